@@ -1,0 +1,33 @@
+#pragma once
+#include <pthread.h>
+
+// Recursive: code that holds it may call code that takes it again (the memory manager relies on this).
+class Mutex
+{
+public:
+    Mutex();
+    ~Mutex();
+    Mutex(const Mutex&) = delete;
+    Mutex& operator=(const Mutex&) = delete;
+
+    void Lock();
+    void Unlock();
+    bool TryLock();
+    // Returns once no other thread holds the mutex.
+    void BlockUntilUnlocked();
+
+    class AutoLock
+    {
+    public:
+        explicit AutoLock(Mutex& mutex) : m_Mutex(&mutex) { m_Mutex->Lock(); }
+        ~AutoLock() { m_Mutex->Unlock(); }
+        AutoLock(const AutoLock&) = delete;
+        AutoLock& operator=(const AutoLock&) = delete;
+
+    private:
+        Mutex* m_Mutex;
+    };
+
+private:
+    pthread_mutex_t m_Mutex;
+};
