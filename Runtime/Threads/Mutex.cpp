@@ -2,20 +2,31 @@
 
 Mutex::Mutex()
 {
-    pthread_mutexattr_t attr;
-    pthread_mutexattr_init(&attr);
-    pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
-    pthread_mutex_init(&m_Mutex, &attr);
-    pthread_mutexattr_destroy(&attr);
+    m_Mutex.Init();
 }
 
-Mutex::~Mutex() { pthread_mutex_destroy(&m_Mutex); }
-void Mutex::Lock() { pthread_mutex_lock(&m_Mutex); }
-void Mutex::Unlock() { pthread_mutex_unlock(&m_Mutex); }
-bool Mutex::TryLock() { return pthread_mutex_trylock(&m_Mutex) == 0; }
+Mutex::~Mutex()
+{
+    m_Mutex.Destroy();
+}
+
+void Mutex::Lock()
+{
+    m_Mutex.Lock();
+}
+
+void Mutex::Unlock()
+{
+    m_Mutex.Unlock();
+}
+
+bool Mutex::TryLock()
+{
+    return m_Mutex.TryLock();
+}
 
 void Mutex::BlockUntilUnlocked()
 {
-    Lock();
-    Unlock();
+    m_Mutex.Lock();
+    m_Mutex.Unlock();
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include <pthread.h>
+#include "Runtime/Threads/PlatformMutex.h"
 
 // Recursive: code that holds it may call code that takes it again (the memory manager relies on this).
 class Mutex
@@ -12,6 +12,7 @@ public:
 
     void Lock();
     void Unlock();
+    // True when the lock was taken without waiting.
     bool TryLock();
     // Returns once no other thread holds the mutex.
     void BlockUntilUnlocked();
@@ -29,5 +30,5 @@ public:
     };
 
 private:
-    pthread_mutex_t m_Mutex;
+    PlatformMutex m_Mutex;
 };

@@ -1,0 +1,147 @@
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <utility>
+#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Threads/Mutex.h"
+
+class BaseAllocator;
+class MemoryManager;
+
+// What start-up plugs into the manager before the main thread's first ThreadInitialize. The allocator
+// classes register these; a missing entry leaves the boot allocator serving the labels it would route.
+struct MemoryManagerHooks
+{
+    // Creates the default allocators (in the manager's arena), adds them to the list and routes the labels.
+    void (*initializeDefaultAllocators)(MemoryManager& manager) = nullptr;
+    // Creates the single debug allocator with guard mode 0, 1 or 2; null when there is none.
+    BaseAllocator* (*createDebugAllocator)(MemoryManager& manager, int guardMode) = nullptr;
+    // Creates the thread temporary allocator "ALLOC_TEMP_THREAD"; null leaves TempAlloc to TempOverflow.
+    BaseAllocator* (*createThreadTemporaryAllocator)(MemoryManager& manager) = nullptr;
+    // Creates a thread's stack allocator of the given size (object under Manager, alignment 64).
+    BaseAllocator* (*createStackAllocator)(MemoryManager& manager, size_t size, MemLabelId fallbackLabel) = nullptr;
+    // The command line: true when the option is given; *value gets its value, or null without one.
+    bool (*findCommandLineOption)(const char* name, const char** value) = nullptr;
+};
+
+// Routes every allocation of the engine by its label. Lives in a static arena so that it works from
+// the first static initialiser on; until InitializeAllocators the boot allocator serves every label.
+class MemoryManager
+{
+public:
+    static constexpr int kMaxAllocators = 16;
+    static constexpr int kCustomAllocatorSlots = 512;
+    static constexpr size_t kDefaultArenaSize = 64 * 1024;
+
+    // Places a manager at the start of the arena (64-aligned); the rest holds its built-in allocators.
+    static MemoryManager* CreateInArena(void* arena, size_t arenaSize);
+    ~MemoryManager();
+    MemoryManager(const MemoryManager&) = delete;
+    MemoryManager& operator=(const MemoryManager&) = delete;
+
+    void* Allocate(size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line);
+    void* Reallocate(void* ptr, size_t size, size_t alignment, MemLabelId label, int options, const char* file,
+                     int line);
+    void Deallocate(void* ptr, MemLabelId label);
+
+    BaseAllocator* GetAllocator(MemLabelId label);
+    BaseAllocator* FindOwningAllocator(const void* ptr);
+    void DeallocateFallback(void* ptr);
+
+    void InitializeAllocators();
+    void InitializeDefaultAllocators();
+    // Installs the debug allocator for every fixed label; false when no debug allocator is available.
+    bool InitializeDebugAllocator(const char* optionValue);
+
+    void ThreadInitialize(size_t stackSize);
+    void ThreadCleanup();
+    void FrameMaintenance(bool cleanup);
+    // Frame maintenance of the calling thread's temporary allocator only (loops off the main thread).
+    void ThreadTemporaryFrameMaintenance(bool cleanup);
+
+    MemLabelId GetCorrespondingThreadLabel(MemLabelId label) const;
+    // Indexes below GetAllocatorCount give the list; the next 512 the custom slots (null when free).
+    BaseAllocator* GetAllocatorAtIndex(int index);
+    int GetAllocatorCount() const { return m_AllocatorCount; }
+    int GetCustomAllocatorCount();
+    uint64_t GetTotalAllocatedMemory();
+    uint64_t GetTotalReservedMemory();
+    void ReportOutOfMemory(size_t size, size_t alignment, MemLabelId label, int line, const char* file);
+
+    // Called around the unused-asset sweep; the allocators here need nothing then.
+    static void OnWorldStopped() {}
+    static void OnWorldRestarted() {}
+
+    // Block size of the two job temporary allocators: 1 MB on devices with 2048 MB or more, else 256 KB.
+    static size_t GetJobTempAllocatorBlockSize();
+
+    // Custom allocators: the returned label is 150 + slot, or -1 when all 512 slots are taken.
+    MemLabelId RegisterCustomAllocator(BaseAllocator* allocator);
+    void UnregisterCustomAllocator(MemLabelId label);
+
+    // Start-up wiring for the allocator classes (main thread, before or during InitializeAllocators).
+    void SetHooks(const MemoryManagerHooks& hooks) { m_Hooks = hooks; }
+    void* AllocateInArena(size_t size, size_t alignment);
+    template <typename T, typename... Args>
+    T* NewInArena(Args&&... args)
+    {
+        return new (AllocateInArena(sizeof(T), alignof(T))) T(std::forward<Args>(args)...);
+    }
+    // Appends to the allocator list (at most 16); returns the index.
+    int AddAllocator(BaseAllocator* allocator);
+    void SetLabelAllocator(MemLabelId label, BaseAllocator* allocator, int32_t correspondingThreadLabel = 0);
+    void SetAllFixedLabelsAllocator(BaseAllocator* allocator);
+
+    BaseAllocator* GetBootAllocator() const { return m_BootAllocator; }
+    BaseAllocator* GetThreadTemporaryAllocator() const { return m_ThreadTemporaryAllocator; }
+    bool IsInitialized() const { return m_Initialized.load(std::memory_order_relaxed); }
+    bool IsActive() const { return m_Active.load(std::memory_order_acquire); }
+    bool IsDebugMode() const { return m_DebugMode; }
+
+    // Logged when a free reaches a pointer that no allocator owns; the pointer is left alone.
+    static void ReportFreeOfUnownedPointer(const void* ptr);
+
+private:
+    MemoryManager(char* arena, size_t arenaSize, size_t managerBytes);
+
+    struct LabelEntry
+    {
+        BaseAllocator* allocator;
+        int32_t correspondingThreadLabel; // 0 = none
+    };
+
+    bool IsRequestOverflowing(size_t size, size_t alignment, int options) const;
+    void* ReallocateWithAllocator(BaseAllocator* allocator, void* ptr, size_t size, size_t alignment,
+                                  MemLabelId label, int options, const char* file, int line);
+    void* ReallocateFromOtherAllocator(void* ptr, size_t size, size_t alignment, MemLabelId label, int options,
+                                       const char* file, int line);
+    BaseAllocator* GetCustomAllocator(int32_t slot);
+    void RouteAllLabelsToBootAllocator();
+
+    std::atomic<bool> m_Initialized{false};
+    std::atomic<bool> m_Active{false};
+    bool m_DebugMode = false;
+
+    char* m_Arena;
+    size_t m_ArenaSize;
+    size_t m_ArenaUsed;
+
+    BaseAllocator* m_BootAllocator = nullptr;
+    BaseAllocator* m_ThreadTemporaryAllocator = nullptr;
+    BaseAllocator* m_Allocators[kMaxAllocators] = {};
+    int m_AllocatorCount = 0;
+    LabelEntry m_Labels[kMemLabelCount];
+
+    // Free slots hold the number (1..512) of the next free slot; occupied ones an allocator pointer.
+    uintptr_t m_CustomSlots[kCustomAllocatorSlots];
+    int32_t m_CustomFreeHead = 0;
+    int32_t m_CustomCount = 0;
+    Mutex m_CustomMutex;
+
+    MemoryManagerHooks m_Hooks;
+};
+
+// The engine-wide manager; constructed in its static arena on first use.
+MemoryManager& GetMemoryManager();

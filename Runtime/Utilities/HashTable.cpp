@@ -1,0 +1,100 @@
+#include "Runtime/Utilities/HashTable.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include <cstring>
+
+namespace
+{
+// The bucket of every unfilled table: look-ups end on it at once, the first insertion rebuilds.
+// Large enough for any bucket's hash word to be read through it; never written, never freed.
+alignas(16) uint32_t sSharedEmptyBucket[4] = {HashTableBase::kEmptyHash, HashTableBase::kEmptyHash,
+                                              HashTableBase::kEmptyHash, HashTableBase::kEmptyHash};
+
+inline uint8_t* SharedEmptyBucket()
+{
+    return reinterpret_cast<uint8_t*>(sSharedEmptyBucket);
+}
+
+inline uint32_t HashWord(const uint8_t* bucket)
+{
+    uint32_t h;
+    std::memcpy(&h, bucket, sizeof(h));
+    return h;
+}
+} // namespace
+
+HashTableBase::HashTableBase(MemLabelId label)
+    : m_buckets(SharedEmptyBucket()), m_mask(0), m_count(0), m_freeCount(0), m_label(label)
+{
+}
+
+bool HashTableBase::UsesSharedEmptyBucket() const
+{
+    return m_buckets == SharedEmptyBucket();
+}
+
+bool HashTableBase::Rebuild(size_t bucketSize, RelocateFunction relocate)
+{
+    const bool wasShared = UsesSharedEmptyBucket();
+    const size_t oldCapacity = bucket_count();
+    size_t newCapacity;
+    if (wasShared)
+        newCapacity = kMinimumBucketCount;
+    else if (2 * static_cast<size_t>(m_count) < (2 * oldCapacity) / 3)
+        newCapacity = oldCapacity; // mostly deleted buckets: only clear them out
+    else
+        newCapacity = 2 * oldCapacity;
+    if (newCapacity > (static_cast<size_t>(1) << 31))
+        return false;
+
+    uint8_t* buckets = static_cast<uint8_t*>(
+        MallocWithLabel(newCapacity * bucketSize, m_label, 8, __FILE__, __LINE__));
+    if (buckets == nullptr)
+        return false;
+    for (size_t i = 0; i < newCapacity; ++i)
+        std::memcpy(buckets + i * bucketSize, &kEmptyHash, sizeof(kEmptyHash));
+
+    const uint32_t newMask = static_cast<uint32_t>(newCapacity - 1);
+    if (!wasShared)
+    {
+        for (size_t i = 0; i < oldCapacity; ++i)
+        {
+            uint8_t* source = m_buckets + i * bucketSize;
+            const uint32_t stored = HashWord(source);
+            if (stored >= kDeletedHash)
+                continue;
+            uint32_t j = stored & newMask;
+            for (uint32_t step = 1; HashWord(buckets + j * bucketSize) != kEmptyHash; ++step)
+                j = (j + step) & newMask;
+            uint8_t* dest = buckets + j * bucketSize;
+            if (relocate != nullptr)
+                relocate(dest, source);
+            else
+                std::memcpy(dest, source, bucketSize);
+        }
+        FreeWithLabel(m_buckets, m_label);
+    }
+
+    m_buckets = buckets;
+    m_mask = newMask;
+    m_freeCount = static_cast<uint32_t>((2 * newCapacity) / 3) - m_count;
+    return true;
+}
+
+void HashTableBase::ReleaseBuckets()
+{
+    if (!UsesSharedEmptyBucket())
+        FreeWithLabel(m_buckets, m_label);
+    m_buckets = SharedEmptyBucket();
+    m_mask = 0;
+    m_count = 0;
+    m_freeCount = 0;
+}
+
+void HashTableBase::SwapBase(HashTableBase& other) noexcept
+{
+    std::swap(m_buckets, other.m_buckets);
+    std::swap(m_mask, other.m_mask);
+    std::swap(m_count, other.m_count);
+    std::swap(m_freeCount, other.m_freeCount);
+    std::swap(m_label, other.m_label);
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include <chrono>
+#include <thread>
+
+// Spins until the condition holds; the deadline only stops a broken test from hanging.
+template <typename Condition>
+bool WaitUntil(Condition condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Gives other threads a chance to run, for checks that something has NOT happened.
+inline void YieldABit()
+{
+    for (int i = 0; i < 20000; ++i)
+        std::this_thread::yield();
+}
