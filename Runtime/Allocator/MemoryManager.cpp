@@ -1,4 +1,5 @@
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Threads/Thread.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,11 +26,20 @@ const char kMemoryOverview[] = "Memory overview\n\n";
     std::abort();
 }
 
-bool IsMainThread() { return gettid() == getpid(); }
-
 size_t EffectiveAlignment(size_t alignment) { return ((alignment - 1) | 15) + 1; }
 
 bool AcceptsNull(int options) { return (options & kAllocateOptionReturnNullIfOutOfMemory) != 0; }
+
+// Set while this thread writes an out-of-memory report. Logging the report may allocate; when the
+// heap is truly exhausted those allocations fail too, and reporting them would recurse without end.
+thread_local bool t_ReportingOutOfMemory = false;
+
+class ReportingScope
+{
+public:
+    ReportingScope() { t_ReportingOutOfMemory = true; }
+    ~ReportingScope() { t_ReportingOutOfMemory = false; }
+};
 } // namespace
 
 MemoryManager* MemoryManager::CreateInArena(void* arena, size_t arenaSize)
@@ -330,7 +340,7 @@ bool MemoryManager::InitializeDebugAllocator(const char* optionValue)
 
 void MemoryManager::ThreadInitialize(size_t stackSize)
 {
-    const bool mainThread = IsMainThread();
+    const bool mainThread = CurrentThreadIsMainThread();
     if (mainThread && !IsInitialized())
         InitializeAllocators();
     if (m_DebugMode || m_ThreadTemporaryAllocator == nullptr || m_Hooks.createStackAllocator == nullptr)
@@ -345,7 +355,7 @@ void MemoryManager::ThreadCleanup()
 {
     for (int i = 0; i < m_AllocatorCount; ++i)
         m_Allocators[i]->ThreadCleanup();
-    if (!IsMainThread())
+    if (!CurrentThreadIsMainThread())
         return;
 
     m_ThreadTemporaryAllocator = nullptr;
@@ -425,6 +435,9 @@ uint64_t MemoryManager::GetTotalReservedMemory()
 
 void MemoryManager::ReportOutOfMemory(size_t size, size_t alignment, MemLabelId label, int line, const char* file)
 {
+    if (t_ReportingOutOfMemory)
+        return;
+    ReportingScope reporting;
     char stackText[512];
     char* text = static_cast<char*>(Allocate(kOutOfMemoryTextSize, kDefaultMemoryAlignment, kMemTempAlloc,
                                              kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__));

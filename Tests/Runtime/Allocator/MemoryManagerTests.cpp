@@ -570,6 +570,47 @@ TEST_F(MemoryManagerTest, OutOfMemoryReportFallsBackToAStackBuffer)
     }
 }
 
+namespace
+{
+MemoryManager* s_AllocatingListenerManager = nullptr;
+MemLabelId s_AllocatingListenerLabel;
+
+// A log listener that needs memory, as a real one formatting text would.
+void AllocatingLogListener(const LogRecord&, LogType, bool)
+{
+    void* p = s_AllocatingListenerManager->Allocate(64, 16, s_AllocatingListenerLabel, 0, "Listener.cpp", 1);
+    s_AllocatingListenerManager->Deallocate(p, s_AllocatingListenerLabel);
+}
+} // namespace
+
+TEST_F(MemoryManagerTest, AllocationFailingWhileTheReportIsLoggedIsNotReportedAgain)
+{
+    StartUp();
+    TestAllocator failing("Failing");
+    failing.failAllocate = true;
+    s_AllocatingListenerManager = &mm;
+    s_AllocatingListenerLabel = mm.RegisterCustomAllocator(&failing);
+    GetGlobalCallbacks().logCallbacks.Register(&AllocatingLogListener);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(mm.Allocate(8, 16, s_AllocatingListenerLabel, 0, "Test.cpp", 1), nullptr);
+    const std::string out = testing::internal::GetCapturedStdout();
+    GetGlobalCallbacks().logCallbacks.Unregister(&AllocatingLogListener);
+    EXPECT_EQ(failing.allocateCalls, 2); // the listener's request failed once, quietly
+
+    // Once the report is done, the next failure is reported again, and exactly as often.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(mm.Allocate(8, 16, s_AllocatingListenerLabel, 0, "Test.cpp", 1), nullptr);
+    const std::string plain = testing::internal::GetCapturedStdout();
+    auto count = [](const std::string& text) {
+        size_t n = 0;
+        for (size_t at = text.find("Could not allocate"); at != std::string::npos; at = text.find("Could not allocate", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(plain.find("Could not allocate memory"), 0u);
+    EXPECT_EQ(count(out), count(plain));
+}
+
 TEST(MemoryManagerArenaDeathTest, RunningPastTheArenaIsFatal)
 {
     EXPECT_DEATH(

@@ -1,3 +1,4 @@
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include <gtest/gtest.h>
 #include <atomic>
@@ -164,6 +165,11 @@ TEST(LazyStaticObject, ConcurrentFirstUseConstructsOnce)
     for (Counted* p : seen)
         EXPECT_EQ(seen[0], p);
     EXPECT_EQ(42, seen[0]->value);
+
+    // A local record is never reached by the static clean-up: release its object here.
+    Counted* object = lazy.GetIfCreated();
+    object->~Counted();
+    FreeWithLabel(object, kMemDefault);
 }
 
 TEST(LazyStaticObject, NamesAreCutTo31CharactersAndNullIsEmpty)
