@@ -65,3 +65,9 @@ void BaseAllocator::RegisterDeallocationData(uint64_t size, uint64_t overhead)
     --m_NumAllocations;
     m_ReservedBytes -= size + overhead;
 }
+
+void BaseAllocator::AddOverheadBytes(int64_t delta)
+{
+    AllocatorSpinLock::AutoLock lock(m_StatisticsLock);
+    m_OverheadBytes += static_cast<uint64_t>(delta);
+}

@@ -41,6 +41,8 @@ protected:
     // Statistics of one block: size is what the caller asked for, overhead the allocator's bookkeeping.
     void RegisterAllocationData(uint64_t size, uint64_t overhead);
     void RegisterDeallocationData(uint64_t size, uint64_t overhead);
+    // Bookkeeping that belongs to no single block (index nodes); counted as overhead only.
+    void AddOverheadBytes(int64_t delta);
 
 private:
     const char* m_Name;

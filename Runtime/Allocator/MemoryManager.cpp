@@ -4,9 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
+#include "Runtime/Allocator/DebugAllocator.h"
 #include "Runtime/Allocator/IphoneNewLabelAllocator.h"
+#include "Runtime/Allocator/LowLevelAllocator.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/PhysicalMemory.h"
+#include "Runtime/Allocator/StackAllocator.h"
+#include "Runtime/Allocator/TLSAllocator.h"
+#include "Runtime/Allocator/ThreadsafeLinearAllocator.h"
+#include "Runtime/Allocator/VuruzDefaultAllocator.h"
 #include "Runtime/Logging/LogAssert.h"
 
 namespace
@@ -14,6 +20,9 @@ namespace
 constexpr int32_t kLastTemporaryLabel = TempBackgroundJobAllocId;
 constexpr size_t kOutOfMemoryTextSize = 32768;
 constexpr size_t kOutOfMemoryLineSize = 256;
+constexpr int kJobTempAllocatorBlocks = 64;
+
+typedef VuruzDefaultAllocator<LowLevelAllocator> DefaultHeapAllocator;
 const char kOutOfMemoryHeader[] = "Could not allocate memory: System out of memory!\n";
 const char kMemoryOverview[] = "Memory overview\n\n";
 
@@ -62,8 +71,14 @@ MemoryManager::MemoryManager(char* arena, size_t arenaSize, size_t managerBytes)
 MemoryManager::~MemoryManager()
 {
     // Only managers made for a test are ever destroyed; the engine's lives until the process ends.
-    for (int i = m_AllocatorCount - 1; i >= 0; --i)
-        m_Allocators[i]->~BaseAllocator();
+    m_Active.store(false);
+    m_ThreadTemporaryAllocator = nullptr;
+    while (m_AllocatorCount > 0)
+    {
+        BaseAllocator* allocator = m_Allocators[--m_AllocatorCount];
+        m_Allocators[m_AllocatorCount] = nullptr;
+        allocator->~BaseAllocator();
+    }
     m_BootAllocator->~BaseAllocator();
 }
 
@@ -298,6 +313,8 @@ void MemoryManager::InitializeAllocators()
 
     if (m_Hooks.createThreadTemporaryAllocator != nullptr)
         m_ThreadTemporaryAllocator = m_Hooks.createThreadTemporaryAllocator(*this);
+    else
+        m_ThreadTemporaryAllocator = NewInArena<TLSAllocator<StackAllocator>>("ALLOC_TEMP_THREAD", this);
     if (m_ThreadTemporaryAllocator != nullptr)
     {
         m_Labels[TempAllocId].allocator = m_ThreadTemporaryAllocator;
@@ -313,20 +330,56 @@ void MemoryManager::InitializeAllocators()
 void MemoryManager::InitializeDefaultAllocators()
 {
     if (m_Hooks.initializeDefaultAllocators != nullptr)
+    {
         m_Hooks.initializeDefaultAllocators(*this);
+    }
+    else
+    {
+        // Creation order is the list order the out-of-memory report shows.
+        const int blockSize = static_cast<int>(GetJobTempAllocatorBlockSize());
+        BaseAllocator* defaultAllocator = NewInArena<DefaultHeapAllocator>("ALLOC_DEFAULT");
+        BaseAllocator* tempJob =
+            NewInArena<ThreadsafeLinearAllocator>(blockSize, kJobTempAllocatorBlocks, true, "ALLOC_TEMP_JOB", this);
+        BaseAllocator* tempBackgroundJob = NewInArena<ThreadsafeLinearAllocator>(
+            blockSize, kJobTempAllocatorBlocks, false, "ALLOC_TEMP_BACKGROUND_JOB", this);
+        BaseAllocator* newDelete = NewInArena<IphoneNewLabelAllocator>("IOS new_delete");
+        BaseAllocator* gameObject = NewInArena<DefaultHeapAllocator>("ALLOC_GAMEOBJECT");
+        BaseAllocator* gfx = NewInArena<DefaultHeapAllocator>("ALLOC_GFX");
+        for (BaseAllocator* allocator : {defaultAllocator, tempJob, tempBackgroundJob, newDelete, gameObject, gfx})
+            AddAllocator(allocator);
+
+        SetAllFixedLabelsAllocator(defaultAllocator);
+        SetLabelAllocator(kMemTempJobAlloc, tempJob);
+        SetLabelAllocator(kMemTempBackgroundJobAlloc, tempBackgroundJob);
+        SetLabelAllocator(kMemNewDelete, newDelete);
+        SetLabelAllocator(kMemBaseObject, gameObject);
+        for (MemLabelId label : {kMemDynamicGeometry, kMemVertexData, kMemImmediateGeometry, kMemGeometry,
+                                 kMemBatchedGeometry, kMemTexture})
+            SetLabelAllocator(label, gfx);
+    }
     m_Labels[BootstrapId].allocator = m_BootAllocator;
 }
 
 bool MemoryManager::InitializeDebugAllocator(const char* optionValue)
 {
-    if (m_Hooks.createDebugAllocator == nullptr || m_AllocatorCount >= kMaxAllocators)
+    if (m_AllocatorCount >= kMaxAllocators)
         return false;
-    int guardMode = 2;
+    int guardMode = DebugAllocator::kGuardNoAccess;
     if (optionValue != nullptr && optionValue[0] == '0')
-        guardMode = 0;
+        guardMode = DebugAllocator::kGuardWritable;
     else if (optionValue != nullptr && optionValue[0] == '1')
-        guardMode = 1;
-    BaseAllocator* debugAllocator = m_Hooks.createDebugAllocator(*this, guardMode);
+        guardMode = DebugAllocator::kGuardReadOnly;
+    BaseAllocator* debugAllocator;
+    if (m_Hooks.createDebugAllocator != nullptr)
+    {
+        debugAllocator = m_Hooks.createDebugAllocator(*this, guardMode);
+    }
+    else
+    {
+        DebugAllocator* allocator = NewInArena<DebugAllocator>("ALLOC_DEBUG");
+        allocator->SetGuardMode(guardMode);
+        debugAllocator = allocator;
+    }
     if (debugAllocator == nullptr)
         return false;
     // First in the list: GetAllocator answers with the first allocator in debug mode.
@@ -343,11 +396,20 @@ void MemoryManager::ThreadInitialize(size_t stackSize)
     const bool mainThread = CurrentThreadIsMainThread();
     if (mainThread && !IsInitialized())
         InitializeAllocators();
-    if (m_DebugMode || m_ThreadTemporaryAllocator == nullptr || m_Hooks.createStackAllocator == nullptr)
+    if (m_DebugMode || m_ThreadTemporaryAllocator == nullptr)
         return;
     // The main thread's overflow outlives a frame's worth of jobs; other threads overflow to the heap.
     const MemLabelId fallback = mainThread ? kMemTempJobAlloc : kMemTempOverflow;
-    if (BaseAllocator* stack = m_Hooks.createStackAllocator(*this, stackSize, fallback))
+    BaseAllocator* stack = nullptr;
+    if (m_Hooks.createStackAllocator != nullptr)
+    {
+        stack = m_Hooks.createStackAllocator(*this, stackSize, fallback);
+    }
+    else if (void* memory = Allocate(sizeof(StackAllocator), 64, kMemManager, kAllocateOptionNone, __FILE__, __LINE__))
+    {
+        stack = new (memory) StackAllocator(stackSize, fallback, "ALLOC_TEMP_THREAD", this);
+    }
+    if (stack != nullptr)
         m_ThreadTemporaryAllocator->ThreadInitialize(stack);
 }
 
@@ -360,12 +422,14 @@ void MemoryManager::ThreadCleanup()
 
     m_ThreadTemporaryAllocator = nullptr;
     m_Active.store(false);
-    for (int i = m_AllocatorCount - 1; i >= 0; --i)
+    // Last first, and each one out of the list before it goes: a destructor that frees memory (the
+    // thread temporary allocator frees its threads' stack allocators) finds the owners still alive.
+    while (m_AllocatorCount > 0)
     {
-        m_Allocators[i]->~BaseAllocator();
-        m_Allocators[i] = nullptr;
+        BaseAllocator* allocator = m_Allocators[--m_AllocatorCount];
+        m_Allocators[m_AllocatorCount] = nullptr;
+        allocator->~BaseAllocator();
     }
-    m_AllocatorCount = 0;
     m_DebugMode = false;
     RouteAllLabelsToBootAllocator();
 }

@@ -10,17 +10,19 @@
 class BaseAllocator;
 class MemoryManager;
 
-// What start-up plugs into the manager before the main thread's first ThreadInitialize. The allocator
-// classes register these; a missing entry leaves the boot allocator serving the labels it would route.
+// What start-up takes from outside the allocator layer. The command line sits above this layer, so
+// its look-up is plugged in here. The creation entries replace the manager's own allocators when set
+// (tests use them to put controllable allocators behind the labels); left null, the manager creates
+// the engine's allocators itself.
 struct MemoryManagerHooks
 {
-    // Creates the default allocators (in the manager's arena), adds them to the list and routes the labels.
+    // Replaces the default allocator set: create (in the manager's arena), add to the list, route labels.
     void (*initializeDefaultAllocators)(MemoryManager& manager) = nullptr;
-    // Creates the single debug allocator with guard mode 0, 1 or 2; null when there is none.
+    // Replaces the debug allocator, created with guard mode 0, 1 or 2; null from it means none.
     BaseAllocator* (*createDebugAllocator)(MemoryManager& manager, int guardMode) = nullptr;
-    // Creates the thread temporary allocator "ALLOC_TEMP_THREAD"; null leaves TempAlloc to TempOverflow.
+    // Replaces the thread temporary allocator "ALLOC_TEMP_THREAD".
     BaseAllocator* (*createThreadTemporaryAllocator)(MemoryManager& manager) = nullptr;
-    // Creates a thread's stack allocator of the given size (object under Manager, alignment 64).
+    // Replaces a thread's stack allocator of the given size.
     BaseAllocator* (*createStackAllocator)(MemoryManager& manager, size_t size, MemLabelId fallbackLabel) = nullptr;
     // The command line: true when the option is given; *value gets its value, or null without one.
     bool (*findCommandLineOption)(const char* name, const char** value) = nullptr;
@@ -52,7 +54,7 @@ public:
 
     void InitializeAllocators();
     void InitializeDefaultAllocators();
-    // Installs the debug allocator for every fixed label; false when no debug allocator is available.
+    // Installs the debug allocator for every fixed label; false when none could be created.
     bool InitializeDebugAllocator(const char* optionValue);
 
     void ThreadInitialize(size_t stackSize);
@@ -81,8 +83,9 @@ public:
     MemLabelId RegisterCustomAllocator(BaseAllocator* allocator);
     void UnregisterCustomAllocator(MemLabelId label);
 
-    // Start-up wiring for the allocator classes (main thread, before or during InitializeAllocators).
+    // Start-up wiring (main thread, before InitializeAllocators).
     void SetHooks(const MemoryManagerHooks& hooks) { m_Hooks = hooks; }
+    const MemoryManagerHooks& GetHooks() const { return m_Hooks; }
     void* AllocateInArena(size_t size, size_t alignment);
     template <typename T, typename... Args>
     T* NewInArena(Args&&... args)

@@ -1,4 +1,5 @@
 #include "Runtime/Utilities/CommandLine.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include <cstring>
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/StringUtilities.h"
@@ -84,6 +85,11 @@ void ParseCommandLine(int argc, const char* const* argv)
     s_Automated = HasCommandLineArgument("automated");
 
     ApplyStackTraceOptions();
+
+    // The memory manager sits below the command line; it asks for "debugallocator" through this hook.
+    MemoryManagerHooks hooks = GetMemoryManager().GetHooks();
+    hooks.findCommandLineOption = &FindCommandLineArgument;
+    GetMemoryManager().SetHooks(hooks);
 }
 
 bool HasCommandLineArgument(const char* name)

@@ -59,6 +59,10 @@ bool FindTestOption(const char* name, const char** value)
     return true;
 }
 
+// Replacements that create nothing: every label stays with the boot allocator.
+void InitializeNothing(MemoryManager&) {}
+BaseAllocator* CreateNoThreadTemporary(MemoryManager&) { return nullptr; }
+
 bool IsAligned(const void* p, size_t alignment) { return reinterpret_cast<uintptr_t>(p) % alignment == 0; }
 } // namespace
 
@@ -72,18 +76,25 @@ protected:
         s_Hooks = nullptr;
     }
 
+    // The engine's own allocators are tested on the engine's manager (their thread-local slot is
+    // process-wide); a local manager gets test allocators, or none.
     void StartUp(bool withAllocators = true)
     {
+        MemoryManagerHooks h;
         if (withAllocators)
         {
-            MemoryManagerHooks h;
             h.initializeDefaultAllocators = &InitializeTestDefaults;
             h.createDebugAllocator = &CreateTestDebug;
             h.createThreadTemporaryAllocator = &CreateTestThreadTemporary;
             h.createStackAllocator = &CreateTestStack;
             h.findCommandLineOption = &FindTestOption;
-            mm.SetHooks(h);
         }
+        else
+        {
+            h.initializeDefaultAllocators = &InitializeNothing;
+            h.createThreadTemporaryAllocator = &CreateNoThreadTemporary;
+        }
+        mm.SetHooks(h);
         mm.ThreadInitialize(1 << 20);
     }
 
@@ -120,7 +131,7 @@ TEST_F(MemoryManagerTest, BootAllocatorServesEveryLabelUntilStartUp)
     }
 }
 
-TEST_F(MemoryManagerTest, StartUpWithoutAllocatorClassesLeavesTheBootAllocatorOnEveryLabel)
+TEST_F(MemoryManagerTest, StartUpWithoutAllocatorsLeavesTheBootAllocatorOnEveryLabel)
 {
     StartUp(false);
     EXPECT_TRUE(mm.IsInitialized());

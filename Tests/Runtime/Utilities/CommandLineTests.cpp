@@ -99,11 +99,10 @@ TEST_F(CommandLineTest, AbsentOptionHasNoValues)
 
 TEST_F(CommandLineTest, FindCommandLineArgumentGivesTheFirstValueInPlace)
 {
-    // The memory manager looks "debugallocator" up through this function.
-    MemoryManagerHooks hooks;
-    hooks.findCommandLineOption = &FindCommandLineArgument;
-
+    // Parsing plugs the look-up into the memory manager, which asks for "debugallocator" through it.
     Parse({"player", "-debugallocator", "1", "-systemallocator"});
+    const MemoryManagerHooks& hooks = GetMemoryManager().GetHooks();
+    ASSERT_EQ(&FindCommandLineArgument, hooks.findCommandLineOption);
     const char* value = "untouched";
     EXPECT_TRUE(hooks.findCommandLineOption("DebugAllocator", &value));
     EXPECT_EQ(m_Arguments[2], value);

@@ -1,0 +1,4 @@
+#include "Runtime/Allocator/VuruzDefaultAllocatorImpl.h"
+#include "Runtime/Allocator/LowLevelAllocator.h"
+
+template class VuruzDefaultAllocator<LowLevelAllocator>;

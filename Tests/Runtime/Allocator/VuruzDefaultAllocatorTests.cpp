@@ -1,0 +1,294 @@
+#include "Runtime/Allocator/VuruzDefaultAllocatorImpl.h"
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <cstring>
+#include <set>
+#include <thread>
+#include <vector>
+#include "Runtime/Allocator/LowLevelAllocator.h"
+#include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
+
+namespace
+{
+typedef VuruzDefaultAllocator<LowLevelAllocator> DefaultAllocator;
+
+// Node bytes of the first pointer in an empty map: root, level 2, level 3 and the bit node.
+constexpr uint64_t kFirstPathNodeBytes = 1032 + 1032 + 264 + 68;
+
+bool IsAligned(const void* p, size_t alignment) { return reinterpret_cast<uintptr_t>(p) % alignment == 0; }
+
+void Fill(void* p, size_t size, unsigned seed)
+{
+    for (size_t i = 0; i < size; ++i)
+        static_cast<unsigned char*>(p)[i] = static_cast<unsigned char>(seed + i * 7);
+}
+
+bool Holds(const void* p, size_t size, unsigned seed)
+{
+    for (size_t i = 0; i < size; ++i)
+        if (static_cast<const unsigned char*>(p)[i] != static_cast<unsigned char>(seed + i * 7))
+            return false;
+    return true;
+}
+} // namespace
+
+TEST(VuruzDefaultAllocator, OneByteBlockIsAlignedSizedAndContainedUntilFreed)
+{
+    DefaultAllocator allocator("ALLOC_TEST");
+    const uint64_t overheadBefore = allocator.GetOverheadBytes();
+    void* p = allocator.Allocate(1, 16);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(IsAligned(p, 16));
+    EXPECT_EQ(allocator.GetPtrSize(p), 1u);
+    EXPECT_TRUE(allocator.Contains(p));
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 1u);
+    EXPECT_EQ(allocator.GetReservedBytes(), 1u + DefaultAllocator::kBlockOverhead);
+    EXPECT_EQ(allocator.GetOverheadBytes(), overheadBefore + DefaultAllocator::kBlockOverhead + kFirstPathNodeBytes);
+    EXPECT_EQ(allocator.GetAllocationCount(), 1);
+
+    allocator.Deallocate(p);
+    EXPECT_FALSE(allocator.Contains(p));
+    EXPECT_EQ(allocator.GetOverheadBytes(), overheadBefore); // the path's nodes went with the last pointer
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
+    EXPECT_EQ(allocator.GetReservedBytes(), 0u);
+    EXPECT_EQ(allocator.GetPeakAllocatedBytes(), 1u);
+    EXPECT_EQ(allocator.GetAllocationCount(), 0);
+}
+
+TEST(VuruzDefaultAllocator, BlocksHonourAlignmentAndOnlyTheirStartIsContained)
+{
+    DefaultAllocator allocator("ALLOC_TEST");
+    for (size_t alignment : {16, 32, 64, 256, 4096})
+    {
+        for (size_t size : {1, 15, 16, 100, 5000, 300000})
+        {
+            SCOPED_TRACE(testing::Message() << "size " << size << " alignment " << alignment);
+            char* p = static_cast<char*>(allocator.Allocate(size, alignment));
+            ASSERT_NE(p, nullptr);
+            EXPECT_TRUE(IsAligned(p, alignment));
+            EXPECT_EQ(allocator.GetPtrSize(p), size);
+            std::memset(p, 0x5A, size); // the whole block is writable
+            EXPECT_TRUE(allocator.Contains(p));
+            EXPECT_FALSE(allocator.Contains(p + 16));
+            EXPECT_FALSE(allocator.Contains(p - 16));
+            EXPECT_TRUE(allocator.TryDeallocate(p));
+            EXPECT_FALSE(allocator.Contains(p));
+        }
+    }
+    EXPECT_EQ(allocator.GetOverheadBytes(), 0u);
+}
+
+TEST(VuruzDefaultAllocator, ReallocationKeepsTheFirstBytes)
+{
+    DefaultAllocator allocator("ALLOC_TEST");
+    struct Case
+    {
+        size_t from, to, fromAlignment, toAlignment;
+    };
+    // Growing far makes the heap move the block; changing alignment changes the padding.
+    const Case cases[] = {{100, 200000, 64, 64}, {100, 200000, 16, 256}, {5000, 40, 32, 16},
+                          {64, 64, 16, 4096},    {300000, 17, 16, 64},   {1, 3000000, 16, 16}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);
+        void* p = allocator.Allocate(c.from, c.fromAlignment);
+        Fill(p, c.from, 3);
+        void* q = allocator.Reallocate(p, c.to, c.toAlignment);
+        ASSERT_NE(q, nullptr);
+        EXPECT_TRUE(IsAligned(q, c.toAlignment));
+        EXPECT_TRUE(Holds(q, c.from < c.to ? c.from : c.to, 3));
+        EXPECT_EQ(allocator.GetPtrSize(q), c.to);
+        EXPECT_TRUE(allocator.Contains(q));
+        if (q != p)
+        {
+            EXPECT_FALSE(allocator.Contains(p));
+        }
+        EXPECT_EQ(allocator.GetAllocatedBytes(), c.to);
+        EXPECT_EQ(allocator.GetAllocationCount(), 1);
+        allocator.Deallocate(q);
+    }
+    void* fresh = allocator.Reallocate(nullptr, 40, 16);
+    EXPECT_TRUE(allocator.Contains(fresh));
+    allocator.Deallocate(fresh);
+}
+
+TEST(VuruzDefaultAllocator, FailedReallocationKeepsTheOldBlockOwnedAndIntact)
+{
+    DefaultAllocator allocator("ALLOC_TEST");
+    void* p = allocator.Allocate(100, 16);
+    Fill(p, 100, 9);
+    EXPECT_EQ(allocator.Reallocate(p, size_t(1) << 60, 16), nullptr);
+    EXPECT_TRUE(allocator.Contains(p));
+    EXPECT_TRUE(Holds(p, 100, 9));
+    EXPECT_EQ(allocator.GetPtrSize(p), 100u);
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 100u);
+    EXPECT_TRUE(allocator.TryDeallocate(p));
+    EXPECT_EQ(allocator.GetAllocationCount(), 0);
+}
+
+TEST(VuruzDefaultAllocator, ForeignPointersAreRefusedWithoutTouchingThem)
+{
+    DefaultAllocator allocator("ALLOC_TEST");
+    void* mine = allocator.Allocate(32, 16);
+    alignas(16) char local[64] = {};
+    void* heap = std::malloc(64);
+    for (void* foreign : {static_cast<void*>(local), heap, static_cast<void*>(static_cast<char*>(mine) + 16)})
+    {
+        EXPECT_FALSE(allocator.Contains(foreign));
+        EXPECT_FALSE(allocator.TryDeallocate(foreign));
+        EXPECT_EQ(allocator.Reallocate(foreign, 128, 16), nullptr);
+        LogRecorder log;
+        allocator.Deallocate(foreign);
+        EXPECT_EQ(log.ModeOf("Could not free memory: pointer "), kLogModeError);
+    }
+    EXPECT_FALSE(allocator.Contains(nullptr));
+    EXPECT_FALSE(allocator.TryDeallocate(nullptr));
+    EXPECT_TRUE(allocator.Contains(mine));
+    EXPECT_EQ(allocator.GetAllocationCount(), 1);
+    allocator.Deallocate(mine);
+    std::free(heap);
+}
+
+TEST(VuruzDefaultAllocator, StatisticsBalanceUnderConcurrentUse)
+{
+    DefaultAllocator allocator("ALLOC_TEST");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&allocator, t] {
+            std::vector<void*> live;
+            for (int i = 0; i < 2000; ++i)
+            {
+                live.push_back(allocator.Allocate(16 + (i * 37 + t) % 700, 16));
+                if (i % 3 == 2)
+                {
+                    EXPECT_TRUE(allocator.TryDeallocate(live[live.size() / 2]));
+                    live.erase(live.begin() + static_cast<long>(live.size() / 2));
+                }
+            }
+            for (void* p : live)
+                EXPECT_TRUE(allocator.TryDeallocate(p));
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(allocator.GetAllocationCount(), 0);
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 0u);
+    EXPECT_EQ(allocator.GetOverheadBytes(), 0u);
+}
+
+namespace
+{
+// A low-level heap whose blocks come from many 4 GB regions, as a long-running 64-bit process gets
+// from glibc (main heap, thread arenas, mapped large blocks).
+struct ScatteredHeap
+{
+    static constexpr int kRegions = 24;
+    static constexpr size_t kAreaSize = 1 << 16;
+    static char* areas[kRegions];
+    static size_t used[kRegions];
+    static int next;
+
+    static bool Map()
+    {
+        std::set<uint32_t> highWords;
+        for (int i = 0; i < kRegions; ++i)
+        {
+            void* hint = reinterpret_cast<void*>(uintptr_t(0x200000000000) + (uintptr_t(i) << 32));
+            void* area = mmap(hint, kAreaSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (area == MAP_FAILED)
+                return false;
+            areas[i] = static_cast<char*>(area);
+            used[i] = 0;
+            highWords.insert(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(area) >> 32));
+        }
+        next = 0;
+        return highWords.size() == size_t(kRegions);
+    }
+    static void Unmap()
+    {
+        for (char* area : areas)
+            if (area != nullptr)
+                munmap(area, kAreaSize);
+    }
+    static void* Malloc(size_t size)
+    {
+        const int region = next++ % kRegions;
+        if (used[region] + size > kAreaSize)
+            return nullptr;
+        void* p = areas[region] + used[region];
+        used[region] += (size + 15) & ~size_t(15);
+        return p;
+    }
+    static void* Realloc(void* ptr, size_t newSize, size_t oldSize)
+    {
+        void* p = Malloc(newSize);
+        if (p != nullptr)
+            std::memcpy(p, ptr, oldSize < newSize ? oldSize : newSize);
+        return p;
+    }
+    static void Free(void*, size_t) {}
+    static void* CallocChecked(size_t count, size_t size) { return LowLevelAllocator::CallocChecked(count, size); }
+};
+char* ScatteredHeap::areas[kRegions] = {};
+size_t ScatteredHeap::used[kRegions] = {};
+int ScatteredHeap::next = 0;
+} // namespace
+
+TEST(VuruzDefaultAllocator, BlocksFromMoreRegionsThanSlotsAreStillFoundAndFreed)
+{
+    static_assert(ScatteredHeap::kRegions > VuruzDefaultAllocator<ScatteredHeap>::kRegionSlots,
+                  "the heap must use more regions than the map has slots");
+    if (!ScatteredHeap::Map())
+    {
+        ScatteredHeap::Unmap();
+        GTEST_SKIP() << "could not map one area in each of the wanted address regions";
+    }
+    {
+        VuruzDefaultAllocator<ScatteredHeap> allocator("ALLOC_SCATTERED");
+        std::vector<void*> blocks;
+        LogRecorder log;
+        for (int i = 0; i < 3 * ScatteredHeap::kRegions; ++i)
+        {
+            void* p = allocator.Allocate(40 + i, 16);
+            ASSERT_NE(p, nullptr);
+            blocks.push_back(p);
+        }
+        for (size_t i = 0; i < blocks.size(); ++i)
+        {
+            EXPECT_TRUE(allocator.Contains(blocks[i])) << i;
+            EXPECT_EQ(allocator.GetPtrSize(blocks[i]), 40 + i);
+        }
+        // Free the blocks of the regions that hold slots first: the slots open up for other regions
+        // while blocks taken before that still wait to be found.
+        for (size_t i = 0; i < blocks.size(); ++i)
+            if (i % ScatteredHeap::kRegions < 10)
+            {
+                EXPECT_TRUE(allocator.TryDeallocate(blocks[i])) << i;
+            }
+        void* late = allocator.Allocate(64, 16);
+        EXPECT_TRUE(allocator.Contains(late));
+        for (size_t i = 0; i < blocks.size(); ++i)
+            if (i % ScatteredHeap::kRegions >= 10)
+            {
+                EXPECT_TRUE(allocator.TryDeallocate(blocks[i])) << i;
+            }
+        EXPECT_TRUE(allocator.TryDeallocate(late));
+        for (void* p : blocks)
+            EXPECT_FALSE(allocator.Contains(p));
+        EXPECT_EQ(allocator.GetAllocationCount(), 0);
+        EXPECT_EQ(allocator.GetOverheadBytes(), 0u);
+        EXPECT_TRUE(log.entries.empty());
+    }
+    ScatteredHeap::Unmap();
+}
+
+TEST(LowLevelAllocator, CallocCheckedRefusesOverflowingProducts)
+{
+    LogRecorder log;
+    EXPECT_EQ(LowLevelAllocator::CallocChecked(SIZE_MAX / 2, 3), nullptr);
+    EXPECT_EQ(log.ModeOf("Overflow in memory allocator."), kLogModeError);
+    unsigned char* p = static_cast<unsigned char*>(LowLevelAllocator::CallocChecked(16, 4));
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(p[i], 0) << i;
+    LowLevelAllocator::Free(p, 64);
+}
