@@ -361,7 +361,13 @@ template <class LowLevel> void* VuruzDefaultAllocator<LowLevel>::Reallocate(void
     }
 
     char* oldRaw = static_cast<char*>(ptr) - 8 - oldPad;
-    char* raw = static_cast<char*>(LowLevel::Realloc(oldRaw, size + alignment + 7, oldSize + alignment + 7));
+    // The kept bytes sit behind the old padding until they are moved; a smaller alignment than the
+    // block was made with must not cut them off.
+    const size_t kept = oldSize < size ? oldSize : size;
+    size_t rawSize = size + alignment + 7;
+    if (rawSize < oldPad + 8 + kept)
+        rawSize = oldPad + 8 + kept;
+    char* raw = static_cast<char*>(LowLevel::Realloc(oldRaw, rawSize, oldSize + oldPad + 8));
     if (raw == nullptr)
     {
         // The old block is untouched and still the caller's: it must stay findable and freeable.
@@ -373,7 +379,7 @@ template <class LowLevel> void* VuruzDefaultAllocator<LowLevel>::Reallocate(void
 
     const size_t pad = DefaultHeapMap::PaddingFor(raw, alignment);
     if (pad != oldPad)
-        std::memmove(raw + pad + 8, raw + oldPad + 8, oldSize < size ? oldSize : size);
+        std::memmove(raw + pad + 8, raw + oldPad + 8, kept);
     InitializeBlock(raw, size, alignment, pad);
     char* newPtr = raw + pad + 8;
     bool registered;
@@ -385,7 +391,7 @@ template <class LowLevel> void* VuruzDefaultAllocator<LowLevel>::Reallocate(void
     }
     if (!registered)
     {
-        LowLevel::Free(raw, size + alignment + 7);
+        LowLevel::Free(raw, rawSize);
         return nullptr;
     }
     return newPtr;

@@ -24,7 +24,7 @@ void CallbackArrayBase::UnregisterEntry(AnyFunction function, void* userData)
         if (entry.function != function || entry.userData != userData)
             continue;
         entry = Entry();
-        if (m_Invoking == this)
+        if (IsInvoking())
         {
             // The running pass indexes the slots; compact once it is over.
             m_Dirty = true;
@@ -50,7 +50,8 @@ bool CallbackArrayBase::IsRegisteredEntry(AnyFunction function, void* userData) 
 
 void CallbackArrayBase::EndInvoke()
 {
-    if (m_Dirty)
+    // Only the last pass to finish compacts: another may still be indexing the slots.
+    if (m_InvokeDepth.fetch_sub(1, std::memory_order_acq_rel) == 1 && m_Dirty.load(std::memory_order_relaxed))
     {
         uint32_t kept = 0;
         for (uint32_t i = 0; i < m_Count; ++i)
@@ -61,7 +62,6 @@ void CallbackArrayBase::EndInvoke()
         for (uint32_t i = kept; i < m_Count; ++i)
             m_Entries[i] = Entry();
         m_Count = kept;
-        m_Dirty = false;
+        m_Dirty.store(false, std::memory_order_relaxed);
     }
-    m_Invoking = nullptr;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 // Fixed-capacity list of plain function callbacks for one engine event. Never allocates; callbacks
@@ -23,19 +24,20 @@ public:
     constexpr CallbackArrayBase() {}
 
     uint32_t GetCount() const { return m_Count; }
-    bool IsInvoking() const { return m_Invoking == this; }
+    bool IsInvoking() const { return m_InvokeDepth.load(std::memory_order_relaxed) > 0; }
 
 protected:
     void RegisterEntry(AnyFunction function, void* userData, bool hasUserData);
     void UnregisterEntry(AnyFunction function, void* userData);
     bool IsRegisteredEntry(AnyFunction function, void* userData) const;
-    void BeginInvoke() { m_Invoking = this; }
+    void BeginInvoke() { m_InvokeDepth.fetch_add(1, std::memory_order_acq_rel); }
     void EndInvoke();
 
     Entry m_Entries[kMaxCallback] = {};
     uint32_t m_Count = 0;
-    const CallbackArrayBase* m_Invoking = nullptr;
-    bool m_Dirty = false;
+    // Invocations in progress: arrays such as the log's are invoked from several threads at once.
+    std::atomic<int> m_InvokeDepth{0};
+    std::atomic<bool> m_Dirty{false};
 };
 
 // One instantiation per event signature. A callback with user data receives it before the event's

@@ -5,6 +5,22 @@
 #include <cstring>
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VURUZ_SANITIZER_HANDLES_SEGV 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VURUZ_SANITIZER_HANDLES_SEGV 1
+#endif
+
+#ifdef VURUZ_SANITIZER_HANDLES_SEGV
+// The sanitizer catches the fault itself and exits after its report.
+#define EXPECT_GUARD_FAULT(statement) EXPECT_DEATH(statement, "SEGV")
+#else
+#define EXPECT_GUARD_FAULT(statement) EXPECT_EXIT(statement, testing::KilledBySignal(SIGSEGV), "")
+#endif
+
 namespace
 {
 struct GuardCase
@@ -34,7 +50,7 @@ TEST(DebugAllocatorDeathTest, WritingPastTheBlockHitsTheGuardPageInModesOneAndTw
     for (const GuardCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " size " << c.size << " alignment " << c.alignment);
-        EXPECT_EXIT(WritePastTheBlock(c), testing::KilledBySignal(SIGSEGV), "");
+        EXPECT_GUARD_FAULT(WritePastTheBlock(c));
     }
 }
 

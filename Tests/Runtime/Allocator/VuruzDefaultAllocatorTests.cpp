@@ -225,7 +225,14 @@ struct ScatteredHeap
             std::memcpy(p, ptr, oldSize < newSize ? oldSize : newSize);
         return p;
     }
-    static void Free(void*, size_t) {}
+    // Blocks live in the areas and are never reused; the map's nodes come from the real heap.
+    static void Free(void* p, size_t size)
+    {
+        for (char* area : areas)
+            if (static_cast<char*>(p) >= area && static_cast<char*>(p) < area + kAreaSize)
+                return;
+        LowLevelAllocator::Free(p, size);
+    }
     static void* CallocChecked(size_t count, size_t size) { return LowLevelAllocator::CallocChecked(count, size); }
 };
 char* ScatteredHeap::areas[kRegions] = {};
