@@ -28,7 +28,7 @@ public:
 
 private:
     AtomicTaggedHead m_Head;
-    char m_HeadPadding[64 - sizeof(AtomicTaggedHead)];
+    [[maybe_unused]] char m_HeadPadding[64 - sizeof(AtomicTaggedHead)];
     // Producers hit this line, consumers the head's.
     alignas(64) std::atomic<AtomicNode*> m_Tail;
     MemLabelId m_Label;

@@ -29,7 +29,7 @@ public:
 private:
     AtomicTaggedHead m_Top;
     // Keeps the head alone on its cache line.
-    char m_Padding[64 - sizeof(AtomicTaggedHead)];
+    [[maybe_unused]] char m_Padding[64 - sizeof(AtomicTaggedHead)];
 };
 static_assert(sizeof(AtomicStack) == 64, "the stack head owns one cache line");
 

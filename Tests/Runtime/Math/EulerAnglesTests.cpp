@@ -54,7 +54,8 @@ TEST(EulerAngles, RoundTripForAllOrdersWithinEightyNineDegrees)
             if (i == 1)
                 in[o.middleAxis] = -limit;
             const Vector3f out = QuaternionToEuler(EulerToQuaternion(in, o.order), o.order);
-            ASSERT_TRUE(CompareApproximately(in, out, 1e-5f))
+            // Near the poles asin magnifies rounding by 1 / cos(middle angle): 57 times at 89 degrees.
+            ASSERT_TRUE(CompareApproximately(in, out, 3e-5f))
                 << "order " << o.order << " in " << in.x << " " << in.y << " " << in.z << " out " << out.x << " "
                 << out.y << " " << out.z;
         }

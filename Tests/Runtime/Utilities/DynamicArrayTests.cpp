@@ -112,7 +112,8 @@ TEST(DynamicArray, CopyTakesTheSourceLabelAndExactCapacity)
     EXPECT_EQ(kMemAudio, target.get_memory_label());
     EXPECT_EQ(5u, target.size());
     EXPECT_EQ(20u, target.capacity()); // assignment never shrinks
-    target = target;
+    dynamic_array<int>& alias = target; // self-assignment through a reference, as real callers reach it
+    target = alias;
     EXPECT_EQ(5u, target.size());
 }
 
