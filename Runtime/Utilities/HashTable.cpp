@@ -62,7 +62,7 @@ bool HashTableBase::Rebuild(size_t bucketSize, RelocateFunction relocate)
             const uint32_t stored = HashWord(source);
             if (stored >= kDeletedHash)
                 continue;
-            uint32_t j = stored & newMask;
+            uint32_t j = FirstBucket(stored, newMask);
             for (uint32_t step = 1; HashWord(buckets + j * bucketSize) != kEmptyHash; ++step)
                 j = (j + step) & newMask;
             uint8_t* dest = buckets + j * bucketSize;

@@ -25,6 +25,9 @@ public:
     MemLabelId get_memory_label() const { return m_label; }
 
     static uint32_t StoredHash(uint32_t hash) { return hash & ~3u; }
+    // The stored word's low two bits are always clear; probing starts from the bits above them so that
+    // every bucket can start a probe, and look-ups and rebuilds agree on where a key starts.
+    static uint32_t FirstBucket(uint32_t stored, uint32_t mask) { return (stored >> 2) & mask; }
 
 protected:
     typedef void (*RelocateFunction)(void* dest, void* source);
@@ -148,7 +151,7 @@ public:
     iterator Find(const Key& key)
     {
         const uint32_t stored = StoredHash(Hash()(key));
-        uint32_t i = stored & m_mask;
+        uint32_t i = FirstBucket(stored, m_mask);
         for (uint32_t step = 1;; ++step)
         {
             Bucket& b = Buckets()[i];
@@ -196,7 +199,7 @@ protected:
             return std::pair<Bucket*, bool>(nullptr, false);
 
         const uint32_t stored = StoredHash(Hash()(key));
-        uint32_t i = stored & m_mask;
+        uint32_t i = FirstBucket(stored, m_mask);
         Bucket* deleted = nullptr;
         for (uint32_t step = 1;; ++step)
         {
@@ -216,7 +219,7 @@ protected:
                 return std::pair<Bucket*, bool>(nullptr, false);
             // A rebuilt table has no deleted buckets: the probe ends at an empty one.
             deleted = nullptr;
-            i = stored & m_mask;
+            i = FirstBucket(stored, m_mask);
             for (uint32_t step = 1; Buckets()[i].hash != kEmptyHash; ++step)
                 i = (i + step) & m_mask;
         }

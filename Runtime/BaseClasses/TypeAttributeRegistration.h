@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/BaseClasses/Type.h"
+
+// The identity of an attribute kind: its address is what classes list in their attribute pairs.
+struct TypeAttributeIdentity
+{
+    const char* name;
+};
+
+// Marks classes whose serialized layout a script defines (carried by MonoBehaviour alone). The
+// asset-bundle loader checks types with this bit against the loaded scripts' layout hashes.
+extern const TypeAttributeIdentity kScriptDefinedLayoutAttribute;
+
+// One attribute kind that engine code queries: InitializeAllTypes sets the bit of every runtime
+// type index whose class carries the attribute. Instances link themselves into one process-wide
+// list when first constructed (usually as function-local statics, so "first use" creates them).
+class TypeAttributeRegistration
+{
+public:
+    explicit TypeAttributeRegistration(const TypeAttributeIdentity* identity);
+    TypeAttributeRegistration(const TypeAttributeRegistration&) = delete;
+    TypeAttributeRegistration& operator=(const TypeAttributeRegistration&) = delete;
+
+    bool HasAttribute(RuntimeTypeIndex index) const
+    {
+        return index < Vuruz::Type::kMaxRuntimeTypeCount && (m_Bits[index >> 6] >> (index & 63) & 1) != 0;
+    }
+    bool HasAttribute(const Vuruz::Type* type) const { return HasAttribute(type->GetRuntimeTypeIndex()); }
+    const TypeAttributeIdentity* GetIdentity() const { return m_Identity; }
+    bool IsRegistered() const { return m_Registered; }
+
+    // For InitializeAllTypes: the registration of an identity, or null when nobody queries it.
+    static TypeAttributeRegistration* Find(const void* identity);
+    static void ClearAllBits();
+    void SetBit(RuntimeTypeIndex index);
+
+private:
+    uint64_t m_Bits[Vuruz::Type::kMaxRuntimeTypeCount / 64];
+    const TypeAttributeIdentity* m_Identity;
+    TypeAttributeRegistration* m_Next;
+    bool m_Registered;
+};

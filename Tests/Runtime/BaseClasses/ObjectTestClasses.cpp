@@ -1,0 +1,58 @@
+#include "Tests/Runtime/BaseClasses/ObjectTestClasses.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+
+namespace
+{
+Vuruz::Type s_TestObjectAType;
+Vuruz::Type s_TestObjectBType;
+Vuruz::Type s_TestOtherType;
+
+void RegisterTestClass(Vuruz::Type& record, const char* name, PersistentTypeID id, const Vuruz::Type* base,
+                       ObjectFactoryFunction factory)
+{
+    TypeRegistrationDesc desc = {};
+    desc.init.base = base;
+    desc.init.factory = factory;
+    desc.init.className = name;
+    desc.init.classNamespace = "";
+    desc.init.module = "Tests";
+    desc.init.persistentTypeID = id;
+    desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
+    desc.type = &record;
+    TypeManager::Get().RegisterType(desc);
+}
+} // namespace
+
+int TestObjectA::s_ResetFieldsCalls = 0;
+int TestObjectA::s_MainThreadCleanups = 0;
+
+const Vuruz::Type* TestObjectA::GetStaticType()
+{
+    return &s_TestObjectAType;
+}
+
+const Vuruz::Type* TestObjectB::GetStaticType()
+{
+    return &s_TestObjectBType;
+}
+
+const Vuruz::Type* TestOther::GetStaticType()
+{
+    return &s_TestOtherType;
+}
+
+void RestartObjectUnit()
+{
+    CleanupObjectUnit();
+    InitializeObjectUnit();
+}
+
+void RestartObjectUnitWithTestClasses()
+{
+    RestartObjectUnit();
+    RegisterTestClass(s_TestObjectAType, "TestObjectA", 900001, &TypeRecords::Object,
+                      &NativeObjectFactory<TestObjectA>);
+    RegisterTestClass(s_TestObjectBType, "TestObjectB", 900002, &s_TestObjectAType, &NativeObjectFactory<TestObjectB>);
+    RegisterTestClass(s_TestOtherType, "TestOther", 900003, &TypeRecords::Object, &NativeObjectFactory<TestOther>);
+    TypeManager::Get().InitializeAllTypes();
+}
