@@ -1,0 +1,198 @@
+// The job system against what a caller would otherwise do: the cost of one empty job from schedule to
+// finished fence, a parallel loop over a million indices against a plain std::thread split with the same
+// number of threads, and a memcpy-bound job set against single-thread memcpy bandwidth.
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstring>
+#include <thread>
+#include <vector>
+#include "Runtime/Jobs/BlockRange.h"
+#include "Runtime/Jobs/JobFence.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Jobs/ScheduleJobs.h"
+
+namespace
+{
+void EmptyJob(void*) {}
+
+void EmptyForEach(void*, unsigned) {}
+
+// One job at a time: the latency of a full schedule-run-finish round trip.
+void BM_EmptyJobRoundTrip(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        JobFence fence;
+        ScheduleJob(fence, &EmptyJob, nullptr, kJobPriorityReady);
+        SyncFence(fence);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Many groups in flight: schedule 256 single-job groups, then wait for them all.
+void BM_EmptyJobThroughput(benchmark::State& state)
+{
+    const int32_t priority = static_cast<int32_t>(state.range(0));
+    JobFence fences[256];
+    for (auto _ : state)
+    {
+        for (JobFence& fence : fences)
+            fence = ScheduleJobWithoutFence(&EmptyJob, nullptr, priority);
+        for (JobFence& fence : fences)
+            SyncFence(fence);
+    }
+    state.SetItemsProcessed(state.iterations() * 256);
+}
+
+// One group of 256 empty jobs.
+void BM_EmptyForEachThroughput(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        JobFence fence;
+        ScheduleJobForEach(fence, &EmptyForEach, nullptr, 256, nullptr, kJobPriorityReady);
+        SyncFence(fence);
+    }
+    state.SetItemsProcessed(state.iterations() * 256);
+}
+
+const int32_t kLoopCount = 1000000;
+
+struct LoopData
+{
+    std::vector<float> input;
+    std::vector<float> output;
+    BlockRange ranges[kMaxJobsPerParallelLoop];
+
+    LoopData() : input(kLoopCount), output(kLoopCount)
+    {
+        for (int32_t i = 0; i < kLoopCount; ++i)
+            input[i] = static_cast<float>(i) * 0.001f;
+    }
+};
+
+void Transform(LoopData& data, uint64_t begin, uint64_t end)
+{
+    for (uint64_t i = begin; i < end; ++i)
+        data.output[i] = std::sqrt(data.input[i]) * 2.0f + 1.0f;
+}
+
+void TransformRange(void* userData, unsigned index)
+{
+    LoopData& data = *static_cast<LoopData*>(userData);
+    const BlockRange& range = data.ranges[index];
+    Transform(data, range.startIndex, range.startIndex + range.rangeSize);
+}
+
+void BM_ParallelForJobs(benchmark::State& state)
+{
+    LoopData data;
+    for (auto _ : state)
+    {
+        const int32_t count = ConfigureBlockRanges(data.ranges, kLoopCount, 1024);
+        JobFence fence;
+        ScheduleJobForEach(fence, &TransformRange, &data, count, nullptr, kJobPriorityReady);
+        SyncFence(fence);
+        benchmark::DoNotOptimize(data.output.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kLoopCount);
+}
+
+// The reference: start the workers' count of threads plus the caller, split evenly, join.
+void BM_ParallelForStdThread(benchmark::State& state)
+{
+    LoopData data;
+    const int32_t threads = GetJobQueueWorkerCount() + 1;
+    for (auto _ : state)
+    {
+        std::vector<std::thread> pool;
+        const uint64_t per = (kLoopCount + threads - 1) / threads;
+        for (int32_t t = 1; t < threads; ++t)
+        {
+            const uint64_t begin = per * t;
+            const uint64_t end = std::min<uint64_t>(begin + per, kLoopCount);
+            pool.emplace_back([&data, begin, end] { Transform(data, begin, end); });
+        }
+        Transform(data, 0, std::min<uint64_t>(per, kLoopCount));
+        for (std::thread& thread : pool)
+            thread.join();
+        benchmark::DoNotOptimize(data.output.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kLoopCount);
+}
+
+void BM_ParallelForSingleThread(benchmark::State& state)
+{
+    LoopData data;
+    for (auto _ : state)
+    {
+        Transform(data, 0, kLoopCount);
+        benchmark::DoNotOptimize(data.output.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kLoopCount);
+}
+
+const size_t kCopyBytes = size_t(64) << 20;
+
+struct CopyData
+{
+    std::vector<char> source;
+    std::vector<char> destination;
+    BlockRange ranges[kMaxJobsPerParallelLoop];
+
+    CopyData() : source(kCopyBytes, 1), destination(kCopyBytes, 0) {}
+};
+
+void CopyRange(void* userData, unsigned index)
+{
+    CopyData& data = *static_cast<CopyData*>(userData);
+    const BlockRange& range = data.ranges[index];
+    std::memcpy(&data.destination[range.startIndex], &data.source[range.startIndex], range.rangeSize);
+}
+
+void BM_MemcpyJobs(benchmark::State& state)
+{
+    CopyData data;
+    for (auto _ : state)
+    {
+        const int32_t count = ConfigureBlockRanges(data.ranges, static_cast<int32_t>(kCopyBytes), 1 << 20);
+        JobFence fence;
+        ScheduleJobForEach(fence, &CopyRange, &data, count, nullptr, kJobPriorityReady);
+        SyncFence(fence);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kCopyBytes);
+}
+
+void BM_MemcpySingleThread(benchmark::State& state)
+{
+    CopyData data;
+    for (auto _ : state)
+    {
+        std::memcpy(data.destination.data(), data.source.data(), kCopyBytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kCopyBytes);
+}
+} // namespace
+
+BENCHMARK(BM_EmptyJobRoundTrip)->UseRealTime();
+BENCHMARK(BM_EmptyJobThroughput)->Arg(kJobPriorityPending)->Arg(kJobPriorityReady)->UseRealTime();
+BENCHMARK(BM_EmptyForEachThroughput)->UseRealTime();
+BENCHMARK(BM_ParallelForJobs)->UseRealTime();
+BENCHMARK(BM_ParallelForStdThread)->UseRealTime();
+BENCHMARK(BM_ParallelForSingleThread)->UseRealTime();
+BENCHMARK(BM_MemcpyJobs)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpySingleThread)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    CreateJobQueue("Job", "Worker", -1);
+    benchmark::RunSpecifiedBenchmarks();
+    DestroyJobQueue();
+    benchmark::Shutdown();
+    return 0;
+}

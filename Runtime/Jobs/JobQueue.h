@@ -1,0 +1,119 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include "Runtime/Jobs/JobFence.h"
+#include "Runtime/Threads/CappedSemaphore.h"
+
+class AtomicQueue;
+class AtomicStack;
+class Semaphore;
+class Thread;
+struct AtomicNode;
+struct JobNode;
+
+// Runs jobs on a fixed set of worker threads. Work comes in groups; a group's fence is finished when
+// all its jobs and its completion function have run. Lock-free throughout: see JobGroup.h for the
+// version protocol that every group follows.
+class JobQueue
+{
+public:
+    enum
+    {
+        kMaxWorkerCount = 128,
+    };
+    enum QuitMode : int32_t
+    {
+        kQuitModeRunning = 0,
+        kQuitModeImmediately = 1,
+        kQuitModeWhenIdle = 2,
+    };
+    // Priorities of the scheduling calls.
+    enum : int32_t
+    {
+        kPriorityPending = 0,
+        kPriorityReady = 1,
+    };
+
+    // Starts the workers at once. Needs the node free lists (CreateFreeLists).
+    JobQueue(uint32_t workerCount, uint64_t tempBlockSize, const char* groupName, const char* workerName);
+    ~JobQueue();
+    JobQueue(const JobQueue&) = delete;
+    JobQueue& operator=(const JobQueue&) = delete;
+
+    // Effective once. Mode 1: workers leave at their next turn, queued jobs never run. Mode 2: workers
+    // leave the first time they find no work.
+    void Shutdown(int32_t mode);
+    void SetWorkerPriority(int priority);
+
+    bool ExecuteOneJob();
+    bool ExecuteReadyJob();
+    bool ExecutePendingGroup();
+    // 1 when this call finished the group.
+    int32_t ExecuteJob(JobNode* node, uint64_t finishedVersion, int32_t decrement);
+
+    JobGroup* AllocateJobGroup(int32_t jobCount, const JobFence& dependency);
+    static void ReleaseJobGroup(JobGroup* group);
+
+    // Priority 1 puts the jobs on the ready stack, anything else queues the group as pending.
+    JobFence ScheduleGroup(JobGroup* group, int32_t priority);
+    // Hands a batch chain (CreateBatchGroup) to the pending queue in one step.
+    void ScheduleGroups(JobGroup* firstGroup, JobGroup* lastGroup);
+    JobFence ScheduleJob(JobFunc function, void* userData, const JobFence& dependency, int32_t priority);
+    JobGroup* CreateForEachGroup(JobForEachFunc function, void* userData, int32_t count, JobFunc completion,
+                                 const JobFence& dependency);
+    JobFence ScheduleJobForEach(JobForEachFunc function, void* userData, int32_t count, JobFunc completion,
+                                const JobFence& dependency, int32_t priority);
+    JobGroup* CreateBatchGroup(JobFunc function, void* userData, const JobFence& dependency, JobGroup* previous);
+    JobGroup* CreateBatchForEachGroup(JobForEachFunc function, void* userData, int32_t count, JobFunc completion,
+                                      const JobFence& dependency, JobGroup* previous);
+    // Finished when every input fence has finished (and the completion has run).
+    JobFence CombineDependencies(JobFunc completion, void* userData, const JobFence* fences, int32_t count);
+
+    void WaitForJobGroup(JobGroup* group, uint32_t fenceVersion);
+    bool AddWaiter(JobGroup* group, uint32_t fenceVersion, Semaphore* waiter);
+    // 1: the group ran here and has finished; -1: started here, still running; 0: not started here.
+    int32_t TryStartGroup(JobGroup* group, JobNode* first, uint64_t version, int32_t decrement);
+    void LinkBehindDependency(const JobFence& dependency, JobNode* first, JobNode* last);
+    void ResolveDependency(const JobFence& dependency);
+
+    static bool IsGroupDone(const JobGroup* group, uint32_t fenceVersion);
+
+    // Marks a waiter node; calling it signals the waiter's semaphore.
+    static void SignalWaiter(void* userData);
+    static void NoOpJob(void* userData, unsigned index);
+
+    const JobFence& GetDefaultFence() const { return m_DefaultFence; }
+    uint32_t GetWorkerCount() const { return m_WorkerCount; }
+    int32_t GetQuitMode() const { return m_QuitMode.load(); }
+    int32_t GetActiveWorkerCount() const { return m_ActiveWorkers.load(); }
+    int32_t GetOutstandingJobCount() const { return m_OutstandingJobs.load(); }
+
+    // The process-wide node and group free lists that every queue shares.
+    static void CreateFreeLists();
+    // Frees every node kept in the lists; no queue may be alive.
+    static void DestroyFreeLists();
+
+private:
+    static void* WorkerLoop(void* userData);
+
+    JobGroup* CreateDependencyGroup(JobFunc completion, void* userData, const JobFence* fences, int32_t count);
+    void EnqueueBatch(JobGroup* firstGroup, JobGroup* lastGroup);
+    void ReleaseDependants(JobNode* chain);
+    void RemoveHeldFlag(JobGroup* group);
+    void WakeWorkers(int32_t jobCount);
+    bool HasDependency(const JobFence& fence) const;
+
+    AtomicStack* m_ReadyStack;
+    AtomicQueue* m_PendingQueue;
+    JobGroup* m_DefaultGroup;
+    uint32_t m_DefaultFenceVersion;
+    JobFence m_DefaultFence;
+    uint32_t m_WorkerCount;
+    Thread* m_Workers;
+    CappedSemaphore m_WakeUpSemaphore;
+    std::atomic<int32_t> m_OutstandingJobs;
+    std::atomic<int32_t> m_ActiveWorkers;
+    std::atomic<int32_t> m_QuitMode;
+    const char* m_GroupName;
+    const char* m_WorkerName;
+};
