@@ -1,0 +1,87 @@
+// Sequential reads through the virtual file system's accessor against plain read() on the same
+// file, with the page cache warm: the cost of the handler layer per call.
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+#include "Runtime/VirtualFileSystem/FileAccessor.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
+
+namespace
+{
+constexpr size_t kFileSize = 16 << 20;
+std::string s_Folder;
+std::string s_Path;
+
+void MakeFile()
+{
+    const char* root = std::getenv("TMPDIR");
+    std::string pattern = std::string(root != nullptr && *root != 0 ? root : "/tmp") + "/vuruz-bench-XXXXXX";
+    if (mkdtemp(&pattern[0]) == nullptr)
+        std::abort();
+    s_Folder = pattern;
+    s_Path = s_Folder + "/sequential.bin";
+    std::vector<char> data(kFileSize);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<char>(i * 31);
+    FILE* file = std::fopen(s_Path.c_str(), "wb");
+    std::fwrite(data.data(), 1, data.size(), file);
+    std::fclose(file);
+    // Warm the page cache.
+    file = std::fopen(s_Path.c_str(), "rb");
+    while (std::fread(data.data(), 1, data.size(), file) > 0)
+    {
+    }
+    std::fclose(file);
+}
+
+void BM_SequentialRead_Posix(benchmark::State& state)
+{
+    const size_t chunk = static_cast<size_t>(state.range(0));
+    std::vector<char> buffer(chunk);
+    for (auto _ : state)
+    {
+        const int descriptor = ::open(s_Path.c_str(), O_RDONLY);
+        ssize_t got;
+        while ((got = ::read(descriptor, buffer.data(), chunk)) > 0)
+            benchmark::DoNotOptimize(buffer.data());
+        ::close(descriptor);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
+}
+
+void BM_SequentialRead_FileAccessor(benchmark::State& state)
+{
+    const size_t chunk = static_cast<size_t>(state.range(0));
+    std::vector<char> buffer(chunk);
+    for (auto _ : state)
+    {
+        FileAccessor accessor;
+        accessor.Open(s_Path.c_str(), kFileAccessRead);
+        uint64_t got = 0;
+        while (accessor.Read(chunk, buffer.data(), got))
+            benchmark::DoNotOptimize(buffer.data());
+        accessor.Close();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFileSize));
+}
+
+BENCHMARK(BM_SequentialRead_Posix)->Arg(4096)->Arg(65536)->Arg(1 << 20);
+BENCHMARK(BM_SequentialRead_FileAccessor)->Arg(4096)->Arg(65536)->Arg(1 << 20);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CreateFileSystem(kMemFile);
+    MakeFile();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ::unlink(s_Path.c_str());
+    ::rmdir(s_Folder.c_str());
+    DestroyFileSystem();
+    return 0;
+}

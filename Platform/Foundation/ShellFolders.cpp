@@ -1,0 +1,159 @@
+#include "Platform/Foundation/ShellFolders.h"
+#include <cerrno>
+#include <cstdlib>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/VirtualFileSystem/ShellPaths.h"
+
+namespace
+{
+Mutex& FoldersMutex()
+{
+    static Mutex mutex;
+    return mutex;
+}
+
+ShellFolderSettings s_Installed;
+bool s_HasPrevious = false;
+ShellPathFunctions s_Previous;
+
+core::string FromEnvironment(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return core::string(value != nullptr ? value : "");
+}
+
+// Relative values of the XDG base-folder variables are invalid and must be ignored.
+core::string BaseFolder(const char* variable, const char* underHome)
+{
+    const char* value = std::getenv(variable);
+    if (value != nullptr && value[0] == '/')
+        return core::string(value);
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] == 0)
+        return core::string();
+    return AppendPathName(home, underHome);
+}
+
+core::string ProgramFolder()
+{
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (length <= 0)
+        return core::string();
+    return DeleteLastPathNameComponent(core::string_ref(path, static_cast<size_t>(length)));
+}
+
+core::string Pick(const core::string& setting, const char* variable)
+{
+    return !setting.empty() ? setting : FromEnvironment(variable);
+}
+
+void CreateFolders(const core::string& path)
+{
+    if (path.empty())
+        return;
+    core::string partial;
+    size_t from = 0;
+    while (from <= path.size())
+    {
+        size_t slash = path.find("/", from, 1);
+        if (slash == core::string::npos)
+            slash = path.size();
+        partial.assign(path.c_str(), slash);
+        if (!partial.empty())
+            ::mkdir(partial.c_str(), 0755);
+        from = slash + 1;
+    }
+}
+
+core::string InstalledBundlePath()
+{
+    Mutex::AutoLock lock(FoldersMutex());
+    return s_Installed.bundlePath;
+}
+
+core::string InstalledLibraryPath()
+{
+    Mutex::AutoLock lock(FoldersMutex());
+    return s_Installed.libraryPath;
+}
+
+core::string InstalledCachesPath()
+{
+    Mutex::AutoLock lock(FoldersMutex());
+    return s_Installed.cachesPath;
+}
+} // namespace
+
+ShellFolderSettings ResolveShellFolders(const ShellFolderSettings& settings)
+{
+    ShellFolderSettings resolved;
+    resolved.applicationName = settings.applicationName.empty() ? core::string(kDefaultApplicationName)
+                                                                : settings.applicationName;
+    resolved.bundlePath = Pick(settings.bundlePath, kBundlePathVariable);
+    if (resolved.bundlePath.empty())
+        resolved.bundlePath = ProgramFolder();
+
+    resolved.libraryPath = Pick(settings.libraryPath, kLibraryPathVariable);
+    if (resolved.libraryPath.empty())
+    {
+        const core::string dataHome = BaseFolder("XDG_DATA_HOME", ".local/share");
+        if (!dataHome.empty())
+            resolved.libraryPath = AppendPathName(AppendPathName(dataHome, resolved.applicationName), "Library");
+    }
+
+    resolved.cachesPath = Pick(settings.cachesPath, kCachesPathVariable);
+    if (resolved.cachesPath.empty())
+    {
+        const core::string cacheHome = BaseFolder("XDG_CACHE_HOME", ".cache");
+        if (!cacheHome.empty())
+            resolved.cachesPath = AppendPathName(cacheHome, resolved.applicationName);
+    }
+    return resolved;
+}
+
+void InstallShellFolders(const ShellFolderSettings& settings)
+{
+    const ShellFolderSettings resolved = ResolveShellFolders(settings);
+    CreateFolders(resolved.libraryPath);
+    CreateFolders(resolved.cachesPath);
+    {
+        Mutex::AutoLock lock(FoldersMutex());
+        s_Installed = resolved;
+    }
+    ShellPathFunctions functions = {};
+    functions.bundlePath = &InstalledBundlePath;
+    functions.libraryPath = &InstalledLibraryPath;
+    functions.cachesPath = &InstalledCachesPath;
+    functions.setNoBackupFlag = nullptr;
+    const ShellPathFunctions previous = SetShellPathFunctions(functions);
+    // Null members fall back to the defaults; the marker installed before must stay.
+    functions.setNoBackupFlag = previous.setNoBackupFlag;
+    SetShellPathFunctions(functions);
+    Mutex::AutoLock lock(FoldersMutex());
+    if (!s_HasPrevious)
+    {
+        s_Previous = previous;
+        s_HasPrevious = true;
+    }
+}
+
+void UninstallShellFolders()
+{
+    Mutex::AutoLock lock(FoldersMutex());
+    if (!s_HasPrevious)
+        return;
+    SetShellPathFunctions(s_Previous);
+    s_HasPrevious = false;
+    s_Installed = ShellFolderSettings();
+}
+
+ShellFolderSettings GetInstalledShellFolders()
+{
+    Mutex::AutoLock lock(FoldersMutex());
+    return s_Installed;
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "Runtime/Utilities/CoreString.h"
+
+// The application's folders as the shell reports them: the bundle (the program and its "Data"
+// folder), the library folder and the caches folder. Each comes from the settings, else from its
+// environment variable, else from a default: the program's own folder for the bundle, and folders
+// under the user's data and cache homes for the others.
+struct ShellFolderSettings
+{
+    core::string bundlePath;
+    core::string libraryPath;
+    core::string cachesPath;
+    // Names the default library and caches folders; empty means kDefaultApplicationName.
+    core::string applicationName;
+};
+
+constexpr const char* kBundlePathVariable = "VURUZ_BUNDLE_PATH";
+constexpr const char* kLibraryPathVariable = "VURUZ_LIBRARY_PATH";
+constexpr const char* kCachesPathVariable = "VURUZ_CACHES_PATH";
+constexpr const char* kDefaultApplicationName = "VuruzPlayer";
+
+// Settings, then environment, then defaults. A default that cannot be formed (no home folder)
+// stays empty: the library folder is then reported as absent, as on a platform without one.
+ShellFolderSettings ResolveShellFolders(const ShellFolderSettings& settings);
+
+// Resolves the folders, creates the library and caches folders (a device always has them) and
+// makes them the answers of ShellBundlePath, ShellLibraryPath and ShellCachesPath.
+// The exclude-from-backup marker keeps the file system's own default.
+void InstallShellFolders(const ShellFolderSettings& settings);
+// Restores the answers that were in place before the first installation.
+void UninstallShellFolders();
+// What is installed now (empty fields when nothing is).
+ShellFolderSettings GetInstalledShellFolders();

@@ -1,0 +1,251 @@
+#include "Runtime/VirtualFileSystem/FileSystem.h"
+#include <cstring>
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/BootConfig.h"
+#include "Runtime/Misc/BootConfigBoolParameter.h"
+#include "Runtime/Misc/BootConfigTextParameter.h"
+#include "Runtime/Utilities/StringUtilities.h"
+#include "Runtime/VirtualFileSystem/FileEntry.h"
+#include "Runtime/VirtualFileSystem/FileSystemHandler.h"
+#include "Runtime/VirtualFileSystem/HandlerChain.h"
+#include "Runtime/VirtualFileSystem/LocalFileSystemiPhone.h"
+#include "Runtime/VirtualFileSystem/MemoryFileSystemFactory.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystemBackend.h"
+
+namespace
+{
+// Declared for the boot configuration's sake; no HTTP file system exists, so nothing reads them.
+BootConfigBoolParameter s_HttpFileSystemEnable(GetBootConfig(), "http-filesystem-enable", false);
+BootConfigTextParameter s_HttpFileSystemPrefix(GetBootConfig(), "http-filesystem-prefix", "");
+BootConfigTextParameter s_HttpFileSystemApiKey(GetBootConfig(), "http-filesystem-apikey", "");
+BootConfigTextParameter s_HttpFileSystemPubKey(GetBootConfig(), "http-filesystem-pubkey", "");
+
+char s_CurrentDirectory[kFilePathCapacity];
+
+FileSystem* s_FileSystem = nullptr;
+VirtualFileSystemBackend s_Backend;
+FileSystemBackend* s_PreviousBackend = nullptr;
+
+class ReadLockScope
+{
+public:
+    explicit ReadLockScope(ReadWriteLock& lock) : m_Lock(lock) { m_Lock.ReadLock(); }
+    ~ReadLockScope() { m_Lock.ReadUnlock(); }
+    ReadLockScope(const ReadLockScope&) = delete;
+    ReadLockScope& operator=(const ReadLockScope&) = delete;
+
+private:
+    ReadWriteLock& m_Lock;
+};
+
+class WriteLockScope
+{
+public:
+    explicit WriteLockScope(ReadWriteLock& lock) : m_Lock(lock) { m_Lock.WriteLock(); }
+    ~WriteLockScope() { m_Lock.WriteUnlock(); }
+    WriteLockScope(const WriteLockScope&) = delete;
+    WriteLockScope& operator=(const WriteLockScope&) = delete;
+
+private:
+    ReadWriteLock& m_Lock;
+};
+} // namespace
+
+FileSystem::FileSystem(MemLabelId label)
+    : m_DefaultHandler(nullptr), m_LocalHandler(nullptr), m_ArchiveHandler(nullptr), m_MemoryHandler(nullptr),
+      m_MountedHandlers(label), m_HandlerLock(nullptr), m_MemoryMountLock(nullptr), m_MemoryMountCount(0),
+      m_Label(label), m_DefaultChain(nullptr)
+{
+    m_LocalHandler = VZ_NEW(LocalFileSystemiPhone, label)();
+    m_MemoryHandler = CreateMemoryFileSystemHandler(label, kMemoryPrefix);
+    m_HandlerLock = VZ_NEW(ReadWriteLock, label)();
+    m_MemoryMountLock = VZ_NEW(Mutex, label)();
+    m_DefaultHandler = m_LocalHandler;
+}
+
+FileSystem::~FileSystem()
+{
+    DestroyMemoryFileSystemHandler(m_MemoryHandler, m_Label);
+    VZ_DELETE(m_ArchiveHandler, m_Label);
+    VZ_DELETE(m_LocalHandler, m_Label);
+    VZ_DELETE(m_DefaultChain, m_Label);
+    VZ_DELETE(m_HandlerLock, m_Label);
+    VZ_DELETE(m_MemoryMountLock, m_Label);
+}
+
+FileSystemHandler* FileSystem::FindHandler(const char* path)
+{
+    ReadLockScope lock(*m_HandlerLock);
+    for (size_t i = m_MountedHandlers.size(); i-- > 0;)
+    {
+        if (m_MountedHandlers[i]->ClaimsPath(path))
+            return m_MountedHandlers[i];
+    }
+    return m_DefaultHandler;
+}
+
+FileSystemHandler* FileSystem::GetDefaultHandler()
+{
+    ReadLockScope lock(*m_HandlerLock);
+    return m_DefaultHandler;
+}
+
+bool FileSystem::MountHandler(FileSystemHandler* handler)
+{
+    if (handler == nullptr)
+        return false;
+    WriteLockScope lock(*m_HandlerLock);
+    for (FileSystemHandler* mounted : m_MountedHandlers)
+    {
+        if (mounted == handler)
+            return false;
+    }
+    m_MountedHandlers.push_back(handler);
+    return true;
+}
+
+bool FileSystem::UnmountHandler(FileSystemHandler* handler)
+{
+    WriteLockScope lock(*m_HandlerLock);
+    for (size_t i = 0; i < m_MountedHandlers.size(); ++i)
+    {
+        if (m_MountedHandlers[i] == handler)
+        {
+            m_MountedHandlers.erase(m_MountedHandlers.begin() + i);
+            return true;
+        }
+    }
+    return false;
+}
+
+core::string FileSystem::ToAbsolutePath(const char* path)
+{
+    {
+        ReadLockScope lock(*m_HandlerLock);
+        for (size_t i = m_MountedHandlers.size(); i-- > 0;)
+        {
+            FileSystemHandler* handler = m_MountedHandlers[i];
+            if (handler->IsAbsolutePath(path))
+                return core::string(path);
+            if (handler->ResolvesRelativePaths(path))
+                return handler->ToAbsolutePath(path);
+        }
+    }
+    return m_LocalHandler->ToAbsolutePath(path);
+}
+
+bool FileSystem::IsAbsolutePath(const char* path)
+{
+    {
+        ReadLockScope lock(*m_HandlerLock);
+        for (FileSystemHandler* handler : m_MountedHandlers)
+        {
+            if (handler->IsAbsolutePath(path))
+                return true;
+        }
+    }
+    return m_LocalHandler->IsAbsolutePath(path);
+}
+
+bool FileSystem::Enumerate(const char* path, DirectoryListing& listing, bool recursive, uint32_t flags)
+{
+    FileEntry entry;
+    entry.SetPathKeepingSeparators(path);
+    FileSystemHandler* handler = entry.GetHandler();
+    return handler != nullptr && handler->Enumerate(entry, listing, recursive, nullptr, flags);
+}
+
+bool FileSystem::Delete(const char* path, bool recursive)
+{
+    FileEntry entry(path);
+    return entry.Delete(recursive);
+}
+
+FileSystemHandler* FileSystem::AcquireMemoryFileSystem()
+{
+    Mutex::AutoLock lock(*m_MemoryMountLock);
+    if (m_MemoryHandler == nullptr)
+        return nullptr;
+    if (m_MemoryMountCount++ == 0)
+        MountHandler(m_MemoryHandler);
+    return m_MemoryHandler;
+}
+
+void FileSystem::ReleaseMemoryFileSystem()
+{
+    Mutex::AutoLock lock(*m_MemoryMountLock);
+    // An unbalanced release must not drive the count below zero and leave the next acquire unmounted.
+    if (m_MemoryHandler == nullptr || m_MemoryMountCount <= 0)
+        return;
+    if (--m_MemoryMountCount == 0)
+        UnmountHandler(m_MemoryHandler);
+}
+
+LocalFileSystemHandler* FileSystem::GetLocalHandler() const
+{
+    return m_LocalHandler;
+}
+
+core::string FileSystem::GetLastErrorText()
+{
+    return m_LocalHandler->GetLastErrorText();
+}
+
+bool FileSystem::GetFreeSpace(const char* path, uint64_t& bytes)
+{
+    return m_LocalHandler->GetFreeSpace(path, bytes);
+}
+
+bool FileSystem::MountPlayerDataArchive(const char*, const char*)
+{
+    // The archive file system is not part of this build: files come from the data folder itself.
+    return false;
+}
+
+core::string FileSystem::SetCurrentDirectory(core::string_ref path)
+{
+    core::string previous(s_CurrentDirectory);
+    StrCpyTruncate(s_CurrentDirectory, path.data(), sizeof(s_CurrentDirectory), path.size());
+    return previous;
+}
+
+core::string FileSystem::GetCurrentDirectory()
+{
+    return core::string(s_CurrentDirectory);
+}
+
+const char* FileSystem::GetCurrentDirectoryText()
+{
+    return s_CurrentDirectory;
+}
+
+FileSystem& GetFileSystem()
+{
+    Assert(s_FileSystem != nullptr);
+    return *s_FileSystem;
+}
+
+FileSystem* GetFileSystemPointer()
+{
+    return s_FileSystem;
+}
+
+void CreateFileSystem(MemLabelId label)
+{
+    if (s_FileSystem != nullptr)
+        return;
+    s_FileSystem = VZ_NEW(FileSystem, label)(label);
+    s_PreviousBackend = SetFileSystemBackend(&s_Backend);
+}
+
+void DestroyFileSystem()
+{
+    if (s_FileSystem == nullptr)
+        return;
+    SetFileSystemBackend(s_PreviousBackend);
+    s_PreviousBackend = nullptr;
+    const MemLabelId label = s_FileSystem->GetMemoryLabel();
+    VZ_DELETE(s_FileSystem, label);
+    s_FileSystem = nullptr;
+}

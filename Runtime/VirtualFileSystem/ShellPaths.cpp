@@ -1,0 +1,66 @@
+#include "Runtime/VirtualFileSystem/ShellPaths.h"
+#include <cerrno>
+#include <sys/xattr.h>
+
+namespace
+{
+core::string NoPath()
+{
+    return core::string();
+}
+
+bool SetNoBackupAttribute(const char* path, bool on)
+{
+    if (on)
+    {
+        const unsigned char one = 1;
+        return ::setxattr(path, kNoBackupAttributeName, &one, sizeof(one), 0) == 0;
+    }
+    // Removing a marker that is not there leaves the file as asked.
+    return ::removexattr(path, kNoBackupAttributeName) == 0 || errno == ENODATA;
+}
+
+ShellPathFunctions s_Functions = GetDefaultShellPathFunctions();
+} // namespace
+
+ShellPathFunctions GetDefaultShellPathFunctions()
+{
+    ShellPathFunctions functions;
+    functions.bundlePath = &NoPath;
+    functions.libraryPath = &NoPath;
+    functions.cachesPath = &NoPath;
+    functions.setNoBackupFlag = &SetNoBackupAttribute;
+    return functions;
+}
+
+ShellPathFunctions SetShellPathFunctions(const ShellPathFunctions& functions)
+{
+    const ShellPathFunctions previous = s_Functions;
+    const ShellPathFunctions defaults = GetDefaultShellPathFunctions();
+    s_Functions.bundlePath = functions.bundlePath != nullptr ? functions.bundlePath : defaults.bundlePath;
+    s_Functions.libraryPath = functions.libraryPath != nullptr ? functions.libraryPath : defaults.libraryPath;
+    s_Functions.cachesPath = functions.cachesPath != nullptr ? functions.cachesPath : defaults.cachesPath;
+    s_Functions.setNoBackupFlag =
+        functions.setNoBackupFlag != nullptr ? functions.setNoBackupFlag : defaults.setNoBackupFlag;
+    return previous;
+}
+
+core::string ShellBundlePath()
+{
+    return s_Functions.bundlePath();
+}
+
+core::string ShellLibraryPath()
+{
+    return s_Functions.libraryPath();
+}
+
+core::string ShellCachesPath()
+{
+    return s_Functions.cachesPath();
+}
+
+bool SetNoBackupFlag(const char* path, bool on)
+{
+    return s_Functions.setNoBackupFlag(path, on);
+}

@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+#include "Runtime/VirtualFileSystem/FileSystem.h"
+#include "Tests/Platform/Foundation/FoundationTestEnvironment.h"
+#include "Tests/Runtime/Utilities/TemporaryFolder.h"
+
+namespace
+{
+// The file system exists as the runtime start leaves it, and no test can reach the user's real
+// folders: home and every data, cache and application folder point into a temporary folder.
+class FoundationTestEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        m_Home = new TemporaryFolder();
+        m_Environment = new ScopedEnvironment();
+        m_Environment->Set("HOME", m_Home->Path().c_str());
+        m_Environment->Set("XDG_DATA_HOME", (*m_Home / "data").c_str());
+        m_Environment->Set("XDG_CACHE_HOME", (*m_Home / "cache").c_str());
+        m_Environment->Set("XDG_CONFIG_HOME", (*m_Home / "config").c_str());
+        m_Environment->Set("VURUZ_BUNDLE_PATH", (*m_Home / "bundle").c_str());
+        m_Environment->Set("VURUZ_LIBRARY_PATH", nullptr);
+        m_Environment->Set("VURUZ_CACHES_PATH", nullptr);
+        CreateFileSystem(kMemFile);
+    }
+    void TearDown() override
+    {
+        DestroyFileSystem();
+        delete m_Environment;
+        delete m_Home;
+    }
+
+private:
+    TemporaryFolder* m_Home = nullptr;
+    ScopedEnvironment* m_Environment = nullptr;
+};
+
+::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new FoundationTestEnvironment);
+} // namespace
