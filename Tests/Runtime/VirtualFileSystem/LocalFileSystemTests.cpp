@@ -1,3 +1,4 @@
+#include "Runtime/VirtualFileSystem/FileLockQuery.h"
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -252,9 +253,12 @@ TEST(LocalFileSystem, ExclusiveLockIsHeldAgainstASecondEntry)
     EXPECT_TRUE(second.IsLocked());
     FileEntry folderEntry(folder.Path().c_str());
     EXPECT_TRUE(folderEntry.IsLocked());
+    EXPECT_TRUE(IsFileLocked(path.c_str()));
+    EXPECT_TRUE(IsFileLocked(folder.Path().c_str())); // a folder is locked while a file inside it is
 
     EXPECT_TRUE(first.Lock(kFileLockUnlock, nullptr));
     EXPECT_FALSE(second.IsLocked());
+    EXPECT_FALSE(IsFileLocked(folder.Path().c_str()));
     EXPECT_FALSE(first.Lock(kFileLockUnlock, nullptr));
     EXPECT_EQ("busy", ReadTestFile(path));
     EXPECT_TRUE(second.Lock(kFileLockShared, nullptr));
