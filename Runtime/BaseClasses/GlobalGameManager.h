@@ -1,0 +1,15 @@
+#pragma once
+#include "Runtime/BaseClasses/GameManager.h"
+
+// A project-wide manager, loaded at start-up from "globalgamemanagers" into its slot.
+class GlobalGameManager : public GameManager
+{
+public:
+    GlobalGameManager(MemLabelId label, ObjectCreationMode mode);
+    ~GlobalGameManager() override;
+
+    const Vuruz::Type* GetType() const override;
+    static const Vuruz::Type* GetStaticType();
+    // Named after its class ("TimeManager").
+    const char* GetName() const override;
+};

@@ -1,0 +1,15 @@
+#pragma once
+#include "Runtime/BaseClasses/GameManager.h"
+
+// A per-scene manager; scene loading puts it into its slot.
+class LevelGameManager : public GameManager
+{
+public:
+    LevelGameManager(MemLabelId label, ObjectCreationMode mode);
+    ~LevelGameManager() override;
+
+    const Vuruz::Type* GetType() const override;
+    static const Vuruz::Type* GetStaticType();
+    // Named after its class ("RenderSettings").
+    const char* GetName() const override;
+};

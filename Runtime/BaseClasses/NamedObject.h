@@ -1,0 +1,20 @@
+#pragma once
+#include "Runtime/BaseClasses/ConstantString.h"
+#include "Runtime/BaseClasses/EditorExtension.h"
+
+// Base of every asset that carries a name (textures, meshes, materials, clips, fonts ...).
+class NamedObject : public EditorExtension
+{
+public:
+    NamedObject(MemLabelId label, ObjectCreationMode mode);
+    ~NamedObject() override;
+
+    const Vuruz::Type* GetType() const override;
+    static const Vuruz::Type* GetStaticType();
+    const char* GetName() const override;
+    // The text is copied under the object's own label, unless it equals the current name.
+    void SetName(const char* name) override;
+
+protected:
+    ConstantString m_Name;
+};
