@@ -130,6 +130,15 @@ void JobQueue::Shutdown(int32_t mode)
     delete[] m_Workers;
     m_Workers = nullptr;
 
+    // An entry nobody dequeued still holds its group, and the queue may free only its dummy: a group
+    // started elsewhere (by a waiter or a dependant) would otherwise never be recycled.
+    while (AtomicNode* groupNode = m_PendingQueue->Dequeue())
+    {
+        JobGroup* group = GroupOfGroupNode(groupNode);
+        group->groupNode = groupNode;
+        RemoveHeldFlag(group);
+    }
+
     ReleaseJobGroup(m_DefaultGroup);
     m_DefaultGroup = nullptr;
     DestroyAtomicQueue(m_PendingQueue, kMemThread);

@@ -50,7 +50,8 @@ TEST_F(JobQueueTest, WorkerCountFollowsProcessorCountAndIsClamped)
         EXPECT_TRUE(WaitUntil([&] { return WorkerNames("Job.Worker ") == expected; }))
             << c.processors << " processors, " << c.requested;
         DestroyJobQueue();
-        EXPECT_TRUE(WorkerNames("Job.Worker ").empty());
+        // A joined thread can linger in /proc for a moment after the join returns.
+        EXPECT_TRUE(WaitUntil([] { return WorkerNames("Job.Worker ").empty(); }));
     }
 }
 
