@@ -303,7 +303,7 @@ std::string LegacyDirectory()
         .Text("b.sharedAssets").U32(11).U32(1)
         .Text("c.resS").U32(12).U32(1)
         .Text("dir.x/file").U32(13).U32(1)
-        .Text("Library/unity default resources.").U32(14).U32(1)
+        .Text("Library/vuruz default resources.").U32(14).U32(1)
         .Str();
 }
 
@@ -329,7 +329,7 @@ TEST(ArchiveHeaderReader, LegacyRawArchiveReadsItsDirectoryFromTheFile)
         uint64_t offset;
         uint32_t flags;
     } expected[] = {{"level0", 0, 4},     {"a.assets", 10, 4},   {"b.sharedAssets", 11, 4},
-                    {"c.resS", 12, 0},    {"dir.x/file", 13, 4}, {"Library/unity default resources.", 14, 4}};
+                    {"c.resS", 12, 0},    {"dir.x/file", 13, 4}, {"Library/vuruz default resources.", 14, 4}};
     ASSERT_EQ(6u, contents.directory.size());
     for (size_t i = 0; i < 6; ++i)
     {
