@@ -1,24 +1,13 @@
 #include "Runtime/Math/SkinningKernels.h"
 #include <cstring>
 #include "Runtime/Math/Float4.h"
+#include "Runtime/Math/VertexChannels.h"
 
 using namespace math;
 
 namespace
 {
-enum Channels
-{
-    kP,
-    kPN,
-    kPNT
-};
-
-inline float LoadFloat(const uint8_t* p)
-{
-    float f;
-    std::memcpy(&f, p, sizeof(f));
-    return f;
-}
+typedef VertexChannels Channels;
 
 struct Blend
 {
