@@ -1,0 +1,7 @@
+#include "Runtime/BaseClasses/BehaviourManager.h"
+#include "Runtime/BaseClasses/Behaviour.h"
+
+void BehaviourManager::Update()
+{
+    CommonUpdate(&Behaviour::Update);
+}

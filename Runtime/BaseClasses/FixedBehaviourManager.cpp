@@ -1,0 +1,7 @@
+#include "Runtime/BaseClasses/FixedBehaviourManager.h"
+#include "Runtime/BaseClasses/Behaviour.h"
+
+void FixedBehaviourManager::Update()
+{
+    CommonUpdate(&Behaviour::FixedUpdate);
+}

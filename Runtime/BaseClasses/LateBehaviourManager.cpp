@@ -1,0 +1,7 @@
+#include "Runtime/BaseClasses/LateBehaviourManager.h"
+#include "Runtime/BaseClasses/Behaviour.h"
+
+void LateBehaviourManager::Update()
+{
+    CommonUpdate(&Behaviour::LateUpdate);
+}

@@ -1,0 +1,7 @@
+#include "Runtime/BaseClasses/UpdateManager.h"
+#include "Runtime/BaseClasses/Behaviour.h"
+
+void UpdateManager::Update()
+{
+    CommonUpdate(&Behaviour::Update);
+}
