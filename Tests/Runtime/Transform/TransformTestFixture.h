@@ -1,0 +1,44 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <cmath>
+#include <vector>
+#include "Runtime/Transform/Transform.h"
+#include "Runtime/Transform/TransformChangeDispatch.h"
+
+// The engine's classes numbered, the transform class initialised and four change systems
+// registered, one per kind that the setters mark: self-local, world-T, world-R and world-S.
+class TransformTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static TransformChangeDispatch& Dispatch() { return *GetTransformChangeDispatch(); }
+
+    // A transform without a game object, its staging values at the defaults.
+    Transform& NewTransform();
+    // A new transform appended as the last child of parent, linked as loading does (no hierarchy).
+    Transform& NewChild(Transform& parent);
+    // Builds the hierarchy of the tree and makes every system interested in every node.
+    void Awake(Transform& root);
+    static void SetAllInterested(TransformHierarchy& hierarchy);
+    static void ClearChanged(TransformHierarchy& hierarchy);
+
+    static TransformHierarchy& Hierarchy(Transform& t) { return *t.GetTransformHierarchyNoSync(); }
+    static uint64_t Bit(int32_t system) { return uint64_t(1) << system; }
+
+    int32_t m_SelfLocal = -1;
+    int32_t m_WorldT = -1;
+    int32_t m_WorldR = -1;
+    int32_t m_WorldS = -1;
+};
+
+::testing::AssertionResult HierarchyIsValid(const TransformHierarchy& hierarchy);
+
+inline bool Near(float a, float b, float epsilon = 1e-5f)
+{
+    return std::fabs(a - b) <= epsilon;
+}
+::testing::AssertionResult VectorNear(const Vector3f& actual, const Vector3f& expected, float epsilon = 1e-5f);
+::testing::AssertionResult QuaternionNear(const Quaternionf& actual, const Quaternionf& expected,
+                                          float epsilon = 1e-5f);
