@@ -1,0 +1,45 @@
+#include "Platform/VO2ROD/ClassBuilder.h"
+#include "Platform/VO2ROD/ClassDefinition.h"
+
+void ClassBuilder::Field(const char* name, const char* typeName, uint32_t offset, uint32_t flags)
+{
+    // Value types are described by their unboxed struct; their records use boxed offsets.
+    if ((m_Definition.kind & kClassKindValueType) != 0)
+        offset += static_cast<uint32_t>(kScriptingObjectHeaderSize);
+    m_Fields.push_back({name, typeName, offset, flags & ~static_cast<uint32_t>(kFieldAttrStatic)});
+    m_FieldAttributes.emplace_back();
+}
+
+void ClassBuilder::StaticField(const char* name, const char* typeName, uint32_t offset, uint32_t storageSize,
+                               uint32_t flags)
+{
+    m_Fields.push_back({name, typeName, offset, flags | kFieldAttrStatic});
+    m_FieldAttributes.emplace_back();
+    if (storageSize > m_StaticFieldsSize)
+        m_StaticFieldsSize = storageSize;
+}
+
+void ClassBuilder::Method(const char* name, const char* returnTypeName, const char* parameterTypeNames,
+                          uint32_t flags, void* nativeFunction, ScriptingInvoker invoker)
+{
+    m_Methods.push_back({name, returnTypeName, parameterTypeNames, flags, nativeFunction, invoker});
+    m_MethodAttributes.emplace_back();
+}
+
+void ClassBuilder::FieldAttribute(const char* fullName)
+{
+    if (!m_FieldAttributes.empty())
+        m_FieldAttributes.back().push_back(fullName);
+}
+
+void ClassBuilder::MethodAttribute(const char* fullName)
+{
+    if (!m_MethodAttributes.empty())
+        m_MethodAttributes.back().push_back(fullName);
+}
+
+void ClassBuilder::GenericInstance(const char* definitionName, const char* argumentNames)
+{
+    m_GenericDefinitionName = definitionName;
+    m_GenericArgumentNames = argumentNames;
+}

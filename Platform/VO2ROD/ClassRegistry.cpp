@@ -1,0 +1,604 @@
+#include "Platform/VO2ROD/ClassRegistry.h"
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <gc/gc.h>
+#include "Platform/VO2ROD/ClassBuilder.h"
+#include "Platform/VO2ROD/CorlibTypes.h"
+#include "Platform/VO2ROD/ScriptingClass.h"
+#include "Platform/VO2ROD/ScriptingImage.h"
+#include "Runtime/Utilities/CRC32.h"
+
+const char* const kCorlibImageName = "mscorlib.dll";
+
+static ScriptingClassDefinition* s_FirstDefinition = nullptr;
+
+ClassRegistrar::ClassRegistrar(ScriptingClassDefinition& definition)
+{
+    definition.next = s_FirstDefinition;
+    s_FirstDefinition = &definition;
+}
+
+ScriptingClassDefinition* GetFirstClassDefinition()
+{
+    return s_FirstDefinition;
+}
+
+ClassRegistry& ClassRegistry::Get()
+{
+    // Never destroyed: threads still running at process exit may use it.
+    static ClassRegistry& registry = *new ClassRegistry();
+    return registry;
+}
+
+static std::string AssemblyNameOf(const std::string& fileName)
+{
+    size_t dot = fileName.rfind('.');
+    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+static std::vector<std::string> SplitList(const char* text)
+{
+    std::vector<std::string> items;
+    if (text == nullptr)
+        return items;
+    // Generic arguments keep their own commas: split only at depth 0.
+    std::string current;
+    int depth = 0;
+    for (const char* p = text; *p != '\0'; ++p)
+    {
+        if (*p == '<' || *p == '[')
+            ++depth;
+        else if (*p == '>' || *p == ']')
+            --depth;
+        if (*p == ',' && depth == 0)
+        {
+            items.push_back(current);
+            current.clear();
+        }
+        else
+            current += *p;
+    }
+    if (!current.empty() || !items.empty())
+        items.push_back(current);
+    return items;
+}
+
+static ScriptingTypeKind ByvalKindOf(const ScriptingClass* klass, uint8_t primitiveKind)
+{
+    if (primitiveKind != 0)
+        return static_cast<ScriptingTypeKind>(primitiveKind);
+    if (klass->definition == VO2ROD_DEF(System_String))
+        return kTypeKindString;
+    if (klass->definition == VO2ROD_DEF(System_Object))
+        return kTypeKindObject;
+    if ((klass->kind & kClassKindInflated) != 0)
+        return kTypeKindGenericInst;
+    return klass->IsValueType() ? kTypeKindValueType : kTypeKindClass;
+}
+
+static void InitTypes(ScriptingClass* klass, ScriptingTypeKind kind)
+{
+    klass->byvalType = {klass, kind, false, 0};
+    klass->byrefType = {klass, kind, true, 0};
+    klass->outType = {klass, kind, true, kParamAttrOut};
+}
+
+bool ClassRegistry::Link(std::string& error)
+{
+    if (!m_LinkAttempted)
+    {
+        m_LinkAttempted = true;
+        m_Linked = LinkAll(m_LinkError);
+    }
+    error = m_LinkError;
+    return m_Linked;
+}
+
+bool ClassRegistry::LinkAll(std::string& error)
+{
+    // Registration runs in reverse link order; restore a stable order per image.
+    std::vector<ScriptingClassDefinition*> definitions;
+    for (ScriptingClassDefinition* d = s_FirstDefinition; d != nullptr; d = d->next)
+        definitions.push_back(d);
+    std::reverse(definitions.begin(), definitions.end());
+
+    for (ScriptingClassDefinition* definition : definitions)
+    {
+        ScriptingClass* klass = new ScriptingClass();
+        klass->definition = definition;
+        klass->image = FindImage(definition->imageName);
+        if (klass->image == nullptr)
+        {
+            ScriptingImage* image = new ScriptingImage();
+            image->name = definition->imageName;
+            image->assemblyName = AssemblyNameOf(image->name);
+            image->checksum = 0;
+            image->loaded = false;
+            m_Images.push_back(image);
+            if (image->name == kCorlibImageName)
+                m_Corlib = image;
+            klass->image = image;
+        }
+        klass->image->classes.push_back(klass);
+        klass->namespaze = definition->namespaze;
+        klass->name = definition->name;
+        klass->flags = definition->flags;
+        klass->kind = definition->kind;
+        if (klass->IsValueType())
+        {
+            klass->nativeSize = definition->structSize;
+            klass->instanceSize = definition->structSize + static_cast<uint32_t>(kScriptingObjectHeaderSize);
+        }
+        else
+        {
+            klass->nativeSize = sizeof(void*);
+            klass->instanceSize = definition->structSize;
+        }
+        definition->klass = klass;
+        m_Classes.push_back(klass);
+    }
+
+    std::vector<ClassBuilder> builders;
+    builders.reserve(definitions.size());
+    for (ScriptingClassDefinition* definition : definitions)
+    {
+        builders.emplace_back(*definition);
+        definition->describe(builders.back());
+    }
+
+    // Names first: type texts can only be resolved once every full name is known.
+    for (size_t i = 0; i < m_Classes.size(); ++i)
+    {
+        ScriptingClass* klass = m_Classes[i];
+        const ClassBuilder& builder = builders[i];
+        klass->parent = definitions[i]->parent != nullptr ? definitions[i]->parent->klass : nullptr;
+        klass->declaringType = builder.m_DeclaringType != nullptr ? builder.m_DeclaringType->klass : nullptr;
+        if (klass->declaringType != nullptr)
+            klass->declaringType->nestedTypes.push_back(klass);
+        if (builder.m_PrimitiveKind != 0)
+            klass->kind |= kClassKindPrimitive;
+        if (builder.m_GenericDefinition)
+            klass->kind |= kClassKindGenericDefinition;
+        if (builder.m_GenericDefinitionName != nullptr)
+        {
+            klass->kind |= kClassKindInflated;
+            klass->genericDefinitionName = builder.m_GenericDefinitionName;
+        }
+        klass->classConstructor = builder.m_ClassConstructor;
+        klass->staticFieldsSize = builder.m_StaticFieldsSize;
+        InitTypes(klass, ByvalKindOf(klass, builder.m_PrimitiveKind));
+    }
+    for (size_t i = 0; i < m_Classes.size(); ++i)
+    {
+        ScriptingClass* klass = m_Classes[i];
+        std::string path = klass->name;
+        const ScriptingClass* top = klass;
+        for (ScriptingClass* outer = klass->declaringType; outer != nullptr; outer = outer->declaringType)
+        {
+            path = outer->name + "/" + path;
+            top = outer;
+        }
+        klass->fullName = top->namespaze.empty() ? path : top->namespaze + "." + path;
+        if ((klass->kind & kClassKindInflated) != 0 && builders[i].m_GenericArgumentNames != nullptr)
+            klass->fullName += std::string("<") + builders[i].m_GenericArgumentNames + ">";
+        // An instance is found by its full name with arguments; its bare name is the definition's.
+        if ((klass->kind & kClassKindInflated) != 0)
+            continue;
+        std::string key = top->namespaze + '\0' + path;
+        m_ByName.emplace(std::make_pair(klass->image, key), klass);
+    }
+    for (int pass = 0; pass < 2; ++pass)
+        for (ScriptingClass* klass : m_Classes)
+            if ((klass->image == m_Corlib) == (pass == 0))
+                m_ByFullName.emplace(klass->fullName, klass);
+
+    auto resolve = [&](const char* text, const ScriptingClass* owner, const char* what) -> const ScriptingType* {
+        const ScriptingType* type = ParseType(text != nullptr ? text : "", owner);
+        if (type == nullptr && error.empty())
+            error = std::string("unknown type '") + (text != nullptr ? text : "") + "' in " + what + " of " + owner->fullName;
+        return type;
+    };
+    auto resolveClass = [&](const std::string& name, const ScriptingClass* owner) -> ScriptingClass* {
+        ScriptingClass* found = FindClassByFullName(name);
+        if (found == nullptr && error.empty())
+            error = "unknown class '" + name + "' named by " + owner->fullName;
+        return found;
+    };
+
+    for (size_t i = 0; i < m_Classes.size(); ++i)
+    {
+        ScriptingClass* klass = m_Classes[i];
+        const ClassBuilder& builder = builders[i];
+        for (const std::string& name : SplitList(builder.m_GenericArgumentNames))
+            klass->genericArguments.push_back(resolveClass(name, klass));
+        if ((klass->kind & kClassKindInflated) != 0)
+            klass->genericDefinition = FindClassByFullName(
+                klass->namespaze.empty() ? klass->genericDefinitionName : klass->namespaze + "." + klass->genericDefinitionName);
+        klass->fields.reserve(builder.m_Fields.size());
+        for (size_t f = 0; f < builder.m_Fields.size(); ++f)
+        {
+            const ClassBuilder::FieldEntry& entry = builder.m_Fields[f];
+            ScriptingField field;
+            field.name = entry.name;
+            field.type = resolve(entry.typeName, klass, entry.name);
+            field.parent = klass;
+            field.offset = entry.offset;
+            field.flags = entry.flags;
+            for (const char* attribute : builder.m_FieldAttributes[f])
+                field.attributes.push_back(resolveClass(attribute, klass));
+            klass->fields.push_back(field);
+        }
+        klass->methods.reserve(builder.m_Methods.size());
+        for (size_t m = 0; m < builder.m_Methods.size(); ++m)
+        {
+            const ClassBuilder::MethodEntry& entry = builder.m_Methods[m];
+            ScriptingMethod method;
+            method.name = entry.name;
+            method.klass = klass;
+            method.returnType = resolve(entry.returnTypeName, klass, entry.name);
+            for (const std::string& parameter : SplitList(entry.parameterTypeNames))
+                method.parameters.push_back(resolve(parameter.c_str(), klass, entry.name));
+            method.flags = entry.flags;
+            method.nativeFunction = entry.nativeFunction;
+            method.invoker = entry.invoker;
+            method.slot = -1;
+            for (const char* attribute : builder.m_MethodAttributes[m])
+                method.attributes.push_back(resolveClass(attribute, klass));
+            klass->methods.push_back(method);
+        }
+        for (const char* name : builder.m_Interfaces)
+            klass->interfaces.push_back(resolveClass(name, klass));
+        for (const char* name : builder.m_Attributes)
+            klass->attributes.push_back(resolveClass(name, klass));
+        if (builder.m_EnumUnderlying != nullptr)
+        {
+            klass->elementClass = resolveClass(builder.m_EnumUnderlying, klass);
+            if (klass->elementClass != nullptr)
+                InitTypes(klass, klass->elementClass->byvalType.kind);
+        }
+    }
+    if (!error.empty())
+        return false;
+
+    std::vector<ScriptingClass*> done;
+    for (ScriptingClass* klass : m_Classes)
+        BuildMethodTable(klass, done);
+
+    std::vector<int> state(m_Classes.size(), 0);
+    for (size_t i = 0; i < m_Classes.size(); ++i)
+        ComputeHasReferences(m_Classes[i], state, i);
+
+    const ScriptingMethod* objectFinalize = nullptr;
+    if (ScriptingClass* object = VO2ROD_CLASS(System_Object))
+        objectFinalize = object->FindMethod("Finalize", 0);
+    for (ScriptingClass* klass : m_Classes)
+    {
+        if (objectFinalize != nullptr && objectFinalize->slot >= 0 &&
+            static_cast<size_t>(objectFinalize->slot) < klass->vtable.size())
+            klass->hasFinalizer = klass->vtable[objectFinalize->slot] != objectFinalize && !klass->IsValueType();
+        klass->elementSize = klass->IsValueType() ? klass->nativeSize : static_cast<uint32_t>(sizeof(void*));
+    }
+    RefreshArrayClasses();
+    ComputeChecksums();
+    return true;
+}
+
+// Array classes named by field and parameter types are made before System.Array has its method
+// table and before element classes know whether they hold references.
+void ClassRegistry::RefreshArrayClasses()
+{
+    std::lock_guard<std::mutex> lock(m_ArrayClassesMutex);
+    ScriptingClass* arrayBase = VO2ROD_CLASS(System_Array);
+    for (auto& entry : m_ArrayClasses)
+    {
+        ScriptingClass* array = entry.second;
+        ScriptingClass* element = array->elementClass;
+        array->hasReferences = !element->IsValueType() || element->hasReferences;
+        array->elementSize = element->IsValueType() ? element->nativeSize : static_cast<uint32_t>(sizeof(void*));
+        if (arrayBase != nullptr)
+        {
+            array->vtable = arrayBase->vtable;
+            array->interfaceOffsets = arrayBase->interfaceOffsets;
+        }
+    }
+}
+
+static bool SameSignature(const ScriptingMethod* a, const ScriptingMethod* b)
+{
+    return std::strcmp(a->name, b->name) == 0 && a->parameters == b->parameters;
+}
+
+void ClassRegistry::BuildMethodTable(ScriptingClass* klass, std::vector<ScriptingClass*>& done)
+{
+    if (std::find(done.begin(), done.end(), klass) != done.end())
+        return;
+    done.push_back(klass);
+    if (klass->parent != nullptr)
+    {
+        BuildMethodTable(klass->parent, done);
+        klass->vtable = klass->parent->vtable;
+        klass->interfaceOffsets = klass->parent->interfaceOffsets;
+    }
+    for (ScriptingClass* interface : klass->interfaces)
+        BuildMethodTable(interface, done);
+
+    if (!klass->IsInterface())
+    {
+        for (ScriptingMethod& method : klass->methods)
+        {
+            if ((method.flags & kMethodAttrVirtual) == 0)
+                continue;
+            if ((method.flags & kMethodAttrNewSlot) == 0)
+            {
+                for (size_t slot = 0; slot < klass->vtable.size(); ++slot)
+                {
+                    if (SameSignature(klass->vtable[slot], &method))
+                    {
+                        method.slot = static_cast<int32_t>(slot);
+                        klass->vtable[slot] = &method;
+                        break;
+                    }
+                }
+            }
+            if (method.slot < 0)
+            {
+                method.slot = static_cast<int32_t>(klass->vtable.size());
+                klass->vtable.push_back(&method);
+            }
+        }
+        // Inherited interface slots follow the class's own overrides.
+        for (const ScriptingInterfaceOffset& offset : klass->interfaceOffsets)
+        {
+            for (size_t i = 0; i < offset.interface->methods.size(); ++i)
+            {
+                const ScriptingMethod* current = klass->vtable[offset.firstSlot + i];
+                if (current->slot >= 0 && static_cast<uint32_t>(current->slot) != offset.firstSlot + i)
+                    klass->vtable[offset.firstSlot + i] = klass->vtable[current->slot];
+            }
+        }
+    }
+    else
+    {
+        // An interface method's slot is its index; a class's offset for the interface adds to it.
+        for (size_t i = 0; i < klass->methods.size(); ++i)
+            klass->methods[i].slot = static_cast<int32_t>(i);
+    }
+
+    // Interfaces: the declared ones and the ones they extend.
+    std::vector<ScriptingClass*> all;
+    std::vector<ScriptingClass*> pending(klass->interfaces.begin(), klass->interfaces.end());
+    while (!pending.empty())
+    {
+        ScriptingClass* interface = pending.back();
+        pending.pop_back();
+        if (std::find(all.begin(), all.end(), interface) != all.end())
+            continue;
+        all.push_back(interface);
+        pending.insert(pending.end(), interface->interfaces.begin(), interface->interfaces.end());
+    }
+    if (klass->IsInterface())
+        return;
+    for (ScriptingClass* interface : all)
+    {
+        auto existing = std::find_if(klass->interfaceOffsets.begin(), klass->interfaceOffsets.end(),
+                                     [&](const ScriptingInterfaceOffset& o) { return o.interface == interface; });
+        uint32_t first = static_cast<uint32_t>(klass->vtable.size());
+        if (existing != klass->interfaceOffsets.end())
+            first = existing->firstSlot;
+        else
+            klass->interfaceOffsets.push_back({interface, first});
+        for (size_t i = 0; i < interface->methods.size(); ++i)
+        {
+            const ScriptingMethod* declared = &interface->methods[i];
+            const ScriptingMethod* implementation = declared;
+            std::string explicitName = interface->fullName + "." + declared->name;
+            for (const ScriptingMethod& method : klass->methods)
+            {
+                if (explicitName == method.name && method.parameters == declared->parameters)
+                    implementation = &method;
+            }
+            if (implementation == declared)
+            {
+                for (size_t slot = klass->vtable.size(); slot > 0; --slot)
+                {
+                    if (slot - 1 >= first && slot - 1 < first + interface->methods.size())
+                        continue;
+                    if (SameSignature(klass->vtable[slot - 1], declared))
+                    {
+                        implementation = klass->vtable[slot - 1];
+                        break;
+                    }
+                }
+            }
+            if (first + i < klass->vtable.size())
+                klass->vtable[first + i] = implementation;
+            else
+                klass->vtable.push_back(implementation);
+        }
+    }
+}
+
+bool ClassRegistry::ComputeHasReferences(ScriptingClass* klass, std::vector<int>& state, size_t index)
+{
+    if (state[index] != 0)
+        return klass->hasReferences;
+    state[index] = 1;
+    bool references = false;
+    if (klass->parent != nullptr)
+    {
+        size_t parentIndex = std::find(m_Classes.begin(), m_Classes.end(), klass->parent) - m_Classes.begin();
+        references = ComputeHasReferences(klass->parent, state, parentIndex);
+    }
+    for (const ScriptingField& field : klass->fields)
+    {
+        if ((field.flags & kFieldAttrStatic) != 0 || field.type->byref)
+            continue;
+        ScriptingClass* fieldClass = field.type->klass;
+        if (!fieldClass->IsValueType())
+            references = true;
+        else if (fieldClass != klass)
+        {
+            size_t fieldIndex = std::find(m_Classes.begin(), m_Classes.end(), fieldClass) - m_Classes.begin();
+            if (fieldIndex < m_Classes.size() && ComputeHasReferences(fieldClass, state, fieldIndex))
+                references = true;
+        }
+    }
+    klass->hasReferences = references;
+    state[index] = 2;
+    return references;
+}
+
+static void CrcText(uint32_t& crc, const std::string& text)
+{
+    crc = Crc32Raw(crc, text.c_str(), text.size() + 1);
+}
+
+static void CrcWord(uint32_t& crc, uint32_t value)
+{
+    uint8_t bytes[4] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16), uint8_t(value >> 24)};
+    crc = Crc32Raw(crc, bytes, 4);
+}
+
+void ClassRegistry::ComputeChecksums()
+{
+    for (ScriptingImage* image : m_Images)
+    {
+        std::vector<ScriptingClass*> classes = image->classes;
+        std::sort(classes.begin(), classes.end(),
+                  [](const ScriptingClass* a, const ScriptingClass* b) { return a->fullName < b->fullName; });
+        uint32_t crc = Crc32Begin();
+        for (const ScriptingClass* klass : classes)
+        {
+            CrcText(crc, klass->fullName);
+            CrcWord(crc, klass->flags);
+            CrcWord(crc, klass->instanceSize);
+            CrcWord(crc, static_cast<uint32_t>(klass->fields.size()));
+            for (const ScriptingField& field : klass->fields)
+            {
+                CrcText(crc, field.name);
+                CrcText(crc, field.type->klass->fullName);
+                CrcWord(crc, field.offset);
+            }
+            CrcWord(crc, static_cast<uint32_t>(klass->methods.size()));
+            for (const ScriptingMethod& method : klass->methods)
+            {
+                CrcText(crc, method.name);
+                CrcWord(crc, static_cast<uint32_t>(method.parameters.size()));
+                for (const ScriptingType* parameter : method.parameters)
+                    CrcText(crc, parameter->klass->fullName);
+            }
+        }
+        image->checksum = Crc32End(crc);
+    }
+}
+
+void ClassRegistry::AllocateStaticStorage()
+{
+    for (ScriptingClass* klass : m_Classes)
+    {
+        if (klass->staticFieldsSize != 0 && klass->staticFields == nullptr)
+            klass->staticFields = GC_MALLOC_UNCOLLECTABLE(klass->staticFieldsSize);
+    }
+}
+
+ScriptingImage* ClassRegistry::FindImage(const char* fileName) const
+{
+    if (fileName == nullptr)
+        return nullptr;
+    for (ScriptingImage* image : m_Images)
+        if (image->name == fileName)
+            return image;
+    return nullptr;
+}
+
+ScriptingClass* ClassRegistry::FindClass(const ScriptingImage* image, const char* namespaze, const char* name) const
+{
+    if (image == nullptr || namespaze == nullptr || name == nullptr)
+        return nullptr;
+    auto it = m_ByName.find(std::make_pair(image, std::string(namespaze) + '\0' + name));
+    return it != m_ByName.end() ? it->second : nullptr;
+}
+
+ScriptingClass* ClassRegistry::FindClassByFullName(const std::string& fullName) const
+{
+    auto it = m_ByFullName.find(fullName);
+    return it != m_ByFullName.end() ? it->second : nullptr;
+}
+
+const ScriptingType* ClassRegistry::ParseType(const std::string& text, const ScriptingClass* owner) const
+{
+    std::string name = text;
+    bool out = false;
+    if (name.compare(0, 4, "out ") == 0)
+    {
+        out = true;
+        name.erase(0, 4);
+    }
+    bool byref = !name.empty() && name.back() == '&';
+    if (byref)
+        name.pop_back();
+    uint32_t rank = 0;
+    if (name.size() > 2 && name.back() == ']')
+    {
+        size_t open = name.rfind('[');
+        if (open == std::string::npos)
+            return nullptr;
+        rank = static_cast<uint32_t>(name.size() - open - 1);
+        if (name.find_first_not_of(',', open + 1) != name.size() - 1)
+            return nullptr;
+        name.erase(open);
+    }
+    ScriptingClass* klass = nullptr;
+    if (name.size() > 1 && name[0] == '!' && owner != nullptr)
+    {
+        size_t index = static_cast<size_t>(std::strtoul(name.c_str() + 1, nullptr, 10));
+        if (index < owner->genericArguments.size())
+            klass = owner->genericArguments[index];
+    }
+    else
+        klass = FindClassByFullName(name);
+    if (klass == nullptr)
+        return nullptr;
+    if (rank != 0)
+        klass = const_cast<ClassRegistry*>(this)->GetArrayClass(klass, rank);
+    if (out)
+        return &klass->outType;
+    return byref ? &klass->byrefType : &klass->byvalType;
+}
+
+ScriptingClass* ClassRegistry::GetArrayClass(ScriptingClass* elementClass, uint32_t rank)
+{
+    if (elementClass == nullptr || rank == 0)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(m_ArrayClassesMutex);
+    auto key = std::make_pair(elementClass, rank);
+    auto it = m_ArrayClasses.find(key);
+    if (it != m_ArrayClasses.end())
+        return it->second;
+
+    ScriptingClass* array = new ScriptingClass();
+    ScriptingClass* arrayBase = VO2ROD_CLASS(System_Array);
+    array->image = elementClass->image;
+    array->namespaze = elementClass->namespaze;
+    std::string suffix = "[" + std::string(rank - 1, ',') + "]";
+    array->name = elementClass->name + suffix;
+    array->fullName = elementClass->fullName + suffix;
+    array->parent = arrayBase;
+    array->flags = kTypeAttrPublic | kTypeAttrSealed | kTypeAttrSerializable;
+    array->kind = kClassKindArray;
+    array->instanceSize = static_cast<uint32_t>(kScriptingArrayHeaderSize);
+    array->nativeSize = sizeof(void*);
+    array->elementClass = elementClass;
+    array->rank = rank;
+    array->elementSize = elementClass->IsValueType() ? elementClass->nativeSize : static_cast<uint32_t>(sizeof(void*));
+    array->hasReferences = !elementClass->IsValueType() || elementClass->hasReferences;
+    if (arrayBase != nullptr)
+    {
+        array->vtable = arrayBase->vtable;
+        array->interfaceOffsets = arrayBase->interfaceOffsets;
+    }
+    InitTypes(array, rank == 1 ? kTypeKindSZArray : kTypeKindArray);
+    m_ArrayClasses.emplace(key, array);
+    return array;
+}

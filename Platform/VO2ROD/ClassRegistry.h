@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ScriptingClass;
+struct ScriptingImage;
+struct ScriptingType;
+
+// Owns every class record and image. Link builds them once from the compiled-in definitions; after
+// that the records never move and are only read, except for array classes made on demand.
+class ClassRegistry
+{
+public:
+    static ClassRegistry& Get();
+
+    // Builds the records; false with a reason when a definition names a type that does not exist.
+    // Later calls return the first result.
+    bool Link(std::string& error);
+    bool IsLinked() const { return m_Linked; }
+
+    // Static field storage comes from the collector, so it waits for the collector's start-up.
+    void AllocateStaticStorage();
+
+    const std::vector<ScriptingImage*>& GetImages() const { return m_Images; }
+    ScriptingImage* FindImage(const char* fileName) const;
+    ScriptingImage* GetCorlib() const { return m_Corlib; }
+    ScriptingClass* FindClass(const ScriptingImage* image, const char* namespaze, const char* name) const;
+    // "NS.Outer/Inner"; the core library is searched first, then the images in registration order.
+    ScriptingClass* FindClassByFullName(const std::string& fullName) const;
+    // A parameter or field type text: a full name, optionally "out " before it, "&" or "[]" after it.
+    // "!0", "!1" ... name the generic arguments of the owner, a generic instance.
+    const ScriptingType* ParseType(const std::string& text, const ScriptingClass* owner = nullptr) const;
+    ScriptingClass* GetArrayClass(ScriptingClass* elementClass, uint32_t rank);
+
+private:
+    ClassRegistry() = default;
+    bool LinkAll(std::string& error);
+    void BuildMethodTable(ScriptingClass* klass, std::vector<ScriptingClass*>& done);
+    bool ComputeHasReferences(ScriptingClass* klass, std::vector<int>& state, size_t index);
+    void ComputeChecksums();
+    void RefreshArrayClasses();
+
+    bool m_Linked = false;
+    bool m_LinkAttempted = false;
+    std::string m_LinkError;
+    std::vector<ScriptingImage*> m_Images;
+    std::vector<ScriptingClass*> m_Classes;
+    ScriptingImage* m_Corlib = nullptr;
+    // Image-local "namespace\0name" keys.
+    std::map<std::pair<const ScriptingImage*, std::string>, ScriptingClass*> m_ByName;
+    // Full names; a core library class wins over a same-named one elsewhere.
+    std::map<std::string, ScriptingClass*> m_ByFullName;
+    std::map<std::pair<ScriptingClass*, uint32_t>, ScriptingClass*> m_ArrayClasses;
+    std::mutex m_ArrayClassesMutex;
+};
+
+extern const char* const kCorlibImageName;

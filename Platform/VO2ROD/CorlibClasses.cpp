@@ -1,0 +1,222 @@
+#include <string>
+#include "Platform/VO2ROD/CorlibTypes.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
+
+#define VO2ROD_CORLIB "mscorlib.dll"
+
+namespace
+{
+void Object_ctor(System_Object*)
+{
+}
+
+// Overrides mark a class for finalization; System.Object's own Finalize does nothing.
+void Object_Finalize(System_Object*)
+{
+}
+
+ScriptingObject* Object_GetType(System_Object* self)
+{
+    return scripting_class_get_type_object(self->header.klass);
+}
+
+void Exception_ctor(System_Exception*)
+{
+}
+
+void Exception_ctor_message(System_Exception* self, ScriptingString* message)
+{
+    self->_message = message;
+}
+
+ScriptingString* Exception_get_Message(System_Exception* self)
+{
+    if (self->_message != nullptr)
+        return self->_message;
+    std::string text = "Exception of type '" + self->header.klass->fullName + "' was thrown.";
+    return scripting_string_new_len(text.data(), text.size());
+}
+
+ScriptingString* Exception_get_StackTrace(System_Exception* self)
+{
+    return self->_stackTraceString;
+}
+
+System_Exception* Exception_get_InnerException(System_Exception* self)
+{
+    return self->_innerException;
+}
+
+ScriptingString* ArgumentException_get_ParamName(System_ArgumentException* self)
+{
+    return self->m_paramName;
+}
+
+ScriptingObject* Type_GetTypeFromHandle(intptr_t handle)
+{
+    const ScriptingType* type = reinterpret_cast<const ScriptingType*>(handle);
+    return type != nullptr ? scripting_class_get_type_object(type->klass) : nullptr;
+}
+} // namespace
+
+VO2ROD_CLASS_BEGIN(System_Object, VO2ROD_CORLIB, "System", "Object", nullptr, kTypeAttrPublic | kTypeAttrSerializable)
+    VO2ROD_METHOD(".ctor", Object_ctor, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
+    VO2ROD_METHOD("Finalize", Object_Finalize, "System.Void", "", kMethodAttrFamily | kMethodAttrVirtual);
+    VO2ROD_METHOD("GetType", Object_GetType, "System.Type", "", kMethodAttrPublic);
+VO2ROD_CLASS_END()
+
+VO2ROD_DEFINE_CLASS_(System_ValueType, System_Object, VO2ROD_CORLIB, "System", "ValueType", VO2ROD_DEF(System_Object),
+                     kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSerializable, 0u,
+                     static_cast<uint32_t>(sizeof(System_Object)))
+VO2ROD_CLASS_END()
+
+VO2ROD_DEFINE_CLASS_(System_Enum, System_Object, VO2ROD_CORLIB, "System", "Enum", VO2ROD_DEF(System_ValueType),
+                     kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSerializable, 0u,
+                     static_cast<uint32_t>(sizeof(System_Object)))
+VO2ROD_CLASS_END()
+
+namespace
+{
+struct System_Void
+{
+    uint8_t unused;
+};
+} // namespace
+
+VO2ROD_VALUETYPE_BEGIN(System_Void, VO2ROD_CORLIB, "System", "Void", kTypeAttrPublic)
+    builder.PrimitiveKind(kTypeKindVoid);
+VO2ROD_CLASS_END()
+
+#define VO2ROD_PRIMITIVE(S, name, kind)                                        \
+    VO2ROD_VALUETYPE_BEGIN(S, VO2ROD_CORLIB, "System", name, kTypeAttrPublic | kTypeAttrSerializable) \
+        builder.PrimitiveKind(kind);                                           \
+        VO2ROD_FIELD(m_value, "System." name, kFieldAttrPrivate);              \
+    VO2ROD_CLASS_END()
+
+VO2ROD_PRIMITIVE(System_Boolean, "Boolean", kTypeKindBoolean)
+VO2ROD_PRIMITIVE(System_Char, "Char", kTypeKindChar)
+VO2ROD_PRIMITIVE(System_SByte, "SByte", kTypeKindI1)
+VO2ROD_PRIMITIVE(System_Byte, "Byte", kTypeKindU1)
+VO2ROD_PRIMITIVE(System_Int16, "Int16", kTypeKindI2)
+VO2ROD_PRIMITIVE(System_UInt16, "UInt16", kTypeKindU2)
+VO2ROD_PRIMITIVE(System_Int32, "Int32", kTypeKindI4)
+VO2ROD_PRIMITIVE(System_UInt32, "UInt32", kTypeKindU4)
+VO2ROD_PRIMITIVE(System_Int64, "Int64", kTypeKindI8)
+VO2ROD_PRIMITIVE(System_UInt64, "UInt64", kTypeKindU8)
+VO2ROD_PRIMITIVE(System_Single, "Single", kTypeKindR4)
+VO2ROD_PRIMITIVE(System_Double, "Double", kTypeKindR8)
+VO2ROD_PRIMITIVE(System_IntPtr, "IntPtr", kTypeKindI)
+VO2ROD_PRIMITIVE(System_UIntPtr, "UIntPtr", kTypeKindU)
+
+VO2ROD_DEFINE_CLASS_(System_String, ScriptingString, VO2ROD_CORLIB, "System", "String", VO2ROD_DEF(System_Object),
+                     kTypeAttrPublic | kTypeAttrSealed | kTypeAttrSerializable, 0u,
+                     static_cast<uint32_t>(sizeof(ScriptingString)))
+    builder.Field("m_stringLength", "System.Int32", static_cast<uint32_t>(offsetof(ScriptingString, length)),
+                  kFieldAttrPrivate);
+    builder.Field("m_firstChar", "System.Char", static_cast<uint32_t>(offsetof(ScriptingString, firstChar)),
+                  kFieldAttrPrivate);
+VO2ROD_CLASS_END()
+
+VO2ROD_DEFINE_CLASS_(System_Array, ScriptingArray, VO2ROD_CORLIB, "System", "Array", VO2ROD_DEF(System_Object),
+                     kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSerializable, 0u,
+                     static_cast<uint32_t>(sizeof(ScriptingArray)))
+VO2ROD_CLASS_END()
+
+VO2ROD_DEFINE_CLASS_(System_Attribute, System_Object, VO2ROD_CORLIB, "System", "Attribute", VO2ROD_DEF(System_Object),
+                     kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSerializable, 0u,
+                     static_cast<uint32_t>(sizeof(System_Object)))
+VO2ROD_CLASS_END()
+
+namespace
+{
+struct System_SerializableAttribute
+{
+    System_Object base;
+};
+} // namespace
+
+VO2ROD_CLASS_BEGIN(System_SerializableAttribute, VO2ROD_CORLIB, "System", "SerializableAttribute",
+                   VO2ROD_DEF(System_Attribute), kTypeAttrPublic | kTypeAttrSealed)
+VO2ROD_CLASS_END()
+
+VO2ROD_CLASS_BEGIN(System_Type, VO2ROD_CORLIB, "System", "Type", VO2ROD_DEF(System_Object),
+                   kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSerializable)
+    VO2ROD_METHOD("GetTypeFromHandle", Type_GetTypeFromHandle, "System.Type", "System.IntPtr",
+                  kMethodAttrPublic | kMethodAttrStatic);
+VO2ROD_CLASS_END()
+
+VO2ROD_CLASS_BEGIN(System_RuntimeType, VO2ROD_CORLIB, "System", "RuntimeType", VO2ROD_DEF(System_Type),
+                   kTypeAttrNotPublic | kTypeAttrSealed | kTypeAttrSerializable)
+    VO2ROD_FIELD(_impl, "System.IntPtr", kFieldAttrPrivate);
+VO2ROD_CLASS_END()
+
+VO2ROD_CLASS_BEGIN(System_Exception, VO2ROD_CORLIB, "System", "Exception", VO2ROD_DEF(System_Object),
+                   kTypeAttrPublic | kTypeAttrSerializable)
+    VO2ROD_FIELD(_className, "System.String", kFieldAttrPrivate);
+    VO2ROD_FIELD(_message, "System.String", kFieldAttrPrivate);
+    VO2ROD_FIELD(_innerException, "System.Exception", kFieldAttrPrivate);
+    VO2ROD_FIELD(_stackTraceString, "System.String", kFieldAttrPrivate);
+    VO2ROD_FIELD(_source, "System.String", kFieldAttrPrivate);
+    VO2ROD_FIELD(_HResult, "System.Int32", kFieldAttrPrivate);
+    VO2ROD_METHOD(".ctor", Exception_ctor, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
+    VO2ROD_METHOD(".ctor", Exception_ctor_message, "System.Void", "System.String",
+                  kMethodAttrPublic | kMethodAttrSpecialName);
+    VO2ROD_METHOD("get_Message", Exception_get_Message, "System.String", "", kMethodAttrPublic | kMethodAttrVirtual);
+    VO2ROD_METHOD("get_StackTrace", Exception_get_StackTrace, "System.String", "",
+                  kMethodAttrPublic | kMethodAttrVirtual);
+    VO2ROD_METHOD("get_InnerException", Exception_get_InnerException, "System.Exception", "", kMethodAttrPublic);
+VO2ROD_CLASS_END()
+
+// Subclasses that add nothing but their name; each takes the message constructor.
+#define VO2ROD_EXCEPTION_CLASS(S, ns, name, Parent)                                                       \
+    VO2ROD_CLASS_BEGIN(S, VO2ROD_CORLIB, ns, name, VO2ROD_DEF(Parent), kTypeAttrPublic | kTypeAttrSerializable) \
+        VO2ROD_METHOD(".ctor", Exception_ctor, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);  \
+        VO2ROD_METHOD(".ctor", Exception_ctor_message, "System.Void", "System.String",                       \
+                      kMethodAttrPublic | kMethodAttrSpecialName);                                            \
+    VO2ROD_CLASS_END()
+
+VO2ROD_EXCEPTION_CLASS(System_SystemException, "System", "SystemException", System_Exception)
+
+VO2ROD_CLASS_BEGIN(System_ArgumentException, VO2ROD_CORLIB, "System", "ArgumentException",
+                   VO2ROD_DEF(System_SystemException), kTypeAttrPublic | kTypeAttrSerializable)
+    VO2ROD_FIELD(m_paramName, "System.String", kFieldAttrPrivate);
+    VO2ROD_METHOD(".ctor", Exception_ctor, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
+    VO2ROD_METHOD(".ctor", Exception_ctor_message, "System.Void", "System.String",
+                  kMethodAttrPublic | kMethodAttrSpecialName);
+    VO2ROD_METHOD("get_ParamName", ArgumentException_get_ParamName, "System.String", "",
+                  kMethodAttrPublic | kMethodAttrVirtual);
+VO2ROD_CLASS_END()
+
+VO2ROD_EXCEPTION_CLASS(System_ArgumentNullException, "System", "ArgumentNullException", System_ArgumentException)
+VO2ROD_EXCEPTION_CLASS(System_ArgumentOutOfRangeException, "System", "ArgumentOutOfRangeException",
+                       System_ArgumentException)
+VO2ROD_EXCEPTION_CLASS(System_NullReferenceException, "System", "NullReferenceException", System_SystemException)
+VO2ROD_EXCEPTION_CLASS(System_IndexOutOfRangeException, "System", "IndexOutOfRangeException", System_SystemException)
+VO2ROD_EXCEPTION_CLASS(System_InvalidOperationException, "System", "InvalidOperationException",
+                       System_SystemException)
+VO2ROD_EXCEPTION_CLASS(System_InvalidCastException, "System", "InvalidCastException", System_SystemException)
+VO2ROD_EXCEPTION_CLASS(System_NotSupportedException, "System", "NotSupportedException", System_SystemException)
+VO2ROD_EXCEPTION_CLASS(System_NotImplementedException, "System", "NotImplementedException", System_SystemException)
+VO2ROD_EXCEPTION_CLASS(System_MemberAccessException, "System", "MemberAccessException", System_SystemException)
+VO2ROD_EXCEPTION_CLASS(System_MissingMemberException, "System", "MissingMemberException",
+                       System_MemberAccessException)
+VO2ROD_EXCEPTION_CLASS(System_MissingMethodException, "System", "MissingMethodException",
+                       System_MissingMemberException)
+VO2ROD_EXCEPTION_CLASS(System_OutOfMemoryException, "System", "OutOfMemoryException", System_SystemException)
+VO2ROD_EXCEPTION_CLASS(System_ArithmeticException, "System", "ArithmeticException", System_SystemException)
+VO2ROD_EXCEPTION_CLASS(System_OverflowException, "System", "OverflowException", System_ArithmeticException)
+VO2ROD_EXCEPTION_CLASS(System_DivideByZeroException, "System", "DivideByZeroException", System_ArithmeticException)
+VO2ROD_EXCEPTION_CLASS(System_FormatException, "System", "FormatException", System_SystemException)
+VO2ROD_EXCEPTION_CLASS(System_TypeInitializationException, "System", "TypeInitializationException",
+                       System_SystemException)
+VO2ROD_EXCEPTION_CLASS(System_ExecutionEngineException, "System", "ExecutionEngineException", System_SystemException)
+VO2ROD_EXCEPTION_CLASS(System_ArrayTypeMismatchException, "System", "ArrayTypeMismatchException",
+                       System_SystemException)
+VO2ROD_EXCEPTION_CLASS(System_Collections_Generic_KeyNotFoundException, "System.Collections.Generic",
+                       "KeyNotFoundException", System_SystemException)
+
+VO2ROD_CLASS_BEGIN(System_Threading_Thread, VO2ROD_CORLIB, "System.Threading", "Thread", VO2ROD_DEF(System_Object),
+                   kTypeAttrPublic | kTypeAttrSealed)
+    VO2ROD_FIELD(m_ThreadId, "System.IntPtr", kFieldAttrPrivate);
+    VO2ROD_FIELD(m_Name, "System.String", kFieldAttrPrivate);
+VO2ROD_CLASS_END()

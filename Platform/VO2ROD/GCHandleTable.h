@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+struct ScriptingObject;
+
+// Handles to managed objects for memory the collector does not scan. A handle is (slot << 2) | kind;
+// slots start at 1 so that no valid handle is 0. Pages never move: weak slots are registered with
+// the collector by address.
+class GCHandleTable
+{
+public:
+    enum Kind : uint32_t
+    {
+        kWeak = 1,
+        kStrong = 2,
+    };
+
+    static GCHandleTable& Get();
+
+    uint32_t New(ScriptingObject* object, Kind kind);
+    ScriptingObject* GetTarget(uint32_t handle) const;
+    void Free(uint32_t handle);
+
+private:
+    static constexpr uint32_t kSlotsPerPage = 4096;
+    static constexpr uint32_t kMaxPages = 1024;
+
+    struct Pool
+    {
+        // Strong pages are scanned roots; weak pages hold hidden pointers and are not scanned.
+        void** pages[kMaxPages] = {};
+        uint32_t next = 1;
+        std::vector<uint32_t> freeSlots;
+    };
+
+    GCHandleTable() = default;
+    void** SlotAddress(const Pool& pool, uint32_t slot) const;
+    bool EnsureSlot(Pool& pool, Kind kind, uint32_t slot);
+
+    mutable std::mutex m_Mutex;
+    Pool m_Pools[2];
+};

@@ -1,0 +1,165 @@
+#include "Platform/VO2ROD/GarbageCollector.h"
+#include <atomic>
+#include <cstring>
+#include <gc/gc.h>
+#include "Platform/VO2ROD/FinalizerThread.h"
+#include "Platform/VO2ROD/ManagedObjects.h"
+#include "Platform/VO2ROD/ScriptingClass.h"
+
+namespace
+{
+std::atomic<bool> s_Initialized{false};
+// Never destroyed: at process exit the thread may still wait on it.
+FinalizerThread& s_FinalizerThread = *new FinalizerThread();
+
+// Unregisters at thread exit: bdwgc would otherwise try to stop a thread that no longer exists.
+struct ThreadRegistration
+{
+    bool registered = false;
+    bool ownsRegistration = false;
+    ~ThreadRegistration()
+    {
+        if (ownsRegistration)
+            GC_unregister_my_thread();
+    }
+};
+thread_local ThreadRegistration t_Registration;
+
+void NotifyFinalizers()
+{
+    s_FinalizerThread.Notify();
+}
+} // namespace
+
+namespace GarbageCollector
+{
+void Initialize()
+{
+    if (s_Initialized.load())
+        return;
+    GC_INIT();
+    GC_allow_register_threads();
+    // Never run finalizers inside an allocation: the finalizer thread runs them when told.
+    GC_set_finalize_on_demand(1);
+    GC_set_finalizer_notifier(&NotifyFinalizers);
+    t_Registration.registered = true; // GC_INIT registers the thread it runs on
+    s_Initialized.store(true);
+}
+
+bool IsInitialized()
+{
+    return s_Initialized.load();
+}
+
+ScriptingObject* AllocateSized(ScriptingClass* klass, size_t size, bool hasReferences)
+{
+    void* memory;
+    if (hasReferences)
+        memory = GC_MALLOC(size);
+    else
+    {
+        // The atomic heap hands out uncleared memory.
+        memory = GC_MALLOC_ATOMIC(size);
+        if (memory != nullptr)
+            std::memset(memory, 0, size);
+    }
+    if (memory == nullptr)
+        return nullptr;
+    ScriptingObject* object = static_cast<ScriptingObject*>(memory);
+    object->klass = klass;
+    if (klass->hasFinalizer)
+        RegisterForFinalization(object);
+    return object;
+}
+
+ScriptingObject* AllocateObject(ScriptingClass* klass)
+{
+    return AllocateSized(klass, klass->instanceSize, klass->hasReferences);
+}
+
+void* AllocateRoot(size_t size)
+{
+    return GC_MALLOC_UNCOLLECTABLE(size);
+}
+
+void FreeRoot(void* memory)
+{
+    GC_FREE(memory);
+}
+
+void Collect()
+{
+    GC_gcollect();
+}
+
+int64_t GetHeapSize()
+{
+    return static_cast<int64_t>(GC_get_heap_size());
+}
+
+int64_t GetUsedSize()
+{
+    return static_cast<int64_t>(GC_get_heap_size() - GC_get_free_bytes());
+}
+
+static void RunFinalizer(void* object, void*)
+{
+    FinalizerThread::FinalizeObject(static_cast<ScriptingObject*>(object));
+}
+
+void RegisterForFinalization(ScriptingObject* object)
+{
+    GC_register_finalizer_no_order(object, &RunFinalizer, nullptr, nullptr, nullptr);
+}
+
+void SuppressFinalize(ScriptingObject* object)
+{
+    if (object != nullptr)
+        GC_register_finalizer_no_order(object, nullptr, nullptr, nullptr, nullptr);
+}
+
+void WaitForPendingFinalizers()
+{
+    s_FinalizerThread.WaitForPending();
+}
+
+void StartFinalizerThread()
+{
+    s_FinalizerThread.Start();
+}
+
+void StopFinalizerThread()
+{
+    s_FinalizerThread.Stop();
+}
+
+bool IsFinalizerThread()
+{
+    return s_FinalizerThread.IsCurrentThread();
+}
+
+bool RegisterCurrentThread()
+{
+    if (t_Registration.registered)
+        return true;
+    if (GC_thread_is_registered())
+    {
+        t_Registration.registered = true;
+        return true;
+    }
+    GC_stack_base base;
+    if (GC_get_stack_base(&base) != GC_SUCCESS)
+        return false;
+    int result = GC_register_my_thread(&base);
+    if (result != GC_SUCCESS && result != GC_DUPLICATE)
+        return false;
+    t_Registration.registered = true;
+    t_Registration.ownsRegistration = result == GC_SUCCESS;
+    return true;
+}
+
+bool IsCurrentThreadRegistered()
+{
+    return t_Registration.registered;
+}
+} // namespace GarbageCollector

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct ScriptingClass;
+struct ScriptingObject;
+
+// The managed heap over bdwgc. Objects with references come from the scanned heap; strings and
+// arrays of reference-free elements from the atomic heap, which the collector never scans.
+namespace GarbageCollector
+{
+// GC_INIT and the collector settings; idempotent. Must first run on the main thread.
+void Initialize();
+bool IsInitialized();
+
+// Zero-filled, the header's class set. Null when the heap is exhausted.
+ScriptingObject* AllocateObject(ScriptingClass* klass);
+ScriptingObject* AllocateSized(ScriptingClass* klass, size_t size, bool hasReferences);
+// Memory that is scanned and never collected, for roots kept outside managed objects.
+void* AllocateRoot(size_t size);
+void FreeRoot(void* memory);
+
+void Collect();
+int64_t GetHeapSize();
+int64_t GetUsedSize();
+
+// Finalizers run on the "finalizer" thread.
+void RegisterForFinalization(ScriptingObject* object);
+void SuppressFinalize(ScriptingObject* object);
+// Blocks until the finalizers pending now have run; returns at once on the finalizer thread itself.
+void WaitForPendingFinalizers();
+void StartFinalizerThread();
+void StopFinalizerThread();
+bool IsFinalizerThread();
+
+// The calling thread's stack becomes a root. Threads registered here are unregistered at exit.
+bool RegisterCurrentThread();
+bool IsCurrentThreadRegistered();
+} // namespace GarbageCollector

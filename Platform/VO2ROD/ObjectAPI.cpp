@@ -1,0 +1,189 @@
+#include <cstring>
+#include <limits>
+#include "Platform/VO2ROD/ClassRegistry.h"
+#include "Platform/VO2ROD/CorlibTypes.h"
+#include "Platform/VO2ROD/GarbageCollector.h"
+#include "Platform/VO2ROD/ManagedException.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/Utilities/UTF8.h"
+
+ScriptingObjectPtr scripting_object_new(ScriptingClassPtr klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    return GarbageCollector::AllocateObject(klass);
+}
+
+ScriptingClassPtr scripting_object_get_class(ScriptingObjectPtr object)
+{
+    return object->klass;
+}
+
+void* scripting_object_unbox(ScriptingObjectPtr object)
+{
+    return ScriptingObjectUnbox(object);
+}
+
+ScriptingObjectPtr scripting_value_box(ScriptingClassPtr klass, const void* value)
+{
+    if (klass == nullptr)
+        return nullptr;
+    if (!klass->IsValueType())
+        return *static_cast<ScriptingObject* const*>(value);
+    ScriptingObject* boxed = GarbageCollector::AllocateObject(klass);
+    if (boxed == nullptr)
+        RaiseOutOfMemory();
+    std::memcpy(ScriptingObjectUnbox(boxed), value, klass->nativeSize);
+    return boxed;
+}
+
+static ScriptingString* AllocateString(size_t unitCount)
+{
+    if (unitCount > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 2 - 32))
+        RaiseOutOfMemory();
+    // The units are followed by one zero unit, as the managed side expects.
+    size_t size = offsetof(ScriptingString, firstChar) + (unitCount + 1) * sizeof(uint16_t);
+    ScriptingObject* object = GarbageCollector::AllocateSized(VO2ROD_CLASS(System_String), size, false);
+    if (object == nullptr)
+        RaiseOutOfMemory();
+    ScriptingString* string = reinterpret_cast<ScriptingString*>(object);
+    string->length = static_cast<int32_t>(unitCount);
+    return string;
+}
+
+ScriptingStringPtr scripting_string_new_utf16(const uint16_t* units, size_t unitCount)
+{
+    ScriptingString* string = AllocateString(unitCount);
+    if (unitCount != 0)
+        std::memcpy(ScriptingStringChars(string), units, unitCount * sizeof(uint16_t));
+    return string;
+}
+
+// Characters beyond U+FFFF become surrogate pairs; an ill-formed byte becomes U+FFFD and a truncated
+// last sequence is dropped. Without output it only counts.
+static size_t DecodeUTF8(const uint8_t* bytes, size_t length, uint16_t* out)
+{
+    uint16_t discard[2];
+    size_t count = 0;
+    size_t i = 0;
+    while (i < length)
+    {
+        uint8_t lead = bytes[i];
+        int extra = lead < 0x80 ? 0 : lead < 0xC0 ? -1 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF8 ? 3 : -1;
+        uint16_t* target = out != nullptr ? out + count : discard;
+        if (extra < 0)
+        {
+            target[0] = 0xFFFD;
+            ++count;
+            ++i;
+            continue;
+        }
+        if (i + extra >= length && extra != 0)
+            break;
+        if (!IsLegalUTF8Sequence(bytes + i, extra + 1))
+        {
+            target[0] = 0xFFFD;
+            ++count;
+            ++i;
+            continue;
+        }
+        uint32_t code = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k)
+            code = (code << 6) | (bytes[i + k] & 0x3F);
+        i += extra + 1;
+        if (code >= 0x10000)
+        {
+            code -= 0x10000;
+            target[0] = static_cast<uint16_t>(0xD800 + (code >> 10));
+            target[1] = static_cast<uint16_t>(0xDC00 + (code & 0x3FF));
+            count += 2;
+        }
+        else
+        {
+            target[0] = static_cast<uint16_t>(code);
+            ++count;
+        }
+    }
+    return count;
+}
+
+ScriptingStringPtr scripting_string_new_len(const char* utf8, size_t byteLength)
+{
+    if (utf8 == nullptr)
+        return nullptr;
+    // Count first, then decode straight into the string: no scratch buffer at any length.
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(utf8);
+    ScriptingString* string = AllocateString(DecodeUTF8(bytes, byteLength, nullptr));
+    DecodeUTF8(bytes, byteLength, ScriptingStringChars(string));
+    return string;
+}
+
+ScriptingStringPtr scripting_string_new(const char* utf8)
+{
+    return utf8 != nullptr ? scripting_string_new_len(utf8, std::strlen(utf8)) : nullptr;
+}
+
+uint16_t* scripting_string_chars(ScriptingStringPtr string)
+{
+    return ScriptingStringChars(string);
+}
+
+int32_t scripting_string_length(ScriptingStringPtr string)
+{
+    return string->length;
+}
+
+std::string scripting_string_to_utf8(ScriptingStringPtr string)
+{
+    if (string == nullptr || string->length <= 0)
+        return std::string();
+    const size_t unitCount = static_cast<size_t>(string->length);
+    // Four bytes per unit bounds the output; short texts stay off the heap.
+    const size_t scratchSize = 4 * unitCount;
+    const size_t kStackScratch = 1999;
+    char stackScratch[kStackScratch];
+    char* scratch = scratchSize <= kStackScratch ? stackScratch : new char[scratchSize];
+    size_t written = 0;
+    ConvertUTF16toUTF8(ScriptingStringChars(string), unitCount, scratch, written);
+    std::string result(scratch, written < scratchSize ? written : scratchSize);
+    if (scratch != stackScratch)
+        delete[] scratch;
+    return result;
+}
+
+ScriptingArrayPtr scripting_array_new(ScriptingClassPtr elementClass, uint32_t, uintptr_t length)
+{
+    ScriptingClass* arrayClass = ClassRegistry::Get().GetArrayClass(elementClass, 1);
+    if (arrayClass == nullptr)
+        return nullptr;
+    const size_t elementSize = arrayClass->elementSize;
+    if (elementSize != 0 && length > (std::numeric_limits<size_t>::max() - kScriptingArrayHeaderSize) / elementSize)
+        RaiseOutOfMemory();
+    size_t size = kScriptingArrayHeaderSize + length * elementSize;
+    ScriptingObject* object = GarbageCollector::AllocateSized(arrayClass, size, arrayClass->hasReferences);
+    if (object == nullptr)
+        RaiseOutOfMemory();
+    ScriptingArray* array = reinterpret_cast<ScriptingArray*>(object);
+    array->length = length;
+    return array;
+}
+
+uint32_t scripting_array_length_u32(ScriptingArrayPtr array)
+{
+    return static_cast<uint32_t>(array->length);
+}
+
+int32_t scripting_array_length32(ScriptingArrayPtr array)
+{
+    return array != nullptr ? static_cast<int32_t>(array->length) : 0;
+}
+
+int64_t scripting_array_length(ScriptingArrayPtr array)
+{
+    return array != nullptr ? static_cast<int64_t>(array->length) : 0;
+}
+
+void* scripting_array_element_address(ScriptingArrayPtr array, uint32_t elementSize, uintptr_t index)
+{
+    return ScriptingArrayElements(array) + index * elementSize;
+}

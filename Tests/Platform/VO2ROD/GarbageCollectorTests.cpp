@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <gc/gc.h>
+#include <algorithm>
+#include <thread>
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Platform/VO2ROD/ScriptingClass.h"
+#include "Tests/Platform/VO2ROD/TestClasses.h"
+
+namespace
+{
+class GarbageCollector : public ::testing::Test
+{
+protected:
+    void SetUp() override { EnsureRuntimeStarted(); }
+};
+
+// Objects made on a thread that has ended leave no trace on any scanned stack, so the conservative
+// collector cannot keep them by accident.
+template <typename Function>
+void OnShortLivedThread(Function function)
+{
+    std::thread thread([&] {
+        scripting_thread_attach(scripting_domain_get());
+        function();
+    });
+    thread.join();
+}
+} // namespace
+
+TEST_F(GarbageCollector, WeakHandleReadsNullOnceItsTargetIsUnreachable)
+{
+    std::vector<uint32_t> weak;
+    OnShortLivedThread([&] {
+        for (int i = 0; i < 8; ++i)
+        {
+            ScriptingObject* object = scripting_object_new(VO2ROD_CLASS(VuruzTests_Thrower));
+            weak.push_back(scripting_gchandle_new_weakref(object, false));
+            EXPECT_EQ(object, scripting_gchandle_get_target(weak.back()));
+        }
+    });
+    GC_gcollect();
+    for (uint32_t handle : weak)
+    {
+        EXPECT_EQ(nullptr, scripting_gchandle_get_target(handle));
+        scripting_gchandle_free(handle);
+    }
+}
+
+TEST_F(GarbageCollector, StrongHandleKeepsItsTargetAndWeakHandlesToIt)
+{
+    uint32_t strong = 0;
+    uint32_t weak = 0;
+    OnShortLivedThread([&] {
+        ScriptingObject* object = scripting_object_new(VO2ROD_CLASS(VuruzTests_Shape));
+        reinterpret_cast<VuruzTests_Shape*>(object)->name = scripting_string_new("kept");
+        strong = scripting_gchandle_new(object, false);
+        weak = scripting_gchandle_new_weakref(object, false);
+    });
+    for (int i = 0; i < 3; ++i)
+    {
+        GC_gcollect();
+        // Churn so that freed memory would be reused.
+        for (int j = 0; j < 1000; ++j)
+            scripting_string_new("churn churn churn churn");
+    }
+    ScriptingObject* target = scripting_gchandle_get_target(strong);
+    ASSERT_NE(nullptr, target);
+    EXPECT_EQ(VO2ROD_CLASS(VuruzTests_Shape), target->klass);
+    EXPECT_EQ("kept", scripting_string_to_utf8(reinterpret_cast<VuruzTests_Shape*>(target)->name));
+    EXPECT_EQ(target, scripting_gchandle_get_target(weak));
+
+    scripting_gchandle_free(strong);
+    EXPECT_EQ(nullptr, scripting_gchandle_get_target(strong));
+    scripting_gchandle_free(weak);
+}
+
+TEST_F(GarbageCollector, HandleEdges)
+{
+    EXPECT_EQ(nullptr, scripting_gchandle_get_target(0));
+    EXPECT_EQ(nullptr, scripting_gchandle_get_target(0xFFFFFFFFu));
+    scripting_gchandle_free(0); // nothing happens
+    uint32_t empty = scripting_gchandle_new_weakref(nullptr, false);
+    EXPECT_NE(0u, empty);
+    EXPECT_EQ(nullptr, scripting_gchandle_get_target(empty));
+    scripting_gchandle_free(empty);
+    // Freed slots are reused and start empty.
+    ScriptingObject* object = scripting_object_new(VO2ROD_CLASS(VuruzTests_Thrower));
+    uint32_t first = scripting_gchandle_new(object, false);
+    scripting_gchandle_free(first);
+    uint32_t second = scripting_gchandle_new(nullptr, false);
+    EXPECT_EQ(nullptr, scripting_gchandle_get_target(second));
+    scripting_gchandle_free(second);
+}
+
+TEST_F(GarbageCollector, FinalizerRunsOnTheFinalizerThreadAndNotAfterSuppressFinalize)
+{
+    TakeFinalizerRecords();
+    OnShortLivedThread([&] {
+        for (int32_t id = 1; id <= 6; ++id)
+        {
+            ScriptingObject* object = scripting_object_new(VO2ROD_CLASS(VuruzTests_Finalizable));
+            reinterpret_cast<VuruzTests_Finalizable*>(object)->id = id;
+            if (id % 2 == 0)
+                scripting_gc_suppress_finalize(object);
+        }
+    });
+    GC_gcollect();
+    scripting_gc_wait_for_pending_finalizers();
+    std::vector<FinalizerRecord> records = TakeFinalizerRecords();
+    std::vector<int32_t> ids;
+    for (const FinalizerRecord& record : records)
+    {
+        EXPECT_EQ("finalizer", record.threadName);
+        ids.push_back(record.id);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ((std::vector<int32_t>{1, 3, 5}), ids);
+}
+
+TEST_F(GarbageCollector, ClassesWithoutFinalizeOverrideAreNotRegistered)
+{
+    EXPECT_TRUE(VO2ROD_CLASS(VuruzTests_Finalizable)->hasFinalizer);
+    EXPECT_FALSE(VO2ROD_CLASS(VuruzTests_Thrower)->hasFinalizer);
+    EXPECT_FALSE(VO2ROD_CLASS(System_Object)->hasFinalizer);
+    // Strings and primitive arrays come from the atomic heap; arrays of references do not.
+    EXPECT_FALSE(VO2ROD_CLASS(System_String)->hasReferences);
+    EXPECT_FALSE(scripting_array_class_get(VO2ROD_CLASS(System_Int32), 1)->hasReferences);
+    EXPECT_TRUE(scripting_array_class_get(VO2ROD_CLASS(System_String), 1)->hasReferences);
+    EXPECT_TRUE(VO2ROD_CLASS(VuruzTests_Shape)->hasReferences);
+    // An array class named by a field type is made while the classes are still being built.
+    ScriptingClass* samples = scripting_class_get_field_from_name(VO2ROD_CLASS(VuruzTests_Circle), "samples")->type->klass;
+    EXPECT_EQ(scripting_array_class_get(VO2ROD_CLASS(System_Single), 1), samples);
+    EXPECT_FALSE(samples->hasReferences);
+    EXPECT_EQ(VO2ROD_CLASS(System_Array)->vtable, samples->vtable);
+    EXPECT_FALSE(samples->vtable.empty());
+    EXPECT_FALSE(VO2ROD_CLASS(VuruzTests_Vector2)->hasReferences);
+}
+
+TEST_F(GarbageCollector, HeapAndUsedSizesAreConsistent)
+{
+    int64_t heap = scripting_gc_get_heap_size();
+    int64_t used = scripting_gc_get_used_size();
+    EXPECT_GT(heap, 0);
+    EXPECT_GT(used, 0);
+    EXPECT_LE(used, heap);
+}
+
+TEST_F(GarbageCollector, AttachedThreadsHaveAManagedThreadObject)
+{
+    EXPECT_TRUE(scripting_thread_is_attached());
+    bool before = true;
+    bool after = false;
+    ScriptingObject* thread = nullptr;
+    std::thread worker([&] {
+        before = scripting_thread_is_attached();
+        thread = scripting_thread_attach(scripting_domain_get());
+        after = scripting_thread_is_attached();
+        EXPECT_EQ(thread, scripting_thread_attach(scripting_domain_get())) << "attaching twice changes nothing";
+    });
+    worker.join();
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(after);
+    ASSERT_NE(nullptr, thread);
+    EXPECT_EQ(VO2ROD_CLASS(System_Threading_Thread), thread->klass);
+}

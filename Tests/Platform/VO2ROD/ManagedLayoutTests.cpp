@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <cstring>
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Platform/VO2ROD/ScriptingClass.h"
+#include "Tests/Platform/VO2ROD/TestClasses.h"
+
+namespace
+{
+class ManagedLayout : public ::testing::Test
+{
+protected:
+    void SetUp() override { EnsureRuntimeStarted(); }
+};
+
+std::string IconvUTF16ToUTF8(const std::vector<uint16_t>& units)
+{
+    iconv_t cd = iconv_open("UTF-8", "UTF-16LE");
+    EXPECT_NE(reinterpret_cast<iconv_t>(-1), cd);
+    std::vector<char> in(reinterpret_cast<const char*>(units.data()),
+                         reinterpret_cast<const char*>(units.data()) + units.size() * 2);
+    std::vector<char> out(units.size() * 4 + 16);
+    char* inPtr = in.data();
+    size_t inLeft = in.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    EXPECT_NE(static_cast<size_t>(-1), iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft));
+    iconv_close(cd);
+    return std::string(out.data(), out.size() - outLeft);
+}
+} // namespace
+
+TEST_F(ManagedLayout, StringHasItsLengthAt16AndItsFirstUnitAt20)
+{
+    ScriptingString* string = scripting_string_new("AB\xC3\xA9");
+    const char* bytes = reinterpret_cast<const char*>(string);
+    int32_t length;
+    std::memcpy(&length, bytes + 16, 4);
+    EXPECT_EQ(3, length);
+    uint16_t units[4];
+    std::memcpy(units, bytes + 20, sizeof(units));
+    EXPECT_EQ(u'A', units[0]);
+    EXPECT_EQ(u'B', units[1]);
+    EXPECT_EQ(0xE9, units[2]);
+    EXPECT_EQ(0, units[3]) << "a zero unit follows the text";
+    EXPECT_EQ(VO2ROD_CLASS(System_String), string->object.klass);
+    EXPECT_EQ(16u, scripting_field_get_offset(scripting_class_get_field_from_name(VO2ROD_CLASS(System_String), "m_stringLength")));
+    EXPECT_EQ(20u, scripting_field_get_offset(scripting_class_get_field_from_name(VO2ROD_CLASS(System_String), "m_firstChar")));
+}
+
+TEST_F(ManagedLayout, ArrayElementsStartAt32AfterBoundsAndLength)
+{
+    ScriptingArray* array = scripting_array_new(VO2ROD_CLASS(System_Int32), 4, 5);
+    ASSERT_NE(nullptr, array);
+    const char* bytes = reinterpret_cast<const char*>(array);
+    void* bounds;
+    std::memcpy(&bounds, bytes + 16, sizeof(bounds));
+    EXPECT_EQ(nullptr, bounds);
+    uintptr_t length;
+    std::memcpy(&length, bytes + 24, sizeof(length));
+    EXPECT_EQ(5u, length);
+    EXPECT_EQ(bytes + 32, scripting_array_element_address(array, 4, 0));
+    EXPECT_EQ(bytes + 32 + 4 * 3, scripting_array_element_address(array, 4, 3));
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(0, *static_cast<int32_t*>(scripting_array_element_address(array, 4, i))) << "zero-filled";
+    EXPECT_EQ(scripting_array_class_get(VO2ROD_CLASS(System_Int32), 1), array->object.klass);
+    EXPECT_EQ(5, scripting_array_length(array));
+    EXPECT_EQ(0, scripting_array_length(nullptr));
+    EXPECT_EQ(0, scripting_array_length32(nullptr));
+}
+
+TEST_F(ManagedLayout, BoxedValueFollowsTheHeader)
+{
+    VuruzTests_Vector2 value = {1.5f, -2.0f};
+    ScriptingObject* boxed = scripting_value_box(VO2ROD_CLASS(VuruzTests_Vector2), &value);
+    EXPECT_EQ(VO2ROD_CLASS(VuruzTests_Vector2), boxed->klass);
+    EXPECT_EQ(reinterpret_cast<char*>(boxed) + 16, scripting_object_unbox(boxed));
+    EXPECT_EQ(0, std::memcmp(&value, scripting_object_unbox(boxed), sizeof(value)));
+    // Field records of value types use boxed offsets.
+    EXPECT_EQ(16u, scripting_field_get_offset(scripting_class_get_field_from_name(VO2ROD_CLASS(VuruzTests_Vector2), "x")));
+    EXPECT_EQ(20u, scripting_field_get_offset(scripting_class_get_field_from_name(VO2ROD_CLASS(VuruzTests_Vector2), "y")));
+    // A reference "boxes" to itself.
+    ScriptingObject* object = scripting_object_new(VO2ROD_CLASS(VuruzTests_Thrower));
+    EXPECT_EQ(object, scripting_value_box(VO2ROD_CLASS(VuruzTests_Thrower), &object));
+}
+
+TEST_F(ManagedLayout, FiveHundredUnitStringWithSurrogatePairsConvertsLikeIconv)
+{
+    std::vector<uint16_t> units;
+    const uint16_t pattern[] = {u'a', 0xE9, 0x20AC, 0xD83D, 0xDE00, 0x4E2D, 0xD800, 0xDC00, u'z'};
+    while (units.size() < 500)
+        units.push_back(pattern[units.size() % 9]);
+    // Do not end inside a pair.
+    if (units.back() >= 0xD800 && units.back() < 0xDC00)
+        units.back() = u'.';
+    ASSERT_EQ(500u, units.size());
+    ScriptingString* string = scripting_string_new_utf16(units.data(), units.size());
+    std::string converted = scripting_string_to_utf8(string);
+    EXPECT_EQ(IconvUTF16ToUTF8(units), converted);
+    // And back: the UTF-8 text gives the same units.
+    ScriptingString* again = scripting_string_new_len(converted.data(), converted.size());
+    ASSERT_EQ(500, scripting_string_length(again));
+    EXPECT_EQ(0, std::memcmp(units.data(), scripting_string_chars(again), 500 * 2));
+}
+
+TEST_F(ManagedLayout, StringConversionEdges)
+{
+    EXPECT_EQ("", scripting_string_to_utf8(nullptr));
+    EXPECT_EQ("", scripting_string_to_utf8(scripting_string_new("")));
+    EXPECT_EQ(nullptr, scripting_string_new(nullptr));
+    struct Case
+    {
+        const char* utf8;
+        size_t length;
+        std::vector<uint16_t> units;
+    };
+    const Case cases[] = {
+        {"\xF0\x9F\x98\x80", 4, {0xD83D, 0xDE00}},
+        {"a\xFF" "b", 3, {u'a', 0xFFFD, u'b'}},   // ill-formed byte
+        {"a\xE2\x82", 3, {u'a'}},                 // truncated last sequence
+        {"a\0b", 3, {u'a', 0, u'b'}},             // the length counts, not the terminator
+    };
+    for (const Case& c : cases)
+    {
+        ScriptingString* string = scripting_string_new_len(c.utf8, c.length);
+        ASSERT_EQ(static_cast<int32_t>(c.units.size()), scripting_string_length(string));
+        EXPECT_EQ(0, std::memcmp(c.units.data(), scripting_string_chars(string), c.units.size() * 2));
+    }
+    // Short and long texts take different scratch paths and convert alike.
+    std::string shortText(499, 'x');
+    std::string longText(500, 'x');
+    EXPECT_EQ(shortText, scripting_string_to_utf8(scripting_string_new(shortText.c_str())));
+    EXPECT_EQ(longText, scripting_string_to_utf8(scripting_string_new(longText.c_str())));
+}

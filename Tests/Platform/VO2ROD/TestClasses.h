@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+#include "Platform/VO2ROD/CorlibTypes.h"
+
+// Managed classes of the test image "VuruzTests.dll", written the way compiled managed code looks.
+
+#define VUZ_TEST_IMAGE "VuruzTests.dll"
+
+struct VuruzTests_Thrower
+{
+    ScriptingObject header;
+};
+VO2ROD_DECLARE_CLASS(VuruzTests_Thrower);
+
+// Records its id and the thread name when finalized.
+struct VuruzTests_Finalizable
+{
+    ScriptingObject header;
+    int32_t id;
+};
+VO2ROD_DECLARE_CLASS(VuruzTests_Finalizable);
+
+struct FinalizerRecord
+{
+    int32_t id;
+    std::string threadName;
+};
+std::vector<FinalizerRecord> TakeFinalizerRecords();
+
+struct VuruzTests_Shape
+{
+    ScriptingObject header;
+    ScriptingString* name;
+};
+VO2ROD_DECLARE_CLASS(VuruzTests_Shape);
+VO2ROD_DECLARE_CLASS(VuruzTests_IArea);
+
+struct VuruzTests_Circle
+{
+    VuruzTests_Shape base;
+    double radius;
+    ScriptingArray* samples;
+};
+VO2ROD_DECLARE_CLASS(VuruzTests_Circle);
+
+struct VuruzTests_Circle_Builder
+{
+    ScriptingObject header;
+};
+VO2ROD_DECLARE_CLASS(VuruzTests_Circle_Builder);
+
+struct VuruzTests_Vector2
+{
+    float x;
+    float y;
+};
+VO2ROD_DECLARE_CLASS(VuruzTests_Vector2);
+
+struct VuruzTests_Counter
+{
+    ScriptingObject header;
+};
+struct VuruzTests_Counter_StaticFields
+{
+    int32_t constructed;
+    ScriptingString* label;
+};
+VO2ROD_DECLARE_CLASS(VuruzTests_Counter);
+
+// A generic class: the open definition "Box`1" and two instantiations.
+template <typename T>
+struct VuruzTests_Box
+{
+    ScriptingObject header;
+    int32_t count;
+    T value;
+};
+VO2ROD_DECLARE_CLASS(VuruzTests_Box_1);
+VO2ROD_DECLARE_CLASS(VuruzTests_Box_Int32);
+VO2ROD_DECLARE_CLASS(VuruzTests_Box_String);
+
+// Where the test image's metadata file lives; starts the runtime on first use.
+void EnsureRuntimeStarted();
+std::string MakeTemporaryFolder();
