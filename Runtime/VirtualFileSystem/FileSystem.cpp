@@ -1,4 +1,5 @@
 #include "Runtime/VirtualFileSystem/FileSystem.h"
+#include <atomic>
 #include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -24,6 +25,7 @@ BootConfigTextParameter s_HttpFileSystemPubKey(GetBootConfig(), "http-filesystem
 char s_CurrentDirectory[kFilePathCapacity];
 
 FileSystem* s_FileSystem = nullptr;
+std::atomic<const PlayerDataArchiveFunctions*> s_PlayerDataArchive(nullptr);
 VirtualFileSystemBackend s_Backend;
 FileSystemBackend* s_PreviousBackend = nullptr;
 
@@ -197,10 +199,43 @@ bool FileSystem::GetFreeSpace(const char* path, uint64_t& bytes)
     return m_LocalHandler->GetFreeSpace(path, bytes);
 }
 
-bool FileSystem::MountPlayerDataArchive(const char*, const char*)
+void SetPlayerDataArchiveFunctions(const PlayerDataArchiveFunctions* functions)
 {
-    // The archive file system is not part of this build: files come from the data folder itself.
-    return false;
+    s_PlayerDataArchive.store(functions, std::memory_order_release);
+}
+
+bool FileSystem::MountPlayerDataArchive(const char* dataFolder, const char* archivePath)
+{
+    const PlayerDataArchiveFunctions* functions = s_PlayerDataArchive.load(std::memory_order_acquire);
+    if (functions == nullptr)
+        return false;
+    {
+        FileEntry archive(archivePath);
+        if (archive.GetHandler() == nullptr || !archive.Exists())
+            return false;
+    }
+    PrintfConsole("Loading player data from %s\n", archivePath);
+    FileSystemHandler* handler;
+    {
+        WriteLockScope lock(*m_HandlerLock);
+        if (m_ArchiveHandler == nullptr)
+        {
+            m_ArchiveHandler = functions->createHandler(m_Label, dataFolder);
+            HandlerChain* chain = VZ_NEW(HandlerChain, m_Label)();
+            // Added last, the archive is asked before the disk.
+            chain->Add(m_LocalHandler);
+            chain->Add(m_ArchiveHandler);
+            m_DefaultChain = chain;
+            m_DefaultHandler = chain;
+        }
+        handler = m_ArchiveHandler;
+    }
+    if (!functions->mountArchive(handler, archivePath))
+    {
+        PrintfConsole("Failed to install Player data archive: %s!\n", archivePath);
+        return false;
+    }
+    return true;
 }
 
 core::string FileSystem::SetCurrentDirectory(core::string_ref path)

@@ -48,7 +48,7 @@ public:
     FileSystemHandler* GetDefaultHandler();
     core::string GetLastErrorText();
     bool GetFreeSpace(const char* path, uint64_t& bytes);
-    // Answers false: this build has no archive file system yet.
+    // False without a message when the archive does not exist or no archive support is installed.
     bool MountPlayerDataArchive(const char* dataFolder, const char* archivePath);
 
     // The process-wide current directory (at most 1039 bytes; longer texts are cut). Written only
@@ -72,6 +72,18 @@ private:
     MemLabelId m_Label;
     HandlerChain* m_DefaultChain;
 };
+
+// The archive library lives above this one; it installs these so that MountPlayerDataArchive can
+// make and fill the archive handler.
+struct PlayerDataArchiveFunctions
+{
+    // An archive handler answering under the data folder, allocated under label (freed by VZ_DELETE).
+    FileSystemHandler* (*createHandler)(MemLabelId label, const char* dataFolder);
+    // Mounts the archive file into a handler made by createHandler, without a mount prefix.
+    bool (*mountArchive)(FileSystemHandler* handler, const char* archivePath);
+};
+// Null removes them. The functions must outlive every file system.
+void SetPlayerDataArchiveFunctions(const PlayerDataArchiveFunctions* functions);
 
 // The global instance. Created once by the runtime start before any file is touched; creating it
 // also routes the engine's file helpers (Utilities' back-end seam) through it.
