@@ -111,31 +111,6 @@ void Transform::ResetFields()
 
 void Transform::ResetLayoutDefaults() {}
 
-void Transform::AwakeFromLoad(AwakeFromLoadMode mode)
-{
-    Vuruz::Component::AwakeFromLoad(mode);
-    if (m_Hierarchy == nullptr)
-        RebuildTransformHierarchy();
-    SyncFence();
-}
-
-void Transform::MainThreadCleanup()
-{
-    Vuruz::Component::MainThreadCleanup();
-    TransformHierarchy* hierarchy = m_Hierarchy;
-    if (hierarchy == nullptr)
-        return;
-    SyncFence();
-    // Whoever is left in the block must not keep pointing into freed memory.
-    for (int32_t i = 0; i >= 0; i = hierarchy->nextIndices[i])
-    {
-        if (Transform* transform = hierarchy->transforms[i])
-            transform->SetHierarchyInternal(nullptr, 0);
-        hierarchy->transforms[i] = nullptr;
-    }
-    DestroyTransformHierarchy(hierarchy);
-}
-
 void Transform::SyncFence()
 {
     if (m_Hierarchy != nullptr)

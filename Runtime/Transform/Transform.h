@@ -27,6 +27,8 @@ public:
 
     void MainThreadCleanup() override;
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    // Repairs loaded staging values and child links; logs each broken child link.
+    void CheckConsistency() override;
     void ResetFields() override;
     const Vuruz::Type* GetType() const override;
     static const Vuruz::Type* GetStaticType();
@@ -39,6 +41,9 @@ public:
     uint32_t GetTransformIndex() const { return m_Index; }
 
     void RebuildTransformHierarchy();
+    // Staging fields from and into this transform's node; the copy into the node marks nothing.
+    void CopyTRSFromHierarchy();
+    void CopyTRSToHierarchy();
     void SetHierarchyCapacity(uint32_t capacity);
     void EnsureHierarchyCapacity(uint32_t extraNodes);
     void ReleaseTransformHierarchy();
