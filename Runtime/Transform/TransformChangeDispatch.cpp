@@ -1,6 +1,15 @@
 #include "Runtime/Transform/TransformChangeDispatch.h"
+#include <algorithm>
+#include <atomic>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Type.h"
+#include "Runtime/Jobs/BlockRange.h"
+#include "Runtime/Jobs/JobBatchDispatcher.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Transform/Transform.h"
 #include "Runtime/Transform/TransformHierarchy.h"
 #include "Runtime/Utilities/Format.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
@@ -23,6 +32,124 @@ void DestroyDispatch(void*)
 
 // Before the classes register: the Transform class registers its hasChanged system here.
 StaticInitRegistration s_DispatchRegistration(&CreateDispatch, &DestroyDispatch, -2);
+
+constexpr uint32_t kBatchSize = 32;
+// Fence scratch below this many bytes lives on the stack.
+constexpr size_t kStackFenceBytes = 2000;
+constexpr size_t kStackFenceCount = kStackFenceBytes / sizeof(JobFence) - 1;
+
+struct CollectRequest
+{
+    uint64_t systemMask;
+    TransformHierarchy** hierarchies;
+    BlockRange* ranges;
+    int32_t blockCount;
+    void* userData;
+    TransformChangedBlockCallback blockCallback;
+    TransformChangedFinishCallback finishCallback;
+    uint64_t hasChangedSystemMask;
+    uint32_t* keptCounts;
+};
+
+struct CollectBlock
+{
+    CollectRequest* request;
+    int32_t block;
+};
+
+void CollectBlockJob(void* userData)
+{
+    const CollectBlock& job = *static_cast<CollectBlock*>(userData);
+    const CollectRequest& request = *job.request;
+    // The hasChanged bit belongs to scripts; a collection never takes it.
+    const uint64_t mask = request.systemMask & ~request.hasChangedSystemMask;
+    const BlockRange& range = request.ranges[job.block];
+    TransformHierarchy** list = request.hierarchies;
+
+    TransformAccess accesses[kBatchSize];
+    uint64_t masks[kBatchSize];
+    uint32_t batched = 0;
+    uint64_t kept = range.startIndex;
+    for (uint64_t i = range.startIndex; i < range.startIndex + range.rangeSize; ++i)
+    {
+        TransformHierarchy& h = *list[i];
+        uint64_t pending = h.combinedSystemChanged & ~request.hasChangedSystemMask;
+        if ((pending & mask) != 0)
+        {
+            for (int32_t node = 0; node >= 0; node = h.nextIndices[node])
+            {
+                const uint64_t bits = h.systemChanged[node] & mask;
+                if (bits == 0)
+                    continue;
+                h.systemChanged[node] &= ~bits;
+                accesses[batched] = TransformAccess{&h, static_cast<uint32_t>(node)};
+                masks[batched] = bits;
+                if (++batched == kBatchSize)
+                {
+                    request.blockCallback(request.userData, job.block, accesses, masks, batched);
+                    batched = 0;
+                }
+            }
+            pending &= ~mask;
+            // The hasChanged bit stays so that the combined mask still covers every node's bits.
+            h.combinedSystemChanged = pending | (h.combinedSystemChanged & request.hasChangedSystemMask);
+        }
+        if (pending != 0)
+        {
+            h.dispatchIndex = -2;
+            list[kept++] = &h;
+        }
+        else
+        {
+            h.dispatchIndex = -1;
+        }
+    }
+    if (batched != 0)
+        request.blockCallback(request.userData, job.block, accesses, masks, batched);
+    request.keptCounts[job.block] = static_cast<uint32_t>(kept - range.startIndex);
+}
+
+struct ArrayOutput
+{
+    TransformAccess* accesses;
+    uint64_t* masks;
+    size_t capacity;
+    std::atomic<size_t> count;
+};
+
+void CopyBatchToArrays(void* userData, int32_t, const TransformAccess* accesses, const uint64_t* masks, uint32_t count)
+{
+    ArrayOutput& output = *static_cast<ArrayOutput*>(userData);
+    const size_t start = output.count.fetch_add(count, std::memory_order_relaxed);
+    // The capacity counts whole hierarchies, so it always covers a batch.
+    const size_t room = start < output.capacity ? std::min<size_t>(count, output.capacity - start) : 0;
+    std::copy(accesses, accesses + room, output.accesses + start);
+    if (output.masks != nullptr)
+        std::copy(masks, masks + room, output.masks + start);
+}
+
+size_t CollectIntoArrays(TransformChangeDispatch& dispatch, uint64_t systemMask,
+                         dynamic_array<TransformAccess>& accesses, dynamic_array<uint64_t>* masks)
+{
+    const size_t capacity = dispatch.CountChangedCapacity(systemMask);
+    accesses.resize_uninitialized(capacity);
+    if (masks != nullptr)
+        masks->resize_uninitialized(capacity);
+    if (capacity == 0)
+        return 0;
+    ArrayOutput output{accesses.data(), masks != nullptr ? masks->data() : nullptr, capacity, {0}};
+    dispatch.GetChangedTransforms(systemMask, &CopyBatchToArrays, &output, nullptr);
+    const size_t count = std::min(output.count.load(), capacity);
+    accesses.resize_uninitialized(count);
+    if (masks != nullptr)
+        masks->resize_uninitialized(count);
+    return count;
+}
+
+void CountBatch(void* userData, int32_t, const TransformAccess*, const uint64_t*, uint32_t)
+{
+    static_cast<std::atomic<int32_t>*>(userData)->fetch_add(1, std::memory_order_relaxed);
+}
 } // namespace
 
 TransformChangeDispatch* GetTransformChangeDispatch()
@@ -32,7 +159,7 @@ TransformChangeDispatch* GetTransformChangeDispatch()
 
 TransformChangeDispatch::TransformChangeDispatch()
     : m_ChangedSystems(0), m_ChangedHierarchies(kMemDynamicArray), m_KindSystems{}, m_RegisteredSystems(0),
-      m_TypeFilteredSystems(0), m_HasChangedSystemMask(0)
+      m_TypeFilteredSystems(0), m_TypeInterest(kMemHashMap), m_HasChangedSystemMask(0)
 {
 }
 
@@ -51,7 +178,8 @@ int32_t TransformChangeDispatch::RegisterSystem(const char* name, uint32_t kinds
     }
     if (index < 0)
     {
-        ErrorString(FormatString("Only up to %d systems are supported in TransformChangeDispatch", kMaxSystems).c_str());
+        ErrorString(
+            FormatString("Only up to %d systems are supported in TransformChangeDispatch", kMaxSystems).c_str());
         return -1;
     }
     const uint64_t bit = uint64_t(1) << index;
@@ -75,8 +203,76 @@ void TransformChangeDispatch::UnregisterSystem(int32_t& systemIndex)
     m_ChangedSystems &= keep;
     for (uint64_t& mask : m_KindSystems)
         mask &= keep;
-    m_TypeFilteredSystems &= keep;
+    if ((m_TypeFilteredSystems & ~keep) != 0)
+    {
+        m_TypeFilteredSystems &= keep;
+        for (auto& entry : m_TypeInterest)
+            entry.value &= keep;
+    }
     systemIndex = -1;
+}
+
+int32_t TransformChangeDispatch::RegisterSystemForType(const char* name, const Vuruz::Type* type, uint32_t kinds)
+{
+    const int32_t index = RegisterSystem(name, kinds);
+    if (index < 0)
+        return -1;
+    const uint64_t bit = uint64_t(1) << index;
+    m_TypeFilteredSystems |= bit;
+    dynamic_array<const Vuruz::Type*> types(kMemTempAlloc);
+    Vuruz::Type::FindAllDerivedTypes(type, types, true);
+    for (const Vuruz::Type* t : types)
+    {
+        if (uint64_t* mask = m_TypeInterest.FindOrInsertValue(t->GetRuntimeTypeIndex()))
+            *mask |= bit;
+    }
+    return index;
+}
+
+uint64_t TransformChangeDispatch::GetTypeInterest(uint32_t runtimeTypeIndex)
+{
+    auto it = m_TypeInterest.Find(runtimeTypeIndex);
+    return it != m_TypeInterest.end() ? it->value : 0;
+}
+
+void TransformChangeDispatch::AddComponentInterest(TransformHierarchy& hierarchy, uint32_t node,
+                                                   const Vuruz::Type* type)
+{
+    auto it = m_TypeInterest.Find(type->GetRuntimeTypeIndex());
+    if (it == m_TypeInterest.end())
+        return;
+    hierarchy.systemInterested[node] |= it->value;
+    hierarchy.combinedSystemInterested |= it->value;
+}
+
+void TransformChangeDispatch::RemoveComponentInterest(TransformHierarchy& hierarchy, uint32_t node,
+                                                      const Vuruz::Type* type)
+{
+    if (m_TypeInterest.Find(type->GetRuntimeTypeIndex()) != m_TypeInterest.end())
+        RecomputeComponentInterest(hierarchy, node);
+}
+
+void TransformChangeDispatch::RecomputeComponentInterest(TransformHierarchy& hierarchy, uint32_t node)
+{
+    // Interest set directly by a system survives; only the type-derived part is rebuilt.
+    uint64_t interest = hierarchy.systemInterested[node] & ~m_TypeFilteredSystems;
+    const Transform* transform = hierarchy.transforms[node];
+    if (transform != nullptr)
+    {
+        interest |= GetTypeInterest(transform->GetRuntimeTypeIndex());
+        if (const GameObject* gameObject = transform->GetGameObjectPtr())
+        {
+            for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+            {
+                const uint32_t typeIndex = gameObject->GetComponentTypeIndexAtIndex(i);
+                if (!Vuruz::Type::IsDerivedFrom(typeIndex, &TypeRecords::Transform))
+                    interest |= GetTypeInterest(typeIndex);
+            }
+        }
+    }
+    hierarchy.systemInterested[node] = interest;
+    hierarchy.systemChanged[node] &= interest;
+    hierarchy.combinedSystemInterested |= interest;
 }
 
 uint64_t TransformChangeDispatch::GetSystemsOfKinds(uint32_t kinds) const
@@ -142,4 +338,133 @@ void TransformChangeDispatch::RemoveHierarchy(TransformHierarchy& hierarchy)
     last->dispatchIndex = index;
     m_ChangedHierarchies.pop_back();
     hierarchy.dispatchIndex = -1;
+}
+
+void TransformChangeDispatch::GetChangedTransforms(uint64_t systemMask, TransformChangedBlockCallback blockCallback,
+                                                   void* userData, TransformChangedFinishCallback finishCallback)
+{
+    const int32_t listed = static_cast<int32_t>(m_ChangedHierarchies.size());
+    if ((m_ChangedSystems & systemMask) == 0 || listed == 0)
+    {
+        if (finishCallback != nullptr)
+            finishCallback(userData);
+        return;
+    }
+
+    BlockRange ranges[kMaxJobsPerParallelLoop];
+    const int32_t blockCount = ConfigureBlockRanges(ranges, listed, 1);
+
+    // One temporary job allocation for the request and its per-block records.
+    const size_t requestBytes = sizeof(CollectRequest) + blockCount * (sizeof(CollectBlock) + sizeof(BlockRange)) +
+                                blockCount * sizeof(uint32_t);
+    char* memory = static_cast<char*>(VZ_MALLOC(kMemTempJobAlloc, requestBytes));
+    CollectRequest* request = reinterpret_cast<CollectRequest*>(memory);
+    CollectBlock* blocks = reinterpret_cast<CollectBlock*>(memory + sizeof(CollectRequest));
+    BlockRange* requestRanges = reinterpret_cast<BlockRange*>(blocks + blockCount);
+    uint32_t* keptCounts = reinterpret_cast<uint32_t*>(requestRanges + blockCount);
+    std::copy(ranges, ranges + blockCount, requestRanges);
+    *request =
+        CollectRequest{systemMask,     m_ChangedHierarchies.data(), requestRanges, blockCount, userData, blockCallback,
+                       finishCallback, m_HasChangedSystemMask,      keptCounts};
+
+    JobFence blockFences[kMaxJobsPerParallelLoop];
+    if (JobQueueIsCreated())
+    {
+        JobFence stackFences[kStackFenceCount];
+        JobFence* fences = stackFences;
+        if (static_cast<size_t>(listed) > kStackFenceCount)
+            fences = static_cast<JobFence*>(VZ_MALLOC(kMemTempAlloc, listed * sizeof(JobFence)));
+
+        JobBatchDispatcher dispatcher;
+        for (int32_t b = 0; b < blockCount; ++b)
+        {
+            blocks[b] = CollectBlock{request, b};
+            int32_t fenceCount = 0;
+            for (uint64_t i = ranges[b].startIndex; i < ranges[b].startIndex + ranges[b].rangeSize; ++i)
+            {
+                JobFence& fence = m_ChangedHierarchies[i]->fence;
+                if (!fence.IsEmpty() && (fenceCount == 0 || fences[fenceCount - 1] != fence))
+                    fences[fenceCount++] = fence;
+                fence.Clear();
+            }
+            JobFence dependency;
+            dispatcher.CombineFences(dependency, fences, fenceCount);
+            dispatcher.ScheduleJob(blockFences[b], &CollectBlockJob, &blocks[b], dependency);
+        }
+        dispatcher.KickJobs();
+        m_ChangedSystems &= ~systemMask;
+        SyncFences(blockFences, blockCount);
+        if (fences != stackFences)
+            VZ_FREE(kMemTempAlloc, fences);
+    }
+    else
+    {
+        // Without workers the blocks run here, after whatever was writing the hierarchies.
+        m_ChangedSystems &= ~systemMask;
+        for (int32_t b = 0; b < blockCount; ++b)
+        {
+            blocks[b] = CollectBlock{request, b};
+            for (uint64_t i = ranges[b].startIndex; i < ranges[b].startIndex + ranges[b].rangeSize; ++i)
+                SyncFence(m_ChangedHierarchies[i]->fence);
+            CollectBlockJob(&blocks[b]);
+        }
+    }
+
+    // Close the holes between the kept runs by moving kept hierarchies down from the later blocks.
+    for (int32_t b = 0; b < blockCount; ++b)
+        ranges[b].rangeSize = keptCounts[b];
+    for (int32_t b = 0; b + 1 < blockCount; ++b)
+    {
+        while (ranges[b].startIndex + ranges[b].rangeSize < ranges[b + 1].startIndex)
+        {
+            const int32_t from = PopLastBlockRangeElement(ranges, blockCount, b);
+            if (from < 0)
+                break;
+            m_ChangedHierarchies[ranges[b].startIndex + ranges[b].rangeSize] = m_ChangedHierarchies[from];
+            ++ranges[b].rangeSize;
+        }
+    }
+    const int32_t keptTotal = GetCompactedBlockRangeEnd(ranges, blockCount);
+    m_ChangedHierarchies.resize_uninitialized(keptTotal);
+    for (int32_t i = 0; i < keptTotal; ++i)
+        m_ChangedHierarchies[i]->dispatchIndex = i;
+
+    if (finishCallback != nullptr)
+        finishCallback(userData);
+    VZ_FREE(kMemTempJobAlloc, memory);
+}
+
+size_t TransformChangeDispatch::CountChangedCapacity(uint64_t systemMask)
+{
+    if ((m_ChangedSystems & systemMask) == 0)
+        return 0;
+    size_t capacity = 0;
+    for (TransformHierarchy* h : m_ChangedHierarchies)
+    {
+        if ((h->combinedSystemInterested & systemMask) == 0)
+            continue;
+        SyncFence(h->fence);
+        if ((h->combinedSystemChanged & systemMask) != 0)
+            capacity += h->deepChildCount[0];
+    }
+    return capacity;
+}
+
+size_t TransformChangeDispatch::GetChangedTransformsAndMasks(uint64_t systemMask,
+                                                             dynamic_array<TransformAccess>& accesses,
+                                                             dynamic_array<uint64_t>& masks)
+{
+    return CollectIntoArrays(*this, systemMask, accesses, &masks);
+}
+
+bool TransformChangeDispatch::AnyTransformChanged(uint64_t systemMask)
+{
+    std::atomic<int32_t> batches{0};
+    GetChangedTransforms(systemMask, &CountBatch, &batches, nullptr);
+    return batches.load() != 0;
+}
+
+size_t ExpandBitsToArray(int32_t systemIndex, dynamic_array<TransformAccess>& output)
+{
+    return CollectIntoArrays(*GetTransformChangeDispatch(), uint64_t(1) << systemIndex, output, nullptr);
 }

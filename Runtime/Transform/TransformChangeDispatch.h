@@ -1,9 +1,23 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "Runtime/Utilities/CoreString.h"
 #include "Runtime/Utilities/DynamicArray.h"
+#include "Runtime/Utilities/HashTable.h"
 
 struct TransformHierarchy;
+struct TransformAccess;
+namespace Vuruz
+{
+class Type;
+}
+
+// Called on job workers, possibly for several blocks at once, with batches of at most 32 entries:
+// each changed node and the bits of the collected mask it had (now cleared).
+typedef void (*TransformChangedBlockCallback)(void* userData, int32_t block, const TransformAccess* accesses,
+                                              const uint64_t* masks, uint32_t count);
+// Called once on the calling thread when a collection is over.
+typedef void (*TransformChangedFinishCallback)(void* userData);
 
 // Change kinds a system registers for; setters mark the systems of the kinds they affect.
 enum TransformChangeKind : uint32_t
@@ -19,10 +33,9 @@ enum TransformChangeKind : uint32_t
     kTransformChangeUnused = 1 << 8,
 };
 
-// One bit per registered system (at most 64) in every node's interest and change masks. The part
-// held here is what the hierarchy relies on: registration into kind masks, the kind masks each
-// hierarchy caches, per-node interest and the list of hierarchies with pending changes. Collecting
-// changes builds on it.
+// One bit per registered system (at most 64) in every node's interest and change masks. Setters mark
+// the bits of interested systems; a system collects and clears its bits over every listed hierarchy
+// in parallel jobs.
 class TransformChangeDispatch
 {
 public:
@@ -36,6 +49,9 @@ public:
 
     // The lowest free index, or -1 (logged) when all 64 are taken.
     int32_t RegisterSystem(const char* name, uint32_t kinds);
+    // Also makes the system interested in every node whose game object has a component of the type
+    // or of a concrete type derived from it, from the next component event on.
+    int32_t RegisterSystemForType(const char* name, const Vuruz::Type* type, uint32_t kinds);
     void UnregisterSystem(int32_t& systemIndex);
     uint64_t GetSystemsOfKinds(uint32_t kinds) const;
 
@@ -43,8 +59,24 @@ public:
     void SetSystemInterested(TransformHierarchy& hierarchy, uint32_t node, int32_t system, bool interested) const;
     bool GetSystemInterested(const TransformHierarchy& hierarchy, uint32_t node, int32_t system) const;
 
+    // Interest from the components of the node's game object; change bits are left alone on add.
+    void AddComponentInterest(TransformHierarchy& hierarchy, uint32_t node, const Vuruz::Type* type);
+    void RemoveComponentInterest(TransformHierarchy& hierarchy, uint32_t node, const Vuruz::Type* type);
+    void RecomputeComponentInterest(TransformHierarchy& hierarchy, uint32_t node);
+    // The type-registered systems interested in a type; 0 when none.
+    uint64_t GetTypeInterest(uint32_t runtimeTypeIndex);
+
     void QueueChangedHierarchy(TransformHierarchy& hierarchy);
     void RemoveHierarchy(TransformHierarchy& hierarchy);
+
+    // Main thread. Every collector clears the bits it reports; the hasChanged bit is never collected.
+    void GetChangedTransforms(uint64_t systemMask, TransformChangedBlockCallback blockCallback, void* userData,
+                              TransformChangedFinishCallback finishCallback);
+    // An upper bound of what a collection with the mask would report.
+    size_t CountChangedCapacity(uint64_t systemMask);
+    size_t GetChangedTransformsAndMasks(uint64_t systemMask, dynamic_array<TransformAccess>& accesses,
+                                        dynamic_array<uint64_t>& masks);
+    bool AnyTransformChanged(uint64_t systemMask);
 
     uint64_t GetChangedSystems() const { return m_ChangedSystems; }
     const dynamic_array<TransformHierarchy*>& GetChangedHierarchies() const { return m_ChangedHierarchies; }
@@ -59,8 +91,12 @@ private:
     uint64_t m_RegisteredSystems;
     core::string m_SystemNames[kMaxSystems];
     uint64_t m_TypeFilteredSystems;
+    core::hash_map<uint32_t, uint64_t> m_TypeInterest;
     uint64_t m_HasChangedSystemMask;
 };
 
 // Exists between start-up and shut-down; null outside them.
 TransformChangeDispatch* GetTransformChangeDispatch();
+
+// The changed transforms of one system, collected and cleared; answers the count.
+size_t ExpandBitsToArray(int32_t systemIndex, dynamic_array<TransformAccess>& output);

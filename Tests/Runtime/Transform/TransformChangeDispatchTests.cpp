@@ -1,16 +1,60 @@
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
-#include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Utilities/GlobalCallbacks.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Jobs/ScheduleJobs.h"
+#include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
 #include "Tests/Runtime/Transform/TransformTestFixture.h"
 
 namespace
 {
-std::vector<std::string> s_Messages;
+typedef std::set<std::pair<const TransformHierarchy*, uint32_t>> NodeSet;
 
-void RecordLog(const LogRecord& record, LogType, bool)
+NodeSet ToSet(const dynamic_array<TransformAccess>& accesses)
 {
-    s_Messages.push_back(record.message);
+    NodeSet nodes;
+    for (const TransformAccess& a : accesses)
+        EXPECT_TRUE(nodes.insert({a.hierarchy, a.index}).second) << "reported twice";
+    return nodes;
+}
+
+NodeSet Nodes(std::initializer_list<Transform*> transforms)
+{
+    NodeSet nodes;
+    for (Transform* t : transforms)
+        nodes.insert({t->GetTransformHierarchyNoSync(), t->GetTransformIndex()});
+    return nodes;
+}
+
+// Creates a job queue with the given number of workers for one test; 0 leaves the blocks inline.
+class ScopedJobQueue
+{
+public:
+    explicit ScopedJobQueue(int32_t workers) : m_Created(workers > 0)
+    {
+        if (m_Created)
+            CreateJobQueue("Job", "Worker", workers);
+    }
+    ~ScopedJobQueue()
+    {
+        if (m_Created)
+            DestroyJobQueue();
+    }
+    ScopedJobQueue(const ScopedJobQueue&) = delete;
+    ScopedJobQueue& operator=(const ScopedJobQueue&) = delete;
+
+private:
+    bool m_Created;
+};
+
+void DrainAll()
+{
+    GetTransformChangeDispatch()->AnyTransformChanged(~uint64_t(0));
 }
 } // namespace
 
@@ -23,12 +67,12 @@ TEST_F(TransformTest, SystemsTakeTheLowestFreeIndexUpTo64)
     for (size_t i = 0; i < systems.size(); ++i)
         EXPECT_EQ(systems[i], static_cast<int32_t>(i) + 4);
 
-    s_Messages.clear();
-    GetGlobalCallbacks().logCallbacks.Register(&RecordLog);
-    EXPECT_EQ(Dispatch().RegisterSystem("One too many", kTransformChangeWorldT), -1);
-    GetGlobalCallbacks().logCallbacks.Unregister(&RecordLog);
-    ASSERT_EQ(s_Messages.size(), 1u);
-    EXPECT_EQ(s_Messages[0], "Only up to 64 systems are supported in TransformChangeDispatch");
+    {
+        LogRecorder log;
+        EXPECT_EQ(Dispatch().RegisterSystem("One too many", kTransformChangeWorldT), -1);
+        ASSERT_EQ(log.entries.size(), 1u);
+        EXPECT_EQ(log.entries[0].message, "Only up to 64 systems are supported in TransformChangeDispatch");
+    }
 
     Dispatch().UnregisterSystem(systems[1]); // index 5
     EXPECT_EQ(systems[1], -1);
@@ -41,8 +85,7 @@ TEST_F(TransformTest, SystemsTakeTheLowestFreeIndexUpTo64)
     Dispatch().UnregisterSystem(again);
     for (int32_t& system : systems)
         Dispatch().UnregisterSystem(system);
-    EXPECT_EQ(Dispatch().GetSystemsOfKinds(0x1FF),
-              Bit(m_SelfLocal) | Bit(m_WorldT) | Bit(m_WorldR) | Bit(m_WorldS));
+    EXPECT_EQ(Dispatch().GetSystemsOfKinds(0x1FF), Bit(m_SelfLocal) | Bit(m_WorldT) | Bit(m_WorldR) | Bit(m_WorldS));
 }
 
 TEST_F(TransformTest, ChangedListHoldsHierarchiesWithPendingBitsOtherThanHasChanged)
@@ -94,4 +137,248 @@ TEST_F(TransformTest, InterestSwitchedOffAlsoClearsPendingChanges)
     EXPECT_FALSE(Dispatch().GetSystemInterested(*h, 1, m_WorldR));
     EXPECT_EQ(h->systemChanged[1], 0u);
     DestroyTransformHierarchy(h);
+}
+
+TEST_F(TransformTest, RotatingAParentReportsItsSubtreeByKind)
+{
+    for (int32_t workers : {0, 2})
+    {
+        SCOPED_TRACE(workers);
+        ScopedJobQueue queue(workers);
+        Transform& root = NewTransform();
+        Transform& a = NewChild(root);
+        Transform& b = NewChild(a);
+        Transform& c = NewChild(a);
+        Transform& d = NewChild(b);
+        Transform& other = NewChild(root);
+        Awake(root);
+        TransformHierarchy& h = Hierarchy(root);
+
+        a.SetLocalRotation(Quaternionf(0.0f, 0.70710678f, 0.0f, 0.70710678f));
+        ASSERT_EQ(h.dispatchIndex, 0);
+
+        // Rotation moves the descendants and turns the node and its descendants; nothing scales.
+        const struct
+        {
+            int32_t system;
+            NodeSet expected;
+        } cases[] = {
+            {m_WorldT, Nodes({&b, &c, &d})},
+            {m_WorldR, Nodes({&a, &b, &c, &d})},
+            {m_WorldS, NodeSet()},
+            {m_SelfLocal, Nodes({&a})},
+        };
+        for (const auto& test : cases)
+        {
+            SCOPED_TRACE(test.system);
+            dynamic_array<TransformAccess> changed(kMemTempAlloc);
+            EXPECT_EQ(ExpandBitsToArray(test.system, changed), test.expected.size());
+            EXPECT_EQ(ToSet(changed), test.expected);
+            // The second collection finds the bits cleared.
+            EXPECT_EQ(ExpandBitsToArray(test.system, changed), 0u);
+            EXPECT_TRUE(changed.empty());
+        }
+        EXPECT_EQ(h.systemChanged[other.GetTransformIndex()], 0u);
+        EXPECT_EQ(h.dispatchIndex, -1);
+        EXPECT_TRUE(Dispatch().GetChangedHierarchies().empty());
+
+        // An unchanged value marks nothing.
+        d.SetLocalPosition(d.GetLocalPosition());
+        EXPECT_FALSE(Dispatch().AnyTransformChanged(~uint64_t(0)));
+        DeleteObject(&root);
+    }
+}
+
+TEST_F(TransformTest, CollectingManyHierarchiesKeepsThoseWithOtherPendingBits)
+{
+    // Sizes chosen to give several blocks and batches of 32 within one hierarchy.
+    const struct
+    {
+        int32_t workers;
+        int32_t hierarchies;
+        int32_t children;
+    } cases[] = {{0, 3, 1}, {2, 1, 70}, {2, 40, 2}, {1, 200, 1}, {2, 17, 33}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.workers << " workers, " << test.hierarchies << " x " << test.children);
+        ScopedJobQueue queue(test.workers);
+        std::vector<Transform*> roots;
+        NodeSet children;
+        NodeSet moved;
+        for (int32_t i = 0; i < test.hierarchies; ++i)
+        {
+            Transform& root = NewTransform();
+            for (int32_t c = 0; c < test.children; ++c)
+                NewChild(root);
+            Awake(root);
+            roots.push_back(&root);
+            for (Transform* child : root.GetChildrenInternal())
+                children.insert({&Hierarchy(root), child->GetTransformIndex()});
+        }
+        // Every third hierarchy gets a position change: world-T for the root and children, and a
+        // self-local bit that the world-T collection leaves pending.
+        for (int32_t i = 0; i < test.hierarchies; ++i)
+        {
+            if (i % 3 == 0)
+            {
+                roots[i]->SetLocalPosition(Vector3f(1.0f, 2.0f, 3.0f));
+                moved.insert({&Hierarchy(*roots[i]), 0});
+            }
+            else
+            {
+                roots[i]->SetLocalScale(Vector3f(2.0f, 2.0f, 2.0f));
+            }
+        }
+        // A moved root: itself and its children change world-T. A scaled root: its children change
+        // world-T and world-R (its own world-S bit is outside the collected mask).
+        std::map<std::pair<const TransformHierarchy*, uint32_t>, uint64_t> expected;
+        for (const auto& node : moved)
+            expected[node] = Bit(m_WorldT);
+        for (const auto& child : children)
+            expected[child] = moved.count({child.first, 0}) ? Bit(m_WorldT) : Bit(m_WorldT) | Bit(m_WorldR);
+
+        std::atomic<int32_t> finished{0};
+        const uint64_t both = Bit(m_WorldT) | Bit(m_WorldR);
+        EXPECT_GE(Dispatch().CountChangedCapacity(both), expected.size());
+        dynamic_array<TransformAccess> accesses(kMemTempAlloc);
+        dynamic_array<uint64_t> masks(kMemTempAlloc);
+        EXPECT_EQ(Dispatch().GetChangedTransformsAndMasks(both, accesses, masks), expected.size());
+        ASSERT_EQ(masks.size(), accesses.size());
+        std::map<std::pair<const TransformHierarchy*, uint32_t>, uint64_t> reported;
+        for (size_t i = 0; i < accesses.size(); ++i)
+            EXPECT_TRUE(reported.insert({{accesses[i].hierarchy, accesses[i].index}, masks[i]}).second);
+        EXPECT_TRUE(reported == expected);
+
+        // Every hierarchy keeps a self-local or world-S bit; the list stays consistent after compaction.
+        const dynamic_array<TransformHierarchy*>& listed = Dispatch().GetChangedHierarchies();
+        ASSERT_EQ(listed.size(), static_cast<size_t>(test.hierarchies));
+        std::set<TransformHierarchy*> unique(listed.begin(), listed.end());
+        EXPECT_EQ(unique.size(), listed.size());
+        for (size_t i = 0; i < listed.size(); ++i)
+            EXPECT_EQ(listed[i]->dispatchIndex, static_cast<int32_t>(i));
+
+        EXPECT_FALSE(Dispatch().AnyTransformChanged(both));
+        Dispatch().GetChangedTransforms(
+            both, [](void*, int32_t, const TransformAccess*, const uint64_t*, uint32_t) { ADD_FAILURE(); }, &finished,
+            [](void* data) { ++*static_cast<std::atomic<int32_t>*>(data); });
+        EXPECT_EQ(finished.load(), 1);
+
+        dynamic_array<TransformAccess> selfLocal(kMemTempAlloc);
+        EXPECT_EQ(ExpandBitsToArray(m_SelfLocal, selfLocal), static_cast<size_t>(test.hierarchies));
+        // Only the world-S bits of the scaled hierarchies are left.
+        EXPECT_EQ(Dispatch().GetChangedHierarchies().size(), static_cast<size_t>(test.hierarchies - moved.size()));
+        DrainAll();
+        EXPECT_TRUE(Dispatch().GetChangedHierarchies().empty());
+        for (Transform* root : roots)
+            DeleteObject(root);
+    }
+}
+
+TEST_F(TransformTest, CollectionWaitsForJobsWritingTheHierarchy)
+{
+    ScopedJobQueue queue(2);
+    Transform& root = NewTransform();
+    Transform& child = NewChild(root);
+    Awake(root);
+    TransformHierarchy& h = Hierarchy(root);
+    root.SetLocalPosition(Vector3f(0.0f, 1.0f, 0.0f));
+
+    // A job that marks the child; the collection must see its write.
+    struct Mark
+    {
+        TransformHierarchy* hierarchy;
+        uint32_t node;
+        uint64_t bit;
+    } mark{&h, child.GetTransformIndex(), Bit(m_SelfLocal)};
+    ScheduleJob(
+        h.fence,
+        [](void* data)
+        {
+            Mark& m = *static_cast<Mark*>(data);
+            m.hierarchy->systemChanged[m.node] |= m.bit;
+            m.hierarchy->combinedSystemChanged |= m.bit;
+        },
+        &mark);
+    dynamic_array<TransformAccess> accesses(kMemTempAlloc);
+    dynamic_array<uint64_t> masks(kMemTempAlloc);
+    Dispatch().GetChangedTransformsAndMasks(Bit(m_SelfLocal), accesses, masks);
+    EXPECT_TRUE(h.fence.IsEmpty());
+    EXPECT_EQ(ToSet(accesses), Nodes({&root, &child}));
+    DrainAll();
+    DeleteObject(&root);
+}
+
+TEST_F(TransformTest, TypeRegisteredSystemsFollowTheComponentsOfTheNode)
+{
+    const uint32_t transformIndex = TypeRecords::Transform.GetRuntimeTypeIndex();
+    const uint32_t rectIndex = TypeRecords::RectTransform.GetRuntimeTypeIndex();
+    const uint32_t componentIndex = TypeRecords::Component.GetRuntimeTypeIndex();
+
+    int32_t forTransform = Dispatch().RegisterSystemForType("ForTransform", &TypeRecords::Transform, 1);
+    int32_t forRect = Dispatch().RegisterSystemForType("ForRect", &TypeRecords::RectTransform, 1);
+    ASSERT_GE(forTransform, 0);
+    ASSERT_GE(forRect, 0);
+    const struct
+    {
+        uint32_t type;
+        uint64_t expected;
+    } interest[] = {
+        {transformIndex, Bit(forTransform)},
+        {rectIndex, Bit(forTransform) | Bit(forRect)},
+        {componentIndex, 0},
+    };
+    for (const auto& test : interest)
+        EXPECT_EQ(Dispatch().GetTypeInterest(test.type), test.expected) << test.type;
+    EXPECT_EQ(Dispatch().GetTypeFilteredSystems(), Bit(forTransform) | Bit(forRect));
+
+    // An abstract type gets no entry of its own; its concrete subclasses do.
+    int32_t forRenderer = Dispatch().RegisterSystemForType("ForRenderer", &TypeRecords::Renderer, 1);
+    EXPECT_EQ(Dispatch().GetTypeInterest(TypeRecords::Renderer.GetRuntimeTypeIndex()), 0u);
+    EXPECT_EQ(Dispatch().GetTypeInterest(TypeRecords::TrailRenderer.GetRuntimeTypeIndex()), Bit(forRenderer));
+    Dispatch().UnregisterSystem(forRenderer);
+    EXPECT_EQ(Dispatch().GetTypeInterest(TypeRecords::TrailRenderer.GetRuntimeTypeIndex()), 0u);
+
+    Transform& root = NewTransform();
+    Transform& child = NewChild(root);
+    Awake(root);
+    TransformHierarchy& h = Hierarchy(root);
+    const uint32_t node = child.GetTransformIndex();
+    h.systemInterested[node] = Bit(m_WorldT); // set by a system itself: survives recomputation
+    h.combinedSystemInterested = Bit(m_WorldT);
+
+    Dispatch().AddComponentInterest(h, node, &TypeRecords::Component); // no typed system: nothing
+    EXPECT_EQ(h.systemInterested[node], Bit(m_WorldT));
+    Dispatch().AddComponentInterest(h, node, &TypeRecords::RectTransform);
+    EXPECT_EQ(h.systemInterested[node], Bit(m_WorldT) | Bit(forTransform) | Bit(forRect));
+    EXPECT_EQ(h.combinedSystemInterested, h.systemInterested[node]);
+    EXPECT_EQ(h.systemChanged[node], 0u);
+
+    h.systemChanged[node] = Bit(forRect) | Bit(forTransform) | Bit(m_WorldT);
+    // The node is a plain Transform: only its own type's systems stay, with their pending bits.
+    Dispatch().RemoveComponentInterest(h, node, &TypeRecords::RectTransform);
+    EXPECT_EQ(h.systemInterested[node], Bit(m_WorldT) | Bit(forTransform));
+    EXPECT_EQ(h.systemChanged[node], Bit(m_WorldT) | Bit(forTransform));
+    h.systemChanged[node] = 0;
+
+    Dispatch().UnregisterSystem(forRect);
+    EXPECT_EQ(forRect, -1);
+    EXPECT_EQ(Dispatch().GetTypeInterest(rectIndex), Bit(forTransform));
+    Dispatch().UnregisterSystem(forTransform);
+    EXPECT_EQ(Dispatch().GetTypeInterest(transformIndex), 0u);
+    EXPECT_EQ(Dispatch().GetTypeFilteredSystems(), 0u);
+
+    // When every index is taken a typed registration registers nothing.
+    std::vector<int32_t> fillers;
+    while (fillers.size() + 4 < static_cast<size_t>(TransformChangeDispatch::kMaxSystems))
+        fillers.push_back(Dispatch().RegisterSystem("Filler", kTransformChangeRefresh));
+    {
+        LogRecorder log;
+        EXPECT_EQ(Dispatch().RegisterSystemForType("Late", &TypeRecords::Transform, 1), -1);
+        EXPECT_EQ(log.entries.size(), 1u);
+    }
+    EXPECT_EQ(Dispatch().GetTypeFilteredSystems(), 0u);
+    EXPECT_EQ(Dispatch().GetTypeInterest(transformIndex), 0u);
+    for (int32_t& system : fillers)
+        Dispatch().UnregisterSystem(system);
+    DeleteObject(&root);
 }
