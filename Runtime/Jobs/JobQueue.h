@@ -114,6 +114,6 @@ private:
     std::atomic<int32_t> m_OutstandingJobs;
     std::atomic<int32_t> m_ActiveWorkers;
     std::atomic<int32_t> m_QuitMode;
-    const char* m_GroupName;
-    const char* m_WorkerName;
+    [[maybe_unused]] const char* m_GroupName;
+    [[maybe_unused]] const char* m_WorkerName;
 };

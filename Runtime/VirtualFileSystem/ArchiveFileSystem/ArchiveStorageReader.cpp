@@ -312,9 +312,19 @@ bool ArchiveStorageReader::ReadPartOfBlock(size_t blockIndex, uint32_t inBlock, 
     if (GetBlockKind(blockIndex) == kCompressionNone)
         return ReadStored(m_CompressedOffsets[blockIndex] + inBlock, size, buffer, bytesRead);
 
-    ArchiveBlockCacheEntry* entry = LookupCacheEntry(uint32_t(blockIndex), inBlock);
-    if (entry == nullptr)
-        entry = AcquireCacheEntry(uint32_t(blockIndex));
+    ArchiveBlockCacheEntry* entry = nullptr;
+    for (;;)
+    {
+        entry = LookupCacheEntry(uint32_t(blockIndex), inBlock);
+        if (entry != nullptr)
+            break;
+        // Another thread may have claimed the block between the look-up and here: then wait for its
+        // decode through the look-up instead of decoding the block a second time.
+        bool claimedElsewhere = false;
+        entry = AcquireCacheEntry(uint32_t(blockIndex), claimedElsewhere);
+        if (!claimedElsewhere)
+            break;
+    }
     if (entry == nullptr)
         return false;
 
@@ -386,12 +396,24 @@ ArchiveBlockCacheEntry* ArchiveStorageReader::LookupCacheEntry(uint32_t blockInd
     return nullptr;
 }
 
-ArchiveBlockCacheEntry* ArchiveStorageReader::AcquireCacheEntry(uint32_t blockIndex)
+ArchiveBlockCacheEntry* ArchiveStorageReader::AcquireCacheEntry(uint32_t blockIndex, bool& claimedElsewhere)
 {
     const bool streamed = IsBlockStreamed(blockIndex);
     ArchiveBlockCacheEntry* entry = nullptr;
+    claimedElsewhere = false;
     {
         Mutex::AutoLock lock(m_CacheMutex);
+        if (!streamed)
+        {
+            for (const ArchiveBlockCacheEntry* existing : m_Cache)
+            {
+                if (existing->blockIndex == blockIndex)
+                {
+                    claimedElsewhere = true;
+                    return nullptr;
+                }
+            }
+        }
         for (size_t i = 0; i < m_Cache.size(); ++i)
         {
             ArchiveBlockCacheEntry* candidate = m_Cache[i];

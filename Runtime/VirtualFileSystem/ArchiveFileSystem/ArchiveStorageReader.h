@@ -85,7 +85,8 @@ private:
     bool ReadPartOfBlock(size_t blockIndex, uint32_t inBlock, uint32_t size, uint8_t* buffer, uint64_t& bytesRead);
 
     ArchiveBlockCacheEntry* LookupCacheEntry(uint32_t blockIndex, uint32_t inBlock);
-    ArchiveBlockCacheEntry* AcquireCacheEntry(uint32_t blockIndex);
+    // claimedElsewhere: another thread holds an entry for this non-streamed block; look it up again.
+    ArchiveBlockCacheEntry* AcquireCacheEntry(uint32_t blockIndex, bool& claimedElsewhere);
     void GiveBackCacheEntry(ArchiveBlockCacheEntry* entry);
     void ResetCacheEntry(ArchiveBlockCacheEntry& entry, uint32_t blockIndex);
     void EndStreamState(ArchiveBlockCacheEntry& entry);
