@@ -5,6 +5,7 @@
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/CompressionType.h"
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveLegacyTestSupport.h"
 #include "Tests/Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveTestSupport.h"
 #include "Tests/Runtime/VirtualFileSystem/VfsTestFiles.h"
 
@@ -273,27 +274,6 @@ TEST(ArchiveHeaderStorage, DerivedValues)
     EXPECT_EQ(63u, header.GetBytesNeededForBlockList());
 }
 
-// "VuruzRaw"/"VuruzWeb" header of the given version; H is the header's own length.
-std::string LegacyStreamHeader(const std::string& signature, uint32_t version, uint32_t levelsBefore,
-                               const std::vector<std::pair<uint32_t, uint32_t>>& levels, uint32_t completeSize)
-{
-    auto build = [&](uint32_t headerSize) {
-        ArchiveBytes bytes;
-        bytes.Text(signature).U32(version).Text("5.x.x").Text("10.42.113f1");
-        if (version >= 4)
-            bytes.Zeros(16).U32(0xDEADBEEF);
-        bytes.U32(1000).U32(headerSize).U32(levelsBefore).U32(uint32_t(levels.size()));
-        for (const auto& level : levels)
-            bytes.U32(level.first).U32(level.second);
-        if (version >= 2)
-            bytes.U32(completeSize);
-        if (version >= 3)
-            bytes.U32(0);
-        return bytes.Str();
-    };
-    return build(uint32_t(build(0).size()));
-}
-
 std::string LegacyDirectory()
 {
     return ArchiveBytes()
@@ -400,23 +380,15 @@ TEST(ArchiveHeaderReader, VersionSixWebArchiveReadsAsCurrentLayout)
     }
 }
 
-// "VuruzArchive": signature, the header position, the header, then at header + D the directory and
-// the block positions.
+// Three positions at a fixed data offset: the first block streamed LZMA (its kind field has a bit
+// above the mask), the second stored.
 std::string LegacyArchive(uint32_t version, const std::vector<uint64_t>& uncompressed,
                           const std::vector<uint64_t>& stored)
 {
-    const uint64_t headerPosition = 13 + 8;
-    ArchiveBytes header;
-    header.U32(version).Text("5.x.x").Text("10.42.113f1").Zeros(16).U32(1).U32(2);
-    const uint32_t directoryOffset = uint32_t(header.Size() + 4);
-    header.U32(directoryOffset);
-    ArchiveBytes layout;
-    layout.U32(300).U32(1).Node(0, 10, 4, "CAB-legacy").U32(uint32_t(uncompressed.size() - 1));
-    for (uint64_t position : uncompressed)
-        layout.U64(position);
+    std::vector<LegacyBlockPosition> positions;
     for (size_t i = 0; i < stored.size(); ++i)
-        layout.U64(stored[i]).U32(i == 0 ? 0x41 : 0).U32(i == 0 ? 1 : 2);
-    return ArchiveBytes().Text("VuruzArchive").U64(headerPosition).Str() + header.Str() + layout.Str();
+        positions.push_back({uncompressed[i], stored[i], i == 0 ? 0x41u : 0u, i == 0 ? 1u : 2u});
+    return BuildLegacyArchive(version, positions, {{"CAB-legacy", 0, 10, 4}}, 300);
 }
 
 TEST(ArchiveHeaderReader, LegacyArchiveLayout)

@@ -14,6 +14,7 @@
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Runtime/VirtualFileSystem/FileSystemHandler.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveLegacyTestSupport.h"
 #include "Tests/Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveReaderTestSupport.h"
 #include "Tests/Runtime/VirtualFileSystem/VfsTestFiles.h"
 
@@ -169,29 +170,54 @@ std::string Reheader(const std::string& archive, const std::string& signature, i
            std::string(padding, '\0') + storedBlob + stored;
 }
 
+// The data cut into 65536-byte blocks for the "VuruzArchive" layout, LZ4 and stored in turn.
+std::string BuildLegacyArchiveOver(const std::string& data, const std::vector<TestArchiveNode>& nodes)
+{
+    std::vector<LegacyBlockPosition> positions;
+    std::string stored;
+    for (size_t at = 0; at < data.size(); at += 65536)
+    {
+        const int32_t kind = positions.size() % 2 == 0 ? kCompressionLz4 : kCompressionNone;
+        positions.push_back({at, stored.size(), uint32_t(kind), 0});
+        stored += EncodeTestBlock(data.substr(at, 65536), kind);
+    }
+    positions.push_back({data.size(), stored.size(), 0, 0});
+    return BuildLegacyArchive(5, positions, nodes, 0, stored);
+}
+
 TEST(ArchiveScenario, EveryReadableKindMatchesTheSourceAtRandomRanges)
 {
     const std::string data = MakeCompressibleData(200003, 5) + MakeRandomData(70001, 6) + std::string(30000, 'z') +
                              MakeCompressibleData(100000, 8);
     const std::vector<TestArchiveNode> nodes = ThreeNodesOver(data.size());
     const TestBlockLayout lz4Chunks = {kCompressionLz4, false, 65536};
+    // The stream layouts carry their directory at the start of the data they decode to.
+    const std::string payload = WebPayload(data);
     const struct
     {
         const char* name;
         std::string archive;
+        const std::string& stream;
+        // Nodes known once the header is read.
+        size_t nodeCount;
     } cases[] = {
-        {"LZMA streamed", BuildTestArchive(data, {kCompressionLzma, true, 0}, nodes)},
-        {"LZ4 chunks", BuildTestArchive(data, lz4Chunks, nodes)},
-        {"LZ4HC chunks", BuildTestArchive(data, {kCompressionLz4HC, false, 40000}, nodes)},
-        {"stored chunks", BuildTestArchive(data, {kCompressionNone, false, 50000}, nodes)},
-        {"stored stream", BuildTestArchive(data, {kCompressionNone, true, 0}, nodes)},
-        {"LZ4 block info", Reheader(BuildTestArchive(data, lz4Chunks, nodes), "VuruzFS", kCompressionLz4)},
-        {"LZMA block info", Reheader(BuildTestArchive(data, lz4Chunks, nodes), "VuruzFS", kCompressionLzma)},
+        {"LZMA streamed", BuildTestArchive(data, {kCompressionLzma, true, 0}, nodes), data, 3},
+        {"LZ4 chunks", BuildTestArchive(data, lz4Chunks, nodes), data, 3},
+        {"LZ4HC chunks", BuildTestArchive(data, {kCompressionLz4HC, false, 40000}, nodes), data, 3},
+        {"stored chunks", BuildTestArchive(data, {kCompressionNone, false, 50000}, nodes), data, 3},
+        {"stored stream", BuildTestArchive(data, {kCompressionNone, true, 0}, nodes), data, 3},
+        {"LZ4 block info", Reheader(BuildTestArchive(data, lz4Chunks, nodes), "VuruzFS", kCompressionLz4), data, 3},
+        {"LZMA block info", Reheader(BuildTestArchive(data, lz4Chunks, nodes), "VuruzFS", kCompressionLzma), data, 3},
         // Read under the shorter "VuruzFS" name its header counts 50 bytes, not 51: only the longer
         // count of flag 0x100 (52) fits it, with one byte of padding.
         {"VuruzWeb version 6",
          Reheader(BuildTestArchive(data, lz4Chunks, nodes), "VuruzWeb", kCompressionNone, kArchiveAlternativeHeaderLength,
-                  1)},
+                  1),
+         data, 3},
+        {"VuruzRaw version 2", BuildRawArchive(payload, 2), payload, 2},
+        {"VuruzRaw version 3", BuildRawArchive(payload, 3), payload, 2},
+        {"VuruzWeb version 4", BuildWebArchive(payload), payload, 0},
+        {"VuruzArchive", BuildLegacyArchiveOver(data, nodes), data, 3},
     };
     for (const auto& c : cases)
     {
@@ -201,17 +227,20 @@ TEST(ArchiveScenario, EveryReadableKindMatchesTheSourceAtRandomRanges)
         WriteTestFile(path, c.archive);
         ScenarioReader reader(path);
         ASSERT_EQ(kArchiveHeaderOk, reader.Code());
-        ASSERT_EQ(data.size(), reader->GetUncompressedSize());
-        ASSERT_EQ(3u, reader->GetDirectory().size());
+        ASSERT_EQ(c.stream.size(), reader->GetUncompressedSize());
+        // "VuruzWeb" below version 6 has its directory inside the compressed data.
+        const bool directoryInData = c.nodeCount == 0;
+        ASSERT_EQ(!directoryInData, reader->IsDirectoryLoaded());
+        EXPECT_EQ(c.nodeCount, reader->GetDirectory().size());
         std::mt19937 random(20261215);
         int mismatches = 0;
         for (int i = 0; i < 1000; ++i)
         {
-            const uint64_t at = random() % data.size();
+            const uint64_t at = random() % c.stream.size();
             // Mostly small reads inside a block, sometimes long ones across many.
-            const uint64_t limit = std::min<uint64_t>(data.size() - at, i % 10 == 0 ? 300000 : 5000);
+            const uint64_t limit = std::min<uint64_t>(c.stream.size() - at, i % 10 == 0 ? 300000 : 5000);
             const uint64_t size = 1 + random() % limit;
-            if (reader.ReadRange(at, size) != data.substr(at, size) && ++mismatches <= 5)
+            if (reader.ReadRange(at, size) != c.stream.substr(at, size) && ++mismatches <= 5)
                 ADD_FAILURE() << "range " << at << "+" << size;
         }
         EXPECT_EQ(0, mismatches);

@@ -8,6 +8,7 @@
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveLegacyTestSupport.h"
 #include "Tests/Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveReaderTestSupport.h"
 #include "Tests/Runtime/VirtualFileSystem/VfsTestFiles.h"
 
@@ -381,54 +382,6 @@ TEST(ArchiveStorageReader, NodeLocationPointsIntoTheArchiveFileForStoredNodesOnl
         EXPECT_TRUE(archive.substr(offset, size) == data.substr(directory[index].offset, size));
     }
     EXPECT_FALSE(reader->GetNodeLocation(directory[1], where, offset, size));
-}
-} // namespace
-
-namespace
-{
-// A "VuruzWeb" stream archive: its directory sits at the start of the LZMA stream, which carries
-// an 8-byte size after its 5 property bytes.
-std::string BuildWebArchive(const std::string& payload)
-{
-    std::string stream = EncodeLzmaForTest(payload);
-    stream.insert(5, ArchiveBytes().U64(payload.size()).Str());
-    auto build = [&](uint32_t headerSize)
-    {
-        return ArchiveBytes()
-            .Text("VuruzWeb")
-            .U32(4)
-            .Text("5.x.x")
-            .Text("10.42.113f1")
-            .Zeros(16)
-            .U32(0)
-            .U32(1000)
-            .U32(headerSize)
-            .U32(1)
-            .U32(1)
-            .U32(uint32_t(stream.size()))
-            .U32(uint32_t(payload.size()))
-            .U32(uint32_t(stream.size()) + 1000)
-            .U32(0)
-            .Str();
-    };
-    return build(uint32_t(build(0).size())) + stream;
-}
-
-std::string WebPayload(const std::string& content)
-{
-    // Fixed-width fields: the directory's size does not depend on the offsets in it.
-    const size_t directorySize =
-        ArchiveBytes().U32(2).Text("level0").U32(0).U32(0).Text("level0.resS").U32(0).U32(0).Size();
-    return ArchiveBytes()
-               .U32(2)
-               .Text("level0")
-               .U32(uint32_t(directorySize))
-               .U32(100)
-               .Text("level0.resS")
-               .U32(uint32_t(directorySize + 100))
-               .U32(uint32_t(content.size() - 100))
-               .Str() +
-           content;
 }
 
 TEST(ArchiveStorageReader, WebArchiveFindsItsDirectoryInTheFirstDecodedBytes)
