@@ -28,6 +28,8 @@ public:
     const std::vector<ScriptingImage*>& GetImages() const { return m_Images; }
     ScriptingImage* FindImage(const char* fileName) const;
     ScriptingImage* GetCorlib() const { return m_Corlib; }
+    // The compiled-in classes, without the array classes made on demand.
+    const std::vector<ScriptingClass*>& GetClasses() const { return m_Classes; }
     ScriptingClass* FindClass(const ScriptingImage* image, const char* namespaze, const char* name) const;
     // "NS.Outer/Inner"; the core library is searched first, then the images in registration order.
     ScriptingClass* FindClassByFullName(const std::string& fullName) const;

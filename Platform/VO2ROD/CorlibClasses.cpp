@@ -1,5 +1,8 @@
 #include <string>
 #include "Platform/VO2ROD/CorlibTypes.h"
+#include "Platform/VO2ROD/ManagedDelegate.h"
+#include "Platform/VO2ROD/ManagedException.h"
+#include "Platform/VO2ROD/ScriptingMonitor.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 
 #define VO2ROD_CORLIB "mscorlib.dll"
@@ -214,9 +217,90 @@ VO2ROD_EXCEPTION_CLASS(System_ArrayTypeMismatchException, "System", "ArrayTypeMi
                        System_SystemException)
 VO2ROD_EXCEPTION_CLASS(System_Collections_Generic_KeyNotFoundException, "System.Collections.Generic",
                        "KeyNotFoundException", System_SystemException)
+VO2ROD_EXCEPTION_CLASS(System_Threading_SynchronizationLockException, "System.Threading",
+                       "SynchronizationLockException", System_SystemException)
 
 VO2ROD_CLASS_BEGIN(System_Threading_Thread, VO2ROD_CORLIB, "System.Threading", "Thread", VO2ROD_DEF(System_Object),
                    kTypeAttrPublic | kTypeAttrSealed)
     VO2ROD_FIELD(m_ThreadId, "System.IntPtr", kFieldAttrPrivate);
     VO2ROD_FIELD(m_Name, "System.String", kFieldAttrPrivate);
+VO2ROD_CLASS_END()
+
+namespace
+{
+System_MulticastDelegate* Delegate_Combine(System_MulticastDelegate* a, System_MulticastDelegate* b)
+{
+    return ManagedDelegate::Combine(a, b);
+}
+
+System_MulticastDelegate* Delegate_Remove(System_MulticastDelegate* source, System_MulticastDelegate* value)
+{
+    return ManagedDelegate::Remove(source, value);
+}
+
+bool Delegate_Equals(System_MulticastDelegate* self, ScriptingObject* other)
+{
+    if (other == nullptr || !other->klass->IsSubclassOf(VO2ROD_CLASS(System_MulticastDelegate)))
+        return false;
+    return ManagedDelegate::Equals(self, reinterpret_cast<System_MulticastDelegate*>(other));
+}
+
+ScriptingObject* Delegate_get_Target(System_Delegate* self)
+{
+    return self->m_target;
+}
+} // namespace
+
+VO2ROD_CLASS_BEGIN(System_Delegate, VO2ROD_CORLIB, "System", "Delegate", VO2ROD_DEF(System_Object),
+                   kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSerializable)
+    VO2ROD_FIELD(method_ptr, "System.IntPtr", kFieldAttrPrivate);
+    VO2ROD_FIELD(m_target, "System.Object", kFieldAttrPrivate);
+    VO2ROD_FIELD(method, "System.IntPtr", kFieldAttrPrivate);
+    VO2ROD_METHOD("Combine", Delegate_Combine, "System.Delegate", "System.Delegate,System.Delegate",
+                  kMethodAttrPublic | kMethodAttrStatic);
+    VO2ROD_METHOD("Remove", Delegate_Remove, "System.Delegate", "System.Delegate,System.Delegate",
+                  kMethodAttrPublic | kMethodAttrStatic);
+    VO2ROD_METHOD("Equals", Delegate_Equals, "System.Boolean", "System.Object", kMethodAttrPublic | kMethodAttrVirtual);
+    VO2ROD_METHOD("get_Target", Delegate_get_Target, "System.Object", "", kMethodAttrPublic);
+VO2ROD_CLASS_END()
+
+VO2ROD_CLASS_BEGIN(System_MulticastDelegate, VO2ROD_CORLIB, "System", "MulticastDelegate", VO2ROD_DEF(System_Delegate),
+                   kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSerializable)
+    VO2ROD_FIELD(delegates, "System.Delegate[]", kFieldAttrPrivate);
+VO2ROD_CLASS_END()
+
+namespace
+{
+bool Monitor_Wait(ScriptingObject* object, int32_t millisecondsTimeout)
+{
+    return ScriptingMonitor::Wait(object, millisecondsTimeout);
+}
+
+ScriptingObject* Interlocked_CompareExchange(ScriptingObject** location, ScriptingObject* value,
+                                             ScriptingObject* comparand)
+{
+    if (location == nullptr)
+        RaiseCorlibException("System", "NullReferenceException", nullptr);
+    __atomic_compare_exchange_n(location, &comparand, value, false, __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    return comparand; // the value found, whether or not it was replaced
+}
+} // namespace
+
+VO2ROD_DEFINE_CLASS_(System_Threading_Monitor, System_Object, VO2ROD_CORLIB, "System.Threading", "Monitor",
+                     VO2ROD_DEF(System_Object), kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSealed, 0u,
+                     static_cast<uint32_t>(sizeof(System_Object)))
+    VO2ROD_METHOD("Enter", ScriptingMonitor::Enter, "System.Void", "System.Object", kMethodAttrPublic | kMethodAttrStatic);
+    VO2ROD_METHOD("Exit", ScriptingMonitor::Exit, "System.Void", "System.Object", kMethodAttrPublic | kMethodAttrStatic);
+    VO2ROD_METHOD("Wait", Monitor_Wait, "System.Boolean", "System.Object,System.Int32",
+                  kMethodAttrPublic | kMethodAttrStatic);
+    VO2ROD_METHOD("Pulse", ScriptingMonitor::Pulse, "System.Void", "System.Object", kMethodAttrPublic | kMethodAttrStatic);
+    VO2ROD_METHOD("PulseAll", ScriptingMonitor::PulseAll, "System.Void", "System.Object",
+                  kMethodAttrPublic | kMethodAttrStatic);
+VO2ROD_CLASS_END()
+
+VO2ROD_DEFINE_CLASS_(System_Threading_Interlocked, System_Object, VO2ROD_CORLIB, "System.Threading", "Interlocked",
+                     VO2ROD_DEF(System_Object), kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSealed, 0u,
+                     static_cast<uint32_t>(sizeof(System_Object)))
+    VO2ROD_METHOD("CompareExchange", Interlocked_CompareExchange, "System.Object",
+                  "System.Object&,System.Object,System.Object", kMethodAttrPublic | kMethodAttrStatic);
 VO2ROD_CLASS_END()

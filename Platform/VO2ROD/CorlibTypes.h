@@ -109,6 +109,7 @@ VO2ROD_EXCEPTION_STRUCT(System_TypeInitializationException, System_Exception);
 VO2ROD_EXCEPTION_STRUCT(System_ExecutionEngineException, System_Exception);
 VO2ROD_EXCEPTION_STRUCT(System_ArrayTypeMismatchException, System_Exception);
 VO2ROD_EXCEPTION_STRUCT(System_Collections_Generic_KeyNotFoundException, System_Exception);
+VO2ROD_EXCEPTION_STRUCT(System_Threading_SynchronizationLockException, System_Exception);
 
 // The managed object of an attached thread.
 struct System_Threading_Thread
@@ -118,3 +119,27 @@ struct System_Threading_Thread
     ScriptingString* m_Name;
 };
 VO2ROD_DECLARE_CLASS(System_Threading_Thread);
+
+// A delegate: the method and, for closed instance methods, its target. A null target on an instance
+// method makes an open-instance delegate, whose first argument is the receiver.
+struct System_Delegate
+{
+    ScriptingObject header;
+    intptr_t method_ptr; // the method's native function
+    ScriptingObject* m_target;
+    intptr_t method; // the ScriptingMethod
+};
+VO2ROD_DECLARE_CLASS(System_Delegate);
+
+// Delegate classes derive from this. A combined delegate holds its invocation list, oldest first;
+// a single one holds null and is its own list.
+struct System_MulticastDelegate
+{
+    System_Delegate base;
+    ScriptingArray* delegates;
+};
+VO2ROD_DECLARE_CLASS(System_MulticastDelegate);
+
+// Static classes: no instances, only methods.
+VO2ROD_DECLARE_CLASS(System_Threading_Monitor);
+VO2ROD_DECLARE_CLASS(System_Threading_Interlocked);

@@ -123,6 +123,20 @@ void GCHandleTable::Free(uint32_t handle)
     pool.freeSlots.push_back(slot);
 }
 
+std::vector<ScriptingObject*> GCHandleTable::GetStrongTargets() const
+{
+    std::vector<ScriptingObject*> targets;
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    const Pool& pool = m_Pools[kStrong - 1];
+    for (uint32_t slot = 1; slot < pool.next; ++slot)
+    {
+        void** address = SlotAddress(pool, slot);
+        if (address != nullptr && *address != nullptr)
+            targets.push_back(static_cast<ScriptingObject*>(*address));
+    }
+    return targets;
+}
+
 uint32_t scripting_gchandle_new(ScriptingObjectPtr object, bool)
 {
     // The collector never moves objects, so every strong handle is pinned.

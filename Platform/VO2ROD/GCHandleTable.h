@@ -22,6 +22,8 @@ public:
     uint32_t New(ScriptingObject* object, Kind kind);
     ScriptingObject* GetTarget(uint32_t handle) const;
     void Free(uint32_t handle);
+    // The non-null targets of the strong handles, copied so that callers may use handles meanwhile.
+    std::vector<ScriptingObject*> GetStrongTargets() const;
 
 private:
     static constexpr uint32_t kSlotsPerPage = 4096;

@@ -137,6 +137,19 @@ void scripting_gc_suppress_finalize(ScriptingObjectPtr object);
 void scripting_gc_reregister_for_finalize(ScriptingObjectPtr object);
 void scripting_gc_wait_for_pending_finalizers();
 
+// The liveness walk: objects of the filter class (or derived) reachable from the roots given, each
+// reported once, in batches of at most the maximum count. The world-stop callback runs at begin
+// and the world-start one at end; no collection happens in between.
+typedef void (*ScriptingLivenessReport)(ScriptingObject** objects, int32_t count, void* userData);
+typedef void (*ScriptingLivenessWorld)();
+void* scripting_liveness_begin(ScriptingClassPtr filter, int32_t maximumCount, ScriptingLivenessReport report,
+                               void* userData, ScriptingLivenessWorld worldStop, ScriptingLivenessWorld worldStart);
+void scripting_liveness_from_root(ScriptingObjectPtr root, void* state);
+void scripting_liveness_from_statics(void* state);
+// Every strong handle's target as a root.
+void scripting_liveness_from_gchandles(void* state);
+void scripting_liveness_end(void* state);
+
 // Exceptions and invocation.
 // Sets the stack trace when the exception has none yet, then unwinds to the nearest invocation entry.
 [[noreturn]] void scripting_raise_exception(ScriptingExceptionPtr exception);

@@ -189,3 +189,36 @@ void EnsureRuntimeStarted()
     vo2rod_set_data_dir(folder.c_str());
     ASSERT_TRUE(vo2rod_init("VO2ROD Root Domain")) << vo2rod_get_startup_error();
 }
+
+namespace
+{
+std::vector<int32_t> s_Heard;
+
+void Listener_Hear(VuruzTests_Listener* self, int32_t value)
+{
+    if (self->id < 0)
+        scripting_raise_exception(scripting_exception_from_name_msg(scripting_get_corlib(), "System",
+                                                                    "InvalidOperationException", "deaf"));
+    s_Heard.push_back(self->id * 1000 + value);
+}
+} // namespace
+
+std::vector<int32_t> TakeHeard()
+{
+    std::vector<int32_t> heard;
+    heard.swap(s_Heard);
+    return heard;
+}
+
+VO2ROD_CLASS_BEGIN(VuruzTests_Callback, VUZ_TEST_IMAGE, "VuruzTests", "Callback", VO2ROD_DEF(System_MulticastDelegate),
+                   kTypeAttrPublic | kTypeAttrSealed)
+VO2ROD_CLASS_END()
+
+VO2ROD_CLASS_BEGIN(VuruzTests_Listener, VUZ_TEST_IMAGE, "VuruzTests", "Listener", VO2ROD_DEF(System_Object),
+                   kTypeAttrPublic)
+    VO2ROD_FIELD(id, "System.Int32", kFieldAttrPublic);
+    VO2ROD_FIELD(next, "VuruzTests.Listener", kFieldAttrPublic);
+    VO2ROD_FIELD(friends, "VuruzTests.Listener[]", kFieldAttrPublic);
+    VO2ROD_STATIC_FIELD(VuruzTests_Listener_StaticFields, favourite, "VuruzTests.Listener", kFieldAttrPublic | kFieldAttrStatic);
+    VO2ROD_METHOD("Hear", Listener_Hear, "System.Void", "System.Int32", kMethodAttrPublic);
+VO2ROD_CLASS_END()

@@ -85,3 +85,25 @@ VO2ROD_DECLARE_CLASS(VuruzTests_Box_String);
 // Where the test image's metadata file lives; starts the runtime on first use.
 void EnsureRuntimeStarted();
 std::string MakeTemporaryFolder();
+
+// A delegate class and listeners that record their ids, in call order, when invoked.
+struct VuruzTests_Callback
+{
+    System_MulticastDelegate base;
+};
+VO2ROD_DECLARE_CLASS(VuruzTests_Callback);
+
+struct VuruzTests_Listener
+{
+    ScriptingObject header;
+    int32_t id;
+    VuruzTests_Listener* next;
+    ScriptingArray* friends; // Listener[]
+};
+struct VuruzTests_Listener_StaticFields
+{
+    VuruzTests_Listener* favourite;
+};
+VO2ROD_DECLARE_CLASS(VuruzTests_Listener);
+// Ids heard, each as id * 1000 + the argument; a listener whose id is negative throws instead.
+std::vector<int32_t> TakeHeard();
