@@ -6,7 +6,9 @@
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TransformHierarchyHooks.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Transform/TransformAccessArray.h"
 #include "Runtime/Transform/TransformChangeDispatch.h"
+#include "Runtime/Transform/TransformHierarchyChangeDispatch.h"
 #include "Runtime/Transform/TransformType.h"
 
 namespace
@@ -26,14 +28,51 @@ Vuruz::Component* HookGetChild(Vuruz::Component* transform, size_t index)
     return &static_cast<Transform*>(transform)->GetChild(index);
 }
 
+int32_t s_HasChangedSystem = -1;
+
 void InitializeTransformClass()
 {
     InstallTransformHierarchyHooks();
+    if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
+    {
+        s_HasChangedSystem =
+            dispatch->RegisterSystemForType("gHasChangedDeprecatedSystem", &TypeRecords::Transform,
+                                            kTransformChangeWorldT | kTransformChangeWorldR | kTransformChangeWorldS);
+        dispatch->SetHasChangedSystemMask(s_HasChangedSystem >= 0 ? uint64_t(1) << s_HasChangedSystem : 0);
+    }
+    if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
+    {
+        const int32_t change = dispatch->RegisterSystem(
+            "kTransformAccessArrayChangeHandle", kHierarchyChangeStorageMoved, &TransformAccessArray::OnStorageMoved);
+        const int32_t destroy = dispatch->RegisterSystem("kTransformAccessArrayDestroyHandle",
+                                                         kHierarchyChangeDestroyed, &TransformAccessArray::OnDestroyed);
+        TransformAccessArray::SetSystemHandles(change, destroy);
+    }
 }
 
 void CleanupTransformClass()
 {
+    if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
+    {
+        int32_t change = TransformAccessArray::GetChangeHandle();
+        int32_t destroy = TransformAccessArray::GetDestroyHandle();
+        // The destroy system goes first so that no destroy report can reach a half-removed registry.
+        dispatch->UnregisterSystem(destroy);
+        dispatch->UnregisterSystem(change);
+    }
+    TransformAccessArray::SetSystemHandles(-1, -1);
+    if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
+    {
+        dispatch->UnregisterSystem(s_HasChangedSystem);
+        dispatch->SetHasChangedSystemMask(0);
+    }
     SetTransformHierarchyHooks(TransformHierarchyHooks{});
+}
+
+void DispatchStorageMoved(TransformHierarchy& hierarchy)
+{
+    if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
+        dispatch->DispatchSubtree(hierarchy, 0, kHierarchyChangeStorageMoved);
 }
 
 const bool s_TransformHooksSet =
@@ -178,6 +217,7 @@ void Transform::RebuildTransformHierarchy()
     hierarchy->nextIndices[count - 1] = -1;
     root->AssignSlots(*hierarchy, -1, 0);
 
+    DispatchStorageMoved(*hierarchy);
     QueueHierarchy(*hierarchy);
     DestroyTransformHierarchy(oldHierarchy);
 }
@@ -201,6 +241,7 @@ void Transform::SetHierarchyCapacity(uint32_t capacity)
     CopySubtreeToNewHierarchy(*oldHierarchy, 0, *hierarchy, 0, 0, 0, false);
     UpdateNodeLinks(*hierarchy, 0);
     DestroyTransformHierarchy(oldHierarchy);
+    DispatchStorageMoved(*hierarchy);
     QueueHierarchy(*hierarchy);
 }
 
@@ -273,8 +314,8 @@ uint64_t Transform::GetTypeFilteredSystems()
 
 uint32_t Transform::GetTypeFilteredHierarchySystems()
 {
-    // No hierarchy change system filters by component type yet.
-    return 0;
+    const TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch();
+    return dispatch != nullptr ? dispatch->GetTypeFilteredSystems() : 0;
 }
 
 // --- Local values -----------------------------------------------------------------------------------
@@ -385,6 +426,33 @@ void Transform::SetLocalRotationWithSystems(const Quaternionf& rotation, uint64_
 void Transform::SetLocalScaleWithSystems(const Vector3f& scale, uint64_t extraSystems)
 {
     StoreLocalScale(scale, extraSystems, kMarkOnly);
+}
+
+uint64_t Transform::GetHasChangedMask()
+{
+    return s_HasChangedSystem >= 0 ? uint64_t(1) << s_HasChangedSystem : 0;
+}
+
+bool Transform::GetHasChanged()
+{
+    SyncFence();
+    return (m_Hierarchy->systemChanged[m_Index] & GetHasChangedMask()) != 0;
+}
+
+void Transform::SetHasChanged(bool changed)
+{
+    SyncFence();
+    const uint64_t bit = GetHasChangedMask();
+    // Set whether or not the node is interested; scripts read it straight from the node, so no enqueue.
+    if (changed)
+    {
+        m_Hierarchy->systemChanged[m_Index] |= bit;
+        m_Hierarchy->combinedSystemChanged |= bit;
+    }
+    else
+    {
+        m_Hierarchy->systemChanged[m_Index] &= ~bit;
+    }
 }
 
 void Transform::QueueChanges()

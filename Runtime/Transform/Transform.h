@@ -92,6 +92,10 @@ public:
                                                   const Vector3f& position, const Quaternionf& rotation);
     // Enqueues this transform's hierarchy with the change dispatcher.
     void QueueChanges();
+    // The scripts' flag: set by world changes and new nodes, cleared only by SetHasChanged(false).
+    bool GetHasChanged();
+    void SetHasChanged(bool changed);
+    static uint64_t GetHasChangedMask();
 
     // --- Navigation ---
     Transform* GetParent() const { return m_Father; }

@@ -3,6 +3,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Transform/TransformChangeDispatch.h"
+#include "Runtime/Transform/TransformHierarchyChangeDispatch.h"
 #include "Runtime/Transform/TransformSceneHooks.h"
 
 namespace
@@ -66,6 +67,9 @@ void Transform::MainThreadCleanup()
     if (hierarchy == nullptr)
         return;
     SyncFence();
+    // The whole block is freed below, so every node of it is reported, while the links still hold.
+    if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
+        dispatch->DispatchSubtree(*hierarchy, 0, kHierarchyChangeDestroyed);
     // Whoever is left in the block must not keep pointing into freed memory.
     for (int32_t i = 0; i >= 0; i = hierarchy->nextIndices[i])
     {

@@ -1,30 +1,28 @@
 #include <memory>
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Transform/TransformHierarchyChangeDispatch.h"
 #include "Runtime/Transform/TransformAccessArray.h"
 #include "Tests/Runtime/Transform/TransformTestFixture.h"
 
 namespace
 {
-constexpr int32_t kChangeSystem = 3;
-constexpr int32_t kDestroySystem = 7;
-constexpr uint32_t kBothBits = (1u << kChangeSystem) | (1u << kDestroySystem);
-
+// The handles the Transform class registered with the hierarchy change dispatcher at start-up.
 class TransformAccessArrayTest : public TransformTest
 {
 protected:
     void SetUp() override
     {
         TransformTest::SetUp();
-        TransformAccessArray::SetSystemHandles(kChangeSystem, kDestroySystem);
+        ASSERT_GE(TransformAccessArray::GetChangeHandle(), 0);
+        ASSERT_GE(TransformAccessArray::GetDestroyHandle(), 0);
+        m_BothBits = (1u << TransformAccessArray::GetChangeHandle()) | (1u << TransformAccessArray::GetDestroyHandle());
         m_Root = &NewTransform();
         m_Child = &NewChild(*m_Root);
         m_Other = &NewChild(*m_Root);
         Awake(*m_Root);
     }
-    void TearDown() override
-    {
-        TransformAccessArray::SetSystemHandles(-1, -1);
-        TransformTest::TearDown();
-    }
+
+    uint32_t m_BothBits = 0;
 
     uint32_t Interest(Transform& t) { return Hierarchy(t).hierarchySystemInterested[t.GetTransformIndex()]; }
 
@@ -50,8 +48,8 @@ TEST_F(TransformAccessArrayTest, AddFilesEntriesAndSetsBothInterestBits)
 
     EXPECT_EQ(TransformAccessArray::GetRegisteredEntryCount(), before + 3);
     EXPECT_EQ(TransformAccessArray::GetRegisteredEntryCount(m_Child->GetInstanceID()), 2u);
-    EXPECT_EQ(Interest(*m_Child) & kBothBits, kBothBits);
-    EXPECT_EQ(Interest(*m_Root) & kBothBits, 0u);
+    EXPECT_EQ(Interest(*m_Child) & m_BothBits, m_BothBits);
+    EXPECT_EQ(Interest(*m_Root) & m_BothBits, 0u);
     EXPECT_TRUE(SameAccess(first.GetAccess(1), m_Other->GetTransformAccessNoSync()));
 }
 
@@ -75,7 +73,7 @@ TEST_F(TransformAccessArrayTest, StorageMovedPatchesEveryEntryOfTheTransformOnly
     EXPECT_TRUE(first.GetNeedsUpdate());
     EXPECT_TRUE(second.GetNeedsUpdate());
     EXPECT_EQ(TransformAccessArray::GetRegisteredEntryCount(m_Child->GetInstanceID()), 2u);
-    EXPECT_EQ(Interest(*m_Child) & kBothBits, kBothBits);
+    EXPECT_EQ(Interest(*m_Child) & m_BothBits, m_BothBits);
 }
 
 TEST_F(TransformAccessArrayTest, DestroyedClearsEntriesInterestAndRegistry)
@@ -85,7 +83,7 @@ TEST_F(TransformAccessArrayTest, DestroyedClearsEntriesInterestAndRegistry)
     first.Add(*m_Child);
     first.Add(*m_Other);
     second.Add(*m_Child);
-    const uint32_t otherBitsBefore = Interest(*m_Child) & ~kBothBits;
+    const uint32_t otherBitsBefore = Interest(*m_Child) & ~m_BothBits;
 
     const TransformAccess node = m_Child->GetTransformAccessNoSync();
     TransformAccessArray::OnDestroyed(&node, 1);
@@ -96,7 +94,7 @@ TEST_F(TransformAccessArrayTest, DestroyedClearsEntriesInterestAndRegistry)
     EXPECT_EQ(TransformAccessArray::GetRegisteredEntryCount(m_Child->GetInstanceID()), 0u);
     EXPECT_EQ(TransformAccessArray::GetRegisteredEntryCount(m_Other->GetInstanceID()), 1u);
     EXPECT_EQ(Interest(*m_Child), otherBitsBefore);
-    EXPECT_EQ(Interest(*m_Other) & kBothBits, kBothBits);
+    EXPECT_EQ(Interest(*m_Other) & m_BothBits, m_BothBits);
 }
 
 TEST_F(TransformAccessArrayTest, DestroyReportWithoutEntriesChangesNothing)
@@ -147,4 +145,55 @@ TEST_F(TransformAccessArrayTest, RemovedSlotsAreReusedAndNoEntryOutlivesItsArray
     const TransformAccess node = m_Child->GetTransformAccessNoSync();
     TransformAccessArray::OnDestroyed(&node, 1);
     TransformAccessArray::OnStorageMoved(&node, 1);
+}
+
+TEST_F(TransformAccessArrayTest, TransformClassRegistersBothSystemsForTheirEvents)
+{
+    TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch();
+    ASSERT_NE(dispatch, nullptr);
+    EXPECT_NE(TransformAccessArray::GetChangeHandle(), TransformAccessArray::GetDestroyHandle());
+    EXPECT_EQ(dispatch->GetRegisteredSystems() & m_BothBits, m_BothBits);
+}
+
+TEST_F(TransformAccessArrayTest, ResizeAndRebuildPatchEntriesThroughTheStorageMovedEvent)
+{
+    TransformAccessArray array;
+    array.Add(*m_Other);
+    array.Add(*m_Child);
+    TransformHierarchy* before = &Hierarchy(*m_Root);
+
+    m_Root->SetHierarchyCapacity(before->capacity + 8);
+    ASSERT_NE(&Hierarchy(*m_Root), before);
+    EXPECT_TRUE(array.GetNeedsUpdate());
+    EXPECT_TRUE(SameAccess(array.GetAccess(0), m_Other->GetTransformAccessNoSync()));
+    EXPECT_TRUE(SameAccess(array.GetAccess(1), m_Child->GetTransformAccessNoSync()));
+    // The interest bits travel with the nodes, so later moves are reported too.
+    EXPECT_EQ(Interest(*m_Child) & m_BothBits, m_BothBits);
+
+    array.ClearNeedsUpdate();
+    before = &Hierarchy(*m_Root);
+    m_Root->RebuildTransformHierarchy();
+    ASSERT_NE(&Hierarchy(*m_Root), before);
+    EXPECT_TRUE(array.GetNeedsUpdate());
+    EXPECT_TRUE(SameAccess(array.GetAccess(0), m_Other->GetTransformAccessNoSync()));
+    EXPECT_TRUE(SameAccess(array.GetAccess(1), m_Child->GetTransformAccessNoSync()));
+}
+
+TEST_F(TransformAccessArrayTest, DestroyingTheHierarchyClearsEntriesThroughTheDestroyedEvent)
+{
+    const size_t before = TransformAccessArray::GetRegisteredEntryCount();
+    TransformAccessArray array;
+    array.Add(*m_Child);
+    array.Add(*m_Root);
+    const int32_t childID = m_Child->GetInstanceID();
+    const int32_t rootID = m_Root->GetInstanceID();
+
+    DeleteObject(m_Root);
+
+    EXPECT_TRUE(array.GetNeedsUpdate());
+    EXPECT_TRUE(SameAccess(array.GetAccess(0), TransformAccess{nullptr, 0}));
+    EXPECT_TRUE(SameAccess(array.GetAccess(1), TransformAccess{nullptr, 0}));
+    EXPECT_EQ(TransformAccessArray::GetRegisteredEntryCount(childID), 0u);
+    EXPECT_EQ(TransformAccessArray::GetRegisteredEntryCount(rootID), 0u);
+    EXPECT_EQ(TransformAccessArray::GetRegisteredEntryCount(), before);
 }

@@ -60,12 +60,15 @@ void DrainAll()
 
 TEST_F(TransformTest, SystemsTakeTheLowestFreeIndexUpTo64)
 {
-    // The fixture holds indices 0-3.
+    // The Transform class's hasChanged system holds index 0, the fixture 1-4.
+    EXPECT_EQ(Transform::GetHasChangedMask(), Bit(0));
+    EXPECT_EQ(m_SelfLocal, 1);
+    EXPECT_EQ(m_WorldS, 4);
     std::vector<int32_t> systems;
-    for (int i = 4; i < TransformChangeDispatch::kMaxSystems; ++i)
+    for (int i = 5; i < TransformChangeDispatch::kMaxSystems; ++i)
         systems.push_back(Dispatch().RegisterSystem("Filler", kTransformChangeRefresh));
     for (size_t i = 0; i < systems.size(); ++i)
-        EXPECT_EQ(systems[i], static_cast<int32_t>(i) + 4);
+        EXPECT_EQ(systems[i], static_cast<int32_t>(i) + 5);
 
     {
         LogRecorder log;
@@ -74,8 +77,8 @@ TEST_F(TransformTest, SystemsTakeTheLowestFreeIndexUpTo64)
         EXPECT_EQ(log.entries[0].message, "Only up to 64 systems are supported in TransformChangeDispatch");
     }
 
-    Dispatch().UnregisterSystem(systems[1]); // index 5
-    EXPECT_EQ(systems[1], -1);
+    Dispatch().UnregisterSystem(systems[0]); // index 5
+    EXPECT_EQ(systems[0], -1);
     int32_t again = Dispatch().RegisterSystem("Again", kTransformChangeWorldS);
     EXPECT_EQ(again, 5);
     EXPECT_NE(Dispatch().GetSystemsOfKinds(kTransformChangeWorldS) & Bit(5), 0u);
@@ -85,7 +88,8 @@ TEST_F(TransformTest, SystemsTakeTheLowestFreeIndexUpTo64)
     Dispatch().UnregisterSystem(again);
     for (int32_t& system : systems)
         Dispatch().UnregisterSystem(system);
-    EXPECT_EQ(Dispatch().GetSystemsOfKinds(0x1FF), Bit(m_SelfLocal) | Bit(m_WorldT) | Bit(m_WorldR) | Bit(m_WorldS));
+    EXPECT_EQ(Dispatch().GetSystemsOfKinds(0x1FF),
+              Transform::GetHasChangedMask() | Bit(m_SelfLocal) | Bit(m_WorldT) | Bit(m_WorldR) | Bit(m_WorldS));
 }
 
 TEST_F(TransformTest, ChangedListHoldsHierarchiesWithPendingBitsOtherThanHasChanged)
@@ -93,7 +97,7 @@ TEST_F(TransformTest, ChangedListHoldsHierarchiesWithPendingBitsOtherThanHasChan
     TransformHierarchy* a = CreateTransformHierarchy(1, kMemBaseObject);
     TransformHierarchy* b = CreateTransformHierarchy(1, kMemBaseObject);
     TransformHierarchy* c = CreateTransformHierarchy(1, kMemBaseObject);
-    EXPECT_EQ(a->globalTSystems, Bit(m_WorldT));
+    EXPECT_EQ(a->globalTSystems, Bit(m_WorldT) | Transform::GetHasChangedMask());
     EXPECT_EQ(a->selfLocalSystems, Bit(m_SelfLocal));
 
     const uint64_t saved = Dispatch().GetHasChangedSystemMask();
@@ -314,6 +318,8 @@ TEST_F(TransformTest, TypeRegisteredSystemsFollowTheComponentsOfTheNode)
     const uint32_t rectIndex = TypeRecords::RectTransform.GetRuntimeTypeIndex();
     const uint32_t componentIndex = TypeRecords::Component.GetRuntimeTypeIndex();
 
+    // The class's hasChanged system is registered for Transform and so for every transform type.
+    const uint64_t hasChanged = Transform::GetHasChangedMask();
     int32_t forTransform = Dispatch().RegisterSystemForType("ForTransform", &TypeRecords::Transform, 1);
     int32_t forRect = Dispatch().RegisterSystemForType("ForRect", &TypeRecords::RectTransform, 1);
     ASSERT_GE(forTransform, 0);
@@ -323,13 +329,13 @@ TEST_F(TransformTest, TypeRegisteredSystemsFollowTheComponentsOfTheNode)
         uint32_t type;
         uint64_t expected;
     } interest[] = {
-        {transformIndex, Bit(forTransform)},
-        {rectIndex, Bit(forTransform) | Bit(forRect)},
+        {transformIndex, Bit(forTransform) | hasChanged},
+        {rectIndex, Bit(forTransform) | Bit(forRect) | hasChanged},
         {componentIndex, 0},
     };
     for (const auto& test : interest)
         EXPECT_EQ(Dispatch().GetTypeInterest(test.type), test.expected) << test.type;
-    EXPECT_EQ(Dispatch().GetTypeFilteredSystems(), Bit(forTransform) | Bit(forRect));
+    EXPECT_EQ(Dispatch().GetTypeFilteredSystems(), Bit(forTransform) | Bit(forRect) | hasChanged);
 
     // An abstract type gets no entry of its own; its concrete subclasses do.
     int32_t forRenderer = Dispatch().RegisterSystemForType("ForRenderer", &TypeRecords::Renderer, 1);
@@ -349,36 +355,73 @@ TEST_F(TransformTest, TypeRegisteredSystemsFollowTheComponentsOfTheNode)
     Dispatch().AddComponentInterest(h, node, &TypeRecords::Component); // no typed system: nothing
     EXPECT_EQ(h.systemInterested[node], Bit(m_WorldT));
     Dispatch().AddComponentInterest(h, node, &TypeRecords::RectTransform);
-    EXPECT_EQ(h.systemInterested[node], Bit(m_WorldT) | Bit(forTransform) | Bit(forRect));
+    EXPECT_EQ(h.systemInterested[node], Bit(m_WorldT) | Bit(forTransform) | Bit(forRect) | hasChanged);
     EXPECT_EQ(h.combinedSystemInterested, h.systemInterested[node]);
     EXPECT_EQ(h.systemChanged[node], 0u);
 
     h.systemChanged[node] = Bit(forRect) | Bit(forTransform) | Bit(m_WorldT);
     // The node is a plain Transform: only its own type's systems stay, with their pending bits.
     Dispatch().RemoveComponentInterest(h, node, &TypeRecords::RectTransform);
-    EXPECT_EQ(h.systemInterested[node], Bit(m_WorldT) | Bit(forTransform));
+    EXPECT_EQ(h.systemInterested[node], Bit(m_WorldT) | Bit(forTransform) | hasChanged);
     EXPECT_EQ(h.systemChanged[node], Bit(m_WorldT) | Bit(forTransform));
     h.systemChanged[node] = 0;
 
     Dispatch().UnregisterSystem(forRect);
     EXPECT_EQ(forRect, -1);
-    EXPECT_EQ(Dispatch().GetTypeInterest(rectIndex), Bit(forTransform));
+    EXPECT_EQ(Dispatch().GetTypeInterest(rectIndex), Bit(forTransform) | hasChanged);
     Dispatch().UnregisterSystem(forTransform);
-    EXPECT_EQ(Dispatch().GetTypeInterest(transformIndex), 0u);
-    EXPECT_EQ(Dispatch().GetTypeFilteredSystems(), 0u);
+    EXPECT_EQ(Dispatch().GetTypeInterest(transformIndex), hasChanged);
+    EXPECT_EQ(Dispatch().GetTypeFilteredSystems(), hasChanged);
 
     // When every index is taken a typed registration registers nothing.
     std::vector<int32_t> fillers;
-    while (fillers.size() + 4 < static_cast<size_t>(TransformChangeDispatch::kMaxSystems))
+    while (fillers.size() + 5 < static_cast<size_t>(TransformChangeDispatch::kMaxSystems))
         fillers.push_back(Dispatch().RegisterSystem("Filler", kTransformChangeRefresh));
     {
         LogRecorder log;
         EXPECT_EQ(Dispatch().RegisterSystemForType("Late", &TypeRecords::Transform, 1), -1);
         EXPECT_EQ(log.entries.size(), 1u);
     }
-    EXPECT_EQ(Dispatch().GetTypeFilteredSystems(), 0u);
-    EXPECT_EQ(Dispatch().GetTypeInterest(transformIndex), 0u);
+    EXPECT_EQ(Dispatch().GetTypeFilteredSystems(), hasChanged);
+    EXPECT_EQ(Dispatch().GetTypeInterest(transformIndex), hasChanged);
     for (int32_t& system : fillers)
         Dispatch().UnregisterSystem(system);
+    DeleteObject(&root);
+}
+
+TEST_F(TransformTest, HasChangedIsSetByBuildAndWorldChangesAndClearedOnlyByTheSetter)
+{
+    Transform& root = NewTransform();
+    Transform& child = NewChild(root);
+    root.AwakeFromLoad(kAwakeFromLoadCreatedAtRunTime);
+    TransformHierarchy& h = Hierarchy(root);
+    EXPECT_TRUE(root.GetHasChanged());
+    EXPECT_TRUE(child.GetHasChanged());
+    // Only the hasChanged bit is pending, so nothing is listed for collection.
+    EXPECT_TRUE(Dispatch().GetChangedHierarchies().empty());
+
+    root.SetHasChanged(false);
+    child.SetHasChanged(false);
+    EXPECT_FALSE(root.GetHasChanged());
+    EXPECT_FALSE(child.GetHasChanged());
+
+    root.SetLocalPosition(Vector3f(0.0f, 0.0f, 0.0f)); // unchanged: nothing
+    EXPECT_FALSE(child.GetHasChanged());
+    root.SetLocalPosition(Vector3f(1.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(root.GetHasChanged());
+    EXPECT_TRUE(child.GetHasChanged());
+    EXPECT_TRUE(Dispatch().GetChangedHierarchies().empty());
+
+    DrainAll(); // collections never take the bit
+    EXPECT_TRUE(child.GetHasChanged());
+    child.SetHasChanged(false);
+    EXPECT_FALSE(child.GetHasChanged());
+    EXPECT_TRUE(root.GetHasChanged());
+
+    // The setter does not ask for interest.
+    h.systemInterested[child.GetTransformIndex()] &= ~Transform::GetHasChangedMask();
+    child.SetHasChanged(true);
+    EXPECT_TRUE(child.GetHasChanged());
+    EXPECT_NE(h.combinedSystemChanged & Transform::GetHasChangedMask(), 0u);
     DeleteObject(&root);
 }

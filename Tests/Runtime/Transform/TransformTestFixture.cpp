@@ -65,13 +65,17 @@ void TransformTest::Awake(Transform& root)
 
 void TransformTest::SetAllInterested(TransformHierarchy& hierarchy)
 {
+    // The class's hasChanged system is left out so that masks show the fixture's systems alone.
+    const uint64_t hasChanged = Transform::GetHasChangedMask();
     for (int32_t i = 0; i >= 0; i = hierarchy.nextIndices[i])
     {
         for (int32_t system = 0; system < TransformChangeDispatch::kMaxSystems; ++system)
         {
-            if (Dispatch().GetSystemsOfKinds(0x1FF) & Bit(system))
+            if (Dispatch().GetSystemsOfKinds(0x1FF) & Bit(system) & ~hasChanged)
                 Dispatch().SetSystemInterested(hierarchy, i, system, true);
         }
+        hierarchy.systemInterested[i] &= ~hasChanged;
+        hierarchy.systemChanged[i] &= ~hasChanged;
     }
 }
 

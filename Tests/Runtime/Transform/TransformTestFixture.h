@@ -5,8 +5,9 @@
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Transform/TransformChangeDispatch.h"
 
-// The engine's classes numbered, the transform class initialised and four change systems
-// registered, one per kind that the setters mark: self-local, world-T, world-R and world-S.
+// The engine's classes numbered, the transform class initialised (which registers the hasChanged
+// system first) and four change systems registered, one per kind that the setters mark: self-local,
+// world-T, world-R and world-S.
 class TransformTest : public ::testing::Test
 {
 protected:
@@ -19,7 +20,7 @@ protected:
     Transform& NewTransform();
     // A new transform appended as the last child of parent, linked as loading does (no hierarchy).
     Transform& NewChild(Transform& parent);
-    // Builds the hierarchy of the tree and makes every system interested in every node.
+    // Builds the hierarchy of the tree and makes every system but hasChanged interested in every node.
     void Awake(Transform& root);
     static void SetAllInterested(TransformHierarchy& hierarchy);
     static void ClearChanged(TransformHierarchy& hierarchy);

@@ -196,9 +196,11 @@ TEST_F(TransformHierarchyTest, UninterestedNodesAreNeverMarked)
     ClearChanged(h);
     Dispatch().SetSystemInterested(h, 2, m_WorldT, true);
     t.a->SetLocalScale(Vector3f(3.0f, 3.0f, 3.0f));
-    EXPECT_EQ(h.systemChanged[1], 0u);
-    EXPECT_EQ(h.systemChanged[2], Bit(m_WorldT));
-    EXPECT_EQ(h.systemChanged[3], 0u);
+    // Every built node is interested in the class's hasChanged system, so only its bit comes along.
+    const uint64_t hasChanged = Transform::GetHasChangedMask();
+    EXPECT_EQ(h.systemChanged[1], hasChanged);
+    EXPECT_EQ(h.systemChanged[2], Bit(m_WorldT) | hasChanged);
+    EXPECT_EQ(h.systemChanged[3], hasChanged);
     ClearChanged(h);
 }
 
