@@ -83,6 +83,8 @@ public:
     Vector3f InverseTransformPoint(const Vector3f& point);
     Vector3f TransformDirection(const Vector3f& direction);
     Vector3f InverseTransformDirection(const Vector3f& direction);
+    static Vector3f InverseTransformDirectionWalk(const TransformHierarchy& hierarchy, int32_t node,
+                                                  const Vector3f& direction, bool ancestor);
     void SetPosition(const Vector3f& position);
     void SetRotation(const Quaternionf& rotation);
     void SetPositionAndRotation(const Vector3f& position, const Quaternionf& rotation);

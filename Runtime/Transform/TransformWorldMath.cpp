@@ -293,17 +293,20 @@ Vector3f Transform::TransformDirection(const Vector3f& direction)
 Vector3f Transform::InverseTransformDirection(const Vector3f& direction)
 {
     SyncFence();
-    const TransformHierarchy& h = *m_Hierarchy;
-    dynamic_array<int32_t> chain(kMemTempAlloc);
-    CollectRootToNode(h, static_cast<int32_t>(m_Index), chain);
-    Vector3f d = direction;
-    for (size_t k = 0; k < chain.size(); ++k)
-    {
-        const TransformTRS& trs = h.localTransforms[chain[k]];
-        d = RotateVectorByQuat(Conjugate(trs.GetRotation()), d);
-        if (k + 1 < chain.size())
-            d = NegateWhereNegative(d, trs.GetScale());
-    }
+    return InverseTransformDirectionWalk(*m_Hierarchy, static_cast<int32_t>(m_Index), direction, false);
+}
+
+// From the root down: each node's inverse rotation, and for ancestors the sign flips of their negative
+// scale components (the node's own scale does not turn a direction).
+Vector3f Transform::InverseTransformDirectionWalk(const TransformHierarchy& h, int32_t node, const Vector3f& direction,
+                                                  bool ancestor)
+{
+    const int32_t parent = h.parentIndices[node];
+    Vector3f d = parent >= 0 ? InverseTransformDirectionWalk(h, parent, direction, true) : direction;
+    const TransformTRS& trs = h.localTransforms[node];
+    d = RotateVectorByQuat(Conjugate(trs.GetRotation()), d);
+    if (ancestor)
+        d = NegateWhereNegative(d, trs.GetScale());
     return d;
 }
 
