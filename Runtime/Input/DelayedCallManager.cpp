@@ -1,0 +1,201 @@
+#include "Runtime/Input/DelayedCallManager.h"
+#include <algorithm>
+#include <iterator>
+#include <limits>
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/Input/TimeManager.h"
+
+namespace
+{
+const bool s_DelayedCallManagerHooksSet =
+    SetNativeClassHooks(TypeRecords::DelayedCallManager,
+                        NativeClassHooks{&NativeObjectFactory<DelayedCallManager>,
+                                         static_cast<int32_t>(sizeof(DelayedCallManager)), nullptr, nullptr, nullptr});
+} // namespace
+
+DelayedCallManager::DelayedCallManager(MemLabelId label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode), m_PassCounter(0)
+{
+    (void)s_DelayedCallManagerHooksSet;
+    m_Next = m_Records.end();
+}
+
+DelayedCallManager::~DelayedCallManager() = default;
+
+void DelayedCallManager::MainThreadCleanup()
+{
+    ClearAll();
+    GlobalGameManager::MainThreadCleanup();
+}
+
+const Vuruz::Type* DelayedCallManager::GetType() const
+{
+    return &TypeRecords::DelayedCallManager;
+}
+
+const Vuruz::Type* DelayedCallManager::GetStaticType()
+{
+    return &TypeRecords::DelayedCallManager;
+}
+
+void DelayedCallManager::CallDelayed(Callback callback, int32_t instanceID, void* userData, CleanupFunction cleanup,
+                                     uint32_t mode, float delaySeconds, float repeatRate)
+{
+    const TimeManager& time = GetTimeManager();
+    double base = std::numeric_limits<double>::max();
+    if (mode & kFixedPass)
+        base = time.GetFixedTime().m_CurFrameTime;
+    if (mode & kDynamicPass)
+        base = std::min(base, time.GetDynamicTime().m_CurFrameTime);
+    if ((mode & (kFixedPass | kDynamicPass)) == 0)
+        base = time.GetCurTime();
+
+    Record record;
+    record.time = base + static_cast<double>(delaySeconds);
+    record.frame = (mode & kNotThisFrame) ? time.GetFrameCount() + 1 : -1;
+    record.repeatRate = repeatRate;
+    record.repeat = repeatRate != 0.0f;
+    record.userData = userData;
+    record.callback = callback;
+    record.cleanup = cleanup;
+    record.instanceID = instanceID;
+    record.mode = mode;
+    record.passStamp = m_PassCounter;
+    m_Records.emplace(record.time, record);
+}
+
+bool DelayedCallManager::FindTarget(const Record& record, Object*& object)
+{
+    object = nullptr;
+    if (record.instanceID == 0)
+        return true;
+    object = InstanceIDToObject(record.instanceID);
+    return object != nullptr;
+}
+
+void DelayedCallManager::Remove(Container::iterator it)
+{
+    if (m_Next == it)
+        ++m_Next;
+    m_Records.erase(it);
+}
+
+void DelayedCallManager::Update(uint32_t modeMask)
+{
+    const TimeManager& timeManager = GetTimeManager();
+    const double now = timeManager.GetCurTime();
+    const int32_t frame = timeManager.GetFrameCount();
+    ++m_PassCounter;
+
+    Container::iterator it = m_Records.begin();
+    while (it != m_Records.end() && it->first <= now)
+    {
+        m_Next = std::next(it);
+        Record record = it->second;
+        if ((record.mode & modeMask) == 0 || record.passStamp == m_PassCounter || record.frame > frame)
+        {
+            it = m_Next;
+            continue;
+        }
+        Object* object;
+        if (!FindTarget(record, object))
+        {
+            Remove(it);
+            if (record.cleanup != nullptr)
+                record.cleanup(record.userData);
+        }
+        else if (record.repeat)
+        {
+            Record next = record;
+            next.time += static_cast<double>(record.repeatRate);
+            if (record.mode & kNotThisFrame)
+                next.frame = frame + 1;
+            m_Records.emplace(next.time, next);
+            Remove(it);
+            record.callback(object, record.userData);
+        }
+        else
+        {
+            Remove(it);
+            const int result = record.callback(object, record.userData);
+            if (record.cleanup != nullptr && result == 1)
+                record.cleanup(record.userData);
+        }
+        it = m_Next;
+    }
+    m_Next = m_Records.end();
+}
+
+void DelayedCallManager::CancelCallDelayed(int32_t instanceID, Callback callback, MatchFunction match, void* userData)
+{
+    for (Container::iterator it = m_Records.begin(); it != m_Records.end();)
+    {
+        const Record record = it->second;
+        Container::iterator following = std::next(it);
+        if (record.instanceID == instanceID && record.callback == callback &&
+            (match == nullptr || match(record.userData, userData) != 0))
+        {
+            Remove(it);
+            if (record.cleanup != nullptr)
+                record.cleanup(record.userData);
+        }
+        it = following;
+    }
+}
+
+void DelayedCallManager::CancelCallDelayedPair(int32_t instanceID, Callback callbackA, Callback callbackB)
+{
+    for (Container::iterator it = m_Records.begin(); it != m_Records.end();)
+    {
+        const Record record = it->second;
+        Container::iterator following = std::next(it);
+        if (record.instanceID == instanceID && (record.callback == callbackA || record.callback == callbackB))
+        {
+            Remove(it);
+            if (record.cleanup != nullptr)
+                record.cleanup(record.userData);
+        }
+        it = following;
+    }
+}
+
+bool DelayedCallManager::HasDelayedCall(int32_t instanceID, Callback callback, MatchFunction match,
+                                        void* userData) const
+{
+    for (const auto& entry : m_Records)
+    {
+        const Record& record = entry.second;
+        if (record.instanceID == instanceID && record.callback == callback &&
+            (match == nullptr || (match(record.userData, userData) & 1) != 0))
+            return true;
+    }
+    return false;
+}
+
+void DelayedCallManager::ClearAll()
+{
+    while (!m_Records.empty())
+    {
+        Container::iterator it = m_Records.begin();
+        const Record record = it->second;
+        Object* object;
+        if ((record.mode & kCallOnClear) && FindTarget(record, object))
+            record.callback(object, record.userData);
+        Remove(it);
+        if (record.cleanup != nullptr)
+            record.cleanup(record.userData);
+    }
+    m_Next = m_Records.end();
+}
+
+DelayedCallManager* GetDelayedCallManagerPtr()
+{
+    return static_cast<DelayedCallManager*>(GetManagerFromContext(ManagerContext::kDelayedCallManager));
+}
+
+DelayedCallManager& GetDelayedCallManager()
+{
+    return *GetDelayedCallManagerPtr();
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include "Runtime/BaseClasses/GlobalGameManager.h"
+
+// Bits of a delayed call's mode: which passes may run it and how it behaves.
+enum DelayedCallMode : uint32_t
+{
+    kFixedPass = 1,
+    kDynamicPass = 2,
+    kStartupPass = 4,
+    kNotThisFrame = 8,
+    kAfterSceneLoad = 16,
+    kEndOfFramePass = 32,
+    kCallOnClear = 64,
+};
+
+// Runs a function for an object at a later time or frame, once or repeatedly. The player loop
+// runs Update several times per frame, each with a mask of the passes it stands for.
+// Main thread only.
+class DelayedCallManager : public GlobalGameManager
+{
+public:
+    typedef int (*Callback)(Object* object, void* userData);
+    typedef void (*CleanupFunction)(void* userData);
+    typedef int (*MatchFunction)(void* recordUserData, void* userData);
+
+    DelayedCallManager(MemLabelId label, ObjectCreationMode mode);
+    // Frees the records without calling anything.
+    ~DelayedCallManager() override;
+
+    void MainThreadCleanup() override;
+    const Vuruz::Type* GetType() const override;
+    static const Vuruz::Type* GetStaticType();
+
+    // Instance ID 0 schedules a call without an object: it runs with a null object.
+    void CallDelayed(Callback callback, int32_t instanceID, void* userData, CleanupFunction cleanup, uint32_t mode,
+                     float delaySeconds, float repeatRate);
+    void CancelCallDelayed(int32_t instanceID, Callback callback, MatchFunction match, void* userData);
+    void CancelCallDelayedPair(int32_t instanceID, Callback callbackA, Callback callbackB);
+    bool HasDelayedCall(int32_t instanceID, Callback callback, MatchFunction match, void* userData) const;
+    virtual void Update(uint32_t modeMask);
+    void ClearAll();
+
+private:
+    struct Record
+    {
+        double time;
+        int32_t frame;
+        float repeatRate;
+        bool repeat;
+        void* userData;
+        Callback callback;
+        CleanupFunction cleanup;
+        int32_t instanceID;
+        uint32_t mode;
+        int32_t passStamp;
+    };
+    // multimap keeps insertion order among equal keys, so equal times run in scheduling order.
+    typedef std::multimap<double, Record> Container;
+
+    // The object a record runs with; false when its object is gone.
+    static bool FindTarget(const Record& record, Object*& object);
+    void Remove(Container::iterator it);
+
+    Container m_Records;
+    Container::iterator m_Next;
+    int32_t m_PassCounter;
+};
+
+// The manager in context slot 8, or null.
+DelayedCallManager* GetDelayedCallManagerPtr();
+DelayedCallManager& GetDelayedCallManager();

@@ -1,0 +1,47 @@
+#include "Runtime/Input/GUIEvent.h"
+#include <cstring>
+
+namespace
+{
+char* DuplicateText(const char* text)
+{
+    if (text == nullptr)
+        return nullptr;
+    const size_t length = std::strlen(text);
+    char* copy = new char[length + 1];
+    std::memcpy(copy, text, length + 1);
+    return copy;
+}
+} // namespace
+
+GUIEvent::GUIEvent(const GUIEvent& other)
+{
+    Assign(*this, other);
+}
+
+GUIEvent& GUIEvent::operator=(const GUIEvent& other)
+{
+    Assign(*this, other);
+    return *this;
+}
+
+GUIEvent::~GUIEvent()
+{
+    delete[] m_CommandName;
+}
+
+void GUIEvent::Assign(GUIEvent& destination, const GUIEvent& source)
+{
+    if (&destination == &source)
+        return;
+    destination.m_Type = source.m_Type;
+    destination.m_DisplayIndex = source.m_DisplayIndex;
+    destination.SetCommandName(source.m_CommandName);
+}
+
+void GUIEvent::SetCommandName(const char* name)
+{
+    char* copy = DuplicateText(name);
+    delete[] m_CommandName;
+    m_CommandName = copy;
+}

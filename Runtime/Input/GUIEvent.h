@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+
+// The immediate-mode GUI event record, as far as the event queue needs it. The command name is a
+// heap copy owned by the event, so copies go through Assign.
+class GUIEvent
+{
+public:
+    GUIEvent() = default;
+    GUIEvent(const GUIEvent& other);
+    GUIEvent& operator=(const GUIEvent& other);
+    ~GUIEvent();
+
+    // Copies every field and duplicates the command name.
+    static void Assign(GUIEvent& destination, const GUIEvent& source);
+
+    // Null clears the name.
+    void SetCommandName(const char* name);
+    const char* GetCommandName() const { return m_CommandName; }
+
+    int32_t m_Type = 0; // stays the first field
+    int32_t m_DisplayIndex = 0;
+
+private:
+    char* m_CommandName = nullptr;
+};
