@@ -205,8 +205,15 @@ uint32_t Transform::AssignSlots(TransformHierarchy& hierarchy, int32_t parentSlo
 void Transform::RebuildTransformHierarchy()
 {
     Transform* root = this;
-    while (root->m_Father != nullptr)
+    const Transform* slow = this;
+    for (bool step = false; root->m_Father != nullptr; step = !step)
+    {
         root = root->m_Father;
+        if (step)
+            slow = slow->m_Father;
+        if (root == slow)
+            return; // a parent cycle has no root to build from
+    }
     TransformHierarchy* oldHierarchy = root->m_Hierarchy;
 
     const uint32_t count = root->CountSubtreeNodes();
@@ -471,8 +478,16 @@ Transform& Transform::GetRoot()
         return *m_Hierarchy->transforms[0];
     }
     Transform* root = this;
-    while (root->m_Father != nullptr)
+    const Transform* slow = this;
+    for (bool step = false; root->m_Father != nullptr; step = !step)
+    {
         root = root->m_Father;
+        if (step)
+            slow = slow->m_Father;
+        // Loaded links may form a cycle; stop where the walk comes round.
+        if (root == slow)
+            break;
+    }
     return *root;
 }
 
@@ -499,17 +514,32 @@ uint32_t Transform::CountSubtreeNodes() const
 uint32_t Transform::GetDepth() const
 {
     uint32_t depth = 0;
+    const Transform* slow = this;
     for (const Transform* t = m_Father; t != nullptr; t = t->m_Father)
+    {
         ++depth;
+        if ((depth & 1) == 0)
+            slow = slow->m_Father;
+        if (t == slow)
+            break;
+    }
     return depth;
 }
 
 bool Transform::IsChildOf(const Transform* other) const
 {
+    const Transform* slow = this;
+    bool step = false;
     for (const Transform* t = this; t != nullptr; t = t->m_Father)
     {
         if (t == other)
             return true;
+        if (step)
+            slow = slow->m_Father;
+        step = !step;
+        // A cycle in loaded links would otherwise never end.
+        if (t->m_Father == slow)
+            return false;
     }
     return false;
 }

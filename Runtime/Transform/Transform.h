@@ -112,6 +112,18 @@ public:
     int32_t GetLastDescendantIndex();
     void BroadcastMessageAny(const EngineMessage& message, const MessageData& data);
 
+    // --- Re-parenting ---
+    enum ReparentMode
+    {
+        kKeepWorldPose = 1,
+        kKeepLocalValues = 2,
+    };
+    bool SetParent(Transform* parent, bool worldPositionStays);
+    // True when the parent is (now) the requested one; false when refused.
+    bool SetParentWithMode(Transform* parent, int mode);
+    int32_t GetSiblingIndex() const;
+    void SetSiblingIndexInternal(int32_t index, bool notify);
+
     // The object links as loading and cloning write them, before a hierarchy exists or while
     // the caller keeps the hierarchy in step.
     TransformComList& GetChildrenInternal() { return m_Children; }
