@@ -44,18 +44,6 @@ Quaternionf InverseRotation(const TransformTRS& trs, const Quaternionf& q)
     return FlipBySign(Conjugate(trs.GetRotation()) * q, trs.GetScale());
 }
 
-// out = a * b.
-Matrix3x3f Multiply3x3(const Matrix3x3f& a, const Matrix3x3f& b)
-{
-    Matrix3x3f out;
-    for (int c = 0; c < 3; ++c)
-    {
-        for (int r = 0; r < 3; ++r)
-            out.Get(r, c) = a.Get(r, 0) * b.Get(0, c) + a.Get(r, 1) * b.Get(1, c) + a.Get(r, 2) * b.Get(2, c);
-    }
-    return out;
-}
-
 // diag(1 / s) R^T of one node.
 Matrix3x3f InverseRotationScale(const TransformTRS& trs)
 {
@@ -126,7 +114,7 @@ bool SkeletonPoseSetGlobalTR(TransformHierarchy& hierarchy, int32_t node, const 
     // The world scale matrix has the world rotation taken out; put it back before going local.
     Matrix3x3f worldRotation;
     QuaternionToMatrix(rotation, worldRotation);
-    Matrix3x3f localRotationScale = Multiply3x3(worldRotation, worldScale);
+    Matrix3x3f localRotationScale = Matrix3x3f(worldRotation).Multiply(worldScale);
     if (parent >= 0)
     {
         SkeletonPoseInverseTR(hierarchy, parent, p, q);
@@ -135,7 +123,7 @@ bool SkeletonPoseSetGlobalTR(TransformHierarchy& hierarchy, int32_t node, const 
         dynamic_array<int32_t> chain(kMemTempAlloc);
         CollectRootToNode(hierarchy, parent, chain);
         for (int32_t i : chain)
-            localRotationScale = Multiply3x3(InverseRotationScale(hierarchy.localTransforms[i]), localRotationScale);
+            localRotationScale = Matrix3x3f(InverseRotationScale(hierarchy.localTransforms[i])).Multiply(localRotationScale);
     }
 
     TransformTRS& trs = hierarchy.localTransforms[node];

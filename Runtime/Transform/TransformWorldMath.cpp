@@ -44,18 +44,6 @@ Vector3f InverseTransformPointByNode(const TransformTRS& trs, const Vector3f& v)
     return DivideBy(RotateVectorByQuat(Conjugate(trs.GetRotation()), v - trs.GetTranslation()), trs.GetScale());
 }
 
-// out = a * b.
-Matrix3x3f Multiply3x3(const Matrix3x3f& a, const Matrix3x3f& b)
-{
-    Matrix3x3f out;
-    for (int c = 0; c < 3; ++c)
-    {
-        for (int r = 0; r < 3; ++r)
-            out.Get(r, c) = a.Get(r, 0) * b.Get(0, c) + a.Get(r, 1) * b.Get(1, c) + a.Get(r, 2) * b.Get(2, c);
-    }
-    return out;
-}
-
 Matrix3x3f RotationScaleMatrix(const TransformTRS& trs)
 {
     Matrix3x3f m;
@@ -197,10 +185,10 @@ Matrix3x3f Transform::GetWorldScaleMatrix()
     const TransformHierarchy& h = *m_Hierarchy;
     Matrix3x3f m = RotationScaleMatrix(h.localTransforms[m_Index]);
     for (int32_t a = h.parentIndices[m_Index]; a >= 0; a = h.parentIndices[a])
-        m = Multiply3x3(RotationScaleMatrix(h.localTransforms[a]), m);
+        m = Matrix3x3f(RotationScaleMatrix(h.localTransforms[a])).Multiply(m);
     Matrix3x3f inverseRotation;
     QuaternionToMatrix(Conjugate(GetRotation()), inverseRotation);
-    return Multiply3x3(inverseRotation, m);
+    return Matrix3x3f(inverseRotation).Multiply(m);
 }
 
 Vector3f Transform::GetWorldScaleLossy()
