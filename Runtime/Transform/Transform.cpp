@@ -191,6 +191,11 @@ uint32_t Transform::AssignSlots(TransformHierarchy& hierarchy, int32_t parentSlo
         hierarchy.systemInterested[slot] = hasChanged;
         hierarchy.hierarchySystemInterested[slot] = 0;
         hierarchy.reservedHandles[slot] = -1;
+        // Systems registered for a component type (rect transforms among them) learn of new nodes here.
+        if (TransformChangeDispatch* changeDispatch = GetTransformChangeDispatch())
+            changeDispatch->RecomputeComponentInterest(hierarchy, slot);
+        if (TransformHierarchyChangeDispatch* hierarchyDispatch = GetTransformHierarchyChangeDispatch())
+            hierarchyDispatch->RecomputeComponentInterest(hierarchy, slot);
     }
     hierarchy.combinedSystemChanged |= hierarchy.systemChanged[slot];
     hierarchy.combinedSystemInterested |= hierarchy.systemInterested[slot];
@@ -489,6 +494,21 @@ Transform& Transform::GetRoot()
             break;
     }
     return *root;
+}
+
+Transform* Transform::GetChild(int32_t index, const char** outOfRangeMessage) const
+{
+    if (index >= 0 && static_cast<size_t>(index) < m_Children.size())
+        return m_Children[static_cast<size_t>(index)];
+    *outOfRangeMessage = "Transform child out of bounds";
+    return nullptr;
+}
+
+void Transform::RemoveFromSceneRoots()
+{
+    m_SceneRootNode.RemoveFromList();
+    // A stale scene would be reported as the root scene once the transform is a root again.
+    m_Scene = nullptr;
 }
 
 RuntimeScene* Transform::GetRootScene()

@@ -8,9 +8,11 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Transform/TransformHierarchy.h"
+#include "Runtime/Utilities/CoreString.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
 class EngineMessage;
+class GameObject;
 class RuntimeScene;
 struct MessageData;
 
@@ -102,7 +104,11 @@ public:
     // --- Navigation ---
     Transform* GetParent() const { return m_Father; }
     size_t GetChildrenCount() const { return m_Children.size(); }
+    // For callers that stay within GetChildrenCount.
     Transform& GetChild(size_t index) const { return *m_Children[index]; }
+    // The scripts' accessor. Out of range: null, and *outOfRangeMessage set to the message of the
+    // exception that the binding raises in the calling script.
+    Transform* GetChild(int32_t index, const char** outOfRangeMessage) const;
     Transform& GetRoot();
     RuntimeScene* GetRootScene();
     TransformComList::const_iterator FindChildSlot(const Transform* child) const;
@@ -123,6 +129,15 @@ public:
     bool SetParentWithMode(Transform* parent, int mode);
     int32_t GetSiblingIndex() const;
     void SetSiblingIndexInternal(int32_t index, bool notify);
+    // Cuts the subtree out of its hierarchy before its objects are deleted; the parent keeps a
+    // consistent hierarchy and hears "OnTransformChildrenChanged".
+    void DetachForDestroy();
+
+    // --- Paths ---
+    // Names joined by "/"; ".." steps to the parent; a leading "/" searches from the roots.
+    Transform* FindRelativeTransform(core::string_ref path, bool activeOnly);
+    // From the transform's own name down, up to but not including ancestor (or from the top).
+    core::string GetPathNameRelativeTo(const Transform* ancestor) const;
 
     // The object links as loading and cloning write them, before a hierarchy exists or while
     // the caller keeps the hierarchy in step.
@@ -134,6 +149,8 @@ public:
         m_Index = index;
     }
     ListNode<Transform>& GetSceneRootNode() { return m_SceneRootNode; }
+    // Leaves the scene's roots and forgets the scene.
+    void RemoveFromSceneRoots();
     RuntimeScene* GetSceneInternal() const { return m_Scene; }
     void SetSceneInternal(RuntimeScene* scene) { m_Scene = scene; }
 
@@ -171,3 +188,9 @@ private:
 Quaternionf NormalizeTransformRotation(const Quaternionf& rotation);
 // Installs the transform side of the game object's hierarchy hooks.
 void InstallTransformHierarchyHooks();
+
+// The first active game object from which the path leads to an active transform; a leading "/"
+// lets only roots match the first name.
+Transform* FindGameObjectByPath(core::string_ref path);
+// The path starting at root's own name; with anchored, root must be a root transform.
+Transform* FindInRootObject(core::string_ref path, GameObject& root, bool anchored);

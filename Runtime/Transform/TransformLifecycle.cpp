@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Transform/TransformChangeDispatch.h"
@@ -54,15 +55,20 @@ void Transform::AwakeFromLoad(AwakeFromLoadMode mode)
     const TransformSceneHooks& hooks = GetTransformSceneHooks();
     if (hooks.sceneForNewRoot == nullptr || hooks.addRootToScene == nullptr)
         return;
-    if (RuntimeScene* scene = hooks.sceneForNewRoot())
-        hooks.addRootToScene(*scene, *this);
+    RuntimeScene* scene = hooks.sceneForNewRoot();
+    if (scene == nullptr)
+        return;
+    hooks.addRootToScene(*scene, *this);
+    GameObject* gameObject = GetGameObjectPtr();
+    if (hooks.moveRootObject != nullptr && gameObject != nullptr)
+        hooks.moveRootObject(*gameObject, scene, nullptr);
 }
 
 void Transform::MainThreadCleanup()
 {
     Vuruz::Component::MainThreadCleanup();
     if (m_Father == nullptr)
-        m_SceneRootNode.RemoveFromList();
+        RemoveFromSceneRoots();
     TransformHierarchy* hierarchy = m_Hierarchy;
     if (hierarchy == nullptr)
         return;

@@ -1,13 +1,16 @@
 #include <cstdint>
 #include <cstdio>
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/SkeletonPose.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Transform/TransformChangeDispatch.h"
 #include "Runtime/Transform/TransformHierarchyChangeDispatch.h"
+#include "Runtime/Transform/TransformSceneHooks.h"
 
 namespace
 {
@@ -74,14 +77,29 @@ bool RefuseReparenting(Transform* transform, Transform* oldParent, Transform* pa
                       "Cannot set the parent of the GameObject '%s' while its new parent '%s' is being destroyed",
                       ObjectName(transform), ObjectName(parent));
     else if (IsActivating(oldParent) || IsActivating(parent))
+        // Names the parent whose pass is running, which is the new one when only that one is busy.
         std::snprintf(message, sizeof(message),
                       "Cannot set the parent of the GameObject '%s' while activating or deactivating the parent "
                       "GameObject '%s'.",
-                      ObjectName(transform), ObjectName(oldParent != nullptr ? oldParent : parent));
+                      ObjectName(transform), ObjectName(IsActivating(oldParent) ? oldParent : parent));
     else
         return false;
     ErrorString(message);
     return true;
+}
+
+// The nodes of the subtree at first lose their transforms, and the transforms their hierarchy.
+void DetachNodes(TransformHierarchy& hierarchy, int32_t first)
+{
+    const uint32_t count = hierarchy.deepChildCount[first];
+    int32_t node = first;
+    for (uint32_t n = 0; n < count; ++n)
+    {
+        if (Transform* transform = hierarchy.transforms[node])
+            transform->SetHierarchyInternal(nullptr, 0);
+        hierarchy.transforms[node] = nullptr;
+        node = hierarchy.nextIndices[node];
+    }
 }
 
 void RemoveChild(Transform::TransformComList& children, const Transform* child)
@@ -124,12 +142,18 @@ bool Transform::SetParentWithMode(Transform* parent, int mode)
     Quaternionf worldRotation(0.0f, 0.0f, 0.0f, 1.0f);
     Matrix3x3f worldScale;
     const bool keepWorld = (mode & kKeepWorldPose) != 0;
+    RectTransform* rect = IsDerivedFrom(&TypeRecords::RectTransform) ? static_cast<RectTransform*>(this) : nullptr;
+    Vector3f rectWorldPosition(0.0f, 0.0f, 0.0f);
+    Vector2f rectSize(0.0f, 0.0f);
     if (keepWorld)
     {
         GetPositionAndRotation(worldPosition, worldRotation);
         worldScale = GetWorldScaleMatrix();
+        if (rect != nullptr)
+            rect->GetWorldPositionAndRectSize(rectWorldPosition, rectSize);
     }
 
+    RuntimeScene* const oldScene = GetRootScene();
     TransformHierarchy* oldHierarchy = m_Hierarchy;
     if (oldParent != nullptr)
         RemoveChild(oldParent->m_Children, this);
@@ -197,6 +221,8 @@ bool Transform::SetParentWithMode(Transform* parent, int mode)
     {
         animcore::SkeletonPoseSetGlobalTR(hierarchy, static_cast<int32_t>(m_Index), worldPosition, worldRotation,
                                           worldScale);
+        if (rect != nullptr)
+            rect->RestoreWorldPositionAndRectSize(rectWorldPosition, rectSize, true);
         Queue(hierarchy);
     }
 
@@ -206,13 +232,25 @@ bool Transform::SetParentWithMode(Transform* parent, int mode)
     if (parent != nullptr)
         DispatchChain(*parent->m_Hierarchy, static_cast<int32_t>(parent->m_Index), kHierarchyChangeChildren);
 
+    // Root lists are settled before the activation re-check: its awake would otherwise hand a new
+    // root to the newest scene instead of the one it came from.
+    const TransformSceneHooks& sceneHooks = GetTransformSceneHooks();
+    if (oldParent == nullptr)
+        RemoveFromSceneRoots();
+    else if (parent == nullptr && oldScene != nullptr && !IsPersistent() && sceneHooks.addRootToScene != nullptr)
+        sceneHooks.addRootToScene(*oldScene, *this);
+
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject != nullptr)
+        gameObject->RefreshActivation();
+
     BroadcastMessageAny(EngineMessages::OnTransformParentChanged, MessageData());
     SendToObject(oldParent, EngineMessages::OnTransformChildrenChanged);
     SendToObject(parent, EngineMessages::OnTransformChildrenChanged);
 
-    // A former root leaves its scene's root list.
-    if (oldParent == nullptr && m_SceneRootNode.IsInList())
-        m_SceneRootNode.RemoveFromList();
+    RuntimeScene* const newScene = GetRootScene();
+    if (newScene != oldScene && gameObject != nullptr && sceneHooks.moveRootObject != nullptr)
+        sceneHooks.moveRootObject(*gameObject, newScene, oldScene);
     return true;
 }
 
@@ -263,4 +301,42 @@ void Transform::SetSiblingIndexInternal(int32_t index, bool notify)
         Queue(hierarchy);
         SendToObject(parent, EngineMessages::OnTransformChildrenChanged);
     }
+}
+
+void Transform::DetachForDestroy()
+{
+    SyncFence();
+    TransformHierarchy* hierarchy = m_Hierarchy;
+    if (hierarchy != nullptr)
+    {
+        DispatchSubtreeKinds(*hierarchy, static_cast<int32_t>(m_Index), kHierarchyChangeDestroyed);
+        ReleaseSubtreeHandles(*hierarchy, static_cast<int32_t>(m_Index));
+    }
+
+    Transform* parent = m_Father;
+    if (parent == nullptr)
+    {
+        if (hierarchy != nullptr)
+        {
+            DetachNodes(*hierarchy, 0);
+            DestroyTransformHierarchy(hierarchy);
+        }
+        return;
+    }
+
+    RemoveChild(parent->m_Children, this);
+    if (hierarchy != nullptr)
+    {
+        const int32_t first = static_cast<int32_t>(m_Index);
+        const int32_t last = GetSubtreeLastNode(*hierarchy, first);
+        const int32_t k = static_cast<int32_t>(hierarchy->deepChildCount[first]);
+        DetachNodes(*hierarchy, first);
+        UnlinkNodeRange(*hierarchy, first, last);
+        FreeNodeRange(*hierarchy, first, last);
+        AdjustDeepChildCount(*hierarchy, static_cast<int32_t>(parent->m_Index), -k);
+    }
+    parent->SyncFence();
+    if (parent->m_Hierarchy != nullptr)
+        DispatchChain(*parent->m_Hierarchy, static_cast<int32_t>(parent->m_Index), kHierarchyChangeChildren);
+    SendToObject(parent, EngineMessages::OnTransformChildrenChanged);
 }

@@ -1,17 +1,20 @@
 #pragma once
 
+class GameObject;
 class RuntimeScene;
 class Transform;
 
-// The scene manager sits above the transform library; it installs these at its start-up so that a
-// loaded root can join a scene. Either entry may be null: then no root joins a scene on awake.
+// The scene manager sits above the transform library; it installs these at its start-up so that
+// roots can join and leave scenes. Any entry may be null: then no root joins a scene, and no
+// scene-change callback runs.
 struct TransformSceneHooks
 {
     // The scene a loaded root joins: the most recently loaded scene, else the active one; null when none.
     RuntimeScene* (*sceneForNewRoot)();
-    // Links the root into the scene's roots, records the scene in it and runs the scene-change
-    // callbacks for its game object (old scene none).
+    // Links the root into the scene's roots and records the scene in it; nothing when already linked.
     void (*addRootToScene)(RuntimeScene& scene, Transform& root);
+    // The scene-change callbacks for a game object whose root scene changed; either scene may be null.
+    void (*moveRootObject)(GameObject& gameObject, RuntimeScene* newScene, RuntimeScene* oldScene);
 };
 
 void SetTransformSceneHooks(const TransformSceneHooks& hooks);

@@ -60,15 +60,19 @@ void DrainAll()
 
 TEST_F(TransformTest, SystemsTakeTheLowestFreeIndexUpTo64)
 {
-    // The Transform class's hasChanged system holds index 0, the fixture 1-4.
+    // The transform classes' systems hold the lowest indices (hasChanged first), the fixture's the
+    // next four.
+    const int32_t classCount = __builtin_popcountll(ClassSystems());
     EXPECT_EQ(Transform::GetHasChangedMask(), Bit(0));
-    EXPECT_EQ(m_SelfLocal, 1);
-    EXPECT_EQ(m_WorldS, 4);
+    EXPECT_EQ(ClassSystems(), Bit(classCount) - 1);
+    EXPECT_EQ(m_SelfLocal, classCount);
+    EXPECT_EQ(m_WorldS, classCount + 3);
+    const int32_t firstFree = classCount + 4;
     std::vector<int32_t> systems;
-    for (int i = 5; i < TransformChangeDispatch::kMaxSystems; ++i)
+    for (int i = firstFree; i < TransformChangeDispatch::kMaxSystems; ++i)
         systems.push_back(Dispatch().RegisterSystem("Filler", kTransformChangeRefresh));
     for (size_t i = 0; i < systems.size(); ++i)
-        EXPECT_EQ(systems[i], static_cast<int32_t>(i) + 5);
+        EXPECT_EQ(systems[i], static_cast<int32_t>(i) + firstFree);
 
     {
         LogRecorder log;
@@ -77,19 +81,19 @@ TEST_F(TransformTest, SystemsTakeTheLowestFreeIndexUpTo64)
         EXPECT_EQ(log.entries[0].message, "Only up to 64 systems are supported in TransformChangeDispatch");
     }
 
-    Dispatch().UnregisterSystem(systems[0]); // index 5
+    Dispatch().UnregisterSystem(systems[0]); // index firstFree
     EXPECT_EQ(systems[0], -1);
     int32_t again = Dispatch().RegisterSystem("Again", kTransformChangeWorldS);
-    EXPECT_EQ(again, 5);
-    EXPECT_NE(Dispatch().GetSystemsOfKinds(kTransformChangeWorldS) & Bit(5), 0u);
-    EXPECT_EQ(Dispatch().GetSystemsOfKinds(kTransformChangeRefresh) & Bit(5), 0u);
+    EXPECT_EQ(again, firstFree);
+    EXPECT_NE(Dispatch().GetSystemsOfKinds(kTransformChangeWorldS) & Bit(firstFree), 0u);
+    EXPECT_EQ(Dispatch().GetSystemsOfKinds(kTransformChangeRefresh) & Bit(firstFree), 0u);
     int32_t none = -1;
     Dispatch().UnregisterSystem(none); // nothing
     Dispatch().UnregisterSystem(again);
     for (int32_t& system : systems)
         Dispatch().UnregisterSystem(system);
     EXPECT_EQ(Dispatch().GetSystemsOfKinds(0x1FF),
-              Transform::GetHasChangedMask() | Bit(m_SelfLocal) | Bit(m_WorldT) | Bit(m_WorldR) | Bit(m_WorldS));
+              ClassSystems() | Bit(m_SelfLocal) | Bit(m_WorldT) | Bit(m_WorldR) | Bit(m_WorldS));
 }
 
 TEST_F(TransformTest, ChangedListHoldsHierarchiesWithPendingBitsOtherThanHasChanged)
@@ -97,7 +101,9 @@ TEST_F(TransformTest, ChangedListHoldsHierarchiesWithPendingBitsOtherThanHasChan
     TransformHierarchy* a = CreateTransformHierarchy(1, kMemBaseObject);
     TransformHierarchy* b = CreateTransformHierarchy(1, kMemBaseObject);
     TransformHierarchy* c = CreateTransformHierarchy(1, kMemBaseObject);
-    EXPECT_EQ(a->globalTSystems, Bit(m_WorldT) | Transform::GetHasChangedMask());
+    const uint64_t classWorldT = ClassSystems() & Dispatch().GetSystemsOfKinds(kTransformChangeWorldT);
+    EXPECT_NE(classWorldT & Transform::GetHasChangedMask(), 0u);
+    EXPECT_EQ(a->globalTSystems, Bit(m_WorldT) | classWorldT);
     EXPECT_EQ(a->selfLocalSystems, Bit(m_SelfLocal));
 
     const uint64_t saved = Dispatch().GetHasChangedSystemMask();
@@ -318,8 +324,14 @@ TEST_F(TransformTest, TypeRegisteredSystemsFollowTheComponentsOfTheNode)
     const uint32_t rectIndex = TypeRecords::RectTransform.GetRuntimeTypeIndex();
     const uint32_t componentIndex = TypeRecords::Component.GetRuntimeTypeIndex();
 
-    // The class's hasChanged system is registered for Transform and so for every transform type.
+    // The class's hasChanged system is registered for Transform and so for every transform type;
+    // derived transform classes may hold typed systems of their own.
     const uint64_t hasChanged = Transform::GetHasChangedMask();
+    const uint64_t baseTransform = Dispatch().GetTypeInterest(transformIndex);
+    const uint64_t baseRect = Dispatch().GetTypeInterest(rectIndex);
+    const uint64_t baseFiltered = Dispatch().GetTypeFilteredSystems();
+    EXPECT_EQ(baseTransform, hasChanged);
+    EXPECT_EQ(baseRect & hasChanged, hasChanged);
     int32_t forTransform = Dispatch().RegisterSystemForType("ForTransform", &TypeRecords::Transform, 1);
     int32_t forRect = Dispatch().RegisterSystemForType("ForRect", &TypeRecords::RectTransform, 1);
     ASSERT_GE(forTransform, 0);
@@ -329,13 +341,13 @@ TEST_F(TransformTest, TypeRegisteredSystemsFollowTheComponentsOfTheNode)
         uint32_t type;
         uint64_t expected;
     } interest[] = {
-        {transformIndex, Bit(forTransform) | hasChanged},
-        {rectIndex, Bit(forTransform) | Bit(forRect) | hasChanged},
+        {transformIndex, Bit(forTransform) | baseTransform},
+        {rectIndex, Bit(forTransform) | Bit(forRect) | baseRect},
         {componentIndex, 0},
     };
     for (const auto& test : interest)
         EXPECT_EQ(Dispatch().GetTypeInterest(test.type), test.expected) << test.type;
-    EXPECT_EQ(Dispatch().GetTypeFilteredSystems(), Bit(forTransform) | Bit(forRect) | hasChanged);
+    EXPECT_EQ(Dispatch().GetTypeFilteredSystems(), Bit(forTransform) | Bit(forRect) | baseFiltered);
 
     // An abstract type gets no entry of its own; its concrete subclasses do.
     int32_t forRenderer = Dispatch().RegisterSystemForType("ForRenderer", &TypeRecords::Renderer, 1);
@@ -355,35 +367,36 @@ TEST_F(TransformTest, TypeRegisteredSystemsFollowTheComponentsOfTheNode)
     Dispatch().AddComponentInterest(h, node, &TypeRecords::Component); // no typed system: nothing
     EXPECT_EQ(h.systemInterested[node], Bit(m_WorldT));
     Dispatch().AddComponentInterest(h, node, &TypeRecords::RectTransform);
-    EXPECT_EQ(h.systemInterested[node], Bit(m_WorldT) | Bit(forTransform) | Bit(forRect) | hasChanged);
+    EXPECT_EQ(h.systemInterested[node], Bit(m_WorldT) | Bit(forTransform) | Bit(forRect) | baseRect);
     EXPECT_EQ(h.combinedSystemInterested, h.systemInterested[node]);
     EXPECT_EQ(h.systemChanged[node], 0u);
 
     h.systemChanged[node] = Bit(forRect) | Bit(forTransform) | Bit(m_WorldT);
     // The node is a plain Transform: only its own type's systems stay, with their pending bits.
     Dispatch().RemoveComponentInterest(h, node, &TypeRecords::RectTransform);
-    EXPECT_EQ(h.systemInterested[node], Bit(m_WorldT) | Bit(forTransform) | hasChanged);
+    EXPECT_EQ(h.systemInterested[node], Bit(m_WorldT) | Bit(forTransform) | baseTransform);
     EXPECT_EQ(h.systemChanged[node], Bit(m_WorldT) | Bit(forTransform));
     h.systemChanged[node] = 0;
 
     Dispatch().UnregisterSystem(forRect);
     EXPECT_EQ(forRect, -1);
-    EXPECT_EQ(Dispatch().GetTypeInterest(rectIndex), Bit(forTransform) | hasChanged);
+    EXPECT_EQ(Dispatch().GetTypeInterest(rectIndex), Bit(forTransform) | baseRect);
     Dispatch().UnregisterSystem(forTransform);
-    EXPECT_EQ(Dispatch().GetTypeInterest(transformIndex), hasChanged);
-    EXPECT_EQ(Dispatch().GetTypeFilteredSystems(), hasChanged);
+    EXPECT_EQ(Dispatch().GetTypeInterest(transformIndex), baseTransform);
+    EXPECT_EQ(Dispatch().GetTypeFilteredSystems(), baseFiltered);
 
     // When every index is taken a typed registration registers nothing.
     std::vector<int32_t> fillers;
-    while (fillers.size() + 5 < static_cast<size_t>(TransformChangeDispatch::kMaxSystems))
+    const size_t used = static_cast<size_t>(__builtin_popcountll(Dispatch().GetSystemsOfKinds(0x1FF)));
+    while (fillers.size() + used < static_cast<size_t>(TransformChangeDispatch::kMaxSystems))
         fillers.push_back(Dispatch().RegisterSystem("Filler", kTransformChangeRefresh));
     {
         LogRecorder log;
         EXPECT_EQ(Dispatch().RegisterSystemForType("Late", &TypeRecords::Transform, 1), -1);
         EXPECT_EQ(log.entries.size(), 1u);
     }
-    EXPECT_EQ(Dispatch().GetTypeFilteredSystems(), hasChanged);
-    EXPECT_EQ(Dispatch().GetTypeInterest(transformIndex), hasChanged);
+    EXPECT_EQ(Dispatch().GetTypeFilteredSystems(), baseFiltered);
+    EXPECT_EQ(Dispatch().GetTypeInterest(transformIndex), baseTransform);
     for (int32_t& system : fillers)
         Dispatch().UnregisterSystem(system);
     DeleteObject(&root);

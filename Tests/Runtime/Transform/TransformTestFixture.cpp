@@ -1,10 +1,13 @@
 #include "Tests/Runtime/Transform/TransformTestFixture.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+
+uint64_t TransformTest::s_ClassSystems = 0;
 
 void TransformTest::SetUp()
 {
@@ -12,14 +15,17 @@ void TransformTest::SetUp()
     CleanupObjectUnit();
     InitializeObjectUnit();
     RegisterNativeClassesByModule();
+    RegisterTestTypes();
     TypeManager::Get().InitializeAllTypes();
     FinalizeEngineMessages();
     MessageHandler& handler = GetMessageHandler();
     handler.SetRootType(&TypeRecords::Object);
+    RegisterMessageHandlers(handler);
     handler.Initialize();
     TypeManager::Get().CallInitializeClass();
 
     ASSERT_NE(GetTransformChangeDispatch(), nullptr);
+    s_ClassSystems = Dispatch().GetSystemsOfKinds(0x1FF);
     m_SelfLocal = Dispatch().RegisterSystem("SelfLocal", kTransformChangeSelfLocal);
     m_WorldT = Dispatch().RegisterSystem("WorldT", kTransformChangeWorldT);
     m_WorldR = Dispatch().RegisterSystem("WorldR", kTransformChangeWorldR);
@@ -56,6 +62,15 @@ Transform& TransformTest::NewChild(Transform& parent)
     return child;
 }
 
+GameObject& TransformTest::Attach(Transform& t, const char* name)
+{
+    GameObject& gameObject = *static_cast<GameObject*>(
+        Produce(&TypeRecords::GameObject, &TypeRecords::GameObject, 0, kMemBaseObject, kCreateObjectDefault));
+    gameObject.SetName(name);
+    gameObject.AppendComponentPair(t);
+    return gameObject;
+}
+
 void TransformTest::Awake(Transform& root)
 {
     root.AwakeFromLoad(kAwakeFromLoadCreatedAtRunTime);
@@ -65,17 +80,18 @@ void TransformTest::Awake(Transform& root)
 
 void TransformTest::SetAllInterested(TransformHierarchy& hierarchy)
 {
-    // The class's hasChanged system is left out so that masks show the fixture's systems alone.
-    const uint64_t hasChanged = Transform::GetHasChangedMask();
+    // The classes' own systems (hasChanged and those of derived transform classes) are left out so
+    // that masks show the test's systems alone.
+    const uint64_t classSystems = s_ClassSystems | Transform::GetHasChangedMask();
     for (int32_t i = 0; i >= 0; i = hierarchy.nextIndices[i])
     {
         for (int32_t system = 0; system < TransformChangeDispatch::kMaxSystems; ++system)
         {
-            if (Dispatch().GetSystemsOfKinds(0x1FF) & Bit(system) & ~hasChanged)
+            if (Dispatch().GetSystemsOfKinds(0x1FF) & Bit(system) & ~classSystems)
                 Dispatch().SetSystemInterested(hierarchy, i, system, true);
         }
-        hierarchy.systemInterested[i] &= ~hasChanged;
-        hierarchy.systemChanged[i] &= ~hasChanged;
+        hierarchy.systemInterested[i] &= ~classSystems;
+        hierarchy.systemChanged[i] &= ~classSystems;
     }
 }
 

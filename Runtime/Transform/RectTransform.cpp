@@ -1,0 +1,488 @@
+#include "Runtime/Transform/RectTransform.h"
+#include <cstdlib>
+#include <cstring>
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/Transform/TransformChangeDispatch.h"
+#include "Runtime/Transform/TransformHierarchyChangeDispatch.h"
+
+int RectTransform::UpdateDepth = 0;
+
+namespace
+{
+int32_t s_GlobalTChangeSystem = -1;
+int32_t s_ParentHierarchyChangeSystem = -1;
+RectTransformHooks s_Hooks = {};
+
+struct DepthGuard
+{
+    DepthGuard() { ++RectTransform::UpdateDepth; }
+    ~DepthGuard() { --RectTransform::UpdateDepth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+RectTransform* AsRectTransform(Transform* transform)
+{
+    if (transform == nullptr || !transform->IsDerivedFrom(&TypeRecords::RectTransform))
+        return nullptr;
+    return static_cast<RectTransform*>(transform);
+}
+
+bool IsExactlyRectTransform(const Transform* transform)
+{
+    return transform != nullptr && transform->GetType() == &TypeRecords::RectTransform;
+}
+
+// Maps the float order onto the integers so that neighbours differ by one; +0 and -0 both map to 0,
+// which keeps a sign change at zero from counting as billions of steps.
+int64_t OrderedBits(float value)
+{
+    int32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    const int64_t magnitude = bits & 0x7FFFFFFF;
+    return bits < 0 ? -magnitude : magnitude;
+}
+
+bool WithinTenUlps(float a, float b)
+{
+    return std::llabs(OrderedBits(a) - OrderedBits(b)) <= 10;
+}
+
+// The handlers below may move or destroy transforms through messages, so the reported nodes are
+// turned into transforms before any of them is processed.
+void CollectRectTransforms(const TransformAccess* accesses, size_t count, dynamic_array<RectTransform*>& output)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (RectTransform* rect = AsRectTransform(accesses[i].hierarchy->transforms[accesses[i].index]))
+            output.push_back(rect);
+    }
+}
+
+void OnParentChanged(const TransformAccess* accesses, uint32_t count)
+{
+    DepthGuard depth;
+    dynamic_array<RectTransform*> moved(kMemTempAlloc);
+    CollectRectTransforms(accesses, count, moved);
+    for (size_t i = 0; i < moved.size(); ++i)
+        moved[i]->UpdateRectAndChildren(true, nullptr);
+}
+
+void OnBeforeParentChanged(Vuruz::Component*, int32_t, const MessageData&)
+{
+    RectTransform::UpdateAllChangedRectTransforms();
+}
+
+void InitializeRectTransformClass()
+{
+    if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
+        s_GlobalTChangeSystem = dispatch->RegisterSystemForType("gRectTransformGlobalTChangeSystem",
+                                                                &TypeRecords::RectTransform, kTransformChangeWorldT);
+    if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
+        s_ParentHierarchyChangeSystem =
+            dispatch->RegisterSystemForType("gRectTransformParentHierarchyChangeSystem", &TypeRecords::RectTransform,
+                                            kHierarchyChangeParent, &OnParentChanged);
+    GetMessageHandler().RegisterMessageCallback(&TypeRecords::RectTransform,
+                                                EngineMessages::OnBeforeTransformParentChanged,
+                                                &OnBeforeParentChanged, nullptr);
+}
+
+void CleanupRectTransformClass()
+{
+    if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
+        dispatch->UnregisterSystem(s_ParentHierarchyChangeSystem);
+    s_ParentHierarchyChangeSystem = -1;
+    if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
+        dispatch->UnregisterSystem(s_GlobalTChangeSystem);
+    s_GlobalTChangeSystem = -1;
+}
+
+const bool s_RectTransformHooksSet = SetNativeClassHooks(
+    TypeRecords::RectTransform,
+    NativeClassHooks{&NativeObjectFactory<RectTransform>, static_cast<int32_t>(sizeof(RectTransform)),
+                     &InitializeRectTransformClass, nullptr, &CleanupRectTransformClass});
+
+const Vector2f kCenter(0.5f, 0.5f);
+const Vector2f kDefaultSize(100.0f, 100.0f);
+} // namespace
+
+void SetRectTransformHooks(const RectTransformHooks& hooks)
+{
+    s_Hooks = hooks;
+}
+
+const RectTransformHooks& GetRectTransformHooks()
+{
+    return s_Hooks;
+}
+
+bool RectTransformValuesEqual(const Vector2f& a, const Vector2f& b)
+{
+    return WithinTenUlps(a.x, b.x) && WithinTenUlps(a.y, b.y);
+}
+
+RectTransform::RectTransform(MemLabelId label, ObjectCreationMode mode)
+    : Transform(label, mode), m_Rect{0.0f, 0.0f, 0.0f, 0.0f}, m_AnchorMin(kCenter), m_AnchorMax(kCenter),
+      m_AnchoredPosition(0.0f, 0.0f), m_SizeDelta(kDefaultSize), m_Pivot(kCenter), m_DrivingFromAnchors(0),
+      m_RectDirty(1)
+{
+    (void)s_RectTransformHooksSet;
+}
+
+RectTransform::~RectTransform() {}
+
+const Vuruz::Type* RectTransform::GetType() const
+{
+    return &TypeRecords::RectTransform;
+}
+
+const Vuruz::Type* RectTransform::GetStaticType()
+{
+    return &TypeRecords::RectTransform;
+}
+
+int32_t RectTransform::GetChangeSystem()
+{
+    return s_GlobalTChangeSystem;
+}
+
+int32_t RectTransform::GetParentHierarchyChangeSystem()
+{
+    return s_ParentHierarchyChangeSystem;
+}
+
+uint64_t RectTransform::GetOwnSystemBit() const
+{
+    return s_GlobalTChangeSystem >= 0 ? uint64_t(1) << s_GlobalTChangeSystem : 0;
+}
+
+// --- Lifecycle --------------------------------------------------------------------------------------
+
+void RectTransform::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    Transform::AwakeFromLoad(mode);
+    // A tree whose links form a cycle gets no hierarchy; there is no node to lay out.
+    if (GetTransformHierarchyNoSync() == nullptr)
+        return;
+    DepthGuard depth;
+    if ((mode & kAwakeFromLoadActivation) != 0)
+        PullTransformChanges(true);
+    const bool quiet = (mode & 0xd) != 0;
+    m_DrivingFromAnchors = 1;
+    UpdateRectAndChildren(!quiet, nullptr);
+    m_DrivingFromAnchors = 0;
+    if (mode == kAwakeFromLoadActivation || !quiet)
+        SendReapplyDrivenProperties();
+}
+
+void RectTransform::ResetFields()
+{
+    Transform::ResetFields();
+    m_AnchorMin = kCenter;
+    m_AnchorMax = kCenter;
+    m_SizeDelta = kDefaultSize;
+    m_Pivot = kCenter;
+    m_AnchoredPosition = Vector2f(0.0f, 0.0f);
+    m_RectDirty = 1;
+}
+
+void RectTransform::Reset()
+{
+    Transform::Reset();
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || s_Hooks.findSprite == nullptr)
+        return;
+    RectTransformSpriteInfo sprite = {};
+    const RectTransformSpriteLookup found = s_Hooks.findSprite(*gameObject, sprite);
+    if (found == kRectTransformNoSpriteRenderer)
+        return;
+    if (found == kRectTransformSpriteRendererWithoutSprite)
+    {
+        SetSizeDelta(Vector2f(1.0f, 1.0f));
+        return;
+    }
+    const Vector2f size(sprite.rectWidth / sprite.pixelsPerUnit, sprite.rectHeight / sprite.pixelsPerUnit);
+    SetSizeDelta(size);
+    if (size.x != 0.0f && size.y != 0.0f)
+    {
+        const float minX = sprite.boundsCenter.x - sprite.boundsExtent.x;
+        const float minY = sprite.boundsCenter.y - sprite.boundsExtent.y;
+        SetPivot(Vector2f(-minX / size.x, -minY / size.y));
+    }
+}
+
+void RectTransform::Deactivate(DeactivateOperation operation)
+{
+    Transform::Deactivate(operation);
+    if (operation == kDeactivateComponentRemoved)
+        BroadcastMessageAny(EngineMessages::OnRectTransformRemoved, MessageData());
+    SendReapplyDrivenProperties();
+}
+
+void RectTransform::ResetLayoutDefaults()
+{
+    m_AnchorMin = kCenter;
+    m_AnchorMax = kCenter;
+    m_SizeDelta = kDefaultSize;
+    m_Pivot = kCenter;
+    m_RectDirty = 1;
+    Reset();
+}
+
+// --- Layout -----------------------------------------------------------------------------------------
+
+RectTransform::Rect RectTransform::GetParentRect()
+{
+    RectTransform* parent = AsRectTransform(GetParent());
+    if (parent == nullptr)
+        return Rect{0.0f, 0.0f, 0.0f, 0.0f};
+    if (parent->m_RectDirty != 0)
+        parent->UpdateRectAndChildren(false, nullptr);
+    return parent->m_Rect;
+}
+
+void RectTransform::GetAnchorReferences(Vector2f& referenceMin, Vector2f& referenceMax)
+{
+    const Rect p = GetParentRect();
+    referenceMin = Vector2f(p.x + p.width * m_AnchorMin.x, p.y + p.height * m_AnchorMin.y);
+    referenceMax = Vector2f(p.x + p.width * m_AnchorMax.x, p.y + p.height * m_AnchorMax.y);
+}
+
+Vector2f RectTransform::GetLocalPositionFromAnchors()
+{
+    Vector2f refMin, refMax;
+    GetAnchorReferences(refMin, refMax);
+    const Vector2f span = refMax - refMin;
+    return Vector2f(refMin.x + m_AnchoredPosition.x + span.x * m_Pivot.x,
+                    refMin.y + m_AnchoredPosition.y + span.y * m_Pivot.y);
+}
+
+RectTransform::Rect RectTransform::GetRectInParentSpace()
+{
+    Vector2f refMin, refMax;
+    GetAnchorReferences(refMin, refMax);
+    const Vector2f span = refMax - refMin;
+    return Rect{refMin.x + m_AnchoredPosition.x - m_SizeDelta.x * m_Pivot.x,
+                refMin.y + m_AnchoredPosition.y - m_SizeDelta.y * m_Pivot.y, m_SizeDelta.x + span.x,
+                m_SizeDelta.y + span.y};
+}
+
+Vector3f RectTransform::GetDesiredLocalPosition()
+{
+    const Vector2f xy = GetLocalPositionFromAnchors();
+    return Vector3f(xy.x, xy.y, GetLocalPosition().z);
+}
+
+uint32_t RectTransform::UpdateRect()
+{
+    uint32_t result = 0;
+    const Vector3f desired = GetDesiredLocalPosition();
+    if (!(GetLocalPosition() == desired))
+    {
+        // The own system must not hear of its own write, or the next pull would undo the layout.
+        SetLocalPositionExcluding(desired, GetOwnSystemBit());
+        QueueChanges();
+        result |= kLocalPositionChanged;
+    }
+    const Rect inParent = GetRectInParentSpace();
+    const Rect rect{-inParent.width * m_Pivot.x, -inParent.height * m_Pivot.y, inParent.width, inParent.height};
+    if (rect != m_Rect)
+    {
+        m_Rect = rect;
+        result |= kRectChanged;
+    }
+    m_RectDirty = 0;
+    return result;
+}
+
+void RectTransform::UpdateRectAndChildren(bool sendMessage, const Rect* explicitRect)
+{
+    if (explicitRect != nullptr)
+    {
+        if (*explicitRect == m_Rect)
+            return;
+        m_Rect = *explicitRect;
+    }
+    else if ((UpdateRect() & kRectChanged) == 0)
+    {
+        return;
+    }
+    // Message handlers of the children may change the child list, so its size is read each time.
+    for (size_t i = 0; i < GetChildrenCount(); ++i)
+    {
+        if (RectTransform* child = AsRectTransform(GetChildrenInternal()[i]))
+            child->UpdateRectAndChildren(sendMessage, nullptr);
+    }
+    if (sendMessage)
+        SendMessageAny(EngineMessages::OnRectTransformDimensionsChange, MessageData());
+}
+
+void RectTransform::PullTransformChanges(bool sendMessage)
+{
+    if (UpdateDepth > 1)
+        return;
+    const TransformAccess access = GetTransformAccess();
+    if (access.hierarchy == nullptr)
+        return;
+    const uint64_t bit = GetOwnSystemBit();
+    if (bit != 0)
+    {
+        TransformHierarchy& hierarchy = *access.hierarchy;
+        int32_t top = static_cast<int32_t>(access.index);
+        while (hierarchy.parentIndices[top] >= 0 && (hierarchy.systemChanged[hierarchy.parentIndices[top]] & bit) != 0)
+            top = hierarchy.parentIndices[top];
+        const uint32_t count = hierarchy.deepChildCount[top];
+        int32_t node = top;
+        for (uint32_t n = 0; n < count && node >= 0; ++n)
+        {
+            const bool changed = (hierarchy.systemChanged[node] & bit) != 0;
+            hierarchy.systemChanged[node] &= ~bit;
+            Transform* transform = hierarchy.transforms[node];
+            if (changed && IsExactlyRectTransform(transform))
+                static_cast<RectTransform*>(transform)->UpdateAnchoredPositionFromTransform(sendMessage);
+            node = hierarchy.nextIndices[node];
+        }
+    }
+    QueueChanges();
+}
+
+void RectTransform::UpdateAnchoredPositionFromTransform(bool sendMessage)
+{
+    Vector3f p = GetLocalPosition();
+    if (m_DrivingFromAnchors == 1)
+    {
+        const Vector2f q = GetLocalPositionFromAnchors();
+        SetLocalPositionExcluding(Vector3f(q.x, q.y, p.z), GetOwnSystemBit());
+        m_DrivingFromAnchors = 0;
+        p.x = q.x;
+        p.y = q.y;
+    }
+    Vector2f refMin, refMax;
+    GetAnchorReferences(refMin, refMax);
+    const Vector2f span = refMax - refMin;
+    const Vector2f anchored(p.x - (refMin.x + span.x * m_Pivot.x), p.y - (refMin.y + span.y * m_Pivot.y));
+    if (sendMessage)
+        SetAnchoredPosition(anchored);
+    else
+        m_AnchoredPosition = anchored;
+}
+
+RectTransform::Rect RectTransform::GetRect()
+{
+    DepthGuard depth;
+    PullTransformChanges(true);
+    if (m_RectDirty != 0)
+        UpdateRectAndChildren(false, nullptr);
+    return m_Rect;
+}
+
+void RectTransform::UpdateAllChangedRectTransforms()
+{
+    if (s_GlobalTChangeSystem < 0 || GetTransformChangeDispatch() == nullptr)
+        return;
+    dynamic_array<TransformAccess> accesses(kMemTempAlloc);
+    ExpandBitsToArray(s_GlobalTChangeSystem, accesses);
+    dynamic_array<RectTransform*> changed(kMemTempAlloc);
+    CollectRectTransforms(accesses.data(), accesses.size(), changed);
+    for (size_t i = 0; i < changed.size(); ++i)
+    {
+        changed[i]->UpdateAnchoredPositionFromTransform(true);
+        changed[i]->QueueChanges();
+    }
+}
+
+// --- Re-parenting support ---------------------------------------------------------------------------
+
+void RectTransform::GetWorldPositionAndRectSize(Vector3f& worldPosition, Vector2f& size)
+{
+    DepthGuard depth;
+    PullTransformChanges(true);
+    const Rect rect = GetRect();
+    size = Vector2f(rect.width, rect.height);
+    worldPosition = GetPosition();
+}
+
+void RectTransform::RestoreWorldPositionAndRectSize(const Vector3f& worldPosition, const Vector2f& size,
+                                                    bool sendMessage)
+{
+    DepthGuard depth;
+    const Rect inParent = GetRectInParentSpace();
+    m_SizeDelta += size - Vector2f(inParent.width, inParent.height);
+    UpdateRect();
+    const Vector3f offset = worldPosition - GetPosition();
+    // The anchored position lives in the parent's space; a root's parent space is world space, so its
+    // own world-to-local matrix (which holds its own rotation and scale) must not be applied.
+    Vector3f local = offset;
+    if (Transform* parent = GetParent())
+        local = parent->GetWorldToLocalMatrix().MultiplyVector3(offset);
+    m_AnchoredPosition.x += local.x;
+    m_AnchoredPosition.y += local.y;
+    UpdateRectAndChildren(sendMessage, nullptr);
+}
+
+// --- Driven properties and layout setters -----------------------------------------------------------
+
+void RectTransform::SendReapplyDrivenProperties()
+{
+    if (!IsManagerContextSlotSet(ManagerContext::kMonoManager) || s_Hooks.sendReapplyDrivenProperties == nullptr)
+        return;
+    s_Hooks.sendReapplyDrivenProperties(*this);
+}
+
+void RectTransform::SetDriver(Object*) {}
+
+void RectTransform::SetDrivenPropertyMask(int32_t) {}
+
+Object* RectTransform::GetDriver() const
+{
+    return nullptr;
+}
+
+bool RectTransform::SetLayoutField(Vector2f& field, const Vector2f& value)
+{
+    DepthGuard depth;
+    PullTransformChanges(true);
+    if (RectTransformValuesEqual(field, value))
+        return false;
+    field = value;
+    UpdateRectAndChildren(true, nullptr);
+    return true;
+}
+
+bool RectTransform::SetAnchorMin(const Vector2f& value)
+{
+    return SetLayoutField(m_AnchorMin, value);
+}
+
+bool RectTransform::SetAnchorMax(const Vector2f& value)
+{
+    return SetLayoutField(m_AnchorMax, value);
+}
+
+bool RectTransform::SetAnchoredPosition(const Vector2f& value)
+{
+    return SetLayoutField(m_AnchoredPosition, value);
+}
+
+bool RectTransform::SetSizeDelta(const Vector2f& value)
+{
+    return SetLayoutField(m_SizeDelta, value);
+}
+
+bool RectTransform::SetPivot(const Vector2f& value)
+{
+    return SetLayoutField(m_Pivot, value);
+}
+
+Vector2f RectTransform::GetAnchoredPosition()
+{
+    DepthGuard depth;
+    PullTransformChanges(true);
+    return m_AnchoredPosition;
+}
