@@ -270,6 +270,11 @@ Object* InstanceIDToObject(int32_t instanceID)
     return LoadPersistentObject(instanceID);
 }
 
+Object* InstanceIDToObjectMap::find(int32_t instanceID)
+{
+    return instanceID != 0 && s_IDToObject != nullptr ? FindInMap(instanceID) : nullptr;
+}
+
 Object* LoadPersistentObject(int32_t instanceID)
 {
     if (instanceID <= 0)

@@ -152,6 +152,11 @@ Object* Produce(const Vuruz::Type* expected, const Vuruz::Type* type, int32_t in
 
 // ID 0 gives null without a look-up; the map's object; else the persistent manager's read (IDs > 0).
 Object* InstanceIDToObject(int32_t instanceID);
+// The loaded-object map alone: never loads. Main thread, or under the object-creation lock.
+namespace InstanceIDToObjectMap
+{
+Object* find(int32_t instanceID);
+}
 Object* LoadPersistentObject(int32_t instanceID);
 Object* InstanceIDToObjectThreaded(int32_t instanceID, bool threaded);
 Object* GetObjectFromInstanceID(int32_t instanceID, bool threaded);

@@ -11,6 +11,11 @@ class AwakeQueue;
 class EngineMessage;
 class ObjectReferenceCollector;
 struct MessageData;
+struct ScriptingClass;
+namespace core
+{
+class string;
+}
 
 // One entry of a game object's component list: the component and the runtime type index of its
 // class, kept beside the pointer so that dispatch and type queries need not touch the component.
@@ -97,6 +102,10 @@ public:
     void ReplaceTransform(Vuruz::Component& newTransform);
     void GetComponentsInChildrenOrSelf(bool includeInactive, const Vuruz::Type* type,
                                        dynamic_array<Vuruz::Component*>& result) const;
+    // Creates, places and wakes one component; of the add rules only the one-Transform rule is
+    // checked. Defined with the rules, in Runtime/Misc/GameObjectUtility.cpp.
+    static Vuruz::Component* AddComponentInternal(GameObject& gameObject, const Vuruz::Type* type,
+                                                  ScriptingClass* scriptClass, Object* script, core::string* error);
 
     // --- Messages ---
     void SendMessageAny(const EngineMessage& message, const MessageData& data);

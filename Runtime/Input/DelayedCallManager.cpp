@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 
 namespace
 {
@@ -13,6 +14,12 @@ const bool s_DelayedCallManagerHooksSet =
     SetNativeClassHooks(TypeRecords::DelayedCallManager,
                         NativeClassHooks{&NativeObjectFactory<DelayedCallManager>,
                                          static_cast<int32_t>(sizeof(DelayedCallManager)), nullptr, nullptr, nullptr});
+
+int DestroyDelayedObject(Object* object, void*)
+{
+    DestroyObjectChecked(object, false);
+    return 0;
+}
 } // namespace
 
 DelayedCallManager::DelayedCallManager(MemLabelId label, ObjectCreationMode mode)
@@ -71,7 +78,8 @@ bool DelayedCallManager::FindTarget(const Record& record, Object*& object)
     object = nullptr;
     if (record.instanceID == 0)
         return true;
-    object = InstanceIDToObject(record.instanceID);
+    // A due call must not load its object from disk: an unloaded target just drops the call.
+    object = InstanceIDToObjectMap::find(record.instanceID);
     return object != nullptr;
 }
 
@@ -198,4 +206,10 @@ DelayedCallManager* GetDelayedCallManagerPtr()
 DelayedCallManager& GetDelayedCallManager()
 {
     return *GetDelayedCallManagerPtr();
+}
+
+void DestroyObjectDelayed(Object* object, float delaySeconds)
+{
+    GetDelayedCallManager().CallDelayed(&DestroyDelayedObject, object != nullptr ? object->GetInstanceID() : 0, nullptr,
+                                        nullptr, kFixedPass | kDynamicPass | kCallOnClear, delaySeconds, 0.0f);
 }

@@ -71,3 +71,7 @@ private:
 // The manager in context slot 8, or null.
 DelayedCallManager* GetDelayedCallManagerPtr();
 DelayedCallManager& GetDelayedCallManager();
+
+// Destroys the object through DestroyObjectChecked once the delay has passed, in the next fixed or
+// per-frame pass, or when the manager is cleared at shutdown.
+void DestroyObjectDelayed(Object* object, float delaySeconds);

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TransformHierarchyHooks.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Transform/TransformAccessArray.h"
 #include "Runtime/Transform/TransformChangeDispatch.h"
 #include "Runtime/Transform/TransformHierarchyChangeDispatch.h"
@@ -26,6 +27,16 @@ size_t HookGetChildCount(Vuruz::Component* transform)
 Vuruz::Component* HookGetChild(Vuruz::Component* transform, size_t index)
 {
     return &static_cast<Transform*>(transform)->GetChild(index);
+}
+
+void HookDetachForDestroy(Vuruz::Component* transform)
+{
+    static_cast<Transform*>(transform)->DetachForDestroy();
+}
+
+void HookResetLayoutDefaults(Vuruz::Component* transform)
+{
+    static_cast<Transform*>(transform)->ResetLayoutDefaults();
 }
 
 int32_t s_HasChangedSystem = -1;
@@ -107,6 +118,13 @@ void InstallTransformHierarchyHooks()
     hooks.getChildCount = &HookGetChildCount;
     hooks.getChild = &HookGetChild;
     SetTransformHierarchyHooks(hooks);
+
+    // Destroying a game object detaches its transform subtree first; a replacing transform gets
+    // the layout defaults of its own class.
+    GameObjectUtilityHooks utility = GetGameObjectUtilityHooks();
+    utility.detachForDestroy = &HookDetachForDestroy;
+    utility.resetLayoutDefaults = &HookResetLayoutDefaults;
+    SetGameObjectUtilityHooks(utility);
 }
 
 Quaternionf NormalizeTransformRotation(const Quaternionf& q)

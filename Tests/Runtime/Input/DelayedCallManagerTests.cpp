@@ -268,3 +268,24 @@ TEST_F(DelayedCallManagerTest, ClearAllRunsOnlyCallOnClearCallbacksAndEveryClean
     EXPECT_EQ("k~k~d", s_Log);
     EXPECT_FALSE(m_Calls->HasDelayedCall(m_Target->GetInstanceID(), &Record, nullptr, nullptr));
 }
+
+TEST_F(DelayedCallManagerTest, DestroyObjectDelayedByZeroSecondsDestroysInTheNextFrameOrAtClear)
+{
+    Object* passed = NewManager();
+    Object* cleared = NewManager();
+    const int32_t passedID = passed->GetInstanceID();
+    const int32_t clearedID = cleared->GetInstanceID();
+    DestroyObjectDelayed(passed, 0.0f);
+
+    m_Calls->Update(kStartupPass);
+    EXPECT_EQ(passed, InstanceIDToObject(passedID));
+    m_Calls->Update(kDynamicPass);
+    EXPECT_EQ(nullptr, InstanceIDToObject(passedID));
+
+    // A long delay that never comes due: shutdown clearing still destroys the object.
+    DestroyObjectDelayed(cleared, 1000.0f);
+    m_Calls->Update(kDynamicPass);
+    EXPECT_EQ(cleared, InstanceIDToObject(clearedID));
+    m_Calls->ClearAll();
+    EXPECT_EQ(nullptr, InstanceIDToObject(clearedID));
+}
