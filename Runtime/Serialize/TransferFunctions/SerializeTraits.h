@@ -1,0 +1,89 @@
+#pragma once
+#include <cstdint>
+#include <type_traits>
+#include <utility>
+#include <vector>
+#include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
+#include "Runtime/Utilities/CoreString.h"
+#include "Runtime/Utilities/DynamicArray.h"
+
+// Maps a C++ field type to its stored type name and to the transfer calls that visit it. Every
+// transfer kind calls these with itself, so one class transfer function serves all kinds.
+//
+// Default: a structure with `static const char* GetTypeString()` and a member template
+// `template<class TransferFunction> void Transfer(TransferFunction&)`.
+template <class T> struct SerializeTraits
+{
+    static const char* GetTypeString() { return T::GetTypeString(); }
+    template <class TransferFunction> static void Transfer(T& data, TransferFunction& transfer)
+    {
+        data.Transfer(transfer);
+    }
+};
+
+// Basic values: one node with the common type name and the value's width as byte size.
+#define VZ_BASIC_SERIALIZE_TRAITS(CppType, TypeName)                                                                   \
+    template <> struct SerializeTraits<CppType>                                                                        \
+    {                                                                                                                  \
+        static const char* GetTypeString() { return TypeName; }                                                        \
+        template <class TransferFunction> static void Transfer(CppType& data, TransferFunction& transfer)              \
+        {                                                                                                              \
+            transfer.TransferBasicData(data);                                                                          \
+        }                                                                                                              \
+    };
+
+VZ_BASIC_SERIALIZE_TRAITS(bool, "bool")
+VZ_BASIC_SERIALIZE_TRAITS(char, "char")
+VZ_BASIC_SERIALIZE_TRAITS(int8_t, "SInt8")
+VZ_BASIC_SERIALIZE_TRAITS(uint8_t, "UInt8")
+VZ_BASIC_SERIALIZE_TRAITS(int16_t, "SInt16")
+VZ_BASIC_SERIALIZE_TRAITS(uint16_t, "UInt16")
+VZ_BASIC_SERIALIZE_TRAITS(int32_t, "int")
+VZ_BASIC_SERIALIZE_TRAITS(uint32_t, "unsigned int")
+VZ_BASIC_SERIALIZE_TRAITS(int64_t, "SInt64")
+VZ_BASIC_SERIALIZE_TRAITS(uint64_t, "UInt64")
+VZ_BASIC_SERIALIZE_TRAITS(float, "float")
+VZ_BASIC_SERIALIZE_TRAITS(double, "double")
+
+#undef VZ_BASIC_SERIALIZE_TRAITS
+
+// A string is an array of char marked 1, aligned after its bytes.
+template <> struct SerializeTraits<core::string>
+{
+    static const char* GetTypeString() { return "string"; }
+    template <class TransferFunction> static void Transfer(core::string& data, TransferFunction& transfer)
+    {
+        transfer.TransferSTLStyleArray(data, kHideInEditorMask);
+        transfer.Align();
+    }
+};
+
+template <class T, class Allocator> struct SerializeTraits<std::vector<T, Allocator>>
+{
+    static_assert(!std::is_same<T, bool>::value, "std::vector<bool> has no addressable elements");
+    static const char* GetTypeString() { return "vector"; }
+    template <class TransferFunction> static void Transfer(std::vector<T, Allocator>& data, TransferFunction& transfer)
+    {
+        transfer.TransferSTLStyleArray(data);
+    }
+};
+
+template <class T, size_t kAlignment> struct SerializeTraits<dynamic_array<T, kAlignment>>
+{
+    static const char* GetTypeString() { return "vector"; }
+    template <class TransferFunction>
+    static void Transfer(dynamic_array<T, kAlignment>& data, TransferFunction& transfer)
+    {
+        transfer.TransferSTLStyleArray(data);
+    }
+};
+
+template <class First, class Second> struct SerializeTraits<std::pair<First, Second>>
+{
+    static const char* GetTypeString() { return "pair"; }
+    template <class TransferFunction> static void Transfer(std::pair<First, Second>& data, TransferFunction& transfer)
+    {
+        transfer.Transfer(data.first, "first");
+        transfer.Transfer(data.second, "second");
+    }
+};
