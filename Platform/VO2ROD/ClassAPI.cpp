@@ -175,7 +175,7 @@ void scripting_class_get_nested_types(ScriptingClassPtr klass, std::vector<Scrip
 
 ScriptingFieldPtr scripting_class_get_field_from_name(ScriptingClassPtr klass, const char* name)
 {
-    return klass->FindField(name);
+    return klass != nullptr && name != nullptr ? klass->FindField(name) : nullptr;
 }
 
 ScriptingMethodPtr scripting_class_get_method_from_name(ScriptingClassPtr klass, const char* name, int parameterCount)
@@ -385,4 +385,148 @@ bool scripting_type_is_byref(ScriptingTypePtr type)
 bool scripting_type_is_out_param(ScriptingTypePtr type)
 {
     return type->byref && (type->attrs & kParamAttrOut) != 0;
+}
+
+const char* scripting_class_get_full_name(ScriptingClassPtr klass)
+{
+    return klass->fullName.c_str();
+}
+
+ScriptingClassPtr scripting_class_from_full_name(const char* fullName)
+{
+    if (fullName == nullptr || *fullName == '\0' || fullName[0] == '!')
+        return nullptr;
+    // By-reference and out forms are parameter uses, not classes.
+    const size_t length = std::strlen(fullName);
+    if (fullName[length - 1] == '&' || std::strncmp(fullName, "out ", 4) == 0)
+        return nullptr;
+    const ScriptingType* type = ClassRegistry::Get().ParseType(fullName);
+    return type != nullptr ? type->klass : nullptr;
+}
+
+bool scripting_class_is_assignable_from(ScriptingClassPtr klass, ScriptingClassPtr other)
+{
+    if (klass == nullptr || other == nullptr)
+        return false;
+    if (other->IsSubclassOf(klass) || klass == VO2ROD_CLASS(System_Object))
+        return true;
+    // Arrays of references are covariant; arrays of values only match themselves (handled above).
+    if ((klass->kind & kClassKindArray) != 0 && (other->kind & kClassKindArray) != 0 && klass->rank == other->rank &&
+        !klass->elementClass->IsValueType() && !other->elementClass->IsValueType())
+        return scripting_class_is_assignable_from(klass->elementClass, other->elementClass);
+    return false;
+}
+
+ScriptingClassPtr scripting_class_get_element_class(ScriptingClassPtr klass)
+{
+    return klass != nullptr && (klass->kind & kClassKindArray) != 0 ? klass->elementClass : nullptr;
+}
+
+uint32_t scripting_class_get_rank(ScriptingClassPtr klass)
+{
+    return klass != nullptr ? klass->rank : 0;
+}
+
+void scripting_class_get_interfaces(ScriptingClassPtr klass, std::vector<ScriptingClassPtr>& out)
+{
+    out.insert(out.end(), klass->interfaces.begin(), klass->interfaces.end());
+}
+
+ScriptingClassPtr scripting_class_get_generic_definition(ScriptingClassPtr klass)
+{
+    return klass != nullptr ? klass->genericDefinition : nullptr;
+}
+
+uint32_t scripting_class_get_generic_argument_count(ScriptingClassPtr klass)
+{
+    return klass != nullptr ? static_cast<uint32_t>(klass->genericArguments.size()) : 0;
+}
+
+ScriptingClassPtr scripting_class_get_generic_argument(ScriptingClassPtr klass, uint32_t index)
+{
+    return klass != nullptr && index < klass->genericArguments.size() ? klass->genericArguments[index] : nullptr;
+}
+
+static bool SameArguments(const std::vector<ScriptingClass*>& have, ScriptingClassPtr const* arguments, uint32_t count)
+{
+    return have.size() == count && (count == 0 || std::equal(have.begin(), have.end(), arguments));
+}
+
+ScriptingClassPtr scripting_class_get_generic_instance(ScriptingClassPtr definition, ScriptingClassPtr const* arguments,
+                                                       uint32_t count)
+{
+    if (definition == nullptr || (count != 0 && arguments == nullptr))
+        return nullptr;
+    for (ScriptingClass* instance : definition->genericInstances)
+        if (SameArguments(instance->genericArguments, arguments, count))
+            return instance;
+    return nullptr;
+}
+
+// The bytes a field of this type takes in its storage.
+static uint32_t StorageSizeOf(const ScriptingType* type)
+{
+    return type->byref ? static_cast<uint32_t>(sizeof(void*)) : scripting_class_value_size(type->klass);
+}
+
+void scripting_field_static_get_value(ScriptingFieldPtr field, void* value)
+{
+    if (field == nullptr || value == nullptr || (field->flags & kFieldAttrStatic) == 0)
+        return;
+    scripting_runtime_class_init(field->parent);
+    const char* storage = static_cast<const char*>(field->parent->staticFields);
+    if (storage != nullptr)
+        std::memcpy(value, storage + field->offset, StorageSizeOf(field->type));
+}
+
+void scripting_field_static_set_value(ScriptingFieldPtr field, const void* value)
+{
+    if (field == nullptr || value == nullptr || (field->flags & kFieldAttrStatic) == 0)
+        return;
+    scripting_runtime_class_init(field->parent);
+    char* storage = static_cast<char*>(field->parent->staticFields);
+    if (storage != nullptr)
+        std::memcpy(storage + field->offset, value, StorageSizeOf(field->type));
+}
+
+uint32_t scripting_method_get_flags(ScriptingMethodPtr method)
+{
+    return method->flags;
+}
+
+bool scripting_method_is_generic(ScriptingMethodPtr method)
+{
+    return method != nullptr && method->genericParameterCount != 0;
+}
+
+bool scripting_method_is_inflated(ScriptingMethodPtr method)
+{
+    return method != nullptr && method->genericMethodDefinition != nullptr;
+}
+
+ScriptingMethodPtr scripting_method_get_generic_definition(ScriptingMethodPtr method)
+{
+    return method != nullptr ? method->genericMethodDefinition : nullptr;
+}
+
+uint32_t scripting_method_get_generic_argument_count(ScriptingMethodPtr method)
+{
+    return method != nullptr ? static_cast<uint32_t>(method->genericMethodArguments.size()) : 0;
+}
+
+ScriptingClassPtr scripting_method_get_generic_argument(ScriptingMethodPtr method, uint32_t index)
+{
+    return method != nullptr && index < method->genericMethodArguments.size() ? method->genericMethodArguments[index]
+                                                                               : nullptr;
+}
+
+ScriptingMethodPtr scripting_method_get_generic_instance(ScriptingMethodPtr definition,
+                                                         ScriptingClassPtr const* arguments, uint32_t count)
+{
+    if (definition == nullptr || definition->genericParameterCount == 0 || (count != 0 && arguments == nullptr))
+        return nullptr;
+    for (const ScriptingMethod& instance : definition->klass->inflatedMethods)
+        if (instance.genericMethodDefinition == definition && SameArguments(instance.genericMethodArguments, arguments, count))
+            return &instance;
+    return nullptr;
 }

@@ -22,7 +22,7 @@ void ClassBuilder::StaticField(const char* name, const char* typeName, uint32_t 
 void ClassBuilder::Method(const char* name, const char* returnTypeName, const char* parameterTypeNames,
                           uint32_t flags, void* nativeFunction, ScriptingInvoker invoker)
 {
-    m_Methods.push_back({name, returnTypeName, parameterTypeNames, flags, nativeFunction, invoker});
+    m_Methods.push_back({name, returnTypeName, parameterTypeNames, flags, nativeFunction, invoker, 0u, nullptr});
     m_MethodAttributes.emplace_back();
 }
 
@@ -42,4 +42,16 @@ void ClassBuilder::GenericInstance(const char* definitionName, const char* argum
 {
     m_GenericDefinitionName = definitionName;
     m_GenericArgumentNames = argumentNames;
+}
+
+void ClassBuilder::GenericMethodDefinition(uint32_t typeParameterCount)
+{
+    if (!m_Methods.empty())
+        m_Methods.back().genericParameterCount = typeParameterCount;
+}
+
+void ClassBuilder::GenericMethodInstance(const char* argumentNames)
+{
+    if (!m_Methods.empty())
+        m_Methods.back().genericArgumentNames = argumentNames;
 }

@@ -26,6 +26,8 @@ public:
         uint32_t flags;
         void* nativeFunction;
         ScriptingInvoker invoker;
+        uint32_t genericParameterCount;   // generic method definitions
+        const char* genericArgumentNames; // generic method instances, comma separated
     };
 
     explicit ClassBuilder(const ScriptingClassDefinition& definition) : m_Definition(definition) {}
@@ -46,6 +48,10 @@ public:
     void GenericDefinition() { m_GenericDefinition = true; }
     // Arguments are full names separated by commas.
     void GenericInstance(const char* definitionName, const char* argumentNames);
+    // The last method listed is a generic method definition; its types name the parameters "!!0" ...
+    void GenericMethodDefinition(uint32_t typeParameterCount);
+    // The last method listed instantiates the definition of the same name and parameter count.
+    void GenericMethodInstance(const char* argumentNames);
 
     const ScriptingClassDefinition& m_Definition;
     std::vector<FieldEntry> m_Fields;

@@ -87,6 +87,15 @@ ScriptingClassDefinition* GetFirstClassDefinition();
 #define VO2ROD_METHOD(name, function, returnType, parameterTypes, flags)                                      \
     builder.Method(name, returnType, parameterTypes, flags, reinterpret_cast<void*>(&function),              \
                    &MethodInvoker<decltype(&function), &function, ((flags) & kMethodAttrStatic) == 0>::Invoke)
+// A generic method definition: no body; its types may name its type parameters "!!0", "!!1" ...
+#define VO2ROD_GENERIC_METHOD(name, returnType, parameterTypes, flags, typeParameterCount) \
+    builder.Method(name, returnType, parameterTypes, flags, nullptr, nullptr);            \
+    builder.GenericMethodDefinition(typeParameterCount)
+// One compiled instantiation of the generic method of that name listed before it; the arguments are
+// full names separated by commas, the types are the instantiated ones (or "!!0" ...).
+#define VO2ROD_GENERIC_METHOD_INSTANCE(name, function, returnType, parameterTypes, flags, arguments) \
+    VO2ROD_METHOD(name, function, returnType, parameterTypes, flags);                               \
+    builder.GenericMethodInstance(arguments)
 // A virtual method without body of its own here (abstract, or an interface member).
 #define VO2ROD_ABSTRACT_METHOD(name, returnType, parameterTypes, flags) \
     builder.Method(name, returnType, parameterTypes, (flags) | kMethodAttrAbstract | kMethodAttrVirtual, nullptr, nullptr)

@@ -113,6 +113,7 @@ bool ClassRegistry::LinkAll(std::string& error)
             ScriptingImage* image = new ScriptingImage();
             image->name = definition->imageName;
             image->assemblyName = AssemblyNameOf(image->name);
+            image->describedClassCount = 0;
             image->checksum = 0;
             image->loaded = false;
             m_Images.push_back(image);
@@ -193,8 +194,9 @@ bool ClassRegistry::LinkAll(std::string& error)
             if ((klass->image == m_Corlib) == (pass == 0))
                 m_ByFullName.emplace(klass->fullName, klass);
 
-    auto resolve = [&](const char* text, const ScriptingClass* owner, const char* what) -> const ScriptingType* {
-        const ScriptingType* type = ParseType(text != nullptr ? text : "", owner);
+    auto resolve = [&](const char* text, const ScriptingClass* owner, const char* what,
+                       const std::vector<ScriptingClass*>* methodArguments = nullptr) -> const ScriptingType* {
+        const ScriptingType* type = ParseType(text != nullptr ? text : "", owner, methodArguments);
         if (type == nullptr && error.empty())
             error = std::string("unknown type '") + (text != nullptr ? text : "") + "' in " + what + " of " + owner->fullName;
         return type;
@@ -215,6 +217,8 @@ bool ClassRegistry::LinkAll(std::string& error)
         if ((klass->kind & kClassKindInflated) != 0)
             klass->genericDefinition = FindClassByFullName(
                 klass->namespaze.empty() ? klass->genericDefinitionName : klass->namespaze + "." + klass->genericDefinitionName);
+        if (klass->genericDefinition != nullptr)
+            klass->genericDefinition->genericInstances.push_back(klass);
         klass->fields.reserve(builder.m_Fields.size());
         for (size_t f = 0; f < builder.m_Fields.size(); ++f)
         {
@@ -229,23 +233,49 @@ bool ClassRegistry::LinkAll(std::string& error)
                 field.attributes.push_back(resolveClass(attribute, klass));
             klass->fields.push_back(field);
         }
-        klass->methods.reserve(builder.m_Methods.size());
+        // Records never move once made: reserve both lists before filling them.
+        size_t inflatedCount = 0;
+        for (const ClassBuilder::MethodEntry& entry : builder.m_Methods)
+            inflatedCount += entry.genericArgumentNames != nullptr ? 1 : 0;
+        klass->methods.reserve(builder.m_Methods.size() - inflatedCount);
+        klass->inflatedMethods.reserve(inflatedCount);
         for (size_t m = 0; m < builder.m_Methods.size(); ++m)
         {
             const ClassBuilder::MethodEntry& entry = builder.m_Methods[m];
             ScriptingMethod method;
             method.name = entry.name;
             method.klass = klass;
-            method.returnType = resolve(entry.returnTypeName, klass, entry.name);
+            for (const std::string& name : SplitList(entry.genericArgumentNames))
+                method.genericMethodArguments.push_back(resolveClass(name, klass));
+            const std::vector<ScriptingClass*>* methodArguments =
+                entry.genericArgumentNames != nullptr ? &method.genericMethodArguments : nullptr;
+            method.returnType = resolve(entry.returnTypeName, klass, entry.name, methodArguments);
             for (const std::string& parameter : SplitList(entry.parameterTypeNames))
-                method.parameters.push_back(resolve(parameter.c_str(), klass, entry.name));
+                method.parameters.push_back(resolve(parameter.c_str(), klass, entry.name, methodArguments));
             method.flags = entry.flags;
             method.nativeFunction = entry.nativeFunction;
             method.invoker = entry.invoker;
             method.slot = -1;
+            method.genericParameterCount = entry.genericParameterCount;
             for (const char* attribute : builder.m_MethodAttributes[m])
                 method.attributes.push_back(resolveClass(attribute, klass));
-            klass->methods.push_back(method);
+            if (entry.genericArgumentNames != nullptr)
+                klass->inflatedMethods.push_back(method);
+            else
+                klass->methods.push_back(method);
+        }
+        for (ScriptingMethod& instance : klass->inflatedMethods)
+        {
+            // Instances take no method-table slot: generic virtual methods are not supported.
+            instance.flags &= ~static_cast<uint32_t>(kMethodAttrVirtual | kMethodAttrAbstract);
+            for (const ScriptingMethod& definition : klass->methods)
+                if (std::strcmp(definition.name, instance.name) == 0 && definition.genericParameterCount != 0 &&
+                    definition.genericParameterCount == instance.genericMethodArguments.size() &&
+                    definition.parameters.size() == instance.parameters.size())
+                    instance.genericMethodDefinition = &definition;
+            if (instance.genericMethodDefinition == nullptr && error.empty())
+                error = std::string("generic method instance '") + instance.name + "' of " + klass->fullName +
+                        " has no definition";
         }
         for (const char* name : builder.m_Interfaces)
             klass->interfaces.push_back(resolveClass(name, klass));
@@ -254,8 +284,7 @@ bool ClassRegistry::LinkAll(std::string& error)
         if (builder.m_EnumUnderlying != nullptr)
         {
             klass->elementClass = resolveClass(builder.m_EnumUnderlying, klass);
-            if (klass->elementClass != nullptr)
-                InitTypes(klass, klass->elementClass->byvalType.kind);
+            // Signatures code an enum as a value type; its underlying type is asked for separately.
         }
     }
     if (!error.empty())
@@ -460,11 +489,29 @@ static void CrcWord(uint32_t& crc, uint32_t value)
     crc = Crc32Raw(crc, bytes, 4);
 }
 
+// Generic instances (and the types nested in them) register when a binary first uses them, so
+// they differ between programs built from the same sources: the metadata leaves them out.
+static bool IsUseDependent(const ScriptingClass* klass)
+{
+    for (; klass != nullptr; klass = klass->declaringType)
+    {
+        if (!klass->genericDefinitionName.empty())
+            return true;
+    }
+    return false;
+}
+
 void ClassRegistry::ComputeChecksums()
 {
     for (ScriptingImage* image : m_Images)
     {
-        std::vector<ScriptingClass*> classes = image->classes;
+        std::vector<ScriptingClass*> classes;
+        for (ScriptingClass* klass : image->classes)
+        {
+            if (!IsUseDependent(klass))
+                classes.push_back(klass);
+        }
+        image->describedClassCount = static_cast<uint32_t>(classes.size());
         std::sort(classes.begin(), classes.end(),
                   [](const ScriptingClass* a, const ScriptingClass* b) { return a->fullName < b->fullName; });
         uint32_t crc = Crc32Begin();
@@ -526,7 +573,8 @@ ScriptingClass* ClassRegistry::FindClassByFullName(const std::string& fullName) 
     return it != m_ByFullName.end() ? it->second : nullptr;
 }
 
-const ScriptingType* ClassRegistry::ParseType(const std::string& text, const ScriptingClass* owner) const
+const ScriptingType* ClassRegistry::ParseType(const std::string& text, const ScriptingClass* owner,
+                                              const std::vector<ScriptingClass*>* methodArguments) const
 {
     std::string name = text;
     bool out = false;
@@ -550,11 +598,20 @@ const ScriptingType* ClassRegistry::ParseType(const std::string& text, const Scr
         name.erase(open);
     }
     ScriptingClass* klass = nullptr;
-    if (name.size() > 1 && name[0] == '!' && owner != nullptr)
+    if (name.size() > 1 && name[0] == '!')
     {
-        size_t index = static_cast<size_t>(std::strtoul(name.c_str() + 1, nullptr, 10));
-        if (index < owner->genericArguments.size())
-            klass = owner->genericArguments[index];
+        const bool method = name.size() > 2 && name[1] == '!';
+        const char* digits = name.c_str() + (method ? 2 : 1);
+        char* end = nullptr;
+        const unsigned long index = std::strtoul(digits, &end, 10);
+        if (end == digits || *end != '\0' || index > 0xFFFF)
+            return nullptr;
+        const std::vector<ScriptingClass*>* arguments =
+            method ? methodArguments : (owner != nullptr && !owner->genericArguments.empty() ? &owner->genericArguments : nullptr);
+        if (arguments != nullptr)
+            klass = index < arguments->size() ? (*arguments)[index] : nullptr;
+        else
+            klass = const_cast<ClassRegistry*>(this)->GetGenericParameterClass(method, static_cast<uint32_t>(index));
     }
     else
         klass = FindClassByFullName(name);
@@ -601,4 +658,24 @@ ScriptingClass* ClassRegistry::GetArrayClass(ScriptingClass* elementClass, uint3
     InitTypes(array, rank == 1 ? kTypeKindSZArray : kTypeKindArray);
     m_ArrayClasses.emplace(key, array);
     return array;
+}
+
+ScriptingClass* ClassRegistry::GetGenericParameterClass(bool method, uint32_t position)
+{
+    std::lock_guard<std::mutex> lock(m_GenericParametersMutex);
+    auto key = std::make_pair(method, position);
+    auto it = m_GenericParameters.find(key);
+    if (it != m_GenericParameters.end())
+        return it->second;
+    ScriptingClass* parameter = new ScriptingClass();
+    parameter->image = m_Corlib;
+    parameter->name = (method ? "!!" : "!") + std::to_string(position);
+    parameter->fullName = parameter->name;
+    parameter->flags = kTypeAttrPublic;
+    parameter->nativeSize = sizeof(void*);
+    parameter->elementSize = sizeof(void*);
+    parameter->genericParameterPosition = position;
+    InitTypes(parameter, method ? kTypeKindMVar : kTypeKindVar);
+    m_GenericParameters.emplace(key, parameter);
+    return parameter;
 }

@@ -34,9 +34,13 @@ public:
     // "NS.Outer/Inner"; the core library is searched first, then the images in registration order.
     ScriptingClass* FindClassByFullName(const std::string& fullName) const;
     // A parameter or field type text: a full name, optionally "out " before it, "&" or "[]" after it.
-    // "!0", "!1" ... name the generic arguments of the owner, a generic instance.
-    const ScriptingType* ParseType(const std::string& text, const ScriptingClass* owner = nullptr) const;
+    // "!0", "!1" ... name the generic arguments of the owner, a generic instance; "!!0" ... those of
+    // a generic method instance. Without arguments to take they name type parameter placeholders.
+    const ScriptingType* ParseType(const std::string& text, const ScriptingClass* owner = nullptr,
+                                   const std::vector<ScriptingClass*>* methodArguments = nullptr) const;
     ScriptingClass* GetArrayClass(ScriptingClass* elementClass, uint32_t rank);
+    // The placeholder for a generic class's (or, with method set, a generic method's) type parameter.
+    ScriptingClass* GetGenericParameterClass(bool method, uint32_t position);
 
 private:
     ClassRegistry() = default;
@@ -58,6 +62,8 @@ private:
     std::map<std::string, ScriptingClass*> m_ByFullName;
     std::map<std::pair<ScriptingClass*, uint32_t>, ScriptingClass*> m_ArrayClasses;
     std::mutex m_ArrayClassesMutex;
+    std::map<std::pair<bool, uint32_t>, ScriptingClass*> m_GenericParameters;
+    std::mutex m_GenericParametersMutex;
 };
 
 extern const char* const kCorlibImageName;

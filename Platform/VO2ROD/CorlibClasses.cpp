@@ -1,11 +1,11 @@
 #include <string>
+#include "Platform/VO2ROD/CorlibObject.h"
 #include "Platform/VO2ROD/CorlibTypes.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingMonitor.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 
-#define VO2ROD_CORLIB "mscorlib.dll"
 
 namespace
 {
@@ -50,6 +50,17 @@ System_Exception* Exception_get_InnerException(System_Exception* self)
     return self->_innerException;
 }
 
+ScriptingString* Exception_ToString(System_Exception* self)
+{
+    std::string text = self->header.klass->fullName;
+    ScriptingString* message = Exception_get_Message(self);
+    if (message != nullptr && message->length != 0)
+        text += ": " + scripting_string_to_utf8(message);
+    if (self->_stackTraceString != nullptr)
+        text += "\n" + scripting_string_to_utf8(self->_stackTraceString);
+    return scripting_string_new_len(text.data(), text.size());
+}
+
 ScriptingString* ArgumentException_get_ParamName(System_ArgumentException* self)
 {
     return self->m_paramName;
@@ -66,16 +77,19 @@ VO2ROD_CLASS_BEGIN(System_Object, VO2ROD_CORLIB, "System", "Object", nullptr, kT
     VO2ROD_METHOD(".ctor", Object_ctor, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
     VO2ROD_METHOD("Finalize", Object_Finalize, "System.Void", "", kMethodAttrFamily | kMethodAttrVirtual);
     VO2ROD_METHOD("GetType", Object_GetType, "System.Type", "", kMethodAttrPublic);
+    DescribeObjectMethods(builder);
 VO2ROD_CLASS_END()
 
 VO2ROD_DEFINE_CLASS_(System_ValueType, System_Object, VO2ROD_CORLIB, "System", "ValueType", VO2ROD_DEF(System_Object),
                      kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSerializable, 0u,
                      static_cast<uint32_t>(sizeof(System_Object)))
+    DescribeValueTypeMethods(builder);
 VO2ROD_CLASS_END()
 
 VO2ROD_DEFINE_CLASS_(System_Enum, System_Object, VO2ROD_CORLIB, "System", "Enum", VO2ROD_DEF(System_ValueType),
                      kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSerializable, 0u,
                      static_cast<uint32_t>(sizeof(System_Object)))
+    DescribeEnumMethods(builder);
 VO2ROD_CLASS_END()
 
 namespace
@@ -94,6 +108,7 @@ VO2ROD_CLASS_END()
     VO2ROD_VALUETYPE_BEGIN(S, VO2ROD_CORLIB, "System", name, kTypeAttrPublic | kTypeAttrSerializable) \
         builder.PrimitiveKind(kind);                                           \
         VO2ROD_FIELD(m_value, "System." name, kFieldAttrPrivate);              \
+        DescribePrimitiveMethods<S>(builder);                                  \
     VO2ROD_CLASS_END()
 
 VO2ROD_PRIMITIVE(System_Boolean, "Boolean", kTypeKindBoolean)
@@ -118,16 +133,19 @@ VO2ROD_DEFINE_CLASS_(System_String, ScriptingString, VO2ROD_CORLIB, "System", "S
                   kFieldAttrPrivate);
     builder.Field("m_firstChar", "System.Char", static_cast<uint32_t>(offsetof(ScriptingString, firstChar)),
                   kFieldAttrPrivate);
+    DescribeStringMethods(builder);
 VO2ROD_CLASS_END()
 
 VO2ROD_DEFINE_CLASS_(System_Array, ScriptingArray, VO2ROD_CORLIB, "System", "Array", VO2ROD_DEF(System_Object),
                      kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSerializable, 0u,
                      static_cast<uint32_t>(sizeof(ScriptingArray)))
+    DescribeArrayMethods(builder);
 VO2ROD_CLASS_END()
 
 VO2ROD_DEFINE_CLASS_(System_Attribute, System_Object, VO2ROD_CORLIB, "System", "Attribute", VO2ROD_DEF(System_Object),
                      kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSerializable, 0u,
                      static_cast<uint32_t>(sizeof(System_Object)))
+    DescribeAttributeMethods(builder);
 VO2ROD_CLASS_END()
 
 namespace
@@ -168,6 +186,7 @@ VO2ROD_CLASS_BEGIN(System_Exception, VO2ROD_CORLIB, "System", "Exception", VO2RO
     VO2ROD_METHOD("get_StackTrace", Exception_get_StackTrace, "System.String", "",
                   kMethodAttrPublic | kMethodAttrVirtual);
     VO2ROD_METHOD("get_InnerException", Exception_get_InnerException, "System.Exception", "", kMethodAttrPublic);
+    VO2ROD_METHOD("ToString", Exception_ToString, "System.String", "", kMethodAttrPublic | kMethodAttrVirtual);
 VO2ROD_CLASS_END()
 
 // Subclasses that add nothing but their name; each takes the message constructor.
@@ -219,6 +238,41 @@ VO2ROD_EXCEPTION_CLASS(System_Collections_Generic_KeyNotFoundException, "System.
                        "KeyNotFoundException", System_SystemException)
 VO2ROD_EXCEPTION_CLASS(System_Threading_SynchronizationLockException, "System.Threading",
                        "SynchronizationLockException", System_SystemException)
+VO2ROD_EXCEPTION_CLASS(System_RankException, "System", "RankException", System_SystemException)
+VO2ROD_EXCEPTION_CLASS(System_PlatformNotSupportedException, "System", "PlatformNotSupportedException",
+                       System_NotSupportedException)
+
+namespace
+{
+// The one-argument constructor names the disposed object, not the message.
+void ObjectDisposedException_ctor_name(System_ObjectDisposedException* self, ScriptingString* objectName)
+{
+    self->m_objectName = objectName;
+    self->base.base._message = scripting_string_new("Cannot access a disposed object.");
+}
+
+void ObjectDisposedException_ctor_name_message(System_ObjectDisposedException* self, ScriptingString* objectName,
+                                               ScriptingString* message)
+{
+    self->m_objectName = objectName;
+    self->base.base._message = message;
+}
+
+ScriptingString* ObjectDisposedException_get_ObjectName(System_ObjectDisposedException* self)
+{
+    return self->m_objectName != nullptr ? self->m_objectName : scripting_string_new("");
+}
+} // namespace
+
+VO2ROD_CLASS_BEGIN(System_ObjectDisposedException, VO2ROD_CORLIB, "System", "ObjectDisposedException",
+                   VO2ROD_DEF(System_InvalidOperationException), kTypeAttrPublic | kTypeAttrSerializable)
+    VO2ROD_FIELD(m_objectName, "System.String", kFieldAttrPrivate);
+    VO2ROD_METHOD(".ctor", ObjectDisposedException_ctor_name, "System.Void", "System.String",
+                  kMethodAttrPublic | kMethodAttrSpecialName);
+    VO2ROD_METHOD(".ctor", ObjectDisposedException_ctor_name_message, "System.Void", "System.String,System.String",
+                  kMethodAttrPublic | kMethodAttrSpecialName);
+    VO2ROD_METHOD("get_ObjectName", ObjectDisposedException_get_ObjectName, "System.String", "", kMethodAttrPublic);
+VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(System_Threading_Thread, VO2ROD_CORLIB, "System.Threading", "Thread", VO2ROD_DEF(System_Object),
                    kTypeAttrPublic | kTypeAttrSealed)
@@ -304,3 +358,22 @@ VO2ROD_DEFINE_CLASS_(System_Threading_Interlocked, System_Object, VO2ROD_CORLIB,
     VO2ROD_METHOD("CompareExchange", Interlocked_CompareExchange, "System.Object",
                   "System.Object&,System.Object,System.Object", kMethodAttrPublic | kMethodAttrStatic);
 VO2ROD_CLASS_END()
+
+// The library's records in other files: naming them here links those files into every binary that
+// has the runtime, so that each image's class list (and the metadata checksum) does not depend on
+// which classes a binary happens to call.
+VO2ROD_DECLARE_CLASS(System_Text_StringBuilder);
+VO2ROD_DECLARE_CLASS(System_AttributeUsageAttribute);
+VO2ROD_DECLARE_CLASS(System_Collections_Generic_List_1);
+VO2ROD_DECLARE_CLASS(System_Collections_Generic_Dictionary_2);
+__attribute__((used)) static const ScriptingClassDefinition* const s_LibraryClasses[] = {
+    VO2ROD_DEF(System_Math),
+    VO2ROD_DEF(System_Convert),
+    VO2ROD_DEF(System_Text_StringBuilder),
+    VO2ROD_DEF(System_AttributeUsageAttribute),
+    VO2ROD_DEF(System_Collections_Generic_List_1),
+    VO2ROD_DEF(System_Collections_Generic_Dictionary_2),
+    VO2ROD_DEF(System_IDisposable),
+    VO2ROD_DEF(System_Collections_IEnumerator),
+    VO2ROD_DEF(System_Collections_IEnumerable),
+};

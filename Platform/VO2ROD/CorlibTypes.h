@@ -143,3 +143,22 @@ VO2ROD_DECLARE_CLASS(System_MulticastDelegate);
 // Static classes: no instances, only methods.
 VO2ROD_DECLARE_CLASS(System_Threading_Monitor);
 VO2ROD_DECLARE_CLASS(System_Threading_Interlocked);
+
+// Exceptions the class library raises beside the ones above.
+struct System_ObjectDisposedException
+{
+    System_InvalidOperationException base;
+    ScriptingString* m_objectName;
+};
+VO2ROD_DECLARE_CLASS(System_ObjectDisposedException);
+VO2ROD_EXCEPTION_STRUCT(System_RankException, System_Exception);
+VO2ROD_EXCEPTION_STRUCT(System_PlatformNotSupportedException, System_NotSupportedException);
+
+// Interfaces of the class library.
+VO2ROD_DECLARE_CLASS(System_IDisposable);
+VO2ROD_DECLARE_CLASS(System_Collections_IEnumerator);
+VO2ROD_DECLARE_CLASS(System_Collections_IEnumerable);
+
+// Static classes of the class library.
+VO2ROD_DECLARE_CLASS(System_Math);
+VO2ROD_DECLARE_CLASS(System_Convert);

@@ -142,7 +142,7 @@ std::vector<MetadataFile::ImageEntry> MetadataFile::DescribeCompiledImages(const
     {
         const ScriptingImage* image = ClassRegistry::Get().FindImage(name.c_str());
         if (image != nullptr)
-            entries.push_back({image->name, static_cast<uint32_t>(image->classes.size()), image->checksum});
+            entries.push_back({image->name, image->describedClassCount, image->checksum});
     }
     return entries;
 }
@@ -158,7 +158,7 @@ bool MetadataFile::Verify(const std::vector<ImageEntry>& images, std::string& er
             error = "metadata names image " + entry.name + ", which is not compiled in";
             return false;
         }
-        if (image->classes.size() != entry.classCount || image->checksum != entry.checksum)
+        if (image->describedClassCount != entry.classCount || image->checksum != entry.checksum)
         {
             error = "metadata of image " + entry.name + " does not match the compiled-in classes";
             return false;

@@ -14,6 +14,21 @@ ScriptingObjectPtr scripting_object_new(ScriptingClassPtr klass)
     return GarbageCollector::AllocateObject(klass);
 }
 
+ScriptingObjectPtr scripting_object_new_and_construct(ScriptingClassPtr klass, ScriptingExceptionPtr* exception)
+{
+    if (exception != nullptr)
+        *exception = nullptr;
+    ScriptingObject* object = scripting_object_new(klass);
+    if (object == nullptr)
+        return nullptr;
+    // A class that declares none has the implicit one, which only runs its base's.
+    const ScriptingMethod* constructor =
+        scripting_class_get_method_from_name_ex(klass, ".ctor", 0, kMethodFilterInstanceOnly, nullptr);
+    if (constructor != nullptr)
+        scripting_method_invoke(constructor, object, nullptr, exception);
+    return object;
+}
+
 ScriptingClassPtr scripting_object_get_class(ScriptingObjectPtr object)
 {
     return object->klass;

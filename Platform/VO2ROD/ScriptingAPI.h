@@ -80,6 +80,43 @@ uint32_t scripting_array_element_size(ScriptingClassPtr arrayClass);
 void scripting_runtime_class_init(ScriptingClassPtr klass);
 void* scripting_class_get_static_fields(ScriptingClassPtr klass);
 
+// Reflection beyond the calls above.
+// "NS.Outer/Inner", "NS.Box`1<System.Int32>", "System.Single[]".
+const char* scripting_class_get_full_name(ScriptingClassPtr klass);
+// A full name as scripting_class_get_full_name gives it, "[]" or "[,]" allowed after it; array classes
+// are made on demand. Null when no such class is compiled in.
+ScriptingClassPtr scripting_class_from_full_name(const char* fullName);
+// Whether a value of class other may be stored where klass is expected: other is klass, derives
+// from it or implements it; klass is System.Object; or both are arrays of one rank whose reference
+// element classes are assignable in turn.
+bool scripting_class_is_assignable_from(ScriptingClassPtr klass, ScriptingClassPtr other);
+// Arrays: the element class and the rank; others: null and 0.
+ScriptingClassPtr scripting_class_get_element_class(ScriptingClassPtr klass);
+uint32_t scripting_class_get_rank(ScriptingClassPtr klass);
+// Interfaces the class declares itself, in declaration order.
+void scripting_class_get_interfaces(ScriptingClassPtr klass, std::vector<ScriptingClassPtr>& out);
+// Generic instances: the definition (null when it is not compiled in) and the arguments in order.
+ScriptingClassPtr scripting_class_get_generic_definition(ScriptingClassPtr klass);
+uint32_t scripting_class_get_generic_argument_count(ScriptingClassPtr klass);
+ScriptingClassPtr scripting_class_get_generic_argument(ScriptingClassPtr klass, uint32_t index);
+// The compiled-in instance of a generic definition for these arguments; null when there is none.
+ScriptingClassPtr scripting_class_get_generic_instance(ScriptingClassPtr definition, ScriptingClassPtr const* arguments,
+                                                       uint32_t count);
+// Copies a static field's value (value size of its type) out of or into the class's storage, after
+// running the class constructor. Instance fields are read through their offsets instead.
+void scripting_field_static_get_value(ScriptingFieldPtr field, void* value);
+void scripting_field_static_set_value(ScriptingFieldPtr field, const void* value);
+uint32_t scripting_method_get_flags(ScriptingMethodPtr method);
+// A generic method definition (it has type parameters and no body) or an instantiation of one.
+bool scripting_method_is_generic(ScriptingMethodPtr method);
+bool scripting_method_is_inflated(ScriptingMethodPtr method);
+ScriptingMethodPtr scripting_method_get_generic_definition(ScriptingMethodPtr method);
+uint32_t scripting_method_get_generic_argument_count(ScriptingMethodPtr method);
+ScriptingClassPtr scripting_method_get_generic_argument(ScriptingMethodPtr method, uint32_t index);
+// The compiled-in instantiation of a generic method definition; null when there is none.
+ScriptingMethodPtr scripting_method_get_generic_instance(ScriptingMethodPtr definition,
+                                                         ScriptingClassPtr const* arguments, uint32_t count);
+
 // Methods, fields and types.
 const char* scripting_method_get_name(ScriptingMethodPtr method);
 uint32_t scripting_method_get_param_count(ScriptingMethodPtr method);
@@ -104,6 +141,9 @@ bool scripting_type_is_out_param(ScriptingTypePtr type);
 // Objects, boxing and strings.
 // No constructor runs. Null when the heap is exhausted.
 ScriptingObjectPtr scripting_object_new(ScriptingClassPtr klass);
+// scripting_object_new, then the parameterless constructor (when the class has one); a managed
+// exception it throws is stored in the slot (when given). The object is returned either way.
+ScriptingObjectPtr scripting_object_new_and_construct(ScriptingClassPtr klass, ScriptingExceptionPtr* exception);
 ScriptingClassPtr scripting_object_get_class(ScriptingObjectPtr object);
 void* scripting_object_unbox(ScriptingObjectPtr object);
 // A value type's value is copied into a new object; a reference type's value is the reference.

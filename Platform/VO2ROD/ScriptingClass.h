@@ -77,6 +77,12 @@ struct ScriptingClass
     std::string genericDefinitionName;
     ScriptingClass* genericDefinition;
     std::vector<ScriptingClass*> genericArguments;
+    // Definitions: their compiled-in instances, in registration order.
+    std::vector<ScriptingClass*> genericInstances;
+    // Instantiated generic methods declared by this class; not listed among its methods.
+    std::vector<ScriptingMethod> inflatedMethods;
+    // Type parameter placeholders ("!0", "!!0"): their position.
+    uint32_t genericParameterPosition = 0;
 
     // Static fields live in collector memory that is scanned as a root.
     void* staticFields;

@@ -11,6 +11,7 @@ struct ScriptingImage
     std::string name;          // file name, "mscorlib.dll"
     std::string assemblyName;  // the name without extension
     std::vector<ScriptingClass*> classes; // registration order
+    uint32_t describedClassCount; // classes the checksum covers: all but generic instances
     uint32_t checksum;         // over the class records, compared with the metadata file
     bool loaded;               // listed by the metadata file
 };

@@ -40,4 +40,10 @@ struct ScriptingMethod
     // Index into the method table for virtual methods, -1 otherwise.
     int32_t slot;
     std::vector<ScriptingClass*> attributes;
+
+    // Generic methods: the definition counts its type parameters and has no body; every
+    // instantiation that is compiled in is a record of its own, pointing at its definition.
+    uint32_t genericParameterCount = 0;
+    const ScriptingMethod* genericMethodDefinition = nullptr;
+    std::vector<ScriptingClass*> genericMethodArguments;
 };

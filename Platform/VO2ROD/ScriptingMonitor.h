@@ -1,5 +1,6 @@
 #pragma once
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <mutex>
@@ -18,6 +19,9 @@ struct ScriptingMonitor
     std::thread::id owner;
     uint32_t recursion = 0;
     std::list<bool*> waiters; // each waiter's "pulsed" flag, oldest first
+    // The object, as a link the collector clears once the object is reclaimed (after its finalizer,
+    // so a resurrected object keeps its monitor). The monitor is freed after that.
+    void* object = nullptr;
 
     // Raise ArgumentNullException for null, SynchronizationLockException when the caller does not
     // own the lock (all but Enter).
@@ -29,6 +33,12 @@ struct ScriptingMonitor
     static void Pulse(ScriptingObject* object);
     static void PulseAll(ScriptingObject* object);
     static bool IsEnteredByCurrentThread(ScriptingObject* object);
+
+    // Frees the monitors whose objects were reclaimed. Runs by itself when a monitor is made after a
+    // collection; returns how many were freed.
+    static size_t FreeReclaimed();
+    // Whether the monitor is still allocated (for tests: its address is never dereferenced).
+    static bool IsAllocated(const ScriptingMonitor* monitor);
 
 private:
     static ScriptingMonitor& Of(ScriptingObject* object);

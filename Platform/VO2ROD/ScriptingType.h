@@ -24,12 +24,14 @@ enum ScriptingTypeKind : uint8_t
     kTypeKindPtr = 0x0f,
     kTypeKindValueType = 0x11,
     kTypeKindClass = 0x12,
+    kTypeKindVar = 0x13, // a generic class's type parameter
     kTypeKindArray = 0x14,
     kTypeKindGenericInst = 0x15,
     kTypeKindI = 0x18,
     kTypeKindU = 0x19,
     kTypeKindObject = 0x1c,
     kTypeKindSZArray = 0x1d,
+    kTypeKindMVar = 0x1e, // a generic method's type parameter
 };
 
 // Parameter attribute bit that marks an out parameter.
