@@ -31,26 +31,6 @@ bool IsTransform(const Component* component)
     return component != nullptr && component->IsDerivedFrom(&TypeRecords::Transform);
 }
 
-Component* GetParentTransform(Component* transform)
-{
-    const TransformHierarchyHooks& hooks = GetTransformHierarchyHooks();
-    return transform != nullptr && hooks.getParent != nullptr ? hooks.getParent(transform) : nullptr;
-}
-
-size_t GetChildCount(Component* transform)
-{
-    const TransformHierarchyHooks& hooks = GetTransformHierarchyHooks();
-    return transform != nullptr && hooks.getChildCount != nullptr && hooks.getChild != nullptr
-               ? hooks.getChildCount(transform)
-               : 0;
-}
-
-GameObject* GetChildGameObject(Component* transform, size_t index)
-{
-    Component* child = GetTransformHierarchyHooks().getChild(transform, index);
-    return child != nullptr ? child->GetGameObjectPtr() : nullptr;
-}
-
 void MergeTransform(Component& source, Component& target, bool copyValues)
 {
     const TransformHierarchyHooks& hooks = GetTransformHierarchyHooks();
@@ -183,7 +163,7 @@ bool GameObject::IsActive() const
     bool active = false;
     if (m_IsActive != 0 && !IsPersistent())
     {
-        Component* parent = GetParentTransform(QueryComponentByType(&TypeRecords::Transform));
+        Component* parent = GetHierarchyParent(QueryComponentByType(&TypeRecords::Transform));
         GameObject* parentObject = parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
         active = parentObject != nullptr ? parentObject->IsActive() : true;
     }
@@ -243,9 +223,9 @@ void GameObject::ActivateRecursive(DeactivateOperation operation, AwakeQueue& qu
     m_ActivationState = keep | (active ? kActivatingChildren : kDeactivatingChildren);
 
     Component* transform = QueryComponentByType(&TypeRecords::Transform);
-    for (size_t i = 0; i < GetChildCount(transform); ++i)
+    for (size_t i = 0; i < GetHierarchyChildCount(transform); ++i)
     {
-        GameObject* child = GetChildGameObject(transform, i);
+        GameObject* child = GetHierarchyChildGameObject(transform, i);
         if (child != nullptr)
             child->ActivateRecursive(operation, queue);
     }
@@ -386,9 +366,9 @@ void GameObject::GetComponentsInChildrenOrSelf(bool includeInactive, const Vuruz
                 result.push_back(m_Component[i].component);
     }
     Component* transform = QueryComponentByType(&TypeRecords::Transform);
-    for (size_t i = 0; i < GetChildCount(transform); ++i)
+    for (size_t i = 0; i < GetHierarchyChildCount(transform); ++i)
     {
-        GameObject* child = GetChildGameObject(transform, i);
+        GameObject* child = GetHierarchyChildGameObject(transform, i);
         if (child != nullptr)
             child->GetComponentsInChildrenOrSelf(includeInactive, type, result);
     }
@@ -652,8 +632,8 @@ Component* GetComponentInParent(const GameObject& gameObject, const Vuruz::Type*
     Component* found = gameObject.QueryComponentByType(type);
     if (found != nullptr)
         return found;
-    Component* parent = GetParentTransform(gameObject.QueryComponentByType(&TypeRecords::Transform));
-    for (; parent != nullptr; parent = GetParentTransform(parent))
+    Component* parent = GetHierarchyParent(gameObject.QueryComponentByType(&TypeRecords::Transform));
+    for (; parent != nullptr; parent = GetHierarchyParent(parent))
     {
         GameObject* parentObject = parent->GetGameObjectPtr();
         found = parentObject != nullptr ? parentObject->QueryComponentByType(type) : nullptr;

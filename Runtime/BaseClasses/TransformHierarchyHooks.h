@@ -38,3 +38,8 @@ struct TransformHierarchyHooks
 
 void SetTransformHierarchyHooks(const TransformHierarchyHooks& hooks);
 const TransformHierarchyHooks& GetTransformHierarchyHooks();
+
+// Walks through the hooks; a null transform or missing hooks give a root without children.
+Vuruz::Component* GetHierarchyParent(Vuruz::Component* transform);
+size_t GetHierarchyChildCount(Vuruz::Component* transform);
+GameObject* GetHierarchyChildGameObject(Vuruz::Component* transform, size_t index);

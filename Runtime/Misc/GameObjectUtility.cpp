@@ -37,29 +37,9 @@ bool IsScriptType(const Vuruz::Type* type)
     return type->IsDerivedFrom(&TypeRecords::MonoBehaviour);
 }
 
-Component* GetParentTransform(Component* transform)
-{
-    const TransformHierarchyHooks& hooks = GetTransformHierarchyHooks();
-    return transform != nullptr && hooks.getParent != nullptr ? hooks.getParent(transform) : nullptr;
-}
-
-size_t GetChildCount(Component* transform)
-{
-    const TransformHierarchyHooks& hooks = GetTransformHierarchyHooks();
-    return transform != nullptr && hooks.getChildCount != nullptr && hooks.getChild != nullptr
-               ? hooks.getChildCount(transform)
-               : 0;
-}
-
-GameObject* GetChildGameObject(Component* transform, size_t index)
-{
-    Component* child = GetTransformHierarchyHooks().getChild(transform, index);
-    return child != nullptr ? child->GetGameObjectPtr() : nullptr;
-}
-
 GameObject* GetParentGameObject(const GameObject& gameObject)
 {
-    Component* parent = GetParentTransform(gameObject.QueryComponentByType(&TypeRecords::Transform));
+    Component* parent = GetHierarchyParent(gameObject.QueryComponentByType(&TypeRecords::Transform));
     return parent != nullptr ? parent->GetGameObjectPtr() : nullptr;
 }
 
@@ -69,9 +49,9 @@ GameObject* FindActivatingInSubtree(GameObject& gameObject)
     if (gameObject.IsActivating())
         return &gameObject;
     Component* transform = gameObject.QueryComponentByType(&TypeRecords::Transform);
-    for (size_t i = 0; i < GetChildCount(transform); ++i)
+    for (size_t i = 0; i < GetHierarchyChildCount(transform); ++i)
     {
-        GameObject* child = GetChildGameObject(transform, i);
+        GameObject* child = GetHierarchyChildGameObject(transform, i);
         GameObject* found = child != nullptr ? FindActivatingInSubtree(*child) : nullptr;
         if (found != nullptr)
             return found;
@@ -183,9 +163,9 @@ size_t PrepareSubtreeForDestroy(GameObject& gameObject)
         gameObject.GetComponentAtIndex(i).PrepareForDestroy();
     size_t count = gameObject.GetComponentCount() + 1;
     Component* transform = gameObject.QueryComponentByType(&TypeRecords::Transform);
-    for (size_t i = 0; i < GetChildCount(transform); ++i)
+    for (size_t i = 0; i < GetHierarchyChildCount(transform); ++i)
     {
-        GameObject* child = GetChildGameObject(transform, i);
+        GameObject* child = GetHierarchyChildGameObject(transform, i);
         if (child != nullptr)
             count += PrepareSubtreeForDestroy(*child);
     }
@@ -201,9 +181,9 @@ void CollectSubtreeForDestroy(GameObject& gameObject, dynamic_array<Object*>& ob
         return;
     }
     Component* transform = gameObject.QueryComponentByType(&TypeRecords::Transform);
-    for (size_t i = 0; i < GetChildCount(transform); ++i)
+    for (size_t i = 0; i < GetHierarchyChildCount(transform); ++i)
     {
-        GameObject* child = GetChildGameObject(transform, i);
+        GameObject* child = GetHierarchyChildGameObject(transform, i);
         if (child != nullptr)
             CollectSubtreeForDestroy(*child, objects);
     }
@@ -703,7 +683,7 @@ void DestroyObjectsOfUnloadedScenes()
     {
         Object* object = InstanceIDToObject(instanceIDs[i]);
         if (object != nullptr && object->IsDerivedFrom(&TypeRecords::GameObject) &&
-            GetParentTransform(static_cast<GameObject*>(object)->QueryComponentByType(&TypeRecords::Transform)) ==
+            GetHierarchyParent(static_cast<GameObject*>(object)->QueryComponentByType(&TypeRecords::Transform)) ==
                 nullptr)
             DestroyObjectChecked(object, false);
     }
@@ -737,7 +717,7 @@ core::string GetHierarchyPath(Object* object)
     if (gameObject == nullptr)
         return path;
     for (Component* transform = gameObject->QueryComponentByType(&TypeRecords::Transform); transform != nullptr;
-         transform = GetParentTransform(transform))
+         transform = GetHierarchyParent(transform))
     {
         core::string joined(transform->GetName(), kMemTempAlloc);
         if (!path.empty())
