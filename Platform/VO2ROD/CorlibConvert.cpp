@@ -112,17 +112,6 @@ double ParseDouble(ScriptingString* string)
     return value;
 }
 
-double RoundToEven(double value)
-{
-    const int mode = std::fegetround();
-    if (mode != FE_TONEAREST)
-        std::fesetround(FE_TONEAREST);
-    double rounded = std::nearbyint(value);
-    if (mode != FE_TONEAREST)
-        std::fesetround(mode);
-    return rounded;
-}
-
 // The value as a wide integer: integral and enum values as they are, floating ones rounded to even.
 // Unsigned 64-bit values above the signed range are reported through the flag.
 int64_t ToWideInteger(ScriptingObject* value, const char* type, bool& hugeUnsigned)

@@ -8,6 +8,18 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 
 // System.Math. Rounding is to even, as the managed default; NaN propagates through Min and Max.
+double RoundToEven(double value)
+{
+    // nearbyint follows the rounding mode; the managed default is to nearest, ties to even.
+    const int mode = std::fegetround();
+    if (mode != FE_TONEAREST)
+        std::fesetround(FE_TONEAREST);
+    double rounded = std::nearbyint(value);
+    if (mode != FE_TONEAREST)
+        std::fesetround(mode);
+    return rounded;
+}
+
 namespace
 {
 [[noreturn]] void RaiseNegateMinimum()
@@ -73,18 +85,6 @@ int32_t SignFloating(F value)
 int32_t Math_SignInt32(int32_t value) { return value > 0 ? 1 : value < 0 ? -1 : 0; }
 int32_t Math_SignSingle(float value) { return SignFloating(value); }
 int32_t Math_SignDouble(double value) { return SignFloating(value); }
-
-double RoundToEven(double value)
-{
-    // nearbyint follows the rounding mode; the managed default is to nearest, ties to even.
-    const int mode = std::fegetround();
-    if (mode != FE_TONEAREST)
-        std::fesetround(FE_TONEAREST);
-    double rounded = std::nearbyint(value);
-    if (mode != FE_TONEAREST)
-        std::fesetround(mode);
-    return rounded;
-}
 
 double Math_Round(double value) { return RoundToEven(value); }
 

@@ -32,6 +32,9 @@ bool BoxedIntegralValue(ScriptingObject* boxed, int64_t& value, bool& isUnsigned
 int32_t SingleHash(float value);
 int32_t DoubleHash(double value);
 
+// To nearest, ties to even, whatever the thread's rounding mode (Math.Round, Convert).
+double RoundToEven(double value);
+
 // Member lists added to the records of CorlibClasses.cpp.
 template <typename S>
 void DescribePrimitiveMethods(ClassBuilder& builder); // instantiated for the primitive structs
