@@ -1,29 +1,79 @@
 #include "Runtime/BaseClasses/AwakeQueue.h"
+#include <algorithm>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/DisallowedCallbacks.h"
+#include "Runtime/BaseClasses/GameObject.h"
 
-AwakeQueue::AwakeQueue(MemLabelId)
+namespace
 {
-    // The buckets keep their default label: their elements are ordinary dynamic-array memory.
+AwakeQueue::TypeQueueFunction s_TypeQueueFunction = nullptr;
+AwakeQueue::ExecutionOrderFunction s_ExecutionOrderFunction = nullptr;
+
+bool IsExactly(const Vuruz::Type* type, const Vuruz::Type& record)
+{
+    return type == &record;
+}
+} // namespace
+
+void AwakeQueue::SetTypeQueueFunction(TypeQueueFunction function)
+{
+    s_TypeQueueFunction = function;
+}
+
+void AwakeQueue::SetExecutionOrderFunction(ExecutionOrderFunction function)
+{
+    s_ExecutionOrderFunction = function;
+}
+
+AwakeQueue::AwakeQueue(MemLabelId label)
+{
+    for (int i = 0; i < kQueueCount; ++i)
+        m_Buckets[i].set_memory_label(label);
 }
 
 void AwakeQueue::Reserve(size_t count)
 {
-    for (int i = 0; i < kBucketCount; ++i)
-        m_Buckets[i].reserve(count / kBucketCount + 1);
+    // Queue 0 holds the few managers; every other queue may take a whole batch.
+    for (int i = 1; i < kQueueCount; ++i)
+        m_Buckets[i].reserve(count);
 }
 
 int AwakeQueue::GetBucketOfType(const Vuruz::Type* type)
 {
-    // A record that was never numbered has an empty derived range, so it lands in the generic bucket.
+    // A record that was never numbered has an empty derived range and lands among other assets.
     if (type == nullptr)
-        return kOtherBucket;
-    if (type->IsDerivedFrom(&TypeRecords::GameObject))
-        return kGameObjectBucket;
+        return kOtherAssetQueue;
+    if (s_TypeQueueFunction != nullptr)
+    {
+        const int queue = s_TypeQueueFunction(type);
+        if (queue >= 0 && queue < kQueueCount)
+            return queue;
+    }
     if (type->IsDerivedFrom(&TypeRecords::Transform))
-        return kTransformBucket;
+        return kTransformQueue;
     if (type->IsDerivedFrom(&TypeRecords::MonoBehaviour))
-        return kScriptBucket;
-    return kOtherBucket;
+        return kScriptQueue;
+    if (IsExactly(type, TypeRecords::GameObject))
+        return kGameObjectQueue;
+    if (IsExactly(type, TypeRecords::Animator))
+        return kAnimatorQueue;
+    if (IsExactly(type, TypeRecords::Rigidbody) || IsExactly(type, TypeRecords::Rigidbody2D))
+        return kRigidbodyQueue;
+    if (type->IsDerivedFrom(&TypeRecords::Collider2D))
+        return kCollider2DQueue;
+    if (IsExactly(type, TypeRecords::Canvas))
+        return kCanvasQueue;
+    if (type->IsDerivedFrom(&TypeRecords::Component))
+        return kComponentQueue;
+    if (type->IsDerivedFrom(&TypeRecords::GameManager))
+        return kManagerQueue;
+    if (IsExactly(type, TypeRecords::Material))
+        return kMaterialQueue;
+    if (IsExactly(type, TypeRecords::Shader))
+        return kShaderQueue;
+    if (type->IsDerivedFrom(&TypeRecords::Texture))
+        return kTextureQueue;
+    return kOtherAssetQueue;
 }
 
 void AwakeQueue::Add(Object& object)
@@ -33,25 +83,95 @@ void AwakeQueue::Add(Object& object)
     m_Buckets[GetBucketOfType(type)].push_back(item);
 }
 
+void AwakeQueue::RegisterAll()
+{
+    LockObjectCreation();
+    for (int q = 0; q < kQueueCount; ++q)
+        for (size_t i = 0; i < m_Buckets[q].size(); ++i)
+            RegisterObjectNoLock(m_Buckets[q][i].object);
+    UnlockObjectCreation();
+}
+
 size_t AwakeQueue::GetCount() const
 {
     size_t count = 0;
-    for (int i = 0; i < kBucketCount; ++i)
+    for (int i = 0; i < kQueueCount; ++i)
         count += m_Buckets[i].size();
     return count;
 }
 
+void AwakeQueue::GetInstanceIDs(int queue, dynamic_array<int32_t>& result) const
+{
+    for (size_t i = 0; i < m_Buckets[queue].size(); ++i)
+        result.push_back(m_Buckets[queue][i].instanceID);
+}
+
+void AwakeQueue::AwakeQueueItems(int queue, AwakeFromLoadMode mode)
+{
+    dynamic_array<Item>& items = m_Buckets[queue];
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        // An earlier AwakeFromLoad may have destroyed this one; only its ID is safe to read.
+        Object* object = InstanceIDToObject(items[i].instanceID);
+        if (object != nullptr)
+            object->AwakeFromLoad(mode);
+    }
+}
+
 void AwakeQueue::AwakeAll(AwakeFromLoadMode mode)
 {
-    for (int bucket = 0; bucket < kBucketCount; ++bucket)
+    for (int q = 0; q < kQueueCount; ++q)
     {
-        dynamic_array<Item>& items = m_Buckets[bucket];
-        for (size_t i = 0; i < items.size(); ++i)
+        dynamic_array<Item>& items = m_Buckets[q];
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+        if (q == kGameObjectQueue)
         {
-            // An earlier AwakeFromLoad may have destroyed this one; only its ID is safe to read.
-            Object* object = InstanceIDToObject(items[i].instanceID);
-            if (object != nullptr)
-                object->AwakeFromLoad(mode);
+            if (mode == kAwakeFromLoadDidLoad)
+            {
+                for (size_t i = 0; i < items.size(); ++i)
+                {
+                    if (items[i].type == &TypeRecords::GameObject)
+                        static_cast<GameObject*>(items[i].object)->ForgetCachedActiveState();
+                }
+            }
+            // Messages sent while game objects wake reach components that are not awake yet.
+            ScopedGlobalFlagsRestore restore(SetDisallowedCallbacks(kWarnOnSendMessage));
+            AwakeQueueItems(q, mode);
         }
+        else
+            AwakeQueueItems(q, mode);
     }
+}
+
+void AwakeQueue::AwakeAllInAddOrder(AwakeFromLoadMode mode)
+{
+    for (int q = 0; q < kQueueCount; ++q)
+        AwakeQueueItems(q, mode);
+}
+
+void AwakeQueue::AwakeAllInScriptOrder(AwakeFromLoadMode mode)
+{
+    dynamic_array<Item>& scripts = m_Buckets[kScriptQueue];
+    std::stable_sort(scripts.begin(), scripts.end(),
+                     [](const Item& a, const Item& b)
+                     {
+                         const int orderA =
+                             s_ExecutionOrderFunction != nullptr ? s_ExecutionOrderFunction(*a.object) : 0;
+                         const int orderB =
+                             s_ExecutionOrderFunction != nullptr ? s_ExecutionOrderFunction(*b.object) : 0;
+                         if (orderA != orderB)
+                             return orderA < orderB;
+                         return a.instanceID > b.instanceID;
+                     });
+    for (int q = 0; q < kQueueCount; ++q)
+        AwakeQueueItems(q, mode);
+}
+
+void AwakeQueue::EnsureTransformHierarchies(void (*ensureHierarchy)(Object& transform))
+{
+    if (ensureHierarchy == nullptr)
+        return;
+    dynamic_array<Item>& transforms = m_Buckets[kTransformQueue];
+    for (size_t i = 0; i < transforms.size(); ++i)
+        ensureHierarchy(*transforms[i].object);
 }

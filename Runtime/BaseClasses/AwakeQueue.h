@@ -4,19 +4,43 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
-// Objects to wake after loading, activation or cloning. Each object goes to the bucket its class
-// selects (game objects 1, transforms 2, script components last, other classes between), so that
-// AwakeAll wakes transforms before the components that read them and scripts after everything.
-// The loader's queue builds on this one; the activation pass only needs the order and the
-// re-resolution of each entry by instance ID.
+// Objects to wake after loading, activation or cloning. Each object goes to the queue its class
+// selects (managers 0, game objects 1, transforms 2, assets, components, scripts 18), so that
+// transforms wake before the components that read them and scripts after everything.
 class AwakeQueue
 {
 public:
-    static constexpr int kBucketCount = 19;
-    static constexpr int kGameObjectBucket = 1;
-    static constexpr int kTransformBucket = 2;
-    static constexpr int kOtherBucket = 3;
-    static constexpr int kScriptBucket = 18;
+    enum Queue : int
+    {
+        kManagerQueue = 0,
+        kGameObjectQueue = 1,
+        kTransformQueue = 2,
+        kTextureQueue = 3,
+        kShaderQueue = 4,
+        kMaterialQueue = 5,
+        kOtherAssetQueue = 7,
+        kCanvasQueue = 8,
+        kRigidbodyQueue = 11,
+        kCollider2DQueue = 13,
+        kComponentQueue = 14,
+        kAnimatorQueue = 15,
+        kScriptQueue = 18,
+        kQueueCount = 19,
+    };
+    // Earlier names, kept for the activation pass.
+    static constexpr int kBucketCount = kQueueCount;
+    static constexpr int kGameObjectBucket = kGameObjectQueue;
+    static constexpr int kTransformBucket = kTransformQueue;
+    static constexpr int kOtherBucket = kOtherAssetQueue;
+    static constexpr int kScriptBucket = kScriptQueue;
+
+    // The scripting host's awake-order value of a class; kQueueCount means it has none.
+    typedef int (*TypeQueueFunction)(const Vuruz::Type* type);
+    // The execution-order key of a script object, for AwakeAllInScriptOrder.
+    typedef int (*ExecutionOrderFunction)(Object& object);
+    // Installed by the scripting host at its start-up; null removes it.
+    static void SetTypeQueueFunction(TypeQueueFunction function);
+    static void SetExecutionOrderFunction(ExecutionOrderFunction function);
 
     explicit AwakeQueue(MemLabelId label = kMemTempAlloc);
     AwakeQueue(const AwakeQueue&) = delete;
@@ -24,10 +48,24 @@ public:
 
     void Reserve(size_t count);
     void Add(Object& object);
-    // Walks the buckets in order; an object destroyed since it was added is skipped.
+    // Registers every queued object in the instance-ID map, under the object-creation lock.
+    void RegisterAll();
+    // Sorted by instance ID per queue; game objects wake with SendMessage warnings on, and after a
+    // load (mode 3) recompute their active state on first use. An object destroyed since it was
+    // added is skipped.
     void AwakeAll(AwakeFromLoadMode mode);
+    // The activation pass: queue order, each queue in add order, so components wake in their game
+    // object's order.
+    void AwakeAllInAddOrder(AwakeFromLoadMode mode);
+    // For instantiated objects: add order, scripts by execution order (ties: higher ID first).
+    void AwakeAllInScriptOrder(AwakeFromLoadMode mode);
+    // The transform library owns hierarchies: the start-up hook passes its builder, called for
+    // every queued transform (it skips those that already have one).
+    void EnsureTransformHierarchies(void (*ensureHierarchy)(Object& transform));
 
     size_t GetCount() const;
+    // The instance IDs of one queue in its current order.
+    void GetInstanceIDs(int queue, dynamic_array<int32_t>& result) const;
     static int GetBucketOfType(const Vuruz::Type* type);
 
 private:
@@ -37,5 +75,7 @@ private:
         int32_t instanceID;
         const Vuruz::Type* type;
     };
-    dynamic_array<Item> m_Buckets[kBucketCount];
+    void AwakeQueueItems(int queue, AwakeFromLoadMode mode);
+
+    dynamic_array<Item> m_Buckets[kQueueCount];
 };

@@ -20,6 +20,7 @@ class ConvertingReadTransfer;
 enum AwakeFromLoadMode : int32_t
 {
     kAwakeFromLoadInactive = 0,         // attached to an inactive game object
+    kAwakeFromLoadDidLoad = 3,          // read from a serialized file (or re-read)
     kAwakeFromLoadCreatedAtRunTime = 4, // add component, create game object, clone
     kAwakeFromLoadActivation = 8,
 };

@@ -196,7 +196,7 @@ void GameObject::Activate(DeactivateOperation operation)
 {
     AwakeQueue queue(kMemTempAlloc);
     ActivateRecursive(operation, queue);
-    queue.AwakeAll(kAwakeFromLoadActivation);
+    queue.AwakeAllInAddOrder(kAwakeFromLoadActivation);
 }
 
 void GameObject::RefreshActivation()

@@ -55,6 +55,8 @@ public:
     ~GameObject() override;
 
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    // After a load the stored flags may differ from what was cached: recompute on first use.
+    void ForgetCachedActiveState() { m_ActiveCache = kActiveCacheUnknown; }
     void CheckConsistency() override;
     void ResetFields() override;
     const Vuruz::Type* GetType() const override;

@@ -36,12 +36,14 @@ public:
             Read(&out, sizeof(T));
     }
 
-    // The offset is unsigned, so a position before the block wraps and fails the same compare.
+    // The offset is unsigned: a position before the block wraps to a huge offset, which the first
+    // compare refuses (offset + size alone could wrap back into the block).
     template<class T>
     void ReadAt(T& out, uint64_t position)
     {
         const uint64_t offset = position - static_cast<uint64_t>(m_Block) * m_CacheSize;
-        if (offset + sizeof(T) <= static_cast<uint64_t>(m_End - m_Begin))
+        const uint64_t length = static_cast<uint64_t>(m_End - m_Begin);
+        if (offset <= length && length - offset >= sizeof(T))
         {
             std::memcpy(&out, m_Begin + offset, sizeof(T));
             m_Current = m_Begin + offset + sizeof(T);
@@ -67,6 +69,17 @@ public:
         return static_cast<uint64_t>(m_Current - m_Begin) + static_cast<uint64_t>(m_Block) * m_CacheSize;
     }
     bool IsOutOfBounds() const { return m_OutOfBounds != 0; }
+    uint64_t GetRangeEnd() const { return m_RangeEnd; }
+    // What the range and the stream still hold from position on; 0 outside them. Lets readers
+    // bound a stored count before they allocate for it.
+    uint64_t GetRemainingBytes(uint64_t position) const
+    {
+        if (m_Cacher == nullptr)
+            return 0;
+        const uint64_t fileLength = m_Cacher->GetFileLength();
+        const uint64_t end = m_RangeEnd < fileLength ? m_RangeEnd : fileLength;
+        return position < end ? end - position : 0;
+    }
     CacheReaderBase* GetCacher() const { return m_Cacher; }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/File/CachedReader.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
@@ -30,12 +31,28 @@ public:
 
     template <class Container> void TransferSTLStyleArray(Container& data, TransferMetaFlags = kNoTransferMetaFlags)
     {
+        typedef typename Container::value_type Element;
         int32_t size = 0;
         m_Cache.Read(size);
         // A negative stored count is corrupted data; read it as empty rather than as a huge size.
-        data.resize(size > 0 ? static_cast<size_t>(size) : 0);
-        for (typename Container::value_type& element : data)
+        size_t count = size > 0 ? static_cast<size_t>(size) : 0;
+        // Every element takes at least one byte (a plain value its width): a count the rest of the
+        // range cannot hold is corruption, reported here instead of being allocated.
+        const uint64_t minimumSize = std::is_arithmetic<Element>::value ? sizeof(Element) : 1;
+        const uint64_t needed = static_cast<uint64_t>(count) * minimumSize;
+        const uint64_t position = m_Cache.GetPosition();
+        if (needed > m_Cache.GetRemainingBytes(position))
+        {
+            m_Cache.CheckRange(position, needed);
+            count = 0;
+        }
+        data.resize(count);
+        for (Element& element : data)
+        {
+            if (m_Cache.IsOutOfBounds())
+                break;
             Transfer(element, "data");
+        }
     }
 
     void SetVersion(int32_t) {}

@@ -130,6 +130,29 @@ TEST_P(CachedReaderOverBothCachers, ReadsAcrossABlockBorderJoinTheTwoBlocks)
     }
 }
 
+// With a later block locked, an absolute read that starts just before it must not index backwards
+// from the locked block (the offset wraps below zero).
+TEST_P(CachedReaderOverBothCachers, AbsoluteReadJustBeforeTheLockedBlockReadsTheRightBytes)
+{
+    const uint64_t cacheSize = GetParam() ? 7168 : 256;
+    StreamFixture stream(4 * cacheSize, cacheSize);
+    const uint64_t border = 2 * cacheSize;
+    for (uint64_t before = 1; before < 4; ++before)
+    {
+        SCOPED_TRACE(before);
+        LogRecorder log;
+        CachedReader reader;
+        reader.Reset();
+        reader.Init(&stream.Cacher(GetParam()), 0, 4 * cacheSize);
+        uint32_t value = 0;
+        reader.ReadAt(value, border + 8);
+        reader.ReadAt(value, border - before);
+        EXPECT_EQ(0, std::memcmp(&value, stream.Bytes().data() + border - before, 4));
+        EXPECT_EQ(border - before + 4, reader.End());
+        EXPECT_TRUE(log.entries.empty());
+    }
+}
+
 TEST(CachedReader, ReadRangeCopiesTheHeadSendsWholeBlocksToOneDirectReadAndTheTailThroughTheCache)
 {
     const uint64_t cacheSize = 7168;

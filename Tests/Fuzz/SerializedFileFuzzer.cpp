@@ -1,0 +1,171 @@
+// Feeds one input to the serialized-file reader: when the first byte is odd, as a whole file opened
+// from disk, with every object of the fuzz class read back (fast and converting reads); when even,
+// as a bare metadata block of the format version and byte order the next two bytes pick.
+#include <unistd.h>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/AsyncReadManager.h"
+#include "Runtime/Serialize/ClassIDRemap.h"
+#include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
+
+// Class id 1, so that small inputs name it: a few fields of each kind the reads handle.
+class FuzzObject : public Object
+{
+public:
+    FuzzObject(MemLabelId label, ObjectCreationMode) : Object(label), m_Int(0), m_Short(0), m_Float(0) {}
+    const Vuruz::Type* GetType() const override { return GetStaticType(); }
+    static const Vuruz::Type* GetStaticType();
+    DECLARE_OBJECT_TRANSFER()
+    int32_t m_Int;
+    int16_t m_Short;
+    float m_Float;
+    core::string m_Name;
+    dynamic_array<int32_t> m_Values;
+};
+
+template <class TransferFunction> void FuzzObject::TransferFields(TransferFunction& transfer)
+{
+    transfer.Transfer(m_Int, "m_Int");
+    transfer.Transfer(m_Short, "m_Short");
+    transfer.Align();
+    transfer.Transfer(m_Float, "m_Float");
+    transfer.Transfer(m_Name, "m_Name");
+    transfer.Transfer(m_Values, "m_Values");
+}
+IMPLEMENT_OBJECT_TRANSFER(FuzzObject)
+
+namespace
+{
+Vuruz::Type s_FuzzObjectType;
+
+bool Quiet(LogType, const char*, va_list)
+{
+    return false;
+}
+
+} // namespace
+
+const Vuruz::Type* FuzzObject::GetStaticType()
+{
+    return &s_FuzzObjectType;
+}
+
+namespace
+{
+std::string Initialize()
+{
+    SetPrintHook(&Quiet);
+    RunStaticInitializers();
+    if (GetFileSystemPointer() == nullptr)
+        CreateFileSystem(kMemFile);
+    if (GetAsyncReadManager() == nullptr)
+        StartAsyncReadManager();
+    TypeRegistrationDesc desc = {};
+    desc.init.base = &TypeRecords::Object;
+    desc.init.factory = &NativeObjectFactory<FuzzObject>;
+    desc.init.className = "FuzzObject";
+    desc.init.classNamespace = "";
+    desc.init.module = "Fuzz";
+    desc.init.persistentTypeID = 1;
+    desc.init.size = sizeof(FuzzObject);
+    desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
+    desc.type = &s_FuzzObjectType;
+    TypeManager::Get().RegisterType(desc);
+    TypeManager::Get().InitializeAllTypes();
+    BuildClassIDRemapTable();
+    return "/tmp/serialized-file-fuzz-" + std::to_string(getpid());
+}
+
+// Everything an accepted file hands out must be readable.
+void Touch(SerializedFile& file)
+{
+    uint64_t sum = 0;
+    for (const ObjectInfo& info : file.GetObjects())
+    {
+        sum += info.byteStart + info.byteSize + static_cast<uint64_t>(info.localIdentifierInFile);
+        if (info.typeID >= file.GetTypes().size())
+            std::abort();
+    }
+    for (size_t i = 0; i < file.GetExternalReferences().size(); ++i)
+        sum += file.GetExternalReferences()[i].pathName.size();
+    // The table is searched by halving and never sorted: only an ordered table finds every id.
+    bool ordered = true;
+    for (size_t i = 1; i < file.GetObjects().size(); ++i)
+        ordered &= file.GetObjects()[i - 1].localIdentifierInFile < file.GetObjects()[i].localIdentifierInFile;
+    dynamic_array<int64_t> ids(kMemTempAlloc);
+    file.GetLocalIDs(ids);
+    for (int64_t id : ids)
+    {
+        const Vuruz::Type* type = nullptr;
+        ScriptReference script;
+        MemLabelId label;
+        if (!file.GetProduceInfo(id, &type, &script, &label) && ordered)
+            std::abort();
+        sum += static_cast<uint64_t>(script.fileIndex);
+    }
+    if (sum == 0x5555555555555555ull)
+        std::abort();
+}
+
+void ReadObjects(SerializedFile& file)
+{
+    for (const ObjectInfo& info : file.GetObjects())
+    {
+        if (file.GetClassOfObject(info.localIdentifierInFile) != &s_FuzzObjectType)
+            continue;
+        FuzzObject* object =
+            static_cast<FuzzObject*>(NativeObjectFactory<FuzzObject>(kMemBaseObject, kCreateObjectFromNonMainThread));
+        const TypeTree* tree = nullptr;
+        bool converted = false;
+        file.ReadObject(info.localIdentifierInFile, 1, true, &tree, &converted, *object);
+        DeleteObjectMemoryOnly(object);
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static const std::string s_Path = Initialize();
+    if (size < 3)
+        return 0;
+
+    if ((data[0] & 1) != 0)
+    {
+        FILE* f = std::fopen(s_Path.c_str(), "wb");
+        if (f == nullptr)
+            std::abort();
+        std::fwrite(data + 1, 1, size - 1, f);
+        std::fclose(f);
+        SerializedFile* file = SerializedFile::Create();
+        if (file->OpenForRead(s_Path.c_str(), nullptr, 7168, false, data[0] & 0x80 ? 0x1000000u : 0u) == 0)
+        {
+            Touch(*file);
+            ReadObjects(*file);
+        }
+        file->Release();
+        return 0;
+    }
+
+    const uint32_t version = 2 + data[1] % 16;
+    const uint8_t* metadata = data + 3;
+    const uint64_t metadataSize = size - 3;
+    SerializedFile* file = SerializedFile::Create();
+    const bool ok = (data[2] & 1) != 0
+                        ? file->ReadMetadataBigEndian(version, 0, metadata, metadataSize, 1u << 20)
+                        : file->ReadMetadataLittleEndian(version, 0, metadata, metadataSize, 1u << 20);
+    if (ok)
+    {
+        file->PatchRemappedTypes();
+        Touch(*file);
+    }
+    file->Release();
+    return 0;
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "Runtime/BaseClasses/AwakeQueue.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/DisallowedCallbacks.h"
+#include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
+#include "Tests/Runtime/Serialize/PersistentManagerTestSupport.h"
+
+namespace
+{
+class AwakeQueueTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { RestartObjectUnitWithStubClasses(); }
+    void TearDown() override
+    {
+        for (int32_t id : m_Created)
+            DestroyObjectFromInstanceID(id, false);
+        AwakeQueue::SetExecutionOrderFunction(nullptr);
+        CleanupObjectUnit();
+    }
+
+    Object& Make(const Vuruz::Type& type, int32_t instanceID = 0)
+    {
+        Object* object = Produce(nullptr, &type, instanceID, kMemBaseObject, kCreateObjectDefault);
+        m_Created.push_back(object->GetInstanceID());
+        return *object;
+    }
+
+    std::vector<int32_t> m_Created;
+};
+
+std::vector<std::string> WokenClasses()
+{
+    std::vector<std::string> names;
+    for (const AwakeRecord& record : AwakeLog())
+        names.push_back(record.className);
+    return names;
+}
+
+TEST_F(AwakeQueueTest, BatchWakesManagersFirstAndScriptsLastWithWarningsOnlyForGameObjects)
+{
+    AwakeQueue queue(kMemTempAlloc);
+    const Vuruz::Type* batch[] = {&TypeRecords::MonoBehaviour, &TypeRecords::GameObject, &TypeRecords::Transform,
+                                  &TypeRecords::Material,      &TypeRecords::Texture2D,  &TypeRecords::TagManager};
+    for (const Vuruz::Type* type : batch)
+        queue.Add(Make(*type));
+    // Destroyed between adding and waking: skipped without a message.
+    Object& gone = Make(TypeRecords::AudioClip);
+    queue.Add(gone);
+    LogRecorder log;
+    DestroyObjectFromInstanceID(gone.GetInstanceID(), false);
+
+    queue.AwakeAll(kAwakeFromLoadDidLoad);
+
+    EXPECT_EQ(
+        (std::vector<std::string>{"TagManager", "GameObject", "Transform", "Texture2D", "Material", "MonoBehaviour"}),
+        WokenClasses());
+    for (const AwakeRecord& record : AwakeLog())
+    {
+        EXPECT_EQ(kAwakeFromLoadDidLoad, record.mode);
+        EXPECT_EQ(record.className == "GameObject" ? kWarnOnSendMessage : 0u, record.disallowedCallbacks)
+            << record.className;
+    }
+    EXPECT_EQ(0u, GetDisallowedCallbacks());
+    EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(AwakeQueueTest, ClassesGoToTheQueueOfTheirFirstMatchingRule)
+{
+    const struct
+    {
+        const Vuruz::Type* type;
+        int queue;
+    } cases[] = {
+        {&TypeRecords::RectTransform, 2}, {&TypeRecords::SpriteRenderer, 14}, {&TypeRecords::BoxCollider2D, 13},
+        {&TypeRecords::AudioClip, 7},     {&TypeRecords::TagManager, 0},      {&TypeRecords::MonoBehaviour, 18},
+        {&TypeRecords::Texture2D, 3},     {&TypeRecords::Material, 5},        {&TypeRecords::GameObject, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.queue, AwakeQueue::GetBucketOfType(c.type)) << c.type->GetName();
+}
+
+int s_OrderKeys[2];
+int OrderKeyOf(Object& object)
+{
+    return object.GetInstanceID() == -4 ? s_OrderKeys[0] : s_OrderKeys[1];
+}
+
+TEST_F(AwakeQueueTest, ScriptOrderSortsByKeyThenHigherInstanceIDFirst)
+{
+    Object& minus6 = Make(TypeRecords::MonoBehaviour, -6);
+    Object& minus4 = Make(TypeRecords::MonoBehaviour, -4);
+    AwakeQueue::SetExecutionOrderFunction(&OrderKeyOf);
+    const struct
+    {
+        int keyOfMinus4;
+        int keyOfMinus6;
+        std::vector<int32_t> expected;
+    } cases[] = {
+        {0, 0, {-4, -6}},
+        {5, 0, {-6, -4}},
+        {-1, 3, {-4, -6}},
+    };
+    for (const auto& c : cases)
+    {
+        s_OrderKeys[0] = c.keyOfMinus4;
+        s_OrderKeys[1] = c.keyOfMinus6;
+        AwakeQueue queue(kMemTempAlloc);
+        queue.Add(minus6);
+        queue.Add(minus4);
+        AwakeLog().clear();
+        queue.AwakeAllInScriptOrder(kAwakeFromLoadCreatedAtRunTime);
+        std::vector<int32_t> woken;
+        for (const AwakeRecord& record : AwakeLog())
+            woken.push_back(record.instanceID);
+        EXPECT_EQ(c.expected, woken) << c.keyOfMinus4 << " " << c.keyOfMinus6;
+    }
+}
+
+TEST_F(AwakeQueueTest, RegisterAllEntersUnregisteredObjects)
+{
+    Object* object = Produce(nullptr, &TypeRecords::Material, 40, kMemBaseObject, kCreateObjectFromNonMainThread);
+    ASSERT_EQ(nullptr, InstanceIDToObjectMap::find(40));
+    AwakeQueue queue(kMemTempAlloc);
+    queue.Add(*object);
+    queue.RegisterAll();
+    m_Created.push_back(40);
+    EXPECT_EQ(object, InstanceIDToObjectMap::find(40));
+}
+} // namespace

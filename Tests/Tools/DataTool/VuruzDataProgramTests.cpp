@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include "Tests/Runtime/Serialize/TransferFunctions/TypeTreeTestSupport.h"
+#include "Tests/Tools/DataTool/DataToolTestSupport.h"
+#include "Tools/DataTool/SerializedFileWriter.h"
+
+namespace
+{
+class VuruzDataProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureCommonStringTable();
+        ASSERT_TRUE(m_Folder.IsValid());
+    }
+
+    // Runs the program on the description; returns its exit status and keeps what it printed.
+    int Run(const std::string& description, const std::string& output)
+    {
+        const std::string input = m_Folder.File("input.json");
+        std::ofstream(input, std::ios::binary) << description;
+        const std::string command = std::string(VURUZ_DATATOOL_PROGRAM) + " " + input + " " + output + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr)
+            return -1;
+        m_Printed.clear();
+        char buffer[256];
+        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+            m_Printed += buffer;
+        const int status = pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static std::string SampleDescription()
+    {
+        std::ifstream in(std::string(VURUZ_FIXTURES_DIR) + "/DataTool/sample.json", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    static std::string Replace(std::string text, const std::string& from, const std::string& to)
+    {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
+        return text;
+    }
+
+    static std::vector<uint8_t> ReadBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    TempFolder m_Folder;
+    std::string m_Printed;
+};
+
+// The same layout as the sample's class, through the engine's own transfer functions.
+struct Sample
+{
+    core::string m_Name;
+    int32_t m_Value = 0;
+    std::vector<uint16_t> m_Flags;
+    float m_Ratio = 0.0f;
+    bool m_On = false;
+
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Transfer(m_Value, "m_Value");
+        transfer.Transfer(m_Flags, "m_Flags");
+        transfer.Transfer(m_Ratio, "m_Ratio");
+        transfer.Transfer(m_On, "m_On");
+        transfer.Align();
+    }
+};
+
+// The description's tree and values give the file the library writes from live objects, in every
+// byte order and layout.
+TEST_F(VuruzDataProgramTest, WritesWhatTheLibraryWritesFromLiveObjects)
+{
+    const struct
+    {
+        int32_t formatVersion;
+        bool bigEndian;
+    } cases[] = {{17, false}, {17, true}, {15, true}, {14, false}, {11, true}, {10, false}, {9, true}, {8, false}};
+    for (const auto& c : cases)
+    {
+        std::string description = Replace(SampleDescription(), "\"formatVersion\": 17",
+                                          "\"formatVersion\": " + std::to_string(c.formatVersion));
+        description =
+            Replace(description, "\"bigEndian\": false", c.bigEndian ? "\"bigEndian\": true" : "\"bigEndian\": false");
+        const std::string output = m_Folder.File("sample.serialized");
+        ASSERT_EQ(Run(description, output), 0) << m_Printed;
+
+        SerializedFileWriter writer(c.formatVersion, c.bigEndian, true);
+        writer.externals.push_back(
+            ExternalEntry{"", Hash128Words{{0, 0, 14, 0}}, 0, "library/vuruz default resources"});
+        writer.scriptReferences.push_back(ScriptReferenceEntry{1, 12000});
+        Sample first;
+        first.m_Name = core::string("first");
+        first.m_Value = -7;
+        first.m_Flags = {1, 65535};
+        first.m_Ratio = 0.5f;
+        first.m_On = true;
+        Sample second;
+        second.m_Value = 2147483647;
+        second.m_Ratio = -2.25f;
+        ASSERT_TRUE(writer.AddLiveObject(9, 1001, first, "Sample"));
+        ASSERT_TRUE(writer.AddLiveObject(2, 1001, second, "Sample"));
+
+        EXPECT_EQ(ReadBytes(output), writer.Write())
+            << "format " << c.formatVersion << (c.bigEndian ? " big-endian" : "");
+    }
+}
+
+TEST_F(VuruzDataProgramTest, BadDescriptionsNameTheJsonPath)
+{
+    const struct
+    {
+        const char* from;
+        const char* to;
+        const char* message;
+    } cases[] = {
+        {"\"m_Value\": -7", "\"m_Value\": \"-7\"",
+         "$.objects[0].value.m_Value: expected an integer from -2147483648 to 2147483647"},
+        {"[1, 65535]", "[1, 65536]", "$.objects[0].value.m_Flags[1]: expected an integer from 0 to 65535"},
+        {"\"m_Name\": \"first\", ", "", "$.objects[0].value.m_Name: missing"},
+        {"\"m_On\": true", "\"m_On\": true, \"m_Off\": 1", "$.objects[0].value.m_Off: no such field in the tree"},
+        {"\"m_Name\": \"first\"", "\"m_Name\": 5", "$.objects[0].value.m_Name: expected an array or a string"},
+        {"{\"type\": \"float\", \"name\": \"m_Ratio\"}", "{\"type\": \"Half\", \"name\": \"m_Ratio\"}",
+         "$.objects[0].tree.children[3]: \"Half\" is not a basic type: give byteSize"},
+        {"\"localId\": 2,", "\"localId\": 2, \"classId\": 5,", "$.objects[1].tree: missing"},
+        {"\"formatVersion\": 17", "\"formatVersion\": 18", "$.formatVersion: expected an integer from 2 to 17"},
+        {"\"fileIndex\": 1", "\"fileIndex\": 2", "$.scriptReferences[0].fileIndex: expected an integer from 0 to 1"},
+        {"\"typeTrees\": true", "\"typeTree\": true", "$.typeTree: unknown key"},
+        {"\"bigEndian\": false,", "\"bigEndian\": false", "$: not valid JSON at offset"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string output = m_Folder.File("bad.serialized");
+        EXPECT_EQ(Run(Replace(SampleDescription(), c.from, c.to), output), 1) << c.message;
+        EXPECT_NE(m_Printed.find(c.message), std::string::npos) << m_Printed;
+    }
+}
+} // namespace

@@ -1,0 +1,60 @@
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tools/DataTool/Cli/JsonDescription.h"
+#include "Tools/DataTool/ManagedMetadataWriter.h"
+#include "Tools/DataTool/SerializedFileWriter.h"
+
+namespace
+{
+// vuruzdata metadata <managed folder> <image>...: the managed runtime's metadata file.
+int WriteMetadata(int argc, char** argv)
+{
+    std::vector<std::string> images(argv + 3, argv + argc);
+    std::string error;
+    if (images.empty() || !WriteManagedMetadata(argv[2], images, error))
+    {
+        std::fprintf(stderr, "error: %s\n", images.empty() ? "no image named" : error.c_str());
+        return 1;
+    }
+    return 0;
+}
+} // namespace
+
+// vuruzdata <description.json> <output file>: writes the serialized file the description gives.
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::string(argv[1]) == "metadata")
+        return WriteMetadata(argc, argv);
+    if (argc != 3)
+    {
+        std::fprintf(stderr,
+                     "usage: %s <description.json> <output file>\n"
+                     "       %s metadata <managed folder> <image>...\n",
+                     argv[0], argv[0]);
+        return 1;
+    }
+    // The common type-tree strings are looked up through a table built at static initialisation.
+    RunStaticInitializers();
+
+    std::ifstream input(argv[1], std::ios::binary);
+    if (!input)
+    {
+        std::fprintf(stderr, "error: cannot read '%s'\n", argv[1]);
+        return 1;
+    }
+    std::stringstream text;
+    text << input.rdbuf();
+
+    SerializedFileWriter writer;
+    std::string error;
+    if (!ReadJsonDescription(text.str(), writer, error) || !writer.WriteFile(argv[2], &error))
+    {
+        std::fprintf(stderr, "error: %s: %s\n", argv[1], error.c_str());
+        return 1;
+    }
+    return 0;
+}
