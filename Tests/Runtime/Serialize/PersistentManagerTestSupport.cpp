@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
+#include <type_traits>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/DisallowedCallbacks.h"
 #include "Runtime/BaseClasses/TypeManager.h"
@@ -50,14 +51,18 @@ void StoredValueObject::AwakeFromLoad(AwakeFromLoadMode mode)
     AwakeLog().push_back({"StoredValueObject", GetInstanceID(), mode, GetDisallowedCallbacks()});
 }
 
-void StoredValueObject::Transfer(BinaryStreamReadTransfer& transfer)
+template <class TransferFunction> void StoredValueObject::TransferFields(TransferFunction& transfer)
 {
     transfer.Transfer(value, "m_Value");
+    if (!std::is_same<TransferFunction, BinaryStreamReadTransfer>::value &&
+        !std::is_same<TransferFunction, ConvertingReadTransfer>::value)
+        return;
     if (value == kDereferenceMarker)
         dereferenced = InstanceIDToObject(s_DereferenceDuringRead);
     if (value == kReferenceMarker)
         LocalIdentifierToInstanceID(LocalSerializedObjectIdentifier{0, 2}, referencedID);
 }
+IMPLEMENT_OBJECT_TRANSFER(StoredValueObject)
 
 #define STUB_CLASS(name, base, id, concrete)                                                                           \
     RegisterClass(TypeRecords::name, #name, id, &TypeRecords::base,                                                    \

@@ -4,6 +4,7 @@
 #include <vector>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/DisallowedCallbacks.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Serialize/SerializableManagedRef.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -45,7 +46,7 @@ public:
     const Vuruz::Type* GetType() const override { return GetStaticType(); }
     static const Vuruz::Type* GetStaticType();
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
-    void Transfer(BinaryStreamReadTransfer& transfer) override;
+    DECLARE_OBJECT_TRANSFER()
 
     int32_t value;
     Object* dereferenced = nullptr;

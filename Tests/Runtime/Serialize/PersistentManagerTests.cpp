@@ -211,6 +211,30 @@ TEST_F(PersistentManagerTest, DereferenceLoadsObjectsOfAVersion17File)
     EXPECT_EQ(nullptr, Deref(m_Manager->GetInstanceIDFromPathAndLocalID(File("assets"), 9)));
 }
 
+TEST_F(PersistentManagerTest, DereferenceLoadsTheSameValuesFromFilesWithTreesInBothByteOrders)
+{
+    for (const bool bigEndian : {false, true})
+    {
+        SCOPED_TRACE(bigEndian ? "big-endian" : "little-endian");
+        const core::string path = File(bigEndian ? "big" : "little");
+        SerializedFileWriter writer(17, bigEndian, true);
+        const int32_t values[] = {-5, 70000, 123456789};
+        for (int i = 0; i < 3; ++i)
+        {
+            StoredValueObject object(kMemTempAlloc, kCreateObjectDefault);
+            object.value = values[i];
+            ASSERT_TRUE(writer.AddLiveObject(i + 1, object));
+        }
+        ASSERT_TRUE(writer.WriteFile(path.c_str()));
+        for (int i = 0; i < 3; ++i)
+        {
+            StoredValueObject* object = Deref(m_Manager->GetInstanceIDFromPathAndLocalID(path, i + 1));
+            ASSERT_NE(nullptr, object);
+            EXPECT_EQ(values[i], object->value);
+        }
+    }
+}
+
 TEST_F(PersistentManagerTest, DereferenceDuringAReadIsRefusedAndTheOuterReadContinues)
 {
     WriteStoredValueFile(File("assets"), {{1, StoredValueObject::kDereferenceMarker}, {2, 7}});
