@@ -269,7 +269,9 @@ std::vector<uint8_t> SerializedFileWriter::Write() const
     uint32_t dataOffset = 0;
     if (formatVersion >= 9)
     {
-        file.insert(file.end(), metadata.begin(), metadata.end());
+        // Grown first and copied in place: GCC 12 at -O3 misreads insert into the 20-byte vector.
+        file.resize(20 + metadata.size());
+        std::copy(metadata.begin(), metadata.end(), file.begin() + 20);
         metadataSize = static_cast<uint32_t>(metadata.size());
         dataOffset = AlignUp(static_cast<uint32_t>(file.size()));
         file[16] = bigEndian ? 1 : 0;

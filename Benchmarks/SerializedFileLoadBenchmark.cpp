@@ -1,0 +1,157 @@
+// Loading a serialized file of 100,000 small objects through the persistent manager, against
+// reading the same file with read() and against memcpy of its bytes.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Misc/AsyncReadManager.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
+#include "Tools/DataTool/SerializedFileWriter.h"
+
+namespace
+{
+constexpr int kObjectCount = 100000;
+constexpr size_t kPayloadSize = 480;
+
+// A small asset: a few values and a byte payload, about 500 bytes stored.
+class LoadBenchObject : public Object
+{
+public:
+    LoadBenchObject(MemLabelId label, ObjectCreationMode) : Object(label), m_Payload(kPayloadSize) {}
+    const Vuruz::Type* GetType() const override { return GetStaticType(); }
+    static const Vuruz::Type* GetStaticType();
+    DECLARE_OBJECT_TRANSFER()
+
+    int32_t m_Index = 0;
+    float m_Weight = 0;
+    int64_t m_Stamp = 0;
+    std::vector<uint8_t> m_Payload;
+};
+
+Vuruz::Type s_LoadBenchType;
+
+const Vuruz::Type* LoadBenchObject::GetStaticType()
+{
+    return &s_LoadBenchType;
+}
+
+template <class TransferFunction> void LoadBenchObject::TransferFields(TransferFunction& transfer)
+{
+    transfer.Transfer(m_Index, "m_Index");
+    transfer.Transfer(m_Weight, "m_Weight");
+    transfer.Transfer(m_Stamp, "m_Stamp");
+    transfer.Transfer(m_Payload, "m_Payload");
+    transfer.Align();
+}
+IMPLEMENT_OBJECT_TRANSFER(LoadBenchObject)
+
+struct Environment
+{
+    Environment()
+    {
+        RunStaticInitializers();
+        InitializeObjectUnit();
+        TypeRegistrationDesc desc = {};
+        desc.init.base = &TypeRecords::Object;
+        desc.init.factory = &NativeObjectFactory<LoadBenchObject>;
+        desc.init.className = "LoadBenchObject";
+        desc.init.classNamespace = "";
+        desc.init.module = "Benchmarks";
+        desc.init.persistentTypeID = 930001;
+        desc.init.size = static_cast<int32_t>(sizeof(LoadBenchObject));
+        desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
+        desc.type = &s_LoadBenchType;
+        TypeManager::Get().RegisterType(desc);
+        TypeManager::Get().InitializeAllTypes();
+        CreateFileSystem(kMemFile);
+        StartAsyncReadManager();
+
+        char pattern[] = "/tmp/loadbenchXXXXXX";
+        folder = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
+        path = folder + "/sharedassets0.assets";
+        SerializedFileWriter writer(17, false, true);
+        LoadBenchObject object(kMemTempAlloc, kCreateObjectDefault);
+        for (int i = 0; i < kObjectCount; ++i)
+        {
+            object.m_Index = i;
+            object.m_Weight = i * 0.5f;
+            object.m_Stamp = int64_t(i) << 20;
+            std::memset(object.m_Payload.data(), i & 0xFF, kPayloadSize);
+            writer.AddLiveObject(i + 1, object);
+        }
+        writer.WriteFile(path);
+        size = std::filesystem::file_size(path);
+    }
+    ~Environment() { std::filesystem::remove_all(folder); }
+
+    std::string folder;
+    std::string path;
+    uintmax_t size = 0;
+};
+
+Environment& GetEnvironment()
+{
+    static Environment environment;
+    return environment;
+}
+
+void BM_LoadFileCompletely(benchmark::State& state)
+{
+    Environment& environment = GetEnvironment();
+    for (auto _ : state)
+    {
+        CreatePersistentManager();
+        dynamic_array<int32_t> ids(kMemTempAlloc);
+        GetPersistentManager().LoadFileCompletely(environment.path.c_str(), nullptr, &ids, -1, 0, nullptr);
+        GetPersistentManager().IntegrateAllThreadedObjects();
+        state.PauseTiming();
+        for (int32_t id : ids)
+            DestroyObjectFromInstanceID(id, false);
+        DestroyPersistentManager();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ids.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(environment.size));
+}
+
+void BM_ReadSyscall(benchmark::State& state)
+{
+    Environment& environment = GetEnvironment();
+    std::vector<uint8_t> buffer(1 << 20);
+    for (auto _ : state)
+    {
+        const int fd = open(environment.path.c_str(), O_RDONLY);
+        while (read(fd, buffer.data(), buffer.size()) > 0)
+            benchmark::DoNotOptimize(buffer.data());
+        close(fd);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(environment.size));
+}
+
+void BM_Memcpy(benchmark::State& state)
+{
+    Environment& environment = GetEnvironment();
+    std::vector<uint8_t> source(environment.size, 1), target(environment.size);
+    for (auto _ : state)
+    {
+        std::memcpy(target.data(), source.data(), source.size());
+        benchmark::DoNotOptimize(target.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(environment.size));
+}
+} // namespace
+
+BENCHMARK(BM_LoadFileCompletely)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSyscall)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
