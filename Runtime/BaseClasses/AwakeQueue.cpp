@@ -130,8 +130,9 @@ void AwakeQueue::AwakeAll(AwakeFromLoadMode mode)
             {
                 for (size_t i = 0; i < items.size(); ++i)
                 {
-                    if (items[i].type == &TypeRecords::GameObject)
-                        static_cast<GameObject*>(items[i].object)->ForgetCachedActiveState();
+                    // Test stand-ins may carry the record without being GameObjects.
+                    if (GameObject* gameObject = dynamic_cast<GameObject*>(items[i].object))
+                        gameObject->ForgetCachedActiveState();
                 }
             }
             // Messages sent while game objects wake reach components that are not awake yet.
