@@ -144,6 +144,20 @@ void AwakeQueue::AwakeAll(AwakeFromLoadMode mode)
     }
 }
 
+void AwakeQueue::CheckConsistencyAll()
+{
+    ScopedGlobalFlagsRestore restore(SetDisallowedCallbacks(GetDisallowedCallbacks() | kWarnOnSendMessage));
+    for (int q = 0; q < kQueueCount; ++q)
+    {
+        dynamic_array<Item>& items = m_Buckets[q];
+        for (size_t i = 0; i < items.size(); ++i)
+        {
+            if (Object* object = InstanceIDToObjectMap::find(items[i].instanceID))
+                object->CheckConsistency();
+        }
+    }
+}
+
 void AwakeQueue::AwakeAllInAddOrder(AwakeFromLoadMode mode)
 {
     for (int q = 0; q < kQueueCount; ++q)

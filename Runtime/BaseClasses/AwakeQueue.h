@@ -57,6 +57,9 @@ public:
     // The activation pass: queue order, each queue in add order, so components wake in their game
     // object's order.
     void AwakeAllInAddOrder(AwakeFromLoadMode mode);
+    // The load-time repairs of every queued object, in queue order, before the objects wake;
+    // SendMessage warns meanwhile.
+    void CheckConsistencyAll();
     // For instantiated objects: add order, scripts by execution order (ties: higher ID first).
     void AwakeAllInScriptOrder(AwakeFromLoadMode mode);
     // The transform library owns hierarchies: the start-up hook passes its builder, called for

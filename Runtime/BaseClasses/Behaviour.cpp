@@ -137,3 +137,17 @@ LateBehaviourManager& GetLateBehaviourManager()
 {
     return *s_LateBehaviourManager;
 }
+
+namespace
+{
+// The enabled flag's node flags as files store them.
+constexpr TransferMetaFlags kEnabledMetaFlags = 0x101;
+} // namespace
+
+template <class TransferFunction> void Behaviour::TransferFields(TransferFunction& transfer)
+{
+    Vuruz::Component::TransferFields(transfer);
+    transfer.Transfer(m_Enabled, "m_Enabled", kEnabledMetaFlags);
+    transfer.Align();
+}
+IMPLEMENT_OBJECT_TRANSFER(Behaviour)

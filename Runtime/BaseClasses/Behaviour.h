@@ -22,6 +22,8 @@ public:
     bool SupportsEnabledFlag() const override;
     bool GetEnabled() const override;
     void SetEnabled(bool enabled) override;
+    // The component's fields, then "m_Enabled" padded to 4 bytes.
+    DECLARE_OBJECT_TRANSFER()
 
     virtual void Update();
     virtual void FixedUpdate();

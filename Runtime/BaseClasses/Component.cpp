@@ -106,4 +106,20 @@ void Component::ReportReferences(ObjectReferenceCollector& collector) const
     if (m_GameObject != nullptr)
         collector.ReportReference(m_GameObject->GetInstanceID());
 }
+
+namespace
+{
+// The game object's list is the owning side; this back reference is repaired from it.
+constexpr TransferMetaFlags kGameObjectReferenceMetaFlags = 0x41;
+} // namespace
+
+template <class TransferFunction> void Component::TransferFields(TransferFunction& transfer)
+{
+    EditorExtension::TransferFields(transfer);
+    if ((transfer.GetFlags() & kTransferSkipsObjectLinks) != 0)
+        return;
+    ResolvedPPtr<GameObject> reference(m_GameObject);
+    transfer.Transfer(reference, "m_GameObject", kGameObjectReferenceMetaFlags);
+}
+IMPLEMENT_OBJECT_TRANSFER(Component)
 } // namespace Vuruz

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/BaseClasses/EditorExtension.h"
+#include "Runtime/BaseClasses/PPtr.h"
 
 class GameObject;
 class EngineMessage;
@@ -15,6 +16,18 @@ enum DeactivateOperation : int32_t
     kDeactivateComponentRemoved = 1,
     kDeactivateGameObjectDestroyed = 2,
 };
+
+// Object links (a game object's component list, a component's game object, a transform's parent and
+// children) are left out by transfers with this option bit: copies made by cloning rebuild them.
+constexpr TransferInstructionFlags kTransferSkipsObjectLinks = 0x4000;
+// The read runs on a loading thread: references resolve without touching the main thread's state.
+constexpr TransferInstructionFlags kTransferOnLoadingThread = 0x800000;
+
+// Bit 23 counts only for reads from a serialized file.
+inline bool IsLoadingThreadTransfer(TransferInstructionFlags flags)
+{
+    return (flags & kReadWriteFromSerializedFile) != 0 && (flags & kTransferOnLoadingThread) != 0;
+}
 
 namespace Vuruz
 {
@@ -42,6 +55,8 @@ public:
     const Vuruz::Type* GetType() const override;
     const char* GetName() const override;
     void SetName(const char* name) override;
+    // "m_GameObject", unless the transfer skips object links.
+    DECLARE_OBJECT_TRANSFER()
 
     static const Vuruz::Type* GetStaticType();
 

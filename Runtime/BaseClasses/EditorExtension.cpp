@@ -10,3 +10,6 @@ const Vuruz::Type* EditorExtension::GetStaticType()
 {
     return &TypeRecords::EditorExtension;
 }
+
+template <class TransferFunction> void EditorExtension::TransferFields(TransferFunction&) {}
+IMPLEMENT_OBJECT_TRANSFER(EditorExtension)

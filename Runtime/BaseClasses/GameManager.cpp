@@ -36,3 +36,6 @@ bool GameManager::ShouldIgnoreInGarbageDependencyTracking() const
 void GameManager::OnManagersLoaded() {}
 
 void GameManager::OnManagersUnloading() {}
+
+template <class TransferFunction> void GameManager::TransferFields(TransferFunction&) {}
+IMPLEMENT_OBJECT_TRANSFER(GameManager)

@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
 
 // Base of the managers that live in the manager context (ManagerContext.h): project-wide settings
 // and services, and per-scene settings. Abstract; the concrete managers derive from
@@ -14,6 +15,8 @@ public:
     void MainThreadCleanup() override;
     const Vuruz::Type* GetType() const override;
     static const Vuruz::Type* GetStaticType();
+    // No fields of its own; the root node still names the concrete class.
+    DECLARE_OBJECT_TRANSFER()
 
     // Managers are project settings, never unused assets: the unused-object collector leaves them
     // alone. True for every manager of this build.

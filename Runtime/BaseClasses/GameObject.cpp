@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/GameObject.h"
+#include <type_traits>
 #include "Runtime/BaseClasses/AwakeQueue.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/DisallowedCallbacks.h"
@@ -695,3 +696,97 @@ void SendMessageToAllGameObjects(const EngineMessage& message, const MessageData
             gameObject->SendMessageAny(message, data);
     }
 }
+
+// --- Serialized form -----------------------------------------------------------------------------------
+
+template <> struct SerializeTraits<ComponentPair>
+{
+    static const char* GetTypeString() { return "ComponentPair"; }
+    template <class TransferFunction> static void Transfer(ComponentPair& pair, TransferFunction& transfer)
+    {
+        ResolvedPPtr<Component> reference(pair.component);
+        transfer.Transfer(reference, "component");
+        bool setsType = true;
+        if constexpr (std::is_same<TransferFunction, PPtrRemapTransfer>::value)
+            setsType = transfer.IsWriteBack();
+        // 0, not the empty marker, for a reference that did not resolve: that is what was stored.
+        if (setsType)
+            pair.typeIndex = pair.component != nullptr ? pair.component->GetRuntimeTypeIndex() : 0;
+    }
+};
+
+namespace
+{
+constexpr int32_t kGameObjectVersion = 6;
+// The last version whose list stored {class ID, reference} pairs.
+constexpr int32_t kLastPairListVersion = 4;
+// Up to this version the stored active flag of persistent game objects means nothing.
+constexpr int32_t kLastVersionWithoutActiveFlag = 3;
+constexpr TransferMetaFlags kComponentListMetaFlags = 0x41;
+
+// The old list element, read only: the class ID is ignored, the component's own class counts.
+struct StoredClassComponentPair
+{
+    int32_t classID = 0;
+    Component* component = nullptr;
+
+    static const char* GetTypeString() { return "pair"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(classID, "first");
+        ResolvedPPtr<Component> reference(component);
+        transfer.Transfer(reference, "second");
+    }
+};
+} // namespace
+
+template <class TransferFunction> void GameObject::TransferComponents(TransferFunction& transfer)
+{
+    if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
+    {
+        // Old data is read even by copies that skip object links: it holds nothing else to go by.
+        if (transfer.IsVersionAtMost(kLastPairListVersion))
+        {
+            dynamic_array<StoredClassComponentPair> stored(kMemTempAlloc);
+            transfer.Transfer(stored, "m_Component", kComponentListMetaFlags);
+            if (!transfer.DidReadLastField())
+                return;
+            m_Component.clear();
+            for (const StoredClassComponentPair& pair : stored)
+                if (pair.component != nullptr)
+                    m_Component.push_back(ComponentPair::FromComponent(pair.component));
+            return;
+        }
+    }
+    if ((transfer.GetFlags() & kTransferSkipsObjectLinks) != 0)
+        return;
+    transfer.Transfer(m_Component, "m_Component", kComponentListMetaFlags);
+}
+
+template <class TransferFunction> void GameObject::TransferFields(TransferFunction& transfer)
+{
+    EditorExtension::TransferFields(transfer);
+    transfer.SetVersion(kGameObjectVersion);
+    TransferComponents(transfer);
+    transfer.Transfer(m_Layer, "m_Layer");
+    if constexpr (!std::is_same<TransferFunction, PPtrRemapTransfer>::value)
+    {
+        core::string name(m_Name.c_str(), kMemTempAlloc);
+        transfer.Transfer(name, "m_Name");
+        bool readName = std::is_same<TransferFunction, BinaryStreamReadTransfer>::value;
+        if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
+            readName = transfer.DidReadLastField();
+        if (readName)
+            m_Name.AssignText(name.c_str(), GetMemoryLabel());
+    }
+    transfer.Transfer(m_Tag, "m_Tag");
+    bool isActive = m_IsActive != 0;
+    transfer.Transfer(isActive, "m_IsActive");
+    m_IsActive = isActive ? 1 : 0;
+    if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
+    {
+        if (transfer.IsVersionAtMost(kLastVersionWithoutActiveFlag) && IsPersistent())
+            m_IsActive = 1;
+    }
+}
+IMPLEMENT_OBJECT_TRANSFER(GameObject)

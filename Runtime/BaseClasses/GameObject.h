@@ -63,6 +63,8 @@ public:
     const char* GetName() const override;
     void SetName(const char* name) override;
     void SetHideFlags(int32_t flags) override;
+    // Class version 6: "m_Component", "m_Layer", "m_Name", "m_Tag", "m_IsActive".
+    DECLARE_OBJECT_TRANSFER()
 
     static const Vuruz::Type* GetStaticType();
     // Class initialise and clean-up: create and free the active game-object lists.
@@ -138,6 +140,7 @@ private:
     };
 
     void ActivateRecursive(DeactivateOperation operation, AwakeQueue& queue);
+    template <class TransferFunction> void TransferComponents(TransferFunction& transfer);
     bool RepairTransforms();
     void MoveComponentToFront(size_t index);
 

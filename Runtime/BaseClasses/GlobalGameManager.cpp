@@ -24,3 +24,9 @@ const char* GlobalGameManager::GetName() const
         type = GetType();
     return type->GetName();
 }
+
+template <class TransferFunction> void GlobalGameManager::TransferFields(TransferFunction& transfer)
+{
+    GameManager::TransferFields(transfer);
+}
+IMPLEMENT_OBJECT_TRANSFER(GlobalGameManager)

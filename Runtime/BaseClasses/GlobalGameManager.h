@@ -10,6 +10,8 @@ public:
 
     const Vuruz::Type* GetType() const override;
     static const Vuruz::Type* GetStaticType();
+    // No fields of its own; the root node still names the concrete class.
+    DECLARE_OBJECT_TRANSFER()
     // Named after its class ("TimeManager").
     const char* GetName() const override;
 };

@@ -24,3 +24,9 @@ const char* LevelGameManager::GetName() const
         type = GetType();
     return type->GetName();
 }
+
+template <class TransferFunction> void LevelGameManager::TransferFields(TransferFunction& transfer)
+{
+    GameManager::TransferFields(transfer);
+}
+IMPLEMENT_OBJECT_TRANSFER(LevelGameManager)

@@ -14,6 +14,8 @@ public:
     const char* GetName() const override;
     // The text is copied under the object's own label, unless it equals the current name.
     void SetName(const char* name) override;
+    // "m_Name"; a name read from a file is stored under the label String.
+    DECLARE_OBJECT_TRANSFER()
 
 protected:
     ConstantString m_Name;

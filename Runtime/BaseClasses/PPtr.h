@@ -8,14 +8,28 @@ class PPtrRemapTransfer;
 class TypeTreeGenerateTransfer;
 class ConvertingReadTransfer;
 
-// The stored form of a reference, {m_FileID (int), m_PathID (SInt64)}, for each transfer kind;
-// the stream kinds map it through the persistent manager's hooks. Kept out of line so this header
-// stays light.
+// Meta flags of the two stored fields: a reference held as an instance ID, and one held as a pointer.
+constexpr uint32_t kPPtrFieldMetaFlags = 0x800001;
+constexpr uint32_t kResolvedPPtrFieldMetaFlags = 0x1;
+
+// The stored form of a reference, {m_FileID (int), m_PathID (SInt64)}, for each transfer kind. With
+// option bit 0 (a serialized file) the stream kinds map it through the persistent manager's hooks;
+// without it the instance ID itself is stored as m_FileID, with m_PathID 0. Kept out of line so this
+// header stays light.
 void TransferPPtrInstanceID(int32_t& instanceID, BinaryStreamWriteTransfer& transfer);
 void TransferPPtrInstanceID(int32_t& instanceID, BinaryStreamReadTransfer& transfer);
 void TransferPPtrInstanceID(int32_t& instanceID, PPtrRemapTransfer& transfer);
-void TransferPPtrInstanceID(int32_t& instanceID, TypeTreeGenerateTransfer& transfer);
+void TransferPPtrInstanceID(int32_t& instanceID, TypeTreeGenerateTransfer& transfer,
+                            uint32_t fieldMetaFlags = kPPtrFieldMetaFlags);
 void TransferPPtrInstanceID(int32_t& instanceID, ConvertingReadTransfer& transfer);
+
+// A reference held as the target's pointer (null = none), stored like a PPtr and resolved when read
+// or remapped: the target only when it is of the given type, else null.
+void TransferResolvedPPtr(Object*& target, const Vuruz::Type* type, BinaryStreamWriteTransfer& transfer);
+void TransferResolvedPPtr(Object*& target, const Vuruz::Type* type, BinaryStreamReadTransfer& transfer);
+void TransferResolvedPPtr(Object*& target, const Vuruz::Type* type, PPtrRemapTransfer& transfer);
+void TransferResolvedPPtr(Object*& target, const Vuruz::Type* type, TypeTreeGenerateTransfer& transfer);
+void TransferResolvedPPtr(Object*& target, const Vuruz::Type* type, ConvertingReadTransfer& transfer);
 // "PPtr<ClassName>" in a per-thread buffer that lives until the next call with another name.
 const char* PPtrTypeString(const char* className);
 
@@ -60,3 +74,23 @@ template <typename T> T* PPtrResolveTyped(int32_t instanceID, bool threaded)
     Object* object = GetObjectFromInstanceID(instanceID, threaded);
     return object != nullptr && object->IsDerivedFrom(T::GetStaticType()) ? static_cast<T*>(object) : nullptr;
 }
+
+// Transfers a pointer field in the stored form of PPtr<T>:
+//   ResolvedPPtr<Vuruz::Component> reference(pair.component);
+//   transfer.Transfer(reference, "component");
+template <typename T> class ResolvedPPtr
+{
+public:
+    explicit ResolvedPPtr(T*& target) : m_Target(target) {}
+
+    static const char* GetTypeString() { return PPtr<T>::GetTypeString(); }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        Object* object = m_Target;
+        TransferResolvedPPtr(object, T::GetStaticType(), transfer);
+        m_Target = static_cast<T*>(object);
+    }
+
+private:
+    T*& m_Target;
+};

@@ -27,6 +27,9 @@ public:
     void ResetToDefaults();
     // Nothing to repair: every stored value is usable as it is.
     void CheckConsistency() {}
+    // The fields in their stored order (not the order in memory), for the owner's transfers.
+    // Instantiated for the five transfer kinds.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     PlayerSettings* GetOwner() const { return m_Owner; }
     bool GetShowSplashScreen() const { return m_ShowSplashScreen; }

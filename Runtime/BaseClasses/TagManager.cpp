@@ -1,8 +1,10 @@
 #include "Runtime/BaseClasses/TagManager.h"
+#include <type_traits>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/Format.h"
 
 namespace
 {
@@ -246,3 +248,96 @@ int32_t TagFromString(const char* name, ScriptingExceptionRequest& exception)
     }
     return tag;
 }
+
+// --- Serialized form -----------------------------------------------------------------------------------
+
+template <> struct SerializeTraits<SortingLayerEntry>
+{
+    static const char* GetTypeString() { return "SortingLayerEntry"; }
+    template <class TransferFunction> static void Transfer(SortingLayerEntry& entry, TransferFunction& transfer)
+    {
+        transfer.Transfer(entry.name, "name");
+        transfer.Transfer(entry.uniqueID, "uniqueID");
+    }
+};
+
+namespace
+{
+constexpr int32_t kTagManagerVersion = 2;
+// Version 1 stored one field per layer instead of the "layers" list.
+constexpr int32_t kVersionWithLayerFields = 1;
+constexpr uint32_t kBuiltinLayerCount = 8;
+} // namespace
+
+void TagManager::ReadLayersOfVersion1(ConvertingReadTransfer& transfer)
+{
+    for (uint32_t layer = 0; layer < kLayerCount; ++layer)
+    {
+        const bool builtin = layer < kBuiltinLayerCount;
+        const core::string field = Format(builtin ? "Builtin Layer %d" : "User Layer %d", static_cast<int>(layer));
+        core::string name = m_LayerNames[layer];
+        transfer.Transfer(name, field.c_str());
+        // The engine owns its layers: stored names for them are never used.
+        if (!builtin && transfer.DidReadLastField())
+            RegisterDefaultLayer(layer, name);
+    }
+}
+
+template <class TransferFunction> void TagManager::TransferFields(TransferFunction& transfer)
+{
+    GlobalGameManager::TransferFields(transfer);
+    transfer.SetVersion(kTagManagerVersion);
+    constexpr bool kIsBinaryRead = std::is_same<TransferFunction, BinaryStreamReadTransfer>::value;
+    constexpr bool kIsConvertingRead = std::is_same<TransferFunction, ConvertingReadTransfer>::value;
+    if constexpr (std::is_same<TransferFunction, PPtrRemapTransfer>::value)
+        return;
+    else if constexpr (kIsBinaryRead || kIsConvertingRead)
+    {
+        // Stored entries are added to the built-in ones, never replace them.
+        ResetFields();
+        dynamic_array<core::string> tags(kMemTempAlloc);
+        transfer.Transfer(tags, "tags");
+        bool present = true;
+        if constexpr (kIsConvertingRead)
+            present = transfer.DidReadLastField();
+        if (present)
+            RegisterStoredTags(tags);
+
+        if constexpr (kIsConvertingRead)
+        {
+            if (transfer.IsOldVersion(kVersionWithLayerFields))
+                ReadLayersOfVersion1(transfer);
+            else
+            {
+                dynamic_array<core::string> layers(kMemTempAlloc);
+                for (const core::string& name : m_LayerNames)
+                    layers.push_back(name);
+                transfer.Transfer(layers, "layers");
+                if (transfer.DidReadLastField())
+                    RegisterStoredLayers(layers);
+            }
+        }
+        else
+        {
+            dynamic_array<core::string> layers(kMemTempAlloc);
+            transfer.Transfer(layers, "layers");
+            RegisterStoredLayers(layers);
+        }
+
+        dynamic_array<SortingLayerEntry> sortingLayers(m_SortingLayers, kMemTempAlloc);
+        transfer.Transfer(sortingLayers, "m_SortingLayers");
+        SetSortingLayers(sortingLayers);
+    }
+    else
+    {
+        dynamic_array<core::string> tags(kMemTempAlloc);
+        GetStoredTags(tags, (transfer.GetFlags() & kReadWriteFromSerializedFile) != 0);
+        transfer.Transfer(tags, "tags");
+        dynamic_array<core::string> layers(kMemTempAlloc);
+        for (const core::string& name : m_LayerNames)
+            layers.push_back(name);
+        transfer.Transfer(layers, "layers");
+        transfer.Transfer(m_SortingLayers, "m_SortingLayers");
+    }
+}
+IMPLEMENT_OBJECT_TRANSFER(TagManager)

@@ -38,6 +38,8 @@ public:
     const Vuruz::Type* GetType() const override;
     static const Vuruz::Type* GetStaticType();
     bool GetFlagSlotB() const override;
+    // Class version 2: "tags", "layers", "m_SortingLayers". Reads start from the built-in entries.
+    DECLARE_OBJECT_TRANSFER()
 
     // Duplicates are reported as plain log messages and the first definition stays.
     void RegisterDefaultTag(int32_t index, const core::string& name);
@@ -72,6 +74,8 @@ public:
     bool IsValidSortingLayerID(uint32_t id) const;
 
 private:
+    void ReadLayersOfVersion1(ConvertingReadTransfer& transfer);
+
     typedef std::map<core::string, int32_t, StringLessThan,
                      stl_allocator<std::pair<const core::string, int32_t>, ResourceId>>
         NameToIndexMap;

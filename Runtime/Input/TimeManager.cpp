@@ -250,3 +250,13 @@ TimeManager* GetTimeManagerPtr()
 {
     return static_cast<TimeManager*>(GetManagerFromContext(ManagerContext::kTimeManager));
 }
+
+template <class TransferFunction> void TimeManager::TransferFields(TransferFunction& transfer)
+{
+    GlobalGameManager::TransferFields(transfer);
+    transfer.Transfer(m_FixedTime.m_DeltaTime, "Fixed Timestep");
+    transfer.Transfer(m_MaximumTimestep, "Maximum Allowed Timestep");
+    transfer.Transfer(m_TimeScale, "m_TimeScale");
+    transfer.Transfer(m_MaximumParticleTimestep, "Maximum Particle Timestep");
+}
+IMPLEMENT_OBJECT_TRANSFER(TimeManager)

@@ -21,6 +21,8 @@ public:
     void CheckConsistency() override;
     // The four settings back to their defaults; the clocks are left alone.
     void ResetFields() override;
+    // "Fixed Timestep", "Maximum Allowed Timestep", "m_TimeScale", "Maximum Particle Timestep".
+    DECLARE_OBJECT_TRANSFER()
     const Vuruz::Type* GetType() const override;
     static const Vuruz::Type* GetStaticType();
 

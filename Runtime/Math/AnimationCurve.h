@@ -95,6 +95,15 @@ public:
 
     static int ToPublicWrapMode(int32_t internalMode);
 
+    // A template so that the explicit instantiations of curves without stored names compile.
+    template <typename U = T>
+    static const char* GetTypeString()
+    {
+        return CurveSerializedNames<U>::Curve();
+    }
+    // Defined in AnimationCurveTransfer.h. Reads leave both caches empty.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
 private:
     T EvaluateSegmentOrWithoutCache(Cache& cache, float time, float sampleTime, float timeOffset);
 

@@ -28,7 +28,7 @@ struct GradientAlphaKey
 class Gradient
 {
 public:
-    static const int kMaxKeys = 8;
+    static constexpr int kMaxKeys = 8;
 
     Gradient();
 
@@ -54,11 +54,15 @@ public:
     void SetAlphaTime(int i, uint16_t time) { m_AlphaTimes[i] = time; }
     int GetNumColorKeys() const { return m_NumColorKeys; }
     int GetNumAlphaKeys() const { return m_NumAlphaKeys; }
-    // Raw counts, as a read stores them; the setters and EnsureTwo* keep them in 2..8.
+    // Raw counts; the setters, EnsureTwo* and the reads keep them in 2..8.
     void SetNumColorKeys(int count) { m_NumColorKeys = static_cast<uint8_t>(count); }
     void SetNumAlphaKeys(int count) { m_NumAlphaKeys = static_cast<uint8_t>(count); }
     GradientMode GetMode() const { return static_cast<GradientMode>(m_Mode); }
     void SetMode(GradientMode mode) { m_Mode = mode; }
+
+    // Defined in GradientTransfer.h. Reads end with both counts in 2..8.
+    static const char* GetTypeString() { return "Gradient"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 private:
     ColorRGBAf m_Keys[kMaxKeys];

@@ -34,6 +34,16 @@ inline Quaternionf CurveValueFill<Quaternionf>(float f)
     return Quaternionf(f, f, f, f);
 }
 
+// Stored type names of keys and curves: only the float instance has a serialized form here.
+template <typename T>
+struct CurveSerializedNames;
+template <>
+struct CurveSerializedNames<float>
+{
+    static const char* Key() { return "Keyframe"; }
+    static const char* Curve() { return "AnimationCurve"; }
+};
+
 // The field order is also the serialized and managed layout: 28 bytes for float keys.
 template <typename T>
 struct KeyframeTpl
@@ -57,6 +67,15 @@ struct KeyframeTpl
         time = inTime;
         value = inValue;
     }
+
+    // A template so that instances without stored names still compile. Transfer is defined in
+    // AnimationCurveTransfer.h.
+    template <typename U = T>
+    static const char* GetTypeString()
+    {
+        return CurveSerializedNames<U>::Key();
+    }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
     bool operator==(const KeyframeTpl& o) const
     {

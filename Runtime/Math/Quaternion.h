@@ -21,6 +21,10 @@ struct Quaternionf
     Quaternionf operator-() const { return Quaternionf(-x, -y, -z, -w); }
 
     static Quaternionf identity() { return Quaternionf(0.0f, 0.0f, 0.0f, 1.0f); }
+
+    // Defined in VectorTransfer.h.
+    static const char* GetTypeString() { return "Quaternionf"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 inline Quaternionf operator+(const Quaternionf& a, const Quaternionf& b)

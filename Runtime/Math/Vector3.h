@@ -22,6 +22,10 @@ struct Vector3f
     Vector3f& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
     Vector3f operator-() const { return Vector3f(-x, -y, -z); }
 
+    // Defined in Vector3Transfer.h.
+    static const char* GetTypeString() { return "Vector3f"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
     static const Vector3f zero;
     static const Vector3f one;
     static const Vector3f infinityVec;

@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/AwakeQueue.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/DisallowedCallbacks.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/SerializableManagedRef.h"
@@ -40,6 +41,12 @@ bool ByFileThenLocalID(const InstanceIDResolveRecord& a, const InstanceIDResolve
     if (a.serializedFileIndex != b.serializedFileIndex)
         return a.serializedFileIndex < b.serializedFileIndex;
     return a.localIdentifierInFile < b.localIdentifierInFile;
+}
+// Loaded data may disagree with itself (links, ranges): classes repair it before they wake.
+void CheckConsistencyAfterLoad(Object& object)
+{
+    ScopedGlobalFlagsRestore restore(SetDisallowedCallbacks(GetDisallowedCallbacks() | kWarnOnSendMessage));
+    object.CheckConsistency();
 }
 } // namespace
 
@@ -163,6 +170,7 @@ Object* PersistentManager::ReadObject(int32_t instanceID)
     }
     if (integrated != nullptr)
     {
+        CheckConsistencyAfterLoad(*integrated);
         integrated->AwakeFromLoad(kAwakeFromLoadDidLoad);
         return integrated;
     }
@@ -346,6 +354,7 @@ void PersistentManager::IntegrateAllThreadedObjects()
         }
     }
     queue.RegisterAll();
+    queue.CheckConsistencyAll();
     queue.AwakeAll(kAwakeFromLoadDidLoad);
 }
 
@@ -520,7 +529,10 @@ void PersistentManager::IntegrateObject(int32_t instanceID)
     }
     m_IntegrationMutex.Unlock();
     if (object != nullptr)
+    {
+        CheckConsistencyAfterLoad(*object);
         object->AwakeFromLoad(kAwakeFromLoadDidLoad);
+    }
 }
 
 bool PersistentManager::ReloadFromDisk(Object& object)
@@ -545,6 +557,7 @@ bool PersistentManager::ReloadFromDisk(Object& object)
     file->ReadObject(identifier.localIdentifierInFile, kReadObjectMode, true, &typeTree, &converted, object);
     object.AwakeFromLoadThreaded();
     m_ActiveNameSpace = -1;
+    CheckConsistencyAfterLoad(object);
     object.AwakeFromLoad(kAwakeFromLoadDidLoad);
     FinishLoadingAll();
     return true;

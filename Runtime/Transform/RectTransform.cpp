@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/Math/VectorTransfer.h"
 #include "Runtime/Transform/TransformChangeDispatch.h"
 #include "Runtime/Transform/TransformHierarchyChangeDispatch.h"
 
@@ -81,6 +82,8 @@ void OnBeforeParentChanged(Vuruz::Component*, int32_t, const MessageData&)
 
 void InitializeRectTransformClass()
 {
+    // Older data stored the anchored position under its former name.
+    RegisterFieldRename("RectTransform", "m_Position", "m_AnchoredPosition");
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
         s_GlobalTChangeSystem = dispatch->RegisterSystemForType("gRectTransformGlobalTChangeSystem",
                                                                 &TypeRecords::RectTransform, kTransformChangeWorldT);
@@ -234,6 +237,19 @@ void RectTransform::ResetLayoutDefaults()
     m_RectDirty = 1;
     Reset();
 }
+
+template <class TransferFunction> void RectTransform::TransferFields(TransferFunction& transfer)
+{
+    Transform::TransferFields(transfer);
+    transfer.Transfer(m_AnchorMin, "m_AnchorMin", kTransferUsingFlowMappingStyle);
+    transfer.Transfer(m_AnchorMax, "m_AnchorMax", kTransferUsingFlowMappingStyle);
+    transfer.Transfer(m_AnchoredPosition, "m_AnchoredPosition", kTransferUsingFlowMappingStyle);
+    transfer.Transfer(m_SizeDelta, "m_SizeDelta", kTransferUsingFlowMappingStyle);
+    transfer.Transfer(m_Pivot, "m_Pivot", kTransferUsingFlowMappingStyle);
+    if (IsReadingTransfer<TransferFunction>::value)
+        m_RectDirty = 1;
+}
+IMPLEMENT_OBJECT_TRANSFER(RectTransform)
 
 // --- Layout -----------------------------------------------------------------------------------------
 

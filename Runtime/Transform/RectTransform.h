@@ -42,6 +42,7 @@ public:
     static const Vuruz::Type* GetStaticType();
     void Deactivate(DeactivateOperation operation) override;
     void ResetLayoutDefaults() override;
+    DECLARE_OBJECT_TRANSFER()
 
     Rect GetRect();
     void GetAnchorReferences(Vector2f& referenceMin, Vector2f& referenceMax);

@@ -239,6 +239,7 @@ void Transform::RebuildTransformHierarchy()
     }
     TransformHierarchy* oldHierarchy = root->m_Hierarchy;
 
+    root->PruneChildLinksForBuild();
     const uint32_t count = root->CountSubtreeNodes();
     TransformHierarchy* hierarchy = CreateTransformHierarchy(count, root->GetMemoryLabel());
     if (hierarchy == nullptr)
@@ -250,6 +251,24 @@ void Transform::RebuildTransformHierarchy()
     DispatchStorageMoved(*hierarchy);
     QueueHierarchy(*hierarchy);
     DestroyTransformHierarchy(oldHierarchy);
+}
+
+void Transform::PruneChildLinksForBuild()
+{
+    // Loaded links need not form a tree. Keeping only children that name this transform as their
+    // father, each once, makes the walk below a tree (a cycle would need a father above the root),
+    // and the hierarchy's parent indices agree with m_Father.
+    for (size_t i = 0; i < m_Children.size();)
+    {
+        Transform* child = m_Children[i];
+        if (child == nullptr || child->m_Father != this ||
+            std::find(m_Children.begin(), m_Children.begin() + i, child) != m_Children.begin() + i)
+            m_Children.erase(m_Children.begin() + i);
+        else
+            ++i;
+    }
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        m_Children[i]->PruneChildLinksForBuild();
 }
 
 void Transform::SetHierarchyCapacity(uint32_t capacity)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/ListNode.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
@@ -35,6 +36,8 @@ public:
     const Vuruz::Type* GetType() const override;
     static const Vuruz::Type* GetStaticType();
     virtual void ResetLayoutDefaults();
+    // The staging values, then "m_Children" and "m_Father" unless the transfer skips object links.
+    DECLARE_OBJECT_TRANSFER()
 
     // --- Hierarchy storage ---
     TransformAccess GetTransformAccess();
@@ -177,6 +180,9 @@ private:
     void StoreLocalScale(const Vector3f& scale, uint64_t addSystems, SetterMode mode);
     void StorePosition(const Vector3f& position, SetterMode mode);
     void StoreRotation(const Quaternionf& rotation, SetterMode mode);
+    template <class TransferFunction> void TransferObjectLinks(TransferFunction& transfer);
+    // Drops, before a build, child entries that would make the tree from here other than a tree.
+    void PruneChildLinksForBuild();
 
     TransformComList m_Children;
     Transform* m_Father;

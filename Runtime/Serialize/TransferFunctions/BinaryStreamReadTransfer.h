@@ -34,19 +34,15 @@ public:
         typedef typename Container::value_type Element;
         int32_t size = 0;
         m_Cache.Read(size);
-        // A negative stored count is corrupted data; read it as empty rather than as a huge size.
-        size_t count = size > 0 ? static_cast<size_t>(size) : 0;
-        // Every element takes at least one byte (a plain value its width): a count the rest of the
-        // range cannot hold is corruption, reported here instead of being allocated.
-        const uint64_t minimumSize = std::is_arithmetic<Element>::value ? sizeof(Element) : 1;
-        const uint64_t needed = static_cast<uint64_t>(count) * minimumSize;
-        const uint64_t position = m_Cache.GetPosition();
-        if (needed > m_Cache.GetRemainingBytes(position))
+        const size_t count = AcceptStoredCount(size, MinimumStreamSize<Element>::value);
+        ResizeForRead(data, count);
+        if (count == 0)
+            return;
+        if constexpr (IsStreamMemoryImage<Element>::value)
         {
-            m_Cache.CheckRange(position, needed);
-            count = 0;
+            m_Cache.ReadRange(data.data(), static_cast<uint64_t>(count) * sizeof(Element));
+            return;
         }
-        data.resize(count);
         for (Element& element : data)
         {
             if (m_Cache.IsOutOfBounds())
@@ -65,6 +61,11 @@ public:
     void ReadDirect(void* buffer, uint64_t byteCount);
 
 private:
+    // A stored count that the bytes left cannot hold at minimumSize bytes per element is corruption:
+    // it is reported through the reader and reads as 0, so nothing is allocated for it. Negative
+    // counts read as 0.
+    size_t AcceptStoredCount(int32_t count, uint64_t minimumSize);
+
     TransferInstructionFlags m_Flags;
     void* m_UserData;
     MemLabelId m_MemLabel;

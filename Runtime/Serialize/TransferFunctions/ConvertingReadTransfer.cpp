@@ -19,6 +19,22 @@ ConversionTable& GetConversionTable()
 constexpr uint32_t kUnalignedInside = kAlignBytesFlag | kAnyChildUsesAlignBytesFlag;
 constexpr int32_t kNoCachedElement = 2147483647;
 
+// The fewest bytes the node's data can take: its size when fixed, 4 for an array (its count), else
+// the sum over its children. Deep trees are cut off low rather than walked without bound.
+uint64_t MinimumStoredSize(const TypeTreeIterator& node, int32_t depth)
+{
+    const TypeTreeNode& stored = node.GetNode();
+    if (stored.m_ByteSize != -1)
+        return static_cast<uint64_t>(static_cast<uint32_t>(stored.m_ByteSize));
+    if (stored.m_IsArray)
+        return 4;
+    uint64_t sum = 0;
+    if (depth < TypeTree::kMaxNestedDepth)
+        for (TypeTreeIterator child = node.Children(); !child.IsNull(); child = child.Next())
+            sum += MinimumStoredSize(child, depth + 1);
+    return sum;
+}
+
 // Fixed size and no padding anywhere inside: its bytes can be skipped or read in one piece.
 bool IsFixedWithoutAlignment(const TypeTreeNode& node)
 {
@@ -320,22 +336,31 @@ void ConvertingReadTransfer::EndArrayTransfer()
 
 size_t ConvertingReadTransfer::ClampStoredElementCount(int32_t count)
 {
-    if (count <= 0)
-        return 0;
     // The elements follow the i32 count at the array's position.
     const uint64_t elementsStart = m_CurrentPosition->position + 4;
     uint64_t minimumElementSize = 1;
     const TypeTreeIterator size = m_CurrentPosition->node.Children();
     const TypeTreeIterator element = size.IsNull() ? TypeTreeIterator() : size.Next();
-    if (!element.IsNull() && element.GetNode().m_ByteSize > 1)
-        minimumElementSize = static_cast<uint64_t>(element.GetNode().m_ByteSize);
-    const uint64_t needed = static_cast<uint64_t>(count) * minimumElementSize;
-    if (needed > m_Cache.GetRemainingBytes(elementsStart))
+    if (!element.IsNull())
     {
-        m_Cache.CheckRange(elementsStart, needed);
-        return 0;
+        const uint64_t stored = MinimumStoredSize(element, 0);
+        if (stored > minimumElementSize)
+            minimumElementSize = stored;
     }
-    return static_cast<size_t>(count);
+    return AcceptStoredCount(count, elementsStart, minimumElementSize);
+}
+
+size_t ConvertingReadTransfer::AcceptStoredCount(int32_t count, uint64_t elementsStart, uint64_t elementSize)
+{
+    // A negative count reads as empty; only a count that would reach past the data is reported.
+    if (count <= 0)
+        return 0;
+    const uint64_t remaining = m_Cache.GetRemainingBytes(elementsStart);
+    if (static_cast<uint64_t>(count) * elementSize <= remaining)
+        return static_cast<size_t>(count);
+    // One past what is left: the reader posts its corrupted-file message and yields zeros from now on.
+    m_Cache.CheckRange(elementsStart, remaining + 1);
+    return 0;
 }
 
 void ConvertingReadTransfer::MoveCurrentTo(uint64_t position)
@@ -365,7 +390,8 @@ void ConvertingReadTransfer::TransferTypelessData(uint32_t& byteCount, const cha
     int32_t count = 0;
     if (BeginArrayTransfer(name, "TypelessData", count))
     {
-        byteCount = count > 0 ? static_cast<uint32_t>(count) : 0;
+        // The caller allocates byteCount before the bytes are read.
+        byteCount = static_cast<uint32_t>(AcceptStoredCount(count, m_CurrentPosition->position + 4, 1));
         EndArrayTransfer();
     }
     else

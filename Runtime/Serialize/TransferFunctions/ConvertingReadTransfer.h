@@ -169,9 +169,11 @@ private:
 
     bool MatchesStoredName(const char* storedName, const char* name, bool useRenames) const;
     void SkipNode(const TypeTreeIterator& node, uint64_t& position);
-    // Stored elements cannot outnumber what the bytes left in the range hold; a count beyond that is
-    // corruption and reads as empty.
+    // Stored elements cannot outnumber what the bytes left in the range hold at the element's least
+    // stored size; such a count is corruption, reported and read as empty. Negative counts read as empty.
     size_t ClampStoredElementCount(int32_t count);
+    // As above for a count at the current position whose elements take elementSize bytes at least.
+    size_t AcceptStoredCount(int32_t count, uint64_t elementsStart, uint64_t elementSize);
     // Rereads the current fixed-size element at another position (elements read back to back).
     void MoveCurrentTo(uint64_t position);
     bool CanContinueAt(uint64_t position) const;
@@ -198,7 +200,7 @@ template <class Container> void ConvertingReadTransfer::TransferSTLStyleArray(Co
     if (!BeginArrayTransfer("Array", "Array", storedCount))
         return;
     const size_t count = ClampStoredElementCount(storedCount);
-    data.resize(count);
+    ResizeForRead(data, count);
     const char* elementType = SerializeTraits<Element>::GetTypeString();
     typename Container::iterator element = data.begin();
     for (size_t i = 0; i < count && !m_Cache.IsOutOfBounds();)

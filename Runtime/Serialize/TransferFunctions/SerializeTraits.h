@@ -47,6 +47,77 @@ VZ_BASIC_SERIALIZE_TRAITS(double, "double")
 
 #undef VZ_BASIC_SERIALIZE_TRAITS
 
+class BinaryStreamReadTransfer;
+class ConvertingReadTransfer;
+
+// The kinds that fill the object from stored data, for transfer functions that fix up afterwards.
+template <class TransferFunction> struct IsReadingTransfer : std::false_type
+{
+};
+template <> struct IsReadingTransfer<BinaryStreamReadTransfer> : std::true_type
+{
+};
+template <> struct IsReadingTransfer<ConvertingReadTransfer> : std::true_type
+{
+};
+
+// Vector- and colour-valued fields: the node is written as one flow-style line in text forms.
+constexpr TransferMetaFlags kTransferUsingFlowMappingStyle = 0x200000;
+
+// Elements whose stream form is exactly their memory image (no padding, host byte order): arrays
+// of them are read in one block. Structures opt in next to their transfer function.
+template <class T> struct IsStreamMemoryImage : std::is_arithmetic<T>
+{
+};
+
+// The fewest bytes one element takes in the stream form. A stored count that the bytes left cannot
+// hold at this size is corrupt and is refused before anything is allocated for it.
+template <class T> struct MinimumStreamSize
+{
+    static constexpr uint64_t value = IsStreamMemoryImage<T>::value ? sizeof(T) : 1;
+};
+// Containers start with their 32-bit count.
+template <> struct MinimumStreamSize<core::string>
+{
+    static constexpr uint64_t value = 4;
+};
+template <class T, class Allocator> struct MinimumStreamSize<std::vector<T, Allocator>>
+{
+    static constexpr uint64_t value = 4;
+};
+template <class T, size_t kAlignment> struct MinimumStreamSize<dynamic_array<T, kAlignment>>
+{
+    static constexpr uint64_t value = 4;
+};
+template <class First, class Second> struct MinimumStreamSize<std::pair<First, Second>>
+{
+    static constexpr uint64_t value = MinimumStreamSize<First>::value + MinimumStreamSize<Second>::value;
+};
+
+// Sizes an array exactly to a stored count before its elements are read: plain numbers and
+// characters zero-filled, structures with a default constructor given their defaults (so fields
+// the stored data lacks keep them), trivially constructible structures left uninitialised.
+inline void ResizeForRead(core::string& data, size_t count)
+{
+    data.resize(count, false);
+}
+template <class T, class Allocator> void ResizeForRead(std::vector<T, Allocator>& data, size_t count)
+{
+    data.resize(count);
+}
+template <class T, size_t kAlignment> void ResizeForRead(dynamic_array<T, kAlignment>& data, size_t count)
+{
+    if constexpr (std::is_arithmetic<T>::value)
+        data.resize_initialized(count, true);
+    else if constexpr (std::is_trivially_default_constructible<T>::value)
+        data.resize_uninitialized(count, true);
+    else if constexpr (std::is_trivially_copyable<T>::value)
+        // The array would zero-fill such elements instead of constructing them.
+        data.resize_with_value(count, T(), true);
+    else
+        data.resize_initialized(count, true);
+}
+
 // A string is an array of char marked 1, aligned after its bytes.
 template <> struct SerializeTraits<core::string>
 {

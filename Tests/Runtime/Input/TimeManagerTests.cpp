@@ -8,6 +8,9 @@
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
+#include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
+#include "Tests/Runtime/Serialize/TransferFunctions/ConvertingReadTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferFunctions/TypeTreeTestSupport.h"
 
 namespace
 {
@@ -349,4 +352,49 @@ TEST_F(TimeManagerTest, ScaledFixedStepsRunBehindInRealTime)
     }
     // One step at 0 for the reset, then 0.02 to 0.18.
     EXPECT_EQ(10, steps);
+}
+
+TEST_F(TimeManagerTest, SettingsAreFourStoredFloatsReadBackByEveryRead)
+{
+    m_Time->SetFixedTimestep(0.05f);
+    m_Time->SetMaximumDeltaTime(0.5f);
+    m_Time->SetTimeScale(2.0f);
+    m_Time->SetMaximumParticleTimestep(0.04f);
+    const ObjectBody body = MakeObjectBody(*m_Time);
+    EXPECT_EQ(16u, body.bytes.size());
+    const std::vector<NodeView> expected = {
+        {0, "TimeManager", "Base", 16, 0, 0, 0, 1},
+        {1, "float", "Fixed Timestep", 4, 1, 0, 0, 1},
+        {1, "float", "Maximum Allowed Timestep", 4, 2, 0, 0, 1},
+        {1, "float", "m_TimeScale", 4, 3, 0, 0, 1},
+        {1, "float", "Maximum Particle Timestep", 4, 4, 0, 0, 1},
+    };
+    EXPECT_EQ(expected, ViewNodes(*body.tree));
+
+    for (const bool converting : {false, true})
+    {
+        SCOPED_TRACE(converting ? "converting read" : "stream read");
+        TimeManager* copy = static_cast<TimeManager*>(
+            Produce(&TypeRecords::TimeManager, &TypeRecords::TimeManager, 0, kMemManager, kCreateObjectDefault));
+        copy->ResetFields();
+        StoredBytes stored(body.bytes);
+        if (converting)
+            stored.ReadConverting(*copy, *body.tree);
+        else
+            stored.ReadBinary(*copy);
+        EXPECT_EQ(0.05f, copy->GetFixedTimestep());
+        EXPECT_EQ(0.5f, copy->GetMaximumDeltaTime());
+        EXPECT_EQ(2.0f, copy->GetTimeScale());
+        EXPECT_EQ(0.04f, copy->GetMaximumParticleTimestep());
+        DeleteObject(copy);
+    }
+
+    // Big-endian data that stores only the time scale: it is swapped, the rest keeps its values.
+    StoredObject timeScaleOnly("TimeManager");
+    timeScaleOnly.Add(timeScaleOnly.Root(), "float", "m_TimeScale", 4);
+    timeScaleOnly.Value<float>(0.25f, true);
+    timeScaleOnly.ReadWith([&](ConvertingReadTransfer& transfer) { m_Time->Transfer(transfer); },
+                           kReadWriteFromSerializedFile | kSwapEndianess);
+    EXPECT_EQ(0.25f, m_Time->GetTimeScale());
+    EXPECT_EQ(0.05f, m_Time->GetFixedTimestep());
 }

@@ -164,10 +164,10 @@ TEST_F(ObjectTransferTest, TreeHasTheClassRootBaseFieldsFirstAndReferenceNodes)
         ++strong;
     ASSERT_LT(strong + 2, view.size());
     const int32_t index = view[strong].index;
-    // The field's strong-reference flag holds for the stored pair inside it.
+    // The field's strong-reference flag holds for the stored pair inside it, beside the pair's own 0x800001.
     const std::vector<NodeView> expected = {{1, "PPtr<TransferTestNode>", "m_Strong", 12, index, 0x40, 0, 1},
-                                            {2, "int", "m_FileID", 4, index + 1, 0x40, 0, 1},
-                                            {2, "SInt64", "m_PathID", 8, index + 2, 0x40, 0, 1}};
+                                            {2, "int", "m_FileID", 4, index + 1, 0x800041, 0, 1},
+                                            {2, "SInt64", "m_PathID", 8, index + 2, 0x800041, 0, 1}};
     EXPECT_EQ(expected, std::vector<NodeView>(view.begin() + strong, view.begin() + strong + 3));
 }
 
