@@ -76,6 +76,15 @@ template <class ReadTransfer> void ReadResolved(Object*& target, const Vuruz::Ty
 {
     const int32_t instanceID = ReadInstanceID(transfer);
     const TransferInstructionFlags flags = transfer.GetFlags();
+    // Inside a file read a dereference would be refused as recursive (a component read before its
+    // game object would lose the link): the target is produced now and read later in this load.
+    const PersistentManagerHooks& hooks = GetPersistentManagerHooks();
+    if (StoresFileLocalIdentifiers(flags) && hooks.preallocateObject != nullptr && instanceID != 0)
+    {
+        Object* object = hooks.preallocateObject(instanceID);
+        target = object != nullptr && object->IsDerivedFrom(type) ? object : nullptr;
+        return;
+    }
     const bool threaded = StoresFileLocalIdentifiers(flags) && (flags & kLoadingThreadFlag) != 0;
     target = ResolveTyped(instanceID, type, threaded);
 }

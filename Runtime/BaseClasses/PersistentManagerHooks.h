@@ -24,6 +24,9 @@ struct PersistentManagerHooks
     // Mode 1 when the object is being destroyed, 0 from DestroyObjectFromInstanceID.
     void (*makeObjectUnpersistent)(int32_t instanceID, int32_t mode);
     bool (*isInstanceIDLoadable)(int32_t instanceID);
+    // For pointer references resolved while a file is being read: the live or queued object, else
+    // the object produced now and read later in the same load. Never starts a second read.
+    Object* (*preallocateObject)(int32_t instanceID);
     void (*instanceIDToLocalIdentifier)(int32_t instanceID, LocalSerializedObjectIdentifier& identifier);
     void (*localIdentifierToInstanceID)(const LocalSerializedObjectIdentifier& identifier, int32_t& instanceID);
 };

@@ -57,6 +57,11 @@ void HookMakeObjectUnpersistent(int32_t instanceID, int32_t mode)
         s_HookedManager->MakeObjectUnpersistent(instanceID, mode);
 }
 
+Object* HookPreallocateObject(int32_t instanceID)
+{
+    return s_HookedManager != nullptr ? s_HookedManager->PreallocateObject(instanceID) : nullptr;
+}
+
 bool HookIsInstanceIDLoadable(int32_t instanceID)
 {
     return s_HookedManager != nullptr && s_HookedManager->IsInstanceIDProducible(instanceID);
@@ -86,6 +91,7 @@ PersistentManager::PersistentManager(MemLabelId label)
     hooks.findNotYetIntegrated = &HookFindNotYetIntegrated;
     hooks.makeObjectUnpersistent = &HookMakeObjectUnpersistent;
     hooks.isInstanceIDLoadable = &HookIsInstanceIDLoadable;
+    hooks.preallocateObject = &HookPreallocateObject;
     hooks.instanceIDToLocalIdentifier = &HookInstanceIDToLocalIdentifier;
     hooks.localIdentifierToInstanceID = &HookLocalIdentifierToInstanceID;
     SetPersistentManagerHooks(hooks);

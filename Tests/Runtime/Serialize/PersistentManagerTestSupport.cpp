@@ -36,6 +36,17 @@ std::vector<AwakeRecord>& AwakeLog()
     return log;
 }
 
+std::vector<ConsistencyRecord>& ConsistencyLog()
+{
+    static std::vector<ConsistencyRecord> log;
+    return log;
+}
+
+void StoredValueObject::CheckConsistency()
+{
+    ConsistencyLog().push_back({GetInstanceID(), AwakeLog().size(), GetDisallowedCallbacks()});
+}
+
 const Vuruz::Type* StoredValueObject::GetStaticType()
 {
     return &s_StoredValueType;
@@ -100,6 +111,7 @@ void RestartObjectUnitWithStubClasses()
                   &NativeObjectFactory<ScriptHostObject>);
     TypeManager::Get().InitializeAllTypes();
     AwakeLog().clear();
+    ConsistencyLog().clear();
 }
 
 TemporaryFolder::TemporaryFolder()

@@ -19,6 +19,14 @@ struct AwakeRecord
     uint32_t disallowedCallbacks;
 };
 std::vector<AwakeRecord>& AwakeLog();
+// Load-time repairs seen: the object, how many wakes had happened then, and the callbacks word.
+struct ConsistencyRecord
+{
+    int32_t instanceID;
+    size_t wakesBefore;
+    uint32_t disallowedCallbacks;
+};
+std::vector<ConsistencyRecord>& ConsistencyLog();
 
 // A stand-in for one engine class: the record of the class list, no fields.
 template <Vuruz::Type& Record> class StubObject : public Object
@@ -46,6 +54,7 @@ public:
     const Vuruz::Type* GetType() const override { return GetStaticType(); }
     static const Vuruz::Type* GetStaticType();
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void CheckConsistency() override;
     DECLARE_OBJECT_TRANSFER()
 
     int32_t value;

@@ -235,6 +235,30 @@ TEST_F(PersistentManagerTest, DereferenceLoadsTheSameValuesFromFilesWithTreesInB
     }
 }
 
+TEST_F(PersistentManagerTest, LoadedObjectsAreRepairedBeforeAnyOfThemWakes)
+{
+    WriteStoredValueFile(File("assets"), {{1, 10}, {2, 20}, {3, 30}});
+    ASSERT_FALSE(m_Manager->LoadFileCompletelyAndIntegrate(File("assets")));
+    ASSERT_EQ(3u, ConsistencyLog().size());
+    for (const ConsistencyRecord& record : ConsistencyLog())
+    {
+        m_Loaded.push_back(record.instanceID);
+        EXPECT_EQ(0u, record.wakesBefore);
+        EXPECT_NE(0u, record.disallowedCallbacks & kWarnOnSendMessage);
+    }
+    EXPECT_EQ(3u, AwakeLog().size());
+    EXPECT_EQ(0u, GetDisallowedCallbacks());
+
+    // A single dereferenced object: repaired, then woken.
+    WriteStoredValueFile(File("single"), {{1, 40}});
+    ConsistencyLog().clear();
+    AwakeLog().clear();
+    ASSERT_NE(nullptr, Deref(m_Manager->GetInstanceIDFromPathAndLocalID(File("single"), 1)));
+    ASSERT_EQ(1u, ConsistencyLog().size());
+    EXPECT_EQ(0u, ConsistencyLog()[0].wakesBefore);
+    EXPECT_EQ(1u, AwakeLog().size());
+}
+
 TEST_F(PersistentManagerTest, DereferenceDuringAReadIsRefusedAndTheOuterReadContinues)
 {
     WriteStoredValueFile(File("assets"), {{1, StoredValueObject::kDereferenceMarker}, {2, 7}});

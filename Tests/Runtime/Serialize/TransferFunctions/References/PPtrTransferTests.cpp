@@ -243,3 +243,46 @@ TEST_F(PPtrTransferTest, RemappingPassesFlagsAndWritesBackOnlyWhenAsked)
     }
 }
 } // namespace
+
+namespace
+{
+std::vector<int32_t> s_Preallocated;
+std::vector<int32_t> s_Dereferenced;
+
+Object* RecordPreallocate(int32_t instanceID)
+{
+    s_Preallocated.push_back(instanceID);
+    return InstanceIDToObjectMap::find(instanceID);
+}
+
+Object* RecordDereference(int32_t instanceID, int32_t)
+{
+    s_Dereferenced.push_back(instanceID);
+    return nullptr;
+}
+} // namespace
+
+// Inside a file read, a pointer reference must not dereference (the loader refuses a second read
+// and the link would be lost): it asks for the object to be produced and read later instead.
+TEST_F(PPtrTransferTest, ResolvedFormInAFileReadPreallocatesInsteadOfDereferencing)
+{
+    TestObjectA* target = Make<TestObjectA>();
+    PersistentManagerHooks hooks = GetPersistentManagerHooks();
+    hooks.preallocateObject = RecordPreallocate;
+    hooks.readObject = RecordDereference;
+    hooks.readObjectThreaded = RecordDereference;
+    SetPersistentManagerHooks(hooks);
+    s_Preallocated.clear();
+    s_Dereferenced.clear();
+
+    std::vector<uint8_t> bytes(24, 0);
+    const int32_t fileID = 2;
+    const int64_t pathID = int64_t(target->GetInstanceID()) * 10;
+    std::memcpy(bytes.data() + 12, &fileID, 4);
+    std::memcpy(bytes.data() + 16, &pathID, 8);
+    Holder read;
+    EXPECT_TRUE(ReadStream(bytes, read, kReadWriteFromSerializedFile));
+    EXPECT_EQ(target, read.m_Pointer);
+    EXPECT_EQ(std::vector<int32_t>{target->GetInstanceID()}, s_Preallocated);
+    EXPECT_TRUE(s_Dereferenced.empty());
+}
