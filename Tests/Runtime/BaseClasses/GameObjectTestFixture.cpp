@@ -1,4 +1,5 @@
 #include "Tests/Runtime/BaseClasses/GameObjectTestFixture.h"
+#include "Tests/Runtime/BaseClasses/TestClassRegistration.h"
 #include <algorithm>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
@@ -15,21 +16,6 @@ namespace
 Vuruz::Type s_RecordingType;
 Vuruz::Type s_DerivedRecordingType;
 Vuruz::Type s_SilentType;
-
-void RegisterTestClass(Vuruz::Type& record, const char* name, PersistentTypeID id, const Vuruz::Type* base,
-                       ObjectFactoryFunction factory)
-{
-    TypeRegistrationDesc desc = {};
-    desc.init.base = base;
-    desc.init.factory = factory;
-    desc.init.className = name;
-    desc.init.classNamespace = "";
-    desc.init.module = "Tests";
-    desc.init.persistentTypeID = id;
-    desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
-    desc.type = &record;
-    TypeManager::Get().RegisterType(desc);
-}
 
 void RecordMessage(Vuruz::Component* receiver, int32_t messageID, const MessageData&)
 {

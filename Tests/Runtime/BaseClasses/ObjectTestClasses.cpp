@@ -1,4 +1,5 @@
 #include "Tests/Runtime/BaseClasses/ObjectTestClasses.h"
+#include "Tests/Runtime/BaseClasses/TestClassRegistration.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 
 namespace
@@ -7,20 +8,6 @@ Vuruz::Type s_TestObjectAType;
 Vuruz::Type s_TestObjectBType;
 Vuruz::Type s_TestOtherType;
 
-void RegisterTestClass(Vuruz::Type& record, const char* name, PersistentTypeID id, const Vuruz::Type* base,
-                       ObjectFactoryFunction factory)
-{
-    TypeRegistrationDesc desc = {};
-    desc.init.base = base;
-    desc.init.factory = factory;
-    desc.init.className = name;
-    desc.init.classNamespace = "";
-    desc.init.module = "Tests";
-    desc.init.persistentTypeID = id;
-    desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
-    desc.type = &record;
-    TypeManager::Get().RegisterType(desc);
-}
 } // namespace
 
 int TestObjectA::s_ResetFieldsCalls = 0;

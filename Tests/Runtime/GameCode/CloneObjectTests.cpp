@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "Tests/Runtime/BaseClasses/TestClassRegistration.h"
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -126,21 +127,6 @@ void RecordLog(const LogRecord& record, LogType, bool)
     s_Errors.push_back(LoggedError{record.message, record.instanceID});
 }
 
-void RegisterTestClass(Vuruz::Type& record, const char* name, const Vuruz::Type* base, ObjectFactoryFunction factory,
-                       PersistentTypeID id)
-{
-    TypeRegistrationDesc desc = {};
-    desc.init.base = base;
-    desc.init.factory = factory;
-    desc.init.className = name;
-    desc.init.classNamespace = "";
-    desc.init.module = "Tests";
-    desc.init.persistentTypeID = id;
-    desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
-    desc.type = &record;
-    TypeManager::Get().RegisterType(desc);
-}
-
 const char* const kPersistentParentError =
     "Cannot instantiate objects with a parent which is persistent. New object will be created without a parent.";
 const char* const kDestroyedParentError =
@@ -153,9 +139,9 @@ class CloneTest : public TransformTest
 protected:
     void RegisterTestTypes() override
     {
-        RegisterTestClass(s_ProbeType, "CloneProbe", &TypeRecords::Component, &NativeObjectFactory<Probe>, 920001);
-        RegisterTestClass(s_ScriptProbeType, "CloneScriptProbe", &s_ProbeType, &NativeObjectFactory<ScriptProbe>,
-                          920002);
+        RegisterTestClass(s_ProbeType, "CloneProbe", 920001, &TypeRecords::Component, &NativeObjectFactory<Probe>);
+        RegisterTestClass(s_ScriptProbeType, "CloneScriptProbe", 920002, &s_ProbeType,
+                          &NativeObjectFactory<ScriptProbe>);
     }
     void RegisterMessageHandlers(MessageHandler& handler) override
     {

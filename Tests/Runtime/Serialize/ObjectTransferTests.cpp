@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "Tests/Runtime/BaseClasses/TestClassRegistration.h"
 #include <cstdint>
 #include <set>
 #include <string>
@@ -69,23 +70,6 @@ namespace
 Vuruz::Type s_BaseType;
 Vuruz::Type s_NodeType;
 
-void RegisterTestClass(Vuruz::Type& record, const char* name, PersistentTypeID id, const Vuruz::Type* base,
-                       ObjectFactoryFunction factory, bool isAbstract)
-{
-    TypeRegistrationDesc desc = {};
-    desc.init.base = base;
-    desc.init.factory = factory;
-    desc.init.className = name;
-    desc.init.classNamespace = "";
-    desc.init.module = "Tests";
-    desc.init.persistentTypeID = id;
-    desc.init.size = static_cast<int32_t>(sizeof(TransferTestNode));
-    desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
-    desc.init.isAbstract = isAbstract;
-    desc.type = &record;
-    TypeManager::Get().RegisterType(desc);
-}
-
 // Stored references name the object by {file 0, local ID = instance ID × 10}.
 void ToLocal(int32_t instanceID, LocalSerializedObjectIdentifier& identifier)
 {
@@ -105,9 +89,10 @@ protected:
         EnsureCommonStringTable();
         CleanupObjectUnit();
         InitializeObjectUnit();
-        RegisterTestClass(s_BaseType, "TransferTestBase", 900101, &TypeRecords::Object, nullptr, true);
+        RegisterTestClass(s_BaseType, "TransferTestBase", 900101, &TypeRecords::Object, nullptr, true,
+                          static_cast<int32_t>(sizeof(TransferTestNode)));
         RegisterTestClass(s_NodeType, "TransferTestNode", 900102, &s_BaseType, &NativeObjectFactory<TransferTestNode>,
-                          false);
+                          false, static_cast<int32_t>(sizeof(TransferTestNode)));
         TypeManager::Get().InitializeAllTypes();
         PersistentManagerHooks hooks = {};
         hooks.instanceIDToLocalIdentifier = &ToLocal;

@@ -1,4 +1,5 @@
 #include "Tests/Runtime/Serialize/PersistentManagerTestSupport.h"
+#include "Tests/Runtime/BaseClasses/TestClassRegistration.h"
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <filesystem>
@@ -13,21 +14,6 @@ namespace
 Vuruz::Type s_StoredValueType;
 Vuruz::Type s_ScriptHostType;
 
-void RegisterClass(Vuruz::Type& record, const char* name, PersistentTypeID id, const Vuruz::Type* base,
-                   ObjectFactoryFunction factory)
-{
-    TypeRegistrationDesc desc = {};
-    desc.init.base = base;
-    desc.init.factory = factory;
-    desc.init.className = name;
-    desc.init.classNamespace = "";
-    desc.init.module = "Tests";
-    desc.init.persistentTypeID = id;
-    desc.init.isAbstract = factory == nullptr;
-    desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
-    desc.type = &record;
-    TypeManager::Get().RegisterType(desc);
-}
 } // namespace
 
 std::vector<AwakeRecord>& AwakeLog()
@@ -76,8 +62,8 @@ template <class TransferFunction> void StoredValueObject::TransferFields(Transfe
 IMPLEMENT_OBJECT_TRANSFER(StoredValueObject)
 
 #define STUB_CLASS(name, base, id, concrete)                                                                           \
-    RegisterClass(TypeRecords::name, #name, id, &TypeRecords::base,                                                    \
-                  concrete ? &NativeObjectFactory<StubObject<TypeRecords::name>> : nullptr)
+    RegisterTestClass(TypeRecords::name, #name, id, &TypeRecords::base,                                                \
+                      concrete ? &NativeObjectFactory<StubObject<TypeRecords::name>> : nullptr, !(concrete))
 
 void RestartObjectUnitWithStubClasses()
 {
@@ -105,9 +91,9 @@ void RestartObjectUnitWithStubClasses()
     STUB_CLASS(GameManager, Object, 9, false);
     STUB_CLASS(GlobalGameManager, GameManager, 6, false);
     STUB_CLASS(TagManager, GlobalGameManager, 78, true);
-    RegisterClass(s_StoredValueType, "StoredValueObject", StoredValueObject::kPersistentTypeID, &TypeRecords::Object,
+    RegisterTestClass(s_StoredValueType, "StoredValueObject", StoredValueObject::kPersistentTypeID, &TypeRecords::Object,
                   &NativeObjectFactory<StoredValueObject>);
-    RegisterClass(s_ScriptHostType, "ScriptHostObject", ScriptHostObject::kPersistentTypeID, &TypeRecords::Object,
+    RegisterTestClass(s_ScriptHostType, "ScriptHostObject", ScriptHostObject::kPersistentTypeID, &TypeRecords::Object,
                   &NativeObjectFactory<ScriptHostObject>);
     TypeManager::Get().InitializeAllTypes();
     AwakeLog().clear();

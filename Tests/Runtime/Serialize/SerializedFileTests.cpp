@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "Tests/Runtime/File/ReadManagerTestEnvironment.h"
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
@@ -18,32 +19,7 @@
 
 namespace
 {
-// The file system and the read manager, started here only when nothing else in this program did.
-class SerializedFileTestEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        m_OwnsFileSystem = GetFileSystemPointer() == nullptr;
-        if (m_OwnsFileSystem)
-            CreateFileSystem(kMemFile);
-        m_OwnsReadManager = GetAsyncReadManager() == nullptr;
-        if (m_OwnsReadManager)
-            StartAsyncReadManager();
-    }
-    void TearDown() override
-    {
-        if (m_OwnsReadManager)
-            DestroyAsyncReadManager();
-        if (m_OwnsFileSystem)
-            DestroyFileSystem();
-    }
-
-private:
-    bool m_OwnsFileSystem = false;
-    bool m_OwnsReadManager = false;
-};
-::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new SerializedFileTestEnvironment);
+::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new ReadManagerTestEnvironment);
 
 constexpr PersistentTypeID kClassA = 30001;
 constexpr PersistentTypeID kClassB = 30002;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "Tests/Runtime/File/ReadManagerTestEnvironment.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/TypeManager.h"
@@ -14,32 +15,7 @@
 
 namespace
 {
-// The file system and the read manager, started here only when nothing else in this program did.
-class ReaderEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        m_OwnsFileSystem = GetFileSystemPointer() == nullptr;
-        if (m_OwnsFileSystem)
-            CreateFileSystem(kMemFile);
-        m_OwnsReadManager = GetAsyncReadManager() == nullptr;
-        if (m_OwnsReadManager)
-            StartAsyncReadManager();
-    }
-    void TearDown() override
-    {
-        if (m_OwnsReadManager)
-            DestroyAsyncReadManager();
-        if (m_OwnsFileSystem)
-            DestroyFileSystem();
-    }
-
-private:
-    bool m_OwnsFileSystem = false;
-    bool m_OwnsReadManager = false;
-};
-::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new ReaderEnvironment);
+::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new ReadManagerTestEnvironment);
 
 // Object entries of formats up to 15 repeat the class id as an i16.
 constexpr PersistentTypeID kSmallClass = 30001;
