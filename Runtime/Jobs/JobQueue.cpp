@@ -138,6 +138,9 @@ void JobQueue::Shutdown(int32_t mode)
         group->groupNode = groupNode;
         RemoveHeldFlag(group);
     }
+    // Jobs nobody ran: their groups finish (dependants land here too and are dropped in turn).
+    while (JobNode* node = JobNode::FromAtomicNode(m_ReadyStack->Pop()))
+        ExecuteJob(node, LoadVersion(&node->group->head) + 1, 1, false);
 
     ReleaseJobGroup(m_DefaultGroup);
     m_DefaultGroup = nullptr;
@@ -246,31 +249,35 @@ bool JobQueue::ExecutePendingGroup()
     return true;
 }
 
-int32_t JobQueue::ExecuteJob(JobNode* node, uint64_t finishedVersion, int32_t decrement)
+int32_t JobQueue::ExecuteJob(JobNode* node, uint64_t finishedVersion, int32_t decrement, bool run)
 {
     --m_OutstandingJobs;
     JobGroup* group = node->group;
     const JobFunc completion = group->completion;
     void* const completionUserData = group->completionUserData;
 
-    const uint32_t flags = node->flagsAndIndex;
-    const uint32_t index = flags & kJobIndexMask;
-    const JobFence& dependency =
-        (flags & kJobFlagDependencyFromArray) != 0 ? group->dependencyArray[index] : group->dependency;
-    if (HasDependency(dependency))
-        ResolveDependency(dependency);
+    if (run)
+    {
+        const uint32_t flags = node->flagsAndIndex;
+        const uint32_t index = flags & kJobIndexMask;
+        const JobFence& dependency =
+            (flags & kJobFlagDependencyFromArray) != 0 ? group->dependencyArray[index] : group->dependency;
+        if (HasDependency(dependency))
+            ResolveDependency(dependency);
 
-    if ((flags & kJobFlagIndexed) != 0)
-        JobFuncAsForEach(node->function)(node->userData, index);
-    else
-        node->function(node->userData);
+        if ((flags & kJobFlagIndexed) != 0)
+            JobFuncAsForEach(node->function)(node->userData, index);
+        else
+            node->function(node->userData);
+    }
 
     // Unsigned: removing the held flag wraps on purpose.
     uint32_t left = static_cast<uint32_t>(group->count.fetch_sub(decrement)) - static_cast<uint32_t>(decrement);
     const uint32_t held = static_cast<uint32_t>(kJobGroupHeldFlag);
     if (completion != nullptr && (left & ~held) == 1)
     {
-        completion(completionUserData);
+        if (run)
+            completion(completionUserData);
         left = static_cast<uint32_t>(group->count.fetch_sub(1)) - 1;
     }
     else if ((left & ~held) != 0)

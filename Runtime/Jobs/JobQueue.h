@@ -49,7 +49,9 @@ public:
     bool ExecuteReadyJob();
     bool ExecutePendingGroup();
     // 1 when this call finished the group.
-    int32_t ExecuteJob(JobNode* node, uint64_t finishedVersion, int32_t decrement);
+    // run = false finishes the job without running it or its group's completion (a job dropped by
+    // an immediate shutdown), so its fence still reports done and its group is recycled.
+    int32_t ExecuteJob(JobNode* node, uint64_t finishedVersion, int32_t decrement, bool run = true);
 
     JobGroup* AllocateJobGroup(int32_t jobCount, const JobFence& dependency);
     static void ReleaseJobGroup(JobGroup* group);
