@@ -59,6 +59,18 @@ void CachedReader::RaiseOutOfBounds()
     m_End = m_Begin;
 }
 
+size_t CachedReader::AcceptStoredCount(int32_t count, uint64_t position, uint64_t elementSize)
+{
+    if (count <= 0)
+        return 0;
+    const uint64_t remaining = GetRemainingBytes(position);
+    if (static_cast<uint64_t>(count) * elementSize <= remaining)
+        return static_cast<size_t>(count);
+    // One past what is left: the corrupted-file message, and zeros from now on.
+    CheckRange(position, remaining + 1);
+    return 0;
+}
+
 void CachedReader::CheckRange(uint64_t position, uint64_t size)
 {
     if (m_OutOfBounds)

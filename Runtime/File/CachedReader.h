@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include "Runtime/File/CacheReaderBase.h"
@@ -80,6 +81,10 @@ public:
         const uint64_t end = m_RangeEnd < fileLength ? m_RangeEnd : fileLength;
         return position < end ? end - position : 0;
     }
+    // A stored element count whose elements (at least elementSize bytes each) start at position:
+    // the count when they fit in what is left, else 0 with the corrupted-file report. Negative
+    // counts read as empty without a report.
+    size_t AcceptStoredCount(int32_t count, uint64_t position, uint64_t elementSize);
     CacheReaderBase* GetCacher() const { return m_Cacher; }
 
 private:

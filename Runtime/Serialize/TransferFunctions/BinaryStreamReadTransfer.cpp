@@ -16,16 +16,7 @@ void BinaryStreamReadTransfer::TransferTypelessData(uint32_t& byteCount, const c
 
 size_t BinaryStreamReadTransfer::AcceptStoredCount(int32_t count, uint64_t minimumSize)
 {
-    // A negative count reads as empty; only a count that would reach past the data is reported.
-    if (count <= 0)
-        return 0;
-    const uint64_t position = m_Cache.GetPosition();
-    const uint64_t remaining = m_Cache.GetRemainingBytes(position);
-    if (static_cast<uint64_t>(count) * minimumSize <= remaining)
-        return static_cast<size_t>(count);
-    // One past what is left: the reader posts its corrupted-file message and yields zeros from now on.
-    m_Cache.CheckRange(position, remaining + 1);
-    return 0;
+    return m_Cache.AcceptStoredCount(count, m_Cache.GetPosition(), minimumSize);
 }
 
 void BinaryStreamReadTransfer::TransferTypelessBytes(uint32_t byteCount, void* buffer)

@@ -352,15 +352,7 @@ size_t ConvertingReadTransfer::ClampStoredElementCount(int32_t count)
 
 size_t ConvertingReadTransfer::AcceptStoredCount(int32_t count, uint64_t elementsStart, uint64_t elementSize)
 {
-    // A negative count reads as empty; only a count that would reach past the data is reported.
-    if (count <= 0)
-        return 0;
-    const uint64_t remaining = m_Cache.GetRemainingBytes(elementsStart);
-    if (static_cast<uint64_t>(count) * elementSize <= remaining)
-        return static_cast<size_t>(count);
-    // One past what is left: the reader posts its corrupted-file message and yields zeros from now on.
-    m_Cache.CheckRange(elementsStart, remaining + 1);
-    return 0;
+    return m_Cache.AcceptStoredCount(count, elementsStart, elementSize);
 }
 
 void ConvertingReadTransfer::MoveCurrentTo(uint64_t position)
