@@ -1,11 +1,9 @@
 // Feeds one input to the serialized-file reader: when the first byte is odd, as a whole file opened
-// from disk, with every object of the fuzz class read back (fast and converting reads); when even,
-// as a bare metadata block of the format version and byte order the next two bytes pick.
-#include <unistd.h>
+// through the file system, with every object of the fuzz class read back (fast and converting
+// reads); when even, as a bare metadata block of the format version and byte order the next two
+// bytes pick. The file lives in the memory file system, so a run leaves nothing on disk.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <string>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/TypeManager.h"
@@ -14,6 +12,7 @@
 #include "Runtime/Serialize/ClassIDRemap.h"
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Runtime/VirtualFileSystem/FileAccessor.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 
 // Class id 1, so that small inputs name it: a few fields of each kind the reads handle.
@@ -60,12 +59,16 @@ const Vuruz::Type* FuzzObject::GetStaticType()
 
 namespace
 {
-std::string Initialize()
+const char* const kFilePath = "mem:/serialized-file-fuzz";
+
+bool Initialize()
 {
     SetPrintHook(&Quiet);
     RunStaticInitializers();
     if (GetFileSystemPointer() == nullptr)
         CreateFileSystem(kMemFile);
+    if (GetFileSystem().AcquireMemoryFileSystem() == nullptr)
+        std::abort();
     if (GetAsyncReadManager() == nullptr)
         StartAsyncReadManager();
     TypeRegistrationDesc desc = {};
@@ -81,7 +84,16 @@ std::string Initialize()
     TypeManager::Get().RegisterType(desc);
     TypeManager::Get().InitializeAllTypes();
     BuildClassIDRemapTable();
-    return "/tmp/serialized-file-fuzz-" + std::to_string(getpid());
+    return true;
+}
+
+void WriteFile(const uint8_t* data, size_t size)
+{
+    FileAccessor file;
+    uint64_t written = 0;
+    if (!file.Open(kFilePath, kFileAccessWriteTruncate) || !file.Write(size, data, written) || written != size)
+        std::abort();
+    file.Close();
 }
 
 // Everything an accepted file hands out must be readable.
@@ -133,19 +145,16 @@ void ReadObjects(SerializedFile& file)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::string s_Path = Initialize();
+    static const bool s_Initialized = Initialize();
+    (void)s_Initialized;
     if (size < 3)
         return 0;
 
     if ((data[0] & 1) != 0)
     {
-        FILE* f = std::fopen(s_Path.c_str(), "wb");
-        if (f == nullptr)
-            std::abort();
-        std::fwrite(data + 1, 1, size - 1, f);
-        std::fclose(f);
+        WriteFile(data + 1, size - 1);
         SerializedFile* file = SerializedFile::Create();
-        if (file->OpenForRead(s_Path.c_str(), nullptr, 7168, false, data[0] & 0x80 ? 0x1000000u : 0u) == 0)
+        if (file->OpenForRead(kFilePath, nullptr, 7168, false, data[0] & 0x80 ? 0x1000000u : 0u) == 0)
         {
             Touch(*file);
             ReadObjects(*file);

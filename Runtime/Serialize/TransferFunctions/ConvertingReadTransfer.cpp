@@ -168,7 +168,10 @@ bool ConvertingReadTransfer::CanContinueAt(uint64_t position) const
 void ConvertingReadTransfer::SkipNode(const TypeTreeIterator& node, uint64_t& position)
 {
     const TypeTreeNode& stored = node.GetNode();
-    if (stored.m_ByteSize != -1 && (stored.m_MetaFlag & kAnyChildUsesAlignBytesFlag) == 0)
+    // A fixed size is the node's own unless padding inside it must be walked; a node without
+    // children has no inside, whatever its flags say.
+    if (stored.m_ByteSize != -1 &&
+        ((stored.m_MetaFlag & kAnyChildUsesAlignBytesFlag) == 0 || node.Children().IsNull()))
         position += static_cast<uint64_t>(static_cast<int64_t>(stored.m_ByteSize));
     else if (stored.m_IsArray)
     {

@@ -289,14 +289,16 @@ bool ArchiveStorageReader::ReadWholeBlock(size_t blockIndex, uint8_t* buffer, ui
     if (IsBlockStreamed(blockIndex))
     {
         IDecompressor* decompressor = GetDecompressor(GetBlockKind(blockIndex));
-        if (decompressor != nullptr && decompressor->BeginStream(entry.streamState))
+        if (decompressor != nullptr && decompressor->BeginStream(entry.streamState, block.uncompressedSize))
             entry.streamKind = GetBlockKind(blockIndex);
         status = DecodeNextWindow(entry, buffer, block.uncompressedSize);
         EndStreamState(entry);
     }
     else
     {
-        status = DecodeBlock(entry, buffer);
+        status = CheckWholeBlockClaims(blockIndex);
+        if (status == 0)
+            status = DecodeBlock(entry, buffer);
     }
     if (status < 0)
         return false;
@@ -453,8 +455,13 @@ ArchiveBlockCacheEntry* ArchiveStorageReader::AcquireCacheEntry(uint32_t blockIn
     }
     else
     {
-        entry->data.resize_uninitialized(m_Contents.blocks[blockIndex].uncompressedSize);
-        status = DecodeBlock(*entry, entry->data.data());
+        // The window is sized to the block's claim: the claim is checked first.
+        status = CheckWholeBlockClaims(blockIndex);
+        if (status == 0)
+        {
+            entry->data.resize_uninitialized(m_Contents.blocks[blockIndex].uncompressedSize);
+            status = DecodeBlock(*entry, entry->data.data());
+        }
     }
     if (status >= 0 && (streamed || status != 1))
     {
@@ -504,7 +511,8 @@ void ArchiveStorageReader::ResetCacheEntry(ArchiveBlockCacheEntry& entry, uint32
     if (newStreamed && newKind != kCompressionNone)
     {
         IDecompressor* decompressor = GetDecompressor(newKind);
-        if (decompressor != nullptr && decompressor->BeginStream(entry.streamState))
+        if (decompressor != nullptr &&
+            decompressor->BeginStream(entry.streamState, m_Contents.blocks[blockIndex].uncompressedSize))
             entry.streamKind = newKind;
     }
 }
@@ -518,6 +526,37 @@ void ArchiveStorageReader::FreeCacheEntries()
         VZ_DELETE(entry, m_Label);
     }
     m_Cache.clear();
+}
+
+bool ArchiveStorageReader::IsDecodedSizePossible(size_t blockIndex)
+{
+    const ArchiveStorageBlock& block = m_Contents.blocks[blockIndex];
+    const int32_t kind = GetBlockKind(blockIndex);
+    if (kind == kCompressionNone)
+        return true;
+    IDecompressor* decompressor = GetDecompressor(kind);
+    return decompressor != nullptr &&
+           block.uncompressedSize <= decompressor->GetMaximumDecompressedSize(block.compressedSize);
+}
+
+int32_t ArchiveStorageReader::CheckWholeBlockClaims(size_t blockIndex)
+{
+    const ArchiveStorageBlock& block = m_Contents.blocks[blockIndex];
+    uint64_t storedEnd = m_Contents.dataStart + m_CompressedOffsets[blockIndex] + block.compressedSize;
+    if (m_Contents.webSkip && m_CompressedOffsets[blockIndex] + block.compressedSize > kWebPropertyBytes)
+        storedEnd += kWebSkippedBytes;
+    uint64_t fileSize = 0;
+    {
+        Mutex::AutoLock lock(m_FileMutex);
+        fileSize = m_File.GetSize();
+    }
+    // What the file does not hold cannot be read: no room is made for it.
+    if (storedEnd > fileSize)
+        return 1;
+    // A block kept as it was needs no decoder; it is read as stored whatever its kind.
+    if (block.compressedSize == block.uncompressedSize)
+        return 0;
+    return IsDecodedSizePossible(blockIndex) ? 0 : -1;
 }
 
 int32_t ArchiveStorageReader::DecodeBlock(ArchiveBlockCacheEntry& entry, uint8_t* window)
@@ -566,6 +605,10 @@ int32_t ArchiveStorageReader::DecodeNextWindow(ArchiveBlockCacheEntry& entry, ui
     entry.windowSize = 0;
     if (kind != kCompressionNone && (decompressor == nullptr || entry.streamState == nullptr))
         return -1;
+    // The decoder sizes its dictionary by the block's claim: one the stored bytes cannot reach is
+    // corruption, refused before the first window allocates anything.
+    if (start == 0 && !IsDecodedSizePossible(entry.blockIndex))
+        return -1;
     const uint64_t storedOffset = m_CompressedOffsets[entry.blockIndex];
     const bool windowEndsBlock = start + wanted == block.uncompressedSize;
     uint32_t produced = 0;
@@ -575,7 +618,10 @@ int32_t ArchiveStorageReader::DecodeNextWindow(ArchiveBlockCacheEntry& entry, ui
     {
         if (entry.inputPosition == entry.input.size() && entry.storedRead < block.compressedSize)
         {
-            const uint32_t count = std::min(windowLimit, block.compressedSize - entry.storedRead);
+            // Not less than a stream window even for a smaller block: the decoder's first piece
+            // must hold its whole stream header.
+            const uint32_t count =
+                std::min(std::max(windowLimit, kStreamWindowSize), block.compressedSize - entry.storedRead);
             entry.input.resize_uninitialized(count);
             uint64_t got = 0;
             if (!ReadStored(storedOffset + entry.storedRead, count, entry.input.data(), got))

@@ -92,7 +92,13 @@ private:
     void EndStreamState(ArchiveBlockCacheEntry& entry);
     void FreeCacheEntries();
 
-    // 0 success, 1 the file ended early, -1 decode failure, -2 read failure.
+    // Whether a compressed block's claimed size is one its stored bytes can decode to.
+    bool IsDecodedSizePossible(size_t blockIndex);
+    // Before a non-streamed block is given room: its stored bytes must be in the file (else 1) and
+    // its claimed size possible (else -1); 0 when both hold.
+    int32_t CheckWholeBlockClaims(size_t blockIndex);
+    // 0 success, 1 the file ended early, -1 decode failure, -2 read failure. DecodeBlock's caller
+    // checked the block's claims.
     int32_t DecodeBlock(ArchiveBlockCacheEntry& entry, uint8_t* window);
     int32_t DecodeNextWindow(ArchiveBlockCacheEntry& entry, uint8_t* window, uint32_t windowLimit);
 

@@ -367,21 +367,38 @@ bool ArchiveStorageConverter::DecodeCurrentBlock(int32_t& result)
     }
     result = kProcessFailed;
     const int32_t kind = BlockKind(block);
-    m_Buffer.resize_uninitialized(block.uncompressedSize);
-    if (kind == kCompressionNone)
+    // As the reader does: a whole block whose stored size equals its size was kept as it was,
+    // whatever its kind says.
+    const bool keptAsItWas =
+        (block.flags & kArchiveBlockStreamed) == 0 && block.compressedSize == block.uncompressedSize;
+    if (kind == kCompressionNone || keptAsItWas)
     {
-        if (block.compressedSize != block.uncompressedSize || !ReadStored(m_BlockStored, block.compressedSize, m_Buffer.data()))
+        if (block.compressedSize != block.uncompressedSize)
+            return false;
+        m_Buffer.resize_uninitialized(block.uncompressedSize);
+        if (!ReadStored(m_BlockStored, block.compressedSize, m_Buffer.data()))
             return false;
     }
     else
     {
-        dynamic_array<uint8_t> stored(kMemTempAlloc);
-        stored.resize_uninitialized(block.compressedSize);
-        if (!ReadStored(m_BlockStored, block.compressedSize, stored.data()))
-            return false;
         IDecompressor* decompressor = CreateDecompressor(kind, kMemFile);
         if (decompressor == nullptr)
             return false;
+        // The buffer is sized to the block's claim: a claim its stored bytes cannot decode to is
+        // corruption, refused before room is made for it.
+        if (block.uncompressedSize > decompressor->GetMaximumDecompressedSize(block.compressedSize))
+        {
+            VZ_DELETE(decompressor, kMemFile);
+            return false;
+        }
+        m_Buffer.resize_uninitialized(block.uncompressedSize);
+        dynamic_array<uint8_t> stored(kMemTempAlloc);
+        stored.resize_uninitialized(block.compressedSize);
+        if (!ReadStored(m_BlockStored, block.compressedSize, stored.data()))
+        {
+            VZ_DELETE(decompressor, kMemFile);
+            return false;
+        }
         size_t sourceSize = stored.size();
         size_t produced = m_Buffer.size();
         const bool decoded = decompressor->Decompress(stored.data(), sourceSize, m_Buffer.data(), produced);

@@ -14,9 +14,13 @@ public:
     // reports it. destinationSize: in, the capacity; out, the bytes produced (0 after a failure).
     virtual bool Decompress(const void* source, size_t& sourceSize, void* destination,
                             size_t& destinationSize) const = 0;
+    // The most bytes that many stored bytes can decode to: a block claiming more is corrupt, and is
+    // refused before room is made for it.
+    virtual uint64_t GetMaximumDecompressedSize(uint64_t sourceSize) const = 0;
 
-    // Creates the stream state, or resets the one passed in.
-    virtual bool BeginStream(void*& state) const = 0;
+    // Creates the stream state, or resets the one passed in. streamSize: the most bytes the stream
+    // decodes to (a block's uncompressed size); a decoder keeps no more history than that.
+    virtual bool BeginStream(void*& state, uint64_t streamSize) const = 0;
     // Frees the state.
     virtual void EndStream(void* state) const = 0;
     // Decodes the next part of a block from its start onwards, consuming what input it can.

@@ -5,6 +5,7 @@
 namespace
 {
 constexpr size_t kLz4MaxSize = 2147483646;
+constexpr uint64_t kLz4MaxExpansion = 255;
 }
 
 int32_t Lz4Decompressor::GetCompressionType() const
@@ -29,7 +30,12 @@ bool Lz4Decompressor::Decompress(const void* source, size_t& sourceSize, void* d
     return produced > 0;
 }
 
-bool Lz4Decompressor::BeginStream(void*&) const
+uint64_t Lz4Decompressor::GetMaximumDecompressedSize(uint64_t sourceSize) const
+{
+    return sourceSize * kLz4MaxExpansion;
+}
+
+bool Lz4Decompressor::BeginStream(void*&, uint64_t) const
 {
     return false;
 }

@@ -8,8 +8,10 @@ public:
     int32_t GetCompressionType() const override;
     // sourceSize is left as given: LZ4 consumes the whole block or fails.
     bool Decompress(const void* source, size_t& sourceSize, void* destination, size_t& destinationSize) const override;
+    // No stored byte yields more than 255 bytes.
+    uint64_t GetMaximumDecompressedSize(uint64_t sourceSize) const override;
 
-    bool BeginStream(void*& state) const override;
+    bool BeginStream(void*& state, uint64_t streamSize) const override;
     void EndStream(void* state) const override;
     bool DecompressStream(void* state, const void* source, size_t& sourceSize, void* destination,
                           size_t& destinationSize, bool final) const override;

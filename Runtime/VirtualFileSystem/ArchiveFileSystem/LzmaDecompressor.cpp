@@ -21,7 +21,19 @@ struct LzmaStreamState
 {
     CLzmaDec decoder;
     bool initialised;
+    uint64_t streamSize;
 };
+
+// The dictionary size the properties claim; false for properties the decoder cannot use or a
+// dictionary above the maximum.
+bool ReadDictionarySize(const Byte* properties, uint32_t& dictionarySize)
+{
+    CLzmaProps decoded;
+    if (LzmaProps_Decode(&decoded, properties, LZMA_PROPS_SIZE) != SZ_OK)
+        return false;
+    dictionarySize = decoded.dicSize;
+    return dictionarySize <= LzmaDecompressor::kMaximumDictionarySize;
+}
 } // namespace
 
 int32_t LzmaDecompressor::GetCompressionType() const
@@ -39,6 +51,14 @@ bool LzmaDecompressor::Decompress(const void* source, size_t& sourceSize, void* 
         return false;
     }
     const Byte* bytes = static_cast<const Byte*>(source);
+    // One call decodes into the destination and allocates no dictionary, but a claim no encoder
+    // makes marks the block corrupt here as it does for a stream.
+    uint32_t dictionarySize = 0;
+    if (!ReadDictionarySize(bytes, dictionarySize))
+    {
+        destinationSize = 0;
+        return false;
+    }
     SizeT produced = destinationSize;
     SizeT consumed = sourceSize - LZMA_PROPS_SIZE;
     ELzmaStatus status;
@@ -54,7 +74,12 @@ bool LzmaDecompressor::Decompress(const void* source, size_t& sourceSize, void* 
     return true;
 }
 
-bool LzmaDecompressor::BeginStream(void*& state) const
+uint64_t LzmaDecompressor::GetMaximumDecompressedSize(uint64_t sourceSize) const
+{
+    return sourceSize * kMaximumExpansion;
+}
+
+bool LzmaDecompressor::BeginStream(void*& state, uint64_t streamSize) const
 {
     LzmaStreamState* stream = static_cast<LzmaStreamState*>(state);
     if (stream == nullptr)
@@ -68,6 +93,7 @@ bool LzmaDecompressor::BeginStream(void*& state) const
         LzmaDec_Free(&stream->decoder, &s_LzmaAllocator);
     }
     stream->initialised = false;
+    stream->streamSize = streamSize;
     return true;
 }
 
@@ -99,7 +125,18 @@ bool LzmaDecompressor::DecompressStream(void* state, const void* source, size_t&
     {
         if (available < LZMA_PROPS_SIZE)
             return false;
-        if (LzmaDec_Allocate(&stream->decoder, input, LZMA_PROPS_SIZE, &s_LzmaAllocator) != SZ_OK)
+        uint32_t dictionarySize = 0;
+        if (!ReadDictionarySize(input, dictionarySize))
+            return false;
+        // No match reaches further back than the stream's own start: a dictionary beyond the
+        // stream's size would never be used, only allocated.
+        if (dictionarySize > stream->streamSize)
+            dictionarySize = uint32_t(stream->streamSize);
+        Byte properties[LZMA_PROPS_SIZE];
+        properties[0] = input[0];
+        for (int i = 0; i < 4; ++i)
+            properties[1 + i] = Byte(dictionarySize >> (8 * i));
+        if (LzmaDec_Allocate(&stream->decoder, properties, LZMA_PROPS_SIZE, &s_LzmaAllocator) != SZ_OK)
             return false;
         LzmaDec_Init(&stream->decoder);
         stream->initialised = true;

@@ -185,7 +185,9 @@ std::string BuildLegacyArchiveOver(const std::string& data, const std::vector<Te
     return BuildLegacyArchive(5, positions, nodes, 0, stored);
 }
 
-TEST(ArchiveScenario, EveryReadableKindMatchesTheSourceAtRandomRanges)
+// Each readable kind read at random ranges against the source; the same draws in every run, so a
+// longer run covers the shorter one.
+void ExpectEveryReadableKindMatchesTheSourceAtRandomRanges(int reads)
 {
     const std::string data = MakeCompressibleData(200003, 5) + MakeRandomData(70001, 6) + std::string(30000, 'z') +
                              MakeCompressibleData(100000, 8);
@@ -234,7 +236,7 @@ TEST(ArchiveScenario, EveryReadableKindMatchesTheSourceAtRandomRanges)
         EXPECT_EQ(c.nodeCount, reader->GetDirectory().size());
         std::mt19937 random(20261215);
         int mismatches = 0;
-        for (int i = 0; i < 1000; ++i)
+        for (int i = 0; i < reads; ++i)
         {
             const uint64_t at = random() % c.stream.size();
             // Mostly small reads inside a block, sometimes long ones across many.
@@ -245,6 +247,16 @@ TEST(ArchiveScenario, EveryReadableKindMatchesTheSourceAtRandomRanges)
         }
         EXPECT_EQ(0, mismatches);
     }
+}
+
+TEST(ArchiveScenario, EveryReadableKindMatchesTheSourceAtRandomRanges)
+{
+    ExpectEveryReadableKindMatchesTheSourceAtRandomRanges(100);
+}
+
+TEST(ArchiveScenarioSlow, EveryReadableKindMatchesTheSourceAtRandomRanges)
+{
+    ExpectEveryReadableKindMatchesTheSourceAtRandomRanges(1000);
 }
 
 TEST(ArchiveScenario, TwoThreadsReadingOneLz4BlockDecodeItOnce)

@@ -140,7 +140,7 @@ TEST(Lz4Compressor, CannotStream)
     compressor.EndStream(state);
 
     const Lz4Decompressor decompressor;
-    EXPECT_FALSE(decompressor.BeginStream(state));
+    EXPECT_FALSE(decompressor.BeginStream(state, 1));
     EXPECT_FALSE(decompressor.DecompressStream(state, &byte, in, &byte, out, true));
 }
 
@@ -239,7 +239,7 @@ std::string DecodeLzmaInSteps(const std::string& packed, size_t expected, size_t
 {
     const LzmaDecompressor decompressor;
     void* state = nullptr;
-    EXPECT_TRUE(decompressor.BeginStream(state));
+    EXPECT_TRUE(decompressor.BeginStream(state, expected));
     std::string out;
     size_t position = 0;
     size_t chunkSize = first;
@@ -288,7 +288,7 @@ TEST(LzmaDecompressor, StreamNeedsThePropertiesFirst)
     size_t produced = sizeof(out);
     EXPECT_FALSE(decompressor.DecompressStream(state, packed.data(), consumed, out, produced, false));
 
-    ASSERT_TRUE(decompressor.BeginStream(state));
+    ASSERT_TRUE(decompressor.BeginStream(state, 1000));
     EXPECT_FALSE(decompressor.DecompressStream(state, packed.data(), consumed, out, produced, false));
     EXPECT_EQ(0u, consumed);
     EXPECT_EQ(0u, produced);
@@ -308,14 +308,14 @@ TEST(LzmaDecompressor, BeginStreamRestartsAnExistingState)
     const std::string packed = EncodeLzmaForTest(data);
     const LzmaDecompressor decompressor;
     void* state = nullptr;
-    ASSERT_TRUE(decompressor.BeginStream(state));
+    ASSERT_TRUE(decompressor.BeginStream(state, data.size()));
     std::string out(data.size(), '\0');
     size_t consumed = packed.size() / 2;
     size_t produced = 100;
     ASSERT_TRUE(decompressor.DecompressStream(state, packed.data(), consumed, &out[0], produced, false));
 
     void* const first = state;
-    ASSERT_TRUE(decompressor.BeginStream(state));
+    ASSERT_TRUE(decompressor.BeginStream(state, data.size()));
     EXPECT_EQ(first, state);
     consumed = packed.size();
     produced = out.size();

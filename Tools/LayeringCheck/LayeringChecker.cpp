@@ -1,0 +1,275 @@
+#include "Tools/LayeringCheck/LayeringChecker.h"
+#include <fnmatch.h>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include "Tools/LayeringCheck/IncludeScanner.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+const char* const kHeaderExtensions[] = {".h", ".hh", ".hpp", ".hxx", ".inc", ".inl", ".ipp"};
+
+bool IsHeader(const fs::path& path)
+{
+    const std::string extension = path.extension().string();
+    return std::find(std::begin(kHeaderExtensions), std::end(kHeaderExtensions), extension) != std::end(kHeaderExtensions);
+}
+
+std::string Normal(const fs::path& path)
+{
+    std::string text = fs::absolute(path).lexically_normal().string();
+    if (text.size() > 1 && text.back() == '/')
+        text.pop_back();
+    return text;
+}
+
+std::string Stem(const std::string& path)
+{
+    const fs::path p(path);
+    return (p.parent_path() / p.stem()).string();
+}
+
+bool Inside(const std::string& path, const std::string& folder)
+{
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
+}
+
+bool Matches(const std::vector<std::string>& patterns, const std::string& stem)
+{
+    for (const std::string& pattern : patterns)
+        if (fnmatch(pattern.c_str(), stem.c_str(), 0) == 0)
+            return true;
+    return false;
+}
+
+// Faults read as file:line: text; lines in number order within a file.
+bool FaultBefore(const std::string& a, const std::string& b)
+{
+    const auto split = [](const std::string& fault, std::string& file, long& line) {
+        const size_t colon = fault.find(':');
+        file = fault.substr(0, colon);
+        line = colon == std::string::npos ? 0 : std::strtol(fault.c_str() + colon + 1, nullptr, 10);
+    };
+    std::string fileA, fileB;
+    long lineA = 0, lineB = 0;
+    split(a, fileA, lineA);
+    split(b, fileB, lineB);
+    if (fileA != fileB)
+        return fileA < fileB;
+    if (lineA != lineB)
+        return lineA < lineB;
+    return a < b;
+}
+
+bool ReadText(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    text = buffer.str();
+    return true;
+}
+}
+
+LayeringChecker::LayeringChecker(const LayeringManifest& manifest) : m_Manifest(manifest), m_Root(Normal(manifest.Root()))
+{
+    const std::vector<LayeringTarget>& targets = manifest.Targets();
+    for (size_t i = 0; i < targets.size(); ++i)
+        m_TargetIndex[targets[i].name] = i;
+    for (size_t i = 0; i < targets.size(); ++i)
+    {
+        std::set<std::string> reach(targets[i].links.begin(), targets[i].links.end());
+        reach.insert(targets[i].name);
+        m_Reach.push_back(reach);
+        const std::string folder = Normal(targets[i].folder);
+        if (Inside(folder, m_Root))
+            m_FolderTargets[folder].push_back(i);
+        for (const std::string& source : targets[i].sources)
+        {
+            const std::string path = Normal(source);
+            if (!Inside(path, m_Root))
+                continue;
+            m_Owners[path].insert(i);
+            if (!IsHeader(path))
+                m_SourceStems[Stem(path)].insert(i);
+        }
+    }
+    const std::string tests = manifest.Tests().empty() ? std::string() : Normal(manifest.Tests());
+    m_IsTest.assign(targets.size(), false);
+    m_Subjects.resize(targets.size());
+    for (size_t i = 0; i < targets.size() && !tests.empty(); ++i)
+    {
+        const std::string folder = Normal(targets[i].folder);
+        if (!Inside(folder, tests))
+            continue;
+        m_IsTest[i] = true;
+        const auto subjects = m_FolderTargets.find(m_Root + folder.substr(tests.size()));
+        if (subjects != m_FolderTargets.end())
+            m_Subjects[i] = subjects->second;
+    }
+    for (const auto& folder : m_FolderTargets)
+        ClaimFolder(folder.first);
+    std::sort(m_Unclaimed.begin(), m_Unclaimed.end());
+}
+
+void LayeringChecker::ClaimFolder(const std::string& folder)
+{
+    const std::vector<size_t>& candidates = m_FolderTargets.at(folder);
+    std::error_code error;
+    fs::recursive_directory_iterator it(folder, error), end;
+    for (; !error && it != end; it.increment(error))
+    {
+        const fs::path& path = it->path();
+        if (it->is_directory(error))
+        {
+            // A subfolder with a target of its own is that target's; build folders and hidden ones
+            // hold nothing of the sources.
+            const std::string name = path.filename().string();
+            if (m_FolderTargets.count(Normal(path)) != 0 || name.empty() || name[0] == '.' || fs::exists(path / "CMakeCache.txt"))
+                it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file(error) || !IsHeader(path))
+            continue;
+        const std::string file = Normal(path);
+        std::set<size_t>& owners = m_Owners[file];
+        const auto namesake = m_SourceStems.find(Stem(file));
+        if (namesake != m_SourceStems.end())
+            owners.insert(namesake->second.begin(), namesake->second.end());
+        if (!owners.empty())
+            continue;
+        const std::string stem = path.stem().string();
+        for (size_t target : candidates)
+        {
+            const LayeringTarget& t = m_Manifest.Targets()[target];
+            if (Matches(t.ownPatterns, stem) && !Matches(t.excludePatterns, stem))
+                owners.insert(target);
+        }
+        if (owners.empty())
+        {
+            m_Owners.erase(file);
+            std::string names;
+            for (size_t target : candidates)
+                names += (names.empty() ? "" : ", ") + m_Manifest.Targets()[target].name;
+            m_Unclaimed.push_back(Shown(file) + ": belongs to none of the libraries of its folder (" + names + ")");
+        }
+    }
+}
+
+std::vector<std::string> LayeringChecker::OwnersOf(const std::string& path) const
+{
+    std::vector<std::string> names;
+    const auto found = m_Owners.find(Normal(path));
+    if (found != m_Owners.end())
+        for (size_t target : found->second)
+            names.push_back(m_Manifest.Targets()[target].name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> LayeringChecker::CheckAll() const
+{
+    std::vector<std::string> out = m_Unclaimed;
+    for (const auto& file : m_Owners)
+        for (size_t target : file.second)
+            CheckAs(target, file.first, out);
+    std::sort(out.begin(), out.end(), FaultBefore);
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+std::vector<std::string> LayeringChecker::CheckFile(const std::string& target, const std::string& path) const
+{
+    std::vector<std::string> out;
+    const auto found = m_TargetIndex.find(target);
+    if (found == m_TargetIndex.end())
+    {
+        out.push_back(target + ": no such target in the manifest");
+        return out;
+    }
+    CheckAs(found->second, Normal(path), out);
+    return out;
+}
+
+void LayeringChecker::CheckAs(size_t target, const std::string& path, std::vector<std::string>& out) const
+{
+    const LayeringTarget& self = m_Manifest.Targets()[target];
+    std::string text;
+    if (!ReadText(path, text))
+    {
+        out.push_back(Shown(path) + ": cannot be read (a source of " + self.name + ")");
+        return;
+    }
+    for (const IncludeDirective& include : ScanIncludes(text))
+    {
+        const std::string resolved = Resolve(path, include.name, include.angled);
+        const auto owners = m_Owners.find(resolved);
+        if (resolved.empty() || owners == m_Owners.end())
+            continue;
+        std::string names;
+        bool reached = false;
+        for (size_t owner : owners->second)
+        {
+            reached = reached || Reaches(target, owner);
+            names += (names.empty() ? "" : " or ") + Describe(owner);
+        }
+        if (reached)
+            continue;
+        const std::string quoted = include.angled ? "<" + include.name + ">" : "\"" + include.name + "\"";
+        out.push_back(Shown(path) + ":" + std::to_string(include.line) + ": " + self.name + " includes " + quoted + " of " + names +
+                      ", which it does not link");
+    }
+}
+
+bool LayeringChecker::Reaches(size_t target, size_t owner) const
+{
+    const std::vector<LayeringTarget>& targets = m_Manifest.Targets();
+    if (m_Reach[target].count(targets[owner].name) != 0)
+        return true;
+    if (!m_IsTest[target])
+        return false;
+    for (size_t subject : m_Subjects[owner])
+        if (m_Reach[target].count(targets[subject].name) != 0)
+            return true;
+    return false;
+}
+
+std::string LayeringChecker::Describe(size_t owner) const
+{
+    const std::vector<LayeringTarget>& targets = m_Manifest.Targets();
+    std::string text = targets[owner].name;
+    for (size_t i = 0; i < m_Subjects[owner].size(); ++i)
+        text += (i == 0 ? " (the tests of " : ", ") + targets[m_Subjects[owner][i]].name;
+    return m_Subjects[owner].empty() ? text : text + ")";
+}
+
+std::string LayeringChecker::Resolve(const std::string& including, const std::string& name, bool angled) const
+{
+    // The compiler's order: the including file's folder for quoted names, then the project root,
+    // the one include folder every target shares.
+    std::vector<fs::path> candidates;
+    if (!angled)
+        candidates.push_back(fs::path(including).parent_path() / name);
+    candidates.push_back(fs::path(m_Root) / name);
+    for (const fs::path& candidate : candidates)
+    {
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error))
+        {
+            const std::string path = Normal(candidate);
+            return Inside(path, m_Root) ? path : std::string();
+        }
+    }
+    return std::string();
+}
+
+std::string LayeringChecker::Shown(const std::string& path) const
+{
+    return Inside(path, m_Root) ? path.substr(m_Root.size() + 1) : path;
+}

@@ -1,0 +1,50 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+#include "Tools/LayeringCheck/LayeringManifest.h"
+
+// Holds every include of a project file to the targets its library links. A file belongs to the
+// targets that compile it; a header to the targets compiling its namesake source, else to the
+// targets whose folder (or a subfolder with no target of its own) holds it and whose patterns claim its name.
+// Files in no target's folder (External/, system headers) are not checked and may be included.
+// Tests mirror the tree: a test program may also include the headers of another test program
+// whose subject (the library of the mirrored folder) it links, as a library includes the headers
+// of those it links.
+class LayeringChecker
+{
+public:
+    // Reads the folders of the manifest's targets once; the manifest must outlive the checker.
+    explicit LayeringChecker(const LayeringManifest& manifest);
+
+    // Every file of every target, and every header that no library of its folder claims. One
+    // message per fault, sorted.
+    std::vector<std::string> CheckAll() const;
+    // One file as if the target compiled it.
+    std::vector<std::string> CheckFile(const std::string& target, const std::string& path) const;
+
+    // The targets a file belongs to (normalized absolute path), sorted; empty for files of no target.
+    std::vector<std::string> OwnersOf(const std::string& path) const;
+    size_t FileCount() const { return m_Owners.size(); }
+
+private:
+    void ClaimFolder(const std::string& folder);
+    void CheckAs(size_t target, const std::string& path, std::vector<std::string>& out) const;
+    // The project file an include names, normalized, or empty for one outside the project's files.
+    std::string Resolve(const std::string& including, const std::string& name, bool angled) const;
+    std::string Shown(const std::string& path) const;
+    bool Reaches(size_t target, size_t owner) const;
+    std::string Describe(size_t owner) const;
+
+    const LayeringManifest& m_Manifest;
+    std::string m_Root;
+    std::map<std::string, size_t> m_TargetIndex;
+    std::vector<std::set<std::string>> m_Reach;      // the target itself and all it links
+    std::vector<bool> m_IsTest;
+    std::vector<std::vector<size_t>> m_Subjects;     // of a test program: the libraries of its mirrored folder
+    std::map<std::string, std::vector<size_t>> m_FolderTargets;
+    std::map<std::string, std::set<size_t>> m_Owners;
+    std::map<std::string, std::set<size_t>> m_SourceStems; // folder/stem of each source, by target
+    std::vector<std::string> m_Unclaimed;
+};

@@ -1,0 +1,151 @@
+# vuruz_layering_manifest(<output> [TESTS <folder>])
+# Writes what the layering check (Tools/LayeringCheck) holds every include to: for each target of the
+# project, its folder, the file names it claims there, its sources and every project target it links,
+# directly or through the interfaces of what it links. TESTS names the folder that mirrors the tree
+# with the tests of each library. Call once, after every subdirectory is added, so the check reads
+# the same link graph the build uses.
+#
+# Manifest lines; those after a target line belong to it:
+#   root <source folder>
+#   tests <folder>
+#   target <name> <type> <folder>
+#   own <stem pattern>        file names (without extension) the target claims in its folder
+#   exclude <stem pattern>
+#   source <path>
+#   link <target>
+
+function(_vuruz_layering_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    _vuruz_layering_targets(${sub} below)
+    list(APPEND targets ${below})
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The project targets named by a link property's items. Private links of a static library appear as
+# $<LINK_ONLY:...>; they are still linked. Imported targets, file paths and system names drop out.
+function(_vuruz_layering_link_items items known out)
+  set(result)
+  foreach(item ${items})
+    string(REGEX REPLACE "^\\$<LINK_ONLY:([^$<>]*)>$" "\\1" item "${item}")
+    if(TARGET "${item}")
+      get_target_property(aliased "${item}" ALIASED_TARGET)
+      if(aliased)
+        set(item ${aliased})
+      endif()
+    endif()
+    if(item IN_LIST known)
+      list(APPEND result ${item})
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# vuruz_library's GLOB and EXCLUDE source patterns, as patterns of file names without extension, so
+# they claim each source's header and the folder's other includable files.
+function(_vuruz_layering_stem_patterns patterns out)
+  set(result)
+  foreach(pattern ${patterns})
+    string(REGEX REPLACE "\\.[^.*?/]*$" "" stem "${pattern}")
+    list(APPEND result "${stem}")
+  endforeach()
+  list(REMOVE_DUPLICATES result)
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(vuruz_layering_manifest output)
+  cmake_parse_arguments(ARG "" "TESTS" "" ${ARGN})
+  _vuruz_layering_targets(${PROJECT_SOURCE_DIR} all)
+  set(known)
+  foreach(target ${all})
+    get_target_property(type ${target} TYPE)
+    get_target_property(imported ${target} IMPORTED)
+    if(NOT imported AND type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$")
+      list(APPEND known ${target})
+    endif()
+  endforeach()
+  list(SORT known)
+
+  foreach(target ${known})
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    if(NOT interface)
+      set(interface)
+    endif()
+    _vuruz_layering_link_items("${interface}" "${known}" interface_links)
+    set(interface_of_${target} ${interface_links})
+    get_target_property(linked ${target} LINK_LIBRARIES)
+    if(NOT linked)
+      set(linked)
+    endif()
+    _vuruz_layering_link_items("${linked}" "${known}" direct_links)
+    set(direct_of_${target} ${direct_links} ${interface_links})
+  endforeach()
+
+  set(content "root ${PROJECT_SOURCE_DIR}\n")
+  if(ARG_TESTS)
+    string(APPEND content "tests ${ARG_TESTS}\n")
+  endif()
+  foreach(target ${known})
+    get_target_property(type ${target} TYPE)
+    get_target_property(folder ${target} SOURCE_DIR)
+    string(APPEND content "target ${target} ${type} ${folder}\n")
+
+    get_target_property(sources ${target} SOURCES)
+    if(NOT sources)
+      set(sources)
+    endif()
+    list(FILTER sources EXCLUDE REGEX "\\$<")
+    list(TRANSFORM sources PREPEND "${folder}/" REGEX "^[^/]")
+
+    # A target claims the files of its folder only if it compiles something there (or is header-only):
+    # a fuzz target registered beside a test program, its sources elsewhere, claims none of them.
+    get_target_property(globs ${target} VURUZ_SOURCE_GLOB)
+    set(owned)
+    if(globs)
+      _vuruz_layering_stem_patterns("${globs}" owned)
+    elseif(type STREQUAL "INTERFACE_LIBRARY")
+      set(owned "*")
+    else()
+      foreach(source ${sources})
+        get_filename_component(source_folder "${source}" DIRECTORY)
+        if(source_folder STREQUAL folder)
+          set(owned "*")
+        endif()
+      endforeach()
+    endif()
+    foreach(pattern ${owned})
+      string(APPEND content "own ${pattern}\n")
+    endforeach()
+    get_target_property(excludes ${target} VURUZ_SOURCE_EXCLUDE)
+    if(excludes)
+      _vuruz_layering_stem_patterns("${excludes}" excluded)
+      foreach(pattern ${excluded})
+        string(APPEND content "exclude ${pattern}\n")
+      endforeach()
+    endif()
+
+    foreach(source ${sources})
+      string(APPEND content "source ${source}\n")
+    endforeach()
+
+    # Everything reached through the links, each dependency contributing its interface.
+    set(closure)
+    set(pending ${direct_of_${target}})
+    while(pending)
+      list(POP_FRONT pending next)
+      if(next IN_LIST closure)
+        continue()
+      endif()
+      list(APPEND closure ${next})
+      list(APPEND pending ${interface_of_${next}})
+    endwhile()
+    list(REMOVE_ITEM closure ${target})
+    list(SORT closure)
+    foreach(linked ${closure})
+      string(APPEND content "link ${linked}\n")
+    endforeach()
+  endforeach()
+  file(GENERATE OUTPUT ${output} CONTENT "${content}")
+endfunction()
