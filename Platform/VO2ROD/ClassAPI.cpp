@@ -208,6 +208,9 @@ ScriptingMethodPtr scripting_class_get_method_from_name_ex(ScriptingClassPtr kla
                 continue;
             if (parameterCount != -1 && method.parameters.size() != static_cast<size_t>(parameterCount))
                 continue;
+            // A generic definition has no body to call; its instances are found through it.
+            if (method.genericParameterCount != 0)
+                continue;
             if (!PassesFilter(method, filter))
                 continue;
             if (isInstance != nullptr)

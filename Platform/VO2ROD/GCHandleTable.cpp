@@ -49,14 +49,19 @@ uint32_t GCHandleTable::New(ScriptingObject* object, Kind kind)
         if (!EnsureSlot(pool, kind, pool.next))
             return 0;
         slot = pool.next++;
+        pool.inUse.resize(pool.next, false);
     }
+    pool.inUse[slot] = true;
     void** address = SlotAddress(pool, slot);
     if (kind == kStrong)
         *address = object;
     else if (object != nullptr)
     {
         *address = reinterpret_cast<void*>(GC_HIDE_POINTER(object));
-        GC_general_register_disappearing_link(address, object);
+        if (kind == kWeakTrackResurrection)
+            GC_register_long_link(address, object);
+        else
+            GC_general_register_disappearing_link(address, object);
     }
     else
         *address = nullptr;
@@ -86,7 +91,7 @@ ScriptingObject* GCHandleTable::GetTarget(uint32_t handle) const
 {
     uint32_t kind = handle & 3;
     uint32_t slot = handle >> 2;
-    if ((kind != kWeak && kind != kStrong) || slot == 0)
+    if (kind == 0 || slot == 0)
         return nullptr;
     const Pool& pool = m_Pools[kind - 1];
     void** address;
@@ -110,15 +115,18 @@ void GCHandleTable::Free(uint32_t handle)
 {
     uint32_t kind = handle & 3;
     uint32_t slot = handle >> 2;
-    if ((kind != kWeak && kind != kStrong) || slot == 0)
+    if (kind == 0 || slot == 0)
         return;
     std::lock_guard<std::mutex> lock(m_Mutex);
     Pool& pool = m_Pools[kind - 1];
-    if (slot >= pool.next)
+    if (slot >= pool.next || !pool.inUse[slot])
         return;
+    pool.inUse[slot] = false;
     void** address = SlotAddress(pool, slot);
     if (kind == kWeak && *address != nullptr)
         GC_unregister_disappearing_link(address);
+    else if (kind == kWeakTrackResurrection && *address != nullptr)
+        GC_unregister_long_link(address);
     *address = nullptr;
     pool.freeSlots.push_back(slot);
 }
@@ -143,9 +151,10 @@ uint32_t scripting_gchandle_new(ScriptingObjectPtr object, bool)
     return GCHandleTable::Get().New(object, GCHandleTable::kStrong);
 }
 
-uint32_t scripting_gchandle_new_weakref(ScriptingObjectPtr object, bool)
+uint32_t scripting_gchandle_new_weakref(ScriptingObjectPtr object, bool trackResurrection)
 {
-    return GCHandleTable::Get().New(object, GCHandleTable::kWeak);
+    return GCHandleTable::Get().New(object,
+                                    trackResurrection ? GCHandleTable::kWeakTrackResurrection : GCHandleTable::kWeak);
 }
 
 ScriptingObjectPtr scripting_gchandle_get_target(uint32_t handle)

@@ -5,16 +5,20 @@
 
 struct ScriptingObject;
 
-// Handles to managed objects for memory the collector does not scan. A handle is (slot << 2) | kind;
-// slots start at 1 so that no valid handle is 0. Pages never move: weak slots are registered with
+// Handles to managed objects for memory the collector does not scan. A handle is (slot << 2) | kind,
+// each kind with slots of its own; slots start at 1 so that no valid handle is 0. Pages never move: weak slots are registered with
 // the collector by address.
 class GCHandleTable
 {
 public:
     enum Kind : uint32_t
     {
+        // Cleared once the target is unreachable, before its finalizer runs.
         kWeak = 1,
         kStrong = 2,
+        // Tracks resurrection: cleared only when the target is gone for good, so a finalizer that
+        // stores the target somewhere reachable leaves the handle readable.
+        kWeakTrackResurrection = 3,
     };
 
     static GCHandleTable& Get();
@@ -35,6 +39,9 @@ private:
         void** pages[kMaxPages] = {};
         uint32_t next = 1;
         std::vector<uint32_t> freeSlots;
+        // A weak slot of a collected target reads null like a freed one: this tells them apart, so a
+        // second free of one handle cannot put its slot on the free list twice.
+        std::vector<bool> inUse;
     };
 
     GCHandleTable() = default;
@@ -42,5 +49,5 @@ private:
     bool EnsureSlot(Pool& pool, Kind kind, uint32_t slot);
 
     mutable std::mutex m_Mutex;
-    Pool m_Pools[2];
+    Pool m_Pools[3];
 };

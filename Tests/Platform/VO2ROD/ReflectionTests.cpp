@@ -378,7 +378,6 @@ TEST_F(Reflection, MethodsReportParametersReturnTypesAndOverrides)
         {m_Dragon, "GetName", 0, m_Creature, "System.String", {}, {}, true, true},
         {m_Dragon, "Feel", 2, m_Creature, "System.Void", {VUZ_REFL_NS ".Mood&", VUZ_REFL_NS ".Creature[]"}, {1, 0},
          true, false},
-        {m_Creature, "Pick", 2, m_Creature, "!!0", {"!!0", "!!0"}, {0, 0}, false, false},
         {m_Holder, "Put", 1, m_Holder, "System.Void", {VUZ_REFL_NS ".Dragon"}, {0}, true, false},
         {VO2ROD_CLASS(ReflTests_Holder_1), "Put", 1, VO2ROD_CLASS(ReflTests_Holder_1), "System.Void", {"!0"}, {0},
          true, false},
@@ -544,7 +543,17 @@ TEST_F(Reflection, GenericClassesAndMethods)
     EXPECT_EQ(dragon, *reinterpret_cast<ScriptingObject**>(reinterpret_cast<char*>(holder) + itemOffset));
 
     // Generic methods: the definition has no body; each instantiation is a record of its own.
-    const ScriptingMethod* pick = scripting_class_get_method_from_name(m_Creature, "Pick", 2);
+    // A search by name never yields a definition: it has nothing to invoke.
+    EXPECT_EQ(nullptr, scripting_class_get_method_from_name(m_Creature, "Pick", 2));
+    const ScriptingMethod* pick = nullptr;
+    std::vector<const ScriptingMethod*> declared;
+    scripting_class_collect_methods(m_Creature, declared);
+    for (const ScriptingMethod* method : declared)
+        if (std::strcmp(scripting_method_get_name(method), "Pick") == 0)
+            pick = method;
+    ASSERT_NE(nullptr, pick);
+    EXPECT_EQ(2u, scripting_method_get_param_count(pick));
+    EXPECT_EQ(kTypeKindMVar, scripting_type_get_type(scripting_method_get_param_type(pick, 0)));
     EXPECT_TRUE(scripting_method_is_generic(pick));
     EXPECT_FALSE(scripting_method_is_inflated(pick));
     EXPECT_EQ(kTypeKindMVar, scripting_type_get_type(scripting_method_get_return_type(pick)));

@@ -1,0 +1,133 @@
+#include "Runtime/Mono/ScriptingManager.h"
+#include <algorithm>
+#include <cstring>
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Scripting/ScriptingLookup.h"
+
+namespace
+{
+// The managed namespaces of the engine's module classes, in search order.
+const char* const kEngineNamespaces[] = {
+    "VuruzEngine",           "VuruzEngine.Audio",
+    "VuruzEngine.Playables", "VuruzEngine.Playables.Audio",
+    "VuruzEngine.U2D",       "VuruzEngine.AI",
+    "VuruzEngine.Profiling", "VuruzEngine.XR",
+    "VuruzEngine.Rendering", "VuruzEngine.Animations",
+    "VuruzEngine.Tilemaps",  "VuruzEngine.Experimental.U2D",
+    "VuruzEngine.Video",     "VuruzEngine.Experimental.VFX",
+};
+
+} // namespace
+
+bool ScriptingManager::ClassLess(const ClassAndType& a, const ClassAndType& b)
+{
+    return std::less<ScriptingClassPtr>()(a.klass, b.klass);
+}
+
+ScriptingClassPtr FindEngineModuleScriptingClass(const char* className, const char* moduleName)
+{
+    const core::string assembly = Format("VuruzEngine.%sModule.dll", moduleName);
+    for (const char* namespaze : kEngineNamespaces)
+    {
+        ScriptingClassPtr klass = GetScriptingClassByName(assembly.c_str(), namespaze, className);
+        if (klass != nullptr)
+            return klass;
+    }
+    return nullptr;
+}
+
+ScriptingManager::ScriptingManager(MemLabelId label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode), m_Scripts(kMemScriptManager), m_CommonScriptingClasses(),
+      m_ScriptingClassPerNativeType(kMemScriptManager), m_ClassToNativeType(kMemScriptManager),
+      m_AssemblyNames(kMemScriptManager), m_AssemblyTypes(kMemScriptManager), m_AssemblyImages(kMemScriptManager)
+{
+    SetManagerPtrInContext(ManagerContext::kMonoManager, this);
+}
+
+ScriptingManager::~ScriptingManager()
+{
+    // GameManager::MainThreadCleanup empties the slot of a manager destroyed the ordinary way; a
+    // manager freed without it must not stay reachable either.
+    if (GetManagerPtrFromContext(ManagerContext::kMonoManager) == this)
+        SetManagerPtrInContext(ManagerContext::kMonoManager, nullptr);
+}
+
+ScriptingClassPtr ScriptingManager::GetScriptingClassForNativeType(const Vuruz::Type* type) const
+{
+    if (type == nullptr || !type->HasValidRuntimeTypeIndex())
+        return nullptr;
+    const RuntimeTypeIndex index = type->GetRuntimeTypeIndex();
+    return index < m_ScriptingClassPerNativeType.size() ? m_ScriptingClassPerNativeType[index] : nullptr;
+}
+
+const Vuruz::Type* ScriptingManager::GetNativeTypeForClass(ScriptingClassPtr klass) const
+{
+    const ClassAndType key = {klass, nullptr};
+    auto found = std::lower_bound(m_ClassToNativeType.begin(), m_ClassToNativeType.end(), key, &ClassLess);
+    return found != m_ClassToNativeType.end() && found->klass == klass ? found->type : nullptr;
+}
+
+ScriptingObjectPtr ScriptingManager::NewObjectOfClass(ScriptingClassPtr klass) const
+{
+    return klass != nullptr ? scripting_object_new(klass) : nullptr;
+}
+
+void ScriptingManager::RebuildNativeTypeToScriptingClass()
+{
+    dynamic_array<const Vuruz::Type*> nativeTypes(kMemTempAlloc);
+    Vuruz::Type::FindAllDerivedTypes(Object::GetStaticType(), nativeTypes, false);
+
+    m_ScriptingClassPerNativeType.resize_initialized(TypeManager::Get().GetRuntimeTypeCount());
+    for (ScriptingClassPtr& entry : m_ScriptingClassPerNativeType)
+        entry = nullptr;
+    m_ClassToNativeType.clear();
+
+    ScriptingClassPtr engineObject = GetScriptingClassByName("VuruzEngine.dll", "VuruzEngine", "Object");
+    auto accepted = [engineObject](ScriptingClassPtr klass)
+    {
+        return klass != nullptr && engineObject != nullptr &&
+               (klass == engineObject || scripting_class_is_subclass_of(klass, engineObject));
+    };
+
+    for (const Vuruz::Type* type : nativeTypes)
+    {
+        ScriptingClassPtr own = FindEngineModuleScriptingClass(type->GetName(), type->GetModule());
+        if (!accepted(own))
+            own = nullptr;
+        ScriptingClassPtr klass = own;
+        // The walk ends at Object's own native type.
+        for (const Vuruz::Type* base = type->GetBaseClass(); klass == nullptr && base != nullptr;
+             base = base->GetBaseClass())
+        {
+            ScriptingClassPtr candidate = FindEngineModuleScriptingClass(base->GetName(), base->GetModule());
+            if (accepted(candidate))
+                klass = candidate;
+        }
+        if (type->HasValidRuntimeTypeIndex() && type->GetRuntimeTypeIndex() < m_ScriptingClassPerNativeType.size())
+            m_ScriptingClassPerNativeType[type->GetRuntimeTypeIndex()] = klass;
+        if (own != nullptr)
+            m_ClassToNativeType.push_back(ClassAndType{own, type});
+    }
+
+    const struct
+    {
+        ScriptingClassPtr klass;
+        const char* typeName;
+    } fixedPairs[] = {
+        {FindEngineModuleScriptingClass("Collision", "Physics"), "Collision"},
+        {FindEngineModuleScriptingClass("Collision2D", "Physics2D"), "Collision2D"},
+        {m_CommonScriptingClasses.boolean, "bool"},
+        {m_CommonScriptingClasses.int32, "int"},
+        {m_CommonScriptingClasses.floatSingle, "float"},
+    };
+    for (const auto& pair : fixedPairs)
+        if (pair.klass != nullptr)
+            m_ClassToNativeType.push_back(ClassAndType{pair.klass, Vuruz::Type::FindTypeByName(pair.typeName)});
+
+    // The first pair appended for a class wins.
+    std::stable_sort(m_ClassToNativeType.begin(), m_ClassToNativeType.end(), &ClassLess);
+    auto last = std::unique(m_ClassToNativeType.begin(), m_ClassToNativeType.end(),
+                            [](const ClassAndType& a, const ClassAndType& b) { return a.klass == b.klass; });
+    m_ClassToNativeType.resize_uninitialized(static_cast<size_t>(last - m_ClassToNativeType.begin()));
+}

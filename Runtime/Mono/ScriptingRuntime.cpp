@@ -1,0 +1,38 @@
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Platform/VO2ROD/EngineHooks.h"
+#include "Platform/VO2ROD/VO2RODRuntime.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/ScriptingBackend/InternalCallRegistration.h"
+
+namespace
+{
+const char* const kRootDomainName = "VO2ROD Root Domain";
+const char* const kApplicationConfiguration = "unused_application_configuration";
+
+bool IsMonoManagerPresent()
+{
+    return GetMonoManagerPtr() != nullptr;
+}
+} // namespace
+
+bool StartScriptingRuntime(const char* configurationFolder, const char* dataFolder, int argc, const char* const argv[])
+{
+    RegisterAllInternalCalls();
+    vo2rod_set_commandline_arguments(argc, argv, nullptr);
+    vo2rod_set_config_dir(configurationFolder);
+    vo2rod_set_data_dir(dataFolder);
+    vo2rod_set_debugger_agent_options("");
+    if (!vo2rod_init(kRootDomainName))
+        return false;
+    vo2rod_set_config(kApplicationConfiguration);
+    // Wrappers of engine objects take their GC handles through these from now on.
+    vo2rod_install_engine_hooks(&IsMonoManagerPresent);
+    return true;
+}
+
+void StopScriptingRuntime()
+{
+    SetStackTraceCallback(nullptr);
+    vo2rod_shutdown();
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+// Internal calls: managed methods without body whose native implementation the runtime finds by
+// name, "Namespace.Class::Method" without parameter list. All are registered once, on the main
+// thread, before the runtime starts.
+
+typedef void (*InternalCallObserver)(const char* name, const void* function);
+
+// Shows the pair to every observer, first added first, then enters it into the runtime's map; a
+// name registered twice resolves to the last function.
+void scripting_add_internal_call(const char* name, const void* function);
+// Sees the registrations made after it is added.
+void AddInternalCallObserver(InternalCallObserver observer);
+// The engine's list of internal calls (InternalCallList.inc), each through scripting_add_internal_call.
+void RegisterAllInternalCalls();

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include "Platform/VO2ROD/CorlibTypes.h"
+
+// The managed base classes of engine objects. VuruzEngine.Object's first field is "m_CachedPtr",
+// the native object's address (the object model reads it at a fixed offset).
+
+struct VuruzEngine_Object
+{
+    ScriptingObject header;
+    intptr_t m_CachedPtr;
+};
+VO2ROD_DECLARE_CLASS(VuruzEngine_Object);
+
+struct VuruzEngine_Component
+{
+    VuruzEngine_Object base;
+};
+VO2ROD_DECLARE_CLASS(VuruzEngine_Component);
+
+struct VuruzEngine_Behaviour
+{
+    VuruzEngine_Component base;
+};
+VO2ROD_DECLARE_CLASS(VuruzEngine_Behaviour);
+
+struct VuruzEngine_MonoBehaviour
+{
+    VuruzEngine_Behaviour base;
+};
+VO2ROD_DECLARE_CLASS(VuruzEngine_MonoBehaviour);
+
+struct VuruzEngine_ScriptableObject
+{
+    VuruzEngine_Object base;
+};
+VO2ROD_DECLARE_CLASS(VuruzEngine_ScriptableObject);
+
+// Marks a behaviour class of which a game object may hold one instance only.
+struct VuruzEngine_DisallowMultipleComponent
+{
+    ScriptingObject header;
+};
+VO2ROD_DECLARE_CLASS(VuruzEngine_DisallowMultipleComponent);

@@ -1,0 +1,31 @@
+#pragma once
+#include "Platform/VO2ROD/CorlibTypes.h"
+
+// Managed stack traces as the engine log shows them.
+struct VuruzEngine_StackTraceUtility
+{
+    ScriptingObject header;
+};
+struct VuruzEngine_StackTraceUtility_StaticFields
+{
+    // Stripped from the front of file paths in post-processed traces; set once at start-up.
+    ScriptingString* projectFolder;
+};
+VO2ROD_DECLARE_CLASS(VuruzEngine_StackTraceUtility);
+
+struct VuruzEngine_VuruzException
+{
+    System_Exception base;
+};
+VO2ROD_DECLARE_CLASS(VuruzEngine_VuruzException);
+
+// Unhandled managed exceptions are forwarded to the engine log once the catcher is registered.
+struct VuruzEngine_UnhandledExceptionHandler
+{
+    ScriptingObject header;
+};
+struct VuruzEngine_UnhandledExceptionHandler_StaticFields
+{
+    bool registered;
+};
+VO2ROD_DECLARE_CLASS(VuruzEngine_UnhandledExceptionHandler);
