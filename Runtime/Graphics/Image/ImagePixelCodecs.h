@@ -1,0 +1,433 @@
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include "Runtime/Graphics/Format/FloatPixelEncodings.h"
+#include "Runtime/Math/HalfConversion.h"
+
+// Per-format readers and writers of the converters and kernels: integer formats as four 8-bit channels
+// (narrower fields widened by bit replication, channels the format lacks at 255), floating-point formats
+// as four floats (lacking components at 1.0).
+namespace ImagePixelCodecs
+{
+struct Rgba8
+{
+    uint8_t r, g, b, a;
+};
+
+struct Rgbaf
+{
+    float r, g, b, a;
+};
+
+// 1/255 rounded to single precision (0x3B808081).
+constexpr float kByteToFloat = 0.003921569f;
+
+// The luminance tables: red[i] = i * 0.299, green[i] = i * 0.587, blue[i] = i * 0.114, truncated.
+extern uint8_t g_LuminanceRed[256];
+extern uint8_t g_LuminanceGreen[256];
+extern uint8_t g_LuminanceBlue[256];
+void InitLuminanceTables();
+
+inline uint16_t Load16(const uint8_t* p)
+{
+    uint16_t v;
+    std::memcpy(&v, p, 2);
+    return v;
+}
+inline void Store16(uint8_t* p, uint32_t v)
+{
+    const uint16_t w = static_cast<uint16_t>(v);
+    std::memcpy(p, &w, 2);
+}
+inline uint32_t Load32(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+inline void Store32(uint8_t* p, uint32_t v)
+{
+    std::memcpy(p, &v, 4);
+}
+inline float LoadFloat(const uint8_t* p, int i)
+{
+    float v;
+    std::memcpy(&v, p + 4 * i, 4);
+    return v;
+}
+inline void StoreFloat(uint8_t* p, int i, float v)
+{
+    std::memcpy(p + 4 * i, &v, 4);
+}
+inline float LoadHalf(const uint8_t* p, int i)
+{
+    return HalfToFloat(Load16(p + 2 * i));
+}
+inline void StoreHalf(uint8_t* p, int i, float v)
+{
+    Store16(p + 2 * i, FloatToHalf(v));
+}
+
+inline uint8_t Widen1(uint32_t v)
+{
+    return static_cast<uint8_t>(v * 255);
+}
+inline uint8_t Widen4(uint32_t v)
+{
+    return static_cast<uint8_t>(v * 17);
+}
+inline uint8_t Widen5(uint32_t v)
+{
+    return static_cast<uint8_t>((v << 3) | (v >> 2));
+}
+inline uint8_t Widen6(uint32_t v)
+{
+    return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+
+// Below 0 or NaN gives 0, above 1 counts as 1, then x * 255 + 0.5 truncated.
+inline uint8_t FloatToByte(float x)
+{
+    if (!(x >= 0.0f))
+        return 0;
+    if (x > 1.0f)
+        x = 1.0f;
+    return static_cast<uint8_t>(x * 255.0f + 0.5f);
+}
+
+template <int Format>
+struct PixelCodec;
+
+// Integer formats ---------------------------------------------------------------------------------------
+
+template <>
+struct PixelCodec<5> // A, R, G, B
+{
+    static constexpr bool kFloat = false;
+    static constexpr int kBytes = 4;
+    static Rgba8 Read(const uint8_t* p) { return {p[1], p[2], p[3], p[0]}; }
+    static void Write(uint8_t* p, Rgba8 c)
+    {
+        p[0] = c.a;
+        p[1] = c.r;
+        p[2] = c.g;
+        p[3] = c.b;
+    }
+};
+
+template <>
+struct PixelCodec<1001> // luminance
+{
+    static constexpr bool kFloat = false;
+    static constexpr int kBytes = 1;
+    static Rgba8 Read(const uint8_t* p) { return {p[0], p[0], p[0], 255}; }
+    static void Write(uint8_t* p, Rgba8 c)
+    {
+        p[0] = static_cast<uint8_t>(g_LuminanceRed[c.r] + g_LuminanceGreen[c.g] + g_LuminanceBlue[c.b]);
+    }
+};
+
+template <>
+struct PixelCodec<1> // alpha
+{
+    static constexpr bool kFloat = false;
+    static constexpr int kBytes = 1;
+    // Alpha8 reads as black, not as white: its one conversion (to ARGB32) keeps colour 0.
+    static Rgba8 Read(const uint8_t* p) { return {0, 0, 0, p[0]}; }
+    static void Write(uint8_t* p, Rgba8 c) { p[0] = c.a; }
+};
+
+template <>
+struct PixelCodec<7> // R5 G6 B5
+{
+    static constexpr bool kFloat = false;
+    static constexpr int kBytes = 2;
+    static Rgba8 Read(const uint8_t* p)
+    {
+        const uint32_t v = Load16(p);
+        return {Widen5(v >> 11), Widen6((v >> 5) & 63), Widen5(v & 31), 255};
+    }
+    static void Write(uint8_t* p, Rgba8 c) { Store16(p, ((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)); }
+};
+
+template <>
+struct PixelCodec<3> // R, G, B
+{
+    static constexpr bool kFloat = false;
+    static constexpr int kBytes = 3;
+    static Rgba8 Read(const uint8_t* p) { return {p[0], p[1], p[2], 255}; }
+    static void Write(uint8_t* p, Rgba8 c)
+    {
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+    }
+};
+
+template <>
+struct PixelCodec<1002> // A1 R5 G5 B5
+{
+    static constexpr bool kFloat = false;
+    static constexpr int kBytes = 2;
+    static Rgba8 Read(const uint8_t* p)
+    {
+        const uint32_t v = Load16(p);
+        return {Widen5((v >> 10) & 31), Widen5((v >> 5) & 31), Widen5(v & 31), Widen1(v >> 15)};
+    }
+    static void Write(uint8_t* p, Rgba8 c)
+    {
+        Store16(p, ((c.a >> 7) << 15) | ((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3));
+    }
+};
+
+template <>
+struct PixelCodec<2> // A4 R4 G4 B4
+{
+    static constexpr bool kFloat = false;
+    static constexpr int kBytes = 2;
+    static Rgba8 Read(const uint8_t* p)
+    {
+        const uint32_t v = Load16(p);
+        return {Widen4((v >> 8) & 15), Widen4((v >> 4) & 15), Widen4(v & 15), Widen4(v >> 12)};
+    }
+    static void Write(uint8_t* p, Rgba8 c)
+    {
+        Store16(p, ((c.a >> 4) << 12) | ((c.r >> 4) << 8) | ((c.g >> 4) << 4) | (c.b >> 4));
+    }
+};
+
+template <>
+struct PixelCodec<8> // B, G, R
+{
+    static constexpr bool kFloat = false;
+    static constexpr int kBytes = 3;
+    static Rgba8 Read(const uint8_t* p) { return {p[2], p[1], p[0], 255}; }
+    static void Write(uint8_t* p, Rgba8 c)
+    {
+        p[0] = c.b;
+        p[1] = c.g;
+        p[2] = c.r;
+    }
+};
+
+template <>
+struct PixelCodec<1000> // A, B, G, R
+{
+    static constexpr bool kFloat = false;
+    static constexpr int kBytes = 4;
+    static Rgba8 Read(const uint8_t* p) { return {p[3], p[2], p[1], p[0]}; }
+    static void Write(uint8_t* p, Rgba8 c)
+    {
+        p[0] = c.a;
+        p[1] = c.b;
+        p[2] = c.g;
+        p[3] = c.r;
+    }
+};
+
+template <>
+struct PixelCodec<13> // R4 G4 B4 A4
+{
+    static constexpr bool kFloat = false;
+    static constexpr int kBytes = 2;
+    static Rgba8 Read(const uint8_t* p)
+    {
+        const uint32_t v = Load16(p);
+        return {Widen4(v >> 12), Widen4((v >> 8) & 15), Widen4((v >> 4) & 15), Widen4(v & 15)};
+    }
+    static void Write(uint8_t* p, Rgba8 c)
+    {
+        Store16(p, ((c.r >> 4) << 12) | ((c.g >> 4) << 8) | ((c.b >> 4) << 4) | (c.a >> 4));
+    }
+};
+
+template <>
+struct PixelCodec<14> // B, G, R, A
+{
+    static constexpr bool kFloat = false;
+    static constexpr int kBytes = 4;
+    static Rgba8 Read(const uint8_t* p) { return {p[2], p[1], p[0], p[3]}; }
+    static void Write(uint8_t* p, Rgba8 c)
+    {
+        p[0] = c.b;
+        p[1] = c.g;
+        p[2] = c.r;
+        p[3] = c.a;
+    }
+};
+
+template <>
+struct PixelCodec<4> // R, G, B, A
+{
+    static constexpr bool kFloat = false;
+    static constexpr int kBytes = 4;
+    static Rgba8 Read(const uint8_t* p) { return {p[0], p[1], p[2], p[3]}; }
+    static void Write(uint8_t* p, Rgba8 c)
+    {
+        p[0] = c.r;
+        p[1] = c.g;
+        p[2] = c.b;
+        p[3] = c.a;
+    }
+};
+
+template <>
+struct PixelCodec<63> // R
+{
+    static constexpr bool kFloat = false;
+    static constexpr int kBytes = 1;
+    static Rgba8 Read(const uint8_t* p) { return {p[0], 255, 255, 255}; }
+    static void Write(uint8_t* p, Rgba8 c) { p[0] = c.r; }
+};
+
+template <>
+struct PixelCodec<62> // R, G
+{
+    static constexpr bool kFloat = false;
+    static constexpr int kBytes = 2;
+    static Rgba8 Read(const uint8_t* p) { return {p[0], p[1], 255, 255}; }
+    static void Write(uint8_t* p, Rgba8 c)
+    {
+        p[0] = c.r;
+        p[1] = c.g;
+    }
+};
+
+template <>
+struct PixelCodec<9> // R16
+{
+    static constexpr bool kFloat = false;
+    static constexpr int kBytes = 2;
+    static Rgba8 Read(const uint8_t* p) { return {static_cast<uint8_t>(Load16(p) >> 8), 255, 255, 255}; }
+    static void Write(uint8_t* p, Rgba8 c) { Store16(p, c.r * 257u); }
+};
+
+// Floating-point formats --------------------------------------------------------------------------------
+
+template <>
+struct PixelCodec<18> // float R
+{
+    static constexpr bool kFloat = true;
+    static constexpr int kBytes = 4;
+    static constexpr int kComponents = 1;
+    static Rgbaf Read(const uint8_t* p) { return {LoadFloat(p, 0), 1.0f, 1.0f, 1.0f}; }
+    static void Write(uint8_t* p, Rgbaf c) { StoreFloat(p, 0, c.r); }
+};
+
+template <>
+struct PixelCodec<19> // float R, G
+{
+    static constexpr bool kFloat = true;
+    static constexpr int kBytes = 8;
+    static constexpr int kComponents = 2;
+    static Rgbaf Read(const uint8_t* p) { return {LoadFloat(p, 0), LoadFloat(p, 1), 1.0f, 1.0f}; }
+    static void Write(uint8_t* p, Rgbaf c)
+    {
+        StoreFloat(p, 0, c.r);
+        StoreFloat(p, 1, c.g);
+    }
+};
+
+template <>
+struct PixelCodec<23> // float R, G, B
+{
+    static constexpr bool kFloat = true;
+    static constexpr int kBytes = 12;
+    static constexpr int kComponents = 3;
+    static Rgbaf Read(const uint8_t* p) { return {LoadFloat(p, 0), LoadFloat(p, 1), LoadFloat(p, 2), 1.0f}; }
+    static void Write(uint8_t* p, Rgbaf c)
+    {
+        StoreFloat(p, 0, c.r);
+        StoreFloat(p, 1, c.g);
+        StoreFloat(p, 2, c.b);
+    }
+};
+
+template <>
+struct PixelCodec<20> // float R, G, B, A
+{
+    static constexpr bool kFloat = true;
+    static constexpr int kBytes = 16;
+    static constexpr int kComponents = 4;
+    static Rgbaf Read(const uint8_t* p) { return {LoadFloat(p, 0), LoadFloat(p, 1), LoadFloat(p, 2), LoadFloat(p, 3)}; }
+    static void Write(uint8_t* p, Rgbaf c)
+    {
+        StoreFloat(p, 0, c.r);
+        StoreFloat(p, 1, c.g);
+        StoreFloat(p, 2, c.b);
+        StoreFloat(p, 3, c.a);
+    }
+};
+
+template <>
+struct PixelCodec<6> // float A, R, G, B
+{
+    static constexpr bool kFloat = true;
+    static constexpr int kBytes = 16;
+    static constexpr int kComponents = 4;
+    static Rgbaf Read(const uint8_t* p) { return {LoadFloat(p, 1), LoadFloat(p, 2), LoadFloat(p, 3), LoadFloat(p, 0)}; }
+    static void Write(uint8_t* p, Rgbaf c)
+    {
+        StoreFloat(p, 0, c.a);
+        StoreFloat(p, 1, c.r);
+        StoreFloat(p, 2, c.g);
+        StoreFloat(p, 3, c.b);
+    }
+};
+
+template <>
+struct PixelCodec<15> // half R
+{
+    static constexpr bool kFloat = true;
+    static constexpr int kBytes = 2;
+    static constexpr int kComponents = 1;
+    static Rgbaf Read(const uint8_t* p) { return {LoadHalf(p, 0), 1.0f, 1.0f, 1.0f}; }
+    static void Write(uint8_t* p, Rgbaf c) { StoreHalf(p, 0, c.r); }
+};
+
+template <>
+struct PixelCodec<16> // half R, G
+{
+    static constexpr bool kFloat = true;
+    static constexpr int kBytes = 4;
+    static constexpr int kComponents = 2;
+    static Rgbaf Read(const uint8_t* p) { return {LoadHalf(p, 0), LoadHalf(p, 1), 1.0f, 1.0f}; }
+    static void Write(uint8_t* p, Rgbaf c)
+    {
+        StoreHalf(p, 0, c.r);
+        StoreHalf(p, 1, c.g);
+    }
+};
+
+template <>
+struct PixelCodec<17> // half R, G, B, A
+{
+    static constexpr bool kFloat = true;
+    static constexpr int kBytes = 8;
+    static constexpr int kComponents = 4;
+    static Rgbaf Read(const uint8_t* p) { return {LoadHalf(p, 0), LoadHalf(p, 1), LoadHalf(p, 2), LoadHalf(p, 3)}; }
+    static void Write(uint8_t* p, Rgbaf c)
+    {
+        StoreHalf(p, 0, c.r);
+        StoreHalf(p, 1, c.g);
+        StoreHalf(p, 2, c.b);
+        StoreHalf(p, 3, c.a);
+    }
+};
+
+template <>
+struct PixelCodec<22> // RGB9E5; alpha is dropped on write and reads as 1
+{
+    static constexpr bool kFloat = true;
+    static constexpr int kBytes = 4;
+    static constexpr int kComponents = 4;
+    static Rgbaf Read(const uint8_t* p)
+    {
+        Rgbaf c;
+        DecodeRGB9E5(Load32(p), c.r, c.g, c.b);
+        c.a = 1.0f;
+        return c;
+    }
+    static void Write(uint8_t* p, Rgbaf c) { Store32(p, EncodeRGB9E5(c.r, c.g, c.b)); }
+};
+} // namespace ImagePixelCodecs
