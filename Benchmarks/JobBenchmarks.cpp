@@ -1,7 +1,14 @@
 // The job system against what a caller would otherwise do: the cost of one empty job from schedule to
 // finished fence, a parallel loop over a million indices against a plain std::thread split with the same
-// number of threads, and a memcpy-bound job set against single-thread memcpy bandwidth.
+// number of threads, and a memcpy-bound job set against single-thread memcpy bandwidth. oneTBB with the
+// same number of threads (workers plus the caller) is the reference for the empty-job figures: each
+// engine benchmark is followed by its oneTBB counterpart, so a ratio comes from one run.
 #include <benchmark/benchmark.h>
+#include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
+#include <tbb/partitioner.h>
+#include <tbb/task_group.h>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -29,6 +36,17 @@ void BM_EmptyJobRoundTrip(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+void BM_TbbEmptyTaskRoundTrip(benchmark::State& state)
+{
+    tbb::task_group group;
+    for (auto _ : state)
+    {
+        group.run([] {});
+        group.wait();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 // Many groups in flight: schedule 256 single-job groups, then wait for them all.
 void BM_EmptyJobThroughput(benchmark::State& state)
 {
@@ -44,6 +62,19 @@ void BM_EmptyJobThroughput(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 256);
 }
 
+// 256 tasks in one group, then one wait.
+void BM_TbbEmptyTaskThroughput(benchmark::State& state)
+{
+    tbb::task_group group;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < 256; ++i)
+            group.run([] {});
+        group.wait();
+    }
+    state.SetItemsProcessed(state.iterations() * 256);
+}
+
 // One group of 256 empty jobs.
 void BM_EmptyForEachThroughput(benchmark::State& state)
 {
@@ -53,6 +84,23 @@ void BM_EmptyForEachThroughput(benchmark::State& state)
         ScheduleJobForEach(fence, &EmptyForEach, nullptr, 256, nullptr, kJobPriorityReady);
         SyncFence(fence);
     }
+    state.SetItemsProcessed(state.iterations() * 256);
+}
+
+// One task per index, as the engine's for-each makes one job per index.
+void BM_TbbEmptyParallelForSimple(benchmark::State& state)
+{
+    for (auto _ : state)
+        tbb::parallel_for(tbb::blocked_range<int>(0, 256, 1), [](const tbb::blocked_range<int>&) {},
+                          tbb::simple_partitioner());
+    state.SetItemsProcessed(state.iterations() * 256);
+}
+
+// oneTBB's default partitioning, which groups indices into fewer tasks.
+void BM_TbbEmptyParallelForAuto(benchmark::State& state)
+{
+    for (auto _ : state)
+        tbb::parallel_for(0, 256, [](int) {});
     state.SetItemsProcessed(state.iterations() * 256);
 }
 
@@ -121,6 +169,19 @@ void BM_ParallelForStdThread(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLoopCount);
 }
 
+void BM_ParallelForTbb(benchmark::State& state)
+{
+    LoopData data;
+    for (auto _ : state)
+    {
+        tbb::parallel_for(tbb::blocked_range<uint64_t>(0, kLoopCount, 1024),
+                          [&data](const tbb::blocked_range<uint64_t>& range)
+                          { Transform(data, range.begin(), range.end()); });
+        benchmark::DoNotOptimize(data.output.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kLoopCount);
+}
+
 void BM_ParallelForSingleThread(benchmark::State& state)
 {
     LoopData data;
@@ -177,9 +238,14 @@ void BM_MemcpySingleThread(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_EmptyJobRoundTrip)->UseRealTime();
+BENCHMARK(BM_TbbEmptyTaskRoundTrip)->UseRealTime();
 BENCHMARK(BM_EmptyJobThroughput)->Arg(kJobPriorityPending)->Arg(kJobPriorityReady)->UseRealTime();
+BENCHMARK(BM_TbbEmptyTaskThroughput)->UseRealTime();
 BENCHMARK(BM_EmptyForEachThroughput)->UseRealTime();
+BENCHMARK(BM_TbbEmptyParallelForSimple)->UseRealTime();
+BENCHMARK(BM_TbbEmptyParallelForAuto)->UseRealTime();
 BENCHMARK(BM_ParallelForJobs)->UseRealTime();
+BENCHMARK(BM_ParallelForTbb)->UseRealTime();
 BENCHMARK(BM_ParallelForStdThread)->UseRealTime();
 BENCHMARK(BM_ParallelForSingleThread)->UseRealTime();
 BENCHMARK(BM_MemcpyJobs)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -191,6 +257,9 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     CreateJobQueue("Job", "Worker", -1);
+    // The same thread count as the engine: its workers plus the calling thread.
+    const tbb::global_control threads(tbb::global_control::max_allowed_parallelism,
+                                      static_cast<size_t>(GetJobQueueWorkerCount()) + 1);
     benchmark::RunSpecifiedBenchmarks();
     DestroyJobQueue();
     benchmark::Shutdown();

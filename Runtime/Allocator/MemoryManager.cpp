@@ -110,8 +110,8 @@ bool MemoryManager::IsRequestOverflowing(size_t size, size_t alignment, int opti
     return true;
 }
 
-void* MemoryManager::Allocate(size_t size, size_t alignment, MemLabelId label, int options, const char* file,
-                              int line)
+void* MemoryManager::AllocateSlow(size_t size, size_t alignment, MemLabelId label, int options, const char* file,
+                                  int line)
 {
     if (size == 0)
         size = 1;
@@ -142,7 +142,7 @@ void* MemoryManager::Allocate(size_t size, size_t alignment, MemLabelId label, i
     return ptr;
 }
 
-void MemoryManager::Deallocate(void* ptr, MemLabelId label)
+void MemoryManager::DeallocateSlow(void* ptr, MemLabelId label)
 {
     if (ptr == nullptr)
         return;
@@ -618,9 +618,12 @@ namespace
 alignas(64) char s_MemoryManagerArena[MemoryManager::kDefaultArenaSize];
 } // namespace
 
-MemoryManager& GetMemoryManager()
+MemoryManager* gMemoryManager = nullptr;
+
+MemoryManager& CreateMemoryManager()
 {
     static MemoryManager* const manager =
         MemoryManager::CreateInArena(s_MemoryManagerArena, sizeof(s_MemoryManagerArena));
+    __atomic_store_n(&gMemoryManager, manager, __ATOMIC_RELEASE);
     return *manager;
 }

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <new>
 #include <utility>
+#include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Threads/Mutex.h"
 
-class BaseAllocator;
 class MemoryManager;
 
 // What start-up takes from outside the allocator layer. The command line sits above this layer, so
@@ -43,10 +43,47 @@ public:
     MemoryManager(const MemoryManager&) = delete;
     MemoryManager& operator=(const MemoryManager&) = delete;
 
-    void* Allocate(size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line);
+    // The common case (routed, a fixed label other than TempAlloc) is inline; the rest is out of line.
+    void* Allocate(size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line)
+    {
+        const int32_t id = label.identifier;
+        size_t total;
+        if (__builtin_expect(size != 0 && id != TempAllocId && id >= 0 && id < kMemLabelCount && !m_DebugMode &&
+                                 IsActive() && !__builtin_add_overflow(size, (alignment - 1) | 15, &total) &&
+                                 !__builtin_add_overflow(total, 65537, &total),
+                             1))
+        {
+            const size_t effective = ((alignment - 1) | 15) + 1;
+            if (void* ptr = m_Labels[id].allocator->Allocate(size, effective))
+                return ptr;
+            if ((options & 1) == 0)
+                ReportOutOfMemory(size, effective, label, line, file);
+            return nullptr;
+        }
+        return AllocateSlow(size, alignment, label, options, file, line);
+    }
     void* Reallocate(void* ptr, size_t size, size_t alignment, MemLabelId label, int options, const char* file,
                      int line);
-    void Deallocate(void* ptr, MemLabelId label);
+    void Deallocate(void* ptr, MemLabelId label)
+    {
+        const int32_t id = label.identifier;
+        if (__builtin_expect(ptr != nullptr && id >= 0 && id < kMemLabelCount && id != TempAllocId && IsActive(), 1))
+        {
+            // The temporary allocators own every block of their labels.
+            if (id <= TempBackgroundJobAllocId)
+            {
+                m_Labels[id].allocator->Deallocate(ptr);
+                return;
+            }
+            if (!m_DebugMode)
+            {
+                if (!m_Labels[id].allocator->TryDeallocate(ptr))
+                    DeallocateFallback(ptr);
+                return;
+            }
+        }
+        DeallocateSlow(ptr, label);
+    }
 
     BaseAllocator* GetAllocator(MemLabelId label);
     BaseAllocator* FindOwningAllocator(const void* ptr);
@@ -108,6 +145,8 @@ public:
 
 private:
     MemoryManager(char* arena, size_t arenaSize, size_t managerBytes);
+    void* AllocateSlow(size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line);
+    void DeallocateSlow(void* ptr, MemLabelId label);
 
     struct LabelEntry
     {
@@ -147,4 +186,10 @@ private:
 };
 
 // The engine-wide manager; constructed in its static arena on first use.
-MemoryManager& GetMemoryManager();
+MemoryManager& CreateMemoryManager();
+extern MemoryManager* gMemoryManager;
+inline MemoryManager& GetMemoryManager()
+{
+    MemoryManager* manager = __atomic_load_n(&gMemoryManager, __ATOMIC_ACQUIRE);
+    return __builtin_expect(manager != nullptr, 1) ? *manager : CreateMemoryManager();
+}

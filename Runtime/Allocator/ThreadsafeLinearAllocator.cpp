@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
+#include "Runtime/Allocator/AllocatorThreadIndex.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -45,26 +47,57 @@ ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(int blockSize, int maxBlock
       m_FrameCheck(frameCheck), m_Manager(manager)
 {
     // One cache line per block: threads bumping the current block do not slow down frees in others.
-    m_Blocks = static_cast<Block*>(
-        std::aligned_alloc(alignof(Block), sizeof(Block) * static_cast<size_t>(m_MaxBlocks > 0 ? m_MaxBlocks : 1)));
-    if (m_Blocks == nullptr)
+    const size_t slots = static_cast<size_t>(m_MaxBlocks > 0 ? m_MaxBlocks : 1);
+    m_Blocks = static_cast<Block*>(std::aligned_alloc(alignof(Block), sizeof(Block) * slots));
+    m_BlockMemory = static_cast<char**>(std::calloc(slots, sizeof(char*)));
+    if (m_Blocks == nullptr || m_BlockMemory == nullptr)
     {
         m_MaxBlocks = 0; // every request overflows
         return;
     }
     for (int i = 0; i < m_MaxBlocks; ++i)
         new (&m_Blocks[i]) Block{nullptr, {0}};
+    if (m_BlockSize >= kMinChunkedBlockSize)
+    {
+        // A power of two, so that a pointer finds its chunk by masking its offset in the block.
+        m_ChunkSize = size_t(1) << (63 - __builtin_clzll(static_cast<unsigned long long>(m_BlockSize / 16)));
+        // Mapped, not taken from the heap; a thread's record is touched only by that thread. Without
+        // a thread-exit hook an ended thread's chunk would keep its block from ever being recycled.
+        const size_t bytes = sizeof(ThreadRecord) * AllocatorThreadIndex::kMaxThreads;
+        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (memory != MAP_FAILED)
+        {
+            m_Records = static_cast<ThreadRecord*>(memory);
+            m_Chunked = AllocatorThreadIndex::RegisterThreadExitCallback(&OnThreadExit, this);
+            if (!m_Chunked)
+            {
+                munmap(memory, bytes);
+                m_Records = nullptr;
+            }
+        }
+    }
     Mutex::AutoLock lock(m_Mutex);
     AcquireFreeBlock();
 }
 
 ThreadsafeLinearAllocator::~ThreadsafeLinearAllocator()
 {
+    if (SystemHeapBlockSet* overflowPointers = m_OverflowPointers.load())
+    {
+        overflowPointers->~SystemHeapBlockSet();
+        munmap(overflowPointers, sizeof(SystemHeapBlockSet));
+    }
+    if (m_Chunked)
+    {
+        AllocatorThreadIndex::UnregisterThreadExitCallback(&OnThreadExit, this);
+        munmap(m_Records, sizeof(ThreadRecord) * AllocatorThreadIndex::kMaxThreads);
+    }
     Mutex::AutoLock lock(m_Mutex);
     const int count = m_NumBlocks.load();
     for (int i = 0; i < count; ++i)
         std::free(m_Blocks[i].memory);
     std::free(m_Blocks);
+    std::free(m_BlockMemory);
 }
 
 int ThreadsafeLinearAllocator::CounterShard()
@@ -103,12 +136,185 @@ bool ThreadsafeLinearAllocator::AcquireFreeBlock()
     if (memory == nullptr)
         return false;
     m_Blocks[count].memory = memory;
+    m_BlockMemory[count] = memory;
     m_Blocks[count].state.store(0);
     m_NumBlocks.fetch_add(1, std::memory_order_release);
     while (!m_CurrentBlock.compare_exchange_weak(current, count))
     {
     }
     return true;
+}
+
+char* ThreadsafeLinearAllocator::ReserveInBlock(size_t bytes, int32_t& blockIndex)
+{
+    for (;;)
+    {
+        const int32_t index = m_CurrentBlock.load(std::memory_order_acquire);
+        if (index < 0)
+            return nullptr;
+        Block& block = m_Blocks[index];
+        const uint64_t old = block.state.fetch_add(kOneLive | bytes, std::memory_order_acq_rel);
+        const uint64_t used = static_cast<uint32_t>(old) + bytes;
+        if (used <= static_cast<uint64_t>(m_BlockSize))
+        {
+            blockIndex = index;
+            return m_BlockMemory[index] + (used - bytes);
+        }
+        block.state.fetch_sub(kOneLive, std::memory_order_acq_rel);
+        Mutex::AutoLock lock(m_Mutex);
+        int32_t expected = index;
+        if (m_CurrentBlock.load() == index && !AcquireFreeBlock() &&
+            m_CurrentBlock.compare_exchange_strong(expected, -1))
+            return nullptr;
+    }
+}
+
+void ThreadsafeLinearAllocator::ReleaseBlockReference(int32_t index)
+{
+    Block& block = m_Blocks[index];
+    const uint64_t old = block.state.fetch_sub(kOneLive, std::memory_order_acq_rel);
+    if ((old >> 32) != 1 || m_CurrentBlock.load() != -1)
+        return;
+    // Every block was full: this one just emptied, so allocation can resume in it.
+    Mutex::AutoLock lock(m_Mutex);
+    if (m_CurrentBlock.load() != -1)
+        return;
+    uint64_t state = block.state.load();
+    if ((state >> 32) == 0 && block.state.compare_exchange_strong(state, 0))
+        m_CurrentBlock.store(index);
+}
+
+ThreadsafeLinearAllocator::ChunkHeader* ThreadsafeLinearAllocator::ChunkOf(const void* ptr, int32_t blockIndex) const
+{
+    char* memory = m_BlockMemory[blockIndex];
+    const size_t offset = static_cast<size_t>(static_cast<const char*>(ptr) - memory);
+    return reinterpret_cast<ChunkHeader*>(memory + (offset & ~(m_ChunkSize - 1)));
+}
+
+void ThreadsafeLinearAllocator::RetireChunk(ThreadRecord& record, int slot)
+{
+    ChunkHeader* chunk = record.chunks[slot];
+    record.chunks[slot] = nullptr;
+    const int64_t counted = static_cast<int64_t>(record.allocations[slot]) - static_cast<int64_t>(record.frees[slot]);
+    const int64_t left = chunk->live.fetch_sub(kOpenBias - counted, std::memory_order_acq_rel) - (kOpenBias - counted);
+    if (left == 0)
+        ReleaseBlockReference(record.blockIndexes[slot]);
+}
+
+void ThreadsafeLinearAllocator::OnThreadExit(void* context, int index)
+{
+    ThreadsafeLinearAllocator* self = static_cast<ThreadsafeLinearAllocator*>(context);
+    ThreadRecord& record = self->m_Records[index];
+    for (int slot = 0; slot < kOpenChunks; ++slot)
+        if (record.chunks[slot] != nullptr)
+            self->RetireChunk(record, slot);
+    record.cursor = record.end = nullptr;
+}
+
+inline void ThreadsafeLinearAllocator::AddFrameCount(int32_t frame, int32_t delta)
+{
+    AddFrameCount(frame, delta, m_Records != nullptr ? AllocatorThreadIndex::Get() : -1);
+}
+
+inline void ThreadsafeLinearAllocator::AddFrameCount(int32_t frame, int32_t delta, int thread)
+{
+    if (thread >= 0)
+    {
+        std::atomic<int32_t>& counter = m_Records[thread].frames[frame];
+        counter.store(counter.load(std::memory_order_relaxed) + delta, std::memory_order_relaxed);
+        return;
+    }
+    m_FrameAllocations[CounterShard()].live[frame].fetch_add(delta, std::memory_order_relaxed);
+}
+
+void* ThreadsafeLinearAllocator::AllocateChunked(size_t size, size_t alignment, size_t needed)
+{
+    // The user pointer must lie in the run's first chunk, where its header is found again.
+    if (alignment + 15 + kChunkHeaderSize + 16 >= m_ChunkSize)
+        return nullptr;
+    const int thread = AllocatorThreadIndex::Get();
+    char* raw;
+    int32_t blockIndex;
+    if (thread >= 0 && needed <= m_ChunkSize / 4)
+    {
+        ThreadRecord& record = m_Records[thread];
+        int slot = record.newest;
+        const int32_t current = m_CurrentBlock.load(std::memory_order_relaxed);
+        if (record.cursor + needed > record.end && record.chunks[slot] != nullptr &&
+            (current < 0 || current == record.blockIndexes[slot]))
+        {
+            // A full chunk whose allocations are all freed again starts over: its memory is still
+            // warm in this core's cache, which a fresh chunk's is not.
+            ChunkHeader* chunk = record.chunks[slot];
+            const int64_t remoteFrees = kOpenBias - chunk->live.load(std::memory_order_acquire);
+            if (static_cast<int64_t>(record.allocations[slot]) - record.frees[slot] - remoteFrees == 0)
+            {
+                chunk->live.store(kOpenBias, std::memory_order_relaxed);
+                chunk->ownerAllocations.store(0, std::memory_order_relaxed);
+                chunk->ownerFrees.store(0, std::memory_order_relaxed);
+                record.allocations[slot] = 0;
+                record.frees[slot] = 0;
+                record.cursor = reinterpret_cast<char*>(chunk) + kChunkHeaderSize;
+            }
+        }
+        if (record.cursor + needed > record.end || record.chunks[slot] == nullptr ||
+            (current >= 0 && current != record.blockIndexes[slot]))
+        {
+            // Chunks of a block that is no longer being filled go at once, so that it can empty and
+            // be recycled; otherwise the oldest open chunk makes room for the new one.
+            for (int i = 0; i < kOpenChunks; ++i)
+                if (record.chunks[i] != nullptr && current >= 0 && record.blockIndexes[i] != current)
+                    RetireChunk(record, i);
+            slot = (slot + 1) % kOpenChunks;
+            if (record.chunks[slot] != nullptr)
+                RetireChunk(record, slot);
+            record.cursor = record.end = nullptr;
+            char* start = ReserveInBlock(m_ChunkSize, blockIndex);
+            if (start == nullptr)
+                return nullptr;
+            ChunkHeader* chunk = reinterpret_cast<ChunkHeader*>(start);
+            chunk->live.store(kOpenBias, std::memory_order_relaxed);
+            chunk->runChunks.store(1, std::memory_order_relaxed);
+            chunk->ownerAllocations.store(0, std::memory_order_relaxed);
+            chunk->ownerFrees.store(0, std::memory_order_relaxed);
+            record.newest = slot;
+            record.chunks[slot] = chunk;
+            record.blockIndexes[slot] = blockIndex;
+            record.allocations[slot] = 0;
+            record.frees[slot] = 0;
+            record.cursor = start + kChunkHeaderSize;
+            record.end = start + m_ChunkSize;
+        }
+        raw = record.cursor;
+        record.cursor += needed;
+        record.chunks[slot]->ownerAllocations.store(++record.allocations[slot], std::memory_order_relaxed);
+        blockIndex = record.blockIndexes[slot];
+    }
+    else
+    {
+        const size_t runBytes = (needed + kChunkHeaderSize + m_ChunkSize - 1) & ~(m_ChunkSize - 1);
+        if (runBytes > static_cast<size_t>(m_BlockSize))
+            return nullptr;
+        char* start = ReserveInBlock(runBytes, blockIndex);
+        if (start == nullptr)
+            return nullptr;
+        ChunkHeader* chunk = reinterpret_cast<ChunkHeader*>(start);
+        chunk->live.store(1, std::memory_order_relaxed);
+        chunk->runChunks.store(static_cast<uint32_t>(runBytes / m_ChunkSize), std::memory_order_relaxed);
+        chunk->ownerAllocations.store(1, std::memory_order_relaxed);
+        chunk->ownerFrees.store(0, std::memory_order_relaxed);
+        raw = start + kChunkHeaderSize;
+    }
+
+    char* ptr =
+        reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(raw) + alignment + 15) & ~(uintptr_t(alignment) - 1));
+    const int32_t frame = m_FrameIndex.load(std::memory_order_relaxed);
+    const uint64_t size64 = size;
+    std::memcpy(ptr - 16, &size64, sizeof(size64));
+    *HeaderWord(ptr) = static_cast<uint64_t>(blockIndex) | (static_cast<uint64_t>(ptr - raw) << 9) |
+                       (static_cast<uint64_t>(kLiveMagic) << 32) | (static_cast<uint64_t>(frame) << 60);
+    AddFrameCount(frame, 1, thread);
+    return ptr;
 }
 
 void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t alignment)
@@ -120,28 +326,14 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t alignment)
     int32_t blockIndex = -1;
     if (needed < static_cast<size_t>(m_BlockSize))
     {
-        for (;;)
+        if (m_Chunked)
         {
-            const int32_t index = m_CurrentBlock.load(std::memory_order_acquire);
-            if (index < 0)
-                break;
-            Block& block = m_Blocks[index];
-            const uint64_t old = block.state.fetch_add(kOneLive | needed, std::memory_order_acq_rel);
-            const uint64_t used = static_cast<uint32_t>(old) + needed;
-            if (used <= static_cast<uint64_t>(m_BlockSize))
-            {
-                raw = block.memory + (used - needed);
-                blockIndex = index;
-                break;
-            }
-            block.state.fetch_sub(kOneLive, std::memory_order_acq_rel);
-            {
-                Mutex::AutoLock lock(m_Mutex);
-                int32_t expected = index;
-                if (m_CurrentBlock.load() == index && !AcquireFreeBlock() &&
-                    m_CurrentBlock.compare_exchange_strong(expected, -1))
-                    break;
-            }
+            if (void* ptr = AllocateChunked(size, alignment, needed))
+                return ptr;
+        }
+        else
+        {
+            raw = ReserveInBlock(needed, blockIndex);
         }
     }
 
@@ -169,8 +361,28 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t alignment)
     std::memcpy(ptr - 16, &size64, sizeof(size64));
     *HeaderWord(ptr) = tag | (static_cast<uint64_t>(ptr - raw) << 9) | (static_cast<uint64_t>(kLiveMagic) << 32) |
                        (static_cast<uint64_t>(frame) << 60);
-    m_FrameAllocations[CounterShard()].live[frame].fetch_add(1, std::memory_order_relaxed);
+    if (tag == kOverflowBit)
+        if (SystemHeapBlockSet* overflowPointers = OverflowPointers())
+            overflowPointers->Insert(ptr);
+    AddFrameCount(frame, 1);
     return ptr;
+}
+
+SystemHeapBlockSet* ThreadsafeLinearAllocator::OverflowPointers()
+{
+    SystemHeapBlockSet* set = m_OverflowPointers.load(std::memory_order_acquire);
+    if (set != nullptr)
+        return set;
+    // Made on the first overflow only; mapped, since the heap may be what overflowed.
+    void* memory = mmap(nullptr, sizeof(SystemHeapBlockSet), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return nullptr;
+    SystemHeapBlockSet* made = new (memory) SystemHeapBlockSet();
+    if (m_OverflowPointers.compare_exchange_strong(set, made))
+        return made;
+    made->~SystemHeapBlockSet();
+    munmap(memory, sizeof(SystemHeapBlockSet));
+    return set;
 }
 
 void ThreadsafeLinearAllocator::Deallocate(void* ptr)
@@ -185,28 +397,40 @@ void ThreadsafeLinearAllocator::Deallocate(void* ptr)
         return;
     }
     *header = (word & ~(uint64_t(0xFFFFFFF) << 32)) | (static_cast<uint64_t>(kFreedMagic) << 32);
-    m_FrameAllocations[CounterShard()].live[word >> 60].fetch_sub(1, std::memory_order_relaxed);
+    const int thread = m_Records != nullptr ? AllocatorThreadIndex::Get() : -1;
+    AddFrameCount(static_cast<int32_t>(word >> 60), -1, thread);
 
     if ((word & kOverflowBit) != 0)
     {
         const size_t distance = static_cast<size_t>(word >> 9) & kMaxDistance;
+        // Forgotten before the block goes back: the heap may hand its address out again at once.
+        if (SystemHeapBlockSet* overflowPointers = m_OverflowPointers.load(std::memory_order_acquire))
+            overflowPointers->Erase(ptr);
         OverflowDeallocate(static_cast<char*>(ptr) - distance);
         m_OverflowCount.fetch_sub(1);
         return;
     }
 
     const int32_t index = static_cast<int32_t>(word & 0xFF);
-    Block& block = m_Blocks[index];
-    const uint64_t old = block.state.fetch_sub(kOneLive, std::memory_order_acq_rel);
-    if ((old >> 32) != 1 || m_CurrentBlock.load() != -1)
+    if (m_Chunked)
+    {
+        ChunkHeader* chunk = ChunkOf(ptr, index);
+        if (thread >= 0)
+        {
+            // A free in a chunk this thread still holds open: counted here, settled when it retires it.
+            ThreadRecord& record = m_Records[thread];
+            for (int slot = 0; slot < kOpenChunks; ++slot)
+                if (record.chunks[slot] == chunk)
+                {
+                    chunk->ownerFrees.store(++record.frees[slot], std::memory_order_relaxed);
+                    return;
+                }
+        }
+        if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            ReleaseBlockReference(index);
         return;
-    // Every block was full: this one just emptied, so allocation can resume in it.
-    Mutex::AutoLock lock(m_Mutex);
-    if (m_CurrentBlock.load() != -1)
-        return;
-    uint64_t state = block.state.load();
-    if ((state >> 32) == 0 && block.state.compare_exchange_strong(state, 0))
-        m_CurrentBlock.store(index);
+    }
+    ReleaseBlockReference(index);
 }
 
 bool ThreadsafeLinearAllocator::TryDeallocate(void* ptr)
@@ -235,9 +459,16 @@ bool ThreadsafeLinearAllocator::Contains(const void* ptr) const
     const char* p = static_cast<const char*>(ptr);
     const int32_t count = m_NumBlocks.load(std::memory_order_acquire);
     for (int32_t i = 0; i < count; ++i)
-        if (p >= m_Blocks[i].memory && p < m_Blocks[i].memory + m_BlockSize)
+        if (p >= m_BlockMemory[i] && p < m_BlockMemory[i] + m_BlockSize)
             return true;
-    return m_OverflowCount.load(std::memory_order_relaxed) > 0 && OverflowContains(ptr);
+    if (m_OverflowCount.load(std::memory_order_relaxed) <= 0)
+        return false;
+    // An overflow block starts before the user pointer, so the overflow allocator alone cannot tell;
+    // the pointers handed out are recorded instead.
+    if (SystemHeapBlockSet* overflowPointers = m_OverflowPointers.load(std::memory_order_acquire))
+        if (overflowPointers->Contains(ptr))
+            return true;
+    return OverflowContains(ptr);
 }
 
 size_t ThreadsafeLinearAllocator::GetPtrSize(const void* ptr) const
@@ -247,16 +478,48 @@ size_t ThreadsafeLinearAllocator::GetPtrSize(const void* ptr) const
     return static_cast<size_t>(size);
 }
 
+int64_t ThreadsafeLinearAllocator::LiveAllocationsInBlock(int32_t index) const
+{
+    const uint64_t state = m_Blocks[index].state.load(std::memory_order_acquire);
+    if ((state >> 32) == 0)
+        return 0;
+    if (!m_Chunked)
+        return static_cast<int64_t>(state >> 32);
+    // Walk the block's runs of chunks. A run being set up meanwhile may read as anything; the walk
+    // stays inside the block whatever it reads.
+    const size_t used = static_cast<uint32_t>(state);
+    const size_t end = used < static_cast<size_t>(m_BlockSize) ? used : static_cast<size_t>(m_BlockSize);
+    int64_t live = 0;
+    for (size_t offset = 0; offset + m_ChunkSize <= end;)
+    {
+        const ChunkHeader* chunk = reinterpret_cast<const ChunkHeader*>(m_BlockMemory[index] + offset);
+        const int64_t count = chunk->live.load(std::memory_order_relaxed);
+        if (count > kOpenBias / 2)
+            live += static_cast<int64_t>(chunk->ownerAllocations.load(std::memory_order_relaxed)) -
+                    chunk->ownerFrees.load(std::memory_order_relaxed) - (kOpenBias - count);
+        else
+            live += count;
+        const uint32_t run = chunk->runChunks.load(std::memory_order_relaxed);
+        offset += static_cast<size_t>(run >= 1 && run <= static_cast<uint32_t>(m_BlockSize / m_ChunkSize) ? run : 1) *
+                  m_ChunkSize;
+    }
+    return live;
+}
+
+bool ThreadsafeLinearAllocator::BlockHoldsAllocations(int32_t index) const
+{
+    return LiveAllocationsInBlock(index) > 0;
+}
+
 uint64_t ThreadsafeLinearAllocator::GetAllocatedBytes() const
 {
     uint64_t total = 0;
     const int32_t count = m_NumBlocks.load(std::memory_order_acquire);
     for (int32_t i = 0; i < count; ++i)
     {
-        const uint64_t state = m_Blocks[i].state.load(std::memory_order_relaxed);
-        const uint64_t used = static_cast<uint32_t>(state);
+        const uint64_t used = static_cast<uint32_t>(m_Blocks[i].state.load(std::memory_order_relaxed));
         // Failed attempts on a full block may have pushed the figure past the block's end.
-        if ((state >> 32) != 0)
+        if (BlockHoldsAllocations(i))
             total += used < static_cast<uint64_t>(m_BlockSize) ? used : static_cast<uint64_t>(m_BlockSize);
     }
     return total;
@@ -273,6 +536,15 @@ void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
     int32_t stale = 0;
     for (FrameCounters& shard : m_FrameAllocations)
         stale += shard.live[next].exchange(0);
+    if (m_Records != nullptr)
+    {
+        // Per-thread counters cannot be reset from here: what they held is remembered as taken.
+        int64_t sum = 0;
+        for (int t = 0; t < AllocatorThreadIndex::kMaxThreads; ++t)
+            sum += m_Records[t].frames[next].load(std::memory_order_relaxed);
+        stale += static_cast<int32_t>(sum - m_FrameTaken[next]);
+        m_FrameTaken[next] = sum;
+    }
     if (stale > 0 && m_FrameCheck)
     {
         WarnWithoutStackTrace(kOldAllocationsWarning);
@@ -285,7 +557,7 @@ void ThreadsafeLinearAllocator::FrameMaintenance(bool cleanup)
     const int32_t count = GetBlockCount();
     for (int32_t i = 0; i < count; ++i)
     {
-        if ((m_Blocks[i].state.load() >> 32) != 0)
+        if (BlockHoldsAllocations(i))
         {
             WarnWithoutStackTrace(kRemainingAllocationsWarning);
             WarnWithoutStackTrace(kDebugHint);

@@ -1,12 +1,25 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
+#include "Runtime/Allocator/AllocatorSpinLock.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/SystemHeapBlockSet.h"
-#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Allocator/ThreadStatistics.h"
 
 // The normal heap ("ALLOC_DEFAULT", "ALLOC_GAMEOBJECT", "ALLOC_GFX"): blocks from the low-level
 // allocator with an 8-byte size header, and a bitmap of live user pointers so that Contains can
 // answer for any address without touching the memory behind it.
+//
+// Built for many threads:
+// - each thread keeps a small cache of freed small blocks per size class. A cached block keeps its
+//   map bit and carries a freed mark in its header, so Contains answers false for it; taking it again
+//   or caching it needs no lock and no atomic read-modify-write. Caches give blocks back to the heap
+//   when they grow past their limit, when the thread ends, and (for the calling thread) before the
+//   overhead figure is read.
+// - the map is split into shards of 32 MB of address space, each with its own spin lock for changes
+//   (glibc gives every thread its own heap region, so threads rarely meet on a shard); look-ups take
+//   no lock and check a per-shard sequence number instead.
+// - the statistics are kept per thread and summed on read.
 // Instantiated for LowLevelAllocator only; the definitions live in the .cpp.
 template <class LowLevel> class VuruzDefaultAllocator : public BaseAllocator
 {
@@ -15,6 +28,8 @@ public:
     static constexpr uint64_t kBlockOverhead = 23;
     // One slot serves addresses below 4 GB; the others each cover one 4 GB region of the address space.
     static constexpr int kRegionSlots = 16;
+    // Larger blocks, and blocks of other alignments, go straight to and from the low-level heap.
+    static constexpr size_t kMaxCachedSize = 8192;
 
     explicit VuruzDefaultAllocator(const char* name);
     ~VuruzDefaultAllocator() override;
@@ -26,26 +41,74 @@ public:
     bool Contains(const void* ptr) const override;
     size_t GetPtrSize(const void* ptr) const override;
 
+    uint64_t GetAllocatedBytes() const override;
+    uint64_t GetReservedBytes() const override;
+    uint64_t GetPeakAllocatedBytes() const override;
+    uint64_t GetOverheadBytes() const override;
+    int32_t GetAllocationCount() const override;
+
 private:
     struct RootNode;
+    // A region keeps its slot once claimed: readers look slots up without a lock, so a root is never
+    // taken away while the allocator lives. An empty root is no longer counted as overhead.
     struct RegionSlot
     {
-        uint32_t highWord;
-        RootNode* root;
+        std::atomic<uint32_t> highWord;
+        std::atomic<RootNode*> root;
     };
+    static constexpr int kShardCount = 64;
+    // Guards the nodes below one root child (32 MB of addresses). Emptied nodes wait here for reuse
+    // and go back to the heap only with the allocator: lock-free readers may still be walking them.
+    // `sequence` is odd while nodes are linked in or out.
+    struct alignas(64) Shard
+    {
+        AllocatorSpinLock lock;
+        std::atomic<uint32_t> sequence{0};
+        void* spareBits = nullptr;
+        void* spareLevel3 = nullptr;
+        void* spareLevel2 = nullptr;
+    };
+    static constexpr int kSizeClassCount = 36;
+    struct alignas(64) ThreadCache
+    {
+        void* heads[kSizeClassCount];
+        uint16_t counts[kSizeClassCount];
+        // The map node of 256 KB of addresses this thread looked up last, valid while its shard's
+        // sequence is unchanged: frees nearby skip the upper levels of the map.
+        uintptr_t hintSpan; // address >> 18, plus 1; 0 for none
+        void* hintNode;
+        uint32_t hintSequence;
+    };
+    static int CacheLimit(int sizeClass);
 
     RegionSlot* FindRegion(uintptr_t address, bool claim);
+    RegionSlot* FindRegionSlow(uintptr_t address, bool claim);
+    Shard& ShardOf(uintptr_t address) const;
     bool RegisterPointer(const void* ptr);
     bool UnregisterPointer(const void* ptr);
-    bool IsRegistered(const void* ptr) const;
+    bool IsRegistered(const void* ptr) const { return IsRegistered(ptr, CallerCache()); }
+    bool IsRegistered(const void* ptr, ThreadCache* cache) const;
     void InitializeBlock(char* raw, size_t size, size_t alignment, size_t pad);
+    static size_t RawSizeFor(size_t size, size_t alignment);
+    bool IsLiveBlock(const void* ptr) const;
+    bool IsRegisteredLocked(const void* ptr) const;
+    ThreadCache* CallerCache() const;
+    void ReleaseBlock(void* ptr);
+    void FlushCache(ThreadCache& cache);
+    void FlushCallerCache() const;
+    static void OnThreadExit(void* context, int index);
 
-    mutable Mutex m_Mutex;
+    ThreadStatistics m_Statistics;
+    ThreadCache* m_Caches = nullptr; // one per thread index, mapped at construction
+    bool m_CachesUsable = false;
+    AllocatorSpinLock m_RegionLock;
     RegionSlot m_Regions[kRegionSlots];
+    std::atomic<uint8_t> m_RegionHints[64] = {};
+    mutable Shard m_Shards[kShardCount];
     // Pointers of regions beyond the slots. 64-bit Linux spreads heap and mappings over many 4 GB
     // regions, so a fixed slot count alone would lose track of blocks.
     mutable SystemHeapBlockSet m_OtherRegionPointers;
-    size_t m_OtherRegionCount = 0;
+    std::atomic<size_t> m_OtherRegionCount{0};
 };
 
 class LowLevelAllocator;

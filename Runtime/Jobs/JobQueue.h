@@ -88,7 +88,8 @@ public:
     uint32_t GetWorkerCount() const { return m_WorkerCount; }
     int32_t GetQuitMode() const { return m_QuitMode.load(); }
     int32_t GetActiveWorkerCount() const { return m_ActiveWorkers.load(); }
-    int32_t GetOutstandingJobCount() const { return m_OutstandingJobs.load(); }
+    // Summed over the threads that scheduled and ran jobs.
+    int32_t GetOutstandingJobCount() const;
 
     // The process-wide node and group free lists that every queue shares.
     static void CreateFreeLists();
@@ -104,18 +105,50 @@ private:
     void RemoveHeldFlag(JobGroup* group);
     void WakeWorkers(int32_t jobCount);
     bool HasDependency(const JobFence& fence) const;
+    bool HasWork() const;
+    // The ready "stack" is one AtomicStack per worker: a worker pushes to and pops from its own and
+    // takes from the others when it has none; other threads spread what they push over all of them.
+    // Each stack stays last in, first out; a chain of many jobs is dealt out over several stacks.
+    void PushReady(JobNode* first, JobNode* last);
+    JobNode* PopReady();
+    bool AnyReady() const;
+    int32_t CallerReadySlot(bool push) const;
+    void AddOutstanding(int32_t delta);
+    // A worker that found nothing looks again for some turns before it sleeps; true when it saw
+    // work (or a quit request).
+    bool SpinForWork(int32_t turns);
+    void SleepUntilWoken();
 
-    AtomicStack* m_ReadyStack;
-    AtomicQueue* m_PendingQueue;
+    AtomicStack* m_ReadyStacks;
+    uint32_t m_ReadyStackCount;
+    std::atomic<uint32_t> m_NextWorkerSlot{0};
+    // Likewise one pending queue per worker, each first in, first out: a thread that is no worker
+    // deals its groups out over them, and a worker takes from its own first, then from the others
+    // in order, so the workers do not all retry their swaps on one queue head.
+    AtomicQueue** m_PendingQueues;
+    AtomicQueue* PendingQueueForPush() const;
+    AtomicNode* DequeuePending();
+    bool AnyPending() const;
     JobGroup* m_DefaultGroup;
     uint32_t m_DefaultFenceVersion;
     JobFence m_DefaultFence;
     uint32_t m_WorkerCount;
     Thread* m_Workers;
     CappedSemaphore m_WakeUpSemaphore;
+    // Jobs scheduled and not yet started, counted per thread without atomic read-modify-writes
+    // (a thread's figure goes negative when it runs more than it scheduled); see AddOutstanding.
+    struct alignas(64) OutstandingCount
+    {
+        std::atomic<int32_t> value;
+    };
+    OutstandingCount* m_OutstandingByThread;
     std::atomic<int32_t> m_OutstandingJobs;
     std::atomic<int32_t> m_ActiveWorkers;
-    std::atomic<int32_t> m_QuitMode;
+    // Workers looking for work before they sleep, and workers asleep: a new job needs a wake-up only
+    // when nobody is looking for it.
+    alignas(64) std::atomic<int32_t> m_SpinningWorkers;
+    std::atomic<int32_t> m_SleepingWorkers;
+    alignas(64) std::atomic<int32_t> m_QuitMode;
     [[maybe_unused]] const char* m_GroupName;
     [[maybe_unused]] const char* m_WorkerName;
 };

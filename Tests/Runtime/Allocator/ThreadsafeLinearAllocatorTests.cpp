@@ -212,3 +212,82 @@ TEST_F(ThreadsafeLinearAllocatorTest, ConcurrentJobsNeverShareBytes)
     EXPECT_EQ(tla->GetAllocatedBytes(), 0u);
     EXPECT_EQ(tla->GetOverflowCount(), 0);
 }
+
+// Blocks of the engine's sizes: each thread fills chunks of its own.
+TEST_F(ThreadsafeLinearAllocatorTest, ChunkedBlocksAnswerAndAgeLikePlainOnes)
+{
+    ThreadsafeLinearAllocator* tla = Make(ThreadsafeLinearAllocator::kMinChunkedBlockSize, 4);
+    std::vector<void*> live;
+    for (size_t alignment : {16, 64, 256, 4096})
+        for (size_t size : {1, 100, 3000, 40000})
+        {
+            SCOPED_TRACE(testing::Message() << "size " << size << " alignment " << alignment);
+            void* p = tla->Allocate(size, alignment);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % alignment, 0u);
+            EXPECT_EQ(tla->GetPtrSize(p), size);
+            EXPECT_TRUE(tla->Contains(p));
+            std::memset(p, 7, size);
+            live.push_back(p);
+        }
+    EXPECT_EQ(tla->GetOverflowCount(), 0);
+    EXPECT_GT(tla->GetAllocatedBytes(), 0u);
+    {
+        LogRecorder log;
+        for (int frame = 0; frame < 4; ++frame)
+            tla->FrameMaintenance(false);
+        EXPECT_EQ(Count(log, kOldAllocations), 1u);
+        tla->FrameMaintenance(true);
+        EXPECT_EQ(Count(log, kRemaining), 1u);
+    }
+    // Freed on another thread than the one whose chunk holds them.
+    std::thread([&] {
+        for (void* p : live)
+            tla->Deallocate(p);
+    }).join();
+    // The main thread's chunk is still open, but nothing lives in it.
+    EXPECT_EQ(tla->GetAllocatedBytes(), 0u);
+    LogRecorder log;
+    tla->FrameMaintenance(true);
+    EXPECT_EQ(Count(log, kRemaining), 0u);
+    EXPECT_TRUE(tla->TryDeallocate(live[0]));
+    EXPECT_EQ(Count(log, kInvalidPointer), 1u);
+}
+
+TEST_F(ThreadsafeLinearAllocatorTest, ChunkOfAnEndedThreadNoLongerHoldsItsBlock)
+{
+    const int blockSize = ThreadsafeLinearAllocator::kMinChunkedBlockSize;
+    ThreadsafeLinearAllocator* tla = Make(blockSize, 2);
+    void* leftBehind = nullptr;
+    std::thread([&] { leftBehind = tla->Allocate(100, 16); }).join();
+    tla->Deallocate(leftBehind);
+    // Cycle through both blocks a few times; every block must come back each time, including the one
+    // where the ended thread had its chunk.
+    for (int round = 0; round < 6; ++round)
+    {
+        std::vector<void*> blocks;
+        for (int i = 0; i < 15; ++i)
+            blocks.push_back(tla->Allocate(static_cast<size_t>(blockSize) / 16, 16));
+        for (void* p : blocks)
+            tla->Deallocate(p);
+    }
+    EXPECT_EQ(tla->GetOverflowCount(), 0);
+    EXPECT_EQ(tla->GetBlockCount(), 2);
+    EXPECT_EQ(tla->GetAllocatedBytes(), 0u);
+}
+
+TEST_F(ThreadsafeLinearAllocatorTest, OverflowBlocksAreContainedWhileLive)
+{
+    ThreadsafeLinearAllocator* tla = Make(4096, 2);
+    void* big = tla->Allocate(5000, 16);
+    void* other = tla->Allocate(6000, 64);
+    ASSERT_EQ(tla->GetOverflowCount(), 2);
+    EXPECT_TRUE(tla->Contains(big));
+    EXPECT_TRUE(tla->Contains(other));
+    EXPECT_EQ(tla->GetPtrSize(other), 6000u);
+    tla->Deallocate(big);
+    EXPECT_FALSE(tla->Contains(big));
+    EXPECT_TRUE(tla->Contains(other));
+    tla->Deallocate(other);
+    EXPECT_EQ(tla->GetOverflowCount(), 0);
+}

@@ -149,6 +149,28 @@ TEST(VuruzDefaultAllocator, ForeignPointersAreRefusedWithoutTouchingThem)
     std::free(heap);
 }
 
+TEST(VuruzDefaultAllocator, FreedBlockKeptForReuseIsNotContainedAndCannotBeFreedAgain)
+{
+    DefaultAllocator allocator("ALLOC_TEST");
+    void* p = allocator.Allocate(48, 16);
+    ASSERT_TRUE(allocator.TryDeallocate(p));
+    // The block may wait in the thread's cache, but it is nobody's now.
+    EXPECT_FALSE(allocator.Contains(p));
+    EXPECT_FALSE(allocator.TryDeallocate(p));
+    EXPECT_EQ(allocator.Reallocate(p, 96, 16), nullptr);
+    LogRecorder log;
+    allocator.Deallocate(p);
+    EXPECT_EQ(log.ModeOf("Could not free memory: pointer "), kLogModeError);
+    // Taken again, it is a live block of its new size.
+    void* q = allocator.Allocate(40, 16);
+    EXPECT_TRUE(allocator.Contains(q));
+    EXPECT_EQ(allocator.GetPtrSize(q), 40u);
+    EXPECT_EQ(allocator.GetAllocatedBytes(), 40u);
+    allocator.Deallocate(q);
+    EXPECT_EQ(allocator.GetAllocationCount(), 0);
+    EXPECT_EQ(allocator.GetOverheadBytes(), 0u);
+}
+
 TEST(VuruzDefaultAllocator, StatisticsBalanceUnderConcurrentUse)
 {
     DefaultAllocator allocator("ALLOC_TEST");
