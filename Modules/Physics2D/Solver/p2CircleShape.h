@@ -1,0 +1,19 @@
+#pragma once
+#include "Modules/Physics2D/Solver/p2Shape.h"
+
+// Solid out to m_radius around m_p.
+class p2CircleShape : public p2Shape
+{
+public:
+    p2CircleShape() : p2Shape(e_circle, 0.0f) {}
+    p2Shape* Clone(p2BlockAllocator* allocator) const override;
+    int GetChildCount() const override { return 1; }
+    bool TestPoint(const p2Transform& xf, const p2Vec2& p) const override;
+    bool RayCast(p2RayCastOutput* output, const p2RayCastInput& input, const p2Transform& xf,
+                 int childIndex) const override;
+    void ComputeAABB(p2AABB* aabb, const p2Transform& xf, int childIndex) const override;
+    void ComputeMass(p2MassData* massData, float density) const override;
+    float GetSolidRadius() const override { return m_radius; }
+
+    p2Vec2 m_p;
+};
