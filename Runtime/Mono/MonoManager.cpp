@@ -67,8 +67,14 @@ const CommonScriptingClasses* HookGetCommonScriptingClasses()
     return manager != nullptr ? &manager->GetCommonClasses() : nullptr;
 }
 
+ScriptingClassPtr HookGetScriptingClassForNativeType(const Vuruz::Type* type)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    return manager != nullptr ? manager->GetScriptingClassForNativeType(type) : nullptr;
+}
+
 const ScriptingManagerHooks kManagerHooks = {&HookGetScriptingClass, &HookFindAssemblyImageByName,
-                                             &HookGetCommonScriptingClasses};
+                                             &HookGetCommonScriptingClasses, &HookGetScriptingClassForNativeType};
 
 // "A/b/Foo.dll" gives "Foo": the text after the last '/', up to its last '.'.
 core::string BareAssemblyName(const core::string& name)

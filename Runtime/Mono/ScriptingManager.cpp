@@ -3,6 +3,7 @@
 #include <cstring>
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Scripting/ScriptingLookup.h"
 
 namespace
@@ -40,13 +41,15 @@ ScriptingClassPtr FindEngineModuleScriptingClass(const char* className, const ch
 ScriptingManager::ScriptingManager(MemLabelId label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode), m_Scripts(kMemScriptManager), m_CommonScriptingClasses(),
       m_ScriptingClassPerNativeType(kMemScriptManager), m_ClassToNativeType(kMemScriptManager),
-      m_AssemblyNames(kMemScriptManager), m_AssemblyTypes(kMemScriptManager), m_AssemblyImages(kMemScriptManager)
+      m_AssemblyNames(kMemScriptManager), m_AssemblyTypes(kMemScriptManager), m_AssemblyImages(kMemScriptManager),
+      m_ScriptCaches(kMemScriptManager)
 {
     SetManagerPtrInContext(ManagerContext::kMonoManager, this);
 }
 
 ScriptingManager::~ScriptingManager()
 {
+    ReleaseAllScriptCaches();
     // GameManager::MainThreadCleanup empties the slot of a manager destroyed the ordinary way; a
     // manager freed without it must not stay reachable either.
     if (GetManagerPtrFromContext(ManagerContext::kMonoManager) == this)
@@ -130,4 +133,83 @@ void ScriptingManager::RebuildNativeTypeToScriptingClass()
     auto last = std::unique(m_ClassToNativeType.begin(), m_ClassToNativeType.end(),
                             [](const ClassAndType& a, const ClassAndType& b) { return a.klass == b.klass; });
     m_ClassToNativeType.resize_uninitialized(static_cast<size_t>(last - m_ClassToNativeType.begin()));
+}
+
+namespace
+{
+bool RecordKeyLess(const MonoScriptCache* record, uintptr_t key)
+{
+    return record->GetKey() < key;
+}
+} // namespace
+
+MonoScriptCache* ScriptingManager::FindScriptCache(uintptr_t key)
+{
+    Mutex::AutoLock lock(m_ScriptCacheMutex);
+    auto found = std::lower_bound(m_ScriptCaches.begin(), m_ScriptCaches.end(), key, &RecordKeyLess);
+    return found != m_ScriptCaches.end() && (*found)->GetKey() == key ? *found : nullptr;
+}
+
+MonoScriptCache* ScriptingManager::FindAndRetainScriptCache(uintptr_t key)
+{
+    Mutex::AutoLock lock(m_ScriptCacheMutex);
+    auto found = std::lower_bound(m_ScriptCaches.begin(), m_ScriptCaches.end(), key, &RecordKeyLess);
+    if (found == m_ScriptCaches.end() || (*found)->GetKey() != key)
+        return nullptr;
+    (*found)->RetainWithoutRegistering();
+    return *found;
+}
+
+void ScriptingManager::RegisterScriptCache(MonoScriptCache* record)
+{
+    if (record == nullptr)
+        return;
+    Mutex::AutoLock lock(m_ScriptCacheMutex);
+    auto found = std::lower_bound(m_ScriptCaches.begin(), m_ScriptCaches.end(), record->GetKey(), &RecordKeyLess);
+    if (found != m_ScriptCaches.end() && (*found)->GetKey() == record->GetKey())
+        return;
+    m_ScriptCaches.insert(found, record);
+}
+
+void ScriptingManager::ReleaseScriptCache(uintptr_t key)
+{
+    MonoScriptCache* erased = nullptr;
+    {
+        Mutex::AutoLock lock(m_ScriptCacheMutex);
+        auto found = std::lower_bound(m_ScriptCaches.begin(), m_ScriptCaches.end(), key, &RecordKeyLess);
+        if (found == m_ScriptCaches.end() || (*found)->GetKey() != key)
+            return;
+        // Checked under the lock that every finder takes, so no new holder can appear meanwhile.
+        if ((*found)->GetReferenceCount() > 1)
+            return;
+        erased = *found;
+        m_ScriptCaches.erase(found);
+    }
+    erased->Release();
+}
+
+size_t ScriptingManager::GetScriptCacheCount()
+{
+    Mutex::AutoLock lock(m_ScriptCacheMutex);
+    return m_ScriptCaches.size();
+}
+
+void ScriptingManager::ReleaseAllScriptCaches()
+{
+    dynamic_array<MonoScriptCache*> records(kMemTempAlloc);
+    {
+        Mutex::AutoLock lock(m_ScriptCacheMutex);
+        records.assign(m_ScriptCaches.begin(), m_ScriptCaches.end());
+        m_ScriptCaches.clear();
+    }
+    for (MonoScriptCache* record : records)
+        record->Release();
+}
+
+void ScriptingManager::AddScriptInstanceID(int32_t instanceID)
+{
+    int32_t* found = std::lower_bound(m_Scripts.begin(), m_Scripts.end(), instanceID);
+    if (found != m_Scripts.end() && *found == instanceID)
+        return;
+    m_Scripts.insert(found, instanceID);
 }

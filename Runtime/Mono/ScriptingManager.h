@@ -3,12 +3,15 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/GlobalGameManager.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/CoreString.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
 // The scripting host's global manager: the project's scripts, the assemblies, the common core
 // classes and the maps between native engine types and managed classes. Its constructor installs it
 // in the manager context's MonoManager slot. Main thread only; no lock.
+class MonoScriptCache;
+
 class ScriptingManager : public GlobalGameManager
 {
 public:
@@ -29,11 +32,24 @@ public:
     const dynamic_array<core::string>& GetAssemblyNames() const { return m_AssemblyNames; }
     const dynamic_array<int32_t>& GetAssemblyTypes() const { return m_AssemblyTypes; }
     const dynamic_array<int32_t>& GetScriptInstanceIDs() const { return m_Scripts; }
+    // Keeps the list ascending and free of duplicates.
+    void AddScriptInstanceID(int32_t instanceID);
 
     // Every native type derived from Object gets the managed class of its own name or of its
     // nearest native base; the class-to-type list holds the exact matches and the engine's
     // non-object types.
     void RebuildNativeTypeToScriptingClass();
+
+    // The script-cache map, one record per class under the class's key. The preload thread builds
+    // records while the main thread adds components, so every operation takes the map's lock.
+    MonoScriptCache* FindScriptCache(uintptr_t key);
+    // The same, with a reference taken for the caller before the lock is let go.
+    MonoScriptCache* FindAndRetainScriptCache(uintptr_t key);
+    // Keeps the record (the map owns the reference the record was built with) unless the key has one.
+    void RegisterScriptCache(MonoScriptCache* record);
+    // Erases the entry and lets go of the map's reference when nobody else holds the record.
+    void ReleaseScriptCache(uintptr_t key);
+    size_t GetScriptCacheCount();
 
 protected:
     struct ClassAndType
@@ -51,6 +67,12 @@ protected:
     dynamic_array<core::string> m_AssemblyNames;
     dynamic_array<int32_t> m_AssemblyTypes; // bits 1 and 2: part of the fall-back class search
     dynamic_array<ScriptingImage*> m_AssemblyImages;
+
+private:
+    void ReleaseAllScriptCaches();
+
+    Mutex m_ScriptCacheMutex;
+    dynamic_array<MonoScriptCache*> m_ScriptCaches; // sorted by key
 };
 
 // The managed class for a native class of a module: "VuruzEngine.<module>Module.dll" under the

@@ -21,6 +21,14 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_MonoBehaviour, VUZ_CORE_MODULE_IMAGE, "VuruzEngin
                    VO2ROD_DEF(VuruzEngine_Behaviour), kTypeAttrPublic)
 VO2ROD_CLASS_END()
 
+VO2ROD_CLASS_BEGIN(VuruzEngine_GameObject, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "GameObject",
+                   VO2ROD_DEF(VuruzEngine_Object), kTypeAttrPublic | kTypeAttrSealed)
+VO2ROD_CLASS_END()
+
+VO2ROD_CLASS_BEGIN(VuruzEngine_Transform, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "Transform",
+                   VO2ROD_DEF(VuruzEngine_Component), kTypeAttrPublic)
+VO2ROD_CLASS_END()
+
 VO2ROD_CLASS_BEGIN(VuruzEngine_ScriptableObject, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "ScriptableObject",
                    VO2ROD_DEF(VuruzEngine_Object), kTypeAttrPublic)
 VO2ROD_CLASS_END()

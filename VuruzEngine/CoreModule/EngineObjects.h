@@ -30,6 +30,18 @@ struct VuruzEngine_MonoBehaviour
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_MonoBehaviour);
 
+struct VuruzEngine_GameObject
+{
+    VuruzEngine_Object base;
+};
+VO2ROD_DECLARE_CLASS(VuruzEngine_GameObject);
+
+struct VuruzEngine_Transform
+{
+    VuruzEngine_Component base;
+};
+VO2ROD_DECLARE_CLASS(VuruzEngine_Transform);
+
 struct VuruzEngine_ScriptableObject
 {
     VuruzEngine_Object base;

@@ -118,7 +118,9 @@ TEST_F(MonoManagerTest, NativeTypesGetTheirOwnClassOrTheNearestBasesAndOnlyExact
         // No managed Camera or AudioSource here: the nearest native base that has a class.
         {&TypeRecords::Camera, behaviour},
         {&TypeRecords::AudioSource, behaviour},
-        {&TypeRecords::GameObject, object},
+        {&TypeRecords::GameObject, VO2ROD_CLASS(VuruzEngine_GameObject)},
+        // Transform has its own class; RectTransform takes it from its base.
+        {&TypeRecords::RectTransform, VO2ROD_CLASS(VuruzEngine_Transform)},
         {&TypeRecords::TimeManager, object},
     };
     for (const auto& c : cases)
