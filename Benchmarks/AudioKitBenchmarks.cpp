@@ -1,0 +1,114 @@
+// The audio kit's mixer: 32 stereo voices at 48 kHz mixed in 1024-frame blocks through the pumped
+// mixer thread, against the physical limit of a plain loop summing the same 32 buffers with one gain
+// each. Frames per second from items processed; the real-time factor is frames per second over 48000.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Platform/AudioKit/AudioKitEnvironment.h"
+#include "Platform/AudioKit/Channel.h"
+#include "Platform/AudioKit/Sound.h"
+#include "Platform/AudioKit/System.h"
+
+namespace
+{
+const int kVoices = 32;
+const unsigned kBlock = 1024;
+const int kSourceFrames = 48000;
+
+std::vector<uint8_t> StereoWav(int seed)
+{
+    std::vector<uint8_t> b;
+    auto put32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i))); };
+    auto put16 = [&](uint16_t v) { b.push_back(uint8_t(v)); b.push_back(uint8_t(v >> 8)); };
+    const uint32_t dataBytes = uint32_t(kSourceFrames) * 2 * 4;
+    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    put32(36 + dataBytes);
+    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put32(16);
+    put16(3);
+    put16(2);
+    put32(48000);
+    put32(48000 * 8);
+    put16(8);
+    put16(32);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    put32(dataBytes);
+    for (int n = 0; n < kSourceFrames * 2; ++n)
+    {
+        float s = float(0.1 * std::sin(0.01 * (n + seed * 37)));
+        uint32_t u;
+        std::memcpy(&u, &s, 4);
+        put32(u);
+    }
+    return b;
+}
+
+void BM_AudioKitMix32StereoVoices(benchmark::State& state)
+{
+    AudioKitEnvironment& environment = GetAudioKitEnvironment();
+    environment.Reset();
+    environment.pumpMode = true;
+    FMOD::System* system = nullptr;
+    System_Create(&system);
+    system->setOutput(kOutputNoSound);
+    system->setSoftwareFormat(48000, kFormatPcmFloat, 0, 8, 1);
+    system->setDSPBufferSize(kBlock, 4);
+    system->init(64, 0, nullptr);
+    std::vector<std::vector<uint8_t>> wavs;
+    for (int v = 0; v < kVoices; ++v)
+    {
+        wavs.push_back(StereoWav(v));
+        AudioKitCreateSoundInfo info = {};
+        info.length = unsigned(wavs.back().size());
+        FMOD::Sound* sound = nullptr;
+        system->createSound(reinterpret_cast<const char*>(wavs.back().data()), kModeOpenMemory | kModeLoopNormal, &info, &sound);
+        FMOD::Channel* channel = nullptr;
+        system->playSound(kChannelFree, sound, false, &channel);
+        channel->setVolume(0.5f);
+    }
+    const unsigned blocksPerIteration = 16;
+    for (auto _ : state)
+        system->pump(blocksPerIteration);
+    state.SetItemsProcessed(int64_t(state.iterations()) * blocksPerIteration * kBlock);
+    system->release();
+    environment.Reset();
+}
+BENCHMARK(BM_AudioKitMix32StereoVoices)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The limit: every voice's block is already in memory at the output rate; one multiply-add per sample.
+void BM_PlainSum32StereoBuffers(benchmark::State& state)
+{
+    std::vector<std::vector<float>> sources(kVoices, std::vector<float>(size_t(kSourceFrames) * 2));
+    for (int v = 0; v < kVoices; ++v)
+        for (size_t i = 0; i < sources[size_t(v)].size(); ++i)
+            sources[size_t(v)][i] = float(0.1 * std::sin(0.01 * double(i + size_t(v) * 37)));
+    std::vector<float> out(kBlock * 2);
+    size_t position = 0;
+    const unsigned blocksPerIteration = 16;
+    for (auto _ : state)
+    {
+        for (unsigned b = 0; b < blocksPerIteration; ++b)
+        {
+            std::fill(out.begin(), out.end(), 0.0f);
+            if (position + kBlock > size_t(kSourceFrames))
+                position = 0;
+            for (int v = 0; v < kVoices; ++v)
+            {
+                const float gain = 0.5f;
+                const float* in = sources[size_t(v)].data() + position * 2;
+                for (unsigned i = 0; i < kBlock * 2; ++i)
+                    out[i] += in[i] * gain;
+            }
+            position += kBlock;
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * blocksPerIteration * kBlock);
+}
+BENCHMARK(BM_PlainSum32StereoBuffers)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+BENCHMARK_MAIN();

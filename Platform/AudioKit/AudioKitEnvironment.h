@@ -1,0 +1,65 @@
+#pragma once
+// What a test sets before the engine creates its system: the device (drivers, clock, pump mode,
+// where the WAV writer writes) and the faults to inject. Read by System at creation and init.
+#include "Platform/AudioKit/AudioKitTypes.h"
+
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+class AudioKitClock;
+
+struct AudioKitFaults
+{
+    std::set<int> refusedRates;
+    std::set<int> refusedSpeakerModes;
+    std::set<int> refusedDrivers;
+    std::set<int> refusedOutputs;
+    bool failNextCreateSoundFormat = false;  // the next createSound answers 25 once
+    FMOD_RESULT nextPlaySoundResult = 0;     // the next playSound answers this once (10, 54 ...)
+    FMOD_RESULT debugLevelResult = 0;        // what setting the debug level answers
+    std::map<std::string, FMOD_RESULT> failingCalls;  // "Class::method" -> result, every time
+    bool holdLoader = false;                 // the loader thread takes no work while set
+};
+
+class AudioKitEnvironment
+{
+public:
+    AudioKitEnvironment();
+
+    void Reset();
+
+    // Device description.
+    std::vector<AudioKitDriver> drivers;
+    AudioKitClock* clock = nullptr;   // null: the machine's monotonic clock
+    bool pumpMode = false;            // the mixer mixes only when System::pump asks
+    std::string wavWriterPath = "audiokit-output.wav";
+    uint64_t initialDSPClock = 0;
+
+    AudioKitFaults faults;
+
+    // Call log: every kit call's name, in order, while logging is on.
+    bool logCalls = false;
+    std::vector<std::string> CallLog();
+    void ClearCallLog();
+
+    // Holds or frees the loader thread (the loader reads this under the lock).
+    void HoldLoader(bool hold);
+
+    // Raised by a test; the next System::update delivers a device-list change.
+    void RaiseDeviceListChanged();
+
+    // Internal to the kit.
+    FMOD_RESULT EnterCall(const char* name);
+    bool TakeDeviceListChanged();
+
+    std::mutex lock;
+
+private:
+    std::vector<std::string> m_CallLog;
+    bool m_DeviceListChanged = false;
+};
+
+AudioKitEnvironment& GetAudioKitEnvironment();

@@ -1,0 +1,57 @@
+#pragma once
+// Every allocation of the kit goes through the callbacks the engine installs (its labelled allocator);
+// without them the C heap serves.
+#include "Platform/AudioKit/AudioKitTypes.h"
+#include <new>
+#include <utility>
+#include <vector>
+
+void AudioKit_SetMemoryCallbacks(AudioKitAllocCallback alloc, AudioKitReallocCallback realloc, AudioKitFreeCallback free, unsigned typeMask);
+
+namespace AudioKitMemory
+{
+void* Allocate(size_t size, unsigned type);
+void Free(void* ptr, unsigned type);
+
+template<class T, class... Args>
+T* New(unsigned type, Args&&... args)
+{
+    void* memory = Allocate(sizeof(T), type);
+    if (memory == nullptr)
+        return nullptr;
+    return new (memory) T(std::forward<Args>(args)...);
+}
+
+template<class T>
+void Delete(T* object, unsigned type)
+{
+    if (object == nullptr)
+        return;
+    object->~T();
+    Free(object, type);
+}
+}
+
+template<class T>
+struct AudioKitAllocator
+{
+    typedef T value_type;
+    AudioKitAllocator() = default;
+    template<class U>
+    AudioKitAllocator(const AudioKitAllocator<U>&) {}
+    T* allocate(size_t n)
+    {
+        void* memory = AudioKitMemory::Allocate(n * sizeof(T), kMemoryPersistent);
+        if (memory == nullptr)
+            throw std::bad_alloc();
+        return static_cast<T*>(memory);
+    }
+    void deallocate(T* p, size_t) { AudioKitMemory::Free(p, kMemoryPersistent); }
+    template<class U>
+    bool operator==(const AudioKitAllocator<U>&) const { return true; }
+    template<class U>
+    bool operator!=(const AudioKitAllocator<U>&) const { return false; }
+};
+
+template<class T>
+using AudioKitVector = std::vector<T, AudioKitAllocator<T>>;

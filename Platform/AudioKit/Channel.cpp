@@ -1,0 +1,611 @@
+#include "Platform/AudioKit/Channel.h"
+
+#include "Platform/AudioKit/AudioKitCall.h"
+#include "Platform/AudioKit/ChannelGroup.h"
+#include "Platform/AudioKit/DSP.h"
+#include "Platform/AudioKit/Sound.h"
+#include "Platform/AudioKit/System.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace FMOD
+{
+Channel::Channel(System* system, DSP* head, DSP* source)
+    : m_System(system), m_Head(head), m_Source(source)
+{
+    if (m_Head == nullptr)
+    {
+        m_Head = AudioKitMemory::New<DSP>(kMemoryPersistent, system, DSP::kKindChannelHead, "Channel");
+        m_Source = AudioKitMemory::New<DSP>(kMemoryPersistent, system, DSP::kKindChannelSource, "Channel Source");
+        system->m_DSPs.push_back(m_Head);
+        system->m_DSPs.push_back(m_Source);
+        m_Head->Connect(m_Source, nullptr);
+    }
+    else
+    {
+        // A recycled voice drops the effects its last owner added.
+        while (!m_Head->m_Inputs.empty())
+            m_Head->Disconnect(m_Head->m_Inputs.back()->m_Input);
+        m_Source->Unlink();
+        m_Head->Connect(m_Source, nullptr);
+    }
+    m_Source->m_Channel = this;
+}
+
+Channel::~Channel()
+{
+}
+
+// Handles stay valid until the end callback is delivered; afterwards they are refused.
+#define AUDIOKIT_CHANNEL_LOCK() \
+    System::Lock lock(m_System->m_Lock); \
+    if (!m_InUse) \
+        return kAudioErrInvalidHandle
+
+FMOD_RESULT Channel::stop()
+{
+    AUDIOKIT_ENTER("Channel::stop");
+    AUDIOKIT_CHANNEL_LOCK();
+    if (!m_Ended)
+        m_System->EndChannel(this);
+    m_System->DeliverEnd(this, lock);
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::getSystemObject(System** system)
+{
+    if (system == nullptr)
+        return kAudioErrInvalidParam;
+    *system = m_System;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::isPlaying(bool* playing)
+{
+    AUDIOKIT_ENTER("Channel::isPlaying");
+    if (playing == nullptr)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    *playing = !m_Ended;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::isVirtual(bool* isVirtual)
+{
+    AUDIOKIT_ENTER("Channel::isVirtual");
+    if (isVirtual == nullptr)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    *isVirtual = m_Virtual;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::setVolume(float volume)
+{
+    AUDIOKIT_ENTER("Channel::setVolume");
+    if (!std::isfinite(volume))
+        return kAudioErrInvalidFloat;
+    AUDIOKIT_CHANNEL_LOCK();
+    m_Volume = std::min(std::max(volume, 0.0f), 1.0f);
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::getVolume(float* volume)
+{
+    AUDIOKIT_ENTER("Channel::getVolume");
+    if (volume == nullptr)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    *volume = m_Volume;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::setFrequency(float frequency)
+{
+    AUDIOKIT_ENTER("Channel::setFrequency");
+    if (!std::isfinite(frequency))
+        return kAudioErrInvalidFloat;
+    AUDIOKIT_CHANNEL_LOCK();
+    // Playing backwards is not offered; a negative rate holds the voice still.
+    m_Frequency = std::max(0.0f, frequency);
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::getFrequency(float* frequency)
+{
+    AUDIOKIT_ENTER("Channel::getFrequency");
+    if (frequency == nullptr)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    *frequency = m_Frequency;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::setPan(float pan)
+{
+    AUDIOKIT_ENTER("Channel::setPan");
+    if (!std::isfinite(pan))
+        return kAudioErrInvalidFloat;
+    AUDIOKIT_CHANNEL_LOCK();
+    m_Pan = std::min(std::max(pan, -1.0f), 1.0f);
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::getPan(float* pan)
+{
+    AUDIOKIT_ENTER("Channel::getPan");
+    if (pan == nullptr)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    *pan = m_Pan;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::setMute(bool mute)
+{
+    AUDIOKIT_ENTER("Channel::setMute");
+    AUDIOKIT_CHANNEL_LOCK();
+    m_Mute = mute;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::getMute(bool* mute)
+{
+    AUDIOKIT_ENTER("Channel::getMute");
+    if (mute == nullptr)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    *mute = m_Mute;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::setPaused(bool paused)
+{
+    AUDIOKIT_ENTER("Channel::setPaused");
+    AUDIOKIT_CHANNEL_LOCK();
+    m_Paused = paused;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::getPaused(bool* paused)
+{
+    AUDIOKIT_ENTER("Channel::getPaused");
+    if (paused == nullptr)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    *paused = m_Paused;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::setPriority(int priority)
+{
+    AUDIOKIT_ENTER("Channel::setPriority");
+    if (priority < 0 || priority > 256)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    m_Priority = priority;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::getPriority(int* priority)
+{
+    AUDIOKIT_ENTER("Channel::getPriority");
+    if (priority == nullptr)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    *priority = m_Priority;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::setMode(unsigned mode)
+{
+    AUDIOKIT_ENTER("Channel::setMode");
+    AUDIOKIT_CHANNEL_LOCK();
+    if ((mode & kModeLoopNormal) != 0)
+        m_Mode = (m_Mode & ~kModeLoopOff) | kModeLoopNormal;
+    else if ((mode & kModeLoopOff) != 0)
+        m_Mode = (m_Mode & ~kModeLoopNormal) | kModeLoopOff;
+    m_Mode |= mode & (kMode3D | kModeSoftware);
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::getMode(unsigned* mode)
+{
+    AUDIOKIT_ENTER("Channel::getMode");
+    if (mode == nullptr)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    *mode = m_Mode;
+    return kAudioOk;
+}
+
+uint64_t Channel::FrameCount() const
+{
+    return m_Sound != nullptr ? m_Sound->m_Frames : 0;
+}
+
+FMOD_RESULT Channel::setPosition(unsigned position, FMOD_TIMEUNIT unit)
+{
+    AUDIOKIT_ENTER("Channel::setPosition");
+    AUDIOKIT_CHANNEL_LOCK();
+    if (m_Sound == nullptr)
+        return m_Generator != nullptr ? kAudioOk : kAudioErrInvalidParam;
+    uint64_t frame;
+    if (unit == FMOD_TIMEUNIT_PCM)
+        frame = position;
+    else if (unit == FMOD_TIMEUNIT_MS)
+        frame = uint64_t(double(position) * double(m_Sound->m_Frequency) / 1000.0);
+    else if (unit == FMOD_TIMEUNIT_PCMBYTES)
+        frame = position / unsigned(std::max(1, m_Sound->m_Channels * m_Sound->m_Bits / 8));
+    else
+        return kAudioErrInvalidParam;
+    if (frame >= FrameCount())
+        return kAudioErrInvalidParam;
+    m_Position = frame << 32;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::getPosition(unsigned* position, FMOD_TIMEUNIT unit)
+{
+    AUDIOKIT_ENTER("Channel::getPosition");
+    if (position == nullptr)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    const uint64_t frame = m_Position >> 32;
+    if (unit == FMOD_TIMEUNIT_PCM)
+        *position = unsigned(frame);
+    else if (unit == FMOD_TIMEUNIT_MS)
+        *position = m_Sound != nullptr && m_Sound->m_Frequency > 0 ? unsigned(double(frame) * 1000.0 / double(m_Sound->m_Frequency)) : 0;
+    else if (unit == FMOD_TIMEUNIT_PCMBYTES)
+        *position = m_Sound != nullptr ? unsigned(frame * uint64_t(m_Sound->m_Channels * m_Sound->m_Bits / 8)) : 0;
+    else
+        return kAudioErrInvalidParam;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::setChannelGroup(ChannelGroup* group)
+{
+    AUDIOKIT_ENTER("Channel::setChannelGroup");
+    AUDIOKIT_CHANNEL_LOCK();
+    if (group == nullptr)
+        group = m_System->m_Master;
+    if (m_Ended)
+        return kAudioOk;
+    if (m_Group != nullptr)
+    {
+        AudioKitVector<Channel*>& list = m_Group->m_Channels;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+        m_Group->m_Mix->Disconnect(m_Head);
+    }
+    m_Group = group;
+    group->m_Channels.push_back(this);
+    group->m_Mix->Connect(m_Head, nullptr);
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::getChannelGroup(ChannelGroup** group)
+{
+    AUDIOKIT_ENTER("Channel::getChannelGroup");
+    if (group == nullptr)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    *group = m_Group;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::setDelay(FMOD_DELAYTYPE type, unsigned hi, unsigned lo)
+{
+    AUDIOKIT_ENTER("Channel::setDelay");
+    if (type < FMOD_DELAYTYPE_END_MS || type > FMOD_DELAYTYPE_DSPCLOCK_PAUSE)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    m_DelayHi[type] = hi;
+    m_DelayLo[type] = lo;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::getDelay(FMOD_DELAYTYPE type, unsigned* hi, unsigned* lo)
+{
+    AUDIOKIT_ENTER("Channel::getDelay");
+    if (type < FMOD_DELAYTYPE_END_MS || type > FMOD_DELAYTYPE_DSPCLOCK_PAUSE)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    if (hi) *hi = m_DelayHi[type];
+    if (lo) *lo = m_DelayLo[type];
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::setUserData(void* userData)
+{
+    AUDIOKIT_ENTER("Channel::setUserData");
+    AUDIOKIT_CHANNEL_LOCK();
+    m_UserData = userData;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::getUserData(void** userData)
+{
+    AUDIOKIT_ENTER("Channel::getUserData");
+    if (userData == nullptr)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    *userData = m_UserData;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::setCallback(AudioKitChannelCallback callback)
+{
+    AUDIOKIT_ENTER("Channel::setCallback");
+    AUDIOKIT_CHANNEL_LOCK();
+    m_Callback = callback;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::set3DAttributes(const FMOD_VECTOR* pos, const FMOD_VECTOR* vel)
+{
+    AUDIOKIT_ENTER("Channel::set3DAttributes");
+    AUDIOKIT_CHANNEL_LOCK();
+    if (pos) m_Position3D = *pos;
+    if (vel) m_Velocity3D = *vel;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::set3DMinMaxDistance(float minDistance, float maxDistance)
+{
+    AUDIOKIT_ENTER("Channel::set3DMinMaxDistance");
+    if (!std::isfinite(minDistance) || !std::isfinite(maxDistance))
+        return kAudioErrInvalidFloat;
+    if (minDistance < 0.0f || maxDistance < minDistance)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    m_MinDistance = minDistance;
+    m_MaxDistance = maxDistance;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::set3DPanLevel(float level)
+{
+    AUDIOKIT_ENTER("Channel::set3DPanLevel");
+    if (!std::isfinite(level) || level < 0.0f || level > 1.0f)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    m_PanLevel = level;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::set3DSpread(float angle)
+{
+    AUDIOKIT_ENTER("Channel::set3DSpread");
+    if (!std::isfinite(angle) || angle < 0.0f || angle > 360.0f)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    m_Spread = angle;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES* properties)
+{
+    AUDIOKIT_ENTER("Channel::setReverbProperties");
+    if (properties == nullptr)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    m_Reverb = *properties;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::getReverbProperties(FMOD_REVERB_CHANNELPROPERTIES* properties)
+{
+    AUDIOKIT_ENTER("Channel::getReverbProperties");
+    if (properties == nullptr)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    *properties = m_Reverb;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::addDSP(DSP* dsp, DSPConnection** connection)
+{
+    AUDIOKIT_ENTER("Channel::addDSP");
+    if (dsp == nullptr || (dsp->m_Kind != DSP::kKindCustom && dsp->m_Kind != DSP::kKindBuiltin))
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    dsp->Unlink();
+    m_Head->InsertBelow(dsp);
+    m_Head->Connect(dsp, connection);
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::getCurrentSound(Sound** sound)
+{
+    AUDIOKIT_ENTER("Channel::getCurrentSound");
+    if (sound == nullptr)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    *sound = m_Sound;
+    return kAudioOk;
+}
+
+FMOD_RESULT Channel::getDSPHead(DSP** dsp)
+{
+    AUDIOKIT_ENTER("Channel::getDSPHead");
+    if (dsp == nullptr)
+        return kAudioErrInvalidParam;
+    AUDIOKIT_CHANNEL_LOCK();
+    *dsp = m_Head;
+    return kAudioOk;
+}
+
+float Channel::SampleAt(uint64_t frame, int channel) const
+{
+    return m_Sound->m_Samples[size_t(frame) * size_t(m_Sound->m_Channels) + size_t(channel)];
+}
+
+// Mixer thread, lock held: one block of this voice into `out` (silent on entry), already at the
+// output's channel count.
+void Channel::Produce(float* out, unsigned frames, int outChannels, uint64_t clock)
+{
+    if (!m_InUse || m_Ended || m_Group == nullptr)
+        return;
+    const uint64_t startClock = (uint64_t(m_DelayHi[FMOD_DELAYTYPE_DSPCLOCK_START]) << 32) | m_DelayLo[FMOD_DELAYTYPE_DSPCLOCK_START];
+    const uint64_t endClock = (uint64_t(m_DelayHi[FMOD_DELAYTYPE_DSPCLOCK_END]) << 32) | m_DelayLo[FMOD_DELAYTYPE_DSPCLOCK_END];
+    const uint64_t pauseClock = (uint64_t(m_DelayHi[FMOD_DELAYTYPE_DSPCLOCK_PAUSE]) << 32) | m_DelayLo[FMOD_DELAYTYPE_DSPCLOCK_PAUSE];
+    if (m_Paused || m_Group->ComposedPaused())
+        return;
+    // Mute and virtual voices advance but contribute nothing.
+    float gain = m_Volume * m_Group->ComposedVolume();
+    if (m_Mute || m_Virtual || m_Group->ComposedMute())
+        gain = 0.0f;
+    // Balance: the side away from the pan loses, the near side keeps full amplitude.
+    const float left = gain * std::min(1.0f, 1.0f - m_Pan);
+    const float right = gain * std::min(1.0f, 1.0f + m_Pan);
+
+    unsigned first = 0;
+    if (startClock > clock)
+        first = unsigned(std::min<uint64_t>(frames, startClock - clock));
+    unsigned last = frames;
+    if (pauseClock != 0 && pauseClock < clock + frames)
+        last = pauseClock > clock ? unsigned(pauseClock - clock) : 0;
+    if (endClock != 0 && endClock < clock + last)
+    {
+        last = endClock > clock ? unsigned(endClock - clock) : 0;
+        m_Finished = true;
+    }
+    if (first >= last)
+    {
+        if (pauseClock != 0 && pauseClock <= clock + frames && !m_Finished)
+            PauseByClock();
+        return;
+    }
+
+    auto place = [&](float* frameOut, const float* values, int sourceChannels) {
+        if (outChannels == 1)
+        {
+            float sum = 0.0f;
+            for (int c = 0; c < sourceChannels; ++c)
+                sum += values[c];
+            frameOut[0] += sum / float(sourceChannels) * gain;
+        }
+        else if (sourceChannels == 1)
+        {
+            frameOut[0] += values[0] * left;
+            frameOut[1] += values[0] * right;
+        }
+        else
+        {
+            for (int c = 0; c < sourceChannels; ++c)
+            {
+                const int o = c < outChannels ? c : c % 2;
+                frameOut[o] += values[c] * (o == 0 ? left : o == 1 ? right : gain);
+            }
+        }
+    };
+
+    if (m_Generator != nullptr)
+    {
+        const unsigned count = last - first;
+        AudioKitVector<float>& scratch = m_Source->m_In;
+        const size_t samples = size_t(count) * size_t(outChannels);
+        scratch.assign(samples * 2, 0.0f);
+        if (m_Generator->m_Active && m_Generator->m_Description.read != nullptr)
+            m_Generator->m_Description.read(m_Generator, scratch.data(), scratch.data() + samples, count, outChannels, outChannels);
+        for (unsigned f = 0; f < count; ++f)
+            place(out + size_t(first + f) * size_t(outChannels), scratch.data() + samples + size_t(f) * size_t(outChannels), outChannels);
+    }
+    else if (m_Sound != nullptr && m_Sound->m_Channels > 0)
+    {
+        const int sourceChannels = m_Sound->m_Channels;
+        const uint64_t total = m_Sound->m_Frames;
+        const bool loop = (m_Mode & kModeLoopNormal) != 0;
+        const uint64_t loopStart = std::min<uint64_t>(m_Sound->m_LoopStart, total ? total - 1 : 0);
+        const uint64_t loopEnd = std::min<uint64_t>(m_Sound->m_LoopEnd, total ? total - 1 : 0);
+        const double ratio = double(m_Frequency) * double(m_Group->ComposedPitch()) / double(m_System->m_Rate);
+        const uint64_t step = uint64_t(ratio * 4294967296.0 + 0.5);
+        const float* data = m_Sound->m_Samples.data();
+        const float kFraction = 1.0f / 4294967296.0f;
+        float values[8];
+        unsigned f = first;
+        while (f < last)
+        {
+            uint64_t frame = m_Position >> 32;
+            if (loop && frame > loopEnd)
+            {
+                const uint64_t span = (loopEnd - loopStart + 1) << 32;
+                while ((m_Position >> 32) > loopEnd)
+                    m_Position -= span;
+                frame = m_Position >> 32;
+            }
+            if (frame >= total)
+            {
+                m_Finished = true;
+                break;
+            }
+            if (step == (uint64_t(1) << 32) && (m_Position & 0xFFFFFFFFu) == 0)
+            {
+                // Whole frames at the output rate: no interpolation, a run up to the end or loop end.
+                const uint64_t limit = loop ? loopEnd + 1 : total;
+                const unsigned run = unsigned(std::min<uint64_t>(last - f, limit - frame));
+                const float* __restrict src = data + size_t(frame) * size_t(sourceChannels);
+                float* __restrict dst = out + size_t(f) * size_t(outChannels);
+                const size_t count = run;
+                if (sourceChannels == outChannels && (outChannels == 1 || left == right))
+                {
+                    // One gain for every sample: a straight multiply-add the compiler vectorises.
+                    const float g = outChannels == 1 ? gain : left;
+                    for (size_t k = 0; k < count * size_t(outChannels); ++k)
+                        dst[k] += src[k] * g;
+                }
+                else if (sourceChannels == 2 && outChannels == 2)
+                {
+                    for (size_t i = 0; i < count; ++i)
+                    {
+                        dst[2 * i] += src[2 * i] * left;
+                        dst[2 * i + 1] += src[2 * i + 1] * right;
+                    }
+                }
+                else if (sourceChannels == 1 && outChannels == 2)
+                {
+                    for (size_t i = 0; i < count; ++i)
+                    {
+                        dst[2 * i] += src[i] * left;
+                        dst[2 * i + 1] += src[i] * right;
+                    }
+                }
+                else
+                {
+                    for (unsigned i = 0; i < run; ++i)
+                        place(dst + size_t(i) * size_t(outChannels), src + size_t(i) * size_t(sourceChannels), sourceChannels);
+                }
+                f += run;
+                m_Position += uint64_t(run) << 32;
+                continue;
+            }
+            const float fraction = float(uint32_t(m_Position & 0xFFFFFFFFu)) * kFraction;
+            uint64_t next = frame + 1;
+            const bool haveNext = loop ? true : next < total;
+            if (loop && next > loopEnd)
+                next = loopStart;
+            const float* a = data + size_t(frame) * size_t(sourceChannels);
+            const float* b = data + size_t(next) * size_t(sourceChannels);
+            for (int c = 0; c < sourceChannels; ++c)
+            {
+                const float bv = haveNext ? b[c] : 0.0f;
+                values[c] = a[c] + (bv - a[c]) * fraction;
+            }
+            place(out + size_t(f) * size_t(outChannels), values, sourceChannels);
+            m_Position += step;
+            ++f;
+        }
+    }
+    if (pauseClock != 0 && pauseClock <= clock + frames && !m_Finished)
+        PauseByClock();
+}
+
+// A pause delay fires once; unpausing later must not pause again.
+void Channel::PauseByClock()
+{
+    m_Paused = true;
+    m_DelayHi[FMOD_DELAYTYPE_DSPCLOCK_PAUSE] = 0;
+    m_DelayLo[FMOD_DELAYTYPE_DSPCLOCK_PAUSE] = 0;
+}
+}

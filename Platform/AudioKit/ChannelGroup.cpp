@@ -1,0 +1,346 @@
+#include "Platform/AudioKit/ChannelGroup.h"
+
+#include "Platform/AudioKit/AudioKitCall.h"
+#include "Platform/AudioKit/Channel.h"
+#include "Platform/AudioKit/DSP.h"
+#include "Platform/AudioKit/System.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace FMOD
+{
+ChannelGroup::ChannelGroup(System* system, const char* name)
+    : m_System(system)
+{
+    std::strncpy(m_Name, name, sizeof(m_Name) - 1);
+    m_Head = AudioKitMemory::New<DSP>(kMemoryPersistent, system, DSP::kKindGroupHead, "ChannelGroup");
+    m_Mix = AudioKitMemory::New<DSP>(kMemoryPersistent, system, DSP::kKindGroupMix, "ChannelGroup Mix");
+    system->m_DSPs.push_back(m_Head);
+    system->m_DSPs.push_back(m_Mix);
+    m_Head->Connect(m_Mix, nullptr);
+}
+
+ChannelGroup::~ChannelGroup()
+{
+}
+
+float ChannelGroup::ComposedVolume() const
+{
+    float volume = 1.0f;
+    for (const ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
+        volume *= group->m_Volume;
+    return volume;
+}
+
+float ChannelGroup::ComposedPitch() const
+{
+    float pitch = 1.0f;
+    for (const ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
+        pitch *= group->m_Pitch;
+    return pitch;
+}
+
+float ChannelGroup::ComposedAudibility() const
+{
+    float factor = 1.0f;
+    for (const ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
+        factor *= group->m_Audibility;
+    return factor;
+}
+
+bool ChannelGroup::ComposedMute() const
+{
+    for (const ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
+        if (group->m_Mute)
+            return true;
+    return false;
+}
+
+bool ChannelGroup::ComposedPaused() const
+{
+    for (const ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
+        if (group->m_Paused)
+            return true;
+    return false;
+}
+
+void ChannelGroup::Detach()
+{
+    if (m_Parent == nullptr)
+        return;
+    AudioKitVector<ChannelGroup*>& siblings = m_Parent->m_Groups;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    m_Parent->m_Mix->Disconnect(m_Head);
+    m_Parent = nullptr;
+}
+
+FMOD_RESULT ChannelGroup::release()
+{
+    AUDIOKIT_ENTER("ChannelGroup::release");
+    System::Lock lock(m_System->m_Lock);
+    if (this == m_System->m_Master)
+        return kAudioErrInvalidParam;
+    // What hung below goes to the master group rather than falling silent.
+    ChannelGroup* master = m_System->m_Master;
+    while (!m_Groups.empty())
+    {
+        ChannelGroup* child = m_Groups.back();
+        child->Detach();
+        child->m_Parent = master;
+        master->m_Groups.push_back(child);
+        master->m_Mix->Connect(child->m_Head, nullptr);
+    }
+    while (!m_Channels.empty())
+    {
+        Channel* channel = m_Channels.back();
+        m_Channels.pop_back();
+        m_Mix->Disconnect(channel->m_Head);
+        channel->m_Group = master;
+        master->m_Channels.push_back(channel);
+        master->m_Mix->Connect(channel->m_Head, nullptr);
+    }
+    Detach();
+    m_System->DestroyGroup(this);
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::getSystemObject(System** system)
+{
+    if (system == nullptr)
+        return kAudioErrInvalidParam;
+    *system = m_System;
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::setVolume(float volume)
+{
+    AUDIOKIT_ENTER("ChannelGroup::setVolume");
+    if (!std::isfinite(volume))
+        return kAudioErrInvalidFloat;
+    System::Lock lock(m_System->m_Lock);
+    m_Volume = std::max(0.0f, volume);
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::getVolume(float* volume)
+{
+    AUDIOKIT_ENTER("ChannelGroup::getVolume");
+    if (volume == nullptr)
+        return kAudioErrInvalidParam;
+    System::Lock lock(m_System->m_Lock);
+    *volume = m_Volume;
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::setPitch(float pitch)
+{
+    AUDIOKIT_ENTER("ChannelGroup::setPitch");
+    if (!std::isfinite(pitch))
+        return kAudioErrInvalidFloat;
+    System::Lock lock(m_System->m_Lock);
+    m_Pitch = std::max(0.0f, pitch);
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::getPitch(float* pitch)
+{
+    AUDIOKIT_ENTER("ChannelGroup::getPitch");
+    if (pitch == nullptr)
+        return kAudioErrInvalidParam;
+    System::Lock lock(m_System->m_Lock);
+    *pitch = m_Pitch;
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::setMute(bool mute)
+{
+    AUDIOKIT_ENTER("ChannelGroup::setMute");
+    System::Lock lock(m_System->m_Lock);
+    m_Mute = mute;
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::getMute(bool* mute)
+{
+    AUDIOKIT_ENTER("ChannelGroup::getMute");
+    if (mute == nullptr)
+        return kAudioErrInvalidParam;
+    System::Lock lock(m_System->m_Lock);
+    *mute = m_Mute;
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::setPaused(bool paused)
+{
+    AUDIOKIT_ENTER("ChannelGroup::setPaused");
+    System::Lock lock(m_System->m_Lock);
+    m_Paused = paused;
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::getPaused(bool* paused)
+{
+    AUDIOKIT_ENTER("ChannelGroup::getPaused");
+    if (paused == nullptr)
+        return kAudioErrInvalidParam;
+    System::Lock lock(m_System->m_Lock);
+    *paused = m_Paused;
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::setAudibilityFactor(float factor)
+{
+    AUDIOKIT_ENTER("ChannelGroup::setAudibilityFactor");
+    if (!std::isfinite(factor))
+        return kAudioErrInvalidFloat;
+    System::Lock lock(m_System->m_Lock);
+    m_Audibility = std::max(0.0f, factor);
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::getAudibilityFactor(float* factor)
+{
+    AUDIOKIT_ENTER("ChannelGroup::getAudibilityFactor");
+    if (factor == nullptr)
+        return kAudioErrInvalidParam;
+    System::Lock lock(m_System->m_Lock);
+    *factor = m_Audibility;
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::stop()
+{
+    AUDIOKIT_ENTER("ChannelGroup::stop");
+    System::Lock lock(m_System->m_Lock);
+    // The end callbacks wait for the next update: only it and a channel's own stop deliver them.
+    AudioKitVector<Channel*> channels = m_Channels;
+    for (Channel* channel : channels)
+        m_System->EndChannel(channel);
+    AudioKitVector<ChannelGroup*> groups = m_Groups;
+    for (ChannelGroup* group : groups)
+        group->stop();
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::addGroup(ChannelGroup* group)
+{
+    AUDIOKIT_ENTER("ChannelGroup::addGroup");
+    if (group == nullptr || group == m_System->m_Master)
+        return kAudioErrInvalidParam;
+    System::Lock lock(m_System->m_Lock);
+    // A group cannot hang below itself.
+    for (const ChannelGroup* up = this; up != nullptr; up = up->m_Parent)
+        if (up == group)
+            return kAudioErrInvalidParam;
+    group->Detach();
+    group->m_Parent = this;
+    m_Groups.push_back(group);
+    m_Mix->Connect(group->m_Head, nullptr);
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::getParentGroup(ChannelGroup** group)
+{
+    AUDIOKIT_ENTER("ChannelGroup::getParentGroup");
+    if (group == nullptr)
+        return kAudioErrInvalidParam;
+    System::Lock lock(m_System->m_Lock);
+    *group = m_Parent;
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::getNumGroups(int* count)
+{
+    AUDIOKIT_ENTER("ChannelGroup::getNumGroups");
+    if (count == nullptr)
+        return kAudioErrInvalidParam;
+    System::Lock lock(m_System->m_Lock);
+    *count = int(m_Groups.size());
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::getGroup(int index, ChannelGroup** group)
+{
+    AUDIOKIT_ENTER("ChannelGroup::getGroup");
+    if (group == nullptr)
+        return kAudioErrInvalidParam;
+    System::Lock lock(m_System->m_Lock);
+    if (index < 0 || size_t(index) >= m_Groups.size())
+        return kAudioErrInvalidParam;
+    *group = m_Groups[size_t(index)];
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::getNumChannels(int* count)
+{
+    AUDIOKIT_ENTER("ChannelGroup::getNumChannels");
+    if (count == nullptr)
+        return kAudioErrInvalidParam;
+    System::Lock lock(m_System->m_Lock);
+    *count = int(m_Channels.size());
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::getChannel(int index, Channel** channel)
+{
+    AUDIOKIT_ENTER("ChannelGroup::getChannel");
+    if (channel == nullptr)
+        return kAudioErrInvalidParam;
+    System::Lock lock(m_System->m_Lock);
+    if (index < 0 || size_t(index) >= m_Channels.size())
+        return kAudioErrInvalidParam;
+    *channel = m_Channels[size_t(index)];
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, DSPConnection** connection)
+{
+    AUDIOKIT_ENTER("ChannelGroup::addDSP");
+    if (dsp == nullptr || (dsp->m_Kind != DSP::kKindCustom && dsp->m_Kind != DSP::kKindBuiltin))
+        return kAudioErrInvalidParam;
+    System::Lock lock(m_System->m_Lock);
+    dsp->Unlink();
+    m_Head->InsertBelow(dsp);
+    m_Head->Connect(dsp, connection);
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::getDSPHead(DSP** dsp)
+{
+    AUDIOKIT_ENTER("ChannelGroup::getDSPHead");
+    if (dsp == nullptr)
+        return kAudioErrInvalidParam;
+    *dsp = m_Head;
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::getName(char* name, int length)
+{
+    AUDIOKIT_ENTER("ChannelGroup::getName");
+    if (name == nullptr || length <= 0)
+        return kAudioErrInvalidParam;
+    std::strncpy(name, m_Name, size_t(length) - 1);
+    name[length - 1] = 0;
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::setUserData(void* userData)
+{
+    AUDIOKIT_ENTER("ChannelGroup::setUserData");
+    System::Lock lock(m_System->m_Lock);
+    m_UserData = userData;
+    return kAudioOk;
+}
+
+FMOD_RESULT ChannelGroup::getUserData(void** userData)
+{
+    AUDIOKIT_ENTER("ChannelGroup::getUserData");
+    if (userData == nullptr)
+        return kAudioErrInvalidParam;
+    System::Lock lock(m_System->m_Lock);
+    *userData = m_UserData;
+    return kAudioOk;
+}
+}
