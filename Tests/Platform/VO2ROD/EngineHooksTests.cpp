@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cstring>
 #include "Platform/VO2ROD/EngineHooks.h"
+#include "Platform/VO2ROD/GCHandleTable.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/ScriptingGCHandle.h"
 #include "Tests/Platform/VO2ROD/TestClasses.h"
@@ -13,22 +16,37 @@ protected:
     {
         EnsureRuntimeStarted();
         vo2rod_install_engine_hooks();
+        ClearStackBelowCaller();
     }
     void TearDown() override { SetScriptingRuntimeHooks(ScriptingRuntimeHooks()); }
 };
-
-__attribute__((noinline)) void AcquireWeakToFreshObject(ScriptingGCHandle& record)
-{
-    record.Acquire(scripting_object_new(VO2ROD_CLASS(VuruzTests_Listener)), kGCHandleWeak);
-}
 
 bool ManagerPresent()
 {
     return false;
 }
+
+bool HeldByTheRuntime(ScriptingObject* object)
+{
+    const std::vector<ScriptingObject*> targets = GCHandleTable::Get().GetStrongTargets();
+    return std::find(targets.begin(), targets.end(), object) != targets.end();
+}
+
+// Whether a word of the record holds the object's address. The collector reads a record on a stack
+// or in scanned memory word by word, and such a copy would keep the object alive.
+bool RecordHoldsAddressOf(const ScriptingGCHandle& record, const ScriptingObject* object)
+{
+    static_assert(alignof(ScriptingGCHandle) >= sizeof(void*), "the record is read in whole words");
+    unsigned char bytes[sizeof(ScriptingGCHandle)];
+    std::memcpy(bytes, &record, sizeof(bytes));
+    for (size_t offset = 0; offset + sizeof(object) <= sizeof(bytes); offset += sizeof(object))
+        if (std::memcmp(bytes + offset, &object, sizeof(object)) == 0)
+            return true;
+    return false;
+}
 } // namespace
 
-TEST_F(EngineHooks, HandleRecordsOfTheObjectModelUseTheRuntime)
+TEST_F(EngineHooks, StrongRecordsHoldARuntimeHandleUntilReleased)
 {
     const ScriptingRuntimeHooks& hooks = GetScriptingRuntimeHooks();
     ASSERT_NE(nullptr, hooks.isScriptingManagerPresent);
@@ -38,25 +56,65 @@ TEST_F(EngineHooks, HandleRecordsOfTheObjectModelUseTheRuntime)
     ScriptingGCHandle strong;
     strong.AcquireStrong(object);
     ASSERT_NE(-1, strong.GetHandle());
+    EXPECT_EQ(kGCHandleStrong, strong.GetWeakness());
     EXPECT_EQ(object, strong.Resolve());
     const uint32_t runtimeHandle = static_cast<uint32_t>(strong.GetHandle());
     EXPECT_EQ(object, scripting_gchandle_get_target(runtimeHandle));
+    EXPECT_TRUE(HeldByTheRuntime(object)) << "a strong record keeps its object alive";
+    EXPECT_TRUE(RecordHoldsAddressOf(strong, object)) << "a strong record caches its target";
     strong.Release();
     EXPECT_EQ(-1, strong.GetHandle());
+    EXPECT_EQ(nullptr, strong.Resolve());
     EXPECT_EQ(nullptr, scripting_gchandle_get_target(runtimeHandle)) << "released in the runtime";
-
-    ScriptingGCHandle weak;
-    AcquireWeakToFreshObject(weak);
-    ASSERT_NE(-1, weak.GetHandle());
-    for (int round = 0; round < 3 && weak.Resolve() != nullptr; ++round)
-        scripting_gc_collect();
-    EXPECT_EQ(nullptr, weak.Resolve());
-    weak.Release();
+    EXPECT_FALSE(HeldByTheRuntime(object));
 
     ScriptingGCHandle none;
     none.Acquire(nullptr, kGCHandleStrong);
     EXPECT_EQ(-1, none.GetHandle());
     EXPECT_EQ(nullptr, none.Resolve());
+}
+
+TEST_F(EngineHooks, WeakRecordsHoldARuntimeWeakHandleAndNoCopyOfTheirTarget)
+{
+    // Alive throughout: this frame uses it at the end.
+    ScriptingObject* object = scripting_object_new(VO2ROD_CLASS(VuruzTests_Listener));
+    ScriptingGCHandle weak;
+    weak.Acquire(object, kGCHandleWeak);
+    ASSERT_NE(-1, weak.GetHandle());
+    EXPECT_EQ(kGCHandleWeak, weak.GetWeakness());
+    const uint32_t runtimeHandle = static_cast<uint32_t>(weak.GetHandle());
+    EXPECT_EQ(static_cast<uint32_t>(GCHandleTable::kWeak), runtimeHandle & 3u) << "a weak handle of the runtime";
+    EXPECT_FALSE(HeldByTheRuntime(object)) << "a weak record adds no strong handle";
+    EXPECT_FALSE(RecordHoldsAddressOf(weak, object)) << "a weak record caches no target";
+
+    // While the object lives, the record resolves to it through the runtime's handle.
+    EXPECT_EQ(object, scripting_gchandle_get_target(runtimeHandle));
+    EXPECT_EQ(object, weak.Resolve());
+    EXPECT_EQ(object, weak.Resolve());
+
+    weak.Release();
+    EXPECT_EQ(-1, weak.GetHandle());
+    EXPECT_EQ(kGCHandleNone, weak.GetWeakness());
+    EXPECT_EQ(nullptr, weak.Resolve());
+    // A handle still held would name the live object.
+    EXPECT_EQ(nullptr, scripting_gchandle_get_target(runtimeHandle)) << "released in the runtime";
+    EXPECT_EQ(VO2ROD_CLASS(VuruzTests_Listener), object->klass);
+}
+
+TEST_F(EngineHooks, WeakRecordReadsNullOnceItsObjectIsCollected)
+{
+    // The record lives here; its object only on a thread that is gone before the collection.
+    ScriptingGCHandle weak;
+    OnShortLivedThread([&] {
+        ScriptingObject* object = scripting_object_new(VO2ROD_CLASS(VuruzTests_Listener));
+        weak.Acquire(object, kGCHandleWeak);
+        EXPECT_EQ(object, weak.Resolve());
+    });
+    ASSERT_NE(-1, weak.GetHandle());
+    CollectOnClearedStack();
+    EXPECT_EQ(nullptr, weak.Resolve());
+    weak.Release();
+    EXPECT_EQ(-1, weak.GetHandle());
 }
 
 TEST_F(EngineHooks, TheRuntimesNoHandleIsTheObjectModelsMinusOne)

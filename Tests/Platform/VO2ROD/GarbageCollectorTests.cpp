@@ -11,20 +11,16 @@ namespace
 class GarbageCollector : public ::testing::Test
 {
 protected:
-    void SetUp() override { EnsureRuntimeStarted(); }
+    void SetUp() override
+    {
+        EnsureRuntimeStarted();
+        ClearStackBelowCaller();
+    }
 };
 
-// Objects made on a thread that has ended leave no trace on any scanned stack, so the conservative
-// collector cannot keep them by accident.
-template <typename Function>
-void OnShortLivedThread(Function function)
-{
-    std::thread thread([&] {
-        scripting_thread_attach(scripting_domain_get());
-        function();
-    });
-    thread.join();
-}
+// Each run of the finalizer test uses its own ids: an object of an earlier run that the collector
+// kept for a while may be finalized during a later one.
+int32_t s_FinalizerRun = 0;
 } // namespace
 
 TEST_F(GarbageCollector, WeakHandleReadsNullOnceItsTargetIsUnreachable)
@@ -38,7 +34,7 @@ TEST_F(GarbageCollector, WeakHandleReadsNullOnceItsTargetIsUnreachable)
             EXPECT_EQ(object, scripting_gchandle_get_target(weak.back()));
         }
     });
-    GC_gcollect();
+    CollectOnClearedStack();
     for (uint32_t handle : weak)
     {
         EXPECT_EQ(nullptr, scripting_gchandle_get_target(handle));
@@ -94,27 +90,30 @@ TEST_F(GarbageCollector, HandleEdges)
 
 TEST_F(GarbageCollector, FinalizerRunsOnTheFinalizerThreadAndNotAfterSuppressFinalize)
 {
+    const int32_t first = 10 * ++s_FinalizerRun;
+    // Finalizers already queued by earlier collections run before this test looks.
+    scripting_gc_wait_for_pending_finalizers();
     TakeFinalizerRecords();
     OnShortLivedThread([&] {
-        for (int32_t id = 1; id <= 6; ++id)
+        for (int32_t id = first; id < first + 6; ++id)
         {
             ScriptingObject* object = scripting_object_new(VO2ROD_CLASS(VuruzTests_Finalizable));
             reinterpret_cast<VuruzTests_Finalizable*>(object)->id = id;
-            if (id % 2 == 0)
+            if (id % 2 == 1)
                 scripting_gc_suppress_finalize(object);
         }
     });
-    GC_gcollect();
+    CollectOnClearedStack();
     scripting_gc_wait_for_pending_finalizers();
-    std::vector<FinalizerRecord> records = TakeFinalizerRecords();
     std::vector<int32_t> ids;
-    for (const FinalizerRecord& record : records)
+    for (const FinalizerRecord& record : TakeFinalizerRecords())
     {
-        EXPECT_EQ("finalizer", record.threadName);
-        ids.push_back(record.id);
+        EXPECT_EQ("finalizer", record.threadName) << record.id;
+        if (record.id >= first && record.id < first + 6)
+            ids.push_back(record.id);
     }
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ((std::vector<int32_t>{1, 3, 5}), ids);
+    EXPECT_EQ((std::vector<int32_t>{first, first + 2, first + 4}), ids) << "each once, none suppressed";
 }
 
 TEST_F(GarbageCollector, ClassesWithoutFinalizeOverrideAreNotRegistered)

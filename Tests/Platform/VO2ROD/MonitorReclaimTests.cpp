@@ -7,30 +7,41 @@
 
 namespace
 {
+class MonitorReclaim : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        EnsureRuntimeStarted();
+        ClearStackBelowCaller();
+    }
+};
+
 struct Locked
 {
     uint32_t weak;
     const ScriptingMonitor* monitor;
 };
 
-// Out of line, so no reference to the objects stays in the caller's frame.
-__attribute__((noinline)) std::vector<Locked> LockAndDropObjects(int count)
+// The objects live only on a thread that has ended when this returns.
+std::vector<Locked> LockAndDropObjects(int count)
 {
     std::vector<Locked> locked;
-    for (int i = 0; i < count; ++i)
-    {
-        ScriptingObject* object = scripting_object_new(VO2ROD_CLASS(VuruzTests_Listener));
-        ScriptingMonitor::Enter(object);
-        ScriptingMonitor::Exit(object);
-        locked.push_back({scripting_gchandle_new_weakref(object, false), object->monitor});
-    }
+    OnShortLivedThread([&] {
+        for (int i = 0; i < count; ++i)
+        {
+            ScriptingObject* object = scripting_object_new(VO2ROD_CLASS(VuruzTests_Listener));
+            ScriptingMonitor::Enter(object);
+            ScriptingMonitor::Exit(object);
+            locked.push_back({scripting_gchandle_new_weakref(object, false), object->monitor});
+        }
+    });
     return locked;
 }
 } // namespace
 
-TEST(MonitorReclaim, MonitorsOfCollectedObjectsAreFreedAndLiveOnesKept)
+TEST_F(MonitorReclaim, MonitorsOfCollectedObjectsAreFreedAndLiveOnesKept)
 {
-    EnsureRuntimeStarted();
     ScriptingObject* kept = scripting_object_new(VO2ROD_CLASS(VuruzTests_Listener));
     const uint32_t keptHandle = scripting_gchandle_new(kept, false);
     ScriptingMonitor::Enter(kept);
@@ -40,28 +51,18 @@ TEST(MonitorReclaim, MonitorsOfCollectedObjectsAreFreedAndLiveOnesKept)
     ScriptingMonitor::Enter(type);
     ScriptingMonitor::Exit(type);
 
-    std::vector<Locked> dropped = LockAndDropObjects(64);
-    for (int round = 0; round < 3; ++round)
-    {
-        scripting_gc_collect();
-        scripting_gc_wait_for_pending_finalizers();
-    }
+    const std::vector<Locked> dropped = LockAndDropObjects(64);
+    CollectOnClearedStack();
+    scripting_gc_wait_for_pending_finalizers();
     ScriptingMonitor::FreeReclaimed();
 
-    int collected = 0;
+    // No monitor is made from here on, so no freed monitor's address is handed out again.
     for (const Locked& entry : dropped)
     {
-        // A conservative collector may keep a few; those that went must have lost their monitor.
-        if (scripting_gchandle_get_target(entry.weak) == nullptr)
-        {
-            ++collected;
-            EXPECT_FALSE(ScriptingMonitor::IsAllocated(entry.monitor));
-        }
-        else
-            EXPECT_TRUE(ScriptingMonitor::IsAllocated(entry.monitor));
+        EXPECT_EQ(nullptr, scripting_gchandle_get_target(entry.weak));
+        EXPECT_FALSE(ScriptingMonitor::IsAllocated(entry.monitor));
         scripting_gchandle_free(entry.weak);
     }
-    EXPECT_GT(collected, 32);
 
     // The held object's lock survived the collections, still owned at the same depth.
     EXPECT_TRUE(ScriptingMonitor::IsAllocated(keptMonitor));

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
+#include <thread>
 #include "Platform/VO2ROD/MetadataFile.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/VO2RODRuntime.h"
@@ -175,6 +177,29 @@ std::string MakeTemporaryFolder()
     char pattern[] = "/tmp/vo2rod-test-XXXXXX";
     const char* made = mkdtemp(pattern);
     return made != nullptr ? made : "";
+}
+
+void OnShortLivedThread(const std::function<void()>& body)
+{
+    std::thread thread([&body] {
+        scripting_thread_attach(scripting_domain_get());
+        body();
+    });
+    thread.join();
+}
+
+// Out of line, so that the stretch is below the caller's frame. Far more than a collection or a test
+// body uses before the collection.
+__attribute__((noinline)) void ClearStackBelowCaller()
+{
+    char stretch[64 * 1024];
+    explicit_bzero(stretch, sizeof(stretch));
+}
+
+__attribute__((noinline)) void CollectOnClearedStack()
+{
+    ClearStackBelowCaller();
+    scripting_gc_collect();
 }
 
 void EnsureRuntimeStarted()

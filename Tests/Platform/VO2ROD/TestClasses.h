@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -85,6 +86,24 @@ VO2ROD_DECLARE_CLASS(VuruzTests_Box_String);
 // Where the test image's metadata file lives; starts the runtime on first use.
 void EnsureRuntimeStarted();
 std::string MakeTemporaryFolder();
+
+// Tests that expect an object to be reclaimed. The conservative collector keeps whatever a scanned
+// stack slot or register holds, and every finished call leaves words behind: the object's address
+// on the thread that used it, and on any thread that allocated before, the free list's next entry,
+// which is the address the next object of that size gets. Freed objects' addresses come back for
+// new objects, so stale words of earlier tests may name them too. Hence:
+//  - the fixture's SetUp calls ClearStackBelowCaller, so the test body's frame starts from zeros;
+//  - the object (and its weak handle) is made in OnShortLivedThread, and the test keeps no pointer to
+//    it, not even by resolving the handle, before it collects;
+//  - it collects once with CollectOnClearedStack.
+
+// Runs the body on a new thread attached to the runtime and returns once that thread has ended and
+// left the collector's thread list: its stack is not scanned any more.
+void OnShortLivedThread(const std::function<void()>& body);
+// Zeroes a stretch of the stack below the caller's frame: where the frames the caller calls next lie.
+void ClearStackBelowCaller();
+// One full collection, its frames over a cleared stretch of the caller's stack.
+void CollectOnClearedStack();
 
 // A delegate class and listeners that record their ids, in call order, when invoked.
 struct VuruzTests_Callback

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <atomic>
 #include <cstdlib>
-#include <thread>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ClassRegistry.h"
 #include "Platform/VO2ROD/CorlibTypes.h"
@@ -11,6 +10,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/ScriptingImage.h"
 #include "Platform/VO2ROD/VO2RODRuntime.h"
+#include "Tests/Platform/VO2ROD/TestClasses.h"
 
 namespace
 {
@@ -22,12 +22,14 @@ struct ResurrectionTests_Phoenix
 };
 
 std::atomic<uint32_t> s_RevivedHandle{0};
-std::atomic<int32_t> s_RevivedId{0};
+// Only the running test's phoenix comes back: one that an earlier run left to the collector for a
+// while may be finalized during a later run, and simply dies.
+std::atomic<int32_t> s_WantedId{0};
 
 void Phoenix_Finalize(ResurrectionTests_Phoenix* self)
 {
-    s_RevivedId.store(self->id);
-    s_RevivedHandle.store(scripting_gchandle_new(&self->header, false));
+    if (self->id == s_WantedId.load())
+        s_RevivedHandle.store(scripting_gchandle_new(&self->header, false));
 }
 } // namespace
 
@@ -60,41 +62,51 @@ void StartRuntimeWithEveryImage()
     ASSERT_TRUE(vo2rod_init("VO2ROD Root Domain")) << vo2rod_get_startup_error();
 }
 
+// Objects expected to be reclaimed follow the shape TestClasses.h describes.
+class WeakHandleResurrection : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        StartRuntimeWithEveryImage();
+        ClearStackBelowCaller();
+    }
+};
+
 struct Handles
 {
     uint32_t shortWeak = 0;
     uint32_t longWeak = 0;
 };
 
-// The object is made on a thread that ends before the collection, so no stack word keeps it.
 Handles MakePhoenixOnShortLivedThread(int32_t id)
 {
     Handles handles;
-    std::thread thread([&] {
-        scripting_thread_attach(scripting_domain_get());
+    OnShortLivedThread([&] {
         ScriptingObject* object = scripting_object_new(VO2ROD_CLASS(ResurrectionTests_Phoenix));
         reinterpret_cast<ResurrectionTests_Phoenix*>(object)->id = id;
         handles.shortWeak = scripting_gchandle_new_weakref(object, false);
         handles.longWeak = scripting_gchandle_new_weakref(object, true);
     });
-    thread.join();
     return handles;
 }
 } // namespace
 
-TEST(WeakHandleResurrection, OnlyTheTrackingHandleFollowsAResurrectedTarget)
+TEST_F(WeakHandleResurrection, OnlyTheTrackingHandleFollowsAResurrectedTarget)
 {
-    StartRuntimeWithEveryImage();
+    static int32_t s_Run = 0;
+    const int32_t id = 40 + ++s_Run;
+    s_WantedId.store(id);
     s_RevivedHandle.store(0);
-    const Handles handles = MakePhoenixOnShortLivedThread(41);
-    GC_gcollect();
+    const Handles handles = MakePhoenixOnShortLivedThread(id);
+    CollectOnClearedStack();
     scripting_gc_wait_for_pending_finalizers();
 
     const uint32_t revived = s_RevivedHandle.load();
     ASSERT_NE(0u, revived) << "the finalizer did not run";
     ScriptingObject* phoenix = scripting_gchandle_get_target(revived);
     ASSERT_NE(nullptr, phoenix);
-    EXPECT_EQ(41, reinterpret_cast<ResurrectionTests_Phoenix*>(phoenix)->id);
+    EXPECT_EQ(id, reinterpret_cast<ResurrectionTests_Phoenix*>(phoenix)->id);
     // The short handle let go when the target first became unreachable; the tracking one still
     // reads the revived object, also after another collection.
     EXPECT_EQ(nullptr, scripting_gchandle_get_target(handles.shortWeak));
@@ -107,24 +119,20 @@ TEST(WeakHandleResurrection, OnlyTheTrackingHandleFollowsAResurrectedTarget)
     scripting_gchandle_free(revived);
 }
 
-TEST(WeakHandleResurrection, TrackingHandleClearsWhenTheTargetIsGoneForGood)
+TEST_F(WeakHandleResurrection, TrackingHandleClearsWhenTheTargetIsGoneForGood)
 {
-    StartRuntimeWithEveryImage();
     uint32_t longWeak = 0;
-    std::thread thread([&] {
-        scripting_thread_attach(scripting_domain_get());
+    OnShortLivedThread([&] {
         // No finalizer: nothing can bring the object back.
         longWeak = scripting_gchandle_new_weakref(scripting_object_new(VO2ROD_CLASS(System_Object)), true);
     });
-    thread.join();
-    GC_gcollect();
+    CollectOnClearedStack();
     EXPECT_EQ(nullptr, scripting_gchandle_get_target(longWeak));
     scripting_gchandle_free(longWeak);
 }
 
-TEST(WeakHandleResurrection, HandleKindsKeepSeparateSlots)
+TEST_F(WeakHandleResurrection, HandleKindsKeepSeparateSlots)
 {
-    StartRuntimeWithEveryImage();
     ScriptingObject* object = scripting_object_new(VO2ROD_CLASS(System_Object));
     const uint32_t shortWeak = scripting_gchandle_new_weakref(object, false);
     const uint32_t longWeak = scripting_gchandle_new_weakref(object, true);
