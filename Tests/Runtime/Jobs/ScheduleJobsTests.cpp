@@ -167,34 +167,30 @@ TEST_F(JobQueueTest, ChainOfDependenciesRunsInOrder)
 TEST_F(JobQueueTest, FenceOfARecycledGroupStaysDone)
 {
     CreateQueue(1);
+    // The one worker is held, so the jobs below run on this thread when synced and their groups go
+    // back to this thread's free list, which is last in, first out.
+    Blocker hold;
+    JobFence holdFence;
+    ScheduleJob(holdFence, &Blocker::Run, &hold, kJobPriorityReady);
+    ASSERT_TRUE(WaitUntil([&hold] { return hold.started.load(); }));
+
     std::atomic<int> runs{0};
     JobFence old;
     ScheduleJob(old, &CountUp, &runs, kJobPriorityReady);
     const JobFence stale = old;
     SyncFence(old);
-
-    // Free lists are last in, first out: the group comes back within a few schedules.
-    Blocker blocker;
     JobFence reused;
-    for (int attempt = 0; attempt < 100 && reused.group != stale.group; ++attempt)
-    {
-        SyncFence(reused);
-        ASSERT_TRUE(WaitUntil([] { return GetJobQueue()->GetActiveWorkerCount() == 0; }));
-        ScheduleJob(reused, &Blocker::Run, &blocker, kJobPriorityReady);
-        if (reused.group != stale.group)
-        {
-            blocker.released.store(true);
-            SyncFence(reused);
-            blocker.released.store(false);
-        }
-    }
+    ScheduleJob(reused, &CountUp, &runs, kJobPriorityReady);
+
     ASSERT_EQ(stale.group, reused.group);
     EXPECT_NE(stale.version, reused.version);
     EXPECT_TRUE(IsFenceDone(stale));
     SyncFenceNoClear(stale);
-    EXPECT_FALSE(IsFenceDone(reused));
-    blocker.released.store(true);
+    EXPECT_FALSE(IsFenceDone(reused)) << "nobody has run it yet";
+    hold.released.store(true);
     SyncFence(reused);
+    SyncFence(holdFence);
+    EXPECT_EQ(2, runs.load());
 }
 
 TEST_F(JobQueueTest, SyncFencesWaitsForAllOfThem)
