@@ -2,36 +2,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-
-// Exact IEEE 754 widening of a half: subnormals become normal floats, infinities stay infinite and a NaN
-// keeps its payload. (Narrowing is FloatToHalf, Runtime/Math/HalfConversion.h.)
-inline float HalfToFloat(uint16_t half)
-{
-    const uint32_t sign = static_cast<uint32_t>(half & 0x8000) << 16;
-    uint32_t exponent = (half >> 10) & 0x1F;
-    uint32_t mantissa = half & 0x3FF;
-    uint32_t bits;
-    if (exponent == 0x1F)
-        bits = sign | 0x7F800000 | (mantissa << 13);
-    else if (exponent != 0)
-        bits = sign | ((exponent + 112) << 23) | (mantissa << 13);
-    else if (mantissa == 0)
-        bits = sign;
-    else
-    {
-        // Subnormal: shift the leading one into the implicit bit.
-        exponent = 113;
-        while ((mantissa & 0x400) == 0)
-        {
-            mantissa <<= 1;
-            --exponent;
-        }
-        bits = sign | (exponent << 23) | ((mantissa & 0x3FF) << 13);
-    }
-    float result;
-    std::memcpy(&result, &bits, sizeof(result));
-    return result;
-}
+#include "Runtime/Math/HalfConversion.h"
 
 // The published shared-exponent layout (EXT_texture_shared_exponent): 9-bit mantissas of R, G and B at bits
 // 0, 9 and 18, a 5-bit exponent at bit 27 with bias 15. Channels clamp to [0, 65408]; NaN counts as 0.
