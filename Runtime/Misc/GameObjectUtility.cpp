@@ -92,6 +92,7 @@ core::string ConcreteDescendantList(const Vuruz::Type* type)
     }
     return text;
 }
+} // namespace
 
 bool CheckRequiredComponents(GameObject& gameObject, const Vuruz::Type* required, core::string* error)
 {
@@ -103,6 +104,8 @@ bool CheckRequiredComponents(GameObject& gameObject, const Vuruz::Type* required
     return false;
 }
 
+namespace
+{
 ScriptingClassPtr GetScriptClassOf(const Component& component)
 {
     return s_Hooks.getScriptClass != nullptr ? s_Hooks.getScriptClass(component) : nullptr;

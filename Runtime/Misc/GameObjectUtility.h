@@ -30,6 +30,8 @@ void AddComponentsByNames(GameObject& gameObject, const char* firstClassName, ..
 // Appends to toAdd what must be added, each required component before the one requiring it.
 bool CanAddComponent(GameObject& gameObject, const Vuruz::Type* type, ScriptingClassPtr scriptClass,
                      AddComponentRequests& toAdd, AddComponentRequests& pending, core::string* error);
+// An abstract required type cannot be added for the caller: refuses, naming its concrete descendants.
+bool CheckRequiredComponents(GameObject& gameObject, const Vuruz::Type* required, core::string* error);
 Vuruz::Component* CreateComponentOfType(const Vuruz::Type* type, core::string* error);
 // Creates, appends and wakes a component without any rule check.
 Vuruz::Component* AddNewComponentUnchecked(GameObject& gameObject, const Vuruz::Type* type);

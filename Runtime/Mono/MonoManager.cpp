@@ -12,6 +12,8 @@
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingLookup.h"
 #include "Runtime/Scripting/ScriptingManagerHooks.h"
+#include "Runtime/Scripting/ScriptingTypeProxies.h"
+#include "Runtime/Scripting/ScriptingTypeProxyRegistry.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 
@@ -185,6 +187,7 @@ void MonoManager::SetupCommonClassesAndProjectFolder()
     ScriptingClassPtr engineObject = GetCoreScriptingClasses().object;
     m_CommonScriptingClasses.engineImage = engineObject != nullptr ? scripting_class_get_image(engineObject) : nullptr;
     InitializeCommonScriptingClasses(m_CommonScriptingClasses);
+    InitializeScriptingTypeProxies(GetScriptingTypeProxyRegistry());
 
     ScriptingMethodPtr setProjectFolder = GetCoreScriptingClasses().stackTraceUtility_SetProjectFolder;
     if (setProjectFolder != nullptr)
@@ -200,6 +203,8 @@ void MonoManager::SetupCommonClassesAndProjectFolder()
 
 void MonoManager::CleanupCommonScriptingClasses()
 {
+    // The proxies are forgotten before the class tables they were resolved after.
+    CleanupScriptingTypeProxies(GetScriptingTypeProxyRegistry());
     CleanupScriptingClassTables();
     m_CommonScriptingClasses = CommonScriptingClasses();
 }

@@ -73,6 +73,8 @@ public:
     // Null when the table is shorter.
     ScriptingMethodPtr GetMethod(size_t slot) const { return slot < m_Methods.size() ? m_Methods[slot] : nullptr; }
     size_t GetMethodCount() const { return m_Methods.size(); }
+    // The slots' storage, for references that read slots without the bounds check of GetMethod.
+    const ScriptingMethodPtr* GetMethodTable() const { return m_Methods.data(); }
 
     bool IsStateMachineBehaviour() const { return m_IsStateMachineBehaviour != 0; }
     bool IsSharedBetweenAnimators() const { return m_IsSharedBetweenAnimators != 0; }

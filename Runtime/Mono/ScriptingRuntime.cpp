@@ -3,6 +3,7 @@
 #include "Platform/VO2ROD/VO2RODRuntime.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptComponentChecks.h"
 #include "Runtime/ScriptingBackend/InternalCallRegistration.h"
 
 namespace
@@ -28,11 +29,14 @@ bool StartScriptingRuntime(const char* configurationFolder, const char* dataFold
     vo2rod_set_config(kApplicationConfiguration);
     // Wrappers of engine objects take their GC handles through these from now on.
     vo2rod_install_engine_hooks(&IsMonoManagerPresent);
+    // From now on adding a script component runs the script checks.
+    InstallScriptComponentChecks();
     return true;
 }
 
 void StopScriptingRuntime()
 {
     SetStackTraceCallback(nullptr);
+    RemoveScriptComponentChecks();
     vo2rod_shutdown();
 }

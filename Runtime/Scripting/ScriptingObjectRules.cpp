@@ -11,6 +11,7 @@
 #include "Runtime/ScriptingBackend/ScriptingArrays.h"
 #include "Runtime/Scripting/AssetBundleInterface.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
+#include "Runtime/Serialize/SerializableManagedRef.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/CoreString.h"
 
@@ -122,6 +123,9 @@ void UnloadAssetFromScripting(Object* object)
                           object->GetInstanceID());
         return;
     }
+    // A scriptable object hears OnDisable before it goes.
+    if (IManagedObjectHost* host = QueryObjectInterface(*object))
+        host->GetManagedReference().WillUnload(*object);
     DestroyObjectUnderLock(object);
 }
 } // namespace Scripting

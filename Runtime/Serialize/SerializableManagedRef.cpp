@@ -4,6 +4,8 @@
 namespace
 {
 SerializableManagedRef::RebuildMonoInstanceFunction s_RebuildMonoInstance = nullptr;
+SerializableManagedRef::ScriptCacheCountFunction s_RetainScriptCache = nullptr;
+SerializableManagedRef::ScriptCacheCountFunction s_ReleaseScriptCache = nullptr;
 ScriptClassOfScriptFunction s_ScriptClassOfScript = nullptr;
 } // namespace
 
@@ -12,11 +14,101 @@ void SerializableManagedRef::SetRebuildMonoInstanceFunction(RebuildMonoInstanceF
     s_RebuildMonoInstance = function;
 }
 
+void SerializableManagedRef::SetScriptCacheCounting(ScriptCacheCountFunction retain, ScriptCacheCountFunction release)
+{
+    s_RetainScriptCache = retain;
+    s_ReleaseScriptCache = release;
+}
+
+SerializableManagedRef::~SerializableManagedRef()
+{
+    if (m_ScriptCache != nullptr && s_ReleaseScriptCache != nullptr)
+        s_ReleaseScriptCache(m_ScriptCache);
+}
+
 void SerializableManagedRef::RebuildMonoInstance(Object& owner, ScriptingClass* scriptClass,
                                                  ScriptingObjectPtr instance, Object* script)
 {
+    RebuildInstanceForScript(owner, scriptClass, instance, script);
+}
+
+bool SerializableManagedRef::HasNoInstance(const Object& owner) const
+{
+    return !HasInstance(owner);
+}
+
+bool SerializableManagedRef::HasInstance(const Object& owner) const
+{
+    return owner.HasCachedScriptingObject();
+}
+
+ScriptingObjectPtr SerializableManagedRef::GetInstance(const Object& owner) const
+{
+    return owner.GetCachedScriptingObject();
+}
+
+void SerializableManagedRef::SetInstance(Object& owner, ScriptingObjectPtr instance)
+{
+    owner.SetCachedScriptingObject(instance);
+}
+
+const char* SerializableManagedRef::GetOwnerDisplayName(const Object* owner) const
+{
+    const char* name = owner != nullptr ? owner->GetName() : nullptr;
+    return name != nullptr && name[0] != '\0' ? name : "(null)";
+}
+
+bool SerializableManagedRef::WillUnload(Object& owner)
+{
+    return HasInstance(owner);
+}
+
+void SerializableManagedRef::ReleaseInstance(Object& owner)
+{
+    if (owner.HasCachedScriptingObject())
+        owner.SetCachedScriptingObject(nullptr);
+    SetScriptCache(nullptr);
+}
+
+void SerializableManagedRef::RebuildInstanceForScript(Object& owner, ScriptingClass* scriptClass,
+                                                      ScriptingObjectPtr instance, Object* script)
+{
     if (s_RebuildMonoInstance != nullptr)
         s_RebuildMonoInstance(*this, owner, scriptClass, instance, script);
+}
+
+void SerializableManagedRef::ReportMissingScript(Object&) {}
+
+const char* SerializableManagedRef::GetScriptTypeErrorText(int32_t) const
+{
+    return "";
+}
+
+bool SerializableManagedRef::MayAssignScript(Object&, int32_t)
+{
+    return true;
+}
+
+bool SerializableManagedRef::MayInstantiate(Object*, ScriptingClass*)
+{
+    return true;
+}
+
+bool SerializableManagedRef::IsUsableScriptType(int32_t scriptType) const
+{
+    return scriptType == -2 || scriptType >= 0;
+}
+
+void SerializableManagedRef::SetScriptCache(MonoScriptCache* cache)
+{
+    if (cache == m_ScriptCache)
+        return;
+    if (cache != nullptr && s_RetainScriptCache != nullptr)
+        s_RetainScriptCache(cache);
+    MonoScriptCache* old = m_ScriptCache;
+    m_ScriptCache = cache;
+    if (old != nullptr && s_ReleaseScriptCache != nullptr)
+        s_ReleaseScriptCache(old);
 }
 
 IManagedObjectHost* QueryObjectInterface(Object& object)

@@ -3,12 +3,14 @@
 #include "Runtime/BaseClasses/ScriptingRuntimeHooks.h"
 
 class Object;
+class MonoScriptCache;
 struct ScriptingClass;
 
-// The managed reference embedded in an object that hosts a managed instance. This is the part the
-// persistent manager needs: the script's instance ID, set when the object is produced, and the
-// rebuild of the managed instance, which the scripting host installs (until then it only
-// remembers the script).
+// The managed reference embedded in an object that hosts a managed instance: the script's instance
+// ID (set when the object is produced) and a counted reference to the script's cache. The scripting
+// host installs the rebuild of the managed instance and the cache's counting; until then a rebuild
+// only remembers the script. Hosting classes specialise the virtual operations below (in this
+// order); the base answers for hosts whose managed instance is their own wrapper.
 class SerializableManagedRef
 {
 public:
@@ -17,16 +19,52 @@ public:
                                                 ScriptingClass* scriptClass, ScriptingObjectPtr instance,
                                                 Object* script);
     static void SetRebuildMonoInstanceFunction(RebuildMonoInstanceFunction function);
+    typedef void (*ScriptCacheCountFunction)(MonoScriptCache* cache);
+    static void SetScriptCacheCounting(ScriptCacheCountFunction retain, ScriptCacheCountFunction release);
 
-    SerializableManagedRef() : m_ScriptInstanceID(0) {}
+    SerializableManagedRef() : m_ScriptInstanceID(0), m_ScriptCache(nullptr) {}
+    // Gives back the cache reference.
+    virtual ~SerializableManagedRef();
+    SerializableManagedRef(const SerializableManagedRef&) = delete;
+    SerializableManagedRef& operator=(const SerializableManagedRef&) = delete;
 
     int32_t GetScriptInstanceID() const { return m_ScriptInstanceID; }
     void SetScriptInstanceID(int32_t instanceID) { m_ScriptInstanceID = instanceID; }
+    MonoScriptCache* GetScriptCache() const { return m_ScriptCache; }
 
+    // The entry of the persistent manager and of script changes: goes through the host's
+    // RebuildInstanceForScript.
     void RebuildMonoInstance(Object& owner, ScriptingClass* scriptClass, ScriptingObjectPtr instance, Object* script);
+
+    virtual bool HasNoInstance(const Object& owner) const;
+    virtual bool HasInstance(const Object& owner) const;
+    virtual ScriptingObjectPtr GetInstance(const Object& owner) const;
+    virtual void SetInstance(Object& owner, ScriptingObjectPtr instance);
+    // "(null)" without an owner or a name.
+    virtual const char* GetOwnerDisplayName(const Object* owner) const;
+    // Before an asset that hosts the instance is unloaded; whether the instance is still alive.
+    virtual bool WillUnload(Object& owner);
+    // Drops the instance and the cache reference.
+    virtual void ReleaseInstance(Object& owner);
+    // The base runs the installed rebuild.
+    virtual void RebuildInstanceForScript(Object& owner, ScriptingClass* scriptClass, ScriptingObjectPtr instance,
+                                          Object* script);
+    virtual void ReportMissingScript(Object& owner);
+    // The text for a script type that cannot be used ("%s" stands for the display name); empty by default.
+    virtual const char* GetScriptTypeErrorText(int32_t scriptType) const;
+    virtual bool MayAssignScript(Object& owner, int32_t scriptInstanceID);
+    // Nothing asks it yet; kept so the operations stay in their order.
+    virtual bool GetFlagSlot() const { return false; }
+    virtual bool MayInstantiate(Object* script, ScriptingClass* scriptClass);
+    // -2 and every type of 0 or more.
+    virtual bool IsUsableScriptType(int32_t scriptType) const;
+    virtual const SerializableManagedRef* GetIdentity() const { return this; }
+    // Takes a reference on the new cache, then gives back the old one.
+    virtual void SetScriptCache(MonoScriptCache* cache);
 
 private:
     int32_t m_ScriptInstanceID;
+    MonoScriptCache* m_ScriptCache;
 };
 
 // Implemented by the classes that host a managed instance (MonoBehaviour): the embedded reference

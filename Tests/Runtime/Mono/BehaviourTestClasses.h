@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
 // Script classes of the script-asset and script-cache tests, in image "BehaviourTests.dll".
@@ -55,3 +57,40 @@ struct BehaviourTests_Listener
     VuruzEngine_MonoBehaviour base;
 };
 VO2ROD_DECLARE_CLASS(BehaviourTests_Listener);
+
+// Lifecycle scripts: each message method appends its name (with the class's prefix) to the call log
+// and then runs the call hook, through which a test can act from inside a message.
+std::vector<std::string>& BehaviourCallLog();
+typedef void (*BehaviourCallHook)(const char* message, ScriptingObject* self);
+void SetBehaviourCallHook(BehaviourCallHook hook);
+
+// Every lifecycle message.
+struct BehaviourTests_Lifecycle
+{
+    VuruzEngine_MonoBehaviour base;
+};
+VO2ROD_DECLARE_CLASS(BehaviourTests_Lifecycle);
+// Awake throws after logging; OnEnable and Update log.
+struct BehaviourTests_AwakeThrows
+{
+    VuruzEngine_MonoBehaviour base;
+};
+VO2ROD_DECLARE_CLASS(BehaviourTests_AwakeThrows);
+// LateUpdate, OnEnable and OnDisable, logged as "LateOnly.<name>".
+struct BehaviourTests_LateOnly
+{
+    VuruzEngine_MonoBehaviour base;
+};
+VO2ROD_DECLARE_CLASS(BehaviourTests_LateOnly);
+// A scriptable object with Awake, OnEnable, OnDisable, OnDisableINTERNAL and OnDestroy, logged as "Data.<name>".
+struct BehaviourTests_Data
+{
+    VuruzEngine_ScriptableObject base;
+};
+VO2ROD_DECLARE_CLASS(BehaviourTests_Data);
+// OnGUI only.
+struct BehaviourTests_WithGUI
+{
+    VuruzEngine_MonoBehaviour base;
+};
+VO2ROD_DECLARE_CLASS(BehaviourTests_WithGUI);

@@ -1,0 +1,167 @@
+#include <benchmark/benchmark.h>
+#include <sys/stat.h>
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/ClassRegistry.h"
+#include "Platform/VO2ROD/MetadataFile.h"
+#include "Platform/VO2ROD/ScriptingImage.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/BehaviourManager.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/ManagedReferenceRebuild.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Transform/Transform.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "VuruzEngine/CoreModule/EngineObjects.h"
+
+// The per-frame cost of the update pass over script behaviours against the same number of direct
+// calls of the function the scripts run.
+#define BENCH_IMAGE "BehaviourBench.dll"
+
+namespace
+{
+constexpr int kBehaviourCount = 10000;
+
+struct BehaviourBench_Spinner
+{
+    VuruzEngine_MonoBehaviour base;
+};
+
+int64_t s_Updates = 0;
+__attribute__((noinline)) void Spinner_Update(ScriptingObject*)
+{
+    ++s_Updates;
+    benchmark::ClobberMemory();
+}
+} // namespace
+
+VO2ROD_DECLARE_CLASS(BehaviourBench_Spinner);
+VO2ROD_CLASS_BEGIN(BehaviourBench_Spinner, BENCH_IMAGE, "Bench", "Spinner", VO2ROD_DEF(VuruzEngine_MonoBehaviour),
+                   kTypeAttrPublic)
+VO2ROD_METHOD("Update", Spinner_Update, "System.Void", "", kMethodAttrPublic);
+VO2ROD_CLASS_END()
+
+namespace
+{
+bool DropOutput(LogType, const char*, va_list)
+{
+    return false;
+}
+
+// Links the Transform and MonoBehaviour classes in: their units register their factories.
+const Vuruz::Type* (*volatile s_TransformType)() = &Transform::GetStaticType;
+void (*volatile s_FinishCreatedObject)(Object&, bool) = &FinishCreatedObject;
+
+const char* s_Failure = "scene start-up";
+bool Fail(const char* step)
+{
+    s_Failure = step;
+    SetPrintHook(nullptr);
+    return false;
+}
+
+// The runtime, the object model with its class start-ups, a scripting manager, and one active game
+// object carrying every behaviour, each already started.
+bool StartScene()
+{
+    static const bool started = []
+    {
+        SetPrintHook(&DropOutput);
+        (void)s_TransformType;
+        (void)s_FinishCreatedObject;
+        RunStaticInitializers();
+        CleanupObjectUnit();
+        InitializeObjectUnit();
+        RegisterNativeClassesByModule();
+        TypeManager::Get().InitializeAllTypes();
+        TypeManager::Get().CallInitializeClass();
+        InitializeManagerContext();
+        std::string error;
+        if (!ClassRegistry::Get().Link(error))
+            return Fail("class records");
+        std::vector<std::string> names;
+        for (const ScriptingImage* image : ClassRegistry::Get().GetImages())
+            names.push_back(image->name);
+        char pattern[] = "/tmp/vuruz-behaviour-bench-XXXXXX";
+        const char* folder = mkdtemp(pattern);
+        if (folder == nullptr || mkdir((std::string(folder) + "/Metadata").c_str(), 0755) != 0)
+            return Fail("data folder");
+        if (!MetadataFile::Write(std::string(folder) + "/" + MetadataFile::kRelativePath,
+                                 MetadataFile::DescribeCompiledImages(names)))
+            return Fail("metadata file");
+        const char* const argv[] = {"bench"};
+        if (!StartScriptingRuntime(folder, folder, 1, argv))
+            return Fail("runtime start-up");
+        MonoManager* manager = static_cast<MonoManager*>(
+            Produce(&TypeRecords::MonoManager, &TypeRecords::MonoManager, 0, kMemManager, kCreateObjectDefault));
+        if (manager == nullptr)
+            return Fail("scripting manager");
+        dynamic_array<core::string> assemblies(kMemTempAlloc);
+        assemblies.push_back(core::string("VuruzEngine.dll"));
+        assemblies.push_back(core::string("VuruzEngine.CoreModule.dll"));
+        assemblies.push_back(core::string(BENCH_IMAGE));
+        dynamic_array<int32_t> types(kMemTempAlloc);
+        types.push_back(0);
+        types.push_back(2);
+        types.push_back(0);
+        manager->SetAssemblyList(assemblies, types);
+        manager->AwakeFromLoad(kAwakeFromLoadDidLoad);
+
+        GameObject& gameObject = CreateGameObject("Spinners", "Transform", nullptr);
+        for (int i = 0; i < kBehaviourCount; ++i)
+        {
+            Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, nullptr);
+            if (component == nullptr)
+                return Fail("behaviour creation");
+            MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(*component);
+            gameObject.AppendComponentPair(behaviour);
+            SetScriptFromClass(behaviour.GetManagedReference(), behaviour, VO2ROD_CLASS(BehaviourBench_Spinner),
+                               nullptr);
+            behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
+        }
+        // The first pass runs every start step.
+        GetBehaviourManager().Update();
+        SetPrintHook(nullptr);
+        return s_Updates == kBehaviourCount ? true : Fail("first update pass");
+    }();
+    return started;
+}
+
+void BM_BehaviourUpdatePass(benchmark::State& state)
+{
+    if (!StartScene())
+    {
+        state.SkipWithError(s_Failure);
+        return;
+    }
+    for (auto _ : state)
+        GetBehaviourManager().Update();
+    state.SetItemsProcessed(state.iterations() * kBehaviourCount);
+}
+BENCHMARK(BM_BehaviourUpdatePass)->Unit(benchmark::kMicrosecond);
+
+// The fair reference: the same function called once per object, through a pointer as a virtual
+// update would be.
+void BM_DirectUpdateCalls(benchmark::State& state)
+{
+    std::vector<BehaviourBench_Spinner> objects(kBehaviourCount);
+    void (*volatile update)(ScriptingObject*) = &Spinner_Update;
+    for (auto _ : state)
+        for (BehaviourBench_Spinner& object : objects)
+            update(reinterpret_cast<ScriptingObject*>(&object));
+    state.SetItemsProcessed(state.iterations() * kBehaviourCount);
+}
+BENCHMARK(BM_DirectUpdateCalls)->Unit(benchmark::kMicrosecond);
+} // namespace
+
+BENCHMARK_MAIN();
