@@ -25,6 +25,8 @@ public:
     void MoveProxy(int proxyId, const p2AABB& aabb, const p2Vec2& displacement);
     // Forces a new pair search for the proxy at the next update.
     void TouchProxy(int proxyId) { BufferMove(proxyId); }
+    // Drops every pending pair search, for a world that is about to lose all its contacts.
+    void ClearMoveBuffer() { m_moveBuffer.resize_uninitialized(0); }
 
     void* GetUserData(int proxyId) const { return m_tree.GetUserData(proxyId); }
     const p2AABB& GetFatAABB(int proxyId) const { return m_tree.GetFatAABB(proxyId); }

@@ -38,9 +38,10 @@ void p2DistanceProxy::Set(const p2Shape* shape, int index)
         m_count = 2;
         break;
     }
+    case p2Shape::e_chain:
+        Set(static_cast<const p2ChainShape*>(shape), index);
+        return;
     default:
-        // Chain children come through the chain overload.
-        (void)index;
         m_vertices = nullptr;
         m_count = 0;
         break;

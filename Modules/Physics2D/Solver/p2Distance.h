@@ -3,7 +3,7 @@
 #include "Modules/Physics2D/Solver/p2Math.h"
 
 class p2Shape;
-struct p2ChainShape;
+class p2ChainShape;
 
 // A convex point set with a radius, as GJK sees a shape.
 struct p2DistanceProxy

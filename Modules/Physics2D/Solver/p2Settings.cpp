@@ -14,6 +14,14 @@ float p2_timeToSleep = 0.5f;
 float p2_linearSleepTolerance = 0.01f;
 float p2_angularSleepTolerance = 0.034906585f;
 
+namespace
+{
+// The solver's own start values; the settings replace the whole record once applied.
+const PhysicsJobOptions2D kStartJobOptions = {false, false, 100, 10, 100, 250, 250, 50, 50, 100, 100, 100, 1, 10, 10, 50, 50};
+}
+
+PhysicsJobOptions2D p2_jobOptions = kStartJobOptions;
+
 void p2ResetGlobals()
 {
     p2_polygonRadius = p2_defaultPolygonRadius;
@@ -29,4 +37,5 @@ void p2ResetGlobals()
     p2_timeToSleep = 0.5f;
     p2_linearSleepTolerance = 0.01f;
     p2_angularSleepTolerance = 0.034906585f;
+    p2_jobOptions = kStartJobOptions;
 }

@@ -27,6 +27,29 @@ extern float p2_timeToSleep;
 extern float p2_linearSleepTolerance;
 extern float p2_angularSleepTolerance;
 
+// The job options of the task-split step, a plain record copied whole from the 2D physics settings.
+struct PhysicsJobOptions2D
+{
+    bool useMultithreading;
+    bool useConsistencySorting;
+    int m_InterpolationPosesPerJob;
+    int m_NewContactsPerJob;
+    int m_CollideContactsPerJob;
+    int m_ClearFlagsPerJob;
+    int m_ClearBodyForcesPerJob;
+    int m_SyncDiscreteFixturesPerJob;
+    int m_SyncContinuousFixturesPerJob;
+    int m_FindNearestContactsPerJob;
+    int m_UpdateTriggerContactsPerJob;
+    int m_IslandSolverCostThreshold;
+    int m_IslandSolverBodyCostScale;
+    int m_IslandSolverContactCostScale;
+    int m_IslandSolverJointCostScale;
+    int m_IslandSolverBodiesPerJob;
+    int m_IslandSolverContactsPerJob;
+};
+extern PhysicsJobOptions2D p2_jobOptions;
+
 const float p2_defaultPolygonRadius = 0.01f;
 // Puts every global back to its value before any settings were applied.
 void p2ResetGlobals();

@@ -1,0 +1,274 @@
+#include "Modules/Physics2D/Solver/p2Island.h"
+#include "Modules/Physics2D/Solver/p2Body.h"
+#include "Modules/Physics2D/Solver/p2Contact.h"
+#include "Modules/Physics2D/Solver/p2ContactSolver.h"
+#include "Modules/Physics2D/Solver/p2Fixture.h"
+#include "Modules/Physics2D/Solver/p2Joint.h"
+#include "Modules/Physics2D/Solver/p2Settings.h"
+#include "Modules/Physics2D/Solver/p2StackAllocator.h"
+#include "Modules/Physics2D/Solver/p2WorldCallbacks.h"
+
+namespace
+{
+// Moves one body by its velocity, limiting the step's translation and rotation.
+void IntegratePosition(p2Position* position, p2Velocity* velocity, float h)
+{
+    p2Vec2 v = velocity->v;
+    float w = velocity->w;
+    p2Vec2 translation = h * v;
+    if (p2Dot(translation, translation) > p2_maxTranslationSquared)
+    {
+        float ratio = p2_maxTranslation / translation.Length();
+        v *= ratio;
+    }
+    float rotation = h * w;
+    if (rotation * rotation > p2_maxRotationSquared)
+    {
+        float ratio = p2_maxRotation / std::fabs(rotation);
+        w *= ratio;
+    }
+    position->c += h * v;
+    position->a += h * w;
+    velocity->v = v;
+    velocity->w = w;
+}
+
+void StoreBody(p2Body* b, const p2Position& position, const p2Velocity& velocity)
+{
+    b->m_sweep.c = position.c;
+    b->m_sweep.a = position.a;
+    b->m_linearVelocity = velocity.v;
+    b->m_angularVelocity = velocity.w;
+    b->SynchronizeTransform();
+}
+}
+
+p2Island::p2Island(int bodyCapacity, int contactCapacity, int jointCapacity, p2StackAllocator* allocator,
+                   p2ContactListener* listener, p2World* world)
+    : m_allocator(allocator), m_listener(listener), m_world(world), m_bodyCount(0), m_jointCount(0),
+      m_contactCount(0), m_bodyCapacity(bodyCapacity), m_contactCapacity(contactCapacity),
+      m_jointCapacity(jointCapacity)
+{
+    m_bodies = static_cast<p2Body**>(allocator->Allocate(bodyCapacity * static_cast<int>(sizeof(p2Body*))));
+    m_contacts = static_cast<p2Contact**>(allocator->Allocate(contactCapacity * static_cast<int>(sizeof(p2Contact*))));
+    m_joints = static_cast<p2Joint**>(allocator->Allocate(jointCapacity * static_cast<int>(sizeof(p2Joint*))));
+    m_velocities = static_cast<p2Velocity*>(allocator->Allocate(bodyCapacity * static_cast<int>(sizeof(p2Velocity))));
+    m_positions = static_cast<p2Position*>(allocator->Allocate(bodyCapacity * static_cast<int>(sizeof(p2Position))));
+}
+
+p2Island::~p2Island()
+{
+    m_allocator->Free(m_positions);
+    m_allocator->Free(m_velocities);
+    m_allocator->Free(m_joints);
+    m_allocator->Free(m_contacts);
+    m_allocator->Free(m_bodies);
+}
+
+void p2Island::Add(p2Body* body)
+{
+    body->m_islandIndex = m_bodyCount;
+    m_bodies[m_bodyCount++] = body;
+}
+
+void p2Island::PrepareIndices()
+{
+    for (int i = 0; i < m_contactCount; ++i)
+    {
+        p2Contact* c = m_contacts[i];
+        c->m_islandIndexA = c->m_fixtureA->GetBody()->m_islandIndex;
+        c->m_islandIndexB = c->m_fixtureB->GetBody()->m_islandIndex;
+    }
+    for (int i = 0; i < m_jointCount; ++i)
+    {
+        p2Joint* j = m_joints[i];
+        j->m_indexA = j->m_bodyA->m_islandIndex;
+        j->m_indexB = j->m_bodyB->m_islandIndex;
+    }
+    for (int i = 0; i < m_bodyCount; ++i)
+        m_bodies[i]->m_islandIndex = -1;
+}
+
+void p2Island::Solve(const p2TimeStep& step, const p2Vec2& gravity, bool allowSleep)
+{
+    float h = step.dt;
+
+    for (int i = 0; i < m_bodyCount; ++i)
+    {
+        p2Body* b = m_bodies[i];
+        p2Vec2 c = b->m_sweep.c;
+        float a = b->m_sweep.a;
+        p2Vec2 v = b->m_linearVelocity;
+        float w = b->m_angularVelocity;
+        b->m_sweep.c0 = b->m_sweep.c;
+        b->m_sweep.a0 = b->m_sweep.a;
+
+        if (b->m_type == p2_dynamicBody)
+        {
+            v += h * (b->m_gravityScale * gravity + b->m_invMass * b->m_force);
+            w += h * b->m_invI * b->m_torque;
+            v *= 1.0f / (1.0f + h * b->m_linearDamping);
+            w *= 1.0f / (1.0f + h * b->m_angularDamping);
+        }
+
+        m_positions[i].c = c;
+        m_positions[i].a = a;
+        m_velocities[i].v = v;
+        m_velocities[i].w = w;
+    }
+
+    p2SolverData solverData;
+    solverData.step = step;
+    solverData.positions = m_positions;
+    solverData.velocities = m_velocities;
+
+    p2ContactSolverDef contactSolverDef;
+    contactSolverDef.world = m_world;
+    contactSolverDef.step = step;
+    contactSolverDef.contacts = m_contacts;
+    contactSolverDef.count = m_contactCount;
+    contactSolverDef.positions = m_positions;
+    contactSolverDef.velocities = m_velocities;
+    contactSolverDef.allocator = m_allocator;
+    p2ContactSolver contactSolver(&contactSolverDef);
+
+    contactSolver.InitializeVelocityConstraints();
+    if (step.warmStarting)
+        contactSolver.WarmStart();
+    for (int i = 0; i < m_jointCount; ++i)
+        m_joints[i]->InitVelocityConstraints(solverData);
+
+    for (int iteration = 0; iteration < step.velocityIterations; ++iteration)
+    {
+        for (int j = 0; j < m_jointCount; ++j)
+            m_joints[j]->SolveVelocityConstraints(solverData);
+        contactSolver.SolveVelocityConstraints();
+    }
+
+    contactSolver.StoreImpulses();
+
+    for (int i = 0; i < m_bodyCount; ++i)
+        IntegratePosition(m_positions + i, m_velocities + i, h);
+
+    bool positionSolved = false;
+    for (int iteration = 0; iteration < step.positionIterations; ++iteration)
+    {
+        bool contactsOkay = contactSolver.SolvePositionConstraints();
+        bool jointsOkay = true;
+        for (int j = 0; j < m_jointCount; ++j)
+        {
+            bool jointOkay = m_joints[j]->SolvePositionConstraints(solverData);
+            jointsOkay = jointsOkay && jointOkay;
+        }
+        if (contactsOkay && jointsOkay)
+        {
+            positionSolved = true;
+            break;
+        }
+    }
+
+    // Static bodies stay as they are: they may sit in several islands of this solve.
+    for (int i = 0; i < m_bodyCount; ++i)
+    {
+        p2Body* b = m_bodies[i];
+        if (b->m_type != p2_staticBody)
+            StoreBody(b, m_positions[i], m_velocities[i]);
+    }
+
+    Report(contactSolver.m_velocityConstraints);
+
+    if (!allowSleep)
+        return;
+
+    float minSleepTime = FLT_MAX;
+    const float linTolSqr = p2_linearSleepTolerance * p2_linearSleepTolerance;
+    const float angTolSqr = p2_angularSleepTolerance * p2_angularSleepTolerance;
+    for (int i = 0; i < m_bodyCount; ++i)
+    {
+        p2Body* b = m_bodies[i];
+        if (b->m_type == p2_staticBody)
+            continue;
+        if ((b->m_flags & p2Body::e_autoSleepFlag) == 0 || b->m_angularVelocity * b->m_angularVelocity > angTolSqr ||
+            p2Dot(b->m_linearVelocity, b->m_linearVelocity) > linTolSqr)
+        {
+            b->m_sleepTime = 0.0f;
+            minSleepTime = 0.0f;
+        }
+        else
+        {
+            b->m_sleepTime += h;
+            minSleepTime = minSleepTime < b->m_sleepTime ? minSleepTime : b->m_sleepTime;
+        }
+    }
+
+    if (minSleepTime >= p2_timeToSleep && positionSolved)
+    {
+        for (int i = 0; i < m_bodyCount; ++i)
+            m_bodies[i]->SetAwake(false);
+    }
+}
+
+void p2Island::SolveTOI(const p2TimeStep& subStep, int toiIndexA, int toiIndexB)
+{
+    for (int i = 0; i < m_bodyCount; ++i)
+    {
+        p2Body* b = m_bodies[i];
+        m_positions[i].c = b->m_sweep.c;
+        m_positions[i].a = b->m_sweep.a;
+        m_velocities[i].v = b->m_linearVelocity;
+        m_velocities[i].w = b->m_angularVelocity;
+    }
+
+    p2ContactSolverDef contactSolverDef;
+    contactSolverDef.world = m_world;
+    contactSolverDef.step = subStep;
+    contactSolverDef.contacts = m_contacts;
+    contactSolverDef.count = m_contactCount;
+    contactSolverDef.positions = m_positions;
+    contactSolverDef.velocities = m_velocities;
+    contactSolverDef.allocator = m_allocator;
+    p2ContactSolver contactSolver(&contactSolverDef);
+
+    for (int iteration = 0; iteration < subStep.positionIterations; ++iteration)
+    {
+        if (contactSolver.SolveTOIPositionConstraints(toiIndexA, toiIndexB))
+            break;
+    }
+
+    // The impact pose becomes the start of the remaining sweep.
+    m_bodies[toiIndexA]->m_sweep.c0 = m_positions[toiIndexA].c;
+    m_bodies[toiIndexA]->m_sweep.a0 = m_positions[toiIndexA].a;
+    m_bodies[toiIndexB]->m_sweep.c0 = m_positions[toiIndexB].c;
+    m_bodies[toiIndexB]->m_sweep.a0 = m_positions[toiIndexB].a;
+
+    contactSolver.InitializeVelocityConstraints();
+    for (int iteration = 0; iteration < subStep.velocityIterations; ++iteration)
+        contactSolver.SolveVelocityConstraints();
+
+    float h = subStep.dt;
+    for (int i = 0; i < m_bodyCount; ++i)
+    {
+        IntegratePosition(m_positions + i, m_velocities + i, h);
+        StoreBody(m_bodies[i], m_positions[i], m_velocities[i]);
+    }
+
+    Report(contactSolver.m_velocityConstraints);
+}
+
+void p2Island::Report(const p2ContactVelocityConstraint* constraints)
+{
+    if (m_listener == nullptr)
+        return;
+    for (int i = 0; i < m_contactCount; ++i)
+    {
+        const p2ContactVelocityConstraint* vc = constraints + i;
+        p2ContactImpulse impulse;
+        impulse.count = vc->pointCount;
+        for (int j = 0; j < vc->pointCount; ++j)
+        {
+            impulse.normalImpulses[j] = vc->points[j].normalImpulse;
+            impulse.tangentImpulses[j] = vc->points[j].tangentImpulse;
+        }
+        m_listener->PostSolve(m_contacts[i], &impulse);
+    }
+}

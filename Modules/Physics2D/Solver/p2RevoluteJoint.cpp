@@ -1,0 +1,353 @@
+#include "Modules/Physics2D/Solver/p2RevoluteJoint.h"
+#include "Modules/Physics2D/Solver/p2Body.h"
+#include "Modules/Physics2D/Solver/p2Settings.h"
+
+namespace
+{
+float Clamp(float a, float low, float high)
+{
+    return a < low ? low : (a > high ? high : a);
+}
+}
+
+void p2RevoluteJointDef::Initialize(p2Body* bA, p2Body* bB, const p2Vec2& anchor)
+{
+    bodyA = bA;
+    bodyB = bB;
+    localAnchorA = bodyA->GetLocalPoint(anchor);
+    localAnchorB = bodyB->GetLocalPoint(anchor);
+    referenceAngle = bodyB->GetAngle() - bodyA->GetAngle();
+}
+
+p2RevoluteJoint::p2RevoluteJoint(const p2RevoluteJointDef* def) : p2Joint(def)
+{
+    m_localAnchorA = def->localAnchorA;
+    m_localAnchorB = def->localAnchorB;
+    m_referenceAngle = def->referenceAngle;
+    m_impulse.SetZero();
+    m_motorImpulse = 0.0f;
+    m_lowerAngle = def->lowerAngle;
+    m_upperAngle = def->upperAngle;
+    m_maxMotorTorque = def->maxMotorTorque;
+    m_motorSpeed = def->motorSpeed;
+    m_enableLimit = def->enableLimit;
+    m_enableMotor = def->enableMotor;
+    m_limitState = e_inactiveLimit;
+
+    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
+    m_mass.SetZero();
+    m_motorMass = 0.0f;
+}
+
+void p2RevoluteJoint::InitVelocityConstraints(const p2SolverData& data)
+{
+    m_localCenterA = m_bodyA->m_sweep.localCenter;
+    m_localCenterB = m_bodyB->m_sweep.localCenter;
+    m_invMassA = m_bodyA->m_invMass;
+    m_invMassB = m_bodyB->m_invMass;
+    m_invIA = m_bodyA->m_invI;
+    m_invIB = m_bodyB->m_invI;
+
+    float aA = data.positions[m_indexA].a;
+    p2Vec2 vA = data.velocities[m_indexA].v;
+    float wA = data.velocities[m_indexA].w;
+    float aB = data.positions[m_indexB].a;
+    p2Vec2 vB = data.velocities[m_indexB].v;
+    float wB = data.velocities[m_indexB].w;
+
+    p2Rot qA(aA), qB(aB);
+    m_rA = p2Mul(qA, m_localAnchorA - m_localCenterA);
+    m_rB = p2Mul(qB, m_localAnchorB - m_localCenterB);
+
+    float mA = m_invMassA, mB = m_invMassB;
+    float iA = m_invIA, iB = m_invIB;
+    bool fixedRotation = (iA + iB == 0.0f);
+
+    m_mass.ex.x = mA + mB + m_rA.y * m_rA.y * iA + m_rB.y * m_rB.y * iB;
+    m_mass.ey.x = -m_rA.y * m_rA.x * iA - m_rB.y * m_rB.x * iB;
+    m_mass.ez.x = -m_rA.y * iA - m_rB.y * iB;
+    m_mass.ex.y = m_mass.ey.x;
+    m_mass.ey.y = mA + mB + m_rA.x * m_rA.x * iA + m_rB.x * m_rB.x * iB;
+    m_mass.ez.y = m_rA.x * iA + m_rB.x * iB;
+    m_mass.ex.z = m_mass.ez.x;
+    m_mass.ey.z = m_mass.ez.y;
+    m_mass.ez.z = iA + iB;
+
+    m_motorMass = iA + iB;
+    if (m_motorMass > 0.0f)
+        m_motorMass = 1.0f / m_motorMass;
+
+    if (!m_enableMotor || fixedRotation)
+        m_motorImpulse = 0.0f;
+
+    if (m_enableLimit && !fixedRotation)
+    {
+        float jointAngle = aB - aA - m_referenceAngle;
+        if (std::fabs(m_upperAngle - m_lowerAngle) < 2.0f * p2_angularSlop)
+        {
+            m_limitState = e_equalLimits;
+        }
+        else if (jointAngle <= m_lowerAngle)
+        {
+            if (m_limitState != e_atLowerLimit)
+                m_impulse.z = 0.0f;
+            m_limitState = e_atLowerLimit;
+        }
+        else if (jointAngle >= m_upperAngle)
+        {
+            if (m_limitState != e_atUpperLimit)
+                m_impulse.z = 0.0f;
+            m_limitState = e_atUpperLimit;
+        }
+        else
+        {
+            m_limitState = e_inactiveLimit;
+            m_impulse.z = 0.0f;
+        }
+    }
+    else
+    {
+        m_limitState = e_inactiveLimit;
+    }
+
+    if (data.step.warmStarting)
+    {
+        m_impulse = data.step.dtRatio * m_impulse;
+        m_motorImpulse *= data.step.dtRatio;
+
+        p2Vec2 P(m_impulse.x, m_impulse.y);
+        vA -= mA * P;
+        wA -= iA * (p2Cross(m_rA, P) + m_motorImpulse + m_impulse.z);
+        vB += mB * P;
+        wB += iB * (p2Cross(m_rB, P) + m_motorImpulse + m_impulse.z);
+    }
+    else
+    {
+        m_impulse.SetZero();
+        m_motorImpulse = 0.0f;
+    }
+
+    data.velocities[m_indexA].v = vA;
+    data.velocities[m_indexA].w = wA;
+    data.velocities[m_indexB].v = vB;
+    data.velocities[m_indexB].w = wB;
+}
+
+void p2RevoluteJoint::SolveVelocityConstraints(const p2SolverData& data)
+{
+    p2Vec2 vA = data.velocities[m_indexA].v;
+    float wA = data.velocities[m_indexA].w;
+    p2Vec2 vB = data.velocities[m_indexB].v;
+    float wB = data.velocities[m_indexB].w;
+
+    float mA = m_invMassA, mB = m_invMassB;
+    float iA = m_invIA, iB = m_invIB;
+    bool fixedRotation = (iA + iB == 0.0f);
+
+    if (m_enableMotor && m_limitState != e_equalLimits && !fixedRotation)
+    {
+        float Cdot = wB - wA - m_motorSpeed;
+        float impulse = -m_motorMass * Cdot;
+        float oldImpulse = m_motorImpulse;
+        float maxImpulse = data.step.dt * m_maxMotorTorque;
+        m_motorImpulse = Clamp(m_motorImpulse + impulse, -maxImpulse, maxImpulse);
+        impulse = m_motorImpulse - oldImpulse;
+        wA -= iA * impulse;
+        wB += iB * impulse;
+    }
+
+    if (m_enableLimit && m_limitState != e_inactiveLimit && !fixedRotation)
+    {
+        p2Vec2 Cdot1 = vB + p2Cross(wB, m_rB) - vA - p2Cross(wA, m_rA);
+        float Cdot2 = wB - wA;
+        p2Vec3 Cdot(Cdot1.x, Cdot1.y, Cdot2);
+        p2Vec3 impulse = -m_mass.Solve33(Cdot);
+
+        if (m_limitState == e_equalLimits)
+        {
+            m_impulse = m_impulse + impulse;
+        }
+        else if (m_limitState == e_atLowerLimit || m_limitState == e_atUpperLimit)
+        {
+            float newImpulse = m_impulse.z + impulse.z;
+            bool release = m_limitState == e_atLowerLimit ? newImpulse < 0.0f : newImpulse > 0.0f;
+            if (release)
+            {
+                // The limit would pull: solve the point alone and drop the limit's share.
+                p2Vec2 rhs = -Cdot1 + m_impulse.z * p2Vec2(m_mass.ez.x, m_mass.ez.y);
+                p2Vec2 reduced = m_mass.Solve22(rhs);
+                impulse.x = reduced.x;
+                impulse.y = reduced.y;
+                impulse.z = -m_impulse.z;
+                m_impulse.x += reduced.x;
+                m_impulse.y += reduced.y;
+                m_impulse.z = 0.0f;
+            }
+            else
+            {
+                m_impulse = m_impulse + impulse;
+            }
+        }
+
+        p2Vec2 P(impulse.x, impulse.y);
+        vA -= mA * P;
+        wA -= iA * (p2Cross(m_rA, P) + impulse.z);
+        vB += mB * P;
+        wB += iB * (p2Cross(m_rB, P) + impulse.z);
+    }
+    else
+    {
+        p2Vec2 Cdot = vB + p2Cross(wB, m_rB) - vA - p2Cross(wA, m_rA);
+        p2Vec2 impulse = m_mass.Solve22(-Cdot);
+        m_impulse.x += impulse.x;
+        m_impulse.y += impulse.y;
+
+        vA -= mA * impulse;
+        wA -= iA * p2Cross(m_rA, impulse);
+        vB += mB * impulse;
+        wB += iB * p2Cross(m_rB, impulse);
+    }
+
+    data.velocities[m_indexA].v = vA;
+    data.velocities[m_indexA].w = wA;
+    data.velocities[m_indexB].v = vB;
+    data.velocities[m_indexB].w = wB;
+}
+
+bool p2RevoluteJoint::SolvePositionConstraints(const p2SolverData& data)
+{
+    p2Vec2 cA = data.positions[m_indexA].c;
+    float aA = data.positions[m_indexA].a;
+    p2Vec2 cB = data.positions[m_indexB].c;
+    float aB = data.positions[m_indexB].a;
+
+    float angularError = 0.0f;
+    float positionError = 0.0f;
+    bool fixedRotation = (m_invIA + m_invIB == 0.0f);
+
+    if (m_enableLimit && m_limitState != e_inactiveLimit && !fixedRotation)
+    {
+        float angle = aB - aA - m_referenceAngle;
+        float limitImpulse = 0.0f;
+        if (m_limitState == e_equalLimits)
+        {
+            float C = Clamp(angle - m_lowerAngle, -p2_maxAngularCorrection, p2_maxAngularCorrection);
+            limitImpulse = -m_motorMass * C;
+            angularError = std::fabs(C);
+        }
+        else if (m_limitState == e_atLowerLimit)
+        {
+            float C = angle - m_lowerAngle;
+            angularError = -C;
+            C = Clamp(C + p2_angularSlop, -p2_maxAngularCorrection, 0.0f);
+            limitImpulse = -m_motorMass * C;
+        }
+        else if (m_limitState == e_atUpperLimit)
+        {
+            float C = angle - m_upperAngle;
+            angularError = C;
+            C = Clamp(C - p2_angularSlop, 0.0f, p2_maxAngularCorrection);
+            limitImpulse = -m_motorMass * C;
+        }
+        aA -= m_invIA * limitImpulse;
+        aB += m_invIB * limitImpulse;
+    }
+
+    {
+        p2Rot qA(aA), qB(aB);
+        p2Vec2 rA = p2Mul(qA, m_localAnchorA - m_localCenterA);
+        p2Vec2 rB = p2Mul(qB, m_localAnchorB - m_localCenterB);
+        p2Vec2 C = cB + rB - cA - rA;
+        positionError = C.Length();
+
+        float mA = m_invMassA, mB = m_invMassB;
+        float iA = m_invIA, iB = m_invIB;
+        float k11 = mA + mB + iA * rA.y * rA.y + iB * rB.y * rB.y;
+        float k12 = -iA * rA.x * rA.y - iB * rB.x * rB.y;
+        float k22 = mA + mB + iA * rA.x * rA.x + iB * rB.x * rB.x;
+        float det = k11 * k22 - k12 * k12;
+        if (det != 0.0f)
+            det = 1.0f / det;
+        p2Vec2 impulse(-(det * (k22 * C.x - k12 * C.y)), -(det * (k11 * C.y - k12 * C.x)));
+
+        cA -= mA * impulse;
+        aA -= iA * p2Cross(rA, impulse);
+        cB += mB * impulse;
+        aB += iB * p2Cross(rB, impulse);
+    }
+
+    data.positions[m_indexA].c = cA;
+    data.positions[m_indexA].a = aA;
+    data.positions[m_indexB].c = cB;
+    data.positions[m_indexB].a = aB;
+
+    return positionError <= p2_linearSlop && angularError <= p2_angularSlop;
+}
+
+p2Vec2 p2RevoluteJoint::GetAnchorA() const
+{
+    return m_bodyA->GetWorldPoint(m_localAnchorA);
+}
+
+p2Vec2 p2RevoluteJoint::GetAnchorB() const
+{
+    return m_bodyB->GetWorldPoint(m_localAnchorB);
+}
+
+p2Vec2 p2RevoluteJoint::GetReactionForce(float inv_dt) const
+{
+    return inv_dt * p2Vec2(m_impulse.x, m_impulse.y);
+}
+
+float p2RevoluteJoint::GetReactionTorque(float inv_dt) const
+{
+    return inv_dt * m_impulse.z;
+}
+
+float p2RevoluteJoint::GetJointAngle() const
+{
+    return m_bodyB->m_sweep.a - m_bodyA->m_sweep.a - m_referenceAngle;
+}
+
+void p2RevoluteJoint::WakeBodies()
+{
+    m_bodyA->Wake();
+    m_bodyB->Wake();
+}
+
+void p2RevoluteJoint::EnableMotor(bool flag)
+{
+    WakeBodies();
+    m_enableMotor = flag;
+}
+
+void p2RevoluteJoint::SetMotorSpeed(float speed)
+{
+    WakeBodies();
+    m_motorSpeed = speed;
+}
+
+void p2RevoluteJoint::SetMaxMotorTorque(float torque)
+{
+    WakeBodies();
+    m_maxMotorTorque = torque;
+}
+
+void p2RevoluteJoint::EnableLimit(bool flag)
+{
+    if (flag == m_enableLimit)
+        return;
+    WakeBodies();
+    m_enableLimit = flag;
+    m_impulse.z = 0.0f;
+}
+
+void p2RevoluteJoint::SetLimits(float lower, float upper)
+{
+    if (lower == m_lowerAngle && upper == m_upperAngle)
+        return;
+    WakeBodies();
+    m_impulse.z = 0.0f;
+    m_lowerAngle = lower;
+    m_upperAngle = upper;
+}

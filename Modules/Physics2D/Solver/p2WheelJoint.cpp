@@ -1,0 +1,268 @@
+#include "Modules/Physics2D/Solver/p2WheelJoint.h"
+#include "Modules/Physics2D/Solver/p2Body.h"
+#include "Modules/Physics2D/Solver/p2Settings.h"
+
+namespace
+{
+const float p2_twoPi = 6.2831855f;
+
+float Clamp(float a, float low, float high)
+{
+    return a < low ? low : (a > high ? high : a);
+}
+}
+
+void p2WheelJointDef::Initialize(p2Body* bA, p2Body* bB, const p2Vec2& anchor, const p2Vec2& axis)
+{
+    bodyA = bA;
+    bodyB = bB;
+    localAnchorA = bodyA->GetLocalPoint(anchor);
+    localAnchorB = bodyB->GetLocalPoint(anchor);
+    localAxisA = p2MulT(bodyA->GetTransform().q, axis);
+}
+
+p2WheelJoint::p2WheelJoint(const p2WheelJointDef* def) : p2Joint(def)
+{
+    m_localAnchorA = def->localAnchorA;
+    m_localAnchorB = def->localAnchorB;
+    m_localXAxisA = def->localAxisA;
+    m_localYAxisA = p2Cross(1.0f, m_localXAxisA);
+
+    m_mass = 0.0f;
+    m_impulse = 0.0f;
+    m_motorMass = 0.0f;
+    m_motorImpulse = 0.0f;
+    m_springMass = 0.0f;
+    m_springImpulse = 0.0f;
+
+    m_maxMotorTorque = def->maxMotorTorque;
+    m_motorSpeed = def->motorSpeed;
+    m_enableMotor = def->enableMotor;
+    m_frequencyHz = def->frequencyHz;
+    m_dampingRatio = def->dampingRatio;
+
+    m_bias = 0.0f;
+    m_gamma = 0.0f;
+    m_ax.SetZero();
+    m_ay.SetZero();
+    m_sAx = m_sBx = m_sAy = m_sBy = 0.0f;
+    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
+}
+
+void p2WheelJoint::InitVelocityConstraints(const p2SolverData& data)
+{
+    m_localCenterA = m_bodyA->m_sweep.localCenter;
+    m_localCenterB = m_bodyB->m_sweep.localCenter;
+    m_invMassA = m_bodyA->m_invMass;
+    m_invMassB = m_bodyB->m_invMass;
+    m_invIA = m_bodyA->m_invI;
+    m_invIB = m_bodyB->m_invI;
+
+    float mA = m_invMassA, mB = m_invMassB;
+    float iA = m_invIA, iB = m_invIB;
+
+    p2Vec2 cA = data.positions[m_indexA].c;
+    float aA = data.positions[m_indexA].a;
+    p2Vec2 vA = data.velocities[m_indexA].v;
+    float wA = data.velocities[m_indexA].w;
+    p2Vec2 cB = data.positions[m_indexB].c;
+    float aB = data.positions[m_indexB].a;
+    p2Vec2 vB = data.velocities[m_indexB].v;
+    float wB = data.velocities[m_indexB].w;
+
+    p2Rot qA(aA), qB(aB);
+    p2Vec2 rA = p2Mul(qA, m_localAnchorA - m_localCenterA);
+    p2Vec2 rB = p2Mul(qB, m_localAnchorB - m_localCenterB);
+    p2Vec2 d = cB + rB - cA - rA;
+
+    m_ay = p2Mul(qA, m_localYAxisA);
+    m_sAy = p2Cross(d + rA, m_ay);
+    m_sBy = p2Cross(rB, m_ay);
+    m_mass = mA + mB + iA * m_sAy * m_sAy + iB * m_sBy * m_sBy;
+    if (m_mass > 0.0f)
+        m_mass = 1.0f / m_mass;
+
+    m_springMass = 0.0f;
+    m_bias = 0.0f;
+    m_gamma = 0.0f;
+    if (m_frequencyHz > 0.0f)
+    {
+        m_ax = p2Mul(qA, m_localXAxisA);
+        m_sAx = p2Cross(d + rA, m_ax);
+        m_sBx = p2Cross(rB, m_ax);
+        float invMass = mA + mB + iA * m_sAx * m_sAx + iB * m_sBx * m_sBx;
+        if (invMass > 0.0f)
+        {
+            m_springMass = 1.0f / invMass;
+            float C = p2Dot(d, m_ax);
+            float omega = p2_twoPi * m_frequencyHz;
+            float damping = 2.0f * m_springMass * m_dampingRatio * omega;
+            float k = m_springMass * omega * omega;
+            float h = data.step.dt;
+            m_gamma = h * (damping + h * k);
+            if (m_gamma > 0.0f)
+                m_gamma = 1.0f / m_gamma;
+            m_bias = C * h * k * m_gamma;
+            m_springMass = invMass + m_gamma;
+            if (m_springMass > 0.0f)
+                m_springMass = 1.0f / m_springMass;
+        }
+    }
+    else
+    {
+        m_springImpulse = 0.0f;
+    }
+
+    if (m_enableMotor)
+    {
+        m_motorMass = iA + iB;
+        if (m_motorMass > 0.0f)
+            m_motorMass = 1.0f / m_motorMass;
+    }
+    else
+    {
+        m_motorMass = 0.0f;
+        m_motorImpulse = 0.0f;
+    }
+
+    // Without spring or motor the joint holds a line only, and starts every step from zero.
+    if (data.step.warmStarting && (m_frequencyHz > 0.0f || m_enableMotor))
+    {
+        m_impulse *= data.step.dtRatio;
+        m_springImpulse *= data.step.dtRatio;
+        m_motorImpulse *= data.step.dtRatio;
+
+        p2Vec2 P = m_impulse * m_ay + m_springImpulse * m_ax;
+        float LA = m_impulse * m_sAy + m_springImpulse * m_sAx + m_motorImpulse;
+        float LB = m_impulse * m_sBy + m_springImpulse * m_sBx + m_motorImpulse;
+        vA -= m_invMassA * P;
+        wA -= m_invIA * LA;
+        vB += m_invMassB * P;
+        wB += m_invIB * LB;
+    }
+    else
+    {
+        m_impulse = 0.0f;
+        m_springImpulse = 0.0f;
+        m_motorImpulse = 0.0f;
+    }
+
+    data.velocities[m_indexA].v = vA;
+    data.velocities[m_indexA].w = wA;
+    data.velocities[m_indexB].v = vB;
+    data.velocities[m_indexB].w = wB;
+}
+
+void p2WheelJoint::SolveVelocityConstraints(const p2SolverData& data)
+{
+    float mA = m_invMassA, mB = m_invMassB;
+    float iA = m_invIA, iB = m_invIB;
+
+    p2Vec2 vA = data.velocities[m_indexA].v;
+    float wA = data.velocities[m_indexA].w;
+    p2Vec2 vB = data.velocities[m_indexB].v;
+    float wB = data.velocities[m_indexB].w;
+
+    if (m_frequencyHz > 0.0f)
+    {
+        float Cdot = p2Dot(m_ax, vB - vA) + m_sBx * wB - m_sAx * wA;
+        float impulse = -m_springMass * (Cdot + m_bias + m_gamma * m_springImpulse);
+        m_springImpulse += impulse;
+
+        p2Vec2 P = impulse * m_ax;
+        float LA = impulse * m_sAx;
+        float LB = impulse * m_sBx;
+        vA -= mA * P;
+        wA -= iA * LA;
+        vB += mB * P;
+        wB += iB * LB;
+    }
+
+    if (m_enableMotor)
+    {
+        float Cdot = wB - wA - m_motorSpeed;
+        float impulse = -m_motorMass * Cdot;
+        float oldImpulse = m_motorImpulse;
+        float maxImpulse = data.step.dt * m_maxMotorTorque;
+        m_motorImpulse = Clamp(m_motorImpulse + impulse, -maxImpulse, maxImpulse);
+        impulse = m_motorImpulse - oldImpulse;
+        wA -= iA * impulse;
+        wB += iB * impulse;
+    }
+
+    {
+        float Cdot = p2Dot(m_ay, vB - vA) + m_sBy * wB - m_sAy * wA;
+        float impulse = -m_mass * Cdot;
+        m_impulse += impulse;
+
+        p2Vec2 P = impulse * m_ay;
+        float LA = impulse * m_sAy;
+        float LB = impulse * m_sBy;
+        vA -= mA * P;
+        wA -= iA * LA;
+        vB += mB * P;
+        wB += iB * LB;
+    }
+
+    data.velocities[m_indexA].v = vA;
+    data.velocities[m_indexA].w = wA;
+    data.velocities[m_indexB].v = vB;
+    data.velocities[m_indexB].w = wB;
+}
+
+bool p2WheelJoint::SolvePositionConstraints(const p2SolverData& data)
+{
+    p2Vec2 cA = data.positions[m_indexA].c;
+    float aA = data.positions[m_indexA].a;
+    p2Vec2 cB = data.positions[m_indexB].c;
+    float aB = data.positions[m_indexB].a;
+
+    p2Rot qA(aA), qB(aB);
+    p2Vec2 rA = p2Mul(qA, m_localAnchorA - m_localCenterA);
+    p2Vec2 rB = p2Mul(qB, m_localAnchorB - m_localCenterB);
+    p2Vec2 d = (cB - cA) + rB - rA;
+
+    p2Vec2 ay = p2Mul(qA, m_localYAxisA);
+    float sAy = p2Cross(d + rA, ay);
+    float sBy = p2Cross(rB, ay);
+    float C = p2Dot(d, ay);
+
+    // The effective mass of the velocity set-up, as the position pass has no fresh one.
+    float k = m_invMassA + m_invMassB + m_invIA * m_sAy * m_sAy + m_invIB * m_sBy * m_sBy;
+    float impulse = k != 0.0f ? -C / k : 0.0f;
+
+    p2Vec2 P = impulse * ay;
+    float LA = impulse * sAy;
+    float LB = impulse * sBy;
+    cA -= m_invMassA * P;
+    aA -= m_invIA * LA;
+    cB += m_invMassB * P;
+    aB += m_invIB * LB;
+
+    data.positions[m_indexA].c = cA;
+    data.positions[m_indexA].a = aA;
+    data.positions[m_indexB].c = cB;
+    data.positions[m_indexB].a = aB;
+
+    return std::fabs(C) <= p2_linearSlop;
+}
+
+p2Vec2 p2WheelJoint::GetAnchorA() const
+{
+    return m_bodyA->GetWorldPoint(m_localAnchorA);
+}
+
+p2Vec2 p2WheelJoint::GetAnchorB() const
+{
+    return m_bodyB->GetWorldPoint(m_localAnchorB);
+}
+
+p2Vec2 p2WheelJoint::GetReactionForce(float inv_dt) const
+{
+    return inv_dt * (m_impulse * m_ay + m_springImpulse * m_ax);
+}
+
+float p2WheelJoint::GetReactionTorque(float inv_dt) const
+{
+    return inv_dt * m_motorImpulse;
+}
