@@ -180,3 +180,23 @@ VO2ROD_CLASS_BEGIN(System_AttributeUsageAttribute, VO2ROD_CORLIB, "System", "Att
     VO2ROD_METHOD("set_Inherited", AttributeUsage_set_Inherited, "System.Void", "System.Boolean", pub);
 VO2ROD_CLASS_END()
 VO2ROD_ATTRIBUTE_USAGE(System_AttributeUsageAttribute, kAttributeTargetsClass, false, true);
+
+// The compiler marks a fixed-size buffer field of a structure with it; the field's type is a
+// generated structure that holds "FixedElementField".
+namespace
+{
+struct System_Runtime_CompilerServices_FixedBufferAttribute
+{
+    System_Object base;
+    ScriptingObject* elementType; // System.Type
+    int32_t length;
+};
+} // namespace
+
+VO2ROD_CLASS_BEGIN(System_Runtime_CompilerServices_FixedBufferAttribute, VO2ROD_CORLIB,
+                   "System.Runtime.CompilerServices", "FixedBufferAttribute", VO2ROD_DEF(System_Attribute),
+                   kTypeAttrPublic | kTypeAttrSealed)
+    VO2ROD_FIELD(elementType, "System.Type", kFieldAttrPrivate);
+    VO2ROD_FIELD(length, "System.Int32", kFieldAttrPrivate);
+VO2ROD_CLASS_END()
+VO2ROD_ATTRIBUTE_USAGE(System_Runtime_CompilerServices_FixedBufferAttribute, kAttributeTargetsField, false, false);

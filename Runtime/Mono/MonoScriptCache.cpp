@@ -11,6 +11,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/ManagedAttributeManager.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptSerializationCache.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingClassTables.h"
@@ -151,8 +152,20 @@ const char* CheckEngineMessageMethod(const EngineMessage& message, ScriptingMeth
 MonoScriptCache::MonoScriptCache(ScriptingClassPtr klass, int32_t executionOrder)
     : m_RefCount(1), m_Class(klass), m_Methods(kMemDynamicArray), m_ScriptType(kScriptTypeNotInitialized),
       m_Key(KeyOfClass(klass)), m_IsStateMachineBehaviour(0), m_IsSharedBetweenAnimators(0),
-      m_ExecutionOrder(executionOrder)
+      m_ExecutionOrder(executionOrder), m_SerializationCache(nullptr)
 {
+}
+
+MonoScriptCache::~MonoScriptCache()
+{
+    DestroyScriptSerializationCache(m_SerializationCache.load(std::memory_order_acquire));
+}
+
+bool MonoScriptCache::InstallSerializationCache(ScriptSerializationCache* cache)
+{
+    ScriptSerializationCache* expected = nullptr;
+    return m_SerializationCache.compare_exchange_strong(expected, cache, std::memory_order_acq_rel,
+                                                        std::memory_order_acquire);
 }
 
 void MonoScriptCache::Retain()
