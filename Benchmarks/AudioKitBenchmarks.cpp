@@ -1,9 +1,12 @@
 // The audio kit's mixer: 32 stereo voices at 48 kHz mixed in 1024-frame blocks through the pumped
 // mixer thread, against the physical limit of a plain loop summing the same 32 buffers with one gain
 // each. Frames per second from items processed; the real-time factor is frames per second over 48000.
+// Wall time includes handing each pump to the mixer thread and back, which a loaded machine makes
+// slow, so both also report frames per second of processor time spent mixing ("cpu_frames_per_s").
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <ctime>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +17,13 @@
 
 namespace
 {
+uint64_t ThreadCpuNanoseconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
+}
+
 const int kVoices = 32;
 const unsigned kBlock = 1024;
 const int kSourceFrames = 48000;
@@ -70,9 +80,14 @@ void BM_AudioKitMix32StereoVoices(benchmark::State& state)
         channel->setVolume(0.5f);
     }
     const unsigned blocksPerIteration = 16;
+    uint64_t cpuBefore = 0, cpuAfter = 0;
+    system->getMixerCpuTime(&cpuBefore);
     for (auto _ : state)
         system->pump(blocksPerIteration);
-    state.SetItemsProcessed(int64_t(state.iterations()) * blocksPerIteration * kBlock);
+    system->getMixerCpuTime(&cpuAfter);
+    const double frames = double(state.iterations()) * blocksPerIteration * kBlock;
+    state.SetItemsProcessed(int64_t(frames));
+    state.counters["cpu_frames_per_s"] = frames / (double(cpuAfter - cpuBefore) * 1e-9);
     system->release();
     environment.Reset();
 }
@@ -88,6 +103,7 @@ void BM_PlainSum32StereoBuffers(benchmark::State& state)
     std::vector<float> out(kBlock * 2);
     size_t position = 0;
     const unsigned blocksPerIteration = 16;
+    const uint64_t cpuBefore = ThreadCpuNanoseconds();
     for (auto _ : state)
     {
         for (unsigned b = 0; b < blocksPerIteration; ++b)
@@ -106,7 +122,9 @@ void BM_PlainSum32StereoBuffers(benchmark::State& state)
             benchmark::DoNotOptimize(out.data());
         }
     }
-    state.SetItemsProcessed(int64_t(state.iterations()) * blocksPerIteration * kBlock);
+    const double frames = double(state.iterations()) * blocksPerIteration * kBlock;
+    state.SetItemsProcessed(int64_t(frames));
+    state.counters["cpu_frames_per_s"] = frames / (double(ThreadCpuNanoseconds() - cpuBefore) * 1e-9);
 }
 BENCHMARK(BM_PlainSum32StereoBuffers)->Unit(benchmark::kMillisecond)->UseRealTime();
 }

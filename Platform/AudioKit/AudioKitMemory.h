@@ -32,26 +32,37 @@ void Delete(T* object, unsigned type)
 }
 }
 
-template<class T>
+// The memory type tells the engine's callbacks what the bytes are for (they label them by it).
+template<class T, unsigned Type = kMemoryPersistent>
 struct AudioKitAllocator
 {
     typedef T value_type;
+    template<class U>
+    struct rebind
+    {
+        typedef AudioKitAllocator<U, Type> other;
+    };
     AudioKitAllocator() = default;
     template<class U>
-    AudioKitAllocator(const AudioKitAllocator<U>&) {}
+    AudioKitAllocator(const AudioKitAllocator<U, Type>&) {}
     T* allocate(size_t n)
     {
-        void* memory = AudioKitMemory::Allocate(n * sizeof(T), kMemoryPersistent);
+        void* memory = AudioKitMemory::Allocate(n * sizeof(T), Type);
         if (memory == nullptr)
             throw std::bad_alloc();
         return static_cast<T*>(memory);
     }
-    void deallocate(T* p, size_t) { AudioKitMemory::Free(p, kMemoryPersistent); }
+    void deallocate(T* p, size_t) { AudioKitMemory::Free(p, Type); }
     template<class U>
-    bool operator==(const AudioKitAllocator<U>&) const { return true; }
+    bool operator==(const AudioKitAllocator<U, Type>&) const { return true; }
     template<class U>
-    bool operator!=(const AudioKitAllocator<U>&) const { return false; }
+    bool operator!=(const AudioKitAllocator<U, Type>&) const { return false; }
 };
 
-template<class T>
-using AudioKitVector = std::vector<T, AudioKitAllocator<T>>;
+template<class T, unsigned Type = kMemoryPersistent>
+using AudioKitVector = std::vector<T, AudioKitAllocator<T, Type>>;
+
+// Decoded sample data, stream buffers and mixing buffers.
+typedef AudioKitVector<float, kMemorySampleData> AudioKitSampleBuffer;
+typedef AudioKitVector<float, kMemoryStreamDecode> AudioKitStreamBuffer;
+typedef AudioKitVector<float, kMemoryDSPBuffer> AudioKitDSPBuffer;

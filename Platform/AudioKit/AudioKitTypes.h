@@ -49,6 +49,7 @@ enum : unsigned
     kModeCreateStream = 0x80,
     kModeCreateSample = 0x100,
     kModeCreateCompressedSample = 0x200,
+    kModeOpenUser = 0x400,  // no file: the PCM comes from the create info's read callback
     kModeOpenMemory = 0x800,
     kModeNonBlocking = 0x10000,
 };
@@ -155,6 +156,15 @@ typedef FMOD_RESULT (*AudioKitFileOpenCallback)(const char* name, int unicode, u
 typedef FMOD_RESULT (*AudioKitFileCloseCallback)(void* handle, void* userData);
 typedef FMOD_RESULT (*AudioKitFileReadCallback)(void* handle, void* buffer, unsigned sizeBytes, unsigned* bytesRead, void* userData);
 typedef FMOD_RESULT (*AudioKitFileSeekCallback)(void* handle, unsigned position, void* userData);
+// The write side, for the WAV-file output: open (create or truncate) and write; seek and close are
+// the read side's callback types.
+typedef FMOD_RESULT (*AudioKitFileWriteOpenCallback)(const char* name, void** handle, void** userData);
+typedef FMOD_RESULT (*AudioKitFileWriteCallback)(void* handle, const void* buffer, unsigned sizeBytes, void* userData);
+
+// User-created sounds: fill `data` with `length` bytes of PCM in the create info's format; told the
+// new position when a channel seeks or a looping stream wraps.
+typedef FMOD_RESULT (*AudioKitPCMReadCallback)(FMOD::Sound* sound, void* data, unsigned length);
+typedef FMOD_RESULT (*AudioKitPCMSetPosCallback)(FMOD::Sound* sound, int subSound, unsigned position, FMOD_TIMEUNIT unit);
 
 typedef FMOD_RESULT (*AudioKitChannelCallback)(FMOD::Channel* channel, int type, void* data1, void* data2);
 typedef FMOD_RESULT (*AudioKitSystemCallback)(FMOD::System* system, int type, void* data1, void* data2);
@@ -197,12 +207,12 @@ struct AudioKitDSPDescription
 struct AudioKitCreateSoundInfo
 {
     int cbsize;
-    unsigned length;           // bytes to read (file) or bytes of memory (open-memory)
+    unsigned length;           // bytes to read (file), of memory (open-memory) or of PCM (open-user; all bits set: endless)
     unsigned fileoffset;       // where the sound starts inside the file
     int numchannels;
     int defaultfrequency;
     int format;
-    unsigned decodebuffersize;
+    unsigned decodebuffersize; // open-user: frames asked of the read callback at a time (0: 1024)
     int suggestedsoundtype;
     void* userdata;            // the sound's user data
     AudioKitFileOpenCallback useropen;
@@ -210,6 +220,8 @@ struct AudioKitCreateSoundInfo
     AudioKitFileReadCallback userread;
     AudioKitFileSeekCallback userseek;
     void* fileuserdata;
+    AudioKitPCMReadCallback pcmreadcallback;      // with kModeOpenUser: where the PCM comes from
+    AudioKitPCMSetPosCallback pcmsetposcallback;
 };
 
 struct AudioKitDriver

@@ -243,6 +243,9 @@ FMOD_RESULT Channel::setPosition(unsigned position, FMOD_TIMEUNIT unit)
     if (frame >= FrameCount())
         return kAudioErrInvalidParam;
     m_Position = frame << 32;
+    // A stream reads on from there: the feed starts over at the new frame.
+    if (m_Sound->m_UserStream)
+        m_System->RestartStream(m_Sound, unsigned(frame));
     return kAudioOk;
 }
 
@@ -252,7 +255,10 @@ FMOD_RESULT Channel::getPosition(unsigned* position, FMOD_TIMEUNIT unit)
     if (position == nullptr)
         return kAudioErrInvalidParam;
     AUDIOKIT_CHANNEL_LOCK();
-    const uint64_t frame = m_Position >> 32;
+    uint64_t frame = m_Position >> 32;
+    // A looping stream's timeline runs on past its end; the position is the frame inside it.
+    if (m_Sound != nullptr && m_Sound->m_UserStream && !m_Sound->m_Endless && m_Sound->m_Frames != 0)
+        frame %= m_Sound->m_Frames;
     if (unit == FMOD_TIMEUNIT_PCM)
         *position = unsigned(frame);
     else if (unit == FMOD_TIMEUNIT_MS)
@@ -436,13 +442,151 @@ FMOD_RESULT Channel::getDSPHead(DSP** dsp)
     return kAudioOk;
 }
 
-float Channel::SampleAt(uint64_t frame, int channel) const
+namespace
 {
-    return m_Sound->m_Samples[size_t(frame) * size_t(m_Sound->m_Channels) + size_t(channel)];
+struct Gains
+{
+    float gain, left, right;
+};
+
+// Adds one frame of `sourceChannels` values into an output frame: a mono output takes the average,
+// a mono source goes to both sides, extra source channels fold onto the output's.
+inline void Place(float* frameOut, const float* values, int sourceChannels, int outChannels, const Gains& g)
+{
+    if (outChannels == 1)
+    {
+        float sum = 0.0f;
+        for (int c = 0; c < sourceChannels; ++c)
+            sum += values[c];
+        frameOut[0] += sum / float(sourceChannels) * g.gain;
+    }
+    else if (sourceChannels == 1)
+    {
+        frameOut[0] += values[0] * g.left;
+        frameOut[1] += values[0] * g.right;
+    }
+    else
+    {
+        for (int c = 0; c < sourceChannels; ++c)
+        {
+            const int o = c < outChannels ? c : c % 2;
+            frameOut[o] += values[c] * (o == 0 ? g.left : o == 1 ? g.right : g.gain);
+        }
+    }
 }
 
-// Mixer thread, lock held: one block of this voice into `out` (silent on entry), already at the
-// output's channel count.
+// Adds output frames [f, last) read from `data` (`total` frames of `sourceChannels`) at `position`
+// (32.32 fixed point) advancing by `step`, linearly interpolated. A silent voice only advances.
+// Returns the frame it stopped at; `ranOut` tells that the data ended first.
+unsigned RenderFrom(float* out, unsigned f, unsigned last, int outChannels, const float* data, int sourceChannels, uint64_t total, bool loop, uint64_t loopStart, uint64_t loopEnd, uint64_t step, uint64_t& position, const Gains& g, bool silent, bool& ranOut)
+{
+    const float kFraction = 1.0f / 4294967296.0f;
+    float values[8];
+    while (f < last)
+    {
+        uint64_t frame = position >> 32;
+        if (loop && frame > loopEnd)
+        {
+            const uint64_t span = (loopEnd - loopStart + 1) << 32;
+            while ((position >> 32) > loopEnd)
+                position -= span;
+            frame = position >> 32;
+        }
+        if (frame >= total)
+        {
+            ranOut = true;
+            break;
+        }
+        if (step == (uint64_t(1) << 32) && (position & 0xFFFFFFFFu) == 0)
+        {
+            // Whole frames at the output rate: no interpolation, a run up to the end or loop end.
+            const uint64_t limit = loop ? loopEnd + 1 : total;
+            const unsigned run = unsigned(std::min<uint64_t>(last - f, limit - frame));
+            const float* __restrict src = data + size_t(frame) * size_t(sourceChannels);
+            float* __restrict dst = out + size_t(f) * size_t(outChannels);
+            const size_t count = run;
+            if (silent)
+            {
+            }
+            else if (sourceChannels == outChannels && (outChannels == 1 || g.left == g.right))
+            {
+                // One gain for every sample: a straight multiply-add the compiler vectorises.
+                const float gain = outChannels == 1 ? g.gain : g.left;
+                const size_t samples = count * size_t(outChannels);
+                for (size_t k = 0; k < samples; ++k)
+                    dst[k] += src[k] * gain;
+            }
+            else if (sourceChannels == 2 && outChannels == 2)
+            {
+                const float left = g.left, right = g.right;
+                for (size_t i = 0; i < count; ++i)
+                {
+                    dst[2 * i] += src[2 * i] * left;
+                    dst[2 * i + 1] += src[2 * i + 1] * right;
+                }
+            }
+            else if (sourceChannels == 1 && outChannels == 2)
+            {
+                const float left = g.left, right = g.right;
+                for (size_t i = 0; i < count; ++i)
+                {
+                    dst[2 * i] += src[i] * left;
+                    dst[2 * i + 1] += src[i] * right;
+                }
+            }
+            else
+            {
+                for (unsigned i = 0; i < run; ++i)
+                    Place(dst + size_t(i) * size_t(outChannels), src + size_t(i) * size_t(sourceChannels), sourceChannels, outChannels, g);
+            }
+            f += run;
+            position += uint64_t(run) << 32;
+            continue;
+        }
+        if (!silent)
+        {
+            const float fraction = float(uint32_t(position & 0xFFFFFFFFu)) * kFraction;
+            uint64_t next = frame + 1;
+            const bool haveNext = loop ? true : next < total;
+            if (loop && next > loopEnd)
+                next = loopStart;
+            const float* a = data + size_t(frame) * size_t(sourceChannels);
+            const float* b = data + size_t(next) * size_t(sourceChannels);
+            for (int c = 0; c < sourceChannels; ++c)
+            {
+                const float bv = haveNext ? b[c] : 0.0f;
+                values[c] = a[c] + (bv - a[c]) * fraction;
+            }
+            Place(out + size_t(f) * size_t(outChannels), values, sourceChannels, outChannels, g);
+        }
+        position += step;
+        ++f;
+    }
+    return f;
+}
+
+float MillibelsToGain(int millibels)
+{
+    return millibels <= -10000 ? 0.0f : millibels == 0 ? 1.0f : float(std::pow(10.0, double(millibels) / 2000.0));
+}
+}
+
+uint64_t Channel::Step() const
+{
+    const double ratio = double(m_Frequency) * double(m_Doppler) * double(m_Group != nullptr ? m_Group->ComposedPitch() : 1.0f) / double(m_System->m_Rate);
+    return uint64_t(ratio * 4294967296.0 + 0.5);
+}
+
+// Frames the next `count` output frames read from the position on: one more when they interpolate.
+uint64_t Channel::FramesNeeded(unsigned count) const
+{
+    const uint64_t step = Step();
+    const uint64_t end = m_Position + step * count;
+    const bool whole = step == (uint64_t(1) << 32) && (m_Position & 0xFFFFFFFFu) == 0;
+    return (end >> 32) + (whole ? 0 : 2);
+}
+
+// Mixer thread, lock held: one block of this voice into `out`, already at the output's channel count.
 void Channel::Produce(float* out, unsigned frames, int outChannels, uint64_t clock)
 {
     if (!m_InUse || m_Ended || m_Group == nullptr)
@@ -454,11 +598,22 @@ void Channel::Produce(float* out, unsigned frames, int outChannels, uint64_t clo
         return;
     // Mute and virtual voices advance but contribute nothing.
     float gain = m_Volume * m_Group->ComposedVolume();
+    float pan = m_Pan;
+    if ((m_Mode & kMode3D) != 0)
+    {
+        // The 3D level blends between the plain voice and its place in space.
+        gain *= 1.0f + (m_3DGain - 1.0f) * m_PanLevel;
+        pan += (m_3DPan - pan) * m_PanLevel;
+    }
     if (m_Mute || m_Virtual || m_Group->ComposedMute())
         gain = 0.0f;
+    // The reverb send is taken before the direct level, so a voice can be all reverb.
+    const float direct = MillibelsToGain(m_Reverb.direct);
+    const float sendLevel = m_System->m_ReverbLive && gain > 0.0f ? MillibelsToGain(m_Reverb.room) : 0.0f;
+    if (sendLevel == 0.0f)
+        gain *= direct;
     // Balance: the side away from the pan loses, the near side keeps full amplitude.
-    const float left = gain * std::min(1.0f, 1.0f - m_Pan);
-    const float right = gain * std::min(1.0f, 1.0f + m_Pan);
+    Gains g = {gain, gain * std::min(1.0f, 1.0f - pan), gain * std::min(1.0f, 1.0f + pan)};
 
     unsigned first = 0;
     if (startClock > clock)
@@ -478,123 +633,71 @@ void Channel::Produce(float* out, unsigned frames, int outChannels, uint64_t clo
         return;
     }
 
-    auto place = [&](float* frameOut, const float* values, int sourceChannels) {
-        if (outChannels == 1)
-        {
-            float sum = 0.0f;
-            for (int c = 0; c < sourceChannels; ++c)
-                sum += values[c];
-            frameOut[0] += sum / float(sourceChannels) * gain;
-        }
-        else if (sourceChannels == 1)
-        {
-            frameOut[0] += values[0] * left;
-            frameOut[1] += values[0] * right;
-        }
-        else
-        {
-            for (int c = 0; c < sourceChannels; ++c)
-            {
-                const int o = c < outChannels ? c : c % 2;
-                frameOut[o] += values[c] * (o == 0 ? left : o == 1 ? right : gain);
-            }
-        }
-    };
+    // A voice that feeds the reverb renders apart first, so that its share can go both ways.
+    float* target = out;
+    if (sendLevel > 0.0f)
+    {
+        m_SendScratch.assign(size_t(frames) * size_t(outChannels), 0.0f);
+        target = m_SendScratch.data();
+    }
+    const bool silent = gain == 0.0f;
+    const uint64_t step = Step();
+    bool ranOut = false;
 
     if (m_Generator != nullptr)
     {
-        const unsigned count = last - first;
-        AudioKitVector<float>& scratch = m_Source->m_In;
-        const size_t samples = size_t(count) * size_t(outChannels);
-        scratch.assign(samples * 2, 0.0f);
-        if (m_Generator->m_Active && m_Generator->m_Description.read != nullptr)
-            m_Generator->m_Description.read(m_Generator, scratch.data(), scratch.data() + samples, count, outChannels, outChannels);
-        for (unsigned f = 0; f < count; ++f)
-            place(out + size_t(first + f) * size_t(outChannels), scratch.data() + samples + size_t(f) * size_t(outChannels), outChannels);
+        const int sourceChannels = m_Generator->m_Description.channels > 0 ? std::min(8, m_Generator->m_Description.channels) : outChannels;
+        const uint64_t have = m_Feed.size() / size_t(sourceChannels);
+        const uint64_t needEnd = FramesNeeded(last - first);
+        if (needEnd > m_FeedStart + have)
+        {
+            // The unit writes at its own channel count into a silent buffer; the voice resamples it.
+            const unsigned count = unsigned(needEnd - (m_FeedStart + have));
+            const size_t at = m_Feed.size();
+            m_Feed.resize(at + size_t(count) * size_t(sourceChannels), 0.0f);
+            AudioKitDSPBuffer& in = m_Source->m_In;
+            in.assign(size_t(count) * size_t(sourceChannels), 0.0f);
+            if (m_Generator->m_Active && m_Generator->m_Description.read != nullptr)
+                m_Generator->m_Description.read(m_Generator, in.data(), m_Feed.data() + at, count, sourceChannels, sourceChannels);
+        }
+        uint64_t relative = m_Position - (m_FeedStart << 32);
+        RenderFrom(target, first, last, outChannels, m_Feed.data(), sourceChannels, m_Feed.size() / size_t(sourceChannels), false, 0, 0, step, relative, g, silent, ranOut);
+        m_Position = relative + (m_FeedStart << 32);
+        const uint64_t consumed = std::min<uint64_t>((m_Position >> 32) - m_FeedStart, m_Feed.size() / size_t(sourceChannels));
+        m_Feed.erase(m_Feed.begin(), m_Feed.begin() + long(consumed * uint64_t(sourceChannels)));
+        m_FeedStart += consumed;
+    }
+    else if (m_Sound != nullptr && m_Sound->m_UserStream && m_Sound->m_Channels > 0)
+    {
+        Sound* sound = m_Sound;
+        const int sourceChannels = sound->m_Channels;
+        uint64_t relative = m_Position - (sound->m_FeedStart << 32);
+        RenderFrom(target, first, last, outChannels, sound->m_Feed.data(), sourceChannels, sound->m_Feed.size() / size_t(sourceChannels), false, 0, 0, step, relative, g, silent, ranOut);
+        m_Position = relative + (sound->m_FeedStart << 32);
+        // Out of data: the end when the callback has no more, else a starving stream stays silent.
+        if (ranOut && sound->m_StreamDone)
+            m_Finished = true;
     }
     else if (m_Sound != nullptr && m_Sound->m_Channels > 0)
     {
-        const int sourceChannels = m_Sound->m_Channels;
         const uint64_t total = m_Sound->m_Frames;
         const bool loop = (m_Mode & kModeLoopNormal) != 0;
         const uint64_t loopStart = std::min<uint64_t>(m_Sound->m_LoopStart, total ? total - 1 : 0);
         const uint64_t loopEnd = std::min<uint64_t>(m_Sound->m_LoopEnd, total ? total - 1 : 0);
-        const double ratio = double(m_Frequency) * double(m_Group->ComposedPitch()) / double(m_System->m_Rate);
-        const uint64_t step = uint64_t(ratio * 4294967296.0 + 0.5);
-        const float* data = m_Sound->m_Samples.data();
-        const float kFraction = 1.0f / 4294967296.0f;
-        float values[8];
-        unsigned f = first;
-        while (f < last)
+        RenderFrom(target, first, last, outChannels, m_Sound->m_Samples.data(), m_Sound->m_Channels, total, loop, loopStart, loopEnd, step, m_Position, g, silent, ranOut);
+        if (ranOut)
+            m_Finished = true;
+    }
+    if (sendLevel > 0.0f)
+    {
+        const size_t samples = size_t(frames) * size_t(outChannels);
+        const float* __restrict mine = target;
+        float* __restrict dry = out;
+        float* __restrict wet = m_System->m_ReverbSend.data();
+        for (size_t k = 0; k < samples; ++k)
         {
-            uint64_t frame = m_Position >> 32;
-            if (loop && frame > loopEnd)
-            {
-                const uint64_t span = (loopEnd - loopStart + 1) << 32;
-                while ((m_Position >> 32) > loopEnd)
-                    m_Position -= span;
-                frame = m_Position >> 32;
-            }
-            if (frame >= total)
-            {
-                m_Finished = true;
-                break;
-            }
-            if (step == (uint64_t(1) << 32) && (m_Position & 0xFFFFFFFFu) == 0)
-            {
-                // Whole frames at the output rate: no interpolation, a run up to the end or loop end.
-                const uint64_t limit = loop ? loopEnd + 1 : total;
-                const unsigned run = unsigned(std::min<uint64_t>(last - f, limit - frame));
-                const float* __restrict src = data + size_t(frame) * size_t(sourceChannels);
-                float* __restrict dst = out + size_t(f) * size_t(outChannels);
-                const size_t count = run;
-                if (sourceChannels == outChannels && (outChannels == 1 || left == right))
-                {
-                    // One gain for every sample: a straight multiply-add the compiler vectorises.
-                    const float g = outChannels == 1 ? gain : left;
-                    for (size_t k = 0; k < count * size_t(outChannels); ++k)
-                        dst[k] += src[k] * g;
-                }
-                else if (sourceChannels == 2 && outChannels == 2)
-                {
-                    for (size_t i = 0; i < count; ++i)
-                    {
-                        dst[2 * i] += src[2 * i] * left;
-                        dst[2 * i + 1] += src[2 * i + 1] * right;
-                    }
-                }
-                else if (sourceChannels == 1 && outChannels == 2)
-                {
-                    for (size_t i = 0; i < count; ++i)
-                    {
-                        dst[2 * i] += src[i] * left;
-                        dst[2 * i + 1] += src[i] * right;
-                    }
-                }
-                else
-                {
-                    for (unsigned i = 0; i < run; ++i)
-                        place(dst + size_t(i) * size_t(outChannels), src + size_t(i) * size_t(sourceChannels), sourceChannels);
-                }
-                f += run;
-                m_Position += uint64_t(run) << 32;
-                continue;
-            }
-            const float fraction = float(uint32_t(m_Position & 0xFFFFFFFFu)) * kFraction;
-            uint64_t next = frame + 1;
-            const bool haveNext = loop ? true : next < total;
-            if (loop && next > loopEnd)
-                next = loopStart;
-            const float* a = data + size_t(frame) * size_t(sourceChannels);
-            const float* b = data + size_t(next) * size_t(sourceChannels);
-            for (int c = 0; c < sourceChannels; ++c)
-            {
-                const float bv = haveNext ? b[c] : 0.0f;
-                values[c] = a[c] + (bv - a[c]) * fraction;
-            }
-            place(out + size_t(f) * size_t(outChannels), values, sourceChannels);
-            m_Position += step;
-            ++f;
+            dry[k] += mine[k] * direct;
+            wet[k] += mine[k] * sendLevel;
         }
     }
     if (pauseClock != 0 && pauseClock <= clock + frames && !m_Finished)

@@ -58,8 +58,9 @@ private:
     friend class DSPConnection;
     void Produce(float* out, unsigned frames, int outChannels, uint64_t clock);
     void PauseByClock();
-    float SampleAt(uint64_t position, int channel) const;
     uint64_t FrameCount() const;
+    uint64_t Step() const;
+    uint64_t FramesNeeded(unsigned count) const;
 
     System* m_System;
     bool m_InUse = false;
@@ -88,6 +89,14 @@ private:
     FMOD_VECTOR m_Velocity3D = {};
     float m_MinDistance = 1.0f, m_MaxDistance = 10000.0f, m_PanLevel = 1.0f, m_Spread = 0.0f;
     FMOD_REVERB_CHANNELPROPERTIES m_Reverb = {};
+    // Worked out by System::update for a 3D voice: distance attenuation, pan and Doppler factor.
+    float m_3DGain = 1.0f;
+    float m_3DPan = 0.0f;
+    float m_Doppler = 1.0f;
+    // A played unit's frames ahead of the voice; `m_FeedStart` is the frame of the first.
+    AudioKitStreamBuffer m_Feed;
+    uint64_t m_FeedStart = 0;
+    AudioKitDSPBuffer m_SendScratch;  // a voice that feeds the reverb renders here first
     uint64_t m_Order = 0;  // play order, the last tie-breaker among equal voices
 };
 }

@@ -1,6 +1,7 @@
 #include "Platform/AudioKit/DSP.h"
 
 #include "Platform/AudioKit/AudioKitCall.h"
+#include "Platform/AudioKit/BuiltinEffects.h"
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/System.h"
 
@@ -54,6 +55,7 @@ DSP::DSP(System* system, Kind kind, const char* name)
 DSP::~DSP()
 {
     Unlink();
+    AudioKitEffect::Destroy(m_Effect);
 }
 
 void DSP::Connect(DSP* input, DSPConnection** connection)
@@ -183,6 +185,8 @@ FMOD_RESULT DSP::reset()
 {
     AUDIOKIT_ENTER("DSP::reset");
     System::Lock lock(m_System->m_Lock);
+    if (m_Effect != nullptr)
+        m_Effect->Reset();
     return m_Kind == kKindCustom && m_Description.reset != nullptr ? m_Description.reset(this) : kAudioOk;
 }
 
@@ -194,12 +198,14 @@ FMOD_RESULT DSP::setParameter(int index, float value)
         return kAudioErrInvalidParam;
     if (!std::isfinite(value))
         return kAudioErrInvalidFloat;
-    if (m_Kind == kKindCustom && m_Description.parameters != nullptr)
+    if (m_Description.parameters != nullptr)
     {
         const AudioKitDSPParameterDesc& desc = m_Description.parameters[index];
         value = std::min(std::max(value, desc.min), desc.max);
     }
     m_Parameters[size_t(index)] = value;
+    if (m_Effect != nullptr)
+        m_Effect->SetParameter(index, value);
     if (m_Kind == kKindCustom && m_Description.setParameter != nullptr)
         return m_Description.setParameter(this, index, value);
     return kAudioOk;

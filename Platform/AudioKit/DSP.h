@@ -4,6 +4,8 @@
 // passes its input through. Channel groups and channels are built from units of the same kind.
 #include "Platform/AudioKit/AudioKitMemory.h"
 
+class AudioKitEffect;
+
 namespace FMOD
 {
 class DSPConnection
@@ -88,11 +90,13 @@ private:
     AudioKitVector<float> m_Parameters;
     AudioKitVector<DSPConnection*> m_Inputs;
     AudioKitVector<DSPConnection*> m_Outputs;
+    AudioKitEffect* m_Effect = nullptr;  // what a built-in unit does to its input
     Channel* m_Channel = nullptr;  // the channel a source unit plays for
     DSP* m_Generator = nullptr;    // a custom unit played on a channel
     // Mixer-thread state: the block this unit was last pulled for and its output.
     uint64_t m_Stamp = ~uint64_t(0);
-    AudioKitVector<float> m_In;
-    AudioKitVector<float> m_Out;
+    const float* m_Result = nullptr;
+    AudioKitDSPBuffer m_In;
+    AudioKitDSPBuffer m_Out;
 };
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Decoded PCM (from a file range, memory, or a sub-sound of a bank). A non-blocking sound is decoded
-// on the system's loader thread; releasing it while it opens cancels the queued work or waits for it.
+// Decoded PCM (from a file range, memory, or a sub-sound of a bank), or PCM that the creator's read
+// callback hands over: all at creation for a sample, a little ahead of the channel for a stream. A
+// non-blocking sound is decoded on the system's loader thread; releasing it while it opens cancels
+// the queued work or waits for it, and releasing a stream waits for a read in progress.
 #include "Platform/AudioKit/AudioKitMemory.h"
 
 #include <atomic>
@@ -42,7 +44,7 @@ private:
     System* m_System;
     Sound* m_Parent = nullptr;
     AudioKitVector<Sound*> m_SubSounds;
-    AudioKitVector<float> m_Samples;
+    AudioKitSampleBuffer m_Samples;
     int m_Channels = 0;
     unsigned m_Frames = 0;
     int m_Format = kFormatNone;
@@ -65,5 +67,19 @@ private:
     const void* m_Memory = nullptr;
     bool m_Queued = false;
     bool m_OnLoader = false;
+    // A user-created stream: the mixer thread asks the read callback for frames before each block
+    // (outside the lock) and keeps them in the feed, whose first frame is `m_FeedStart` on the
+    // playing channel's timeline. One channel plays a stream at a time.
+    bool m_UserStream = false;
+    bool m_Endless = false;
+    bool m_StreamDone = false;     // the callback ended the data (end of file or a failure)
+    bool m_SeekPending = false;    // tell the set-position callback before the next read
+    unsigned m_SeekTo = 0;
+    unsigned m_StreamRead = 0;     // stream frame the next read starts at
+    unsigned m_Generation = 0;     // changes on every seek; a read that straddles one is dropped
+    int m_Readers = 0;             // reads in progress outside the lock
+    AudioKitStreamBuffer m_Feed;
+    uint64_t m_FeedStart = 0;
+    AudioKitVector<uint8_t, kMemoryStreamDecode> m_ReadBytes;
 };
 }

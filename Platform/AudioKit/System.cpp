@@ -2,6 +2,7 @@
 
 #include "Platform/AudioKit/AudioKitCall.h"
 #include "Platform/AudioKit/AudioKitClock.h"
+#include "Platform/AudioKit/BuiltinEffects.h"
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
@@ -12,6 +13,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
+#include <initializer_list>
 
 namespace
 {
@@ -52,16 +55,37 @@ FMOD_RESULT StdioSeek(void* handle, unsigned position, void*)
     return std::fseek(static_cast<std::FILE*>(handle), long(position), SEEK_SET) == 0 ? kAudioOk : kAudioErrFileBad;
 }
 
-void WriteU32(std::FILE* file, uint32_t v)
+FMOD_RESULT StdioWriteOpen(const char* name, void** handle, void**)
 {
-    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    std::fwrite(b, 1, 4, file);
+    std::FILE* file = std::fopen(name, "wb");
+    *handle = file;
+    return file != nullptr ? kAudioOk : kAudioErrFileNotFound;
 }
 
-void WriteU16(std::FILE* file, uint16_t v)
+FMOD_RESULT StdioWrite(void* handle, const void* buffer, unsigned size, void*)
 {
-    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
-    std::fwrite(b, 1, 2, file);
+    if (handle == nullptr)
+        return kAudioErrInternal;
+    return std::fwrite(buffer, 1, size, static_cast<std::FILE*>(handle)) == size ? kAudioOk : kAudioErrFileBad;
+}
+
+void PutU32(uint8_t* b, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[i] = uint8_t(v >> (8 * i));
+}
+
+void PutU16(uint8_t* b, uint16_t v)
+{
+    b[0] = uint8_t(v);
+    b[1] = uint8_t(v >> 8);
+}
+
+uint64_t ThreadCpuNanoseconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return uint64_t(now.tv_sec) * 1000000000u + uint64_t(now.tv_nsec);
 }
 
 bool LoaderHeld()
@@ -414,6 +438,22 @@ FMOD_RESULT System::setFileSystem(AudioKitFileOpenCallback open, AudioKitFileClo
     return kAudioOk;
 }
 
+FMOD_RESULT System::setFileWriter(AudioKitFileWriteOpenCallback open, AudioKitFileWriteCallback write, AudioKitFileSeekCallback seek, AudioKitFileCloseCallback close)
+{
+    AUDIOKIT_ENTER("System::setFileWriter");
+    // All four or none: a writer that cannot seek back could not finish its header.
+    if ((open == nullptr) != (write == nullptr) || (open == nullptr) != (seek == nullptr) || (open == nullptr) != (close == nullptr))
+        return kAudioErrInvalidParam;
+    Lock lock(m_Lock);
+    if (m_Initialised)
+        return kAudioErrInitialized;
+    m_WriteOpen = open;
+    m_Write = write;
+    m_WriteSeek = seek;
+    m_WriteClose = close;
+    return kAudioOk;
+}
+
 FMOD_RESULT System::setCallback(AudioKitSystemCallback callback)
 {
     AUDIOKIT_ENTER("System::setCallback");
@@ -542,17 +582,18 @@ FMOD_RESULT System::init(int maxChannels, unsigned, void*)
                 return result;
         }
     }
-    if (m_ActiveOutput == kOutputWavWriter)
-    {
-        OpenWriter();
-        if (m_Writer == nullptr)
-            return kAudioErrOutputInit;
-    }
+    if (m_ActiveOutput == kOutputWavWriter && !OpenWriter())
+        return kAudioErrOutputInit;
     m_MaxChannels = maxChannels;
     m_OutputUnit = AudioKitMemory::New<DSP>(kMemoryPersistent, this, DSP::kKindOutput, "Output");
-    m_Reverb = AudioKitMemory::New<DSP>(kMemoryPersistent, this, DSP::kKindBuiltin, "SFX Reverb");
     m_DSPs.push_back(m_OutputUnit);
-    m_DSPs.push_back(m_Reverb);
+    // The global reverb hears the voices' sends and adds only its tail; silent until given a level.
+    m_Reverb = CreateBuiltin(kDSPTypeReverb, "SFX Reverb");
+    for (int index : {kReverbWetLevel, kReverbDryLevel})
+    {
+        m_Reverb->m_Parameters[size_t(index)] = -80.0f;
+        m_Reverb->m_Effect->SetParameter(index, -80.0f);
+    }
     m_Master = AudioKitMemory::New<ChannelGroup>(kMemoryPersistent, this, "ChannelGroup");
     m_Groups.push_back(m_Master);
     m_OutputUnit->Connect(m_Master->m_Head, nullptr);
@@ -561,6 +602,7 @@ FMOD_RESULT System::init(int maxChannels, unsigned, void*)
     m_Quit = false;
     m_PumpRequested = 0;
     m_BlocksMixed = 0;
+    m_MixerCpu = 0;
     static AudioKitSteadyClock steadyClock;
     if (m_Clock == nullptr)
         m_Clock = &steadyClock;
@@ -593,6 +635,18 @@ FMOD_RESULT System::close()
     StopThreads();
     Lock lock(m_Lock);
     CloseWriter();
+    // No update follows: every voice ends here and its owner hears of it now, once, on this thread.
+    // A callback may start another voice; a few rounds settle that.
+    for (int round = 0; round < 4; ++round)
+    {
+        for (size_t i = 0; i < m_Channels.size(); ++i)
+            if (m_Channels[i]->m_InUse && !m_Channels[i]->m_Ended)
+                EndChannel(m_Channels[i]);
+        if (m_EndQueue.empty())
+            break;
+        while (!m_EndQueue.empty())
+            DeliverEnd(m_EndQueue.front(), lock);
+    }
     while (!m_Sounds.empty())
         ReleaseSound(m_Sounds.back(), lock);
     for (Channel* channel : m_Channels)
@@ -629,9 +683,79 @@ FMOD_RESULT System::update()
         callback(this, kDeviceListChangedCallback, nullptr, nullptr);
         lock.lock();
     }
+    Update3D(lock);
     while (!m_EndQueue.empty())
         DeliverEnd(m_EndQueue.front(), lock);
     return kAudioOk;
+}
+
+namespace
+{
+float Dot(const FMOD_VECTOR& a, const FMOD_VECTOR& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+FMOD_VECTOR Cross(const FMOD_VECTOR& a, const FMOD_VECTOR& b)
+{
+    return FMOD_VECTOR{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+const float kSpeedOfSound = 340.0f;  // metres per second
+}
+
+// 3D voices, once per update: distance attenuation (the rolloff callback's, else an inverse law
+// scaled by the rolloff setting), pan from the side the voice is on, Doppler from both velocities.
+void System::Update3D(Lock& lock)
+{
+    const FMOD_VECTOR listener = m_Listener[0];
+    const FMOD_VECTOR listenerVelocity = m_Listener[1];
+    FMOD_VECTOR forward = m_Listener[2], up = m_Listener[3];
+    if (Dot(forward, forward) == 0.0f)
+        forward = FMOD_VECTOR{0.0f, 0.0f, 1.0f};
+    if (Dot(up, up) == 0.0f)
+        up = FMOD_VECTOR{0.0f, 1.0f, 0.0f};
+    // Left-handed: x to the right of a listener looking along z with y up.
+    const FMOD_VECTOR right = Cross(up, forward);
+    const float rightLength = std::sqrt(Dot(right, right));
+    m_3DWork.clear();
+    for (Channel* channel : m_Channels)
+    {
+        if (!channel->m_InUse || channel->m_Ended || (channel->m_Mode & kMode3D) == 0)
+            continue;
+        const FMOD_VECTOR offset = {channel->m_Position3D.x - listener.x, channel->m_Position3D.y - listener.y, channel->m_Position3D.z - listener.z};
+        const float distance = std::sqrt(Dot(offset, offset));
+        channel->m_3DPan = distance > 0.0f && rightLength > 0.0f ? std::min(1.0f, std::max(-1.0f, Dot(offset, right) / (distance * rightLength))) : 0.0f;
+        const float minDistance = std::max(channel->m_MinDistance, 1e-6f);
+        const float clamped = std::min(std::max(distance, minDistance), std::max(channel->m_MaxDistance, minDistance));
+        channel->m_3DGain = minDistance / (minDistance + m_Rolloff * (clamped - minDistance));
+        channel->m_Doppler = 1.0f;
+        if (m_Doppler > 0.0f && distance > 0.0f)
+        {
+            // Speeds along the line from the voice to the listener.
+            const FMOD_VECTOR toListener = {-offset.x / distance, -offset.y / distance, -offset.z / distance};
+            const float speed = kSpeedOfSound * m_DistanceFactor;
+            const float source = Dot(channel->m_Velocity3D, toListener) * m_Doppler;
+            const float receiver = Dot(listenerVelocity, toListener) * m_Doppler;
+            const float factor = (speed - receiver) / std::max(speed - source, speed * 0.01f);
+            channel->m_Doppler = std::min(std::max(factor, 0.0f), 100.0f);
+        }
+        m_3DWork.push_back(std::make_pair(channel, distance));
+    }
+    AudioKitRolloffCallback rolloff = m_RolloffCallback;
+    if (rolloff == nullptr || m_3DWork.empty())
+        return;
+    // The engine works out attenuation itself; it answers without calling back into the kit's lock.
+    AudioKitVector<std::pair<Channel*, float>> work;
+    work.swap(m_3DWork);
+    lock.unlock();
+    for (std::pair<Channel*, float>& entry : work)
+        entry.second = rolloff(entry.first, entry.second);
+    lock.lock();
+    for (const std::pair<Channel*, float>& entry : work)
+        if (entry.first->m_InUse && std::isfinite(entry.second))
+            entry.first->m_3DGain = std::max(0.0f, entry.second);
+    work.swap(m_3DWork);
 }
 
 FMOD_RESULT System::getMasterChannelGroup(ChannelGroup** group)
@@ -699,22 +823,36 @@ FMOD_RESULT System::createDSP(const AudioKitDSPDescription* description, DSP** d
 FMOD_RESULT System::createDSPByType(int type, DSP** dsp)
 {
     AUDIOKIT_ENTER("System::createDSPByType");
-    if (dsp == nullptr || type <= 0 || type >= 1000)
+    if (dsp == nullptr || AudioKitEffect::Name(type) == nullptr)
         return kAudioErrInvalidParam;
     Lock lock(m_Lock);
     if (!m_Initialised)
         return kAudioErrUninitialized;
-    char name[32];
-    std::snprintf(name, sizeof(name), "Effect %d", type);
-    DSP* created = AudioKitMemory::New<DSP>(kMemoryPersistent, this, DSP::kKindBuiltin, name);
+    DSP* created = CreateBuiltin(type, AudioKitEffect::Name(type));
     if (created == nullptr)
         return kAudioErrMemory;
-    // Built-in effects of this kit pass their input through; they keep parameters for the caller.
-    created->m_Type = type;
-    created->m_Parameters.resize(16, 0.0f);
-    m_DSPs.push_back(created);
     *dsp = created;
     return kAudioOk;
+}
+
+DSP* System::CreateBuiltin(int type, const char* name)
+{
+    AudioKitEffect* effect = AudioKitEffect::Create(type, m_Rate);
+    DSP* created = effect != nullptr ? AudioKitMemory::New<DSP>(kMemoryPersistent, this, DSP::kKindBuiltin, name) : nullptr;
+    if (created == nullptr)
+    {
+        AudioKitEffect::Destroy(effect);
+        return nullptr;
+    }
+    created->m_Type = type;
+    created->m_Effect = effect;
+    int count = 0;
+    created->m_Description.parameters = AudioKitEffect::Parameters(type, &count);
+    created->m_Description.numParameters = count;
+    for (int i = 0; i < count; ++i)
+        created->m_Parameters.push_back(created->m_Description.parameters[i].defaultValue);
+    m_DSPs.push_back(created);
+    return created;
 }
 
 FMOD_RESULT System::createSound(const char* nameOrData, unsigned mode, AudioKitCreateSoundInfo* info, Sound** sound)
@@ -731,10 +869,14 @@ FMOD_RESULT System::createStream(const char* nameOrData, unsigned mode, AudioKit
 
 FMOD_RESULT System::CreateSoundCommon(const char* nameOrData, unsigned mode, AudioKitCreateSoundInfo* info, Sound** sound)
 {
-    if (sound == nullptr || nameOrData == nullptr)
+    const bool user = (mode & kModeOpenUser) != 0;
+    if (sound == nullptr || (nameOrData == nullptr && !user))
         return kAudioErrInvalidParam;
     *sound = nullptr;
     if ((mode & kModeOpenMemory) != 0 && (info == nullptr || info->length == 0))
+        return kAudioErrInvalidParam;
+    // A user-created sound says in the info what its callback delivers.
+    if (user && (info == nullptr || info->numchannels < 1 || info->numchannels > 8 || info->defaultfrequency <= 0 || WavReader::BytesPerSample(info->format) == 0 || info->length == 0))
         return kAudioErrInvalidParam;
     Lock lock(m_Lock);
     if (!m_Initialised)
@@ -759,7 +901,7 @@ FMOD_RESULT System::CreateSoundCommon(const char* nameOrData, unsigned mode, Aud
     }
     if ((mode & kModeOpenMemory) != 0)
         created->m_Memory = nameOrData;
-    else
+    else if (nameOrData != nullptr)
         std::strncpy(created->m_Name, nameOrData, sizeof(created->m_Name) - 1);
     m_Sounds.push_back(created);
 
@@ -788,7 +930,7 @@ FMOD_RESULT System::CreateSoundCommon(const char* nameOrData, unsigned mode, Aud
     return kAudioOk;
 }
 
-FMOD_RESULT System::ReadResource(Sound* sound, const char* name, AudioKitVector<uint8_t>& bytes)
+FMOD_RESULT System::ReadResource(Sound* sound, const char* name, AudioKitVector<uint8_t, kMemoryStreamFile>& bytes)
 {
     const AudioKitCreateSoundInfo& info = sound->m_Info;
     AudioKitFileOpenCallback open = info.useropen ? info.useropen : m_FileOpen ? m_FileOpen : StdioOpen;
@@ -836,8 +978,68 @@ FMOD_RESULT System::ReadResource(Sound* sound, const char* name, AudioKitVector<
     return result;
 }
 
+FMOD_RESULT System::OpenUserSound(Sound* sound)
+{
+    const AudioKitCreateSoundInfo& info = sound->m_Info;
+    const unsigned bytesPerSample = WavReader::BytesPerSample(info.format);
+    const unsigned frameBytes = bytesPerSample * unsigned(info.numchannels);
+    const bool endless = info.length == 0xFFFFFFFFu;
+    const bool stream = (sound->m_Mode & kModeCreateStream) != 0;
+    const unsigned frames = endless ? 0xFFFFFFFFu : info.length / frameBytes;
+    FMOD_RESULT result = kAudioOk;
+    DecodedPcm pcm;
+    pcm.channels = info.numchannels;
+    pcm.frequency = info.defaultfrequency;
+    pcm.format = info.format;
+    pcm.bits = int(bytesPerSample * 8);
+    pcm.frames = frames;
+    if (endless && !stream)
+        result = kAudioErrInvalidParam;  // a sample is read whole, so it needs an end
+    if (result == kAudioOk && !stream)
+    {
+        // The length is the creator's word; one too large for memory fails the open.
+        try
+        {
+            pcm.samples.assign(size_t(frames) * size_t(info.numchannels), 0.0f);
+        }
+        catch (const std::bad_alloc&)
+        {
+            result = kAudioErrMemory;
+        }
+    }
+    if (result == kAudioOk && !stream)
+    {
+        const unsigned chunk = info.decodebuffersize != 0 ? info.decodebuffersize : 1024u;
+        AudioKitVector<uint8_t, kMemoryStreamDecode> bytes;
+        for (unsigned done = 0; done < frames && info.pcmreadcallback != nullptr;)
+        {
+            const unsigned count = std::min(chunk, frames - done);
+            bytes.assign(size_t(count) * frameBytes, 0);
+            result = info.pcmreadcallback(sound, bytes.data(), unsigned(bytes.size()));
+            if (result != kAudioOk)
+                break;
+            WavReader::ToFloat(bytes.data(), size_t(count) * size_t(info.numchannels), info.format, pcm.samples.data() + size_t(done) * size_t(info.numchannels));
+            done += count;
+        }
+    }
+    Lock lock(m_Lock);
+    sound->m_OpenResult = result;
+    if (result != kAudioOk)
+    {
+        sound->m_OpenState.store(kOpenStateError, std::memory_order_release);
+        return result;
+    }
+    PublishPcm(sound, pcm);
+    sound->m_UserStream = stream;
+    sound->m_Endless = endless;
+    sound->m_OpenState.store(kOpenStateReady, std::memory_order_release);
+    return kAudioOk;
+}
+
 FMOD_RESULT System::OpenSound(Sound* sound, const char* name)
 {
+    if ((sound->m_Mode & kModeOpenUser) != 0)
+        return OpenUserSound(sound);
     LoadedAudio loaded;
     FMOD_RESULT result;
     if (sound->m_Memory != nullptr)
@@ -846,7 +1048,7 @@ FMOD_RESULT System::OpenSound(Sound* sound, const char* name)
     }
     else
     {
-        AudioKitVector<uint8_t> bytes;
+        AudioKitVector<uint8_t, kMemoryStreamFile> bytes;
         result = ReadResource(sound, name, bytes);
         if (result == kAudioOk)
             result = DecodeBytes(bytes.data(), bytes.size(), loaded);
@@ -891,13 +1093,13 @@ void System::PublishPcm(Sound* sound, DecodedPcm& pcm)
 void System::ReleaseSound(Sound* sound, Lock& lock)
 {
     // Work still queued for the loader is cancelled; work the loader is doing is waited for, since
-    // the loader writes into the sound.
+    // the loader writes into the sound, and so is a stream read the mixer has in progress.
     if (sound->m_Queued)
     {
         m_LoadQueue.erase(std::find(m_LoadQueue.begin(), m_LoadQueue.end(), sound));
         sound->m_Queued = false;
     }
-    while (sound->m_OnLoader)
+    while (sound->m_OnLoader || sound->m_Readers > 0)
         m_LoaderDone.wait(lock);
     for (Sound* sub : sound->m_SubSounds)
     {
@@ -984,12 +1186,20 @@ FMOD_RESULT System::playSound(int, Sound* sound, bool paused, Channel** channel)
     Channel* voice = AcquireChannel();
     if (voice == nullptr)
         return kAudioErrChannelAlloc;
+    if (sound->m_UserStream)
+    {
+        // A stream has one read position: a new play takes it over from the channel that had it.
+        for (Channel* other : m_Channels)
+            if (other != voice && other->m_InUse && !other->m_Ended && other->m_Sound == sound)
+                EndChannel(other);
+        RestartStream(sound, 0);
+    }
     voice->m_Sound = sound;
     voice->m_Frequency = sound->m_Frequency;
     voice->m_Volume = sound->m_DefaultVolume;
     voice->m_Pan = sound->m_DefaultPan;
     voice->m_Priority = sound->m_DefaultPriority;
-    voice->m_Mode = (sound->m_Mode & kModeLoopNormal) != 0 ? kModeLoopNormal : kModeLoopOff;
+    voice->m_Mode = ((sound->m_Mode & kModeLoopNormal) != 0 ? kModeLoopNormal : kModeLoopOff) | (sound->m_Mode & kMode3D);
     ++sound->m_Playing;
     StartChannel(voice, paused);
     *channel = voice;
@@ -1069,6 +1279,16 @@ FMOD_RESULT System::pump(unsigned blocks)
     m_MixerWake.notify_all();
     while (m_PumpRequested != 0)
         m_MixerDone.wait(lock);
+    return kAudioOk;
+}
+
+FMOD_RESULT System::getMixerCpuTime(uint64_t* nanoseconds)
+{
+    AUDIOKIT_ENTER("System::getMixerCpuTime");
+    if (nanoseconds == nullptr)
+        return kAudioErrInvalidParam;
+    Lock lock(m_Lock);
+    *nanoseconds = m_MixerCpu;
     return kAudioOk;
 }
 
@@ -1166,7 +1386,9 @@ void System::ChooseVirtualVoices()
     auto audibility = [](const Channel* c) {
         if (c->m_Mute || c->m_Group == nullptr || c->m_Group->ComposedMute())
             return 0.0f;
-        return c->m_Volume * c->m_Group->ComposedVolume() * c->m_Group->ComposedAudibility();
+        // A far 3D voice is heard less and goes virtual first.
+        const float spatial = (c->m_Mode & kMode3D) != 0 ? 1.0f + (c->m_3DGain - 1.0f) * c->m_PanLevel : 1.0f;
+        return c->m_Volume * spatial * c->m_Group->ComposedVolume() * c->m_Group->ComposedAudibility();
     };
     std::stable_sort(voices.begin(), voices.end(), [&](const Channel* a, const Channel* b) {
         if (a->m_Priority != b->m_Priority)
@@ -1180,14 +1402,28 @@ void System::ChooseVirtualVoices()
         voices[i]->m_Virtual = int(i) >= m_SoftwareChannels;
 }
 
+// One unit's output for this block; null is silence. A unit that only passes on what it sums hands
+// out its single full-mix input in place instead of copying it.
 const float* System::Pull(DSP* unit)
 {
+    if (unit->m_Stamp == m_BlocksMixed)
+        return unit->m_Result;
+    unit->m_Stamp = m_BlocksMixed;
     const int channels = OutputChannels();
     const size_t samples = size_t(m_BufferLength) * size_t(channels);
-    if (unit->m_Stamp == m_BlocksMixed)
-        return unit->m_Kind == DSP::kKindCustom || unit->m_Kind == DSP::kKindChannelSource || !unit->m_Active ? unit->m_Out.data() : unit->m_In.data();
-    unit->m_Stamp = m_BlocksMixed;
-    unit->m_In.assign(samples, 0.0f);
+    const float* single = nullptr;
+    float* sum = nullptr;
+    auto materialise = [&]() {
+        if (sum != nullptr)
+            return;
+        unit->m_In.resize(samples);
+        sum = unit->m_In.data();
+        if (single != nullptr)
+            std::memcpy(sum, single, samples * sizeof(float));
+        else
+            std::fill(sum, sum + samples, 0.0f);
+        single = nullptr;
+    };
     for (size_t i = 0; i < unit->m_Inputs.size(); ++i)
     {
         DSPConnection* connection = unit->m_Inputs[i];
@@ -1200,48 +1436,200 @@ const float* System::Pull(DSP* unit)
             if (source->m_Kind == DSP::kKindChannelSource && source->m_Active && inner->m_Mix == 1.0f && source->m_Channel != nullptr)
             {
                 input->m_Stamp = m_BlocksMixed;
+                input->m_Result = nullptr;
                 source->m_Stamp = m_BlocksMixed;
-                source->m_Out.clear();
-                source->m_Channel->Produce(unit->m_In.data(), m_BufferLength, channels, m_DSPClock);
+                source->m_Result = nullptr;
+                materialise();
+                source->m_Channel->Produce(sum, m_BufferLength, channels, m_DSPClock);
                 continue;
             }
         }
         const float* in = Pull(input);
+        if (in == nullptr)
+            continue;
         const float mix = connection->m_Mix;
-        float* sum = unit->m_In.data();
+        if (sum == nullptr && single == nullptr && mix == 1.0f)
+        {
+            single = in;
+            continue;
+        }
+        materialise();
+        float* __restrict to = sum;
+        const float* __restrict from = in;
         for (size_t s = 0; s < samples; ++s)
-            sum[s] += in[s] * mix;
+            to[s] += from[s] * mix;
     }
+    if (unit == m_Reverb && m_ReverbLive && !m_ReverbReturn.empty())
+    {
+        // The sends of the block before: the reverb does not depend on where it sits in the graph.
+        materialise();
+        float* __restrict to = sum;
+        const float* __restrict sends = m_ReverbReturn.data();
+        for (size_t s = 0; s < samples; ++s)
+            to[s] += sends[s];
+    }
+    const float* input = sum != nullptr ? sum : single;
     if (!unit->m_Active)
     {
-        unit->m_Out.assign(samples, 0.0f);
-        return unit->m_Out.data();
+        unit->m_Result = nullptr;
     }
-    if (unit->m_Kind == DSP::kKindChannelSource)
+    else if (unit->m_Kind == DSP::kKindChannelSource)
     {
         unit->m_Out.assign(samples, 0.0f);
         if (unit->m_Channel != nullptr)
             unit->m_Channel->Produce(unit->m_Out.data(), m_BufferLength, channels, m_DSPClock);
-        return unit->m_Out.data();
+        unit->m_Result = unit->m_Out.data();
     }
-    if (unit->m_Kind == DSP::kKindCustom)
+    else if (unit->m_Kind == DSP::kKindCustom)
     {
         // Custom units always hand out their own buffer, which starts silent.
+        materialise();
         unit->m_Out.assign(samples, 0.0f);
         if (!unit->m_Bypass && unit->m_Description.read != nullptr)
             unit->m_Description.read(unit, unit->m_In.data(), unit->m_Out.data(), m_BufferLength, channels, channels);
         else
             unit->m_Out = unit->m_In;
-        return unit->m_Out.data();
+        unit->m_Result = unit->m_Out.data();
     }
-    // Built-in units pass their sum through untouched.
-    return unit->m_In.data();
+    else if (unit->m_Effect != nullptr && !unit->m_Bypass && (unit != m_Reverb || m_ReverbLive))
+    {
+        materialise();
+        unit->m_Out.resize(samples);
+        unit->m_Effect->Process(unit->m_In.data(), unit->m_Out.data(), m_BufferLength, channels);
+        unit->m_Result = unit->m_Out.data();
+    }
+    else if (unit == m_Reverb)
+    {
+        // An idle global reverb adds nothing (it has no dry path).
+        unit->m_Result = nullptr;
+    }
+    else
+    {
+        // Other built-in units pass their sum through untouched.
+        unit->m_Result = input;
+    }
+    return unit->m_Result;
 }
 
-void System::MixBlock()
+// Seeks a stream: the next read starts at `frame`, and the set-position callback hears of it first.
+void System::RestartStream(Sound* sound, unsigned frame)
 {
+    // A read in flight has moved the callback's own position on, so it is told even of the same frame.
+    if (frame != sound->m_StreamRead || sound->m_StreamDone || !sound->m_Feed.empty() || sound->m_Readers > 0)
+    {
+        sound->m_SeekPending = true;
+        sound->m_SeekTo = frame;
+    }
+    sound->m_Feed.clear();
+    sound->m_FeedStart = frame;
+    sound->m_StreamRead = frame;
+    sound->m_StreamDone = false;
+    ++sound->m_Generation;
+}
+
+// One read of the stream's callback with the lock released. False when nothing came: the stream
+// starves this block (54, not ready) or has ended.
+bool System::ReadStream(Sound* sound, bool loop, Lock& lock)
+{
+    const AudioKitCreateSoundInfo& info = sound->m_Info;
+    const int channels = sound->m_Channels;
+    const unsigned frameBytes = WavReader::BytesPerSample(sound->m_Format) * unsigned(channels);
+    if (!sound->m_Endless && sound->m_StreamRead >= sound->m_Frames)
+    {
+        if (!loop || sound->m_Frames == 0)
+        {
+            sound->m_StreamDone = true;
+            return false;
+        }
+        // A looping stream starts over; the channel's timeline goes on.
+        sound->m_StreamRead = 0;
+        sound->m_SeekPending = true;
+        sound->m_SeekTo = 0;
+    }
+    const unsigned chunk = info.decodebuffersize != 0 ? info.decodebuffersize : 1024u;
+    const unsigned count = sound->m_Endless ? chunk : std::min(chunk, sound->m_Frames - sound->m_StreamRead);
+    const bool seek = sound->m_SeekPending;
+    const unsigned seekTo = sound->m_SeekTo;
+    const unsigned generation = sound->m_Generation;
+    sound->m_SeekPending = false;
+    sound->m_ReadBytes.assign(size_t(count) * frameBytes, 0);
+    ++sound->m_Readers;
+    lock.unlock();
+    if (seek && info.pcmsetposcallback != nullptr)
+        info.pcmsetposcallback(sound, 0, seekTo, FMOD_TIMEUNIT_PCM);
+    const FMOD_RESULT result = info.pcmreadcallback != nullptr ? info.pcmreadcallback(sound, sound->m_ReadBytes.data(), unsigned(sound->m_ReadBytes.size())) : kAudioOk;
+    lock.lock();
+    --sound->m_Readers;
+    m_LoaderDone.notify_all();
+    if (generation != sound->m_Generation)
+        return false;  // sought meanwhile: these bytes belong to the old position
+    if (result == kAudioErrNotReady)
+        return false;
+    if (result != kAudioOk)
+    {
+        sound->m_StreamDone = true;
+        return false;
+    }
+    const size_t at = sound->m_Feed.size();
+    sound->m_Feed.resize(at + size_t(count) * size_t(channels));
+    WavReader::ToFloat(sound->m_ReadBytes.data(), size_t(count) * size_t(channels), sound->m_Format, sound->m_Feed.data() + at);
+    sound->m_StreamRead += count;
+    return true;
+}
+
+// Before a block: every playing stream gets the frames the block will read, plus one to interpolate
+// towards. The main thread may change channels while a read runs, so each step looks again.
+void System::FeedStreams(Lock& lock)
+{
+    for (size_t i = 0; i < m_Channels.size(); ++i)
+    {
+        Channel* channel = m_Channels[i];
+        Sound* sound = channel->m_Sound;
+        for (;;)
+        {
+            if (!channel->m_InUse || channel->m_Ended || channel->m_Sound != sound || sound == nullptr || !sound->m_UserStream || channel->m_Group == nullptr)
+                break;
+            if (channel->m_Paused || channel->m_Group->ComposedPaused())
+                break;
+            const int channels = sound->m_Channels;
+            const uint64_t current = channel->m_Position >> 32;
+            uint64_t have = sound->m_Feed.size() / size_t(channels);
+            if (current > sound->m_FeedStart)
+            {
+                const uint64_t drop = std::min(have, current - sound->m_FeedStart);
+                sound->m_Feed.erase(sound->m_Feed.begin(), sound->m_Feed.begin() + long(drop * uint64_t(channels)));
+                sound->m_FeedStart += drop;
+                have -= drop;
+            }
+            const uint64_t needEnd = ((channel->m_Position + channel->Step() * m_BufferLength) >> 32) + 2;
+            if (sound->m_StreamDone || sound->m_FeedStart + have >= needEnd)
+                break;
+            if (!ReadStream(sound, (channel->m_Mode & kModeLoopNormal) != 0, lock))
+                break;
+        }
+    }
+}
+
+void System::MixBlock(Lock& lock)
+{
+    FeedStreams(lock);
+    // Voices send to the global reverb only while it can be heard.
+    m_ReverbLive = m_Reverb != nullptr && m_Reverb->m_Active && !m_Reverb->m_Bypass && !m_Reverb->m_Outputs.empty() && m_Reverb->m_Effect->Audible();
+    m_ReverbSend.swap(m_ReverbReturn);
+    if (m_ReverbLive)
+        m_ReverbSend.assign(size_t(m_BufferLength) * size_t(OutputChannels()), 0.0f);
+    else
+    {
+        m_ReverbSend.clear();
+        m_ReverbReturn.clear();
+    }
     ChooseVirtualVoices();
     const float* out = Pull(m_OutputUnit);
+    if (out == nullptr)
+    {
+        m_Silence.resize(size_t(m_BufferLength) * size_t(OutputChannels()), 0.0f);
+        out = m_Silence.data();
+    }
     WriteOutput(out, m_BufferLength);
     for (Channel* channel : m_Channels)
         if (channel->m_InUse && !channel->m_Ended && channel->m_Finished)
@@ -1250,7 +1638,7 @@ void System::MixBlock()
     ++m_BlocksMixed;
 }
 
-void System::OpenWriter()
+bool System::OpenWriter()
 {
     std::string path;
     {
@@ -1258,36 +1646,72 @@ void System::OpenWriter()
         std::lock_guard<std::mutex> guard(environment.lock);
         path = environment.wavWriterPath;
     }
-    m_Writer = std::fopen(path.c_str(), "wb");
+    if (m_WriteOpen == nullptr)
+    {
+        m_WriteOpen = StdioWriteOpen;
+        m_Write = StdioWrite;
+        m_WriteSeek = StdioSeek;
+        m_WriteClose = StdioClose;
+    }
+    m_Writer = nullptr;
+    m_WriterUserData = nullptr;
+    m_WriterFailed = false;
     m_WriterFrames = 0;
-    if (m_Writer == nullptr)
-        return;
-    // Sizes are written when the output closes.
+    if (m_WriteOpen(path.c_str(), &m_Writer, &m_WriterUserData) != kAudioOk || m_Writer == nullptr)
+    {
+        m_Writer = nullptr;
+        return false;
+    }
+    // A float WAV; the two sizes are written when the output closes.
     const int channels = OutputChannels();
-    std::fwrite("RIFF", 1, 4, m_Writer);
-    WriteU32(m_Writer, 0);
-    std::fwrite("WAVEfmt ", 1, 8, m_Writer);
-    WriteU32(m_Writer, 16);
-    WriteU16(m_Writer, 3);
-    WriteU16(m_Writer, uint16_t(channels));
-    WriteU32(m_Writer, uint32_t(m_Rate));
-    WriteU32(m_Writer, uint32_t(m_Rate * channels * 4));
-    WriteU16(m_Writer, uint16_t(channels * 4));
-    WriteU16(m_Writer, 32);
-    std::fwrite("data", 1, 4, m_Writer);
-    WriteU32(m_Writer, 0);
+    uint8_t header[44];
+    std::memcpy(header, "RIFF", 4);
+    PutU32(header + 4, 0);
+    std::memcpy(header + 8, "WAVEfmt ", 8);
+    PutU32(header + 16, 16);
+    PutU16(header + 20, 3);
+    PutU16(header + 22, uint16_t(channels));
+    PutU32(header + 24, uint32_t(m_Rate));
+    PutU32(header + 28, uint32_t(m_Rate * channels * 4));
+    PutU16(header + 32, uint16_t(channels * 4));
+    PutU16(header + 34, 32);
+    std::memcpy(header + 36, "data", 4);
+    PutU32(header + 40, 0);
+    Write(header, sizeof(header));
+    return true;
+}
+
+void System::Write(const void* data, size_t size)
+{
+    if (m_Writer == nullptr || m_WriterFailed)
+        return;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    while (size != 0 && !m_WriterFailed)
+    {
+        const unsigned piece = unsigned(std::min<size_t>(size, 1u << 30));
+        m_WriterFailed = m_Write(m_Writer, bytes, piece, m_WriterUserData) != kAudioOk;
+        bytes += piece;
+        size -= piece;
+    }
 }
 
 void System::CloseWriter()
 {
     if (m_Writer == nullptr)
         return;
-    const uint32_t dataBytes = uint32_t(m_WriterFrames * uint64_t(OutputChannels()) * 4);
-    std::fseek(m_Writer, 4, SEEK_SET);
-    WriteU32(m_Writer, 36 + dataBytes);
-    std::fseek(m_Writer, 40, SEEK_SET);
-    WriteU32(m_Writer, dataBytes);
-    std::fclose(m_Writer);
+    const uint32_t dataBytes = uint32_t(std::min<uint64_t>(m_WriterFrames * uint64_t(OutputChannels()) * 4, 0xFFFFFFFFu - 36));
+    uint8_t size[4];
+    if (!m_WriterFailed && m_WriteSeek(m_Writer, 4, m_WriterUserData) == kAudioOk)
+    {
+        PutU32(size, 36 + dataBytes);
+        Write(size, 4);
+    }
+    if (!m_WriterFailed && m_WriteSeek(m_Writer, 40, m_WriterUserData) == kAudioOk)
+    {
+        PutU32(size, dataBytes);
+        Write(size, 4);
+    }
+    m_WriteClose(m_Writer, m_WriterUserData);
     m_Writer = nullptr;
 }
 
@@ -1298,10 +1722,11 @@ void System::WriteOutput(const float* samples, unsigned frames)
     {
         m_Capture.insert(m_Capture.end(), samples, samples + count);
     }
-    else if (m_ActiveOutput == kOutputWavWriter && m_Writer != nullptr)
+    else if (m_ActiveOutput == kOutputWavWriter && m_Writer != nullptr && !m_WriterFailed)
     {
-        std::fwrite(samples, sizeof(float), count, m_Writer);
-        m_WriterFrames += frames;
+        Write(samples, count * sizeof(float));
+        if (!m_WriterFailed)
+            m_WriterFrames += frames;
     }
 }
 
@@ -1317,19 +1742,23 @@ void System::MixerThread()
                 m_MixerWake.wait(lock);
                 continue;
             }
+            const uint64_t started = ThreadCpuNanoseconds();
             while (m_PumpRequested != 0 && !m_Quit)
             {
-                MixBlock();
+                MixBlock(lock);
                 --m_PumpRequested;
             }
+            m_MixerCpu += ThreadCpuNanoseconds() - started;
             m_MixerDone.notify_all();
             continue;
         }
         // Real time: catch up with the clock block by block.
         const uint64_t elapsed = m_Clock->NowNanoseconds() - m_StartTime;
         const uint64_t due = uint64_t((unsigned __int128)(elapsed) * unsigned(m_Rate) / 1000000000u / m_BufferLength);
+        const uint64_t started = ThreadCpuNanoseconds();
         while (m_BlocksMixed < due && !m_Quit)
-            MixBlock();
+            MixBlock(lock);
+        m_MixerCpu += ThreadCpuNanoseconds() - started;
         m_MixerWake.wait_for(lock, std::chrono::milliseconds(1));
     }
     m_PumpRequested = 0;

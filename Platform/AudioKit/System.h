@@ -1,13 +1,16 @@
 #pragma once
 // The audio kit's system: configuration, outputs, the group tree, sounds, the mixer thread and the
 // loader thread. Control calls come from the engine's main thread; the mixer thread runs DSP read
-// callbacks; the loader thread runs the file callbacks of non-blocking opens.
+// callbacks, and before each block the read callbacks of user-created streams (without the lock);
+// the loader thread runs the file callbacks of non-blocking opens. 3D voices, the rolloff callback
+// included, are worked out in update.
 #include "Platform/AudioKit/AudioKitMemory.h"
 
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 class AudioKitClock;
 struct DecodedPcm;
@@ -60,6 +63,8 @@ public:
     FMOD_RESULT setStreamBufferSize(unsigned size, FMOD_TIMEUNIT unit);
     FMOD_RESULT getStreamBufferSize(unsigned* size, FMOD_TIMEUNIT* unit);
     FMOD_RESULT setFileSystem(AudioKitFileOpenCallback open, AudioKitFileCloseCallback close, AudioKitFileReadCallback read, AudioKitFileSeekCallback seek, int blockAlign);
+    // Where the WAV-file output writes through; without it the C library's files serve.
+    FMOD_RESULT setFileWriter(AudioKitFileWriteOpenCallback open, AudioKitFileWriteCallback write, AudioKitFileSeekCallback seek, AudioKitFileCloseCallback close);
     FMOD_RESULT setCallback(AudioKitSystemCallback callback);
     FMOD_RESULT set3DRolloffCallback(AudioKitRolloffCallback callback);
     FMOD_RESULT set3DSettings(float dopplerScale, float distanceFactor, float rolloffScale);
@@ -91,6 +96,7 @@ public:
     FMOD_RESULT pump(unsigned blocks);  // pump mode: mix exactly this many blocks, then return
     FMOD_RESULT getCaptured(const float** samples, size_t* count);  // the capture output's PCM
     FMOD_RESULT clearCaptured();
+    FMOD_RESULT getMixerCpuTime(uint64_t* nanoseconds);  // the mixer thread's processor time mixing since init
 
 private:
     friend class ChannelGroup;
@@ -102,7 +108,11 @@ private:
     typedef std::unique_lock<std::recursive_mutex> Lock;
     FMOD_RESULT CreateSoundCommon(const char* nameOrData, unsigned mode, AudioKitCreateSoundInfo* info, Sound** sound);
     FMOD_RESULT OpenSound(Sound* sound, const char* name);
-    FMOD_RESULT ReadResource(Sound* sound, const char* name, AudioKitVector<uint8_t>& bytes);
+    FMOD_RESULT OpenUserSound(Sound* sound);
+    FMOD_RESULT ReadResource(Sound* sound, const char* name, AudioKitVector<uint8_t, kMemoryStreamFile>& bytes);
+    void RestartStream(Sound* sound, unsigned frame);
+    void FeedStreams(Lock& lock);
+    bool ReadStream(Sound* sound, bool loop, Lock& lock);
     void PublishPcm(Sound* sound, DecodedPcm& pcm);
     void ReleaseSound(Sound* sound, Lock& lock);
     Channel* AcquireChannel();
@@ -111,12 +121,15 @@ private:
     void DeliverEnd(Channel* channel, Lock& lock);
     void DestroyGroup(ChannelGroup* group);
     void DestroyDSP(DSP* dsp);
-    void MixBlock();
+    DSP* CreateBuiltin(int type, const char* name);
+    void MixBlock(Lock& lock);
     const float* Pull(DSP* unit);
     void ChooseVirtualVoices();
+    void Update3D(Lock& lock);
     void WriteOutput(const float* samples, unsigned frames);
-    void OpenWriter();
+    bool OpenWriter();
     void CloseWriter();
+    void Write(const void* data, size_t size);
     void MixerThread();
     void LoaderThread();
     void StopThreads();
@@ -133,6 +146,7 @@ private:
     bool m_Initialised = false;
     unsigned m_PumpRequested = 0;
     uint64_t m_BlocksMixed = 0;
+    uint64_t m_MixerCpu = 0;
     uint64_t m_StartTime = 0;
     AudioKitClock* m_Clock = nullptr;
     bool m_PumpMode = false;
@@ -171,10 +185,22 @@ private:
     AudioKitVector<Channel*> m_EndQueue;       // ended channels whose callback is owed
     AudioKitVector<Sound*> m_Sounds;
     AudioKitVector<Channel*> m_VoiceOrder;  // mixer scratch for ranking voices
+    AudioKitVector<std::pair<Channel*, float>> m_3DWork;  // update scratch: voices and distances
     AudioKitVector<Sound*> m_LoadQueue;
     uint64_t m_PlayOrder = 0;
     AudioKitVector<float> m_Capture;
-    std::FILE* m_Writer = nullptr;
+    // Channels add their reverb sends here during a block; the reverb hears them the block after.
+    AudioKitDSPBuffer m_ReverbSend;
+    AudioKitDSPBuffer m_ReverbReturn;
+    AudioKitDSPBuffer m_Silence;  // what the output writes when nothing reached it
+    bool m_ReverbLive = false;
+    AudioKitFileWriteOpenCallback m_WriteOpen = nullptr;
+    AudioKitFileWriteCallback m_Write = nullptr;
+    AudioKitFileSeekCallback m_WriteSeek = nullptr;
+    AudioKitFileCloseCallback m_WriteClose = nullptr;
+    void* m_Writer = nullptr;          // the open output file's handle
+    void* m_WriterUserData = nullptr;
+    bool m_WriterFailed = false;       // a write failed: the output stops writing, mixing goes on
     uint64_t m_WriterFrames = 0;
 };
 }

@@ -86,28 +86,47 @@ FMOD_RESULT WavReader::Decode(const uint8_t* data, size_t size, DecodedPcm& out)
             out.frames = frames;
             out.format = isFloat ? kFormatPcmFloat : (bits == 8 ? kFormatPcm8 : bits == 16 ? kFormatPcm16 : bits == 24 ? kFormatPcm24 : kFormatPcm32);
             out.samples.resize(size_t(frames) * channels);
-            const uint8_t* s = body;
-            for (size_t i = 0; i < out.samples.size(); ++i, s += bytesPerSample)
-            {
-                float v;
-                if (isFloat)
-                    std::memcpy(&v, s, 4);
-                else if (bits == 8)
-                    v = (float(s[0]) - 128.0f) / 128.0f;
-                else if (bits == 16)
-                    v = float(int16_t(ReadU16(s))) / 32768.0f;
-                else if (bits == 24)
-                    v = float(int32_t((uint32_t(s[0]) << 8) | (uint32_t(s[1]) << 16) | (uint32_t(s[2]) << 24)) / 256) / 8388608.0f;
-                else
-                    v = float(double(int32_t(ReadU32(s))) / 2147483648.0);
-                out.samples[i] = v;
-            }
+            ToFloat(body, out.samples.size(), out.format, out.samples.data());
             return kAudioOk;
         }
         // Chunks are padded to even sizes; the pad byte may be missing at the very end.
         pos += 8 + size_t(chunkSize) + (chunkSize & 1);
     }
     return kAudioErrFileBad;
+}
+
+unsigned WavReader::BytesPerSample(int format)
+{
+    switch (format)
+    {
+        case kFormatPcm8: return 1;
+        case kFormatPcm16: return 2;
+        case kFormatPcm24: return 3;
+        case kFormatPcm32:
+        case kFormatPcmFloat: return 4;
+        default: return 0;
+    }
+}
+
+void WavReader::ToFloat(const uint8_t* data, size_t count, int format, float* out)
+{
+    const unsigned bytesPerSample = BytesPerSample(format);
+    const uint8_t* s = data;
+    for (size_t i = 0; i < count; ++i, s += bytesPerSample)
+    {
+        float v;
+        if (format == kFormatPcmFloat)
+            std::memcpy(&v, s, 4);
+        else if (format == kFormatPcm8)
+            v = (float(s[0]) - 128.0f) / 128.0f;
+        else if (format == kFormatPcm16)
+            v = float(int16_t(ReadU16(s))) / 32768.0f;
+        else if (format == kFormatPcm24)
+            v = float(int32_t((uint32_t(s[0]) << 8) | (uint32_t(s[1]) << 16) | (uint32_t(s[2]) << 24)) / 256) / 8388608.0f;
+        else
+            v = float(double(int32_t(ReadU32(s))) / 2147483648.0);
+        out[i] = v;
+    }
 }
 
 bool SoundBankReader::LooksLikeBank(const uint8_t* data, size_t size)

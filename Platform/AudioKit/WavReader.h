@@ -5,7 +5,7 @@
 
 struct DecodedPcm
 {
-    AudioKitVector<float> samples;  // interleaved, [-1, 1]
+    AudioKitSampleBuffer samples;  // interleaved, [-1, 1]
     int channels = 0;
     int frequency = 0;
     int format = kFormatNone;
@@ -19,6 +19,9 @@ public:
     // 0, or 25 for bytes that are not a PCM WAV we read, 19 for a damaged one.
     static FMOD_RESULT Decode(const uint8_t* data, size_t size, DecodedPcm& out);
     static bool LooksLikeWav(const uint8_t* data, size_t size);
+    // Bytes per sample of a sample format (0 for none), and `count` samples of it to floats.
+    static unsigned BytesPerSample(int format);
+    static void ToFloat(const uint8_t* data, size_t count, int format, float* out);
 };
 
 // Our own sub-sound container: "AKSB", entry count, then (offset, size) pairs from the container's

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Platform/AudioKit/BuiltinEffects.h"
+
+#include <map>
+
 using namespace AudioKitTest;
 
 namespace
@@ -255,4 +259,180 @@ TEST(AudioKitSystem, MonoOutputAveragesAStereoSource)
     EXPECT_EQ(0.0f, samples[600]);
     ASSERT_EQ(0, system->release());
     environment.Reset();
+}
+
+namespace
+{
+// Allocations by memory type, as the engine's callbacks sort them into labels.
+struct TypedHeap
+{
+    static std::map<unsigned, int> allocations;
+    static std::map<unsigned, int> frees;
+    static void* Alloc(unsigned size, unsigned type, const char*)
+    {
+        ++allocations[type];
+        return std::malloc(size);
+    }
+    static void* Realloc(void* p, unsigned size, unsigned, const char*) { return std::realloc(p, size); }
+    static void Free(void* p, unsigned type, const char*)
+    {
+        ++frees[type];
+        std::free(p);
+    }
+};
+std::map<unsigned, int> TypedHeap::allocations;
+std::map<unsigned, int> TypedHeap::frees;
+
+FMOD_RESULT SilentRead(FMOD::Sound*, void* data, unsigned length)
+{
+    std::memset(data, 0, length);
+    return kAudioOk;
+}
+}
+
+TEST(AudioKitSystem, MemoryCallbacksSeeEachKindOfMemoryUnderItsType)
+{
+    TypedHeap::allocations.clear();
+    TypedHeap::frees.clear();
+    const std::string path = TempPath("typed.wav");
+    WriteFile(path, MakeWav(std::vector<float>(500, 0.1f), 1, 48000, 16, 1));
+    AudioKit_SetMemoryCallbacks(TypedHeap::Alloc, TypedHeap::Realloc, TypedHeap::Free, kMemoryAll);
+    {
+        PumpedSystem kit;
+        FMOD::Sound* sample = nullptr;
+        ASSERT_EQ(0, kit.system->createSound(path.c_str(), kModeCreateSample, nullptr, &sample));
+        AudioKitCreateSoundInfo info = {};
+        info.length = 0xFFFFFFFFu;
+        info.numchannels = 1;
+        info.defaultfrequency = 48000;
+        info.format = kFormatPcm16;
+        info.pcmreadcallback = SilentRead;
+        FMOD::Sound* stream = nullptr;
+        ASSERT_EQ(0, kit.system->createSound(nullptr, kModeOpenUser | kModeCreateStream, &info, &stream));
+        FMOD::Channel* channel = nullptr;
+        ASSERT_EQ(0, kit.system->playSound(kChannelFree, sample, false, &channel));
+        ASSERT_EQ(0, kit.system->playSound(kChannelFree, stream, false, &channel));
+        FMOD::DSP* echo = nullptr;
+        ASSERT_EQ(0, kit.system->createDSPByType(kDSPTypeEcho, &echo));
+        ASSERT_EQ(0, kit.master->addDSP(echo, nullptr));
+        ASSERT_EQ(0, kit.system->pump(1));
+    }
+    AudioKit_SetMemoryCallbacks(nullptr, nullptr, nullptr, 0);
+    std::remove(path.c_str());
+    const unsigned types[] = {kMemoryStreamFile, kMemoryStreamDecode, kMemorySampleData, kMemoryDSPBuffer, kMemoryPersistent};
+    for (unsigned type : types)
+    {
+        EXPECT_GT(TypedHeap::allocations[type], 0) << type;
+        EXPECT_EQ(TypedHeap::allocations[type], TypedHeap::frees[type]) << type;
+    }
+    EXPECT_EQ(size_t(5), TypedHeap::allocations.size());
+}
+
+namespace
+{
+// A file in memory behind the write callbacks.
+struct MemoryFile
+{
+    std::string name;
+    std::vector<uint8_t> bytes;
+    size_t position = 0;
+    size_t failAfter = SIZE_MAX;  // writes past this many bytes fail
+    bool closed = false;
+};
+MemoryFile* gFile = nullptr;
+
+FMOD_RESULT MemoryOpen(const char* name, void** handle, void** userData)
+{
+    gFile->name = name;
+    *handle = gFile;
+    *userData = nullptr;
+    return kAudioOk;
+}
+
+FMOD_RESULT MemoryWrite(void* handle, const void* buffer, unsigned size, void*)
+{
+    MemoryFile* file = static_cast<MemoryFile*>(handle);
+    if (file->position + size > file->failAfter)
+        return kAudioErrFileBad;
+    if (file->bytes.size() < file->position + size)
+        file->bytes.resize(file->position + size);
+    std::memcpy(file->bytes.data() + file->position, buffer, size);
+    file->position += size;
+    return kAudioOk;
+}
+
+FMOD_RESULT MemorySeek(void* handle, unsigned position, void*)
+{
+    static_cast<MemoryFile*>(handle)->position = position;
+    return kAudioOk;
+}
+
+FMOD_RESULT MemoryClose(void* handle, void*)
+{
+    static_cast<MemoryFile*>(handle)->closed = true;
+    return kAudioOk;
+}
+
+// A constant 0.25 into the WAV-file output through the memory file, for two blocks.
+void WriteTwoBlocks(MemoryFile& file)
+{
+    gFile = &file;
+    AudioKitEnvironment& environment = GetAudioKitEnvironment();
+    environment.Reset();
+    environment.pumpMode = true;
+    environment.wavWriterPath = "never-on-disk.wav";
+    FMOD::System* system = nullptr;
+    ASSERT_EQ(0, System_Create(&system));
+    ASSERT_EQ(0, system->setOutput(kOutputWavWriter));
+    ASSERT_EQ(0, system->setFileWriter(MemoryOpen, MemoryWrite, MemorySeek, MemoryClose));
+    ASSERT_EQ(0, system->init(8, 0, nullptr));
+    const std::vector<uint8_t> wav = MakeWav(std::vector<float>(4096, 0.25f), 1, 48000, 32, 3);
+    AudioKitCreateSoundInfo info = {};
+    info.length = unsigned(wav.size());
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(0, system->createSound(reinterpret_cast<const char*>(wav.data()), kModeOpenMemory, &info, &sound));
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(0, system->playSound(kChannelFree, sound, false, &channel));
+    ASSERT_EQ(0, system->pump(2));
+    ASSERT_EQ(0, system->release());
+    environment.Reset();
+}
+}
+
+TEST(AudioKitSystem, WavFileOutputWritesThroughTheFileCallbacks)
+{
+    MemoryFile file;
+    WriteTwoBlocks(file);
+    EXPECT_EQ("never-on-disk.wav", file.name);
+    EXPECT_TRUE(file.closed);
+    FILE* disk = std::fopen("never-on-disk.wav", "rb");
+    EXPECT_EQ(nullptr, disk);
+    if (disk != nullptr)
+        std::fclose(disk);
+    DecodedPcm pcm;
+    ASSERT_EQ(0, WavReader::Decode(file.bytes.data(), file.bytes.size(), pcm));
+    EXPECT_EQ(2, pcm.channels);
+    EXPECT_EQ(48000, pcm.frequency);
+    ASSERT_EQ(2048u, pcm.frames);
+    for (float s : pcm.samples)
+        ASSERT_EQ(0.25f, s);
+}
+
+TEST(AudioKitSystem, FailingWriteStopsTheFileButNotTheMixer)
+{
+    MemoryFile file;
+    file.failAfter = 44 + 1000;
+    WriteTwoBlocks(file);
+    EXPECT_TRUE(file.closed);
+    // The header stays as first written: nothing after the failure reached the file.
+    EXPECT_EQ(44u, file.bytes.size());
+}
+
+TEST(AudioKitSystem, WriterCallbacksComeAllFourOrNone)
+{
+    FMOD::System* system = nullptr;
+    ASSERT_EQ(0, System_Create(&system));
+    EXPECT_EQ(kAudioErrInvalidParam, system->setFileWriter(MemoryOpen, MemoryWrite, nullptr, MemoryClose));
+    EXPECT_EQ(0, system->setFileWriter(nullptr, nullptr, nullptr, nullptr));
+    system->release();
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace AudioKitTest
@@ -110,6 +111,28 @@ inline std::string TempPath(const std::string& name)
     const char* dir = std::getenv("TMPDIR");
     return std::string(dir != nullptr ? dir : "/tmp") + "/audiokit-" + std::to_string(::getpid()) + "-" + name;
 }
+
+// Counts the end callbacks of the channels it watches (through their user data).
+struct EndCallbackCounter
+{
+    int count = 0;
+    std::thread::id thread;
+    void Watch(FMOD::Channel* channel)
+    {
+        channel->setUserData(this);
+        channel->setCallback(&EndCallbackCounter::OnCallback);
+    }
+    static FMOD_RESULT OnCallback(FMOD::Channel* channel, int type, void*, void*)
+    {
+        void* data = nullptr;
+        if (type == kChannelEndCallback && channel->getUserData(&data) == kAudioOk && data != nullptr)
+        {
+            ++static_cast<EndCallbackCounter*>(data)->count;
+            static_cast<EndCallbackCounter*>(data)->thread = std::this_thread::get_id();
+        }
+        return kAudioOk;
+    }
+};
 
 // A system in pump mode; output chosen by the test.
 struct PumpedSystem

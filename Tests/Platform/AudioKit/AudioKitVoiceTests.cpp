@@ -293,3 +293,28 @@ TEST(AudioKitVoices, StoppingAGroupLeavesTheEndCallbacksToTheNextUpdate)
     }
     gEnds = nullptr;
 }
+
+TEST(AudioKitVoices, CloseDeliversTheEndCallbacksStillOwedOnce)
+{
+    EndCallbackCounter finished, playing, stopped;
+    PumpedSystem kit;
+    FMOD::Sound* shortSound = kit.Memory(Blip(100, 0.5f));
+    FMOD::Sound* longSound = kit.Memory(Blip(48000, 0.5f));
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(0, kit.system->playSound(kChannelFree, shortSound, false, &channel));
+    finished.Watch(channel);
+    ASSERT_EQ(0, kit.system->playSound(kChannelFree, longSound, false, &channel));
+    playing.Watch(channel);
+    ASSERT_EQ(0, kit.system->playSound(kChannelFree, longSound, false, &channel));
+    stopped.Watch(channel);
+    ASSERT_EQ(0, kit.system->pump(1));
+    ASSERT_EQ(0, channel->stop());
+    EXPECT_EQ(0, finished.count);
+    EXPECT_EQ(1, stopped.count);
+    ASSERT_EQ(0, kit.system->close());
+    EXPECT_EQ(1, finished.count);
+    EXPECT_EQ(1, playing.count);
+    EXPECT_EQ(1, stopped.count);
+    EXPECT_EQ(std::this_thread::get_id(), finished.thread);
+    EXPECT_EQ(std::this_thread::get_id(), playing.thread);
+}

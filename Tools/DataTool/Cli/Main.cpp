@@ -7,6 +7,7 @@
 #include "Tools/DataTool/Cli/JsonDescription.h"
 #include "Tools/DataTool/ManagedMetadataWriter.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
+#include "Tools/DataTool/SoundBankWriter.h"
 
 namespace
 {
@@ -22,6 +23,19 @@ int WriteMetadata(int argc, char** argv)
     }
     return 0;
 }
+
+// vuruzdata soundbank <output> <wav>...: the audio kit's container of several sounds.
+int WriteBank(int argc, char** argv)
+{
+    std::vector<std::string> wavs(argv + 3, argv + argc);
+    std::string error;
+    if (!WriteSoundBank(argv[2], wavs, error))
+    {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 
 // vuruzdata <description.json> <output file>: writes the serialized file the description gives.
@@ -29,12 +43,15 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && std::string(argv[1]) == "metadata")
         return WriteMetadata(argc, argv);
+    if (argc >= 3 && std::string(argv[1]) == "soundbank")
+        return WriteBank(argc, argv);
     if (argc != 3)
     {
         std::fprintf(stderr,
                      "usage: %s <description.json> <output file>\n"
-                     "       %s metadata <managed folder> <image>...\n",
-                     argv[0], argv[0]);
+                     "       %s metadata <managed folder> <image>...\n"
+                     "       %s soundbank <output file> <wav>...\n",
+                     argv[0], argv[0], argv[0]);
         return 1;
     }
     // The common type-tree strings are looked up through a table built at static initialisation.
