@@ -12,6 +12,7 @@
 #include <ftw.h>
 #include <unistd.h>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/AssetBundleFileSystem.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
@@ -182,6 +183,8 @@ int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
 
 int main(int argc, char** argv)
 {
+    // The player routes every label to its allocator before it reads anything.
+    GetMemoryManager().ThreadInitialize(1 << 20);
     CreateFileSystem(kMemFile);
     const char* root = std::getenv("TMPDIR");
     std::string pattern = std::string(root != nullptr && *root != 0 ? root : "/tmp") + "/vuruz-archive-XXXXXX";

@@ -4,6 +4,7 @@
 #include <random>
 #include <unordered_map>
 #include <vector>
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/PPtr.h"
@@ -99,4 +100,14 @@ void BM_UnorderedMapFind(benchmark::State& state)
 
 BENCHMARK(BM_PPtrDereference)->Arg(1000)->Arg(40000)->Arg(400000);
 BENCHMARK(BM_UnorderedMapFind)->Arg(1000)->Arg(40000)->Arg(400000);
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Objects are made with the allocators routed as in the player.
+    GetMemoryManager().ThreadInitialize(1 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,6 @@
-// Loading a serialized file of 100,000 small objects through the persistent manager, against
-// reading the same file with read() and against memcpy of its bytes.
+// Loading serialized files through the persistent manager, against reading the same file with read()
+// and against memcpy of its bytes: one of 100,000 small objects, and one of a few large ones (pixel
+// data). The allocators are initialised as the player does before anything is loaded.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/TypeManager.h"
@@ -22,12 +24,14 @@ namespace
 {
 constexpr int kObjectCount = 100000;
 constexpr size_t kPayloadSize = 480;
+constexpr int kLargeObjectCount = 24;
+constexpr size_t kLargePayloadSize = 2 << 20;
 
 // A small asset: a few values and a byte payload, about 500 bytes stored.
 class LoadBenchObject : public Object
 {
 public:
-    LoadBenchObject(MemLabelId label, ObjectCreationMode) : Object(label), m_Payload(kPayloadSize) {}
+    LoadBenchObject(MemLabelId label, ObjectCreationMode) : Object(label) {}
     const Vuruz::Type* GetType() const override { return GetStaticType(); }
     static const Vuruz::Type* GetStaticType();
     DECLARE_OBJECT_TRANSFER()
@@ -78,25 +82,38 @@ struct Environment
 
         char pattern[] = "/tmp/loadbenchXXXXXX";
         folder = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-        path = folder + "/sharedassets0.assets";
+        small.path = folder + "/sharedassets0.assets";
+        small.size = WriteObjects(small.path, kObjectCount, kPayloadSize);
+        large.path = folder + "/sharedassets1.assets";
+        large.size = WriteObjects(large.path, kLargeObjectCount, kLargePayloadSize);
+    }
+    ~Environment() { std::filesystem::remove_all(folder); }
+
+    static uintmax_t WriteObjects(const std::string& path, int count, size_t payloadSize)
+    {
         SerializedFileWriter writer(17, false, true);
         LoadBenchObject object(kMemTempAlloc, kCreateObjectDefault);
-        for (int i = 0; i < kObjectCount; ++i)
+        object.m_Payload.resize(payloadSize);
+        for (int i = 0; i < count; ++i)
         {
             object.m_Index = i;
             object.m_Weight = i * 0.5f;
             object.m_Stamp = int64_t(i) << 20;
-            std::memset(object.m_Payload.data(), i & 0xFF, kPayloadSize);
+            std::memset(object.m_Payload.data(), i & 0xFF, payloadSize);
             writer.AddLiveObject(i + 1, object);
         }
         writer.WriteFile(path);
-        size = std::filesystem::file_size(path);
+        return std::filesystem::file_size(path);
     }
-    ~Environment() { std::filesystem::remove_all(folder); }
 
+    struct File
+    {
+        std::string path;
+        uintmax_t size = 0;
+    };
     std::string folder;
-    std::string path;
-    uintmax_t size = 0;
+    File small;
+    File large;
 };
 
 Environment& GetEnvironment()
@@ -105,9 +122,15 @@ Environment& GetEnvironment()
     return environment;
 }
 
-void BM_LoadFileCompletely(benchmark::State& state)
+const Environment::File& FileOf(benchmark::State& state)
 {
     Environment& environment = GetEnvironment();
+    return state.range(0) == 0 ? environment.small : environment.large;
+}
+
+void BM_LoadFileCompletely(benchmark::State& state)
+{
+    const Environment::File& environment = FileOf(state);
     for (auto _ : state)
     {
         CreatePersistentManager();
@@ -126,7 +149,7 @@ void BM_LoadFileCompletely(benchmark::State& state)
 
 void BM_ReadSyscall(benchmark::State& state)
 {
-    Environment& environment = GetEnvironment();
+    const Environment::File& environment = FileOf(state);
     std::vector<uint8_t> buffer(1 << 20);
     for (auto _ : state)
     {
@@ -140,7 +163,7 @@ void BM_ReadSyscall(benchmark::State& state)
 
 void BM_Memcpy(benchmark::State& state)
 {
-    Environment& environment = GetEnvironment();
+    const Environment::File& environment = FileOf(state);
     std::vector<uint8_t> source(environment.size, 1), target(environment.size);
     for (auto _ : state)
     {
@@ -151,7 +174,21 @@ void BM_Memcpy(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(BM_LoadFileCompletely)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadSyscall)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+// Argument 0: the file of 100,000 small objects; 1: the file of 24 objects of 2 MB each.
+BENCHMARK(BM_LoadFileCompletely)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSyscall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // The player routes every label to its allocator before it loads anything.
+    GetMemoryManager().ThreadInitialize(1 << 20);
+    // The files are written before the first timing starts.
+    GetEnvironment();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

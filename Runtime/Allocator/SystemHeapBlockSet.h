@@ -8,6 +8,10 @@
 // anonymous mappings, never from the heap, because operator delete consults it.
 // Sharded by the 64 MB address region of a block: glibc gives each thread its own heap region, so a
 // thread mostly takes a lock and touches slots that no other core holds.
+// Within a shard, 16-aligned blocks (all that malloc returns) are recorded as one bit per 16 bytes
+// in a record per 4 KB page: blocks handed out one after another share a record that stays in the
+// cache, and the table has one entry per page instead of one per block. Other addresses are kept
+// exactly in a small table of their own.
 class SystemHeapBlockSet
 {
 public:
@@ -27,19 +31,35 @@ private:
     static constexpr int kShardBits = 6;
     static constexpr int kRegionShift = 26;
     static constexpr int kShardCount = 1 << kShardBits;
+    static constexpr int kPageShift = 12;
+    static constexpr int kGranuleShift = 4;
+    static constexpr int kPageWords = (1 << (kPageShift - kGranuleShift)) / 64;
+
+    // One 4 KB page (PageKey): bit i stands for the block at page start + 16 i. Key 0 marks a free entry.
+    struct PageRecord
+    {
+        uintptr_t page;
+        uint64_t bits[kPageWords];
+    };
+
+    // Open addressing with linear probing and backward-shift deletion, at most half full.
+    template <typename Entry> struct Table
+    {
+        Entry* entries = nullptr;
+        size_t capacityBits = 0;
+        size_t used = 0;
+    };
 
     struct alignas(64) Shard
     {
         mutable AllocatorSpinLock lock;
-        uintptr_t* slots = nullptr;
-        size_t capacityBits = 0;
+        Table<PageRecord> pages;
+        Table<uintptr_t> unaligned;
         size_t count = 0;
     };
 
-    static uint64_t Hash(uintptr_t key);
+    static uintptr_t PageKey(uintptr_t key);
     Shard& ShardOf(uintptr_t key) const;
-    static size_t FindSlot(const Shard& shard, uintptr_t key, uint64_t hash);
-    static bool Grow(Shard& shard);
 
     mutable Shard m_Shards[kShardCount];
 };

@@ -85,10 +85,22 @@ void AwakeQueue::Add(Object& object)
 
 void AwakeQueue::RegisterAll()
 {
+    // Registration misses the cache in the map, the type's set and the object: ask a few ahead.
+    constexpr size_t kPrefetchDistance = 8;
     LockObjectCreation();
     for (int q = 0; q < kQueueCount; ++q)
-        for (size_t i = 0; i < m_Buckets[q].size(); ++i)
-            RegisterObjectNoLock(m_Buckets[q][i].object);
+    {
+        const dynamic_array<Item>& items = m_Buckets[q];
+        for (size_t i = 0; i < items.size(); ++i)
+        {
+            if (i + kPrefetchDistance < items.size())
+            {
+                const Item& ahead = items[i + kPrefetchDistance];
+                InstanceIDToObjectMap::PrefetchRegistration(ahead.instanceID, ahead.type, ahead.object);
+            }
+            RegisterObjectNoLock(items[i].object);
+        }
+    }
     UnlockObjectCreation();
 }
 

@@ -9,16 +9,17 @@
 #include "Runtime/Utilities/HashTable.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 
+InstanceIDMap* InstanceIDMapStorage::g_Map = nullptr;
+
 namespace
 {
-typedef core::hash_map<int32_t, Object*> InstanceIDMap;
 typedef core::hash_set<Object*> TypeObjectSet;
 
 // Runtime IDs are negative and even, persistent ones positive: the two ranges never meet.
 constexpr int64_t kFirstRuntimeIDCounter = -10;
 std::atomic<int64_t> s_RuntimeIDCounter(kFirstRuntimeIDCounter);
 
-InstanceIDMap* s_IDToObject = nullptr;
+InstanceIDMap*& s_IDToObject = InstanceIDMapStorage::g_Map;
 TypeObjectSet* s_TypeSets = nullptr; // one per runtime type index
 
 Mutex& ObjectCreationLock()
@@ -35,10 +36,9 @@ void RegisterObjectInMaps(Object* object)
         s_TypeSets[index].Insert(object);
 }
 
-Object* FindInMap(int32_t instanceID)
+inline Object* FindInMap(int32_t instanceID)
 {
-    InstanceIDMap::iterator it = s_IDToObject->Find(instanceID);
-    return it != s_IDToObject->end() ? it->value : nullptr;
+    return InstanceIDMapStorage::FindRegistered(instanceID);
 }
 
 void DestroyAndFree(Object* object)
@@ -260,19 +260,33 @@ Object* Produce(const Vuruz::Type* expected, const Vuruz::Type* type, int32_t in
     return object;
 }
 
-Object* InstanceIDToObject(int32_t instanceID)
-{
-    if (instanceID == 0)
-        return nullptr;
-    Object* object = FindInMap(instanceID);
-    if (object != nullptr)
-        return object;
-    return LoadPersistentObject(instanceID);
-}
-
 Object* InstanceIDToObjectMap::find(int32_t instanceID)
 {
     return instanceID != 0 && s_IDToObject != nullptr ? FindInMap(instanceID) : nullptr;
+}
+
+size_t InstanceIDToObjectMap::bucket_count()
+{
+    return s_IDToObject != nullptr ? s_IDToObject->bucket_count() : 0;
+}
+
+uint32_t InstanceIDToObjectMap::free_count()
+{
+    return s_IDToObject != nullptr ? s_IDToObject->free_count() : 0;
+}
+
+void InstanceIDToObjectMap::PrefetchRegistration(int32_t instanceID, const Vuruz::Type* type, const Object* object)
+{
+    __builtin_prefetch(object);
+    s_IDToObject->Prefetch(instanceID);
+    const RuntimeTypeIndex index = type != nullptr ? type->GetRuntimeTypeIndex() : Vuruz::Type::kMaxRuntimeTypeCount;
+    if (index < Vuruz::Type::kMaxRuntimeTypeCount)
+        s_TypeSets[index].Prefetch(const_cast<Object*>(object));
+}
+
+size_t InstanceIDToObjectMap::size()
+{
+    return s_IDToObject != nullptr ? s_IDToObject->size() : 0;
 }
 
 Object* LoadPersistentObject(int32_t instanceID)
@@ -436,6 +450,8 @@ void InitializeObjectUnit()
         return;
     TypeManager::SetInstance(VZ_NEW(TypeManager, kMemBaseObject)(kMemBaseObject));
     s_IDToObject = VZ_NEW(InstanceIDMap, kMemBaseObject)(kMemBaseObject);
+    // Built at its working size: a large scene would otherwise rebuild it about ten times.
+    s_IDToObject->InitializeBucketCount(kInstanceIDMapInitialBucketCount);
     s_TypeSets = static_cast<TypeObjectSet*>(
         VZ_MALLOC(kMemBaseObject, sizeof(TypeObjectSet) * Vuruz::Type::kMaxRuntimeTypeCount));
     for (uint32_t i = 0; i < Vuruz::Type::kMaxRuntimeTypeCount; ++i)

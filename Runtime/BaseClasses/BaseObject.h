@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/ScriptingGCHandle.h"
 #include "Runtime/BaseClasses/Type.h"
 #include "Runtime/Utilities/DynamicArray.h"
+#include "Runtime/Utilities/HashTable.h"
 
 class BinaryStreamWriteTransfer;
 class BinaryStreamReadTransfer;
@@ -151,14 +152,45 @@ void RegisterObjectNoLock(Object* object);
 Object* Produce(const Vuruz::Type* expected, const Vuruz::Type* type, int32_t instanceID, MemLabelId label,
                 ObjectCreationMode mode);
 
+// Instance ID -> registered object. Read inline by the dereference below; written only in BaseObject.cpp.
+typedef core::hash_map<int32_t, Object*> InstanceIDMap;
+// Its bucket count at start-up: 43,690 insertions before the first rebuild.
+constexpr size_t kInstanceIDMapInitialBucketCount = 65536;
+namespace InstanceIDMapStorage
+{
+extern InstanceIDMap* g_Map;
+inline Object* FindRegistered(int32_t instanceID)
+{
+    const HashMapBucket<int32_t, Object*>* bucket = g_Map->FindBucket(instanceID);
+    return bucket != nullptr ? bucket->value : nullptr;
+}
+} // namespace InstanceIDMapStorage
+
+Object* LoadPersistentObject(int32_t instanceID);
 // ID 0 gives null without a look-up; the map's object; else the persistent manager's read (IDs > 0).
-Object* InstanceIDToObject(int32_t instanceID);
+inline Object* InstanceIDToObject(int32_t instanceID)
+{
+    if (instanceID == 0)
+        return nullptr;
+    if (Object* object = InstanceIDMapStorage::FindRegistered(instanceID))
+        return object;
+    return LoadPersistentObject(instanceID);
+}
 // The loaded-object map alone: never loads. Main thread, or under the object-creation lock.
 namespace InstanceIDToObjectMap
 {
 Object* find(int32_t instanceID);
+size_t bucket_count();
+uint32_t free_count();
+size_t size();
+// Pulls the ID's first bucket towards the cache ahead of a look-up or registration.
+__attribute__((always_inline)) inline void Prefetch(int32_t instanceID)
+{
+    InstanceIDMapStorage::g_Map->Prefetch(instanceID);
 }
-Object* LoadPersistentObject(int32_t instanceID);
+// The same for a coming registration of the object: the map, its type's set and the object itself.
+void PrefetchRegistration(int32_t instanceID, const Vuruz::Type* type, const Object* object);
+} // namespace InstanceIDToObjectMap
 Object* InstanceIDToObjectThreaded(int32_t instanceID, bool threaded);
 Object* GetObjectFromInstanceID(int32_t instanceID, bool threaded);
 bool IsInstanceIDLoadedOrLoadable(int32_t instanceID);

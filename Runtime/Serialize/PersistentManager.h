@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <map>
 #include <set>
-#include <unordered_map>
 #include <vector>
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/BaseClasses/PersistentManagerHooks.h"
@@ -13,6 +12,7 @@
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/CoreString.h"
 #include "Runtime/Utilities/DynamicArray.h"
+#include "Runtime/Utilities/HashTable.h"
 
 class AwakeQueue;
 class Object;
@@ -130,7 +130,9 @@ protected:
     void AddStream();
 
 private:
-    typedef std::unordered_map<int32_t, QueuedObject> ThreadedObjectQueue;
+    // The engine's open-addressing table: no node allocation per queued object. Entries never move
+    // on removal; an insertion may move them, so pointers into it live only until the next one.
+    typedef core::hash_map<int32_t, QueuedObject> ThreadedObjectQueue;
 
     SerializedFile* GetFileIfObjectExists(int32_t streamIndex, int64_t localID);
     void BuildFileIndexMaps(int32_t streamIndex);

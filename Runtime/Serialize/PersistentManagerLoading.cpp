@@ -82,8 +82,8 @@ Object* PersistentManager::ProduceObject(SerializedFile& file, int32_t streamInd
         const int32_t scriptID = InstanceIDFromFileReference(streamIndex, reference, kAllPersistentManagerLocks);
         Object* scriptObject = nullptr;
         ThreadedObjectQueue::iterator queued = m_ThreadedObjectQueue.find(scriptID);
-        if (queued != m_ThreadedObjectQueue.end() && IsMonoScript(queued->second.object))
-            scriptObject = queued->second.object;
+        if (queued != m_ThreadedObjectQueue.end() && IsMonoScript(queued->value.object))
+            scriptObject = queued->value.object;
         else
         {
             LockObjectCreation();
@@ -107,20 +107,21 @@ QueuedObject* PersistentManager::ProduceOrFindQueuedObject(SerializedFile& file,
     if (found != m_ThreadedObjectQueue.end())
     {
         if (requestRead)
-            found->second.readRequested = 1;
-        return &found->second;
+            found->value.readRequested = 1;
+        return &found->value;
     }
     Object* object = ProduceObject(file, streamIndex, localID, instanceID);
     if (object == nullptr)
         return nullptr;
     QueuedObject entry = {instanceID, nullptr, object, 0, 0, static_cast<uint8_t>(requestRead ? 1 : 0)};
-    return &(m_ThreadedObjectQueue[instanceID] = entry);
+    ThreadedObjectQueue::iterator inserted = m_ThreadedObjectQueue.Insert(instanceID, entry).first;
+    return inserted != m_ThreadedObjectQueue.end() ? &inserted->value : nullptr;
 }
 
 Object* PersistentManager::LoadObjectFromFile(int32_t instanceID, int32_t streamIndex, int64_t localID,
                                               SerializedFile* file, bool persistent)
 {
-    Mutex::AutoLock lock(m_Mutex);
+    // Every caller holds the main mutex already (bulk loads for their whole run).
     if (file == nullptr)
         file = GetFileIfObjectExists(streamIndex, localID);
     if (file == nullptr)
@@ -144,9 +145,9 @@ Object* PersistentManager::LoadObjectFromFile(int32_t instanceID, int32_t stream
     ThreadedObjectQueue::iterator found = m_ThreadedObjectQueue.find(instanceID);
     if (found != m_ThreadedObjectQueue.end())
     {
-        found->second.typeTree = typeTree;
-        found->second.converted = converted ? 1 : 0;
-        found->second.complete = 1;
+        found->value.typeTree = typeTree;
+        found->value.converted = converted ? 1 : 0;
+        found->value.complete = 1;
     }
     return object;
 }
@@ -159,9 +160,9 @@ Object* PersistentManager::ReadObject(int32_t instanceID)
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         ThreadedObjectQueue::iterator found = m_ThreadedObjectQueue.find(instanceID);
-        if (found != m_ThreadedObjectQueue.end() && found->second.complete)
+        if (found != m_ThreadedObjectQueue.end() && found->value.complete)
         {
-            integrated = found->second.object;
+            integrated = found->value.object;
             m_ThreadedObjectQueue.erase(found);
             LockObjectCreation();
             RegisterObjectNoLock(integrated);
@@ -185,8 +186,8 @@ Object* PersistentManager::ReadObject(int32_t instanceID)
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         ThreadedObjectQueue::iterator found = m_ThreadedObjectQueue.find(instanceID);
-        if (found != m_ThreadedObjectQueue.end() && found->second.readRequested)
-            return found->second.object;
+        if (found != m_ThreadedObjectQueue.end() && found->value.readRequested)
+            return found->value.object;
     }
     SerializedObjectIdentifier identifier;
     if (!m_Remapper->IDToFileAndLocalID(instanceID, identifier))
@@ -210,8 +211,8 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         ThreadedObjectQueue::iterator found = m_ThreadedObjectQueue.find(instanceID);
-        if (found != m_ThreadedObjectQueue.end() && found->second.readRequested)
-            return found->second.object;
+        if (found != m_ThreadedObjectQueue.end() && found->value.readRequested)
+            return found->value.object;
     }
     if (m_ActiveNameSpace != -1)
     {
@@ -239,7 +240,7 @@ Object* PersistentManager::PreallocateObject(int32_t instanceID, int32_t lockFla
     ThreadedObjectQueue::iterator found = m_ThreadedObjectQueue.find(instanceID);
     SerializedObjectIdentifier identifier;
     if (found != m_ThreadedObjectQueue.end())
-        result = found->second.object;
+        result = found->value.object;
     else if (m_Remapper->IDToFileAndLocalID(instanceID, identifier))
     {
         SerializedFile* file = GetFileIfObjectExists(identifier.serializedFileIndex, identifier.localIdentifierInFile);
@@ -257,7 +258,7 @@ QueuedObject* PersistentManager::FindQueuedObject(int32_t instanceID)
 {
     Mutex::AutoLock integration(m_IntegrationMutex);
     ThreadedObjectQueue::iterator found = m_ThreadedObjectQueue.find(instanceID);
-    return found != m_ThreadedObjectQueue.end() ? &found->second : nullptr;
+    return found != m_ThreadedObjectQueue.end() ? &found->value : nullptr;
 }
 
 QueuedObject* PersistentManager::FindCompletedQueuedObject(int32_t instanceID)
@@ -286,9 +287,9 @@ void PersistentManager::LoadRemainingPreallocatedObjects()
             Mutex::AutoLock integration(m_IntegrationMutex);
             for (ThreadedObjectQueue::iterator it = m_ThreadedObjectQueue.begin(); it != m_ThreadedObjectQueue.end();
                  ++it)
-                if (!it->second.readRequested)
+                if (!it->value.readRequested)
                 {
-                    InstanceIDResolveRecord record = {-1, 0, it->first};
+                    InstanceIDResolveRecord record = {-1, 0, it->key};
                     records.push_back(record);
                 }
         }
@@ -313,8 +314,8 @@ void PersistentManager::LoadRemainingPreallocatedObjects()
             ThreadedObjectQueue::iterator found = m_ThreadedObjectQueue.find(records[i].instanceID);
             if (found != m_ThreadedObjectQueue.end())
             {
-                found->second.readRequested = 1;
-                found->second.complete = 1;
+                found->value.readRequested = 1;
+                found->value.complete = 1;
             }
         }
     }
@@ -341,16 +342,27 @@ void PersistentManager::IntegrateAllThreadedObjects()
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         queue.Reserve(m_ThreadedObjectQueue.size());
+        // Adding reads each object's type: ask for the objects a few entries ahead.
+        ThreadedObjectQueue::iterator ahead = m_ThreadedObjectQueue.begin();
+        for (int n = 0; n < 8 && ahead != m_ThreadedObjectQueue.end(); ++n)
+            ++ahead;
         for (ThreadedObjectQueue::iterator it = m_ThreadedObjectQueue.begin(); it != m_ThreadedObjectQueue.end();)
         {
+            if (ahead != m_ThreadedObjectQueue.end())
+            {
+                __builtin_prefetch(ahead->value.object);
+                ++ahead;
+            }
             // An entry still being read stays for its reader.
-            if (!it->second.complete)
+            if (!it->value.complete)
             {
                 ++it;
                 continue;
             }
-            queue.Add(*it->second.object);
-            it = m_ThreadedObjectQueue.erase(it);
+            queue.Add(*it->value.object);
+            // Removal leaves the entry in place: the walk goes on from it.
+            m_ThreadedObjectQueue.erase(it);
+            ++it;
         }
     }
     queue.RegisterAll();
@@ -372,7 +384,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int32_t 
         for (int32_t i = 0; i < count; ++i)
         {
             int32_t id = instanceIDs[i];
-            if (m_ThreadedObjectQueue.count(id) != 0 || InstanceIDToObjectMap::find(id) != nullptr)
+            if (m_ThreadedObjectQueue.contains(id) || InstanceIDToObjectMap::find(id) != nullptr)
                 id = 0;
             records[i].instanceID = id;
         }
@@ -441,18 +453,34 @@ bool PersistentManager::LoadFileCompletely(core::string_ref path, const int64_t*
     else
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
-        for (int32_t i = 0; i < count && !refused; ++i)
+        // The tables grow once for the whole list, and every entry is asked for a few objects ahead
+        // so that its cache miss overlaps the work on the ones before.
+        constexpr int32_t kPrefetchDistance = 8;
+        m_Remapper->Reserve(static_cast<size_t>(count));
+        m_ThreadedObjectQueue.reserve(static_cast<size_t>(count));
+        int32_t given = 0;
+        for (; given < count && !refused; ++given)
         {
-            const SerializedObjectIdentifier identifier = {streamIndex, localIDs[i]};
-            int32_t id = m_Remapper->FileAndLocalIDToID(identifier);
+            if (given + kPrefetchDistance < count)
+                m_Remapper->Prefetch(SerializedObjectIdentifier{streamIndex, localIDs[given + kPrefetchDistance]});
+            const SerializedObjectIdentifier identifier = {streamIndex, localIDs[given]};
+            ids[given] = m_Remapper->FileAndLocalIDToID(identifier);
             // Only exhaustion gives 0 here (the Remapper has logged it).
-            refused = id == 0;
-            LockObjectCreation();
-            if (m_ThreadedObjectQueue.count(id) != 0 || InstanceIDToObjectMap::find(id) != nullptr)
-                id = 0;
-            UnlockObjectCreation();
-            ids[i] = id;
+            refused = ids[given] == 0;
         }
+        // One hold of the creation lock for the whole list rather than one per object.
+        LockObjectCreation();
+        for (int32_t i = 0; i < given && !refused; ++i)
+        {
+            if (i + kPrefetchDistance < given)
+            {
+                m_ThreadedObjectQueue.Prefetch(ids[i + kPrefetchDistance]);
+                InstanceIDToObjectMap::Prefetch(ids[i + kPrefetchDistance]);
+            }
+            if (m_ThreadedObjectQueue.contains(ids[i]) || InstanceIDToObjectMap::find(ids[i]) != nullptr)
+                ids[i] = 0;
+        }
+        UnlockObjectCreation();
     }
     // The Remapper has logged why; nothing of the file is read.
     if (refused)
@@ -466,6 +494,8 @@ bool PersistentManager::LoadFileCompletely(core::string_ref path, const int64_t*
         ProgressStep(progress);
         if (ids[i] == 0)
             continue;
+        if (i + 1 < count)
+            m_ThreadedObjectQueue.Prefetch(ids[i + 1]);
         Object* object = LoadObjectFromFile(ids[i], streamIndex, localIDs[i], file, !asRange);
         if (object != nullptr)
             CallAfterLoad(progress, *object);
@@ -494,7 +524,7 @@ void PersistentManager::CollectThreadedObjects(dynamic_array<int32_t>& instanceI
     {
         Mutex::AutoLock integration(m_IntegrationMutex);
         for (ThreadedObjectQueue::iterator it = m_ThreadedObjectQueue.begin(); it != m_ThreadedObjectQueue.end(); ++it)
-            queue.Add(*it->second.object);
+            queue.Add(*it->value.object);
     }
     for (int q = 0; q < AwakeQueue::kQueueCount; ++q)
         queue.GetInstanceIDs(q, instanceIDs);
@@ -508,7 +538,7 @@ void PersistentManager::ExtractThreadedObjects(const int32_t* instanceIDs, size_
         ThreadedObjectQueue::iterator found = m_ThreadedObjectQueue.find(instanceIDs[i]);
         if (found == m_ThreadedObjectQueue.end())
             continue;
-        Object* object = found->second.object;
+        Object* object = found->value.object;
         m_ThreadedObjectQueue.erase(found);
         if (object != nullptr)
             queue.Add(*object);
@@ -519,9 +549,9 @@ void PersistentManager::IntegrateObject(int32_t instanceID)
 {
     Object* object = nullptr;
     ThreadedObjectQueue::iterator found = m_ThreadedObjectQueue.find(instanceID);
-    if (found != m_ThreadedObjectQueue.end() && found->second.complete)
+    if (found != m_ThreadedObjectQueue.end() && found->value.complete)
     {
-        object = found->second.object;
+        object = found->value.object;
         m_ThreadedObjectQueue.erase(found);
         LockObjectCreation();
         RegisterObjectNoLock(object);

@@ -26,21 +26,29 @@ int32_t Remapper::FileAndLocalIDToID(const SerializedObjectIdentifier& identifie
         const uint32_t low = static_cast<uint32_t>(identifier.localIdentifierInFile);
         return static_cast<int32_t>(static_cast<uint32_t>(m_RangeBase) + 2u * low);
     }
-    std::map<SerializedObjectIdentifier, int32_t>::const_iterator found =
-        m_SerializedObjectIdentifierToInstanceID.find(identifier);
-    if (found != m_SerializedObjectIdentifierToInstanceID.end())
-        return found->second;
+    int32_t* slot = m_SerializedObjectIdentifierToInstanceID.FindOrInsertValue(identifier);
+    if (slot == nullptr)
+        return 0; // the table could not grow; the memory manager has reported it
+    if (*slot != 0)
+        return *slot;
 
     // The process is not ended here: the allocation is refused and the load fails instead.
     if (kMaxInstanceID - m_HighestInstanceID < 2)
     {
+        m_SerializedObjectIdentifierToInstanceID.Erase(identifier);
         ErrorString(kOverflowMessage);
         return 0;
     }
     m_HighestInstanceID += 2;
-    m_SerializedObjectIdentifierToInstanceID[identifier] = m_HighestInstanceID;
-    m_InstanceIDToSerializedObjectIdentifier[m_HighestInstanceID] = identifier;
+    *slot = m_HighestInstanceID;
+    m_InstanceIDToSerializedObjectIdentifier.Insert(m_HighestInstanceID, identifier);
     return m_HighestInstanceID;
+}
+
+void Remapper::Reserve(size_t count)
+{
+    m_SerializedObjectIdentifierToInstanceID.reserve(count);
+    m_InstanceIDToSerializedObjectIdentifier.reserve(count);
 }
 
 int32_t Remapper::FindInstanceID(const SerializedObjectIdentifier& identifier) const
@@ -50,9 +58,9 @@ int32_t Remapper::FindInstanceID(const SerializedObjectIdentifier& identifier) c
     if (identifier.serializedFileIndex == m_RangeFileIndex)
         return static_cast<int32_t>(static_cast<uint32_t>(m_RangeBase) +
                                     2u * static_cast<uint32_t>(identifier.localIdentifierInFile));
-    std::map<SerializedObjectIdentifier, int32_t>::const_iterator found =
-        m_SerializedObjectIdentifierToInstanceID.find(identifier);
-    return found != m_SerializedObjectIdentifierToInstanceID.end() ? found->second : 0;
+    const HashMapBucket<SerializedObjectIdentifier, int32_t>* found =
+        m_SerializedObjectIdentifierToInstanceID.FindBucket(identifier);
+    return found != nullptr ? found->value : 0;
 }
 
 bool Remapper::IDToFileAndLocalID(int32_t instanceID, SerializedObjectIdentifier& identifier) const
@@ -63,38 +71,50 @@ bool Remapper::IDToFileAndLocalID(int32_t instanceID, SerializedObjectIdentifier
         identifier.localIdentifierInFile = (instanceID - m_RangeBase) / 2;
         return true;
     }
-    std::map<int32_t, SerializedObjectIdentifier>::const_iterator found =
-        m_InstanceIDToSerializedObjectIdentifier.find(instanceID);
-    if (found == m_InstanceIDToSerializedObjectIdentifier.end())
+    const HashMapBucket<int32_t, SerializedObjectIdentifier>* found =
+        m_InstanceIDToSerializedObjectIdentifier.FindBucket(instanceID);
+    if (found == nullptr)
     {
         identifier.serializedFileIndex = -1;
         identifier.localIdentifierInFile = 0;
         return false;
     }
-    identifier = found->second;
+    identifier = found->value;
     return true;
 }
 
 void Remapper::Remove(int32_t instanceID)
 {
-    std::map<int32_t, SerializedObjectIdentifier>::iterator found =
+    core::hash_map<int32_t, SerializedObjectIdentifier>::iterator found =
         m_InstanceIDToSerializedObjectIdentifier.find(instanceID);
     if (found == m_InstanceIDToSerializedObjectIdentifier.end())
         return;
-    m_SerializedObjectIdentifierToInstanceID.erase(found->second);
+    m_SerializedObjectIdentifierToInstanceID.Erase(found->value);
     m_InstanceIDToSerializedObjectIdentifier.erase(found);
 }
 
 void Remapper::RemoveFile(int32_t serializedFileIndex, dynamic_array<int32_t>& removedIDs)
 {
-    const SerializedObjectIdentifier first = {serializedFileIndex, INT64_MIN};
-    std::map<SerializedObjectIdentifier, int32_t>::iterator it =
-        m_SerializedObjectIdentifierToInstanceID.lower_bound(first);
-    while (it != m_SerializedObjectIdentifierToInstanceID.end() && it->first.serializedFileIndex == serializedFileIndex)
+    // The file's entries, reported in local-id order.
+    dynamic_array<InstanceIDResolveRecord> removed(kMemTempAlloc);
+    typedef core::hash_map<SerializedObjectIdentifier, int32_t, SerializedObjectIdentifierHash> IdentifierMap;
+    for (IdentifierMap::iterator it = m_SerializedObjectIdentifierToInstanceID.begin();
+         it != m_SerializedObjectIdentifierToInstanceID.end(); ++it)
     {
-        removedIDs.push_back(it->second);
-        m_InstanceIDToSerializedObjectIdentifier.erase(it->second);
-        it = m_SerializedObjectIdentifierToInstanceID.erase(it);
+        if (it->key.serializedFileIndex != serializedFileIndex)
+            continue;
+        const InstanceIDResolveRecord record = {serializedFileIndex, it->key.localIdentifierInFile, it->value};
+        removed.push_back(record);
+        // Removal leaves the entry in place: the walk goes on from it.
+        m_SerializedObjectIdentifierToInstanceID.erase(it);
+    }
+    std::sort(removed.begin(), removed.end(),
+              [](const InstanceIDResolveRecord& a, const InstanceIDResolveRecord& b)
+              { return a.localIdentifierInFile < b.localIdentifierInFile; });
+    for (size_t i = 0; i < removed.size(); ++i)
+    {
+        removedIDs.push_back(removed[i].instanceID);
+        m_InstanceIDToSerializedObjectIdentifier.Erase(removed[i].instanceID);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include "Runtime/Utilities/DynamicArray.h"
+#include "Runtime/Utilities/HashTable.h"
 
 // An object as the persistent manager addresses it: a stream index and the object's local id.
 struct SerializedObjectIdentifier
@@ -21,6 +21,18 @@ struct SerializedObjectIdentifier
     }
 };
 
+struct SerializedObjectIdentifierHash
+{
+    uint32_t operator()(const SerializedObjectIdentifier& identifier) const
+    {
+        const uint32_t file = static_cast<uint32_t>(identifier.serializedFileIndex);
+        uint64_t h = static_cast<uint64_t>(file) * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<uint64_t>(identifier.localIdentifierInFile);
+        h = (h ^ (h >> 31)) * 0xBF58476D1CE4E5B9ull;
+        return static_cast<uint32_t>(h >> 32);
+    }
+};
+
 // One entry of a batch mapping: the ID goes in, the pair comes out (ID 0 when unknown).
 struct InstanceIDResolveRecord
 {
@@ -31,7 +43,8 @@ struct InstanceIDResolveRecord
 
 // Hands out persistent instance IDs (even, positive, highest + 2) and keeps both directions of
 // the ID <-> (stream, local id) mapping. A contiguous range maps one stream arithmetically and
-// needs no map entries. Guarded by the persistent manager's main lock.
+// needs no map entries. Guarded by the persistent manager's main lock. Both directions are open-
+// addressing tables: a load inserts two entries per object without allocating per entry.
 class Remapper
 {
 public:
@@ -41,6 +54,13 @@ public:
 
     // 0 for stream -1, and 0 (with an error) when the IDs are exhausted.
     int32_t FileAndLocalIDToID(const SerializedObjectIdentifier& identifier);
+    // Room for `count` more pairs in both directions, so that a bulk load rebuilds its tables once.
+    void Reserve(size_t count);
+    // Pulls the pair's table entry towards the cache ahead of FileAndLocalIDToID.
+    __attribute__((always_inline)) void Prefetch(const SerializedObjectIdentifier& identifier) const
+    {
+        m_SerializedObjectIdentifierToInstanceID.Prefetch(identifier);
+    }
     // The ID of a pair without allocating one; 0 when it has none.
     int32_t FindInstanceID(const SerializedObjectIdentifier& identifier) const;
     // False with {-1, 0} when the ID maps to nothing.
@@ -66,8 +86,9 @@ public:
 private:
     bool IsInRange(int32_t instanceID) const;
 
-    std::map<SerializedObjectIdentifier, int32_t> m_SerializedObjectIdentifierToInstanceID;
-    std::map<int32_t, SerializedObjectIdentifier> m_InstanceIDToSerializedObjectIdentifier;
+    core::hash_map<SerializedObjectIdentifier, int32_t, SerializedObjectIdentifierHash>
+        m_SerializedObjectIdentifierToInstanceID;
+    core::hash_map<int32_t, SerializedObjectIdentifier> m_InstanceIDToSerializedObjectIdentifier;
     int32_t m_HighestInstanceID;
     int32_t m_RangeBase;
     int32_t m_RangeEnd;

@@ -526,6 +526,7 @@ bool SerializedFile::ReadMetadata(bool swap, uint32_t version, uint32_t dataOffs
     if (!in.Read(objectCount) || !CountFits(objectCount, in.Remaining(), MinimumObjectEntrySize(version)))
         return false;
     m_Objects.reserve(static_cast<size_t>(objectCount));
+    m_ObjectTableOrdered = true;
     dynamic_array<uint8_t> typeSeen(kMemTempAlloc);
     if (version <= 16)
         typeSeen.resize(m_Types.size());
@@ -607,6 +608,9 @@ bool SerializedFile::ReadMetadata(bool swap, uint32_t version, uint32_t dataOffs
         if (byteStart + info.byteSize > 0xFFFFFFFFull || byteStart + info.byteSize > dataEnd)
             return false;
         info.byteStart = static_cast<uint32_t>(byteStart);
+        // The table is taken as stored; look-up hints are safe only over a strictly ordered one.
+        if (!m_Objects.empty() && m_Objects.back().localIdentifierInFile >= info.localIdentifierInFile)
+            m_ObjectTableOrdered = false;
         m_Objects.push_back(info);
     }
 
@@ -776,10 +780,24 @@ void SerializedFile::PatchRemappedTypes()
 
 const ObjectInfo* SerializedFile::FindObject(int64_t localID) const
 {
+    // Loads ask for one object several times and for whole files in table order: the last entry
+    // found and the one after it answer most look-ups without a search. In a strictly ordered table
+    // that is the entry the search would find.
+    const size_t hint = m_FindHint.load(std::memory_order_relaxed);
+    if (m_ObjectTableOrdered)
+        for (size_t i = hint; i < hint + 2 && i < m_Objects.size(); ++i)
+            if (m_Objects[i].localIdentifierInFile == localID)
+            {
+                m_FindHint.store(i, std::memory_order_relaxed);
+                return &m_Objects[i];
+            }
     const ObjectInfo* it = std::lower_bound(
         m_Objects.begin(), m_Objects.end(), localID,
         [](const ObjectInfo& info, int64_t id) { return info.localIdentifierInFile < id; });
-    return it != m_Objects.end() && it->localIdentifierInFile == localID ? it : nullptr;
+    if (it == m_Objects.end() || it->localIdentifierInFile != localID)
+        return nullptr;
+    m_FindHint.store(static_cast<size_t>(it - m_Objects.begin()), std::memory_order_relaxed);
+    return it;
 }
 
 void SerializedFile::ReadObject(int64_t localID, int32_t mode, bool persistent, const TypeTree** typeTree,

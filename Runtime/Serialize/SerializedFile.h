@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/BaseClasses/Type.h"
@@ -143,6 +144,10 @@ private:
     uint32_t m_BaseOffset;
     uint64_t m_Length;
     dynamic_array<ObjectInfo> m_Objects;
+    // Where FindObject last found an entry (a hint only; any thread may move it).
+    mutable std::atomic<size_t> m_FindHint{0};
+    // Local ids strictly ascending, as the format requires; set when the table is read.
+    bool m_ObjectTableOrdered = false;
     uint8_t m_IsBigEndian;
     uint8_t m_ExplicitlyLoaded;
     uint32_t m_Options;

@@ -313,20 +313,22 @@ bool ThreadedStreamBuffer::HandleReadOverflow(int32_t& start, int32_t& end)
     {
         if (IdleHook idle = m_ReaderIdleHook.load())
             idle(this);
-        if (m_ReaderPollHook != nullptr)
-        {
-            if (m_ReaderPollHook())
-                reader.spinCount = 0;
-            else
-                CpuYield();
-        }
+        // The pause keeps the spin from starving a sibling hardware thread (the writer, often).
+        if (m_ReaderPollHook == nullptr || !m_ReaderPollHook())
+            CpuYield();
+        else
+            reader.spinCount = 0;
         if (reader.spinCount >= kSpinCount)
             break;
         ++reader.spinCount;
         writerPublished = m_WriterPublished.load(std::memory_order_acquire);
         UpdateReadLimit(writerPublished);
         if (end <= reader.readLimit)
+        {
+            // Data came: the next shortage spins afresh before it sleeps.
+            reader.spinCount = 0;
             return true;
+        }
     }
 
     while (end > reader.readLimit)
@@ -348,6 +350,8 @@ bool ThreadedStreamBuffer::HandleReadOverflow(int32_t& start, int32_t& end)
         writerPublished = m_WriterPublished.load(std::memory_order_acquire);
         UpdateReadLimit(writerPublished);
     }
+    // Without this every later shortage would sleep at once, and every submit would have to wake it.
+    reader.spinCount = 0;
     return true;
 }
 

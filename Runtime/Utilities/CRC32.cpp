@@ -1,67 +1,42 @@
 #include "Runtime/Utilities/CRC32.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include <zlib.h>
 #include "Runtime/Utilities/StringUtilities.h"
 #include "Runtime/Utilities/UTF8.h"
 
-namespace
+// zlib takes and returns the finished value; our running value is the unfinished one, hence the
+// inversions. zlib's tables are constant data, so this works before static initialisation too.
+uint32_t Crc32Raw(uint32_t crc, const void* bytes, size_t length)
 {
-const uint32_t kReflectedPolynomial = 0xEDB88320u; // 0x04C11DB7 with its bits reversed
-
-constexpr uint32_t TableEntry(uint32_t index)
-{
-    uint32_t c = index;
-    for (int k = 0; k < 8; ++k)
-        c = (c & 1) ? (kReflectedPolynomial ^ (c >> 1)) : (c >> 1);
-    return c;
-}
-
-struct Crc32ConstantTable
-{
-    uint32_t entries[256];
-    constexpr Crc32ConstantTable() : entries()
+    const Bytef* p = static_cast<const Bytef*>(bytes);
+    uLong value = ~crc;
+    // zlib counts in 32-bit lengths; feed larger buffers in pieces.
+    while (length > 0)
     {
-        for (uint32_t i = 0; i < 256; ++i)
-            entries[i] = TableEntry(i);
+        const size_t piece = length < (size_t(1) << 30) ? length : (size_t(1) << 30);
+        value = crc32(value, p, static_cast<uInt>(piece));
+        p += piece;
+        length -= piece;
     }
-};
-
-// Compile-time copy: Crc32Raw must work even before static initialisation.
-constexpr Crc32ConstantTable kConstantTable;
-
-uint32_t s_Crc32Table[256];
-
-void InitializeCrc32Table(void*)
-{
-    for (uint32_t i = 0; i < 256; ++i)
-        s_Crc32Table[i] = TableEntry(i);
+    return ~static_cast<uint32_t>(value);
 }
-
-// Order -1: other units' order-0 initialisers already hash names.
-StaticInitRegistration s_Crc32TableRegistration(&InitializeCrc32Table, nullptr, -1);
-} // namespace
 
 void Crc32Update(uint32_t& crc, const void* first, const void* end)
 {
-    uint32_t c = crc;
-    for (const uint8_t* p = static_cast<const uint8_t*>(first); p != end; ++p)
-        c = s_Crc32Table[(c ^ *p) & 0xFF] ^ (c >> 8);
-    crc = c;
+    const uint8_t* begin = static_cast<const uint8_t*>(first);
+    crc = Crc32Raw(crc, begin, static_cast<size_t>(static_cast<const uint8_t*>(end) - begin));
 }
 
 void Crc32UpdateLowBytes(uint32_t& crc, const uint16_t* first, const uint16_t* end)
 {
-    uint32_t c = crc;
-    for (const uint16_t* p = first; p != end; ++p)
-        c = s_Crc32Table[(c ^ *p) & 0xFF] ^ (c >> 8);
-    crc = c;
-}
-
-uint32_t Crc32Raw(uint32_t crc, const void* bytes, size_t length)
-{
-    const uint8_t* p = static_cast<const uint8_t*>(bytes);
-    for (size_t i = 0; i < length; ++i)
-        crc = kConstantTable.entries[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-    return crc;
+    // Narrowed through a small buffer so that zlib sees whole runs.
+    uint8_t buffer[256];
+    while (first != end)
+    {
+        size_t n = 0;
+        for (; n < sizeof(buffer) && first != end; ++n, ++first)
+            buffer[n] = static_cast<uint8_t>(*first);
+        crc = Crc32Raw(crc, buffer, n);
+    }
 }
 
 uint32_t HashScriptingString(const uint16_t* units, size_t count)

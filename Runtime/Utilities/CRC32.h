@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // CRC-32 of IEEE 802.3 (zlib, PNG): polynomial 0x04C11DB7 bit-reflected, start all ones, final inversion.
-// The update table is built by a static initialiser that runs before every order-0 one.
+// Computed by zlib; usable at any time, static initialisation included.
 inline uint32_t Crc32Begin()
 {
     return 0xFFFFFFFFu;

@@ -32,17 +32,57 @@ bool HashTableBase::UsesSharedEmptyBucket() const
     return m_buckets == SharedEmptyBucket();
 }
 
+bool HashTableBase::AllocateEmptyBuckets(size_t bucketCount, size_t bucketSize)
+{
+    if (!UsesSharedEmptyBucket() || bucketCount < kMinimumBucketCount || (bucketCount & (bucketCount - 1)) != 0 ||
+        bucketCount > (static_cast<size_t>(1) << 31))
+        return false;
+    uint8_t* buckets =
+        static_cast<uint8_t*>(MallocWithLabel(bucketCount * bucketSize, m_label, 8, __FILE__, __LINE__));
+    if (buckets == nullptr)
+        return false;
+    for (size_t i = 0; i < bucketCount; ++i)
+        std::memcpy(buckets + i * bucketSize, &kEmptyHash, sizeof(kEmptyHash));
+    m_buckets = buckets;
+    m_mask = static_cast<uint32_t>(bucketCount - 1);
+    m_count = 0;
+    m_freeCount = static_cast<uint32_t>((2 * bucketCount) / 3);
+    return true;
+}
+
 bool HashTableBase::Rebuild(size_t bucketSize, RelocateFunction relocate)
 {
-    const bool wasShared = UsesSharedEmptyBucket();
     const size_t oldCapacity = bucket_count();
     size_t newCapacity;
-    if (wasShared)
+    if (UsesSharedEmptyBucket())
         newCapacity = kMinimumBucketCount;
     else if (2 * static_cast<size_t>(m_count) < (2 * oldCapacity) / 3)
         newCapacity = oldCapacity; // mostly deleted buckets: only clear them out
     else
         newCapacity = 2 * oldCapacity;
+    return RebuildAt(newCapacity, bucketSize, relocate);
+}
+
+bool HashTableBase::Reserve(size_t extra, size_t bucketSize, RelocateFunction relocate)
+{
+    if (extra <= m_freeCount)
+        return true;
+    // The size that the rebuilds on the way would reach: doublings from 64 until the live entries
+    // and the extra ones fit in two thirds.
+    size_t capacity = UsesSharedEmptyBucket() ? kMinimumBucketCount : bucket_count();
+    while ((2 * capacity) / 3 < static_cast<size_t>(m_count) + extra)
+    {
+        capacity *= 2;
+        if (capacity > (static_cast<size_t>(1) << 31))
+            return false;
+    }
+    return RebuildAt(capacity, bucketSize, relocate);
+}
+
+bool HashTableBase::RebuildAt(size_t newCapacity, size_t bucketSize, RelocateFunction relocate)
+{
+    const bool wasShared = UsesSharedEmptyBucket();
+    const size_t oldCapacity = bucket_count();
     if (newCapacity > (static_cast<size_t>(1) << 31))
         return false;
 

@@ -36,7 +36,13 @@ protected:
     // Grows (or only drops deleted buckets) and re-inserts the live ones. False when the new bucket
     // array could not be allocated: the table is then left exactly as it was.
     bool Rebuild(size_t bucketSize, RelocateFunction relocate);
+    // Rebuilds once to the capacity that `extra` more insertions would grow it to, when they
+    // would not fit in the free count; false when that cannot be allocated (the table is unchanged).
+    bool Reserve(size_t extra, size_t bucketSize, RelocateFunction relocate);
+    bool RebuildAt(size_t newCapacity, size_t bucketSize, RelocateFunction relocate);
     bool UsesSharedEmptyBucket() const;
+    // Gives a table on the shared empty bucket its own empty array of the given power-of-two size.
+    bool AllocateEmptyBuckets(size_t bucketCount, size_t bucketSize);
     // Frees the bucket array (entries must already be destroyed) and returns to the shared empty bucket.
     void ReleaseBuckets();
     void SwapBase(HashTableBase& other) noexcept;
@@ -163,6 +169,21 @@ public:
         }
     }
     iterator find(const Key& key) { return Find(key); }
+    // The same look-up without an iterator: the bucket holding the key, or null.
+    Bucket* FindBucket(const Key& key) const
+    {
+        const uint32_t stored = StoredHash(Hash()(key));
+        uint32_t i = FirstBucket(stored, m_mask);
+        for (uint32_t step = 1;; ++step)
+        {
+            Bucket& b = Buckets()[i];
+            if (b.hash == stored && Equal()(b.key, key))
+                return &b;
+            if (b.hash == kEmptyHash)
+                return nullptr;
+            i = (i + step) & m_mask;
+        }
+    }
     bool contains(const Key& key) { return Find(key) != end(); }
 
     // Removal never moves entries; the bucket becomes a deleted marker until the next rebuild.
@@ -180,6 +201,24 @@ public:
         it->hash = kDeletedHash;
         --m_count;
     }
+
+    // Makes room for `extra` more insertions with at most one rebuild: to the smallest doubling of
+    // the capacity (64 for an unfilled table) whose two thirds hold the live entries and the extra
+    // ones. False when the array cannot be allocated.
+    bool reserve(size_t extra) { return Reserve(extra, sizeof(Bucket), kTrivialBucket ? nullptr : &Bucket::Relocate); }
+
+    // Pulls the key's first bucket towards the cache ahead of a look-up or insertion.
+    // Always inlined: out of line, the compiler sees a call without effects and drops it.
+    __attribute__((always_inline)) void Prefetch(const Key& key) const
+    {
+        const uint32_t index = FirstBucket(StoredHash(Hash()(key)), m_mask);
+        __builtin_prefetch(m_buckets + static_cast<size_t>(index) * sizeof(Bucket));
+    }
+
+    // Builds an unfilled table directly at bucketCount buckets (a power of two, at least 64), with
+    // the free count a rebuild to that size leaves. False when the table is not on the shared empty
+    // bucket, or the array cannot be allocated.
+    bool InitializeBucketCount(size_t bucketCount) { return AllocateEmptyBuckets(bucketCount, sizeof(Bucket)); }
 
     // Destroys every entry and frees the bucket array.
     void clear()

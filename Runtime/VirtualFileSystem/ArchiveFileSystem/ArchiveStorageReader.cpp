@@ -25,7 +25,8 @@ constexpr uint32_t kMinimumEstimatedStoredSize = 65536;
 ArchiveStorageReader::ArchiveStorageReader(MemLabelId label)
     : m_RefCount(1), m_Contents(label), m_UncompressedOffsets(kMemDynamicArray), m_CompressedOffsets(kMemDynamicArray),
       m_MaximumReadSize(0), m_WebDirectoryBuffer(nullptr), m_Path(label), m_CloseWhenIdle(true), m_DataPosition(0),
-      m_OpenCount(0), m_FileOpened(false), m_MountPrefix(label), m_ArchiveFolder(label), m_Cache(label), m_NextStamp(0),
+      m_OpenCount(0), m_FileOpened(false), m_MountPrefix(label), m_ArchiveFolder(label), m_Cache(label), m_StagingBuffers(label),
+      m_NextStamp(0),
       m_StoredBytesRead(0), m_Label(label)
 {
     for (IDecompressor*& decompressor : m_Decompressors)
@@ -37,6 +38,8 @@ ArchiveStorageReader::~ArchiveStorageReader()
     if (m_WebDirectoryBuffer != nullptr)
         m_WebDirectoryBuffer->Release();
     FreeCacheEntries();
+    for (dynamic_array<uint8_t>* buffer : m_StagingBuffers)
+        VZ_DELETE(buffer, m_Label);
     for (IDecompressor*& decompressor : m_Decompressors)
     {
         VZ_DELETE(decompressor, m_Label);
@@ -285,6 +288,8 @@ bool ArchiveStorageReader::ReadWholeBlock(size_t blockIndex, uint8_t* buffer, ui
     // Decoded straight into the caller's buffer: a whole block gains nothing from the cache.
     ArchiveBlockCacheEntry entry(m_Label);
     entry.blockIndex = uint32_t(blockIndex);
+    dynamic_array<uint8_t>* staging = TakeStagingBuffer();
+    entry.input.swap(*staging);
     int32_t status;
     if (IsBlockStreamed(blockIndex))
     {
@@ -300,6 +305,8 @@ bool ArchiveStorageReader::ReadWholeBlock(size_t blockIndex, uint8_t* buffer, ui
         if (status == 0)
             status = DecodeBlock(entry, buffer);
     }
+    entry.input.swap(*staging);
+    GiveBackStagingBuffer(staging);
     if (status < 0)
         return false;
     if (status == 0)
@@ -515,6 +522,27 @@ void ArchiveStorageReader::ResetCacheEntry(ArchiveBlockCacheEntry& entry, uint32
             decompressor->BeginStream(entry.streamState, m_Contents.blocks[blockIndex].uncompressedSize))
             entry.streamKind = newKind;
     }
+}
+
+dynamic_array<uint8_t>* ArchiveStorageReader::TakeStagingBuffer()
+{
+    {
+        Mutex::AutoLock lock(m_StagingMutex);
+        if (!m_StagingBuffers.empty())
+        {
+            dynamic_array<uint8_t>* buffer = m_StagingBuffers.back();
+            m_StagingBuffers.pop_back();
+            return buffer;
+        }
+    }
+    return VZ_NEW(dynamic_array<uint8_t>, m_Label)(m_Label);
+}
+
+void ArchiveStorageReader::GiveBackStagingBuffer(dynamic_array<uint8_t>* buffer)
+{
+    buffer->clear();
+    Mutex::AutoLock lock(m_StagingMutex);
+    m_StagingBuffers.push_back(buffer);
 }
 
 void ArchiveStorageReader::FreeCacheEntries()

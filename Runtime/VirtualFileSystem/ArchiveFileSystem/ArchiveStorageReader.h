@@ -91,6 +91,10 @@ private:
     void ResetCacheEntry(ArchiveBlockCacheEntry& entry, uint32_t blockIndex);
     void EndStreamState(ArchiveBlockCacheEntry& entry);
     void FreeCacheEntries();
+    // Whole-block reads stage the stored bytes in buffers kept for reuse (one per concurrent read),
+    // instead of a fresh allocation per block.
+    dynamic_array<uint8_t>* TakeStagingBuffer();
+    void GiveBackStagingBuffer(dynamic_array<uint8_t>* buffer);
 
     // Whether a compressed block's claimed size is one its stored bytes can decode to.
     bool IsDecodedSizePossible(size_t blockIndex);
@@ -121,6 +125,8 @@ private:
     core::string m_ArchiveFolder;
     dynamic_array<ArchiveBlockCacheEntry*> m_Cache;
     Mutex m_CacheMutex;
+    dynamic_array<dynamic_array<uint8_t>*> m_StagingBuffers;
+    Mutex m_StagingMutex;
     int32_t m_NextStamp;
     IDecompressor* m_Decompressors[kDecompressorSlots];
     std::atomic<uint64_t> m_StoredBytesRead;

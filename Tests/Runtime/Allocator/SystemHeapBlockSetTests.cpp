@@ -55,6 +55,33 @@ TEST(SystemHeapBlockSet, NullIsNeverRecordedAndDuplicatesCountOnce)
     EXPECT_FALSE(blocks.Contains(Key(0x1000)));
 }
 
+TEST(SystemHeapBlockSet, OnlyTheRecordedAddressesAnswerNotTheirNeighboursOrInteriors)
+{
+    // A page holds 256 16-byte granules: blocks at both ends of a page, across a page boundary, and
+    // addresses that are not 16-aligned (kept apart from the aligned ones).
+    SystemHeapBlockSet blocks;
+    const uintptr_t page = uintptr_t(0x7f1234560000);
+    const uintptr_t recorded[] = {page, page + 4096 - 16, page + 4096, page + 8, page + 4096 + 3};
+    for (uintptr_t key : recorded)
+        ASSERT_TRUE(blocks.Insert(Key(key)));
+    EXPECT_EQ(blocks.GetCount(), 5u);
+    const uintptr_t strangers[] = {page + 16, page + 4, page + 4096 - 8, page + 4096 - 32, page + 4096 + 16,
+                                   page + 4096 + 8, page - 16, page + 8192};
+    for (uintptr_t key : strangers)
+    {
+        EXPECT_FALSE(blocks.Contains(Key(key))) << std::hex << key;
+        EXPECT_FALSE(blocks.Erase(Key(key))) << std::hex << key;
+    }
+    EXPECT_EQ(blocks.GetCount(), 5u);
+    for (uintptr_t key : recorded)
+    {
+        EXPECT_TRUE(blocks.Contains(Key(key))) << std::hex << key;
+        EXPECT_TRUE(blocks.Erase(Key(key))) << std::hex << key;
+        EXPECT_FALSE(blocks.Contains(Key(key))) << std::hex << key;
+    }
+    EXPECT_EQ(blocks.GetCount(), 0u);
+}
+
 TEST(SystemHeapBlockSet, ThreadsInsertingAndErasingKeepEveryOtherThreadsEntries)
 {
     SystemHeapBlockSet blocks;

@@ -43,6 +43,27 @@ void RecordUnpersist(int32_t instanceID, int32_t mode)
 }
 } // namespace
 
+TEST_F(ObjectUnitTest, InstanceIDMapStartsAtItsWorkingSizeAndGrowsOnlyWhenItsFreeBucketsAreSpent)
+{
+    EXPECT_EQ(65536u, InstanceIDToObjectMap::bucket_count());
+    EXPECT_EQ(43690u, InstanceIDToObjectMap::free_count());
+    EXPECT_EQ(0u, InstanceIDToObjectMap::size());
+
+    std::vector<Object*> objects;
+    for (int i = 0; i < 43690; ++i)
+        objects.push_back(ProduceA());
+    EXPECT_EQ(65536u, InstanceIDToObjectMap::bucket_count());
+    EXPECT_EQ(0u, InstanceIDToObjectMap::free_count());
+    objects.push_back(ProduceA());
+    EXPECT_EQ(131072u, InstanceIDToObjectMap::bucket_count());
+    EXPECT_EQ(87381u - 43691u, InstanceIDToObjectMap::free_count());
+    for (Object* object : objects)
+        EXPECT_EQ(object, InstanceIDToObject(object->GetInstanceID()));
+    for (Object* object : objects)
+        DeleteObject(object);
+    EXPECT_EQ(0u, InstanceIDToObjectMap::size());
+}
+
 TEST_F(ObjectUnitTest, FirstRuntimeIDsAreMinus12Minus14Minus16)
 {
     TestObjectA* first = ProduceA();

@@ -18,6 +18,26 @@ void CountWriterWaits(bool waiting)
     (waiting ? s_WriterWaits : s_WriterWakes).fetch_add(1);
 }
 
+// Reader idle turns counted by the idle hook, and their count at each time the reader went to sleep.
+std::atomic<int> s_ReaderIdleTurns{0};
+std::atomic<int> s_ReaderSleeps{0};
+int s_IdleTurnsAtSleep[8];
+
+void CountReaderIdleTurn(ThreadedStreamBuffer*)
+{
+    s_ReaderIdleTurns.fetch_add(1);
+}
+
+void RecordReaderSleep(bool waiting)
+{
+    if (!waiting)
+        return;
+    const int sleeps = s_ReaderSleeps.load();
+    if (sleeps < 8)
+        s_IdleTurnsAtSleep[sleeps] = s_ReaderIdleTurns.load();
+    s_ReaderSleeps.store(sleeps + 1);
+}
+
 bool HasError(const LogRecorder& log, const char* prefix)
 {
     return log.ModeOf(prefix) == kLogModeError;
@@ -31,6 +51,40 @@ MemoryManager& StartedManager()
     return manager;
 }
 } // namespace
+
+// Each shortage spins its full count before the reader sleeps, also after the reader has slept once:
+// otherwise every later shortage sleeps at once and every submit has to wake it.
+TEST(ThreadedStreamBuffer, EveryShortageSpinsBeforeTheReaderSleeps)
+{
+    constexpr int kValues = 3;
+    ThreadedStreamBuffer stream(ThreadedStreamBuffer::kModeThreaded, 4096, kMemThread);
+    s_ReaderIdleTurns = 0;
+    s_ReaderSleeps = 0;
+    stream.SetReaderIdleHook(&CountReaderIdleTurn);
+    stream.SetReaderWaitHook(&RecordReaderSleep);
+    uint32_t values[kValues] = {};
+    std::thread reader(
+        [&]
+        {
+            for (int i = 0; i < kValues; ++i)
+                values[i] = stream.ReadValueType<uint32_t>();
+            stream.ReadReleaseData();
+        });
+    // The writer gives each value only once the reader sleeps for it.
+    for (int i = 0; i < kValues; ++i)
+    {
+        ASSERT_TRUE(WaitUntil([i] { return s_ReaderSleeps.load() > i; }));
+        stream.WriteValueType<uint32_t>(100u + i);
+        stream.WriteSubmitData();
+    }
+    reader.join();
+    for (int i = 0; i < kValues; ++i)
+    {
+        EXPECT_EQ(100u + i, values[i]);
+        const int turns = s_IdleTurnsAtSleep[i] - (i == 0 ? 0 : s_IdleTurnsAtSleep[i - 1]);
+        EXPECT_GE(turns, ThreadedStreamBuffer::kSpinCount) << "sleep " << i;
+    }
+}
 
 // A block three times the ring flows through while the reader drains it chunk by chunk. The reader
 // starts only once the writer has gone to sleep, so the writer must have blocked and been woken.

@@ -203,3 +203,38 @@ TEST(HashTableHashers, KnownValues)
     EXPECT_EQ(0xBF9CF968u, FNV1aHash32("foobar"));
     EXPECT_EQ(0x5497FDB5u, HashPointer(reinterpret_cast<void*>(static_cast<uintptr_t>(0x100000001ull))));
 }
+
+TEST(HashTable, ReserveRebuildsOnceToTheSizeTheInsertionsWouldReachAndKeepsTheEntries)
+{
+    const struct
+    {
+        int32_t live;    // entries inserted first
+        int32_t removed; // of those, removed again (deleted buckets)
+        size_t extra;
+        size_t buckets;  // after the reserve
+    } cases[] = {
+        {0, 0, 0, 1},        {0, 0, 1, 64},       {0, 0, 42, 64},     {0, 0, 43, 128},
+        {0, 0, 100000, 262144}, {30, 0, 12, 64},  {30, 0, 13, 128},   {40, 20, 30, 128},
+    };
+    for (const auto& c : cases)
+    {
+        core::hash_map<int32_t, int> map;
+        for (int32_t k = 0; k < c.live; ++k)
+            map.Insert(k, k * 3);
+        for (int32_t k = 0; k < c.removed; ++k)
+            map.Erase(k);
+        ASSERT_TRUE(map.reserve(c.extra));
+        EXPECT_EQ(c.buckets, map.bucket_count()) << c.live << " " << c.extra;
+        for (int32_t k = c.removed; k < c.live; ++k)
+        {
+            ASSERT_TRUE(map.Find(k) != map.end()) << k;
+            EXPECT_EQ(k * 3, map.Find(k)->value);
+        }
+        // The reserved insertions fit without another rebuild.
+        const size_t buckets = map.bucket_count();
+        for (size_t i = 0; i < c.extra; ++i)
+            map.Insert(static_cast<int32_t>(1000 + i), 0);
+        EXPECT_EQ(buckets, map.bucket_count()) << c.live << " " << c.extra;
+        EXPECT_EQ(static_cast<size_t>(c.live - c.removed) + c.extra, map.size());
+    }
+}
