@@ -19,13 +19,14 @@
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/ScriptingMessages.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
 // The per-frame cost of the update pass over script behaviours against the same number of direct
-// calls of the function the scripts run.
+// calls of the function the scripts run; SendMessage by name against a direct call of the method.
 #define BENCH_IMAGE "BehaviourBench.dll"
 
 namespace
@@ -43,7 +44,24 @@ __attribute__((noinline)) void Spinner_Update(ScriptingObject*)
     ++s_Updates;
     benchmark::ClobberMemory();
 }
+struct BehaviourBench_Receiver
+{
+    VuruzEngine_MonoBehaviour base;
+};
+
+int64_t s_Pings = 0;
+__attribute__((noinline)) void Receiver_Ping(ScriptingObject*)
+{
+    ++s_Pings;
+    benchmark::ClobberMemory();
+}
 } // namespace
+
+VO2ROD_DECLARE_CLASS(BehaviourBench_Receiver);
+VO2ROD_CLASS_BEGIN(BehaviourBench_Receiver, BENCH_IMAGE, "Bench", "Receiver", VO2ROD_DEF(VuruzEngine_MonoBehaviour),
+                   kTypeAttrPublic)
+VO2ROD_METHOD("Ping", Receiver_Ping, "System.Void", "", kMethodAttrPublic);
+VO2ROD_CLASS_END()
 
 VO2ROD_DECLARE_CLASS(BehaviourBench_Spinner);
 VO2ROD_CLASS_BEGIN(BehaviourBench_Spinner, BENCH_IMAGE, "Bench", "Spinner", VO2ROD_DEF(VuruzEngine_MonoBehaviour),
@@ -63,6 +81,7 @@ const Vuruz::Type* (*volatile s_TransformType)() = &Transform::GetStaticType;
 void (*volatile s_FinishCreatedObject)(Object&, bool) = &FinishCreatedObject;
 
 const char* s_Failure = "scene start-up";
+GameObject* s_Receiver = nullptr;
 bool Fail(const char* step)
 {
     s_Failure = step;
@@ -129,6 +148,16 @@ bool StartScene()
                                nullptr);
             behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
         }
+        // The receiver of the messages sent by name: one script on a game object of its own.
+        GameObject& receiver = CreateGameObject("Receiver", "Transform", nullptr);
+        Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, nullptr);
+        if (component == nullptr)
+            return Fail("receiver creation");
+        MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(*component);
+        receiver.AppendComponentPair(behaviour);
+        SetScriptFromClass(behaviour.GetManagedReference(), behaviour, VO2ROD_CLASS(BehaviourBench_Receiver), nullptr);
+        behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
+        s_Receiver = &receiver;
         // The first pass runs every start step.
         GetBehaviourManager().Update();
         SetPrintHook(nullptr);
@@ -162,6 +191,35 @@ void BM_DirectUpdateCalls(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kBehaviourCount);
 }
 BENCHMARK(BM_DirectUpdateCalls)->Unit(benchmark::kMicrosecond);
+
+// One SendMessage by name to a game object with one receiving script: the method is found in the
+// by-name cache and called without an argument.
+void BM_SendMessageByName(benchmark::State& state)
+{
+    if (!StartScene())
+    {
+        state.SkipWithError(s_Failure);
+        return;
+    }
+    const int64_t before = s_Pings;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Scripting::SendScriptingMessage(*s_Receiver, "Ping", nullptr));
+    if (s_Pings - before != static_cast<int64_t>(state.iterations()))
+        state.SkipWithError("the message was not received");
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SendMessageByName)->Unit(benchmark::kNanosecond);
+
+// The fair reference: the receiving method called directly through a pointer.
+void BM_DirectMethodCall(benchmark::State& state)
+{
+    BehaviourBench_Receiver object{};
+    void (*volatile ping)(ScriptingObject*) = &Receiver_Ping;
+    for (auto _ : state)
+        ping(reinterpret_cast<ScriptingObject*>(&object));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_DirectMethodCall)->Unit(benchmark::kNanosecond);
 } // namespace
 
 BENCHMARK_MAIN();

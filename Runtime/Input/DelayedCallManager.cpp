@@ -1,5 +1,6 @@
 #include "Runtime/Input/DelayedCallManager.h"
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -61,6 +62,9 @@ void DelayedCallManager::CallDelayed(Callback callback, int32_t instanceID, void
 
     Record record;
     record.time = base + static_cast<double>(delaySeconds);
+    // A NaN key would break the ordered container; such a call waits forever (until cancelled or cleared).
+    if (std::isnan(record.time))
+        record.time = std::numeric_limits<double>::infinity();
     record.frame = (mode & kNotThisFrame) ? time.GetFrameCount() + 1 : -1;
     record.repeatRate = repeatRate;
     record.repeat = repeatRate != 0.0f;

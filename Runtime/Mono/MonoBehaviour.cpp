@@ -17,6 +17,7 @@
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptMethodCache.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
@@ -133,6 +134,8 @@ void MonoBehaviour::UnlinkAllNodes()
 
 void MonoBehaviour::MainThreadCleanup()
 {
+    // A behaviour that goes without being deactivated must not leave records pointing at it.
+    StopAllCoroutines();
     UnlinkAllNodes();
     if (m_AudioCustomFilter != nullptr)
     {
@@ -529,6 +532,8 @@ void* MonoBehaviour::GetGUIState()
 void MonoBehaviour::InitializeClass()
 {
     InstallManagedReferenceHooks();
+    CreateScriptMethodCache();
+    RegisterEngineMessageHandler();
     AwakeQueue::SetExecutionOrderFunction(&ExecutionOrderOf);
     RegisterFieldRenameForDerived("GUISkin", "customStyles", "m_CustomStyles");
     RegisterFieldRenameForDerived("MonoBehaviour", "m_EditorClassIdentifier", "m_ScriptingClassIdentifier");
@@ -553,6 +558,7 @@ void MonoBehaviour::CleanupClass()
     hooks.isScriptBeingDestroyed = s_PreviousUtilityHooks.isScriptBeingDestroyed;
     SetGameObjectUtilityHooks(hooks);
     AwakeQueue::SetExecutionOrderFunction(nullptr);
+    DestroyScriptMethodCache();
     RemoveManagedReferenceHooks();
 }
 

@@ -8,6 +8,7 @@
 #include "Runtime/Utilities/DynamicArray.h"
 
 class Coroutine;
+struct MessageData;
 
 // The component through which a game object runs a managed script; also the native side of
 // scriptable objects (no game object). It owns the script reference, awakens the script, lists it
@@ -73,8 +74,32 @@ public:
     // Calls the method (with the argument when given); a method that returns an enumerator runs as
     // a coroutine, whose record is returned while it is still running.
     Coroutine* CallMethodOrStartCoroutine(ScriptingMethodPtr method, ScriptingObjectPtr argument = nullptr);
+    // The call with its one argument matched to the parameter (else made by name on the managed side);
+    // argument-count mismatches are logged and nothing is called. The exception goes to the slot.
+    ScriptingObjectPtr InvokeMethodChecked(ScriptingMethodPtr method, ScriptingObjectPtr argument,
+                                           ScriptingExceptionPtr* exception);
+    // A coroutine named after the method when it returns an enumerator; its record while it runs.
+    Coroutine* StartCoroutineFromReturnValue(ScriptingMethodPtr method, ScriptingObjectPtr value);
+
+    // Runs the first step at once. True when it started (the record, when still running, goes to
+    // result) or ended in that step without an exception.
+    bool CreateCoroutine(ScriptingObjectPtr enumerator, ScriptingMethodPtr method, Coroutine** result);
+    Coroutine* StartCoroutineByName(const char* name, ScriptingObjectPtr argument);
+    Coroutine* StartCoroutineFromEnumerator(ScriptingObjectPtr enumerator);
+    // Cancels every wake-up of coroutines of that method, then stops the oldest such coroutine.
+    void StopCoroutineByName(const char* name);
+    void StopCoroutineByEnumerator(ScriptingObjectPtr enumerator);
+    void StopCoroutine(Coroutine* coroutine);
     void StopAllCoroutines();
     ListNode<Coroutine>& GetActiveCoroutines() { return m_ActiveCoroutines; }
+
+    // Engine messages through the script's message slots.
+    static void ReceiveEngineMessage(Vuruz::Component* receiver, int32_t messageID, const MessageData& data);
+    static bool CheckEngineMessage(Vuruz::Component* receiver, int32_t messageID, const MessageData& data);
+    bool CanHandleEngineMessage(int32_t messageID) const;
+    // Bit (message id mod 32) for each mask-tracked script message the script has a method for.
+    uint32_t GetSupportedMessages() const;
+    uint32_t GetMessageMask() const override;
 
     void* GetAudioCustomFilter();
     void* GetExistingAudioCustomFilter() const { return m_AudioCustomFilter; }
@@ -99,6 +124,7 @@ private:
     bool InvokeOn(ScriptingObjectPtr instance, ScriptingMethodPtr method);
     void UnlinkAllNodes();
     bool IsGameObjectActive() const;
+    static void RegisterEngineMessageHandler();
 
     core::string m_Name;
     ListNode<Coroutine> m_ActiveCoroutines;

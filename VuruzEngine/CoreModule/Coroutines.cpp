@@ -1,5 +1,6 @@
 #include "VuruzEngine/CoreModule/Coroutines.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Platform/VO2ROD/ScriptingType.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 
 namespace
@@ -32,6 +33,103 @@ void SetupCoroutine_InvokeMoveNext(ScriptingObject* enumerator, intptr_t returnV
     *reinterpret_cast<bool*>(returnValueAddress) = moved != nullptr && *static_cast<bool*>(scripting_object_unbox(moved));
 }
 
+bool IsWideningConversion(int32_t from, int32_t to)
+{
+    switch (from)
+    {
+    case kTypeKindI1:
+        return to == kTypeKindI2 || to == kTypeKindI4 || to == kTypeKindI8 || to == kTypeKindR4 || to == kTypeKindR8;
+    case kTypeKindU1:
+        return to == kTypeKindChar || to == kTypeKindU2 || to == kTypeKindI2 || to == kTypeKindU4 || to == kTypeKindI4 ||
+               to == kTypeKindU8 || to == kTypeKindI8 || to == kTypeKindR4 || to == kTypeKindR8;
+    case kTypeKindI2: return to == kTypeKindI4 || to == kTypeKindI8 || to == kTypeKindR4 || to == kTypeKindR8;
+    case kTypeKindU2:
+    case kTypeKindChar:
+        return to == kTypeKindU2 || to == kTypeKindU4 || to == kTypeKindI4 || to == kTypeKindU8 || to == kTypeKindI8 ||
+               to == kTypeKindR4 || to == kTypeKindR8;
+    case kTypeKindI4: return to == kTypeKindI8 || to == kTypeKindR4 || to == kTypeKindR8;
+    case kTypeKindU4: return to == kTypeKindU8 || to == kTypeKindI8 || to == kTypeKindR4 || to == kTypeKindR8;
+    case kTypeKindI8:
+    case kTypeKindU8: return to == kTypeKindR4 || to == kTypeKindR8;
+    case kTypeKindR4: return to == kTypeKindR8;
+    default: return false;
+    }
+}
+
+// Every widening goes through the widest form of its source kind.
+void WidenInto(int32_t from, const void* source, int32_t to, void* destination)
+{
+    int64_t integer = 0;
+    uint64_t unsignedInteger = 0;
+    double real = 0.0;
+    bool isSigned = true;
+    bool isReal = false;
+    switch (from)
+    {
+    case kTypeKindI1: integer = *static_cast<const int8_t*>(source); break;
+    case kTypeKindU1: unsignedInteger = *static_cast<const uint8_t*>(source); isSigned = false; break;
+    case kTypeKindI2: integer = *static_cast<const int16_t*>(source); break;
+    case kTypeKindU2:
+    case kTypeKindChar: unsignedInteger = *static_cast<const uint16_t*>(source); isSigned = false; break;
+    case kTypeKindI4: integer = *static_cast<const int32_t*>(source); break;
+    case kTypeKindU4: unsignedInteger = *static_cast<const uint32_t*>(source); isSigned = false; break;
+    case kTypeKindI8: integer = *static_cast<const int64_t*>(source); break;
+    case kTypeKindU8: unsignedInteger = *static_cast<const uint64_t*>(source); isSigned = false; break;
+    default: real = *static_cast<const float*>(source); isReal = true; break;
+    }
+    if (!isReal && !isSigned)
+        integer = static_cast<int64_t>(unsignedInteger);
+    switch (to)
+    {
+    case kTypeKindR8:
+        *static_cast<double*>(destination) =
+            isReal ? real : isSigned ? static_cast<double>(integer) : static_cast<double>(unsignedInteger);
+        break;
+    case kTypeKindR4:
+        *static_cast<float*>(destination) =
+            isSigned ? static_cast<float>(integer) : static_cast<float>(unsignedInteger);
+        break;
+    case kTypeKindI2: *static_cast<int16_t*>(destination) = static_cast<int16_t>(integer); break;
+    case kTypeKindU2:
+    case kTypeKindChar: *static_cast<uint16_t*>(destination) = static_cast<uint16_t>(integer); break;
+    case kTypeKindI4: *static_cast<int32_t*>(destination) = static_cast<int32_t>(integer); break;
+    case kTypeKindU4: *static_cast<uint32_t*>(destination) = static_cast<uint32_t>(integer); break;
+    default: *static_cast<int64_t*>(destination) = integer; break;
+    }
+}
+
+// The binder's rule for the one argument: a reference the parameter can hold, a value of the
+// parameter's own type, or a widening primitive conversion into the caller's storage.
+bool BindArgument(ScriptingMethodPtr method, ScriptingObject* variable, void*& argument, uint64_t& storage)
+{
+    ScriptingTypePtr parameterType = scripting_method_get_param_type(method, 0);
+    ScriptingClassPtr parameterClass = scripting_class_from_type(parameterType);
+    ScriptingClassPtr variableClass = scripting_object_get_class(variable);
+    if (!scripting_class_is_valuetype(variableClass))
+    {
+        argument = variable;
+        return scripting_class_is_assignable_from(parameterClass, variableClass);
+    }
+    if (!scripting_class_is_valuetype(parameterClass))
+    {
+        // A boxed value passed as object (or an interface it implements).
+        argument = variable;
+        return scripting_class_is_assignable_from(parameterClass, variableClass);
+    }
+    if (parameterClass == variableClass)
+    {
+        argument = scripting_object_unbox(variable);
+        return true;
+    }
+    const int32_t from = scripting_type_get_type(scripting_class_get_type(variableClass));
+    const int32_t to = scripting_type_get_type(parameterType);
+    if (!IsWideningConversion(from, to))
+        return false;
+    WidenInto(from, scripting_object_unbox(variable), to, &storage);
+    argument = &storage;
+    return true;
+}
+
 // Calls the behaviour's method of that name, with the variable as its one argument when given.
 ScriptingObject* SetupCoroutine_InvokeMember(ScriptingObject* behaviour, ScriptingString* name, ScriptingObject* variable)
 {
@@ -41,14 +139,13 @@ ScriptingObject* SetupCoroutine_InvokeMember(ScriptingObject* behaviour, Scripti
     const int parameterCount = variable != nullptr ? 1 : 0;
     ScriptingMethodPtr method =
         scripting_class_get_method_from_name(scripting_object_get_class(behaviour), methodName.c_str(), parameterCount);
-    if (method == nullptr)
+    void* arguments[1] = {nullptr};
+    uint64_t storage = 0;
+    if (method == nullptr || (variable != nullptr && !BindArgument(method, variable, arguments[0], storage)))
     {
         const std::string text = std::string("Method '") + methodName + "' not found.";
         ThrowArgument("System", "MissingMethodException", text.c_str());
     }
-    void* arguments[1] = {variable};
-    if (variable != nullptr && scripting_class_is_valuetype(scripting_object_get_class(variable)))
-        arguments[0] = scripting_object_unbox(variable);
     return CallRethrowing(scripting_object_get_virtual_method(behaviour, method), behaviour,
                           parameterCount > 0 ? arguments : nullptr);
 }

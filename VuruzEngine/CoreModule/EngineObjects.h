@@ -36,11 +36,21 @@ struct VuruzEngine_GameObject
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_GameObject);
 
+// Enumerable over its children (System.Collections.IEnumerable).
 struct VuruzEngine_Transform
 {
     VuruzEngine_Component base;
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_Transform);
+
+// Transform/Enumerator: the children in order, read through the transform's internal calls.
+struct VuruzEngine_Transform_Enumerator
+{
+    ScriptingObject header;
+    VuruzEngine_Transform* outer;
+    int32_t currentIndex;
+};
+VO2ROD_DECLARE_CLASS(VuruzEngine_Transform_Enumerator);
 
 struct VuruzEngine_ScriptableObject
 {

@@ -1,4 +1,5 @@
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
+#include <cstdio>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 
 namespace
@@ -186,4 +187,188 @@ VO2ROD_CLASS_END()
 VO2ROD_CLASS_BEGIN(BehaviourTests_WithGUI, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "WithGUI",
                    VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
     VO2ROD_METHOD("OnGUI", Log_OnGUI, "System.Void", "", kMethodAttrPrivate);
+VO2ROD_CLASS_END()
+
+VO2ROD_CLASS_BEGIN(BehaviourTests_Inventory, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "Inventory",
+                   VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
+    builder.Interface("System.Collections.IEnumerable");
+    VO2ROD_METHOD("GetEnumerator", NoEnumerator, "System.Collections.IEnumerator", "",
+                  kMethodAttrPublic | kMethodAttrVirtual);
+VO2ROD_CLASS_END()
+
+namespace
+{
+std::string Utf8(ScriptingString* text)
+{
+    return scripting_string_to_utf8(text);
+}
+
+bool Steps_MoveNext(BehaviourTests_Steps* self)
+{
+    ++self->index;
+    Logged((Utf8(self->label) + " " + std::to_string(self->index)).c_str(), &self->header);
+    const int32_t length = scripting_array_length32(self->values);
+    ScriptingObject* value =
+        self->index <= length ? *static_cast<ScriptingObject**>(scripting_array_element_address(
+                                    self->values, sizeof(void*), static_cast<uintptr_t>(self->index - 1)))
+                              : nullptr;
+    if (value != nullptr && scripting_object_get_class(value) == VO2ROD_CLASS(BehaviourTests_Plain))
+        scripting_raise_exception(scripting_exception_from_name_msg(scripting_get_corlib(), "System",
+                                                                    "InvalidOperationException", "step failed"));
+    return self->index <= length;
+}
+
+ScriptingObject* Steps_get_Current(BehaviourTests_Steps* self)
+{
+    if (self->index < 1 || self->index > scripting_array_length32(self->values))
+        return nullptr;
+    return *static_cast<ScriptingObject**>(
+        scripting_array_element_address(self->values, sizeof(void*), static_cast<uintptr_t>(self->index - 1)));
+}
+
+void Steps_Reset(BehaviourTests_Steps*) {}
+
+ScriptingObject* Runner_Run(BehaviourTests_Runner* self)
+{
+    Logged("Run", reinterpret_cast<ScriptingObject*>(self));
+    return self->next;
+}
+
+template <typename T> std::string Text(T value)
+{
+    return std::to_string(value);
+}
+
+void Runner_TakeInt(BehaviourTests_Runner* self, int32_t value)
+{
+    Logged(("TakeInt " + Text(value)).c_str(), nullptr);
+    (void)self;
+}
+void Runner_TakeFloat(BehaviourTests_Runner*, float value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "TakeFloat %g", static_cast<double>(value));
+    Logged(buffer, nullptr);
+}
+void Runner_TakeDouble(BehaviourTests_Runner*, double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "TakeDouble %g", value);
+    Logged(buffer, nullptr);
+}
+void Runner_TakeLong(BehaviourTests_Runner*, int64_t value)
+{
+    Logged(("TakeLong " + Text(value)).c_str(), nullptr);
+}
+void Runner_TakeString(BehaviourTests_Runner*, ScriptingString* value)
+{
+    Logged(("TakeString " + Utf8(value)).c_str(), nullptr);
+}
+void Runner_TakeObject(BehaviourTests_Runner*, ScriptingObject* value)
+{
+    Logged(value != nullptr ? (std::string("TakeObject ") + scripting_class_get_name(scripting_object_get_class(value))).c_str()
+                            : "TakeObject null",
+           nullptr);
+}
+void Runner_TakeTwo(BehaviourTests_Runner*, int32_t, int32_t)
+{
+    Logged("TakeTwo", nullptr);
+}
+void Runner_Ping(BehaviourTests_Runner*)
+{
+    Logged("Ping", nullptr);
+}
+
+ScriptingObject* CoStart_Start(BehaviourTests_CoStart* self)
+{
+    return self->next;
+}
+ScriptingObject* CoStart_Update(BehaviourTests_CoStart*)
+{
+    Logged("CoStart.Update", nullptr);
+    return nullptr;
+}
+
+void Heeder_OnPreCull(ScriptingObject*)
+{
+    Logged("OnPreCull", nullptr);
+}
+void Heeder_OnApplicationQuit(ScriptingObject*)
+{
+    Logged("OnApplicationQuit", nullptr);
+}
+void Heeder_OnApplicationPause(ScriptingObject*, bool paused)
+{
+    Logged(paused ? "OnApplicationPause true" : "OnApplicationPause false", nullptr);
+}
+void Heeder_OnLevelWasLoaded(ScriptingObject*, int32_t level)
+{
+    Logged(("OnLevelWasLoaded " + Text(level)).c_str(), nullptr);
+}
+} // namespace
+
+ScriptingObject* ThrowingStepMarker()
+{
+    return scripting_object_new(VO2ROD_CLASS(BehaviourTests_Plain));
+}
+
+ScriptingObject* NewSteps(const char* label, const std::vector<ScriptingObject*>& values)
+{
+    BehaviourTests_Steps* steps =
+        reinterpret_cast<BehaviourTests_Steps*>(scripting_object_new(VO2ROD_CLASS(BehaviourTests_Steps)));
+    steps->label = scripting_string_new(label);
+    steps->values = scripting_array_new(VO2ROD_CLASS(System_Object), sizeof(void*), values.size());
+    for (size_t i = 0; i < values.size(); ++i)
+        SetStepValue(&steps->header, i, values[i]);
+    steps->index = 0;
+    return &steps->header;
+}
+
+void SetStepValue(ScriptingObject* steps, size_t index, ScriptingObject* value)
+{
+    ScriptingArray* values = reinterpret_cast<BehaviourTests_Steps*>(steps)->values;
+    *static_cast<ScriptingObject**>(scripting_array_element_address(values, sizeof(void*), index)) = value;
+}
+
+VO2ROD_CLASS_BEGIN(BehaviourTests_Steps, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "Steps", VO2ROD_DEF(System_Object),
+                   kTypeAttrPublic)
+    builder.Interface("System.Collections.IEnumerator");
+    VO2ROD_FIELD(values, "System.Object[]", kFieldAttrPrivate);
+    VO2ROD_FIELD(label, "System.String", kFieldAttrPrivate);
+    VO2ROD_FIELD(index, "System.Int32", kFieldAttrPrivate);
+    VO2ROD_METHOD("MoveNext", Steps_MoveNext, "System.Boolean", "", kMethodAttrPublic | kMethodAttrVirtual);
+    VO2ROD_METHOD("get_Current", Steps_get_Current, "System.Object", "",
+                  kMethodAttrPublic | kMethodAttrVirtual | kMethodAttrSpecialName);
+    VO2ROD_METHOD("Reset", Steps_Reset, "System.Void", "", kMethodAttrPublic | kMethodAttrVirtual);
+VO2ROD_CLASS_END()
+
+VO2ROD_CLASS_BEGIN(BehaviourTests_Runner, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "Runner",
+                   VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
+    VO2ROD_FIELD(next, "System.Collections.IEnumerator", kFieldAttrPrivate);
+    VO2ROD_METHOD("Run", Runner_Run, "System.Collections.IEnumerator", "", kMethodAttrPrivate);
+    VO2ROD_METHOD("RunAgain", Runner_Run, "System.Collections.IEnumerator", "", kMethodAttrPrivate);
+    VO2ROD_METHOD("TakeInt", Runner_TakeInt, "System.Void", "System.Int32", kMethodAttrPrivate);
+    VO2ROD_METHOD("TakeFloat", Runner_TakeFloat, "System.Void", "System.Single", kMethodAttrPrivate);
+    VO2ROD_METHOD("TakeDouble", Runner_TakeDouble, "System.Void", "System.Double", kMethodAttrPrivate);
+    VO2ROD_METHOD("TakeLong", Runner_TakeLong, "System.Void", "System.Int64", kMethodAttrPrivate);
+    VO2ROD_METHOD("TakeString", Runner_TakeString, "System.Void", "System.String", kMethodAttrPrivate);
+    VO2ROD_METHOD("TakeObject", Runner_TakeObject, "System.Void", "System.Object", kMethodAttrPrivate);
+    VO2ROD_METHOD("TakeTwo", Runner_TakeTwo, "System.Void", "System.Int32,System.Int32", kMethodAttrPrivate);
+    VO2ROD_METHOD("Ping", Runner_Ping, "System.Void", "", kMethodAttrPrivate);
+VO2ROD_CLASS_END()
+
+VO2ROD_CLASS_BEGIN(BehaviourTests_CoStart, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "CoStart",
+                   VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
+    VO2ROD_FIELD(next, "System.Collections.IEnumerator", kFieldAttrPrivate);
+    VO2ROD_METHOD("Start", CoStart_Start, "System.Collections.IEnumerator", "", kMethodAttrPrivate);
+    VO2ROD_METHOD("Update", CoStart_Update, "System.Collections.IEnumerator", "", kMethodAttrPrivate);
+VO2ROD_CLASS_END()
+
+VO2ROD_CLASS_BEGIN(BehaviourTests_Heeder, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "Heeder",
+                   VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
+    VO2ROD_METHOD("OnPreCull", Heeder_OnPreCull, "System.Void", "", kMethodAttrPrivate);
+    VO2ROD_METHOD("OnWillRenderObject", Heeder_OnPreCull, "System.Void", "", kMethodAttrPrivate);
+    VO2ROD_METHOD("OnApplicationQuit", Heeder_OnApplicationQuit, "System.Void", "", kMethodAttrPrivate);
+    VO2ROD_METHOD("OnApplicationPause", Heeder_OnApplicationPause, "System.Void", "System.Boolean", kMethodAttrPrivate);
+    VO2ROD_METHOD("OnLevelWasLoaded", Heeder_OnLevelWasLoaded, "System.Void", "System.Int32", kMethodAttrPrivate);
 VO2ROD_CLASS_END()

@@ -94,3 +94,50 @@ struct BehaviourTests_WithGUI
     VuruzEngine_MonoBehaviour base;
 };
 VO2ROD_DECLARE_CLASS(BehaviourTests_WithGUI);
+// Enumerable (System.Collections.IEnumerable), like the engine's Transform; GetEnumerator gives null.
+struct BehaviourTests_Inventory
+{
+    VuruzEngine_MonoBehaviour base;
+};
+VO2ROD_DECLARE_CLASS(BehaviourTests_Inventory);
+
+// A managed enumerator over an object[] of values to yield, one per MoveNext; each MoveNext logs
+// "<label> <step number>". A Game.Plain value makes that MoveNext throw instead.
+struct BehaviourTests_Steps
+{
+    ScriptingObject header;
+    ScriptingArray* values;
+    ScriptingString* label;
+    int32_t index;
+};
+VO2ROD_DECLARE_CLASS(BehaviourTests_Steps);
+// Steps with these labels and values (each value is yielded once, in order).
+ScriptingObject* NewSteps(const char* label, const std::vector<ScriptingObject*>& values);
+// Replaces one yielded value before it is reached.
+void SetStepValue(ScriptingObject* steps, size_t index, ScriptingObject* value);
+// A new Game.Plain: the value that makes MoveNext throw when it is reached.
+ScriptingObject* ThrowingStepMarker();
+
+// Coroutine methods and message receivers. Run and RunAgain return the enumerator in `next`;
+// the Take... methods log "<name> <argument>".
+struct BehaviourTests_Runner
+{
+    VuruzEngine_MonoBehaviour base;
+    ScriptingObject* next;
+};
+VO2ROD_DECLARE_CLASS(BehaviourTests_Runner);
+// Update and Start are coroutines; Start returns `next`.
+struct BehaviourTests_CoStart
+{
+    VuruzEngine_MonoBehaviour base;
+    ScriptingObject* next;
+};
+VO2ROD_DECLARE_CLASS(BehaviourTests_CoStart);
+// Engine-message methods: OnPreCull (not sent to disabled scripts), OnApplicationQuit,
+// OnApplicationPause(bool) and OnLevelWasLoaded(int), logged with their argument; OnWillRenderObject
+// (a mask-tracked message) logs "OnPreCull" too.
+struct BehaviourTests_Heeder
+{
+    VuruzEngine_MonoBehaviour base;
+};
+VO2ROD_DECLARE_CLASS(BehaviourTests_Heeder);

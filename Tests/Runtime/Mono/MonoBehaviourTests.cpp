@@ -24,13 +24,12 @@
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Transform/Transform.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
+#include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 #include "Tests/Runtime/Scripting/RecordedLog.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
 namespace
 {
-typedef std::vector<std::string> Calls;
-
 std::string s_Console;
 bool RecordConsole(LogType, const char* format, va_list args)
 {
@@ -40,71 +39,18 @@ bool RecordConsole(LogType, const char* format, va_list args)
     return true;
 }
 
-class MonoBehaviourTest : public ::testing::Test
+class MonoBehaviourTest : public BehaviourFixture
 {
 protected:
-    void SetUp() override
-    {
-        // Links the Transform class in, so that game objects can be made.
-        ASSERT_EQ(&TypeRecords::Transform, Transform::GetStaticType());
-        ASSERT_TRUE(EnsureScriptingTestRuntime());
-        // The class start-ups (update managers, the behaviour's seams) once per process.
-        static const bool s_ClassesInitialized = []
-        {
-            TypeManager::Get().CallInitializeClass();
-            return true;
-        }();
-        (void)s_ClassesInitialized;
-        ASSERT_NE(nullptr, CreateTestMonoManager(
-                               {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_BEHAVIOUR_TEST_IMAGE}, {0, 2, 0}));
-        m_Time = static_cast<TimeManager*>(
-            Produce(&TypeRecords::TimeManager, &TypeRecords::TimeManager, 0, kMemManager, kCreateObjectDefault));
-        ASSERT_NE(nullptr, m_Time);
-        m_Time->ResetFields();
-        SetManagerPtrInContext(ManagerContext::kTimeManager, m_Time);
-        m_Calls = static_cast<DelayedCallManager*>(Produce(
-            &TypeRecords::DelayedCallManager, &TypeRecords::DelayedCallManager, 0, kMemManager, kCreateObjectDefault));
-        ASSERT_NE(nullptr, m_Calls);
-        SetManagerPtrInContext(ManagerContext::kDelayedCallManager, m_Calls);
-        SetIsPlaying(true);
-        BehaviourCallLog().clear();
-        SetBehaviourCallHook(nullptr);
-    }
     void TearDown() override
     {
         SetBehaviourCallHook(nullptr);
-        for (GameObject* gameObject : m_GameObjects)
-            DestroyObjectChecked(gameObject, false);
         for (int32_t id : m_Loose)
             if (Object* object = InstanceIDToObject(id))
                 DestroyObjectChecked(object, false);
-        SetManagerPtrInContext(ManagerContext::kDelayedCallManager, nullptr);
-        SetManagerPtrInContext(ManagerContext::kTimeManager, nullptr);
-        DeleteObject(m_Calls);
-        DeleteObject(m_Time);
-        SetIsPlaying(false);
-        DestroyTestMonoManager();
+        BehaviourFixture::TearDown();
     }
 
-    GameObject& NewGameObject(const char* name, bool active = true)
-    {
-        GameObject& gameObject = CreateGameObject(name, "Transform", nullptr);
-        if (!active)
-            gameObject.SetActive(false);
-        m_GameObjects.push_back(&gameObject);
-        return gameObject;
-    }
-
-    // As the loader does: the component is listed and has its script before it is awakened.
-    MonoBehaviour* Load(GameObject& gameObject, ScriptingClassPtr klass, bool enabled = true)
-    {
-        MonoBehaviour* behaviour = NewBehaviour();
-        gameObject.AppendComponentPair(*behaviour);
-        behaviour->SetEnabled(enabled);
-        SetScriptFromClass(behaviour->GetManagedReference(), *behaviour, klass, nullptr);
-        behaviour->AwakeFromLoad(kAwakeFromLoadDidLoad);
-        return behaviour;
-    }
     // Without a game object: a scriptable object's native side.
     MonoBehaviour* NewBehaviour()
     {
@@ -120,25 +66,6 @@ protected:
         return script != nullptr ? script : CreateMonoScriptForClass(klass);
     }
 
-    // One frame's passes in player-loop order.
-    void Frame()
-    {
-        m_Calls->Update(kFixedPass);
-        GetFixedBehaviourManager().Update();
-        m_Calls->Update(kDynamicPass);
-        GetBehaviourManager().Update();
-        GetLateBehaviourManager().Update();
-    }
-    static Calls TakeCalls()
-    {
-        Calls calls;
-        calls.swap(BehaviourCallLog());
-        return calls;
-    }
-
-    TimeManager* m_Time = nullptr;
-    DelayedCallManager* m_Calls = nullptr;
-    std::vector<GameObject*> m_GameObjects;
     std::vector<int32_t> m_Loose;
 };
 

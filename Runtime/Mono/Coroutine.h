@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/BaseClasses/ListNode.h"
+#include "Runtime/BaseClasses/ScriptingGCHandle.h"
+
+class MonoBehaviour;
+class Object;
+class AsyncOperation;
+
+// One running coroutine of a behaviour: the managed enumerator it steps and how it waits for its
+// next step. Every pending wake-up owns one reference (a delayed call, the continuation link of the
+// coroutine it waits for, an asynchronous operation's completion callback) and a running step holds
+// one more; list membership owns none. The last reference frees the record unless a managed
+// VuruzEngine.Coroutine still points at it. Main thread only.
+class Coroutine
+{
+public:
+    Coroutine();
+    ~Coroutine();
+    Coroutine(const Coroutine&) = delete;
+    Coroutine& operator=(const Coroutine&) = delete;
+
+    // One step: MoveNext, then Current decides the next wake-up. False when the record was freed
+    // during the step; hadException (when given) tells whether MoveNext or Current threw.
+    bool Run(bool* hadException = nullptr);
+    void HandleYieldedValue(ScriptingObjectPtr value);
+    // Unlinks the record from its behaviour and drops the counts its waits hold. The caller has
+    // already cancelled the pending delayed wake-ups.
+    void Stop();
+
+    // The delayed-call callback of every wake-up; 1 when the wake-up's count is to be released.
+    static int ContinueCoroutine(Object* behaviour, void* userData);
+    // The wake-ups' clean-up: drops one count, freeing the record at 0 (unless managed-held).
+    static void RemoveReference(void* userData);
+    // The managed Coroutine object's finaliser.
+    static void Release(Coroutine* coroutine);
+
+    // Compare functions of the delayed-call manager, with the record of a pending wake-up first.
+    static int MatchesMethodName(void* recordUserData, void* name);
+    static int MatchesEnumerator(void* recordUserData, void* enumerator);
+    static int MatchesRecord(void* recordUserData, void* record);
+
+    bool IsInList() const { return m_ListNode.IsInList(); }
+    ScriptingObjectPtr GetEnumerator() const { return m_Enumerator.Resolve(); }
+    const char* GetMethodName() const;
+
+    void AddReference() { ++m_RefCount; }
+    // Schedules the next step through the delayed-call manager, taking no count of its own.
+    void ScheduleWakeUp(uint32_t mode, float delay);
+
+    ListNode<Coroutine> m_ListNode;
+    ScriptingGCHandle m_Enumerator;
+    ScriptingMethodPtr m_Method;
+    ScriptingMethodPtr m_MoveNext;
+    ScriptingMethodPtr m_Current;
+    MonoBehaviour* m_Behaviour;
+    int32_t m_RefCount;
+    uint8_t m_IsReferencedByMono;
+    uint8_t m_DoneRunning;
+    Coroutine* m_ContinueWhenFinished;
+    Coroutine* m_WaitingFor;
+    AsyncOperation* m_AsyncOperation;
+    uint8_t m_IsIEnumeratorCoroutine;
+};
+
+// Delayed-call modes of the wake-ups.
+constexpr uint32_t kCoroutineNextFrameMode = 2 | 8;
+constexpr uint32_t kCoroutineFixedStepMode = 1;
+constexpr uint32_t kCoroutineEndOfFrameMode = 32;
+
+// Null for null; otherwise marks the record managed-held and wraps it in a new VuruzEngine.Coroutine.
+ScriptingObjectPtr CreateManagedCoroutine(Coroutine* coroutine);
+// The record of a managed VuruzEngine.Coroutine, or null.
+Coroutine* GetCoroutineFromManaged(ScriptingObjectPtr managedCoroutine);
+
+// The native side of the managed coroutine API.
+ScriptingObjectPtr MonoBehaviour_StartCoroutineManaged(ScriptingObjectPtr self, ScriptingStringPtr methodName,
+                                                       ScriptingObjectPtr value);
+ScriptingObjectPtr MonoBehaviour_StartCoroutineManaged2(ScriptingObjectPtr self, ScriptingObjectPtr enumerator);
+void MonoBehaviour_StopCoroutine(ScriptingObjectPtr self, ScriptingStringPtr methodName);
+void MonoBehaviour_StopCoroutineFromEnumeratorManaged(ScriptingObjectPtr self, ScriptingObjectPtr enumerator);
+void MonoBehaviour_StopCoroutineManaged(ScriptingObjectPtr self, ScriptingObjectPtr managedCoroutine);
+void MonoBehaviour_StopAllCoroutines(ScriptingObjectPtr self);
+void Coroutine_ReleaseCoroutine(ScriptingObjectPtr managedCoroutine, intptr_t record);
