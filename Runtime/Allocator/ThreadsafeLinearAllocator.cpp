@@ -306,6 +306,12 @@ void* ThreadsafeLinearAllocator::AllocateChunked(size_t size, size_t alignment, 
         raw = start + kChunkHeaderSize;
     }
 
+    return FinishChunked(raw, size, alignment, blockIndex, thread);
+}
+
+inline void* ThreadsafeLinearAllocator::FinishChunked(char* raw, size_t size, size_t alignment, int32_t blockIndex,
+                                                      int thread)
+{
     char* ptr =
         reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(raw) + alignment + 15) & ~(uintptr_t(alignment) - 1));
     const int32_t frame = m_FrameIndex.load(std::memory_order_relaxed);
@@ -328,6 +334,25 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t alignment)
     {
         if (m_Chunked)
         {
+            // The common case, a bump in the thread's newest open chunk of the current block, without
+            // the call and register saves of the general path. A chunk is at least 16 KB, so a
+            // request of a quarter chunk or less always leaves room for the headers.
+            const int thread = AllocatorThreadIndex::Get();
+            if (__builtin_expect(thread >= 0 && needed <= m_ChunkSize / 4, 1))
+            {
+                ThreadRecord& record = m_Records[thread];
+                const int slot = record.newest;
+                const int32_t current = m_CurrentBlock.load(std::memory_order_relaxed);
+                char* const cursor = record.cursor;
+                if (__builtin_expect(cursor != nullptr && needed <= static_cast<size_t>(record.end - cursor) &&
+                                         (current < 0 || current == record.blockIndexes[slot]),
+                                     1))
+                {
+                    record.cursor = cursor + needed;
+                    record.chunks[slot]->ownerAllocations.store(++record.allocations[slot], std::memory_order_relaxed);
+                    return FinishChunked(cursor, size, alignment, record.blockIndexes[slot], thread);
+                }
+            }
             if (void* ptr = AllocateChunked(size, alignment, needed))
                 return ptr;
         }
@@ -418,13 +443,16 @@ void ThreadsafeLinearAllocator::Deallocate(void* ptr)
         if (thread >= 0)
         {
             // A free in a chunk this thread still holds open: counted here, settled when it retires it.
+            // The newest chunk first: most frees are of recent allocations.
             ThreadRecord& record = m_Records[thread];
-            for (int slot = 0; slot < kOpenChunks; ++slot)
-                if (record.chunks[slot] == chunk)
-                {
-                    chunk->ownerFrees.store(++record.frees[slot], std::memory_order_relaxed);
-                    return;
-                }
+            int slot = record.newest;
+            for (int i = 0; record.chunks[slot] != chunk && i < kOpenChunks; ++i)
+                slot = i;
+            if (record.chunks[slot] == chunk)
+            {
+                chunk->ownerFrees.store(++record.frees[slot], std::memory_order_relaxed);
+                return;
+            }
         }
         if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1)
             ReleaseBlockReference(index);

@@ -93,6 +93,8 @@ private:
     char* ReserveInBlock(size_t bytes, int32_t& blockIndex);
     void ReleaseBlockReference(int32_t index);
     void* AllocateChunked(size_t size, size_t alignment, size_t needed);
+    // Writes the header of a block reserved at `raw` in a chunk and counts it.
+    void* FinishChunked(char* raw, size_t size, size_t alignment, int32_t blockIndex, int thread);
     void RetireChunk(ThreadRecord& record, int slot);
     ChunkHeader* ChunkOf(const void* ptr, int32_t blockIndex) const;
     void AddFrameCount(int32_t frame, int32_t delta);

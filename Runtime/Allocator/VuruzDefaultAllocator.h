@@ -88,6 +88,13 @@ private:
     bool UnregisterPointer(const void* ptr);
     bool IsRegistered(const void* ptr) const { return IsRegistered(ptr, CallerCache()); }
     bool IsRegistered(const void* ptr, ThreadCache* cache) const;
+    // The look-up by the thread's hint alone; false says nothing.
+    bool IsRegisteredByHint(const void* ptr, const ThreadCache* cache) const;
+    // The paths beyond the thread cache, kept out of line so that the cached paths stay lean.
+    __attribute__((noinline)) void* AllocateFromHeap(size_t size, size_t alignment);
+    __attribute__((noinline)) bool TryDeallocateSlow(void* ptr, ThreadCache* cache);
+    // Gives the older half of a size class's cache back to the heap.
+    __attribute__((noinline)) void TrimCache(ThreadCache& cache, int sizeClass);
     void InitializeBlock(char* raw, size_t size, size_t alignment, size_t pad);
     static size_t RawSizeFor(size_t size, size_t alignment);
     bool IsLiveBlock(const void* ptr) const;

@@ -521,7 +521,7 @@ template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::UnregisterPointe
 }
 
 template <class LowLevel>
-bool VuruzDefaultAllocator<LowLevel>::IsRegistered(const void* ptr, ThreadCache* cache) const
+inline bool VuruzDefaultAllocator<LowLevel>::IsRegisteredByHint(const void* ptr, const ThreadCache* cache) const
 {
     using namespace DefaultHeapMap;
     const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
@@ -539,6 +539,16 @@ bool VuruzDefaultAllocator<LowLevel>::IsRegistered(const void* ptr, ThreadCache*
                 return true;
         }
     }
+    return false;
+}
+
+template <class LowLevel>
+bool VuruzDefaultAllocator<LowLevel>::IsRegistered(const void* ptr, ThreadCache* cache) const
+{
+    using namespace DefaultHeapMap;
+    if (IsRegisteredByHint(ptr, cache))
+        return true;
+    const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     RegionSlot* region = const_cast<VuruzDefaultAllocator*>(this)->FindRegion(address, false);
     RootNode* root = region != nullptr ? region->root.load(std::memory_order_acquire) : nullptr;
     if (root != nullptr)
@@ -658,6 +668,25 @@ template <class LowLevel> void VuruzDefaultAllocator<LowLevel>::FlushCallerCache
         const_cast<VuruzDefaultAllocator*>(this)->FlushCache(*cache);
 }
 
+template <class LowLevel> void VuruzDefaultAllocator<LowLevel>::TrimCache(ThreadCache& cache, int sizeClass)
+{
+    // Keep half: a thread that frees in bursts should not go back to the heap each time.
+    void* keep = cache.heads[sizeClass];
+    for (int i = 1; i < CacheLimit(sizeClass) / 2; ++i)
+        std::memcpy(&keep, keep, sizeof(void*));
+    void* block;
+    std::memcpy(&block, keep, sizeof(void*));
+    std::memset(keep, 0, sizeof(void*));
+    cache.counts[sizeClass] = static_cast<uint16_t>(CacheLimit(sizeClass) / 2);
+    while (block != nullptr)
+    {
+        void* next;
+        std::memcpy(&next, block, sizeof(next));
+        ReleaseBlock(block);
+        block = next;
+    }
+}
+
 template <class LowLevel> void VuruzDefaultAllocator<LowLevel>::OnThreadExit(void* context, int index)
 {
     VuruzDefaultAllocator* self = static_cast<VuruzDefaultAllocator*>(context);
@@ -683,6 +712,11 @@ template <class LowLevel> void* VuruzDefaultAllocator<LowLevel>::Allocate(size_t
             }
         }
     }
+    return AllocateFromHeap(size, alignment);
+}
+
+template <class LowLevel> void* VuruzDefaultAllocator<LowLevel>::AllocateFromHeap(size_t size, size_t alignment)
+{
     const size_t rawSize = RawSizeFor(size, alignment);
     char* raw = static_cast<char*>(LowLevel::Malloc(rawSize));
     if (raw == nullptr)
@@ -711,6 +745,30 @@ template <class LowLevel> void VuruzDefaultAllocator<LowLevel>::Deallocate(void*
 template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::TryDeallocate(void* ptr)
 {
     ThreadCache* const cache = CallerCache();
+    // The common case without the saves and calls of the general path: a live small block that the
+    // thread's map hint vouches for goes into the thread's cache.
+    if (ptr != nullptr && cache != nullptr && (reinterpret_cast<uintptr_t>(ptr) & 15) == 0 &&
+        IsRegisteredByHint(ptr, cache))
+    {
+        const uint64_t word = DefaultHeapMap::HeaderWord(ptr);
+        const size_t size = static_cast<size_t>(word >> 1);
+        if (DefaultHeapMap::IsLiveHeader(word) && size <= kMaxCachedSize)
+        {
+            m_Statistics.RemoveBlock(static_cast<int64_t>(size));
+            const int sizeClass = DefaultHeapMap::SizeClassOf(size);
+            DefaultHeapMap::StoreHeaderWord(ptr, (DefaultHeapMap::kFreedSize << 1) | (word & 1));
+            std::memcpy(ptr, &cache->heads[sizeClass], sizeof(void*));
+            cache->heads[sizeClass] = ptr;
+            if (__builtin_expect(++cache->counts[sizeClass] > CacheLimit(sizeClass), 0))
+                TrimCache(*cache, sizeClass);
+            return true;
+        }
+    }
+    return TryDeallocateSlow(ptr, cache);
+}
+
+template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::TryDeallocateSlow(void* ptr, ThreadCache* cache)
+{
     if (ptr == nullptr || !IsRegistered(ptr, cache))
         return false;
     const uint64_t word = DefaultHeapMap::HeaderWord(ptr);
@@ -727,23 +785,7 @@ template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::TryDeallocate(vo
             std::memcpy(ptr, &cache->heads[sizeClass], sizeof(void*));
             cache->heads[sizeClass] = ptr;
             if (++cache->counts[sizeClass] > CacheLimit(sizeClass))
-            {
-                // Keep half: a thread that frees in bursts should not go back to the heap each time.
-                void* keep = ptr;
-                for (int i = 1; i < CacheLimit(sizeClass) / 2; ++i)
-                    std::memcpy(&keep, keep, sizeof(void*));
-                void* block;
-                std::memcpy(&block, keep, sizeof(void*));
-                std::memset(keep, 0, sizeof(void*));
-                cache->counts[sizeClass] = static_cast<uint16_t>(CacheLimit(sizeClass) / 2);
-                while (block != nullptr)
-                {
-                    void* next;
-                    std::memcpy(&next, block, sizeof(next));
-                    ReleaseBlock(block);
-                    block = next;
-                }
-            }
+                TrimCache(*cache, sizeClass);
             return true;
         }
     }

@@ -152,20 +152,30 @@ struct CompletionProbe
 TEST_F(JobQueueTest, CompletionRunsOnceAfterAllJobsAndBeforeWaitersAndDependants)
 {
     CreateQueue(3);
-    for (int repetition = 0; repetition < 1000; ++repetition)
+    // Small groups, and large ones whose jobs count down in slices (uneven last slice included).
+    const struct
     {
-        CompletionProbe probe;
-        const int32_t priority = repetition % 2;
-        JobFence fence, dependant;
-        ScheduleJobForEach(fence, &CompletionProbe::Job, &probe, 5, &CompletionProbe::Complete, priority);
-        ScheduleJobDepends(dependant, &CompletionProbe::Dependant, &probe, fence, kJobPriorityReady);
-        SyncFence(fence);
-        ASSERT_EQ(1, probe.completions.load()) << "repetition " << repetition;
-        ASSERT_EQ(5, probe.jobsSeenByCompletion.load());
-        SyncFence(dependant);
-        ASSERT_EQ(1, probe.completionsSeenByDependant.load());
-        ASSERT_EQ(1, probe.completions.load());
+        int32_t jobs;
+        int repetitions;
+    } cases[] = {{5, 1000}, {64, 300}, {200, 200}, {1000, 50}};
+    for (const auto& c : cases)
+    {
+        for (int repetition = 0; repetition < c.repetitions; ++repetition)
+        {
+            CompletionProbe probe;
+            const int32_t priority = repetition % 2;
+            JobFence fence, dependant;
+            ScheduleJobForEach(fence, &CompletionProbe::Job, &probe, c.jobs, &CompletionProbe::Complete, priority);
+            ScheduleJobDepends(dependant, &CompletionProbe::Dependant, &probe, fence, kJobPriorityReady);
+            SyncFence(fence);
+            ASSERT_EQ(1, probe.completions.load()) << c.jobs << " jobs, repetition " << repetition;
+            ASSERT_EQ(c.jobs, probe.jobsSeenByCompletion.load());
+            SyncFence(dependant);
+            ASSERT_EQ(1, probe.completionsSeenByDependant.load());
+            ASSERT_EQ(1, probe.completions.load());
+        }
     }
+    ASSERT_TRUE(WaitUntil([] { return GetJobQueue()->GetOutstandingJobCount() == 0; }));
 }
 
 TEST_F(JobQueueTest, WaitingOnAnUnstartedPendingGroupRunsItOnTheWaitingThread)

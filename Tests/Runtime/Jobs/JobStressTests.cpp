@@ -17,8 +17,17 @@
 
 namespace
 {
-constexpr int kMaxJobsPerGroup = 24;
+// Mostly small for-each groups; some large enough that their jobs count down in slices.
+constexpr int kMaxSmallJobsPerGroup = 24;
+constexpr int kMaxJobsPerGroup = 200;
 constexpr int kMaxDependencies = 3;
+
+int RandomForEachJobCount(std::mt19937& random)
+{
+    if (random() % 4 == 0)
+        return 64 + static_cast<int>(random() % (kMaxJobsPerGroup - 64 + 1));
+    return 1 + static_cast<int>(random() % kMaxSmallJobsPerGroup);
+}
 
 struct GroupRecord
 {
@@ -105,7 +114,7 @@ void ScheduleRandomWork(unsigned seed, std::chrono::steady_clock::time_point end
                 ScheduleJobDepends(item.fence, &GroupRecord::Single, &record, dependency, priority);
                 break;
             case 1:
-                record.jobCount = 1 + static_cast<int>(random() % kMaxJobsPerGroup);
+                record.jobCount = RandomForEachJobCount(random);
                 record.hasCompletion = random() % 2 == 0;
                 ScheduleJobForEachDepends(item.fence, &GroupRecord::ForEach, &record, record.jobCount, dependency,
                                           record.hasCompletion ? &GroupRecord::Completion : nullptr, priority);
@@ -114,7 +123,7 @@ void ScheduleRandomWork(unsigned seed, std::chrono::steady_clock::time_point end
                 batch.ScheduleJob(item.fence, &GroupRecord::Single, &record, dependency);
                 break;
             default:
-                record.jobCount = 1 + static_cast<int>(random() % kMaxJobsPerGroup);
+                record.jobCount = RandomForEachJobCount(random);
                 record.hasCompletion = random() % 2 == 0;
                 batch.ScheduleJobForEach(item.fence, &GroupRecord::ForEach, &record, record.jobCount,
                                          record.hasCompletion ? &GroupRecord::Completion : nullptr, dependency);
