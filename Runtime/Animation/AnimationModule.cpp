@@ -1,6 +1,7 @@
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Animation/AnimcoreAnimation.h"
+#include "Runtime/Animation/animcore/AvatarConstant.h"
 #include "Runtime/Animation/animcore/ControllerConstant.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/BaseClasses/StaticModuleRegistration.h"
@@ -41,6 +42,7 @@ void AnimationModuleLoad()
     SetIAnimation(s_Animation);
     GetGlobalCallbacks().scriptCacheCreated.Register(&SetAnimationScriptClassFlags);
     animcore::RegisterControllerConstantFieldRenames();
+    animcore::RegisterAvatarConstantFieldRenames();
 }
 
 void AnimationModuleUnload()

@@ -9,7 +9,7 @@ const bool s_MotionHooksSet = SetNativeClassHooks(
     NativeClassHooks{&AbstractClassFactory, static_cast<int32_t>(sizeof(Motion)), nullptr, nullptr, nullptr});
 } // namespace
 
-Motion::Motion(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode)
+Motion::Motion(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode), m_Users(this)
 {
     (void)s_MotionHooksSet;
 }
@@ -18,10 +18,19 @@ Motion::~Motion() = default;
 
 void Motion::MainThreadCleanup()
 {
-    // The user list of the animators and controllers that use this motion belongs here too; the
-    // object model has no user lists yet.
+    m_Users.Clear();
     m_ChangeListeners.Destroy();
     NamedObject::MainThreadCleanup();
+}
+
+void Motion::AddUser(UserList& user)
+{
+    m_Users.AddUser(user);
+}
+
+void Motion::NotifyUsers(const EngineMessage& message)
+{
+    m_Users.SendMessage(message);
 }
 
 const Vuruz::Type* Motion::GetType() const

@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFunctions/StreamingInfo.h"
 #include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
+#include "Runtime/Utilities/DynamicArray.h"
 
 namespace animcore
 {
@@ -17,15 +18,25 @@ namespace animcore
 // holds for records whose blob layout is their memory layout; the first record that is not makes
 // the write fail, and the caller takes the field-by-field writer instead.
 // Without a destination it only measures; a second pass then writes straight into memory of the
-// measured size (padding between areas zeroed), so no temporary buffer is needed.
+// measured size (padding between areas zeroed). Given a growable buffer instead, it writes in one
+// pass: the buffer's whole capacity is the room, doubled when an area does not fit, and GetSize
+// tells how much of it holds the block.
 class BlobImageWrite
 {
 public:
     explicit BlobImageWrite(uint8_t* destination) : m_Destination(destination) {}
+    explicit BlobImageWrite(dynamic_array<uint8_t>& buffer) : m_Buffer(&buffer)
+    {
+        buffer.resize_uninitialized(buffer.capacity());
+        m_Destination = buffer.data();
+        m_Room = buffer.size();
+    }
 
     TransferInstructionFlags GetFlags() const { return kNoTransferInstructionFlags; }
     void* GetUserData() const { return nullptr; }
     bool Failed() const { return m_Failed; }
+    // The growable buffer could not grow: nothing more was written.
+    bool OutOfMemory() const { return m_OutOfMemory; }
     uint64_t GetSize() const { return m_Size; }
 
     // The image is copied whole: plain values need nothing more.
@@ -45,15 +56,18 @@ public:
     uint64_t PushArea(uint64_t size, uint64_t alignment)
     {
         const uint64_t position = (m_Size + alignment - 1) / alignment * alignment;
-        if (m_Destination != nullptr && position != m_Size)
-            std::memset(m_Destination + m_Size, 0, static_cast<size_t>(position - m_Size));
+        if (position + size > m_Room && m_Buffer != nullptr)
+            Grow(position + size);
+        if (m_Destination != nullptr)
+            for (uint64_t i = m_Size; i < position; ++i)
+                m_Destination[i] = 0;
         m_Size = position + size;
         return position;
     }
     void CopyInto(uint64_t position, const void* bytes, uint64_t size)
     {
         if (m_Destination != nullptr)
-            std::memcpy(m_Destination + position, bytes, static_cast<size_t>(size));
+            CopyBytes(m_Destination + position, static_cast<const uint8_t*>(bytes), static_cast<size_t>(size));
     }
     // The slot in the buffer of a field of the record being written.
     uint64_t SlotOf(const void* field) const
@@ -111,6 +125,45 @@ public:
     }
 
 private:
+    // Most records and arrays are a few words: copied inline, a library call costs more than the copy.
+    static void CopyBytes(uint8_t* to, const uint8_t* from, size_t size)
+    {
+        if (size > 64)
+            std::memcpy(to, from, size);
+        else if (size >= 8)
+        {
+            // Word copies, the last one overlapping the one before when size is no multiple of 8.
+            for (size_t i = 0; i + 8 < size; i += 8)
+                std::memcpy(to + i, from + i, 8);
+            std::memcpy(to + size - 8, from + size - 8, 8);
+        }
+        else
+            for (size_t i = 0; i < size; ++i)
+                to[i] = from[i];
+    }
+
+    void Grow(uint64_t needed)
+    {
+        if (m_OutOfMemory)
+            return;
+        uint64_t room = m_Room < 4096 ? 4096 : m_Room;
+        while (room < needed && room <= UINT64_MAX / 2)
+            room *= 2;
+        if (room < needed)
+            room = needed;
+        if (room <= SIZE_MAX)
+            m_Buffer->resize_uninitialized(static_cast<size_t>(room));
+        if (m_Buffer->size() != room)
+        {
+            m_OutOfMemory = true;
+            m_Destination = nullptr;
+            m_Room = UINT64_MAX;
+            return;
+        }
+        m_Destination = m_Buffer->data();
+        m_Room = room;
+    }
+
     template <class T> static bool HasImageLayout()
     {
         static const bool s_Matches = []
@@ -127,9 +180,13 @@ private:
     }
 
     uint8_t* m_Destination;
+    dynamic_array<uint8_t>* m_Buffer = nullptr;
+    // Bytes that may be written at m_Destination; unbounded for a fixed destination.
+    uint64_t m_Room = UINT64_MAX;
     uint64_t m_Size = 0;
     const uint8_t* m_Base = nullptr;
     uint64_t m_Position = 0;
     bool m_Failed = false;
+    bool m_OutOfMemory = false;
 };
 } // namespace animcore

@@ -20,27 +20,34 @@ template <class T> void WriteBlob(T& root, dynamic_array<uint8_t>& buffer, bool 
     blob.PopRegion();
 }
 
+// Room for most controller and clip blocks; larger ones double it.
+constexpr size_t kCopyBlobFirstRoom = 32 * 1024;
+
 // A self-contained copy of the record tree in one piece of the allocator's memory (alignment 16),
 // usable wherever it lies; null (size 0) when the allocator gives no memory.
 template <class T> T* CopyBlob(T& root, memory::RuntimeBaseAllocator& allocator, size_t& size)
 {
     static_assert(alignof(T) <= 16, "blob copies are taken at alignment 16");
     size = 0;
-    // The blob writer's bytes, by record images where the layouts allow it: measured, then written
-    // straight into the copy.
-    BlobImageWrite measure(nullptr);
-    measure.WriteRoot(root);
-    if (!measure.Failed())
+    // The blob writer's bytes, by record images where the layouts allow it, written in one pass
+    // into a scratch buffer and then copied whole.
+    dynamic_array<uint8_t> buffer(kMemTempAlloc);
+    buffer.reserve(kCopyBlobFirstRoom);
+    BlobImageWrite image(buffer);
+    image.WriteRoot(root);
+    if (image.OutOfMemory())
+        return nullptr;
+    if (!image.Failed())
     {
-        void* copy = allocator.Allocate(static_cast<size_t>(measure.GetSize()), 16);
+        const size_t blockSize = static_cast<size_t>(image.GetSize());
+        void* copy = allocator.Allocate(blockSize, 16);
         if (copy == nullptr)
             return nullptr;
-        BlobImageWrite write(static_cast<uint8_t*>(copy));
-        write.WriteRoot(root);
-        size = static_cast<size_t>(write.GetSize());
+        std::memcpy(copy, buffer.data(), blockSize);
+        size = blockSize;
         return static_cast<T*>(copy);
     }
-    dynamic_array<uint8_t> buffer(kMemTempAlloc);
+    buffer.clear();
     WriteBlob(root, buffer, false);
     void* copy = allocator.Allocate(buffer.size(), 16);
     if (copy == nullptr)

@@ -4,6 +4,7 @@
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
+#include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 
 namespace
 {
@@ -47,6 +48,18 @@ TEST(AnimationModule, LoadsOnceAndUnloadsOnlyAfterALoad)
 
     AnimationModuleUnload();
     EXPECT_EQ(nullptr, GetIAnimation());
+}
+
+// Stored controllers and avatars use older field names; only the module load makes them readable.
+TEST(AnimationModule, LoadRegistersTheOlderBlockFieldNames)
+{
+    AnimationModuleUnload();
+    AnimationModuleLoad();
+    const FieldRenameTable& renames = GetFieldRenameTable();
+    EXPECT_TRUE(renames.Contains("ControllerConstant", "m_LayerArray", "m_HumanLayerArray"));
+    EXPECT_TRUE(renames.Contains("AvatarConstant", "m_AvatarSkeleton", "m_Skeleton"));
+    EXPECT_TRUE(renames.Contains("AvatarConstant", "m_AvatarSkeletonPose", "m_SkeletonPose"));
+    AnimationModuleUnload();
 }
 
 TEST(RuntimeAnimatorController, CleanupTellsEachListenerOnceThatItIsDestroyedAndDetachesIt)

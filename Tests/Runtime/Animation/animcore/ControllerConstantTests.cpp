@@ -5,6 +5,7 @@
 #include "Runtime/Animation/animcore/ChainedAllocator.h"
 #include "Runtime/Animation/animcore/ControllerConstant.h"
 #include "Runtime/Animation/animcore/CopyBlob.h"
+#include "Runtime/Animation/animcore/ValueArrayOperations.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Tests/Fuzz/ControllerConstantFuzzInput.h"
 #include "Tests/Runtime/Animation/animcore/BlockTestSupport.h"
@@ -435,15 +436,28 @@ TEST_F(ControllerConstantTest, BlobCopyHoldsTheBlobWritersBytes)
     ChainedAllocator seed;
     ControllerConstant* built = BuildSeedController(seed);
     const std::vector<uint8_t> stream = WriteBlockStream(*built);
-    ControllerConstant* controller = allocator.Construct<ControllerConstant>();
-    ASSERT_TRUE(ReadBlockStream(stream, *controller, allocator));
+    // The copy is made in a scratch buffer that starts at 32 KB: the second case outgrows it twice.
+    for (const uint32_t extraValues : {0u, 6000u})
+    {
+        SCOPED_TRACE(extraValues);
+        ControllerConstant* controller = allocator.Construct<ControllerConstant>();
+        ASSERT_TRUE(ReadBlockStream(stream, *controller, allocator));
+        if (extraValues != 0)
+        {
+            controller->m_Values.Set(CreateValueArrayConstantOfType(kFloatType, extraValues, allocator));
+            controller->m_DefaultValues.Set(CreateValueArray(controller->m_Values.Get(), allocator));
+            for (uint32_t i = 0; i < extraValues; ++i)
+                controller->m_DefaultValues->m_FloatValues[i] = 0.25f * static_cast<float>(i);
+        }
 
-    dynamic_array<uint8_t> written(kMemTempAlloc);
-    WriteBlob(*controller, written, false);
-    ChainedAllocator copies;
-    size_t size = 0;
-    const uint8_t* copy = reinterpret_cast<const uint8_t*>(CopyBlob(*controller, copies, size));
-    ASSERT_NE(nullptr, copy);
-    ASSERT_EQ(written.size(), size);
-    EXPECT_EQ(0, std::memcmp(written.data(), copy, size));
+        dynamic_array<uint8_t> written(kMemTempAlloc);
+        WriteBlob(*controller, written, false);
+        EXPECT_EQ(extraValues != 0, written.size() > 64 * 1024);
+        ChainedAllocator copies;
+        size_t size = 0;
+        const uint8_t* copy = reinterpret_cast<const uint8_t*>(CopyBlob(*controller, copies, size));
+        ASSERT_NE(nullptr, copy);
+        ASSERT_EQ(written.size(), size);
+        EXPECT_EQ(0, std::memcmp(written.data(), copy, size));
+    }
 }
