@@ -17,6 +17,7 @@ void InternalCallMap::Add(const char* name, void* function)
 
 void* InternalCallMap::Resolve(const char* signature) const
 {
+    m_ResolveCount.fetch_add(1, std::memory_order_relaxed);
     if (signature == nullptr)
         return nullptr;
     auto it = m_Calls.find(signature);
@@ -27,6 +28,13 @@ void* InternalCallMap::Resolve(const char* signature) const
         return nullptr;
     it = m_Calls.find(std::string(signature, open));
     return it != m_Calls.end() ? it->second : nullptr;
+}
+
+void InternalCallMap::GetNames(std::vector<std::string>& names) const
+{
+    names.reserve(names.size() + m_Calls.size());
+    for (const auto& entry : m_Calls)
+        names.push_back(entry.first);
 }
 
 void vo2rod_add_internal_call(const char* name, void* function)

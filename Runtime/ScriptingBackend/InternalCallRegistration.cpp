@@ -10,6 +10,8 @@ dynamic_array<InternalCallObserver>& GetObservers()
     static dynamic_array<InternalCallObserver>& observers = *new dynamic_array<InternalCallObserver>(kMemScriptManager);
     return observers;
 }
+
+void (*s_RegisterTable)() = nullptr;
 } // namespace
 
 void scripting_add_internal_call(const char* name, const void* function)
@@ -30,7 +32,11 @@ void AddInternalCallObserver(InternalCallObserver observer)
 
 void RegisterAllInternalCalls()
 {
-#define INTERNAL_CALL(name, function) scripting_add_internal_call(name, reinterpret_cast<const void*>(&function));
-#include "Runtime/ScriptingBackend/InternalCallList.inc"
-#undef INTERNAL_CALL
+    if (s_RegisterTable != nullptr)
+        s_RegisterTable();
+}
+
+void SetInternalCallTable(void (*registerTable)())
+{
+    s_RegisterTable = registerTable;
 }

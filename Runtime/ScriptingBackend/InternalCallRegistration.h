@@ -11,5 +11,8 @@ typedef void (*InternalCallObserver)(const char* name, const void* function);
 void scripting_add_internal_call(const char* name, const void* function);
 // Sees the registrations made after it is added.
 void AddInternalCallObserver(InternalCallObserver observer);
-// The engine's list of internal calls (InternalCallList.inc), each through scripting_add_internal_call.
+// Runs the installed table of the engine's internal calls (each through scripting_add_internal_call);
+// nothing when the program has no bindings. StartScriptingRuntime calls it first.
 void RegisterAllInternalCalls();
+// The bindings, which sit above the scripting host, install their table here before start-up.
+void SetInternalCallTable(void (*registerTable)());
