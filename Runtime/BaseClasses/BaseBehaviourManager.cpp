@@ -1,4 +1,5 @@
 #include "Runtime/BaseClasses/BaseBehaviourManager.h"
+#include "Runtime/Allocator/ManagedTempMemScope.h"
 #include "Runtime/BaseClasses/Behaviour.h"
 
 BaseBehaviourManager::BaseBehaviourManager() {}
@@ -35,6 +36,8 @@ void BaseBehaviourManager::IntegrateLists()
 
 void BaseBehaviourManager::CommonUpdate(void (Behaviour::*operation)())
 {
+    // The behaviours run managed code: its scratch memory is released when the pass ends.
+    ManagedTempMemScope scratch;
     IntegrateLists();
     for (ListMap::iterator it = m_Lists.begin(); it != m_Lists.end(); ++it)
     {

@@ -1,4 +1,5 @@
 #include "Runtime/Input/DelayedCallManager.h"
+#include "Runtime/Allocator/ManagedTempMemScope.h"
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -96,6 +97,7 @@ void DelayedCallManager::Remove(Container::iterator it)
 
 void DelayedCallManager::Update(uint32_t modeMask)
 {
+    ManagedTempMemScope scratch;
     const TimeManager& timeManager = GetTimeManager();
     const double now = timeManager.GetCurTime();
     const int32_t frame = timeManager.GetFrameCount();

@@ -1,9 +1,11 @@
 #pragma once
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/Allocator/ManagedTempMemScope.h"
 
 // For engine code that calls managed code from a thread of its own (audio callbacks, asynchronous
 // readers): attaches the calling thread to the domain unless it is the main thread or attached
-// already. Threads are never detached; the end of the scope does nothing to the attachment.
+// already, and opens a scratch-memory scope for the managed code it runs. Threads are never detached;
+// the end of the scope closes the scratch scope and leaves the attachment.
 class ScopedThreadAttach
 {
 public:
@@ -17,4 +19,5 @@ public:
 
 private:
     bool m_Attached;
+    ManagedTempMemScope m_TempMem;
 };
