@@ -53,7 +53,11 @@ class InternalCallTableTest : public testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        AddInternalCallObserver(&Observe);
+        static bool added = false;
+        if (!added)
+            AddInternalCallObserver(&Observe);
+        added = true;
+        Observed().clear();
         s_Recording = true;
         RegisterInternalCallTable();
         s_Recording = false;
@@ -149,4 +153,47 @@ TEST_F(InternalCallTableTest, ASignatureBindsThroughTheTextBeforeItsParameters)
 {
     EXPECT_EQ(reinterpret_cast<void*>(NameOnlyWrapper::Resolve()),
               runtime_resolve_internal_call("VuruzEngine.Mathf::NextPowerOfTwo"));
+}
+
+TEST_F(InternalCallTableTest, TheTableHoldsEveryInternalCallOfTheEngine)
+{
+    size_t injected = 0;
+    std::set<std::string> classes;
+    for (const Registration& registration : Observed())
+    {
+        const std::string& name = registration.name;
+        const std::string suffix = "_Injected";
+        if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            ++injected;
+        classes.insert(ClassOf(name));
+    }
+    EXPECT_EQ(Observed().size(), 843u);
+    EXPECT_EQ(injected, 161u);
+    EXPECT_EQ(classes.size(), 130u);
+}
+
+namespace
+{
+size_t ParameterlessWrapperCount()
+{
+    size_t count = 0;
+#define INTERNAL_CALL(id, name, parameters, type, native) count += sizeof(parameters) == sizeof("()") ? 1 : 0;
+#include "Runtime/Export/InternalCalls/InternalCallList.inc"
+#undef INTERNAL_CALL
+    return count;
+}
+} // namespace
+
+TEST_F(InternalCallTableTest, WrapperSignaturesComeFromTheSameRows)
+{
+    EXPECT_EQ(ParameterlessWrapperCount(), 300u);
+    EXPECT_STREQ(Binding::Transform_GetChild_Signature, "VuruzEngine.Transform::GetChild(System.Int32)");
+    EXPECT_STREQ(Binding::Input_GetTouch_Injected_Signature, "VuruzEngine.Input::GetTouch_Injected(System.Int32,VuruzEngine.Touch&)");
+}
+
+TEST_F(InternalCallTableTest, ACallWhoseSubsystemIsNotInThisBuildRaisesNotImplemented)
+{
+    const std::pair<std::string, std::string> raised = Raised([] { Binding::AudioSource_get_loop::Call(nullptr); });
+    EXPECT_EQ(raised.first, "System.NotImplementedException");
+    EXPECT_EQ(raised.second, "The internal call VuruzEngine.AudioSource::get_loop is not available in this build.");
 }
