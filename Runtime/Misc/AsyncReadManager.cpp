@@ -1,13 +1,25 @@
 #include "Runtime/Misc/AsyncReadManager.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Utilities/Format.h"
-#include "Runtime/VirtualFileSystem/FileAccessor.h"
 
 namespace
 {
 AsyncReadManager* s_AsyncReadManager = nullptr;
+
+// Handlers may answer a large range in pieces; a piece of 0 bytes is the end of the file.
+bool ReadRange(FileAccessor& file, uint64_t offset, uint64_t size, void* buffer)
+{
+    uint8_t* out = static_cast<uint8_t*>(buffer);
+    uint64_t done = 0;
+    while (done < size)
+    {
+        uint64_t got = 0;
+        if (!file.ReadAt(offset + done, size - done, out + done, got) || got == 0)
+            break;
+        done += got;
+    }
+    return done == size;
 }
+} // namespace
 
 AsyncReadManager::AsyncReadManager() : m_Queue(kMemFile)
 {
@@ -19,12 +31,12 @@ AsyncReadManager::~AsyncReadManager()
     if (m_Thread.IsRunning())
     {
         // Quit first, then wake: a wake-up before the flag could be consumed by a pass that still
-        // sees the flag clear and goes back to sleep for good.
+        // sees the flag clear and goes back to sleep for good, and the join would never return.
         m_Thread.SignalQuit();
         m_WorkSemaphore.Signal();
         m_Thread.WaitForExit(true);
     }
-    // Whatever was queued after the last pass ends as failed, so that no owner waits forever.
+    // Whatever was queued after the thread's last pass ends as failed, so that no owner waits forever.
     dynamic_array<AsyncReadCommand*> left(kMemFile);
     {
         Mutex::AutoLock lock(m_QueueMutex);
@@ -32,6 +44,12 @@ AsyncReadManager::~AsyncReadManager()
     }
     for (AsyncReadCommand* command : left)
         Complete(*command, kAsyncReadFailed);
+    {
+        Mutex::AutoLock lock(m_ThreadCacheMutex);
+        m_ThreadCache.CloseAll();
+    }
+    Mutex::AutoLock lock(m_SyncCacheMutex);
+    m_SyncCache.CloseAll();
 }
 
 void AsyncReadManager::Start()
@@ -42,10 +60,12 @@ void AsyncReadManager::Start()
 
 void AsyncReadManager::SyncRequest(AsyncReadCommand& command)
 {
-    int32_t status;
+    int32_t status = kAsyncReadFailed;
     {
-        Mutex::AutoLock lock(m_SyncMutex);
-        status = ReadCommand(command);
+        Mutex::AutoLock lock(m_SyncCacheMutex);
+        FileAccessor* file = m_SyncCache.Open(command.path);
+        if (file != nullptr && ReadRange(*file, command.offset, command.size, command.buffer))
+            status = kAsyncReadFinished;
     }
     Complete(command, status);
 }
@@ -60,6 +80,16 @@ void AsyncReadManager::Request(AsyncReadCommand& command)
     m_WorkSemaphore.Signal();
 }
 
+void AsyncReadManager::CloseCachedFile(const core::string& path)
+{
+    {
+        Mutex::AutoLock lock(m_ThreadCacheMutex);
+        m_ThreadCache.Close(path);
+    }
+    Mutex::AutoLock lock(m_SyncCacheMutex);
+    m_SyncCache.Close(path);
+}
+
 void* AsyncReadManager::ThreadMain(void* manager)
 {
     static_cast<AsyncReadManager*>(manager)->Run();
@@ -68,7 +98,8 @@ void* AsyncReadManager::ThreadMain(void* manager)
 
 void AsyncReadManager::Run()
 {
-    dynamic_array<AsyncReadCommand*> work(kMemFile);
+    dynamic_array<AsyncReadCommand*> normal(kMemFile);
+    dynamic_array<AsyncReadCommand*> high(kMemFile);
     while (!m_Thread.IsQuitSignaled())
     {
         m_WorkSemaphore.WaitForSignal();
@@ -77,45 +108,38 @@ void AsyncReadManager::Run()
             {
                 Mutex::AutoLock lock(m_QueueMutex);
                 for (AsyncReadCommand* command : m_Queue)
-                    work.push_back(command);
+                    (command->priority != 0 ? high : normal).push_back(command);
                 m_Queue.clear();
             }
-            if (work.size() == 0)
+            dynamic_array<AsyncReadCommand*>& list = high.empty() ? normal : high;
+            if (list.empty())
                 break;
-            AsyncReadCommand* command = work[0];
-            work.erase(work.begin());
-            int32_t status;
-            {
-                Mutex::AutoLock lock(m_ThreadReadMutex);
-                status = ReadCommand(*command);
-            }
+            AsyncReadCommand* command = list[0];
+            const int32_t status = ReadOnThread(*command);
             // The owner may free the command as soon as it learns the status: touch it no more.
+            list.erase(list.begin());
             Complete(*command, status);
         }
     }
 }
 
-int32_t AsyncReadManager::ReadCommand(AsyncReadCommand& command)
+int32_t AsyncReadManager::ReadOnThread(AsyncReadCommand& command)
 {
-    FileAccessor file;
-    if (!file.Open(command.path.c_str(), kFileAccessRead))
-    {
-        DebugStringToFile(FormatString("Could not open file %s for read", command.path.c_str()).c_str(), "", 0,
-                          kLogModeError);
+    if (command.skip != 0)
         return kAsyncReadFailed;
-    }
-    uint8_t* out = static_cast<uint8_t*>(command.buffer);
-    uint64_t done = 0;
-    // Handlers may answer a large range in pieces; a piece of 0 bytes is the end of the file.
-    while (done < command.size)
+    Mutex::AutoLock lock(m_ThreadCacheMutex);
+    FileAccessor* file = m_ThreadCache.Open(command.path);
+    if (file == nullptr)
+        return kAsyncReadFailed;
+    if (command.subReadCount == 0)
+        return ReadRange(*file, command.offset, command.size, command.buffer) ? kAsyncReadFinished : kAsyncReadFailed;
+    for (uint32_t i = 0; i < command.subReadCount; ++i)
     {
-        uint64_t got = 0;
-        if (!file.ReadAt(command.offset + done, command.size - done, out + done, got) || got == 0)
-            break;
-        done += got;
+        const AsyncReadSubRead& part = command.subReads[i];
+        if (!ReadRange(*file, part.offset, part.size, part.buffer))
+            return kAsyncReadFailed;
     }
-    file.Close();
-    return done == command.size ? kAsyncReadFinished : kAsyncReadFailed;
+    return kAsyncReadFinished;
 }
 
 void AsyncReadManager::Complete(AsyncReadCommand& command, int32_t status)

@@ -3,8 +3,12 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tools/DataTool/Cli/JsonDescription.h"
+#include "Tools/DataTool/GameManagers/GlobalGameManagersWriter.h"
 #include "Tools/DataTool/ManagedMetadataWriter.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 #include "Tools/DataTool/SoundBankWriter.h"
@@ -36,6 +40,31 @@ int WriteBank(int argc, char** argv)
     }
     return 0;
 }
+
+// vuruzdata globalgamemanagers <output file> [scene path]...: the project-wide managers with their
+// reset values and the scenes in build order.
+int WriteGameManagers(int argc, char** argv)
+{
+    RunStaticInitializers();
+    InitializeObjectUnit();
+    RegisterNativeClassesByModule();
+    TypeManager::Get().InitializeAllTypes();
+    std::string error;
+    bool written = false;
+    {
+        GlobalGameManagersWriter writer;
+        for (int i = 3; i < argc; ++i)
+            writer.GetBuildSettings().scenes.push_back(core::string(argv[i]));
+        written = writer.WriteFile(argv[2], &error);
+    }
+    CleanupObjectUnit();
+    if (!written)
+    {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 
 // vuruzdata <description.json> <output file>: writes the serialized file the description gives.
@@ -45,13 +74,16 @@ int main(int argc, char** argv)
         return WriteMetadata(argc, argv);
     if (argc >= 3 && std::string(argv[1]) == "soundbank")
         return WriteBank(argc, argv);
+    if (argc >= 3 && std::string(argv[1]) == "globalgamemanagers")
+        return WriteGameManagers(argc, argv);
     if (argc != 3)
     {
         std::fprintf(stderr,
                      "usage: %s <description.json> <output file>\n"
                      "       %s metadata <managed folder> <image>...\n"
-                     "       %s soundbank <output file> <wav>...\n",
-                     argv[0], argv[0], argv[0]);
+                     "       %s soundbank <output file> <wav>...\n"
+                     "       %s globalgamemanagers <output file> [scene path]...\n",
+                     argv[0], argv[0], argv[0], argv[0]);
         return 1;
     }
     // The common type-tree strings are looked up through a table built at static initialisation.

@@ -1,0 +1,53 @@
+#include "Runtime/Misc/EndOfFrameCallbacks.h"
+#include <atomic>
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Threads/AtomicQueue.h"
+
+namespace
+{
+struct EndOfFrameQueues
+{
+    AtomicQueue* queues[2];
+    std::atomic<int> current{0};
+};
+
+// Made on first use and kept for the process: other threads may queue at any time, even late.
+EndOfFrameQueues& GetQueues()
+{
+    static EndOfFrameQueues* const s_Queues = []
+    {
+        EndOfFrameQueues* queues = VZ_NEW(EndOfFrameQueues, kMemThread)();
+        queues->queues[0] = CreateAtomicQueue(kMemThread);
+        queues->queues[1] = CreateAtomicQueue(kMemThread);
+        return queues;
+    }();
+    return *s_Queues;
+}
+} // namespace
+
+void QueueEndOfFrameCallback(EndOfFrameCallback* callback, bool nextFrame)
+{
+    EndOfFrameQueues& queues = GetQueues();
+    AtomicNode* node = static_cast<AtomicNode*>(VZ_MALLOC_ALIGNED(kMemThread, sizeof(AtomicNode), 16));
+    node->_next = nullptr;
+    node->data[0] = callback;
+    node->data[1] = nullptr;
+    node->data[2] = nullptr;
+    const int current = queues.current.load(std::memory_order_acquire);
+    queues.queues[nextFrame ? 1 - current : current]->Enqueue(node);
+}
+
+void TriggerEndOfFrameCallbacks()
+{
+    EndOfFrameQueues& queues = GetQueues();
+    const int current = queues.current.load(std::memory_order_acquire);
+    AtomicQueue* queue = queues.queues[current];
+    // A dequeued node is the old dummy carrying the payload of the node after it.
+    while (AtomicNode* node = queue->Dequeue())
+    {
+        EndOfFrameCallback* callback = static_cast<EndOfFrameCallback*>(node->data[0]);
+        VZ_FREE(kMemThread, node);
+        callback->OnEndOfFrame();
+    }
+    queues.current.store(1 - current, std::memory_order_release);
+}

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+class BuildSettings;
+class InputManager;
+class MonoManager;
+class Object;
+class PlayerSettings;
+class SerializedFileWriter;
+class TagManager;
+class TimeManager;
+
+// Writes "globalgamemanagers": each manager is the object whose local identifier is its manager slot
+// plus one. The managers this build implements are made with their reset values (the build settings
+// with this engine's version, so a player accepts them), can be edited, and are written through their
+// own transfers. The engine phase also reads slots whose class this build lacks (graphics settings,
+// quality settings, the runtime-initialize-on-load manager): those get an object of their class with
+// no fields, so a reader keeps the class's reset values. The class registry must be set up first.
+class GlobalGameManagersWriter
+{
+public:
+    GlobalGameManagersWriter();
+    ~GlobalGameManagersWriter();
+    GlobalGameManagersWriter(const GlobalGameManagersWriter&) = delete;
+    GlobalGameManagersWriter& operator=(const GlobalGameManagersWriter&) = delete;
+
+    PlayerSettings& GetPlayerSettings() { return *m_PlayerSettings; }
+    InputManager& GetInputManager() { return *m_InputManager; }
+    TagManager& GetTagManager() { return *m_TagManager; }
+    MonoManager& GetScriptingManager() { return *m_MonoManager; }
+    TimeManager& GetTimeManager() { return *m_TimeManager; }
+    BuildSettings& GetBuildSettings() { return *m_BuildSettings; }
+
+    // Adds every manager to the file writer; false with a message when one cannot be described.
+    bool Fill(SerializedFileWriter& writer, std::string* error = nullptr);
+    // A little-endian file with type trees.
+    bool WriteFile(const std::string& path, std::string* error = nullptr);
+
+private:
+    PlayerSettings* m_PlayerSettings;
+    InputManager* m_InputManager;
+    TagManager* m_TagManager;
+    MonoManager* m_MonoManager;
+    TimeManager* m_TimeManager;
+    BuildSettings* m_BuildSettings;
+};
