@@ -366,6 +366,8 @@ VO2ROD_DECLARE_CLASS(System_Text_StringBuilder);
 VO2ROD_DECLARE_CLASS(System_AttributeUsageAttribute);
 VO2ROD_DECLARE_CLASS(System_Collections_Generic_List_1);
 VO2ROD_DECLARE_CLASS(System_Collections_Generic_Dictionary_2);
+VO2ROD_DECLARE_CLASS(System_Threading_SynchronizationContext);
+VO2ROD_DECLARE_CLASS(System_Action);
 __attribute__((used)) static const ScriptingClassDefinition* const s_LibraryClasses[] = {
     VO2ROD_DEF(System_Math),
     VO2ROD_DEF(System_Convert),
@@ -376,4 +378,6 @@ __attribute__((used)) static const ScriptingClassDefinition* const s_LibraryClas
     VO2ROD_DEF(System_IDisposable),
     VO2ROD_DEF(System_Collections_IEnumerator),
     VO2ROD_DEF(System_Collections_IEnumerable),
+    VO2ROD_DEF(System_Threading_SynchronizationContext),
+    VO2ROD_DEF(System_Action),
 };

@@ -20,6 +20,11 @@ double RoundToEven(double value)
     return rounded;
 }
 
+double MathLogBase(double value, double newBase)
+{
+    return std::log(value) / std::log(newBase);
+}
+
 namespace
 {
 [[noreturn]] void RaiseNegateMinimum()
@@ -110,7 +115,7 @@ double Math_Sqrt(double value) { return std::sqrt(value); }
 double Math_Pow(double x, double y) { return std::pow(x, y); }
 double Math_Exp(double value) { return std::exp(value); }
 double Math_Log(double value) { return std::log(value); }
-double Math_LogBase(double value, double base) { return std::log(value) / std::log(base); }
+double Math_LogBase(double value, double base) { return MathLogBase(value, base); }
 double Math_Log10(double value) { return std::log10(value); }
 double Math_Sin(double value) { return std::sin(value); }
 double Math_Cos(double value) { return std::cos(value); }

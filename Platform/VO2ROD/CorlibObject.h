@@ -34,6 +34,8 @@ int32_t DoubleHash(double value);
 
 // To nearest, ties to even, whatever the thread's rounding mode (Math.Round, Convert).
 double RoundToEven(double value);
+// Math.Log(a, newBase), for managed code that calls it directly.
+double MathLogBase(double value, double newBase);
 
 // Member lists added to the records of CorlibClasses.cpp.
 template <typename S>

@@ -1,4 +1,5 @@
 #include "Runtime/Input/InputManager.h"
+#include <cmath>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
@@ -11,7 +12,8 @@ const bool s_InputManagerHooksSet = SetNativeClassHooks(
 } // namespace
 
 InputManager::InputManager(MemLabelId label, ObjectCreationMode mode)
-    : GlobalGameManager(label, mode), m_MouseDelta{0.0f, 0.0f, 0.0f, 0.0f}
+    : GlobalGameManager(label, mode), m_MouseDelta{0.0f, 0.0f, 0.0f, 0.0f}, m_MousePosition{0.0f, 0.0f},
+      m_ScrollDelta{0.0f, 0.0f}, m_IMECompositionMode(0), m_CompositionCursorPos{0.0f, 0.0f}
 {
     (void)s_InputManagerHooksSet;
 }
@@ -65,14 +67,68 @@ bool InputManager::IsKeyDown(int32_t key) const
 {
     if (key < 0 || key >= kKeyCount)
         return false;
-    return m_Keys[0].test(key) || m_Keys[1].test(key);
+    return m_Keys[kKeysHeld].test(key) || m_Keys[kKeysWentDown].test(key);
 }
 
 void InputManager::SetKey(int32_t set, int32_t key, bool down)
 {
-    if (set < 0 || set > 1 || key < 0 || key >= kKeyCount)
+    if (set < 0 || set >= kKeySetCount || key < 0 || key >= kKeyCount)
         return;
     m_Keys[set].set(key, down);
+}
+
+bool InputManager::GetKey(int32_t set, int32_t key) const
+{
+    if (set < 0 || set >= kKeySetCount || key < 0 || key >= kKeyCount)
+        return false;
+    return m_Keys[set].test(key);
+}
+
+void InputManager::ClearKeyTransitions()
+{
+    m_Keys[kKeysWentDown].reset();
+    m_Keys[kKeysWentUp].reset();
+}
+
+namespace
+{
+template <typename Read> float LargestMagnitude(const std::vector<InputAxis>& axes, const core::string& name, Read read)
+{
+    const uint32_t hash = InputAxis::HashName(name);
+    float result = 0.0f;
+    for (const InputAxis& axis : axes)
+    {
+        if (axis.GetNameHash() != hash || axis.GetName() != name)
+            continue;
+        const float value = read(axis);
+        if (std::fabs(value) > std::fabs(result))
+            result = value;
+    }
+    return result;
+}
+} // namespace
+
+float InputManager::GetAxis(const core::string& name) const
+{
+    return LargestMagnitude(m_Axes, name, [](const InputAxis& axis) { return axis.GetValue(); });
+}
+
+float InputManager::GetAxisRaw(const core::string& name) const
+{
+    return LargestMagnitude(m_Axes, name, [](const InputAxis& axis) { return axis.GetRawValue(); });
+}
+
+bool InputManager::GetButtonDown(const core::string& name) const
+{
+    const uint32_t hash = InputAxis::HashName(name);
+    for (const InputAxis& axis : m_Axes)
+    {
+        if (axis.GetNameHash() != hash || axis.GetName() != name)
+            continue;
+        if (GetKey(kKeysWentDown, axis.positiveButton) || GetKey(kKeysWentDown, axis.altPositiveButton))
+            return true;
+    }
+    return false;
 }
 
 InputManager& GetInputManager()

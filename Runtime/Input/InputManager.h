@@ -3,14 +3,27 @@
 #include <cstdint>
 #include <vector>
 #include "Runtime/BaseClasses/GlobalGameManager.h"
+#include "Runtime/Input/InputAxis.h"
 #include "Runtime/Input/InputAxisSource.h"
+#include "Runtime/Utilities/CoreString.h"
 
-// The legacy input manager, as far as its input axes read it: one row of axis values per
-// joystick, the mouse movement and the two key bit sets the platform layer fills. Main thread only.
+// The legacy input manager: one row of axis values per joystick, the mouse movement, the key bit
+// sets the platform layer fills, the named axes, and the pointer and text-composition state the
+// scripting API reads. Main thread only.
 class InputManager : public GlobalGameManager, public InputAxisSource
 {
 public:
-    static constexpr int32_t kKeyCount = 512;
+    // Key codes 0 to 669; the mouse buttons 0 to 6 are the key codes 323 to 329.
+    static constexpr int32_t kKeyCount = 670;
+    static constexpr int32_t kMouseButtonKeyCode = 323;
+    static constexpr int32_t kMouseButtonCount = 7;
+    enum KeySet : int32_t
+    {
+        kKeysHeld = 0,
+        kKeysWentDown = 1,
+        kKeysWentUp = 2,
+        kKeySetCount = 3,
+    };
 
     InputManager(MemLabelId label, ObjectCreationMode mode);
     ~InputManager() override;
@@ -26,14 +39,62 @@ public:
     float GetMouseDelta(int32_t element) const override;
     void SetMouseDelta(int32_t element, float value);
 
+    // Held or went down this frame.
     bool IsKeyDown(int32_t key) const override;
-    // set 0 or 1; keys outside [0, kKeyCount) are ignored.
+    // One of the KeySet values; keys or sets outside the ranges are ignored.
     void SetKey(int32_t set, int32_t key, bool down);
+    // False outside the ranges.
+    bool GetKey(int32_t set, int32_t key) const;
+    // The frame is over: what went down or up is no longer news.
+    void ClearKeyTransitions();
+
+    // The named axes; several may share a name (a key and a joystick binding of one control).
+    void AddAxis(const InputAxis& axis) { m_Axes.push_back(axis); }
+    std::vector<InputAxis>& GetAxes() { return m_Axes; }
+    // The value with the largest magnitude among the axes of that name (the first on a tie); 0 when
+    // none has the name.
+    float GetAxis(const core::string& name) const;
+    float GetAxisRaw(const core::string& name) const;
+    // The positive or alternative positive button of an axis of that name went down this frame.
+    bool GetButtonDown(const core::string& name) const;
+
+    void SetMousePosition(float x, float y)
+    {
+        m_MousePosition[0] = x;
+        m_MousePosition[1] = y;
+    }
+    float GetMousePosition(int32_t element) const { return element == 0 ? m_MousePosition[0] : m_MousePosition[1]; }
+    void SetMouseScrollDelta(float x, float y)
+    {
+        m_ScrollDelta[0] = x;
+        m_ScrollDelta[1] = y;
+    }
+    float GetMouseScrollDelta(int32_t element) const { return element == 0 ? m_ScrollDelta[0] : m_ScrollDelta[1]; }
+
+    int32_t GetIMECompositionMode() const { return m_IMECompositionMode; }
+    void SetIMECompositionMode(int32_t mode) { m_IMECompositionMode = mode; }
+    const core::string& GetCompositionString() const { return m_CompositionString; }
+    void SetCompositionString(const core::string& text) { m_CompositionString = text; }
+    float GetCompositionCursorPos(int32_t element) const
+    {
+        return element == 0 ? m_CompositionCursorPos[0] : m_CompositionCursorPos[1];
+    }
+    void SetCompositionCursorPos(float x, float y)
+    {
+        m_CompositionCursorPos[0] = x;
+        m_CompositionCursorPos[1] = y;
+    }
 
 private:
     std::vector<std::vector<float>> m_JoystickAxes;
     float m_MouseDelta[4];
-    std::bitset<kKeyCount> m_Keys[2];
+    std::bitset<kKeyCount> m_Keys[kKeySetCount];
+    std::vector<InputAxis> m_Axes;
+    float m_MousePosition[2];
+    float m_ScrollDelta[2];
+    int32_t m_IMECompositionMode;
+    core::string m_CompositionString;
+    float m_CompositionCursorPos[2];
 };
 
 // The manager in context slot 1.

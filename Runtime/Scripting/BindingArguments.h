@@ -20,6 +20,11 @@ inline Object* GetOptionalEngineObject(ScriptingObjectPtr wrapper)
 {
     return GetCachedPtrFromScriptingWrapper(wrapper);
 }
+template <typename T>
+T* GetOptionalEngineObject(ScriptingObjectPtr wrapper)
+{
+    return static_cast<T*>(GetCachedPtrFromScriptingWrapper(wrapper));
+}
 
 // Receiver of a managed class that owns a native object through its first field: throws
 // System.ArgumentNullException for "_vuruz_self" when the wrapper is null or the field is zero.

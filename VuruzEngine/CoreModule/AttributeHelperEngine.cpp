@@ -60,16 +60,6 @@ bool AttributeHelperEngine_CheckIsEditorScript(ScriptingObject*)
 {
     return false;
 }
-
-void VuruzSynchronizationContext_InitializeSynchronizationContext()
-{
-    VO2ROD_STATICS(VuruzEngine_VuruzSynchronizationContext)->initialized = true;
-}
-
-void VuruzSynchronizationContext_ExecuteTasks()
-{
-    VO2ROD_STATICS(VuruzEngine_VuruzSynchronizationContext)->executions += 1;
-}
 } // namespace
 
 void DeclareRequiredComponents(const ScriptingClassDefinition* klass, const char* const* fullNames, size_t count)
@@ -88,17 +78,5 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_AttributeHelperEngine, VUZ_CORE_MODULE_IMAGE, "Vu
     VO2ROD_METHOD("GetDefaultExecutionOrderFor", AttributeHelperEngine_GetDefaultExecutionOrderFor, "System.Int32",
                   "System.Type", kMethodAttrPrivate | kMethodAttrStatic);
     VO2ROD_METHOD("CheckIsEditorScript", AttributeHelperEngine_CheckIsEditorScript, "System.Boolean", "System.Type",
-                  kMethodAttrPrivate | kMethodAttrStatic);
-VO2ROD_CLASS_END()
-
-VO2ROD_CLASS_BEGIN(VuruzEngine_VuruzSynchronizationContext, VUZ_CORE_MODULE_IMAGE, "VuruzEngine",
-                   "VuruzSynchronizationContext", VO2ROD_DEF(System_Object), kTypeAttrNotPublic | kTypeAttrSealed)
-    VO2ROD_STATIC_FIELD(VuruzEngine_VuruzSynchronizationContext_StaticFields, initialized, "System.Boolean",
-                        kFieldAttrPrivate);
-    VO2ROD_STATIC_FIELD(VuruzEngine_VuruzSynchronizationContext_StaticFields, executions, "System.Int32",
-                        kFieldAttrPrivate);
-    VO2ROD_METHOD("InitializeSynchronizationContext", VuruzSynchronizationContext_InitializeSynchronizationContext,
-                  "System.Void", "", kMethodAttrPublic | kMethodAttrStatic);
-    VO2ROD_METHOD("ExecuteTasks", VuruzSynchronizationContext_ExecuteTasks, "System.Void", "",
                   kMethodAttrPrivate | kMethodAttrStatic);
 VO2ROD_CLASS_END()

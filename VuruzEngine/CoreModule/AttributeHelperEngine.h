@@ -13,15 +13,3 @@ VO2ROD_DECLARE_CLASS(VuruzEngine_AttributeHelperEngine);
 // class that requires components names them here (full names, in attribute order) at static
 // initialisation. GetRequiredComponents answers them for the class and its bases.
 void DeclareRequiredComponents(const ScriptingClassDefinition* klass, const char* const* fullNames, size_t count);
-
-// The task queue of the main thread's synchronization context.
-struct VuruzEngine_VuruzSynchronizationContext
-{
-    ScriptingObject header;
-};
-struct VuruzEngine_VuruzSynchronizationContext_StaticFields
-{
-    bool initialized;
-    int32_t executions;
-};
-VO2ROD_DECLARE_CLASS(VuruzEngine_VuruzSynchronizationContext);

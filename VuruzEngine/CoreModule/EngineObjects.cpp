@@ -1,14 +1,39 @@
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 #include <cstddef>
-#include "Platform/VO2ROD/InternalCallMap.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/Export/InternalCalls/ComponentFastPathSlot.h"
+#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
+#include "VuruzEngine/CoreModule/Object.h"
 
 static_assert(offsetof(VuruzEngine_Object, m_CachedPtr) == 2 * sizeof(void*), "m_CachedPtr follows the header");
+
+// The engine writes the result into this thread's slot of its own, the only address it accepts;
+// it is taken out at once, before anything can allocate.
+ScriptingObject* GameObject_GetComponentFastPath(VuruzEngine_GameObject* self, ScriptingObject* type)
+{
+    Binding::GameObject_GetComponentFastPath::Call(reinterpret_cast<ScriptingObject*>(self), type,
+                                                   GetComponentFastPathSlotAddress());
+    return TakeComponentFastPathResult();
+}
+
+ScriptingObject* Component_GetComponentFastPath(VuruzEngine_Component* self, ScriptingObject* type)
+{
+    Binding::Component_GetComponentFastPath::Call(reinterpret_cast<ScriptingObject*>(self), type,
+                                                  GetComponentFastPathSlotAddress());
+    return TakeComponentFastPathResult();
+}
+
+VuruzEngine_Component* GameObject_AddComponent(VuruzEngine_GameObject* self, ScriptingObject* componentType)
+{
+    return reinterpret_cast<VuruzEngine_Component*>(Binding::GameObject_Internal_AddComponentWithType::Call(
+        reinterpret_cast<ScriptingObject*>(self), componentType));
+}
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_Object, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "Object", VO2ROD_DEF(System_Object),
                    kTypeAttrPublic | kTypeAttrSequentialLayout)
     VO2ROD_FIELD(m_CachedPtr, "System.IntPtr", kFieldAttrPrivate);
+    DescribeEngineObjectMembers(builder);
 VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_Component, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "Component",
@@ -25,31 +50,19 @@ VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_GameObject, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "GameObject",
                    VO2ROD_DEF(VuruzEngine_Object), kTypeAttrPublic | kTypeAttrSealed)
+    VO2ROD_METHOD("AddComponent", GameObject_AddComponent, "VuruzEngine.Component", "System.Type", kMethodAttrPublic);
 VO2ROD_CLASS_END()
 
 namespace
 {
-// Compiled code binds an internal call on first use; an unregistered one is a missing method.
-template <typename Function>
-Function InternalCall(const char* name)
-{
-    void* function = runtime_resolve_internal_call(name);
-    if (function == nullptr)
-        scripting_raise_exception(
-            scripting_exception_from_name_msg(scripting_get_corlib(), "System", "MissingMethodException", name));
-    return reinterpret_cast<Function>(function);
-}
-
 int32_t Transform_get_childCount(VuruzEngine_Transform* self)
 {
-    typedef int32_t (*Call)(VuruzEngine_Transform*);
-    return InternalCall<Call>("VuruzEngine.Transform::get_childCount")(self);
+    return Binding::Transform_get_childCount::Call(reinterpret_cast<ScriptingObjectPtr>(self));
 }
 
 ScriptingObject* Transform_GetChild(VuruzEngine_Transform* self, int32_t index)
 {
-    typedef ScriptingObject* (*Call)(VuruzEngine_Transform*, int32_t);
-    return InternalCall<Call>("VuruzEngine.Transform::GetChild")(self, index);
+    return Binding::Transform_GetChild::Call(reinterpret_cast<ScriptingObjectPtr>(self), index);
 }
 
 ScriptingObject* Transform_GetEnumerator(VuruzEngine_Transform* self)

@@ -35,6 +35,11 @@ struct VuruzEngine_GameObject
     VuruzEngine_Object base;
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_GameObject);
+// The first component of the type through the engine's fast path, or null.
+ScriptingObject* GameObject_GetComponentFastPath(VuruzEngine_GameObject* self, ScriptingObject* type);
+ScriptingObject* Component_GetComponentFastPath(VuruzEngine_Component* self, ScriptingObject* type);
+// Only the engine's add rules stand between the call and the new component.
+VuruzEngine_Component* GameObject_AddComponent(VuruzEngine_GameObject* self, ScriptingObject* componentType);
 
 // Enumerable over its children (System.Collections.IEnumerable).
 struct VuruzEngine_Transform

@@ -13,12 +13,6 @@ struct VuruzEngine_StackTraceUtility_StaticFields
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_StackTraceUtility);
 
-struct VuruzEngine_VuruzException
-{
-    System_Exception base;
-};
-VO2ROD_DECLARE_CLASS(VuruzEngine_VuruzException);
-
 // Unhandled managed exceptions are forwarded to the engine log once the catcher is registered.
 struct VuruzEngine_UnhandledExceptionHandler
 {
@@ -29,3 +23,9 @@ struct VuruzEngine_UnhandledExceptionHandler_StaticFields
     bool registered;
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_UnhandledExceptionHandler);
+
+// Logs the exception and then each inner exception, outermost first.
+void UnhandledExceptionHandler_LogExceptionChain(ScriptingObject* exception);
+// An exception that nothing caught: its chain is logged, then the crash handling gets its type name,
+// message and stack trace.
+void UnhandledExceptionHandler_OnUnhandledException(ScriptingObject* sender, ScriptingObject* exceptionObject);

@@ -10,6 +10,7 @@
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Runtime/ScriptingBackend/InternalCallRegistration.h"
+#include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
 namespace
@@ -67,26 +68,6 @@ protected:
     void SetUp() override { ASSERT_TRUE(EnsureScriptingTestRuntime()); }
 };
 
-// The class name of the managed exception a call raises and its message; empty when it returns.
-template <typename F>
-std::pair<std::string, std::string> Raised(F call)
-{
-    try
-    {
-        call();
-    }
-    catch (const ManagedException& thrown)
-    {
-        ScriptingObjectPtr exception = thrown.GetException();
-        ScriptingStringPtr message = nullptr;
-        ScriptingFieldPtr field = scripting_class_get_field_from_name(exception->klass, "_message");
-        if (field != nullptr)
-            message = *reinterpret_cast<ScriptingStringPtr*>(reinterpret_cast<char*>(exception) +
-                                                             scripting_field_get_offset(field));
-        return {exception->klass->fullName, scripting_string_to_utf8(message)};
-    }
-    return {"", ""};
-}
 } // namespace
 
 TEST_F(InternalCallTableTest, EveryPairReachesTheObserverAndTheRuntimeOnce)
@@ -136,9 +117,9 @@ TEST_F(InternalCallTableTest, AnUnregisteredWrapperThrowsItsSignatureOnEveryCall
 {
     for (int attempt = 0; attempt < 2; ++attempt)
     {
-        const std::pair<std::string, std::string> raised = Raised([] { UnregisteredWrapper::Call(1, nullptr); });
-        EXPECT_EQ(raised.first, "System.MissingMethodException");
-        EXPECT_EQ(raised.second, kUnregisteredSignature);
+        const RaisedException raised = RaisedBy([] { UnregisteredWrapper::Call(1, nullptr); });
+        EXPECT_EQ(raised.klass, "System.MissingMethodException");
+        EXPECT_EQ(raised.message, kUnregisteredSignature);
         EXPECT_EQ(UnregisteredWrapper::slot.load(), nullptr);
     }
 }
@@ -193,7 +174,7 @@ TEST_F(InternalCallTableTest, WrapperSignaturesComeFromTheSameRows)
 
 TEST_F(InternalCallTableTest, ACallWhoseSubsystemIsNotInThisBuildRaisesNotImplemented)
 {
-    const std::pair<std::string, std::string> raised = Raised([] { Binding::AudioSource_get_loop::Call(nullptr); });
-    EXPECT_EQ(raised.first, "System.NotImplementedException");
-    EXPECT_EQ(raised.second, "The internal call VuruzEngine.AudioSource::get_loop is not available in this build.");
+    const RaisedException raised = RaisedBy([] { Binding::AudioSource_get_loop::Call(nullptr); });
+    EXPECT_EQ(raised.klass, "System.NotImplementedException");
+    EXPECT_EQ(raised.message, "The internal call VuruzEngine.AudioSource::get_loop is not available in this build.");
 }

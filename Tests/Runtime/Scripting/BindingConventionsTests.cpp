@@ -8,36 +8,11 @@
 #include "Runtime/ScriptingBackend/ScriptingStringArgument.h"
 #include "Runtime/Scripting/BindingArguments.h"
 #include "Runtime/Scripting/BindingResults.h"
+#include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
 namespace
 {
-// What a call raised: the exception's class, message and (for argument exceptions) parameter name.
-struct Raised
-{
-    std::string klass;
-    std::string message;
-    std::string parameter;
-};
-
-template <typename F>
-Raised RaisedBy(F call)
-{
-    try
-    {
-        call();
-    }
-    catch (const ManagedException& thrown)
-    {
-        System_Exception* exception = reinterpret_cast<System_Exception*>(thrown.GetException());
-        Raised raised{exception->header.klass->fullName, scripting_string_to_utf8(exception->_message), ""};
-        if (raised.klass.find("Argument") != std::string::npos)
-            raised.parameter = scripting_string_to_utf8(reinterpret_cast<System_ArgumentException*>(exception)->m_paramName);
-        return raised;
-    }
-    return {};
-}
-
 // The front of a managed object that owns a native record through its first field.
 struct NativePointerObject
 {
@@ -54,12 +29,12 @@ protected:
 
 TEST_F(BindingConventionsTest, NullReceiversRaiseTheirOwnExceptions)
 {
-    const Raised engineObject = RaisedBy([] { GetRequiredEngineObject(nullptr); });
+    const RaisedException engineObject = RaisedBy([] { GetRequiredEngineObject(nullptr); });
     EXPECT_EQ(engineObject.klass, "System.NullReferenceException");
     EXPECT_EQ(engineObject.message, "");
 
     NativePointerObject released{};
-    const Raised nativePointer = RaisedBy([&] { GetRequiredNativePointer(&released.header); });
+    const RaisedException nativePointer = RaisedBy([&] { GetRequiredNativePointer(&released.header); });
     EXPECT_EQ(nativePointer.klass, "System.ArgumentNullException");
     EXPECT_EQ(nativePointer.parameter, "_vuruz_self");
 
@@ -102,7 +77,7 @@ TEST_F(BindingConventionsTest, ValueArraysAreOneBlockCopyAndEmptyArraysAreNotNul
 
 TEST_F(BindingConventionsTest, AMissingElementClassThrowsBeforeAllocating)
 {
-    const Raised raised = RaisedBy([] { GetRequiredElementClass("VuruzEngine.PhysicsModule.dll", "VuruzEngine", "NoSuchHit"); });
+    const RaisedException raised = RaisedBy([] { GetRequiredElementClass("VuruzEngine.PhysicsModule.dll", "VuruzEngine", "NoSuchHit"); });
     EXPECT_EQ(raised.klass, "System.ArgumentException");
     EXPECT_EQ(raised.message, "Cannot unmarshal. No scripting class type for element!");
 }

@@ -45,19 +45,6 @@ std::string Text(ScriptingObjectPtr object)
     return object == nullptr ? "null" : "object";
 }
 
-bool WantsToQuit()
-{
-    s_Calls.push_back("WantsToQuit");
-    ThrowIfAsked();
-    return s_ReturnBool;
-}
-
-void FocusChanged(bool focus)
-{
-    s_Calls.push_back(std::string("FocusChanged ") + (focus ? "true" : "false"));
-    ThrowIfAsked();
-}
-
 ScriptingObjectPtr NewReflectionSystem()
 {
     s_Calls.push_back("NewReflectionSystem");
@@ -122,10 +109,7 @@ void SessionStateChanged(int32_t state, int64_t sessionID, int64_t elapsed, bool
 }
 
 const uint32_t kStatic = kMethodAttrPublic | kMethodAttrStatic;
-VUZ_STAND_IN_METHOD("Core", "Application", "Internal_ApplicationWantsToQuit", WantsToQuit, "System.Boolean", "",
-                    kStatic);
-VUZ_STAND_IN_METHOD("Core", "Application", "InvokeFocusChanged", FocusChanged, "System.Void", "System.Boolean",
-                    kStatic);
+// Application's entry points are the core module's own, so they have no stand-ins here.
 VUZ_STAND_IN_METHOD("Core", "BuiltinRuntimeReflectionSystem", "Internal_BuiltinRuntimeReflectionSystem_New",
                     NewReflectionSystem, "System.Object", "", kStatic);
 VUZ_STAND_IN_METHOD("Core", "ScriptableRuntimeReflectionSystemWrapper",
@@ -186,15 +170,6 @@ struct ThrowingCase
 std::vector<ThrowingCase> ThrowingCases()
 {
     return {
-        {"InvokeApplicationWantsToQuit",
-         [](ScriptingExceptionPtr* e) { return InvokeApplicationWantsToQuit(e) ? "true" : "false"; }, "false"},
-        {"InvokeApplicationFocusChanged",
-         [](ScriptingExceptionPtr* e)
-         {
-             InvokeApplicationFocusChanged(true, e);
-             return "";
-         },
-         ""},
         {"InvokeBuiltinRuntimeReflectionSystemNew",
          [](ScriptingExceptionPtr* e) { return Text(InvokeBuiltinRuntimeReflectionSystemNew(e)); }, "null"},
         {"InvokeGetGUITargetAttrValue",
@@ -251,35 +226,26 @@ TEST_F(EngineManagedCalls, ArgumentsArriveInParameterOrderAndResultsComeBack)
 {
     s_ReturnBool = true;
     s_ReturnInt = 5;
-    ScriptingExceptionPtr exception = SomeObject();
-    EXPECT_TRUE(InvokeApplicationWantsToQuit(&exception));
-    EXPECT_EQ(nullptr, exception);
     EXPECT_EQ(5, InvokeGetGUITargetAttrValue(SomeObject(), core::string("OnGUI")));
     EXPECT_TRUE(InvokeEndGUIFromException(SomeObject()));
     EXPECT_EQ("object", Text(InvokeBuiltinRuntimeReflectionSystemNew()));
-    InvokeApplicationFocusChanged(false);
     InvokeGUICallWindowDelegate(SomeObject(), 11, 12, nullptr, 1, 320.5f, 200.25f, SomeObject());
     InvokeAnalyticsSessionStateChanged(3, int64_t(1) << 40, -9, true);
     bool supported = false;
     InvokeIsLightmapBakeTypeSupported(4, &supported);
     bool unsupported = true;
     InvokeIsLightmapBakeTypeSupported(1, &unsupported);
-    s_ReturnBool = false;
-    EXPECT_FALSE(InvokeApplicationWantsToQuit());
 
     EXPECT_TRUE(supported);
     EXPECT_FALSE(unsupported);
     EXPECT_EQ((std::vector<std::string>{
-                  "WantsToQuit",
                   "GetGUITargetAttrValue object OnGUI",
                   "EndGUIFromException object",
                   "NewReflectionSystem",
-                  "FocusChanged false",
                   "CallWindowDelegate object 11 12 null 1 320.500000 200.250000 object",
                   "SessionStateChanged 3 1099511627776 -9 true",
                   "IsLightmapBakeTypeSupported 4",
                   "IsLightmapBakeTypeSupported 1",
-                  "WantsToQuit",
               }),
               s_Calls);
 }

@@ -163,7 +163,8 @@ TEST_F(ScriptingExceptions, PostprocessingStripsTheProjectFolder)
     const std::string trace = std::string("  at Game.Player.Jump () in ") + folder.c_str() + "/Assets/Player.cs:12\n";
     core::string output("untouched");
     PostprocessStackTrace(trace.c_str(), output);
-    EXPECT_EQ("  at Game.Player.Jump () in Assets/Player.cs:12\n", std::string(output.c_str()));
+    // Trimmed, without the runtime's frame prefix, and relative to the project folder.
+    EXPECT_EQ("Game.Player.Jump () in Assets/Player.cs:12\n", std::string(output.c_str()));
 }
 
 TEST_F(ScriptingExceptions, LogMessagesFromManagedCodeGetItsStackTrace)

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+
+// The screen's current resolution as scripts read it (the managed Resolution: three 32-bit fields).
+struct ScreenResolution
+{
+    int32_t width;
+    int32_t height;
+    int32_t refreshRate;
+};
+
+// The device's screen, as the shell reports it. The shell installs its own subclass; until then
+// this configurable stand-in answers with a plausible phone held upright. Main thread only.
+class ScreenManager
+{
+public:
+    enum Orientation : int32_t
+    {
+        kOrientationUnknown = 0,
+        kPortrait = 1,
+        kPortraitUpsideDown = 2,
+        kLandscapeLeft = 3,
+        kLandscapeRight = 4,
+    };
+
+    ScreenManager();
+    virtual ~ScreenManager() = default;
+
+    virtual int32_t GetWidth() const { return m_Resolution.width; }
+    virtual int32_t GetHeight() const { return m_Resolution.height; }
+    virtual float GetDPI() const { return m_DPI; }
+    virtual int32_t GetScreenOrientation() const { return m_ScreenOrientation; }
+    virtual ScreenResolution GetCurrentResolution() const { return m_Resolution; }
+    // Turns device-orientation notifications on and gives the device's orientation.
+    virtual int32_t StartOrientationNotifications();
+
+    int32_t GetCursorLockState() const { return m_CursorLockState; }
+    void SetCursorLockState(int32_t state) { m_CursorLockState = state; }
+
+    // The stand-in's settings.
+    void SetResolution(const ScreenResolution& resolution) { m_Resolution = resolution; }
+    void SetDPI(float dpi) { m_DPI = dpi; }
+    void SetScreenOrientation(int32_t orientation) { m_ScreenOrientation = orientation; }
+    void SetDeviceOrientation(int32_t orientation) { m_DeviceOrientation = orientation; }
+    bool AreOrientationNotificationsOn() const { return m_OrientationNotificationsOn; }
+
+private:
+    ScreenResolution m_Resolution;
+    float m_DPI;
+    int32_t m_ScreenOrientation;
+    int32_t m_DeviceOrientation;
+    int32_t m_CursorLockState;
+    bool m_OrientationNotificationsOn;
+};
+
+// The installed screen manager, else the stand-in (made on first use).
+ScreenManager& GetScreenManager();
+// Not owned; null returns to the stand-in. Gives the previously installed one.
+ScreenManager* SetScreenManager(ScreenManager* manager);

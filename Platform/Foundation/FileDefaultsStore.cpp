@@ -1,0 +1,339 @@
+#include "Platform/Foundation/FileDefaultsStore.h"
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+namespace
+{
+// "VZPF", a version, the entry count, then per entry: type byte, key (length, bytes), value
+// (4 bytes, or length and bytes for a string). Little-endian throughout.
+const char kMagic[4] = {'V', 'Z', 'P', 'F'};
+constexpr uint32_t kVersion = 1;
+
+void PutU32(std::vector<uint8_t>& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+void PutText(std::vector<uint8_t>& out, const core::string& text)
+{
+    PutU32(out, static_cast<uint32_t>(text.size()));
+    out.insert(out.end(), text.c_str(), text.c_str() + text.size());
+}
+
+// Every read is checked against the end, so a short or hostile file fails instead of reading past.
+class Cursor
+{
+public:
+    Cursor(const uint8_t* data, size_t size) : m_Data(data), m_Size(size), m_Offset(0) {}
+
+    bool ReadU8(uint8_t& value)
+    {
+        if (m_Size - m_Offset < 1)
+            return false;
+        value = m_Data[m_Offset++];
+        return true;
+    }
+    bool ReadU32(uint32_t& value)
+    {
+        if (m_Size - m_Offset < 4)
+            return false;
+        value = 0;
+        for (int i = 0; i < 4; ++i)
+            value |= static_cast<uint32_t>(m_Data[m_Offset + i]) << (8 * i);
+        m_Offset += 4;
+        return true;
+    }
+    bool ReadText(core::string& text)
+    {
+        uint32_t length;
+        if (!ReadU32(length) || m_Size - m_Offset < length)
+            return false;
+        text.assign(reinterpret_cast<const char*>(m_Data + m_Offset), length);
+        m_Offset += length;
+        return true;
+    }
+    bool AtEnd() const { return m_Offset == m_Size; }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_Size;
+    size_t m_Offset;
+};
+
+bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes, bool& missing)
+{
+    missing = false;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        missing = errno == ENOENT;
+        return false;
+    }
+    uint8_t buffer[4096];
+    for (;;)
+    {
+        const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+        {
+            ::close(fd);
+            return false;
+        }
+        if (got == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    ::close(fd);
+    return true;
+}
+
+bool WriteAll(int fd, const uint8_t* data, size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        data += put;
+        size -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+bool IsFolder(const char* path)
+{
+    struct stat info;
+    return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Like mkdir -p; true when the folder exists afterwards.
+bool MakeFolders(const core::string& path)
+{
+    if (path.empty() || IsFolder(path.c_str()))
+        return !path.empty();
+    const core::string parent = DeleteLastPathNameComponent(path);
+    if (!parent.empty() && parent != path && !MakeFolders(parent))
+        return false;
+    return ::mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && IsFolder(path.c_str()));
+}
+} // namespace
+
+FileDefaultsStore::FileDefaultsStore(const core::string& filePath) : m_FilePath(filePath), m_Dirty(false)
+{
+    Load();
+}
+
+void FileDefaultsStore::Load()
+{
+    std::vector<uint8_t> bytes;
+    bool missing = false;
+    if (!ReadWholeFile(m_FilePath.c_str(), bytes, missing))
+    {
+        if (!missing)
+            ErrorString(Format("Could not read the preferences file '%s': %s", m_FilePath.c_str(), std::strerror(errno))
+                            .c_str());
+        return;
+    }
+
+    Cursor cursor(bytes.data(), bytes.size());
+    ValueMap values;
+    bool valid = bytes.size() >= sizeof(kMagic) && std::memcmp(bytes.data(), kMagic, sizeof(kMagic)) == 0;
+    uint32_t version = 0;
+    uint32_t count = 0;
+    if (valid)
+    {
+        for (size_t i = 0; i < sizeof(kMagic); ++i)
+        {
+            uint8_t skipped;
+            cursor.ReadU8(skipped);
+        }
+        valid = cursor.ReadU32(version) && version == kVersion && cursor.ReadU32(count);
+    }
+    for (uint32_t i = 0; valid && i < count; ++i)
+    {
+        uint8_t type = 0;
+        core::string key;
+        Value value{kInteger, 0, 0.0f, core::string()};
+        uint32_t bits = 0;
+        valid = cursor.ReadU8(type) && cursor.ReadText(key);
+        if (!valid)
+            break;
+        value.type = static_cast<ValueType>(type);
+        switch (type)
+        {
+        case kInteger:
+            valid = cursor.ReadU32(bits);
+            value.integer = static_cast<int32_t>(bits);
+            break;
+        case kFloat:
+            valid = cursor.ReadU32(bits);
+            std::memcpy(&value.real, &bits, sizeof(bits));
+            break;
+        case kString:
+            valid = cursor.ReadText(value.text);
+            break;
+        default:
+            valid = false;
+            break;
+        }
+        if (valid)
+            values[key] = value;
+    }
+    if (!valid || !cursor.AtEnd())
+    {
+        ErrorString(Format("The preferences file '%s' is damaged; it is read as empty", m_FilePath.c_str()).c_str());
+        return;
+    }
+    m_Values.swap(values);
+}
+
+bool FileDefaultsStore::FolderIsUsable() const
+{
+    return MakeFolders(DeleteLastPathNameComponent(m_FilePath));
+}
+
+bool FileDefaultsStore::Set(const core::string& key, const Value& value)
+{
+    if (!FolderIsUsable())
+        return false;
+    m_Values[key] = value;
+    m_Dirty = true;
+    return true;
+}
+
+bool FileDefaultsStore::SetInt(const core::string& key, int32_t value)
+{
+    return Set(key, Value{kInteger, value, 0.0f, core::string()});
+}
+
+bool FileDefaultsStore::SetFloat(const core::string& key, float value)
+{
+    return Set(key, Value{kFloat, 0, value, core::string()});
+}
+
+bool FileDefaultsStore::SetString(const core::string& key, const core::string& value)
+{
+    return Set(key, Value{kString, 0, 0.0f, value});
+}
+
+const FileDefaultsStore::Value* FileDefaultsStore::Find(const core::string& key, ValueType type) const
+{
+    ValueMap::const_iterator found = m_Values.find(key);
+    return found != m_Values.end() && found->second.type == type ? &found->second : nullptr;
+}
+
+bool FileDefaultsStore::GetInt(const core::string& key, int32_t& value) const
+{
+    const Value* found = Find(key, kInteger);
+    if (found != nullptr)
+        value = found->integer;
+    return found != nullptr;
+}
+
+bool FileDefaultsStore::GetFloat(const core::string& key, float& value) const
+{
+    const Value* found = Find(key, kFloat);
+    if (found != nullptr)
+        value = found->real;
+    return found != nullptr;
+}
+
+bool FileDefaultsStore::GetString(const core::string& key, core::string& value) const
+{
+    const Value* found = Find(key, kString);
+    if (found != nullptr)
+        value = found->text;
+    return found != nullptr;
+}
+
+bool FileDefaultsStore::HasKey(const core::string& key) const
+{
+    return m_Values.find(key) != m_Values.end();
+}
+
+void FileDefaultsStore::DeleteAll()
+{
+    if (!m_Values.empty())
+        m_Dirty = true;
+    m_Values.clear();
+}
+
+bool FileDefaultsStore::Sync()
+{
+    if (!m_Dirty)
+        return true;
+
+    std::vector<uint8_t> bytes(kMagic, kMagic + sizeof(kMagic));
+    PutU32(bytes, kVersion);
+    PutU32(bytes, static_cast<uint32_t>(m_Values.size()));
+    for (const ValueMap::value_type& entry : m_Values)
+    {
+        bytes.push_back(entry.second.type);
+        PutText(bytes, entry.first);
+        uint32_t bits = 0;
+        switch (entry.second.type)
+        {
+        case kInteger:
+            PutU32(bytes, static_cast<uint32_t>(entry.second.integer));
+            break;
+        case kFloat:
+            std::memcpy(&bits, &entry.second.real, sizeof(bits));
+            PutU32(bytes, bits);
+            break;
+        case kString:
+            PutText(bytes, entry.second.text);
+            break;
+        }
+    }
+
+    const core::string folder = DeleteLastPathNameComponent(m_FilePath);
+    const core::string temporary = m_FilePath + kTemporarySuffix;
+    const char* failedStep = nullptr;
+    int error = 0;
+    const auto fail = [&](const char* step)
+    {
+        failedStep = step;
+        error = errno;
+    };
+    int fd = -1;
+    if (!MakeFolders(folder))
+        fail("create the folder");
+    else if ((fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)) < 0)
+        fail("create the temporary file");
+    else if (!WriteAll(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0)
+        fail("write the temporary file");
+    if (fd >= 0 && ::close(fd) != 0 && failedStep == nullptr)
+        fail("write the temporary file");
+    // The rename is the only step that touches the saved file, and it replaces it whole.
+    if (failedStep == nullptr && ::rename(temporary.c_str(), m_FilePath.c_str()) != 0)
+        fail("replace the preferences file");
+    if (failedStep != nullptr)
+    {
+        if (fd >= 0)
+            ::unlink(temporary.c_str());
+        ErrorString(Format("Could not save the preferences to '%s': could not %s (%s)", m_FilePath.c_str(), failedStep,
+                           std::strerror(error))
+                        .c_str());
+        return false;
+    }
+
+    // Makes the rename itself durable.
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0)
+    {
+        ::fsync(folderFd);
+        ::close(folderFd);
+    }
+    m_Dirty = false;
+    return true;
+}

@@ -1,0 +1,112 @@
+#include "Runtime/Export/ApplicationBindings.h"
+#include <atomic>
+#include <mutex>
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/BaseClasses/ApplicationInfo.h"
+#include "Runtime/BaseClasses/IsPlaying.h"
+#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/PlayerFrame.h"
+#include "Runtime/Misc/PlayerPlatformQueries.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
+#include "Runtime/Utilities/Version.h"
+
+namespace
+{
+// Subscribers come and go on any thread; the registration and the flag change together under it.
+std::mutex s_LogCallbackMutex;
+// Read by every log call on every thread: a pass that started before the removal skips the call.
+std::atomic<bool> s_LogCallbackDefined{false};
+
+ScriptingStringPtr NewString(const core::string& text)
+{
+    return scripting_string_new_len(text.c_str(), text.size());
+}
+
+void CallManagedLogCallback(const LogRecord& record, LogType type, bool isMainThread)
+{
+    if (!s_LogCallbackDefined.load(std::memory_order_acquire))
+        return;
+    if (GetMonoManagerPtr() == nullptr || !scripting_thread_is_attached())
+        return;
+    ScriptingMethodPtr method = GetCoreScriptingClasses().application_CallLogCallback;
+    if (method == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.AddString(record.message != nullptr ? record.message : "");
+    invocation.AddString(record.strippedStacktrace != nullptr ? record.strippedStacktrace : "");
+    invocation.AddEnum(static_cast<int32_t>(type));
+    invocation.AddBoolean(isMainThread);
+    // The invocation logs a subscriber's exception without a context; it goes no further.
+    invocation.Invoke();
+}
+} // namespace
+
+void SetManagedLogCallbackDefined(bool defined)
+{
+    std::lock_guard<std::mutex> lock(s_LogCallbackMutex);
+    CallbackArray<const LogRecord&, LogType, bool>& callbacks = GetGlobalCallbacks().logCallbacks;
+    if (defined)
+    {
+        if (!callbacks.IsRegistered(&CallManagedLogCallback))
+            callbacks.Register(&CallManagedLogCallback);
+        s_LogCallbackDefined.store(callbacks.IsRegistered(&CallManagedLogCallback), std::memory_order_release);
+    }
+    else
+    {
+        s_LogCallbackDefined.store(false, std::memory_order_release);
+        callbacks.Unregister(&CallManagedLogCallback);
+    }
+}
+
+bool IsManagedLogCallbackRegistered()
+{
+    std::lock_guard<std::mutex> lock(s_LogCallbackMutex);
+    return GetGlobalCallbacks().logCallbacks.IsRegistered(&CallManagedLogCallback);
+}
+
+void InternalCalls::Application_SetLogCallbackDefined(ScriptingBool defined)
+{
+    SetManagedLogCallbackDefined(defined != 0);
+}
+
+ScriptingBool InternalCalls::Application_get_isPlaying()
+{
+    return IsPlaying() ? 1 : 0;
+}
+
+int32_t InternalCalls::Application_get_platform()
+{
+    return GetRuntimePlatform();
+}
+
+ScriptingStringPtr InternalCalls::Application_get_vuruzVersion()
+{
+    return scripting_string_new(GetVuruzVersionText());
+}
+
+ScriptingStringPtr InternalCalls::Application_get_version()
+{
+    return NewString(GetApplicationInfo().GetVersion());
+}
+
+ScriptingStringPtr InternalCalls::Application_get_identifier()
+{
+    return NewString(GetApplicationInfo().GetApplicationIdentifier());
+}
+
+ScriptingStringPtr InternalCalls::Application_get_productName()
+{
+    // Before the player settings are loaded there is no name to give.
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? NewString(settings->GetProductName()) : scripting_string_new("");
+}
+
+void InternalCalls::Application_set_targetFrameRate(int32_t rate)
+{
+    SetTargetFrameRate(rate);
+}

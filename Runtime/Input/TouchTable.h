@@ -1,0 +1,100 @@
+#pragma once
+#include <cstdint>
+
+// One finger as scripts read it: the seventeen 32-bit fields of the managed Touch value, in order.
+struct TouchData
+{
+    int32_t fingerId;
+    float positionX;
+    float positionY;
+    float rawPositionX;
+    float rawPositionY;
+    float deltaPositionX;
+    float deltaPositionY;
+    float timeDelta;
+    int32_t tapCount;
+    int32_t phase;
+    int32_t type;
+    float pressure;
+    float maximumPossiblePressure;
+    float radius;
+    float radiusVariance;
+    float altitudeAngle;
+    float azimuthAngle;
+};
+static_assert(sizeof(TouchData) == 17 * 4, "the managed Touch is seventeen 32-bit fields");
+
+enum TouchPhase : int32_t
+{
+    kTouchBegan = 0,
+    kTouchMoved = 1,
+    kTouchStationary = 2,
+    kTouchEnded = 3,
+    kTouchCanceled = 4,
+};
+
+// What the device reports of one touch in one event; positions are already in screen coordinates.
+struct TouchEvent
+{
+    const void* deviceTouch;
+    int32_t phase;
+    float positionX;
+    float positionY;
+    float rawPositionX;
+    float rawPositionY;
+    double timestamp;
+    int32_t tapCount;
+    int32_t type;
+    float pressure;
+    float maximumPossiblePressure;
+    float radius;
+    float radiusVariance;
+    float altitudeAngle;
+    float azimuthAngle;
+};
+
+// The engine's touch slots. The shell feeds device events between frames; once per frame Commit
+// turns them into the reported set that scripts read, so every script sees the same touches for the
+// whole frame. A slot's index is the finger id. Main thread only.
+class TouchTable
+{
+public:
+    static constexpr int32_t kMaxTouches = 128;
+
+    TouchTable();
+
+    // A began event takes the lowest free slot ("Out of free touches!" when there is none); the
+    // others go to the slot of the same device touch and are ignored when it has none.
+    void AddEvent(const TouchEvent& event);
+    // Builds the set reported for the frame that starts now.
+    void Commit();
+    // Forgets every touch (the application lost focus).
+    void Reset();
+
+    int32_t GetTouchCount() const { return m_ReportedCount; }
+    // False for an index outside the reported set.
+    bool GetTouch(int32_t index, TouchData& touch) const;
+
+private:
+    struct Slot
+    {
+        TouchData touch; // the leading part, copied whole to scripts
+        const void* deviceTouch;
+        int32_t lastEventFrame;
+        double lastTimestamp;
+        int32_t heldBackPhase; // an end that came in the frame the touch began, or -1
+        bool inUse;
+        bool reported;
+    };
+
+    Slot* FindActive(const void* deviceTouch);
+
+    Slot m_Slots[kMaxTouches];
+    int32_t m_Reported[kMaxTouches]; // slot indices, in slot order
+    TouchData m_ReportedTouches[kMaxTouches];
+    int32_t m_ReportedCount;
+    int32_t m_Frame;
+};
+
+// The table the shell feeds and the input bindings read.
+TouchTable& GetTouchTable();

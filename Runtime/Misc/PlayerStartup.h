@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+
+// The engine side of the application's life, called by the shell on the main thread: the runtime's
+// one-time set-up, engine start-up in two halves (the shell creates the graphics device between
+// them), the first scene, and the ordered shutdown. Every start-up failure prints one console line
+// and returns false; the shell then exits with status 1. Nothing is undone after a failure.
+
+// Once per process; later calls return at once.
+void RuntimeInitialize();
+// Reverse of RuntimeInitialize; nothing when the runtime was not initialised.
+void RuntimeCleanup();
+
+// The managed runtime, started early at launch before any engine data is read: installs the engine's
+// internal-call table, then starts the runtime (StartScriptingRuntime registers every internal call
+// first). False when the runtime could not start.
+bool PlayerStartScriptingRuntime(const char* configurationFolder, const char* dataFolder, int argc,
+                                 const char* const argv[]);
+
+bool PlayerInitEngineNoGraphics(const char* dataPath, const char* appPath);
+bool PlayerInitEngineGraphics();
+// True loads the first scene asynchronously.
+void LoadFirstSceneIfAllowed(bool async);
+// True when the player shuts down; false when the managed handlers cancelled a quit that was not
+// forced (the player then keeps running with pause state 0).
+bool PlayerCleanup(bool force);
+void NotifyLowMemory();
+
+// The inner steps of the entry points above.
+bool InitializeEngine();
+bool InitializeEngineGraphics();
+void CleanupEngine();
+// True when the quit goes ahead.
+bool RequestPlayerQuit(bool force);
+void UnloadAllObjectsAtShutdown();
+
+// The quit request the shell reads each frame: quit requested, should quit, and the exit code.
+struct PlayerQuitRequest
+{
+    uint8_t quitRequested;
+    uint8_t shouldQuit;
+    int32_t quitCode;
+};
+PlayerQuitRequest& GetPlayerQuitRequest();
+
+// The process-wide flags of start-up.
+bool IsRuntimeInitialized();
+bool IsEngineGraphicsInitialized();

@@ -1,0 +1,25 @@
+#include "VuruzEngine/CoreModule/VuruzString.h"
+#include "Platform/VO2ROD/CorlibString.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "VuruzEngine/CoreModule/CoreModuleImage.h"
+
+ScriptingString* VuruzString_Format(ScriptingString* format, ScriptingArray* args)
+{
+    return String_Format(format, args);
+}
+
+// Both allocations raise OutOfMemoryException rather than return null.
+ScriptingArray* BoxSingles(const float* values, size_t count)
+{
+    ScriptingArray* array = scripting_array_new(VO2ROD_CLASS(System_Object), sizeof(ScriptingObject*), count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        ScriptingObject* boxed = scripting_value_box(VO2ROD_CLASS(System_Single), &values[i]);
+        *static_cast<ScriptingObject**>(scripting_array_element_address(array, sizeof(ScriptingObject*), i)) = boxed;
+    }
+    return array;
+}
+
+VO2ROD_CLASS_BEGIN(VuruzEngine_VuruzString, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "VuruzString",
+                   VO2ROD_DEF(System_Object), kTypeAttrNotPublic | kTypeAttrSealed | kTypeAttrAbstract)
+VO2ROD_CLASS_END()
