@@ -26,7 +26,8 @@ namespace
 {
 // Object links (component lists, game-object references, transform parents and children) are
 // rebuilt by the hierarchy copy, so the data copy leaves them out.
-constexpr TransferInstructionFlags kCloneWriteFlags = kTransferSkipsObjectLinks;
+// 0x80 marks the transfers of a copy: script serialization callbacks do not run for it.
+constexpr TransferInstructionFlags kCloneWriteFlags = kTransferSkipsObjectLinks | 0x80;
 constexpr TransferInstructionFlags kCloneRemapFlags = kTransferSkipsObjectLinks | 0x80;
 constexpr TransferInstructionFlags kCloneReadFlags = kTransferSkipsObjectLinks | 0x80 | (1u << 28);
 

@@ -19,6 +19,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Export/InternalCallTable.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
 #include "Runtime/Input/DelayedCallManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
@@ -275,6 +276,8 @@ bool PlayerStartScriptingRuntime(const char* configurationFolder, const char* da
                                  const char* const argv[])
 {
     InstallInternalCallTable();
+    // Before the scripting manager loads: its load fills the field-transfer tables.
+    InstallManagedFieldTransfer();
     return StartScriptingRuntime(configurationFolder, dataFolder, argc, argv);
 }
 
@@ -456,6 +459,7 @@ bool PlayerCleanup(bool force)
     DestroyAsyncReadManager();
     if (vo2rod_is_initialized())
         StopScriptingRuntime();
+    RemoveManagedFieldTransfer();
     DestroyJobSystems();
     UninstallPersistentGlobalManagerLoader();
     DestroyPersistentManager();

@@ -588,6 +588,9 @@ template <class TransferFunction> void MonoBehaviour::TransferFields(TransferFun
                 m_Name = name.c_str();
         }
     }
+    if constexpr (std::is_same<TransferFunction, BinaryStreamReadTransfer>::value ||
+                  std::is_same<TransferFunction, BinaryStreamWriteTransfer>::value)
+        m_Ref.TransferManagedFields(*this, transfer);
 }
 IMPLEMENT_OBJECT_TRANSFER(MonoBehaviour)
 

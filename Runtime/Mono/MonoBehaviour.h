@@ -32,7 +32,7 @@ public:
     const char* GetName() const override;
     void SetName(const char* name) override;
     bool GetFlagSlotB() const override { return true; }
-    // The Behaviour fields, "m_Script", "m_Name".
+    // The Behaviour fields, "m_Script", "m_Name", then (binary kinds) the script instance's fields.
     DECLARE_OBJECT_TRANSFER()
     void PrepareForDestroy() override;
     void Deactivate(DeactivateOperation operation) override;

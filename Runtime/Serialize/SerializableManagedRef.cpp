@@ -1,5 +1,7 @@
 #include "Runtime/Serialize/SerializableManagedRef.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
 
 namespace
 {
@@ -7,7 +9,39 @@ SerializableManagedRef::RebuildMonoInstanceFunction s_RebuildMonoInstance = null
 SerializableManagedRef::ScriptCacheCountFunction s_RetainScriptCache = nullptr;
 SerializableManagedRef::ScriptCacheCountFunction s_ReleaseScriptCache = nullptr;
 ScriptClassOfScriptFunction s_ScriptClassOfScript = nullptr;
+SerializableManagedRef::ManagedFieldsTransferFunctions s_FieldsTransfer = {nullptr, nullptr};
 } // namespace
+
+void SerializableManagedRef::SetManagedFieldsTransferFunctions(const ManagedFieldsTransferFunctions* functions)
+{
+    s_FieldsTransfer = functions != nullptr ? *functions : ManagedFieldsTransferFunctions{nullptr, nullptr};
+}
+
+void SerializableManagedRef::TransferManagedFields(Object& owner, BinaryStreamReadTransfer& transfer)
+{
+    if (HasInstance(owner) && s_FieldsTransfer.read != nullptr)
+    {
+        m_StoredFieldBytes.clear_dealloc();
+        s_FieldsTransfer.read(transfer, GetInstance(owner), m_ScriptCache);
+        return;
+    }
+    CachedReader& reader = transfer.GetCachedReader();
+    const uint64_t remaining = reader.GetRemainingBytes(reader.GetPosition());
+    m_StoredFieldBytes.resize_uninitialized(static_cast<size_t>(remaining));
+    if (remaining != 0)
+        reader.ReadRange(m_StoredFieldBytes.data(), remaining);
+}
+
+void SerializableManagedRef::TransferManagedFields(Object& owner, BinaryStreamWriteTransfer& transfer)
+{
+    if (HasInstance(owner) && s_FieldsTransfer.write != nullptr)
+    {
+        s_FieldsTransfer.write(transfer, GetInstance(owner), m_ScriptCache);
+        return;
+    }
+    if (!m_StoredFieldBytes.empty())
+        transfer.GetCachedWriter().WriteRange(m_StoredFieldBytes.data(), m_StoredFieldBytes.size());
+}
 
 void SerializableManagedRef::SetRebuildMonoInstanceFunction(RebuildMonoInstanceFunction function)
 {

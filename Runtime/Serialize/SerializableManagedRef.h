@@ -1,8 +1,11 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/BaseClasses/ScriptingRuntimeHooks.h"
+#include "Runtime/Utilities/DynamicArray.h"
 
 class Object;
+class BinaryStreamReadTransfer;
+class BinaryStreamWriteTransfer;
 class MonoScriptCache;
 struct ScriptingClass;
 
@@ -21,12 +24,27 @@ public:
     static void SetRebuildMonoInstanceFunction(RebuildMonoInstanceFunction function);
     typedef void (*ScriptCacheCountFunction)(MonoScriptCache* cache);
     static void SetScriptCacheCounting(ScriptCacheCountFunction retain, ScriptCacheCountFunction release);
+    // The transfer of a managed instance's serialized fields, installed by the managed-field transfer.
+    struct ManagedFieldsTransferFunctions
+    {
+        void (*read)(BinaryStreamReadTransfer& transfer, ScriptingObjectPtr instance, MonoScriptCache* cache);
+        void (*write)(BinaryStreamWriteTransfer& transfer, ScriptingObjectPtr instance, MonoScriptCache* cache);
+    };
+    // Null removes them.
+    static void SetManagedFieldsTransferFunctions(const ManagedFieldsTransferFunctions* functions);
 
-    SerializableManagedRef() : m_ScriptInstanceID(0), m_ScriptCache(nullptr) {}
+    SerializableManagedRef() : m_ScriptInstanceID(0), m_ScriptCache(nullptr), m_StoredFieldBytes(kMemSerialization) {}
     // Gives back the cache reference.
     virtual ~SerializableManagedRef();
     SerializableManagedRef(const SerializableManagedRef&) = delete;
     SerializableManagedRef& operator=(const SerializableManagedRef&) = delete;
+
+    // The instance's serialized fields, the last data of the host. A host without an instance (its
+    // script cannot be instantiated) keeps the stored field bytes as they are and writes them back, so
+    // a save or a clone does not lose them.
+    void TransferManagedFields(Object& owner, BinaryStreamReadTransfer& transfer);
+    void TransferManagedFields(Object& owner, BinaryStreamWriteTransfer& transfer);
+    const dynamic_array<uint8_t>& GetStoredFieldBytes() const { return m_StoredFieldBytes; }
 
     int32_t GetScriptInstanceID() const { return m_ScriptInstanceID; }
     void SetScriptInstanceID(int32_t instanceID) { m_ScriptInstanceID = instanceID; }
@@ -65,6 +83,7 @@ public:
 private:
     int32_t m_ScriptInstanceID;
     MonoScriptCache* m_ScriptCache;
+    dynamic_array<uint8_t> m_StoredFieldBytes;
 };
 
 // Implemented by the classes that host a managed instance (MonoBehaviour): the embedded reference

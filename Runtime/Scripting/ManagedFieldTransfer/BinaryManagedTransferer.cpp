@@ -1,0 +1,518 @@
+#include "Runtime/Scripting/ManagedFieldTransfer/BinaryManagedTransferer.h"
+#include <cstring>
+#include <vector>
+#include "Platform/VO2ROD/ManagedObjects.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ScriptingFieldAccessor.h"
+#include "Runtime/Scripting/ScriptingExceptionLogging.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
+#include "Runtime/ScriptingBackend/ScriptingStrings.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
+
+namespace
+{
+// Stored size of one object reference: i32 file id, i64 path id.
+constexpr uint64_t kStoredReferenceSize = 12;
+
+BinaryStreamReadTransfer& Reader(TransferCommandContext& context)
+{
+    return *static_cast<BinaryStreamReadTransfer*>(context.transfer);
+}
+BinaryStreamWriteTransfer& Writer(TransferCommandContext& context)
+{
+    return *static_cast<BinaryStreamWriteTransfer*>(context.transfer);
+}
+
+// A count the bytes left cannot hold (at minimumSize bytes per element) is corruption: it is reported
+// by the reader and reads as 0.
+int32_t ReadStoredCount(CachedReader& reader, uint64_t minimumSize)
+{
+    int32_t stored = 0;
+    reader.Read(stored);
+    return static_cast<int32_t>(reader.AcceptStoredCount(stored, reader.GetPosition(), minimumSize));
+}
+
+uint32_t ManagedElementSize(ScriptingClassPtr klass, uint32_t storedSize)
+{
+    const uint32_t size =
+        klass != nullptr && scripting_class_is_valuetype(klass) ? scripting_class_value_size(klass) : 0;
+    return size != 0 ? size : storedSize;
+}
+
+// The slot's array when its count matches (a list keeps its item array, spare capacity and all), else
+// a new one of the element class with exactly that length.
+ScriptingArrayPtr ArrayForCount(ManagedArraySlot& slot, ScriptingClassPtr elementClass, uint32_t elementSize,
+                                int32_t count)
+{
+    if (slot.array == nullptr || slot.count != count)
+        slot.array = scripting_array_new(elementClass, elementSize, static_cast<uintptr_t>(count));
+    slot.count = slot.array != nullptr ? count : -1;
+    return slot.array;
+}
+
+// Values of plain layout: N bytes in the managed order, except the matrix, stored row by row.
+struct PlainBytes
+{
+    static void Load(char* target, const char* stored, uint32_t size) { std::memcpy(target, stored, size); }
+    static void Store(char* stored, const char* source, uint32_t size) { std::memcpy(stored, source, size); }
+};
+struct MatrixRows
+{
+    // The managed matrix keeps its elements column by column.
+    static void Load(char* target, const char* stored, uint32_t)
+    {
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                std::memcpy(target + (column * 4 + row) * 4, stored + (row * 4 + column) * 4, 4);
+    }
+    static void Store(char* stored, const char* source, uint32_t)
+    {
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                std::memcpy(stored + (row * 4 + column) * 4, source + (column * 4 + row) * 4, 4);
+    }
+};
+
+template <uint32_t N, class Layout>
+void ReadPlainSingle(const SerializationCommand& command, TransferCommandContext& context)
+{
+    CachedReader& reader = Reader(context).GetCachedReader();
+    char stored[N];
+    reader.ReadRange(stored, N);
+    if (N < 4)
+        reader.Align4();
+    if (char* at = GetManagedFieldAddress(context, command.desc.offset))
+        Layout::Load(at, stored, N);
+}
+
+template <uint32_t N, class Layout>
+void WritePlainSingle(const SerializationCommand& command, TransferCommandContext& context)
+{
+    CachedWriter& writer = Writer(context).GetCachedWriter();
+    char stored[N] = {};
+    if (const char* at = GetManagedFieldAddress(context, command.desc.offset))
+        Layout::Store(stored, at, N);
+    writer.WriteRange(stored, N);
+    if (N < 4)
+        writer.Align4();
+}
+
+template <uint32_t N, class Layout>
+void ReadPlainArray(const SerializationCommand& command, TransferCommandContext& context)
+{
+    CachedReader& reader = Reader(context).GetCachedReader();
+    const int32_t count = ReadStoredCount(reader, N);
+    std::vector<char> stored(static_cast<size_t>(count) * N);
+    if (count != 0)
+        reader.ReadRange(stored.data(), stored.size());
+    reader.Align4();
+    ManagedArraySlot* slot = context.arraySlot;
+    if (slot == nullptr || context.ownerAddress == nullptr)
+        return;
+    const uint32_t stride = ManagedElementSize(command.desc.valueClass, N);
+    ScriptingArrayPtr array = ArrayForCount(*slot, command.desc.valueClass, stride, count);
+    if (array == nullptr)
+        return;
+    char* elements = ScriptingArrayElements(array);
+    for (int32_t i = 0; i < count; ++i)
+        Layout::Load(elements + static_cast<size_t>(i) * stride, stored.data() + static_cast<size_t>(i) * N,
+                     stride < N ? stride : N);
+}
+
+template <uint32_t N, class Layout>
+void WritePlainArray(const SerializationCommand& command, TransferCommandContext& context)
+{
+    CachedWriter& writer = Writer(context).GetCachedWriter();
+    const ManagedArraySlot* slot = context.arraySlot;
+    const int32_t count = slot != nullptr && slot->array != nullptr && slot->count > 0 ? slot->count : 0;
+    writer.Write(count);
+    if (count != 0)
+    {
+        const uint32_t stride = ManagedElementSize(command.desc.valueClass, N);
+        std::vector<char> stored(static_cast<size_t>(count) * N);
+        const char* elements = ScriptingArrayElements(slot->array);
+        for (int32_t i = 0; i < count; ++i)
+            Layout::Store(stored.data() + static_cast<size_t>(i) * N, elements + static_cast<size_t>(i) * stride,
+                          stride < N ? stride : N);
+        writer.WriteRange(stored.data(), stored.size());
+    }
+    writer.Align4();
+}
+
+// A fixed-size buffer is stored as an array of its capacity; surplus stored elements are dropped and
+// later buffer elements keep their values.
+uint32_t FixedBufferCapacity(const SerializationCommand& command, uint32_t elementSize)
+{
+    const uint32_t size = command.desc.typeClass != nullptr ? scripting_class_value_size(command.desc.typeClass) : 0;
+    return size / elementSize;
+}
+
+template <uint32_t N> void ReadFixedBuffer(const SerializationCommand& command, TransferCommandContext& context)
+{
+    CachedReader& reader = Reader(context).GetCachedReader();
+    const int32_t count = ReadStoredCount(reader, N);
+    std::vector<char> stored(static_cast<size_t>(count) * N);
+    if (count != 0)
+        reader.ReadRange(stored.data(), stored.size());
+    reader.Align4();
+    char* at = GetManagedFieldAddress(context, command.desc.offset);
+    const uint32_t capacity = FixedBufferCapacity(command, N);
+    const uint32_t copied = static_cast<uint32_t>(count) < capacity ? static_cast<uint32_t>(count) : capacity;
+    if (at != nullptr && copied != 0)
+        std::memcpy(at, stored.data(), static_cast<size_t>(copied) * N);
+}
+
+template <uint32_t N> void WriteFixedBuffer(const SerializationCommand& command, TransferCommandContext& context)
+{
+    CachedWriter& writer = Writer(context).GetCachedWriter();
+    const uint32_t capacity = FixedBufferCapacity(command, N);
+    writer.Write(static_cast<int32_t>(capacity));
+    std::vector<char> stored(static_cast<size_t>(capacity) * N);
+    if (const char* at = GetManagedFieldAddress(context, command.desc.offset))
+        std::memcpy(stored.data(), at, stored.size());
+    if (!stored.empty())
+        writer.WriteRange(stored.data(), stored.size());
+    writer.Align4();
+}
+
+// Strings: i32 byte length, UTF-8 bytes, Align. The stored length counts every byte, an embedded NUL
+// included, so a text comes back whole; ill-formed UTF-8 becomes U+FFFD (the runtime's decoding).
+ScriptingStringPtr ReadString(CachedReader& reader)
+{
+    const int32_t length = ReadStoredCount(reader, 1);
+    std::vector<char> bytes(static_cast<size_t>(length));
+    if (length != 0)
+        reader.ReadRange(bytes.data(), bytes.size());
+    reader.Align4();
+    // Never null after a read, also for length 0.
+    return scripting_string_new_len(bytes.empty() ? "" : bytes.data(), bytes.size());
+}
+
+void WriteString(CachedWriter& writer, ScriptingStringPtr string)
+{
+    const core::string text = ScriptingStringToCppString(string);
+    writer.Write(static_cast<int32_t>(text.size()));
+    if (!text.empty())
+        writer.WriteRange(text.data(), text.size());
+    writer.Align4();
+}
+
+template <class P> void StoreReference(char* at, P value)
+{
+    std::memcpy(at, &value, sizeof(value));
+}
+template <class P> P LoadReference(const char* at)
+{
+    P value = nullptr;
+    std::memcpy(&value, at, sizeof(value));
+    return value;
+}
+
+void ReadStringSingle(const SerializationCommand& command, TransferCommandContext& context)
+{
+    ScriptingStringPtr string = ReadString(Reader(context).GetCachedReader());
+    if (char* at = GetManagedFieldAddress(context, command.desc.offset))
+        StoreReference(at, string);
+}
+
+void WriteStringSingle(const SerializationCommand& command, TransferCommandContext& context)
+{
+    const char* at = GetManagedFieldAddress(context, command.desc.offset);
+    WriteString(Writer(context).GetCachedWriter(), at != nullptr ? LoadReference<ScriptingStringPtr>(at) : nullptr);
+}
+
+// Elements go straight into the managed array: the collector does not scan native containers.
+void ReadStringArray(const SerializationCommand& command, TransferCommandContext& context)
+{
+    CachedReader& reader = Reader(context).GetCachedReader();
+    const int32_t count = ReadStoredCount(reader, 4);
+    ManagedArraySlot* slot = context.arraySlot;
+    ScriptingArrayPtr array = slot != nullptr && context.ownerAddress != nullptr
+                                  ? ArrayForCount(*slot, command.desc.valueClass, sizeof(ScriptingStringPtr), count)
+                                  : nullptr;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        ScriptingStringPtr string = ReadString(reader);
+        if (array != nullptr)
+            StoreReference(ScriptingArrayElements(array) + static_cast<size_t>(i) * sizeof(ScriptingStringPtr), string);
+    }
+    reader.Align4();
+}
+
+void WriteStringArray(const SerializationCommand&, TransferCommandContext& context)
+{
+    CachedWriter& writer = Writer(context).GetCachedWriter();
+    const ManagedArraySlot* slot = context.arraySlot;
+    const int32_t count = slot != nullptr && slot->array != nullptr && slot->count > 0 ? slot->count : 0;
+    writer.Write(count);
+    for (int32_t i = 0; i < count; ++i)
+        WriteString(writer, LoadReference<ScriptingStringPtr>(ScriptingArrayElements(slot->array) +
+                                                              static_cast<size_t>(i) * sizeof(ScriptingStringPtr)));
+    writer.Align4();
+}
+
+// Object references: the pair the reference transfer reads and writes (file-relative for serialized
+// files, the instance id in memory); the field holds the object's wrapper.
+ScriptingObjectPtr ReadReference(BinaryStreamReadTransfer& transfer, ScriptingClassPtr klass)
+{
+    int32_t instanceID = 0;
+    TransferPPtrInstanceID(instanceID, transfer);
+    return GetScriptingWrapperForInstanceIDShim(instanceID, klass, nullptr, transfer.GetFlags());
+}
+
+void WriteReference(BinaryStreamWriteTransfer& transfer, ScriptingObjectPtr wrapper)
+{
+    int32_t instanceID = GetInstanceIDFromScriptingWrapper(wrapper);
+    TransferPPtrInstanceID(instanceID, transfer);
+}
+
+void ReadReferenceSingle(const SerializationCommand& command, TransferCommandContext& context)
+{
+    ScriptingObjectPtr wrapper = ReadReference(Reader(context), command.desc.typeClass);
+    if (char* at = GetManagedFieldAddress(context, command.desc.offset))
+        StoreReference(at, wrapper);
+}
+
+void WriteReferenceSingle(const SerializationCommand& command, TransferCommandContext& context)
+{
+    const char* at = GetManagedFieldAddress(context, command.desc.offset);
+    WriteReference(Writer(context), at != nullptr ? LoadReference<ScriptingObjectPtr>(at) : nullptr);
+}
+
+void ReadReferenceArray(const SerializationCommand& command, TransferCommandContext& context)
+{
+    BinaryStreamReadTransfer& transfer = Reader(context);
+    CachedReader& reader = transfer.GetCachedReader();
+    const int32_t count = ReadStoredCount(reader, kStoredReferenceSize);
+    ManagedArraySlot* slot = context.arraySlot;
+    ScriptingArrayPtr array = slot != nullptr && context.ownerAddress != nullptr
+                                  ? ArrayForCount(*slot, command.desc.valueClass, sizeof(ScriptingObjectPtr), count)
+                                  : nullptr;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        ScriptingObjectPtr wrapper = ReadReference(transfer, command.desc.valueClass);
+        if (array != nullptr)
+            StoreReference(ScriptingArrayElements(array) + static_cast<size_t>(i) * sizeof(ScriptingObjectPtr),
+                           wrapper);
+    }
+    reader.Align4();
+}
+
+void WriteReferenceArray(const SerializationCommand&, TransferCommandContext& context)
+{
+    BinaryStreamWriteTransfer& transfer = Writer(context);
+    const ManagedArraySlot* slot = context.arraySlot;
+    const int32_t count = slot != nullptr && slot->array != nullptr && slot->count > 0 ? slot->count : 0;
+    transfer.GetCachedWriter().Write(count);
+    for (int32_t i = 0; i < count; ++i)
+        WriteReference(transfer,
+                       LoadReference<ScriptingObjectPtr>(ScriptingArrayElements(slot->array) +
+                                                         static_cast<size_t>(i) * sizeof(ScriptingObjectPtr)));
+    transfer.GetCachedWriter().Align4();
+}
+
+// Array and list fields: the accessor's array (none without an owner) goes to the element function;
+// a reader stores what it made, a writer writes an absent array as an empty one and stores nothing.
+void ReadArrayWrapper(const SerializationCommand& command, TransferCommandContext& context)
+{
+    ScriptingFieldAccessor accessor(context, command.desc.field);
+    ManagedArraySlot slot = {nullptr, -1};
+    if (context.ownerAddress != nullptr)
+        slot = accessor.GetArray();
+    context.arraySlot = &slot;
+    command.elementArrayFunction(command, context);
+    context.arraySlot = nullptr;
+    if (slot.count != -1 && context.ownerAddress != nullptr)
+        accessor.SetValue(slot);
+}
+
+void WriteArrayWrapper(const SerializationCommand& command, TransferCommandContext& context)
+{
+    ScriptingFieldAccessor accessor(context, command.desc.field);
+    ManagedArraySlot slot = {nullptr, -1};
+    if (context.ownerAddress != nullptr)
+        slot = accessor.GetArray();
+    if (slot.array == nullptr)
+        slot = {nullptr, 0};
+    context.arraySlot = &slot;
+    command.elementArrayFunction(command, context);
+    context.arraySlot = nullptr;
+}
+
+template <class T> void RunNestedClass(const SerializationCommand& command, TransferCommandContext& context)
+{
+    const SerializationCommand* begin = nullptr;
+    const SerializationCommand* end = nullptr;
+    TakeSubCommands(command, context, begin, end);
+    TransferCommandContext nested = MakeNestedClassContext(command, context);
+    RunSerializationSubCommands(begin, end, *static_cast<T*>(context.transfer), nested);
+}
+
+// An element with at least one value command takes at least one byte; an array of classes whose
+// elements store nothing is refused past the bytes left rather than allocated without bound.
+void ReadArrayOfClass(const SerializationCommand& command, TransferCommandContext& context)
+{
+    const SerializationCommand* begin = nullptr;
+    const SerializationCommand* end = nullptr;
+    TakeSubCommands(command, context, begin, end);
+    BinaryStreamReadTransfer& transfer = Reader(context);
+    const int32_t count = ReadStoredCount(transfer.GetCachedReader(), 1);
+    ManagedArraySlot scratch = {nullptr, -1};
+    ManagedArraySlot& slot = context.arraySlot != nullptr ? *context.arraySlot : scratch;
+    ResizeClassArraySlot(slot, command.desc.valueClass, count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        TransferCommandContext element =
+            slot.array != nullptr ? MakeClassElementContext(context, slot.array, command.desc.valueClass, i)
+                                  : TransferCommandContext{1,       nullptr, command.desc.valueClass, -1,     nullptr,
+                                                           nullptr, nullptr, context.transfer,        nullptr};
+        RunSerializationSubCommands(begin, end, transfer, element);
+    }
+}
+
+void WriteArrayOfClass(const SerializationCommand& command, TransferCommandContext& context)
+{
+    const SerializationCommand* begin = nullptr;
+    const SerializationCommand* end = nullptr;
+    TakeSubCommands(command, context, begin, end);
+    BinaryStreamWriteTransfer& transfer = Writer(context);
+    const ManagedArraySlot* slot = context.arraySlot;
+    const int32_t count = slot != nullptr && slot->array != nullptr && slot->count > 0 ? slot->count : 0;
+    transfer.GetCachedWriter().Write(count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        TransferCommandContext element = MakeClassElementContext(context, slot->array, command.desc.valueClass, i);
+        RunSerializationSubCommands(begin, end, transfer, element);
+    }
+}
+
+void InvokeSerializationCallback(const SerializationCommand& command, TransferCommandContext& context)
+{
+    if (context.ownerAddress == nullptr || command.callbackMethod == nullptr)
+        return;
+    void* receiver =
+        context.ownerIsReference ? context.ownerAddress : static_cast<char*>(context.ownerAddress) + context.valueBase;
+    ScriptingExceptionPtr exception = nullptr;
+    scripting_method_invoke(command.callbackMethod, receiver, nullptr, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, 0);
+}
+
+void ReadSerializationCallback(const SerializationCommand& command, TransferCommandContext& context)
+{
+    if (command.afterDeserialize && (Reader(context).GetFlags() & kManagedTransferCloningFlag) == 0)
+        InvokeSerializationCallback(command, context);
+}
+
+void WriteSerializationCallback(const SerializationCommand& command, TransferCommandContext& context)
+{
+    if (command.beforeSerialize && (Writer(context).GetFlags() & kManagedTransferCloningFlag) == 0)
+        InvokeSerializationCallback(command, context);
+}
+
+struct ReadFunctions
+{
+    typedef BinaryStreamReadTransfer Transfer;
+    template <uint32_t N, class Layout = PlainBytes> static constexpr SerializationCommandFunction Single()
+    {
+        return &ReadPlainSingle<N, Layout>;
+    }
+    template <uint32_t N, class Layout = PlainBytes> static constexpr SerializationCommandFunction Array()
+    {
+        return &ReadPlainArray<N, Layout>;
+    }
+    template <uint32_t N> static constexpr SerializationCommandFunction Fixed() { return &ReadFixedBuffer<N>; }
+    static constexpr SerializationCommandFunction kStringSingle = &ReadStringSingle;
+    static constexpr SerializationCommandFunction kStringArray = &ReadStringArray;
+    static constexpr SerializationCommandFunction kReferenceSingle = &ReadReferenceSingle;
+    static constexpr SerializationCommandFunction kReferenceArray = &ReadReferenceArray;
+    static constexpr SerializationCommandFunction kArrayWrapper = &ReadArrayWrapper;
+    static constexpr SerializationCommandFunction kArrayOfClass = &ReadArrayOfClass;
+    static constexpr SerializationCommandFunction kCallback = &ReadSerializationCallback;
+};
+
+struct WriteFunctions
+{
+    typedef BinaryStreamWriteTransfer Transfer;
+    template <uint32_t N, class Layout = PlainBytes> static constexpr SerializationCommandFunction Single()
+    {
+        return &WritePlainSingle<N, Layout>;
+    }
+    template <uint32_t N, class Layout = PlainBytes> static constexpr SerializationCommandFunction Array()
+    {
+        return &WritePlainArray<N, Layout>;
+    }
+    template <uint32_t N> static constexpr SerializationCommandFunction Fixed() { return &WriteFixedBuffer<N>; }
+    static constexpr SerializationCommandFunction kStringSingle = &WriteStringSingle;
+    static constexpr SerializationCommandFunction kStringArray = &WriteStringArray;
+    static constexpr SerializationCommandFunction kReferenceSingle = &WriteReferenceSingle;
+    static constexpr SerializationCommandFunction kReferenceArray = &WriteReferenceArray;
+    static constexpr SerializationCommandFunction kArrayWrapper = &WriteArrayWrapper;
+    static constexpr SerializationCommandFunction kArrayOfClass = &WriteArrayOfClass;
+    static constexpr SerializationCommandFunction kCallback = &WriteSerializationCallback;
+};
+
+template <class F> void FillBinaryTable(ManagedTransferer& table)
+{
+    const CoreScriptingClasses& core = GetCoreScriptingClasses();
+    ScriptingImage* corlib = scripting_get_corlib();
+    auto system = [corlib](const char* name) { return scripting_class_from_name(corlib, "System", name); };
+    auto row = [&table](ScriptingClassPtr klass, SerializationCommandFunction single,
+                        SerializationCommandFunction array, SerializationCommandFunction fixed, uint32_t metaFlags)
+    {
+        if (klass != nullptr)
+            table.entries.push_back({klass, single, array, fixed, metaFlags, 0});
+    };
+    table.entries.clear_dealloc();
+    row(system("Int32"), F::template Single<4>(), F::template Array<4>(), F::template Fixed<4>(), 0);
+    row(system("Boolean"), F::template Single<1>(), F::template Array<1>(), F::template Fixed<1>(),
+        kManagedTransferMetaBoolean);
+    row(system("Single"), F::template Single<4>(), F::template Array<4>(), F::template Fixed<4>(), 0);
+    row(system("String"), F::kStringSingle, F::kStringArray, nullptr, 0);
+    row(core.vector3, F::template Single<12>(), F::template Array<12>(), nullptr, 0);
+    row(core.vector3Int, F::template Single<12>(), F::template Array<12>(), nullptr, 0);
+    row(core.vector2, F::template Single<8>(), F::template Array<8>(), nullptr, 0);
+    row(core.vector2Int, F::template Single<8>(), F::template Array<8>(), nullptr, 0);
+    row(core.quaternion, F::template Single<16>(), F::template Array<16>(), nullptr, 0);
+    row(core.color, F::template Single<16>(), F::template Array<16>(), nullptr, 0);
+    row(core.bounds, F::template Single<24>(), F::template Array<24>(), nullptr, 0);
+    row(core.boundsInt, F::template Single<24>(), F::template Array<24>(), nullptr, 0);
+    row(system("Byte"), F::template Single<1>(), F::template Array<1>(), F::template Fixed<1>(), 0);
+    row(system("Int16"), F::template Single<2>(), F::template Array<2>(), F::template Fixed<2>(), 0);
+    row(system("Int64"), F::template Single<8>(), F::template Array<8>(), F::template Fixed<8>(), 0);
+    row(system("Char"), F::template Single<2>(), F::template Array<2>(), F::template Fixed<2>(),
+        kManagedTransferMetaChar16);
+    row(core.vector4, F::template Single<16>(), F::template Array<16>(), nullptr, 0);
+    row(core.rect, F::template Single<16>(), F::template Array<16>(), nullptr, 0);
+    row(core.rectInt, F::template Single<16>(), F::template Array<16>(), nullptr, 0);
+    row(core.matrix4x4, F::template Single<64, MatrixRows>(), F::template Array<64, MatrixRows>(), nullptr, 0);
+    row(core.color32, F::template Single<4>(), F::template Array<4>(), nullptr, 0);
+    row(core.layerMask, F::template Single<4>(), F::template Array<4>(), nullptr, 0);
+    row(core.propertyName, F::template Single<4>(), F::template Array<4>(), nullptr, 0);
+    row(system("SByte"), F::template Single<1>(), F::template Array<1>(), F::template Fixed<1>(), 0);
+    row(system("UInt16"), F::template Single<2>(), F::template Array<2>(), F::template Fixed<2>(), 0);
+    row(system("UInt32"), F::template Single<4>(), F::template Array<4>(), F::template Fixed<4>(), 0);
+    row(system("UInt64"), F::template Single<8>(), F::template Array<8>(), F::template Fixed<8>(), 0);
+    row(system("Double"), F::template Single<8>(), F::template Array<8>(), F::template Fixed<8>(), 0);
+
+    table.serializationCallback = F::kCallback;
+    table.arrayWrapper = F::kArrayWrapper;
+    table.objectReference = {core.object, F::kReferenceSingle, F::kReferenceArray, nullptr, 0, 1};
+    table.nestedClass = &RunNestedClass<typename F::Transfer>;
+    table.arrayOfClass = F::kArrayOfClass;
+}
+} // namespace
+
+template <> void FillManagedTransferer<BinaryStreamReadTransfer>(ManagedTransferer& table)
+{
+    FillBinaryTable<ReadFunctions>(table);
+}
+
+template <> void FillManagedTransferer<BinaryStreamWriteTransfer>(ManagedTransferer& table)
+{
+    FillBinaryTable<WriteFunctions>(table);
+}

@@ -1,0 +1,115 @@
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
+#include <cstring>
+#include "Platform/VO2ROD/ManagedObjects.h"
+#include "Runtime/Scripting/ScriptingExceptionLogging.h"
+
+char* GetManagedFieldAddress(const TransferCommandContext& context, uint32_t fieldOffset)
+{
+    char* owner = static_cast<char*>(context.ownerAddress);
+    if (owner == nullptr)
+        return nullptr;
+    if (context.ownerIsReference)
+        return owner + fieldOffset;
+    return owner + context.valueBase + fieldOffset - kScriptingObjectHeaderSize;
+}
+
+ScriptingObjectPtr CreateConstructedScriptingObject(ScriptingClassPtr klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    ScriptingExceptionPtr exception = nullptr;
+    ScriptingObjectPtr object = scripting_object_new_and_construct(klass, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, 0);
+    return object;
+}
+
+TransferCommandContext CreateScriptingFieldInstanceIfNull(ScriptingFieldPtr field, const TransferCommandContext& owner,
+                                                          bool store)
+{
+    TransferCommandContext result = owner;
+    result.ownerIsReference = 1;
+    result.ownerAddress = nullptr;
+    result.ownerClass = nullptr;
+    result.valueBase = -1;
+    char* address = GetManagedFieldAddress(owner, scripting_field_get_offset(field));
+    if (address == nullptr)
+        return result;
+    ScriptingTypePtr type = scripting_field_get_type(field);
+    ScriptingClassPtr klass = type != nullptr ? scripting_class_from_type(type) : nullptr;
+    ScriptingObjectPtr object = nullptr;
+    std::memcpy(&object, address, sizeof(object));
+    if (object == nullptr)
+    {
+        object = CreateConstructedScriptingObject(klass);
+        if (store && object != nullptr)
+            std::memcpy(address, &object, sizeof(object));
+    }
+    result.ownerAddress = object;
+    result.ownerClass = klass;
+    return result;
+}
+
+TransferCommandContext MakeNestedClassContext(const SerializationCommand& command, const TransferCommandContext& owner)
+{
+    ScriptingClassPtr klass = command.desc.typeClass;
+    if (!command.isValueType)
+    {
+        TransferCommandContext nested = CreateScriptingFieldInstanceIfNull(command.desc.field, owner, true);
+        nested.ownerClass = klass;
+        return nested;
+    }
+    TransferCommandContext nested = owner;
+    nested.ownerClass = klass;
+    if (owner.ownerAddress == nullptr)
+    {
+        // Nothing to hold the value: a boxed scratch copy keeps the stream in step.
+        nested.ownerIsReference = 1;
+        nested.ownerAddress = scripting_object_new(klass);
+        nested.valueBase = -1;
+        return nested;
+    }
+    nested.ownerIsReference = 0;
+    nested.valueBase = owner.ownerIsReference ? static_cast<int32_t>(command.desc.offset)
+                                              : owner.valueBase + static_cast<int32_t>(command.desc.offset) -
+                                                    static_cast<int32_t>(kScriptingObjectHeaderSize);
+    return nested;
+}
+
+void ResizeClassArraySlot(ManagedArraySlot& slot, ScriptingClassPtr elementClass, int32_t count)
+{
+    if (count < 0)
+        count = 0;
+    if (slot.array != nullptr && scripting_array_length32(slot.array) == count)
+    {
+        slot.count = count;
+        return;
+    }
+    ScriptingArrayPtr array = scripting_array_new(elementClass, 0, static_cast<uintptr_t>(count));
+    slot.array = array;
+    slot.count = array != nullptr ? count : -1;
+}
+
+TransferCommandContext MakeClassElementContext(const TransferCommandContext& owner, ScriptingArrayPtr array,
+                                               ScriptingClassPtr elementClass, uint32_t index)
+{
+    TransferCommandContext element = owner;
+    element.ownerClass = elementClass;
+    element.arraySlot = nullptr;
+    if (scripting_class_is_valuetype(elementClass))
+    {
+        const uint32_t size = scripting_class_value_size(elementClass);
+        element.ownerIsReference = 0;
+        element.ownerAddress = array;
+        element.valueBase = static_cast<int32_t>(kScriptingArrayHeaderSize + index * size);
+        return element;
+    }
+    ScriptingObjectPtr* at =
+        static_cast<ScriptingObjectPtr*>(scripting_array_element_address(array, sizeof(ScriptingObjectPtr), index));
+    if (*at == nullptr)
+        *at = CreateConstructedScriptingObject(elementClass);
+    element.ownerIsReference = 1;
+    element.ownerAddress = *at;
+    element.valueBase = -1;
+    return element;
+}

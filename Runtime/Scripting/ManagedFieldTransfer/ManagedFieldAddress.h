@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/Scripting/SerializationCommand.h"
+
+// Where a field lies for a command: reference owners add the field offset to the object; value owners
+// (a structure inside an object or an array) add the value's base and subtract the 16-byte object
+// header that the runtime counts in value-type field offsets but an unboxed value does not have.
+char* GetManagedFieldAddress(const TransferCommandContext& context, uint32_t fieldOffset);
+
+// The context of the object held by a reference-type field. A null field gets a new instance of the
+// field's class (parameterless constructor run, its exception logged), stored into the field when
+// store is set. Without an owner: {1, null, no class, -1}.
+TransferCommandContext CreateScriptingFieldInstanceIfNull(ScriptingFieldPtr field, const TransferCommandContext& owner,
+                                                          bool store);
+
+// The context whose fields a nested-class command's sub-commands run on.
+TransferCommandContext MakeNestedClassContext(const SerializationCommand& command, const TransferCommandContext& owner);
+
+// Makes the slot hold an array of exactly count elements of the class: an array of another length is
+// replaced by a new one (its elements are not carried over).
+void ResizeClassArraySlot(ManagedArraySlot& slot, ScriptingClassPtr elementClass, int32_t count);
+
+// The context of element index of an array of classes; a null class element is replaced by a new
+// constructed instance stored into the array first.
+TransferCommandContext MakeClassElementContext(const TransferCommandContext& owner, ScriptingArrayPtr array,
+                                               ScriptingClassPtr elementClass, uint32_t index);
+
+// A new instance through the runtime with its parameterless constructor; a thrown exception is logged
+// (instance id 0) and the instance kept. Null when the runtime cannot create one.
+ScriptingObjectPtr CreateConstructedScriptingObject(ScriptingClassPtr klass);

@@ -1,0 +1,92 @@
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/GameCode/CloneObject.h"
+#include "Runtime/Mono/ManagedReferenceRebuild.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/BinaryManagedTransferer.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
+#include "Runtime/Scripting/ManagedTransferer.h"
+#include "Runtime/Serialize/SerializableManagedRef.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
+
+namespace
+{
+template <class T> void CreateAndRegister(uint16_t kind)
+{
+    ManagedTransferer* table = CreateManagedTransferer();
+    FillManagedTransferer<T>(*table);
+    if (ManagedTransferer* previous = RegisterManagedTransferer(kind, table))
+        DestroyManagedTransferer(previous);
+}
+
+template <class T> void TransferInstanceFields(T& transfer, ScriptingObjectPtr instance, MonoScriptCache* cache)
+{
+    ScriptingClassPtr klass = cache != nullptr && cache->GetClass() != nullptr ? cache->GetClass()
+                              : instance != nullptr                            ? scripting_object_get_class(instance)
+                                                                               : nullptr;
+    TransferManagedFields(transfer, instance, klass, cache);
+}
+
+// A copy takes the source's script (by its asset, else by class) and so gets its own managed instance
+// before the source's fields are copied into it.
+void SetCloneScriptFromSource(Object& clone, Object& source)
+{
+    IManagedObjectHost* cloneHost = QueryObjectInterface(clone);
+    IManagedObjectHost* sourceHost = QueryObjectInterface(source);
+    if (cloneHost == nullptr || sourceHost == nullptr)
+        return;
+    SerializableManagedRef& to = cloneHost->GetManagedReference();
+    const SerializableManagedRef& from = sourceHost->GetManagedReference();
+    if (from.GetScriptInstanceID() != 0)
+    {
+        Object* script = InstanceIDToObject(from.GetScriptInstanceID());
+        if (script != nullptr && script->Is<MonoScript>())
+            SetScript(to, clone, static_cast<MonoScript*>(script));
+        else
+            to.SetScriptInstanceID(from.GetScriptInstanceID());
+        return;
+    }
+    MonoScriptCache* cache = from.GetScriptCache();
+    if (cache != nullptr && cache->GetClass() != nullptr)
+        SetScriptFromClass(to, clone, cache->GetClass(), nullptr);
+}
+
+const SerializableManagedRef::ManagedFieldsTransferFunctions kFieldsTransfer = {
+    &TransferInstanceFields<BinaryStreamReadTransfer>, &TransferInstanceFields<BinaryStreamWriteTransfer>};
+} // namespace
+
+void CreateManagedTransfererKind1()
+{
+    CreateAndRegister<BinaryStreamReadTransfer>(kManagedTransferBinaryRead);
+}
+
+void CreateManagedTransfererKind3()
+{
+    CreateAndRegister<BinaryStreamWriteTransfer>(kManagedTransferBinaryWrite);
+}
+
+void InitializeManagedTransferers()
+{
+    CreateManagedTransfererKind1();
+    CreateManagedTransfererKind3();
+}
+
+void InstallManagedFieldTransfer()
+{
+    GetGlobalCallbacks().afterScriptingManagerLoaded.Register(&InitializeManagedTransferers);
+    SerializableManagedRef::SetManagedFieldsTransferFunctions(&kFieldsTransfer);
+    SetCloneScriptFromReferenceFunction(&SetCloneScriptFromSource);
+}
+
+void RemoveManagedFieldTransfer()
+{
+    SetCloneScriptFromReferenceFunction(nullptr);
+    SerializableManagedRef::SetManagedFieldsTransferFunctions(nullptr);
+    GetGlobalCallbacks().afterScriptingManagerLoaded.Unregister(&InitializeManagedTransferers);
+    for (uint16_t kind : {kManagedTransferBinaryRead, kManagedTransferBinaryWrite})
+        if (ManagedTransferer* previous = RegisterManagedTransferer(kind, nullptr))
+            DestroyManagedTransferer(previous);
+}

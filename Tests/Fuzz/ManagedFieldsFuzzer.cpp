@@ -1,0 +1,109 @@
+// Feeds one input as the stored fields of a script instance, read with the binary kind into instances
+// of the field-transfer test classes (every fixed row and its array, strings, lists, arrays of classes,
+// references, a fixed-size buffer, nested classes).
+//
+// The read must stay inside the bytes (the sanitizer checks) and make no array or string longer than
+// the bytes could hold; what was read must write back.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include "Runtime/File/BlockMemoryCacheWriter.h"
+#include "Runtime/File/MemoryCacherReadBlocks.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
+#include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestClasses.h"
+#include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
+
+namespace
+{
+bool Quiet(LogType, const char*, va_list)
+{
+    return false;
+}
+
+bool Prepare()
+{
+    static const bool s_Ready = []
+    {
+        SetPrintHook(&Quiet);
+        if (!EnsureScriptingTestRuntime())
+            return false;
+        if (CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_FIELD_TRANSFER_TEST_IMAGE},
+                                  {0, 2, 0}) == nullptr)
+            return false;
+        InitializeManagedTransferers();
+        return true;
+    }();
+    return s_Ready;
+}
+
+void CheckLength(ScriptingArrayPtr array, size_t dataSize)
+{
+    // Every stored element takes at least one byte: a longer array was never checked.
+    if (array != nullptr && static_cast<size_t>(scripting_array_length(array)) > dataSize)
+        std::abort();
+}
+
+void ReadInto(ScriptingObjectPtr instance, const uint8_t* data, size_t size)
+{
+    std::vector<uint8_t> bytes(data, data + size);
+    bytes.resize(size + 1);
+    uint8_t* block = bytes.data();
+    MemoryCacherReadBlocks cacher(&block, static_cast<int32_t>(size), static_cast<int64_t>(bytes.size()));
+    BinaryStreamReadTransfer read;
+    read.GetCachedReader().Init(&cacher, 0, size);
+    TransferManagedFields(read, instance, scripting_object_get_class(instance), nullptr);
+    read.GetCachedReader().End();
+}
+
+void WriteBack(ScriptingObjectPtr instance)
+{
+    BlockMemoryCacheWriter stream(kMemTempAlloc);
+    BinaryStreamWriteTransfer write;
+    write.GetCachedWriter().InitWrite(&stream);
+    TransferManagedFields(write, instance, scripting_object_get_class(instance), nullptr);
+    write.GetCachedWriter().CompleteWriting();
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (!Prepare() || size == 0)
+        return 0;
+    // The first byte picks the class.
+    ScriptingClassPtr classes[] = {VO2ROD_CLASS(FieldTests_Rows), VO2ROD_CLASS(FieldTests_Collections),
+                                   VO2ROD_CLASS(FieldTests_Example), VO2ROD_CLASS(FieldTests_Chain)};
+    ScriptingClassPtr klass = classes[data[0] % 4];
+    const size_t dataSize = size - 1;
+    ScriptingObjectPtr instance = scripting_object_new(klass);
+    ReadInto(instance, data + 1, dataSize);
+
+    if (klass == VO2ROD_CLASS(FieldTests_Rows))
+    {
+        const FieldTests_Rows* rows = reinterpret_cast<const FieldTests_Rows*>(instance);
+        CheckLength(rows->i32Array, dataSize);
+        CheckLength(rows->booleanArray, dataSize);
+        CheckLength(rows->matrixArray, dataSize);
+        CheckLength(rows->textArray, dataSize);
+        if (rows->text == nullptr || static_cast<size_t>(scripting_string_length(rows->text)) > dataSize)
+            std::abort();
+    }
+    else if (klass == VO2ROD_CLASS(FieldTests_Collections))
+    {
+        const FieldTests_Collections* collections = reinterpret_cast<const FieldTests_Collections*>(instance);
+        if (collections->ints == nullptr)
+            std::abort();
+        CheckLength(collections->ints->_items, dataSize);
+        CheckLength(collections->numbers, dataSize);
+        CheckLength(collections->inners, dataSize);
+        CheckLength(collections->texts, dataSize);
+        CheckLength(collections->objects, dataSize);
+    }
+    // What was read writes back: strings, lists and arrays are whole managed values again.
+    WriteBack(instance);
+    return 0;
+}
