@@ -57,6 +57,8 @@ void AsyncReadFileCache::CloseSlot(Slot& slot)
 {
     if (slot.open)
         slot.file.Close();
+    // Unbound as well: the file system handler of a closed file may be unmounted before the cache goes.
+    slot.file.GetEntry() = FileEntry();
     slot.open = false;
     slot.path.clear();
     slot.stamp = 0;

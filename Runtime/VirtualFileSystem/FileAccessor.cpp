@@ -91,5 +91,7 @@ bool FileAccessor::Close()
 {
     if (!m_Opened)
         return true;
+    // Closed once: the destructor must not close the handle again (its handler may be gone by then).
+    m_Opened = false;
     return m_Entry.GetIO() != nullptr && m_Entry.GetIO()->Close(m_Entry);
 }

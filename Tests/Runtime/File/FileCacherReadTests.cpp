@@ -4,6 +4,7 @@
 #include "Runtime/File/CachedReader.h"
 #include "Runtime/File/FileCacherRead.h"
 #include "Runtime/File/ResourceImage.h"
+#include "Runtime/Misc/AsyncReadManager.h"
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
 #include "Tests/Runtime/File/FileTestSupport.h"
 
@@ -70,6 +71,12 @@ protected:
     {
         m_Bytes = PatternBytes(8 * kBlock);
         m_Handler.files[m_Path] = m_Bytes;
+    }
+    // The read manager keeps files open between reads; the handler they came from goes away here.
+    ~GatedFileFixture() override
+    {
+        if (AsyncReadManager* manager = GetAsyncReadManager())
+            manager->CloseCachedFile(m_Path.c_str());
     }
 
     GatedFileSystemHandler m_Handler;
