@@ -3,11 +3,16 @@
 // each. Frames per second from items processed; the real-time factor is frames per second over 48000.
 // Wall time includes handing each pump to the mixer thread and back, which a loaded machine makes
 // slow, so both also report frames per second of processor time spent mixing ("cpu_frames_per_s").
+// The same plain loop run on a thread that is handed 16 blocks per pump, as the mixer thread is,
+// tells the cost of that hand-off (a thread woken per pump, with cold caches) from the mixer's own.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <ctime>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "Platform/AudioKit/AudioKitEnvironment.h"
@@ -127,6 +132,70 @@ void BM_PlainSum32StereoBuffers(benchmark::State& state)
     state.counters["cpu_frames_per_s"] = frames / (double(ThreadCpuNanoseconds() - cpuBefore) * 1e-9);
 }
 BENCHMARK(BM_PlainSum32StereoBuffers)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The plain loop on a worker thread that mixes the blocks of each pump while the caller waits.
+void BM_PlainSumOnPumpedThread(benchmark::State& state)
+{
+    std::vector<std::vector<float>> sources(kVoices, std::vector<float>(size_t(kSourceFrames) * 2));
+    for (int v = 0; v < kVoices; ++v)
+        for (size_t i = 0; i < sources[size_t(v)].size(); ++i)
+            sources[size_t(v)][i] = float(0.1 * std::sin(0.01 * double(i + size_t(v) * 37)));
+    std::vector<float> out(kBlock * 2);
+    const unsigned blocksPerIteration = 16;
+    std::mutex lock;
+    std::condition_variable wake, done;
+    unsigned requested = 0;
+    bool quit = false;
+    uint64_t cpu = 0;
+    std::thread worker([&] {
+        std::unique_lock<std::mutex> held(lock);
+        size_t position = 0;
+        while (!quit)
+        {
+            if (requested == 0)
+            {
+                wake.wait(held);
+                continue;
+            }
+            const uint64_t started = ThreadCpuNanoseconds();
+            for (; requested != 0; --requested)
+            {
+                std::fill(out.begin(), out.end(), 0.0f);
+                if (position + kBlock > size_t(kSourceFrames))
+                    position = 0;
+                for (int v = 0; v < kVoices; ++v)
+                {
+                    const float gain = 0.5f;
+                    const float* in = sources[size_t(v)].data() + position * 2;
+                    for (unsigned i = 0; i < kBlock * 2; ++i)
+                        out[i] += in[i] * gain;
+                }
+                position += kBlock;
+                benchmark::DoNotOptimize(out.data());
+            }
+            cpu += ThreadCpuNanoseconds() - started;
+            done.notify_all();
+        }
+    });
+    for (auto _ : state)
+    {
+        std::unique_lock<std::mutex> held(lock);
+        requested += blocksPerIteration;
+        wake.notify_all();
+        while (requested != 0)
+            done.wait(held);
+    }
+    {
+        std::lock_guard<std::mutex> held(lock);
+        quit = true;
+        wake.notify_all();
+    }
+    worker.join();
+    const double frames = double(state.iterations()) * blocksPerIteration * kBlock;
+    state.SetItemsProcessed(int64_t(frames));
+    state.counters["cpu_frames_per_s"] = frames / (double(cpu) * 1e-9);
+}
+BENCHMARK(BM_PlainSumOnPumpedThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 BENCHMARK_MAIN();

@@ -589,7 +589,8 @@ template <class TransferFunction> void MonoBehaviour::TransferFields(TransferFun
         }
     }
     if constexpr (std::is_same<TransferFunction, BinaryStreamReadTransfer>::value ||
-                  std::is_same<TransferFunction, BinaryStreamWriteTransfer>::value)
+                  std::is_same<TransferFunction, BinaryStreamWriteTransfer>::value ||
+                  std::is_same<TransferFunction, PPtrRemapTransfer>::value)
         m_Ref.TransferManagedFields(*this, transfer);
 }
 IMPLEMENT_OBJECT_TRANSFER(MonoBehaviour)

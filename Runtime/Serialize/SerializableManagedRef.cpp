@@ -9,12 +9,12 @@ SerializableManagedRef::RebuildMonoInstanceFunction s_RebuildMonoInstance = null
 SerializableManagedRef::ScriptCacheCountFunction s_RetainScriptCache = nullptr;
 SerializableManagedRef::ScriptCacheCountFunction s_ReleaseScriptCache = nullptr;
 ScriptClassOfScriptFunction s_ScriptClassOfScript = nullptr;
-SerializableManagedRef::ManagedFieldsTransferFunctions s_FieldsTransfer = {nullptr, nullptr};
+SerializableManagedRef::ManagedFieldsTransferFunctions s_FieldsTransfer = {nullptr, nullptr, nullptr};
 } // namespace
 
 void SerializableManagedRef::SetManagedFieldsTransferFunctions(const ManagedFieldsTransferFunctions* functions)
 {
-    s_FieldsTransfer = functions != nullptr ? *functions : ManagedFieldsTransferFunctions{nullptr, nullptr};
+    s_FieldsTransfer = functions != nullptr ? *functions : ManagedFieldsTransferFunctions{nullptr, nullptr, nullptr};
 }
 
 void SerializableManagedRef::TransferManagedFields(Object& owner, BinaryStreamReadTransfer& transfer)
@@ -41,6 +41,12 @@ void SerializableManagedRef::TransferManagedFields(Object& owner, BinaryStreamWr
     }
     if (!m_StoredFieldBytes.empty())
         transfer.GetCachedWriter().WriteRange(m_StoredFieldBytes.data(), m_StoredFieldBytes.size());
+}
+
+void SerializableManagedRef::TransferManagedFields(Object& owner, PPtrRemapTransfer& transfer)
+{
+    if (HasInstance(owner) && s_FieldsTransfer.remap != nullptr)
+        s_FieldsTransfer.remap(transfer, GetInstance(owner), m_ScriptCache);
 }
 
 void SerializableManagedRef::SetRebuildMonoInstanceFunction(RebuildMonoInstanceFunction function)

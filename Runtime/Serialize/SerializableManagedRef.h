@@ -6,6 +6,7 @@
 class Object;
 class BinaryStreamReadTransfer;
 class BinaryStreamWriteTransfer;
+class PPtrRemapTransfer;
 class MonoScriptCache;
 struct ScriptingClass;
 
@@ -29,6 +30,7 @@ public:
     {
         void (*read)(BinaryStreamReadTransfer& transfer, ScriptingObjectPtr instance, MonoScriptCache* cache);
         void (*write)(BinaryStreamWriteTransfer& transfer, ScriptingObjectPtr instance, MonoScriptCache* cache);
+        void (*remap)(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance, MonoScriptCache* cache);
     };
     // Null removes them.
     static void SetManagedFieldsTransferFunctions(const ManagedFieldsTransferFunctions* functions);
@@ -44,6 +46,8 @@ public:
     // a save or a clone does not lose them.
     void TransferManagedFields(Object& owner, BinaryStreamReadTransfer& transfer);
     void TransferManagedFields(Object& owner, BinaryStreamWriteTransfer& transfer);
+    // The references the instance's fields hold; stored bytes of a host without one are left as they are.
+    void TransferManagedFields(Object& owner, PPtrRemapTransfer& transfer);
     const dynamic_array<uint8_t>& GetStoredFieldBytes() const { return m_StoredFieldBytes; }
 
     int32_t GetScriptInstanceID() const { return m_ScriptInstanceID; }

@@ -36,23 +36,7 @@ int32_t ReadStoredCount(CachedReader& reader, uint64_t minimumSize)
     return static_cast<int32_t>(reader.AcceptStoredCount(stored, reader.GetPosition(), minimumSize));
 }
 
-uint32_t ManagedElementSize(ScriptingClassPtr klass, uint32_t storedSize)
-{
-    const uint32_t size =
-        klass != nullptr && scripting_class_is_valuetype(klass) ? scripting_class_value_size(klass) : 0;
-    return size != 0 ? size : storedSize;
-}
 
-// The slot's array when its count matches (a list keeps its item array, spare capacity and all), else
-// a new one of the element class with exactly that length.
-ScriptingArrayPtr ArrayForCount(ManagedArraySlot& slot, ScriptingClassPtr elementClass, uint32_t elementSize,
-                                int32_t count)
-{
-    if (slot.array == nullptr || slot.count != count)
-        slot.array = scripting_array_new(elementClass, elementSize, static_cast<uintptr_t>(count));
-    slot.count = slot.array != nullptr ? count : -1;
-    return slot.array;
-}
 
 // Values of plain layout: N bytes in the managed order, except the matrix, stored row by row.
 struct PlainBytes
@@ -390,17 +374,6 @@ void WriteArrayOfClass(const SerializationCommand& command, TransferCommandConte
     }
 }
 
-void InvokeSerializationCallback(const SerializationCommand& command, TransferCommandContext& context)
-{
-    if (context.ownerAddress == nullptr || command.callbackMethod == nullptr)
-        return;
-    void* receiver =
-        context.ownerIsReference ? context.ownerAddress : static_cast<char*>(context.ownerAddress) + context.valueBase;
-    ScriptingExceptionPtr exception = nullptr;
-    scripting_method_invoke(command.callbackMethod, receiver, nullptr, &exception);
-    if (exception != nullptr)
-        LogScriptingException(exception, 0);
-}
 
 void ReadSerializationCallback(const SerializationCommand& command, TransferCommandContext& context)
 {

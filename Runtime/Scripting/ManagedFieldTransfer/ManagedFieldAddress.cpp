@@ -113,3 +113,31 @@ TransferCommandContext MakeClassElementContext(const TransferCommandContext& own
     element.valueBase = -1;
     return element;
 }
+
+uint32_t ManagedElementSize(ScriptingClassPtr klass, uint32_t storedSize)
+{
+    const uint32_t size =
+        klass != nullptr && scripting_class_is_valuetype(klass) ? scripting_class_value_size(klass) : 0;
+    return size != 0 ? size : storedSize;
+}
+
+ScriptingArrayPtr ArrayForCount(ManagedArraySlot& slot, ScriptingClassPtr elementClass, uint32_t elementSize,
+                                int32_t count)
+{
+    if (slot.array == nullptr || slot.count != count)
+        slot.array = scripting_array_new(elementClass, elementSize, static_cast<uintptr_t>(count));
+    slot.count = slot.array != nullptr ? count : -1;
+    return slot.array;
+}
+
+void InvokeSerializationCallback(const SerializationCommand& command, const TransferCommandContext& context)
+{
+    if (context.ownerAddress == nullptr || command.callbackMethod == nullptr)
+        return;
+    void* receiver =
+        context.ownerIsReference ? context.ownerAddress : static_cast<char*>(context.ownerAddress) + context.valueBase;
+    ScriptingExceptionPtr exception = nullptr;
+    scripting_method_invoke(command.callbackMethod, receiver, nullptr, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, 0);
+}

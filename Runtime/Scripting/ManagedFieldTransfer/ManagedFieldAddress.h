@@ -29,3 +29,15 @@ TransferCommandContext MakeClassElementContext(const TransferCommandContext& own
 // A new instance through the runtime with its parameterless constructor; a thrown exception is logged
 // (instance id 0) and the instance kept. Null when the runtime cannot create one.
 ScriptingObjectPtr CreateConstructedScriptingObject(ScriptingClassPtr klass);
+
+// The managed size of an element of the class: a value type's own size, otherwise the stored size.
+uint32_t ManagedElementSize(ScriptingClassPtr klass, uint32_t storedSize);
+
+// The slot's array when its count matches (a list keeps its item array, spare capacity and all), else
+// a new one of the element class with exactly that length.
+ScriptingArrayPtr ArrayForCount(ManagedArraySlot& slot, ScriptingClassPtr elementClass, uint32_t elementSize,
+                                int32_t count);
+
+// Calls the command's callback method on the context's owner; a thrown exception is logged and the
+// transfer goes on. Nothing without an owner or a method.
+void InvokeSerializationCallback(const SerializationCommand& command, const TransferCommandContext& context);

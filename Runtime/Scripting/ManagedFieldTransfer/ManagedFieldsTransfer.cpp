@@ -1,6 +1,10 @@
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptSerializationCache.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/TypetreeManagedTransferer.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/RemapManagedTransferer.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ConvertManagedTransferer.h"
+#include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
 
@@ -31,3 +35,9 @@ template void TransferManagedFields<BinaryStreamReadTransfer>(BinaryStreamReadTr
                                                               ScriptingClassPtr, MonoScriptCache*);
 template void TransferManagedFields<BinaryStreamWriteTransfer>(BinaryStreamWriteTransfer&, ScriptingObjectPtr,
                                                                ScriptingClassPtr, MonoScriptCache*);
+template void TransferManagedFields<PPtrRemapTransfer>(PPtrRemapTransfer&, ScriptingObjectPtr, ScriptingClassPtr,
+                                                       MonoScriptCache*);
+template void TransferManagedFields<TypeTreeGenerateTransfer>(TypeTreeGenerateTransfer&, ScriptingObjectPtr,
+                                                              ScriptingClassPtr, MonoScriptCache*);
+template void TransferManagedFields<ConvertingReadTransfer>(ConvertingReadTransfer&, ScriptingObjectPtr,
+                                                            ScriptingClassPtr, MonoScriptCache*);

@@ -6,6 +6,10 @@
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/BinaryManagedTransferer.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/TypetreeManagedTransferer.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/RemapManagedTransferer.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ConvertManagedTransferer.h"
+#include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Scripting/ManagedTransferer.h"
 #include "Runtime/Serialize/SerializableManagedRef.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
@@ -55,7 +59,8 @@ void SetCloneScriptFromSource(Object& clone, Object& source)
 }
 
 const SerializableManagedRef::ManagedFieldsTransferFunctions kFieldsTransfer = {
-    &TransferInstanceFields<BinaryStreamReadTransfer>, &TransferInstanceFields<BinaryStreamWriteTransfer>};
+    &TransferInstanceFields<BinaryStreamReadTransfer>, &TransferInstanceFields<BinaryStreamWriteTransfer>,
+    &TransferInstanceFields<PPtrRemapTransfer>};
 } // namespace
 
 void CreateManagedTransfererKind1()
@@ -72,6 +77,9 @@ void InitializeManagedTransferers()
 {
     CreateManagedTransfererKind1();
     CreateManagedTransfererKind3();
+    CreateAndRegister<ConvertingReadTransfer>(kManagedTransferConvertingRead);
+    CreateAndRegister<TypeTreeGenerateTransfer>(kManagedTransferTypeTreeGenerate);
+    CreateManagedTransfererKind7();
 }
 
 void InstallManagedFieldTransfer()
@@ -86,7 +94,8 @@ void RemoveManagedFieldTransfer()
     SetCloneScriptFromReferenceFunction(nullptr);
     SerializableManagedRef::SetManagedFieldsTransferFunctions(nullptr);
     GetGlobalCallbacks().afterScriptingManagerLoaded.Unregister(&InitializeManagedTransferers);
-    for (uint16_t kind : {kManagedTransferBinaryRead, kManagedTransferBinaryWrite})
+    for (uint16_t kind : {kManagedTransferBinaryRead, kManagedTransferBinaryWrite, kManagedTransferPPtrRemap,
+                           kManagedTransferTypeTreeGenerate, kManagedTransferConvertingRead})
         if (ManagedTransferer* previous = RegisterManagedTransferer(kind, nullptr))
             DestroyManagedTransferer(previous);
 }

@@ -21,6 +21,7 @@
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestClasses.h"
+#include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestFixture.h"
 #include "Tests/Runtime/Scripting/RecordedLog.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
@@ -108,16 +109,7 @@ class ManagedFieldTransferTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        // Keeps the classes' registrations linked in.
-        ASSERT_EQ(&TypeRecords::MonoBehaviour, MonoBehaviour::GetStaticType());
-        ASSERT_EQ(&TypeRecords::Transform, Transform::GetStaticType());
-        ASSERT_TRUE(EnsureScriptingTestRuntime());
-        ASSERT_NE(nullptr,
-                  CreateTestMonoManager(
-                      {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_FIELD_TRANSFER_TEST_IMAGE}, {0, 2, 0}));
-        InstallManagedReferenceHooks();
-        InstallManagedFieldTransfer();
-        InitializeManagedTransferers();
+        ASSERT_NO_FATAL_FAILURE(PrepareFieldTransferTest());
         CallbackLog().clear();
     }
     void TearDown() override
@@ -457,6 +449,12 @@ TEST_F(ManagedFieldTransferTest, ADeepChainWarnsOnceWhenTheCacheIsBuiltAndA64Bit
 {
     const std::string depthWarning = "Serialization depth limit 7 exceeded at 'FieldTests::Link8.next'";
     const std::string enumError = "Unsupported enum type 'FieldTests.Wide' used for field 'wide' in class 'WideHolder'";
+    // Once for each kind with a registered table.
+    size_t kinds = 0;
+    for (uint16_t kind : {kManagedTransferBinaryRead, kManagedTransferBinaryWrite, kManagedTransferConvertingRead,
+                          kManagedTransferTypeTreeGenerate, kManagedTransferPPtrRemap})
+        kinds += GetManagedTransferer(kind) != nullptr ? 1 : 0;
+    ASSERT_LE(2u, kinds);
     const struct
     {
         ScriptingClassPtr klass;
@@ -464,7 +462,7 @@ TEST_F(ManagedFieldTransferTest, ADeepChainWarnsOnceWhenTheCacheIsBuiltAndA64Bit
         size_t expected;
     } cases[] = {
         {VO2ROD_CLASS(FieldTests_Chain), depthWarning, 1},
-        {VO2ROD_CLASS(FieldTests_WideHolder), enumError, 2},
+        {VO2ROD_CLASS(FieldTests_WideHolder), enumError, kinds},
     };
     for (const auto& c : cases)
     {
@@ -546,7 +544,7 @@ TEST_F(ManagedFieldTransferTest, ACloneOfABehaviourWithoutAnInstanceKeepsTheStor
     EXPECT_EQ(stored, Bytes(kept.begin(), kept.end()));
 }
 
-TEST_F(ManagedFieldTransferTest, AClonedBehaviourGetsItsOwnInstanceWithTheFieldsAndNoCallbacks)
+TEST_F(ManagedFieldTransferTest, AClonedBehaviourGetsItsOwnInstanceWithTheFieldsAndOnlyTheAfterDeserializeCallback)
 {
     MonoBehaviour& source = Scripted(VO2ROD_CLASS(FieldTests_Example));
     FieldTests_Example* example = reinterpret_cast<FieldTests_Example*>(source.GetInstance());
@@ -571,6 +569,7 @@ TEST_F(ManagedFieldTransferTest, AClonedBehaviourGetsItsOwnInstanceWithTheFields
     EXPECT_EQ(2.5f, copied->b->x);
     // The private field is not serialized, so not copied.
     EXPECT_EQ(0, copied->c);
-    EXPECT_EQ(std::vector<std::string>{}, CallbackLog());
+    // The data copy runs none; the reference pass over the copy writes back, so OnAfterDeserialize runs once.
+    EXPECT_EQ(std::vector<std::string>{"after:Example"}, CallbackLog());
 }
 } // namespace
