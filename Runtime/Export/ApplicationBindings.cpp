@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ApplicationInfo.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/PlayerFrame.h"
 #include "Runtime/Misc/PlayerPlatformQueries.h"
@@ -109,4 +110,13 @@ ScriptingStringPtr InternalCalls::Application_get_productName()
 void InternalCalls::Application_set_targetFrameRate(int32_t rate)
 {
     SetTargetFrameRate(rate);
+}
+
+void InternalCalls::Application_Quit(int32_t exitCode)
+{
+    // The shell acts on the request at its next frame; before the managers are loaded there is
+    // nobody to tell.
+    InputManager* input = GetInputManagerPtr();
+    if (input != nullptr)
+        input->QuitApplication(exitCode);
 }

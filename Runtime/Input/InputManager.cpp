@@ -13,7 +13,8 @@ const bool s_InputManagerHooksSet = SetNativeClassHooks(
 
 InputManager::InputManager(MemLabelId label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode), m_MouseDelta{0.0f, 0.0f, 0.0f, 0.0f}, m_MousePosition{0.0f, 0.0f},
-      m_ScrollDelta{0.0f, 0.0f}, m_IMECompositionMode(0), m_CompositionCursorPos{0.0f, 0.0f}
+      m_ScrollDelta{0.0f, 0.0f}, m_IMECompositionMode(0), m_CompositionCursorPos{0.0f, 0.0f}, m_QuitRequested(0),
+      m_ShouldQuit(0), m_QuitCode(0)
 {
     (void)s_InputManagerHooksSet;
 }

@@ -85,6 +85,24 @@ public:
         m_CompositionCursorPos[1] = y;
     }
 
+    // The quit request the shell reads each frame: both flags raised and the process's exit code.
+    void QuitApplication(int32_t exitCode)
+    {
+        m_QuitRequested = 1;
+        m_ShouldQuit = 1;
+        m_QuitCode = exitCode;
+    }
+    // A quit a script refused: nothing is left for the shell to act on.
+    void CancelQuit()
+    {
+        m_QuitRequested = 0;
+        m_ShouldQuit = 0;
+        m_QuitCode = 0;
+    }
+    bool GetQuitRequested() const { return m_QuitRequested != 0; }
+    bool GetShouldQuit() const { return m_ShouldQuit != 0; }
+    int32_t GetQuitCode() const { return m_QuitCode; }
+
 private:
     std::vector<std::vector<float>> m_JoystickAxes;
     float m_MouseDelta[4];
@@ -95,6 +113,9 @@ private:
     int32_t m_IMECompositionMode;
     core::string m_CompositionString;
     float m_CompositionCursorPos[2];
+    uint8_t m_QuitRequested;
+    uint8_t m_ShouldQuit;
+    int32_t m_QuitCode;
 };
 
 // The manager in context slot 1.

@@ -67,8 +67,6 @@ bool s_GraphicsInitialized = false;
 bool s_NativeDebuggerPromptShown = false;
 bool s_ManagedDebuggerPromptShown = false;
 
-PlayerQuitRequest s_QuitRequest = {0, 0, 0};
-
 const char* const kGlobalManagersFile = "globalgamemanagers";
 const char* const kGlobalManagersAssetsFile = "globalgamemanagers.assets";
 
@@ -245,11 +243,6 @@ bool IsEngineGraphicsInitialized()
     return s_GraphicsInitialized;
 }
 
-PlayerQuitRequest& GetPlayerQuitRequest()
-{
-    return s_QuitRequest;
-}
-
 void RuntimeInitialize()
 {
     if (s_RuntimeInitialized)
@@ -413,9 +406,11 @@ bool RequestPlayerQuit(bool force)
 {
     if (GetPlayerSettingsPtr() == nullptr)
         return true;
-    s_QuitRequest.quitRequested = 1;
-    s_QuitRequest.shouldQuit = 1;
-    s_QuitRequest.quitCode = 0;
+    // The shell reads the request from the input manager; without one the answer below still stands.
+    InputManager* input = GetInputManagerPtr();
+    if (input != nullptr)
+        input->QuitApplication(0);
+    bool quitting = true;
     SendMessageToAllGameObjects(EngineMessages::OnApplicationQuit, MessageData());
 
     const bool scripting = IsScriptingAvailable();
@@ -423,11 +418,11 @@ bool RequestPlayerQuit(bool force)
     if (scripting && GetCoreScriptingClassesPublic().application_Internal_ApplicationWantsToQuit != nullptr &&
         !InvokeApplicationWantsToQuit() && !force)
     {
-        s_QuitRequest.quitRequested = 0;
-        s_QuitRequest.shouldQuit = 0;
-        s_QuitRequest.quitCode = 0;
+        quitting = false;
+        if (input != nullptr)
+            input->CancelQuit();
     }
-    if (!force && s_QuitRequest.quitRequested == 0 && s_QuitRequest.shouldQuit == 0)
+    if (!quitting)
         return false;
 
     if (scripting)

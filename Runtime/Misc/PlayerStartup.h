@@ -34,15 +34,6 @@ void CleanupEngine();
 bool RequestPlayerQuit(bool force);
 void UnloadAllObjectsAtShutdown();
 
-// The quit request the shell reads each frame: quit requested, should quit, and the exit code.
-struct PlayerQuitRequest
-{
-    uint8_t quitRequested;
-    uint8_t shouldQuit;
-    int32_t quitCode;
-};
-PlayerQuitRequest& GetPlayerQuitRequest();
-
 // The process-wide flags of start-up.
 bool IsRuntimeInitialized();
 bool IsEngineGraphicsInitialized();

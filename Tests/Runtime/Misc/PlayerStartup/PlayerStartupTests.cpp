@@ -13,6 +13,8 @@
 #include "Runtime/BaseClasses/GlobalGameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/AsyncReadManager.h"
 #include "Runtime/Misc/BootConfig.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -250,6 +252,43 @@ TEST_F(PlayerStartupTest, GoodDataFolderStepsFramesAndShutsDownInOrder)
                               "event: release screen manager\n"
                               "event: file system gone\n";
     EXPECT_NE(std::string::npos, console.find(order)) << console;
+}
+
+// A script's quit reaches the loaded input manager for the shell, and the shutdown it leads to goes
+// ahead without being forced.
+TEST_F(PlayerStartupTest, ScriptQuitIsSeenByTheInputManagerAndShutsDown)
+{
+    WriteManagers();
+    WriteMetadata();
+    const std::string data = DataPath();
+    const std::string managed = ManagedPath();
+    const std::string app = m_Folder.Path();
+    RunChild(0,
+             [&]
+             {
+                 const char* const argv[] = {"player"};
+                 if (!PlayerStartScriptingRuntime(managed.c_str(), managed.c_str(), 1, argv) ||
+                     !PlayerInitEngineNoGraphics(data.c_str(), app.c_str()))
+                     return false;
+                 InputManager* input = GetInputManagerPtr();
+                 if (input == nullptr || input->GetQuitRequested() || input->GetShouldQuit())
+                     return false;
+                 InternalCalls::Application_Quit(3);
+                 if (!input->GetQuitRequested() || !input->GetShouldQuit() || input->GetQuitCode() != 3)
+                     return false;
+                 Event("quit requested");
+                 if (!PlayerCleanup(false))
+                     return false;
+                 RuntimeCleanup();
+                 return true;
+             });
+    const std::string console = ReadFile(OutputFile());
+    EXPECT_NE(std::string::npos, console.find("event: quit requested\n"
+                                              "event: stop audio\n"
+                                              "event: stop preloading\n"
+                                              "event: unload scenes\n"
+                                              "event: player quit\n"))
+        << console;
 }
 
 // Without a preload data file the graphics half fails with the loader's text, after announcing the
