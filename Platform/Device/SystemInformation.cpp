@@ -55,7 +55,7 @@ core::string GetProcessorTypeString()
     return type.empty() ? core::string("UNKNOWN") : type;
 }
 
-int32_t GetPhysicalMemoryMB()
+int32_t systeminfo::GetPhysicalMemoryMB()
 {
     {
         Mutex::AutoLock lock(OverridesMutex());

@@ -29,7 +29,12 @@ core::string GetOperatingSystem();
 
 // The architecture name, else "UNKNOWN".
 core::string GetProcessorTypeString();
+namespace systeminfo
+{
+// The device's memory as the system information reports it (pinnable here); the allocator's own
+// GetPhysicalMemoryMB serves the memory manager.
 int32_t GetPhysicalMemoryMB();
+} // namespace systeminfo
 // False when the device has none.
 bool GetDeviceName(core::string& name);
 bool ShellDeviceModel(core::string& model);

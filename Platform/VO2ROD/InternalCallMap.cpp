@@ -30,13 +30,6 @@ void* InternalCallMap::Resolve(const char* signature) const
     return it != m_Calls.end() ? it->second : nullptr;
 }
 
-void InternalCallMap::GetNames(std::vector<std::string>& names) const
-{
-    names.reserve(names.size() + m_Calls.size());
-    for (const auto& entry : m_Calls)
-        names.push_back(entry.first);
-}
-
 void vo2rod_add_internal_call(const char* name, void* function)
 {
     InternalCallMap::Get().Add(name, function);

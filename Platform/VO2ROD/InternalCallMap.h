@@ -2,7 +2,6 @@
 #include <atomic>
 #include <map>
 #include <string>
-#include <vector>
 
 // Name to native function of the internal calls. Filled on the main thread before start-up and only
 // read afterwards, so it takes no lock.
@@ -16,8 +15,6 @@ public:
     // The whole signature first ("NS.C::m(System.Int32)"), then the text before the first "(".
     void* Resolve(const char* signature) const;
     size_t GetCount() const { return m_Calls.size(); }
-    // Names in the map's order (byte order), for start-up checks and diagnostics.
-    void GetNames(std::vector<std::string>& names) const;
     // How many look-ups have been made: a bound wrapper makes no further ones.
     size_t GetResolveCount() const { return m_ResolveCount.load(std::memory_order_relaxed); }
 

@@ -15,6 +15,7 @@
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/Version.h"
+#include "Runtime/ScriptingBackend/ScriptingStrings.h"
 
 namespace
 {
@@ -22,11 +23,6 @@ namespace
 std::mutex s_LogCallbackMutex;
 // Read by every log call on every thread: a pass that started before the removal skips the call.
 std::atomic<bool> s_LogCallbackDefined{false};
-
-ScriptingStringPtr NewString(const core::string& text)
-{
-    return scripting_string_new_len(text.c_str(), text.size());
-}
 
 void CallManagedLogCallback(const LogRecord& record, LogType type, bool isMainThread)
 {
@@ -92,19 +88,19 @@ ScriptingStringPtr InternalCalls::Application_get_vuruzVersion()
 
 ScriptingStringPtr InternalCalls::Application_get_version()
 {
-    return NewString(GetApplicationInfo().GetVersion());
+    return CreateScriptingString(GetApplicationInfo().GetVersion());
 }
 
 ScriptingStringPtr InternalCalls::Application_get_identifier()
 {
-    return NewString(GetApplicationInfo().GetApplicationIdentifier());
+    return CreateScriptingString(GetApplicationInfo().GetApplicationIdentifier());
 }
 
 ScriptingStringPtr InternalCalls::Application_get_productName()
 {
     // Before the player settings are loaded there is no name to give.
     const PlayerSettings* settings = GetPlayerSettingsPtr();
-    return settings != nullptr ? NewString(settings->GetProductName()) : scripting_string_new("");
+    return settings != nullptr ? CreateScriptingString(settings->GetProductName()) : scripting_string_new("");
 }
 
 void InternalCalls::Application_set_targetFrameRate(int32_t rate)

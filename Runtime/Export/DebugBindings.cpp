@@ -44,12 +44,10 @@ int32_t ContextInstanceID(ScriptingObjectPtr context)
     return object != nullptr ? object->GetInstanceID() : 0;
 }
 
-const char* TextOrNull(ScriptingStringArgument& argument, const core::string*& holder)
+// The argument keeps the converted text alive until it goes out of scope.
+const char* TextOrNull(ScriptingStringArgument& argument)
 {
-    if (argument.IsNull())
-        return nullptr;
-    holder = &argument.ToUTF8();
-    return holder->c_str();
+    return argument.IsNull() ? nullptr : argument.ToUTF8().c_str();
 }
 } // namespace
 
@@ -90,7 +88,6 @@ void InternalCalls::UnhandledExceptionHandler_iOSNativeUnhandledExceptionHandler
     ScriptingStringArgument typeText(type);
     ScriptingStringArgument messageText(message);
     ScriptingStringArgument traceText(stackTrace);
-    const core::string* holders[3] = {};
-    ReportManagedExceptionAndCrash(TextOrNull(typeText, holders[0]), TextOrNull(messageText, holders[1]),
-                                   TextOrNull(traceText, holders[2]));
+    ReportManagedExceptionAndCrash(TextOrNull(typeText), TextOrNull(messageText),
+                                   TextOrNull(traceText));
 }

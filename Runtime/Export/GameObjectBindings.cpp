@@ -7,6 +7,7 @@
 #include "Runtime/Export/ComponentFastPathDestination.h"
 #include "Runtime/Export/InternalCallDeclarations.h"
 #include "Runtime/Scripting/BindingArguments.h"
+#include "Runtime/Scripting/BindingResults.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/ComponentQuery.h"
@@ -150,16 +151,9 @@ ScriptingArrayPtr FindGameObjectsWithTag(const core::string& tag)
     if (request.kind != ScriptingExceptionRequest::kNone)
         RaiseTagException(request);
     ScriptingClassPtr elementClass = GetCoreScriptingClasses().gameObject;
-    if (elementClass == nullptr)
-        RaiseArgumentException("Cannot unmarshal. No scripting class type for element!");
-
     dynamic_array<GameObject*> found(kMemTempAlloc);
     FindGameObjectsWithTag(static_cast<uint16_t>(index), found);
-    dynamic_array<ScriptingObjectPtr> wrappers(kMemTempAlloc);
-    wrappers.reserve(found.size());
-    for (GameObject* gameObject : found)
-        wrappers.push_back(GetOrCreateScriptingWrapper(gameObject));
-    return CreateScriptingArrayFromObjects(wrappers.data(), wrappers.size(), elementClass);
+    return CreateScriptingArrayOfWrappers(reinterpret_cast<Object* const*>(found.data()), found.size(), elementClass);
 }
 
 void Internal_CreateGameObject(ScriptingObjectPtr self, const char* name)

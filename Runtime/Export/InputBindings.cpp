@@ -6,6 +6,7 @@
 #include "Runtime/Input/TouchTable.h"
 #include "Runtime/ScriptingBackend/ScriptingStringArgument.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/ScriptingBackend/ScriptingStrings.h"
 
 namespace
 {
@@ -141,7 +142,7 @@ void InternalCalls::Input_set_imeCompositionMode(int32_t mode)
 ScriptingStringPtr InternalCalls::Input_get_compositionString()
 {
     const core::string& text = GetInputManager().GetCompositionString();
-    return scripting_string_new_len(text.c_str(), text.size());
+    return CreateScriptingString(text);
 }
 
 void InternalCalls::Input_get_compositionCursorPos_Injected(void* result)

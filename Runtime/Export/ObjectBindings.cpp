@@ -10,19 +10,10 @@
 #include "Runtime/ScriptingBackend/ScriptingStringArgument.h"
 #include "Runtime/Scripting/ScriptingObjectRules.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/ScriptingBackend/ScriptingStrings.h"
 
 namespace
 {
-ScriptingStringPtr NewManagedString(const char* text)
-{
-    return scripting_string_new_len(text, std::strlen(text));
-}
-
-ScriptingStringPtr NewManagedString(const core::string& text)
-{
-    return scripting_string_new_len(text.c_str(), text.size());
-}
-
 // The pose arrives as the addresses of the caller's values; read them once, as whole values.
 Vector3f ReadPosition(const void* address)
 {
@@ -48,12 +39,12 @@ ScriptingArrayPtr FindObjectsOfType(ScriptingObjectPtr type)
 
 ScriptingStringPtr ToString(Object* object)
 {
-    return NewManagedString(ObjectToString(object));
+    return CreateScriptingString(ObjectToString(object));
 }
 
 ScriptingStringPtr GetName(Object& object)
 {
-    return NewManagedString(object.GetName());
+    return scripting_string_new(object.GetName());
 }
 
 void SetName(Object& object, const core::string& name)

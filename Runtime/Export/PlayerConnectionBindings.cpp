@@ -10,22 +10,16 @@ ScriptingBool InternalCalls::PlayerConnectionInternal_IsConnected()
 
 void InternalCalls::PlayerConnectionInternal_Initialize() {}
 
-void InternalCalls::PlayerConnectionInternal_RegisterInternal(ScriptingStringPtr messageId)
+void InternalCalls::PlayerConnectionInternal_RegisterInternal(ScriptingStringPtr)
 {
-    ScriptingStringArgument text(messageId);
-    text.ToUTF8();
 }
 
-void InternalCalls::PlayerConnectionInternal_UnregisterInternal(ScriptingStringPtr messageId)
+void InternalCalls::PlayerConnectionInternal_UnregisterInternal(ScriptingStringPtr)
 {
-    ScriptingStringArgument text(messageId);
-    text.ToUTF8();
 }
 
-void InternalCalls::PlayerConnectionInternal_SendMessage(ScriptingStringPtr messageId, ScriptingArrayPtr, int32_t)
+void InternalCalls::PlayerConnectionInternal_SendMessage(ScriptingStringPtr, ScriptingArrayPtr, int32_t)
 {
-    ScriptingStringArgument text(messageId);
-    text.ToUTF8();
 }
 
 void InternalCalls::PlayerConnectionInternal_PollInternal() {}

@@ -2,6 +2,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCallDeclarations.h"
 #include "Runtime/ScriptingBackend/ScriptingStringArgument.h"
+#include "Runtime/ScriptingBackend/ScriptingStrings.h"
 
 ScriptingBool InternalCalls::PlayerPrefs_TrySetInt(ScriptingStringPtr key, int32_t value)
 {
@@ -40,7 +41,7 @@ ScriptingStringPtr InternalCalls::PlayerPrefs_GetString(ScriptingStringPtr key, 
     ScriptingStringArgument defaultText(defaultValue);
     // A null default converts to the empty string, so the result is never null.
     const core::string value = PlayerPrefs::GetString(keyText.ToUTF8(), defaultText.ToUTF8());
-    return scripting_string_new_len(value.c_str(), value.size());
+    return CreateScriptingString(value);
 }
 
 ScriptingBool InternalCalls::PlayerPrefs_HasKey(ScriptingStringPtr key)

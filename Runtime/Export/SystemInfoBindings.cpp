@@ -2,18 +2,11 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCallDeclarations.h"
 #include "Runtime/Jobs/ProcessorCount.h"
-
-namespace
-{
-ScriptingStringPtr NewString(const core::string& text)
-{
-    return scripting_string_new_len(text.c_str(), text.size());
-}
-} // namespace
+#include "Runtime/ScriptingBackend/ScriptingStrings.h"
 
 ScriptingStringPtr InternalCalls::SystemInfo_GetOperatingSystem()
 {
-    return NewString(systeminfo::GetOperatingSystem());
+    return CreateScriptingString(systeminfo::GetOperatingSystem());
 }
 
 int32_t InternalCalls::SystemInfo_GetOperatingSystemFamily()
@@ -23,7 +16,7 @@ int32_t InternalCalls::SystemInfo_GetOperatingSystemFamily()
 
 ScriptingStringPtr InternalCalls::SystemInfo_GetProcessorType()
 {
-    return NewString(GetProcessorTypeString());
+    return CreateScriptingString(GetProcessorTypeString());
 }
 
 int32_t InternalCalls::SystemInfo_GetProcessorFrequencyMHz()
@@ -38,17 +31,17 @@ int32_t InternalCalls::SystemInfo_GetProcessorCount()
 
 int32_t InternalCalls::SystemInfo_GetPhysicalMemoryMB()
 {
-    return GetPhysicalMemoryMB();
+    return systeminfo::GetPhysicalMemoryMB();
 }
 
 ScriptingStringPtr InternalCalls::SystemInfo_GetDeviceName()
 {
     core::string name;
-    return GetDeviceName(name) ? NewString(name) : nullptr;
+    return GetDeviceName(name) ? CreateScriptingString(name) : nullptr;
 }
 
 ScriptingStringPtr InternalCalls::SystemInfo_GetDeviceModel()
 {
     core::string model;
-    return ShellDeviceModel(model) ? NewString(model) : nullptr;
+    return ShellDeviceModel(model) ? CreateScriptingString(model) : nullptr;
 }

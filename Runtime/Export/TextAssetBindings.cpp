@@ -4,11 +4,12 @@
 #include "Runtime/Scripting/BindingArguments.h"
 #include "Runtime/Scripting/BindingResults.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/ScriptingBackend/ScriptingStrings.h"
 
 ScriptingStringPtr InternalCalls::TextAsset_get_text(ScriptingObjectPtr self)
 {
     const core::string& text = GetRequiredEngineObject<TextAsset>(self).GetText();
-    return scripting_string_new_len(text.c_str(), text.size());
+    return CreateScriptingString(text);
 }
 
 ScriptingArrayPtr InternalCalls::TextAsset_get_bytes(ScriptingObjectPtr self)

@@ -5,6 +5,7 @@
 #include "Runtime/Export/InternalCallDeclarations.h"
 #include "Runtime/ScriptingBackend/ScriptingStringArgument.h"
 #include "Runtime/Scripting/BindingArguments.h"
+#include "Runtime/ScriptingBackend/ScriptingStrings.h"
 
 namespace
 {
@@ -46,7 +47,7 @@ ScriptingStringPtr InternalCalls::TouchScreenKeyboard_get_text(ScriptingObjectPt
 {
     GetRequiredNativePointer(self);
     const core::string text = ::TouchScreenKeyboard_GetText();
-    return scripting_string_new_len(text.c_str(), text.size());
+    return CreateScriptingString(text);
 }
 
 void InternalCalls::TouchScreenKeyboard_set_text(ScriptingObjectPtr self, ScriptingStringPtr value)

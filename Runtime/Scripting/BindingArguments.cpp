@@ -1,5 +1,6 @@
 #include "Runtime/Scripting/BindingArguments.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Scripting/ScriptingObjectWithIntPtrField.h"
 
 Object& GetRequiredEngineObject(ScriptingObjectPtr wrapper)
 {
@@ -11,7 +12,7 @@ Object& GetRequiredEngineObject(ScriptingObjectPtr wrapper)
 
 void* GetRequiredNativePointer(ScriptingObjectPtr wrapper)
 {
-    void* native = GetNativePointerField(wrapper);
+    void* native = ScriptingObjectWithIntPtrField::GetPtr(wrapper);
     if (native == nullptr)
         scripting_raise_exception(CreateArgumentNullException("_vuruz_self"));
     return native;

@@ -34,9 +34,4 @@ T& GetRequiredNativePointer(ScriptingObjectPtr wrapper)
 {
     return *static_cast<T*>(GetRequiredNativePointer(wrapper));
 }
-// The native address held by such a wrapper, or null.
-inline void* GetNativePointerField(ScriptingObjectPtr wrapper)
-{
-    return wrapper != nullptr ? *reinterpret_cast<void* const*>(reinterpret_cast<const char*>(wrapper) + sizeof(ScriptingObject))
-                              : nullptr;
-}
+

@@ -30,3 +30,8 @@ core::string ScriptingStringRefToCppString(const ScriptingStringPtr& string)
 {
     return ScriptingStringToCppString(string);
 }
+
+ScriptingStringPtr CreateScriptingString(const core::string& text)
+{
+    return scripting_string_new_len(text.c_str(), text.size());
+}

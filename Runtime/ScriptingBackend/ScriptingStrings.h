@@ -6,3 +6,5 @@
 // 499 units convert without a heap scratch block.
 core::string ScriptingStringToCppString(ScriptingStringPtr string);
 core::string ScriptingStringRefToCppString(const ScriptingStringPtr& string);
+// A new managed string from the engine string's UTF-8 bytes and byte length.
+ScriptingStringPtr CreateScriptingString(const core::string& text);

@@ -2,23 +2,14 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Tests/Runtime/Scripting/RaisedException.h"
 
 // The name of the managed exception a call raises ("System.IndexOutOfRangeException"), or "" when it
 // returns normally.
 template <typename F> std::string ManagedExceptionRaisedBy(F call)
 {
-    try
-    {
-        call();
-    }
-    catch (const ManagedException& thrown)
-    {
-        ScriptingClass* klass = scripting_object_get_class(thrown.GetException());
-        return std::string(scripting_class_get_namespace(klass)) + "." + scripting_class_get_name(klass);
-    }
-    return "";
+    return RaisedBy(call).klass;
 }
 
 inline uint32_t FloatBits(float value)
