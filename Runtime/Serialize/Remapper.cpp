@@ -42,6 +42,11 @@ int32_t Remapper::FileAndLocalIDToID(const SerializedObjectIdentifier& identifie
     m_HighestInstanceID += 2;
     *slot = m_HighestInstanceID;
     m_InstanceIDToSerializedObjectIdentifier.Insert(m_HighestInstanceID, identifier);
+    if (FileLocalIDs* file = m_FileLocalIDs.FindOrInsertValue(identifier.serializedFileIndex))
+    {
+        file->localIDs.push_back(identifier.localIdentifierInFile);
+        ++file->live;
+    }
     return m_HighestInstanceID;
 }
 
@@ -89,33 +94,60 @@ void Remapper::Remove(int32_t instanceID)
         m_InstanceIDToSerializedObjectIdentifier.find(instanceID);
     if (found == m_InstanceIDToSerializedObjectIdentifier.end())
         return;
-    m_SerializedObjectIdentifierToInstanceID.Erase(found->value);
+    const SerializedObjectIdentifier identifier = found->value;
+    m_SerializedObjectIdentifierToInstanceID.Erase(identifier);
     m_InstanceIDToSerializedObjectIdentifier.erase(found);
+    ForgetLocalID(identifier);
+}
+
+void Remapper::ForgetLocalID(const SerializedObjectIdentifier& identifier)
+{
+    core::hash_map<int32_t, FileLocalIDs>::iterator file = m_FileLocalIDs.find(identifier.serializedFileIndex);
+    if (file == m_FileLocalIDs.end())
+        return;
+    FileLocalIDs& ids = file->value;
+    if (ids.live > 0)
+        --ids.live;
+    if (ids.live == 0)
+    {
+        m_FileLocalIDs.erase(file);
+        return;
+    }
+    // Keep the stale part of the list bounded by the live part.
+    if (ids.localIDs.size() < 2 * ids.live + 64)
+        return;
+    size_t kept = 0;
+    for (size_t i = 0; i < ids.localIDs.size(); ++i)
+    {
+        const SerializedObjectIdentifier candidate = {identifier.serializedFileIndex, ids.localIDs[i]};
+        if (m_SerializedObjectIdentifierToInstanceID.FindBucket(candidate) != nullptr)
+            ids.localIDs[kept++] = ids.localIDs[i];
+    }
+    ids.localIDs.resize_uninitialized(kept);
 }
 
 void Remapper::RemoveFile(int32_t serializedFileIndex, dynamic_array<int32_t>& removedIDs)
 {
-    // The file's entries, reported in local-id order.
-    dynamic_array<InstanceIDResolveRecord> removed(kMemTempAlloc);
-    typedef core::hash_map<SerializedObjectIdentifier, int32_t, SerializedObjectIdentifierHash> IdentifierMap;
-    for (IdentifierMap::iterator it = m_SerializedObjectIdentifierToInstanceID.begin();
-         it != m_SerializedObjectIdentifierToInstanceID.end(); ++it)
+    core::hash_map<int32_t, FileLocalIDs>::iterator file = m_FileLocalIDs.find(serializedFileIndex);
+    if (file == m_FileLocalIDs.end())
+        return;
+    // The file's entries, reported in local-id order; a local id removed and added again is listed twice.
+    dynamic_array<int64_t>& localIDs = file->value.localIDs;
+    std::sort(localIDs.begin(), localIDs.end());
+    const int64_t* end = std::unique(localIDs.begin(), localIDs.end());
+    for (const int64_t* id = localIDs.begin(); id != end; ++id)
     {
-        if (it->key.serializedFileIndex != serializedFileIndex)
+        const SerializedObjectIdentifier identifier = {serializedFileIndex, *id};
+        const HashMapBucket<SerializedObjectIdentifier, int32_t>* found =
+            m_SerializedObjectIdentifierToInstanceID.FindBucket(identifier);
+        if (found == nullptr)
             continue;
-        const InstanceIDResolveRecord record = {serializedFileIndex, it->key.localIdentifierInFile, it->value};
-        removed.push_back(record);
-        // Removal leaves the entry in place: the walk goes on from it.
-        m_SerializedObjectIdentifierToInstanceID.erase(it);
+        const int32_t instanceID = found->value;
+        m_SerializedObjectIdentifierToInstanceID.Erase(identifier);
+        m_InstanceIDToSerializedObjectIdentifier.Erase(instanceID);
+        removedIDs.push_back(instanceID);
     }
-    std::sort(removed.begin(), removed.end(),
-              [](const InstanceIDResolveRecord& a, const InstanceIDResolveRecord& b)
-              { return a.localIdentifierInFile < b.localIdentifierInFile; });
-    for (size_t i = 0; i < removed.size(); ++i)
-    {
-        removedIDs.push_back(removed[i].instanceID);
-        m_InstanceIDToSerializedObjectIdentifier.Erase(removed[i].instanceID);
-    }
+    m_FileLocalIDs.erase(file);
 }
 
 void Remapper::MapInstanceIDs(dynamic_array<InstanceIDResolveRecord>& records, bool sort) const

@@ -89,6 +89,16 @@ private:
     core::hash_map<SerializedObjectIdentifier, int32_t, SerializedObjectIdentifierHash>
         m_SerializedObjectIdentifierToInstanceID;
     core::hash_map<int32_t, SerializedObjectIdentifier> m_InstanceIDToSerializedObjectIdentifier;
+    // The local ids each file has had entries for, so unloading a file does not walk every entry of
+    // every file. Entries removed one by one stay in the list until it is compacted.
+    struct FileLocalIDs
+    {
+        FileLocalIDs() : localIDs(kMemSerialization), live(0) {}
+        dynamic_array<int64_t> localIDs;
+        size_t live;
+    };
+    void ForgetLocalID(const SerializedObjectIdentifier& identifier);
+    core::hash_map<int32_t, FileLocalIDs> m_FileLocalIDs;
     int32_t m_HighestInstanceID;
     int32_t m_RangeBase;
     int32_t m_RangeEnd;

@@ -47,3 +47,37 @@ TEST(Remapper, RemovingAFileReportsItsIDsInLocalIDOrderAndKeepsEveryOtherMapping
     const int32_t next = remapper.GetHighestInstanceID() + 2;
     EXPECT_EQ(next, remapper.FileAndLocalIDToID({1, 7}));
 }
+
+TEST(Remapper, UnloadingAFileReportsOnlyItsLiveEntriesOnceInLocalIdOrder)
+{
+    Remapper remapper;
+    std::map<int64_t, int32_t> live;
+    // Enough removals to compact the file's id list more than once.
+    for (int64_t id = 300; id >= 1; --id)
+        live[id] = remapper.FileAndLocalIDToID({3, id});
+    remapper.FileAndLocalIDToID({4, 1});
+    for (int64_t id = 1; id <= 300; ++id)
+        if (id % 3 != 0)
+        {
+            remapper.Remove(live[id]);
+            live.erase(id);
+        }
+    // Removed and asked for again: a new id, listed once.
+    live[5] = remapper.FileAndLocalIDToID({3, 5});
+
+    dynamic_array<int32_t> removed(kMemTempAlloc);
+    remapper.RemoveFile(3, removed);
+    std::vector<int32_t> expected;
+    for (const auto& entry : live)
+        expected.push_back(entry.second);
+    EXPECT_EQ(expected, std::vector<int32_t>(removed.begin(), removed.end()));
+    EXPECT_EQ(0, remapper.FindInstanceID({3, 6}));
+    EXPECT_NE(0, remapper.FindInstanceID({4, 1}));
+
+    // Nothing is left to report, and the other file's entry stays.
+    removed.clear();
+    remapper.RemoveFile(3, removed);
+    EXPECT_TRUE(removed.empty());
+    remapper.RemoveFile(4, removed);
+    ASSERT_EQ(1u, removed.size());
+}
