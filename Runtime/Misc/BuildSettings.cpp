@@ -12,6 +12,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Format.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StoredIdentifiers.h"
 #include "Runtime/Utilities/StringUtilities.h"
 #include "Runtime/Utilities/Version.h"
 
@@ -50,45 +51,6 @@ bool EqualIgnoringCase(const core::string& a, const core::string& b)
 {
     return a.size() == b.size() && StrNICmp(a.c_str(), b.c_str(), a.size()) == 0;
 }
-
-struct StoredGUID
-{
-    uint32_t* words = nullptr;
-
-    static const char* GetTypeString() { return "GUID"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(words[0], "data[0]");
-        transfer.Transfer(words[1], "data[1]");
-        transfer.Transfer(words[2], "data[2]");
-        transfer.Transfer(words[3], "data[3]");
-    }
-};
-
-// "Hash128" as files store it: sixteen bytes in memory order.
-struct StoredHash
-{
-    uint8_t bytes[16] = {};
-
-    StoredHash() = default;
-    explicit StoredHash(const Hash128& hash) { std::memcpy(bytes, hash.u64, sizeof(bytes)); }
-    Hash128 ToHash() const
-    {
-        Hash128 hash;
-        std::memcpy(hash.u64, bytes, sizeof(bytes));
-        return hash;
-    }
-
-    static const char* GetTypeString() { return "Hash128"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        static const char* const kNames[16] = {
-            "bytes[0]", "bytes[1]", "bytes[2]",  "bytes[3]",  "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
-            "bytes[8]", "bytes[9]", "bytes[10]", "bytes[11]", "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
-        for (int i = 0; i < 16; ++i)
-            transfer.Transfer(bytes[i], kNames[i]);
-    }
-};
 
 // A class record as stored: its persistent class ID, -1 for none.
 struct StoredClassID
@@ -260,7 +222,7 @@ template <class TransferFunction> void BuildSettings::TransferFields(TransferFun
             CheckDataVersion(m_Version);
 
     // The class records go through their persistent IDs.
-    typedef std::pair<StoredClassID, StoredHash> StoredClassHash;
+    typedef std::pair<StoredClassID, StoredHash128> StoredClassHash;
     // Filled for the reading kinds too, so a table the stored data lacks keeps its entries.
     std::vector<StoredClassHash> storedClassHashes;
     storedClassHashes.reserve(runtimeClassHashes.size());
@@ -268,7 +230,7 @@ template <class TransferFunction> void BuildSettings::TransferFields(TransferFun
     {
         StoredClassID id;
         id.persistentID = entry.first != nullptr ? entry.first->GetPersistentTypeID() : -1;
-        storedClassHashes.push_back(StoredClassHash(id, StoredHash(entry.second)));
+        storedClassHashes.push_back(StoredClassHash(id, StoredHash128(entry.second)));
     }
     StoredMap<StoredClassHash> classMap;
     classMap.entries = &storedClassHashes;
@@ -282,11 +244,11 @@ template <class TransferFunction> void BuildSettings::TransferFields(TransferFun
         SetRuntimeClassHashes(resolved);
     }
 
-    typedef std::pair<StoredHash, StoredHash> StoredScriptHash;
+    typedef std::pair<StoredHash128, StoredHash128> StoredScriptHash;
     std::vector<StoredScriptHash> storedScriptHashes;
     storedScriptHashes.reserve(scriptHashes.size());
     for (const ScriptHash& entry : scriptHashes)
-        storedScriptHashes.push_back(StoredScriptHash(StoredHash(entry.first), StoredHash(entry.second)));
+        storedScriptHashes.push_back(StoredScriptHash(StoredHash128(entry.first), StoredHash128(entry.second)));
     StoredMap<StoredScriptHash> scriptMap;
     scriptMap.entries = &storedScriptHashes;
     transfer.Transfer(scriptMap, "scriptHashes");

@@ -9,6 +9,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorUtility.h"
 #include "Runtime/Math/VectorTransfer.h"
+#include "Runtime/Utilities/StoredIdentifiers.h"
 
 namespace
 {
@@ -63,20 +64,6 @@ void TransferTextureReference(PPtr<Texture2D>& reference, const char* name, Tran
     transfer.Transfer(stored, name);
     reference.SetInstanceID(stored.instanceID);
 }
-
-struct StoredGUID
-{
-    uint32_t* words = nullptr;
-
-    static const char* GetTypeString() { return "GUID"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(words[0], "data[0]");
-        transfer.Transfer(words[1], "data[1]");
-        transfer.Transfer(words[2], "data[2]");
-        transfer.Transfer(words[3], "data[3]");
-    }
-};
 
 // Resizes to six entries; entries that already exist keep their modes.
 void ResizeStackTraceTypes(dynamic_array<int32_t>& types)

@@ -12,6 +12,7 @@
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
+#include "Runtime/Utilities/StoredIdentifiers.h"
 
 namespace
 {
@@ -21,23 +22,6 @@ const bool s_MonoScriptHooksSet = SetNativeClassHooks(
 
 // The script fields' node flags as files store them.
 constexpr TransferMetaFlags kScriptFieldMetaFlags = 0x10;
-
-// "Hash128" as files store it: sixteen bytes.
-struct SerializedHash128
-{
-    uint8_t bytes[16] = {};
-
-    static const char* GetTypeString() { return "Hash128"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        static const char* const kNames[16] = {"bytes[0]",  "bytes[1]",  "bytes[2]",  "bytes[3]",
-                                               "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
-                                               "bytes[8]",  "bytes[9]",  "bytes[10]", "bytes[11]",
-                                               "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
-        for (int i = 0; i < 16; ++i)
-            transfer.Transfer(bytes[i], kNames[i]);
-    }
-};
 
 bool AnyAssemblyLoaded(const MonoManager& manager)
 {
@@ -169,8 +153,7 @@ template <class TransferFunction> void MonoScript::TransferFields(TransferFuncti
         return;
     else
     {
-        SerializedHash128 hash;
-        std::memcpy(hash.bytes, m_PropertiesHash.u64, sizeof(hash.bytes));
+        StoredHash128 hash(m_PropertiesHash);
         if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
         {
             // Fields the stored layout lacks keep their values.
@@ -180,7 +163,7 @@ template <class TransferFunction> void MonoScript::TransferFields(TransferFuncti
                 m_ExecutionOrder = order;
             transfer.Transfer(hash, "m_PropertiesHash", kScriptFieldMetaFlags);
             if (transfer.DidReadLastField())
-                std::memcpy(m_PropertiesHash.u64, hash.bytes, sizeof(hash.bytes));
+                m_PropertiesHash = hash.ToHash();
             core::string text(kMemTempAlloc);
             text = m_ClassName;
             transfer.Transfer(text, "m_ClassName", kScriptFieldMetaFlags);
@@ -200,7 +183,7 @@ template <class TransferFunction> void MonoScript::TransferFields(TransferFuncti
             transfer.Transfer(m_ExecutionOrder, "m_ExecutionOrder", kScriptFieldMetaFlags);
             transfer.Transfer(hash, "m_PropertiesHash", kScriptFieldMetaFlags);
             if constexpr (std::is_same<TransferFunction, BinaryStreamReadTransfer>::value)
-                std::memcpy(m_PropertiesHash.u64, hash.bytes, sizeof(hash.bytes));
+                m_PropertiesHash = hash.ToHash();
             transfer.Transfer(m_ClassName, "m_ClassName", kScriptFieldMetaFlags);
             transfer.Transfer(m_Namespace, "m_Namespace", kScriptFieldMetaFlags);
             // Written and described too, so that a written script reads back (a clone keeps its assembly).
