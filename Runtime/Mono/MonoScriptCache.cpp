@@ -19,6 +19,7 @@
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Utilities/CoreString.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
+#include "Runtime/ScriptingBackend/ScriptingClassQueries.h"
 
 namespace
 {
@@ -87,11 +88,6 @@ ScriptingMethodPtr CheckOnAudioFilterRead(ScriptingMethodPtr method, ScriptingCl
     const ScriptingClassPtr expected[] = {common != nullptr ? common->floatSingleArray : nullptr,
                                           common != nullptr ? common->int32 : nullptr};
     return MonoScriptCache::CheckMethodParameters(method, klass, expected, 2, context) ? method : nullptr;
-}
-
-bool IsOrDerives(ScriptingClassPtr klass, ScriptingClassPtr base)
-{
-    return klass != nullptr && base != nullptr && (klass == base || scripting_class_is_subclass_of(klass, base));
 }
 
 ScriptingClassPtr ParameterClass(ScriptingMethodPtr method, uint32_t index)
@@ -207,7 +203,7 @@ bool MonoScriptCache::CheckMethodParameters(ScriptingMethodPtr method, Scripting
         ScriptingClassPtr parameter = ParameterClass(method, static_cast<uint32_t>(i));
         if (parameter != nullptr && common != nullptr && parameter == common->systemObject)
             continue;
-        if (parameter != nullptr && IsOrDerives(expected[i], parameter))
+        if (parameter != nullptr && ScriptingClassIsOrDerivesFrom(expected[i], parameter))
             continue;
         core::string text = Format("Script error(%s): %s.\n", className, methodName);
         text += "The function parameters have to be of type: ";
@@ -242,9 +238,9 @@ void MonoScriptCache::Build(Object* context)
         return;
     }
     const CoreScriptingClasses& core = GetCoreScriptingClasses();
-    if (IsOrDerives(m_Class, core.monoBehaviour))
+    if (ScriptingClassIsOrDerivesFrom(m_Class, core.monoBehaviour))
         m_ScriptType = kScriptTypeMonoBehaviourDerived;
-    else if (IsOrDerives(m_Class, core.scriptableObject))
+    else if (ScriptingClassIsOrDerivesFrom(m_Class, core.scriptableObject))
         m_ScriptType = kScriptTypeScriptableObjectDerived;
     else
     {

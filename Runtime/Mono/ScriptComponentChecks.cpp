@@ -7,6 +7,7 @@
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Utilities/Format.h"
+#include "Runtime/ScriptingBackend/ScriptingClassQueries.h"
 
 namespace
 {
@@ -17,11 +18,6 @@ void SetError(core::string* error, const core::string& text)
 {
     if (error != nullptr)
         *error = text;
-}
-
-bool IsOrDerives(ScriptingClassPtr klass, ScriptingClassPtr base)
-{
-    return klass != nullptr && base != nullptr && (klass == base || scripting_class_is_subclass_of(klass, base));
 }
 
 MonoScript* FindScriptAsset(ScriptingClassPtr klass)
@@ -50,12 +46,12 @@ bool IsRequiredClassPresent(const GameObject& gameObject, const AddComponentRequ
                             ScriptingClassPtr required)
 {
     for (size_t i = 0; i < pending.size(); ++i)
-        if (IsOrDerives(ManagedClassOf(pending[i].type, pending[i].scriptClass), required))
+        if (ScriptingClassIsOrDerivesFrom(ManagedClassOf(pending[i].type, pending[i].scriptClass), required))
             return true;
     for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         const Vuruz::Component& component = gameObject.GetComponentAtIndex(i);
-        if (IsOrDerives(ManagedClassOf(component.GetType(), ScriptClassOf(component)), required))
+        if (ScriptingClassIsOrDerivesFrom(ManagedClassOf(component.GetType(), ScriptClassOf(component)), required))
             return true;
     }
     return false;
@@ -75,7 +71,7 @@ bool CheckSingleInstance(GameObject& gameObject, ScriptingClassPtr scriptClass, 
     for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
     {
         ScriptingClassPtr existing = ScriptClassOf(gameObject.GetComponentAtIndex(i));
-        if (!IsOrDerives(existing, marked))
+        if (!ScriptingClassIsOrDerivesFrom(existing, marked))
             continue;
         const char* name = scripting_class_get_name(scriptClass);
         const char* existingName = scripting_class_get_name(existing);

@@ -8,15 +8,11 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingLookup.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/ScriptingBackend/ScriptingClassQueries.h"
 
 namespace
 {
 const char* const kLogFile = "./Runtime/Mono/ScriptFieldFilter";
-
-bool DerivesFrom(ScriptingClassPtr klass, ScriptingClassPtr base)
-{
-    return klass != nullptr && base != nullptr && (klass == base || scripting_class_is_subclass_of(klass, base));
-}
 
 // Script assets are PPtrs that only the main thread may resolve.
 int32_t ScriptInstanceIDForClass(ScriptingClassPtr klass)
@@ -56,10 +52,10 @@ bool ShouldSerializeScriptField(SerializationCommandList& list, ScriptingClassPt
     if (field.typeCode == kTypeKindClass)
     {
         const CommonScriptingClasses* common = GetCommonScriptingClassesIfAvailable();
-        if (common != nullptr && DerivesFrom(field.typeClass, common->multicastDelegate))
+        if (common != nullptr && ScriptingClassIsOrDerivesFrom(field.typeClass, common->multicastDelegate))
             return false;
         // A class holding itself by value would nest without end; a reference to an engine object does not.
-        if (scripting_field_get_parent(field.field) == field.typeClass && !DerivesFrom(field.typeClass, core.object))
+        if (scripting_field_get_parent(field.field) == field.typeClass && !ScriptingClassIsOrDerivesFrom(field.typeClass, core.object))
             return false;
     }
 

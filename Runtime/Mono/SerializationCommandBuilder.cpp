@@ -6,6 +6,7 @@
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingLookup.h"
+#include "Runtime/ScriptingBackend/ScriptingClassQueries.h"
 
 namespace
 {
@@ -15,11 +16,6 @@ int32_t TypeCodeOfClass(ScriptingClassPtr klass)
 {
     ScriptingTypePtr type = klass != nullptr ? scripting_class_get_type(klass) : nullptr;
     return type != nullptr ? scripting_type_get_type(type) : kTypeKindEnd;
-}
-
-bool DerivesFrom(ScriptingClassPtr klass, ScriptingClassPtr base)
-{
-    return klass != nullptr && base != nullptr && (klass == base || scripting_class_is_subclass_of(klass, base));
 }
 
 bool IsReferencesOnlySkip(uint8_t option, const ManagedTransfererEntry& entry)
@@ -188,7 +184,7 @@ const ManagedTransfererEntry* FindManagedTransfererEntry(const ManagedTransferer
         if (entry.klass == klass)
             return &entry;
     const CoreScriptingClasses& core = GetCoreScriptingClasses();
-    if (TypeCodeOfClass(klass) == kTypeKindClass && DerivesFrom(klass, core.object))
+    if (TypeCodeOfClass(klass) == kTypeKindClass && ScriptingClassIsOrDerivesFrom(klass, core.object))
         return &table.objectReference;
     return nullptr;
 }

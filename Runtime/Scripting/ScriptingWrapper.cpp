@@ -6,6 +6,7 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingClassTables.h"
 #include "Runtime/Scripting/ScriptingManagerHooks.h"
+#include "Runtime/ScriptingBackend/ScriptingClassQueries.h"
 
 static_assert(kManagedCachedPtrOffset == 2 * sizeof(void*), "m_CachedPtr is the first field after the header");
 
@@ -23,11 +24,6 @@ ScriptingClassPtr ClassRegisteredForNativeType(const Vuruz::Type* type)
     if (hooks == nullptr || hooks->getScriptingClassForNativeType == nullptr)
         return nullptr;
     return hooks->getScriptingClassForNativeType(type);
-}
-
-bool DerivesFromOrIs(ScriptingClassPtr klass, ScriptingClassPtr base)
-{
-    return klass != nullptr && base != nullptr && (klass == base || scripting_class_is_subclass_of(klass, base));
 }
 
 ScriptingObjectPtr WrapperOrNullLocked(Object* object)
@@ -129,9 +125,9 @@ ScriptingObjectPtr GetScriptingWrapperForInstanceIDShim(int32_t instanceID, Scri
 const Vuruz::Type* FindNativeTypeForScriptingClass(ScriptingClassPtr klass)
 {
     const CoreScriptingClasses& core = GetCoreScriptingClasses();
-    if (!DerivesFromOrIs(klass, core.object))
+    if (!ScriptingClassIsOrDerivesFrom(klass, core.object))
         return nullptr;
-    const bool classIsScript = DerivesFromOrIs(klass, core.monoBehaviour) || DerivesFromOrIs(klass, core.scriptableObject);
+    const bool classIsScript = ScriptingClassIsOrDerivesFrom(klass, core.monoBehaviour) || ScriptingClassIsOrDerivesFrom(klass, core.scriptableObject);
 
     for (ScriptingClassPtr current = klass; current != nullptr; current = scripting_class_get_parent(current))
     {
