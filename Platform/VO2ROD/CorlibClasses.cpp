@@ -368,6 +368,9 @@ VO2ROD_DECLARE_CLASS(System_Collections_Generic_List_1);
 VO2ROD_DECLARE_CLASS(System_Collections_Generic_Dictionary_2);
 VO2ROD_DECLARE_CLASS(System_Threading_SynchronizationContext);
 VO2ROD_DECLARE_CLASS(System_Action);
+VO2ROD_DECLARE_CLASS(System_Guid);
+VO2ROD_DECLARE_CLASS(System_DateTime);
+VO2ROD_DECLARE_CLASS(System_DateTimeKind);
 __attribute__((used)) static const ScriptingClassDefinition* const s_LibraryClasses[] = {
     VO2ROD_DEF(System_Math),
     VO2ROD_DEF(System_Convert),
@@ -380,4 +383,7 @@ __attribute__((used)) static const ScriptingClassDefinition* const s_LibraryClas
     VO2ROD_DEF(System_Collections_IEnumerable),
     VO2ROD_DEF(System_Threading_SynchronizationContext),
     VO2ROD_DEF(System_Action),
+    VO2ROD_DEF(System_Guid),
+    VO2ROD_DEF(System_DateTime),
+    VO2ROD_DEF(System_DateTimeKind),
 };

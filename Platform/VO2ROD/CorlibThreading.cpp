@@ -24,14 +24,6 @@ void RaiseIfDisposed(const System_Threading_ManualResetEvent* self)
         RaiseCorlibException("System", "ObjectDisposedException", "Cannot access a disposed object.");
 }
 
-// Monitor.Enter/Exit around a stretch; Exit also when the stretch raises.
-struct MonitorScope
-{
-    explicit MonitorScope(ScriptingObject* object) : object(object) { ScriptingMonitor::Enter(object); }
-    ~MonitorScope() { ScriptingMonitor::Exit(object); }
-    ScriptingObject* object;
-};
-
 template <typename Function>
 Function ResolveVirtual(ScriptingObject* self, const char* name, int parameterCount)
 {
@@ -63,7 +55,7 @@ void ManualResetEvent_ctor(System_Threading_ManualResetEvent* self, bool initial
 bool ManualResetEvent_Set(System_Threading_ManualResetEvent* self)
 {
     RaiseIfDisposed(self);
-    MonitorScope lock(&self->header);
+    ScriptingMonitorScope lock(&self->header);
     self->m_Signalled = true;
     ScriptingMonitor::PulseAll(&self->header);
     return true;
@@ -72,7 +64,7 @@ bool ManualResetEvent_Set(System_Threading_ManualResetEvent* self)
 bool ManualResetEvent_Reset(System_Threading_ManualResetEvent* self)
 {
     RaiseIfDisposed(self);
-    MonitorScope lock(&self->header);
+    ScriptingMonitorScope lock(&self->header);
     self->m_Signalled = false;
     return true;
 }
@@ -80,7 +72,7 @@ bool ManualResetEvent_Reset(System_Threading_ManualResetEvent* self)
 bool ManualResetEvent_WaitOne(System_Threading_ManualResetEvent* self, int32_t millisecondsTimeout)
 {
     RaiseIfDisposed(self);
-    MonitorScope lock(&self->header);
+    ScriptingMonitorScope lock(&self->header);
     if (millisecondsTimeout < 0)
     {
         while (!self->m_Signalled)

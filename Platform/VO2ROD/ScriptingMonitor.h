@@ -44,3 +44,16 @@ private:
     static ScriptingMonitor& Of(ScriptingObject* object);
     void AcquireLocked(std::unique_lock<std::mutex>& lock);
 };
+
+// lock (object) { ... }: the monitor is exited also when the stretch raises.
+class ScriptingMonitorScope
+{
+public:
+    explicit ScriptingMonitorScope(ScriptingObject* object) : m_Object(object) { ScriptingMonitor::Enter(object); }
+    ~ScriptingMonitorScope() { ScriptingMonitor::Exit(m_Object); }
+    ScriptingMonitorScope(const ScriptingMonitorScope&) = delete;
+    ScriptingMonitorScope& operator=(const ScriptingMonitorScope&) = delete;
+
+private:
+    ScriptingObject* m_Object;
+};

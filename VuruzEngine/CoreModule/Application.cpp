@@ -4,6 +4,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/ScriptingMonitor.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
+#include "VuruzEngine/CoreModule/BeforeRenderCallbacks.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 #include "VuruzEngine/CoreModule/Debug.h"
 
@@ -23,17 +24,6 @@ ScriptingObject* InvokeOrRaise(System_MulticastDelegate* handlers, void** argume
         scripting_raise_exception(exception);
     return result;
 }
-
-// lock (typeof(Application)): subscribers may come and go on several threads.
-struct LogHandlersLock
-{
-    LogHandlersLock() : object(scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_Application)))
-    {
-        ScriptingMonitor::Enter(object);
-    }
-    ~LogHandlersLock() { ScriptingMonitor::Exit(object); }
-    ScriptingObject* object;
-};
 
 System_MulticastDelegate* AsDelegate(VuruzEngine_LogMessageHandler* handler)
 {
@@ -126,7 +116,8 @@ bool Application_get_isMobilePlatform()
 
 void Application_AddLogMessageHandler(VuruzEngine_LogMessageHandler* handler)
 {
-    LogHandlersLock lock;
+    // lock (typeof(Application)): subscribers may come and go on several threads.
+    ScriptingMonitorScope lock(scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_Application)));
     VuruzEngine_Application_StaticFields* statics = Statics();
     // Loggers on other threads read the field without the lock.
     __atomic_store_n(&statics->logHandlersMainThread,
@@ -138,7 +129,8 @@ void Application_AddLogMessageHandler(VuruzEngine_LogMessageHandler* handler)
 
 void Application_RemoveLogMessageHandler(VuruzEngine_LogMessageHandler* handler)
 {
-    LogHandlersLock lock;
+    // lock (typeof(Application)): subscribers may come and go on several threads.
+    ScriptingMonitorScope lock(scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_Application)));
     VuruzEngine_Application_StaticFields* statics = Statics();
     __atomic_store_n(&statics->logHandlersMainThread,
                      AsLogMessageHandler(ManagedDelegate::Remove(AsDelegate(statics->logHandlersMainThread),
@@ -209,7 +201,7 @@ void Application_Internal_ApplicationQuit()
 
 void Application_InvokeOnBeforeRender()
 {
-    // No before-render callbacks are kept in this build.
+    BeforeRenderCallbacks_Invoke();
 }
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_Application, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "Application",

@@ -10,14 +10,6 @@ namespace
 {
 constexpr int32_t kInitialCapacity = 20;
 
-// lock (pendingWork); released also when the stretch raises.
-struct QueueLock
-{
-    explicit QueueLock(ManagedList<QueuedWork>* queue) : object(&queue->header) { ScriptingMonitor::Enter(object); }
-    ~QueueLock() { ScriptingMonitor::Exit(object); }
-    ScriptingObject* object;
-};
-
 struct DisposeOnExit
 {
     explicit DisposeOnExit(System_Threading_ManualResetEvent* event) : event(event) {}
@@ -45,7 +37,7 @@ int32_t SendTimeout()
 // Takes the sender's work back out of the queue; false when a drain has taken it already.
 bool Withdraw(ManagedList<QueuedWork>* queue, System_Threading_ManualResetEvent* waitHandle)
 {
-    QueueLock lock(queue);
+    ScriptingMonitorScope lock(&queue->header);
     for (int32_t i = 0; i < List_get_Count(queue); ++i)
     {
         if (List_get_Item(queue, i).waitHandle == waitHandle)
@@ -107,7 +99,7 @@ void VuruzSynchronizationContext_Send(VuruzEngine_VuruzSynchronizationContext* s
     System_Threading_ManualResetEvent* waitHandle = ManualResetEvent_New(false);
     DisposeOnExit dispose(waitHandle);
     {
-        QueueLock lock(self->pendingWork);
+        ScriptingMonitorScope lock(&self->pendingWork->header);
         List_Add(self->pendingWork, QueuedWork{callback, state, waitHandle});
     }
     const int32_t timeout = SendTimeout();
@@ -124,7 +116,7 @@ void VuruzSynchronizationContext_Post(VuruzEngine_VuruzSynchronizationContext* s
                                       System_Threading_SendOrPostCallback* callback, ScriptingObject* state)
 {
     RequireSelf(self);
-    QueueLock lock(self->pendingWork);
+    ScriptingMonitorScope lock(&self->pendingWork->header);
     List_Add(self->pendingWork, QueuedWork{callback, state, nullptr});
 }
 
@@ -143,7 +135,7 @@ void VuruzSynchronizationContext_Exec(VuruzEngine_VuruzSynchronizationContext* s
     RequireSelf(self);
     ManagedList<QueuedWork>* current = self->currentFrameWork;
     {
-        QueueLock lock(self->pendingWork);
+        ScriptingMonitorScope lock(&self->pendingWork->header);
         const int32_t count = List_get_Count(self->pendingWork);
         for (int32_t i = 0; i < count; ++i)
             List_Add(current, List_get_Item(self->pendingWork, i));
