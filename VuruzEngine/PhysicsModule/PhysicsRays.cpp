@@ -1,0 +1,13 @@
+#include "VuruzEngine/PhysicsModule/PhysicsRays.h"
+#include <limits>
+
+bool MakeQueryRay(VuruzEngine_Vector3 origin, VuruzEngine_Vector3 direction, VuruzEngine_Ray& ray)
+{
+    const float length = Vector3_Magnitude(direction);
+    // The smallest positive float: anything longer divides without overflow to infinity.
+    if (!(length > std::numeric_limits<float>::denorm_min()))
+        return false;
+    ray.m_Origin = origin;
+    ray.m_Direction = Vector3_op_Division(direction, length);
+    return true;
+}
