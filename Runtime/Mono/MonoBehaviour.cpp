@@ -8,7 +8,6 @@
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/LateBehaviourManager.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Input/DelayedCallManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -565,16 +564,7 @@ void MonoBehaviour::CleanupClass()
 template <class TransferFunction> void MonoBehaviour::TransferFields(TransferFunction& transfer)
 {
     Behaviour::TransferFields(transfer);
-    PPtr<MonoScript> script(m_Ref.GetScriptInstanceID());
-    transfer.Transfer(script, "m_Script");
-    if constexpr (std::is_same<TransferFunction, BinaryStreamReadTransfer>::value ||
-                  std::is_same<TransferFunction, PPtrRemapTransfer>::value)
-        m_Ref.SetScriptInstanceID(script.GetInstanceID());
-    else if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
-    {
-        if (transfer.DidReadLastField())
-            m_Ref.SetScriptInstanceID(script.GetInstanceID());
-    }
+    m_Ref.TransferScript(*this, transfer, true);
     // A name holds no references.
     if constexpr (!std::is_same<TransferFunction, PPtrRemapTransfer>::value)
     {
@@ -588,10 +578,7 @@ template <class TransferFunction> void MonoBehaviour::TransferFields(TransferFun
                 m_Name = name.c_str();
         }
     }
-    if constexpr (std::is_same<TransferFunction, BinaryStreamReadTransfer>::value ||
-                  std::is_same<TransferFunction, BinaryStreamWriteTransfer>::value ||
-                  std::is_same<TransferFunction, PPtrRemapTransfer>::value)
-        m_Ref.TransferManagedFields(*this, transfer);
+    m_Ref.TransferScript(*this, transfer, false);
 }
 IMPLEMENT_OBJECT_TRANSFER(MonoBehaviour)
 

@@ -32,7 +32,8 @@ public:
     const char* GetName() const override;
     void SetName(const char* name) override;
     bool GetFlagSlotB() const override { return true; }
-    // The Behaviour fields, "m_Script", "m_Name", then (binary kinds) the script instance's fields.
+    // The Behaviour fields, "m_Script" and "m_Name", then the script instance's fields, all through the
+    // script reference but the name.
     DECLARE_OBJECT_TRANSFER()
     void PrepareForDestroy() override;
     void Deactivate(DeactivateOperation operation) override;

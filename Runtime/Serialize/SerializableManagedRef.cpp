@@ -1,7 +1,11 @@
 #include "Runtime/Serialize/SerializableManagedRef.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
 
 namespace
 {
@@ -9,20 +13,53 @@ SerializableManagedRef::RebuildMonoInstanceFunction s_RebuildMonoInstance = null
 SerializableManagedRef::ScriptCacheCountFunction s_RetainScriptCache = nullptr;
 SerializableManagedRef::ScriptCacheCountFunction s_ReleaseScriptCache = nullptr;
 ScriptClassOfScriptFunction s_ScriptClassOfScript = nullptr;
-SerializableManagedRef::ManagedFieldsTransferFunctions s_FieldsTransfer = {nullptr, nullptr, nullptr};
+SerializableManagedRef::ManagedFieldsTransferFunctions s_FieldsTransfer = {};
+
+const char* const kScriptFieldName = "m_Script";
+
+// The script reference in its stored form, a PPtr<MonoScript>; the script class itself lives above
+// this layer.
+struct StoredScriptReference
+{
+    int32_t instanceID;
+    static const char* GetTypeString() { return "PPtr<MonoScript>"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        TransferPPtrInstanceID(instanceID, transfer);
+    }
+};
 } // namespace
 
 void SerializableManagedRef::SetManagedFieldsTransferFunctions(const ManagedFieldsTransferFunctions* functions)
 {
-    s_FieldsTransfer = functions != nullptr ? *functions : ManagedFieldsTransferFunctions{nullptr, nullptr, nullptr};
+    s_FieldsTransfer = functions != nullptr ? *functions : ManagedFieldsTransferFunctions{};
 }
 
-void SerializableManagedRef::TransferManagedFields(Object& owner, BinaryStreamReadTransfer& transfer)
+void SerializableManagedRef::SetScript(Object& host, int32_t scriptInstanceID)
 {
-    if (HasInstance(owner) && s_FieldsTransfer.read != nullptr)
+    if (scriptInstanceID == m_ScriptInstanceID)
+    {
+        ReportMissingScript(host);
+        return;
+    }
+    m_ScriptInstanceID = MayAssignScript(host, scriptInstanceID) ? scriptInstanceID : 0;
+    Object* script = m_ScriptInstanceID != 0 ? InstanceIDToObject(m_ScriptInstanceID) : nullptr;
+    RebuildInstanceForScript(host, GetScriptClassOfScript(script), nullptr, script);
+}
+
+void SerializableManagedRef::TransferScriptForRead(Object& host, BinaryStreamReadTransfer& transfer, bool scriptOnly)
+{
+    if (scriptOnly)
+    {
+        StoredScriptReference script = {m_ScriptInstanceID};
+        transfer.Transfer(script, kScriptFieldName);
+        SetScript(host, script.instanceID);
+        return;
+    }
+    if (HasInstance(host) && s_FieldsTransfer.read != nullptr)
     {
         m_StoredFieldBytes.clear_dealloc();
-        s_FieldsTransfer.read(transfer, GetInstance(owner), m_ScriptCache);
+        s_FieldsTransfer.read(transfer, GetInstance(host), m_ScriptCache);
         return;
     }
     CachedReader& reader = transfer.GetCachedReader();
@@ -32,21 +69,65 @@ void SerializableManagedRef::TransferManagedFields(Object& owner, BinaryStreamRe
         reader.ReadRange(m_StoredFieldBytes.data(), remaining);
 }
 
-void SerializableManagedRef::TransferManagedFields(Object& owner, BinaryStreamWriteTransfer& transfer)
+void SerializableManagedRef::TransferScriptForWrite(Object& host, BinaryStreamWriteTransfer& transfer, bool scriptOnly)
 {
-    if (HasInstance(owner) && s_FieldsTransfer.write != nullptr)
+    if (scriptOnly)
     {
-        s_FieldsTransfer.write(transfer, GetInstance(owner), m_ScriptCache);
+        StoredScriptReference script = {m_ScriptInstanceID};
+        transfer.Transfer(script, kScriptFieldName);
+        return;
+    }
+    if (HasInstance(host) && s_FieldsTransfer.write != nullptr)
+    {
+        s_FieldsTransfer.write(transfer, GetInstance(host), m_ScriptCache);
         return;
     }
     if (!m_StoredFieldBytes.empty())
         transfer.GetCachedWriter().WriteRange(m_StoredFieldBytes.data(), m_StoredFieldBytes.size());
 }
 
-void SerializableManagedRef::TransferManagedFields(Object& owner, PPtrRemapTransfer& transfer)
+void SerializableManagedRef::TransferScriptForTypeTreeRead(Object& host, ConvertingReadTransfer& transfer,
+                                                           bool scriptOnly)
 {
-    if (HasInstance(owner) && s_FieldsTransfer.remap != nullptr)
-        s_FieldsTransfer.remap(transfer, GetInstance(owner), m_ScriptCache);
+    if (scriptOnly)
+    {
+        // An absent or unconvertible "m_Script" keeps the current script; SetScript runs either way.
+        StoredScriptReference script = {m_ScriptInstanceID};
+        transfer.Transfer(script, kScriptFieldName);
+        SetScript(host, script.instanceID);
+        return;
+    }
+    // Bytes kept from an earlier binary read are no longer the host's data.
+    m_StoredFieldBytes.clear_dealloc();
+    if (HasInstance(host) && s_FieldsTransfer.typeTreeRead != nullptr)
+        s_FieldsTransfer.typeTreeRead(transfer, GetInstance(host), m_ScriptCache);
+}
+
+void SerializableManagedRef::TransferScriptForTypeTreeGenerate(Object& host, TypeTreeGenerateTransfer& transfer,
+                                                               bool scriptOnly)
+{
+    if (scriptOnly)
+    {
+        StoredScriptReference script = {m_ScriptInstanceID};
+        transfer.Transfer(script, kScriptFieldName);
+        return;
+    }
+    if (HasInstance(host) && s_FieldsTransfer.typeTreeGenerate != nullptr)
+        s_FieldsTransfer.typeTreeGenerate(transfer, GetInstance(host), m_ScriptCache);
+}
+
+void SerializableManagedRef::TransferScriptForRemap(Object& host, PPtrRemapTransfer& transfer, bool scriptOnly)
+{
+    if (scriptOnly)
+    {
+        StoredScriptReference script = {m_ScriptInstanceID};
+        transfer.Transfer(script, kScriptFieldName);
+        if (transfer.IsWriteBack())
+            SetScript(host, script.instanceID);
+        return;
+    }
+    if (HasInstance(host) && s_FieldsTransfer.remap != nullptr)
+        s_FieldsTransfer.remap(transfer, GetInstance(host), m_ScriptCache);
 }
 
 void SerializableManagedRef::SetRebuildMonoInstanceFunction(RebuildMonoInstanceFunction function)

@@ -6,7 +6,9 @@
 class Object;
 class BinaryStreamReadTransfer;
 class BinaryStreamWriteTransfer;
+class ConvertingReadTransfer;
 class PPtrRemapTransfer;
+class TypeTreeGenerateTransfer;
 class MonoScriptCache;
 struct ScriptingClass;
 
@@ -25,12 +27,16 @@ public:
     static void SetRebuildMonoInstanceFunction(RebuildMonoInstanceFunction function);
     typedef void (*ScriptCacheCountFunction)(MonoScriptCache* cache);
     static void SetScriptCacheCounting(ScriptCacheCountFunction retain, ScriptCacheCountFunction release);
-    // The transfer of a managed instance's serialized fields, installed by the managed-field transfer.
+    // The transfer of a managed instance's serialized fields, installed by the managed-field transfer:
+    // one slot per transfer kind (type-tree read is the converting read of older or byte-swapped data).
     struct ManagedFieldsTransferFunctions
     {
         void (*read)(BinaryStreamReadTransfer& transfer, ScriptingObjectPtr instance, MonoScriptCache* cache);
         void (*write)(BinaryStreamWriteTransfer& transfer, ScriptingObjectPtr instance, MonoScriptCache* cache);
         void (*remap)(PPtrRemapTransfer& transfer, ScriptingObjectPtr instance, MonoScriptCache* cache);
+        void (*typeTreeRead)(ConvertingReadTransfer& transfer, ScriptingObjectPtr instance, MonoScriptCache* cache);
+        void (*typeTreeGenerate)(TypeTreeGenerateTransfer& transfer, ScriptingObjectPtr instance,
+                                 MonoScriptCache* cache);
     };
     // Null removes them.
     static void SetManagedFieldsTransferFunctions(const ManagedFieldsTransferFunctions* functions);
@@ -41,14 +47,44 @@ public:
     SerializableManagedRef(const SerializableManagedRef&) = delete;
     SerializableManagedRef& operator=(const SerializableManagedRef&) = delete;
 
-    // The instance's serialized fields, the last data of the host. A host without an instance (its
-    // script cannot be instantiated) keeps the stored field bytes as they are and writes them back, so
-    // a save or a clone does not lose them.
-    void TransferManagedFields(Object& owner, BinaryStreamReadTransfer& transfer);
-    void TransferManagedFields(Object& owner, BinaryStreamWriteTransfer& transfer);
-    // The references the instance's fields hold; stored bytes of a host without one are left as they are.
-    void TransferManagedFields(Object& owner, PPtrRemapTransfer& transfer);
+    // The host's transfer calls each twice: with scriptOnly set for "m_Script" (PPtr<MonoScript>),
+    // then clear for the managed instance's fields, the last data of the host. A read "m_Script" goes
+    // through SetScript, so a different script rebuilds the instance before its fields are read.
+    // Without an instance no fields are transferred, except that a binary read keeps the stored field
+    // bytes as they are and a binary write puts them back, so a save or a clone does not lose them;
+    // a remap leaves those bytes (and the references in them) untouched, since only the script's
+    // class could say where the references lie.
+    void TransferScriptForRead(Object& host, BinaryStreamReadTransfer& transfer, bool scriptOnly);
+    void TransferScriptForWrite(Object& host, BinaryStreamWriteTransfer& transfer, bool scriptOnly);
+    void TransferScriptForTypeTreeRead(Object& host, ConvertingReadTransfer& transfer, bool scriptOnly);
+    void TransferScriptForTypeTreeGenerate(Object& host, TypeTreeGenerateTransfer& transfer, bool scriptOnly);
+    void TransferScriptForRemap(Object& host, PPtrRemapTransfer& transfer, bool scriptOnly);
+    // The same, by transfer type, for hosts whose transfer is a template.
+    void TransferScript(Object& host, BinaryStreamReadTransfer& transfer, bool scriptOnly)
+    {
+        TransferScriptForRead(host, transfer, scriptOnly);
+    }
+    void TransferScript(Object& host, BinaryStreamWriteTransfer& transfer, bool scriptOnly)
+    {
+        TransferScriptForWrite(host, transfer, scriptOnly);
+    }
+    void TransferScript(Object& host, ConvertingReadTransfer& transfer, bool scriptOnly)
+    {
+        TransferScriptForTypeTreeRead(host, transfer, scriptOnly);
+    }
+    void TransferScript(Object& host, TypeTreeGenerateTransfer& transfer, bool scriptOnly)
+    {
+        TransferScriptForTypeTreeGenerate(host, transfer, scriptOnly);
+    }
+    void TransferScript(Object& host, PPtrRemapTransfer& transfer, bool scriptOnly)
+    {
+        TransferScriptForRemap(host, transfer, scriptOnly);
+    }
     const dynamic_array<uint8_t>& GetStoredFieldBytes() const { return m_StoredFieldBytes; }
+
+    // The same script again only gives ReportMissingScript its chance; another one (0 when
+    // MayAssignScript refuses it) is looked up, which may load it, and the instance rebuilt for it.
+    void SetScript(Object& host, int32_t scriptInstanceID);
 
     int32_t GetScriptInstanceID() const { return m_ScriptInstanceID; }
     void SetScriptInstanceID(int32_t instanceID) { m_ScriptInstanceID = instanceID; }

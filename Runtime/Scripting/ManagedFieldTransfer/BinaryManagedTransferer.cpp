@@ -3,9 +3,14 @@
 #include <vector>
 #include "Platform/VO2ROD/ManagedObjects.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Math/AnimationCurveTransfer.h"
+#include "Runtime/Math/GradientTransfer.h"
+#include "Runtime/Math/RectOffset.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedClassArrayHelpers.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedNativeConverters.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ScriptingFieldAccessor.h"
 #include "Runtime/Scripting/ScriptingExceptionLogging.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
@@ -165,106 +170,90 @@ template <uint32_t N> void WriteFixedBuffer(const SerializationCommand& command,
 
 // Strings: i32 byte length, UTF-8 bytes, Align. The stored length counts every byte, an embedded NUL
 // included, so a text comes back whole; ill-formed UTF-8 becomes U+FFFD (the runtime's decoding).
-ScriptingStringPtr ReadString(CachedReader& reader)
+core::string ReadStringText(CachedReader& reader)
 {
     const int32_t length = ReadStoredCount(reader, 1);
-    std::vector<char> bytes(static_cast<size_t>(length));
+    core::string text;
+    text.resize(static_cast<size_t>(length));
     if (length != 0)
-        reader.ReadRange(bytes.data(), bytes.size());
+        reader.ReadRange(text.data(), text.size());
     reader.Align4();
-    // Never null after a read, also for length 0.
-    return scripting_string_new_len(bytes.empty() ? "" : bytes.data(), bytes.size());
+    return text;
 }
 
-void WriteString(CachedWriter& writer, ScriptingStringPtr string)
+void WriteStringText(CachedWriter& writer, const core::string& text)
 {
-    const core::string text = ScriptingStringToCppString(string);
     writer.Write(static_cast<int32_t>(text.size()));
     if (!text.empty())
         writer.WriteRange(text.data(), text.size());
     writer.Align4();
 }
 
-template <class P> void StoreReference(char* at, P value)
-{
-    std::memcpy(at, &value, sizeof(value));
-}
-template <class P> P LoadReference(const char* at)
-{
-    P value = nullptr;
-    std::memcpy(&value, at, sizeof(value));
-    return value;
-}
-
+// Never null after a read, also for length 0.
 void ReadStringSingle(const SerializationCommand& command, TransferCommandContext& context)
 {
-    ScriptingStringPtr string = ReadString(Reader(context).GetCachedReader());
-    if (char* at = GetManagedFieldAddress(context, command.desc.offset))
-        StoreReference(at, string);
+    SetScriptingStringField(context, command.desc.offset, ReadStringText(Reader(context).GetCachedReader()));
 }
 
 void WriteStringSingle(const SerializationCommand& command, TransferCommandContext& context)
 {
-    const char* at = GetManagedFieldAddress(context, command.desc.offset);
-    WriteString(Writer(context).GetCachedWriter(), at != nullptr ? LoadReference<ScriptingStringPtr>(at) : nullptr);
+    WriteStringText(Writer(context).GetCachedWriter(),
+                    ScriptingStringToCppString(reinterpret_cast<ScriptingStringPtr>(
+                        GetScriptingFieldObject(context, command.desc.offset))));
 }
 
-// Elements go straight into the managed array: the collector does not scan native containers.
 void ReadStringArray(const SerializationCommand& command, TransferCommandContext& context)
 {
     CachedReader& reader = Reader(context).GetCachedReader();
     const int32_t count = ReadStoredCount(reader, 4);
-    ManagedArraySlot* slot = context.arraySlot;
-    ScriptingArrayPtr array = slot != nullptr && context.ownerAddress != nullptr
-                                  ? ArrayForCount(*slot, command.desc.valueClass, sizeof(ScriptingStringPtr), count)
-                                  : nullptr;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        ScriptingStringPtr string = ReadString(reader);
-        if (array != nullptr)
-            StoreReference(ScriptingArrayElements(array) + static_cast<size_t>(i) * sizeof(ScriptingStringPtr), string);
-    }
+    std::vector<core::string> texts(static_cast<size_t>(count));
+    for (core::string& text : texts)
+        text = ReadStringText(reader);
     reader.Align4();
+    if (context.arraySlot != nullptr && context.ownerAddress != nullptr)
+        StringsToScriptingStringArray(texts, *context.arraySlot, command.desc.valueClass);
 }
 
 void WriteStringArray(const SerializationCommand&, TransferCommandContext& context)
 {
     CachedWriter& writer = Writer(context).GetCachedWriter();
-    const ManagedArraySlot* slot = context.arraySlot;
-    const int32_t count = slot != nullptr && slot->array != nullptr && slot->count > 0 ? slot->count : 0;
-    writer.Write(count);
-    for (int32_t i = 0; i < count; ++i)
-        WriteString(writer, LoadReference<ScriptingStringPtr>(ScriptingArrayElements(slot->array) +
-                                                              static_cast<size_t>(i) * sizeof(ScriptingStringPtr)));
+    std::vector<core::string> texts;
+    if (context.arraySlot != nullptr)
+        ScriptingStringArrayToStrings(*context.arraySlot, texts);
+    writer.Write(static_cast<int32_t>(texts.size()));
+    for (const core::string& text : texts)
+        WriteStringText(writer, text);
     writer.Align4();
 }
 
 // Object references: the pair the reference transfer reads and writes (file-relative for serialized
 // files, the instance id in memory); the field holds the object's wrapper.
-ScriptingObjectPtr ReadReference(BinaryStreamReadTransfer& transfer, ScriptingClassPtr klass)
+int32_t ReadInstanceID(BinaryStreamReadTransfer& transfer)
 {
     int32_t instanceID = 0;
     TransferPPtrInstanceID(instanceID, transfer);
-    return GetScriptingWrapperForInstanceIDShim(instanceID, klass, nullptr, transfer.GetFlags());
+    return instanceID;
 }
 
-void WriteReference(BinaryStreamWriteTransfer& transfer, ScriptingObjectPtr wrapper)
+void WriteInstanceID(BinaryStreamWriteTransfer& transfer, int32_t instanceID)
 {
-    int32_t instanceID = GetInstanceIDFromScriptingWrapper(wrapper);
     TransferPPtrInstanceID(instanceID, transfer);
 }
 
 void ReadReferenceSingle(const SerializationCommand& command, TransferCommandContext& context)
 {
-    ScriptingObjectPtr wrapper = ReadReference(Reader(context), command.desc.typeClass);
-    if (char* at = GetManagedFieldAddress(context, command.desc.offset))
-        StoreReference(at, wrapper);
+    BinaryStreamReadTransfer& transfer = Reader(context);
+    const int32_t instanceID = ReadInstanceID(transfer);
+    if (context.ownerAddress != nullptr)
+        SetScriptingFieldObject(
+            context, command.desc.offset,
+            GetScriptingWrapperForInstanceIDShim(instanceID, command.desc.typeClass, nullptr, transfer.GetFlags()));
 }
 
 void WriteReferenceSingle(const SerializationCommand& command, TransferCommandContext& context)
 {
-    const char* at = GetManagedFieldAddress(context, command.desc.offset);
-    WriteReference(Writer(context), at != nullptr ? LoadReference<ScriptingObjectPtr>(at) : nullptr);
+    WriteInstanceID(Writer(context),
+                    GetInstanceIDFromScriptingWrapper(GetScriptingFieldObject(context, command.desc.offset)));
 }
 
 void ReadReferenceArray(const SerializationCommand& command, TransferCommandContext& context)
@@ -272,30 +261,95 @@ void ReadReferenceArray(const SerializationCommand& command, TransferCommandCont
     BinaryStreamReadTransfer& transfer = Reader(context);
     CachedReader& reader = transfer.GetCachedReader();
     const int32_t count = ReadStoredCount(reader, kStoredReferenceSize);
-    ManagedArraySlot* slot = context.arraySlot;
-    ScriptingArrayPtr array = slot != nullptr && context.ownerAddress != nullptr
-                                  ? ArrayForCount(*slot, command.desc.valueClass, sizeof(ScriptingObjectPtr), count)
-                                  : nullptr;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        ScriptingObjectPtr wrapper = ReadReference(transfer, command.desc.valueClass);
-        if (array != nullptr)
-            StoreReference(ScriptingArrayElements(array) + static_cast<size_t>(i) * sizeof(ScriptingObjectPtr),
-                           wrapper);
-    }
+    std::vector<int32_t> ids(static_cast<size_t>(count));
+    for (int32_t& id : ids)
+        id = ReadInstanceID(transfer);
     reader.Align4();
+    if (context.arraySlot != nullptr && context.ownerAddress != nullptr)
+        InstanceIDsToScriptingObjectArray(ids, *context.arraySlot, command.desc.valueClass, transfer.GetFlags());
 }
 
 void WriteReferenceArray(const SerializationCommand&, TransferCommandContext& context)
 {
     BinaryStreamWriteTransfer& transfer = Writer(context);
-    const ManagedArraySlot* slot = context.arraySlot;
-    const int32_t count = slot != nullptr && slot->array != nullptr && slot->count > 0 ? slot->count : 0;
-    transfer.GetCachedWriter().Write(count);
-    for (int32_t i = 0; i < count; ++i)
-        WriteReference(transfer,
-                       LoadReference<ScriptingObjectPtr>(ScriptingArrayElements(slot->array) +
-                                                         static_cast<size_t>(i) * sizeof(ScriptingObjectPtr)));
+    std::vector<int32_t> ids;
+    if (context.arraySlot != nullptr)
+        ScriptingObjectArrayToInstanceIDs(*context.arraySlot, ids);
+    transfer.GetCachedWriter().Write(static_cast<int32_t>(ids.size()));
+    for (int32_t id : ids)
+        WriteInstanceID(transfer, id);
+    transfer.GetCachedWriter().Align4();
+}
+
+// Engine values held by managed objects (curves, gradients, rect offsets): the engine type's own
+// layout, moved through a native copy of the object's value.
+// kMinimumSize is the least a stored value takes, so that a hostile count is refused before anything
+// is made.
+template <class T> struct NativeLayout;
+template <> struct NativeLayout<AnimationCurve>
+{
+    // Key count and the three modes.
+    static constexpr uint64_t kMinimumSize = 16;
+    template <class Transfer> static void Move(AnimationCurve& value, Transfer& transfer) { value.Transfer(transfer); }
+};
+template <> struct NativeLayout<Gradient>
+{
+    // Eight keys, sixteen times, the mode, the two counts and Align.
+    static constexpr uint64_t kMinimumSize = 8 * 16 + 16 * 2 + 4 + 4;
+    template <class Transfer> static void Move(Gradient& value, Transfer& transfer) { value.Transfer(transfer); }
+};
+template <> struct NativeLayout<RectOffset>
+{
+    static constexpr uint64_t kMinimumSize = 16;
+    template <class Transfer> static void Move(RectOffset& value, Transfer& transfer)
+    {
+        transfer.TransferBasicData(value.left);
+        transfer.TransferBasicData(value.right);
+        transfer.TransferBasicData(value.top);
+        transfer.TransferBasicData(value.bottom);
+    }
+};
+
+template <class T> void ReadNativeSingle(const SerializationCommand& command, TransferCommandContext& context)
+{
+    T value = T();
+    NativeLayout<T>::Move(value, Reader(context));
+    SetNativeValueOfField(context, command.desc.offset, command.desc.typeClass, value);
+}
+
+template <class T> void WriteNativeSingle(const SerializationCommand& command, TransferCommandContext& context)
+{
+    T value = T();
+    GetNativeValueOfField(context, command.desc.offset, command.desc.typeClass, value);
+    NativeLayout<T>::Move(value, Writer(context));
+}
+
+template <class T> void ReadNativeArray(const SerializationCommand& command, TransferCommandContext& context)
+{
+    BinaryStreamReadTransfer& transfer = Reader(context);
+    CachedReader& reader = transfer.GetCachedReader();
+    const int32_t count = ReadStoredCount(reader, NativeLayout<T>::kMinimumSize);
+    std::vector<T> values(static_cast<size_t>(count));
+    for (T& value : values)
+    {
+        if (reader.IsOutOfBounds())
+            break;
+        NativeLayout<T>::Move(value, transfer);
+    }
+    reader.Align4();
+    if (context.arraySlot != nullptr && context.ownerAddress != nullptr)
+        NativeValuesToScriptingArray(values, *context.arraySlot, command.desc.valueClass);
+}
+
+template <class T> void WriteNativeArray(const SerializationCommand&, TransferCommandContext& context)
+{
+    BinaryStreamWriteTransfer& transfer = Writer(context);
+    std::vector<T> values;
+    if (context.arraySlot != nullptr)
+        ScriptingArrayToNativeValues(*context.arraySlot, values);
+    transfer.GetCachedWriter().Write(static_cast<int32_t>(values.size()));
+    for (T& value : values)
+        NativeLayout<T>::Move(value, transfer);
     transfer.GetCachedWriter().Align4();
 }
 
@@ -399,6 +453,8 @@ struct ReadFunctions
         return &ReadPlainArray<N, Layout>;
     }
     template <uint32_t N> static constexpr SerializationCommandFunction Fixed() { return &ReadFixedBuffer<N>; }
+    template <class T> static constexpr SerializationCommandFunction NativeSingle() { return &ReadNativeSingle<T>; }
+    template <class T> static constexpr SerializationCommandFunction NativeArray() { return &ReadNativeArray<T>; }
     static constexpr SerializationCommandFunction kStringSingle = &ReadStringSingle;
     static constexpr SerializationCommandFunction kStringArray = &ReadStringArray;
     static constexpr SerializationCommandFunction kReferenceSingle = &ReadReferenceSingle;
@@ -420,6 +476,8 @@ struct WriteFunctions
         return &WritePlainArray<N, Layout>;
     }
     template <uint32_t N> static constexpr SerializationCommandFunction Fixed() { return &WriteFixedBuffer<N>; }
+    template <class T> static constexpr SerializationCommandFunction NativeSingle() { return &WriteNativeSingle<T>; }
+    template <class T> static constexpr SerializationCommandFunction NativeArray() { return &WriteNativeArray<T>; }
     static constexpr SerializationCommandFunction kStringSingle = &WriteStringSingle;
     static constexpr SerializationCommandFunction kStringArray = &WriteStringArray;
     static constexpr SerializationCommandFunction kReferenceSingle = &WriteReferenceSingle;
@@ -466,6 +524,10 @@ template <class F> void FillBinaryTable(ManagedTransferer& table)
     row(core.color32, F::template Single<4>(), F::template Array<4>(), nullptr, 0);
     row(core.layerMask, F::template Single<4>(), F::template Array<4>(), nullptr, 0);
     row(core.propertyName, F::template Single<4>(), F::template Array<4>(), nullptr, 0);
+    row(core.animationCurve, F::template NativeSingle<AnimationCurve>(), F::template NativeArray<AnimationCurve>(),
+        nullptr, 0);
+    row(core.gradient, F::template NativeSingle<Gradient>(), F::template NativeArray<Gradient>(), nullptr, 0);
+    row(core.rectOffset, F::template NativeSingle<RectOffset>(), F::template NativeArray<RectOffset>(), nullptr, 0);
     row(system("SByte"), F::template Single<1>(), F::template Array<1>(), F::template Fixed<1>(), 0);
     row(system("UInt16"), F::template Single<2>(), F::template Array<2>(), F::template Fixed<2>(), 0);
     row(system("UInt32"), F::template Single<4>(), F::template Array<4>(), F::template Fixed<4>(), 0);

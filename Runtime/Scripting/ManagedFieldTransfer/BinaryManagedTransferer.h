@@ -6,7 +6,7 @@ class BinaryStreamWriteTransfer;
 
 // The tables of the binary read and write kinds: the fields of a script instance in this build's own
 // layout, values back to back in command order, no names or types. Both get the same rows in the same
-// order. Curves, gradients, rect offsets and GUI styles have no rows yet.
+// order. GUI styles have no row: there is no immediate-mode GUI module to report their class.
 template <class T> void FillManagedTransferer(ManagedTransferer& table);
 template <> void FillManagedTransferer<BinaryStreamReadTransfer>(ManagedTransferer& table);
 template <> void FillManagedTransferer<BinaryStreamWriteTransfer>(ManagedTransferer& table);

@@ -3,10 +3,15 @@
 #include <vector>
 #include "Platform/VO2ROD/ManagedObjects.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Math/AnimationCurveTransfer.h"
+#include "Runtime/Math/GradientTransfer.h"
+#include "Runtime/Math/RectOffset.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/BinaryManagedTransferer.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedClassArrayHelpers.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedNativeConverters.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ScriptingFieldAccessor.h"
 #include "Runtime/Scripting/ScriptingExceptionLogging.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
@@ -81,11 +86,6 @@ void StorePlainElements(const SerializationCommand& command, TransferCommandCont
     const char* source = static_cast<const char*>(values);
     for (size_t i = 0; i < count; ++i)
         std::memcpy(elements + i * stride, source + i * storedSize, stride < storedSize ? stride : storedSize);
-}
-
-template <class P> void StoreReference(char* at, P value)
-{
-    std::memcpy(at, &value, sizeof(value));
 }
 
 // --- Primitives -------------------------------------------------------------------------------------
@@ -281,12 +281,6 @@ void ReadStructArray(const SerializationCommand& command, TransferCommandContext
 
 // --- Strings ----------------------------------------------------------------------------------------
 
-// Ill-formed UTF-8 becomes U+FFFD (the runtime's decoding); the stored length counts every byte.
-ScriptingStringPtr NewString(const core::string& text)
-{
-    return scripting_string_new_len(text.empty() ? "" : text.data(), text.size());
-}
-
 void ReadStringText(ConvertingReadTransfer& transfer, core::string& text)
 {
     SerializeTraits<core::string>::Transfer(text, transfer);
@@ -296,14 +290,10 @@ void ReadStringSingle(const SerializationCommand& command, TransferCommandContex
 {
     ConvertingReadTransfer& transfer = Converter(context);
     core::string text;
-    if (!ReadField(transfer, command.desc.name, "string", false, &text, [&] { ReadStringText(transfer, text); }))
-        return;
-    ScriptingStringPtr string = NewString(text);
-    if (char* at = GetManagedFieldAddress(context, command.desc.offset))
-        StoreReference(at, string);
+    if (ReadField(transfer, command.desc.name, "string", false, &text, [&] { ReadStringText(transfer, text); }))
+        SetScriptingStringField(context, command.desc.offset, text);
 }
 
-// Elements go straight into the managed array: the collector does not scan native containers.
 void ReadStringArray(const SerializationCommand& command, TransferCommandContext& context)
 {
     ConvertingReadTransfer& transfer = Converter(context);
@@ -314,15 +304,8 @@ void ReadStringArray(const SerializationCommand& command, TransferCommandContext
                                        [&](core::string& text) { ReadStringText(transfer, text); });
                    }))
         return;
-    ManagedArraySlot* slot = context.arraySlot;
-    if (slot == nullptr || context.ownerAddress == nullptr)
-        return;
-    ScriptingArrayPtr array =
-        ArrayForCount(*slot, command.desc.valueClass, sizeof(ScriptingStringPtr), static_cast<int32_t>(texts.size()));
-    if (array == nullptr)
-        return;
-    for (size_t i = 0; i < texts.size(); ++i)
-        StoreReference(ScriptingArrayElements(array) + i * sizeof(ScriptingStringPtr), NewString(texts[i]));
+    if (context.arraySlot != nullptr && context.ownerAddress != nullptr)
+        StringsToScriptingStringArray(texts, *context.arraySlot, command.desc.valueClass);
 }
 
 // --- Object references ------------------------------------------------------------------------------
@@ -334,10 +317,10 @@ void ReadReferenceSingle(const SerializationCommand& command, TransferCommandCon
     if (!ReadField(transfer, command.desc.name, command.desc.typeName, true, nullptr,
                    [&] { TransferPPtrInstanceID(instanceID, transfer); }))
         return;
-    ScriptingObjectPtr wrapper =
-        GetScriptingWrapperForInstanceIDShim(instanceID, command.desc.typeClass, nullptr, transfer.GetFlags());
-    if (char* at = GetManagedFieldAddress(context, command.desc.offset))
-        StoreReference(at, wrapper);
+    if (context.ownerAddress != nullptr)
+        SetScriptingFieldObject(
+            context, command.desc.offset,
+            GetScriptingWrapperForInstanceIDShim(instanceID, command.desc.typeClass, nullptr, transfer.GetFlags()));
 }
 
 void ReadReferenceArray(const SerializationCommand& command, TransferCommandContext& context)
@@ -350,17 +333,73 @@ void ReadReferenceArray(const SerializationCommand& command, TransferCommandCont
                                        [&](int32_t& id) { TransferPPtrInstanceID(id, transfer); });
                    }))
         return;
-    ManagedArraySlot* slot = context.arraySlot;
-    if (slot == nullptr || context.ownerAddress == nullptr)
+    if (context.arraySlot != nullptr && context.ownerAddress != nullptr)
+        InstanceIDsToScriptingObjectArray(ids, *context.arraySlot, command.desc.valueClass, transfer.GetFlags());
+}
+
+// --- Engine values held by managed objects ----------------------------------------------------------
+
+// Read into a default value, so that children the data lacks take the default and not the managed
+// object's previous value; the object receives it only when the field was found.
+constexpr StructChild kRectOffsetChildren[] = {{"m_Left", "int", 0, nullptr},
+                                               {"m_Right", "int", 4, nullptr},
+                                               {"m_Top", "int", 8, nullptr},
+                                               {"m_Bottom", "int", 12, nullptr}};
+constexpr StructLayout kRectOffsetLayout = {"RectOffset", 16, kRectOffsetChildren,
+                                            static_cast<uint32_t>(sizeof(kRectOffsetChildren) /
+                                                                  sizeof(kRectOffsetChildren[0]))};
+
+void ReadNativeValue(ConvertingReadTransfer& transfer, AnimationCurve& value)
+{
+    value.Transfer(transfer);
+}
+void ReadNativeValue(ConvertingReadTransfer& transfer, Gradient& value)
+{
+    value.Transfer(transfer);
+}
+void ReadNativeValue(ConvertingReadTransfer& transfer, RectOffset& value)
+{
+    char bytes[sizeof(RectOffset)];
+    std::memcpy(bytes, &value, sizeof(bytes));
+    ReadStructChildren(transfer, kRectOffsetLayout, bytes);
+    std::memcpy(&value, bytes, sizeof(bytes));
+}
+
+const char* NativeTypeName(const AnimationCurve*)
+{
+    return AnimationCurve::GetTypeString();
+}
+const char* NativeTypeName(const Gradient*)
+{
+    return Gradient::GetTypeString();
+}
+const char* NativeTypeName(const RectOffset*)
+{
+    return kRectOffsetLayout.typeName;
+}
+
+template <class T> void ReadNativeSingle(const SerializationCommand& command, TransferCommandContext& context)
+{
+    ConvertingReadTransfer& transfer = Converter(context);
+    T value = T();
+    if (ReadField(transfer, command.desc.name, NativeTypeName(&value), true, nullptr,
+                  [&] { ReadNativeValue(transfer, value); }))
+        SetNativeValueOfField(context, command.desc.offset, command.desc.typeClass, value);
+}
+
+template <class T> void ReadNativeArray(const SerializationCommand& command, TransferCommandContext& context)
+{
+    ConvertingReadTransfer& transfer = Converter(context);
+    std::vector<T> values;
+    if (!ReadField(transfer, command.desc.name, "vector", true, nullptr,
+                   [&]
+                   {
+                       ReadStoredArray(transfer, values, NativeTypeName(static_cast<const T*>(nullptr)), true,
+                                       [&](T& element) { ReadNativeValue(transfer, element); });
+                   }))
         return;
-    ScriptingArrayPtr array =
-        ArrayForCount(*slot, command.desc.valueClass, sizeof(ScriptingObjectPtr), static_cast<int32_t>(ids.size()));
-    if (array == nullptr)
-        return;
-    for (size_t i = 0; i < ids.size(); ++i)
-        StoreReference(
-            ScriptingArrayElements(array) + i * sizeof(ScriptingObjectPtr),
-            GetScriptingWrapperForInstanceIDShim(ids[i], command.desc.valueClass, nullptr, transfer.GetFlags()));
+    if (context.arraySlot != nullptr && context.ownerAddress != nullptr)
+        NativeValuesToScriptingArray(values, *context.arraySlot, command.desc.valueClass);
 }
 
 // --- Arrays, nested classes, callbacks --------------------------------------------------------------
@@ -479,6 +518,9 @@ template <> void FillManagedTransferer<ConvertingReadTransfer>(ManagedTransferer
     row(core.color32, VZ_STRUCT(kColor32Layout), 0);
     row(core.layerMask, VZ_STRUCT(kLayerMaskLayout), 0);
     row(core.propertyName, VZ_STRUCT(kPropertyNameLayout), 0);
+    row(core.animationCurve, &ReadNativeSingle<AnimationCurve>, &ReadNativeArray<AnimationCurve>, nullptr, 0);
+    row(core.gradient, &ReadNativeSingle<Gradient>, &ReadNativeArray<Gradient>, nullptr, 0);
+    row(core.rectOffset, &ReadNativeSingle<RectOffset>, &ReadNativeArray<RectOffset>, nullptr, 0);
     row(system("SByte"), VZ_PRIMITIVE(int8_t), 0);
     row(system("UInt16"), VZ_PRIMITIVE(uint16_t), 0);
     row(system("UInt32"), VZ_PRIMITIVE(uint32_t), 0);

@@ -17,15 +17,6 @@ TransferCommandContext CreateScriptingFieldInstanceIfNull(ScriptingFieldPtr fiel
 // The context whose fields a nested-class command's sub-commands run on.
 TransferCommandContext MakeNestedClassContext(const SerializationCommand& command, const TransferCommandContext& owner);
 
-// Makes the slot hold an array of exactly count elements of the class: an array of another length is
-// replaced by a new one (its elements are not carried over).
-void ResizeClassArraySlot(ManagedArraySlot& slot, ScriptingClassPtr elementClass, int32_t count);
-
-// The context of element index of an array of classes; a null class element is replaced by a new
-// constructed instance stored into the array first.
-TransferCommandContext MakeClassElementContext(const TransferCommandContext& owner, ScriptingArrayPtr array,
-                                               ScriptingClassPtr elementClass, uint32_t index);
-
 // A new instance through the runtime with its parameterless constructor; a thrown exception is logged
 // (instance id 0) and the instance kept. Null when the runtime cannot create one.
 ScriptingObjectPtr CreateConstructedScriptingObject(ScriptingClassPtr klass);

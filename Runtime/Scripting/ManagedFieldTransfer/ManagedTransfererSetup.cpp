@@ -14,6 +14,8 @@
 #include "Runtime/Serialize/SerializableManagedRef.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
@@ -58,9 +60,19 @@ void SetCloneScriptFromSource(Object& clone, Object& source)
         SetScriptFromClass(to, clone, cache->GetClass(), nullptr);
 }
 
+// The stored tree's position of the fields is named after the script class before they are read.
+void ReadInstanceFieldsByTypeTree(ConvertingReadTransfer& transfer, ScriptingObjectPtr instance,
+                                  MonoScriptCache* cache)
+{
+    if (cache != nullptr && cache->GetClass() != nullptr)
+        transfer.SetCurrentTypeName(scripting_class_get_name(cache->GetClass()));
+    TransferInstanceFields(transfer, instance, cache);
+}
+
 const SerializableManagedRef::ManagedFieldsTransferFunctions kFieldsTransfer = {
     &TransferInstanceFields<BinaryStreamReadTransfer>, &TransferInstanceFields<BinaryStreamWriteTransfer>,
-    &TransferInstanceFields<PPtrRemapTransfer>};
+    &TransferInstanceFields<PPtrRemapTransfer>, &ReadInstanceFieldsByTypeTree,
+    &TransferInstanceFields<TypeTreeGenerateTransfer>};
 } // namespace
 
 void CreateManagedTransfererKind1()

@@ -7,7 +7,8 @@ void CreateManagedTransfererKind1();
 void CreateManagedTransfererKind3();
 
 // Makes the scripting manager's load fill the tables, lets hosts of managed instances transfer their
-// fields through them and gives copies of script objects the source's script (and so an instance)
+// fields through them for every kind (binary read and write, type-tree generation, converting read
+// and remap) and gives copies of script objects the source's script (and so an instance)
 // before the data copy. Removing also drops the tables it registered.
 void InstallManagedFieldTransfer();
 void RemoveManagedFieldTransfer();

@@ -4,7 +4,9 @@
 #include "Platform/VO2ROD/ManagedObjects.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/BinaryManagedTransferer.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedClassArrayHelpers.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedNativeConverters.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ScriptingFieldAccessor.h"
 #include "Runtime/Scripting/ScriptingExceptionLogging.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
@@ -39,18 +41,6 @@ private:
     bool m_Pushed;
 };
 
-ScriptingObjectPtr LoadObject(const char* at)
-{
-    ScriptingObjectPtr value = nullptr;
-    std::memcpy(&value, at, sizeof(value));
-    return value;
-}
-
-void StoreObject(char* at, ScriptingObjectPtr value)
-{
-    std::memcpy(at, &value, sizeof(value));
-}
-
 char* ArrayElementAddress(ScriptingArrayPtr array, int32_t index)
 {
     return ScriptingArrayElements(array) + static_cast<size_t>(index) * sizeof(ScriptingObjectPtr);
@@ -69,37 +59,33 @@ void RemapReferenceSingle(const SerializationCommand& command, TransferCommandCo
     if (at == nullptr)
         return;
     PPtrRemapTransfer& transfer = Remapper(context);
-    int32_t instanceID = GetInstanceIDFromScriptingWrapper(LoadObject(at));
+    int32_t instanceID = GetInstanceIDFromScriptingWrapper(LoadScriptingObjectAt(at));
     {
         CommandMetaFlags flags(transfer, command.desc.metaFlags);
         instanceID = RemapInstanceID(transfer, instanceID);
     }
     // Resolving the id may load the object: only a writing pass does it.
     if (transfer.IsWriteBack())
-        StoreObject(
+        StoreScriptingObjectAt(
             at, GetScriptingWrapperForInstanceIDShim(instanceID, command.desc.typeClass, nullptr, transfer.GetFlags()));
 }
 
 void RemapReferenceArray(const SerializationCommand& command, TransferCommandContext& context)
 {
-    const ManagedArraySlot* slot = context.arraySlot;
+    ManagedArraySlot* slot = context.arraySlot;
     if (slot == nullptr || slot->array == nullptr || slot->count <= 0)
         return;
     PPtrRemapTransfer& transfer = Remapper(context);
-    std::vector<int32_t> ids(static_cast<size_t>(slot->count));
-    for (int32_t i = 0; i < slot->count; ++i)
-        ids[i] = GetInstanceIDFromScriptingWrapper(LoadObject(ArrayElementAddress(slot->array, i)));
+    std::vector<int32_t> ids;
+    ScriptingObjectArrayToInstanceIDs(*slot, ids);
     {
         CommandMetaFlags flags(transfer, command.desc.metaFlags);
         for (int32_t& id : ids)
             id = RemapInstanceID(transfer, id);
     }
-    if (!transfer.IsWriteBack())
-        return;
-    for (int32_t i = 0; i < slot->count; ++i)
-        StoreObject(
-            ArrayElementAddress(slot->array, i),
-            GetScriptingWrapperForInstanceIDShim(ids[i], command.desc.valueClass, nullptr, transfer.GetFlags()));
+    // Same count: the slot's own array receives the wrappers.
+    if (transfer.IsWriteBack())
+        InstanceIDsToScriptingObjectArray(ids, *slot, command.desc.valueClass, transfer.GetFlags());
 }
 
 // Values of the other rows hold no references.
@@ -114,7 +100,7 @@ void RemapArrayWrapper(const SerializationCommand& command, TransferCommandConte
     {
         // Also keeps the accessor from making a list that is never stored.
         const char* at = GetManagedFieldAddress(context, command.desc.offset);
-        if (at == nullptr || LoadObject(at) == nullptr)
+        if (at == nullptr || LoadScriptingObjectAt(at) == nullptr)
         {
             const SerializationCommand* begin = nullptr;
             const SerializationCommand* end = nullptr;
@@ -145,7 +131,7 @@ void RemapNestedClass(const SerializationCommand& command, TransferCommandContex
     {
         // A missing instance holds no references; none is made.
         const char* at = GetManagedFieldAddress(context, command.desc.offset);
-        if (at == nullptr || (!command.isValueType && LoadObject(at) == nullptr))
+        if (at == nullptr || (!command.isValueType && LoadScriptingObjectAt(at) == nullptr))
             return;
     }
     TransferCommandContext nested = MakeNestedClassContext(command, context);
@@ -167,7 +153,7 @@ void RemapArrayOfClass(const SerializationCommand& command, TransferCommandConte
     CommandMetaFlags flags(transfer, command.desc.metaFlags);
     for (int32_t i = 0; i < slot->count; ++i)
     {
-        if (classElements && !transfer.IsWriteBack() && LoadObject(ArrayElementAddress(slot->array, i)) == nullptr)
+        if (classElements && !transfer.IsWriteBack() && LoadScriptingObjectAt(ArrayElementAddress(slot->array, i)) == nullptr)
             continue;
         TransferCommandContext element =
             MakeClassElementContext(context, slot->array, elementClass, static_cast<uint32_t>(i));
@@ -221,6 +207,9 @@ template <> void FillManagedTransferer<PPtrRemapTransfer>(ManagedTransferer& tab
     row(core.color32, false, 0);
     row(core.layerMask, false, 0);
     row(core.propertyName, false, 0);
+    row(core.animationCurve, false, 0);
+    row(core.gradient, false, 0);
+    row(core.rectOffset, false, 0);
     row(system("SByte"), true, 0);
     row(system("UInt16"), true, 0);
     row(system("UInt32"), true, 0);

@@ -2,6 +2,9 @@
 #include <string>
 #include "Platform/VO2ROD/ManagedObjects.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Math/AnimationCurveTransfer.h"
+#include "Runtime/Math/GradientTransfer.h"
+#include "Runtime/Math/RectOffset.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ScriptingFieldAccessor.h"
@@ -262,6 +265,37 @@ template <ValueKind K> void ValueArray(const SerializationCommand& command, Tran
     CloseVector(transfer, true);
 }
 
+// Engine values held by managed objects: the layout of a default value (a zero rect offset).
+void NativeNode(TypeTreeGenerateTransfer& transfer, const char* name, AnimationCurve& value, uint32_t metaFlags)
+{
+    transfer.Transfer(value, name, metaFlags);
+}
+void NativeNode(TypeTreeGenerateTransfer& transfer, const char* name, Gradient& value, uint32_t metaFlags)
+{
+    transfer.Transfer(value, name, metaFlags);
+}
+void NativeNode(TypeTreeGenerateTransfer& transfer, const char* name, RectOffset& value, uint32_t metaFlags)
+{
+    transfer.BeginTransfer(name, "RectOffset", &value, metaFlags);
+    Leaves(transfer, {"m_Left", "m_Right", "m_Top", "m_Bottom"}, "int", &value);
+    transfer.EndTransfer();
+}
+
+template <class T> void NativeSingle(const SerializationCommand& command, TransferCommandContext& context)
+{
+    T value = T();
+    NativeNode(Generator(context), command.desc.name, value, command.desc.metaFlags);
+}
+
+template <class T> void NativeArray(const SerializationCommand& command, TransferCommandContext& context)
+{
+    TypeTreeGenerateTransfer& transfer = Generator(context);
+    T value = T();
+    OpenVector(transfer, command.desc.name, FieldAddress(context, command), command.desc.metaFlags);
+    NativeNode(transfer, "data", value, 0);
+    CloseVector(transfer, true);
+}
+
 // Object references: "PPtr<$" + class name + ">" holding the engine's reference pair.
 std::string ReferenceTypeName(ScriptingClassPtr klass, const char* fallback)
 {
@@ -377,6 +411,9 @@ template <> void FillManagedTransferer<TypeTreeGenerateTransfer>(ManagedTransfer
     VUZ_TT_VALUE(core.color32, Color32);
     VUZ_TT_VALUE(core.layerMask, LayerMask);
     VUZ_TT_VALUE(core.propertyName, PropertyName);
+    row(core.animationCurve, &NativeSingle<AnimationCurve>, &NativeArray<AnimationCurve>, nullptr, 0);
+    row(core.gradient, &NativeSingle<Gradient>, &NativeArray<Gradient>, nullptr, 0);
+    row(core.rectOffset, &NativeSingle<RectOffset>, &NativeArray<RectOffset>, nullptr, 0);
     VUZ_TT_ROW(system("SByte"), SInt8Row, 0);
     VUZ_TT_ROW(system("UInt16"), UInt16Row, 0);
     VUZ_TT_ROW(system("UInt32"), UInt32Row, 0);

@@ -6,9 +6,13 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Math/AnimationCurve.h"
+#include "Runtime/Math/Gradient.h"
+#include "Runtime/Math/RectOffset.h"
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ConvertManagedTransferer.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
@@ -18,6 +22,7 @@
 #include "Tests/Runtime/Scripting/RecordedLog.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/ConvertingReadTestSupport.h"
+#include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
 
 namespace
 {
@@ -310,11 +315,20 @@ TEST_F(ConvertTransferTest, ValueStructuresAreReadChildByChildByName)
     stored.Add(matrix, "float", "e10", 4);
     const TypeTreeIterator mask = stored.Add(root, "BitField", "layerMask", -1, 0, false, 2);
     stored.Add(mask, "unsigned int", "m_Bits", 4, 0x400001);
+    // Integer structures: "y" of the box's size only, and the vector's "y" before its "x".
+    const TypeTreeIterator box = stored.Add(root, "BoundsInt", "boundsInt", -1);
+    const TypeTreeIterator size = stored.Add(box, "int3_storage", "m_Size", -1, kTransferUsingFlowMappingStyle);
+    stored.Add(size, "int", "y", 4);
+    const TypeTreeIterator pair = stored.Add(root, "int2_storage", "vector2Int", -1, kTransferUsingFlowMappingStyle);
+    stored.Add(pair, "int", "y", 4);
+    stored.Add(pair, "int", "x", 4);
     stored.Value(3.0f, true).Value(1.0f, true).Value(5.0f, true).Value(7.0f, true).Value(8.0f, true);
     stored.Value(uint32_t(0x80000001), true);
+    stored.Value(int32_t(-70000), true).Value(int32_t(0x01020304), true).Value(int32_t(-5), true);
     FieldTests_Rows* rows = NewInstance<FieldTests_Rows>(VO2ROD_CLASS(FieldTests_Rows));
     rows->vector3 = {-1.0f, -2.0f, -3.0f};
     rows->bounds.m_Center = {9.0f, 9.0f, 9.0f};
+    rows->boundsInt = {{1, 2, 3}, {4, 5, 6}};
     ReadFields(stored, rows, kSwapEndianess);
     EXPECT_EQ(1.0f, rows->vector3.x);
     EXPECT_EQ(-2.0f, rows->vector3.y);
@@ -330,6 +344,103 @@ TEST_F(ConvertTransferTest, ValueStructuresAreReadChildByChildByName)
     uint32_t bits = 0;
     std::memcpy(&bits, &rows->layerMask, 4);
     EXPECT_EQ(0x80000001u, bits);
+    EXPECT_EQ(3, rows->boundsInt.m_Position.z);
+    EXPECT_EQ(4, rows->boundsInt.m_Size.x);
+    EXPECT_EQ(-70000, rows->boundsInt.m_Size.y);
+    EXPECT_EQ(6, rows->boundsInt.m_Size.z);
+    EXPECT_EQ(-5, rows->vector2Int.x);
+    EXPECT_EQ(0x01020304, rows->vector2Int.y);
+}
+
+// The managed fields of one instance as the root "Base" of every kind.
+struct ManagedFieldsRoot
+{
+    ScriptingObjectPtr instance;
+    static const char* GetTypeString() { return "MonoBehaviour"; }
+    template <class T> void Transfer(T& transfer)
+    {
+        TransferManagedFields(transfer, instance, scripting_object_get_class(instance), nullptr);
+    }
+};
+
+template <class S> S* Constructed(ScriptingClassPtr klass)
+{
+    return reinterpret_cast<S*>(CreateConstructedScriptingObject(klass));
+}
+
+template <class T, class S> T& NativeOf(S* wrapper)
+{
+    return *reinterpret_cast<T*>(wrapper->nativePtr);
+}
+
+TEST_F(ConvertTransferTest, StoredCurvesGradientsAndOffsetsGiveNullFieldsNewObjectsWithTheStoredValues)
+{
+    ScriptingClassPtr klass = VO2ROD_CLASS(FieldTests_Wrapped);
+    FieldTests_Wrapped* source = NewInstance<FieldTests_Wrapped>(klass);
+    source->curve = Constructed<VuruzEngine_AnimationCurve>(VO2ROD_CLASS(VuruzEngine_AnimationCurve));
+    NativeOf<AnimationCurve>(source->curve).AddKey(Keyframe(0.0f, 2.0f));
+    NativeOf<AnimationCurve>(source->curve).AddKey(Keyframe(3.0f, -1.0f));
+    NativeOf<AnimationCurve>(source->curve).SetPreInfinityInternal(kInternalWrapModeClamp);
+    source->gradient = Constructed<VuruzEngine_Gradient>(VO2ROD_CLASS(VuruzEngine_Gradient));
+    const GradientAlphaKey alphas[] = {{0.25f, 0.0f}, {0.5f, 0.5f}, {1.0f, 1.0f}};
+    NativeOf<Gradient>(source->gradient).SetAlphaKeys(alphas, 3);
+    VuruzEngine_RectOffset* offset = Constructed<VuruzEngine_RectOffset>(VO2ROD_CLASS(VuruzEngine_RectOffset));
+    NativeOf<RectOffset>(offset) = {4, 3, 2, 1};
+    source->offset = offset;
+    ScriptingArrayPtr offsets = scripting_array_new(VO2ROD_CLASS(VuruzEngine_RectOffset), sizeof(void*), 2);
+    std::memcpy(ScriptingArrayElements(offsets) + sizeof(void*), &offset, sizeof(offset));
+    source->offsetArray = offsets;
+    ManagedFieldsRoot written = {reinterpret_cast<ScriptingObjectPtr>(source)};
+    TypeTree tree;
+    GenerateTree(written, tree);
+    const std::vector<uint8_t> bytes = WriteStream(written);
+
+    FieldTests_Wrapped* target = NewInstance<FieldTests_Wrapped>(klass);
+    ManagedFieldsRoot read = {reinterpret_cast<ScriptingObjectPtr>(target)};
+    ASSERT_TRUE(ReadConverting(tree, bytes, read));
+    ASSERT_NE(nullptr, target->curve);
+    ASSERT_NE(0, target->curve->nativePtr);
+    EXPECT_TRUE(NativeOf<AnimationCurve>(source->curve).Equals(&NativeOf<AnimationCurve>(target->curve)));
+    ASSERT_NE(nullptr, target->gradient);
+    ASSERT_NE(0, target->gradient->nativePtr);
+    EXPECT_TRUE(NativeOf<Gradient>(source->gradient).Equals(NativeOf<Gradient>(target->gradient)));
+    ASSERT_NE(nullptr, target->offset);
+    EXPECT_EQ(2, NativeOf<RectOffset>(target->offset).top);
+    ASSERT_EQ(2, Length(target->offsetArray));
+    const VuruzEngine_RectOffset* first = Element<VuruzEngine_RectOffset*>(target->offsetArray, 0);
+    const VuruzEngine_RectOffset* second = Element<VuruzEngine_RectOffset*>(target->offsetArray, 1);
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(0, reinterpret_cast<const RectOffset*>(first->nativePtr)->left);
+    EXPECT_EQ(4, reinterpret_cast<const RectOffset*>(second->nativePtr)->left);
+    // Empty arrays and absent fields: a null field stays null when the data lacks it.
+    EXPECT_EQ(0, Length(target->curveArray));
+    StoredObject none;
+    FieldTests_Wrapped* untouched = NewInstance<FieldTests_Wrapped>(klass);
+    ReadFields(none, untouched);
+    EXPECT_EQ(nullptr, untouched->curve);
+    EXPECT_EQ(nullptr, untouched->gradient);
+    EXPECT_EQ(nullptr, untouched->offset);
+    EXPECT_EQ(nullptr, untouched->offsetArray);
+}
+
+TEST_F(ConvertTransferTest, AnOffsetChildTheDataLacksTakesZeroNotThePreviousValue)
+{
+    StoredObject stored;
+    const TypeTreeIterator offset = stored.Add(stored.Root(), "RectOffset", "offset", -1);
+    stored.Add(offset, "int", "m_Top", 4);
+    stored.Value(int32_t(0x0A0B0C0D), true);
+    FieldTests_Wrapped* wrapped = NewInstance<FieldTests_Wrapped>(VO2ROD_CLASS(FieldTests_Wrapped));
+    wrapped->offset = Constructed<VuruzEngine_RectOffset>(VO2ROD_CLASS(VuruzEngine_RectOffset));
+    VuruzEngine_RectOffset* kept = wrapped->offset;
+    NativeOf<RectOffset>(kept) = {9, 9, 9, 9};
+    ReadFields(stored, wrapped, kSwapEndianess);
+    EXPECT_EQ(kept, wrapped->offset);
+    const RectOffset& value = NativeOf<RectOffset>(kept);
+    EXPECT_EQ(0, value.left);
+    EXPECT_EQ(0, value.right);
+    EXPECT_EQ(0x0A0B0C0D, value.top);
+    EXPECT_EQ(0, value.bottom);
 }
 
 TEST_F(ConvertTransferTest, AStoredArrayOfTwoClassesGivesTwoFreshInstances)

@@ -161,3 +161,13 @@ VO2ROD_CLASS_BEGIN(FieldTests_WideHolder, VUZ_FIELD_TRANSFER_TEST_IMAGE, VUZ_FT_
 VO2ROD_FIELD(wide, VUZ_FT_NS ".Wide", kFieldAttrPublic);
 VO2ROD_FIELD(after, "System.Int32", kFieldAttrPublic);
 VO2ROD_CLASS_END()
+
+VO2ROD_CLASS_BEGIN(FieldTests_Wrapped, VUZ_FIELD_TRANSFER_TEST_IMAGE, VUZ_FT_NS, "Wrapped",
+                   VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
+VO2ROD_FIELD(curve, "VuruzEngine.AnimationCurve", kFieldAttrPublic);
+VO2ROD_FIELD(curveArray, "VuruzEngine.AnimationCurve[]", kFieldAttrPublic);
+VO2ROD_FIELD(gradient, "VuruzEngine.Gradient", kFieldAttrPublic);
+VO2ROD_FIELD(gradientArray, "VuruzEngine.Gradient[]", kFieldAttrPublic);
+VO2ROD_FIELD(offset, "VuruzEngine.RectOffset", kFieldAttrPublic);
+VO2ROD_FIELD(offsetArray, "VuruzEngine.RectOffset[]", kFieldAttrPublic);
+VO2ROD_CLASS_END()

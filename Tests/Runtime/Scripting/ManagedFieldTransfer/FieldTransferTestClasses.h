@@ -4,7 +4,9 @@
 #include <vector>
 #include "Platform/VO2ROD/CorlibList.h"
 #include "Platform/VO2ROD/CorlibTypes.h"
+#include "VuruzEngine/CoreModule/AnimationCurve.h"
 #include "VuruzEngine/CoreModule/Bounds.h"
+#include "VuruzEngine/CoreModule/BoundsInt.h"
 #include "VuruzEngine/CoreModule/Color.h"
 #include "VuruzEngine/CoreModule/Color32.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
@@ -13,8 +15,13 @@
 #include "VuruzEngine/CoreModule/PropertyName.h"
 #include "VuruzEngine/CoreModule/Quaternion.h"
 #include "VuruzEngine/CoreModule/Rect.h"
+#include "VuruzEngine/CoreModule/RectInt.h"
+#include "VuruzEngine/CoreModule/RectOffset.h"
+#include "VuruzEngine/CoreModule/Gradient.h"
 #include "VuruzEngine/CoreModule/Vector2.h"
+#include "VuruzEngine/CoreModule/Vector2Int.h"
 #include "VuruzEngine/CoreModule/Vector3.h"
+#include "VuruzEngine/CoreModule/Vector3Int.h"
 #include "VuruzEngine/CoreModule/Vector4.h"
 
 // Script classes of the field-transfer tests, in image "FieldTransferTests.dll", as the compiler lays
@@ -31,6 +38,8 @@
 //   [Serializable] class Link1 .. Link9 { public int v; public Link(n+1) next; }   (Link9 has no next)
 //   class Chain : MonoBehaviour { public Link1 first; }
 //   enum Wide : long;  class WideHolder : MonoBehaviour { public Wide wide; public int after; }
+//   class Wrapped : MonoBehaviour { an AnimationCurve, a Gradient and a RectOffset field, each followed by
+//       its array field }
 #define VUZ_FIELD_TRANSFER_TEST_IMAGE "FieldTransferTests.dll"
 
 struct FieldTests_Inner
@@ -81,7 +90,11 @@ struct FieldTests_Example
     X(u16, uint16_t, "System.UInt16")                                                                                  \
     X(u32, uint32_t, "System.UInt32")                                                                                  \
     X(u64, uint64_t, "System.UInt64")                                                                                  \
-    X(f64, double, "System.Double")
+    X(f64, double, "System.Double")                                                                                   \
+    X(vector3Int, VuruzEngine_Vector3Int, "VuruzEngine.Vector3Int")                                                    \
+    X(vector2Int, VuruzEngine_Vector2Int, "VuruzEngine.Vector2Int")                                                    \
+    X(boundsInt, VuruzEngine_BoundsInt, "VuruzEngine.BoundsInt")                                                       \
+    X(rectInt, VuruzEngine_RectInt, "VuruzEngine.RectInt")
 
 #define VUZ_FIELD_TEST_ROW_MEMBERS(name, type, managed)                                                                \
     type name;                                                                                                         \
@@ -131,6 +144,18 @@ struct FieldTests_WideHolder
     int32_t after;
 };
 
+// Managed objects that own an engine value.
+struct FieldTests_Wrapped
+{
+    VuruzEngine_MonoBehaviour base;
+    VuruzEngine_AnimationCurve* curve;
+    ScriptingArray* curveArray;
+    VuruzEngine_Gradient* gradient;
+    ScriptingArray* gradientArray;
+    VuruzEngine_RectOffset* offset;
+    ScriptingArray* offsetArray;
+};
+
 VO2ROD_DECLARE_CLASS(FieldTests_Inner);
 VO2ROD_DECLARE_CLASS(FieldTests_Abc);
 VO2ROD_DECLARE_CLASS(FieldTests_Example);
@@ -138,6 +163,7 @@ VO2ROD_DECLARE_CLASS(FieldTests_Rows);
 VO2ROD_DECLARE_CLASS(FieldTests_Collections);
 VO2ROD_DECLARE_CLASS(FieldTests_Chain);
 VO2ROD_DECLARE_CLASS(FieldTests_WideHolder);
+VO2ROD_DECLARE_CLASS(FieldTests_Wrapped);
 
 // "before:<class>" and "after:<class>" per callback of Example, in call order.
 std::vector<std::string>& CallbackLog();

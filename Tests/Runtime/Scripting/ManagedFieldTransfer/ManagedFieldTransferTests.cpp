@@ -8,6 +8,9 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/CloneObject.h"
+#include "Runtime/Math/AnimationCurve.h"
+#include "Runtime/Math/Gradient.h"
+#include "Runtime/Math/RectOffset.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
@@ -16,6 +19,7 @@
 #include "Runtime/Mono/ScriptSerializationCache.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/BinaryManagedTransferer.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedClassArrayHelpers.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
@@ -418,6 +422,169 @@ TEST_F(ManagedFieldTransferTest, ArraysListsAndFixedBuffersFollowTheStoredCounts
     EXPECT_EQ(wrapper, Element<ScriptingObjectPtr>(back->objects, 1));
 }
 
+// Managed objects that own an engine value, built as scripts build them (the constructor makes the
+// engine value).
+template <class S> S* Constructed(ScriptingClassPtr klass)
+{
+    return reinterpret_cast<S*>(CreateConstructedScriptingObject(klass));
+}
+
+template <class T, class S> T& NativeOf(S* wrapper)
+{
+    return *reinterpret_cast<T*>(wrapper->nativePtr);
+}
+
+ScriptingArrayPtr WrapperArray(ScriptingClassPtr klass, std::initializer_list<void*> elements)
+{
+    ScriptingArrayPtr array = scripting_array_new(klass, sizeof(void*), elements.size());
+    std::memcpy(ScriptingArrayElements(array), elements.begin(), elements.size() * sizeof(void*));
+    return array;
+}
+
+VuruzEngine_AnimationCurve* Curve(std::initializer_list<std::pair<float, float>> keys, int32_t postInfinity)
+{
+    VuruzEngine_AnimationCurve* curve =
+        Constructed<VuruzEngine_AnimationCurve>(VO2ROD_CLASS(VuruzEngine_AnimationCurve));
+    for (const auto& key : keys)
+        NativeOf<AnimationCurve>(curve).AddKey(Keyframe(key.first, key.second));
+    NativeOf<AnimationCurve>(curve).SetPostInfinityInternal(postInfinity);
+    return curve;
+}
+
+VuruzEngine_Gradient* TwoColourGradient(float red, GradientMode mode)
+{
+    VuruzEngine_Gradient* gradient = Constructed<VuruzEngine_Gradient>(VO2ROD_CLASS(VuruzEngine_Gradient));
+    const GradientColorKey keys[] = {{ColorRGBAf(red, 0.0f, 0.0f, 1.0f), 0.0f},
+                                     {ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f), 0.75f}};
+    NativeOf<Gradient>(gradient).SetColorKeys(keys, 2);
+    NativeOf<Gradient>(gradient).SetMode(mode);
+    return gradient;
+}
+
+VuruzEngine_RectOffset* Offset(int32_t left, int32_t right, int32_t top, int32_t bottom)
+{
+    VuruzEngine_RectOffset* offset = Constructed<VuruzEngine_RectOffset>(VO2ROD_CLASS(VuruzEngine_RectOffset));
+    NativeOf<RectOffset>(offset) = {left, right, top, bottom};
+    return offset;
+}
+
+template <class S> S* WrapperAt(ScriptingArrayPtr array, int32_t index)
+{
+    return reinterpret_cast<S*>(Element<void*>(array, index));
+}
+
+bool SameOffset(const RectOffset& a, const RectOffset& b)
+{
+    return a.left == b.left && a.right == b.right && a.top == b.top && a.bottom == b.bottom;
+}
+
+TEST_F(ManagedFieldTransferTest, CurvesGradientsAndOffsetsComeBackEqualThroughTheirEngineValues)
+{
+    ScriptingClassPtr klass = VO2ROD_CLASS(FieldTests_Wrapped);
+    FieldTests_Wrapped* source = NewInstance<FieldTests_Wrapped>(klass);
+    source->curve = Curve({{0.0f, 1.0f}, {1.0f, 3.0f}, {2.5f, -1.0f}}, kInternalWrapModeClamp);
+    source->curveArray = WrapperArray(VO2ROD_CLASS(VuruzEngine_AnimationCurve),
+                                      {Curve({{0.5f, 2.0f}}, kInternalWrapModePingPong), nullptr});
+    source->gradient = TwoColourGradient(0.5f, kGradientModeFixed);
+    source->gradientArray =
+        WrapperArray(VO2ROD_CLASS(VuruzEngine_Gradient), {TwoColourGradient(0.25f, kGradientModeBlend)});
+    source->offset = Offset(1, -2, 3, 0x7fffffff);
+    source->offsetArray =
+        WrapperArray(VO2ROD_CLASS(VuruzEngine_RectOffset), {Offset(5, 6, 7, 8), nullptr, Offset(-1, 0, 0, 9)});
+    const Bytes bytes = Write(source);
+
+    FieldTests_Wrapped* target = NewInstance<FieldTests_Wrapped>(klass);
+    ASSERT_TRUE(Read(bytes, target));
+    ASSERT_NE(nullptr, target->curve);
+    EXPECT_NE(source->curve, target->curve);
+    EXPECT_TRUE(NativeOf<AnimationCurve>(source->curve).Equals(&NativeOf<AnimationCurve>(target->curve)));
+    ASSERT_EQ(2, Length(target->curveArray));
+    EXPECT_TRUE(NativeOf<AnimationCurve>(WrapperAt<VuruzEngine_AnimationCurve>(source->curveArray, 0))
+                    .Equals(&NativeOf<AnimationCurve>(WrapperAt<VuruzEngine_AnimationCurve>(target->curveArray, 0))));
+    // The null element was written as a default curve and reads back as a new object holding one.
+    ASSERT_NE(nullptr, WrapperAt<VuruzEngine_AnimationCurve>(target->curveArray, 1));
+    const AnimationCurve defaultCurve;
+    EXPECT_TRUE(
+        defaultCurve.Equals(&NativeOf<AnimationCurve>(WrapperAt<VuruzEngine_AnimationCurve>(target->curveArray, 1))));
+    ASSERT_NE(nullptr, target->gradient);
+    EXPECT_TRUE(NativeOf<Gradient>(source->gradient).Equals(NativeOf<Gradient>(target->gradient)));
+    ASSERT_EQ(1, Length(target->gradientArray));
+    EXPECT_TRUE(NativeOf<Gradient>(WrapperAt<VuruzEngine_Gradient>(source->gradientArray, 0))
+                    .Equals(NativeOf<Gradient>(WrapperAt<VuruzEngine_Gradient>(target->gradientArray, 0))));
+    ASSERT_NE(nullptr, target->offset);
+    EXPECT_TRUE(SameOffset({1, -2, 3, 0x7fffffff}, NativeOf<RectOffset>(target->offset)));
+    ASSERT_EQ(3, Length(target->offsetArray));
+    const RectOffset expectedOffsets[] = {{5, 6, 7, 8}, {0, 0, 0, 0}, {-1, 0, 0, 9}};
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        ASSERT_NE(nullptr, WrapperAt<VuruzEngine_RectOffset>(target->offsetArray, i)) << i;
+        EXPECT_TRUE(SameOffset(expectedOffsets[i],
+                               NativeOf<RectOffset>(WrapperAt<VuruzEngine_RectOffset>(target->offsetArray, i))))
+            << i;
+    }
+    EXPECT_EQ(bytes, Write(target));
+
+    // Null fields and elements are written as the values of newly constructed objects, and stay null.
+    FieldTests_Wrapped* empty = NewInstance<FieldTests_Wrapped>(klass);
+    empty->offsetArray = WrapperArray(VO2ROD_CLASS(VuruzEngine_RectOffset), {nullptr});
+    FieldTests_Wrapped* defaults = NewInstance<FieldTests_Wrapped>(klass);
+    defaults->curve = Constructed<VuruzEngine_AnimationCurve>(VO2ROD_CLASS(VuruzEngine_AnimationCurve));
+    defaults->gradient = Constructed<VuruzEngine_Gradient>(VO2ROD_CLASS(VuruzEngine_Gradient));
+    defaults->offset = Constructed<VuruzEngine_RectOffset>(VO2ROD_CLASS(VuruzEngine_RectOffset));
+    defaults->offsetArray = WrapperArray(VO2ROD_CLASS(VuruzEngine_RectOffset),
+                                         {Constructed<VuruzEngine_RectOffset>(VO2ROD_CLASS(VuruzEngine_RectOffset))});
+    EXPECT_EQ(Write(defaults), Write(empty));
+    EXPECT_EQ(nullptr, empty->curve);
+    EXPECT_EQ(nullptr, empty->gradient);
+    EXPECT_EQ(nullptr, empty->offset);
+    EXPECT_EQ(nullptr, Element<void*>(empty->offsetArray, 0));
+}
+
+TEST_F(ManagedFieldTransferTest, AnOffsetArrayOfAnotherCountIsReplacedAndOneOfTheSameCountKeepsItsObjects)
+{
+    ScriptingClassPtr klass = VO2ROD_CLASS(FieldTests_Wrapped);
+    ScriptingClassPtr offsetClass = VO2ROD_CLASS(VuruzEngine_RectOffset);
+    FieldTests_Wrapped* source = NewInstance<FieldTests_Wrapped>(klass);
+    source->offsetArray = WrapperArray(offsetClass, {Offset(1, 1, 1, 1), Offset(2, 2, 2, 2), Offset(3, 3, 3, 3)});
+    const Bytes bytes = Write(source);
+
+    FieldTests_Wrapped* shorter = NewInstance<FieldTests_Wrapped>(klass);
+    VuruzEngine_RectOffset* kept = Offset(9, 9, 9, 9);
+    shorter->offsetArray = WrapperArray(offsetClass, {kept, nullptr});
+    ScriptingArrayPtr old = shorter->offsetArray;
+    ASSERT_TRUE(Read(bytes, shorter));
+    ASSERT_EQ(3, Length(shorter->offsetArray));
+    EXPECT_NE(old, shorter->offsetArray);
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        VuruzEngine_RectOffset* element = WrapperAt<VuruzEngine_RectOffset>(shorter->offsetArray, i);
+        ASSERT_NE(nullptr, element) << i;
+        EXPECT_NE(kept, element) << i;
+        EXPECT_TRUE(SameOffset({i + 1, i + 1, i + 1, i + 1}, NativeOf<RectOffset>(element))) << i;
+    }
+    // The old array and its objects are not touched.
+    EXPECT_TRUE(SameOffset({9, 9, 9, 9}, NativeOf<RectOffset>(kept)));
+
+    FieldTests_Wrapped* same = NewInstance<FieldTests_Wrapped>(klass);
+    same->offsetArray = WrapperArray(offsetClass, {kept, nullptr, Offset(0, 0, 0, 0)});
+    ScriptingArrayPtr reused = same->offsetArray;
+    ASSERT_TRUE(Read(bytes, same));
+    EXPECT_EQ(reused, same->offsetArray);
+    EXPECT_EQ(kept, WrapperAt<VuruzEngine_RectOffset>(same->offsetArray, 0));
+    EXPECT_TRUE(SameOffset({1, 1, 1, 1}, NativeOf<RectOffset>(kept)));
+    ASSERT_NE(nullptr, WrapperAt<VuruzEngine_RectOffset>(same->offsetArray, 1));
+    EXPECT_TRUE(
+        SameOffset({2, 2, 2, 2}, NativeOf<RectOffset>(WrapperAt<VuruzEngine_RectOffset>(same->offsetArray, 1))));
+}
+
+TEST_F(ManagedFieldTransferTest, AStoredCountOfEngineValuesBeyondTheBytesLeftReadsAsEmpty)
+{
+    // Wrapped: curve (count, 3 modes), curve array count, ...: the curve array claims more than is left.
+    FieldTests_Wrapped* read = NewInstance<FieldTests_Wrapped>(VO2ROD_CLASS(FieldTests_Wrapped));
+    EXPECT_FALSE(Read(StoredWords({0, 0, 0, 0, 0x10000000}), read));
+    EXPECT_EQ(0, Length(read->curveArray));
+}
+
 TEST_F(ManagedFieldTransferTest, SerializationCallbacksRunAroundTheFieldsButNotWhenCloning)
 {
     const struct
@@ -509,16 +676,20 @@ TEST_F(ManagedFieldTransferTest, ABehaviourCarriesItsScriptFieldsAndOneWithoutAn
     EXPECT_EQ(1, read->b);
     EXPECT_EQ(33, read->c);
 
-    // Hosts whose script gives no instance: the field bytes go through a save and a second load whole.
+    // Hosts whose script gives no instance (the data names none, since a stored script is taken): the
+    // field bytes go through a save and a second load whole.
+    MonoBehaviour& scriptless = Make<MonoBehaviour>(&TypeRecords::MonoBehaviour);
+    BehaviourData scriptlessData = {&scriptless};
+    const Bytes orphanBytes = Concat(WriteStream(scriptlessData), StoredWords({11, 1, 33}));
     for (int pass = 0; pass < 2; ++pass)
     {
         MonoBehaviour& orphan = Make<MonoBehaviour>(&TypeRecords::MonoBehaviour);
         ASSERT_FALSE(orphan.GetManagedReference().HasInstance(orphan));
         BehaviourData orphanData = {&orphan};
-        ASSERT_TRUE(ReadStream(bytes, orphanData));
+        ASSERT_TRUE(ReadStream(orphanBytes, orphanData));
         EXPECT_EQ(12u, orphan.GetManagedReference().GetStoredFieldBytes().size());
         const Bytes saved = WriteStream(orphanData);
-        EXPECT_EQ(bytes.size(), saved.size());
+        EXPECT_EQ(orphanBytes.size(), saved.size());
         EXPECT_EQ(StoredWords({11, 1, 33}), Bytes(saved.end() - 12, saved.end()));
     }
 }

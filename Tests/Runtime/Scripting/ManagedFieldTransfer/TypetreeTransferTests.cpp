@@ -5,6 +5,8 @@
 #include <vector>
 #include "Platform/VO2ROD/ManagedObjects.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/Math/AnimationCurveTransfer.h"
+#include "Runtime/Math/GradientTransfer.h"
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
@@ -104,25 +106,30 @@ template <class S> TypeTree Generate(S* instance)
     return tree;
 }
 
-// The node of a field directly below the root, with its subtree.
-std::vector<std::string> FieldNodes(const TypeTree& tree, const char* field)
+// The node at first and its subtree, one line each: depth below that node, type, name, version, flow mark.
+std::vector<std::string> SubtreeLines(const TypeTree& tree, size_t first)
 {
     std::vector<std::string> lines;
     const auto& nodes = tree.Nodes();
-    for (size_t i = 1; i < nodes.size(); ++i)
+    for (size_t j = first; j < nodes.size() && (j == first || nodes[j].m_Level > nodes[first].m_Level); ++j)
     {
-        if (nodes[i].m_Level != 1 || std::string(tree.GetText(nodes[i].m_NameStrOffset)) != field)
-            continue;
-        for (size_t j = i; j < nodes.size() && (j == i || nodes[j].m_Level > 1); ++j)
-        {
-            char line[256];
-            std::snprintf(line, sizeof(line), "%u %s %s v%d%s", unsigned(nodes[j].m_Level - 1),
-                          tree.GetText(nodes[j].m_TypeStrOffset), tree.GetText(nodes[j].m_NameStrOffset),
-                          int(nodes[j].m_Version), (nodes[j].m_MetaFlag & 0x200000) != 0 ? " flow" : "");
-            lines.push_back(line);
-        }
+        char line[256];
+        std::snprintf(line, sizeof(line), "%u %s %s v%d%s", unsigned(nodes[j].m_Level - nodes[first].m_Level),
+                      tree.GetText(nodes[j].m_TypeStrOffset), tree.GetText(nodes[j].m_NameStrOffset),
+                      int(nodes[j].m_Version), (nodes[j].m_MetaFlag & 0x200000) != 0 ? " flow" : "");
+        lines.push_back(line);
     }
     return lines;
+}
+
+// The node of a field directly below the root, with its subtree.
+std::vector<std::string> FieldNodes(const TypeTree& tree, const char* field)
+{
+    const auto& nodes = tree.Nodes();
+    for (size_t i = 1; i < nodes.size(); ++i)
+        if (nodes[i].m_Level == 1 && std::string(tree.GetText(nodes[i].m_NameStrOffset)) == field)
+            return SubtreeLines(tree, i);
+    return {};
 }
 
 class TypetreeTransferTest : public ::testing::Test
@@ -206,6 +213,17 @@ TEST_F(TypetreeTransferTest, ValueRowsGiveTheirStoredLayout)
         {"i64", {"0 SInt64 i64 v1"}},
         {"i8", {"0 SInt8 i8 v1"}},
         {"f64", {"0 double f64 v1"}},
+        {"vector2Int", {"0 int2_storage vector2Int v1 flow", "1 int x v1 flow", "1 int y v1 flow"}},
+        {"vector3Int",
+         {"0 int3_storage vector3Int v1 flow", "1 int x v1 flow", "1 int y v1 flow", "1 int z v1 flow"}},
+        {"rectInt", {"0 RectInt rectInt v1", "1 int x v1", "1 int y v1", "1 int width v1", "1 int height v1"}},
+        {"boundsInt",
+         {"0 BoundsInt boundsInt v1", "1 int3_storage m_Position v1 flow", "2 int x v1 flow", "2 int y v1 flow",
+          "2 int z v1 flow", "1 int3_storage m_Size v1 flow", "2 int x v1 flow", "2 int y v1 flow",
+          "2 int z v1 flow"}},
+        {"vector2IntArray",
+         {"0 vector vector2IntArray v1", "1 Array Array v1", "2 int size v1", "2 int2_storage data v1 flow",
+          "3 int x v1 flow", "3 int y v1 flow"}},
         {"vector3Array",
          {"0 vector vector3Array v1", "1 Array Array v1", "2 int size v1", "2 Vector3f data v1 flow",
           "3 float x v1 flow", "3 float y v1 flow", "3 float z v1 flow"}},
@@ -222,6 +240,46 @@ TEST_F(TypetreeTransferTest, ValueRowsGiveTheirStoredLayout)
     EXPECT_EQ("0 Matrix4x4f matrix v1", matrix[0]);
     EXPECT_EQ("1 float e01 v1", matrix[2]);
     EXPECT_EQ("1 float e10 v1", matrix[5]);
+}
+
+// Curves and gradients take the engine types' own layouts; a rect offset is four ints.
+TEST_F(TypetreeTransferTest, CurvesGradientsAndOffsetsGiveTheLayoutsOfDefaultValues)
+{
+    FieldTests_Wrapped* wrapped =
+        reinterpret_cast<FieldTests_Wrapped*>(scripting_object_new(VO2ROD_CLASS(FieldTests_Wrapped)));
+    const TypeTree tree = Generate(wrapped);
+    AnimationCurve curve;
+    TypeTree curveTree;
+    GenerateTree(curve, curveTree);
+    Gradient gradient;
+    TypeTree gradientTree;
+    GenerateTree(gradient, gradientTree);
+    // The engine's tree below its root, placed under the field's node.
+    auto below = [](const TypeTree& engine, const char* type, const char* name)
+    {
+        std::vector<std::string> lines = SubtreeLines(engine, 0);
+        char root[128];
+        std::snprintf(root, sizeof(root), "0 %s %s v%d", type, name, int(engine.Nodes()[0].m_Version));
+        lines[0] = root;
+        return lines;
+    };
+    const std::vector<std::string> curveLines = below(curveTree, "AnimationCurve", "curve");
+    ASSERT_LT(3u, curveLines.size());
+    EXPECT_EQ(curveLines, FieldNodes(tree, "curve"));
+    EXPECT_EQ(below(gradientTree, "Gradient", "gradient"), FieldNodes(tree, "gradient"));
+    EXPECT_EQ((std::vector<std::string>{"0 RectOffset offset v1", "1 int m_Left v1", "1 int m_Right v1",
+                                        "1 int m_Top v1", "1 int m_Bottom v1"}),
+              FieldNodes(tree, "offset"));
+    EXPECT_EQ((std::vector<std::string>{"0 vector offsetArray v1", "1 Array Array v1", "2 int size v1",
+                                        "2 RectOffset data v1", "3 int m_Left v1", "3 int m_Right v1",
+                                        "3 int m_Top v1", "3 int m_Bottom v1"}),
+              FieldNodes(tree, "offsetArray"));
+    const std::vector<std::string> curveArray = FieldNodes(tree, "curveArray");
+    ASSERT_EQ(3 + curveLines.size(), curveArray.size());
+    EXPECT_EQ("2 AnimationCurve data v" + std::to_string(curveTree.Nodes()[0].m_Version), curveArray[3]);
+    // Describing the layout makes no objects.
+    EXPECT_EQ(nullptr, wrapped->curve);
+    EXPECT_EQ(nullptr, wrapped->offsetArray);
 }
 
 TEST_F(TypetreeTransferTest, AlignmentMarksFollowTheElementWidth)
