@@ -1,0 +1,980 @@
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include <cstring>
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/GfxAsyncReadbackData.h"
+#include "Runtime/GfxDevice/GfxBuffer.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/ImmediateModeData.h"
+#include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/ThreadSharedObject.h"
+#include "Runtime/Input/TimeSinceStartup.h"
+#include "Runtime/Jobs/JobFence.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Thread.h"
+
+namespace
+{
+const char* const kFramebufferFetchInputNames[GfxDevice::kFramebufferFetchInputCount] = {
+    "_VuruzFBInput0", "_VuruzFBInput1", "_VuruzFBInput2", "_VuruzFBInput3",
+    "_VuruzFBInput4", "_VuruzFBInput5", "_VuruzFBInput6", "_VuruzFBInput7",
+};
+
+// The client, the render thread and the back ends are built against this one order: two destructor
+// slots and the listed operations make the 279 slots of the interface.
+constexpr int kListedOperationCount = 0
+#define GFX_DEVICE_OPERATION(body, path, result, name, parameters, arguments) +1
+#include "Runtime/GfxDevice/GfxDeviceOperations.inc"
+#undef GFX_DEVICE_OPERATION
+    ;
+static_assert(2 + kListedOperationCount == 279, "the device interface has 279 slots");
+
+std::atomic<int32_t> s_NextBufferID{1};
+std::atomic<uint32_t> s_NextTextureID{1};
+
+// Only the creation of a device's dynamic vertex buffer is locked; reads are one atomic load.
+Mutex& GetDynamicVBOCreationMutex()
+{
+    static Mutex mutex;
+    return mutex;
+}
+
+GfxDevice* s_GfxDevice = nullptr;
+GfxDevice* s_RealGfxDevice = nullptr;
+GfxThreadID s_RealGfxDeviceThread;
+bool s_HasRealGfxDeviceThread = false;
+
+void FlipProjectionY(Matrix4x4f& matrix)
+{
+    for (int column = 0; column < 4; ++column)
+        matrix.Get(1, column) = -matrix.Get(1, column);
+}
+
+template <typename T> T DefaultResult()
+{
+    return T();
+}
+template <> void DefaultResult<void>() {}
+} // namespace
+
+GfxDevice::GfxDevice(MemLabelId label)
+    : m_MemoryLabel(label), m_Renderer(kGfxRendererNone), m_MaxBufferedFrames(1),
+      m_GfxJobsSyncPoint(kGfxJobsSyncEndOfFrame), m_InsideFrame(false), m_CapsValue(0), m_BackBufferColor(nullptr),
+      m_BackBufferDepth(nullptr), m_DynamicVBO(nullptr), m_DynamicVBOFactory(nullptr), m_LastFrameEndFence(0),
+      m_FrameCallbacks(label), m_ImmediateMode(nullptr), m_StereoDeviceLink(*this)
+{
+    // The record only keeps the reference; it calls the device when vertices are drawn.
+    m_ImmediateMode = VZ_NEW(ImmediateModeData, label)(*this);
+}
+
+GfxDevice::~GfxDevice()
+{
+    // Virtual calls no longer reach the derived device here, so its records are freed directly.
+    FreeWithLabel(m_BackBufferColor, kMemGfxDevice);
+    FreeWithLabel(m_BackBufferDepth, kMemGfxDevice);
+    DynamicVBO* vbo = m_DynamicVBO.exchange(nullptr);
+    VZ_DELETE(vbo, m_MemoryLabel);
+    VZ_DELETE(m_ImmediateMode, m_MemoryLabel);
+}
+
+// The operations whose base does nothing. Their parameters are named for the implementers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define GFX_DEVICE_BODY_PURE(result, name, parameters)
+#define GFX_DEVICE_BODY_BASE(result, name, parameters)
+#define GFX_DEVICE_BODY_EMPTY(result, name, parameters)                                                                \
+    result GfxDevice::name parameters                                                                                  \
+    {                                                                                                                  \
+        return DefaultResult<result>();                                                                                \
+    }
+#define GFX_DEVICE_OPERATION(body, path, result, name, parameters, arguments)                                          \
+    GFX_DEVICE_BODY_##body(result, name, parameters)
+#include "Runtime/GfxDevice/GfxDeviceOperations.inc"
+#undef GFX_DEVICE_OPERATION
+#undef GFX_DEVICE_BODY_PURE
+#undef GFX_DEVICE_BODY_BASE
+#undef GFX_DEVICE_BODY_EMPTY
+#pragma GCC diagnostic pop
+
+const char* GfxDevice::GetFramebufferFetchInputName(int32_t index) const
+{
+    if (index < 0 || index >= kFramebufferFetchInputCount)
+        return nullptr;
+    return kFramebufferFetchInputNames[index];
+}
+
+// Life cycle and plug-in hooks
+
+void GfxDevice::InvalidateState()
+{
+    m_State.userBackface = false;
+    m_State.forceCullMode = -1;
+    m_State.stateDirty = true;
+    m_ImmediateMode->ResetCurrentVertex();
+}
+
+void GfxDevice::BeforePluginRender()
+{
+    InvalidateState();
+}
+
+void GfxDevice::AfterPluginRender()
+{
+    InvalidateState();
+}
+
+void GfxDevice::SetCapsValue(uint64_t value)
+{
+    GetGraphicsCapsForUpdate().externalValue = value;
+}
+
+void GfxDevice::SetMaxBufferedFrames(int32_t frameCount)
+{
+    m_MaxBufferedFrames = frameCount;
+}
+
+void GfxDevice::SetInvertProjectionMatrix(bool enable)
+{
+    if (m_State.invertProjection == enable)
+        return;
+    m_State.invertProjection = enable;
+    FlipProjectionY(m_State.matrices[GfxDeviceState::kMatrixDeviceProjection]);
+    RecalculateDerivedMatrices();
+}
+
+int32_t GfxDevice::GetParallelRenderJobCount()
+{
+    return 1;
+}
+
+int32_t GfxDevice::GetMinItemsPerRenderJob()
+{
+    return 128;
+}
+
+// State objects, matrices and viewport
+
+void GfxDevice::SetGlobalStencilRefBits(int32_t bits)
+{
+    m_State.globalStencilRefBits = bits;
+}
+
+void GfxDevice::SetWorldMatrixAndType(const Matrix4x4f& matrix, uint32_t transformType)
+{
+    SetWorldMatrix(matrix);
+    // Bit value 4 marks a mirroring transform, which flips the winding.
+    SetBackfaceMode((transformType & 4) != 0);
+}
+
+void GfxDevice::SetWorldMatrix(const Matrix4x4f& matrix)
+{
+    m_State.matrices[GfxDeviceState::kMatrixWorld] = matrix;
+    m_State.worldDirty = true;
+}
+
+void GfxDevice::SetViewMatrix(const Matrix4x4f& matrix)
+{
+    m_State.matrices[GfxDeviceState::kMatrixView] = matrix;
+    m_State.viewSet = true;
+    RecalculateDerivedMatrices();
+}
+
+void GfxDevice::SetProjectionMatrix(const Matrix4x4f& matrix)
+{
+    m_State.matrices[GfxDeviceState::kMatrixProjection] = matrix;
+    Matrix4x4f& deviceProjection = m_State.matrices[GfxDeviceState::kMatrixDeviceProjection];
+    deviceProjection = matrix;
+    // The real device knows how its API wants projections; a client asks the device behind it.
+    GfxDevice* real = GetUncheckedRealGfxDevice();
+    (real != nullptr ? real : this)->CalculateDeviceProjectionMatrix(deviceProjection, 0);
+    if (m_State.invertProjection)
+        FlipProjectionY(deviceProjection);
+    RecalculateDerivedMatrices();
+}
+
+void GfxDevice::UpdateViewProjectionMatrix()
+{
+    Matrix4x4f& viewProjection = m_State.matrices[GfxDeviceState::kMatrixViewProjection];
+    viewProjection = m_State.matrices[GfxDeviceState::kMatrixDeviceProjection];
+    MultiplyMatrices4x4(viewProjection, m_State.matrices[GfxDeviceState::kMatrixView]);
+}
+
+void GfxDevice::RecalculateDerivedMatrices()
+{
+    UpdateViewProjectionMatrix();
+    m_State.worldDirty = true;
+}
+
+void GfxDevice::UpdateStereoViewProjectionMatrix(int32_t eye)
+{
+    m_SinglePassStereo.UpdateStereoViewProjectionMatrix(eye);
+}
+
+void GfxDevice::SetStereoMatrix(int32_t eye, int32_t matrixKind, const Matrix4x4f& matrix)
+{
+    m_SinglePassStereo.SetStereoMatrix(eye, matrixKind, matrix);
+}
+
+void GfxDevice::GetStereoMatrix(int32_t eye, int32_t matrixKind, Matrix4x4f& outMatrix)
+{
+    m_SinglePassStereo.GetStereoMatrix(eye, matrixKind, outMatrix);
+}
+
+void GfxDevice::SetStereoViewport(int32_t eye, const GfxRectInt& rect, bool flag)
+{
+    m_SinglePassStereo.SetStereoViewport(eye, rect, flag);
+}
+
+void GfxDevice::SetStereoScissorRects(const GfxRectInt& leftEye, const GfxRectInt& rightEye)
+{
+    m_SinglePassStereo.SetStereoScissorRects(leftEye, rightEye);
+}
+
+void GfxDevice::SetStereoActiveEye(int32_t eyeMask)
+{
+    m_SinglePassStereo.SetStereoActiveEye(eyeMask);
+    m_State.stateDirty = true;
+}
+
+void GfxDevice::SaveStereoMatrices()
+{
+    m_SinglePassStereo.SaveStereoMatrices();
+}
+
+void GfxDevice::RestoreStereoMatrices()
+{
+    m_SinglePassStereo.RestoreStereoMatrices();
+}
+
+const Matrix4x4f& GfxDevice::GetWorldViewMatrix()
+{
+    Matrix4x4f& worldView = m_State.matrices[GfxDeviceState::kMatrixWorldView];
+    if (m_State.worldDirty)
+    {
+        worldView = m_State.matrices[GfxDeviceState::kMatrixView];
+        MultiplyMatrices4x4(worldView, m_State.matrices[GfxDeviceState::kMatrixWorld]);
+        m_State.worldDirty = false;
+    }
+    return worldView;
+}
+
+const Matrix4x4f& GfxDevice::GetWorldMatrix()
+{
+    return m_State.matrices[GfxDeviceState::kMatrixWorld];
+}
+
+const Matrix4x4f& GfxDevice::GetViewMatrix()
+{
+    return m_State.matrices[GfxDeviceState::kMatrixView];
+}
+
+const Matrix4x4f& GfxDevice::GetProjectionMatrix()
+{
+    return m_State.matrices[GfxDeviceState::kMatrixProjection];
+}
+
+const Matrix4x4f& GfxDevice::GetDeviceProjectionMatrix()
+{
+    return m_State.matrices[GfxDeviceState::kMatrixDeviceProjection];
+}
+
+GfxRectInt GfxDevice::GetStereoBaseViewport()
+{
+    return GetViewport();
+}
+
+// Textures, shaders and constant buffers
+
+void GfxDevice::SetShaderPropertiesShared(const ShaderPropertySheet& properties)
+{
+    SetShaderPropertiesCopied(properties);
+}
+
+GpuProgram* GfxDevice::CreateGpuProgram(int32_t, const char*, GpuProgramParameters*)
+{
+    // The program kinds belong to the back ends and the shaders subsystem; none is known here.
+    ErrorString("GpuProgram creation error: shader program type is unrecognised. You might have a precompiled "
+                "shader asset from an old Vuruz version.");
+    return nullptr;
+}
+
+void GfxDevice::DestroyGpuProgram(GpuProgram* program)
+{
+    delete program;
+}
+
+void GfxDevice::AllocateInstanceBufferData(void** outBlocks, const int32_t*, const uint32_t* sizes, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        outBlocks[i] = MallocWithLabel(sizes[i], kMemTempAlloc, 16, __FILE__, __LINE__);
+}
+
+void GfxDevice::UploadInstanceBufferData(JobFence& fence, void* const* blocks, const int32_t* bufferIDs,
+                                         const uint32_t* sizes, int32_t count)
+{
+    // The jobs that fill the blocks must be done before the data goes up.
+    SyncFence(fence);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        UpdateConstantBuffer(bufferIDs[i], blocks[i], sizes[i]);
+        FreeWithLabel(blocks[i], kMemTempAlloc);
+    }
+}
+
+// Buffers and drawing
+
+void* GfxDevice::MapScratchBuffer(GfxBuffer* buffer)
+{
+    if (buffer == nullptr)
+        return nullptr;
+    return BeginBufferWrite(buffer, 0, buffer->GetDesc().size);
+}
+
+void GfxDevice::UpdateBufferRanges(GfxBuffer* buffer, const void* data, const GfxBufferRange* ranges,
+                                   int32_t rangeCount, uint32_t first, uint32_t last)
+{
+    if (buffer == nullptr || data == nullptr || last <= first)
+        return;
+    uint8_t* mapped = static_cast<uint8_t*>(BeginBufferWrite(buffer, first, last - first));
+    if (mapped == nullptr)
+        return;
+    const uint8_t* source = static_cast<const uint8_t*>(data);
+    for (int32_t i = 0; i < rangeCount; ++i)
+    {
+        const GfxBufferRange& range = ranges[i];
+        // Only the mapped span may be written; a range reaching outside it would corrupt memory.
+        if (range.offset < first || range.offset > last || range.size > last - range.offset)
+            continue;
+        std::memcpy(mapped + (range.offset - first), source + range.offset, range.size);
+    }
+    EndBufferWrite(buffer, last - first);
+}
+
+void GfxDevice::DrawGeometryJobBuffers(GeometryJobFence& fence, const GeometryJobDraw& draw)
+{
+    EndGeometryJob(fence);
+    VertexStreamSource stream;
+    stream.buffer = draw.vertexBuffer;
+    stream.stride = draw.stride;
+    DrawBuffers(draw.indexBuffer, draw.topology, &stream, draw.vertexBuffer != nullptr ? 1 : 0, draw.ranges,
+                draw.rangeCount, draw.declaration);
+}
+
+void GfxDevice::EndGeometryJob(GeometryJobFence& fence)
+{
+    fence = kGeometryJobNone;
+}
+
+void GfxDevice::IncrementSetPassCount()
+{
+    ++m_Stats.setPassCalls;
+}
+
+void GfxDevice::ReleaseSharedMeshData(ThreadSharedObject* data)
+{
+    if (data != nullptr)
+        data->Release();
+}
+
+void GfxDevice::ReleaseSharedTextureData(ThreadSharedObject* data)
+{
+    if (data != nullptr)
+        data->Release();
+}
+
+void GfxDevice::ReleaseAsyncCommandHeader(ThreadSharedObject* header)
+{
+    if (header != nullptr)
+        header->Release();
+}
+
+GPUSkinPoseBuffer* GfxDevice::CreateAndInitSkinPoseBuffer()
+{
+    GPUSkinPoseBuffer* poseBuffer = CreateSkinPoseBuffer();
+    InitSkinPoseBuffer(poseBuffer);
+    return poseBuffer;
+}
+
+// Render surfaces
+
+RenderSurfaceBase* GfxDevice::CreateRenderColorSurface(TextureID textureID, int32_t width, int32_t height,
+                                                       int32_t samples, int32_t depth, int32_t dimension,
+                                                       GraphicsFormat format, uint32_t createFlags)
+{
+    RenderSurfaceBase* surface = AllocRenderSurface(true);
+    if (surface == nullptr)
+        return nullptr;
+    surface->textureID = textureID;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = samples;
+    surface->depth = depth;
+    surface->dimension = dimension;
+    surface->format = format;
+    surface->flags = createFlags;
+    CreateColorRenderSurfacePlatform(surface, format);
+    return surface;
+}
+
+RenderSurfaceBase* GfxDevice::CreateRenderDepthSurface(TextureID textureID, int32_t width, int32_t height,
+                                                       int32_t samples, int32_t dimension, int32_t depthFormat,
+                                                       uint32_t createFlags)
+{
+    RenderSurfaceBase* surface = AllocRenderSurface(false);
+    if (surface == nullptr)
+        return nullptr;
+    surface->textureID = textureID;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = samples;
+    surface->depth = 1;
+    surface->dimension = dimension;
+    surface->format = static_cast<uint32_t>(depthFormat);
+    surface->flags = createFlags;
+    CreateDepthRenderSurfacePlatform(surface, depthFormat);
+    return surface;
+}
+
+void GfxDevice::DestroyRenderSurface(RenderSurfaceBase* surface)
+{
+    // Back-buffer records belong to the device (and to the shell's display surfaces).
+    if (surface == nullptr || surface->backBuffer)
+        return;
+    DestroyRenderSurfacePlatform(surface);
+    DeallocRenderSurface(surface);
+}
+
+int32_t GfxDevice::GetActiveRenderSurfaces(RenderSurfaceBase** outColorSurfaces, RenderSurfaceBase** outDepthSurface)
+{
+    int32_t count = GetActiveRenderTargetCount();
+    if (count < 0)
+        count = 0;
+    if (count > kMaxColorRenderTargets)
+        count = kMaxColorRenderTargets;
+    for (int32_t i = 0; i < count; ++i)
+        outColorSurfaces[i] = GetActiveRenderColorSurface(i);
+    if (outDepthSurface != nullptr)
+        *outDepthSurface = GetActiveRenderDepthSurface();
+    return count;
+}
+
+int32_t GfxDevice::GetActiveRenderSurfaceWidth()
+{
+    const RenderSurfaceBase* surface = GetActiveRenderColorSurface(0);
+    return surface != nullptr ? surface->width : 0;
+}
+
+int32_t GfxDevice::GetActiveRenderSurfaceHeight()
+{
+    const RenderSurfaceBase* surface = GetActiveRenderColorSurface(0);
+    return surface != nullptr ? surface->height : 0;
+}
+
+bool GfxDevice::IsRenderingToBackBuffer()
+{
+    const RenderSurfaceBase* surface = GetActiveRenderColorSurface(0);
+    return surface != nullptr && surface->backBuffer;
+}
+
+RenderSurfaceBase* GfxDevice::GetBackBufferColorSurface()
+{
+    return m_BackBufferColor;
+}
+
+RenderSurfaceBase* GfxDevice::GetBackBufferDepthSurface()
+{
+    return m_BackBufferDepth;
+}
+
+void GfxDevice::SetBackBufferColorDepthSurface(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface)
+{
+    if (colorSurface != nullptr)
+    {
+        if (m_BackBufferColor == nullptr)
+            m_BackBufferColor = AllocRenderSurface(true);
+        CopyRenderSurface(m_BackBufferColor, colorSurface);
+        m_BackBufferColor->backBuffer = true;
+    }
+    if (depthSurface != nullptr)
+    {
+        if (m_BackBufferDepth == nullptr)
+            m_BackBufferDepth = AllocRenderSurface(false);
+        CopyRenderSurface(m_BackBufferDepth, depthSurface);
+        m_BackBufferDepth->backBuffer = true;
+    }
+}
+
+RenderSurfaceBase* GfxDevice::AllocRenderSurface(bool color)
+{
+    // Never smaller than the common head, whatever the device answers.
+    size_t size = RenderSurfaceStructSize(color);
+    if (size < sizeof(RenderSurfaceBase))
+        size = sizeof(RenderSurfaceBase);
+    void* memory = MallocWithLabel(size, kMemGfxDevice, 16, __FILE__, __LINE__);
+    if (memory == nullptr)
+        return nullptr;
+    std::memset(memory, 0, size);
+    RenderSurfaceBase* surface = static_cast<RenderSurfaceBase*>(memory);
+    surface->colorSurface = color;
+    return surface;
+}
+
+void GfxDevice::DeallocRenderSurface(RenderSurfaceBase* surface)
+{
+    FreeWithLabel(surface, kMemGfxDevice);
+}
+
+void GfxDevice::CopyRenderSurface(RenderSurfaceBase* destination, const RenderSurfaceBase* source)
+{
+    if (destination == nullptr || source == nullptr || destination == source)
+        return;
+    std::memcpy(destination, source, sizeof(RenderSurfaceBase));
+}
+
+bool GfxDevice::IsRenderTargetSizeSupported(int32_t width, int32_t height)
+{
+    const int32_t limit = GetGraphicsCaps().maxRenderTextureSize;
+    return width <= limit && height <= limit;
+}
+
+TextureID GfxDevice::CreateTextureID()
+{
+    return TextureID(s_NextTextureID.fetch_add(1, std::memory_order_relaxed));
+}
+
+GfxSparseTileSize GfxDevice::CreateSparseTexture(TextureID, int32_t, int32_t, GraphicsFormat, int32_t)
+{
+    return GfxSparseTileSize();
+}
+
+// Frames, fences and threads
+
+void GfxDevice::InvokeRenderThreadCallback(GfxRenderThreadCallback callback)
+{
+    if (callback != nullptr)
+        callback(*this, 1);
+}
+
+void GfxDevice::PresentFrameWithArg(int32_t)
+{
+    PresentFrame();
+}
+
+bool GfxDevice::IsValidState()
+{
+    return true;
+}
+
+bool GfxDevice::HandleInvalidState()
+{
+    return true;
+}
+
+bool GfxDevice::HasCPUFencePassed(GfxCPUFence)
+{
+    return true;
+}
+
+// Immediate mode
+
+void GfxDevice::ImmediateVertex(float x, float y, float z)
+{
+    m_ImmediateMode->Vertex(x, y, z);
+}
+
+void GfxDevice::ImmediateNormal(float x, float y, float z)
+{
+    m_ImmediateMode->Normal(x, y, z);
+}
+
+void GfxDevice::ImmediateColor(float r, float g, float b, float a)
+{
+    m_ImmediateMode->Color(r, g, b, a);
+}
+
+void GfxDevice::ImmediateTexCoordAll(float x, float y, float z)
+{
+    m_ImmediateMode->TexCoordAll(x, y, z);
+}
+
+void GfxDevice::ImmediateTexCoord(int32_t unit, float x, float y, float z)
+{
+    m_ImmediateMode->TexCoord(unit, x, y, z);
+}
+
+void GfxDevice::ImmediateBegin(GfxPrimitiveType type, uint32_t channelMask)
+{
+    m_ImmediateMode->Begin(type, channelMask);
+}
+
+void GfxDevice::ImmediateEnd()
+{
+    m_ImmediateMode->End();
+}
+
+// Statistics
+
+void GfxDevice::PrepareStereoDrawCall()
+{
+    m_SinglePassStereo.PrepareStereoDrawCall();
+}
+
+void GfxDevice::ResetFrameStats()
+{
+    // The clock may be running across the reset (it spans the present).
+    const bool running = m_Stats.clockRunning;
+    const double start = m_Stats.clockStart;
+    m_Stats = GfxDeviceStats();
+    m_Stats.clockRunning = running;
+    m_Stats.clockStart = start;
+}
+
+void GfxDevice::BeginFrameStats()
+{
+    m_Stats.clockRunning = true;
+    m_Stats.clockStart = GetTimeSinceStartup();
+}
+
+double GfxDevice::EndFrameStats()
+{
+    if (m_Stats.clockRunning)
+    {
+        m_Stats.elapsedTotal += GetTimeSinceStartup() - m_Stats.clockStart;
+        m_Stats.clockRunning = false;
+    }
+    return m_Stats.elapsedTotal;
+}
+
+void GfxDevice::SaveFrameStats()
+{
+    m_SavedStats = m_Stats;
+}
+
+void GfxDevice::RestoreFrameStats()
+{
+    m_Stats = m_SavedStats;
+}
+
+void GfxDevice::SetGlobalDepthBias(float bias, float slopeBias)
+{
+    m_State.depthBias = bias;
+    m_State.slopeDepthBias = slopeBias;
+    m_State.stateDirty = true;
+}
+
+void GfxDevice::GetGlobalDepthBias(float& outBias, float& outSlopeBias)
+{
+    outBias = m_State.depthBias;
+    outSlopeBias = m_State.slopeDepthBias;
+}
+
+// Names, native access, plug-ins, compute and asynchronous work
+
+GraphicsFormat GfxDevice::GetDefaultRenderTargetFormat()
+{
+    return GetGraphicsCaps().defaultRenderTargetFormat;
+}
+
+GraphicsFormat GfxDevice::GetDefaultHDRRenderTargetFormat()
+{
+    return GetGraphicsCaps().defaultHDRRenderTargetFormat;
+}
+
+void GfxDevice::IssuePluginEventAndData(GfxPluginEventAndDataFunction callback, int32_t eventID, void* data)
+{
+    if (callback != nullptr)
+        callback(eventID, data);
+}
+
+void GfxDevice::IssuePluginCommandBufferEvent(GfxPluginEventAndDataFunction callback, void* data)
+{
+    IssuePluginEventAndData(callback, 6, data);
+}
+
+void GfxDevice::IssuePluginCustomTextureUpdate(GfxPluginTextureUpdateFunction, Texture*, uint32_t)
+{
+    ErrorString("IssuePluginCustomTextureUpdate is not supported by this GfxDevice");
+}
+
+void GfxDevice::InvokePluginCallbacks(int32_t)
+{
+    // The native plug-in registry arrives with the plug-in subsystem; until then no plug-in has a callback.
+}
+
+void GfxDevice::IssuePluginEvent(GfxPluginEventFunction callback, int32_t eventID)
+{
+    BeforePluginRender();
+    if (callback != nullptr)
+        callback(eventID);
+    AfterPluginRender();
+}
+
+int32_t GfxDevice::CreateBufferID()
+{
+    return s_NextBufferID.fetch_add(1, std::memory_order_relaxed);
+}
+
+void GfxDevice::CopyBuffer(GfxBuffer*, GfxBuffer*)
+{
+    ErrorString("CopyBuffer is not supported by this GfxDevice");
+}
+
+GfxAsyncReadbackData* GfxDevice::CreateAsyncReadbackData()
+{
+    return VZ_NEW(GfxAsyncReadbackData, kMemGfxDevice)();
+}
+
+void GfxDevice::DeleteAsyncReadbackData(GfxAsyncReadbackData* data)
+{
+    VZ_DELETE(data, kMemGfxDevice);
+}
+
+void GfxDevice::SubmitAsyncReadback(GfxAsyncReadbackData*, const GfxAsyncReadbackRequest&, int32_t)
+{
+    ErrorString("This GfxDevice does not support asynchronous readback");
+}
+
+void GfxDevice::SetSinglePassStereo(int32_t mode)
+{
+    if (mode == m_SinglePassStereo.GetMode())
+        return;
+    m_SinglePassStereo.SetSinglePassStereo(mode);
+    // Also before a back end bound the block to this device.
+    m_State.stateDirty = true;
+}
+
+bool GfxDevice::GetDeviceReadyFlag()
+{
+    return true;
+}
+
+void GfxDevice::SaveDeviceState(GfxDeviceState& outState)
+{
+    outState = m_State;
+}
+
+void GfxDevice::RestoreDeviceState(const GfxDeviceState& state)
+{
+    m_State = state;
+}
+
+void GfxDevice::CopyDeviceStateFrom(GfxDevice& other)
+{
+    GfxDeviceState state;
+    other.SaveDeviceState(state);
+    RestoreDeviceState(state);
+    InvalidateState();
+}
+
+GfxJobsSyncPoint GfxDevice::GetDefaultGfxJobsSyncPoint()
+{
+    return kGfxJobsSyncEndOfFrame;
+}
+
+void GfxDevice::InitDeviceRecord(void** outRecord, void* source, int32_t)
+{
+    if (outRecord != nullptr)
+        *outRecord = source;
+}
+
+void GfxDevice::DestroyDeviceRecord(void** record)
+{
+    if (record != nullptr)
+        *record = nullptr;
+}
+
+void GfxDevice::RunFrameCallbacks()
+{
+    // Every callback sees phase 0 before any sees phase 1, as on the threaded client, where phase 1
+    // runs later on the render thread. Callbacks registered meanwhile wait for the next frame.
+    const size_t count = m_FrameCallbacks.size();
+    for (int32_t phase = 0; phase < 2; ++phase)
+    {
+        for (size_t i = 0; i < count && i < m_FrameCallbacks.size(); ++i)
+            m_FrameCallbacks[i](*this, phase);
+    }
+}
+
+bool GfxDevice::HasGpuFencePassed(GfxGpuFence)
+{
+    return true;
+}
+
+// Not virtual
+
+void GfxDevice::RegisterFrameCallback(GfxDeviceFrameCallback callback)
+{
+    if (callback != nullptr)
+        m_FrameCallbacks.push_back(callback);
+}
+
+void GfxDevice::UnregisterFrameCallback(GfxDeviceFrameCallback callback)
+{
+    for (size_t i = 0; i < m_FrameCallbacks.size(); ++i)
+    {
+        if (m_FrameCallbacks[i] == callback)
+        {
+            m_FrameCallbacks.erase(m_FrameCallbacks.begin() + i);
+            return;
+        }
+    }
+}
+
+void GfxDevice::BindSinglePassStereo(ISinglePassStereoImpl* impl)
+{
+    InitSinglePassStereo(m_SinglePassStereo, impl, &m_StereoDeviceLink);
+}
+
+void GfxDevice::StereoDeviceLink::CalculateStereoDeviceProjection(Matrix4x4f& projection)
+{
+    GfxDevice* real = GetUncheckedRealGfxDevice();
+    (real != nullptr ? real : &m_Device)->CalculateDeviceProjectionMatrix(projection, 0);
+}
+
+void GfxDevice::StereoDeviceLink::LinkStereoConstantBuffers(const char* leftName, const char* rightName,
+                                                            const char* combinedName, int32_t size)
+{
+    m_Device.SetStereoConstantBuffers(leftName, rightName, combinedName, size);
+}
+
+void GfxDevice::StereoDeviceLink::WriteNamedConstantBuffer(const char*, const void*, size_t)
+{
+    // Named constant buffers belong to the shader code, which registers none at this layer.
+}
+
+GfxRectInt GfxDevice::StereoDeviceLink::GetStereoBaseViewport()
+{
+    return m_Device.GetStereoBaseViewport();
+}
+
+int32_t GfxDevice::StereoDeviceLink::GetStereoRendererType()
+{
+    return m_Device.GetRenderer();
+}
+
+void GfxDevice::StereoDeviceLink::MarkStereoStateDirty()
+{
+    m_Device.SetStateDirty(true);
+}
+
+bool GfxDevice::StereoDeviceLink::IsScissorEnabled()
+{
+    return m_Device.IsScissorEnabled();
+}
+
+bool GfxDevice::StereoDeviceLink::IsStereoClaimedByPlugin()
+{
+    // No plug-in interface at this layer, so no plug-in can have claimed stereo drawing.
+    return false;
+}
+
+VertexDeclaration* GfxDevice::GetVertexDeclaration(const VertexChannelsInfo& layout, int32_t kind)
+{
+    if (kind < 0 || kind >= kVertexDeclarationCacheCount)
+    {
+        AssertMsg(false, "GetVertexDeclaration: no such declaration cache");
+        return CreateVertexDeclaration(layout);
+    }
+    return m_VertexDeclarationCaches[kind].Get(layout, [this](const VertexChannelsInfo& key)
+                                               { return CreateVertexDeclaration(key); });
+}
+
+DynamicVBO* GfxDevice::GetDynamicVBO()
+{
+    DynamicVBO* vbo = m_DynamicVBO.load(std::memory_order_acquire);
+    if (vbo != nullptr || m_DynamicVBOFactory == nullptr)
+        return vbo;
+    Mutex::AutoLock lock(GetDynamicVBOCreationMutex());
+    vbo = m_DynamicVBO.load(std::memory_order_acquire);
+    if (vbo == nullptr)
+    {
+        vbo = m_DynamicVBOFactory(*this);
+        m_DynamicVBO.store(vbo, std::memory_order_release);
+    }
+    return vbo;
+}
+
+void GfxDevice::EndGraphicsJobsFrame(int32_t phase)
+{
+    if (phase != kGfxJobsSyncForce && phase != m_GfxJobsSyncPoint)
+        return;
+    EndGraphicsJobsNow();
+}
+
+void GfxDevice::EndGraphicsJobsNow()
+{
+    EndGeometryJobFrame();
+    EndAllGeometryJobs(0);
+    RunFrameCallbacks();
+    m_LastFrameEndFence = InsertCPUFence();
+}
+
+// The process-wide devices
+
+GfxDevice& GetGfxDevice()
+{
+    AssertMsg(s_GfxDevice != nullptr, "GetGfxDevice called before a graphics device was created");
+    return *s_GfxDevice;
+}
+
+void SetGfxDevice(GfxDevice* device)
+{
+    s_GfxDevice = device;
+}
+
+bool IsGfxDevice()
+{
+    return s_GfxDevice != nullptr;
+}
+
+GfxDevice& GetRealGfxDevice()
+{
+    AssertMsg(s_RealGfxDevice != nullptr, "GetRealGfxDevice called before a graphics device was created");
+    return *s_RealGfxDevice;
+}
+
+GfxDevice* GetUncheckedRealGfxDevice()
+{
+    return s_RealGfxDevice;
+}
+
+void SetRealGfxDevice(GfxDevice* device)
+{
+    s_RealGfxDevice = device;
+}
+
+void DestroyRealGfxDevice()
+{
+    GfxDevice* device = s_RealGfxDevice;
+    s_RealGfxDevice = nullptr;
+    if (s_GfxDevice == device)
+        s_GfxDevice = nullptr;
+    VZ_DELETE(device, kMemGfxDevice);
+}
+
+void SetRealGfxDeviceThread(GfxThreadID thread)
+{
+    s_RealGfxDeviceThread = thread;
+    s_HasRealGfxDeviceThread = true;
+    if (s_RealGfxDevice != nullptr)
+        s_RealGfxDevice->SetDeviceThread(thread);
+}
+
+bool IsRealGfxDeviceThread()
+{
+    return s_HasRealGfxDeviceThread && pthread_equal(s_RealGfxDeviceThread, CurrentThread::GetID()) != 0;
+}
+
+void DestroyGfxDevice()
+{
+    GfxDevice* device = s_GfxDevice;
+    s_GfxDevice = nullptr;
+    if (device == s_RealGfxDevice)
+        s_RealGfxDevice = nullptr;
+    VZ_DELETE(device, kMemGfxDevice);
+    // A client normally takes its real device down with it; whatever is left goes now.
+    DestroyRealGfxDevice();
+    s_HasRealGfxDeviceThread = false;
+}

@@ -1,0 +1,202 @@
+#pragma once
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/GfxDevice/GfxDeviceState.h"
+#include "Runtime/GfxDevice/GfxDeviceStats.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GfxDrawTypes.h"
+#include "Runtime/GfxDevice/ISinglePassStereoDevice.h"
+#include "Runtime/GfxDevice/SinglePassStereo.h"
+#include "Runtime/GfxDevice/VertexDeclarationMRUCache.h"
+#include "Runtime/Utilities/DynamicArray.h"
+
+// Records of the calling subsystems that the operations only pass on.
+struct ColorRGBAf;
+struct GfxBlendState;
+struct GfxDepthState;
+struct GfxStencilState;
+struct GfxRasterState;
+struct DeviceBlendState;
+struct DeviceDepthState;
+struct DeviceStencilState;
+struct DeviceRasterState;
+struct GfxTextureBinding;
+struct GfxConstantBufferBinding;
+struct GfxSamplerSettings;
+struct GfxBufferDesc;
+struct GfxBufferRange;
+struct GfxBatchedDraw;
+struct GfxScratchMemory;
+struct GfxRenderTargetSetup;
+struct GfxAsyncReadbackRequest;
+struct RenderSurfaceBase;
+struct RenderPassSetup;
+struct DynamicBatchMeshData;
+struct GPUSkinningInfo;
+struct GPUBlendShapeInfo;
+struct GPUSkinBoneData;
+struct ComputeShaderKernel;
+struct ComputeShaderResources;
+struct ComputeShaderParam;
+struct AsyncUploadSettings;
+class GfxAsyncReadbackData;
+class GpuProgram;
+class GpuProgramParameters;
+class ShaderSubProgram;
+class ShaderPropertySheet;
+class GPUSkinPoseBuffer;
+class ImageReference;
+class Texture;
+class ThreadSharedObject;
+class DynamicVBO;
+class ImmediateModeData;
+
+typedef void (*GfxAsyncCommandFunction)(ThreadSharedObject* argument, void* userData);
+
+// Makes the device's dynamic vertex buffer on first use (bound to that device, under its label).
+typedef DynamicVBO* (*DynamicVBOFactory)(GfxDevice& device);
+
+// The graphics device interface. Every rendering subsystem reaches the current device through
+// GetGfxDevice and talks to it only through these operations; the real back ends, the threaded
+// client and this base all implement the one list in GfxDeviceOperations.inc.
+class GfxDevice
+{
+public:
+    enum
+    {
+        kMaxColorRenderTargets = 8,
+        kFramebufferFetchInputCount = 8,
+        kVertexDeclarationCacheCount = 4,
+    };
+
+    explicit GfxDevice(MemLabelId label);
+    virtual ~GfxDevice();
+    GfxDevice(const GfxDevice&) = delete;
+    GfxDevice& operator=(const GfxDevice&) = delete;
+
+#define GFX_DEVICE_DECLARE_PURE = 0
+#define GFX_DEVICE_DECLARE_EMPTY
+#define GFX_DEVICE_DECLARE_BASE
+#define GFX_DEVICE_OPERATION(body, path, result, name, parameters, arguments)                                          \
+    virtual result name parameters GFX_DEVICE_DECLARE_##body;
+#include "Runtime/GfxDevice/GfxDeviceOperations.inc"
+#undef GFX_DEVICE_OPERATION
+#undef GFX_DEVICE_DECLARE_PURE
+#undef GFX_DEVICE_DECLARE_EMPTY
+#undef GFX_DEVICE_DECLARE_BASE
+
+    // Not virtual: the same on every device.
+    MemLabelId GetMemoryLabel() const { return m_MemoryLabel; }
+    GfxDeviceRenderer GetRenderer() const { return m_Renderer; }
+    int32_t GetMaxBufferedFrames() const { return m_MaxBufferedFrames; }
+    int32_t GetGlobalStencilRefBits() const { return m_State.globalStencilRefBits; }
+    int32_t GetStereoActiveEye() const { return m_SinglePassStereo.GetActiveEyeMask(); }
+    int32_t GetSinglePassStereo() const { return m_SinglePassStereo.GetMode(); }
+    // The device's stereo block; a back end binds its stereo interface to it when it is created.
+    SinglePassStereo& GetSinglePassStereoBlock() { return m_SinglePassStereo; }
+    void BindSinglePassStereo(ISinglePassStereoImpl* impl);
+    bool GetInvertProjectionMatrix() const { return m_State.invertProjection; }
+    bool GetUserBackfaceMode() const { return m_State.userBackface; }
+    int32_t GetForceCullMode() const { return m_State.forceCullMode; }
+    bool IsStateDirty() const { return m_State.stateDirty; }
+    void SetStateDirty(bool dirty) { m_State.stateDirty = dirty; }
+    bool IsInsideFrame() const { return m_InsideFrame; }
+    void SetInsideFrame(bool inside) { m_InsideFrame = inside; }
+    // "_VuruzFBInput0" to "_VuruzFBInput7"; null past the end.
+    const char* GetFramebufferFetchInputName(int32_t index) const;
+
+    GfxJobsSyncPoint GetGfxJobsSyncPoint() const { return m_GfxJobsSyncPoint; }
+    void SetGfxJobsSyncPoint(GfxJobsSyncPoint syncPoint) { m_GfxJobsSyncPoint = syncPoint; }
+
+    const GfxDeviceStats& GetFrameStats() const { return m_Stats; }
+    GfxDeviceStats& GetFrameStatsForUpdate() { return m_Stats; }
+
+    // Frame callbacks: appended in registration order, run by RunFrameCallbacks.
+    void RegisterFrameCallback(GfxDeviceFrameCallback callback);
+    void UnregisterFrameCallback(GfxDeviceFrameCallback callback);
+    size_t GetFrameCallbackCount() const { return m_FrameCallbacks.size(); }
+
+    // The declaration of a layout through the device's most-recently-used cache number kind (0 to 3);
+    // a miss asks CreateVertexDeclaration.
+    VertexDeclaration* GetVertexDeclaration(const VertexChannelsInfo& layout, int32_t kind);
+
+    // The record behind the immediate-mode operations.
+    ImmediateModeData& GetImmediateModeData() { return *m_ImmediateMode; }
+
+    // The device's dynamic vertex buffer, made on first use by the factory the back end (or a test)
+    // installed; null while none is installed.
+    DynamicVBO* GetDynamicVBO();
+    void SetDynamicVBOFactory(DynamicVBOFactory factory) { m_DynamicVBOFactory = factory; }
+
+    // Graphics-jobs end of frame: acts when the phase is the device's sync point or
+    // kGfxJobsSyncForce. EndGraphicsJobsNow does the same work unconditionally.
+    void EndGraphicsJobsFrame(int32_t phase);
+    void EndGraphicsJobsNow();
+    GfxCPUFence GetLastFrameEndFence() const { return m_LastFrameEndFence; }
+
+protected:
+    void SetRenderer(GfxDeviceRenderer renderer) { m_Renderer = renderer; }
+    // Re-derives world-view and view-projection from the stored matrices.
+    void RecalculateDerivedMatrices();
+
+    MemLabelId m_MemoryLabel;
+    GfxDeviceState m_State;
+    GfxDeviceStats m_Stats;
+    GfxDeviceStats m_SavedStats;
+    GfxDeviceRenderer m_Renderer;
+    int32_t m_MaxBufferedFrames;
+    GfxJobsSyncPoint m_GfxJobsSyncPoint;
+    bool m_InsideFrame;
+    uint64_t m_CapsValue;
+    RenderSurfaceBase* m_BackBufferColor;
+    RenderSurfaceBase* m_BackBufferDepth;
+    std::atomic<DynamicVBO*> m_DynamicVBO;
+    DynamicVBOFactory m_DynamicVBOFactory;
+    GfxCPUFence m_LastFrameEndFence;
+    dynamic_array<GfxDeviceFrameCallback> m_FrameCallbacks;
+    ImmediateModeData* m_ImmediateMode;
+    VertexDeclarationMRUCache m_VertexDeclarationCaches[kVertexDeclarationCacheCount];
+
+private:
+    // What the stereo block asks of the device that owns it.
+    class StereoDeviceLink : public ISinglePassStereoDevice
+    {
+    public:
+        explicit StereoDeviceLink(GfxDevice& device) : m_Device(device) {}
+        void CalculateStereoDeviceProjection(Matrix4x4f& projection) override;
+        void LinkStereoConstantBuffers(const char* leftName, const char* rightName, const char* combinedName,
+                                       int32_t size) override;
+        void WriteNamedConstantBuffer(const char* name, const void* data, size_t size) override;
+        GfxRectInt GetStereoBaseViewport() override;
+        int32_t GetStereoRendererType() override;
+        void MarkStereoStateDirty() override;
+        bool IsScissorEnabled() override;
+        bool IsStereoClaimedByPlugin() override;
+
+    private:
+        GfxDevice& m_Device;
+    };
+
+    StereoDeviceLink m_StereoDeviceLink;
+    SinglePassStereo m_SinglePassStereo;
+};
+
+// The current device (the client when rendering is threaded, else the real device). Must not be
+// called before InitializeGfxDevice made one.
+GfxDevice& GetGfxDevice();
+void SetGfxDevice(GfxDevice* device);
+bool IsGfxDevice();
+// The real back-end device, never the client; null before one exists.
+GfxDevice& GetRealGfxDevice();
+GfxDevice* GetUncheckedRealGfxDevice();
+void SetRealGfxDevice(GfxDevice* device);
+// Destroys the real device (allocated under "GfxDevice") and clears it.
+void DestroyRealGfxDevice();
+// The thread that drives the real device; recording it tells the real device (SetDeviceThread).
+void SetRealGfxDeviceThread(GfxThreadID thread);
+bool IsRealGfxDeviceThread();
+// Destroys the current device (and the real one behind a client), clears both and shuts down the
+// caches that depend on the device.
+void DestroyGfxDevice();
