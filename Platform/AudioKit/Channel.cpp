@@ -370,6 +370,15 @@ FMOD_RESULT Channel::set3DMinMaxDistance(float minDistance, float maxDistance)
     return kAudioOk;
 }
 
+FMOD_RESULT Channel::get3DMinMaxDistance(float* minDistance, float* maxDistance)
+{
+    AUDIOKIT_ENTER("Channel::get3DMinMaxDistance");
+    AUDIOKIT_CHANNEL_LOCK();
+    if (minDistance) *minDistance = m_MinDistance;
+    if (maxDistance) *maxDistance = m_MaxDistance;
+    return kAudioOk;
+}
+
 FMOD_RESULT Channel::set3DPanLevel(float level)
 {
     AUDIOKIT_ENTER("Channel::set3DPanLevel");

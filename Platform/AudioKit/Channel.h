@@ -42,6 +42,7 @@ public:
     FMOD_RESULT setCallback(AudioKitChannelCallback callback);
     FMOD_RESULT set3DAttributes(const FMOD_VECTOR* pos, const FMOD_VECTOR* vel);
     FMOD_RESULT set3DMinMaxDistance(float minDistance, float maxDistance);
+    FMOD_RESULT get3DMinMaxDistance(float* minDistance, float* maxDistance);
     FMOD_RESULT set3DPanLevel(float level);
     FMOD_RESULT set3DSpread(float angle);
     FMOD_RESULT setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES* properties);

@@ -159,8 +159,13 @@ FMOD_RESULT AudioKit_SetDebugLevel(unsigned level)
 
 namespace FMOD
 {
+// The software format starts at the default device's rate, as a real device reports it.
 System::System()
 {
+    AudioKitEnvironment& environment = GetAudioKitEnvironment();
+    std::lock_guard<std::mutex> guard(environment.lock);
+    if (!environment.drivers.empty() && environment.drivers[0].rate >= 8000 && environment.drivers[0].rate <= 192000)
+        m_Rate = environment.drivers[0].rate;
 }
 
 System::~System()

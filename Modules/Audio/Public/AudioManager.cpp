@@ -1,0 +1,851 @@
+#include "Modules/Audio/Public/AudioManager.h"
+#include <cstring>
+#include "Modules/Audio/Public/AudioErrorCheck.h"
+#include "Modules/Audio/Public/AudioMasterDSP.h"
+#include "Modules/Audio/Public/sound/SoundManager.h"
+#include "Platform/AudioKit/AudioKitMemory.h"
+#include "Platform/AudioKit/ChannelGroup.h"
+#include "Platform/AudioKit/DSP.h"
+#include "Platform/AudioKit/System.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Scripting/AudioScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Utilities/CommandLine.h"
+#include "Runtime/Utilities/Format.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
+#include "Runtime/VirtualFileSystem/FileAccessor.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
+#include "Runtime/VirtualFileSystem/FileSystemTypes.h"
+
+namespace
+{
+const char* const kFMODCheckPath = "./Modules/Audio/Public/AudioManager";
+
+const bool s_AudioManagerHooksSet =
+    SetNativeClassHooks(TypeRecords::AudioManager,
+                        NativeClassHooks{&NativeObjectFactory<AudioManager>,
+                                         static_cast<int32_t>(sizeof(AudioManager)), nullptr, nullptr, nullptr});
+
+// The kit's debug level the engine asks for.
+const unsigned kFMODDebugLevel = 0x9000000;
+// Stream buffers hold this many raw bytes per stream.
+const unsigned kStreamBufferSize = 64000;
+// The kit's silent output, the last resort of the start-up.
+const int kOutputNoSoundDevice = kOutputNoSound;
+// The only speaker mode a driver with fewer speakers is not lowered from (it encodes to stereo).
+const int kSpeakerModeKeptOnAnyDriver = 7;
+const int kDeviceChangeOutputQuery = 7;
+
+// The iOS audio session settings handed to the output, as FMOD numbers them.
+struct IOSDriverData
+{
+    int sessionCategory;
+    bool forceSpeakerOutput;
+    bool forceMixWithOthers;
+};
+
+MemLabelId LabelForMemoryType(unsigned type)
+{
+    switch (type & 0xFFFFu)
+    {
+        case 1:
+        case 2: return kMemFMODStream;
+        case 4: return kMemFMODSample;
+        case 8: return kMemFMODExtraDSP;
+        default: return kMemFMOD;
+    }
+}
+
+void* FMODAllocate(unsigned size, unsigned type, const char*)
+{
+    return VZ_MALLOC_ALIGNED(LabelForMemoryType(type), size, 16);
+}
+
+void* FMODReallocate(void* ptr, unsigned size, unsigned type, const char*)
+{
+    return ReallocWithLabel(ptr, size, 16, LabelForMemoryType(type), 0, __FILE__, __LINE__);
+}
+
+void FMODFree(void* ptr, unsigned type, const char*)
+{
+    VZ_FREE(LabelForMemoryType(type), ptr);
+}
+
+FMOD_RESULT FMODFileOpen(const char* name, int, unsigned* fileSize, void** handle, void**)
+{
+    FileSystem* fileSystem = GetFileSystemPointer();
+    if (fileSystem == nullptr || name == nullptr)
+        return kAudioErrFileNotFound;
+    const core::string path = fileSystem->ToAbsolutePath(name);
+    FileAccessor* accessor = VZ_NEW(FileAccessor, kMemAudio)();
+    if (accessor == nullptr)
+        return kAudioErrMemory;
+    if (!accessor->Open(path.c_str(), kFileAccessRead, 0))
+    {
+        VZ_DELETE(accessor, kMemAudio);
+        return kAudioErrFileNotFound;
+    }
+    const uint64_t size = accessor->GetSize();
+    *fileSize = size > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<unsigned>(size);
+    *handle = accessor;
+    return kAudioOk;
+}
+
+FMOD_RESULT FMODFileClose(void* handle, void*)
+{
+    FileAccessor* accessor = static_cast<FileAccessor*>(handle);
+    if (accessor == nullptr)
+        return kAudioErrFileBad;
+    const bool closed = accessor->Close();
+    VZ_DELETE(accessor, kMemAudio);
+    return closed ? kAudioOk : kAudioErrFileBad;
+}
+
+FMOD_RESULT FMODFileRead(void* handle, void* buffer, unsigned sizeBytes, unsigned* bytesRead, void*)
+{
+    FileAccessor* accessor = static_cast<FileAccessor*>(handle);
+    if (accessor == nullptr)
+        return kAudioErrInternal;
+    uint64_t read = 0;
+    const bool ok = accessor->Read(sizeBytes, buffer, read);
+    *bytesRead = static_cast<unsigned>(read);
+    if (!ok)
+        return kAudioErrFileBad;
+    return read < sizeBytes ? kAudioErrFileEof : kAudioOk;
+}
+
+FMOD_RESULT FMODFileSeek(void* handle, unsigned position, void*)
+{
+    FileAccessor* accessor = static_cast<FileAccessor*>(handle);
+    if (accessor == nullptr)
+        return kAudioErrInternal;
+    return accessor->Seek(position, kFileSeekBegin) ? kAudioOk : kAudioErrFileBad;
+}
+
+// FMOD's own distance attenuation stays off: the engine computes it.
+float RolloffCallback(FMOD::Channel*, float)
+{
+    return 1.0f;
+}
+
+FMOD_RESULT RecorderInit(void*, int, int, int* format, void*)
+{
+    *format = kFormatPcmFloat;
+    return kAudioOk;
+}
+
+AudioKitOutputDescription MakeRecorderDescription()
+{
+    AudioKitOutputDescription description = {};
+    std::strncpy(description.name, "VuruzAudioRenderer", sizeof(description.name) - 1);
+    description.init = &RecorderInit;
+    return description;
+}
+
+bool IsZeroGUID(const FMOD_GUID* guid)
+{
+    static const FMOD_GUID zero = {};
+    return guid == nullptr || std::memcmp(guid, &zero, sizeof(zero)) == 0;
+}
+
+bool SameGUID(const FMOD_GUID& a, const FMOD_GUID& b)
+{
+    return std::memcmp(&a, &b, sizeof(a)) == 0;
+}
+
+template <class T> T ClampValue(T value, T low, T high)
+{
+    return value < low ? low : (value > high ? high : value);
+}
+} // namespace
+
+bool IsForceDirectGfxMode()
+{
+    return HasCommandLineArgument("batchmode") || HasCommandLineArgument("automated") ||
+           HasCommandLineArgument("runTests") || HasCommandLineArgument("runEditorTests");
+}
+
+AudioManager::AudioManager(MemLabelId label, ObjectCreationMode mode)
+    : GlobalGameManager(label, mode), m_SpatializerPlugin(label), m_AmbisonicDecoderPlugin(label),
+      m_LastFMODErrorString(label)
+{
+    (void)s_AudioManagerHooksSet;
+    SetDefaults();
+}
+
+AudioManager::~AudioManager() = default;
+
+void AudioManager::SetDefaults()
+{
+    m_Volume = 1.0f;
+    m_RolloffScale = 1.0f;
+    m_DopplerFactor = 1.0f;
+    m_DefaultSpeakerMode = kSpeakerModeStereo;
+    m_SampleRate = 0;
+    m_DSPBufferSize = 0;
+    m_VirtualVoiceCount = 512;
+    m_RealVoiceCount = 32;
+    m_SpatializerPlugin.clear();
+    m_AmbisonicDecoderPlugin.clear();
+    m_DisableAudio = false;
+    m_VirtualizeEffects = true;
+    m_RequestedDSPBufferSize = 0;
+}
+
+void AudioManager::ResetFields()
+{
+    SetDefaults();
+}
+
+void AudioManager::Reset()
+{
+    SetDefaults();
+    m_RequestedOutputDevice = FMOD_GUID();
+    m_CurrentOutputDevice = FMOD_GUID();
+}
+
+const Vuruz::Type* AudioManager::GetType() const
+{
+    return &TypeRecords::AudioManager;
+}
+
+const Vuruz::Type* AudioManager::GetStaticType()
+{
+    return &TypeRecords::AudioManager;
+}
+
+void AudioManager::CheckConsistency()
+{
+    m_Volume = ClampValue(m_Volume, 0.0f, 1.0f);
+    m_RolloffScale = ClampValue(m_RolloffScale, 0.0f, 10.0f);
+    m_DopplerFactor = ClampValue(m_DopplerFactor, 0.0f, 10.0f);
+    m_DefaultSpeakerMode = ClampValue(m_DefaultSpeakerMode, 1, 7);
+    m_SampleRate = ClampValue(m_SampleRate, 0, 96000);
+    m_DSPBufferSize = ClampValue(m_DSPBufferSize, 0, 8192);
+    m_VirtualVoiceCount = ClampValue(m_VirtualVoiceCount, 1, 4095);
+    m_RealVoiceCount = ClampValue(m_RealVoiceCount, 1, 255);
+    m_RequestedDSPBufferSize = ClampValue(m_RequestedDSPBufferSize, 0, 8192);
+}
+
+template <class TransferFunction> void AudioManager::TransferFields(TransferFunction& transfer)
+{
+    GlobalGameManager::TransferFields(transfer);
+    transfer.Transfer(m_Volume, "m_Volume");
+    transfer.Transfer(m_RolloffScale, "Rolloff Scale");
+    transfer.Transfer(m_DopplerFactor, "Doppler Factor");
+    transfer.Transfer(m_DefaultSpeakerMode, "Default Speaker Mode");
+    transfer.Transfer(m_SampleRate, "m_SampleRate");
+    transfer.Transfer(m_DSPBufferSize, "m_DSPBufferSize");
+    transfer.Transfer(m_VirtualVoiceCount, "m_VirtualVoiceCount");
+    transfer.Transfer(m_RealVoiceCount, "m_RealVoiceCount");
+    transfer.Transfer(m_SpatializerPlugin, "m_SpatializerPlugin");
+    transfer.Transfer(m_AmbisonicDecoderPlugin, "m_AmbisonicDecoderPlugin");
+    transfer.Transfer(m_DisableAudio, "m_DisableAudio");
+    transfer.Transfer(m_VirtualizeEffects, "m_VirtualizeEffects");
+    transfer.Align();
+    transfer.Transfer(m_RequestedDSPBufferSize, "m_RequestedDSPBufferSize");
+}
+
+void AudioManager::Transfer(BinaryStreamWriteTransfer& transfer)
+{
+    TransferFields(transfer);
+}
+
+void AudioManager::Transfer(BinaryStreamReadTransfer& transfer)
+{
+    TransferFields(transfer);
+}
+
+void AudioManager::Transfer(PPtrRemapTransfer&)
+{
+    // The settings hold no references.
+}
+
+void AudioManager::Transfer(TypeTreeGenerateTransfer& transfer)
+{
+    TransferObjectRoot(*this, transfer);
+    transfer.SetVersion(kClassVersion);
+    TransferFields(transfer);
+    transfer.EndTransfer();
+}
+
+void AudioManager::Transfer(ConvertingReadTransfer& transfer)
+{
+    if (!TransferObjectRoot(*this, transfer))
+        return;
+    transfer.SetVersion(kClassVersion);
+    // Version 1 had no requested size: what the project asked for was the stored buffer size.
+    const bool beforeRequestedSize = transfer.IsVersionAtMost(1);
+    TransferFields(transfer);
+    if (beforeRequestedSize)
+        m_RequestedDSPBufferSize = m_DSPBufferSize;
+    transfer.EndTransfer();
+}
+
+template void AudioManager::TransferFields(BinaryStreamWriteTransfer&);
+template void AudioManager::TransferFields(BinaryStreamReadTransfer&);
+template void AudioManager::TransferFields(TypeTreeGenerateTransfer&);
+template void AudioManager::TransferFields(ConvertingReadTransfer&);
+
+bool AudioManager::CheckFMODError(FMOD_RESULT result, const char* message)
+{
+    if (result == kAudioOk)
+        return true;
+    m_LastFMODErrorString = FMODErrorString(result);
+    m_LastFMODErrorResult = result;
+    ErrorString(FormatString("%s: \"%s\" (%d)", message, FMODErrorString(result), result).c_str());
+    return false;
+}
+
+bool AudioManager::InitFMOD(int outputType)
+{
+    if (m_DisableAudio)
+        return false;
+
+    unsigned level = 0;
+    AudioKit_GetDebugLevel(&level);
+    if (level != kFMODDebugLevel && AudioKit_SetDebugLevel(kFMODDebugLevel) == kAudioErrUnsupported)
+        ErrorString("This version of FMOD does not support debug output. Please rebuild Vuruz with the Debug (-D "
+                    "postfixed) version of the FMOD libraries, or turn off the FMOD logging switches.");
+
+    if (m_FMODSystem == nullptr)
+    {
+        AudioKit_SetMemoryCallbacks(&FMODAllocate, &FMODReallocate, &FMODFree, kMemoryAll);
+        FMOD::System* system = nullptr;
+        if (!CheckFMODError(System_Create(&system), "FMOD failed to create System object ... "))
+            return false;
+        m_FMODSystem = system;
+        FMOD_CHECK(m_FMODSystem->setFileSystem(FMODFileOpen, FMODFileClose, FMODFileRead, FMODFileSeek, 0));
+    }
+
+    unsigned version = 0;
+    FMOD_CHECK(m_FMODSystem->getVersion(&version));
+
+    // The recorder output is registered once per kit system; a restart creates its instance again.
+    if (m_RecorderSystem != m_FMODSystem)
+    {
+        const AudioKitOutputDescription recorder = MakeRecorderDescription();
+        if (!CheckFMODError(m_FMODSystem->registerOutput(&recorder, &m_RecorderOutput),
+                            "FMOD failed to register internal output recorder ... "))
+            return false;
+        m_RecorderSystem = m_FMODSystem;
+    }
+    if (!CheckFMODError(m_FMODSystem->createOutputInstance(m_RecorderOutput),
+                        "FMOD failed to create internal output recorder ... "))
+        return false;
+    m_RecorderInstanceCreated = true;
+
+    if (!CheckFMODError(m_FMODSystem->setStreamBufferSize(kStreamBufferSize, FMOD_TIMEUNIT_RAWBYTES),
+                        "FMOD failed to set stream buffer size ... "))
+        return false;
+    if (!CheckFMODError(m_FMODSystem->setCallback(&AudioManager::DeviceChangedCallback),
+                        "FMOD failed to setup system callbacks ... "))
+        return false;
+    if (!CheckFMODError(m_FMODSystem->set3DRolloffCallback(&RolloffCallback), "FMOD failed to setup 3D rolloffs ... "))
+        return false;
+
+    if (!InitNormal(false, outputType) && !InitNormal(true, outputType))
+    {
+        if (InitNormal(false, kOutputNoSoundDevice))
+        {
+            if (!IsForceDirectGfxMode())
+            {
+                PrintfConsole("FMOD failed to initialize any audio devices, running on emulated software output with "
+                              "no sound. Please check your audio drivers and/or hardware for malfunction.\n");
+                m_NoSoundFallback = true;
+            }
+            else
+                PrintfConsole("FMOD initialized on nosound output\n");
+        }
+        else
+        {
+            ErrorString("Unable to initalize any audio device (even FMOD nosound device), please check your audio "
+                        "drivers and/or hardware for malfunction");
+            CloseFMOD();
+            m_FMODSystem->release();
+            m_FMODSystem = nullptr;
+            m_RecorderSystem = nullptr;
+            m_DisableAudio = true;
+            return false;
+        }
+    }
+
+    if (!CheckFMODError(m_FMODSystem->getMasterChannelGroup(&m_ChannelGroup_FMODMaster),
+                        "FMOD failed to setup master channel groups ... "))
+        return false;
+
+    AudioEffectSharedState& shared = GetAudioEffectSharedState();
+    int rate = 0;
+    m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+    unsigned bufferLength = 0;
+    m_FMODSystem->getDSPBufferSize(&bufferLength, nullptr);
+    shared.samplerate = static_cast<uint32_t>(rate);
+    shared.dspbuffersize = bufferLength;
+    shared.currdsptick = GetDSPClock();
+
+    m_MasterDSP = CreateMasterDSP(m_FMODSystem);
+    if (m_MasterDSP != nullptr)
+        FMOD_CHECK(m_ChannelGroup_FMODMaster->addDSP(m_MasterDSP, NULL));
+
+    const char* const kGroupsMessage = "FMOD failed to setup channel groups ... ";
+    if (!CheckFMODError(m_FMODSystem->createChannelGroup("FX_IgnoreVol", &m_ChannelGroup_FX_IgnoreVol), kGroupsMessage) ||
+        !CheckFMODError(m_FMODSystem->createChannelGroup("FX_UseVol", &m_ChannelGroup_FX_UseVol), kGroupsMessage) ||
+        !CheckFMODError(m_FMODSystem->createChannelGroup("NoFX_IgnoreVol", &m_ChannelGroup_NoFX_IgnoreVol),
+                        kGroupsMessage) ||
+        !CheckFMODError(m_FMODSystem->createChannelGroup("NoFX_UseVol", &m_ChannelGroup_NoFX_UseVol), kGroupsMessage) ||
+        !CheckFMODError(m_ChannelGroup_FMODMaster->addGroup(m_ChannelGroup_FX_IgnoreVol), kGroupsMessage) ||
+        !CheckFMODError(m_ChannelGroup_FX_IgnoreVol->addGroup(m_ChannelGroup_FX_UseVol), kGroupsMessage) ||
+        !CheckFMODError(m_ChannelGroup_FMODMaster->addGroup(m_ChannelGroup_NoFX_IgnoreVol), kGroupsMessage) ||
+        !CheckFMODError(m_ChannelGroup_NoFX_IgnoreVol->addGroup(m_ChannelGroup_NoFX_UseVol), kGroupsMessage))
+        return false;
+
+    RerouteReverbDSP();
+
+    m_ActiveDSPBufferSize = m_DSPBufferSize;
+    m_ActiveSpeakerMode = m_DefaultSpeakerMode;
+    m_ActiveSampleRate = m_SampleRate;
+    m_ActiveVirtualVoices = m_VirtualVoiceCount;
+    m_ActiveRealVoices = m_RealVoiceCount;
+
+    m_SoundManager = VZ_NEW(SoundManager, kMemAudio)();
+    return true;
+}
+
+bool AudioManager::InitNormal(bool skipCustomSampleRate, int outputType)
+{
+    CheckConsistency();
+    const int output = m_DisableAudio ? kOutputNoSoundDevice : outputType;
+    if (!CheckFMODError(m_FMODSystem->setOutput(output),
+                        FormatString("FMOD was unable to select requested output: %d", output).c_str()))
+        return false;
+    int numDrivers = 0;
+    if (!CheckFMODError(m_FMODSystem->getNumDrivers(&numDrivers), "FMOD failed to get number of drivers ... "))
+        return false;
+    if (numDrivers < 1)
+        return false;
+    int driver = 0;
+    if (!CheckFMODError(m_FMODSystem->getDriver(&driver), "FMOD failed to get driver the current driver ... "))
+        return false;
+    int driverRate = 0;
+    if (!CheckFMODError(m_FMODSystem->getDriverCaps(driver, &m_DriverCaps, &driverRate, &m_DriverSpeakerMode),
+                        "FMOD failed to get driver capabilities ... "))
+        return false;
+
+    m_ActiveSampleRate = m_SampleRate;
+    m_ActiveRequestedDSPBufferSize = m_RequestedDSPBufferSize;
+    m_DSPBufferSize = m_RequestedDSPBufferSize;
+    m_ActiveDSPBufferSize = m_RequestedDSPBufferSize;
+    m_ActiveSpeakerMode = m_DefaultSpeakerMode;
+    m_ActiveVirtualVoices = m_VirtualVoiceCount;
+    m_ActiveRealVoices = m_RealVoiceCount;
+    if (m_DriverSpeakerMode < m_ActiveSpeakerMode && m_ActiveSpeakerMode != kSpeakerModeKeptOnAnyDriver)
+        m_ActiveSpeakerMode = m_DriverSpeakerMode;
+
+    IOSDriverData driverData = {1, false, true};
+    if (const PlayerSettings* settings = GetPlayerSettingsPtr())
+    {
+        driverData.sessionCategory = settings->prepareIOSForRecording ? 4 : (settings->muteOtherAudioSources ? 2 : 1);
+        driverData.forceSpeakerOutput = settings->forceIOSSpeakersWhenRecording;
+        driverData.forceMixWithOthers = !settings->muteOtherAudioSources;
+    }
+
+    if (m_FMODSystem->setSpeakerMode(m_ActiveSpeakerMode) != kAudioOk)
+    {
+        WarningString(FormatString("FMOD could not set speaker mode to the one specified in the project settings "
+                                   "(%d). Falling back to stereo.",
+                                   m_ActiveSpeakerMode)
+                          .c_str());
+        if (!CheckFMODError(m_FMODSystem->setSpeakerMode(kSpeakerModeStereo), "FMOD failed to set speaker mode ... "))
+            return false;
+    }
+
+    unsigned bufferLength = 0;
+    int bufferCount = 0;
+    if (!CheckFMODError(m_FMODSystem->getDSPBufferSize(&bufferLength, &bufferCount),
+                        "FMOD failed to get number of DSP buffers"))
+        return false;
+    if (m_DefaultDSPBufferLength == 0)
+        m_DefaultDSPBufferLength = static_cast<int>(bufferLength);
+    const unsigned length = static_cast<unsigned>(m_RequestedDSPBufferSize != 0 ? m_DSPBufferSize : m_DefaultDSPBufferLength);
+    if (!CheckFMODError(m_FMODSystem->setDSPBufferSize(length, bufferCount), "FMOD failed to set DSP Buffer size ... "))
+        return false;
+
+    int currentRate = 0;
+    int format = 0;
+    int resampler = 0;
+    if (!CheckFMODError(m_FMODSystem->getSoftwareFormat(&currentRate, &format, nullptr, nullptr, &resampler, nullptr),
+                        "FMOD failed to get software format ... "))
+        return false;
+    bool rateSet = false;
+    if (!skipCustomSampleRate)
+    {
+        if (m_ActiveSampleRate != 0)
+        {
+            rateSet = m_FMODSystem->setSoftwareFormat(m_ActiveSampleRate, format, 0, 8, resampler) == kAudioOk;
+            if (!rateSet)
+                WarningString(FormatString("FMOD failed to set the software format to the custom sample rate %d, "
+                                           "trying software fallback rate %d",
+                                           m_ActiveSampleRate, currentRate)
+                                  .c_str());
+        }
+        if (!rateSet)
+        {
+            rateSet = m_FMODSystem->setSoftwareFormat(currentRate, format, 0, 8, resampler) == kAudioOk;
+            if (!rateSet)
+                WarningString(FormatString("FMOD failed to set the software format to the previously acquired "
+                                           "software sample rate %d, trying device driver's system output rate %d",
+                                           currentRate, driverRate)
+                                  .c_str());
+        }
+    }
+    if (!rateSet)
+    {
+        WarningString(FormatString("Forced to initialize FMOD to to the device driver's system output rate %d, this "
+                                   "may impact performance and/or give inconsistent experiences compared to selected "
+                                   "sample rate %d",
+                                   driverRate, m_ActiveSampleRate != 0 ? m_ActiveSampleRate : currentRate)
+                          .c_str());
+        if (!CheckFMODError(m_FMODSystem->setSoftwareFormat(driverRate, format, 0, 8, resampler),
+                            "FMOD failed to set the software format to the device driver's system output rate"))
+            return false;
+    }
+
+    if (!CheckFMODError(m_FMODSystem->setSoftwareChannels(m_RealVoiceCount), "FMOD failed to set software channel count ... "))
+        return false;
+    if (!CheckFMODError(m_FMODSystem->init(m_VirtualVoiceCount, 0, &driverData), "FMOD failed to initialize the output device."))
+        return false;
+    if (m_FMODSystem->getDSPBufferSize(&bufferLength, nullptr) == kAudioOk)
+        m_DSPBufferSize = static_cast<int32_t>(bufferLength);
+    return true;
+}
+
+void AudioManager::RerouteReverbDSP()
+{
+    if (m_FMODSystem == nullptr || m_ChannelGroup_FMODMaster == nullptr)
+        return;
+    FMOD_CHECK(m_FMODSystem->update());
+    FMOD::DSP* dspMaster = nullptr;
+    FMOD_CHECK(m_ChannelGroup_FMODMaster->getDSPHead(&dspMaster));
+    if (dspMaster == nullptr)
+        return;
+    FMOD::DSP* dspMasterParent = nullptr;
+    FMOD_CHECK(dspMaster->getOutput(0, &dspMasterParent, NULL));
+    if (dspMasterParent == nullptr)
+        return;
+    FMOD::DSP* dspTarget = nullptr;
+    FMOD_CHECK(dspMaster->getInput(0, &dspTarget, NULL));
+    if (dspTarget != nullptr)
+        FMOD_CHECK(dspTarget->getInput(0, &dspTarget, NULL));
+    if (dspTarget == nullptr)
+        return;
+    int numInputs = 0;
+    FMOD_CHECK(dspMasterParent->getNumInputs(&numInputs));
+    for (int n = 0; n < numInputs; ++n)
+    {
+        FMOD::DSP* dspToBeRerouted = nullptr;
+        FMOD_CHECK(dspMasterParent->getInput(n, &dspToBeRerouted, NULL));
+        if (dspToBeRerouted == nullptr)
+            continue;
+        char namebuf[32] = {};
+        FMOD_CHECK(dspToBeRerouted->getInfo(namebuf, NULL, NULL, NULL, NULL));
+        if (std::strcmp(namebuf, "SFX Reverb") != 0)
+            continue;
+        FMOD_CHECK(dspToBeRerouted->disconnectAll(false, true));
+        FMOD_CHECK(dspTarget->addInput(dspToBeRerouted, NULL));
+        // The parent lost this input: the walk would skip the next one.
+        --n;
+        --numInputs;
+    }
+}
+
+void AudioManager::CloseFMOD()
+{
+    if (m_FMODSystem == nullptr)
+        return;
+    if (m_RecorderInstanceCreated)
+        FMOD_CHECK(m_FMODSystem->releaseOutputInstance(m_RecorderOutput));
+    m_RecorderInstanceCreated = false;
+    FMOD::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVol, &m_ChannelGroup_NoFX_IgnoreVol,
+                                     &m_ChannelGroup_FX_UseVol, &m_ChannelGroup_NoFX_UseVol};
+    for (FMOD::ChannelGroup** group : groups)
+    {
+        if (*group != nullptr)
+            FMOD_CHECK((*group)->release());
+        *group = nullptr;
+    }
+    if (m_MasterDSP != nullptr)
+        FMOD_CHECK(m_MasterDSP->release());
+    m_MasterDSP = nullptr;
+    m_ChannelGroup_FMODMaster = nullptr;
+    if (m_SoundManager != nullptr)
+    {
+        // Sounds disposed while it is deleted still find it through the manager.
+        VZ_DELETE(m_SoundManager, kMemAudio);
+        m_SoundManager = nullptr;
+    }
+    FMOD_CHECK(m_FMODSystem->close());
+}
+
+void AudioManager::ReloadFMODSounds()
+{
+    CloseFMOD();
+    InitFMOD(kOutputAutoDetect);
+    m_ConfigurationChanged = true;
+    m_DeviceWasChanged = false;
+    InvokeOnAudioConfigurationChanged();
+}
+
+bool AudioManager::SettingsDifferFromActive() const
+{
+    return m_SampleRate != m_ActiveSampleRate || m_DSPBufferSize != m_ActiveDSPBufferSize ||
+           m_DefaultSpeakerMode != m_ActiveSpeakerMode || m_VirtualVoiceCount != m_ActiveVirtualVoices ||
+           m_RealVoiceCount != m_ActiveRealVoices || m_RequestedDSPBufferSize != m_ActiveRequestedDSPBufferSize;
+}
+
+void AudioManager::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    GlobalGameManager::AwakeFromLoad(mode);
+    if (m_DisableAudio)
+        return;
+    if (m_FMODSystem == nullptr)
+    {
+        InitFMOD(kOutputAutoDetect);
+        m_ListenerPause = false;
+    }
+    if (m_FMODSystem == nullptr)
+        return;
+    if (SettingsDifferFromActive())
+    {
+        ReloadFMODSounds();
+        if (m_FMODSystem == nullptr)
+            return;
+    }
+    m_AppliedVolume = m_Volume;
+    // A start-up that stopped half-way has no groups to set.
+    if (m_ChannelGroup_FX_UseVol != nullptr)
+        FMOD_CHECK(m_ChannelGroup_FX_UseVol->setVolume(m_AppliedVolume));
+    if (m_ChannelGroup_NoFX_UseVol != nullptr)
+        FMOD_CHECK(m_ChannelGroup_NoFX_UseVol->setVolume(m_AppliedVolume));
+    FMOD_CHECK(m_FMODSystem->set3DSettings(0.0f, 1.0f, m_RolloffScale));
+}
+
+void AudioManager::MainThreadCleanup()
+{
+    if (m_FMODSystem != nullptr)
+    {
+        CloseFMOD();
+        m_FMODSystem->release();
+        m_FMODSystem = nullptr;
+        m_RecorderSystem = nullptr;
+    }
+    GlobalGameManager::MainThreadCleanup();
+}
+
+FMOD_RESULT AudioManager::DeviceChangedCallback(FMOD::System* system, int type, void*, void* data2)
+{
+    if (type == kDeviceChangeOutputQuery)
+        return data2 != nullptr ? kAudioErrInvalidParam : kAudioOk;
+    if (type != kDeviceListChangedCallback)
+        return kAudioOk;
+    int numDrivers = 0;
+    const FMOD_RESULT result = system->getNumDrivers(&numDrivers);
+    if (result != kAudioOk || numDrivers == 0)
+        return result;
+    AudioManager* manager = GetAudioManagerPtr();
+    if (manager == nullptr)
+        return kAudioOk;
+    const FMOD_GUID current = manager->m_CurrentOutputDevice;
+    if (manager->SetOutputDevice(&current))
+    {
+        manager->m_ConfigurationChanged = true;
+        manager->m_DeviceWasChanged = true;
+    }
+    else
+    {
+        WarningString("Default audio device was changed, but the audio system failed to initialize it. Attempting to "
+                      "reset sound system.");
+        manager->m_ResetRequested = true;
+    }
+    return kAudioOk;
+}
+
+bool AudioManager::SetOutputDevice(const FMOD_GUID* guid)
+{
+    if (m_FMODSystem == nullptr)
+        return false;
+    if (IsZeroGUID(guid))
+    {
+        m_CurrentOutputDevice = FMOD_GUID();
+        return FMOD_CHECK(m_FMODSystem->setDriver(0)) == kAudioOk;
+    }
+    int numDrivers = 0;
+    int currentDriver = 0;
+    FMOD_CHECK(m_FMODSystem->getNumDrivers(&numDrivers));
+    FMOD_CHECK(m_FMODSystem->getDriver(&currentDriver));
+    char name[64];
+    FMOD_GUID driverGUID = {};
+    if (m_FMODSystem->getDriverInfo(currentDriver, name, sizeof(name), &driverGUID) == kAudioOk &&
+        SameGUID(driverGUID, *guid))
+        return true;
+    for (int driver = 0; driver < numDrivers; ++driver)
+    {
+        if (m_FMODSystem->getDriverInfo(driver, name, sizeof(name), &driverGUID) != kAudioOk ||
+            !SameGUID(driverGUID, *guid))
+            continue;
+        const FMOD_RESULT result = m_FMODSystem->setDriver(driver);
+        if (result == kAudioOk)
+        {
+            m_ConfigurationChanged = true;
+            m_DeviceWasChanged = true;
+            m_CurrentOutputDevice = *guid;
+            return true;
+        }
+        if (result == kAudioErrOutputInit)
+        {
+            m_FMODSystem->setDriver(currentDriver);
+            return false;
+        }
+    }
+    return false;
+}
+
+void AudioManager::SetRequestedOutputDevice(const FMOD_GUID* guid)
+{
+    m_RequestedOutputDevice = guid != nullptr ? *guid : FMOD_GUID();
+}
+
+int AudioManager::GetNumOutputDevices()
+{
+    if (m_FMODSystem == nullptr)
+        return 0;
+    int numDrivers = 0;
+    FMOD_CHECK(m_FMODSystem->getNumDrivers(&numDrivers));
+    return numDrivers;
+}
+
+void AudioManager::InvokeOnAudioConfigurationChanged()
+{
+    if (!m_ConfigurationChanged)
+        return;
+    const bool deviceWasChanged = m_DeviceWasChanged;
+    m_ConfigurationChanged = false;
+    m_DeviceWasChanged = false;
+    if (m_NotificationDepth++ < 2)
+    {
+        GetGlobalCallbacks().audioConfigurationChanged.Invoke();
+        // Without a managed domain there is nobody to tell.
+        if (scripting_domain_get() != nullptr)
+        {
+            ScriptingMethodPtr method = GetAudioScriptingClasses().audioSettings_InvokeOnAudioConfigurationChanged;
+            if (method != nullptr)
+            {
+                ScriptingInvocation invocation(method);
+                invocation.AddBoolean(deviceWasChanged);
+                invocation.Invoke();
+            }
+        }
+    }
+    else
+        ErrorString("It appears that OnAudioConfigurationChanged is being called recursively and therefore the calls "
+                    "have been aborted after two recursions. Use the deviceWasChanged argument to only call "
+                    "AudioSettings.SetConfiguration in response to device changes.");
+    --m_NotificationDepth;
+}
+
+void AudioManager::Update()
+{
+    if (m_FMODSystem == nullptr)
+        return;
+    if (m_ResetRequested)
+    {
+        m_ResetRequested = false;
+        ReloadFMODSounds();
+        if (m_FMODSystem == nullptr)
+            return;
+    }
+    AudioEffectSharedState& shared = GetAudioEffectSharedState();
+    shared.flags = AudioEffectSharedState::kIsPlaying | (m_ApplicationPause ? AudioEffectSharedState::kIsPaused : 0u);
+    FMOD_CHECK(m_FMODSystem->update());
+    InvokeOnAudioConfigurationChanged();
+}
+
+void AudioManager::FixedUpdate()
+{
+}
+
+void AudioManager::SetPause(bool pause)
+{
+    m_ListenerPause = pause;
+}
+
+void AudioManager::SetApplicationPause(bool pause)
+{
+    m_ApplicationPause = pause;
+    // The silent fall-back is kept only until the application comes back: then the real output
+    // gets another try.
+    if (!pause && m_NoSoundFallback && m_FMODSystem != nullptr)
+    {
+        m_NoSoundFallback = false;
+        ReloadFMODSounds();
+    }
+}
+
+uint64_t AudioManager::GetDSPClock()
+{
+    if (m_FMODSystem == nullptr)
+        return 0;
+    unsigned hi = 0;
+    unsigned lo = 0;
+    FMOD_CHECK(m_FMODSystem->getDSPClock(&hi, &lo));
+    return (static_cast<uint64_t>(hi) << 32) | lo;
+}
+
+int AudioManager::GetOutputSampleRate()
+{
+    if (m_FMODSystem == nullptr)
+        return 0;
+    int rate = 0;
+    FMOD_CHECK(m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr));
+    return rate;
+}
+
+int AudioManager::GetDSPBufferSize()
+{
+    if (m_FMODSystem == nullptr)
+        return 0;
+    unsigned length = 0;
+    FMOD_CHECK(m_FMODSystem->getDSPBufferSize(&length, nullptr));
+    return static_cast<int>(length);
+}
+
+FMOD::DSP* AudioManager::CreateDecoderPluginDSP(uint32_t, void*)
+{
+    return nullptr;
+}
+
+core::string AudioManager::GetSpatializerPluginName()
+{
+    return core::string();
+}
+
+core::string AudioManager::GetAmbisonicDecoderPluginName(uint32_t)
+{
+    return core::string();
+}
+
+AudioManager& GetAudioManager()
+{
+    return *GetAudioManagerPtr();
+}
+
+AudioManager* GetAudioManagerPtr()
+{
+    return static_cast<AudioManager*>(GetManagerFromContext(ManagerContext::kAudioManager));
+}

@@ -1,0 +1,151 @@
+#pragma once
+#include <cstdint>
+#include "Platform/AudioKit/AudioKitTypes.h"
+#include "Runtime/BaseClasses/GlobalGameManager.h"
+#include "Runtime/Utilities/CoreString.h"
+
+class SoundManager;
+namespace FMOD
+{
+class ChannelGroup;
+class DSP;
+class System;
+}
+
+// The audio subsystem's project-wide manager (slot 3): its settings as stored in
+// "globalgamemanagers", the one kit system of the process with its fixed group tree and master
+// DSP, the sound manager, device changes and the reset of the whole sound system. Main thread only.
+class AudioManager : public GlobalGameManager
+{
+public:
+    static constexpr int32_t kClassVersion = 2;
+
+    AudioManager(MemLabelId label, ObjectCreationMode mode);
+    ~AudioManager() override;
+
+    void MainThreadCleanup() override;
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    // The clamps of the stored settings.
+    void CheckConsistency() override;
+    void ResetFields() override;
+    void Reset() override;
+    const Vuruz::Type* GetType() const override;
+    static const Vuruz::Type* GetStaticType();
+
+    void Transfer(BinaryStreamWriteTransfer& transfer) override;
+    void Transfer(BinaryStreamReadTransfer& transfer) override;
+    void Transfer(PPtrRemapTransfer& transfer) override;
+    void Transfer(TypeTreeGenerateTransfer& transfer) override;
+    void Transfer(ConvertingReadTransfer& transfer) override;
+    template <class TransferFunction> void TransferFields(TransferFunction& transfer);
+
+    // Start-up, with the kit's output type (0 lets the kit choose). False leaves audio off.
+    bool InitFMOD(int outputType);
+    // One output attempt of the start-up.
+    bool InitNormal(bool skipCustomSampleRate, int outputType);
+    // Releases what InitFMOD made and closes the system; the system object survives for a restart.
+    void CloseFMOD();
+    // The full reset: close, start again, notify.
+    void ReloadFMODSounds();
+    // A start-up step's check: on failure keeps the error, logs "<message>: \"<text>\" (<result>)"
+    // and answers false.
+    bool CheckFMODError(FMOD_RESULT result, const char* message);
+    void RerouteReverbDSP();
+
+    // A null or all-zero GUID selects the system default.
+    bool SetOutputDevice(const FMOD_GUID* guid);
+    void SetRequestedOutputDevice(const FMOD_GUID* guid);
+    int GetNumOutputDevices();
+    void InvokeOnAudioConfigurationChanged();
+
+    // The frame's audio work (reset on request, the kit's update, notifications) and the fixed step.
+    void Update();
+    void FixedUpdate();
+    void SetPause(bool pause);
+    void SetApplicationPause(bool pause);
+    uint64_t GetDSPClock();
+    int GetOutputSampleRate();
+    int GetDSPBufferSize();
+
+    // The plug-in of the effect kind chosen in the settings; no effect plug-ins are registered in
+    // this build, so the look-ups find nothing.
+    FMOD::DSP* CreateDecoderPluginDSP(uint32_t kind, void* pluginData);
+    core::string GetSpatializerPluginName();
+    core::string GetAmbisonicDecoderPluginName(uint32_t mask);
+
+    FMOD::System* GetFMODSystem() const { return m_FMODSystem; }
+    FMOD::ChannelGroup* GetChannelGroup_FMODMaster() const { return m_ChannelGroup_FMODMaster; }
+    FMOD::ChannelGroup* GetChannelGroup_FX_IgnoreVolume() const { return m_ChannelGroup_FX_IgnoreVol; }
+    FMOD::ChannelGroup* GetChannelGroup_FX_UseVolume() const { return m_ChannelGroup_FX_UseVol; }
+    FMOD::ChannelGroup* GetChannelGroup_NoFX_IgnoreVolume() const { return m_ChannelGroup_NoFX_IgnoreVol; }
+    FMOD::ChannelGroup* GetChannelGroup_NoFX_UseVolume() const { return m_ChannelGroup_NoFX_UseVol; }
+    FMOD::DSP* GetMasterDSP() const { return m_MasterDSP; }
+    SoundManager* GetSoundManager() const { return m_SoundManager; }
+    bool IsNoSoundFallback() const { return m_NoSoundFallback; }
+    const core::string& GetLastFMODErrorString() const { return m_LastFMODErrorString; }
+    FMOD_RESULT GetLastFMODErrorResult() const { return m_LastFMODErrorResult; }
+    int GetActiveSampleRate() const { return m_ActiveSampleRate; }
+
+    // Settings, named as stored.
+    float m_Volume;
+    float m_RolloffScale;
+    float m_DopplerFactor;
+    int32_t m_DefaultSpeakerMode;
+    int32_t m_SampleRate;
+    int32_t m_DSPBufferSize;
+    int32_t m_VirtualVoiceCount;
+    int32_t m_RealVoiceCount;
+    core::string m_SpatializerPlugin;
+    core::string m_AmbisonicDecoderPlugin;
+    bool m_DisableAudio;
+    bool m_VirtualizeEffects;
+    int32_t m_RequestedDSPBufferSize;
+
+private:
+    static FMOD_RESULT DeviceChangedCallback(FMOD::System* system, int type, void* data1, void* data2);
+    bool SettingsDifferFromActive() const;
+    void SetDefaults();
+
+    float m_AppliedVolume = 1.0f;
+    bool m_ListenerPause = false;
+    bool m_ApplicationPause = false;
+    FMOD::System* m_FMODSystem = nullptr;
+    FMOD::ChannelGroup* m_ChannelGroup_FMODMaster = nullptr;
+    FMOD::ChannelGroup* m_ChannelGroup_FX_IgnoreVol = nullptr;
+    FMOD::ChannelGroup* m_ChannelGroup_FX_UseVol = nullptr;
+    FMOD::ChannelGroup* m_ChannelGroup_NoFX_IgnoreVol = nullptr;
+    FMOD::ChannelGroup* m_ChannelGroup_NoFX_UseVol = nullptr;
+    int m_DriverCaps = 0;
+    int m_DriverSpeakerMode = 0;
+    int m_ActiveSpeakerMode = 0;
+    int m_ActiveSampleRate = 0;
+    int m_ActiveDSPBufferSize = 0;
+    int m_ActiveVirtualVoices = 0;
+    int m_ActiveRealVoices = 0;
+    int m_ActiveRequestedDSPBufferSize = 0;
+    core::string m_LastFMODErrorString;
+    FMOD_RESULT m_LastFMODErrorResult = kAudioOk;
+    uint64_t m_PausedDSPTicks = 0;
+    uint64_t m_PauseStartTick = 0;
+    int m_DefaultDSPBufferLength = 0;
+    SoundManager* m_SoundManager = nullptr;
+    bool m_ConfigurationChanged = false;
+    bool m_DeviceWasChanged = false;
+    bool m_ResetRequested = false;
+    int m_NotificationDepth = 0;
+    FMOD::DSP* m_MasterDSP = nullptr;
+    FMOD_GUID m_RequestedOutputDevice = {};
+    FMOD_GUID m_CurrentOutputDevice = {};
+    bool m_NoSoundFallback = false;
+    // The kit system the recorder output was registered with, and its handle there.
+    FMOD::System* m_RecorderSystem = nullptr;
+    unsigned m_RecorderOutput = 0;
+    bool m_RecorderInstanceCreated = false;
+};
+
+// Null before the manager is loaded.
+AudioManager& GetAudioManager();
+AudioManager* GetAudioManagerPtr();
+
+// True when the run is not interactive: batch mode, automated or running tests.
+bool IsForceDirectGfxMode();
