@@ -1,5 +1,30 @@
 #include "Runtime/Mono/AsyncOperation.h"
+#include <mutex>
+#include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Threads/Thread.h"
+
+namespace
+{
+// Operations whose managed object the finaliser thread collected, waiting for the main thread.
+struct DeferredReleases
+{
+    std::mutex lock;
+    std::vector<AsyncOperation*> operations;
+};
+
+DeferredReleases& GetDeferredReleases()
+{
+    static DeferredReleases* releases = new DeferredReleases();
+    return *releases;
+}
+
+void ReleaseManagedLinkAndReference(AsyncOperation* operation)
+{
+    operation->ReleaseManagedObject();
+    operation->Release();
+}
+} // namespace
 
 void AsyncOperation::Release()
 {
@@ -32,6 +57,8 @@ void AsyncOperation::ClearCoroutineCallback()
 
 void AsyncOperation::InvokeCoroutine()
 {
+    // Completions run on the main thread each frame: a good moment to finish the finaliser's releases.
+    ProcessDeferredReleases();
     CoroutineCallback callback = m_CoroutineCallback;
     if (callback == nullptr)
         return;
@@ -42,4 +69,53 @@ void AsyncOperation::InvokeCoroutine()
     ClearCoroutineCallback();
     if (callback(behaviour, userData) == 1 && cleanup != nullptr)
         cleanup(userData);
+}
+
+void AsyncOperation::SetManagedObject(ScriptingObjectPtr managed)
+{
+    m_ManagedObject.Release();
+    m_ManagedObject.Acquire(managed, kGCHandleWeak);
+}
+
+void AsyncOperation::ReleaseManagedObject()
+{
+    m_ManagedObject.Release();
+}
+
+void AsyncOperation::ReleaseFromManagedFinalizer(AsyncOperation* operation)
+{
+    if (operation == nullptr)
+        return;
+    if (CurrentThreadIsMainThread())
+    {
+        ProcessDeferredReleases();
+        ReleaseManagedLinkAndReference(operation);
+        return;
+    }
+    DeferredReleases& releases = GetDeferredReleases();
+    std::lock_guard<std::mutex> guard(releases.lock);
+    releases.operations.push_back(operation);
+}
+
+void AsyncOperation::ProcessDeferredReleases()
+{
+    if (!CurrentThreadIsMainThread())
+        return;
+    DeferredReleases& releases = GetDeferredReleases();
+    std::vector<AsyncOperation*> operations;
+    {
+        std::lock_guard<std::mutex> guard(releases.lock);
+        if (releases.operations.empty())
+            return;
+        operations.swap(releases.operations);
+    }
+    for (AsyncOperation* operation : operations)
+        ReleaseManagedLinkAndReference(operation);
+}
+
+size_t AsyncOperation::GetDeferredReleaseCount()
+{
+    DeferredReleases& releases = GetDeferredReleases();
+    std::lock_guard<std::mutex> guard(releases.lock);
+    return releases.operations.size();
 }

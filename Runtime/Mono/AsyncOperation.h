@@ -1,7 +1,9 @@
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/BaseClasses/ScriptingGCHandle.h"
 
 class Object;
 
@@ -32,8 +34,22 @@ public:
     // On completion, on the main thread: runs the callback once, then its clean-up when it answers 1.
     void InvokeCoroutine();
 
+    // The managed AsyncOperation that stands for this operation, held weakly so that its finaliser
+    // can run; setting a new one drops the old link.
+    void SetManagedObject(ScriptingObjectPtr managed);
+    void ReleaseManagedObject();
+    ScriptingObjectPtr GetManagedObject() const { return m_ManagedObject.Resolve(); }
+
+    // What the managed finaliser asks for: drop the managed link, then one reference. Off the main
+    // thread (the finaliser thread) both wait for the main thread, since the last release runs the
+    // operation's destructor.
+    static void ReleaseFromManagedFinalizer(AsyncOperation* operation);
+    // Runs the waiting releases; does nothing off the main thread.
+    static void ProcessDeferredReleases();
+    static size_t GetDeferredReleaseCount();
+
 protected:
-    virtual ~AsyncOperation() = default;
+    virtual ~AsyncOperation() { m_ManagedObject.Release(); }
 
 private:
     MemLabelId m_Label;
@@ -42,4 +58,5 @@ private:
     Object* m_CoroutineBehaviour = nullptr;
     void* m_CoroutineUserData = nullptr;
     CleanupFunction m_CoroutineCleanup = nullptr;
+    ScriptingGCHandle m_ManagedObject;
 };

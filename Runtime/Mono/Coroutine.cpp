@@ -1,6 +1,8 @@
 #include "Runtime/Mono/Coroutine.h"
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <vector>
 #include "Runtime/Input/DelayedCallManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/AsyncOperation.h"
@@ -9,6 +11,7 @@
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Threads/Thread.h"
 
 namespace
 {
@@ -30,6 +33,19 @@ float FirstFieldFloat(ScriptingObjectPtr object)
 int32_t InstanceIDOf(const MonoBehaviour* behaviour)
 {
     return behaviour != nullptr ? behaviour->GetInstanceID() : 0;
+}
+
+// Records whose managed object the finaliser thread collected, waiting for the main thread.
+struct DeferredReleases
+{
+    std::mutex lock;
+    std::vector<Coroutine*> records;
+};
+
+DeferredReleases& GetDeferredReleases()
+{
+    static DeferredReleases* releases = new DeferredReleases();
+    return *releases;
 }
 
 // Drops one count; true when that freed (or finished) the record.
@@ -242,6 +258,7 @@ void Coroutine::HandleYieldedValue(ScriptingObjectPtr value)
 
 int Coroutine::ContinueCoroutine(Object* behaviour, void* userData)
 {
+    ProcessDeferredReleases();
     Coroutine* coroutine = static_cast<Coroutine*>(userData);
     if (behaviour == nullptr || behaviour != coroutine->m_Behaviour)
     {
@@ -315,6 +332,41 @@ void Coroutine::Release(Coroutine* coroutine)
     if (coroutine->IsInList())
         ErrorString("coroutine->IsInList()");
     delete coroutine;
+}
+
+void Coroutine::ReleaseFromAnyThread(Coroutine* coroutine)
+{
+    if (coroutine == nullptr)
+        return;
+    if (CurrentThreadIsMainThread())
+    {
+        Release(coroutine);
+        return;
+    }
+    DeferredReleases& releases = GetDeferredReleases();
+    std::lock_guard<std::mutex> guard(releases.lock);
+    releases.records.push_back(coroutine);
+}
+
+void Coroutine::ProcessDeferredReleases()
+{
+    DeferredReleases& releases = GetDeferredReleases();
+    std::vector<Coroutine*> records;
+    {
+        std::lock_guard<std::mutex> guard(releases.lock);
+        if (releases.records.empty())
+            return;
+        records.swap(releases.records);
+    }
+    for (Coroutine* coroutine : records)
+        Release(coroutine);
+}
+
+size_t Coroutine::GetDeferredReleaseCount()
+{
+    DeferredReleases& releases = GetDeferredReleases();
+    std::lock_guard<std::mutex> guard(releases.lock);
+    return releases.records.size();
 }
 
 int Coroutine::MatchesMethodName(void* recordUserData, void* name)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/ListNode.h"
@@ -33,8 +34,15 @@ public:
     static int ContinueCoroutine(Object* behaviour, void* userData);
     // The wake-ups' clean-up: drops one count, freeing the record at 0 (unless managed-held).
     static void RemoveReference(void* userData);
-    // The managed Coroutine object's finaliser.
+    // The managed Coroutine object's finaliser, on the main thread.
     static void Release(Coroutine* coroutine);
+    // The finaliser's entry from any thread: off the main thread the record is queued, since it is
+    // shared with the scheduler and freeing it there would race the main thread.
+    static void ReleaseFromAnyThread(Coroutine* coroutine);
+    // Runs the releases queued by other threads. Main thread only; the coroutine entry points and
+    // every wake-up call it, and the player loop may call it once per frame.
+    static void ProcessDeferredReleases();
+    static size_t GetDeferredReleaseCount();
 
     // Compare functions of the delayed-call manager, with the record of a pending wake-up first.
     static int MatchesMethodName(void* recordUserData, void* name);
@@ -73,13 +81,3 @@ constexpr uint32_t kCoroutineEndOfFrameMode = 32;
 ScriptingObjectPtr CreateManagedCoroutine(Coroutine* coroutine);
 // The record of a managed VuruzEngine.Coroutine, or null.
 Coroutine* GetCoroutineFromManaged(ScriptingObjectPtr managedCoroutine);
-
-// The native side of the managed coroutine API.
-ScriptingObjectPtr MonoBehaviour_StartCoroutineManaged(ScriptingObjectPtr self, ScriptingStringPtr methodName,
-                                                       ScriptingObjectPtr value);
-ScriptingObjectPtr MonoBehaviour_StartCoroutineManaged2(ScriptingObjectPtr self, ScriptingObjectPtr enumerator);
-void MonoBehaviour_StopCoroutine(ScriptingObjectPtr self, ScriptingStringPtr methodName);
-void MonoBehaviour_StopCoroutineFromEnumeratorManaged(ScriptingObjectPtr self, ScriptingObjectPtr enumerator);
-void MonoBehaviour_StopCoroutineManaged(ScriptingObjectPtr self, ScriptingObjectPtr managedCoroutine);
-void MonoBehaviour_StopAllCoroutines(ScriptingObjectPtr self);
-void Coroutine_ReleaseCoroutine(ScriptingObjectPtr managedCoroutine, intptr_t record);

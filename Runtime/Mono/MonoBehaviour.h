@@ -87,7 +87,7 @@ public:
     bool CreateCoroutine(ScriptingObjectPtr enumerator, ScriptingMethodPtr method, Coroutine** result);
     Coroutine* StartCoroutineByName(const char* name, ScriptingObjectPtr argument);
     Coroutine* StartCoroutineFromEnumerator(ScriptingObjectPtr enumerator);
-    // Cancels every wake-up of coroutines of that method, then stops the oldest such coroutine.
+    // Stops the oldest coroutine of that method with its wake-ups; the others of that name run on.
     void StopCoroutineByName(const char* name);
     void StopCoroutineByEnumerator(ScriptingObjectPtr enumerator);
     void StopCoroutine(Coroutine* coroutine);

@@ -5,7 +5,6 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
-#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Utilities/Format.h"
 
 namespace
@@ -38,12 +37,6 @@ void CancelAllWakeUpsMatching(int32_t instanceID, DelayedCallManager::MatchFunct
 {
     if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
         calls->CancelCallDelayed(instanceID, &Coroutine::ContinueCoroutine, match, userData);
-}
-
-MonoBehaviour* BehaviourOfWrapper(ScriptingObjectPtr self)
-{
-    Object* object = GetCachedPtrFromScriptingWrapper(self);
-    return object != nullptr && object->Is<MonoBehaviour>() ? static_cast<MonoBehaviour*>(object) : nullptr;
 }
 } // namespace
 
@@ -142,11 +135,12 @@ void MonoBehaviour::StopCoroutineByName(const char* name)
 {
     if (name == nullptr)
         return;
-    CancelAllWakeUpsMatching(GetInstanceID(), &Coroutine::MatchesMethodName, const_cast<char*>(name));
+    // Only the stopped coroutine loses its wake-ups: cancelling those of every coroutine of that
+    // name would leave the others in the list with nothing to resume them.
     for (ListNode<Coroutine>* node = m_ActiveCoroutines.GetNext(); node != &m_ActiveCoroutines; node = node->GetNext())
         if (Coroutine::MatchesMethodName(node->GetData(), const_cast<char*>(name)) != 0)
         {
-            node->GetData()->Stop();
+            StopCoroutine(node->GetData());
             return;
         }
 }
@@ -183,49 +177,4 @@ void MonoBehaviour::StopAllCoroutines()
     CancelAllWakeUpsMatching(GetInstanceID(), nullptr, nullptr);
     while (!m_ActiveCoroutines.IsEmptyList())
         m_ActiveCoroutines.GetNext()->GetData()->Stop();
-}
-
-ScriptingObjectPtr MonoBehaviour_StartCoroutineManaged(ScriptingObjectPtr self, ScriptingStringPtr methodName,
-                                                       ScriptingObjectPtr value)
-{
-    MonoBehaviour* behaviour = BehaviourOfWrapper(self);
-    if (behaviour == nullptr)
-        return nullptr;
-    const std::string name = scripting_string_to_utf8(methodName);
-    return CreateManagedCoroutine(behaviour->StartCoroutineByName(name.c_str(), value));
-}
-
-ScriptingObjectPtr MonoBehaviour_StartCoroutineManaged2(ScriptingObjectPtr self, ScriptingObjectPtr enumerator)
-{
-    MonoBehaviour* behaviour = BehaviourOfWrapper(self);
-    return behaviour != nullptr ? CreateManagedCoroutine(behaviour->StartCoroutineFromEnumerator(enumerator)) : nullptr;
-}
-
-void MonoBehaviour_StopCoroutine(ScriptingObjectPtr self, ScriptingStringPtr methodName)
-{
-    if (MonoBehaviour* behaviour = BehaviourOfWrapper(self))
-        behaviour->StopCoroutineByName(scripting_string_to_utf8(methodName).c_str());
-}
-
-void MonoBehaviour_StopCoroutineFromEnumeratorManaged(ScriptingObjectPtr self, ScriptingObjectPtr enumerator)
-{
-    if (MonoBehaviour* behaviour = BehaviourOfWrapper(self))
-        behaviour->StopCoroutineByEnumerator(enumerator);
-}
-
-void MonoBehaviour_StopCoroutineManaged(ScriptingObjectPtr self, ScriptingObjectPtr managedCoroutine)
-{
-    if (MonoBehaviour* behaviour = BehaviourOfWrapper(self))
-        behaviour->StopCoroutine(GetCoroutineFromManaged(managedCoroutine));
-}
-
-void MonoBehaviour_StopAllCoroutines(ScriptingObjectPtr self)
-{
-    if (MonoBehaviour* behaviour = BehaviourOfWrapper(self))
-        behaviour->StopAllCoroutines();
-}
-
-void Coroutine_ReleaseCoroutine(ScriptingObjectPtr, intptr_t record)
-{
-    Coroutine::Release(reinterpret_cast<Coroutine*>(record));
 }

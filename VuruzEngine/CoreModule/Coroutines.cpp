@@ -1,7 +1,9 @@
 #include "VuruzEngine/CoreModule/Coroutines.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/ScriptingType.h"
+#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
+#include "VuruzEngine/CoreModule/Time.h"
 
 namespace
 {
@@ -149,7 +151,63 @@ ScriptingObject* SetupCoroutine_InvokeMember(ScriptingObject* behaviour, Scripti
     return CallRethrowing(scripting_object_get_virtual_method(behaviour, method), behaviour,
                           parameterCount > 0 ? arguments : nullptr);
 }
+ScriptingObject* PollingYieldInstruction_get_Current(VuruzEngine_PollingYieldInstruction*)
+{
+    return nullptr;
+}
+
+void PollingYieldInstruction_Reset(VuruzEngine_PollingYieldInstruction*)
+{
+}
+
+float WaitForRealtimeSeconds_get_waitTime(VuruzEngine_WaitForRealtimeSeconds* self)
+{
+    return self->m_WaitTime;
+}
+
+void WaitForRealtimeSeconds_set_waitTime(VuruzEngine_WaitForRealtimeSeconds* self, float value)
+{
+    self->m_WaitTime = value;
+}
 } // namespace
+
+void WaitForSeconds_ctor(VuruzEngine_WaitForSeconds* self, float seconds)
+{
+    // Unchecked: the scheduler reports a NaN when the value is yielded.
+    self->m_Seconds = seconds;
+}
+
+void Coroutine_Finalize(VuruzEngine_Coroutine* self)
+{
+    const intptr_t record = self->m_Ptr;
+    self->m_Ptr = 0;
+    Binding::Coroutine_ReleaseCoroutine::Call(record);
+}
+
+bool PollingYieldInstruction_MoveNext(VuruzEngine_PollingYieldInstruction* self)
+{
+    ScriptingMethodPtr declared = scripting_class_get_method_from_name(
+        VO2ROD_CLASS(VuruzEngine_PollingYieldInstruction), "get_IsStillWaiting", 0);
+    ScriptingObject* waiting = CallRethrowing(scripting_object_get_virtual_method(&self->header, declared), self, nullptr);
+    return waiting != nullptr && *static_cast<bool*>(scripting_object_unbox(waiting));
+}
+
+void WaitForRealtimeSeconds_ctor(VuruzEngine_WaitForRealtimeSeconds* self, float time)
+{
+    self->m_WaitTime = time;
+    self->m_WaitUntilTime = -1.0f;
+}
+
+bool WaitForRealtimeSeconds_get_IsStillWaiting(VuruzEngine_WaitForRealtimeSeconds* self)
+{
+    if (self->m_WaitUntilTime < 0.0f)
+        self->m_WaitUntilTime = Time_get_realtimeSinceStartup() + self->m_WaitTime;
+    const bool waiting = Time_get_realtimeSinceStartup() < self->m_WaitUntilTime;
+    // Disarmed again, so the same instance can be yielded once more and waits afresh.
+    if (!waiting)
+        self->m_WaitUntilTime = -1.0f;
+    return waiting;
+}
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_YieldInstruction, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "YieldInstruction",
                    VO2ROD_DEF(System_Object), kTypeAttrPublic)
@@ -158,11 +216,38 @@ VO2ROD_CLASS_END()
 VO2ROD_CLASS_BEGIN(VuruzEngine_Coroutine, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "Coroutine",
                    VO2ROD_DEF(VuruzEngine_YieldInstruction), kTypeAttrPublic | kTypeAttrSealed)
     VO2ROD_FIELD(m_Ptr, "System.IntPtr", kFieldAttrPrivate);
+    VO2ROD_METHOD("Finalize", Coroutine_Finalize, "System.Void", "", kMethodAttrFamily | kMethodAttrVirtual);
 VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_WaitForSeconds, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "WaitForSeconds",
                    VO2ROD_DEF(VuruzEngine_YieldInstruction), kTypeAttrPublic | kTypeAttrSealed)
     VO2ROD_FIELD(m_Seconds, "System.Single", kFieldAttrPrivate);
+    VO2ROD_METHOD(".ctor", WaitForSeconds_ctor, "System.Void", "System.Single", kMethodAttrPublic | kMethodAttrSpecialName);
+VO2ROD_CLASS_END()
+
+VO2ROD_CLASS_BEGIN(VuruzEngine_PollingYieldInstruction, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "PollingYieldInstruction",
+                   VO2ROD_DEF(System_Object), kTypeAttrPublic | kTypeAttrAbstract)
+    builder.Interface("System.Collections.IEnumerator");
+    VO2ROD_ABSTRACT_METHOD("get_IsStillWaiting", "System.Boolean", "", kMethodAttrPublic | kMethodAttrSpecialName);
+    VO2ROD_METHOD("get_Current", PollingYieldInstruction_get_Current, "System.Object", "",
+                  kMethodAttrPublic | kMethodAttrVirtual | kMethodAttrSpecialName);
+    VO2ROD_METHOD("MoveNext", PollingYieldInstruction_MoveNext, "System.Boolean", "",
+                  kMethodAttrPublic | kMethodAttrVirtual);
+    VO2ROD_METHOD("Reset", PollingYieldInstruction_Reset, "System.Void", "", kMethodAttrPublic | kMethodAttrVirtual);
+VO2ROD_CLASS_END()
+
+VO2ROD_CLASS_BEGIN(VuruzEngine_WaitForRealtimeSeconds, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "WaitForRealtimeSeconds",
+                   VO2ROD_DEF(VuruzEngine_PollingYieldInstruction), kTypeAttrPublic | kTypeAttrSealed)
+    VO2ROD_FIELD(m_WaitTime, "System.Single", kFieldAttrPrivate);
+    VO2ROD_FIELD(m_WaitUntilTime, "System.Single", kFieldAttrPrivate);
+    VO2ROD_METHOD(".ctor", WaitForRealtimeSeconds_ctor, "System.Void", "System.Single",
+                  kMethodAttrPublic | kMethodAttrSpecialName);
+    VO2ROD_METHOD("get_waitTime", WaitForRealtimeSeconds_get_waitTime, "System.Single", "",
+                  kMethodAttrPublic | kMethodAttrSpecialName);
+    VO2ROD_METHOD("set_waitTime", WaitForRealtimeSeconds_set_waitTime, "System.Void", "System.Single",
+                  kMethodAttrPublic | kMethodAttrSpecialName);
+    VO2ROD_METHOD("get_IsStillWaiting", WaitForRealtimeSeconds_get_IsStillWaiting, "System.Boolean", "",
+                  kMethodAttrPublic | kMethodAttrVirtual | kMethodAttrSpecialName);
 VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_WaitForFixedUpdate, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "WaitForFixedUpdate",

@@ -48,7 +48,7 @@ struct VuruzEngine_Transform
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_Transform);
 
-// Transform/Enumerator: the children in order, read through the transform's internal calls.
+// Transform/ChildEnumerator: the children in order, read through the transform's internal calls.
 struct VuruzEngine_Transform_Enumerator
 {
     ScriptingObject header;

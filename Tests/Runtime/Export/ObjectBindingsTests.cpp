@@ -140,7 +140,9 @@ TEST_F(ObjectBindingsTest, KeepingAnObjectAcrossLoadsGoesToTheSceneManagerOrSays
         EXPECT_EQ(gameObject.GetInstanceID(), log.Records()[0].instanceID);
     }
     static Object* s_Kept = nullptr;
-    SetSceneManagerHooks(SceneManagerHooks{[](Object& object) { s_Kept = &object; }});
+    SceneManagerHooks keeping = {};
+    keeping.dontDestroyOnLoad = [](Object& object) { s_Kept = &object; };
+    SetSceneManagerHooks(keeping);
     CapturedLogRecords log;
     InternalCalls::Object_DontDestroyOnLoad(wrapper);
     SetSceneManagerHooks(SceneManagerHooks{});

@@ -207,7 +207,7 @@ TEST_F(CoroutineTest, WaitForSecondsWithNaNLogsAndWaitsUntilStopped)
     EXPECT_FALSE(m_Calls->HasDelayedCall(runner.GetInstanceID(), &Coroutine::ContinueCoroutine, nullptr, nullptr));
 }
 
-TEST_F(CoroutineTest, StoppingByNameCancelsEveryWakeUpOfThatNameAndLeavesOthersRunning)
+TEST_F(CoroutineTest, StoppingByNameStopsTheOldestOfThatNameAndLeavesEveryOtherRunning)
 {
     MonoBehaviour& runner = NewRunner();
     ASSERT_NE(nullptr, StartRun(runner, NewSteps("X", {nullptr, nullptr})));
@@ -215,9 +215,26 @@ TEST_F(CoroutineTest, StoppingByNameCancelsEveryWakeUpOfThatNameAndLeavesOthersR
     ASSERT_NE(nullptr, StartRun(runner, NewSteps("Z", {nullptr, nullptr}), "RunAgain"));
     TakeCalls();
     runner.StopCoroutineByName("Run");
+    EXPECT_EQ(2u, CoroutineCount(runner));
+    Frame();
+    EXPECT_EQ((Calls{"Y 2", "Z 2"}), TakeCalls());
+    Frame();
+    EXPECT_EQ((Calls{"Y 3", "Z 3"}), TakeCalls());
+    EXPECT_EQ(0u, CoroutineCount(runner));
+}
+
+TEST_F(CoroutineTest, StoppingByNameCancelsTheNestedCoroutineThatTheStoppedOneAwaits)
+{
+    MonoBehaviour& runner = NewRunner();
+    ASSERT_NE(nullptr, StartRun(runner, NewSteps("O", {NewSteps("I", {nullptr, nullptr})})));
+    ASSERT_NE(nullptr, StartRun(runner, NewSteps("Y", {nullptr})));
+    TakeCalls();
+    runner.StopCoroutineByName("Run");
     EXPECT_EQ(1u, CoroutineCount(runner));
     Frame();
-    EXPECT_EQ(Calls{"Z 2"}, TakeCalls());
+    Frame();
+    EXPECT_EQ(Calls{"Y 2"}, TakeCalls());
+    EXPECT_EQ(0u, CoroutineCount(runner));
 }
 
 TEST_F(CoroutineTest, StoppingAWaitingCoroutineCancelsTheNestedOneItWaitsFor)

@@ -8,6 +8,7 @@
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
+#include "VuruzEngine/CoreModule/RectTransform.h"
 
 namespace
 {
@@ -119,8 +120,8 @@ TEST_F(MonoManagerTest, NativeTypesGetTheirOwnClassOrTheNearestBasesAndOnlyExact
         {&TypeRecords::Camera, behaviour},
         {&TypeRecords::AudioSource, behaviour},
         {&TypeRecords::GameObject, VO2ROD_CLASS(VuruzEngine_GameObject)},
-        // Transform has its own class; RectTransform takes it from its base.
-        {&TypeRecords::RectTransform, VO2ROD_CLASS(VuruzEngine_Transform)},
+        // Transform and RectTransform have classes of their own.
+        {&TypeRecords::RectTransform, VO2ROD_CLASS(VuruzEngine_RectTransform)},
         {&TypeRecords::TimeManager, object},
     };
     for (const auto& c : cases)

@@ -14,6 +14,7 @@
 #include "Tests/Runtime/Scripting/RecordedLog.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
+#include "VuruzEngine/CoreModule/RectTransform.h"
 
 // Script classes of the wrapper tests: a behaviour script named like a native non-behaviour type,
 // and a plain managed class outside the engine object hierarchy.
@@ -94,7 +95,7 @@ TEST_F(ScriptingWrapperTest, TheClassIsTheNearestRegisteredOneBelowObject)
         ScriptingClassPtr expected;
     } cases[] = {
         {&TypeRecords::Transform, VO2ROD_CLASS(VuruzEngine_Transform)},
-        {&TypeRecords::RectTransform, VO2ROD_CLASS(VuruzEngine_Transform)},
+        {&TypeRecords::RectTransform, VO2ROD_CLASS(VuruzEngine_RectTransform)},
         {&TypeRecords::Component, VO2ROD_CLASS(VuruzEngine_Component)},
         // GlobalGameManager, GameManager, Object: nothing below Object has a class.
         {&TypeRecords::TagManager, nullptr},

@@ -1,0 +1,21 @@
+#pragma once
+#include "Platform/VO2ROD/ClassBuilder.h"
+#include "VuruzEngine/CoreModule/EngineObjects.h"
+#include "VuruzEngine/CoreModule/Scene.h"
+
+// The managed members of VuruzEngine.GameObject: constructors that have the engine create and bind
+// the native game object, and the forwards to its internal calls.
+
+void GameObject_ctor(VuruzEngine_GameObject* self);
+void GameObject_ctor(VuruzEngine_GameObject* self, ScriptingString* name);
+// One component per type, in array order; a null array raises NullReferenceException once the
+// game object exists.
+void GameObject_ctor(VuruzEngine_GameObject* self, ScriptingString* name, ScriptingArray* components);
+VuruzEngine_GameObject* GameObject_get_gameObject(VuruzEngine_GameObject* self);
+VuruzEngine_SceneManagement_Scene GameObject_get_scene(VuruzEngine_GameObject* self);
+ScriptingObject* GameObject_GetComponent(VuruzEngine_GameObject* self, ScriptingObject* type);
+ScriptingObject* GameObject_GetComponentInChildren(VuruzEngine_GameObject* self, ScriptingObject* type,
+                                                   bool includeInactive);
+ScriptingObject* GameObject_GetComponentInParent(VuruzEngine_GameObject* self, ScriptingObject* type);
+
+void DescribeGameObjectMembers(ClassBuilder& builder);
