@@ -124,6 +124,9 @@ void DelayedCallManager::Update(uint32_t modeMask)
         {
             Record next = record;
             next.time += static_cast<double>(record.repeatRate);
+            // As at scheduling: a NaN key would break the ordered container.
+            if (std::isnan(next.time))
+                next.time = std::numeric_limits<double>::infinity();
             if (record.mode & kNotThisFrame)
                 next.frame = frame + 1;
             m_Records.emplace(next.time, next);

@@ -1,5 +1,6 @@
 #include "Runtime/Input/DelayedCallManager.h"
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -288,4 +289,23 @@ TEST_F(DelayedCallManagerTest, DestroyObjectDelayedByZeroSecondsDestroysInTheNex
     EXPECT_EQ(cleared, InstanceIDToObject(clearedID));
     m_Calls->ClearAll();
     EXPECT_EQ(nullptr, InstanceIDToObject(clearedID));
+}
+
+TEST_F(DelayedCallManagerTest, ARepeatRateOfNaNRunsOnceAndLeavesTheOtherCallsInOrder)
+{
+    Call("n", kDynamicPass, 0.0f, std::numeric_limits<float>::quiet_NaN());
+    Call("a", kDynamicPass, 0.1f);
+    Call("b", kDynamicPass, 0.2f);
+    m_Calls->Update(kDynamicPass);
+    EXPECT_EQ("n", s_Log);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        Frame(0.1);
+        m_Calls->Update(kDynamicPass);
+    }
+    EXPECT_EQ("nab", s_Log);
+    // It waits for ever, but can still be found and cancelled.
+    EXPECT_TRUE(m_Calls->HasDelayedCall(m_Target->GetInstanceID(), &Record, nullptr, nullptr));
+    m_Calls->CancelCallDelayed(m_Target->GetInstanceID(), &Record, nullptr, nullptr);
+    EXPECT_FALSE(m_Calls->HasDelayedCall(m_Target->GetInstanceID(), &Record, nullptr, nullptr));
 }
