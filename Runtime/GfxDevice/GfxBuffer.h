@@ -10,18 +10,38 @@ struct GfxBufferDesc
     uint32_t usage = 0;
 };
 
+class GfxBuffer;
+
+// A node of a device's circular list of live buffers; unlinked nodes have both pointers null.
+struct GfxBufferLink
+{
+    GfxBufferLink* next = nullptr;
+    GfxBufferLink* previous = nullptr;
+    // The buffer of the node; null for a list head.
+    GfxBuffer* owner = nullptr;
+
+    bool IsLinked() const { return next != nullptr; }
+};
+
 // A device buffer. Back ends derive their own buffer objects from it; the base keeps the
 // description it was created with, which the base bodies of the device read.
 class GfxBuffer
 {
 public:
-    explicit GfxBuffer(const GfxBufferDesc& desc) : m_Desc(desc) {}
+    explicit GfxBuffer(const GfxBufferDesc& desc) : m_Desc(desc) { m_LiveLink.owner = this; }
     virtual ~GfxBuffer() {}
     GfxBuffer(const GfxBuffer&) = delete;
     GfxBuffer& operator=(const GfxBuffer&) = delete;
 
     const GfxBufferDesc& GetDesc() const { return m_Desc; }
 
+    // The device's live-buffer list (GfxThreadableDevice::RegisterBuffer).
+    GfxBufferLink& GetLiveLink() { return m_LiveLink; }
+    const GfxBufferLink& GetLiveLink() const { return m_LiveLink; }
+
 protected:
     GfxBufferDesc m_Desc;
+
+private:
+    GfxBufferLink m_LiveLink;
 };

@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include <algorithm>
 #include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
@@ -7,7 +8,10 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ImmediateModeData.h"
+#include "Runtime/GfxDevice/RenderBufferScaleManager.h"
+#include "Runtime/GfxDevice/RenderingExtPluginList.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/ThreadSharedObject.h"
 #include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Jobs/JobFence.h"
@@ -32,7 +36,6 @@ constexpr int kListedOperationCount = 0
 static_assert(2 + kListedOperationCount == 279, "the device interface has 279 slots");
 
 std::atomic<int32_t> s_NextBufferID{1};
-std::atomic<uint32_t> s_NextTextureID{1};
 
 // Only the creation of a device's dynamic vertex buffer is locked; reads are one atomic load.
 Mutex& GetDynamicVBOCreationMutex()
@@ -46,12 +49,6 @@ GfxDevice* s_RealGfxDevice = nullptr;
 GfxThreadID s_RealGfxDeviceThread;
 bool s_HasRealGfxDeviceThread = false;
 
-void FlipProjectionY(Matrix4x4f& matrix)
-{
-    for (int column = 0; column < 4; ++column)
-        matrix.Get(1, column) = -matrix.Get(1, column);
-}
-
 template <typename T> T DefaultResult()
 {
     return T();
@@ -61,16 +58,20 @@ template <> void DefaultResult<void>() {}
 
 GfxDevice::GfxDevice(MemLabelId label)
     : m_MemoryLabel(label), m_Renderer(kGfxRendererNone), m_MaxBufferedFrames(1),
-      m_GfxJobsSyncPoint(kGfxJobsSyncEndOfFrame), m_InsideFrame(false), m_CapsValue(0), m_BackBufferColor(nullptr),
+      m_GfxJobsSyncPoint(kGfxJobsSyncEndOfFrame), m_CapsValue(0), m_BackBufferColor(nullptr),
       m_BackBufferDepth(nullptr), m_DynamicVBO(nullptr), m_DynamicVBOFactory(nullptr), m_LastFrameEndFence(0),
       m_FrameCallbacks(label), m_ImmediateMode(nullptr), m_StereoDeviceLink(*this)
 {
     // The record only keeps the reference; it calls the device when vertices are drawn.
     m_ImmediateMode = VZ_NEW(ImmediateModeData, label)(*this);
+    m_Stats.ResetFrame();
+    m_SavedStats.ResetFrame();
+    InitializeLiveBuffers();
 }
 
 GfxDevice::~GfxDevice()
 {
+    ReleaseResourceIDs();
     // Virtual calls no longer reach the derived device here, so its records are freed directly.
     FreeWithLabel(m_BackBufferColor, kMemGfxDevice);
     FreeWithLabel(m_BackBufferDepth, kMemGfxDevice);
@@ -135,15 +136,6 @@ void GfxDevice::SetMaxBufferedFrames(int32_t frameCount)
     m_MaxBufferedFrames = frameCount;
 }
 
-void GfxDevice::SetInvertProjectionMatrix(bool enable)
-{
-    if (m_State.invertProjection == enable)
-        return;
-    m_State.invertProjection = enable;
-    FlipProjectionY(m_State.matrices[GfxDeviceState::kMatrixDeviceProjection]);
-    RecalculateDerivedMatrices();
-}
-
 int32_t GfxDevice::GetParallelRenderJobCount()
 {
     return 1;
@@ -166,45 +158,6 @@ void GfxDevice::SetWorldMatrixAndType(const Matrix4x4f& matrix, uint32_t transfo
     SetWorldMatrix(matrix);
     // Bit value 4 marks a mirroring transform, which flips the winding.
     SetBackfaceMode((transformType & 4) != 0);
-}
-
-void GfxDevice::SetWorldMatrix(const Matrix4x4f& matrix)
-{
-    m_State.matrices[GfxDeviceState::kMatrixWorld] = matrix;
-    m_State.worldDirty = true;
-}
-
-void GfxDevice::SetViewMatrix(const Matrix4x4f& matrix)
-{
-    m_State.matrices[GfxDeviceState::kMatrixView] = matrix;
-    m_State.viewSet = true;
-    RecalculateDerivedMatrices();
-}
-
-void GfxDevice::SetProjectionMatrix(const Matrix4x4f& matrix)
-{
-    m_State.matrices[GfxDeviceState::kMatrixProjection] = matrix;
-    Matrix4x4f& deviceProjection = m_State.matrices[GfxDeviceState::kMatrixDeviceProjection];
-    deviceProjection = matrix;
-    // The real device knows how its API wants projections; a client asks the device behind it.
-    GfxDevice* real = GetUncheckedRealGfxDevice();
-    (real != nullptr ? real : this)->CalculateDeviceProjectionMatrix(deviceProjection, 0);
-    if (m_State.invertProjection)
-        FlipProjectionY(deviceProjection);
-    RecalculateDerivedMatrices();
-}
-
-void GfxDevice::UpdateViewProjectionMatrix()
-{
-    Matrix4x4f& viewProjection = m_State.matrices[GfxDeviceState::kMatrixViewProjection];
-    viewProjection = m_State.matrices[GfxDeviceState::kMatrixDeviceProjection];
-    MultiplyMatrices4x4(viewProjection, m_State.matrices[GfxDeviceState::kMatrixView]);
-}
-
-void GfxDevice::RecalculateDerivedMatrices()
-{
-    UpdateViewProjectionMatrix();
-    m_State.worldDirty = true;
 }
 
 void GfxDevice::UpdateStereoViewProjectionMatrix(int32_t eye)
@@ -246,38 +199,6 @@ void GfxDevice::SaveStereoMatrices()
 void GfxDevice::RestoreStereoMatrices()
 {
     m_SinglePassStereo.RestoreStereoMatrices();
-}
-
-const Matrix4x4f& GfxDevice::GetWorldViewMatrix()
-{
-    Matrix4x4f& worldView = m_State.matrices[GfxDeviceState::kMatrixWorldView];
-    if (m_State.worldDirty)
-    {
-        worldView = m_State.matrices[GfxDeviceState::kMatrixView];
-        MultiplyMatrices4x4(worldView, m_State.matrices[GfxDeviceState::kMatrixWorld]);
-        m_State.worldDirty = false;
-    }
-    return worldView;
-}
-
-const Matrix4x4f& GfxDevice::GetWorldMatrix()
-{
-    return m_State.matrices[GfxDeviceState::kMatrixWorld];
-}
-
-const Matrix4x4f& GfxDevice::GetViewMatrix()
-{
-    return m_State.matrices[GfxDeviceState::kMatrixView];
-}
-
-const Matrix4x4f& GfxDevice::GetProjectionMatrix()
-{
-    return m_State.matrices[GfxDeviceState::kMatrixProjection];
-}
-
-const Matrix4x4f& GfxDevice::GetDeviceProjectionMatrix()
-{
-    return m_State.matrices[GfxDeviceState::kMatrixDeviceProjection];
 }
 
 GfxRectInt GfxDevice::GetStereoBaseViewport()
@@ -369,7 +290,7 @@ void GfxDevice::EndGeometryJob(GeometryJobFence& fence)
 
 void GfxDevice::IncrementSetPassCount()
 {
-    ++m_Stats.setPassCalls;
+    ++m_Stats.draws.setPassCalls;
 }
 
 void GfxDevice::ReleaseSharedMeshData(ThreadSharedObject* data)
@@ -406,15 +327,13 @@ RenderSurfaceBase* GfxDevice::CreateRenderColorSurface(TextureID textureID, int3
     RenderSurfaceBase* surface = AllocRenderSurface(true);
     if (surface == nullptr)
         return nullptr;
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = samples;
-    surface->depth = depth;
-    surface->dimension = dimension;
-    surface->format = format;
-    surface->flags = createFlags;
+    InitRenderSurfaceHead(*surface, textureID, width, height, samples, depth, dimension, createFlags);
+    // The back end marks kSurfaceCreateFailed when it cannot make the native surface.
     CreateColorRenderSurfacePlatform(surface, format);
+    if ((surface->flags & (kSurfaceCreateFailed | kSurfaceDynamicallyScalable)) == kSurfaceDynamicallyScalable)
+        GetRenderBufferScaleManager().RegisterSurface(surface);
+    // Render textures start without contents worth loading.
+    surface->loadAction = kSurfaceLoadDontCare;
     return surface;
 }
 
@@ -425,15 +344,12 @@ RenderSurfaceBase* GfxDevice::CreateRenderDepthSurface(TextureID textureID, int3
     RenderSurfaceBase* surface = AllocRenderSurface(false);
     if (surface == nullptr)
         return nullptr;
-    surface->textureID = textureID;
-    surface->width = width;
-    surface->height = height;
-    surface->samples = samples;
-    surface->depth = 1;
-    surface->dimension = dimension;
-    surface->format = static_cast<uint32_t>(depthFormat);
-    surface->flags = createFlags;
+    InitRenderSurfaceHead(*surface, textureID, width, height, samples, 1, dimension, createFlags);
     CreateDepthRenderSurfacePlatform(surface, depthFormat);
+    if ((surface->flags & (kSurfaceCreateFailed | kSurfaceDepthNotScaled | kSurfaceDynamicallyScalable)) ==
+        kSurfaceDynamicallyScalable)
+        GetRenderBufferScaleManager().RegisterSurface(surface);
+    surface->loadAction = kSurfaceLoadDontCare;
     return surface;
 }
 
@@ -442,6 +358,11 @@ void GfxDevice::DestroyRenderSurface(RenderSurfaceBase* surface)
     // Back-buffer records belong to the device (and to the shell's display surfaces).
     if (surface == nullptr || surface->backBuffer)
         return;
+    // Geometry jobs of this frame may still draw into the surface.
+    if (IsGfxDevice())
+        GetGfxDevice().EndGeometryJobFrame();
+    if (IsRenderSurfaceScalable(*surface))
+        GetRenderBufferScaleManager().UnregisterSurface(surface, true);
     DestroyRenderSurfacePlatform(surface);
     DeallocRenderSurface(surface);
 }
@@ -508,15 +429,13 @@ void GfxDevice::SetBackBufferColorDepthSurface(RenderSurfaceBase* colorSurface, 
 
 RenderSurfaceBase* GfxDevice::AllocRenderSurface(bool color)
 {
-    // Never smaller than the common head, whatever the device answers.
-    size_t size = RenderSurfaceStructSize(color);
-    if (size < sizeof(RenderSurfaceBase))
-        size = sizeof(RenderSurfaceBase);
+    const size_t size = RenderSurfaceRecordSize(color);
     void* memory = MallocWithLabel(size, kMemGfxDevice, 16, __FILE__, __LINE__);
     if (memory == nullptr)
         return nullptr;
     std::memset(memory, 0, size);
     RenderSurfaceBase* surface = static_cast<RenderSurfaceBase*>(memory);
+    surface->samples = 1;
     surface->colorSurface = color;
     return surface;
 }
@@ -530,18 +449,16 @@ void GfxDevice::CopyRenderSurface(RenderSurfaceBase* destination, const RenderSu
 {
     if (destination == nullptr || source == nullptr || destination == source)
         return;
-    std::memcpy(destination, source, sizeof(RenderSurfaceBase));
+    // The whole back-end record, but never more than the smaller of the two kinds' records.
+    const size_t size = std::min(RenderSurfaceRecordSize(source->colorSurface),
+                                 RenderSurfaceRecordSize(destination->colorSurface));
+    std::memcpy(destination, source, size);
 }
 
 bool GfxDevice::IsRenderTargetSizeSupported(int32_t width, int32_t height)
 {
     const int32_t limit = GetGraphicsCaps().maxRenderTextureSize;
     return width <= limit && height <= limit;
-}
-
-TextureID GfxDevice::CreateTextureID()
-{
-    return TextureID(s_NextTextureID.fetch_add(1, std::memory_order_relaxed));
 }
 
 GfxSparseTileSize GfxDevice::CreateSparseTexture(TextureID, int32_t, int32_t, GraphicsFormat, int32_t)
@@ -619,42 +536,6 @@ void GfxDevice::ImmediateEnd()
 void GfxDevice::PrepareStereoDrawCall()
 {
     m_SinglePassStereo.PrepareStereoDrawCall();
-}
-
-void GfxDevice::ResetFrameStats()
-{
-    // The clock may be running across the reset (it spans the present).
-    const bool running = m_Stats.clockRunning;
-    const double start = m_Stats.clockStart;
-    m_Stats = GfxDeviceStats();
-    m_Stats.clockRunning = running;
-    m_Stats.clockStart = start;
-}
-
-void GfxDevice::BeginFrameStats()
-{
-    m_Stats.clockRunning = true;
-    m_Stats.clockStart = GetTimeSinceStartup();
-}
-
-double GfxDevice::EndFrameStats()
-{
-    if (m_Stats.clockRunning)
-    {
-        m_Stats.elapsedTotal += GetTimeSinceStartup() - m_Stats.clockStart;
-        m_Stats.clockRunning = false;
-    }
-    return m_Stats.elapsedTotal;
-}
-
-void GfxDevice::SaveFrameStats()
-{
-    m_SavedStats = m_Stats;
-}
-
-void GfxDevice::RestoreFrameStats()
-{
-    m_Stats = m_SavedStats;
 }
 
 void GfxDevice::SetGlobalDepthBias(float bias, float slopeBias)
@@ -750,24 +631,6 @@ bool GfxDevice::GetDeviceReadyFlag()
     return true;
 }
 
-void GfxDevice::SaveDeviceState(GfxDeviceState& outState)
-{
-    outState = m_State;
-}
-
-void GfxDevice::RestoreDeviceState(const GfxDeviceState& state)
-{
-    m_State = state;
-}
-
-void GfxDevice::CopyDeviceStateFrom(GfxDevice& other)
-{
-    GfxDeviceState state;
-    other.SaveDeviceState(state);
-    RestoreDeviceState(state);
-    InvalidateState();
-}
-
 GfxJobsSyncPoint GfxDevice::GetDefaultGfxJobsSyncPoint()
 {
     return kGfxJobsSyncEndOfFrame;
@@ -829,8 +692,7 @@ void GfxDevice::BindSinglePassStereo(ISinglePassStereoImpl* impl)
 
 void GfxDevice::StereoDeviceLink::CalculateStereoDeviceProjection(Matrix4x4f& projection)
 {
-    GfxDevice* real = GetUncheckedRealGfxDevice();
-    (real != nullptr ? real : &m_Device)->CalculateDeviceProjectionMatrix(projection, 0);
+    m_Device.AdjustProjectionForDevice(projection);
 }
 
 void GfxDevice::StereoDeviceLink::LinkStereoConstantBuffers(const char* leftName, const char* rightName,
@@ -866,8 +728,8 @@ bool GfxDevice::StereoDeviceLink::IsScissorEnabled()
 
 bool GfxDevice::StereoDeviceLink::IsStereoClaimedByPlugin()
 {
-    // No plug-in interface at this layer, so no plug-in can have claimed stereo drawing.
-    return false;
+    // Query 8 asks the rendering-extension plug-ins whether one draws stereo itself.
+    return QueryRenderingExtPlugins(8, 1);
 }
 
 VertexDeclaration* GfxDevice::GetVertexDeclaration(const VertexChannelsInfo& layout, int32_t kind)
@@ -917,6 +779,11 @@ GfxDevice& GetGfxDevice()
 {
     AssertMsg(s_GfxDevice != nullptr, "GetGfxDevice called before a graphics device was created");
     return *s_GfxDevice;
+}
+
+GfxDevice* GetUncheckedGfxDevice()
+{
+    return s_GfxDevice;
 }
 
 void SetGfxDevice(GfxDevice* device)
@@ -977,4 +844,7 @@ void DestroyGfxDevice()
     // A client normally takes its real device down with it; whatever is left goes now.
     DestroyRealGfxDevice();
     s_HasRealGfxDeviceThread = false;
+    // Native resources registered under texture identifiers belonged to the device just destroyed.
+    if (device != nullptr)
+        GetTextureIdMap().Clear();
 }

@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceState.h"
 #include "Runtime/GfxDevice/GfxDeviceStats.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GfxDrawTypes.h"
 #include "Runtime/GfxDevice/ISinglePassStereoDevice.h"
+#include "Runtime/GfxDevice/RenderPassLayout.h"
 #include "Runtime/GfxDevice/SinglePassStereo.h"
 #include "Runtime/GfxDevice/VertexDeclarationMRUCache.h"
 #include "Runtime/Utilities/DynamicArray.h"
@@ -29,10 +31,12 @@ struct GfxBufferDesc;
 struct GfxBufferRange;
 struct GfxBatchedDraw;
 struct GfxScratchMemory;
-struct GfxRenderTargetSetup;
+struct RenderTargetsDesc;
+typedef RenderTargetsDesc GfxRenderTargetSetup;
 struct GfxAsyncReadbackRequest;
 struct RenderSurfaceBase;
-struct RenderPassSetup;
+struct RenderPassLayout;
+typedef RenderPassLayout RenderPassSetup;
 struct DynamicBatchMeshData;
 struct GPUSkinningInfo;
 struct GPUBlendShapeInfo;
@@ -102,8 +106,8 @@ public:
     int32_t GetForceCullMode() const { return m_State.forceCullMode; }
     bool IsStateDirty() const { return m_State.stateDirty; }
     void SetStateDirty(bool dirty) { m_State.stateDirty = dirty; }
-    bool IsInsideFrame() const { return m_InsideFrame; }
-    void SetInsideFrame(bool inside) { m_InsideFrame = inside; }
+    bool IsInsideFrame() const { return m_State.insideFrame; }
+    void SetInsideFrame(bool inside) { m_State.insideFrame = inside; }
     // "_VuruzFBInput0" to "_VuruzFBInput7"; null past the end.
     const char* GetFramebufferFetchInputName(int32_t index) const;
 
@@ -112,6 +116,7 @@ public:
 
     const GfxDeviceStats& GetFrameStats() const { return m_Stats; }
     GfxDeviceStats& GetFrameStatsForUpdate() { return m_Stats; }
+    const GfxDeviceStats& GetSavedFrameStats() const { return m_SavedStats; }
 
     // Frame callbacks: appended in registration order, run by RunFrameCallbacks.
     void RegisterFrameCallback(GfxDeviceFrameCallback callback);
@@ -136,10 +141,59 @@ public:
     void EndGraphicsJobsNow();
     GfxCPUFence GetLastFrameEndFence() const { return m_LastFrameEndFence; }
 
+    // Render surfaces and render passes
+    // A copy of src (same kind) under a new texture identifier, registered for scaling like src.
+    RenderSurfaceBase* CloneRenderSurface(TextureID textureID, const RenderSurfaceBase& src);
+    // -1 outside a render pass.
+    int32_t GetCurrentSubPassIndex() const { return m_CurrentSubPass; }
+    const RenderPassLayout& GetRenderPassLayout() const { return m_RenderPassLayout; }
+
+    // Base state, matrices and resource identifiers
+    // Flag bits of CalculateDeviceProjectionMatrix.
+    enum
+    {
+        kProjectionOpenGLDepthRange = 1 << 0,
+        kProjectionInvertY = 1 << 1,
+    };
+    // Bits of GetMatrixChangeBits; the back end's pre-draw step reads and clears them.
+    enum
+    {
+        kViewMatrixChanged = 1 << 0,
+        kProjectionMatrixChanged = 1 << 1,
+    };
+    // Set by the camera while it renders both eyes in one pass; the view and projection setters
+    // then also store the matrices for both eyes.
+    void SetSinglePassStereoActive(bool active) { m_SinglePassStereoActive = active; }
+    bool IsSinglePassStereoActive() const { return m_SinglePassStereoActive; }
+    // Whether an eye of the mask draws in this pass: always, except side-by-side stereo, which draws
+    // the left eye (bit 1) and the right eye (bit 2) in separate passes; flipped swaps the two.
+    bool IsStereoEyeEnabled(uint32_t eyeMask, bool isRightPass, bool flipped) const
+    {
+        if (GetSinglePassStereo() != kSinglePassStereoSideBySide)
+            return true;
+        const uint32_t eyeBit = (isRightPass != flipped) ? 2u : 1u;
+        return (eyeMask & eyeBit) != 0;
+    }
+    uint32_t GetMatrixChangeBits() const { return m_MatrixChangeBits; }
+    void ClearMatrixChangeBits() { m_MatrixChangeBits = 0; }
+    const DeviceBuiltinValues& GetBuiltinValues() const { return m_State.builtins; }
+    DeviceBuiltinValues& GetBuiltinValuesForUpdate() { return m_State.builtins; }
+    // A texture identifier that the device frees itself when it is destroyed.
+    TextureID CreateTrackedTextureID();
+    size_t GetTrackedTextureIDCount() const { return m_TrackedTextureIDs.size(); }
+    // The live-buffer list behind GfxThreadableDevice::RegisterBuffer and UnregisterBuffer: a
+    // registered buffer goes first (moving it when it is already in), an unregistered one out.
+    void RegisterLiveBuffer(GfxBuffer* buffer);
+    void UnregisterLiveBuffer(GfxBuffer* buffer);
+    // The registered buffers, most recently registered first; null after the last.
+    GfxBuffer* GetFirstLiveBuffer() const;
+    GfxBuffer* GetNextLiveBuffer(const GfxBuffer* buffer) const;
+
 protected:
     void SetRenderer(GfxDeviceRenderer renderer) { m_Renderer = renderer; }
-    // Re-derives world-view and view-projection from the stored matrices.
-    void RecalculateDerivedMatrices();
+    // Adjusts a projection through the real device (this one when there is none) with this device's
+    // depth range and invert flag.
+    void AdjustProjectionForDevice(Matrix4x4f& projection);
 
     MemLabelId m_MemoryLabel;
     GfxDeviceState m_State;
@@ -148,7 +202,6 @@ protected:
     GfxDeviceRenderer m_Renderer;
     int32_t m_MaxBufferedFrames;
     GfxJobsSyncPoint m_GfxJobsSyncPoint;
-    bool m_InsideFrame;
     uint64_t m_CapsValue;
     RenderSurfaceBase* m_BackBufferColor;
     RenderSurfaceBase* m_BackBufferDepth;
@@ -158,6 +211,35 @@ protected:
     dynamic_array<GfxDeviceFrameCallback> m_FrameCallbacks;
     ImmediateModeData* m_ImmediateMode;
     VertexDeclarationMRUCache m_VertexDeclarationCaches[kVertexDeclarationCacheCount];
+
+    // Render surfaces and render passes
+    // The load and store actions the base emulation computed for one subpass.
+    struct SubPassActions
+    {
+        dynamic_array<int32_t> colorLoad{kMemDynamicArray};
+        dynamic_array<int32_t> colorStore{kMemDynamicArray};
+        int32_t depthLoad = 0;
+        int32_t depthStore = 0;
+    };
+    // The size of the back end's record of a kind, never smaller than the common head.
+    size_t RenderSurfaceRecordSize(bool color);
+    int32_t m_CurrentSubPass = -1;
+    RenderPassLayout m_RenderPassLayout;
+    std::vector<SubPassActions> m_SubPassActions;
+    friend void ValidateRenderTargetSetup(GfxDevice& device, const RenderTargetsDesc& setup);
+    friend void BeginRenderPass(GfxDevice& device, const RenderPassLayout& setup);
+    friend void NextSubPass(GfxDevice& device);
+    friend void EndRenderPass(GfxDevice& device);
+
+    // Base state, matrices and resource identifiers
+    void InitializeLiveBuffers();
+    // Frees the tracked texture identifiers and detaches the buffers still in the live list.
+    void ReleaseResourceIDs();
+    uint32_t m_MatrixChangeBits = 0;
+    bool m_SinglePassStereoActive = false;
+    dynamic_array<uint32_t> m_TrackedTextureIDs{kMemDynamicArray};
+    // Head of the circular list of live buffers; allocated with the device.
+    GfxBufferLink* m_LiveBuffers = nullptr;
 
 private:
     // What the stereo block asks of the device that owns it.
@@ -186,6 +268,8 @@ private:
 // The current device (the client when rendering is threaded, else the real device). Must not be
 // called before InitializeGfxDevice made one.
 GfxDevice& GetGfxDevice();
+// The same pointer without the check; null before a device exists.
+GfxDevice* GetUncheckedGfxDevice();
 void SetGfxDevice(GfxDevice* device);
 bool IsGfxDevice();
 // The real back-end device, never the client; null before one exists.

@@ -12,6 +12,11 @@ public:
     void SetShadersMainThread(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
                               const ShaderPropertySheet* properties) override;
 
+    // Puts the buffer first in the device's live-buffer list (moving it when it is elsewhere).
+    void RegisterBuffer(GfxBuffer* buffer);
+    // Takes the buffer out of the list when it is in one.
+    void UnregisterBuffer(GfxBuffer* buffer);
+
     // True when the render thread now drives the device, false when the creating thread does again.
     virtual void NotifyRenderThread(bool onRenderThread);
     // Programs of the six stages, their parameter records and the copied parameter data of each stage.

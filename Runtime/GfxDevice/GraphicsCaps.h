@@ -24,6 +24,25 @@ struct GraphicsCaps
     int32_t maxRenderTextureSize = 4096;
     GraphicsFormat defaultRenderTargetFormat = kFormatRGBA8_UNorm;
     GraphicsFormat defaultHDRRenderTargetFormat = kFormatRGBA16_SFloat;
+    // Projections: clip depth runs from -w to w (OpenGL) rather than 0 to w; the depth buffer is reversed.
+    bool usesOpenGLDepthRange = false;
+    bool usesReverseZ = false;
+    // Neither side of a texture may exceed this.
+    int32_t maxTextureSize = 4096;
+    // Format support, answered by the back end (usage kFormatUsageAny: any usage); null supports nothing.
+    bool (*isFormatSupported)(GraphicsFormat format, int32_t usage, bool allowCompatible) = nullptr;
+    enum
+    {
+        kFormatUsageAny = -1,
+        kFormatUsageRender = 3,
+    };
+    bool IsFormatSupported(GraphicsFormat format, int32_t usage, bool allowCompatible) const
+    {
+        return isFormatSupported != nullptr && isFormatSupported(format, usage, allowCompatible);
+    }
+    // GPU program types the device accepts (the GLSL-family types are created only when listed).
+    int32_t supportedProgramTypes[10] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    int32_t supportedProgramTypeCount = 0;
     // The field SetCapsValue writes; nothing in the engine reads it.
     uint64_t externalValue = 0;
 

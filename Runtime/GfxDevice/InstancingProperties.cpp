@@ -3,7 +3,10 @@
 #include <cstdio>
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDrawTypes.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/Instancing.h"
+#include "Runtime/GfxDevice/InstancingBuiltins.h"
+#include "Runtime/GfxDevice/ShaderPropertyLookup.h"
 #include "Runtime/GfxDevice/VertexFormat.h"
 #include "Runtime/Logging/LogAssert.h"
 
@@ -23,7 +26,7 @@ uint32_t InstancingProperties::Property::GetEnd() const
 InstancingProperties::InstancingProperties()
     : m_UsesConstantBuffers(false), m_MaxInstances(kNotInstanced), m_BuiltinMatrixMask(0),
       m_NonInstanced(kMemTempAlloc), m_ConstantBuffers(kMemTempAlloc), m_Representatives(kMemTempAlloc),
-      m_Properties(kMemTempAlloc)
+      m_Properties(kMemTempAlloc), m_Instanced(kMemTempAlloc), m_GroupMask(0), m_UsedBuiltins(0)
 {
     Reset();
 }
@@ -37,6 +40,9 @@ void InstancingProperties::Reset()
     m_ConstantBuffers.clear();
     m_Representatives.clear();
     m_Properties.clear();
+    m_Instanced.clear();
+    m_GroupMask = 0;
+    m_UsedBuiltins = 0;
 }
 
 int32_t InstancingProperties::AddConstantBuffer(int32_t nameID, uint32_t size)
@@ -175,4 +181,124 @@ uint32_t InstancingProperties::PrepareDraw(GfxDevice& device, void** blocks, int
         device.SetInstanceConstantBuffers(ids, bound.data(), bufferCount, static_cast<int32_t>(bindCount));
     device.AllocateInstanceBufferData(blocks, ids, sizes, bufferCount);
     return bindCount;
+}
+
+namespace
+{
+uint32_t ElementSize(uint8_t dataType)
+{
+    return dataType == InstancedProperty::kTypeHalf ? 2u : 4u;
+}
+} // namespace
+
+InstancedProperty* InstancingProperties::AddProperty(int32_t nameID, int32_t constantBuffer, int32_t valueType,
+                                                     int32_t rows, int32_t columns, int32_t stride, int32_t offset)
+{
+    InstancedProperty* where = m_Instanced.begin();
+    while (where != m_Instanced.end() && (where->constantBuffer < constantBuffer ||
+                                          (where->constantBuffer == constantBuffer && where->offset < offset)))
+        ++where;
+    if (where != m_Instanced.end() && where->constantBuffer == constantBuffer && where->offset == offset)
+        return nullptr;
+
+    uint8_t dataType;
+    switch (valueType)
+    {
+    case GpuProgramParameters::kValueFloat:
+        dataType = InstancedProperty::kTypeFloat;
+        break;
+    case GpuProgramParameters::kValueInt:
+    case GpuProgramParameters::kValueUInt:
+        dataType = InstancedProperty::kTypeInt;
+        break;
+    case GpuProgramParameters::kValueHalf:
+        dataType = InstancedProperty::kTypeHalf;
+        break;
+    default:
+        return nullptr;
+    }
+
+    InstancedProperty property;
+    property.builtin = FindInstancingBuiltin(nameID);
+    property.name = property.builtin != kInstancingNotBuiltin ? GetInstancingBuiltins()[property.builtin].name : nameID;
+    property.constantBuffer = static_cast<uint8_t>(constantBuffer);
+    property.typeFlags = static_cast<uint8_t>(
+        dataType | (rows > 1 ? InstancedProperty::kMatrix : (columns != 1 ? InstancedProperty::kVector : 0)));
+    property.components = static_cast<uint8_t>(rows * columns);
+    property.offset = static_cast<uint16_t>(offset);
+    property.stride = static_cast<uint16_t>(stride != 0 ? stride
+                                                         : static_cast<int32_t>(ElementSize(dataType)) * rows * columns);
+    if (property.builtin != kInstancingNotBuiltin)
+        m_UsedBuiltins |= 1u << property.builtin;
+    return m_Instanced.insert(where, property);
+}
+
+void InstancingProperties::DetectGroups()
+{
+    const InstancingBuiltin* builtins = GetInstancingBuiltins();
+    m_GroupMask = 0;
+    size_t b = 0;
+    while (b < m_Instanced.size())
+    {
+        const InstancedProperty& first = m_Instanced[b];
+        const uint32_t groupSize = first.builtin != kInstancingNotBuiltin ? builtins[first.builtin].groupSize : 0u;
+        if (groupSize == 0 || m_Instanced.size() - b < groupSize)
+        {
+            ++b;
+            continue;
+        }
+        bool contiguous = true;
+        for (uint32_t i = 1; i < groupSize && contiguous; ++i)
+        {
+            const InstancedProperty& previous = m_Instanced[b + i - 1];
+            const InstancedProperty& next = m_Instanced[b + i];
+            contiguous = next.builtin == first.builtin + i && next.constantBuffer == first.constantBuffer &&
+                         next.stride == first.stride && next.GetDataType() == first.GetDataType() &&
+                         next.offset == previous.offset + ElementSize(previous.GetDataType()) * previous.components;
+        }
+        if (contiguous)
+        {
+            m_GroupMask |= 1u << first.builtin;
+            b += groupSize;
+        }
+        else
+            ++b;
+    }
+}
+
+void InstancingProperties::AddProgramInstancingBuffers(const GpuProgramParameters& params)
+{
+    char message[512];
+    const std::vector<GpuProgramParameters::ConstantBufferParam>& buffers = params.GetConstantBuffers();
+    for (size_t c = 0; c < buffers.size(); ++c)
+    {
+        const GpuProgramParameters::ConstantBufferParam& buffer = buffers[c];
+        if (buffer.kind != GpuProgramParameters::kConstantBufferInstancing)
+            continue;
+        if (!buffer.values.empty())
+        {
+            std::snprintf(message, sizeof(message), "Instancing: CB '%s' has non-struct arrays. Ignoring.",
+                          GetPropertyNameForMessage(buffer.name));
+            WarningString(message);
+            continue;
+        }
+        const int32_t index = AddConstantBuffer(buffer.name, static_cast<uint32_t>(buffer.size));
+        for (const GpuProgramParameters::StructParam& array : buffer.structs)
+        {
+            if (array.arraySize <= 0)
+            {
+                std::snprintf(message, sizeof(message),
+                              "Instancing: Ignore non-array property '%s' declared in CB '%s'.",
+                              GetPropertyNameForMessage(array.name), GetPropertyNameForMessage(buffer.name));
+                WarningString(message);
+                continue;
+            }
+            LimitInstanceCount(static_cast<uint32_t>(array.arraySize));
+            for (const GpuProgramParameters::StructMember& member : array.members)
+                AddProperty(member.name, index, member.type, member.rows, member.columns, array.structSize,
+                            array.index + member.offset);
+        }
+    }
+    if (m_UsedBuiltins != 0)
+        DetectGroups();
 }

@@ -3,6 +3,33 @@
 #include "Runtime/Utilities/DynamicArray.h"
 
 class GfxDevice;
+class GpuProgramParameters;
+
+// One per-instance property as the setters fill it.
+struct InstancedProperty
+{
+    enum : uint8_t
+    {
+        kTypeFloat = 0,
+        kTypeHalf = 1,
+        kTypeInt = 2,
+        kTypeMask = 0x0F,
+        kVector = 0x10,
+        kMatrix = 0x20,
+    };
+
+    int32_t name; // a built-in's plain name
+    uint8_t constantBuffer;
+    uint8_t builtin; // 255: a user property
+    uint8_t typeFlags;
+    uint8_t components;
+    uint16_t offset; // of instance 0's value
+    uint16_t stride;
+
+    uint8_t GetDataType() const { return typeFlags & kTypeMask; }
+    // 0 scalar, 1 vector, 2 matrix: the kind a property sheet files the name under.
+    int32_t GetKind() const { return (typeFlags >> 4) & 3; }
+};
 
 // The per-instance data layout of one shader pass: which instancing constant buffers it reads and where
 // each per-instance property sits in them. Built per pass and draw, owned by the caller.
@@ -85,6 +112,19 @@ public:
     // Representatives, the instance limit of the buffers, the sorted non-instanced list.
     void FinishLayout();
 
+    // The setters' layout: properties sorted by (buffer, offset); a second property at a taken place,
+    // or of a type the buffers cannot hold (bool and others), is not inserted (null). The record
+    // answered is valid until the next insertion.
+    InstancedProperty* AddProperty(int32_t nameID, int32_t constantBuffer, int32_t valueType, int32_t rows,
+                                   int32_t columns, int32_t stride, int32_t offset);
+    // Marks the built-in groups that lie contiguously in one buffer.
+    void DetectGroups();
+    // Every member of every struct array of the program's per-instance buffers, then the groups.
+    void AddProgramInstancingBuffers(const GpuProgramParameters& params);
+    const dynamic_array<InstancedProperty>& GetInstancedProperties() const { return m_Instanced; }
+    uint32_t GetGroupMask() const { return m_GroupMask; }
+    uint32_t GetUsedBuiltinsMask() const { return m_UsedBuiltins; }
+
     bool IsInstanced() const { return m_MaxInstances != kNotInstanced; }
     bool UsesConstantBuffers() const { return m_UsesConstantBuffers; }
     uint32_t GetMaxInstances() const { return m_MaxInstances; }
@@ -114,4 +154,8 @@ private:
     dynamic_array<uint64_t> m_ConstantBuffers;
     dynamic_array<int32_t> m_Representatives;
     dynamic_array<Property> m_Properties;
+    // The setters' layout.
+    dynamic_array<InstancedProperty> m_Instanced;
+    uint32_t m_GroupMask;
+    uint32_t m_UsedBuiltins;
 };

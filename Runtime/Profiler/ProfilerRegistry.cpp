@@ -1,64 +1,86 @@
 #include "Runtime/Profiler/ProfilerRegistry.h"
+#include <atomic>
 
-// No recording profiler is built into this program: there is nothing to register with, and the
-// plug-in interface passes each refusal on as its failure code.
+// No recording profiler is built into this program: until one is installed there is nothing to
+// register with, and the plug-in interface passes each refusal on as its failure code.
+
+namespace
+{
+std::atomic<ProfilerRegistry*> s_Registry{nullptr};
+}
 
 ProfilerRegistry* GetProfilerRegistry()
 {
-    return nullptr;
+    return s_Registry.load(std::memory_order_acquire);
 }
 
-bool ProfilerCreateMarker(ProfilerMarkerRecord&)
+void SetProfilerRegistry(ProfilerRegistry* registry)
 {
-    return false;
+    s_Registry.store(registry, std::memory_order_release);
 }
 
-bool ProfilerRegisterCategoryCreatedCallback(ProfilerCategoryCreatedCallback, void*)
+bool ProfilerCreateMarker(ProfilerMarkerRecord& record)
 {
-    return false;
+    ProfilerRegistry* registry = GetProfilerRegistry();
+    return registry != nullptr && registry->CreateMarker(record);
 }
 
-bool ProfilerUnregisterCategoryCreatedCallback(ProfilerCategoryCreatedCallback, void*)
+bool ProfilerRegisterCategoryCreatedCallback(ProfilerCategoryCreatedCallback callback, void* userData)
 {
-    return false;
+    ProfilerRegistry* registry = GetProfilerRegistry();
+    return registry != nullptr && registry->RegisterCategoryCreatedCallback(callback, userData);
 }
 
-bool ProfilerRegisterMarkerCreatedCallback(ProfilerMarkerCreatedCallback, void*)
+bool ProfilerUnregisterCategoryCreatedCallback(ProfilerCategoryCreatedCallback callback, void* userData)
 {
-    return false;
+    ProfilerRegistry* registry = GetProfilerRegistry();
+    return registry != nullptr && registry->UnregisterCategoryCreatedCallback(callback, userData);
 }
 
-bool ProfilerUnregisterMarkerCreatedCallback(ProfilerMarkerCreatedCallback, void*)
+bool ProfilerRegisterMarkerCreatedCallback(ProfilerMarkerCreatedCallback callback, void* userData)
 {
-    return false;
+    ProfilerRegistry* registry = GetProfilerRegistry();
+    return registry != nullptr && registry->RegisterMarkerCreatedCallback(callback, userData);
 }
 
-bool ProfilerLinkMarkerEventRecord(const ProfilerMarkerDesc*, ProfilerMarkerEventRecord&)
+bool ProfilerUnregisterMarkerCreatedCallback(ProfilerMarkerCreatedCallback callback, void* userData)
 {
-    return false;
+    ProfilerRegistry* registry = GetProfilerRegistry();
+    return registry != nullptr && registry->UnregisterMarkerCreatedCallback(callback, userData);
 }
 
-bool ProfilerUnlinkMarkerEventRecord(const ProfilerMarkerDesc*, ProfilerMarkerEventRecord&)
+bool ProfilerLinkMarkerEventRecord(const ProfilerMarkerDesc* marker, ProfilerMarkerEventRecord& record)
 {
-    return false;
+    ProfilerRegistry* registry = GetProfilerRegistry();
+    return registry != nullptr && registry->LinkMarkerEventRecord(marker, record);
 }
 
-bool ProfilerRegisterFrameCallback(ProfilerFrameCallback, void*)
+bool ProfilerUnlinkMarkerEventRecord(const ProfilerMarkerDesc* marker, ProfilerMarkerEventRecord& record)
 {
-    return false;
+    ProfilerRegistry* registry = GetProfilerRegistry();
+    return registry != nullptr && registry->UnlinkMarkerEventRecord(marker, record);
 }
 
-bool ProfilerUnregisterFrameCallback(ProfilerFrameCallback, void*)
+bool ProfilerRegisterFrameCallback(ProfilerFrameCallback callback, void* userData)
 {
-    return false;
+    ProfilerRegistry* registry = GetProfilerRegistry();
+    return registry != nullptr && registry->RegisterFrameCallback(callback, userData);
 }
 
-bool ProfilerRegisterThreadCreatedCallback(ProfilerThreadCreatedCallback, void*)
+bool ProfilerUnregisterFrameCallback(ProfilerFrameCallback callback, void* userData)
 {
-    return false;
+    ProfilerRegistry* registry = GetProfilerRegistry();
+    return registry != nullptr && registry->UnregisterFrameCallback(callback, userData);
 }
 
-bool ProfilerUnregisterThreadCreatedCallback(ProfilerThreadCreatedCallback, void*)
+bool ProfilerRegisterThreadCreatedCallback(ProfilerThreadCreatedCallback callback, void* userData)
 {
-    return false;
+    ProfilerRegistry* registry = GetProfilerRegistry();
+    return registry != nullptr && registry->RegisterThreadCreatedCallback(callback, userData);
+}
+
+bool ProfilerUnregisterThreadCreatedCallback(ProfilerThreadCreatedCallback callback, void* userData)
+{
+    ProfilerRegistry* registry = GetProfilerRegistry();
+    return registry != nullptr && registry->UnregisterThreadCreatedCallback(callback, userData);
 }

@@ -4,12 +4,11 @@
 struct ProfilerMarkerRecord;
 struct ProfilerMarkerDesc;
 
-// The live profiler: it would give markers their identifiers, record samples and serve plug-ins.
-// This program never creates one, so every request below is refused with false.
 class ProfilerRegistry;
 
-// Always null in this program.
+// Null unless a profiler was installed; this program builds none, tests install fakes.
 ProfilerRegistry* GetProfilerRegistry();
+void SetProfilerRegistry(ProfilerRegistry* registry);
 
 struct ProfilerThreadDesc
 {
@@ -46,3 +45,24 @@ bool ProfilerRegisterFrameCallback(ProfilerFrameCallback callback, void* userDat
 bool ProfilerUnregisterFrameCallback(ProfilerFrameCallback callback, void* userData);
 bool ProfilerRegisterThreadCreatedCallback(ProfilerThreadCreatedCallback callback, void* userData);
 bool ProfilerUnregisterThreadCreatedCallback(ProfilerThreadCreatedCallback callback, void* userData);
+
+// The live profiler: it gives markers their identifiers, records samples and serves plug-ins. The
+// functions above forward to the installed one and answer false while none is installed. A
+// registry calls a new category callback once per category (with the index) and a new marker
+// callback once per existing marker; it may call callbacks from any thread.
+class ProfilerRegistry
+{
+public:
+    virtual ~ProfilerRegistry() {}
+    virtual bool CreateMarker(ProfilerMarkerRecord& record) = 0;
+    virtual bool RegisterCategoryCreatedCallback(ProfilerCategoryCreatedCallback callback, void* userData) = 0;
+    virtual bool UnregisterCategoryCreatedCallback(ProfilerCategoryCreatedCallback callback, void* userData) = 0;
+    virtual bool RegisterMarkerCreatedCallback(ProfilerMarkerCreatedCallback callback, void* userData) = 0;
+    virtual bool UnregisterMarkerCreatedCallback(ProfilerMarkerCreatedCallback callback, void* userData) = 0;
+    virtual bool LinkMarkerEventRecord(const ProfilerMarkerDesc* marker, ProfilerMarkerEventRecord& record) = 0;
+    virtual bool UnlinkMarkerEventRecord(const ProfilerMarkerDesc* marker, ProfilerMarkerEventRecord& record) = 0;
+    virtual bool RegisterFrameCallback(ProfilerFrameCallback callback, void* userData) = 0;
+    virtual bool UnregisterFrameCallback(ProfilerFrameCallback callback, void* userData) = 0;
+    virtual bool RegisterThreadCreatedCallback(ProfilerThreadCreatedCallback callback, void* userData) = 0;
+    virtual bool UnregisterThreadCreatedCallback(ProfilerThreadCreatedCallback callback, void* userData) = 0;
+};

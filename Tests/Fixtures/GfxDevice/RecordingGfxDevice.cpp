@@ -71,6 +71,7 @@ const RecordedGfxCall* RecordingGfxDevice::FindCall(const char* name, size_t nth
 void RecordingGfxDevice::Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int32_t stencil)
 {
     Record("Clear")(clearFlags, color, depth, stencil);
+    clearColors.push_back(color);
 }
 
 DeviceBlendState* RecordingGfxDevice::CreateBlendState(const GfxBlendState& state)
@@ -311,11 +312,15 @@ uint32_t RecordingGfxDevice::RenderSurfaceStructSize(bool color)
 void RecordingGfxDevice::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, GraphicsFormat format)
 {
     Record("CreateColorRenderSurfacePlatform")(surface, format);
+    if (failSurfaceCreation)
+        surface->flags |= kSurfaceCreateFailed;
 }
 
 void RecordingGfxDevice::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, int32_t depthFormat)
 {
     Record("CreateDepthRenderSurfacePlatform")(surface, depthFormat);
+    if (failSurfaceCreation)
+        surface->flags |= kSurfaceCreateFailed;
 }
 
 void RecordingGfxDevice::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface)
@@ -411,4 +416,5 @@ void RecordingGfxDevice::BeforeDrawCall()
 void RecordingGfxDevice::SetRenderTargets(const GfxRenderTargetSetup& setup)
 {
     Record("SetRenderTargets")(setup);
+    renderTargetSetups.push_back(setup);
 }

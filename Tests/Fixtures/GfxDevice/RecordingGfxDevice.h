@@ -6,6 +6,8 @@
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/RenderTargetsDesc.h"
+#include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Math/Matrix4x4.h"
 
 // A buffer of the recording device: plain memory that BeginBufferWrite maps.
@@ -137,6 +139,11 @@ public:
     uint32_t renderSurfaceStructSize = sizeof(RenderSurfaceBase);
     // BeginBufferWrite answers null while set, as a device that cannot map.
     bool refuseBufferWrites = false;
+    // The platform surface creation reports failure (kSurfaceCreateFailed) while set.
+    bool failSurfaceCreation = false;
+    // Every setup SetRenderTargets received and every Clear colour, in call order.
+    std::vector<RenderTargetsDesc> renderTargetSetups;
+    std::vector<ColorRGBAf> clearColors;
 
 private:
     class CallRecorder;

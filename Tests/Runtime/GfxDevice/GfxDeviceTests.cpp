@@ -50,7 +50,7 @@ TEST(GfxDeviceTest, WorldMatrixAndTypeSetsTheWindingFromTheMirrorBit)
     EXPECT_EQ("false", device.FindCall("SetBackfaceMode", 1)->arguments);
 }
 
-TEST(GfxDeviceTest, InvertingTheProjectionFlipsItsYTermsOnlyOnAChange)
+TEST(GfxDeviceTest, InvertingTheProjectionFlipsItsYScaleAndOffsetOnlyOnAChange)
 {
     RecordingGfxDevice device;
     const Matrix4x4f projection = MakeMatrix(1.0f);
@@ -69,14 +69,15 @@ TEST(GfxDeviceTest, InvertingTheProjectionFlipsItsYTermsOnlyOnAChange)
     {
         for (int column = 0; column < 4; ++column)
         {
-            const float expected = row == 1 ? -before.Get(row, column) : before.Get(row, column);
+            const bool flips = row == 1 && (column == 1 || column == 3);
+            const float expected = flips ? -before.Get(row, column) : before.Get(row, column);
             EXPECT_EQ(expected, flipped.Get(row, column)) << row << "," << column;
         }
     }
     // The projection as set stays as set.
     EXPECT_EQ(0, std::memcmp(projection.GetPtr(), device.GetProjectionMatrix().GetPtr(), sizeof(Matrix4x4f)));
 
-    // A projection set while inverted is inverted too; the world-view follows the view.
+    // A projection set while inverted is inverted too (its whole y row); the world-view follows the view.
     device.SetProjectionMatrix(projection);
     EXPECT_EQ(-projection.Get(1, 2), device.GetDeviceProjectionMatrix().Get(1, 2));
     const Matrix4x4f world = MakeMatrix(0.5f);
@@ -274,7 +275,7 @@ TEST(GfxDeviceTest, ActiveSurfacesNeverOverrunTheCallersArray)
     EXPECT_EQ(nullptr, depth);
 }
 
-TEST(GfxDeviceTest, DeviceStateCopiesWholeAndInvalidates)
+TEST(GfxDeviceTest, DeviceStateCopiesWhole)
 {
     RecordingGfxDevice source;
     RecordingGfxDevice target;
@@ -288,7 +289,7 @@ TEST(GfxDeviceTest, DeviceStateCopiesWholeAndInvalidates)
     target.GetGlobalDepthBias(bias, slope);
     EXPECT_EQ(1.5f, bias);
     EXPECT_EQ(-2.0f, slope);
-    EXPECT_FALSE(target.GetUserBackfaceMode());
+    EXPECT_TRUE(target.GetUserBackfaceMode());
     EXPECT_TRUE(target.IsStateDirty());
 }
 
@@ -299,15 +300,15 @@ TEST(GfxDeviceTest, FrameStatisticsClockAccumulatesAndSurvivesSaveAndRestore)
     device.IncrementSetPassCount();
     device.SaveFrameStats();
     device.ResetFrameStats();
-    EXPECT_EQ(0, device.GetFrameStats().setPassCalls);
+    EXPECT_EQ(0, device.GetFrameStats().draws.setPassCalls);
     device.RestoreFrameStats();
-    EXPECT_EQ(2, device.GetFrameStats().setPassCalls);
+    EXPECT_EQ(2, device.GetFrameStats().draws.setPassCalls);
     // Ending a clock that never started adds nothing.
     EXPECT_EQ(0.0, device.EndFrameStats());
     device.BeginFrameStats();
-    EXPECT_TRUE(device.GetFrameStats().clockRunning);
+    EXPECT_TRUE(device.GetFrameStats().renderTimeRunning);
     EXPECT_LE(0.0, device.EndFrameStats());
-    EXPECT_FALSE(device.GetFrameStats().clockRunning);
+    EXPECT_FALSE(device.GetFrameStats().renderTimeRunning);
 }
 
 TEST(GfxDeviceTest, DynamicVertexBufferIsMadeOnceEvenWhenAskedFromManyThreads)

@@ -1,0 +1,33 @@
+#include "Runtime/GfxDevice/DelayedDeletor.h"
+#include <atomic>
+
+namespace
+{
+std::atomic<GfxEndOfFrameQueueFunction> s_Queue{nullptr};
+}
+
+void SetGfxEndOfFrameQueue(GfxEndOfFrameQueueFunction queue)
+{
+    s_Queue.store(queue, std::memory_order_release);
+}
+
+GfxEndOfFrameQueueFunction GetGfxEndOfFrameQueue()
+{
+    return s_Queue.load(std::memory_order_acquire);
+}
+
+bool DelayedDeletor::Queue(void* table, FreeFunction free)
+{
+    const GfxEndOfFrameQueueFunction queue = GetGfxEndOfFrameQueue();
+    if (queue == nullptr)
+        return false;
+    queue(&DelayedDeletor::Run, new DelayedDeletor(table, free), true);
+    return true;
+}
+
+void DelayedDeletor::Run(void* deletor)
+{
+    DelayedDeletor* self = static_cast<DelayedDeletor*>(deletor);
+    self->m_Free(self->m_Table);
+    delete self;
+}
