@@ -1,7 +1,9 @@
 #include "Modules/Audio/Public/AudioManager.h"
 #include <cstring>
 #include "Modules/Audio/Public/AudioErrorCheck.h"
+#include "Modules/Audio/Public/AudioEffectPlugin.h"
 #include "Modules/Audio/Public/AudioMasterDSP.h"
+#include "Modules/Audio/Public/AudioNativePlugins.h"
 #include "Modules/Audio/Public/sound/SoundManager.h"
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/ChannelGroup.h"
@@ -174,13 +176,23 @@ bool IsForceDirectGfxMode()
 
 AudioManager::AudioManager(MemLabelId label, ObjectCreationMode mode)
     : GlobalGameManager(label, mode), m_SpatializerPlugin(label), m_AmbisonicDecoderPlugin(label),
-      m_LastFMODErrorString(label)
+      m_LastFMODErrorString(label), m_CachedSpatializerPluginName(label), m_CachedAmbisonicDecoderPluginName(label)
 {
     (void)s_AudioManagerHooksSet;
     SetDefaults();
+    std::memset(&m_SpatializerDataTemplate, 0, sizeof(m_SpatializerDataTemplate));
+    for (int i = 0; i < 4; ++i)
+    {
+        m_SpatializerDataTemplate.listenermatrix[i * 5] = 1.0f;
+        m_SpatializerDataTemplate.sourcematrix[i * 5] = 1.0f;
+    }
 }
 
-AudioManager::~AudioManager() = default;
+AudioManager::~AudioManager()
+{
+    for (AudioEffectPlugin* plugin : m_EffectPlugins)
+        VZ_DELETE(plugin, kMemAudio);
+}
 
 void AudioManager::SetDefaults()
 {
@@ -825,19 +837,142 @@ int AudioManager::GetDSPBufferSize()
     return static_cast<int>(length);
 }
 
-FMOD::DSP* AudioManager::CreateDecoderPluginDSP(uint32_t, void*)
+AudioEffectPlugin** AudioManager::GetAudioEffectPlugins(int& count)
 {
+    count = 0;
+    if (m_DisableAudio || m_FMODSystem == nullptr)
+        return nullptr;
+    if (m_EffectPlugins.capacity() == 0)
+        m_EffectPlugins.reserve(1024);
+    for (AudioEffectPlugin* plugin : m_EffectPlugins)
+        plugin->m_SeenInLastScan = plugin->GetFMODDSPType() != 0;
+    for (AudioPluginGetEffectDefinitionsFunc getDefinitions : GetAudioNativePlugins())
+    {
+        AudioEffectDefinition** definitions = nullptr;
+        const int offered = getDefinitions(&definitions);
+        for (int i = 0; definitions != nullptr && i < offered; ++i)
+        {
+            const AudioEffectDefinition* definition = definitions[i];
+            if (definition == nullptr)
+                continue;
+            AudioEffectPlugin* known = nullptr;
+            for (AudioEffectPlugin* plugin : m_EffectPlugins)
+                if (plugin->GetDefinition() != nullptr &&
+                    std::strncmp(plugin->GetName(), definition->name, sizeof(definition->name)) == 0)
+                    known = plugin;
+            if (known != nullptr)
+            {
+                known->m_SeenInLastScan = true;
+                continue;
+            }
+            AudioEffectPlugin* created = VZ_NEW(AudioEffectPlugin, kMemAudio)(*definition);
+            if (created->ConstructionFailed())
+            {
+                VZ_DELETE(created, kMemAudio);
+                continue;
+            }
+            created->m_SeenInLastScan = true;
+            m_EffectPlugins.push_back(created);
+        }
+    }
+    for (size_t i = 0; i < m_EffectPlugins.size();)
+    {
+        if (m_EffectPlugins[i]->m_SeenInLastScan)
+        {
+            ++i;
+            continue;
+        }
+        VZ_DELETE(m_EffectPlugins[i], kMemAudio);
+        m_EffectPlugins[i] = m_EffectPlugins.back();
+        m_EffectPlugins.pop_back();
+    }
+    count = static_cast<int>(m_EffectPlugins.size());
+    return m_EffectPlugins.empty() ? nullptr : m_EffectPlugins.data();
+}
+
+void AudioManager::AddBuiltinEffectPlugin(AudioEffectPlugin* plugin)
+{
+    if (plugin == nullptr)
+        return;
+    plugin->m_SeenInLastScan = true;
+    m_EffectPlugins.push_back(plugin);
+}
+
+namespace
+{
+AudioEffectPlugin* FindPluginByName(const core::string& name, uint64_t mask)
+{
+    std::vector<AudioEffectPlugin*> plugins;
+    GetAudioEffectPluginsWithFlags(plugins, mask);
+    for (AudioEffectPlugin* plugin : plugins)
+        if (std::strcmp(plugin->GetName(), name.c_str()) == 0)
+            return plugin;
     return nullptr;
+}
+
+core::string LookUpPluginName(const core::string& setting, core::string& cached, AudioEffectPlugin* found)
+{
+    if (found == nullptr)
+        return core::string();
+    cached = setting;
+    return core::string(found->GetName());
+}
+} // namespace
+
+AudioEffectPlugin* AudioManager::GetSpatializerPlugin()
+{
+    if (m_SpatializerPlugin.empty())
+        return nullptr;
+    return FindPluginByName(m_SpatializerPlugin, AudioEffectDefinition::kIsSpatializer);
 }
 
 core::string AudioManager::GetSpatializerPluginName()
 {
-    return core::string();
+    if (!m_SpatializerPlugin.empty() && m_SpatializerPlugin == m_CachedSpatializerPluginName)
+        return m_SpatializerPlugin;
+    return LookUpPluginName(m_SpatializerPlugin, m_CachedSpatializerPluginName, GetSpatializerPlugin());
 }
 
-core::string AudioManager::GetAmbisonicDecoderPluginName(uint32_t)
+AudioEffectPlugin* AudioManager::GetAmbisonicDecoderPlugin(uint32_t mask)
 {
-    return core::string();
+    if (m_AmbisonicDecoderPlugin.empty())
+        return nullptr;
+    return FindPluginByName(m_AmbisonicDecoderPlugin, mask);
+}
+
+core::string AudioManager::GetAmbisonicDecoderPluginName(uint32_t mask)
+{
+    if (!m_AmbisonicDecoderPlugin.empty() && m_AmbisonicDecoderPlugin == m_CachedAmbisonicDecoderPluginName)
+        return m_AmbisonicDecoderPlugin;
+    return LookUpPluginName(m_AmbisonicDecoderPlugin, m_CachedAmbisonicDecoderPluginName,
+                            GetAmbisonicDecoderPlugin(mask));
+}
+
+FMOD::DSP* AudioManager::CreateDecoderPluginDSP(uint32_t mask, void* pluginData)
+{
+    AudioEffectPlugin* plugin = GetAmbisonicDecoderPlugin(mask);
+    if (plugin == nullptr)
+        return nullptr;
+    return plugin->CreateDSP(m_FMODSystem, nullptr, nullptr, pluginData, nullptr);
+}
+
+AudioEffectPlugin** GetAudioEffectPlugins(int& count)
+{
+    count = 0;
+    AudioManager* manager = GetAudioManagerPtr();
+    return manager != nullptr ? manager->GetAudioEffectPlugins(count) : nullptr;
+}
+
+void GetAudioEffectPluginsWithFlags(std::vector<AudioEffectPlugin*>& plugins, uint64_t mask)
+{
+    int count = 0;
+    AudioEffectPlugin** registry = GetAudioEffectPlugins(count);
+    for (int i = 0; i < count; ++i)
+    {
+        const AudioEffectDefinition* definition = registry[i]->GetDefinition();
+        if (definition != nullptr && (definition->flags & mask) != 0)
+            plugins.push_back(registry[i]);
+    }
 }
 
 AudioManager& GetAudioManager()

@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <vector>
+#include "Modules/Audio/Public/AudioEffectDefinition.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Runtime/BaseClasses/GlobalGameManager.h"
 #include "Runtime/Utilities/CoreString.h"
 
+class AudioEffectPlugin;
 class SoundManager;
 namespace FMOD
 {
@@ -67,11 +70,20 @@ public:
     int GetOutputSampleRate();
     int GetDSPBufferSize();
 
-    // The plug-in of the effect kind chosen in the settings; no effect plug-ins are registered in
-    // this build, so the look-ups find nothing.
-    FMOD::DSP* CreateDecoderPluginDSP(uint32_t kind, void* pluginData);
+    // The registry of effect plug-ins, refreshed from the registered native plug-ins; null and 0
+    // when audio is off. The order changes when entries go.
+    AudioEffectPlugin** GetAudioEffectPlugins(int& count);
+    // Keeps an entry of one of the kit's own DSP types; the registry owns it from here on.
+    void AddBuiltinEffectPlugin(AudioEffectPlugin* plugin);
+    // The plug-ins chosen in the settings, matched by exact name.
+    AudioEffectPlugin* GetSpatializerPlugin();
     core::string GetSpatializerPluginName();
+    AudioEffectPlugin* GetAmbisonicDecoderPlugin(uint32_t mask);
     core::string GetAmbisonicDecoderPluginName(uint32_t mask);
+    // A DSP of the ambisonic decoder found with the mask, or null.
+    FMOD::DSP* CreateDecoderPluginDSP(uint32_t mask, void* pluginData);
+    // What effects that ask for listener data without being spatializers read.
+    AudioSpatializerData& GetSpatializerDataTemplate() { return m_SpatializerDataTemplate; }
 
     FMOD::System* GetFMODSystem() const { return m_FMODSystem; }
     FMOD::ChannelGroup* GetChannelGroup_FMODMaster() const { return m_ChannelGroup_FMODMaster; }
@@ -141,7 +153,16 @@ private:
     FMOD::System* m_RecorderSystem = nullptr;
     unsigned m_RecorderOutput = 0;
     bool m_RecorderInstanceCreated = false;
+    std::vector<AudioEffectPlugin*> m_EffectPlugins;
+    core::string m_CachedSpatializerPluginName;
+    core::string m_CachedAmbisonicDecoderPluginName;
+    AudioSpatializerData m_SpatializerDataTemplate;
 };
+
+// The registry of the audio manager (null and 0 without one), and the registered plug-ins whose
+// definition flags share a bit with the mask, appended to the list.
+AudioEffectPlugin** GetAudioEffectPlugins(int& count);
+void GetAudioEffectPluginsWithFlags(std::vector<AudioEffectPlugin*>& plugins, uint64_t mask);
 
 // Null before the manager is loaded.
 AudioManager& GetAudioManager();

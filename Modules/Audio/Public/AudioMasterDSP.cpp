@@ -1,5 +1,6 @@
 #include "Modules/Audio/Public/AudioMasterDSP.h"
 #include <cstring>
+#include "Modules/Audio/Public/AudioEffectPlugin.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/System.h"
 
@@ -7,7 +8,7 @@ namespace
 {
 AudioEffectSharedState s_SharedState = {};
 
-FMOD_RESULT MasterDSPRead(FMOD::DSP*, float* in, float* out, unsigned length, int inChannels, int outChannels)
+int MasterDSPProcess(AudioEffectState*, float* in, float* out, unsigned length, int inChannels, int outChannels)
 {
     const size_t frames = length;
     if (inChannels == outChannels)
@@ -20,7 +21,7 @@ FMOD_RESULT MasterDSPRead(FMOD::DSP*, float* in, float* out, unsigned length, in
     }
     // Read elsewhere without a lock: only this thread writes it after start-up.
     s_SharedState.currdsptick += length;
-    return kAudioOk;
+    return 0;
 }
 } // namespace
 
@@ -31,11 +32,12 @@ AudioEffectSharedState& GetAudioEffectSharedState()
 
 FMOD::DSP* CreateMasterDSP(FMOD::System* system)
 {
-    AudioKitDSPDescription description = {};
-    std::strncpy(description.name, "MasterDSP", sizeof(description.name) - 1);
-    description.read = &MasterDSPRead;
-    FMOD::DSP* dsp = nullptr;
-    if (system->createDSP(&description, &dsp) != kAudioOk)
-        return nullptr;
-    return dsp;
+    AudioEffectDefinition definition = {};
+    definition.structsize = sizeof(AudioEffectDefinition);
+    definition.paramstructsize = sizeof(AudioEffectParameterDefinition);
+    std::strncpy(definition.name, "MasterDSP", sizeof(definition.name) - 1);
+    definition.process = &MasterDSPProcess;
+    // The unit keeps the description alive after the entry goes.
+    AudioEffectPlugin plugin(definition);
+    return plugin.CreateDSP(system, nullptr, nullptr, nullptr, nullptr);
 }
