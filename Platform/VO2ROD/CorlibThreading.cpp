@@ -24,13 +24,17 @@ void RaiseIfDisposed(const System_Threading_ManualResetEvent* self)
         RaiseCorlibException("System", "ObjectDisposedException", "Cannot access a disposed object.");
 }
 
+ScriptingMethodPtr DeclaredContextMethod(const char* name, int parameterCount)
+{
+    return scripting_class_get_method_from_name(VO2ROD_CLASS(System_Threading_SynchronizationContext), name,
+                                                parameterCount);
+}
+
 template <typename Function>
-Function ResolveVirtual(ScriptingObject* self, const char* name, int parameterCount)
+Function ResolveVirtual(ScriptingObject* self, ScriptingMethodPtr declared)
 {
     if (self == nullptr)
         RaiseCorlibException("System", "NullReferenceException", nullptr);
-    ScriptingMethodPtr declared = scripting_class_get_method_from_name(
-        VO2ROD_CLASS(System_Threading_SynchronizationContext), name, parameterCount);
     ScriptingMethodPtr method = scripting_object_get_virtual_method(self, declared);
     return reinterpret_cast<Function>(method->nativeFunction);
 }
@@ -140,7 +144,8 @@ void SynchronizationContext_VirtualSend(System_Threading_SynchronizationContext*
 {
     typedef void (*Function)(System_Threading_SynchronizationContext*, System_Threading_SendOrPostCallback*,
                              ScriptingObject*);
-    ResolveVirtual<Function>(&self->header, "Send", 2)(self, callback, state);
+    static ScriptingMethodPtr declared = DeclaredContextMethod("Send", 2);
+    ResolveVirtual<Function>(&self->header, declared)(self, callback, state);
 }
 
 void SynchronizationContext_VirtualPost(System_Threading_SynchronizationContext* self,
@@ -148,7 +153,8 @@ void SynchronizationContext_VirtualPost(System_Threading_SynchronizationContext*
 {
     typedef void (*Function)(System_Threading_SynchronizationContext*, System_Threading_SendOrPostCallback*,
                              ScriptingObject*);
-    ResolveVirtual<Function>(&self->header, "Post", 2)(self, callback, state);
+    static ScriptingMethodPtr declared = DeclaredContextMethod("Post", 2);
+    ResolveVirtual<Function>(&self->header, declared)(self, callback, state);
 }
 
 void SendOrPostCallback_Invoke(System_Threading_SendOrPostCallback* callback, ScriptingObject* state)

@@ -330,7 +330,7 @@ RenderSurfaceBase* GfxDevice::CreateRenderColorSurface(TextureID textureID, int3
     InitRenderSurfaceHead(*surface, textureID, width, height, samples, depth, dimension, createFlags);
     // The back end marks kSurfaceCreateFailed when it cannot make the native surface.
     CreateColorRenderSurfacePlatform(surface, format);
-    if ((surface->flags & (kSurfaceCreateFailed | kSurfaceDynamicallyScalable)) == kSurfaceDynamicallyScalable)
+    if (IsRenderSurfaceScalable(*surface))
         GetRenderBufferScaleManager().RegisterSurface(surface);
     // Render textures start without contents worth loading.
     surface->loadAction = kSurfaceLoadDontCare;
@@ -346,8 +346,7 @@ RenderSurfaceBase* GfxDevice::CreateRenderDepthSurface(TextureID textureID, int3
         return nullptr;
     InitRenderSurfaceHead(*surface, textureID, width, height, samples, 1, dimension, createFlags);
     CreateDepthRenderSurfacePlatform(surface, depthFormat);
-    if ((surface->flags & (kSurfaceCreateFailed | kSurfaceDepthNotScaled | kSurfaceDynamicallyScalable)) ==
-        kSurfaceDynamicallyScalable)
+    if (IsRenderSurfaceScalable(*surface))
         GetRenderBufferScaleManager().RegisterSurface(surface);
     surface->loadAction = kSurfaceLoadDontCare;
     return surface;

@@ -257,7 +257,8 @@ struct ArraySetter
             array.data != nullptr && array.count > 0 && static_cast<uint32_t>(array.count) > first
                 ? std::min(static_cast<uint32_t>(array.count) - first, count)
                 : 0u;
-        std::vector<float> values(static_cast<size_t>(count) * components, 0.0f);
+        dynamic_array<float> values(kMemTempAlloc);
+        values.resize_initialized(static_cast<size_t>(count) * components);
         for (uint32_t i = 0; i < available; ++i)
         {
             const float* matrix = static_cast<const float*>(array.data) + static_cast<size_t>(first + i) * 16;

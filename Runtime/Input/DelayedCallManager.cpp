@@ -63,9 +63,6 @@ void DelayedCallManager::CallDelayed(Callback callback, int32_t instanceID, void
 
     Record record;
     record.time = base + static_cast<double>(delaySeconds);
-    // A NaN key would break the ordered container; such a call waits forever (until cancelled or cleared).
-    if (std::isnan(record.time))
-        record.time = std::numeric_limits<double>::infinity();
     record.frame = (mode & kNotThisFrame) ? time.GetFrameCount() + 1 : -1;
     record.repeatRate = repeatRate;
     record.repeat = repeatRate != 0.0f;
@@ -75,6 +72,14 @@ void DelayedCallManager::CallDelayed(Callback callback, int32_t instanceID, void
     record.instanceID = instanceID;
     record.mode = mode;
     record.passStamp = m_PassCounter;
+    Insert(record);
+}
+
+void DelayedCallManager::Insert(Record& record)
+{
+    // A NaN key would break the ordered container; such a call waits forever (until cancelled or cleared).
+    if (std::isnan(record.time))
+        record.time = std::numeric_limits<double>::infinity();
     m_Records.emplace(record.time, record);
 }
 
@@ -124,12 +129,9 @@ void DelayedCallManager::Update(uint32_t modeMask)
         {
             Record next = record;
             next.time += static_cast<double>(record.repeatRate);
-            // As at scheduling: a NaN key would break the ordered container.
-            if (std::isnan(next.time))
-                next.time = std::numeric_limits<double>::infinity();
             if (record.mode & kNotThisFrame)
                 next.frame = frame + 1;
-            m_Records.emplace(next.time, next);
+            Insert(next);
             Remove(it);
             record.callback(object, record.userData);
         }

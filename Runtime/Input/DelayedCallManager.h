@@ -62,6 +62,7 @@ private:
     // The object a record runs with; false when its object is gone.
     static bool FindTarget(const Record& record, Object*& object);
     void Remove(Container::iterator it);
+    void Insert(Record& record);
 
     Container m_Records;
     Container::iterator m_Next;

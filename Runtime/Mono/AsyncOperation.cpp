@@ -2,20 +2,15 @@
 #include <mutex>
 #include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Threads/DeferredReleaseQueue.h"
 #include "Runtime/Threads/Thread.h"
 
 namespace
 {
 // Operations whose managed object the finaliser thread collected, waiting for the main thread.
-struct DeferredReleases
+DeferredReleaseQueue<AsyncOperation>& GetDeferredReleases()
 {
-    std::mutex lock;
-    std::vector<AsyncOperation*> operations;
-};
-
-DeferredReleases& GetDeferredReleases()
-{
-    static DeferredReleases* releases = new DeferredReleases();
+    static DeferredReleaseQueue<AsyncOperation>* releases = new DeferredReleaseQueue<AsyncOperation>();
     return *releases;
 }
 
@@ -92,30 +87,17 @@ void AsyncOperation::ReleaseFromManagedFinalizer(AsyncOperation* operation)
         ReleaseManagedLinkAndReference(operation);
         return;
     }
-    DeferredReleases& releases = GetDeferredReleases();
-    std::lock_guard<std::mutex> guard(releases.lock);
-    releases.operations.push_back(operation);
+    GetDeferredReleases().Push(operation);
 }
 
 void AsyncOperation::ProcessDeferredReleases()
 {
     if (!CurrentThreadIsMainThread())
         return;
-    DeferredReleases& releases = GetDeferredReleases();
-    std::vector<AsyncOperation*> operations;
-    {
-        std::lock_guard<std::mutex> guard(releases.lock);
-        if (releases.operations.empty())
-            return;
-        operations.swap(releases.operations);
-    }
-    for (AsyncOperation* operation : operations)
-        ReleaseManagedLinkAndReference(operation);
+    GetDeferredReleases().Drain(&ReleaseManagedLinkAndReference);
 }
 
 size_t AsyncOperation::GetDeferredReleaseCount()
 {
-    DeferredReleases& releases = GetDeferredReleases();
-    std::lock_guard<std::mutex> guard(releases.lock);
-    return releases.operations.size();
+    return GetDeferredReleases().Count();
 }

@@ -1,3 +1,4 @@
+#include "Runtime/Threads/DeferredReleaseQueue.h"
 #include "Runtime/Mono/Coroutine.h"
 #include <cmath>
 #include <cstring>
@@ -36,15 +37,9 @@ int32_t InstanceIDOf(const MonoBehaviour* behaviour)
 }
 
 // Records whose managed object the finaliser thread collected, waiting for the main thread.
-struct DeferredReleases
+DeferredReleaseQueue<Coroutine>& GetDeferredReleases()
 {
-    std::mutex lock;
-    std::vector<Coroutine*> records;
-};
-
-DeferredReleases& GetDeferredReleases()
-{
-    static DeferredReleases* releases = new DeferredReleases();
+    static DeferredReleaseQueue<Coroutine>* releases = new DeferredReleaseQueue<Coroutine>();
     return *releases;
 }
 
@@ -343,30 +338,17 @@ void Coroutine::ReleaseFromAnyThread(Coroutine* coroutine)
         Release(coroutine);
         return;
     }
-    DeferredReleases& releases = GetDeferredReleases();
-    std::lock_guard<std::mutex> guard(releases.lock);
-    releases.records.push_back(coroutine);
+    GetDeferredReleases().Push(coroutine);
 }
 
 void Coroutine::ProcessDeferredReleases()
 {
-    DeferredReleases& releases = GetDeferredReleases();
-    std::vector<Coroutine*> records;
-    {
-        std::lock_guard<std::mutex> guard(releases.lock);
-        if (releases.records.empty())
-            return;
-        records.swap(releases.records);
-    }
-    for (Coroutine* coroutine : records)
-        Release(coroutine);
+    GetDeferredReleases().Drain([](Coroutine* coroutine) { Release(coroutine); });
 }
 
 size_t Coroutine::GetDeferredReleaseCount()
 {
-    DeferredReleases& releases = GetDeferredReleases();
-    std::lock_guard<std::mutex> guard(releases.lock);
-    return releases.records.size();
+    return GetDeferredReleases().Count();
 }
 
 int Coroutine::MatchesMethodName(void* recordUserData, void* name)

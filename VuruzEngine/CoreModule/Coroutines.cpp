@@ -29,7 +29,8 @@ void SetupCoroutine_InvokeMoveNext(ScriptingObject* enumerator, intptr_t returnV
         ThrowArgument("System", "ArgumentException", "Return value address cannot be 0.");
     if (enumerator == nullptr)
         ThrowArgument("System", "NullReferenceException", "");
-    ScriptingMethodPtr moveNext =
+    // Runs at every coroutine step: the declared method is looked up once.
+    static ScriptingMethodPtr moveNext =
         scripting_class_get_method_from_name(VO2ROD_CLASS(System_Collections_IEnumerator), "MoveNext", 0);
     ScriptingObject* moved = CallRethrowing(scripting_object_get_virtual_method(enumerator, moveNext), enumerator, nullptr);
     *reinterpret_cast<bool*>(returnValueAddress) = moved != nullptr && *static_cast<bool*>(scripting_object_unbox(moved));

@@ -902,11 +902,15 @@ namespace
 {
 AudioEffectPlugin* FindPluginByName(const core::string& name, uint64_t mask)
 {
-    std::vector<AudioEffectPlugin*> plugins;
-    GetAudioEffectPluginsWithFlags(plugins, mask);
-    for (AudioEffectPlugin* plugin : plugins)
-        if (std::strcmp(plugin->GetName(), name.c_str()) == 0)
-            return plugin;
+    int count = 0;
+    AudioEffectPlugin** registry = GetAudioEffectPlugins(count);
+    for (int i = 0; i < count; ++i)
+    {
+        const AudioEffectDefinition* definition = registry[i]->GetDefinition();
+        if (definition != nullptr && (definition->flags & mask) != 0 &&
+            std::strcmp(registry[i]->GetName(), name.c_str()) == 0)
+            return registry[i];
+    }
     return nullptr;
 }
 

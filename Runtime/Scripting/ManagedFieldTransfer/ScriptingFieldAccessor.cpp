@@ -1,12 +1,11 @@
 #include "Runtime/Scripting/ManagedFieldTransfer/ScriptingFieldAccessor.h"
 #include <cstring>
+#include "Platform/VO2ROD/ScriptingType.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
 #include "Runtime/Scripting/ScriptingLookup.h"
 
 namespace
 {
-constexpr int32_t kSingleDimensionArray = 0x1d;
-
 ScriptingClassPtr ClassOfFieldType(ScriptingFieldPtr field)
 {
     ScriptingTypePtr type = field != nullptr ? scripting_field_get_type(field) : nullptr;
@@ -19,8 +18,8 @@ ScriptingFieldAccessor::ScriptingFieldAccessor(const TransferCommandContext& own
       m_ListOwner(owner)
 {
     ScriptingTypePtr type = scripting_field_get_type(field);
-    ScriptingClassPtr klass = type != nullptr ? scripting_class_from_type(type) : nullptr;
-    if (type != nullptr && scripting_type_get_type(type) == kSingleDimensionArray)
+    ScriptingClassPtr klass = ClassOfFieldType(field);
+    if (type != nullptr && scripting_type_get_type(type) == kTypeKindSZArray)
     {
         m_ElementClass = klass != nullptr ? scripting_class_get_element_class(klass) : nullptr;
         return;
