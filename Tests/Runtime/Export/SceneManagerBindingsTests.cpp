@@ -258,7 +258,10 @@ TEST_F(SceneManagerBindingsTest, LoadRequestsCarryTheirParametersAndComeBackAsBo
         EXPECT_EQ(operation, NativeOperationOf(managed));
         EXPECT_EQ(managed, operation->GetManagedObject());
         // The managed object holds the caller's reference; its finaliser gives it back.
-        InternalCalls::AsyncOperation_InternalDestroy(reinterpret_cast<intptr_t>(operation));
+        // Destroyed here in the finaliser's place: the collector must not run the finaliser later on
+        // the freed operation.
+        scripting_gc_suppress_finalize(managed);
+    InternalCalls::AsyncOperation_InternalDestroy(reinterpret_cast<intptr_t>(operation));
         EXPECT_TRUE(destroyed);
     }
     // A refused request makes no operation, and no managed one either.
@@ -274,6 +277,9 @@ TEST_F(SceneManagerBindingsTest, AnOperationStillReferencedElsewhereOutlivesItsM
     m_Scenes.nextOperation = operation;
     ScriptingObjectPtr managed = Load("Level", -1, 0, 0, false);
     ASSERT_NE(nullptr, managed);
+    // Destroyed here in the finaliser's place: the collector must not run the finaliser later on
+    // the freed operation.
+    scripting_gc_suppress_finalize(managed);
     InternalCalls::AsyncOperation_InternalDestroy(reinterpret_cast<intptr_t>(operation));
     EXPECT_FALSE(destroyed);
     EXPECT_EQ(1, operation->GetReferenceCount());
@@ -322,6 +328,9 @@ TEST_F(SceneManagerBindingsTest, UnloadChecksTheSceneAndReturnsTheManagersOperat
     ScriptingObjectPtr managed = InternalCalls::SceneManagement_SceneManager_UnloadSceneAsyncInternal_Injected(&scene, 0);
     ASSERT_NE(nullptr, managed);
     EXPECT_EQ(operation, NativeOperationOf(managed));
+    // Destroyed here in the finaliser's place: the collector must not run the finaliser later on
+    // the freed operation.
+    scripting_gc_suppress_finalize(managed);
     InternalCalls::AsyncOperation_InternalDestroy(reinterpret_cast<intptr_t>(operation));
     EXPECT_TRUE(destroyed);
 }

@@ -227,6 +227,8 @@ TEST_F(MonoBehaviourApiTest, AFinalizerOffTheMainThreadLeavesTheReleaseToTheMain
     ASSERT_NE(nullptr, handle);
     Frame();
     EXPECT_EQ(0u, CoroutineCount(runner));
+    // Handles that earlier tests left to the collector must not be finalised into the counts below.
+    scripting_gc_wait_for_pending_finalizers();
     Coroutine::ProcessDeferredReleases();
     ASSERT_EQ(0u, Coroutine::GetDeferredReleaseCount());
 
