@@ -104,6 +104,12 @@ void AwakeQueue::RegisterAll()
     UnlockObjectCreation();
 }
 
+void AwakeQueue::Clear()
+{
+    for (int i = 0; i < kQueueCount; ++i)
+        m_Buckets[i].clear_dealloc();
+}
+
 size_t AwakeQueue::GetCount() const
 {
     size_t count = 0;

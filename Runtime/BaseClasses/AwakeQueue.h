@@ -66,6 +66,8 @@ public:
     // every queued transform (it skips those that already have one).
     void EnsureTransformHierarchies(void (*ensureHierarchy)(Object& transform));
 
+    // Forgets every queued object (they are not touched).
+    void Clear();
     size_t GetCount() const;
     // The instance IDs of one queue in its current order.
     void GetInstanceIDs(int queue, dynamic_array<int32_t>& result) const;

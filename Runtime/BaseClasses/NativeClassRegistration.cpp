@@ -36,6 +36,8 @@ NativeClassHooks s_Hooks[kNativeClassRowCount];
 
 // The scripting host owns the attribute's value; nothing in the object model reads it.
 const TypeAttribute kScriptLayoutAttributes[] = {{&kScriptDefinedLayoutAttribute, nullptr}};
+// The resource manager lists every Resources asset; being listed must not keep one loaded.
+const TypeAttribute kMarkOnlyAttributes[] = {{&kUnusedAssetsMarkOnlyAttribute, nullptr}};
 
 const bool kAbstract_None = false;
 const bool kAbstract_Abstract = true;
@@ -47,6 +49,8 @@ const TypeAttribute* const kAttributes_None = nullptr;
 const uint64_t kAttributeCount_None = 0;
 const TypeAttribute* const kAttributes_ScriptLayout = kScriptLayoutAttributes;
 const uint64_t kAttributeCount_ScriptLayout = 1;
+const TypeAttribute* const kAttributes_MarkOnly = kMarkOnlyAttributes;
+const uint64_t kAttributeCount_MarkOnly = 1;
 
 void RegisterNativeClass(NativeClassRow row, Vuruz::Type& record, const char* module, const char* name,
                          const char* classNamespace, PersistentTypeID id, const Vuruz::Type* base, bool isAbstract,

@@ -2,6 +2,7 @@
 #include <cstring>
 
 const TypeAttributeIdentity kScriptDefinedLayoutAttribute = {"ScriptDefinedLayout"};
+const TypeAttributeIdentity kUnusedAssetsMarkOnlyAttribute = {"UnusedAssetsMarkOnly"};
 
 namespace
 {

@@ -12,6 +12,10 @@ struct TypeAttributeIdentity
 // asset-bundle loader checks types with this bit against the loaded scripts' layout hashes.
 extern const TypeAttributeIdentity kScriptDefinedLayoutAttribute;
 
+// A class carrying this attribute is marked as used by the unused-asset collection when reached, but
+// the references it holds are not followed (a container whose entries must not keep assets loaded).
+extern const TypeAttributeIdentity kUnusedAssetsMarkOnlyAttribute;
+
 // One attribute kind that engine code queries: InitializeAllTypes sets the bit of every runtime
 // type index whose class carries the attribute. Instances link themselves into one process-wide
 // list when first constructed (usually as function-local statics, so "first use" creates them).

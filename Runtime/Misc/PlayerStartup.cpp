@@ -36,6 +36,8 @@
 #include "Runtime/Misc/PlayerLoopCoreSteps.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PlayerStartupServices.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Mono/ManagedAttributeManager.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -85,6 +87,8 @@ const StaticTypeFunction kRegisteredClassUnits[] = {
     &DelayedCallManager::GetStaticType,
     &PlayerSettings::GetStaticType,
     &BuildSettings::GetStaticType,
+    &ResourceManager::GetStaticType,
+    &RuntimeInitializeOnLoadManager::GetStaticType,
     &MonoManager::GetStaticType,
     &MonoScript::GetStaticType,
     &MonoBehaviour::GetStaticType,

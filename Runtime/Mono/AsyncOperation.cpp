@@ -2,6 +2,8 @@
 #include <mutex>
 #include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Threads/DeferredReleaseQueue.h"
 #include "Runtime/Threads/Thread.h"
 
@@ -30,46 +32,61 @@ void AsyncOperation::Release()
     VZ_FREE(label, this);
 }
 
-bool AsyncOperation::SetCoroutineCallback(CoroutineCallback callback, Object* behaviour, void* userData,
+void AsyncOperation::SetCoroutineCallback(CoroutineCallback callback, Object* behaviour, void* userData,
                                           CleanupFunction cleanup)
 {
-    if (m_CoroutineCallback != nullptr)
-        return false;
     m_CoroutineCallback = callback;
-    m_CoroutineBehaviour = behaviour;
+    m_CoroutineBehaviour = PPtr<Object>(behaviour);
     m_CoroutineUserData = userData;
     m_CoroutineCleanup = cleanup;
-    return true;
 }
 
-void AsyncOperation::ClearCoroutineCallback()
+void AsyncOperation::CancelCoroutineCallback()
 {
-    m_CoroutineCallback = nullptr;
-    m_CoroutineBehaviour = nullptr;
-    m_CoroutineUserData = nullptr;
-    m_CoroutineCleanup = nullptr;
+    if (m_CoroutineCallback == nullptr)
+        return;
+    CleanupFunction cleanup = m_CoroutineCleanup;
+    void* userData = m_CoroutineUserData;
+    SetCoroutineCallback(nullptr, nullptr, nullptr, nullptr);
+    if (cleanup != nullptr)
+        cleanup(userData);
 }
 
-void AsyncOperation::InvokeCoroutine()
+void AsyncOperation::InvokeCompletionEvent()
 {
     // Completions run on the main thread each frame: a good moment to finish the finaliser's releases.
     ProcessDeferredReleases();
-    CoroutineCallback callback = m_CoroutineCallback;
-    if (callback == nullptr)
-        return;
-    Object* behaviour = m_CoroutineBehaviour;
-    void* userData = m_CoroutineUserData;
-    CleanupFunction cleanup = m_CoroutineCleanup;
-    // Cleared first: the clean-up may free the coroutine, which clears the callback of its operation.
-    ClearCoroutineCallback();
-    if (callback(behaviour, userData) == 1 && cleanup != nullptr)
-        cleanup(userData);
+    // The woken coroutine may drop the last other reference.
+    Retain();
+    if (CoroutineCallback callback = m_CoroutineCallback)
+    {
+        const PPtr<Object> behaviour = m_CoroutineBehaviour;
+        void* userData = m_CoroutineUserData;
+        CleanupFunction cleanup = m_CoroutineCleanup;
+        // Forgotten first: the woken coroutine may yield again or be stopped, and a stop must not run
+        // the clean-up a second time.
+        SetCoroutineCallback(nullptr, nullptr, nullptr, nullptr);
+        if (Object* object = behaviour.Dereference())
+            callback(object, userData);
+        if (cleanup != nullptr)
+            cleanup(userData);
+    }
+    if (ScriptingObjectPtr managed = m_ManagedObject.Resolve())
+    {
+        if (ScriptingMethodPtr method = GetCoreScriptingClasses().asyncOperation_InvokeCompletionEvent)
+        {
+            ScriptingInvocation invocation(managed, method);
+            invocation.Invoke();
+        }
+        m_ManagedObject.Release();
+    }
+    Release();
 }
 
 void AsyncOperation::SetManagedObject(ScriptingObjectPtr managed)
 {
     m_ManagedObject.Release();
-    m_ManagedObject.Acquire(managed, kGCHandleWeak);
+    m_ManagedObject.AcquireStrong(managed);
 }
 
 void AsyncOperation::ReleaseManagedObject()

@@ -3,13 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/ScriptingGCHandle.h"
 
 class Object;
 
-// The least of an asynchronous operation that a coroutine can wait for: an atomic reference count,
-// the is-done query and one coroutine completion callback. Loading operations derive from it; the
-// last Release destroys the operation and frees it with the label it was allocated under.
+// An asynchronous operation that a coroutine can wait for: an atomic reference count, progress and
+// priority queries, one coroutine completion callback and the managed VuruzEngine.AsyncOperation
+// that stands for it. Loading operations derive from it; the last Release destroys the operation
+// and frees it with the label it was allocated under.
 class AsyncOperation
 {
 public:
@@ -21,21 +23,28 @@ public:
     AsyncOperation& operator=(const AsyncOperation&) = delete;
 
     virtual bool IsDone() const = 0;
+    virtual float GetProgress() const = 0;
+    virtual int GetPriority() const { return 0; }
+    virtual void SetPriority(int) {}
+    virtual bool GetAllowSceneActivation() const { return true; }
+    virtual void SetAllowSceneActivation(bool) {}
+    // Once, on the main thread, when the operation completes: wakes the waiting coroutine, then
+    // tells the managed object and lets it go.
+    virtual void InvokeCompletionEvent();
 
     void Retain() { m_RefCount.fetch_add(1, std::memory_order_relaxed); }
     void Release();
     int32_t GetReferenceCount() const { return m_RefCount.load(std::memory_order_acquire); }
 
     bool HasCoroutineCallback() const { return m_CoroutineCallback != nullptr; }
-    // Once only; a second callback is refused (false).
-    bool SetCoroutineCallback(CoroutineCallback callback, Object* behaviour, void* userData, CleanupFunction cleanup);
-    // Forgets the callback without calling it.
-    void ClearCoroutineCallback();
-    // On completion, on the main thread: runs the callback once, then its clean-up when it answers 1.
-    void InvokeCoroutine();
+    // The behaviour is kept as its instance ID, so a behaviour destroyed meanwhile is not called.
+    // All four null forget a waiting coroutine.
+    void SetCoroutineCallback(CoroutineCallback callback, Object* behaviour, void* userData, CleanupFunction cleanup);
+    // When a callback is set: runs its clean-up without the callback and forgets it.
+    void CancelCoroutineCallback();
 
-    // The managed AsyncOperation that stands for this operation, held weakly so that its finaliser
-    // can run; setting a new one drops the old link.
+    // The managed AsyncOperation that stands for this operation, held strongly until completion so
+    // that a script's completion handler stays reachable; setting a new one drops the old link.
     void SetManagedObject(ScriptingObjectPtr managed);
     void ReleaseManagedObject();
     ScriptingObjectPtr GetManagedObject() const { return m_ManagedObject.Resolve(); }
@@ -55,8 +64,8 @@ private:
     MemLabelId m_Label;
     std::atomic<int32_t> m_RefCount;
     CoroutineCallback m_CoroutineCallback = nullptr;
-    Object* m_CoroutineBehaviour = nullptr;
-    void* m_CoroutineUserData = nullptr;
     CleanupFunction m_CoroutineCleanup = nullptr;
+    void* m_CoroutineUserData = nullptr;
+    PPtr<Object> m_CoroutineBehaviour;
     ScriptingGCHandle m_ManagedObject;
 };

@@ -278,11 +278,11 @@ void Coroutine::Stop()
     }
     else if (AsyncOperation* operation = m_AsyncOperation)
     {
-        // The callback goes with the count it owned, so a later completion cannot release it twice.
-        operation->ClearCoroutineCallback();
+        // The callback's clean-up drops the count it owned, unless the completion already ran it. The
+        // record may be gone afterwards.
         m_AsyncOperation = nullptr;
+        operation->CancelCoroutineCallback();
         operation->Release();
-        RemoveReference(this);
     }
 }
 
@@ -306,7 +306,7 @@ void Coroutine::RemoveReference(void* userData)
     coroutine->m_ListNode.RemoveFromList();
     if (AsyncOperation* operation = coroutine->m_AsyncOperation)
     {
-        operation->ClearCoroutineCallback();
+        operation->SetCoroutineCallback(nullptr, nullptr, nullptr, nullptr);
         coroutine->m_AsyncOperation = nullptr;
         operation->Release();
     }

@@ -1,10 +1,27 @@
 #include "Runtime/Serialize/PersistentGlobalManagerLoader.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GlobalManagerLoader.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Serialize/TransferFunctions/GenerateIDFunctor.h"
+#include "Runtime/Serialize/TransferFunctions/PPtrRemapTransfer.h"
 
 namespace
 {
+class InstanceIDCopier : public GenerateIDFunctor
+{
+public:
+    explicit InstanceIDCopier(dynamic_array<int32_t>& instanceIDs) : m_InstanceIDs(instanceIDs) {}
+    int32_t GenerateInstanceID(int32_t instanceID, TransferMetaFlags) override
+    {
+        m_InstanceIDs.push_back(instanceID);
+        return instanceID;
+    }
+
+private:
+    dynamic_array<int32_t>& m_InstanceIDs;
+};
+
 class PersistentGlobalManagerLoader : public GlobalManagerLoader
 {
 public:
@@ -12,8 +29,18 @@ public:
     {
         return m_Manager != nullptr ? m_Manager->GetInstanceIDFromPathAndLocalID(path, localIdentifier) : 0;
     }
-    // The preload list's class is built with the player; until then no object answers as one.
-    bool CopyPreloadDataInstanceIDs(Object&, dynamic_array<int32_t>&) override { return false; }
+    bool CopyPreloadDataInstanceIDs(Object& preloadData, dynamic_array<int32_t>& instanceIDs) override
+    {
+        if (!preloadData.IsDerivedFrom(&TypeRecords::PreloadData))
+            return false;
+        // The class lives above this layer; its own reference visit reports the listed assets in
+        // order, and they are the only references it holds.
+        InstanceIDCopier copier(instanceIDs);
+        PPtrRemapTransfer visit(kReadWriteFromSerializedFile, false);
+        visit.SetGenerateIDFunctor(&copier);
+        preloadData.Transfer(visit);
+        return true;
+    }
     void LoadObjects(const int32_t* instanceIDs, size_t count) override
     {
         for (size_t i = 0; i < count; ++i)

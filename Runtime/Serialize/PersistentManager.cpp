@@ -305,6 +305,16 @@ void PersistentManager::UnloadUnusedStreams()
     PrintfConsole("Unloading %d Unused Serialized files (Serialized files now loaded: %d)\n", released, kept);
 }
 
+void PersistentManager::MarkStreamLoaded(core::string_ref path)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int32_t streamIndex = InsertPathName(path, true);
+    if (m_Streams[streamIndex].stream != nullptr)
+        m_Streams[streamIndex].stream->SetExplicitlyLoaded(true);
+    Mutex::AutoLock pathLock(m_PathSetMutex);
+    m_ExplicitlyLoadedPaths.insert(core::string(path, kMemString));
+}
+
 bool PersistentManager::IsStreamLoaded(core::string_ref path)
 {
     Mutex::AutoLock pathLock(m_PathSetMutex);

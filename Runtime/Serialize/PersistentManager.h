@@ -71,6 +71,8 @@ public:
     void UnloadStream(core::string_ref path, bool freeDestroyedRecords);
     void UnloadUnusedStreams();
     bool IsStreamLoaded(core::string_ref path);
+    // Keeps the file out of UnloadUnusedStreams (scene files stay while their scene is loaded).
+    void MarkStreamLoaded(core::string_ref path);
     // An empty actual path removes the entry.
     void SetPathRemap(core::string_ref path, core::string_ref actualPath);
     core::string RemapToAbsolutePath(core::string_ref path);

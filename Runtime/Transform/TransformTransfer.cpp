@@ -1,5 +1,7 @@
 #include <type_traits>
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/BaseClasses/PersistentManagerHooks.h"
 #include "Runtime/Math/VectorTransfer.h"
 #include "Runtime/Transform/Transform.h"
 
@@ -21,6 +23,18 @@ template <class TransferFunction>
 Transform* ResolveTransform(const PPtr<Transform>& reference, TransferFunction& transfer)
 {
     const bool threaded = IsReadingTransfer<TransferFunction>::value && IsLoadingThreadTransfer(transfer.GetFlags());
+    if (reference.GetInstanceID() == 0)
+        return nullptr;
+    // Inside a file read a dereference is refused as recursive, and a parent is read before its
+    // children: the target is produced now and read later in the same load.
+    const PersistentManagerHooks& hooks = GetPersistentManagerHooks();
+    if (IsReadingTransfer<TransferFunction>::value && (transfer.GetFlags() & kReadWriteFromSerializedFile) != 0 &&
+        hooks.preallocateObject != nullptr)
+    {
+        Object* object = hooks.preallocateObject(reference.GetInstanceID());
+        return object != nullptr && object->IsDerivedFrom(&TypeRecords::Transform) ? static_cast<Transform*>(object)
+                                                                                   : nullptr;
+    }
     return PPtrResolveTyped<Transform>(reference.GetInstanceID(), threaded);
 }
 } // namespace

@@ -22,6 +22,7 @@ class TestOperation : public AsyncOperation
 public:
     explicit TestOperation(bool* destroyed) : AsyncOperation(kMemDefault), m_Destroyed(destroyed) {}
     bool IsDone() const override { return false; }
+    float GetProgress() const override { return 0.0f; }
 
 protected:
     ~TestOperation() override { *m_Destroyed = true; }
@@ -305,7 +306,7 @@ TEST_F(SceneManagerBindingsTest, ReleasesFromTheFinalizerThreadWaitForTheMainThr
     // The main thread finishes them at the next completion it runs.
     bool otherDestroyed = false;
     TestOperation* other = NewOperation(&otherDestroyed);
-    other->InvokeCoroutine();
+    other->InvokeCompletionEvent();
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(0u, AsyncOperation::GetDeferredReleaseCount());
     other->Release();

@@ -130,6 +130,7 @@ class NeverDoneOperation : public AsyncOperation
 public:
     NeverDoneOperation() : AsyncOperation(kMemDefault) {}
     bool IsDone() const override { return false; }
+    float GetProgress() const override { return 0.0f; }
 
 protected:
     ~NeverDoneOperation() override
@@ -463,6 +464,9 @@ TEST_F(SceneManagementTest, AnOperationWhoseManagedObjectIsCollectedIsDestroyedO
     OnShortLivedThread([&] {
         ScriptingObject* operation = SceneManager_LoadSceneAsyncWithMode(Text("Level"), kLoadSceneModeSingle);
         weak = scripting_gchandle_new_weakref(operation, false);
+        // The native operation holds its managed object until it completes.
+        reinterpret_cast<AsyncOperation*>(reinterpret_cast<VuruzEngine_AsyncOperation*>(operation)->m_Ptr)
+            ->InvokeCompletionEvent();
     });
     CollectOnClearedStack();
     scripting_gc_wait_for_pending_finalizers();
@@ -475,7 +479,7 @@ TEST_F(SceneManagementTest, AnOperationWhoseManagedObjectIsCollectedIsDestroyedO
     const size_t waiting = AsyncOperation::GetDeferredReleaseCount();
     EXPECT_GE(waiting, 1u);
     NeverDoneOperation* other = VZ_NEW(NeverDoneOperation, kMemDefault)();
-    other->InvokeCoroutine();
+    other->InvokeCompletionEvent();
     EXPECT_GE(s_OperationsDestroyed, static_cast<int>(waiting));
     EXPECT_EQ(0u, AsyncOperation::GetDeferredReleaseCount());
     other->Release();

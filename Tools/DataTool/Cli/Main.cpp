@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "Tools/DataTool/Cli/JsonDescription.h"
 #include "Tools/DataTool/GameManagers/GlobalGameManagersWriter.h"
 #include "Tools/DataTool/ManagedMetadataWriter.h"
+#include "Tools/DataTool/PreloadData/PreloadDataWriter.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 #include "Tools/DataTool/SoundBankWriter.h"
 
@@ -65,6 +67,78 @@ int WriteGameManagers(int argc, char** argv)
     }
     return 0;
 }
+
+bool ReadTextFile(const char* path, std::string& text)
+{
+    std::ifstream input(path, std::ios::binary);
+    if (!input)
+        return false;
+    std::stringstream contents;
+    contents << input.rdbuf();
+    text = contents.str();
+    return true;
+}
+
+// "<file ID>:<path ID>", both whole decimal numbers.
+bool ParseStoredReference(const std::string& text, LocalSerializedObjectIdentifier& reference)
+{
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size())
+        return false;
+    char* end = nullptr;
+    const long long fileID = std::strtoll(text.c_str(), &end, 10);
+    if (end != text.c_str() + colon || fileID < INT32_MIN || fileID > INT32_MAX)
+        return false;
+    const long long pathID = std::strtoll(text.c_str() + colon + 1, &end, 10);
+    if (*end != '\0')
+        return false;
+    reference = LocalSerializedObjectIdentifier{static_cast<int32_t>(fileID), static_cast<int64_t>(pathID)};
+    return true;
+}
+
+// vuruzdata sharedassets <output file> [--objects <description.json>] [--dependency <bundle>]...
+// [--explicit-layout] [<file ID>:<path ID>]...: a scene's shared-assets file, whose PreloadData at local
+// file ID 1 lists the given references; the description adds the file's other objects.
+int WriteSharedAssets(int argc, char** argv)
+{
+    RunStaticInitializers();
+    InitializeObjectUnit();
+    RegisterNativeClassesByModule();
+    TypeManager::Get().InitializeAllTypes();
+    SerializedFileWriter writer;
+    PreloadDataDescription preload;
+    std::string error;
+    for (int i = 3; i < argc && error.empty(); ++i)
+    {
+        const std::string argument = argv[i];
+        LocalSerializedObjectIdentifier reference;
+        if (argument == "--explicit-layout")
+            preload.explicitDataLayout = true;
+        else if (argument == "--dependency" && i + 1 < argc)
+            preload.dependencies.push_back(argv[++i]);
+        else if (argument == "--objects" && i + 1 < argc)
+        {
+            std::string text;
+            const char* description = argv[++i];
+            if (!ReadTextFile(description, text))
+                error = std::string("cannot read '") + description + "'";
+            else if (!ReadJsonDescription(text, writer, error))
+                error = std::string(description) + ": " + error;
+        }
+        else if (ParseStoredReference(argument, reference))
+            preload.assets.push_back(reference);
+        else
+            error = "bad argument '" + argument + "'";
+    }
+    const bool written = error.empty() && AddPreloadData(writer, preload, &error) && writer.WriteFile(argv[2], &error);
+    CleanupObjectUnit();
+    if (!written)
+    {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 
 // vuruzdata <description.json> <output file>: writes the serialized file the description gives.
@@ -76,14 +150,18 @@ int main(int argc, char** argv)
         return WriteBank(argc, argv);
     if (argc >= 3 && std::string(argv[1]) == "globalgamemanagers")
         return WriteGameManagers(argc, argv);
+    if (argc >= 3 && std::string(argv[1]) == "sharedassets")
+        return WriteSharedAssets(argc, argv);
     if (argc != 3)
     {
         std::fprintf(stderr,
                      "usage: %s <description.json> <output file>\n"
                      "       %s metadata <managed folder> <image>...\n"
                      "       %s soundbank <output file> <wav>...\n"
-                     "       %s globalgamemanagers <output file> [scene path]...\n",
-                     argv[0], argv[0], argv[0], argv[0]);
+                     "       %s globalgamemanagers <output file> [scene path]...\n"
+                     "       %s sharedassets <output file> [--objects <description.json>] [--dependency <bundle>]...\n"
+                     "                [--explicit-layout] [<file ID>:<path ID>]...\n",
+                     argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 1;
     }
     // The common type-tree strings are looked up through a table built at static initialisation.

@@ -7,6 +7,8 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Misc/RuntimeInitializeOnLoadManager.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Utilities/Version.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
@@ -24,6 +26,23 @@ template <class T> T* MakeManager()
     return static_cast<T*>(object);
 }
 
+// The same for classes whose factory a program may replace by another implementation: null then.
+template <class T> T* MakeOwnManager()
+{
+    const Vuruz::Type* record = T::GetStaticType();
+    Object* object = Produce(record, record, 0, kMemManager, kCreateObjectDefault);
+    if (object == nullptr)
+        return nullptr;
+    T* manager = dynamic_cast<T*>(object);
+    if (manager == nullptr)
+    {
+        DeleteObject(object);
+        return nullptr;
+    }
+    manager->ResetFields();
+    return manager;
+}
+
 // Slots the engine phase of start-up reads whose class has no implementation in this build.
 const struct
 {
@@ -32,7 +51,6 @@ const struct
 } kFieldlessSlots[] = {
     {ManagerContext::kGraphicsSettings, &TypeRecords::GraphicsSettings},
     {ManagerContext::kQualitySettings, &TypeRecords::QualitySettings},
-    {ManagerContext::kRuntimeInitializeOnLoadManager, &TypeRecords::RuntimeInitializeOnLoadManager},
 };
 
 ObjectBody FieldlessBody(const Vuruz::Type& record)
@@ -49,7 +67,9 @@ ObjectBody FieldlessBody(const Vuruz::Type& record)
 GlobalGameManagersWriter::GlobalGameManagersWriter()
     : m_PlayerSettings(MakeManager<PlayerSettings>()), m_InputManager(MakeManager<InputManager>()),
       m_TagManager(MakeManager<TagManager>()), m_MonoManager(MakeManager<MonoManager>()),
-      m_TimeManager(MakeManager<TimeManager>()), m_BuildSettings(MakeManager<BuildSettings>())
+      m_TimeManager(MakeManager<TimeManager>()), m_BuildSettings(MakeManager<BuildSettings>()),
+      m_RuntimeInitializeOnLoadManager(MakeOwnManager<RuntimeInitializeOnLoadManager>()), m_ResourceManager(nullptr),
+      m_ResourceManagerRequested(false)
 {
     if (m_BuildSettings != nullptr)
         m_BuildSettings->m_Version = GetVuruzVersionText();
@@ -57,11 +77,27 @@ GlobalGameManagersWriter::GlobalGameManagersWriter()
 
 GlobalGameManagersWriter::~GlobalGameManagersWriter()
 {
-    Object* managers[] = {m_PlayerSettings, m_InputManager, m_TagManager,
-                          m_MonoManager,    m_TimeManager,  m_BuildSettings};
+    Object* managers[] = {m_PlayerSettings,
+                          m_InputManager,
+                          m_TagManager,
+                          m_MonoManager,
+                          m_TimeManager,
+                          m_BuildSettings,
+                          m_RuntimeInitializeOnLoadManager,
+                          m_ResourceManager};
     for (Object* manager : managers)
         if (manager != nullptr)
             DeleteObject(manager);
+}
+
+ResourceManager* GlobalGameManagersWriter::GetResourceManager()
+{
+    if (!m_ResourceManagerRequested)
+    {
+        m_ResourceManagerRequested = true;
+        m_ResourceManager = MakeOwnManager<ResourceManager>();
+    }
+    return m_ResourceManager;
 }
 
 bool GlobalGameManagersWriter::Fill(SerializedFileWriter& writer, std::string* error)
@@ -86,6 +122,29 @@ bool GlobalGameManagersWriter::Fill(SerializedFileWriter& writer, std::string* e
         if (!writer.AddObject(fieldless.slot + 1, fieldless.record->GetPersistentTypeID(),
                               FieldlessBody(*fieldless.record), error))
             return false;
+    const int32_t startupMethodsID = ManagerContext::kRuntimeInitializeOnLoadManager + 1;
+    if (m_RuntimeInitializeOnLoadManager != nullptr)
+    {
+        if (!writer.AddLiveObject(startupMethodsID, *m_RuntimeInitializeOnLoadManager, error))
+            return false;
+    }
+    else
+    {
+        const Vuruz::Type& record = *RuntimeInitializeOnLoadManager::GetStaticType();
+        if (!writer.AddObject(startupMethodsID, record.GetPersistentTypeID(), FieldlessBody(record), error))
+            return false;
+    }
+    if (m_ResourceManagerRequested)
+    {
+        if (m_ResourceManager == nullptr)
+        {
+            if (error != nullptr)
+                *error = "no ResourceManager could be made";
+            return false;
+        }
+        if (!writer.AddLiveObject(ManagerContext::kResourceManager + 1, *m_ResourceManager, error))
+            return false;
+    }
     return true;
 }
 

@@ -7,6 +7,8 @@ class InputManager;
 class MonoManager;
 class Object;
 class PlayerSettings;
+class ResourceManager;
+class RuntimeInitializeOnLoadManager;
 class SerializedFileWriter;
 class TagManager;
 class TimeManager;
@@ -15,8 +17,10 @@ class TimeManager;
 // plus one. The managers this build implements are made with their reset values (the build settings
 // with this engine's version, so a player accepts them), can be edited, and are written through their
 // own transfers. The engine phase also reads slots whose class this build lacks (graphics settings,
-// quality settings, the runtime-initialize-on-load manager): those get an object of their class with
-// no fields, so a reader keeps the class's reset values. The class registry must be set up first.
+// quality settings): those get an object of their class with no fields, so a reader keeps the class's
+// reset values; so does the runtime-initialize-on-load manager when its class is replaced by another
+// implementation. The resource manager is written only once a caller asked for it, so files for
+// players that do not implement it stay readable there. The class registry must be set up first.
 class GlobalGameManagersWriter
 {
 public:
@@ -31,6 +35,10 @@ public:
     MonoManager& GetScriptingManager() { return *m_MonoManager; }
     TimeManager& GetTimeManager() { return *m_TimeManager; }
     BuildSettings& GetBuildSettings() { return *m_BuildSettings; }
+    // Null when the registered class is not this build's own.
+    RuntimeInitializeOnLoadManager* GetRuntimeInitializeOnLoadManager() { return m_RuntimeInitializeOnLoadManager; }
+    // Made on the first call (null when the registered class is not this build's own).
+    ResourceManager* GetResourceManager();
 
     // Adds every manager to the file writer; false with a message when one cannot be described.
     bool Fill(SerializedFileWriter& writer, std::string* error = nullptr);
@@ -44,4 +52,7 @@ private:
     MonoManager* m_MonoManager;
     TimeManager* m_TimeManager;
     BuildSettings* m_BuildSettings;
+    RuntimeInitializeOnLoadManager* m_RuntimeInitializeOnLoadManager;
+    ResourceManager* m_ResourceManager;
+    bool m_ResourceManagerRequested;
 };
