@@ -2,6 +2,9 @@
 #include <atomic>
 #include <mutex>
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "PlatformDependent/iPhonePlayer/InternetReachability.h"
+#include "PlatformDependent/iPhonePlayer/OpenURL.h"
+#include "PlatformDependent/iPhonePlayer/SystemLanguage.h"
 #include "Runtime/BaseClasses/ApplicationInfo.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/Export/InternalCallDeclarations.h"
@@ -15,6 +18,7 @@
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/Version.h"
+#include "Runtime/ScriptingBackend/ScriptingStringArgument.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
 
 namespace
@@ -115,4 +119,20 @@ void InternalCalls::Application_Quit(int32_t exitCode)
     InputManager* input = GetInputManagerPtr();
     if (input != nullptr)
         input->QuitApplication(exitCode);
+}
+
+int32_t InternalCalls::Application_get_systemLanguage()
+{
+    return GetApplicationSystemLanguage();
+}
+
+void InternalCalls::Application_OpenURL(ScriptingStringPtr url)
+{
+    ScriptingStringArgument urlText(url);
+    OpenURL(urlText.ToUTF8());
+}
+
+int32_t InternalCalls::Application_get_internetReachability()
+{
+    return GetInternetReachability();
 }
