@@ -11,7 +11,7 @@ RecordingGfxDevice::~RecordingGfxDevice() {}
 
 RecordingGfxDevice::CallRecorder RecordingGfxDevice::Record(const char* name)
 {
-    return CallRecorder(m_Calls, name);
+    return CallRecorder(m_Calls, m_CallsMutex, name);
 }
 
 std::string RecordingGfxDevice::CallRecorder::NumberText(double value)
@@ -333,6 +333,8 @@ void RecordingGfxDevice::UploadTexture2D(TextureID texture, int32_t dimension, c
                                          uint32_t uploadFlags)
 {
     Record("UploadTexture2D")(texture, dimension, data, dataSize, width, height, format, mipCount, uploadFlags);
+    if (data != nullptr)
+        lastUploadData.assign(data, data + dataSize);
 }
 
 void RecordingGfxDevice::UploadTextureSubData2D(TextureID texture, const uint8_t* data, uint32_t dataSize,

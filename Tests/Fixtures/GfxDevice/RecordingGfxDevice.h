@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -121,7 +122,11 @@ public:
     size_t CountCalls(const char* name) const;
     // The nth call of that name (0 first), or null.
     const RecordedGfxCall* FindCall(const char* name, size_t nth = 0) const;
-    void ClearCalls() { m_Calls.clear(); }
+    void ClearCalls()
+    {
+        std::lock_guard<std::mutex> lock(m_CallsMutex);
+        m_Calls.clear();
+    }
 
     // Answers and state of the operations without a base body; tests set them directly.
     GfxRectInt viewport;
@@ -144,19 +149,27 @@ public:
     // Every setup SetRenderTargets received and every Clear colour, in call order.
     std::vector<RenderTargetsDesc> renderTargetSetups;
     std::vector<ColorRGBAf> clearColors;
+    // The bytes of the last UploadTexture2D that came with data.
+    std::vector<uint8_t> lastUploadData;
 
 private:
     class CallRecorder;
     CallRecorder Record(const char* name);
 
     std::vector<RecordedGfxCall> m_Calls;
+    // A threaded client calls some operations from its own thread while the render thread drives
+    // the device; the log stays whole. Readers look at it once the threads have met.
+    std::mutex m_CallsMutex;
 };
 
 // Writes one call's arguments as text.
 class RecordingGfxDevice::CallRecorder
 {
 public:
-    CallRecorder(std::vector<RecordedGfxCall>& calls, const char* name) : m_Calls(calls), m_Name(name) {}
+    CallRecorder(std::vector<RecordedGfxCall>& calls, std::mutex& mutex, const char* name)
+        : m_Calls(calls), m_Mutex(mutex), m_Name(name)
+    {
+    }
 
     template <typename... Args> void operator()(const Args&... arguments)
     {
@@ -166,6 +179,7 @@ public:
         using Expand = int[];
         (void)Expand{0, (AppendArgument(call.arguments, separator, arguments), 0)...};
         (void)separator;
+        std::lock_guard<std::mutex> lock(m_Mutex);
         m_Calls.push_back(call);
     }
 
@@ -203,5 +217,6 @@ private:
     }
 
     std::vector<RecordedGfxCall>& m_Calls;
+    std::mutex& m_Mutex;
     const char* m_Name;
 };
