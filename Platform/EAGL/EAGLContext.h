@@ -1,0 +1,32 @@
+#pragma once
+
+// The platform's GL context object, over Mesa EGL without a window system: contexts render only into
+// framebuffer objects. Each thread has its own current context.
+class EAGLContext
+{
+public:
+    enum RenderingAPI
+    {
+        kEAGLRenderingAPIOpenGLES2 = 2,
+        kEAGLRenderingAPIOpenGLES3 = 3,
+    };
+
+    // Null when the platform cannot make a context of that API. A context made with a share context
+    // shares its buffers, textures and programs (not its framebuffers or vertex arrays).
+    static EAGLContext* Create(RenderingAPI api, EAGLContext* shareContext = nullptr);
+    ~EAGLContext();
+    EAGLContext(const EAGLContext&) = delete;
+    EAGLContext& operator=(const EAGLContext&) = delete;
+
+    RenderingAPI GetAPI() const { return m_API; }
+
+    // Null clears the calling thread's context; false when the platform refused.
+    static bool SetCurrentContext(EAGLContext* context);
+    static EAGLContext* CurrentContext();
+
+private:
+    EAGLContext(RenderingAPI api, void* context) : m_API(api), m_Context(context) {}
+
+    RenderingAPI m_API;
+    void* m_Context;
+};
