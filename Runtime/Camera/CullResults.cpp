@@ -1,7 +1,75 @@
 #include "Runtime/Camera/CullResults.h"
+#include <algorithm>
+#include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
 
-CullResults::~CullResults() = default;
+void AllocateIndexList(VisibleIndexList& list, int32_t capacity)
+{
+    list.capacity = std::max(capacity, 0);
+    list.size = 0;
+    list.indices = list.capacity > 0 ? static_cast<int32_t*>(VZ_MALLOC_ALIGNED(
+                                           kMemTempJobAlloc, sizeof(int32_t) * static_cast<size_t>(list.capacity), 16))
+                                     : nullptr;
+}
+
+void FreeIndexList(VisibleIndexList& list)
+{
+    if (list.indices != nullptr)
+        VZ_FREE(kMemTempJobAlloc, list.indices);
+    list.indices = nullptr;
+    list.size = 0;
+    list.capacity = 0;
+}
+
+CullResults::CullResults()
+    : useOcclusionCulling(false), occlusionVisibility(nullptr), lodMasks(nullptr), bakedShadowmaskMode(false),
+      cullLights(false), cullReflectionProbes(false), stereo(false), reservedFlag(false),
+      assignLightsAndProbesPerRenderer(true), renderingPath(0), requestData0(0), requestData1(0),
+      replacementShader(nullptr), replacementTag(0), cullingDone(false)
+{
+    std::memset(visibleIndices, 0, sizeof(visibleIndices));
+    std::memset(&cullingParameters, 0, sizeof(cullingParameters));
+    std::memset(sources, 0, sizeof(sources));
+}
+
+CullResults::~CullResults()
+{
+    SyncAllFences();
+    // The filter's jobs read the index lists too.
+    if (!visibilityFilterFence.IsEmpty())
+        SyncFence(visibilityFilterFence);
+    for (VisibleIndexList& list : visibleIndices)
+        FreeIndexList(list);
+}
+
+void CullResults::SyncAllFences()
+{
+    JobFence* fences[] = {&rendererCullingFence, &auxiliaryFence,   &shadowOcclusionFence, &lightCullingDoneFence,
+                          &lightCullingFence,    &probeCullingFence, &probeCullingDoneFence};
+    for (JobFence* fence : fences)
+        if (!fence->IsEmpty())
+            SyncFence(*fence);
+}
+
+void CullResults::AllocateVisibleIndices()
+{
+    for (int i = 1; i < kRendererSourceCount; ++i)
+        AllocateIndexList(visibleIndices[i], static_cast<int32_t>(sources[i].count));
+    if (occlusionVisibility == nullptr)
+        AllocateIndexList(visibleIndices[0], static_cast<int32_t>(sources[0].count));
+}
+
+void SetCullingPlanes(CullingParameters& parameters, const LODParameters& lodParameters, uint32_t cullingMask,
+                      uint64_t sceneMask, const Plane* planes, int32_t planeCount)
+{
+    parameters.lodParameters = lodParameters;
+    planeCount = std::max(0, std::min(planeCount, kMaxCullingPlanes));
+    std::memcpy(parameters.cullingPlanes, planes, sizeof(Plane) * static_cast<size_t>(planeCount));
+    parameters.cullingPlaneCount = planeCount;
+    parameters.cullingMask = cullingMask;
+    parameters.sceneCullingMask = sceneMask;
+    parameters.layerCull = 0;
+}
 
 void DeleteCullResults(CullResults* results)
 {

@@ -1,15 +1,94 @@
 #pragma once
+#include <cstdint>
+#include "Runtime/Camera/CullingGeometry.h"
+#include "Runtime/Camera/CullingSetup.h"
+#include "Runtime/Camera/RendererEntry.h"
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Jobs/JobFence.h"
 
-// The results of one culling pass. The culling code gives it its contents; objects handed to
-// DeleteCullResults are allocated under TempJobAlloc.
+class Object;
+
+// Visible indices into one renderer source, allocated once at full candidate capacity under
+// TempJobAlloc before the culling job writes it; never grows.
+struct VisibleIndexList
+{
+    int32_t* indices;
+    int32_t size;
+    int32_t capacity;
+};
+
+// One renderer input of a culling pass: bounds and entries in step.
+struct RendererSourceList
+{
+    const AABB* bounds;
+    const RendererEntry* nodes;
+    uint64_t count;
+};
+
+enum RendererSource
+{
+    kSourceStaticOccluded = 0, // static renderers covered by occlusion data: always empty here
+    kSourceSceneRenderers,
+    kSourceIntermediateRenderers,
+    kSourceCameraIntermediateRenderers,
+    kSourceExtensionA, // reserved for a culling extension; empty here
+    kSourceExtensionB,
+    kRendererSourceCount
+};
+
+// Fills the list with room for capacity indices; size 0.
+void AllocateIndexList(VisibleIndexList& list, int32_t capacity);
+void FreeIndexList(VisibleIndexList& list);
+
+// The results of one culling pass: filled by the camera's culling entry, read by its rendering, and
+// destroyed with the caller's stack frame. Readers of a part wait for the fence named for it first.
+// Objects handed to DeleteCullResults are allocated under TempJobAlloc.
 class CullResults
 {
 public:
-    CullResults() = default;
+    CullResults();
     ~CullResults();
     CullResults(const CullResults&) = delete;
     CullResults& operator=(const CullResults&) = delete;
+
+    // Waits for and clears every fence but the visibility filter's, in a fixed order.
+    void SyncAllFences();
+    // Index-list memory for sources 1 to 5, and for source 0 when there is no occlusion visibility.
+    void AllocateVisibleIndices();
+
+    JobFence auxiliaryFence;
+    JobFence rendererCullingFence;
+    JobFence lightCullingDoneFence;
+    JobFence lightCullingFence;
+    VisibleIndexList visibleIndices[kRendererSourceCount];
+    bool useOcclusionCulling;
+    void* occlusionVisibility;
+    JobFence visibilityFilterFence;
+    JobFence probeCullingDoneFence;
+    JobFence probeCullingFence;
+    CullingParameters cullingParameters;
+    RendererSourceList sources[kRendererSourceCount];
+    const LODOutput* lodMasks;
+    bool bakedShadowmaskMode;
+    bool cullLights;
+    bool cullReflectionProbes;
+    bool stereo;
+    bool reservedFlag;
+    bool assignLightsAndProbesPerRenderer;
+    int32_t renderingPath;
+    uint64_t requestData0;
+    uint32_t requestData1;
+    JobFence shadowOcclusionFence;
+    Object* replacementShader;
+    int32_t replacementTag;
+    // Set when the culling entry has finished; rendering does nothing with results without it.
+    bool cullingDone;
 };
+
+// Copies the level-of-detail parameters and planeCount planes, stores the masks, and turns per-layer
+// distance culling off.
+void SetCullingPlanes(CullingParameters& parameters, const LODParameters& lodParameters, uint32_t cullingMask,
+                      uint64_t sceneMask, const Plane* planes, int32_t planeCount);
 
 // Destroys and frees under TempJobAlloc; null does nothing.
 void DeleteCullResults(CullResults* results);

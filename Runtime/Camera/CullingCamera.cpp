@@ -40,7 +40,7 @@ bool IsFrustumFromPosition(const Matrix4x4f& clipToWorld, const Vector3f& positi
                            float projectionFar)
 {
     Vector3f corners[8];
-    ComputeFrustumCorners(clipToWorld, corners);
+    GetFrustumCorners(clipToWorld, corners);
     const float k = projectionFar / projectionNear;
     for (int i = 0; i < 4; ++i)
     {

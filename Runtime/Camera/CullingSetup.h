@@ -28,6 +28,8 @@ enum FrustumPlaneIndex
 };
 
 constexpr int kNumLayers = 32;
+// A camera has six frustum planes; lights' shadow culling may use more.
+constexpr int kMaxCullingPlanes = 10;
 
 // What level-of-detail selection needs of the camera.
 struct LODParameters
@@ -50,9 +52,10 @@ struct CullingParameters
     uint32_t cullingFlags;
     uint32_t cullingReserved; // meaning lies with the culling code
     Matrix4x4f cullingMatrix;
-    Plane cullingPlanes[kPlaneFrustumCount];
+    Plane cullingPlanes[kMaxCullingPlanes];
+    int32_t cullingPlaneCount;
     float layerCullDistances[kNumLayers];
-    int32_t layerCull; // 1 planar, 2 spherical
+    int32_t layerCull; // 0 none, 1 planar, 2 spherical
 };
 
 // Culling-flag bits that the set-up always adds; their meaning lies with the culling code.

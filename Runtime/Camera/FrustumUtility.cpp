@@ -1,7 +1,7 @@
 #include "Runtime/Camera/FrustumUtility.h"
 #include <cmath>
 
-void ExtractProjectionPlanes(const Matrix4x4f& m, Plane planes[kPlaneFrustumCount])
+void ExtractFrustumPlanes(const Matrix4x4f& m, Plane planes[kPlaneFrustumCount])
 {
     const Vector4f row0 = m.GetRow(0), row1 = m.GetRow(1), row2 = m.GetRow(2), row3 = m.GetRow(3);
     const Vector4f sums[kPlaneFrustumCount] = {
@@ -21,7 +21,7 @@ void ExtractProjectionPlanes(const Matrix4x4f& m, Plane planes[kPlaneFrustumCoun
     }
 }
 
-void ComputeFrustumCorners(const Matrix4x4f& clipToWorld, Vector3f corners[8])
+void GetFrustumCorners(const Matrix4x4f& clipToWorld, Vector3f corners[8])
 {
     static const float kCube[8][3] = {
         {-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1},

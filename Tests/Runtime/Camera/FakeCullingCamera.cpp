@@ -37,7 +37,7 @@ void FakeCullingCamera::CalculateCullingParameters(CullingParameters& parameters
     parameters.lodParameters = {orthographic, parameters.position, fieldOfView, orthoSize,
                                 static_cast<int32_t>(pixelRect.height)};
     parameters.cullingMatrix = GetWorldToClipMatrix();
-    ExtractProjectionPlanes(parameters.cullingMatrix, parameters.cullingPlanes);
+    ExtractFrustumPlanes(parameters.cullingMatrix, parameters.cullingPlanes);
     parameters.cullingMask = cullingMask;
     parameters.sceneCullingMask = kDefaultSceneCullingMask;
     parameters.layerCull = layerCullSpherical ? 2 : 1;
@@ -104,7 +104,7 @@ void FakeCullingCamera::CalculateFrustumPlanes(Plane planes[kPlaneFrustumCount],
 {
     EXPECT_TRUE(rebuild);
     planeDistances.push_back(distance);
-    ExtractProjectionPlanes(worldToClip, planes);
+    ExtractFrustumPlanes(worldToClip, planes);
     const Vector3f axis = GetCameraToWorldMatrix().GetAxisZ();
     const float length = Magnitude(axis);
     const Vector3f viewDirection = length > 1e-5f ? -(axis / length) : Vector3f(0.0f, 0.0f, 0.0f);

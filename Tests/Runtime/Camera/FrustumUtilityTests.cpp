@@ -32,7 +32,7 @@ TEST(FrustumUtility, PlanesComeLeftRightBottomTopNearFarAndNormalised)
     for (const Case& c : cases)
     {
         Plane planes[kPlaneFrustumCount];
-        ExtractProjectionPlanes(c.matrix, planes);
+        ExtractFrustumPlanes(c.matrix, planes);
         for (int i = 0; i < kPlaneFrustumCount; ++i)
             ExpectPlane(planes[i], c.planes[i][0], c.planes[i][1], c.planes[i][2], c.planes[i][3], c.name, i);
     }
@@ -68,7 +68,7 @@ TEST(FrustumUtility, CornersComeNearFaceFirstAndDivideByW)
     for (const Case& c : cases)
     {
         Vector3f corners[8];
-        ComputeFrustumCorners(c.clipToWorld, corners);
+        GetFrustumCorners(c.clipToWorld, corners);
         for (int i = 0; i < 8; ++i)
         {
             EXPECT_FLOAT_EQ(corners[i].x, c.corners[i][0]) << c.name << " corner " << i;

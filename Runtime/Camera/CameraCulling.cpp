@@ -1,0 +1,139 @@
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraStackState.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/SceneCulling.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/CoreString.h"
+
+namespace
+{
+// Flags that the culling entry always asks for: lights and reflection probes.
+constexpr int32_t kDefaultCullFlags = CameraCullRequest::kCullLights | CameraCullRequest::kCullReflectionProbes;
+} // namespace
+
+void Camera::Cull(CullResults& results, int32_t extraFlags)
+{
+    CameraCullRequest request = {};
+    request.camera = this;
+    request.flags = extraFlags | kDefaultCullFlags | (m_OcclusionCulling ? CameraCullRequest::kUseOcclusionCulling : 0);
+    CullWithParameters(request, results, true);
+}
+
+void Camera::CullWithReplacement(Object* replacementShader, int32_t replacementTag, CullResults& results)
+{
+    CameraCullRequest request = {};
+    request.camera = this;
+    request.flags = CameraCullRequest::kCullWhenDisabled | kDefaultCullFlags |
+                    (m_OcclusionCulling ? CameraCullRequest::kUseOcclusionCulling : 0);
+    request.replacementShader = replacementShader;
+    request.replacementTag = replacementShader != nullptr ? replacementTag : 0;
+    CullWithParameters(request, results, true);
+}
+
+bool Camera::SendPreCull(const CameraCullRequest& request)
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* current = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    CameraStackState* stack = manager != nullptr ? manager->GetCurrentCameraStack() : nullptr;
+    if (GetCameraServices().sendPreCull != nullptr)
+        GetCameraServices().sendPreCull(*this);
+    GameObject* gameObject = GetGameObjectPtr();
+    const bool live = gameObject != nullptr && gameObject->IsActive() && GetEnabled();
+    if (!live && (request.flags & CameraCullRequest::kCullWhenDisabled) == 0)
+        return false;
+    if (manager != nullptr && manager->GetCurrentCamera() != current)
+        manager->SetCurrentCamera(current, stack);
+    return true;
+}
+
+void Camera::PrepareCullResults(const CameraCullRequest& request, CullResults& results)
+{
+    CalculateCullingParameters(results.cullingParameters);
+    results.requestData0 = request.userData0;
+    results.requestData1 = request.userData1;
+    results.cullLights = (request.flags & CameraCullRequest::kCullLights) != 0;
+    results.cullReflectionProbes = (request.flags & CameraCullRequest::kCullReflectionProbes) != 0;
+    results.stereo = (request.flags & CameraCullRequest::kCullStereo) != 0;
+    results.renderingPath = GetRenderingPath();
+    results.bakedShadowmaskMode =
+        GetCameraServices().isBakedShadowmaskMode != nullptr && GetCameraServices().isBakedShadowmaskMode();
+    // This system has no occlusion data.
+    results.useOcclusionCulling = false;
+}
+
+void Camera::CullWithParameters(const CameraCullRequest& request, CullResults& results, bool sendPreCull)
+{
+    if (m_IsCulling)
+    {
+        const core::string message =
+            Format("Recursive culling with the same camera is not possible for camera with name '%s'.",
+                   GetGameObjectPtr() != nullptr ? GetGameObjectPtr()->GetName() : "");
+        ErrorStringObject(message.c_str(), GetInstanceID());
+        return;
+    }
+    if (!IsValidToRender())
+        return;
+    if (sendPreCull && !SendPreCull(request))
+        return;
+    m_IsCulling = true;
+    const CameraServices& services = GetCameraServices();
+    PrepareCullResults(request, results);
+    CullingSetup setup;
+    PrepareCameraCullingParameters(*this, setup);
+    if (services.updateRendererTransforms != nullptr)
+        services.updateRendererTransforms();
+    if (services.updateReflectionProbeAnchors != nullptr)
+        services.updateReflectionProbeAnchors();
+    if (services.computeLODData != nullptr)
+        services.computeLODData(*this, results);
+    if (request.replacementShader != nullptr)
+    {
+        results.replacementShader = request.replacementShader;
+        results.replacementTag = request.replacementTag;
+    }
+    else if (Object* shader = GetReplacementShader())
+    {
+        results.replacementShader = shader;
+        results.replacementTag =
+            services.shaderTagNameToID != nullptr ? services.shaderTagNameToID(m_ReplacementTag.c_str()) : 0;
+    }
+    // Renderers in jobs; lights and probes meanwhile; then wait for the renderers.
+    if (services.getRendererSources != nullptr)
+        services.getRendererSources(*this, results.sources);
+    results.AllocateVisibleIndices();
+    ScheduleSceneCulling(results.rendererCullingFence, results, results.visibleIndices);
+    if (services.cullLightsAndProbes != nullptr)
+        services.cullLightsAndProbes(*this, setup, results);
+    if (!results.rendererCullingFence.IsEmpty())
+        SyncFence(results.rendererCullingFence);
+    results.cullingDone = true;
+    m_IsCulling = false;
+}
+
+int32_t Camera::GetRenderingPath() const
+{
+    int32_t path = m_RenderingPath;
+    if (path == -1)
+        path = GetCameraServices().getTierRenderingPath != nullptr ? GetCameraServices().getTierRenderingPath() : 1;
+    if (path != 2 && path != 3)
+        return path;
+    const bool supported =
+        GetCameraServices().supportsRenderingPath != nullptr && GetCameraServices().supportsRenderingPath(path);
+    if (!supported || m_Orthographic)
+        return 1;
+    const Matrix4x4f projection = GetProjectionMatrix();
+    if (projection[2] != 0.0f || projection[6] != 0.0f)
+        return 1;
+    return path;
+}
+
+void Camera::Render(CullResults& results, int32_t renderFlags)
+{
+    if (!results.cullingDone || GetCameraServices().render == nullptr)
+        return;
+    m_IsRendering = true;
+    GetCameraServices().render(*this, results, renderFlags);
+    m_IsRendering = false;
+}

@@ -1,0 +1,134 @@
+#include "Runtime/Camera/CullingGeometry.h"
+#include <cmath>
+
+namespace
+{
+bool IsOutsidePlane(const AABB& box, const Plane& plane)
+{
+    const Vector3f& n = plane.normal;
+    const float reach = std::fabs(n.x) * box.extent.x + std::fabs(n.y) * box.extent.y + std::fabs(n.z) * box.extent.z;
+    return Dot(n, box.center) + plane.distance + reach < 0.0f;
+}
+
+bool IsOutsideLayerPlane(const AABB& box, const CullingParameters& parameters, int32_t layer)
+{
+    // Plane mode stores plane distances per layer; the normal is the far plane's.
+    const Plane plane = {parameters.cullingPlanes[kPlaneFrustumFar].normal, parameters.layerCullDistances[layer]};
+    return IsOutsidePlane(box, plane);
+}
+
+bool IsBeyondLayerSphereDistance(int32_t layer, const Vector3f& center, const CullingParameters& parameters)
+{
+    const float distance = parameters.layerCullDistances[layer];
+    if (distance == 0.0f)
+        return false;
+    return SqrMagnitude(center - parameters.position) > distance * distance;
+}
+} // namespace
+
+bool IntersectAABBAABB(const AABB& a, const AABB& b)
+{
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(b.center[i] - a.center[i]) < a.extent[i] + b.extent[i]))
+            return false;
+    return true;
+}
+
+bool IntersectAABBAABBInclusive(const AABB& a, const AABB& b)
+{
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(b.center[i] - a.center[i]) <= a.extent[i] + b.extent[i]))
+            return false;
+    return true;
+}
+
+bool IntersectAABBPlanes(const AABB& box, const Plane* planes, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (IsOutsidePlane(box, planes[i]))
+            return false;
+    return true;
+}
+
+int32_t TransposePlanes(const Plane* planes, int32_t count, PlaneGroup* groups)
+{
+    if (count <= 0)
+        return 0;
+    const int32_t padded = (count + 3) & ~3;
+    for (int32_t i = 0; i < padded; ++i)
+    {
+        // Repeating the last plane changes no result.
+        const Plane& plane = planes[i < count ? i : count - 1];
+        PlaneGroup& group = groups[i / 4];
+        group.x[i % 4] = plane.normal.x;
+        group.y[i % 4] = plane.normal.y;
+        group.z[i % 4] = plane.normal.z;
+        group.d[i % 4] = plane.distance;
+    }
+    return padded;
+}
+
+bool IntersectAABBPlaneGroups(const AABB& box, const PlaneGroup* groups, int32_t planeCount)
+{
+    const int32_t groupCount = (planeCount + 3) / 4;
+    for (int32_t g = 0; g < groupCount; ++g)
+    {
+        const PlaneGroup& group = groups[g];
+        for (int k = 0; k < 4; ++k)
+        {
+            const float distance = group.x[k] * box.center.x + group.y[k] * box.center.y + group.z[k] * box.center.z +
+                                   group.d[k];
+            const float reach = std::fabs(group.x[k]) * box.extent.x + std::fabs(group.y[k]) * box.extent.y +
+                                std::fabs(group.z[k]) * box.extent.z;
+            if (distance + reach < 0.0f)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool IsEntryVisibleByMasks(const RendererEntry& entry, const CullingParameters& parameters, const LODOutput* lod)
+{
+    if ((parameters.cullingMask & (1u << (entry.layer & 31))) == 0)
+        return false;
+    if ((entry.sceneCullingMask & parameters.sceneCullingMask) == 0)
+        return false;
+    if (entry.renderer == nullptr || (entry.packed & RendererEntry::kRemovalPending) != 0)
+        return false;
+    const uint32_t group = entry.GetLODGroupIndex();
+    if (group == 0)
+        return true;
+    // Without a LOD selection for the entry's data set no level is active.
+    if (lod == nullptr || entry.lodDataSet >= lod->dataSetCount || lod->masks[entry.lodDataSet] == nullptr)
+        return false;
+    return (entry.lodMask & lod->masks[entry.lodDataSet][group]) != 0;
+}
+
+int32_t CullEntryRangeByPlanes(int32_t* indices, const CullingParameters& parameters, const LODOutput* lod,
+                               const RendererEntry* entries, const AABB* bounds, int32_t first, int32_t end)
+{
+    const int32_t planeCount = parameters.cullingPlaneCount;
+    if (planeCount <= 0)
+        return 0;
+    PlaneGroup groups[(kMaxCullingPlanes + 3) / 4];
+    TransposePlanes(parameters.cullingPlanes, planeCount, groups);
+    const int32_t mode = parameters.layerCull;
+    if (mode < 0 || mode > 2)
+        return 0;
+    int32_t kept = 0;
+    for (int32_t i = first; i < end; ++i)
+    {
+        const RendererEntry& entry = entries[i];
+        if (!IsEntryVisibleByMasks(entry, parameters, lod))
+            continue;
+        const int32_t layer = entry.layer & 31;
+        if (mode == 1 && IsOutsideLayerPlane(bounds[i], parameters, layer))
+            continue;
+        if (mode == 2 && IsBeyondLayerSphereDistance(layer, bounds[i].center, parameters))
+            continue;
+        if (!IntersectAABBPlaneGroups(bounds[i], groups, planeCount))
+            continue;
+        indices[kept++] = i;
+    }
+    return kept;
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Jobs/JobFence.h"
+
+struct BlockRange;
+class CullResults;
+struct RendererSourceList;
+struct VisibleIndexList;
+
+// Schedules one for-each job per non-empty source list of the results (after their auxiliary fence),
+// each block culling its own range of nodes into the same range of the list; the list's completion
+// closes the gaps between blocks. rendererCullingFence receives one fence for all of them (clear
+// when every list is empty). The index lists must be allocated.
+void ScheduleSceneCulling(JobFence& rendererCullingFence, CullResults& results, VisibleIndexList* visibleIndices);
+
+int32_t CountNonEmptySourceLists(const RendererSourceList* sourceLists);
+
+// How a list of count nodes splits into culling blocks (ranges must hold 16 entries): one block
+// without workers, else min(ceil(count / 256), 2 x workers + 2, 16) blocks of equal size, the last
+// one the remainder. Returns the block count.
+int32_t ConfigureSceneCullingBlocks(BlockRange* ranges, int32_t count);
