@@ -1,0 +1,113 @@
+#pragma once
+#include "Platform/Metal/MetalDescriptors.h"
+#include "Platform/Metal/MetalObject.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class MTLDevice;
+
+class MTLFunction : public MTLObject
+{
+public:
+    MTLFunction(std::string name, MTLFunctionType type) : m_Name(std::move(name)), m_Type(type) {}
+
+    virtual const std::string& name() const { return m_Name; }
+    virtual MTLFunctionType functionType() const { return m_Type; }
+    // An optional method: refused where the framework does not declare it.
+    void setLabel(const std::string& label) override;
+
+private:
+    std::string m_Name;
+    MTLFunctionType m_Type;
+};
+
+// A compiled library. The stand-in compiles nothing: it finds the entry points ("vertex", "fragment"
+// and "kernel" functions) in the source text.
+class MTLLibrary : public MTLObject
+{
+public:
+    explicit MTLLibrary(const std::string& source);
+
+    virtual const std::vector<std::string>& functionNames() const { return m_Names; }
+    virtual std::shared_ptr<MTLFunction> newFunctionWithName(const std::string& name) const;
+
+private:
+    std::vector<std::string> m_Names;
+    std::vector<MTLFunctionType> m_Types;
+};
+
+class MTLSamplerState : public MTLObject
+{
+public:
+    explicit MTLSamplerState(const MTLSamplerDescriptor& descriptor) : m_Desc(descriptor) {}
+    const MTLSamplerDescriptor& Descriptor() const { return m_Desc; }
+
+private:
+    MTLSamplerDescriptor m_Desc;
+};
+
+class MTLDepthStencilState : public MTLObject
+{
+public:
+    explicit MTLDepthStencilState(const MTLDepthStencilDescriptor& descriptor);
+
+    MTLCompareFunction DepthCompareFunction() const { return m_DepthCompare; }
+    bool DepthWriteEnabled() const { return m_DepthWrite; }
+    // Copies; null where the descriptor had none.
+    const MTLStencilDescriptor* FrontFaceStencil() const { return m_Front.get(); }
+    const MTLStencilDescriptor* BackFaceStencil() const { return m_Back.get(); }
+
+private:
+    MTLCompareFunction m_DepthCompare;
+    bool m_DepthWrite;
+    std::unique_ptr<MTLStencilDescriptor> m_Front, m_Back;
+};
+
+// What a draw needs of its pipeline: the attachment formats and the vertex fetch.
+class MTLRenderPipelineState : public MTLObject
+{
+public:
+    struct VertexFetch
+    {
+        uint32_t bufferIndex, offset, size, stride;
+        MTLVertexStepFunction step;
+        uint32_t stepRate;
+    };
+
+    explicit MTLRenderPipelineState(const MTLRenderPipelineDescriptor& descriptor);
+
+    MTLPixelFormat ColorFormat(uint32_t index) const { return index < 8 ? m_ColorFormats[index] : 0; }
+    MTLPixelFormat DepthFormat() const { return m_DepthFormat; }
+    MTLPixelFormat StencilFormat() const { return m_StencilFormat; }
+    uint32_t SampleCount() const { return m_SampleCount; }
+    const std::vector<VertexFetch>& VertexFetches() const { return m_Fetches; }
+    // Names the functions, formats, sample count and blending: equal descriptors give equal keys.
+    const std::string& Key() const { return m_Key; }
+
+private:
+    MTLPixelFormat m_ColorFormats[8] = {};
+    MTLPixelFormat m_DepthFormat, m_StencilFormat;
+    uint32_t m_SampleCount;
+    std::vector<VertexFetch> m_Fetches;
+    std::string m_Key;
+};
+
+class MTLComputePipelineState : public MTLObject
+{
+public:
+    MTLComputePipelineState(const MTLFunction& function, uint32_t maxThreads)
+        : m_Key(function.name()), m_MaxThreads(maxThreads) {}
+
+    virtual uint32_t maxTotalThreadsPerThreadgroup() const { return m_MaxThreads; }
+    virtual uint32_t threadExecutionWidth() const { return 32; }
+    const std::string& Key() const { return m_Key; }
+
+private:
+    std::string m_Key;
+    uint32_t m_MaxThreads;
+};
+
+// Bytes of a vertex attribute of a Metal vertex format; 0 for a format the stand-in does not know.
+uint32_t GetMTLVertexFormatSize(uint32_t format);
