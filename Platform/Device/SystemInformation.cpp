@@ -48,6 +48,11 @@ core::string systeminfo::GetOperatingSystem()
     return name + " " + version;
 }
 
+core::string systeminfo::GetSystemVersion()
+{
+    return Answer(&SystemInformationOverrides::systemVersion, [](const utsname& n) { return n.release; });
+}
+
 core::string GetProcessorTypeString()
 {
     const core::string type =

@@ -25,6 +25,8 @@ namespace systeminfo
 {
 // "%s %s" of the system's name and version.
 core::string GetOperatingSystem();
+// The version alone ("13.0" on a device; the kernel release here).
+core::string GetSystemVersion();
 } // namespace systeminfo
 
 // The architecture name, else "UNKNOWN".

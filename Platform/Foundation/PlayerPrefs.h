@@ -6,12 +6,14 @@
 
 // The player preferences over the platform's preferences store. Until the shell installs its own
 // store, the first use opens a FileDefaultsStore at kPreferencesFileName in the "Preferences"
-// folder of the shell's library folder. Main thread only.
+// folder of the shell's library folder. Every key goes through PlayerPrefsKeyToNSString first, so
+// "a@b" and "a_b" name one entry. Main thread only.
 class PlayerPrefs
 {
 public:
     static bool SetInt(const core::string& key, int32_t value);
     static bool SetFloat(const core::string& key, float value);
+    // False, and the key keeps what it held, when the value is not valid UTF-8.
     static bool SetString(const core::string& key, const core::string& value);
     // The stored value when it has the asked type, else the default.
     static int32_t GetInt(const core::string& key, int32_t defaultValue);
@@ -31,6 +33,9 @@ public:
     typedef CallbackArray<int32_t> NotificationList;
     static NotificationList& GetNotificationList();
 };
+
+// The key as the store names it: every "@" becomes "_".
+core::string PlayerPrefsKeyToNSString(const core::string& key);
 
 constexpr const char* kPreferencesFolderName = "Preferences";
 constexpr const char* kPreferencesFileName = "PlayerPrefs.prefs";
