@@ -1162,6 +1162,16 @@ void GfxDeviceClient::DeleteBuffer(GfxBuffer* buffer)
         m_RealDevice->DeleteBuffer(buffer);
 }
 
+void GfxDeviceClient::WriteVertexStreams(const VertexStreamSource* streams, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        GfxCommandBlock<16, 8> record;
+        std::memcpy(record.bytes, &streams[i], 16);
+        WriteValue(record);
+    }
+}
+
 void GfxDeviceClient::DrawBuffers(GfxBuffer* indexBuffer, GfxPrimitiveType topology, const VertexStreamSource* streams,
                                   int32_t streamCount, const DrawBuffersRange* ranges, int32_t rangeCount,
                                   VertexDeclaration* declaration)
@@ -1183,12 +1193,7 @@ void GfxDeviceClient::DrawBuffers(GfxBuffer* indexBuffer, GfxPrimitiveType topol
     std::memcpy(block.bytes + 24, &decl, 8);
     WriteWord(kGfxCmd_DrawBuffers);
     WriteValue(block);
-    for (int32_t i = 0; i < streamCount; ++i)
-    {
-        GfxCommandBlock<16, 8> record;
-        std::memcpy(record.bytes, &streams[i], 16);
-        WriteValue(record);
-    }
+    WriteVertexStreams(streams, streamCount);
     for (int32_t i = 0; i < rangeCount; ++i)
     {
         uint8_t record[32] = {};
@@ -1220,12 +1225,7 @@ void GfxDeviceClient::DrawBuffersIndirect(GfxBuffer* indexBuffer, const VertexSt
     std::memcpy(block.bytes + 32, &args, 8);
     WriteWord(kGfxCmd_DrawBuffersIndirect);
     WriteValue(block);
-    for (int32_t i = 0; i < streamCount; ++i)
-    {
-        GfxCommandBlock<16, 8> record;
-        std::memcpy(record.bytes, &streams[i], 16);
-        WriteValue(record);
-    }
+    WriteVertexStreams(streams, streamCount);
     Submit();
 }
 
@@ -1546,8 +1546,11 @@ void GfxDeviceClient::DeallocRenderSurface(RenderSurfaceBase* surface)
     FreeWithLabel(record, kMemGfxThread);
 }
 
-void GfxDeviceClient::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, GraphicsFormat format)
+template <uint32_t Id, typename Format>
+void GfxDeviceClient::CreateRenderSurfacePlatformAs(RenderSurfaceBase* surface, Format format,
+                                                    void (GfxDevice::*create)(RenderSurfaceBase*, Format))
 {
+    static_assert(sizeof(Format) == 4, "the format travels as the block's first word");
     ClientRenderSurface* record = static_cast<ClientRenderSurface*>(surface);
     if (m_RealDevice != nullptr)
         m_RealDevice->SetupRenderSurfacePlatform(surface);
@@ -1558,40 +1561,28 @@ void GfxDeviceClient::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surfac
         const uint64_t pointer = PointerBits(surface);
         std::memcpy(block.bytes, &format, 4);
         std::memcpy(block.bytes + 8, &pointer, 8);
-        WriteWord(kGfxCmd_CreateColorRenderSurfacePlatform);
+        WriteWord(Id);
         WriteValue(block);
         Submit();
     }
     else if (m_RealDevice != nullptr && record->realSurface != nullptr)
     {
         CopyClientSurfaceHead(*record->realSurface, *record);
-        m_RealDevice->CreateColorRenderSurfacePlatform(record->realSurface, format);
+        (m_RealDevice->*create)(record->realSurface, format);
         record->flags |= record->realSurface->flags & kSurfaceCreateFailed;
     }
 }
 
+void GfxDeviceClient::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, GraphicsFormat format)
+{
+    CreateRenderSurfacePlatformAs<kGfxCmd_CreateColorRenderSurfacePlatform>(
+        surface, format, &GfxDevice::CreateColorRenderSurfacePlatform);
+}
+
 void GfxDeviceClient::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, int32_t depthFormat)
 {
-    ClientRenderSurface* record = static_cast<ClientRenderSurface*>(surface);
-    if (m_RealDevice != nullptr)
-        m_RealDevice->SetupRenderSurfacePlatform(surface);
-    if (m_Serialize)
-    {
-        GfxCommandBlock<16, 8> block;
-        std::memset(block.bytes, 0, sizeof(block.bytes));
-        const uint64_t pointer = PointerBits(surface);
-        std::memcpy(block.bytes, &depthFormat, 4);
-        std::memcpy(block.bytes + 8, &pointer, 8);
-        WriteWord(kGfxCmd_CreateDepthRenderSurfacePlatform);
-        WriteValue(block);
-        Submit();
-    }
-    else if (m_RealDevice != nullptr && record->realSurface != nullptr)
-    {
-        CopyClientSurfaceHead(*record->realSurface, *record);
-        m_RealDevice->CreateDepthRenderSurfacePlatform(record->realSurface, depthFormat);
-        record->flags |= record->realSurface->flags & kSurfaceCreateFailed;
-    }
+    CreateRenderSurfacePlatformAs<kGfxCmd_CreateDepthRenderSurfacePlatform>(
+        surface, depthFormat, &GfxDevice::CreateDepthRenderSurfacePlatform);
 }
 
 void GfxDeviceClient::CopyRenderSurface(RenderSurfaceBase* destination, const RenderSurfaceBase* source)
@@ -1741,6 +1732,16 @@ void GfxDeviceClient::DestroyDeviceRecord(void** record)
     *record = nullptr;
 }
 
+namespace
+{
+// Points the back-buffer mirrors at the real device's current back buffers.
+void RefreshBackBufferMirrors(GfxDevice& device, RenderSurfaceBase* colorMirror, RenderSurfaceBase* depthMirror)
+{
+    static_cast<ClientRenderSurface*>(colorMirror)->realSurface = device.GetBackBufferColorSurface();
+    static_cast<ClientRenderSurface*>(depthMirror)->realSurface = device.GetBackBufferDepthSurface();
+}
+} // namespace
+
 void GfxDeviceClient::ResetBackBufferState(int32_t argument, RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface)
 {
     if (m_Serialize)
@@ -1755,8 +1756,7 @@ void GfxDeviceClient::ResetBackBufferState(int32_t argument, RenderSurfaceBase* 
     if (m_RealDevice == nullptr)
         return;
     m_RealDevice->ResetBackBufferState(argument, GetRealSurface(colorSurface), GetRealSurface(depthSurface));
-    static_cast<ClientRenderSurface*>(m_BackBufferColor)->realSurface = m_RealDevice->GetBackBufferColorSurface();
-    static_cast<ClientRenderSurface*>(m_BackBufferDepth)->realSurface = m_RealDevice->GetBackBufferDepthSurface();
+    RefreshBackBufferMirrors(*m_RealDevice, m_BackBufferColor, m_BackBufferDepth);
 }
 
 int32_t GfxDeviceClient::SetRenderDisplay(int32_t displayIndex)
@@ -1773,8 +1773,7 @@ int32_t GfxDeviceClient::SetRenderDisplay(int32_t displayIndex)
     if (m_RealDevice == nullptr)
         return 1;
     m_RealDevice->SetRenderDisplay(displayIndex);
-    static_cast<ClientRenderSurface*>(m_BackBufferColor)->realSurface = m_RealDevice->GetBackBufferColorSurface();
-    static_cast<ClientRenderSurface*>(m_BackBufferDepth)->realSurface = m_RealDevice->GetBackBufferDepthSurface();
+    RefreshBackBufferMirrors(*m_RealDevice, m_BackBufferColor, m_BackBufferDepth);
     return 1;
 }
 
@@ -1804,6 +1803,15 @@ template <size_t N, size_t A> struct UploadHeader
 };
 } // namespace
 
+template <typename Block>
+void GfxDeviceClient::WriteUpload(uint32_t id, const Block& header, const void* data, uint64_t size, bool byPointer)
+{
+    MarkInvalidating();
+    WriteWord(id);
+    WriteValue(header);
+    WriteBufferData(data, static_cast<int32_t>(size), byPointer);
+}
+
 void GfxDeviceClient::UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, uint32_t dataSize,
                                       int32_t width, int32_t height, GraphicsFormat format, int32_t mipCount,
                                       uint32_t uploadFlags)
@@ -1814,12 +1822,9 @@ void GfxDeviceClient::UploadTexture2D(TextureID texture, int32_t dimension, cons
             m_RealDevice->UploadTexture2D(texture, dimension, data, dataSize, width, height, format, mipCount, uploadFlags);
         return;
     }
-    MarkInvalidating();
     UploadHeader<36, 4> header;
     header.Put(texture).Put(dimension).Put(dataSize).Put(width).Put(height).Put(format).Put(mipCount).Put(uploadFlags);
-    WriteWord(kGfxCmd_UploadTexture2D);
-    WriteValue(header.block);
-    WriteBufferData(data, static_cast<int32_t>(dataSize), (uploadFlags & 1) != 0);
+    WriteUpload(kGfxCmd_UploadTexture2D, header.block, data, dataSize, (uploadFlags & 1) != 0);
 }
 
 void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const uint8_t* data, uint32_t dataSize, int32_t mipLevel,
@@ -1831,12 +1836,9 @@ void GfxDeviceClient::UploadTextureSubData2D(TextureID texture, const uint8_t* d
             m_RealDevice->UploadTextureSubData2D(texture, data, dataSize, mipLevel, x, y, width, height, format);
         return;
     }
-    MarkInvalidating();
     UploadHeader<36, 4> header;
     header.Put(texture).Put(dataSize).Put(mipLevel).Put(x).Put(y).Put(width).Put(height).Put(format).Put(uint32_t(0));
-    WriteWord(kGfxCmd_UploadTextureSubData2D);
-    WriteValue(header.block);
-    WriteBufferData(data, static_cast<int32_t>(dataSize), false);
+    WriteUpload(kGfxCmd_UploadTextureSubData2D, header.block, data, dataSize, false);
 }
 
 void GfxDeviceClient::UploadTextureCube(TextureID texture, const uint8_t* data, uint32_t faceDataSize, int32_t size,
@@ -1848,12 +1850,9 @@ void GfxDeviceClient::UploadTextureCube(TextureID texture, const uint8_t* data, 
             m_RealDevice->UploadTextureCube(texture, data, faceDataSize, size, format, mipCount, uploadFlags);
         return;
     }
-    MarkInvalidating();
     UploadHeader<28, 4> header;
     header.Put(texture).Put(faceDataSize).Put(size).Put(format).Put(mipCount).Put(uint32_t(0)).Put(uploadFlags);
-    WriteWord(kGfxCmd_UploadTextureCube);
-    WriteValue(header.block);
-    WriteBufferData(data, static_cast<int32_t>(faceDataSize), (uploadFlags & 1) != 0);
+    WriteUpload(kGfxCmd_UploadTextureCube, header.block, data, faceDataSize, (uploadFlags & 1) != 0);
 }
 
 void GfxDeviceClient::UploadTexture3D(TextureID texture, const uint8_t* data, uint32_t dataSize, int32_t width,
@@ -1866,12 +1865,9 @@ void GfxDeviceClient::UploadTexture3D(TextureID texture, const uint8_t* data, ui
             m_RealDevice->UploadTexture3D(texture, data, dataSize, width, height, depth, format, mipCount, uploadFlags);
         return;
     }
-    MarkInvalidating();
     UploadHeader<32, 4> header;
     header.Put(texture).Put(dataSize).Put(width).Put(height).Put(depth).Put(format).Put(mipCount).Put(uploadFlags);
-    WriteWord(kGfxCmd_UploadTexture3D);
-    WriteValue(header.block);
-    WriteBufferData(data, static_cast<int32_t>(dataSize), (uploadFlags & 1) != 0);
+    WriteUpload(kGfxCmd_UploadTexture3D, header.block, data, dataSize, (uploadFlags & 1) != 0);
 }
 
 void GfxDeviceClient::UploadTexture2DArray(TextureID texture, const uint8_t* data, uint32_t sliceDataSize, int32_t width,
@@ -1885,13 +1881,10 @@ void GfxDeviceClient::UploadTexture2DArray(TextureID texture, const uint8_t* dat
                                                uploadFlags);
         return;
     }
-    MarkInvalidating();
     UploadHeader<40, 8> header;
     header.Put(texture).Skip(4).Put(static_cast<uint64_t>(sliceDataSize)).Put(width).Put(height).Put(sliceCount).Put(format).Put(mipCount).Put(uploadFlags);
-    WriteWord(kGfxCmd_UploadTexture2DArray);
-    WriteValue(header.block);
     const uint64_t total = static_cast<uint64_t>(sliceDataSize) * static_cast<uint32_t>(sliceCount > 0 ? sliceCount : 0);
-    WriteBufferData(data, static_cast<int32_t>(total), (uploadFlags & 1) != 0);
+    WriteUpload(kGfxCmd_UploadTexture2DArray, header.block, data, total, (uploadFlags & 1) != 0);
 }
 
 void GfxDeviceClient::UploadTextureCubeArray(TextureID texture, const uint8_t* data, uint32_t cubeDataSize, int32_t size,
@@ -1905,13 +1898,10 @@ void GfxDeviceClient::UploadTextureCubeArray(TextureID texture, const uint8_t* d
                                                  uploadFlags);
         return;
     }
-    MarkInvalidating();
     UploadHeader<40, 8> header;
     header.Put(texture).Skip(4).Put(static_cast<uint64_t>(cubeDataSize)).Put(size).Put(cubeCount).Put(format).Put(mipCount).Put(uploadFlags);
-    WriteWord(kGfxCmd_UploadTextureCubeArray);
-    WriteValue(header.block);
     const uint64_t total = static_cast<uint64_t>(cubeDataSize) * static_cast<uint32_t>(cubeCount > 0 ? cubeCount : 0) * 6;
-    WriteBufferData(data, static_cast<int32_t>(total), (uploadFlags & 1) != 0);
+    WriteUpload(kGfxCmd_UploadTextureCubeArray, header.block, data, total, (uploadFlags & 1) != 0);
 }
 
 void GfxDeviceClient::CopyTextureElement(TextureID source, int32_t sourceElement, int32_t sourceMip,
@@ -2395,36 +2385,35 @@ void GfxDeviceClient::RunFrameCallbacks()
     Submit();
 }
 
-void GfxDeviceClient::BeginCommandBufferSection(void* commandBuffer, bool flag)
+void GfxDeviceClient::CommandBufferSection(uint32_t id, void* commandBuffer, bool flag,
+                                           void (GfxDevice::*forward)(void*, bool), bool submit)
 {
     if (!m_Serialize)
     {
         if (m_RealDevice != nullptr)
-            m_RealDevice->BeginCommandBufferSection(commandBuffer, flag);
+            (m_RealDevice->*forward)(commandBuffer, flag);
         return;
     }
     // The reference travels with the command; the worker drops it.
     if (commandBuffer != nullptr)
         static_cast<ThreadSharedObject*>(commandBuffer)->AddRef();
-    WriteWord(kGfxCmd_BeginCommandBufferSection);
+    WriteWord(id);
     WritePointer(commandBuffer);
     WriteWord(flag ? 1 : 0);
-    Submit();
+    if (submit)
+        Submit();
+}
+
+void GfxDeviceClient::BeginCommandBufferSection(void* commandBuffer, bool flag)
+{
+    CommandBufferSection(kGfxCmd_BeginCommandBufferSection, commandBuffer, flag, &GfxDevice::BeginCommandBufferSection,
+                         true);
 }
 
 void GfxDeviceClient::EndCommandBufferSection(void* commandBuffer, bool flag)
 {
-    if (!m_Serialize)
-    {
-        if (m_RealDevice != nullptr)
-            m_RealDevice->EndCommandBufferSection(commandBuffer, flag);
-        return;
-    }
-    if (commandBuffer != nullptr)
-        static_cast<ThreadSharedObject*>(commandBuffer)->AddRef();
-    WriteWord(kGfxCmd_EndCommandBufferSection);
-    WritePointer(commandBuffer);
-    WriteWord(flag ? 1 : 0);
+    CommandBufferSection(kGfxCmd_EndCommandBufferSection, commandBuffer, flag, &GfxDevice::EndCommandBufferSection,
+                         false);
 }
 
 void GfxDeviceClient::SyncFramebufferState()

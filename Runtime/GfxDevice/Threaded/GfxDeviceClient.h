@@ -70,6 +70,17 @@ private:
     void SyncFrameStart();
     BufferWriteStaging* FindStaging(GfxBuffer* buffer);
     ComputeConstantBufferHandle* FindComputeConstantBuffer(int32_t id) const;
+    // The shared bodies of the colour and depth surface creation and of the command-buffer sections.
+    template <uint32_t Id, typename Format>
+    void CreateRenderSurfacePlatformAs(RenderSurfaceBase* surface, Format format,
+                                       void (GfxDevice::*create)(RenderSurfaceBase*, Format));
+    void CommandBufferSection(uint32_t id, void* commandBuffer, bool flag, void (GfxDevice::*forward)(void*, bool),
+                              bool submit);
+    // Writes a texture upload: its header block, then the data in place or by pointer.
+    template <typename Block>
+    void WriteUpload(uint32_t id, const Block& header, const void* data, uint64_t size, bool byPointer);
+    // Writes a draw's vertex streams, one 16-byte record each.
+    void WriteVertexStreams(const VertexStreamSource* streams, int32_t count);
 
     struct RecordingContext
     {

@@ -136,35 +136,33 @@ template <uint32_t Id> struct GfxWorkerHandler
 #define GFX_WORKER_UNUSED (void)worker, (void)stream
 
 // State objects: the record starts with the descriptor and holds the real state.
+namespace
+{
+template <typename Client, typename Descriptor, typename Real>
+bool CreateStateObject(GfxDevice& device, ThreadedStreamBuffer& stream, Real (GfxDevice::*create)(const Descriptor&))
+{
+    Client* state = ReadPointer<Client>(stream);
+    if (state != nullptr)
+        state->realState = (device.*create)(*reinterpret_cast<const Descriptor*>(state->descriptor));
+    return false;
+}
+} // namespace
+
 GFX_WORKER_HANDLER(kGfxCmd_CreateBlendState)
 {
-    ClientBlendState* state = ReadPointer<ClientBlendState>(stream);
-    if (state != nullptr)
-        state->realState = worker.m_RealDevice->CreateBlendState(*reinterpret_cast<const GfxBlendState*>(state->descriptor));
-    return false;
+    return CreateStateObject<ClientBlendState>(*worker.m_RealDevice, stream, &GfxDevice::CreateBlendState);
 }
 GFX_WORKER_HANDLER(kGfxCmd_CreateDepthState)
 {
-    ClientDepthState* state = ReadPointer<ClientDepthState>(stream);
-    if (state != nullptr)
-        state->realState = worker.m_RealDevice->CreateDepthState(*reinterpret_cast<const GfxDepthState*>(state->descriptor));
-    return false;
+    return CreateStateObject<ClientDepthState>(*worker.m_RealDevice, stream, &GfxDevice::CreateDepthState);
 }
 GFX_WORKER_HANDLER(kGfxCmd_CreateStencilState)
 {
-    ClientStencilState* state = ReadPointer<ClientStencilState>(stream);
-    if (state != nullptr)
-        state->realState =
-            worker.m_RealDevice->CreateStencilState(*reinterpret_cast<const GfxStencilState*>(state->descriptor));
-    return false;
+    return CreateStateObject<ClientStencilState>(*worker.m_RealDevice, stream, &GfxDevice::CreateStencilState);
 }
 GFX_WORKER_HANDLER(kGfxCmd_CreateRasterState)
 {
-    ClientRasterState* state = ReadPointer<ClientRasterState>(stream);
-    if (state != nullptr)
-        state->realState =
-            worker.m_RealDevice->CreateRasterState(*reinterpret_cast<const GfxRasterState*>(state->descriptor));
-    return false;
+    return CreateStateObject<ClientRasterState>(*worker.m_RealDevice, stream, &GfxDevice::CreateRasterState);
 }
 
 GFX_WORKER_HANDLER(kGfxCmd_SetStereoViewport)
@@ -499,6 +497,17 @@ GFX_WORKER_HANDLER(kGfxCmd_SetRenderTargets)
     return false;
 }
 
+namespace
+{
+void CopyBackBufferIntoMirror(GfxDevice& device, ClientRenderSurface* mirror, RenderSurfaceBase* real)
+{
+    if (mirror == nullptr || mirror->realSurface == nullptr || real == nullptr)
+        return;
+    device.CopyRenderSurface(mirror->realSurface, real);
+    mirror->realSurface->backBuffer = true;
+}
+} // namespace
+
 GFX_WORKER_HANDLER(kGfxCmd_SetBackBufferColorDepthSurface)
 {
     RenderSurfaceBase* color = ReadPointer<RenderSurfaceBase>(stream);
@@ -509,18 +518,22 @@ GFX_WORKER_HANDLER(kGfxCmd_SetBackBufferColorDepthSurface)
     device.SetBackBufferColorDepthSurface(GetRealSurface(color), GetRealSurface(depth));
     RenderSurfaceBase* realColor = device.GetBackBufferColorSurface();
     RenderSurfaceBase* realDepth = device.GetBackBufferDepthSurface();
-    if (colorMirror != nullptr && colorMirror->realSurface != nullptr && realColor != nullptr)
-    {
-        device.CopyRenderSurface(colorMirror->realSurface, realColor);
-        colorMirror->realSurface->backBuffer = true;
-    }
-    if (depthMirror != nullptr && depthMirror->realSurface != nullptr && realDepth != nullptr)
-    {
-        device.CopyRenderSurface(depthMirror->realSurface, realDepth);
-        depthMirror->realSurface->backBuffer = true;
-    }
+    CopyBackBufferIntoMirror(device, colorMirror, realColor);
+    CopyBackBufferIntoMirror(device, depthMirror, realDepth);
     return false;
 }
+
+namespace
+{
+// Points the client's back-buffer mirrors at the real device's current back buffers.
+void RefreshBackBufferMirrors(GfxDevice& device, ClientRenderSurface* colorMirror, ClientRenderSurface* depthMirror)
+{
+    if (colorMirror != nullptr)
+        colorMirror->realSurface = device.GetBackBufferColorSurface();
+    if (depthMirror != nullptr)
+        depthMirror->realSurface = device.GetBackBufferDepthSurface();
+}
+} // namespace
 
 GFX_WORKER_HANDLER(kGfxCmd_ResetBackBufferState)
 {
@@ -529,10 +542,7 @@ GFX_WORKER_HANDLER(kGfxCmd_ResetBackBufferState)
     ClientRenderSurface* depthMirror = ReadPointer<ClientRenderSurface>(stream);
     GfxDevice& device = *worker.m_RealDevice;
     device.ResetBackBufferState(argument, GetRealSurface(colorMirror), GetRealSurface(depthMirror));
-    if (colorMirror != nullptr)
-        colorMirror->realSurface = device.GetBackBufferColorSurface();
-    if (depthMirror != nullptr)
-        depthMirror->realSurface = device.GetBackBufferDepthSurface();
+    RefreshBackBufferMirrors(device, colorMirror, depthMirror);
     worker.SignalCall();
     return false;
 }
@@ -544,10 +554,7 @@ GFX_WORKER_HANDLER(kGfxCmd_SetRenderDisplay)
     ClientRenderSurface* depthMirror = ReadPointer<ClientRenderSurface>(stream);
     GfxDevice& device = *worker.m_RealDevice;
     device.SetRenderDisplay(display);
-    if (colorMirror != nullptr)
-        colorMirror->realSurface = device.GetBackBufferColorSurface();
-    if (depthMirror != nullptr)
-        depthMirror->realSurface = device.GetBackBufferDepthSurface();
+    RefreshBackBufferMirrors(device, colorMirror, depthMirror);
     return false;
 }
 
@@ -600,105 +607,109 @@ template <size_t N, size_t A> HeaderCopy<N, A> ReadUploadHeader(ThreadedStreamBu
     }
     return copy;
 }
+
+// An upload: the header (copied), then the data in place or by reference, then the device call
+// with the header, the data and the flags.
+template <size_t N, size_t A, typename Size, typename Call>
+bool UploadTextureData(GfxDeviceWorker& worker, GfxDevice& device, ThreadedStreamBuffer& stream, size_t flagsOffset,
+                       Size dataSize, Call call)
+{
+    const HeaderCopy<N, A> header = ReadUploadHeader<N, A>(stream);
+    const uint8_t* h = header.get();
+    if (h == nullptr)
+        return false;
+    const uint32_t flags = BlockField<uint32_t>(h, flagsOffset);
+    const uint8_t* data =
+        static_cast<const uint8_t*>(worker.ReadBufferData(stream, static_cast<int32_t>(dataSize(h)), (flags & 1) != 0));
+    call(device, h, data, flags);
+    worker.ReadBufferDataComplete(stream);
+    return false;
+}
+
+template <size_t Offset> uint32_t SizeAt(const uint8_t* h)
+{
+    return BlockField<uint32_t>(h, Offset);
+}
+
+uint32_t SliceSize(const uint8_t* h)
+{
+    return static_cast<uint32_t>(BlockField<uint64_t>(h, 8));
+}
+
+uint32_t NonNegative(int32_t count)
+{
+    return static_cast<uint32_t>(count > 0 ? count : 0);
+}
 } // namespace
 
 GFX_WORKER_HANDLER(kGfxCmd_UploadTexture2D)
 {
-    const HeaderCopy<36, 4> header = ReadUploadHeader<36, 4>(stream);
-    const uint8_t* h = header.get();
-    if (h == nullptr)
-        return false;
-    const uint32_t size = BlockField<uint32_t>(h, 8);
-    const uint32_t flags = BlockField<uint32_t>(h, 28);
-    const uint8_t* data = static_cast<const uint8_t*>(worker.ReadBufferData(stream, static_cast<int32_t>(size), (flags & 1) != 0));
-    worker.m_RealDevice->UploadTexture2D(BlockField<TextureID>(h, 0), BlockField<int32_t>(h, 4), data, size,
-                                         BlockField<int32_t>(h, 12), BlockField<int32_t>(h, 16),
-                                         BlockField<GraphicsFormat>(h, 20), BlockField<int32_t>(h, 24), flags);
-    worker.ReadBufferDataComplete(stream);
-    return false;
+    const auto upload = [](GfxDevice& device, const uint8_t* h, const uint8_t* data, uint32_t flags)
+    {
+        device.UploadTexture2D(BlockField<TextureID>(h, 0), BlockField<int32_t>(h, 4), data, SizeAt<8>(h),
+                               BlockField<int32_t>(h, 12), BlockField<int32_t>(h, 16),
+                               BlockField<GraphicsFormat>(h, 20), BlockField<int32_t>(h, 24), flags);
+    };
+    return UploadTextureData<36, 4>(worker, *worker.m_RealDevice, stream, 28, &SizeAt<8>, upload);
 }
 
 GFX_WORKER_HANDLER(kGfxCmd_UploadTextureSubData2D)
 {
-    const HeaderCopy<36, 4> header = ReadUploadHeader<36, 4>(stream);
-    const uint8_t* h = header.get();
-    if (h == nullptr)
-        return false;
-    const uint32_t size = BlockField<uint32_t>(h, 4);
-    const uint32_t flags = BlockField<uint32_t>(h, 32);
-    const uint8_t* data = static_cast<const uint8_t*>(worker.ReadBufferData(stream, static_cast<int32_t>(size), (flags & 1) != 0));
-    worker.m_RealDevice->UploadTextureSubData2D(BlockField<TextureID>(h, 0), data, size, BlockField<int32_t>(h, 8),
-                                                BlockField<int32_t>(h, 12), BlockField<int32_t>(h, 16),
-                                                BlockField<int32_t>(h, 20), BlockField<int32_t>(h, 24),
-                                                BlockField<GraphicsFormat>(h, 28));
-    worker.ReadBufferDataComplete(stream);
-    return false;
+    const auto upload = [](GfxDevice& device, const uint8_t* h, const uint8_t* data, uint32_t)
+    {
+        device.UploadTextureSubData2D(BlockField<TextureID>(h, 0), data, SizeAt<4>(h), BlockField<int32_t>(h, 8),
+                                      BlockField<int32_t>(h, 12), BlockField<int32_t>(h, 16),
+                                      BlockField<int32_t>(h, 20), BlockField<int32_t>(h, 24),
+                                      BlockField<GraphicsFormat>(h, 28));
+    };
+    return UploadTextureData<36, 4>(worker, *worker.m_RealDevice, stream, 32, &SizeAt<4>, upload);
 }
 
 GFX_WORKER_HANDLER(kGfxCmd_UploadTextureCube)
 {
-    const HeaderCopy<28, 4> header = ReadUploadHeader<28, 4>(stream);
-    const uint8_t* h = header.get();
-    if (h == nullptr)
-        return false;
-    const uint32_t size = BlockField<uint32_t>(h, 4);
-    const uint32_t flags = BlockField<uint32_t>(h, 24);
-    const uint8_t* data = static_cast<const uint8_t*>(worker.ReadBufferData(stream, static_cast<int32_t>(size), (flags & 1) != 0));
-    worker.m_RealDevice->UploadTextureCube(BlockField<TextureID>(h, 0), data, size, BlockField<int32_t>(h, 8),
-                                           BlockField<GraphicsFormat>(h, 12), BlockField<int32_t>(h, 16), flags);
-    worker.ReadBufferDataComplete(stream);
-    return false;
+    const auto upload = [](GfxDevice& device, const uint8_t* h, const uint8_t* data, uint32_t flags)
+    {
+        device.UploadTextureCube(BlockField<TextureID>(h, 0), data, SizeAt<4>(h), BlockField<int32_t>(h, 8),
+                                 BlockField<GraphicsFormat>(h, 12), BlockField<int32_t>(h, 16), flags);
+    };
+    return UploadTextureData<28, 4>(worker, *worker.m_RealDevice, stream, 24, &SizeAt<4>, upload);
 }
 
 GFX_WORKER_HANDLER(kGfxCmd_UploadTexture3D)
 {
-    const HeaderCopy<32, 4> header = ReadUploadHeader<32, 4>(stream);
-    const uint8_t* h = header.get();
-    if (h == nullptr)
-        return false;
-    const uint32_t size = BlockField<uint32_t>(h, 4);
-    const uint32_t flags = BlockField<uint32_t>(h, 28);
-    const uint8_t* data = static_cast<const uint8_t*>(worker.ReadBufferData(stream, static_cast<int32_t>(size), (flags & 1) != 0));
-    worker.m_RealDevice->UploadTexture3D(BlockField<TextureID>(h, 0), data, size, BlockField<int32_t>(h, 8),
-                                         BlockField<int32_t>(h, 12), BlockField<int32_t>(h, 16),
-                                         BlockField<GraphicsFormat>(h, 20), BlockField<int32_t>(h, 24), flags);
-    worker.ReadBufferDataComplete(stream);
-    return false;
+    const auto upload = [](GfxDevice& device, const uint8_t* h, const uint8_t* data, uint32_t flags)
+    {
+        device.UploadTexture3D(BlockField<TextureID>(h, 0), data, SizeAt<4>(h), BlockField<int32_t>(h, 8),
+                               BlockField<int32_t>(h, 12), BlockField<int32_t>(h, 16),
+                               BlockField<GraphicsFormat>(h, 20), BlockField<int32_t>(h, 24), flags);
+    };
+    return UploadTextureData<32, 4>(worker, *worker.m_RealDevice, stream, 28, &SizeAt<4>, upload);
 }
 
 GFX_WORKER_HANDLER(kGfxCmd_UploadTexture2DArray)
 {
-    const HeaderCopy<40, 8> header = ReadUploadHeader<40, 8>(stream);
-    const uint8_t* h = header.get();
-    if (h == nullptr)
-        return false;
-    const uint32_t slice = static_cast<uint32_t>(BlockField<uint64_t>(h, 8));
-    const int32_t count = BlockField<int32_t>(h, 24);
-    const uint32_t flags = BlockField<uint32_t>(h, 36);
-    const uint64_t total = static_cast<uint64_t>(slice) * static_cast<uint32_t>(count > 0 ? count : 0);
-    const uint8_t* data = static_cast<const uint8_t*>(worker.ReadBufferData(stream, static_cast<int32_t>(total), (flags & 1) != 0));
-    worker.m_RealDevice->UploadTexture2DArray(BlockField<TextureID>(h, 0), data, slice, BlockField<int32_t>(h, 16),
-                                              BlockField<int32_t>(h, 20), count, BlockField<GraphicsFormat>(h, 28),
-                                              BlockField<int32_t>(h, 32), flags);
-    worker.ReadBufferDataComplete(stream);
-    return false;
+    const auto total = [](const uint8_t* h)
+    { return static_cast<uint64_t>(SliceSize(h)) * NonNegative(BlockField<int32_t>(h, 24)); };
+    const auto upload = [](GfxDevice& device, const uint8_t* h, const uint8_t* data, uint32_t flags)
+    {
+        device.UploadTexture2DArray(BlockField<TextureID>(h, 0), data, SliceSize(h), BlockField<int32_t>(h, 16),
+                                    BlockField<int32_t>(h, 20), BlockField<int32_t>(h, 24),
+                                    BlockField<GraphicsFormat>(h, 28), BlockField<int32_t>(h, 32), flags);
+    };
+    return UploadTextureData<40, 8>(worker, *worker.m_RealDevice, stream, 36, total, upload);
 }
 
 GFX_WORKER_HANDLER(kGfxCmd_UploadTextureCubeArray)
 {
-    const HeaderCopy<40, 8> header = ReadUploadHeader<40, 8>(stream);
-    const uint8_t* h = header.get();
-    if (h == nullptr)
-        return false;
-    const uint32_t face = static_cast<uint32_t>(BlockField<uint64_t>(h, 8));
-    const int32_t cubes = BlockField<int32_t>(h, 20);
-    const uint32_t flags = BlockField<uint32_t>(h, 32);
-    const uint64_t total = static_cast<uint64_t>(face) * static_cast<uint32_t>(cubes > 0 ? cubes : 0) * 6;
-    const uint8_t* data = static_cast<const uint8_t*>(worker.ReadBufferData(stream, static_cast<int32_t>(total), (flags & 1) != 0));
-    worker.m_RealDevice->UploadTextureCubeArray(BlockField<TextureID>(h, 0), data, face, BlockField<int32_t>(h, 16),
-                                                cubes, BlockField<GraphicsFormat>(h, 24), BlockField<int32_t>(h, 28), flags);
-    worker.ReadBufferDataComplete(stream);
-    return false;
+    const auto total = [](const uint8_t* h)
+    { return static_cast<uint64_t>(SliceSize(h)) * NonNegative(BlockField<int32_t>(h, 20)) * 6; };
+    const auto upload = [](GfxDevice& device, const uint8_t* h, const uint8_t* data, uint32_t flags)
+    {
+        device.UploadTextureCubeArray(BlockField<TextureID>(h, 0), data, SliceSize(h), BlockField<int32_t>(h, 16),
+                                      BlockField<int32_t>(h, 20), BlockField<GraphicsFormat>(h, 24),
+                                      BlockField<int32_t>(h, 28), flags);
+    };
+    return UploadTextureData<40, 8>(worker, *worker.m_RealDevice, stream, 32, total, upload);
 }
 
 GFX_WORKER_HANDLER(kGfxCmd_CreateSparseTexture)
@@ -888,18 +899,28 @@ GFX_WORKER_HANDLER(kGfxCmd_Quit)
 }
 
 // Buffers.
+namespace
+{
+// The buffer's whole contents follow when the command has data, in place or by reference.
+bool FillBuffer(GfxDeviceWorker& worker, GfxDevice& device, ThreadedStreamBuffer& stream, GfxBuffer* buffer,
+                bool hasData, uint32_t flags, void (GfxDevice::*fill)(GfxBuffer*, const void*))
+{
+    const void* data = nullptr;
+    if (hasData && buffer != nullptr)
+        data = worker.ReadBufferData(stream, static_cast<int32_t>(buffer->GetDesc().size), (flags & 1) != 0);
+    (device.*fill)(buffer, data);
+    if (hasData)
+        worker.ReadBufferDataComplete(stream);
+    return false;
+}
+} // namespace
+
 GFX_WORKER_HANDLER(kGfxCmd_InitBuffer)
 {
     GfxBuffer* buffer = ReadPointer<GfxBuffer>(stream);
     const bool hasData = ReadFlagByte(stream);
     const uint32_t flags = ReadValue<uint32_t>(stream);
-    const void* data = nullptr;
-    if (hasData && buffer != nullptr)
-        data = worker.ReadBufferData(stream, static_cast<int32_t>(buffer->GetDesc().size), (flags & 1) != 0);
-    worker.m_RealDevice->InitBuffer(buffer, data);
-    if (hasData)
-        worker.ReadBufferDataComplete(stream);
-    return false;
+    return FillBuffer(worker, *worker.m_RealDevice, stream, buffer, hasData, flags, &GfxDevice::InitBuffer);
 }
 
 GFX_WORKER_HANDLER(kGfxCmd_UpdateBuffer)
@@ -910,13 +931,7 @@ GFX_WORKER_HANDLER(kGfxCmd_UpdateBuffer)
     GfxBuffer* buffer = BlockField<GfxBuffer*>(h, 0);
     const uint32_t flags = BlockField<uint32_t>(h, 8);
     const bool hasData = BlockField<uint32_t>(h, 12) != 0;
-    const void* data = nullptr;
-    if (hasData && buffer != nullptr)
-        data = worker.ReadBufferData(stream, static_cast<int32_t>(buffer->GetDesc().size), (flags & 1) != 0);
-    worker.m_RealDevice->UpdateBuffer(buffer, data);
-    if (hasData)
-        worker.ReadBufferDataComplete(stream);
-    return false;
+    return FillBuffer(worker, *worker.m_RealDevice, stream, buffer, hasData, flags, &GfxDevice::UpdateBuffer);
 }
 
 GFX_WORKER_HANDLER(kGfxCmd_EndBufferWrite)
@@ -987,6 +1002,19 @@ GFX_WORKER_HANDLER(kGfxCmd_UpdateBufferRanges)
     return false;
 }
 
+namespace
+{
+void ReadVertexStreams(ThreadedStreamBuffer& stream, VertexStreamSource* streams, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const uint8_t* s = ReadBlock<16, 8>(stream);
+        if (s != nullptr)
+            std::memcpy(&streams[i], s, sizeof(VertexStreamSource));
+    }
+}
+} // namespace
+
 GFX_WORKER_HANDLER(kGfxCmd_DrawBuffers)
 {
     const uint8_t* h = ReadBlock<32, 8>(stream);
@@ -1000,12 +1028,7 @@ GFX_WORKER_HANDLER(kGfxCmd_DrawBuffers)
     if (streamCount < 0 || streamCount > 64 || rangeCount < 0 || rangeCount > 0x10000)
         return false;
     VertexStreamSource streams[64];
-    for (int32_t i = 0; i < streamCount; ++i)
-    {
-        const uint8_t* s = ReadBlock<16, 8>(stream);
-        if (s != nullptr)
-            std::memcpy(&streams[i], s, sizeof(VertexStreamSource));
-    }
+    ReadVertexStreams(stream, streams, streamCount);
     const DrawBuffersRange* ranges =
         static_cast<const DrawBuffersRange*>(stream.GetReadDataPointer(rangeCount * static_cast<int32_t>(sizeof(DrawBuffersRange) <= 32 ? 32 : sizeof(DrawBuffersRange))));
     worker.m_RealDevice->DrawBuffers(indexBuffer, topology, streams, streamCount, ranges, rangeCount, declaration);
@@ -1021,12 +1044,7 @@ GFX_WORKER_HANDLER(kGfxCmd_DrawBuffersIndirect)
     if (streamCount < 0 || streamCount > 64)
         return false;
     VertexStreamSource streams[64];
-    for (int32_t i = 0; i < streamCount; ++i)
-    {
-        const uint8_t* s = ReadBlock<16, 8>(stream);
-        if (s != nullptr)
-            std::memcpy(&streams[i], s, sizeof(VertexStreamSource));
-    }
+    ReadVertexStreams(stream, streams, streamCount);
     worker.m_RealDevice->DrawBuffersIndirect(BlockField<GfxBuffer*>(h, 0), streams, streamCount,
                                              BlockField<VertexDeclaration*>(h, 16), BlockField<GfxPrimitiveType>(h, 24),
                                              BlockField<GfxBuffer*>(h, 32), BlockField<uint32_t>(h, 28));
@@ -1282,24 +1300,25 @@ bool ReadConstantBufferHandles(ThreadedStreamBuffer& stream, std::vector<Compute
         handle = ReadPointer<ComputeConstantBufferHandle>(stream);
     return true;
 }
+
+template <typename Apply>
+bool ApplyToConstantBufferHandles(GfxDevice& device, ThreadedStreamBuffer& stream, Apply apply)
+{
+    std::vector<ComputeConstantBufferHandle*> handles;
+    if (ReadConstantBufferHandles(stream, handles))
+        apply(device, handles.data(), static_cast<int32_t>(handles.size()));
+    return false;
+}
 } // namespace
 
 GFX_WORKER_HANDLER(kGfxCmd_CreateComputeConstantBuffers)
 {
-    std::vector<ComputeConstantBufferHandle*> handles;
-    if (!ReadConstantBufferHandles(stream, handles))
-        return false;
-    CreateRealComputeConstantBuffers(*worker.m_RealDevice, handles.data(), static_cast<int32_t>(handles.size()));
-    return false;
+    return ApplyToConstantBufferHandles(*worker.m_RealDevice, stream, &CreateRealComputeConstantBuffers);
 }
 
 GFX_WORKER_HANDLER(kGfxCmd_DestroyComputeConstantBuffers)
 {
-    std::vector<ComputeConstantBufferHandle*> handles;
-    if (!ReadConstantBufferHandles(stream, handles))
-        return false;
-    DestroyRealComputeConstantBuffers(*worker.m_RealDevice, handles.data(), static_cast<int32_t>(handles.size()));
-    return false;
+    return ApplyToConstantBufferHandles(*worker.m_RealDevice, stream, &DestroyRealComputeConstantBuffers);
 }
 
 GFX_WORKER_HANDLER(kGfxCmd_UpdateComputeConstantBuffers)
@@ -1418,56 +1437,46 @@ GFX_WORKER_HANDLER(kGfxCmd_CreateGpuProgram)
 
 namespace
 {
-template <typename Setter>
-void ReadNamedCommand(ThreadedStreamBuffer& stream, uint32_t length, Setter setter)
+struct KeepObject
 {
-    const char* name = ReadText(stream, length);
-    setter(name);
+    template <typename Object> Object operator()(Object object) const { return object; }
+};
+
+// A name command: a block with the object in its first half and the text's length in its second,
+// then the text in place.
+template <size_t N, size_t A, typename Object, typename Translate = KeepObject>
+bool SetObjectName(GfxDevice& device, ThreadedStreamBuffer& stream, void (GfxDevice::*setName)(Object, const char*),
+                   Translate translate = Translate())
+{
+    const uint8_t* h = ReadBlock<N, A>(stream);
+    if (h == nullptr)
+        return false;
+    const Object object = translate(BlockField<Object>(h, 0));
+    const uint32_t length = BlockField<uint32_t>(h, N / 2);
+    (device.*setName)(object, ReadText(stream, length));
+    return false;
 }
 } // namespace
 
 GFX_WORKER_HANDLER(kGfxCmd_SetTextureName)
 {
-    const uint8_t* h = ReadBlock<8, 4>(stream);
-    if (h == nullptr)
-        return false;
-    const TextureID texture = BlockField<TextureID>(h, 0);
-    ReadNamedCommand(stream, BlockField<uint32_t>(h, 4),
-                     [&](const char* name) { worker.m_RealDevice->SetTextureName(texture, name); });
-    return false;
+    return SetObjectName<8, 4>(*worker.m_RealDevice, stream, &GfxDevice::SetTextureName);
 }
 
 GFX_WORKER_HANDLER(kGfxCmd_SetRenderSurfaceName)
 {
-    const uint8_t* h = ReadBlock<16, 8>(stream);
-    if (h == nullptr)
-        return false;
-    RenderSurfaceBase* surface = GetRealSurface(BlockField<RenderSurfaceBase*>(h, 0));
-    ReadNamedCommand(stream, BlockField<uint32_t>(h, 8),
-                     [&](const char* name) { worker.m_RealDevice->SetRenderSurfaceName(surface, name); });
-    return false;
+    return SetObjectName<16, 8>(*worker.m_RealDevice, stream, &GfxDevice::SetRenderSurfaceName,
+                                [](RenderSurfaceBase* surface) { return GetRealSurface(surface); });
 }
 
 GFX_WORKER_HANDLER(kGfxCmd_SetBufferName)
 {
-    const uint8_t* h = ReadBlock<16, 8>(stream);
-    if (h == nullptr)
-        return false;
-    GfxBuffer* buffer = BlockField<GfxBuffer*>(h, 0);
-    ReadNamedCommand(stream, BlockField<uint32_t>(h, 8),
-                     [&](const char* name) { worker.m_RealDevice->SetBufferName(buffer, name); });
-    return false;
+    return SetObjectName<16, 8>(*worker.m_RealDevice, stream, &GfxDevice::SetBufferName);
 }
 
 GFX_WORKER_HANDLER(kGfxCmd_SetGpuProgramName)
 {
-    const uint8_t* h = ReadBlock<16, 8>(stream);
-    if (h == nullptr)
-        return false;
-    GpuProgram* program = BlockField<GpuProgram*>(h, 0);
-    ReadNamedCommand(stream, BlockField<uint32_t>(h, 8),
-                     [&](const char* name) { worker.m_RealDevice->SetGpuProgramName(program, name); });
-    return false;
+    return SetObjectName<16, 8>(*worker.m_RealDevice, stream, &GfxDevice::SetGpuProgramName);
 }
 
 GFX_WORKER_HANDLER(kGfxCmd_ScheduleAsyncUploadWork)
@@ -1505,22 +1514,19 @@ bool CommandBufferSection(GfxDeviceWorker& worker, ThreadedStreamBuffer& stream,
         device.EndCommandBufferSection(section, flag);
     if (section != nullptr)
         section->Release();
+    GfxDeviceWorker::PublishReadPosition(stream);
     return false;
 }
 } // namespace
 
 GFX_WORKER_HANDLER(kGfxCmd_BeginCommandBufferSection)
 {
-    CommandBufferSection(worker, stream, true, *worker.m_RealDevice);
-    GfxDeviceWorker::PublishReadPosition(stream);
-    return false;
+    return CommandBufferSection(worker, stream, true, *worker.m_RealDevice);
 }
 
 GFX_WORKER_HANDLER(kGfxCmd_EndCommandBufferSection)
 {
-    CommandBufferSection(worker, stream, false, *worker.m_RealDevice);
-    GfxDeviceWorker::PublishReadPosition(stream);
-    return false;
+    return CommandBufferSection(worker, stream, false, *worker.m_RealDevice);
 }
 
 namespace
