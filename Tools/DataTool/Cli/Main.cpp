@@ -13,6 +13,8 @@
 #include "Tools/DataTool/ManagedMetadataWriter.h"
 #include "Tools/DataTool/PreloadData/PreloadDataWriter.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
+#include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
+#include "Tools/DataTool/Shaders/ShaderJsonReader.h"
 #include "Tools/DataTool/SoundBankWriter.h"
 
 namespace
@@ -139,6 +141,42 @@ int WriteSharedAssets(int argc, char** argv)
     }
     return 0;
 }
+
+// vuruzdata shader <output file> <shader.json>: a serialized file whose object at local file ID 1 is
+// the described shader; program files are named relative to the description's folder.
+int WriteShader(int argc, char** argv)
+{
+    RunStaticInitializers();
+    std::string text, error;
+    const std::string description = argv[3];
+    if (argc != 4)
+        error = "expected one shader description";
+    else if (!ReadTextFile(description.c_str(), text))
+        error = "cannot read '" + description + "'";
+    if (!error.empty())
+    {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    const size_t slash = description.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string() : description.substr(0, slash + 1);
+    const ShaderProgramFileLoader loader = [&folder](const std::string& file, std::vector<uint8_t>& bytes) {
+        std::string contents;
+        if (!ReadTextFile((folder + file).c_str(), contents))
+            return false;
+        bytes.assign(contents.begin(), contents.end());
+        return true;
+    };
+    SerializedShaderObject shader;
+    SerializedFileWriter writer;
+    if (!ReadShaderJson(text, loader, shader, error) || !AddShaderObject(writer, 1, shader, &error) ||
+        !writer.WriteFile(argv[2], &error))
+    {
+        std::fprintf(stderr, "error: %s: %s\n", description.c_str(), error.c_str());
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 
 // vuruzdata <description.json> <output file>: writes the serialized file the description gives.
@@ -152,6 +190,8 @@ int main(int argc, char** argv)
         return WriteGameManagers(argc, argv);
     if (argc >= 3 && std::string(argv[1]) == "sharedassets")
         return WriteSharedAssets(argc, argv);
+    if (argc >= 4 && std::string(argv[1]) == "shader")
+        return WriteShader(argc, argv);
     if (argc != 3)
     {
         std::fprintf(stderr,
@@ -160,8 +200,9 @@ int main(int argc, char** argv)
                      "       %s soundbank <output file> <wav>...\n"
                      "       %s globalgamemanagers <output file> [scene path]...\n"
                      "       %s sharedassets <output file> [--objects <description.json>] [--dependency <bundle>]...\n"
-                     "                [--explicit-layout] [<file ID>:<path ID>]...\n",
-                     argv[0], argv[0], argv[0], argv[0], argv[0]);
+                     "                [--explicit-layout] [<file ID>:<path ID>]...\n"
+                     "       %s shader <output file> <shader.json>\n",
+                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 1;
     }
     // The common type-tree strings are looked up through a table built at static initialisation.

@@ -43,6 +43,15 @@ template <class T> T* MakeOwnManager()
     return manager;
 }
 
+// Through the bare class record: null when no factory is registered for it.
+Object* MakeManagerIfLinked(const Vuruz::Type& record)
+{
+    Object* object = Produce(&record, &record, 0, kMemManager, kCreateObjectDefault);
+    if (object != nullptr)
+        object->ResetFields();
+    return object;
+}
+
 // Slots the engine phase of start-up reads whose class has no implementation in this build.
 const struct
 {
@@ -69,7 +78,7 @@ GlobalGameManagersWriter::GlobalGameManagersWriter()
       m_TagManager(MakeManager<TagManager>()), m_MonoManager(MakeManager<MonoManager>()),
       m_TimeManager(MakeManager<TimeManager>()), m_BuildSettings(MakeManager<BuildSettings>()),
       m_RuntimeInitializeOnLoadManager(MakeOwnManager<RuntimeInitializeOnLoadManager>()), m_ResourceManager(nullptr),
-      m_ResourceManagerRequested(false)
+      m_ResourceManagerRequested(false), m_ScriptMapper(MakeManagerIfLinked(TypeRecords::ScriptMapper))
 {
     if (m_BuildSettings != nullptr)
         m_BuildSettings->m_Version = GetVuruzVersionText();
@@ -84,7 +93,8 @@ GlobalGameManagersWriter::~GlobalGameManagersWriter()
                           m_TimeManager,
                           m_BuildSettings,
                           m_RuntimeInitializeOnLoadManager,
-                          m_ResourceManager};
+                          m_ResourceManager,
+                          m_ScriptMapper};
     for (Object* manager : managers)
         if (manager != nullptr)
             DeleteObject(manager);
@@ -145,6 +155,8 @@ bool GlobalGameManagersWriter::Fill(SerializedFileWriter& writer, std::string* e
         if (!writer.AddLiveObject(ManagerContext::kResourceManager + 1, *m_ResourceManager, error))
             return false;
     }
+    if (m_ScriptMapper != nullptr && !writer.AddLiveObject(ManagerContext::kScriptMapper + 1, *m_ScriptMapper, error))
+        return false;
     return true;
 }
 

@@ -20,7 +20,9 @@ class TimeManager;
 // quality settings): those get an object of their class with no fields, so a reader keeps the class's
 // reset values; so does the runtime-initialize-on-load manager when its class is replaced by another
 // implementation. The resource manager is written only once a caller asked for it, so files for
-// players that do not implement it stay readable there. The class registry must be set up first.
+// players that do not implement it stay readable there. The shader name map is written only when the
+// program links its class (its factory is registered), so this library does not need the shader code.
+// The class registry must be set up first.
 class GlobalGameManagersWriter
 {
 public:
@@ -39,6 +41,9 @@ public:
     RuntimeInitializeOnLoadManager* GetRuntimeInitializeOnLoadManager() { return m_RuntimeInitializeOnLoadManager; }
     // Made on the first call (null when the registered class is not this build's own).
     ResourceManager* GetResourceManager();
+    // The shader name map (class 94), or null when the program does not link its class; callers that
+    // link it cast to ScriptMapper.
+    Object* GetScriptMapper() { return m_ScriptMapper; }
 
     // Adds every manager to the file writer; false with a message when one cannot be described.
     bool Fill(SerializedFileWriter& writer, std::string* error = nullptr);
@@ -55,4 +60,5 @@ private:
     RuntimeInitializeOnLoadManager* m_RuntimeInitializeOnLoadManager;
     ResourceManager* m_ResourceManager;
     bool m_ResourceManagerRequested;
+    Object* m_ScriptMapper;
 };

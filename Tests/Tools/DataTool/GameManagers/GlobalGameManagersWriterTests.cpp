@@ -19,6 +19,7 @@
 #include "Runtime/Serialize/PathNamePersistentManager.h"
 #include "Runtime/Serialize/PersistentGlobalManagerLoader.h"
 #include "Runtime/Math/ColorUtility.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/Utilities/Version.h"
 #include "Tests/Runtime/File/ReadManagerTestEnvironment.h"
@@ -170,6 +171,31 @@ TEST_F(GlobalGameManagersWriterTest, GraphicsPhaseFindsTheRemainingManagers)
     ASSERT_NE(nullptr, GetTimeManagerPtr());
     EXPECT_EQ(0.025f, GetTimeManager().GetFixedTimestep());
     EXPECT_EQ(nullptr, GetManagerFromContext(ManagerContext::kMonoManager));
+}
+
+// A program that links the shader name map writes it into its slot, and the graphics phase loads it
+// there with its names and the preload switch.
+TEST_F(GlobalGameManagersWriterTest, ShaderNameMapLoadsIntoItsSlot)
+{
+    {
+        GlobalGameManagersWriter writer;
+        ScriptMapper* names = dynamic_cast<ScriptMapper*>(writer.GetScriptMapper());
+        ASSERT_NE(nullptr, names);
+        names->m_PreloadShaders = true;
+        names->AddShader(0, "Legacy Shaders/Diffuse");
+        std::string error;
+        ASSERT_TRUE(writer.WriteFile(ManagerFile(), &error)) << error;
+    }
+    EXPECT_EQ(nullptr, GetScriptMapper());
+    EXPECT_EQ("PreloadData is missing. It should always be there.",
+              LoadGlobalManagersForGraphics(ManagerFile().c_str(), (m_Folder / "absent.assets").c_str(),
+                                            1u << ManagerContext::kScriptMapper));
+    const ScriptMapper* loaded = GetScriptMapper();
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_TRUE(loaded->m_PreloadShaders);
+    ASSERT_EQ(1u, loaded->m_Shaders.m_ObjectToName.size());
+    EXPECT_EQ(core::string("Legacy Shaders/Diffuse"), loaded->m_Shaders.m_ObjectToName.begin()->second);
+    EXPECT_EQ(1u, loaded->m_Shaders.m_NameToObject.count(core::string("Legacy Shaders/Diffuse")));
 }
 
 // The same settings give the same bytes: fixtures written at test time are reproducible.
