@@ -210,6 +210,16 @@ bool MTLCommandEncoder::CheckOpen(const char* what) const
     return false;
 }
 
+bool MTLCommandEncoder::CheckBindingIndex(const char* what, uint32_t index, size_t count) const
+{
+    if (!CheckOpen(what))
+        return false;
+    if (index < count)
+        return true;
+    ReportMTLValidationError(Text(what, "index out of range"));
+    return false;
+}
+
 void MTLCommandEncoder::Retain(std::shared_ptr<const MTLObject> object)
 {
     m_CommandBuffer->Retain(std::move(object));
@@ -445,13 +455,11 @@ void MTLRenderCommandEncoder::setDepthStencilState(const std::shared_ptr<MTLDept
     m_DepthStencil = state;
 }
 
-void MTLRenderCommandEncoder::SetBuffer(std::vector<MTLBufferBinding>& bindings, const std::shared_ptr<MTLBuffer>& buffer,
+void MTLCommandEncoder::SetBuffer(std::vector<MTLBufferBinding>& bindings, const std::shared_ptr<MTLBuffer>& buffer,
     size_t offset, uint32_t index, const char* what)
 {
-    if (!CheckOpen(what))
+    if (!CheckBindingIndex(what, index, bindings.size()))
         return;
-    if (index >= bindings.size())
-        return ReportMTLValidationError(Text(what, "index out of range"));
     if (buffer && offset > buffer->length())
         return ReportMTLValidationError(Text(what, "offset past the end of the buffer"));
     Retain(buffer);
@@ -517,39 +525,31 @@ void MTLRenderCommandEncoder::setFragmentBytes(const void* bytes, size_t length,
 
 void MTLRenderCommandEncoder::setVertexTexture(const std::shared_ptr<MTLTexture>& texture, uint32_t index)
 {
-    if (!CheckOpen("setVertexTexture"))
+    if (!CheckBindingIndex("setVertexTexture", index, m_VertexTextures.size()))
         return;
-    if (index >= m_VertexTextures.size())
-        return ReportMTLValidationError("setVertexTexture: index out of range");
     Retain(texture);
     m_VertexTextures[index] = texture;
 }
 
 void MTLRenderCommandEncoder::setFragmentTexture(const std::shared_ptr<MTLTexture>& texture, uint32_t index)
 {
-    if (!CheckOpen("setFragmentTexture"))
+    if (!CheckBindingIndex("setFragmentTexture", index, m_FragmentTextures.size()))
         return;
-    if (index >= m_FragmentTextures.size())
-        return ReportMTLValidationError("setFragmentTexture: index out of range");
     Retain(texture);
     m_FragmentTextures[index] = texture;
 }
 
 void MTLRenderCommandEncoder::setVertexSamplerState(const std::shared_ptr<MTLSamplerState>& sampler, uint32_t index)
 {
-    if (!CheckOpen("setVertexSamplerState"))
+    if (!CheckBindingIndex("setVertexSamplerState", index, kMTLMaxSamplerBindings))
         return;
-    if (index >= kMTLMaxSamplerBindings)
-        return ReportMTLValidationError("setVertexSamplerState: index out of range");
     Retain(sampler);
 }
 
 void MTLRenderCommandEncoder::setFragmentSamplerState(const std::shared_ptr<MTLSamplerState>& sampler, uint32_t index)
 {
-    if (!CheckOpen("setFragmentSamplerState"))
+    if (!CheckBindingIndex("setFragmentSamplerState", index, kMTLMaxSamplerBindings))
         return;
-    if (index >= kMTLMaxSamplerBindings)
-        return ReportMTLValidationError("setFragmentSamplerState: index out of range");
     Retain(sampler);
 }
 
@@ -810,15 +810,7 @@ void MTLComputeCommandEncoder::setComputePipelineState(const std::shared_ptr<MTL
 
 void MTLComputeCommandEncoder::setBuffer(const std::shared_ptr<MTLBuffer>& buffer, size_t offset, uint32_t index)
 {
-    if (!CheckOpen("setBuffer"))
-        return;
-    if (index >= m_Buffers.size())
-        return ReportMTLValidationError("setBuffer: index out of range");
-    if (buffer && offset > buffer->length())
-        return ReportMTLValidationError("setBuffer: offset past the end of the buffer");
-    Retain(buffer);
-    m_Buffers[index].buffer = buffer;
-    m_Buffers[index].offset = offset;
+    SetBuffer(m_Buffers, buffer, offset, index, "setBuffer");
 }
 
 void MTLComputeCommandEncoder::setBufferOffset(size_t offset, uint32_t index)
@@ -843,10 +835,8 @@ void MTLComputeCommandEncoder::setBytes(const void* bytes, size_t length, uint32
 
 void MTLComputeCommandEncoder::setTexture(const std::shared_ptr<MTLTexture>& texture, uint32_t index)
 {
-    if (!CheckOpen("setTexture"))
+    if (!CheckBindingIndex("setTexture", index, kMTLMaxTextureBindings))
         return;
-    if (index >= kMTLMaxTextureBindings)
-        return ReportMTLValidationError("setTexture: index out of range");
     Retain(texture);
     if (texture)
         m_TextureCount = std::max(m_TextureCount, index + 1);
@@ -854,10 +844,8 @@ void MTLComputeCommandEncoder::setTexture(const std::shared_ptr<MTLTexture>& tex
 
 void MTLComputeCommandEncoder::setSamplerState(const std::shared_ptr<MTLSamplerState>& sampler, uint32_t index)
 {
-    if (!CheckOpen("setSamplerState"))
+    if (!CheckBindingIndex("setSamplerState", index, kMTLMaxSamplerBindings))
         return;
-    if (index >= kMTLMaxSamplerBindings)
-        return ReportMTLValidationError("setSamplerState: index out of range");
     Retain(sampler);
 }
 

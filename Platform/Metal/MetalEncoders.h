@@ -11,6 +11,19 @@
 
 class MTLCommandBuffer;
 
+enum
+{
+    kMTLMaxBufferBindings = 31,
+    kMTLMaxTextureBindings = 31,
+    kMTLMaxSamplerBindings = 16
+};
+
+struct MTLBufferBinding
+{
+    std::shared_ptr<MTLBuffer> buffer;
+    size_t offset = 0;
+};
+
 class MTLCommandEncoder : public MTLObject
 {
 public:
@@ -29,25 +42,16 @@ protected:
     bool CheckOpen(const char* what) const;
     void Retain(std::shared_ptr<const MTLObject> object);
     bool CheckBufferRange(const char* what, const MTLBuffer* buffer, size_t offset, size_t length) const;
+    // CheckOpen, then a report naming the call when the index is not below the count.
+    bool CheckBindingIndex(const char* what, uint32_t index, size_t count) const;
+    void SetBuffer(std::vector<MTLBufferBinding>& bindings, const std::shared_ptr<MTLBuffer>& buffer, size_t offset,
+        uint32_t index, const char* what);
 
     std::shared_ptr<MTLCommandBuffer> m_CommandBuffer;
 
 private:
     bool m_Open = true;
     int m_DebugGroups = 0;
-};
-
-enum
-{
-    kMTLMaxBufferBindings = 31,
-    kMTLMaxTextureBindings = 31,
-    kMTLMaxSamplerBindings = 16
-};
-
-struct MTLBufferBinding
-{
-    std::shared_ptr<MTLBuffer> buffer;
-    size_t offset = 0;
 };
 
 class MTLRenderCommandEncoder : public MTLCommandEncoder
@@ -112,8 +116,6 @@ private:
     void AddStoreActions();
     bool ValidateDraw(const char* what, uint64_t vertexEnd, uint64_t instanceEnd, bool checkVertexRanges);
     void Record(MTLDrawRecord record);
-    void SetBuffer(std::vector<MTLBufferBinding>& bindings, const std::shared_ptr<MTLBuffer>& buffer, size_t offset,
-        uint32_t index, const char* what);
     void SetBufferOffset(std::vector<MTLBufferBinding>& bindings, size_t offset, uint32_t index, const char* what);
     void SetBytes(std::vector<MTLBufferBinding>& bindings, const void* bytes, size_t length, uint32_t index,
         const char* what);
