@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/ShaderPropertyLookup.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/ShaderSheetTransportImpl.h"
 
 namespace
 {
@@ -138,10 +139,12 @@ SheetPropertyLookup s_Lookup;
 void RegisterShaderPropertyLookup()
 {
     SetShaderPropertyLookup(&s_Lookup);
+    RegisterShaderSheetTransport();
 }
 
 void UnregisterShaderPropertyLookup()
 {
     if (GetShaderPropertyLookup() == &s_Lookup)
         SetShaderPropertyLookup(nullptr);
+    UnregisterShaderSheetTransport();
 }

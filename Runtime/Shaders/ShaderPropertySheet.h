@@ -169,6 +169,7 @@ private:
     void SetTextureFromObject(TexturePropertyNames& names, const ShaderSheetTexture* texture, bool dataSized);
     void CopyVectorProperty(FastPropertyName name, const ShaderPropertySheet& source, int sourceVectorIndex);
 
+protected:
     int32_t m_KindStart[6];
     dynamic_array<int32_t> m_Names;
     dynamic_array<uint32_t> m_Descriptors;

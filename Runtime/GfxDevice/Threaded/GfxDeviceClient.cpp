@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RenderBufferScaleManager.h"
 #include "Runtime/GfxDevice/RenderTargetsDesc.h"
+#include "Runtime/GfxDevice/ShaderSheetTransport.h"
 #include "Runtime/GfxDevice/ThreadSharedObject.h"
 #include "Runtime/GfxDevice/Threaded/ClientRenderSurface.h"
 #include "Runtime/GfxDevice/Threaded/ComputeConstantBufferHandle.h"
@@ -833,10 +834,25 @@ void GfxDeviceClient::SetConstantBufferBindings(uint32_t programKey, int32_t cou
 
 void GfxDeviceClient::SetShaderPropertiesCopied(const ShaderPropertySheet& properties)
 {
-    // The sheet's own serialization belongs to the shader layer, which is not here yet: while
-    // recording the sheet cannot travel, so only the forwarding path carries it.
-    if (!m_Serialize && m_RealDevice != nullptr)
-        m_RealDevice->SetShaderPropertiesCopied(properties);
+    // The shader layer flattens the sheet; without its transport a recorded sheet cannot travel.
+    ShaderSheetTransport* transport = GetShaderSheetTransport();
+    if (transport != nullptr && transport->GetPropertyCount(properties) == 0)
+        return;
+    if (!m_Serialize)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->SetShaderPropertiesCopied(properties);
+        return;
+    }
+    if (transport == nullptr)
+        return;
+    const size_t size = transport->GetFlattenedSize(properties);
+    if (size > static_cast<size_t>(INT32_MAX - 3))
+        return;
+    WriteWord(kGfxCmd_SetShaderPropertiesCopied);
+    WriteValue(static_cast<uint64_t>(size));
+    if (void* destination = m_CurrentStream->GetWriteDataPointer(static_cast<int32_t>(size)))
+        transport->Flatten(properties, destination);
 }
 
 void GfxDeviceClient::SetShaderPropertiesShared(const ShaderPropertySheet& properties)

@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/GfxDeviceRenderPasses.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GfxDevice/RenderTargetsDesc.h"
+#include "Runtime/GfxDevice/ShaderSheetTransport.h"
 #include "Runtime/GfxDevice/ThreadSharedObject.h"
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Math/ColorRGBAf.h"
@@ -200,11 +201,21 @@ GFX_WORKER_HANDLER(kGfxCmd_SetConstantBufferBindings)
 
 GFX_WORKER_HANDLER(kGfxCmd_SetShaderPropertiesCopied)
 {
-    // The sheet serialization belongs to the shader layer; its bytes are consumed so that the next
-    // command parses.
+    // The bytes are always consumed so that the next command parses, even when no transport is
+    // registered to view them.
     const uint64_t size = ReadValue<uint64_t>(stream);
-    stream.GetReadDataPointer(static_cast<int32_t>(size));
-    GFX_WORKER_UNUSED;
+    if (size > static_cast<uint64_t>(INT32_MAX - 3))
+        return false;
+    const void* blob = stream.GetReadDataPointer(static_cast<int32_t>(size));
+    ShaderSheetTransport* transport = GetShaderSheetTransport();
+    if (blob == nullptr || transport == nullptr)
+        return false;
+    GfxDevice* device = worker.m_RealDevice;
+    transport->UseFlattened(blob, static_cast<size_t>(size),
+                            [](const ShaderPropertySheet& sheet, void* context) {
+                                static_cast<GfxDevice*>(context)->SetShaderPropertiesCopied(sheet);
+                            },
+                            device);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/GpuPrograms/ShaderFormSubProgram.h"
+#include "Runtime/Shaders/PluginShaderHooks.h"
 
 namespace
 {
@@ -127,9 +128,14 @@ ShaderFormSubProgram* ShaderFormProgram::GetMatchingSubProgram(const ShaderKeywo
     status = kStatusFound;
     if (m_ProgramID == -1 && m_SubPrograms.empty())
         return nullptr;
+    // A plug-in that reserves keywords wants a variant that carries them; a cached answer without
+    // one (chosen before such a variant was known) does not do.
+    const bool needsPluginKeyword =
+        PluginShaderHooks::AnyPluginWantsSelection(m_Stage) && PluginShaderHooks::ContainsReservedKeyword(requested);
     const uint32_t hash = HashKeywordSet(requested);
     ShaderFormSubProgram* found = nullptr;
-    if (CacheFind(requested, hash, found))
+    if (CacheFind(requested, hash, found) &&
+        (!needsPluginKeyword || (found != nullptr && PluginShaderHooks::ContainsReservedKeyword(found->GetKeywords()))))
     {
         if (chosen != nullptr && found != nullptr)
             *chosen = found->GetKeywords();
