@@ -699,10 +699,7 @@ void DestroyObjectsOfUnloadedScenes()
     if (s_Hooks.unloadUnusedAssets != nullptr)
         s_Hooks.unloadUnusedAssets();
 
-    const AbsoluteTimebase timebase = GetAbsoluteTimebase();
-    const double elapsedNs =
-        static_cast<double>(GetMonotonicAbsoluteTime() - start) * timebase.numerator / timebase.denominator;
-    PrintfConsole("UnloadTime: %f ms\n", elapsedNs / 1.0e6);
+    PrintfConsole("UnloadTime: %f ms\n", AbsoluteTimeToMilliseconds(GetMonotonicAbsoluteTime() - start));
 }
 
 // --- Texts --------------------------------------------------------------------------------------------

@@ -28,8 +28,7 @@ Mutex& UnloadMutex()
 
 double MillisecondsSince(uint64_t start, uint64_t end)
 {
-    const AbsoluteTimebase timebase = GetAbsoluteTimebase();
-    return static_cast<double>(end - start) * timebase.numerator / timebase.denominator / 1.0e6;
+    return AbsoluteTimeToMilliseconds(end - start);
 }
 
 // Looks up and detaches up to 256 objects under the object lock, then hands them over. The look-up

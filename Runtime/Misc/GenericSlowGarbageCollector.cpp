@@ -9,14 +9,8 @@
 
 namespace
 {
-bool HasMarkOnlyAttribute(const Vuruz::Type* type)
-{
-    for (; type != nullptr; type = type->GetBaseClass())
-        for (uint64_t i = 0; i < type->GetAttributeCount(); ++i)
-            if (type->GetAttributes()[i].identity == &kUnusedAssetsMarkOnlyAttribute)
-                return true;
-    return false;
-}
+// Built before the types are initialised, which then set its bit per class.
+TypeAttributeRegistration s_MarkOnlyClasses(&kUnusedAssetsMarkOnlyAttribute);
 } // namespace
 
 GenericSlowGarbageCollector::GenericSlowGarbageCollector()
@@ -32,7 +26,7 @@ void GenericSlowGarbageCollector::MarkEntry(size_t index)
     if ((entry.bits & kMarkedBit) != 0)
         return;
     entry.bits |= kMarkedBit;
-    if (!HasMarkOnlyAttribute(entry.object->GetType()))
+    if (!s_MarkOnlyClasses.HasAttribute(entry.object->GetType()))
         m_MarkQueue.push_back(static_cast<uint32_t>(index));
 }
 

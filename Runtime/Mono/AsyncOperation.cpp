@@ -1,6 +1,4 @@
 #include "Runtime/Mono/AsyncOperation.h"
-#include <mutex>
-#include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"

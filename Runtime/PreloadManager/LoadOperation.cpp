@@ -21,8 +21,7 @@ bool IntegratesTimeSliced(const Object& object)
 
 double ElapsedMilliseconds(uint64_t start)
 {
-    const AbsoluteTimebase timebase = GetAbsoluteTimebase();
-    return static_cast<double>(GetMonotonicAbsoluteTime() - start) * timebase.numerator / timebase.denominator / 1.0e6;
+    return AbsoluteTimeToMilliseconds(GetMonotonicAbsoluteTime() - start);
 }
 } // namespace
 

@@ -19,14 +19,6 @@ uint64_t NowTicks()
     return GetMonotonicAbsoluteTime();
 }
 
-double TicksToMilliseconds(uint64_t ticks)
-{
-    const AbsoluteTimebase timebase = GetAbsoluteTimebase();
-    if (timebase.denominator == 0)
-        return 0.0;
-    return static_cast<double>(ticks) * timebase.numerator / timebase.denominator / 1000000.0;
-}
-
 // The per-frame integration budget follows the loading thread's priority.
 int BudgetForThreadPriority(int priority)
 {
@@ -95,7 +87,7 @@ void PreloadManager::UpdatePreloading()
     int remaining = budget;
     while (IntegrateFinishedOperations(0, remaining))
     {
-        remaining = budget - static_cast<int>(TicksToMilliseconds(NowTicks() - start));
+        remaining = budget - static_cast<int>(AbsoluteTimeToMilliseconds(NowTicks() - start));
         if (remaining <= 0)
             break;
     }
@@ -156,10 +148,10 @@ bool PreloadManager::IntegrateFinishedOperations(int flags, int budgetMillisecon
         m_IntegratedSemaphore.Signal();
     const uint64_t integrateEnd = NowTicks();
 
-    operation->ReportLoadTimes(TicksToMilliseconds(operation->GetPerformTime()),
-                               TicksToMilliseconds(integrateEnd - integrateStart),
-                               TicksToMilliseconds(operation->GetIntegrationTime()),
-                               TicksToMilliseconds(NowTicks() - operation->GetStartTime()));
+    operation->ReportLoadTimes(AbsoluteTimeToMilliseconds(operation->GetPerformTime()),
+                               AbsoluteTimeToMilliseconds(integrateEnd - integrateStart),
+                               AbsoluteTimeToMilliseconds(operation->GetIntegrationTime()),
+                               AbsoluteTimeToMilliseconds(NowTicks() - operation->GetStartTime()));
     operation->SetState(PreloadManagerOperation::kComplete);
     operation->InvokeCompletionEvent();
     operation->Release();

@@ -12,3 +12,11 @@ AbsoluteTimebase GetAbsoluteTimebase()
 {
     return AbsoluteTimebase{1, 1};
 }
+
+double AbsoluteTimeToMilliseconds(uint64_t units)
+{
+    const AbsoluteTimebase timebase = GetAbsoluteTimebase();
+    if (timebase.denominator == 0)
+        return 0.0;
+    return static_cast<double>(units) * timebase.numerator / timebase.denominator / 1.0e6;
+}

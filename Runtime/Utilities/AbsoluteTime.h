@@ -13,3 +13,6 @@ struct AbsoluteTimebase
 
 // Converts counter units to nanoseconds: ns = units * numerator / denominator.
 AbsoluteTimebase GetAbsoluteTimebase();
+
+// Counter units to milliseconds through the timebase; 0 when the timebase has no denominator.
+double AbsoluteTimeToMilliseconds(uint64_t units);
