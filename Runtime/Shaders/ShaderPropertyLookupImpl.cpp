@@ -85,10 +85,12 @@ public:
         const ShaderPropertySheet* sheets[2] = {local, global};
         for (int s = 0; s < 2; ++s)
         {
-            uint32_t handle = 0;
-            if (FindBufferInSheet(sheets[s], nameID, handle) && handle != 0)
-                return ShaderBufferLookup{handle, sheets[s]->FindPropertyIndex(MakeName(nameID), kSheetBuffer),
-                                          s == 0 ? kPropertyFromLocalSheet : kPropertyFromGlobalSheet};
+            if (sheets[s] == nullptr)
+                continue;
+            const int index = sheets[s]->FindPropertyIndex(MakeName(nameID), kSheetBuffer);
+            const uint32_t handle = index >= 0 ? sheets[s]->GetBuffer(index) : 0;
+            if (handle != 0)
+                return ShaderBufferLookup{handle, index, s == 0 ? kPropertyFromLocalSheet : kPropertyFromGlobalSheet};
         }
         return ShaderBufferLookup{0, -1, kPropertyDefault};
     }
