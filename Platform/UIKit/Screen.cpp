@@ -1,0 +1,68 @@
+#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/UnrecognizedSelector.h"
+
+namespace
+{
+bool s_RespondsToMaximumFps = true;
+
+std::function<int64_t(const Screen&)>& MaximumFpsShim()
+{
+    static std::function<int64_t(const Screen&)> shim;
+    return shim;
+}
+} // namespace
+
+Screen::Screen()
+{
+    RestoreDefaults();
+}
+
+void Screen::RestoreDefaults()
+{
+    m_Bounds = CGRectMake(0, 0, 375, 812);
+    m_Scale = 3.0;
+    m_NativeScale = 3.0;
+    m_HardwareMaximumFps = 60;
+}
+
+Screen& Screen::GetMain()
+{
+    static Screen main;
+    return main;
+}
+
+std::vector<Screen*> Screen::GetScreens()
+{
+    return std::vector<Screen*>{&GetMain()};
+}
+
+int64_t Screen::GetMaximumFramesPerSecond() const
+{
+    if (s_RespondsToMaximumFps)
+        return m_HardwareMaximumFps;
+    if (MaximumFpsShim())
+        return MaximumFpsShim()(*this);
+    AbortOnUnrecognizedSelector("-[UIScreen maximumFramesPerSecond]", this);
+}
+
+bool Screen::InstancesRespondToMaximumFramesPerSecond()
+{
+    return s_RespondsToMaximumFps || static_cast<bool>(MaximumFpsShim());
+}
+
+void Screen::SetRespondsToMaximumFramesPerSecond(bool responds)
+{
+    s_RespondsToMaximumFps = responds;
+}
+
+void Screen::AddMaximumFramesPerSecondShim(std::function<int64_t(const Screen&)> shim)
+{
+    MaximumFpsShim() = std::move(shim);
+}
+
+void Screen::ResetForTests()
+{
+    s_RespondsToMaximumFps = true;
+    MaximumFpsShim() = nullptr;
+    GetMain().RestoreDefaults();
+}

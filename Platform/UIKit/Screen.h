@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+#include "Platform/UIKit/UIGeometry.h"
+
+// The device's screens. The main screen describes an "iPhone10,3" held upright until tests say
+// otherwise. Main thread only.
+class Screen
+{
+public:
+    static Screen& GetMain();
+    // Main first.
+    static std::vector<Screen*> GetScreens();
+
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    CGRect GetBounds() const { return m_Bounds; }
+    double GetScale() const { return m_Scale; }
+    double GetNativeScale() const { return m_NativeScale; }
+    // The hardware rate when the OS answers maximumFramesPerSecond, else the shim's answer; without
+    // either, an unrecognized selector.
+    int64_t GetMaximumFramesPerSecond() const;
+    static bool InstancesRespondToMaximumFramesPerSecond();
+    static void SetRespondsToMaximumFramesPerSecond(bool responds);
+    static void AddMaximumFramesPerSecondShim(std::function<int64_t(const Screen&)> shim);
+
+    // Stand-in settings.
+    void SetBounds(const CGRect& bounds) { m_Bounds = bounds; }
+    void SetScale(double scale) { m_Scale = scale; }
+    void SetNativeScale(double scale) { m_NativeScale = scale; }
+    void SetHardwareMaximumFramesPerSecond(int64_t fps) { m_HardwareMaximumFps = fps; }
+    // The panel's refresh rate whatever the OS answers: what drives display links.
+    int64_t GetHardwareMaximumFramesPerSecond() const { return m_HardwareMaximumFps; }
+
+    // The main screen's settings and the feature back to their defaults, shim removed.
+    static void ResetForTests();
+
+private:
+    Screen();
+    void RestoreDefaults();
+
+    CGRect m_Bounds;
+    double m_Scale;
+    double m_NativeScale;
+    int64_t m_HardwareMaximumFps;
+};

@@ -1,0 +1,83 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+#include "Platform/UIKit/GestureRecognizer.h"
+#include "Platform/UIKit/UIGeometry.h"
+#include "Platform/UIKit/UIObject.h"
+
+class ViewController;
+class Window;
+
+// A rectangle in the view tree. A view retains its subviews. Layout runs when asked (LayoutIfNeeded)
+// and, for views in a visible window, on the main run loop's next pass after SetNeedsLayout, as the
+// device does at the end of each loop pass. Main thread only.
+class View : public UIObject
+{
+public:
+    explicit View(const CGRect& frame = CGRect());
+
+    CGRect GetFrame() const { return m_Frame; }
+    // A new size marks the view for layout.
+    void SetFrame(const CGRect& frame);
+    CGRect GetBounds() const { return CGRect{CGPoint(), m_Frame.size}; }
+
+    // Retains the view and moves it from its old superview; re-adding brings it to the front.
+    void AddSubview(View* view);
+    // Releases the superview's reference, which may delete this view.
+    void RemoveFromSuperview();
+    View* GetSuperview() const { return m_Superview; }
+    const std::vector<View*>& GetSubviews() const { return m_Subviews; }
+    // The nearest Window among the ancestors, else null.
+    Window* GetWindow() const;
+    // The controller whose view this is, else null.
+    ViewController* GetViewController() const { return m_ViewController; }
+
+    // Zero unless set; without the feature on this OS the shim answers, else an unrecognized selector.
+    virtual UIEdgeInsets GetSafeAreaInsets() const;
+    // Stand-in setting: the insets this view reports.
+    void SetSafeAreaInsets(const UIEdgeInsets& insets) { m_SafeAreaInsets = insets; }
+    static bool InstancesRespondToSafeAreaInsets();
+    static void SetRespondsToSafeAreaInsets(bool responds);
+    static void AddSafeAreaInsetsShim(std::function<UIEdgeInsets(const View&)> shim);
+
+    void SetHidden(bool hidden) { m_Hidden = hidden; }
+    bool IsHidden() const { return m_Hidden; }
+    double GetContentScaleFactor() const { return m_ContentScaleFactor; }
+    void SetContentScaleFactor(double scale) { m_ContentScaleFactor = scale; }
+
+    virtual void LayoutSubviews();
+    void SetNeedsLayout();
+    bool NeedsLayout() const { return m_NeedsLayout; }
+    // Lays out this view when marked (between its controller's ViewWillLayoutSubviews and
+    // ViewDidLayoutSubviews), then its subviews.
+    void LayoutIfNeeded();
+
+    void AddGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& GetGestureRecognizers() const
+    {
+        return m_GestureRecognizers;
+    }
+
+    // The safe-area feature back to its default, shim removed, no layout pass pending.
+    static void ResetForTests();
+
+protected:
+    ~View() override;
+
+private:
+    friend class ViewController;
+
+    bool IsAncestorOrSelf(const View* view) const;
+    void DetachFromSuperview();
+
+    CGRect m_Frame;
+    View* m_Superview = nullptr;
+    std::vector<View*> m_Subviews;
+    ViewController* m_ViewController = nullptr;
+    UIEdgeInsets m_SafeAreaInsets;
+    std::vector<std::shared_ptr<GestureRecognizer>> m_GestureRecognizers;
+    double m_ContentScaleFactor = 1.0;
+    bool m_Hidden = false;
+    bool m_NeedsLayout = true;
+};

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include "Platform/UIKit/UIObject.h"
+
+class View;
+
+// Interface orientation masks: one bit per orientation.
+enum : uint64_t
+{
+    kInterfaceOrientationMaskPortrait = 1u << 1,
+    kInterfaceOrientationMaskPortraitUpsideDown = 1u << 2,
+    kInterfaceOrientationMaskLandscapeRight = 1u << 3,
+    kInterfaceOrientationMaskLandscapeLeft = 1u << 4,
+    kInterfaceOrientationMaskAllButUpsideDown = kInterfaceOrientationMaskPortrait |
+                                                kInterfaceOrientationMaskLandscapeRight |
+                                                kInterfaceOrientationMaskLandscapeLeft,
+};
+
+// Owns one view, loaded on first use. The appearance and layout callbacks come from the window and
+// the layout pass. Main thread only.
+class ViewController : public UIObject
+{
+public:
+    ViewController() = default;
+
+    // Loads the view on first use: LoadView, then ViewDidLoad.
+    View* GetView();
+    // Retains the view; null unloads.
+    void SetView(View* view);
+    bool IsViewLoaded() const { return m_View != nullptr; }
+
+    // The default makes a plain view of the main screen's size.
+    virtual void LoadView();
+    virtual void ViewDidLoad() {}
+    virtual void ViewWillAppear(bool animated) { (void)animated; }
+    virtual void ViewDidAppear(bool animated) { (void)animated; }
+    virtual void ViewWillDisappear(bool animated) { (void)animated; }
+    virtual void ViewDidDisappear(bool animated) { (void)animated; }
+    virtual void ViewWillLayoutSubviews() {}
+    virtual void ViewDidLayoutSubviews() {}
+    virtual uint64_t SupportedInterfaceOrientations() const { return kInterfaceOrientationMaskAllButUpsideDown; }
+    virtual bool PrefersStatusBarHidden() const { return false; }
+    virtual bool ShouldAutorotate() const { return true; }
+
+protected:
+    ~ViewController() override;
+
+private:
+    View* m_View = nullptr;
+};

@@ -1,0 +1,110 @@
+#include "Platform/UIKit/Window.h"
+#include <algorithm>
+#include "Platform/UIKit/RunLoop.h"
+#include "Platform/UIKit/ViewController.h"
+
+Window* Window::s_KeyWindow = nullptr;
+
+namespace
+{
+std::vector<Window*>& LiveWindows()
+{
+    static std::vector<Window*> windows;
+    return windows;
+}
+} // namespace
+
+Window::Window(const CGRect& frame) : View(frame)
+{
+    SetHidden(true);
+    LiveWindows().push_back(this);
+}
+
+Window::~Window()
+{
+    std::vector<Window*>& windows = LiveWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+    if (s_KeyWindow == this)
+        s_KeyWindow = nullptr;
+    if (m_RootViewController != nullptr)
+        m_RootViewController->Release();
+}
+
+std::vector<Window*> Window::GetWindows()
+{
+    std::vector<Window*> visible;
+    for (Window* window : LiveWindows())
+    {
+        if (!window->IsHidden())
+            visible.push_back(window);
+    }
+    return visible;
+}
+
+void Window::BeginAppearance(ViewController* controller)
+{
+    controller->ViewWillAppear(false);
+    SetNeedsLayout();
+    // Queued after the layout pass, as the device reports it once the first frame is laid out. Skipped
+    // when the controller stopped being the root in between.
+    Retain();
+    controller->Retain();
+    RunLoop::GetMain().EnqueueMainQueue(
+        [this, controller]()
+        {
+            if (m_RootViewController == controller && !IsHidden())
+                controller->ViewDidAppear(false);
+            controller->Release();
+            Release();
+        });
+}
+
+void Window::SetRootViewController(ViewController* controller)
+{
+    if (controller == m_RootViewController)
+        return;
+    if (controller != nullptr)
+        controller->Retain();
+    ViewController* old = m_RootViewController;
+    m_RootViewController = controller;
+    const bool visible = !IsHidden();
+    if (old != nullptr)
+    {
+        if (visible && old->IsViewLoaded())
+            old->ViewWillDisappear(false);
+        if (old->IsViewLoaded())
+            old->GetView()->RemoveFromSuperview();
+        if (visible)
+            old->ViewDidDisappear(false);
+    }
+    // The root's view is the only content.
+    while (!GetSubviews().empty())
+        GetSubviews().back()->RemoveFromSuperview();
+    if (controller != nullptr)
+    {
+        View* content = controller->GetView();
+        content->SetFrame(GetBounds());
+        AddSubview(content);
+        if (visible)
+            BeginAppearance(controller);
+    }
+    if (old != nullptr)
+        old->Release();
+}
+
+void Window::MakeKeyAndVisible()
+{
+    s_KeyWindow = this;
+    if (!IsHidden())
+        return;
+    SetHidden(false);
+    SetNeedsLayout();
+    if (m_RootViewController != nullptr)
+        BeginAppearance(m_RootViewController);
+}
+
+void Window::LayoutSubviews()
+{
+    if (m_RootViewController != nullptr && m_RootViewController->IsViewLoaded())
+        m_RootViewController->GetView()->SetFrame(GetBounds());
+}
