@@ -1,4 +1,5 @@
 #include "Tools/DataTool/Cli/JsonDescription.h"
+#include "Tools/DataTool/JsonReading.h"
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -17,49 +18,12 @@ namespace
 {
 using rapidjson::Value;
 
-// Thrown inside this file only: the first bad value ends the whole description.
-struct JsonError : std::runtime_error
-{
-    JsonError(const std::string& path, const std::string& what) : std::runtime_error(path + ": " + what) {}
-};
-
-std::string Key(const std::string& path, const char* key)
-{
-    return path + "." + key;
-}
-
-std::string Index(const std::string& path, size_t index)
-{
-    return path + "[" + std::to_string(index) + "]";
-}
-
-void CheckKeys(const Value& object, const std::string& path, std::initializer_list<const char*> known)
-{
-    if (!object.IsObject())
-        throw JsonError(path, "expected an object");
-    for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member)
-    {
-        bool found = false;
-        for (const char* key : known)
-            found = found || std::strcmp(key, member->name.GetString()) == 0;
-        if (!found)
-            throw JsonError(Key(path, member->name.GetString()), "unknown key");
-    }
-}
-
-const Value* Find(const Value& object, const char* key)
-{
-    const auto member = object.FindMember(key);
-    return member == object.MemberEnd() ? nullptr : &member->value;
-}
-
-const Value& Require(const Value& object, const char* key, const std::string& path)
-{
-    const Value* value = Find(object, key);
-    if (value == nullptr)
-        throw JsonError(Key(path, key), "missing");
-    return *value;
-}
+using JsonError = JsonReading::Error;
+using JsonReading::CheckKeys;
+using JsonReading::Find;
+using JsonReading::Index;
+using JsonReading::Key;
+using JsonReading::Require;
 
 int64_t IntegerIn(const Value& value, const std::string& path, int64_t low, int64_t high)
 {

@@ -6,8 +6,11 @@
 #include <vector>
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tools/DataTool/Bundle/BundleDescription.h"
+#include "Tools/DataTool/Bundle/BundleWriter.h"
 #include "Tools/DataTool/Cli/JsonDescription.h"
 #include "Tools/DataTool/GameManagers/GlobalGameManagersWriter.h"
 #include "Tools/DataTool/ManagedMetadataWriter.h"
@@ -177,6 +180,36 @@ int WriteShader(int argc, char** argv)
     }
     return 0;
 }
+
+// vuruzdata bundle <bundle folder> <bundle.json>: the bundle's whole "Data" folder.
+int WriteBundleFolder(int argc, char** argv)
+{
+    std::string text, error;
+    const std::string description = argc == 4 ? argv[3] : "";
+    BundleDescription bundle;
+    if (argc != 4)
+        error = "expected a bundle folder and one bundle description";
+    else if (!ReadTextFile(description.c_str(), text))
+        error = "cannot read '" + description + "'";
+    else if (ReadBundleDescription(text, bundle, error))
+    {
+        // The engine's start-up inside the tool reports every class this build lacks; the bundle's
+        // own faults come back as the message below.
+        FILE* quiet = std::fopen("/dev/null", "w");
+        SetLogOutputStream(quiet);
+        WriteBundle(argv[2], bundle, error);
+        SetLogOutputStream(nullptr);
+        if (quiet != nullptr)
+            std::fclose(quiet);
+    }
+    // Description faults start with their JSON path.
+    if (!error.empty())
+    {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 
 // vuruzdata <description.json> <output file>: writes the serialized file the description gives.
@@ -192,6 +225,8 @@ int main(int argc, char** argv)
         return WriteSharedAssets(argc, argv);
     if (argc >= 4 && std::string(argv[1]) == "shader")
         return WriteShader(argc, argv);
+    if (argc >= 3 && std::string(argv[1]) == "bundle")
+        return WriteBundleFolder(argc, argv);
     if (argc != 3)
     {
         std::fprintf(stderr,
@@ -201,8 +236,9 @@ int main(int argc, char** argv)
                      "       %s globalgamemanagers <output file> [scene path]...\n"
                      "       %s sharedassets <output file> [--objects <description.json>] [--dependency <bundle>]...\n"
                      "                [--explicit-layout] [<file ID>:<path ID>]...\n"
-                     "       %s shader <output file> <shader.json>\n",
-                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
+                     "       %s shader <output file> <shader.json>\n"
+                     "       %s bundle <bundle folder> <bundle.json>\n",
+                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 1;
     }
     // The common type-tree strings are looked up through a table built at static initialisation.

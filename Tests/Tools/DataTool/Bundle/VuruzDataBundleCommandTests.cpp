@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/GlobalGameManager.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PlayerStartup.h"
+#include "Runtime/PreloadManager/LoadSceneOperation.h"
+#include "Runtime/SceneManager/RuntimeSceneManager.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Tests/Runtime/Utilities/TemporaryFolder.h"
+
+namespace
+{
+// The managers the engine phase reads whose classes this build does not have yet (the data tool writes
+// them without fields).
+template <Vuruz::Type& Record> class StubManager : public GlobalGameManager
+{
+public:
+    StubManager(MemLabelId label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+    const Vuruz::Type* GetType() const override { return &Record; }
+};
+
+template <Vuruz::Type& Record> void SetStubHooks()
+{
+    SetNativeClassHooks(Record,
+                        NativeClassHooks{&NativeObjectFactory<StubManager<Record>>,
+                                         static_cast<int32_t>(sizeof(StubManager<Record>)), nullptr, nullptr, nullptr});
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream input(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+int CountOf(const std::string& text, const std::string& needle)
+{
+    int count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
+        ++count;
+    return count;
+}
+
+// "settings: splash <0|1>, orientation <n>, APIs <code> <code>...", as the player read them.
+void PrintSettings()
+{
+    const PlayerSettings& player = GetPlayerSettings();
+    std::printf("settings: splash %d, orientation %d, APIs",
+                player.GetSplashScreenSettings().GetShowSplashScreen() ? 1 : 0, player.defaultScreenOrientation);
+    for (int32_t code : GetBuildSettings().m_GraphicsAPIs)
+        std::printf(" %d", code);
+    std::printf("\n");
+}
+
+// Waits for the load, as the first scene's does.
+bool LoadAdditively(int32_t buildIndex)
+{
+    RuntimeSceneManager& scenes = GetSceneManager();
+    LevelAndSharedAssetsNames names;
+    const LoadSceneParameters additive = {LoadSceneOperation::kAdditive, 0, false};
+    return scenes.GetLevelAndSharedAssetsNames(nullptr, buildIndex, names) &&
+           scenes.LoadScene(names.scenePath, names.levelFile, names.sharedAssetsFile, names.buildIndex, additive) !=
+               nullptr;
+}
+
+class VuruzDataBundleCommandTest : public ::testing::Test
+{
+protected:
+    std::string BundlePath() const { return m_Folder / "bundle"; }
+    std::string DataPath() const { return BundlePath() + "/Data"; }
+    std::string ConsoleFile() const { return m_Folder / "console.txt"; }
+
+    // Runs "vuruzdata bundle" on the description; returns its exit status and keeps what it printed
+    // on standard error.
+    int WriteBundle(const std::string& description)
+    {
+        const std::string input = m_Folder / "bundle.json";
+        std::ofstream(input, std::ios::binary) << description;
+        const std::string errors = m_Folder / "errors.txt";
+        const std::string command = std::string(VURUZ_DATATOOL_PROGRAM) + " bundle '" + BundlePath() + "' '" + input +
+                                    "' > /dev/null 2> '" + errors + "'";
+        const int status = std::system(command.c_str());
+        m_Errors = ReadFile(errors);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Starts the bundle in a fresh child as the player does, loads its first scene (and the scene of
+    // that build index additively, when given) and steps that many frames; after each frame the child
+    // prints whether the input manager was asked to quit. Its console goes to ConsoleFile().
+    void RunBundle(int frames, int32_t additiveBuildIndex = -1) const
+    {
+        const std::string data = DataPath();
+        const std::string bundle = BundlePath();
+        const std::string managed = data + "/Managed";
+        const std::string console = ConsoleFile();
+        const std::string home = m_Folder.Path();
+        EXPECT_EXIT(
+            {
+                if (std::freopen(console.c_str(), "w", stdout) == nullptr)
+                    _exit(3);
+                setenv("HOME", home.c_str(), 1);
+                RuntimeInitialize();
+                SetStubHooks<TypeRecords::GraphicsSettings>();
+                SetStubHooks<TypeRecords::QualitySettings>();
+                // The scene loader opens "level0" and its shared assets by their plain names.
+                SetCurrentDirectory(data.c_str());
+                const char* const argv[] = {"player"};
+                if (!PlayerStartScriptingRuntime(managed.c_str(), managed.c_str(), 1, argv) ||
+                    !PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()) || !PlayerInitEngineGraphics())
+                    _exit(1);
+                PrintSettings();
+                // The scene manager made at start-up installs the first scene's load.
+                if (GetSceneManagerPtr() == nullptr)
+                    _exit(2);
+                LoadFirstSceneIfAllowed(false);
+                if (additiveBuildIndex >= 0 && !LoadAdditively(additiveBuildIndex))
+                    _exit(4);
+                for (int frame = 1; frame <= frames; ++frame)
+                {
+                    PlayerLoop();
+                    const InputManager* input = GetInputManagerPtr();
+                    std::printf("frame %d: %s\n", frame, input != nullptr && input->GetShouldQuit() ? "quit" : "run");
+                }
+                std::fflush(stdout);
+                _exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+
+    static std::string SampleDescription() { return ReadFile(VURUZ_SAMPLE_BUNDLE); }
+
+    TemporaryFolder m_Folder;
+    std::string m_Errors;
+};
+} // namespace
+
+// The sample bundle starts like a player's: its scene's script starts once, then counts the frames.
+TEST_F(VuruzDataBundleCommandTest, SampleBundleRunsItsScriptEveryFrame)
+{
+    ASSERT_EQ(0, WriteBundle(SampleDescription())) << m_Errors;
+    EXPECT_EQ("", m_Errors);
+    RunBundle(3);
+    const std::string console = ReadFile(ConsoleFile());
+    EXPECT_EQ(1, CountOf(console, "FrameCounter: Start\n")) << console;
+    const size_t start = console.find("FrameCounter: Start\n");
+    const size_t first = console.find("FrameCounter: Update 1\n");
+    const size_t second = console.find("FrameCounter: Update 2\n");
+    const size_t third = console.find("FrameCounter: Update 3\n");
+    ASSERT_NE(std::string::npos, third) << console;
+    EXPECT_LT(start, first) << console;
+    EXPECT_LT(first, second) << console;
+    EXPECT_LT(second, third) << console;
+    EXPECT_EQ(0, CountOf(console, "FrameCounter: Update 4\n")) << console;
+    EXPECT_EQ(0, CountOf(console, "FrameCounter: quitting")) << console;
+    EXPECT_NE(std::string::npos, console.find("frame 3: run\n")) << console;
+    EXPECT_FALSE(IsFileCreated((DataPath() + "/boot.config").c_str()));
+    EXPECT_NE(std::string::npos, console.find("settings: splash 0, orientation 0, APIs 11 16\n")) << console;
+}
+
+// The described field value reaches the script: it quits through the managed Application.Quit at the
+// frame it names, and the shell sees the request on the input manager.
+TEST_F(VuruzDataBundleCommandTest, QuitAfterFramesReachesTheInputManager)
+{
+    ASSERT_EQ(0, WriteBundle(Replace(SampleDescription(), "\"quitAfterFrames\": 0", "\"quitAfterFrames\": 2")))
+        << m_Errors;
+    RunBundle(2);
+    const std::string console = ReadFile(ConsoleFile());
+    EXPECT_NE(std::string::npos, console.find("frame 1: run\n")) << console;
+    EXPECT_NE(std::string::npos, console.find("frame 2: quit\n")) << console;
+    const size_t second = console.find("FrameCounter: Update 2\n");
+    ASSERT_NE(std::string::npos, second) << console;
+    EXPECT_EQ(1, CountOf(console, "FrameCounter: quitting\n")) << console;
+    EXPECT_LT(second, console.find("FrameCounter: quitting\n")) << console;
+}
+
+// A later scene's components find their scripts in its own shared assets, each with its own values;
+// a scene without scripts gets no shared assets, and the boot options go to their file.
+TEST_F(VuruzDataBundleCommandTest, EachSceneCarriesItsOwnScripts)
+{
+    const std::string description = R"({
+  "graphicsAPIs": [16],
+  "playerSettings": { "splashScreen": true, "defaultScreenOrientation": 3 },
+  "bootConfig": ["gfx-enable-gfx-jobs=0", "player-connection-debug=1"],
+  "managedImages": ["PlayerSample.dll"],
+  "scenes": [
+    { "path": "Assets/Scenes/First.vuruz",
+      "gameObjects": [ { "name": "Counter", "components": [ { "script": "PlayerSample.FrameCounter" } ] } ] },
+    { "path": "Assets/Scenes/Empty.vuruz", "gameObjects": [ { "name": "Nothing" } ] },
+    { "path": "Assets/Scenes/Third.vuruz",
+      "gameObjects": [ { "name": "Quitter",
+        "components": [ { "script": "PlayerSample.FrameCounter", "fields": { "quitAfterFrames": 1 } } ] } ] }
+  ]
+})";
+    ASSERT_EQ(0, WriteBundle(description)) << m_Errors;
+    EXPECT_TRUE(IsFileCreated((DataPath() + "/sharedassets0.assets").c_str()));
+    EXPECT_FALSE(IsFileCreated((DataPath() + "/sharedassets1.assets").c_str()));
+    EXPECT_TRUE(IsFileCreated((DataPath() + "/sharedassets2.assets").c_str()));
+    EXPECT_EQ("gfx-enable-gfx-jobs=0\nplayer-connection-debug=1\n", ReadFile(DataPath() + "/boot.config"));
+
+    RunBundle(1, 2);
+    const std::string console = ReadFile(ConsoleFile());
+    EXPECT_EQ(2, CountOf(console, "FrameCounter: Start\n")) << console;
+    EXPECT_EQ(2, CountOf(console, "FrameCounter: Update 1\n")) << console;
+    EXPECT_EQ(1, CountOf(console, "FrameCounter: quitting\n")) << console;
+    EXPECT_NE(std::string::npos, console.find("frame 1: quit\n")) << console;
+    EXPECT_NE(std::string::npos, console.find("settings: splash 1, orientation 3, APIs 16\n")) << console;
+}
+
+// Each bad description fails with one line that names the JSON path, and leaves no bundle behind.
+TEST_F(VuruzDataBundleCommandTest, BadDescriptionsNameTheJsonPathAndLeaveNoData)
+{
+    const struct
+    {
+        const char* from;
+        const char* to;
+        const char* message;
+    } cases[] = {
+        {"\"managedImages\"", "\"managedImage\"", "error: $.managedImage: unknown key\n"},
+        {"\"PlayerSample.FrameCounter\"", "\"PlayerSample.FrameCount\"",
+         "error: $.scenes[0].gameObjects[0].components[0].script: no class PlayerSample.FrameCount in the managed "
+         "images\n"},
+        {"\"quitAfterFrames\": 0", "\"quitAfterFrames\": \"0\"",
+         "error: $.scenes[0].gameObjects[0].components[0].fields.quitAfterFrames: expected an integer from "
+         "-2147483648 to 2147483647\n"},
+        {"\"quitAfterFrames\": 0", "\"quitAfterFrames\": 1.5",
+         "error: $.scenes[0].gameObjects[0].components[0].fields.quitAfterFrames: expected an integer from "
+         "-2147483648 to 2147483647\n"},
+        {"\"quitAfterFrames\": 0", "\"frames\": 0",
+         "error: $.scenes[0].gameObjects[0].components[0].fields.frames: no serialized field of that name in "
+         "PlayerSample.FrameCounter\n"},
+        {"\"PlayerSample.dll\"", "\"PlayerSample.dll\", \"Missing.dll\"",
+         "error: $.managedImages[1]: image 'Missing.dll' is not compiled into this program\n"},
+        {"[11, 16]", "[11, 12]", "error: $.graphicsAPIs[1]: expected a renderer code: 8, 11, 16 or 17\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(1, WriteBundle(Replace(SampleDescription(), c.from, c.to)));
+        EXPECT_EQ(c.message, m_Errors);
+        EXPECT_FALSE(IsDirectoryCreated(BundlePath().c_str())) << "a failed bundle is removed";
+    }
+
+    // The empty scene list, the only one a bundle cannot do without.
+    const std::string sample = SampleDescription();
+    const size_t scenes = sample.find("\"scenes\"");
+    ASSERT_NE(std::string::npos, scenes);
+    EXPECT_EQ(1, WriteBundle(sample.substr(0, scenes) + "\"scenes\": []\n}\n"));
+    EXPECT_EQ("error: $.scenes: expected at least one scene\n", m_Errors);
+    EXPECT_FALSE(IsDirectoryCreated(BundlePath().c_str()));
+}

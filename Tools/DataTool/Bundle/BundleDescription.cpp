@@ -1,0 +1,212 @@
+#include "Tools/DataTool/Bundle/BundleDescription.h"
+#include "Tools/DataTool/JsonReading.h"
+#include <cstring>
+#include <initializer_list>
+#include <stdexcept>
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+
+namespace
+{
+using rapidjson::Value;
+
+using JsonError = JsonReading::Error;
+using JsonReading::CheckKeys;
+using JsonReading::Find;
+using JsonReading::Index;
+using JsonReading::Key;
+using JsonReading::Require;
+
+// The renderer codes that have back ends (GfxDeviceRenderer).
+const int32_t kRendererCodes[] = {8, 11, 16, 17};
+
+int32_t IntegerIn(const Value& value, const std::string& path, int32_t low, int32_t high)
+{
+    if (!value.IsInt64() || value.GetInt64() < low || value.GetInt64() > high)
+        throw JsonError(path, "expected an integer from " + std::to_string(low) + " to " + std::to_string(high));
+    return static_cast<int32_t>(value.GetInt64());
+}
+
+std::string Text(const Value& value, const std::string& path)
+{
+    if (!value.IsString() || value.GetStringLength() == 0)
+        throw JsonError(path, "expected a non-empty string");
+    return std::string(value.GetString(), value.GetStringLength());
+}
+
+const Value& Array(const Value& value, const std::string& path)
+{
+    if (!value.IsArray())
+        throw JsonError(path, "expected an array");
+    return value;
+}
+
+std::vector<std::string> Texts(const Value& value, const std::string& path)
+{
+    std::vector<std::string> texts;
+    for (rapidjson::SizeType i = 0; i < Array(value, path).Size(); ++i)
+        texts.push_back(Text(value[i], Index(path, i)));
+    return texts;
+}
+
+BundleFieldValue FieldValue(const Value& json, const std::string& path)
+{
+    BundleFieldValue value;
+    value.path = path;
+    if (json.IsInt64())
+    {
+        value.kind = BundleFieldValue::kInteger;
+        value.integer = json.GetInt64();
+    }
+    else if (json.IsNumber())
+    {
+        value.kind = BundleFieldValue::kNumber;
+        value.number = json.GetDouble();
+    }
+    else if (json.IsBool())
+    {
+        value.kind = BundleFieldValue::kBoolean;
+        value.boolean = json.GetBool();
+    }
+    else if (json.IsString())
+    {
+        value.kind = BundleFieldValue::kText;
+        value.text.assign(json.GetString(), json.GetStringLength());
+    }
+    else
+        throw JsonError(path, "expected a number, true or false, or a string");
+    return value;
+}
+
+BundleComponent ReadComponent(const Value& json, const std::string& path)
+{
+    CheckKeys(json, path, {"script", "fields"});
+    BundleComponent component;
+    component.path = path;
+    component.script = Text(Require(json, "script", path), Key(path, "script"));
+    if (const Value* fields = Find(json, "fields"))
+    {
+        const std::string at = Key(path, "fields");
+        if (!fields->IsObject())
+            throw JsonError(at, "expected an object");
+        for (auto member = fields->MemberBegin(); member != fields->MemberEnd(); ++member)
+        {
+            const std::string name(member->name.GetString(), member->name.GetStringLength());
+            component.fields.emplace_back(name, FieldValue(member->value, Key(at, name.c_str())));
+        }
+    }
+    return component;
+}
+
+BundleScene ReadScene(const Value& json, const std::string& path)
+{
+    CheckKeys(json, path, {"path", "gameObjects"});
+    BundleScene scene;
+    scene.path = Text(Require(json, "path", path), Key(path, "path"));
+    if (const Value* gameObjects = Find(json, "gameObjects"))
+    {
+        const std::string list = Key(path, "gameObjects");
+        for (rapidjson::SizeType i = 0; i < Array(*gameObjects, list).Size(); ++i)
+        {
+            const Value& object = (*gameObjects)[i];
+            const std::string at = Index(list, i);
+            CheckKeys(object, at, {"name", "components"});
+            BundleGameObject gameObject;
+            gameObject.name = Text(Require(object, "name", at), Key(at, "name"));
+            if (const Value* components = Find(object, "components"))
+                for (rapidjson::SizeType j = 0; j < Array(*components, Key(at, "components")).Size(); ++j)
+                    gameObject.components.push_back(ReadComponent((*components)[j], Index(Key(at, "components"), j)));
+            scene.gameObjects.push_back(std::move(gameObject));
+        }
+    }
+    return scene;
+}
+
+void ReadPlayerSettings(const Value& json, const std::string& path, BundleDescription& description)
+{
+    CheckKeys(json, path, {"splashScreen", "defaultScreenOrientation", "iosAppInBackgroundBehavior"});
+    if (const Value* splash = Find(json, "splashScreen"))
+    {
+        if (!splash->IsBool())
+            throw JsonError(Key(path, "splashScreen"), "expected true or false");
+        description.splashScreen = splash->GetBool();
+    }
+    // Portrait, upside down, landscape right, landscape left, auto-rotation.
+    if (const Value* orientation = Find(json, "defaultScreenOrientation"))
+        description.defaultScreenOrientation = IntegerIn(*orientation, Key(path, "defaultScreenOrientation"), 0, 4);
+    // Custom, suspend, exit.
+    if (const Value* background = Find(json, "iosAppInBackgroundBehavior"))
+        description.iosAppInBackgroundBehavior = IntegerIn(*background, Key(path, "iosAppInBackgroundBehavior"), -1, 1);
+}
+
+void ReadBundle(const Value& root, BundleDescription& description)
+{
+    const std::string path = "$";
+    CheckKeys(root, path, {"graphicsAPIs", "playerSettings", "bootConfig", "managedImages", "scenes"});
+
+    const std::string apis = Key(path, "graphicsAPIs");
+    const Value& codes = Array(Require(root, "graphicsAPIs", path), apis);
+    if (codes.Empty())
+        throw JsonError(apis, "expected at least one renderer code");
+    for (rapidjson::SizeType i = 0; i < codes.Size(); ++i)
+    {
+        bool known = false;
+        for (int32_t code : kRendererCodes)
+            known = known || (codes[i].IsInt() && codes[i].GetInt() == code);
+        if (!known)
+            throw JsonError(Index(apis, i), "expected a renderer code: 8, 11, 16 or 17");
+        description.graphicsAPIs.push_back(codes[i].GetInt());
+    }
+
+    if (const Value* settings = Find(root, "playerSettings"))
+        ReadPlayerSettings(*settings, Key(path, "playerSettings"), description);
+    if (const Value* lines = Find(root, "bootConfig"))
+    {
+        const std::string at = Key(path, "bootConfig");
+        description.bootConfig.emplace();
+        for (rapidjson::SizeType i = 0; i < Array(*lines, at).Size(); ++i)
+        {
+            const std::string line = Text((*lines)[i], Index(at, i));
+            if (line.find('=') == std::string::npos || line.find('\n') != std::string::npos)
+                throw JsonError(Index(at, i), "expected one \"key=value\" line");
+            description.bootConfig->push_back(line);
+        }
+    }
+    if (const Value* images = Find(root, "managedImages"))
+    {
+        description.managedImages = Texts(*images, Key(path, "managedImages"));
+        for (size_t i = 0; i < description.managedImages.size(); ++i)
+            description.managedImagePaths.push_back(Index(Key(path, "managedImages"), i));
+    }
+
+    const std::string list = Key(path, "scenes");
+    const Value& scenes = Array(Require(root, "scenes", path), list);
+    if (scenes.Empty())
+        throw JsonError(list, "expected at least one scene");
+    for (rapidjson::SizeType i = 0; i < scenes.Size(); ++i)
+        description.scenes.push_back(ReadScene(scenes[i], Index(list, i)));
+}
+} // namespace
+
+bool ReadBundleDescription(const std::string& text, BundleDescription& description, std::string& error)
+{
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    if (document.HasParseError())
+    {
+        error = "$: not valid JSON at offset " + std::to_string(document.GetErrorOffset()) + ": " +
+                rapidjson::GetParseError_En(document.GetParseError());
+        return false;
+    }
+    description = BundleDescription();
+    try
+    {
+        ReadBundle(document, description);
+    }
+    catch (const JsonError& failure)
+    {
+        error = failure.what();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,553 @@
+#include "Tools/DataTool/Bundle/BundleWriter.h"
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <system_error>
+#include "Platform/VO2ROD/MetadataFile.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Platform/VO2ROD/VO2RODRuntime.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/EngineMessage.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/PersistentManagerHooks.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Mono/ManagedReferenceRebuild.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoManager.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Mono/ScriptingRuntime.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Transform/Transform.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
+#include "Tools/DataTool/Bundle/BundleDescription.h"
+#include "Tools/DataTool/GameManagers/GlobalGameManagersWriter.h"
+#include "Tools/DataTool/ManagedMetadataWriter.h"
+#include "Tools/DataTool/PreloadData/PreloadDataWriter.h"
+#include "Tools/DataTool/SerializedFileWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// Thrown inside this file only: the first failure ends the bundle.
+struct BundleError : std::runtime_error
+{
+    explicit BundleError(const std::string& what) : std::runtime_error(what) {}
+    BundleError(const std::string& path, const std::string& what) : std::runtime_error(path + ": " + what) {}
+};
+
+// Images every bundle's scripts need: the core library, the facade that forwards to the core
+// module (the scripting manager's first assembly), and the core module itself.
+const char* const kCorlibImage = "mscorlib.dll";
+const char* const kFacadeImage = "VuruzEngine.dll";
+const char* const kCoreModuleImage = "VuruzEngine.CoreModule.dll";
+// Assembly type of the engine's modules: part of the facade's fall-back class search.
+constexpr int32_t kEngineModuleAssemblyType = 2;
+constexpr int64_t kPreloadDataLocalID = 1;
+
+std::vector<std::string> MetadataImages(const BundleDescription& description)
+{
+    std::vector<std::string> images = {kCorlibImage, kFacadeImage, kCoreModuleImage};
+    for (const std::string& name : description.managedImages)
+        if (std::find(images.begin(), images.end(), name) == images.end())
+            images.push_back(name);
+    return images;
+}
+
+bool IsEngineModule(const std::string& name)
+{
+    const std::string prefix = "VuruzEngine.";
+    return name.compare(0, prefix.size(), prefix) == 0;
+}
+
+// --- The engine inside the tool -------------------------------------------------------------------
+
+// What the player does before it reads data: the class registry, the managed runtime over the
+// bundle's metadata, the field transfer of script components and the classes' start-up.
+void StartEngine(const std::string& managedFolder)
+{
+    RunStaticInitializers();
+    InitializeObjectUnit();
+    RegisterNativeClassesByModule();
+    TypeManager::Get().InitializeAllTypes();
+    InitializeManagerContext();
+    if (GetFileSystemPointer() == nullptr)
+        CreateFileSystem(kMemFile);
+    // Before the scripting manager loads: its load fills the field-transfer tables.
+    InstallManagedFieldTransfer();
+    const char* const argv[] = {"vuruzdata"};
+    if (!StartScriptingRuntime(managedFolder.c_str(), managedFolder.c_str(), 1, argv))
+        throw BundleError("the managed runtime did not start: " + vo2rod_get_startup_error());
+    FinalizeEngineMessages();
+    MessageHandler& handler = GetMessageHandler();
+    handler.SetRootType(&TypeRecords::Object);
+    handler.Initialize();
+    TypeManager::Get().CallInitializeClass();
+}
+
+template <class T> T& Make()
+{
+    const Vuruz::Type* type = T::GetStaticType();
+    Object* object = Produce(type, type, 0, kMemBaseObject, kCreateObjectDefault);
+    if (object == nullptr)
+        throw BundleError(std::string("no ") + type->GetName() + " could be made");
+    object->ResetFields();
+    return *static_cast<T*>(object);
+}
+
+// Objects made for the bundle; deleted when it is written, components before their game objects.
+class MadeObjects
+{
+public:
+    MadeObjects() = default;
+    MadeObjects(const MadeObjects&) = delete;
+    MadeObjects& operator=(const MadeObjects&) = delete;
+    ~MadeObjects()
+    {
+        for (auto it = m_IDs.rbegin(); it != m_IDs.rend(); ++it)
+            if (Object* object = InstanceIDToObjectMap::find(*it))
+                DeleteObject(object);
+    }
+    template <class T> T& Add(T& object)
+    {
+        m_IDs.push_back(object.GetInstanceID());
+        return object;
+    }
+
+private:
+    std::vector<int32_t> m_IDs;
+};
+
+// --- References between the written files ---------------------------------------------------------
+
+// Stored references by instance ID while one file is written; anything else is stored as null.
+std::map<int32_t, LocalSerializedObjectIdentifier> s_StoredReferences;
+
+void StoredReferenceOf(int32_t instanceID, LocalSerializedObjectIdentifier& identifier)
+{
+    const auto found = s_StoredReferences.find(instanceID);
+    identifier = found != s_StoredReferences.end() ? found->second : LocalSerializedObjectIdentifier{0, 0};
+}
+
+class StoredReferences
+{
+public:
+    explicit StoredReferences(std::map<int32_t, LocalSerializedObjectIdentifier> references)
+        : m_Saved(GetPersistentManagerHooks())
+    {
+        s_StoredReferences = std::move(references);
+        PersistentManagerHooks hooks = m_Saved;
+        hooks.instanceIDToLocalIdentifier = &StoredReferenceOf;
+        SetPersistentManagerHooks(hooks);
+    }
+    ~StoredReferences()
+    {
+        SetPersistentManagerHooks(m_Saved);
+        s_StoredReferences.clear();
+    }
+    StoredReferences(const StoredReferences&) = delete;
+    StoredReferences& operator=(const StoredReferences&) = delete;
+
+private:
+    PersistentManagerHooks m_Saved;
+};
+
+void WriteFile(const SerializedFileWriter& writer, const fs::path& path)
+{
+    std::string error;
+    if (!writer.WriteFile(path.string(), &error))
+        throw BundleError(error);
+}
+
+// --- Scripts ----------------------------------------------------------------------------------------
+
+ScriptingClassPtr FindScriptClass(const BundleDescription& description, const BundleComponent& component)
+{
+    const size_t dot = component.script.rfind('.');
+    const std::string nameSpace = dot == std::string::npos ? std::string() : component.script.substr(0, dot);
+    const std::string name = dot == std::string::npos ? component.script : component.script.substr(dot + 1);
+    const MonoManager& manager = GetMonoManager();
+    for (const std::string& image : description.managedImages)
+        if (ScriptingClassPtr klass = manager.GetScriptingClass(image.c_str(), nameSpace.c_str(), name.c_str()))
+            return klass;
+    throw BundleError(component.path + ".script", "no class " + component.script + " in the managed images");
+}
+
+ScriptingFieldPtr FindField(ScriptingClassPtr klass, const char* name)
+{
+    for (ScriptingClassPtr at = klass; at != nullptr; at = scripting_class_get_parent(at))
+        if (ScriptingFieldPtr field = scripting_class_get_field_from_name(at, name))
+            return field;
+    return nullptr;
+}
+
+// The script's fields that the behaviour's transfer stores: the top-level nodes after "m_Name".
+std::vector<std::string> SerializedFieldNames(MonoBehaviour& behaviour)
+{
+    TypeTree tree;
+    GenerateTypeTree(behaviour, tree, kReadWriteFromSerializedFile);
+    std::vector<std::string> names;
+    bool afterName = false;
+    for (const TypeTreeNode& node : tree.Nodes())
+    {
+        if (node.m_Level != 1)
+            continue;
+        const std::string name = tree.GetText(node.m_NameStrOffset);
+        if (afterName)
+            names.push_back(name);
+        afterName = afterName || name == "m_Name";
+    }
+    return names;
+}
+
+int64_t IntegerIn(const BundleFieldValue& value, int64_t low, int64_t high)
+{
+    if (value.kind != BundleFieldValue::kInteger || value.integer < low || value.integer > high)
+        throw BundleError(value.path,
+                          "expected an integer from " + std::to_string(low) + " to " + std::to_string(high));
+    return value.integer;
+}
+
+double Number(const BundleFieldValue& value)
+{
+    if (value.kind == BundleFieldValue::kInteger)
+        return static_cast<double>(value.integer);
+    if (value.kind != BundleFieldValue::kNumber)
+        throw BundleError(value.path, "expected a number");
+    return value.number;
+}
+
+template <class T> void Store(char* at, T value)
+{
+    std::memcpy(at, &value, sizeof(T));
+}
+
+// Sets the described value on the managed instance; the behaviour's transfer then writes it.
+void SetFieldValue(ScriptingObjectPtr instance, ScriptingFieldPtr field, const BundleFieldValue& value)
+{
+    char* const typeName = scripting_type_get_name(scripting_field_get_type(field));
+    const std::string type = typeName != nullptr ? typeName : "";
+    std::free(typeName);
+    char* const at = reinterpret_cast<char*>(instance) + scripting_field_get_offset(field);
+    if (type == "System.Int32")
+        Store<int32_t>(at, static_cast<int32_t>(IntegerIn(value, std::numeric_limits<int32_t>::min(),
+                                                          std::numeric_limits<int32_t>::max())));
+    else if (type == "System.Int64")
+        Store<int64_t>(at, IntegerIn(value, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()));
+    else if (type == "System.Single")
+        Store<float>(at, static_cast<float>(Number(value)));
+    else if (type == "System.Double")
+        Store<double>(at, Number(value));
+    else if (type == "System.Boolean")
+    {
+        if (value.kind != BundleFieldValue::kBoolean)
+            throw BundleError(value.path, "expected true or false");
+        Store<uint8_t>(at, value.boolean ? 1 : 0);
+    }
+    else if (type == "System.String")
+    {
+        if (value.kind != BundleFieldValue::kText)
+            throw BundleError(value.path, "expected a string");
+        Store<ScriptingString*>(at, scripting_string_new(value.text.c_str()));
+    }
+    else
+        throw BundleError(value.path, "no value can be given for a field of type " + type);
+}
+
+// --- Scenes -----------------------------------------------------------------------------------------
+
+struct LevelObject
+{
+    Object* object;
+    int64_t localID;
+    // Script components: the index of their script among the level's script references.
+    int16_t scriptIndex;
+};
+
+// One scene's files: the level's objects, and the scripts its shared-assets file holds (one asset
+// per class).
+struct SceneFiles
+{
+    std::vector<LevelObject> levelObjects;
+    std::vector<MonoScript*> scripts;
+    std::string sharedAssetsName;
+};
+
+int64_t ScriptLocalID(size_t index)
+{
+    return kPreloadDataLocalID + 1 + static_cast<int64_t>(index);
+}
+
+MonoScript& ScriptOfScene(SceneFiles& files, MadeObjects& made, ScriptingClassPtr klass, int16_t& index)
+{
+    for (size_t i = 0; i < files.scripts.size(); ++i)
+        if (files.scripts[i]->GetClass() == klass)
+        {
+            index = static_cast<int16_t>(i);
+            return *files.scripts[i];
+        }
+    // Listed with the scripting manager, so "globalgamemanagers" names it too.
+    MonoScript* script = CreateMonoScriptForClass(klass);
+    if (script == nullptr)
+        throw BundleError("no MonoScript could be made");
+    made.Add(*script);
+    script->SetName(scripting_class_get_name(klass));
+    index = static_cast<int16_t>(files.scripts.size());
+    files.scripts.push_back(script);
+    return *script;
+}
+
+void AddScriptComponent(const BundleDescription& description, const BundleComponent& component, GameObject& gameObject,
+                        SceneFiles& files, MadeObjects& made, int64_t& nextLocalID)
+{
+    const ScriptingClassPtr klass = FindScriptClass(description, component);
+    int16_t scriptIndex = -1;
+    MonoScript& script = ScriptOfScene(files, made, klass, scriptIndex);
+    if (script.GetScriptType() != kScriptTypeMonoBehaviourDerived)
+        throw BundleError(component.path + ".script",
+                          component.script + " is not a MonoBehaviour a game object can hold");
+
+    MonoBehaviour& behaviour = made.Add(Make<MonoBehaviour>());
+    gameObject.AppendComponentPair(behaviour);
+    SetScript(behaviour.GetManagedReference(), behaviour, &script);
+    const ScriptingObjectPtr instance = behaviour.GetInstance();
+    if (instance == nullptr)
+        throw BundleError(component.path + ".script", "no instance of " + component.script + " could be made");
+
+    const std::vector<std::string> stored = SerializedFieldNames(behaviour);
+    for (const auto& entry : component.fields)
+    {
+        const std::string& name = entry.first;
+        ScriptingFieldPtr field = FindField(klass, name.c_str());
+        if (field == nullptr || std::find(stored.begin(), stored.end(), name) == stored.end())
+            throw BundleError(entry.second.path, "no serialized field of that name in " + component.script);
+        SetFieldValue(instance, field, entry.second);
+    }
+    files.levelObjects.push_back(LevelObject{&behaviour, nextLocalID++, scriptIndex});
+}
+
+SceneFiles MakeScene(const BundleDescription& description, const BundleScene& scene, size_t index, MadeObjects& made)
+{
+    SceneFiles files;
+    files.sharedAssetsName = "sharedassets" + std::to_string(index) + ".assets";
+    int64_t nextLocalID = 1;
+    for (const BundleGameObject& described : scene.gameObjects)
+    {
+        GameObject& gameObject = made.Add(Make<GameObject>());
+        gameObject.SetName(described.name.c_str());
+        Transform& transform = made.Add(Make<Transform>());
+        gameObject.AppendComponentPair(transform);
+        // Stored active. Activated while the transform is its only component, so that no script of
+        // the game runs inside the tool.
+        gameObject.SetActive(true);
+        files.levelObjects.push_back(LevelObject{&gameObject, nextLocalID++, -1});
+        files.levelObjects.push_back(LevelObject{&transform, nextLocalID++, -1});
+        for (const BundleComponent& component : described.components)
+            AddScriptComponent(description, component, gameObject, files, made, nextLocalID);
+    }
+    return files;
+}
+
+void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
+{
+    std::map<int32_t, LocalSerializedObjectIdentifier> references;
+    for (const LevelObject& object : files.levelObjects)
+        references[object.object->GetInstanceID()] = LocalSerializedObjectIdentifier{0, object.localID};
+    SerializedFileWriter level;
+    if (!files.scripts.empty())
+    {
+        level.externals.push_back(ExternalEntry{"", Hash128Words(), 0, files.sharedAssetsName});
+        for (size_t i = 0; i < files.scripts.size(); ++i)
+        {
+            references[files.scripts[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{1, ScriptLocalID(i)};
+            level.scriptReferences.push_back(ScriptReferenceEntry{1, ScriptLocalID(i)});
+        }
+    }
+    {
+        StoredReferences stored(references);
+        std::string error;
+        // Script components of different classes have different trees: each script its own type.
+        for (const LevelObject& object : files.levelObjects)
+            if (!level.AddObject(object.localID, object.object->GetType()->GetPersistentTypeID(),
+                                 MakeObjectBody(*object.object), &error, object.scriptIndex))
+                throw BundleError(error);
+    }
+    WriteFile(level, data / ("level" + std::to_string(index)));
+
+    if (files.scripts.empty())
+        return;
+    SerializedFileWriter shared;
+    PreloadDataDescription preload;
+    for (size_t i = 0; i < files.scripts.size(); ++i)
+        preload.assets.push_back(LocalSerializedObjectIdentifier{0, ScriptLocalID(i)});
+    std::string error;
+    if (!AddPreloadData(shared, preload, &error))
+        throw BundleError(error);
+    for (size_t i = 0; i < files.scripts.size(); ++i)
+        if (!shared.AddLiveObject(ScriptLocalID(i), *files.scripts[i], &error))
+            throw BundleError(error);
+    WriteFile(shared, data / files.sharedAssetsName);
+}
+
+// --- Managers ---------------------------------------------------------------------------------------
+
+void ConfigureManagers(GlobalGameManagersWriter& managers, const BundleDescription& description)
+{
+    PlayerSettings& player = managers.GetPlayerSettings();
+    if (description.splashScreen.has_value())
+        player.GetSplashScreenSettings().m_ShowSplashScreen = *description.splashScreen;
+    if (description.defaultScreenOrientation.has_value())
+        player.defaultScreenOrientation = *description.defaultScreenOrientation;
+    if (description.iosAppInBackgroundBehavior.has_value())
+        player.iosAppInBackgroundBehavior = *description.iosAppInBackgroundBehavior;
+
+    BuildSettings& build = managers.GetBuildSettings();
+    for (const BundleScene& scene : description.scenes)
+        build.scenes.push_back(core::string(scene.path.c_str()));
+    build.m_GraphicsAPIs.clear();
+    for (int32_t code : description.graphicsAPIs)
+        build.m_GraphicsAPIs.push_back(code);
+
+    // The facade first, the core module for its fall-back search, then the game's images.
+    dynamic_array<core::string> names(kMemTempAlloc);
+    dynamic_array<int32_t> types(kMemTempAlloc);
+    for (const std::string& image : MetadataImages(description))
+    {
+        if (image == kCorlibImage)
+            continue;
+        names.push_back(core::string(image.c_str()));
+        types.push_back(image != kFacadeImage && IsEngineModule(image) ? kEngineModuleAssemblyType : 0);
+    }
+    MonoManager& scripting = managers.GetScriptingManager();
+    scripting.SetAssemblyList(names, types);
+    // Opens the assemblies, as the player's load does, so that scripts resolve against them.
+    scripting.AwakeFromLoad(kAwakeFromLoadDidLoad);
+}
+
+void WriteManagers(GlobalGameManagersWriter& managers, const std::vector<SceneFiles>& scenes, const fs::path& data)
+{
+    // The scripting manager lists every script; each lives in its scene's shared-assets file.
+    SerializedFileWriter writer;
+    std::map<int32_t, LocalSerializedObjectIdentifier> references;
+    for (const SceneFiles& scene : scenes)
+    {
+        if (scene.scripts.empty())
+            continue;
+        writer.externals.push_back(ExternalEntry{"", Hash128Words(), 0, scene.sharedAssetsName});
+        const int32_t fileIndex = static_cast<int32_t>(writer.externals.size());
+        for (size_t i = 0; i < scene.scripts.size(); ++i)
+            references[scene.scripts[i]->GetInstanceID()] =
+                LocalSerializedObjectIdentifier{fileIndex, ScriptLocalID(i)};
+    }
+    {
+        StoredReferences stored(references);
+        std::string error;
+        if (!managers.Fill(writer, &error))
+            throw BundleError(error);
+    }
+    WriteFile(writer, data / "globalgamemanagers");
+
+    // Start-up needs the preload list of the managers' assets; this build keeps none there.
+    SerializedFileWriter assets;
+    std::string error;
+    if (!AddPreloadData(assets, PreloadDataDescription(), &error))
+        throw BundleError(error);
+    WriteFile(assets, data / "globalgamemanagers.assets");
+}
+
+void WriteBootConfig(const BundleDescription& description, const fs::path& data)
+{
+    if (!description.bootConfig.has_value())
+        return;
+    const fs::path path = data / "boot.config";
+    std::ofstream file(path, std::ios::binary);
+    for (const std::string& line : *description.bootConfig)
+        file << line << '\n';
+    file.close();
+    if (!file)
+        throw BundleError("cannot write '" + path.string() + "'");
+}
+
+void CheckImages(const BundleDescription& description)
+{
+    for (size_t i = 0; i < description.managedImages.size(); ++i)
+        if (MetadataFile::DescribeCompiledImages({description.managedImages[i]}).empty())
+            throw BundleError(description.managedImagePaths[i],
+                              "image '" + description.managedImages[i] + "' is not compiled into this program");
+}
+
+void WriteData(const BundleDescription& description, const fs::path& data)
+{
+    CheckImages(description);
+    const fs::path managed = data / "Managed";
+    std::string error;
+    if (!WriteManagedMetadata(managed.string(), MetadataImages(description), error))
+        throw BundleError(error);
+    StartEngine(managed.string());
+
+    // The made objects go first: their scripts and instances give their caches back to the manager.
+    GlobalGameManagersWriter managers;
+    MadeObjects made;
+    ConfigureManagers(managers, description);
+    std::vector<SceneFiles> scenes;
+    for (size_t i = 0; i < description.scenes.size(); ++i)
+        scenes.push_back(MakeScene(description, description.scenes[i], i, made));
+    for (size_t i = 0; i < scenes.size(); ++i)
+        WriteScene(scenes[i], i, data);
+    WriteManagers(managers, scenes, data);
+    WriteBootConfig(description, data);
+}
+} // namespace
+
+bool WriteBundle(const std::string& bundleFolder, const BundleDescription& description, std::string& error)
+{
+    const fs::path bundle(bundleFolder);
+    std::error_code code;
+    const bool bundleExisted = fs::is_directory(bundle, code);
+    if (!bundleExisted && !fs::create_directories(bundle, code))
+    {
+        error = "cannot make '" + bundle.string() + "'";
+        return false;
+    }
+    std::string pattern = (bundle / ".Data-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+    {
+        error = "cannot make a folder in '" + bundle.string() + "'";
+        return false;
+    }
+    const fs::path staging(pattern);
+    const fs::path data = bundle / "Data";
+    try
+    {
+        WriteData(description, staging);
+        fs::remove_all(data);
+        fs::rename(staging, data);
+        return true;
+    }
+    catch (const BundleError& failure)
+    {
+        error = failure.what();
+    }
+    catch (const fs::filesystem_error& failure)
+    {
+        error = failure.what();
+    }
+    fs::remove_all(staging, code);
+    if (!bundleExisted)
+        fs::remove_all(bundle, code);
+    return false;
+}

@@ -1,0 +1,43 @@
+#include "Tools/DataTool/JsonReading.h"
+#include <cstring>
+
+namespace JsonReading
+{
+std::string Key(const std::string& path, const char* key)
+{
+    return path + "." + key;
+}
+
+std::string Index(const std::string& path, size_t index)
+{
+    return path + "[" + std::to_string(index) + "]";
+}
+
+void CheckKeys(const rapidjson::Value& object, const std::string& path, std::initializer_list<const char*> known)
+{
+    if (!object.IsObject())
+        throw Error(path, "expected an object");
+    for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member)
+    {
+        bool found = false;
+        for (const char* key : known)
+            found = found || std::strcmp(key, member->name.GetString()) == 0;
+        if (!found)
+            throw Error(Key(path, member->name.GetString()), "unknown key");
+    }
+}
+
+const rapidjson::Value* Find(const rapidjson::Value& object, const char* key)
+{
+    const auto member = object.FindMember(key);
+    return member == object.MemberEnd() ? nullptr : &member->value;
+}
+
+const rapidjson::Value& Require(const rapidjson::Value& object, const char* key, const std::string& path)
+{
+    const rapidjson::Value* value = Find(object, key);
+    if (value == nullptr)
+        throw Error(Key(path, key), "missing");
+    return *value;
+}
+} // namespace JsonReading
