@@ -34,6 +34,12 @@ public:
     // Turns device-orientation notifications on and gives the device's orientation.
     virtual int32_t StartOrientationNotifications();
 
+    // Auto-rotation permissions (flags 1, 2, 4 and 8) and the orientation the next frame applies.
+    void SetScreenFlags(uint32_t flags, bool on) { m_ScreenFlags = on ? (m_ScreenFlags | flags) : (m_ScreenFlags & ~flags); }
+    uint32_t GetScreenFlags() const { return m_ScreenFlags; }
+    void RequestOrientation(int32_t orientation) { m_RequestedOrientation = orientation; }
+    int32_t GetRequestedOrientation() const { return m_RequestedOrientation; }
+
     int32_t GetCursorLockState() const { return m_CursorLockState; }
     void SetCursorLockState(int32_t state) { m_CursorLockState = state; }
 
@@ -50,6 +56,8 @@ private:
     int32_t m_ScreenOrientation;
     int32_t m_DeviceOrientation;
     int32_t m_CursorLockState;
+    uint32_t m_ScreenFlags = 0;
+    int32_t m_RequestedOrientation = 0;
     bool m_OrientationNotificationsOn;
 };
 

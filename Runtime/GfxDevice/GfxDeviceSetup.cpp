@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/NullGfxDevice.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Jobs/ProcessorCount.h"
 #include "Runtime/Misc/BootConfig.h"
@@ -150,6 +151,16 @@ int32_t GetGfxThreadingMode(int32_t requestedMode, int32_t renderer)
     return requestedMode;
 }
 
+bool IsGfxDeviceGLESFactoryRegistered()
+{
+    return s_GLESFactory != nullptr;
+}
+
+bool IsGfxDeviceMetalFactoryRegistered()
+{
+    return s_MetalFactory != nullptr;
+}
+
 GfxDevice* CreateRealGfxDevice(GfxDeviceRenderer renderer)
 {
     SetRealGfxDeviceThread(CurrentThread::GetID());
@@ -231,7 +242,15 @@ GfxDevice* InitializeGfxDevice()
 
     const GfxDeviceStartupHooks& hooks = s_StartupHooks;
     const int32_t shellAPI = hooks.getSelectedRenderingAPI != nullptr ? hooks.getSelectedRenderingAPI() : kShellAPINone;
-    GfxDevice* device = CreateGfxDevice(GetRendererForShellGraphicsAPI(shellAPI), 0);
+    GfxDevice* device = nullptr;
+    if (shellAPI == kShellAPINone)
+    {
+        // The shell found no API it could start: the engine runs on the null device, directly.
+        s_ThreadingMode = kGfxThreadingModeDirect;
+        device = CreateNullGfxDevice();
+    }
+    else
+        device = CreateGfxDevice(GetRendererForShellGraphicsAPI(shellAPI), 0);
     if (device == nullptr)
         return nullptr;
 

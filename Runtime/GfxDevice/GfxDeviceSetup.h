@@ -14,6 +14,9 @@ typedef GfxDevice* (*ClientGfxDeviceFactory)(GfxDeviceRenderer renderer, uint32_
 void RegisterGfxDeviceGLESFactory(GfxDeviceGLESFactory factory);
 void RegisterGfxDeviceMetalFactory(GfxDeviceMetalFactory factory);
 void RegisterClientGfxDeviceFactory(ClientGfxDeviceFactory factory);
+// Whether this build has the back end at all.
+bool IsGfxDeviceGLESFactoryRegistered();
+bool IsGfxDeviceMetalFactoryRegistered();
 
 // The OpenGL ES device for renderers 8, 11 and 17, and the Metal device; null when the back end is
 // not registered or cannot start. Devices are allocated under "GfxDevice".

@@ -263,6 +263,7 @@ void RuntimeCleanup()
     if (!s_RuntimeInitialized)
         return;
     s_RuntimeInitialized = false;
+    FileSystem::SetCurrentDirectory("");
     RunStaticCleanup();
     if (GetFileSystemPointer() != nullptr)
         DestroyFileSystem();
@@ -282,6 +283,8 @@ bool PlayerInitEngineNoGraphics(const char* dataPath, const char* appPath)
 {
     WaitForNativeDebugger();
     s_DataPath = dataPath;
+    // Level and shared-asset files are named relative to the data folder.
+    FileSystem::SetCurrentDirectory(dataPath);
     CreatePersistentManager();
     InstallPersistentGlobalManagerLoader(GetPersistentManager());
     RegisterBuiltinResourceFiles(appPath);
@@ -396,14 +399,13 @@ bool InitializeEngineGraphics()
     return true;
 }
 
-void LoadFirstSceneIfAllowed(bool async)
+AsyncOperation* LoadFirstSceneIfAllowed(bool async)
 {
     GetGlobalCallbacks().beforeFirstSceneLoad.Invoke();
     const PlayerStartupServices& services = GetPlayerStartupServices();
     if (services.xrTakesOverFirstFrame != nullptr && services.xrTakesOverFirstFrame())
-        return;
-    if (services.loadFirstScene != nullptr)
-        services.loadFirstScene(async);
+        return nullptr;
+    return services.loadFirstScene != nullptr ? services.loadFirstScene(async) : nullptr;
 }
 
 bool RequestPlayerQuit(bool force)

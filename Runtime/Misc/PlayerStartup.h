@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+class AsyncOperation;
+
 // The engine side of the application's life, called by the shell on the main thread: the runtime's
 // one-time set-up, engine start-up in two halves (the shell creates the graphics device between
 // them), the first scene, and the ordered shutdown. Every start-up failure prints one console line
@@ -19,8 +21,9 @@ bool PlayerStartScriptingRuntime(const char* configurationFolder, const char* da
 
 bool PlayerInitEngineNoGraphics(const char* dataPath, const char* appPath);
 bool PlayerInitEngineGraphics();
-// True loads the first scene asynchronously.
-void LoadFirstSceneIfAllowed(bool async);
+// True loads the first scene asynchronously and gives the operation with one reference that the
+// caller releases; null for a synchronous load, or when XR or a missing scene manager loads nothing.
+AsyncOperation* LoadFirstSceneIfAllowed(bool async);
 // True when the player shuts down; false when the managed handlers cancelled a quit that was not
 // forced (the player then keeps running with pause state 0).
 bool PlayerCleanup(bool force);

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+class AsyncOperation;
+
 // What engine start-up and shutdown need from subsystems that sit above the start-up's neighbours or
 // are not part of this build yet: the shell's alert, the batch-delete thread, the graphics device and
 // its systems, the render buffer and screen managers, the module registry, XR, the preload and scene
@@ -55,7 +57,8 @@ struct PlayerStartupServices
     bool (*xrTakesOverFirstFrame)();
 
     // Preload manager and scenes.
-    void (*loadFirstScene)(bool async);
+    // An asynchronous load gives its operation with one reference for the caller; null otherwise.
+    AsyncOperation* (*loadFirstScene)(bool async);
     void (*stopPreloadManager)();
     void (*destroyPreloadManager)();
     void (*unloadAllScenes)();

@@ -118,11 +118,10 @@ void FinishUnloadingScenes()
 
 // --- Start-up services and the frame ---
 
-void LoadFirstScene(bool async)
+AsyncOperation* LoadFirstScene(bool async)
 {
-    // The player keeps no handle on the start-up load: the preload queue holds it.
-    if (LoadSceneOperation* operation = GetSceneManager().LoadFirstScene(async))
-        operation->Release();
+    // The caller holds the asynchronous load's reference; a synchronous one gives none.
+    return GetSceneManager().LoadFirstScene(async);
 }
 
 void UnloadScenesAtQuit()

@@ -7,6 +7,8 @@ namespace
 {
 const char kVersionText[] = "10.42.113f1";
 const char kFullVersionText[] = "10.42.113f1_4c7a02e9b6d3";
+const char kBuildBranch[] = "10.42/staging";
+const char kVersionWithRevision[] = "10.42.113f1 (4c7a02e9b6d3)";
 
 Version s_VuruzVersion;
 
@@ -134,4 +136,14 @@ const char* GetVuruzFullVersionText()
 const Version& GetVuruzVersion()
 {
     return s_VuruzVersion;
+}
+
+const char* GetVuruzBuildBranch()
+{
+    return kBuildBranch;
+}
+
+const char* GetVuruzVersionWithRevision()
+{
+    return kVersionWithRevision;
 }

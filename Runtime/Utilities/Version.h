@@ -33,3 +33,6 @@ const char* GetVuruzVersionText();
 const char* GetVuruzFullVersionText();
 // The parsed engine version; filled during static initialisation.
 const Version& GetVuruzVersion();
+// "10.42/staging" and "10.42.113f1 (4c7a02e9b6d3)": the start-up line of the platform layer.
+const char* GetVuruzBuildBranch();
+const char* GetVuruzVersionWithRevision();

@@ -250,6 +250,20 @@ TEST_F(GfxDeviceSetupTest, UnknownAPIMakesNoDeviceAndRestoresTheMode)
     EXPECT_EQ((std::vector<std::string>{"before-device", "client"}), s_Events);
 }
 
+// Nothing selected is not an unknown API: the engine gets the null device, driven directly.
+TEST_F(GfxDeviceSetupTest, NoSelectedAPIRunsOnTheNullDeviceDirectly)
+{
+    s_SelectedAPI = kShellAPINone;
+    GetGfxDeviceStartupHooks().notifyGfxInited = OnGfxInited;
+    GfxDevice* device = InitializeGfxDevice();
+    ASSERT_NE(nullptr, device);
+    EXPECT_EQ(kGfxRendererNone, device->GetRenderer());
+    EXPECT_EQ(device, &GetGfxDevice());
+    EXPECT_EQ(device, GetUncheckedRealGfxDevice());
+    EXPECT_EQ(kGfxThreadingModeDirect, GetCurrentGfxThreadingMode());
+    EXPECT_EQ((std::vector<std::string>{"before-device", "caps final", "gfx inited"}), s_Events);
+}
+
 TEST_F(GfxDeviceSetupTest, MissingBackEndRestoresTheModeAndLeavesNoDevice)
 {
     RegisterGfxDeviceMetalFactory(nullptr);

@@ -108,7 +108,7 @@ protected:
 
     std::string ManagedPath() const { return DataPath() + "/Managed"; }
 
-    // The managed runtime's metadata for the core library, which is all the data tool compiles in.
+    // The managed runtime's metadata for the core library alone.
     void WriteMetadata() const
     {
         const std::string command =
@@ -374,7 +374,10 @@ TEST(PlayerStartupLifetime, FirstSceneLoadsUnlessXRTakesOver)
     CallbackArray<>& before = GetGlobalCallbacks().beforeFirstSceneLoad;
     const CallbackArray<>::Callback announce = [] { Event("before first scene"); };
     before.Register(announce);
-    services.loadFirstScene = [](bool async) { Event(async ? "load async" : "load sync"); };
+    services.loadFirstScene = [](bool async) -> AsyncOperation* {
+        Event(async ? "load async" : "load sync");
+        return nullptr;
+    };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,157 @@
+#include <algorithm>
+#include "Classes/ShellAssert.h"
+#include "Classes/VuruzAppController.h"
+#include "Platform/Device/DeviceFrameworks.h"
+#include "Platform/Device/OnScreenKeyboard.h"
+#include "Platform/EAGL/EAGLContext.h"
+#include "Platform/Metal/MetalDevice.h"
+#include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/AutoreleasePool.h"
+#include "Platform/UIKit/DisplayLink.h"
+#include "Platform/UIKit/RunLoop.h"
+#include "Platform/UIKit/Screen.h"
+#include "PlatformDependent/iPhonePlayer/ShellServices.h"
+#include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+
+namespace
+{
+// The time a run-loop pass for input may wait: none.
+const double kDistantPast = -1e300;
+
+bool TryOpenGLES(int32_t api)
+{
+    ShellState& state = GetShellState();
+    delete state.eaglContext;
+    state.eaglContext = nullptr;
+    if (!GetDeviceFrameworks().openGLES)
+        return false;
+    state.eaglContext = EAGLContext::Create(static_cast<EAGLContext::RenderingAPI>(api));
+    return state.eaglContext != nullptr;
+}
+
+// "/System/Library/Frameworks/Metal.framework" loaded by path, then MTLCreateSystemDefaultDevice.
+bool TryMetal()
+{
+    ShellState& state = GetShellState();
+    if (!GetDeviceFrameworks().metal)
+        return false;
+    state.metalBundleLoaded = true;
+    state.metalDevice = std::make_shared<MTLDevice>();
+    if (state.metalDevice == nullptr)
+        state.metalBundleLoaded = false;
+    return state.metalDevice != nullptr;
+}
+} // namespace
+
+void VuruzAppController::selectRenderingAPI()
+{
+    ShellState& state = GetShellState();
+    if (state.selectedAPI != kAPINone)
+        SHELL_ASSERT_FAILURE("[VuruzAppController selectRenderingApi] called twice",
+                             "Classes/VuruzAppController+Rendering", 141);
+    int32_t apis[3] = {};
+    const int32_t count = iPhonePlayerRenderingAPIs(3, apis);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int32_t api = apis[i];
+        const bool works = api == kAPIMetal ? TryMetal() : (api == kAPIOpenGLES2 || api == kAPIOpenGLES3) && TryOpenGLES(api);
+        if (works)
+        {
+            state.selectedAPI = api;
+            return;
+        }
+    }
+    state.selectedAPI = kAPINone;
+}
+
+int32_t VuruzAppController::renderingAPI() const
+{
+    const int32_t api = GetShellState().selectedAPI;
+    if (api == kAPINone)
+        SHELL_ASSERT_FAILURE("[VuruzAppController renderingAPI] called before [VuruzAppController selectRenderingApi]",
+                             "Classes/VuruzAppController+Rendering", 147);
+    return api;
+}
+
+void VuruzAppController::createDisplayLink()
+{
+    m_DisplayLink = DisplayLink::Create([this](DisplayLink&) { repaintDisplayLink(); });
+    callbackFramerateChange(-1);
+    m_DisplayLink->AddToRunLoop(RunLoop::GetMain(), RunLoop::kCommonModes);
+}
+
+void VuruzAppController::destroyDisplayLink()
+{
+    if (m_DisplayLink == nullptr)
+        return;
+    m_DisplayLink->Invalidate();
+    m_DisplayLink->Release();
+    m_DisplayLink = nullptr;
+}
+
+void VuruzAppController::repaintDisplayLink()
+{
+    DisplayLink* link = m_DisplayLink;
+    link->Retain();
+    link->SetPaused(true);
+    if (!GetShellState().inactive)
+    {
+        repaint();
+        processTouchEvents();
+    }
+    // The frame may have stopped the link (a quit request); it stays stopped then.
+    if (link->IsValid())
+        link->SetPaused(false);
+    link->Release();
+}
+
+void VuruzAppController::repaint()
+{
+    // Orientation requests and the rendering surface belong to the view handling, not in this build.
+    iPhonePlayerDeliverUIEvents();
+    if (iPhonePlayerIsPaused())
+        return;
+    AutoreleasePool pool;
+    // The main display's GL context would be made current for the frame here (the display surfaces).
+    iPhonePlayerProcessInput();
+    iPhonePlayerFrameStep(false);
+}
+
+void VuruzAppController::processTouchEvents()
+{
+    Application* application = Application::GetShared();
+    if (!GetShellState().drainInput || (application != nullptr && application->IsIgnoringInteractionEvents()))
+        return;
+    RunLoop::GetCurrent().AcceptInput(RunLoop::kDefaultMode, kDistantPast);
+}
+
+void VuruzAppController::callbackGfxInited()
+{
+    ShellState& state = GetShellState();
+    state.renderingInitialised = true;
+    shouldAttachRenderDelegate();
+}
+
+void VuruzAppController::callbackPresent(const VuruzFrameStats&)
+{
+    const ShellState& state = GetShellState();
+    if (state.skipPresent || state.inactive)
+        return;
+    // The display surfaces present here; they are not part of this build.
+}
+
+void VuruzAppController::callbackFramerateChange(int32_t targetFrameRate)
+{
+    const int64_t maximum = Screen::GetMain().GetMaximumFramesPerSecond();
+    int64_t target = targetFrameRate;
+    if (target <= 0)
+        target = iPhonePlayerDefaultFrameRate();
+    GetShellState().drainInput = target >= maximum && ShellCPUCount() > 1;
+    if (m_DisplayLink != nullptr)
+        m_DisplayLink->SetPreferredFramesPerSecond(std::min(target, maximum));
+}
+
+bool VuruzAppController::drainsInput() const
+{
+    return GetShellState().drainInput;
+}

@@ -1,0 +1,313 @@
+#include "Classes/VuruzAppController.h"
+#include <cstdio>
+#include <cstdlib>
+#include "Classes/ShellAssert.h"
+#include "Platform/EAGL/EAGLContext.h"
+#include "Platform/Metal/MetalDevice.h"
+#include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/Device.h"
+#include "Platform/UIKit/DisplayLink.h"
+#include "Platform/UIKit/NotificationCenter.h"
+#include "Platform/UIKit/RunLoop.h"
+#include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/View.h"
+#include "Platform/UIKit/ViewController.h"
+#include "Platform/UIKit/Window.h"
+#include "PlatformDependent/iPhonePlayer/ShellServices.h"
+#include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/VirtualFileSystem/ShellPaths.h"
+
+namespace
+{
+VuruzAppController* s_AppController = nullptr;
+ShellState s_State;
+
+void Print(const char* line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// Negative values do not qualify: the comparison is unsigned.
+bool PausesInBackground()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    const uint32_t behavior = static_cast<uint32_t>(settings != nullptr ? settings->iosAppInBackgroundBehavior : 0);
+    return behavior <= 1;
+}
+
+void ShellQuitImpl()
+{
+    s_State.inactive = true;
+    VuruzAppController* controller = GetAppController();
+    if (controller != nullptr && controller->hasQuitHandler())
+    {
+        controller->runQuitHandler();
+        return;
+    }
+    std::exit(0);
+}
+
+void ShellDestroyDisplayLinkImpl()
+{
+    if (VuruzAppController* controller = GetAppController())
+        controller->destroyDisplayLink();
+}
+
+int32_t SelectedAPIImpl()
+{
+    return s_State.selectedAPI;
+}
+
+void NotifyGfxInitedImpl()
+{
+    if (VuruzAppController* controller = GetAppController())
+        controller->callbackGfxInited();
+}
+
+void NotifyPresentImpl(const VuruzFrameStats& stats)
+{
+    if (VuruzAppController* controller = GetAppController())
+        controller->callbackPresent(stats);
+}
+
+void NotifyFramerateChangeImpl(int32_t target)
+{
+    if (VuruzAppController* controller = GetAppController())
+        controller->callbackFramerateChange(target);
+}
+
+struct DelegateClassRegistration
+{
+    DelegateClassRegistration()
+    {
+        RegisterApplicationDelegateClass("VuruzAppController", [] { return new VuruzAppController(); });
+    }
+} s_DelegateClassRegistration;
+} // namespace
+
+VuruzAppController* GetAppController()
+{
+    return s_AppController;
+}
+
+ShellState& GetShellState()
+{
+    return s_State;
+}
+
+void ResetShellState()
+{
+    delete s_State.eaglContext;
+    s_State = ShellState();
+}
+
+void InstallShellServices()
+{
+    ShellServiceFunctions functions = {};
+    functions.selectedRenderingAPI = &SelectedAPIImpl;
+    functions.notifyGfxInited = &NotifyGfxInitedImpl;
+    functions.notifyPresent = &NotifyPresentImpl;
+    functions.notifyFramerateChange = &NotifyFramerateChangeImpl;
+    functions.quit = &ShellQuitImpl;
+    functions.destroyDisplayLink = &ShellDestroyDisplayLinkImpl;
+    SetShellServiceFunctions(functions);
+}
+
+VuruzAppController::VuruzAppController()
+{
+    s_AppController = this;
+}
+
+VuruzAppController::~VuruzAppController()
+{
+    if (s_AppController == this)
+        s_AppController = nullptr;
+    if (m_SnapshotView != nullptr)
+        m_SnapshotView->Release();
+    if (m_RootController != nullptr)
+        m_RootController->Release();
+    if (m_VuruzView != nullptr)
+        m_VuruzView->Release();
+    if (m_Window != nullptr)
+        m_Window->Release();
+    if (m_DisplayLink != nullptr)
+    {
+        m_DisplayLink->Invalidate();
+        m_DisplayLink->Release();
+    }
+}
+
+bool VuruzAppController::WillFinishLaunchingWithOptions(Application&, const LaunchOptions& options)
+{
+    std::map<std::string, std::any> userInfo(options.begin(), options.end());
+    NotificationCenter::GetDefault().Post("kVuruzWillFinishLaunchingWithOptions", this, userInfo);
+    return true;
+}
+
+bool VuruzAppController::DidFinishLaunchingWithOptions(Application& application, const LaunchOptions&)
+{
+    Print("-> applicationDidFinishLaunching()");
+    Device& device = Device::GetCurrent();
+    if (!device.IsGeneratingDeviceOrientationNotifications())
+        device.BeginGeneratingDeviceOrientationNotifications();
+
+    iPhonePlayerInitNoGraphics(ShellBundlePath().c_str());
+    selectRenderingAPI();
+
+    m_Window = new Window(Screen::GetMain().GetBounds());
+    // The game view; the rendering view of the selected API comes with the display surfaces.
+    m_VuruzView = new View(Screen::GetMain().GetBounds());
+    createUI();
+    preStartVuruz();
+    for (const std::shared_ptr<GestureRecognizer>& recognizer : m_Window->GetGestureRecognizers())
+        recognizer->delaysTouchesBegan = false;
+    (void)application;
+    return true;
+}
+
+void VuruzAppController::startVuruz()
+{
+    if (s_State.engineReady)
+        SHELL_ASSERT_FAILURE("[VuruzAppController startVuruz:] called after Vuruz has been initialized",
+                             "Classes/VuruzAppController", 127);
+    iPhonePlayerInitGraphics();
+    iPhonePlayerLoadApplication();
+    showGameUI();
+    createDisplayLink();
+    iPhonePlayerSetFocus(true);
+}
+
+void VuruzAppController::DidBecomeActive(Application&)
+{
+    Print("-> applicationDidBecomeActive()");
+    if (m_SnapshotView != nullptr)
+    {
+        View* snapshot = m_SnapshotView;
+        m_SnapshotView = nullptr;
+        RunLoop::GetMain().EnqueueMainQueue([snapshot] {
+            snapshot->RemoveFromSuperview();
+            snapshot->Release();
+        });
+    }
+    if (s_State.engineReady)
+    {
+        if (iPhonePlayerIsPaused() && !s_State.pausedBeforeResign)
+        {
+            iPhonePlayerWillResume();
+            VuruzPause(0);
+        }
+        // A full-screen movie would be resumed here; this build plays none.
+        iPhonePlayerSetFocus(true);
+    }
+    else if (!s_State.startScheduled)
+    {
+        s_State.startScheduled = true;
+        RunLoop::GetMain().PerformAfterDelay(0.0, [this] { startVuruz(); });
+    }
+    s_State.inactive = false;
+}
+
+void VuruzAppController::WillResignActive(Application&)
+{
+    Print("-> applicationWillResignActive()");
+    if (s_State.engineReady)
+    {
+        iPhonePlayerSetFocus(false);
+        s_State.pausedBeforeResign = iPhonePlayerIsPaused();
+        if (!s_State.pausedBeforeResign && PausesInBackground())
+        {
+            iPhonePlayerWillPause();
+            // A last frame in which the scripts receive the pause message.
+            repaint();
+            VuruzPause(1);
+            RunLoop::GetMain().EnqueueMainQueue([this] {
+                if (!s_State.inactive || m_SnapshotView != nullptr || m_RootView == nullptr)
+                    return;
+                m_SnapshotView = new View(m_RootView->GetBounds());
+                m_RootView->AddSubview(m_SnapshotView);
+            });
+        }
+    }
+    s_State.inactive = true;
+}
+
+void VuruzAppController::DidEnterBackground(Application&)
+{
+    Print("-> applicationDidEnterBackground()");
+}
+
+void VuruzAppController::WillEnterForeground(Application&)
+{
+    Print("-> applicationWillEnterForeground()");
+    // The rendering view would recreate its surface here; the display surfaces are not in this build.
+}
+
+void VuruzAppController::WillTerminate(Application&)
+{
+    Print("-> applicationWillTerminate()");
+    iPhonePlayerCleanup();
+}
+
+void VuruzAppController::DidReceiveMemoryWarning(Application&)
+{
+    Print("WARNING -> applicationDidReceiveMemoryWarning()");
+    iPhonePlayerLowMemory();
+}
+
+void VuruzAppController::DidReceiveLocalNotification(Application&, const std::any& notification)
+{
+    NotificationCenter::GetDefault().Post("kVuruzDidReceiveLocalNotification", this, {{"notification", notification}});
+}
+
+bool VuruzAppController::OpenURL(Application&, const std::string& url, const std::map<std::string, std::any>& options)
+{
+    std::map<std::string, std::any> userInfo;
+    userInfo["url"] = url;
+    for (const char* key : {"sourceApplication", "annotation"})
+    {
+        const auto found = options.find(key);
+        if (found != options.end())
+            userInfo[key] = found->second;
+    }
+    NotificationCenter::GetDefault().Post("kVuruzOnOpenURL", this, userInfo);
+    return true;
+}
+
+void VuruzAppController::HandleEventsForBackgroundURLSession(Application&, const std::string& identifier,
+                                                             std::function<void()> completionHandler)
+{
+    NotificationCenter::GetDefault().Post("kVuruzHandleEventsForBackgroundURLSession", this,
+                                          {{identifier, std::any(std::move(completionHandler))}});
+}
+
+bool VuruzAppController::paused() const
+{
+    return iPhonePlayerIsPaused();
+}
+
+void VuruzAppController::setPaused(bool paused)
+{
+    VuruzPause(paused ? 1 : 0);
+}
+
+void VuruzAppController::createUI()
+{
+    m_RootController = new ViewController();
+    m_RootController->SetView(m_VuruzView);
+    m_RootView = m_VuruzView;
+    m_Window->SetRootViewController(m_RootController);
+    m_Window->MakeKeyAndVisible();
+}
+
+void VuruzAppController::showGameUI()
+{
+    s_State.engineReady = true;
+    // The first frame is drawn but not shown, so the launch screen stays until a whole frame exists.
+    s_State.skipPresent = true;
+    repaint();
+    s_State.skipPresent = false;
+    repaint();
+}

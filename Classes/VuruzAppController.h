@@ -1,0 +1,125 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include "Platform/UIKit/ApplicationDelegate.h"
+
+class DisplayLink;
+class EAGLContext;
+class MTLDevice;
+class View;
+class ViewController;
+class Window;
+struct VuruzFrameStats;
+
+// The application delegate: it owns the window, the game view, the root view controller and the
+// display link, starts the engine in two stages (without graphics while launching, with graphics when
+// the application first becomes active), turns the life-cycle callbacks into the engine's pause,
+// focus, low-memory and shutdown calls, and chooses the graphics API. One instance, made by the
+// application object; main thread only.
+class VuruzAppController : public ApplicationDelegate
+{
+public:
+    // Shell API codes.
+    enum RenderingAPI : int32_t
+    {
+        kAPINone = 0,
+        kAPIOpenGLES2 = 2,
+        kAPIOpenGLES3 = 3,
+        kAPIMetal = 4,
+    };
+
+    VuruzAppController();
+
+    bool WillFinishLaunchingWithOptions(Application& application, const LaunchOptions& options) override;
+    bool DidFinishLaunchingWithOptions(Application& application, const LaunchOptions& options) override;
+    void DidBecomeActive(Application& application) override;
+    void WillResignActive(Application& application) override;
+    void DidEnterBackground(Application& application) override;
+    void WillEnterForeground(Application& application) override;
+    void WillTerminate(Application& application) override;
+    void DidReceiveMemoryWarning(Application& application) override;
+    void DidReceiveLocalNotification(Application& application, const std::any& notification) override;
+    bool OpenURL(Application& application, const std::string& url,
+                 const std::map<std::string, std::any>& options) override;
+    void HandleEventsForBackgroundURLSession(Application& application, const std::string& identifier,
+                                             std::function<void()> completionHandler) override;
+
+    // The second stage; scheduled by the first become-active, never called directly.
+    void startVuruz();
+    void selectRenderingAPI();
+    int32_t renderingAPI() const;
+    bool paused() const;
+    void setPaused(bool paused);
+
+    // Frames (VuruzAppController+Rendering.cpp).
+    void createDisplayLink();
+    void destroyDisplayLink();
+    void repaintDisplayLink();
+    void repaint();
+    void processTouchEvents();
+    void callbackGfxInited();
+    void callbackPresent(const VuruzFrameStats& stats);
+    void callbackFramerateChange(int32_t targetFrameRate);
+
+    // The game UI: the window's content and the first frames.
+    void createUI();
+    void showGameUI();
+
+    // Hooks for subclasses.
+    virtual void preStartVuruz() {}
+    virtual void shouldAttachRenderDelegate() {}
+
+    // Called instead of exiting when the engine quits.
+    void setQuitHandler(std::function<void()> handler) { m_QuitHandler = std::move(handler); }
+    bool hasQuitHandler() const { return static_cast<bool>(m_QuitHandler); }
+    void runQuitHandler() { m_QuitHandler(); }
+
+    Window* window() const { return m_Window; }
+    View* vuruzView() const { return m_VuruzView; }
+    DisplayLink* vuruzDisplayLink() const { return m_DisplayLink; }
+    View* rootView() const { return m_RootView; }
+    ViewController* rootViewController() const { return m_RootController; }
+    int64_t interfaceOrientation() const { return m_CurOrientation; }
+    // The input-drain rule chosen by the last frame-rate change.
+    bool drainsInput() const;
+
+protected:
+    ~VuruzAppController() override;
+
+private:
+    View* m_VuruzView = nullptr;
+    DisplayLink* m_DisplayLink = nullptr;
+    Window* m_Window = nullptr;
+    View* m_RootView = nullptr;
+    ViewController* m_RootController = nullptr;
+    View* m_SnapshotView = nullptr;
+    int64_t m_CurOrientation = 1;
+    std::function<void()> m_QuitHandler;
+};
+
+// The application controller the shell's entry points read; null before it exists.
+VuruzAppController* GetAppController();
+
+// The shell-wide state of the life cycle (all main thread).
+struct ShellState
+{
+    bool engineReady = false;
+    bool renderingInitialised = false;
+    bool skipPresent = false;
+    bool inactive = false;
+    bool pausedBeforeResign = false;
+    bool startScheduled = false;
+    int32_t selectedAPI = VuruzAppController::kAPINone;
+    bool drainInput = false;
+    // What selectRenderingAPI kept: the GL context or the Metal device.
+    EAGLContext* eaglContext = nullptr;
+    std::shared_ptr<MTLDevice> metalDevice;
+    bool metalBundleLoaded = false;
+};
+ShellState& GetShellState();
+// Tests: the state of a fresh process.
+void ResetShellState();
+
+// The engine's stop requests and services for the shell: registered with the engine at launch.
+void InstallShellServices();

@@ -1,0 +1,7 @@
+#include "Platform/Device/DeviceFrameworks.h"
+
+DeviceFrameworks& GetDeviceFrameworks()
+{
+    static DeviceFrameworks s_Frameworks;
+    return s_Frameworks;
+}

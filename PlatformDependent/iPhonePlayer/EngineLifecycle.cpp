@@ -1,0 +1,211 @@
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include "Platform/Device/ScreenManager.h"
+#include "Platform/Foundation/PlayerPrefs.h"
+#include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/PlayerFrame.h"
+#include "Runtime/Misc/PlayerFrameServices.h"
+#include "Runtime/Misc/PlayerFrameState.h"
+#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/PlayerStartup.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/VirtualFileSystem/AssetCatalogFileSystemHandler.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
+
+namespace
+{
+// Mounted by the no-graphics start-up, unmounted by the clean-up.
+AssetCatalogFileSystemHandler* s_ResourceHandler = nullptr;
+
+// Pause and resume reach the scripts in the next frame's early update; the flag tells VuruzPause
+// that the queued event already carries the message.
+enum PlatformEvent
+{
+    kPauseEvent,
+    kResumeEvent,
+};
+std::deque<PlatformEvent> s_PendingEvents;
+bool s_PauseMessageHandled = false;
+// A stop request cleans up at once; the system's termination may come later and finds it done.
+bool s_CleanedUp = false;
+
+[[noreturn]] void FailStartup(const char* message)
+{
+    std::printf("   %s\n", message);
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+bool IsEventPending(PlatformEvent event)
+{
+    for (PlatformEvent pending : s_PendingEvents)
+        if (pending == event)
+            return true;
+    return false;
+}
+
+void WarnUnlessMainThread()
+{
+    if (!CurrentThreadIsMainThread())
+    {
+        std::printf("Warning: Calling VuruzPause functions should be done on the main thread!");
+        std::fflush(stdout);
+    }
+}
+
+void SendPauseMessage(bool paused)
+{
+    SendMessageToAllGameObjects(EngineMessages::OnApplicationPause,
+                                MessageData::FromBool(&TypeRecords::PseudoType_bool, paused));
+}
+
+void DeliverPlatformEvents()
+{
+    while (!s_PendingEvents.empty())
+    {
+        const PlatformEvent event = s_PendingEvents.front();
+        s_PendingEvents.pop_front();
+        SendPauseMessage(event == kPauseEvent);
+    }
+}
+
+// Player settings orientation 0..4 as the engine orientation it requests.
+int32_t EngineOrientationForDefault(int32_t defaultOrientation)
+{
+    static const int32_t kOrientations[] = {1, 2, 4, 3, 5};
+    return defaultOrientation >= 0 && defaultOrientation <= 4 ? kOrientations[defaultOrientation] : 0;
+}
+
+void ApplyScreenSettings(const PlayerSettings& settings)
+{
+    ScreenManager& screen = GetScreenManager();
+    screen.SetScreenFlags(1, settings.allowedAutorotateToPortrait);
+    screen.SetScreenFlags(2, settings.allowedAutorotateToPortraitUpsideDown);
+    screen.SetScreenFlags(8, settings.allowedAutorotateToLandscapeRight);
+    screen.SetScreenFlags(4, settings.allowedAutorotateToLandscapeLeft);
+    const int32_t orientation = EngineOrientationForDefault(settings.defaultScreenOrientation);
+    if (orientation != 0)
+        screen.RequestOrientation(orientation);
+}
+} // namespace
+
+void iPhonePlayerInitNoGraphics(const char* bundlePath)
+{
+    const core::string data = AppendPathName(bundlePath, "Data");
+    const core::string managed = AppendPathName(data, "Managed");
+    const char* const arguments[] = {""};
+    if (!PlayerStartScriptingRuntime(managed.c_str(), managed.c_str(), 1, arguments))
+        FailStartup("VO2ROD intialization failed");
+
+    s_ResourceHandler = VZ_NEW(AssetCatalogFileSystemHandler, kMemFile)("res:");
+    GetFileSystem().MountHandler(s_ResourceHandler);
+
+    if (!PlayerInitEngineNoGraphics(data.c_str(), bundlePath))
+        FailStartup("engine intialization failed");
+
+    GetPlayerFrameServices().deliverPlatformEvents = &DeliverPlatformEvents;
+    if (const PlayerSettings* settings = GetPlayerSettingsPtr())
+        ApplyScreenSettings(*settings);
+}
+
+void iPhonePlayerInitGraphics()
+{
+    if (InitializeGfxDevice() == nullptr)
+        FailStartup("gfx device intialization failed");
+    if (!PlayerInitEngineGraphics())
+        FailStartup("gfx intialization failed");
+}
+
+void iPhonePlayerCleanup()
+{
+    if (s_CleanedUp)
+        return;
+    s_CleanedUp = true;
+    if (s_ResourceHandler != nullptr)
+    {
+        if (FileSystem* fileSystem = GetFileSystemPointer())
+            fileSystem->UnmountHandler(s_ResourceHandler);
+        VZ_DELETE(s_ResourceHandler, kMemFile);
+        s_ResourceHandler = nullptr;
+    }
+    PlayerCleanup(true);
+    DestroyGfxDevice();
+    RuntimeCleanup();
+    s_PendingEvents.clear();
+}
+
+void iPhonePlayerSetFocus(bool focused)
+{
+    SetPlayerFocus(focused, false);
+}
+
+void iPhonePlayerLowMemory()
+{
+    NotifyLowMemory();
+}
+
+void VuruzPause(int32_t pause)
+{
+    WarnUnlessMainThread();
+    if (!s_PauseMessageHandled)
+        SendPauseMessage(pause == 1);
+    s_PauseMessageHandled = false;
+    SetPlayerPause(pause != 0 ? kPlayerPausedByApplication : kPlayerRunning, true);
+    PlayerPrefs::Sync();
+}
+
+bool iPhonePlayerIsPaused()
+{
+    return GetPlayerPause() == kPlayerPausedByApplication;
+}
+
+void iPhonePlayerWillPause()
+{
+    WarnUnlessMainThread();
+    if (GetPlayerPause() == kPlayerPausedByApplication || IsEventPending(kResumeEvent))
+        return;
+    s_PauseMessageHandled = true;
+    s_PendingEvents.push_back(kPauseEvent);
+}
+
+void iPhonePlayerWillResume()
+{
+    WarnUnlessMainThread();
+    if (GetPlayerPause() != kPlayerPausedByApplication || IsEventPending(kPauseEvent))
+        return;
+    s_PauseMessageHandled = true;
+    s_PendingEvents.push_back(kResumeEvent);
+}
+
+int32_t iPhonePlayerRenderingAPIs(int32_t maxCount, int32_t* apis)
+{
+    int32_t written = 0;
+    if (const BuildSettings* settings = GetBuildSettingsPtr())
+    {
+        const size_t considered = std::min<size_t>(std::min<size_t>(3, static_cast<size_t>(std::max(maxCount, 0))),
+                                                   settings->m_GraphicsAPIs.size());
+        for (size_t i = 0; i < considered; ++i)
+        {
+            const int32_t renderer = settings->m_GraphicsAPIs[i];
+            const int32_t shellAPI = renderer == kGfxRendererOpenGLES20   ? kShellAPIOpenGLES2
+                                     : renderer == kGfxRendererOpenGLES3x ? kShellAPIOpenGLES3
+                                     : renderer == kGfxRendererMetal      ? kShellAPIMetal
+                                                                          : kShellAPINone;
+            if (shellAPI != kShellAPINone)
+                apis[written++] = shellAPI;
+        }
+    }
+    if (written == 0 && maxCount > 0)
+        apis[written++] = kShellAPIOpenGLES2;
+    return written;
+}

@@ -1,0 +1,44 @@
+#include "PlatformDependent/iPhonePlayer/ShellServices.h"
+#include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/GarbageCollectSharedAssets.h"
+#include "Runtime/Misc/PlayerFrameServices.h"
+#include "Runtime/Misc/PlayerFrameState.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/SceneManager/SceneManagerStartup.h"
+
+namespace
+{
+int32_t SelectedRenderingAPI()
+{
+    return VuruzSelectedRenderingAPI();
+}
+
+bool HasBuildSettings()
+{
+    return GetBuildSettingsPtr() != nullptr;
+}
+
+void RefreshTargetFrameRate()
+{
+    ShellNotifyFramerateChange(GetTargetFrameRate());
+}
+} // namespace
+
+void InstallPlayerSubsystems()
+{
+    InstallPlaceholderManagers();
+    InstallSceneManagerHooks();
+    InstallResourceManagerHooks();
+    InstallBatchDeleteStartupServices();
+    RegisterThreadedClientGfxDevice();
+    GfxDeviceStartupHooks& hooks = GetGfxDeviceStartupHooks();
+    hooks.getSelectedRenderingAPI = &SelectedRenderingAPI;
+    hooks.notifyGfxInited = &ShellNotifyGfxInited;
+    PlayerFrameServices& frame = GetPlayerFrameServices();
+    frame.refreshTargetFrameRate = &RefreshTargetFrameRate;
+    // Pause and focus changes wait for the build settings, which the managers file brings.
+    frame.hasBuildSettings = &HasBuildSettings;
+}
