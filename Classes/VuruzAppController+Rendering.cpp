@@ -1,4 +1,5 @@
 #include <algorithm>
+#include "Classes/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/VuruzAppController.h"
 #include "Platform/Device/DeviceFrameworks.h"
@@ -130,6 +131,9 @@ void VuruzAppController::callbackGfxInited()
     ShellState& state = GetShellState();
     state.renderingInitialised = true;
     shouldAttachRenderDelegate();
+    // The main display's surface comes with the display surfaces; until then the delegate gets none.
+    if (m_RenderDelegate != nullptr)
+        m_RenderDelegate->mainDisplayInited(nullptr);
 }
 
 void VuruzAppController::callbackPresent(const VuruzFrameStats&)

@@ -1,6 +1,7 @@
 #include "Classes/VuruzAppController.h"
 #include <cstdio>
 #include <cstdlib>
+#include "Classes/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/Metal/MetalDevice.h"
@@ -116,6 +117,41 @@ void InstallShellServices()
     SetShellServiceFunctions(functions);
 }
 
+ViewController* ShellRootViewController()
+{
+    return s_AppController != nullptr ? s_AppController->rootViewController() : nullptr;
+}
+
+View* ShellVuruzView()
+{
+    return s_AppController != nullptr ? s_AppController->vuruzView() : nullptr;
+}
+
+EAGLContext* ShellEAGLContext()
+{
+    return s_State.eaglContext;
+}
+
+bool ShellMetalBundleLoaded()
+{
+    return s_State.metalBundleLoaded;
+}
+
+std::shared_ptr<MTLDevice> ShellMetalDevice()
+{
+    return s_State.metalDevice;
+}
+
+int32_t ShellContentOrientation()
+{
+    return s_AppController != nullptr ? static_cast<int32_t>(s_AppController->interfaceOrientation()) : 0;
+}
+
+void ShellPostViewControllerNotification(const char* name)
+{
+    NotificationCenter::GetDefault().Post(name, ShellRootViewController());
+}
+
 VuruzAppController::VuruzAppController()
 {
     s_AppController = this;
@@ -125,6 +161,8 @@ VuruzAppController::~VuruzAppController()
 {
     if (s_AppController == this)
         s_AppController = nullptr;
+    if (m_RenderDelegate != nullptr)
+        m_RenderDelegate->Release();
     if (m_SnapshotView != nullptr)
         m_SnapshotView->Release();
     if (m_RootController != nullptr)
@@ -281,6 +319,15 @@ void VuruzAppController::HandleEventsForBackgroundURLSession(Application&, const
 {
     NotificationCenter::GetDefault().Post("kVuruzHandleEventsForBackgroundURLSession", this,
                                           {{identifier, std::any(std::move(completionHandler))}});
+}
+
+void VuruzAppController::setRenderDelegate(RenderPluginDelegate* delegate)
+{
+    if (delegate != nullptr)
+        delegate->Retain();
+    if (m_RenderDelegate != nullptr)
+        m_RenderDelegate->Release();
+    m_RenderDelegate = delegate;
 }
 
 bool VuruzAppController::paused() const

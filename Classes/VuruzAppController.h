@@ -5,6 +5,7 @@
 #include "Platform/UIKit/ApplicationDelegate.h"
 
 class DisplayLink;
+class RenderPluginDelegate;
 class EAGLContext;
 class MTLDevice;
 class View;
@@ -70,6 +71,10 @@ public:
     virtual void preStartVuruz() {}
     virtual void shouldAttachRenderDelegate() {}
 
+    // Told that the main display exists once graphics is up; retained.
+    void setRenderDelegate(RenderPluginDelegate* delegate);
+    RenderPluginDelegate* renderDelegate() const { return m_RenderDelegate; }
+
     // Called instead of exiting when the engine quits.
     void setQuitHandler(std::function<void()> handler) { m_QuitHandler = std::move(handler); }
     bool hasQuitHandler() const { return static_cast<bool>(m_QuitHandler); }
@@ -95,6 +100,7 @@ private:
     ViewController* m_RootController = nullptr;
     View* m_SnapshotView = nullptr;
     int64_t m_CurOrientation = 1;
+    RenderPluginDelegate* m_RenderDelegate = nullptr;
     std::function<void()> m_QuitHandler;
 };
 
@@ -123,3 +129,15 @@ void ResetShellState();
 
 // The engine's stop requests and services for the shell: registered with the engine at launch.
 void InstallShellServices();
+
+// Shell services for plug-ins and the platform-facing Parts of the engine; null before launch.
+ViewController* ShellRootViewController();
+View* ShellVuruzView();
+EAGLContext* ShellEAGLContext();
+// The Metal framework is loaded when Metal was selected; the device is the one it made.
+bool ShellMetalBundleLoaded();
+std::shared_ptr<MTLDevice> ShellMetalDevice();
+// The game view's content orientation: the controller's interface orientation here.
+int32_t ShellContentOrientation();
+// Posts the name with the root view controller as object.
+void ShellPostViewControllerNotification(const char* name);
