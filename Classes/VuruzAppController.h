@@ -32,6 +32,7 @@ public:
 
     VuruzAppController();
 
+    Window* GetWindow() const override { return m_Window; }
     bool WillFinishLaunchingWithOptions(Application& application, const LaunchOptions& options) override;
     bool DidFinishLaunchingWithOptions(Application& application, const LaunchOptions& options) override;
     void DidBecomeActive(Application& application) override;

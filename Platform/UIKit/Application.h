@@ -33,6 +33,8 @@ public:
     bool IsIgnoringInteractionEvents() const { return m_IgnoringInteraction > 0; }
     void BeginIgnoringInteractionEvents() { ++m_IgnoringInteraction; }
     void EndIgnoringInteractionEvents();
+    bool IsStatusBarHidden() const { return m_StatusBarHidden; }
+    void SetStatusBarHidden(bool hidden) { m_StatusBarHidden = hidden; }
 
     void ResignActive();    // active -> inactive: WillResignActive
     void EnterBackground(); // inactive -> background: DidEnterBackground
@@ -58,4 +60,5 @@ private:
     ApplicationDelegate* m_Delegate;
     State m_State = kStateInactive;
     int m_IgnoringInteraction = 0;
+    bool m_StatusBarHidden = true;
 };

@@ -6,12 +6,15 @@
 #include "Platform/UIKit/UIObject.h"
 
 class Application;
+class Window;
 typedef std::map<std::string, std::any> LaunchOptions;
 
 // The application's life-cycle callbacks; every default does what an object without the method would.
 class ApplicationDelegate : public UIObject
 {
 public:
+    // The delegate's window; the system presents alerts on its root view controller.
+    virtual Window* GetWindow() const { return nullptr; }
     virtual bool WillFinishLaunchingWithOptions(Application&, const LaunchOptions&) { return true; }
     virtual bool DidFinishLaunchingWithOptions(Application&, const LaunchOptions&) { return true; }
     virtual void DidBecomeActive(Application&) {}

@@ -4,7 +4,35 @@
 
 ViewController::~ViewController()
 {
+    if (m_Presented != nullptr)
+        DismissViewController(false);
     SetView(nullptr);
+}
+
+void ViewController::PresentViewController(ViewController* controller, bool)
+{
+    if (controller == nullptr || m_Presented != nullptr || controller->m_Presenting != nullptr)
+        return;
+    controller->Retain();
+    m_Presented = controller;
+    controller->m_Presenting = this;
+    controller->DidPresent();
+}
+
+void ViewController::DismissViewController(bool)
+{
+    // Called on the presented controller, the presenter dismisses it.
+    if (m_Presented == nullptr && m_Presenting != nullptr)
+    {
+        m_Presenting->DismissViewController(false);
+        return;
+    }
+    ViewController* presented = m_Presented;
+    if (presented == nullptr)
+        return;
+    m_Presented = nullptr;
+    presented->m_Presenting = nullptr;
+    presented->Release();
 }
 
 View* ViewController::GetView()

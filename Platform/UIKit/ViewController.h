@@ -42,9 +42,21 @@ public:
     virtual bool PrefersStatusBarHidden() const { return false; }
     virtual bool ShouldAutorotate() const { return true; }
 
+    // Modal presentation: retains the presented controller until it is dismissed. Presenting while
+    // something is presented does nothing, as on the device (with a warning there).
+    virtual void PresentViewController(ViewController* controller, bool animated);
+    void DismissViewController(bool animated);
+    ViewController* GetPresentedViewController() const { return m_Presented; }
+    ViewController* GetPresentingViewController() const { return m_Presenting; }
+
 protected:
     ~ViewController() override;
 
+    // What a presented controller learns when it is shown; the default does nothing.
+    virtual void DidPresent() {}
+
 private:
     View* m_View = nullptr;
+    ViewController* m_Presented = nullptr;
+    ViewController* m_Presenting = nullptr;
 };

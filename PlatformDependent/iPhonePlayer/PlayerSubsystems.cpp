@@ -1,3 +1,4 @@
+#include "PlatformDependent/iPhonePlayer/DebugAlert.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -6,6 +7,7 @@
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Misc/PlayerFrameState.h"
+#include "Runtime/Misc/PlayerStartupServices.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/SceneManager/SceneManagerStartup.h"
 
@@ -14,6 +16,11 @@ namespace
 int32_t SelectedRenderingAPI()
 {
     return VuruzSelectedRenderingAPI();
+}
+
+void ShowBlockingAlert(const char* text)
+{
+    ShowDebugAlertAndWait(text);
 }
 
 bool HasBuildSettings()
@@ -37,6 +44,7 @@ void InstallPlayerSubsystems()
     GfxDeviceStartupHooks& hooks = GetGfxDeviceStartupHooks();
     hooks.getSelectedRenderingAPI = &SelectedRenderingAPI;
     hooks.notifyGfxInited = &ShellNotifyGfxInited;
+    GetPlayerStartupServices().showBlockingAlert = &ShowBlockingAlert;
     PlayerFrameServices& frame = GetPlayerFrameServices();
     frame.refreshTargetFrameRate = &RefreshTargetFrameRate;
     // Pause and focus changes wait for the build settings, which the managers file brings.
