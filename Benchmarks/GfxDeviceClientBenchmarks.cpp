@@ -1,4 +1,10 @@
 #include <benchmark/benchmark.h>
+#include <semaphore.h>
+#include <sys/resource.h>
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
@@ -16,8 +22,37 @@ public:
     void SetViewport(const GfxRectInt& rect) override { viewports += rect.width; }
     void SetScissorRect(const GfxRectInt& rect) override { scissors += rect.height; }
     void FinishRendering() override {}
+    // The upload benchmark measures carrying the bytes; the device only looks at them.
+    void UpdateBuffer(GfxBuffer*, const void* data) override { touched += static_cast<const uint8_t*>(data)[0]; }
     int64_t viewports = 0;
     int64_t scissors = 0;
+    int64_t touched = 0;
+};
+
+// A client in mode 2 over a counting device, with its worker running.
+class ThreadedClient
+{
+public:
+    ThreadedClient()
+        : m_Mode(GetCurrentGfxThreadingMode())
+    {
+        SetCurrentGfxThreadingMode(kGfxThreadingModeThreaded);
+        client = VZ_NEW_ALIGNED(GfxDeviceClient, kMemGfxDevice, 32)(kMemGfxDevice, 0, 0x800000, nullptr);
+        device = VZ_NEW(CountingDevice, kMemGfxDevice)();
+        client->AttachRealDevice(device);
+        SetRealGfxDevice(device);
+        client->GetWorker()->Startup();
+    }
+    ~ThreadedClient()
+    {
+        VZ_DELETE(client, kMemGfxDevice);
+        SetCurrentGfxThreadingMode(m_Mode);
+    }
+    GfxDeviceClient* client = nullptr;
+    CountingDevice* device = nullptr;
+
+private:
+    int32_t m_Mode;
 };
 
 const int kCallsPerBatch = 1000;
@@ -48,20 +83,110 @@ BENCHMARK(BM_DirectDeviceSmallCommands);
 
 void BM_ThreadedClientSmallCommands(benchmark::State& state)
 {
-    const int32_t mode = GetCurrentGfxThreadingMode();
-    SetCurrentGfxThreadingMode(kGfxThreadingModeThreaded);
-    GfxDeviceClient* client = VZ_NEW_ALIGNED(GfxDeviceClient, kMemGfxDevice, 32)(kMemGfxDevice, 0, 0x800000, nullptr);
-    CountingDevice* device = VZ_NEW(CountingDevice, kMemGfxDevice)();
-    client->AttachRealDevice(device);
-    SetRealGfxDevice(device);
-    client->GetWorker()->Startup();
+    ThreadedClient threaded;
     for (auto _ : state)
-        Issue(*client);
+        Issue(*threaded.client);
     state.SetItemsProcessed(state.iterations() * kCallsPerBatch);
-    VZ_DELETE(client, kMemGfxDevice);
-    SetCurrentGfxThreadingMode(mode);
 }
 BENCHMARK(BM_ThreadedClientSmallCommands)->UseRealTime();
+
+const uint32_t kUploadBytes = 64u << 20;
+
+// A 64 MiB buffer update streamed to the worker in 4 KiB pieces, until the worker has handed it on.
+void BM_ThreadedClientUpload64MiB(benchmark::State& state)
+{
+    ThreadedClient threaded;
+    GfxBufferDesc desc;
+    desc.size = kUploadBytes;
+    GfxBuffer* buffer = threaded.client->CreateBuffer(desc);
+    std::vector<uint8_t> data(kUploadBytes, 1);
+    for (auto _ : state)
+    {
+        threaded.client->UpdateBuffer(buffer, data.data());
+        threaded.client->FinishRendering();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(kUploadBytes));
+    threaded.client->DeleteBuffer(buffer);
+    threaded.client->FinishRendering();
+}
+BENCHMARK(BM_ThreadedClientUpload64MiB)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyUpload64MiB(benchmark::State& state)
+{
+    std::vector<uint8_t> data(kUploadBytes, 1);
+    std::vector<uint8_t> target(kUploadBytes, 0);
+    for (auto _ : state)
+    {
+        std::memcpy(target.data(), data.data(), kUploadBytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * int64_t(kUploadBytes));
+}
+BENCHMARK(BM_MemcpyUpload64MiB)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// One FinishRendering on an empty stream: the client submits and waits for the worker's answer.
+void BM_ThreadedClientFinishRoundTrip(benchmark::State& state)
+{
+    ThreadedClient threaded;
+    for (auto _ : state)
+        threaded.client->FinishRendering();
+}
+BENCHMARK(BM_ThreadedClientFinishRoundTrip)->UseRealTime();
+
+// The floor for that round trip: two threads passing a token through two semaphores.
+void BM_SemaphorePingPong(benchmark::State& state)
+{
+    sem_t ping, pong;
+    sem_init(&ping, 0, 0);
+    sem_init(&pong, 0, 0);
+    bool stop = false;
+    std::thread partner([&] {
+        for (;;)
+        {
+            sem_wait(&ping);
+            if (stop)
+                break;
+            sem_post(&pong);
+        }
+    });
+    for (auto _ : state)
+    {
+        sem_post(&ping);
+        sem_wait(&pong);
+    }
+    stop = true;
+    sem_post(&ping);
+    partner.join();
+    sem_destroy(&ping);
+    sem_destroy(&pong);
+}
+BENCHMARK(BM_SemaphorePingPong)->UseRealTime();
+
+double ProcessCpuSeconds()
+{
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + 1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// CPU the process spends while the worker waits for commands that never come (the main thread only
+// sleeps); reported as CPU per wall second.
+void BM_IdleWorkerCpu(benchmark::State& state)
+{
+    ThreadedClient threaded;
+    threaded.client->FinishRendering();
+    double cpu = 0.0;
+    double wall = 0.0;
+    for (auto _ : state)
+    {
+        const double before = ProcessCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        cpu += ProcessCpuSeconds() - before;
+        wall += 0.2;
+    }
+    state.counters["cpu_per_second"] = cpu / wall;
+}
+BENCHMARK(BM_IdleWorkerCpu)->UseRealTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();
