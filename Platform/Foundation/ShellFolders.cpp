@@ -87,6 +87,12 @@ core::string InstalledCachesPath()
     Mutex::AutoLock lock(FoldersMutex());
     return s_Installed.cachesPath;
 }
+
+core::string InstalledDocumentsPath()
+{
+    Mutex::AutoLock lock(FoldersMutex());
+    return s_Installed.documentsPath;
+}
 } // namespace
 
 ShellFolderSettings ResolveShellFolders(const ShellFolderSettings& settings)
@@ -98,13 +104,17 @@ ShellFolderSettings ResolveShellFolders(const ShellFolderSettings& settings)
     if (resolved.bundlePath.empty())
         resolved.bundlePath = ProgramFolder();
 
+    // The library and documents folders sit side by side in the application's container.
+    const core::string dataHome = BaseFolder("XDG_DATA_HOME", ".local/share");
+    core::string container;
+    if (!dataHome.empty())
+        container = AppendPathName(dataHome, resolved.applicationName);
     resolved.libraryPath = Pick(settings.libraryPath, kLibraryPathVariable);
-    if (resolved.libraryPath.empty())
-    {
-        const core::string dataHome = BaseFolder("XDG_DATA_HOME", ".local/share");
-        if (!dataHome.empty())
-            resolved.libraryPath = AppendPathName(AppendPathName(dataHome, resolved.applicationName), "Library");
-    }
+    if (resolved.libraryPath.empty() && !container.empty())
+        resolved.libraryPath = AppendPathName(container, "Library");
+    resolved.documentsPath = Pick(settings.documentsPath, kDocumentsPathVariable);
+    if (resolved.documentsPath.empty() && !container.empty())
+        resolved.documentsPath = AppendPathName(container, "Documents");
 
     resolved.cachesPath = Pick(settings.cachesPath, kCachesPathVariable);
     if (resolved.cachesPath.empty())
@@ -121,6 +131,7 @@ void InstallShellFolders(const ShellFolderSettings& settings)
     const ShellFolderSettings resolved = ResolveShellFolders(settings);
     CreateFolders(resolved.libraryPath);
     CreateFolders(resolved.cachesPath);
+    CreateFolders(resolved.documentsPath);
     {
         Mutex::AutoLock lock(FoldersMutex());
         s_Installed = resolved;
@@ -129,6 +140,7 @@ void InstallShellFolders(const ShellFolderSettings& settings)
     functions.bundlePath = &InstalledBundlePath;
     functions.libraryPath = &InstalledLibraryPath;
     functions.cachesPath = &InstalledCachesPath;
+    functions.documentsPath = &InstalledDocumentsPath;
     functions.setNoBackupFlag = nullptr;
     const ShellPathFunctions previous = SetShellPathFunctions(functions);
     // Null members fall back to the defaults; the marker installed before must stay.

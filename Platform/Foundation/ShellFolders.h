@@ -2,7 +2,7 @@
 #include "Runtime/Utilities/CoreString.h"
 
 // The application's folders as the shell reports them: the bundle (the program and its "Data"
-// folder), the library folder and the caches folder. Each comes from the settings, else from its
+// folder), the library, caches and documents folders. Each comes from the settings, else from its
 // environment variable, else from a default: the program's own folder for the bundle, and folders
 // under the user's data and cache homes for the others.
 struct ShellFolderSettings
@@ -10,21 +10,24 @@ struct ShellFolderSettings
     core::string bundlePath;
     core::string libraryPath;
     core::string cachesPath;
-    // Names the default library and caches folders; empty means kDefaultApplicationName.
+    core::string documentsPath;
+    // Names the default library, caches and documents folders; empty means kDefaultApplicationName.
     core::string applicationName;
 };
 
 constexpr const char* kBundlePathVariable = "VURUZ_BUNDLE_PATH";
 constexpr const char* kLibraryPathVariable = "VURUZ_LIBRARY_PATH";
 constexpr const char* kCachesPathVariable = "VURUZ_CACHES_PATH";
+constexpr const char* kDocumentsPathVariable = "VURUZ_DOCUMENTS_PATH";
 constexpr const char* kDefaultApplicationName = "VuruzPlayer";
 
 // Settings, then environment, then defaults. A default that cannot be formed (no home folder)
 // stays empty: the library folder is then reported as absent, as on a platform without one.
 ShellFolderSettings ResolveShellFolders(const ShellFolderSettings& settings);
 
-// Resolves the folders, creates the library and caches folders (a device always has them) and
-// makes them the answers of ShellBundlePath, ShellLibraryPath and ShellCachesPath.
+// Resolves the folders, creates the library, caches and documents folders (a device always has
+// them) and makes them the answers of ShellBundlePath, ShellLibraryPath, ShellCachesPath and
+// ShellDocumentsPath.
 // The exclude-from-backup marker keeps the file system's own default.
 void InstallShellFolders(const ShellFolderSettings& settings);
 // Restores the answers that were in place before the first installation.

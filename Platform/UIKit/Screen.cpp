@@ -4,6 +4,7 @@
 namespace
 {
 bool s_RespondsToMaximumFps = true;
+bool s_TraitsRespondToDisplayGamut = true;
 
 std::function<int64_t(const Screen&)>& MaximumFpsShim()
 {
@@ -23,6 +24,8 @@ void Screen::RestoreDefaults()
     m_Scale = 3.0;
     m_NativeScale = 3.0;
     m_HardwareMaximumFps = 60;
+    // The default phone's panel is a Display P3 one.
+    m_DisplayGamut = kDisplayGamutP3;
 }
 
 Screen& Screen::GetMain()
@@ -60,9 +63,20 @@ void Screen::AddMaximumFramesPerSecondShim(std::function<int64_t(const Screen&)>
     MaximumFpsShim() = std::move(shim);
 }
 
+bool Screen::TraitCollectionRespondsToDisplayGamut()
+{
+    return s_TraitsRespondToDisplayGamut;
+}
+
+void Screen::SetTraitCollectionRespondsToDisplayGamut(bool responds)
+{
+    s_TraitsRespondToDisplayGamut = responds;
+}
+
 void Screen::ResetForTests()
 {
     s_RespondsToMaximumFps = true;
+    s_TraitsRespondToDisplayGamut = true;
     MaximumFpsShim() = nullptr;
     GetMain().RestoreDefaults();
 }

@@ -4,6 +4,14 @@
 #include <vector>
 #include "Platform/UIKit/UIGeometry.h"
 
+// The trait collection's display gamut values.
+enum : int64_t
+{
+    kDisplayGamutUnspecified = -1,
+    kDisplayGamutSRGB = 0,
+    kDisplayGamutP3 = 1,
+};
+
 // The device's screens. The main screen describes an "iPhone10,3" held upright until tests say
 // otherwise. Main thread only.
 class Screen
@@ -25,16 +33,22 @@ public:
     static bool InstancesRespondToMaximumFramesPerSecond();
     static void SetRespondsToMaximumFramesPerSecond(bool responds);
     static void AddMaximumFramesPerSecondShim(std::function<int64_t(const Screen&)> shim);
+    // The screen's trait collection's display gamut; older systems' trait collections do not
+    // answer it, so callers ask first.
+    int64_t GetDisplayGamut() const { return m_DisplayGamut; }
+    static bool TraitCollectionRespondsToDisplayGamut();
+    static void SetTraitCollectionRespondsToDisplayGamut(bool responds);
 
     // Stand-in settings.
     void SetBounds(const CGRect& bounds) { m_Bounds = bounds; }
     void SetScale(double scale) { m_Scale = scale; }
     void SetNativeScale(double scale) { m_NativeScale = scale; }
     void SetHardwareMaximumFramesPerSecond(int64_t fps) { m_HardwareMaximumFps = fps; }
+    void SetDisplayGamut(int64_t gamut) { m_DisplayGamut = gamut; }
     // The panel's refresh rate whatever the OS answers: what drives display links.
     int64_t GetHardwareMaximumFramesPerSecond() const { return m_HardwareMaximumFps; }
 
-    // The main screen's settings and the feature back to their defaults, shim removed.
+    // The main screen's settings and the features back to their defaults, shim removed.
     static void ResetForTests();
 
 private:
@@ -45,4 +59,5 @@ private:
     double m_Scale;
     double m_NativeScale;
     int64_t m_HardwareMaximumFps;
+    int64_t m_DisplayGamut;
 };

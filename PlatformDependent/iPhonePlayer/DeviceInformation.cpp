@@ -5,21 +5,12 @@
 #include <cstring>
 #include "Platform/Device/SystemInformation.h"
 #include "Platform/Foundation/PreferredLanguages.h"
+#include "PlatformDependent/iPhonePlayer/PublishedText.h"
 
 namespace
 {
 std::atomic<int32_t> s_OSVersionNumber{0};
 std::atomic<const char*> s_SystemLanguage{nullptr};
-
-// Two threads may both compute a text; the first to publish wins and the other's copy is dropped.
-const char* PublishOnce(std::atomic<const char*>& slot, const char* copy)
-{
-    const char* expected = nullptr;
-    if (slot.compare_exchange_strong(expected, copy))
-        return copy;
-    std::free(const_cast<char*>(copy));
-    return expected;
-}
 
 const char* const kDefaultFallbackFonts[kFallbackFontCount] = {
     "Hiragino Kaku Gothic ProN", "Heiti TC", "Heiti SC", "Apple SD Gothic Neo", ".Sukhumvit Set UI", "AppleGothic",

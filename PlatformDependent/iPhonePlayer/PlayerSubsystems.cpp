@@ -1,8 +1,11 @@
+#include "PlatformDependent/iPhonePlayer/ApplicationInformation.h"
 #include "PlatformDependent/iPhonePlayer/DebugAlert.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+#include "Runtime/BaseClasses/AdvertisingIdentifierRequest.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
@@ -32,6 +35,8 @@ void RefreshTargetFrameRate()
 {
     ShellNotifyFramerateChange(GetTargetFrameRate());
 }
+
+const AdvertisingIdentifierPlatform kAdvertisingPlatform = {&GetAdvertisingInfo, &GetTimeSinceStartup};
 } // namespace
 
 void InstallPlayerSubsystems()
@@ -45,6 +50,7 @@ void InstallPlayerSubsystems()
     hooks.getSelectedRenderingAPI = &SelectedRenderingAPI;
     hooks.notifyGfxInited = &ShellNotifyGfxInited;
     GetPlayerStartupServices().showBlockingAlert = &ShowBlockingAlert;
+    SetAdvertisingIdentifierPlatform(&kAdvertisingPlatform);
     PlayerFrameServices& frame = GetPlayerFrameServices();
     frame.refreshTargetFrameRate = &RefreshTargetFrameRate;
     // Pause and focus changes wait for the build settings, which the managers file brings.

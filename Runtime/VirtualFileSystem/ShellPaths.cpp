@@ -29,6 +29,7 @@ ShellPathFunctions GetDefaultShellPathFunctions()
     functions.bundlePath = &NoPath;
     functions.libraryPath = &NoPath;
     functions.cachesPath = &NoPath;
+    functions.documentsPath = &NoPath;
     functions.setNoBackupFlag = &SetNoBackupAttribute;
     return functions;
 }
@@ -40,6 +41,7 @@ ShellPathFunctions SetShellPathFunctions(const ShellPathFunctions& functions)
     s_Functions.bundlePath = functions.bundlePath != nullptr ? functions.bundlePath : defaults.bundlePath;
     s_Functions.libraryPath = functions.libraryPath != nullptr ? functions.libraryPath : defaults.libraryPath;
     s_Functions.cachesPath = functions.cachesPath != nullptr ? functions.cachesPath : defaults.cachesPath;
+    s_Functions.documentsPath = functions.documentsPath != nullptr ? functions.documentsPath : defaults.documentsPath;
     s_Functions.setNoBackupFlag =
         functions.setNoBackupFlag != nullptr ? functions.setNoBackupFlag : defaults.setNoBackupFlag;
     return previous;
@@ -58,6 +60,11 @@ core::string ShellLibraryPath()
 core::string ShellCachesPath()
 {
     return s_Functions.cachesPath();
+}
+
+core::string ShellDocumentsPath()
+{
+    return s_Functions.documentsPath();
 }
 
 bool SetNoBackupFlag(const char* path, bool on)

@@ -9,6 +9,7 @@ struct ShellPathFunctions
     core::string (*bundlePath)();
     core::string (*libraryPath)();
     core::string (*cachesPath)();
+    core::string (*documentsPath)();
     // on sets the marker to one byte 1, off removes it; true when the call succeeded.
     bool (*setNoBackupFlag)(const char* path, bool on);
 };
@@ -20,6 +21,7 @@ ShellPathFunctions GetDefaultShellPathFunctions();
 core::string ShellBundlePath();
 core::string ShellLibraryPath();
 core::string ShellCachesPath();
+core::string ShellDocumentsPath();
 bool SetNoBackupFlag(const char* path, bool on);
 
 // The extended attribute the default marker uses (Linux wants the "user." namespace).

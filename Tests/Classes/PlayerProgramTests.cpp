@@ -2,10 +2,9 @@
 #include <sys/wait.h>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/Runtime/Utilities/TestFiles.h"
 
 // The player as a program: what it prints and how it ends, on bundles the data tool writes.
 namespace
@@ -15,18 +14,6 @@ struct RunResult
     int exitCode = -1;
     std::string output; // standard output and the system log, merged in order
 };
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream input(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream output(path, std::ios::binary | std::ios::trunc);
-    output << text;
-}
 
 int CountOf(const std::string& text, const std::string& needle)
 {
@@ -44,13 +31,14 @@ protected:
     // The sample bundle with its counter set to quit after the given frame (0: never).
     void WriteBundle(int quitAfterFrames)
     {
-        std::string description = ReadFile(VURUZ_SAMPLE_BUNDLE);
+        std::string description;
+        ASSERT_TRUE(ReadTestFile(VURUZ_SAMPLE_BUNDLE, description));
         const std::string field = "\"quitAfterFrames\": 0";
         const size_t at = description.find(field);
         ASSERT_NE(std::string::npos, at) << description;
         description.replace(at, field.size(), "\"quitAfterFrames\": " + std::to_string(quitAfterFrames));
         const std::string path = m_Folder / "bundle.json";
-        WriteFile(path, description);
+        ASSERT_TRUE(WriteTestFile(path, description));
         const std::string command =
             std::string(VURUZ_DATATOOL_PROGRAM) + " bundle '" + Bundle() + "' '" + path + "' > /dev/null 2>&1";
         ASSERT_EQ(0, std::system(command.c_str()));
@@ -67,7 +55,7 @@ protected:
         const int status = std::system(command.c_str());
         RunResult result;
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        result.output = ReadFile(log);
+        ReadTestFile(log, result.output);
         return result;
     }
 
@@ -136,8 +124,9 @@ TEST_F(PlayerProgramTest, BrokenBundlesEndWithTheirStartupLineAndStatusOne)
 
     // A damaged managers file fails the engine start-up.
     const std::string managers = Bundle() + "/Data/globalgamemanagers";
-    const std::string intact = ReadFile(managers);
-    WriteFile(managers, intact.substr(0, intact.size() / 2));
+    std::string intact;
+    ASSERT_TRUE(ReadTestFile(managers, intact));
+    ASSERT_TRUE(WriteTestFile(managers, intact.substr(0, intact.size() / 2)));
     run = Run("'" + Bundle() + "' -frames 2");
     EXPECT_EQ(1, run.exitCode) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("   engine intialization failed\n")) << run.output;

@@ -21,6 +21,7 @@ public:
         m_Environment->Set("VURUZ_BUNDLE_PATH", (*m_Home / "bundle").c_str());
         m_Environment->Set("VURUZ_LIBRARY_PATH", nullptr);
         m_Environment->Set("VURUZ_CACHES_PATH", nullptr);
+        m_Environment->Set("VURUZ_DOCUMENTS_PATH", nullptr);
         CreateFileSystem(kMemFile);
     }
     void TearDown() override

@@ -32,6 +32,7 @@ TEST(ShellFolders, SettingsWinOverEnvironmentWhichWinsOverDefaults)
     environment.Set("VURUZ_BUNDLE_PATH", "/env/bundle");
     environment.Set("VURUZ_LIBRARY_PATH", "/env/library");
     environment.Set("VURUZ_CACHES_PATH", nullptr);
+    environment.Set("VURUZ_DOCUMENTS_PATH", "/env/documents");
 
     ShellFolderSettings settings;
     settings.bundlePath = "/set/bundle";
@@ -39,10 +40,17 @@ TEST(ShellFolders, SettingsWinOverEnvironmentWhichWinsOverDefaults)
     EXPECT_STREQ("/set/bundle", resolved.bundlePath.c_str());
     EXPECT_STREQ("/env/library", resolved.libraryPath.c_str());
     EXPECT_EQ(home / ".cache/VuruzPlayer", resolved.cachesPath.c_str());
+    EXPECT_STREQ("/env/documents", resolved.documentsPath.c_str());
+    settings.documentsPath = "/set/documents";
+    EXPECT_STREQ("/set/documents", ResolveShellFolders(settings).documentsPath.c_str());
 
     environment.Set("VURUZ_LIBRARY_PATH", nullptr);
+    environment.Set("VURUZ_DOCUMENTS_PATH", nullptr);
+    settings.documentsPath = "";
     settings.applicationName = "Game";
-    EXPECT_EQ(home / ".local/share/Game/Library", ResolveShellFolders(settings).libraryPath.c_str());
+    const ShellFolderSettings defaults = ResolveShellFolders(settings);
+    EXPECT_EQ(home / ".local/share/Game/Library", defaults.libraryPath.c_str());
+    EXPECT_EQ(home / ".local/share/Game/Documents", defaults.documentsPath.c_str());
 }
 
 TEST(ShellFolders, DefaultsFollowTheBaseFolderVariablesAndIgnoreRelativeOnes)
@@ -54,12 +62,15 @@ TEST(ShellFolders, DefaultsFollowTheBaseFolderVariablesAndIgnoreRelativeOnes)
         bool hasHome;
         const char* library;
         const char* caches;
+        const char* documents;
     };
     // "~" stands for the home folder.
     const Case cases[] = {
-        {"/xdg/data", "/xdg/cache", true, "/xdg/data/VuruzPlayer/Library", "/xdg/cache/VuruzPlayer"},
-        {"relative/data", "", true, "~/.local/share/VuruzPlayer/Library", "~/.cache/VuruzPlayer"},
-        {nullptr, nullptr, false, "", ""},
+        {"/xdg/data", "/xdg/cache", true, "/xdg/data/VuruzPlayer/Library", "/xdg/cache/VuruzPlayer",
+         "/xdg/data/VuruzPlayer/Documents"},
+        {"relative/data", "", true, "~/.local/share/VuruzPlayer/Library", "~/.cache/VuruzPlayer",
+         "~/.local/share/VuruzPlayer/Documents"},
+        {nullptr, nullptr, false, "", "", ""},
     };
     for (const Case& c : cases)
     {
@@ -72,16 +83,14 @@ TEST(ShellFolders, DefaultsFollowTheBaseFolderVariablesAndIgnoreRelativeOnes)
         environment.Set("VURUZ_LIBRARY_PATH", nullptr);
         environment.Set("VURUZ_CACHES_PATH", nullptr);
         environment.Set("VURUZ_BUNDLE_PATH", nullptr);
+        environment.Set("VURUZ_DOCUMENTS_PATH", nullptr);
 
         const ShellFolderSettings resolved = ResolveShellFolders(ShellFolderSettings());
-        std::string library = c.library;
-        std::string caches = c.caches;
-        if (library[0] == '~')
-            library = home.Path() + library.substr(1);
-        if (!caches.empty() && caches[0] == '~')
-            caches = home.Path() + caches.substr(1);
-        EXPECT_EQ(library, resolved.libraryPath.c_str());
-        EXPECT_EQ(caches, resolved.cachesPath.c_str());
+        const auto expand = [&home](std::string path)
+        { return !path.empty() && path[0] == '~' ? home.Path() + path.substr(1) : path; };
+        EXPECT_EQ(expand(c.library), resolved.libraryPath.c_str());
+        EXPECT_EQ(expand(c.caches), resolved.cachesPath.c_str());
+        EXPECT_EQ(expand(c.documents), resolved.documentsPath.c_str());
         // The bundle defaults to the program's own folder.
         EXPECT_FALSE(resolved.bundlePath.empty());
         EXPECT_TRUE(IsFolder(resolved.bundlePath.c_str()));
@@ -95,14 +104,17 @@ TEST(ShellFolders, InstallingMakesTheShellAnswerAndCreatesTheFolders)
     settings.bundlePath = (root / "App.app").c_str();
     settings.libraryPath = (root / "Container/Library").c_str();
     settings.cachesPath = (root / "Container/Library/Caches").c_str();
+    settings.documentsPath = (root / "Container/Documents").c_str();
 
-    const ShellPathFunctions custom = {nullptr, nullptr, nullptr, &RecordingMarker};
+    const ShellPathFunctions custom = {nullptr, nullptr, nullptr, nullptr, &RecordingMarker};
     const ShellPathFunctions before = SetShellPathFunctions(custom);
     InstallShellFolders(settings);
     EXPECT_STREQ(settings.bundlePath.c_str(), ShellBundlePath().c_str());
     EXPECT_STREQ(settings.libraryPath.c_str(), ShellLibraryPath().c_str());
     EXPECT_STREQ(settings.cachesPath.c_str(), ShellCachesPath().c_str());
+    EXPECT_STREQ(settings.documentsPath.c_str(), ShellDocumentsPath().c_str());
     EXPECT_TRUE(IsFolder(root / "Container/Library/Caches"));
+    EXPECT_TRUE(IsFolder(root / "Container/Documents"));
     // The bundle is the package's, never made up.
     EXPECT_FALSE(IsFolder(root / "App.app"));
 
@@ -113,6 +125,7 @@ TEST(ShellFolders, InstallingMakesTheShellAnswerAndCreatesTheFolders)
 
     UninstallShellFolders();
     EXPECT_TRUE(ShellLibraryPath().empty());
+    EXPECT_TRUE(ShellDocumentsPath().empty());
     EXPECT_TRUE(GetInstalledShellFolders().libraryPath.empty());
     SetShellPathFunctions(before);
 }
