@@ -389,6 +389,8 @@ template <int S, int D>
 struct VectorRow
 {
     static constexpr ImageRowFunction kFunction = nullptr;
+    // Separate from the pointer: a sanitized build cannot compare function addresses in a constant.
+    static constexpr bool kPresent = false;
 };
 
 #define VECTOR_ROW(s, d, function)                                                                                     \
@@ -396,6 +398,7 @@ struct VectorRow
     struct VectorRow<s, d>                                                                                             \
     {                                                                                                                  \
         static constexpr ImageRowFunction kFunction = &function;                                                       \
+        static constexpr bool kPresent = true;                                                                         \
     };
 VECTOR_ROW(5, 1, ARGB32ToAlpha8)
 VECTOR_ROW(5, 3, ARGB32ToRGB24)
@@ -428,7 +431,7 @@ VECTOR_ROW(20, 5, RGBAFloatToARGB32)
 
 // A vector variant exactly where the table gives it a granularity.
 #define IMAGE_CONVERTER(s, d, granularity, slack)                                                                      \
-    static_assert((granularity != 0) == (VectorRow<s, d>::kFunction != nullptr), "vector variant of " #s " to " #d);
+    static_assert((granularity != 0) == VectorRow<s, d>::kPresent, "vector variant of " #s " to " #d);
 #include "Runtime/Graphics/Image/ImageConverterTable.inc"
 #undef IMAGE_CONVERTER
 
