@@ -3,6 +3,9 @@
 #include <vector>
 #include "Runtime/Utilities/DynamicArray.h"
 
+class ShaderPropertySheet;
+struct DisplayListPatchTables;
+
 // Which values, textures and buffers a GPU program reads and where its compiled code expects them.
 // Filled once (by the shaders subsystem or a back end), finalised by ComputeShaderParamsSize, then
 // only read, from any thread.
@@ -151,6 +154,11 @@ public:
     const std::vector<ConstantBufferParam>& GetConstantBuffers() const { return m_ConstantBuffers; }
     std::vector<ConstantBufferParam>& GetConstantBuffers() { return m_ConstantBuffers; }
     const BuiltinMatrixSlot& GetBuiltinMatrixSlot(int32_t slot) const { return m_BuiltinMatrices[slot]; }
+
+    // Appends this program's complete parameter block to output (GpuProgramParametersPrepare.h).
+    void PrepareValues(const ShaderPropertySheet* localSheet, const ShaderPropertySheet* globalSheet,
+                       dynamic_array<uint8_t>& output, uint64_t baseOffset, DisplayListPatchTables* patches,
+                       bool* cannotPatch) const;
 
     // The six built-in matrix names, in slot order.
     static const char* GetBuiltinMatrixName(int32_t slot);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 class ShaderPropertySheet;
@@ -59,6 +60,12 @@ struct ShaderSheetEntry
     int32_t index;
     int32_t count;
 };
+// A sheet's whole value buffer, which recorded display lists address by byte offset.
+struct ShaderSheetValueBytes
+{
+    const uint8_t* data;
+    size_t size;
+};
 
 // The shaders subsystem's property names and sheets, as the device layer sees them. The owner of the
 // sheets registers one; tests install a fake. Calls may come from any thread.
@@ -84,6 +91,12 @@ public:
                                          ShaderPropertyKind kind) = 0;
     virtual const ShaderTextureValue* FindTextureInSheet(const ShaderPropertySheet* sheet, int32_t nameID) = 0;
     virtual bool FindBufferInSheet(const ShaderPropertySheet* sheet, int32_t nameID, uint32_t& handle) = 0;
+    // Empty when the sheet is null or the lookup keeps its values elsewhere.
+    virtual ShaderSheetValueBytes GetSheetValueBytes(const ShaderPropertySheet* sheet)
+    {
+        (void)sheet;
+        return ShaderSheetValueBytes{nullptr, 0};
+    }
 };
 
 // Null until the shaders subsystem (or a test) registers one; without it names resolve to -1 and

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class ShaderPropertySheet;
+class ThreadSharedObject;
 
 // How a property sheet crosses to the render thread: the shaders subsystem flattens it on the
 // recording side and views the flat bytes on the other. Registered by the owner of the sheets.
@@ -17,6 +18,13 @@ public:
     // when the bytes are not a flattened sheet.
     virtual bool UseFlattened(const void* blob, size_t length, void (*use)(const ShaderPropertySheet&, void*),
                               void* context) = 0;
+    // The sheet as the reference-counted object it is, so that a command can keep it alive until the
+    // render thread has used it; null when the sheet cannot be shared that way.
+    virtual ThreadSharedObject* GetSharedObject(const ShaderPropertySheet& sheet)
+    {
+        (void)sheet;
+        return nullptr;
+    }
 };
 
 // Null until the shaders subsystem (or a test) registers one; without it sheets do not travel.

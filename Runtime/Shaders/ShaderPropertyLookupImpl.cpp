@@ -133,6 +133,13 @@ public:
         handle = sheet->GetBuffer(index);
         return true;
     }
+
+    ShaderSheetValueBytes GetSheetValueBytes(const ShaderPropertySheet* sheet) override
+    {
+        if (sheet == nullptr || sheet->GetValueByteCount() == 0)
+            return ShaderSheetValueBytes{nullptr, 0};
+        return ShaderSheetValueBytes{sheet->GetValueBytes(), sheet->GetValueByteCount()};
+    }
 };
 
 SheetPropertyLookup s_Lookup;

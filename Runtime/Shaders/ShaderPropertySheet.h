@@ -144,6 +144,7 @@ public:
     FastPropertyName GetName(int index) const;
     uint32_t GetDescriptor(int index) const { return m_Descriptors[index]; }
     const void* GetValuePointer(int index) const { return m_ValueBuffer.data() + (m_Descriptors[index] & kOffsetMask); }
+    const uint8_t* GetValueBytes() const { return m_ValueBuffer.data(); }
     size_t GetValueByteCount() const { return m_ValueBuffer.size(); }
     uint32_t GetHash() const { return m_Hash; }
     uint32_t GetLayoutHash() const { return m_LayoutHash; }

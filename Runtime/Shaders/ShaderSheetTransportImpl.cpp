@@ -27,6 +27,10 @@ public:
         use(view, context);
         return true;
     }
+    ThreadSharedObject* GetSharedObject(const ShaderPropertySheet& sheet) override
+    {
+        return const_cast<ShaderPropertySheet*>(&sheet);
+    }
 };
 
 SheetTransport s_Transport;

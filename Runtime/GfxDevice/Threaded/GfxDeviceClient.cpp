@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -7,6 +8,9 @@
 #include "Runtime/GfxDevice/GfxDeviceRenderPasses.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/GpuProgramParametersPrepare.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RenderBufferScaleManager.h"
 #include "Runtime/GfxDevice/RenderTargetsDesc.h"
@@ -14,6 +18,7 @@
 #include "Runtime/GfxDevice/ThreadSharedObject.h"
 #include "Runtime/GfxDevice/Threaded/ClientRenderSurface.h"
 #include "Runtime/GfxDevice/Threaded/ComputeConstantBufferHandle.h"
+#include "Runtime/GfxDevice/Threaded/DisplayListPatches.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandArguments.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandLayouts.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
@@ -21,6 +26,7 @@
 #include "Runtime/GfxDevice/Threaded/GfxMirrorTranslation.h"
 #include "Runtime/GfxDevice/Threaded/GpuProgramCreateRequest.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedAsyncReadbackData.h"
+#include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDynamicVBO.h"
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -341,6 +347,9 @@ struct ClientFactoryRegistration
 };
 ClientFactoryRegistration s_ClientFactoryRegistration;
 
+// The back-end value of a GLSL program, which holds the vertex and the fragment stage.
+const int32_t kGpuProgramGLSL = 6;
+
 template <typename T> uint64_t PointerBits(T* pointer)
 {
     return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer));
@@ -385,10 +394,14 @@ GfxDeviceClient::~GfxDeviceClient()
         m_Worker = nullptr;
     }
     m_RealDevice = nullptr;
-    for (RecordingContext& context : m_Contexts)
+    for (DisplayListRecordingContext& context : m_Contexts)
     {
         VZ_DELETE(context.stream, kMemGfxThread);
         context.stream = nullptr;
+        // A recording that never ended.
+        for (ThreadSharedObject* held : context.heldReferences)
+            held->Release();
+        context.heldReferences.clear();
     }
     m_CurrentStream = nullptr;
     for (auto& entry : m_Staging)
@@ -857,8 +870,23 @@ void GfxDeviceClient::SetShaderPropertiesCopied(const ShaderPropertySheet& prope
 
 void GfxDeviceClient::SetShaderPropertiesShared(const ShaderPropertySheet& properties)
 {
-    if (!m_Serialize && m_RealDevice != nullptr)
-        m_RealDevice->SetShaderPropertiesShared(properties);
+    ShaderSheetTransport* transport = GetShaderSheetTransport();
+    if (transport != nullptr && transport->GetPropertyCount(properties) == 0)
+        return;
+    if (!m_Serialize)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->SetShaderPropertiesShared(properties);
+        return;
+    }
+    // The block travels by pointer: without a reference to keep it alive it cannot be sent.
+    ThreadSharedObject* shared = transport != nullptr ? transport->GetSharedObject(properties) : nullptr;
+    if (shared == nullptr)
+        return;
+    shared->AddRef();
+    HoldCommandReference(shared);
+    WriteWord(kGfxCmd_SetShaderPropertiesShared);
+    WritePointer(&properties);
 }
 
 GpuProgram* GfxDeviceClient::CreateGpuProgram(int32_t programType, const char* source, GpuProgramParameters* outParameters)
@@ -892,15 +920,35 @@ void GfxDeviceClient::SetShadersMainThread(GpuProgram* const* programs, const Gp
 {
     for (int i = 0; i < kShaderTypeCount; ++i)
         m_CurrentContext->stageActive[i] = programs[i] != nullptr;
+    for (int i = 0; i < kShaderTypeCount; ++i)
+    {
+        // A GLSL program carries the vertex and the fragment stage in one.
+        if (programs[i] != nullptr && programs[i]->m_BackendValue == kGpuProgramGLSL)
+            m_CurrentContext->stageActive[kShaderVertex] = m_CurrentContext->stageActive[kShaderFragment] = true;
+    }
     m_CurrentContext->shadersChanged = true;
+    // The caller's sheet is the changing one: values taken from it are patched in recorded lists.
+    const ShaderPropertySheet* localSheet = nullptr;
+    const ShaderPropertySheet* globalSheet = properties;
     if (!m_Serialize)
     {
-        if (m_RealDevice != nullptr)
+        if (m_RealDevice == nullptr)
+            return;
+        if (GfxThreadableDevice* threadable = dynamic_cast<GfxThreadableDevice*>(m_RealDevice))
+        {
+            dynamic_array<uint8_t> block(kMemTempAlloc);
+            GpuProgram* stagePrograms[kShaderTypeCount];
+            const GpuProgramParameters* stageParameters[kShaderTypeCount];
+            const uint8_t* data[kShaderTypeCount];
+            PrepareShadersThreadableData(block, stagePrograms, stageParameters, data, programs, parameters, localSheet,
+                                         globalSheet);
+            threadable->SetShadersThreadable(stagePrograms, stageParameters, data);
+        }
+        else
             m_RealDevice->SetShadersMainThread(programs, parameters, properties);
+        m_RealDevice->GetBuiltinValuesForUpdate().dirty = false;
         return;
     }
-    // The parameter values are prepared by the parameter code of the shader layer, not here yet:
-    // each active stage travels with an empty value block.
     GfxCommandBlock<96, 8> block;
     for (int i = 0; i < kShaderTypeCount; ++i)
     {
@@ -911,9 +959,38 @@ void GfxDeviceClient::SetShadersMainThread(GpuProgram* const* programs, const Gp
     }
     WriteWord(kGfxCmd_SetShadersMainThread);
     WriteValue(block);
+    const bool recording = m_RecordingDepth > 0;
+    bool cannotPatch = false;
     for (int i = 0; i < kShaderTypeCount; ++i)
-        if (programs[i] != nullptr)
-            WriteWord(0);
+    {
+        if (programs[i] == nullptr)
+            continue;
+        const GpuProgramParameters* stage = parameters != nullptr ? parameters[i] : nullptr;
+        const uint32_t size = stage != nullptr ? stage->GetBlockSize() : 0u;
+        WriteWord(size);
+        if (size == 0)
+            continue;
+        uint8_t* reserved = static_cast<uint8_t*>(m_CurrentStream->GetWriteDataPointer(static_cast<int32_t>(size)));
+        if (reserved == nullptr)
+            continue;
+        // The values are written where the stream reserved them; a recording's patches count from
+        // the start of the recorded bytes.
+        const uint64_t position =
+            recording ? static_cast<uint64_t>(reserved - static_cast<uint8_t*>(m_CurrentStream->GetBuffer())) : 0u;
+        dynamic_array<uint8_t> view(kMemTempAlloc);
+        view.assign_external(reserved, reserved + size);
+        view.resize_uninitialized(0);
+        stage->PrepareValues(localSheet, globalSheet, view, position, recording ? &m_CurrentContext->patches : nullptr,
+                             &cannotPatch);
+        // The block size bounds what is written, so the view never moves; if it did, the bytes come back.
+        if (view.data() != reserved)
+            std::memcpy(reserved, view.data(), std::min<size_t>(view.size(), size));
+        if (view.size() < size)
+            std::memset(reserved + view.size(), 0, size - view.size());
+        view.clear_dealloc();
+    }
+    if (recording && cannotPatch)
+        MarkInvalidating();
     Submit();
 }
 
@@ -2412,7 +2489,10 @@ void GfxDeviceClient::CommandBufferSection(uint32_t id, void* commandBuffer, boo
     }
     // The reference travels with the command; the worker drops it.
     if (commandBuffer != nullptr)
+    {
         static_cast<ThreadSharedObject*>(commandBuffer)->AddRef();
+        HoldCommandReference(static_cast<ThreadSharedObject*>(commandBuffer));
+    }
     WriteWord(id);
     WritePointer(commandBuffer);
     WriteWord(flag ? 1 : 0);
@@ -2865,39 +2945,81 @@ void GfxDeviceClient::DispatchComputeProgramIndirect(ComputeProgramHandle progra
 }
 
 // ---------------------------------------------------------------------------------------------
-// Display-list recording. The list object itself is not in this engine yet: a recording is begun
-// and ended so that the streams and contexts stay consistent, and its bytes are dropped.
+// Display-list recording.
 
 bool GfxDeviceClient::BeginRecording()
 {
     if (m_RecordingDepth >= 1)
         return false;
     ++m_RecordingDepth;
-    RecordingContext& previous = *m_CurrentContext;
+    DisplayListRecordingContext& previous = *m_CurrentContext;
     m_CurrentContext = &m_Contexts[m_RecordingDepth];
     std::memcpy(m_CurrentContext->stageActive, previous.stageActive, sizeof(previous.stageActive));
     m_CurrentContext->shadersChanged = false;
     m_CurrentContext->stencilRefBits = 0;
-    m_CurrentContext->invalidatesList = false;
     m_CurrentStream = m_CurrentContext->stream;
     m_Serialize = true;
     return true;
 }
 
-bool GfxDeviceClient::EndRecording(ThreadedDisplayList** outList)
+bool GfxDeviceClient::EndRecording(ThreadedDisplayList** outList, const ShaderPropertySheet* properties)
 {
     if (outList != nullptr)
         *outList = nullptr;
     if (m_RecordingDepth <= 0)
         return false;
     WriteWord(kGfxCmd_EndOfRecording);
-    m_CurrentStream->ResetGrowable();
-    m_CurrentContext->invalidatesList = false;
+    DisplayListRecordingContext& context = *m_CurrentContext;
+    const bool invalid = context.invalidatesList;
+    ThreadedDisplayList* list = VZ_NEW(ThreadedDisplayList, kMemGfxDevice)(
+        kMemGfxDevice, *this, context.stream->GetBuffer(), static_cast<size_t>(context.stream->GetCurrentSize()),
+        context);
+
+    context.stream->ResetGrowable();
+    context.patches.Clear();
+    context.invalidatesList = false;
+    context.shadersChanged = false;
+    std::memset(context.stageActive, 0, sizeof(context.stageActive));
+    context.stencilRefBits = 0;
+
     --m_RecordingDepth;
-    m_Serialize = m_RecordingDepth != 0 || m_Threaded;
+    m_Serialize = m_RecordingDepth != 0 || (m_Threaded && m_ThreadOwnershipCount <= 0);
     m_CurrentContext = &m_Contexts[m_RecordingDepth];
     m_CurrentStream = m_CurrentContext->stream;
-    return false;
+
+    // The recorded work happens now too, whether or not the list can be kept.
+    list->Call(properties);
+    if (invalid)
+    {
+        list->Release();
+        return false;
+    }
+    if (outList != nullptr)
+        *outList = list;
+    else
+        list->Release();
+    return true;
+}
+
+void GfxDeviceClient::WriteDisplayListCall(ThreadedDisplayList& list, const ShaderPropertySheet* properties)
+{
+    list.AddRef();
+    HoldCommandReference(&list);
+    WriteWord(kGfxCmd_CallDisplayList);
+    WritePointer(&list);
+    WriteDisplayListPatches(*m_CurrentStream, list.GetPatches(), properties, GetBuiltinValues());
+    Submit();
+}
+
+void GfxDeviceClient::RestoreStageState(const bool* stageActive)
+{
+    std::memcpy(m_CurrentContext->stageActive, stageActive, sizeof(m_CurrentContext->stageActive));
+}
+
+void GfxDeviceClient::HoldCommandReference(ThreadSharedObject* object)
+{
+    if (m_RecordingDepth > 0)
+        m_CurrentContext->heldReferences.push_back(object);
 }
 
 // ---------------------------------------------------------------------------------------------

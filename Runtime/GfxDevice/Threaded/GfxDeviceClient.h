@@ -6,8 +6,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Threaded/BufferWriteStaging.h"
 #include "Runtime/GfxDevice/Threaded/ClientDeviceState.h"
+#include "Runtime/GfxDevice/Threaded/DisplayListRecordingContext.h"
 
 class GfxDeviceWorker;
+class ThreadSharedObject;
 class ThreadedStreamBuffer;
 class ThreadedDisplayList;
 struct ClientRenderSurface;
@@ -28,8 +30,16 @@ public:
 #include "Runtime/GfxDevice/GfxDeviceOperations.inc"
 #undef GFX_DEVICE_OPERATION
 
+    // Until EndRecording every call is written into the recording stream; recordings do not nest.
     virtual bool BeginRecording();
-    virtual bool EndRecording(ThreadedDisplayList** outList);
+    // Makes the list of the recording and runs it once with `properties` (the sheet the recorded
+    // calls were given). False, with a null list, when a recorded call cannot be replayed.
+    virtual bool EndRecording(ThreadedDisplayList** outList, const ShaderPropertySheet* properties = nullptr);
+    // A replay of `list` into the current stream: 10136, the list and the values of its patches. The
+    // reference the worker drops afterwards is taken here.
+    void WriteDisplayListCall(ThreadedDisplayList& list, const ShaderPropertySheet* properties);
+    // What IsShaderActive answers after a list that set shaders has run.
+    void RestoreStageState(const bool* stageActive);
 
     // Appends a data block to the current stream: the bytes, or only the pointer when `byPointer`.
     void WriteBufferData(const void* data, int32_t size, bool byPointer);
@@ -61,6 +71,9 @@ private:
     void WriteBytes(const void* data, int32_t size);
     void WriteText(const char* text, uint32_t length);
     void MarkInvalidating() { m_CurrentContext->invalidatesList = true; }
+    // For a command whose reference on `object` the worker drops after running it: a recording
+    // keeps that reference for the list it becomes.
+    void HoldCommandReference(ThreadSharedObject* object);
     template <typename F> void RunBaseOnClient(F&& body)
     {
         ++m_BaseCallDepth;
@@ -82,15 +95,6 @@ private:
     // Writes a draw's vertex streams, one 16-byte record each.
     void WriteVertexStreams(const VertexStreamSource* streams, int32_t count);
 
-    struct RecordingContext
-    {
-        ThreadedStreamBuffer* stream = nullptr;
-        bool invalidatesList = false;
-        bool shadersChanged = false;
-        bool stageActive[kShaderTypeCount] = {};
-        int32_t stencilRefBits = 0;
-    };
-
     GfxDeviceWorker* m_Worker;
     GfxDevice* m_RealDevice;
     bool m_Threaded;
@@ -98,8 +102,8 @@ private:
     bool m_WorkerNotOwned;
     int32_t m_RecordingDepth;
     ThreadedStreamBuffer* m_CurrentStream;
-    RecordingContext m_Contexts[2];
-    RecordingContext* m_CurrentContext;
+    DisplayListRecordingContext m_Contexts[2];
+    DisplayListRecordingContext* m_CurrentContext;
 
     std::map<ClientStateKey<ClientBlendState::kDescriptorSize>, ClientBlendState> m_BlendStates;
     std::map<ClientStateKey<ClientDepthState::kDescriptorSize>, ClientDepthState> m_DepthStates;

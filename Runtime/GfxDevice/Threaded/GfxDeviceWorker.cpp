@@ -18,12 +18,14 @@
 #include "Runtime/GfxDevice/Threaded/ClientDeviceState.h"
 #include "Runtime/GfxDevice/Threaded/ClientRenderSurface.h"
 #include "Runtime/GfxDevice/Threaded/ComputeConstantBufferHandle.h"
+#include "Runtime/GfxDevice/Threaded/DisplayListPatches.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandArguments.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandLayouts.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/Threaded/GfxMirrorTranslation.h"
 #include "Runtime/GfxDevice/Threaded/GpuProgramCreateRequest.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedAsyncReadbackData.h"
+#include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/AtomicQueue.h"
 #include "Runtime/Threads/Thread.h"
@@ -222,8 +224,13 @@ GFX_WORKER_HANDLER(kGfxCmd_SetShaderPropertiesCopied)
 GFX_WORKER_HANDLER(kGfxCmd_SetShaderPropertiesShared)
 {
     const ShaderPropertySheet* sheet = ReadPointer<const ShaderPropertySheet>(stream);
-    if (sheet != nullptr)
-        worker.m_RealDevice->SetShaderPropertiesShared(*sheet);
+    if (sheet == nullptr)
+        return false;
+    worker.m_RealDevice->SetShaderPropertiesShared(*sheet);
+    // The client sends a block only when the transport can share it, so it is there to drop it.
+    if (ShaderSheetTransport* transport = GetShaderSheetTransport())
+        if (ThreadSharedObject* shared = transport->GetSharedObject(*sheet))
+            shared->Release();
     return false;
 }
 
@@ -251,6 +258,8 @@ GFX_WORKER_HANDLER(kGfxCmd_SetShadersMainThread)
         threadable->SetShadersThreadable(programs, parameters, data);
     else
         worker.m_RealDevice->SetShadersMainThread(programs, parameters, nullptr);
+    // The built-in values went into the stage blocks.
+    worker.m_RealDevice->GetBuiltinValuesForUpdate().dirty = false;
     return false;
 }
 
@@ -1108,10 +1117,13 @@ GFX_WORKER_HANDLER(kGfxCmd_DynamicVBOReleaseChunk)
 
 GFX_WORKER_HANDLER(kGfxCmd_CallDisplayList)
 {
-    // Display lists are replayed by their own object, which this engine does not make yet; the
-    // pointer is consumed.
-    ReadPointer<void>(stream);
-    GFX_WORKER_UNUSED;
+    ThreadedDisplayList* list = ReadPointer<ThreadedDisplayList>(stream);
+    if (list == nullptr)
+        return false;
+    // This replay's values follow the pointer; the bytes are patched only here, one list at a time.
+    ReadDisplayListPatches(stream, list->GetPatches(), list->GetCommandBytes(), list->GetCommandSize());
+    worker.ExecuteDisplayList(*list);
+    list->Release();
     return false;
 }
 
@@ -1707,6 +1719,12 @@ void GfxDeviceWorker::ExecuteCommandBytes(const void* data, int32_t size)
     {
     }
     m_CurrentStream = previous;
+}
+
+void GfxDeviceWorker::ExecuteDisplayList(ThreadedDisplayList& list)
+{
+    list.AddReplayReferences();
+    ExecuteCommandBytes(list.GetCommandBytes(), static_cast<int32_t>(list.GetCommandSize()));
 }
 
 const void* GfxDeviceWorker::ReadBufferData(ThreadedStreamBuffer& stream, int32_t size, bool byReference)

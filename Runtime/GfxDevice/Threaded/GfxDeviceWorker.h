@@ -9,6 +9,7 @@
 class AtomicQueue;
 class GfxDevice;
 class Thread;
+class ThreadedDisplayList;
 class ThreadedStreamBuffer;
 struct GpuProgramCreateRequest;
 
@@ -57,6 +58,8 @@ public:
 
     // Runs the command bytes of a recording (which end with 10137) on the calling thread.
     void ExecuteCommandBytes(const void* data, int32_t size);
+    // Runs a list's bytes, as patched for this replay, on the calling thread.
+    void ExecuteDisplayList(ThreadedDisplayList& list);
 
     // A command's data block: by reference (a pointer the client wrote), in place when it fits the
     // stream, else copied in chunks into the scratch array.

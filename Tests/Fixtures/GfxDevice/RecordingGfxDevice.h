@@ -127,6 +127,12 @@ public:
         std::lock_guard<std::mutex> lock(m_CallsMutex);
         m_Calls.clear();
     }
+    // Adds a call made through another device, with its arguments already as text.
+    void RecordCall(const char* name, const std::string& arguments)
+    {
+        std::lock_guard<std::mutex> lock(m_CallsMutex);
+        m_Calls.push_back(RecordedGfxCall{name, arguments});
+    }
 
     // Answers and state of the operations without a base body; tests set them directly.
     GfxRectInt viewport;

@@ -15,6 +15,7 @@
 #include "Runtime/GfxDevice/Threaded/GfxCommands.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
+#include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/Jobs/ProcessorCount.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorRGBAf.h"
@@ -342,7 +343,8 @@ TEST_F(GfxDeviceClientThreadedTest, RecordedViewportDepthAndBlendAreFortyEightBy
     const uint32_t end = kGfxCmd_EndOfRecording;
     std::memcpy(bytes.data() + 48, &end, sizeof(end));
     ThreadedDisplayList* list = nullptr;
-    client->EndRecording(&list);
+    ASSERT_TRUE(client->EndRecording(&list));
+    list->Release();
     real->ClearCalls();
     client->GetWorker()->ExecuteCommandBytes(bytes.data(), static_cast<int32_t>(bytes.size()));
     EXPECT_EQ((std::vector<std::string>{"SetViewport(1 2 3 4)", "SetDepthState(ptr)", "SetBlendState(ptr)"}),
