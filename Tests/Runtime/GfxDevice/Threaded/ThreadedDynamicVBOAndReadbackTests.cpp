@@ -130,7 +130,8 @@ TEST_F(ThreadedDynamicVBOTest, ReleasedChunksReachTheRealBufferOnlyWhenComplete)
         ASSERT_NE(nullptr, vertices);
         EXPECT_EQ(c.indexCount != 0, indices != nullptr);
         const std::vector<uint8_t> vertexBytes = Pattern(12 * c.usedVertices, 3);
-        std::memcpy(vertices, vertexBytes.data(), vertexBytes.size());
+        if (!vertexBytes.empty())
+            std::memcpy(vertices, vertexBytes.data(), vertexBytes.size());
         for (uint32_t i = 0; i < c.usedIndices; ++i)
             indices[i] = static_cast<uint16_t>(100 + i);
         dynamic.ReleaseChunk(c.usedVertices, c.usedIndices);
