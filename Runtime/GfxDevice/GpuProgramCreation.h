@@ -24,6 +24,13 @@ struct CreateGpuProgramOutput
     GpuProgramParameters params;
     uint8_t keywords[32];
     uint8_t pluginFlag;
+    // Requests from the loader; kKeepUniformRemap lets the GLSL back end find a program's uniforms again in
+    // the variants it links later.
+    enum : uint32_t
+    {
+        kKeepUniformRemap = 1u << 25
+    };
+    uint32_t flags = 0;
 };
 
 // The back ends' program factories; null until the back end registers its own.

@@ -134,7 +134,8 @@ void GpuProgramParameters::AddValueParamWithFlags(const char* name, int32_t inde
     }
 
     ValueParam value = {nameID, index, arraySize, type, static_cast<uint8_t>(rows), static_cast<uint8_t>(columns),
-                        static_cast<uint8_t>((flags & kFlagMatrix) != 0 ? 1 : 0)};
+                        static_cast<uint8_t>((flags & kFlagMatrix) != 0 ? 1 : 0),
+                        static_cast<uint8_t>((flags & kFlagMatrix) != 0 ? flags & (kFlagMatrix | kFlagVectorized) : 0)};
     (inBuffer ? m_ConstantBuffers[constantBuffer].values : m_ValueParams).push_back(value);
     RecordName(nameID, names);
 }

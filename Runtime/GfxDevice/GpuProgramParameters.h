@@ -48,6 +48,8 @@ public:
     {
         kFlagMatrix = 1,
         kFlagBuiltinSlot = 2,
+        // The same bit on any matrix: stored as an array of vec4 columns (cross-compiled GLSL).
+        kFlagVectorized = 2,
     };
 
     struct ValueParam
@@ -59,6 +61,8 @@ public:
         uint8_t rows;
         uint8_t columns;
         uint8_t isMatrix;
+        // kFlagMatrix and kFlagVectorized as added (0 for plain values).
+        uint8_t flags;
     };
     struct StructMember
     {
