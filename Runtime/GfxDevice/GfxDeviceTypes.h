@@ -151,3 +151,21 @@ struct ComputeProgramHandle
 {
     void* object = nullptr;
 };
+
+// The sampler state of one texture as SetTextureParams hands it over, already fitted to the device by
+// the texture code. The threaded client carries it as 40 raw bytes.
+struct GfxSamplerSettings
+{
+    int32_t dimension = 0;
+    int32_t filter = 0;
+    int32_t wrapU = 0;
+    int32_t wrapV = 0;
+    int32_t wrapW = 0;
+    int32_t anisotropy = 1;
+    float mipBias = 0.0f;
+    uint8_t hasMipMaps = 0;
+    int32_t colorSpace = 0;
+    // 0 compare with less-or-equal, 1 no compare, 2 leave the device's compare state alone.
+    int32_t compareMode = 2;
+};
+static_assert(sizeof(GfxSamplerSettings) == 40, "the threaded client copies the record as 40 bytes");

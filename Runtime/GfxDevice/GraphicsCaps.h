@@ -213,6 +213,10 @@ struct GraphicsCaps
     uint32_t copyTextureSupport = 0;
     // Metal: iOS GPU family 2 or later.
     bool metalHasGPUFamily2 = false;
+    // Block-compressed textures must have power-of-two sides unless non-power-of-two support is full.
+    bool requiresPOTCompressedTextures = false;
+    // A region of an uploaded texture may be replaced without re-creating it.
+    bool hasInPlaceTextureUpdate = false;
 
     enum
     {

@@ -6,6 +6,7 @@
 #include <vector>
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
@@ -19,6 +20,7 @@
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
 #include "Tools/DataTool/Shaders/ShaderJsonReader.h"
 #include "Tools/DataTool/SoundBankWriter.h"
+#include "Tools/DataTool/Textures/Texture2DWriter.h"
 
 namespace
 {
@@ -181,6 +183,119 @@ int WriteShader(int argc, char** argv)
     return 0;
 }
 
+// A whole decimal number of [low, high].
+bool ParseNumber(const char* text, long low, long high, int32_t& value)
+{
+    char* end = nullptr;
+    const long number = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || number < low || number > high)
+        return false;
+    value = static_cast<int32_t>(number);
+    return true;
+}
+
+// "<W>x<H>" for raw pixels; "<u>,<v>,<w>" for the wrap modes.
+bool ParsePair(const std::string& text, char separator, int32_t& first, int32_t& second)
+{
+    const size_t at = text.find(separator);
+    return at != std::string::npos && ParseNumber(text.substr(0, at).c_str(), 0, 16384, first) &&
+           ParseNumber(text.substr(at + 1).c_str(), 0, 16384, second);
+}
+
+bool ParseWraps(const std::string& text, GLTextureSettings& settings)
+{
+    const size_t first = text.find(',');
+    const size_t second = first == std::string::npos ? first : text.find(',', first + 1);
+    return second != std::string::npos && ParseNumber(text.substr(0, first).c_str(), 0, 4, settings.m_WrapU) &&
+           ParseNumber(text.substr(first + 1, second - first - 1).c_str(), 0, 4, settings.m_WrapV) &&
+           ParseNumber(text.substr(second + 1).c_str(), 0, 4, settings.m_WrapW);
+}
+
+// vuruzdata texture2d <output file> (<image.png> | --raw <pixels file> <W>x<H>) [--format <n>] [--mipmaps]
+// [--not-readable] [--name <name>] [--filter <n>] [--aniso <n>] [--wrap <u>,<v>,<w>]: a serialized file
+// whose object at local file ID 1 is the 2D texture. A PNG is converted to the format; raw pixels are
+// the format's bytes, rows bottom first, of level 0 or of the whole chain.
+int WriteTexture2D(int argc, char** argv)
+{
+    RunStaticInitializers();
+    InitializeObjectUnit();
+    RegisterNativeClassesByModule();
+    TypeManager::Get().InitializeAllTypes();
+    // The tool writes for every platform: no format is refused for want of sampling support, and the
+    // stored mip chain is the image's own (a device without non-power-of-two support would lengthen it).
+    GraphicsCaps& caps = GetGraphicsCapsForUpdate();
+    for (uint32_t& usage : caps.formatUsage)
+        usage |= 1u << GraphicsCaps::kFormatUsageSample;
+    caps.npotSupport = 2;
+    Texture2DDescription description;
+    description.name = "Texture2D";
+    std::string png, raw, error;
+    int32_t format = description.format;
+    for (int i = 3; i < argc && error.empty(); ++i)
+    {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--mipmaps")
+            description.mipChain = true;
+        else if (argument == "--not-readable")
+            description.readable = false;
+        else if (argument == "--name" && hasValue)
+            description.name = argv[++i];
+        else if (argument == "--format" && hasValue)
+        {
+            if (!ParseNumber(argv[++i], 1, 1000, format))
+                error = std::string("bad format '") + argv[i] + "'";
+        }
+        else if (argument == "--filter" && hasValue)
+        {
+            if (!ParseNumber(argv[++i], 0, 2, description.settings.m_FilterMode))
+                error = std::string("bad filter mode '") + argv[i] + "'";
+        }
+        else if (argument == "--aniso" && hasValue)
+        {
+            if (!ParseNumber(argv[++i], 0, 16, description.settings.m_Aniso))
+                error = std::string("bad anisotropy '") + argv[i] + "'";
+        }
+        else if (argument == "--wrap" && hasValue)
+        {
+            if (!ParseWraps(argv[++i], description.settings))
+                error = std::string("bad wrap modes '") + argv[i] + "'";
+        }
+        else if (argument == "--raw" && i + 2 < argc && png.empty() && raw.empty())
+        {
+            raw = argv[++i];
+            if (!ParsePair(argv[++i], 'x', description.width, description.height))
+                error = std::string("bad size '") + argv[i] + "'";
+        }
+        else if (argument[0] != '-' && png.empty() && raw.empty())
+            png = argument;
+        else
+            error = "bad argument '" + argument + "'";
+    }
+    description.format = static_cast<TextureFormat>(format);
+    if (error.empty() && png.empty() && raw.empty())
+        error = "no image named";
+    else if (error.empty() && !png.empty())
+        ReadPNGIntoDescription(png, description, error);
+    else if (error.empty())
+    {
+        std::string bytes;
+        if (!ReadTextFile(raw.c_str(), bytes))
+            error = "cannot read '" + raw + "'";
+        description.pixels.assign(bytes.begin(), bytes.end());
+    }
+    SerializedFileWriter writer;
+    const bool written = error.empty() && AddTexture2DObject(writer, 1, description, &error) &&
+                         writer.WriteFile(argv[2], &error);
+    CleanupObjectUnit();
+    if (!written)
+    {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 // vuruzdata bundle <bundle folder> <bundle.json>: the bundle's whole "Data" folder.
 int WriteBundleFolder(int argc, char** argv)
 {
@@ -225,6 +340,8 @@ int main(int argc, char** argv)
         return WriteSharedAssets(argc, argv);
     if (argc >= 4 && std::string(argv[1]) == "shader")
         return WriteShader(argc, argv);
+    if (argc >= 4 && std::string(argv[1]) == "texture2d")
+        return WriteTexture2D(argc, argv);
     if (argc >= 3 && std::string(argv[1]) == "bundle")
         return WriteBundleFolder(argc, argv);
     if (argc != 3)
@@ -237,8 +354,11 @@ int main(int argc, char** argv)
                      "       %s sharedassets <output file> [--objects <description.json>] [--dependency <bundle>]...\n"
                      "                [--explicit-layout] [<file ID>:<path ID>]...\n"
                      "       %s shader <output file> <shader.json>\n"
-                     "       %s bundle <bundle folder> <bundle.json>\n",
-                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
+                     "       %s bundle <bundle folder> <bundle.json>\n"
+                     "       %s texture2d <output file> (<image.png> | --raw <pixels file> <W>x<H>) [--format <n>]\n"
+                     "                [--mipmaps] [--not-readable] [--name <name>] [--filter <n>] [--aniso <n>]\n"
+                     "                [--wrap <u>,<v>,<w>]\n",
+                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 1;
     }
     // The common type-tree strings are looked up through a table built at static initialisation.

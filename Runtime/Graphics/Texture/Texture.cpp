@@ -1,0 +1,525 @@
+#include "Runtime/Graphics/Texture/Texture.h"
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <type_traits>
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Format/GraphicsFormat.h"
+#include "Runtime/Graphics/Image/TextureDecodeValues.h"
+#include "Runtime/Graphics/TextureDecompression/CrunchTextureLoader.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Math/ColorUtility.h"
+#include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Threads/CappedSemaphore.h"
+#include "Runtime/Utilities/CoreString.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Runtime/Utilities/STLAllocator.h"
+
+namespace
+{
+typedef std::map<uint32_t, Texture*, std::less<uint32_t>, stl_allocator<std::pair<const uint32_t, Texture*>, TextureId>>
+    TextureIDMap;
+
+TextureIDMap* s_TexIDToTextureMap = nullptr;
+int32_t s_MasterTextureLimit = 0;
+int32_t s_AnisotropicMode = 1;
+// The limits that forced-on anisotropic filtering uses.
+const int32_t kForceOnMinAniso = 9;
+const int32_t kForceOnMaxAniso = 16;
+TextureHooks s_Hooks = {};
+
+// One semaphore for every texture: each finished read signals it, and each waiting texture checks
+// its own flag after every wake-up.
+CappedSemaphore* s_TextureUploadDoneSemaphore = nullptr;
+
+void CreateUploadDoneSemaphore(void*)
+{
+    s_TextureUploadDoneSemaphore = VZ_NEW(CappedSemaphore, kMemTexture)(1);
+}
+
+void DestroyUploadDoneSemaphore(void*)
+{
+    VZ_DELETE(s_TextureUploadDoneSemaphore, kMemTexture);
+    s_TextureUploadDoneSemaphore = nullptr;
+}
+
+StaticInitRegistration s_UploadDoneSemaphoreRegistration(&CreateUploadDoneSemaphore, &DestroyUploadDoneSemaphore);
+
+const bool s_TextureHooksSet =
+    SetNativeClassHooks(TypeRecords::Texture, NativeClassHooks{nullptr, static_cast<int32_t>(sizeof(Texture)),
+                                                               &Texture::InitializeClass, nullptr,
+                                                               &Texture::CleanupClass});
+
+bool IsPowerOfTwo(int32_t value)
+{
+    return value > 0 && (value & (value - 1)) == 0;
+}
+
+bool IsCrunchFormat(TextureFormat format)
+{
+    return format == kTexFormatDXT1Crunched || format == kTexFormatDXT5Crunched ||
+           format == kTexFormatETC_RGB4Crunched || format == kTexFormatETC2_RGBA8Crunched;
+}
+
+void CollectLoadedTextures(dynamic_array<Object*>& textures)
+{
+    Object::FindObjectsOfType(&TypeRecords::Texture, textures, false);
+}
+
+// The levels an upload skips: the master texture limit, fewer when a skipped-to level would be 7 texels
+// or less, and more while the level is above the largest texture size. (The GfxDevice helper unit has
+// the same rule but also defines a second GetDecompressedTextureFormat, so it cannot be linked beside the
+// decompression unit this one needs.) False when the first uploaded level is still too large.
+bool SkipMipsForUpload(int32_t mipCount, GraphicsFormat format, int32_t skip, bool skipOneLess,
+                       uint64_t& dataOffset, int32_t& width, int32_t& height, int32_t& skipped)
+{
+    skip = std::min(std::max(skip, 0), 30);
+    while (skip > 0 && ((width >> skip) <= 7 || (height >> skip) <= 7))
+        --skip;
+    int32_t levelWidth = std::max(width >> skip, 1);
+    int32_t levelHeight = std::max(height >> skip, 1);
+    if (skip > 0 && skipOneLess)
+        --skip;
+    const int32_t maxSize = GetGraphicsCaps().maxTextureSize;
+    int32_t count = mipCount < 1 ? 0 : std::min(skip, mipCount - 1);
+    while (mipCount >= 1 && count < mipCount - 1 && (levelWidth > maxSize || levelHeight > maxSize))
+    {
+        ++count;
+        levelWidth = std::max(levelWidth / 2, 1);
+        levelHeight = std::max(levelHeight / 2, 1);
+    }
+    for (int32_t level = 0; level < count; ++level)
+    {
+        dataOffset += ComputeGraphicsFormatMipSize(width, height, format);
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+    }
+    skipped = count;
+    return width <= maxSize && height <= maxSize;
+}
+} // namespace
+
+void SetTextureHooks(const TextureHooks& hooks)
+{
+    s_Hooks = hooks;
+}
+
+const TextureHooks& GetTextureHooks()
+{
+    return s_Hooks;
+}
+
+Texture::Texture(MemLabelId label, ObjectCreationMode mode)
+    : NamedObject(label, mode), m_UsageMode(kTexUsageDefault), m_ColorSpace(0), m_ExternalRefCount(0),
+      m_ForcedFallbackFormat(kTexFormatRGBA32), m_DownscaleFallback(false), m_TexelSizeX(1.0f), m_TexelSizeY(1.0f),
+      m_MipCount(1), m_AsyncUploadDone(0)
+{
+    (void)s_TextureHooksSet;
+    // The data tool makes textures without a device; they never reach one.
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        m_TexID = device->CreateTextureID();
+}
+
+Texture::~Texture() = default;
+
+const Vuruz::Type* Texture::GetType() const
+{
+    return &TypeRecords::Texture;
+}
+
+const Vuruz::Type* Texture::GetStaticType()
+{
+    return &TypeRecords::Texture;
+}
+
+void Texture::InitializeClass()
+{
+    if (s_TexIDToTextureMap == nullptr)
+        s_TexIDToTextureMap = VZ_NEW(TextureIDMap, kMemTexture)();
+}
+
+void Texture::CleanupClass()
+{
+    VZ_DELETE(s_TexIDToTextureMap, kMemTexture);
+    s_TexIDToTextureMap = nullptr;
+}
+
+void Texture::MainThreadCleanup()
+{
+    UnregisterIDMapping(this, m_TexID);
+    if (m_TexID.IsValid())
+    {
+        if (s_Hooks.clearGlobalTextureReferences != nullptr)
+            s_Hooks.clearGlobalTextureReferences(m_TexID);
+        if (GfxDevice* device = GetUncheckedGfxDevice())
+            device->FreeTextureID(m_TexID);
+    }
+    m_TexID = TextureID();
+    NamedObject::MainThreadCleanup();
+}
+
+void Texture::CheckConsistency()
+{
+    NamedObject::CheckConsistency();
+    m_TextureSettings.CheckConsistency();
+}
+
+void Texture::ResetFields()
+{
+    NamedObject::ResetFields();
+    m_UsageMode = kTexUsageDefault;
+    m_ColorSpace = 0;
+}
+
+void Texture::SetName(const char* name)
+{
+    if (m_TexID.IsValid() && name != nullptr && std::strcmp(name, GetName()) != 0)
+        if (GfxDevice* device = GetUncheckedGfxDevice())
+            device->SetTextureName(m_TexID, name);
+    NamedObject::SetName(name);
+}
+
+template <class TransferFunction> void Texture::TransferFields(TransferFunction& transfer)
+{
+    NamedObject::TransferFields(transfer);
+    if constexpr (std::is_same<TransferFunction, PPtrRemapTransfer>::value)
+        return;
+    else
+    {
+        transfer.Transfer(m_ForcedFallbackFormat, "m_ForcedFallbackFormat");
+        transfer.Transfer(m_DownscaleFallback, "m_DownscaleFallback");
+        transfer.Align();
+    }
+}
+IMPLEMENT_OBJECT_TRANSFER(Texture)
+
+int32_t Texture::GetActiveColorSpaceValue() const
+{
+    // 1 is the linear colour space of the player settings.
+    return GetActiveColorSpace() == 1 ? m_ColorSpace : 0;
+}
+
+bool Texture::PixelsComeFromStreamData(TransferInstructionFlags flags) const
+{
+    return !IsReadable() && (flags & kTextureTransferLoadStreamedPixels) == 0;
+}
+
+void Texture::ApplySettings()
+{
+    const bool npot = !IsPowerOfTwo(GetGLWidth()) || !IsPowerOfTwo(GetGLHeight());
+    m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), GetActiveColorSpaceValue(), GetSamplerTag(), npot);
+}
+
+void Texture::SetFilterMode(int32_t mode)
+{
+    if (m_TextureSettings.m_FilterMode == mode)
+        return;
+    m_TextureSettings.m_FilterMode = mode;
+    ApplySettings();
+}
+
+void Texture::SetWrapMode(int32_t mode)
+{
+    GLTextureSettings& s = m_TextureSettings;
+    if (s.m_WrapU == mode && s.m_WrapV == mode && s.m_WrapW == mode)
+        return;
+    s.m_WrapU = s.m_WrapV = s.m_WrapW = mode;
+    ApplySettings();
+}
+
+void Texture::SetWrapModeU(int32_t mode)
+{
+    if (m_TextureSettings.m_WrapU == mode)
+        return;
+    m_TextureSettings.m_WrapU = mode;
+    ApplySettings();
+}
+
+void Texture::SetWrapModeV(int32_t mode)
+{
+    if (m_TextureSettings.m_WrapV == mode)
+        return;
+    m_TextureSettings.m_WrapV = mode;
+    ApplySettings();
+}
+
+void Texture::SetWrapModeW(int32_t mode)
+{
+    if (m_TextureSettings.m_WrapW == mode)
+        return;
+    m_TextureSettings.m_WrapW = mode;
+    ApplySettings();
+}
+
+void Texture::SetAnisoLevel(int32_t level)
+{
+    if (m_TextureSettings.m_Aniso == level)
+        return;
+    m_TextureSettings.m_Aniso = level;
+    ApplySettings();
+}
+
+void Texture::SetMipMapBias(float bias)
+{
+    if (m_TextureSettings.m_MipBias == bias)
+        return;
+    m_TextureSettings.m_MipBias = bias;
+    ApplySettings();
+}
+
+void Texture::SetUsageMode(int32_t mode)
+{
+    if (m_UsageMode == mode)
+        return;
+    m_UsageMode = mode;
+    ApplySettings();
+}
+
+void Texture::SetColorSpace(int32_t colorSpace)
+{
+    if (m_ColorSpace == colorSpace)
+        return;
+    m_ColorSpace = colorSpace;
+    ApplySettings();
+}
+
+void Texture::Release()
+{
+    if (m_ExternalRefCount-- == 1)
+        DeleteObject(this);
+}
+
+bool Texture::QueueAsyncUpload(int32_t mipsToSkip, bool notify)
+{
+    if (m_StreamData.path.empty() || s_Hooks.queueAsyncUpload == nullptr)
+        return false;
+    m_AsyncUploadDone.store(0);
+    return s_Hooks.queueAsyncUpload(*this, mipsToSkip, notify, m_AsyncUploadCommand);
+}
+
+void Texture::OnAsyncUploadDone()
+{
+    m_AsyncUploadDone.store(1);
+    if (s_TextureUploadDoneSemaphore != nullptr)
+        s_TextureUploadDoneSemaphore->Signal(1);
+}
+
+bool Texture::AwaitAsyncUpload()
+{
+    if (m_StreamData.path.empty())
+        return false;
+    RegisterIDMapping(this, m_TexID);
+    if (m_AsyncUploadCommand.command == nullptr)
+    {
+        ErrorStringObject("No texture data available. Please mark the texture readable or don't instantiate it.",
+                          GetInstanceID());
+        return false;
+    }
+    if (s_Hooks.isAsyncUploadDone != nullptr && s_Hooks.isAsyncUploadDone(m_AsyncUploadCommand))
+        return true;
+    if (s_Hooks.syncAsyncUpload != nullptr)
+        s_Hooks.syncAsyncUpload(m_AsyncUploadCommand);
+    // Another texture's signal may wake this wait; the flag says whose read finished.
+    while (m_AsyncUploadDone.load() == 0 && s_TextureUploadDoneSemaphore != nullptr)
+        s_TextureUploadDoneSemaphore->WaitForSignal();
+    return true;
+}
+
+bool Texture::CanReloadFromDisk() const
+{
+    PersistentManager* manager = GetPersistentManagerPtr();
+    return IsPersistent() && manager != nullptr && manager->IsInstanceIDProducible(GetInstanceID());
+}
+
+bool Texture::TryReloadFromDisk(const void* pixelData, bool isReadable)
+{
+    if (pixelData != nullptr || isReadable)
+        return false;
+    // Settings changed at run time survive the reload.
+    const GLTextureSettings settings = m_TextureSettings;
+    if (IsPersistent())
+        if (PersistentManager* manager = GetPersistentManagerPtr())
+            manager->ReloadFromDisk(*this);
+    m_TextureSettings = settings;
+    ApplySettings();
+    return true;
+}
+
+void Texture::RegisterIDMapping(Texture* texture, TextureID id)
+{
+    if (s_TexIDToTextureMap != nullptr && id.IsValid())
+        s_TexIDToTextureMap->insert(std::make_pair(id.m_ID, texture));
+}
+
+void Texture::UnregisterIDMapping(Texture* texture, TextureID id)
+{
+    if (s_TexIDToTextureMap == nullptr)
+        return;
+    TextureIDMap::iterator it = s_TexIDToTextureMap->find(id.m_ID);
+    if (it != s_TexIDToTextureMap->end() && it->second == texture)
+        s_TexIDToTextureMap->erase(it);
+}
+
+Texture* Texture::FindTextureByID(TextureID id)
+{
+    if (s_TexIDToTextureMap == nullptr)
+        return nullptr;
+    TextureIDMap::const_iterator it = s_TexIDToTextureMap->find(id.m_ID);
+    return it != s_TexIDToTextureMap->end() ? it->second : nullptr;
+}
+
+void Texture::SetMasterTextureLimit(int32_t limit, bool reloadTextures)
+{
+    if (limit == s_MasterTextureLimit)
+        return;
+    s_MasterTextureLimit = limit;
+    if (!reloadTextures)
+        return;
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    CollectLoadedTextures(objects);
+    dynamic_array<Texture*> reloaded(kMemTempAlloc);
+    for (Object* object : objects)
+    {
+        Texture* texture = static_cast<Texture*>(object);
+        if (!texture->HasMipMap() || !texture->CanReloadData())
+            continue;
+        texture->UnloadFromGfxDevice(false);
+        reloaded.push_back(texture);
+    }
+    // The device must have let go of the old data before it gets the new.
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        device->WaitOnCPUFence(device->InsertCPUFence());
+    for (Texture* texture : reloaded)
+        texture->UploadToGfxDevice();
+    if (s_Hooks.markAllSpritesDirty != nullptr)
+        s_Hooks.markAllSpritesDirty();
+}
+
+int32_t Texture::GetMasterTextureLimit()
+{
+    return s_MasterTextureLimit;
+}
+
+void Texture::SetGlobalAnisotropicMode(int32_t mode, bool force)
+{
+    if (mode == s_AnisotropicMode && !force)
+        return;
+    s_AnisotropicMode = mode;
+    if (mode == 0)
+        ::SetGlobalAnisoLimits(1, 1);
+    else if (mode == 2)
+        ::SetGlobalAnisoLimits(kForceOnMinAniso, kForceOnMaxAniso);
+    else
+        ::SetGlobalAnisoLimits(1, kForceOnMaxAniso);
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    CollectLoadedTextures(objects);
+    for (Object* object : objects)
+        static_cast<Texture*>(object)->ApplySettings();
+}
+
+int32_t Texture::GetGlobalAnisotropicMode()
+{
+    return s_AnisotropicMode;
+}
+
+void Texture::SetGlobalAnisoLimits(int32_t minimum, int32_t maximum)
+{
+    ::SetGlobalAnisoLimits(minimum, maximum);
+}
+
+void Texture::GetGlobalAnisoLimits(int32_t& minimum, int32_t& maximum)
+{
+    ::GetGlobalAnisoLimits(minimum, maximum);
+}
+
+void Texture::ReloadAllTextures(bool unload, bool reload, bool forceUnloadAll)
+{
+    dynamic_array<int32_t> instanceIDs(kMemTempAlloc);
+    FindInstanceIDsOfType(&TypeRecords::Texture, instanceIDs, false);
+    for (int32_t instanceID : instanceIDs)
+    {
+        Texture* texture = static_cast<Texture*>(InstanceIDToObject(instanceID));
+        if (texture == nullptr)
+            continue;
+        if (unload)
+            texture->UnloadFromGfxDevice(forceUnloadAll);
+        if (reload)
+            texture->UploadToGfxDevice();
+    }
+    if (s_Hooks.markAllSpritesDirty != nullptr)
+        s_Hooks.markAllSpritesDirty();
+}
+
+void Texture::GetSamplingInfo(TextureSamplingInfo& info, const Texture* texture, bool useStoredID)
+{
+    if (texture == nullptr)
+    {
+        info.textureID = 0;
+        return;
+    }
+    info.textureID = useStoredID ? texture->m_TexID.m_ID : texture->GetBindingTextureID();
+    info.dimension = texture->GetDimension();
+    info.extraValue = texture->GetEntryInteger();
+    info.extraFlag = texture->GetEntryFlag();
+    info.texelSizeX = texture->m_TexelSizeX;
+    info.texelSizeY = texture->m_TexelSizeY;
+    info.width = static_cast<float>(useStoredID ? texture->GetGLWidth() : texture->GetDataWidth());
+    info.height = static_cast<float>(useStoredID ? texture->GetGLHeight() : texture->GetDataHeight());
+    info.decodeValues = GetTextureDecodeValues(texture->m_UsageMode, texture->GetActiveColorSpaceValue() != 0);
+}
+
+bool UploadTexture2DData(const Texture2DUploadDesc& desc)
+{
+    GfxDevice& device = desc.device != nullptr ? *desc.device : GetGfxDevice();
+    const uint8_t* data = desc.data;
+    uint64_t dataSize = desc.dataSize;
+    TextureFormat format = desc.format;
+    uint32_t uploadFlags = desc.uploadFlags;
+    void* decoded = nullptr;
+    if (IsCrunchFormat(format) || (uploadFlags & kTextureUploadCrunched) != 0)
+    {
+        if (data == nullptr)
+            return false;
+        uint32_t size = static_cast<uint32_t>(dataSize);
+        decoded = LoadCrunchedTextureData(data, &size, &format, desc.mipCount, desc.width, desc.height, 1,
+                                          kMemTempAlloc, 0);
+        if (decoded == nullptr)
+        {
+            ErrorString(Format("Failed to decompress Crunch texture data (size %dx%d format %d mips %d)", desc.width,
+                               desc.height, static_cast<int>(desc.format), desc.mipCount)
+                            .c_str());
+            return false;
+        }
+        data = static_cast<const uint8_t*>(decoded);
+        dataSize = size;
+        uploadFlags &= ~kTextureUploadFromTextureData;
+    }
+
+    const GraphicsFormat graphicsFormat = GetGraphicsFormatFromTextureFormat(format, desc.colorSpace != 0);
+    uint64_t offset = 0;
+    int32_t width = desc.width;
+    int32_t height = desc.height;
+    int32_t skipped = 0;
+    const bool fits = SkipMipsForUpload(desc.mipCount, graphicsFormat, desc.masterTextureLimit,
+                                        desc.imageWasEnlarged, offset, width, height, skipped);
+    if (!fits)
+    {
+        // Alpha, red, green, blue: a grey that shows the texture is missing.
+        static const uint8_t kPlaceholder[4] = {0xFF, 0x80, 0x80, 0xFF};
+        device.UploadTexture2D(desc.texture, kTexDim2D, kPlaceholder, sizeof(kPlaceholder), 1, 1,
+                               GetGraphicsFormatFromTextureFormat(kTexFormatARGB32, false), 1, uploadFlags);
+    }
+    else
+    {
+        const uint64_t remaining = offset < dataSize ? dataSize - offset : 0;
+        device.UploadTexture2D(desc.texture, kTexDim2D, data != nullptr ? data + offset : nullptr,
+                               static_cast<uint32_t>(remaining), width, height, graphicsFormat,
+                               desc.mipCount - skipped, uploadFlags);
+    }
+    if (decoded != nullptr)
+        VZ_FREE(kMemTempAlloc, decoded);
+    return true;
+}

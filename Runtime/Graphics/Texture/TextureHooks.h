@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+class Texture;
+class Texture2D;
+
+// A pending asynchronous upload: done once the command's version has moved past the one kept here.
+struct AsyncUploadHandle
+{
+    void* command = nullptr;
+    uint32_t version = 0;
+};
+
+// What layers above the texture classes add to them: the global property sheet, sprites, mip
+// streaming and the asynchronous upload manager. Each installs its part at start-up; a hook left
+// null means that layer is not there, and the texture code behaves as if it had nothing to do.
+struct TextureHooks
+{
+    // The global shader property sheet forgets every texture property that holds the id.
+    void (*clearGlobalTextureReferences)(TextureID texture);
+    // Every loaded sprite refreshes its cached render data (textures were uploaded again).
+    void (*markAllSpritesDirty)();
+    // Mip streaming: a 2D texture joins or leaves the streaming manager.
+    void (*addStreamingTexture)(Texture2D& texture);
+    void (*removeStreamingTexture)(Texture2D& texture);
+    // Mip streaming is on, and how many top mips it currently leaves out for the texture.
+    bool (*isStreamingActive)();
+    int32_t (*getStreamingMipSkip)(const Texture2D& texture);
+    // Queues the read and upload of the texture's streamed pixels; false when none was queued.
+    bool (*queueAsyncUpload)(Texture& texture, int32_t mipsToSkip, bool notify, AsyncUploadHandle& handle);
+    bool (*isAsyncUploadDone)(const AsyncUploadHandle& handle);
+    // Has the device process the upload now, with the current quality level's buffer settings.
+    void (*syncAsyncUpload)(const AsyncUploadHandle& handle);
+};
+
+// Replaces every hook at once (a zeroed record removes them all).
+void SetTextureHooks(const TextureHooks& hooks);
+const TextureHooks& GetTextureHooks();

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Tests/Runtime/Graphics/Texture/TextureTestSupport.h"
+
+namespace
+{
+// Offsets in a stored body with an empty name: name length, fallback format, downscale flag, then these.
+constexpr size_t kStoredWidth = 12;
+constexpr size_t kStoredHeight = 16;
+constexpr size_t kStoredImageSize = 20;
+constexpr size_t kStoredFormat = 24;
+
+int32_t ReadInt(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    int32_t value = 0;
+    std::memcpy(&value, bytes.data() + offset, sizeof(value));
+    return value;
+}
+
+void WriteInt(std::vector<uint8_t>& bytes, size_t offset, int32_t value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof(value));
+}
+} // namespace
+
+TEST_F(TextureTest, InitTextureChecksSizeAndFormat)
+{
+    struct Case
+    {
+        int32_t width, height;
+        TextureFormat format;
+        bool accepted;
+        const char* error;
+    };
+    const Case cases[] = {
+        {16385, 1, kTexFormatRGBA32, false, "Texture has out of range width / height"},
+        {16384, 16384, kTexFormatAlpha8, true, nullptr},
+        {100, 60, static_cast<TextureFormat>(35), false, "Invalid texture format (35) for Texture2D"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " format " << c.format);
+        Texture2D& texture = NewTexture();
+        const size_t logged = m_Log.Entries().size();
+        EXPECT_EQ(c.accepted, texture.InitTexture(c.width, c.height, c.format, kTextureCreateNoFill));
+        EXPECT_EQ(c.accepted ? c.width : 0, texture.GetDataWidth());
+        ASSERT_EQ(logged + (c.accepted ? 0 : 1), m_Log.Entries().size());
+        if (!c.accepted)
+        {
+            EXPECT_EQ(c.error, m_Log.Entries().back().message);
+        }
+        DeleteObject(&texture);
+    }
+}
+
+TEST_F(TextureTest, FullNonPowerOfTwoSupportUploadsTheImageOnce)
+{
+    Texture2D& texture = LoadTexture(MakeBody(100, 60));
+    ASSERT_EQ(1u, m_Device.uploads.size());
+    EXPECT_EQ(texture.GetTextureID(), m_Device.uploads[0].texture);
+    EXPECT_EQ(100, m_Device.uploads[0].width);
+    EXPECT_EQ(60, m_Device.uploads[0].height);
+    EXPECT_FLOAT_EQ(0.01f, texture.GetTexelSize().x);
+    EXPECT_FLOAT_EQ(1.0f / 60.0f, texture.GetTexelSize().y);
+    EXPECT_FALSE(texture.HasUnscaledTexture());
+}
+
+TEST_F(TextureTest, WithoutNonPowerOfTwoSupportScaledAndPaddedImagesGoToTheTwoIds)
+{
+    GetGraphicsCapsForUpdate().npotSupport = 0;
+    const std::vector<uint8_t> body = MakeBody(100, 60);
+    Texture2D& texture = LoadTexture(body);
+    ASSERT_EQ(2u, m_Device.uploads.size());
+    const TextureRecordingDevice::Upload& scaled = m_Device.uploads[0];
+    const TextureRecordingDevice::Upload& padded = m_Device.uploads[1];
+    EXPECT_EQ(texture.GetTextureID(), scaled.texture);
+    EXPECT_EQ(texture.GetUnscaledTextureID().m_ID, padded.texture);
+    EXPECT_EQ(padded.texture, texture.GetBindingTextureID());
+    for (const TextureRecordingDevice::Upload* upload : {&scaled, &padded})
+    {
+        EXPECT_EQ(128, upload->width);
+        EXPECT_EQ(64, upload->height);
+        ASSERT_EQ(128u * 64u * 4u, upload->bytes.size());
+    }
+    // The padded image holds the source rows unscaled at the start of its own rows; the scaled one
+    // stretches them over the whole width.
+    const uint8_t* pixels = texture.GetTextureData()->GetData();
+    for (int32_t y = 0; y < 60; ++y)
+        ASSERT_EQ(0, std::memcmp(pixels + y * 400, padded.bytes.data() + y * 512, 400)) << "row " << y;
+    EXPECT_NE(0, std::memcmp(pixels, scaled.bytes.data(), 400));
+    EXPECT_EQ(pixels[0], scaled.bytes[0]);
+    EXPECT_FLOAT_EQ(0.01f, texture.GetTexelSize().x);
+}
+
+TEST_F(TextureTest, MirrorOnceWithoutDeviceSupportBecomesMirrorWithOneWarning)
+{
+    GetGraphicsCapsForUpdate().hasMirrorOnceWrap = false;
+    GLTextureSettings settings;
+    settings.m_WrapU = kTexWrapMirrorOnce;
+    settings.m_WrapV = kTexWrapRepeat;
+    settings.m_WrapW = kTexWrapMirrorOnce;
+    Texture2D& texture = LoadTexture(MakeBody(64, 64, settings));
+    ASSERT_EQ(1u, m_Device.samplers.count(texture.GetTextureID()));
+    const GfxSamplerSettings& sent = m_Device.samplers[texture.GetTextureID()];
+    EXPECT_EQ(kTexWrapMirror, sent.wrapU);
+    EXPECT_EQ(kTexWrapRepeat, sent.wrapV);
+    EXPECT_EQ(kTexWrapMirror, sent.wrapW);
+    EXPECT_EQ(1u, CountLogged("Using mirror once texture wrap mode which is not supported by the platform. Using "
+                              "mirror wrap mode instead, check SystemInfo.supportsTextureWrapMirrorOnce before "
+                              "using.\n"));
+}
+
+// Stored layouts InitTexture would refuse, and image data shorter than the layout, leave the texture
+// without pixels, with the reason logged, and nothing is uploaded.
+TEST_F(TextureTest, LoadingRefusesLayoutsTheImageDataDoesNotCover)
+{
+    struct Case
+    {
+        const char* name;
+        size_t offset;
+        int32_t value;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"width", kStoredWidth, 16385, "Texture has out of range width / height"},
+        {"format", kStoredFormat, 35, "Invalid texture format (35) for Texture2D"},
+        {"short data", kStoredHeight, 120, "Texture image data holds 24000 bytes, its images need 48000"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> body = MakeBody(100, 60);
+        ASSERT_EQ(100, ReadInt(body, kStoredWidth));
+        ASSERT_EQ(60, ReadInt(body, kStoredHeight));
+        ASSERT_EQ(24000, ReadInt(body, kStoredImageSize));
+        ASSERT_EQ(kTexFormatRGBA32, ReadInt(body, kStoredFormat));
+        WriteInt(body, c.offset, c.value);
+        if (c.offset == kStoredHeight)
+            WriteInt(body, kStoredImageSize, 100 * 120 * 4);
+        m_Device.uploads.clear();
+        Texture2D& texture = LoadTexture(body);
+        EXPECT_EQ(nullptr, texture.GetTextureData());
+        EXPECT_EQ(0, texture.GetDataWidth());
+        EXPECT_TRUE(m_Device.uploads.empty());
+        EXPECT_EQ(1u, CountLogged(c.error));
+        DeleteObject(&texture);
+    }
+}

@@ -1,0 +1,92 @@
+#include "Tests/Runtime/Graphics/Texture/TextureTestSupport.h"
+#include <algorithm>
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
+
+void TextureRecordingDevice::SetTextureParams(TextureID texture, const GfxSamplerSettings& settings)
+{
+    samplers[texture.m_ID] = settings;
+    RecordingGfxDevice::SetTextureParams(texture, settings);
+}
+
+void TextureRecordingDevice::UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data,
+                                             uint32_t dataSize, int32_t width, int32_t height, GraphicsFormat format,
+                                             int32_t mipCount, uint32_t uploadFlags)
+{
+    uploads.push_back(Upload{texture.m_ID, width, height, mipCount,
+                             data != nullptr ? std::vector<uint8_t>(data, data + dataSize) : std::vector<uint8_t>()});
+    RecordingGfxDevice::UploadTexture2D(texture, dimension, data, dataSize, width, height, format, mipCount,
+                                        uploadFlags);
+}
+
+void TextureTest::SetUp()
+{
+    RunStaticInitializers();
+    CleanupObjectUnit();
+    InitializeObjectUnit();
+    RegisterNativeClassesByModule();
+    TypeManager::Get().InitializeAllTypes();
+    TypeManager::Get().CallInitializeClass();
+    ResetGraphicsCaps();
+    GraphicsCaps& caps = GetGraphicsCapsForUpdate();
+    for (uint32_t& usage : caps.formatUsage)
+        usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear);
+    caps.npotSupport = 2;
+    caps.hasMirrorOnceWrap = true;
+    caps.maxTextureSize = kMaxTextureSize2D;
+    SetGfxDevice(&m_Device);
+}
+
+void TextureTest::TearDown()
+{
+    dynamic_array<Object*> objects(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeRecords::Object, objects, false);
+    for (Object* object : objects)
+        DeleteObject(object);
+    TypeManager::Get().CallCleanupClass();
+    CleanupObjectUnit();
+    SetGfxDevice(nullptr);
+    ResetGraphicsCaps();
+}
+
+Texture2D& TextureTest::NewTexture()
+{
+    Object* object =
+        Produce(&TypeRecords::Texture2D, &TypeRecords::Texture2D, 0, kMemTexture, kCreateObjectDefault);
+    object->ResetFields();
+    return *static_cast<Texture2D*>(object);
+}
+
+Texture2D& TextureTest::LoadTexture(const std::vector<uint8_t>& body)
+{
+    Texture2D& texture = NewTexture();
+    StoredBytes(body).ReadBinary(texture);
+    texture.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    return texture;
+}
+
+std::vector<uint8_t> TextureTest::MakeBody(int32_t width, int32_t height, const GLTextureSettings& settings)
+{
+    Texture2DDescription description;
+    description.width = width;
+    description.height = height;
+    description.settings = settings;
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            description.pixels.insert(description.pixels.end(), 4, static_cast<uint8_t>(x + y));
+    ObjectBody body;
+    std::string error;
+    EXPECT_TRUE(MakeTexture2DBody(description, body, error)) << error;
+    return body.bytes;
+}
+
+size_t TextureTest::CountLogged(const std::string& message) const
+{
+    const auto& entries = m_Log.Entries();
+    return static_cast<size_t>(std::count_if(entries.begin(), entries.end(),
+                                             [&](const LogRecordCollector::Entry& e) { return e.message == message; }));
+}

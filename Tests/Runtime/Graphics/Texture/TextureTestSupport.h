@@ -1,0 +1,51 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tools/DataTool/Textures/Texture2DWriter.h"
+
+// The recording device, also keeping the sampler settings and the bytes of every 2D upload.
+class TextureRecordingDevice : public RecordingGfxDevice
+{
+public:
+    struct Upload
+    {
+        uint32_t texture;
+        int32_t width;
+        int32_t height;
+        int32_t mipCount;
+        std::vector<uint8_t> bytes;
+    };
+
+    void SetTextureParams(TextureID texture, const GfxSamplerSettings& settings) override;
+    void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, uint32_t dataSize, int32_t width,
+                         int32_t height, GraphicsFormat format, int32_t mipCount, uint32_t uploadFlags) override;
+
+    std::map<uint32_t, GfxSamplerSettings> samplers;
+    std::vector<Upload> uploads;
+};
+
+// Objects with the native classes and their class hooks, the device above as the current one, and
+// capabilities that sample every format with full non-power-of-two support and mirror-once wrapping.
+class TextureTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    static Texture2D& NewTexture();
+    // A texture read from a stored body and woken as loaded from a file.
+    static Texture2D& LoadTexture(const std::vector<uint8_t>& body);
+    // A stored RGBA32 body through the data tool, pixels (x + y) in every channel.
+    static std::vector<uint8_t> MakeBody(int32_t width, int32_t height,
+                                         const GLTextureSettings& settings = GLTextureSettings());
+    size_t CountLogged(const std::string& message) const;
+
+    TextureRecordingDevice m_Device;
+    LogRecordCollector m_Log;
+};

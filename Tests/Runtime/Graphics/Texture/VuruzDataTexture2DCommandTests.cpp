@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+#include "Runtime/Graphics/Texture/ImageConversion.h"
+#include "Tests/Runtime/Graphics/Texture/TextureTestSupport.h"
+#include "Tests/Tools/DataTool/DataToolTestSupport.h"
+
+namespace
+{
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+int RunTexture2DCommand(const std::string& arguments)
+{
+    const std::string command = std::string(VURUZ_DATATOOL_PROGRAM) + " texture2d " + arguments + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<uint8_t> ExpectedFile(const Texture2DDescription& description)
+{
+    SerializedFileWriter writer;
+    std::string error;
+    EXPECT_TRUE(AddTexture2DObject(writer, 1, description, &error)) << error;
+    return writer.Write();
+}
+} // namespace
+
+// The program writes what the library writes: from raw level-0 bytes (the other levels generated) and
+// from a PNG converted to the asked format.
+TEST_F(TextureTest, VuruzDataWritesTheTexture2DTheLibraryDescribes)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    Texture2DDescription raw;
+    raw.name = "Raw";
+    raw.width = 6;
+    raw.height = 4;
+    raw.mipChain = true;
+    raw.readable = false;
+    raw.settings.m_FilterMode = kTexFilterTrilinear;
+    raw.settings.m_Aniso = 4;
+    raw.settings.m_WrapU = kTexWrapClamp;
+    raw.settings.m_WrapV = kTexWrapMirror;
+    for (int i = 0; i < 6 * 4 * 4; ++i)
+        raw.pixels.push_back(static_cast<uint8_t>(i * 5));
+    WriteBytes(folder.File("pixels.bin"), raw.pixels);
+    ASSERT_EQ(0, RunTexture2DCommand(folder.File("raw.assets") + " --raw " + folder.File("pixels.bin") +
+                                     " 6x4 --mipmaps --not-readable --name Raw --filter 2 --aniso 4 --wrap 1,2,0"));
+    EXPECT_EQ(ExpectedFile(raw), ReadBytes(folder.File("raw.assets")));
+
+    Texture2D& source = NewTexture();
+    ASSERT_TRUE(source.InitTexture(5, 3, kTexFormatRGBA32));
+    dynamic_array<uint8_t> png(kMemTempAlloc);
+    ASSERT_TRUE(EncodeTextureToPNG(source, png));
+    WriteBytes(folder.File("image.png"), std::vector<uint8_t>(png.begin(), png.end()));
+    Texture2DDescription fromPNG;
+    fromPNG.format = kTexFormatRGB24;
+    std::string error;
+    ASSERT_TRUE(ReadPNGIntoDescription(folder.File("image.png"), fromPNG, error)) << error;
+    fromPNG.name = "Texture2D";
+    ASSERT_EQ(0, RunTexture2DCommand(folder.File("png.assets") + " " + folder.File("image.png") + " --format 3"));
+    EXPECT_EQ(ExpectedFile(fromPNG), ReadBytes(folder.File("png.assets")));
+
+    EXPECT_NE(0, RunTexture2DCommand(folder.File("bad.assets") + " --raw " + folder.File("pixels.bin") + " 7x4"));
+}

@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "Runtime/Graphics/Format/TextureFormat.h"
+#include "Runtime/Graphics/Texture/GLTextureSettings.h"
+#include "Tools/DataTool/SerializedFileWriter.h"
+
+// A 2D texture as the data tool writes it: the current stored version through Texture2D's own transfer.
+struct Texture2DDescription
+{
+    std::string name;
+    int32_t width = 0;
+    int32_t height = 0;
+    TextureFormat format = kTexFormatRGBA32;
+    bool mipChain = false;
+    bool readable = true;
+    int32_t usageMode = 0;
+    int32_t colorSpace = 0;
+    GLTextureSettings settings;
+    // Rows bottom first, tightly packed in the format: either the whole stored image (every level), or
+    // level 0 alone of an uncompressed format, whose other levels are then generated.
+    std::vector<uint8_t> pixels;
+};
+
+// Size and pixels from a PNG file, decoded by the engine's own decoder and converted to the
+// description's format (uncompressed formats only).
+bool ReadPNGIntoDescription(const std::string& path, Texture2DDescription& description, std::string& error);
+// The stored body of the described texture. The class registry must be set up (the tool's start-up).
+// As in InitTexture, the chain's length follows the current capabilities (the tool gives full
+// non-power-of-two support, so that it is the image's own).
+bool MakeTexture2DBody(const Texture2DDescription& description, ObjectBody& body, std::string& error);
+// Adds it as a class-28 object of the file.
+bool AddTexture2DObject(SerializedFileWriter& writer, int64_t localID, const Texture2DDescription& description,
+                        std::string* error = nullptr);
