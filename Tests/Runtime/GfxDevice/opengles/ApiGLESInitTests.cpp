@@ -11,10 +11,15 @@ class ApiGLESInitTest : public GLESTestBase
 protected:
     void InitWithOption(const char* option)
     {
-        const char* args[] = {"test", option};
-        ParseCommandLine(2, args);
+        // The parsed arguments are kept by pointer, so they must outlive the test.
+        m_Args[0] = "test";
+        m_Args[1] = option;
+        ParseCommandLine(2, m_Args);
         InitApi(3);
     }
+
+private:
+    const char* m_Args[2] = {};
 };
 
 TEST_F(ApiGLESInitTest, Level3OnAnES32DriverKeepsLevelAndFillsCoreSlots)

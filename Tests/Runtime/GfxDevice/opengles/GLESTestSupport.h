@@ -29,10 +29,8 @@ enum Slot
 
 inline int g_Counts[kSlotCount];
 
-template <int Id, typename F>
-struct Trampoline;
-template <int Id, typename R, typename... A>
-struct Trampoline<Id, R (*)(A...)>
+template <int Id, typename F> struct Trampoline;
+template <int Id, typename R, typename... A> struct Trampoline<Id, R (*)(A...)>
 {
     static inline R (*real)(A...) = nullptr;
     static R Call(A... args)
@@ -76,7 +74,10 @@ public:
             total += count;
         return total;
     }
-    int Count(glcount::Slot slot) const { return glcount::g_Counts[slot]; }
+    int Count(glcount::Slot slot) const
+    {
+        return glcount::g_Counts[slot];
+    }
 
 private:
     ApiGLES& m_Api;
@@ -162,7 +163,8 @@ protected:
         {
         }
         ResetGraphicsCaps();
-        const char* args[] = {"test"};
+        // The parsed arguments are kept by pointer.
+        static const char* const args[] = {"test"};
         ParseCommandLine(1, args);
     }
     GraphicsCapsGLES& Caps() { return GetGraphicsCapsForUpdate().gles; }

@@ -1,0 +1,465 @@
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include <cinttypes>
+#include <cstring>
+#include <vector>
+#include "PlatformDependent/iPhonePlayer/GLESContext.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsPluginInterface.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/opengles/FramebufferGLES.h"
+#include "Runtime/GfxDevice/opengles/GLESBufferPool.h"
+#include "Runtime/GfxDevice/opengles/GLESContextRegistry.h"
+#include "Runtime/GfxDevice/opengles/GLESErrors.h"
+#include "Runtime/GfxDevice/opengles/GLESTexture.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/Graphics/Image/ImageReference.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Math/ColorRGBAf.h"
+#include "Runtime/Utilities/CommandLine.h"
+
+namespace
+{
+int s_ContextLevel = 0;
+DeviceStateGLES* s_CurrentDeviceState = nullptr;
+
+const char* const kLevelNames[13] = {
+    " <OpenGL>",     " <OpenGL ES 2.0>", " <OpenGL ES 3.0>", " <OpenGL ES 3.1>", " <OpenGL ES 3.1 AEP>",
+    " <OpenGL 3.2>", " <OpenGL 3.3>",    " <OpenGL 4.0>",    " <OpenGL 4.1>",    " <OpenGL 4.2>",
+    " <OpenGL 4.3>", " <OpenGL 4.4>",    " <OpenGL 4.5>",
+};
+const char* const kClampedLevelNames[13] = {
+    " <OpenGL>",
+    " <OpenGL ES 2.0 (no extensions)>",
+    " <OpenGL ES 3.0 (no extensions)>",
+    " <OpenGL ES 3.1 (no extensions)>",
+    " <OpenGL ES 3.1 AEP (no extensions)>",
+    " <OpenGL 3.2 (no extensions)>",
+    " <OpenGL 3.3 (no extensions)>",
+    " <OpenGL 4.0 (no extensions)>",
+    " <OpenGL 4.1 (no extensions)>",
+    " <OpenGL 4.2 (no extensions)>",
+    " <OpenGL 4.3 (no extensions)>",
+    " <OpenGL 4.4 (no extensions)>",
+    " <OpenGL 4.5 (no extensions)>",
+};
+
+GfxDeviceRenderer RendererForLevel(int level, GfxDeviceRenderer current)
+{
+    if (level == 1)
+        return kGfxRendererOpenGLES20;
+    if (level >= 2 && level <= 4)
+        return kGfxRendererOpenGLES3x;
+    if (level >= 5)
+        return kGfxRendererOpenGLESOther;
+    return current;
+}
+
+// Any program that links the device gets it from the factory; the OpenGL ES renderers run direct (mode 0).
+struct GLESFactoryRegistration
+{
+    GLESFactoryRegistration() { RegisterGfxDeviceGLES(); }
+};
+GLESFactoryRegistration s_GLESFactoryRegistration;
+} // namespace
+
+const char* GetGLESContextLevelName(int level)
+{
+    if (level < 0 || level > 12)
+        return "";
+    return HasCommandLineArgument("force-clamped") ? kClampedLevelNames[level] : kLevelNames[level];
+}
+
+int GetGLESContextLevel()
+{
+    return s_ContextLevel;
+}
+
+DeviceStateGLES* GetCurrentDeviceStateGLES()
+{
+    return s_CurrentDeviceState;
+}
+
+void SetCurrentDeviceStateGLES(DeviceStateGLES* state)
+{
+    s_CurrentDeviceState = state;
+}
+
+GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceGLESBase(kMemGfxDevice), m_ProgramLink(*this), m_StereoLink(*this)
+{
+    m_StateGLES.api = &m_Api;
+}
+
+GfxDeviceGLES::~GfxDeviceGLES()
+{
+    GLESContext_MakeMainCurrent();
+    if (m_Contexts != nullptr)
+        RaiseGraphicsPluginDeviceEvent(kGfxDeviceEventShutdown, GetRenderer());
+    m_StateGLES.activeProgram = nullptr;
+    m_StateGLES.uniformBuffers.Clear();
+    DestroyGLESBufferPool();
+    m_VertexDeclarationCache.DestroyAll();
+    if (m_Contexts != nullptr)
+    {
+        DestroyOffscreenBackBuffer();
+        if (GLESRegisteredContext* current = m_Contexts->GetCurrent())
+        {
+            current->framebuffers.DeleteAll();
+            if (current->state.vertexArray.name != 0 && m_Api.gl.glDeleteVertexArrays != nullptr)
+                m_Api.gl.glDeleteVertexArrays(1, &current->state.vertexArray.name);
+        }
+    }
+    m_Contexts.reset();
+    if (GetGpuProgramDeviceGLES() == &m_ProgramLink)
+        SetGpuProgramDeviceGLES(nullptr);
+    if (GetCurrentApiGLES() == &m_Api)
+        SetCurrentApiGLES(nullptr);
+    if (GetCurrentDeviceStateGLES() == &m_StateGLES)
+        SetCurrentDeviceStateGLES(nullptr);
+    GLESContext_ReleaseBlitProgram();
+}
+
+bool GfxDeviceGLES::Init(int level)
+{
+    s_ContextLevel = level;
+    if (!GLESContext_InitMain())
+        return false;
+    SetCurrentDeviceStateGLES(&m_StateGLES);
+    SetRenderer(RendererForLevel(level, GetRenderer()));
+    m_Contexts.reset(new GLESContextRegistry());
+
+    GLESContextRecord unused;
+    m_Api.Init(unused, level);
+    // The capability set-up may have settled on a lower level than asked for.
+    m_Level = level;
+    s_ContextLevel = level;
+    SetRenderer(RendererForLevel(level, GetRenderer()));
+    m_StateGLES.api = &m_Api;
+    SetCurrentApiGLES(&m_Api);
+    SetGpuProgramDeviceGLES(&m_ProgramLink);
+    RegisterGpuProgramFactoryGLES();
+
+    SetActiveContext(kMainGLContextHandle);
+
+    const GraphicsCapsGLES& caps = GetGraphicsCaps().gles;
+    // The handle is pointer-sized; print all of it.
+    PrintfConsole("OPENGL LOG: Creating OpenGL%s%d.%d graphics device ; Context level %s ; Context handle %" PRIu64
+                  "\n",
+                  (level >= 1 && level <= 4) ? " ES " : " ", caps.majorVersion, caps.minorVersion,
+                  GetGLESContextLevelName(level), uint64_t(m_Api.GetCurrentContext()));
+
+    InvalidateState();
+    m_State.depthBias = 0.0f;
+    m_State.slopeDepthBias = 0.0f;
+    m_State.userBackface = false;
+    SetStateDirty(true);
+    BindSinglePassStereo(&m_StereoLink);
+    RaiseGraphicsPluginDeviceEvent(kGfxDeviceEventInitialize, GetRenderer());
+    return true;
+}
+
+FramebufferGLES& GfxDeviceGLES::GetFramebuffer()
+{
+    return m_Contexts->GetCurrent()->framebuffers;
+}
+
+void GfxDeviceGLES::SetActiveContext(GLESContextHandle handle)
+{
+    GLESRegisteredContext& record = m_Contexts->Activate(m_Api, handle);
+    record.state.defaultFramebuffer = record.framebuffers.GetDefaultFramebuffer();
+    m_Api.ResetState(record.state);
+    m_StateGLES.transformDirty = true;
+    m_StateGLES.scissorEnabled = false;
+    if (m_StateGLES.activeProgram != nullptr)
+        m_StateGLES.activeProgram->RequestRebind();
+    m_LastBaseVertex = -1;
+    record.framebuffers.ResetBackbuffer();
+    GfxDevice::SetBackBufferColorDepthSurface(&record.framebuffers.GetBackBufferColor(),
+                                              &record.framebuffers.GetBackBufferDepth());
+}
+
+bool GfxDeviceGLES::CreateOffscreenBackBuffer(int width, int height)
+{
+    DestroyOffscreenBackBuffer();
+    m_OffscreenColor = m_Api.CreateGLRenderbuffer(1, kFormatRGBA8_UNorm, width, height);
+    m_OffscreenDepth = m_Api.CreateGLRenderbuffer(1, kFormatD24_UNorm_S8_UInt, width, height);
+    m_OffscreenFramebuffer = m_Api.GenFramebuffer();
+    const GLESObjectPair previous = m_Api.GetFramebuffer(0);
+    m_Api.BindFramebuffer(0, m_OffscreenFramebuffer);
+    m_Api.gl.glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_OffscreenColor);
+    m_Api.gl.glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                       m_OffscreenDepth);
+    const bool complete = m_Api.gl.glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    m_Api.BindFramebuffer(0, previous);
+    if (!complete)
+    {
+        DestroyOffscreenBackBuffer();
+        return false;
+    }
+
+    RenderSurfaceGLES color = {};
+    color.width = color.scaledWidth = uint16_t(width);
+    color.height = color.scaledHeight = uint16_t(height);
+    color.samples = 1;
+    color.mipCount = 1;
+    color.dimension = kSurfaceDim2D;
+    color.colorSurface = true;
+    color.m_Buffer = m_OffscreenColor;
+    color.m_Format = kFormatRGBA8_UNorm;
+    RenderSurfaceGLES depth = color;
+    depth.colorSurface = false;
+    depth.m_Buffer = m_OffscreenDepth;
+    depth.m_Format = kFormatD24_UNorm_S8_UInt;
+
+    GLESRegisteredContext& record = *m_Contexts->GetCurrent();
+    FramebufferGLES& framebuffers = record.framebuffers;
+    framebuffers.SetupBackbufferFromShell(color, depth, m_OffscreenFramebuffer);
+    record.state.defaultFramebuffer = m_OffscreenFramebuffer;
+    framebuffers.ResetBackbuffer();
+    framebuffers.SetRenderTargets(framebuffers.GetDefaultSetup());
+    GfxDevice::SetBackBufferColorDepthSurface(&framebuffers.GetBackBufferColor(), &framebuffers.GetBackBufferDepth());
+    return true;
+}
+
+void GfxDeviceGLES::DestroyOffscreenBackBuffer()
+{
+    if (m_OffscreenFramebuffer.name != 0)
+        m_Api.DeleteFramebuffer(m_OffscreenFramebuffer, GLESObjectPair());
+    m_OffscreenFramebuffer = GLESObjectPair();
+    m_Api.DeleteGLRenderbuffer(m_OffscreenColor);
+    m_Api.DeleteGLRenderbuffer(m_OffscreenDepth);
+    m_OffscreenColor = m_OffscreenDepth = 0;
+}
+
+void GfxDeviceGLES::BeginFrame()
+{
+    SetInsideFrame(true);
+    SetStateDirty(true);
+    GetFramebuffer().BeginFrame();
+}
+
+void GfxDeviceGLES::EndFrame()
+{
+    GetFramebuffer().EndFrame();
+    GetGLESBufferPool().AdvanceFrame();
+    SetInsideFrame(false);
+    SetStateDirty(true);
+}
+
+// Headless: the frame stays in the back buffer for read-back; there is no display to hand it to.
+void GfxDeviceGLES::PresentFrame() {}
+
+bool GfxDeviceGLES::IsValidState()
+{
+    return GLESContext_IsValid();
+}
+
+bool GfxDeviceGLES::HandleInvalidState()
+{
+    bool recreated = false;
+    if (!GLESContext_HandleInvalid(&recreated))
+        return false;
+    if (recreated)
+    {
+        // The old context took its GL objects with it.
+        GetGLESBufferPool().ForgetAll();
+        m_Contexts->ReleaseAllContextObjects();
+        InvalidateState();
+    }
+    InvalidateState();
+    return true;
+}
+
+void GfxDeviceGLES::FinishRendering()
+{
+    m_Api.gl.glFinish();
+}
+
+void GfxDeviceGLES::AcquireThreadOwnership()
+{
+    GLESContext_MakeMainCurrent();
+}
+
+void GfxDeviceGLES::ReleaseThreadOwnership()
+{
+    if (IsValidState())
+        m_Api.gl.glFlush();
+    GLESContext_ClearCurrent();
+}
+
+void GfxDeviceGLES::InvalidateState()
+{
+    GfxDevice::InvalidateState();
+    m_StateGLES.transformDirty = true;
+    GLESRegisteredContext* record = m_Contexts != nullptr ? m_Contexts->GetCurrent() : nullptr;
+    if (record == nullptr)
+        return;
+    record->state.defaultFramebuffer = record->framebuffers.GetDefaultFramebuffer();
+    m_Api.ResetState(record->state);
+    m_StateGLES.scissorEnabled = false;
+    if (m_StateGLES.activeProgram != nullptr)
+        m_StateGLES.activeProgram->RequestRebind();
+    m_LastBaseVertex = -1;
+    ApplyFrontFace();
+    record->framebuffers.ResetPendingState();
+}
+
+void GfxDeviceGLES::BeforePluginRender()
+{
+    GetFramebuffer().PrepareForDraw(false);
+    CheckGLError(m_Api, "OPENGL NATIVE PLUG-IN ERROR", "Runtime/GfxDevice/opengles/GfxDeviceGLES", 0);
+}
+
+void GfxDeviceGLES::AfterPluginRender()
+{
+    CheckGLError(m_Api, "OPENGL NATIVE PLUG-IN ERROR", "Runtime/GfxDevice/opengles/GfxDeviceGLES", 0);
+    InvalidateState();
+}
+
+void GfxDeviceGLES::Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int32_t stencil)
+{
+    const float values[4] = {color.r, color.g, color.b, color.a};
+    GetFramebuffer().Clear(clearFlags, values, depth, stencil);
+}
+
+void GfxDeviceGLES::SetRenderTargets(const GfxRenderTargetSetup& setup)
+{
+    FramebufferGLES& framebuffers = GetFramebuffer();
+    const bool force = (setup.flags & kRenderTargetsForceApply) != 0;
+    if (!force && MakeRenderTargetKeyGLES(setup) == MakeRenderTargetKeyGLES(framebuffers.GetRequestedSetup()))
+        return;
+    framebuffers.SetRenderTargets(setup);
+    if (force)
+        framebuffers.PrepareForDraw(false);
+}
+
+void GfxDeviceGLES::DiscardContents(RenderSurfaceBase* surface)
+{
+    if (surface != nullptr)
+        GetFramebuffer().DiscardContents(surface);
+}
+
+RenderSurfaceBase* GfxDeviceGLES::GetActiveRenderColorSurface(int32_t index)
+{
+    if (index < 0 || index >= int32_t(RenderTargetsDesc::kMaxColors))
+        return nullptr;
+    return GetFramebuffer().GetRequestedSetup().color[index];
+}
+
+RenderSurfaceBase* GfxDeviceGLES::GetActiveRenderDepthSurface()
+{
+    return GetFramebuffer().GetRequestedSetup().depth;
+}
+
+int32_t GfxDeviceGLES::GetActiveRenderTargetCount()
+{
+    return int32_t(GetFramebuffer().GetRequestedSetup().colorCount);
+}
+
+uint32_t GfxDeviceGLES::RenderSurfaceStructSize(bool)
+{
+    return sizeof(RenderSurfaceGLES);
+}
+
+void GfxDeviceGLES::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, GraphicsFormat format)
+{
+    RenderSurfaceGLES& gles = *AsGLES(surface);
+    gles.m_Format = format;
+    if (surface->dimension != kSurfaceDim2D)
+    {
+        // Only 2D targets so far.
+        surface->flags |= kSurfaceCreateFailed;
+        return;
+    }
+    if (surface->textureID.m_ID != 0)
+    {
+        GLESTexture* texture = VZ_NEW(GLESTexture, kMemGfxDevice)();
+        texture->name = m_Api.CreateGLTexture(format, GL_TEXTURE_2D, surface->mipCount > 0 ? surface->mipCount : 1, 1,
+                                              surface->width, surface->height, 1);
+        texture->format = format;
+        texture->width = surface->width;
+        texture->height = surface->height;
+        texture->mipCount = surface->mipCount > 0 ? surface->mipCount : 1;
+        GetTextureIdMap().UpdateResource(surface->textureID, texture);
+    }
+    if (surface->textureID.m_ID == 0 || surface->samples > 1)
+        gles.m_Buffer = m_Api.CreateGLRenderbuffer(surface->samples, format, surface->width, surface->height);
+}
+
+void GfxDeviceGLES::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, int32_t depthFormat)
+{
+    RenderSurfaceGLES& gles = *AsGLES(surface);
+    if (depthFormat == 0)
+    {
+        // A colour-only target: the depth surface stands in without storage.
+        surface->flags |= kSurfaceGLESNoStorage;
+        return;
+    }
+    gles.m_Format = kFormatD24_UNorm_S8_UInt;
+    gles.m_Buffer =
+        m_Api.CreateGLRenderbuffer(surface->samples, kFormatD24_UNorm_S8_UInt, surface->width, surface->height);
+}
+
+void GfxDeviceGLES::DestroyRenderSurfacePlatform(RenderSurfaceBase* surface)
+{
+    if (surface == nullptr)
+        return;
+    GetFramebuffer().OnSurfaceDestroyed(surface, *m_Contexts);
+    ReleaseRenderSurfaceGLES(m_Api, *AsGLES(surface));
+}
+
+bool GfxDeviceGLES::CaptureScreenshot(int32_t left, int32_t bottom, int32_t width, int32_t height, uint8_t* destination)
+{
+    if (destination == nullptr || width <= 0 || height <= 0)
+        return false;
+    FramebufferGLES& framebuffers = GetFramebuffer();
+    framebuffers.PrepareForDraw(false);
+    return framebuffers.ReadPixels(left, bottom, width, height, destination);
+}
+
+bool GfxDeviceGLES::ReadbackImage(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
+                                  int32_t destinationX, int32_t destinationY)
+{
+    if (!image.IsValid() || image.GetFormat() != kTexFormatRGBA32 || width <= 0 || height <= 0 || destinationX < 0 ||
+        destinationY < 0 || destinationX + width > image.GetWidth() || destinationY + height > image.GetHeight())
+        return false;
+    std::vector<uint8_t> pixels(size_t(width) * height * 4);
+    if (!CaptureScreenshot(left, bottom, width, height, pixels.data()))
+        return false;
+    // The image's row pitch may differ from the tight rows GL hands back.
+    for (int32_t row = 0; row < height; ++row)
+        std::memcpy(image.GetRowPtr(destinationY + row) + size_t(destinationX) * 4, &pixels[size_t(row) * width * 4],
+                    size_t(width) * 4);
+    return true;
+}
+
+GfxDevice* CreateGfxDeviceGLESBackend(GfxDeviceRenderer renderer)
+{
+    int level = 0;
+    if (renderer == kGfxRendererOpenGLES20)
+        level = 1;
+    else if (renderer == kGfxRendererOpenGLES3x)
+    {
+        level = 4;
+        const GfxDeviceStartupHooks& hooks = GetGfxDeviceStartupHooks();
+        const int32_t api = hooks.getSelectedRenderingAPI != nullptr ? hooks.getSelectedRenderingAPI() : 0;
+        if (api >= 2 && api <= 5)
+            level = api - 1;
+    }
+    else if (renderer == kGfxRendererOpenGLESOther)
+        level = 12;
+
+    GfxDeviceGLES* device = VZ_NEW_ALIGNED(GfxDeviceGLES, kMemGfxDevice, 64)();
+    if (!device->Init(level))
+    {
+        VZ_DELETE(device, kMemGfxDevice);
+        return nullptr;
+    }
+    return device;
+}
+
+void RegisterGfxDeviceGLES()
+{
+    RegisterGfxDeviceGLESFactory(&CreateGfxDeviceGLESBackend);
+}

@@ -1,0 +1,28 @@
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLESBase.h"
+
+namespace
+{
+template <typename T> T NothingDone()
+{
+    return T();
+}
+template <> void NothingDone<void>() {}
+} // namespace
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define GFX_DEVICE_GLES_BASE_PURE(result, name, parameters)                                                            \
+    result GfxDeviceGLESBase::name parameters                                                                          \
+    {                                                                                                                  \
+        return NothingDone<result>();                                                                                  \
+    }
+#define GFX_DEVICE_GLES_BASE_EMPTY(result, name, parameters)
+#define GFX_DEVICE_GLES_BASE_BASE(result, name, parameters)
+#define GFX_DEVICE_OPERATION(body, path, result, name, parameters, arguments)                                          \
+    GFX_DEVICE_GLES_BASE_##body(result, name, parameters)
+#include "Runtime/GfxDevice/GfxDeviceOperations.inc"
+#undef GFX_DEVICE_OPERATION
+#undef GFX_DEVICE_GLES_BASE_PURE
+#undef GFX_DEVICE_GLES_BASE_EMPTY
+#undef GFX_DEVICE_GLES_BASE_BASE
+#pragma GCC diagnostic pop
