@@ -23,6 +23,14 @@ inline int Get()
     return value < 0 ? -1 : Claim();
 }
 
+// The index if the calling thread holds one already, else -1; never claims. Fast paths use it so
+// that they make no calls, and leave a thread's first request to a path that claims.
+inline int Peek()
+{
+    const int value = t_IndexPlusOne;
+    return value > 0 ? value - 1 : -1;
+}
+
 // Called on the ending thread (from its thread-specific-data destructor) with the index it gives up;
 // an owner registers once and may unregister before it goes away. At most a few owners exist.
 typedef void (*ThreadExitCallback)(void* context, int index);

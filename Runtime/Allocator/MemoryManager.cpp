@@ -72,6 +72,7 @@ MemoryManager::~MemoryManager()
 {
     // Only managers made for a test are ever destroyed; the engine's lives until the process ends.
     m_Active.store(false);
+    RefreshFastRoutes();
     m_ThreadTemporaryAllocator = nullptr;
     while (m_AllocatorCount > 0)
     {
@@ -96,6 +97,15 @@ void MemoryManager::RouteAllLabelsToBootAllocator()
 {
     for (LabelEntry& entry : m_Labels)
         entry = LabelEntry{m_BootAllocator, 0};
+    RefreshFastRoutes();
+}
+
+void MemoryManager::RefreshFastRoutes()
+{
+    const bool routed = IsActive() && !m_DebugMode;
+    for (int32_t id = 0; id < kMemLabelCount; ++id)
+        m_FastRoutes[id].store(routed && id != TempAllocId ? m_Labels[id].allocator : nullptr,
+                               std::memory_order_release);
 }
 
 bool MemoryManager::IsRequestOverflowing(size_t size, size_t alignment, int options) const
@@ -325,6 +335,7 @@ void MemoryManager::InitializeAllocators()
 
     m_Initialized.store(true);
     m_Active.store(true);
+    RefreshFastRoutes();
 }
 
 void MemoryManager::InitializeDefaultAllocators()
@@ -358,6 +369,7 @@ void MemoryManager::InitializeDefaultAllocators()
             SetLabelAllocator(label, gfx);
     }
     m_Labels[BootstrapId].allocator = m_BootAllocator;
+    RefreshFastRoutes();
 }
 
 bool MemoryManager::InitializeDebugAllocator(const char* optionValue)
@@ -422,6 +434,7 @@ void MemoryManager::ThreadCleanup()
 
     m_ThreadTemporaryAllocator = nullptr;
     m_Active.store(false);
+    RefreshFastRoutes();
     // Last first, and each one out of the list before it goes: a destructor that frees memory (the
     // thread temporary allocator frees its threads' stack allocators) finds the owners still alive.
     while (m_AllocatorCount > 0)
@@ -602,6 +615,7 @@ void MemoryManager::SetLabelAllocator(MemLabelId label, BaseAllocator* allocator
     if (label.identifier < 0 || label.identifier >= kMemLabelCount || allocator == nullptr)
         return;
     m_Labels[label.identifier] = LabelEntry{allocator, correspondingThreadLabel};
+    RefreshFastRoutes();
 }
 
 void MemoryManager::SetAllFixedLabelsAllocator(BaseAllocator* allocator)
@@ -610,6 +624,7 @@ void MemoryManager::SetAllFixedLabelsAllocator(BaseAllocator* allocator)
         return;
     for (LabelEntry& entry : m_Labels)
         entry.allocator = allocator;
+    RefreshFastRoutes();
 }
 
 namespace

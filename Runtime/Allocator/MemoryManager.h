@@ -44,21 +44,21 @@ public:
     MemoryManager& operator=(const MemoryManager&) = delete;
 
     // The common case (routed, a fixed label other than TempAlloc) is inline; the rest is out of line.
+    // The size test also turns away 0 and anything the slow path's overflow test could refuse.
     void* Allocate(size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line)
     {
-        const int32_t id = label.identifier;
-        size_t total;
-        if (__builtin_expect(size != 0 && id != TempAllocId && id >= 0 && id < kMemLabelCount && !m_DebugMode &&
-                                 IsActive() && !__builtin_add_overflow(size, (alignment - 1) | 15, &total) &&
-                                 !__builtin_add_overflow(total, 65537, &total),
-                             1))
+        const uint32_t id = static_cast<uint32_t>(label.identifier);
+        if (__builtin_expect(id < kMemLabelCount && ((size - 1) | (alignment - 1)) < kLargestFastRequest, 1))
         {
-            const size_t effective = ((alignment - 1) | 15) + 1;
-            if (void* ptr = m_Labels[id].allocator->Allocate(size, effective))
-                return ptr;
-            if ((options & 1) == 0)
-                ReportOutOfMemory(size, effective, label, line, file);
-            return nullptr;
+            if (BaseAllocator* allocator = m_FastRoutes[id].load(std::memory_order_acquire))
+            {
+                const size_t effective = ((alignment - 1) | 15) + 1;
+                if (void* ptr = allocator->Allocate(size, effective))
+                    return ptr;
+                if ((options & 1) == 0)
+                    ReportOutOfMemory(size, effective, label, line, file);
+                return nullptr;
+            }
         }
         return AllocateSlow(size, alignment, label, options, file, line);
     }
@@ -66,18 +66,18 @@ public:
                      int line);
     void Deallocate(void* ptr, MemLabelId label)
     {
-        const int32_t id = label.identifier;
-        if (__builtin_expect(ptr != nullptr && id >= 0 && id < kMemLabelCount && id != TempAllocId && IsActive(), 1))
+        const uint32_t id = static_cast<uint32_t>(label.identifier);
+        if (__builtin_expect(ptr != nullptr && id < kMemLabelCount, 1))
         {
-            // The temporary allocators own every block of their labels.
-            if (id <= TempBackgroundJobAllocId)
+            if (BaseAllocator* allocator = m_FastRoutes[id].load(std::memory_order_acquire))
             {
-                m_Labels[id].allocator->Deallocate(ptr);
-                return;
-            }
-            if (!m_DebugMode)
-            {
-                if (!m_Labels[id].allocator->TryDeallocate(ptr))
+                // The temporary allocators own every block of their labels.
+                if (id <= TempBackgroundJobAllocId)
+                {
+                    allocator->Deallocate(ptr);
+                    return;
+                }
+                if (!allocator->TryDeallocate(ptr))
                     DeallocateFallback(ptr);
                 return;
             }
@@ -146,6 +146,8 @@ public:
 private:
     MemoryManager(char* arena, size_t arenaSize, size_t managerBytes);
     void* AllocateSlow(size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line);
+    // Sets the inline paths' routes from the labels and the manager's state.
+    void RefreshFastRoutes();
     void DeallocateSlow(void* ptr, MemLabelId label);
 
     struct LabelEntry
@@ -162,9 +164,16 @@ private:
     BaseAllocator* GetCustomAllocator(int32_t slot);
     void RouteAllLabelsToBootAllocator();
 
+    // Below 2^62 neither size nor alignment can overflow the sums the slow path tests.
+    static constexpr size_t kLargestFastRequest = size_t(1) << 62;
+
     std::atomic<bool> m_Initialized{false};
     std::atomic<bool> m_Active{false};
     bool m_DebugMode = false;
+    // Per fixed label, the allocator the inline paths call, or null where they must not: before
+    // InitializeAllocators and after cleanup, in debug mode, and for TempAlloc. One load answers
+    // what would otherwise take the state flags and the label table.
+    std::atomic<BaseAllocator*> m_FastRoutes[kMemLabelCount] = {};
 
     char* m_Arena;
     size_t m_ArenaSize;

@@ -20,8 +20,46 @@ public:
     ThreadStatistics& operator=(const ThreadStatistics&) = delete;
 
     // One block of `bytes` as the caller asked.
-    void AddBlock(int64_t bytes) { Change(bytes, 0, 1); }
-    void RemoveBlock(int64_t bytes) { Change(-bytes, 0, -1); }
+    void AddBlock(int64_t bytes)
+    {
+        const int index = AllocatorThreadIndex::Get();
+        if (__builtin_expect(index < 0 || m_Records == nullptr, 0))
+            ChangeShared(bytes, 0, 1);
+        else if (__builtin_expect(AddBlockAt(index, bytes), 0))
+            FlushThread(index);
+    }
+    void RemoveBlock(int64_t bytes)
+    {
+        const int index = AllocatorThreadIndex::Get();
+        if (__builtin_expect(index < 0 || m_Records == nullptr, 0))
+            ChangeShared(-bytes, 0, -1);
+        else if (__builtin_expect(RemoveBlockAt(index, bytes), 0))
+            FlushThread(index);
+    }
+
+    // For an owner's fast path that holds the calling thread's index already and has seen
+    // HasThreadRecords: no call, and true when FlushThread(index) must follow.
+    bool HasThreadRecords() const { return m_Records != nullptr; }
+    bool AddBlockAt(int index, int64_t bytes)
+    {
+        Record& record = m_Records[index];
+        const int64_t allocated = record.allocated.load(std::memory_order_relaxed) + bytes;
+        record.allocated.store(allocated, std::memory_order_relaxed);
+        if (allocated > record.high.load(std::memory_order_relaxed))
+            record.high.store(allocated, std::memory_order_relaxed);
+        record.count.store(record.count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        return allocated > kFlushThreshold;
+    }
+    // A removal only lowers the figure, so it can neither raise the high nor pass the upper bound.
+    bool RemoveBlockAt(int index, int64_t bytes)
+    {
+        Record& record = m_Records[index];
+        const int64_t allocated = record.allocated.load(std::memory_order_relaxed) - bytes;
+        record.allocated.store(allocated, std::memory_order_relaxed);
+        record.count.store(record.count.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+        return allocated < -kFlushThreshold;
+    }
+    void FlushThread(int index) { Flush(m_Records[index]); }
     // Bookkeeping that belongs to no single block.
     void AddOverhead(int64_t overhead) { Change(0, overhead, 0); }
 

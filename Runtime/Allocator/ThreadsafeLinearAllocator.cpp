@@ -74,6 +74,10 @@ ThreadsafeLinearAllocator::ThreadsafeLinearAllocator(int blockSize, int maxBlock
                 munmap(memory, bytes);
                 m_Records = nullptr;
             }
+            else
+            {
+                m_FastPathLimit = m_ChunkSize / 4 < kMaxDistance ? m_ChunkSize / 4 : kMaxDistance;
+            }
         }
     }
     Mutex::AutoLock lock(m_Mutex);
@@ -201,6 +205,23 @@ void ThreadsafeLinearAllocator::RetireChunk(ThreadRecord& record, int slot)
         ReleaseBlockReference(record.blockIndexes[slot]);
 }
 
+bool ThreadsafeLinearAllocator::RestartIfEmpty(ThreadRecord& record, int slot)
+{
+    ChunkHeader* chunk = record.chunks[slot];
+    const int64_t remoteFrees = kOpenBias - chunk->live.load(std::memory_order_acquire);
+    if (static_cast<int64_t>(record.allocations[slot]) - record.frees[slot] - remoteFrees != 0)
+        return false;
+    chunk->live.store(kOpenBias, std::memory_order_relaxed);
+    chunk->ownerAllocations.store(0, std::memory_order_relaxed);
+    chunk->ownerFrees.store(0, std::memory_order_relaxed);
+    record.allocations[slot] = 0;
+    record.frees[slot] = 0;
+    record.newest = slot;
+    record.cursor = reinterpret_cast<char*>(chunk) + kChunkHeaderSize;
+    record.end = reinterpret_cast<char*>(chunk) + m_ChunkSize;
+    return true;
+}
+
 void ThreadsafeLinearAllocator::OnThreadExit(void* context, int index)
 {
     ThreadsafeLinearAllocator* self = static_cast<ThreadsafeLinearAllocator*>(context);
@@ -240,32 +261,39 @@ void* ThreadsafeLinearAllocator::AllocateChunked(size_t size, size_t alignment, 
         ThreadRecord& record = m_Records[thread];
         int slot = record.newest;
         const int32_t current = m_CurrentBlock.load(std::memory_order_relaxed);
-        if (record.cursor + needed > record.end && record.chunks[slot] != nullptr &&
-            (current < 0 || current == record.blockIndexes[slot]))
+        if (record.cursor + needed > record.end || record.chunks[slot] == nullptr ||
+            (current >= 0 && current != record.blockIndexes[slot]))
         {
-            // A full chunk whose allocations are all freed again starts over: its memory is still
-            // warm in this core's cache, which a fresh chunk's is not.
-            ChunkHeader* chunk = record.chunks[slot];
-            const int64_t remoteFrees = kOpenBias - chunk->live.load(std::memory_order_acquire);
-            if (static_cast<int64_t>(record.allocations[slot]) - record.frees[slot] - remoteFrees == 0)
+            // Chunks of a block that is no longer being filled go at once, so that it can empty and
+            // be recycled.
+            for (int i = 0; i < kOpenChunks; ++i)
+                if (record.chunks[i] != nullptr && current >= 0 && record.blockIndexes[i] != current)
+                    RetireChunk(record, i);
+            // An open chunk whose allocations are all freed again starts over, the newest first: its
+            // memory is still warm in this core's cache, which a fresh chunk's is not. Work that
+            // outlives one chunk's worth of allocations then cycles through two or three chunks.
+            for (int i = 0; i < kOpenChunks; ++i)
             {
-                chunk->live.store(kOpenBias, std::memory_order_relaxed);
-                chunk->ownerAllocations.store(0, std::memory_order_relaxed);
-                chunk->ownerFrees.store(0, std::memory_order_relaxed);
-                record.allocations[slot] = 0;
-                record.frees[slot] = 0;
-                record.cursor = reinterpret_cast<char*>(chunk) + kChunkHeaderSize;
+                const int candidate = (record.newest + kOpenChunks - i) % kOpenChunks;
+                if (record.chunks[candidate] != nullptr && RestartIfEmpty(record, candidate))
+                {
+                    slot = candidate;
+                    break;
+                }
             }
         }
         if (record.cursor + needed > record.end || record.chunks[slot] == nullptr ||
             (current >= 0 && current != record.blockIndexes[slot]))
         {
-            // Chunks of a block that is no longer being filled go at once, so that it can empty and
-            // be recycled; otherwise the oldest open chunk makes room for the new one.
-            for (int i = 0; i < kOpenChunks; ++i)
-                if (record.chunks[i] != nullptr && current >= 0 && record.blockIndexes[i] != current)
-                    RetireChunk(record, i);
-            slot = (slot + 1) % kOpenChunks;
+            // A free slot or else the oldest open chunk makes room for the new one.
+            int next = (slot + 1) % kOpenChunks;
+            for (int i = 1; i <= kOpenChunks; ++i)
+                if (record.chunks[(slot + i) % kOpenChunks] == nullptr)
+                {
+                    next = (slot + i) % kOpenChunks;
+                    break;
+                }
+            slot = next;
             if (record.chunks[slot] != nullptr)
                 RetireChunk(record, slot);
             record.cursor = record.end = nullptr;
@@ -325,6 +353,31 @@ inline void* ThreadsafeLinearAllocator::FinishChunked(char* raw, size_t size, si
 
 void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t alignment)
 {
+    // The common case, a bump in the thread's newest open chunk of the current block: it makes no
+    // call but in tail position, so it saves no registers. A thread without an index yet takes the
+    // general path, which claims one.
+    const size_t needed = size + alignment + 15;
+    const int thread = AllocatorThreadIndex::Peek();
+    if (__builtin_expect((needed | (alignment + 15)) <= m_FastPathLimit && thread >= 0, 1))
+    {
+        ThreadRecord& record = m_Records[thread];
+        const int slot = record.newest;
+        const int32_t current = m_CurrentBlock.load(std::memory_order_relaxed);
+        char* const cursor = record.cursor;
+        if (__builtin_expect(cursor != nullptr && needed <= static_cast<size_t>(record.end - cursor) &&
+                                 (current < 0 || current == record.blockIndexes[slot]),
+                             1))
+        {
+            record.cursor = cursor + needed;
+            record.chunks[slot]->ownerAllocations.store(++record.allocations[slot], std::memory_order_relaxed);
+            return FinishChunked(cursor, size, alignment, record.blockIndexes[slot], thread);
+        }
+    }
+    return AllocateGeneral(size, alignment);
+}
+
+void* ThreadsafeLinearAllocator::AllocateGeneral(size_t size, size_t alignment)
+{
     if (alignment + 15 > kMaxDistance)
         return nullptr; // the header cannot describe the padding
     const size_t needed = size + alignment + 15;
@@ -334,25 +387,6 @@ void* ThreadsafeLinearAllocator::Allocate(size_t size, size_t alignment)
     {
         if (m_Chunked)
         {
-            // The common case, a bump in the thread's newest open chunk of the current block, without
-            // the call and register saves of the general path. A chunk is at least 16 KB, so a
-            // request of a quarter chunk or less always leaves room for the headers.
-            const int thread = AllocatorThreadIndex::Get();
-            if (__builtin_expect(thread >= 0 && needed <= m_ChunkSize / 4, 1))
-            {
-                ThreadRecord& record = m_Records[thread];
-                const int slot = record.newest;
-                const int32_t current = m_CurrentBlock.load(std::memory_order_relaxed);
-                char* const cursor = record.cursor;
-                if (__builtin_expect(cursor != nullptr && needed <= static_cast<size_t>(record.end - cursor) &&
-                                         (current < 0 || current == record.blockIndexes[slot]),
-                                     1))
-                {
-                    record.cursor = cursor + needed;
-                    record.chunks[slot]->ownerAllocations.store(++record.allocations[slot], std::memory_order_relaxed);
-                    return FinishChunked(cursor, size, alignment, record.blockIndexes[slot], thread);
-                }
-            }
             if (void* ptr = AllocateChunked(size, alignment, needed))
                 return ptr;
         }
@@ -417,11 +451,40 @@ void ThreadsafeLinearAllocator::Deallocate(void* ptr)
     uint64_t* header = HeaderWord(ptr);
     const uint64_t word = *header;
     if (MagicOf(word) != kLiveMagic)
+        return ReportInvalidPointer();
+    // The common case, a block of a chunk freed by a thread with an index: like the allocation's
+    // fast path it calls nothing but in tail position.
+    const int thread = AllocatorThreadIndex::Peek();
+    if (__builtin_expect(!m_Chunked || thread < 0 || (word & kOverflowBit) != 0, 0))
+        return DeallocateGeneral(ptr, word);
+    *header = (word & ~(uint64_t(0xFFFFFFF) << 32)) | (static_cast<uint64_t>(kFreedMagic) << 32);
+    ThreadRecord& record = m_Records[thread];
+    std::atomic<int32_t>& frameCount = record.frames[word >> 60];
+    frameCount.store(frameCount.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+    const int32_t index = static_cast<int32_t>(word & 0xFF);
+    ChunkHeader* chunk = ChunkOf(ptr, index);
+    // A free in a chunk this thread still holds open: counted here, settled when it retires it.
+    // The newest chunk first: most frees are of recent allocations.
+    int slot = record.newest;
+    for (int i = 0; record.chunks[slot] != chunk && i < kOpenChunks; ++i)
+        slot = i;
+    if (record.chunks[slot] == chunk)
     {
-        ErrorString("Invalid memory pointer was detected in ThreadsafeLinearAllocator::Deallocate!");
+        chunk->ownerFrees.store(++record.frees[slot], std::memory_order_relaxed);
         return;
     }
-    *header = (word & ~(uint64_t(0xFFFFFFF) << 32)) | (static_cast<uint64_t>(kFreedMagic) << 32);
+    if (chunk->live.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        ReleaseBlockReference(index);
+}
+
+void ThreadsafeLinearAllocator::ReportInvalidPointer()
+{
+    ErrorString("Invalid memory pointer was detected in ThreadsafeLinearAllocator::Deallocate!");
+}
+
+void ThreadsafeLinearAllocator::DeallocateGeneral(void* ptr, uint64_t word)
+{
+    *HeaderWord(ptr) = (word & ~(uint64_t(0xFFFFFFF) << 32)) | (static_cast<uint64_t>(kFreedMagic) << 32);
     const int thread = m_Records != nullptr ? AllocatorThreadIndex::Get() : -1;
     AddFrameCount(static_cast<int32_t>(word >> 60), -1, thread);
 

@@ -14,7 +14,8 @@ class MemoryManager;
 // With blocks of kMinChunkedBlockSize or more (the engine's), a thread does not bump the shared block
 // state for every allocation: it takes a chunk (a sixteenth of a block) from the current block and bumps
 // through that on its own, counting its allocations without atomic operations. A chunk holds one
-// live count of its block until the thread has moved on from it and its last allocation is freed.
+// live count of its block until the thread has moved on from it and its last allocation is freed;
+// an open chunk whose allocations are all freed is filled again from its start, while still warm.
 // A request too large for a chunk takes a run of whole chunks of its own.
 class ThreadsafeLinearAllocator : public BaseAllocator
 {
@@ -86,6 +87,10 @@ private:
         uint32_t frees[kOpenChunks];
     };
 
+    // Everything but a bump in the calling thread's newest chunk, and every free it cannot count.
+    __attribute__((noinline)) void* AllocateGeneral(size_t size, size_t alignment);
+    __attribute__((noinline)) void DeallocateGeneral(void* ptr, uint64_t word);
+    __attribute__((noinline)) static void ReportInvalidPointer();
     bool AcquireFreeBlock();
     static int CounterShard();
     MemoryManager& Manager() const;
@@ -96,6 +101,8 @@ private:
     // Writes the header of a block reserved at `raw` in a chunk and counts it.
     void* FinishChunked(char* raw, size_t size, size_t alignment, int32_t blockIndex, int thread);
     void RetireChunk(ThreadRecord& record, int slot);
+    // Starts an open chunk over, as the thread's newest, when nothing in it is live any more.
+    bool RestartIfEmpty(ThreadRecord& record, int slot);
     ChunkHeader* ChunkOf(const void* ptr, int32_t blockIndex) const;
     void AddFrameCount(int32_t frame, int32_t delta);
     void AddFrameCount(int32_t frame, int32_t delta, int thread);
@@ -109,6 +116,9 @@ private:
     // The blocks' memory again, apart from their state words, which every chunk taken writes.
     char** m_BlockMemory = nullptr;
     size_t m_ChunkSize = 0;
+    // The largest request (with its padding) the inline path serves; 0 without chunks. No larger
+    // than a quarter chunk, which always leaves room for the headers, nor than a header can describe.
+    size_t m_FastPathLimit = 0;
     std::atomic<int32_t> m_CurrentBlock{-1};
     std::atomic<int32_t> m_NumBlocks{0};
     std::atomic<int32_t> m_FrameIndex{0};

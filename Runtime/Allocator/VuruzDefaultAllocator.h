@@ -72,11 +72,12 @@ private:
     struct alignas(64) ThreadCache
     {
         void* heads[kSizeClassCount];
-        uint16_t counts[kSizeClassCount];
+        uint8_t counts[kSizeClassCount]; // at most the class's limit (64) plus one
         // The map node of 256 KB of addresses this thread looked up last, valid while its shard's
         // sequence is unchanged: frees nearby skip the upper levels of the map.
         uintptr_t hintSpan; // address >> 18, plus 1; 0 for none
         void* hintNode;
+        const Shard* hintShard;
         uint32_t hintSequence;
     };
     static int CacheLimit(int sizeClass);
@@ -85,14 +86,20 @@ private:
     RegionSlot* FindRegionSlow(uintptr_t address, bool claim);
     Shard& ShardOf(uintptr_t address) const;
     bool RegisterPointer(const void* ptr);
+    // A thread's own map change need not cost it its look-up hint: `before` is the shard's sequence
+    // before the change, `unlinkedNode` the level-3 node it took out, if any.
+    void KeepHint(const Shard& shard, uint32_t before, const void* unlinkedNode);
     bool UnregisterPointer(const void* ptr);
     bool IsRegistered(const void* ptr) const { return IsRegistered(ptr, CallerCache()); }
     bool IsRegistered(const void* ptr, ThreadCache* cache) const;
     // The look-up by the thread's hint alone; false says nothing.
     bool IsRegisteredByHint(const void* ptr, const ThreadCache* cache) const;
-    // The paths beyond the thread cache, kept out of line so that the cached paths stay lean.
+    // The paths beyond the thread cache, kept out of line so that the cached paths stay lean: those
+    // call nothing except in tail position, and so save no registers.
     __attribute__((noinline)) void* AllocateFromHeap(size_t size, size_t alignment);
-    __attribute__((noinline)) bool TryDeallocateSlow(void* ptr, ThreadCache* cache);
+    __attribute__((noinline)) bool TryDeallocateSlow(void* ptr);
+    __attribute__((noinline)) void* FlushStatistics(int index, void* result);
+    __attribute__((noinline)) bool FinishCachedFree(int index, int sizeClass, bool flush);
     // Gives the older half of a size class's cache back to the heap.
     __attribute__((noinline)) void TrimCache(ThreadCache& cache, int sizeClass);
     void InitializeBlock(char* raw, size_t size, size_t alignment, size_t pad);
@@ -106,8 +113,7 @@ private:
     static void OnThreadExit(void* context, int index);
 
     ThreadStatistics m_Statistics;
-    ThreadCache* m_Caches = nullptr; // one per thread index, mapped at construction
-    bool m_CachesUsable = false;
+    ThreadCache* m_Caches = nullptr; // one per thread index, mapped at construction; null for none
     AllocatorSpinLock m_RegionLock;
     RegionSlot m_Regions[kRegionSlots];
     std::atomic<uint8_t> m_RegionHints[64] = {};

@@ -176,6 +176,25 @@ constexpr size_t SizeClassCapacity(int sizeClass)
     const int k = sizeClass - 16;
     return static_cast<size_t>(5 + k % 4) << (8 + k / 4 - 2);
 }
+
+// Every class capacity is a multiple of 16, so up to the largest cached size a table by 16-byte
+// granule gives the class in one load instead of the branches and shifts above.
+constexpr size_t kTabledSizeLimit = 8192;
+struct SizeClassTable
+{
+    uint8_t classes[kTabledSizeLimit / 16 + 1];
+    constexpr SizeClassTable() : classes()
+    {
+        for (size_t granules = 0; granules <= kTabledSizeLimit / 16; ++granules)
+            classes[granules] = static_cast<uint8_t>(SizeClassOf(granules * 16));
+    }
+};
+constexpr SizeClassTable kSizeClasses;
+
+inline int CachedSizeClassOf(size_t size) // size <= kTabledSizeLimit
+{
+    return kSizeClasses.classes[(size + 15) >> 4];
+}
 } // namespace DefaultHeapMap
 
 template <class LowLevel> struct VuruzDefaultAllocator<LowLevel>::RootNode // bits 25-31
@@ -190,6 +209,8 @@ VuruzDefaultAllocator<LowLevel>::VuruzDefaultAllocator(const char* name)
     : BaseAllocator(name), m_Statistics(static_cast<int64_t>(kBlockOverhead))
 {
     static_assert(sizeof(RootNode) == 1032, "node sizes are part of the overhead accounting");
+    static_assert(sizeof(ThreadCache) == 384, "a thread's cache spans six cache lines");
+    static_assert(DefaultHeapMap::kTabledSizeLimit == kMaxCachedSize, "the class table covers the cached sizes");
     static_assert(DefaultHeapMap::SizeClassOf(kMaxCachedSize) == kSizeClassCount - 1 &&
                       DefaultHeapMap::SizeClassCapacity(kSizeClassCount - 1) == kMaxCachedSize,
                   "the last size class ends at the largest cached size");
@@ -202,20 +223,22 @@ VuruzDefaultAllocator<LowLevel>::VuruzDefaultAllocator(const char* name)
     // a thread-exit hook a cache could hold blocks forever, so then there are no caches.
     const size_t bytes = sizeof(ThreadCache) * AllocatorThreadIndex::kMaxThreads;
     void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // The cached paths count into the thread's statistics record without checking for it.
     if (memory != MAP_FAILED)
     {
-        m_Caches = static_cast<ThreadCache*>(memory);
-        m_CachesUsable = AllocatorThreadIndex::RegisterThreadExitCallback(&OnThreadExit, this);
+        if (m_Statistics.HasThreadRecords() && AllocatorThreadIndex::RegisterThreadExitCallback(&OnThreadExit, this))
+            m_Caches = static_cast<ThreadCache*>(memory);
+        else
+            munmap(memory, bytes);
     }
 }
 
 template <class LowLevel> VuruzDefaultAllocator<LowLevel>::~VuruzDefaultAllocator()
 {
     using namespace DefaultHeapMap;
-    if (m_CachesUsable)
-        AllocatorThreadIndex::UnregisterThreadExitCallback(&OnThreadExit, this);
     if (m_Caches != nullptr)
     {
+        AllocatorThreadIndex::UnregisterThreadExitCallback(&OnThreadExit, this);
         // Cached blocks are free memory of the heap's; the map goes as a whole below.
         for (int t = 0; t < AllocatorThreadIndex::kMaxThreads; ++t)
             for (void* block : m_Caches[t].heads)
@@ -388,6 +411,8 @@ template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::RegisterPointer(
     const PointerPath path = PathOf(address);
     Shard& shard = ShardOf(address);
     int64_t nodeBytes = 0;
+    bool linking = false;
+    uint32_t sequence = 0;
     {
         AllocatorSpinLock::AutoLock lock(shard.lock);
         // Create the missing nodes first, so a failed node leaves the map exactly as it was.
@@ -416,8 +441,7 @@ template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::RegisterPointer(
         }
 
         // New nodes are all zero; linking them in is what readers must not see half done.
-        const bool linking = newL2 != nullptr || newL3 != nullptr || newBits != nullptr;
-        uint32_t sequence = 0;
+        linking = newL2 != nullptr || newL3 != nullptr || newBits != nullptr;
         if (linking)
         {
             sequence = shard.sequence.load(std::memory_order_relaxed);
@@ -454,6 +478,8 @@ template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::RegisterPointer(
         if (linking)
             shard.sequence.store(sequence + 2, std::memory_order_release);
     }
+    if (linking)
+        KeepHint(shard, sequence, nullptr);
     if (nodeBytes != 0)
         m_Statistics.AddOverhead(nodeBytes);
     return true;
@@ -471,6 +497,9 @@ template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::UnregisterPointe
         Shard& shard = ShardOf(address);
         int64_t nodeBytes = 0;
         bool found = false;
+        bool unlinking = false;
+        uint32_t sequence = 0;
+        const Level3Node* unlinkedL3 = nullptr;
         {
             AllocatorSpinLock::AutoLock lock(shard.lock);
             Level2Node* l2 = root->children[path.level1];
@@ -483,13 +512,15 @@ template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::UnregisterPointe
                 StoreWord(bits->words[path.word], word & ~path.bit);
                 if (--bits->count == 0)
                 {
-                    const uint32_t sequence = shard.sequence.load(std::memory_order_relaxed);
+                    unlinking = true;
+                    sequence = shard.sequence.load(std::memory_order_relaxed);
                     shard.sequence.store(sequence + 1, std::memory_order_relaxed);
                     StoreField(l3->children[path.level3], static_cast<BitNode*>(nullptr));
                     PushSpare(shard.spareBits, bits);
                     nodeBytes += sizeof(BitNode);
                     if (--l3->count == 0)
                     {
+                        unlinkedL3 = l3;
                         StoreField(l2->children[path.level2], static_cast<Level3Node*>(nullptr));
                         PushSpare(shard.spareLevel3, l3);
                         nodeBytes += sizeof(Level3Node);
@@ -506,6 +537,8 @@ template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::UnregisterPointe
                 }
             }
         }
+        if (unlinking)
+            KeepHint(shard, sequence, unlinkedL3);
         if (found)
         {
             if (nodeBytes != 0)
@@ -521,13 +554,27 @@ template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::UnregisterPointe
 }
 
 template <class LowLevel>
+void VuruzDefaultAllocator<LowLevel>::KeepHint(const Shard& shard, uint32_t before, const void* unlinkedNode)
+{
+    const int index = AllocatorThreadIndex::Peek();
+    if (m_Caches == nullptr || index < 0)
+        return;
+    ThreadCache& cache = m_Caches[index];
+    // Still right if nothing else changed the shard since the hint was taken and this change kept
+    // the hint's node where it was.
+    if (cache.hintSpan != 0 && cache.hintShard == &shard && cache.hintSequence == before &&
+        cache.hintNode != unlinkedNode)
+        cache.hintSequence = before + 2;
+}
+
+template <class LowLevel>
 inline bool VuruzDefaultAllocator<LowLevel>::IsRegisteredByHint(const void* ptr, const ThreadCache* cache) const
 {
     using namespace DefaultHeapMap;
     const uintptr_t address = reinterpret_cast<uintptr_t>(ptr);
     if (cache != nullptr && cache->hintSpan == (address >> 18) + 1)
     {
-        const Shard& shard = ShardOf(address);
+        const Shard& shard = *cache->hintShard;
         const uint32_t before = shard.sequence.load(std::memory_order_acquire);
         if (before == cache->hintSequence)
         {
@@ -570,6 +617,7 @@ bool VuruzDefaultAllocator<LowLevel>::IsRegistered(const void* ptr, ThreadCache*
                 {
                     cache->hintSpan = (address >> 18) + 1;
                     cache->hintNode = l3;
+                    cache->hintShard = &shard;
                     cache->hintSequence = before;
                 }
                 if ((word & path.bit) != 0)
@@ -632,7 +680,7 @@ template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::IsLiveBlock(cons
 
 template <class LowLevel> typename VuruzDefaultAllocator<LowLevel>::ThreadCache* VuruzDefaultAllocator<LowLevel>::CallerCache() const
 {
-    if (!m_CachesUsable)
+    if (m_Caches == nullptr)
         return nullptr;
     const int index = AllocatorThreadIndex::Get();
     return index < 0 ? nullptr : &m_Caches[index];
@@ -677,7 +725,7 @@ template <class LowLevel> void VuruzDefaultAllocator<LowLevel>::TrimCache(Thread
     void* block;
     std::memcpy(&block, keep, sizeof(void*));
     std::memset(keep, 0, sizeof(void*));
-    cache.counts[sizeClass] = static_cast<uint16_t>(CacheLimit(sizeClass) / 2);
+    cache.counts[sizeClass] = static_cast<uint8_t>(CacheLimit(sizeClass) / 2);
     while (block != nullptr)
     {
         void* next;
@@ -695,24 +743,31 @@ template <class LowLevel> void VuruzDefaultAllocator<LowLevel>::OnThreadExit(voi
 
 template <class LowLevel> void* VuruzDefaultAllocator<LowLevel>::Allocate(size_t size, size_t alignment)
 {
-    if (alignment == 16 && size <= kMaxCachedSize)
+    // A thread without an index yet has an empty cache; the heap path claims one for it.
+    const int index = AllocatorThreadIndex::Peek();
+    if (alignment == 16 && size <= kMaxCachedSize && index >= 0 && m_Caches != nullptr)
     {
-        if (ThreadCache* cache = CallerCache())
+        ThreadCache& cache = m_Caches[index];
+        const int sizeClass = DefaultHeapMap::CachedSizeClassOf(size);
+        if (void* block = cache.heads[sizeClass])
         {
-            const int sizeClass = DefaultHeapMap::SizeClassOf(size);
-            if (void* block = cache->heads[sizeClass])
-            {
-                // Still registered and laid out as before: only the size changes.
-                std::memcpy(&cache->heads[sizeClass], block, sizeof(void*));
-                --cache->counts[sizeClass];
-                const uint64_t padded = DefaultHeapMap::HeaderWord(block) & 1;
-                DefaultHeapMap::StoreHeaderWord(block, (static_cast<uint64_t>(size) << 1) | padded);
-                m_Statistics.AddBlock(static_cast<int64_t>(size));
-                return block;
-            }
+            // Still registered and laid out as before: only the size changes.
+            std::memcpy(&cache.heads[sizeClass], block, sizeof(void*));
+            --cache.counts[sizeClass];
+            const uint64_t padded = DefaultHeapMap::HeaderWord(block) & 1;
+            DefaultHeapMap::StoreHeaderWord(block, (static_cast<uint64_t>(size) << 1) | padded);
+            if (__builtin_expect(m_Statistics.AddBlockAt(index, static_cast<int64_t>(size)), 0))
+                return FlushStatistics(index, block);
+            return block;
         }
     }
     return AllocateFromHeap(size, alignment);
+}
+
+template <class LowLevel> void* VuruzDefaultAllocator<LowLevel>::FlushStatistics(int index, void* result)
+{
+    m_Statistics.FlushThread(index);
+    return result;
 }
 
 template <class LowLevel> void* VuruzDefaultAllocator<LowLevel>::AllocateFromHeap(size_t size, size_t alignment)
@@ -744,31 +799,48 @@ template <class LowLevel> void VuruzDefaultAllocator<LowLevel>::Deallocate(void*
 
 template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::TryDeallocate(void* ptr)
 {
-    ThreadCache* const cache = CallerCache();
     // The common case without the saves and calls of the general path: a live small block that the
     // thread's map hint vouches for goes into the thread's cache.
-    if (ptr != nullptr && cache != nullptr && (reinterpret_cast<uintptr_t>(ptr) & 15) == 0 &&
-        IsRegisteredByHint(ptr, cache))
+    const int index = AllocatorThreadIndex::Peek();
+    if (ptr != nullptr && index >= 0 && m_Caches != nullptr && (reinterpret_cast<uintptr_t>(ptr) & 15) == 0)
     {
-        const uint64_t word = DefaultHeapMap::HeaderWord(ptr);
-        const size_t size = static_cast<size_t>(word >> 1);
-        if (DefaultHeapMap::IsLiveHeader(word) && size <= kMaxCachedSize)
+        ThreadCache& cache = m_Caches[index];
+        if (IsRegisteredByHint(ptr, &cache))
         {
-            m_Statistics.RemoveBlock(static_cast<int64_t>(size));
-            const int sizeClass = DefaultHeapMap::SizeClassOf(size);
-            DefaultHeapMap::StoreHeaderWord(ptr, (DefaultHeapMap::kFreedSize << 1) | (word & 1));
-            std::memcpy(ptr, &cache->heads[sizeClass], sizeof(void*));
-            cache->heads[sizeClass] = ptr;
-            if (__builtin_expect(++cache->counts[sizeClass] > CacheLimit(sizeClass), 0))
-                TrimCache(*cache, sizeClass);
-            return true;
+            const uint64_t word = DefaultHeapMap::HeaderWord(ptr);
+            const size_t size = static_cast<size_t>(word >> 1);
+            if (DefaultHeapMap::IsLiveHeader(word) && size <= kMaxCachedSize)
+            {
+                const int sizeClass = DefaultHeapMap::CachedSizeClassOf(size);
+                DefaultHeapMap::StoreHeaderWord(ptr, (DefaultHeapMap::kFreedSize << 1) | (word & 1));
+                std::memcpy(ptr, &cache.heads[sizeClass], sizeof(void*));
+                cache.heads[sizeClass] = ptr;
+                const bool trim = ++cache.counts[sizeClass] > CacheLimit(sizeClass);
+                const bool flush = m_Statistics.RemoveBlockAt(index, static_cast<int64_t>(size));
+                if (__builtin_expect(trim || flush, 0))
+                    return FinishCachedFree(index, sizeClass, flush);
+                return true;
+            }
         }
     }
-    return TryDeallocateSlow(ptr, cache);
+    return TryDeallocateSlow(ptr);
 }
 
-template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::TryDeallocateSlow(void* ptr, ThreadCache* cache)
+template <class LowLevel>
+bool VuruzDefaultAllocator<LowLevel>::FinishCachedFree(int index, int sizeClass, bool flush)
 {
+    ThreadCache& cache = m_Caches[index];
+    if (flush)
+        m_Statistics.FlushThread(index);
+    if (cache.counts[sizeClass] > CacheLimit(sizeClass))
+        TrimCache(cache, sizeClass);
+    return true;
+}
+
+template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::TryDeallocateSlow(void* ptr)
+{
+    // Claims the thread's index if it has none yet, so that its frees are cached from the first on.
+    ThreadCache* const cache = CallerCache();
     if (ptr == nullptr || !IsRegistered(ptr, cache))
         return false;
     const uint64_t word = DefaultHeapMap::HeaderWord(ptr);

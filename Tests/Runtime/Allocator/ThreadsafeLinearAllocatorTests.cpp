@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <cstring>
+#include <set>
 #include <thread>
 #include <vector>
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
@@ -290,4 +291,32 @@ TEST_F(ThreadsafeLinearAllocatorTest, OverflowBlocksAreContainedWhileLive)
     EXPECT_TRUE(tla->Contains(other));
     tla->Deallocate(other);
     EXPECT_EQ(tla->GetOverflowCount(), 0);
+}
+
+// Job-like work whose live set is always spread over two chunks: each chunk it fills has emptied by
+// the time the next one is full, so the thread keeps cycling through the same few chunks instead of
+// walking through the whole block and into a second one.
+TEST_F(ThreadsafeLinearAllocatorTest, WorkSpanningChunksKeepsReusingTheChunksItEmptied)
+{
+    const int blockSize = ThreadsafeLinearAllocator::kMinChunkedBlockSize;
+    ThreadsafeLinearAllocator* tla = Make(blockSize, 4);
+    const size_t sizes[] = {100, 700, 1500, 3000, 60, 2000, 16, 400};
+    const size_t window = static_cast<size_t>(blockSize) / 16;
+    std::set<uintptr_t> windows;
+    for (int round = 0; round < 400; ++round) // about twelve blocks' worth of bytes
+    {
+        void* live[8];
+        for (int i = 0; i < 8; ++i)
+        {
+            live[i] = tla->Allocate(sizes[i], 16);
+            ASSERT_NE(live[i], nullptr);
+            windows.insert(reinterpret_cast<uintptr_t>(live[i]) / window);
+        }
+        for (int i = 0; i < 8; ++i)
+            tla->Deallocate(live[(i * 3) % 8]);
+    }
+    EXPECT_EQ(tla->GetBlockCount(), 1);
+    EXPECT_EQ(tla->GetOverflowCount(), 0);
+    EXPECT_EQ(tla->GetAllocatedBytes(), 0u);
+    EXPECT_LE(windows.size(), 8u); // a chunk meets at most two aligned windows of its size
 }
