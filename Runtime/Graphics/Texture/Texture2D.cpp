@@ -349,6 +349,15 @@ bool Texture2D::GetWritableImageReference(ImageReference& image, int32_t imageIn
     return m_TexData->GetImageReference(image, imageIndex, mipLevel);
 }
 
+uint8_t* Texture2D::GetWritableImageData(int32_t imageIndex)
+{
+    if (m_TexData == nullptr || !m_TexData->HasPixels() || imageIndex < 0 || imageIndex >= m_TexData->GetImageCount())
+        return nullptr;
+    UnshareTextureData();
+    ++m_UpdateCount;
+    return m_TexData->GetData() + static_cast<uint64_t>(imageIndex) * m_TexData->GetImageSize();
+}
+
 bool Texture2D::SetTextureData(TextureData* data)
 {
     if (m_TexData != nullptr && data != nullptr && !m_TexData->HasSameLayout(*data))
@@ -984,6 +993,11 @@ void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
 
 // --- Stored form ---
 
+core::string Texture2D::GetStoredLayoutRefusal(int32_t, int32_t, int32_t, int32_t) const
+{
+    return core::string();
+}
+
 template <class TransferFunction>
 void Texture2D::TransferImageData(TransferFunction& transfer, int32_t width, int32_t height, int32_t imageSize,
                                   int32_t format, int32_t mipCount, int32_t imageCount)
@@ -1029,6 +1043,9 @@ void Texture2D::TransferImageData(TransferFunction& transfer, int32_t width, int
                 refusal = Format("Texture data of %dx%d format %d with %d mips and %d images does not match its image "
                                  "size %d",
                                  width, height, format, mipCount, imageCount, imageSize);
+            else if (!empty && !(refusal = GetStoredLayoutRefusal(width, height, mipCount, imageCount)).empty())
+            {
+            }
             else if (dataSize != 0 && dataSize != total)
                 refusal = Format("Texture image data holds %u bytes, its images need %llu", dataSize,
                                  static_cast<unsigned long long>(total));

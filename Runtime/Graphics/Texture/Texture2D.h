@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/Texture/TextureData.h"
 #include "Runtime/Math/ColorRGBA32.h"
 #include "Runtime/Math/ColorRGBAf.h"
+#include "Runtime/Utilities/CoreString.h"
 
 // Creation flags of a 2D texture.
 enum Texture2DCreationFlags : uint32_t
@@ -95,6 +96,8 @@ public:
     void UnshareTextureData();
     // A writable view of one mip of one image; false without pixels or for compressed formats.
     bool GetWritableImageReference(ImageReference& image, int32_t imageIndex, int32_t mipLevel);
+    // The bytes of one image with all its levels, the block made private first; null without pixels.
+    uint8_t* GetWritableImageData(int32_t imageIndex);
     // Takes a reference on the block; false when the current block's layout differs.
     bool SetTextureData(TextureData* data);
     // Reports (once per texture and text) why scripts cannot read the pixels.
@@ -124,6 +127,9 @@ public:
     static void CleanupClass();
 
 protected:
+    // Why a stored layout that passed the 2D checks cannot be loaded by this class; empty when it can.
+    virtual core::string GetStoredLayoutRefusal(int32_t width, int32_t height, int32_t mipCount,
+                                                int32_t imageCount) const;
     // Fresh layout and block, without the checks of InitTexture.
     void InitTextureInternal(int32_t width, int32_t height, TextureFormat format, uint64_t imageSize, uint32_t flags,
                              int32_t imageCount, int32_t mipCount);

@@ -12,8 +12,21 @@ struct AsyncUploadHandle
     uint32_t version = 0;
 };
 
+// One checked conversion for the render-target layer: the element drawn into a temporary render
+// texture of the destination's format, then copied level by level into the destination element.
+struct TextureConversionRequest
+{
+    Texture* source = nullptr;
+    int32_t sourceElement = 0;
+    Texture* destination = nullptr;
+    int32_t destinationElement = 0;
+    int32_t renderTextureFormat = 0;
+    // Read and write the temporary as sRGB.
+    bool sRGB = false;
+};
+
 // What layers above the texture classes add to them: the global property sheet, sprites, mip
-// streaming and the asynchronous upload manager. Each installs its part at start-up; a hook left
+// streaming and the asynchronous upload manager. Each installs its own hooks at start-up; a hook left
 // null means that layer is not there, and the texture code behaves as if it had nothing to do.
 struct TextureHooks
 {
@@ -32,6 +45,12 @@ struct TextureHooks
     bool (*isAsyncUploadDone)(const AsyncUploadHandle& handle);
     // Has the device process the upload now, with the current quality level's buffer settings.
     void (*syncAsyncUpload)(const AsyncUploadHandle& handle);
+    // Render textures and their temporary pool: draws and copies a checked conversion; false when no
+    // temporary could be had.
+    bool (*convertTextureThroughRenderTarget)(const TextureConversionRequest& request);
+    // The scripting layer raises the managed exception for a texture scripts may not read; without
+    // it the message is logged as an error.
+    void (*raiseTextureNotReadable)(const char* message);
 };
 
 // Replaces every hook at once (a zeroed record removes them all).

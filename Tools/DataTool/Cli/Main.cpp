@@ -20,6 +20,7 @@
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
 #include "Tools/DataTool/Shaders/ShaderJsonReader.h"
 #include "Tools/DataTool/SoundBankWriter.h"
+#include "Tools/DataTool/Textures/LayeredTextureWriter.h"
 #include "Tools/DataTool/Textures/Texture2DWriter.h"
 
 namespace
@@ -296,6 +297,79 @@ int WriteTexture2D(int argc, char** argv)
     return 0;
 }
 
+// vuruzdata layeredtexture <output file> <kind> --raw <pixels file> <W>x<H>x<D> [--format <n>] [--mipmaps]
+// [--not-readable] [--name <name>]: a serialized file whose object at local file ID 1 is the cube map,
+// cube array, volume or 2D array (kind as ParseLayeredTextureKind reads it). The raw pixels are the
+// elements one after the other, each of every level or of level 0 alone.
+int WriteLayeredTexture(int argc, char** argv)
+{
+    RunStaticInitializers();
+    InitializeObjectUnit();
+    RegisterNativeClassesByModule();
+    TypeManager::Get().InitializeAllTypes();
+    // As for 2D textures, the tool writes for every platform: every kind and size a device may take.
+    GraphicsCaps& caps = GetGraphicsCapsForUpdate();
+    for (uint32_t& usage : caps.formatUsage)
+        usage |= 1u << GraphicsCaps::kFormatUsageSample;
+    caps.npotSupport = 2;
+    caps.maxTextureSize = 16384;
+    caps.maxTextureArraySlices = 2048;
+    caps.shaderCaps |= 0x2000;
+    LayeredTextureDescription description;
+    std::string raw, error;
+    int32_t format = description.format;
+    if (!ParseLayeredTextureKind(argv[3], description.kind))
+        error = std::string("bad texture kind '") + argv[3] + "'";
+    description.name = argv[3];
+    for (int i = 4; i < argc && error.empty(); ++i)
+    {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (argument == "--mipmaps")
+            description.mipChain = true;
+        else if (argument == "--not-readable")
+            description.readable = false;
+        else if (argument == "--name" && hasValue)
+            description.name = argv[++i];
+        else if (argument == "--format" && hasValue)
+        {
+            if (!ParseNumber(argv[++i], 1, 1000, format))
+                error = std::string("bad format '") + argv[i] + "'";
+        }
+        else if (argument == "--raw" && i + 2 < argc && raw.empty())
+        {
+            raw = argv[++i];
+            const std::string size = argv[++i];
+            const size_t last = size.rfind('x');
+            if (last == std::string::npos || !ParsePair(size.substr(0, last), 'x', description.width, description.height) ||
+                !ParseNumber(size.substr(last + 1).c_str(), 0, 16384, description.depth))
+                error = "bad size '" + size + "'";
+        }
+        else
+            error = "bad argument '" + argument + "'";
+    }
+    description.format = static_cast<TextureFormat>(format);
+    if (error.empty() && raw.empty())
+        error = "no pixels named";
+    else if (error.empty())
+    {
+        std::string bytes;
+        if (!ReadTextFile(raw.c_str(), bytes))
+            error = "cannot read '" + raw + "'";
+        description.pixels.assign(bytes.begin(), bytes.end());
+    }
+    SerializedFileWriter writer;
+    const bool written = error.empty() && AddLayeredTextureObject(writer, 1, description, &error) &&
+                         writer.WriteFile(argv[2], &error);
+    CleanupObjectUnit();
+    if (!written)
+    {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 // vuruzdata bundle <bundle folder> <bundle.json>: the bundle's whole "Data" folder.
 int WriteBundleFolder(int argc, char** argv)
 {
@@ -342,6 +416,8 @@ int main(int argc, char** argv)
         return WriteShader(argc, argv);
     if (argc >= 4 && std::string(argv[1]) == "texture2d")
         return WriteTexture2D(argc, argv);
+    if (argc >= 4 && std::string(argv[1]) == "layeredtexture")
+        return WriteLayeredTexture(argc, argv);
     if (argc >= 3 && std::string(argv[1]) == "bundle")
         return WriteBundleFolder(argc, argv);
     if (argc != 3)
@@ -357,8 +433,11 @@ int main(int argc, char** argv)
                      "       %s bundle <bundle folder> <bundle.json>\n"
                      "       %s texture2d <output file> (<image.png> | --raw <pixels file> <W>x<H>) [--format <n>]\n"
                      "                [--mipmaps] [--not-readable] [--name <name>] [--filter <n>] [--aniso <n>]\n"
-                     "                [--wrap <u>,<v>,<w>]\n",
-                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
+                     "                [--wrap <u>,<v>,<w>]\n"
+                     "       %s layeredtexture <output file> (cubemap | cubemaparray | texture3d | texture2darray)\n"
+                     "                --raw <pixels file> <W>x<H>x<D> [--format <n>] [--mipmaps] [--not-readable]\n"
+                     "                [--name <name>]\n",
+                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 1;
     }
     // The common type-tree strings are looked up through a table built at static initialisation.

@@ -55,10 +55,14 @@ void TextureTest::TearDown()
 
 Texture2D& TextureTest::NewTexture()
 {
-    Object* object =
-        Produce(&TypeRecords::Texture2D, &TypeRecords::Texture2D, 0, kMemTexture, kCreateObjectDefault);
+    return NewObject<Texture2D>();
+}
+
+Object& TextureTest::NewObjectOfType(const Vuruz::Type* type)
+{
+    Object* object = Produce(type, type, 0, kMemTexture, kCreateObjectDefault);
     object->ResetFields();
-    return *static_cast<Texture2D*>(object);
+    return *object;
 }
 
 Texture2D& TextureTest::LoadTexture(const std::vector<uint8_t>& body)

@@ -39,6 +39,9 @@ protected:
     void TearDown() override;
 
     static Texture2D& NewTexture();
+    // A fresh object of any texture class, reset.
+    template <class T> static T& NewObject() { return static_cast<T&>(NewObjectOfType(T::GetStaticType())); }
+    static Object& NewObjectOfType(const Vuruz::Type* type);
     // A texture read from a stored body and woken as loaded from a file.
     static Texture2D& LoadTexture(const std::vector<uint8_t>& body);
     // A stored RGBA32 body through the data tool, pixels (x + y) in every channel.

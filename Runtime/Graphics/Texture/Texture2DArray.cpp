@@ -1,0 +1,288 @@
+#include "Runtime/Graphics/Texture/Texture2DArray.h"
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Format/GraphicsFormat.h"
+#include "Runtime/Graphics/Image/ImageBlitter.h"
+#include "Runtime/Graphics/Image/ImageMipMaps.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/CoreString.h"
+
+namespace
+{
+const bool s_Texture2DArrayHooksSet = SetNativeClassHooks(
+    TypeRecords::Texture2DArray, NativeClassHooks{&NativeObjectFactory<Texture2DArray>,
+                                                  static_cast<int32_t>(sizeof(Texture2DArray)), nullptr, nullptr,
+                                                  nullptr});
+
+constexpr TransferMetaFlags kNotEditableMetaFlag = 0x10;
+constexpr size_t kDataAlignment = 32;
+constexpr uint64_t kMaxDataSize = 1ull << 31;
+
+uint64_t SliceSizeOf(int32_t width, int32_t height, TextureFormat format, int32_t mipCount)
+{
+    uint64_t size = 0;
+    for (int32_t level = 0; level < mipCount; ++level)
+        size += static_cast<uint64_t>(
+            CalculateImageSize(std::max(1, width >> level), std::max(1, height >> level), format));
+    return size;
+}
+} // namespace
+
+Texture2DArray::Texture2DArray(MemLabelId label, ObjectCreationMode mode)
+    : Texture(label, mode), m_Width(0), m_Height(0), m_Depth(0), m_Format(kTexFormatARGB32), m_Data(nullptr),
+      m_DataSize(0), m_SliceSize(0), m_IsUploaded(false), m_IsReadable(true)
+{
+    (void)s_Texture2DArrayHooksSet;
+}
+
+Texture2DArray::~Texture2DArray()
+{
+    FreeData();
+    if (GetUncheckedGfxDevice() != nullptr)
+        DestroyGfxTexture();
+}
+
+const Vuruz::Type* Texture2DArray::GetType() const
+{
+    return &TypeRecords::Texture2DArray;
+}
+
+const Vuruz::Type* Texture2DArray::GetStaticType()
+{
+    return &TypeRecords::Texture2DArray;
+}
+
+bool Texture2DArray::IsSupported()
+{
+    return GetGraphicsCaps().maxTextureArraySlices > 1;
+}
+
+void Texture2DArray::FreeData()
+{
+    if (m_Data != nullptr)
+        VZ_FREE(kMemTexture, m_Data);
+    m_Data = nullptr;
+    m_DataSize = 0;
+}
+
+void Texture2DArray::DestroyGfxTexture()
+{
+    if (!m_IsUploaded)
+        return;
+    GetGfxDevice().DeleteTexture(m_TexID);
+    m_IsUploaded = false;
+}
+
+void Texture2DArray::MainThreadCleanup()
+{
+    DestroyGfxTexture();
+    Texture::MainThreadCleanup();
+}
+
+void Texture2DArray::ResetFields()
+{
+    Texture::ResetFields();
+    m_TextureSettings = GLTextureSettings();
+}
+
+bool Texture2DArray::InitTexture(int32_t width, int32_t height, int32_t depth, TextureFormat format, bool mipChain)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    core::string refusal;
+    if (!IsSupported())
+        refusal = "Texture2DArray is not supported on this platform/GPU";
+    else if (!IsValidTextureFormat(format))
+        refusal = Format("Invalid texture format (%i) for Texture2DArray", static_cast<int>(format));
+    else if (width < 1 || width > caps.maxTextureSize)
+        refusal = Format("Texture2DArray has out of range width (got %i max supported %i)", width, caps.maxTextureSize);
+    else if (height < 1 || height > caps.maxTextureSize)
+        refusal =
+            Format("Texture2DArray has out of range height (got %i max supported %i)", height, caps.maxTextureSize);
+    else if (depth < 1 || depth > caps.maxTextureArraySlices)
+        refusal = Format("Texture2DArray has out of range depth (got %i max supported %i)", depth,
+                         caps.maxTextureArraySlices);
+    const int32_t mipCount = mipChain ? CalculateMipMapCount3D(width, height, 1) : 1;
+    const uint64_t sliceSize = refusal.empty() ? SliceSizeOf(width, height, format, mipCount) : 0;
+    const uint64_t dataSize = sliceSize * static_cast<uint64_t>(std::max(depth, 0));
+    // Checked before anything is stored, so that a refused texture keeps its old layout.
+    if (refusal.empty() && dataSize >= kMaxDataSize)
+        refusal = "Texture2DArray is too large; only support up to 2GB sizes";
+    if (!refusal.empty())
+    {
+        ErrorStringObject(refusal.c_str(), GetInstanceID());
+        return false;
+    }
+    uint8_t* data = static_cast<uint8_t*>(VZ_MALLOC_ALIGNED(kMemTexture, static_cast<size_t>(dataSize), kDataAlignment));
+    if (data == nullptr)
+        return false;
+    std::memset(data, 0xFF, static_cast<size_t>(dataSize));
+    FreeData();
+    DestroyGfxTexture();
+    m_Width = width;
+    m_Height = height;
+    m_Depth = depth;
+    m_Format = format;
+    m_MipCount = mipCount;
+    m_Data = data;
+    m_DataSize = dataSize;
+    m_SliceSize = sliceSize;
+    m_TexelSizeX = 1.0f / static_cast<float>(width);
+    m_TexelSizeY = 1.0f / static_cast<float>(height);
+    return true;
+}
+
+void Texture2DArray::ApplySettings()
+{
+    m_TextureSettings.InvalidateFilterForTextureFormat(GetTextureFormat());
+    Texture::ApplySettings();
+}
+
+void Texture2DArray::UploadTexture()
+{
+    if (!IsSupported() || m_Data == nullptr || m_SliceSize == 0)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.UploadTexture2DArray(m_TexID, m_Data, static_cast<uint32_t>(m_SliceSize), m_Width, m_Height, m_Depth,
+                                GetGraphicsFormatFromTextureFormat(GetTextureFormat(), GetActiveColorSpaceValue() != 0),
+                                m_MipCount, 0);
+    RegisterIDMapping(this, m_TexID);
+    ApplySettings();
+    device.SetTextureName(m_TexID, GetName());
+    m_IsUploaded = true;
+    if (!m_IsReadable)
+        FreeData();
+}
+
+void Texture2DArray::RebuildMipMap()
+{
+    if (m_MipCount == 1 || m_Data == nullptr)
+        return;
+    const TextureFormat format = GetTextureFormat();
+    if (IsCompressedTextureFormat(format))
+    {
+        ErrorStringObject("Rebuilding mipmaps of compressed 2DArray textures is not supported", GetInstanceID());
+        return;
+    }
+    for (int32_t slice = 0; slice < m_Depth; ++slice)
+        GenerateMipMaps(m_Data + static_cast<size_t>(slice) * m_SliceSize, m_Width, m_Height, 1, format);
+}
+
+void Texture2DArray::Apply(bool updateMipmaps)
+{
+    if (updateMipmaps)
+        RebuildMipMap();
+    UploadTexture();
+}
+
+void Texture2DArray::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    Texture::AwakeFromLoad(mode);
+    if ((mode & ~kAwakeFromLoadCreatedAtRunTime) == 0 && m_Data == nullptr)
+        return;
+    if (!AwaitAsyncUpload())
+        UploadTexture();
+}
+
+void Texture2DArray::AwakeFromLoadThreaded()
+{
+    Texture::AwakeFromLoadThreaded();
+    // The whole chain: the base takes the number of top levels to leave out.
+    QueueAsyncUpload(0, true);
+}
+
+void Texture2DArray::UnloadFromGfxDevice(bool)
+{
+    DestroyGfxTexture();
+}
+
+void Texture2DArray::UploadToGfxDevice()
+{
+    if (!TryReloadFromDisk(m_Data, m_IsReadable))
+        UploadTexture();
+}
+
+bool Texture2DArray::ExtractImage(const ImageReference& destination, ImageBlitMode mode, bool, int32_t) const
+{
+    // Block data has no row view to blit from.
+    if (m_Data == nullptr || IsCompressedTextureFormat(static_cast<TextureFormat>(m_Format)))
+        return false;
+    const TextureFormat format = GetTextureFormat();
+    BlitImage(ImageReference(m_Width, m_Height, m_Width * GetBytesPerPixel(format), format, m_Data), destination, mode);
+    return true;
+}
+
+template <class TransferFunction> void Texture2DArray::TransferFields(TransferFunction& transfer)
+{
+    transfer.SetVersion(1);
+    Texture::Transfer(transfer);
+    if constexpr (std::is_same<TransferFunction, PPtrRemapTransfer>::value)
+        return;
+    else
+    {
+        constexpr bool kReading = std::is_same<TransferFunction, BinaryStreamReadTransfer>::value ||
+                                  std::is_same<TransferFunction, ConvertingReadTransfer>::value;
+        int32_t width = m_Width, height = m_Height, depth = m_Depth, format = m_Format, mipCount = m_MipCount;
+        transfer.Transfer(width, "m_Width", kNotEditableMetaFlag);
+        transfer.Transfer(height, "m_Height", kNotEditableMetaFlag);
+        transfer.Transfer(depth, "m_Depth", kNotEditableMetaFlag);
+        transfer.Transfer(format, "m_Format");
+        transfer.Transfer(mipCount, "m_MipCount", kNotEditableMetaFlag);
+        uint32_t storedSize = static_cast<uint32_t>(m_DataSize);
+        transfer.Transfer(storedSize, "m_DataSize", kNotEditableMetaFlag);
+        transfer.Transfer(m_TextureSettings, "m_TextureSettings");
+        transfer.Transfer(m_ColorSpace, "m_ColorSpace");
+        transfer.Transfer(m_IsReadable, "m_IsReadable");
+        transfer.Align();
+        uint32_t byteCount = m_Data != nullptr ? static_cast<uint32_t>(m_DataSize) : 0;
+        transfer.TransferTypelessData(byteCount, "image data");
+        if constexpr (!kReading)
+            transfer.TransferTypelessBytes(byteCount, m_Data);
+        else
+        {
+            FreeData();
+            DestroyGfxTexture();
+            const TextureFormat textureFormat = static_cast<TextureFormat>(format);
+            const bool layoutValid = width >= 1 && height >= 1 && depth >= 1 && IsValidTextureFormat(textureFormat) &&
+                                     mipCount >= 1 && mipCount <= CalculateMipMapCount3D(width, height, 1);
+            const uint64_t expected =
+                layoutValid ? SliceSizeOf(width, height, textureFormat, mipCount) * static_cast<uint64_t>(depth) : 0;
+            // The upload sends slice size x depth bytes: a block that does not hold them is refused.
+            const bool refused = byteCount != 0 ? byteCount != expected : (storedSize != 0 && expected == 0);
+            if (refused)
+            {
+                ErrorStringObject(Format("Texture2DArray image data holds %u bytes, its layout needs %llu", byteCount,
+                                         static_cast<unsigned long long>(expected))
+                                      .c_str(),
+                                  GetInstanceID());
+                transfer.TransferTypelessBytes(byteCount, nullptr);
+                m_SliceSize = 0;
+            }
+            else
+            {
+                m_Width = width;
+                m_Height = height;
+                m_Depth = depth;
+                m_Format = format;
+                m_MipCount = mipCount;
+                m_SliceSize = depth > 0 ? storedSize / static_cast<uint32_t>(depth) : 0;
+                if (byteCount != 0)
+                {
+                    m_Data = static_cast<uint8_t*>(VZ_MALLOC_ALIGNED(kMemTexture, byteCount, kDataAlignment));
+                    m_DataSize = byteCount;
+                }
+                transfer.TransferTypelessBytes(byteCount, m_Data);
+                m_TexelSizeX = width > 0 ? 1.0f / static_cast<float>(width) : 1.0f;
+                m_TexelSizeY = height > 0 ? 1.0f / static_cast<float>(height) : 1.0f;
+            }
+        }
+        transfer.TransferStreamingInfo("m_StreamData", m_StreamData);
+        m_ColorSpace = m_ColorSpace > 0 ? 1 : 0;
+    }
+}
+IMPLEMENT_OBJECT_TRANSFER(Texture2DArray)

@@ -1,0 +1,332 @@
+#include "Runtime/Graphics/Texture/Texture3D.h"
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Format/GraphicsFormat.h"
+#include "Runtime/Graphics/Image/ImageBlitter.h"
+#include "Runtime/Graphics/Image/ImageMipMaps.h"
+#include "Runtime/Graphics/Image/ImagePixelAccess.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/CoreString.h"
+
+namespace
+{
+const bool s_Texture3DHooksSet = SetNativeClassHooks(
+    TypeRecords::Texture3D, NativeClassHooks{&NativeObjectFactory<Texture3D>, static_cast<int32_t>(sizeof(Texture3D)),
+                                             nullptr, nullptr, nullptr});
+
+constexpr TransferMetaFlags kNotEditableMetaFlag = 0x10;
+constexpr size_t kDataAlignment = 32;
+constexpr uint64_t kMaxDataSize = 1ull << 31;
+
+bool IsPowerOfTwo(int32_t value)
+{
+    return value > 0 && (value & (value - 1)) == 0;
+}
+
+int32_t MipSize(int32_t size, int32_t level)
+{
+    return std::max(1, size >> level);
+}
+
+uint64_t LevelSize(int32_t width, int32_t height, int32_t depth, TextureFormat format, int32_t level)
+{
+    return static_cast<uint64_t>(GetBytesPerPixel(format)) * MipSize(width, level) * MipSize(height, level) *
+           MipSize(depth, level);
+}
+
+uint64_t VolumeSize(int32_t width, int32_t height, int32_t depth, TextureFormat format, int32_t mipCount)
+{
+    uint64_t size = 0;
+    for (int32_t level = 0; level < mipCount; ++level)
+        size += LevelSize(width, height, depth, format, level);
+    return size;
+}
+} // namespace
+
+Texture3D::Texture3D(MemLabelId label, ObjectCreationMode mode)
+    : Texture(label, mode), m_Width(0), m_Height(0), m_Depth(0), m_Format(kTexFormatARGB32), m_Data(nullptr),
+      m_DataSize(0), m_IsUploaded(false), m_IsReadable(true)
+{
+    (void)s_Texture3DHooksSet;
+}
+
+Texture3D::~Texture3D()
+{
+    FreeData();
+    if (GetUncheckedGfxDevice() != nullptr)
+        DestroyGfxTexture();
+}
+
+const Vuruz::Type* Texture3D::GetType() const
+{
+    return &TypeRecords::Texture3D;
+}
+
+const Vuruz::Type* Texture3D::GetStaticType()
+{
+    return &TypeRecords::Texture3D;
+}
+
+void Texture3D::FreeData()
+{
+    if (m_Data != nullptr)
+        VZ_FREE(kMemTexture, m_Data);
+    m_Data = nullptr;
+    m_DataSize = 0;
+}
+
+void Texture3D::DestroyGfxTexture()
+{
+    if (!m_IsUploaded)
+        return;
+    GetGfxDevice().DeleteTexture(m_TexID);
+    m_IsUploaded = false;
+}
+
+void Texture3D::MainThreadCleanup()
+{
+    DestroyGfxTexture();
+    Texture::MainThreadCleanup();
+}
+
+void Texture3D::ResetFields()
+{
+    Texture::ResetFields();
+    m_TextureSettings = GLTextureSettings();
+}
+
+bool Texture3D::InitTexture(int32_t width, int32_t height, int32_t depth, TextureFormat format, bool mipChain)
+{
+    const int32_t npot = GetGraphicsCaps().npotSupport;
+    const bool npotAllowed = mipChain ? npot == 2 : npot > 0;
+    core::string refusal;
+    if ((!IsPowerOfTwo(width) || !IsPowerOfTwo(height) || !IsPowerOfTwo(depth)) && !npotAllowed)
+        refusal = Format("NPOT Texture3D is not supported (%dx%dx%d)", width, height, depth);
+    else if (!IsValidTextureFormat(format))
+        refusal = Format("Invalid texture format (%d) for Texture3D", static_cast<int>(format));
+    else if (IsCompressedTextureFormat(format))
+        refusal = Format("Texture3D does not support compressed formats (format %d)", static_cast<int>(format));
+    else if (width < 1 || height < 1 || depth < 1 || width > kMaxTextureSize3D || height > kMaxTextureSize3D ||
+             depth > kMaxTextureSize3D)
+        refusal = Format("Texture3D has out of range width / height / depth (%dx%dx%d, max allowed %d)", width, height,
+                         depth, kMaxTextureSize3D);
+    const int32_t mipCount = mipChain ? CalculateMipMapCount3D(width, height, depth) : 1;
+    const uint64_t dataSize = refusal.empty() ? VolumeSize(width, height, depth, format, mipCount) : 0;
+    // Checked before anything is stored, so that a refused texture keeps its old layout.
+    if (refusal.empty() && dataSize >= kMaxDataSize)
+        refusal = Format("Texture3D (%dx%dx%d) is too large, currently up to 2GB is allowed", width, height, depth);
+    if (!refusal.empty())
+    {
+        ErrorStringObject(refusal.c_str(), GetInstanceID());
+        return false;
+    }
+    const size_t allocation = static_cast<size_t>(dataSize) + GetBytesPerPixel(format);
+    uint8_t* data = static_cast<uint8_t*>(VZ_MALLOC_ALIGNED(kMemTexture, allocation, kDataAlignment));
+    if (data == nullptr)
+        return false;
+    std::memset(data, 0xCD, allocation);
+    FreeData();
+    DestroyGfxTexture();
+    m_Width = width;
+    m_Height = height;
+    m_Depth = depth;
+    m_Format = format;
+    m_MipCount = mipCount;
+    m_Data = data;
+    m_DataSize = dataSize;
+    m_TexelSizeX = 1.0f / static_cast<float>(width);
+    m_TexelSizeY = 1.0f / static_cast<float>(height);
+    return true;
+}
+
+void Texture3D::ApplySettings()
+{
+    m_TextureSettings.InvalidateFilterForTextureFormat(GetTextureFormat());
+    Texture::ApplySettings();
+}
+
+void Texture3D::UploadTexture()
+{
+    if (!GetGraphicsCaps().has3DTextures || m_Data == nullptr)
+        return;
+    GfxDevice& device = GetGfxDevice();
+    device.UploadTexture3D(m_TexID, m_Data, static_cast<uint32_t>(m_DataSize), m_Width, m_Height, m_Depth,
+                           GetGraphicsFormatFromTextureFormat(GetTextureFormat(), false), GetMipmapCount(), 0);
+    RegisterIDMapping(this, m_TexID);
+    ApplySettings();
+    device.SetTextureName(m_TexID, GetName());
+    m_IsUploaded = true;
+    if (!m_IsReadable)
+        FreeData();
+}
+
+void Texture3D::RebuildMipMap()
+{
+    if (m_MipCount == 1 || m_Data == nullptr)
+        return;
+    if (IsCompressedTextureFormat(GetTextureFormat()))
+    {
+        ErrorStringObject("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
+        return;
+    }
+    GenerateMipMaps(m_Data, m_Width, m_Height, m_Depth, GetTextureFormat());
+}
+
+void Texture3D::Apply(bool updateMipmaps)
+{
+    if (updateMipmaps)
+        RebuildMipMap();
+    UploadTexture();
+}
+
+bool Texture3D::GetPixels(ColorRGBAf* out, int32_t mipLevel) const
+{
+    if (out == nullptr)
+        return false;
+    if (m_Data == nullptr)
+    {
+        ErrorStringObject("Texture has no data", GetInstanceID());
+        return false;
+    }
+    if (mipLevel < 0 || mipLevel >= GetMipmapCount())
+    {
+        ErrorStringObject("Invalid mip level", GetInstanceID());
+        return false;
+    }
+    const TextureFormat format = GetTextureFormat();
+    uint64_t offset = 0;
+    for (int32_t level = 0; level < mipLevel; ++level)
+        offset += LevelSize(m_Width, m_Height, m_Depth, format, level);
+    const int32_t width = MipSize(m_Width, mipLevel);
+    const int32_t height = MipSize(m_Height, mipLevel) * MipSize(m_Depth, mipLevel);
+    return GetImagePixels(m_Data + offset, width, height, format, 0, 0, width, height, out);
+}
+
+void Texture3D::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    Texture::AwakeFromLoad(mode);
+    if ((mode & ~kAwakeFromLoadCreatedAtRunTime) == 0 && m_Data == nullptr)
+        return;
+    if (!AwaitAsyncUpload())
+        UploadTexture();
+}
+
+void Texture3D::AwakeFromLoadThreaded()
+{
+    Texture::AwakeFromLoadThreaded();
+    // The whole chain: the base takes the number of top levels to leave out.
+    QueueAsyncUpload(0, true);
+}
+
+void Texture3D::UnloadFromGfxDevice(bool)
+{
+    DestroyGfxTexture();
+}
+
+void Texture3D::UploadToGfxDevice()
+{
+    if (!TryReloadFromDisk(m_Data, m_IsReadable))
+        UploadTexture();
+}
+
+bool Texture3D::ExtractImage(const ImageReference& destination, ImageBlitMode mode, bool, int32_t) const
+{
+    if (m_Data == nullptr)
+        return false;
+    const TextureFormat format = GetTextureFormat();
+    BlitImage(ImageReference(m_Width, m_Height, m_Width * GetBytesPerPixel(format), format, m_Data), destination, mode);
+    return true;
+}
+
+template <class TransferFunction> void Texture3D::TransferFields(TransferFunction& transfer)
+{
+    transfer.SetVersion(2);
+    Texture::Transfer(transfer);
+    if constexpr (std::is_same<TransferFunction, PPtrRemapTransfer>::value)
+        return;
+    else
+    {
+        constexpr bool kReading = std::is_same<TransferFunction, BinaryStreamReadTransfer>::value ||
+                                  std::is_same<TransferFunction, ConvertingReadTransfer>::value;
+        int32_t width = m_Width, height = m_Height, depth = m_Depth, format = m_Format, mipCount = m_MipCount;
+        transfer.Transfer(width, "m_Width", kNotEditableMetaFlag);
+        transfer.Transfer(height, "m_Height", kNotEditableMetaFlag);
+        transfer.Transfer(depth, "m_Depth", kNotEditableMetaFlag);
+        transfer.Transfer(format, "m_Format");
+        bool storedFullChain = false;
+        if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
+        {
+            if (transfer.IsOldVersion(1))
+            {
+                transfer.Transfer(storedFullChain, "m_MipMap");
+                mipCount = 1;
+            }
+            else
+                transfer.Transfer(mipCount, "m_MipCount", kNotEditableMetaFlag);
+        }
+        else
+            transfer.Transfer(mipCount, "m_MipCount", kNotEditableMetaFlag);
+        transfer.Align();
+        uint32_t storedSize = static_cast<uint32_t>(m_DataSize);
+        transfer.Transfer(storedSize, "m_DataSize", kNotEditableMetaFlag);
+        transfer.Transfer(m_TextureSettings, "m_TextureSettings");
+        transfer.Transfer(m_IsReadable, "m_IsReadable");
+        transfer.Align();
+        uint32_t byteCount = m_Data != nullptr ? static_cast<uint32_t>(m_DataSize) : 0;
+        transfer.TransferTypelessData(byteCount, "image data");
+        if constexpr (!kReading)
+            transfer.TransferTypelessBytes(byteCount, m_Data);
+        else
+        {
+            FreeData();
+            DestroyGfxTexture();
+            const TextureFormat textureFormat = static_cast<TextureFormat>(format);
+            const bool sizeValid = width >= 1 && height >= 1 && depth >= 1 && width <= kMaxTextureSize3D &&
+                                   height <= kMaxTextureSize3D && depth <= kMaxTextureSize3D &&
+                                   IsValidTextureFormat(textureFormat) && !IsCompressedTextureFormat(textureFormat);
+            const int32_t fullChain = sizeValid ? CalculateMipMapCount3D(width, height, depth) : 1;
+            if (storedFullChain)
+                mipCount = fullChain;
+            const uint64_t expected =
+                sizeValid && mipCount >= 1 && mipCount <= fullChain
+                    ? VolumeSize(width, height, depth, textureFormat, mipCount)
+                    : 0;
+            // The upload sends as many bytes as the layout says: a block that does not hold them is refused.
+            const bool refused = byteCount != 0 ? byteCount != expected : (storedSize != 0 && expected == 0);
+            if (refused)
+            {
+                ErrorStringObject(Format("Texture3D image data holds %u bytes, its layout needs %llu", byteCount,
+                                         static_cast<unsigned long long>(expected))
+                                      .c_str(),
+                                  GetInstanceID());
+                transfer.TransferTypelessBytes(byteCount, nullptr);
+            }
+            else
+            {
+                m_Width = width;
+                m_Height = height;
+                m_Depth = depth;
+                m_Format = format;
+                m_MipCount = mipCount;
+                if (byteCount != 0)
+                {
+                    const size_t allocation = byteCount + static_cast<size_t>(GetBytesPerPixel(textureFormat));
+                    m_Data = static_cast<uint8_t*>(VZ_MALLOC_ALIGNED(kMemTexture, allocation, kDataAlignment));
+                    std::memset(m_Data + byteCount, 0, allocation - byteCount);
+                    m_DataSize = byteCount;
+                }
+                transfer.TransferTypelessBytes(byteCount, m_Data);
+                m_TexelSizeX = 1.0f / static_cast<float>(width);
+                m_TexelSizeY = 1.0f / static_cast<float>(height);
+            }
+        }
+        transfer.TransferStreamingInfo("m_StreamData", m_StreamData);
+    }
+}
+IMPLEMENT_OBJECT_TRANSFER(Texture3D)

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Texture/CubemapArray.h"
+#include "Tests/Runtime/Graphics/Texture/TextureTestSupport.h"
+#include "Tests/Tools/DataTool/DataToolTestSupport.h"
+#include "Tools/DataTool/Textures/LayeredTextureWriter.h"
+
+namespace
+{
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+int RunLayeredTextureCommand(const std::string& arguments)
+{
+    const std::string command =
+        std::string(VURUZ_DATATOOL_PROGRAM) + " layeredtexture " + arguments + " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+// The program writes what the library writes for every kind, from level-0 bytes of each element
+// (the other levels generated), and refuses pixels that do not match the size.
+TEST_F(TextureTest, VuruzDataWritesTheLayeredTexturesTheLibraryDescribes)
+{
+    GraphicsCaps& caps = GetGraphicsCapsForUpdate();
+    caps.maxTextureArraySlices = 2048;
+    caps.shaderCaps |= kShaderCapsCubeArray;
+    TempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    struct Case
+    {
+        const char* kind;
+        int32_t width, height, depth;
+        size_t elements;
+    };
+    const Case cases[] = {
+        {"cubemap", 4, 4, 1, 6},
+        {"cubemaparray", 4, 4, 2, 12},
+        {"texture3d", 4, 2, 2, 1},
+        {"texture2darray", 4, 2, 3, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        LayeredTextureDescription description;
+        ASSERT_TRUE(ParseLayeredTextureKind(c.kind, description.kind));
+        description.name = "Layers";
+        description.width = c.width;
+        description.height = c.height;
+        description.depth = c.depth;
+        description.mipChain = true;
+        const size_t level0 = static_cast<size_t>(c.width * c.height * 4) *
+                              (std::string(c.kind) == "texture3d" ? static_cast<size_t>(c.depth) : 1u);
+        for (size_t i = 0; i < c.elements * level0; ++i)
+            description.pixels.push_back(static_cast<uint8_t>(i * 7));
+        SerializedFileWriter writer;
+        std::string error;
+        ASSERT_TRUE(AddLayeredTextureObject(writer, 1, description, &error)) << error;
+
+        const std::string size = std::to_string(c.width) + "x" + std::to_string(c.height) + "x" + std::to_string(c.depth);
+        WriteBytes(folder.File("pixels.bin"), description.pixels);
+        ASSERT_EQ(0, RunLayeredTextureCommand(folder.File("out.assets") + " " + c.kind + " --raw " +
+                                              folder.File("pixels.bin") + " " + size + " --mipmaps --name Layers"));
+        EXPECT_EQ(writer.Write(), ReadBytes(folder.File("out.assets")));
+        EXPECT_NE(0, RunLayeredTextureCommand(folder.File("bad.assets") + " " + c.kind + " --raw " +
+                                              folder.File("pixels.bin") + " 8x8x8"));
+    }
+}
