@@ -22,7 +22,86 @@ struct Probe
     }
     void Join(ChangeListenerList& list) { listener.Assign(&list, this, &Heard); }
 };
+
+// Listeners that log to a shared record, so that one freed by another's callback can still be
+// checked for not having been called.
+struct Neighbours
+{
+    struct Member
+    {
+        Neighbours* owner;
+        int id;
+        ChangeListener listener;
+    };
+    ChangeListenerList* list = nullptr;
+    std::unique_ptr<Member> members[3];
+    std::vector<int> log;
+    int destroyer = -1;
+    int victim = -1;
+    bool rejoin = false;
+
+    static void Heard(void* userData, int)
+    {
+        Member& member = *static_cast<Member*>(userData);
+        Neighbours& owner = *member.owner;
+        owner.log.push_back(member.id);
+        if (member.id == owner.destroyer)
+            owner.members[owner.victim].reset();
+        if (owner.rejoin)
+            member.listener.Assign(owner.list, &member, &Heard);
+    }
+    void Join(ChangeListenerList& into)
+    {
+        list = &into;
+        for (int i = 0; i < 3; ++i)
+        {
+            members[i].reset(new Member{this, i, {}});
+            members[i]->listener.Assign(&into, members[i].get(), &Heard);
+        }
+    }
+};
 } // namespace
+
+TEST(ChangeListenerList, AListenerDestroyedByAnotherCallbackIsNotCalled)
+{
+    struct Case
+    {
+        int destroyer;
+        int victim;
+        std::vector<int> heard;
+    };
+    const Case cases[] = {{0, 2, {0, 1}}, {0, 1, {0, 2}}, {2, 0, {0, 1, 2}}, {1, 1, {0, 1, 2}}};
+    for (const bool destroying : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << (destroying ? "destroy " : "notify ") << c.destroyer << " frees "
+                                            << c.victim);
+            Neighbours neighbours;
+            ChangeListenerList list;
+            neighbours.Join(list);
+            neighbours.destroyer = c.destroyer;
+            neighbours.victim = c.victim;
+            if (destroying)
+                list.Destroy();
+            else
+                list.Notify(ChangeListener::kModified);
+            EXPECT_EQ(c.heard, neighbours.log);
+            EXPECT_EQ(destroying ? 0u : 2u, list.GetCount());
+        }
+}
+
+TEST(ChangeListenerList, ListenersRejoiningADyingListStayDetached)
+{
+    Neighbours neighbours;
+    {
+        ChangeListenerList list;
+        neighbours.Join(list);
+        neighbours.rejoin = true;
+    }
+    EXPECT_EQ((std::vector<int>{0, 1, 2}), neighbours.log);
+    for (const auto& member : neighbours.members)
+        EXPECT_EQ(nullptr, member->listener.GetList());
+}
 
 TEST(ChangeListenerList, AListenerDetachingItselfLeavesTheOthersNotified)
 {
