@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/Camera/CameraProjection.h"
 #include "Runtime/Camera/CameraStackState.h"
+#include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Camera/FrustumUtility.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -139,6 +140,8 @@ Camera::Camera(MemLabelId label, ObjectCreationMode mode)
 
 Camera::~Camera()
 {
+    if (LODGroupManager* lod = GetLODGroupManager())
+        lod->RemoveCamera(GetInstanceID());
     // A camera deleted without its main-thread clean-up must not stay listed.
     dynamic_array<Camera*>& all = AllCameras();
     for (size_t i = 0; i < all.size(); ++i)
@@ -156,10 +159,12 @@ void Camera::InitializeClass()
 {
     RegisterFieldRenameForDerived("Camera", "is ortho graphic", "orthographic");
     CreateRenderManager();
+    CreateLODGroupManager();
 }
 
 void Camera::CleanupClass()
 {
+    DestroyLODGroupManager();
     DestroyRenderManager();
 }
 
@@ -530,7 +535,7 @@ void Camera::SetTargetBuffers(Object* texture, int32_t count, RenderSurfaceBase*
     if (m_IsRendering && wasCurrent && (hadTarget || m_IsStandaloneRendering) && texture != nullptr &&
         manager.GetCurrentCameraStack() != nullptr)
     {
-        manager.GetCurrentCameraStack()->SetCurrentTarget(texture);
+        manager.GetCurrentCameraStack()->SetTargetTexture(texture);
         return;
     }
     // Moves the camera between the on-screen and off-screen lists.

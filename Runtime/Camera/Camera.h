@@ -161,7 +161,9 @@ public:
     int32_t GetTargetDisplay() const { return 0; }
     int32_t GetTargetEye() const { return m_TargetEye; }
     bool GetAllowHDR() const { return m_HDR; }
+    void SetAllowHDR(bool value) { m_HDR = value; }
     bool GetAllowMSAA() const { return m_AllowMSAA; }
+    void SetAllowMSAA(bool value) { m_AllowMSAA = value; }
     bool GetAllowDynamicResolution() const { return m_AllowDynamicResolution; }
     bool GetForceIntoRenderTexture() const { return m_ForceIntoRT; }
     void SetForceIntoRenderTexture(bool value) { m_ForceIntoRT = value; }
@@ -311,6 +313,9 @@ private:
     void UpdateFovFromFocalLength();
     bool Unproject(const Vector3f& screen, Vector3f& out) const;
     bool SendPreCull(const CameraCullRequest& request);
+    // Without the services: the LOD group manager's selection and the renderer registry's lists.
+    void ComputeLODForCulling(CullResults& results) const;
+    void FillSourcesFromRegistry(CullResults& results) const;
     void PrepareCullResults(const CameraCullRequest& request, CullResults& results);
 
     // Serialized

@@ -2,6 +2,9 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraStackState.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/LODGroupManager.h"
+#include "Runtime/Camera/RendererRegistry.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -88,6 +91,8 @@ void Camera::CullWithParameters(const CameraCullRequest& request, CullResults& r
         services.updateReflectionProbeAnchors();
     if (services.computeLODData != nullptr)
         services.computeLODData(*this, results);
+    else
+        ComputeLODForCulling(results);
     if (request.replacementShader != nullptr)
     {
         results.replacementShader = request.replacementShader;
@@ -102,14 +107,61 @@ void Camera::CullWithParameters(const CameraCullRequest& request, CullResults& r
     // Renderers in jobs; lights and probes meanwhile; then wait for the renderers.
     if (services.getRendererSources != nullptr)
         services.getRendererSources(*this, results.sources);
+    else
+        FillSourcesFromRegistry(results);
     results.AllocateVisibleIndices();
     ScheduleSceneCulling(results.rendererCullingFence, results, results.visibleIndices);
+    ScheduleVisibilityFilter(results);
     if (services.cullLightsAndProbes != nullptr)
         services.cullLightsAndProbes(*this, setup, results);
     if (!results.rendererCullingFence.IsEmpty())
         SyncFence(results.rendererCullingFence);
+    if (!results.visibilityFilterFence.IsEmpty())
+        SyncFence(results.visibilityFilterFence);
+    if (!results.willRenderObjectRenderers.empty())
+        SendOnWillRenderObject(results.willRenderObjectRenderers.data(), results.willRenderObjectRenderers.size());
+    if (RendererRegistry* registry = GetRendererRegistryPtr())
+        registry->NotifyBecameVisible(results.visibleIndices[kSourceStaticOccluded].indices,
+                                      results.visibleIndices[kSourceStaticOccluded].size,
+                                      results.visibleIndices[kSourceSceneRenderers].indices,
+                                      results.visibleIndices[kSourceSceneRenderers].size);
     results.cullingDone = true;
     m_IsCulling = false;
+}
+
+void Camera::ComputeLODForCulling(CullResults& results) const
+{
+    LODGroupManager* manager = GetLODGroupManager();
+    if (manager == nullptr)
+        return;
+    manager->UpdateFromTransforms();
+    LODCameraParameters parameters;
+    parameters.isOrthographic = m_Orthographic;
+    parameters.position = GetCameraToWorldMatrix().GetPosition();
+    parameters.fieldOfView = m_FieldOfView;
+    parameters.orthoSize = m_OrthographicSize;
+    const float deltaTime = GetTimeManagerPtr() != nullptr ? GetTimeManager().GetDeltaTime() : 0.0f;
+    const LODCameraOutput output = manager->ComputeForCamera(GetInstanceID(), parameters, deltaTime);
+    manager->RemoveExpiredCameras();
+    results.lodMaskSets[0] = output.masks;
+    results.lodFadeSets[0] = output.fades;
+    results.lodOutput.masks = results.lodMaskSets;
+    results.lodOutput.fades = results.lodFadeSets;
+    results.lodOutput.dataSetCount = 1;
+    results.lodMasks = &results.lodOutput;
+}
+
+void Camera::FillSourcesFromRegistry(CullResults& results) const
+{
+    RendererRegistry* registry = GetRendererRegistryPtr();
+    if (registry == nullptr)
+        return;
+    // Static occlusion entries come first, then the dynamic ones.
+    results.sources[kSourceStaticOccluded] = RendererSourceList{
+        registry->GetBounds(), registry->GetEntries(), static_cast<uint64_t>(registry->GetStaticCount())};
+    results.sources[kSourceSceneRenderers] =
+        RendererSourceList{registry->GetDynamicBounds(), registry->GetDynamicEntries(),
+                           static_cast<uint64_t>(registry->GetDynamicCount())};
 }
 
 int32_t Camera::GetRenderingPath() const

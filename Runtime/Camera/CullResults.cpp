@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/RendererSceneSnapshot.h"
 
 void AllocateIndexList(VisibleIndexList& list, int32_t capacity)
 {
@@ -25,8 +26,12 @@ CullResults::CullResults()
     : useOcclusionCulling(false), occlusionVisibility(nullptr), lodMasks(nullptr), bakedShadowmaskMode(false),
       cullLights(false), cullReflectionProbes(false), stereo(false), reservedFlag(false),
       assignLightsAndProbesPerRenderer(true), renderingPath(0), requestData0(0), requestData1(0),
-      replacementShader(nullptr), replacementTag(0), cullingDone(false)
+      replacementShader(nullptr), replacementTag(0), cullingDone(false), lodOutput{}, lodMaskSets{},
+      lodFadeSets{}, nodeRequests(nullptr), nodeRequestCount(0), willRenderObjectRenderers(kMemTempJobAlloc),
+      m_SharedScene(nullptr)
 {
+    for (dynamic_array<BaseRenderer*>& list : rendererTypeVisible)
+        list.set_memory_label(kMemTempJobAlloc);
     std::memset(visibleIndices, 0, sizeof(visibleIndices));
     std::memset(&cullingParameters, 0, sizeof(cullingParameters));
     std::memset(sources, 0, sizeof(sources));
@@ -38,8 +43,28 @@ CullResults::~CullResults()
     // The filter's jobs read the index lists too.
     if (!visibilityFilterFence.IsEmpty())
         SyncFence(visibilityFilterFence);
+    ReleaseRendererSceneSnapshot();
     for (VisibleIndexList& list : visibleIndices)
         FreeIndexList(list);
+}
+
+RendererSceneSnapshot* CullResults::GetOrCreateRendererSceneSnapshot()
+{
+    if (m_SharedScene != nullptr)
+        return m_SharedScene;
+    m_SharedScene = VZ_NEW(RendererSceneSnapshot, kMemTempJobAlloc)(kMemTempJobAlloc);
+    // The node writers read the filled visible lists.
+    if (!rendererCullingFence.IsEmpty())
+        SyncFence(rendererCullingFence);
+    m_SharedScene->Fill(*this);
+    return m_SharedScene;
+}
+
+void CullResults::ReleaseRendererSceneSnapshot()
+{
+    if (m_SharedScene != nullptr)
+        m_SharedScene->Release();
+    m_SharedScene = nullptr;
 }
 
 void CullResults::SyncAllFences()

@@ -5,7 +5,11 @@
 #include "Runtime/Camera/RendererEntry.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Jobs/JobFence.h"
+#include "Runtime/Utilities/DynamicArray.h"
 
+class BaseRenderer;
+class IRenderNodeRequest;
+class RendererSceneSnapshot;
 class Object;
 
 // Visible indices into one renderer source, allocated once at full candidate capacity under
@@ -35,6 +39,8 @@ enum RendererSource
     kSourceExtensionB,
     kRendererSourceCount
 };
+
+constexpr int kRendererTypeVisibleCount = 14;
 
 // Fills the list with room for capacity indices; size 0.
 void AllocateIndexList(VisibleIndexList& list, int32_t capacity);
@@ -83,6 +89,25 @@ public:
     int32_t replacementTag;
     // Set when the culling entry has finished; rendering does nothing with results without it.
     bool cullingDone;
+    // The camera's LOD selection when the LOD group manager made it (lodMasks then points here).
+    LODOutput lodOutput;
+    const uint8_t* lodMaskSets[1];
+    const float* lodFadeSets[1];
+    // Extra nodes that a rendering module adds after the renderers' (not owned).
+    IRenderNodeRequest* const* nodeRequests;
+    uint32_t nodeRequestCount;
+    // Filled by the visibility filter (wait for visibilityFilterFence): the visible renderers that
+    // receive "OnWillRenderObject", and per renderer type those whose type has visibility callbacks.
+    dynamic_array<BaseRenderer*> willRenderObjectRenderers;
+    dynamic_array<BaseRenderer*> rendererTypeVisible[kRendererTypeVisibleCount];
+
+    // Made on first request from these results; the results hold one reference.
+    RendererSceneSnapshot* GetOrCreateRendererSceneSnapshot();
+    void ReleaseRendererSceneSnapshot();
+    RendererSceneSnapshot* GetRendererSceneSnapshot() const { return m_SharedScene; }
+
+private:
+    RendererSceneSnapshot* m_SharedScene;
 };
 
 // Copies the level-of-detail parameters and planeCount planes, stores the masks, and turns per-layer

@@ -1,8 +1,50 @@
 #include "Runtime/Camera/CullingGeometry.h"
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace
 {
+// Four planes at once. Lane for lane the same operations in the same order as the scalar form, so
+// both give identical answers (no contraction: -ffp-contract=off).
+inline bool BoxInsidePlaneGroups(const AABB& box, const PlaneGroup* groups, int32_t groupCount)
+{
+#if defined(__SSE2__)
+    const __m128 signMask = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+    const __m128 cx = _mm_set1_ps(box.center.x), cy = _mm_set1_ps(box.center.y), cz = _mm_set1_ps(box.center.z);
+    const __m128 ex = _mm_set1_ps(box.extent.x), ey = _mm_set1_ps(box.extent.y), ez = _mm_set1_ps(box.extent.z);
+    for (int32_t g = 0; g < groupCount; ++g)
+    {
+        const PlaneGroup& group = groups[g];
+        const __m128 x = _mm_loadu_ps(group.x), y = _mm_loadu_ps(group.y), z = _mm_loadu_ps(group.z);
+        const __m128 distance = _mm_add_ps(
+            _mm_add_ps(_mm_add_ps(_mm_mul_ps(x, cx), _mm_mul_ps(y, cy)), _mm_mul_ps(z, cz)), _mm_loadu_ps(group.d));
+        const __m128 reach = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_and_ps(x, signMask), ex),
+                                                   _mm_mul_ps(_mm_and_ps(y, signMask), ey)),
+                                        _mm_mul_ps(_mm_and_ps(z, signMask), ez));
+        if (_mm_movemask_ps(_mm_cmplt_ps(_mm_add_ps(distance, reach), _mm_setzero_ps())) != 0)
+            return false;
+    }
+    return true;
+#else
+    for (int32_t g = 0; g < groupCount; ++g)
+    {
+        const PlaneGroup& group = groups[g];
+        for (int k = 0; k < 4; ++k)
+        {
+            const float distance = group.x[k] * box.center.x + group.y[k] * box.center.y + group.z[k] * box.center.z +
+                                   group.d[k];
+            const float reach = std::fabs(group.x[k]) * box.extent.x + std::fabs(group.y[k]) * box.extent.y +
+                                std::fabs(group.z[k]) * box.extent.z;
+            if (distance + reach < 0.0f)
+                return false;
+        }
+    }
+    return true;
+#endif
+}
+
 bool IsOutsidePlane(const AABB& box, const Plane& plane)
 {
     const Vector3f& n = plane.normal;
@@ -70,21 +112,7 @@ int32_t TransposePlanes(const Plane* planes, int32_t count, PlaneGroup* groups)
 
 bool IntersectAABBPlaneGroups(const AABB& box, const PlaneGroup* groups, int32_t planeCount)
 {
-    const int32_t groupCount = (planeCount + 3) / 4;
-    for (int32_t g = 0; g < groupCount; ++g)
-    {
-        const PlaneGroup& group = groups[g];
-        for (int k = 0; k < 4; ++k)
-        {
-            const float distance = group.x[k] * box.center.x + group.y[k] * box.center.y + group.z[k] * box.center.z +
-                                   group.d[k];
-            const float reach = std::fabs(group.x[k]) * box.extent.x + std::fabs(group.y[k]) * box.extent.y +
-                                std::fabs(group.z[k]) * box.extent.z;
-            if (distance + reach < 0.0f)
-                return false;
-        }
-    }
-    return true;
+    return BoxInsidePlaneGroups(box, groups, (planeCount + 3) / 4);
 }
 
 bool IsEntryVisibleByMasks(const RendererEntry& entry, const CullingParameters& parameters, const LODOutput* lod)
@@ -112,6 +140,7 @@ int32_t CullEntryRangeByPlanes(int32_t* indices, const CullingParameters& parame
         return 0;
     PlaneGroup groups[(kMaxCullingPlanes + 3) / 4];
     TransposePlanes(parameters.cullingPlanes, planeCount, groups);
+    const int32_t groupCount = (planeCount + 3) / 4;
     const int32_t mode = parameters.layerCull;
     if (mode < 0 || mode > 2)
         return 0;
@@ -126,7 +155,7 @@ int32_t CullEntryRangeByPlanes(int32_t* indices, const CullingParameters& parame
             continue;
         if (mode == 2 && IsBeyondLayerSphereDistance(layer, bounds[i].center, parameters))
             continue;
-        if (!IntersectAABBPlaneGroups(bounds[i], groups, planeCount))
+        if (!BoxInsidePlaneGroups(bounds[i], groups, groupCount))
             continue;
         indices[kept++] = i;
     }

@@ -14,11 +14,12 @@ struct PlaneGroup
     float d[4];
 };
 
-// The active LOD mask of every group slot, per LOD data set: masks[dataSet][groupIndex].
+// The active LOD mask and fade of every group slot, per LOD data set: masks[dataSet][groupIndex].
 struct LODOutput
 {
     const uint8_t* const* masks;
     uint32_t dataSetCount;
+    const float* const* fades; // null: no fades
 };
 
 // Touching boxes do not intersect.

@@ -29,9 +29,9 @@ bool IsPlainMeshShadowCaster(const RenderNode& node, const Shader& shader, int s
         return false;
 
     const ShaderPropertySheet* sheet =
-        node.hasPerMaterialCustomProperties
-            ? node.perMaterialCustomProperties[materialIndex - node.firstMaterialIndex].sheet
-            : node.customProperties;
+        node.HasPropertySheetArray()
+            ? node.perMaterialPropertySheets[materialIndex - node.staticBatchFirstSubMesh].sheet
+            : node.propertySheets;
     if (sheet != nullptr)
         return false;
 
@@ -41,5 +41,5 @@ bool IsPlainMeshShadowCaster(const RenderNode& node, const Shader& shader, int s
     // Only the two renderer types that draw a plain mesh through the standard callback.
     if (rendererType != 1 && rendererType != 12)
         return false;
-    return node.drawCallback == s_Hooks.standardMeshRendererDrawCallback;
+    return node.drawNode == s_Hooks.standardMeshRendererDrawCallback;
 }

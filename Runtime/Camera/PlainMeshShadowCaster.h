@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Camera/RenderNode.h"
 
 class Shader;
-class ShaderPropertySheet;
 
 // The shader's parsed form, as far as the shadow-caster test reads it: the entries of its first table.
 struct ShaderFormEntry
@@ -15,36 +15,12 @@ struct ShaderFormShader
     const ShaderFormEntry* firstTable;
 };
 
-// A renderer's custom properties for one of its materials.
-struct PerMaterialCustomProperties
-{
-    const ShaderPropertySheet* sheet;
-    uint64_t reserved;
-};
-static_assert(sizeof(PerMaterialCustomProperties) == 16, "per-material entries are 16 bytes");
-
-using RenderNodeDrawCallback = void (*)(const void* context);
-
-// What the shadow-caster test reads of a renderer's render node.
-struct RenderNode
-{
-    uint32_t rendererFlags; // renderer type in bits 0-5, a 3-bit field in bits 15-17
-    uint16_t firstMaterialIndex;
-    bool hasPerMaterialCustomProperties;
-    union
-    {
-        const ShaderPropertySheet* customProperties;
-        const PerMaterialCustomProperties* perMaterialCustomProperties;
-    };
-    RenderNodeDrawCallback drawCallback;
-};
-
 // Renderers and shaders live above this library; they install these at start-up. With a null entry
 // no node counts as a plain mesh caster.
 struct ShadowCasterHooks
 {
     // The draw callback that mesh renderers give their nodes.
-    RenderNodeDrawCallback standardMeshRendererDrawCallback;
+    RenderNodeDrawFunction standardMeshRendererDrawCallback;
     const ShaderFormShader* (*getShaderFormShader)(const Shader& shader);
 };
 

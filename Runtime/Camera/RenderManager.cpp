@@ -1,11 +1,15 @@
 #include "Runtime/Camera/RenderManager.h"
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraStackState.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderNodeQueuePrepare.h"
+#include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace
@@ -48,11 +52,102 @@ void CullAndRender(Camera& camera)
         camera.Render(results, 4);
     }
 }
+
+uint32_t ExtraNodeCount()
+{
+    return s_RenderManager != nullptr ? static_cast<uint32_t>(s_RenderManager->GetExtraNodeSourceCount()) : 0;
+}
+
+uint32_t AddExtraNodes(RenderNode* first, uint32_t room)
+{
+    return s_RenderManager != nullptr ? s_RenderManager->AddExtraNodes(first, room) : 0;
+}
 } // namespace
 
-RenderManager::RenderManager() : m_CurrentCamera(0), m_CurrentCameraStack(nullptr), m_InsideRenderOrCull(false) {}
+RenderManager::RenderManager() : m_CurrentCamera(0), m_CurrentCameraStack(nullptr), m_InsideRenderOrCull(false)
+{
+    m_OnRenderObjectHead.previous = m_OnRenderObjectHead.next = &m_OnRenderObjectHead;
+}
 
-RenderManager::~RenderManager() = default;
+RenderManager::~RenderManager()
+{
+    // Unlink every behaviour's node; the nodes themselves are the behaviours'.
+    while (m_OnRenderObjectHead.next != &m_OnRenderObjectHead)
+        RemoveOnRenderObject(*m_OnRenderObjectHead.next);
+}
+
+void RenderManager::AddOnRenderObject(OnRenderObjectNode& node)
+{
+    if (node.listed)
+        return;
+    node.previous = m_OnRenderObjectHead.previous;
+    node.next = &m_OnRenderObjectHead;
+    node.previous->next = &node;
+    m_OnRenderObjectHead.previous = &node;
+    node.listed = true;
+}
+
+void RenderManager::RemoveOnRenderObject(OnRenderObjectNode& node)
+{
+    if (!node.listed)
+        return;
+    node.previous->next = node.next;
+    node.next->previous = node.previous;
+    node.previous = node.next = nullptr;
+    node.listed = false;
+}
+
+void RenderManager::CallOnRenderObject()
+{
+    // A cursor after the node being called keeps the walk valid when behaviours leave meanwhile.
+    OnRenderObjectNode cursor;
+    OnRenderObjectNode* node = m_OnRenderObjectHead.next;
+    while (node != &m_OnRenderObjectHead)
+    {
+        cursor.previous = node;
+        cursor.next = node->next;
+        node->next->previous = &cursor;
+        node->next = &cursor;
+        cursor.listed = true;
+        if (node->call != nullptr)
+            node->call(node->userData);
+        OnRenderObjectNode* following = cursor.next;
+        cursor.previous->next = cursor.next;
+        cursor.next->previous = cursor.previous;
+        node = following;
+    }
+}
+
+uint32_t RenderManager::AddExtraNodes(RenderNode* first, uint32_t room) const
+{
+    const Camera* camera = GetCurrentCamera();
+    uint32_t written = 0;
+    for (const auto& item : m_ExtraNodeSources)
+    {
+        if (written == room)
+            break;
+        const RenderObjectNodeSource& source = item.second;
+        if (camera != nullptr && source.gameObject != nullptr)
+        {
+            if ((camera->GetCullingMask() & (1u << (source.gameObject->GetLayer() & 31))) == 0)
+                continue;
+            if ((camera->GetSceneCullingMask() & kDefaultSceneCullingMask) == 0)
+                continue;
+        }
+        RenderNode& node = first[written++];
+        std::memset(&node, 0, sizeof(node));
+        node.nodeKind = RenderNode::kNodeKindObjectCallback;
+        node.layer = source.renderQueue;
+        node.drawNode = source.draw;
+        node.cleanup = source.cleanup;
+        node.customData = source.userData;
+        node.lightProbeProxyVolumeIndex = 0xFFFF;
+        node.anchorProbeIndex = -1;
+        node.anchorProbeImportance = -1;
+        node.instanceID = source.gameObject != nullptr ? source.gameObject->GetInstanceID() : 0;
+    }
+    return written;
+}
 
 void RenderManager::SetServices(const RenderManagerServices& services)
 {
@@ -172,14 +267,16 @@ void RenderManager::RenderWithPipeline(const CameraList& list)
 void RenderManager::RenderCameraList(const CameraList& list, bool onScreen, int32_t displayIndex)
 {
     m_InsideRenderOrCull = true;
-    std::vector<std::unique_ptr<CameraStackState>> stacks;
+    if (RendererRegistry* registry = GetRendererRegistryPtr())
+        registry->ApplyPendingChangesAndStaticOrder();
+    std::vector<CameraStack> stacks;
     BuildCameraStacks(list, stacks);
     for (size_t s = 0; s < stacks.size(); ++s)
     {
-        CameraStackState& stack = *stacks[s];
+        CameraStackState stack;
         m_CurrentCameraStack = &stack;
-        stack.Begin(s == 0);
-        for (int32_t id : stack.cameras)
+        stack.BeginStack(stacks[s], s == 0);
+        for (int32_t id : stacks[s].cameras)
         {
             Camera* camera = ToCamera(id);
             stack.SetCurrentCamera(camera);
@@ -194,9 +291,12 @@ void RenderManager::RenderCameraList(const CameraList& list, bool onScreen, int3
                 s_Services.clearCameraCaches(*camera);
             UpdateRegistry();
         }
-        stack.End();
+        stack.SubmitStereo();
+        stack.ReleaseTemporaries();
         m_CurrentCameraStack = nullptr;
     }
+    if (RendererRegistry* registry = GetRendererRegistryPtr())
+        registry->ApplyPendingChanges();
     if (!onScreen && s_Services.tickRealtimeReflectionProbes != nullptr)
         s_Services.tickRealtimeReflectionProbes();
     m_InsideRenderOrCull = false;
@@ -294,6 +394,7 @@ void CreateRenderManager()
 {
     if (s_RenderManager == nullptr)
         s_RenderManager = new RenderManager();
+    SetRenderNodeObjectCallbackSource(RenderNodeObjectCallbackSource{&ExtraNodeCount, &AddExtraNodes});
 }
 
 void DestroyRenderManager()

@@ -2,9 +2,33 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <map>
+#include "Runtime/Camera/RenderNode.h"
 
 class Camera;
 class CameraStackState;
+class GameObject;
+
+// A script behaviour's on-render-object call; the node belongs to the behaviour, which must leave the
+// list before it goes away.
+struct OnRenderObjectNode
+{
+    OnRenderObjectNode* previous = nullptr;
+    OnRenderObjectNode* next = nullptr;
+    void (*call)(void* userData) = nullptr;
+    void* userData = nullptr;
+    bool listed = false;
+};
+
+// A per-object render callback: one node of kind 2 per camera that sees the game object.
+struct RenderObjectNodeSource
+{
+    GameObject* gameObject;
+    int32_t renderQueue;
+    RenderNodeDrawFunction draw;
+    RenderNodeCleanupFunction cleanup;
+    void* userData; // the node's custom data
+};
 
 // The scriptable render pipeline, when one is active: it receives the camera lists instead of the
 // built-in passes.
@@ -60,6 +84,17 @@ public:
     void BatchModeFrameEnd();
 
     bool IsInsideRenderOrCull() const { return m_InsideRenderOrCull; }
+
+    // Behaviours may join or leave the list while it is walked.
+    void AddOnRenderObject(OnRenderObjectNode& node);
+    void RemoveOnRenderObject(OnRenderObjectNode& node);
+    void CallOnRenderObject();
+
+    void SetExtraNodeSource(int32_t key, const RenderObjectNodeSource& source) { m_ExtraNodeSources[key] = source; }
+    void RemoveExtraNodeSource(int32_t key) { m_ExtraNodeSources.erase(key); }
+    size_t GetExtraNodeSourceCount() const { return m_ExtraNodeSources.size(); }
+    // Writes the kind 2 nodes that the current camera sees, in key order; returns how many.
+    uint32_t AddExtraNodes(RenderNode* first, uint32_t room) const;
     // Instance IDs, for inspection.
     const std::list<int32_t>& GetOnscreenCameras() const { return m_Cameras; }
     const std::list<int32_t>& GetOffscreenCameras() const { return m_OffScreenCameras; }
@@ -84,6 +119,8 @@ private:
     CameraList m_CamerasToAdd;
     CameraList m_CamerasToRemove;
     bool m_InsideRenderOrCull;
+    std::map<int32_t, RenderObjectNodeSource> m_ExtraNodeSources;
+    OnRenderObjectNode m_OnRenderObjectHead;
 };
 
 // Exists from the camera class's initialisation to its clean-up.

@@ -3,10 +3,13 @@
 #include <cstring>
 #include <memory>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Jobs/BlockRange.h"
 #include "Runtime/Jobs/JobBatchDispatcher.h"
 #include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Jobs/ScheduleJobs.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
@@ -52,7 +55,53 @@ void CompleteList(void* userData)
     data->output->size = total;
     VZ_DELETE(data, kMemTempJobAlloc);
 }
+struct VisibilityFilterData
+{
+    CullResults* results;
+    bool typeHasCallbacks[kRendererTypeVisibleCount];
+};
+
+void FilterVisibleRenderers(void* userData)
+{
+    VisibilityFilterData* data = static_cast<VisibilityFilterData*>(userData);
+    CullResults& results = *data->results;
+    for (int j = 0; j < kRendererSourceCount; ++j)
+    {
+        const VisibleIndexList& list = results.visibleIndices[j];
+        const RendererSourceList& source = results.sources[j];
+        for (int32_t k = 0; k < list.size; ++k)
+        {
+            const RendererEntry& entry = source.nodes[list.indices[k]];
+            if (entry.renderer == nullptr)
+                continue;
+            if ((entry.packed & RendererEntry::kHandlesWillRenderObject) != 0)
+                results.willRenderObjectRenderers.push_back(entry.renderer);
+            const uint32_t type = entry.renderer->GetRendererType();
+            if (type < static_cast<uint32_t>(kRendererTypeVisibleCount) && data->typeHasCallbacks[type])
+                results.rendererTypeVisible[type].push_back(entry.renderer);
+        }
+    }
+    VZ_DELETE(data, kMemTempJobAlloc);
+}
 } // namespace
+
+void ScheduleVisibilityFilter(CullResults& results)
+{
+    VisibilityFilterData* data = VZ_NEW(VisibilityFilterData, kMemTempJobAlloc)();
+    data->results = &results;
+    // Decided when the filter is scheduled: callbacks registered later see this frame's next cull.
+    for (int t = 0; t < kRendererTypeVisibleCount; ++t)
+        data->typeHasCallbacks[t] = GetGlobalCallbacks().rendererTypeCallbacks[t].GetCount() != 0;
+    results.willRenderObjectRenderers.clear();
+    for (dynamic_array<BaseRenderer*>& list : results.rendererTypeVisible)
+        list.clear();
+    if (!JobQueueIsCreated())
+    {
+        FilterVisibleRenderers(data);
+        return;
+    }
+    ScheduleJobDepends(results.visibilityFilterFence, &FilterVisibleRenderers, data, results.rendererCullingFence);
+}
 
 int32_t ConfigureSceneCullingBlocks(BlockRange* ranges, int32_t count)
 {

@@ -19,3 +19,8 @@ int32_t CountNonEmptySourceLists(const RendererSourceList* sourceLists);
 // without workers, else min(ceil(count / 256), 2 x workers + 2, 16) blocks of equal size, the last
 // one the remainder. Returns the block count.
 int32_t ConfigureSceneCullingBlocks(BlockRange* ranges, int32_t count);
+
+// After the culling jobs: collects into the results the visible renderers that receive
+// "OnWillRenderObject" and, per renderer type with visibility callbacks registered now, the visible
+// renderers of that type. The results' visibilityFilterFence receives the job.
+void ScheduleVisibilityFilter(CullResults& results);

@@ -103,8 +103,8 @@ TEST(CullResults, DeleteFreesTheBlockUnderTheJobLabel)
 
 namespace
 {
-void StandardMeshDraw(const void*) {}
-void OtherDraw(const void*) {}
+void StandardMeshDraw(const RenderNodeQueue&, uint32_t, int32_t, void*) {}
+void OtherDraw(const RenderNodeQueue&, uint32_t, int32_t, void*) {}
 
 struct FakeShader
 {
@@ -141,7 +141,7 @@ protected:
 TEST_F(ShadowCasterTest, PlainMeshCasterNeedsEveryCondition)
 {
     // Materials 3 to 5 of the renderer; material 4 has its own properties.
-    const PerMaterialCustomProperties perMaterial[3] = {{nullptr, 0}, {Sheet(), 0}, {nullptr, 0}};
+    const PerMaterialCustomProperties perMaterial[3] = {{nullptr, 0, 0}, {Sheet(), 0, 0}, {nullptr, 0, 0}};
     struct Case
     {
         const char* name;
@@ -150,7 +150,7 @@ TEST_F(ShadowCasterTest, PlainMeshCasterNeedsEveryCondition)
         bool perMaterialSheets;
         const ShaderPropertySheet* sheet;
         int material;
-        RenderNodeDrawCallback callback;
+        RenderNodeDrawFunction callback;
         bool expected;
     };
     const Case cases[] = {
@@ -172,13 +172,13 @@ TEST_F(ShadowCasterTest, PlainMeshCasterNeedsEveryCondition)
     {
         RenderNode node = {};
         node.rendererFlags = c.rendererFlags;
-        node.firstMaterialIndex = 3;
-        node.hasPerMaterialCustomProperties = c.perMaterialSheets;
+        node.staticBatchFirstSubMesh = 3;
+        node.propertySheetsInfo = c.perMaterialSheets ? uint32_t(RenderNode::kPropertySheetArray) : 0u;
         if (c.perMaterialSheets)
-            node.perMaterialCustomProperties = perMaterial;
+            node.perMaterialPropertySheets = perMaterial;
         else
-            node.customProperties = c.sheet;
-        node.drawCallback = c.callback;
+            node.propertySheets = c.sheet;
+        node.drawNode = c.callback;
         EXPECT_EQ(IsPlainMeshShadowCaster(node, TheShader(), c.entry, c.material), c.expected) << c.name;
     }
 }
@@ -187,10 +187,10 @@ TEST_F(ShadowCasterTest, WithoutTheRenderersAndShadersNothingIsAPlainCaster)
 {
     RenderNode node = {};
     node.rendererFlags = 1;
-    node.drawCallback = nullptr;
+    node.drawNode = nullptr;
     SetShadowCasterHooks({});
     EXPECT_FALSE(IsPlainMeshShadowCaster(node, TheShader(), 0, 0));
     SetShadowCasterHooks({&StandardMeshDraw, &GetNoForm});
-    node.drawCallback = &StandardMeshDraw;
+    node.drawNode = &StandardMeshDraw;
     EXPECT_FALSE(IsPlainMeshShadowCaster(node, TheShader(), 0, 0));
 }

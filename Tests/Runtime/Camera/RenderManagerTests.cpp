@@ -116,9 +116,9 @@ TEST_F(CameraTest, CamerasWithOneTargetShareAStack)
     Camera& b = NewCamera("B", 1.0f);
     Camera& c = NewCamera("C", 2.0f);
     c.SetNormalizedViewportRect(Rectf{0.0f, 0.0f, 0.5f, 1.0f});
-    std::vector<std::unique_ptr<CameraStackState>> stacks;
+    std::vector<CameraStack> stacks;
     BuildCameraStacks(GetRenderManager().GetOnscreenCameras(), stacks);
     ASSERT_EQ(2u, stacks.size());
-    EXPECT_EQ((std::vector<int32_t>{a.GetInstanceID(), b.GetInstanceID()}), stacks[0]->cameras);
-    EXPECT_EQ((std::vector<int32_t>{c.GetInstanceID()}), stacks[1]->cameras);
+    EXPECT_EQ((std::vector<int32_t>{a.GetInstanceID(), b.GetInstanceID()}), stacks[0].cameras);
+    EXPECT_EQ((std::vector<int32_t>{c.GetInstanceID()}), stacks[1].cameras);
 }

@@ -173,7 +173,7 @@ TEST(SceneCulling, SphericalLayerDistanceAndLODMasks)
     entries[3].lodMask = 4;
     const uint8_t groupMasks[2] = {0, 2};
     const uint8_t* sets[1] = {groupMasks};
-    const LODOutput lod = {sets, 1};
+    const LODOutput lod = {sets, 1, nullptr};
 
     CullResults results;
     results.cullingParameters = MakeParameters();

@@ -1,0 +1,33 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Camera/RenderNodeQueue.h"
+
+class CullResults;
+
+// What the render loops draw from: the node queues built once from one CullResults. Reference
+// counted so that render jobs may outlive the camera call that made it. The copies of lights, probes
+// and per-renderer assignments are added by the lighting and probe layers.
+class RendererSceneSnapshot
+{
+public:
+    explicit RendererSceneSnapshot(MemLabelId label);
+    ~RendererSceneSnapshot();
+    RendererSceneSnapshot(const RendererSceneSnapshot&) = delete;
+    RendererSceneSnapshot& operator=(const RendererSceneSnapshot&) = delete;
+
+    // Builds the main queue from the results (camera mode).
+    void Fill(const CullResults& results);
+    void AddRef() { m_RefCount.fetch_add(1, std::memory_order_relaxed); }
+    // Destroys and frees the snapshot when the count reaches 0.
+    void Release();
+    int32_t GetRefCount() const { return m_RefCount.load(std::memory_order_relaxed); }
+
+    RenderNodeQueue mainQueue;
+    RenderNodeQueue secondQueue;
+
+private:
+    MemLabelId m_Label;
+    std::atomic<int32_t> m_RefCount;
+};

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
+#include "Runtime/ScriptingBackend/ScriptingArrays.h"
+#include "Tests/Runtime/Mono/BehaviourTestFixture.h"
+
+namespace
+{
+constexpr uint16_t kMainCameraTag = 5;
+
+class CameraBindingsTest : public BehaviourFixture
+{
+protected:
+    Camera& NewCamera(const char* name, float depth)
+    {
+        GameObject& gameObject = CreateGameObject(name, "Transform", "Camera", nullptr);
+        m_GameObjects.push_back(gameObject.GetInstanceID());
+        Camera& camera = *gameObject.QueryComponent<Camera>();
+        camera.SetDepth(depth);
+        return camera;
+    }
+    static ScriptingObjectPtr Wrap(Object* object) { return GetOrCreateScriptingWrapper(object); }
+};
+} // namespace
+
+TEST_F(CameraBindingsTest, PropertiesAndStructuresPassThrough)
+{
+    Camera& camera = NewCamera("Cam", 0.0f);
+    ScriptingObjectPtr self = Wrap(&camera);
+    InternalCalls::Camera_set_fieldOfView(self, 45.0f);
+    EXPECT_EQ(45.0f, InternalCalls::Camera_get_fieldOfView(self));
+    InternalCalls::Camera_set_farClipPlane(self, 250.0f);
+    EXPECT_EQ(250.0f, camera.GetFar());
+    const Rectf rect = {0.25f, 0.0f, 0.5f, 1.0f};
+    InternalCalls::Camera_set_rect_Injected(self, const_cast<Rectf*>(&rect));
+    Rectf back = {};
+    InternalCalls::Camera_get_rect_Injected(self, &back);
+    EXPECT_EQ(0.25f, back.x);
+    EXPECT_EQ(0.5f, back.width);
+    const ColorRGBAf color(0.1f, 0.2f, 0.3f, 0.4f);
+    InternalCalls::Camera_set_backgroundColor_Injected(self, const_cast<ColorRGBAf*>(&color));
+    ColorRGBAf got;
+    InternalCalls::Camera_get_backgroundColor_Injected(self, &got);
+    EXPECT_EQ(0.3f, got.b);
+    // One value as argument and result.
+    Vector3f point(0.0f, 0.0f, 10.0f);
+    const Vector3f expected = camera.WorldToScreenPoint(point);
+    InternalCalls::Camera_WorldToScreenPoint_Injected(self, &point, 2, &point);
+    EXPECT_EQ(expected.x, point.x);
+    EXPECT_EQ(expected.z, point.z);
+}
+
+TEST_F(CameraBindingsTest, MainCameraAndTheCameraList)
+{
+    Camera& tagged = NewCamera("Tagged", 1.0f);
+    Camera& plain = NewCamera("Plain", 0.0f);
+    EXPECT_EQ(nullptr, InternalCalls::Camera_get_main());
+    // The tagged list is joined on activation.
+    tagged.GetGameObject().SetActive(false);
+    tagged.GetGameObject().SetTagInternal(kMainCameraTag);
+    tagged.GetGameObject().SetActive(true);
+    EXPECT_EQ(Wrap(&tagged), InternalCalls::Camera_get_main());
+
+    ASSERT_EQ(2, InternalCalls::Camera_GetAllCamerasCount());
+    ScriptingArrayPtr array = scripting_array_new(GetCoreScriptingClasses().object, sizeof(ScriptingObjectPtr), 2);
+    ASSERT_NE(nullptr, array);
+    EXPECT_EQ(2, InternalCalls::Camera_GetAllCamerasImpl(array));
+    // In render order: depth 0 first.
+    EXPECT_EQ(Wrap(&plain), *GetScriptingArrayObjectElementPtr(array, 0));
+    EXPECT_EQ(Wrap(&tagged), *GetScriptingArrayObjectElementPtr(array, 1));
+    EXPECT_EQ(0, InternalCalls::Camera_GetAllCamerasImpl(nullptr));
+}
