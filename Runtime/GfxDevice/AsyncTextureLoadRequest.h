@@ -15,6 +15,38 @@ struct AsyncTextureLoadRequest
     core::string textureName;
     uint8_t conversionStage;
 
+    // The texture side of the load, filled and read by the texture code (plain values, so the record
+    // stays independent of the texture classes).
+    struct ImageSet
+    {
+        uint8_t* data;
+        uint32_t imageSize;
+        int32_t width;
+        int32_t height;
+        int32_t imageCount;
+        int32_t format;
+        int32_t mipCount;
+    };
+    uint32_t dataSize = 0;
+    uint32_t faceDataSize = 0;
+    uint32_t sliceDataSize = 0;
+    int32_t imageCount = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t depth = 0;
+    int32_t dataWidth = 0;
+    int32_t dataHeight = 0;
+    float mipBias = 0.0f;
+    int32_t format = 0;
+    int32_t colorSpace = 0;
+    uint32_t settingsFlags = 0;
+    uint8_t uploadFlags = 0;
+    uint8_t* data = nullptr;
+    uint8_t* preparedData = nullptr;
+    ImageSet imageSets[2] = {};
+    // The texture told when the read has ended, or null.
+    void* notifyTexture = nullptr;
+
     AsyncTextureLoadRequest()
         : textureIDs(), readDescription(), path(kMemString), textureName(kMemString), conversionStage(0)
     {

@@ -49,14 +49,6 @@ GraphicsFormat GetSupportedFallbackFormat(int32_t depthKind)
     return static_cast<GraphicsFormat>(candidates[2]);
 }
 
-TextureFormat GetDecompressedTextureFormat(TextureFormat format)
-{
-    if (format == static_cast<TextureFormat>(24) &&
-        GetGraphicsCaps().IsFormatSupported(static_cast<GraphicsFormat>(48), GraphicsCaps::kFormatUsageAny, false))
-        return static_cast<TextureFormat>(17);
-    return static_cast<TextureFormat>(4);
-}
-
 int32_t GetShaderTierFromRequirements(uint32_t a)
 {
     int32_t tier = !HasBit(a, 0) ? -1 : (Contains(a, 0x21) ? 1 : 0);

@@ -23,8 +23,6 @@ int32_t AtomicIncrementUseCount(GfxUseCountedResource& resource);
 // The graphics format for a depth kind (0 none, 1 and 2 depth with stencil variants): the first of
 // its three candidates that the capabilities support as a render target, else the third.
 GraphicsFormat GetSupportedFallbackFormat(int32_t depthKind);
-// What a texture of this format is decompressed to when the device cannot sample it.
-TextureFormat GetDecompressedTextureFormat(TextureFormat format);
 
 // Shader tier (0 to 7) from a set of requirement bits, and the shader model (times 10) of that tier.
 int32_t GetShaderTierFromRequirements(uint32_t requirements);

@@ -3,10 +3,13 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/GfxDevice/AsyncTextureLoadRequest.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
+#include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
+#include "Runtime/Graphics/Texture/TextureUploadJobs.h"
 #include "Runtime/Graphics/TextureDecompression/CrunchTextureLoader.h"
 #include "Runtime/Logging/LogAssert.h"
 
@@ -137,6 +140,30 @@ void Cubemap::UploadTexture()
     device.SetTextureName(m_TexID, GetName());
     if (!m_IsReadable)
         ReleaseTextureData();
+}
+
+bool Cubemap::FillAsyncUploadCommand(AsyncTextureLoadRequest& request)
+{
+    const TextureFormat format = GetTextureFormat();
+    const bool crunched = IsCrunchFormat(format) || (m_CreationFlags & kTextureCreateCrunched) != 0;
+    const int32_t mipCount = GetMipmapCount();
+    // Crunch data is one blob for the six faces; other data is six whole chains.
+    const uint64_t faceSize = static_cast<uint64_t>(CalculateMipChainSize(m_Width, m_Width, format, mipCount));
+    const uint64_t dataSize = crunched ? m_StreamData.size : faceSize * kCubeFaceCount;
+    if (m_Width != m_Height || dataSize > m_StreamData.size || dataSize == 0)
+        return false;
+    request.format = format;
+    request.dataSize = static_cast<uint32_t>(dataSize);
+    request.faceDataSize = crunched ? 0 : static_cast<uint32_t>(faceSize);
+    request.imageCount = kCubeFaceCount;
+    request.width = request.height = request.dataWidth = request.dataHeight = m_Width;
+    // Always sampled clamped.
+    m_TextureSettings.m_WrapU = m_TextureSettings.m_WrapV = m_TextureSettings.m_WrapW = kTexWrapClamp;
+    request.settingsFlags =
+        PackAsyncTextureSettings(mipCount, m_TextureSettings.m_Aniso, kTexDimCube, m_UsageMode,
+                                 m_TextureSettings.m_FilterMode, kTexWrapClamp, kTexWrapClamp, kTexWrapClamp);
+    m_IsUploaded = true;
+    return true;
 }
 
 void Cubemap::RebuildMipMap()

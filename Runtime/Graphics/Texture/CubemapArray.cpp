@@ -4,11 +4,14 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/GfxDevice/AsyncTextureLoadRequest.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
 #include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
+#include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
+#include "Runtime/Graphics/Texture/TextureUploadJobs.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
 
@@ -19,7 +22,6 @@ const bool s_CubemapArrayHooksSet = SetNativeClassHooks(
                                                 static_cast<int32_t>(sizeof(CubemapArray)), nullptr, nullptr, nullptr});
 
 constexpr TransferMetaFlags kNotEditableMetaFlag = 0x10;
-constexpr size_t kDataAlignment = 32;
 
 int32_t FloorLog2(int32_t value)
 {
@@ -50,8 +52,8 @@ bool HasCubeArraySupport()
 } // namespace
 
 CubemapArray::CubemapArray(MemLabelId label, ObjectCreationMode mode)
-    : Texture(label, mode), m_Width(0), m_CubemapCount(0), m_Format(kTexFormatARGB32), m_Data(nullptr),
-      m_DataSize(0), m_FaceSize(0), m_IsUploaded(false), m_IsReadable(true)
+    : Texture(label, mode), m_Width(0), m_CubemapCount(0), m_Format(kTexFormatARGB32), m_FaceSize(0),
+      m_IsUploaded(false), m_IsReadable(true)
 {
     (void)s_CubemapArrayHooksSet;
 }
@@ -71,14 +73,6 @@ const Vuruz::Type* CubemapArray::GetType() const
 const Vuruz::Type* CubemapArray::GetStaticType()
 {
     return &TypeRecords::CubemapArray;
-}
-
-void CubemapArray::FreeData()
-{
-    if (m_Data != nullptr)
-        VZ_FREE(kMemTexture, m_Data);
-    m_Data = nullptr;
-    m_DataSize = 0;
 }
 
 void CubemapArray::MainThreadCleanup()
@@ -131,7 +125,7 @@ bool CubemapArray::InitTexture(int32_t width, int32_t height, int32_t cubemapCou
     }
 
     const size_t dataSize = static_cast<size_t>(faceSize * 6 * static_cast<uint64_t>(cubemapCount));
-    uint8_t* data = static_cast<uint8_t*>(VZ_MALLOC_ALIGNED(kMemTexture, dataSize, kDataAlignment));
+    uint8_t* data = TexturePixelBuffer::AllocateBlock(dataSize);
     if (data == nullptr)
         return false;
     std::memset(data, 0xFF, dataSize);
@@ -141,8 +135,7 @@ bool CubemapArray::InitTexture(int32_t width, int32_t height, int32_t cubemapCou
     m_CubemapCount = cubemapCount;
     m_Format = format;
     m_MipCount = mipCount;
-    m_Data = data;
-    m_DataSize = static_cast<uint32_t>(dataSize);
+    m_Pixels.Adopt(data, static_cast<uint32_t>(dataSize));
     m_FaceSize = static_cast<uint32_t>(faceSize);
     m_TexelSizeX = m_TexelSizeY = 1.0f / static_cast<float>(width);
     return true;
@@ -150,12 +143,13 @@ bool CubemapArray::InitTexture(int32_t width, int32_t height, int32_t cubemapCou
 
 void CubemapArray::UploadTexture()
 {
-    if (!HasCubeArraySupport() || m_Data == nullptr || m_FaceSize == 0)
+    if (!HasCubeArraySupport() || m_Pixels.Data() == nullptr || m_FaceSize == 0)
         return;
     const TextureFormat format = static_cast<TextureFormat>(m_Format);
     const GraphicsFormat graphicsFormat = GetGraphicsFormatFromTextureFormat(format, GetActiveColorSpaceValue() != 0);
     GfxDevice& device = GetGfxDevice();
-    device.UploadTextureCubeArray(m_TexID, m_Data, m_FaceSize, m_Width, m_CubemapCount, graphicsFormat, m_MipCount, 0);
+    device.UploadTextureCubeArray(m_TexID, m_Pixels.Data(), m_FaceSize, m_Width, m_CubemapCount, graphicsFormat,
+                                  m_MipCount, 0);
     RegisterIDMapping(this, m_TexID);
     ApplySettings();
     device.SetTextureName(m_TexID, GetName());
@@ -166,7 +160,7 @@ void CubemapArray::UploadTexture()
 
 void CubemapArray::RebuildMipMaps()
 {
-    if (m_MipCount == 1 || m_Data == nullptr)
+    if (m_MipCount == 1 || m_Pixels.Data() == nullptr)
         return;
     const TextureFormat format = static_cast<TextureFormat>(m_Format);
     if (IsCompressedTextureFormat(format))
@@ -176,7 +170,7 @@ void CubemapArray::RebuildMipMaps()
     }
     // InitTexture and loading keep the full chain, which is what the generator writes.
     for (int32_t element = 0; element < GetImageCount(); ++element)
-        GenerateMipMaps(m_Data + static_cast<size_t>(element) * m_FaceSize, m_Width, m_Width, 1, format);
+        GenerateMipMaps(m_Pixels.Data() + static_cast<size_t>(element) * m_FaceSize, m_Width, m_Width, 1, format);
 }
 
 void CubemapArray::Apply(bool rebuildMipMaps)
@@ -189,7 +183,7 @@ void CubemapArray::Apply(bool rebuildMipMaps)
 void CubemapArray::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Texture::AwakeFromLoad(mode);
-    if ((mode == kAwakeFromLoadInactive || mode == kAwakeFromLoadCreatedAtRunTime) && m_Data == nullptr)
+    if ((mode == kAwakeFromLoadInactive || mode == kAwakeFromLoadCreatedAtRunTime) && m_Pixels.Data() == nullptr)
         return;
     if (!AwaitAsyncUpload())
         UploadTexture();
@@ -202,6 +196,22 @@ void CubemapArray::AwakeFromLoadThreaded()
         QueueAsyncUpload(0, true);
 }
 
+bool CubemapArray::FillAsyncUploadCommand(AsyncTextureLoadRequest& request)
+{
+    const TextureFormat format = static_cast<TextureFormat>(m_Format);
+    const uint64_t faceSize = FaceSizeOf(m_Width, format, m_MipCount);
+    const uint64_t dataSize = faceSize * 6u * static_cast<uint64_t>(std::max(m_CubemapCount, 0));
+    if (dataSize == 0 || dataSize > m_StreamData.size)
+        return false;
+    request.format = format;
+    request.dataSize = static_cast<uint32_t>(dataSize);
+    request.faceDataSize = static_cast<uint32_t>(faceSize);
+    request.depth = m_CubemapCount;
+    request.imageCount = m_CubemapCount * 6;
+    m_IsUploaded = true;
+    return true;
+}
+
 void CubemapArray::UnloadFromGfxDevice(bool)
 {
     DeleteGPUTexture();
@@ -209,11 +219,11 @@ void CubemapArray::UnloadFromGfxDevice(bool)
 
 void CubemapArray::UploadToGfxDevice()
 {
-    if (m_Data == nullptr && !m_IsReadable)
+    if (m_Pixels.Data() == nullptr && !m_IsReadable)
     {
         const GLTextureSettings kept = m_TextureSettings;
         if (CanReloadFromDisk())
-            TryReloadFromDisk(m_Data, m_IsReadable);
+            TryReloadFromDisk(m_Pixels.Data(), m_IsReadable);
         m_TextureSettings = kept;
         ApplySettings();
         return;
@@ -224,10 +234,11 @@ void CubemapArray::UploadToGfxDevice()
 bool CubemapArray::ExtractImage(const ImageReference& destination, ImageBlitMode mode, bool, int32_t) const
 {
     // Block data has no row view to blit from.
-    if (m_Data == nullptr || IsCompressedTextureFormat(static_cast<TextureFormat>(m_Format)))
+    if (m_Pixels.Data() == nullptr || IsCompressedTextureFormat(static_cast<TextureFormat>(m_Format)))
         return false;
     const TextureFormat format = static_cast<TextureFormat>(m_Format);
-    BlitImage(ImageReference(m_Width, m_Width, GetRowBytesFromWidthAndFormat(m_Width, format), format, m_Data),
+    BlitImage(ImageReference(m_Width, m_Width, GetRowBytesFromWidthAndFormat(m_Width, format), format,
+                             const_cast<uint8_t*>(m_Pixels.Data())),
               destination, mode);
     return true;
 }
@@ -248,16 +259,16 @@ template <class TransferFunction> void CubemapArray::TransferFields(TransferFunc
         transfer.Transfer(m_CubemapCount, "m_CubemapCount", kNotEditableMetaFlag);
         transfer.Transfer(m_Format, "m_Format");
         transfer.Transfer(m_MipCount, "m_MipCount", kNotEditableMetaFlag);
-        uint32_t storedSize = m_DataSize;
+        uint32_t storedSize = static_cast<uint32_t>(m_Pixels.Size());
         transfer.Transfer(storedSize, "m_DataSize", kNotEditableMetaFlag);
         transfer.Transfer(m_TextureSettings, "m_TextureSettings");
         transfer.Transfer(m_ColorSpace, "m_ColorSpace");
         transfer.Transfer(m_IsReadable, "m_IsReadable");
         transfer.Align();
-        uint32_t byteCount = m_Data != nullptr ? m_DataSize : 0;
+        uint32_t byteCount = m_Pixels.Data() != nullptr ? static_cast<uint32_t>(m_Pixels.Size()) : 0;
         transfer.TransferTypelessData(byteCount, "image data");
         if constexpr (!kReading)
-            transfer.TransferTypelessBytes(byteCount, m_Data);
+            transfer.TransferTypelessBytes(byteCount, m_Pixels.Data());
         else
         {
             FreeData();
@@ -284,10 +295,9 @@ template <class TransferFunction> void CubemapArray::TransferFields(TransferFunc
                 // block would let the upload read face size x image count bytes that are not there.
                 if (byteCount != 0)
                 {
-                    m_Data = static_cast<uint8_t*>(VZ_MALLOC_ALIGNED(kMemTexture, byteCount, kDataAlignment));
-                    m_DataSize = byteCount;
+                    m_Pixels.Adopt(TexturePixelBuffer::AllocateBlock(byteCount), byteCount);
                 }
-                transfer.TransferTypelessBytes(byteCount, byteCount != 0 ? m_Data : nullptr);
+                transfer.TransferTypelessBytes(byteCount, byteCount != 0 ? m_Pixels.Data() : nullptr);
             }
             m_TexelSizeX = m_TexelSizeY = m_Width > 0 ? 1.0f / static_cast<float>(m_Width) : 1.0f;
         }

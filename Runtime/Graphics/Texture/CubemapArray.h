@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/Graphics/Texture/TexturePixelBuffer.h"
 
 // The device needs this shader capability bit for cube-map arrays.
 constexpr uint32_t kShaderCapsCubeArray = 0x2000;
@@ -18,13 +19,14 @@ public:
     void MainThreadCleanup() override;
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void AwakeFromLoadThreaded() override;
+    bool FillAsyncUploadCommand(AsyncTextureLoadRequest& request) override;
     void ResetFields() override;
     const Vuruz::Type* GetType() const override;
     static const Vuruz::Type* GetStaticType();
     DECLARE_OBJECT_TRANSFER()
 
     // --- Texture ---
-    bool CanReloadData() const override { return m_Data != nullptr || CanReloadFromDisk(); }
+    bool CanReloadData() const override { return m_Pixels.Data() != nullptr || CanReloadFromDisk(); }
     int32_t GetDataWidth() const override { return m_Width; }
     int32_t GetDataHeight() const override { return m_Width; }
     int32_t GetDimension() const override { return kTexDimCubeArray; }
@@ -45,21 +47,20 @@ public:
     int32_t GetImageCount() const { return m_CubemapCount * 6; }
     int32_t GetCubemapCount() const { return m_CubemapCount; }
     TextureFormat GetTextureFormat() const { return static_cast<TextureFormat>(m_Format); }
-    uint8_t* GetData() { return m_Data; }
-    const uint8_t* GetData() const { return m_Data; }
-    uint32_t GetDataSize() const { return m_DataSize; }
+    uint8_t* GetData() { return m_Pixels.Data(); }
+    const uint8_t* GetData() const { return m_Pixels.Data(); }
+    uint32_t GetDataSize() const { return static_cast<uint32_t>(m_Pixels.Size()); }
     uint32_t GetFaceSize() const { return m_FaceSize; }
     bool IsUploaded() const { return m_IsUploaded; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
 
 private:
-    void FreeData();
+    void FreeData() { m_Pixels.Free(); }
 
     int32_t m_Width;
     int32_t m_CubemapCount;
     int32_t m_Format;
-    uint8_t* m_Data;
-    uint32_t m_DataSize;
+    TexturePixelBuffer m_Pixels;
     uint32_t m_FaceSize;
     bool m_IsUploaded;
     bool m_IsReadable;

@@ -5,10 +5,13 @@
 #include <type_traits>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/GfxDevice/AsyncTextureLoadRequest.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceHelpers.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
 #include "Runtime/Graphics/Image/TextureDecodeValues.h"
+#include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
 #include "Runtime/Graphics/TextureDecompression/CrunchTextureLoader.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorUtility.h"
@@ -69,37 +72,6 @@ void CollectLoadedTextures(dynamic_array<Object*>& textures)
     Object::FindObjectsOfType(&TypeRecords::Texture, textures, false);
 }
 
-// The levels an upload skips: the master texture limit, fewer when a skipped-to level would be 7 texels
-// or less, and more while the level is above the largest texture size. (The GfxDevice helper unit has
-// the same rule but also defines a second GetDecompressedTextureFormat, so it cannot be linked beside the
-// decompression unit this one needs.) False when the first uploaded level is still too large.
-bool SkipMipsForUpload(int32_t mipCount, GraphicsFormat format, int32_t skip, bool skipOneLess,
-                       uint64_t& dataOffset, int32_t& width, int32_t& height, int32_t& skipped)
-{
-    skip = std::min(std::max(skip, 0), 30);
-    while (skip > 0 && ((width >> skip) <= 7 || (height >> skip) <= 7))
-        --skip;
-    int32_t levelWidth = std::max(width >> skip, 1);
-    int32_t levelHeight = std::max(height >> skip, 1);
-    if (skip > 0 && skipOneLess)
-        --skip;
-    const int32_t maxSize = GetGraphicsCaps().maxTextureSize;
-    int32_t count = mipCount < 1 ? 0 : std::min(skip, mipCount - 1);
-    while (mipCount >= 1 && count < mipCount - 1 && (levelWidth > maxSize || levelHeight > maxSize))
-    {
-        ++count;
-        levelWidth = std::max(levelWidth / 2, 1);
-        levelHeight = std::max(levelHeight / 2, 1);
-    }
-    for (int32_t level = 0; level < count; ++level)
-    {
-        dataOffset += ComputeGraphicsFormatMipSize(width, height, format);
-        width = std::max(width / 2, 1);
-        height = std::max(height / 2, 1);
-    }
-    skipped = count;
-    return width <= maxSize && height <= maxSize;
-}
 } // namespace
 
 void SetTextureHooks(const TextureHooks& hooks)
@@ -294,10 +266,38 @@ void Texture::Release()
 
 bool Texture::QueueAsyncUpload(int32_t mipsToSkip, bool notify)
 {
-    if (m_StreamData.path.empty() || s_Hooks.queueAsyncUpload == nullptr)
+    if (m_StreamData.path.empty())
         return false;
     m_AsyncUploadDone.store(0);
-    return s_Hooks.queueAsyncUpload(*this, mipsToSkip, notify, m_AsyncUploadCommand);
+    bool queued = false;
+    m_AsyncUploadCommand = BeginAsyncTextureUpload(*this, mipsToSkip, notify, queued);
+    return queued;
+}
+
+bool Texture::PrepareAsyncUploadCommand(AsyncTextureLoadRequest& request, int32_t mipsToSkip, bool notify)
+{
+    request.imageSets[0] = request.imageSets[1] = AsyncTextureLoadRequest::ImageSet();
+    request.textureIDs[0] = m_TexID.m_ID;
+    request.textureName = GetName();
+    request.width = GetDataWidth();
+    request.height = GetDataHeight();
+    request.dataWidth = GetDataWidth();
+    request.dataHeight = GetDataHeight();
+    request.imageCount = 1;
+    request.mipBias = m_TextureSettings.m_MipBias;
+    request.settingsFlags = PackAsyncTextureSettings(
+        GetMipmapCount(), m_TextureSettings.m_Aniso, GetDimension(), m_UsageMode, m_TextureSettings.m_FilterMode,
+        m_TextureSettings.m_WrapU, m_TextureSettings.m_WrapV, m_TextureSettings.m_WrapW);
+    request.uploadFlags = static_cast<uint8_t>(GetActiveColorSpaceValue() & kAsyncTextureColorSpaceMask);
+    if (HasMipMap())
+        request.uploadFlags |= kAsyncTextureHasMips;
+    if (m_DownscaleFallback)
+        request.uploadFlags |= kAsyncTexturePassThrough;
+    request.readDescription[kAsyncTextureReadMipReduction] = static_cast<uint32_t>(std::max(mipsToSkip, 0));
+    request.notifyTexture = notify ? this : nullptr;
+    request.path = m_StreamData.path;
+    request.readDescription[kAsyncTextureReadFileOffset] = static_cast<uint32_t>(m_StreamData.offset);
+    return FillAsyncUploadCommand(request);
 }
 
 void Texture::OnAsyncUploadDone()
@@ -318,10 +318,10 @@ bool Texture::AwaitAsyncUpload()
                           GetInstanceID());
         return false;
     }
-    if (s_Hooks.isAsyncUploadDone != nullptr && s_Hooks.isAsyncUploadDone(m_AsyncUploadCommand))
+    if (AsyncUploadManager::IsUploadDone(m_AsyncUploadCommand))
         return true;
-    if (s_Hooks.syncAsyncUpload != nullptr)
-        s_Hooks.syncAsyncUpload(m_AsyncUploadCommand);
+    if (AsyncUploadManager* manager = GetAsyncUploadManager())
+        manager->WaitForUpload(GetUncheckedGfxDevice(), m_AsyncUploadCommand, GetAsyncUploadQualitySettings().buffer);
     // Another texture's signal may wake this wait; the flag says whose read finished.
     while (m_AsyncUploadDone.load() == 0 && s_TextureUploadDoneSemaphore != nullptr)
         s_TextureUploadDoneSemaphore->WaitForSignal();
@@ -503,8 +503,8 @@ bool UploadTexture2DData(const Texture2DUploadDesc& desc)
     int32_t width = desc.width;
     int32_t height = desc.height;
     int32_t skipped = 0;
-    const bool fits = SkipMipsForUpload(desc.mipCount, graphicsFormat, desc.masterTextureLimit,
-                                        desc.imageWasEnlarged, offset, width, height, skipped);
+    const bool fits = SkipTextureMipsForUpload(desc.mipCount, graphicsFormat, desc.masterTextureLimit, offset, width,
+                                               height, skipped, desc.imageWasEnlarged);
     if (!fits)
     {
         // Alpha, red, green, blue: a grey that shows the texture is missing.

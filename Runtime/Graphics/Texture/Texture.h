@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
 #include "Runtime/Graphics/Format/TextureFormat.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/Texture/GLTextureSettings.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Shaders/ShaderSheetTexture.h"
 
 class GfxDevice;
+struct AsyncTextureLoadRequest;
 
 // Usage modes (how the texels are meant) that the texture code itself tests.
 enum TextureUsageMode : int32_t
@@ -162,6 +164,11 @@ public:
 
     // Asks the upload manager for the streamed pixels (from the loading thread); false without them.
     bool QueueAsyncUpload(int32_t mipsToSkip, bool notify);
+    // Fills the common part of an upload request, then lets the subclass add its layout and file
+    // range (FillAsyncUploadCommand). False when the subclass streams nothing.
+    bool PrepareAsyncUploadCommand(AsyncTextureLoadRequest& request, int32_t mipsToSkip, bool notify);
+    // The subclass's part of an upload request: format, sizes, file range; called on the loading thread.
+    virtual bool FillAsyncUploadCommand(AsyncTextureLoadRequest&) { return false; }
     // Called by the upload request's read completion, on the reading thread.
     void OnAsyncUploadDone();
     const AsyncUploadHandle& GetAsyncUploadHandle() const { return m_AsyncUploadCommand; }

@@ -4,7 +4,9 @@
 #include <type_traits>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/GfxDevice/AsyncTextureLoadRequest.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceHelpers.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
 #include "Runtime/Graphics/Image/CompressedImageHelpers.h"
@@ -12,6 +14,7 @@
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
 #include "Runtime/Graphics/Image/ImagePixelAccess.h"
+#include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
 
@@ -638,6 +641,99 @@ void Texture2D::UploadToGfxDevice()
 
 // --- Loading ---
 
+bool Texture2D::FillAsyncUploadCommand(AsyncTextureLoadRequest& request)
+{
+    if (m_TextureDimension == kTexDimAny)
+        m_TextureDimension = kTexDim2D;
+    const TextureFormat format = GetTextureFormat();
+    const bool crunched = IsCrunchFormat(format) || (m_CreationFlags & kTextureCreateCrunched) != 0;
+    const int32_t imageCount = std::max(m_ImageCount, 1);
+    int32_t mipCount = GetMipmapCount();
+    int32_t width = m_Width;
+    int32_t height = m_Height;
+    int32_t skipped = 0;
+    const int32_t skip =
+        std::max(static_cast<int32_t>(request.readDescription[kAsyncTextureReadMipReduction]), GetMasterTextureLimit());
+    uint64_t offset = m_StreamData.offset;
+    uint64_t dataSize = m_StreamData.size;
+    if (crunched)
+        request.readDescription[kAsyncTextureReadMipReduction] = static_cast<uint32_t>(skip);
+    else
+    {
+        // The skipped levels are never read: the range starts past them (a single image only).
+        if (skip > 0 && imageCount == 1)
+        {
+            SkipTextureMipsForUpload(mipCount, GetGraphicsFormatFromTextureFormat(format, false), skip, offset, width,
+                                     height, skipped, false);
+            mipCount -= skipped;
+        }
+        request.readDescription[kAsyncTextureReadMipReduction] = 0;
+        dataSize = static_cast<uint64_t>(HasMipMap() ? CalculateMipChainSize(width, height, format, mipCount)
+                                                     : CalculateImageSize(width, height, format)) *
+                   static_cast<uint64_t>(imageCount);
+    }
+    // The streamed range must hold what the upload reads.
+    if (!crunched && dataSize > m_StreamData.size)
+        return false;
+    request.format = format;
+    request.readDescription[kAsyncTextureReadFileOffset] = static_cast<uint32_t>(offset);
+    request.dataSize = static_cast<uint32_t>(dataSize);
+    request.imageCount = imageCount;
+    request.width = request.dataWidth = width;
+    request.height = request.dataHeight = height;
+    request.settingsFlags = (request.settingsFlags & ~0xFFu) | static_cast<uint32_t>(mipCount & 0xFF);
+
+    const int32_t alignment = GetTextureFormatBlockAlignment(format);
+    const bool aligned = m_Width % alignment == 0 && m_Height % alignment == 0;
+    if (aligned && (m_IsPowerOfTwo || CanUseNPOT()))
+    {
+        m_TexelSizeX = 1.0f / static_cast<float>(m_Width);
+        m_TexelSizeY = 1.0f / static_cast<float>(m_Height);
+        m_IsUploaded = true;
+        return true;
+    }
+
+    // The same two images as PrepareUploadImages, made by the upload's job from the read data.
+    const int32_t glWidth = MipSize(m_GLWidth, skipped);
+    const int32_t glHeight = MipSize(m_GLHeight, skipped);
+    const bool compressed = IsCompressedTextureFormat(format);
+    AsyncTextureLoadRequest::ImageSet& scaled = request.imageSets[0];
+    scaled.width = glWidth;
+    scaled.height = glHeight;
+    scaled.format = compressed ? kTexFormatRGBA32 : format;
+    scaled.mipCount = HasMipMap() ? FullMipChainCount(glWidth, glHeight) : 1;
+    scaled.imageCount = imageCount;
+    scaled.imageSize = static_cast<uint32_t>(
+        CalculateMipChainSize64(glWidth, glHeight, static_cast<TextureFormat>(scaled.format), scaled.mipCount));
+    AsyncTextureLoadRequest::ImageSet& padded = request.imageSets[1];
+    if (!crunched)
+    {
+        padded.width = glWidth;
+        padded.height = glHeight;
+        padded.format = format;
+        padded.mipCount = mipCount;
+        padded.imageCount = imageCount;
+        padded.imageSize = static_cast<uint32_t>(CalculateMipChainSize64(glWidth, glHeight, format, mipCount));
+    }
+    request.uploadFlags |= kAsyncTextureTwoImageSets;
+    const bool paddedMode = m_UsageMode == kTexUsagePadded && !crunched;
+    if (paddedMode)
+    {
+        m_GLWidth = glWidth;
+        m_GLHeight = glHeight;
+        m_TexelSizeX = 1.0f / static_cast<float>(glWidth);
+        m_TexelSizeY = 1.0f / static_cast<float>(glHeight);
+    }
+    else if (!crunched && (m_Width != m_GLWidth || m_Height != m_GLHeight))
+    {
+        m_HasUnscaledTexture = true;
+        request.uploadFlags |= kAsyncTextureSecondTexture;
+        request.textureIDs[1] = GetBindingTextureID();
+    }
+    m_IsUploaded = true;
+    return true;
+}
+
 void Texture2D::AwakeFromLoadThreaded()
 {
     Texture::AwakeFromLoadThreaded();
@@ -681,11 +777,7 @@ bool Texture2D::QueueStreamingUpload(int32_t mipsToSkip)
 
 bool Texture2D::IsAsyncUploadDone() const
 {
-    const AsyncUploadHandle& handle = GetAsyncUploadHandle();
-    if (handle.command == nullptr)
-        return true;
-    const TextureHooks& hooks = GetTextureHooks();
-    return hooks.isAsyncUploadDone == nullptr || hooks.isAsyncUploadDone(handle);
+    return AsyncUploadManager::IsUploadDone(GetAsyncUploadHandle());
 }
 
 // --- Script pixel operations ---

@@ -5,11 +5,14 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/GfxDevice/AsyncTextureLoadRequest.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
 #include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
+#include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
+#include "Runtime/Graphics/Texture/TextureUploadJobs.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
 
@@ -21,7 +24,6 @@ const bool s_Texture2DArrayHooksSet = SetNativeClassHooks(
                                                   nullptr});
 
 constexpr TransferMetaFlags kNotEditableMetaFlag = 0x10;
-constexpr size_t kDataAlignment = 32;
 constexpr uint64_t kMaxDataSize = 1ull << 31;
 
 uint64_t SliceSizeOf(int32_t width, int32_t height, TextureFormat format, int32_t mipCount)
@@ -35,8 +37,8 @@ uint64_t SliceSizeOf(int32_t width, int32_t height, TextureFormat format, int32_
 } // namespace
 
 Texture2DArray::Texture2DArray(MemLabelId label, ObjectCreationMode mode)
-    : Texture(label, mode), m_Width(0), m_Height(0), m_Depth(0), m_Format(kTexFormatARGB32), m_Data(nullptr),
-      m_DataSize(0), m_SliceSize(0), m_IsUploaded(false), m_IsReadable(true)
+    : Texture(label, mode), m_Width(0), m_Height(0), m_Depth(0), m_Format(kTexFormatARGB32), m_SliceSize(0),
+      m_IsUploaded(false), m_IsReadable(true)
 {
     (void)s_Texture2DArrayHooksSet;
 }
@@ -61,14 +63,6 @@ const Vuruz::Type* Texture2DArray::GetStaticType()
 bool Texture2DArray::IsSupported()
 {
     return GetGraphicsCaps().maxTextureArraySlices > 1;
-}
-
-void Texture2DArray::FreeData()
-{
-    if (m_Data != nullptr)
-        VZ_FREE(kMemTexture, m_Data);
-    m_Data = nullptr;
-    m_DataSize = 0;
 }
 
 void Texture2DArray::DestroyGfxTexture()
@@ -118,7 +112,7 @@ bool Texture2DArray::InitTexture(int32_t width, int32_t height, int32_t depth, T
         ErrorStringObject(refusal.c_str(), GetInstanceID());
         return false;
     }
-    uint8_t* data = static_cast<uint8_t*>(VZ_MALLOC_ALIGNED(kMemTexture, static_cast<size_t>(dataSize), kDataAlignment));
+    uint8_t* data = TexturePixelBuffer::AllocateBlock(static_cast<size_t>(dataSize));
     if (data == nullptr)
         return false;
     std::memset(data, 0xFF, static_cast<size_t>(dataSize));
@@ -129,8 +123,7 @@ bool Texture2DArray::InitTexture(int32_t width, int32_t height, int32_t depth, T
     m_Depth = depth;
     m_Format = format;
     m_MipCount = mipCount;
-    m_Data = data;
-    m_DataSize = dataSize;
+    m_Pixels.Adopt(data, dataSize);
     m_SliceSize = sliceSize;
     m_TexelSizeX = 1.0f / static_cast<float>(width);
     m_TexelSizeY = 1.0f / static_cast<float>(height);
@@ -145,12 +138,12 @@ void Texture2DArray::ApplySettings()
 
 void Texture2DArray::UploadTexture()
 {
-    if (!IsSupported() || m_Data == nullptr || m_SliceSize == 0)
+    if (!IsSupported() || m_Pixels.Data() == nullptr || m_SliceSize == 0)
         return;
     GfxDevice& device = GetGfxDevice();
-    device.UploadTexture2DArray(m_TexID, m_Data, static_cast<uint32_t>(m_SliceSize), m_Width, m_Height, m_Depth,
-                                GetGraphicsFormatFromTextureFormat(GetTextureFormat(), GetActiveColorSpaceValue() != 0),
-                                m_MipCount, 0);
+    device.UploadTexture2DArray(
+        m_TexID, m_Pixels.Data(), static_cast<uint32_t>(m_SliceSize), m_Width, m_Height, m_Depth,
+        GetGraphicsFormatFromTextureFormat(GetTextureFormat(), GetActiveColorSpaceValue() != 0), m_MipCount, 0);
     RegisterIDMapping(this, m_TexID);
     ApplySettings();
     device.SetTextureName(m_TexID, GetName());
@@ -161,7 +154,7 @@ void Texture2DArray::UploadTexture()
 
 void Texture2DArray::RebuildMipMap()
 {
-    if (m_MipCount == 1 || m_Data == nullptr)
+    if (m_MipCount == 1 || m_Pixels.Data() == nullptr)
         return;
     const TextureFormat format = GetTextureFormat();
     if (IsCompressedTextureFormat(format))
@@ -170,7 +163,7 @@ void Texture2DArray::RebuildMipMap()
         return;
     }
     for (int32_t slice = 0; slice < m_Depth; ++slice)
-        GenerateMipMaps(m_Data + static_cast<size_t>(slice) * m_SliceSize, m_Width, m_Height, 1, format);
+        GenerateMipMaps(m_Pixels.Data() + static_cast<size_t>(slice) * m_SliceSize, m_Width, m_Height, 1, format);
 }
 
 void Texture2DArray::Apply(bool updateMipmaps)
@@ -183,7 +176,7 @@ void Texture2DArray::Apply(bool updateMipmaps)
 void Texture2DArray::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Texture::AwakeFromLoad(mode);
-    if ((mode & ~kAwakeFromLoadCreatedAtRunTime) == 0 && m_Data == nullptr)
+    if ((mode & ~kAwakeFromLoadCreatedAtRunTime) == 0 && m_Pixels.Data() == nullptr)
         return;
     if (!AwaitAsyncUpload())
         UploadTexture();
@@ -196,6 +189,23 @@ void Texture2DArray::AwakeFromLoadThreaded()
     QueueAsyncUpload(0, true);
 }
 
+bool Texture2DArray::FillAsyncUploadCommand(AsyncTextureLoadRequest& request)
+{
+    const TextureFormat format = static_cast<TextureFormat>(m_Format);
+    const uint64_t sliceSize = SliceSizeOf(m_Width, m_Height, format, m_MipCount);
+    const uint64_t dataSize =
+        IsCrunchTextureFormat(format) ? m_StreamData.size : sliceSize * static_cast<uint64_t>(m_Depth);
+    if (dataSize == 0 || dataSize > m_StreamData.size)
+        return false;
+    request.format = format;
+    request.dataSize = static_cast<uint32_t>(dataSize);
+    request.sliceDataSize = static_cast<uint32_t>(sliceSize);
+    request.depth = m_Depth;
+    request.imageCount = m_Depth;
+    m_IsUploaded = true;
+    return true;
+}
+
 void Texture2DArray::UnloadFromGfxDevice(bool)
 {
     DestroyGfxTexture();
@@ -203,17 +213,19 @@ void Texture2DArray::UnloadFromGfxDevice(bool)
 
 void Texture2DArray::UploadToGfxDevice()
 {
-    if (!TryReloadFromDisk(m_Data, m_IsReadable))
+    if (!TryReloadFromDisk(m_Pixels.Data(), m_IsReadable))
         UploadTexture();
 }
 
 bool Texture2DArray::ExtractImage(const ImageReference& destination, ImageBlitMode mode, bool, int32_t) const
 {
     // Block data has no row view to blit from.
-    if (m_Data == nullptr || IsCompressedTextureFormat(static_cast<TextureFormat>(m_Format)))
+    if (m_Pixels.Data() == nullptr || IsCompressedTextureFormat(static_cast<TextureFormat>(m_Format)))
         return false;
     const TextureFormat format = GetTextureFormat();
-    BlitImage(ImageReference(m_Width, m_Height, m_Width * GetBytesPerPixel(format), format, m_Data), destination, mode);
+    BlitImage(ImageReference(m_Width, m_Height, m_Width * GetBytesPerPixel(format), format,
+                             const_cast<uint8_t*>(m_Pixels.Data())),
+              destination, mode);
     return true;
 }
 
@@ -233,16 +245,16 @@ template <class TransferFunction> void Texture2DArray::TransferFields(TransferFu
         transfer.Transfer(depth, "m_Depth", kNotEditableMetaFlag);
         transfer.Transfer(format, "m_Format");
         transfer.Transfer(mipCount, "m_MipCount", kNotEditableMetaFlag);
-        uint32_t storedSize = static_cast<uint32_t>(m_DataSize);
+        uint32_t storedSize = static_cast<uint32_t>(m_Pixels.Size());
         transfer.Transfer(storedSize, "m_DataSize", kNotEditableMetaFlag);
         transfer.Transfer(m_TextureSettings, "m_TextureSettings");
         transfer.Transfer(m_ColorSpace, "m_ColorSpace");
         transfer.Transfer(m_IsReadable, "m_IsReadable");
         transfer.Align();
-        uint32_t byteCount = m_Data != nullptr ? static_cast<uint32_t>(m_DataSize) : 0;
+        uint32_t byteCount = m_Pixels.Data() != nullptr ? static_cast<uint32_t>(m_Pixels.Size()) : 0;
         transfer.TransferTypelessData(byteCount, "image data");
         if constexpr (!kReading)
-            transfer.TransferTypelessBytes(byteCount, m_Data);
+            transfer.TransferTypelessBytes(byteCount, m_Pixels.Data());
         else
         {
             FreeData();
@@ -273,10 +285,9 @@ template <class TransferFunction> void Texture2DArray::TransferFields(TransferFu
                 m_SliceSize = depth > 0 ? storedSize / static_cast<uint32_t>(depth) : 0;
                 if (byteCount != 0)
                 {
-                    m_Data = static_cast<uint8_t*>(VZ_MALLOC_ALIGNED(kMemTexture, byteCount, kDataAlignment));
-                    m_DataSize = byteCount;
+                    m_Pixels.Adopt(TexturePixelBuffer::AllocateBlock(byteCount), byteCount);
                 }
-                transfer.TransferTypelessBytes(byteCount, m_Data);
+                transfer.TransferTypelessBytes(byteCount, m_Pixels.Data());
                 m_TexelSizeX = width > 0 ? 1.0f / static_cast<float>(width) : 1.0f;
                 m_TexelSizeY = height > 0 ? 1.0f / static_cast<float>(height) : 1.0f;
             }

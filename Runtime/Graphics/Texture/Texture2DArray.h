@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Graphics/Texture/Texture.h"
+#include "Runtime/Graphics/Texture/TexturePixelBuffer.h"
 
 // A stack of equally sized 2D slices in one owned pixel block (no sharing): slice after slice, each
 // its whole mip chain, no padding. Uploaded whole in one device call.
@@ -14,6 +15,7 @@ public:
     void MainThreadCleanup() override;
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void AwakeFromLoadThreaded() override;
+    bool FillAsyncUploadCommand(AsyncTextureLoadRequest& request) override;
     void ResetFields() override;
     const Vuruz::Type* GetType() const override;
     static const Vuruz::Type* GetStaticType();
@@ -21,7 +23,7 @@ public:
 
     // --- Texture ---
     void ApplySettings() override;
-    bool CanReloadData() const override { return m_Data != nullptr || CanReloadFromDisk(); }
+    bool CanReloadData() const override { return m_Pixels.Data() != nullptr || CanReloadFromDisk(); }
     int32_t GetDataWidth() const override { return m_Width; }
     int32_t GetDataHeight() const override { return m_Height; }
     int32_t GetDataDepth() const override { return m_Depth; }
@@ -41,9 +43,9 @@ public:
     void Apply(bool updateMipmaps);
 
     TextureFormat GetTextureFormat() const { return static_cast<TextureFormat>(m_Format); }
-    uint8_t* GetData() { return m_Data; }
-    const uint8_t* GetData() const { return m_Data; }
-    uint64_t GetDataSize() const { return m_DataSize; }
+    uint8_t* GetData() { return m_Pixels.Data(); }
+    const uint8_t* GetData() const { return m_Pixels.Data(); }
+    uint64_t GetDataSize() const { return m_Pixels.Size(); }
     uint64_t GetSliceSize() const { return m_SliceSize; }
     bool IsUploaded() const { return m_IsUploaded; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
@@ -52,15 +54,14 @@ public:
     static bool IsSupported();
 
 private:
-    void FreeData();
+    void FreeData() { m_Pixels.Free(); }
     void DestroyGfxTexture();
 
     int32_t m_Width;
     int32_t m_Height;
     int32_t m_Depth;
     int32_t m_Format;
-    uint8_t* m_Data;
-    uint64_t m_DataSize;
+    TexturePixelBuffer m_Pixels;
     uint64_t m_SliceSize;
     bool m_IsUploaded;
     bool m_IsReadable;

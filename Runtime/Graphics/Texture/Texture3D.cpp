@@ -5,12 +5,15 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/GfxDevice/AsyncTextureLoadRequest.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
 #include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
 #include "Runtime/Graphics/Image/ImagePixelAccess.h"
+#include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
+#include "Runtime/Graphics/Texture/TextureUploadJobs.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
 
@@ -21,7 +24,6 @@ const bool s_Texture3DHooksSet = SetNativeClassHooks(
                                              nullptr, nullptr, nullptr});
 
 constexpr TransferMetaFlags kNotEditableMetaFlag = 0x10;
-constexpr size_t kDataAlignment = 32;
 constexpr uint64_t kMaxDataSize = 1ull << 31;
 
 bool IsPowerOfTwo(int32_t value)
@@ -50,8 +52,8 @@ uint64_t VolumeSize(int32_t width, int32_t height, int32_t depth, TextureFormat 
 } // namespace
 
 Texture3D::Texture3D(MemLabelId label, ObjectCreationMode mode)
-    : Texture(label, mode), m_Width(0), m_Height(0), m_Depth(0), m_Format(kTexFormatARGB32), m_Data(nullptr),
-      m_DataSize(0), m_IsUploaded(false), m_IsReadable(true)
+    : Texture(label, mode), m_Width(0), m_Height(0), m_Depth(0), m_Format(kTexFormatARGB32), m_IsUploaded(false),
+      m_IsReadable(true)
 {
     (void)s_Texture3DHooksSet;
 }
@@ -71,14 +73,6 @@ const Vuruz::Type* Texture3D::GetType() const
 const Vuruz::Type* Texture3D::GetStaticType()
 {
     return &TypeRecords::Texture3D;
-}
-
-void Texture3D::FreeData()
-{
-    if (m_Data != nullptr)
-        VZ_FREE(kMemTexture, m_Data);
-    m_Data = nullptr;
-    m_DataSize = 0;
 }
 
 void Texture3D::DestroyGfxTexture()
@@ -127,7 +121,7 @@ bool Texture3D::InitTexture(int32_t width, int32_t height, int32_t depth, Textur
         return false;
     }
     const size_t allocation = static_cast<size_t>(dataSize) + GetBytesPerPixel(format);
-    uint8_t* data = static_cast<uint8_t*>(VZ_MALLOC_ALIGNED(kMemTexture, allocation, kDataAlignment));
+    uint8_t* data = TexturePixelBuffer::AllocateBlock(allocation);
     if (data == nullptr)
         return false;
     std::memset(data, 0xCD, allocation);
@@ -138,8 +132,7 @@ bool Texture3D::InitTexture(int32_t width, int32_t height, int32_t depth, Textur
     m_Depth = depth;
     m_Format = format;
     m_MipCount = mipCount;
-    m_Data = data;
-    m_DataSize = dataSize;
+    m_Pixels.Adopt(data, dataSize);
     m_TexelSizeX = 1.0f / static_cast<float>(width);
     m_TexelSizeY = 1.0f / static_cast<float>(height);
     return true;
@@ -153,10 +146,10 @@ void Texture3D::ApplySettings()
 
 void Texture3D::UploadTexture()
 {
-    if (!GetGraphicsCaps().has3DTextures || m_Data == nullptr)
+    if (!GetGraphicsCaps().has3DTextures || m_Pixels.Data() == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();
-    device.UploadTexture3D(m_TexID, m_Data, static_cast<uint32_t>(m_DataSize), m_Width, m_Height, m_Depth,
+    device.UploadTexture3D(m_TexID, m_Pixels.Data(), static_cast<uint32_t>(m_Pixels.Size()), m_Width, m_Height, m_Depth,
                            GetGraphicsFormatFromTextureFormat(GetTextureFormat(), false), GetMipmapCount(), 0);
     RegisterIDMapping(this, m_TexID);
     ApplySettings();
@@ -168,14 +161,14 @@ void Texture3D::UploadTexture()
 
 void Texture3D::RebuildMipMap()
 {
-    if (m_MipCount == 1 || m_Data == nullptr)
+    if (m_MipCount == 1 || m_Pixels.Data() == nullptr)
         return;
     if (IsCompressedTextureFormat(GetTextureFormat()))
     {
         ErrorStringObject("Rebuilding mipmaps of compressed textures is not supported", GetInstanceID());
         return;
     }
-    GenerateMipMaps(m_Data, m_Width, m_Height, m_Depth, GetTextureFormat());
+    GenerateMipMaps(m_Pixels.Data(), m_Width, m_Height, m_Depth, GetTextureFormat());
 }
 
 void Texture3D::Apply(bool updateMipmaps)
@@ -189,7 +182,7 @@ bool Texture3D::GetPixels(ColorRGBAf* out, int32_t mipLevel) const
 {
     if (out == nullptr)
         return false;
-    if (m_Data == nullptr)
+    if (m_Pixels.Data() == nullptr)
     {
         ErrorStringObject("Texture has no data", GetInstanceID());
         return false;
@@ -205,13 +198,13 @@ bool Texture3D::GetPixels(ColorRGBAf* out, int32_t mipLevel) const
         offset += LevelSize(m_Width, m_Height, m_Depth, format, level);
     const int32_t width = MipSize(m_Width, mipLevel);
     const int32_t height = MipSize(m_Height, mipLevel) * MipSize(m_Depth, mipLevel);
-    return GetImagePixels(m_Data + offset, width, height, format, 0, 0, width, height, out);
+    return GetImagePixels(m_Pixels.Data() + offset, width, height, format, 0, 0, width, height, out);
 }
 
 void Texture3D::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Texture::AwakeFromLoad(mode);
-    if ((mode & ~kAwakeFromLoadCreatedAtRunTime) == 0 && m_Data == nullptr)
+    if ((mode & ~kAwakeFromLoadCreatedAtRunTime) == 0 && m_Pixels.Data() == nullptr)
         return;
     if (!AwaitAsyncUpload())
         UploadTexture();
@@ -224,6 +217,20 @@ void Texture3D::AwakeFromLoadThreaded()
     QueueAsyncUpload(0, true);
 }
 
+bool Texture3D::FillAsyncUploadCommand(AsyncTextureLoadRequest& request)
+{
+    const TextureFormat format = static_cast<TextureFormat>(m_Format);
+    const uint64_t dataSize =
+        IsCrunchTextureFormat(format) ? m_StreamData.size : VolumeSize(m_Width, m_Height, m_Depth, format, m_MipCount);
+    if (dataSize == 0 || dataSize > m_StreamData.size)
+        return false;
+    request.format = format;
+    request.dataSize = static_cast<uint32_t>(dataSize);
+    request.depth = m_Depth;
+    m_IsUploaded = true;
+    return true;
+}
+
 void Texture3D::UnloadFromGfxDevice(bool)
 {
     DestroyGfxTexture();
@@ -231,16 +238,18 @@ void Texture3D::UnloadFromGfxDevice(bool)
 
 void Texture3D::UploadToGfxDevice()
 {
-    if (!TryReloadFromDisk(m_Data, m_IsReadable))
+    if (!TryReloadFromDisk(m_Pixels.Data(), m_IsReadable))
         UploadTexture();
 }
 
 bool Texture3D::ExtractImage(const ImageReference& destination, ImageBlitMode mode, bool, int32_t) const
 {
-    if (m_Data == nullptr)
+    if (m_Pixels.Data() == nullptr)
         return false;
     const TextureFormat format = GetTextureFormat();
-    BlitImage(ImageReference(m_Width, m_Height, m_Width * GetBytesPerPixel(format), format, m_Data), destination, mode);
+    BlitImage(ImageReference(m_Width, m_Height, m_Width * GetBytesPerPixel(format), format,
+                             const_cast<uint8_t*>(m_Pixels.Data())),
+              destination, mode);
     return true;
 }
 
@@ -273,15 +282,15 @@ template <class TransferFunction> void Texture3D::TransferFields(TransferFunctio
         else
             transfer.Transfer(mipCount, "m_MipCount", kNotEditableMetaFlag);
         transfer.Align();
-        uint32_t storedSize = static_cast<uint32_t>(m_DataSize);
+        uint32_t storedSize = static_cast<uint32_t>(m_Pixels.Size());
         transfer.Transfer(storedSize, "m_DataSize", kNotEditableMetaFlag);
         transfer.Transfer(m_TextureSettings, "m_TextureSettings");
         transfer.Transfer(m_IsReadable, "m_IsReadable");
         transfer.Align();
-        uint32_t byteCount = m_Data != nullptr ? static_cast<uint32_t>(m_DataSize) : 0;
+        uint32_t byteCount = m_Pixels.Data() != nullptr ? static_cast<uint32_t>(m_Pixels.Size()) : 0;
         transfer.TransferTypelessData(byteCount, "image data");
         if constexpr (!kReading)
-            transfer.TransferTypelessBytes(byteCount, m_Data);
+            transfer.TransferTypelessBytes(byteCount, m_Pixels.Data());
         else
         {
             FreeData();
@@ -317,11 +326,11 @@ template <class TransferFunction> void Texture3D::TransferFields(TransferFunctio
                 if (byteCount != 0)
                 {
                     const size_t allocation = byteCount + static_cast<size_t>(GetBytesPerPixel(textureFormat));
-                    m_Data = static_cast<uint8_t*>(VZ_MALLOC_ALIGNED(kMemTexture, allocation, kDataAlignment));
-                    std::memset(m_Data + byteCount, 0, allocation - byteCount);
-                    m_DataSize = byteCount;
+                    m_Pixels.Adopt(TexturePixelBuffer::AllocateBlock(allocation), byteCount);
+                    if (m_Pixels.Data() != nullptr)
+                        std::memset(m_Pixels.Data() + byteCount, 0, allocation - byteCount);
                 }
-                transfer.TransferTypelessBytes(byteCount, m_Data);
+                transfer.TransferTypelessBytes(byteCount, m_Pixels.Data());
                 m_TexelSizeX = 1.0f / static_cast<float>(width);
                 m_TexelSizeY = 1.0f / static_cast<float>(height);
             }

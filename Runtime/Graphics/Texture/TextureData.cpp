@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
+#include "Runtime/Graphics/Texture/TextureUploadJobs.h"
 #include "Runtime/Graphics/TextureDecompression/CrunchTextureLoader.h"
 #include "Runtime/Graphics/TextureDecompression/TextureDecompression.h"
 
@@ -22,12 +23,6 @@ int32_t CeilLog2(int32_t value)
 {
     const int32_t floor = FloorLog2(value);
     return (1 << floor) < value ? floor + 1 : floor;
-}
-
-bool IsCrunchFormat(TextureFormat format)
-{
-    return format == kTexFormatDXT1Crunched || format == kTexFormatDXT5Crunched ||
-           format == kTexFormatETC_RGB4Crunched || format == kTexFormatETC2_RGBA8Crunched;
 }
 } // namespace
 
@@ -94,53 +89,15 @@ ImageReference TextureData::GetImageReference(int32_t imageIndex, int32_t mipLev
 bool TextureData::ExtractImage(const ImageReference& destination, ImageBlitMode mode, bool useBestMip,
                                int32_t imageIndex) const
 {
-    if (m_Data.empty() || imageIndex < 0 || imageIndex >= m_ImageCount)
+    if (m_Data.empty())
         return false;
-    int32_t level = 0;
-    if (useBestMip)
-        level = std::min(GetMipLevelForSize(m_Width, m_Height, destination.GetWidth(), destination.GetHeight()),
-                         std::max(m_MipCount - 1, 0));
-
-    if (!IsCompressedTextureFormat(m_Format))
-    {
-        ImageReference source;
-        if (!GetImageReference(source, imageIndex, level))
-            return false;
-        BlitImage(source, destination, mode);
-        return true;
-    }
-
-    TextureFormat format = m_Format;
-    const uint8_t* imageData = m_Data.data() + static_cast<uint64_t>(imageIndex) * m_ImageSize;
-    void* decrunched = nullptr;
-    if (IsCrunchFormat(m_Format))
-    {
-        // The decoded chain of every image starts at the chosen level.
-        uint32_t size = static_cast<uint32_t>(m_ImageSize * static_cast<uint64_t>(m_ImageCount));
-        decrunched = LoadCrunchedTextureData(m_Data.data(), &size, &format, m_MipCount, m_Width, m_Height,
-                                             m_ImageCount, kMemTempAlloc, level);
-        if (decrunched == nullptr)
-            return false;
-        const int32_t chain = CalculateMipChainSize(std::max(1, m_Width >> level), std::max(1, m_Height >> level),
-                                                    format, m_MipCount - level);
-        imageData = static_cast<const uint8_t*>(decrunched) + static_cast<uint64_t>(imageIndex) * chain;
-    }
-    else
-        imageData += CalculateMipChainSize(m_Width, m_Height, format, level);
-
-    const int32_t width = std::max(1, m_Width >> level);
-    const int32_t height = std::max(1, m_Height >> level);
-    // Levels below the format's smallest size are decoded at that size and clipped afterwards.
-    const int32_t minimum = GetTextureFormatMinimumMipSize(format);
-    const int32_t paddedWidth = std::max(width, minimum);
-    const int32_t paddedHeight = std::max(height, minimum);
-    ImageBuffer decoded(paddedWidth, paddedHeight, kTexFormatRGBA32, kMemTempAlloc);
-    const bool ok = decoded.IsValid() && DecompressTextureImage(format, kTexFormatRGBA32, width, height, level,
-                                                                imageData, paddedWidth, paddedHeight,
-                                                                decoded.GetImageData());
-    if (ok)
-        BlitImage(decoded.ClipImage(0, 0, width, height), destination, mode);
-    if (decrunched != nullptr)
-        VZ_FREE(kMemTempAlloc, decrunched);
-    return ok;
+    TextureImageDesc source;
+    source.data = m_Data.data();
+    source.imageSize = m_ImageSize;
+    source.width = m_Width;
+    source.height = m_Height;
+    source.imageCount = m_ImageCount;
+    source.format = m_Format;
+    source.mipCount = m_MipCount;
+    return ExtractTextureImage(source, destination, mode, useBestMip, imageIndex);
 }

@@ -5,13 +5,6 @@
 class Texture;
 class Texture2D;
 
-// A pending asynchronous upload: done once the command's version has moved past the one kept here.
-struct AsyncUploadHandle
-{
-    void* command = nullptr;
-    uint32_t version = 0;
-};
-
 // One checked conversion for the render-target layer: the element drawn into a temporary render
 // texture of the destination's format, then copied level by level into the destination element.
 struct TextureConversionRequest
@@ -26,8 +19,8 @@ struct TextureConversionRequest
 };
 
 // What layers above the texture classes add to them: the global property sheet, sprites, mip
-// streaming and the asynchronous upload manager. Each installs its own hooks at start-up; a hook left
-// null means that layer is not there, and the texture code behaves as if it had nothing to do.
+// streaming and render targets. Each installs its own hooks at start-up; a hook left null means that
+// layer is not there, and the texture code behaves as if it had nothing to do.
 struct TextureHooks
 {
     // The global shader property sheet forgets every texture property that holds the id.
@@ -40,11 +33,6 @@ struct TextureHooks
     // Mip streaming is on, and how many top mips it currently leaves out for the texture.
     bool (*isStreamingActive)();
     int32_t (*getStreamingMipSkip)(const Texture2D& texture);
-    // Queues the read and upload of the texture's streamed pixels; false when none was queued.
-    bool (*queueAsyncUpload)(Texture& texture, int32_t mipsToSkip, bool notify, AsyncUploadHandle& handle);
-    bool (*isAsyncUploadDone)(const AsyncUploadHandle& handle);
-    // Has the device process the upload now, with the current quality level's buffer settings.
-    void (*syncAsyncUpload)(const AsyncUploadHandle& handle);
     // Render textures and their temporary pool: draws and copies a checked conversion; false when no
     // temporary could be had.
     bool (*convertTextureThroughRenderTarget)(const TextureConversionRequest& request);

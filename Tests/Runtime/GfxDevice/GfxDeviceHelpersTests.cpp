@@ -81,16 +81,6 @@ TEST_F(GfxDeviceHelpersTest, FallbackFormatIsTheFirstSupportedCandidateElseTheLa
     EXPECT_EQ(0u, static_cast<uint32_t>(GetSupportedFallbackFormat(0)));
 }
 
-TEST_F(GfxDeviceHelpersTest, DecompressedFormat)
-{
-    EXPECT_EQ(4, static_cast<int32_t>(GetDecompressedTextureFormat(static_cast<TextureFormat>(16))));
-    EXPECT_EQ(4, static_cast<int32_t>(GetDecompressedTextureFormat(static_cast<TextureFormat>(24))));
-    s_SupportedFormat = 48;
-    EXPECT_EQ(17, static_cast<int32_t>(GetDecompressedTextureFormat(static_cast<TextureFormat>(24))));
-    EXPECT_EQ(GraphicsCaps::kFormatUsageAny, s_AskedUsage);
-    EXPECT_EQ(4, static_cast<int32_t>(GetDecompressedTextureFormat(static_cast<TextureFormat>(16))));
-}
-
 TEST_F(GfxDeviceHelpersTest, MipsToSkipKeepsLevelsAboveSevenTexelsAndBelowTheLargestSize)
 {
     EXPECT_EQ(2, CalculateMipsToSkip(2, 10, 512, 512, false));

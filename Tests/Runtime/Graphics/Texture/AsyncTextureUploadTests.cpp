@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "Platform/Crunch/CrunchDecoder.h"
+#include "Runtime/GfxDevice/AsyncTextureLoadRequest.h"
+#include "Runtime/GfxDevice/AsyncTextureLoadRequestPool.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Image/ImageMipMaps.h"
+#include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
+#include "Runtime/Graphics/Texture/TextureUploadJobs.h"
+#include "Tests/Runtime/File/ReadManagerTestEnvironment.h"
+#include "Tests/Runtime/Graphics/Texture/TextureTestSupport.h"
+#include "Tests/Runtime/VirtualFileSystem/VfsTestFiles.h"
+
+namespace
+{
+::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new ReadManagerTestEnvironment);
+
+std::string Bytes(size_t count, uint32_t seed)
+{
+    std::string bytes(count, '\0');
+    for (size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<char>((i * 31 + seed) & 0xFF);
+    return bytes;
+}
+
+class AsyncTextureUploadTest : public TextureTest
+{
+protected:
+    void SetUp() override
+    {
+        TextureTest::SetUp();
+        ASSERT_NE(nullptr, GetAsyncUploadManager());
+        ASSERT_NE(nullptr, GetAsyncTextureLoadRequestPool());
+    }
+
+    // A non-readable texture whose pixels live at `offset` in a resource file of its own.
+    Texture2D& StreamedTexture(int32_t width, int32_t height, const std::string& pixels, uint32_t offset,
+                               const std::string& fileName)
+    {
+        Texture2D& texture = NewTexture();
+        EXPECT_TRUE(texture.InitTexture(width, height, kTexFormatRGBA32, 0));
+        texture.SetName("streamed");
+        texture.SetIsReadable(false);
+        const std::string path = m_Folder / fileName;
+        if (fileName != "missing.resS")
+            WriteTestFile(path, std::string(offset, 'z') + pixels);
+        StreamingInfo& info = texture.GetStreamDataForUpdate();
+        info.path = path.c_str();
+        info.offset = offset;
+        info.size = static_cast<uint32_t>(pixels.size());
+        return texture;
+    }
+
+    TemporaryFolder m_Folder;
+};
+
+TEST_F(AsyncTextureUploadTest, StreamedPixelsAreReadOnlyAfterTheFirstUpdateAndUploadedOnce)
+{
+    const std::string pixels = Bytes(64 * 32 * 4, 7);
+    Texture2D& texture = StreamedTexture(64, 32, pixels, 48, "a.resS");
+    const int pooled = GetAsyncTextureLoadRequestPool()->GetAllocatedCount();
+    ASSERT_TRUE(texture.QueueAsyncUpload(0, true));
+    const AsyncUploadHandle handle = texture.GetAsyncUploadHandle();
+    // A zero slice starts the read but uploads nothing.
+    GetAsyncUploadManager()->TimeSlicedUpdate(&m_Device, 0, AsyncUploadSettings());
+    EXPECT_FALSE(AsyncUploadManager::IsUploadDone(handle));
+    EXPECT_TRUE(m_Device.uploads.empty());
+
+    ASSERT_TRUE(texture.AwaitAsyncUpload());
+    EXPECT_TRUE(AsyncUploadManager::IsUploadDone(handle));
+    ASSERT_EQ(1u, m_Device.uploads.size());
+    EXPECT_EQ(texture.GetTextureID(), m_Device.uploads[0].texture);
+    EXPECT_EQ(64, m_Device.uploads[0].width);
+    EXPECT_EQ(32, m_Device.uploads[0].height);
+    EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.end()), m_Device.uploads[0].bytes);
+    EXPECT_EQ(pooled, GetAsyncTextureLoadRequestPool()->GetAllocatedCount());
+}
+
+TEST_F(AsyncTextureUploadTest, AMissingResourceFileLogsTheNameAndPathAndTheHandleIsDone)
+{
+    Texture2D& texture = StreamedTexture(16, 16, Bytes(16 * 16 * 4, 1), 0, "missing.resS");
+    const int pooled = GetAsyncTextureLoadRequestPool()->GetAllocatedCount();
+    ASSERT_TRUE(texture.QueueAsyncUpload(0, true));
+    const AsyncUploadHandle handle = texture.GetAsyncUploadHandle();
+    ASSERT_TRUE(texture.AwaitAsyncUpload());
+    EXPECT_TRUE(AsyncUploadManager::IsUploadDone(handle));
+    EXPECT_TRUE(m_Device.uploads.empty());
+    const std::string message =
+        "async texture load: failed to load streamed from " + (m_Folder / "missing.resS") + "\n";
+    EXPECT_EQ(1u, CountLogged(message));
+    EXPECT_EQ(pooled, GetAsyncTextureLoadRequestPool()->GetAllocatedCount());
+}
+
+TEST_F(AsyncTextureUploadTest, WithoutNonPowerOfTwoSupportTheJobMakesScaledAndPaddedImages)
+{
+    GetGraphicsCapsForUpdate().npotSupport = 0;
+    const std::string pixels = Bytes(100 * 60 * 4, 3);
+    Texture2D& texture = StreamedTexture(100, 60, pixels, 0, "npot.resS");
+    ASSERT_TRUE(texture.QueueAsyncUpload(0, true));
+    ASSERT_TRUE(texture.AwaitAsyncUpload());
+    ASSERT_EQ(2u, m_Device.uploads.size());
+    const TextureRecordingDevice::Upload& scaled = m_Device.uploads[0];
+    const TextureRecordingDevice::Upload& padded = m_Device.uploads[1];
+    EXPECT_EQ(texture.GetTextureID(), scaled.texture);
+    EXPECT_EQ(texture.GetUnscaledTextureID().m_ID, padded.texture);
+    for (const TextureRecordingDevice::Upload* upload : {&scaled, &padded})
+    {
+        EXPECT_EQ(128, upload->width);
+        EXPECT_EQ(64, upload->height);
+        ASSERT_EQ(128u * 64u * 4u, upload->bytes.size());
+    }
+    for (int32_t y = 0; y < 60; ++y)
+        ASSERT_EQ(0, std::memcmp(pixels.data() + y * 400, padded.bytes.data() + y * 512, 400)) << "row " << y;
+    EXPECT_EQ(static_cast<uint8_t>(pixels[0]), scaled.bytes[0]);
+    EXPECT_NE(0, std::memcmp(pixels.data(), scaled.bytes.data(), 400));
+}
+
+TEST_F(AsyncTextureUploadTest, AStreamRangeShorterThanTheImageIsNotQueued)
+{
+    Texture2D& texture = StreamedTexture(32, 32, Bytes(32 * 32 * 4, 2), 0, "short.resS");
+    texture.GetStreamDataForUpdate().size = 32 * 32 * 4 - 1;
+    EXPECT_FALSE(texture.QueueAsyncUpload(0, true));
+    EXPECT_TRUE(AsyncUploadManager::IsUploadDone(texture.GetAsyncUploadHandle()));
+}
+
+// Six faces of a 32 x 32 RGBA32 chain of four levels (32, 16, 8, 4), each byte naming its face.
+struct CubeRequest
+{
+    std::vector<uint8_t> buffer;
+    AsyncTextureLoadRequest request;
+    uint32_t faceSize = 0;
+    uint32_t keptSize = 0;
+
+    explicit CubeRequest(uint32_t mipReduction)
+    {
+        faceSize = static_cast<uint32_t>(CalculateMipChainSize(32, 32, kTexFormatRGBA32, 4));
+        keptSize = static_cast<uint32_t>(CalculateMipChainSize(16, 16, kTexFormatRGBA32, 3));
+        request.format = kTexFormatRGBA32;
+        request.width = request.height = request.dataWidth = request.dataHeight = 32;
+        request.dataSize = faceSize * 6;
+        request.faceDataSize = faceSize;
+        request.settingsFlags = PackAsyncTextureSettings(4, 1, kTexDimCube, 0, 1, 1, 1, 1);
+        request.readDescription[kAsyncTextureReadMipReduction] = mipReduction;
+        buffer.assign(ComputeAsyncTextureReadSize(request), 0xEE);
+        for (uint32_t face = 0; face < 6; ++face)
+            for (uint32_t i = 0; i < faceSize; ++i)
+                buffer[face * faceSize + i] = static_cast<uint8_t>(face * 16 + (i < faceSize - keptSize ? 0 : 1));
+        request.data = buffer.data();
+    }
+};
+
+TEST(AsyncTextureJobs, CubeMipReductionPacksTheKeptLevelsOfEachFaceAfterTheReadData)
+{
+    CubeRequest cube(1);
+    ASSERT_GE(cube.buffer.size(), cube.faceSize * 6 + cube.keptSize * 6);
+    ReduceCubemapMips(cube.request);
+    EXPECT_EQ(cube.buffer.data() + cube.faceSize * 6, cube.request.data);
+    EXPECT_EQ(16, cube.request.width);
+    EXPECT_EQ(16, cube.request.height);
+    EXPECT_EQ(3, GetAsyncRequestMipCount(cube.request));
+    EXPECT_EQ(cube.keptSize * 6, cube.request.dataSize);
+    EXPECT_EQ(cube.keptSize, cube.request.faceDataSize);
+    for (uint32_t face = 0; face < 6; ++face)
+        for (uint32_t i = 0; i < cube.keptSize; ++i)
+            ASSERT_EQ(face * 16 + 1, cube.request.data[face * cube.keptSize + i]) << face << " " << i;
+}
+
+// Decodes every level of every face to bytes (face, level) and records the levels asked for.
+class ScriptedCrunch : public CrunchDecoderBackend
+{
+public:
+    CrunchUnpackContext UnpackBegin(const void*, uint32_t) override { return this; }
+    bool GetTextureInfo(const void*, uint32_t, CrunchTextureInfo* info) override
+    {
+        info->userData0 = 1;
+        info->format = 0; // DXT1
+        return true;
+    }
+    bool UnpackLevel(CrunchUnpackContext, void** destinations, uint32_t count, uint32_t size, uint32_t,
+                     uint32_t level) override
+    {
+        levels.push_back(level);
+        for (uint32_t face = 0; face < count; ++face)
+            std::memset(destinations[face], static_cast<int>(face * 16 + level), size);
+        return true;
+    }
+    bool UnpackEnd(CrunchUnpackContext) override { return true; }
+    std::vector<uint32_t> levels;
+};
+
+TEST(AsyncTextureJobs, ACrunchCubeIsDecodedWholeAndThenReducedFaceByFace)
+{
+    ScriptedCrunch decoder;
+    SetCrunchDecoderBackend(&decoder);
+    std::vector<uint8_t> crunched(100, 0x55);
+    AsyncTextureLoadRequest request;
+    request.format = kTexFormatDXT1Crunched;
+    request.width = request.height = request.dataWidth = request.dataHeight = 32;
+    request.dataSize = static_cast<uint32_t>(crunched.size());
+    request.settingsFlags = PackAsyncTextureSettings(4, 1, kTexDimCube, 0, 1, 1, 1, 1);
+    request.readDescription[kAsyncTextureReadMipReduction] = 1;
+    request.data = crunched.data();
+    DoDeCruncherJob(request);
+    SetCrunchDecoderBackend(nullptr);
+
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3}), decoder.levels);
+    ASSERT_NE(nullptr, request.preparedData);
+    EXPECT_EQ(kTexFormatDXT1, request.format);
+    EXPECT_EQ(16, request.width);
+    EXPECT_EQ(3, GetAsyncRequestMipCount(request));
+    const uint32_t kept = static_cast<uint32_t>(CalculateMipChainSize(16, 16, kTexFormatDXT1, 3));
+    EXPECT_EQ(kept, request.faceDataSize);
+    EXPECT_EQ(kept * 6, request.dataSize);
+    // Each face starts with its level 1 now; faces in order.
+    for (uint32_t face = 0; face < 6; ++face)
+        EXPECT_EQ(face * 16 + 1, request.data[face * kept]) << face;
+    VZ_FREE(kMemTempJobAlloc, request.preparedData);
+}
+
+TEST_F(AsyncTextureUploadTest, WithoutACrunchDecoderTheJobReportsItAndNothingIsDecoded)
+{
+    std::vector<uint8_t> crunched(64, 0x55);
+    AsyncTextureLoadRequest request;
+    request.format = kTexFormatDXT5Crunched;
+    request.width = request.height = 64;
+    request.dataSize = static_cast<uint32_t>(crunched.size());
+    request.settingsFlags = PackAsyncTextureSettings(1, 1, kTexDim2D, 0, 1, 0, 0, 0);
+    request.data = crunched.data();
+    DoDeCruncherJob(request);
+    EXPECT_EQ(nullptr, request.preparedData);
+    EXPECT_EQ(crunched.data(), request.data);
+    EXPECT_EQ(1u, CountLogged("Failed getting crunch texture info."));
+    EXPECT_EQ(1u, CountLogged("DoDeCruncherJob failed."));
+}
+
+TEST(AsyncTextureJobs, ExtractingASmallerLevelInCopyModeRepeatsTheLastColumnAndRow)
+{
+    std::vector<uint8_t> source(5 * 5 * 4);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<uint8_t>(i);
+    TextureImageDesc desc;
+    desc.data = source.data();
+    desc.imageSize = source.size();
+    desc.width = desc.height = 5;
+    desc.imageCount = 1;
+    desc.format = kTexFormatRGBA32;
+    desc.mipCount = 1;
+    std::vector<uint8_t> out(8 * 8 * 4, 0);
+    const ImageReference destination(8, 8, 32, kTexFormatRGBA32, out.data());
+    ASSERT_TRUE(ExtractTextureImage(desc, destination, kImageBlitCopy, true, 0));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            const int sx = std::min(x, 4), sy = std::min(y, 4);
+            ASSERT_EQ(0, std::memcmp(&out[(y * 8 + x) * 4], &source[(sy * 5 + sx) * 4], 4)) << x << "," << y;
+        }
+}
+} // namespace
