@@ -2,6 +2,7 @@
 
 #include "Platform/Metal/MetalBundle.h"
 #include "Platform/Metal/MetalCommandQueue.h"
+#include "Platform/Metal/MetalDrawable.h"
 #include "Platform/Metal/MetalEncoders.h"
 #include "Platform/Metal/MetalValidation.h"
 
@@ -71,6 +72,13 @@ void MTLCommandBuffer::addCompletedHandler(Handler handler)
         return ReportMTLValidationError("addCompletedHandler: after commit");
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Completed.push_back(std::move(handler));
+}
+
+void MTLCommandBuffer::presentDrawable(const std::shared_ptr<MTLDrawable>& drawable)
+{
+    if (!drawable)
+        return ReportMTLValidationError("presentDrawable: no drawable");
+    addScheduledHandler([drawable](MTLCommandBuffer&) { drawable->present(); });
 }
 
 void MTLCommandBuffer::waitUntilScheduled()

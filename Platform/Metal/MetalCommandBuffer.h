@@ -15,6 +15,7 @@ class MTLCommandEncoder;
 class MTLCommandQueue;
 class MTLComputeCommandEncoder;
 class MTLDevice;
+class MTLDrawable;
 class MTLRenderCommandEncoder;
 
 // Records the work of its encoders as steps that the GPU timeline runs after commit, and holds every
@@ -35,6 +36,8 @@ public:
     virtual void commit();
     virtual void addScheduledHandler(Handler handler);
     virtual void addCompletedHandler(Handler handler);
+    // Shows the drawable once the buffer is scheduled; the buffer holds it until then.
+    virtual void presentDrawable(const std::shared_ptr<MTLDrawable>& drawable);
     virtual void waitUntilScheduled();
     virtual void waitUntilCompleted();
     // Seconds on the GPU timeline; optional methods.

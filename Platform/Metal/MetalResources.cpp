@@ -121,10 +121,65 @@ MTLTexture::MTLTexture(MTLDevice* device, const MTLTextureDescriptor& descriptor
     if (m_Desc.sampleCount == 0)
         m_Desc.sampleCount = 1;
     const uint32_t slices = SliceCount();
-    m_Levels.resize(size_t(slices) * m_Desc.mipmapLevelCount);
+    m_StorageLevels = m_Desc.mipmapLevelCount;
+    m_Levels = std::make_shared<std::vector<std::vector<uint8_t>>>(size_t(slices) * m_StorageLevels);
     for (uint32_t slice = 0; slice < slices; ++slice)
         for (uint32_t level = 0; level < m_Desc.mipmapLevelCount; ++level)
-            m_Levels[size_t(slice) * m_Desc.mipmapLevelCount + level].resize(LevelBytes(level));
+            (*m_Levels)[size_t(slice) * m_StorageLevels + level].resize(LevelBytes(level));
+}
+
+std::shared_ptr<MTLTexture> MTLTexture::newTextureViewWithPixelFormat(MTLPixelFormat format)
+{
+    MTLRange levels, slices;
+    levels.length = m_Desc.mipmapLevelCount;
+    slices.length = SliceCount();
+    return newTextureViewWithPixelFormat(format, m_Desc.textureType, levels, slices);
+}
+
+std::shared_ptr<MTLTexture> MTLTexture::newTextureViewWithPixelFormat(MTLPixelFormat format, MTLTextureType type,
+    MTLRange levels, MTLRange slices)
+{
+    // Reinterpreting memory needs the same bytes for every block of pixels.
+    if (GetMTLBytesPerImage(format, 4, 4) != GetMTLBytesPerImage(m_Desc.pixelFormat, 4, 4) ||
+        GetMTLBytesPerImage(format, 1, 1) != GetMTLBytesPerImage(m_Desc.pixelFormat, 1, 1))
+    {
+        ReportMTLValidationError("newTextureViewWithPixelFormat: pixel format of another size");
+        return nullptr;
+    }
+    if (levels.length == 0 || levels.location >= m_Desc.mipmapLevelCount ||
+        levels.length > m_Desc.mipmapLevelCount - levels.location || slices.length == 0 ||
+        slices.location >= SliceCount() || slices.length > SliceCount() - slices.location)
+    {
+        ReportMTLValidationError("newTextureViewWithPixelFormat: levels or slices outside the texture");
+        return nullptr;
+    }
+    MTLTextureDescriptor descriptor = m_Desc;
+    descriptor.pixelFormat = format;
+    descriptor.textureType = type;
+    descriptor.width = LevelWidth(uint32_t(levels.location));
+    descriptor.height = LevelHeight(uint32_t(levels.location));
+    descriptor.depth = LevelDepth(uint32_t(levels.location));
+    descriptor.mipmapLevelCount = uint32_t(levels.length);
+    const bool cube = type == MTLTextureTypeCube || type == MTLTextureTypeCubeArray;
+    descriptor.arrayLength = uint32_t(cube ? slices.length / 6 : slices.length);
+    std::shared_ptr<MTLTexture> view(new MTLTexture(device(), m_Desc, 0));
+    view->m_Desc = descriptor;
+    if (view->SliceCount() != slices.length)
+    {
+        ReportMTLValidationError("newTextureViewWithPixelFormat: slice count does not fit the texture type");
+        return nullptr;
+    }
+    view->m_Levels = m_Levels;
+    view->m_StorageLevels = m_StorageLevels;
+    view->m_LevelBase = m_LevelBase + uint32_t(levels.location);
+    view->m_SliceBase = m_SliceBase + uint32_t(slices.location);
+    view->m_Parent = SharedAs<MTLTexture>();
+    return view;
+}
+
+MTLTexture::MTLTexture(MTLDevice* device, const MTLTextureDescriptor& descriptor, int)
+    : MTLResource(device, descriptor.storageMode), m_Desc(descriptor)
+{
 }
 
 uint32_t MTLTexture::LevelWidth(uint32_t level) const
@@ -165,7 +220,7 @@ uint8_t* MTLTexture::LevelMemory(uint32_t level, uint32_t slice)
 {
     if (level >= m_Desc.mipmapLevelCount || slice >= SliceCount())
         return nullptr;
-    return m_Levels[size_t(slice) * m_Desc.mipmapLevelCount + level].data();
+    return (*m_Levels)[size_t(m_SliceBase + slice) * m_StorageLevels + m_LevelBase + level].data();
 }
 
 bool MTLTexture::CheckRegion(const char* what, const MTLOrigin& origin, const MTLSize& size, uint32_t level,

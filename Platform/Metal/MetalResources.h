@@ -78,6 +78,14 @@ public:
     virtual uint32_t arrayLength() const { return m_Desc.arrayLength; }
     virtual uint32_t sampleCount() const { return m_Desc.sampleCount; }
     virtual uint32_t usage() const { return m_Desc.usage; }
+    // The texture a view was made from; null for a texture with storage of its own.
+    virtual MTLTexture* parentTexture() const { return m_Parent.get(); }
+
+    // Views share the texture's memory: a pixel format of the same size per block, and for the long form
+    // a type, a range of levels and a range of slices. Null, with a report, otherwise.
+    virtual std::shared_ptr<MTLTexture> newTextureViewWithPixelFormat(MTLPixelFormat format);
+    virtual std::shared_ptr<MTLTexture> newTextureViewWithPixelFormat(MTLPixelFormat format, MTLTextureType type,
+        MTLRange levels, MTLRange slices);
 
     virtual void replaceRegion(const MTLRegion& region, uint32_t level, uint32_t slice, const void* bytes,
         size_t bytesPerRow, size_t bytesPerImage);
@@ -109,11 +117,17 @@ public:
         uint32_t slice) const;
 
 private:
+    // A view: storage comes from the texture it views.
+    MTLTexture(MTLDevice* device, const MTLTextureDescriptor& descriptor, int);
     void CopyRegion(const MTLRegion& region, uint32_t level, uint32_t slice, uint8_t* cpu, size_t bytesPerRow,
         size_t bytesPerImage, bool toTexture);
 
     MTLTextureDescriptor m_Desc;
-    std::vector<std::vector<uint8_t>> m_Levels; // slice * mipmapLevelCount + level
+    // Shared with the views: slice * m_StorageLevels + level, counted in the texture that owns them.
+    std::shared_ptr<std::vector<std::vector<uint8_t>>> m_Levels;
+    uint32_t m_StorageLevels = 1;
+    uint32_t m_LevelBase = 0, m_SliceBase = 0;
+    std::shared_ptr<MTLTexture> m_Parent;
 };
 
 class MTLHeap : public MTLObject

@@ -1,0 +1,167 @@
+#pragma once
+#include "Runtime/GfxDevice/ISinglePassStereoImpl.h"
+#include "Runtime/GfxDevice/metal/GfxDeviceMetalDefaults.h"
+#include "Runtime/GfxDevice/metal/MetalContext.h"
+
+#include <cstdint>
+#include <memory>
+
+class BufferMetal;
+class MTLBuffer;
+class MetalStateCaches;
+
+// Nearly all of the Metal device's behaviour. It refuses to create, initialise or delete buffers
+// (graphics jobs reach it, and only the real device owns buffers); GfxDeviceMetal supplies those.
+class GfxDeviceMetalBase : public GfxDeviceMetalDefaults
+{
+public:
+    enum
+    {
+        kStageCount = 3, // 0 compute, 1 vertex, 2 fragment
+        kBufferSlots = 31,
+    };
+
+    explicit GfxDeviceMetalBase(MemLabelId label);
+    ~GfxDeviceMetalBase() override;
+
+    // Life cycle and frames
+    void InvalidateState() override;
+    bool CanRenderThisFrame() override { return true; }
+    void BeginFrame() override;
+    void EndFrame() override;
+    void Flush() override;
+    void* GetNativeGfxDevice() override;
+    VertexDeclaration* CreateVertexDeclaration(const VertexChannelsInfo& layout) override;
+
+    // Fixed-function state
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) override;
+    void SetSRGBWrite(bool enable) override;
+    bool GetSRGBWrite() override;
+    void SetUserBackfaceMode(bool enable) override;
+    void SetForceCullMode(int32_t cullMode) override;
+    void SetWireframe(bool enable) override;
+    bool GetWireframe() override;
+    void SetInvertProjectionMatrix(bool enable) override;
+    void SetBackfaceMode(bool backface) override;
+    void SetViewport(const GfxRectInt& rect) override;
+    GfxRectInt GetViewport() override;
+    void SetScissorRect(const GfxRectInt& rect) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() override;
+    GfxRectInt GetScissorRect() override;
+    void SetGlobalDepthBias(float bias, float slopeBias) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    void UpdateViewProjectionMatrix() override;
+
+    // Buffers
+    GfxBuffer* CreateBuffer(const GfxBufferDesc& desc) override;
+    void InitBuffer(GfxBuffer* buffer, const void* data) override;
+    void DeleteBuffer(GfxBuffer* buffer) override;
+    void UpdateBuffer(GfxBuffer* buffer, const void* data) override;
+    void* BeginBufferWrite(GfxBuffer* buffer, uint32_t offset, uint32_t size) override;
+    void EndBufferWrite(GfxBuffer* buffer, uint32_t bytesWritten) override;
+    void* GetNativeBufferPointer(GfxBuffer* buffer) override;
+
+    // Metal's own operations. The stereo ones are what the single-pass stereo block calls.
+    virtual void StereoSetViewport(const GfxRectInt& rect);
+    virtual void StereoEnableScissor(bool enable);
+    virtual void StereoSetScissorRect(const GfxRectInt& rect);
+    virtual void StereoSetEyeConstants(int32_t eye, bool switched);
+    virtual void StereoCreateConstantBuffer(int32_t, const char*, const Vector4f*) {}
+    virtual void StereoUpdateGlobals(int32_t, const void*) {}
+    virtual void StereoUpdateMatrix(int32_t, int32_t, const Matrix4x4f&) {}
+    virtual void StereoUpdateVector(int32_t, int32_t, const float*) {}
+    virtual void StereoDrawBuffers(const StereoDrawArguments& draw, bool instanced);
+    virtual void DrawBuffersTessellated() {}
+    virtual void DrawPatchesTessellated() {}
+    virtual int32_t GetMetalReserved0() { return 0; }
+    virtual int32_t GetMetalReserved1() { return 0; }
+    virtual int32_t GetMetalReserved2() { return 0; }
+    virtual int32_t GetMetalReserved3() { return 0; }
+    // With splitting on: submits now when no render encoder is open, else when it ends.
+    virtual void SplitCommandBufferIfEnabled();
+
+    // Scratch buffers, per-frame resource upkeep, the frame throttle.
+    void StartFrameResources();
+    // Waits for a frame slot, lets the command buffer give the slot back when the GPU completes it
+    // (publishing its frame number) and submits without waiting.
+    void ThrottleAndSubmit();
+    BufferMetal* LookupComputeBuffer(uint32_t id);
+
+    MetalContext& GetContext() { return m_Context; }
+    bool IsRasterStateDirty() const { return m_RasterStateChanged; }
+    bool IsDepthStencilStateDirty() const { return m_DepthStencilStateChanged; }
+    void ClearStateDirtyFlags() { m_RasterStateChanged = m_DepthStencilStateChanged = false; }
+    MetalStateCaches& GetStateCaches() { return *m_StateCaches; }
+    const MTLBuffer* GetBoundBuffer(int stage, int slot) const { return m_BoundBuffers[stage][slot].get(); }
+
+protected:
+    void ApplyViewport(const GfxRectInt& rect);
+    void ApplyScissorRect(const GfxRectInt& rect);
+    void ResetComputeBindings();
+    void ResetStageBindings(int stage);
+    // The storage of a buffer: its own scratch buffer, memory and counter header.
+    void InitBufferStorage(BufferMetal& buffer, const void* data, bool external);
+    void* BeginWrite(BufferMetal& buffer, uint64_t offset, uint64_t length);
+    static void CloseWrite(BufferMetal& buffer);
+
+    // Forwards the stereo block's calls; Metal's viewport setter means something else than the stereo
+    // one of the same signature, so the interface cannot be a base of the device itself.
+    class StereoImpl : public ISinglePassStereoImpl
+    {
+    public:
+        explicit StereoImpl(GfxDeviceMetalBase& device) : m_Device(device) {}
+        void SetViewport(const GfxRectInt& rect) override { m_Device.StereoSetViewport(rect); }
+        void OnScissorRectsChanged(const GfxRectInt&, const GfxRectInt&) override { m_Device.StereoEnableScissor(true); }
+        void SetScissor(const GfxRectInt& rect) override { m_Device.StereoSetScissorRect(rect); }
+        void SetActiveEye(int32_t eye, bool switched) override { m_Device.StereoSetEyeConstants(eye, switched); }
+        void InitStereoConstants(int32_t set, const char* name, const Vector4f* offsets) override
+        {
+            m_Device.StereoCreateConstantBuffer(set, name, offsets);
+        }
+        void UploadStereoConstants(int32_t set, const void* image) override { m_Device.StereoUpdateGlobals(set, image); }
+        void SetStereoConstantMatrix(int32_t set, int32_t offset, const Matrix4x4f& matrix) override
+        {
+            m_Device.StereoUpdateMatrix(set, offset, matrix);
+        }
+        void SetStereoConstantVector(int32_t set, int32_t offset, const float vector[4]) override
+        {
+            m_Device.StereoUpdateVector(set, offset, vector);
+        }
+        void DrawStereo(const StereoDrawArguments& draw, bool instanced) override { m_Device.StereoDrawBuffers(draw, instanced); }
+
+    private:
+        GfxDeviceMetalBase& m_Device;
+    };
+
+    StereoImpl m_StereoImpl;
+    MetalContext m_Context;
+    void* m_CurrentComputeProgram = nullptr;
+    bool m_RasterStateChanged = true;
+    bool m_DepthStencilStateChanged = true;
+    uint64_t m_OutputRemap = 0x0123456701234567ull;
+    std::shared_ptr<MTLBuffer> m_BoundBuffers[kStageCount][kBufferSlots];
+    uint64_t m_BoundOffsets[kStageCount][kBufferSlots] = {};
+    int32_t m_DirtyBuffers[kStageCount][2];
+    int32_t m_DirtyOffsets[kStageCount][2];
+    const void* m_LastRenderPipeline = nullptr;
+    const void* m_LastComputePipeline = nullptr;
+    MetalStateCaches* m_StateCaches = nullptr;
+    bool m_BackfaceWinding = false;
+    bool m_Wireframe = false;
+    bool m_SRGBWrite = false;
+    TextureID m_RandomWriteTextures[8];
+    uint32_t m_RandomWriteBuffers[8] = {};
+    int32_t m_RandomWriteMaxIndex = -1;
+    // Owned by GfxDeviceMetal; read by the per-frame upkeep.
+    MetalScratchBuffer* m_MainScratch = nullptr;
+    MetalScratchBuffer* m_HeapScratch = nullptr;
+};

@@ -1,0 +1,194 @@
+#include "Runtime/GfxDevice/metal/MetalContext.h"
+
+#include "Platform/Metal/MetalCommandBuffer.h"
+#include "Platform/Metal/MetalCommandQueue.h"
+#include "Platform/Metal/MetalDescriptors.h"
+#include "Platform/Metal/MetalEncoders.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/metal/GraphicsCapsMetal.h"
+#include "Runtime/GfxDevice/metal/MetalGlobals.h"
+#include "Runtime/GfxDevice/metal/MetalScratchBuffer.h"
+#include "Runtime/GfxDevice/metal/MetalShell.h"
+
+MetalContext::MetalContext() {}
+
+MetalContext::~MetalContext()
+{
+    if (m_RenderEncoder && m_RenderEncoder->IsOpen())
+        m_RenderEncoder->endEncoding();
+    if (m_ComputeEncoder && m_ComputeEncoder->IsOpen())
+        m_ComputeEncoder->endEncoding();
+}
+
+std::shared_ptr<MTLCommandQueue> MetalContext::ChooseQueue() const
+{
+    // No XR device is registered in this system, so the display's second queue is never chosen.
+    MetalShell* shell = GetMetalShell();
+    return shell != nullptr ? shell->MainDisplayCommandQueue() : m_CurrentQueue;
+}
+
+void MetalContext::EnsureCommandBuffer()
+{
+    std::shared_ptr<MTLCommandQueue> queue = ChooseQueue();
+    if (m_CurrentQueue && m_CommandBuffer && queue != m_CurrentQueue)
+    {
+        // Bindings belong to the old command buffer; the next draws set everything again.
+        GfxDevice* real = GetUncheckedRealGfxDevice();
+        if (real == nullptr)
+            real = m_Owner;
+        if (real != nullptr)
+            real->InvalidateState();
+        SubmitCommandBuffer(kSubmitNoWait);
+    }
+    m_CurrentQueue = queue;
+    if (!m_CommandBuffer)
+        CreateCommandBuffer();
+}
+
+void MetalContext::CreateCommandBuffer()
+{
+    if (m_CurrentQueue)
+        m_CommandBuffer = m_CurrentQueue->commandBuffer();
+}
+
+void MetalContext::SubmitCommandBuffer(int mode)
+{
+    if (!m_CommandBuffer)
+        return;
+    EndComputeEncoder();
+    if (m_MainScratch != nullptr)
+        m_MainScratch->NoteSubmit();
+    auto wait = [mode](MTLCommandBuffer& commandBuffer) {
+        if (mode == kSubmitWaitCompleted)
+            commandBuffer.waitUntilCompleted();
+        else if (mode == kSubmitWaitScheduled)
+            commandBuffer.waitUntilScheduled();
+    };
+    if (m_ComputeCommandBuffer)
+    {
+        // Enqueued when it was made, so it runs ahead of the frame's buffer.
+        m_ComputeCommandBuffer->commit();
+        wait(*m_ComputeCommandBuffer);
+    }
+    m_CommandBuffer->enqueue();
+    m_CommandBuffer->commit();
+    wait(*m_CommandBuffer);
+    m_CommandBuffer.reset();
+    m_ComputeCommandBuffer.reset();
+}
+
+void MetalContext::BeginRenderEncoder(const std::shared_ptr<MTLRenderPassDescriptor>& descriptor)
+{
+    m_RenderPassDescriptor = descriptor;
+    const MTLRenderPassColorAttachmentDescriptor* first =
+        descriptor && !descriptor->colorAttachments.empty() ? descriptor->colorAttachments[0].get() : nullptr;
+    // The back buffer's texture is the current drawable's; the queue choice depends on it.
+    m_TargetsBackBuffer = first != nullptr && first->texture && m_BackBufferTexture.lock() == first->texture;
+    for (uint32_t i = 0; i < colorAttachmentCount && i < 8; ++i)
+    {
+        const bool hasResolve = descriptor && i < descriptor->colorAttachments.size() &&
+                                descriptor->colorAttachments[i] && descriptor->colorAttachments[i]->resolveTexture;
+        m_AttachmentResolve[i] = hasResolve;
+    }
+    EnsureCommandBuffer();
+    if (m_CommandBuffer && descriptor)
+        m_RenderEncoder = m_CommandBuffer->renderCommandEncoderWithDescriptor(*descriptor);
+    m_RenderEncoderOpen = true;
+}
+
+void MetalContext::EndRenderEncoder()
+{
+    const MTLStoreAction kUnknown = MTLStoreActionUnknown;
+    if (GetGraphicsCapsMetal().metalDeferredStoreActions && m_RenderPassDescriptor && m_RenderEncoder)
+    {
+        const uint8_t depthCode = loadStoreCodes[1][8];
+        for (uint32_t i = 0; i < colorAttachmentCount && i < m_RenderPassDescriptor->colorAttachments.size(); ++i)
+        {
+            const MTLRenderPassColorAttachmentDescriptor* attachment = m_RenderPassDescriptor->colorAttachments[i].get();
+            if (attachment == nullptr || !attachment->texture || attachment->storeAction != kUnknown)
+                continue;
+            const bool keep = loadStoreCodes[1][i] != 3;
+            MTLStoreAction action = keep ? MTLStoreActionStore : MTLStoreActionDontCare;
+            if (attachment->resolveTexture && m_AttachmentResolve[i])
+                action = keep ? MTLStoreActionStoreAndMultisampleResolve : MTLStoreActionMultisampleResolve;
+            m_RenderEncoder->setColorStoreAction(action, i);
+        }
+        if (const MTLRenderPassDepthAttachmentDescriptor* depth = m_RenderPassDescriptor->depthAttachment.get())
+            if (depth->texture && depth->storeAction == kUnknown)
+                m_RenderEncoder->setDepthStoreAction(depth->resolveTexture ? MTLStoreActionMultisampleResolve
+                                                     : depthCode != 3    ? MTLStoreActionStore
+                                                                         : MTLStoreActionDontCare);
+        if (const MTLRenderPassStencilAttachmentDescriptor* stencil = m_RenderPassDescriptor->stencilAttachment.get())
+            if (stencil->texture && stencil->storeAction == kUnknown)
+                m_RenderEncoder->setStencilStoreAction(depthCode != 3 ? MTLStoreActionStore : MTLStoreActionDontCare);
+    }
+    m_RenderPassDescriptor.reset();
+    if (m_RenderEncoder)
+    {
+        m_RenderEncoder->endEncoding();
+        m_RenderEncoder.reset();
+    }
+    if (m_SplitPending)
+    {
+        SubmitCommandBuffer(kSubmitNoWait);
+        EnsureCommandBuffer();
+        m_SplitPending = false;
+    }
+    m_RenderEncoderOpen = false;
+    if (m_EndRenderEncoderCallback != nullptr)
+        m_EndRenderEncoderCallback(m_EndRenderEncoderArgument);
+}
+
+MTLComputeCommandEncoder* MetalContext::GetComputeEncoder()
+{
+    if (m_ComputeEncoder)
+        return m_ComputeEncoder.get();
+    if (!m_ComputeCommandBuffer)
+    {
+        if (!m_CurrentQueue)
+            m_CurrentQueue = ChooseQueue();
+        if (!m_CurrentQueue)
+            return nullptr;
+        m_ComputeCommandBuffer = m_CurrentQueue->commandBuffer();
+        m_ComputeCommandBuffer->enqueue();
+    }
+    m_ComputeEncoder = m_ComputeCommandBuffer->computeCommandEncoder();
+    return m_ComputeEncoder.get();
+}
+
+void MetalContext::BeginComputeEncoder()
+{
+    BeginComputeEncoderOn(m_CommandBuffer);
+}
+
+void MetalContext::BeginComputeEncoderOn(const std::shared_ptr<MTLCommandBuffer>& commandBuffer)
+{
+    if (!m_ComputeEncoder && commandBuffer)
+        m_ComputeEncoder = commandBuffer->computeCommandEncoder();
+}
+
+void MetalContext::EndComputeEncoder()
+{
+    if (!m_ComputeEncoder)
+        return;
+    m_ComputeEncoder->endEncoding();
+    m_ComputeEncoder.reset();
+}
+
+std::shared_ptr<MTLBlitCommandEncoder> MetalContext::GetBlitEncoder()
+{
+    EnsureCommandBuffer();
+    return m_CommandBuffer ? m_CommandBuffer->blitCommandEncoder() : nullptr;
+}
+
+void MetalContext::SetAttachmentResolve(int index, bool value)
+{
+    if (index >= 0 && index < 8)
+        m_AttachmentResolve[index] = value;
+}
+
+void MetalContext::SetEndRenderEncoderCallback(EndRenderEncoderCallback callback, void* argument)
+{
+    m_EndRenderEncoderCallback = callback;
+    m_EndRenderEncoderArgument = argument;
+}

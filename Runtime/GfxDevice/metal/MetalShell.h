@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+class MTLCommandQueue;
+class MTLDevice;
+class MTLTexture;
+
+// The shell's present record; the shell does not read its values.
+struct VuruzFrameStats
+{
+    uint64_t frameValues[9];
+    int32_t frameCounts[2];
+    uint64_t drawValue;
+    int32_t drawCounts[3];
+    uint64_t batchValue;
+    int32_t statCounts[8];
+};
+
+// What the Metal device asks of the iOS shell. The shell that owns the display surfaces installs one;
+// without one there is no Metal device.
+class MetalShell
+{
+public:
+    virtual ~MetalShell() = default;
+
+    // The device the shell selected; null means no Metal.
+    virtual std::shared_ptr<MTLDevice> MetalDevice() = 0;
+    virtual void MainDisplayInitRendering() {}
+    virtual void InstallMetalDescriptorShims() {}
+    virtual std::shared_ptr<MTLCommandQueue> MainDisplayCommandQueue() = 0;
+    virtual std::shared_ptr<MTLCommandQueue> MainDisplaySecondCommandQueue() { return MainDisplayCommandQueue(); }
+    // Acquires the display's next drawable (at most once a frame); null when none can be had.
+    virtual std::shared_ptr<MTLTexture> NextDrawableTexture() = 0;
+    // Presents the main display's drawable on the current command buffer, then the other displays.
+    virtual void NotifyPresent(const VuruzFrameStats* stats) = 0;
+    virtual void EndFrameRendering() {}
+    virtual void StartFrameRendering() {}
+    // Size of the main display's colour surface.
+    virtual void GetMainDisplaySize(int32_t& width, int32_t& height) = 0;
+    // major * 10000 + minor * 100 + patch.
+    virtual int32_t GetOSVersionNumbers() = 0;
+    virtual int32_t GetGraphicsMemoryMB() = 0;
+    // The project's first active colour gamut is Display P3.
+    virtual bool IsActiveColorGamutDisplayP3() { return false; }
+};
+
+// The installed shell (null: none); returns the previous one.
+MetalShell* SetMetalShell(MetalShell* shell);
+MetalShell* GetMetalShell();
