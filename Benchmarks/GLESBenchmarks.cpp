@@ -1,8 +1,23 @@
-// The OpenGL ES wrapper against the raw GL calls it stands for, on the Mesa context (llvmpipe).
+// The OpenGL ES wrapper against the raw GL calls it stands for, on the Mesa context (llvmpipe); then the
+// engine's GLES device against a raw loop of the same draws.
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <vector>
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GfxRenderStates.h"
+#include "Runtime/GfxDevice/GfxTextureBinding.h"
+#include "Runtime/GfxDevice/GpuProgramCreation.h"
+#include "Runtime/GfxDevice/ShaderParamsBlock.h"
+#include "Runtime/GfxDevice/opengles/BufferGLES.h"
+#include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
+#include "Runtime/GfxDevice/opengles/FramebufferGLES.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/GpuProgramDeviceGLES.h"
+#include "Runtime/Math/ColorRGBAf.h"
+#include "Tests/Fixtures/GfxDevice/FakeShaderPropertyLookup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/GLESBufferPool.h"
@@ -223,6 +238,287 @@ void BM_TextureUploadReadbackRaw(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TextureUploadReadbackRaw)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+} // namespace
+
+
+
+// Every GL call of the device, counted by wrapping each filled slot.
+namespace devicecount
+{
+enum Slot
+{
+#define GLES_CORE_ENTRY_POINT(name, type) k_##name,
+#define GLES_EXTENSION_ENTRY_POINT(name, type) k_##name,
+#include "Runtime/GfxDevice/opengles/GLESEntryPoints.inc"
+#undef GLES_CORE_ENTRY_POINT
+#undef GLES_EXTENSION_ENTRY_POINT
+    kSlotCount
+};
+int64_t g_Calls = 0;
+template <int Id, typename F> struct Trampoline;
+template <int Id, typename R, typename... A> struct Trampoline<Id, R (*)(A...)>
+{
+    static inline R (*real)(A...) = nullptr;
+    static R Call(A... args)
+    {
+        ++g_Calls;
+        return real(args...);
+    }
+};
+struct Counter
+{
+    explicit Counter(ApiGLES& api) : api(api), saved(api.gl)
+    {
+#define GLES_CORE_ENTRY_POINT(name, type)                                                                              \
+    if (api.gl.name != nullptr)                                                                                        \
+    {                                                                                                                  \
+        Trampoline<k_##name, type>::real = api.gl.name;                                                                \
+        api.gl.name = &Trampoline<k_##name, type>::Call;                                                               \
+    }
+#define GLES_EXTENSION_ENTRY_POINT(name, type) GLES_CORE_ENTRY_POINT(name, type)
+#include "Runtime/GfxDevice/opengles/GLESEntryPoints.inc"
+#undef GLES_CORE_ENTRY_POINT
+#undef GLES_EXTENSION_ENTRY_POINT
+        g_Calls = 0;
+    }
+    ~Counter() { api.gl = saved; }
+    ApiGLES& api;
+    GLESEntryPoints saved;
+};
+} // namespace devicecount
+
+namespace
+{
+
+const char kSpriteShader[] = "#version 300 es\n"
+                             "#ifdef VERTEX\n"
+                             "in highp vec4 in_POSITION0;\n"
+                             "void main() { gl_Position = in_POSITION0; }\n"
+                             "#endif\n"
+                             "#ifdef FRAGMENT\n"
+                             "precision highp float;\n"
+                             "uniform vec4 _Color;\n"
+                             "uniform sampler2D _MainTex;\n"
+                             "out vec4 SV_Target0;\n"
+                             "void main() { SV_Target0 = _Color * texture(_MainTex, vec2(0.5)); }\n"
+                             "#endif\n";
+
+int32_t SelectOpenGLES3()
+{
+    return 3;
+}
+
+// One device with a sprite program, a quad and two textures, made on first use.
+struct DeviceScene
+{
+    GfxDeviceGLES* device = nullptr;
+    FakeShaderPropertyLookup lookup;
+    core::string name = "Sprite";
+    CreateGpuProgramOutput output;
+    GlslGpuProgramGLES* program = nullptr;
+    dynamic_array<uint8_t> block{kMemTempAlloc};
+    GfxBuffer* vertices = nullptr;
+    VertexDeclaration* declaration = nullptr;
+    TextureID textures[2];
+    DeviceBlendState* blend = nullptr;
+    DeviceDepthState* depth = nullptr;
+    DeviceRasterState* raster = nullptr;
+    DeviceStencilState* stencil = nullptr;
+    int colorName = 0;
+
+    DeviceScene()
+    {
+        Api();
+        SetPrintHook(&Quiet);
+        GetGfxDeviceStartupHooks().getSelectedRenderingAPI = &SelectOpenGLES3;
+        RegisterGfxDeviceGLES();
+        SetShaderPropertyLookup(&lookup);
+        device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGfxRendererOpenGLES3x));
+        device->CreateOffscreenBackBuffer(64, 64);
+        output.shaderName = &name;
+        program = CreateGpuProgramGLES(*GetGpuProgramDeviceGLES(), core::string_ref(kSpriteShader), output);
+        FakePropertySheet sheet;
+        colorName = lookup.ResolveName("_Color");
+        sheet.values[{colorName, kShaderPropertyVector}] = {{1.0f, 1.0f, 1.0f, 1.0f}, 1};
+        WriteFullShaderParamsBlock(*output.newParams, sheet.Get(), nullptr, block, 0, nullptr, nullptr);
+        const float quad[12] = {-0.5f, -0.5f, 0, -0.5f, 0.5f, 0, 0.5f, -0.5f, 0, 0.5f, 0.5f, 0};
+        GfxBufferDesc desc;
+        desc.size = sizeof(quad);
+        desc.stride = 12;
+        desc.target = BufferGLES::kTargetVertex;
+        vertices = device->CreateBuffer(desc);
+        device->InitBuffer(vertices, quad);
+        VertexChannelsInfo layout = {};
+        layout.channels[0] = {0, 0, 0, 3};
+        declaration = device->CreateVertexDeclaration(layout);
+        const uint8_t texel[4] = {255, 255, 255, 255};
+        for (TextureID& texture : textures)
+        {
+            texture = device->CreateTextureID();
+            device->UploadTexture2D(texture, 2, texel, sizeof(texel), 1, 1, kFormatRGBA8_UNorm, 1, 0);
+        }
+        GfxBlendState alpha;
+        alpha.targets[0].srcBlend = kBlendSrcAlpha;
+        alpha.targets[0].dstBlend = kBlendOneMinusSrcAlpha;
+        blend = device->CreateBlendState(alpha);
+        GfxDepthState test;
+        test.depthWrite = 0;
+        test.depthFunc = kFuncLEqual;
+        depth = device->CreateDepthState(test);
+        GfxRasterState noCull;
+        noCull.cullMode = kCullOff;
+        raster = device->CreateRasterState(noCull);
+        stencil = device->CreateStencilState(GfxStencilState());
+        GpuProgram* programs[kShaderTypeCount] = {nullptr, program};
+        const GpuProgramParameters* parameters[kShaderTypeCount] = {nullptr, output.newParams};
+        const uint8_t* data[kShaderTypeCount] = {nullptr, block.data()};
+        device->SetShadersThreadable(programs, parameters, data);
+        SetPrintHook(nullptr);
+    }
+};
+
+DeviceScene& Scene()
+{
+    static DeviceScene* scene = new DeviceScene();
+    return *scene;
+}
+
+// 1,000 sprite-like draws: the same states every draw, the texture alternating every 50.
+void DeviceSpriteFrame(DeviceScene& scene)
+{
+    GfxDeviceGLES& device = *scene.device;
+    const VertexStreamSource stream = {scene.vertices, 12};
+    DrawBuffersRange range;
+    range.topology = kPrimitiveTriangleStrip;
+    range.vertexCount = 4;
+    for (int draw = 0; draw < kDraws; ++draw)
+    {
+        device.SetBlendState(scene.blend);
+        device.SetDepthState(scene.depth);
+        device.SetRasterState(scene.raster);
+        device.SetStencilState(scene.stencil, 0);
+        const GfxTextureBinding binding = {0, 0, 0, scene.textures[(draw / 50) & 1].m_ID};
+        device.SetTextures(kShaderFragment, 1, &binding);
+        device.DrawBuffers(nullptr, kPrimitiveTriangleStrip, &stream, 1, &range, 1, scene.declaration);
+    }
+}
+
+void BM_DeviceSpriteDraws(benchmark::State& state)
+{
+    DeviceScene& scene = Scene();
+    scene.device->InvalidateState();
+    devicecount::Counter counter(scene.device->GetApi());
+    int64_t frames = 0;
+    for (auto _ : state)
+    {
+        DeviceSpriteFrame(scene);
+        scene.device->FinishRendering();
+        ++frames;
+    }
+    state.counters["glCallsPerDraw"] = double(devicecount::g_Calls) / double(frames * kDraws);
+}
+BENCHMARK(BM_DeviceSpriteDraws)->Unit(benchmark::kMicrosecond);
+
+// The same draws as a raw loop that sets every state each draw, on the same context.
+void BM_RawSpriteDraws(benchmark::State& state)
+{
+    DeviceScene& scene = Scene();
+    GfxDeviceGLES& device = *scene.device;
+    device.GetFramebuffer().PrepareForDraw(false);
+    const GLESEntryPoints& raw = device.GetApi().gl;
+    const GLuint program = device.GetApi().GetProgram();
+    const GLint color = raw.glGetUniformLocation(program, "_Color");
+    const GLint sampler = raw.glGetUniformLocation(program, "_MainTex");
+    const GLuint buffer = static_cast<BufferGLES*>(scene.vertices)->GetDataBuffer()->GetName();
+    const GLuint names[2] = {GLuint(reinterpret_cast<uintptr_t>(device.GetNativeTexturePointer(scene.textures[0]))),
+                             GLuint(reinterpret_cast<uintptr_t>(device.GetNativeTexturePointer(scene.textures[1])))};
+    const float white[4] = {1, 1, 1, 1};
+    devicecount::Counter counter(device.GetApi());
+    int64_t frames = 0;
+    for (auto _ : state)
+    {
+        for (int draw = 0; draw < kDraws; ++draw)
+        {
+            raw.glEnable(GL_BLEND);
+            raw.glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ZERO);
+            raw.glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+            raw.glColorMask(1, 1, 1, 1);
+            raw.glEnable(GL_DEPTH_TEST);
+            raw.glDepthFunc(GL_LEQUAL);
+            raw.glDepthMask(GL_FALSE);
+            raw.glDisable(GL_CULL_FACE);
+            raw.glDisable(GL_STENCIL_TEST);
+            raw.glUseProgram(program);
+            raw.glUniform4fv(color, 1, white);
+            raw.glUniform1i(sampler, 0);
+            raw.glActiveTexture(GL_TEXTURE0);
+            raw.glBindTexture(GL_TEXTURE_2D, names[(draw / 50) & 1]);
+            raw.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+            raw.glEnableVertexAttribArray(0);
+            raw.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+            raw.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        raw.glFinish();
+        ++frames;
+    }
+    state.counters["glCallsPerDraw"] = double(devicecount::g_Calls) / double(frames * kDraws);
+    // The raw loop changed GL behind the device's caches.
+    device.InvalidateState();
+}
+BENCHMARK(BM_RawSpriteDraws)->Unit(benchmark::kMicrosecond);
+
+// Uniform upload: the stamped path sends a value only when a newer block changed it; the unconditional
+// path calls glUniform4fv for every draw.
+void BM_StampedUniformUpload(benchmark::State& state)
+{
+    DeviceScene& scene = Scene();
+    GfxDeviceGLES& device = *scene.device;
+    FakePropertySheet sheet;
+    sheet.values[{scene.colorName, kShaderPropertyVector}] = {{1.0f, 1.0f, 1.0f, 1.0f}, 1};
+    const VertexStreamSource stream = {scene.vertices, 12};
+    DrawBuffersRange range;
+    range.vertexCount = 4;
+    devicecount::Counter counter(device.GetApi());
+    int64_t draws = 0;
+    for (auto _ : state)
+    {
+        for (int draw = 0; draw < kDraws; ++draw)
+        {
+            device.SetShaderPropertiesCopied(*sheet.Get());
+            device.DrawBuffers(nullptr, kPrimitiveTriangleStrip, &stream, 1, &range, 1, scene.declaration);
+        }
+        device.FinishRendering();
+        draws += kDraws;
+    }
+    state.counters["glCallsPerDraw"] = double(devicecount::g_Calls) / double(draws);
+}
+BENCHMARK(BM_StampedUniformUpload)->Unit(benchmark::kMicrosecond);
+
+void BM_UnconditionalUniformUpload(benchmark::State& state)
+{
+    DeviceScene& scene = Scene();
+    GfxDeviceGLES& device = *scene.device;
+    device.GetFramebuffer().PrepareForDraw(false);
+    const GLESEntryPoints& raw = device.GetApi().gl;
+    const GLuint program = device.GetApi().GetProgram();
+    const GLint color = raw.glGetUniformLocation(program, "_Color");
+    const float white[4] = {1, 1, 1, 1};
+    devicecount::Counter counter(device.GetApi());
+    int64_t draws = 0;
+    for (auto _ : state)
+    {
+        for (int draw = 0; draw < kDraws; ++draw)
+        {
+            raw.glUniform4fv(color, 1, white);
+            raw.glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        raw.glFinish();
+        draws += kDraws;
+    }
+    state.counters["glCallsPerDraw"] = double(devicecount::g_Calls) / double(draws);
+    device.InvalidateState();
+}
+BENCHMARK(BM_UnconditionalUniformUpload)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -69,3 +69,36 @@ EAGLContext* EAGLContext::CurrentContext()
 {
     return t_Current;
 }
+
+namespace
+{
+// The GL entry points the layer stand-in needs, from the GL library the display opened.
+typedef void (*RenderbufferStorageFunction)(unsigned, unsigned, int, int);
+typedef void (*FinishFunction)();
+const unsigned kRGBA8 = 0x8058;
+} // namespace
+
+bool EAGLContext::RenderbufferStorageFromDrawable(unsigned target, const EAGLDrawable* drawable)
+{
+    if (t_Current != this)
+        return false;
+    auto storage = reinterpret_cast<RenderbufferStorageFunction>(eglGetProcAddress("glRenderbufferStorage"));
+    if (storage == nullptr)
+        return false;
+    const int width = drawable != nullptr ? drawable->width : 0;
+    const int height = drawable != nullptr ? drawable->height : 0;
+    if (width < 0 || height < 0)
+        return false;
+    storage(target, kRGBA8, width, height);
+    return true;
+}
+
+bool EAGLContext::PresentRenderbuffer(unsigned)
+{
+    if (t_Current != this)
+        return false;
+    auto finish = reinterpret_cast<FinishFunction>(eglGetProcAddress("glFlush"));
+    if (finish != nullptr)
+        finish();
+    return true;
+}

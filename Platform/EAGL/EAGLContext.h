@@ -1,5 +1,13 @@
 #pragma once
 
+// What a layer offers as drawable storage: the size of the window's pixels. There is no window here; the
+// layer's pixels are ordinary renderbuffer storage of that size.
+struct EAGLDrawable
+{
+    int width = 0;
+    int height = 0;
+};
+
 // The platform's GL context object, over Mesa EGL without a window system: contexts render only into
 // framebuffer objects. Each thread has its own current context.
 class EAGLContext
@@ -19,6 +27,12 @@ public:
     EAGLContext& operator=(const EAGLContext&) = delete;
 
     RenderingAPI GetAPI() const { return m_API; }
+
+    // Gives the renderbuffer bound at target (GL_RENDERBUFFER) the drawable's colour storage (RGBA8);
+    // a null drawable takes the storage away. The context must be current.
+    bool RenderbufferStorageFromDrawable(unsigned target, const EAGLDrawable* drawable);
+    // Shows the renderbuffer bound at target: without a screen, the frame is finished and stays in it.
+    bool PresentRenderbuffer(unsigned target);
 
     // Null clears the calling thread's context; false when the platform refused.
     static bool SetCurrentContext(EAGLContext* context);

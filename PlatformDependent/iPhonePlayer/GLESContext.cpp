@@ -1,5 +1,8 @@
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
+#include <dlfcn.h>
 #include "Platform/EAGL/EAGLContext.h"
+#define GL_GLES_PROTOTYPES 0
+#include <GLES3/gl3.h>
 
 namespace
 {
@@ -19,6 +22,84 @@ EAGLContext* SharedContext()
     return s_SharedContext;
 }
 
+EAGLDrawable s_MainDrawable;
+GLESMainDisplaySurface s_MainSurface;
+bool s_HasMainSurface = false;
+
+// The shell's own GL calls, from the GL library the platform loaded into the global scope.
+struct ShellGL
+{
+    PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
+    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers;
+    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
+    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
+    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
+    PFNGLGENRENDERBUFFERSPROC genRenderbuffers;
+    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers;
+    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
+    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
+    PFNGLGETINTEGERVPROC getIntegerv;
+
+    bool Load()
+    {
+        genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(dlsym(RTLD_DEFAULT, "glGenFramebuffers"));
+        deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(dlsym(RTLD_DEFAULT, "glDeleteFramebuffers"));
+        bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(dlsym(RTLD_DEFAULT, "glBindFramebuffer"));
+        framebufferRenderbuffer =
+            reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(dlsym(RTLD_DEFAULT, "glFramebufferRenderbuffer"));
+        checkFramebufferStatus =
+            reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(dlsym(RTLD_DEFAULT, "glCheckFramebufferStatus"));
+        genRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(dlsym(RTLD_DEFAULT, "glGenRenderbuffers"));
+        deleteRenderbuffers =
+            reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(dlsym(RTLD_DEFAULT, "glDeleteRenderbuffers"));
+        bindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(dlsym(RTLD_DEFAULT, "glBindRenderbuffer"));
+        renderbufferStorage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(dlsym(RTLD_DEFAULT, "glRenderbufferStorage"));
+        getIntegerv = reinterpret_cast<PFNGLGETINTEGERVPROC>(dlsym(RTLD_DEFAULT, "glGetIntegerv"));
+        return genFramebuffers && deleteFramebuffers && bindFramebuffer && framebufferRenderbuffer &&
+               checkFramebufferStatus && genRenderbuffers && deleteRenderbuffers && bindRenderbuffer &&
+               renderbufferStorage && getIntegerv;
+    }
+};
+
+// The system framebuffer over the layer's renderbuffer, and the depth renderbuffer on it. Bindings are
+// put back as they were, so the engine's cached bindings stay right.
+bool CreateMainSurface(EAGLContext* context)
+{
+    ShellGL gl;
+    if (context == nullptr || s_MainDrawable.width <= 0 || s_MainDrawable.height <= 0 || !gl.Load())
+        return false;
+    GLint previousFramebuffer = 0, previousRenderbuffer = 0;
+    gl.getIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
+    gl.getIntegerv(GL_RENDERBUFFER_BINDING, &previousRenderbuffer);
+    GLESMainDisplaySurface surface;
+    surface.width = s_MainDrawable.width;
+    surface.height = s_MainDrawable.height;
+    gl.genRenderbuffers(1, &surface.colorRenderbuffer);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, surface.colorRenderbuffer);
+    context->RenderbufferStorageFromDrawable(GL_RENDERBUFFER, &s_MainDrawable);
+    gl.genRenderbuffers(1, &surface.depthRenderbuffer);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, surface.depthRenderbuffer);
+    gl.renderbufferStorage(GL_RENDERBUFFER, surface.depthFormat, surface.width, surface.height);
+    gl.genFramebuffers(1, &surface.framebuffer);
+    gl.bindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, surface.colorRenderbuffer);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, surface.depthRenderbuffer);
+    gl.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER, surface.depthRenderbuffer);
+    const bool complete = gl.checkFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl.bindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFramebuffer));
+    gl.bindRenderbuffer(GL_RENDERBUFFER, GLuint(previousRenderbuffer));
+    if (!complete)
+    {
+        gl.deleteFramebuffers(1, &surface.framebuffer);
+        gl.deleteRenderbuffers(1, &surface.colorRenderbuffer);
+        gl.deleteRenderbuffers(1, &surface.depthRenderbuffer);
+        return false;
+    }
+    s_MainSurface = surface;
+    s_HasMainSurface = true;
+    return true;
+}
+
 // Without a window system the main display renders through the shared context itself.
 EAGLContext* MainDisplayContext()
 {
@@ -32,8 +113,55 @@ bool GLESContext_InitMain()
     s_MainDisplayContext = MainDisplayContext();
     if (s_MainDisplayContext != nullptr)
         EAGLContext::SetCurrentContext(s_MainDisplayContext);
+    // The display's surface is made once, when the shell knows the layer's size.
+    if (!s_HasMainSurface && s_MainDisplayContext != nullptr)
+        CreateMainSurface(s_MainDisplayContext);
     s_BlitProgram = nullptr;
     return shared != nullptr;
+}
+
+void GLESContext_SetMainDisplaySize(int width, int height)
+{
+    s_MainDrawable.width = width > 0 ? width : 0;
+    s_MainDrawable.height = height > 0 ? height : 0;
+}
+
+const GLESMainDisplaySurface* GLESContext_GetMainDisplaySurface()
+{
+    return s_HasMainSurface ? &s_MainSurface : nullptr;
+}
+
+void GLESContext_DestroyMainDisplaySurface()
+{
+    ShellGL gl;
+    if (!s_HasMainSurface || !gl.Load())
+        return;
+    EAGLContext* previous = EAGLContext::CurrentContext();
+    EAGLContext::SetCurrentContext(s_MainDisplayContext);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, s_MainSurface.colorRenderbuffer);
+    s_MainDisplayContext->RenderbufferStorageFromDrawable(GL_RENDERBUFFER, nullptr);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, 0);
+    gl.deleteRenderbuffers(1, &s_MainSurface.colorRenderbuffer);
+    gl.deleteRenderbuffers(1, &s_MainSurface.depthRenderbuffer);
+    gl.deleteFramebuffers(1, &s_MainSurface.framebuffer);
+    s_MainSurface = GLESMainDisplaySurface();
+    s_HasMainSurface = false;
+    EAGLContext::SetCurrentContext(previous);
+}
+
+bool GLESContext_PresentMainDisplay()
+{
+    if (!s_HasMainSurface || s_MainDisplayContext == nullptr)
+        return false;
+    ShellGL gl;
+    if (!gl.Load())
+        return false;
+    GLint previous = 0;
+    gl.getIntegerv(GL_RENDERBUFFER_BINDING, &previous);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, s_MainSurface.colorRenderbuffer);
+    const bool presented = s_MainDisplayContext->PresentRenderbuffer(GL_RENDERBUFFER);
+    gl.bindRenderbuffer(GL_RENDERBUFFER, GLuint(previous));
+    return presented;
 }
 
 bool GLESContext_MakeMainCurrent()

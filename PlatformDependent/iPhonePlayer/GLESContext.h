@@ -1,6 +1,20 @@
 #pragma once
+#include <cstdint>
 
 class EAGLContext;
+
+// The main display's GL surface: a system framebuffer over a colour renderbuffer whose storage is the
+// layer's drawable, and a packed depth-stencil renderbuffer of the same size.
+struct GLESMainDisplaySurface
+{
+    uint32_t framebuffer = 0;
+    uint32_t colorRenderbuffer = 0;
+    uint32_t depthRenderbuffer = 0;
+    uint32_t colorFormat = 0x8058; // GL_RGBA8_OES
+    uint32_t depthFormat = 0x88F0; // GL_DEPTH24_STENCIL8_OES
+    int width = 0;
+    int height = 0;
+};
 
 // The shell's OpenGL ES context services, as the engine's device calls them.
 
@@ -16,3 +30,11 @@ bool GLESContext_IsValid();
 bool GLESContext_HandleInvalid(bool* recreated);
 void GLESContext_ReleaseBlitProgram();
 EAGLContext* GLESContext_MainEAGLContext();
+
+// The pixel size of the main display's layer; 0 by 0 (the default) means the shell has no display surface.
+void GLESContext_SetMainDisplaySize(int width, int height);
+// The main display's surface, made on the main context at InitMain; null when there is none.
+const GLESMainDisplaySurface* GLESContext_GetMainDisplaySurface();
+void GLESContext_DestroyMainDisplaySurface();
+// Presents the main display's colour renderbuffer; false without a surface.
+bool GLESContext_PresentMainDisplay();

@@ -1,10 +1,13 @@
 #include "PlatformDependent/iPhonePlayer/ApplicationInformation.h"
+#include "Platform/UIKit/Screen.h"
 #include "PlatformDependent/iPhonePlayer/DebugAlert.h"
+#include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/BaseClasses/AdvertisingIdentifierRequest.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
@@ -46,6 +49,11 @@ void InstallPlayerSubsystems()
     InstallResourceManagerHooks();
     InstallBatchDeleteStartupServices();
     RegisterThreadedClientGfxDevice();
+    // OpenGL ES runs direct; its back buffer is the main screen's layer.
+    RegisterGfxDeviceGLES();
+    const Screen& screen = Screen::GetMain();
+    GLESContext_SetMainDisplaySize(int(screen.GetBounds().size.width * screen.GetScale()),
+                                   int(screen.GetBounds().size.height * screen.GetScale()));
     GfxDeviceStartupHooks& hooks = GetGfxDeviceStartupHooks();
     hooks.getSelectedRenderingAPI = &SelectedRenderingAPI;
     hooks.notifyGfxInited = &ShellNotifyGfxInited;

@@ -169,9 +169,13 @@ void ApiGLES::BlitFramebuffer(GLESObjectPair source, int readBufferIndex, GLESOb
         gl.glBlitFramebuffer(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, GL_LINEAR);
     }
 
-    BindFramebuffer(1, previousRead);
+    // The read buffer belongs to the source framebuffer: put it back there, not on the previous binding.
     if (changeReadBuffer)
+    {
+        BindFramebuffer(1, source);
         gl.glReadBuffer(GLenum(previousReadBuffer));
+    }
+    BindFramebuffer(1, previousRead);
     BindFramebuffer(0, previousDraw);
 }
 

@@ -179,9 +179,12 @@ void ApiGLES::SetVertexAttrib(int attribute, GLuint buffer, int format, int comp
 
 void ApiGLES::DisableVertexAttrib(int attribute)
 {
+    const bool enabled = !m_CacheValid || (m_EnabledAttribs & (1u << attribute)) != 0;
     m_EnabledAttribs &= ~(1u << attribute);
     m_VertexAttribs[attribute] = GLESVertexAttribRecord();
-    gl.glDisableVertexAttribArray(GLuint(attribute));
+    // Draws disable every attribute they do not use; only the ones that are on cost a GL call.
+    if (enabled)
+        gl.glDisableVertexAttribArray(GLuint(attribute));
 }
 
 void ApiGLES::SetPatchVertices(int count)

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
+#include "Runtime/GfxDevice/opengles/DeviceTextureUnitsGLES.h"
+#include "Runtime/GfxDevice/opengles/MemoryBarriersGLES.h"
+#include "Runtime/GfxDevice/opengles/StateObjectsGLES.h"
 #include "Runtime/GfxDevice/opengles/UniformBufferCacheGLES.h"
 
 class GlslGpuProgramGLES;
@@ -26,6 +29,21 @@ struct DeviceStateGLES
     uint32_t programChangeCount = 1;
     // The instancing variant of the active program.
     uint32_t instanceBatch = 0;
+
+    // State objects: interned by descriptor, the ones now applied, and the two made at start.
+    StateObjectCachesGLES stateObjects;
+    const DepthStateGLES* depthState = nullptr;
+    const StencilStateGLES* stencilState = nullptr;
+    const BlendStateObjectGLES* blendState = nullptr;
+    const RasterStateGLES* rasterState = nullptr;
+    const DepthStateGLES* defaultDepthState = nullptr;
+    const BlendStateObjectGLES* defaultBlendState = nullptr;
+    const BlendStateObjectGLES* noColorWriteBlendState = nullptr;
+    const StencilStateGLES* defaultStencilState = nullptr;
+    const RasterStateGLES* defaultRasterState = nullptr;
+
+    DeviceTextureUnitsGLES textureUnits;
+    MemoryBarriersGLES barriers;
 };
 
 // The state of the device that was initialised last; null before.

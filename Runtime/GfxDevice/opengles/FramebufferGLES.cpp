@@ -684,13 +684,58 @@ void FramebufferGLES::DeleteAll()
 
 bool FramebufferGLES::ReadPixels(int x, int y, int width, int height, uint8_t* destination)
 {
-    m_Api.BindFramebuffer(1, m_CurrentFramebuffer);
+    const GLESObjectPair previousRead = m_Api.GetFramebuffer(1);
+    GLESObjectPair from = m_CurrentFramebuffer;
+    GLuint resolvedColor = 0;
+    GLESObjectPair resolved;
+    RenderSurfaceBase* source = m_ActiveSetup.color[0];
+    if (NeedsResolve(source))
+        from = resolved = MakeResolvedCopy(source, resolvedColor);
+    m_Api.BindFramebuffer(1, from);
     m_Api.gl.glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, destination);
+    m_Api.BindFramebuffer(1, previousRead);
+    if (resolved.name != 0)
+    {
+        m_Api.DeleteFramebuffer(resolved, GLESObjectPair());
+        m_Api.DeleteGLRenderbuffer(resolvedColor);
+    }
     return true;
+}
+
+GLESObjectPair FramebufferGLES::MakeResolvedCopy(RenderSurfaceBase* source, GLuint& color)
+{
+    const uint32_t format = AsGLES(source)->m_Format;
+    color = m_Api.CreateGLRenderbuffer(1, GraphicsFormat(format != 0 ? format : kFormatRGBA8_UNorm), source->width,
+                                       source->height);
+    const GLESObjectPair resolved = m_Api.GenFramebuffer();
+    const GLESObjectPair previousDraw = m_Api.GetFramebuffer(0);
+    m_Api.BindFramebuffer(0, resolved);
+    m_Api.gl.glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    m_Api.BindFramebuffer(0, previousDraw);
+    m_Api.BlitFramebufferSameSize(m_CurrentFramebuffer, 3, resolved, source->width, source->height, 0);
+    return resolved;
 }
 
 void ReleaseRenderSurfaceGLES(ApiGLES& api, RenderSurfaceGLES& surface)
 {
+    if (surface.m_SharedStorage != nullptr)
+    {
+        const bool shared = surface.m_SharedStorage->fetch_sub(1) > 1;
+        if (shared)
+        {
+            // Others still use the GL storage: only this surface's copy of the record goes.
+            if (surface.textureID.m_ID != 0)
+                if (GLESTexture* copy = static_cast<GLESTexture*>(GetTextureIdMap().QueryResource(surface.textureID)))
+                {
+                    GetTextureIdMap().UpdateResource(surface.textureID, nullptr);
+                    VZ_DELETE(copy, kMemGfxDevice);
+                }
+            surface.m_SharedStorage = nullptr;
+            return;
+        }
+        VZ_DELETE(surface.m_SharedStorage, kMemGfxDevice);
+        surface.m_SharedStorage = nullptr;
+    }
     if (surface.textureID.m_ID != 0)
     {
         GLESTexture* texture = static_cast<GLESTexture*>(GetTextureIdMap().QueryResource(surface.textureID));
@@ -704,4 +749,102 @@ void ReleaseRenderSurfaceGLES(ApiGLES& api, RenderSurfaceGLES& surface)
     }
     api.DeleteGLRenderbuffer(surface.m_Buffer);
     api.DeleteGLRenderbuffer(surface.m_StencilBuffer);
+}
+
+namespace
+{
+bool SameSurfaceStorage(const RenderSurfaceBase* a, const RenderSurfaceBase* b)
+{
+    if (a == b)
+        return true;
+    if (a == nullptr || b == nullptr)
+        return false;
+    const RenderSurfaceGLES& x = *AsGLES(a);
+    const RenderSurfaceGLES& y = *AsGLES(b);
+    return x.m_Buffer != 0 ? x.m_Buffer == y.m_Buffer : (x.textureID.m_ID != 0 && x.textureID == y.textureID);
+}
+} // namespace
+
+bool FramebufferGLES::NeedsResolve(const RenderSurfaceBase* source)
+{
+    const GraphicsCapsGLES& caps = GetGraphicsCaps().gles;
+    if (source == nullptr || !caps.hasMultisample || caps.hasMultisampledRenderToTexture)
+        return false;
+    if (source->backBuffer)
+    {
+        GLint samples = 0;
+        m_Api.gl.glGetIntegerv(GL_SAMPLES, &samples);
+        return samples > 0;
+    }
+    return source->samples > 1;
+}
+
+void FramebufferGLES::ResolveColor(RenderSurfaceBase* destination, RenderSurfaceBase* source)
+{
+    const GraphicsCapsGLES& caps = GetGraphicsCaps().gles;
+    if (!caps.hasMultisample || caps.hasMultisampledRenderToTexture)
+        return;
+    if (m_PendingStoreActions[kGLESPendingDepthIndex] == 3)
+    {
+        const bool colors[RenderTargetsDesc::kMaxColors] = {};
+        Invalidate(colors, true);
+    }
+    // Read from the bound target when the source is one of its colours, else from a target of its own.
+    GLESObjectPair from = m_CurrentFramebuffer;
+    int index = -1;
+    for (uint32_t i = 0; i < m_ActiveSetup.colorCount && i < RenderTargetsDesc::kMaxColors; ++i)
+        if (SameSurfaceStorage(m_ActiveSetup.color[i], source))
+        {
+            index = int(i);
+            break;
+        }
+    if (index < 0)
+    {
+        RenderTargetsDesc alone;
+        alone.color[0] = source;
+        alone.colorCount = 1;
+        from = GetOrCreate(alone);
+        index = 0;
+    }
+    RenderTargetsDesc into;
+    into.color[0] = destination;
+    into.colorCount = 1;
+    const GLESObjectPair to = GetOrCreate(into);
+    // Read buffer table: index 3 is GL_COLOR_ATTACHMENT0.
+    m_Api.BlitFramebufferSameSize(from, 3 + index, to, destination->width, destination->height, 0);
+}
+
+void FramebufferGLES::GrabInto(RenderSurfaceBase* destination, int x, int y, int width, int height)
+{
+    if (destination == nullptr || destination->backBuffer || width <= 0 || height <= 0)
+        return;
+    RenderSurfaceBase* source = m_ActiveSetup.color[0];
+    const GLESTexture* texture = FindTexture(TextureOf(destination));
+    if (source == nullptr || texture == nullptr || texture->name == 0)
+        return;
+    const GLESObjectPair previousRead = m_Api.GetFramebuffer(1);
+    GLESObjectPair from = m_CurrentFramebuffer;
+    GLESObjectPair resolved;
+    GLuint resolvedColor = 0;
+    if (NeedsResolve(source))
+    {
+        const uint32_t sourceFormat = AsGLES(source)->m_Format;
+        if (x == 0 && y == 0 && width == source->width && height == source->height &&
+            sourceFormat == AsGLES(destination)->m_Format)
+        {
+            ResolveColor(destination, source);
+            return;
+        }
+        // Multisampled pixels cannot be copied into a texture; resolve the whole source first.
+        from = resolved = MakeResolvedCopy(source, resolvedColor);
+    }
+    m_Api.BindFramebuffer(1, from);
+    m_Api.BindTextureToUnit(0, texture->name, texture->target);
+    m_Api.gl.glCopyTexSubImage2D(texture->target, 0, 0, 0, x, y, width, height);
+    m_Api.BindFramebuffer(1, previousRead);
+    if (resolved.name != 0)
+    {
+        m_Api.DeleteFramebuffer(resolved, GLESObjectPair());
+        m_Api.DeleteGLRenderbuffer(resolvedColor);
+    }
 }

@@ -81,6 +81,11 @@ public:
     // The device goes away while this context is current: deletes every framebuffer it made.
     void DeleteAll();
 
+    // Multisampled colour into a single-sampled surface of the same size.
+    void ResolveColor(RenderSurfaceBase* destination, RenderSurfaceBase* source);
+    bool NeedsResolve(const RenderSurfaceBase* source);
+    // A region of the bound colour 0 into the destination's texture at 0,0.
+    void GrabInto(RenderSurfaceBase* destination, int x, int y, int width, int height);
     // RGBA8 pixels of the bound target's region into destination (rows bottom-up).
     bool ReadPixels(int x, int y, int width, int height, uint8_t* destination);
 
@@ -96,6 +101,8 @@ public:
 
 private:
     void ResetDefaultSetup();
+    // A single-sampled copy of the bound colour 0 in a framebuffer of its own; the caller deletes both.
+    GLESObjectPair MakeResolvedCopy(RenderSurfaceBase* source, GLuint& color);
     void ResetBackBufferSurfaces();
     void AttachColor(const RenderTargetsDesc& setup, int index, GLenum target);
     void AttachDepth(const RenderTargetsDesc& setup, GLenum target);

@@ -55,8 +55,16 @@ GLESObjectPair GLESContextRegistry::GetCurrentVertexArray(ApiGLES& api)
     if (m_CurrentRecord == nullptr)
         return GLESObjectPair();
     GLESObjectPair& vertexArray = m_CurrentRecord->state.vertexArray;
-    if (GetGraphicsCaps().gles.useVertexArrayObjects && !api.IsVertexArray(vertexArray))
-        vertexArray = api.GenVertexArray();
+    // Asked on every draw: GL is only queried when the context or its vertex array changed, or the
+    // state was reset since the last look.
+    if (GetGraphicsCaps().gles.useVertexArrayObjects &&
+        (m_VerifiedRecord != m_CurrentRecord || m_VerifiedVertexArray != vertexArray))
+    {
+        if (!api.IsVertexArray(vertexArray))
+            vertexArray = api.GenVertexArray();
+        m_VerifiedRecord = m_CurrentRecord;
+        m_VerifiedVertexArray = vertexArray;
+    }
     return vertexArray;
 }
 
@@ -82,4 +90,11 @@ void GLESContextRegistry::ReleaseAllContextObjects()
     }
     m_CurrentHandle = 0;
     m_CurrentRecord = nullptr;
+    ForgetVerifiedVertexArray();
+}
+
+void GLESContextRegistry::ForgetVerifiedVertexArray()
+{
+    m_VerifiedRecord = nullptr;
+    m_VerifiedVertexArray = GLESObjectPair();
 }

@@ -41,6 +41,8 @@ public:
     void NotifySurfaceDestroyed(RenderSurfaceBase* surface);
     // The contexts are gone: forget every GL object without touching GL.
     void ReleaseAllContextObjects();
+    // The next GetCurrentVertexArray asks GL again whether the vertex array still exists.
+    void ForgetVerifiedVertexArray();
 
 private:
     std::map<GLESContextHandle, std::unique_ptr<GLESRegisteredContext>> m_Records;
@@ -48,6 +50,8 @@ private:
     GLESRegisteredContext* m_CurrentRecord = nullptr;
     GLESContextHandle m_MainHandle = kNoGLContext;
     GLESRegisteredContext* m_MainRecord = nullptr;
+    GLESRegisteredContext* m_VerifiedRecord = nullptr;
+    GLESObjectPair m_VerifiedVertexArray;
 };
 
 // The calling thread's GL context from the shell, kNoGLContext when there is none.

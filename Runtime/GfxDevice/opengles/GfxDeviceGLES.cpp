@@ -4,6 +4,7 @@
 #include <vector>
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/FrameTimingManager.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/GraphicsPluginInterface.h"
@@ -12,8 +13,12 @@
 #include "Runtime/GfxDevice/opengles/GLESBufferPool.h"
 #include "Runtime/GfxDevice/opengles/GLESContextRegistry.h"
 #include "Runtime/GfxDevice/opengles/GLESErrors.h"
+#include "Runtime/GfxDevice/opengles/GLESTables.h"
 #include "Runtime/GfxDevice/opengles/GLESTexture.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/RenderSurfaceBridgeGLES.h"
+#include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
+#include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorRGBAf.h"
@@ -86,7 +91,9 @@ void SetCurrentDeviceStateGLES(DeviceStateGLES* state)
     s_CurrentDeviceState = state;
 }
 
-GfxDeviceGLES::GfxDeviceGLES() : GfxDeviceGLESBase(kMemGfxDevice), m_ProgramLink(*this), m_StereoLink(*this)
+GfxDeviceGLES::GfxDeviceGLES()
+    : GfxDeviceGLESBase(kMemGfxDevice), m_ProgramLink(*this), m_StereoLink(*this),
+      m_FrameTiming(new FrameTimingManager())
 {
     m_StateGLES.api = &m_Api;
 }
@@ -97,11 +104,21 @@ GfxDeviceGLES::~GfxDeviceGLES()
     if (m_Contexts != nullptr)
         RaiseGraphicsPluginDeviceEvent(kGfxDeviceEventShutdown, GetRenderer());
     m_StateGLES.activeProgram = nullptr;
+    for (DefaultVertexBuffer& slot : m_DefaultVertexBuffers)
+    {
+        DeleteBuffer(slot.buffer);
+        slot = DefaultVertexBuffer();
+    }
     m_StateGLES.uniformBuffers.Clear();
     DestroyGLESBufferPool();
     m_VertexDeclarationCache.DestroyAll();
     if (m_Contexts != nullptr)
     {
+        m_Api.DeleteGLBuffer(m_CounterBuffer);
+        ReleaseTransformFeedbackPrograms(m_Api);
+        for (auto& constantBuffer : m_ComputeConstantBuffers)
+            m_Api.DeleteGLBuffer(constantBuffer.second);
+        m_ComputeConstantBuffers.clear();
         DestroyOffscreenBackBuffer();
         if (GLESRegisteredContext* current = m_Contexts->GetCurrent())
         {
@@ -140,7 +157,9 @@ bool GfxDeviceGLES::Init(int level)
     SetGpuProgramDeviceGLES(&m_ProgramLink);
     RegisterGpuProgramFactoryGLES();
 
+    InitStateObjects();
     SetActiveContext(kMainGLContextHandle);
+    AdoptShellBackBuffer();
 
     const GraphicsCapsGLES& caps = GetGraphicsCaps().gles;
     // The handle is pointer-sized; print all of it.
@@ -168,12 +187,14 @@ void GfxDeviceGLES::SetActiveContext(GLESContextHandle handle)
 {
     GLESRegisteredContext& record = m_Contexts->Activate(m_Api, handle);
     record.state.defaultFramebuffer = record.framebuffers.GetDefaultFramebuffer();
+    m_Contexts->ForgetVerifiedVertexArray();
     m_Api.ResetState(record.state);
     m_StateGLES.transformDirty = true;
     m_StateGLES.scissorEnabled = false;
     if (m_StateGLES.activeProgram != nullptr)
         m_StateGLES.activeProgram->RequestRebind();
     m_LastBaseVertex = -1;
+    ResetStateObjects();
     record.framebuffers.ResetBackbuffer();
     GfxDevice::SetBackBufferColorDepthSurface(&record.framebuffers.GetBackBufferColor(),
                                               &record.framebuffers.GetBackBufferDepth());
@@ -182,6 +203,7 @@ void GfxDeviceGLES::SetActiveContext(GLESContextHandle handle)
 bool GfxDeviceGLES::CreateOffscreenBackBuffer(int width, int height)
 {
     DestroyOffscreenBackBuffer();
+    m_PresentsShellSurface = false;
     m_OffscreenColor = m_Api.CreateGLRenderbuffer(1, kFormatRGBA8_UNorm, width, height);
     m_OffscreenDepth = m_Api.CreateGLRenderbuffer(1, kFormatD24_UNorm_S8_UInt, width, height);
     m_OffscreenFramebuffer = m_Api.GenFramebuffer();
@@ -198,27 +220,53 @@ bool GfxDeviceGLES::CreateOffscreenBackBuffer(int width, int height)
         return false;
     }
 
+    ShellSurfaceDescGLES desc;
+    desc.width = uint16_t(width);
+    desc.height = uint16_t(height);
+    desc.backBuffer = true;
+    InstallBackBuffer(m_OffscreenFramebuffer, m_OffscreenColor, GL_RGBA8, m_OffscreenDepth, GL_DEPTH24_STENCIL8, desc);
+    return true;
+}
+
+void GfxDeviceGLES::InstallBackBuffer(GLESObjectPair framebuffer, GLuint colorBuffer, GLenum colorFormat,
+                                      GLuint depthBuffer, GLenum depthFormat, const ShellSurfaceDescGLES& desc)
+{
     RenderSurfaceGLES color = {};
-    color.width = color.scaledWidth = uint16_t(width);
-    color.height = color.scaledHeight = uint16_t(height);
-    color.samples = 1;
-    color.mipCount = 1;
-    color.dimension = kSurfaceDim2D;
-    color.colorSurface = true;
-    color.m_Buffer = m_OffscreenColor;
-    color.m_Format = kFormatRGBA8_UNorm;
-    RenderSurfaceGLES depth = color;
-    depth.colorSurface = false;
-    depth.m_Buffer = m_OffscreenDepth;
-    depth.m_Format = kFormatD24_UNorm_S8_UInt;
+    RenderSurfaceGLES depth = {};
+    CreateOrUpdateRenderSurfaceGLES(m_Api, &color, true, kSurfaceDim2D, TextureID(), colorBuffer, colorFormat, 0, desc);
+    CreateOrUpdateRenderSurfaceGLES(m_Api, &depth, false, kSurfaceDim2D, TextureID(), depthBuffer, depthFormat, 0, desc);
+    // The back buffer records are never released; they need no storage count.
+    for (RenderSurfaceGLES* surface : {&color, &depth})
+    {
+        VZ_DELETE(surface->m_SharedStorage, kMemGfxDevice);
+        surface->m_SharedStorage = nullptr;
+        surface->mipCount = 1;
+    }
 
     GLESRegisteredContext& record = *m_Contexts->GetCurrent();
     FramebufferGLES& framebuffers = record.framebuffers;
-    framebuffers.SetupBackbufferFromShell(color, depth, m_OffscreenFramebuffer);
-    record.state.defaultFramebuffer = m_OffscreenFramebuffer;
+    framebuffers.SetupBackbufferFromShell(color, depth, framebuffer);
+    record.state.defaultFramebuffer = framebuffer;
     framebuffers.ResetBackbuffer();
     framebuffers.SetRenderTargets(framebuffers.GetDefaultSetup());
     GfxDevice::SetBackBufferColorDepthSurface(&framebuffers.GetBackBufferColor(), &framebuffers.GetBackBufferDepth());
+}
+
+bool GfxDeviceGLES::AdoptShellBackBuffer()
+{
+    const GLESMainDisplaySurface* surface = GLESContext_GetMainDisplaySurface();
+    if (surface == nullptr)
+        return false;
+    ShellSurfaceDescGLES desc;
+    desc.width = uint16_t(surface->width);
+    desc.height = uint16_t(surface->height);
+    desc.backBuffer = true;
+    GLESObjectPair framebuffer;
+    framebuffer.name = surface->framebuffer;
+    framebuffer.context = m_Api.GetCurrentContext();
+    InstallBackBuffer(framebuffer, surface->colorRenderbuffer, surface->colorFormat, surface->depthRenderbuffer,
+                      surface->depthFormat, desc);
+    m_PresentsShellSurface = true;
     return true;
 }
 
@@ -247,8 +295,12 @@ void GfxDeviceGLES::EndFrame()
     SetStateDirty(true);
 }
 
-// Headless: the frame stays in the back buffer for read-back; there is no display to hand it to.
-void GfxDeviceGLES::PresentFrame() {}
+// The shell's layer shows the frame; the device's own back buffer keeps it for read-back.
+void GfxDeviceGLES::PresentFrame()
+{
+    if (m_PresentsShellSurface)
+        GLESContext_PresentMainDisplay();
+}
 
 bool GfxDeviceGLES::IsValidState()
 {
@@ -265,6 +317,7 @@ bool GfxDeviceGLES::HandleInvalidState()
         // The old context took its GL objects with it.
         GetGLESBufferPool().ForgetAll();
         m_Contexts->ReleaseAllContextObjects();
+        ForgetTransformFeedbackPrograms();
         InvalidateState();
     }
     InvalidateState();
@@ -296,11 +349,13 @@ void GfxDeviceGLES::InvalidateState()
     if (record == nullptr)
         return;
     record->state.defaultFramebuffer = record->framebuffers.GetDefaultFramebuffer();
+    m_Contexts->ForgetVerifiedVertexArray();
     m_Api.ResetState(record->state);
     m_StateGLES.scissorEnabled = false;
     if (m_StateGLES.activeProgram != nullptr)
         m_StateGLES.activeProgram->RequestRebind();
     m_LastBaseVertex = -1;
+    ResetStateObjects();
     ApplyFrontFace();
     record->framebuffers.ResetPendingState();
 }
@@ -321,6 +376,7 @@ void GfxDeviceGLES::Clear(uint32_t clearFlags, const ColorRGBAf& color, float de
 {
     const float values[4] = {color.r, color.g, color.b, color.a};
     GetFramebuffer().Clear(clearFlags, values, depth, stencil);
+    RestoreWriteMasks(clearFlags);
 }
 
 void GfxDeviceGLES::SetRenderTargets(const GfxRenderTargetSetup& setup)
@@ -381,6 +437,7 @@ void GfxDeviceGLES::CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface,
         texture->width = surface->width;
         texture->height = surface->height;
         texture->mipCount = surface->mipCount > 0 ? surface->mipCount : 1;
+        texture->internalFormat = m_Api.GetTables().GetFormatDesc(format).internalFormat;
         GetTextureIdMap().UpdateResource(surface->textureID, texture);
     }
     if (surface->textureID.m_ID == 0 || surface->samples > 1)
@@ -415,18 +472,33 @@ bool GfxDeviceGLES::CaptureScreenshot(int32_t left, int32_t bottom, int32_t widt
         return false;
     FramebufferGLES& framebuffers = GetFramebuffer();
     framebuffers.PrepareForDraw(false);
+    // Shader writes into the target's texture must land before GL reads the framebuffer.
+    if (RenderSurfaceBase* color = framebuffers.GetActiveSetup().color[0])
+        if (color->textureID.m_ID != 0 && color->textureID.m_ID <= TextureIdMap::kMaxID)
+            if (const GLESTexture* texture = static_cast<const GLESTexture*>(GetTextureIdMap().QueryResource(color->textureID)))
+                IssueBarrierNow(texture->lastShaderWrite, kBarrierFramebuffer);
     return framebuffers.ReadPixels(left, bottom, width, height, destination);
 }
 
 bool GfxDeviceGLES::ReadbackImage(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
                                   int32_t destinationX, int32_t destinationY)
 {
-    if (!image.IsValid() || image.GetFormat() != kTexFormatRGBA32 || width <= 0 || height <= 0 || destinationX < 0 ||
-        destinationY < 0 || destinationX + width > image.GetWidth() || destinationY + height > image.GetHeight())
+    if (!image.IsValid() || width <= 0 || height <= 0 || destinationX < 0 || destinationY < 0 ||
+        destinationX + width > image.GetWidth() || destinationY + height > image.GetHeight())
+        return false;
+    const TextureFormat format = image.GetFormat();
+    if (format != kTexFormatRGBA32 && GetImageFormatIndex(format) < 0)
         return false;
     std::vector<uint8_t> pixels(size_t(width) * height * 4);
     if (!CaptureScreenshot(left, bottom, width, height, pixels.data()))
         return false;
+    if (format != kTexFormatRGBA32)
+    {
+        // GL hands back RGBA8; the CPU blitter turns it into the image's format.
+        const ImageReference read(width, height, width * 4, kTexFormatRGBA32, pixels.data());
+        BlitImageAtOffset(read, image, destinationX, destinationY);
+        return true;
+    }
     // The image's row pitch may differ from the tight rows GL hands back.
     for (int32_t row = 0; row < height; ++row)
         std::memcpy(image.GetRowPtr(destinationY + row) + size_t(destinationX) * 4, &pixels[size_t(row) * width * 4],

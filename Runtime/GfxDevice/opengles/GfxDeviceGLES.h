@@ -11,6 +11,13 @@
 #include "Runtime/GfxDevice/opengles/VertexDeclarationCacheGLES.h"
 
 class FramebufferGLES;
+class FrameTimingManager;
+struct GLESTexture;
+struct ShellSurfaceDescGLES;
+struct ComputeProgramGLES;
+struct ComputeUniformGLES;
+class TransformFeedbackSkinPoseBuffer;
+struct SkinStreamGLES;
 class GLESContextRegistry;
 
 // GL context levels: 1 ES 2.0, 2 ES 3.0, 3 ES 3.1, 4 ES 3.1 with the extension pack, 5..12 desktop 3.2..4.5.
@@ -33,6 +40,8 @@ public:
     // Without a window system the back buffer is a framebuffer object of the device's own, with a colour
     // and a depth-stencil renderbuffer; it becomes the current context's default target.
     bool CreateOffscreenBackBuffer(int width, int height);
+    // The shell's main display surface, when it has one, becomes the back buffer (done by Init).
+    bool AdoptShellBackBuffer();
 
     ApiGLES& GetApi() { return m_Api; }
     DeviceStateGLES& GetState() { return m_StateGLES; }
@@ -45,6 +54,91 @@ public:
     void AfterPluginRender() override;
     void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int32_t stencil) override;
     void SetInvertProjectionMatrix(bool) override {}
+
+    // State objects
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int32_t stencilRef) override;
+    void BlendBarrier();
+
+    // Textures
+    void SetTextures(ShaderType stage, int32_t count, const GfxTextureBinding* bindings) override;
+    void SetTextureParams(TextureID texture, const GfxSamplerSettings& settings) override;
+    void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, uint32_t dataSize, int32_t width,
+                         int32_t height, GraphicsFormat format, int32_t mipCount, uint32_t uploadFlags) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, uint32_t dataSize, int32_t mipLevel, int32_t x,
+                                int32_t y, int32_t width, int32_t height, GraphicsFormat format) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, uint32_t faceDataSize, int32_t size,
+                           GraphicsFormat format, int32_t mipCount, uint32_t uploadFlags) override;
+    void UploadTexture3D(TextureID texture, const uint8_t* data, uint32_t dataSize, int32_t width, int32_t height,
+                         int32_t depth, GraphicsFormat format, int32_t mipCount, uint32_t uploadFlags) override;
+    void UploadTexture2DArray(TextureID texture, const uint8_t* data, uint32_t sliceDataSize, int32_t width,
+                              int32_t height, int32_t sliceCount, GraphicsFormat format, int32_t mipCount,
+                              uint32_t uploadFlags) override;
+    void UploadTextureCubeArray(TextureID texture, const uint8_t* data, uint32_t cubeDataSize, int32_t size,
+                                int32_t cubeCount, GraphicsFormat format, int32_t mipCount,
+                                uint32_t uploadFlags) override;
+    void DeleteTexture(TextureID texture) override;
+    void RegisterNativeTexture(TextureID texture, intptr_t nativeTexture, int32_t dimension) override;
+    void UnregisterNativeTexture(TextureID texture) override;
+    void GenerateMips(RenderSurfaceBase* surface) override;
+    void CopyTexture(TextureID source, TextureID destination) override;
+    void CopyTextureElement(TextureID source, int32_t sourceElement, int32_t sourceMip, TextureID destination,
+                            int32_t destinationElement, int32_t destinationMip) override;
+    void CopyTextureRegion(TextureID source, int32_t sourceElement, int32_t sourceMip, const GfxRectInt& sourceRect,
+                           TextureID destination, int32_t destinationElement, int32_t destinationMip,
+                           int32_t destinationX, int32_t destinationY) override;
+    void SetTextureName(TextureID texture, const char* name) override;
+    void* GetNativeTexturePointer(TextureID texture) override;
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface,
+                               const GfxRectInt& rect) override;
+    // The id's record with a GL name, made when missing; null for id 0 or an id out of range.
+    GLESTexture* GetOrCreateTextureRecord(TextureID id, GLenum target);
+
+    // Shader writes: barriers and random-write targets
+    void SetRandomWriteTargetTexture(int32_t index, TextureID texture) override;
+    void SetRandomWriteTargetBuffer(int32_t index, GfxBuffer* buffer) override;
+    void ClearRandomWriteTargets() override;
+    bool HasActiveRandomWriteTarget() override;
+    void IssueBarrierNow(uint64_t stamp, int kind);
+    void IssuePendingBarriers();
+    bool BindImageTextureGLES(TextureID id, int unit, int level);
+    // A compute buffer's hidden counter into its slot of the shared counter buffer; false when refused.
+    bool BindHiddenCounter(GfxBuffer* buffer, int64_t byteOffset, int binding);
+    const MemoryBarriersGLES& GetBarriers() const { return m_StateGLES.barriers; }
+
+    // Compute
+    void CreateComputeProgram(ComputeProgramHandle& outProgram, const char* name, const uint8_t* code,
+                              uint32_t codeSize) override;
+    void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    void DispatchComputeProgram(ComputeProgramHandle program, int32_t threadGroupsX, int32_t threadGroupsY,
+                                int32_t threadGroupsZ) override;
+    void DispatchComputeProgramIndirect(ComputeProgramHandle program, GfxBuffer* argumentsBuffer,
+                                        uint32_t argumentsOffset) override;
+    void CreateComputeConstantBuffers(int32_t count, const uint32_t* sizes, int32_t* outBufferIDs) override;
+    void DestroyComputeConstantBuffers(int32_t count, int32_t* bufferIDs) override;
+    void SetComputeBufferData(GfxBuffer* buffer, uint32_t size, uint32_t offset, const void* data) override;
+    void GetComputeBufferData(GfxBuffer* buffer, uint32_t size, uint32_t offset, void* destination) override;
+    // The uniform's data, size in bytes; false (with the message) when too little was given.
+    bool SetComputeUniform(ComputeProgramHandle program, const ComputeUniformGLES& uniform, uint32_t size,
+                           const void* data);
+    void UpdateComputeConstantBuffer(int32_t bufferID, int binding, const void* data);
+    void BindComputeTexture(TextureID texture, int unit, int samplerState);
+    void BindComputeBuffer(GfxBuffer* buffer, int binding, bool read, bool write);
+
+    // Transform-feedback skinning; null when the context has no transform feedback.
+    TransformFeedbackSkinPoseBuffer* CreateSkinPoseBufferGLES();
+    void DeleteSkinPoseBufferGLES(TransformFeedbackSkinPoseBuffer* pose);
+    void UpdateSkinPoseBufferGLES(TransformFeedbackSkinPoseBuffer& pose, const Matrix4x4f* matrices, uint32_t count);
+    void SkinOnGPUGLES(const SkinStreamGLES* streams, int streamCount, TransformFeedbackSkinPoseBuffer& pose,
+                       GfxBuffer* destination, uint32_t vertexCount, int bonesPerVertex,
+                       const VertexChannelsInfo& layout, uint32_t flags, bool flush);
 
     // State
     void SetSRGBWrite(bool enable) override { m_StateGLES.sRGBWriteRequested = enable; }
@@ -87,6 +181,15 @@ public:
     void DrawNullGeometry(GfxPrimitiveType topology, int32_t vertexCount, int32_t instanceCount) override;
     void DrawIndexedNullGeometry(GfxPrimitiveType topology, GfxBuffer* indexBuffer, int32_t indexCount,
                                  int32_t instanceCount, int32_t firstIndex) override;
+    void DrawBuffersIndirect(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
+                             VertexDeclaration* declaration, GfxPrimitiveType topology, GfxBuffer* argumentsBuffer,
+                             uint32_t argumentsOffset) override;
+    void DrawNullGeometryIndirect(GfxPrimitiveType topology, GfxBuffer* argumentsBuffer,
+                                  uint32_t argumentsOffset) override;
+    void DrawIndexedNullGeometryIndirect(GfxPrimitiveType topology, GfxBuffer* indexBuffer, GfxBuffer* argumentsBuffer,
+                                         uint32_t argumentsOffset) override;
+    GfxBuffer* GetDefaultVertexBuffer(int32_t kind, uint32_t vertexCount) override;
+    FrameTimingManager* GetFrameTimingManager() const { return m_FrameTiming.get(); }
     void BeforeDrawCall() override;
     // The per-range draw core; also what the stereo block calls once per eye.
     void DrawRanges(const StereoDrawArguments& draw, bool stereoInstanced);
@@ -102,7 +205,7 @@ public:
     void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) override;
     void SetRenderTargets(const GfxRenderTargetSetup& setup) override;
     bool CaptureScreenshot(int32_t left, int32_t bottom, int32_t width, int32_t height, uint8_t* destination) override;
-    // RGBA32 images only so far; other formats are refused.
+    // Any format the CPU blitter converts to; others are refused.
     bool ReadbackImage(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
                        int32_t destinationX, int32_t destinationY) override;
 
@@ -125,6 +228,10 @@ private:
         explicit ProgramLink(GfxDeviceGLES& device) : GpuProgramDeviceGLES(device.m_Api), m_Device(device) {}
         void OnProgramChanged() override { m_Device.m_StateGLES.transformDirty = true; }
         UniformBufferCacheGLES* GetUniformBuffers() override { return &m_Device.m_StateGLES.uniformBuffers; }
+        void SetTextures(int32_t count, const GfxTextureBinding* bindings) override
+        {
+            m_Device.SetTextures(kShaderFragment, count, bindings);
+        }
 
     private:
         GfxDeviceGLES& m_Device;
@@ -149,9 +256,25 @@ private:
     };
 
     void ApplyFrontFace();
+    void InitStateObjects();
+    void ResetStateObjects();
+    void ApplyBlendState(const BlendStateObjectGLES* object);
+    void RestoreWriteMasks(uint32_t clearFlags);
+    bool UploadTextureGLES(GLESTexture& record, const uint8_t* data, uint32_t dataSize, int width, int height,
+                           int depth, int elementCount, GraphicsFormat format, int mipCount);
+    bool CheckCopyTextures(const GLESTexture* source, const GLESTexture* destination);
+    void NoteTextureSampled(const GLESTexture& texture);
+    void NoteTextureUpdated(const GLESTexture& texture);
+    void BindRandomWriteTargets();
+    void BindStorageBufferForWrite(GfxBuffer* buffer, int binding);
+    bool HasCompute() const;
+    void BeforeIndirectDraw(GfxBuffer* argumentsBuffer);
+    void BeginDispatch(ComputeProgramGLES& program, uint32_t extraConsumers);
     void SendBuiltinMatrices();
     void BindStreams(const StereoDrawArguments& draw, uint32_t firstVertex);
     void DestroyOffscreenBackBuffer();
+    void InstallBackBuffer(GLESObjectPair framebuffer, GLuint colorBuffer, GLenum colorFormat, GLuint depthBuffer,
+                           GLenum depthFormat, const ShellSurfaceDescGLES& desc);
     // False, with one warning, when nothing could be drawn for want of a program.
     bool HasActiveProgram();
 
@@ -178,7 +301,29 @@ private:
     GLESObjectPair m_OffscreenFramebuffer;
     GLuint m_OffscreenColor = 0;
     GLuint m_OffscreenDepth = 0;
+    bool m_PresentsShellSurface = false;
     int m_LastBaseVertex = -1;
+    uint32_t m_RandomWriteTextures[kRandomWriteTargetCount] = {};
+    GfxBuffer* m_RandomWriteBuffers[kRandomWriteTargetCount] = {};
+    int32_t m_RandomWriteMax = -1;
+    struct DefaultVertexBuffer
+    {
+        GfxBuffer* buffer = nullptr;
+        uint32_t vertexCount = 0;
+    };
+    DefaultVertexBuffer m_DefaultVertexBuffers[2];
+    // This back end measures no frame times of its own; the base manager answers.
+    std::unique_ptr<FrameTimingManager> m_FrameTiming;
+    // Set while an indirect draw runs its before-draw step.
+    bool m_IndirectDraw = false;
+    std::unordered_map<GfxBuffer*, uint64_t> m_BufferWriteStamps;
+    std::unordered_map<GfxBuffer*, uint64_t> m_CounterStamps;
+    GLuint m_CounterBuffer = 0;
+    std::unordered_map<int32_t, GLuint> m_ComputeConstantBuffers;
+    std::unordered_map<int32_t, uint32_t> m_ComputeConstantBufferSizes;
+    GfxBuffer* m_CounterOwners[kCounterSlotCount] = {};
+    // The raster state asked for last, before the global bias and the forced cull mode are folded in.
+    const RasterStateGLES* m_RequestedRasterState = nullptr;
     // Buffer writes without mapping go through a CPU copy until they end.
     struct WriteStaging
     {

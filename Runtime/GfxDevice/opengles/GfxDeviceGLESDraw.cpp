@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/opengles/GLESContextRegistry.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/opengles/VertexAttributesGLES.h"
 #include "Runtime/GfxDevice/opengles/VertexDeclarationGLES.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -80,16 +81,6 @@ void GfxDeviceGLES::SetBackfaceMode(bool backface)
         return;
     m_StateGLES.backfaceMode = backface;
     ApplyFrontFace();
-}
-
-void GfxDeviceGLES::SetForceCullMode(int32_t cullMode)
-{
-    if (m_State.forceCullMode == cullMode)
-        return;
-    m_State.forceCullMode = cullMode;
-    SetStateDirty(true);
-    if (cullMode != -1)
-        m_Api.SetCullMode(cullMode);
 }
 
 void GfxDeviceGLES::SetWorldMatrix(const Matrix4x4f& matrix)
@@ -249,6 +240,14 @@ void GfxDeviceGLES::DeleteBuffer(GfxBuffer* buffer)
     if (buffer == nullptr)
         return;
     m_WriteStaging.erase(buffer);
+    m_BufferWriteStamps.erase(buffer);
+    m_CounterStamps.erase(buffer);
+    for (GfxBuffer*& owner : m_CounterOwners)
+        if (owner == buffer)
+            owner = nullptr;
+    for (GfxBuffer*& target : m_RandomWriteBuffers)
+        if (target == buffer)
+            target = nullptr;
     UnregisterBuffer(buffer);
     VZ_DELETE(buffer, kMemGfxDevice);
 }
@@ -334,6 +333,13 @@ void GfxDeviceGLES::BeforeDrawCall()
     SendBuiltinMatrices();
     m_StateGLES.transformDirty = false;
     GetSinglePassStereoBlock().BeforeDrawCall();
+    if ((GetGraphicsCaps().shaderCaps & kShaderCapRandomWrite) != 0)
+    {
+        BindRandomWriteTargets();
+        // What this draw reads decides what is issued; an indirect draw also reads its arguments.
+        m_StateGLES.barriers.consumer = m_IndirectDraw ? kBarrierConsumerIndirectDraw : kBarrierConsumerDraw;
+        IssuePendingBarriers();
+    }
 }
 
 void GfxDeviceGLES::DrawBuffers(GfxBuffer* indexBuffer, GfxPrimitiveType topology, const VertexStreamSource* streams,
@@ -434,6 +440,73 @@ void GfxDeviceGLES::DrawIndexedNullGeometry(GfxPrimitiveType topology, GfxBuffer
     indices->RecordGpuUse();
 }
 
+void GfxDeviceGLES::BeforeIndirectDraw(GfxBuffer* argumentsBuffer)
+{
+    // The arguments may have been written by a shader: the draw then needs the command barrier too.
+    m_StateGLES.barriers.MarkPending(m_BufferWriteStamps[argumentsBuffer], kBarrierCommand);
+    m_IndirectDraw = true;
+    BeforeDrawCall();
+    m_IndirectDraw = false;
+}
+
+void GfxDeviceGLES::DrawBuffersIndirect(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
+                                        VertexDeclaration* declaration, GfxPrimitiveType topology,
+                                        GfxBuffer* argumentsBuffer, uint32_t argumentsOffset)
+{
+    DataBufferGLES* arguments = DataOf(argumentsBuffer);
+    if (declaration == nullptr || arguments == nullptr || !HasActiveProgram())
+        return;
+    StereoDrawArguments draw;
+    draw.indexBuffer = indexBuffer;
+    draw.topology = topology;
+    draw.streams = streams;
+    draw.streamCount = streamCount;
+    draw.declaration = declaration;
+    BindStreams(draw, 0);
+    m_LastBaseVertex = 0;
+    BeforeIndirectDraw(argumentsBuffer);
+    if (DataBufferGLES* indices = DataOf(indexBuffer))
+    {
+        m_Api.BindElementBuffer(indices->GetName());
+        m_Api.DrawElementsIndirect(topology, arguments->GetName(), argumentsOffset,
+                                   indexBuffer->GetDesc().stride == 4 ? 4 : 2);
+        indices->RecordGpuUse();
+    }
+    else
+        m_Api.DrawArraysIndirect(topology, arguments->GetName(), argumentsOffset);
+    arguments->RecordGpuUse();
+    for (int32_t i = 0; i < streamCount; ++i)
+        if (DataBufferGLES* data = DataOf(streams[i].buffer))
+            data->RecordGpuUse();
+    m_StateGLES.uniformBuffers.MarkUsed();
+}
+
+void GfxDeviceGLES::DrawNullGeometryIndirect(GfxPrimitiveType topology, GfxBuffer* argumentsBuffer,
+                                             uint32_t argumentsOffset)
+{
+    DataBufferGLES* arguments = DataOf(argumentsBuffer);
+    if (arguments == nullptr || !HasActiveProgram())
+        return;
+    BeforeIndirectDraw(argumentsBuffer);
+    m_Api.DrawArraysIndirect(topology, arguments->GetName(), argumentsOffset);
+    arguments->RecordGpuUse();
+}
+
+void GfxDeviceGLES::DrawIndexedNullGeometryIndirect(GfxPrimitiveType topology, GfxBuffer* indexBuffer,
+                                                    GfxBuffer* argumentsBuffer, uint32_t argumentsOffset)
+{
+    DataBufferGLES* arguments = DataOf(argumentsBuffer);
+    DataBufferGLES* indices = DataOf(indexBuffer);
+    if (arguments == nullptr || indices == nullptr || !HasActiveProgram())
+        return;
+    BeforeIndirectDraw(argumentsBuffer);
+    m_Api.BindElementBuffer(indices->GetName());
+    m_Api.DrawElementsIndirect(topology, arguments->GetName(), argumentsOffset,
+                               indexBuffer->GetDesc().stride == 4 ? 4 : 2);
+    arguments->RecordGpuUse();
+    indices->RecordGpuUse();
+}
+
 // The stereo block's operations land on the current context's targets and the constant buffers.
 void GfxDeviceGLES::StereoLink::SetViewport(const GfxRectInt& rect)
 {
@@ -489,4 +562,31 @@ void GfxDeviceGLES::StereoLink::SetStereoConstantVector(int32_t set, int32_t byt
 void GfxDeviceGLES::StereoLink::DrawStereo(const StereoDrawArguments& draw, bool instanced)
 {
     m_Device.DrawRanges(draw, instanced);
+}
+
+// Kind 0 holds an opaque white colour per vertex, kind 1 a zero float4 per vertex; both grow on demand.
+GfxBuffer* GfxDeviceGLES::GetDefaultVertexBuffer(int32_t kind, uint32_t vertexCount)
+{
+    if (kind < 0 || kind > 1)
+        return nullptr;
+    const uint32_t stride = kind == 0 ? 4u : 16u;
+    const uint32_t wanted = std::max(vertexCount, 1u);
+    DefaultVertexBuffer& slot = m_DefaultVertexBuffers[kind];
+    if (slot.buffer != nullptr && slot.vertexCount >= wanted)
+        return slot.buffer;
+    uint32_t capacity = std::max(slot.vertexCount * 2, wanted);
+    if (uint64_t(capacity) * stride > 0x7FFFFFFFu)
+        capacity = wanted;
+    if (uint64_t(capacity) * stride > 0x7FFFFFFFu)
+        return nullptr;
+    DeleteBuffer(slot.buffer);
+    GfxBufferDesc desc;
+    desc.size = capacity * stride;
+    desc.stride = stride;
+    desc.target = BufferGLES::kTargetVertex;
+    std::vector<uint8_t> contents(desc.size, kind == 0 ? 0xFF : 0x00);
+    slot.buffer = CreateBuffer(desc);
+    InitBuffer(slot.buffer, contents.data());
+    slot.vertexCount = capacity;
+    return slot.buffer;
 }

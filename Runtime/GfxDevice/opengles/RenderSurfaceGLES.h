@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/opengles/GLESIncludes.h"
@@ -32,6 +33,8 @@ struct RenderSurfaceGLES : RenderSurfaceBase
     // The storage's graphics format; 0 until known.
     uint32_t m_Format;
     GLuint m_StencilBuffer;
+    // How many surfaces use this GL storage (null until counted); the last one releases it.
+    std::atomic<uint32_t>* m_SharedStorage;
 };
 
 inline RenderSurfaceGLES* AsGLES(RenderSurfaceBase* surface)

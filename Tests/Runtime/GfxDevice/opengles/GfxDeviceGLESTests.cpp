@@ -4,6 +4,11 @@
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GfxRenderStates.h"
+#include "Runtime/GfxDevice/GfxTextureBinding.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/opengles/GLESTexture.h"
+#include "Runtime/GfxDevice/opengles/RenderSurfaceBridgeGLES.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/ShaderParamsBlock.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
@@ -321,5 +326,384 @@ TEST_F(GfxDeviceGLESDrawTest, ClearedBackBufferAndOneTriangleReadBack)
     device->EndFrame();
     EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
     device->DestroyGpuProgram(program.release());
+}
+// Queries the wrapper has no slot for.
+const auto glGetBooleanvDirect = [] { return reinterpret_cast<PFNGLGETBOOLEANVPROC>(LookUpGLFunction("glGetBooleanv")); };
+const auto glGetFloatvDirect = [] { return reinterpret_cast<PFNGLGETFLOATVPROC>(LookUpGLFunction("glGetFloatv")); };
+const auto glIsTextureDirect = [] { return reinterpret_cast<PFNGLISTEXTUREPROC>(LookUpGLFunction("glIsTexture")); };
+
+GLint GetInteger(GfxDeviceGLES& device, GLenum name)
+{
+    GLint value = -1;
+    device.GetApi().gl.glGetIntegerv(name, &value);
+    return value;
+}
+
+std::vector<GLboolean> ColorWriteMask()
+{
+    GLboolean mask[4] = {};
+    glGetBooleanvDirect()(GL_COLOR_WRITEMASK, mask);
+    return std::vector<GLboolean>(mask, mask + 4);
+}
+
+TEST_F(GfxDeviceGLESTest, StateObjectsAreInternedAndOnlyChangesReachGL)
+{
+    Create();
+    GfxBlendState alpha;
+    alpha.targets[0].srcBlend = kBlendSrcAlpha;
+    alpha.targets[0].dstBlend = kBlendOneMinusSrcAlpha;
+    DeviceBlendState* blend = device->CreateBlendState(alpha);
+    EXPECT_EQ(blend, device->CreateBlendState(alpha));
+    GfxDepthState less;
+    less.depthWrite = 1;
+    less.depthFunc = kFuncLess;
+    DeviceDepthState* depth = device->CreateDepthState(less);
+    EXPECT_EQ(depth, device->CreateDepthState(less));
+
+    device->SetBlendState(blend);
+    device->SetDepthState(depth);
+    EXPECT_EQ(GL_TRUE, device->GetApi().gl.glIsEnabled(GL_BLEND));
+    EXPECT_EQ(GL_SRC_ALPHA, GetInteger(*device, GL_BLEND_SRC_RGB));
+    EXPECT_EQ(GL_ONE_MINUS_SRC_ALPHA, GetInteger(*device, GL_BLEND_DST_RGB));
+    EXPECT_EQ(GL_LESS, GetInteger(*device, GL_DEPTH_FUNC));
+    {
+        GLCallCounter counter(device->GetApi());
+        device->SetBlendState(device->CreateBlendState(alpha));
+        device->SetDepthState(depth);
+        EXPECT_EQ(0, counter.Total());
+    }
+
+    // Mask 0 on target 0 means no colour writes at all, and a clear does not leave the mask open.
+    GfxBlendState silent;
+    silent.targets[0].writeMask = 0;
+    silent.targets[1].srcBlend = kBlendSrcAlpha;
+    device->SetBlendState(device->CreateBlendState(silent));
+    EXPECT_EQ(GL_FALSE, device->GetApi().gl.glIsEnabled(GL_BLEND));
+    EXPECT_EQ((std::vector<GLboolean>{GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE}), ColorWriteMask());
+    device->Clear(kGfxClearAll, ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f), 1.0f, 0);
+    EXPECT_EQ((std::vector<GLboolean>{GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE}), ColorWriteMask());
+    GLboolean depthMask = GL_FALSE;
+    glGetBooleanvDirect()(GL_DEPTH_WRITEMASK, &depthMask);
+    EXPECT_EQ(GL_TRUE, depthMask);
+
+    // After a reset the defaults are what GL holds, so setting them again costs nothing.
+    device->InvalidateState();
+    EXPECT_EQ(GL_ALWAYS, GetInteger(*device, GL_DEPTH_FUNC));
+    {
+        GLCallCounter counter(device->GetApi());
+        device->SetBlendState(device->CreateBlendState(GfxBlendState()));
+        device->SetRasterState(device->CreateRasterState(GfxRasterState()));
+        EXPECT_EQ(0, counter.Total());
+    }
+    device->SetDepthState(depth);
+    EXPECT_EQ(GL_LESS, GetInteger(*device, GL_DEPTH_FUNC));
+}
+
+TEST_F(GfxDeviceGLESTest, RasterStateFoldsInGlobalBiasAndForcedCull)
+{
+    Create();
+    GfxRasterState front;
+    front.cullMode = kCullFront;
+    device->SetRasterState(device->CreateRasterState(front));
+    EXPECT_EQ(GL_FRONT, GetInteger(*device, GL_CULL_FACE_MODE));
+    EXPECT_EQ(GL_FALSE, device->GetApi().gl.glIsEnabled(GL_POLYGON_OFFSET_FILL));
+
+    device->SetForceCullMode(kCullOff);
+    EXPECT_EQ(GL_FALSE, device->GetApi().gl.glIsEnabled(GL_CULL_FACE));
+    device->SetForceCullMode(-1);
+    EXPECT_EQ(GL_TRUE, device->GetApi().gl.glIsEnabled(GL_CULL_FACE));
+    EXPECT_EQ(GL_FRONT, GetInteger(*device, GL_CULL_FACE_MODE));
+
+    device->SetGlobalDepthBias(2.0f, 1.5f);
+    device->SetRasterState(nullptr);
+    EXPECT_EQ(GL_TRUE, device->GetApi().gl.glIsEnabled(GL_POLYGON_OFFSET_FILL));
+    float units = 0.0f, factor = 0.0f;
+    glGetFloatvDirect()(GL_POLYGON_OFFSET_UNITS, &units);
+    glGetFloatvDirect()(GL_POLYGON_OFFSET_FACTOR, &factor);
+    EXPECT_EQ(2.0f, units);
+    EXPECT_EQ(1.5f, factor);
+}
+
+TEST_F(GfxDeviceGLESTest, DepthStateWithoutDepthStorageIsTheDefault)
+{
+    Create();
+    RenderSurfaceBase* color =
+        device->CreateRenderColorSurface(device->CreateTextureID(), 8, 8, 1, 1, kSurfaceDim2D, kFormatRGBA8_UNorm, 0);
+    RenderSurfaceBase* depth = device->CreateRenderDepthSurface(TextureID(0), 8, 8, 1, kSurfaceDim2D, 0, 0);
+    RenderTargetsDesc setup;
+    setup.color[0] = color;
+    setup.depth = depth;
+    setup.colorCount = 1;
+    device->SetRenderTargets(setup);
+    GfxDepthState less;
+    less.depthFunc = kFuncLess;
+    device->SetDepthState(device->CreateDepthState(less));
+    EXPECT_EQ(GL_ALWAYS, GetInteger(*device, GL_DEPTH_FUNC));
+    device->SetRenderTargets(device->GetFramebuffer().GetDefaultSetup());
+    device->DestroyRenderSurface(color);
+    device->DestroyRenderSurface(depth);
+}
+
+TEST_F(GfxDeviceGLESTest, FourSampleTargetResolvedIntoATextureReadsBackWhatWasDrawn)
+{
+    Create();
+    ASSERT_TRUE(GetGraphicsCaps().gles.hasMultisample);
+    RenderSurfaceBase* msaa =
+        device->CreateRenderColorSurface(TextureID(0), 16, 16, 4, 1, kSurfaceDim2D, kFormatRGBA8_UNorm, 0);
+    RenderSurfaceBase* resolved =
+        device->CreateRenderColorSurface(device->CreateTextureID(), 16, 16, 1, 1, kSurfaceDim2D, kFormatRGBA8_UNorm, 0);
+    RenderTargetsDesc setup;
+    setup.color[0] = msaa;
+    setup.colorCount = 1;
+    device->SetRenderTargets(setup);
+    device->Clear(kGfxClearColor, ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f), 1.0f, 0);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError()) << "clear";
+    // Read-back of a multisampled target goes through a resolved copy.
+    std::vector<uint8_t> direct(16 * 16 * 4, 0);
+    ASSERT_TRUE(device->CaptureScreenshot(0, 0, 16, 16, direct.data()));
+    EXPECT_EQ((std::vector<uint8_t>{0, 255, 0, 255}), std::vector<uint8_t>(direct.begin() + 4 * 40, direct.begin() + 4 * 41));
+
+    EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError()) << "capture";
+    device->ResolveColorSurface(msaa, resolved);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError()) << "resolve";
+    RenderTargetsDesc into;
+    into.color[0] = resolved;
+    into.colorCount = 1;
+    device->SetRenderTargets(into);
+    std::vector<uint8_t> pixels(16 * 16 * 4, 0);
+    ASSERT_TRUE(device->CaptureScreenshot(0, 0, 16, 16, pixels.data()));
+    for (int at : {0, 8 * 16 + 8, 16 * 16 - 1})
+        EXPECT_EQ((std::vector<uint8_t>{0, 255, 0, 255}),
+                  std::vector<uint8_t>(pixels.begin() + at * 4, pixels.begin() + at * 4 + 4))
+            << at;
+    EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
+
+    CapturedOutput output;
+    RenderSurfaceBase* depth = device->CreateRenderDepthSurface(TextureID(0), 16, 16, 1, kSurfaceDim2D, 1, 0);
+    device->ResolveColorSurface(msaa, depth);
+    device->ResolveColorSurface(resolved, msaa);
+    EXPECT_EQ(1, output.CountMessages("RenderTexture: Resolving non-color surfaces."));
+    EXPECT_EQ(1, output.CountMessages("RenderTexture: Resolving NULL buffers."));
+    device->SetRenderTargets(device->GetFramebuffer().GetDefaultSetup());
+    device->DestroyRenderSurface(depth);
+    device->DestroyRenderSurface(msaa);
+    device->DestroyRenderSurface(resolved);
+}
+
+TEST_F(GfxDeviceGLESTest, GrabCopiesARegionOfTheBackBufferIntoARenderTexture)
+{
+    Create();
+    device->Clear(kGfxClearColor, ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f), 1.0f, 0);
+    RenderSurfaceBase* grabbed =
+        device->CreateRenderColorSurface(device->CreateTextureID(), 8, 8, 1, 1, kSurfaceDim2D, kFormatRGBA8_UNorm, 0);
+    GfxRectInt rect;
+    rect.x = 4;
+    rect.y = 4;
+    rect.width = 8;
+    rect.height = 8;
+    device->GrabIntoRenderTexture(grabbed, nullptr, rect);
+    RenderTargetsDesc into;
+    into.color[0] = grabbed;
+    into.colorCount = 1;
+    device->SetRenderTargets(into);
+    std::vector<uint8_t> pixels(8 * 8 * 4, 0);
+    ASSERT_TRUE(device->CaptureScreenshot(0, 0, 8, 8, pixels.data()));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), std::vector<uint8_t>(pixels.end() - 4, pixels.end()));
+    device->SetRenderTargets(device->GetFramebuffer().GetDefaultSetup());
+    device->DestroyRenderSurface(grabbed);
+}
+
+TEST_F(GfxDeviceGLESTest, TexturesUploadBindCopyAndGo)
+{
+    Create();
+    const TextureID id = device->CreateTextureID();
+    const uint8_t texels[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    // A size that claims more than the data holds uploads nothing beyond what was given.
+    device->UploadTexture2D(id, kSurfaceDim2D, texels, sizeof(texels), 2, 2, kFormatRGBA8_UNorm, 1, 0);
+    const GLESTexture* record = static_cast<const GLESTexture*>(GetTextureIdMap().QueryResource(id));
+    ASSERT_NE(nullptr, record);
+    ASSERT_NE(0u, record->name);
+    EXPECT_EQ(2u, record->width);
+
+    const TextureID unknown = device->CreateTextureID();
+    const GfxTextureBinding bindings[2] = {{0, 0, 0, id.m_ID}, {1, 1, 0, unknown.m_ID}};
+    device->SetTextures(kShaderFragment, 2, bindings);
+    ApiGLES& api = device->GetApi();
+    api.gl.glActiveTexture(GL_TEXTURE0);
+    EXPECT_EQ(GLint(record->name), GetInteger(*device, GL_TEXTURE_BINDING_2D));
+    api.gl.glActiveTexture(GL_TEXTURE1);
+    EXPECT_EQ(0, GetInteger(*device, GL_TEXTURE_BINDING_2D));
+    device->InvalidateState();
+
+    // Format groups must match for a copy.
+    const TextureID wide = device->CreateTextureID();
+    const uint16_t half[4 * 4] = {};
+    device->UploadTexture2D(wide, kSurfaceDim2D, reinterpret_cast<const uint8_t*>(half), sizeof(half), 2, 2,
+                            kFormatRGBA16_SFloat, 1, 0);
+    {
+        CapturedOutput output;
+        GLCallCounter counter(api);
+        device->CopyTexture(id, wide);
+        EXPECT_EQ(0, counter.Count(glcount::k_glCopyImageSubData));
+        ASSERT_EQ(1u, output.messages.size());
+        EXPECT_NE(std::string::npos, output.messages[0].find("Graphics.CopyTexture can only copy between same texture "
+                                                             "format groups"));
+    }
+
+    // A plug-in's texture stays alive when it is unregistered; an owned one goes with its id.
+    GLuint native = 0;
+    api.gl.glGenTextures(1, &native);
+    api.gl.glBindTexture(GL_TEXTURE_2D, native);
+    const TextureID plugin = device->CreateTextureID();
+    device->RegisterNativeTexture(plugin, intptr_t(native), kSurfaceDim2D);
+    EXPECT_EQ(reinterpret_cast<void*>(uintptr_t(native)), device->GetNativeTexturePointer(plugin));
+    device->UnregisterNativeTexture(plugin);
+    EXPECT_EQ(GL_TRUE, glIsTextureDirect()(native));
+    EXPECT_EQ(nullptr, device->GetNativeTexturePointer(plugin));
+    api.gl.glDeleteTextures(1, &native);
+
+    const GLuint owned = record->name;
+    device->DeleteTexture(id);
+    device->DeleteTexture(wide);
+    EXPECT_EQ(nullptr, GetTextureIdMap().QueryResource(id));
+    EXPECT_EQ(GL_FALSE, glIsTextureDirect()(owned));
+}
+
+TEST_F(GfxDeviceGLESTest, RandomWriteIndexPastTheTargetsIsRefused)
+{
+    Create();
+    CapturedOutput output;
+    device->SetRandomWriteTargetTexture(8, device->CreateTextureID());
+    device->SetRandomWriteTargetBuffer(-1, nullptr);
+    EXPECT_EQ(2, output.CountMessages("Random write target index out of bounds"));
+    EXPECT_FALSE(device->HasActiveRandomWriteTarget());
+    device->SetRandomWriteTargetTexture(2, device->CreateTextureID());
+    EXPECT_TRUE(device->HasActiveRandomWriteTarget());
+    device->ClearRandomWriteTargets();
+    EXPECT_FALSE(device->HasActiveRandomWriteTarget());
+}
+TEST_F(GfxDeviceGLESTest, ShellDisplaySurfaceBecomesTheBackBufferAndPresents)
+{
+    GLESContext_SetMainDisplaySize(32, 24);
+    ASSERT_TRUE(GLESContext_InitMain());
+    const GLESMainDisplaySurface* surface = GLESContext_GetMainDisplaySurface();
+    ASSERT_NE(nullptr, surface);
+    {
+        CapturedOutput quiet;
+        device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGfxRendererOpenGLES3x));
+    }
+    ASSERT_NE(nullptr, device);
+    EXPECT_EQ(surface->framebuffer, device->GetFramebuffer().GetDefaultFramebuffer().name);
+    RenderSurfaceBase* color = device->GetBackBufferColorSurface();
+    ASSERT_NE(nullptr, color);
+    EXPECT_EQ(32, color->width);
+    EXPECT_EQ(24, color->height);
+    EXPECT_TRUE(color->backBuffer);
+    EXPECT_EQ(surface->colorRenderbuffer, AsGLES(color)->m_Buffer);
+    EXPECT_EQ(uint32_t(kFormatRGBA8_UNorm), AsGLES(color)->m_Format);
+
+    device->BeginFrame();
+    device->Clear(kGfxClearAll, ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f), 1.0f, 0);
+    std::vector<uint8_t> pixels(32 * 24 * 4, 0);
+    ASSERT_TRUE(device->CaptureScreenshot(0, 0, 32, 24, pixels.data()));
+    EXPECT_EQ(GLint(surface->framebuffer), BoundDrawFramebuffer());
+    EXPECT_EQ((std::vector<uint8_t>{51, 102, 153, 255}), std::vector<uint8_t>(pixels.end() - 4, pixels.end()));
+    device->EndFrame();
+    device->PresentFrame();
+    EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
+
+    VZ_DELETE(device, kMemGfxDevice);
+    device = nullptr;
+    GLESContext_DestroyMainDisplaySurface();
+    GLESContext_SetMainDisplaySize(0, 0);
+    EXPECT_EQ(nullptr, GLESContext_GetMainDisplaySurface());
+}
+
+TEST_F(GfxDeviceGLESTest, ShellTexturesAndRenderbuffersBecomeEngineSurfaces)
+{
+    Create();
+    SetRealGfxDevice(device);
+    ApiGLES& api = device->GetApi();
+    GLuint shellTexture = 0;
+    api.gl.glGenTextures(1, &shellTexture);
+    api.gl.glBindTexture(GL_TEXTURE_2D, shellTexture);
+    api.gl.glBindTexture(GL_TEXTURE_2D, 0);
+
+    RenderSurfaceBase* surface = device->AllocRenderSurface(true);
+    const TextureID id = GetOrCreateTextureIDForGLTexture(surface, shellTexture);
+    ASSERT_NE(0u, id.m_ID);
+    EXPECT_EQ(id, surface->textureID);
+    EXPECT_EQ(id, GetOrCreateTextureIDForGLTexture(surface, shellTexture));
+    const GLESTexture* record = static_cast<const GLESTexture*>(GetTextureIdMap().QueryResource(id));
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ(shellTexture, record->name);
+    GetOrCreateTextureIDForGLTexture(surface, 0);
+    EXPECT_EQ(0u, record->name);
+    GetOrCreateTextureIDForGLTexture(surface, shellTexture);
+
+    // Sample counts the device cannot do are lowered; the renderbuffer and format are the shell's.
+    ShellSurfaceDescGLES desc;
+    desc.width = 20;
+    desc.height = 10;
+    desc.samples = 200;
+    GLuint renderbuffer = 0;
+    api.gl.glGenRenderbuffers(1, &renderbuffer);
+    CreateOrUpdateRenderSurfaceGLES(api, surface, true, kSurfaceDim2D, id, renderbuffer, GL_RGBA8, 0, desc);
+    EXPECT_EQ(GetGraphicsCaps().gles.maxSamples, surface->samples);
+    EXPECT_EQ(renderbuffer, AsGLES(surface)->m_Buffer);
+    EXPECT_EQ(uint32_t(kFormatRGBA8_UNorm), AsGLES(surface)->m_Format);
+    EXPECT_EQ(20u, record->width);
+
+    // A placeholder keeps no storage and follows the description.
+    RenderSurfaceBase* placeholder =
+        CreateOrUpdateRenderSurfaceGLES(api, nullptr, true, kSurfaceDim2D, TextureID(), 0, GL_RGBA8, 0x40, desc);
+    EXPECT_EQ(0x40u, placeholder->flags);
+    EXPECT_EQ(20, placeholder->width);
+    desc.width = 30;
+    CreateOrUpdateRenderSurfaceGLES(api, placeholder, true, kSurfaceDim2D, TextureID(), 0, GL_RGBA8, 0x40, desc);
+    EXPECT_EQ(30, placeholder->width);
+
+    // An alias shares the GL texture; releasing it leaves the original's texture alive.
+    RenderSurfaceBase* alias = device->AllocRenderSurface(true);
+    alias->textureID = device->CreateTextureID();
+    AliasRenderSurfaceGLES(alias, id);
+    const GLESTexture* aliased = static_cast<const GLESTexture*>(GetTextureIdMap().QueryResource(alias->textureID));
+    ASSERT_NE(nullptr, aliased);
+    EXPECT_EQ(shellTexture, aliased->name);
+    ReleaseRenderSurfaceGLES(api, *AsGLES(alias));
+    EXPECT_EQ(nullptr, GetTextureIdMap().QueryResource(alias->textureID));
+    EXPECT_EQ(GL_TRUE, glIsTextureDirect()(shellTexture));
+
+    AsGLES(surface)->m_Buffer = 0;
+    ReleaseRenderSurfaceGLES(api, *AsGLES(surface));
+    ReleaseRenderSurfaceGLES(api, *AsGLES(placeholder));
+    device->DeallocRenderSurface(alias);
+    device->DeallocRenderSurface(placeholder);
+    device->DeallocRenderSurface(surface);
+    api.gl.glDeleteRenderbuffers(1, &renderbuffer);
+    api.gl.glDeleteTextures(1, &shellTexture);
+    device->InvalidateState();
+    SetRealGfxDevice(nullptr);
+}
+TEST_F(GfxDeviceGLESTest, ReadBackConvertsIntoTheImageFormat)
+{
+    Create();
+    device->Clear(kGfxClearAll, ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f), 1.0f, 0);
+    struct Case
+    {
+        TextureFormat format;
+        int bytes;
+        std::vector<uint8_t> expected;
+    };
+    for (const Case& test : {Case{kTexFormatRGB24, 3, {51, 102, 153}}, Case{kTexFormatARGB32, 4, {255, 51, 102, 153}}})
+    {
+        std::vector<uint8_t> pixels(size_t(4) * 2 * test.bytes, 7);
+        ImageReference image(4, 2, 4 * test.bytes, test.format, pixels.data());
+        ASSERT_TRUE(device->ReadbackImage(image, 0, 0, 2, 2, 1, 0));
+        EXPECT_EQ(test.expected, std::vector<uint8_t>(pixels.begin() + test.bytes, pixels.begin() + 2 * test.bytes))
+            << test.format;
+        // Column 0 was not part of the region.
+        EXPECT_EQ(std::vector<uint8_t>(size_t(test.bytes), 7), std::vector<uint8_t>(pixels.begin(), pixels.begin() + test.bytes));
+    }
 }
 } // namespace
