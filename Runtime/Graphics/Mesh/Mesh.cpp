@@ -1,0 +1,832 @@
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Graphics/Mesh/TriangleStripConversion.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/CoreString.h"
+
+namespace
+{
+const bool s_MeshHooksSet = SetNativeClassHooks(
+    TypeRecords::Mesh, NativeClassHooks{&NativeObjectFactory<Mesh>, static_cast<int32_t>(sizeof(Mesh)), nullptr,
+                                        nullptr, nullptr});
+
+void DeliverToComponent(Object& user, const EngineMessage& message, Mesh& mesh)
+{
+    if (!user.Is<Vuruz::Component>())
+        return;
+    MessageData data;
+    if (&message == &EngineMessages::OnDidModifyMeshDelete)
+        data = MessageData::FromPointer(&TypeRecords::Mesh, &mesh);
+    static_cast<Vuruz::Component&>(user).SendMessageToSelf(message, data);
+}
+
+Mesh::UserMessageDelivery s_Delivery = &DeliverToComponent;
+
+// Small ids handed out on first wake, taken back at clean-up.
+std::vector<uint32_t>& FreeMeshIds()
+{
+    static std::vector<uint32_t> ids;
+    return ids;
+}
+uint32_t s_NextMeshId = 1;
+
+uint32_t AcquireMeshId()
+{
+    std::vector<uint32_t>& ids = FreeMeshIds();
+    if (!ids.empty())
+    {
+        const uint32_t id = ids.back();
+        ids.pop_back();
+        return id;
+    }
+    return s_NextMeshId++;
+}
+
+VertexChannelsInfo ChannelsOf(const VertexData& vd)
+{
+    VertexChannelsInfo info;
+    std::memcpy(info.channels, vd.GetLayout().channels, sizeof(info.channels));
+    return info;
+}
+
+void ReleaseShared(ThreadSharedObject* block)
+{
+    if (block == nullptr)
+        return;
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        device->ReleaseSharedMeshData(block);
+    else
+        block->Release();
+}
+
+template <typename T> void TriangulateInto(const SharedMeshData& data, dynamic_array<uint8_t>& upload,
+                                           dynamic_array<SubMesh>& subMeshes)
+{
+    for (SubMesh& sm : subMeshes)
+    {
+        sm.triangulatedFirstByte = 0;
+        sm.triangulatedIndexCount = 0;
+        if (sm.firstByte >= data.indexBuffer.size())
+            continue;
+        const uint32_t available = static_cast<uint32_t>((data.indexBuffer.size() - sm.firstByte) / sizeof(T));
+        const uint32_t count = std::min(sm.indexCount, available);
+        const T* src = reinterpret_cast<const T*>(data.indexBuffer.data() + sm.firstByte);
+        std::vector<T> out;
+        if (sm.topology == kPrimitiveQuads && count > 3)
+        {
+            for (uint32_t q = 0; q < count / 4; ++q)
+            {
+                const T* i = src + q * 4;
+                const T tri[6] = {i[0], i[1], i[2], i[0], i[2], i[3]};
+                out.insert(out.end(), tri, tri + 6);
+            }
+        }
+        else if (sm.topology == kPrimitiveTriangleStrip && count > 2)
+        {
+            dynamic_array<uint32_t> list(kMemTempAlloc);
+            if (sizeof(T) == 2)
+                AppendStripAsTriangles16(reinterpret_cast<const uint16_t*>(src), count, list);
+            else
+                AppendStripAsTriangles32(reinterpret_cast<const uint32_t*>(src), count, list);
+            for (uint32_t v : list)
+                out.push_back(static_cast<T>(v));
+        }
+        else
+            continue;
+        sm.triangulatedFirstByte = static_cast<uint32_t>(upload.size());
+        sm.triangulatedIndexCount = static_cast<uint32_t>(out.size());
+        const size_t at = upload.size();
+        upload.resize_uninitialized(at + out.size() * sizeof(T));
+        std::memcpy(upload.data() + at, out.data(), out.size() * sizeof(T));
+    }
+}
+} // namespace
+
+Mesh::Mesh(MemLabelId label, ObjectCreationMode mode)
+    : NamedObject(label, mode), m_SharedData(VZ_NEW(SharedMeshData, label)(label)),
+      m_MeshBuffers(VZ_NEW(MeshBuffers, label)(label)), m_MeshCompression(0), m_IsReadable(true),
+      m_KeepVertices(false), m_KeepIndices(false), m_DirtyFlags(kVertexDataDirty | kIndexDataDirty),
+      m_LocalAABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0)), m_CachedSkinData(label), m_CachedSkinValue(-1), m_MeshId(0),
+      m_BoneNameHashes(label), m_RootBoneNameHash(0), m_MeshUsageFlags(0), m_MeshMetrics{1.0f, 1.0f},
+      m_AsyncLoad(nullptr)
+{
+    (void)s_MeshHooksSet;
+    m_SharedData->subMeshes.push_back(SubMesh());
+    m_ObjectUsers.InitializeAsHead();
+}
+
+Mesh::~Mesh()
+{
+    // Objects deleted without clean-up still give their blocks back.
+    if (m_SharedData != nullptr)
+        m_SharedData->Release();
+    if (m_MeshBuffers != nullptr)
+        m_MeshBuffers->Release();
+}
+
+const Vuruz::Type* Mesh::GetType() const
+{
+    return &TypeRecords::Mesh;
+}
+
+const Vuruz::Type* Mesh::GetStaticType()
+{
+    return &TypeRecords::Mesh;
+}
+
+void Mesh::SetUserMessageDelivery(UserMessageDelivery delivery)
+{
+    s_Delivery = delivery != nullptr ? delivery : &DeliverToComponent;
+}
+
+void Mesh::SendToUsers(const EngineMessage& message)
+{
+    for (ListNode<Object>* node = m_ObjectUsers.GetNext(); node != &m_ObjectUsers;)
+    {
+        ListNode<Object>* next = node->GetNext();
+        if (Object* user = node->GetData())
+            s_Delivery(*user, message, *this);
+        node = next;
+    }
+}
+
+void Mesh::MainThreadCleanup()
+{
+    // A read still in flight finishes first, so its buffers are released with the others.
+    if (m_AsyncLoad != nullptr)
+        CompleteStreamedLoad();
+    SendToUsers(EngineMessages::OnDidModifyMeshDelete);
+    while (!m_ObjectUsers.IsEmptyList())
+        m_ObjectUsers.GetNext()->RemoveFromList();
+    UnloadFromGfxDevice();
+    ReleaseShared(m_SharedData);
+    m_SharedData = nullptr;
+    if (m_MeshBuffers != nullptr)
+        m_MeshBuffers->Release();
+    m_MeshBuffers = nullptr;
+    if (m_MeshId != 0)
+        FreeMeshIds().push_back(m_MeshId);
+    m_MeshId = 0;
+    NamedObject::MainThreadCleanup();
+}
+
+void Mesh::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    NamedObject::AwakeFromLoad(mode);
+    if (!m_StreamData.path.empty())
+    {
+        CompleteStreamedLoad();
+        if (m_MeshId == 0)
+            m_MeshId = AcquireMeshId();
+        return;
+    }
+    FreeCachedSkin();
+    m_SharedData->ClearCachedBoneWeights();
+    ReleaseDerivedBuffers();
+    // Formats the device cannot fetch are re-laid out once, here.
+    VertexChannelFormats formats;
+    uint32_t changed = 0;
+    GetSupportedChannelFormats(GetVertexFormatCaps(GetGraphicsCaps()), GetVertexData(), formats, changed);
+    if (changed != 0)
+        ResizeVertices(GetVertexCount(), GetVertexData().GetChannelMask(), changed, formats);
+    if ((m_DirtyFlags & (kVertexDataDirty | kIndexDataDirty)) != 0)
+        UploadMeshData();
+    if (!m_IsReadable && (GetVertexData().GetChannelMask() & kSkinChannelsMask) == 0)
+    {
+        UnshareMeshData();
+        if (!m_KeepVertices)
+            m_SharedData->vertexData.Deallocate();
+        if (!m_KeepIndices)
+            m_SharedData->indexBuffer.clear_dealloc();
+    }
+    if (m_MeshId == 0)
+        m_MeshId = AcquireMeshId();
+}
+
+void Mesh::UnshareMeshData()
+{
+    if (m_SharedData->GetRefCount() == 1)
+        return;
+    const MemLabelId label = GetMemoryLabel();
+    SharedMeshData* copy = VZ_NEW(SharedMeshData, label)(label, *m_SharedData);
+    m_SharedData->Release();
+    m_SharedData = copy;
+}
+
+SharedMeshData* Mesh::AcquireSharedMeshData()
+{
+    m_SharedData->AddRef();
+    return m_SharedData;
+}
+
+MeshBuffers* Mesh::AcquireMeshBuffers()
+{
+    m_MeshBuffers->AddRef();
+    return m_MeshBuffers;
+}
+
+void Mesh::MakeMeshBuffersPrivate()
+{
+    if (m_MeshBuffers->GetRefCount() == 1)
+        return;
+    const MemLabelId label = GetMemoryLabel();
+    MeshBuffers* copy = VZ_NEW(MeshBuffers, label)(label);
+    m_MeshBuffers->Release();
+    m_MeshBuffers = copy;
+}
+
+void Mesh::SetIndexFormat(int32_t format)
+{
+    UnshareMeshData();
+    m_SharedData->indexFormat = format;
+}
+
+const uint8_t* Mesh::GetSubMeshIndexData(uint32_t submesh) const
+{
+    const SubMesh& sm = m_SharedData->subMeshes[submesh];
+    return sm.firstByte < m_SharedData->indexBuffer.size() ? m_SharedData->indexBuffer.data() + sm.firstByte : nullptr;
+}
+
+void Mesh::FreeCachedSkin()
+{
+    m_CachedSkinData.clear_dealloc();
+    m_CachedSkinValue = -1;
+}
+
+VertexStreamsLayout Mesh::GetStreamLayout(uint32_t channelMask) const
+{
+    if ((channelMask & (1u << kShaderChannelBlendIndices)) == 0 && !HasBlendShapeChannels())
+        return GetVertexData().GetStreamsLayout();
+    VertexStreamsLayout layout = {};
+    const bool hasStream1 = (channelMask & 0xFF8u) != 0;
+    for (int i = 0; i < kShaderChannelCount; ++i)
+    {
+        const uint32_t stream = i <= kShaderChannelTangent ? 0 : i <= kShaderChannelTexCoord7 ? 1 : hasStream1 ? 2 : 1;
+        layout.channels[i] = static_cast<uint8_t>((stream << 4) | i);
+    }
+    return layout;
+}
+
+void Mesh::ResizeVertices(uint32_t vertexCount, uint32_t channelMask, uint32_t channelsToForce,
+                          const VertexChannelFormats& formats)
+{
+    UnshareMeshData();
+    VertexData& vd = m_SharedData->vertexData;
+    const uint32_t current = vd.GetChannelMask();
+    if (vertexCount == vd.GetVertexCount() && channelsToForce == 0 && channelMask == current)
+        return;
+    const uint32_t add = channelsToForce | (channelMask & ~current);
+    vd.Resize(vertexCount, add, current & ~channelMask, GetStreamLayout(channelMask), formats);
+    m_DirtyFlags |= kVertexDataDirty;
+}
+
+void Mesh::ResizeVertices(uint32_t vertexCount, uint32_t channelMask)
+{
+    ResizeVertices(vertexCount, channelMask, 0, kDefaultVertexChannelFormats);
+}
+
+void Mesh::AddChannel(int channel, VertexFormatAndDimension format)
+{
+    VertexChannelFormats formats;
+    std::memcpy(formats, kDefaultVertexChannelFormats, sizeof(formats));
+    formats[channel] = format;
+    const ChannelInfo& c = GetVertexData().GetChannel(channel);
+    const bool same = (c.dimension & 15) == format.dimension && c.format == format.format;
+    ResizeVertices(GetVertexCount(), GetVertexData().GetChannelMask() | (1u << channel), same ? 0 : 1u << channel,
+                   formats);
+}
+
+void Mesh::RemoveChannels(uint32_t mask)
+{
+    ResizeVertices(GetVertexCount(), GetVertexData().GetChannelMask() & ~mask);
+}
+
+void Mesh::WriteChannel(int channel, const void* data, uint32_t elementSize)
+{
+    UnshareMeshData();
+    const StrideIterator it = m_SharedData->vertexData.MakeStrideIterator(channel);
+    if (it.pointer == nullptr)
+        return;
+    const uint32_t size = std::min(elementSize, GetChannelSize(GetVertexData().GetChannel(channel)));
+    const uint8_t* src = static_cast<const uint8_t*>(data);
+    for (uint32_t v = 0; v < GetVertexCount(); ++v)
+        std::memcpy(it.pointer + size_t(v) * it.stride, src + size_t(v) * elementSize, size);
+}
+
+void Mesh::SetIndexBuffer(const void* data, size_t bytes)
+{
+    UnshareMeshData();
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    m_SharedData->indexBuffer.assign(p, p + bytes);
+}
+
+void Mesh::DropVertexBytes()
+{
+    UnshareMeshData();
+    m_SharedData->vertexData.Deallocate();
+}
+
+void Mesh::SetSubMeshes(const SubMesh* subMeshes, uint32_t count)
+{
+    UnshareMeshData();
+    m_SharedData->subMeshes.assign(subMeshes, subMeshes + count);
+}
+
+void Mesh::SetChannelsDirty(uint32_t channelMask, bool indicesChanged)
+{
+    if (channelMask != 0)
+        m_DirtyFlags |= kVertexDataDirty;
+    if (indicesChanged)
+        m_DirtyFlags |= kIndexDataDirty;
+    if (indicesChanged || (channelMask & 1u) != 0)
+    {
+        m_CollisionMesh.SetDirtyIfCooked();
+        FreeCachedSkin();
+    }
+    SendToUsers(EngineMessages::OnDidModifyMesh);
+}
+
+void Mesh::SetBoneWeights(const BoneWeights4* weights, uint32_t count)
+{
+    UnshareMeshData();
+    FreeCachedSkin();
+    m_SharedData->ClearCachedBoneWeights();
+    ReleaseDerivedBuffers();
+    if (count == 0)
+    {
+        RemoveChannels(kSkinChannelsMask);
+        return;
+    }
+    ResizeVertices(GetVertexCount(), GetVertexData().GetChannelMask() | kSkinChannelsMask, kSkinChannelsMask,
+                   kDefaultVertexChannelFormats);
+    const VertexData& vd = GetVertexData();
+    const StreamInfo& stream = vd.GetStream(vd.GetChannel(kShaderChannelBlendWeights).stream);
+    if (vd.GetData() != nullptr && stream.stride == sizeof(BoneWeights4))
+        std::memcpy(m_SharedData->vertexData.GetData() + stream.offset, weights, size_t(count) * sizeof(BoneWeights4));
+}
+
+void Mesh::ResizeSubMeshes(uint32_t count, bool recalculateBounds)
+{
+    UnshareMeshData();
+    dynamic_array<SubMesh>& subs = m_SharedData->subMeshes;
+    if (count == 0)
+    {
+        m_SharedData->indexBuffer.clear_dealloc();
+        subs.clear_dealloc();
+    }
+    else if (count < subs.size())
+    {
+        m_SharedData->indexBuffer.resize_uninitialized(std::min<size_t>(subs[count].firstByte, m_SharedData->indexBuffer.size()));
+        subs.resize_uninitialized(count);
+    }
+    else if (count > subs.size())
+    {
+        SubMesh fresh;
+        fresh.firstByte = static_cast<uint32_t>(m_SharedData->indexBuffer.size());
+        subs.resize_with_value(count, fresh);
+        if (recalculateBounds)
+            RecalculateBounds();
+    }
+}
+
+void Mesh::Clear(bool keepVertexLayout)
+{
+    UnshareMeshData();
+    m_SharedData->subMeshes.clear_dealloc();
+    m_SharedData->subMeshes.push_back(SubMesh());
+    m_Shapes.Clear();
+    m_SharedData->indexBuffer.clear_dealloc();
+    const uint32_t mask = GetVertexData().GetChannelMask();
+    if (GetVertexCount() != 0)
+    {
+        if (keepVertexLayout)
+            ResizeVertices(0, mask);
+        else
+        {
+            VertexData empty;
+            m_SharedData->vertexData.Swap(empty);
+            m_DirtyFlags |= kVertexDataDirty;
+        }
+    }
+    FreeCachedSkin();
+    m_SharedData->ClearCachedBoneWeights();
+    ReleaseDerivedBuffers();
+    SetChannelsDirty(mask, true);
+}
+
+void Mesh::MarkDynamic()
+{
+    if ((m_DirtyFlags & kDynamic) != 0)
+        return;
+    m_DirtyFlags |= kDynamic;
+    SetChannelsDirty(GetVertexData().GetChannelMask(), true);
+}
+
+void Mesh::SwapIndexBytes()
+{
+    UnshareMeshData();
+    const uint32_t size = m_SharedData->GetIndexSize();
+    uint8_t* p = m_SharedData->indexBuffer.data();
+    for (size_t i = 0; i + size <= m_SharedData->indexBuffer.size(); i += size)
+        std::reverse(p + i, p + i + size);
+}
+
+bool Mesh::IndicesWithinVertexCount(uint32_t vertexCount) const
+{
+    const SharedMeshData& d = *m_SharedData;
+    if (d.indexBuffer.empty())
+        return true;
+    const uint32_t indexSize = d.GetIndexSize();
+    for (const SubMesh& sm : d.subMeshes)
+    {
+        if (sm.firstByte >= d.indexBuffer.size())
+            continue;
+        const size_t first = sm.firstByte / indexSize;
+        const size_t last = std::min<size_t>(first + sm.indexCount, d.GetIndexCount());
+        for (size_t i = first; i < last; ++i)
+            if (uint64_t(d.GetIndex(i)) + sm.baseVertex >= vertexCount)
+                return false;
+    }
+    return true;
+}
+
+void Mesh::SetVertices(const Vector3f* positions, uint32_t count)
+{
+    const uint32_t old = GetVertexCount();
+    if (count < old && !IndicesWithinVertexCount(count))
+    {
+        ErrorStringObject("Mesh.vertices is too small. The supplied vertex array has less vertices than are "
+                          "referenced by the triangles array.",
+                          GetInstanceID());
+        return;
+    }
+    UnshareMeshData();
+    if (count != old)
+    {
+        ResizeVertices(count, GetVertexData().GetChannelMask() | 1u);
+        if (old != 0 && count > old)
+            m_SharedData->vertexData.ClearVertices(old, count - old, GetVertexData().GetChannelMask() & ~1u);
+    }
+    AddChannel(kShaderChannelVertex, VertexFormatAndDimension{kVertexFormatFloat, 3});
+    WriteChannel(kShaderChannelVertex, positions, sizeof(Vector3f));
+    m_DirtyFlags |= kVertexDataDirty;
+    m_CollisionMesh.SetDirtyIfCooked();
+    FreeCachedSkin();
+    SendToUsers(EngineMessages::OnDidModifyMesh);
+    if (count != old)
+        RecalculateBounds();
+}
+
+bool Mesh::SetTriangles(uint32_t submesh, int32_t topology, const uint32_t* indices, uint32_t count,
+                        bool calculateBounds, uint32_t baseVertex)
+{
+    UnshareMeshData();
+    if (indices == nullptr && count != 0)
+    {
+        ErrorStringObject("failed setting triangles. triangles is NULL", GetInstanceID());
+        return false;
+    }
+    if (submesh >= GetSubMeshCount())
+    {
+        ErrorStringObject("Failed setting triangles. Submesh index is out of bounds.", GetInstanceID());
+        return false;
+    }
+    if (topology == kPrimitiveTriangles && count % 3 != 0)
+    {
+        ErrorStringObject("Failed setting triangles. The number of supplied triangle indices must be a multiple of 3.",
+                          GetInstanceID());
+        return false;
+    }
+    const uint32_t vertexCount = GetVertexCount();
+    for (uint32_t i = 0; i < count; ++i)
+        if (uint64_t(indices[i]) + baseVertex >= vertexCount)
+        {
+            ErrorStringObject(Format("Failed setting triangles. Some indices are referencing out of bounds vertices. "
+                                     "IndexCount: %d, VertexCount: %d",
+                                     int(count), int(vertexCount))
+                                  .c_str(),
+                              GetInstanceID());
+            return false;
+        }
+    SharedMeshData& d = *m_SharedData;
+    const uint32_t indexSize = d.GetIndexSize();
+    SubMesh& sm = d.subMeshes[submesh];
+    const size_t start = std::min<size_t>(sm.firstByte, d.indexBuffer.size());
+    const size_t oldEnd = std::min<size_t>(start + size_t(sm.indexCount) * indexSize, d.indexBuffer.size());
+    dynamic_array<uint8_t> rebuilt(kMemTempAlloc);
+    const size_t tail = d.indexBuffer.size() - oldEnd;
+    rebuilt.resize_with_value(start + size_t(count) * indexSize + tail, 0);
+    std::memcpy(rebuilt.data(), d.indexBuffer.data(), start);
+    std::memcpy(rebuilt.data() + start + size_t(count) * indexSize, d.indexBuffer.data() + oldEnd, tail);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (indexSize == 4)
+            std::memcpy(rebuilt.data() + start + i * 4, &indices[i], 4);
+        else
+        {
+            const uint16_t v = static_cast<uint16_t>(indices[i]);
+            std::memcpy(rebuilt.data() + start + i * 2, &v, 2);
+        }
+    }
+    d.indexBuffer.assign(rebuilt.begin(), rebuilt.end());
+    sm.indexCount = count;
+    sm.topology = topology;
+    for (size_t k = submesh + 1; k < d.subMeshes.size(); ++k)
+        d.subMeshes[k].firstByte = d.subMeshes[k - 1].firstByte + indexSize * d.subMeshes[k - 1].indexCount;
+    sm.baseVertex = baseVertex;
+    RecalculateSubMeshVertexRange(submesh);
+    if (calculateBounds)
+        RecalculateSubMeshBounds(submesh);
+    m_DirtyFlags |= kIndexDataDirty;
+    m_CollisionMesh.SetDirtyIfCooked();
+    FreeCachedSkin();
+    SendToUsers(EngineMessages::OnDidModifyMesh);
+    return true;
+}
+
+void Mesh::RecalculateSubMeshVertexRange(uint32_t submesh)
+{
+    UnshareMeshData();
+    SharedMeshData& d = *m_SharedData;
+    SubMesh& sm = d.subMeshes[submesh];
+    if (sm.indexCount == 0 || sm.firstByte >= d.indexBuffer.size())
+    {
+        sm.firstVertex = 0;
+        sm.vertexCount = 0;
+        return;
+    }
+    const size_t first = sm.firstByte / d.GetIndexSize();
+    const size_t last = std::min<size_t>(first + sm.indexCount, d.GetIndexCount());
+    uint32_t lo = std::numeric_limits<uint32_t>::max(), hi = 0;
+    for (size_t i = first; i < last; ++i)
+    {
+        lo = std::min(lo, d.GetIndex(i));
+        hi = std::max(hi, d.GetIndex(i));
+    }
+    sm.firstVertex = lo;
+    sm.vertexCount = hi - lo + 1;
+}
+
+void Mesh::NotifyBoundsChanged()
+{
+    SendToUsers(EngineMessages::OnDidModifyMeshBounds);
+}
+
+void Mesh::SetBounds(const AABB& bounds)
+{
+    m_LocalAABB = bounds;
+    NotifyBoundsChanged();
+}
+
+void Mesh::RecalculateBounds()
+{
+    ComputeBounds();
+    NotifyBoundsChanged();
+}
+
+void Mesh::RecalculateSubMeshBounds(uint32_t submesh)
+{
+    ComputeSubMeshBounds(submesh);
+    NotifyBoundsChanged();
+}
+
+namespace
+{
+struct MinMax
+{
+    Vector3f lo{std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity(),
+                std::numeric_limits<float>::infinity()};
+    Vector3f hi{-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                -std::numeric_limits<float>::infinity()};
+    // A NaN position makes the bounds NaN: min and max alone would step over it.
+    bool nan = false;
+    void Add(const Vector3f& p)
+    {
+        nan = nan || std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z);
+        lo = Vector3f(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = Vector3f(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    }
+    AABB ToAABB() const
+    {
+        if (nan)
+        {
+            const float q = std::numeric_limits<float>::quiet_NaN();
+            return AABB(Vector3f(q, q, q), Vector3f(q, q, q));
+        }
+        return AABB(Vector3f((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, (lo.z + hi.z) * 0.5f),
+                    Vector3f((hi.x - lo.x) * 0.5f, (hi.y - lo.y) * 0.5f, (hi.z - lo.z) * 0.5f));
+    }
+};
+
+Vector3f ReadPosition(const VertexData& vd, uint32_t v)
+{
+    const StrideIterator it = vd.MakeStrideIterator(kShaderChannelVertex, v);
+    Vector3f p(0, 0, 0);
+    if (it.pointer != nullptr)
+        std::memcpy(&p, it.pointer, sizeof(p));
+    return p;
+}
+} // namespace
+
+void Mesh::ComputeBounds()
+{
+    UnshareMeshData();
+    const VertexData& vd = GetVertexData();
+    const uint32_t count = vd.GetVertexCount();
+    MinMax box;
+    if (vd.GetData() != nullptr && vd.HasChannel(kShaderChannelVertex))
+    {
+        for (uint32_t v = 0; v < count; ++v)
+            box.Add(ReadPosition(vd, v));
+        for (const BlendShapeVertex& b : m_Shapes.vertices)
+            if (b.index < count)
+            {
+                const Vector3f p = ReadPosition(vd, b.index);
+                box.Add(Vector3f(p.x + b.vertex.x, p.y + b.vertex.y, p.z + b.vertex.z));
+            }
+    }
+    m_LocalAABB = count != 0 ? box.ToAABB() : AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    for (uint32_t s = 0; s < GetSubMeshCount(); ++s)
+        ComputeSubMeshBounds(s);
+}
+
+void Mesh::ComputeSubMeshBounds(uint32_t submesh)
+{
+    SharedMeshData& d = *m_SharedData;
+    SubMesh& sm = d.subMeshes[submesh];
+    if (sm.indexCount == 0)
+    {
+        sm.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+        return;
+    }
+    MinMax box;
+    const uint32_t vertexCount = GetVertexCount();
+    if (sm.firstByte < d.indexBuffer.size() && d.vertexData.GetData() != nullptr)
+    {
+        const size_t first = sm.firstByte / d.GetIndexSize();
+        const size_t last = std::min<size_t>(first + sm.indexCount, d.GetIndexCount());
+        for (size_t i = first; i < last; ++i)
+        {
+            const uint64_t v = uint64_t(d.GetIndex(i)) + sm.baseVertex;
+            if (v < vertexCount)
+                box.Add(ReadPosition(d.vertexData, static_cast<uint32_t>(v)));
+        }
+    }
+    sm.localAABB = box.ToAABB();
+}
+
+void Mesh::UploadMeshData()
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    const Vector3f& c = m_LocalAABB.center;
+    const float s = c.x * c.x + c.y * c.y + c.z * c.z;
+    if (!std::isfinite(s))
+    {
+        const Vector3f& e = m_LocalAABB.extent;
+        ErrorStringObject(Format("Mesh '%s': abnormal mesh bounds - most likely it has some invalid vertices "
+                                 "(+/-inifinity or NANs) due to errors exporting.\nMesh bounds min=(%.2f, %.2f, %.2f), "
+                                 "max=(%.2f, %.2f, %.2f). Please make sure the mesh is exported without any errors.",
+                                 GetName(), c.x - e.x, c.y - e.y, c.z - e.z, c.x + e.x, c.y + e.y, c.z + e.z)
+                              .c_str(),
+                          GetInstanceID());
+        m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+        Clear(true);
+        return;
+    }
+    if (device == nullptr)
+        return;
+    dynamic_array<uint8_t> upload(kMemTempAlloc);
+    bool triangulated = false;
+    if ((m_DirtyFlags & kIndexDataDirty) != 0 && !m_SharedData->indexBuffer.empty())
+    {
+        bool needs = false;
+        for (const SubMesh& sm : m_SharedData->subMeshes)
+            needs = needs || sm.topology == kPrimitiveQuads || sm.topology == kPrimitiveTriangleStrip;
+        if (needs)
+        {
+            UnshareMeshData();
+            upload.assign(m_SharedData->indexBuffer.begin(), m_SharedData->indexBuffer.end());
+            if (m_SharedData->indexFormat == kIndexFormat32)
+                TriangulateInto<uint32_t>(*m_SharedData, upload, m_SharedData->subMeshes);
+            else
+                TriangulateInto<uint16_t>(*m_SharedData, upload, m_SharedData->subMeshes);
+            triangulated = true;
+        }
+    }
+    SharedMeshData* held = AcquireSharedMeshData();
+    MakeMeshBuffersPrivate();
+    const VertexData& vd = held->vertexData;
+    const uint32_t usage = (m_DirtyFlags & kDynamic) != 0 ? kGfxBufferUsageDynamic : kGfxBufferUsageStatic;
+    if ((m_DirtyFlags & kVertexDataDirty) != 0)
+    {
+        for (int s = 0; s < int(kMaxVertexStreams); ++s)
+        {
+            const StreamInfo& stream = vd.GetStream(s);
+            if (stream.channelMask == 0 || vd.GetVertexCount() == 0 || vd.GetData() == nullptr)
+            {
+                m_MeshBuffers->ReleaseVertexBuffer(*device, s);
+                continue;
+            }
+            GfxBufferDesc desc;
+            desc.size = vd.GetVertexCount() * stream.stride;
+            desc.stride = stream.stride;
+            desc.target = kGfxBufferTargetVertex;
+            desc.usage = usage;
+            const bool fresh = m_MeshBuffers->vertexStreams[s].buffer == nullptr ||
+                               !IsBufferUpdatableInPlace(*m_MeshBuffers->vertexStreams[s].buffer, desc);
+            m_MeshBuffers->UploadVertexBuffer(*device, s, desc, vd.GetData() + stream.offset);
+            if (fresh && m_MeshBuffers->vertexStreams[s].buffer != nullptr)
+                device->SetBufferName(m_MeshBuffers->vertexStreams[s].buffer, GetName());
+        }
+        m_MeshBuffers->vertexFormat = GetMeshVertexFormatManager().GetFormatForUpdate(ChannelsOf(vd));
+    }
+    if ((m_DirtyFlags & kIndexDataDirty) != 0)
+    {
+        const dynamic_array<uint8_t>& bytes = triangulated ? upload : held->indexBuffer;
+        if (!bytes.empty())
+        {
+            GfxBufferDesc desc;
+            desc.size = static_cast<uint32_t>(bytes.size());
+            desc.stride = held->GetIndexSize();
+            desc.target = kGfxBufferTargetIndex;
+            desc.usage = usage;
+            const bool fresh = m_MeshBuffers->indexBuffer == nullptr ||
+                               !IsBufferUpdatableInPlace(*m_MeshBuffers->indexBuffer, desc);
+            m_MeshBuffers->UploadIndexBuffer(*device, desc, bytes.data());
+            if (fresh && m_MeshBuffers->indexBuffer != nullptr)
+                device->SetBufferName(m_MeshBuffers->indexBuffer, GetName());
+        }
+        else
+            m_MeshBuffers->ReleaseIndexBuffer(*device);
+    }
+    ReleaseShared(held);
+    m_DirtyFlags &= static_cast<uint8_t>(~(kVertexDataDirty | kIndexDataDirty));
+    ReleaseDerivedBuffers();
+}
+
+bool Mesh::GetMeshBuffers(MeshBuffersForDraw& out, uint32_t wantedChannels)
+{
+    out = MeshBuffersForDraw();
+    if ((m_IsReadable || m_KeepVertices) && (m_DirtyFlags & (kVertexDataDirty | kIndexDataDirty)) != 0)
+        UploadMeshData();
+    GfxDevice* device = GetUncheckedGfxDevice();
+    MeshVertexFormat* format = m_MeshBuffers->vertexFormat;
+    const uint32_t vertexCount = GetVertexCount();
+    if (device == nullptr || format == nullptr || vertexCount == 0)
+        return false;
+    out.indexBuffer = m_MeshBuffers->indexBuffer;
+    for (int s = 0; s < 4 && m_MeshBuffers->vertexStreams[s].buffer != nullptr; ++s)
+        out.streams[out.streamCount++] = m_MeshBuffers->vertexStreams[s];
+    if (MeshVertexFormat::NeedsDefaultStream(wantedChannels, format->GetChannelMask()) && out.streamCount < 4)
+    {
+        out.streams[out.streamCount].buffer = device->GetDefaultVertexBuffer(0, vertexCount);
+        out.streams[out.streamCount].stride = 16;
+        ++out.streamCount;
+    }
+    out.declaration = format->GetVertexDeclaration(*device, wantedChannels);
+    return out.indexBuffer != nullptr || out.streamCount != 0;
+}
+
+void Mesh::UnloadFromGfxDevice()
+{
+    if (m_MeshBuffers == nullptr)
+        return;
+    MakeMeshBuffersPrivate();
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        m_MeshBuffers->ReleaseAll(*device);
+    m_DirtyFlags |= kVertexDataDirty | kIndexDataDirty;
+}
+
+MeshDrawRange Mesh::GetSubMeshDrawRange(uint32_t submesh, bool stagesActive) const
+{
+    const SubMesh& sm = m_SharedData->subMeshes[std::min<uint32_t>(submesh, GetSubMeshCount() - 1)];
+    MeshDrawRange range{sm.topology, sm.firstByte, sm.indexCount, sm.baseVertex, sm.firstVertex, sm.vertexCount};
+    if ((sm.topology == kPrimitiveQuads && !stagesActive) || (sm.topology == kPrimitiveTriangleStrip && stagesActive))
+    {
+        range.topology = kPrimitiveTriangles;
+        range.firstByte = sm.triangulatedFirstByte;
+        range.indexCount = sm.triangulatedIndexCount;
+    }
+    return range;
+}
+
+// Streamed vertex data is completed elsewhere; these are the mesh's two entry points.
+void Mesh::AwakeFromLoadThreaded()
+{
+    NamedObject::AwakeFromLoadThreaded();
+    if (!m_StreamData.path.empty())
+        StartStreamedLoad();
+}

@@ -1,0 +1,209 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/BaseClasses/ListNode.h"
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Graphics/Mesh/BlendShapeData.h"
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Graphics/Mesh/MeshBuffers.h"
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Serialize/TransferFunctions/StreamingInfo.h"
+
+class EngineMessage;
+class GfxDevice;
+
+// Four weights then four bone indices per vertex.
+struct BoneWeights4
+{
+    float weight[4];
+    int32_t boneIndex[4];
+};
+
+class VertexDeclaration;
+
+// What a draw binds: the buffers of the mesh, the default stream when the shader wants channels the
+// mesh lacks, and the declaration that ties them to the shader inputs.
+struct MeshBuffersForDraw
+{
+    GfxBuffer* indexBuffer = nullptr;
+    uint32_t streamCount = 0;
+    MeshBuffers::Stream streams[4];
+    VertexDeclaration* declaration = nullptr;
+};
+
+struct MeshDrawRange
+{
+    int32_t topology;
+    uint32_t firstByte;
+    uint32_t indexCount;
+    uint32_t baseVertex;
+    uint32_t firstVertex;
+    uint32_t vertexCount;
+};
+
+// The collision side of a mesh until 3D physics cooks: only whether a cooked form went stale.
+struct CollisionMeshData
+{
+    bool cooked = false;
+    bool dirty = false;
+    void SetDirtyIfCooked() { dirty = dirty || cooked; }
+};
+
+// Geometry asset: copy-on-write shared geometry, lazily uploaded device buffers, and messages to the
+// objects that use it on every change.
+class Mesh : public NamedObject
+{
+public:
+    enum DirtyFlags : uint8_t
+    {
+        kVertexDataDirty = 1,
+        kIndexDataDirty = 2,
+        kDynamic = 4,
+        kUsageHint = 8,
+    };
+
+    Mesh(MemLabelId label, ObjectCreationMode mode);
+    ~Mesh() override;
+
+    const Vuruz::Type* GetType() const override;
+    static const Vuruz::Type* GetStaticType();
+    void MainThreadCleanup() override;
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void AwakeFromLoadThreaded() override;
+    // Stored form, version 9: plain, or packed when the compression level is not 0.
+    DECLARE_OBJECT_TRANSFER()
+
+    // --- shared data ---
+    void UnshareMeshData();
+    SharedMeshData* AcquireSharedMeshData();
+    const SharedMeshData& GetSharedMeshData() const { return *m_SharedData; }
+    const MeshBuffers& GetMeshBuffers() const { return *m_MeshBuffers; }
+    MeshBuffers* AcquireMeshBuffers();
+    const VertexData& GetVertexData() const { return m_SharedData->vertexData; }
+    uint32_t GetVertexCount() const { return m_SharedData->vertexData.GetVertexCount(); }
+    uint32_t GetSubMeshCount() const { return static_cast<uint32_t>(m_SharedData->subMeshes.size()); }
+    const SubMesh& GetSubMesh(uint32_t i) const { return m_SharedData->subMeshes[i]; }
+    int32_t GetIndexFormat() const { return m_SharedData->indexFormat; }
+    void SetIndexFormat(int32_t format);
+    const uint8_t* GetSubMeshIndexData(uint32_t submesh) const;
+
+    // --- mutation primitives ---
+    void ResizeVertices(uint32_t vertexCount, uint32_t channelMask, uint32_t channelsToForce,
+                        const VertexChannelFormats& formats);
+    void ResizeVertices(uint32_t vertexCount, uint32_t channelMask);
+    VertexStreamsLayout GetStreamLayout(uint32_t channelMask) const;
+    void AddChannel(int channel, VertexFormatAndDimension format);
+    void RemoveChannels(uint32_t mask);
+    void SetChannelsDirty(uint32_t channelMask, bool indicesChanged);
+    void SetBoneWeights(const BoneWeights4* weights, uint32_t count);
+    void ResizeSubMeshes(uint32_t count, bool recalculateBounds);
+    void Clear(bool keepVertexLayout);
+    void MarkDynamic();
+    bool IsDynamic() const { return (m_DirtyFlags & kDynamic) != 0; }
+    uint8_t GetDirtyFlags() const { return m_DirtyFlags; }
+    void SwapIndexBytes();
+    // Raw writes of one channel's bytes for all vertices (elementSize bytes each, the channel's own size).
+    void WriteChannel(int channel, const void* data, uint32_t elementSize);
+    void SetIndexBuffer(const void* data, size_t bytes);
+    void SetSubMeshes(const SubMesh* subMeshes, uint32_t count);
+    // Keeps the layout and count, frees the bytes (they live elsewhere from now on).
+    void DropVertexBytes();
+
+    // --- script-level edits ---
+    void SetVertices(const Vector3f* positions, uint32_t count);
+    bool SetTriangles(uint32_t submesh, int32_t topology, const uint32_t* indices, uint32_t count,
+                      bool calculateBounds, uint32_t baseVertex);
+    void SetNormals(const Vector3f* normals, uint32_t count);
+    void SetTangents(const void* tangents, uint32_t count);
+    void SetColors32(const void* colors, uint32_t count);
+    void SetColorsFloat(const void* colors, uint32_t count);
+    void SetUVs(uint32_t uvIndex, const void* data, uint32_t dimension, uint32_t count);
+    // Dispatches on the channel as the script bindings do (element type non-zero: byte colours).
+    void SetArrayForChannel(int channel, int elementType, uint32_t dimension, const void* data, uint32_t count);
+    // The channel converted to float x dimension (2 to 4), or to bytes / floats for colours.
+    bool GetChannelAsFloats(int channel, uint32_t dimension, dynamic_array<float>& out) const;
+    void GetColors32(dynamic_array<uint8_t>& out) const;
+    bool GetIndices(dynamic_array<uint32_t>& out, uint32_t submesh, bool applyBaseVertex) const;
+    bool GetTriangles(dynamic_array<uint32_t>& out, uint32_t submesh, bool applyBaseVertex) const;
+    void GetAllTriangles(dynamic_array<uint32_t>& out) const;
+    bool SetIndicesFromScript(int32_t submesh, int32_t topology, const uint32_t* indices, uint32_t count,
+                              bool calculateBounds, uint32_t baseVertex);
+    void SetSubMeshCount(int32_t count);
+    void RecalculateNormals();
+    bool HasChannel(int channel) const;
+    // The error scripts get for a channel of a mesh that is not readable.
+    void PrintErrorCantAccessChannel(int channel) const;
+    float GetMeshMetric(int uvSetIndex) const;
+    bool IndicesWithinVertexCount(uint32_t vertexCount) const;
+    void RecalculateSubMeshVertexRange(uint32_t submesh);
+
+    // --- bounds ---
+    const AABB& GetLocalAABB() const { return m_LocalAABB; }
+    void SetBounds(const AABB& bounds);
+    void RecalculateBounds();
+    void RecalculateSubMeshBounds(uint32_t submesh);
+    void ComputeBounds();
+    void ComputeSubMeshBounds(uint32_t submesh);
+
+    // --- device ---
+    void UploadMeshData();
+    void UnloadFromGfxDevice();
+    MeshDrawRange GetSubMeshDrawRange(uint32_t submesh, bool stagesActive) const;
+    // Uploads first when the CPU copy is there and stale. False when there is nothing to draw.
+    bool GetMeshBuffers(MeshBuffersForDraw& out, uint32_t wantedChannels);
+
+    // --- users: nodes link themselves in; each receives the mesh messages ---
+    void AddObjectUser(ListNode<Object>& node) { ListNode<Object>::InsertBefore(m_ObjectUsers, node); }
+    // How a message reaches one user; components get it through their own handlers by default.
+    typedef void (*UserMessageDelivery)(Object& user, const EngineMessage& message, Mesh& mesh);
+    static void SetUserMessageDelivery(UserMessageDelivery delivery);
+
+    bool IsReadable() const { return m_IsReadable; }
+    void SetIsReadable(bool readable) { m_IsReadable = readable; }
+    uint8_t GetMeshCompression() const { return m_MeshCompression; }
+    void SetMeshCompression(uint8_t level) { m_MeshCompression = level; }
+    const CollisionMeshData& GetCollisionMesh() const { return m_CollisionMesh; }
+    CollisionMeshData& GetCollisionMeshForUpdate() { return m_CollisionMesh; }
+    uint32_t GetMeshId() const { return m_MeshId; }
+    const BlendShapeData& GetBlendShapes() const { return m_Shapes; }
+    BlendShapeData& GetBlendShapesForUpdate() { return m_Shapes; }
+    const StreamingInfo& GetStreamData() const { return m_StreamData; }
+    void SetStreamData(const StreamingInfo& info) { m_StreamData = info; }
+    bool HasBlendShapeChannels() const { return !m_Shapes.channels.empty(); }
+
+    // Streamed vertex data (bytes kept in a resource file): started on the load thread, completed by
+    // AwakeFromLoad. Null when the mesh streams nothing.
+    class MeshAsyncLoadContext* GetAsyncLoad() const { return m_AsyncLoad; }
+
+private:
+    void SendToUsers(const EngineMessage& message);
+    void NotifyBoundsChanged();
+    void FreeCachedSkin();
+    void ReleaseDerivedBuffers() {}
+    void MakeMeshBuffersPrivate();
+    friend class MeshAsyncLoadContext;
+
+    SharedMeshData* m_SharedData;
+    MeshBuffers* m_MeshBuffers;
+    uint8_t m_MeshCompression;
+    bool m_IsReadable, m_KeepVertices, m_KeepIndices;
+    uint8_t m_DirtyFlags;
+    AABB m_LocalAABB;
+    dynamic_array<uint8_t> m_CachedSkinData;
+    int32_t m_CachedSkinValue;
+    CollisionMeshData m_CollisionMesh;
+    uint32_t m_MeshId;
+    ListNode<Object> m_ObjectUsers;
+    BlendShapeData m_Shapes;
+    dynamic_array<uint32_t> m_BoneNameHashes;
+    uint32_t m_RootBoneNameHash;
+    int32_t m_MeshUsageFlags;
+    float m_MeshMetrics[2];
+    StreamingInfo m_StreamData;
+    class MeshAsyncLoadContext* m_AsyncLoad;
+
+    void StartStreamedLoad();
+    void ConvertingReadFields(class ConvertingReadTransfer& transfer);
+    void CompleteStreamedLoad();
+};

@@ -1,0 +1,212 @@
+#include "Runtime/Graphics/Mesh/MeshAsyncLoadContext.h"
+#include <mutex>
+#include <vector>
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshBuffers.h"
+#include "Runtime/Threads/CappedSemaphore.h"
+
+namespace
+{
+// Contexts are recycled, never freed while the program runs.
+struct ContextPool
+{
+    std::mutex mutex;
+    std::vector<MeshAsyncLoadContext*> free;
+};
+
+ContextPool& Pool()
+{
+    static ContextPool* pool = new ContextPool();
+    return *pool;
+}
+
+// Signalled whenever some context reaches a final status.
+CappedSemaphore& FinishedSemaphore()
+{
+    static CappedSemaphore* semaphore = new CappedSemaphore(1);
+    return *semaphore;
+}
+} // namespace
+
+MeshAsyncLoadContext* MeshAsyncLoadContext::Acquire()
+{
+    MeshAsyncLoadContext* context = nullptr;
+    {
+        ContextPool& pool = Pool();
+        std::lock_guard<std::mutex> lock(pool.mutex);
+        if (!pool.free.empty())
+        {
+            context = pool.free.back();
+            pool.free.pop_back();
+        }
+    }
+    if (context == nullptr)
+        context = new MeshAsyncLoadContext();
+    context->Reset();
+    context->m_RefCount.store(1);
+    return context;
+}
+
+void MeshAsyncLoadContext::Release()
+{
+    // The last holder sees every write of the others through the acquire-release count.
+    if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    ContextPool& pool = Pool();
+    std::lock_guard<std::mutex> lock(pool.mutex);
+    pool.free.push_back(this);
+}
+
+void MeshAsyncLoadContext::Reset()
+{
+    fileOffset = fileSize = 0;
+    path.clear();
+    VertexData empty1, empty2;
+    fileLayout.Swap(empty1);
+    deviceLayout.Swap(empty2);
+    indexData = nullptr;
+    indexSize = 2;
+    indexCount = 0;
+    dynamicUsage = usageHint = 0;
+    mesh = nullptr;
+    meshName.clear();
+    for (GfxBuffer*& b : vertexBuffers)
+        b = nullptr;
+    indexBuffer = nullptr;
+    needsConversion = false;
+    readData = deviceData = nullptr;
+    m_Status.store(kPending);
+    m_UploadCommand = AsyncUploadHandle();
+}
+
+void MeshAsyncLoadContext::Fill(Mesh& owner)
+{
+    const StreamingInfo& info = owner.GetStreamData();
+    path = info.path;
+    fileOffset = info.offset;
+    fileSize = info.size;
+    dynamicUsage = (owner.GetDirtyFlags() & Mesh::kDynamic) != 0 ? 1 : 0;
+    usageHint = (owner.GetDirtyFlags() & Mesh::kUsageHint) != 0 ? 1 : 0;
+    VertexData::CopyLayout(owner.GetVertexData(), fileLayout);
+    fileLayout.UpdateStreams();
+    VertexChannelFormats formats;
+    uint32_t changed = 0;
+    GetSupportedChannelFormats(GetVertexFormatCaps(GetGraphicsCaps()), fileLayout, formats, changed);
+    VertexData::CopyLayout(fileLayout, deviceLayout);
+    if (changed != 0)
+        deviceLayout.UpdateLayout(fileLayout.GetVertexCount(), changed, 0, fileLayout.GetStreamsLayout(), formats);
+    const SharedMeshData& shared = owner.GetSharedMeshData();
+    indexSize = shared.GetIndexSize();
+    indexCount = static_cast<uint32_t>(shared.indexBuffer.size() / indexSize);
+    indexData = shared.indexBuffer.data();
+    meshName = owner.GetName();
+    mesh = &owner;
+}
+
+void MeshAsyncLoadContext::Finish(Status status)
+{
+    m_Status.store(status, std::memory_order_release);
+    FinishedSemaphore().Signal();
+}
+
+void MeshAsyncLoadContext::StartRead()
+{
+    m_RefCount.fetch_add(1);
+    m_Status.store(kPending);
+    needsConversion = !(fileLayout.GetLayout() == deviceLayout.GetLayout());
+    const uint32_t extra = needsConversion ? static_cast<uint32_t>(deviceLayout.GetDataSize()) : 0;
+    AsyncUploadManager* manager = GetAsyncUploadManager();
+    if (manager == nullptr || path.empty())
+    {
+        Finish(kReadFailed);
+        Release();
+        return;
+    }
+    AsyncUploadCallbacks callbacks;
+    callbacks.readCallback = &MeshAsyncLoadContext::OnRead;
+    callbacks.uploadCallback = &MeshAsyncLoadContext::OnUpload;
+    callbacks.userData = this;
+    m_UploadCommand = manager->QueueUpload(path.c_str(), fileOffset, fileSize, extra, callbacks);
+}
+
+JobFence MeshAsyncLoadContext::OnRead(bool success, const AsyncUploadCommandData& data)
+{
+    MeshAsyncLoadContext& self = *static_cast<MeshAsyncLoadContext*>(data.userData);
+    // A read shorter than the layout would leave the buffers reading past the bytes.
+    if (!success || data.buffer == nullptr || data.readSize < self.fileLayout.GetDataSize() ||
+        (self.needsConversion && data.extraBuffer == nullptr))
+    {
+        self.Finish(kReadFailed);
+        self.Release();
+        return JobFence();
+    }
+    self.readData = static_cast<const uint8_t*>(data.buffer);
+    self.deviceData = self.needsConversion ? static_cast<const uint8_t*>(data.extraBuffer) : self.readData;
+    self.ConvertAndCreateBuffers();
+    return JobFence();
+}
+
+void MeshAsyncLoadContext::ConvertAndCreateBuffers()
+{
+    if (needsConversion)
+        ConvertVertexData(fileLayout.GetVertexCount(), fileLayout.GetChannelMask() & deviceLayout.GetChannelMask(),
+                          fileLayout.GetLayout().streams, fileLayout.GetLayout().channels, readData,
+                          deviceLayout.GetLayout().streams, deviceLayout.GetLayout().channels,
+                          const_cast<uint8_t*>(deviceData));
+    GfxDevice& device = GetGfxDevice();
+    for (int s = 0; s < int(kMaxVertexStreams); ++s)
+    {
+        const StreamInfo& stream = deviceLayout.GetStream(s);
+        if (stream.channelMask == 0 || deviceLayout.GetVertexCount() == 0)
+            continue;
+        GfxBufferDesc desc;
+        desc.size = deviceLayout.GetVertexCount() * stream.stride;
+        desc.stride = stream.stride;
+        desc.target = kGfxBufferTargetVertex;
+        desc.usage = dynamicUsage;
+        vertexBuffers[s] = device.CreateBuffer(desc);
+    }
+    if (indexCount != 0)
+    {
+        GfxBufferDesc desc;
+        desc.size = indexCount * indexSize;
+        desc.stride = indexSize;
+        desc.target = kGfxBufferTargetIndex;
+        desc.usage = dynamicUsage;
+        indexBuffer = device.CreateBuffer(desc);
+    }
+    Finish(kBuffersCreated);
+}
+
+void MeshAsyncLoadContext::OnUpload(GfxDevice* device, const AsyncUploadCommandData& data)
+{
+    MeshAsyncLoadContext& self = *static_cast<MeshAsyncLoadContext*>(data.userData);
+    GfxDevice& target = device != nullptr ? *device : GetGfxDevice();
+    for (int s = 0; s < int(kMaxVertexStreams); ++s)
+    {
+        if (self.vertexBuffers[s] == nullptr)
+            continue;
+        target.InitBuffer(self.vertexBuffers[s], self.deviceData + self.deviceLayout.GetStream(s).offset);
+        target.SetBufferName(self.vertexBuffers[s], self.meshName.c_str());
+    }
+    if (self.indexBuffer != nullptr)
+    {
+        target.InitBuffer(self.indexBuffer, self.indexData);
+        target.SetBufferName(self.indexBuffer, self.meshName.c_str());
+    }
+    self.Release();
+}
+
+MeshAsyncLoadContext::Status MeshAsyncLoadContext::Wait()
+{
+    if (AsyncUploadManager::IsUploadDone(m_UploadCommand) && GetStatus() != kPending)
+        return GetStatus();
+    if (AsyncUploadManager* manager = GetAsyncUploadManager())
+        if (m_UploadCommand.command != nullptr)
+            manager->WaitForUpload(GetUncheckedGfxDevice(), m_UploadCommand, GetAsyncUploadQualitySettings().buffer);
+    while (GetStatus() == kPending)
+        FinishedSemaphore().WaitForSignal();
+    return GetStatus();
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
+#include "Runtime/Graphics/Mesh/VertexData.h"
+#include "Runtime/Utilities/CoreString.h"
+
+class GfxBuffer;
+class Mesh;
+
+// One streamed read of a mesh's vertex bytes: queued on the load thread, converted and given buffers
+// off the main thread, filled on the device side and installed by the mesh's AwakeFromLoad.
+class MeshAsyncLoadContext
+{
+public:
+    enum Status : int32_t
+    {
+        kPending = 0,
+        kBuffersCreated = 1,
+        kReadFailed = 2,
+    };
+
+    static MeshAsyncLoadContext* Acquire();
+    void Release();
+
+    void Fill(Mesh& mesh);
+    void StartRead();
+    // Waits until the read ended one way or the other; returns the final status.
+    Status Wait();
+    AsyncUploadHandle GetUploadCommand() const { return m_UploadCommand; }
+
+    uint32_t fileOffset = 0, fileSize = 0;
+    core::string path;
+    VertexData fileLayout;
+    VertexData deviceLayout;
+    const uint8_t* indexData = nullptr;
+    uint32_t indexSize = 2, indexCount = 0;
+    uint32_t dynamicUsage = 0, usageHint = 0;
+    Mesh* mesh = nullptr;
+    core::string meshName;
+    GfxBuffer* vertexBuffers[4] = {};
+    GfxBuffer* indexBuffer = nullptr;
+    bool needsConversion = false;
+    const uint8_t* readData = nullptr;
+    const uint8_t* deviceData = nullptr;
+
+    Status GetStatus() const { return static_cast<Status>(m_Status.load(std::memory_order_acquire)); }
+
+private:
+    void Reset();
+    void Finish(Status status);
+    void ConvertAndCreateBuffers();
+    static JobFence OnRead(bool success, const AsyncUploadCommandData& data);
+    static void OnUpload(GfxDevice* device, const AsyncUploadCommandData& data);
+
+    std::atomic<int32_t> m_Status{kPending};
+    std::atomic<int32_t> m_RefCount{0};
+    AsyncUploadHandle m_UploadCommand;
+};

@@ -1,0 +1,69 @@
+#include "Runtime/Graphics/Mesh/MeshBuffers.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+bool IsBufferUpdatableInPlace(const GfxBuffer& buffer, const GfxBufferDesc& desc)
+{
+    const GfxBufferDesc& d = buffer.GetDesc();
+    const bool equal = d.size == desc.size && d.stride == desc.stride && d.target == desc.target && d.usage == desc.usage;
+    return equal && (d.usage == 1 || d.usage == 2 || d.usage == 4);
+}
+
+void MeshBuffers::ReleaseIndexBuffer(GfxDevice& device)
+{
+    if (indexBuffer == nullptr)
+        return;
+    device.DeleteBuffer(indexBuffer);
+    indexBuffer = nullptr;
+}
+
+void MeshBuffers::ReleaseVertexBuffer(GfxDevice& device, int stream)
+{
+    Stream& s = vertexStreams[stream];
+    if (s.buffer != nullptr)
+        device.DeleteBuffer(s.buffer);
+    s.buffer = nullptr;
+    s.stride = 0;
+}
+
+void MeshBuffers::ReleaseAll(GfxDevice& device)
+{
+    ReleaseIndexBuffer(device);
+    for (int s = 0; s < 4; ++s)
+        ReleaseVertexBuffer(device, s);
+    vertexFormat = nullptr;
+}
+
+void MeshBuffers::UploadIndexBuffer(GfxDevice& device, const GfxBufferDesc& desc, const void* data)
+{
+    if (indexBuffer != nullptr)
+    {
+        if (IsBufferUpdatableInPlace(*indexBuffer, desc))
+        {
+            device.UpdateBuffer(indexBuffer, data);
+            return;
+        }
+        ReleaseIndexBuffer(device);
+    }
+    indexBuffer = device.CreateBuffer(desc);
+    if (indexBuffer != nullptr)
+        device.InitBuffer(indexBuffer, data);
+}
+
+void MeshBuffers::UploadVertexBuffer(GfxDevice& device, int stream, const GfxBufferDesc& desc, const void* data)
+{
+    Stream& s = vertexStreams[stream];
+    if (s.buffer != nullptr)
+    {
+        if (IsBufferUpdatableInPlace(*s.buffer, desc))
+        {
+            device.UpdateBuffer(s.buffer, data);
+            s.stride = desc.stride;
+            return;
+        }
+        ReleaseVertexBuffer(device, stream);
+    }
+    s.buffer = device.CreateBuffer(desc);
+    if (s.buffer != nullptr)
+        device.InitBuffer(s.buffer, data);
+    s.stride = desc.stride;
+}

@@ -1,0 +1,408 @@
+#include <type_traits>
+#include <vector>
+#include "Runtime/BaseClasses/Component.h"
+#include "Runtime/Graphics/Mesh/CompressedMesh.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/VertexDataTransfer.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Math/Vector3Transfer.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/PPtrRemapTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
+
+namespace
+{
+struct StoredAABB
+{
+    Vector3f m_Center = Vector3f(0, 0, 0);
+    Vector3f m_Extent = Vector3f(0, 0, 0);
+
+    static const char* GetTypeString() { return "AABB"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Center, "m_Center");
+        transfer.Transfer(m_Extent, "m_Extent");
+    }
+};
+
+struct StoredSubMesh
+{
+    uint32_t firstByte = 0, indexCount = 0;
+    int32_t topology = 0;
+    uint32_t baseVertex = 0, firstVertex = 0, vertexCount = 0;
+    StoredAABB localAABB;
+
+    static const char* GetTypeString() { return "SubMesh"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(2);
+        transfer.Transfer(firstByte, "firstByte");
+        transfer.Transfer(indexCount, "indexCount");
+        if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
+            if (transfer.IsVersionAtMost(1))
+            {
+                uint32_t isTriStrip = 0;
+                transfer.Transfer(isTriStrip, "isTriStrip");
+                topology = isTriStrip != 0 ? kPrimitiveTriangleStrip : kPrimitiveTriangles;
+            }
+        transfer.Transfer(topology, "topology");
+        transfer.Transfer(baseVertex, "baseVertex");
+        transfer.Transfer(firstVertex, "firstVertex");
+        transfer.Transfer(vertexCount, "vertexCount");
+        transfer.Transfer(localAABB, "localAABB");
+    }
+};
+
+struct StoredMatrix
+{
+    float e[16] = {};
+    static const char* GetTypeString() { return "Matrix4x4f"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
+                                               "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
+        // Column-major storage, named row by row.
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 4; ++column)
+                transfer.Transfer(e[column * 4 + row], kNames[row * 4 + column]);
+    }
+};
+
+StoredAABB ToStored(const AABB& box)
+{
+    StoredAABB s;
+    s.m_Center = box.center;
+    s.m_Extent = box.extent;
+    return s;
+}
+
+AABB FromStored(const StoredAABB& s)
+{
+    return AABB(s.m_Center, s.m_Extent);
+}
+
+void AssignStoredSubMeshes(const std::vector<StoredSubMesh>& stored, SharedMeshData& shared)
+{
+    shared.subMeshes.clear();
+    for (const StoredSubMesh& s : stored)
+    {
+        SubMesh sm;
+        sm.firstByte = s.firstByte;
+        sm.indexCount = s.indexCount;
+        sm.topology = s.topology;
+        sm.baseVertex = s.baseVertex;
+        sm.firstVertex = s.firstVertex;
+        sm.vertexCount = s.vertexCount;
+        sm.localAABB = FromStored(s.localAABB);
+        shared.subMeshes.push_back(sm);
+    }
+}
+} // namespace
+
+template <class TransferFunction> void Mesh::TransferFields(TransferFunction& transfer)
+{
+    constexpr bool kReading = std::is_same<TransferFunction, BinaryStreamReadTransfer>::value ||
+                              std::is_same<TransferFunction, ConvertingReadTransfer>::value;
+    constexpr bool kWriting = std::is_same<TransferFunction, BinaryStreamWriteTransfer>::value;
+    NamedObject::TransferFields(transfer);
+    transfer.SetVersion(9);
+    if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
+    {
+        ConvertingReadFields(transfer);
+        return;
+    }
+    if constexpr (std::is_same<TransferFunction, PPtrRemapTransfer>::value)
+    {
+        // No object references: only the vertex data is visited.
+        transfer.Transfer(m_SharedData->vertexData, "m_VertexData");
+        return;
+    }
+    if constexpr (kReading)
+        UnshareMeshData();
+    SharedMeshData& shared = *m_SharedData;
+
+    std::vector<StoredSubMesh> subMeshes;
+    if constexpr (!kReading)
+    {
+        for (const SubMesh& sm : shared.subMeshes)
+        {
+            StoredSubMesh s;
+            s.firstByte = sm.firstByte;
+            s.indexCount = sm.indexCount;
+            s.topology = sm.topology;
+            s.baseVertex = sm.baseVertex;
+            s.firstVertex = sm.firstVertex;
+            s.vertexCount = sm.vertexCount;
+            s.localAABB = ToStored(sm.localAABB);
+            subMeshes.push_back(s);
+        }
+        if (subMeshes.empty())
+            subMeshes.resize(std::is_same<TransferFunction, TypeTreeGenerateTransfer>::value ? 1 : 0);
+    }
+    transfer.Transfer(subMeshes, "m_SubMeshes");
+    transfer.Align();
+    if constexpr (kReading)
+    {
+        AssignStoredSubMeshes(subMeshes, shared);
+    }
+    transfer.Transfer(m_Shapes, "m_Shapes");
+
+    std::vector<StoredMatrix> bindPoses;
+    if constexpr (!kReading)
+        for (const Matrix4x4f& m : shared.bindPoses)
+        {
+            StoredMatrix s;
+            std::memcpy(s.e, &m, sizeof(s.e));
+            bindPoses.push_back(s);
+        }
+    transfer.Transfer(bindPoses, "m_BindPose");
+    transfer.Align();
+    if constexpr (kReading)
+    {
+        shared.bindPoses.resize_uninitialized(bindPoses.size());
+        for (size_t i = 0; i < bindPoses.size(); ++i)
+            std::memcpy(&shared.bindPoses[i], bindPoses[i].e, sizeof(bindPoses[i].e));
+    }
+    transfer.Transfer(m_BoneNameHashes, "m_BoneNameHashes");
+    transfer.Align();
+    transfer.Transfer(m_RootBoneNameHash, "m_RootBoneNameHash");
+    transfer.Transfer(m_MeshCompression, "m_MeshCompression");
+    transfer.Transfer(m_IsReadable, "m_IsReadable");
+    transfer.Transfer(m_KeepVertices, "m_KeepVertices");
+    transfer.Transfer(m_KeepIndices, "m_KeepIndices");
+    transfer.Align();
+
+    const bool inMemoryCopy = (transfer.GetFlags() & kTransferSkipsObjectLinks) != 0;
+    const bool compressed = m_MeshCompression != 0 && !inMemoryCopy;
+    transfer.Transfer(shared.indexFormat, "m_IndexFormat");
+    if (!compressed)
+    {
+        transfer.Transfer(shared.indexBuffer, "m_IndexBuffer");
+        transfer.Align();
+        transfer.Transfer(shared.vertexData, "m_VertexData");
+        transfer.Align();
+        CompressedMesh unused;
+        transfer.Transfer(unused, "m_CompressedMesh");
+        transfer.Align();
+    }
+    else
+    {
+        dynamic_array<uint8_t> emptyIndices(kMemTempAlloc);
+        VertexData emptyVertices;
+        transfer.Transfer(emptyIndices, "m_IndexBuffer");
+        transfer.Align();
+        transfer.Transfer(emptyVertices, "m_VertexData");
+        transfer.Align();
+        CompressedMesh packed;
+        if constexpr (kWriting)
+            packed.Compress(*this, m_MeshCompression);
+        transfer.Transfer(packed, "m_CompressedMesh");
+        transfer.Align();
+        if constexpr (kReading)
+            packed.Decompress(*this);
+    }
+    StoredAABB bounds = ToStored(m_LocalAABB);
+    transfer.Transfer(bounds, "m_LocalAABB");
+    if constexpr (kReading)
+        m_LocalAABB = FromStored(bounds);
+    transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags");
+    // Cooked collision meshes come from the physics module; they are always stored empty.
+    dynamic_array<uint8_t> convex(kMemTempAlloc), triangles(kMemTempAlloc);
+    transfer.Transfer(convex, "m_BakedConvexCollisionMesh");
+    transfer.Align();
+    transfer.Transfer(triangles, "m_BakedTriangleCollisionMesh");
+    transfer.Align();
+    transfer.Transfer(m_MeshMetrics[0], "m_MeshMetrics[0]");
+    transfer.Transfer(m_MeshMetrics[1], "m_MeshMetrics[1]");
+    transfer.Align();
+    transfer.TransferStreamingInfo("m_StreamData", m_StreamData);
+    if constexpr (kReading)
+        m_DirtyFlags |= kVertexDataDirty | kIndexDataDirty;
+}
+
+namespace
+{
+struct StoredBoneWeights4
+{
+    float weight[4] = {};
+    int32_t boneIndex[4] = {};
+    static const char* GetTypeString() { return "BoneWeights4"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(weight[0], "weight[0]");
+        transfer.Transfer(weight[1], "weight[1]");
+        transfer.Transfer(weight[2], "weight[2]");
+        transfer.Transfer(weight[3], "weight[3]");
+        transfer.Transfer(boneIndex[0], "boneIndex[0]");
+        transfer.Transfer(boneIndex[1], "boneIndex[1]");
+        transfer.Transfer(boneIndex[2], "boneIndex[2]");
+        transfer.Transfer(boneIndex[3], "boneIndex[3]");
+    }
+};
+
+struct StoredVector2
+{
+    float x = 0, y = 0;
+    static const char* GetTypeString() { return "Vector2f"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+    }
+};
+
+struct StoredVector4
+{
+    float x = 0, y = 0, z = 0, w = 0;
+    static const char* GetTypeString() { return "Vector4f"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(x, "x");
+        transfer.Transfer(y, "y");
+        transfer.Transfer(z, "z");
+        transfer.Transfer(w, "w");
+    }
+};
+
+struct StoredColor
+{
+    uint32_t rgba = 0;
+    static const char* GetTypeString() { return "ColorRGBA"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer) { transfer.Transfer(rgba, "rgba"); }
+};
+} // namespace
+
+// Stored data of any older version or the other byte order: every field looked up by name, absent ones
+// keep their values.
+void Mesh::ConvertingReadFields(ConvertingReadTransfer& transfer)
+{
+    UnshareMeshData();
+    SharedMeshData& shared = *m_SharedData;
+    const bool version8 = transfer.IsVersionAtMost(8);
+    const bool version5 = transfer.IsVersionAtMost(5);
+    const bool version10 = transfer.IsVersionAtMost(10);
+
+    std::vector<StoredSubMesh> subMeshes;
+    transfer.Transfer(subMeshes, "m_SubMeshes");
+    if (transfer.DidReadLastField())
+    {
+        AssignStoredSubMeshes(subMeshes, shared);
+    }
+    transfer.Transfer(m_Shapes, "m_Shapes");
+    std::vector<StoredMatrix> bindPoses;
+    transfer.Transfer(bindPoses, "m_BindPose");
+    if (transfer.DidReadLastField())
+    {
+        shared.bindPoses.resize_uninitialized(bindPoses.size());
+        for (size_t i = 0; i < bindPoses.size(); ++i)
+            std::memcpy(&shared.bindPoses[i], bindPoses[i].e, sizeof(bindPoses[i].e));
+    }
+    transfer.Transfer(m_BoneNameHashes, "m_BoneNameHashes");
+    transfer.Transfer(m_RootBoneNameHash, "m_RootBoneNameHash");
+    transfer.Transfer(m_MeshCompression, "m_MeshCompression");
+    transfer.Transfer(m_IsReadable, "m_IsReadable");
+    transfer.Transfer(m_KeepVertices, "m_KeepVertices");
+    transfer.Transfer(m_KeepIndices, "m_KeepIndices");
+    transfer.Transfer(shared.indexFormat, "m_IndexFormat");
+    const bool compressed = m_MeshCompression != 0 && (transfer.GetFlags() & kTransferSkipsObjectLinks) == 0;
+    dynamic_array<uint8_t> indices(kMemTempAlloc);
+    transfer.Transfer(indices, "m_IndexBuffer");
+    const bool readIndices = transfer.DidReadLastField();
+    std::vector<StoredBoneWeights4> skin;
+    if (version8)
+        transfer.Transfer(skin, "m_Skin");
+    if (!compressed && readIndices)
+        shared.indexBuffer.assign(indices.begin(), indices.end());
+    if (version5)
+    {
+        // The per-channel arrays before the vertex data existed.
+        std::vector<Vector3f> vertices, normals;
+        std::vector<StoredVector2> uv, uv1;
+        std::vector<StoredVector4> tangents;
+        std::vector<StoredColor> colors;
+        transfer.Transfer(vertices, "m_Vertices");
+        transfer.Transfer(uv, "m_UV");
+        transfer.Transfer(uv1, "m_UV1");
+        transfer.Transfer(tangents, "m_Tangents");
+        transfer.Transfer(normals, "m_Normals");
+        transfer.Transfer(colors, "m_Colors");
+        const uint32_t count = static_cast<uint32_t>(vertices.size());
+        uint32_t mask = 0;
+        if (!vertices.empty())
+            mask |= 1u << kShaderChannelVertex;
+        if (!normals.empty())
+            mask |= 1u << kShaderChannelNormal;
+        if (!tangents.empty())
+            mask |= 1u << kShaderChannelTangent;
+        if (!uv.empty())
+            mask |= 1u << kShaderChannelTexCoord0;
+        if (!uv1.empty())
+            mask |= 1u << (kShaderChannelTexCoord0 + 1);
+        if (!colors.empty())
+            mask |= 1u << kShaderChannelColor;
+        VertexData fresh;
+        shared.vertexData.Swap(fresh);
+        ResizeVertices(count, mask);
+        const auto copy = [&](int channel, const void* data, size_t size, size_t elementSize) {
+            const StrideIterator it = m_SharedData->vertexData.MakeStrideIterator(channel);
+            const size_t n = std::min<size_t>(count, size);
+            for (size_t v = 0; it.pointer != nullptr && v < n; ++v)
+                std::memcpy(it.pointer + v * it.stride, static_cast<const uint8_t*>(data) + v * elementSize,
+                            elementSize);
+        };
+        copy(kShaderChannelVertex, vertices.data(), vertices.size(), 12);
+        copy(kShaderChannelNormal, normals.data(), normals.size(), 12);
+        copy(kShaderChannelTangent, tangents.data(), tangents.size(), 16);
+        copy(kShaderChannelTexCoord0, uv.data(), uv.size(), 8);
+        copy(kShaderChannelTexCoord0 + 1, uv1.data(), uv1.size(), 8);
+        copy(kShaderChannelColor, colors.data(), colors.size(), 4);
+    }
+    else if (!compressed)
+        transfer.Transfer(shared.vertexData, "m_VertexData");
+    else
+    {
+        VertexData unused;
+        transfer.Transfer(unused, "m_VertexData");
+    }
+    if (compressed)
+    {
+        if (version10 && shared.indexFormat >= 2)
+            shared.indexFormat = kIndexFormat16;
+        CompressedMesh packed;
+        transfer.Transfer(packed, "m_CompressedMesh");
+        if (transfer.DidReadLastField())
+            packed.Decompress(*this);
+    }
+    if (version8)
+    {
+        if (!skin.empty() && skin.size() == GetVertexCount())
+        {
+            std::vector<BoneWeights4> weights(skin.size());
+            for (size_t i = 0; i < skin.size(); ++i)
+                for (int k = 0; k < 4; ++k)
+                {
+                    weights[i].weight[k] = skin[i].weight[k];
+                    weights[i].boneIndex[k] = skin[i].boneIndex[k];
+                }
+            SetBoneWeights(weights.data(), static_cast<uint32_t>(weights.size()));
+        }
+        else if (!skin.empty())
+            ErrorStringObject("Serialized bone weights have unexpected size", GetInstanceID());
+    }
+    StoredAABB bounds = ToStored(m_LocalAABB);
+    transfer.Transfer(bounds, "m_LocalAABB");
+    m_LocalAABB = FromStored(bounds);
+    transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags");
+    transfer.Transfer(m_MeshMetrics[0], "m_MeshMetrics[0]");
+    transfer.Transfer(m_MeshMetrics[1], "m_MeshMetrics[1]");
+    transfer.TransferStreamingInfo("m_StreamData", m_StreamData);
+    if (transfer.ConvertEndianess())
+    {
+        SwapIndexBytes();
+        m_SharedData->vertexData.SwapEndianness();
+    }
+    m_DirtyFlags |= kVertexDataDirty | kIndexDataDirty;
+}
+
+IMPLEMENT_OBJECT_TRANSFER(Mesh)

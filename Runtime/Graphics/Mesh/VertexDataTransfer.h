@@ -1,0 +1,160 @@
+#pragma once
+#include <cstring>
+#include <type_traits>
+#include <vector>
+#include "Runtime/Graphics/Mesh/VertexData.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
+
+// One stored channel descriptor ("ChannelInfo": four UInt8 fields).
+struct StoredChannelInfo
+{
+    uint8_t stream = 0, offset = 0, format = 0, dimension = 0;
+
+    static const char* GetTypeString() { return "ChannelInfo"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(stream, "stream", TransferMetaFlags(1));
+        transfer.Transfer(offset, "offset", TransferMetaFlags(1));
+        transfer.Transfer(format, "format", TransferMetaFlags(1));
+        transfer.Transfer(dimension, "dimension", TransferMetaFlags(1));
+    }
+};
+
+// The converting read: fields by name, version 1 in the old six-channel order, absent fields kept.
+template <> inline void VertexData::Transfer(ConvertingReadTransfer& transfer)
+{
+    transfer.SetVersion(2);
+    const bool version1 = transfer.IsVersionAtMost(1);
+    uint32_t vertexCount = m_VertexCount;
+    transfer.Transfer(vertexCount, "m_VertexCount");
+    uint32_t oldMask = 0;
+    bool hasOldMask = false;
+    if (version1)
+    {
+        transfer.Transfer(oldMask, "m_CurrentChannels");
+        hasOldMask = transfer.DidReadLastField();
+    }
+    std::vector<StoredChannelInfo> stored;
+    transfer.Transfer(stored, "m_Channels");
+    const bool hasChannels = transfer.DidReadLastField();
+    uint32_t dataSize = 0;
+    transfer.TransferTypelessData(dataSize, "m_DataSize");
+    const bool hasData = transfer.DidReadLastField() || dataSize != 0;
+    m_VertexCount = vertexCount;
+    if (hasChannels)
+    {
+        std::vector<ChannelInfo> channels;
+        for (const StoredChannelInfo& c : stored)
+            channels.push_back(ChannelInfo{c.stream, c.offset, c.format, c.dimension});
+        if (version1)
+            ApplyVersion1Channels(channels.data(), channels.size());
+        else
+        {
+            std::memset(m_Layout.channels, 0, sizeof(m_Layout.channels));
+            for (size_t i = 0; i < channels.size() && i < size_t(kShaderChannelCount); ++i)
+                m_Layout.channels[i] = channels[i];
+        }
+    }
+    else if (version1 && hasOldMask)
+    {
+        BuildVersion1Channels(oldMask);
+        ChannelInfo old[6];
+        std::memcpy(old, m_Layout.channels, sizeof(old));
+        ApplyVersion1Channels(old, 6);
+    }
+    bool sound = true;
+    for (const ChannelInfo& c : m_Layout.channels)
+        if (IsChannelPresent(c) && (c.stream >= kMaxVertexStreams || c.format >= kVertexFormatCount))
+            sound = false;
+    if (sound)
+        UpdateStreams();
+    if (hasData)
+    {
+        Deallocate();
+        if (sound && IsStoredLayoutSound(dataSize == 0 ? m_DataSize : dataSize))
+        {
+            const size_t layoutSize = m_DataSize;
+            m_DataSize = dataSize;
+            AllocateBlock();
+            m_DataSize = layoutSize;
+            transfer.TransferTypelessBytes(dataSize, m_Data);
+        }
+        else
+        {
+            VertexData empty;
+            empty.m_LayoutLabel = m_LayoutLabel;
+            Swap(empty);
+            return;
+        }
+    }
+    else if (!sound)
+    {
+        VertexData empty;
+        empty.m_LayoutLabel = m_LayoutLabel;
+        Swap(empty);
+        return;
+    }
+    if (version1 && m_Data != nullptr)
+        RebuildVersion1Tangents();
+}
+
+template <class TransferFunction> void VertexData::Transfer(TransferFunction& transfer)
+{
+    constexpr bool kReading = std::is_same<TransferFunction, BinaryStreamReadTransfer>::value;
+    transfer.SetVersion(2);
+    uint32_t vertexCount = m_VertexCount;
+    transfer.Transfer(vertexCount, "m_VertexCount", TransferMetaFlags(1));
+    std::vector<StoredChannelInfo> channels(kReading ? 0 : kShaderChannelCount);
+    if constexpr (!kReading)
+        for (int i = 0; i < kShaderChannelCount; ++i)
+        {
+            const ChannelInfo& c = m_Layout.channels[i];
+            channels[i] = StoredChannelInfo{c.stream, c.offset, c.format, c.dimension};
+        }
+    transfer.Transfer(channels, "m_Channels", TransferMetaFlags(1));
+    transfer.Align();
+    uint32_t dataSize = m_Data != nullptr ? static_cast<uint32_t>(m_DataSize) : 0;
+    transfer.TransferTypelessData(dataSize, "m_DataSize", TransferMetaFlags(1));
+    if constexpr (kReading)
+    {
+        m_VertexCount = vertexCount;
+        std::memset(m_Layout.channels, 0, sizeof(m_Layout.channels));
+        for (size_t i = 0; i < channels.size() && i < size_t(kShaderChannelCount); ++i)
+            m_Layout.channels[i] = ChannelInfo{channels[i].stream, channels[i].offset, channels[i].format,
+                                               channels[i].dimension};
+        const bool sound = [&] {
+            for (const ChannelInfo& c : m_Layout.channels)
+                if (IsChannelPresent(c) && (c.stream >= kMaxVertexStreams || c.format >= kVertexFormatCount))
+                    return false;
+            return true;
+        }();
+        if (sound)
+            UpdateStreams();
+        Deallocate();
+        // No bytes at all: a layout whose vertices live elsewhere (streamed), nothing to overread.
+        if (sound && IsStoredLayoutSound(dataSize == 0 ? m_DataSize : dataSize))
+        {
+            // Stored bytes past the layout stay in the block unread by any channel.
+            const size_t layoutSize = m_DataSize;
+            m_DataSize = dataSize;
+            AllocateBlock();
+            m_DataSize = layoutSize;
+            transfer.TransferTypelessBytes(dataSize, m_Data);
+        }
+        else
+        {
+            // A layout that does not fit its bytes: nothing may be drawn from it.
+            transfer.TransferTypelessBytes(dataSize, nullptr);
+            VertexData empty;
+            empty.m_LayoutLabel = m_LayoutLabel;
+            Swap(empty);
+        }
+    }
+    else
+    {
+        transfer.TransferTypelessBytes(dataSize, m_Data);
+    }
+    transfer.Align();
+}

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include <fstream>
+#include "Runtime/BaseClasses/Component.h"
+#include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
+#include "Runtime/Graphics/Mesh/MeshAsyncLoadContext.h"
+#include "Tests/Runtime/File/ReadManagerTestEnvironment.h"
+#include "Tests/Runtime/Graphics/Mesh/MeshTestSupport.h"
+#include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
+#include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tools/DataTool/Meshes/MeshWriter.h"
+
+namespace
+{
+::testing::Environment* const s_Environment = ::testing::AddGlobalTestEnvironment(new ReadManagerTestEnvironment);
+
+MeshDescription Description()
+{
+    MeshDescription d;
+    d.name = "Stored";
+    d.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    d.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, -1}, {0.6f, 0, 0.8f}};
+    d.uv0 = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    d.colors = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 10, 20, 30, 40};
+    d.indices = {0, 1, 2, 0, 2, 3, 0, 1, 2, 3};
+    d.subMeshes = {{0, 6, kPrimitiveTriangles}, {6, 4, kPrimitiveQuads}};
+    return d;
+}
+
+class MeshStoredFormTest : public MeshTest
+{
+protected:
+    void SetUp() override
+    {
+        MeshTest::SetUp();
+        (void)s_Environment;
+        if (GetAsyncUploadManager() == nullptr)
+        {
+            CreateAsyncUploadManager();
+            m_OwnsUploadManager = true;
+        }
+    }
+    void TearDown() override
+    {
+        MeshTest::TearDown();
+        if (m_OwnsUploadManager)
+            DestroyAsyncUploadManager();
+    }
+
+    Mesh& Load(const std::vector<uint8_t>& bytes)
+    {
+        Mesh& mesh = NewMesh();
+        StoredBytes(bytes).ReadBinary(mesh);
+        mesh.AwakeFromLoadThreaded();
+        mesh.AwakeFromLoad(kAwakeFromLoadDidLoad);
+        return mesh;
+    }
+
+    bool m_OwnsUploadManager = false;
+};
+} // namespace
+
+TEST_F(MeshStoredFormTest, ADataToolMeshReadsBackByteForByte)
+{
+    ObjectBody body;
+    std::string error;
+    ASSERT_TRUE(MakeMeshBody(Description(), body, error)) << error;
+    Mesh& mesh = NewMesh();
+    StoredBytes(body.bytes).ReadBinary(mesh);
+    EXPECT_EQ(std::string("Stored"), mesh.GetName());
+    ASSERT_EQ(2u, mesh.GetSubMeshCount());
+    EXPECT_EQ(12u, mesh.GetSubMesh(1).firstByte);
+    EXPECT_EQ(kPrimitiveQuads, mesh.GetSubMesh(1).topology);
+    EXPECT_EQ(4u, mesh.GetVertexCount());
+    EXPECT_EQ(body.bytes, MakeObjectBody(mesh).bytes);
+    // The layout tree names the fields the stored form has.
+    ASSERT_NE(nullptr, body.tree);
+}
+
+TEST_F(MeshStoredFormTest, PackedMeshesDecodeWithinTheirPrecision)
+{
+    MeshDescription d = Description();
+    d.compression = 1;
+    ObjectBody body;
+    std::string error;
+    ASSERT_TRUE(MakeMeshBody(d, body, error)) << error;
+    Mesh& mesh = Load(body.bytes);
+    EXPECT_TRUE(m_Log.Entries().empty());
+    ASSERT_EQ(4u, mesh.GetVertexCount());
+    EXPECT_EQ(10u, mesh.GetSharedMeshData().GetIndexCount());
+    for (uint32_t v = 0; v < 4; ++v)
+    {
+        float p[3], n[3], uv[2];
+        std::memcpy(p, mesh.GetVertexData().MakeStrideIterator(0, v).pointer, 12);
+        std::memcpy(n, mesh.GetVertexData().MakeStrideIterator(1, v).pointer, 12);
+        std::memcpy(uv, mesh.GetVertexData().MakeStrideIterator(4, v).pointer, 8);
+        EXPECT_NEAR(d.positions[v].x, p[0], 1e-5f);
+        EXPECT_NEAR(d.positions[v].y, p[1], 1e-5f);
+        EXPECT_NEAR(d.normals[v].z, n[2], 0.01f);
+        EXPECT_NEAR(d.uv0[v].x, uv[0], 1e-4f);
+        const uint8_t* c = mesh.GetVertexData().MakeStrideIterator(kShaderChannelColor, v).pointer;
+        EXPECT_NEAR(d.colors[v * 4], c[0], 9);
+    }
+    // The same mesh copied in memory keeps its plain bytes.
+    const ObjectBody copy = MakeObjectBody(mesh, kTransferSkipsObjectLinks);
+    Mesh& clone = NewMesh();
+    StoredBytes(copy.bytes).ReadBinary(clone, kTransferSkipsObjectLinks);
+    EXPECT_EQ(0, std::memcmp(clone.GetVertexData().GetData(), mesh.GetVertexData().GetData(),
+                             mesh.GetVertexData().GetDataSize()));
+}
+
+TEST_F(MeshStoredFormTest, StreamedVerticesReachTheDeviceFromTheResourceFile)
+{
+    TemporaryFolder folder;
+    MeshDescription d = Description();
+    d.resourcePath = folder / "mesh.resS";
+    {
+        std::ofstream padding(d.resourcePath, std::ios::binary);
+        padding << "0123456789";
+    }
+    ObjectBody body;
+    std::string error;
+    ASSERT_TRUE(MakeMeshBody(d, body, error)) << error;
+    ObjectBody plainBody;
+    d.resourcePath.clear();
+    ASSERT_TRUE(MakeMeshBody(d, plainBody, error)) << error;
+    Mesh& plain = NewMesh();
+    StoredBytes(plainBody.bytes).ReadBinary(plain);
+
+    Mesh& mesh = Load(body.bytes);
+    EXPECT_TRUE(m_Log.Entries().empty());
+    EXPECT_EQ(10u, mesh.GetStreamData().offset);
+    EXPECT_EQ(nullptr, mesh.GetVertexData().GetData());
+    EXPECT_EQ(nullptr, mesh.GetAsyncLoad());
+    const GfxBuffer* stream0 = mesh.GetMeshBuffers().vertexStreams[0].buffer;
+    ASSERT_NE(nullptr, stream0);
+    ASSERT_NE(nullptr, mesh.GetMeshBuffers().indexBuffer);
+    const auto& bytes = static_cast<const RecordingGfxBuffer*>(stream0)->bytes;
+    ASSERT_EQ(plain.GetVertexData().GetDataSize(), bytes.size());
+    EXPECT_EQ(0, std::memcmp(plain.GetVertexData().GetData(), bytes.data(), bytes.size()));
+    EXPECT_EQ(0, mesh.GetDirtyFlags() & (Mesh::kVertexDataDirty | Mesh::kIndexDataDirty));
+}
+
+TEST_F(MeshStoredFormTest, AStreamedMeshWithoutItsResourceFileHasNoBuffers)
+{
+    TemporaryFolder folder;
+    MeshDescription d = Description();
+    d.resourcePath = folder / "mesh.resS";
+    ObjectBody body;
+    std::string error;
+    ASSERT_TRUE(MakeMeshBody(d, body, error)) << error;
+    std::remove(d.resourcePath.c_str());
+    Mesh& mesh = Load(body.bytes);
+    // The read manager reports the missing file itself; the mesh adds its own error once.
+    ASSERT_EQ(1u, CountLogged("Failed loading async data for mesh"));
+    EXPECT_EQ(nullptr, mesh.GetMeshBuffers().vertexStreams[0].buffer);
+    EXPECT_EQ(nullptr, mesh.GetMeshBuffers().indexBuffer);
+    EXPECT_EQ(nullptr, mesh.GetAsyncLoad());
+}

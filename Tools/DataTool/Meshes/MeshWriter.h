@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
+#include "Tools/DataTool/SerializedFileWriter.h"
+
+// A mesh as the data tool writes it: the current stored version through Mesh's own transfer.
+struct MeshDescription
+{
+    struct SubMeshRange
+    {
+        uint32_t firstIndex = 0;
+        uint32_t indexCount = 0;
+        int32_t topology = 0;
+    };
+    struct Skin
+    {
+        float weight[4];
+        int32_t bone[4];
+    };
+
+    std::string name = "Mesh";
+    std::vector<Vector3f> positions;
+    std::vector<Vector3f> normals;
+    std::vector<Vector2f> uv0;
+    // Four bytes per vertex.
+    std::vector<uint8_t> colors;
+    std::vector<Skin> skin;
+    std::vector<uint32_t> indices;
+    // Empty: one triangle submesh over every index.
+    std::vector<SubMeshRange> subMeshes;
+    int32_t indexFormat = 0;
+    // 0 plain; 1 to 3 packed.
+    uint8_t compression = 0;
+    bool readable = true;
+    // When set, the vertex bytes go to the end of this file and the mesh names them there.
+    std::string resourcePath;
+};
+
+// The stored body of the described mesh. The class registry must be set up (the tool's start-up).
+bool MakeMeshBody(const MeshDescription& description, ObjectBody& body, std::string& error);
+// Adds it as a class-43 object of the file.
+bool AddMeshObject(SerializedFileWriter& writer, int64_t localID, const MeshDescription& description,
+                   std::string* error = nullptr);
