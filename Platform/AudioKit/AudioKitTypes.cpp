@@ -7,9 +7,11 @@ const char* AudioKitErrorString(FMOD_RESULT result)
         case kAudioOk: return "No errors.";
         case kAudioErrChannelAlloc: return "No free voice to play on.";
         case kAudioErrFileBad: return "The file is damaged or truncated.";
+        case kAudioErrFileCouldNotSeek: return "The file cannot seek there yet.";
         case kAudioErrFileEof: return "Read past the end of the file.";
         case kAudioErrFileNotFound: return "The file was not found.";
         case kAudioErrFormat: return "The sound's format is not supported.";
+        case kAudioErrTimeout: return "Timed out waiting for the data.";
         case kAudioErrInternal: return "An internal error in the audio kit.";
         case kAudioErrInvalidFloat: return "A value that is not a finite number.";
         case kAudioErrInvalidHandle: return "The object is no longer valid.";

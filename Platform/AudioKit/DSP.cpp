@@ -115,6 +115,18 @@ FMOD_RESULT DSP::release()
             m_System->EndChannel(channel);
     if (m_Kind == kKindCustom && m_Description.release != nullptr)
         m_Description.release(this);
+    // A unit in a chain goes out of it: what fed it feeds the unit above instead of falling silent.
+    if (m_Outputs.size() == 1)
+    {
+        DSP* above = m_Outputs[0]->m_Output;
+        above->Disconnect(this);
+        for (DSPConnection* link : m_Inputs)
+        {
+            link->m_Output = above;
+            above->m_Inputs.push_back(link);
+        }
+        m_Inputs.clear();
+    }
     m_System->DestroyDSP(this);
     return kAudioOk;
 }

@@ -1,9 +1,17 @@
 #include "Modules/Audio/Public/AudioManager.h"
+#include <algorithm>
 #include <cstring>
+#include "Modules/Audio/Public/AudioClip.h"
+#include "Modules/Audio/Public/AudioCustomFilter.h"
+#include "Modules/Audio/Public/AudioScriptBufferManager.h"
+#include "Modules/Audio/Public/AudioListener.h"
+#include "Modules/Audio/Public/AudioSource.h"
+#include "Modules/Audio/Public/IWWWStream.h"
 #include "Modules/Audio/Public/AudioErrorCheck.h"
 #include "Modules/Audio/Public/AudioEffectPlugin.h"
 #include "Modules/Audio/Public/AudioMasterDSP.h"
 #include "Modules/Audio/Public/AudioNativePlugins.h"
+#include "Modules/Audio/Public/sound/SoundChannelInstance.h"
 #include "Modules/Audio/Public/sound/SoundManager.h"
 #include "Platform/AudioKit/AudioKitMemory.h"
 #include "Platform/AudioKit/ChannelGroup.h"
@@ -179,6 +187,14 @@ AudioManager::AudioManager(MemLabelId label, ObjectCreationMode mode)
       m_LastFMODErrorString(label), m_CachedSpatializerPluginName(label), m_CachedAmbisonicDecoderPluginName(label)
 {
     (void)s_AudioManagerHooksSet;
+    // The components register their factories from their own units: asking for their types keeps
+    // those units in every program that has the manager.
+    (void)AudioSource::GetStaticType();
+    (void)AudioListener::GetStaticType();
+    (void)AudioClip::GetStaticType();
+    m_Sources.InitializeAsHead();
+    m_Listeners.InitializeAsHead();
+    m_ScheduledSources.InitializeAsHead();
     SetDefaults();
     std::memset(&m_SpatializerDataTemplate, 0, sizeof(m_SpatializerDataTemplate));
     for (int i = 0; i < 4; ++i)
@@ -190,8 +206,39 @@ AudioManager::AudioManager(MemLabelId label, ObjectCreationMode mode)
 
 AudioManager::~AudioManager()
 {
+    // Sources that outlive the manager must not point into its lists.
+    while (!m_ScheduledSources.IsEmptyList())
+        m_ScheduledSources.GetNext()->RemoveFromList();
+    while (!m_Sources.IsEmptyList())
+        m_Sources.GetNext()->RemoveFromList();
+    while (!m_Listeners.IsEmptyList())
+        m_Listeners.GetNext()->RemoveFromList();
     for (AudioEffectPlugin* plugin : m_EffectPlugins)
         VZ_DELETE(plugin, kMemAudio);
+    if (AudioScriptBufferManager* buffers = m_ScriptBufferManager.exchange(nullptr))
+        VZ_DELETE(buffers, kMemAudio);
+}
+
+AudioScriptBufferManager* AudioManager::GetScriptBufferManager()
+{
+    AudioScriptBufferManager* buffers = m_ScriptBufferManager.load(std::memory_order_acquire);
+    if (buffers == nullptr && m_FMODSystem != nullptr)
+    {
+        buffers = VZ_NEW(AudioScriptBufferManager, kMemAudio)();
+        m_ScriptBufferManager.store(buffers, std::memory_order_release);
+    }
+    return buffers;
+}
+
+void AudioManager::AddCustomFilter(AudioCustomFilter& filter)
+{
+    if (std::find(m_CustomFilters.begin(), m_CustomFilters.end(), &filter) == m_CustomFilters.end())
+        m_CustomFilters.push_back(&filter);
+}
+
+void AudioManager::RemoveCustomFilter(AudioCustomFilter& filter)
+{
+    m_CustomFilters.erase(std::remove(m_CustomFilters.begin(), m_CustomFilters.end(), &filter), m_CustomFilters.end());
 }
 
 void AudioManager::SetDefaults()
@@ -584,6 +631,13 @@ void AudioManager::CloseFMOD()
     if (m_RecorderInstanceCreated)
         FMOD_CHECK(m_FMODSystem->releaseOutputInstance(m_RecorderOutput));
     m_RecorderInstanceCreated = false;
+    // Sources let go of their channels and groups before the groups they hang under go.
+    for (ListNode<AudioSource>* node = m_Sources.GetNext(); node != &m_Sources; node = node->GetNext())
+        node->GetData()->ReleaseKitObjects();
+    // Script filters give their units back; they make new ones when next attached.
+    const std::vector<AudioCustomFilter*> filters = m_CustomFilters;
+    for (AudioCustomFilter* filter : filters)
+        filter->Release();
     FMOD::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVol, &m_ChannelGroup_NoFX_IgnoreVol,
                                      &m_ChannelGroup_FX_UseVol, &m_ChannelGroup_NoFX_UseVol};
     for (FMOD::ChannelGroup** group : groups)
@@ -603,12 +657,17 @@ void AudioManager::CloseFMOD()
         m_SoundManager = nullptr;
     }
     FMOD_CHECK(m_FMODSystem->close());
+    // The mixer has stopped: nothing reads the script arrays any more.
+    if (AudioScriptBufferManager* buffers = m_ScriptBufferManager.exchange(nullptr))
+        VZ_DELETE(buffers, kMemAudio);
 }
 
 void AudioManager::ReloadFMODSounds()
 {
     CloseFMOD();
     InitFMOD(kOutputAutoDetect);
+    for (ListNode<AudioSource>* node = m_Sources.GetNext(); node != &m_Sources; node = node->GetNext())
+        node->GetData()->AwakeFromLoad(kAwakeFromLoadInactive);
     m_ConfigurationChanged = true;
     m_DeviceWasChanged = false;
     InvokeOnAudioConfigurationChanged();
@@ -771,10 +830,91 @@ void AudioManager::InvokeOnAudioConfigurationChanged()
     --m_NotificationDepth;
 }
 
+SoundHandle::Instance* AudioManager::CreateUserSound(IWWWStream* reader, int suggestedSoundType, int format,
+                                                     int frequency, int channels, bool stream, bool compressed,
+                                                     SampleClip* clip)
+{
+    if (m_FMODSystem == nullptr || m_SoundManager == nullptr || reader == nullptr)
+        return nullptr;
+    // Mode and type numbers are the kit's: MPEG data gets accurate lengths, raw data a flag of its own.
+    FMOD_MODE mode = suggestedSoundType == 13 ? 0x8051u : 0x2000051u;
+    mode |= stream ? kModeCreateStream : compressed ? kModeCreateCompressedSample : kModeCreateSample;
+    if (suggestedSoundType == 16)
+        mode |= 0x1000u;
+    FMOD_CREATESOUNDEXINFO info;
+    std::memset(&info, 0, sizeof(info));
+    info.cbsize = 216;
+    info.numchannels = channels;
+    info.defaultfrequency = frequency;
+    info.format = format;
+    info.decodebuffersize = 16384;
+    info.suggestedsoundtype = suggestedSoundType;
+    info.useropen = &AudioClip::StreamOpen;
+    info.userclose = &AudioClip::StreamClose;
+    info.userread = &AudioClip::StreamRead;
+    info.userseek = &AudioClip::StreamSeek;
+    info.fileuserdata = reader;
+    SoundHandle::Instance* instance = nullptr;
+    const FMOD_RESULT result =
+        m_SoundManager->CreateFMODSound(&instance, reader->GetFMODName(), mode, clip, 0, 0, &info);
+    if (result != kAudioOk)
+    {
+        m_LastFMODErrorString = FMODErrorString(result);
+        m_LastFMODErrorResult = result;
+        return nullptr;
+    }
+    return instance;
+}
+
+SoundHandle::Instance* AudioManager::CreateMovieSound(AudioClip* clip)
+{
+    if (m_FMODSystem == nullptr || m_SoundManager == nullptr)
+        return nullptr;
+    FMOD_CREATESOUNDEXINFO info;
+    std::memset(&info, 0, sizeof(info));
+    info.cbsize = 216;
+    info.length = 0xFFFFFFFFu;
+    info.numchannels = 1;
+    info.defaultfrequency = 22050;
+    info.format = kFormatPcm16;
+    info.decodebuffersize = 4096;
+    info.pcmreadcallback = &AudioClip::moviepcmread;
+    SoundHandle::Instance* instance = nullptr;
+    const FMOD_RESULT result = m_SoundManager->CreateFMODSound(&instance, nullptr, 0x20004D1u, clip, 0, 0, &info);
+    if (!CheckFMODError(result, "Failed to create FMOD sound from movie"))
+        return nullptr;
+    return instance;
+}
+
 void AudioManager::Update()
 {
     if (m_FMODSystem == nullptr)
         return;
+    ProcessScheduledSources();
+    for (ListNode<AudioListener>* node = m_Listeners.GetNext(); node != &m_Listeners;)
+    {
+        ListNode<AudioListener>* next = node->GetNext();
+        node->GetData()->Update();
+        node = next;
+    }
+    for (ListNode<AudioSource>* node = m_Sources.GetNext(); node != &m_Sources;)
+    {
+        // A source may leave the list in its own update.
+        ListNode<AudioSource>* next = node->GetNext();
+        node->GetData()->Update();
+        node = next;
+    }
+    AudioEffectSharedState& shared = GetAudioEffectSharedState();
+    // Plug-ins read these on the mixer thread: single words, stored whole.
+    const uint32_t keep = __atomic_load_n(&shared.flags, __ATOMIC_RELAXED) &
+                          ~(AudioEffectSharedState::kIsPlaying | AudioEffectSharedState::kIsPaused);
+    __atomic_store_n(&shared.samplerate, static_cast<uint32_t>(GetOutputSampleRate()), __ATOMIC_RELAXED);
+    __atomic_store_n(&shared.flags,
+                     keep | AudioEffectSharedState::kIsPlaying |
+                         (m_ApplicationPause ? AudioEffectSharedState::kIsPaused : 0u),
+                     __ATOMIC_RELAXED);
+    FMOD_CHECK(m_FMODSystem->update());
+    // A device change seen inside the kit's update asks for the reset handled here.
     if (m_ResetRequested)
     {
         m_ResetRequested = false;
@@ -782,24 +922,152 @@ void AudioManager::Update()
         if (m_FMODSystem == nullptr)
             return;
     }
-    AudioEffectSharedState& shared = GetAudioEffectSharedState();
-    shared.flags = AudioEffectSharedState::kIsPlaying | (m_ApplicationPause ? AudioEffectSharedState::kIsPaused : 0u);
-    FMOD_CHECK(m_FMODSystem->update());
     InvokeOnAudioConfigurationChanged();
 }
 
 void AudioManager::FixedUpdate()
 {
+    for (ListNode<AudioListener>* node = m_Listeners.GetNext(); node != &m_Listeners;)
+    {
+        ListNode<AudioListener>* next = node->GetNext();
+        node->GetData()->FixedUpdate();
+        node = next;
+    }
+    for (ListNode<AudioSource>* node = m_Sources.GetNext(); node != &m_Sources;)
+    {
+        ListNode<AudioSource>* next = node->GetNext();
+        node->GetData()->FixedUpdate();
+        node = next;
+    }
+}
+
+void AudioManager::AddListener(AudioListener& listener)
+{
+    ListNode<AudioListener>::InsertBefore(m_Listeners, listener.GetNode());
+}
+
+AudioListener* AudioManager::GetActiveListener() const
+{
+    return m_Listeners.IsEmptyList() ? nullptr : m_Listeners.GetPrev()->GetData();
+}
+
+void AudioManager::SetListenerAttributes(const Vector3f& position, const Vector3f& velocity, const Vector3f& forward,
+                                         const Vector3f& up)
+{
+    if (m_FMODSystem == nullptr)
+        return;
+    const FMOD_VECTOR pos = {position.x, position.y, position.z};
+    const FMOD_VECTOR vel = {velocity.x, velocity.y, velocity.z};
+    const FMOD_VECTOR fwd = {forward.x, forward.y, forward.z};
+    const FMOD_VECTOR upward = {up.x, up.y, up.z};
+    FMOD_CHECK(m_FMODSystem->set3DListenerAttributes(0, &pos, &vel, &fwd, &upward));
+    if (const AudioListener* active = GetActiveListener())
+        std::memcpy(m_SpatializerDataTemplate.listenermatrix, active->GetWorldToLocal().GetPtr(),
+                    sizeof(m_SpatializerDataTemplate.listenermatrix));
+}
+
+void AudioManager::AddSource(AudioSource& source)
+{
+    ListNode<AudioSource>& node = source.GetSourceNode();
+    if (!node.IsInList())
+        ListNode<AudioSource>::InsertBefore(m_Sources, node);
+}
+
+void AudioManager::RemoveSource(AudioSource& source)
+{
+    source.GetSourceNode().RemoveFromList();
+    source.GetScheduledNode().RemoveFromList();
+}
+
+void AudioManager::ScheduleSource(AudioSource& source, double time)
+{
+    ListNode<AudioSource>& node = source.GetScheduledNode();
+    node.RemoveFromList();
+    source.SetScheduledTime(time);
+    ListNode<AudioSource>::InsertBefore(m_ScheduledSources, node);
+}
+
+void AudioManager::ProcessScheduledSources()
+{
+    if (m_ScheduledSources.IsEmptyList())
+        return;
+    const uint64_t clock = GetDSPClock();
+    const double rate = static_cast<double>(GetOutputSampleRate());
+    while (!m_ScheduledSources.IsEmptyList())
+    {
+        ListNode<AudioSource>* node = m_ScheduledSources.GetNext();
+        AudioSource& source = *node->GetData();
+        node->RemoveFromList();
+        SoundChannelInstance* instance = source.GetChannel().GetInstance();
+        if (instance == nullptr)
+            continue;
+        const double time = source.GetScheduledTime();
+        if (time != 0.0)
+        {
+            // Positive: a time on the paused-adjusted DSP scale; negative: a delay from now.
+            const uint64_t start = time > 0.0 ? static_cast<uint64_t>(time * rate) + m_PausedDSPTicks
+                                              : static_cast<uint64_t>(-time * rate) + clock;
+            instance->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, static_cast<unsigned>(start >> 32),
+                               static_cast<unsigned>(start));
+            source.SetHasScheduledStartDelay(true);
+        }
+        ListNode<AudioSource>::InsertBefore(m_Sources, source.GetSourceNode());
+        UpdateSourcePause(source);
+    }
+}
+
+void AudioManager::UpdateSourcePause(AudioSource& source)
+{
+    source.UpdatePause(m_ApplicationPause, m_ListenerPause, GetDSPClock());
+}
+
+bool AudioManager::IsSourcePlaying(const AudioSource& source) const
+{
+    return source.IsPlaying();
+}
+
+void AudioManager::RouteSource(AudioSource& source)
+{
+    FMOD::ChannelGroup* dry = source.GetDryGroup();
+    FMOD::ChannelGroup* wet = source.GetWetGroup();
+    if (dry == nullptr || wet == nullptr)
+        return;
+    // Mixer groups do not exist yet: every source feeds one of the fixed groups.
+    FMOD::ChannelGroup* output =
+        source.m_BypassListenerEffects
+            ? (source.m_IgnoreListenerVolume ? m_ChannelGroup_NoFX_IgnoreVol : m_ChannelGroup_NoFX_UseVol)
+            : (source.m_IgnoreListenerVolume ? m_ChannelGroup_FX_IgnoreVol : m_ChannelGroup_FX_UseVol);
+    if (output == nullptr)
+        return;
+    const char* const kSourcePath = "Modules/Audio/Public/AudioSource";
+    FMOD::ChannelGroup* parentGroup = nullptr;
+    CheckFMODResult(dry->getParentGroup(&parentGroup), kSourcePath, __LINE__, "m_dryGroup->getParentGroup(&parentGroup)");
+    if (source.m_BypassEffects)
+    {
+        if (parentGroup != output)
+            CheckFMODResult(output->addGroup(dry), kSourcePath, __LINE__, "newParentGroup->addGroup(m_dryGroup)");
+    }
+    else if (parentGroup != wet)
+        CheckFMODResult(wet->addGroup(dry), kSourcePath, __LINE__, "m_wetGroup->addGroup(m_dryGroup)");
+    parentGroup = nullptr;
+    CheckFMODResult(wet->getParentGroup(&parentGroup), kSourcePath, __LINE__, "m_wetGroup->getParentGroup(&parentGroup)");
+    if (parentGroup != output)
+        CheckFMODResult(output->addGroup(wet), kSourcePath, __LINE__, "newParentGroup->addGroup(m_wetGroup)");
+    source.AttachEffectChain();
 }
 
 void AudioManager::SetPause(bool pause)
 {
+    if (m_ListenerPause == pause)
+        return;
     m_ListenerPause = pause;
+    UpdatePauseState();
 }
 
 void AudioManager::SetApplicationPause(bool pause)
 {
-    m_ApplicationPause = pause;
+    if (m_ApplicationPause == pause)
+        return;
     // The silent fall-back is kept only until the application comes back: then the real output
     // gets another try.
     if (!pause && m_NoSoundFallback && m_FMODSystem != nullptr)
@@ -807,6 +1075,39 @@ void AudioManager::SetApplicationPause(bool pause)
         m_NoSoundFallback = false;
         ReloadFMODSounds();
     }
+    m_ApplicationPause = pause;
+    UpdatePauseState();
+}
+
+void AudioManager::UpdatePauseState()
+{
+    const bool paused = m_ListenerPause || m_ApplicationPause;
+    // Held apart from the tick itself: a pause may begin at clock 0.
+    if (paused && !m_PauseStartHeld)
+    {
+        m_PauseStartTick = GetDSPClock();
+        m_PauseStartHeld = true;
+    }
+    else if (!paused && m_PauseStartHeld)
+    {
+        const uint64_t now = GetDSPClock();
+        m_PausedDSPTicks += now > m_PauseStartTick ? now - m_PauseStartTick : 0;
+        m_PauseStartTick = 0;
+        m_PauseStartHeld = false;
+    }
+    for (ListNode<AudioSource>* node = m_Sources.GetNext(); node != &m_Sources; node = node->GetNext())
+        UpdateSourcePause(*node->GetData());
+}
+
+double AudioManager::GetDSPTime()
+{
+    const int rate = GetOutputSampleRate();
+    if (rate <= 0)
+        return 0.0;
+    // While paused the clock reads as it was when the pause began.
+    const uint64_t clock = m_PauseStartHeld ? m_PauseStartTick : GetDSPClock();
+    const uint64_t ticks = clock > m_PausedDSPTicks ? clock - m_PausedDSPTicks : 0;
+    return static_cast<double>(ticks) / static_cast<double>(rate);
 }
 
 uint64_t AudioManager::GetDSPClock()

@@ -1,12 +1,23 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <vector>
 #include "Modules/Audio/Public/AudioEffectDefinition.h"
+#include "Modules/Audio/Public/sound/SoundHandle.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Runtime/BaseClasses/GlobalGameManager.h"
+#include "Runtime/BaseClasses/ListNode.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/CoreString.h"
 
+class AudioClip;
+class AudioCustomFilter;
+class AudioScriptBufferManager;
+class AudioListener;
+class AudioSource;
 class AudioEffectPlugin;
+class IWWWStream;
+class SampleClip;
 class SoundManager;
 namespace FMOD
 {
@@ -61,11 +72,46 @@ public:
     int GetNumOutputDevices();
     void InvokeOnAudioConfigurationChanged();
 
+    // Sounds of legacy clips: a download read through the clip's file callbacks, and a movie's PCM
+    // queue. Null on failure.
+    SoundHandle::Instance* CreateUserSound(IWWWStream* reader, int suggestedSoundType, int format, int frequency,
+                                           int channels, bool stream, bool compressed, SampleClip* clip);
+    SoundHandle::Instance* CreateMovieSound(AudioClip* clip);
+
+    // The sources: added while active and enabled, and those whose play waits for the next update.
+    void AddSource(AudioSource& source);
+    void RemoveSource(AudioSource& source);
+    // A time of 0 starts at the next update, a negative one that many seconds later, a positive one
+    // at that DSP time.
+    void ScheduleSource(AudioSource& source, double time);
+    void ProcessScheduledSources();
+    void UpdateSourcePause(AudioSource& source);
+    bool IsSourcePlaying(const AudioSource& source) const;
+    // Hangs the source's groups under the fixed group its flags choose.
+    void RouteSource(AudioSource& source);
+    ListNode<AudioSource>& GetSources() { return m_Sources; }
+    ListNode<AudioSource>& GetScheduledSources() { return m_ScheduledSources; }
+    // Listeners join at the end; the last one is the active one.
+    void AddListener(AudioListener& listener);
+    AudioListener* GetActiveListener() const;
+    ListNode<AudioListener>& GetListeners() { return m_Listeners; }
+    // Listener 0 of the kit, and the matrix spatializers read, from the active listener.
+    void SetListenerAttributes(const Vector3f& position, const Vector3f& velocity, const Vector3f& forward,
+                               const Vector3f& up);
+    int GetActiveSpeakerMode() const { return m_ActiveSpeakerMode; }
+
     // The frame's audio work (reset on request, the kit's update, notifications) and the fixed step.
     void Update();
     void FixedUpdate();
     void SetPause(bool pause);
     void SetApplicationPause(bool pause);
+    // Holds the clock while either pause is set and counts the ticks spent paused.
+    void UpdatePauseState();
+    bool IsListenerPaused() const { return m_ListenerPause; }
+    bool IsApplicationPaused() const { return m_ApplicationPause; }
+    uint64_t GetPausedDSPTicks() const { return m_PausedDSPTicks; }
+    // Seconds of the DSP clock without the time spent paused; it stands still while paused.
+    double GetDSPTime();
     uint64_t GetDSPClock();
     int GetOutputSampleRate();
     int GetDSPBufferSize();
@@ -93,6 +139,16 @@ public:
     FMOD::ChannelGroup* GetChannelGroup_NoFX_UseVolume() const { return m_ChannelGroup_NoFX_UseVol; }
     FMOD::DSP* GetMasterDSP() const { return m_MasterDSP; }
     SoundManager* GetSoundManager() const { return m_SoundManager; }
+    // The managed sample arrays of script filters and clips, made on first use; freed with the system.
+    AudioScriptBufferManager* GetScriptBufferManager();
+    // Null before first use; safe on the mixer thread.
+    AudioScriptBufferManager* GetExistingScriptBufferManager() const
+    {
+        return m_ScriptBufferManager.load(std::memory_order_acquire);
+    }
+    // Script filters whose units must go before the system closes.
+    void AddCustomFilter(AudioCustomFilter& filter);
+    void RemoveCustomFilter(AudioCustomFilter& filter);
     bool IsNoSoundFallback() const { return m_NoSoundFallback; }
     const core::string& GetLastFMODErrorString() const { return m_LastFMODErrorString; }
     FMOD_RESULT GetLastFMODErrorResult() const { return m_LastFMODErrorResult; }
@@ -139,8 +195,11 @@ private:
     FMOD_RESULT m_LastFMODErrorResult = kAudioOk;
     uint64_t m_PausedDSPTicks = 0;
     uint64_t m_PauseStartTick = 0;
+    bool m_PauseStartHeld = false;
     int m_DefaultDSPBufferLength = 0;
     SoundManager* m_SoundManager = nullptr;
+    std::atomic<AudioScriptBufferManager*> m_ScriptBufferManager{nullptr};
+    std::vector<AudioCustomFilter*> m_CustomFilters;
     bool m_ConfigurationChanged = false;
     bool m_DeviceWasChanged = false;
     bool m_ResetRequested = false;
@@ -154,6 +213,9 @@ private:
     unsigned m_RecorderOutput = 0;
     bool m_RecorderInstanceCreated = false;
     std::vector<AudioEffectPlugin*> m_EffectPlugins;
+    ListNode<AudioSource> m_Sources;
+    ListNode<AudioListener> m_Listeners;
+    ListNode<AudioSource> m_ScheduledSources;
     core::string m_CachedSpatializerPluginName;
     core::string m_CachedAmbisonicDecoderPluginName;
     AudioSpatializerData m_SpatializerDataTemplate;

@@ -1,4 +1,5 @@
 #include "Modules/Audio/Public/AudioModule.h"
+#include "Modules/Audio/Public/AudioCustomFilter.h"
 #include "Modules/Audio/Public/AudioErrorCheck.h"
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Modules/Audio/Public/sound/SoundManager.h"
@@ -9,12 +10,38 @@
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
+#include "Runtime/Mono/BehaviourModuleInterfaces.h"
 
 namespace
 {
 const char* const kFMODCheckPath = "./Modules/Audio/Public/AudioModule";
 
 AudioModule* s_Module = nullptr;
+
+// What behaviours use to run their OnAudioFilterRead.
+class CustomFilterInterface final : public AudioModuleInterface
+{
+public:
+    void* CreateCustomFilter(MonoBehaviour& behaviour) override
+    {
+        return VZ_NEW(AudioCustomFilter, kMemAudio)(behaviour);
+    }
+    void* GetFilterDSP(void* filter) override
+    {
+        return filter != nullptr ? static_cast<AudioCustomFilter*>(filter)->GetOrCreateDSP() : nullptr;
+    }
+    void DestroyCustomFilter(MonoBehaviour&, void* filter) override
+    {
+        if (filter != nullptr)
+            VZ_DELETE(static_cast<AudioCustomFilter*>(filter), kMemAudio);
+    }
+    void SetBypass(void* dsp, bool bypass) override
+    {
+        AudioCustomFilter::SetBypass(static_cast<FMOD::DSP*>(dsp), bypass);
+    }
+};
+
+CustomFilterInterface s_CustomFilterInterface;
 
 void RegisterAudioBindings()
 {
@@ -149,6 +176,7 @@ void AudioModuleLoad()
         return;
     s_Module = VZ_NEW_ALIGNED(AudioModule, kMemAudio, 16)();
     SetIAudio(s_Module);
+    SetAudioModule(&s_CustomFilterInterface);
     PlayerLoopStepFunction* slots = GetPlayerLoopStepSlots();
     slots[kPlayerLoopSystem_FixedUpdate_AudioFixedUpdate] = &AudioFixedUpdateStep;
     slots[kPlayerLoopSystem_PostLateUpdate_UpdateAudio] = &UpdateAudioStep;
@@ -166,6 +194,8 @@ void AudioModuleUnload()
     VZ_DELETE(s_Module, kMemAudio);
     s_Module = nullptr;
     SetIAudio(nullptr);
+    if (GetAudioModule() == &s_CustomFilterInterface)
+        SetAudioModule(nullptr);
 }
 
 void InstallAudioModuleCallbacks()

@@ -136,6 +136,18 @@ float SoundHandleAPI::GetLengthMS() const
     return static_cast<float>(length);
 }
 
+float SoundHandleAPI::GetFrequency() const
+{
+    if (!CheckIsMainThread("float SoundHandleAPI::GetFrequency() const"))
+        return 0.0f;
+    const SoundHandle::Instance* instance = static_cast<const SoundHandle::Instance*>(this);
+    if (instance->m_LoadState != SoundHandle::kLoadStateLoaded || instance->m_Sound == nullptr)
+        return 0.0f;
+    float frequency = 0.0f;
+    FMOD_CHECK(instance->m_Sound->getDefaults(&frequency, NULL, NULL, NULL));
+    return frequency;
+}
+
 FMOD::Sound* SoundHandleAPI::GetSound() const
 {
     return static_cast<const SoundHandle::Instance*>(this)->m_Sound;

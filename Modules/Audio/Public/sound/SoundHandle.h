@@ -70,6 +70,8 @@ public:
     SoundHandle::LoadState GetLoadState() const;
     // 0 unless loaded.
     float GetLengthMS() const;
+    // The sound's default frequency; 0 unless loaded.
+    float GetFrequency() const;
     FMOD::Sound* GetSound() const;
 };
 

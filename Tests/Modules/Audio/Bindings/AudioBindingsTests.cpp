@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include "Modules/Audio/Public/AudioClip.h"
+#include "Modules/Audio/Public/AudioListener.h"
+#include "Modules/Audio/Public/AudioManager.h"
+#include "Modules/Audio/Public/AudioSource.h"
+#include "Modules/Audio/Public/sound/SoundChannelInstance.h"
+#include "Platform/AudioKit/AudioKitEnvironment.h"
+#include "Platform/AudioKit/System.h"
+#include "Platform/VO2ROD/InternalCallMap.h"
+#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/InternalCallTable.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
+#include "Runtime/VirtualFileSystem/FileSystem.h"
+#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Mono/BehaviourTestFixture.h"
+#include "Tests/Runtime/Scripting/RaisedException.h"
+#include "Modules/Audio/Public/AudioModule.h"
+#include "Modules/Audio/Public/AudioScriptBufferManager.h"
+#include "Platform/AudioKit/DSP.h"
+#include "Runtime/Mono/BehaviourModuleInterfaces.h"
+#include "Tools/DataTool/Audio/ResourceFileWriter.h"
+
+// Game.HalvingFilter: an OnAudioFilterRead that halves the block and counts its calls (from the
+// mixer thread) and the channel counts it was given.
+struct AudioBindingsTests_HalvingFilter
+{
+    VuruzEngine_MonoBehaviour base;
+};
+VO2ROD_DECLARE_CLASS(AudioBindingsTests_HalvingFilter);
+namespace
+{
+std::atomic<int> s_FilterCalls{0};
+std::atomic<int> s_FilterChannels{0};
+std::atomic<uint32_t> s_FilterLength{0};
+void HalvingFilter_OnAudioFilterRead(ScriptingObject*, ScriptingArray* data, int32_t channels)
+{
+    const uint32_t length = scripting_array_length_u32(data);
+    float* samples = static_cast<float*>(scripting_array_element_address(data, sizeof(float), 0));
+    for (uint32_t i = 0; i < length; ++i)
+        samples[i] *= 0.5f;
+    s_FilterLength.store(length);
+    s_FilterChannels.store(channels);
+    s_FilterCalls.fetch_add(1);
+}
+} // namespace
+VO2ROD_CLASS_BEGIN(AudioBindingsTests_HalvingFilter, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "HalvingFilter",
+                   VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
+    VO2ROD_METHOD("OnAudioFilterRead", HalvingFilter_OnAudioFilterRead, "System.Void", "System.Single[],System.Int32",
+                  kMethodAttrPublic);
+VO2ROD_CLASS_END()
+
+namespace
+{
+class AudioBindings : public BehaviourFixture
+{
+protected:
+    void SetUp() override
+    {
+        BehaviourFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (GetFileSystemPointer() == nullptr)
+            CreateFileSystem(kMemFile);
+        GetAudioKitEnvironment().Reset();
+        GetAudioKitEnvironment().pumpMode = true;
+        m_Manager = static_cast<AudioManager*>(
+            Produce(&TypeRecords::AudioManager, &TypeRecords::AudioManager, 0, kMemManager, kCreateObjectDefault));
+        ASSERT_NE(nullptr, m_Manager);
+        SetManagerPtrInContext(ManagerContext::kAudioManager, m_Manager);
+        ASSERT_TRUE(m_Manager->InitFMOD(kOutputNoSound));
+        m_Manager->AwakeFromLoad(kAwakeFromLoadDidLoad);
+    }
+    void TearDown() override
+    {
+        BehaviourFixture::TearDown();
+        DeleteObject(m_Manager);
+        SetManagerPtrInContext(ManagerContext::kAudioManager, nullptr);
+        GetAudioKitEnvironment().Reset();
+    }
+    AudioSource& NewSource()
+    {
+        GameObject& gameObject = NewGameObject("Speaker");
+        AudioSource* source = static_cast<AudioSource*>(AddComponent(gameObject, &TypeRecords::AudioSource, nullptr, nullptr));
+        EXPECT_NE(nullptr, source);
+        source->Stop(true);
+        return *source;
+    }
+    ScriptingObjectPtr DestroyedSourceWrapper()
+    {
+        AudioSource& source = NewSource();
+        ScriptingObjectPtr wrapper = GetOrCreateScriptingWrapper(&source);
+        DestroyObjectChecked(&source, false);
+        return wrapper;
+    }
+    AudioManager* m_Manager = nullptr;
+    LogOutputCapture m_Log;
+};
+
+TEST(AudioBindingRegistration, EveryAudioCallIsRegisteredAndTheSourceCallsAreNative)
+{
+    RegisterInternalCallTable();
+    const char* const names[] = {
+#define INTERNAL_CALL(id, name, parameters, type, native) name,
+#include "Runtime/Export/InternalCalls/InternalCallList.inc"
+#undef INTERNAL_CALL
+    };
+    int audio = 0;
+    for (const char* name : names)
+    {
+        const std::string text(name);
+        if (text.rfind("VuruzEngine.Audio", 0) != 0)
+            continue;
+        ++audio;
+        EXPECT_NE(nullptr, runtime_resolve_internal_call(name)) << name;
+    }
+    EXPECT_EQ(75, audio);
+    EXPECT_EQ(reinterpret_cast<void*>(&InternalCalls::AudioSource_set_spread),
+              runtime_resolve_internal_call("VuruzEngine.AudioSource::set_spread"));
+    EXPECT_EQ(reinterpret_cast<void*>(&InternalCalls::AudioSettings_get_dspTime),
+              runtime_resolve_internal_call("VuruzEngine.AudioSettings::get_dspTime"));
+}
+
+TEST_F(AudioBindings, NullOrDestroyedSourceRaisesNullReferenceWithoutEffect)
+{
+    ScriptingObjectPtr destroyed = DestroyedSourceWrapper();
+    ASSERT_NE(nullptr, destroyed);
+    const struct
+    {
+        const char* call;
+        std::function<void(ScriptingObjectPtr)> invoke;
+    } cases[] = {
+        {"get_volume", [](ScriptingObjectPtr o) { InternalCalls::AudioSource_get_volume(o); }},
+        {"set_volume", [](ScriptingObjectPtr o) { InternalCalls::AudioSource_set_volume(o, 0.5f); }},
+        {"set_pitch", [](ScriptingObjectPtr o) { InternalCalls::AudioSource_set_pitch(o, 2.0f); }},
+        {"Play", [](ScriptingObjectPtr o) { InternalCalls::AudioSource_Play(o, 0); }},
+        {"Stop", [](ScriptingObjectPtr o) { InternalCalls::AudioSource_Stop(o); }},
+        {"get_isPlaying", [](ScriptingObjectPtr o) { InternalCalls::AudioSource_get_isPlaying(o); }},
+        {"GetNumExtensionProperties", [](ScriptingObjectPtr o) { InternalCalls::AudioSource_GetNumExtensionProperties(o); }},
+    };
+    for (const auto& c : cases)
+        for (ScriptingObjectPtr receiver : {static_cast<ScriptingObjectPtr>(nullptr), destroyed})
+        {
+            SCOPED_TRACE(testing::Message() << c.call << (receiver == nullptr ? " on null" : " on destroyed"));
+            RaisedException exception = RaisedBy([&] { c.invoke(receiver); });
+            ASSERT_TRUE(exception.Raised());
+            EXPECT_EQ("System.NullReferenceException", exception.klass);
+        }
+    EXPECT_EQ(0u, m_Log.Count("disabled audio source"));
+}
+
+TEST_F(AudioBindings, RefusedPitchIsLoggedBeforeTheReceiverIsLookedAt)
+{
+    AudioSource& source = NewSource();
+    ScriptingObjectPtr self = GetOrCreateScriptingWrapper(&source);
+    InternalCalls::AudioSource_set_pitch(self, 1.5f);
+    InternalCalls::AudioSource_set_pitch(self, NAN);
+    EXPECT_EQ(1.5f, InternalCalls::AudioSource_get_pitch(self));
+    EXPECT_EQ(1u, m_Log.Count("Attempt to set pitch to NaN value from script ignored!"));
+    // Even a destroyed source only gets the warning.
+    RaisedException raised = RaisedBy([&] { InternalCalls::AudioSource_set_pitch(DestroyedSourceWrapper(), INFINITY); });
+    EXPECT_FALSE(raised.Raised());
+    EXPECT_EQ(1u, m_Log.Count("Attempt to set pitch to infinite value from script ignored!"));
+}
+
+TEST_F(AudioBindings, SettersClampAsTheSourceDoes)
+{
+    AudioSource& source = NewSource();
+    ScriptingObjectPtr self = GetOrCreateScriptingWrapper(&source);
+    InternalCalls::AudioSource_set_spread(self, 400.0f);
+    EXPECT_FLOAT_EQ(360.0f, InternalCalls::AudioSource_get_spread(self));
+    InternalCalls::AudioSource_set_volume(self, 2.0f);
+    EXPECT_EQ(1.0f, InternalCalls::AudioSource_get_volume(self));
+    InternalCalls::AudioSource_set_priority(self, -4);
+    EXPECT_EQ(0, InternalCalls::AudioSource_get_priority(self));
+    InternalCalls::AudioSource_set_reverbZoneMix(self, 5.0f);
+    EXPECT_FLOAT_EQ(1.1f, InternalCalls::AudioSource_get_reverbZoneMix(self));
+    InternalCalls::AudioSource_set_rolloffMode(self, 2);
+    EXPECT_EQ(2, InternalCalls::AudioSource_get_rolloffMode(self));
+    InternalCalls::AudioSource_set_bypassEffects(self, 1);
+    EXPECT_EQ(1, InternalCalls::AudioSource_get_bypassEffects(self));
+    int32_t name = 7;
+    InternalCalls::AudioSource_INTERNAL_CALL_ReadExtensionName(self, -1, &name);
+    EXPECT_EQ(0, name);
+    EXPECT_EQ(0.0f, InternalCalls::AudioSource_ReadExtensionPropertyValue(self, 0));
+}
+
+TEST_F(AudioBindings, OneShotWithoutAClipDoesNothing)
+{
+    AudioSource& source = NewSource();
+    ScriptingObjectPtr self = GetOrCreateScriptingWrapper(&source);
+    RaisedException raised = RaisedBy([&] { InternalCalls::AudioSource_PlayOneShotHelper(self, nullptr, 1.0f); });
+    EXPECT_FALSE(raised.Raised());
+    // Not even the receiver is looked at.
+    raised = RaisedBy([&] { InternalCalls::AudioSource_PlayOneShotHelper(nullptr, nullptr, 1.0f); });
+    EXPECT_FALSE(raised.Raised());
+    EXPECT_EQ(0u, source.GetOneShotCount());
+}
+
+TEST_F(AudioBindings, DeprecatedDelayOfPlayIsInSamplesAtTheOldFixedRate)
+{
+    char folder[] = "/tmp/vuruz-audio-bindings-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string path = std::string(folder) + "/beep.resource";
+    std::vector<ResourceEntry> layout;
+    std::string error;
+    ASSERT_TRUE(WriteResourceFile(path, {MakeConstantWav(0.5f, 1, 48000, 48000)}, layout, error)) << error;
+    AudioClip* clip = static_cast<AudioClip*>(
+        Produce(&TypeRecords::AudioClip, &TypeRecords::AudioClip, 0, kMemAudio, kCreateObjectDefault));
+    clip->m_Resource.m_Source = path.c_str();
+    clip->m_Resource.m_Offset = layout[0].offset;
+    clip->m_Resource.m_Size = layout[0].size;
+    AudioSource& source = NewSource();
+    source.SetClip(clip);
+    ScriptingObjectPtr self = GetOrCreateScriptingWrapper(&source);
+
+    m_Manager->GetFMODSystem()->pump(2);
+    InternalCalls::AudioSource_Play(self, 44100);
+    const uint64_t clock = m_Manager->GetDSPClock();
+    m_Manager->Update();
+    EXPECT_EQ(1u, m_Log.Count("Delayed playback via the optional argument of Play is deprecated. Use PlayDelayed instead!"));
+    unsigned hi = 0, lo = 0;
+    ASSERT_NE(nullptr, source.GetChannel().GetInstance()) << m_Log.Text();
+    source.GetChannel()->getDelay(FMOD_DELAYTYPE_DSPCLOCK_START, &hi, &lo);
+    // One second at the output's own rate.
+    EXPECT_EQ(clock + uint64_t(m_Manager->GetOutputSampleRate()), (uint64_t(hi) << 32) | lo);
+    InternalCalls::AudioSource_Play(self, 0);
+    EXPECT_EQ(1u, m_Log.Count("Delayed playback via the optional argument of Play is deprecated."));
+
+    // set_clip with null stops the main channel.
+    InternalCalls::AudioSource_set_clip(self, nullptr);
+    EXPECT_EQ(nullptr, source.GetChannel().GetInstance());
+    EXPECT_EQ(nullptr, InternalCalls::AudioSource_get_clip(self));
+    DeleteObject(clip);
+    unlink(path.c_str());
+    rmdir(folder);
+}
+
+TEST_F(AudioBindings, DSPTimeAndTheActiveListener)
+{
+    EXPECT_EQ(0.0, InternalCalls::AudioSettings_get_dspTime());
+    m_Manager->GetFMODSystem()->pump(3);
+    EXPECT_DOUBLE_EQ(m_Manager->GetDSPTime(), InternalCalls::AudioSettings_get_dspTime());
+    EXPECT_EQ(nullptr, InternalCalls::AudioExtensionManager_GetAudioListener());
+    GameObject& ear = NewGameObject("Ear");
+    core::string refusal;
+    AudioListener* listener =
+        static_cast<AudioListener*>(AddComponent(ear, &TypeRecords::AudioListener, nullptr, &refusal));
+    ASSERT_NE(nullptr, listener) << refusal.c_str();
+    EXPECT_EQ(GetOrCreateScriptingWrapper(listener), InternalCalls::AudioExtensionManager_GetAudioListener());
+}
+
+// A script filter on the source's GameObject: the mixer thread hands it each block of the source,
+// and what it leaves in the array is what is heard. A disabled script is bypassed; a destroyed one
+// leaves the source audible; a system reset gives its unit back and the next play makes another.
+TEST_F(AudioBindings, ScriptFilterOnTheSourceShapesWhatIsHeard)
+{
+    AudioModuleLoad();
+    struct Unload
+    {
+        ~Unload() { AudioModuleUnload(); }
+    } unload;
+    ASSERT_NE(nullptr, GetAudioModule());
+    m_Manager->CloseFMOD();
+    ASSERT_TRUE(m_Manager->InitFMOD(kOutputCapture));
+    m_Manager->AwakeFromLoad(kAwakeFromLoadDidLoad);
+    char folder[] = "/tmp/vuruz-audio-filter-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string path = std::string(folder) + "/tone.resource";
+    std::vector<ResourceEntry> layout;
+    std::string error;
+    ASSERT_TRUE(WriteResourceFile(path, {MakeConstantWav(0.5f, 1, 48000, 48000)}, layout, error)) << error;
+    AudioClip* clip = static_cast<AudioClip*>(
+        Produce(&TypeRecords::AudioClip, &TypeRecords::AudioClip, 0, kMemAudio, kCreateObjectDefault));
+    clip->m_Resource.m_Source = path.c_str();
+    clip->m_Resource.m_Offset = layout[0].offset;
+    clip->m_Resource.m_Size = layout[0].size;
+
+    AudioSource& source = NewSource();
+    MonoBehaviour* script = Load(source.GetGameObject(), VO2ROD_CLASS(AudioBindingsTests_HalvingFilter));
+    ASSERT_NE(nullptr, script);
+    source.SetClip(clip);
+    auto peak = [&] {
+        m_Manager->Update();
+        FMOD::System* system = m_Manager->GetFMODSystem();
+        system->clearCaptured();
+        system->pump(4);
+        const float* samples = nullptr;
+        size_t count = 0;
+        system->getCaptured(&samples, &count);
+        float loudest = 0.0f;
+        for (size_t i = 1024; i < count; ++i)  // past the first block, where the voice starts
+            loudest = std::max(loudest, std::fabs(samples[i]));
+        return loudest;
+    };
+    s_FilterCalls = 0;
+    source.Play(0.0);
+    ASSERT_NE(nullptr, script->GetAudioCustomFilter());
+    EXPECT_NEAR(0.25f, peak(), 2e-3f) << m_Log.Text();
+    EXPECT_GE(s_FilterCalls.load(), 4);
+    int outputChannels = 0;
+    m_Manager->GetFMODSystem()->getSoftwareFormat(nullptr, nullptr, &outputChannels, nullptr, nullptr, nullptr);
+    EXPECT_EQ(outputChannels, s_FilterChannels.load());
+    EXPECT_EQ(uint32_t(m_Manager->GetDSPBufferSize()) * uint32_t(outputChannels), s_FilterLength.load());
+    ASSERT_NE(nullptr, m_Manager->GetExistingScriptBufferManager());
+    EXPECT_GE(m_Manager->GetExistingScriptBufferManager()->GetFilterBufferCapacity(), s_FilterLength.load());
+
+    // Disabled: the unit is bypassed and the script is not called.
+    script->SetEnabled(false);
+    s_FilterCalls = 0;
+    EXPECT_NEAR(0.5f, peak(), 2e-3f);
+    EXPECT_EQ(0, s_FilterCalls.load());
+    script->SetEnabled(true);
+    EXPECT_NEAR(0.25f, peak(), 2e-3f);
+
+    // A reset of the system: the filter's unit goes with it and the next play attaches a new one.
+    m_Manager->CloseFMOD();
+    EXPECT_EQ(nullptr, m_Manager->GetExistingScriptBufferManager());
+    ASSERT_TRUE(m_Manager->InitFMOD(kOutputCapture));
+    source.AwakeFromLoad(kAwakeFromLoadInactive);
+    source.Play(0.0);
+    s_FilterCalls = 0;
+    EXPECT_NEAR(0.25f, peak(), 2e-3f);
+    EXPECT_GE(s_FilterCalls.load(), 4);
+
+    // Destroyed: the source is heard as it is, and nothing calls the script any more.
+    DestroyObjectChecked(script, false);
+    s_FilterCalls = 0;
+    EXPECT_NEAR(0.5f, peak(), 2e-3f);
+    EXPECT_EQ(0, s_FilterCalls.load());
+    source.Stop(true);
+    DeleteObject(clip);
+    unlink(path.c_str());
+    rmdir(folder);
+}
+} // namespace
