@@ -1,4 +1,6 @@
 #include "Runtime/Animation/RuntimeAnimatorController.h"
+#include "Runtime/Animation/Motion.h"
+#include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 
@@ -11,7 +13,7 @@ const bool s_ControllerHooksSet = SetNativeClassHooks(
 } // namespace
 
 RuntimeAnimatorController::RuntimeAnimatorController(MemLabelId label, ObjectCreationMode mode)
-    : NamedObject(label, mode)
+    : NamedObject(label, mode), m_Dependents(this), m_ClipLinks(this)
 {
     (void)s_ControllerHooksSet;
 }
@@ -20,8 +22,9 @@ RuntimeAnimatorController::~RuntimeAnimatorController() = default;
 
 void RuntimeAnimatorController::MainThreadCleanup()
 {
-    // "OnDidModifyAnimatorController" to the dependents and clearing the clip and dependent links
-    // come first once the object model has user lists.
+    NotifyControllerDependents(*this, EngineMessages::OnDidModifyAnimatorController);
+    m_ClipLinks.Clear();
+    m_Dependents.Clear();
     m_ChangeListeners.Destroy();
     NamedObject::MainThreadCleanup();
 }
@@ -34,4 +37,21 @@ const Vuruz::Type* RuntimeAnimatorController::GetType() const
 const Vuruz::Type* RuntimeAnimatorController::GetStaticType()
 {
     return &TypeRecords::RuntimeAnimatorController;
+}
+
+void RuntimeAnimatorController::RebuildClipLinks()
+{
+    const dynamic_array<PPtr<Motion>> references = GetClipReferences();
+    m_ClipLinks.Clear();
+    m_ClipLinks.Reserve(references.size());
+    for (const PPtr<Motion>& reference : references)
+    {
+        if (Motion* clip = PPtrResolveTyped<Motion>(reference.GetInstanceID(), false))
+            clip->AddUser(m_ClipLinks);
+    }
+}
+
+void NotifyControllerDependents(RuntimeAnimatorController& controller, const EngineMessage& message)
+{
+    controller.GetDependents().SendMessage(message);
 }

@@ -1,6 +1,8 @@
 #include "Runtime/Animation/UserList.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/EngineMessage.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 
 UserList::UserList(Object* owner) : m_Owner(owner), m_Links(kMemDynamicArray) {}
 
@@ -52,7 +54,17 @@ void UserList::SendMessage(const EngineMessage& message, const MessageData& data
             continue;
         }
         Object* owner = m_Links[i].peer->m_Owner;
-        if (owner != nullptr && owner->Is<Vuruz::Component>())
+        if (owner == nullptr)
+            continue;
+        if (owner->Is<Vuruz::Component>())
+        {
             static_cast<Vuruz::Component*>(owner)->SendMessageToSelf(message, data);
+            continue;
+        }
+        // Controllers and other assets take the message through handlers that accept any object.
+        const MessageHandler& handler = GetMessageHandler();
+        const RuntimeTypeIndex classIndex = owner->GetRuntimeTypeIndex();
+        if (handler.HasMessageCallback(classIndex, message.GetMessageID()))
+            handler.HandleObjectMessage(classIndex, owner, message.GetMessageID(), data);
     }
 }

@@ -27,7 +27,8 @@ public:
 
     // Sends the message to the owner of every linked list, the most recently linked first; a
     // receiver may unlink lists (its own included) while it runs. Owners that are components get it
-    // as a message to themselves.
+    // as a message to themselves; other owners through the handlers of their class that take any
+    // object.
     void SendMessage(const EngineMessage& message, const MessageData& data = MessageData());
 
     Object* GetOwner() const { return m_Owner; }

@@ -1,11 +1,12 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include <new>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/Component.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Format.h"
 
 MessageHandlerClassEntry::MessageHandlerClassEntry(MemLabelId label)
-    : handlers(label), parameterTypes(label), genericHandler(nullptr), genericChecker(nullptr)
+    : handlers(label), parameterTypes(label), objectHandlers(label), genericHandler(nullptr), genericChecker(nullptr)
 {
 }
 
@@ -44,25 +45,51 @@ MessageHandler::ClassEntry* MessageHandler::PrepareClassEntry(const Vuruz::Type*
     return &m_ClassEntries[classType->GetRuntimeTypeIndex()];
 }
 
+int32_t MessageHandler::PrepareMessageSlot(ClassEntry& entry, const EngineMessage& message)
+{
+    const int32_t messageID = message.GetMessageID();
+    // Without an ID the handler would land at index -1.
+    if (messageID < 0)
+    {
+        AssertString("Message callbacks can only be registered after the engine messages are finalized");
+        return -1;
+    }
+    const size_t count = static_cast<size_t>(messageID) + 1;
+    if (entry.handlers.size() < count)
+        entry.handlers.resize_with_value(count, nullptr);
+    if (entry.parameterTypes.size() < count)
+        entry.parameterTypes.resize_with_value(count, nullptr);
+    if (entry.objectHandlers.size() < count)
+        entry.objectHandlers.resize_with_value(count, nullptr);
+    return messageID;
+}
+
 void MessageHandler::RegisterMessageCallback(const Vuruz::Type* classType, const EngineMessage& message,
                                              MessageHandlerFunction handler, const Vuruz::Type* parameterType)
 {
     ClassEntry* entry = PrepareClassEntry(classType);
     if (entry == nullptr)
         return;
-    const int32_t messageID = message.GetMessageID();
-    // Without an ID the handler would land at index -1.
+    const int32_t messageID = PrepareMessageSlot(*entry, message);
     if (messageID < 0)
-    {
-        AssertString("Message callbacks can only be registered after the engine messages are finalized");
         return;
-    }
-    const size_t count = static_cast<size_t>(messageID) + 1;
-    if (entry->handlers.size() < count)
-        entry->handlers.resize_with_value(count, nullptr);
-    if (entry->parameterTypes.size() < count)
-        entry->parameterTypes.resize_with_value(count, nullptr);
     entry->handlers[static_cast<size_t>(messageID)] = handler;
+    entry->objectHandlers[static_cast<size_t>(messageID)] = nullptr;
+    entry->parameterTypes[static_cast<size_t>(messageID)] = parameterType;
+}
+
+void MessageHandler::RegisterObjectMessageCallback(const Vuruz::Type* classType, const EngineMessage& message,
+                                                   ObjectMessageHandlerFunction handler,
+                                                   const Vuruz::Type* parameterType)
+{
+    ClassEntry* entry = PrepareClassEntry(classType);
+    if (entry == nullptr)
+        return;
+    const int32_t messageID = PrepareMessageSlot(*entry, message);
+    if (messageID < 0)
+        return;
+    entry->handlers[static_cast<size_t>(messageID)] = nullptr;
+    entry->objectHandlers[static_cast<size_t>(messageID)] = handler;
     entry->parameterTypes[static_cast<size_t>(messageID)] = parameterType;
 }
 
@@ -97,11 +124,19 @@ void MessageHandler::Initialize()
                 entry.handlers.resize_with_value(baseCount, nullptr);
             if (entry.parameterTypes.size() < baseCount)
                 entry.parameterTypes.resize_with_value(baseCount, nullptr);
+            if (entry.objectHandlers.size() < baseCount)
+                entry.objectHandlers.resize_with_value(baseCount, nullptr);
             for (size_t m = 0; m < baseCount; ++m)
             {
-                if (entry.handlers[m] == nullptr && baseEntry.handlers[m] != nullptr)
+                // Either kind of handler fills the slot; only an empty slot takes the base's.
+                if (entry.handlers[m] != nullptr || entry.objectHandlers[m] != nullptr)
+                    continue;
+                const ObjectMessageHandlerFunction baseObjectHandler =
+                    m < baseEntry.objectHandlers.size() ? baseEntry.objectHandlers[m] : nullptr;
+                if (baseEntry.handlers[m] != nullptr || baseObjectHandler != nullptr)
                 {
                     entry.handlers[m] = baseEntry.handlers[m];
+                    entry.objectHandlers[m] = baseObjectHandler;
                     entry.parameterTypes[m] = baseEntry.parameterTypes[m];
                 }
             }
@@ -127,7 +162,8 @@ void MessageHandler::Initialize()
         {
             const EngineMessage& message = *registry[static_cast<size_t>(m)];
             const size_t slot = static_cast<size_t>(m);
-            const bool hasHandler = slot < entry.handlers.size() && entry.handlers[slot] != nullptr;
+            const bool hasHandler = (slot < entry.handlers.size() && entry.handlers[slot] != nullptr) ||
+                                    (slot < entry.objectHandlers.size() && entry.objectHandlers[slot] != nullptr);
             bool handled = hasHandler || (entry.genericHandler != nullptr && message.IsDeliveredToScripts());
             const Vuruz::Type* registered = slot < entry.parameterTypes.size() ? entry.parameterTypes[slot] : nullptr;
             if (handled && registered != nullptr && registered != message.GetParameterType())
@@ -168,8 +204,21 @@ void MessageHandler::HandleMessage(RuntimeTypeIndex classIndex, Vuruz::Component
     const size_t slot = static_cast<size_t>(messageID);
     if (slot < entry->handlers.size() && entry->handlers[slot] != nullptr)
         entry->handlers[slot](receiver, messageID, data);
+    else if (slot < entry->objectHandlers.size() && entry->objectHandlers[slot] != nullptr)
+        entry->objectHandlers[slot](receiver, messageID, data);
     else if (entry->genericHandler != nullptr)
         entry->genericHandler(receiver, messageID, data);
+}
+
+void MessageHandler::HandleObjectMessage(RuntimeTypeIndex classIndex, Object* receiver, int32_t messageID,
+                                         const MessageData& data) const
+{
+    const ClassEntry* entry = GetClassEntry(classIndex);
+    if (entry == nullptr || messageID < 0)
+        return;
+    const size_t slot = static_cast<size_t>(messageID);
+    if (slot < entry->objectHandlers.size() && entry->objectHandlers[slot] != nullptr)
+        entry->objectHandlers[slot](receiver, messageID, data);
 }
 
 bool MessageHandler::WillHandleMessage(RuntimeTypeIndex classIndex, Vuruz::Component* receiver,
@@ -181,6 +230,8 @@ bool MessageHandler::WillHandleMessage(RuntimeTypeIndex classIndex, Vuruz::Compo
         return false;
     const size_t slot = static_cast<size_t>(messageID);
     if (slot < entry->handlers.size() && entry->handlers[slot] != nullptr)
+        return true;
+    if (slot < entry->objectHandlers.size() && entry->objectHandlers[slot] != nullptr)
         return true;
     if (entry->genericHandler != nullptr && message.IsDeliveredToScripts())
         return entry->genericChecker != nullptr && entry->genericChecker(receiver, messageID, MessageData());

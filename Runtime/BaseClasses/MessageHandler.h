@@ -10,8 +10,11 @@ namespace Vuruz
 {
 class Component;
 }
+class Object;
 
 typedef void (*MessageHandlerFunction)(Vuruz::Component* receiver, int32_t messageID, const MessageData& data);
+// For receivers that need not be components (assets told of edits to what they use).
+typedef void (*ObjectMessageHandlerFunction)(Object* receiver, int32_t messageID, const MessageData& data);
 // True when the receiver (a script component) would handle the message.
 typedef bool (*MessageCheckerFunction)(Vuruz::Component* receiver, int32_t messageID, const MessageData& data);
 
@@ -23,6 +26,8 @@ struct MessageHandlerClassEntry
     // Both indexed by message ID; null where the class has no handler of its own.
     dynamic_array<MessageHandlerFunction> handlers;
     dynamic_array<const Vuruz::Type*> parameterTypes;
+    // By message ID as well; a slot holds a handler here or in handlers, not in both.
+    dynamic_array<ObjectMessageHandlerFunction> objectHandlers;
     MessageHandlerFunction genericHandler;
     MessageCheckerFunction genericChecker;
 };
@@ -52,6 +57,10 @@ public:
     // Needs the message's ID, so only after FinalizeEngineMessages.
     void RegisterMessageCallback(const Vuruz::Type* classType, const EngineMessage& message,
                                  MessageHandlerFunction handler, const Vuruz::Type* parameterType);
+    // The same for a handler that takes any object, component or not; it replaces a component
+    // handler of the class for the message, and the other way round.
+    void RegisterObjectMessageCallback(const Vuruz::Type* classType, const EngineMessage& message,
+                                       ObjectMessageHandlerFunction handler, const Vuruz::Type* parameterType);
     void RegisterGenericCallback(const Vuruz::Type* classType, MessageHandlerFunction handler,
                                  MessageCheckerFunction checker);
 
@@ -70,6 +79,9 @@ public:
 
     void HandleMessage(RuntimeTypeIndex classIndex, Vuruz::Component* receiver, int32_t messageID,
                        const MessageData& data) const;
+    // Delivery to an object that is not a component: only handlers taking any object are called.
+    void HandleObjectMessage(RuntimeTypeIndex classIndex, Object* receiver, int32_t messageID,
+                             const MessageData& data) const;
     bool WillHandleMessage(RuntimeTypeIndex classIndex, Vuruz::Component* receiver, const EngineMessage& message) const;
 
     int32_t GetClassCount() const { return m_ClassCount; }
@@ -82,6 +94,8 @@ public:
 
 private:
     ClassEntry* PrepareClassEntry(const Vuruz::Type* classType);
+    // The entry's slot for the message, both handler arrays grown to hold it; -1 without an ID.
+    int32_t PrepareMessageSlot(ClassEntry& entry, const EngineMessage& message);
 
     const Vuruz::Type* m_RootType;
     dynamic_array<uint32_t> m_HandledBits;

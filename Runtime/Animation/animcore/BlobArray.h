@@ -190,21 +190,19 @@ template <class T> void TransferBlobArray(BlobWrite& blob, uint32_t& count, Offs
     }
     blob.ReduceCopies(record, alignof(T));
 }
+// A null array is 0 in the copied image already; an empty one with storage is written as null.
 template <class T> void TransferBlobArray(BlobImageWrite& image, uint32_t& count, OffsetPtr<T>& data, const char*)
 {
-    const uint64_t slot = image.SlotOf(&data);
     T* elements = data.Get();
-    if (elements == nullptr || count == 0)
+    if (elements == nullptr)
+        return;
+    const uint64_t slot = image.SlotOf(&data);
+    if (count == 0)
     {
         image.WriteOffset(slot, 0);
         return;
     }
-    const uint64_t size = static_cast<uint64_t>(count) * sizeof(T);
-    const uint64_t position = image.PushArea(size, alignof(T));
-    image.WriteOffset(slot, static_cast<int64_t>(position - slot));
-    image.CopyInto(position, elements, size);
-    if constexpr (!BlobImageWrite::IsPlainImage<T>())
-        image.VisitElements(elements, count, position);
+    image.WriteElements(slot, elements, count);
 }
 } // namespace animcore
 

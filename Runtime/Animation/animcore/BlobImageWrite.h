@@ -12,6 +12,14 @@
 
 namespace animcore
 {
+template <class T> class OffsetPtr;
+template <class T> struct IsOffsetPtr : std::false_type
+{
+};
+template <class T> struct IsOffsetPtr<OffsetPtr<T>> : std::true_type
+{
+};
+
 // Lays a record tree out exactly as the blob writer does (every pointed-to record or array in an
 // area of its own behind what was written so far, 64-bit self-relative offsets, no merging), but
 // copies each record and array as its memory image and then only rewrites the offset slots. That
@@ -52,28 +60,31 @@ public:
     void TransferTypelessBytes(uint32_t, const void*) {}
     void TransferStreamingInfo(const char*, StreamingInfo&) {}
 
-    // A new area at the buffer's end; its position.
-    uint64_t PushArea(uint64_t size, uint64_t alignment)
+    // A new area at the buffer's end holding a copy of size bytes, with the slot pointing at it;
+    // its position. One call per area keeps the writer's state in registers: every byte stored
+    // may alias the members, so they are read once before the stores and written before them.
+    uint64_t PlaceArea(uint64_t slot, const void* bytes, uint64_t size, uint64_t alignment)
     {
-        const uint64_t position = (m_Size + alignment - 1) / alignment * alignment;
-        if (position + size > m_Room && m_Buffer != nullptr)
-            Grow(position + size);
-        if (m_Destination != nullptr)
-            for (uint64_t i = m_Size; i < position; ++i)
-                m_Destination[i] = 0;
-        m_Size = position + size;
+        const uint64_t end = m_Size;
+        const uint64_t position = (end + alignment - 1) & ~(alignment - 1);
+        const uint64_t areaEnd = position + size;
+        // Only a growable buffer has a bounded room.
+        if (areaEnd > m_Room)
+            Grow(areaEnd);
+        uint8_t* const destination = m_Destination;
+        m_Size = areaEnd;
+        if (destination != nullptr)
+        {
+            for (uint64_t i = end; i < position; ++i)
+                destination[i] = 0;
+            const int64_t offset = static_cast<int64_t>(position - slot);
+            std::memcpy(destination + slot, &offset, sizeof(offset));
+            CopyBytes(destination + position, static_cast<const uint8_t*>(bytes), static_cast<size_t>(size));
+        }
         return position;
     }
-    void CopyInto(uint64_t position, const void* bytes, uint64_t size)
-    {
-        if (m_Destination != nullptr)
-            CopyBytes(m_Destination + position, static_cast<const uint8_t*>(bytes), static_cast<size_t>(size));
-    }
     // The slot in the buffer of a field of the record being written.
-    uint64_t SlotOf(const void* field) const
-    {
-        return m_Position + static_cast<uint64_t>(static_cast<const uint8_t*>(field) - m_Base);
-    }
+    uint64_t SlotOf(const void* field) const { return reinterpret_cast<uintptr_t>(field) + m_Shift; }
     void WriteOffset(uint64_t slot, int64_t offset)
     {
         if (m_Destination != nullptr)
@@ -88,32 +99,69 @@ public:
             m_Failed = true;
             return;
         }
-        const uint8_t* base = m_Base;
-        const uint64_t saved = m_Position;
-        m_Base = reinterpret_cast<const uint8_t*>(&record);
-        m_Position = position;
+        const uint64_t saved = m_Shift;
+        m_Shift = position - reinterpret_cast<uintptr_t>(&record);
         SerializeTraits<T>::Transfer(record, *this);
-        m_Base = base;
-        m_Position = saved;
+        m_Shift = saved;
     }
 
     // Visits the pointers of count elements whose images lie back to back at position.
     template <class T> void VisitElements(T* elements, uint32_t count, uint64_t position)
     {
-        const uint8_t* base = m_Base;
-        const uint64_t saved = m_Position;
-        m_Base = reinterpret_cast<const uint8_t*>(elements);
-        m_Position = position;
-        for (uint32_t i = 0; i < count && !m_Failed; ++i)
-            SerializeTraits<T>::Transfer(elements[i], *this);
-        m_Base = base;
-        m_Position = saved;
+        if constexpr (IsOffsetPtr<T>::value)
+        {
+            // Arrays of pointers are most of a controller: their slots are known without a walk.
+            typedef typename T::value_type Target;
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                // The image holds 0 for a null pointer already.
+                if (Target* target = elements[i].Get())
+                {
+                    const uint64_t area =
+                        PlaceArea(position + uint64_t(i) * sizeof(T), target, sizeof(Target), alignof(Target));
+                    if constexpr (!IsPlainImage<Target>())
+                        VisitRecord(*target, area);
+                }
+            }
+        }
+        else
+        {
+            const uint64_t saved = m_Shift;
+            m_Shift = position - reinterpret_cast<uintptr_t>(elements);
+            for (uint32_t i = 0; i < count && !m_Failed; ++i)
+                SerializeTraits<T>::Transfer(elements[i], *this);
+            m_Shift = saved;
+        }
+    }
+
+    // The callers test for null inline; the work is out of line, so that the many null pointers
+    // inside records cost no register saves.
+    template <class T> [[gnu::noinline]] void WriteTarget(uint64_t slot, T& target)
+    {
+        const uint64_t position = PlaceArea(slot, &target, sizeof(T), alignof(T));
+        if constexpr (!IsPlainImage<T>())
+            VisitRecord(target, position);
+    }
+    template <class T> void WriteElements(uint64_t slot, T* elements, uint32_t count)
+    {
+        const uint64_t position = PlaceArea(slot, elements, static_cast<uint64_t>(count) * sizeof(T), alignof(T));
+        if constexpr (!IsPlainImage<T>())
+            VisitElements(elements, count, position);
     }
 
     template <class T> void WriteRoot(T& root)
     {
-        const uint64_t position = PushArea(sizeof(T), alignof(T));
-        CopyInto(position, &root, sizeof(T));
+        const uint64_t end = m_Size;
+        const uint64_t position = (end + alignof(T) - 1) & ~uint64_t(alignof(T) - 1);
+        if (position + sizeof(T) > m_Room && m_Buffer != nullptr)
+            Grow(position + sizeof(T));
+        m_Size = position + sizeof(T);
+        if (m_Destination != nullptr)
+        {
+            for (uint64_t i = end; i < position; ++i)
+                m_Destination[i] = 0;
+            std::memcpy(m_Destination + position, &root, sizeof(T));
+        }
         VisitRecord(root, position);
     }
 
@@ -184,8 +232,9 @@ private:
     // Bytes that may be written at m_Destination; unbounded for a fixed destination.
     uint64_t m_Room = UINT64_MAX;
     uint64_t m_Size = 0;
-    const uint8_t* m_Base = nullptr;
-    uint64_t m_Position = 0;
+    // Buffer position minus source address of the record (or elements) being visited: a field's
+    // slot is its address plus this.
+    uint64_t m_Shift = 0;
     bool m_Failed = false;
     bool m_OutOfMemory = false;
 };

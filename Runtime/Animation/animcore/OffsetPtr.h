@@ -54,13 +54,6 @@ private:
 };
 static_assert(sizeof(OffsetPtr<int>) == 8 && alignof(OffsetPtr<int>) == 8, "offset pointers are 8 bytes");
 
-template <class T> struct IsOffsetPtr : std::false_type
-{
-};
-template <class T> struct IsOffsetPtr<OffsetPtr<T>> : std::true_type
-{
-};
-
 // The animcore allocator every block transfer carries as its user data.
 template <class TransferFunction> memory::RuntimeBaseAllocator* GetTransferAllocator(TransferFunction& transfer)
 {
@@ -127,21 +120,12 @@ template <class T> void TransferOffsetPtr(OffsetPtr<T>& data, BlobWrite& blob)
     if (holder)
         blob.PopRegion();
 }
-// The target's image in an area of its own, then its pointers.
-template <class T> void TransferOffsetPtr(OffsetPtr<T>& data, BlobImageWrite& image)
+// The target's image in an area of its own, then its pointers. A null slot is 0 in the copied
+// image already.
+template <class T> [[gnu::always_inline]] inline void TransferOffsetPtr(OffsetPtr<T>& data, BlobImageWrite& image)
 {
-    const uint64_t slot = image.SlotOf(&data);
-    T* target = data.Get();
-    if (target == nullptr)
-    {
-        image.WriteOffset(slot, 0);
-        return;
-    }
-    const uint64_t position = image.PushArea(sizeof(T), alignof(T));
-    image.WriteOffset(slot, static_cast<int64_t>(position - slot));
-    image.CopyInto(position, target, sizeof(T));
-    if constexpr (!BlobImageWrite::IsPlainImage<T>())
-        image.VisitRecord(*target, position);
+    if (T* target = data.Get())
+        image.WriteTarget(image.SlotOf(&data), *target);
 }
 } // namespace animcore
 

@@ -22,6 +22,7 @@ public:
         return nullptr;
     }
     bool GetMultiThreadedStateMachine() const override { return false; }
+    dynamic_array<PPtr<Motion>> GetClipReferences() override { return dynamic_array<PPtr<Motion>>(kMemAnimation); }
 
 private:
     dynamic_array<AnimationClip*> m_Clips{kMemAnimation};

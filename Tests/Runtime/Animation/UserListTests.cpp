@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include "Runtime/Animation/Motion.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Animation/UserList.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/Component.h"
@@ -13,10 +15,14 @@
 
 namespace
 {
+Vuruz::Type s_TestMotionType;
+
 class TestMotion : public Motion
 {
 public:
     TestMotion() : Motion(kMemAnimation, kCreateObjectDefault) {}
+    TestMotion(MemLabelId label, ObjectCreationMode mode) : Motion(label, mode) {}
+    const Vuruz::Type* GetType() const override { return &s_TestMotionType; }
     float GetDuration() override { return 0.0f; }
     float GetAverageAngularSpeed() override { return 0.0f; }
     Vector3f GetAverageSpeed() override { return Vector3f(0.0f, 0.0f, 0.0f); }
@@ -30,6 +36,46 @@ public:
     bool IsLegacy() override { return false; }
 };
 
+Vuruz::Type s_ControllerType;
+
+// A controller as the animator controller asset behaves: an edit of one of its clips is passed on
+// to the objects using it.
+class TestController : public RuntimeAnimatorController
+{
+public:
+    TestController(MemLabelId label, ObjectCreationMode mode) : RuntimeAnimatorController(label, mode) {}
+    const Vuruz::Type* GetType() const override { return &s_ControllerType; }
+    animcore::ControllerConstant* GetControllerConstant(bool) override { return nullptr; }
+    AnimationSetBindings* GetAnimationSetBindings() override { return nullptr; }
+    const dynamic_array<AnimationClip*>& GetAnimationClips() override { return m_Clips; }
+    const char* GetNameForID(uint32_t) const override { return ""; }
+    StateMachineBehaviourVector* GetStateMachineBehaviours() override { return nullptr; }
+    const StateMachineBehaviourVectorDescription* GetStateMachineBehaviourVectorDescription() const override
+    {
+        return nullptr;
+    }
+    bool GetMultiThreadedStateMachine() const override { return false; }
+    dynamic_array<PPtr<Motion>> GetClipReferences() override
+    {
+        dynamic_array<PPtr<Motion>> copy(kMemAnimation);
+        copy = references;
+        return copy;
+    }
+
+    dynamic_array<PPtr<Motion>> references{kMemAnimation};
+    std::vector<int32_t> heard;
+
+private:
+    dynamic_array<AnimationClip*> m_Clips{kMemAnimation};
+};
+
+void ControllerHeardMotion(Object* receiver, int32_t messageID, const MessageData&)
+{
+    TestController& controller = *static_cast<TestController*>(receiver);
+    controller.heard.push_back(messageID);
+    NotifyControllerDependents(controller, EngineMessages::OnDidModifyAnimatorController);
+}
+
 Vuruz::Type s_ProbeType;
 
 // A component using motions: it hears their messages and may drop links while it hears one.
@@ -42,29 +88,32 @@ public:
     UserList links;
     int id = 0;
     std::vector<int>* heard = nullptr;
+    std::vector<int32_t> messages;
     // Cleared when this probe hears a message.
     UserList* clearOnHearing = nullptr;
 };
 
-void Heard(Vuruz::Component* receiver, int32_t, const MessageData&)
+void Heard(Vuruz::Component* receiver, int32_t messageID, const MessageData&)
 {
     UserProbe& probe = *static_cast<UserProbe*>(receiver);
     probe.heard->push_back(probe.id);
+    probe.messages.push_back(messageID);
     if (probe.clearOnHearing != nullptr)
         probe.clearOnHearing->Clear();
 }
 
-void RegisterProbeClass()
+void RegisterTestClass(Vuruz::Type& type, const Vuruz::Type& base, Object* (*factory)(MemLabelId, ObjectCreationMode),
+                       const char* name, int32_t persistentTypeID)
 {
     TypeRegistrationDesc desc = {};
-    desc.init.base = &TypeRecords::Component;
-    desc.init.factory = &NativeObjectFactory<UserProbe>;
-    desc.init.className = "UserProbe";
+    desc.init.base = &base;
+    desc.init.factory = factory;
+    desc.init.className = name;
     desc.init.classNamespace = "";
     desc.init.module = "Tests";
-    desc.init.persistentTypeID = 910201;
+    desc.init.persistentTypeID = persistentTypeID;
     desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
-    desc.type = &s_ProbeType;
+    desc.type = &type;
     TypeManager::Get().RegisterType(desc);
 }
 
@@ -77,16 +126,25 @@ protected:
         CleanupObjectUnit();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
-        RegisterProbeClass();
+        RegisterTestClass(s_ProbeType, TypeRecords::Component, &NativeObjectFactory<UserProbe>, "UserProbe", 910201);
+        RegisterTestClass(s_TestMotionType, TypeRecords::Motion, &NativeObjectFactory<TestMotion>, "TestMotion",
+                          910202);
+        RegisterTestClass(s_ControllerType, TypeRecords::RuntimeAnimatorController,
+                          &NativeObjectFactory<TestController>, "TestController", 910203);
         TypeManager::Get().InitializeAllTypes();
         FinalizeEngineMessages();
         MessageHandler& handler = GetMessageHandler();
         handler.SetRootType(&TypeRecords::Object);
         handler.RegisterMessageCallback(&s_ProbeType, EngineMessages::OnDidModifyMotion, &Heard, nullptr);
+        handler.RegisterMessageCallback(&s_ProbeType, EngineMessages::OnDidModifyAnimatorController, &Heard, nullptr);
+        handler.RegisterObjectMessageCallback(&s_ControllerType, EngineMessages::OnDidModifyMotion,
+                                              &ControllerHeardMotion, nullptr);
         handler.Initialize();
     }
     void TearDown() override
     {
+        for (Object* object : m_Objects)
+            DeleteObject(object);
         for (UserProbe* probe : m_Probes)
             DeleteObject(probe);
         GetMessageHandler().Cleanup();
@@ -102,6 +160,14 @@ protected:
         return *probe;
     }
 
+    template <class T> T& NewObject(const Vuruz::Type& type)
+    {
+        T* object = static_cast<T*>(Produce(&type, &type, 0, kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(object);
+        return *object;
+    }
+
+    std::vector<Object*> m_Objects;
     std::vector<UserProbe*> m_Probes;
     std::vector<int> m_Heard;
 };
@@ -189,6 +255,60 @@ TEST_F(MotionUsersTest, CleanupDropsOnlyTheMotionsLinksAndTheListenersHearReason
     EXPECT_EQ(&second.GetUsers(), &a.links.GetPeer(0));
     second.NotifyUsers(EngineMessages::OnDidModifyMotion);
     EXPECT_EQ((std::vector<int>{1, 0}), m_Heard);
+}
+
+// A clip's edit reaches a controller using it, which is no component, and through the controller
+// the animators using that; an animator linked with the clip directly hears the edit itself.
+TEST_F(MotionUsersTest, ClipEditReachesTheControllerAndThroughItTheAnimators)
+{
+    TestMotion& clip = NewObject<TestMotion>(s_TestMotionType);
+    TestMotion& unused = NewObject<TestMotion>(s_TestMotionType);
+    TestMotion& gone = NewObject<TestMotion>(s_TestMotionType);
+    TestController& controller = NewObject<TestController>(s_ControllerType);
+    UserProbe& animator = NewProbe(0);
+    UserProbe& clipUser = NewProbe(1);
+    controller.GetDependents().AddUser(animator.links);
+    clip.AddUser(clipUser.links);
+    unused.AddUser(controller.GetClipLinks());
+
+    controller.references.push_back(PPtr<Motion>(&gone));
+    controller.references.push_back(PPtr<Motion>(&clip));
+    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), &gone));
+    DeleteObject(&gone);
+    controller.RebuildClipLinks();
+    controller.RebuildClipLinks();
+    EXPECT_EQ(0u, unused.GetUsers().GetCount()) << "a rebuild drops the links to clips no longer used";
+    ASSERT_EQ(1u, controller.GetClipLinks().GetCount()) << "the stale reference is skipped, a rebuild adds no twin";
+    EXPECT_EQ(&clip.GetUsers(), &controller.GetClipLinks().GetPeer(0));
+
+    clip.NotifyUsers(EngineMessages::OnDidModifyMotion);
+    EXPECT_EQ(std::vector<int32_t>{EngineMessages::OnDidModifyMotion.GetMessageID()}, controller.heard);
+    EXPECT_EQ(std::vector<int32_t>{EngineMessages::OnDidModifyAnimatorController.GetMessageID()}, animator.messages);
+    EXPECT_EQ(std::vector<int32_t>{EngineMessages::OnDidModifyMotion.GetMessageID()}, clipUser.messages);
+}
+
+TEST_F(MotionUsersTest, ControllerCleanupTellsItsUsersThenDropsEveryLinkAndListener)
+{
+    TestMotion& clip = NewObject<TestMotion>(s_TestMotionType);
+    TestController& controller = NewObject<TestController>(s_ControllerType);
+    UserProbe& animator = NewProbe(0);
+    controller.GetDependents().AddUser(animator.links);
+    controller.references.push_back(PPtr<Motion>(&clip));
+    controller.RebuildClipLinks();
+    int reasons[2] = {};
+    ChangeListener listener;
+    listener.Assign(&controller.GetChangeListeners(), reasons,
+                    [](void* userData, int reason) { static_cast<int*>(userData)[reason] += 1; });
+
+    controller.MainThreadCleanup();
+    EXPECT_EQ(std::vector<int32_t>{EngineMessages::OnDidModifyAnimatorController.GetMessageID()}, animator.messages);
+    EXPECT_EQ(0u, animator.links.GetCount());
+    EXPECT_EQ(0u, clip.GetUsers().GetCount());
+    EXPECT_EQ(0u, controller.GetClipLinks().GetCount());
+    EXPECT_EQ(1, reasons[ChangeListener::kDestroyed]);
+    EXPECT_EQ(nullptr, listener.GetList());
+    clip.NotifyUsers(EngineMessages::OnDidModifyMotion);
+    EXPECT_TRUE(controller.heard.empty());
 }
 
 // Dropping a link moves the last entry into its place; the partner of the moved entry must learn its

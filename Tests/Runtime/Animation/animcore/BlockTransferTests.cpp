@@ -186,6 +186,43 @@ TEST_F(BlockTransferTest, BlobCopyIsSelfContainedAndRelocatable)
     ExpectRootValues(*reinterpret_cast<Root*>(place), true);
 }
 
+// The image writer leaves null slots as the copied image has them and lays areas out itself; the
+// field-by-field writer decides what the bytes must be.
+TEST_F(BlockTransferTest, BlobCopyMatchesTheBlobWriterByteForByte)
+{
+    enum Shape
+    {
+        kFull,
+        kNoLeaf,
+        kNullEntryInPointerArray,
+        kEmptyArrayWithStorage,
+        kCountWithoutStorage,
+    };
+    for (const Shape shape : {kFull, kNoLeaf, kNullEntryInPointerArray, kEmptyArrayWithStorage, kCountWithoutStorage})
+    {
+        SCOPED_TRACE(static_cast<int>(shape));
+        ChainedAllocator allocator;
+        Root* root = BuildRoot(allocator);
+        if (shape == kNoLeaf)
+            root->m_Leaf.Set(nullptr);
+        else if (shape == kNullEntryInPointerArray)
+            root->m_Leaves[0].Set(nullptr);
+        else if (shape == kEmptyArrayWithStorage)
+            root->m_LeafCount = 0;
+        else if (shape == kCountWithoutStorage)
+            root->m_Flags.Set(nullptr);
+
+        dynamic_array<uint8_t> written(kMemTempAlloc);
+        WriteBlob(*root, written, false);
+        ChainedAllocator copies;
+        size_t size = 0;
+        const uint8_t* copy = reinterpret_cast<const uint8_t*>(CopyBlob(*root, copies, size));
+        ASSERT_NE(nullptr, copy);
+        ASSERT_EQ(written.size(), size);
+        EXPECT_EQ(0, std::memcmp(written.data(), copy, size));
+    }
+}
+
 TEST_F(BlockTransferTest, EqualArraysAreSharedOnlyWithReduceCopy)
 {
     ChainedAllocator allocator;
