@@ -12,6 +12,9 @@ struct JobGroup;
 constexpr uint32_t kJobIndexMask = 0x1FFFFFFFu;
 // The function takes (user data, index).
 constexpr uint32_t kJobFlagIndexed = 1u << 29;
+// One of a for-each group's few nodes: its taker claims indices from JobGroup::claim until none are
+// left, rather than the group carrying a node per index. The index bits hold the loop's length.
+constexpr uint32_t kJobFlagRange = 1u << 30;
 // The dependency is entry `index` of the group's dependency array.
 constexpr uint32_t kJobFlagDependencyFromArray = 1u << 31;
 
@@ -37,6 +40,8 @@ struct alignas(16) JobNode
     JobFunc function;
     void* userData;
     uint32_t flagsAndIndex;
+    // Range nodes: the claim tag of the group's use they belong to (see JobGroup::claim).
+    uint32_t claimTag;
     JobGroup* group;
 
     JobNode* Next() const { return __atomic_load_n(&next, __ATOMIC_ACQUIRE); }
@@ -117,6 +122,15 @@ inline void Store(JobGroupHead* head, JobNode* first, uint64_t version)
     Exchange(head, first, version);
 }
 
+// For a group no other thread can swap yet (being built or scheduled): no fence may expect the head's
+// present version, so every swap that old fences attempt fails whichever half it reads first. Plain
+// stores let the writes to a cold group overlap instead of each waiting for a locked swap.
+inline void StoreUnpublished(JobGroupHead* head, JobNode* first, uint64_t version)
+{
+    __atomic_store_n(&head->first, first, __ATOMIC_RELEASE);
+    __atomic_store_n(&head->version, version, __ATOMIC_RELEASE);
+}
+
 // {first, v} -> {null, v + 1}; the taken chain, or null when the head had changed or held nothing.
 inline JobNode* Take(JobGroupHead* head, JobNode* first, uint64_t version)
 {
@@ -156,6 +170,9 @@ struct alignas(16) JobGroup
     JobFence dependency;
     int32_t dependencyCount;
     uint8_t priority;
+    // For-each groups: {claim tag, next unclaimed index} as tag << 32 | index. The tag names this use
+    // of the recycled record, so a range node left over from an earlier use claims nothing.
+    std::atomic<uint64_t> claim;
 };
 
 inline JobGroup* GroupOfGroupNode(const AtomicNode* node)

@@ -7,6 +7,7 @@
 #include "Runtime/Allocator/AllocatorThreadIndex.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Jobs/JobGroup.h"
+#include "Runtime/Jobs/WorkStealingDeque.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/BootConfig.h"
 #include "Runtime/Misc/BootConfigIntParameter.h"
@@ -17,6 +18,13 @@
 #include "Runtime/Utilities/Format.h"
 
 using namespace JobGroupHeadOps;
+
+// A thread's ready jobs and pending groups.
+struct JobQueue::ThreadDeques
+{
+    WorkStealingDeque ready;
+    WorkStealingDeque pending;
+};
 
 namespace
 {
@@ -30,6 +38,9 @@ AtomicStack* gGroupNodeFreeList = nullptr;
 // independently instead of one after another. Nodes and magazines stay the job system's until
 // DestroyFreeLists.
 constexpr int32_t kMagazineSize = 64;
+// Groups and nodes start on a cache line: a record that straddles one more line costs one more miss
+// each time another core hands it over.
+constexpr size_t kRecordAlignment = 64;
 constexpr int32_t kCachedNodes = 2 * kMagazineSize;
 struct Magazine
 {
@@ -109,7 +120,7 @@ JobNode* AllocateJobNode()
     ThreadNodeCaches* caches = CallerNodeCaches();
     if (AtomicNode* recycled = TakeNode(caches != nullptr ? &caches->jobs : nullptr, gFullJobMagazines, gJobNodeFreeList))
         return JobNode::FromAtomicNode(recycled);
-    return static_cast<JobNode*>(VZ_MALLOC_ALIGNED(kMemThread, sizeof(JobNode), 16));
+    return static_cast<JobNode*>(VZ_MALLOC_ALIGNED(kMemThread, sizeof(JobNode), kRecordAlignment));
 }
 
 void FreeJobNode(JobNode* node)
@@ -155,9 +166,20 @@ Semaphore& GetWaiterSemaphore()
     return waiter;
 }
 
+// The index half of JobGroup::claim.
+constexpr uint64_t kClaimIndexMask = 0xFFFFFFFFu;
+
 uint32_t LowVersion(const JobGroup* group)
 {
     return static_cast<uint32_t>(LoadVersion(&group->head));
+}
+
+// Before a group is published its count is this thread's alone: no locked add, which would also wait
+// for the stores to the (cold) group and nodes before it.
+void AddToUnpublishedCount(JobGroup* group, int32_t delta)
+{
+    const uint32_t count = static_cast<uint32_t>(group->count.load(std::memory_order_relaxed));
+    group->count.store(static_cast<int32_t>(count + static_cast<uint32_t>(delta)), std::memory_order_relaxed);
 }
 
 int32_t ScheduledJobCount(const JobGroup* group)
@@ -236,10 +258,13 @@ void JobQueue::DestroyFreeLists()
 }
 
 JobQueue::JobQueue(uint32_t workerCount, uint64_t tempBlockSize, const char* groupName, const char* workerName)
-    : m_ReadyStacks(nullptr), m_ReadyStackCount(0), m_PendingQueues(nullptr), m_DefaultGroup(nullptr), m_DefaultFenceVersion(0),
+    : m_ReadyStacks(nullptr), m_ReadyStackCount(0), m_WorkerDeques(nullptr), m_CallerDeques(nullptr),
+      m_CallerDequeLimit(0),
+      m_PendingQueues(nullptr), m_DefaultGroup(nullptr), m_DefaultFenceVersion(0),
       m_WorkerCount(workerCount), m_Workers(nullptr), m_WakeUpSemaphore(static_cast<int32_t>(workerCount)),
-      m_OutstandingByThread(nullptr), m_OutstandingJobs(0), m_ActiveWorkers(0), m_SpinningWorkers(0),
-      m_SleepingWorkers(0), m_QuitMode(kQuitModeRunning), m_GroupName(groupName), m_WorkerName(workerName)
+      m_OutstandingByThread(nullptr), m_OutstandingJobs(0), m_ActiveWorkers(0), m_SpinningWorkers(0), m_LongSpinners(0), m_LoopSpinners(0),
+      m_LoopsOpened(0),
+      m_SleepingWorkers(0), m_WakingWorkers(0), m_QuitMode(kQuitModeRunning), m_GroupName(groupName), m_WorkerName(workerName)
 {
     const size_t countBytes = sizeof(OutstandingCount) * AllocatorThreadIndex::kMaxThreads;
     m_OutstandingByThread = static_cast<OutstandingCount*>(VZ_MALLOC_ALIGNED(kMemThread, countBytes, 64));
@@ -251,6 +276,15 @@ JobQueue::JobQueue(uint32_t workerCount, uint64_t tempBlockSize, const char* gro
         VZ_MALLOC_ALIGNED(kMemThread, sizeof(AtomicStack) * m_ReadyStackCount, alignof(AtomicStack)));
     for (uint32_t i = 0; i < m_ReadyStackCount; ++i)
         new (&m_ReadyStacks[i]) AtomicStack();
+    m_WorkerDeques = static_cast<ThreadDeques*>(
+        VZ_MALLOC_ALIGNED(kMemThread, sizeof(ThreadDeques) * m_ReadyStackCount, alignof(ThreadDeques)));
+    for (uint32_t i = 0; i < m_ReadyStackCount; ++i)
+        new (&m_WorkerDeques[i]) ThreadDeques();
+    m_CallerDeques = static_cast<std::atomic<ThreadDeques*>*>(
+        VZ_MALLOC(kMemThread, sizeof(std::atomic<ThreadDeques*>) * AllocatorThreadIndex::kMaxThreads));
+    if (m_CallerDeques != nullptr)
+        for (int i = 0; i < AllocatorThreadIndex::kMaxThreads; ++i)
+            new (&m_CallerDeques[i]) std::atomic<ThreadDeques*>(nullptr);
     m_PendingQueues = static_cast<AtomicQueue**>(VZ_MALLOC(kMemThread, sizeof(AtomicQueue*) * m_ReadyStackCount));
     for (uint32_t i = 0; i < m_ReadyStackCount; ++i)
         m_PendingQueues[i] = CreateAtomicQueue(kMemThread);
@@ -332,6 +366,18 @@ void JobQueue::Shutdown(int32_t mode)
         m_ReadyStacks[i].~AtomicStack();
     VZ_FREE(kMemThread, m_ReadyStacks);
     m_ReadyStacks = nullptr;
+    for (uint32_t i = 0; i < m_ReadyStackCount; ++i)
+        m_WorkerDeques[i].~ThreadDeques();
+    VZ_FREE(kMemThread, m_WorkerDeques);
+    m_WorkerDeques = nullptr;
+    if (m_CallerDeques != nullptr)
+    {
+        for (int i = 0; i < AllocatorThreadIndex::kMaxThreads; ++i)
+            VZ_DELETE(m_CallerDeques[i].load(), kMemThread);
+        VZ_FREE(kMemThread, m_CallerDeques);
+        m_CallerDeques = nullptr;
+        m_CallerDequeLimit.store(0);
+    }
 }
 
 void JobQueue::SetWorkerPriority(int priority)
@@ -349,6 +395,8 @@ namespace
 // zero-length sleeps before.
 constexpr int32_t kPollsPerIdleTurn = 64;
 constexpr int32_t kMaxSpinningWorkers = 2;
+constexpr int32_t kShortSpinTurns = 2;
+constexpr int32_t kPausesBeforeLookingAgain = 16;
 // How long a thread waiting for a fence looks for work and for the fence before it blocks: pauses
 // first, then yields to the OS.
 constexpr int32_t kWaitPausePolls = 256;
@@ -367,6 +415,19 @@ thread_local const JobQueue* t_WorkerQueue = nullptr;
 thread_local int32_t t_WorkerSlot = 0;
 // Where a thread that is no worker pushes or looks next.
 thread_local uint32_t t_ReadyCursor = 0;
+// The deque of another thread this thread last found work in, and the bottom it saw there; ready (0)
+// and pending (1).
+thread_local const WorkStealingDeque* t_SeenDeque[2] = {nullptr, nullptr};
+thread_local int64_t t_SeenBottom[2] = {0, 0};
+
+// True when `deque` holds an entry that was there already when this thread looked last; records this look.
+bool WaitedSinceLastLook(const WorkStealingDeque* deque, int64_t top, int64_t bottom, bool pending)
+{
+    const bool waited = t_SeenDeque[pending] == deque && top < t_SeenBottom[pending];
+    t_SeenDeque[pending] = deque;
+    t_SeenBottom[pending] = bottom;
+    return waited;
+}
 } // namespace
 
 int32_t JobQueue::CallerReadySlot(bool push) const
@@ -377,7 +438,76 @@ int32_t JobQueue::CallerReadySlot(bool push) const
     return static_cast<int32_t>((push ? ++t_ReadyCursor : t_ReadyCursor) % m_ReadyStackCount);
 }
 
+JobQueue::ThreadDeques* JobQueue::OwnDeques(bool create)
+{
+    if (t_WorkerQueue == this)
+        return &m_WorkerDeques[t_WorkerSlot];
+    if (m_CallerDeques == nullptr)
+        return nullptr;
+    const int index = create ? AllocatorThreadIndex::Get() : AllocatorThreadIndex::Peek();
+    if (index < 0)
+        return nullptr;
+    // Only the thread holding the index creates its deques, so there is no race to create them.
+    ThreadDeques* deques = m_CallerDeques[index].load(std::memory_order_acquire);
+    if (deques != nullptr || !create)
+        return deques;
+    void* memory = VZ_MALLOC_ALIGNED(kMemThread, sizeof(ThreadDeques), alignof(ThreadDeques));
+    if (memory == nullptr)
+        return nullptr;
+    deques = new (memory) ThreadDeques();
+    // Full barriers here as on every push: a sleeper that looks at the deques must not miss a new one.
+    m_CallerDeques[index].store(deques);
+    int32_t limit = m_CallerDequeLimit.load();
+    while (limit < index + 1 && !m_CallerDequeLimit.compare_exchange_weak(limit, index + 1))
+    {
+    }
+    return deques;
+}
+
 void JobQueue::PushReady(JobNode* first, JobNode* last)
+{
+    // Every thread keeps what it makes ready in its own deque: pushing there waits for no other core,
+    // idle threads steal from it, and a thread that then waits runs its own jobs first.
+    ThreadDeques* const deques = OwnDeques(true);
+    if (deques == nullptr)
+    {
+        PushToStacks(first, last);
+        return;
+    }
+    WorkStealingDeque& deque = deques->ready;
+    bool loop = false;
+    for (JobNode* node = first;;)
+    {
+        // Read before the push: a thief may run and recycle the node at once.
+        JobNode* const next = node == last ? nullptr : node->Next();
+        loop = loop || (node->flagsAndIndex & kJobFlagRange) != 0;
+        if (!deque.Push(node))
+        {
+            PushToStacks(node, last);
+            break;
+        }
+        if (next == nullptr)
+            break;
+        node = next;
+    }
+    deque.Publish();
+    // A parallel loop others may join: the workers waiting for one come (SpinForNextLoop).
+    if (loop)
+        m_LoopsOpened.fetch_add(1);
+}
+
+void JobQueue::PushPending(AtomicNode* groupNode)
+{
+    if (ThreadDeques* deques = OwnDeques(true))
+        if (deques->pending.Push(groupNode))
+        {
+            deques->pending.Publish();
+            return;
+        }
+    PendingQueueForPush()->Enqueue(groupNode);
+}
+
+void JobQueue::PushToStacks(JobNode* first, JobNode* last)
 {
     const uint32_t stacks = m_ReadyStackCount;
     const uint32_t start = static_cast<uint32_t>(CallerReadySlot(true));
@@ -389,13 +519,17 @@ void JobQueue::PushReady(JobNode* first, JobNode* last)
     uint32_t count = 1;
     for (JobNode* node = first; node != last; node = node->Next())
         ++count;
+    // As even as the count allows: a stack with one node more than another is one job more for
+    // the worker whose stack it is, before anybody has to take from another's.
     const uint32_t slices = count < stacks ? count : stacks;
-    const uint32_t perSlice = (count + slices - 1) / slices;
+    const uint32_t perSlice = count / slices;
+    const uint32_t longerSlices = count % slices;
     JobNode* sliceFirst = first;
     for (uint32_t slice = 0; sliceFirst != nullptr; ++slice)
     {
+        const uint32_t length = perSlice + (slice < longerSlices ? 1 : 0);
         JobNode* sliceLast = sliceFirst;
-        for (uint32_t i = 1; i < perSlice && sliceLast != last; ++i)
+        for (uint32_t i = 1; i < length && sliceLast != last; ++i)
             sliceLast = sliceLast->Next();
         JobNode* const next = sliceLast == last ? nullptr : sliceLast->Next();
         m_ReadyStacks[(start + slice) % stacks].PushAll(sliceFirst->AsAtomicNode(), sliceLast->AsAtomicNode());
@@ -403,18 +537,117 @@ void JobQueue::PushReady(JobNode* first, JobNode* last)
     }
 }
 
-JobNode* JobQueue::PopReady()
+JobNode* JobQueue::PopStack(uint32_t slot)
 {
+    AtomicStack& stack = m_ReadyStacks[slot];
+    if (stack.IsEmpty())
+        return nullptr;
+    return JobNode::FromAtomicNode(stack.Pop());
+}
+
+void* JobQueue::StealFrom(WorkStealingDeque& victim, ThreadDeques* own, bool pending)
+{
+    void* items[WorkStealingDeque::kMaxSteal];
+    // A lost race means somebody else took entries; the deque may hold more.
+    while (!victim.IsEmpty())
+    {
+        const int32_t count = victim.Steal(items, own != nullptr ? WorkStealingDeque::kMaxSteal : 1);
+        if (count == 0)
+            continue;
+        // The rest of a batch becomes this thread's own, for others to steal again.
+        for (int32_t i = 1; i < count; ++i)
+        {
+            if (pending)
+            {
+                if (!own->pending.Push(items[i]))
+                    PendingQueueForPush()->Enqueue(static_cast<AtomicNode*>(items[i]));
+            }
+            else if (!own->ready.Push(items[i]))
+            {
+                JobNode* const node = static_cast<JobNode*>(items[i]);
+                PushToStacks(node, node);
+            }
+        }
+        return items[0];
+    }
+    return nullptr;
+}
+
+void* JobQueue::StealFromOthers(ThreadDeques* own, bool pending, bool patient)
+{
+    // The deques of the threads that are no workers first: most work arrives there.
+    if (m_CallerDeques != nullptr)
+    {
+        const int32_t limit = m_CallerDequeLimit.load();
+        for (int32_t i = 0; i < limit; ++i)
+        {
+            ThreadDeques* deques = m_CallerDeques[i].load();
+            if (deques == nullptr || deques == own)
+                continue;
+            WorkStealingDeque& victim = pending ? deques->pending : deques->ready;
+            int64_t top = 0;
+            int64_t bottom = 0;
+            if (!victim.Positions(top, bottom))
+                continue;
+            // What such a thread has only just scheduled is left to it for one more look: it often
+            // waits for that job next and runs it itself, cheaper than any hand-over. Only the first
+            // deque with work is judged, the one the next look (and DequeWorkWaited) judges again;
+            // the others are taken from at once, so no deque is passed over for good.
+            if (patient)
+            {
+                patient = false;
+                if (!WaitedSinceLastLook(&victim, top, bottom, pending))
+                    continue;
+            }
+            if (void* item = StealFrom(victim, own, pending))
+                return item;
+        }
+    }
+    const uint32_t start = t_WorkerQueue == this ? static_cast<uint32_t>(t_WorkerSlot) : 0;
+    for (uint32_t i = 0; i < m_ReadyStackCount; ++i)
+    {
+        ThreadDeques* deques = &m_WorkerDeques[(start + i) % m_ReadyStackCount];
+        if (deques != own)
+            if (void* item = StealFrom(pending ? deques->pending : deques->ready, own, pending))
+                return item;
+    }
+    return nullptr;
+}
+
+bool JobQueue::AnyDequeWork(bool ready, bool pending) const
+{
+    auto hasWork = [ready, pending](const ThreadDeques& deques)
+    { return (ready && !deques.ready.IsEmpty()) || (pending && !deques.pending.IsEmpty()); };
+    if (m_CallerDeques != nullptr)
+    {
+        const int32_t limit = m_CallerDequeLimit.load();
+        for (int32_t i = 0; i < limit; ++i)
+        {
+            const ThreadDeques* deques = m_CallerDeques[i].load();
+            if (deques != nullptr && hasWork(*deques))
+                return true;
+        }
+    }
+    for (uint32_t i = 0; i < m_ReadyStackCount; ++i)
+        if (hasWork(m_WorkerDeques[i]))
+            return true;
+    return false;
+}
+
+JobNode* JobQueue::PopReady(bool patient)
+{
+    ThreadDeques* const own = OwnDeques(false);
+    if (own != nullptr)
+        if (void* item = own->ready.Pop())
+            return static_cast<JobNode*>(item);
+    if (void* item = StealFromOthers(own, false, patient))
+        return static_cast<JobNode*>(item);
+    // What did not fit in a deque, or came from a thread without one.
     const uint32_t stacks = m_ReadyStackCount;
     const uint32_t start = static_cast<uint32_t>(CallerReadySlot(false));
     for (uint32_t i = 0; i < stacks; ++i)
-    {
-        AtomicStack& stack = m_ReadyStacks[(start + i) % stacks];
-        if (stack.IsEmpty())
-            continue;
-        if (AtomicNode* node = stack.Pop())
-            return JobNode::FromAtomicNode(node);
-    }
+        if (JobNode* node = PopStack((start + i) % stacks))
+            return node;
     return nullptr;
 }
 
@@ -423,8 +656,20 @@ AtomicQueue* JobQueue::PendingQueueForPush() const
     return m_PendingQueues[CallerReadySlot(true)];
 }
 
-AtomicNode* JobQueue::DequeuePending()
+AtomicNode* JobQueue::DequeuePending(bool patient)
 {
+    // Pending groups start first in, first out: the owner takes from the old end of its own deque too.
+    ThreadDeques* const own = OwnDeques(false);
+    if (own != nullptr)
+        while (!own->pending.IsEmpty())
+        {
+            void* item = nullptr;
+            if (own->pending.Steal(&item, 1) == 1)
+                return static_cast<AtomicNode*>(item);
+        }
+    if (void* item = StealFromOthers(own, true, patient))
+        return static_cast<AtomicNode*>(item);
+    // Batches (ScheduleGroups), and what did not fit in a deque.
     const uint32_t queues = m_ReadyStackCount;
     const uint32_t start = static_cast<uint32_t>(CallerReadySlot(false));
     for (uint32_t i = 0; i < queues; ++i)
@@ -440,6 +685,8 @@ AtomicNode* JobQueue::DequeuePending()
 
 bool JobQueue::AnyPending() const
 {
+    if (AnyDequeWork(false, true))
+        return true;
     for (uint32_t i = 0; i < m_ReadyStackCount; ++i)
         if (!m_PendingQueues[i]->IsEmpty())
             return true;
@@ -448,16 +695,97 @@ bool JobQueue::AnyPending() const
 
 bool JobQueue::AnyReady() const
 {
+    if (AnyDequeWork(true, false))
+        return true;
     for (uint32_t i = 0; i < m_ReadyStackCount; ++i)
         if (!m_ReadyStacks[i].IsEmpty())
             return true;
     return false;
 }
 
+bool JobQueue::DequeWorkWaited()
+{
+    // The same order as StealFromOthers, so that what is remembered here is what it finds.
+    bool waited = false;
+    for (int kind = 0; kind < 2; ++kind)
+    {
+        const bool pending = kind == 1;
+        const WorkStealingDeque* found = nullptr;
+        int64_t top = 0;
+        int64_t bottom = 0;
+        const int32_t limit = m_CallerDeques != nullptr ? m_CallerDequeLimit.load(std::memory_order_acquire) : 0;
+        for (int32_t i = 0; i < limit && found == nullptr; ++i)
+            if (const ThreadDeques* deques = m_CallerDeques[i].load(std::memory_order_acquire))
+            {
+                const WorkStealingDeque& deque = pending ? deques->pending : deques->ready;
+                if (deque.Positions(top, bottom))
+                    found = &deque;
+            }
+        for (uint32_t i = 0; i < m_ReadyStackCount && found == nullptr; ++i)
+        {
+            const WorkStealingDeque& deque = pending ? m_WorkerDeques[i].pending : m_WorkerDeques[i].ready;
+            if (deque.Positions(top, bottom))
+                found = &deque;
+        }
+        if (found != nullptr && WaitedSinceLastLook(found, top, bottom, pending))
+            waited = true;
+    }
+    return waited;
+}
+
+bool JobQueue::AnyOutsideDeques() const
+{
+    for (uint32_t i = 0; i < m_ReadyStackCount; ++i)
+        if (!m_ReadyStacks[i].IsEmpty() || !m_PendingQueues[i]->IsEmpty())
+            return true;
+    return false;
+}
+
+bool JobQueue::SpinBeforeSleep(int32_t turns)
+{
+    // A few workers spin the full time and pick any new work up at once. The others stay for a short
+    // while for the next parallel loop only: a frame's loops follow each other closely and want every
+    // worker, while more spinners on a stream of single jobs only get in the way of the thread that
+    // schedules them.
+    int32_t longSpinners = m_LongSpinners.load();
+    while (longSpinners < kMaxSpinningWorkers)
+        if (m_LongSpinners.compare_exchange_weak(longSpinners, longSpinners + 1))
+        {
+            const bool found = SpinForWork(turns);
+            m_LongSpinners.fetch_sub(1);
+            return found;
+        }
+    return SpinForNextLoop(std::min(turns, kShortSpinTurns));
+}
+
+bool JobQueue::SpinForNextLoop(int32_t turns)
+{
+    m_LoopSpinners.fetch_add(1);
+    const uint32_t loops = m_LoopsOpened.load(std::memory_order_relaxed);
+    bool found = false;
+    for (int32_t turn = 0; turn < turns && !found; ++turn)
+    {
+        if (turn > 0)
+            sched_yield();
+        for (int32_t i = 0; i < kPollsPerIdleTurn && !found; ++i)
+        {
+            for (int k = 0; k < 8; ++k)
+                CpuYield();
+            found = m_LoopsOpened.load(std::memory_order_acquire) != loops ||
+                    m_QuitMode.load(std::memory_order_relaxed) != kQuitModeRunning;
+        }
+    }
+    m_LoopSpinners.fetch_sub(1);
+    return found;
+}
+
 bool JobQueue::SpinForWork(int32_t turns)
 {
     m_SpinningWorkers.fetch_add(1);
     bool found = false;
+    // Work counts as found once it is still there at the next look: a thread that waits for a job it
+    // has just scheduled runs it itself within that time, cheaper than handing it to a spinner.
+    bool seenAny = false;
     for (int32_t turn = 0; turn < turns && !found; ++turn)
     {
         // After the first turn, give the processor up between looks: when there are more runnable
@@ -470,7 +798,11 @@ bool JobQueue::SpinForWork(int32_t turns)
             // slow down every thread that pushes or pops there.
             for (int k = 0; k < 8; ++k)
                 CpuYield();
-            found = HasWork() || m_QuitMode.load(std::memory_order_relaxed) != kQuitModeRunning;
+            if (m_QuitMode.load(std::memory_order_relaxed) != kQuitModeRunning || DequeWorkWaited())
+                found = true;
+            const bool any = AnyOutsideDeques();
+            found = found || (any && seenAny);
+            seenAny = any;
         }
     }
     m_SpinningWorkers.fetch_sub(1);
@@ -484,7 +816,14 @@ void JobQueue::SleepUntilWoken()
     --m_ActiveWorkers;
     m_SleepingWorkers.fetch_add(1);
     if (!HasWork() && m_QuitMode.load() == kQuitModeRunning)
+    {
         m_WakeUpSemaphore.WaitForSignal();
+        // This worker is no longer on its way. (Shutdown signals beyond the count.)
+        int32_t waking = m_WakingWorkers.load();
+        while (waking > 0 && !m_WakingWorkers.compare_exchange_weak(waking, waking - 1))
+        {
+        }
+    }
     m_SleepingWorkers.fetch_sub(1);
     ++m_ActiveWorkers;
 }
@@ -500,23 +839,35 @@ void* JobQueue::WorkerLoop(void* userData)
     t_WorkerSlot = static_cast<int32_t>(queue.m_NextWorkerSlot.fetch_add(1) % queue.m_ReadyStackCount);
 
     ++queue.m_ActiveWorkers;
+    // Set while the worker comes from idle: its first job brings in another worker if more waits.
+    bool fromIdle = false;
+    bool lookedAgain = false;
     while (queue.m_QuitMode.load() != kQuitModeImmediately)
     {
-        if (queue.ExecuteReadyJob() || queue.ExecutePendingGroup())
-            continue;
-        if (queue.m_QuitMode.load() == kQuitModeWhenIdle)
-            break;
-        // Spin with a processor pause rather than sleeping at once: work that follows soon (the
-        // next job of a loop, the next frame's batch) starts without a wake-up round trip.
-        // A few spinners pick new work up at once; more of them only fight over the same queue heads.
-        if (spinTurns > 0 && queue.m_SpinningWorkers.load(std::memory_order_relaxed) < kMaxSpinningWorkers &&
-            queue.SpinForWork(spinTurns))
+        if (queue.RunReady(false, fromIdle) || queue.StartPending(false, fromIdle))
         {
-            // More may follow than this worker can run: bring a sleeper in while nobody else looks.
-            if (queue.m_SpinningWorkers.load() == 0 && queue.m_SleepingWorkers.load() > 0)
-                queue.m_WakeUpSemaphore.Signal(1);
+            fromIdle = false;
+            lookedAgain = false;
             continue;
         }
+        const bool workLeft = queue.HasWork();
+        if (queue.m_QuitMode.load() == kQuitModeWhenIdle && !workLeft)
+            break;
+        fromIdle = true;
+        // Work that another thread has only just scheduled is left to it for one look (see
+        // StealFromOthers): look once more after a short pause, then spin or sleep as usual.
+        if (workLeft && !lookedAgain)
+        {
+            lookedAgain = true;
+            for (int k = 0; k < kPausesBeforeLookingAgain; ++k)
+                CpuYield();
+            continue;
+        }
+        lookedAgain = false;
+        // Spin with a processor pause rather than sleeping at once: work that follows soon (the
+        // next job of a loop, the next frame's batch) starts without a wake-up round trip.
+        if (spinTurns > 0 && queue.SpinBeforeSleep(spinTurns))
+            continue;
         queue.SleepUntilWoken();
     }
     --queue.m_ActiveWorkers;
@@ -524,17 +875,37 @@ void* JobQueue::WorkerLoop(void* userData)
     return nullptr;
 }
 
-void JobQueue::WakeWorkers(int32_t jobCount)
+void JobQueue::WakeWorkers(int32_t jobCount, bool loop)
 {
-    // Workers that are spinning will find the new jobs themselves; only sleepers need the semaphore.
-    // The jobs were published with a full-barrier swap before this look (see SleepUntilWoken).
+    if (jobCount <= 0)
+        return;
+    // The jobs were published with a full barrier before this look, as a sleeper counts itself
+    // before its last look at the queues (SleepUntilWoken): one of the two sees the other.
     const int32_t sleeping = m_SleepingWorkers.load();
     if (sleeping <= 0)
         return;
-    int32_t count = std::min(static_cast<int32_t>(m_WorkerCount), jobCount) - m_SpinningWorkers.load();
-    count = std::min(count, sleeping);
-    if (count > 0)
-        m_WakeUpSemaphore.Signal(count);
+    // Spinners find the jobs themselves, and a wake-up on its way stands for a worker too: a thread
+    // that schedules one job after another wakes a sleeper only when nobody else will come. Workers
+    // that go from idle to busy bring in more while work waits (BringInAnotherWorker).
+    const int32_t spinning = m_SpinningWorkers.load() + (loop ? m_LoopSpinners.load() : 0);
+    const int32_t wanted = std::min(std::min(static_cast<int32_t>(m_WorkerCount), jobCount), sleeping) - spinning;
+    int32_t waking = m_WakingWorkers.load();
+    while (wanted - waking > 0)
+    {
+        // Never more on their way than there are sleepers, so the semaphore's cap drops none of them
+        // and the count stays exact.
+        if (m_WakingWorkers.compare_exchange_weak(waking, wanted))
+        {
+            m_WakeUpSemaphore.Signal(wanted - waking);
+            return;
+        }
+    }
+}
+
+void JobQueue::BringInAnotherWorker()
+{
+    if (m_SpinningWorkers.load() == 0 && m_WakingWorkers.load() == 0 && m_SleepingWorkers.load() > 0 && HasWork())
+        WakeWorkers(1);
 }
 
 bool JobQueue::HasDependency(const JobFence& fence) const
@@ -564,25 +935,44 @@ bool JobQueue::ExecuteOneJob()
 
 bool JobQueue::ExecuteReadyJob()
 {
-    JobNode* node = PopReady();
-    if (node == nullptr)
-        return false;
-    ExecuteJob(node, LoadVersion(&node->group->head) + 1, 1);
-    return true;
+    return RunReady(true, false);
 }
 
 bool JobQueue::ExecutePendingGroup()
 {
-    AtomicNode* groupNode = DequeuePending();
+    return StartPending(true, false);
+}
+
+bool JobQueue::RunReady(bool oneIndex, bool bringInAnother)
+{
+    // A range node whose loop others have finished runs nothing: it does not count as a job run.
+    while (JobNode* node = PopReady(!oneIndex))
+    {
+        if (bringInAnother)
+        {
+            BringInAnotherWorker();
+            bringInAnother = false;
+        }
+        if (RunJob(node, LoadVersion(&node->group->head) + 1, 1, true, oneIndex) >= 0)
+            return true;
+    }
+    return false;
+}
+
+bool JobQueue::StartPending(bool oneIndex, bool bringInAnother)
+{
+    AtomicNode* groupNode = DequeuePending(!oneIndex);
     if (groupNode == nullptr)
         return false;
+    if (bringInAnother)
+        BringInAnotherWorker();
     // The queue hands back a different node carrying the payload: it becomes the group's own.
     JobGroup* group = GroupOfGroupNode(groupNode);
     group->groupNode = groupNode;
 
     const JobGroupHead head = Load(&group->head);
     if (head.first != nullptr && (head.version & 1) == 0)
-        TryStartGroup(group, head.first, head.version, 1 + kJobGroupHeldFlag);
+        StartGroup(group, head.first, head.version, 1 + kJobGroupHeldFlag, oneIndex);
     else
         RemoveHeldFlag(group);
     return true;
@@ -590,6 +980,14 @@ bool JobQueue::ExecutePendingGroup()
 
 int32_t JobQueue::ExecuteJob(JobNode* node, uint64_t finishedVersion, int32_t decrement, bool run)
 {
+    return RunJob(node, finishedVersion, decrement, run, false) == 1 ? 1 : 0;
+}
+
+int32_t JobQueue::RunJob(JobNode* node, uint64_t finishedVersion, int32_t decrement, bool run, bool oneIndex)
+{
+    if ((node->flagsAndIndex & kJobFlagRange) != 0)
+        return RunRange(node, decrement, run, oneIndex);
+
     AddOutstanding(-1);
     JobGroup* group = node->group;
     const JobFunc completion = group->completion;
@@ -609,7 +1007,75 @@ int32_t JobQueue::ExecuteJob(JobNode* node, uint64_t finishedVersion, int32_t de
         else
             node->function(node->userData);
     }
+    return FinishJobs(node, group, completion, completionUserData, finishedVersion, decrement, run);
+}
 
+int32_t JobQueue::RunRange(JobNode* node, int32_t decrement, bool run, bool oneIndex)
+{
+    JobGroup* const group = node->group;
+    const JobForEachFunc function = JobFuncAsForEach(node->function);
+    void* const userData = node->userData;
+    const uint32_t length = node->flagsAndIndex & kJobIndexMask;
+    const uint64_t tag = static_cast<uint64_t>(node->claimTag) << 32;
+    // Shares shrink with what is left, so the last claims are small and every thread finishes at
+    // about the same time, while a loop of many short jobs costs few claims.
+    const uint32_t shares = 2 * (m_ReadyStackCount + 1);
+    uint32_t claimed = 0;
+    JobFunc completion = nullptr;
+    void* completionUserData = nullptr;
+    uint64_t word = group->claim.load(std::memory_order_acquire);
+    while ((word & ~kClaimIndexMask) == tag && static_cast<uint32_t>(word) < length)
+    {
+        const uint32_t first = static_cast<uint32_t>(word);
+        const uint32_t left = length - first;
+        const uint32_t chunk = oneIndex ? 1 : std::max(1u, left / shares);
+        if (!group->claim.compare_exchange_weak(word, word + chunk, std::memory_order_acq_rel,
+                                                std::memory_order_acquire))
+            continue;
+        if (claimed == 0)
+        {
+            // The group cannot finish while this thread holds claimed indices: its fields are stable.
+            completion = group->completion;
+            completionUserData = group->completionUserData;
+            if (run && HasDependency(group->dependency))
+                ResolveDependency(group->dependency);
+        }
+        AddOutstanding(-static_cast<int32_t>(chunk));
+        claimed += chunk;
+        if (oneIndex)
+        {
+            // The caller runs one job; the node goes back for the rest.
+            if (chunk < left)
+            {
+                PushReady(node, node);
+                WakeWorkers(1);
+                node = nullptr;
+            }
+            if (run)
+                function(userData, first);
+            break;
+        }
+        if (run)
+            for (uint32_t index = first; index < first + chunk; ++index)
+                function(userData, index);
+        word = group->claim.load(std::memory_order_acquire);
+    }
+    if (claimed == 0)
+    {
+        // Everything was claimed by others; only a held flag may still need letting go.
+        if (node != nullptr)
+            FreeJobNode(node);
+        if ((decrement & kJobGroupHeldFlag) != 0)
+            RemoveHeldFlag(group);
+        return -1;
+    }
+    return FinishJobs(node, group, completion, completionUserData, LoadVersion(&group->head) + 1,
+                      decrement - 1 + static_cast<int32_t>(claimed), run);
+}
+
+int32_t JobQueue::FinishJobs(JobNode* node, JobGroup* group, JobFunc completion, void* completionUserData,
+                             uint64_t finishedVersion, int32_t decrement, bool run)
+{
     // Unsigned: removing the held flag wraps on purpose.
     uint32_t left = static_cast<uint32_t>(group->count.fetch_sub(decrement)) - static_cast<uint32_t>(decrement);
     const uint32_t held = static_cast<uint32_t>(kJobGroupHeldFlag);
@@ -621,7 +1087,8 @@ int32_t JobQueue::ExecuteJob(JobNode* node, uint64_t finishedVersion, int32_t de
     }
     else if ((left & ~held) != 0)
     {
-        FreeJobNode(node);
+        if (node != nullptr)
+            FreeJobNode(node);
         return 0;
     }
 
@@ -629,7 +1096,8 @@ int32_t JobQueue::ExecuteJob(JobNode* node, uint64_t finishedVersion, int32_t de
     // A held group has finished but a pending entry still names it: its holder recycles it.
     if (left == 0)
         ReleaseJobGroup(group);
-    FreeJobNode(node);
+    if (node != nullptr)
+        FreeJobNode(node);
     return 1;
 }
 
@@ -694,8 +1162,8 @@ JobGroup* JobQueue::AllocateJobGroup(int32_t jobCount, const JobFence& dependenc
     }
     else
     {
-        group = new (VZ_MALLOC_ALIGNED(kMemThread, sizeof(JobGroup), 16)) JobGroup();
-        groupNode = static_cast<AtomicNode*>(VZ_MALLOC_ALIGNED(kMemThread, sizeof(AtomicNode), 16));
+        group = new (VZ_MALLOC_ALIGNED(kMemThread, sizeof(JobGroup), kRecordAlignment)) JobGroup();
+        groupNode = static_cast<AtomicNode*>(VZ_MALLOC_ALIGNED(kMemThread, sizeof(AtomicNode), kRecordAlignment));
         std::memset(groupNode, 0, sizeof(AtomicNode));
         groupNode->data[0] = group;
         group->head.first = nullptr;
@@ -721,7 +1189,7 @@ JobGroup* JobQueue::AllocateJobGroup(int32_t jobCount, const JobFence& dependenc
         last = node;
     }
 
-    group->count.store(jobCount);
+    group->count.store(jobCount, std::memory_order_relaxed);
     group->lastJobNode = last;
     group->completion = nullptr;
     group->completionUserData = nullptr;
@@ -730,7 +1198,7 @@ JobGroup* JobQueue::AllocateJobGroup(int32_t jobCount, const JobFence& dependenc
     group->dependencyCount = 0;
     group->priority = 0;
     // A recycled group starts from the version it finished with, so old fences stay finished.
-    Store(&group->head, first, LoadVersion(&group->head));
+    StoreUnpublished(&group->head, first, LoadVersion(&group->head));
     return group;
 }
 
@@ -758,20 +1226,26 @@ JobFence JobQueue::ScheduleGroup(JobGroup* group, int32_t priority)
     AddOutstanding(jobCount);
     group->priority = static_cast<uint8_t>(priority);
 
+    bool loop = false;
     if (priority == kPriorityReady)
     {
-        Store(&group->head, nullptr, version + 1);
+        StoreUnpublished(&group->head, nullptr, version + 1);
         if (HasDependency(group->dependency))
+        {
             LinkBehindDependency(group->dependency, head.first, group->lastJobNode);
+        }
         else
+        {
+            loop = (head.first->flagsAndIndex & kJobFlagRange) != 0;
             PushReady(head.first, group->lastJobNode);
+        }
     }
     else
     {
-        group->count.fetch_add(kJobGroupHeldFlag);
-        PendingQueueForPush()->Enqueue(group->groupNode);
+        AddToUnpublishedCount(group, kJobGroupHeldFlag);
+        PushPending(group->groupNode);
     }
-    WakeWorkers(jobCount);
+    WakeWorkers(jobCount, loop);
 
     JobFence fence;
     fence.group = group;
@@ -813,18 +1287,28 @@ JobFence JobQueue::ScheduleJob(JobFunc function, void* userData, const JobFence&
 JobGroup* JobQueue::CreateForEachGroup(JobForEachFunc function, void* userData, int32_t count, JobFunc completion,
                                        const JobFence& dependency)
 {
-    JobGroup* group = AllocateJobGroup(count, dependency);
-    uint32_t index = 0;
-    for (JobNode* node = LoadFirst(&group->head); node != nullptr; node = node->Next(), ++index)
+    // One range node per thread that can help is enough: each claims indices until none are left.
+    const int32_t threads = static_cast<int32_t>(m_ReadyStackCount) + 1;
+    const bool ranged = count > 1;
+    JobGroup* group = AllocateJobGroup(ranged ? std::min(count, threads) : count, dependency);
+    const uint32_t tag = LowVersion(group);
+    const uint32_t flags = ranged ? static_cast<uint32_t>(count) | kJobFlagIndexed | kJobFlagRange : kJobFlagIndexed;
+    for (JobNode* node = LoadFirst(&group->head); node != nullptr; node = node->Next())
     {
         node->function = ForEachAsJobFunc(function);
         node->userData = userData;
-        node->flagsAndIndex = index | kJobFlagIndexed;
+        node->flagsAndIndex = flags;
+        node->claimTag = tag;
+    }
+    if (ranged)
+    {
+        group->count.store(count, std::memory_order_relaxed);
+        group->claim.store(static_cast<uint64_t>(tag) << 32, std::memory_order_relaxed);
     }
     group->completion = completion;
     group->completionUserData = userData;
     if (completion != nullptr)
-        group->count.fetch_add(1);
+        AddToUnpublishedCount(group, 1);
     return group;
 }
 
@@ -842,7 +1326,7 @@ JobGroup* JobQueue::CreateBatchGroup(JobFunc function, void* userData, const Job
     if (previous != nullptr)
         previous->groupNode->SetNext(group->groupNode);
     AddOutstanding(ScheduledJobCount(group));
-    group->count.fetch_add(kJobGroupHeldFlag);
+    AddToUnpublishedCount(group, kJobGroupHeldFlag);
     return group;
 }
 
@@ -853,7 +1337,7 @@ JobGroup* JobQueue::CreateBatchForEachGroup(JobForEachFunc function, void* userD
     if (previous != nullptr)
         previous->groupNode->SetNext(group->groupNode);
     AddOutstanding(ScheduledJobCount(group));
-    group->count.fetch_add(kJobGroupHeldFlag);
+    AddToUnpublishedCount(group, kJobGroupHeldFlag);
     return group;
 }
 
@@ -874,7 +1358,7 @@ JobGroup* JobQueue::CreateDependencyGroup(JobFunc completion, void* userData, co
     group->completion = completion;
     group->completionUserData = userData;
     if (completion != nullptr)
-        group->count.fetch_add(1);
+        AddToUnpublishedCount(group, 1);
     return group;
 }
 
@@ -886,7 +1370,7 @@ JobFence JobQueue::CombineDependencies(JobFunc completion, void* userData, const
     JobGroup* group = CreateDependencyGroup(completion, userData, fences, count);
     const JobGroupHead head = Load(&group->head);
     AddOutstanding(count);
-    Store(&group->head, nullptr, head.version + 1);
+    StoreUnpublished(&group->head, nullptr, head.version + 1);
 
     JobNode* node = head.first;
     for (int32_t i = 0; i < count; ++i)
@@ -951,6 +1435,11 @@ void JobQueue::LinkBehindDependency(const JobFence& dependency, JobNode* first, 
 
 int32_t JobQueue::TryStartGroup(JobGroup* group, JobNode* first, uint64_t version, int32_t decrement)
 {
+    return StartGroup(group, first, version, decrement, false);
+}
+
+int32_t JobQueue::StartGroup(JobGroup* group, JobNode* first, uint64_t version, int32_t decrement, bool oneIndex)
+{
     JobNode* const taken = Take(&group->head, first, version);
     if (taken != nullptr)
     {
@@ -959,7 +1448,7 @@ int32_t JobQueue::TryStartGroup(JobGroup* group, JobNode* first, uint64_t versio
             JobNode* const rest = taken->Next();
             if (rest != nullptr)
                 PushReady(rest, group->lastJobNode);
-            return ExecuteJob(taken, version + 2, decrement) == 1 ? 1 : -1;
+            return RunJob(taken, version + 2, decrement, true, oneIndex) == 1 ? 1 : -1;
         }
         LinkBehindDependency(group->dependency, taken, group->lastJobNode);
     }

@@ -8,6 +8,7 @@ class AtomicQueue;
 class AtomicStack;
 class Semaphore;
 class Thread;
+class WorkStealingDeque;
 struct AtomicNode;
 struct JobNode;
 
@@ -45,6 +46,8 @@ public:
     void Shutdown(int32_t mode);
     void SetWorkerPriority(int priority);
 
+    // Each runs at most one job on the calling thread (one index of a for-each); false when they found
+    // nothing to take.
     bool ExecuteOneJob();
     bool ExecuteReadyJob();
     bool ExecutePendingGroup();
@@ -56,7 +59,7 @@ public:
     JobGroup* AllocateJobGroup(int32_t jobCount, const JobFence& dependency);
     static void ReleaseJobGroup(JobGroup* group);
 
-    // Priority 1 puts the jobs on the ready stack, anything else queues the group as pending.
+    // Priority 1 makes the jobs ready at once, anything else queues the group as pending.
     JobFence ScheduleGroup(JobGroup* group, int32_t priority);
     // Hands a batch chain (CreateBatchGroup) to the pending queue in one step.
     void ScheduleGroups(JobGroup* firstGroup, JobGroup* lastGroup);
@@ -99,36 +102,71 @@ public:
 private:
     static void* WorkerLoop(void* userData);
 
+    // oneIndex: a range node yields one index and is made ready again (for the callers that promise
+    // to run one job); otherwise its taker claims indices until none are left. -1 when a range node
+    // found nothing left to claim.
+    int32_t RunJob(JobNode* node, uint64_t finishedVersion, int32_t decrement, bool run, bool oneIndex);
+    int32_t RunRange(JobNode* node, int32_t decrement, bool run, bool oneIndex);
+    // Counts finished jobs off the group and finishes it when they were the last; frees the node.
+    int32_t FinishJobs(JobNode* node, JobGroup* group, JobFunc completion, void* completionUserData,
+                       uint64_t finishedVersion, int32_t decrement, bool run);
+    int32_t StartGroup(JobGroup* group, JobNode* first, uint64_t version, int32_t decrement, bool oneIndex);
+    // bringInAnother: the caller comes from idle (see BringInAnotherWorker).
+    bool RunReady(bool oneIndex, bool bringInAnother);
+    bool StartPending(bool oneIndex, bool bringInAnother);
     JobGroup* CreateDependencyGroup(JobFunc completion, void* userData, const JobFence* fences, int32_t count);
     void EnqueueBatch(JobGroup* firstGroup, JobGroup* lastGroup);
     void ReleaseDependants(JobNode* chain);
     void RemoveHeldFlag(JobGroup* group);
-    void WakeWorkers(int32_t jobCount);
+    // loop: the jobs are a parallel loop's, which the workers spinning for the next loop take too.
+    void WakeWorkers(int32_t jobCount, bool loop = false);
+    // Called by a worker that has just taken work after being idle: wakes a sleeper when more work
+    // is waiting and nobody is spinning, so wake-ups spread over the workers that need them.
+    void BringInAnotherWorker();
     bool HasDependency(const JobFence& fence) const;
     bool HasWork() const;
-    // The ready "stack" is one AtomicStack per worker: a worker pushes to and pops from its own and
-    // takes from the others when it has none; other threads spread what they push over all of them.
-    // Each stack stays last in, first out; a chain of many jobs is dealt out over several stacks.
+    // Ready jobs and pending groups live in deques of their threads: each worker's, and those of each
+    // other thread that schedules (by thread index, created on its first push). A thread pushes to
+    // its own and, when it has nothing, steals batches from the others' (pending groups oldest
+    // first, so they still start first in, first out). The per-worker stacks and pending queues take
+    // what did not fit, comes from a thread without an index, or arrives as a batch.
+    struct ThreadDeques;
     void PushReady(JobNode* first, JobNode* last);
-    JobNode* PopReady();
+    void PushToStacks(JobNode* first, JobNode* last);
+    void PushPending(AtomicNode* groupNode);
+    // patient: a worker's look, which leaves what a thread that is no worker has only just scheduled
+    // to that thread for one more look (see StealFromOthers). Every other caller takes what it finds.
+    JobNode* PopReady(bool patient = false);
+    JobNode* PopStack(uint32_t slot);
     bool AnyReady() const;
+    ThreadDeques* OwnDeques(bool create);
+    void* StealFromOthers(ThreadDeques* own, bool pending, bool patient);
+    void* StealFrom(WorkStealingDeque& victim, ThreadDeques* own, bool pending);
+    bool AnyDequeWork(bool ready, bool pending) const;
+    AtomicQueue* PendingQueueForPush() const;
+    AtomicNode* DequeuePending(bool patient = false);
+    bool AnyPending() const;
     int32_t CallerReadySlot(bool push) const;
     void AddOutstanding(int32_t delta);
     // A worker that found nothing looks again for some turns before it sleeps; true when it saw
     // work (or a quit request).
     bool SpinForWork(int32_t turns);
+    bool SpinBeforeSleep(int32_t turns);
+    bool SpinForNextLoop(int32_t turns);
+    // A spinner's look at the deques: true when the oldest entry it saw last time is still waiting.
+    bool DequeWorkWaited();
+    bool AnyOutsideDeques() const;
     void SleepUntilWoken();
 
     AtomicStack* m_ReadyStacks;
     uint32_t m_ReadyStackCount;
     std::atomic<uint32_t> m_NextWorkerSlot{0};
-    // Likewise one pending queue per worker, each first in, first out: a thread that is no worker
-    // deals its groups out over them, and a worker takes from its own first, then from the others
-    // in order, so the workers do not all retry their swaps on one queue head.
+    ThreadDeques* m_WorkerDeques;
+    // By thread index; created on a thread's first push, freed at shutdown. The limit is one past
+    // the highest index that has one.
+    std::atomic<ThreadDeques*>* m_CallerDeques;
+    std::atomic<int32_t> m_CallerDequeLimit;
     AtomicQueue** m_PendingQueues;
-    AtomicQueue* PendingQueueForPush() const;
-    AtomicNode* DequeuePending();
-    bool AnyPending() const;
     JobGroup* m_DefaultGroup;
     uint32_t m_DefaultFenceVersion;
     JobFence m_DefaultFence;
@@ -147,7 +185,15 @@ private:
     // Workers looking for work before they sleep, and workers asleep: a new job needs a wake-up only
     // when nobody is looking for it.
     alignas(64) std::atomic<int32_t> m_SpinningWorkers;
+    // Spinners that stay the full time, and those that wait a short while for the next parallel loop
+    // only (see SpinBeforeSleep); the latter are not in m_SpinningWorkers.
+    std::atomic<int32_t> m_LongSpinners;
+    std::atomic<int32_t> m_LoopSpinners;
+    // Counts the parallel loops made so far, for the loop spinners.
+    alignas(64) std::atomic<uint32_t> m_LoopsOpened;
     std::atomic<int32_t> m_SleepingWorkers;
+    // Wake-ups signalled and not yet taken by a sleeper.
+    std::atomic<int32_t> m_WakingWorkers;
     alignas(64) std::atomic<int32_t> m_QuitMode;
     [[maybe_unused]] const char* m_GroupName;
     [[maybe_unused]] const char* m_WorkerName;

@@ -262,14 +262,46 @@ TEST_F(JobQueueTest, ShutdownAtOnceDropsReadyJobs)
     ASSERT_TRUE(WaitUntil([&] { return blocker.started.load(); }));
     std::atomic<int> runs{0};
     const JobFunc count = [](void* userData) { static_cast<std::atomic<int>*>(userData)->fetch_add(1); };
-    for (int i = 0; i < 10; ++i)
-        queue.ScheduleJob(count, &runs, JobFence(), JobQueue::kPriorityReady);
+    JobFence fences[10];
+    for (JobFence& fence : fences)
+        fence = queue.ScheduleJob(count, &runs, JobFence(), JobQueue::kPriorityReady);
 
+    // Stopped from another thread than the one that scheduled: the dropped jobs are still found.
     std::thread stopper([&] { queue.Shutdown(JobQueue::kQuitModeImmediately); });
     ASSERT_TRUE(WaitUntil([&] { return queue.GetQuitMode() == JobQueue::kQuitModeImmediately; }));
     blocker.released.store(true);
     stopper.join();
     EXPECT_EQ(0, runs.load());
+    for (const JobFence& fence : fences)
+        EXPECT_TRUE(JobQueue::IsGroupDone(fence.group, fence.version));
+}
+
+TEST_F(JobQueueTest, RunningOneJobFindsWorkAnotherThreadScheduled)
+{
+    CreateQueue(1);
+    Blocker blocker;
+    JobFence blocked;
+    ScheduleJob(blocked, &Blocker::Run, &blocker, kJobPriorityReady);
+    ASSERT_TRUE(WaitUntil([&] { return blocker.started.load(); }));
+    for (const int32_t priority : {kJobPriorityReady, kJobPriorityPending})
+    {
+        std::atomic<int> runs{0};
+        JobFence fence;
+        std::thread scheduler(
+            [&]
+            {
+                ScheduleJob(
+                    fence, [](void* userData) { static_cast<std::atomic<int>*>(userData)->fetch_add(1); }, &runs,
+                    priority);
+            });
+        scheduler.join();
+        // The only worker is held: the job waits for this thread, which must find it at the first try.
+        EXPECT_TRUE(ExecuteOneJobIfAny()) << priority;
+        EXPECT_EQ(1, runs.load()) << priority;
+        EXPECT_TRUE(IsFenceDone(fence)) << priority;
+    }
+    blocker.released.store(true);
+    SyncFence(blocked);
 }
 
 TEST_F(JobQueueTest, IdleWorkersSleepOnceWorkEnds)
@@ -355,4 +387,47 @@ TEST_F(JobQueueTest, SchedulingADependantStartsTheUnstartedDependencyOnTheWay)
     EXPECT_EQ(3, log.clock.load());
     blocker.released.store(true);
     SyncFence(blocked);
+}
+
+TEST_F(JobQueueTest, RunningOneJobTakesOneIndexAndLeftoverLoopNodesRunNothing)
+{
+    CreateQueue(1);
+    Blocker blocker;
+    JobFence blocked;
+    ScheduleJob(blocked, &Blocker::Run, &blocker, kJobPriorityReady);
+    ASSERT_TRUE(WaitUntil([&] { return blocker.started.load(); }));
+
+    struct Hits
+    {
+        std::atomic<int> index[8];
+        static void Hit(void* userData, unsigned i) { static_cast<Hits*>(userData)->index[i].fetch_add(1); }
+    } first{}, second{};
+    // Waiting runs the whole first loop here and leaves some of its nodes queued; the second loop
+    // then reuses the first one's group record, and those leftovers must not take its indices.
+    JobFence a, b;
+    ScheduleJobForEach(a, &Hits::Hit, &first, 4, nullptr, kJobPriorityReady);
+    const JobFence staleA = a;
+    SyncFence(a);
+    ScheduleJobForEach(b, &Hits::Hit, &second, 3, nullptr, kJobPriorityReady);
+    ASSERT_EQ(staleA.group, b.group);
+
+    for (int call = 0; call < 3; ++call)
+    {
+        EXPECT_FALSE(IsFenceDone(b)) << call;
+        ASSERT_TRUE(ExecuteOneJobIfAny()) << call;
+        int total = 0;
+        for (const auto& hit : second.index)
+            total += hit.load();
+        EXPECT_EQ(call + 1, total);
+    }
+    EXPECT_TRUE(IsFenceDone(b));
+    EXPECT_FALSE(ExecuteOneJobIfAny());
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ(i < 4 ? 1 : 0, first.index[i].load()) << i;
+        EXPECT_EQ(i < 3 ? 1 : 0, second.index[i].load()) << i;
+    }
+    blocker.released.store(true);
+    SyncFence(blocked);
+    SyncFence(b);
 }
