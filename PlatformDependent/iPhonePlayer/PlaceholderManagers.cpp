@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GlobalGameManager.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/Graphics/QualitySettings.h"
 
 namespace
 {
@@ -25,5 +26,5 @@ template <Vuruz::Type& Record> void InstallPlaceholder()
 void InstallPlaceholderManagers()
 {
     InstallPlaceholder<TypeRecords::GraphicsSettings>();
-    InstallPlaceholder<TypeRecords::QualitySettings>();
+    RegisterQualitySettingsClass();
 }

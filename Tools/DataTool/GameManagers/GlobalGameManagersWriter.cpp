@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -59,7 +60,6 @@ const struct
     const Vuruz::Type* record;
 } kFieldlessSlots[] = {
     {ManagerContext::kGraphicsSettings, &TypeRecords::GraphicsSettings},
-    {ManagerContext::kQualitySettings, &TypeRecords::QualitySettings},
 };
 
 ObjectBody FieldlessBody(const Vuruz::Type& record)
@@ -77,6 +77,7 @@ GlobalGameManagersWriter::GlobalGameManagersWriter()
     : m_PlayerSettings(MakeManager<PlayerSettings>()), m_InputManager(MakeManager<InputManager>()),
       m_TagManager(MakeManager<TagManager>()), m_MonoManager(MakeManager<MonoManager>()),
       m_TimeManager(MakeManager<TimeManager>()), m_BuildSettings(MakeManager<BuildSettings>()),
+      m_QualitySettings(MakeOwnManager<QualitySettings>()),
       m_RuntimeInitializeOnLoadManager(MakeOwnManager<RuntimeInitializeOnLoadManager>()), m_ResourceManager(nullptr),
       m_ResourceManagerRequested(false), m_ScriptMapper(MakeManagerIfLinked(TypeRecords::ScriptMapper))
 {
@@ -92,6 +93,7 @@ GlobalGameManagersWriter::~GlobalGameManagersWriter()
                           m_MonoManager,
                           m_TimeManager,
                           m_BuildSettings,
+                          m_QualitySettings,
                           m_RuntimeInitializeOnLoadManager,
                           m_ResourceManager,
                           m_ScriptMapper};
@@ -132,6 +134,18 @@ bool GlobalGameManagersWriter::Fill(SerializedFileWriter& writer, std::string* e
         if (!writer.AddObject(fieldless.slot + 1, fieldless.record->GetPersistentTypeID(),
                               FieldlessBody(*fieldless.record), error))
             return false;
+    const int32_t qualityID = ManagerContext::kQualitySettings + 1;
+    if (m_QualitySettings != nullptr)
+    {
+        if (!writer.AddLiveObject(qualityID, *m_QualitySettings, error))
+            return false;
+    }
+    else
+    {
+        const Vuruz::Type& record = TypeRecords::QualitySettings;
+        if (!writer.AddObject(qualityID, record.GetPersistentTypeID(), FieldlessBody(record), error))
+            return false;
+    }
     const int32_t startupMethodsID = ManagerContext::kRuntimeInitializeOnLoadManager + 1;
     if (m_RuntimeInitializeOnLoadManager != nullptr)
     {

@@ -7,6 +7,7 @@ class InputManager;
 class MonoManager;
 class Object;
 class PlayerSettings;
+class QualitySettings;
 class ResourceManager;
 class RuntimeInitializeOnLoadManager;
 class SerializedFileWriter;
@@ -16,8 +17,8 @@ class TimeManager;
 // Writes "globalgamemanagers": each manager is the object whose local identifier is its manager slot
 // plus one. The managers this build implements are made with their reset values (the build settings
 // with this engine's version, so a player accepts them), can be edited, and are written through their
-// own transfers. The engine phase also reads slots whose class this build lacks (graphics settings,
-// quality settings): those get an object of their class with no fields, so a reader keeps the class's
+// own transfers. The engine phase also reads slots whose class this build lacks (graphics settings):
+// those get an object of their class with no fields, so a reader keeps the class's
 // reset values; so does the runtime-initialize-on-load manager when its class is replaced by another
 // implementation. The resource manager is written only once a caller asked for it, so files for
 // players that do not implement it stay readable there. The shader name map is written only when the
@@ -37,6 +38,9 @@ public:
     MonoManager& GetScriptingManager() { return *m_MonoManager; }
     TimeManager& GetTimeManager() { return *m_TimeManager; }
     BuildSettings& GetBuildSettings() { return *m_BuildSettings; }
+    // The quality levels, written in full (six default levels after reset); null when the registered
+    // class is not this build's own, which is then written without fields.
+    QualitySettings* GetQualitySettings() { return m_QualitySettings; }
     // Null when the registered class is not this build's own.
     RuntimeInitializeOnLoadManager* GetRuntimeInitializeOnLoadManager() { return m_RuntimeInitializeOnLoadManager; }
     // Made on the first call (null when the registered class is not this build's own).
@@ -57,6 +61,7 @@ private:
     MonoManager* m_MonoManager;
     TimeManager* m_TimeManager;
     BuildSettings* m_BuildSettings;
+    QualitySettings* m_QualitySettings;
     RuntimeInitializeOnLoadManager* m_RuntimeInitializeOnLoadManager;
     ResourceManager* m_ResourceManager;
     bool m_ResourceManagerRequested;

@@ -1,0 +1,112 @@
+#include "Tests/Runtime/Graphics/RenderTargetTestSupport.h"
+#include "Runtime/Graphics/StereoRenderTexture.h"
+
+namespace
+{
+RenderTexture* Borrow512()
+{
+    return GetRenderBufferManager().GetTempBuffer(512, 512, 2, 0, 0, 0, 1, 0);
+}
+
+bool CameraOf1334x750(int32_t& width, int32_t& height)
+{
+    width = 1334;
+    height = 750;
+    return true;
+}
+} // namespace
+
+TEST_F(RenderTargetTest, BorrowsAreNamedWithTheCounterAndAReturnedOneComesBack)
+{
+    RenderTexture* first = Borrow512();
+    RenderTexture* second = Borrow512();
+    ASSERT_NE(nullptr, first);
+    ASSERT_NE(nullptr, second);
+    EXPECT_STREQ("TempBuffer 1 512x512", first->GetName());
+    EXPECT_STREQ("TempBuffer 2 512x512", second->GetName());
+    EXPECT_TRUE(first->IsCreated());
+    GetRenderBufferManager().ReleaseTempBuffer(second);
+    EXPECT_EQ(second, Borrow512());
+    EXPECT_EQ(2u, GetRenderBufferManager().GetLentCount());
+}
+
+TEST_F(RenderTargetTest, PooledTextureIsDestroyedByTheFirstCollectionSixteenAfterItsReturn)
+{
+    RenderTexture* texture = Borrow512();
+    const int32_t id = texture->GetInstanceID();
+    GetRenderBufferManager().ReleaseTempBuffer(texture);
+    for (int32_t i = 1; i <= 15; ++i)
+    {
+        GetRenderBufferManager().GarbageCollect(15);
+        ASSERT_NE(nullptr, InstanceIDToObject(id)) << "collection " << i;
+    }
+    GetRenderBufferManager().GarbageCollect(15);
+    EXPECT_EQ(nullptr, InstanceIDToObject(id));
+    EXPECT_EQ(0u, GetRenderBufferManager().GetPooledCount());
+}
+
+TEST_F(RenderTargetTest, CollectionWithAgeZeroDestroysEveryPooledTexture)
+{
+    RenderTexture* a = Borrow512();
+    RenderTexture* b = GetRenderBufferManager().GetTempBuffer(64, 64, 0, 0, 0, 0, 1, 0);
+    RenderTexture* kept = Borrow512();
+    GetRenderBufferManager().ReleaseTempBuffer(a);
+    GetRenderBufferManager().ReleaseTempBuffer(b);
+    GetRenderBufferManager().GarbageCollect(0);
+    EXPECT_EQ(0u, GetRenderBufferManager().GetPooledCount());
+    EXPECT_TRUE(kept->IsCreated());
+}
+
+TEST_F(RenderTargetTest, ReleasingAScriptTextureIsReportedAndLeavesItAlone)
+{
+    RenderTexture& texture = NewRenderTexture();
+    ASSERT_TRUE(texture.Create());
+    GetRenderBufferManager().ReleaseTempBuffer(&texture);
+    EXPECT_EQ(1u, CountLogged("Attempting to release a non-temporary RenderTexture as a temporary texture."));
+    EXPECT_TRUE(texture.IsCreated());
+    EXPECT_EQ(0u, GetRenderBufferManager().GetPooledCount());
+}
+
+TEST_F(RenderTargetTest, CameraRelativeSizesNeedACamera)
+{
+    RenderBufferManager::SetCameraPixelSizeFunction(nullptr);
+    EXPECT_EQ(nullptr, GetRenderBufferManager().GetTempBuffer(-2, 0, 0, 0, 0, 0, 1, 0));
+    RenderBufferManager::SetCameraPixelSizeFunction(&CameraOf1334x750);
+    RenderTexture* texture = GetRenderBufferManager().GetTempBuffer(-2, 0, 0, 0, 0, 0, 1, 0);
+    RenderBufferManager::SetCameraPixelSizeFunction(nullptr);
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(667, texture->GetDesc().width);
+    EXPECT_EQ(750, texture->GetDesc().height);
+}
+
+TEST_F(RenderTargetTest, UnsatisfiableRequestsReturnNull)
+{
+    EXPECT_EQ(nullptr, GetRenderBufferManager().GetTempBuffer(256, 128, 0, 0, 0, kTempRTCubemap, 1, 0));
+    EXPECT_EQ(nullptr, GetRenderBufferManager().GetTempBuffer(96, 96, 0, 0, 0, kTempRTCubemap, 1, 0));
+    EXPECT_EQ(nullptr, GetRenderBufferManager().GetTempBuffer(64, 64, 0, 0, 0, 0, 0, 0));
+    EXPECT_TRUE(m_Log.Entries().empty());
+}
+
+TEST_F(RenderTargetTest, StereoPairAllocatesOnceAndReleasesOnce)
+{
+    RenderTextureDesc desc;
+    desc.width = desc.height = 128;
+    StereoRenderTexture pair;
+    pair.Release();
+    EXPECT_EQ(1u, CountLogged("Can't release a temp StereoRenderTexture that is not allocated."));
+    pair.Allocate(desc);
+    RenderTexture* eye = pair.GetEyeTexture(0);
+    ASSERT_NE(nullptr, eye);
+    EXPECT_EQ(eye, pair.GetEyeTexture(1));
+    pair.Allocate(desc);
+    EXPECT_EQ(1u, CountLogged("StereoRenderTexture already allocated."));
+    EXPECT_EQ(eye, pair.GetEyeTexture(0));
+    EXPECT_EQ(1u, GetRenderBufferManager().GetLentCount());
+    pair.Release();
+    EXPECT_EQ(1u, GetRenderBufferManager().GetPooledCount());
+
+    desc.surfaceUsage = 1;
+    StereoRenderTexture perEye;
+    perEye.Allocate(desc);
+    EXPECT_NE(perEye.GetEyeTexture(0), perEye.GetEyeTexture(1));
+}

@@ -1,0 +1,72 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <string>
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+
+// Objects with the native classes, the recording device as the current one, and capabilities that
+// render every format with full non-power-of-two support.
+class RenderTargetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RunStaticInitializers();
+        CleanupObjectUnit();
+        InitializeObjectUnit();
+        RegisterNativeClassesByModule();
+        TypeManager::Get().InitializeAllTypes();
+        TypeManager::Get().CallInitializeClass();
+        ResetGraphicsCaps();
+        ResetRenderTargetCaps();
+        GraphicsCaps& caps = GetGraphicsCapsForUpdate();
+        for (uint32_t& usage : caps.formatUsage)
+            usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear) |
+                     (1u << GraphicsCaps::kFormatUsageRender);
+        caps.npotSupport = 2;
+        caps.npotRenderTextureSupport = 2;
+        caps.maxRenderTextureSize = 4096;
+        SetGfxDevice(&m_Device);
+    }
+
+    void TearDown() override
+    {
+        CleanupRenderBufferManager();
+        dynamic_array<Object*> objects(kMemTempAlloc);
+        Object::FindObjectsOfType(&TypeRecords::Object, objects, false);
+        for (Object* object : objects)
+            DeleteObject(object);
+        TypeManager::Get().CallCleanupClass();
+        CleanupObjectUnit();
+        SetGfxDevice(nullptr);
+        ResetGraphicsCaps();
+        ResetRenderTargetCaps();
+    }
+
+    static RenderTexture& NewRenderTexture()
+    {
+        Object* object = Produce(RenderTexture::GetStaticType(), RenderTexture::GetStaticType(), 0, kMemTexture,
+                                 kCreateObjectDefault);
+        object->ResetFields();
+        return static_cast<RenderTexture&>(*object);
+    }
+
+    size_t CountLogged(const std::string& message) const
+    {
+        size_t count = 0;
+        for (const LogRecordCollector::Entry& entry : m_Log.Entries())
+            count += entry.message == message ? 1 : 0;
+        return count;
+    }
+
+    RecordingGfxDevice m_Device;
+    LogRecordCollector m_Log;
+};

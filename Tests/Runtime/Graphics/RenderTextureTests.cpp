@@ -1,0 +1,188 @@
+#include "Tests/Runtime/Graphics/RenderTargetTestSupport.h"
+#include "Runtime/GfxDevice/RenderSurfaceBase.h"
+
+TEST_F(RenderTargetTest, NewTextureHasTheDefaultDescriptionAndIsNotCreated)
+{
+    RenderTexture& texture = NewRenderTexture();
+    const RenderTextureDesc& desc = texture.GetDesc();
+    EXPECT_EQ(256, desc.width);
+    EXPECT_EQ(256, desc.height);
+    EXPECT_EQ(1, desc.antiAliasing);
+    EXPECT_EQ(2, desc.dimension);
+    EXPECT_EQ(0, desc.colorFormat);
+    EXPECT_EQ(2, desc.depthBufferFormat);
+    EXPECT_EQ(kRTCreationAutoGenerateMips | kRTCreationAllowVerticalFlip, desc.flags);
+    EXPECT_FALSE(texture.IsCreated());
+}
+
+TEST_F(RenderTargetTest, CreationRefusalsLogTheirMessageAndLeaveTheTextureNotCreated)
+{
+    struct Case
+    {
+        int32_t width, height, dimension, depth;
+        bool has3D;
+        const char* error;
+    };
+    const Case cases[] = {
+        {0, 0, 2, 2, false, "RenderTexture.Create failed: width & height must be larger than 0"},
+        {3000, 3000, 2, 2, false, "RenderTexture.Create failed: requested size is too large."},
+        {256, 128, 4, 2, false,
+         "RenderTexture.Create failed: cube maps must be power of two and width must match height"},
+        {64, 64, 3, 2, true, "RenderTexture.Create failed: 3D textures with depth are not supported."},
+        {64, 64, 5, 0, false, "RenderTexture.Create failed: 2DArray textures are not supported."},
+    };
+    GetGraphicsCapsForUpdate().maxRenderTextureSize = 2048;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.error);
+        GetGraphicsCapsForUpdate().has3DTextures = c.has3D;
+        GetRenderTargetCaps().hasRenderTo3D = c.has3D;
+        RenderTexture& texture = NewRenderTexture();
+        texture.SetWidth(c.width);
+        texture.SetHeight(c.height);
+        texture.SetDimension(c.dimension);
+        texture.SetDepthFormat(c.depth);
+        const size_t logged = m_Log.Entries().size();
+        EXPECT_FALSE(texture.Create());
+        EXPECT_FALSE(texture.IsCreated());
+        ASSERT_EQ(logged + 1, m_Log.Entries().size());
+        EXPECT_EQ(c.error, m_Log.Entries().back().message);
+        EXPECT_EQ(0, RenderTexture::GetCreatedMemory());
+        DeleteObject(&texture);
+    }
+}
+
+TEST_F(RenderTargetTest, OversizedPowerOfTwoSidesAreHalvedSilently)
+{
+    GetGraphicsCapsForUpdate().maxRenderTextureSize = 2048;
+    RenderTexture& texture = NewRenderTexture();
+    texture.SetWidth(4096);
+    texture.SetHeight(4096);
+    EXPECT_TRUE(texture.Create());
+    EXPECT_EQ(2048, texture.GetDesc().width);
+    EXPECT_EQ(2048, texture.GetDesc().height);
+    EXPECT_TRUE(m_Log.Entries().empty());
+}
+
+TEST_F(RenderTargetTest, SettersOfACreatedTextureAreRefusedAndKeepTheOldValue)
+{
+    RenderTexture& texture = NewRenderTexture();
+    ASSERT_TRUE(texture.Create());
+    texture.SetWidth(256);
+    EXPECT_EQ(1u, CountLogged("Setting width of already created render texture is not supported!"));
+    texture.SetWidth(512);
+    EXPECT_EQ(2u, CountLogged("Setting width of already created render texture is not supported!"));
+    EXPECT_EQ(256, texture.GetDesc().width);
+    const size_t logged = m_Log.Entries().size();
+    texture.SetDepthFormat(2);
+    EXPECT_EQ(logged, m_Log.Entries().size());
+    texture.SetAntiAliasing(0);
+    EXPECT_EQ(1u, CountLogged("Invalid antiAliasing value (must be at least 1)"));
+    EXPECT_EQ(1, texture.GetDesc().antiAliasing);
+    texture.SetColorFormat(4);
+    EXPECT_EQ(1u, CountLogged("Setting color format of already created render texture is not supported!"));
+    EXPECT_EQ(0, texture.GetDesc().colorFormat);
+}
+
+TEST_F(RenderTargetTest, RefusedSurfaceLeavesBothHandlesNullAndTheMemoryCounterUnchanged)
+{
+    RenderTexture& texture = NewRenderTexture();
+    m_Device.failSurfaceCreation = true;
+    const int64_t before = RenderTexture::GetCreatedMemory();
+    EXPECT_FALSE(texture.Create());
+    EXPECT_EQ(1u, CountLogged("RenderTexture.Create failed"));
+    EXPECT_EQ(nullptr, texture.GetColorSurface());
+    EXPECT_EQ(nullptr, texture.GetDepthSurface());
+    EXPECT_EQ(before, RenderTexture::GetCreatedMemory());
+    m_Device.failSurfaceCreation = false;
+    EXPECT_TRUE(texture.Create());
+    EXPECT_EQ(before + 256 * 256 * 8, RenderTexture::GetCreatedMemory());
+    texture.Release();
+    EXPECT_EQ(before, RenderTexture::GetCreatedMemory());
+}
+
+TEST_F(RenderTargetTest, CreatedTextureIsFoundByIdAndSurface)
+{
+    RenderTexture& texture = NewRenderTexture();
+    texture.AwakeFromLoad(kAwakeFromLoadCreatedAtRunTime);
+    ASSERT_TRUE(texture.Create());
+    EXPECT_EQ(&texture, RenderTexture::FindByID(TextureID(texture.GetTextureID())));
+    EXPECT_EQ(&texture, RenderTexture::FindBySurface(texture.GetColorSurface()));
+    EXPECT_EQ(&texture, RenderTexture::FindBySurface(texture.GetDepthSurface()));
+    RenderTexture::ReleaseAll();
+    EXPECT_FALSE(texture.IsCreated());
+    EXPECT_EQ(nullptr, RenderTexture::FindByID(TextureID(texture.GetTextureID())));
+}
+
+TEST_F(RenderTargetTest, GenerateMipsChecksInOrder)
+{
+    RenderTexture& texture = NewRenderTexture();
+    texture.GenerateMips();
+    EXPECT_EQ(1u, CountLogged("RenderTexture.GenerateMips failed: render texture is not rendered into yet, or does "
+                              "not have a color surface."));
+    texture.SetMipMap(true);
+    ASSERT_TRUE(texture.Create());
+    texture.GenerateMips();
+    EXPECT_EQ(1u, CountLogged("RenderTexture.GenerateMips failed:  mipmaps for this render texture are generated "
+                              "automatically (set autoGenerateMips to false to disable that behavior)."));
+    EXPECT_EQ(9, texture.GetMipmapCount());
+}
+
+TEST_F(RenderTargetTest, ShadowmapWithoutDepthBufferGetsSixteenBitsAndSamplingModeZero)
+{
+    GetGraphicsCapsForUpdate().hasNativeShadowMaps = true;
+    RenderTexture& texture = NewRenderTexture();
+    texture.SetColorFormat(3);
+    texture.SetDepthFormat(0);
+    ASSERT_TRUE(texture.Create());
+    EXPECT_EQ(1, texture.GetDesc().depthBufferFormat);
+    EXPECT_EQ(0, texture.GetDesc().shadowSamplingMode);
+    EXPECT_EQ(1u, CountLogged("RenderTexture.Create: Depth|ShadowMap RenderTexture requested without a depth "
+                              "buffer. Changing to a 16 bit depth buffer."));
+}
+
+#include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
+#include "Tools/DataTool/Textures/RenderTextureWriter.h"
+
+TEST_F(RenderTargetTest, StoredAssetReadsBackItsDescriptionAndLeavesOtherFieldsAtDefaults)
+{
+    RenderTextureDescription description;
+    description.name = "PaintMask";
+    description.desc.width = 512;
+    description.desc.height = 128;
+    description.desc.colorFormat = 16;
+    description.desc.depthBufferFormat = 0;
+    description.desc.flags = kRTCreationMipMap | kRTCreationSRGB | kRTCreationBindMS | kRTCreationNoAnisotropy;
+    description.desc.surfaceUsage = 1;
+    description.settings.m_FilterMode = 0;
+    const ObjectBody body = MakeRenderTextureBody(description);
+    RenderTexture& texture = NewRenderTexture();
+    StoredBytes(body.bytes).ReadConverting(texture, *body.tree);
+    texture.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    const RenderTextureDesc& desc = texture.GetDesc();
+    EXPECT_STREQ("PaintMask", texture.GetName());
+    EXPECT_EQ(512, desc.width);
+    EXPECT_EQ(128, desc.height);
+    EXPECT_EQ(16, desc.colorFormat);
+    EXPECT_EQ(0, desc.depthBufferFormat);
+    // Only the five stored flags travel; the rest stay at the defaults.
+    EXPECT_EQ(kRTCreationMipMap | kRTCreationSRGB | kRTCreationBindMS | kRTCreationAllowVerticalFlip, desc.flags);
+    EXPECT_EQ(0, desc.surfaceUsage);
+    EXPECT_EQ(0, texture.GetSettings().m_FilterMode);
+    EXPECT_FALSE(texture.IsCreated());
+}
+
+TEST_F(RenderTargetTest, SurfaceMapKeepsOneEntryPerSurface)
+{
+    RenderTexture& a = NewRenderTexture();
+    RenderTexture& b = NewRenderTexture();
+    RenderSurfaceBase surface = {};
+    EXPECT_EQ(nullptr, RenderTexture::FindBySurface(nullptr));
+    EXPECT_EQ(nullptr, RenderTexture::FindBySurface(&surface));
+    RenderTexture::RegisterSurface(&surface, &a);
+    RenderTexture::RegisterSurface(&surface, &b);
+    RenderTexture::RegisterSurface(nullptr, &a);
+    EXPECT_EQ(&b, RenderTexture::FindBySurface(&surface));
+    EXPECT_TRUE(RenderTexture::UnregisterSurface(&surface));
+    EXPECT_FALSE(RenderTexture::UnregisterSurface(&surface));
+}
