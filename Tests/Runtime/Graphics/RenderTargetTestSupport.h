@@ -11,6 +11,7 @@
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
 
 // Objects with the native classes, the recording device as the current one, and capabilities that
 // render every format with full non-power-of-two support.
@@ -40,10 +41,7 @@ protected:
     void TearDown() override
     {
         CleanupRenderBufferManager();
-        dynamic_array<Object*> objects(kMemTempAlloc);
-        Object::FindObjectsOfType(&TypeRecords::Object, objects, false);
-        for (Object* object : objects)
-            DeleteObject(object);
+        DeleteAllObjects();
         TypeManager::Get().CallCleanupClass();
         CleanupObjectUnit();
         SetGfxDevice(nullptr);

@@ -13,6 +13,7 @@
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Runtime/Serialize/PersistentManagerTestSupport.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
+#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
 
 namespace
 {
@@ -101,10 +102,7 @@ protected:
     }
     static void DeleteAllObjects()
     {
-        dynamic_array<Object*> objects(kMemTempAlloc);
-        Object::FindObjectsOfType(&TypeRecords::Object, objects, false);
-        for (Object* object : objects)
-            DeleteObject(object);
+        ::DeleteAllObjects();
         ClearSlots();
     }
     std::string File(const std::string& name) const { return m_Folder.Path() + "/" + name; }

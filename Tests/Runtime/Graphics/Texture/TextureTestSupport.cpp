@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
+#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
 
 void TextureRecordingDevice::SetTextureParams(TextureID texture, const GfxSamplerSettings& settings)
 {
@@ -43,10 +44,7 @@ void TextureTest::SetUp()
 
 void TextureTest::TearDown()
 {
-    dynamic_array<Object*> objects(kMemTempAlloc);
-    Object::FindObjectsOfType(&TypeRecords::Object, objects, false);
-    for (Object* object : objects)
-        DeleteObject(object);
+    DeleteAllObjects();
     TypeManager::Get().CallCleanupClass();
     CleanupObjectUnit();
     SetGfxDevice(nullptr);

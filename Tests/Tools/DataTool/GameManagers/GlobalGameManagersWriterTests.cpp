@@ -24,6 +24,7 @@
 #include "Runtime/Utilities/Version.h"
 #include "Tests/Runtime/File/ReadManagerTestEnvironment.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
 
 namespace
 {
@@ -73,10 +74,7 @@ protected:
     void TearDown() override
     {
         UninstallPersistentGlobalManagerLoader();
-        dynamic_array<Object*> objects(kMemTempAlloc);
-        Object::FindObjectsOfType(&TypeRecords::Object, objects, false);
-        for (Object* object : objects)
-            DeleteObject(object);
+        DeleteAllObjects();
         ClearSlots();
         delete m_Manager;
         SetAllStubHooks(false);
