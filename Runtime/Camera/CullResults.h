@@ -2,6 +2,8 @@
 #include <cstdint>
 #include "Runtime/Camera/CullingGeometry.h"
 #include "Runtime/Camera/CullingSetup.h"
+#include "Runtime/Camera/PerNodeLightCulling.h"
+#include "Runtime/Camera/VisibleLights.h"
 #include "Runtime/Camera/RendererEntry.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Jobs/JobFence.h"
@@ -100,6 +102,9 @@ public:
     // receive "OnWillRenderObject", and per renderer type those whose type has visibility callbacks.
     dynamic_array<BaseRenderer*> willRenderObjectRenderers;
     dynamic_array<BaseRenderer*> rendererTypeVisible[kRendererTypeVisibleCount];
+    // Filled by light culling (wait for lightCullingDoneFence) and probe culling.
+    VisibleLightSet visibleLights;
+    dynamic_array<CulledReflectionProbe> visibleReflectionProbes;
 
     // Made on first request from these results; the results hold one reference.
     RendererSceneSnapshot* GetOrCreateRendererSceneSnapshot();

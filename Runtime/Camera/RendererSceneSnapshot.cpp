@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RendererSceneSnapshot.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/RenderNodeQueuePrepare.h"
+#include "Runtime/Camera/SceneLightCulling.h"
 
 RendererSceneSnapshot::RendererSceneSnapshot(MemLabelId label)
     : mainQueue(label), secondQueue(label), m_Label(label), m_RefCount(1)
@@ -9,6 +10,8 @@ RendererSceneSnapshot::RendererSceneSnapshot(MemLabelId label)
 
 RendererSceneSnapshot::~RendererSceneSnapshot()
 {
+    SyncFence(nodeLightsFence);
+    SyncFence(nodeProbesFence);
     mainQueue.SyncPendingFences();
     mainQueue.Clear(false);
     secondQueue.SyncPendingFences();
@@ -17,6 +20,8 @@ RendererSceneSnapshot::~RendererSceneSnapshot()
 void RendererSceneSnapshot::Fill(const CullResults& results)
 {
     BuildRenderNodeQueue(results, kRenderNodeCameraFlags, mainQueue);
+    if (results.assignLightsAndProbesPerRenderer)
+        ScheduleLightAndProbeAssignment(results, *this);
 }
 
 void RendererSceneSnapshot::Release()

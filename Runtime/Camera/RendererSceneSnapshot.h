@@ -2,7 +2,9 @@
 #include <atomic>
 #include <cstdint>
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Camera/PerNodeLightCulling.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/Camera/VisibleLights.h"
 
 class CullResults;
 
@@ -26,6 +28,13 @@ public:
 
     RenderNodeQueue mainQueue;
     RenderNodeQueue secondQueue;
+    // Per-renderer lights and probes of the main queue; read after their fences.
+    VisibleLightSet visibleLights;
+    dynamic_array<CulledReflectionProbe> reflectionProbes;
+    PerNodeLightLists nodeLights;
+    PerNodeProbeLists nodeProbes;
+    JobFence nodeLightsFence;
+    JobFence nodeProbesFence;
 
 private:
     MemLabelId m_Label;

@@ -1,0 +1,539 @@
+#include "Runtime/Camera/LightCulling.h"
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Jobs/BlockRange.h"
+#include "Runtime/Jobs/ScheduleJobs.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Math/Vector4.h"
+
+namespace
+{
+constexpr int32_t kMinLightsPerJob = 16;
+
+struct LocalLightEntry
+{
+    SharedLightState* light;
+    Vector3f center;
+    float radius;
+};
+
+struct LightCullingJobData
+{
+    LightCullingPlane plane;
+    LightCullingInfo info;
+    Plane planes[kMaxCullingPlanes];
+    int32_t planeCount;
+    int32_t count;
+    LocalLightEntry* lights;
+    float* fades;
+    LightScreenRect* rects; // count x 2
+    int32_t* eyeMasks;
+    int32_t* visible;
+    int32_t* fading;
+    BlockRange ranges[kMaxJobsPerParallelLoop];
+    int32_t visibleCount[kMaxJobsPerParallelLoop];
+    int32_t fadingCount[kMaxJobsPerParallelLoop];
+    int32_t rangeCount;
+    VisibleLightSet* out;
+};
+
+bool ShadowTypeNotNone(const SharedLightState& light)
+{
+    return light.m_Shadows.m_Type != 0;
+}
+
+bool HasShadowmask(const VisibleLightData& record)
+{
+    return record.bakingOutput.lightmapBakeType == 1 && record.bakingOutput.mixedLightingMode == 2;
+}
+
+void LightCullingBlock(void* userData, unsigned blockIndex)
+{
+    LightCullingJobData& data = *static_cast<LightCullingJobData*>(userData);
+    const BlockRange& range = data.ranges[blockIndex];
+    int32_t visible = 0;
+    int32_t fading = 0;
+    const int32_t start = static_cast<int32_t>(range.startIndex);
+    for (int32_t j = start; j < start + static_cast<int32_t>(range.rangeSize); ++j)
+    {
+        const LocalLightEntry& entry = data.lights[j];
+        data.eyeMasks[j] = 0;
+        const float d = DistanceOutsidePlanes(data.planes, data.planeCount, entry.center);
+        if (d < entry.radius)
+        {
+            data.visible[start + visible++] = j;
+            LightScreenRect* rects = data.rects + 2 * j;
+            if (data.info.fullScreenLightRects)
+            {
+                const int32_t eyes = data.info.stereo ? 2 : 1;
+                for (int32_t e = 0; e < eyes; ++e)
+                {
+                    rects[e] = LightScreenRect{0.0f, 0.0f, 1.0f, 1.0f};
+                    data.eyeMasks[j] |= 1 << e;
+                }
+            }
+            else
+                ComputeLightScreenRect(data.info, *entry.light, rects, data.eyeMasks[j]);
+        }
+        else if (d < 2.0f * entry.radius)
+        {
+            data.fades[j] = 1.0f - (d - entry.radius) / entry.radius;
+            data.fading[start + fading++] = j;
+        }
+    }
+    data.visibleCount[blockIndex] = visible;
+    data.fadingCount[blockIndex] = fading;
+}
+
+void AppendLocal(LightCullingJobData& data, int32_t j, bool onScreen, float fade)
+{
+    const LocalLightEntry& entry = data.lights[j];
+    VisibleLightData record;
+    const LightScreenRect zero[2] = {};
+    MakeLocalLightData(data.plane, data.info, *entry.light, entry.center, entry.radius,
+                       onScreen ? data.rects + 2 * j : zero, onScreen && data.info.stereo, onScreen, fade, record);
+    data.out->Append(record);
+}
+
+void BuildVisibleLights(void* userData)
+{
+    LightCullingJobData& data = *static_cast<LightCullingJobData*>(userData);
+    // Make the per-block outputs contiguous in block order.
+    int32_t visibleTotal = 0;
+    int32_t fadingTotal = 0;
+    for (int32_t b = 0; b < data.rangeCount; ++b)
+    {
+        const int32_t start = static_cast<int32_t>(data.ranges[b].startIndex);
+        for (int32_t i = 0; i < data.visibleCount[b]; ++i)
+            data.visible[visibleTotal++] = data.visible[start + i];
+        for (int32_t i = 0; i < data.fadingCount[b]; ++i)
+            data.fading[fadingTotal++] = data.fading[start + i];
+    }
+    VisibleLightSet& out = *data.out;
+    out.localShadowmask = false;
+    uint64_t counts[2] = {0, 0};
+    const int32_t types[2] = {kLightSpot, kLightPoint};
+    for (int32_t t = 0; t < 2; ++t)
+    {
+        for (int32_t i = 0; i < visibleTotal; ++i)
+        {
+            const int32_t j = data.visible[i];
+            if (data.lights[j].light->m_Type != types[t])
+                continue;
+            if (data.eyeMasks[j] == 0)
+            {
+                // Inside the planes but covering no pixel: kept for its shadows only.
+                data.fades[j] = 1.0f;
+                data.fading[fadingTotal++] = j;
+                continue;
+            }
+            AppendLocal(data, j, true, 1.0f);
+            out.localShadowmask |= HasShadowmask(out.records.back());
+            ++counts[t];
+        }
+    }
+    out.spotCount = counts[0];
+    out.pointCount = counts[1];
+    uint64_t offCounts[2] = {0, 0};
+    for (int32_t t = 0; t < 2; ++t)
+    {
+        for (int32_t i = 0; i < fadingTotal; ++i)
+        {
+            const int32_t j = data.fading[i];
+            if (data.lights[j].light->m_Type != types[t])
+                continue;
+            AppendLocal(data, j, false, data.fades[j]);
+            ++offCounts[t];
+        }
+    }
+    out.offScreenSpotCount = offCounts[0];
+    out.offScreenPointCount = offCounts[1];
+    for (int32_t j = 0; j < data.count; ++j)
+        data.lights[j].light->Release();
+    VZ_FREE(kMemTempJobAlloc, data.lights);
+    data.~LightCullingJobData();
+    VZ_FREE(kMemTempJobAlloc, &data);
+}
+
+// Sutherland-Hodgman against -w <= x, y, z <= w in clip space.
+int32_t ClipPolygon(Vector4f* poly, int32_t count, Vector4f* scratch)
+{
+    for (int32_t p = 0; p < 6 && count > 0; ++p)
+    {
+        const int32_t axis = p / 2;
+        const float sign = (p & 1) ? -1.0f : 1.0f;
+        int32_t outCount = 0;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const Vector4f& a = poly[i];
+            const Vector4f& b = poly[(i + 1) % count];
+            const float da = a.w + sign * (&a.x)[axis];
+            const float db = b.w + sign * (&b.x)[axis];
+            if (da >= 0.0f)
+                scratch[outCount++] = a;
+            if ((da >= 0.0f) != (db >= 0.0f))
+            {
+                const float t = da / (da - db);
+                scratch[outCount++] = Vector4f(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                                               a.w + (b.w - a.w) * t);
+            }
+        }
+        for (int32_t i = 0; i < outCount; ++i)
+            poly[i] = scratch[i];
+        count = outCount;
+    }
+    return count;
+}
+
+Vector4f ToClip(const Matrix4x4f& m, const Vector3f& p)
+{
+    return Vector4f(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                    m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14], m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15]);
+}
+
+void GrowByFace(const Matrix4x4f& worldToClip, const Vector3f* points, int32_t count, float minB[2], float maxB[2])
+{
+    Vector4f poly[16];
+    Vector4f scratch[16];
+    for (int32_t i = 0; i < count; ++i)
+        poly[i] = ToClip(worldToClip, points[i]);
+    const int32_t clipped = ClipPolygon(poly, count, scratch);
+    for (int32_t i = 0; i < clipped; ++i)
+    {
+        if (poly[i].w <= 0.0f)
+            continue;
+        const float x = poly[i].x / poly[i].w;
+        const float y = poly[i].y / poly[i].w;
+        minB[0] = std::min(minB[0], x);
+        minB[1] = std::min(minB[1], y);
+        maxB[0] = std::max(maxB[0], x);
+        maxB[1] = std::max(maxB[1], y);
+    }
+}
+} // namespace
+
+int32_t GetLightBakingClass(const SharedLightState& light)
+{
+    if (light.m_Type == kLightRectangle || light.m_Type == kLightDisc)
+        return 2;
+    const int32_t bakeType = light.m_BakingOutput.isBaked ? light.m_BakingOutput.lightmapBakeType : 4;
+    if (bakeType == 2)
+        return 2;
+    if (bakeType == 1 && light.m_BakingOutput.mixedLightingMode == 1)
+        return 1;
+    return 0;
+}
+
+bool LightHasVolume(const SharedLightState& light)
+{
+    if (light.m_Type == kLightPoint)
+        return light.m_Range >= 1e-8f;
+    if (light.m_Type == kLightSpot)
+        return !(light.m_Range < 0.001f || light.m_SpotAngle < 0.001f);
+    return true;
+}
+
+bool IsLightActiveForCulling(const SharedLightState& light, uint32_t cullingMask)
+{
+    if (GetLightBakingClass(light) == 2 || (light.m_CullingMask & cullingMask) == 0 || light.m_Intensity < 0.001f)
+        return false;
+    return LightHasVolume(light);
+}
+
+float GetLightLuminance(const SharedLightState& light)
+{
+    return light.m_Intensity * (0.3f * light.m_Color.r + 0.59f * light.m_Color.g + 0.11f * light.m_Color.b);
+}
+
+int32_t FindMainLightIndex(const SharedLightState* const* lights, int32_t count)
+{
+    int32_t best = -1;
+    float bestScore = -1.0f;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const SharedLightState& light = *lights[i];
+        if (light.m_RenderMode == 2)
+            continue;
+        float score = GetLightLuminance(light);
+        if (ShadowTypeNotNone(light))
+            score *= 16.0f;
+        if (score > bestScore)
+        {
+            bestScore = score;
+            best = i;
+        }
+    }
+    return best;
+}
+
+void FillCullingPlane(const LightCullingInfo& info, LightCullingPlane& out)
+{
+    out.normal = info.viewDirection;
+    out.distance = -Dot(info.viewDirection, info.cameraPosition);
+    out.farDistance = info.farDistance;
+    out.shadowsPossible = info.shadowDistance > info.nearDistance;
+    out.cullingMask = info.cullingMask;
+}
+
+float DistanceOutsidePlanes(const Plane* planes, int32_t count, const Vector3f& center)
+{
+    float closest = -std::numeric_limits<float>::infinity();
+    bool behind = false;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const float d = Dot(planes[i].normal, center) + planes[i].distance;
+        if (d < 0.0f && d > closest)
+        {
+            closest = d;
+            behind = true;
+        }
+    }
+    return behind ? -closest : 0.0f;
+}
+
+void GetSpotLightPyramidPoints(const SharedLightState& light, Vector3f out[5])
+{
+    const Matrix4x4f& m = light.m_LocalToWorld;
+    const float range = light.m_Range;
+    const float half = range / light.m_SpotCotangent;
+    out[0] = m.GetPosition();
+    const Vector3f corners[4] = {Vector3f(-half, -half, range), Vector3f(half, -half, range),
+                                 Vector3f(half, half, range), Vector3f(-half, half, range)};
+    for (int32_t i = 0; i < 4; ++i)
+        out[i + 1] = m.MultiplyPoint3(corners[i]);
+}
+
+void ComputeLightScreenRect(const LightCullingInfo& info, const SharedLightState& light, LightScreenRect rects[2],
+                            int32_t& eyeMask)
+{
+    const int32_t eyes = info.stereo ? 2 : 1;
+    for (int32_t e = 0; e < eyes; ++e)
+    {
+        float minB[2] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+        float maxB[2] = {-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+        const Matrix4x4f& m = info.eyeWorldToClip[e];
+        if (light.m_Type == kLightPoint)
+        {
+            const Vector3f c = light.m_LocalToWorld.GetPosition();
+            const float r = light.m_Range;
+            Vector3f v[8];
+            for (int32_t i = 0; i < 8; ++i)
+                v[i] = c + Vector3f((i & 1) ? r : -r, (i & 2) ? r : -r, (i & 4) ? r : -r);
+            static const int32_t kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                                 {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+            for (const auto& face : kFaces)
+            {
+                const Vector3f quad[4] = {v[face[0]], v[face[1]], v[face[2]], v[face[3]]};
+                GrowByFace(m, quad, 4, minB, maxB);
+            }
+        }
+        else
+        {
+            Vector3f p[5];
+            GetSpotLightPyramidPoints(light, p);
+            const Vector3f base[4] = {p[1], p[2], p[3], p[4]};
+            GrowByFace(m, base, 4, minB, maxB);
+            for (int32_t i = 0; i < 4; ++i)
+            {
+                const Vector3f tri[3] = {p[0], p[1 + i], p[1 + (i + 1) % 4]};
+                GrowByFace(m, tri, 3, minB, maxB);
+            }
+        }
+        if (minB[0] <= maxB[0] && minB[1] <= maxB[1])
+        {
+            rects[e] = LightScreenRect{(minB[0] + 1.0f) * 0.5f, (minB[1] + 1.0f) * 0.5f, (maxB[0] - minB[0]) * 0.5f,
+                                       (maxB[1] - minB[1]) * 0.5f};
+            eyeMask |= 1 << e;
+        }
+        else
+            rects[e] = LightScreenRect{0, 0, 0, 0};
+    }
+}
+
+void MakeDirectionalLightData(SharedLightState& light, VisibleLightData& record)
+{
+    record = VisibleLightData();
+    record.light = &light;
+    record.bakingOutput = light.m_BakingOutput;
+    record.shadowRecordIndex = -1;
+    record.shadowsVisible = true;
+    record.onScreen = true;
+    record.bakingClass = GetLightBakingClass(light);
+    record.cullingMask = light.m_CullingMask;
+    const float inf = std::numeric_limits<float>::infinity();
+    record.boundsCenter = Vector3f(0, 0, 0);
+    record.boundsExtent = Vector3f(inf, inf, inf);
+    record.screenRect[0] = record.screenRect[1] = LightScreenRect{0.0f, 0.0f, 1.0f, 1.0f};
+    record.cookieBinding = light.m_CookieBinding;
+    record.renderMode = light.m_RenderMode;
+    record.lightType = light.m_Type;
+    record.luminance = GetLightLuminance(light);
+    record.offScreen = false;
+    record.fade = 1.0f;
+}
+
+void MakeLocalLightData(const LightCullingPlane& plane, const LightCullingInfo& info, SharedLightState& light,
+                        const Vector3f& sphereCenter, float sphereRadius, const LightScreenRect* rects, bool stereo,
+                        bool onScreen, float fade, VisibleLightData& record)
+{
+    record = VisibleLightData();
+    record.light = &light;
+    record.shadowRecordIndex = -1;
+    record.onScreen = onScreen;
+    record.stereo = stereo;
+    record.screenRect[0] = rects[0];
+    record.screenRect[1] = stereo ? rects[1] : LightScreenRect{0, 0, 0, 0};
+    record.fade = fade;
+    record.cullSphereCenter = sphereCenter;
+    record.cullSphereRadius = sphereRadius;
+    record.position = light.m_LocalToWorld.GetPosition();
+    record.range = light.m_Type == kLightRectangle || light.m_Type == kLightDisc ? light.m_AreaLightRange
+                                                                                 : light.m_Range;
+    record.luminance = GetLightLuminance(light);
+    record.bakingClass = GetLightBakingClass(light);
+    record.bakingOutput = light.m_BakingOutput;
+    record.cullingMask = light.m_CullingMask;
+    record.cookieBinding = light.m_CookieBinding;
+    record.renderMode = light.m_RenderMode;
+    record.lightType = light.m_Type;
+
+    const float depth = plane.distance + Dot(plane.normal, record.position);
+    const float nearLimit = info.nearDistance * 1.001f;
+    const float farLimit = info.farDistance * 0.999f;
+    float nearest;
+    if (light.m_Type == kLightPoint)
+    {
+        const float r = record.range;
+        record.boundsCenter = record.position;
+        record.boundsExtent = Vector3f(r, r, r);
+        record.reachesNearPlane = nearLimit >= depth - 1.27f * r;
+        record.reachesFarPlane = farLimit <= depth + 1.27f * r;
+        nearest = depth - r;
+    }
+    else
+    {
+        Vector3f p[5];
+        GetSpotLightPyramidPoints(light, p);
+        float minDepth = std::numeric_limits<float>::infinity();
+        float maxDepth = -std::numeric_limits<float>::infinity();
+        Vector3f lo = p[0], hi = p[0];
+        for (const Vector3f& q : p)
+        {
+            const float d = plane.distance + Dot(plane.normal, q);
+            minDepth = std::min(minDepth, d);
+            maxDepth = std::max(maxDepth, d);
+            lo = Vector3f(std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z));
+            hi = Vector3f(std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z));
+        }
+        record.reachesNearPlane = nearLimit >= minDepth;
+        record.reachesFarPlane = farLimit <= maxDepth;
+        nearest = std::max(minDepth, depth - record.range);
+        if (nearest > plane.farDistance)
+        {
+            record.onScreen = false;
+            record.screenRect[0] = record.screenRect[1] = LightScreenRect{0, 0, 0, 0};
+        }
+        record.boundsCenter = (lo + hi) * 0.5f;
+        record.boundsExtent = (hi - lo) * 0.5f;
+    }
+    record.offScreen = !record.onScreen;
+    record.shadowsVisible = false;
+    if (nearest < info.shadowDistance && plane.shadowsPossible)
+    {
+        record.shadowsVisible = record.onScreen;
+        if (record.shadowsVisible && info.useShadowCullingSphere)
+        {
+            const float reach = sphereRadius + info.shadowCullingRadius;
+            record.shadowsVisible = SqrMagnitude(sphereCenter - info.shadowCullingCenter) <= reach * reach;
+        }
+    }
+}
+
+void CullLights(const LightCandidate* lights, int32_t count, const CullingParameters& parameters,
+                const LightCullingInfo& info, VisibleLightSet& out, JobFence& fence)
+{
+    out.Clear();
+    dynamic_array<SharedLightState*> directional(kMemTempAlloc);
+    LocalLightEntry* local =
+        count > 0 ? static_cast<LocalLightEntry*>(VZ_MALLOC(kMemTempJobAlloc, sizeof(LocalLightEntry) * count))
+                  : nullptr;
+    int32_t n = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        SharedLightState* light = lights[i].light;
+        if (light == nullptr || (lights[i].rootSceneHandle & parameters.sceneCullingMask) == 0)
+            continue;
+        if (!IsLightActiveForCulling(*light, info.cullingMask))
+            continue;
+        if (light->m_Type == kLightDirectional)
+        {
+            directional.push_back(light);
+            continue;
+        }
+        if (light->m_Type != kLightSpot && light->m_Type != kLightPoint)
+        {
+            ErrorStringObject("Unsupported light type", lights[i].instanceID);
+            continue;
+        }
+        float radius = light->m_Range;
+        if (light->m_Type == kLightSpot)
+            radius *= light->m_SpotBoundingFactor;
+        light->Retain();
+        local[n++] = LocalLightEntry{light, light->m_LocalToWorld.GetPosition(), radius};
+    }
+
+    // Directional lights, main light first.
+    const int32_t main = FindMainLightIndex(directional.data(), static_cast<int32_t>(directional.size()));
+    VisibleLightData record;
+    if (main >= 0)
+    {
+        MakeDirectionalLightData(*directional[main], record);
+        out.Append(record);
+        out.directionalShadowmask = HasShadowmask(record);
+    }
+    out.hasMainLight = main >= 0;
+    for (int32_t i = 0; i < static_cast<int32_t>(directional.size()); ++i)
+    {
+        out.directionalShadows |= ShadowTypeNotNone(*directional[i]);
+        if (i == main)
+            continue;
+        MakeDirectionalLightData(*directional[i], record);
+        out.Append(record);
+        out.directionalShadowmask |= HasShadowmask(record);
+    }
+    out.directionalCount = out.records.size();
+
+    if (n == 0)
+    {
+        if (local != nullptr)
+            VZ_FREE(kMemTempJobAlloc, local);
+        return;
+    }
+    // One block holding the header and every array the jobs write, sized before they run.
+    const size_t bytes = sizeof(LightCullingJobData) + n * (sizeof(float) + 2 * sizeof(LightScreenRect) +
+                                                            3 * sizeof(int32_t));
+    uint8_t* block = static_cast<uint8_t*>(VZ_MALLOC(kMemTempJobAlloc, bytes));
+    LightCullingJobData* data = new (block) LightCullingJobData();
+    uint8_t* cursor = block + sizeof(LightCullingJobData);
+    data->rects = reinterpret_cast<LightScreenRect*>(cursor);
+    cursor += 2 * n * sizeof(LightScreenRect);
+    data->fades = reinterpret_cast<float*>(cursor);
+    cursor += n * sizeof(float);
+    data->eyeMasks = reinterpret_cast<int32_t*>(cursor);
+    cursor += n * sizeof(int32_t);
+    data->visible = reinterpret_cast<int32_t*>(cursor);
+    cursor += n * sizeof(int32_t);
+    data->fading = reinterpret_cast<int32_t*>(cursor);
+    FillCullingPlane(info, data->plane);
+    data->info = info;
+    data->planeCount = std::min(parameters.cullingPlaneCount, static_cast<int32_t>(kMaxCullingPlanes));
+    for (int32_t i = 0; i < data->planeCount; ++i)
+        data->planes[i] = parameters.cullingPlanes[i];
+    data->count = n;
+    data->lights = local;
+    data->out = &out;
+    data->rangeCount = ConfigureBlockRanges(data->ranges, n, kMinLightsPerJob);
+    ScheduleJobForEach(fence, &LightCullingBlock, data, data->rangeCount, &BuildVisibleLights);
+}

@@ -1,0 +1,116 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <vector>
+#include "Runtime/BaseClasses/LevelGameManager.h"
+#include "Runtime/Camera/EnlightenSceneMapping.h"
+
+struct LightmapData
+{
+    int32_t m_Lightmap = 0;
+    int32_t m_DirLightmap = 0;
+    int32_t m_ShadowMask = 0;
+};
+
+struct GISettings
+{
+    int32_t realtimeUpdateBudget = 8;
+    float m_BounceScale = 1.0f;
+    float m_AlbedoBoost = 1.0f;
+    uint32_t m_EnvironmentLightingMode = 0;
+    float m_IndirectOutputScale = 1.0f;
+    bool m_EnableBakedLightmaps = true;
+    bool m_EnableRealtimeLightmaps = true;
+};
+
+struct LightmapTextureEntry
+{
+    uint32_t color;
+    uint32_t directional;
+    uint32_t shadowMask;
+};
+
+// What render jobs read of the lightmap settings; copied before any change while a job holds it.
+struct LightmapSharedData
+{
+    MemLabelId label = kMemDefault;
+    std::atomic<int32_t> refCount{1};
+    int32_t m_LightmapsMode = 1;
+    bool hasShadowMask = false;
+    std::vector<LightmapTextureEntry> bakedTextures;
+    std::vector<LightmapTextureEntry> realtimeTextures;
+    GISettings m_GISettings;
+
+    void Retain() { refCount.fetch_add(1); }
+    void Release();
+};
+
+// The texture layer below the lightmaps; null entries resolve nothing.
+struct LightmapSettingsHooks
+{
+    // The device texture id of a live texture, 0 when it does not resolve.
+    uint32_t (*getTextureID)(int32_t instanceID);
+    // The id of the built-in "VuruzBlack" texture.
+    uint32_t (*getBlackTextureID)();
+};
+void SetLightmapSettingsHooks(const LightmapSettingsHooks& hooks);
+
+// A scene's baked lighting: lightmaps, light probes, GI settings and the realtime GI mapping.
+class LightmapSettings : public LevelGameManager
+{
+public:
+    static constexpr int32_t kMaxLightmaps = 65533;
+
+    LightmapSettings(MemLabelId label, ObjectCreationMode mode);
+    ~LightmapSettings() override;
+
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void ResetFields() override;
+    const Vuruz::Type* GetType() const override;
+    static const Vuruz::Type* GetStaticType();
+    // Version 11.
+    DECLARE_OBJECT_TRANSFER()
+
+    LightmapSharedData& GetSharedData() const { return *m_SharedData; }
+    // The caller must Release it.
+    LightmapSharedData* AcquireSharedData() const;
+    void UnshareData();
+    void RebuildLightmapTextureTable();
+    void SetRealtimeLightmapTextures(const LightmapTextureEntry* entries, size_t count);
+
+    // Logs "Can't append %i lightmaps, since that would exceed the %i lightmaps limit. " and changes
+    // nothing when the total would pass the limit.
+    void AppendLightmaps(int32_t sceneHandle, const LightmapData* lightmaps, int32_t count);
+    LightmapIndexShift RemoveLightmapsOfScene(int32_t sceneHandle);
+    void ResetSceneRanges(int32_t sceneHandle);
+    void CopyFrom(const LightmapSettings& other);
+
+    int32_t GetLightProbesID() const { return m_LightProbes; }
+    void SetLightProbesID(int32_t id) { m_LightProbes = id; }
+    const std::vector<LightmapData>& GetLightmaps() const { return m_Lightmaps; }
+    const std::vector<SceneDataRange>& GetSceneRanges() const { return m_SceneRanges; }
+    EnlightenSceneMapping& GetSceneMapping() { return m_EnlightenSceneMapping; }
+    bool GetUseShadowmask() const { return m_UseShadowmask; }
+    void SetLightmapsMode(int32_t mode)
+    {
+        UnshareData();
+        m_SharedData->m_LightmapsMode = mode;
+    }
+    GISettings& GetGISettingsForUpdate()
+    {
+        UnshareData();
+        return m_SharedData->m_GISettings;
+    }
+
+private:
+    template <class TransferFunction> void ConvertOldVersions(TransferFunction& transfer);
+
+    LightmapSharedData* m_SharedData;
+    int32_t m_LightProbes;
+    std::vector<LightmapData> m_Lightmaps;
+    std::vector<SceneDataRange> m_SceneRanges;
+    EnlightenSceneMapping m_EnlightenSceneMapping;
+    bool m_UseShadowmask;
+};
+
+LightmapSettings* GetLightmapSettingsPtr();

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include <vector>
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Tests/Runtime/Logging/LogOutputCapture.h"
+
+namespace
+{
+class ScopedLightJobQueue
+{
+public:
+    explicit ScopedLightJobQueue(int32_t workers) { CreateJobQueue("Job", "Worker", workers); }
+    ~ScopedLightJobQueue() { DestroyJobQueue(); }
+    ScopedLightJobQueue(const ScopedLightJobQueue&) = delete;
+    ScopedLightJobQueue& operator=(const ScopedLightJobQueue&) = delete;
+};
+
+// A box view: x and y in [-10, 10], z in [-20, -0.1], looking down -z.
+struct BoxView
+{
+    CullingParameters parameters = {};
+    LightCullingInfo info = {};
+
+    BoxView()
+    {
+        const Plane planes[6] = {{Vector3f(1, 0, 0), 10.0f},  {Vector3f(-1, 0, 0), 10.0f}, {Vector3f(0, 1, 0), 10.0f},
+                                 {Vector3f(0, -1, 0), 10.0f}, {Vector3f(0, 0, -1), -0.1f}, {Vector3f(0, 0, 1), 20.0f}};
+        for (int i = 0; i < 6; ++i)
+            parameters.cullingPlanes[i] = planes[i];
+        parameters.cullingPlaneCount = 6;
+        parameters.sceneCullingMask = 1;
+        info.cameraPosition = Vector3f(0, 0, 0);
+        info.viewDirection = Vector3f(0, 0, -1);
+        info.nearDistance = 0.1f;
+        info.farDistance = 20.0f;
+        info.shadowDistance = 50.0f;
+        info.cullingMask = 0xFFFFFFFFu;
+        info.eyeWorldToClip[0].SetOrtho(-10, 10, -10, 10, 0.1f, 20.0f);
+        info.eyeWorldToClip[1] = info.eyeWorldToClip[0];
+    }
+};
+
+SharedLightState* MakeLight(int32_t type, const Vector3f& position, float range, float intensity = 1.0f)
+{
+    SharedLightState* light = VZ_NEW_ALIGNED(SharedLightState, kMemTempAlloc, 16)(kMemTempAlloc);
+    light->m_Type = type;
+    light->m_Range = range;
+    light->m_Intensity = intensity;
+    light->m_LocalToWorld.SetTranslate(position);
+    light->Precalc();
+    return light;
+}
+
+struct LightList
+{
+    std::vector<LightCandidate> candidates;
+    ~LightList()
+    {
+        for (LightCandidate& c : candidates)
+            c.light->Release();
+    }
+    SharedLightState* Add(SharedLightState* light, int32_t id = 0)
+    {
+        candidates.push_back(LightCandidate{light, 1, id});
+        return light;
+    }
+};
+
+void Cull(const LightList& lights, const BoxView& view, VisibleLightSet& out)
+{
+    JobFence fence;
+    CullLights(lights.candidates.data(), static_cast<int32_t>(lights.candidates.size()), view.parameters, view.info,
+               out, fence);
+    SyncFence(fence);
+}
+} // namespace
+
+TEST(LightCulling, FirstOfEqualDirectionalScoresIsMainAndComesFirst)
+{
+    LightList lights;
+    SharedLightState* dim = lights.Add(MakeLight(kLightDirectional, Vector3f(0, 0, 0), 0, 0.5f));
+    SharedLightState* first = lights.Add(MakeLight(kLightDirectional, Vector3f(0, 0, 0), 0));
+    SharedLightState* second = lights.Add(MakeLight(kLightDirectional, Vector3f(0, 0, 0), 0));
+    const SharedLightState* pointers[3] = {dim, first, second};
+    EXPECT_EQ(1, FindMainLightIndex(pointers, 3));
+    first->m_RenderMode = 2;
+    EXPECT_EQ(2, FindMainLightIndex(pointers, 3));
+    first->m_RenderMode = 0;
+
+    BoxView view;
+    VisibleLightSet set;
+    Cull(lights, view, set);
+    ASSERT_EQ(3u, set.directionalCount);
+    EXPECT_TRUE(set.hasMainLight);
+    EXPECT_EQ(first, set.records[0].light);
+    EXPECT_EQ(dim, set.records[1].light);
+    EXPECT_EQ(second, set.records[2].light);
+    EXPECT_EQ(2, first->GetRefCount()); // the set holds its own reference
+}
+
+TEST(LightCulling, PointLightOneAndAHalfRadiiOutsideIsOffScreenWithHalfFade)
+{
+    for (int workers : {0, 2})
+    {
+        ScopedLightJobQueue queue(workers);
+        LightList lights;
+        SharedLightState* inside = lights.Add(MakeLight(kLightPoint, Vector3f(0, 0, -10), 2.0f));
+        SharedLightState* outside = lights.Add(MakeLight(kLightPoint, Vector3f(-13, 0, -10), 2.0f));
+        lights.Add(MakeLight(kLightPoint, Vector3f(-20, 0, -10), 2.0f)); // 5 radii out: culled
+        BoxView view;
+        VisibleLightSet set;
+        Cull(lights, view, set);
+        ASSERT_EQ(2u, set.GetCount()) << workers;
+        EXPECT_EQ(1u, set.pointCount);
+        EXPECT_EQ(1u, set.offScreenPointCount);
+        const VisibleLightData& visible = set.records[set.GetFirstPoint()];
+        EXPECT_EQ(inside, visible.light);
+        EXPECT_TRUE(visible.onScreen);
+        EXPECT_EQ(1.0f, visible.fade);
+        EXPECT_GT(visible.screenRect[0].width, 0.0f);
+        const VisibleLightData& faded = set.records[set.GetFirstOffScreenPoint()];
+        EXPECT_EQ(outside, faded.light);
+        EXPECT_FALSE(faded.onScreen);
+        EXPECT_TRUE(faded.offScreen);
+        EXPECT_FLOAT_EQ(0.5f, faded.fade);
+        EXPECT_EQ(0.0f, faded.screenRect[0].width);
+    }
+}
+
+TEST(LightCulling, UnsupportedTypeIsLoggedAndLeftOut)
+{
+    LightList lights;
+    SharedLightState* odd = lights.Add(MakeLight(kLightPoint, Vector3f(0, 0, -10), 2.0f), 77);
+    odd->m_Type = 7;
+    lights.Add(MakeLight(kLightRectangle, Vector3f(0, 0, -10), 2.0f)); // baked by nature: silent
+    BoxView view;
+    VisibleLightSet set;
+    LogOutputCapture log;
+    Cull(lights, view, set);
+    EXPECT_EQ(1u, log.Count("Unsupported light type"));
+    EXPECT_EQ(0u, set.GetCount());
+}
+
+TEST(LightCulling, InactiveLightsAreCulled)
+{
+    LightList lights;
+    lights.Add(MakeLight(kLightPoint, Vector3f(0, 0, -10), 2.0f, 0.0009f));
+    SharedLightState* baked = lights.Add(MakeLight(kLightPoint, Vector3f(0, 0, -10), 2.0f));
+    baked->m_BakingOutput.isBaked = true;
+    baked->m_BakingOutput.lightmapBakeType = 2;
+    SharedLightState* masked = lights.Add(MakeLight(kLightPoint, Vector3f(0, 0, -10), 2.0f));
+    masked->m_CullingMask = 0;
+    BoxView view;
+    VisibleLightSet set;
+    Cull(lights, view, set);
+    EXPECT_EQ(0u, set.GetCount());
+    EXPECT_FALSE(set.hasMainLight);
+}
+
+TEST(LightCulling, SpotLightRecordBoundsHoldItsPyramid)
+{
+    ScopedLightJobQueue queue(0);
+    LightList lights;
+    SharedLightState* spot = MakeLight(kLightSpot, Vector3f(0, 0, -1), 5.0f);
+    // Pointing down -z, into the view.
+    spot->m_LocalToWorld.SetScale(Vector3f(1, 1, -1));
+    spot->m_LocalToWorld.Get(2, 3) = -1.0f;
+    lights.Add(spot);
+    BoxView view;
+    VisibleLightSet set;
+    Cull(lights, view, set);
+    ASSERT_EQ(1u, set.spotCount);
+    const VisibleLightData& record = set.records[0];
+    EXPECT_NEAR(-3.5f, record.boundsCenter.z, 1e-4f);
+    EXPECT_NEAR(2.5f, record.boundsExtent.z, 1e-4f);
+    EXPECT_TRUE(record.reachesNearPlane == false);
+    EXPECT_TRUE(record.shadowsVisible);
+}

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/GfxDevice/DeviceBuiltinValues.h"
+#include "Tests/Runtime/Camera/CameraTestFixture.h"
+#include "Tests/Runtime/Camera/LightTestSupport.h"
+#include "Tests/Runtime/Logging/LogOutputCapture.h"
+
+namespace
+{
+template <class T> T& NewManager()
+{
+    T& object = *static_cast<T*>(Produce(T::GetStaticType(), T::GetStaticType(), 0, kMemBaseObject, kCreateObjectDefault));
+    object.ResetFields();
+    return object;
+}
+
+int32_t s_PassCount = 1;
+int32_t s_Created = 0;
+bool PassCount(int32_t, int32_t& count)
+{
+    count = s_PassCount;
+    return true;
+}
+int32_t CreateMaterial(int32_t)
+{
+    return ++s_Created + 1000;
+}
+
+int32_t s_FogKeyword = -1;
+void FogKeyword(int32_t mode)
+{
+    s_FogKeyword = mode;
+}
+
+using LightSettingsTest = CameraTest;
+} // namespace
+
+TEST_F(LightSettingsTest, DeferredShaderWithOnePassIsRefused)
+{
+    GraphicsSettingsHooks hooks = {};
+    hooks.getShaderPassCount = &PassCount;
+    hooks.createMaterial = &CreateMaterial;
+    SetGraphicsSettingsHooks(hooks);
+    GraphicsSettings& settings = NewManager<GraphicsSettings>();
+    settings.GetBuiltinShaderSettingsForUpdate(kBuiltinShaderDeferred).m_Shader = 33;
+    int32_t material = 0;
+    s_PassCount = 1;
+    {
+        LogOutputCapture log;
+        GetOrCreateBuiltinShaderMaterial(settings.GetBuiltinShaderSettings(kBuiltinShaderDeferred), material, 2);
+        EXPECT_EQ(1u, log.Count("This custom render path shader needs to have at least 2 passes."));
+    }
+    EXPECT_EQ(0, material);
+    s_PassCount = 2;
+    GetOrCreateBuiltinShaderMaterial(settings.GetBuiltinShaderSettings(kBuiltinShaderDeferred), material, 2);
+    EXPECT_NE(0, material);
+    // Slots outside 1 to 7 are slot 0.
+    EXPECT_EQ(&settings.GetBuiltinShaderSettings(0), &settings.GetBuiltinShaderSettings(8));
+    EXPECT_EQ(&settings.GetBuiltinShaderSettings(0), &settings.GetBuiltinShaderSettings(-1));
+    SetGraphicsSettingsHooks(GraphicsSettingsHooks{});
+}
+
+TEST_F(LightSettingsTest, Version10GraphicsSettingsLoadTheLightFlagsFalse)
+{
+    GraphicsSettings& source = NewManager<GraphicsSettings>();
+    source.SetLightFlags(true, true);
+    source.GetShaderDefinesForUpdate().push_back(PlatformShaderDefines{9, {1u, 2u, 4u}});
+    source.GetTierSettingsForUpdate(1).renderingPath = 3;
+    std::unique_ptr<StoredObject> stored = StoreObject(source);
+    for (int16_t version : {10, 12})
+    {
+        stored->SetVersion(0, version);
+        GraphicsSettings& target = NewManager<GraphicsSettings>();
+        ASSERT_TRUE(LoadObject(target, *stored, true));
+        EXPECT_EQ(version > 10, target.GetLightsUseLinearIntensity()) << version;
+        EXPECT_EQ(version > 10, target.GetLightsUseColorTemperature()) << version;
+        ASSERT_EQ(1u, target.GetShaderDefines().size());
+        EXPECT_EQ(4u, target.GetShaderDefines()[0].defines[2]);
+        EXPECT_EQ(3, target.GetTierSettings(1).renderingPath);
+    }
+    GraphicsSettings& binary = NewManager<GraphicsSettings>();
+    ASSERT_TRUE(LoadObject(binary, *stored, false));
+    EXPECT_TRUE(binary.GetLightsUseLinearIntensity());
+}
+
+TEST_F(LightSettingsTest, ReflectionResolutionRounding)
+{
+    struct Case
+    {
+        int32_t in, out;
+    };
+    const Case cases[] = {{100, 128}, {96, 128}, {40, 32}, {5000, 2048}, {0, 16}, {-7, 16}, {16, 16}, {2048, 2048}};
+    RenderSettings& settings = NewManager<RenderSettings>();
+    for (const Case& c : cases)
+    {
+        settings.SetDefaultReflectionResolution(c.in);
+        settings.CheckConsistency();
+        EXPECT_EQ(c.out, settings.GetDefaultReflectionResolution()) << c.in;
+    }
+}
+
+TEST_F(LightSettingsTest, FogOffGivesTheFarDefaultsAndNoKeyword)
+{
+    RenderSettingsHooks hooks = {};
+    hooks.setGlobalFogKeyword = &FogKeyword;
+    SetRenderSettingsHooks(hooks);
+    RenderSettings& settings = NewManager<RenderSettings>();
+    DeviceBuiltinValues* builtins = new DeviceBuiltinValues();
+    settings.SetFogMode(1);
+    settings.SetLinearFog(5.0f, 5.0f);
+    settings.ApplyFog(*builtins);
+    EXPECT_EQ(10000.0f, builtins->GetVector(kShaderVecFogStart).x);
+    EXPECT_EQ(20000.0f, builtins->GetVector(kShaderVecFogEnd).w);
+    EXPECT_EQ(0.0f, builtins->GetVector(kShaderVecFogDensity).x);
+    EXPECT_EQ(0, s_FogKeyword);
+
+    // Linear fog with start equal to end: the reciprocal terms stay 0.
+    settings.SetUseFog(true);
+    settings.ApplyFog(*builtins);
+    EXPECT_EQ(5.0f, builtins->GetVector(kShaderVecFogStart).x);
+    EXPECT_EQ(0.0f, builtins->GetVector(kShaderVecFogParams).z);
+    EXPECT_EQ(0.0f, builtins->GetVector(kShaderVecFogParams).w);
+    EXPECT_EQ(1, s_FogKeyword);
+    settings.SetLinearFog(0.0f, 100.0f);
+    settings.ApplyFog(*builtins);
+    EXPECT_FLOAT_EQ(-0.01f, builtins->GetVector(kShaderVecFogParams).z);
+    EXPECT_FLOAT_EQ(1.0f, builtins->GetVector(kShaderVecFogParams).w);
+    delete builtins;
+    SetRenderSettingsHooks(RenderSettingsHooks{});
+}
+
+TEST_F(LightSettingsTest, RenderSettingsVersion1AmbientLightIsFlat)
+{
+    RenderSettings& source = NewManager<RenderSettings>();
+    std::unique_ptr<StoredObject> stored = StoreObject(source);
+    // The stored sky colour stands for the old single ambient colour.
+    stored->Rename(stored->FindNode("m_AmbientSkyColor"), "m_AmbientLight");
+    stored->SetVersion(0, 1);
+    RenderSettings& target = NewManager<RenderSettings>();
+    ASSERT_TRUE(LoadObject(target, *stored, true));
+    EXPECT_EQ(3, target.GetAmbientMode());
+    EXPECT_FLOAT_EQ(0.212f * 1.0f, target.GetAmbientGroundColor().r);
+    EXPECT_FLOAT_EQ(0.227f, target.GetAmbientEquatorColor().g);
+}
+
+TEST_F(LightSettingsTest, LightmapLimitAndSceneRanges)
+{
+    LightmapSettings& settings = NewManager<LightmapSettings>();
+    std::vector<LightmapData> many(65000);
+    settings.AppendLightmaps(1, many.data(), 65000);
+    ASSERT_EQ(65000u, settings.GetLightmaps().size());
+    std::vector<LightmapData> more(534);
+    {
+        LogOutputCapture log;
+        settings.AppendLightmaps(2, more.data(), 534);
+        EXPECT_EQ(1u, log.Count("Can't append 534 lightmaps, since that would exceed the 65533 lightmaps limit. \n"));
+    }
+    EXPECT_EQ(65000u, settings.GetLightmaps().size());
+    EXPECT_EQ(1u, settings.GetSceneRanges().size());
+    settings.AppendLightmaps(2, more.data(), 533);
+    EXPECT_EQ(65533u, settings.GetLightmaps().size());
+    EXPECT_EQ(65533u, settings.GetSharedData().bakedTextures.size());
+    {
+        LogOutputCapture log;
+        settings.AppendLightmaps(3, more.data(), 0);
+        settings.AppendLightmaps(3, more.data(), -4);
+        EXPECT_EQ(std::string(), log.Text());
+    }
+    EXPECT_EQ(2u, settings.GetSceneRanges().size());
+    const LightmapIndexShift first = settings.RemoveLightmapsOfScene(1);
+    EXPECT_EQ(65000, first.threshold);
+    EXPECT_EQ(-65000, first.delta);
+    EXPECT_EQ(0, settings.GetSceneRanges()[0].firstA);
+    const LightmapIndexShift last = settings.RemoveLightmapsOfScene(2);
+    EXPECT_EQ(0, last.delta);
+    EXPECT_EQ(0u, settings.GetLightmaps().size());
+}
+
+TEST_F(LightSettingsTest, HeldLightmapDataIsCopiedBeforeAChange)
+{
+    LightmapSettings& settings = NewManager<LightmapSettings>();
+    LightmapSharedData* held = settings.AcquireSharedData();
+    settings.SetLightmapsMode(0);
+    EXPECT_EQ(1, held->m_LightmapsMode);
+    EXPECT_EQ(0, settings.GetSharedData().m_LightmapsMode);
+    held->Release();
+}
+
+TEST_F(LightSettingsTest, LightmapSettingsRoundTripAndOldShadowMaskMode)
+{
+    LightmapSettings& source = NewManager<LightmapSettings>();
+    LightmapData data;
+    data.m_Lightmap = 0;
+    source.AppendLightmaps(1, &data, 1);
+    EnlightenSystemInformation system = {};
+    system.rendererSize = 1;
+    source.GetSceneMapping().m_Systems.push_back(system);
+    EnlightenRendererInformation renderer = {};
+    renderer.renderer = 0;
+    source.GetSceneMapping().m_Renderers.push_back(renderer);
+    GISettings& gi = source.GetGISettingsForUpdate();
+    gi.m_EnvironmentLightingMode = 1;
+    gi.m_EnableBakedLightmaps = false;
+    std::unique_ptr<StoredObject> stored = StoreObject(source);
+    LightmapSettings& target = NewManager<LightmapSettings>();
+    ASSERT_TRUE(LoadObject(target, *stored, true));
+    EXPECT_EQ(1u, target.GetLightmaps().size());
+    EXPECT_EQ(1u, target.GetSceneMapping().m_Systems.size());
+    EXPECT_EQ(0u, target.GetSharedData().m_GISettings.m_EnvironmentLightingMode); // written as 0
+    // Version 9: "m_UseShadowmask" comes from the old int field, false when absent.
+    stored->SetVersion(0, 9);
+    ASSERT_TRUE(LoadObject(target, *stored, true));
+    EXPECT_FALSE(target.GetUseShadowmask());
+}
+
+TEST_F(LightSettingsTest, LightProbesRoundTripAndWalk)
+{
+    LightProbes& source = NewManager<LightProbes>();
+    // Five probes: the unit tetrahedron and one more above its slanted face.
+    const Vector3f positions[5] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(0, 0, 0),
+                                   Vector3f(1, 1, 1)};
+    for (const Vector3f& p : positions)
+    {
+        source.m_Data.positions.push_back(p);
+        source.m_Data.hullRays.push_back(Vector3f(0, 0, 0));
+    }
+    Tetrahedron t = {};
+    for (int i = 0; i < 4; ++i)
+        t.indices[i] = i;
+    t.neighbors[0] = t.neighbors[1] = t.neighbors[2] = 0;
+    t.neighbors[3] = 0;
+    t.matrix[0] = t.matrix[4] = t.matrix[8] = 1.0f;
+    t.matrix[9] = 0.5f; // e03: stored row by row, held column by column
+    source.m_Data.tetrahedra.push_back(t);
+    source.m_BakedCoefficients.resize(5);
+    source.m_BakedCoefficients[4].GetPtr()[26] = 3.0f;
+    source.m_BakedLightOcclusion.resize(5);
+    source.m_BakedLightOcclusion[2].m_OcclusionMaskChannel[1] = 3;
+    source.m_Data.probeSets.push_back(ProbeSetIndex{{{7, 8}}, 0, 5});
+    std::unique_ptr<StoredObject> stored = StoreObject(source);
+    for (bool converting : {false, true})
+    {
+        LightProbes& target = NewManager<LightProbes>();
+        ASSERT_TRUE(LoadObject(target, *stored, converting));
+        EXPECT_EQ(5u, target.GetProbeCount());
+        ASSERT_EQ(1u, target.m_Data.tetrahedra.size());
+        EXPECT_EQ(0.5f, target.m_Data.tetrahedra[0].Get(0, 3));
+        EXPECT_EQ(3.0f, target.m_BakedCoefficients[4].GetPtr()[26]);
+        EXPECT_EQ(3, target.m_BakedLightOcclusion[2].m_OcclusionMaskChannel[1]);
+        EXPECT_EQ(1.0f, target.m_BakedLightOcclusion[2].m_Occlusion[3]);
+        EXPECT_EQ(7u, target.m_Data.probeSets[0].hash.words[0]);
+        int32_t hint = 0;
+        float w[4];
+        EXPECT_TRUE(FindLightProbeTetrahedron(target.m_Data, Vector3f(0.1f, 0.2f, 0.3f), hint, w));
+        EXPECT_FLOAT_EQ(0.1f, w[0]);
+        EXPECT_FLOAT_EQ(0.4f, w[3]);
+    }
+    EXPECT_FALSE(source.SetRealtimeCoefficients(nullptr, 0));
+    std::vector<SphericalHarmonicsL2> realtime(4);
+    EXPECT_FALSE(source.SetRealtimeCoefficients(realtime.data(), realtime.size()));
+    realtime.resize(5);
+    EXPECT_TRUE(source.SetRealtimeCoefficients(realtime.data(), realtime.size()));
+}
