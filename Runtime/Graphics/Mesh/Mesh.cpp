@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Graphics/Mesh/TriangleStripConversion.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -777,26 +778,90 @@ void Mesh::UploadMeshData()
     ReleaseDerivedBuffers();
 }
 
-bool Mesh::GetMeshBuffers(MeshBuffersForDraw& out, uint32_t wantedChannels)
+void Mesh::UploadIfStale()
 {
-    out = MeshBuffersForDraw();
     if ((m_IsReadable || m_KeepVertices) && (m_DirtyFlags & (kVertexDataDirty | kIndexDataDirty)) != 0)
         UploadMeshData();
+}
+
+void Mesh::ReleaseSharedBlock(ThreadSharedObject* block)
+{
+    ReleaseShared(block);
+}
+
+bool Mesh::GetMeshBuffers(MeshBuffersForDraw& out, uint32_t wantedChannels, Mesh* additionalStreams, uint32_t flags)
+{
+    UploadIfStale();
+    if (additionalStreams != nullptr)
+        additionalStreams->UploadIfStale();
+    return FillMeshBuffers(out, *m_SharedData, additionalStreams ? additionalStreams->m_SharedData : nullptr,
+                           *m_MeshBuffers, additionalStreams ? additionalStreams->m_MeshBuffers : nullptr,
+                           wantedChannels, nullptr, flags);
+}
+
+bool Mesh::FillMeshBuffers(MeshBuffersForDraw& out, const SharedMeshData& shared,
+                           const SharedMeshData* additionalShared, const MeshBuffers& buffers,
+                           const MeshBuffers* additionalBuffers, uint32_t wantedChannels,
+                           GfxBuffer* extraBuffer, uint32_t flags)
+{
     GfxDevice* device = GetUncheckedGfxDevice();
-    MeshVertexFormat* format = m_MeshBuffers->vertexFormat;
-    const uint32_t vertexCount = GetVertexCount();
+    MeshVertexFormat* format = buffers.vertexFormat;
+    const uint32_t vertexCount = shared.vertexData.GetVertexCount();
     if (device == nullptr || format == nullptr || vertexCount == 0)
-        return false;
-    out.indexBuffer = m_MeshBuffers->indexBuffer;
-    for (int s = 0; s < 4 && m_MeshBuffers->vertexStreams[s].buffer != nullptr; ++s)
-        out.streams[out.streamCount++] = m_MeshBuffers->vertexStreams[s];
-    if (MeshVertexFormat::NeedsDefaultStream(wantedChannels, format->GetChannelMask()) && out.streamCount < 4)
     {
-        out.streams[out.streamCount].buffer = device->GetDefaultVertexBuffer(0, vertexCount);
-        out.streams[out.streamCount].stride = 16;
-        ++out.streamCount;
+        out = MeshBuffersForDraw();
+        return false;
     }
-    out.declaration = format->GetVertexDeclaration(*device, wantedChannels);
+    if (flags == 0)
+    {
+        out = MeshBuffersForDraw();
+        out.indexBuffer = buffers.indexBuffer;
+    }
+    for (int s = 0; s < 4 && buffers.vertexStreams[s].buffer != nullptr && out.streamCount < 4; ++s)
+        out.streams[out.streamCount++] = buffers.vertexStreams[s];
+
+    uint32_t present = format->GetChannelMask();
+    const MeshVertexFormat* additionalFormat = nullptr;
+    if (additionalBuffers != nullptr && additionalShared != nullptr && additionalBuffers->vertexFormat != nullptr)
+    {
+        out.streamCount = format->GetStreamCountForChannels(wantedChannels);
+        if (out.streamCount <= 3)
+        {
+            const uint32_t before = out.streamCount;
+            for (int s = 0; s < 4 && additionalBuffers->vertexStreams[s].buffer != nullptr && out.streamCount < 4; ++s)
+                out.streams[out.streamCount++] = additionalBuffers->vertexStreams[s];
+            if (out.streamCount > before)
+            {
+                additionalFormat = additionalBuffers->vertexFormat;
+                present |= additionalFormat->GetChannelMask();
+            }
+        }
+    }
+    if (extraBuffer != nullptr)
+    {
+        const MeshVertexFormat* extraFormat = GetExtraVertexStreamFormat();
+        const uint32_t count = format->GetStreamCountForChannels(wantedChannels);
+        if (extraFormat != nullptr && count <= 3)
+        {
+            out.streamCount = count;
+            out.streams[out.streamCount].buffer = extraBuffer;
+            out.streams[out.streamCount].stride = out.streams[0].stride;
+            ++out.streamCount;
+            additionalFormat = extraFormat;
+            present |= 1u << (kShaderChannelTexCoord0 + 4);
+            wantedChannels |= 1u << (kShaderChannelTexCoord0 + 4);
+        }
+    }
+    if ((flags & 1u) == 0)
+    {
+        if (MeshVertexFormat::NeedsDefaultStream(wantedChannels, present) && out.streamCount < 4)
+        {
+            out.streams[out.streamCount].buffer = device->GetDefaultVertexBuffer(0, vertexCount);
+            out.streams[out.streamCount].stride = 16;
+            ++out.streamCount;
+        }
+        out.declaration = format->GetVertexDeclaration(*device, wantedChannels, additionalFormat);
+    }
     return out.indexBuffer != nullptr || out.streamCount != 0;
 }
 
@@ -812,7 +877,13 @@ void Mesh::UnloadFromGfxDevice()
 
 MeshDrawRange Mesh::GetSubMeshDrawRange(uint32_t submesh, bool stagesActive) const
 {
-    const SubMesh& sm = m_SharedData->subMeshes[std::min<uint32_t>(submesh, GetSubMeshCount() - 1)];
+    return GetSubMeshDrawRange(*m_SharedData, submesh, stagesActive);
+}
+
+MeshDrawRange Mesh::GetSubMeshDrawRange(const SharedMeshData& data, uint32_t submesh, bool stagesActive)
+{
+    const uint32_t count = static_cast<uint32_t>(data.subMeshes.size());
+    const SubMesh& sm = data.subMeshes[std::min<uint32_t>(submesh, count - 1)];
     MeshDrawRange range{sm.topology, sm.firstByte, sm.indexCount, sm.baseVertex, sm.firstVertex, sm.vertexCount};
     if ((sm.topology == kPrimitiveQuads && !stagesActive) || (sm.topology == kPrimitiveTriangleStrip && stagesActive))
     {

@@ -150,8 +150,22 @@ public:
     void UploadMeshData();
     void UnloadFromGfxDevice();
     MeshDrawRange GetSubMeshDrawRange(uint32_t submesh, bool stagesActive) const;
+    // The submesh index is cut to the last submesh; the data must have one.
+    static MeshDrawRange GetSubMeshDrawRange(const SharedMeshData& data, uint32_t submesh, bool stagesActive);
     // Uploads first when the CPU copy is there and stale. False when there is nothing to draw.
-    bool GetMeshBuffers(MeshBuffersForDraw& out, uint32_t wantedChannels);
+    bool GetMeshBuffers(MeshBuffersForDraw& out, uint32_t wantedChannels, Mesh* additionalStreams = nullptr,
+                        uint32_t flags = 0);
+    // Assembles a draw from captured blocks. Flags 0 starts afresh; other flags append to what out
+    // holds, and bit 0 leaves out the default stream and the declaration. The extra buffer is one more
+    // per-vertex stream read as texture coordinate 4 (float x3).
+    static bool FillMeshBuffers(MeshBuffersForDraw& out, const SharedMeshData& shared,
+                                const SharedMeshData* additionalShared, const MeshBuffers& buffers,
+                                const MeshBuffers* additionalBuffers, uint32_t wantedChannels,
+                                GfxBuffer* extraBuffer, uint32_t flags);
+    // Drops a reference on a shared block, through the device when there is one (it may still be in use there).
+    static void ReleaseSharedBlock(ThreadSharedObject* block);
+    // Uploads when the CPU copy is there and stale.
+    void UploadIfStale();
 
     // --- users: nodes link themselves in; each receives the mesh messages ---
     void AddObjectUser(ListNode<Object>& node) { ListNode<Object>::InsertBefore(m_ObjectUsers, node); }

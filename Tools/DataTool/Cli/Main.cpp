@@ -15,6 +15,8 @@
 #include "Tools/DataTool/Cli/JsonDescription.h"
 #include "Tools/DataTool/GameManagers/GlobalGameManagersWriter.h"
 #include "Tools/DataTool/ManagedMetadataWriter.h"
+#include "Tools/DataTool/Meshes/MeshFilterWriter.h"
+#include "Tools/DataTool/Meshes/MeshWriter.h"
 #include "Tools/DataTool/PreloadData/PreloadDataWriter.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
@@ -297,6 +299,55 @@ int WriteTexture2D(int argc, char** argv)
     return 0;
 }
 
+// vuruzdata meshfilter <output file> [--mesh <file index>:<path ID>]: a file whose object at local
+// file ID 1 is a mesh filter. Without --mesh the file also holds a quad mesh at ID 2, which the filter names.
+int WriteMeshFilter(int argc, char** argv)
+{
+    RunStaticInitializers();
+    InitializeObjectUnit();
+    RegisterNativeClassesByModule();
+    TypeManager::Get().InitializeAllTypes();
+    MeshFilterDescription description;
+    bool named = false;
+    std::string error;
+    for (int i = 3; i < argc && error.empty(); ++i)
+    {
+        const std::string argument = argv[i];
+        int32_t fileIndex = 0, pathID = 0;
+        if (argument == "--mesh" && i + 1 < argc && !named)
+        {
+            const std::string text = argv[++i];
+            const size_t at = text.find(':');
+            if (at == std::string::npos || !ParseNumber(text.substr(0, at).c_str(), 0, 0x7FFFFFFF, fileIndex) ||
+                !ParseNumber(text.substr(at + 1).c_str(), 1, 0x7FFFFFFF, pathID))
+                error = std::string("bad mesh reference '") + argv[i] + "'";
+            description.mesh = LocalSerializedObjectIdentifier{fileIndex, pathID};
+            named = true;
+        }
+        else
+            error = "bad argument '" + argument + "'";
+    }
+    SerializedFileWriter writer;
+    if (error.empty() && !named)
+    {
+        MeshDescription quad;
+        quad.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+        quad.uv0 = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        quad.indices = {0, 1, 2, 0, 2, 3};
+        if (AddMeshObject(writer, 2, quad, &error))
+            description.mesh = LocalSerializedObjectIdentifier{0, 2};
+    }
+    const bool written = error.empty() && AddMeshFilterObject(writer, 1, description, &error) &&
+                         writer.WriteFile(argv[2], &error);
+    CleanupObjectUnit();
+    if (!written)
+    {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 // vuruzdata layeredtexture <output file> <kind> --raw <pixels file> <W>x<H>x<D> [--format <n>] [--mipmaps]
 // [--not-readable] [--name <name>]: a serialized file whose object at local file ID 1 is the cube map,
 // cube array, volume or 2D array (kind as ParseLayeredTextureKind reads it). The raw pixels are the
@@ -418,6 +469,8 @@ int main(int argc, char** argv)
         return WriteTexture2D(argc, argv);
     if (argc >= 4 && std::string(argv[1]) == "layeredtexture")
         return WriteLayeredTexture(argc, argv);
+    if (argc >= 3 && std::string(argv[1]) == "meshfilter")
+        return WriteMeshFilter(argc, argv);
     if (argc >= 3 && std::string(argv[1]) == "bundle")
         return WriteBundleFolder(argc, argv);
     if (argc != 3)
@@ -436,8 +489,9 @@ int main(int argc, char** argv)
                      "                [--wrap <u>,<v>,<w>]\n"
                      "       %s layeredtexture <output file> (cubemap | cubemaparray | texture3d | texture2darray)\n"
                      "                --raw <pixels file> <W>x<H>x<D> [--format <n>] [--mipmaps] [--not-readable]\n"
-                     "                [--name <name>]\n",
-                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
+                     "                [--name <name>]\n"
+                     "       %s meshfilter <output file> [--mesh <file index>:<path ID>]\n",
+                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 1;
     }
     // The common type-tree strings are looked up through a table built at static initialisation.

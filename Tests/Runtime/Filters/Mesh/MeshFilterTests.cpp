@@ -11,6 +11,8 @@
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
+#include "Tools/DataTool/Meshes/MeshFilterWriter.h"
 
 namespace
 {
@@ -146,4 +148,56 @@ TEST_F(MeshFilterTest, ALaterRendererReceivesTheFiltersMeshAndLosesItWhenTheObje
     filter.PrepareForDestroy();
     EXPECT_EQ(0, s_Renderers[go]);
     EXPECT_EQ(2, s_Heard);
+}
+
+namespace
+{
+// The filter as older data stores it: the mesh under "m_LodMesh".
+struct OldMeshFilter
+{
+    PPtr<GameObject> m_GameObject;
+    PPtr<Mesh> m_LodMesh;
+    static const char* GetTypeString() { return "MeshFilter"; }
+    template <class T> void Transfer(T& t)
+    {
+        t.Transfer(m_GameObject, "m_GameObject");
+        t.Transfer(m_LodMesh, "m_LodMesh");
+    }
+};
+} // namespace
+
+TEST_F(MeshFilterTest, OldDataStoringTheMeshAsLodMeshFillsTheMesh)
+{
+    InstanceIDReferenceHooks hooks;
+    Mesh& mesh = Make<Mesh>(&TypeRecords::Mesh);
+    OldMeshFilter old;
+    old.m_LodMesh = PPtr<Mesh>(mesh.GetInstanceID());
+    const ObjectBody body = MakeObjectBody(old, "MeshFilter");
+    MeshFilter& filter = Make<MeshFilter>(&TypeRecords::MeshFilter);
+    const uint64_t end = StoredBytes(body.bytes).ReadConverting(filter, *body.tree);
+    EXPECT_EQ(body.bytes.size(), end);
+    EXPECT_EQ(mesh.GetInstanceID(), filter.GetSharedMeshID());
+}
+
+TEST_F(MeshFilterTest, ADataToolFilterNamesItsMeshAndReadsBackByteForByte)
+{
+    InstanceIDReferenceHooks hooks;
+    Mesh& mesh = Make<Mesh>(&TypeRecords::Mesh);
+    MeshFilterDescription description;
+    description.mesh = LocalSerializedObjectIdentifier{0, InstanceIDReferenceHooks::PathIDOf(mesh)};
+    ObjectBody body;
+    std::string error;
+    ASSERT_TRUE(MakeMeshFilterBody(description, body, error)) << error;
+    // The writer leaves the reference hooks as it found them.
+    MeshFilter& filter = Make<MeshFilter>(&TypeRecords::MeshFilter);
+    StoredBytes(body.bytes).ReadBinary(filter);
+    EXPECT_EQ(mesh.GetInstanceID(), filter.GetSharedMeshID());
+    EXPECT_EQ(body.bytes, MakeObjectBody(filter).bytes);
+
+    ObjectBody empty;
+    ASSERT_TRUE(MakeMeshFilterBody(MeshFilterDescription(), empty, error)) << error;
+    MeshFilter& none = Make<MeshFilter>(&TypeRecords::MeshFilter);
+    none.SetSharedMesh(mesh.GetInstanceID());
+    StoredBytes(empty.bytes).ReadBinary(none);
+    EXPECT_EQ(0, none.GetSharedMeshID());
 }

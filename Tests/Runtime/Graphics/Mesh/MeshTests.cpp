@@ -203,3 +203,20 @@ TEST_F(MeshTest, CorruptCompressedMeshesAreRefusedWhole)
         EXPECT_EQ(9.0f, x);
     }
 }
+
+TEST_F(MeshTest, SwappingIndexBytesLeavesAnotherHoldersCopyAlone)
+{
+    Mesh& mesh = Quad();
+    SharedMeshData* held = mesh.AcquireSharedMeshData();
+    const std::vector<uint8_t> before(held->indexBuffer.begin(), held->indexBuffer.end());
+    mesh.SwapIndexBytes();
+    EXPECT_EQ(before, std::vector<uint8_t>(held->indexBuffer.begin(), held->indexBuffer.end()));
+    const SharedMeshData& swapped = mesh.GetSharedMeshData();
+    ASSERT_EQ(before.size(), swapped.indexBuffer.size());
+    for (size_t i = 0; i + 1 < before.size(); i += 2)
+    {
+        EXPECT_EQ(before[i], swapped.indexBuffer[i + 1]);
+        EXPECT_EQ(before[i + 1], swapped.indexBuffer[i]);
+    }
+    Mesh::ReleaseSharedBlock(held);
+}

@@ -264,3 +264,35 @@ TEST_F(VertexDataTest, StoredFormRoundTripsAndUnsoundLayoutsAreRefused)
         EXPECT_EQ(nullptr, refused.MakeStrideIterator(0).pointer);
     }
 }
+
+TEST_F(VertexDataTest, SwappingByteOrderTurnsOnlyFloatComponents)
+{
+    VertexData vd;
+    VertexChannelFormats formats;
+    std::memcpy(formats, kDefaultVertexChannelFormats, sizeof(formats));
+    formats[kShaderChannelTexCoord0] = VertexFormatAndDimension{kVertexFormatFloat16, 2};
+    const uint32_t mask = 1u | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    vd.Resize(2, mask, 0, GetDefaultStreamsLayout(), formats);
+    const float position[3] = {1.0f, -2.5f, 3.0f};
+    std::memcpy(vd.MakeStrideIterator(0).pointer, position, sizeof(position));
+    const uint8_t colour[4] = {1, 2, 3, 4};
+    std::memcpy(vd.MakeStrideIterator(kShaderChannelColor).pointer, colour, 4);
+    const uint16_t uv[2] = {0x3C00, 0x1234};
+    std::memcpy(vd.MakeStrideIterator(kShaderChannelTexCoord0).pointer, uv, 4);
+    const std::vector<uint8_t> before(vd.GetData(), vd.GetData() + vd.GetDataSize());
+
+    vd.SwapEndianness();
+    const uint8_t* p = vd.MakeStrideIterator(0).pointer;
+    const uint8_t* raw = reinterpret_cast<const uint8_t*>(position);
+    for (int k = 0; k < 3; ++k)
+        for (int b = 0; b < 4; ++b)
+            EXPECT_EQ(raw[4 * k + 3 - b], p[4 * k + b]);
+    EXPECT_EQ(0, std::memcmp(colour, vd.MakeStrideIterator(kShaderChannelColor).pointer, 4));
+    uint16_t swappedUV[2];
+    std::memcpy(swappedUV, vd.MakeStrideIterator(kShaderChannelTexCoord0).pointer, 4);
+    EXPECT_EQ(0x003C, swappedUV[0]);
+    EXPECT_EQ(0x3412, swappedUV[1]);
+
+    vd.SwapEndianness();
+    EXPECT_EQ(before, std::vector<uint8_t>(vd.GetData(), vd.GetData() + vd.GetDataSize()));
+}

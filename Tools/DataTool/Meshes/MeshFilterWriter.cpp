@@ -1,0 +1,77 @@
+#include "Tools/DataTool/Meshes/MeshFilterWriter.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
+
+namespace
+{
+constexpr int32_t kMeshFilterClassID = 33;
+// The filter's mesh is written through the persistent manager's hooks; no mesh is loaded here, so
+// this instance ID stands for the described reference.
+constexpr int32_t kPlaceholderMeshID = 1;
+const MeshFilterDescription* s_Writing = nullptr;
+
+void StoredReferenceOfPlaceholder(int32_t instanceID, LocalSerializedObjectIdentifier& identifier)
+{
+    identifier = LocalSerializedObjectIdentifier{0, 0};
+    if (s_Writing != nullptr && instanceID == kPlaceholderMeshID)
+        identifier = s_Writing->mesh;
+}
+
+class PlaceholderReference
+{
+public:
+    explicit PlaceholderReference(const MeshFilterDescription& description) : m_Saved(GetPersistentManagerHooks())
+    {
+        s_Writing = &description;
+        PersistentManagerHooks hooks = m_Saved;
+        hooks.instanceIDToLocalIdentifier = &StoredReferenceOfPlaceholder;
+        SetPersistentManagerHooks(hooks);
+    }
+    ~PlaceholderReference()
+    {
+        SetPersistentManagerHooks(m_Saved);
+        s_Writing = nullptr;
+    }
+    PlaceholderReference(const PlaceholderReference&) = delete;
+    PlaceholderReference& operator=(const PlaceholderReference&) = delete;
+
+private:
+    PersistentManagerHooks m_Saved;
+};
+} // namespace
+
+bool MakeMeshFilterBody(const MeshFilterDescription& description, ObjectBody& body, std::string& error)
+{
+    const Vuruz::Type* type = MeshFilter::GetStaticType();
+    Object* object = Produce(type, type, 0, kMemTempAlloc, kCreateObjectDefault);
+    if (object == nullptr)
+    {
+        error = "the MeshFilter class is not registered";
+        return false;
+    }
+    MeshFilter& filter = *static_cast<MeshFilter*>(object);
+    filter.ResetFields();
+    const bool named = description.mesh.localIdentifierInFile != 0;
+    filter.SetSharedMesh(named ? kPlaceholderMeshID : 0);
+    {
+        PlaceholderReference reference(description);
+        body = MakeObjectBody(filter);
+    }
+    DeleteObject(&filter);
+    return true;
+}
+
+bool AddMeshFilterObject(SerializedFileWriter& writer, int64_t localID, const MeshFilterDescription& description,
+                         std::string* error)
+{
+    ObjectBody body;
+    std::string message;
+    if (!MakeMeshFilterBody(description, body, message))
+    {
+        if (error != nullptr)
+            *error = message;
+        return false;
+    }
+    return writer.AddObject(localID, kMeshFilterClassID, body, error);
+}
