@@ -16,6 +16,7 @@
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Misc/AsyncReadManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Utilities/DynamicArray.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
@@ -39,7 +40,8 @@ public:
     int32_t m_Index = 0;
     float m_Weight = 0;
     int64_t m_Stamp = 0;
-    std::vector<uint8_t> m_Payload;
+    // The engine's array, as pixel and mesh data use: a std::vector would zero-fill before the read.
+    dynamic_array<uint8_t> m_Payload;
 };
 
 Vuruz::Type s_LoadBenchType;
@@ -93,7 +95,7 @@ struct Environment
     {
         SerializedFileWriter writer(17, false, true);
         LoadBenchObject object(kMemTempAlloc, kCreateObjectDefault);
-        object.m_Payload.resize(payloadSize);
+        object.m_Payload.resize_uninitialized(payloadSize);
         for (int i = 0; i < count; ++i)
         {
             object.m_Index = i;

@@ -9,6 +9,9 @@ namespace
 AwakeQueue::TypeQueueFunction s_TypeQueueFunction = nullptr;
 AwakeQueue::ExecutionOrderFunction s_ExecutionOrderFunction = nullptr;
 
+// How many queued objects ahead the walks ask for their map entry and object.
+constexpr size_t kLookAhead = 8;
+
 bool IsExactly(const Vuruz::Type* type, const Vuruz::Type& record)
 {
     return type == &record;
@@ -129,6 +132,13 @@ void AwakeQueue::AwakeQueueItems(int queue, AwakeFromLoadMode mode)
     dynamic_array<Item>& items = m_Buckets[queue];
     for (size_t i = 0; i < items.size(); ++i)
     {
+        // Sequential IDs scatter over the map: ask for the look-up and the object a few ahead. A
+        // prefetch of an object destroyed meanwhile is harmless.
+        if (i + kLookAhead < items.size())
+        {
+            InstanceIDToObjectMap::Prefetch(items[i + kLookAhead].instanceID);
+            __builtin_prefetch(items[i + kLookAhead].object);
+        }
         // An earlier AwakeFromLoad may have destroyed this one; only its ID is safe to read.
         Object* object = InstanceIDToObject(items[i].instanceID);
         if (object != nullptr)
@@ -170,6 +180,11 @@ void AwakeQueue::CheckConsistencyAll()
         dynamic_array<Item>& items = m_Buckets[q];
         for (size_t i = 0; i < items.size(); ++i)
         {
+            if (i + kLookAhead < items.size())
+            {
+                InstanceIDToObjectMap::Prefetch(items[i + kLookAhead].instanceID);
+                __builtin_prefetch(items[i + kLookAhead].object);
+            }
             if (Object* object = InstanceIDToObjectMap::find(items[i].instanceID))
                 object->CheckConsistency();
         }

@@ -35,7 +35,10 @@ public:
         int32_t size = 0;
         m_Cache.Read(size);
         const size_t count = AcceptStoredCount(size, MinimumStreamSize<Element>::value);
-        ResizeForRead(data, count);
+        if constexpr (IsStreamMemoryImage<Element>::value)
+            ResizeForBlockRead(data, count);
+        else
+            ResizeForRead(data, count);
         if (count == 0)
             return;
         if constexpr (IsStreamMemoryImage<Element>::value)
@@ -61,6 +64,18 @@ public:
     void ReadDirect(void* buffer, uint64_t byteCount);
 
 private:
+    // An array read as one block is not zero-filled first: ReadRange writes every byte, zeros where
+    // the stream has none. Other containers size as ResizeForRead does.
+    template <class T, size_t kAlignment>
+    static void ResizeForBlockRead(dynamic_array<T, kAlignment>& data, size_t count)
+    {
+        data.resize_uninitialized(count, true);
+    }
+    template <class Container> static void ResizeForBlockRead(Container& data, size_t count)
+    {
+        ResizeForRead(data, count);
+    }
+
     // A stored count that the bytes left cannot hold at minimumSize bytes per element is corruption:
     // it is reported through the reader and reads as 0, so nothing is allocated for it. Negative
     // counts read as 0.

@@ -126,6 +126,22 @@ struct StreamingHolder
     }
 };
 
+struct NumberArrays
+{
+    dynamic_array<int32_t> m_Ints;
+    dynamic_array<uint8_t> m_Bytes;
+    int32_t m_After = 0;
+
+    static const char* GetTypeString() { return "NumberArrays"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Ints, "m_Ints");
+        transfer.Transfer(m_Bytes, "m_Bytes");
+        transfer.Align();
+        transfer.Transfer(m_After, "m_After");
+    }
+};
+
 // {lead, empty typeless data, value}: the lead decides whether the count starts aligned.
 template <class Lead> struct EmptyTypeless
 {
@@ -272,3 +288,49 @@ TEST_F(BinaryStreamTransferTest, NegativeStoredCountReadsAsEmpty)
     Read(back);
     EXPECT_TRUE(back.m_Name.empty());
 }
+
+// Number arrays are sized without a zero-fill before their block read: whatever the array held
+// before, it must come back with exactly the stored elements, also across block borders.
+namespace
+{
+struct ArrayCase
+{
+    size_t stored;
+    size_t heldBefore;
+};
+
+class NumberArrayReadTest : public BinaryStreamTransferTest, public ::testing::WithParamInterface<ArrayCase>
+{
+};
+} // namespace
+
+TEST_P(NumberArrayReadTest, OverOldContentsHoldsExactlyTheStoredElements)
+{
+    const ArrayCase c = GetParam();
+    NumberArrays object;
+    for (size_t i = 0; i < c.stored; ++i)
+    {
+        object.m_Ints.push_back(static_cast<int32_t>(i * 2654435761u));
+        object.m_Bytes.push_back(static_cast<uint8_t>(i * 7 + 1));
+    }
+    object.m_After = -77;
+    Write(object);
+
+    NumberArrays back;
+    // Old contents with spare room behind them, as a reused object would have.
+    back.m_Ints.resize_with_value(c.heldBefore + 64, -1);
+    back.m_Ints.resize_uninitialized(c.heldBefore);
+    back.m_Bytes.resize_with_value(c.heldBefore + 64, 0xAB);
+    back.m_Bytes.resize_uninitialized(c.heldBefore);
+    EXPECT_EQ(Read(back), m_Stream.GetFileLength());
+    EXPECT_EQ(std::vector<int32_t>(back.m_Ints.begin(), back.m_Ints.end()),
+              std::vector<int32_t>(object.m_Ints.begin(), object.m_Ints.end()));
+    EXPECT_EQ(std::vector<uint8_t>(back.m_Bytes.begin(), back.m_Bytes.end()),
+              std::vector<uint8_t>(object.m_Bytes.begin(), object.m_Bytes.end()));
+    EXPECT_EQ(back.m_After, -77);
+}
+
+INSTANTIATE_TEST_SUITE_P(StoredOverHeld, NumberArrayReadTest,
+                         ::testing::Values(ArrayCase{0, 0}, ArrayCase{0, 9}, ArrayCase{3, 0}, ArrayCase{3, 200},
+                                           ArrayCase{150, 0}, ArrayCase{150, 40}, ArrayCase{150, 150},
+                                           ArrayCase{401, 1000}));
