@@ -147,10 +147,17 @@ std::shared_ptr<MTLComputePipelineState> MTLDevice::newComputePipelineStateWithD
     return newComputePipelineStateWithFunction(descriptor.computeFunction, error);
 }
 
-std::shared_ptr<MTLLibrary> MTLDevice::newLibraryWithSource(const std::string& source, const MTLCompileOptions*,
+std::shared_ptr<MTLLibrary> MTLDevice::newLibraryWithSource(const std::string& source, const MTLCompileOptions* options,
     std::string* error)
 {
-    auto library = std::make_shared<MTLLibrary>(source);
+    // Sources carrying the marker fail as a compile error would.
+    if (source.find(kMTLCompileErrorMarker) != std::string::npos)
+    {
+        if (error)
+            *error = "compilation failed: error marker in the source";
+        return nullptr;
+    }
+    auto library = std::make_shared<MTLLibrary>(source, options == nullptr || options->fastMathEnabled);
     if (library->functionNames().empty())
     {
         if (error)

@@ -63,6 +63,9 @@ struct MTLDrawRecord
     std::string commandBufferLabel, encoderLabel;
 };
 
+// A text that makes the stand-in's compiler fail, so that compile errors can be shown.
+constexpr const char* kMTLCompileErrorMarker = "VURUZ_STANDIN_COMPILE_ERROR";
+
 class MTLDevice : public MTLObject
 {
 public:
@@ -90,7 +93,7 @@ public:
         const std::shared_ptr<MTLFunction>& function, std::string* error);
     virtual std::shared_ptr<MTLComputePipelineState> newComputePipelineStateWithDescriptor(
         const MTLComputePipelineDescriptor& descriptor, std::string* error);
-    // Null with an error for a source without entry points.
+    // Null with an error for a source without entry points or with kMTLCompileErrorMarker in it.
     virtual std::shared_ptr<MTLLibrary> newLibraryWithSource(const std::string& source, const MTLCompileOptions* options,
         std::string* error);
 

@@ -12,7 +12,7 @@ void MTLFunction::setLabel(const std::string& label)
     MTLObject::setLabel(label);
 }
 
-MTLLibrary::MTLLibrary(const std::string& source)
+MTLLibrary::MTLLibrary(const std::string& source, bool fastMath) : m_Source(source), m_FastMath(fastMath)
 {
     static const std::regex kEntryPoint("\\b(vertex|fragment|kernel)\\b[^;{}()]*?\\b([A-Za-z_][A-Za-z0-9_]*)\\s*\\(");
     for (std::sregex_iterator it(source.begin(), source.end(), kEntryPoint), end; it != end; ++it)

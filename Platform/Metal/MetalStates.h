@@ -28,12 +28,18 @@ private:
 class MTLLibrary : public MTLObject
 {
 public:
-    explicit MTLLibrary(const std::string& source);
+    explicit MTLLibrary(const std::string& source, bool fastMath = true);
 
     virtual const std::vector<std::string>& functionNames() const { return m_Names; }
     virtual std::shared_ptr<MTLFunction> newFunctionWithName(const std::string& name) const;
 
+    // What the library was compiled from, for tests.
+    const std::string& Source() const { return m_Source; }
+    bool FastMathEnabled() const { return m_FastMath; }
+
 private:
+    std::string m_Source;
+    bool m_FastMath;
     std::vector<std::string> m_Names;
     std::vector<MTLFunctionType> m_Types;
 };

@@ -7,12 +7,14 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/metal/GraphicsCapsMetal.h"
 #include "Runtime/GfxDevice/metal/MetalDescriptorClasses.h"
 #include "Runtime/GfxDevice/metal/MetalGlobals.h"
 #include "Runtime/GfxDevice/metal/MetalScratchBuffer.h"
 #include "Runtime/GfxDevice/metal/MetalShell.h"
 #include "Runtime/GfxDevice/metal/MetalStateCaches.h"
+#include "Runtime/GfxDevice/metal/MetalTextureMap.h"
 #include "Runtime/GfxDevice/metal/VertexDeclarationCacheMetal.h"
 #include "Runtime/Threads/CappedSemaphore.h"
 
@@ -22,9 +24,14 @@ namespace
 {
 std::atomic<GfxDeviceMetal*> s_Device{nullptr};
 
-void InitBackBufferSurface(RenderSurfaceBase& surface, bool color)
+void InitBackBufferSurface(RenderSurfaceMetal& surface, bool color)
 {
-    surface = RenderSurfaceBase();
+    // Not ReleaseSurfaceTextures: before the first set-up the colour flag does not yet tell the record's kind.
+    surface.texture.reset();
+    surface.secondTexture.reset();
+    static_cast<RenderSurfaceBase&>(surface) = RenderSurfaceBase();
+    surface.memorylessMode = 0;
+    surface.pendingDisplay = nullptr;
     surface.samples = 1;
     surface.mipCount = 1;
     surface.dimension = 2;
@@ -70,11 +77,13 @@ GfxDeviceMetal::GfxDeviceMetal(MemLabelId label) : GfxDeviceMetalBase(label)
 
     InitBackBufferSurface(gBackBufferColorSurface, true);
     InitBackBufferSurface(gBackBufferDepthSurface, false);
+    gBackBufferDepthSurface.resolvedDepthTexture.reset();
+    gBackBufferDepthSurface.resolvedStencilTexture.reset();
     m_BackBufferColor = &gBackBufferColorSurface;
     m_BackBufferDepth = &gBackBufferDepthSurface;
-    m_Context.colorSurfaces[0] = &gBackBufferColorSurface;
-    m_Context.depthSurface = &gBackBufferDepthSurface;
-    m_Context.colorAttachmentCount = 1;
+    m_Context.activeTargets.color[0] = &gBackBufferColorSurface;
+    m_Context.activeTargets.depth = &gBackBufferDepthSurface;
+    m_Context.activeTargets.colorCount = 1;
 
     m_MainScratch = VZ_NEW(MetalScratchBuffer, kMemGfxDevice)(0, 0x400000, 16, 4);
     m_Context.SetMainScratchBuffer(m_MainScratch);
@@ -100,9 +109,13 @@ GfxDeviceMetal::~GfxDeviceMetal()
     PurgeRetiredScratchRecords(true);
     // Buffers still alive outlive the registry; they must not find it again.
     m_ComputeBuffers.clear();
+    m_ComputePipelines.clear();
     s_Device.store(nullptr, std::memory_order_release);
     m_BackBufferColor = nullptr;
     m_BackBufferDepth = nullptr;
+    ReleaseSurfaceTextures(&gBackBufferColorSurface);
+    ReleaseSurfaceTextures(&gBackBufferDepthSurface);
+    MetalTextureMap::Clear();
     // Completion handlers of frames in flight signal the semaphore: take back every slot first.
     for (int32_t i = 0; i < GetMaxBufferedFrames(); ++i)
         gFrameSemaphore->WaitForSignal();
@@ -130,8 +143,7 @@ void GfxDeviceMetal::FinishRendering()
 
 void GfxDeviceMetal::PresentFrame()
 {
-    if (m_Context.IsRenderEncoderOpen())
-        m_Context.EndRenderEncoder();
+    EndCurrentRenderPass(0);
     VuruzFrameStats stats = {};
     const GfxDeviceStats& frame = GetFrameStats();
     stats.drawCounts[0] = frame.draws.drawCalls;
@@ -150,27 +162,47 @@ void GfxDeviceMetal::PresentFrame()
 
 void GfxDeviceMetal::StartFrameOnSurfaces()
 {
-    gMetalFrameCounter.fetch_add(1, std::memory_order_acq_rel);
+    gMetalFrameCounter.fetch_add(1, std::memory_order_seq_cst);
     m_Context.EnsureCommandBuffer();
     MetalShell* shell = GetMetalShell();
     if (shell != nullptr)
     {
         int32_t width = 0, height = 0;
         shell->GetMainDisplaySize(width, height);
-        for (RenderSurfaceBase* surface : {&gBackBufferColorSurface, &gBackBufferDepthSurface})
+        for (RenderSurfaceBase* surface : {static_cast<RenderSurfaceBase*>(&gBackBufferColorSurface),
+                                           static_cast<RenderSurfaceBase*>(&gBackBufferDepthSurface)})
         {
             surface->width = surface->scaledWidth = uint16_t(width);
             surface->height = surface->scaledHeight = uint16_t(height);
         }
-        m_Context.SetBackBufferTexture(shell->NextDrawableTexture());
+        gBackBufferColorSurface.texture = shell->NextDrawableTexture();
+        gBackBufferDepthSurface.texture = shell->MainDisplayDepthTexture();
+        gBackBufferDepthSurface.secondTexture = shell->MainDisplayStencilTexture();
+        m_Context.SetBackBufferTexture(gBackBufferColorSurface.texture);
     }
     m_BackBufferColor = &gBackBufferColorSurface;
     m_BackBufferDepth = &gBackBufferDepthSurface;
-    m_Context.colorSurfaces[0] = &gBackBufferColorSurface;
-    for (int i = 1; i < 8; ++i)
-        m_Context.colorSurfaces[i] = nullptr;
-    m_Context.depthSurface = &gBackBufferDepthSurface;
-    m_Context.colorAttachmentCount = 1;
+    EndCurrentRenderPass(0);
+    gBackBufferColorSurface.loadAction = kSurfaceClear;
+    gBackBufferDepthSurface.loadAction = kSurfaceClear;
+    if (GetGraphicsCapsMetal().metalDepthResolve)
+    {
+        SetSurfaceMemorylessMode(&gBackBufferColorSurface, 0);
+        SetSurfaceMemorylessMode(&gBackBufferDepthSurface, 0);
+    }
+    // The back buffer as the render target, with the surfaces' own load and store codes.
+    RenderTargetsDesc setup;
+    setup.color[0] = &gBackBufferColorSurface;
+    setup.depth = &gBackBufferDepthSurface;
+    setup.colorCount = 1;
+    setup.mipLevel = 0;
+    setup.cubemapFace = -1;
+    setup.depthSlice = 0;
+    setup.colorLoadAction[0] = gBackBufferColorSurface.loadAction;
+    setup.colorStoreAction[0] = gBackBufferColorSurface.storeAction;
+    setup.depthLoadAction = gBackBufferDepthSurface.loadAction;
+    setup.depthStoreAction = gBackBufferDepthSurface.storeAction;
+    SetRenderTargetsImpl(setup, nullptr, nullptr);
     StartFrameResources();
 }
 
@@ -185,6 +217,7 @@ GfxDevice* CreateGfxDeviceMetalBackend()
         return nullptr;
     shell->InstallMetalDescriptorShims();
     InitMetalGraphicsCaps(GetGraphicsCapsForUpdate());
+    RegisterGpuProgramMetalFactory();
     return VZ_NEW_ALIGNED(GfxDeviceMetal, kMemGfxDevice, 64)(kMemGfxDevice);
 }
 

@@ -2,8 +2,13 @@
 #include "Runtime/GfxDevice/metal/GfxDeviceMetalBase.h"
 #include "Runtime/GfxDevice/metal/MetalStateCaches.h"
 
-#include <map>
+#include "Runtime/GfxDevice/metal/MetalRenderTargetFormatSet.h"
 
+#include <map>
+#include <vector>
+
+class MTLComputePipelineState;
+class MTLFunction;
 class VertexDeclarationCacheMetal;
 
 // The Metal device that is created; one exists at a time.
@@ -24,6 +29,34 @@ public:
     void SetBufferName(GfxBuffer* buffer, const char* name) override;
     VertexDeclaration* CreateVertexDeclaration(const VertexChannelsInfo& layout) override;
 
+    void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int32_t stencil) override;
+    void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    void ResolveDepthIntoTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface) override;
+    bool CaptureScreenshot(int32_t left, int32_t bottom, int32_t width, int32_t height, uint8_t* destination) override;
+    bool ReadbackImage(ImageReference& image, int32_t left, int32_t bottom, int32_t width, int32_t height,
+                       int32_t destinationX, int32_t destinationY) override;
+    // The index of a pass's format set, given in order of first appearance; never removed.
+    uint16_t InternRenderTargetFormatSet(const MetalRenderTargetFormatSet& set);
+    const std::vector<const MetalRenderTargetFormatSet*>& GetRenderTargetFormatSets() const { return m_RenderTargetFormatList; }
+
+    void GenerateMips(RenderSurfaceBase* surface) override;
+    void CopyTexture(TextureID source, TextureID destination) override;
+    void CopyTextureElement(TextureID source, int32_t sourceElement, int32_t sourceMip, TextureID destination,
+                            int32_t destinationElement, int32_t destinationMip) override;
+    void CopyTextureRegion(TextureID source, int32_t sourceElement, int32_t sourceMip, const GfxRectInt& sourceRect,
+                           TextureID destination, int32_t destinationElement, int32_t destinationMip, int32_t destinationX,
+                           int32_t destinationY) override;
+
+    void CreateComputeProgram(ComputeProgramHandle& outProgram, const char* name, const uint8_t* code,
+                              uint32_t codeSize) override;
+    void DestroyComputeProgram(ComputeProgramHandle& program) override;
+    void DispatchComputeProgram(ComputeProgramHandle program, int32_t threadGroupsX, int32_t threadGroupsY,
+                                int32_t threadGroupsZ) override;
+    void DispatchComputeProgramIndirect(ComputeProgramHandle program, GfxBuffer* argumentsBuffer,
+                                        uint32_t argumentsOffset) override;
+    // The pipeline of a kernel; a failed creation is kept (as null) and not tried again.
+    std::shared_ptr<MTLComputePipelineState> GetComputePipelineState(const std::shared_ptr<MTLFunction>& function);
+
     void PresentFrame() override;
     void SubmitPendingCommands() override;
     void FinishRendering() override;
@@ -43,6 +76,10 @@ private:
     VertexDeclarationCacheMetal* m_VertexDeclarations = nullptr;
     std::map<uint32_t, BufferMetal*> m_ComputeBuffers;
     uint32_t m_NextComputeBufferID = 1;
+    std::map<MetalRenderTargetFormatSet, uint16_t, MetalRenderTargetFormatSetLess> m_RenderTargetFormats;
+    std::map<const MTLFunction*, std::pair<std::shared_ptr<MTLFunction>, std::shared_ptr<MTLComputePipelineState>>>
+        m_ComputePipelines;
+    std::vector<const MetalRenderTargetFormatSet*> m_RenderTargetFormatList;
 };
 
 // The device singleton; null before construction and after destruction.

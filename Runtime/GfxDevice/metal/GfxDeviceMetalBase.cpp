@@ -93,8 +93,7 @@ void GfxDeviceMetalBase::Flush()
 {
     GfxDeviceMetal* device = GetGfxDeviceMetal();
     GfxDeviceMetalBase& self = device != nullptr ? static_cast<GfxDeviceMetalBase&>(*device) : *this;
-    if (self.m_Context.IsRenderEncoderOpen())
-        self.m_Context.EndRenderEncoder();
+    self.EndCurrentRenderPass(0);
     self.ThrottleAndSubmit();
     self.StartFrameResources();
 }
@@ -153,7 +152,7 @@ void GfxDeviceMetalBase::StereoEnableScissor(bool enable)
 void GfxDeviceMetalBase::StereoSetScissorRect(const GfxRectInt& rect)
 {
     GfxRectInt flipped = rect;
-    FlipRectForSurface(m_Context.colorSurfaces[0], flipped);
+    FlipRectForSurface(m_Context.activeTargets.color[0], flipped);
     ApplyScissorRect(flipped);
 }
 

@@ -2,9 +2,18 @@
 #include "Runtime/GfxDevice/ISinglePassStereoImpl.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetalDefaults.h"
 #include "Runtime/GfxDevice/metal/MetalContext.h"
+#include "Runtime/GfxDevice/metal/MetalTextureBindings.h"
+#include "Platform/Metal/MetalTypes.h"
 
 #include <cstdint>
 #include <memory>
+
+// Colour store action of an attachment from its engine store code.
+MTLStoreAction ChooseColorStoreAction(uint32_t code, uint32_t memorylessMode, MTLStorageMode storageMode, bool hasResolve,
+                                      bool resolveRequested);
+// Clear values a pass begun without explicit clears uses: eight RGBA colours; depth, stencil and 8 more bytes.
+extern float gPassClearColors[8][4];
+extern uint8_t gPassDepthStencilClear[16];
 
 class BufferMetal;
 class MTLBuffer;
@@ -70,6 +79,51 @@ public:
     void EndBufferWrite(GfxBuffer* buffer, uint32_t bytesWritten) override;
     void* GetNativeBufferPointer(GfxBuffer* buffer) override;
 
+    // Render targets and passes
+    void SetRenderTargets(const GfxRenderTargetSetup& setup) override;
+    void DiscardContents(RenderSurfaceBase* surface) override;
+    RenderSurfaceBase* GetActiveRenderColorSurface(int32_t index) override { return m_Context.activeTargets.color[index]; }
+    RenderSurfaceBase* GetActiveRenderDepthSurface() override { return m_Context.activeTargets.depth; }
+    int32_t GetActiveRenderTargetCount() override { return int32_t(m_Context.activeTargets.colorCount); }
+    void SetBackBufferColorDepthSurface(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface) override;
+    uint32_t RenderSurfaceStructSize(bool color) override;
+    RenderSurfaceBase* AllocRenderSurface(bool color) override;
+    void DeallocRenderSurface(RenderSurfaceBase* surface) override;
+    void CreateColorRenderSurfacePlatform(RenderSurfaceBase* surface, GraphicsFormat format) override;
+    void CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface, int32_t depthFormat) override;
+    void DestroyRenderSurfacePlatform(RenderSurfaceBase* surface) override;
+    void CopyRenderSurface(RenderSurfaceBase* destination, const RenderSurfaceBase* source) override;
+    // Clear colours (colorCount of them) and the 16-byte depth-stencil clear may be null.
+    void SetRenderTargetsImpl(const RenderTargetsDesc& setup, const float* clearColors, const void* depthStencilClear);
+    // Bit 0 clear: the back buffer becomes the active target; set: the targets stay.
+    void EndCurrentRenderPass(int variant);
+    void BeginRenderPassOnActiveTargets(uint32_t clearFlags, const ColorRGBAf& clearColor, uint32_t clearStencil,
+                                        float clearDepth);
+    void EnsureRenderPass();
+    void SetRenderSurfaceMemorylessMode(RenderSurfaceBase* surface, uint32_t mode);
+    // Viewport over the whole first colour target, scissor off.
+    void ResetViewportAndScissor();
+
+    void GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface,
+                               const GfxRectInt& rect) override;
+
+    // Textures
+    void SetTextures(ShaderType stage, int32_t count, const GfxTextureBinding* bindings) override;
+    void SetTextureParams(TextureID texture, const GfxSamplerSettings& settings) override;
+    void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, uint32_t dataSize, int32_t width,
+                         int32_t height, GraphicsFormat format, int32_t mipCount, uint32_t uploadFlags) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, uint32_t dataSize, int32_t mipLevel, int32_t x,
+                                int32_t y, int32_t width, int32_t height, GraphicsFormat format) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, uint32_t faceDataSize, int32_t size,
+                           GraphicsFormat format, int32_t mipCount, uint32_t uploadFlags) override;
+    void UploadTexture3D(TextureID texture, const uint8_t* data, uint32_t dataSize, int32_t width, int32_t height,
+                         int32_t depth, GraphicsFormat format, int32_t mipCount, uint32_t uploadFlags) override;
+    void DeleteTexture(TextureID texture) override;
+    void RegisterNativeTexture(TextureID texture, intptr_t nativeTexture, int32_t dimension) override;
+    void UnregisterNativeTexture(TextureID texture) override;
+    void* GetNativeTexturePointer(TextureID texture) override;
+    MetalTextureBindings& GetTextureBindings() { return m_TextureBindings; }
+
     // Metal's own operations. The stereo ones are what the single-pass stereo block calls.
     virtual void StereoSetViewport(const GfxRectInt& rect);
     virtual void StereoEnableScissor(bool enable);
@@ -88,6 +142,9 @@ public:
     virtual int32_t GetMetalReserved3() { return 0; }
     // With splitting on: submits now when no render encoder is open, else when it ends.
     virtual void SplitCommandBufferIfEnabled();
+
+    // Ends the render pass (keeping the targets) and opens a compute encoder on the frame's command buffer.
+    void SetActiveComputeProgram(void* program);
 
     // Scratch buffers, per-frame resource upkeep, the frame throttle.
     void StartFrameResources();
@@ -144,6 +201,7 @@ protected:
 
     StereoImpl m_StereoImpl;
     MetalContext m_Context;
+    MetalTextureBindings m_TextureBindings;
     void* m_CurrentComputeProgram = nullptr;
     bool m_RasterStateChanged = true;
     bool m_DepthStencilStateChanged = true;

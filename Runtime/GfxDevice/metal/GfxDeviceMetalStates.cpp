@@ -143,7 +143,7 @@ void GfxDeviceMetalBase::SetViewport(const GfxRectInt& rect)
 {
     m_Context.viewport = rect;
     GfxRectInt flipped = rect;
-    FlipRectForSurface(m_Context.colorSurfaces[0], flipped);
+    FlipRectForSurface(m_Context.activeTargets.color[0], flipped);
     // Side-by-side stereo applies a viewport per eye itself.
     if (GetSinglePassStereo() == kSinglePassStereoSideBySide)
         return;
@@ -175,7 +175,7 @@ void GfxDeviceMetalBase::SetScissorRect(const GfxRectInt& rect)
     m_Context.scissorRect = rect;
     m_Context.scissorEnabled = true;
     GfxRectInt flipped = rect;
-    FlipRectForSurface(m_Context.colorSurfaces[0], flipped);
+    FlipRectForSurface(m_Context.activeTargets.color[0], flipped);
     ApplyScissorRect(flipped);
 }
 
@@ -196,7 +196,7 @@ void GfxDeviceMetalBase::DisableScissor()
 {
     // Metal cannot switch scissoring off: a rectangle over the whole target stands for "disabled".
     GfxRectInt full;
-    if (const RenderSurfaceBase* surface = m_Context.colorSurfaces[0])
+    if (const RenderSurfaceBase* surface = m_Context.activeTargets.color[0])
     {
         const bool scaled = surface->scaledWidth != 0 && surface->scaledHeight != 0;
         full.width = scaled ? surface->scaledWidth : surface->width;

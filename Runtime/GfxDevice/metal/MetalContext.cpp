@@ -84,7 +84,7 @@ void MetalContext::BeginRenderEncoder(const std::shared_ptr<MTLRenderPassDescrip
         descriptor && !descriptor->colorAttachments.empty() ? descriptor->colorAttachments[0].get() : nullptr;
     // The back buffer's texture is the current drawable's; the queue choice depends on it.
     m_TargetsBackBuffer = first != nullptr && first->texture && m_BackBufferTexture.lock() == first->texture;
-    for (uint32_t i = 0; i < colorAttachmentCount && i < 8; ++i)
+    for (uint32_t i = 0; i < activeTargets.colorCount && i < 8; ++i)
     {
         const bool hasResolve = descriptor && i < descriptor->colorAttachments.size() &&
                                 descriptor->colorAttachments[i] && descriptor->colorAttachments[i]->resolveTexture;
@@ -101,13 +101,13 @@ void MetalContext::EndRenderEncoder()
     const MTLStoreAction kUnknown = MTLStoreActionUnknown;
     if (GetGraphicsCapsMetal().metalDeferredStoreActions && m_RenderPassDescriptor && m_RenderEncoder)
     {
-        const uint8_t depthCode = loadStoreCodes[1][8];
-        for (uint32_t i = 0; i < colorAttachmentCount && i < m_RenderPassDescriptor->colorAttachments.size(); ++i)
+        const uint8_t depthCode = activeTargets.depthStoreAction;
+        for (uint32_t i = 0; i < activeTargets.colorCount && i < m_RenderPassDescriptor->colorAttachments.size(); ++i)
         {
             const MTLRenderPassColorAttachmentDescriptor* attachment = m_RenderPassDescriptor->colorAttachments[i].get();
             if (attachment == nullptr || !attachment->texture || attachment->storeAction != kUnknown)
                 continue;
-            const bool keep = loadStoreCodes[1][i] != 3;
+            const bool keep = activeTargets.colorStoreAction[i] != 3;
             MTLStoreAction action = keep ? MTLStoreActionStore : MTLStoreActionDontCare;
             if (attachment->resolveTexture && m_AttachmentResolve[i])
                 action = keep ? MTLStoreActionStoreAndMultisampleResolve : MTLStoreActionMultisampleResolve;

@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/RenderTargetsDesc.h"
 
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,7 @@ public:
     // A new blit encoder on the frame's command buffer; the caller ends it.
     std::shared_ptr<MTLBlitCommandEncoder> GetBlitEncoder();
     void SetAttachmentResolve(int index, bool value);
+    bool GetAttachmentResolve(int index) const { return index >= 0 && index < 8 && m_AttachmentResolve[index]; }
     void SetEndRenderEncoderCallback(EndRenderEncoderCallback callback, void* argument);
 
     // The device that owns the context (its state is invalidated on a queue change) and the scratch
@@ -66,6 +68,8 @@ public:
     const std::shared_ptr<MTLCommandBuffer>& GetCommandBuffer() const { return m_CommandBuffer; }
     const std::shared_ptr<MTLCommandBuffer>& GetComputeCommandBuffer() const { return m_ComputeCommandBuffer; }
     MTLRenderCommandEncoder* GetRenderEncoder() const { return m_RenderEncoder.get(); }
+    // The descriptor the open pass was begun with; null between passes.
+    const MTLRenderPassDescriptor* GetRenderPassDescriptor() const { return m_RenderPassDescriptor.get(); }
     const std::shared_ptr<MTLCommandQueue>& GetCurrentQueue() const { return m_CurrentQueue; }
     bool IsRenderEncoderOpen() const { return m_RenderEncoderOpen; }
     bool TargetsBackBuffer() const { return m_TargetsBackBuffer; }
@@ -82,11 +86,10 @@ public:
     const DeviceStencilState* stencilState = nullptr;
     int32_t stencilRef = -1;
 
-    // The active render-target set; load and store codes of the colour attachments, then depth.
-    RenderSurfaceBase* colorSurfaces[8] = {};
-    RenderSurfaceBase* depthSurface = nullptr;
-    uint32_t colorAttachmentCount = 0;
-    uint8_t loadStoreCodes[2][9] = {};
+    // The active render-target set: color[0] and depth are never null.
+    RenderTargetsDesc activeTargets;
+    // The format set of the most recently begun pass in the device's table.
+    uint16_t renderTargetFormatSetIndex = 0;
 
 private:
     std::shared_ptr<MTLCommandQueue> ChooseQueue() const;

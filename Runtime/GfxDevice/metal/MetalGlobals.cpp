@@ -6,5 +6,5 @@ std::shared_ptr<MTLDevice> gMetalDevice;
 std::atomic<int32_t> gMetalFrameCounter{0};
 std::atomic<int32_t> gLastCompletedFrame{0};
 CappedSemaphore* gFrameSemaphore = nullptr;
-RenderSurfaceBase gBackBufferColorSurface;
-RenderSurfaceBase gBackBufferDepthSurface;
+RenderSurfaceMetal gBackBufferColorSurface;
+RenderDepthSurfaceMetal gBackBufferDepthSurface;

@@ -1,5 +1,5 @@
 #pragma once
-#include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/GfxDevice/metal/RenderSurfaceMetal.h"
 
 #include <atomic>
 #include <cstdint>
@@ -19,8 +19,8 @@ extern std::atomic<int32_t> gLastCompletedFrame;
 // Limits frames in flight; made by the device.
 extern CappedSemaphore* gFrameSemaphore;
 // The on-screen colour and depth targets.
-extern RenderSurfaceBase gBackBufferColorSurface;
-extern RenderSurfaceBase gBackBufferDepthSurface;
+extern RenderSurfaceMetal gBackBufferColorSurface;
+extern RenderDepthSurfaceMetal gBackBufferDepthSurface;
 
 inline MTLDevice* GetMetalDevice()
 {

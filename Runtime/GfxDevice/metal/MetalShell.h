@@ -32,6 +32,9 @@ public:
     virtual std::shared_ptr<MTLCommandQueue> MainDisplaySecondCommandQueue() { return MainDisplayCommandQueue(); }
     // Acquires the display's next drawable (at most once a frame); null when none can be had.
     virtual std::shared_ptr<MTLTexture> NextDrawableTexture() = 0;
+    // The main display's depth and stencil textures; null when the display has none.
+    virtual std::shared_ptr<MTLTexture> MainDisplayDepthTexture() { return nullptr; }
+    virtual std::shared_ptr<MTLTexture> MainDisplayStencilTexture() { return nullptr; }
     // Presents the main display's drawable on the current command buffer, then the other displays.
     virtual void NotifyPresent(const VuruzFrameStats* stats) = 0;
     virtual void EndFrameRendering() {}

@@ -4,7 +4,9 @@
 #include "Platform/Metal/MetalCommandBuffer.h"
 #include "Platform/Metal/MetalCommandQueue.h"
 #include "Platform/Metal/MetalDevice.h"
+#include "Platform/Metal/MetalDescriptors.h"
 #include "Platform/Metal/MetalDrawable.h"
+#include "Platform/Metal/MetalResources.h"
 #include "Platform/Metal/MetalValidation.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -44,6 +46,8 @@ public:
             m_Drawable = m_Layer.nextDrawable();
         return m_Drawable ? m_Drawable->texture() : nullptr;
     }
+    std::shared_ptr<MTLTexture> MainDisplayDepthTexture() override { return DisplayTexture(m_Depth, MTLPixelFormatDepth32Float); }
+    std::shared_ptr<MTLTexture> MainDisplayStencilTexture() override { return DisplayTexture(m_Stencil, MTLPixelFormatStencil8); }
     void NotifyPresent(const VuruzFrameStats*) override
     {
         std::shared_ptr<MTLCommandBuffer> commandBuffer = VuruzCurrentMTLCommandBuffer();
@@ -67,8 +71,24 @@ public:
     int presents = 0;
 
 private:
+    std::shared_ptr<MTLTexture> DisplayTexture(std::shared_ptr<MTLTexture>& texture, MTLPixelFormat format)
+    {
+        if (!texture)
+        {
+            MTLTextureDescriptor desc;
+            desc.pixelFormat = format;
+            desc.width = m_Layer.GetWidth();
+            desc.height = m_Layer.GetHeight();
+            desc.storageMode = MTLStorageModePrivate;
+            desc.usage = MTLTextureUsageRenderTarget;
+            texture = m_Device->newTextureWithDescriptor(desc);
+        }
+        return texture;
+    }
+
     std::shared_ptr<MTLDevice> m_Device;
     std::shared_ptr<MTLCommandQueue> m_Queue;
+    std::shared_ptr<MTLTexture> m_Depth, m_Stencil;
     MTLDisplayLayer m_Layer;
     std::shared_ptr<MTLDrawable> m_Drawable;
 };

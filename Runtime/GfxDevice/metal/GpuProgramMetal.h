@@ -1,0 +1,67 @@
+#pragma once
+#include "Runtime/GfxDevice/GpuProgram.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+class MTLFunction;
+class MTLLibrary;
+
+// The remap value of a pass outside native render passes: output k is written by shader output k.
+const uint64_t kMetalIdentityRemap = 0x0123456701234567ull;
+
+// One vertex or fragment stage of a Metal shader pass: its source, compiled on demand per remap value.
+class GpuProgramMetal : public GpuProgram
+{
+public:
+    enum
+    {
+        kMagic = 0xF00DCAFEu,
+        kProgramTypeVertex = 23,
+        kProgramTypeFragment = 24,
+    };
+
+    struct Header
+    {
+        uint32_t magic = kMagic;
+        uint32_t entryNameOffset = 36;
+        uint32_t version = 2;
+        uint32_t sourceOffset = 0;
+        uint32_t partitionMode = 0, outputWinding = 0, maxTessellationFactor = 0, patchesPerThreadGroup = 0;
+        uint32_t further = 0;
+    };
+
+    GpuProgramMetal() = default;
+    ~GpuProgramMetal() override;
+
+    // Builds the program from a blob; a blob whose header, entry name or source does not lie inside it
+    // leaves the program as constructed (no source).
+    static GpuProgramMetal* Create(int32_t programType, const uint8_t* blob, size_t size);
+    void CreateFromShaderFormSource(int32_t programType, const std::string& entryName, const char* source, size_t length);
+    // True when the function was made; stage 1 vertex, anything else fragment.
+    bool CreateFromSource(int32_t stage, const char* source, size_t length, const std::string& entryName);
+    std::shared_ptr<MTLFunction> GetFunction(uint64_t remap);
+
+    const Header& GetHeader() const { return m_Header; }
+    const std::string& GetSource() const { return m_Source; }
+    const std::string& GetEntryName() const { return m_EntryName; }
+    int32_t GetStage() const { return m_Stage; }
+
+private:
+    Header m_Header;
+    std::string m_Source;
+    std::string m_EntryName;
+    std::map<uint64_t, std::shared_ptr<MTLFunction>> m_Functions;
+    int32_t m_Stage = 0;
+};
+
+// Compiles the source with the remap defines of a non-identity remap value; null on failure, after
+// printing the error and the source.
+std::shared_ptr<MTLLibrary> CompileMetalLibrary(const char* source, size_t length, uint64_t remap);
+// The named function, or null after printing "Metal: Failed to get shader entry point '<name>'".
+std::shared_ptr<MTLFunction> GetMetalFunction(const MTLLibrary& library, const std::string& name);
+// The program factory the engine calls for Metal programs.
+void RegisterGpuProgramMetalFactory();

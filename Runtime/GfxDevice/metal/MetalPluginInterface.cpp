@@ -1,0 +1,150 @@
+#include "Runtime/GfxDevice/metal/MetalPluginInterface.h"
+
+#include "Platform/Metal/MetalBundle.h"
+#include "Platform/Metal/MetalCommandBuffer.h"
+#include "Platform/Metal/MetalDescriptors.h"
+#include "Platform/Metal/MetalEncoders.h"
+#include "Platform/Metal/MetalResources.h"
+#include "Runtime/GfxDevice/PluginInterfaceRegistry.h"
+#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/metal/MetalGlobals.h"
+#include "Runtime/GfxDevice/metal/MetalShell.h"
+#include "Runtime/GfxDevice/metal/RenderSurfaceMetal.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+
+namespace
+{
+GfxDeviceMetal* Device()
+{
+    GfxDeviceMetal* device = GetRealGfxDeviceMetal();
+    return device != nullptr ? device : GetGfxDeviceMetal();
+}
+
+MTLBundle* PluginBundle()
+{
+    return &MTLBundle::MetalFramework();
+}
+
+std::shared_ptr<MTLDevice> PluginDevice()
+{
+    return gMetalDevice;
+}
+
+std::shared_ptr<MTLCommandBuffer> PluginCommandBuffer()
+{
+    GfxDeviceMetal* device = Device();
+    return device != nullptr ? device->GetContext().GetCommandBuffer() : nullptr;
+}
+
+std::shared_ptr<MTLRenderCommandEncoder> PluginRenderEncoder()
+{
+    GfxDeviceMetal* device = Device();
+    if (device == nullptr || !device->GetContext().IsRenderEncoderOpen())
+        return nullptr;
+    MTLRenderCommandEncoder* encoder = device->GetContext().GetRenderEncoder();
+    return encoder != nullptr ? encoder->SharedAs<MTLRenderCommandEncoder>() : nullptr;
+}
+
+void PluginEndEncoder()
+{
+    if (GfxDeviceMetal* device = Device())
+        device->EndCurrentRenderPass(0);
+}
+
+std::shared_ptr<MTLRenderPassDescriptor> PluginRenderPassDescriptor()
+{
+    GfxDeviceMetal* device = Device();
+    const MTLRenderPassDescriptor* pass = device != nullptr ? device->GetContext().GetRenderPassDescriptor() : nullptr;
+    if (pass == nullptr)
+        return nullptr;
+    // A deep copy: the plug-in may change it without touching the engine's pass.
+    std::shared_ptr<MTLRenderPassDescriptor> copy = std::make_shared<MTLRenderPassDescriptor>();
+    for (size_t i = 0; i < pass->colorAttachments.size() && i < copy->colorAttachments.size(); ++i)
+        if (pass->colorAttachments[i])
+            copy->colorAttachments[i] = std::make_shared<MTLRenderPassColorAttachmentDescriptor>(*pass->colorAttachments[i]);
+    if (pass->depthAttachment)
+        copy->depthAttachment = std::make_shared<MTLRenderPassDepthAttachmentDescriptor>(*pass->depthAttachment);
+    if (pass->stencilAttachment)
+        copy->stencilAttachment = std::make_shared<MTLRenderPassStencilAttachmentDescriptor>(*pass->stencilAttachment);
+    copy->renderTargetArrayLength = pass->renderTargetArrayLength;
+    return copy;
+}
+
+RenderSurfaceBase* PluginSurfaceFromHandle(RenderSurfaceBase* handle)
+{
+    return handle;
+}
+
+std::shared_ptr<MTLTexture> PluginSurfaceTexture(RenderSurfaceBase* surface)
+{
+    if (surface == nullptr)
+        return nullptr;
+    if (surface->colorSurface)
+        AcquirePendingDrawable(surface);
+    return AsMetal(surface)->texture;
+}
+
+std::shared_ptr<MTLTexture> PluginSurfaceResolvedTexture(RenderSurfaceBase* surface)
+{
+    if (surface == nullptr || !surface->colorSurface)
+        return nullptr;
+    AcquirePendingDrawable(surface);
+    return AsMetal(surface)->secondTexture;
+}
+
+std::shared_ptr<MTLTexture> PluginSurfaceStencilTexture(RenderSurfaceBase* surface)
+{
+    if (surface == nullptr || surface->colorSurface)
+        return nullptr;
+    return AsMetal(surface)->secondTexture;
+}
+
+VuruzInterfaceMetal s_Tables[2];
+StaticInitNode s_RegisterNode;
+
+void RegisterOnStartUp(void*)
+{
+    RegisterMetalPluginInterfaces();
+}
+
+struct PluginRegistration
+{
+    PluginRegistration() { RegisterStaticInitAndCleanup(s_RegisterNode, &RegisterOnStartUp, nullptr); }
+};
+PluginRegistration s_PluginRegistration;
+} // namespace
+
+void AcquirePendingDrawable(RenderSurfaceBase* surface)
+{
+    if (surface == nullptr || !surface->colorSurface)
+        return;
+    RenderSurfaceMetal& metal = *AsMetal(surface);
+    if (metal.pendingDisplay == nullptr)
+        return;
+    MetalShell* shell = GetMetalShell();
+    std::shared_ptr<MTLTexture> drawable = shell != nullptr ? shell->NextDrawableTexture() : nullptr;
+    if (!drawable)
+        return;
+    (metal.secondTexture ? metal.secondTexture : metal.texture) = drawable;
+    metal.pendingDisplay = nullptr;
+}
+
+void RegisterMetalPluginInterfaces()
+{
+    const unsigned long long* guids[2] = {kMetalPluginInterfaceGUID, kMetalPluginInterfaceV2GUID};
+    for (int i = 0; i < 2; ++i)
+    {
+        VuruzInterfaceMetal& table = s_Tables[i];
+        table.MetalBundle = &PluginBundle;
+        table.MetalDevice = &PluginDevice;
+        table.CurrentCommandBuffer = &PluginCommandBuffer;
+        table.CurrentRenderEncoder = &PluginRenderEncoder;
+        table.EndCurrentRenderEncoder = &PluginEndEncoder;
+        table.CurrentRenderPassDescriptor = &PluginRenderPassDescriptor;
+        table.SurfaceFromHandle = &PluginSurfaceFromHandle;
+        table.SurfaceTexture = &PluginSurfaceTexture;
+        table.SurfaceResolvedTexture = &PluginSurfaceResolvedTexture;
+        table.SurfaceStencilTexture = &PluginSurfaceStencilTexture;
+        GetPluginInterfaces()->RegisterInterfaceSplit(guids[i][0], guids[i][1], &table);
+    }
+}
