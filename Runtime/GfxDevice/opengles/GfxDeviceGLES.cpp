@@ -92,7 +92,7 @@ void SetCurrentDeviceStateGLES(DeviceStateGLES* state)
 }
 
 GfxDeviceGLES::GfxDeviceGLES()
-    : GfxDeviceGLESBase(kMemGfxDevice), m_ProgramLink(*this), m_StereoLink(*this),
+    : GfxDeviceDefaults(kMemGfxDevice), m_ProgramLink(*this), m_StereoLink(*this),
       m_FrameTiming(new FrameTimingManager())
 {
     m_StateGLES.api = &m_Api;

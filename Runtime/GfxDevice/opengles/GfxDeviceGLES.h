@@ -6,7 +6,7 @@
 #include "Runtime/GfxDevice/ISinglePassStereoImpl.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLESBase.h"
+#include "Runtime/GfxDevice/GfxDeviceDefaults.h"
 #include "Runtime/GfxDevice/opengles/GpuProgramDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/VertexDeclarationCacheGLES.h"
 
@@ -27,7 +27,7 @@ int GetGLESContextLevel();
 
 // The graphics device over OpenGL ES. It always runs on the thread that owns its GL context and is never
 // behind the threaded client.
-class GfxDeviceGLES : public GfxDeviceGLESBase
+class GfxDeviceGLES : public GfxDeviceDefaults
 {
 public:
     GfxDeviceGLES();
