@@ -28,8 +28,8 @@ bool IsStylusPrecisionEnabled();
 // the threaded device, and the shell's graphics and frame-rate services. iPhonePlayerInitRuntime
 // calls it once the runtime is initialised.
 void InstallPlayerSubsystems();
-// The graphics and quality settings managers as placeholders that keep none of their fields: their
-// classes are not part of this build. Before the engine registers its classes.
+// Installs the graphics and quality settings managers' classes. Before the engine registers its
+// classes.
 void InstallPlaceholderManagers();
 
 // --- Start-up and shutdown (each start-up failure prints its line and exits with status 1) ---

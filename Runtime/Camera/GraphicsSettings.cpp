@@ -15,10 +15,15 @@ namespace
 constexpr TransferMetaFlags kSortAxisFlags = 0x200000;
 GraphicsSettingsHooks s_Hooks = {};
 
-const bool s_GraphicsSettingsHooksSet = SetNativeClassHooks(
-    TypeRecords::GraphicsSettings,
-    NativeClassHooks{&NativeObjectFactory<GraphicsSettings>, static_cast<int32_t>(sizeof(GraphicsSettings)),
-                     &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass});
+bool SetGraphicsSettingsClassHooks()
+{
+    return SetNativeClassHooks(
+        TypeRecords::GraphicsSettings,
+        NativeClassHooks{&NativeObjectFactory<GraphicsSettings>, static_cast<int32_t>(sizeof(GraphicsSettings)),
+                         &GraphicsSettings::InitializeClass, nullptr, &GraphicsSettings::CleanupClass});
+}
+
+const bool s_GraphicsSettingsHooksSet = SetGraphicsSettingsClassHooks();
 
 template <const char* (*TypeName)()> struct StoredReference
 {
@@ -265,6 +270,11 @@ template <class TransferFunction> void GraphicsSettings::TransferFields(Transfer
     }
 }
 IMPLEMENT_OBJECT_TRANSFER(GraphicsSettings)
+
+void RegisterGraphicsSettingsClass()
+{
+    SetGraphicsSettingsClassHooks();
+}
 
 GraphicsSettings* GetGraphicsSettingsPtr()
 {

@@ -103,6 +103,9 @@ private:
     bool m_LightsUseColorTemperature;
 };
 
+// Installs the class's factory (players call it in place of a fieldless stand-in manager).
+void RegisterGraphicsSettingsClass();
+
 GraphicsSettings* GetGraphicsSettingsPtr();
 // The settings' flag, false while there are no settings.
 bool GetLightsUseLinearIntensity();

@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
@@ -53,15 +54,6 @@ Object* MakeManagerIfLinked(const Vuruz::Type& record)
     return object;
 }
 
-// Slots the engine phase of start-up reads whose class has no implementation in this build.
-const struct
-{
-    int32_t slot;
-    const Vuruz::Type* record;
-} kFieldlessSlots[] = {
-    {ManagerContext::kGraphicsSettings, &TypeRecords::GraphicsSettings},
-};
-
 ObjectBody FieldlessBody(const Vuruz::Type& record)
 {
     ObjectBody body;
@@ -71,13 +63,23 @@ ObjectBody FieldlessBody(const Vuruz::Type& record)
     generate.EndTransfer();
     return body;
 }
+
+// The live manager in its slot, or, when this build's class is not the registered one, an object of
+// the class with no fields, so a reader keeps the class.
+bool AddManagerOrFieldless(SerializedFileWriter& writer, int32_t slot, Object* manager, const Vuruz::Type& record,
+                           std::string* error)
+{
+    if (manager != nullptr)
+        return writer.AddLiveObject(slot + 1, *manager, error);
+    return writer.AddObject(slot + 1, record.GetPersistentTypeID(), FieldlessBody(record), error);
+}
 } // namespace
 
 GlobalGameManagersWriter::GlobalGameManagersWriter()
     : m_PlayerSettings(MakeManager<PlayerSettings>()), m_InputManager(MakeManager<InputManager>()),
       m_TagManager(MakeManager<TagManager>()), m_MonoManager(MakeManager<MonoManager>()),
       m_TimeManager(MakeManager<TimeManager>()), m_BuildSettings(MakeManager<BuildSettings>()),
-      m_QualitySettings(MakeOwnManager<QualitySettings>()),
+      m_GraphicsSettings(MakeOwnManager<GraphicsSettings>()), m_QualitySettings(MakeOwnManager<QualitySettings>()),
       m_RuntimeInitializeOnLoadManager(MakeOwnManager<RuntimeInitializeOnLoadManager>()), m_ResourceManager(nullptr),
       m_ResourceManagerRequested(false), m_ScriptMapper(MakeManagerIfLinked(TypeRecords::ScriptMapper))
 {
@@ -93,6 +95,7 @@ GlobalGameManagersWriter::~GlobalGameManagersWriter()
                           m_MonoManager,
                           m_TimeManager,
                           m_BuildSettings,
+                          m_GraphicsSettings,
                           m_QualitySettings,
                           m_RuntimeInitializeOnLoadManager,
                           m_ResourceManager,
@@ -130,34 +133,15 @@ bool GlobalGameManagersWriter::Fill(SerializedFileWriter& writer, std::string* e
         if (!writer.AddLiveObject(slots[i] + 1, *managers[i], error))
             return false;
     }
-    for (const auto& fieldless : kFieldlessSlots)
-        if (!writer.AddObject(fieldless.slot + 1, fieldless.record->GetPersistentTypeID(),
-                              FieldlessBody(*fieldless.record), error))
-            return false;
-    const int32_t qualityID = ManagerContext::kQualitySettings + 1;
-    if (m_QualitySettings != nullptr)
-    {
-        if (!writer.AddLiveObject(qualityID, *m_QualitySettings, error))
-            return false;
-    }
-    else
-    {
-        const Vuruz::Type& record = TypeRecords::QualitySettings;
-        if (!writer.AddObject(qualityID, record.GetPersistentTypeID(), FieldlessBody(record), error))
-            return false;
-    }
-    const int32_t startupMethodsID = ManagerContext::kRuntimeInitializeOnLoadManager + 1;
-    if (m_RuntimeInitializeOnLoadManager != nullptr)
-    {
-        if (!writer.AddLiveObject(startupMethodsID, *m_RuntimeInitializeOnLoadManager, error))
-            return false;
-    }
-    else
-    {
-        const Vuruz::Type& record = *RuntimeInitializeOnLoadManager::GetStaticType();
-        if (!writer.AddObject(startupMethodsID, record.GetPersistentTypeID(), FieldlessBody(record), error))
-            return false;
-    }
+    if (!AddManagerOrFieldless(writer, ManagerContext::kGraphicsSettings, m_GraphicsSettings,
+                               TypeRecords::GraphicsSettings, error) ||
+        !AddManagerOrFieldless(writer, ManagerContext::kQualitySettings, m_QualitySettings,
+                               TypeRecords::QualitySettings, error))
+        return false;
+    if (!AddManagerOrFieldless(writer, ManagerContext::kRuntimeInitializeOnLoadManager,
+                               m_RuntimeInitializeOnLoadManager, *RuntimeInitializeOnLoadManager::GetStaticType(),
+                               error))
+        return false;
     if (m_ResourceManagerRequested)
     {
         if (m_ResourceManager == nullptr)

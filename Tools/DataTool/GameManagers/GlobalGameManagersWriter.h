@@ -7,6 +7,7 @@ class InputManager;
 class MonoManager;
 class Object;
 class PlayerSettings;
+class GraphicsSettings;
 class QualitySettings;
 class ResourceManager;
 class RuntimeInitializeOnLoadManager;
@@ -17,10 +18,9 @@ class TimeManager;
 // Writes "globalgamemanagers": each manager is the object whose local identifier is its manager slot
 // plus one. The managers this build implements are made with their reset values (the build settings
 // with this engine's version, so a player accepts them), can be edited, and are written through their
-// own transfers. The engine phase also reads slots whose class this build lacks (graphics settings):
-// those get an object of their class with no fields, so a reader keeps the class's
-// reset values; so does the runtime-initialize-on-load manager when its class is replaced by another
-// implementation. The resource manager is written only once a caller asked for it, so files for
+// own transfers. A manager whose class is replaced by another implementation (the graphics, quality
+// and runtime-initialize-on-load managers) is written as an object of its class with no fields, so a
+// reader keeps the class's reset values. The resource manager is written only once a caller asked for it, so files for
 // players that do not implement it stay readable there. The shader name map is written only when the
 // program links its class (its factory is registered), so this library does not need the shader code.
 // The class registry must be set up first.
@@ -61,6 +61,7 @@ private:
     MonoManager* m_MonoManager;
     TimeManager* m_TimeManager;
     BuildSettings* m_BuildSettings;
+    GraphicsSettings* m_GraphicsSettings;
     QualitySettings* m_QualitySettings;
     RuntimeInitializeOnLoadManager* m_RuntimeInitializeOnLoadManager;
     ResourceManager* m_ResourceManager;
