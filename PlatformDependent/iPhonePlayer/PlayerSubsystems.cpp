@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
@@ -58,6 +59,9 @@ void InstallPlayerSubsystems()
     hooks.getSelectedRenderingAPI = &SelectedRenderingAPI;
     hooks.notifyGfxInited = &ShellNotifyGfxInited;
     GetPlayerStartupServices().showBlockingAlert = &ShowBlockingAlert;
+    // Vertex layouts declared in code get their formats once graphics is up, and lose them at shutdown.
+    GetPlayerStartupServices().initializeBuiltinGraphicsResources = &StaticVertexFormat::ResolveAll;
+    GetPlayerStartupServices().cleanupGraphicsSystems = &StaticVertexFormat::ClearAll;
     SetAdvertisingIdentifierPlatform(&kAdvertisingPlatform);
     PlayerFrameServices& frame = GetPlayerFrameServices();
     frame.refreshTargetFrameRate = &RefreshTargetFrameRate;
