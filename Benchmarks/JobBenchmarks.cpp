@@ -111,8 +111,11 @@ struct LoopData
     std::vector<float> input;
     std::vector<float> output;
     BlockRange ranges[kMaxJobsPerParallelLoop];
+    // Extra square roots per element: 0 leaves the loop bound by memory bandwidth, more make it
+    // bound by arithmetic, which is what shows how the work spreads over the cores.
+    int64_t rounds = 0;
 
-    LoopData() : input(kLoopCount), output(kLoopCount)
+    explicit LoopData(int64_t extraRounds) : input(kLoopCount), output(kLoopCount), rounds(extraRounds)
     {
         for (int32_t i = 0; i < kLoopCount; ++i)
             input[i] = static_cast<float>(i) * 0.001f;
@@ -122,7 +125,12 @@ struct LoopData
 void Transform(LoopData& data, uint64_t begin, uint64_t end)
 {
     for (uint64_t i = begin; i < end; ++i)
-        data.output[i] = std::sqrt(data.input[i]) * 2.0f + 1.0f;
+    {
+        float value = std::sqrt(data.input[i]) * 2.0f + 1.0f;
+        for (int64_t r = 0; r < data.rounds; ++r)
+            value = std::sqrt(value + 1.0f);
+        data.output[i] = value;
+    }
 }
 
 void TransformRange(void* userData, unsigned index)
@@ -134,7 +142,7 @@ void TransformRange(void* userData, unsigned index)
 
 void BM_ParallelForJobs(benchmark::State& state)
 {
-    LoopData data;
+    LoopData data(state.range(0));
     for (auto _ : state)
     {
         const int32_t count = ConfigureBlockRanges(data.ranges, kLoopCount, 1024);
@@ -149,7 +157,7 @@ void BM_ParallelForJobs(benchmark::State& state)
 // The reference: start the workers' count of threads plus the caller, split evenly, join.
 void BM_ParallelForStdThread(benchmark::State& state)
 {
-    LoopData data;
+    LoopData data(state.range(0));
     const int32_t threads = GetJobQueueWorkerCount() + 1;
     for (auto _ : state)
     {
@@ -171,7 +179,7 @@ void BM_ParallelForStdThread(benchmark::State& state)
 
 void BM_ParallelForTbb(benchmark::State& state)
 {
-    LoopData data;
+    LoopData data(state.range(0));
     for (auto _ : state)
     {
         tbb::parallel_for(tbb::blocked_range<uint64_t>(0, kLoopCount, 1024),
@@ -184,7 +192,7 @@ void BM_ParallelForTbb(benchmark::State& state)
 
 void BM_ParallelForSingleThread(benchmark::State& state)
 {
-    LoopData data;
+    LoopData data(state.range(0));
     for (auto _ : state)
     {
         Transform(data, 0, kLoopCount);
@@ -244,10 +252,10 @@ BENCHMARK(BM_TbbEmptyTaskThroughput)->UseRealTime();
 BENCHMARK(BM_EmptyForEachThroughput)->UseRealTime();
 BENCHMARK(BM_TbbEmptyParallelForSimple)->UseRealTime();
 BENCHMARK(BM_TbbEmptyParallelForAuto)->UseRealTime();
-BENCHMARK(BM_ParallelForJobs)->UseRealTime();
-BENCHMARK(BM_ParallelForTbb)->UseRealTime();
-BENCHMARK(BM_ParallelForStdThread)->UseRealTime();
-BENCHMARK(BM_ParallelForSingleThread)->UseRealTime();
+BENCHMARK(BM_ParallelForJobs)->Arg(0)->Arg(16)->UseRealTime();
+BENCHMARK(BM_ParallelForTbb)->Arg(0)->Arg(16)->UseRealTime();
+BENCHMARK(BM_ParallelForStdThread)->Arg(0)->Arg(16)->UseRealTime();
+BENCHMARK(BM_ParallelForSingleThread)->Arg(0)->Arg(16)->UseRealTime();
 BENCHMARK(BM_MemcpyJobs)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpySingleThread)->UseRealTime()->Unit(benchmark::kMillisecond);
 
