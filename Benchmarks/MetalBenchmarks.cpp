@@ -10,9 +10,11 @@
 
 #include "Platform/Metal/MetalCommandQueue.h"
 #include "Platform/Metal/MetalDevice.h"
+#include "Platform/Metal/MetalDrawable.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDoubleCache.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/metal/MetalConstantBufferStore.h"
 #include "Runtime/GfxDevice/metal/MetalGlobals.h"
 #include "Runtime/GfxDevice/metal/MetalScratchBuffer.h"
 #include "Runtime/GfxDevice/metal/MetalShell.h"
@@ -233,6 +235,133 @@ void BM_Memcpy64K(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * kWriteSize);
 }
 BENCHMARK(BM_Memcpy64K);
+
+// A 1024 x 768 display whose drawable becomes the back buffer.
+class DisplayShell : public BenchmarkShell
+{
+public:
+    DisplayShell() : m_Layer(*m_DisplayDevice, 1024, 768, 80) {}
+    std::shared_ptr<MTLDevice> MetalDevice() override { return m_DisplayDevice; }
+    std::shared_ptr<MTLCommandQueue> MainDisplayCommandQueue() override { return m_DisplayQueue; }
+    std::shared_ptr<MTLTexture> NextDrawableTexture() override
+    {
+        if (!m_Drawable)
+            m_Drawable = m_Layer.nextDrawable();
+        return m_Drawable ? m_Drawable->texture() : nullptr;
+    }
+    void GetMainDisplaySize(int32_t& width, int32_t& height) override
+    {
+        width = 1024;
+        height = 768;
+    }
+
+private:
+    std::shared_ptr<MTLDevice> m_DisplayDevice = std::make_shared<MTLDevice>();
+    std::shared_ptr<MTLCommandQueue> m_DisplayQueue = m_DisplayDevice->newCommandQueue();
+    MTLDisplayLayer m_Layer;
+    std::shared_ptr<MTLDrawable> m_Drawable;
+};
+
+void DestroyBenchmarkDevice(GfxDeviceMetal* device)
+{
+    VZ_DELETE(device, kMemGfxDevice);
+    SetMetalShell(nullptr);
+    gMetalDevice.reset();
+    PurgeRetiredScratchRecords(true);
+    SetPrintHook(nullptr);
+}
+
+// range(0): bytes written; range(1): 0 writes the bytes already there (after a bind: a compare),
+// 1 writes changed bytes (after a bind: the block moves on). Every 4096 writes a frame ends, so
+// scratch memory is recycled as in a running game.
+void BM_ConstantStoreWrite(benchmark::State& state)
+{
+    SetPrintHook(Quiet);
+    BenchmarkShell shell;
+    SetMetalShell(&shell);
+    GfxDeviceMetal* device = static_cast<GfxDeviceMetal*>(CreateGfxDeviceMetalBackend());
+    MetalConstantBufferStore& store = device->GetConstantBufferStore();
+    const uint32_t size = uint32_t(state.range(0));
+    const bool changing = state.range(1) != 0;
+    std::vector<uint8_t> data[2] = {std::vector<uint8_t>(size, 0x11), std::vector<uint8_t>(size, 0x22)};
+    const uint64_t key = MetalConstantBufferStore::MakeKey(7, size);
+    auto begin = [&]() {
+        store.BeginComputeSet();
+        const int32_t entry = store.AddEntry(key, size, 0, 1, 0);
+        store.Write(entry, 0, data[0].data(), size);
+        return entry;
+    };
+    int32_t entry = begin();
+    uint32_t n = 0;
+    for (auto _ : state)
+    {
+        store.BindAll(*device);
+        store.Write(entry, 0, data[changing ? (n & 1) ^ 1 : 0].data(), size);
+        if (++n % 4096 == 0)
+        {
+            state.PauseTiming();
+            gLastCompletedFrame = gMetalFrameCounter.load();
+            ++gMetalFrameCounter;
+            device->StartFrameResources();
+            entry = begin();
+            n = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * size);
+    DestroyBenchmarkDevice(device);
+}
+BENCHMARK(BM_ConstantStoreWrite)->Args({64, 0})->Args({64, 1})->Args({1024, 1});
+
+// The store's work without the store: one copy of the block.
+void BM_MemcpyBlock(benchmark::State& state)
+{
+    const size_t size = size_t(state.range(0));
+    std::vector<uint8_t> source(size, 0x5A), destination(size);
+    for (auto _ : state)
+    {
+        std::memcpy(destination.data(), source.data(), size);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+BENCHMARK(BM_MemcpyBlock)->Arg(64)->Arg(1024);
+
+constexpr size_t kScreenshotBytes = 1024 * 768 * 4;
+
+void BM_CaptureScreenshot(benchmark::State& state)
+{
+    SetPrintHook(Quiet);
+    DisplayShell shell;
+    SetMetalShell(&shell);
+    GfxDeviceMetal* device = static_cast<GfxDeviceMetal*>(CreateGfxDeviceMetalBackend());
+    device->StartFrameOnSurfaces();
+    std::vector<uint8_t> pixels(kScreenshotBytes);
+    for (auto _ : state)
+    {
+        if (!device->CaptureScreenshot(0, 0, 1024, 768, pixels.data()))
+        {
+            state.SkipWithError("no back buffer to read");
+            break;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kScreenshotBytes));
+    DestroyBenchmarkDevice(device);
+}
+BENCHMARK(BM_CaptureScreenshot);
+
+void BM_MemcpyScreenshot(benchmark::State& state)
+{
+    std::vector<uint8_t> source(kScreenshotBytes, 0x5A), destination(kScreenshotBytes);
+    for (auto _ : state)
+    {
+        std::memcpy(destination.data(), source.data(), kScreenshotBytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kScreenshotBytes));
+}
+BENCHMARK(BM_MemcpyScreenshot);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -87,6 +87,8 @@ GfxDeviceMetal::GfxDeviceMetal(MemLabelId label) : GfxDeviceMetalBase(label)
 
     m_MainScratch = VZ_NEW(MetalScratchBuffer, kMemGfxDevice)(0, 0x400000, 16, 4);
     m_Context.SetMainScratchBuffer(m_MainScratch);
+    m_Context.constantBuffers.SetScratchBuffer(m_MainScratch);
+    m_Context.constantBuffers.FrameStart();
     m_HeapScratch = VZ_NEW(MetalScratchBuffer, kMemGfxDevice)(5, 0x400000, 1, 4);
     m_HeapScratch->SetHeapSize(0x4000000);
 }
@@ -97,11 +99,19 @@ GfxDeviceMetal::~GfxDeviceMetal()
         m_Context.EndRenderEncoder();
     // Work still recorded goes to the GPU, so that nothing it holds is freed under it.
     m_Context.SubmitCommandBuffer(MetalContext::kSubmitNoWait);
+    for (int stage = 0; stage < 6; ++stage)
+    {
+        m_Context.programs[stage] = nullptr;
+        m_Context.parameters[stage] = nullptr;
+    }
+    m_ClearShader.Destroy();
     VZ_DELETE(m_VertexDeclarations, kMemGfxDevice);
     m_DepthStencilCache.Clear();
     VZ_DELETE(m_StateCaches, kMemGfxDevice);
     m_StateCaches = nullptr;
     m_Context.SetMainScratchBuffer(nullptr);
+    m_Context.constantBuffers.Reset();
+    m_Context.constantBuffers.SetScratchBuffer(nullptr);
     VZ_DELETE(m_MainScratch, kMemGfxDevice);
     VZ_DELETE(m_HeapScratch, kMemGfxDevice);
     m_MainScratch = m_HeapScratch = nullptr;
@@ -144,6 +154,8 @@ void GfxDeviceMetal::FinishRendering()
 void GfxDeviceMetal::PresentFrame()
 {
     EndCurrentRenderPass(0);
+    // The record advances even with the statistics off, so a later capture never reads a stale frame.
+    m_FrameTiming.Present(FrameTimingManagerMetal::NowTicks());
     VuruzFrameStats stats = {};
     const GfxDeviceStats& frame = GetFrameStats();
     stats.drawCounts[0] = frame.draws.drawCalls;

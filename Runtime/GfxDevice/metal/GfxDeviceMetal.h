@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/GfxDevice/metal/GfxDeviceMetalBase.h"
+#include "Runtime/GfxDevice/metal/MetalClearShader.h"
 #include "Runtime/GfxDevice/metal/MetalStateCaches.h"
 
 #include "Runtime/GfxDevice/metal/MetalRenderTargetFormatSet.h"
@@ -27,6 +28,8 @@ public:
     void SetComputeBufferCounterValue(GfxBuffer* buffer, uint32_t value) override;
     void CopyComputeBufferCount(GfxBuffer* source, GfxBuffer* destination, uint32_t offset) override;
     void SetBufferName(GfxBuffer* buffer, const char* name) override;
+    void SetTextureName(TextureID texture, const char* name) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
     VertexDeclaration* CreateVertexDeclaration(const VertexChannelsInfo& layout) override;
 
     void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int32_t stencil) override;
@@ -71,8 +74,16 @@ public:
     MetalScratchBuffer& GetMainScratchBuffer() { return *m_MainScratch; }
     MetalScratchBuffer& GetHeapScratchBuffer() { return *m_HeapScratch; }
 
+    MetalClearShader& GetClearShader() { return m_ClearShader; }
+
+    // Read-back records are Metal's own; SubmitMetalReadback fills them.
+    GfxAsyncReadbackData* CreateAsyncReadbackData() override;
+    void DeleteAsyncReadbackData(GfxAsyncReadbackData* data) override;
+    void WaitAsyncReadback(GfxAsyncReadbackData* data, bool wait, int32_t requestNumber) override;
+
 private:
     MetalDepthStencilCache m_DepthStencilCache;
+    MetalClearShader m_ClearShader;
     VertexDeclarationCacheMetal* m_VertexDeclarations = nullptr;
     std::map<uint32_t, BufferMetal*> m_ComputeBuffers;
     uint32_t m_NextComputeBufferID = 1;

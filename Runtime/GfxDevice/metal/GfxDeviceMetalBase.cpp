@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/metal/GfxDeviceMetalBase.h"
 
+#include "Platform/Metal/MetalBundle.h"
 #include "Platform/Metal/MetalCommandBuffer.h"
 #include "Platform/Metal/MetalDevice.h"
 #include "Platform/Metal/MetalEncoders.h"
@@ -61,6 +62,7 @@ void GfxDeviceMetalBase::InvalidateState()
     m_LastRenderPipeline = nullptr;
     ResetComputeBindings();
     m_Context.stencilRef = -1;
+    m_Context.constantBuffers.InvalidateBindings();
 }
 
 void* GfxDeviceMetalBase::GetNativeGfxDevice()
@@ -81,12 +83,16 @@ void GfxDeviceMetalBase::BeginFrame()
 {
     SetInsideFrame(true);
     SetStateDirty(true);
+    if (m_FrameTimingStats)
+        m_FrameTiming.BeginFrame(FrameTimingManagerMetal::NowTicks());
 }
 
 void GfxDeviceMetalBase::EndFrame()
 {
     SetInsideFrame(false);
     SetStateDirty(true);
+    if (m_FrameTimingStats)
+        m_FrameTiming.EndFrame(FrameTimingManagerMetal::NowTicks());
 }
 
 void GfxDeviceMetalBase::Flush()
@@ -108,6 +114,19 @@ void GfxDeviceMetalBase::ThrottleAndSubmit()
     {
         const int32_t frame = gMetalFrameCounter.load(std::memory_order_acquire);
         CappedSemaphore* semaphore = gFrameSemaphore;
+        if (m_FrameTimingStats)
+        {
+            // The device outlives every frame in flight: its destructor takes back all frame slots.
+            FrameTimingManagerMetal* timing = &m_FrameTiming;
+            commandBuffer->addCompletedHandler([timing](MTLCommandBuffer& completed) {
+                // Older systems have no GPU times: they count as 0.
+                const MTLBundle& metal = MTLBundle::MetalFramework();
+                const double start =
+                    metal.ProtocolDeclaresMethod("MTLCommandBuffer", "GPUStartTime") ? completed.GPUStartTime() : 0.0;
+                const double end = metal.ProtocolDeclaresMethod("MTLCommandBuffer", "GPUEndTime") ? completed.GPUEndTime() : 0.0;
+                timing->AddGpuTime(end - start);
+            });
+        }
         commandBuffer->addCompletedHandler([frame, semaphore](MTLCommandBuffer&) {
             gLastCompletedFrame.store(frame, std::memory_order_release);
             semaphore->Signal();
@@ -122,6 +141,7 @@ void GfxDeviceMetalBase::StartFrameResources()
 {
     if (m_MainScratch != nullptr)
         m_MainScratch->Update();
+    m_Context.constantBuffers.FrameStart();
     if (m_HeapScratch != nullptr)
         m_HeapScratch->Update();
     PurgeRetiredScratchRecords(false);
@@ -154,16 +174,6 @@ void GfxDeviceMetalBase::StereoSetScissorRect(const GfxRectInt& rect)
     GfxRectInt flipped = rect;
     FlipRectForSurface(m_Context.activeTargets.color[0], flipped);
     ApplyScissorRect(flipped);
-}
-
-void GfxDeviceMetalBase::StereoSetEyeConstants(int32_t, bool)
-{
-    // The per-eye constant buffers come with the draw path.
-}
-
-void GfxDeviceMetalBase::StereoDrawBuffers(const StereoDrawArguments&, bool)
-{
-    // Draws come with the draw path.
 }
 
 BufferMetal* GfxDeviceMetalBase::LookupComputeBuffer(uint32_t id)

@@ -1,7 +1,9 @@
 #pragma once
 #include "Runtime/GfxDevice/ISinglePassStereoImpl.h"
+#include "Runtime/GfxDevice/metal/FrameTimingManagerMetal.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetalDefaults.h"
 #include "Runtime/GfxDevice/metal/MetalContext.h"
+#include "Runtime/GfxDevice/metal/MetalPipeKey.h"
 #include "Runtime/GfxDevice/metal/MetalTextureBindings.h"
 #include "Platform/Metal/MetalTypes.h"
 
@@ -16,6 +18,7 @@ extern float gPassClearColors[8][4];
 extern uint8_t gPassDepthStencilClear[16];
 
 class BufferMetal;
+class GpuProgramMetal;
 class MTLBuffer;
 class MetalStateCaches;
 
@@ -104,6 +107,13 @@ public:
     // Viewport over the whole first colour target, scissor off.
     void ResetViewportAndScissor();
 
+    // Engine passes: all attachments bound at once, subpasses as remap values.
+    void BeginRenderPass(const RenderPassSetup& setup) override;
+    void NextSubPass() override;
+    void EndRenderPass() override;
+    uint64_t GetOutputRemap() const { return m_OutputRemap; }
+    void ScaleRenderSurface(RenderSurfaceBase* surface, float widthScale, float heightScale) override;
+
     void GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface,
                                const GfxRectInt& rect) override;
 
@@ -123,6 +133,46 @@ public:
     void UnregisterNativeTexture(TextureID texture) override;
     void* GetNativeTexturePointer(TextureID texture) override;
     MetalTextureBindings& GetTextureBindings() { return m_TextureBindings; }
+
+    // Shaders, constant buffers and draws
+    void SetShadersThreadable(GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
+                              const uint8_t* const* parameterData) override;
+    void SetShaderPropertiesCopied(const ShaderPropertySheet& properties) override;
+    bool IsShaderActive(ShaderType stage) override;
+    void DestroyGpuProgram(GpuProgram* program) override;
+    void UpdateConstantBuffer(int32_t bufferID, const void* data, uint32_t size) override;
+    void BeforeDrawCall() override;
+    void DrawBuffers(GfxBuffer* indexBuffer, GfxPrimitiveType topology, const VertexStreamSource* streams,
+                     int32_t streamCount, const DrawBuffersRange* ranges, int32_t rangeCount,
+                     VertexDeclaration* declaration) override;
+    void DrawBuffersIndirect(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
+                             VertexDeclaration* declaration, GfxPrimitiveType topology, GfxBuffer* argumentsBuffer,
+                             uint32_t argumentsOffset) override;
+    void DrawNullGeometry(GfxPrimitiveType topology, int32_t vertexCount, int32_t instanceCount) override;
+    void DrawNullGeometryIndirect(GfxPrimitiveType topology, GfxBuffer* argumentsBuffer, uint32_t argumentsOffset) override;
+    void DrawIndexedNullGeometry(GfxPrimitiveType topology, GfxBuffer* indexBuffer, int32_t indexCount,
+                                 int32_t instanceCount, int32_t firstIndex) override;
+    void DrawIndexedNullGeometryIndirect(GfxPrimitiveType topology, GfxBuffer* indexBuffer, GfxBuffer* argumentsBuffer,
+                                         uint32_t argumentsOffset) override;
+
+    // Binds a buffer at a slot of a stage (0 compute, 1 vertex, 2 fragment); the encoder hears of it at
+    // the next flush, or now when immediate.
+    void SetConstantBufferForStage(int32_t stage, int32_t slot, const std::shared_ptr<MTLBuffer>& buffer, uint64_t offset,
+                                   bool immediate);
+    void BindConstantBuffers(int32_t firstStage, int32_t lastStage);
+    void BindBufferById(uint32_t id, int32_t slot, int32_t stage, bool markWritten);
+    // Fills the key and sets the pipeline and the dirty fixed-function state; false when the draw
+    // has no pipeline and must be skipped.
+    bool PrepareDraw(const VertexDeclaration* declaration, const VertexStreamSource* streams, int32_t streamCount,
+                     bool callBeforeDrawCall, metal::PipeKey& key);
+    void WriteDrawCallInfo(uint32_t baseInstance, uint32_t instanceCount);
+    void DrawRanges(const metal::PipeKey& key, GfxBuffer* indexBuffer, uint32_t indexSize, const VertexStreamSource* streams,
+                    int32_t streamCount, const DrawBuffersRange* ranges, int32_t rangeCount, uint32_t instanceShift);
+    // Per-draw data of a batched draw in scratch memory: drawCount slots of the 64-aligned stride, and
+    // room for extraSize more bytes. False, with nothing allocated, when the memory cannot be had.
+    bool AllocateBatchedDrawData(uint32_t drawCount, uint32_t perDrawSize, uint32_t extraSize,
+                                 MetalScratchAllocation& allocation, uint32_t& stride);
+    MetalConstantBufferStore& GetConstantBufferStore() { return m_Context.constantBuffers; }
 
     // Metal's own operations. The stereo ones are what the single-pass stereo block calls.
     virtual void StereoSetViewport(const GfxRectInt& rect);
@@ -152,6 +202,11 @@ public:
     // (publishing its frame number) and submits without waiting.
     void ThrottleAndSubmit();
     BufferMetal* LookupComputeBuffer(uint32_t id);
+
+    // Frame statistics: off unless the player asks for them; the record advances at every present.
+    void SetFrameTimingStatsEnabled(bool enabled) { m_FrameTimingStats = enabled; }
+    void SetFrameTimingSettings(const MetalFrameTimingSettings* settings) { m_FrameTiming.SetSettings(settings); }
+    FrameTimingManagerMetal& GetFrameTimingManager() { return m_FrameTiming; }
 
     MetalContext& GetContext() { return m_Context; }
     bool IsRasterStateDirty() const { return m_RasterStateChanged; }
@@ -206,11 +261,25 @@ protected:
     bool m_RasterStateChanged = true;
     bool m_DepthStencilStateChanged = true;
     uint64_t m_OutputRemap = 0x0123456701234567ull;
+    int32_t m_PassDepthIndex = -1;
+    FrameTimingManagerMetal m_FrameTiming;
+    bool m_FrameTimingStats = false;
+    // Draws of the indirect family: the arguments come from the GPU, or are read on the CPU.
+    // False when the arguments do not lie inside the buffer's data; without GPU indirect draws the
+    // words are read here (vertex or index count, instance count, first vertex).
+    bool ReadIndirectArguments(BufferMetal& arguments, uint32_t argumentsOffset, bool indexed, uint32_t words[3]);
+    void DrawIndirect(GfxBuffer* indexBuffer, GfxPrimitiveType topology, BufferMetal& arguments, uint32_t argumentsOffset,
+                      const uint32_t words[3]);
+    void DrawNull(GfxPrimitiveType topology, GfxBuffer* indexBuffer, uint32_t count, int32_t instanceCount,
+                  int32_t firstIndex);
+    void CountDraw(GfxPrimitiveType topology, uint32_t elements, uint32_t instances, uint32_t vertices, bool firstOfBatch);
+
     std::shared_ptr<MTLBuffer> m_BoundBuffers[kStageCount][kBufferSlots];
     uint64_t m_BoundOffsets[kStageCount][kBufferSlots] = {};
     int32_t m_DirtyBuffers[kStageCount][2];
     int32_t m_DirtyOffsets[kStageCount][2];
     const void* m_LastRenderPipeline = nullptr;
+    dynamic_array<uint8_t> m_ParamsScratch{kMemGfxDevice};
     const void* m_LastComputePipeline = nullptr;
     MetalStateCaches* m_StateCaches = nullptr;
     bool m_BackfaceWinding = false;

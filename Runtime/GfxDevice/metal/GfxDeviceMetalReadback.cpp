@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/metal/RenderSurfaceMetal.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/CoreString.h"
 
 #include <memory>
 #include <vector>
@@ -161,13 +162,19 @@ void GfxDeviceMetalBase::GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, 
     }
     else
     {
+        // Converted into the destination's own texel layout, so that its texels mean what they say;
+        // a layout the image code cannot write is refused rather than filled with another format's bytes.
+        const TextureFormat target = GetTextureFormatWithMetalPixelLayout(to->pixelFormat());
         std::vector<uint8_t> pixels;
         TextureFormat format = kTexFormatNone;
         int32_t rowBytes = 0;
-        if (ReadSurfacePixels(*this, sourceSurface, rect.x, rect.y, rect.width, rect.height, pixels, format, rowBytes))
+        if (target == kTexFormatNone || uint32_t(GetBytesPerPixel(target)) != GetMetalPixelFormatBytesPerPixel(to->pixelFormat()))
         {
-            // Converted into the destination's own format, so that its texels mean what they say.
-            const TextureFormat target = GetTextureFormatFromMetalPixelFormat(to->pixelFormat());
+            ErrorString(Format("Metal: GrabIntoRenderTexture cannot convert into pixel format %d", int(to->pixelFormat())).c_str());
+            m_Context.EndRenderEncoder();
+        }
+        else if (ReadSurfacePixels(*this, sourceSurface, rect.x, rect.y, rect.width, rect.height, pixels, format, rowBytes))
+        {
             const int32_t targetRow = rect.width * GetBytesPerPixel(target);
             std::vector<uint8_t> converted(size_t(targetRow) * size_t(rect.height));
             ImageReference read(rect.width, rect.height, rowBytes, format, pixels.data());

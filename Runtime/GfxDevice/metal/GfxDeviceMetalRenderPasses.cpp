@@ -442,8 +442,14 @@ void GfxDeviceMetal::Clear(uint32_t clearFlags, const ColorRGBAf& color, float d
         BeginRenderPassOnActiveTargets(clearFlags, color, uint32_t(stencil), depth);
         return;
     }
-    // Until the built-in clear shader draws inside the pass, the pass restarts on the same targets with the
-    // clears as its load actions; what is not cleared is loaded.
+    // Inside a pass the clear is drawn, so the pass and what it drew so far stay.
+    if (m_ClearShader.Ensure())
+    {
+        m_ClearShader.Draw(*this, clearFlags, color);
+        return;
+    }
+    // Without the clear shader the pass restarts on the same targets with the clears as its load
+    // actions; what is not cleared is loaded.
     RenderTargetsDesc& targets = m_Context.activeTargets;
     const RenderTargetsDesc saved = targets;
     EndCurrentRenderPass(1);

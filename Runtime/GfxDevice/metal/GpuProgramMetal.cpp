@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/metal/MetalDescriptorClasses.h"
 #include "Runtime/GfxDevice/metal/MetalGlobals.h"
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Logging/LogAssert.h"
 
 #include <cstdio>
@@ -24,7 +25,26 @@ GpuProgram* FactoryCreate(int32_t programType, const dynamic_array<uint8_t>& blo
 }
 } // namespace
 
-GpuProgramMetal::~GpuProgramMetal() {}
+GpuProgramMetal::~GpuProgramMetal()
+{
+    m_PipelineCache.Clear();
+    Mutex::AutoLock lock(m_PipelineMutex);
+    for (PipelineEntry* entry : m_PipelineEntries)
+        VZ_DELETE(entry, kMemGfxDevice);
+    m_PipelineEntries.clear();
+}
+
+MTLRenderPipelineState* GpuProgramMetal::GetPipelineState(const metal::PipeKey& key)
+{
+    PipelineEntry* entry = m_PipelineCache.Get(key, [this](const metal::PipeKey& wanted) {
+        PipelineEntry* made = VZ_NEW(PipelineEntry, kMemGfxDevice)();
+        made->state = CreateRenderPipelineState(wanted);
+        Mutex::AutoLock lock(m_PipelineMutex);
+        m_PipelineEntries.push_back(made);
+        return made;
+    });
+    return entry != nullptr ? entry->state.get() : nullptr;
+}
 
 GpuProgramMetal* GpuProgramMetal::Create(int32_t programType, const uint8_t* blob, size_t size)
 {

@@ -1,14 +1,21 @@
 #pragma once
+#include "Runtime/GfxDevice/GfxDoubleCache.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/metal/MetalPipeKey.h"
+#include "Runtime/Threads/Mutex.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+class GfxDeviceMetalBase;
+class GpuProgramParameters;
 class MTLFunction;
 class MTLLibrary;
+class MTLRenderPipelineState;
 
 // The remap value of a pass outside native render passes: output k is written by shader output k.
 const uint64_t kMetalIdentityRemap = 0x0123456701234567ull;
@@ -45,6 +52,19 @@ public:
     bool CreateFromSource(int32_t stage, const char* source, size_t length, const std::string& entryName);
     std::shared_ptr<MTLFunction> GetFunction(uint64_t remap);
 
+    // The pipeline state of a key whose vertex program this is; null when it could not be made (tried
+    // once per key).
+    MTLRenderPipelineState* GetPipelineState(const metal::PipeKey& key);
+    size_t GetPipelineCount() const { return m_PipelineCache.GetSize(); }
+    // Writes the program's constant values from a parameter block and binds its textures and buffers.
+    void ApplyParameterBlock(GfxDeviceMetalBase& device, const GpuProgramParameters& parameters, const uint8_t* block);
+    // Buffer slots taken by the program's constant buffers and buffers; the vertex streams follow them.
+    uint16_t GetBufferSlotCount() const { return m_BufferSlotCount; }
+    void SetBufferSlotCount(uint16_t count) { m_BufferSlotCount = count; }
+    bool HasTessellation() const { return false; }
+    const std::string& GetName() const { return m_Name; }
+    void SetName(const char* name) { m_Name = name != nullptr ? name : ""; }
+
     const Header& GetHeader() const { return m_Header; }
     const std::string& GetSource() const { return m_Source; }
     const std::string& GetEntryName() const { return m_EntryName; }
@@ -56,7 +76,21 @@ private:
     std::string m_EntryName;
     std::map<uint64_t, std::shared_ptr<MTLFunction>> m_Functions;
     int32_t m_Stage = 0;
+    uint16_t m_BufferSlotCount = 0;
+    std::string m_Name;
+
+    // A failed creation is kept as an entry without a state.
+    struct PipelineEntry
+    {
+        std::shared_ptr<MTLRenderPipelineState> state;
+    };
+    GfxDoubleCache<metal::PipeKey, PipelineEntry> m_PipelineCache;
+    Mutex m_PipelineMutex;
+    std::vector<PipelineEntry*> m_PipelineEntries;
 };
+
+// Builds the render pipeline state of a key on gMetalDevice; null (after printing why) on failure.
+std::shared_ptr<MTLRenderPipelineState> CreateRenderPipelineState(const metal::PipeKey& key);
 
 // Compiles the source with the remap defines of a non-identity remap value; null on failure, after
 // printing the error and the source.

@@ -58,6 +58,7 @@ void MetalContext::SubmitCommandBuffer(int mode)
     EndComputeEncoder();
     if (m_MainScratch != nullptr)
         m_MainScratch->NoteSubmit();
+    constantBuffers.NoteSubmit();
     auto wait = [mode](MTLCommandBuffer& commandBuffer) {
         if (mode == kSubmitWaitCompleted)
             commandBuffer.waitUntilCompleted();

@@ -1,11 +1,16 @@
 #pragma once
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/RenderTargetsDesc.h"
+#include "Runtime/GfxDevice/metal/MetalConstantBufferStore.h"
 
 #include <cstdint>
 #include <memory>
 
 class GfxDevice;
+class GfxDeviceMetalBase;
+class GpuProgram;
+class GpuProgramMetal;
+class GpuProgramParameters;
 class MTLBlitCommandEncoder;
 class MTLCommandBuffer;
 class MTLCommandQueue;
@@ -85,6 +90,25 @@ public:
     const DeviceDepthState* depthState = nullptr;
     const DeviceStencilState* stencilState = nullptr;
     int32_t stencilRef = -1;
+
+    // The programs set per shader type and their parameters; the vertex and fragment stages draw.
+    // Registers their constant buffers in the store, builds the built-in matrix tables and applies
+    // the programs' values.
+    void SetShaders(GfxDeviceMetalBase& device, GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
+                    const uint8_t* const* parameterData);
+    GpuProgramMetal* programs[6] = {};
+    const GpuProgramParameters* parameters[6] = {};
+    MetalConstantBufferStore constantBuffers;
+
+    // Where each stage's program keeps the six built-in matrices (object-to-world, world-to-object,
+    // view, inverse view, projection, view-projection).
+    struct BuiltinMatrixGroup
+    {
+        uint8_t stageMask = 0;
+        uint32_t offset[3] = {0, 0, 0};
+        int32_t entry[3] = {-1, -1, -1};
+    };
+    BuiltinMatrixGroup builtinMatrices[6];
 
     // The active render-target set: color[0] and depth are never null.
     RenderTargetsDesc activeTargets;

@@ -159,6 +159,26 @@ TextureFormat GetTextureFormatFromMetalPixelFormat(MTLPixelFormat format)
     }
 }
 
+TextureFormat GetTextureFormatWithMetalPixelLayout(MTLPixelFormat format)
+{
+    switch (format)
+    {
+    case 1: return kTexFormatAlpha8;
+    case 10: return kTexFormatR8;
+    case 20: return kTexFormatR16;
+    case 25: return kTexFormatRHalf;
+    case 30: return kTexFormatRG16;
+    case 55: return kTexFormatRFloat;
+    case 65: return kTexFormatRGHalf;
+    case 70: case 71: return kTexFormatRGBA32;
+    case 80: case 81: return kTexFormatBGRA32;
+    case 105: return kTexFormatRGFloat;
+    case 115: return kTexFormatRGBAHalf;
+    case 125: return kTexFormatRGBAFloat;
+    default: return kTexFormatNone;
+    }
+}
+
 uint32_t GetMetalPixelFormatBytesPerPixel(MTLPixelFormat format)
 {
     switch (format)

@@ -16,6 +16,9 @@ MTLPixelFormat GetMetalStencilPixelFormat(int depthFormat);
 int GetDepthFormatFromMetalPixelFormat(MTLPixelFormat format);
 RenderTextureFormat GetRenderTextureFormatFromMetalPixelFormat(MTLPixelFormat format);
 TextureFormat GetTextureFormatFromMetalPixelFormat(MTLPixelFormat format);
+// The texture format whose texels have exactly the pixel format's bytes, for writing converted pixels
+// into a texture; kTexFormatNone when the image code has none.
+TextureFormat GetTextureFormatWithMetalPixelLayout(MTLPixelFormat format);
 
 uint32_t GetMetalPixelFormatBytesPerPixel(MTLPixelFormat format);
 uint32_t GetMetalPixelFormatBlockWidth(MTLPixelFormat format);

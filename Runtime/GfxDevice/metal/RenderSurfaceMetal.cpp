@@ -3,11 +3,13 @@
 #include "Platform/Metal/MetalDescriptors.h"
 #include "Platform/Metal/MetalDevice.h"
 #include "Platform/Metal/MetalResources.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/metal/GraphicsCapsMetal.h"
 #include "Runtime/GfxDevice/metal/MetalFormats.h"
 #include "Runtime/GfxDevice/metal/MetalGlobals.h"
 #include "Runtime/GfxDevice/metal/MetalTextureMap.h"
 
+#include <cmath>
 #include <new>
 
 namespace
@@ -231,4 +233,28 @@ MTLPixelFormat GetSurfaceSecondPixelFormat(const RenderSurfaceBase* surface)
     if (surface == nullptr || surface->colorSurface || IsPlaceholderSurface(surface) || !AsMetal(surface)->secondTexture)
         return MTLPixelFormatInvalid;
     return AsMetal(surface)->secondTexture->pixelFormat();
+}
+
+void RescaleSurfaceTextures(RenderSurfaceBase* base, float widthScale, float heightScale)
+{
+    if (base == nullptr || !GetGraphicsCaps().hasDynamicResolution || IsPlaceholderSurface(base))
+        return;
+    const float scaledWidth = std::ceil(float(base->width) * widthScale);
+    const float scaledHeight = std::ceil(float(base->height) * heightScale);
+    // Scales outside (0, 1] of a 16-bit size are not sizes a texture can have.
+    if (!(scaledWidth >= 1.0f && scaledWidth <= 65535.0f && scaledHeight >= 1.0f && scaledHeight <= 65535.0f))
+        return;
+    const uint32_t width = uint32_t(scaledWidth), height = uint32_t(scaledHeight);
+    if (width == base->scaledWidth && height == base->scaledHeight)
+        return;
+    base->scaledWidth = uint16_t(width);
+    base->scaledHeight = uint16_t(height);
+    const MTLPixelFormat format = AsMetal(base)->pixelFormat;
+    if (base->textureID.m_ID != 0)
+        MetalTextureMap::Unregister(base->textureID.m_ID);
+    ReleaseSurfaceTextures(base);
+    if (base->colorSurface)
+        CreateColorSurfaceTextures(base, int32_t(GetRenderTextureFormatFromMetalPixelFormat(format)), width, height);
+    else
+        CreateDepthSurfaceTextures(base, GetDepthFormatFromMetalPixelFormat(format), width, height);
 }

@@ -63,6 +63,9 @@ void CreateColorSurfaceTextures(RenderSurfaceBase* surface, int32_t renderTextur
 void CreateDepthSurfaceTextures(RenderSurfaceBase* surface, int32_t depthFormat, uint32_t width, uint32_t height);
 void CreateMemorylessDepthTargets(RenderSurfaceBase* surface, int32_t depthFormat);
 void ReleaseSurfaceTextures(RenderSurfaceBase* surface);
+// Rebuilds the textures at the full size times the scales (rounded up); nothing when that is the
+// current scaled size, for placeholders, or without dynamic resolution.
+void RescaleSurfaceTextures(RenderSurfaceBase* surface, float widthScale, float heightScale);
 void SetSurfaceMemorylessMode(RenderSurfaceBase* surface, uint32_t mode);
 bool IsPlaceholderSurface(const RenderSurfaceBase* surface);
 // 0 for a null or placeholder surface; the second format is the stencil format of a depth surface.

@@ -1,8 +1,12 @@
 #include "Tests/Runtime/GfxDevice/metal/MetalDeviceTestFixture.h"
 
 #include "Platform/Metal/MetalEncoders.h"
+#include "Runtime/GfxDevice/GfxDeviceRenderPasses.h"
+#include "Runtime/GfxDevice/RenderPassLayout.h"
 #include "Runtime/GfxDevice/RenderTargetsDesc.h"
 #include "Runtime/GfxDevice/metal/MetalContext.h"
+#include "Runtime/GfxDevice/metal/MetalFormats.h"
+#include "Runtime/GfxDevice/metal/MetalTextureMap.h"
 #include "Runtime/GfxDevice/metal/RenderSurfaceMetal.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
@@ -23,10 +27,11 @@ protected:
         MetalDeviceTest::TearDown();
     }
 
-    RenderSurfaceBase* Color(int32_t width, int32_t height, int32_t samples = 1, int32_t dimension = 2, uint32_t flags = 0)
+    RenderSurfaceBase* Color(int32_t width, int32_t height, int32_t samples = 1, int32_t dimension = 2, uint32_t flags = 0,
+                             GraphicsFormat format = kFormatRGBA8_UNorm)
     {
         RenderSurfaceBase* surface = Device().CreateRenderColorSurface(TextureID(uint32_t(100 + m_Surfaces.size())), width,
-                                                                       height, samples, 1, dimension, kFormatRGBA8_UNorm, flags);
+                                                                       height, samples, 1, dimension, format, flags);
         m_Surfaces.push_back(surface);
         return surface;
     }
@@ -261,4 +266,158 @@ TEST_F(MetalRenderPassTest, GrabOfTheSameFormatCopiesRowsFromTheBottom)
     AsMetal(same)->texture->getBytes(copied.data(), 32, half, 0);
     EXPECT_EQ((std::vector<uint8_t>{0, 255, 0, 255}), std::vector<uint8_t>(copied.begin(), copied.begin() + 4));
 
+}
+
+TEST_F(MetalRenderPassTest, GrabIntoAnotherFormatAtAnOffsetConvertsTheRectangle)
+{
+    // Source 8 × 4 RGBA8: texel (x, Metal row r) holds red 10·x, green 10·r.
+    RenderSurfaceBase* source = Color(8, 4);
+    Device().SetRenderTargets(Setup({source}, Depth(8, 4, kSurfacePlaceholder)));
+    std::vector<uint8_t> texels(8 * 4 * 4);
+    for (uint32_t r = 0; r < 4; ++r)
+        for (uint32_t x = 0; x < 8; ++x)
+        {
+            uint8_t* texel = &texels[(r * 8 + x) * 4];
+            texel[0] = uint8_t(10 * x);
+            texel[1] = uint8_t(10 * r);
+            texel[3] = 255;
+        }
+    // Written in the source's own texel layout.
+    std::vector<uint8_t> native(texels.size());
+    ImageReference given(8, 4, 32, kTexFormatRGBA32, texels.data());
+    ImageReference written(8, 4, 32, GetTextureFormatFromMetalPixelFormat(AsMetal(source)->texture->pixelFormat()),
+                           native.data());
+    written.BlitImage(given);
+    MTLRegion all;
+    all.size = MTLSize{8, 4, 1};
+    AsMetal(source)->texture->replaceRegion(all, 0, 0, native.data(), 32, native.size());
+
+    // x 2, y 1 (from the bottom), 4 × 2: Metal rows 1 and 2, columns 2 to 5, into a half-float destination.
+    RenderSurfaceBase* other = Color(4, 2, 1, 2, 0, kFormatRGBA16_SFloat);
+    Device().GrabIntoRenderTexture(other, nullptr, GfxRectInt{2, 1, 4, 2});
+    Device().SubmitPendingCommands();
+    MetalDevice().WaitUntilIdle();
+    Device().GetContext().EnsureCommandBuffer();
+    std::vector<uint8_t> halves(4 * 2 * 8);
+    MTLRegion region;
+    region.size = MTLSize{4, 2, 1};
+    AsMetal(other)->texture->getBytes(halves.data(), 32, region, 0);
+    std::vector<uint8_t> copied(4 * 2 * 4);
+    ImageReference read(4, 2, 32, kTexFormatRGBAHalf, halves.data());
+    ImageReference back(4, 2, 16, kTexFormatRGBA32, copied.data());
+    back.BlitImage(read);
+    for (uint32_t r = 0; r < 2; ++r)
+        for (uint32_t x = 0; x < 4; ++x)
+        {
+            const uint8_t* texel = &copied[(r * 4 + x) * 4];
+            EXPECT_EQ((std::vector<uint8_t>{uint8_t(10 * (x + 2)), uint8_t(10 * (r + 1)), 0, 255}),
+                      std::vector<uint8_t>(texel, texel + 4))
+                << "row " << r << " column " << x;
+        }
+}
+
+TEST_F(MetalRenderPassTest, GrabIntoEveryConvertibleFormatWritesThatFormatsTexels)
+{
+    // Source texels all (200, 100, 50, 255); each destination must hold exactly what the image code
+    // writes for that colour in its own layout, whatever the bytes per texel.
+    struct Case
+    {
+        GraphicsFormat destination;
+        TextureFormat layout;
+    };
+    const Case cases[] = {
+        {kFormatR8_UNorm, kTexFormatR8},       {kFormatRG8_UNorm, kTexFormatRG16},   {kFormatR16_SFloat, kTexFormatRHalf},
+        {kFormatRG16_SFloat, kTexFormatRGHalf}, {kFormatR32_SFloat, kTexFormatRFloat}, {kFormatRG32_SFloat, kTexFormatRGFloat},
+        {kFormatRGBA32_SFloat, kTexFormatRGBAFloat},
+    };
+    RenderSurfaceBase* source = Color(8, 4);
+    std::vector<uint8_t> texels(8 * 4 * 4);
+    for (size_t i = 0; i < texels.size(); i += 4)
+        texels[i] = 200, texels[i + 1] = 100, texels[i + 2] = 50, texels[i + 3] = 255;
+    std::vector<uint8_t> native(texels.size());
+    ImageReference given(8, 4, 32, kTexFormatRGBA32, texels.data());
+    ImageReference written(8, 4, 32, GetTextureFormatFromMetalPixelFormat(AsMetal(source)->texture->pixelFormat()),
+                           native.data());
+    written.BlitImage(given);
+    MTLRegion all;
+    all.size = MTLSize{8, 4, 1};
+    AsMetal(source)->texture->replaceRegion(all, 0, 0, native.data(), 32, native.size());
+    for (const Case& test : cases)
+    {
+        Device().SetRenderTargets(Setup({source}, Depth(8, 4, kSurfacePlaceholder)));
+        RenderSurfaceBase* other = Color(6, 3, 1, 2, 0, test.destination);
+        ASSERT_TRUE(AsMetal(other)->texture) << test.destination;
+        Device().GrabIntoRenderTexture(other, nullptr, GfxRectInt{3, 1, 4, 2});
+        Device().SubmitPendingCommands();
+        MetalDevice().WaitUntilIdle();
+        Device().GetContext().EnsureCommandBuffer();
+
+        const int32_t bytes = GetBytesPerPixel(test.layout);
+        std::vector<uint8_t> expected(size_t(bytes) * 4 * 2);
+        ImageReference want(4, 2, 4 * bytes, test.layout, expected.data());
+        want.BlitImage(ImageReference(4, 2, 32, kTexFormatRGBA32, texels.data()));
+        std::vector<uint8_t> copied(size_t(bytes) * 4 * 2);
+        MTLRegion region;
+        region.size = MTLSize{4, 2, 1};
+        AsMetal(other)->texture->getBytes(copied.data(), size_t(4 * bytes), region, 0);
+        EXPECT_EQ(expected, copied) << "destination format " << test.destination;
+    }
+}
+
+TEST_F(MetalRenderPassTest, SubpassesBecomeRemapValuesOfOneMetalPass)
+{
+    // Attachments [colour A, depth D, colour B]: depth takes no colour slot, so B is output 1.
+    RenderPassLayout layout;
+    layout.attachments.resize_initialized(3);
+    layout.attachments[0].surface = Color(8, 8);
+    layout.attachments[1].surface = Depth(8, 8);
+    layout.attachments[2].surface = Color(8, 8);
+    layout.depthAttachment = 1;
+    layout.subpasses.resize(2);
+    layout.subpasses[0].colors = {0, 2};
+    layout.subpasses[1].colors = {2};
+    layout.subpasses[1].inputs = {0, 1};
+    BeginRenderPass(Device(), layout);
+    EXPECT_EQ(2u, Device().GetContext().activeTargets.colorCount);
+    EXPECT_EQ(0x7654321076543210ull, Device().GetOutputRemap());
+    // Reading the depth attachment as an input: entry 7, one less for lying above the depth index.
+    NextSubPass(Device());
+    EXPECT_EQ(0x7654321176543260ull, Device().GetOutputRemap());
+    EndRenderPass(Device());
+    EXPECT_EQ(0x0123456701234567ull, Device().GetOutputRemap());
+}
+
+TEST_F(MetalRenderPassTest, NamesLabelTexturesWithTheirSamplesAndResolves)
+{
+    RenderSurfaceBase* msaa = Color(8, 8, 2);
+    Device().SetRenderSurfaceName(msaa, "Scene");
+    EXPECT_EQ("Scene MSAA", AsMetal(msaa)->texture->label());
+    ASSERT_TRUE(AsMetal(msaa)->secondTexture);
+    EXPECT_EQ("Scene MSAA resolved", AsMetal(msaa)->secondTexture->label());
+    RenderSurfaceBase* plain = Color(8, 8);
+    Device().SetTextureName(plain->textureID, "Plain");
+    EXPECT_EQ("Plain", AsMetal(plain)->texture->label());
+
+    ConsoleCapture console;
+    Device().SetTextureName(TextureID(0x100000), "Far");
+    ASSERT_EQ(1u, console.lines.size());
+    EXPECT_EQ(0u, console.lines[0].find("Resource ID out of range in GetResource: 1048576 (max is 1048575)"));
+}
+
+TEST_F(MetalRenderPassTest, ScalingASurfaceRebuildsItsTexturesOnlyForANewSize)
+{
+    RenderSurfaceBase* surface = Color(100, 60, 2, 2, kSurfaceDynamicallyScalable);
+    Device().ScaleRenderSurface(surface, 0.5f, 0.334f);
+    const std::shared_ptr<MTLTexture> scaled = AsMetal(surface)->texture;
+    ASSERT_TRUE(scaled);
+    EXPECT_EQ(50u, scaled->width());
+    EXPECT_EQ(21u, scaled->height()) << "rounded up";
+    ASSERT_TRUE(AsMetal(surface)->secondTexture);
+    EXPECT_EQ(50u, AsMetal(surface)->secondTexture->width());
+    EXPECT_EQ(scaled, MetalTextureMap::GetNativeTexture(surface->textureID.m_ID));
+    Device().ScaleRenderSurface(surface, 0.5f, 0.334f);
+    EXPECT_EQ(scaled, AsMetal(surface)->texture) << "same size, same textures";
+    // A scale no texture can have is ignored.
+    Device().ScaleRenderSurface(surface, 0.0f, 1.0f);
+    EXPECT_EQ(scaled, AsMetal(surface)->texture);
 }

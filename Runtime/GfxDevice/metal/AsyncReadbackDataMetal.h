@@ -1,0 +1,40 @@
+#pragma once
+#include "Runtime/GfxDevice/GfxAsyncReadbackData.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+#include <cstdint>
+
+class GfxDeviceMetal;
+
+// What one asynchronous read-back asks for, as the device reads the engine's request.
+struct MetalReadbackRequest
+{
+    enum Kind
+    {
+        kBuffer = 0,
+        kVolume = 2,
+        kLastKind = 5,
+    };
+    uint32_t resourceID = 0; // compute-buffer id for buffers, texture id for textures
+    void* output = nullptr;
+    GraphicsFormat format = GraphicsFormat(0); // of the output, for textures
+    int32_t kind = kBuffer;
+    int32_t x = 0; // the byte offset for buffers
+    int32_t y = 0;
+    int32_t z = 0; // first slice, or first depth plane of a volume
+    int32_t width = 0; // the byte count for buffers
+    int32_t height = 1;
+    int32_t depth = 1; // slice or depth-plane count
+    int32_t mipLevel = 0;
+};
+
+// One asynchronous read-back: a blit into a staging buffer on the current command buffer, which is
+// submitted at once; its completion handler delivers the data and marks the record done.
+class AsyncReadbackDataMetal : public GfxAsyncReadbackData
+{
+};
+
+// A refused request leaves the status as it was (a new record stays failed).
+void SubmitMetalReadback(GfxDeviceMetal& device, AsyncReadbackDataMetal& data, const MetalReadbackRequest& request);
+// With wait, yields until the GPU work of a pending read-back has delivered.
+void WaitMetalReadback(AsyncReadbackDataMetal& data, bool wait);

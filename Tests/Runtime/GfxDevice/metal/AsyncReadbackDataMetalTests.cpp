@@ -1,0 +1,129 @@
+#include "Tests/Runtime/GfxDevice/metal/MetalDeviceTestFixture.h"
+
+#include "Runtime/GfxDevice/GfxBuffer.h"
+#include "Runtime/GfxDevice/metal/AsyncReadbackDataMetal.h"
+#include "Runtime/GfxDevice/metal/BufferMetal.h"
+#include "Runtime/GfxDevice/metal/MetalTextureMap.h"
+#include "Runtime/Graphics/Format/GraphicsFormat.h"
+
+#include <vector>
+
+namespace
+{
+class AsyncReadbackMetalTest : public MetalDeviceTest
+{
+protected:
+    void TearDown() override
+    {
+        for (GfxBuffer* buffer : m_Buffers)
+            Device().DeleteBuffer(buffer);
+        MetalDeviceTest::TearDown();
+    }
+
+    // A compute buffer (it has a counter header) holding bytes 0, 1, 2, ...
+    BufferMetal* ComputeBuffer(uint32_t size)
+    {
+        std::vector<uint8_t> bytes(size);
+        for (uint32_t i = 0; i < size; ++i)
+            bytes[i] = uint8_t(i);
+        GfxBufferDesc desc;
+        desc.size = size;
+        desc.stride = 4;
+        desc.target = 0x10;
+        GfxBuffer* buffer = Device().CreateBuffer(desc);
+        Device().InitBuffer(buffer, bytes.data());
+        m_Buffers.push_back(buffer);
+        return static_cast<BufferMetal*>(buffer);
+    }
+
+    std::vector<GfxBuffer*> m_Buffers;
+};
+
+TEST_F(AsyncReadbackMetalTest, BufferReadbackStartsAfterTheCounterHeaderAndStaysInTheData)
+{
+    BufferMetal* buffer = ComputeBuffer(128);
+    ASSERT_NE(0u, buffer->counterHeaderSize);
+    struct Case
+    {
+        int32_t kind, offset, size;
+        int32_t status;
+    };
+    const Case cases[] = {
+        {0, 16, 64, GfxAsyncReadbackData::kStatusDone},
+        {0, 100, 29, GfxAsyncReadbackData::kStatusFailed}, // one byte past the data
+        {0, -4, 8, GfxAsyncReadbackData::kStatusFailed},
+        {7, 0, 16, GfxAsyncReadbackData::kStatusFailed},
+    };
+    for (const Case& test : cases)
+    {
+        AsyncReadbackDataMetal data;
+        std::vector<uint8_t> output(128, 0xEE);
+        MetalReadbackRequest request;
+        request.resourceID = buffer->GetComputeBufferID();
+        request.output = output.data();
+        request.kind = test.kind;
+        request.x = test.offset;
+        request.width = test.size;
+        SubmitMetalReadback(Device(), data, request);
+        WaitMetalReadback(data, true);
+        EXPECT_EQ(test.status, data.status) << test.kind << " " << test.offset << " " << test.size;
+        if (test.status == GfxAsyncReadbackData::kStatusDone)
+        {
+            for (int32_t i = 0; i < test.size; ++i)
+                ASSERT_EQ(uint8_t(test.offset + i), output[i]) << i;
+        }
+        else
+        {
+            EXPECT_EQ(std::vector<uint8_t>(128, 0xEE), output);
+        }
+    }
+}
+
+TEST_F(AsyncReadbackMetalTest, SlicesOfAnArrayTextureArriveInSliceOrder)
+{
+    Device();
+    MTLTextureDescriptor desc;
+    desc.textureType = MTLTextureType2DArray;
+    desc.width = 4;
+    desc.height = 2;
+    desc.arrayLength = 5;
+    std::shared_ptr<MTLTexture> texture = MetalDevice().newTextureWithDescriptor(desc);
+    MTLRegion region;
+    region.size = MTLSize{4, 2, 1};
+    for (uint32_t slice = 0; slice < 5; ++slice)
+    {
+        std::vector<uint8_t> texels(4 * 2 * 4, uint8_t(10 * slice));
+        texture->replaceRegion(region, 0, slice, texels.data(), 16, texels.size());
+    }
+    MetalTextureMap::Register(42, texture);
+
+    AsyncReadbackDataMetal data;
+    std::vector<uint8_t> output(3 * 4 * 2 * 4 + 1, 0xEE);
+    MetalReadbackRequest request;
+    request.resourceID = 42;
+    request.output = output.data();
+    request.format = kFormatRGBA8_UNorm;
+    request.kind = 1;
+    request.z = 2;
+    request.width = 4;
+    request.height = 2;
+    request.depth = 3;
+    SubmitMetalReadback(Device(), data, request);
+    WaitMetalReadback(data, true);
+    ASSERT_EQ(GfxAsyncReadbackData::kStatusDone, data.status);
+    for (uint32_t s = 0; s < 3; ++s)
+        EXPECT_EQ(std::vector<uint8_t>(32, uint8_t(10 * (s + 2))),
+                  std::vector<uint8_t>(output.begin() + 32 * s, output.begin() + 32 * (s + 1)))
+            << "slice " << s + 2;
+    EXPECT_EQ(0xEE, output.back());
+
+    // Slices 3 to 5 do not all exist: refused, nothing written.
+    AsyncReadbackDataMetal refused;
+    request.z = 3;
+    std::fill(output.begin(), output.end(), 0xEE);
+    SubmitMetalReadback(Device(), refused, request);
+    WaitMetalReadback(refused, true);
+    EXPECT_EQ(GfxAsyncReadbackData::kStatusFailed, refused.status);
+    EXPECT_EQ(std::vector<uint8_t>(output.size(), 0xEE), output);
+}
+} // namespace

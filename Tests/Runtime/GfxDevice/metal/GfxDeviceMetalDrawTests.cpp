@@ -1,0 +1,411 @@
+#include "Tests/Runtime/GfxDevice/metal/MetalDeviceTestFixture.h"
+
+#include "Platform/Metal/MetalEncoders.h"
+#include "Platform/Metal/MetalStates.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/ShaderParamsBlock.h"
+#include "Runtime/GfxDevice/VertexFormat.h"
+#include "Runtime/GfxDevice/metal/BufferMetal.h"
+#include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
+#include "Runtime/GfxDevice/metal/MetalConstantBufferStore.h"
+#include "Runtime/Math/ColorRGBAf.h"
+#include "Tests/Fixtures/GfxDevice/FakeShaderPropertyLookup.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+const char* kVertexSource = "vertex float4 vmain(float3 position [[attribute(0)]]) { return float4(position, 1); }";
+const char* kFragmentSource = "fragment half4 fmain() { return half4(1); }";
+
+// A vertex program reading a float3 position (channel 0) from stream 0, with one 128-byte constant
+// buffer "Globals" at slot 0 holding the object-to-world matrix at 0 and "_Tint" at 64; a fragment
+// program without constants.
+class MetalDrawTest : public MetalDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        MetalDeviceTest::SetUp();
+        SetShaderPropertyLookup(&m_Lookup);
+    }
+
+    void TearDown() override
+    {
+        for (GfxBuffer* buffer : m_Buffers)
+            Device().DeleteBuffer(buffer);
+        GpuProgram* none[kShaderTypeCount] = {};
+        const GpuProgramParameters* noParameters[kShaderTypeCount] = {};
+        if (m_Device != nullptr)
+            Device().SetShadersThreadable(none, noParameters, nullptr);
+        m_Vertex.reset();
+        m_Fragment.reset();
+        MetalDeviceTest::TearDown();
+        SetShaderPropertyLookup(nullptr);
+    }
+
+    void MakePrograms(const char* fragmentSource = kFragmentSource)
+    {
+        Device();
+        m_Vertex.reset(new GpuProgramMetal);
+        ASSERT_TRUE(m_Vertex->CreateFromSource(1, kVertexSource, std::strlen(kVertexSource), "vmain"));
+        int32_t inputs[GpuProgram::kVertexChannelCount];
+        for (int32_t& input : inputs)
+            input = -1;
+        inputs[0] = 0;
+        m_Vertex->SetInputBindings(inputs);
+        m_Vertex->SetVertexChannelMask(1);
+        m_Fragment.reset(new GpuProgramMetal);
+        m_Fragment->CreateFromSource(2, fragmentSource, std::strlen(fragmentSource), "fmain");
+
+        const int32_t globals = m_VertexParams.AddConstantBuffer("Globals", 128, 0, GpuProgramParameters::kConstantBufferOrdinary);
+        m_VertexParams.AddMatrixParam("vuruz_ObjectToWorld", 0, 0, 0, 4, 4, globals, -1, nullptr);
+        m_VertexParams.AddValueParam("_Tint", 64, 0, 0, 4, globals, -1, nullptr);
+        m_VertexParams.ComputeShaderParamsSize();
+        m_FragmentParams.ComputeShaderParamsSize();
+    }
+
+    // Binds the programs with the tint taken from a global sheet.
+    void SetShaders(const float tint[4])
+    {
+        FakePropertySheet sheet;
+        sheet.values[{m_Lookup.ResolveName("_Tint"), kShaderPropertyVector}] = {{tint[0], tint[1], tint[2], tint[3]}, 1};
+        dynamic_array<uint8_t> vertexBlock(kMemTempAlloc), fragmentBlock(kMemTempAlloc);
+        WriteFullShaderParamsBlock(m_VertexParams, nullptr, sheet.Get(), vertexBlock, 0, nullptr, nullptr);
+        WriteFullShaderParamsBlock(m_FragmentParams, nullptr, sheet.Get(), fragmentBlock, 0, nullptr, nullptr);
+        GpuProgram* programs[kShaderTypeCount] = {nullptr, m_Vertex.get(), m_Fragment.get()};
+        const GpuProgramParameters* parameters[kShaderTypeCount] = {nullptr, &m_VertexParams, &m_FragmentParams};
+        const uint8_t* data[kShaderTypeCount] = {nullptr, vertexBlock.data(), fragmentBlock.data()};
+        Device().SetShadersThreadable(programs, parameters, data);
+    }
+
+    GfxBuffer* MakeBuffer(uint32_t size, uint32_t target, const void* data, uint32_t stride = 0)
+    {
+        GfxBufferDesc desc;
+        desc.size = size;
+        desc.target = target;
+        desc.stride = stride;
+        GfxBuffer* buffer = Device().CreateBuffer(desc);
+        Device().InitBuffer(buffer, data);
+        m_Buffers.push_back(buffer);
+        return buffer;
+    }
+
+    // Positions only: float3 on stream 0.
+    VertexDeclaration* PositionDeclaration()
+    {
+        VertexChannelsInfo layout;
+        std::memset(&layout, 0, sizeof(layout));
+        layout.channels[0] = ChannelInfo{0, 0, kVertexFormatFloat, 3};
+        return Device().CreateVertexDeclaration(layout);
+    }
+
+    // The bytes the vertex stage's constant buffer at the slot holds for the draw just recorded.
+    std::vector<uint8_t> BoundConstants(int32_t slot, size_t size)
+    {
+        const MTLBuffer* buffer = Device().GetBoundBuffer(1, slot);
+        const MetalConstantBufferStore& store = Device().GetConstantBufferStore();
+        const MetalConstantBufferStore::KindRecord& kind = store.GetKind(MetalConstantBufferStore::kKindOrdinary);
+        EXPECT_NE(nullptr, buffer);
+        if (buffer == nullptr)
+            return {};
+        const uint8_t* base = const_cast<MTLBuffer*>(buffer)->GpuMemory() + kind.allocation.offset + kind.blockStart;
+        return std::vector<uint8_t>(base, base + size);
+    }
+
+    FakeShaderPropertyLookup m_Lookup;
+    std::unique_ptr<GpuProgramMetal> m_Vertex, m_Fragment;
+    GpuProgramParameters m_VertexParams, m_FragmentParams;
+    std::vector<GfxBuffer*> m_Buffers;
+};
+
+const float kTriangle[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+
+TEST_F(MetalDrawTest, DrawBindsStreamsAfterTheConstantSlotsAndCountsTopologies)
+{
+    MakePrograms();
+    const float tint[4] = {1, 2, 3, 4};
+    SetShaders(tint);
+    std::vector<float> positions(3 * 8, 0.0f);
+    GfxBuffer* vertices = MakeBuffer(uint32_t(positions.size() * 4), 1, positions.data());
+    VertexStreamSource stream{vertices, 12};
+    VertexDeclaration* declaration = PositionDeclaration();
+
+    struct Case
+    {
+        GfxPrimitiveType topology;
+        uint32_t vertexCount, instanceCount;
+        MTLPrimitiveType primitive;
+        uint32_t instancesDrawn;
+        int64_t primitives;
+    };
+    const Case cases[] = {
+        {kPrimitiveTriangles, 6, 1, MTLPrimitiveTypeTriangle, 1, 2},
+        {kPrimitiveQuads, 8, 2, MTLPrimitiveTypeTriangle, 2, 8},
+        {kPrimitiveTriangleStrip, 5, 0, MTLPrimitiveTypeTriangleStrip, 1, 3},
+        {kPrimitiveLineStrip, 4, 1, MTLPrimitiveTypeLineStrip, 1, 3},
+        {kPrimitivePoints, 7, 3, MTLPrimitiveTypePoint, 3, 21},
+    };
+    for (const Case& test : cases)
+    {
+        MetalDevice().ClearDrawRecords();
+        Device().GetFrameStatsForUpdate().ResetFrame();
+        DrawBuffersRange range;
+        range.topology = test.topology;
+        range.vertexCount = test.vertexCount;
+        range.instanceCount = test.instanceCount;
+        Device().DrawBuffers(nullptr, test.topology, &stream, 1, &range, 1, declaration);
+        const std::vector<MTLDrawRecord> records = MetalDevice().GetDrawRecords();
+        ASSERT_EQ(1u, records.size()) << test.topology;
+        EXPECT_EQ(MTLDrawRecord::kDraw, records[0].kind);
+        EXPECT_EQ(test.primitive, records[0].primitiveType) << test.topology;
+        EXPECT_EQ(test.vertexCount, records[0].vertexCount);
+        EXPECT_EQ(test.instancesDrawn, records[0].instanceCount) << test.topology;
+        EXPECT_EQ(test.primitives, Device().GetFrameStats().draws.primitives) << test.topology;
+        EXPECT_EQ(int64_t(test.vertexCount) * test.instancesDrawn, Device().GetFrameStats().draws.vertices);
+    }
+    // The constant buffer takes slot 0, so the stream sits at slot 1 and the pipeline fetches from it.
+    EXPECT_EQ(static_cast<BufferMetal*>(vertices)->memory.buffer.get(), Device().GetBoundBuffer(1, 1));
+    std::vector<uint8_t> constants = BoundConstants(0, 80);
+    float boundTint[4];
+    std::memcpy(boundTint, constants.data() + 64, 16);
+    EXPECT_EQ(std::vector<float>(tint, tint + 4), std::vector<float>(boundTint, boundTint + 4));
+    EXPECT_EQ(1u, m_Vertex->GetPipelineCount());
+}
+
+TEST_F(MetalDrawTest, ConstantsBoundForADrawAreNotChangedByLaterWrites)
+{
+    MakePrograms();
+    const float tint[4] = {1, 2, 3, 4};
+    SetShaders(tint);
+    GfxBuffer* vertices = MakeBuffer(sizeof(kTriangle), 1, kTriangle);
+    VertexStreamSource stream{vertices, 12};
+    VertexDeclaration* declaration = PositionDeclaration();
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    Device().DrawBuffers(nullptr, kPrimitiveTriangles, &stream, 1, &range, 1, declaration);
+
+    MetalConstantBufferStore& store = Device().GetConstantBufferStore();
+    const int32_t globals = store.FindEntry(MetalConstantBufferStore::MakeKey(m_Lookup.ResolveName("Globals"), 128));
+    ASSERT_GE(globals, 0);
+    const MetalConstantBufferStore::KindRecord& kind = store.GetKind(MetalConstantBufferStore::kKindOrdinary);
+    const uint8_t* firstBlock = kind.allocation.contents + kind.allocation.offset + kind.blockStart;
+    const uint32_t firstStart = kind.blockStart;
+
+    // The same 16 bytes again: nothing moves.
+    EXPECT_EQ(0, store.Write(globals, 64, tint, 16));
+    EXPECT_EQ(firstStart, kind.blockStart);
+    // Changed bytes: the block moves on with its other contents, the bound one keeps the old tint.
+    const float other[4] = {5, 6, 7, 8};
+    EXPECT_EQ(1, store.Write(globals, 64, other, 16));
+    EXPECT_NE(firstStart, kind.blockStart);
+    const uint8_t* secondBlock = kind.allocation.contents + kind.allocation.offset + kind.blockStart;
+    EXPECT_EQ(0, std::memcmp(firstBlock + 64, tint, 16));
+    EXPECT_EQ(0, std::memcmp(secondBlock + 64, other, 16));
+    EXPECT_EQ(0, std::memcmp(secondBlock, firstBlock, 64));
+    // Not bound since: a second change writes in place.
+    const uint32_t secondStart = kind.blockStart;
+    EXPECT_EQ(1, store.Write(globals, 64, tint, 16));
+    EXPECT_EQ(secondStart, kind.blockStart);
+    // More than 64 identical bytes after a bind are copied all the same; writes past the buffer are refused.
+    store.BindAll(Device());
+    std::vector<uint8_t> same(secondBlock, secondBlock + 80);
+    EXPECT_EQ(1, store.Write(globals, 0, same.data(), 80));
+    EXPECT_NE(secondStart, kind.blockStart);
+    EXPECT_EQ(0, store.Write(globals, 120, tint, 16));
+}
+
+TEST_F(MetalDrawTest, SystemBuffersAreKnownByNameAndSize)
+{
+    Device();
+    MetalConstantBufferStore& store = Device().GetConstantBufferStore();
+    store.BeginComputeSet();
+    const int32_t info = m_Lookup.ResolveName("VuruzDrawCallInfo");
+    const int32_t wrongSize = store.AddEntry(MetalConstantBufferStore::MakeKey(info, 32), 32, 0, 1, 3);
+    EXPECT_EQ(uint32_t(MetalConstantBufferStore::kKindOrdinary), store.GetEntries()[wrongSize].kind);
+    EXPECT_EQ(-1, store.GetDrawCallInfoEntry());
+    const int32_t right = store.AddEntry(MetalConstantBufferStore::MakeKey(info, 16), 16, 0, 1, 4);
+    EXPECT_EQ(uint32_t(MetalConstantBufferStore::kKindSystem), store.GetEntries()[right].kind);
+    EXPECT_EQ(right, store.GetDrawCallInfoEntry());
+    const int32_t typed = store.AddEntry(MetalConstantBufferStore::MakeKey(m_Lookup.ResolveName("Inst"), 64), 64, 1, 2, 5);
+    EXPECT_EQ(uint32_t(MetalConstantBufferStore::kKindTyped), store.GetEntries()[typed].kind);
+    // A later registration of the same buffer only adds the stage's slot.
+    EXPECT_EQ(right, store.AddEntry(MetalConstantBufferStore::MakeKey(info, 16), 16, 0, 2, 6));
+    EXPECT_EQ(4, store.GetEntries()[right].slot[1]);
+    EXPECT_EQ(6, store.GetEntries()[right].slot[2]);
+}
+
+TEST_F(MetalDrawTest, IndirectArgumentsOutsideTheBufferDrawNothing)
+{
+    MakePrograms();
+    const float tint[4] = {0, 0, 0, 0};
+    SetShaders(tint);
+    GfxBuffer* vertices = MakeBuffer(sizeof(kTriangle), 1, kTriangle);
+    VertexStreamSource stream{vertices, 12};
+    VertexDeclaration* declaration = PositionDeclaration();
+    // {vertex count 3, instance count 2, first vertex 0, 0} at byte 16 of a 32-byte buffer.
+    const uint32_t words[8] = {9, 9, 9, 9, 3, 2, 0, 0};
+    GfxBuffer* arguments = MakeBuffer(sizeof(words), 0x100, words, 4);
+
+    struct Case
+    {
+        bool gpuArguments;
+        uint32_t offset;
+        bool drawn;
+    };
+    const Case cases[] = {{false, 16, true}, {false, 20, false}, {false, 0xFFFFFFF0u, false},
+                          {true, 16, true},  {true, 20, false}};
+    for (const Case& test : cases)
+    {
+        GetGraphicsCapsMetalForUpdate().metalIndirectDraw = test.gpuArguments;
+        MetalDevice().ClearDrawRecords();
+        Device().DrawBuffersIndirect(nullptr, &stream, 1, declaration, kPrimitiveTriangles, arguments, test.offset);
+        const std::vector<MTLDrawRecord> records = MetalDevice().GetDrawRecords();
+        ASSERT_EQ(test.drawn ? 1u : 0u, records.size()) << test.gpuArguments << " " << test.offset;
+        if (test.drawn && !test.gpuArguments)
+        {
+            EXPECT_EQ(3u, records[0].vertexCount);
+            EXPECT_EQ(2u, records[0].instanceCount);
+        }
+        if (test.drawn && test.gpuArguments)
+        {
+            EXPECT_EQ(MTLDrawRecord::kDrawIndirect, records[0].kind);
+        }
+    }
+
+    // Arguments the GPU writes in the open command buffer: read after it completed, drawn in a new pass.
+    GetGraphicsCapsMetalForUpdate().metalIndirectDraw = false;
+    Device().BindBufferById(static_cast<BufferMetal*>(arguments)->GetComputeBufferID(), 0, kShaderFragment, true);
+    MetalDevice().ClearDrawRecords();
+    Device().DrawBuffersIndirect(nullptr, &stream, 1, declaration, kPrimitiveTriangles, arguments, 16);
+    const std::vector<MTLDrawRecord> records = MetalDevice().GetDrawRecords();
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(3u, records[0].vertexCount);
+}
+
+TEST_F(MetalDrawTest, APipelineThatCannotBeMadeSkipsTheDrawAndIsTriedOnce)
+{
+    // A vertex function where the fragment function belongs: the pipeline is refused.
+    MakePrograms("vertex float4 fmain() { return float4(0); }");
+    const float tint[4] = {0, 0, 0, 0};
+    SetShaders(tint);
+    GfxBuffer* vertices = MakeBuffer(sizeof(kTriangle), 1, kTriangle);
+    VertexStreamSource stream{vertices, 12};
+    VertexDeclaration* declaration = PositionDeclaration();
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    ConsoleCapture console;
+    Device().DrawBuffers(nullptr, kPrimitiveTriangles, &stream, 1, &range, 1, declaration);
+    Device().DrawBuffers(nullptr, kPrimitiveTriangles, &stream, 1, &range, 1, declaration);
+    EXPECT_TRUE(MetalDevice().GetDrawRecords().empty());
+    size_t errors = 0;
+    for (const std::string& line : console.lines)
+        errors += line.find("Metal: Error creating pipeline state") == 0 ? 1 : 0;
+    EXPECT_EQ(1u, errors);
+}
+
+TEST_F(MetalDrawTest, BlendFactorsReachThePipelineInMetalsNumbering)
+{
+    MakePrograms();
+    const float tint[4] = {0, 0, 0, 0};
+    SetShaders(tint);
+    GfxBlendState blend;
+    blend.targets[0].srcBlend = kBlendSrcAlpha;
+    blend.targets[0].dstBlend = kBlendOneMinusSrcAlpha;
+    blend.targets[0].srcBlendAlpha = kBlendOne;
+    blend.targets[0].dstBlendAlpha = kBlendOneMinusDstColor;
+    blend.targets[0].blendOp = kBlendOpRevSub;
+    Device().SetBlendState(Device().CreateBlendState(blend));
+    GfxBuffer* vertices = MakeBuffer(sizeof(kTriangle), 1, kTriangle);
+    VertexStreamSource stream{vertices, 12};
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    MetalDevice().ClearDrawRecords();
+    Device().DrawBuffers(nullptr, kPrimitiveTriangles, &stream, 1, &range, 1, PositionDeclaration());
+    const std::vector<MTLDrawRecord> records = MetalDevice().GetDrawRecords();
+    ASSERT_EQ(1u, records.size());
+    // Source alpha 4, one minus source alpha 5, reverse subtract 2; one 1, one minus destination colour 7.
+    EXPECT_NE(std::string::npos, records[0].pipelineKey.find(" b4,5,2,1,7,0")) << records[0].pipelineKey;
+}
+
+TEST_F(MetalDrawTest, BatchedDrawDataHoldsEveryDrawAndTheExtraBytes)
+{
+    Device();
+    struct Case
+    {
+        uint32_t drawCount, perDrawSize, extraSize;
+        bool made;
+        uint32_t stride;
+    };
+    const Case cases[] = {
+        {3, 100, 40, true, 128},
+        {1, 64, 0, true, 64},
+        {5, 1, 1000, true, 64},
+        {0x4000000, 128, 0, false, 128}, // 8 GiB
+    };
+    for (const Case& test : cases)
+    {
+        MetalScratchAllocation allocation;
+        uint32_t stride = 0;
+        EXPECT_EQ(test.made, Device().AllocateBatchedDrawData(test.drawCount, test.perDrawSize, test.extraSize, allocation, stride));
+        EXPECT_EQ(test.stride, stride);
+        if (!test.made)
+        {
+            EXPECT_FALSE(allocation.buffer);
+            continue;
+        }
+        ASSERT_TRUE(allocation.buffer);
+        EXPECT_EQ(0u, allocation.offset % 64);
+        EXPECT_GE(allocation.buffer->length(),
+                  size_t(allocation.offset) + size_t(test.drawCount) * test.stride + test.extraSize);
+    }
+}
+
+TEST_F(MetalDrawTest, ClearInsideAPassIsDrawnAndLeavesProgramsConstantsAndStates)
+{
+    MakePrograms();
+    const float tint[4] = {1, 2, 3, 4};
+    SetShaders(tint);
+    GfxBlendState additive;
+    additive.targets[0].dstBlend = kBlendOne;
+    const DeviceBlendState* blend = Device().CreateBlendState(additive);
+    Device().SetBlendState(blend);
+    GfxBuffer* vertices = MakeBuffer(sizeof(kTriangle), 1, kTriangle);
+    VertexStreamSource stream{vertices, 12};
+    VertexDeclaration* declaration = PositionDeclaration();
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    Device().DrawBuffers(nullptr, kPrimitiveTriangles, &stream, 1, &range, 1, declaration);
+    const MTLRenderPassDescriptor* pass = Device().GetContext().GetRenderPassDescriptor();
+    ASSERT_NE(nullptr, pass);
+
+    // Depth alone: the quad writes depth (compare always) and no colour, in the same pass.
+    MetalDevice().ClearDrawRecords();
+    Device().Clear(kGfxClearDepth, ColorRGBAf(1, 0, 0, 1), 1.0f, 0);
+    std::vector<MTLDrawRecord> records = MetalDevice().GetDrawRecords();
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(0u, records[0].pipelineKey.find("mtlClearVertexShader/mtlClearFragmentShader")) << records[0].pipelineKey;
+    EXPECT_NE(std::string::npos, records[0].pipelineKey.find(" m0")) << records[0].pipelineKey;
+    EXPECT_EQ(6u, records[0].vertexCount);
+    ASSERT_NE(nullptr, records[0].depthStencilState);
+    EXPECT_EQ(MTLCompareFunctionAlways, records[0].depthStencilState->DepthCompareFunction());
+    EXPECT_TRUE(records[0].depthStencilState->DepthWriteEnabled());
+    EXPECT_EQ(pass, Device().GetContext().GetRenderPassDescriptor());
+
+    // Afterwards the scene's programs, blend state and constants draw as before.
+    EXPECT_EQ(m_Vertex.get(), Device().GetContext().programs[kShaderVertex]);
+    EXPECT_EQ(blend, Device().GetContext().blendState);
+    MetalDevice().ClearDrawRecords();
+    Device().DrawBuffers(nullptr, kPrimitiveTriangles, &stream, 1, &range, 1, declaration);
+    records = MetalDevice().GetDrawRecords();
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(0u, records[0].pipelineKey.find("vmain/fmain")) << records[0].pipelineKey;
+    std::vector<uint8_t> constants = BoundConstants(0, 80);
+    float boundTint[4];
+    std::memcpy(boundTint, constants.data() + 64, 16);
+    EXPECT_EQ(std::vector<float>(tint, tint + 4), std::vector<float>(boundTint, boundTint + 4));
+}
+} // namespace
