@@ -5,6 +5,8 @@
 #include <vector>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Geometry/AABBUtility.h"
@@ -27,12 +29,18 @@ void SetUpEngine()
     InitializeObjectUnit();
     RegisterNativeClassesByModule();
     TypeManager::Get().InitializeAllTypes();
+    // The camera class, linked with the render textures, registers message handlers.
+    FinalizeEngineMessages();
+    GetMessageHandler().SetRootType(&TypeRecords::Object);
+    GetMessageHandler().Initialize();
     TypeManager::Get().CallInitializeClass();
     GraphicsCaps& caps = GetGraphicsCapsForUpdate();
     for (uint32_t& usage : caps.formatUsage)
         usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageRender);
     caps.npotRenderTextureSupport = 2;
     s_Device = new RecordingGfxDevice();
+    // The device's call log would dominate what is timed.
+    s_Device->recordCalls = false;
     SetGfxDevice(s_Device);
 }
 

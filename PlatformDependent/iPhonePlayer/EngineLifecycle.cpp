@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include "Platform/Device/ScreenManager.h"
 #include "Platform/Foundation/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -11,6 +10,10 @@
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/CustomRenderTextureManager.h"
+#include "Runtime/Graphics/RenderTargetCameraHooks.h"
+#include "Runtime/Graphics/RenderTargetFrameSteps.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerFrame.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
@@ -124,6 +127,7 @@ void iPhonePlayerInitGraphics()
         FailStartup("gfx device intialization failed");
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
+    CustomRenderTextureManager::Create();
 }
 
 void iPhonePlayerCleanup()
@@ -139,6 +143,9 @@ void iPhonePlayerCleanup()
         s_ResourceHandler = nullptr;
     }
     PlayerCleanup(true);
+    CustomRenderTextureManager::Destroy();
+    RemoveRenderTargetFrameSteps();
+    RemoveRenderTargetCameraHooks();
     DestroyGfxDevice();
     RuntimeCleanup();
     s_PendingEvents.clear();

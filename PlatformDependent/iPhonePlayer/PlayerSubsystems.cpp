@@ -2,13 +2,19 @@
 #include "Platform/UIKit/Screen.h"
 #include "PlatformDependent/iPhonePlayer/DebugAlert.h"
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/BaseClasses/AdvertisingIdentifierRequest.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Graphics/ColorGamut.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTargetCameraHooks.h"
+#include "Runtime/Graphics/RenderTargetFrameSteps.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
@@ -40,6 +46,21 @@ void RefreshTargetFrameRate()
     ShellNotifyFramerateChange(GetTargetFrameRate());
 }
 
+void CreateScreenManager()
+{
+    InitScreenManager(new ScreenManagerIPhone());
+}
+
+// On quit: no orientation request pending and portrait allowed again.
+void ResetScreenOrientation()
+{
+    if (ScreenManager* screen = GetScreenManagerPtr())
+    {
+        screen->RequestOrientation(0);
+        screen->SetScreenFlags(1, true);
+    }
+}
+
 const AdvertisingIdentifierPlatform kAdvertisingPlatform = {&GetAdvertisingInfo, &GetTimeSinceStartup};
 } // namespace
 
@@ -58,10 +79,19 @@ void InstallPlayerSubsystems()
     GfxDeviceStartupHooks& hooks = GetGfxDeviceStartupHooks();
     hooks.getSelectedRenderingAPI = &SelectedRenderingAPI;
     hooks.notifyGfxInited = &ShellNotifyGfxInited;
-    GetPlayerStartupServices().showBlockingAlert = &ShowBlockingAlert;
+    PlayerStartupServices& startup = GetPlayerStartupServices();
+    startup.showBlockingAlert = &ShowBlockingAlert;
+    startup.createRenderBufferManager = &InitializeRenderBufferManager;
+    startup.destroyRenderBufferManager = &CleanupRenderBufferManager;
+    startup.createScreenManager = &CreateScreenManager;
+    startup.releaseScreenManager = &ReleaseScreenManager;
+    startup.resetScreenOrientation = &ResetScreenOrientation;
+    SetMainScreenDisplayGamutQuery(&ShellWideColorGamutScreen);
+    InstallRenderTargetFrameSteps();
+    InstallRenderTargetCameraHooks();
     // Vertex layouts declared in code get their formats once graphics is up, and lose them at shutdown.
-    GetPlayerStartupServices().initializeBuiltinGraphicsResources = &StaticVertexFormat::ResolveAll;
-    GetPlayerStartupServices().cleanupGraphicsSystems = &StaticVertexFormat::ClearAll;
+    startup.initializeBuiltinGraphicsResources = &StaticVertexFormat::ResolveAll;
+    startup.cleanupGraphicsSystems = &StaticVertexFormat::ClearAll;
     SetAdvertisingIdentifierPlatform(&kAdvertisingPlatform);
     PlayerFrameServices& frame = GetPlayerFrameServices();
     frame.refreshTargetFrameRate = &RefreshTargetFrameRate;

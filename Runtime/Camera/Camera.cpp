@@ -2,11 +2,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include "Platform/Device/ScreenManager.h"
+#include "Platform/Device/DeviceScreen.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/Camera/CameraProjection.h"
+#include "Runtime/Camera/CameraRendererMap.h"
 #include "Runtime/Camera/CameraStackState.h"
 #include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Camera/FrustumUtility.h"
@@ -298,6 +299,7 @@ void Camera::AwakeFromLoad(AwakeFromLoadMode mode)
 
 void Camera::MainThreadCleanup()
 {
+    GetCameraRendererMap().Remove(GetInstanceID());
     Object* texture = GetTargetTexture();
     if (texture != nullptr && s_Services.releaseTextureSurfaces != nullptr)
         s_Services.releaseTextureSurfaces(texture);
@@ -880,8 +882,14 @@ Rectf Camera::GetCameraTargetRect(bool applyDynamicScale) const
         }
         return Rectf{0.0f, 0.0f, width, height};
     }
-    const ScreenManager& screen = GetScreenManager();
-    return Rectf{0.0f, 0.0f, static_cast<float>(screen.GetWidth()), static_cast<float>(screen.GetHeight())};
+    int32_t width = 0, height = 0;
+    if (s_Services.getScreenSize == nullptr || !s_Services.getScreenSize(width, height))
+    {
+        const DeviceScreen& screen = GetDeviceScreen();
+        width = screen.GetWidth();
+        height = screen.GetHeight();
+    }
+    return Rectf{0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)};
 }
 
 Rectf Camera::GetScreenViewportRect(bool applyDynamicScale) const

@@ -43,6 +43,8 @@ struct CameraServices
     void (*getTextureSurfaces)(Object* texture, RenderSurfaceBase*& color, RenderSurfaceBase*& depth);
     // Releases a render texture's GPU surfaces.
     void (*releaseTextureSurfaces)(Object* texture);
+    // The screen's rendering size (display 0); without it the device screen stand-in answers.
+    bool (*getScreenSize)(int32_t& width, int32_t& height);
     // "OnPreCull" to the camera's game object, then the managed pre-cull callback.
     void (*sendPreCull)(Camera& camera);
     // Camera rendering of filled cull results.
@@ -194,6 +196,8 @@ public:
     int32_t GetTargetTextureInstanceID() const { return m_TargetTexture; }
     // The texture the current render draws into.
     Object* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    // The texture the camera renders into this pass (a stack's intermediate target, else its own).
+    void SetCurrentTargetTexture(Object* texture) { m_CurrentTargetTexture = texture; }
     void SetTargetTexture(Object* texture);
     void SetTargetBuffers(Object* texture, int32_t count, RenderSurfaceBase* const* colors, RenderSurfaceBase* depth,
                           Object* const* textures);

@@ -203,7 +203,9 @@ Object* CameraStackState::BeginSingleCamera(Camera& camera)
     m_Key = ComputeCameraStackKey(camera);
     m_CurrentCamera = m_FirstCamera = m_LastCamera = &camera;
     ChooseTargetType();
-    return GetIntermediateTarget();
+    Object* target = GetIntermediateTarget();
+    camera.SetCurrentTargetTexture(target);
+    return target;
 }
 
 void CameraStackState::ChooseTargetType()

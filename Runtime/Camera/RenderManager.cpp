@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRendererMap.h"
 #include "Runtime/Camera/CameraStackState.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderNodeQueuePrepare.h"
@@ -376,6 +377,8 @@ void RenderManager::BatchModeFrameEnd()
     if (s_Services.clearCameraCaches != nullptr)
         for (Camera* camera : Camera::GetAllCameras())
             s_Services.clearCameraCaches(*camera);
+    // Immediate draws last one frame.
+    GetCameraRendererMap().TrimAll();
     if (IsGfxDevice())
         GetGfxDevice().EndGraphicsJobsFrame(0);
 }

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
+#include "Modules/Physics/PhysicsManager.h"
+#include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -27,6 +30,26 @@ template <typename T> const T& Argument(const void* address)
 int32_t Eye(int32_t eye)
 {
     return eye >= Camera::kEyeLeft && eye <= Camera::kEyeMono ? eye : Camera::kEyeMono;
+}
+// The ray of a mouse-event hit test, normalised; false when it cannot be cast (too short a distance
+// or no direction).
+bool HitTestRay(const void* address, float distance, Ray& ray)
+{
+    if (!(distance >= 1.1920929e-7f))
+        return false;
+    const Vector3f* values = static_cast<const Vector3f*>(address);
+    const Vector3f direction = values[1];
+    const float length = std::sqrt(Dot(direction, direction));
+    if (!(length > 1e-5f))
+        return false;
+    ray = Ray(values[0], direction / length);
+    return true;
+}
+
+// What the camera sends mouse events to: its culling and event layers, never layer 2.
+int32_t HitTestMask(const Camera& camera)
+{
+    return static_cast<int32_t>(camera.GetCullingMask() & camera.GetEventMask() & ~(1u << 2));
 }
 } // namespace
 
@@ -209,4 +232,29 @@ int32_t InternalCalls::Camera_get_targetDisplay(ScriptingObjectPtr self)
 ScriptingObjectPtr InternalCalls::Camera_get_targetTexture(ScriptingObjectPtr self)
 {
     return GetOrCreateScriptingWrapper(Self(self).GetTargetTexture());
+}
+
+ScriptingObjectPtr InternalCalls::Camera_RaycastTry_Injected(ScriptingObjectPtr self, void* rayAddress, float distance,
+                                                            int32_t)
+{
+    const Camera& camera = Self(self);
+    Ray ray;
+    if (!HitTestRay(rayAddress, distance, ray))
+        return nullptr;
+    PhysicsManager& physics = GetPhysicsManager();
+    RaycastHit hit;
+    if (!physics.GetDefaultPhysicsScene().Raycast(ray, distance, hit, HitTestMask(camera), kQueryTriggerUseGlobal))
+        return nullptr;
+    Object* collider = InstanceIDToObject(hit.m_Collider);
+    if (collider == nullptr || !collider->Is<Vuruz::Component>())
+        return nullptr;
+    GameObject* gameObject = static_cast<Vuruz::Component*>(collider)->GetGameObjectPtr();
+    return gameObject != nullptr ? GetOrCreateScriptingWrapper(gameObject) : nullptr;
+}
+
+ScriptingObjectPtr InternalCalls::Camera_RaycastTry2D_Injected(ScriptingObjectPtr self, void*, float, int32_t)
+{
+    // A destroyed camera still raises; this build has no 2D physics manager, so nothing is hit.
+    Self(self);
+    return nullptr;
 }

@@ -1,5 +1,5 @@
 #include <cstring>
-#include "Platform/Device/ScreenManager.h"
+#include "Platform/Device/DeviceScreen.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCallDeclarations.h"
 #include "Runtime/Input/InputManager.h"
@@ -160,5 +160,5 @@ void InternalCalls::Input_set_compositionCursorPos_Injected(void* position)
 
 int32_t InternalCalls::Input_get_deviceOrientation()
 {
-    return GetScreenManager().StartOrientationNotifications();
+    return GetDeviceScreen().StartOrientationNotifications();
 }

@@ -1,35 +1,35 @@
 #include <cstring>
-#include "Platform/Device/ScreenManager.h"
+#include "Platform/Device/DeviceScreen.h"
 #include "Runtime/Export/InternalCallDeclarations.h"
 
 int32_t InternalCalls::Screen_get_width()
 {
-    return GetScreenManager().GetWidth();
+    return GetDeviceScreen().GetWidth();
 }
 
 int32_t InternalCalls::Screen_get_height()
 {
-    return GetScreenManager().GetHeight();
+    return GetDeviceScreen().GetHeight();
 }
 
 float InternalCalls::Screen_get_dpi()
 {
-    return GetScreenManager().GetDPI();
+    return GetDeviceScreen().GetDPI();
 }
 
 int32_t InternalCalls::Screen_GetScreenOrientation()
 {
-    return GetScreenManager().GetScreenOrientation();
+    return GetDeviceScreen().GetScreenOrientation();
 }
 
 void InternalCalls::Screen_get_currentResolution_Injected(void* result)
 {
     // The managed Resolution is these three integers and nothing more.
-    const ScreenResolution resolution = GetScreenManager().GetCurrentResolution();
+    const DeviceScreenResolution resolution = GetDeviceScreen().GetCurrentResolution();
     std::memcpy(result, &resolution, sizeof(resolution));
 }
 
 int32_t InternalCalls::Cursor_get_lockState()
 {
-    return GetScreenManager().GetCursorLockState();
+    return GetDeviceScreen().GetCursorLockState();
 }

@@ -11,6 +11,7 @@ dynamic_array<int32_t> s_ColorGamuts(kMemDynamicArray);
 int32_t s_CachedGamut = kColorGamutSRGB;
 int32_t s_CachedFrame = -1;
 bool s_ScreenIsP3 = false;
+bool (*s_ScreenGamutQuery)() = nullptr;
 
 int32_t FirstUsable(const dynamic_array<int32_t>& gamuts)
 {
@@ -23,7 +24,12 @@ int32_t FirstUsable(const dynamic_array<int32_t>& gamuts)
 
 bool IsMainScreenDisplayGamutP3()
 {
-    return s_ScreenIsP3;
+    return s_ScreenGamutQuery != nullptr ? s_ScreenGamutQuery() : s_ScreenIsP3;
+}
+
+void SetMainScreenDisplayGamutQuery(bool (*query)())
+{
+    s_ScreenGamutQuery = query;
 }
 
 void SetMainScreenDisplayGamutP3(bool isP3)

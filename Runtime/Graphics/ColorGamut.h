@@ -14,6 +14,9 @@ bool IsColorGamutUsable(int32_t gamut);
 // Forgets the copied list and the cached answer (graphics re-initialisation, tests).
 void ResetActiveColorGamut();
 
-// Whether the main screen reports the P3 display gamut; the shell sets it, false until then.
+// Whether the main screen reports the P3 display gamut: the shell's query when it installed one,
+// else the stored flag (false until set).
 bool IsMainScreenDisplayGamutP3();
 void SetMainScreenDisplayGamutP3(bool isP3);
+// Null removes the query.
+void SetMainScreenDisplayGamutQuery(bool (*query)());

@@ -1,6 +1,8 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include <xxhash.h>
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/GfxDevice/GfxBuffer.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -37,6 +39,24 @@ void LinkBefore(TempBufferEntry* entry, TempBufferEntry* position)
     position->previous = entry;
 }
 
+template <typename Entry> void UnlinkRing(Entry* entry)
+{
+    entry->previous->next = entry->next;
+    entry->next->previous = entry->previous;
+    entry->previous = entry->next = entry;
+}
+
+template <typename Entry> void LinkRingBefore(Entry* entry, Entry* position)
+{
+    entry->next = position;
+    entry->previous = position->previous;
+    position->previous->next = entry;
+    position->previous = entry;
+}
+
+// Compute-side target bits: such buffers are addressed by id.
+constexpr int32_t kBufferIDTargets = 0x1F0;
+
 int32_t CameraRelativeSide(int32_t requested, int32_t cameraSide)
 {
     return requested < 0 ? cameraSide / -requested : cameraSide;
@@ -46,6 +66,17 @@ int32_t CameraRelativeSide(int32_t requested, int32_t cameraSide)
 size_t RenderTextureDescHash::operator()(const RenderTextureDesc& desc) const
 {
     return XXH32(&desc, sizeof(desc), kDescHashSeed);
+}
+
+bool operator==(const TempGfxBufferKey& a, const TempGfxBufferKey& b)
+{
+    return a.size == b.size && a.usageFlags == b.usageFlags && a.stride == b.stride;
+}
+
+size_t TempGfxBufferKeyHash::operator()(const TempGfxBufferKey& key) const
+{
+    static_assert(sizeof(TempGfxBufferKey) == 16, "the key is hashed as 16 bytes");
+    return XXH32(&key, sizeof(key), kDescHashSeed);
 }
 
 RenderBufferManager::~RenderBufferManager()
@@ -132,8 +163,29 @@ RenderTexture* RenderBufferManager::GetTempBufferFromDesc(RenderTextureDesc& des
 
     RenderTexture* texture = nullptr;
     TempBufferEntry* entry = nullptr;
+    // A pooled texture that something else destroyed (a script's Destroy) leaves a dead record;
+    // such records are dropped and the next one is tried.
     auto found = m_Pool.find(desc);
-    if (found == m_Pool.end())
+    while (texture == nullptr && found != m_Pool.end())
+    {
+        entry = found->second;
+        if (entry->next == entry)
+            m_Pool.erase(found);
+        else
+        {
+            found->second = entry->next;
+            Unlink(entry);
+        }
+        Object* object = InstanceIDToObject(entry->instanceID);
+        texture = object != nullptr && object->Is<RenderTexture>() ? static_cast<RenderTexture*>(object) : nullptr;
+        if (texture == nullptr)
+        {
+            delete entry;
+            entry = nullptr;
+            found = m_Pool.find(desc);
+        }
+    }
+    if (texture == nullptr)
     {
         ++m_NameCounter;
         texture = static_cast<RenderTexture*>(Produce(RenderTexture::GetStaticType(), RenderTexture::GetStaticType(),
@@ -157,15 +209,6 @@ RenderTexture* RenderBufferManager::GetTempBufferFromDesc(RenderTextureDesc& des
     }
     else
     {
-        entry = found->second;
-        if (entry->next == entry)
-            m_Pool.erase(found);
-        else
-        {
-            found->second = entry->next;
-            Unlink(entry);
-        }
-        texture = static_cast<RenderTexture*>(InstanceIDToObject(entry->instanceID));
         GLTextureSettings& settings = texture->GetSettingsForUpdate();
         settings.Reset();
         settings.m_WrapU = settings.m_WrapV = settings.m_WrapW = 1;
@@ -178,6 +221,7 @@ RenderTexture* RenderBufferManager::GetTempBufferFromDesc(RenderTextureDesc& des
         texture->FlipProjection(true);
     }
     LinkBefore(entry, &m_InUse);
+    texture->SetSurfaceActionHints(14, 0, 1, 0, 1.0f);
     return texture;
 }
 
@@ -201,6 +245,121 @@ void RenderBufferManager::ReleaseTempBuffer(RenderTexture* texture)
         LinkBefore(entry, inserted.first->second);
         inserted.first->second = entry;
     }
+    texture->NotifySurfacesReleased(0);
+}
+
+GfxBuffer* RenderBufferManager::GetTempGfxBuffer(uint64_t size, int32_t usageFlags, int32_t stride)
+{
+    const TempGfxBufferKey key{size, usageFlags, stride};
+    auto found = m_GfxBufferPool.find(key);
+    if (found != m_GfxBufferPool.end())
+    {
+        TempGfxBufferEntry* entry = found->second;
+        if (entry->next == entry)
+            m_GfxBufferPool.erase(found);
+        else
+        {
+            found->second = entry->next;
+            UnlinkRing(entry);
+        }
+        GfxBuffer* buffer = entry->buffer;
+        delete entry;
+        return buffer;
+    }
+    GfxDevice* device = GetUncheckedGfxDevice();
+    // Device buffer sizes are 32-bit; a larger request must not wrap into a small buffer.
+    if (device == nullptr || size > UINT32_MAX || stride < 0)
+        return nullptr;
+    GfxBufferDesc desc;
+    desc.size = static_cast<uint32_t>(size);
+    desc.stride = static_cast<uint32_t>(stride);
+    desc.target = static_cast<uint32_t>(usageFlags);
+    const int32_t bufferID = (usageFlags & kBufferIDTargets) != 0 ? device->CreateBufferID() : 0;
+    GfxBuffer* buffer = device->CreateBuffer(desc);
+    if (buffer == nullptr)
+    {
+        if (bufferID != 0)
+            device->ReleaseBufferID(bufferID);
+        return nullptr;
+    }
+    device->InitBuffer(buffer, nullptr);
+    if (bufferID != 0)
+        m_GfxBufferIDs[buffer] = bufferID;
+    return buffer;
+}
+
+void RenderBufferManager::ReleaseTempGfxBuffer(GfxBuffer* buffer)
+{
+    if (buffer == nullptr)
+        return;
+    const GfxBufferDesc& desc = buffer->GetDesc();
+    const TempGfxBufferKey key{desc.size, static_cast<int32_t>(desc.target), static_cast<int32_t>(desc.stride)};
+    TempGfxBufferEntry* entry = new TempGfxBufferEntry();
+    entry->previous = entry->next = entry;
+    entry->frameStamp = m_GfxBufferFrameCounter;
+    entry->buffer = buffer;
+    auto inserted = m_GfxBufferPool.emplace(key, entry);
+    if (!inserted.second)
+    {
+        LinkRingBefore(entry, inserted.first->second);
+        inserted.first->second = entry;
+    }
+}
+
+void RenderBufferManager::DestroyGfxBufferEntry(TempGfxBufferEntry* entry)
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    auto id = m_GfxBufferIDs.find(entry->buffer);
+    if (device != nullptr)
+    {
+        device->DeleteBuffer(entry->buffer);
+        if (id != m_GfxBufferIDs.end())
+            device->ReleaseBufferID(id->second);
+    }
+    if (id != m_GfxBufferIDs.end())
+        m_GfxBufferIDs.erase(id);
+    delete entry;
+}
+
+void RenderBufferManager::GarbageCollectGfxBuffers(int32_t maxAge)
+{
+    ++m_GfxBufferFrameCounter;
+    for (auto it = m_GfxBufferPool.begin(); it != m_GfxBufferPool.end();)
+    {
+        TempGfxBufferEntry* head = it->second;
+        bool emptied = false;
+        while (true)
+        {
+            TempGfxBufferEntry* oldest = head->previous;
+            const int32_t age = m_GfxBufferFrameCounter - oldest->frameStamp;
+            if (age >= 0 && age <= maxAge)
+                break;
+            const bool last = oldest == head;
+            UnlinkRing(oldest);
+            DestroyGfxBufferEntry(oldest);
+            if (last)
+            {
+                emptied = true;
+                break;
+            }
+        }
+        it = emptied ? m_GfxBufferPool.erase(it) : std::next(it);
+    }
+}
+
+size_t RenderBufferManager::GetPooledGfxBufferCount() const
+{
+    size_t count = 0;
+    for (const auto& bucket : m_GfxBufferPool)
+    {
+        const TempGfxBufferEntry* entry = bucket.second;
+        do
+        {
+            ++count;
+            entry = entry->next;
+        } while (entry != bucket.second);
+    }
+    return count;
 }
 
 void RenderBufferManager::DestroyEntry(TempBufferEntry* entry)
@@ -237,6 +396,7 @@ void RenderBufferManager::GarbageCollect(int32_t maxAge)
         }
         it = emptied ? m_Pool.erase(it) : std::next(it);
     }
+    GarbageCollectGfxBuffers(maxAge);
 }
 
 void RenderBufferManager::Cleanup()
@@ -259,6 +419,18 @@ void RenderBufferManager::Cleanup()
         Unlink(entry);
         DestroyEntry(entry);
     }
+    for (auto& bucket : m_GfxBufferPool)
+    {
+        TempGfxBufferEntry* head = bucket.second;
+        while (head->next != head)
+        {
+            TempGfxBufferEntry* entry = head->next;
+            UnlinkRing(entry);
+            DestroyGfxBufferEntry(entry);
+        }
+        DestroyGfxBufferEntry(head);
+    }
+    m_GfxBufferPool.clear();
 }
 
 size_t RenderBufferManager::GetPooledCount() const

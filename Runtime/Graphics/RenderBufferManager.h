@@ -28,6 +28,31 @@ enum TempRenderTextureFlags : uint32_t
     kTempRTNoAutoGenerateMips = 0x200,
 };
 
+class GfxBuffer;
+
+// A pooled GPU buffer: linked in a ring of free buffers of one key.
+struct TempGfxBufferEntry
+{
+    TempGfxBufferEntry* previous = nullptr;
+    TempGfxBufferEntry* next = nullptr;
+    int32_t frameStamp = 0;
+    GfxBuffer* buffer = nullptr;
+};
+
+// The GPU buffer pool key; 16 bytes without padding, hashed and compared whole.
+struct TempGfxBufferKey
+{
+    uint64_t size;
+    int32_t usageFlags;
+    int32_t stride;
+};
+bool operator==(const TempGfxBufferKey& a, const TempGfxBufferKey& b);
+
+struct TempGfxBufferKeyHash
+{
+    size_t operator()(const TempGfxBufferKey& key) const;
+};
+
 // xxHash32 of the 44 description bytes.
 struct RenderTextureDescHash
 {
@@ -52,6 +77,10 @@ public:
                                           uint32_t memoryless);
     RenderTexture* GetTempBufferFromDesc(RenderTextureDesc& desc);
     void ReleaseTempBuffer(RenderTexture* texture);
+    // A GPU buffer of that size, usage (target) flags and stride: a returned one when there is one,
+    // else a new one; null when the size does not fit a device buffer or there is no device.
+    GfxBuffer* GetTempGfxBuffer(uint64_t size, int32_t usageFlags, int32_t stride);
+    void ReleaseTempGfxBuffer(GfxBuffer* buffer);
     void GarbageCollect(int32_t maxAge);
     void Cleanup();
 
@@ -59,6 +88,7 @@ public:
     void SetStereoMode(int32_t mode) { m_StereoMode = mode; }
     size_t GetPooledCount() const;
     size_t GetLentCount() const;
+    size_t GetPooledGfxBufferCount() const;
 
     // The current camera's pixel size for camera-relative requests; null: no camera.
     typedef bool (*CameraPixelSizeFunction)(int32_t& width, int32_t& height);
@@ -66,6 +96,8 @@ public:
 
 private:
     void DestroyEntry(TempBufferEntry* entry);
+    void DestroyGfxBufferEntry(TempGfxBufferEntry* entry);
+    void GarbageCollectGfxBuffers(int32_t maxAge);
 
     // Ring heads: the most recently returned record; head->previous is the oldest.
     std::unordered_map<RenderTextureDesc, TempBufferEntry*, RenderTextureDescHash> m_Pool;
@@ -73,6 +105,10 @@ private:
     int32_t m_StereoMode = 0;
     int32_t m_NameCounter = 0;
     int32_t m_FrameCounter = 0;
+    std::unordered_map<TempGfxBufferKey, TempGfxBufferEntry*, TempGfxBufferKeyHash> m_GfxBufferPool;
+    // The buffer ids handed out with pooled or lent buffers, released with the buffer.
+    std::unordered_map<const GfxBuffer*, int32_t> m_GfxBufferIDs;
+    int32_t m_GfxBufferFrameCounter = 0;
 };
 
 RenderBufferManager& GetRenderBufferManager();

@@ -6,12 +6,17 @@
 #include <type_traits>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/RenderBufferScaleManager.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/RenderTargetsDesc.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
 #include "Runtime/Graphics/Format/TextureFormat.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorUtility.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -60,6 +65,59 @@ bool IsDepthFormat(int32_t format)
 GraphicsFormat LinearGraphicsFormat(int32_t colorFormat)
 {
     return GetGraphicsFormatFromRenderTextureFormat(static_cast<RenderTextureFormat>(colorFormat), false);
+}
+
+// The viewport a newly activated target gets: the whole target, except that rendering to the back
+// buffer (or in stereo) follows the rendering camera, else the whole screen (or texture).
+GfxRectInt ActiveTargetViewport(const RenderSurfaceBase& surface, int32_t mipLevel, const RenderTexture* texture)
+{
+    float width = static_cast<float>(std::max(surface.width >> mipLevel, 1));
+    float height = static_cast<float>(std::max(surface.height >> mipLevel, 1));
+    if (!surface.backBuffer && IsRenderSurfaceScalable(surface))
+    {
+        const RenderBufferScaleManager& scale = GetRenderBufferScaleManager();
+        width = std::ceil(width * scale.GetWidthScale());
+        height = std::ceil(height * scale.GetHeightScale());
+    }
+    GfxRectInt rect;
+    rect.width = static_cast<int32_t>(width);
+    rect.height = static_cast<int32_t>(height);
+    const int32_t stereo = GetRenderBufferManager().GetStereoMode();
+    if (!surface.backBuffer && stereo == 0)
+        return rect;
+    const RenderManager* manager = GetRenderManagerPtr();
+    const Camera* camera = manager != nullptr ? manager->GetCurrentCamera() : nullptr;
+    if (camera != nullptr && camera->IsRendering())
+    {
+        if (surface.backBuffer || stereo == 0)
+        {
+            const RectInt pixels = camera->GetScreenViewportRectInt(true);
+            rect.x = pixels.x;
+            rect.y = pixels.y;
+            rect.width = pixels.width;
+            rect.height = pixels.height;
+        }
+        else
+        {
+            const Rectf n = camera->GetNormalizedViewportRect();
+            rect.x = static_cast<int32_t>(n.x * width);
+            rect.y = static_cast<int32_t>(n.y * height);
+            rect.width = static_cast<int32_t>(n.width * width);
+            rect.height = static_cast<int32_t>(n.height * height);
+        }
+        return rect;
+    }
+    if (texture != nullptr && !surface.backBuffer)
+    {
+        rect.width = texture->GetDataWidth();
+        rect.height = texture->GetDataHeight();
+    }
+    else if (const ScreenManager* screen = GetScreenManagerPtr())
+    {
+        rect.width = screen->GetWidth();
+        rect.height = screen->GetHeight();
+    }
+    return rect;
 }
 
 bool SurfaceRefused(const RenderSurfaceBase* surface, uint32_t requestedFlags)
@@ -243,6 +301,9 @@ const Vuruz::Type* RenderTexture::GetStaticType()
 void RenderTexture::MainThreadCleanup()
 {
     Release();
+    const dynamic_array<Camera*>& cameras = Camera::GetAllCameras();
+    for (size_t i = 0; i < cameras.size(); ++i)
+        cameras[i]->OnRenderTextureDestroyed(this);
     std::vector<RenderTexture*>& list = GlobalList();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     m_InGlobalList = false;
@@ -470,6 +531,10 @@ void RenderTexture::DestroySurfaces()
         if (*surface == nullptr)
             continue;
         SurfaceMap().erase(*surface);
+        // Cameras drawing into the surface let go of it before it goes away.
+        const dynamic_array<Camera*>& cameras = Camera::GetAllCameras();
+        for (size_t i = 0; i < cameras.size(); ++i)
+            cameras[i]->OnRenderTextureSurfacesReleased(*surface, this);
         if (device != nullptr)
             device->DestroyRenderSurface(*surface);
         *surface = nullptr;
@@ -565,6 +630,58 @@ void RenderTexture::GenerateMips()
         device->GenerateMips(m_ColorSurface);
 }
 
+void RenderTexture::GrabPixels(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device == nullptr || GetCreated(this) == nullptr)
+        return;
+    RenderSurfaceBase* target = m_Desc.antiAliasing > 1 ? m_ResolvedSurface : m_ColorSurface;
+    if (target == nullptr)
+        return;
+    ClampRectToSize(x, y, width, height);
+    if ((target->flags & kSurfaceMemoryless) != 0)
+    {
+        ErrorStringObject("Cannot grab pixels into RenderTexture from memoryless texture. Remove memoryless flag from "
+                          "Texture.",
+                          GetInstanceID());
+        return;
+    }
+    GfxRectInt rect;
+    rect.x = x;
+    rect.y = y;
+    rect.width = width;
+    rect.height = height;
+    device->GrabIntoRenderTexture(target, m_DepthSurface, rect);
+}
+
+void RenderTexture::SetSurfaceActionHints(uint32_t mask, int32_t first, int32_t second, int32_t flag, float value)
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device == nullptr || !IsCreated())
+        return;
+    if ((mask & 0x2u) != 0 && m_ColorSurface != nullptr)
+        device->SetColorSurfaceClearValue(m_ColorSurface, first, second, flag, value);
+    if ((mask & 0x4u) != 0 && m_ResolvedSurface != nullptr)
+        device->SetColorSurfaceClearValue(m_ResolvedSurface, first, second, flag, value);
+    if ((mask & 0x8u) != 0 && m_DepthSurface != nullptr)
+        device->SetDepthSurfaceClearValue(m_DepthSurface, 0, first, second, flag, value);
+    if ((mask & 0x10u) != 0 && m_DepthSurface != nullptr)
+        device->SetDepthSurfaceClearValue(m_DepthSurface, 1, first, second, flag, value);
+}
+
+void RenderTexture::NotifySurfacesReleased(int32_t flag)
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device == nullptr || !IsCreated())
+        return;
+    if (m_ColorSurface != nullptr)
+        device->MarkColorSurface(m_ColorSurface, flag);
+    if (m_ResolvedSurface != nullptr)
+        device->MarkColorSurface(m_ResolvedSurface, flag);
+    if (m_DepthSurface != nullptr)
+        device->MarkDepthSurface(m_DepthSurface, flag);
+}
+
 void RenderTexture::ClampRectToSize(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const
 {
     if (x < 0)
@@ -605,6 +722,9 @@ bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t 
     setup.depthSlice = slice;
     setup.flags = ((flags >> 2) & 0x3u) | ((flags & 0x2u) << 2) | (flags & 0x30u);
     device->SetRenderTargets(setup);
+    const RenderSurfaceBase* sized = setup.color[0] != nullptr ? setup.color[0] : setup.depth;
+    if ((flags & 0x1u) == 0 && sized != nullptr)
+        device->SetViewport(ActiveTargetViewport(*sized, setup.mipLevel, texture));
     const bool toTexture = texture != nullptr && setup.color[0] != nullptr && !setup.color[0]->backBuffer;
     device->SetInvertProjectionMatrix(toTexture && (texture->m_Desc.flags & kRTCreationAllowVerticalFlip) != 0 &&
                                       !GetRenderTargetCaps().renderTargetsNeedNoFlip);

@@ -40,6 +40,12 @@ public:
     void DiscardContents(bool discardColor, bool discardDepth);
     void ResolveAntiAliasedSurface();
     void GenerateMips();
+    // Copies that rectangle of the active target into this texture (created on demand).
+    void GrabPixels(int32_t x, int32_t y, int32_t width, int32_t height);
+    // Per-surface hints for the device (mask 0x2 colour, 0x4 resolved, 0x8 and 0x10 depth).
+    void SetSurfaceActionHints(uint32_t mask, int32_t first, int32_t second, int32_t flag, float value);
+    // Tells the device, per existing surface, that the pool took the texture back.
+    void NotifySurfacesReleased(int32_t flag);
     void ClampRectToSize(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const;
 
     static bool SetActive(RenderTexture* texture, int32_t mipLevel = 0, int32_t face = -1, int32_t slice = 0,

@@ -11,7 +11,7 @@ RecordingGfxDevice::~RecordingGfxDevice() {}
 
 RecordingGfxDevice::CallRecorder RecordingGfxDevice::Record(const char* name)
 {
-    return CallRecorder(m_Calls, m_CallsMutex, name);
+    return CallRecorder(m_Calls, m_CallsMutex, recordCalls ? name : nullptr);
 }
 
 std::string RecordingGfxDevice::CallRecorder::NumberText(double value)
@@ -408,6 +408,8 @@ void RecordingGfxDevice::GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, 
                                                const GfxRectInt& rect)
 {
     Record("GrabIntoRenderTexture")(colorSurface, depthSurface, rect);
+    grabbedSurfaces.push_back(colorSurface);
+    grabRects.push_back(rect);
 }
 
 void RecordingGfxDevice::BeforeDrawCall()

@@ -134,6 +134,10 @@ public:
         m_Calls.push_back(RecordedGfxCall{name, arguments});
     }
 
+    // While false the operations keep their behaviour but nothing is recorded (benchmarks time the
+    // callers, not the log).
+    bool recordCalls = true;
+
     // Answers and state of the operations without a base body; tests set them directly.
     GfxRectInt viewport;
     GfxRectInt scissorRect;
@@ -157,6 +161,9 @@ public:
     std::vector<ColorRGBAf> clearColors;
     // The bytes of the last UploadTexture2D that came with data.
     std::vector<uint8_t> lastUploadData;
+    // The colour surface and rectangle of every GrabIntoRenderTexture, in call order.
+    std::vector<RenderSurfaceBase*> grabbedSurfaces;
+    std::vector<GfxRectInt> grabRects;
 
 private:
     class CallRecorder;
@@ -179,6 +186,8 @@ public:
 
     template <typename... Args> void operator()(const Args&... arguments)
     {
+        if (m_Name == nullptr)
+            return;
         RecordedGfxCall call;
         call.name = m_Name;
         const char* separator = "";

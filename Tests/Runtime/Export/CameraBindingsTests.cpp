@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "Modules/Physics/PhysicsManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Export/InternalCallDeclarations.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -23,6 +24,27 @@ protected:
         return camera;
     }
     static ScriptingObjectPtr Wrap(Object* object) { return GetOrCreateScriptingWrapper(object); }
+};
+
+// Hits the collider it is given and keeps the last query's ray and mask.
+class OneColliderQuery : public PhysicsQuery
+{
+public:
+    bool Raycast(const PhysicsScene&, const Ray& ray, float, RaycastHit& hit, int32_t layerMask,
+                 QueryTriggerInteraction) override
+    {
+        ++calls;
+        lastRay = ray;
+        lastMask = layerMask;
+        hit = RaycastHit{};
+        hit.m_Collider = collider;
+        return true;
+    }
+
+    int32_t collider = 0;
+    int32_t calls = 0;
+    int32_t lastMask = 0;
+    Ray lastRay;
 };
 } // namespace
 
@@ -72,4 +94,45 @@ TEST_F(CameraBindingsTest, MainCameraAndTheCameraList)
     EXPECT_EQ(Wrap(&plain), *GetScriptingArrayObjectElementPtr(array, 0));
     EXPECT_EQ(Wrap(&tagged), *GetScriptingArrayObjectElementPtr(array, 1));
     EXPECT_EQ(0, InternalCalls::Camera_GetAllCamerasImpl(nullptr));
+}
+
+TEST_F(CameraBindingsTest, MouseHitTestCastsOneNormalisedRayWithTheCameraLayers)
+{
+    Camera& camera = NewCamera("Cam", 0.0f);
+    camera.SetEventMask(0x0Fu);
+    camera.SetCullingMask(0x0Bu | 0x100u);
+    Camera& target = NewCamera("Target", 1.0f);
+    OneColliderQuery query;
+    query.collider = target.GetInstanceID();
+    GetPhysicsManager().SetPhysicsQuery(&query);
+    ScriptingObjectPtr self = Wrap(&camera);
+
+    struct Case
+    {
+        Vector3f direction;
+        float distance;
+        bool cast;
+    };
+    const Case cases[] = {
+        {Vector3f(0.0f, 0.0f, 4.0f), 100.0f, true},
+        {Vector3f(0.0f, 0.0f, 4.0f), 0.0f, false},
+        {Vector3f(0.0f, 0.0f, 0.0f), 100.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.distance);
+        query.calls = 0;
+        Vector3f ray[2] = {Vector3f(1.0f, 2.0f, 3.0f), c.direction};
+        ScriptingObjectPtr hit = InternalCalls::Camera_RaycastTry_Injected(self, ray, c.distance, -1);
+        EXPECT_EQ(c.cast ? 1 : 0, query.calls);
+        EXPECT_EQ(c.cast ? Wrap(&target.GetGameObject()) : nullptr, hit);
+        if (c.cast)
+        {
+            EXPECT_EQ(1.0f, query.lastRay.m_Direction.z);
+            // Culling AND event layers without layer 2; the caller's mask is not used.
+            EXPECT_EQ(0x0B & ~0x4, query.lastMask);
+        }
+        EXPECT_EQ(nullptr, InternalCalls::Camera_RaycastTry2D_Injected(self, ray, c.distance, -1));
+    }
+    GetPhysicsManager().SetPhysicsQuery(nullptr);
 }

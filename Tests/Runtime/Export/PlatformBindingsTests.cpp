@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "Platform/Device/OnScreenKeyboard.h"
-#include "Platform/Device/ScreenManager.h"
+#include "Platform/Device/DeviceScreen.h"
 #include "Platform/Device/SystemInformation.h"
 #include "Platform/Foundation/FileDefaultsStore.h"
 #include "Platform/Foundation/PlayerPrefs.h"
@@ -253,12 +253,12 @@ TEST_F(PlatformBindingsTest, AFullTouchTableIgnoresTheNextTouch)
 // The managed Resolution is three integers: nothing past them may be written.
 TEST_F(PlatformBindingsTest, CurrentResolutionWritesExactlyThreeIntegers)
 {
-    ScreenManager screen;
-    screen.SetResolution(ScreenResolution{640, 1136, 30});
-    ScreenManager* previous = SetScreenManager(&screen);
+    DeviceScreen screen;
+    screen.SetResolution(DeviceScreenResolution{640, 1136, 30});
+    DeviceScreen* previous = SetDeviceScreen(&screen);
     int32_t out[4] = {-1, -1, -1, -1};
     InternalCalls::Screen_get_currentResolution_Injected(out);
-    SetScreenManager(previous);
+    SetDeviceScreen(previous);
     EXPECT_EQ(640, out[0]);
     EXPECT_EQ(1136, out[1]);
     EXPECT_EQ(30, out[2]);
@@ -267,11 +267,11 @@ TEST_F(PlatformBindingsTest, CurrentResolutionWritesExactlyThreeIntegers)
 
 TEST_F(PlatformBindingsTest, DeviceOrientationTurnsNotificationsOn)
 {
-    ScreenManager screen;
-    screen.SetDeviceOrientation(ScreenManager::kLandscapeLeft);
-    ScreenManager* previous = SetScreenManager(&screen);
-    EXPECT_EQ(ScreenManager::kLandscapeLeft, InternalCalls::Input_get_deviceOrientation());
-    SetScreenManager(previous);
+    DeviceScreen screen;
+    screen.SetDeviceOrientation(DeviceScreen::kLandscapeLeft);
+    DeviceScreen* previous = SetDeviceScreen(&screen);
+    EXPECT_EQ(DeviceScreen::kLandscapeLeft, InternalCalls::Input_get_deviceOrientation());
+    SetDeviceScreen(previous);
     EXPECT_TRUE(screen.AreOrientationNotificationsOn());
 }
 

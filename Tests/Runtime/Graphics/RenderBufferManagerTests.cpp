@@ -110,3 +110,62 @@ TEST_F(RenderTargetTest, StereoPairAllocatesOnceAndReleasesOnce)
     perEye.Allocate(desc);
     EXPECT_NE(perEye.GetEyeTexture(0), perEye.GetEyeTexture(1));
 }
+
+TEST_F(RenderTargetTest, BorrowHintsEverySurfaceAndReturnMarksThem)
+{
+    RenderTexture* texture = Borrow512();
+    ASSERT_NE(nullptr, texture);
+    ASSERT_EQ(1u, m_Device.CountCalls("SetColorSurfaceClearValue"));
+    EXPECT_EQ("ptr,0,1,0,1", m_Device.FindCall("SetColorSurfaceClearValue")->arguments);
+    ASSERT_EQ(1u, m_Device.CountCalls("SetDepthSurfaceClearValue"));
+    EXPECT_EQ("ptr,0,0,1,0,1", m_Device.FindCall("SetDepthSurfaceClearValue")->arguments);
+    GetRenderBufferManager().ReleaseTempBuffer(texture);
+    EXPECT_EQ(1u, m_Device.CountCalls("MarkColorSurface"));
+    EXPECT_EQ(1u, m_Device.CountCalls("MarkDepthSurface"));
+}
+
+TEST_F(RenderTargetTest, GpuBuffersArePooledByKeyAndCollectedWithTheirIds)
+{
+    RenderBufferManager& manager = GetRenderBufferManager();
+    GfxBuffer* compute = manager.GetTempGfxBuffer(1024, 0x10, 16);
+    ASSERT_NE(nullptr, compute);
+    EXPECT_EQ("1024,16,16,0", m_Device.FindCall("CreateBuffer")->arguments);
+    EXPECT_EQ("ptr,null", m_Device.FindCall("InitBuffer")->arguments);
+    EXPECT_EQ(1u, m_Device.CountCalls("CreateBufferID"));
+    GfxBuffer* vertices = manager.GetTempGfxBuffer(1024, 0x1, 16);
+    EXPECT_EQ(1u, m_Device.CountCalls("CreateBufferID"));
+    manager.ReleaseTempGfxBuffer(compute);
+    manager.ReleaseTempGfxBuffer(vertices);
+    EXPECT_EQ(compute, manager.GetTempGfxBuffer(1024, 0x10, 16));
+    EXPECT_NE(compute, manager.GetTempGfxBuffer(1024, 0x10, 32));
+    EXPECT_EQ(3u, m_Device.CountCalls("CreateBuffer"));
+    manager.ReleaseTempGfxBuffer(compute);
+
+    for (int32_t i = 1; i <= 15; ++i)
+        manager.GarbageCollect(15);
+    EXPECT_EQ(0u, m_Device.CountCalls("DeleteBuffer"));
+    manager.GarbageCollect(15);
+    EXPECT_EQ(2u, m_Device.CountCalls("DeleteBuffer"));
+    EXPECT_EQ(1u, m_Device.CountCalls("ReleaseBufferID"));
+    EXPECT_EQ(0u, manager.GetPooledGfxBufferCount());
+}
+
+TEST_F(RenderTargetTest, GpuBufferLargerThanTheDeviceCanAddressIsRefused)
+{
+    EXPECT_EQ(nullptr, GetRenderBufferManager().GetTempGfxBuffer((uint64_t(1) << 32) + 16, 0x1, 4));
+    EXPECT_EQ(0u, m_Device.CountCalls("CreateBuffer"));
+}
+
+TEST_F(RenderTargetTest, PooledTextureDestroyedElsewhereIsSkippedByTheNextBorrow)
+{
+    RenderTexture* destroyed = Borrow512();
+    RenderTexture* kept = Borrow512();
+    GetRenderBufferManager().ReleaseTempBuffer(kept);
+    GetRenderBufferManager().ReleaseTempBuffer(destroyed);
+    DeleteObject(destroyed);
+    EXPECT_EQ(kept, Borrow512());
+    RenderTexture* fresh = Borrow512();
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_STREQ("TempBuffer 3 512x512", fresh->GetName());
+    EXPECT_EQ(0u, GetRenderBufferManager().GetPooledCount());
+}

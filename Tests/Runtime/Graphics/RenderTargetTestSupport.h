@@ -3,6 +3,8 @@
 #include <string>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -25,6 +27,10 @@ protected:
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
         TypeManager::Get().InitializeAllTypes();
+        // The camera class, linked with the render textures, registers message handlers.
+        FinalizeEngineMessages();
+        GetMessageHandler().SetRootType(&TypeRecords::Object);
+        GetMessageHandler().Initialize();
         TypeManager::Get().CallInitializeClass();
         ResetGraphicsCaps();
         ResetRenderTargetCaps();
@@ -43,6 +49,7 @@ protected:
         CleanupRenderBufferManager();
         DeleteAllObjects();
         TypeManager::Get().CallCleanupClass();
+        GetMessageHandler().Cleanup();
         CleanupObjectUnit();
         SetGfxDevice(nullptr);
         ResetGraphicsCaps();

@@ -186,3 +186,79 @@ TEST_F(RenderTargetTest, SurfaceMapKeepsOneEntryPerSurface)
     EXPECT_TRUE(RenderTexture::UnregisterSurface(&surface));
     EXPECT_FALSE(RenderTexture::UnregisterSurface(&surface));
 }
+
+TEST_F(RenderTargetTest, GrabPixelsClampsTheRectangleIntoTheRightSurface)
+{
+    struct Case
+    {
+        int32_t antiAliasing;
+        uint32_t memoryless;
+        int32_t x, y, width, height;
+        bool grabbed;
+        bool intoResolved;
+        GfxRectInt expected;
+    };
+    const Case cases[] = {
+        {1, 0, -10, 5, 100, 300, true, false, {0, 5, 64, 64}},
+        {1, 0, 3, -4, 20, 10, true, false, {3, 0, 20, 6}},
+        {4, 0, 2, 3, 10, 10, true, true, {2, 3, 10, 10}},
+        {1, kRTMemorylessColor, 0, 0, 8, 8, false, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.antiAliasing * 100 + c.x);
+        m_Device.grabRects.clear();
+        LogRecordCollector log;
+        RenderTexture& texture = NewRenderTexture();
+        texture.SetWidth(64);
+        texture.SetHeight(64);
+        texture.SetDepthFormat(0);
+        texture.SetAntiAliasing(c.antiAliasing);
+        RenderTextureDesc desc = texture.GetDesc();
+        desc.memorylessMode = c.memoryless;
+        texture.SetRenderTextureDesc(desc);
+        texture.GrabPixels(c.x, c.y, c.width, c.height);
+        ASSERT_TRUE(texture.IsCreated());
+        if (!c.grabbed)
+        {
+            EXPECT_TRUE(m_Device.grabRects.empty());
+            ASSERT_EQ(1u, log.Entries().size());
+            EXPECT_EQ("Cannot grab pixels into RenderTexture from memoryless texture. Remove memoryless flag from "
+                      "Texture.",
+                      log.Entries()[0].message);
+            continue;
+        }
+        ASSERT_EQ(1u, m_Device.grabRects.size());
+        const GfxRectInt& rect = m_Device.grabRects[0];
+        EXPECT_EQ(c.expected.x, rect.x);
+        EXPECT_EQ(c.expected.y, rect.y);
+        EXPECT_EQ(c.expected.width, rect.width);
+        EXPECT_EQ(c.expected.height, rect.height);
+        RenderSurfaceBase* target = c.intoResolved ? texture.GetResolvedSurface() : texture.GetColorSurface();
+        ASSERT_NE(nullptr, target);
+        EXPECT_EQ(target, m_Device.grabbedSurfaces.back());
+        EXPECT_TRUE(log.Entries().empty());
+    }
+}
+
+TEST_F(RenderTargetTest, SurfaceHintsReachEachExistingSurfaceOnlyOnceCreated)
+{
+    RenderTexture& texture = NewRenderTexture();
+    texture.SetRenderTextureDesc(RenderTextureDesc());
+    texture.SetSurfaceActionHints(0x1E, 0, 1, 0, 1.0f);
+    texture.NotifySurfacesReleased(0);
+    EXPECT_EQ(0u, m_Device.CountCalls("SetColorSurfaceClearValue") + m_Device.CountCalls("MarkColorSurface"));
+
+    ASSERT_TRUE(texture.Create());
+    m_Device.ClearCalls();
+    // Colour and depth (aspect 1); no resolved surface on a single-sample texture.
+    texture.SetSurfaceActionHints(0x2 | 0x4 | 0x10, 5, 6, 7, 0.5f);
+    ASSERT_EQ(1u, m_Device.CountCalls("SetColorSurfaceClearValue"));
+    EXPECT_EQ("ptr,5,6,7,0.5", m_Device.FindCall("SetColorSurfaceClearValue")->arguments);
+    ASSERT_EQ(1u, m_Device.CountCalls("SetDepthSurfaceClearValue"));
+    EXPECT_EQ("ptr,1,5,6,7,0.5", m_Device.FindCall("SetDepthSurfaceClearValue")->arguments);
+    texture.NotifySurfacesReleased(3);
+    EXPECT_EQ(1u, m_Device.CountCalls("MarkColorSurface"));
+    ASSERT_EQ(1u, m_Device.CountCalls("MarkDepthSurface"));
+    EXPECT_EQ("ptr,3", m_Device.FindCall("MarkDepthSurface")->arguments);
+}

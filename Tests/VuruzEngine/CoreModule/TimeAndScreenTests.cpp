@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
-#include "Platform/Device/ScreenManager.h"
+#include "Platform/Device/DeviceScreen.h"
 #include "Platform/Device/SystemInformation.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -95,12 +95,12 @@ TEST_F(TimeTest, NegativeTimeScaleIsRefusedAndLogged)
 TEST(Screen, ReadsTheInstalledScreenManager)
 {
     ASSERT_TRUE(EnsureCoreModuleTestRuntime());
-    ScreenManager screen;
-    screen.SetResolution(ScreenResolution{750, 1334, 120});
+    DeviceScreen screen;
+    screen.SetResolution(DeviceScreenResolution{750, 1334, 120});
     screen.SetDPI(326.0f);
-    screen.SetScreenOrientation(ScreenManager::kLandscapeRight);
+    screen.SetScreenOrientation(DeviceScreen::kLandscapeRight);
     screen.SetCursorLockState(1);
-    ScreenManager* previous = SetScreenManager(&screen);
+    DeviceScreen* previous = SetDeviceScreen(&screen);
     VuruzEngine_Resolution resolution = Screen_get_currentResolution();
     EXPECT_EQ(750, Resolution_get_width(&resolution));
     EXPECT_EQ(1334, Resolution_get_height(&resolution));
@@ -108,9 +108,9 @@ TEST(Screen, ReadsTheInstalledScreenManager)
     EXPECT_EQ(750, Screen_get_width());
     EXPECT_EQ(1334, Screen_get_height());
     EXPECT_EQ(326.0f, Screen_get_dpi());
-    EXPECT_EQ(ScreenManager::kLandscapeRight, Screen_get_orientation());
+    EXPECT_EQ(DeviceScreen::kLandscapeRight, Screen_get_orientation());
     EXPECT_EQ(1, Cursor_get_lockState());
-    SetScreenManager(previous);
+    SetDeviceScreen(previous);
 }
 
 TEST(SystemInfo, DeviceFactsAndAbsentNames)

@@ -1,32 +1,32 @@
-#include "Platform/Device/ScreenManager.h"
+#include "Platform/Device/DeviceScreen.h"
 
 namespace
 {
-ScreenManager* s_Installed = nullptr;
+DeviceScreen* s_Installed = nullptr;
 } // namespace
 
 // An "iPhone10,3" screen in portrait.
-ScreenManager::ScreenManager()
+DeviceScreen::DeviceScreen()
     : m_Resolution{1125, 2436, 60}, m_DPI(458.0f), m_ScreenOrientation(kPortrait), m_DeviceOrientation(kPortrait),
       m_CursorLockState(0), m_OrientationNotificationsOn(false)
 {
 }
 
-int32_t ScreenManager::StartOrientationNotifications()
+int32_t DeviceScreen::StartOrientationNotifications()
 {
     m_OrientationNotificationsOn = true;
     return m_DeviceOrientation;
 }
 
-ScreenManager& GetScreenManager()
+DeviceScreen& GetDeviceScreen()
 {
-    static ScreenManager standIn;
+    static DeviceScreen standIn;
     return s_Installed != nullptr ? *s_Installed : standIn;
 }
 
-ScreenManager* SetScreenManager(ScreenManager* manager)
+DeviceScreen* SetDeviceScreen(DeviceScreen* manager)
 {
-    ScreenManager* previous = s_Installed;
+    DeviceScreen* previous = s_Installed;
     s_Installed = manager;
     return previous;
 }

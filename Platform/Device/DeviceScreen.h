@@ -2,7 +2,7 @@
 #include <cstdint>
 
 // The screen's current resolution as scripts read it (the managed Resolution: three 32-bit fields).
-struct ScreenResolution
+struct DeviceScreenResolution
 {
     int32_t width;
     int32_t height;
@@ -11,7 +11,7 @@ struct ScreenResolution
 
 // The device's screen, as the shell reports it. The shell installs its own subclass; until then
 // this configurable stand-in answers with a plausible phone held upright. Main thread only.
-class ScreenManager
+class DeviceScreen
 {
 public:
     enum Orientation : int32_t
@@ -23,14 +23,14 @@ public:
         kLandscapeRight = 4,
     };
 
-    ScreenManager();
-    virtual ~ScreenManager() = default;
+    DeviceScreen();
+    virtual ~DeviceScreen() = default;
 
     virtual int32_t GetWidth() const { return m_Resolution.width; }
     virtual int32_t GetHeight() const { return m_Resolution.height; }
     virtual float GetDPI() const { return m_DPI; }
     virtual int32_t GetScreenOrientation() const { return m_ScreenOrientation; }
-    virtual ScreenResolution GetCurrentResolution() const { return m_Resolution; }
+    virtual DeviceScreenResolution GetCurrentResolution() const { return m_Resolution; }
     // Turns device-orientation notifications on and gives the device's orientation.
     virtual int32_t StartOrientationNotifications();
 
@@ -44,14 +44,14 @@ public:
     void SetCursorLockState(int32_t state) { m_CursorLockState = state; }
 
     // The stand-in's settings.
-    void SetResolution(const ScreenResolution& resolution) { m_Resolution = resolution; }
+    void SetResolution(const DeviceScreenResolution& resolution) { m_Resolution = resolution; }
     void SetDPI(float dpi) { m_DPI = dpi; }
     void SetScreenOrientation(int32_t orientation) { m_ScreenOrientation = orientation; }
     void SetDeviceOrientation(int32_t orientation) { m_DeviceOrientation = orientation; }
     bool AreOrientationNotificationsOn() const { return m_OrientationNotificationsOn; }
 
 private:
-    ScreenResolution m_Resolution;
+    DeviceScreenResolution m_Resolution;
     float m_DPI;
     int32_t m_ScreenOrientation;
     int32_t m_DeviceOrientation;
@@ -62,6 +62,6 @@ private:
 };
 
 // The installed screen manager, else the stand-in (made on first use).
-ScreenManager& GetScreenManager();
+DeviceScreen& GetDeviceScreen();
 // Not owned; null returns to the stand-in. Gives the previously installed one.
-ScreenManager* SetScreenManager(ScreenManager* manager);
+DeviceScreen* SetDeviceScreen(DeviceScreen* manager);

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include "Platform/UIKit/Screen.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/ColorGamut.h"
+#include "Runtime/Graphics/CustomRenderTextureManager.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTargetCameraHooks.h"
+#include "Runtime/Graphics/RenderTargetFrameSteps.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Misc/PlayerFrameServices.h"
+#include "Runtime/Misc/PlayerFrameState.h"
+#include "Runtime/Misc/PlayerLoopCoreSteps.h"
+#include "Runtime/Misc/PlayerLoopStepSlots.h"
+#include "Runtime/Misc/PlayerStartupServices.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+
+// What the player's subsystems bind for render targets, run through the player loop's own steps.
+namespace
+{
+class PlayerRenderTargetStepsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RunStaticInitializers();
+        CleanupObjectUnit();
+        InitializeObjectUnit();
+        RegisterNativeClassesByModule();
+        TypeManager::Get().InitializeAllTypes();
+        FinalizeEngineMessages();
+        GetMessageHandler().SetRootType(&TypeRecords::Object);
+        GetMessageHandler().Initialize();
+        TypeManager::Get().CallInitializeClass();
+        // Every format renders, so temporary textures validate without a device.
+        for (uint32_t& usage : GetGraphicsCapsForUpdate().formatUsage)
+            usage |= 1u << GraphicsCaps::kFormatUsageRender;
+        InstallPlayerSubsystems();
+        RegisterPlayerLoopStepCallbacks();
+        const PlayerStartupServices& startup = GetPlayerStartupServices();
+        ASSERT_NE(nullptr, startup.createRenderBufferManager);
+        ASSERT_NE(nullptr, startup.createScreenManager);
+        startup.createRenderBufferManager();
+        startup.createScreenManager();
+    }
+
+    void TearDown() override
+    {
+        const PlayerStartupServices& startup = GetPlayerStartupServices();
+        CustomRenderTextureManager::Destroy();
+        startup.destroyRenderBufferManager();
+        startup.releaseScreenManager();
+        RemoveRenderTargetFrameSteps();
+        RemoveRenderTargetCameraHooks();
+        SetMainScreenDisplayGamutQuery(nullptr);
+        Screen::ResetForTests();
+        GetPlayerFrameServices().deviceIsValidState = nullptr;
+        SetShouldRenderThisFrame(false);
+        ResetGraphicsCaps();
+        TypeManager::Get().CallCleanupClass();
+        GetMessageHandler().Cleanup();
+        CleanupObjectUnit();
+    }
+
+    static void RunStep(int32_t system)
+    {
+        PlayerLoopStepFunction step = GetPlayerLoopStepSlots()[system];
+        ASSERT_NE(nullptr, step) << system;
+        step();
+    }
+};
+} // namespace
+
+TEST_F(PlayerRenderTargetStepsTest, ResolutionStepAppliesARequestToTheShellScreen)
+{
+    ScreenManagerIPhone* screen = dynamic_cast<ScreenManagerIPhone*>(GetScreenManagerPtr());
+    ASSERT_NE(nullptr, screen);
+    screen->RequestResolution(640, 480, 1, 60);
+    EXPECT_NE(640, screen->GetWidth());
+    RunStep(kPlayerLoopSystem_PostLateUpdate_UpdateResolution);
+    EXPECT_EQ(640, screen->GetWidth());
+    EXPECT_EQ(480, screen->GetHeight());
+}
+
+TEST_F(PlayerRenderTargetStepsTest, CleanupStepCollectsTemporaryTexturesAfterFifteenFrames)
+{
+    RenderTexture* texture = GetRenderBufferManager().GetTempBuffer(32, 32, 0, 0, 0, 0, 1, 0);
+    ASSERT_NE(nullptr, texture);
+    const int32_t id = texture->GetInstanceID();
+    GetRenderBufferManager().ReleaseTempBuffer(texture);
+    for (int32_t frame = 1; frame <= 15; ++frame)
+        RunStep(kPlayerLoopSystem_EarlyUpdate_PlayerCleanupCachedData);
+    EXPECT_NE(nullptr, InstanceIDToObject(id));
+    RunStep(kPlayerLoopSystem_EarlyUpdate_PlayerCleanupCachedData);
+    EXPECT_EQ(nullptr, InstanceIDToObject(id));
+}
+
+TEST_F(PlayerRenderTargetStepsTest, ReadbackAndCustomTextureStepsReachTheirManagers)
+{
+    RunStep(kPlayerLoopSystem_EarlyUpdate_UpdateAsyncReadbackManager);
+    CustomRenderTextureManager::Create();
+    // The step waits for a renderable frame on a working device.
+    GetPlayerFrameServices().deviceIsValidState = [] { return true; };
+    SetShouldRenderThisFrame(true);
+    ASSERT_NE(nullptr, GetCustomRenderTextureManager());
+    EXPECT_EQ(-1, GetCustomRenderTextureManager()->GetLastUpdateFrame());
+    RunStep(kPlayerLoopSystem_PostLateUpdate_UpdateCustomRenderTextures);
+    EXPECT_NE(-1, GetCustomRenderTextureManager()->GetLastUpdateFrame());
+}
+
+TEST_F(PlayerRenderTargetStepsTest, ScreenGamutFollowsTheMainScreen)
+{
+    Screen::SetTraitCollectionRespondsToDisplayGamut(true);
+    Screen::GetMain().SetDisplayGamut(kDisplayGamutP3);
+    EXPECT_TRUE(IsMainScreenDisplayGamutP3());
+    Screen::GetMain().SetDisplayGamut(kDisplayGamutSRGB);
+    EXPECT_FALSE(IsMainScreenDisplayGamutP3());
+}
