@@ -3,6 +3,7 @@
 #include <cstring>
 #include "Platform/Foundation/PlayerPrefs.h"
 #include "Platform/VO2ROD/VO2RODRuntime.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Motion.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -94,6 +95,7 @@ const StaticTypeFunction kRegisteredClassUnits[] = {
     &MonoBehaviour::GetStaticType,
     &TextAsset::GetStaticType,
     &Motion::GetStaticType,
+    &AnimationClip::GetStaticType,
     &RuntimeAnimatorController::GetStaticType,
 };
 

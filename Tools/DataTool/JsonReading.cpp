@@ -40,4 +40,26 @@ const rapidjson::Value& Require(const rapidjson::Value& object, const char* key,
         throw Error(Key(path, key), "missing");
     return *value;
 }
+float Number(const rapidjson::Value& value, const std::string& path)
+{
+    if (!value.IsNumber())
+        throw Error(path, "expected a number");
+    return static_cast<float>(value.GetDouble());
+}
+
+float OptionalNumber(const rapidjson::Value& object, const char* key, const std::string& path, float fallback)
+{
+    const rapidjson::Value* value = Find(object, key);
+    return value == nullptr ? fallback : Number(*value, Key(path, key));
+}
+
+bool OptionalBool(const rapidjson::Value& object, const char* key, const std::string& path, bool fallback)
+{
+    const rapidjson::Value* value = Find(object, key);
+    if (value == nullptr)
+        return fallback;
+    if (!value->IsBool())
+        throw Error(Key(path, key), "expected true or false");
+    return value->GetBool();
+}
 } // namespace JsonReading

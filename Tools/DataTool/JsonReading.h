@@ -20,4 +20,9 @@ std::string Index(const std::string& path, size_t index);
 void CheckKeys(const rapidjson::Value& object, const std::string& path, std::initializer_list<const char*> known);
 const rapidjson::Value* Find(const rapidjson::Value& object, const char* key);
 const rapidjson::Value& Require(const rapidjson::Value& object, const char* key, const std::string& path);
+// A number, read as float.
+float Number(const rapidjson::Value& value, const std::string& path);
+// The key's value, or the fallback when the key is absent.
+float OptionalNumber(const rapidjson::Value& object, const char* key, const std::string& path, float fallback);
+bool OptionalBool(const rapidjson::Value& object, const char* key, const std::string& path, bool fallback);
 } // namespace JsonReading

@@ -23,6 +23,7 @@ using JsonReading::CheckKeys;
 using JsonReading::Find;
 using JsonReading::Index;
 using JsonReading::Key;
+using JsonReading::OptionalBool;
 using JsonReading::Require;
 
 int64_t IntegerIn(const Value& value, const std::string& path, int64_t low, int64_t high)
@@ -37,16 +38,6 @@ int64_t OptionalInteger(const Value& object, const char* key, const std::string&
 {
     const Value* value = Find(object, key);
     return value == nullptr ? fallback : IntegerIn(*value, Key(path, key), low, high);
-}
-
-bool OptionalBool(const Value& object, const char* key, const std::string& path, bool fallback)
-{
-    const Value* value = Find(object, key);
-    if (value == nullptr)
-        return fallback;
-    if (!value->IsBool())
-        throw JsonError(Key(path, key), "expected true or false");
-    return value->GetBool();
 }
 
 std::string OptionalString(const Value& object, const char* key, const std::string& path, const char* fallback)

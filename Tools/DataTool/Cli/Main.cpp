@@ -11,6 +11,10 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tools/DataTool/Bundle/BundleDescription.h"
+#include "Tools/DataTool/Animation/AnimationClipJson.h"
+#include "Tools/DataTool/Animation/AnimationClipWriter.h"
+#include "Tools/DataTool/AnimatorController/AnimatorControllerJson.h"
+#include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
 #include "Tools/DataTool/Bundle/BundleWriter.h"
 #include "Tools/DataTool/Cli/JsonDescription.h"
 #include "Tools/DataTool/GameManagers/GlobalGameManagersWriter.h"
@@ -299,6 +303,42 @@ int WriteTexture2D(int argc, char** argv)
     return 0;
 }
 
+// vuruzdata animatorcontroller|animationclip <output file> <description.json>: a file whose object at
+// local file ID 1 is the described controller or clip.
+template <class Description>
+int WriteDescribedObject(char** argv, bool (*read)(const std::string&, Description&, std::string&),
+                         bool (*add)(SerializedFileWriter&, int64_t, const Description&, std::string*))
+{
+    std::ifstream input(argv[3], std::ios::binary);
+    if (!input)
+    {
+        std::fprintf(stderr, "error: cannot read '%s'\n", argv[3]);
+        return 1;
+    }
+    std::stringstream text;
+    text << input.rdbuf();
+    Description description;
+    std::string error;
+    if (!read(text.str(), description, error))
+    {
+        std::fprintf(stderr, "error: %s: %s\n", argv[3], error.c_str());
+        return 1;
+    }
+    RunStaticInitializers();
+    InitializeObjectUnit();
+    RegisterNativeClassesByModule();
+    TypeManager::Get().InitializeAllTypes();
+    SerializedFileWriter writer;
+    const bool written = add(writer, 1, description, &error) && writer.WriteFile(argv[2], &error);
+    CleanupObjectUnit();
+    if (!written)
+    {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 // vuruzdata meshfilter <output file> [--mesh <file index>:<path ID>]: a file whose object at local
 // file ID 1 is a mesh filter. Without --mesh the file also holds a quad mesh at ID 2, which the filter names.
 int WriteMeshFilter(int argc, char** argv)
@@ -471,6 +511,11 @@ int main(int argc, char** argv)
         return WriteLayeredTexture(argc, argv);
     if (argc >= 3 && std::string(argv[1]) == "meshfilter")
         return WriteMeshFilter(argc, argv);
+    if (argc == 4 && std::string(argv[1]) == "animatorcontroller")
+        return WriteDescribedObject<AnimatorControllerDescription>(argv, &ReadAnimatorControllerJson,
+                                                                   &AddAnimatorControllerObject);
+    if (argc == 4 && std::string(argv[1]) == "animationclip")
+        return WriteDescribedObject<AnimationClipDescription>(argv, &ReadAnimationClipJson, &AddAnimationClipObject);
     if (argc >= 3 && std::string(argv[1]) == "bundle")
         return WriteBundleFolder(argc, argv);
     if (argc != 3)
@@ -490,8 +535,11 @@ int main(int argc, char** argv)
                      "       %s layeredtexture <output file> (cubemap | cubemaparray | texture3d | texture2darray)\n"
                      "                --raw <pixels file> <W>x<H>x<D> [--format <n>] [--mipmaps] [--not-readable]\n"
                      "                [--name <name>]\n"
-                     "       %s meshfilter <output file> [--mesh <file index>:<path ID>]\n",
-                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0]);
+                     "       %s meshfilter <output file> [--mesh <file index>:<path ID>]\n"
+                     "       %s animatorcontroller <output file> <controller.json>\n"
+                     "       %s animationclip <output file> <clip.json>\n",
+                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0],
+                     argv[0]);
         return 1;
     }
     // The common type-tree strings are looked up through a table built at static initialisation.

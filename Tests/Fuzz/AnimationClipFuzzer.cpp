@@ -1,0 +1,113 @@
+// Reads one input as the stored body of an animation clip, then asks the clip what the animator
+// and the set bindings ask. The first byte picks the bytes and the reader: the rest of the input as
+// it is, or a data-tool clip (plain, compressed, older layout with events) with the (offset, value)
+// byte pairs after it written over it; odd first bytes read through the stored type tree.
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/animcore/HeapAllocator.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
+#include "Tools/DataTool/Animation/AnimationClipWriter.h"
+
+namespace
+{
+bool Quiet(LogType, const char*, va_list)
+{
+    return false;
+}
+
+ObjectBody Body(int variant)
+{
+    AnimationClipDescription d;
+    d.name = "Fuzz";
+    d.rotationCurves = {{"Hips", {{0, Quaternionf(0, 0, 0, 1)}, {0.5f, Quaternionf(0, 0.6f, 0, 0.8f)}, {1, {}}}}};
+    d.positionCurves = {{"Hips", {{0, Vector3f(0, 0, 0)}, {1, Vector3f(1, 2, 3)}}}};
+    d.floatCurves = {{"", "MotionT.x", 95, {{0, 0}, {1, 1}}}, {"Arm", "m_Weight", -1, {{0, 1}}}};
+    d.pptrCurves = {{"", "m_Sprite", -1, {0, 0.5f}}};
+    AnimationClipDescription::Event event;
+    event.time = 0.25f;
+    event.functionName = "OnStep";
+    d.events = {event, event};
+    d.bakeMuscleClip = variant != 2;
+    d.loopTime = true;
+    d.compressed = variant == 1;
+    if (variant == 2)
+    {
+        d.version = 4;
+        d.animationType = 2;
+    }
+    ObjectBody body;
+    std::string error;
+    MakeAnimationClipBody(d, body, error);
+    return body;
+}
+
+const std::vector<ObjectBody>& Start()
+{
+    static const std::vector<ObjectBody> bodies = [] {
+        SetPrintHook(&Quiet);
+        RunStaticInitializers();
+        InitializeObjectUnit();
+        RegisterNativeClassesByModule();
+        TypeManager::Get().InitializeAllTypes();
+        TypeManager::Get().CallInitializeClass();
+        return std::vector<ObjectBody>{Body(0), Body(1), Body(2)};
+    }();
+    return bodies;
+}
+
+void Count(AnimationEvent&, const AnimationEventWindow&, void* count)
+{
+    ++*static_cast<size_t*>(count);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::vector<ObjectBody>& bodies = Start();
+    if (size < 2)
+        return 0;
+    const bool converting = (data[0] & 1) != 0;
+    const ObjectBody& base = bodies[(data[0] >> 2) % bodies.size()];
+    std::vector<uint8_t> bytes;
+    if ((data[0] & 2) == 0 && !converting)
+        bytes.assign(data + 1, data + size);
+    else
+    {
+        bytes = base.bytes;
+        for (size_t at = 1; at + 2 < size && !bytes.empty(); at += 3)
+            bytes[((data[at] << 8) | data[at + 1]) % bytes.size()] = data[at + 2];
+    }
+    Object* object = Produce(AnimationClip::GetStaticType(), AnimationClip::GetStaticType(), 0, kMemAnimation,
+                             kCreateObjectDefault);
+    object->ResetFields();
+    AnimationClip& clip = *static_cast<AnimationClip*>(object);
+    if (converting)
+        StoredBytes(bytes).ReadConverting(clip, *base.tree);
+    else
+        StoredBytes(bytes).ReadBinary(clip);
+    clip.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    float start, stop;
+    clip.GetRange(start, stop);
+    clip.IsHumanoid();
+    clip.GetEffectiveSpeed();
+    size_t fired = 0;
+    AnimationEventWindow window;
+    window.previousTime = 0.1f;
+    window.currentTime = 3.3f;
+    clip.ForEachEventInWindow(window, &Count, &fired);
+    std::swap(window.previousTime, window.currentTime);
+    clip.ForEachEventInWindow(window, &Count, &fired);
+    animcore::memory::HeapAllocator allocator;
+    AnimationClip* clips[2] = {&clip, &clip};
+    DestroyAnimationSetBindings(CreateAnimationSetBindings(clips, 2, allocator), allocator);
+    DeleteObject(&clip);
+    return 0;
+}

@@ -1,0 +1,213 @@
+// Reads one input as the stored body of an animator controller, then plays what was read: the
+// first byte picks the reader and the bytes (the rest of the input as it is, or a data-tool
+// controller with the (offset, value) byte pairs after it written over it; odd first bytes read
+// through the stored type tree). A constant that survives reading must hold together: its memory,
+// workspace and a few evaluations of every state machine stay inside their records.
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/animcore/BlendTreeEvaluation.h"
+#include "Runtime/Animation/animcore/ControllerMemory.h"
+#include "Runtime/Animation/animcore/HeapAllocator.h"
+#include "Runtime/Animation/animcore/StateMachineEvaluation.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
+#include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
+
+namespace
+{
+using namespace animcore;
+using namespace animcore::statemachine;
+using Description = AnimatorControllerDescription;
+
+bool Quiet(LogType, const char*, va_list)
+{
+    return false;
+}
+
+ObjectBody Body(int variant)
+{
+    Description d;
+    d.parameters = {{"Go", 9}, {"Speed", 1, 1.0f}, {"On", 4, 0, 0, true}, {"Count", 3, 0, 2}};
+    Description::Layer base;
+    Description::State idle;
+    idle.name = "Idle";
+    idle.clip = 0;
+    Description::Transition go;
+    go.destination = "Run";
+    go.conditions = {{"Go", 1, 0}, {"Count", 6, 2}};
+    go.duration = 0.25f;
+    go.hasExitTime = variant == 1;
+    go.exitTime = 0.5f;
+    idle.transitions = {go};
+    Description::State run;
+    run.name = "Run";
+    run.clip = 1;
+    run.speedParameter = "Speed";
+    Description::Transition back;
+    back.destination = "Idle";
+    back.conditions = {{"On", 1, 0}};
+    back.interruptionSource = 3;
+    run.transitions = {back};
+    base.states = {idle, run};
+    Description::Transition any;
+    any.destination = "Idle";
+    any.conditions = {{"Speed", 4, 0.5f}};
+    base.anyStateTransitions = {any};
+    d.layers = {base};
+    if (variant == 1)
+    {
+        Description::Layer second = base;
+        second.name = "Upper";
+        second.defaultWeight = 0.5f;
+        second.defaultState = "Run";
+        d.layers.push_back(second);
+    }
+    d.clips = {{0, 0}, {0, 0}};
+    ObjectBody body;
+    std::string error;
+    MakeAnimatorControllerBody(d, body, error);
+    return body;
+}
+
+const std::vector<ObjectBody>& Start()
+{
+    static const std::vector<ObjectBody> bodies = []
+    {
+        SetPrintHook(&Quiet);
+        RunStaticInitializers();
+        InitializeObjectUnit();
+        RegisterNativeClassesByModule();
+        TypeManager::Get().InitializeAllTypes();
+        TypeManager::Get().CallInitializeClass();
+        return std::vector<ObjectBody>{Body(0), Body(1)};
+    }();
+    return bodies;
+}
+
+// Weights a state's clips as the Animator's mixer would, through the real blend-tree walk.
+class Mixer : public IStateMachineMixer
+{
+public:
+    explicit Mixer(const AnimationSetClipTable* table) : m_Table(table) {}
+    void SetInputWeight(MixerInput, float) override {}
+    uint32_t CountWeightedMotionInputs(MixerInput state) const override { return m_Trees[state] != nullptr ? 1 : 0; }
+    void ClearMotionInputWeights(MixerInput) override {}
+    void ConnectBlendTree(MixerInput state, const BlendTreeConstant* tree) override { m_Trees[state] = tree; }
+    float EvaluateBlendTree(MixerInput, const BlendTreeConstant& tree, const BlendTreeInput& input,
+                            BlendTreeOutput& output, BlendTreeWorkspace& workspace, bool, float) override
+    {
+        animcore::EvaluateBlendTree(tree, input, output, workspace, m_Table);
+        return output.m_Duration;
+    }
+    bool SetMotionTime(MixerInput, const MotionTime&) override { return true; }
+    void SetNoWriteDefaults(MixerInput, bool) override {}
+    void Reset() override { m_Trees[1] = nullptr; }
+    void MoveCurrentMotionAside(bool, bool) override {}
+    void MarkCurrentInterrupted() override {}
+    bool CurrentCarriesNoMotion() const override { return false; }
+
+private:
+    const AnimationSetClipTable* m_Table;
+    const BlendTreeConstant* m_Trees[2] = {nullptr, nullptr};
+};
+
+class Context : public IStateMachineBehaviourContext
+{
+public:
+    bool IsValid() const override { return true; }
+    bool IsReadyForMessages() const override { return true; }
+    bool HasStateMachineBehaviours() const override { return true; }
+    void SendStateMachineMessage(uint32_t, bool, int32_t, StateMachineMessageKind) override {}
+};
+
+void Play(AnimatorController& controller)
+{
+    const ControllerConstant* constant = controller.GetControllerConstant(true);
+    if (constant == nullptr)
+        return;
+    AnimationSetBindings* bindings = controller.GetAnimationSetBindings();
+    const AnimationSetClipTable* table = bindings != nullptr ? bindings->clipTable : nullptr;
+    memory::HeapAllocator allocator;
+    ControllerMemory* memory = CreateControllerMemory(*constant, allocator);
+    ControllerWorkspace* workspace = CreateControllerWorkspace(*constant, allocator);
+    ControllerInput* input = CreateControllerInput(*constant, allocator);
+    if (memory != nullptr && workspace != nullptr && input != nullptr)
+    {
+        Context context;
+        for (uint32_t m = 0; m < constant->m_StateMachineCount; ++m)
+        {
+            const StateMachineConstant& machine = *constant->m_StateMachineArray[m];
+            std::vector<Mixer> mixers(machine.m_SynchronizedLayerCount, Mixer(table));
+            std::vector<IStateMachineMixer*> pointers;
+            for (Mixer& mixer : mixers)
+                pointers.push_back(&mixer);
+            std::vector<float> weights(machine.m_SynchronizedLayerCount, 1.0f);
+            StateMachineOutput& output = *workspace->m_StateMachineOutput[m];
+            output.m_Mixers = pointers.data();
+            output.m_MixerCount = static_cast<uint32_t>(pointers.size());
+            StateMachineInput frame{};
+            frame.m_DeltaTime = 0.1f;
+            frame.m_ControllerSpeed = 1.0f;
+            frame.m_Values = memory->m_Values.Get();
+            frame.m_SynchronizedLayerWeights = weights.data();
+            frame.m_Jump = m < input->m_LayerCount ? &input->m_Jumps[m] : nullptr;
+            frame.m_BehaviourContext = &context;
+            frame.m_Mode = 1;
+            StateMachineMemory& state = *memory->m_StateMachineMemory[m];
+            StartStateMachine(machine, frame, output, state, *workspace->m_StateMachineWorkspace[m]);
+            for (int step = 0; step < 8; ++step)
+            {
+                ValueArray& values = *memory->m_Values;
+                for (uint32_t b = 0; b < values.m_BoolCount; ++b)
+                    values.m_BoolValues[b] = (step & 1) != 0;
+                for (uint32_t f = 0; f < values.m_FloatCount; ++f)
+                    values.m_FloatValues[f] = 0.3f * step;
+                EvaluateStateMachine(machine, frame, output, state, *workspace->m_StateMachineWorkspace[m]);
+                ResetConsumedTriggers(*workspace, values);
+            }
+            output.m_Mixers = nullptr;
+            output.m_MixerCount = 0;
+        }
+    }
+    DestroyControllerInput(input, allocator);
+    DestroyControllerWorkspace(workspace, allocator);
+    DestroyControllerMemory(memory, allocator);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::vector<ObjectBody>& bodies = Start();
+    if (size < 2)
+        return 0;
+    const bool converting = (data[0] & 1) != 0;
+    const ObjectBody& base = bodies[(data[0] >> 2) % bodies.size()];
+    std::vector<uint8_t> bytes;
+    if ((data[0] & 2) == 0 && !converting)
+        bytes.assign(data + 1, data + size);
+    else
+    {
+        bytes = base.bytes;
+        for (size_t at = 1; at + 2 < size && !bytes.empty(); at += 3)
+            bytes[((data[at] << 8) | data[at + 1]) % bytes.size()] = data[at + 2];
+    }
+    Object* object = Produce(AnimatorController::GetStaticType(), AnimatorController::GetStaticType(), 0, kMemAnimation,
+                             kCreateObjectDefault);
+    object->ResetFields();
+    AnimatorController& controller = *static_cast<AnimatorController*>(object);
+    if (converting)
+        StoredBytes(bytes).ReadConverting(controller, *base.tree);
+    else
+        StoredBytes(bytes).ReadBinary(controller);
+    controller.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    Play(controller);
+    DeleteObject(&controller);
+    return 0;
+}
