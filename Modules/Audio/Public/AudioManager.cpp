@@ -195,6 +195,8 @@ AudioManager::AudioManager(MemLabelId label, ObjectCreationMode mode)
     m_Sources.InitializeAsHead();
     m_Listeners.InitializeAsHead();
     m_ScheduledSources.InitializeAsHead();
+    m_Mixers.InitializeAsHead();
+    m_PlayableOutputs.InitializeAsHead();
     SetDefaults();
     std::memset(&m_SpatializerDataTemplate, 0, sizeof(m_SpatializerDataTemplate));
     for (int i = 0; i < 4; ++i)
@@ -213,6 +215,10 @@ AudioManager::~AudioManager()
         m_Sources.GetNext()->RemoveFromList();
     while (!m_Listeners.IsEmptyList())
         m_Listeners.GetNext()->RemoveFromList();
+    while (!m_Mixers.IsEmptyList())
+        m_Mixers.GetNext()->RemoveFromList();
+    while (!m_PlayableOutputs.IsEmptyList())
+        m_PlayableOutputs.GetNext()->RemoveFromList();
     for (AudioEffectPlugin* plugin : m_EffectPlugins)
         VZ_DELETE(plugin, kMemAudio);
     if (AudioScriptBufferManager* buffers = m_ScriptBufferManager.exchange(nullptr))
@@ -638,6 +644,7 @@ void AudioManager::CloseFMOD()
     const std::vector<AudioCustomFilter*> filters = m_CustomFilters;
     for (AudioCustomFilter* filter : filters)
         filter->Release();
+    ReleaseMixersAndPlayables();
     FMOD::ChannelGroup** groups[] = {&m_ChannelGroup_FX_IgnoreVol, &m_ChannelGroup_NoFX_IgnoreVol,
                                      &m_ChannelGroup_FX_UseVol, &m_ChannelGroup_NoFX_UseVol};
     for (FMOD::ChannelGroup** group : groups)
@@ -890,6 +897,7 @@ void AudioManager::Update()
 {
     if (m_FMODSystem == nullptr)
         return;
+    UpdateMixers();
     ProcessScheduledSources();
     for (ListNode<AudioListener>* node = m_Listeners.GetNext(); node != &m_Listeners;)
     {
@@ -1032,11 +1040,12 @@ void AudioManager::RouteSource(AudioSource& source)
     FMOD::ChannelGroup* wet = source.GetWetGroup();
     if (dry == nullptr || wet == nullptr)
         return;
-    // Mixer groups do not exist yet: every source feeds one of the fixed groups.
-    FMOD::ChannelGroup* output =
-        source.m_BypassListenerEffects
-            ? (source.m_IgnoreListenerVolume ? m_ChannelGroup_NoFX_IgnoreVol : m_ChannelGroup_NoFX_UseVol)
-            : (source.m_IgnoreListenerVolume ? m_ChannelGroup_FX_IgnoreVol : m_ChannelGroup_FX_UseVol);
+    // A mixer group that resolves to a group of a working mixer, else one of the fixed groups.
+    FMOD::ChannelGroup* output = GetSourceMixerGroup(source);
+    if (output == nullptr)
+        output = source.m_BypassListenerEffects
+                     ? (source.m_IgnoreListenerVolume ? m_ChannelGroup_NoFX_IgnoreVol : m_ChannelGroup_NoFX_UseVol)
+                     : (source.m_IgnoreListenerVolume ? m_ChannelGroup_FX_IgnoreVol : m_ChannelGroup_FX_UseVol);
     if (output == nullptr)
         return;
     const char* const kSourcePath = "Modules/Audio/Public/AudioSource";
@@ -1054,6 +1063,7 @@ void AudioManager::RouteSource(AudioSource& source)
     if (parentGroup != output)
         CheckFMODResult(output->addGroup(wet), kSourcePath, __LINE__, "newParentGroup->addGroup(m_wetGroup)");
     source.AttachEffectChain();
+    WakeSourceMixer(source);
 }
 
 void AudioManager::SetPause(bool pause)

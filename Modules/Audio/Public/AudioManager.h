@@ -14,6 +14,8 @@ class AudioClip;
 class AudioCustomFilter;
 class AudioScriptBufferManager;
 class AudioListener;
+class AudioMixer;
+class AudioPlayableOutput;
 class AudioSource;
 class AudioEffectPlugin;
 class IWWWStream;
@@ -95,6 +97,19 @@ public:
     void AddListener(AudioListener& listener);
     AudioListener* GetActiveListener() const;
     ListNode<AudioListener>& GetListeners() { return m_Listeners; }
+    // Mixers: listed once each, updated every frame in list order, routed under their output group.
+    void AddMixer(AudioMixer& mixer);
+    ListNode<AudioMixer>& GetMixers() { return m_Mixers; }
+    void UpdateMixer(AudioMixer& mixer, float deltaSeconds);
+    void RouteMixer(AudioMixer& mixer);
+    // The mixer, then every source and mixer whose output group belongs to it; null: all of them.
+    void UpdateMixerRouting(AudioMixer* mixer);
+    // Releases the mixer's sinks and runtime and frees its constant, and so for every mixer fed by it.
+    void UnloadMixer(AudioMixer* mixer);
+    void CreateMixerSinkDSPs(AudioMixer& mixer);
+    // Audio playable outputs whose graphs give their groups back when the system closes.
+    void AddPlayableOutput(AudioPlayableOutput& output);
+    ListNode<AudioPlayableOutput>& GetPlayableOutputs() { return m_PlayableOutputs; }
     // Listener 0 of the kit, and the matrix spatializers read, from the active listener.
     void SetListenerAttributes(const Vector3f& position, const Vector3f& velocity, const Vector3f& forward,
                                const Vector3f& up);
@@ -170,6 +185,13 @@ public:
     int32_t m_RequestedDSPBufferSize;
 
 private:
+    // The kit objects of mixers, playables and provider channels, before the groups they hang under go.
+    void ReleaseMixersAndPlayables();
+    // Each mixer's frame: its transitions and suspension, at the time its update mode picks.
+    void UpdateMixers();
+    // The channel group of the source's output mixer group, or null when that does not work out.
+    FMOD::ChannelGroup* GetSourceMixerGroup(AudioSource& source);
+    void WakeSourceMixer(AudioSource& source);
     static FMOD_RESULT DeviceChangedCallback(FMOD::System* system, int type, void* data1, void* data2);
     bool SettingsDifferFromActive() const;
     void SetDefaults();
@@ -216,6 +238,8 @@ private:
     ListNode<AudioSource> m_Sources;
     ListNode<AudioListener> m_Listeners;
     ListNode<AudioSource> m_ScheduledSources;
+    ListNode<AudioMixer> m_Mixers;
+    ListNode<AudioPlayableOutput> m_PlayableOutputs;
     core::string m_CachedSpatializerPluginName;
     core::string m_CachedAmbisonicDecoderPluginName;
     AudioSpatializerData m_SpatializerDataTemplate;

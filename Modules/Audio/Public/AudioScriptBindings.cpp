@@ -2,6 +2,7 @@
 #include "Modules/Audio/Public/AudioClip.h"
 #include "Modules/Audio/Public/AudioListener.h"
 #include "Modules/Audio/Public/AudioManager.h"
+#include "Modules/Audio/Public/AudioMixer.h"
 #include "Modules/Audio/Public/AudioSource.h"
 #include "Runtime/Export/InternalCalls/InternalCallTypes.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -502,4 +503,19 @@ void InternalCalls::AudioSource_set_rolloffMode(ScriptingObjectPtr self, int32_t
 {
     AudioSource& source = GetRequiredEngineObject<AudioSource>(self);
     source.SetRolloffMode(value);
+}
+
+// The name reaches the mixer through its virtual table, so that a mixer class of its own answers.
+ScriptingBool InternalCalls::Audio_AudioMixer_SetFloat(ScriptingObjectPtr self, ScriptingStringPtr name, float value)
+{
+    AudioMixer& mixer = GetRequiredEngineObject<AudioMixer>(self);
+    const std::string text = name != nullptr ? scripting_string_to_utf8(name) : std::string();
+    return mixer.SetFloat(text.c_str(), value);
+}
+
+ScriptingBool InternalCalls::Audio_AudioMixer_GetFloat(ScriptingObjectPtr self, ScriptingStringPtr name, float* value)
+{
+    AudioMixer& mixer = GetRequiredEngineObject<AudioMixer>(self);
+    const std::string text = name != nullptr ? scripting_string_to_utf8(name) : std::string();
+    return mixer.GetFloat(text.c_str(), value);
 }

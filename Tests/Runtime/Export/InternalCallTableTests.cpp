@@ -174,7 +174,7 @@ TEST_F(InternalCallTableTest, WrapperSignaturesComeFromTheSameRows)
 
 TEST_F(InternalCallTableTest, ACallWhoseSubsystemIsNotInThisBuildRaisesNotImplemented)
 {
-    const RaisedException raised = RaisedBy([] { Binding::Audio_AudioMixer_SetFloat::Call(nullptr, nullptr, 0.0f); });
+    const RaisedException raised = RaisedBy([] { Binding::Analytics_Analytics_IsInitialized::Call(); });
     EXPECT_EQ(raised.klass, "System.NotImplementedException");
-    EXPECT_EQ(raised.message, "The internal call VuruzEngine.Audio.AudioMixer::SetFloat is not available in this build.");
+    EXPECT_EQ(raised.message, "The internal call VuruzEngine.Analytics.Analytics::IsInitialized is not available in this build.");
 }
