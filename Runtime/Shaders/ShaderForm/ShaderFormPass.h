@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <vector>
 #include "Runtime/GfxDevice/ThreadSharedObject.h"
@@ -10,6 +11,10 @@
 #include "Runtime/Threads/ReadWriteSpinLock.h"
 
 class ShaderFormProgram;
+struct DeviceBlendState;
+struct DeviceDepthState;
+struct DeviceRasterState;
+struct DeviceStencilState;
 
 // One pass of a subshader, shared between subshaders and shaders through use passes and fallbacks.
 class ShaderFormPass : public ThreadSharedObject
@@ -56,6 +61,21 @@ public:
     ShaderUsedPropertyNames m_UsedNames;
     SerializedShaderState m_State;
     bool m_Broken = false;
+
+    // Device state objects per state key, filled by pass application (the device owns them).
+    struct StateObjects
+    {
+        uint32_t key;
+        const DeviceBlendState* blend;
+        const DeviceDepthState* depth;
+        const DeviceRasterState* raster;
+        const DeviceStencilState* stencil;
+    };
+    std::vector<StateObjects> m_StateObjects;
+    mutable ReadWriteSpinLock m_StateObjectsLock;
+    // 0 not known yet; 1 the state reads literals and default properties only; 2 it reads other
+    // properties, so its objects are built at every application.
+    std::atomic<int32_t> m_StatePropertyMode{0};
 
 private:
     explicit ShaderFormPass(Kind kind);

@@ -552,6 +552,20 @@ int32_t ShaderFormShader::GetSubShaderRenderQueue(int index) const
     return m_SubShaders[index]->m_RenderQueue;
 }
 
+bool ShaderFormShader::RemoveUnsupportedSubShaders(const char* shaderName)
+{
+    bool removedAny = false;
+    for (size_t i = m_SubShaders.size(); i-- > 0;)
+    {
+        if (IsSubShaderSupported(*m_SubShaders[i], shaderName))
+            continue;
+        m_RemovedSubShaders.push_back(m_SubShaders[i]);
+        m_SubShaders.erase(m_SubShaders.begin() + static_cast<std::ptrdiff_t>(i));
+        removedAny = true;
+    }
+    return removedAny;
+}
+
 ShaderFormShader* CreateShaderFormShader(const SerializedShader& serialized, const ShaderObjectInterface* shader)
 {
     std::unique_ptr<ShaderFormShader> form(new ShaderFormShader());
@@ -589,13 +603,7 @@ ShaderFormShader* CreateShaderFormShader(const SerializedShader& serialized, con
             PrintfConsole("Shader '%s': dependency '%s' shader '%s' not found\n", name, dependency.first.c_str(),
                           dependency.second.c_str());
 
-    for (size_t i = form->m_SubShaders.size(); i-- > 0;)
-    {
-        if (IsSubShaderSupported(*form->m_SubShaders[i], name))
-            continue;
-        form->m_RemovedSubShaders.push_back(form->m_SubShaders[i]);
-        form->m_SubShaders.erase(form->m_SubShaders.begin() + static_cast<std::ptrdiff_t>(i));
-    }
+    form->RemoveUnsupportedSubShaders(name);
     for (ShaderFormSubShader* removed : form->m_RemovedSubShaders)
         delete removed;
     form->m_RemovedSubShaders.clear();

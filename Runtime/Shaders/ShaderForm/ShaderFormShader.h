@@ -59,6 +59,9 @@ public:
     // From the active subshader, or else the first that has the tag; 0 when none has it.
     ShaderTagID GetTagValue(ShaderTagID tag, bool activeSubShaderOnly) const;
     int32_t GetSubShaderRenderQueue(int index) const;
+    // The support check: moves the subshaders the device cannot run (any more) to the removed list,
+    // kept until the form dies. True when any moved; the choices are then stale.
+    bool RemoveUnsupportedSubShaders(const char* shaderName);
 
     core::string m_Name;
     core::string m_CustomEditorName;

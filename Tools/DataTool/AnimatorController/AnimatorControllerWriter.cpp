@@ -4,6 +4,7 @@
 #include "Runtime/Animation/animcore/CopyBlob.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Utilities/CRC32.h"
+#include "Tools/DataTool/ScopedReferenceHook.h"
 
 using animcore::OffsetPtr;
 using animcore::memory::ChainedAllocator;
@@ -26,23 +27,11 @@ void StoredReferenceOfPlaceholder(int32_t instanceID, LocalSerializedObjectIdent
 class PlaceholderReferences
 {
 public:
-    explicit PlaceholderReferences(const Description& description) : m_Saved(GetPersistentManagerHooks())
-    {
-        s_Writing = &description;
-        PersistentManagerHooks hooks = m_Saved;
-        hooks.instanceIDToLocalIdentifier = &StoredReferenceOfPlaceholder;
-        SetPersistentManagerHooks(hooks);
-    }
-    ~PlaceholderReferences()
-    {
-        SetPersistentManagerHooks(m_Saved);
-        s_Writing = nullptr;
-    }
-    PlaceholderReferences(const PlaceholderReferences&) = delete;
-    PlaceholderReferences& operator=(const PlaceholderReferences&) = delete;
+    explicit PlaceholderReferences(const Description& description) : m_Hook(&StoredReferenceOfPlaceholder) { s_Writing = &description; }
+    ~PlaceholderReferences() { s_Writing = nullptr; }
 
 private:
-    PersistentManagerHooks m_Saved;
+    ScopedReferenceHook m_Hook;
 };
 
 template <class T> T* NewArray(uint32_t& count, OffsetPtr<OffsetPtr<T>>& array, size_t n, ChainedAllocator& allocator)

@@ -37,6 +37,7 @@
 #include "Tools/DataTool/GameManagers/GlobalGameManagersWriter.h"
 #include "Tools/DataTool/ManagedMetadataWriter.h"
 #include "Tools/DataTool/PreloadData/PreloadDataWriter.h"
+#include "Tools/DataTool/ScopedReferenceHook.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 
 namespace fs = std::filesystem;
@@ -147,23 +148,14 @@ class StoredReferences
 {
 public:
     explicit StoredReferences(std::map<int32_t, LocalSerializedObjectIdentifier> references)
-        : m_Saved(GetPersistentManagerHooks())
+        : m_Hook(&StoredReferenceOf)
     {
         s_StoredReferences = std::move(references);
-        PersistentManagerHooks hooks = m_Saved;
-        hooks.instanceIDToLocalIdentifier = &StoredReferenceOf;
-        SetPersistentManagerHooks(hooks);
     }
-    ~StoredReferences()
-    {
-        SetPersistentManagerHooks(m_Saved);
-        s_StoredReferences.clear();
-    }
-    StoredReferences(const StoredReferences&) = delete;
-    StoredReferences& operator=(const StoredReferences&) = delete;
+    ~StoredReferences() { s_StoredReferences.clear(); }
 
 private:
-    PersistentManagerHooks m_Saved;
+    ScopedReferenceHook m_Hook;
 };
 
 void WriteFile(const SerializedFileWriter& writer, const fs::path& path)

@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Tools/DataTool/ScopedReferenceHook.h"
 
 namespace
 {
@@ -21,23 +22,14 @@ void StoredReferenceOfPlaceholder(int32_t instanceID, LocalSerializedObjectIdent
 class PlaceholderReference
 {
 public:
-    explicit PlaceholderReference(const MeshFilterDescription& description) : m_Saved(GetPersistentManagerHooks())
+    explicit PlaceholderReference(const MeshFilterDescription& description) : m_Hook(&StoredReferenceOfPlaceholder)
     {
         s_Writing = &description;
-        PersistentManagerHooks hooks = m_Saved;
-        hooks.instanceIDToLocalIdentifier = &StoredReferenceOfPlaceholder;
-        SetPersistentManagerHooks(hooks);
     }
-    ~PlaceholderReference()
-    {
-        SetPersistentManagerHooks(m_Saved);
-        s_Writing = nullptr;
-    }
-    PlaceholderReference(const PlaceholderReference&) = delete;
-    PlaceholderReference& operator=(const PlaceholderReference&) = delete;
+    ~PlaceholderReference() { s_Writing = nullptr; }
 
 private:
-    PersistentManagerHooks m_Saved;
+    ScopedReferenceHook m_Hook;
 };
 } // namespace
 

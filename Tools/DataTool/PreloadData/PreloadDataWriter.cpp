@@ -1,6 +1,7 @@
 #include "Tools/DataTool/PreloadData/PreloadDataWriter.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/PreloadManager/PreloadData.h"
+#include "Tools/DataTool/ScopedReferenceHook.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 
 namespace
@@ -20,23 +21,11 @@ void StoredReferenceOfPlaceholder(int32_t instanceID, LocalSerializedObjectIdent
 class PlaceholderReferences
 {
 public:
-    explicit PlaceholderReferences(const PreloadDataDescription& description) : m_Saved(GetPersistentManagerHooks())
-    {
-        s_Writing = &description;
-        PersistentManagerHooks hooks = m_Saved;
-        hooks.instanceIDToLocalIdentifier = &StoredReferenceOfPlaceholder;
-        SetPersistentManagerHooks(hooks);
-    }
-    ~PlaceholderReferences()
-    {
-        SetPersistentManagerHooks(m_Saved);
-        s_Writing = nullptr;
-    }
-    PlaceholderReferences(const PlaceholderReferences&) = delete;
-    PlaceholderReferences& operator=(const PlaceholderReferences&) = delete;
+    explicit PlaceholderReferences(const PreloadDataDescription& description) : m_Hook(&StoredReferenceOfPlaceholder) { s_Writing = &description; }
+    ~PlaceholderReferences() { s_Writing = nullptr; }
 
 private:
-    PersistentManagerHooks m_Saved;
+    ScopedReferenceHook m_Hook;
 };
 } // namespace
 

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Utilities/DynamicArray.h"
+
+class Material;
+class ShaderPropertySheet;
+
+// What materials and property blocks need of a renderer: its material slots, its instance id and the
+// property blocks it keeps. The renderer component derives from this; tests use a small stand-in.
+// The renderer's blocks are its own copies (label "Shader"), never a caller's sheet. Main thread.
+class RendererMaterialSlots
+{
+public:
+    RendererMaterialSlots();
+    virtual ~RendererMaterialSlots();
+    RendererMaterialSlots(const RendererMaterialSlots&) = delete;
+    RendererMaterialSlots& operator=(const RendererMaterialSlots&) = delete;
+
+    virtual int32_t GetRendererInstanceID() const = 0;
+    virtual int GetMaterialCount() const = 0;
+    virtual PPtr<Material> GetMaterialSlot(int index) const = 0;
+    virtual void SetMaterialSlot(int index, PPtr<Material> material) = 0;
+
+    // renderer.material: this renderer's own instance of the slot's material, made on first use and
+    // stored in the slot. Null for an index outside the slots.
+    Material* GetMaterial(int index);
+
+    // Null releases the renderer's block. A block equal (by hash) to the held one changes nothing.
+    void SetPropertyBlock(ShaderPropertySheet* block);
+    void GetPropertyBlock(ShaderPropertySheet& destination) const;
+    void SetPropertyBlockMaterialIndex(ShaderPropertySheet* block, int index);
+    void GetPropertyBlockMaterialIndex(ShaderPropertySheet& destination, int index) const;
+    bool HasPropertyBlock() const;
+
+    // What render nodes take (add a reference to keep one); null when none.
+    ShaderPropertySheet* GetRendererPropertyBlock() const { return m_PropertyBlock; }
+    ShaderPropertySheet* GetPerMaterialPropertyBlock(int index) const;
+    // Keeps the per-material blocks as long as the material list (call when the list changes length).
+    void ResizePerMaterialPropertyBlocks();
+
+private:
+    bool IsValidMaterialIndex(int index) const;
+    static void CopyInto(ShaderPropertySheet*& held, ShaderPropertySheet& block);
+
+    ShaderPropertySheet* m_PropertyBlock;
+    dynamic_array<ShaderPropertySheet*> m_PerMaterialPropertyBlocks;
+};

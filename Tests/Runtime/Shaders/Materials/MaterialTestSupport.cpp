@@ -1,0 +1,138 @@
+#include "Tests/Runtime/Shaders/Materials/MaterialTestSupport.h"
+#include <memory>
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
+
+namespace
+{
+std::unique_ptr<InstanceIDReferenceHooks> s_References;
+}
+
+ContextLogCollector::ContextLogCollector()
+{
+    GetGlobalCallbacks().logCallbacks.Register(&Record, this);
+}
+
+ContextLogCollector::~ContextLogCollector()
+{
+    GetGlobalCallbacks().logCallbacks.Unregister(&Record, this);
+}
+
+void ContextLogCollector::Record(void* self, const LogRecord& record, LogType, bool)
+{
+    static_cast<ContextLogCollector*>(self)->entries.push_back({record.message, record.mode, record.instanceID});
+}
+
+LocalSerializedObjectIdentifier StoredReferenceOf(const Object& object)
+{
+    return LocalSerializedObjectIdentifier{0, InstanceIDReferenceHooks::PathIDOf(object)};
+}
+
+void MaterialTest::SetUp()
+{
+    RunStaticInitializers();
+    CleanupObjectUnit();
+    InitializeObjectUnit();
+    RegisterNativeClassesByModule();
+    TypeManager::Get().InitializeAllTypes();
+    TypeManager::Get().CallInitializeClass();
+    ResetGraphicsCaps();
+    SetGfxDevice(&m_Device);
+    s_References.reset(new InstanceIDReferenceHooks());
+}
+
+void MaterialTest::TearDown()
+{
+    DeleteAllObjects();
+    s_References.reset();
+    TypeManager::Get().CallCleanupClass();
+    CleanupObjectUnit();
+    SetGfxDevice(nullptr);
+    ResetGraphicsCaps();
+}
+
+SerializedPass MaterialTest::PlainPass(const char* name)
+{
+    SerializedPass pass;
+    pass.m_State.m_Name = name;
+    SerializedSubProgram program;
+    program.m_GpuProgramType = 24;
+    pass.m_ProgramMask = (1u << SerializedPass::kStageVertex) | (1u << SerializedPass::kStageFragment);
+    pass.progVertex.m_SubPrograms.push_back(program);
+    pass.progFragment.m_SubPrograms.push_back(program);
+    return pass;
+}
+
+Shader& MaterialTest::MakeShader(const char* name, SerializedShader serialized)
+{
+    serialized.m_Name = name;
+    Object* object = Produce(Shader::GetStaticType(), Shader::GetStaticType(), 0, kMemShader, kCreateObjectDefault);
+    Shader& shader = *static_cast<Shader*>(object);
+    shader.ResetFields();
+    *shader.GetParsedFormForEditing() = serialized;
+    shader.Parse();
+    shader.UpdateShadowCasterPass();
+    return shader;
+}
+
+Shader& MaterialTest::MakeShader(const char* name, const std::vector<TestShaderProperty>& properties)
+{
+    SerializedShader serialized;
+    for (const TestShaderProperty& source : properties)
+    {
+        SerializedProperty property;
+        property.m_Name = source.name;
+        property.m_Type = source.type;
+        property.m_DefValue[0] = source.x;
+        property.m_DefValue[1] = source.y;
+        property.m_DefValue[2] = source.z;
+        property.m_DefValue[3] = source.w;
+        if (source.type == SerializedProperty::kTexture)
+        {
+            property.m_DefTexture.m_DefaultName = "white";
+            property.m_DefTexture.m_TexDim = 2;
+        }
+        serialized.m_PropInfo.m_Props.push_back(property);
+    }
+    SerializedSubShader subShader;
+    subShader.m_Passes.push_back(PlainPass("P"));
+    serialized.m_SubShaders.push_back(subShader);
+    return MakeShader(name, serialized);
+}
+
+Material& MaterialTest::NewMaterial()
+{
+    Object* object =
+        Produce(Material::GetStaticType(), Material::GetStaticType(), 0, kMemBaseObject, kCreateObjectDefault);
+    object->ResetFields();
+    return *static_cast<Material*>(object);
+}
+
+Material& MaterialTest::LoadMaterial(const MaterialDescription& description)
+{
+    ObjectBody body;
+    std::string error;
+    EXPECT_TRUE(MakeMaterialBody(description, body, error)) << error;
+    Material& material = NewMaterial();
+    StoredBytes(body.bytes).ReadBinary(material);
+    material.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    return material;
+}
+
+std::vector<uint8_t> MaterialTest::WriteBody(Material& material)
+{
+    return MakeObjectBody(material).bytes;
+}
+
+size_t MaterialTest::CountLogged(const std::string& message) const
+{
+    size_t count = 0;
+    for (const ContextLogCollector::Entry& entry : m_Log.entries)
+        count += entry.message == message ? 1 : 0;
+    return count;
+}

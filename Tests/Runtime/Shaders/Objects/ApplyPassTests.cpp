@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+#include <string>
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxTextureBinding.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
+#include "Runtime/Shaders/ApplyPass.h"
+#include "Runtime/Shaders/GpuPrograms/ShaderFormProgram.h"
+#include "Runtime/Shaders/GpuPrograms/ShaderFormSubProgram.h"
+#include "Runtime/Shaders/ShaderKeywordRegistry.h"
+#include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Shaders/ShaderSheetTexture.h"
+#include "Tests/Runtime/Shaders/Objects/ShaderObjectTestSupport.h"
+#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+
+namespace
+{
+using ApplyPassTest = ShaderObjectTest;
+
+SerializedShaderFloatValue FromProperty(const char* name)
+{
+    SerializedShaderFloatValue value;
+    value.name = FastPropertyName(name);
+    return value;
+}
+
+void ExpectVector(const Vector4f& expected, const Vector4f& actual)
+{
+    EXPECT_FLOAT_EQ(expected.x, actual.x);
+    EXPECT_FLOAT_EQ(expected.y, actual.y);
+    EXPECT_FLOAT_EQ(expected.z, actual.z);
+    EXPECT_FLOAT_EQ(expected.w, actual.w);
+}
+
+class GrabTexture : public ShaderSheetTexture
+{
+public:
+    uint32_t GetTextureID() const override { return 77; }
+    int32_t GetDimension() const override { return 2; }
+    float GetTexelSizeX() const override { return 1.0f / 64; }
+    float GetTexelSizeY() const override { return 1.0f / 32; }
+    int32_t GetGPUWidth() const override { return 64; }
+    int32_t GetGPUHeight() const override { return 32; }
+};
+GrabTexture s_GrabTexture;
+int s_Copies = 0;
+int s_TexturesTaken = 0;
+bool HasCamera()
+{
+    return true;
+}
+ShaderSheetTexture* TakeGrabTexture(FastPropertyName, bool, bool& alreadyGrabbed, GfxRectInt& rect)
+{
+    ++s_TexturesTaken;
+    alreadyGrabbed = false;
+    rect = GfxRectInt{0, 0, 64, 32};
+    return &s_GrabTexture;
+}
+void CopyTarget(ShaderSheetTexture*, const GfxRectInt&)
+{
+    ++s_Copies;
+}
+} // namespace
+
+TEST_F(ApplyPassTest, TimeValues)
+{
+    SetShaderTimeValues(10.0f, 0.001f, 0.5f);
+    const DeviceBuiltinValues& values = m_Device.GetBuiltinValues();
+    ExpectVector(Vector4f{0.5f, 10.0f, 20.0f, 30.0f}, values.vectors[kShaderVecTime]);
+    ExpectVector(Vector4f{9.999f / 20.0f, 9.999f, 19.998f, 29.997f}, values.vectors[kShaderVecLastTime]);
+    // Delta times are clamped to [0.005, 0.2].
+    ExpectVector(Vector4f{0.005f, 200.0f, 0.2f, 5.0f}, values.vectors[kShaderVecDeltaTime]);
+    EXPECT_FLOAT_EQ(std::fmod(30.0f, 3.1415927f), values.vectors[kShaderVecPiTime].z);
+    EXPECT_TRUE(values.dirty);
+}
+
+TEST_F(ApplyPassTest, StateValuesFromPropertiesAreClamped)
+{
+    SerializedShaderState state = Pass("P").m_State;
+    state.zTest = FromProperty("_ZTest");
+    state.rtBlend[0].blendOp = FromProperty("_BlendOp");
+    state.culling = FromProperty("_Cull");
+    state.stencilOp.comp.val = 3.0f;
+    state.stencilOp.pass.val = 2.0f;
+    state.stencilOpFront.comp.val = 6.0f;
+    state.stencilOpFront.fail.val = 9.0f;
+    ShaderPropertySheet* sheet = CreatePropertySheet(kMemShader);
+    sheet->SetFloat(FastPropertyName("_ZTest"), 0, 12.0f);
+    sheet->SetFloat(FastPropertyName("_BlendOp"), 0, 40.0f);
+    sheet->SetFloat(FastPropertyName("_Cull"), 0, 1.0f);
+    GfxBlendState blend;
+    GfxDepthState depth;
+    GfxRasterState raster;
+    GfxStencilState stencil;
+    BuildPassStateDescriptions(state, sheet, nullptr, blend, depth, raster, stencil);
+    EXPECT_EQ(8, depth.depthFunc);
+    EXPECT_EQ(35, blend.targets[0].blendOp);
+    EXPECT_EQ(kCullFront, raster.cullMode);
+    // Front faces culled: the front uses its own operation, the back the general one.
+    EXPECT_EQ(1, stencil.enabled);
+    EXPECT_EQ(6, stencil.front.comparison);
+    EXPECT_EQ(7, stencil.front.failOperation);
+    EXPECT_EQ(3, stencil.back.comparison);
+    EXPECT_EQ(2, stencil.back.passOperation);
+    sheet->Release();
+}
+
+TEST_F(ApplyPassTest, CachedStatesForLiteralPassesAndPerDrawStatesForProperties)
+{
+    ASSERT_NE(nullptr, Shader::GetDefault());
+    SerializedShader serialized;
+    SerializedPass dynamic = Pass("Dynamic");
+    dynamic.m_State.zTest = FromProperty("_ZTestOfMaterial");
+    serialized.m_SubShaders.push_back(SubShader({Pass("Fixed"), dynamic}));
+    Shader& shader = MakeShader("Test/States", serialized);
+    ShaderFormPass& fixed = *shader.GetShaderFormShader()->m_SubShaders[0]->m_Passes[0];
+    ShaderFormPass& bound = *shader.GetShaderFormShader()->m_SubShaders[0]->m_Passes[1];
+    ShaderPassContext& context = GetDefaultPassContext();
+    ShaderPropertySheet* sheet = CreatePropertySheet(kMemShader);
+
+    m_Device.ClearCalls();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(-2, ApplyPass(fixed, 0, sheet, context, &shader, 0, nullptr, nullptr, nullptr));
+    EXPECT_EQ(1u, m_Device.CountCalls("CreateDepthState"));
+    EXPECT_EQ(3u, m_Device.CountCalls("SetDepthState"));
+    EXPECT_EQ(3, m_Device.GetFrameStats().draws.setPassCalls);
+
+    for (float zTest : {12.0f, 3.0f})
+    {
+        sheet->SetFloat(FastPropertyName("_ZTestOfMaterial"), 0, zTest);
+        m_Device.ClearCalls();
+        ShaderFormSubProgram* chosen[ShaderFormPass::kStageCount] = {};
+        ApplyPass(bound, 0, sheet, context, &shader, 1, nullptr, chosen, nullptr);
+        EXPECT_EQ(1u, m_Device.CountCalls("CreateDepthState"));
+        EXPECT_NE(nullptr, chosen[kShaderVertex]);
+        ASSERT_FALSE(m_Device.depths.empty());
+        EXPECT_EQ(zTest > 8.0f ? 8 : 3, m_Device.depths.back()->depthFunc);
+    }
+    sheet->Release();
+}
+
+TEST_F(ApplyPassTest, SamplerMismatchBindsTheDefaultTexture)
+{
+    const struct
+    {
+        bool textureMultisampled;
+        bool samplerMultisampled;
+        const char* message;
+    } cases[] = {
+        {true, false,
+         "A multisampled texture being bound to a non-multisampled sampler. Disabling in order to avoid undefined "
+         "behavior. Please use Texture2DMS in the shader."},
+        {false, true,
+         "A non-multisampled texture being bound to a multisampled sampler. Disabling in order to avoid undefined "
+         "behavior. Please enable the bindMS flag on the texture."},
+        {true, true, nullptr},
+        {false, false, nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.textureMultisampled) + std::to_string(c.samplerMultisampled));
+        ShaderTextureValue texture = {55, 2, {2, 0, c.textureMultisampled ? 1 : 0}, -1};
+        GfxTextureBinding binding = {};
+        LogRecordCollector log;
+        // The device layer's parameter writers reach the check through the property look-up.
+        GetShaderPropertyLookup()->MakeTextureBinding(texture, 3, 4, c.samplerMultisampled, binding);
+        EXPECT_EQ(3, binding.textureUnit);
+        EXPECT_EQ(4, binding.samplerUnit);
+        EXPECT_EQ(c.textureMultisampled ? 1 : 0, binding.multisampled);
+        if (c.message != nullptr)
+        {
+            ASSERT_EQ(1u, log.Entries().size());
+            EXPECT_EQ(c.message, log.Entries()[0].message);
+            EXPECT_EQ(GetDefaultTextureIDForDimension(2).m_ID, binding.textureID);
+        }
+        else
+        {
+            EXPECT_TRUE(log.Entries().empty());
+            EXPECT_EQ(55u, binding.textureID);
+        }
+    }
+}
+
+TEST_F(ApplyPassTest, GrabPassesGrabOncePerLoopAndDrawNothing)
+{
+    SetGrabPassServices(GrabPassServices{&HasCamera, &TakeGrabTexture, &CopyTarget, nullptr, nullptr});
+    s_Copies = 0;
+    s_TexturesTaken = 0;
+    ShaderFormPass* grab = ShaderFormPass::Create(ShaderFormPass::kGrab);
+    ShaderPassContext context;
+    GrabPassMap loop;
+    m_Device.ClearCalls();
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(-1, ApplyPass(*grab, 0, nullptr, context, nullptr, 0, &loop, nullptr, nullptr));
+    EXPECT_EQ(1, s_Copies);
+    EXPECT_EQ(1, s_TexturesTaken);
+    EXPECT_EQ(0u, m_Device.CountCalls("SetShadersMainThread"));
+    const int index = context.GetProperties().FindTexture(FastPropertyName("_GrabTexture"));
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(77u, context.GetProperties().GetTextureEntry(index).textureID);
+    // Without a loop the grab happens at every application.
+    ApplyPass(*grab, 0, nullptr, context, nullptr, 0, nullptr, nullptr, nullptr);
+    EXPECT_EQ(2, s_Copies);
+    ClearGrabPassMap(loop);
+    grab->Release();
+    SetGrabPassServices(GrabPassServices{nullptr, nullptr, nullptr, nullptr, nullptr});
+}
+
+TEST_F(ApplyPassTest, WarmUpMakesTheProgramsOfListedVariantsInsideAFrame)
+{
+    SerializedShader serialized;
+    serialized.m_SubShaders.push_back(SubShader({Pass("P", {{}, {"KW_WARM"}}, {{}, {"KW_WARM"}})}));
+    Shader& shader = MakeShader("Test/WarmUp", serialized);
+    ShaderFormPass& pass = *shader.GetShaderFormShader()->m_SubShaders[0]->m_Passes[0];
+    ShaderFormSubProgram* warm = pass.GetProgram(kShaderVertex)->GetSubProgram(1);
+    ASSERT_EQ(nullptr, warm->GetGpuProgram());
+    ShaderKeywordSet keywords;
+    keywords.Enable(GetShaderKeywordIndex("KW_WARM"));
+    m_Device.ClearCalls();
+    WarmUpShaderVariants({ShaderVariantWarmUpEntry{&shader, {{keywords, kPassAlways}}}});
+    EXPECT_NE(nullptr, warm->GetGpuProgram());
+    EXPECT_EQ(1u, m_Device.CountCalls("BeginFrame"));
+    EXPECT_EQ(1u, m_Device.CountCalls("EndFrame"));
+    EXPECT_FALSE(m_Device.IsInsideFrame());
+}
