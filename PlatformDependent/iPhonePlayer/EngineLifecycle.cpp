@@ -11,6 +11,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/CustomRenderTextureManager.h"
+#include "Runtime/Shaders/ApplyPass.h"
+#include "Runtime/Shaders/ComputeShader.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Graphics/RenderTargetCameraHooks.h"
 #include "Runtime/Graphics/RenderTargetFrameSteps.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -100,6 +104,11 @@ void ApplyScreenSettings(const PlayerSettings& settings)
     if (orientation != 0)
         screen.RequestOrientation(orientation);
 }
+// Compute dispatches read the global properties of the pass context when no sheet is given.
+const ShaderPropertySheet* GlobalShaderProperties()
+{
+    return &GetDefaultPassContext().GetProperties();
+}
 } // namespace
 
 void iPhonePlayerInitNoGraphics(const char* bundlePath)
@@ -127,6 +136,9 @@ void iPhonePlayerInitGraphics()
         FailStartup("gfx device intialization failed");
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
+    InitializePassApplication();
+    SetComputeShaderHooks(ComputeShaderHooks{&GlobalShaderProperties, nullptr});
+    RegisterShaderHandleErrorsStep();
     CustomRenderTextureManager::Create();
 }
 
@@ -144,6 +156,10 @@ void iPhonePlayerCleanup()
     }
     PlayerCleanup(true);
     CustomRenderTextureManager::Destroy();
+    UnregisterShaderHandleErrorsStep();
+    SetComputeShaderHooks(ComputeShaderHooks{nullptr, nullptr});
+    CleanupPassApplication();
+    Shader::CleanupGraphics();
     RemoveRenderTargetFrameSteps();
     RemoveRenderTargetCameraHooks();
     DestroyGfxDevice();
