@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 #include "Runtime/Animation/AnimationClip.h"
@@ -288,4 +291,27 @@ TEST_F(AnimatorControllerTest, AJsonDescriptionNamesLayersStatesAndTransitionsAn
     ObjectBody body;
     EXPECT_FALSE(MakeAnimatorControllerBody(unknownState, body, error));
     EXPECT_EQ("layer \"Base Layer\" has no state \"B\"", error);
+}
+
+// A name table stored with one hash twice keeps the first name for it.
+TEST_F(AnimatorControllerTest, ADuplicateNameHashKeepsTheFirstName)
+{
+    const ObjectBody body = Body(TwoStates());
+    AnimatorController& written = New<AnimatorController>();
+    StoredBytes(body.bytes).ReadBinary(written);
+    // Two entries whose names are of equal length, so the second's hash can be overwritten in place.
+    std::map<uint32_t, core::string> names = written.GetNameTable();
+    names[0x7FFFFFF1u] = core::string("First");
+    names[0x7FFFFFF2u] = core::string("Other");
+    written.SetNameTable(names);
+    std::vector<uint8_t> bytes = MakeObjectBody(written).bytes;
+    const uint8_t second[] = {0xF2, 0xFF, 0xFF, 0x7F, 5, 0, 0, 0, 'O', 't', 'h', 'e', 'r'};
+    auto at = std::search(bytes.begin(), bytes.end(), std::begin(second), std::end(second));
+    ASSERT_NE(bytes.end(), at);
+    *at = 0xF1;
+
+    AnimatorController& read = New<AnimatorController>();
+    EXPECT_EQ(bytes.size(), StoredBytes(bytes).ReadBinary(read));
+    EXPECT_STREQ("First", read.GetNameForID(0x7FFFFFF1u));
+    EXPECT_STREQ("", read.GetNameForID(0x7FFFFFF2u));
 }
