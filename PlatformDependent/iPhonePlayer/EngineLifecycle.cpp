@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/CustomRenderTextureManager.h"
+#include "Runtime/PreloadManager/LoadOperation.h"
 #include "Runtime/Shaders/ApplyPass.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/Shader.h"
@@ -162,6 +163,7 @@ void iPhonePlayerCleanup()
     Shader::CleanupGraphics();
     RemoveRenderTargetFrameSteps();
     RemoveRenderTargetCameraHooks();
+    SetLoadUploadHooks(LoadUploadHooks{nullptr, nullptr});
     DestroyGfxDevice();
     RuntimeCleanup();
     s_PendingEvents.clear();

@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/RenderTargetCameraHooks.h"
 #include "Runtime/Graphics/RenderTargetFrameSteps.h"
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Graphics/Texture/AsyncUploadHandles.h"
 #include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
@@ -22,6 +23,7 @@
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/Misc/PlayerStartupServices.h"
 #include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/PreloadManager/LoadOperation.h"
 #include "Runtime/SceneManager/SceneManagerStartup.h"
 
 namespace
@@ -89,6 +91,8 @@ void InstallPlayerSubsystems()
     SetMainScreenDisplayGamutQuery(&ShellWideColorGamutScreen);
     InstallRenderTargetFrameSteps();
     InstallRenderTargetCameraHooks();
+    // Scene loads wait for the texture and mesh uploads their objects started.
+    SetLoadUploadHooks(LoadUploadHooks{&GetPendingAsyncUpload, &IsAsyncUploadFenceDone});
     // Vertex layouts declared in code get their formats once graphics is up, and lose them at shutdown.
     startup.initializeBuiltinGraphicsResources = &StaticVertexFormat::ResolveAll;
     startup.cleanupGraphicsSystems = &StaticVertexFormat::ClearAll;

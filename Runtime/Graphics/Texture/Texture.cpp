@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Image/TextureDecodeValues.h"
 #include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
 #include "Runtime/Graphics/TextureDecompression/CrunchTextureLoader.h"
+#include "Runtime/Graphics/TextureDecompression/TextureDecompression.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorUtility.h"
 #include "Runtime/Serialize/PersistentManager.h"
@@ -56,6 +57,18 @@ const bool s_TextureHooksSet =
                                                                &Texture::InitializeClass, nullptr,
                                                                &Texture::CleanupClass});
 
+// Software decoding asks whether the device samples a format. Until a back end has described its
+// formats every format counts as sampled, as before any device exists.
+bool DeviceCanSample(GraphicsFormat format)
+{
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    if (caps.isFormatSupported == nullptr && !caps.formatTableReady)
+        return true;
+    return caps.IsFormatSupported(format, GraphicsCaps::kFormatUsageSample, false);
+}
+
+const bool s_SampleQuerySet = (SetGraphicsFormatSampleQuery(&DeviceCanSample), true);
+
 bool IsPowerOfTwo(int32_t value)
 {
     return value > 0 && (value & (value - 1)) == 0;
@@ -90,6 +103,7 @@ Texture::Texture(MemLabelId label, ObjectCreationMode mode)
       m_MipCount(1), m_AsyncUploadDone(0)
 {
     (void)s_TextureHooksSet;
+    (void)s_SampleQuerySet;
     // The data tool makes textures without a device; they never reach one.
     if (GfxDevice* device = GetUncheckedGfxDevice())
         m_TexID = device->CreateTextureID();

@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Texture/CubemapArray.h"
 #include "Runtime/Graphics/Texture/Texture2DArray.h"
 #include "Runtime/Graphics/Texture/Texture3D.h"
+#include "Tools/DataTool/Textures/Texture2DWriter.h"
 
 namespace
 {
@@ -157,6 +158,15 @@ bool MakeLayeredTextureBody(const LayeredTextureDescription& description, Object
             error = "the pixels hold " + std::to_string(description.pixels.size()) + " bytes, the texture needs " +
                     std::to_string(whole) +
                     (level0 != whole ? " (or " + std::to_string(level0) + " for the first levels)" : "");
+    }
+    if (error.empty() && !description.resourcePath.empty())
+    {
+        if (description.kind != LayeredTextureKind::kCubemap)
+            error = "resource files are written for cube maps only";
+        else if (description.readable)
+            error = "a texture with a resource file must not be readable";
+        else
+            MoveTexture2DImagesToResource(static_cast<Cubemap&>(texture), description.resourcePath, error);
     }
     if (error.empty())
     {

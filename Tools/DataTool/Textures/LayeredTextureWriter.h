@@ -31,6 +31,9 @@ struct LayeredTextureDescription
     // The elements (faces, slices; a volume is one element) one after the other, each either with every
     // level as stored, or level 0 alone of an uncompressed format, whose other levels are then generated.
     std::vector<uint8_t> pixels;
+    // Cube maps only: when set, the faces go to the end of this file and the cube map names them there
+    // ("m_StreamData"), keeping none itself. Only for a cube map that is not readable.
+    std::string resourcePath;
 };
 
 // The kind's name on the command line ("cubemap", "cubemaparray", "texture3d", "texture2darray").

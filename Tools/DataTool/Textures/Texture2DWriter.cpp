@@ -13,7 +13,7 @@
 namespace
 {
 constexpr int32_t kTexture2DClassID = 28;
-}
+} // namespace
 
 bool ReadPNGIntoDescription(const std::string& path, Texture2DDescription& description, std::string& error)
 {
@@ -54,6 +54,38 @@ bool ReadPNGIntoDescription(const std::string& path, Texture2DDescription& descr
     return true;
 }
 
+bool MoveTexture2DImagesToResource(Texture2D& texture, const std::string& path, std::string& error)
+{
+    const TextureData& data = *texture.GetTextureData();
+    const uint64_t size = data.GetImageSize() * static_cast<uint64_t>(data.GetImageCount());
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (out)
+        out.seekp(0, std::ios::end);
+    const std::streamoff offset = out ? static_cast<std::streamoff>(out.tellp()) : std::streamoff(-1);
+    if (!out || offset < 0 || static_cast<uint64_t>(offset) + size > 0xFFFFFFFFu)
+    {
+        error = "cannot write '" + path + "'";
+        return false;
+    }
+    out.write(reinterpret_cast<const char*>(data.GetData()), static_cast<std::streamsize>(size));
+    out.flush();
+    if (!out)
+    {
+        error = "cannot write '" + path + "'";
+        return false;
+    }
+    StreamingInfo& info = texture.GetStreamDataForUpdate();
+    info.offset = static_cast<uint32_t>(offset);
+    info.size = static_cast<uint32_t>(size);
+    info.path = path.c_str();
+    TextureData* layout = VZ_NEW(TextureData, kMemTexture)(kMemTexture, data.GetWidth(), data.GetHeight(),
+                                                           data.GetFormat(), data.GetImageSize(),
+                                                           data.GetImageCount(), data.GetMipCount(),
+                                                           kTextureDataNoAllocation);
+    texture.SetTextureData(layout);
+    layout->Release();
+    return true;
+}
 bool MakeTexture2DBody(const Texture2DDescription& description, ObjectBody& body, std::string& error)
 {
     Object* object =
@@ -89,6 +121,13 @@ bool MakeTexture2DBody(const Texture2DDescription& description, ObjectBody& body
             error = "the pixels hold " + std::to_string(description.pixels.size()) + " bytes, the texture needs " +
                     std::to_string(imageSize) +
                     (levelSize != imageSize ? " (or " + std::to_string(levelSize) + " for the first level)" : "");
+    }
+    if (error.empty() && !description.resourcePath.empty())
+    {
+        if (description.readable)
+            error = "a texture with a resource file must not be readable";
+        else
+            MoveTexture2DImagesToResource(texture, description.resourcePath, error);
     }
     if (error.empty())
     {

@@ -6,6 +6,8 @@
 #include "Runtime/Graphics/Texture/GLTextureSettings.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 
+class Texture2D;
+
 // A 2D texture as the data tool writes it: the current stored version through Texture2D's own transfer.
 struct Texture2DDescription
 {
@@ -21,6 +23,10 @@ struct Texture2DDescription
     // Rows bottom first, tightly packed in the format: either the whole stored image (every level), or
     // level 0 alone of an uncompressed format, whose other levels are then generated.
     std::vector<uint8_t> pixels;
+    // When set, the image bytes go to the end of this file and the texture names them there ("m_StreamData"),
+    // keeping none itself; the runtime reads them back through the asynchronous upload. Only for a texture
+    // that is not readable: a readable one must hold its pixels.
+    std::string resourcePath;
 };
 
 // Size and pixels from a PNG file, decoded by the engine's own decoder and converted to the
@@ -30,6 +36,9 @@ bool ReadPNGIntoDescription(const std::string& path, Texture2DDescription& descr
 // As in InitTexture, the chain's length follows the current capabilities (the tool gives full
 // non-power-of-two support, so that it is the image's own).
 bool MakeTexture2DBody(const Texture2DDescription& description, ObjectBody& body, std::string& error);
+// Appends every image of the texture (faces too) to the resource file, names them in "m_StreamData" and
+// leaves the texture with the layout alone. The error names the file when it cannot be written.
+bool MoveTexture2DImagesToResource(Texture2D& texture, const std::string& path, std::string& error);
 // Adds it as a class-28 object of the file.
 bool AddTexture2DObject(SerializedFileWriter& writer, int64_t localID, const Texture2DDescription& description,
                         std::string* error = nullptr);

@@ -7,11 +7,16 @@
 #include "Runtime/GfxDevice/AsyncTextureLoadRequestPool.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
+#include "Runtime/Graphics/Texture/AsyncUploadHandles.h"
 #include "Runtime/Graphics/Texture/TextureUploadJobs.h"
 #include "Tests/Runtime/File/ReadManagerTestEnvironment.h"
+#include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tests/Runtime/Graphics/Texture/TextureTestSupport.h"
 #include "Tests/Runtime/VirtualFileSystem/VfsTestFiles.h"
+#include "Tools/DataTool/Textures/LayeredTextureWriter.h"
 
 namespace
 {
@@ -76,6 +81,110 @@ TEST_F(AsyncTextureUploadTest, StreamedPixelsAreReadOnlyAfterTheFirstUpdateAndUp
     EXPECT_EQ(32, m_Device.uploads[0].height);
     EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.end()), m_Device.uploads[0].bytes);
     EXPECT_EQ(pooled, GetAsyncTextureLoadRequestPool()->GetAllocatedCount());
+}
+
+TEST_F(AsyncTextureUploadTest, TheLoaderSeesAPendingUploadUntilItIsDone)
+{
+    Texture2D& texture = StreamedTexture(16, 16, Bytes(16 * 16 * 4, 5), 0, "loader.resS");
+    uint64_t fence = 0, fenceFlags = 0;
+    EXPECT_FALSE(GetPendingAsyncUpload(texture, &fence, &fenceFlags));
+    ASSERT_TRUE(texture.QueueAsyncUpload(0, true));
+    const AsyncUploadHandle handle = GetAsyncUploadHandle(texture);
+    EXPECT_EQ(texture.GetAsyncUploadHandle().command, handle.command);
+    EXPECT_EQ(texture.GetAsyncUploadHandle().version, handle.version);
+    ASSERT_TRUE(GetPendingAsyncUpload(texture, &fence, &fenceFlags));
+    EXPECT_FALSE(IsAsyncUploadFenceDone(fence, fenceFlags));
+    ASSERT_TRUE(texture.AwaitAsyncUpload());
+    EXPECT_TRUE(IsAsyncUploadFenceDone(fence, fenceFlags));
+    EXPECT_FALSE(GetPendingAsyncUpload(texture, &fence, &fenceFlags));
+
+    // A mesh without a streamed read has nothing pending.
+    Mesh& mesh = NewObject<Mesh>();
+    EXPECT_EQ(nullptr, GetAsyncUploadHandle(mesh).command);
+    EXPECT_FALSE(GetPendingAsyncUpload(mesh, &fence, &fenceFlags));
+}
+
+TEST_F(AsyncTextureUploadTest, DataToolTexturesWithAResourceFileUploadTheirStreamedPixels)
+{
+    const std::string path = m_Folder / "tool.resS";
+    WriteTestFile(path, "header");
+    std::vector<std::vector<uint8_t>> bodies;
+    std::vector<std::string> pixels;
+    for (uint32_t seed : {9u, 4u})
+    {
+        Texture2DDescription description;
+        description.name = "streamed";
+        description.width = 32;
+        description.height = 16;
+        description.readable = false;
+        const std::string bytes = Bytes(32 * 16 * 4, seed);
+        description.pixels.assign(bytes.begin(), bytes.end());
+        description.resourcePath = path;
+        ObjectBody body;
+        std::string error;
+        ASSERT_TRUE(MakeTexture2DBody(description, body, error)) << error;
+        bodies.push_back(body.bytes);
+        pixels.push_back(bytes);
+    }
+    for (size_t i = 0; i < bodies.size(); ++i)
+    {
+        Texture2D& texture = NewTexture();
+        StoredBytes(bodies[i]).ReadBinary(texture);
+        ASSERT_NE(nullptr, texture.GetTextureData());
+        EXPECT_FALSE(texture.GetTextureData()->HasPixels());
+        EXPECT_EQ(path, texture.GetStreamData().path.c_str());
+        // Each texture's images follow what the file held before.
+        EXPECT_EQ(6u + i * 32 * 16 * 4, texture.GetStreamData().offset);
+        EXPECT_EQ(32u * 16u * 4u, texture.GetStreamData().size);
+        m_Device.uploads.clear();
+        texture.AwakeFromLoadThreaded();
+        texture.AwakeFromLoad(kAwakeFromLoadDidLoad);
+        ASSERT_EQ(1u, m_Device.uploads.size()) << i;
+        EXPECT_EQ(std::vector<uint8_t>(pixels[i].begin(), pixels[i].end()), m_Device.uploads[0].bytes) << i;
+    }
+
+    Texture2DDescription readable;
+    readable.width = readable.height = 4;
+    readable.pixels.assign(64, 1);
+    readable.resourcePath = path;
+    ObjectBody body;
+    std::string error;
+    EXPECT_FALSE(MakeTexture2DBody(readable, body, error));
+    EXPECT_EQ("a texture with a resource file must not be readable", error);
+}
+
+TEST_F(AsyncTextureUploadTest, DataToolCubemapsWithAResourceFileUploadTheirStreamedFaces)
+{
+    const std::string path = m_Folder / "cube.resS";
+    LayeredTextureDescription description;
+    description.kind = LayeredTextureKind::kCubemap;
+    description.name = "sky";
+    description.width = description.height = 8;
+    description.readable = false;
+    const std::string faces = Bytes(6 * 8 * 8 * 4, 11);
+    description.pixels.assign(faces.begin(), faces.end());
+    description.resourcePath = path;
+    ObjectBody body;
+    std::string error;
+    ASSERT_TRUE(MakeLayeredTextureBody(description, body, error)) << error;
+
+    Cubemap& cube = NewObject<Cubemap>();
+    StoredBytes(body.bytes).ReadBinary(cube);
+    ASSERT_NE(nullptr, cube.GetTextureData());
+    EXPECT_FALSE(cube.GetTextureData()->HasPixels());
+    EXPECT_EQ(0u, cube.GetStreamData().offset);
+    EXPECT_EQ(faces.size(), cube.GetStreamData().size);
+    cube.AwakeFromLoadThreaded();
+    cube.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    ASSERT_EQ(1u, m_Device.cubeUploads.size());
+    EXPECT_EQ(8, m_Device.cubeUploads[0].width);
+    EXPECT_EQ(std::vector<uint8_t>(faces.begin(), faces.end()), m_Device.cubeUploads[0].bytes);
+
+    // The other layered kinds keep their pixels in the object.
+    description.kind = LayeredTextureKind::kTexture3D;
+    description.depth = 6;
+    EXPECT_FALSE(MakeLayeredTextureBody(description, body, error));
+    EXPECT_EQ("resource files are written for cube maps only", error);
 }
 
 TEST_F(AsyncTextureUploadTest, AMissingResourceFileLogsTheNameAndPathAndTheHandleIsDone)

@@ -24,6 +24,16 @@ void TextureRecordingDevice::UploadTexture2D(TextureID texture, int32_t dimensio
                                         uploadFlags);
 }
 
+void TextureRecordingDevice::UploadTextureCube(TextureID texture, const uint8_t* data, uint32_t faceDataSize,
+                                               int32_t size, GraphicsFormat format, int32_t mipCount,
+                                               uint32_t uploadFlags)
+{
+    cubeUploads.push_back(Upload{texture.m_ID, size, size, mipCount,
+                                 data != nullptr ? std::vector<uint8_t>(data, data + faceDataSize * 6u)
+                                                 : std::vector<uint8_t>()});
+    RecordingGfxDevice::UploadTextureCube(texture, data, faceDataSize, size, format, mipCount, uploadFlags);
+}
+
 void TextureTest::SetUp()
 {
     RunStaticInitializers();

@@ -26,8 +26,12 @@ public:
     void UploadTexture2D(TextureID texture, int32_t dimension, const uint8_t* data, uint32_t dataSize, int32_t width,
                          int32_t height, GraphicsFormat format, int32_t mipCount, uint32_t uploadFlags) override;
 
+    void UploadTextureCube(TextureID texture, const uint8_t* data, uint32_t faceDataSize, int32_t size,
+                           GraphicsFormat format, int32_t mipCount, uint32_t uploadFlags) override;
     std::map<uint32_t, GfxSamplerSettings> samplers;
     std::vector<Upload> uploads;
+    // Cube maps: all six faces, width and height the face size.
+    std::vector<Upload> cubeUploads;
 };
 
 // Objects with the native classes and their class hooks, the device above as the current one, and
