@@ -1,0 +1,117 @@
+// Bounds refresh of 10,000 sprite renderers through the renderer update manager (the transform-change
+// collection, the per-type batched jobs and the registry bounds) against a plain loop that builds each
+// world matrix from its TRS and transforms the same local box.
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <thread>
+#include <vector>
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Camera/RendererRegistry.h"
+#include "Runtime/Graphics/RendererUpdateManager.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Transform/Transform.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+
+namespace
+{
+constexpr int kRendererCount = 10000;
+
+struct Scene
+{
+    std::vector<SpriteRenderer*> renderers;
+};
+
+Scene& GetScene()
+{
+    static Scene scene;
+    if (scene.renderers.empty())
+    {
+        RunStaticInitializers();
+        InitializeObjectUnit();
+        RegisterNativeClassesByModule();
+        TypeManager::Get().InitializeAllTypes();
+        FinalizeEngineMessages();
+        GetMessageHandler().SetRootType(&TypeRecords::Object);
+        GetMessageHandler().Initialize();
+        TypeManager::Get().CallInitializeClass();
+        for (int i = 0; i < kRendererCount; ++i)
+        {
+            GameObject& gameObject = CreateGameObject("Sprite", "Transform", "SpriteRenderer", nullptr);
+            Transform& transform = *gameObject.QueryComponent<Transform>();
+            transform.SetLocalPosition(Vector3f(static_cast<float>(i % 100), static_cast<float>(i / 100), 0));
+            transform.SetLocalScale(Vector3f(1.5f, 1.5f, 1));
+            SpriteRenderer& renderer = *gameObject.QueryComponent<SpriteRenderer>();
+            renderer.localBounds = AABB(Vector3f(0.32f, 0.16f, 0), Vector3f(0.32f, 0.16f, 0.1f));
+            scene.renderers.push_back(&renderer);
+        }
+    }
+    return scene;
+}
+
+void BM_RendererBoundsRefresh(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    RendererUpdateManager& manager = GetRendererUpdateManager();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (SpriteRenderer* renderer : scene.renderers)
+            manager.MarkRendererChanged(*renderer);
+        state.ResumeTiming();
+        manager.ProcessAllTransformChanges(GetRendererRegistryPtr());
+    }
+    benchmark::DoNotOptimize(scene.renderers[0]->worldBounds);
+    state.SetItemsProcessed(state.iterations() * kRendererCount);
+}
+
+void BM_PlainAABBTransformLoop(benchmark::State& state)
+{
+    struct Entry
+    {
+        Vector3f position;
+        Quaternionf rotation;
+        Vector3f scale;
+        AABB local;
+    };
+    std::vector<Entry> entries(kRendererCount);
+    for (int i = 0; i < kRendererCount; ++i)
+        entries[i] = Entry{Vector3f(static_cast<float>(i % 100), static_cast<float>(i / 100), 0),
+                           Quaternionf(0, 0, 0, 1), Vector3f(1.5f, 1.5f, 1),
+                           AABB(Vector3f(0.32f, 0.16f, 0), Vector3f(0.32f, 0.16f, 0.1f))};
+    std::vector<Matrix4x4f> matrices(kRendererCount);
+    std::vector<AABB> bounds(kRendererCount);
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kRendererCount; ++i)
+        {
+            matrices[i].SetTRS(entries[i].position, entries[i].rotation, entries[i].scale);
+            bounds[i] = TransformRendererBounds(entries[i].local, matrices[i].GetPtr());
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(bounds.data());
+    state.SetItemsProcessed(state.iterations() * kRendererCount);
+}
+} // namespace
+
+BENCHMARK(BM_RendererBoundsRefresh)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainAABBTransformLoop)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    CreateJobQueue("Job", "Worker", -1);
+    std::printf("cores: %u, workers: %d\n", std::thread::hardware_concurrency(), GetJobQueueWorkerCount());
+    benchmark::RunSpecifiedBenchmarks();
+    DestroyJobQueue();
+    benchmark::Shutdown();
+    return 0;
+}

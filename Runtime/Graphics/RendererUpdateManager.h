@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Geometry/AABB.h"
+
+class Renderer;
+class RendererRegistry;
+struct TransformAccess;
+namespace Vuruz
+{
+class Type;
+}
+
+// The record every renderer type's bounds job starts with; types with more data put these first.
+struct RendererUpdateJobData
+{
+    // Null when the one renderer being refreshed is not in the scene.
+    AABB* sceneBounds;
+    int32_t frame;
+    uint64_t systemBit;
+};
+
+typedef RendererUpdateJobData* (*RendererPrepareAllFunction)(RendererRegistry* scene);
+typedef RendererUpdateJobData* (*RendererPrepareOneFunction)(RendererRegistry* scene, Renderer& renderer);
+typedef void (*RendererFinishFunction)(RendererUpdateJobData* job);
+// Runs on job workers over a batch of changed transforms with the change bits each had.
+typedef void (*RendererUpdateFunction)(RendererUpdateJobData* job, const TransformAccess* entries,
+                                       const uint64_t* masks, uint32_t count);
+
+enum
+{
+    kRendererTypeCount = 14,
+};
+
+// Per renderer type, a transform-change system whose changed transforms get their renderer's world
+// matrix and bounds refreshed, in batched jobs before culling or one renderer at a time on a query.
+// Registration and processing run on the main thread.
+class RendererUpdateManager
+{
+public:
+    RendererUpdateManager();
+    ~RendererUpdateManager();
+    RendererUpdateManager(const RendererUpdateManager&) = delete;
+    RendererUpdateManager& operator=(const RendererUpdateManager&) = delete;
+
+    void RegisterRendererType(uint32_t type, uint64_t extraMask, RendererUpdateFunction update,
+                              RendererPrepareAllFunction prepareAll, RendererPrepareOneFunction prepareOne,
+                              RendererFinishFunction finish);
+    void UnregisterRendererType(uint32_t type);
+    bool IsRegistered(uint32_t type) const { return type < kRendererTypeCount && m_Slots[type].registered != 0; }
+
+    void AddRenderer(Renderer& renderer);
+    void RemoveRenderer(Renderer& renderer);
+    void MarkRendererChanged(Renderer& renderer);
+    bool IsRendererUpToDate(Renderer& renderer) const;
+    void UpdateRendererIfTransformChanged(Renderer& renderer, RendererRegistry* scene);
+    void ProcessAllTransformChanges(RendererRegistry* scene);
+    void ProcessTransformChangesOfType(RendererRegistry* scene, uint32_t type);
+
+    int32_t GetFrameCounter() const { return m_FrameCounter; }
+    // Once before each render of all cameras.
+    void IncrementFrameCounter() { ++m_FrameCounter; }
+
+    static void InitJobData(RendererUpdateJobData& record, RendererRegistry* scene);
+    static RendererUpdateJobData* PrepareAllJob(RendererRegistry* scene);
+    static RendererUpdateJobData* PrepareOneJob(RendererRegistry* scene, Renderer& renderer);
+    static void FinishJob(RendererUpdateJobData* job);
+
+private:
+    struct Slot
+    {
+        uint8_t registered;
+        int32_t systemIndex;
+        uint64_t interestMask;
+        RendererPrepareAllFunction prepareAll;
+        RendererPrepareOneFunction prepareOne;
+        RendererFinishFunction finish;
+        RendererUpdateFunction update;
+    };
+
+    void Stamp(RendererUpdateJobData* job, const Slot& slot) const;
+    void Collect(Slot& slot, RendererUpdateJobData* job);
+
+    Slot m_Slots[kRendererTypeCount];
+    uint64_t m_SharedMask;
+    int32_t m_FrameCounter;
+};
+
+// Exists while the renderer classes are initialised; null outside.
+RendererUpdateManager* GetRendererUpdateManagerPtr();
+RendererUpdateManager& GetRendererUpdateManager();
+void CreateRendererUpdateManager();
+void DestroyRendererUpdateManager();
+
+// The standard bounds refresh of a batch: for each entry, the component of the given type on its
+// game object gets its world matrix (the TRS walk up the parents), transform type (ANDed with
+// transformTypeMask), frame stamps and world bounds.
+void UpdateRendererTransformsOfType(RendererUpdateJobData* job, const TransformAccess* entries, uint32_t count,
+                                    const Vuruz::Type* rendererClass, uint32_t transformTypeMask);
+// World bounds of a local box under an affine matrix.
+AABB TransformRendererBounds(const AABB& local, const float* matrix);

@@ -1,0 +1,23 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "Runtime/BaseClasses/GameObject.h"
+
+// The engine's classes registered and initialised (subclasses add their own types first) and the
+// log captured.
+class RendererTestBase : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Between the registration of the engine's classes and their initialisation.
+    virtual void RegisterTestTypes() {}
+    virtual void AfterClassInitialize() {}
+
+public:
+    // How many captured lines contain the text.
+    static int CountLogged(const char* text);
+    static bool Logged(const char* text) { return CountLogged(text) > 0; }
+    static std::vector<std::string> s_Logged;
+};

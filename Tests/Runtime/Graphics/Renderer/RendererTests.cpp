@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Camera/RendererRegistry.h"
+#include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/RendererUpdateManager.h"
+#include "Runtime/Graphics/SortingGroupRegistry.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PlayerFrameServices.h"
+#include "Runtime/Misc/PlayerLoopStepSlots.h"
+#include "Runtime/Transform/Transform.h"
+#include "Tests/Runtime/Graphics/Renderer/RendererTestSupport.h"
+
+namespace
+{
+Vuruz::Type s_TestRendererType;
+// An unused renderer row, so the test type owns its update slot.
+constexpr uint32_t kTestRendererType = 4;
+
+class TestRenderer : public Renderer
+{
+public:
+    TestRenderer(MemLabelId label, ObjectCreationMode mode) : Renderer(kTestRendererType, label, mode) {}
+    const Vuruz::Type* GetType() const override { return &s_TestRendererType; }
+};
+
+void UpdateTestRenderers(RendererUpdateJobData* job, const TransformAccess* entries, const uint64_t*, uint32_t count)
+{
+    UpdateRendererTransformsOfType(job, entries, count, &s_TestRendererType, ~0u);
+}
+
+class RendererTest : public RendererTestBase
+{
+protected:
+    void RegisterTestTypes() override
+    {
+        TypeRegistrationDesc desc = {};
+        desc.init.base = &TypeRecords::Renderer;
+        desc.init.factory = &NativeObjectFactory<TestRenderer>;
+        desc.init.className = "TestRenderer";
+        desc.init.classNamespace = "";
+        desc.init.module = "Tests";
+        desc.init.persistentTypeID = 920171;
+        desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
+        desc.type = &s_TestRendererType;
+        TypeManager::Get().RegisterType(desc);
+    }
+    void AfterClassInitialize() override
+    {
+        GetRendererUpdateManager().RegisterRendererType(kTestRendererType, 0, &UpdateTestRenderers,
+                                                        &RendererUpdateManager::PrepareAllJob,
+                                                        &RendererUpdateManager::PrepareOneJob,
+                                                        &RendererUpdateManager::FinishJob);
+    }
+
+    static TestRenderer& AddRenderer(GameObject& gameObject)
+    {
+        Vuruz::Component* component =
+            GameObject::AddComponentInternal(gameObject, &s_TestRendererType, nullptr, nullptr, nullptr);
+        return *static_cast<TestRenderer*>(component);
+    }
+};
+} // namespace
+
+TEST_F(RendererTest, SortKeyOrdersByLayerValueThenOrder)
+{
+    GameObject& gameObject = CreateGameObject("Sprite", "Transform", nullptr);
+    TestRenderer& renderer = AddRenderer(gameObject);
+    EXPECT_EQ(0x80008000u, renderer.GetSortKey());
+
+    struct Case
+    {
+        int16_t order;
+        uint32_t key;
+    };
+    const Case cases[] = {{1, 0x80008001u}, {-1, 0x80007FFFu}, {32767, 0x8000FFFFu}, {-32768, 0x80000000u}};
+    for (const Case& c : cases)
+    {
+        renderer.SetSortingOrder(c.order);
+        EXPECT_EQ(c.key, renderer.GetSortKey()) << c.order;
+    }
+}
+
+TEST_F(RendererTest, SortingLayerIDsSetTheLayerValueAndUnknownOnesChangeNothing)
+{
+    TagManager& tags = *static_cast<TagManager*>(
+        Produce(TagManager::GetStaticType(), TagManager::GetStaticType(), 0, kMemBaseObject, kCreateObjectDefault));
+    tags.ResetFields();
+    dynamic_array<SortingLayerEntry> layers;
+    layers.resize_initialized(3);
+    layers[0].name = "Back";
+    layers[0].uniqueID = 77;
+    layers[1].name = "Default";
+    layers[1].uniqueID = 0;
+    layers[2].name = "Front";
+    layers[2].uniqueID = 99;
+    tags.SetSortingLayers(layers);
+    Object* previous = GetManagerPtrFromContext(ManagerContext::kTagManager);
+    SetManagerPtrInContext(ManagerContext::kTagManager, &tags);
+
+    GameObject& gameObject = CreateGameObject("Sprite", "Transform", nullptr);
+    TestRenderer& renderer = AddRenderer(gameObject);
+    renderer.SetSortingOrder(5);
+    renderer.SetSortingLayerID(99);
+    const int16_t frontValue = renderer.GetSortingLayer();
+    EXPECT_EQ(99, renderer.GetSortingLayerID());
+    EXPECT_EQ(((static_cast<uint32_t>(frontValue + 0x8000) & 0xFFFFu) << 16) | 0x8005u, renderer.GetSortKey());
+    renderer.SetSortingLayerID(77);
+    EXPECT_LT(renderer.GetSortingLayer(), frontValue);
+    EXPECT_EQ(77, renderer.GetSortingLayerID());
+
+    const uint32_t key = renderer.GetSortKey();
+    const int16_t layer = renderer.GetSortingLayer();
+    renderer.SetSortingLayerID(4);
+    EXPECT_TRUE(Logged(kInvalidSortingLayerIDMessage));
+    EXPECT_EQ(layer, renderer.GetSortingLayer());
+    EXPECT_EQ(5, renderer.GetSortingOrder());
+    EXPECT_EQ(key, renderer.GetSortKey());
+
+    SetManagerPtrInContext(ManagerContext::kTagManager, previous);
+}
+
+TEST_F(RendererTest, AnEnabledRendererOnAnInactiveObjectRegistersWhenTheObjectActivates)
+{
+    GameObject& gameObject = CreateGameObject("Sprite", "Transform", nullptr);
+    gameObject.SetActive(false);
+    TestRenderer& renderer = AddRenderer(gameObject);
+    ASSERT_TRUE(renderer.GetEnabled());
+    EXPECT_FALSE(renderer.IsInScene());
+    EXPECT_EQ(0, GetRendererRegistry().GetEntryCount());
+
+    gameObject.SetActive(true);
+    ASSERT_TRUE(renderer.IsInScene());
+    ASSERT_EQ(1, GetRendererRegistry().GetEntryCount());
+    EXPECT_EQ(&renderer, static_cast<Renderer*>(GetRendererRegistry().GetEntries()[0].renderer));
+
+    // Disabling, or deactivating the object, takes it out again.
+    renderer.SetEnabled(false);
+    EXPECT_FALSE(renderer.IsInScene());
+    renderer.SetEnabled(true);
+    EXPECT_TRUE(renderer.IsInScene());
+    gameObject.SetActive(false);
+    EXPECT_FALSE(renderer.IsInScene());
+    EXPECT_EQ(0, GetRendererRegistry().GetEntryCount());
+}
+
+TEST_F(RendererTest, BoundsRefreshFollowsTheParentChainIntoTheRegistry)
+{
+    GameObject& parentObject = CreateGameObject("Parent", "Transform", nullptr);
+    GameObject& childObject = CreateGameObject("Child", "Transform", nullptr);
+    Transform& parent = *parentObject.QueryComponent<Transform>();
+    Transform& child = *childObject.QueryComponent<Transform>();
+    child.SetParent(&parent, false);
+    parent.SetLocalPosition(Vector3f(10, 0, 0));
+    parent.SetLocalScale(Vector3f(2, 2, 2));
+    child.SetLocalPosition(Vector3f(1, 1, 0));
+    TestRenderer& renderer = AddRenderer(childObject);
+    ASSERT_TRUE(renderer.IsInScene());
+    renderer.localBounds = AABB(Vector3f(0.5f, 0, 0), Vector3f(1, 0.5f, 0.1f));
+    renderer.BoundsChanged();
+
+    GetRendererUpdateManager().ProcessAllTransformChanges(GetRendererRegistryPtr());
+    // Centre: parent (10, 0, 0) + 2 x ((1, 1, 0) + (0.5, 0, 0)); extent doubled.
+    const AABB& scene = GetRendererRegistry().GetBounds()[renderer.GetSceneHandle()];
+    EXPECT_FLOAT_EQ(13.0f, scene.center.x);
+    EXPECT_FLOAT_EQ(2.0f, scene.center.y);
+    EXPECT_FLOAT_EQ(2.0f, scene.extent.x);
+    EXPECT_FLOAT_EQ(1.0f, scene.extent.y);
+    EXPECT_FLOAT_EQ(0.2f, scene.extent.z);
+    EXPECT_FLOAT_EQ(13.0f, renderer.worldBounds.center.x);
+    // The first refresh has no older matrix to keep.
+    EXPECT_FLOAT_EQ(renderer.worldMatrix.GetPosition().x, renderer.prevWorldMatrix.GetPosition().x);
+
+    // A single-renderer query refreshes only when the transform moved.
+    parent.SetLocalPosition(Vector3f(0, 0, 0));
+    AABB world;
+    renderer.GetWorldAABB(world);
+    EXPECT_FLOAT_EQ(3.0f, world.center.x);
+    EXPECT_FLOAT_EQ(3.0f, GetRendererRegistry().GetBounds()[renderer.GetSceneHandle()].center.x);
+}
+
+TEST_F(RendererTest, RendererNotifyInvisibleTellsRenderersNotSeenThisFrame)
+{
+    GameObject& gameObject = CreateGameObject("Sprite", "Transform", nullptr);
+    TestRenderer& renderer = AddRenderer(gameObject);
+    ASSERT_TRUE(renderer.IsInScene());
+    ASSERT_NE(nullptr, GetPlayerFrameServices().rendererNotifyInvisible);
+    const int32_t index = renderer.GetSceneHandle() - GetRendererRegistry().GetStaticCount();
+    GetRendererRegistry().NotifyBecameVisible(nullptr, 0, &index, 1);
+    EXPECT_TRUE(renderer.IsVisibleInScene());
+    // Seen this frame: still visible after the step; not seen in the next: invisible.
+    GetPlayerFrameServices().rendererNotifyInvisible();
+    EXPECT_TRUE(renderer.IsVisibleInScene());
+    GetPlayerFrameServices().rendererNotifyInvisible();
+    EXPECT_FALSE(renderer.IsVisibleInScene());
+}
+
+TEST_F(RendererTest, ARendererOutsideAnyGroupHasNoGroupAndTheEmptyRegistryCopiesNothing)
+{
+    GameObject& gameObject = CreateGameObject("Sprite", "Transform", nullptr);
+    TestRenderer& renderer = AddRenderer(gameObject);
+    renderer.SetSortingGroupID(0, 5);
+    renderer.SetSortingGroupOrder(0, 7);
+    UpdateRendererSortingGroup(renderer);
+    // Group 5 is not listed: the renderer keeps what it had.
+    EXPECT_EQ(5u, renderer.GetSortingGroupID(0));
+    ClearRendererSortingGroups(renderer);
+    EXPECT_EQ(kNoSortingGroup, renderer.GetSortingGroupID(0));
+    EXPECT_EQ(7u, renderer.GetSortingGroupOrder(0));
+
+    ASSERT_NE(nullptr, GetSortingGroupRegistry());
+    PlayerLoopStepFunction step = GetPlayerLoopStepSlots()[kPlayerLoopSystem_PostLateUpdate_SortingGroupsUpdate];
+    ASSERT_NE(nullptr, step);
+    step();
+    dynamic_array<SortingGroupSortData> copied;
+    copied.resize_initialized(2);
+    GetSortingGroupRegistry()->CopySortData(copied);
+    EXPECT_TRUE(copied.empty());
+}
