@@ -16,6 +16,58 @@ bool IsExactly(const Vuruz::Type* type, const Vuruz::Type& record)
 {
     return type == &record;
 }
+
+// Ascending instance IDs. A load queues its objects in table order, not ID order: large queues are
+// sorted by the ID's bytes (a stable radix sort), which costs a few passes instead of n log n
+// comparisons. IDs are unique within a queue, so any correct sort gives the same order.
+template <class Item> void SortByInstanceID(dynamic_array<Item>& items)
+{
+    constexpr size_t kRadixThreshold = 512;
+    const auto byID = [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; };
+    if (std::is_sorted(items.begin(), items.end(), byID))
+        return;
+    if (items.size() < kRadixThreshold)
+    {
+        std::sort(items.begin(), items.end(), byID);
+        return;
+    }
+    constexpr int kDigitBits = 11;
+    constexpr int kPasses = 3;
+    constexpr uint32_t kDigitCount = 1u << kDigitBits;
+    const auto keyOf = [](const Item& item) { return static_cast<uint32_t>(item.instanceID) ^ 0x80000000u; };
+    dynamic_array<uint32_t> counts(kMemTempAlloc);
+    counts.resize_with_value(kPasses * kDigitCount, 0u);
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const uint32_t key = keyOf(items[i]);
+        for (int pass = 0; pass < kPasses; ++pass)
+            ++counts[pass * kDigitCount + ((key >> (pass * kDigitBits)) & (kDigitCount - 1))];
+    }
+    dynamic_array<Item> scratch(kMemTempAlloc);
+    scratch.resize_uninitialized(items.size());
+    Item* from = items.data();
+    Item* to = scratch.data();
+    for (int pass = 0; pass < kPasses; ++pass)
+    {
+        uint32_t* count = counts.data() + pass * kDigitCount;
+        // A digit every key shares moves nothing.
+        const uint32_t first = (keyOf(from[0]) >> (pass * kDigitBits)) & (kDigitCount - 1);
+        if (count[first] == items.size())
+            continue;
+        uint32_t offset = 0;
+        for (uint32_t digit = 0; digit < kDigitCount; ++digit)
+        {
+            const uint32_t n = count[digit];
+            count[digit] = offset;
+            offset += n;
+        }
+        for (size_t i = 0; i < items.size(); ++i)
+            to[count[(keyOf(from[i]) >> (pass * kDigitBits)) & (kDigitCount - 1)]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != items.data())
+        std::copy(from, from + items.size(), items.data());
+}
 } // namespace
 
 void AwakeQueue::SetTypeQueueFunction(TypeQueueFunction function)
@@ -151,7 +203,7 @@ void AwakeQueue::AwakeAll(AwakeFromLoadMode mode)
     for (int q = 0; q < kQueueCount; ++q)
     {
         dynamic_array<Item>& items = m_Buckets[q];
-        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.instanceID < b.instanceID; });
+        SortByInstanceID(items);
         if (q == kGameObjectQueue)
         {
             if (mode == kAwakeFromLoadDidLoad)

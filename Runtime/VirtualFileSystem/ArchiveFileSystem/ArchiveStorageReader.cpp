@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
+#include <typeinfo>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/Thread.h"
@@ -11,6 +12,8 @@
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/CompressionFactory.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/CompressionType.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/IDecompressor.h"
+#include "Runtime/VirtualFileSystem/LocalFileSystemPosix.h"
+#include "Runtime/VirtualFileSystem/LocalFileSystemiPhone.h"
 #include "Runtime/VirtualFileSystem/MultiBlocksMemoryFileData.h"
 
 namespace
@@ -20,6 +23,35 @@ constexpr uint64_t kWebPropertyBytes = 5;
 constexpr uint64_t kWebSkippedBytes = 8;
 // The larger stored size the read-size estimate starts from.
 constexpr uint32_t kMinimumEstimatedStoredSize = 65536;
+
+// Only the engine's own local file systems, which read files as they are: any other handler (or one
+// layered over them) sees every read.
+std::shared_ptr<const MappedFileBytes> MapLocalFile(FileAccessor& file)
+{
+    FileAccessorHandler* io = file.GetEntry().GetIO();
+    if (io == nullptr || (typeid(*io) != typeid(LocalFileSystemPosix) && typeid(*io) != typeid(LocalFileSystemiPhone)))
+        return nullptr;
+    std::shared_ptr<MappedFileBytes> mapped = std::make_shared<MappedFileBytes>();
+    if (!mapped->Map(LocalFileSystemPosix::GetDescriptor(file.GetEntry())))
+        return nullptr;
+    return mapped;
+}
+
+struct DecodeWork
+{
+    const IDecompressor* decompressor;
+    const uint8_t* source;
+    size_t sourceSize;
+    uint8_t* destination;
+    size_t destinationSize;
+    bool ok;
+};
+
+void DoDecode(void* context)
+{
+    DecodeWork& work = *static_cast<DecodeWork*>(context);
+    work.ok = work.decompressor->Decompress(work.source, work.sourceSize, work.destination, work.destinationSize);
+}
 } // namespace
 
 ArchiveStorageReader::ArchiveStorageReader(MemLabelId label)
@@ -130,6 +162,7 @@ bool ArchiveStorageReader::OpenFile(bool log)
             ErrorString(FormatString("Unable to open archive file: %s", m_Path.c_str()).c_str());
         return false;
     }
+    m_Mapped = MapLocalFile(m_File);
     return true;
 }
 
@@ -140,6 +173,7 @@ void ArchiveStorageReader::ReleaseFile()
     Mutex::AutoLock lock(m_FileMutex);
     if (m_OpenCount <= 0 || --m_OpenCount != 0)
         return;
+    m_Mapped.reset();
     m_File.Close();
     m_FileOpened = false;
     FreeCacheEntries();
@@ -256,7 +290,7 @@ bool ArchiveStorageReader::ReadStored(uint64_t storedOffset, uint64_t size, void
         {
             const uint64_t head = std::min(size, kWebPropertyBytes - storedOffset);
             uint64_t got = 0;
-            if (!m_File.ReadAt(dataStart + storedOffset, head, out, got))
+            if (!ReadFileAt(dataStart + storedOffset, head, out, got))
                 return false;
             bytesRead += got;
             m_StoredBytesRead.fetch_add(got, std::memory_order_relaxed);
@@ -271,11 +305,52 @@ bool ArchiveStorageReader::ReadStored(uint64_t storedOffset, uint64_t size, void
     if (size == 0)
         return true;
     uint64_t got = 0;
-    if (!m_File.ReadAt(dataStart + storedOffset, size, out, got))
+    if (!ReadFileAt(dataStart + storedOffset, size, out, got))
         return false;
     bytesRead += got;
     m_StoredBytesRead.fetch_add(got, std::memory_order_relaxed);
     return true;
+}
+
+bool ArchiveStorageReader::ReadFileAt(uint64_t position, uint64_t size, uint8_t* buffer, uint64_t& bytesRead)
+{
+    // Bytes past the file's current end are never taken from the mapping: the file read says what
+    // a shorter file holds.
+    if (size > 0 && m_Mapped != nullptr && m_Mapped->Covers(position, size) && position + size <= m_File.GetSize() &&
+        m_Mapped->Copy(position, size, buffer))
+    {
+        bytesRead = size;
+        return true;
+    }
+    return m_File.ReadAt(position, size, buffer, bytesRead);
+}
+
+int32_t ArchiveStorageReader::DecodeMappedBlock(ArchiveBlockCacheEntry& entry, IDecompressor& decompressor,
+                                                uint8_t* window)
+{
+    const ArchiveStorageBlock& block = m_Contents.blocks[entry.blockIndex];
+    const int32_t kind = GetBlockKind(entry.blockIndex);
+    if ((kind != kCompressionLz4 && kind != kCompressionLz4HC) || m_Contents.webSkip)
+        return 2;
+    const uint64_t position = m_Contents.dataStart + m_CompressedOffsets[entry.blockIndex];
+    std::shared_ptr<const MappedFileBytes> mapped;
+    {
+        Mutex::AutoLock lock(m_FileMutex);
+        if (m_Mapped == nullptr || !m_Mapped->Covers(position, block.compressedSize) ||
+            position + block.compressedSize > m_File.GetSize())
+            return 2;
+        mapped = m_Mapped;
+    }
+    DecodeWork work = {&decompressor, mapped->GetData() + position, block.compressedSize, window,
+                       block.uncompressedSize, false};
+    // A fault means the file was cut meanwhile: the usual read reports it.
+    if (!MappedFileBytes::RunGuarded(&DoDecode, &work))
+        return 2;
+    m_StoredBytesRead.fetch_add(block.compressedSize, std::memory_order_relaxed);
+    if (!work.ok || work.destinationSize != block.uncompressedSize)
+        return -1;
+    entry.windowSize = block.uncompressedSize;
+    return 0;
 }
 
 bool ArchiveStorageReader::ReadWholeBlock(size_t blockIndex, uint8_t* buffer, uint64_t& bytesRead)
@@ -608,6 +683,9 @@ int32_t ArchiveStorageReader::DecodeBlock(ArchiveBlockCacheEntry& entry, uint8_t
         entry.windowSize = block.uncompressedSize;
         return 0;
     }
+    const int32_t mapped = DecodeMappedBlock(entry, *decompressor, window);
+    if (mapped != 2)
+        return mapped;
     entry.input.resize_uninitialized(block.compressedSize);
     if (!ReadStored(storedOffset, block.compressedSize, entry.input.data(), got))
         return -2;

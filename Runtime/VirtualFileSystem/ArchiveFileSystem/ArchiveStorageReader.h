@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -8,6 +9,7 @@
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveHeaderReader.h"
 #include "Runtime/VirtualFileSystem/FileAccessor.h"
 #include "Runtime/VirtualFileSystem/FileEntry.h"
+#include "Runtime/VirtualFileSystem/MappedFileBytes.h"
 
 class IDecompressor;
 class MemoryFileData;
@@ -106,6 +108,12 @@ private:
     int32_t DecodeBlock(ArchiveBlockCacheEntry& entry, uint8_t* window);
     int32_t DecodeNextWindow(ArchiveBlockCacheEntry& entry, uint8_t* window, uint32_t windowLimit);
 
+    // ReadAt on the file, from the mapping when it holds the bytes; the caller holds m_FileMutex.
+    bool ReadFileAt(uint64_t position, uint64_t size, uint8_t* buffer, uint64_t& bytesRead);
+    // Decodes a non-streamed LZ4 block straight from the mapping: 0 or -1 as DecodeBlock, 2 when the
+    // mapping cannot serve it and the block is to be read as usual.
+    int32_t DecodeMappedBlock(ArchiveBlockCacheEntry& entry, IDecompressor& decompressor, uint8_t* window);
+
     void DiscoverWebDirectory(uint64_t position, const uint8_t* bytes, uint64_t size);
 
     std::atomic<int32_t> m_RefCount;
@@ -116,6 +124,9 @@ private:
     MemoryFileData* m_WebDirectoryBuffer;
     core::string m_Path;
     FileAccessor m_File;
+    // The local file's bytes, mapped while it is open, so that blocks are read and decoded without a
+    // copy. Shared: a decode running outside the file lock keeps its mapping alive.
+    std::shared_ptr<const MappedFileBytes> m_Mapped;
     bool m_CloseWhenIdle;
     uint64_t m_DataPosition;
     int32_t m_OpenCount;

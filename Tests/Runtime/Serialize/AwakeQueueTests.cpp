@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/AwakeQueue.h"
@@ -129,4 +130,42 @@ TEST_F(AwakeQueueTest, RegisterAllEntersUnregisteredObjects)
     m_Created.push_back(40);
     EXPECT_EQ(object, InstanceIDToObjectMap::find(40));
 }
+TEST_F(AwakeQueueTest, EachQueueWakesInAscendingInstanceIDOrderWhateverTheAddOrder)
+{
+    // Scrambled even IDs over the whole range (negative runtime IDs too), in counts on both sides
+    // of the size where the sort changes method, and an input that is ordered already.
+    const struct
+    {
+        uint32_t count;
+        bool ordered;
+    } cases[] = {{40, false}, {3000, false}, {3000, true}};
+    for (const auto& c : cases)
+    {
+        std::vector<int32_t> ids;
+        for (uint32_t i = 1; i <= c.count; ++i)
+            ids.push_back(static_cast<int32_t>(i * 2654435761u * 2u));
+        if (c.ordered)
+            std::sort(ids.begin(), ids.end());
+        AwakeQueue queue(kMemTempAlloc);
+        for (int32_t id : ids)
+            queue.Add(Make(TypeRecords::AudioClip, id));
+        // A second queue keeps its own order and goes first.
+        queue.Add(Make(TypeRecords::Texture2D, 8));
+        queue.Add(Make(TypeRecords::Texture2D, -8));
+        AwakeLog().clear();
+        queue.AwakeAll(kAwakeFromLoadDidLoad);
+
+        std::vector<int32_t> expected = {-8, 8};
+        std::sort(ids.begin(), ids.end());
+        expected.insert(expected.end(), ids.begin(), ids.end());
+        std::vector<int32_t> woken;
+        for (const AwakeRecord& record : AwakeLog())
+            woken.push_back(record.instanceID);
+        EXPECT_EQ(expected, woken) << c.count << (c.ordered ? " ordered" : " scrambled");
+        for (int32_t id : m_Created)
+            DestroyObjectFromInstanceID(id, false);
+        m_Created.clear();
+    }
+}
+
 } // namespace

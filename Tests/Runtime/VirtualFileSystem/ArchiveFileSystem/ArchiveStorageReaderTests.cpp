@@ -3,6 +3,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <unistd.h>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
@@ -270,6 +271,47 @@ TEST(ArchiveStorageReader, TruncatedArchivesFailCleanlyAndNeverYieldWrongBytes)
                 EXPECT_TRUE(part.empty() || part == data.substr(at, part.size()));
             }
         }
+    }
+}
+
+TEST(ArchiveStorageReader, AnArchiveCutShortWhileOpenReadsLikeOneThatWasShortFromTheStart)
+{
+    const std::string data = MakeCompressibleData(200000);
+    const KindCase cases[] = {kKindCases[0], kKindCases[2], kKindCases[3]};
+    for (const KindCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string archive = BuildTestArchive(data, c.layout, ThreeNodesOver(data.size()));
+        TemporaryFolder folder;
+        const std::string path = WriteArchive(folder, archive);
+        OpenedReader reader(path);
+        ASSERT_EQ(kArchiveHeaderOk, reader.Code());
+        ASSERT_TRUE(ReadRange(*reader, 0, data.size()) == data);
+
+        // Cut inside a page, so that the bytes of the last page past the end are still addressable;
+        // for stored blocks just before a block's end, so that the block's bytes all lie on that page.
+        const size_t cut = c.layout.kind == kCompressionNone ? size_t(reader->GetDataStart()) + 100000 - 10
+                                                             : archive.size() / 2 + 123;
+        ASSERT_EQ(cut / 4096, (cut + 9) / 4096);
+        ASSERT_EQ(0, truncate(path.c_str(), static_cast<off_t>(cut)));
+        OpenedReader fresh(WriteArchive(folder, archive.substr(0, cut), "short.bundle"));
+        ASSERT_EQ(kArchiveHeaderOk, fresh.Code());
+        const struct
+        {
+            uint64_t position;
+            uint64_t size;
+        } ranges[] = {{0, 200000}, {70000, 10}, {199990, 10}, {50000, 50000}, {65536, 65536}, {0, 65536}};
+        for (const auto& r : ranges)
+        {
+            bool ok = false;
+            bool freshOk = false;
+            const std::string got = ReadRange(*reader, r.position, r.size, &ok);
+            const std::string expected = ReadRange(*fresh, r.position, r.size, &freshOk);
+            EXPECT_TRUE(expected == got) << r.position << "+" << r.size << ": " << got.size() << " bytes, not "
+                                         << expected.size();
+            EXPECT_EQ(freshOk, ok) << r.position << "+" << r.size;
+        }
+        EXPECT_LT(ReadRange(*reader, 0, data.size()).size(), data.size());
     }
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// A read-only mapping of a whole local file. Reads from it are guarded: a file cut short underneath
+// the mapping makes the touched pages fault, and the guarded read then answers false instead of the
+// process dying; callers fall back to reading the file.
+class MappedFileBytes
+{
+public:
+    MappedFileBytes() = default;
+    ~MappedFileBytes() { Unmap(); }
+    MappedFileBytes(const MappedFileBytes&) = delete;
+    MappedFileBytes& operator=(const MappedFileBytes&) = delete;
+
+    // The file as it is now; false (and nothing mapped) for an empty file or when mapping fails.
+    bool Map(int descriptor);
+    void Unmap();
+    bool IsMapped() const { return m_Data != nullptr; }
+    uint64_t GetSize() const { return m_Size; }
+    const uint8_t* GetData() const { return m_Data; }
+    // Whether [offset, offset + size) lies inside the mapping.
+    bool Covers(uint64_t offset, uint64_t size) const { return offset <= m_Size && size <= m_Size - offset; }
+
+    // Copies mapped bytes; false when the range is outside the mapping or the pages faulted.
+    bool Copy(uint64_t offset, uint64_t size, void* destination) const;
+    // Runs work(context); false when it touched a mapped page that faulted. Work that can be cut
+    // short at any point (no locks, no allocations) only.
+    static bool RunGuarded(void (*work)(void*), void* context);
+
+private:
+    const uint8_t* m_Data = nullptr;
+    uint64_t m_Size = 0;
+};
