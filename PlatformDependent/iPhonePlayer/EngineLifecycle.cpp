@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/Director/Core/DirectorManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/CustomRenderTextureManager.h"
@@ -156,6 +157,8 @@ void iPhonePlayerCleanup()
         s_ResourceHandler = nullptr;
     }
     PlayerCleanup(true);
+    DirectorManager::RemovePlayerLoopSteps();
+    DestroyDirectorManager();
     CustomRenderTextureManager::Destroy();
     UnregisterShaderHandleErrorsStep();
     SetComputeShaderHooks(ComputeShaderHooks{nullptr, nullptr});

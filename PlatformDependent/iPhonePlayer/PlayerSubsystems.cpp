@@ -6,6 +6,7 @@
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/BaseClasses/AdvertisingIdentifierRequest.h"
+#include "Runtime/Director/Core/DirectorManager.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -91,6 +92,7 @@ void InstallPlayerSubsystems()
     SetMainScreenDisplayGamutQuery(&ShellWideColorGamutScreen);
     InstallRenderTargetFrameSteps();
     InstallRenderTargetCameraHooks();
+    GetDirectorManager().InstallPlayerLoopSteps();
     // Scene loads wait for the texture and mesh uploads their objects started.
     SetLoadUploadHooks(LoadUploadHooks{&GetPendingAsyncUpload, &IsAsyncUploadFenceDone});
     // Vertex layouts declared in code get their formats once graphics is up, and lose them at shutdown.

@@ -1,4 +1,7 @@
 #include "Runtime/Animation/AnimcoreAnimation.h"
+#include "Runtime/Animation/AnimatedPropertyEvaluator.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/GenericAnimationBindingCache.h"
 
 bool AnimcoreAnimation::PopulateSkeletonIndices(Animator&, const uint32_t*, size_t, uint16_t*)
 {
@@ -6,8 +9,11 @@ bool AnimcoreAnimation::PopulateSkeletonIndices(Animator&, const uint32_t*, size
     return false;
 }
 
-void AnimcoreAnimation::RegisterIAnimationBinding(const Vuruz::Type*, int32_t, IAnimationBinding*)
+void AnimcoreAnimation::RegisterIAnimationBinding(const Vuruz::Type* type, int32_t customBinding,
+                                                  IAnimationBinding* binding)
 {
+    CreateGenericAnimationBindingCache();
+    GetGenericAnimationBindingCache()->RegisterIAnimationBinding(type, customBinding, binding);
 }
 
 JobFence* AnimcoreAnimation::GetAnimatorJobFence(Animator&)
@@ -15,13 +21,17 @@ JobFence* AnimcoreAnimation::GetAnimatorJobFence(Animator&)
     return nullptr;
 }
 
-IAnimatedPropertyEvaluator* AnimcoreAnimation::CreateAnimatedPropertyEvaluator(Object&, ScriptingClassPtr)
+IAnimatedPropertyEvaluator* AnimcoreAnimation::CreateAnimatedPropertyEvaluator(Object& object, ScriptingClassPtr klass)
 {
-    return nullptr;
+    AnimationClip* clip = dynamic_cast<AnimationClip*>(&object);
+    if (clip == nullptr)
+        return nullptr;
+    // Playables free what they own through the Director's seam, which has no link to this module.
+    SetAnimatedPropertyEvaluatorDestroyer(&::DestroyAnimatedPropertyEvaluator);
+    return CreateAnimatedPropertyEvaluatorForClip(*clip, klass);
 }
 
 void AnimcoreAnimation::DestroyAnimatedPropertyEvaluator(IAnimatedPropertyEvaluator** evaluator)
 {
-    if (evaluator != nullptr)
-        *evaluator = nullptr;
+    ::DestroyAnimatedPropertyEvaluator(evaluator);
 }

@@ -8,6 +8,8 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Director/Core/DirectorManager.h"
+#include "Runtime/Director/Core/PlayableGraph.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/ColorGamut.h"
 #include "Runtime/Graphics/CustomRenderTextureManager.h"
@@ -26,7 +28,7 @@
 // What the player's subsystems bind for render targets, run through the player loop's own steps.
 namespace
 {
-class PlayerRenderTargetStepsTest : public ::testing::Test
+class PlayerLoopStepsTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -60,6 +62,8 @@ protected:
         startup.releaseScreenManager();
         RemoveRenderTargetFrameSteps();
         RemoveRenderTargetCameraHooks();
+        DirectorManager::RemovePlayerLoopSteps();
+        DestroyDirectorManager();
         SetMainScreenDisplayGamutQuery(nullptr);
         Screen::ResetForTests();
         GetPlayerFrameServices().deviceIsValidState = nullptr;
@@ -79,7 +83,7 @@ protected:
 };
 } // namespace
 
-TEST_F(PlayerRenderTargetStepsTest, ResolutionStepAppliesARequestToTheShellScreen)
+TEST_F(PlayerLoopStepsTest, ResolutionStepAppliesARequestToTheShellScreen)
 {
     ScreenManagerIPhone* screen = dynamic_cast<ScreenManagerIPhone*>(GetScreenManagerPtr());
     ASSERT_NE(nullptr, screen);
@@ -90,7 +94,7 @@ TEST_F(PlayerRenderTargetStepsTest, ResolutionStepAppliesARequestToTheShellScree
     EXPECT_EQ(480, screen->GetHeight());
 }
 
-TEST_F(PlayerRenderTargetStepsTest, CleanupStepCollectsTemporaryTexturesAfterFifteenFrames)
+TEST_F(PlayerLoopStepsTest, CleanupStepCollectsTemporaryTexturesAfterFifteenFrames)
 {
     RenderTexture* texture = GetRenderBufferManager().GetTempBuffer(32, 32, 0, 0, 0, 0, 1, 0);
     ASSERT_NE(nullptr, texture);
@@ -103,7 +107,7 @@ TEST_F(PlayerRenderTargetStepsTest, CleanupStepCollectsTemporaryTexturesAfterFif
     EXPECT_EQ(nullptr, InstanceIDToObject(id));
 }
 
-TEST_F(PlayerRenderTargetStepsTest, ReadbackAndCustomTextureStepsReachTheirManagers)
+TEST_F(PlayerLoopStepsTest, ReadbackAndCustomTextureStepsReachTheirManagers)
 {
     RunStep(kPlayerLoopSystem_EarlyUpdate_UpdateAsyncReadbackManager);
     CustomRenderTextureManager::Create();
@@ -116,11 +120,25 @@ TEST_F(PlayerRenderTargetStepsTest, ReadbackAndCustomTextureStepsReachTheirManag
     EXPECT_NE(-1, GetCustomRenderTextureManager()->GetLastUpdateFrame());
 }
 
-TEST_F(PlayerRenderTargetStepsTest, ScreenGamutFollowsTheMainScreen)
+TEST_F(PlayerLoopStepsTest, ScreenGamutFollowsTheMainScreen)
 {
     Screen::SetTraitCollectionRespondsToDisplayGamut(true);
     Screen::GetMain().SetDisplayGamut(kDisplayGamutP3);
     EXPECT_TRUE(IsMainScreenDisplayGamutP3());
     Screen::GetMain().SetDisplayGamut(kDisplayGamutSRGB);
     EXPECT_FALSE(IsMainScreenDisplayGamutP3());
+}
+
+TEST_F(PlayerLoopStepsTest, TheDirectorsUpdateStepStartsAGraphPlayedBeforeIt)
+{
+    PlayableGraph* graph = PlayableGraph::Create("Player");
+    graph->Play();
+    EXPECT_TRUE(GetDirectorManager().GetPlayingGraphs().IsEmpty());
+    RunStep(kPlayerLoopSystem_Update_DirectorUpdate);
+    EXPECT_EQ(graph, GetDirectorManager().GetPlayingGraphs().First());
+    PlayableGraph::Destroy(graph->GetHandle());
+    RunStep(kPlayerLoopSystem_Update_DirectorUpdate);
+    EXPECT_TRUE(GetDirectorManager().GetPlayingGraphs().IsEmpty());
+    DirectorManager::RemovePlayerLoopSteps();
+    EXPECT_EQ(nullptr, GetPlayerLoopStepSlots()[kPlayerLoopSystem_Update_DirectorUpdate]);
 }

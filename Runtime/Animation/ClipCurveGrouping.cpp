@@ -1,0 +1,276 @@
+#include "Runtime/Animation/ClipCurveGrouping.h"
+#include <cmath>
+#include <limits>
+#include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/Type.h"
+#include "Runtime/Logging/LogAssert.h"
+
+namespace
+{
+int Components(const Vector3f& v, float* out)
+{
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+    return 3;
+}
+int Components(const Quaternionf& q, float* out)
+{
+    out[0] = q.x;
+    out[1] = q.y;
+    out[2] = q.z;
+    out[3] = q.w;
+    return 4;
+}
+
+template <typename T>
+bool AllFinite(const T& value)
+{
+    float c[4];
+    const int n = Components(value, c);
+    for (int i = 0; i < n; ++i)
+        if (!std::isfinite(c[i]))
+            return false;
+    return true;
+}
+
+template <typename T>
+float SquaredLength(const T& value)
+{
+    float c[4];
+    const int n = Components(value, c);
+    float sum = 0.0f;
+    for (int i = 0; i < n; ++i)
+        sum += c[i] * c[i];
+    return sum;
+}
+
+template <typename T>
+float SquaredDistance(const T& a, const T& b)
+{
+    float ca[4], cb[4];
+    const int n = Components(a, ca);
+    Components(b, cb);
+    float sum = 0.0f;
+    for (int i = 0; i < n; ++i)
+        sum += (ca[i] - cb[i]) * (ca[i] - cb[i]);
+    return sum;
+}
+
+// Vector and rotation curves; the byte sizes weigh per-key storage against a dense sample table.
+template <typename T>
+int32_t ClassifyMultiComponent(const AnimationCurveTpl<T>& curve, bool forceStreamed, float sampleRate, int keyBytes,
+                               int sampleBytes)
+{
+    const int count = curve.GetKeyCount();
+    if (count == 0)
+        return kCurveDropped;
+    const KeyframeTpl<T> first = curve.GetKey(0);
+    const KeyframeTpl<T> last = curve.GetKey(count - 1);
+    if (!std::isfinite(first.time) || !std::isfinite(last.time))
+        return kCurveDropped;
+
+    bool constant = true;
+    for (int i = 0; i < count && constant; ++i)
+    {
+        const KeyframeTpl<T> key = curve.GetKey(i);
+        constant = SquaredLength(key.inSlope) <= 1e-12f && SquaredLength(key.outSlope) <= 1e-12f &&
+                   SquaredDistance(key.value, first.value) <= 1e-12f;
+    }
+    if (constant)
+        return kCurveConstant;
+    if (forceStreamed || !AllFinite(first.inSlope) || !AllFinite(first.outSlope))
+        return kCurveStreamed;
+    const double duration = static_cast<double>(last.time) - static_cast<double>(first.time);
+    if (static_cast<double>(count) * keyBytes < duration * sampleRate * sampleBytes)
+        return kCurveStreamed;
+    if (count == 1)
+        return kCurveDense;
+    const float spacing = 1.0f / sampleRate - 0.0005f;
+    for (int i = 1; i < count; ++i)
+    {
+        const KeyframeTpl<T> key = curve.GetKey(i);
+        const KeyframeTpl<T> previous = curve.GetKey(i - 1);
+        if (!AllFinite(key.inSlope) || !AllFinite(key.outSlope) || key.time - previous.time < spacing)
+            return kCurveStreamed;
+    }
+    return kCurveDense;
+}
+} // namespace
+
+int32_t ClassifyVectorCurve(const AnimationCurveVec3& curve, bool forceStreamed, float sampleRate)
+{
+    return ClassifyMultiComponent(curve, forceStreamed, sampleRate, 60, 12);
+}
+
+int32_t ClassifyRotationCurve(const AnimationCurveQuat& curve, bool forceStreamed, float sampleRate)
+{
+    return ClassifyMultiComponent(curve, forceStreamed, sampleRate, 76, 16);
+}
+
+int32_t ClassifyFloatCurve(const AnimationCurve& curve, bool forceStreamed, float sampleRate)
+{
+    const int count = curve.GetKeyCount();
+    if (count == 0)
+        return kCurveDropped;
+    const Keyframe first = curve.GetKey(0);
+    const Keyframe last = curve.GetKey(count - 1);
+    if (!std::isfinite(first.time) || !std::isfinite(last.time))
+        return kCurveDropped;
+    bool constant = true;
+    for (int i = 0; i < count && constant; ++i)
+    {
+        const Keyframe key = curve.GetKey(i);
+        constant = std::fabs(key.value - first.value) <= 1e-6f && std::fabs(key.inSlope) <= 1e-6f &&
+                   std::fabs(key.outSlope) <= 1e-6f;
+    }
+    if (constant)
+        return kCurveConstant;
+    if (forceStreamed || !std::isfinite(first.inSlope) || !std::isfinite(first.outSlope))
+        return kCurveStreamed;
+    const double duration = static_cast<double>(last.time) - static_cast<double>(first.time);
+    if (static_cast<double>(count) * 28.0 < duration * sampleRate * 4.0)
+        return kCurveStreamed;
+    if (count == 1)
+        return kCurveDense;
+    const float spacing = 1.0f / sampleRate - 0.0005f;
+    for (int i = 1; i < count; ++i)
+    {
+        const Keyframe key = curve.GetKey(i);
+        if (!std::isfinite(key.inSlope) || !std::isfinite(key.outSlope) ||
+            key.time - curve.GetKey(i - 1).time < spacing)
+            return kCurveStreamed;
+    }
+    return kCurveDense;
+}
+
+ClipCurveGrouping::ClipCurveGrouping()
+    : m_Start(std::numeric_limits<float>::infinity()), m_Stop(-std::numeric_limits<float>::infinity())
+{
+    for (int32_t& entry : m_AnimatorMap)
+        entry = -1;
+}
+
+void ClipCurveGrouping::ExtendRange(float first, float last)
+{
+    m_Start = first < m_Start ? first : m_Start;
+    m_Stop = last > m_Stop ? last : m_Stop;
+}
+
+void ClipCurveGrouping::AddVector(const AnimationCurveVec3& curve, const char* path, uint32_t family,
+                                  uint8_t customType, std::vector<const AnimationCurveVec3*> Group::*list)
+{
+    const int32_t group = ClassifyVectorCurve(curve, m_ForceStreamed, m_SampleRate);
+    if (group == kCurveDropped)
+        return;
+    float first = 0.0f, last = 0.0f;
+    curve.GetRange(first, last);
+    ExtendRange(first, last);
+    (m_Groups[group].*list).push_back(&curve);
+    animcore::GenericBinding binding;
+    binding.path = GenericAnimationBindingCache::HashPath(path);
+    binding.attribute = family;
+    binding.typeID = TypeRecords::Transform.GetPersistentTypeID();
+    binding.customType = customType;
+    m_Groups[group].bindings.push_back(binding);
+}
+
+void ClipCurveGrouping::AddPositionCurve(const AnimationCurveVec3& curve, const char* path)
+{
+    AddVector(curve, path, kTransformCurvePosition, 0, &Group::positions);
+}
+
+void ClipCurveGrouping::AddScaleCurve(const AnimationCurveVec3& curve, const char* path)
+{
+    AddVector(curve, path, kTransformCurveScale, 0, &Group::scales);
+}
+
+void ClipCurveGrouping::AddEulerCurve(const AnimationCurveVec3& curve, const char* path, uint8_t rotationOrder)
+{
+    AddVector(curve, path, kTransformCurveEuler, rotationOrder, &Group::eulers);
+}
+
+void ClipCurveGrouping::AddRotationCurve(const AnimationCurveQuat& curve, const char* path)
+{
+    const int32_t group = ClassifyRotationCurve(curve, m_ForceStreamed, m_SampleRate);
+    if (group == kCurveDropped)
+        return;
+    float first = 0.0f, last = 0.0f;
+    curve.GetRange(first, last);
+    ExtendRange(first, last);
+    m_Groups[group].rotations.push_back(&curve);
+    animcore::GenericBinding binding;
+    binding.path = GenericAnimationBindingCache::HashPath(path);
+    binding.attribute = kTransformCurveRotation;
+    binding.typeID = TypeRecords::Transform.GetPersistentTypeID();
+    m_Groups[group].bindings.push_back(binding);
+}
+
+void ClipCurveGrouping::AddFloatCurve(const AnimationCurve& curve, const Vuruz::Type* klass,
+                                      const animcore::GenericBinding& binding)
+{
+    if (klass == &TypeRecords::Transform)
+    {
+        WarningString("Cannot bind generic curve on Transform component, only position, rotation and scale curve are "
+                      "supported.");
+        return;
+    }
+    const int32_t group = ClassifyFloatCurve(curve, m_ForceStreamed, m_SampleRate);
+    if (group == kCurveDropped)
+        return;
+    float first = 0.0f, last = 0.0f;
+    curve.GetRange(first, last);
+    ExtendRange(first, last);
+    m_Groups[group].floats.push_back(&curve);
+    m_Groups[group].floatBindings.push_back(m_Groups[group].bindings.size());
+    m_Groups[group].bindings.push_back(binding);
+}
+
+void ClipCurveGrouping::AddObjectReferenceCurve(int32_t keyCount, const Vuruz::Type* klass,
+                                                const animcore::GenericBinding& binding)
+{
+    if (keyCount <= 0 || klass == &TypeRecords::Transform)
+        return;
+    m_Groups[kCurveStreamed].objectReferenceKeys.push_back(keyCount);
+    m_Groups[kCurveStreamed].bindings.push_back(binding);
+}
+
+ClipCurveGrouping::Totals ClipCurveGrouping::CountGroupedCurves()
+{
+    Totals totals = {};
+    int32_t running = 0;
+    for (int32_t g = 0; g < kCurveGroupCount; ++g)
+    {
+        const Group& group = m_Groups[g];
+        int32_t values = 0;
+        int32_t keys = 0;
+        for (const AnimationCurveVec3* c : group.positions)
+            values += 3, keys += 3 * c->GetKeyCount();
+        for (const AnimationCurveQuat* c : group.rotations)
+            values += 4, keys += 4 * c->GetKeyCount();
+        for (const AnimationCurveVec3* c : group.eulers)
+            values += 3, keys += 3 * c->GetKeyCount();
+        for (const AnimationCurveVec3* c : group.scales)
+            values += 3, keys += 3 * c->GetKeyCount();
+        // Float values follow the transform values within a group.
+        for (size_t f = 0; f < group.floats.size(); ++f)
+        {
+            const AnimationCurve* c = group.floats[f];
+            const animcore::GenericBinding& binding = group.bindings[group.floatBindings[f]];
+            if (binding.customType == kAnimatorCustomType && binding.typeID == TypeRecords::Animator.GetPersistentTypeID() &&
+                binding.attribute < static_cast<uint32_t>(kAnimatorAttributeCount))
+                m_AnimatorMap[binding.attribute] = running + values;
+            values += 1;
+            keys += c->GetKeyCount();
+        }
+        for (int32_t count : group.objectReferenceKeys)
+            keys += count;
+        totals.values[g] = values;
+        totals.keys[g] = keys;
+        running += values;
+    }
+    totals.totalValues = running;
+    totals.hasContent = m_HasRootOrHuman || running != 0;
+    return totals;
+}

@@ -1,0 +1,62 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <vector>
+#include "Runtime/Threads/AtomicStack.h"
+
+class Playable;
+
+struct PlayableInputPort
+{
+    float weight;
+    Playable* source;
+    int32_t sourceOutputPort;
+};
+
+// The ports of one node. The first word is the pool's free-stack link.
+struct PlayableConnections
+{
+    AtomicNode* link = nullptr;
+    void* unusedPayload[3] = {};
+    std::vector<PlayableInputPort> inputs;
+    std::vector<Playable*> outputs; // null = free port
+    int32_t sizeClass = 0;
+};
+
+// Connection records pooled by size class (4 << class entries reserved), so that building and
+// rebuilding graphs does not allocate in steady state.
+class PlayableConnectionsPool
+{
+public:
+    static const int kClassCount = 5;
+
+    PlayableConnectionsPool() = default;
+    ~PlayableConnectionsPool();
+    PlayableConnectionsPool(const PlayableConnectionsPool&) = delete;
+    PlayableConnectionsPool& operator=(const PlayableConnectionsPool&) = delete;
+
+    PlayableConnections* Take(int sizeClass);
+    void Release(PlayableConnections* record);
+    // Moves the record to the next class, or doubles it in place at the last class.
+    PlayableConnections* Grow(PlayableConnections* record);
+    // Once per frame: refills the classes that ran dry since the last frame.
+    void PreWarm();
+    void SetPreWarmFactor(float factor) { m_PreWarmFactor = factor; }
+
+    int32_t GetAllocatedCount(int sizeClass) const { return m_Classes[sizeClass].allocated.load(); }
+    int32_t GetInUseCount(int sizeClass) const { return m_Classes[sizeClass].inUse.load(); }
+    bool HasMissed() const { return m_Missed.load() != 0; }
+
+private:
+    struct SizeClass
+    {
+        AtomicStack free;
+        std::atomic<int32_t> allocated{0};
+        std::atomic<int32_t> inUse{0};
+    };
+    static PlayableConnections* Allocate(int sizeClass);
+
+    SizeClass m_Classes[kClassCount];
+    std::atomic<int32_t> m_Missed{0};
+    float m_PreWarmFactor = 1.0f;
+};

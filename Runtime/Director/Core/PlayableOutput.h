@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/Director/Core/DirectorHandles.h"
+#include "Runtime/Director/Core/DirectorList.h"
+#include "Runtime/Director/Core/PlayableFrameContext.h"
+
+class Object;
+class Playable;
+class PlayableOutput;
+class PlayableGraph;
+
+// Runs once per phase with every output that asked for it.
+typedef void (*PlayableEvaluationCallback)(PlayableOutput* const* outputs, int32_t count, int32_t phase);
+struct PlayableEvaluationRequest
+{
+    PlayableEvaluationCallback callback;
+    int32_t phase;
+};
+
+// The sink of a graph: names the node whose sub-tree is pulled each frame and which callbacks the
+// Director runs for it. Belongs to one graph; created and destroyed with it on the main thread.
+class PlayableOutput : public DirectorListNode<PlayableOutput>
+{
+public:
+    PlayableOutput(int32_t nameHash, PlayableGraph* graph);
+    virtual ~PlayableOutput();
+    PlayableOutput(const PlayableOutput&) = delete;
+    PlayableOutput& operator=(const PlayableOutput&) = delete;
+
+    virtual void OnDestroy();
+    virtual ScriptingClassPtr GetScriptingClass() const;
+    virtual bool IsOfType(ScriptingClassPtr klass) const;
+    virtual int32_t GetAcceptedPlayableKind() const = 0;
+    virtual void GetEvaluationCallbacks(std::vector<PlayableEvaluationRequest>& out) const = 0;
+    virtual bool SetSourcePlayable(Playable* node);
+    virtual void OnObjectDestroyed(Object* object);
+    virtual void SetSourcePort(int32_t port);
+    virtual void OnSourceChanged() = 0;
+    virtual void OnPrepareFrame(const PlayableFrameContext& context);
+
+    Playable* GetSourcePlayable() const;
+    // Without the destroyed test.
+    Playable* GetSourcePlayableUnchecked() const { return m_Source.Get(); }
+    void ClearInvalidSource();
+    void ApplySourceChange();
+    void SetSourceChanged() { m_SourceChanged = 1; }
+    bool IsSourceChanged() const { return m_SourceChanged != 0; }
+
+    float GetWeight() const { return m_Weight; }
+    void SetWeight(float weight) { m_Weight = weight; }
+    int32_t GetNameHash() const { return m_NameHash; }
+    int32_t GetSourcePort() const { return m_SourcePort; }
+    PlayableGraph* GetGraph() const { return m_Graph; }
+    HPlayableOutput GetHandle();
+    ScriptingObjectPtr GetUserData() const;
+    void SetUserData(ScriptingObjectPtr object);
+
+    // The destruction steps of a graph's contents: callbacks, handle, references, unlink, free.
+    static void DestroyOutput(PlayableOutput* output);
+
+private:
+    DirectorHandleNode* m_HandleNode = nullptr;
+    PlayableGraph* m_Graph;
+    HPlayable m_Source;
+    float m_Weight = 1.0f;
+    int32_t m_NameHash;
+    int32_t m_SourcePort = 0;
+    uint32_t m_UserData = 0;
+    uint8_t m_SourceChanged = 0;
+};
+
+// CRC-32 of the output's name, as outputs store it.
+int32_t ComputePlayableOutputNameHash(const char* name);
