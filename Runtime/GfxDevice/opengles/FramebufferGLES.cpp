@@ -682,7 +682,14 @@ void FramebufferGLES::DeleteAll()
     m_Cache.clear();
 }
 
-bool FramebufferGLES::ReadPixels(int x, int y, int width, int height, uint8_t* destination)
+GraphicsFormat FramebufferGLES::GetActiveColorFormat() const
+{
+    const RenderSurfaceBase* source = m_ActiveSetup.color[0];
+    const uint32_t format = source != nullptr ? AsGLES(source)->m_Format : 0;
+    return GraphicsFormat(format != 0 ? format : kFormatRGBA8_UNorm);
+}
+
+bool FramebufferGLES::ReadPixels(int x, int y, int width, int height, uint8_t* destination, GLenum type)
 {
     const GLESObjectPair previousRead = m_Api.GetFramebuffer(1);
     GLESObjectPair from = m_CurrentFramebuffer;
@@ -692,7 +699,7 @@ bool FramebufferGLES::ReadPixels(int x, int y, int width, int height, uint8_t* d
     if (NeedsResolve(source))
         from = resolved = MakeResolvedCopy(source, resolvedColor);
     m_Api.BindFramebuffer(1, from);
-    m_Api.gl.glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, destination);
+    m_Api.gl.glReadPixels(x, y, width, height, GL_RGBA, type, destination);
     m_Api.BindFramebuffer(1, previousRead);
     if (resolved.name != 0)
     {
@@ -812,6 +819,18 @@ void FramebufferGLES::ResolveColor(RenderSurfaceBase* destination, RenderSurface
     const GLESObjectPair to = GetOrCreate(into);
     // Read buffer table: index 3 is GL_COLOR_ATTACHMENT0.
     m_Api.BlitFramebufferSameSize(from, 3 + index, to, destination->width, destination->height, 0);
+}
+
+void FramebufferGLES::ResolveDepth(RenderSurfaceBase* depthSurface)
+{
+    if (!GetGraphicsCaps().gles.hasBlitFramebuffer || depthSurface == nullptr)
+        return;
+    RenderTargetsDesc alone;
+    alone.depth = depthSurface;
+    alone.colorCount = 0;
+    const GLESObjectPair to = GetOrCreate(alone);
+    // Blit mask 1 is the depth bit; read buffer 3 is GL_COLOR_ATTACHMENT0.
+    m_Api.BlitFramebufferSameSize(m_CurrentFramebuffer, 3, to, depthSurface->width, depthSurface->height, 1);
 }
 
 void FramebufferGLES::GrabInto(RenderSurfaceBase* destination, int x, int y, int width, int height)

@@ -83,11 +83,15 @@ public:
 
     // Multisampled colour into a single-sampled surface of the same size.
     void ResolveColor(RenderSurfaceBase* destination, RenderSurfaceBase* source);
+    // The bound target's depth into the surface's depth texture (also a multisample resolve).
+    void ResolveDepth(RenderSurfaceBase* depthSurface);
     bool NeedsResolve(const RenderSurfaceBase* source);
     // A region of the bound colour 0 into the destination's texture at 0,0.
     void GrabInto(RenderSurfaceBase* destination, int x, int y, int width, int height);
     // RGBA8 pixels of the bound target's region into destination (rows bottom-up).
-    bool ReadPixels(int x, int y, int width, int height, uint8_t* destination);
+    bool ReadPixels(int x, int y, int width, int height, uint8_t* destination, GLenum type = GL_UNSIGNED_BYTE);
+    // The graphics format of the bound colour 0 (8-bit RGBA when unknown).
+    GraphicsFormat GetActiveColorFormat() const;
 
     const RenderTargetsDesc& GetRequestedSetup() const { return m_RequestedSetup; }
     const RenderTargetsDesc& GetActiveSetup() const { return m_ActiveSetup; }

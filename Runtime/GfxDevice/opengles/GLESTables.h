@@ -26,6 +26,21 @@ enum
 };
 
 // The device's GL translation tables, built once the capabilities are known.
+// The object kinds of ApiGLES::DebugLabel.
+enum LabelKindGLES
+{
+    kLabelBuffer = 0,
+    kLabelShader = 1,
+    kLabelProgram = 2,
+    kLabelVertexArray = 3,
+    kLabelQuery = 4,
+    kLabelTransformFeedback = 5,
+    kLabelSampler = 6,
+    kLabelTexture = 7,
+    kLabelRenderbuffer = 8,
+    kLabelFramebuffer = 9,
+};
+
 class GLESTables
 {
 public:
@@ -38,6 +53,7 @@ public:
     int GetSamplerDimension(GLenum samplerType) const;
     static bool IsMultisampleSampler(GLenum samplerType) { return samplerType == GL_SAMPLER_2D_MULTISAMPLE; }
     VertexFormatTypeGLES GetVertexFormatType(int vertexFormat) const;
+    // Object kinds: kLabelBuffer .. kLabelFramebuffer.
     GLenum GetLabelType(int objectKind) const;
     GLenum GetFramebufferTarget(int slot) const { return m_FramebufferTargets[slot & 1]; }
     GLenum GetTextureTarget(int dimension, GLuint name) const;

@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceBridgeGLES.h"
 #include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
+#include "Runtime/Graphics/Format/GraphicsFormat.h"
 #include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -454,6 +455,25 @@ void GfxDeviceGLES::CreateDepthRenderSurfacePlatform(RenderSurfaceBase* surface,
         return;
     }
     gles.m_Format = kFormatD24_UNorm_S8_UInt;
+    // A single-sampled 2D depth surface with a texture id is a depth texture that shaders sample and
+    // resolves write into; every other one is a renderbuffer.
+    if (surface->textureID.m_ID != 0 && surface->samples <= 1 && surface->dimension == kSurfaceDim2D)
+    {
+        const GLuint name = m_Api.CreateGLTexture(kFormatD24_UNorm_S8_UInt, GL_TEXTURE_2D, 1, 1, surface->width,
+                                                  surface->height, 1);
+        if (name != 0)
+        {
+            GLESTexture* texture = VZ_NEW(GLESTexture, kMemGfxDevice)();
+            texture->name = name;
+            texture->format = kFormatD24_UNorm_S8_UInt;
+            texture->width = surface->width;
+            texture->height = surface->height;
+            texture->mipCount = 1;
+            texture->internalFormat = m_Api.GetTables().GetFormatDesc(kFormatD24_UNorm_S8_UInt).internalFormat;
+            GetTextureIdMap().UpdateResource(surface->textureID, texture);
+            return;
+        }
+    }
     gles.m_Buffer =
         m_Api.CreateGLRenderbuffer(surface->samples, kFormatD24_UNorm_S8_UInt, surface->width, surface->height);
 }
@@ -487,8 +507,25 @@ bool GfxDeviceGLES::ReadbackImage(ImageReference& image, int32_t left, int32_t b
         destinationX + width > image.GetWidth() || destinationY + height > image.GetHeight())
         return false;
     const TextureFormat format = image.GetFormat();
-    if (format != kTexFormatRGBA32 && GetImageFormatIndex(format) < 0)
+    if (format != kTexFormatRGBA32 && GetImageFormatIndex(format) < 0 && !IsFloatingPointTextureFormat(format))
         return false;
+    FramebufferGLES& framebuffers = GetFramebuffer();
+    framebuffers.PrepareForDraw(false);
+    if (IsFloatGraphicsFormat(framebuffers.GetActiveColorFormat()))
+    {
+        // Float targets read back as 32-bit floats, so values outside 0..1 survive; the blitter converts.
+        std::vector<float> floats(size_t(width) * height * 4);
+        if (RenderSurfaceBase* color = framebuffers.GetActiveSetup().color[0])
+            if (color->textureID.m_ID != 0 && color->textureID.m_ID <= TextureIdMap::kMaxID)
+                if (const GLESTexture* texture =
+                        static_cast<const GLESTexture*>(GetTextureIdMap().QueryResource(color->textureID)))
+                    IssueBarrierNow(texture->lastShaderWrite, kBarrierFramebuffer);
+        if (!framebuffers.ReadPixels(left, bottom, width, height, reinterpret_cast<uint8_t*>(floats.data()), GL_FLOAT))
+            return false;
+        const ImageReference read(width, height, width * 16, kTexFormatRGBAFloat, floats.data());
+        BlitImageAtOffset(read, image, destinationX, destinationY);
+        return true;
+    }
     std::vector<uint8_t> pixels(size_t(width) * height * 4);
     if (!CaptureScreenshot(left, bottom, width, height, pixels.data()))
         return false;

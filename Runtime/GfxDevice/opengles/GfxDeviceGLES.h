@@ -94,8 +94,13 @@ public:
                            TextureID destination, int32_t destinationElement, int32_t destinationMip,
                            int32_t destinationX, int32_t destinationY) override;
     void SetTextureName(TextureID texture, const char* name) override;
+    void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
+    void SetBufferName(GfxBuffer* buffer, const char* name) override;
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
     void* GetNativeTexturePointer(TextureID texture) override;
     void ResolveColorSurface(RenderSurfaceBase* source, RenderSurfaceBase* destination) override;
+    // The depth of the bound target into a depth texture surface of the same size.
+    void ResolveDepthIntoTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface) override;
     void GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase* depthSurface,
                                const GfxRectInt& rect) override;
     // The id's record with a GL name, made when missing; null for id 0 or an id out of range.
@@ -129,6 +134,17 @@ public:
     bool SetComputeUniform(ComputeProgramHandle program, const ComputeUniformGLES& uniform, uint32_t size,
                            const void* data);
     void UpdateComputeConstantBuffer(int32_t bufferID, int binding, const void* data);
+    // The compute shader layer's side: reflection into its kernel records, loose uniforms, constant
+    // buffers and the bindings of one dispatch.
+    void ResolveComputeProgramResources(ComputeProgramHandle program, ComputeShaderKernel& kernel,
+                                        ComputeShaderResources& resources) override;
+    void PrepareComputeDispatch(ComputeProgramHandle program) override;
+    void SetComputeValueParam(const ComputeShaderParam& parameter, const void* data, uint32_t size) override;
+    void UpdateComputeConstantBuffers(int32_t count, const int32_t* bufferIDs, const uint8_t* data) override;
+    void UpdateComputeResources(const ComputeShaderResources& resources) override;
+    // Kernels name compute buffers by id; the owner enters the id of each buffer here (null drops it).
+    void SetComputeBufferForID(uint32_t id, GfxBuffer* buffer);
+    GfxBuffer* GetComputeBufferForID(uint32_t id) const;
     void BindComputeTexture(TextureID texture, int unit, int samplerState);
     void BindComputeBuffer(GfxBuffer* buffer, int binding, bool read, bool write);
 
@@ -321,6 +337,13 @@ private:
     GLuint m_CounterBuffer = 0;
     std::unordered_map<int32_t, GLuint> m_ComputeConstantBuffers;
     std::unordered_map<int32_t, uint32_t> m_ComputeConstantBufferSizes;
+    // What each compute constant buffer holds on the GPU, so that unchanged ones are not uploaded again.
+    std::unordered_map<int32_t, std::vector<uint8_t>> m_ComputeConstantBufferShadows;
+    // The constant buffers of the last UpdateComputeConstantBuffers, in the order the bind points come.
+    std::vector<int32_t> m_ComputeConstantBufferOrder;
+    std::unordered_map<uint32_t, GfxBuffer*> m_ComputeBuffersByID;
+    // The program loose uniforms go to (PrepareComputeDispatch).
+    ComputeProgramGLES* m_PreparedCompute = nullptr;
     GfxBuffer* m_CounterOwners[kCounterSlotCount] = {};
     // The raster state asked for last, before the global bias and the forced cull mode are folded in.
     const RasterStateGLES* m_RequestedRasterState = nullptr;

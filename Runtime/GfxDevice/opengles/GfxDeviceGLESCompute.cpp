@@ -70,6 +70,8 @@ void GfxDeviceGLES::DestroyComputeProgram(ComputeProgramHandle& program)
         return;
     if (m_Api.GetProgram() == object->name)
         m_Api.UseProgram(0, false);
+    if (m_PreparedCompute == object)
+        m_PreparedCompute = nullptr;
     DeleteGLProgram(m_Api, object->name);
     VZ_DELETE(object, kMemGfxDevice);
     program.object = nullptr;
@@ -228,6 +230,7 @@ void GfxDeviceGLES::DestroyComputeConstantBuffers(int32_t count, int32_t* buffer
         m_Api.DeleteGLBuffer(found->second);
         m_ComputeConstantBuffers.erase(found);
         m_ComputeConstantBufferSizes.erase(bufferIDs[i]);
+        m_ComputeConstantBufferShadows.erase(bufferIDs[i]);
         bufferIDs[i] = 0;
     }
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -242,6 +243,8 @@ void GfxDeviceGLES::DeleteBuffer(GfxBuffer* buffer)
     m_WriteStaging.erase(buffer);
     m_BufferWriteStamps.erase(buffer);
     m_CounterStamps.erase(buffer);
+    for (auto it = m_ComputeBuffersByID.begin(); it != m_ComputeBuffersByID.end();)
+        it = it->second == buffer ? m_ComputeBuffersByID.erase(it) : std::next(it);
     for (GfxBuffer*& owner : m_CounterOwners)
         if (owner == buffer)
             owner = nullptr;

@@ -5,10 +5,13 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/ApiConstantsGLES.h"
+#include "Runtime/GfxDevice/opengles/BufferGLES.h"
+#include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GLESTables.h"
 #include "Runtime/GfxDevice/opengles/GLESTexture.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/TextureSamplingGLES.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
 #include "Runtime/Graphics/Image/ImageBlitter.h"
@@ -343,8 +346,41 @@ void GfxDeviceGLES::SetTextureName(TextureID texture, const char* name)
 {
     if (!GetGraphicsCaps().gles.hasDebugLabel || name == nullptr)
         return;
-    if (const GLESTexture* record = FindTextureRecord(texture))
-        m_Api.DebugLabel(GL_TEXTURE, record->name, name);
+    if (const GLESTexture* record = texture.m_ID <= TextureIdMap::kMaxID ? FindTextureRecord(texture) : nullptr)
+        m_Api.DebugLabel(kLabelTexture, record->name, name);
+}
+
+void GfxDeviceGLES::SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name)
+{
+    if (!GetGraphicsCaps().gles.hasDebugLabel || surface == nullptr || name == nullptr)
+        return;
+    const RenderSurfaceGLES& gles = *AsGLES(surface);
+    if (surface->textureID.m_ID != 0 && surface->textureID.m_ID <= TextureIdMap::kMaxID)
+        if (const GLESTexture* record = FindTextureRecord(surface->textureID))
+            if (record->name != 0)
+                m_Api.DebugLabel(kLabelTexture, record->name, name);
+    if (gles.m_Buffer != 0)
+        m_Api.DebugLabel(kLabelRenderbuffer, gles.m_Buffer, name);
+    if (gles.m_StencilBuffer != 0)
+        m_Api.DebugLabel(kLabelRenderbuffer, gles.m_StencilBuffer, name);
+}
+
+void GfxDeviceGLES::SetBufferName(GfxBuffer* buffer, const char* name)
+{
+    if (!GetGraphicsCaps().gles.hasDebugLabel || buffer == nullptr || name == nullptr)
+        return;
+    const DataBufferGLES* data = static_cast<BufferGLES*>(buffer)->GetDataBuffer();
+    // A buffer made without contents has no GL object yet (name 0 or 0xFFFFFFFF); GL would refuse the label.
+    if (data == nullptr || data->GetName() == 0 || data->GetName() == GLuint(-1))
+        return;
+    m_Api.DebugLabel(kLabelBuffer, data->GetName(), name);
+}
+
+void GfxDeviceGLES::SetGpuProgramName(GpuProgram* program, const char* name)
+{
+    // Every program this device makes is a GLSL one.
+    if (program != nullptr)
+        static_cast<GlslGpuProgramGLES*>(program)->SetName(name);
 }
 
 void* GfxDeviceGLES::GetNativeTexturePointer(TextureID texture)
@@ -366,9 +402,24 @@ void GfxDeviceGLES::ResolveColorSurface(RenderSurfaceBase* source, RenderSurface
         WarningString("RenderTexture: Resolving NULL buffers.");
         return;
     }
+    // A shader may have written the destination since the last framebuffer barrier.
+    IssueBarrierNow(record->lastShaderWrite, kBarrierFramebuffer);
     FramebufferGLES& framebuffers = GetFramebuffer();
     framebuffers.PrepareForDraw(false);
     framebuffers.ResolveColor(destination, source);
+}
+
+void GfxDeviceGLES::ResolveDepthIntoTexture(RenderSurfaceBase*, RenderSurfaceBase* depthSurface)
+{
+    if (depthSurface == nullptr || depthSurface->colorSurface)
+        return;
+    const GLESTexture* record = FindTextureRecord(depthSurface->textureID);
+    if (record == nullptr || record->name == 0)
+        return;
+    IssueBarrierNow(record->lastShaderWrite, kBarrierFramebuffer);
+    FramebufferGLES& framebuffers = GetFramebuffer();
+    framebuffers.PrepareForDraw(false);
+    framebuffers.ResolveDepth(depthSurface);
 }
 
 void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceBase* colorSurface, RenderSurfaceBase*, const GfxRectInt& rect)

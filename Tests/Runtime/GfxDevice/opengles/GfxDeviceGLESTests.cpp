@@ -12,6 +12,8 @@
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/ShaderParamsBlock.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
+#include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
+#include "Runtime/GfxDevice/opengles/GLESTables.h"
 #include "Runtime/GfxDevice/opengles/FramebufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GLESContextRegistry.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -256,7 +258,28 @@ protected:
         device->DrawBuffers(indexed ? indices : nullptr, kPrimitiveTriangles, &stream, 1, &range, 1, declaration);
     }
 
+    // The solid-colour program in red, bound for drawing.
+    void BindRed()
+    {
+        const std::string text = LoadShaderFixture("SolidColor.glsl");
+        ASSERT_FALSE(text.empty());
+        output.shaderName = &programName;
+        program.reset(
+            CreateGpuProgramGLES(*GetGpuProgramDeviceGLES(), core::string_ref(text.data(), text.size()), output));
+        ASSERT_TRUE(program->IsSupported());
+        FakePropertySheet sheet;
+        sheet.values[{lookup.ResolveName("_Color"), kShaderPropertyVector}] = {{1.0f, 0.0f, 0.0f, 1.0f}, 1};
+        WriteFullShaderParamsBlock(*output.newParams, sheet.Get(), nullptr, block, 0, nullptr, nullptr);
+        GpuProgram* programs[kShaderTypeCount] = {nullptr, program.get()};
+        const GpuProgramParameters* parameters[kShaderTypeCount] = {nullptr, output.newParams};
+        const uint8_t* data[kShaderTypeCount] = {nullptr, block.data()};
+        device->SetShadersThreadable(programs, parameters, data);
+    }
+
     FakeShaderPropertyLookup lookup;
+    core::string programName = "SolidColor";
+    CreateGpuProgramOutput output;
+    dynamic_array<uint8_t> block{kMemTempAlloc};
     GfxBuffer* vertices = nullptr;
     GfxBuffer* indices = nullptr;
     VertexDeclaration* declaration = nullptr;
@@ -705,5 +728,141 @@ TEST_F(GfxDeviceGLESTest, ReadBackConvertsIntoTheImageFormat)
         // Column 0 was not part of the region.
         EXPECT_EQ(std::vector<uint8_t>(size_t(test.bytes), 7), std::vector<uint8_t>(pixels.begin(), pixels.begin() + test.bytes));
     }
+}
+
+TEST_F(GfxDeviceGLESDrawTest, MultisampledDepthResolvedIntoATextureDecidesTheNextDepthTest)
+{
+    ASSERT_TRUE(GetGraphicsCaps().gles.hasBlitFramebuffer);
+    BindRed();
+    RenderSurfaceBase* msaaColor =
+        device->CreateRenderColorSurface(TextureID(0), 16, 16, 4, 1, kSurfaceDim2D, kFormatRGBA8_UNorm, 0);
+    RenderSurfaceBase* msaaDepth = device->CreateRenderDepthSurface(TextureID(0), 16, 16, 4, kSurfaceDim2D, 1, 0);
+    RenderSurfaceBase* color =
+        device->CreateRenderColorSurface(device->CreateTextureID(), 16, 16, 1, 1, kSurfaceDim2D, kFormatRGBA8_UNorm, 0);
+    RenderSurfaceBase* depth =
+        device->CreateRenderDepthSurface(device->CreateTextureID(), 16, 16, 1, kSurfaceDim2D, 1, 0);
+    RenderTargetsDesc multisampled;
+    multisampled.color[0] = msaaColor;
+    multisampled.depth = msaaDepth;
+    multisampled.colorCount = 1;
+    RenderTargetsDesc resolved;
+    resolved.color[0] = color;
+    resolved.depth = depth;
+    resolved.colorCount = 1;
+    GfxDepthState less;
+    less.depthFunc = kFuncLess;
+    less.depthWrite = 0;
+    const DeviceDepthState* lessState = device->CreateDepthState(less);
+
+    // The triangle sits at depth 0.5: behind the resolved 0.25, in front of the texture's own 1.0.
+    struct Case
+    {
+        bool resolve;
+        std::vector<uint8_t> centre;
+    };
+    for (const Case& test : {Case{true, {51, 102, 153, 255}}, Case{false, {255, 0, 0, 255}}})
+    {
+        device->SetRenderTargets(resolved);
+        device->Clear(kGfxClearAll, ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f), 1.0f, 0);
+        device->SetRenderTargets(multisampled);
+        device->Clear(kGfxClearAll, ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f), 0.25f, 0);
+        if (test.resolve)
+            device->ResolveDepthIntoTexture(color, depth);
+        EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError()) << test.resolve;
+        device->SetRenderTargets(resolved);
+        device->SetDepthState(lessState);
+        Draw();
+        std::vector<uint8_t> pixels(16 * 16 * 4, 0);
+        ASSERT_TRUE(device->CaptureScreenshot(0, 0, 16, 16, pixels.data()));
+        const size_t centre = (8 * 16 + 8) * 4;
+        EXPECT_EQ(test.centre, std::vector<uint8_t>(pixels.begin() + centre, pixels.begin() + centre + 4))
+            << test.resolve;
+    }
+    // A colour surface is no depth destination.
+    GLCallCounter counter(device->GetApi());
+    device->ResolveDepthIntoTexture(nullptr, color);
+    EXPECT_EQ(0, counter.Total());
+    EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
+    device->SetRenderTargets(device->GetFramebuffer().GetDefaultSetup());
+    for (RenderSurfaceBase* surface : {msaaColor, msaaDepth, color, depth})
+        device->DestroyRenderSurface(surface);
+    device->DestroyGpuProgram(program.release());
+}
+
+TEST_F(GfxDeviceGLESTest, FloatTargetReadsBackBeyondTheUnitRange)
+{
+    Create();
+    RenderSurfaceBase* target =
+        device->CreateRenderColorSurface(device->CreateTextureID(), 4, 4, 1, 1, kSurfaceDim2D, kFormatRGBA16_SFloat, 0);
+    RenderTargetsDesc setup;
+    setup.color[0] = target;
+    setup.colorCount = 1;
+    device->SetRenderTargets(setup);
+    device->Clear(kGfxClearColor, ColorRGBAf(2.5f, -1.0f, 0.25f, 1.0f), 1.0f, 0);
+    ASSERT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
+
+    // One texel at (1, 0) of a 3 x 2 image; the rest keeps its fill.
+    std::vector<float> floats(3 * 2 * 4, 7.0f);
+    ImageReference asFloat(3, 2, 3 * 16, kTexFormatRGBAFloat, floats.data());
+    ASSERT_TRUE(device->ReadbackImage(asFloat, 2, 2, 1, 1, 1, 0));
+    EXPECT_EQ((std::vector<float>{2.5f, -1.0f, 0.25f, 1.0f}), std::vector<float>(floats.begin() + 4, floats.begin() + 8));
+    EXPECT_EQ((std::vector<float>{7.0f, 7.0f, 7.0f, 7.0f}), std::vector<float>(floats.begin(), floats.begin() + 4));
+
+    std::vector<uint16_t> halves(4, 0);
+    ImageReference asHalf(1, 1, 8, kTexFormatRGBAHalf, halves.data());
+    ASSERT_TRUE(device->ReadbackImage(asHalf, 0, 0, 1, 1, 0, 0));
+    EXPECT_EQ((std::vector<uint16_t>{0x4100, 0xBC00, 0x3400, 0x3C00}), halves);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
+    device->SetRenderTargets(device->GetFramebuffer().GetDefaultSetup());
+    device->DestroyRenderSurface(target);
+}
+
+TEST_F(GfxDeviceGLESTest, DebugNamesReachTheGLObjects)
+{
+    Create();
+    ASSERT_TRUE(GetGraphicsCaps().gles.hasDebugLabel);
+    ApiGLES& api = device->GetApi();
+    const auto labelOf = [&api](int kind, GLuint name) {
+        char text[64] = {};
+        GLsizei length = 0;
+        api.GetDebugLabel(kind, name, sizeof(text), &length, text);
+        return std::string(text, size_t(length));
+    };
+    RenderSurfaceBase* textured =
+        device->CreateRenderColorSurface(device->CreateTextureID(), 4, 4, 1, 1, kSurfaceDim2D, kFormatRGBA8_UNorm, 0);
+    RenderSurfaceBase* multisampled =
+        device->CreateRenderColorSurface(TextureID(0), 4, 4, 4, 1, kSurfaceDim2D, kFormatRGBA8_UNorm, 0);
+    GfxBufferDesc desc;
+    desc.size = 16;
+    desc.stride = 4;
+    desc.target = BufferGLES::kTargetVertex;
+    GfxBuffer* buffer = device->CreateBuffer(desc);
+    const uint32_t zeros[4] = {};
+    device->InitBuffer(buffer, zeros);
+    // Made without contents, it has no GL object to name yet: nothing happens, and no GL error.
+    GfxBuffer* empty = device->CreateBuffer(desc);
+    device->InitBuffer(empty, nullptr);
+    device->SetBufferName(empty, "Later");
+    EXPECT_EQ(GLenum(GL_NO_ERROR), api.gl.glGetError());
+    device->DeleteBuffer(empty);
+
+    device->SetRenderSurfaceName(textured, "Shadows");
+    device->SetRenderSurfaceName(multisampled, "Scene MSAA");
+    device->SetBufferName(buffer, "Particles");
+    const GLESTexture* record = static_cast<const GLESTexture*>(GetTextureIdMap().QueryResource(textured->textureID));
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ("Shadows", labelOf(kLabelTexture, record->name));
+    EXPECT_EQ("Scene MSAA", labelOf(kLabelRenderbuffer, AsGLES(multisampled)->m_Buffer));
+    EXPECT_EQ("Particles", labelOf(kLabelBuffer, static_cast<BufferGLES*>(buffer)->GetDataBuffer()->GetName()));
+    device->SetTextureName(textured->textureID, "Renamed");
+    EXPECT_EQ("Renamed", labelOf(kLabelTexture, record->name));
+    // Ids the device does not know, and null names, are ignored.
+    device->SetTextureName(TextureID(0xFFFFFFu), "Nothing");
+    device->SetBufferName(buffer, nullptr);
+    EXPECT_EQ("Particles", labelOf(kLabelBuffer, static_cast<BufferGLES*>(buffer)->GetDataBuffer()->GetName()));
+    EXPECT_EQ(GLenum(GL_NO_ERROR), api.gl.glGetError());
+    device->DeleteBuffer(buffer);
+    device->DestroyRenderSurface(textured);
+    device->DestroyRenderSurface(multisampled);
 }
 } // namespace
