@@ -5,6 +5,8 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxAsyncReadbackData.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
+#include "Runtime/GfxDevice/GPUSkinningCompute.h"
+#include "Runtime/GfxDevice/GeometryJobTable.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/ImmediateModeData.h"
@@ -246,6 +248,17 @@ void GfxDevice::UploadInstanceBufferData(JobFence& fence, void* const* blocks, c
 
 // Buffers and drawing
 
+GfxBuffer* GfxDevice::CreateScratchBuffer(GfxScratchMemory** outScratch, uint32_t size, int32_t kind, bool)
+{
+    // Without scratch memory the buffer is a plain one of the asked size.
+    if (outScratch != nullptr)
+        *outScratch = nullptr;
+    GfxBufferDesc desc;
+    desc.size = size;
+    desc.target = uint32_t(kind);
+    return CreateBuffer(desc);
+}
+
 void* GfxDevice::MapScratchBuffer(GfxBuffer* buffer)
 {
     if (buffer == nullptr)
@@ -283,11 +296,6 @@ void GfxDevice::DrawGeometryJobBuffers(GeometryJobFence& fence, const GeometryJo
                 draw.rangeCount, draw.declaration);
 }
 
-void GfxDevice::EndGeometryJob(GeometryJobFence& fence)
-{
-    fence = kGeometryJobNone;
-}
-
 void GfxDevice::IncrementSetPassCount()
 {
     ++m_Stats.draws.setPassCalls;
@@ -316,6 +324,21 @@ GPUSkinPoseBuffer* GfxDevice::CreateAndInitSkinPoseBuffer()
     GPUSkinPoseBuffer* poseBuffer = CreateSkinPoseBuffer();
     InitSkinPoseBuffer(poseBuffer);
     return poseBuffer;
+}
+
+void GfxDevice::SkinOnGPUWithCompute(const GPUSkinningInfo& skinning)
+{
+    SkinOnGPUCompute(skinning);
+}
+
+void GfxDevice::ApplyBlendShapesWithCompute(const GPUBlendShapeInfo& blendShape, float weight)
+{
+    ApplyBlendShapeCompute(blendShape, weight);
+}
+
+void GfxDevice::UploadSkinBoneMatrices(GfxBuffer* computeBuffer, GPUSkinBoneData* boneData)
+{
+    UpdateSkinBonesBuffer(*this, computeBuffer, boneData);
 }
 
 // Render surfaces
@@ -767,7 +790,8 @@ void GfxDevice::EndGraphicsJobsFrame(int32_t phase)
 void GfxDevice::EndGraphicsJobsNow()
 {
     EndGeometryJobFrame();
-    EndAllGeometryJobs(0);
+    // Every job started this frame is finished before its buffers are used again.
+    EndAllGeometryJobs(GeometryJobTable::Get().TakeStartedJobCount());
     RunFrameCallbacks();
     m_LastFrameEndFence = InsertCPUFence();
 }

@@ -141,6 +141,28 @@ public:
     void EndGraphicsJobsNow();
     GfxCPUFence GetLastFrameEndFence() const { return m_LastFrameEndFence; }
 
+    // Geometry jobs: like ScheduleDynamicVBOGeometryJobs, but each job writes temporary memory
+    // (16-aligned) that is uploaded into the request's buffers when its entry is completed.
+    void ScheduleTempMemoryGeometryJobs(GeometryJobFunction jobFunction, GeometryJobRequest* requests,
+                                        int32_t count);
+
+    // Shared buffers
+    // Bytes per vertex of a default vertex buffer: 28 for kind 1, 16 otherwise.
+    static uint32_t GetDefaultVertexBufferStride(int32_t kind) { return kind == 1 ? 28u : 16u; }
+    // Both default vertex buffers with one vertex each.
+    void CreateDefaultVertexBuffers();
+    // Six indices per quad (v, v+1, v+2, v, v+2, v+3 with v = 4q): the 16-bit buffer up to
+    // kMaxQuads16 quads, a 32-bit one above that when the device has 32-bit indices, else null.
+    enum
+    {
+        kMaxQuads16 = 16384,
+    };
+    GfxBuffer* GetQuadIndexBuffer(uint32_t quadCount);
+    uint32_t GetQuadIndexBuffer32QuadCount() const { return m_QuadIndexCount32; }
+    // Deletes the default vertex buffers and the quad index buffers (the back ends call it while
+    // they can still delete buffers).
+    void DeleteSharedBuffers();
+
     // Render surfaces and render passes
     // A copy of src (same kind) under a new texture identifier, registered for scaling like src.
     RenderSurfaceBase* CloneRenderSurface(TextureID textureID, const RenderSurfaceBase& src);
@@ -211,6 +233,30 @@ protected:
     dynamic_array<GfxDeviceFrameCallback> m_FrameCallbacks;
     ImmediateModeData* m_ImmediateMode;
     VertexDeclarationMRUCache m_VertexDeclarationCaches[kVertexDeclarationCacheCount];
+    // The open dynamic batch: a chunk of the dynamic vertex buffer filled mesh by mesh.
+    struct DynamicBatchState
+    {
+        bool active = false;
+        uint32_t channelMask = 0;
+        uint32_t stride = 0;
+        uint32_t maxVertices = 0;
+        uint32_t maxIndices = 0;
+        uint32_t indicesWritten = 0;
+        uint32_t meshCount = 0;
+        uint32_t verticesWritten = 0;
+        GfxPrimitiveType topology = kPrimitiveTriangles;
+        uint8_t* vertexWrite = nullptr;
+        uint16_t* indexWrite = nullptr;
+        // Of the first mesh; later meshes must pack the same way.
+        VertexChannelsInfo layout = {};
+        bool hasLayout = false;
+    };
+    DynamicBatchState m_DynamicBatch;
+    GfxBuffer* m_DefaultVertexBuffers[2] = {};
+    uint32_t m_DefaultVertexCounts[2] = {};
+    GfxBuffer* m_QuadIndexBuffer16 = nullptr;
+    GfxBuffer* m_QuadIndexBuffer32 = nullptr;
+    uint32_t m_QuadIndexCount32 = 0;
 
     // Render surfaces and render passes
     // The load and store actions the base emulation computed for one subpass.

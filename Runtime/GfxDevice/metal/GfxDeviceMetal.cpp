@@ -99,6 +99,8 @@ GfxDeviceMetal::~GfxDeviceMetal()
         m_Context.EndRenderEncoder();
     // Work still recorded goes to the GPU, so that nothing it holds is freed under it.
     m_Context.SubmitCommandBuffer(MetalContext::kSubmitNoWait);
+    // The shared default and quad buffers live in this device's scratch memory.
+    DeleteSharedBuffers();
     for (int stage = 0; stage < 6; ++stage)
     {
         m_Context.programs[stage] = nullptr;

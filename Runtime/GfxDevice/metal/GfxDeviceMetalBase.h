@@ -75,6 +75,9 @@ public:
 
     // Buffers
     GfxBuffer* CreateBuffer(const GfxBufferDesc& desc) override;
+    // A buffer over dynamic vertex memory of the main scratch buffer; its chunk source comes back
+    // through outScratch (the caller deletes it under "GfxDevice"). The size is given per chunk.
+    GfxBuffer* CreateScratchBuffer(GfxScratchMemory** outScratch, uint32_t size, int32_t kind, bool flag) override;
     void InitBuffer(GfxBuffer* buffer, const void* data) override;
     void DeleteBuffer(GfxBuffer* buffer) override;
     void UpdateBuffer(GfxBuffer* buffer, const void* data) override;

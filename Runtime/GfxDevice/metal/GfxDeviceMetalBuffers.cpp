@@ -5,6 +5,7 @@
 #include "Platform/Metal/MetalResources.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/metal/BufferMetal.h"
+#include "Runtime/GfxDevice/metal/MetalDynamicVBOScratchMemory.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetalBase.h"
 #include "Runtime/GfxDevice/metal/MetalGlobals.h"
@@ -31,6 +32,27 @@ GfxBuffer* GfxDeviceMetalBase::CreateBuffer(const GfxBufferDesc&)
 {
     ErrorString("Can't allocate buffers from graphics jobs");
     return nullptr;
+}
+
+GfxBuffer* GfxDeviceMetalBase::CreateScratchBuffer(GfxScratchMemory** outScratch, uint32_t size, int32_t kind,
+                                                   bool flag)
+{
+    if (m_MainScratch == nullptr)
+        return GfxDevice::CreateScratchBuffer(outScratch, size, kind, flag);
+    MetalDynamicVBOScratchMemory* source = VZ_NEW(MetalDynamicVBOScratchMemory, kMemGfxDevice)(*m_MainScratch);
+    if (outScratch != nullptr)
+        *outScratch = source;
+    GfxBufferDesc desc;
+    desc.target = uint32_t(kind);
+    desc.usage = 1;
+    BufferMetal* buffer = VZ_NEW(BufferMetal, kMemGfxDevice)(desc, 0);
+    // The chunks belong to the main scratch buffer, never to the buffer.
+    buffer->ownsStorage = false;
+    buffer->memory = source->GetChunk();
+    buffer->GetDescForUpdate().size = source->GetChunk().size;
+    if (outScratch == nullptr)
+        VZ_DELETE(source, kMemGfxDevice);
+    return buffer;
 }
 
 void GfxDeviceMetalBase::InitBuffer(GfxBuffer*, const void*)

@@ -7,7 +7,12 @@ RecordingGfxDevice::RecordingGfxDevice(GfxDeviceRenderer renderer, MemLabelId la
     SetRenderer(renderer);
 }
 
-RecordingGfxDevice::~RecordingGfxDevice() {}
+RecordingGfxDevice::~RecordingGfxDevice()
+{
+    // The shared buffers are recording buffers; the base cannot delete them once this part is gone.
+    recordCalls = false;
+    DeleteSharedBuffers();
+}
 
 RecordingGfxDevice::CallRecorder RecordingGfxDevice::Record(const char* name)
 {
