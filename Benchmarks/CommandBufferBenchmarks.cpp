@@ -1,0 +1,146 @@
+// Command buffers: recording 10,000 draw-mesh commands against appending the same payloads to a
+// std::vector<uint8_t>, and executing 10,000 viewport commands against a bare switch over the ids
+// that does the same device work.
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <vector>
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/CommandBufferExecution.h"
+#include "Runtime/Camera/RenderCommandLayouts.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+
+namespace
+{
+const int kCommands = 10000;
+
+void RecordDrawMeshes(benchmark::State& state)
+{
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    RenderingCommandBuffer* buffer = VZ_NEW(RenderingCommandBuffer, kMemRenderer)(kMemRenderer);
+    for (auto _ : state)
+    {
+        buffer->ClearCommands();
+        for (int i = 0; i < kCommands; ++i)
+            buffer->AddDrawMesh(matrix, nullptr, nullptr, i & 3, 0, nullptr);
+        benchmark::DoNotOptimize(buffer->GetStream().GetData());
+    }
+    buffer->Release();
+}
+BENCHMARK(RecordDrawMeshes);
+
+// The same bytes and side-list entries appended to plain vectors.
+void RecordDrawMeshesIntoVectors(benchmark::State& state)
+{
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    std::vector<uint8_t> bytes;
+    std::vector<int32_t> materials;
+    std::vector<CommandBufferNodeRequest> requests;
+    for (auto _ : state)
+    {
+        bytes.clear();
+        materials.clear();
+        requests.clear();
+        for (int i = 0; i < kCommands; ++i)
+        {
+            DrawMeshCommand command;
+            command.matrix = matrix;
+            command.sheetIndex = -1;
+            command.materialIndex = static_cast<int32_t>(materials.size());
+            materials.push_back(0);
+            command.requestIndex = static_cast<int32_t>(requests.size());
+            requests.push_back(CommandBufferNodeRequest{0, 0, command.materialIndex, 0});
+            command.subMesh = static_cast<int16_t>(i & 3);
+            command.pass = 0;
+            const int32_t id = kDrawMesh;
+            const size_t offset = bytes.size();
+            bytes.resize(offset + sizeof(id) + sizeof(command));
+            std::memcpy(bytes.data() + offset, &id, sizeof(id));
+            std::memcpy(bytes.data() + offset + sizeof(id), &command, sizeof(command));
+        }
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(RecordDrawMeshesIntoVectors);
+
+struct DeviceScope
+{
+    DeviceScope()
+    {
+        RunStaticInitializers();
+        device.recordCalls = false;
+        SetGfxDevice(&device);
+        SetRealGfxDevice(&device);
+    }
+    ~DeviceScope()
+    {
+        SetGfxDevice(nullptr);
+        SetRealGfxDevice(nullptr);
+    }
+    RecordingGfxDevice device;
+};
+
+RenderingCommandBuffer* MakeViewportBuffer()
+{
+    RenderingCommandBuffer* buffer = VZ_NEW(RenderingCommandBuffer, kMemRenderer)(kMemRenderer);
+    for (int i = 0; i < kCommands; ++i)
+    {
+        const RectCommand rect{i & 7, 0, 64, 64};
+        buffer->AddCommand(kViewport, &rect, sizeof(rect));
+    }
+    return buffer;
+}
+
+void ExecuteViewports(benchmark::State& state)
+{
+    DeviceScope scope;
+    ShaderPassContext context;
+    RenderingCommandBuffer* buffer = MakeViewportBuffer();
+    for (auto _ : state)
+        ExecuteCommandBuffer(*buffer, context, 0, nullptr, kQueueGraphics, nullptr);
+    buffer->Release();
+}
+BENCHMARK(ExecuteViewports);
+
+// The same stream walked by a bare switch that makes the same device calls.
+void ExecuteViewportsBareSwitch(benchmark::State& state)
+{
+    DeviceScope scope;
+    RenderingCommandBuffer* buffer = MakeViewportBuffer();
+    const uint8_t* data = buffer->GetStream().GetData();
+    const uint32_t used = buffer->GetStream().GetUsedSize();
+    GfxDevice& device = GetGfxDevice();
+    for (auto _ : state)
+    {
+        uint32_t offset = 0;
+        while (offset < used)
+        {
+            int32_t id;
+            std::memcpy(&id, data + offset, sizeof(id));
+            offset += sizeof(id);
+            switch (id)
+            {
+                case kViewport:
+                {
+                    RectCommand rect;
+                    std::memcpy(&rect, data + offset, sizeof(rect));
+                    device.SetViewport(GfxRectInt{rect.x, rect.y, rect.width, rect.height});
+                    offset += sizeof(rect);
+                    break;
+                }
+                default:
+                    offset = used;
+                    break;
+            }
+        }
+    }
+    buffer->Release();
+}
+BENCHMARK(ExecuteViewportsBareSwitch);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Utilities/DynamicArray.h"
+
+class RenderingCommandBuffer;
+class RenderTexture;
+class ShaderPassContext;
+
+// A temporary render texture a run registered under a property name.
+struct TempRTPair
+{
+    int32_t nameID;
+    RenderTexture* texture;
+};
+
+// Runs a recorded buffer against the current device: resolves what it names, walks the stream once
+// and restores the state commands may change (unless keep-state bit 0). Global values and keyword
+// toggles go into the pass context and outlive the run; the viewport is not restored.
+void ExecuteCommandBuffer(RenderingCommandBuffer& buffer, ShaderPassContext& context, uint32_t keepState,
+                          dynamic_array<TempRTPair>* sharedTemporaries, int32_t queueType,
+                          RenderTexture* cameraTargetOverride);
+
+// A run on request from a script, with the process-wide pass context.
+void ExecuteCommandBufferImmediate(RenderingCommandBuffer& buffer, int32_t queueType);

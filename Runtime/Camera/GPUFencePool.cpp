@@ -1,0 +1,121 @@
+#include "Runtime/Camera/GPUFencePool.h"
+#include <new>
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Threads/AtomicStack.h"
+
+namespace
+{
+GPUFencePool* s_Pool = nullptr;
+
+GPUFenceRecord* FromNode(AtomicNode* node)
+{
+    return reinterpret_cast<GPUFenceRecord*>(node);
+}
+} // namespace
+
+GPUFencePool::GPUFencePool(GfxDevice& device)
+    : m_Device(device), m_Label(kMemGfxDevice), m_Free(CreateAtomicStack()), m_Current(0), m_RecordCount(0)
+{
+    m_Pending[0] = CreateAtomicStack();
+    m_Pending[1] = CreateAtomicStack();
+    for (int32_t i = 0; i < kPreallocatedRecords; ++i)
+        m_Free->Push(&NewRecord()->node);
+}
+
+GPUFencePool::~GPUFencePool()
+{
+    // A pending record that only the stack still holds goes with the pool; one that another holder
+    // references is left to that holder's release, which must not come after the pool is gone.
+    for (AtomicStack* pending : m_Pending)
+    {
+        while (AtomicNode* node = pending->Pop())
+        {
+            GPUFenceRecord* record = FromNode(node);
+            if (record->refCount.load(std::memory_order_acquire) == 1)
+            {
+                m_Device.ReleaseGpuFence(record->nativeFence);
+                record->~GPUFenceRecord();
+                VZ_FREE(m_Label, record);
+            }
+        }
+        DestroyAtomicStack(pending);
+    }
+    while (AtomicNode* node = m_Free->Pop())
+    {
+        GPUFenceRecord* record = FromNode(node);
+        record->~GPUFenceRecord();
+        VZ_FREE(m_Label, record);
+    }
+    DestroyAtomicStack(m_Free);
+}
+
+GPUFenceRecord* GPUFencePool::NewRecord()
+{
+    void* memory = VZ_MALLOC_ALIGNED(m_Label, sizeof(GPUFenceRecord), alignof(GPUFenceRecord));
+    GPUFenceRecord* record = new (memory) GPUFenceRecord();
+    record->node._next = nullptr;
+    record->nativeFence = 0;
+    record->refCount.store(0, std::memory_order_relaxed);
+    record->generation.store(1, std::memory_order_relaxed);
+    m_RecordCount.fetch_add(1, std::memory_order_relaxed);
+    return record;
+}
+
+GPUFenceRecord* GPUFencePool::Acquire()
+{
+    AtomicNode* node = m_Free->Pop();
+    GPUFenceRecord* record = node != nullptr ? FromNode(node) : NewRecord();
+    AddRef(record);
+    m_Pending[m_Current.load(std::memory_order_acquire)]->Push(&record->node);
+    return record;
+}
+
+void GPUFencePool::Release(GPUFenceRecord* record)
+{
+    if (record->refCount.fetch_sub(1, std::memory_order_release) != 1)
+        return;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    m_Device.ReleaseGpuFence(record->nativeFence);
+    record->nativeFence = 0;
+    m_Free->Push(&record->node);
+}
+
+void GPUFencePool::RetirePassed()
+{
+    const int32_t index = m_Current.load(std::memory_order_relaxed);
+    const int32_t other = 1 - index;
+    AtomicStack& current = *m_Pending[index];
+    while (AtomicNode* node = current.Pop())
+    {
+        GPUFenceRecord* record = FromNode(node);
+        if (m_Device.HasGpuFencePassed(record->nativeFence))
+        {
+            record->generation.fetch_add(1, std::memory_order_relaxed);
+            Release(record);
+        }
+        else
+            m_Pending[other]->Push(node);
+    }
+    m_Current.store(other, std::memory_order_release);
+}
+
+void CreateGPUFencePool(GfxDevice& device)
+{
+    if (s_Pool == nullptr)
+        s_Pool = VZ_NEW(GPUFencePool, kMemGfxDevice)(device);
+}
+
+void DestroyGPUFencePool()
+{
+    if (s_Pool == nullptr)
+        return;
+    GPUFencePool* pool = s_Pool;
+    s_Pool = nullptr;
+    VZ_DELETE(pool, kMemGfxDevice);
+}
+
+GPUFencePool* GetGPUFencePool()
+{
+    return s_Pool;
+}

@@ -1,0 +1,76 @@
+#include "Runtime/Camera/RenderCommandLayouts.h"
+#include <cstring>
+
+namespace
+{
+const RenderCommandLayout kLayouts[kRenderCommandCount] = {
+#define RENDER_COMMAND(id, name, size, alignment, elementSize, countOffset)                                           \
+    {#name, size, alignment, elementSize, countOffset},
+#include "Runtime/Camera/RenderCommandLayouts.inc"
+#undef RENDER_COMMAND
+};
+
+// The ids must run 0..49 without gaps, so the table can be indexed by id.
+constexpr int32_t kIds[] = {
+#define RENDER_COMMAND(id, name, size, alignment, elementSize, countOffset) id,
+#include "Runtime/Camera/RenderCommandLayouts.inc"
+#undef RENDER_COMMAND
+};
+constexpr bool IdsAreDense()
+{
+    for (int32_t i = 0; i < kRenderCommandCount; ++i)
+        if (kIds[i] != i)
+            return false;
+    return sizeof(kIds) / sizeof(kIds[0]) == kRenderCommandCount;
+}
+static_assert(IdsAreDense(), "command ids are dense");
+
+constexpr uint32_t kSizes[] = {
+#define RENDER_COMMAND(id, name, size, alignment, elementSize, countOffset) size,
+#include "Runtime/Camera/RenderCommandLayouts.inc"
+#undef RENDER_COMMAND
+};
+constexpr uint32_t kAlignments[] = {
+#define RENDER_COMMAND(id, name, size, alignment, elementSize, countOffset) alignment,
+#include "Runtime/Camera/RenderCommandLayouts.inc"
+#undef RENDER_COMMAND
+};
+
+template <typename T>
+constexpr bool Matches(int32_t id)
+{
+    return sizeof(T) == kSizes[id] && alignof(T) <= kAlignments[id];
+}
+static_assert(Matches<DrawMeshCommand>(kDrawMesh), "payload layout");
+static_assert(Matches<SetRenderTargetCommand>(kSetRenderTarget), "payload layout");
+static_assert(Matches<ClearRenderTargetCommand>(kClearRenderTarget), "payload layout");
+static_assert(Matches<RectCommand>(kViewport) && Matches<RectCommand>(kScissorOn), "payload layout");
+static_assert(Matches<DepthBiasCommand>(kDepthBias), "payload layout");
+static_assert(Matches<GlobalFloatCommand>(kGlobalFloat), "payload layout");
+static_assert(Matches<GlobalVectorCommand>(kGlobalVector), "payload layout");
+static_assert(Matches<GlobalMatrixCommand>(kGlobalMatrix), "payload layout");
+static_assert(Matches<ToggleKeywordCommand>(kToggleKeyword), "payload layout");
+static_assert(Matches<ViewProjectionCommand>(kViewProjection), "payload layout");
+static_assert(Matches<CopyBufferCounterCommand>(kCopyBufferCounter), "payload layout");
+static_assert(Matches<FenceCommand>(kFenceInsert) && Matches<FenceCommand>(kFenceWait), "payload layout");
+static_assert(offsetof(DrawMeshCommand, subMesh) == 68 && offsetof(DrawMeshCommand, requestIndex) == 76, "offsets");
+static_assert(offsetof(SetRenderTargetCommand, colorLoad) == 24, "offsets");
+static_assert(offsetof(ViewProjectionCommand, setProjection) == 128, "offsets");
+} // namespace
+
+const RenderCommandLayout& GetRenderCommandLayout(int32_t id)
+{
+    return kLayouts[id];
+}
+
+uint32_t GetRenderCommandPayloadSize(int32_t id, const uint8_t* payload)
+{
+    const RenderCommandLayout& layout = kLayouts[id];
+    if (layout.countOffset < 0)
+        return layout.size;
+    int32_t count;
+    std::memcpy(&count, payload + layout.countOffset, sizeof(count));
+    if (count < 0)
+        count = 0;
+    return layout.size + static_cast<uint32_t>(count) * layout.elementSize;
+}

@@ -1,0 +1,131 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "Runtime/Math/ColorRGBAf.h"
+#include "Runtime/Math/Matrix4x4.h"
+
+// Ids of the commands a RenderingCommandBuffer stream holds.
+enum RenderCommandType : int32_t
+{
+#define RENDER_COMMAND(id, name, size, alignment, elementSize, countOffset) k##name = id,
+#include "Runtime/Camera/RenderCommandLayouts.inc"
+#undef RENDER_COMMAND
+    kRenderCommandCount = 50,
+};
+
+struct RenderCommandLayout
+{
+    const char* name;
+    uint32_t size;
+    uint32_t alignment;
+    uint32_t elementSize;
+    int32_t countOffset;
+};
+
+// The layout of a valid id (0 .. kRenderCommandCount - 1).
+const RenderCommandLayout& GetRenderCommandLayout(int32_t id);
+// The payload size of the command whose payload starts at `payload`; variable payloads read their
+// count, a negative count counting as 0.
+uint32_t GetRenderCommandPayloadSize(int32_t id, const uint8_t* payload);
+
+// {built-in type, property-name id}: resolved to a render texture at execution.
+struct RenderCommandIdentifier
+{
+    int32_t builtinType;
+    int32_t nameID;
+};
+
+// The payloads that are recorded or read as a whole; the rest are read field by field.
+struct DrawMeshCommand
+{
+    Matrix4x4f matrix;
+    int32_t materialIndex;
+    int16_t subMesh;
+    int16_t pass;
+    int32_t sheetIndex;
+    int32_t requestIndex;
+};
+
+struct SetRenderTargetCommand
+{
+    int32_t targetIndex;
+    RenderCommandIdentifier identifier;
+    int32_t mipLevel;
+    int32_t cubeFace;
+    int32_t depthSlice;
+    uint8_t colorLoad;
+    uint8_t colorStore;
+    uint8_t depthLoad;
+    uint8_t depthStore;
+};
+
+struct ClearRenderTargetCommand
+{
+    ColorRGBAf color;
+    uint32_t flags;
+    float depth;
+    int32_t stencil;
+};
+
+struct RectCommand
+{
+    int32_t x, y, width, height;
+};
+
+struct DepthBiasCommand
+{
+    float bias;
+    float slopeBias;
+};
+
+struct GlobalFloatCommand
+{
+    int32_t nameID;
+    float value;
+};
+
+struct GlobalVectorCommand
+{
+    int32_t nameID;
+    float value[4];
+};
+
+struct GlobalMatrixCommand
+{
+    int32_t nameID;
+    Matrix4x4f value;
+};
+
+struct ToggleKeywordCommand
+{
+    int32_t keyword;
+    uint8_t enable;
+    uint8_t unused[3];
+};
+
+struct ViewProjectionCommand
+{
+    Matrix4x4f projection;
+    Matrix4x4f view;
+    uint8_t setProjection;
+    uint8_t setView;
+    uint8_t unused[2];
+};
+
+class ComputeBuffer;
+struct CopyBufferCounterCommand
+{
+    ComputeBuffer* source;
+    ComputeBuffer* destination;
+    uint32_t destinationOffset;
+    uint32_t unused;
+};
+
+struct GPUFenceRecord;
+struct FenceCommand
+{
+    GPUFenceRecord* fence;
+    int32_t stage;
+    int32_t unused;
+};
+
