@@ -14,7 +14,11 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Modules/Audio/Public/AudioScriptBufferManager.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Scripting/AudioScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
@@ -32,6 +36,14 @@ const bool s_AudioClipHooksSet = SetNativeClassHooks(
 
 const char* const kNonLegacyError = "Trying to call %s on non-legacy AudioClip!";
 const unsigned kQueuedDataReserve = 65536;
+const char* const kFMODCheckPath = "./Modules/Audio/Public/AudioClip";
+
+// Bytes of a script clip's float PCM; 0 when that does not fit the kit's 32-bit length.
+unsigned ScriptClipByteLength(int32_t channels, int32_t frames)
+{
+    const uint64_t bytes = uint64_t(uint32_t(channels)) * uint64_t(uint32_t(frames)) * sizeof(float);
+    return bytes <= 0xFFFFFFFFull ? static_cast<unsigned>(bytes) : 0u;
+}
 
 // The kit's sound types as clips name them.
 enum : int32_t
@@ -405,8 +417,74 @@ SoundHandle AudioClip::CreateSoundHandle()
         }
         return m_Sound;
     }
+    if (m_LegacyData != nullptr && m_LegacyData->scriptClip)
+    {
+        if (sounds == nullptr)
+            return SoundHandle();
+        FMOD_CREATESOUNDEXINFO info;
+        std::memset(&info, 0, sizeof(info));
+        info.cbsize = 216;
+        info.length = ScriptClipByteLength(m_Channels, m_LegacyData->scriptLength);
+        info.numchannels = m_Channels;
+        info.defaultfrequency = m_Frequency;
+        info.format = m_LegacyData->format;
+        info.suggestedsoundtype = m_LegacyData->soundType;
+        info.pcmreadcallback = &AudioClip::ScriptPCMReadCallback;
+        info.pcmsetposcallback = &AudioClip::ScriptPCMSetPositionCallback;
+        const FMOD_MODE mode = m_LegacyData->scriptStream ? 0x4D2u : 0x552u;
+        CheckFMODResult(sounds->CreateSoundInternal(GetName(), mode, &info, m_Sound, 0, this), kFMODCheckPath, __LINE__,
+                        "GetSoundManager()->CreateSoundInternal(GetName(), mode, &exinfo, m_Sound, 0, this)");
+        return m_Sound;
+    }
     LoadFromResource();
     return m_Sound;
+}
+
+bool AudioClip::InitScriptClip(int32_t lengthSamples, int32_t channels, int32_t frequency, bool stream,
+                               ScriptingMethodPtr pcmReader, ScriptingMethodPtr pcmSetPosition)
+{
+    const char* refusal = nullptr;
+    if (lengthSamples <= 0)
+        refusal = "Length of created clip must be larger than 0";
+    else if (channels <= 0)
+        refusal = "Number of channels in created clip must be greater than 0";
+    else if (frequency <= 0)
+        refusal = "Frequency in created clip must be greater than 0";
+    else if (ScriptClipByteLength(channels, lengthSamples) == 0)
+        refusal = "Length of created clip is too large";
+    if (refusal != nullptr)
+    {
+        ErrorStringObject(refusal, GetInstanceID());
+        return false;
+    }
+    ReleaseSound();
+    ReleaseStream();
+    AudioClipLegacyData& legacy = GetOrCreateLegacyData();
+    legacy.scriptClip = true;
+    legacy.scriptLength = lengthSamples;
+    legacy.scriptStream = stream;
+    legacy.streaming = false;
+    legacy.movie = nullptr;
+    legacy.format = kFormatPcmFloat;
+    legacy.soundType = 0;
+    const AudioScriptingClasses& classes = GetAudioScriptingClasses();
+    legacy.pcmReader = pcmReader != nullptr ? pcmReader : classes.audioClip_InvokePCMReaderCallback_Internal;
+    legacy.pcmSetPosition = pcmSetPosition != nullptr ? pcmSetPosition : classes.audioClip_InvokePCMSetPositionCallback_Internal;
+    m_Channels = channels;
+    m_Frequency = frequency;
+    m_BitsPerSample = 32;
+    m_Length = static_cast<float>(static_cast<double>(lengthSamples) / frequency);
+    GetOrCreateScriptingWrapper(this);
+    if (!IsAudioEnabled())
+        return true;
+    // A sample is read whole while it is created, so the domain is needed before that.
+    legacy.scriptDomain = scripting_domain_get();
+    GetAudioManager().GetScriptBufferManager();
+    m_Sound = CreateSoundHandle();
+    if (m_Sound.GetInstance() == nullptr)
+        return false;
+    legacy.loadState = 0;
+    return true;
 }
 
 bool AudioClip::GetQueuedAudioData(void** buffer, unsigned size)
@@ -450,6 +528,78 @@ FMOD_RESULT AudioClip::moviepcmread(FMOD::Sound* sound, void* data, unsigned len
         return kAudioErrNotReady;
     }
     return clip->GetQueuedAudioData(&data, length) ? kAudioOk : kAudioErrNotReady;
+}
+
+namespace
+{
+// The clip whose script callback runs, with the domain to run it in; null when it cannot run.
+AudioClip* ScriptClipOfSound(FMOD::Sound* sound, const char* signature, ScriptingDomain** domain)
+{
+    AudioClip* clip = ClipOfSound(sound);
+    if (clip == nullptr)
+        return nullptr;
+    AudioClipLegacyData* legacy = clip->GetLegacyData();
+    if (legacy == nullptr)
+    {
+        ErrorString(FormatString(kNonLegacyError, signature).c_str());
+        return nullptr;
+    }
+    *domain = legacy->scriptDomain;
+    return clip;
+}
+} // namespace
+
+FMOD_RESULT AudioClip::ScriptPCMReadCallback(FMOD::Sound* sound, void* data, unsigned length)
+{
+    ScriptingDomain* domain = nullptr;
+    AudioClip* clip =
+        ScriptClipOfSound(sound, "static FMOD_RESULT AudioClip::ScriptPCMReadCallback(FMOD_SOUND *, void *, unsigned int)", &domain);
+    if (clip == nullptr)
+        return kAudioErrFileEof;
+    ScriptingMethodPtr method = clip->m_LegacyData->pcmReader;
+    AudioManager* manager = GetAudioManagerPtr();
+    if (domain == nullptr || method == nullptr || manager == nullptr || data == nullptr)
+        return kAudioOk;
+    if (scripting_thread_attach(domain) == nullptr)
+        return kAudioOk;
+    // Made on the main thread when the clip was set up; never created from the kit's threads.
+    AudioScriptBufferManager* buffers = manager->GetExistingScriptBufferManager();
+    if (buffers == nullptr)
+        return kAudioOk;
+    const uint32_t count = length / sizeof(float);
+    std::lock_guard<std::mutex> guard(buffers->m_PCMMutex);
+    ScriptingArrayPtr array = buffers->GetPCMBuffer(count);
+    if (array == nullptr)
+        return kAudioOk;
+    float* samples = static_cast<float*>(scripting_array_element_address(array, sizeof(float), 0));
+    // What the script does not write is silence, not the previous block.
+    std::memset(samples, 0, count * sizeof(float));
+    ScriptingInvocation invocation(GetOrCreateScriptingWrapper(clip), method);
+    invocation.SetLogContext(clip->GetInstanceID());
+    invocation.AddArray(array);
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
+    if (exception == nullptr)
+        std::memcpy(data, samples, count * sizeof(float));
+    return kAudioOk;
+}
+
+FMOD_RESULT AudioClip::ScriptPCMSetPositionCallback(FMOD::Sound* sound, int, unsigned position, FMOD_TIMEUNIT)
+{
+    ScriptingDomain* domain = nullptr;
+    AudioClip* clip = ScriptClipOfSound(
+        sound, "static FMOD_RESULT AudioClip::ScriptPCMSetPositionCallback(FMOD_SOUND *, int, unsigned int, FMOD_TIMEUNIT)",
+        &domain);
+    if (clip == nullptr)
+        return kAudioErrFileCouldNotSeek;
+    ScriptingMethodPtr method = clip->m_LegacyData->pcmSetPosition;
+    if (domain == nullptr || method == nullptr || scripting_thread_attach(domain) == nullptr)
+        return kAudioOk;
+    ScriptingInvocation invocation(GetOrCreateScriptingWrapper(clip), method);
+    invocation.SetLogContext(clip->GetInstanceID());
+    invocation.AddInt(static_cast<int32_t>(position));
+    invocation.Invoke();
+    return kAudioOk;
 }
 
 void AudioClip::SetStreamSizeWaitLimit(double seconds)

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Modules/Audio/Public/SampleClip.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Utilities/CoreString.h"
 #include <vector>
 
@@ -22,16 +23,16 @@ struct AudioClipLegacyData
     bool streaming = false;
     void* movie = nullptr;
     int32_t loadState = 3;
-    void* scriptDomain = nullptr;
-    void* pcmReader = nullptr;
-    void* pcmSetPosition = nullptr;
+    ScriptingDomain* scriptDomain = nullptr;
+    ScriptingMethodPtr pcmReader = nullptr;
+    ScriptingMethodPtr pcmSetPosition = nullptr;
     bool realtime = false;
     bool compressed = false;
 };
 
 // The serialized audio clip asset: a sample clip read from "m_LoadType" to "m_CompressionFormat",
 // its sound prepared on the loading thread or made in AwakeFromLoad, plus the legacy clips fed by
-// a download or a movie.
+// a download, a movie or script callbacks.
 class AudioClip : public SampleClip
 {
 public:
@@ -55,6 +56,13 @@ public:
     // The kit's sound type for a URL's extension, 0 when not known.
     static int32_t GetSoundTypeFromURL(const char* url);
 
+    // Makes this a clip whose samples come from script: the reader method fills each block, the
+    // set-position method hears of seeks. Null methods take the clip class's own forwarders. The
+    // clip's wrapper is bound here, on the main thread, so the kit's threads only look it up.
+    bool InitScriptClip(int32_t lengthSamples, int32_t channels, int32_t frequency, bool stream,
+                        ScriptingMethodPtr pcmReader = nullptr, ScriptingMethodPtr pcmSetPosition = nullptr);
+    bool IsScriptClip() const { return m_LegacyData != nullptr && m_LegacyData->scriptClip; }
+
     bool LoadSound();
     void ReleaseSound();
     SoundHandle CreateSoundHandle();
@@ -65,6 +73,9 @@ public:
     void QueueAudioData(const void* data, unsigned size);
 
     static FMOD_RESULT moviepcmread(FMOD::Sound* sound, void* data, unsigned length);
+    static FMOD_RESULT ScriptPCMReadCallback(FMOD::Sound* sound, void* data, unsigned length);
+    static FMOD_RESULT ScriptPCMSetPositionCallback(FMOD::Sound* sound, int subsound, unsigned position,
+                                                    FMOD_TIMEUNIT unit);
     // The file callbacks of a download clip: the name the kit opens is the stream's.
     static FMOD_RESULT StreamOpen(const char* name, int unicode, unsigned* fileSize, void** handle, void** userData);
     static FMOD_RESULT StreamClose(void* handle, void* userData);

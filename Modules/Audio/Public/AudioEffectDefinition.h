@@ -78,6 +78,21 @@ struct AudioSpatializerData
     float maxDistance;
 };
 
+// What an ambisonic decoder reads: the spatializer fields up to the callback, then the output's
+// channel count and the source's volume.
+struct AmbisonicDecoderData
+{
+    float listenermatrix[16];
+    float sourcematrix[16];
+    float spatialblend;
+    float reverbzonemix;
+    float spread;
+    float stereopan;
+    AudioSpatializerDistanceAttenuationCallback distanceattenuationcallback;
+    int32_t ambisonicOutChannels;
+    float volume;
+};
+
 struct AudioEffectState
 {
     enum Flags : uint32_t
@@ -115,6 +130,8 @@ static_assert(offsetof(AudioEffectDefinition, name) == 32 && offsetof(AudioEffec
               "effect definition layout");
 static_assert(sizeof(AudioSpatializerData) == 160, "spatializer data layout");
 static_assert(offsetof(AudioSpatializerData, distanceattenuationcallback) == 144, "spatializer data layout");
+static_assert(offsetof(AmbisonicDecoderData, distanceattenuationcallback) == 144 && sizeof(AmbisonicDecoderData) == 160,
+              "ambisonic data layout");
 static_assert(sizeof(AudioEffectState) == 128, "effect state layout");
 static_assert(offsetof(AudioEffectState, flags) == 40 && offsetof(AudioEffectState, shared) == 48 &&
                   offsetof(AudioEffectState, dspbuffersize) == 64 && offsetof(AudioEffectState, ambisonicdata) == 72,

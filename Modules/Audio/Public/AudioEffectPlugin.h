@@ -19,8 +19,9 @@ public:
     AudioEffectPlugin(const AudioEffectPlugin&) = delete;
     AudioEffectPlugin& operator=(const AudioEffectPlugin&) = delete;
 
-    // A new DSP instance, or null (the caller reports it). The spatializer data the instance got, if
-    // any, is reported through the out pointer.
+    // A new DSP instance, or null (the caller reports it). The spatializer data reported through the
+    // out pointer is the caller's copy: changes reach the plug-in with PublishPluginData. Ambisonic
+    // data, when given, is an AmbisonicDecoderData the decoder gets its own copy of, the same way.
     FMOD::DSP* CreateDSP(FMOD::System* system, void* effectData, float* sideChainBuffer, void* ambisonicData,
                          AudioSpatializerData** spatializerData);
 

@@ -970,8 +970,11 @@ void AudioManager::SetListenerAttributes(const Vector3f& position, const Vector3
     const FMOD_VECTOR upward = {up.x, up.y, up.z};
     FMOD_CHECK(m_FMODSystem->set3DListenerAttributes(0, &pos, &vel, &fwd, &upward));
     if (const AudioListener* active = GetActiveListener())
+    {
         std::memcpy(m_SpatializerDataTemplate.listenermatrix, active->GetWorldToLocal().GetPtr(),
                     sizeof(m_SpatializerDataTemplate.listenermatrix));
+        m_SpatializerDataTemplateBlock.Publish(&m_SpatializerDataTemplate);
+    }
 }
 
 void AudioManager::AddSource(AudioSource& source)

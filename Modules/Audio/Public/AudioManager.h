@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 #include "Modules/Audio/Public/AudioEffectDefinition.h"
+#include "Modules/Audio/Public/AudioPluginDataBlock.h"
 #include "Modules/Audio/Public/sound/SoundHandle.h"
 #include "Platform/AudioKit/AudioKitTypes.h"
 #include "Runtime/BaseClasses/GlobalGameManager.h"
@@ -145,6 +146,8 @@ public:
     FMOD::DSP* CreateDecoderPluginDSP(uint32_t mask, void* pluginData);
     // What effects that ask for listener data without being spatializers read.
     AudioSpatializerData& GetSpatializerDataTemplate() { return m_SpatializerDataTemplate; }
+    // Where units that read the listener data get it from, whole.
+    AudioPluginDataBlock& GetSpatializerDataTemplateBlock() { return m_SpatializerDataTemplateBlock; }
 
     FMOD::System* GetFMODSystem() const { return m_FMODSystem; }
     FMOD::ChannelGroup* GetChannelGroup_FMODMaster() const { return m_ChannelGroup_FMODMaster; }
@@ -243,6 +246,9 @@ private:
     core::string m_CachedSpatializerPluginName;
     core::string m_CachedAmbisonicDecoderPluginName;
     AudioSpatializerData m_SpatializerDataTemplate;
+    AudioPluginDataBlock m_SpatializerDataTemplateBlock{sizeof(AudioSpatializerData),
+                                                        offsetof(AudioSpatializerData, distanceattenuationcallback),
+                                                        sizeof(AudioSpatializerDistanceAttenuationCallback)};
 };
 
 // The registry of the audio manager (null and 0 without one), and the registered plug-ins whose

@@ -1,5 +1,6 @@
 #include "Modules/Audio/Public/AudioPluginDescription.h"
 #include <cstring>
+#include "Modules/Audio/Public/AudioPluginDataBlock.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 
@@ -64,6 +65,7 @@ FMOD_RESULT BridgeRelease(FMOD::DSP* dsp)
     const int result = release != nullptr ? release(state) : 0;
     if (IsSpatializer(state))
         VZ_DELETE(state->spatializerdata, kMemAudio);
+    ReleasePluginDataLinks(*state);
     description->Release();
     VZ_FREE(kMemAudio, state);
     return ToKitResult(result);
@@ -84,6 +86,7 @@ FMOD_RESULT BridgeProcess(FMOD::DSP* dsp, float* in, float* out, unsigned length
     if (state == nullptr)
         return kAudioErrInvalidHandle;
     RefreshFromShared(state);
+    ReceivePluginData(*state);
     const bool clearsSideChain =
         state->sidechainbuffer != nullptr && (state->flags & AudioEffectState::kIsSideChainTarget) != 0;
     const size_t sideChainBytes = size_t(length) * size_t(inChannels > 0 ? inChannels : 0) * sizeof(float);

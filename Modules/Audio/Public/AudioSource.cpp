@@ -1,8 +1,13 @@
 #include "Modules/Audio/Public/AudioSource.h"
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <type_traits>
 #include "Modules/Audio/Public/AudioClip.h"
+#include "Modules/Audio/Public/AudioEffectPlugin.h"
+#include "Modules/Audio/Public/AudioPluginDataBlock.h"
+#include "Modules/Audio/Public/AudioPluginDescription.h"
 #include "Modules/Audio/Public/AudioErrorCheck.h"
 #include "Modules/Audio/Public/AudioListener.h"
 #include "Modules/Audio/Public/AudioManager.h"
@@ -115,10 +120,29 @@ FMOD_VECTOR ToFMOD(const Vector3f& v)
 }
 } // namespace
 
+namespace
+{
+// Distance curves hold their end values outside their keys. Evaluating only inside the keys also
+// keeps damaged stored curves (one time for every key, times out of order) from wrapping to a
+// position before the first key.
+float EvaluateInsideKeys(AnimationCurve& curve, float t)
+{
+    const int count = curve.GetKeyCount();
+    if (count == 0)
+        return 0.0f;
+    const float first = curve.GetKeys()[0].time;
+    const float last = curve.GetKeys()[count - 1].time;
+    // Keys out of order or without times (damaged data) give no range to evaluate in.
+    if (!(first <= last))
+        return curve.GetKeys()[0].value;
+    return curve.Evaluate(t >= first ? std::min(t, last) : first);
+}
+} // namespace
+
 float EvaluateDistanceCurve(AnimationCurve& curve, float t, bool useCurve)
 {
     if (useCurve && curve.GetKeyCount() != 1)
-        return curve.GetKeyCount() == 0 ? 0.0f : curve.Evaluate(t);
+        return EvaluateInsideKeys(curve, t);
     return FirstKeyValue(curve);
 }
 
@@ -386,6 +410,11 @@ void AudioSource::RemoveFromManager()
 void AudioSource::Cleanup()
 {
     Stop(true);
+    ReleaseSpatializer();
+    if (m_AmbisonicData != nullptr)
+        VZ_DELETE(m_AmbisonicData, kMemAudio);
+    m_AmbisonicData = nullptr;
+    m_AmbisonicParameters.clear();
     if (m_dryGroup != nullptr)
         SOURCE_CHECK(m_dryGroup->release(), "m_dryGroup->release()");
     if (m_wetGroup != nullptr)
@@ -501,9 +530,14 @@ void AudioSource::Play(double time)
     if (SoundChannelInstance* instance = m_Channel.GetInstance())
     {
         SOURCE_CHECK(instance->setChannelGroup(m_dryGroup), "m_Channel->setChannelGroup(m_dryGroup)");
+        if (clip != nullptr && clip->m_Ambisonic)
+            SetupAmbisonicDecoder(m_Channel);
         AttachEffectChain();
         ApplyClampedSettings();
         ApplyCacheToChannel(m_Channel);
+        m_ChannelScratch.assign(1, m_Channel);
+        PublishPluginData(m_ChannelScratch);
+        m_ChannelScratch.clear();
         m_Paused = false;
         if (m_SamplePosition != 0)
             instance->SetPositionPCM(m_SamplePosition);
@@ -541,6 +575,8 @@ void AudioSource::PlayOneShot(AudioClip& clip, float volumeScale)
     instance->SetOneShot(true);
     instance->m_OneShotScale = volumeScale;
     instance->SetLoop(false);
+    if (clip.m_Ambisonic)
+        SetupAmbisonicDecoder(shot->channel);
     AttachEffectChain();
     SOURCE_CHECK(instance->setChannelGroup(m_dryGroup), "channel->setChannelGroup(m_dryGroup)");
     const FMOD_VECTOR position = ToFMOD(GetWorldPosition());
@@ -830,13 +866,28 @@ void AudioSource::SetClip(AudioClip* clip)
 
 void AudioSource::SetSpatialize(bool spatialize)
 {
-    // No spatializer units exist for sources yet, so the flag only takes effect through routing.
     m_Spatialize = spatialize;
+    if (spatialize != (m_SpatializerDSP != nullptr))
+        EnsureChannelGroups();
 }
 
 void AudioSource::SetSpatializePostEffects(bool post)
 {
     m_SpatializePostEffects = post;
+    if (m_SpatializerDSP != nullptr)
+        AttachEffectChain();
+}
+
+void AudioSource::ReleaseSpatializer()
+{
+    // The data belongs to the unit's link and goes with it.
+    m_SpatializerData = nullptr;
+    if (m_SpatializerDSP != nullptr)
+    {
+        m_SpatializerDSP->remove();
+        SOURCE_CHECK(m_SpatializerDSP->release(), "m_SpatializerDSP->release()");
+    }
+    m_SpatializerDSP = nullptr;
 }
 
 void AudioSource::SetOutputAudioMixerGroup(int32_t instanceID)
@@ -921,20 +972,43 @@ void AudioSource::EnsureChannelGroups()
     if (m_wetGroup == nullptr)
         SOURCE_CHECK(manager->GetFMODSystem()->createChannelGroup("ASrcWetGroup", &m_wetGroup),
                      "GetAudioManager().GetFMODSystem()->createChannelGroup(\"ASrcWetGroup\", &m_wetGroup)");
+    if (!m_Spatialize)
+        ReleaseSpatializer();
+    else if (m_SpatializerDSP == nullptr && !manager->m_SpatializerPlugin.empty())
+    {
+        AudioEffectPlugin* plugin = manager->GetSpatializerPlugin();
+        if (plugin == nullptr)
+            WarningStringObject("Audio source failed to initialize audio spatializer. An audio spatializer is specified "
+                                "in the audio project settings, but the associated plugin was not found or initialized "
+                                "properly. Please make sure that the selected spatializer is compatible with the target.",
+                                GetInstanceID());
+        else
+        {
+            m_SpatializerDSP = plugin->CreateDSP(manager->GetFMODSystem(), nullptr, nullptr, nullptr, &m_SpatializerData);
+            if (m_SpatializerDSP == nullptr)
+            {
+                m_SpatializerData = nullptr;
+                WarningStringObject("Audio source failed to initialize audio spatializer. Please check that the project "
+                                    "audio settings and make sure that the selected spatializer is compatible with the "
+                                    "target.",
+                                    GetInstanceID());
+            }
+            else
+                AttachEffectChain();
+        }
+    }
     manager->RouteSource(*this);
 }
 
 void AudioSource::AttachEffectChain()
 {
     // Script filters (OnAudioFilterRead) on this GameObject run on the source's dry group, in
-    // component order. No filter components or spatializer units exist for sources in this build.
+    // component order; the spatializer follows them, on the wet group when it comes after the effects.
     GameObject* gameObject = GetGameObjectPtr();
     if (gameObject == nullptr || m_dryGroup == nullptr)
         return;
     AudioModuleInterface* audio = GetAudioModule();
-    if (audio == nullptr)
-        return;
-    for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+    for (size_t i = 0; audio != nullptr && i < gameObject->GetComponentCount(); ++i)
     {
         Vuruz::Component& component = gameObject->GetComponentAtIndex(i);
         if (!component.Is<MonoBehaviour>())
@@ -953,6 +1027,21 @@ void AudioSource::AttachEffectChain()
             SOURCE_CHECK(m_dryGroup->addDSP(dsp, nullptr), "m_dryGroup->addDSP(dsp, 0)");
         audio->SetBypass(dsp, !behaviour.GetEnabled());
     }
+    if (m_SpatializerDSP != nullptr && m_wetGroup != nullptr)
+    {
+        SOURCE_CHECK(m_SpatializerDSP->remove(), "m_SpatializerDSP->remove()");
+        if (m_SpatializePostEffects && !m_BypassEffects)
+            SOURCE_CHECK(m_wetGroup->addDSP(m_SpatializerDSP, nullptr), "m_wetGroup->addDSP(m_SpatializerDSP, NULL)");
+        else
+            SOURCE_CHECK(m_dryGroup->addDSP(m_SpatializerDSP, nullptr), "m_dryGroup->addDSP(m_SpatializerDSP, NULL)");
+    }
+    SetEffectsActive(!m_EffectsInactive);
+}
+
+void AudioSource::SetEffectsActive(bool active)
+{
+    if (m_SpatializerDSP != nullptr)
+        SOURCE_CHECK(m_SpatializerDSP->setActive(active), "m_SpatializerDSP->setActive(active)");
 }
 
 void AudioSource::ApplyClampedSettings()
@@ -1036,10 +1125,44 @@ void AudioSource::RefreshCache()
     const int speakerMode = manager != nullptr && !manager->m_DisableAudio ? manager->GetActiveSpeakerMode() : 0;
     m_Cache.outputChannelCount = speakerMode >= 1 && speakerMode <= 6 ? kChannelsOfSpeakerMode[speakerMode - 1] : 2;
 
-    m_Cache.distanceAttenuation = ComputeDistanceAttenuation(m_Cache.distance);
-    m_Cache.volume = m_Volume;
+    float attenuation = ComputeDistanceAttenuation(m_Cache.distance);
+    if (m_SpatializerDSP != nullptr && m_SpatializerData != nullptr && m_SpatializerData->distanceattenuationcallback != nullptr)
+    {
+        void* state = nullptr;
+        float replaced = attenuation;
+        if (m_SpatializerDSP->getUserData(&state) == kAudioOk && state != nullptr &&
+            m_SpatializerData->distanceattenuationcallback(static_cast<AudioEffectState*>(state), m_Cache.distance,
+                                                           attenuation, &replaced) == 0)
+            attenuation = replaced;
+    }
+    m_Cache.distanceAttenuation = attenuation;
+    float volume = m_Volume;
+    float audibility = 1.0f;
+    if (m_SpatializerData != nullptr && m_SpatializerDSP != nullptr)
+    {
+        const float blended = (attenuation - 1.0f) * m_SpatializerData->spatialblend + 1.0f;
+        void* userData = nullptr;
+        m_SpatializerDSP->getUserData(&userData);
+        const AudioEffectState* state = static_cast<const AudioEffectState*>(userData);
+        const uint64_t flags = state != nullptr && state->description != nullptr ? state->description->definition.flags : 0;
+        float gain = 1.0f;
+        if ((flags & 8u) != 0)
+            audibility = blended;  // the plug-in attenuates by distance itself
+        else if (!m_SpatializePostEffects || m_BypassEffects)
+            volume = m_Volume * blended;
+        else
+        {
+            gain = blended;
+            audibility = blended;
+        }
+        FMOD::DSPConnection* connection = nullptr;
+        if (SOURCE_CHECK(m_SpatializerDSP->getInput(0, nullptr, &connection), "dsp->getInput(0, NULL, &dspCon)") == kAudioOk &&
+            connection != nullptr)
+            SOURCE_CHECK(connection->setMix(gain), "dspCon->setMix(gain)");
+    }
     if (m_dryGroup != nullptr)
-        SOURCE_CHECK(m_dryGroup->setAudibilityFactor(1.0f), "m_dryGroup->setAudibilityFactor(audibilityFactor)");
+        SOURCE_CHECK(m_dryGroup->setAudibilityFactor(audibility), "m_dryGroup->setAudibilityFactor(audibilityFactor)");
+    m_Cache.volume = volume;
     m_Cache.mute = m_Mute;
     m_Cache.priority = m_Priority;
 }
@@ -1064,7 +1187,7 @@ float AudioSource::ComputeDistanceAttenuation(float distance)
             break;
         }
         case kRolloffCustom:
-            result = m_MaxDistance > 0.0f ? m_RolloffCustomCurve.Evaluate(distance / m_MaxDistance) : 1.0f;
+            result = m_MaxDistance > 0.0f ? EvaluateInsideKeys(m_RolloffCustomCurve, distance / m_MaxDistance) : 1.0f;
             break;
         default:
             break;
@@ -1081,27 +1204,82 @@ bool AudioSource::ApplyCacheToChannel(SoundChannel& channel)
         return true;
     }
     const AudioSourceCache& cache = m_Cache;
-    instance->m_DistanceFactor = cache.distanceAttenuation * cache.spatialBlendLevel + (1.0f - cache.spatialBlendLevel);
+    const bool spatialized = m_SpatializerDSP != nullptr && m_SpatializerData != nullptr;
+    const bool decoded = instance->m_DecoderDSP != nullptr && m_AmbisonicData != nullptr;
+    instance->m_DistanceFactor = spatialized || decoded ? 1.0f
+                                                        : cache.distanceAttenuation * cache.spatialBlendLevel +
+                                                              (1.0f - cache.spatialBlendLevel);
     instance->UpdateVolume();
+    if (decoded)
+    {
+        float attenuation = cache.distanceAttenuation;
+        void* state = nullptr;
+        float replaced = attenuation;
+        if (m_AmbisonicData->distanceattenuationcallback != nullptr &&
+            instance->m_DecoderDSP->getUserData(&state) == kAudioOk && state != nullptr &&
+            m_AmbisonicData->distanceattenuationcallback(static_cast<AudioEffectState*>(state), cache.distance,
+                                                         attenuation, &replaced) == 0)
+            attenuation = replaced;
+        instance->m_PluginAttenuation = (attenuation - 1.0f) * m_AmbisonicData->spatialblend + 1.0f;
+    }
     const FMOD_VECTOR position = ToFMOD(cache.position);
     const FMOD_VECTOR velocity = ToFMOD(cache.velocity);
     SOURCE_CHECK(instance->set3DAttributes(&position, &velocity), "channel.set3DAttributes(&cache.position, &cache.velocity)");
-    SOURCE_CHECK(instance->set3DPanLevel(cache.spatialBlendLevel), "channel.set3DPanLevel(cache.spatialBlendLevel)");
-    SOURCE_CHECK(instance->set3DSpread(cache.spread), "channel.set3DSpread(cache.spread)");
-    SOURCE_CHECK(instance->setPan(cache.stereoPan), "channel.setPan(cache.stereoPan)");
+    if (m_SpatializerDSP != nullptr || instance->m_DecoderDSP != nullptr)
+    {
+        // The plug-in pans; the kit must not pan again.
+        SOURCE_CHECK(instance->set3DPanLevel(0.0f), "channel.set3DPanLevel(0.0f)");
+        SOURCE_CHECK(instance->setPan(0.0f), "channel.setPan(0.0f)");
+    }
+    else
+    {
+        SOURCE_CHECK(instance->set3DPanLevel(cache.spatialBlendLevel), "channel.set3DPanLevel(cache.spatialBlendLevel)");
+        SOURCE_CHECK(instance->set3DSpread(cache.spread), "channel.set3DSpread(cache.spread)");
+        SOURCE_CHECK(instance->setPan(cache.stereoPan), "channel.setPan(cache.stereoPan)");
+    }
+    if (m_SpatializerData != nullptr)
+    {
+        m_SpatializerData->spatialblend = cache.spatialBlendLevel;
+        m_SpatializerData->spread = cache.spread;
+        m_SpatializerData->stereopan = cache.stereoPan;
+    }
+    if (m_AmbisonicData != nullptr)
+    {
+        m_AmbisonicData->spatialblend = cache.spatialBlendLevel;
+        m_AmbisonicData->spread = cache.spread;
+        m_AmbisonicData->stereopan = cache.stereoPan;
+    }
     SOURCE_CHECK(instance->set3DMinMaxDistance(cache.minDistance, cache.maxDistance),
                  "channel.set3DMinMaxDistance(cache.minDistance, cache.maxDistance)");
+    if (m_SpatializerData != nullptr)
+    {
+        m_SpatializerData->minDistance = cache.minDistance;
+        m_SpatializerData->maxDistance = cache.maxDistance;
+    }
     FMOD_REVERB_CHANNELPROPERTIES properties = {};
     SOURCE_CHECK(instance->getReverbProperties(&properties), "channel.getReverbProperties(&props)");
-    properties.room = cache.reverbRoomLevel;
+    if (m_SpatializerData != nullptr)
+        m_SpatializerData->reverbzonemix = cache.reverbZoneMix;
+    if (m_AmbisonicData != nullptr)
+        m_AmbisonicData->reverbzonemix = cache.reverbZoneMix;
+    properties.room = m_SpatializerData != nullptr || m_AmbisonicData != nullptr ? -10000 : cache.reverbRoomLevel;
     SOURCE_CHECK(instance->setReverbProperties(&properties), "channel.setReverbProperties(&props)");
     instance->m_DopplerPitch = cache.dopplerPitch;
     instance->UpdatePitch();
-    instance->m_SourceVolume = cache.volume;
+    if (decoded)
+    {
+        instance->m_SourceVolume = cache.volume * instance->m_PluginAttenuation;
+        m_AmbisonicData->volume = cache.mute ? 0.0f : instance->m_SourceVolume;
+    }
+    else
+        instance->m_SourceVolume = cache.volume;
     instance->UpdateVolume();
     SOURCE_CHECK(instance->setMute(cache.mute), "channel.setMute(cache.mute)");
     SOURCE_CHECK(instance->setPriority(cache.priority), "channel.setPriority(cache.priority)");
-    instance->m_Flags &= ~SoundChannelInstance::kHasSpatializer;
+    if (m_SpatializerDSP != nullptr)
+        instance->m_Flags |= SoundChannelInstance::kHasSpatializer;
+    else
+        instance->m_Flags &= ~SoundChannelInstance::kHasSpatializer;
     // A failed query counts as virtual.
     bool isVirtual = true;
     if (SOURCE_CHECK(instance->isVirtual(&isVirtual), "channel->isVirtual(&isVirtual)") != kAudioOk)
@@ -1134,9 +1312,88 @@ void AudioSource::UpdateParameters()
     if (m_ChannelScratch.empty())
         return;
     RefreshCache();
+    bool allVirtual = true;
     for (SoundChannel& channel : m_ChannelScratch)
-        ApplyCacheToChannel(channel);
+        allVirtual = ApplyCacheToChannel(channel) && allVirtual;
+    AudioManager* manager = GetAudioManagerPtr();
+    allVirtual = allVirtual && manager != nullptr && manager->m_VirtualizeEffects;
+    if (allVirtual != m_EffectsInactive)
+    {
+        SetEffectsActive(!allVirtual);
+        m_EffectsInactive = allVirtual;
+    }
+    PublishPluginData(m_ChannelScratch);
     m_ChannelScratch.clear();
+}
+
+void AudioSource::PublishPluginData(const std::vector<SoundChannel>& channels)
+{
+    if (m_SpatializerData != nullptr)
+    {
+        std::memcpy(m_SpatializerData->listenermatrix, m_Cache.listenerMatrix.GetPtr(), sizeof(m_SpatializerData->listenermatrix));
+        std::memcpy(m_SpatializerData->sourcematrix, m_Cache.sourceMatrix.GetPtr(), sizeof(m_SpatializerData->sourcematrix));
+        void* state = nullptr;
+        if (m_SpatializerDSP != nullptr && m_SpatializerDSP->getUserData(&state) == kAudioOk)
+            ::PublishPluginData(state, kAudioPluginDataSpatializer, m_SpatializerData);
+    }
+    if (m_AmbisonicData != nullptr)
+    {
+        std::memcpy(m_AmbisonicData->listenermatrix, m_Cache.listenerMatrix.GetPtr(), sizeof(m_AmbisonicData->listenermatrix));
+        std::memcpy(m_AmbisonicData->sourcematrix, m_Cache.sourceMatrix.GetPtr(), sizeof(m_AmbisonicData->sourcematrix));
+        m_AmbisonicData->ambisonicOutChannels = m_Cache.outputChannelCount;
+        for (const SoundChannel& channel : channels)
+        {
+            SoundChannelInstance* instance = channel.GetInstance();
+            void* state = nullptr;
+            if (instance != nullptr && instance->m_DecoderDSP != nullptr &&
+                instance->m_DecoderDSP->getUserData(&state) == kAudioOk)
+                ::PublishPluginData(state, kAudioPluginDataAmbisonic, m_AmbisonicData);
+        }
+    }
+}
+
+void AudioSource::SetupAmbisonicDecoder(SoundChannel& channel)
+{
+    if (m_AmbisonicData == nullptr)
+    {
+        m_AmbisonicData = VZ_NEW(AmbisonicDecoderData, kMemAudio)();
+        std::memset(m_AmbisonicData, 0, sizeof(*m_AmbisonicData));
+        for (int i = 0; i < 4; ++i)
+        {
+            m_AmbisonicData->listenermatrix[i * 5] = 1.0f;
+            m_AmbisonicData->sourcematrix[i * 5] = 1.0f;
+        }
+        m_AmbisonicData->volume = 1.0f;
+    }
+    AudioManager* manager = GetAudioManagerPtr();
+    AudioEffectPlugin* plugin = manager != nullptr ? manager->GetAmbisonicDecoderPlugin(4) : nullptr;
+    const AudioEffectDefinition* definition = plugin != nullptr ? plugin->GetDefinition() : nullptr;
+    if (definition != nullptr && m_AmbisonicParameters.size() != definition->numparameters)
+        m_AmbisonicParameters.assign(definition->numparameters, std::numeric_limits<float>::infinity());
+    SoundChannelInstance* instance = channel.GetInstance();
+    if (instance == nullptr || instance->m_DecoderDSP != nullptr)
+        return;
+    FMOD::DSP* dsp = instance->CreateDecoderDSP(4, m_AmbisonicData);
+    if (dsp == nullptr)
+    {
+        WarningStringObject("Audio source is playing an ambisonic audio clip, but an ambisonic decoder could not be "
+                            "created successfully. Make sure an ambisonic decoder is selected in the audio settings.",
+                            GetInstanceID());
+        return;
+    }
+    // Values set before this channel existed carry over; unset ones learn the unit's defaults.
+    for (size_t i = 0; i < m_AmbisonicParameters.size(); ++i)
+    {
+        float& value = m_AmbisonicParameters[i];
+        if (value != std::numeric_limits<float>::infinity())
+            dsp->setParameter(static_cast<int>(i), value);
+        else
+        {
+            float current = 0.0f;
+            if (dsp->getParameter(static_cast<int>(i), &current, nullptr, 0) == kAudioOk)
+                value = current;
+        }
+    }
 }
 
 void AudioSource::Update()

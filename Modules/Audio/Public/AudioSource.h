@@ -1,4 +1,5 @@
 #pragma once
+#include "Modules/Audio/Public/AudioEffectDefinition.h"
 #include <cstdint>
 #include <vector>
 #include "Modules/Audio/Public/AudioBehaviour.h"
@@ -142,6 +143,9 @@ public:
     // True when the channel is virtual.
     virtual bool ApplyCacheToChannel(SoundChannel& channel);
     void UpdateParameters();
+    // Gives the channel the decoder unit of the selected ambisonic decoder, with this source's data.
+    void SetupAmbisonicDecoder(SoundChannel& channel);
+    void SetEffectsActive(bool active);
     // The audio manager's pause rule for this source; see the manager.
     void UpdatePause(bool applicationPause, bool listenerPause, uint64_t dspClock);
     void ShiftScheduledDelays(uint64_t ticks);
@@ -152,6 +156,11 @@ public:
     const SoundChannel& GetChannel() const { return m_Channel; }
     FMOD::ChannelGroup* GetDryGroup() const { return m_dryGroup; }
     FMOD::ChannelGroup* GetWetGroup() const { return m_wetGroup; }
+    FMOD::DSP* GetSpatializerDSP() const { return m_SpatializerDSP; }
+    // The main thread's copies of the plug-in blocks; they reach the plug-ins when published.
+    const AudioSpatializerData* GetSpatializerData() const { return m_SpatializerData; }
+    const AmbisonicDecoderData* GetAmbisonicData() const { return m_AmbisonicData; }
+    const std::vector<float>& GetAmbisonicParameters() const { return m_AmbisonicParameters; }
     size_t GetOneShotCount() const;
     bool HasScheduledStartDelay() const { return m_HasScheduledStartDelay; }
     void SetHasScheduledStartDelay(bool value) { m_HasScheduledStartDelay = value; }
@@ -203,6 +212,9 @@ private:
     bool IsResolvedClipLoaded(AudioClip* clip) const;
     Vector3f GetWorldPosition() const;
     template <class F> void ForEachOneShot(F function);
+    void ReleaseSpatializer();
+    // Copies the matrices into the plug-in blocks and publishes them, each whole.
+    void PublishPluginData(const std::vector<SoundChannel>& channels);
 
     AudioSourceCache m_Cache;
     std::vector<SoundChannel> m_ChannelScratch;
@@ -222,6 +234,12 @@ private:
     bool m_Paused = true;
     bool m_NeedsUpgrade = false;
     bool m_HasCachedPosition = false;
+    bool m_EffectsInactive = false;
+    FMOD::DSP* m_SpatializerDSP = nullptr;
+    AudioSpatializerData* m_SpatializerData = nullptr;  // owned by the unit's link
+    AmbisonicDecoderData* m_AmbisonicData = nullptr;
+    // One value per decoder parameter; +infinity is "not set".
+    std::vector<float> m_AmbisonicParameters;
 };
 
 // Evaluates a distance curve the way the source does: at t when the curve has other than one key

@@ -315,7 +315,9 @@ TEST_F(AudioEffectPlugins, SpatializerAndDecoderAreFoundByExactName)
         m_Manager->GetSpatializerPlugin()->CreateDSP(m_Manager->GetFMODSystem(), nullptr, nullptr, nullptr, &data);
     ASSERT_NE(nullptr, dsp);
     ASSERT_NE(nullptr, data);
-    EXPECT_EQ(data, StateOf(dsp)->spatializerdata);
+    // The caller fills its own copy; the plug-in reads another that only publications change.
+    EXPECT_NE(data, StateOf(dsp)->spatializerdata);
+    EXPECT_EQ(0, std::memcmp(data, StateOf(dsp)->spatializerdata, sizeof(AudioSpatializerData)));
     for (int i = 0; i < 16; ++i)
     {
         EXPECT_EQ(i % 5 == 0 ? 1.0f : 0.0f, data->listenermatrix[i]);
@@ -328,17 +330,29 @@ TEST_F(AudioEffectPlugins, SpatializerAndDecoderAreFoundByExactName)
     m_Manager->m_AmbisonicDecoderPlugin = "Decoder";
     EXPECT_EQ("", m_Manager->GetAmbisonicDecoderPluginName(AudioEffectDefinition::kIsSpatializer));
     EXPECT_EQ("Decoder", m_Manager->GetAmbisonicDecoderPluginName(AudioEffectDefinition::kIsAmbisonicDecoder));
-    int ambisonic = 0;
+    AmbisonicDecoderData ambisonic = {};
+    ambisonic.volume = 0.5f;
     FMOD::DSP* decoderDSP = m_Manager->CreateDecoderPluginDSP(AudioEffectDefinition::kIsAmbisonicDecoder, &ambisonic);
     ASSERT_NE(nullptr, decoderDSP);
-    EXPECT_EQ(&ambisonic, StateOf(decoderDSP)->ambisonicdata);
+    ASSERT_NE(nullptr, StateOf(decoderDSP)->ambisonicdata);
+    EXPECT_NE(static_cast<void*>(&ambisonic), StateOf(decoderDSP)->ambisonicdata);
+    EXPECT_EQ(0.5f, static_cast<AmbisonicDecoderData*>(StateOf(decoderDSP)->ambisonicdata)->volume);
     EXPECT_EQ(nullptr, StateOf(decoderDSP)->spatializerdata);
     decoderDSP->release();
 
     // An effect that is no spatializer but reads listener data shares the manager's record.
     FMOD::DSP* reader = Registered("Listener")->CreateDSP(m_Manager->GetFMODSystem(), nullptr, nullptr, nullptr, &data);
     ASSERT_NE(nullptr, reader);
-    EXPECT_EQ(&m_Manager->GetSpatializerDataTemplate(), StateOf(reader)->spatializerdata);
+    ASSERT_NE(nullptr, StateOf(reader)->spatializerdata);
+    EXPECT_NE(&m_Manager->GetSpatializerDataTemplate(), StateOf(reader)->spatializerdata);
+    // The listener data reaches the unit with the next block after the manager publishes it.
+    m_Manager->GetSpatializerDataTemplate().listenermatrix[12] = 7.0f;
+    m_Manager->GetSpatializerDataTemplateBlock().Publish(&m_Manager->GetSpatializerDataTemplate());
+    EXPECT_EQ(0.0f, StateOf(reader)->spatializerdata->listenermatrix[12]);
+    m_Manager->GetChannelGroup_FMODMaster()->addDSP(reader, nullptr);
+    m_Manager->GetFMODSystem()->pump(1);
+    EXPECT_EQ(7.0f, StateOf(reader)->spatializerdata->listenermatrix[12]);
+    reader->remove();
     reader->release();
 }
 } // namespace

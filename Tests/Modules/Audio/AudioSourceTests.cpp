@@ -13,6 +13,9 @@
 #include "Runtime/Transform/Transform.h"
 #include "Tests/Modules/Audio/AudioTestSupport.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
+#include "Tests/Fuzz/AudioSourceFuzzInput.h"
+#include "Tools/DataTool/Audio/AudioClipWriter.h"
+#include "Tools/DataTool/Audio/AudioComponentWriters.h"
 
 namespace
 {
@@ -467,6 +470,110 @@ TEST_F(AudioSources, VersionOneRolloffIsEvaluatedAtTheDistanceItWasMadeFor)
     EXPECT_NEAR(0.15625f, read.ComputeDistanceAttenuation(6.4f), 1e-5f);
     EXPECT_NEAR(1.0f, read.ComputeDistanceAttenuation(0.0f), 1e-5f);
     EXPECT_NEAR(0.01f, read.ComputeDistanceAttenuation(100.0f), 1e-4f);
+}
+
+// The data tool writes each stored version so that reading it back gives the source it was made
+// from: version 2 curves in distances come back in units of MaxDistance, version 1 comes back as a
+// custom rolloff that the source evaluates at the distances it was made for.
+TEST_F(AudioSources, DataToolWritesEveryStoredVersion)
+{
+    AudioSource& source = NewSource();
+    source.m_MaxDistance = 500.0f;
+    source.m_Volume = 0.75f;
+    const Keyframe keys[2] = {Keyframe(0.0f, 1.0f), Keyframe(1.0f, 0.0f)};
+    source.m_RolloffCustomCurve.AssignKeys(keys, keys + 2);
+    source.SetSpread(90.0f);
+    for (int version : {4, 2})
+    {
+        SCOPED_TRACE(version);
+        const ObjectBody body = MakeAudioSourceBody(source, version);
+        ASSERT_NE(nullptr, body.tree);
+        AudioSource& read = NewSource();
+        StoredBytes(body.bytes).ReadConverting(read, *body.tree);
+        EXPECT_EQ(500.0f, read.m_MaxDistance);
+        EXPECT_EQ(0.75f, read.m_Volume);
+        ASSERT_EQ(2, read.m_RolloffCustomCurve.GetKeyCount());
+        EXPECT_FLOAT_EQ(1.0f, read.m_RolloffCustomCurve.GetKeys()[1].time);
+        EXPECT_FLOAT_EQ(90.0f, read.GetSpread());
+    }
+    // The writer leaves the source as it found it.
+    EXPECT_EQ(1.0f, source.m_RolloffCustomCurve.GetKeys()[1].time);
+
+    source.m_Volume = 1.0f;
+    const ObjectBody old = MakeAudioSourceBody(source, 1, AudioSourceVersion1Rolloff{0.0f, 1.0f, 1.0f});
+    AudioSource& read = NewSource();
+    read.m_MaxDistance = 100.0f;
+    StoredBytes(old.bytes).ReadConverting(read, *old.tree);
+    EXPECT_EQ(kRolloffCustom, read.m_RolloffMode);
+    EXPECT_NEAR(0.15625f, read.ComputeDistanceAttenuation(6.4f), 1e-5f);
+
+    SerializedFileWriter writer;
+    std::string error;
+    EXPECT_TRUE(AddAudioSource(writer, 2, source, 4, &error)) << error;
+    EXPECT_FALSE(AddAudioSource(writer, 3, source, 3, &error));
+    EXPECT_EQ("audio sources are stored in versions 1, 2 and 4 only", error);
+    GameObject& ear = CreateGameObject("Ear", "Transform", "AudioListener", nullptr);
+    EXPECT_TRUE(AddAudioListener(writer, 4, *ear.QueryComponent<AudioListener>(), &error)) << error;
+}
+
+// A clip's sound lies where the writer was told to put it, and the stored clip names that place.
+TEST_F(AudioSources, DataToolPlacesClipSoundsAtKnownOffsets)
+{
+    Start();
+    AudioClip* clip = NewClip(StreamedResource());
+    AudioClip* other = NewClip(StreamedResource());
+    const std::string path = m_Folder + "/placed.resource";
+    m_Files.push_back(path);
+    std::string error;
+    const std::vector<uint8_t> sine = SineWav(0.5f, 48000);
+    const std::vector<AudioClipPlacement> placements = {{sine, 4096},
+                                                        {MakeConstantWav(0.25f, 1, 48000, 4800), 4096 + sine.size() + 3}};
+    ASSERT_TRUE(WriteAudioClipResources(path, path, {clip, other}, placements, error)) << error;
+    EXPECT_EQ(4096u, clip->m_Resource.m_Offset);
+    EXPECT_EQ(sine.size(), clip->m_Resource.m_Size);
+    EXPECT_EQ(4096u + sine.size() + 3, other->m_Resource.m_Offset);
+
+    const ObjectBody body = MakeObjectBody(*clip);
+    AudioClip* read = NewClip(StreamedResource());
+    StoredBytes(body.bytes).ReadConverting(*read, *body.tree);
+    EXPECT_EQ(4096u, read->m_Resource.m_Offset);
+    EXPECT_EQ(path, read->m_Resource.m_Source.c_str());
+    // The clip plays from there.
+    AudioSource& source = NewSource();
+    source.SetClip(read);
+    source.Play(0.0);
+    EXPECT_NEAR(0.5f, FramePeak(), 2e-3f);
+    source.Stop(true);
+    SerializedFileWriter writer;
+    EXPECT_TRUE(AddAudioClip(writer, 5, *read, &error)) << error;
+
+    EXPECT_FALSE(WriteAudioClipResources(path, path, {clip, other}, {{sine, 16}, {sine, 32}}, error));
+    EXPECT_EQ("sound 1 at offset 32 overlaps the one before it", error);
+}
+
+// A fixed run of the source reader's fuzz inputs: every reader over damaged bytes, including the
+// extremes (NaN, infinities, zero and huge distances) that the byte pairs write into the fields.
+TEST_F(AudioSources, ReadersSurviveDamagedStoredSources)
+{
+    uint32_t state = 12345u;
+    auto next = [&] {
+        state = state * 1664525u + 1013904223u;
+        return uint8_t(state >> 24);
+    };
+    for (int run = 0; run < 1500; ++run)
+    {
+        std::vector<uint8_t> input(1 + (run % 61));
+        for (uint8_t& byte : input)
+            byte = next();
+        input[0] = uint8_t(run % 8);
+        const float result = ReadAudioSourceFuzzInput(input.data(), input.size());
+        (void)result;
+    }
+    // A well-formed current body read back through the same path keeps its values.
+    const ObjectBody& body = AudioSourceFuzzBodies()[2];
+    std::vector<uint8_t> input(body.bytes.size() + 1, 4u | 3u);
+    std::copy(body.bytes.begin(), body.bytes.end(), input.begin() + 1);
+    EXPECT_GT(ReadAudioSourceFuzzInput(input.data(), input.size()), 0.0f);
 }
 
 TEST_F(AudioSources, ConsistencyClampsAndFillsEmptyCurves)

@@ -24,6 +24,7 @@
 #include "Platform/AudioKit/DSP.h"
 #include "Runtime/Mono/BehaviourModuleInterfaces.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
+#include "VuruzEngine/CoreModule/EngineObjects.h"
 
 // Game.HalvingFilter: an OnAudioFilterRead that halves the block and counts its calls (from the
 // mixer thread) and the channel counts it was given.
@@ -52,6 +53,39 @@ VO2ROD_CLASS_BEGIN(AudioBindingsTests_HalvingFilter, VUZ_BEHAVIOUR_TEST_IMAGE, "
                    VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
     VO2ROD_METHOD("OnAudioFilterRead", HalvingFilter_OnAudioFilterRead, "System.Void", "System.Single[],System.Int32",
                   kMethodAttrPublic);
+VO2ROD_CLASS_END()
+
+
+// Game.ToneClip: the managed side of a clip made by script; its reader fills every block with a
+// constant and remembers the length it was handed, its set-position hook the last position.
+struct AudioBindingsTests_ToneClip
+{
+    VuruzEngine_Object base;
+};
+VO2ROD_DECLARE_CLASS(AudioBindingsTests_ToneClip);
+namespace
+{
+std::atomic<int> s_ReaderCalls{0};
+std::atomic<uint32_t> s_ReaderLength{0};
+std::atomic<int32_t> s_ReaderPosition{-1};
+void ToneClip_OnRead(ScriptingObject*, ScriptingArray* data)
+{
+    const uint32_t length = scripting_array_length_u32(data);
+    float* samples = static_cast<float*>(scripting_array_element_address(data, sizeof(float), 0));
+    for (uint32_t i = 0; i < length; ++i)
+        samples[i] = 0.25f;
+    s_ReaderLength.store(length);
+    s_ReaderCalls.fetch_add(1);
+}
+void ToneClip_OnSetPosition(ScriptingObject*, int32_t position)
+{
+    s_ReaderPosition.store(position);
+}
+} // namespace
+VO2ROD_CLASS_BEGIN(AudioBindingsTests_ToneClip, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "ToneClip",
+                   VO2ROD_DEF(VuruzEngine_Object), kTypeAttrPublic)
+    VO2ROD_METHOD("OnRead", ToneClip_OnRead, "System.Void", "System.Single[]", kMethodAttrPublic);
+    VO2ROD_METHOD("OnSetPosition", ToneClip_OnSetPosition, "System.Void", "System.Int32", kMethodAttrPublic);
 VO2ROD_CLASS_END()
 
 namespace
@@ -336,5 +370,99 @@ TEST_F(AudioBindings, ScriptFilterOnTheSourceShapesWhatIsHeard)
     DeleteObject(clip);
     unlink(path.c_str());
     rmdir(folder);
+}
+// A clip made by script: the kit asks its reader for every block (a stream) or for the whole
+// sample while it is created, and what the reader writes is what the source plays.
+TEST_F(AudioBindings, ScriptClipPlaysWhatItsReaderWrites)
+{
+    m_Manager->CloseFMOD();
+    ASSERT_TRUE(m_Manager->InitFMOD(kOutputCapture));
+    m_Manager->AwakeFromLoad(kAwakeFromLoadDidLoad);
+    ScriptingClassPtr klass = VO2ROD_CLASS(AudioBindingsTests_ToneClip);
+    ScriptingMethodPtr reader = scripting_class_get_method_from_name(klass, "OnRead", 1);
+    ScriptingMethodPtr seeker = scripting_class_get_method_from_name(klass, "OnSetPosition", 1);
+    ASSERT_NE(nullptr, reader);
+    ASSERT_NE(nullptr, seeker);
+    auto newClip = [&] {
+        AudioClip* clip = static_cast<AudioClip*>(
+            Produce(&TypeRecords::AudioClip, &TypeRecords::AudioClip, 0, kMemAudio, kCreateObjectDefault));
+        EXPECT_NE(nullptr, scripting_object_new_bound(klass, clip));
+        return clip;
+    };
+    AudioSource& source = NewSource();
+    auto peak = [&] {
+        m_Manager->Update();
+        FMOD::System* system = m_Manager->GetFMODSystem();
+        system->clearCaptured();
+        system->pump(4);
+        const float* samples = nullptr;
+        size_t count = 0;
+        system->getCaptured(&samples, &count);
+        float loudest = 0.0f;
+        for (size_t i = 1024; i < count; ++i)
+            loudest = std::max(loudest, std::fabs(samples[i]));
+        return loudest;
+    };
+    for (bool stream : {true, false})
+    {
+        SCOPED_TRACE(stream ? "stream" : "sample");
+        s_ReaderCalls = 0;
+        AudioClip* clip = newClip();
+        ASSERT_TRUE(clip->InitScriptClip(48000, 2, 48000, stream, reader, seeker)) << m_Log.Text();
+        EXPECT_TRUE(clip->IsScriptClip());
+        EXPECT_FLOAT_EQ(1.0f, clip->GetLength());
+        ASSERT_NE(nullptr, clip->GetSound().GetInstance());
+        // A sample is read whole before it plays; a stream only as it plays.
+        EXPECT_EQ(stream, s_ReaderCalls.load() == 0);
+        source.SetClip(clip);
+        source.Play(0.0);
+        EXPECT_NEAR(0.25f, peak(), 2e-3f) << m_Log.Text();
+        EXPECT_GT(s_ReaderCalls.load(), 0);
+        // Two channels of interleaved floats per frame asked for.
+        EXPECT_EQ(0u, s_ReaderLength.load() % 2);
+        source.Stop(true);
+        source.SetClip(nullptr);
+        DeleteObject(clip);
+    }
+    EXPECT_EQ(0u, m_Log.Count("Error executing")) << m_Log.Text();
+}
+
+// A read longer than the PCM array was made for gets a larger array, never a length field past
+// the end; the reader's values reach every byte asked for and none beyond. Seeks reach the hook.
+TEST_F(AudioBindings, ScriptClipReadBeyondTheArrayAndSeek)
+{
+    ScriptingClassPtr klass = VO2ROD_CLASS(AudioBindingsTests_ToneClip);
+    AudioClip* clip = static_cast<AudioClip*>(
+        Produce(&TypeRecords::AudioClip, &TypeRecords::AudioClip, 0, kMemAudio, kCreateObjectDefault));
+    ASSERT_NE(nullptr, scripting_object_new_bound(klass, clip));
+    ASSERT_TRUE(clip->InitScriptClip(1 << 20, 1, 44100, true, scripting_class_get_method_from_name(klass, "OnRead", 1),
+                                     scripting_class_get_method_from_name(klass, "OnSetPosition", 1)));
+    SoundHandle::Instance* instance = clip->GetSound().GetInstance();
+    ASSERT_NE(nullptr, instance);
+    FMOD::Sound* sound = instance->m_Sound != nullptr ? instance->m_Sound : instance->m_FSB;
+    ASSERT_NE(nullptr, sound);
+    AudioScriptBufferManager* buffers = m_Manager->GetScriptBufferManager();
+    ASSERT_NE(nullptr, buffers);
+    const uint32_t wanted = buffers->GetPCMBufferCapacity() * 2 + 3;
+    std::vector<float> block(wanted + 16, -1.0f);
+    EXPECT_EQ(kAudioOk, AudioClip::ScriptPCMReadCallback(sound, block.data(), wanted * sizeof(float)));
+    EXPECT_EQ(wanted, s_ReaderLength.load());
+    EXPECT_GE(buffers->GetPCMBufferCapacity(), wanted);
+    EXPECT_TRUE(std::all_of(block.begin(), block.begin() + wanted, [](float v) { return v == 0.25f; }));
+    EXPECT_TRUE(std::all_of(block.begin() + wanted, block.end(), [](float v) { return v == -1.0f; }));
+    EXPECT_EQ(kAudioOk, AudioClip::ScriptPCMSetPositionCallback(sound, 0, 777, FMOD_TIMEUNIT_PCM));
+    EXPECT_EQ(777, s_ReaderPosition.load());
+
+    // Sizes the kit cannot hold are refused before anything is made.
+    AudioClip* huge = static_cast<AudioClip*>(
+        Produce(&TypeRecords::AudioClip, &TypeRecords::AudioClip, 0, kMemAudio, kCreateObjectDefault));
+    EXPECT_FALSE(huge->InitScriptClip(0x7FFFFFFF, 8, 44100, true));
+    EXPECT_FALSE(huge->InitScriptClip(0, 1, 44100, true));
+    EXPECT_FALSE(huge->IsScriptClip());
+    EXPECT_EQ(nullptr, huge->GetSound().GetInstance());
+    EXPECT_EQ(1u, m_Log.Count("Length of created clip is too large"));
+    EXPECT_EQ(1u, m_Log.Count("Length of created clip must be larger than 0"));
+    DeleteObject(huge);
+    DeleteObject(clip);
 }
 } // namespace
