@@ -231,7 +231,7 @@ T AnimationCurveTpl<T>::Evaluate(float time, Cache* cache)
             SetConstantCache(*cache, last, kInfinity, m_Curve[n - 1].value);
             return EvaluateCache(*cache, time);
         }
-        if (m_PostInfinity != kInternalWrapModeRepeat)
+        if (m_PostInfinity != kInternalWrapModeRepeat || !(range > 0.0f))
             return EvaluateWithoutCache(time);
         const float repeated = first + ((time - first) - range * std::floor((time - first) / range));
         sampleTime = std::min(std::max(repeated, first), last);
@@ -245,7 +245,7 @@ T AnimationCurveTpl<T>::Evaluate(float time, Cache* cache)
             SetConstantCache(*cache, time - 1000.0f, first, m_Curve[0].value);
             return EvaluateCache(*cache, time);
         }
-        if (m_PreInfinity != kInternalWrapModeRepeat)
+        if (m_PreInfinity != kInternalWrapModeRepeat || !(range > 0.0f))
             return EvaluateWithoutCache(time);
         sampleTime = first + ((time - first) - range * std::floor((time - first) / range));
         offset = time - sampleTime;
@@ -337,6 +337,9 @@ float AnimationCurveTpl<T>::WrapTime(float time) const
     else
         return time;
 
+    // Keys all at one time (or stored out of order) have no period to wrap by: hold the end.
+    if (!(range > 0.0f))
+        return time < first ? first : last;
     if (mode == kInternalWrapModePingPong)
     {
         const float c = u - 2.0f * range * std::floor(u / (2.0f * range)) - range;
@@ -382,7 +385,9 @@ void AnimationCurveTpl<T>::FindIndexForSampling(const Cache& cache, float time, 
     const KeyframeType* upper = std::upper_bound(
         m_Curve.begin(), m_Curve.end(), time, [](float t, const KeyframeType& key) { return t < key.time; });
     const int k = static_cast<int>(upper - m_Curve.begin());
-    lhs = k - 1;
+    // A time before the first key (a wrap on stored keys that are out of order or all at one
+    // time) pairs the first key with itself rather than reading before the keys.
+    lhs = std::max(k - 1, 0);
     rhs = std::min(k, n - 1);
 }
 

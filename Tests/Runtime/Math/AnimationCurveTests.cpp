@@ -360,6 +360,7 @@ TEST(AnimationCurve, FindIndexForSampling)
         {0, 8.5f, 8, 9},  {9, 0.5f, 0, 1},                   // far: binary search
         {2, 9.0f, 9, 9},  {-1, 9.0f, 9, 9}, {-1, 4.0f, 4, 5}, // the last key time pairs the last key with itself
         {42, 4.5f, 4, 5}, {-7, 4.5f, 4, 5},                   // a stale hint is ignored
+        {-1, -0.5f, 0, 0},                                    // before the first key: never index -1
     };
     for (const Case& c : cases)
     {
@@ -369,6 +370,32 @@ TEST(AnimationCurve, FindIndexForSampling)
         curve.FindIndexForSampling(cache, c.time, lhs, rhs);
         EXPECT_EQ(c.lhs, lhs) << c.hint << " " << c.time;
         EXPECT_EQ(c.rhs, rhs) << c.hint << " " << c.time;
+    }
+}
+
+TEST(AnimationCurve, StoredKeysOutOfOrderOrAtOneTimeStayInsideTheKeys)
+{
+    // Stored keys are taken as they are; wrapping on them must still sample one of the keys.
+    Keyframe unordered[] = {Key(2.0f, 5.0f), Key(0.0f, 6.0f), Key(1.0f, 7.0f)};
+    Keyframe sameTime[] = {Key(1.0f, 3.0f), Key(1.0f, 4.0f)};
+    for (int32_t mode : {kInternalWrapModeRepeat, kInternalWrapModePingPong})
+    {
+        AnimationCurve curve;
+        curve.AssignKeysWithoutCopy(unordered, unordered + 3);
+        curve.SetPreInfinityInternal(mode);
+        curve.SetPostInfinityInternal(mode);
+        for (float t : {-3.25f, 0.5f, 1.5f, 4.75f})
+            EXPECT_FALSE(std::isnan(curve.Evaluate(t))) << mode << " " << t;
+
+        AnimationCurve flat;
+        flat.AssignKeysWithoutCopy(sameTime, sameTime + 2);
+        flat.SetPreInfinityInternal(mode);
+        flat.SetPostInfinityInternal(mode);
+        for (float t : {-2.0f, 0.5f, 1.0f, 3.0f})
+        {
+            const float v = flat.Evaluate(t);
+            EXPECT_TRUE(v == 0.0f || (v >= 3.0f && v <= 4.0f)) << mode << " " << t << " " << v;
+        }
     }
 }
 
