@@ -13,7 +13,7 @@ constexpr uint32_t kIndexBufferTarget = 2;
 // Contents above this size are built on the heap, smaller ones on the stack.
 constexpr size_t kStackContentsLimit = 2000;
 
-// White colour in the first word, the rest left to what the default stream's declaration reads.
+// The 16 bytes of each default vertex; opaque white sits in the third word.
 const uint8_t kDefaultVertex0[16] = {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0xFF,
                                      0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00};
 const float kDefaultVertex1[7] = {0.0f, 0.0f, -1.0f, 1.0f, 0.0f, 0.0f, -1.0f};

@@ -105,11 +105,8 @@ GfxDeviceGLES::~GfxDeviceGLES()
     if (m_Contexts != nullptr)
         RaiseGraphicsPluginDeviceEvent(kGfxDeviceEventShutdown, GetRenderer());
     m_StateGLES.activeProgram = nullptr;
-    for (DefaultVertexBuffer& slot : m_DefaultVertexBuffers)
-    {
-        DeleteBuffer(slot.buffer);
-        slot = DefaultVertexBuffer();
-    }
+    // The shared buffers are GL buffers: free them while the context and the buffer pool still exist.
+    DeleteSharedBuffers();
     m_StateGLES.uniformBuffers.Clear();
     DestroyGLESBufferPool();
     m_VertexDeclarationCache.DestroyAll();

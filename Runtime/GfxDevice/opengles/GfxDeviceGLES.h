@@ -204,7 +204,6 @@ public:
                                   uint32_t argumentsOffset) override;
     void DrawIndexedNullGeometryIndirect(GfxPrimitiveType topology, GfxBuffer* indexBuffer, GfxBuffer* argumentsBuffer,
                                          uint32_t argumentsOffset) override;
-    GfxBuffer* GetDefaultVertexBuffer(int32_t kind, uint32_t vertexCount) override;
     FrameTimingManager* GetFrameTimingManager() const { return m_FrameTiming.get(); }
     void BeforeDrawCall() override;
     // The per-range draw core; also what the stereo block calls once per eye.
@@ -322,12 +321,6 @@ private:
     uint32_t m_RandomWriteTextures[kRandomWriteTargetCount] = {};
     GfxBuffer* m_RandomWriteBuffers[kRandomWriteTargetCount] = {};
     int32_t m_RandomWriteMax = -1;
-    struct DefaultVertexBuffer
-    {
-        GfxBuffer* buffer = nullptr;
-        uint32_t vertexCount = 0;
-    };
-    DefaultVertexBuffer m_DefaultVertexBuffers[2];
     // This back end measures no frame times of its own; the base manager answers.
     std::unique_ptr<FrameTimingManager> m_FrameTiming;
     // Set while an indirect draw runs its before-draw step.

@@ -566,30 +566,3 @@ void GfxDeviceGLES::StereoLink::DrawStereo(const StereoDrawArguments& draw, bool
 {
     m_Device.DrawRanges(draw, instanced);
 }
-
-// Kind 0 holds an opaque white colour per vertex, kind 1 a zero float4 per vertex; both grow on demand.
-GfxBuffer* GfxDeviceGLES::GetDefaultVertexBuffer(int32_t kind, uint32_t vertexCount)
-{
-    if (kind < 0 || kind > 1)
-        return nullptr;
-    const uint32_t stride = kind == 0 ? 4u : 16u;
-    const uint32_t wanted = std::max(vertexCount, 1u);
-    DefaultVertexBuffer& slot = m_DefaultVertexBuffers[kind];
-    if (slot.buffer != nullptr && slot.vertexCount >= wanted)
-        return slot.buffer;
-    uint32_t capacity = std::max(slot.vertexCount * 2, wanted);
-    if (uint64_t(capacity) * stride > 0x7FFFFFFFu)
-        capacity = wanted;
-    if (uint64_t(capacity) * stride > 0x7FFFFFFFu)
-        return nullptr;
-    DeleteBuffer(slot.buffer);
-    GfxBufferDesc desc;
-    desc.size = capacity * stride;
-    desc.stride = stride;
-    desc.target = BufferGLES::kTargetVertex;
-    std::vector<uint8_t> contents(desc.size, kind == 0 ? 0xFF : 0x00);
-    slot.buffer = CreateBuffer(desc);
-    InitBuffer(slot.buffer, contents.data());
-    slot.vertexCount = capacity;
-    return slot.buffer;
-}

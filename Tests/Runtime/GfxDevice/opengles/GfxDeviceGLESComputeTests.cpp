@@ -327,13 +327,18 @@ TEST_F(GfxDeviceGLESLevel3Test, DefaultVertexBuffersGrowAndHoldTheirDefaults)
     EXPECT_EQ(white, device->GetDefaultVertexBuffer(0, 2));
     GfxBuffer* grown = device->GetDefaultVertexBuffer(0, 100);
     ASSERT_NE(nullptr, grown);
-    EXPECT_LE(400u, grown->GetDesc().size);
-    std::vector<uint8_t> colours(400, 0);
-    device->GetComputeBufferData(grown, 400, 0, colours.data());
-    EXPECT_EQ(std::vector<uint8_t>(400, 0xFF), colours);
-    GfxBuffer* zeros = device->GetDefaultVertexBuffer(1, 3);
-    ASSERT_NE(nullptr, zeros);
-    EXPECT_EQ(16u, zeros->GetDesc().stride);
+    // Meshes bind the colour stream with a 16-byte stride, so every vertex must have 16 bytes behind it.
+    EXPECT_EQ(16u, grown->GetDesc().stride);
+    ASSERT_LE(1600u, grown->GetDesc().size);
+    std::vector<uint8_t> vertices(1600, 0);
+    device->GetComputeBufferData(grown, 1600, 0, vertices.data());
+    for (size_t v = 0; v < 100; ++v)
+        EXPECT_EQ((std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF}),
+                  std::vector<uint8_t>(vertices.begin() + v * 16 + 8, vertices.begin() + v * 16 + 12))
+            << v;
+    GfxBuffer* normals = device->GetDefaultVertexBuffer(1, 3);
+    ASSERT_NE(nullptr, normals);
+    EXPECT_EQ(28u, normals->GetDesc().stride);
     EXPECT_EQ(nullptr, device->GetDefaultVertexBuffer(2, 3));
     EXPECT_NE(nullptr, device->GetFrameTimingManager());
 }
