@@ -5,33 +5,13 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Runtime/Camera/CommandBuffers/CommandBufferTestSupport.h"
 
 namespace
 {
-class ClearAndBlitQuad : public ::testing::Test
+class ClearAndBlitQuad : public ActiveTargetTest
 {
 protected:
-    void SetUp() override
-    {
-        device.SetDynamicVBOFactory(&CountingDynamicVBO::Create);
-        SetGfxDevice(&device);
-        SetRealGfxDevice(&device);
-        target.colorSurface = true;
-        target.width = 256;
-        target.height = 256;
-        device.activeColorSurfaces[0] = &target;
-        device.activeColorCount = 1;
-    }
-    void TearDown() override
-    {
-        SetGfxDevice(nullptr);
-        SetRealGfxDevice(nullptr);
-    }
-
-    RecordingGfxDevice device;
-    RenderSurfaceBase target = {};
-    ShaderPassContext context;
-
     // The state-changing calls, without the queries.
     std::vector<std::string> Changes() const
     {

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+#include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
+#include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 
 // The once-only message set is made by the static initialisers.
 class CommandBufferTestEnvironment : public ::testing::Environment
@@ -44,4 +48,30 @@ private:
             s_Current->messages.push_back(record.message);
     }
     static inline CommandBufferLogRecorder* s_Current = nullptr;
+};
+
+// A recording device installed as the current one, with a 256 x 256 colour target active.
+class ActiveTargetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        device.SetDynamicVBOFactory(&CountingDynamicVBO::Create);
+        SetGfxDevice(&device);
+        SetRealGfxDevice(&device);
+        target.colorSurface = true;
+        target.width = 256;
+        target.height = 256;
+        device.activeColorSurfaces[0] = &target;
+        device.activeColorCount = 1;
+    }
+    void TearDown() override
+    {
+        SetGfxDevice(nullptr);
+        SetRealGfxDevice(nullptr);
+    }
+
+    RecordingGfxDevice device;
+    RenderSurfaceBase target = {};
+    ShaderPassContext context;
 };
