@@ -1,4 +1,8 @@
 #include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRenderInfo.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 BaseRenderer::BaseRenderer(uint32_t rendererType)
     : transformType(0), transformFrame(0), staticBatchFirstSubMesh(0), staticBatchSubMeshCount(0),
@@ -15,3 +19,15 @@ BaseRenderer::BaseRenderer(uint32_t rendererType)
 }
 
 BaseRenderer::~BaseRenderer() = default;
+
+void BaseRenderer::RendererWillRender()
+{
+    Camera* camera = GetRenderManager().GetCurrentCamera();
+    const uint32_t type = GetRendererType();
+    if (camera == nullptr || type >= kVisibilityCallbackTypeCount)
+        return;
+    CameraRenderInfo info;
+    MakeCameraRenderInfo(info, *camera, camera->GetWorldToCameraMatrix());
+    BaseRenderer* self = this;
+    GetGlobalCallbacks().rendererTypeCallbacks[type].Invoke(&self, 1, &info);
+}

@@ -31,6 +31,9 @@ public:
     virtual int32_t AddAsRenderNode(RenderNodeQueue& queue, const RenderNodeAddRequest& request) = 0;
     virtual int32_t GetLayer() const = 0;
     virtual int32_t GetMaterialCount() const { return 0; }
+    // Tells the visibility callbacks of the renderer's type that it renders for the current camera;
+    // nothing without one.
+    virtual void RendererWillRender();
 
     // Scene side.
     virtual int32_t GetInstanceID() const { return 0; }

@@ -121,3 +121,67 @@ bool FillRenderNodeMaterialData(const BaseRenderer& renderer, PageAllocatorCurso
     node.materialCount = count;
     return true;
 }
+
+void ResetRenderNodeProbeData(RenderNode& node)
+{
+    node.rendererFlags &= ~(0x1Fu << 13);
+    node.lightProbeProxyVolumeIndex = 0xFFFF;
+    node.anchorProbeIndex = -1;
+}
+
+namespace
+{
+RenderNodeLightingHooks s_LightingHooks = {};
+}
+
+void SetRenderNodeLightingHooks(const RenderNodeLightingHooks& hooks)
+{
+    s_LightingHooks = hooks;
+}
+
+const RenderNodeLightingHooks& GetRenderNodeLightingHooks()
+{
+    return s_LightingHooks;
+}
+
+void FillRenderNodeLightingData(int32_t anchorInstanceID, int32_t& lightProbeHint, int32_t proxyVolumeIndex,
+                                const LightProbeContext* lightProbeContext, RenderNode& node)
+{
+    const RenderNodeLightingHooks& hooks = s_LightingHooks;
+    Vector3f anchorPosition(0, 0, 0);
+    const bool hasAnchor = anchorInstanceID != 0 && hooks.getAnchorPosition != nullptr &&
+                           hooks.getAnchorPosition(anchorInstanceID, anchorPosition);
+    if (hooks.getProbeBounds != nullptr)
+        hooks.getProbeBounds(hasAnchor ? anchorInstanceID : 0, node.worldAABB, node.reflectionProbeBounds,
+                             node.anchorProbeIndex, node.anchorProbeImportance);
+    else
+    {
+        node.reflectionProbeBounds = node.worldAABB;
+        node.anchorProbeIndex = -1;
+        node.anchorProbeImportance = -1;
+    }
+    node.lightProbeProxyVolumeIndex = static_cast<uint16_t>(static_cast<int16_t>(proxyVolumeIndex));
+
+    const uint32_t mode = (node.rendererFlags >> 15) & 7u;
+    switch (mode)
+    {
+    case 2:
+        // Proxy-volume mode without a volume blends probes instead.
+        if (proxyVolumeIndex == -1)
+            node.rendererFlags = (node.rendererFlags & ~(7u << 15)) | (1u << 15);
+        break;
+    case 1:
+    case 4:
+        break;
+    case 3:
+        if (hooks.getCustomProbeSample != nullptr)
+            hooks.getCustomProbeSample(lightProbeContext, node.lightProbeSample);
+        return;
+    default:
+        return;
+    }
+    if (hooks.interpolateLightProbes == nullptr)
+        return;
+    const Vector3f position = hasAnchor ? anchorPosition : node.worldAABB.center;
+    lightProbeHint = hooks.interpolateLightProbes(lightProbeContext, position, lightProbeHint, node.lightProbeSample);
+}

@@ -4,6 +4,24 @@
 
 class BaseRenderer;
 class PageAllocatorCursor;
+struct LightProbeContext;
+
+// Probe services of the anchor manager and the lighting context above; a null entry gives the
+// plain answer (no anchor, the renderer's bounds and no reflection probe, no probe lighting).
+struct RenderNodeLightingHooks
+{
+    // The cached world position of the anchor transform; false when the id names no known anchor.
+    bool (*getAnchorPosition)(int32_t anchorInstanceID, Vector3f& position);
+    void (*getProbeBounds)(int32_t anchorInstanceID, const AABB& rendererBounds, AABB& bounds, int16_t& probeIndex,
+                           int16_t& secondaryIndex);
+    // Interpolates at position starting from the tetrahedron hint; returns the tetrahedron reached.
+    int32_t (*interpolateLightProbes)(const LightProbeContext* context, const Vector3f& position, int32_t hint,
+                                      LightProbeSample& sample);
+    void (*getCustomProbeSample)(const LightProbeContext* context, LightProbeSample& sample);
+};
+
+void SetRenderNodeLightingHooks(const RenderNodeLightingHooks& hooks);
+const RenderNodeLightingHooks& GetRenderNodeLightingHooks();
 
 // The common part of every renderer's node: matrices, bounds and the renderer's render data, the
 // layer and lodFade; the type-specific fields and the probe data cleared to their defaults.
@@ -14,3 +32,9 @@ bool FillRenderNodePropertySheets(const ShaderPropertySheet* const* sheets, int3
                                   RenderNode& node);
 // materialCount and the material records in the cursor's pages.
 bool FillRenderNodeMaterialData(const BaseRenderer& renderer, PageAllocatorCursor& pages, RenderNode& node);
+// Light-probe usage and bits 13-17 cleared; no proxy volume, no reflection probe.
+void ResetRenderNodeProbeData(RenderNode& node);
+// Reflection-probe bounds and indices, the proxy volume and the light probes by the node's usage
+// mode (bits 15-17 of its flags). The hint is the tetrahedron search start, updated after sampling.
+void FillRenderNodeLightingData(int32_t anchorInstanceID, int32_t& lightProbeHint, int32_t proxyVolumeIndex,
+                                const LightProbeContext* lightProbeContext, RenderNode& node);

@@ -17,7 +17,7 @@ void RendererRegistry::SetOcclusionHooks(const RendererRegistryOcclusionHooks& h
 }
 
 RendererRegistry::RendererRegistry()
-    : m_IntermediateLockCount(0), m_PendingAdditions(kMemDynamicArray), m_PendingRemovals(kMemDynamicArray),
+    : m_PendingAdditions(kMemDynamicArray), m_PendingRemovals(kMemDynamicArray),
       m_Entries(kMemDynamicArray), m_Bounds(kMemDynamicArray), m_Visibility(kMemDynamicArray),
       m_StaticQueryData(nullptr), m_OcclusionData(nullptr), m_LockCount(0), m_StaticCount(0),
       m_StaticOrderOutOfDate(false)
@@ -130,13 +130,12 @@ void RendererRegistry::SetLocked(bool locked)
     if (locked)
     {
         ++m_LockCount;
-        ++m_IntermediateLockCount;
+        m_IntermediateRenderers.Lock();
         return;
     }
     if (m_LockCount > 0)
         --m_LockCount;
-    if (m_IntermediateLockCount > 0)
-        --m_IntermediateLockCount;
+    m_IntermediateRenderers.Unlock();
 }
 
 void RendererRegistry::ApplyPendingChanges()
