@@ -8,6 +8,8 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/Camera/Blit.h"
+#include "Runtime/Camera/GPUFencePool.h"
 #include "Runtime/Director/Core/DirectorManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -136,6 +138,7 @@ void iPhonePlayerInitGraphics()
 {
     if (InitializeGfxDevice() == nullptr)
         FailStartup("gfx device intialization failed");
+    CreateGPUFencePool(GetGfxDevice());
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
     InitializePassApplication();
@@ -162,11 +165,13 @@ void iPhonePlayerCleanup()
     CustomRenderTextureManager::Destroy();
     UnregisterShaderHandleErrorsStep();
     SetComputeShaderHooks(ComputeShaderHooks{nullptr, nullptr});
+    ClearBlitMaterials();
     CleanupPassApplication();
     Shader::CleanupGraphics();
     RemoveRenderTargetFrameSteps();
     RemoveRenderTargetCameraHooks();
     SetLoadUploadHooks(LoadUploadHooks{nullptr, nullptr});
+    DestroyGPUFencePool();
     DestroyGfxDevice();
     RuntimeCleanup();
     s_PendingEvents.clear();
