@@ -1,5 +1,5 @@
 // The mixer's own units on 8 stereo groups of 1024-frame blocks, as the runtime sets them up: each
-// group's fader at a gain other than unity, a Send from one group into a Duck Volume on another, the
+// group's fader at a gain other than 1, a Send from one group into a Duck Volume on another, the
 // groups summed into the master, whose fader also meters and follows the output power; against the physical limit, a plain loop summing the same 8 buffers. Samples per
 // second from items processed.
 // The sample-provider ring moving 10 s of 48 kHz stereo through its one second of storage in
@@ -60,7 +60,7 @@ void MixerUnits(benchmark::State& state)
     {
         faders[g].Init(48000.0f);
         faders[g].flags = MixerFaderState::kApplyGain;
-        // A gain that is not unity, so the faders work.
+        // A gain other than 1, so the faders work.
         faders[g].targetGain = 0.5f + 0.05f * float(g);
         faders[g].currentGain = faders[g].targetGain;
     }

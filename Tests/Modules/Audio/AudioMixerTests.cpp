@@ -140,20 +140,20 @@ TEST_F(AudioMixers, AnExposedGroupVolumeScalesWhatIsRoutedIntoTheGroup)
     m_Manager->UpdateMixerRouting(&mixer);
     PlayInto(group);
     m_Manager->UpdateMixer(mixer, 0.0f);
-    const std::vector<float> unity = Blocks(2);
-    ASSERT_EQ(2u, unity.size());
-    ASSERT_GT(unity[1], 0.0f);
+    const std::vector<float> fullGain = Blocks(2);
+    ASSERT_EQ(2u, fullGain.size());
+    ASSERT_GT(fullGain[1], 0.0f);
 
     ASSERT_TRUE(mixer.SetFloat("AVolume", -20.0f));
     m_Manager->UpdateMixer(mixer, 0.0f);
     // The first block ramps; from the second on the group plays at the new gain.
     const std::vector<float> quiet = Blocks(3);
     ASSERT_EQ(3u, quiet.size());
-    EXPECT_NEAR(unity[1], quiet[0], 1e-6f);
+    EXPECT_NEAR(fullGain[1], quiet[0], 1e-6f);
     const float expected = FastExp2(3.322996f * 0.05f * -20.0f);
     EXPECT_NEAR(0.10047f, expected, 1e-5f);
-    EXPECT_NEAR(expected, quiet[1] / unity[1], 1e-5f);
-    EXPECT_NEAR(expected, quiet[2] / unity[1], 1e-5f);
+    EXPECT_NEAR(expected, quiet[1] / fullGain[1], 1e-5f);
+    EXPECT_NEAR(expected, quiet[2] / fullGain[1], 1e-5f);
 }
 
 TEST_F(AudioMixers, SnapshotTransitionsFollowTheirCurves)
