@@ -135,7 +135,8 @@ float EvaluateInsideKeys(AnimationCurve& curve, float t)
     // Keys out of order or without times (damaged data) give no range to evaluate in.
     if (!(first <= last))
         return curve.GetKeys()[0].value;
-    return curve.Evaluate(t >= first ? std::min(t, last) : first);
+    // The clamped evaluation ignores the wrap modes; a NaN distance reads the first key.
+    return curve.EvaluateClamp(t >= first ? t : first);
 }
 } // namespace
 
