@@ -1,7 +1,9 @@
 // The audio manager's side of mixers and playables: the mixer list, each mixer's frame, routing of
 // mixers and of sources into mixer groups, sinks, and the release of mixer, playable and provider
 // kit objects when the system closes.
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include "Modules/Audio/Public/AudioEffectPlugin.h"
 #include "Modules/Audio/Public/AudioErrorCheck.h"
 #include "Modules/Audio/Public/AudioFastMath.h"
@@ -143,13 +145,22 @@ void AudioManager::UnloadMixer(AudioMixer* mixer)
 {
     if (mixer == nullptr)
         return;
-    // Mixers fed by this one go first; the walk is bounded so that a loop of outputs ends.
-    for (ListNode<AudioMixer>* node = m_Mixers.GetNext(); node != &m_Mixers; node = node->GetNext())
+    // Every mixer fed by this one, directly or through others, loses its graph too. Each mixer joins
+    // the list once, so a loop of outputs ends.
+    std::vector<AudioMixer*> fed(1, mixer);
+    for (size_t i = 0; i < fed.size(); ++i)
     {
-        AudioMixer* other = node->GetData();
-        if (other != mixer && other->GetRuntime() != nullptr && BelongsTo(other->m_OutputGroup, mixer))
-            other->DestroyRuntime();
+        for (ListNode<AudioMixer>* node = m_Mixers.GetNext(); node != &m_Mixers; node = node->GetNext())
+        {
+            AudioMixer* other = node->GetData();
+            if (other->GetRuntime() != nullptr && BelongsTo(other->m_OutputGroup, fed[i]) &&
+                std::find(fed.begin(), fed.end(), other) == fed.end())
+                fed.push_back(other);
+        }
     }
+    // The farthest first, so no graph is left feeding one already gone.
+    for (size_t i = fed.size() - 1; i > 0; --i)
+        fed[i]->DestroyRuntime();
     mixer->ReleaseSinks();
     mixer->FreeConstant();
 }

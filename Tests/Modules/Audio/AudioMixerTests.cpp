@@ -448,3 +448,26 @@ TEST_F(AudioMixers, AMixerAndItsGroupsReadBackWhatTheyWrote)
         DeleteObject(&group);
     }
 }
+
+TEST_F(AudioMixers, UnloadingAMixerTearsDownEveryMixerFedByItEvenInALoop)
+{
+    AudioMixer* a = Make(FourGroups()).mixer;
+    AudioMixer* b = Make(FourGroups()).mixer;
+    AudioMixer* c = Make(FourGroups()).mixer;
+    AudioMixer* d = Make(FourGroups()).mixer;
+    // c feeds b, b feeds a, and a feeds c: a loop. d feeds nothing of theirs.
+    b->m_OutputGroup.SetInstanceID(m_Objects[0].groups[1]->GetInstanceID());
+    c->m_OutputGroup.SetInstanceID(m_Objects[1].groups[3]->GetInstanceID());
+    a->m_OutputGroup.SetInstanceID(m_Objects[2].groups[0]->GetInstanceID());
+    for (AudioMixer* mixer : {a, b, c, d})
+    {
+        mixer->AwakeFromLoad(kAwakeFromLoadDidLoad);
+        ASSERT_TRUE(mixer->EnsureRuntime());
+    }
+
+    m_Manager->UnloadMixer(a);
+    EXPECT_EQ(nullptr, a->GetRuntime());
+    EXPECT_EQ(nullptr, b->GetRuntime());
+    EXPECT_EQ(nullptr, c->GetRuntime());
+    EXPECT_NE(nullptr, d->GetRuntime());
+}
