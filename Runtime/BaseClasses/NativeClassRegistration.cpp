@@ -38,6 +38,11 @@ NativeClassHooks s_Hooks[kNativeClassRowCount];
 const TypeAttribute kScriptLayoutAttributes[] = {{&kScriptDefinedLayoutAttribute, nullptr}};
 // The resource manager lists every Resources asset; being listed must not keep one loaded.
 const TypeAttribute kMarkOnlyAttributes[] = {{&kUnusedAssetsMarkOnlyAttribute, nullptr}};
+// Objects stored under these older ids are read as the audio mixer and its groups.
+const PersistentTypeID kAudioMixerAliasID = 241;
+const PersistentTypeID kAudioMixerGroupAliasID = 243;
+const TypeAttribute kAudioMixerAliasAttributes[] = {{&kFormerClassIDAttribute, &kAudioMixerAliasID}};
+const TypeAttribute kAudioMixerGroupAliasAttributes[] = {{&kFormerClassIDAttribute, &kAudioMixerGroupAliasID}};
 
 const bool kAbstract_None = false;
 const bool kAbstract_Abstract = true;
@@ -51,6 +56,10 @@ const TypeAttribute* const kAttributes_ScriptLayout = kScriptLayoutAttributes;
 const uint64_t kAttributeCount_ScriptLayout = 1;
 const TypeAttribute* const kAttributes_MarkOnly = kMarkOnlyAttributes;
 const uint64_t kAttributeCount_MarkOnly = 1;
+const TypeAttribute* const kAttributes_AudioMixerAlias = kAudioMixerAliasAttributes;
+const uint64_t kAttributeCount_AudioMixerAlias = 1;
+const TypeAttribute* const kAttributes_AudioMixerGroupAlias = kAudioMixerGroupAliasAttributes;
+const uint64_t kAttributeCount_AudioMixerGroupAlias = 1;
 
 void RegisterNativeClass(NativeClassRow row, Vuruz::Type& record, const char* module, const char* name,
                          const char* classNamespace, PersistentTypeID id, const Vuruz::Type* base, bool isAbstract,

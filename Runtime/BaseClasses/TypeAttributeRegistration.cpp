@@ -3,6 +3,8 @@
 
 const TypeAttributeIdentity kScriptDefinedLayoutAttribute = {"ScriptDefinedLayout"};
 const TypeAttributeIdentity kUnusedAssetsMarkOnlyAttribute = {"UnusedAssetsMarkOnly"};
+const TypeAttributeIdentity kFormerClassIDListAttribute = {"FormerClassIDList"};
+const TypeAttributeIdentity kFormerClassIDAttribute = {"FormerClassID"};
 
 namespace
 {

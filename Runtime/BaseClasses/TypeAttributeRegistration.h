@@ -16,6 +16,12 @@ extern const TypeAttributeIdentity kScriptDefinedLayoutAttribute;
 // the references it holds are not followed (a container whose entries must not keep assets loaded).
 extern const TypeAttributeIdentity kUnusedAssetsMarkOnlyAttribute;
 
+// Attribute kinds a class lists to name the class ids it replaces or that are read as it (aliases).
+// The value of the list kind points at a FormerClassIDList (ClassIDRemap.h), that of the single kind
+// at a PersistentTypeID.
+extern const TypeAttributeIdentity kFormerClassIDListAttribute;
+extern const TypeAttributeIdentity kFormerClassIDAttribute;
+
 // One attribute kind that engine code queries: InitializeAllTypes sets the bit of every runtime
 // type index whose class carries the attribute. Instances link themselves into one process-wide
 // list when first constructed (usually as function-local statics, so "first use" creates them).

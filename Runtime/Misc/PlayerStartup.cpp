@@ -48,6 +48,7 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/EngineManagedCalls.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
+#include "Runtime/Serialize/ClassIDRemap.h"
 #include "Runtime/Serialize/PersistentGlobalManagerLoader.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Threads/Thread.h"
@@ -328,6 +329,8 @@ bool InitializeEngine()
     ReferenceRegisteredClassUnits();
     RegisterNativeClassesByModule();
     TypeManager::Get().InitializeAllTypes();
+    // Former and alias class ids are read as the classes that list them.
+    BuildClassIDRemapTable();
 
     CreateManagedAttributeManager();
     StartAsyncReadManager();
@@ -507,6 +510,7 @@ void CleanupEngine()
 
     DestroyManagedAttributeManager();
     TypeManager::Get().CallCleanupClass();
+    ClearClassIDRemapTable();
     GetMessageHandler().Cleanup();
 
     Run(services.invokeModuleUnloadCallbacks);

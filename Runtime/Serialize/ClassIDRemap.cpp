@@ -3,9 +3,6 @@
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Utilities/HashTable.h"
 
-const TypeAttributeIdentity kFormerClassIDListAttribute = {"FormerClassIDList"};
-const TypeAttributeIdentity kFormerClassIDAttribute = {"FormerClassID"};
-
 namespace
 {
 typedef core::hash_map<PersistentTypeID, PersistentTypeID> ClassIDRemapTable;

@@ -2,11 +2,8 @@
 #include <cstdint>
 #include "Runtime/BaseClasses/TypeAttributeRegistration.h"
 
-// Attribute kinds a class lists to name the class ids it replaces. The value of the list kind
-// points at a FormerClassIDList, that of the single kind at a PersistentTypeID.
-extern const TypeAttributeIdentity kFormerClassIDListAttribute;
-extern const TypeAttributeIdentity kFormerClassIDAttribute;
-
+// The former-class-id attribute kinds are the object model's (TypeAttributeRegistration.h): the
+// value of the list kind points at a FormerClassIDList.
 struct FormerClassIDList
 {
     int32_t count;

@@ -9,6 +9,7 @@
 #include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
+#include "Runtime/Serialize/ClassIDRemap.h"
 #include "Tests/Modules/Audio/AudioTestSupport.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Audio/AudioMixerWriter.h"
@@ -470,4 +471,13 @@ TEST_F(AudioMixers, UnloadingAMixerTearsDownEveryMixerFedByItEvenInALoop)
     EXPECT_EQ(nullptr, b->GetRuntime());
     EXPECT_EQ(nullptr, c->GetRuntime());
     EXPECT_NE(nullptr, d->GetRuntime());
+}
+
+TEST_F(AudioMixers, ObjectsStoredUnderTheAliasIDsAreReadAsTheMixerAndItsGroup)
+{
+    BuildClassIDRemapTable();
+    EXPECT_EQ(TypeRecords::AudioMixer.GetPersistentTypeID(), RemapClassID(241));
+    EXPECT_EQ(TypeRecords::AudioMixerGroup.GetPersistentTypeID(), RemapClassID(243));
+    EXPECT_EQ(242, RemapClassID(242));
+    ClearClassIDRemapTable();
 }
