@@ -6,6 +6,8 @@
 #include <new>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Scripting/AudioScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Threads/ReadWriteSpinLock.h"
 #include "Runtime/Utilities/Format.h"
 
@@ -74,7 +76,10 @@ AudioSampleProvider::AudioSampleProvider(uint32_t id, uint16_t channelCount, uin
     m_Storage.resize_initialized(size_t(sampleRate) * channelCount, 0.0f);
 }
 
-AudioSampleProvider::~AudioSampleProvider() = default;
+AudioSampleProvider::~AudioSampleProvider()
+{
+    m_ScriptingObject.Release();
+}
 
 uint32_t AudioSampleProvider::Create(uint16_t channelCount, uint32_t sampleRate)
 {
@@ -207,6 +212,44 @@ void AudioSampleProvider::SetFramesAvailableCallback(FramesAvailableCallback cal
     m_FreeFramesThreshold = threshold;
 }
 
+void AudioSampleProvider::SetScriptingObject(ScriptingObjectPtr object)
+{
+    std::lock_guard<std::mutex> guard(m_ScriptingMutex);
+    m_ScriptingObject.Release();
+    m_ScriptingDomain = nullptr;
+    m_FramesAvailableMethod = nullptr;
+    m_OverflowMethod = nullptr;
+    if (object == nullptr)
+        return;
+    m_ScriptingObject.Acquire(object, kGCHandleWeak);
+    m_ScriptingDomain = scripting_domain_get();
+    // The module's class table names the methods; a derived class or a build without the module
+    // finds them on the object's own class.
+    const AudioScriptingClasses& classes = GetAudioScriptingClasses();
+    ScriptingClassPtr klass = scripting_object_get_class(object);
+    m_FramesAvailableMethod = classes.audioSampleProvider_InvokeSampleFramesAvailable;
+    if (m_FramesAvailableMethod == nullptr)
+        m_FramesAvailableMethod = scripting_class_get_method_from_name(klass, "InvokeSampleFramesAvailable", 1);
+    m_OverflowMethod = classes.audioSampleProvider_InvokeSampleFramesOverflow;
+    if (m_OverflowMethod == nullptr)
+        m_OverflowMethod = scripting_class_get_method_from_name(klass, "InvokeSampleFramesOverflow", 1);
+}
+
+void AudioSampleProvider::NotifyManaged(bool overflow, uint32_t frames)
+{
+    std::lock_guard<std::mutex> guard(m_ScriptingMutex);
+    ScriptingMethodPtr method = overflow ? m_OverflowMethod : m_FramesAvailableMethod;
+    if (method == nullptr || m_ScriptingDomain == nullptr)
+        return;
+    ScriptingObjectPtr object = m_ScriptingObject.Resolve();
+    if (object == nullptr || scripting_thread_attach(m_ScriptingDomain) == nullptr)
+        return;
+    ScriptingInvocation invocation(object, method);
+    invocation.AddInt(static_cast<int32_t>(frames));
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
+}
+
 void AudioSampleProvider::SetOverflowCallback(OverflowCallback callback, void* userData)
 {
     m_Overflow = callback;
@@ -236,6 +279,8 @@ uint32_t AudioSampleProvider::QueueSampleFrames(const float* samples, uint32_t f
             available = available > kFadeFrames ? available - kFadeFrames : 0;
         if (m_FramesAvailable != nullptr)
             m_FramesAvailable(m_FramesAvailableUserData, m_Id, static_cast<uint32_t>(available));
+        if (m_ManagedNotification)
+            NotifyManaged(false, static_cast<uint32_t>(available));
     }
 
     if (written < offered)
@@ -243,6 +288,7 @@ uint32_t AudioSampleProvider::QueueSampleFrames(const float* samples, uint32_t f
         const uint32_t dropped = static_cast<uint32_t>((offered - written) / channels);
         if (m_Overflow != nullptr)
             m_Overflow(m_OverflowUserData, m_Id, dropped);
+        NotifyManaged(true, dropped);
         WarningString(FormatString("AudioSampleProvider buffer overflow. %u sample frames discarded.", dropped).c_str());
     }
     return accepted;

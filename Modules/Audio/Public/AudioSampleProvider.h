@@ -5,6 +5,9 @@
 // starts, stops, runs dry or is flushed, so that gaps never click.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/BaseClasses/ScriptingGCHandle.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
 class AudioSampleProvider
@@ -37,6 +40,10 @@ public:
 
     void SetFramesAvailableCallback(FramesAvailableCallback callback, void* userData, uint32_t threshold);
     void SetOverflowCallback(OverflowCallback callback, void* userData);
+    // The managed object told of overflows (and, with managed notification on, of frames becoming
+    // available), held weakly; null lets go of it. Main thread.
+    void SetScriptingObject(ScriptingObjectPtr object);
+    void SetManagedNotificationEnabled(bool enabled) { m_ManagedNotification = enabled; }
 
     uint32_t GetId() const { return m_Id; }
     uint16_t GetChannelCount() const { return m_ChannelCount; }
@@ -52,6 +59,8 @@ private:
     uint64_t WriteRing(const float* samples, uint64_t count);
     uint64_t ReadRing(float* samples, uint64_t count);
     uint64_t SkipRing(uint64_t count);
+    // Calls one of the managed object's notification methods with a frame count, if it is alive.
+    void NotifyManaged(bool overflow, uint32_t frames);
 
     std::atomic<int> m_RefCount{1};
     uint32_t m_Id;
@@ -63,6 +72,13 @@ private:
     void* m_FramesAvailableUserData = nullptr;
     OverflowCallback m_Overflow = nullptr;
     void* m_OverflowUserData = nullptr;
+    // Taken by the producer while it calls managed code, so the object cannot change under it.
+    std::mutex m_ScriptingMutex;
+    ScriptingGCHandle m_ScriptingObject;
+    ScriptingDomain* m_ScriptingDomain = nullptr;
+    ScriptingMethodPtr m_FramesAvailableMethod = nullptr;
+    ScriptingMethodPtr m_OverflowMethod = nullptr;
+    bool m_ManagedNotification = false;
     std::atomic<int32_t> m_FramesToDrop{0};
     alignas(64) std::atomic<uint64_t> m_ReadPosition{0};
     alignas(64) std::atomic<uint64_t> m_WritePosition{0};

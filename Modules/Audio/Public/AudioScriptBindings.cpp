@@ -3,6 +3,7 @@
 #include "Modules/Audio/Public/AudioListener.h"
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Modules/Audio/Public/AudioMixer.h"
+#include "Modules/Audio/Public/AudioSampleProvider.h"
 #include "Modules/Audio/Public/AudioSource.h"
 #include "Runtime/Export/InternalCalls/InternalCallTypes.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -518,4 +519,16 @@ ScriptingBool InternalCalls::Audio_AudioMixer_GetFloat(ScriptingObjectPtr self, 
     AudioMixer& mixer = GetRequiredEngineObject<AudioMixer>(self);
     const std::string text = name != nullptr ? scripting_string_to_utf8(name) : std::string();
     return mixer.GetFloat(text.c_str(), value);
+}
+
+// --- Sample providers ------------------------------------------------------------------------------------
+
+void InternalCalls::Experimental_Audio_AudioSampleProvider_InternalSetScriptingPtr(uint32_t providerId,
+                                                                                    ScriptingObjectPtr object)
+{
+    AudioSampleProvider* provider = nullptr;
+    if (!AudioSampleProvider::Acquire(providerId, provider))
+        return;
+    provider->SetScriptingObject(object);
+    provider->Release();
 }

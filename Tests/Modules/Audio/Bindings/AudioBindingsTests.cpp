@@ -7,6 +7,7 @@
 #include "Modules/Audio/Public/AudioClip.h"
 #include "Modules/Audio/Public/AudioListener.h"
 #include "Modules/Audio/Public/AudioManager.h"
+#include "Modules/Audio/Public/AudioSampleProvider.h"
 #include "Modules/Audio/Public/AudioSource.h"
 #include "Modules/Audio/Public/sound/SoundChannelInstance.h"
 #include "Platform/AudioKit/AudioKitEnvironment.h"
@@ -86,6 +87,37 @@ VO2ROD_CLASS_BEGIN(AudioBindingsTests_ToneClip, VUZ_BEHAVIOUR_TEST_IMAGE, "Game"
                    VO2ROD_DEF(VuruzEngine_Object), kTypeAttrPublic)
     VO2ROD_METHOD("OnRead", ToneClip_OnRead, "System.Void", "System.Single[]", kMethodAttrPublic);
     VO2ROD_METHOD("OnSetPosition", ToneClip_OnSetPosition, "System.Void", "System.Int32", kMethodAttrPublic);
+VO2ROD_CLASS_END()
+
+// Game.ProviderListener: stands in for the managed provider, counting the notifications it gets.
+struct AudioBindingsTests_ProviderListener
+{
+    VuruzEngine_Object base;
+};
+VO2ROD_DECLARE_CLASS(AudioBindingsTests_ProviderListener);
+namespace
+{
+std::atomic<int> s_OverflowCalls{0};
+std::atomic<uint32_t> s_OverflowFrames{0};
+std::atomic<int> s_AvailableCalls{0};
+std::atomic<uint32_t> s_AvailableFrames{0};
+void ProviderListener_Overflow(ScriptingObject*, uint32_t frames)
+{
+    s_OverflowFrames.store(frames);
+    s_OverflowCalls.fetch_add(1);
+}
+void ProviderListener_Available(ScriptingObject*, uint32_t frames)
+{
+    s_AvailableFrames.store(frames);
+    s_AvailableCalls.fetch_add(1);
+}
+} // namespace
+VO2ROD_CLASS_BEGIN(AudioBindingsTests_ProviderListener, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "ProviderListener",
+                   VO2ROD_DEF(VuruzEngine_Object), kTypeAttrPublic)
+    VO2ROD_METHOD("InvokeSampleFramesOverflow", ProviderListener_Overflow, "System.Void", "System.UInt32",
+                  kMethodAttrPublic);
+    VO2ROD_METHOD("InvokeSampleFramesAvailable", ProviderListener_Available, "System.Void", "System.UInt32",
+                  kMethodAttrPublic);
 VO2ROD_CLASS_END()
 
 namespace
@@ -466,3 +498,44 @@ TEST_F(AudioBindings, ScriptClipReadBeyondTheArrayAndSeek)
     DeleteObject(clip);
 }
 } // namespace
+
+// The internal call attaches a managed object to a provider by id: it hears every overflow, and frames
+// becoming available only with managed notification on; detaching silences it.
+TEST_F(AudioBindings, AProvidersManagedObjectHearsOverflowsAndAvailableFrames)
+{
+    RegisterInternalCallTable();
+    using SetScriptingPtr = void (*)(uint32_t, ScriptingObjectPtr);
+    SetScriptingPtr setScriptingPtr = reinterpret_cast<SetScriptingPtr>(
+        runtime_resolve_internal_call("VuruzEngine.Experimental.Audio.AudioSampleProvider::InternalSetScriptingPtr"));
+    ASSERT_NE(nullptr, setScriptingPtr);
+    const uint32_t id = AudioSampleProvider::Create(2, 48000);
+    AudioSampleProvider* provider = nullptr;
+    ASSERT_TRUE(AudioSampleProvider::Acquire(id, provider));
+    ScriptingObjectPtr listener = scripting_object_new(VO2ROD_CLASS(AudioBindingsTests_ProviderListener));
+    setScriptingPtr(id, listener);
+    setScriptingPtr(id + 1000, listener); // an unknown id does nothing
+    s_OverflowCalls = 0;
+    s_AvailableCalls = 0;
+
+    const std::vector<float> samples(size_t(72000) * 2, 0.25f);
+    provider->SetFramesAvailableCallback(nullptr, nullptr, 1000);
+    EXPECT_EQ(48000u, provider->QueueSampleFrames(samples.data(), 72000));
+    EXPECT_EQ(1, s_OverflowCalls.load());
+    EXPECT_EQ(24000u, s_OverflowFrames.load());
+    EXPECT_EQ(0, s_AvailableCalls.load());
+
+    float block[2048];
+    while (provider->ConsumeSampleFrames(block, 1024) != 0)
+    {
+    }
+    provider->SetManagedNotificationEnabled(true);
+    EXPECT_EQ(48000u, provider->QueueSampleFrames(samples.data(), 48000));
+    EXPECT_EQ(1, s_AvailableCalls.load());
+    // The reader ran dry and faded out, so no fade is held back from what is available.
+    EXPECT_EQ(48000u, s_AvailableFrames.load());
+
+    setScriptingPtr(id, nullptr);
+    EXPECT_EQ(0u, provider->QueueSampleFrames(samples.data(), 10));
+    EXPECT_EQ(1, s_OverflowCalls.load());
+    provider->Release();
+}
