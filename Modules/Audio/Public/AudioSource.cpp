@@ -5,6 +5,7 @@
 #include <limits>
 #include <type_traits>
 #include "Modules/Audio/Public/AudioClip.h"
+#include "Modules/Audio/Public/AudioCustomFilter.h"
 #include "Modules/Audio/Public/AudioEffectPlugin.h"
 #include "Modules/Audio/Public/AudioPluginDataBlock.h"
 #include "Modules/Audio/Public/AudioPluginDescription.h"
@@ -398,14 +399,66 @@ void AudioSource::AddToManager()
                 clip->LoadAudioData();
         }
     }
+    ReattachHostedChannels();
 }
 
 void AudioSource::RemoveFromManager()
 {
     Cleanup();
-    ReleaseIfIdle();
+    MuteHostedChannels();
     m_ScheduledNode.RemoveFromList();
     m_SourceNode.RemoveFromList();
+}
+
+void AudioSource::HostExternalChannel(const SoundChannel& channel)
+{
+    SoundChannelInstance* instance = channel.GetInstance();
+    if (!IsAudioEnabled() || instance == nullptr)
+        return;
+    EnsureChannelGroups();
+    SOURCE_CHECK(instance->setChannelGroup(m_dryGroup), "channel->setChannelGroup(m_dryGroup)");
+    AttachEffectChain();
+    ApplyClampedSettings();
+    m_ChannelScratch.assign(1, channel);
+    ApplyCacheToChannel(m_ChannelScratch[0]);
+    PublishPluginData(m_ChannelScratch);
+    m_ChannelScratch.clear();
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->AddSource(*this);
+    m_HostedChannels.push_back(channel);
+}
+
+void AudioSource::ReattachHostedChannels()
+{
+    if (m_HostedChannels.empty())
+        return;
+    EnsureChannelGroups();
+    DropDeadHostedChannels();
+    for (SoundChannel& channel : m_HostedChannels)
+    {
+        SoundChannelInstance* instance = channel.GetInstance();
+        SOURCE_CHECK(instance->setChannelGroup(m_dryGroup), "channel->setChannelGroup(m_dryGroup)");
+        ApplyCacheToChannel(channel);
+        instance->setMute(m_Mute);
+    }
+    AttachEffectChain();
+    ApplyClampedSettings();
+    PublishPluginData(m_HostedChannels);
+}
+
+void AudioSource::MuteHostedChannels()
+{
+    DropDeadHostedChannels();
+    for (SoundChannel& channel : m_HostedChannels)
+        channel.GetInstance()->setMute(true);
+    ReleaseIfIdle(true);
+}
+
+void AudioSource::DropDeadHostedChannels()
+{
+    m_HostedChannels.erase(std::remove_if(m_HostedChannels.begin(), m_HostedChannels.end(),
+                                          [](const SoundChannel& channel) { return channel.GetInstance() == nullptr; }),
+                           m_HostedChannels.end());
 }
 
 void AudioSource::Cleanup()
@@ -423,10 +476,16 @@ void AudioSource::Cleanup()
     m_dryGroup = nullptr;
     m_wetGroup = nullptr;
     m_ChannelScratch.clear();
+    // Hosted channels are muted, not forgotten: becoming enabled again re-attaches them.
+    MuteHostedChannels();
 }
 
 void AudioSource::MainThreadCleanup()
 {
+    for (SoundChannel& channel : m_HostedChannels)
+        if (SoundChannelInstance* instance = channel.GetInstance())
+            instance->Stop();
+    m_HostedChannels.clear();
     ReleaseIfIdle();
     AudioBehaviour::MainThreadCleanup();
 }
@@ -610,11 +669,29 @@ void AudioSource::Stop(bool stopOneShots)
     ReleaseIfIdle();
 }
 
-void AudioSource::ReleaseIfIdle()
+template <class F> void AudioSource::CollectEffectDSPs(bool create, F function)
 {
-    // No effect units hang on the source in this build; only the scheduled start is forgotten.
-    if (m_Channel.GetInstance() == nullptr && m_OneShots.IsEmptyList())
-        m_ScheduledNode.RemoveFromList();
+    GameObject* gameObject = GetGameObjectPtr();
+    for (size_t i = 0; gameObject != nullptr && i < gameObject->GetComponentCount(); ++i)
+    {
+        Vuruz::Component& component = gameObject->GetComponentAtIndex(i);
+        if (!component.Is<MonoBehaviour>())
+            continue;
+        MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(component);
+        AudioCustomFilter* filter = static_cast<AudioCustomFilter*>(behaviour.GetAudioCustomFilter());
+        FMOD::DSP* dsp = filter == nullptr ? nullptr : create ? filter->GetOrCreateDSP() : filter->GetDSP();
+        if (dsp != nullptr)
+            function(behaviour, dsp);
+    }
+}
+
+void AudioSource::ReleaseIfIdle(bool force)
+{
+    if (m_Channel.GetInstance() != nullptr || !m_OneShots.IsEmptyList() || (!force && !m_HostedChannels.empty()))
+        return;
+    // The script filters leave the graph until the next play attaches them again; none is created.
+    CollectEffectDSPs(false, [this](MonoBehaviour&, FMOD::DSP* dsp) { SOURCE_CHECK(dsp->remove(), "dsp->remove()"); });
+    m_ScheduledNode.RemoveFromList();
 }
 
 void AudioSource::Pause()
@@ -1005,29 +1082,16 @@ void AudioSource::AttachEffectChain()
 {
     // Script filters (OnAudioFilterRead) on this GameObject run on the source's dry group, in
     // component order; the spatializer follows them, on the wet group when it comes after the effects.
-    GameObject* gameObject = GetGameObjectPtr();
-    if (gameObject == nullptr || m_dryGroup == nullptr)
+    if (m_dryGroup == nullptr)
         return;
-    AudioModuleInterface* audio = GetAudioModule();
-    for (size_t i = 0; audio != nullptr && i < gameObject->GetComponentCount(); ++i)
-    {
-        Vuruz::Component& component = gameObject->GetComponentAtIndex(i);
-        if (!component.Is<MonoBehaviour>())
-            continue;
-        MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(component);
-        void* filter = behaviour.GetAudioCustomFilter();
-        if (filter == nullptr)
-            continue;
-        FMOD::DSP* dsp = static_cast<FMOD::DSP*>(audio->GetFilterDSP(filter));
-        if (dsp == nullptr)
-            continue;
+    CollectEffectDSPs(true, [this](MonoBehaviour& behaviour, FMOD::DSP* dsp) {
         // A unit already in the chain stays where it is; units added later run later, so the
         // chain follows component order.
         int outputs = 0;
         if (dsp->getNumOutputs(&outputs) == kAudioOk && outputs == 0)
             SOURCE_CHECK(m_dryGroup->addDSP(dsp, nullptr), "m_dryGroup->addDSP(dsp, 0)");
-        audio->SetBypass(dsp, !behaviour.GetEnabled());
-    }
+        AudioCustomFilter::SetBypass(dsp, !behaviour.GetEnabled());
+    });
     if (m_SpatializerDSP != nullptr && m_wetGroup != nullptr)
     {
         SOURCE_CHECK(m_SpatializerDSP->remove(), "m_SpatializerDSP->remove()");
@@ -1310,6 +1374,9 @@ void AudioSource::UpdateParameters()
             VZ_DELETE(&shot, kMemAudio);
         }
     });
+    for (const SoundChannel& channel : m_HostedChannels)
+        if (channel.GetInstance() != nullptr)
+            m_ChannelScratch.push_back(channel);
     if (m_ChannelScratch.empty())
         return;
     RefreshCache();

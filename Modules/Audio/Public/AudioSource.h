@@ -154,6 +154,10 @@ public:
 
     const AudioSourceCache& GetCache() const { return m_Cache; }
     const SoundChannel& GetChannel() const { return m_Channel; }
+    // Plays a channel another system made (a video's sound) through this source's groups, effects
+    // and settings for as long as it lives; nothing happens with audio off or a dead channel.
+    void HostExternalChannel(const SoundChannel& channel);
+    size_t GetHostedChannelCount() const { return m_HostedChannels.size(); }
     FMOD::ChannelGroup* GetDryGroup() const { return m_dryGroup; }
     FMOD::ChannelGroup* GetWetGroup() const { return m_wetGroup; }
     FMOD::DSP* GetSpatializerDSP() const { return m_SpatializerDSP; }
@@ -206,7 +210,15 @@ private:
 
     // Version 1 stored a rolloff factor and a volume range instead of a curve.
     void ConvertLegacyRolloff(float rolloffFactor, float minVolume, float maxVolume);
-    void ReleaseIfIdle();
+    // With force, hosted channels do not keep the effect units in the graph.
+    void ReleaseIfIdle(bool force = false);
+    void ReattachHostedChannels();
+    void MuteHostedChannels();
+    // Hosted channels whose instance ended are forgotten, the others keep their order.
+    void DropDeadHostedChannels();
+    // Calls the function with each script component and its filter unit, in component order; with
+    // create, a filter's unit is made when missing.
+    template <class F> void CollectEffectDSPs(bool create, F function);
     void Cleanup();
     void InvokePlayNotification();
     bool IsResolvedClipLoaded(AudioClip* clip) const;
@@ -218,6 +230,7 @@ private:
 
     AudioSourceCache m_Cache;
     std::vector<SoundChannel> m_ChannelScratch;
+    std::vector<SoundChannel> m_HostedChannels;
     ListNode<OneShot> m_OneShots;
     SoundChannel m_Channel;
     ListNode<AudioSource> m_SourceNode;

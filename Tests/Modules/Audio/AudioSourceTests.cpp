@@ -651,3 +651,31 @@ TEST_F(AudioListeners, DistanceAttenuationReachesTheMixOnlyAsFarAsTheSpatialBlen
     EXPECT_FLOAT_EQ(0.25f * 0.5f + 0.5f, source.GetChannel()->m_DistanceFactor);
 }
 } // namespace
+
+// A channel another system plays through the source: it takes the source's settings, is muted while
+// the source is disabled and heard again once it is enabled, and a dead one is dropped then.
+TEST_F(AudioSources, AHostedChannelFollowsTheSourceThroughDisableAndEnable)
+{
+    Start();
+    AudioSource& source = NewSource();
+    source.SetVolume(0.8f);
+    AudioClip* clip = SineClip();
+    clip->LoadAudioData();
+    SoundChannel channel = clip->CreateChannel(false, 0);
+    ASSERT_NE(nullptr, channel.GetInstance());
+    source.HostExternalChannel(channel);
+    source.HostExternalChannel(SoundChannel());
+    EXPECT_EQ(1u, source.GetHostedChannelCount());
+    EXPECT_NEAR(0.8f * 0.5f, FramePeak(), 2e-3f);
+
+    source.SetEnabled(false);
+    EXPECT_EQ(0.0f, FramePeak());
+    EXPECT_EQ(1u, source.GetHostedChannelCount());
+    source.SetEnabled(true);
+    EXPECT_NEAR(0.4f, FramePeak(), 2e-3f);
+
+    channel.GetInstance()->Stop();
+    source.SetEnabled(false);
+    source.SetEnabled(true);
+    EXPECT_EQ(0u, source.GetHostedChannelCount());
+}
