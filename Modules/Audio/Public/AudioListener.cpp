@@ -33,6 +33,12 @@ AudioListener::AudioListener(MemLabelId label, ObjectCreationMode mode) : AudioB
 
 AudioListener::~AudioListener() = default;
 
+void AudioListener::ResetFields()
+{
+    AudioBehaviour::ResetFields();
+    m_ExtensionProperties.Reset();
+}
+
 const Vuruz::Type* AudioListener::GetType() const
 {
     return &TypeRecords::AudioListener;

@@ -1,5 +1,6 @@
 #pragma once
 #include "Modules/Audio/Public/AudioBehaviour.h"
+#include "Modules/Audio/Public/AudioExtensionProperties.h"
 #include "Runtime/BaseClasses/ListNode.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -18,6 +19,7 @@ public:
     static const Vuruz::Type* GetStaticType();
     DECLARE_OBJECT_TRANSFER()
 
+    void ResetFields() override;
     void Update() override;
     void FixedUpdate() override;
     void AddToManager() override;
@@ -32,6 +34,7 @@ public:
     const Vector3f& GetVelocity() const { return m_Velocity; }
     const Matrix4x4f& GetWorldToLocal() const { return m_WorldToLocal; }
     ListNode<AudioListener>& GetNode() { return m_Node; }
+    AudioExtensionProperties& GetExtensionProperties() { return m_ExtensionProperties; }
     void SetVelocityUpdateMode(int32_t mode) { m_VelocityUpdateMode = mode; }
     int32_t GetVelocityUpdateMode() const { return m_VelocityUpdateMode; }
 
@@ -41,4 +44,5 @@ private:
     int32_t m_VelocityUpdateMode = 0;
     Matrix4x4f m_WorldToLocal;
     ListNode<AudioListener> m_Node;
+    AudioExtensionProperties m_ExtensionProperties;
 };

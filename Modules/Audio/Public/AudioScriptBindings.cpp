@@ -96,68 +96,77 @@ ScriptingBool InternalCalls::AudioClip_get_ambisonic(ScriptingObjectPtr self)
     return GetRequiredEngineObject<AudioClip>(self).m_Ambisonic ? 1 : 0;
 }
 
-// --- Extension properties: no extension writes any, so there are none to read -------------------------
+// --- Extension properties ------------------------------------------------------------------------------
+
+namespace
+{
+template <class T> AudioExtensionProperties& ExtensionPropertiesOf(ScriptingObjectPtr self)
+{
+    return GetRequiredEngineObject<T>(self).GetExtensionProperties();
+}
+
+void WritePropertyName(void* out, int32_t name)
+{
+    if (out != nullptr)
+        *static_cast<int32_t*>(out) = name;
+}
+
+int32_t ReadPropertyName(const void* in)
+{
+    return in != nullptr ? *static_cast<const int32_t*>(in) : 0;
+}
+} // namespace
 
 int32_t InternalCalls::AudioListener_GetNumExtensionProperties(ScriptingObjectPtr self)
 {
-    GetRequiredEngineObject<AudioListener>(self);
-    return 0;
+    return ExtensionPropertiesOf<AudioListener>(self).GetCount();
 }
 
-void InternalCalls::AudioListener_INTERNAL_CALL_ReadExtensionName(ScriptingObjectPtr self, int32_t, void* name)
+void InternalCalls::AudioListener_INTERNAL_CALL_ReadExtensionName(ScriptingObjectPtr self, int32_t index, void* name)
 {
-    GetRequiredEngineObject<AudioListener>(self);
-    if (name != nullptr)
-        *static_cast<int32_t*>(name) = 0;
+    WritePropertyName(name, ExtensionPropertiesOf<AudioListener>(self).GetExtensionName(index));
 }
 
-void InternalCalls::AudioListener_INTERNAL_CALL_ReadExtensionPropertyName(ScriptingObjectPtr self, int32_t, void* name)
+void InternalCalls::AudioListener_INTERNAL_CALL_ReadExtensionPropertyName(ScriptingObjectPtr self, int32_t index,
+                                                                          void* name)
 {
-    GetRequiredEngineObject<AudioListener>(self);
-    if (name != nullptr)
-        *static_cast<int32_t*>(name) = 0;
+    WritePropertyName(name, ExtensionPropertiesOf<AudioListener>(self).GetPropertyName(index));
 }
 
-float InternalCalls::AudioListener_ReadExtensionPropertyValue(ScriptingObjectPtr self, int32_t)
+float InternalCalls::AudioListener_ReadExtensionPropertyValue(ScriptingObjectPtr self, int32_t index)
 {
-    GetRequiredEngineObject<AudioListener>(self);
-    return 0.0f;
+    return ExtensionPropertiesOf<AudioListener>(self).GetValue(index);
 }
 
-void InternalCalls::AudioListener_INTERNAL_CALL_ClearExtensionProperties(ScriptingObjectPtr self, void*)
+void InternalCalls::AudioListener_INTERNAL_CALL_ClearExtensionProperties(ScriptingObjectPtr self, void* extensionName)
 {
-    GetRequiredEngineObject<AudioListener>(self);
+    ExtensionPropertiesOf<AudioListener>(self).Clear(ReadPropertyName(extensionName));
 }
 
 int32_t InternalCalls::AudioSource_GetNumExtensionProperties(ScriptingObjectPtr self)
 {
-    GetRequiredEngineObject<AudioSource>(self);
-    return 0;
+    return ExtensionPropertiesOf<AudioSource>(self).GetCount();
 }
 
-void InternalCalls::AudioSource_INTERNAL_CALL_ReadExtensionName(ScriptingObjectPtr self, int32_t, void* name)
+void InternalCalls::AudioSource_INTERNAL_CALL_ReadExtensionName(ScriptingObjectPtr self, int32_t index, void* name)
 {
-    GetRequiredEngineObject<AudioSource>(self);
-    if (name != nullptr)
-        *static_cast<int32_t*>(name) = 0;
+    WritePropertyName(name, ExtensionPropertiesOf<AudioSource>(self).GetExtensionName(index));
 }
 
-void InternalCalls::AudioSource_INTERNAL_CALL_ReadExtensionPropertyName(ScriptingObjectPtr self, int32_t, void* name)
+void InternalCalls::AudioSource_INTERNAL_CALL_ReadExtensionPropertyName(ScriptingObjectPtr self, int32_t index,
+                                                                        void* name)
 {
-    GetRequiredEngineObject<AudioSource>(self);
-    if (name != nullptr)
-        *static_cast<int32_t*>(name) = 0;
+    WritePropertyName(name, ExtensionPropertiesOf<AudioSource>(self).GetPropertyName(index));
 }
 
-float InternalCalls::AudioSource_ReadExtensionPropertyValue(ScriptingObjectPtr self, int32_t)
+float InternalCalls::AudioSource_ReadExtensionPropertyValue(ScriptingObjectPtr self, int32_t index)
 {
-    GetRequiredEngineObject<AudioSource>(self);
-    return 0.0f;
+    return ExtensionPropertiesOf<AudioSource>(self).GetValue(index);
 }
 
-void InternalCalls::AudioSource_INTERNAL_CALL_ClearExtensionProperties(ScriptingObjectPtr self, void*)
+void InternalCalls::AudioSource_INTERNAL_CALL_ClearExtensionProperties(ScriptingObjectPtr self, void* extensionName)
 {
-    GetRequiredEngineObject<AudioSource>(self);
+    ExtensionPropertiesOf<AudioSource>(self).Clear(ReadPropertyName(extensionName));
 }
 
 // --- Sources: playing ----------------------------------------------------------------------------------

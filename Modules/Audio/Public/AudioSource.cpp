@@ -358,6 +358,7 @@ void AudioSource::ResetFields()
     SetSingleKey(m_PanLevelCustomCurve, 0.0f);
     SetSingleKey(m_SpreadCustomCurve, 0.0f);
     SetSingleKey(m_ReverbZoneMixCustomCurve, 1.0f);
+    m_ExtensionProperties.Reset();
 }
 
 // --- Life cycle --------------------------------------------------------------------------------------

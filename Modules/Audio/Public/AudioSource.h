@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 #include "Modules/Audio/Public/AudioBehaviour.h"
+#include "Modules/Audio/Public/AudioExtensionProperties.h"
 #include "Modules/Audio/Public/sound/SoundChannel.h"
 #include "Runtime/BaseClasses/ListNode.h"
 #include "Runtime/BaseClasses/PPtr.h"
@@ -158,6 +159,7 @@ public:
     // and settings for as long as it lives; nothing happens with audio off or a dead channel.
     void HostExternalChannel(const SoundChannel& channel);
     size_t GetHostedChannelCount() const { return m_HostedChannels.size(); }
+    AudioExtensionProperties& GetExtensionProperties() { return m_ExtensionProperties; }
     FMOD::ChannelGroup* GetDryGroup() const { return m_dryGroup; }
     FMOD::ChannelGroup* GetWetGroup() const { return m_wetGroup; }
     FMOD::DSP* GetSpatializerDSP() const { return m_SpatializerDSP; }
@@ -231,6 +233,7 @@ private:
     AudioSourceCache m_Cache;
     std::vector<SoundChannel> m_ChannelScratch;
     std::vector<SoundChannel> m_HostedChannels;
+    AudioExtensionProperties m_ExtensionProperties;
     ListNode<OneShot> m_OneShots;
     SoundChannel m_Channel;
     ListNode<AudioSource> m_SourceNode;

@@ -539,3 +539,73 @@ TEST_F(AudioBindings, AProvidersManagedObjectHearsOverflowsAndAvailableFrames)
     EXPECT_EQ(1, s_OverflowCalls.load());
     provider->Release();
 }
+
+// Extension records read back by index (0 outside the range), and clearing one extension keeps the
+// others' records; the same for sources and listeners. A reset empties them.
+TEST_F(AudioBindings, ExtensionPropertiesReadByIndexAndClearOneExtension)
+{
+    struct Kind
+    {
+        const char* name;
+        AudioExtensionProperties* properties;
+        ScriptingObjectPtr self;
+        int32_t (*count)(ScriptingObjectPtr);
+        void (*readExtension)(ScriptingObjectPtr, int32_t, void*);
+        void (*readProperty)(ScriptingObjectPtr, int32_t, void*);
+        float (*readValue)(ScriptingObjectPtr, int32_t);
+        void (*clear)(ScriptingObjectPtr, void*);
+        std::function<void()> reset;
+    };
+    AudioSource& source = NewSource();
+    AudioListener* listener = static_cast<AudioListener*>(
+        AddComponent(NewGameObject("Ears"), &TypeRecords::AudioListener, nullptr, nullptr));
+    ASSERT_NE(nullptr, listener);
+    const Kind kinds[] = {
+        {"source", &source.GetExtensionProperties(), GetOrCreateScriptingWrapper(&source),
+         &InternalCalls::AudioSource_GetNumExtensionProperties, &InternalCalls::AudioSource_INTERNAL_CALL_ReadExtensionName,
+         &InternalCalls::AudioSource_INTERNAL_CALL_ReadExtensionPropertyName,
+         &InternalCalls::AudioSource_ReadExtensionPropertyValue,
+         &InternalCalls::AudioSource_INTERNAL_CALL_ClearExtensionProperties, [&] { source.ResetFields(); }},
+        {"listener", &listener->GetExtensionProperties(), GetOrCreateScriptingWrapper(listener),
+         &InternalCalls::AudioListener_GetNumExtensionProperties,
+         &InternalCalls::AudioListener_INTERNAL_CALL_ReadExtensionName,
+         &InternalCalls::AudioListener_INTERNAL_CALL_ReadExtensionPropertyName,
+         &InternalCalls::AudioListener_ReadExtensionPropertyValue,
+         &InternalCalls::AudioListener_INTERNAL_CALL_ClearExtensionProperties, [&] { listener->ResetFields(); }},
+    };
+    for (const Kind& kind : kinds)
+    {
+        SCOPED_TRACE(kind.name);
+        kind.properties->Add(10, 1, 0.5f);
+        kind.properties->Add(20, 2, 1.5f);
+        kind.properties->Add(10, 3, 2.5f);
+        kind.properties->Add(30, 4, 3.5f);
+        EXPECT_EQ(4, kind.count(kind.self));
+        int32_t name = -1;
+        kind.readExtension(kind.self, 1, &name);
+        EXPECT_EQ(20, name);
+        kind.readProperty(kind.self, 3, &name);
+        EXPECT_EQ(4, name);
+        EXPECT_EQ(2.5f, kind.readValue(kind.self, 2));
+        for (int32_t outside : {-1, 4})
+        {
+            name = -1;
+            kind.readExtension(kind.self, outside, &name);
+            EXPECT_EQ(0, name);
+            EXPECT_EQ(0.0f, kind.readValue(kind.self, outside));
+        }
+        int32_t extension = 10;
+        kind.clear(kind.self, &extension);
+        ASSERT_EQ(2, kind.count(kind.self));
+        std::vector<int32_t> left;
+        for (int32_t i = 0; i < 2; ++i)
+        {
+            kind.readProperty(kind.self, i, &name);
+            left.push_back(name);
+        }
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ((std::vector<int32_t>{2, 4}), left);
+        kind.reset();
+        EXPECT_EQ(0, kind.count(kind.self));
+    }
+}
