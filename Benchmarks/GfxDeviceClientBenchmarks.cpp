@@ -70,17 +70,24 @@ void Issue(GfxDevice& device)
     device.FinishRendering();
 }
 
+// Mode 0: the caller holds the real device itself.
 void BM_DirectDeviceSmallCommands(benchmark::State& state)
 {
     CountingDevice* device = VZ_NEW(CountingDevice, kMemGfxDevice)();
+    // Hidden from the optimiser, so that the calls stay virtual as they are for a caller of the device.
+    GfxDevice* target = device;
+    benchmark::DoNotOptimize(target);
     for (auto _ : state)
-        Issue(*device);
+        Issue(*target);
     benchmark::DoNotOptimize(device->viewports);
     state.SetItemsProcessed(state.iterations() * kCallsPerBatch);
     VZ_DELETE(device, kMemGfxDevice);
 }
-BENCHMARK(BM_DirectDeviceSmallCommands);
+// Wall time on both sides, so that the two rates compare.
+BENCHMARK(BM_DirectDeviceSmallCommands)->UseRealTime();
 
+// Mode 2: the same calls recorded here and run by the render thread; every batch ends with the
+// worker's answer, so the rate counts calls carried all the way.
 void BM_ThreadedClientSmallCommands(benchmark::State& state)
 {
     ThreadedClient threaded;

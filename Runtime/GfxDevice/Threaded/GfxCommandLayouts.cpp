@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/Threaded/GfxCommandLayouts.h"
 #include <cstdlib>
+#include "Runtime/Shaders/ComputeShaderTypes.h"
 
 namespace
 {
@@ -80,4 +81,84 @@ bool SkipFixedGfxCommandFields(GfxCommandReader& reader, const GfxCommandInfo& c
         ++code;
     }
     return reader.ok();
+}
+
+namespace
+{
+template <typename T> void CopyResourceArray(const T* source, int32_t count, T none, std::vector<T>& to)
+{
+    const size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+    if (source != nullptr)
+        to.assign(source, source + n);
+    else
+        to.assign(n, none);
+}
+
+template <typename T> const T* ViewResourceArray(const std::vector<T>& array)
+{
+    return array.empty() ? nullptr : array.data();
+}
+
+const uint64_t kNoResolution = ~uint64_t(0);
+} // namespace
+
+void CopyComputeResources(const ComputeShaderResources& resources, ComputeResourcesArgs& args)
+{
+    const int32_t textures = resources.textureCount;
+    CopyResourceArray(resources.textureIDs, textures, TextureID(), args.textureIDs);
+    CopyResourceArray(resources.textureDimensions, textures, int32_t(0), args.textureDimensions);
+    CopyResourceArray(resources.textureBindPoints, textures, int32_t(-1), args.textureBindPoints);
+    CopyResourceArray(resources.samplerBindPoints, textures, int32_t(-1), args.samplerBindPoints);
+
+    const int32_t samplers = resources.builtinSamplerCount;
+    CopyResourceArray(resources.builtinSamplers, samplers, uint32_t(0), args.builtinSamplers);
+    CopyResourceArray(resources.builtinSamplerBindPoints, samplers, int32_t(-1), args.builtinSamplerBindPoints);
+
+    const int32_t buffers = resources.bufferCount;
+    CopyResourceArray(resources.bufferHandles, buffers, ComputeBufferID(0), args.bufferHandles);
+    CopyResourceArray(resources.bufferBindPoints, buffers, int32_t(-1), args.bufferBindPoints);
+    CopyResourceArray(resources.bufferExtra, buffers, kNoResolution, args.bufferExtra);
+
+    const int32_t uavs = resources.uavCount;
+    CopyResourceArray(resources.uavBufferHandles, uavs, ComputeBufferID(0), args.uavBufferHandles);
+    CopyResourceArray(resources.uavTextureIDs, uavs, TextureID(), args.uavTextureIDs);
+    CopyResourceArray(resources.uavTextureDimensions, uavs, int32_t(0), args.uavTextureDimensions);
+    CopyResourceArray(resources.uavMipLevels, uavs, uint8_t(0), args.uavMipLevels);
+    CopyResourceArray(resources.uavBindPoints, uavs, int32_t(-1), args.uavBindPoints);
+    CopyResourceArray(resources.uavExtra, uavs, kNoResolution, args.uavExtra);
+
+    CopyResourceArray(resources.constantBufferBindPoints, resources.constantBufferCount, int32_t(-1),
+                      args.constantBufferBindPoints);
+    args.resourcesResolved = resources.resourcesResolved;
+}
+
+void ViewComputeResources(const ComputeResourcesArgs& args, ComputeShaderResources& resources)
+{
+    resources = ComputeShaderResources();
+    resources.resourcesResolved = args.resourcesResolved;
+    resources.constantBufferCount = static_cast<int32_t>(args.constantBufferBindPoints.size());
+    resources.constantBufferBindPoints = ViewResourceArray(args.constantBufferBindPoints);
+
+    resources.textureCount = static_cast<int32_t>(args.textureIDs.size());
+    resources.textureIDs = ViewResourceArray(args.textureIDs);
+    resources.textureDimensions = ViewResourceArray(args.textureDimensions);
+    resources.textureBindPoints = ViewResourceArray(args.textureBindPoints);
+    resources.samplerBindPoints = ViewResourceArray(args.samplerBindPoints);
+
+    resources.builtinSamplerCount = static_cast<int32_t>(args.builtinSamplers.size());
+    resources.builtinSamplers = ViewResourceArray(args.builtinSamplers);
+    resources.builtinSamplerBindPoints = ViewResourceArray(args.builtinSamplerBindPoints);
+
+    resources.bufferCount = static_cast<int32_t>(args.bufferHandles.size());
+    resources.bufferHandles = ViewResourceArray(args.bufferHandles);
+    resources.bufferBindPoints = ViewResourceArray(args.bufferBindPoints);
+    resources.bufferExtra = ViewResourceArray(args.bufferExtra);
+
+    resources.uavCount = static_cast<int32_t>(args.uavBufferHandles.size());
+    resources.uavBufferHandles = ViewResourceArray(args.uavBufferHandles);
+    resources.uavTextureIDs = ViewResourceArray(args.uavTextureIDs);
+    resources.uavTextureDimensions = ViewResourceArray(args.uavTextureDimensions);
+    resources.uavMipLevels = ViewResourceArray(args.uavMipLevels);
+    resources.uavBindPoints = ViewResourceArray(args.uavBindPoints);
+    resources.uavExtra = ViewResourceArray(args.uavExtra);
 }

@@ -4,9 +4,15 @@
 #include <cstring>
 #include <type_traits>
 #include <vector>
+#include "Runtime/GfxDevice/GPUSkinningCompute.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/GfxDevice/GfxDrawTypes.h"
 #include "Runtime/GfxDevice/RenderPassLayout.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommandStream.h"
 #include "Runtime/GfxDevice/Threaded/GfxCommands.h"
+#include "Runtime/Shaders/ComputeBuffer.h"
+
+struct ComputeShaderResources;
 
 // Argument records of the commands whose layout the table's field codes cannot express, each with
 // the one visit function that both the client's writer and the worker's reader run. The id word is
@@ -61,17 +67,113 @@ template <typename V> bool VisitDynamicBatchMesh(V& visitor, DynamicBatchMeshArg
     return visitor.ok();
 }
 
-// 10186: four groups of parallel arrays; every array of a group has the group's count of elements.
+// 10048: one geometry-job request as it travels: what the caller fills in. The outputs are the
+// scheduler's, which fills them on the render thread.
+template <typename V> void VisitGeometryJobRecord(V& visitor, GeometryJobRequest& request)
+{
+    GfxCommandBlock<48, 8> block;
+    if (!V::kReading)
+        std::memset(block.bytes, 0, sizeof(block.bytes));
+    else
+        visitor.Block(block);
+    VisitBlockField<V>(block, 0, request.entry);
+    VisitBlockField<V>(block, 8, request.vertexBuffer);
+    VisitBlockField<V>(block, 16, request.vertexOffset);
+    VisitBlockField<V>(block, 20, request.vertexSize);
+    VisitBlockField<V>(block, 24, request.indexBuffer);
+    VisitBlockField<V>(block, 32, request.indexOffset);
+    VisitBlockField<V>(block, 36, request.indexSize);
+    VisitBlockField<V>(block, 40, request.userData);
+    if (!V::kReading)
+        visitor.Block(block);
+}
+
+// 10049. The caller's fence is written by the worker while the caller waits. Each buffer target is a
+// 32-byte record: the buffer and a flag byte saying whether one is given.
+struct ScheduleGeometryJobsArgs
+{
+    GeometryJobFenceCallback fenceCallback = nullptr;
+    GeometryJobFence* fence = nullptr;
+    GeometryJobFunction jobFunction = nullptr;
+    GeometryJobFunction combineFunction = nullptr;
+    GeometryJobRequest* requests = nullptr;
+    int32_t count = 0;
+    GfxBuffer* targets[2] = {};
+};
+
+template <typename V> bool VisitScheduleGeometryJobs(V& visitor, ScheduleGeometryJobsArgs& args)
+{
+    GfxCommandBlock<112, 8> block;
+    if (!V::kReading)
+        std::memset(block.bytes, 0, sizeof(block.bytes));
+    else
+        visitor.Block(block);
+    VisitBlockField<V>(block, 0, args.fenceCallback);
+    VisitBlockField<V>(block, 8, args.fence);
+    VisitBlockField<V>(block, 16, args.jobFunction);
+    VisitBlockField<V>(block, 24, args.combineFunction);
+    VisitBlockField<V>(block, 32, args.requests);
+    VisitBlockField<V>(block, 40, args.count);
+    for (int t = 0; t < 2; ++t)
+    {
+        const size_t record = 48 + 32 * size_t(t);
+        uint8_t given = args.targets[t] != nullptr ? 1 : 0;
+        VisitBlockField<V>(block, record, args.targets[t]);
+        VisitBlockField<V>(block, record + 8, given);
+        if (V::kReading && given == 0)
+            args.targets[t] = nullptr;
+    }
+    if (!V::kReading)
+        visitor.Block(block);
+    return visitor.ok();
+}
+
+// 10061: the skinning record, field by field.
+template <typename V> bool VisitSkinOnGPU(V& visitor, GPUSkinningInfo& skinning)
+{
+    GfxCommandBlock<48, 8> block;
+    if (!V::kReading)
+        std::memset(block.bytes, 0, sizeof(block.bytes));
+    else
+        visitor.Block(block);
+    VisitBlockField<V>(block, 0, skinning.sourceVertices);
+    VisitBlockField<V>(block, 8, skinning.sourceSkin);
+    VisitBlockField<V>(block, 16, skinning.bones);
+    VisitBlockField<V>(block, 24, skinning.destination);
+    VisitBlockField<V>(block, 32, skinning.vertexCount);
+    VisitBlockField<V>(block, 36, skinning.bonesPerVertex);
+    VisitBlockField<V>(block, 40, skinning.channelFlags);
+    if (!V::kReading)
+        visitor.Block(block);
+    return visitor.ok();
+}
+
+// 10186: groups of parallel arrays, each group led by its count and every array of a group holding
+// that many elements: textures, built-in samplers, buffers, random-write targets, then the bind
+// points of the constant buffers and the resolved flag, which the devices bind from as well.
 struct ComputeResourcesArgs
 {
-    std::vector<uint32_t> first[4];
-    std::vector<uint32_t> second[2];
-    std::vector<uint32_t> third[2];
-    std::vector<uint64_t> thirdValues;
-    std::vector<uint32_t> fourth[3];
-    std::vector<uint8_t> fourthBytes;
-    std::vector<uint32_t> fourthLast;
-    std::vector<uint64_t> fourthValues;
+    std::vector<TextureID> textureIDs;
+    std::vector<int32_t> textureDimensions;
+    std::vector<int32_t> textureBindPoints;
+    std::vector<int32_t> samplerBindPoints;
+
+    std::vector<uint32_t> builtinSamplers;
+    std::vector<int32_t> builtinSamplerBindPoints;
+
+    std::vector<ComputeBufferID> bufferHandles;
+    std::vector<int32_t> bufferBindPoints;
+    std::vector<uint64_t> bufferExtra;
+
+    std::vector<ComputeBufferID> uavBufferHandles;
+    std::vector<TextureID> uavTextureIDs;
+    std::vector<int32_t> uavTextureDimensions;
+    std::vector<uint8_t> uavMipLevels;
+    std::vector<int32_t> uavBindPoints;
+    std::vector<uint64_t> uavExtra;
+
+    std::vector<int32_t> constantBufferBindPoints;
+    bool resourcesResolved = false;
 };
 
 // Upper bound on a group's count as read back; far above any binding table, and small enough that
@@ -87,7 +189,7 @@ template <typename V, typename T> bool VisitResourceArray(V& visitor, std::vecto
     return visitor.Array(array.data(), count);
 }
 
-template <typename V> bool VisitGroupCount(V& visitor, const std::vector<uint32_t>& leader, uint32_t& count)
+template <typename V, typename T> bool VisitGroupCount(V& visitor, const std::vector<T>& leader, uint32_t& count)
 {
     if (!V::kReading)
         count = static_cast<uint32_t>(leader.size());
@@ -98,34 +200,43 @@ template <typename V> bool VisitGroupCount(V& visitor, const std::vector<uint32_
 template <typename V> bool VisitUpdateComputeResources(V& visitor, ComputeResourcesArgs& args)
 {
     uint32_t count = 0;
-    if (!VisitGroupCount(visitor, args.first[0], count))
-        return false;
-    for (std::vector<uint32_t>& array : args.first)
-        if (!VisitResourceArray(visitor, array, count))
-            return false;
-
-    if (!VisitGroupCount(visitor, args.second[0], count))
-        return false;
-    for (std::vector<uint32_t>& array : args.second)
-        if (!VisitResourceArray(visitor, array, count))
-            return false;
-
-    if (!VisitGroupCount(visitor, args.third[0], count))
-        return false;
-    for (std::vector<uint32_t>& array : args.third)
-        if (!VisitResourceArray(visitor, array, count))
-            return false;
-    if (!VisitResourceArray(visitor, args.thirdValues, count))
+    if (!VisitGroupCount(visitor, args.textureIDs, count) || !VisitResourceArray(visitor, args.textureIDs, count) ||
+        !VisitResourceArray(visitor, args.textureDimensions, count) ||
+        !VisitResourceArray(visitor, args.textureBindPoints, count) ||
+        !VisitResourceArray(visitor, args.samplerBindPoints, count))
         return false;
 
-    if (!VisitGroupCount(visitor, args.fourth[0], count))
+    if (!VisitGroupCount(visitor, args.builtinSamplers, count) ||
+        !VisitResourceArray(visitor, args.builtinSamplers, count) ||
+        !VisitResourceArray(visitor, args.builtinSamplerBindPoints, count))
         return false;
-    for (std::vector<uint32_t>& array : args.fourth)
-        if (!VisitResourceArray(visitor, array, count))
-            return false;
-    return VisitResourceArray(visitor, args.fourthBytes, count) && VisitResourceArray(visitor, args.fourthLast, count) &&
-           VisitResourceArray(visitor, args.fourthValues, count);
+
+    if (!VisitGroupCount(visitor, args.bufferHandles, count) || !VisitResourceArray(visitor, args.bufferHandles, count) ||
+        !VisitResourceArray(visitor, args.bufferBindPoints, count) ||
+        !VisitResourceArray(visitor, args.bufferExtra, count))
+        return false;
+
+    if (!VisitGroupCount(visitor, args.uavBufferHandles, count) ||
+        !VisitResourceArray(visitor, args.uavBufferHandles, count) ||
+        !VisitResourceArray(visitor, args.uavTextureIDs, count) ||
+        !VisitResourceArray(visitor, args.uavTextureDimensions, count) ||
+        !VisitResourceArray(visitor, args.uavMipLevels, count) || !VisitResourceArray(visitor, args.uavBindPoints, count) ||
+        !VisitResourceArray(visitor, args.uavExtra, count))
+        return false;
+
+    if (!VisitGroupCount(visitor, args.constantBufferBindPoints, count) ||
+        !VisitResourceArray(visitor, args.constantBufferBindPoints, count))
+        return false;
+    visitor.FlagByte(args.resourcesResolved);
+    return visitor.ok();
 }
+
+// The binding tables of a dispatch copied out of the caller's arrays (a missing array becomes the
+// value a device reads for "none": -1 bind points, ~0 resolution data, 0 otherwise), and the record
+// a device receives, viewing the copies. The resolution outputs (constant buffers, loose uniforms)
+// belong to ResolveComputeProgramResources and stay null.
+void CopyComputeResources(const ComputeShaderResources& resources, ComputeResourcesArgs& args);
+void ViewComputeResources(const ComputeResourcesArgs& args, ComputeShaderResources& resources);
 
 // 10199. Attachments hold client render surfaces and travel as whole 40-byte records.
 static_assert(sizeof(RenderPassAttachment) == 40 && alignof(RenderPassAttachment) == 8,

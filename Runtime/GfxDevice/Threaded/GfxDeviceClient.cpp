@@ -229,11 +229,16 @@ enum GfxClientPathKind
     kGfxClientPath_OWNED,
 };
 
-// Commands whose effect a display list cannot replay; recording one spoils the list.
+// Commands whose effect a display list cannot replay; recording one spoils the list. Besides the
+// destroys and copies, the commands that hand over a reference or free a record: every replay would
+// drop or free it again.
 constexpr bool InvalidatesRecording(uint32_t id)
 {
     return id == kGfxCmd_DestroyGpuProgram || id == kGfxCmd_DestroySubProgram || id == kGfxCmd_CopyTexture ||
-           id == kGfxCmd_CopyTextureElement || id == kGfxCmd_CopyTextureRegion;
+           id == kGfxCmd_CopyTextureElement || id == kGfxCmd_CopyTextureRegion || id == kGfxCmd_ReleaseSharedMeshData ||
+           id == kGfxCmd_ReleaseSharedTextureData || id == kGfxCmd_ReleaseAsyncCommandHeader ||
+           id == kGfxCmd_DeleteSkinPoseBuffer || id == kGfxCmd_UpdateSkinPoseBuffer ||
+           id == kGfxCmd_UploadSkinBoneMatrices;
 }
 
 template <typename R> R DefaultResult()
@@ -1370,9 +1375,28 @@ void GfxDeviceClient::DrawGeometryJobBuffers(GeometryJobFence& fence, const Geom
 void GfxDeviceClient::ScheduleDynamicVBOGeometryJobs(GeometryJobFunction jobFunction, GeometryJobRequest* requests,
                                                      int32_t count)
 {
-    // The requests are filled in by the jobs themselves, on the device that schedules them.
-    if (m_RealDevice != nullptr)
-        m_RealDevice->ScheduleDynamicVBOGeometryJobs(jobFunction, requests, count);
+    if (!m_Threaded)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->ScheduleDynamicVBOGeometryJobs(jobFunction, requests, count);
+        return;
+    }
+    if (jobFunction == nullptr || requests == nullptr || count <= 0)
+        return;
+    // A replay would start the jobs again on requests whose data is long gone.
+    MarkInvalidating();
+    GfxCommandBlock<16, 8> block;
+    std::memset(block.bytes, 0, sizeof(block.bytes));
+    const uint64_t function = PointerBits(reinterpret_cast<void*>(jobFunction));
+    std::memcpy(block.bytes, &function, 8);
+    std::memcpy(block.bytes + 8, &count, 4);
+    WriteWord(kGfxCmd_ScheduleDynamicVBOGeometryJobs);
+    WriteValue(block);
+    // The requests are copied: the render thread maps the buffers and fills in the outputs there.
+    GfxCommandWriter writer(*m_CurrentStream);
+    for (int32_t i = 0; i < count; ++i)
+        VisitGeometryJobRecord(writer, requests[i]);
+    Submit();
 }
 
 void GfxDeviceClient::ScheduleGeometryJobs(GeometryJobFence& fence, GeometryJobFunction jobFunction,
@@ -1380,11 +1404,34 @@ void GfxDeviceClient::ScheduleGeometryJobs(GeometryJobFence& fence, GeometryJobF
                                            GeometryJobRequest* requests, int32_t count, GfxBuffer* vertexBuffer,
                                            GfxBuffer* indexBuffer)
 {
-    // Without a render-thread scheduler of geometry jobs the call goes straight to the real device,
-    // as it does for buffer targets that need no render-thread work.
-    if (m_RealDevice != nullptr)
-        m_RealDevice->ScheduleGeometryJobs(fence, jobFunction, combineFunction, fenceCallback, requests, count,
-                                           vertexBuffer, indexBuffer);
+    // Only jobs that write into device buffers need the render thread, which maps them; the others
+    // write the caller's memory and are scheduled from here.
+    if (!m_Threaded || (vertexBuffer == nullptr && indexBuffer == nullptr))
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->ScheduleGeometryJobs(fence, jobFunction, combineFunction, fenceCallback, requests, count,
+                                               vertexBuffer, indexBuffer);
+        return;
+    }
+    ScheduleGeometryJobsArgs args;
+    args.fenceCallback = fenceCallback;
+    args.fence = &fence;
+    args.jobFunction = jobFunction;
+    args.combineFunction = combineFunction;
+    args.requests = requests;
+    args.count = count;
+    args.targets[0] = vertexBuffer;
+    args.targets[1] = indexBuffer;
+    // The caller reads its fence as soon as this returns, so the worker answers it now: always on
+    // the live stream, and a list being recorded cannot replay it.
+    MarkInvalidating();
+    ThreadedStreamBuffer* current = m_CurrentStream;
+    m_CurrentStream = m_Contexts[0].stream;
+    WriteWord(kGfxCmd_ScheduleGeometryJobs);
+    GfxCommandWriter writer(*m_CurrentStream);
+    VisitScheduleGeometryJobs(writer, args);
+    SubmitAndWait();
+    m_CurrentStream = current;
 }
 
 void GfxDeviceClient::EndGeometryJob(GeometryJobFence& fence)
@@ -1461,9 +1508,17 @@ void GfxDeviceClient::EndDynamicBatching()
 
 void GfxDeviceClient::SkinOnGPU(const GPUSkinningInfo& skinning)
 {
-    // The skinning record belongs to the renderers; until they are here it is only forwarded.
-    if (m_RealDevice != nullptr && !m_Threaded)
-        m_RealDevice->SkinOnGPU(skinning);
+    if (!m_Threaded)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->SkinOnGPU(skinning);
+        return;
+    }
+    GPUSkinningInfo copy = skinning;
+    WriteWord(kGfxCmd_SkinOnGPU);
+    GfxCommandWriter writer(*m_CurrentStream);
+    VisitSkinOnGPU(writer, copy);
+    Submit();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -2886,9 +2941,18 @@ void GfxDeviceClient::UpdateComputeConstantBuffers(int32_t count, const int32_t*
 
 void GfxDeviceClient::UpdateComputeResources(const ComputeShaderResources& resources)
 {
-    // The binding record belongs to the compute layer, not here yet: only forwarding carries it.
-    if (!m_Serialize && m_RealDevice != nullptr)
-        m_RealDevice->UpdateComputeResources(resources);
+    if (!m_Serialize)
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->UpdateComputeResources(resources);
+        return;
+    }
+    // The tables are the caller's and change with the next dispatch: they travel as copies.
+    ComputeResourcesArgs args;
+    CopyComputeResources(resources, args);
+    WriteWord(kGfxCmd_UpdateComputeResources);
+    GfxCommandWriter writer(*m_CurrentStream);
+    VisitUpdateComputeResources(writer, args);
 }
 
 void GfxDeviceClient::PrepareComputeDispatch(ComputeProgramHandle program)

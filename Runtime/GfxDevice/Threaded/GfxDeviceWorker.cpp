@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include <chrono>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -27,6 +28,7 @@
 #include "Runtime/GfxDevice/Threaded/ThreadedAsyncReadbackData.h"
 #include "Runtime/GfxDevice/Threaded/ThreadedDisplayList.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Shaders/ComputeShaderTypes.h"
 #include "Runtime/Threads/AtomicQueue.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/StringUtilities.h"
@@ -361,6 +363,38 @@ GFX_WORKER_HANDLER(kGfxCmd_DrawGeometryJobBuffers)
     return false;
 }
 
+namespace
+{
+// The requests of one 10048 command, kept until the last of its jobs has run: the jobs read and fill
+// their request while the render thread goes on.
+struct GeometryJobBatch
+{
+    GeometryJobFunction function;
+    std::atomic<int32_t> references;
+    GeometryJobRequest* requests;
+};
+
+void ReleaseGeometryJobBatch(GeometryJobBatch* batch)
+{
+    if (batch->references.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    batch->~GeometryJobBatch();
+    FreeWithLabel(batch, kMemTempJobAlloc);
+}
+
+GeometryJobBatch* BatchOfRequests(GeometryJobRequest* requests)
+{
+    return *reinterpret_cast<GeometryJobBatch**>(reinterpret_cast<uint8_t*>(requests) - sizeof(void*) * 2);
+}
+
+void RunBatchedGeometryJob(GeometryJobRequest* requests, uint32_t index)
+{
+    GeometryJobBatch* batch = BatchOfRequests(requests);
+    batch->function(requests, index);
+    ReleaseGeometryJobBatch(batch);
+}
+} // namespace
+
 GFX_WORKER_HANDLER(kGfxCmd_ScheduleDynamicVBOGeometryJobs)
 {
     const uint8_t* block = ReadBlock<16, 8>(stream);
@@ -368,26 +402,45 @@ GFX_WORKER_HANDLER(kGfxCmd_ScheduleDynamicVBOGeometryJobs)
         return false;
     const GeometryJobFunction function = BlockField<GeometryJobFunction>(block, 0);
     const int32_t count = BlockField<int32_t>(block, 8);
-    if (count < 0 || count > 0x10000)
+    if (count <= 0 || count > 0x10000)
         return false;
-    std::vector<GeometryJobRequest> requests(static_cast<size_t>(count));
-    for (GeometryJobRequest& request : requests)
+    // One block: the batch, a back pointer to it right before the requests, the requests.
+    const size_t head = (sizeof(GeometryJobBatch) + sizeof(void*) * 2 + 15) & ~size_t(15);
+    uint8_t* memory = static_cast<uint8_t*>(
+        VZ_MALLOC_ALIGNED(kMemTempJobAlloc, head + sizeof(GeometryJobRequest) * size_t(count), 16));
+    GeometryJobBatch* batch = new (memory) GeometryJobBatch();
+    batch->function = function;
+    batch->requests = reinterpret_cast<GeometryJobRequest*>(memory + head);
+    *reinterpret_cast<GeometryJobBatch**>(memory + head - sizeof(void*) * 2) = batch;
+    GfxCommandReader reader(stream);
+    int32_t scheduled = 0;
+    for (int32_t i = 0; i < count; ++i)
     {
-        const uint8_t* record = ReadBlock<sizeof(GeometryJobRequest) <= 48 ? 48 : sizeof(GeometryJobRequest), 8>(stream);
-        if (record != nullptr)
-            std::memcpy(static_cast<void*>(&request), record, sizeof(GeometryJobRequest) < 48 ? sizeof(GeometryJobRequest) : 48);
+        GeometryJobRequest* request = new (&batch->requests[i]) GeometryJobRequest();
+        VisitGeometryJobRecord(reader, *request);
+        if (request->entry >= 0)
+            ++scheduled;
     }
-    worker.m_RealDevice->ScheduleDynamicVBOGeometryJobs(function, requests.data(), count);
+    // The schedule itself holds one reference, so that no job frees the requests while it reads them.
+    batch->references.store(scheduled + 1, std::memory_order_relaxed);
+    if (reader.ok() && function != nullptr)
+        worker.m_RealDevice->ScheduleDynamicVBOGeometryJobs(&RunBatchedGeometryJob, batch->requests, count);
+    else
+        batch->references.store(1, std::memory_order_relaxed);
+    ReleaseGeometryJobBatch(batch);
     return false;
 }
 
 GFX_WORKER_HANDLER(kGfxCmd_ScheduleGeometryJobs)
 {
-    const uint8_t* block = ReadBlock<112, 8>(stream);
-    GFX_WORKER_UNUSED;
-    (void)block;
-    // Geometry-job scheduling from the render thread belongs to the job scheduler of the render
-    // loops, which this engine does not have yet; the command is consumed.
+    ScheduleGeometryJobsArgs args;
+    GfxCommandReader reader(stream);
+    if (VisitScheduleGeometryJobs(reader, args) && args.fence != nullptr)
+        worker.m_RealDevice->ScheduleGeometryJobs(*args.fence, args.jobFunction, args.combineFunction,
+                                                  args.fenceCallback, args.requests, args.count, args.targets[0],
+                                                  args.targets[1]);
+    GfxDeviceWorker::PublishReadPosition(stream);
+    worker.SignalCall();
     return false;
 }
 
@@ -427,14 +480,10 @@ GFX_WORKER_HANDLER(kGfxCmd_EndDynamicBatching)
 
 GFX_WORKER_HANDLER(kGfxCmd_SkinOnGPU)
 {
-    const uint8_t* block = ReadBlock<48, 8>(stream);
-    if (block == nullptr)
-        return false;
-    const uint32_t count = BlockField<uint32_t>(block, 0);
-    for (uint32_t i = 0; i < count && i < 0x10000; ++i)
-        ReadBlock<16, 8>(stream);
-    // The skinning record belongs to the renderers; the command is consumed.
-    GFX_WORKER_UNUSED;
+    GPUSkinningInfo skinning;
+    GfxCommandReader reader(stream);
+    if (VisitSkinOnGPU(reader, skinning))
+        worker.m_RealDevice->SkinOnGPU(skinning);
     return false;
 }
 
@@ -1376,9 +1425,11 @@ GFX_WORKER_HANDLER(kGfxCmd_UpdateComputeResources)
 {
     ComputeResourcesArgs args;
     GfxCommandReader reader(stream);
-    VisitUpdateComputeResources(reader, args);
-    // The resource-binding record belongs to the compute layer; its arrays are consumed.
-    (void)worker;
+    if (!VisitUpdateComputeResources(reader, args))
+        return false;
+    ComputeShaderResources resources;
+    ViewComputeResources(args, resources);
+    worker.m_RealDevice->UpdateComputeResources(resources);
     return false;
 }
 

@@ -179,18 +179,23 @@ namespace
 ComputeResourcesArgs SampleResources()
 {
     ComputeResourcesArgs args;
-    for (int a = 0; a < 4; ++a)
-        args.first[a] = {uint32_t(a), uint32_t(a + 10)};
-    for (int a = 0; a < 2; ++a)
-        args.second[a] = {uint32_t(a + 20)};
-    for (int a = 0; a < 2; ++a)
-        args.third[a] = {1, 2, 3};
-    args.thirdValues = {0xA0000000000000A1ull, 2, 0xA3};
-    for (int a = 0; a < 3; ++a)
-        args.fourth[a] = {uint32_t(a + 30), uint32_t(a + 40), uint32_t(a + 50)};
-    args.fourthBytes = {7, 8, 9};
-    args.fourthLast = {60, 61, 62};
-    args.fourthValues = {0xB0000000000000B1ull, 0xB2, 0xB3};
+    args.textureIDs = {TextureID(1), TextureID(11)};
+    args.textureDimensions = {2, 12};
+    args.textureBindPoints = {3, 13};
+    args.samplerBindPoints = {4, 14};
+    args.builtinSamplers = {20};
+    args.builtinSamplerBindPoints = {21};
+    args.bufferHandles = {1, 2, 3};
+    args.bufferBindPoints = {4, 5, 6};
+    args.bufferExtra = {0xA0000000000000A1ull, 2, 0xA3};
+    args.uavBufferHandles = {30, 40, 50};
+    args.uavTextureIDs = {TextureID(31), TextureID(41), TextureID(51)};
+    args.uavTextureDimensions = {32, 42, 52};
+    args.uavMipLevels = {7, 8, 9};
+    args.uavBindPoints = {60, 61, 62};
+    args.uavExtra = {0xB0000000000000B1ull, 0xB2, 0xB3};
+    args.constantBufferBindPoints = {-1, 5};
+    args.resourcesResolved = true;
     return args;
 }
 } // namespace
@@ -199,24 +204,33 @@ TEST_F(GfxCommandStreamTest, ComputeResourcesRoundTripAtFourByteAlignment)
 {
     ComputeResourcesArgs args = SampleResources();
     ASSERT_TRUE(VisitUpdateComputeResources(writer, args));
-    // Counts and 32-bit arrays, 64-bit arrays without 8-byte alignment, the 3 bytes padded to 4.
-    const int32_t expected = 4 * (1 + 4 * 2) + 4 * (1 + 2 * 1) + (4 + 2 * 12 + 24) + (4 + 3 * 12 + 4 + 12 + 24);
+    // Counts and 32-bit arrays, 64-bit arrays without 8-byte alignment, the 3 bytes padded to 4, then
+    // the constant-buffer bind points and the resolved flag in a 4-byte slot.
+    const int32_t expected = 4 * (1 + 4 * 2) + 4 * (1 + 2 * 1) + (4 + 2 * 12 + 24) + (4 + 3 * 12 + 4 + 12 + 24) +
+                             (4 + 2 * 4) + 4;
     ASSERT_EQ(expected, stream.GetCurrentSize());
     // The first 64-bit array follows the third group's 32-bit arrays directly, at a 4-byte boundary.
-    const size_t thirdValues = 4 * 9 + 4 * 3 + 4 + 24;
-    EXPECT_EQ(0xA0000000000000A1ull, At<uint64_t>(thirdValues));
+    const size_t bufferExtra = 4 * 9 + 4 * 3 + 4 + 24;
+    EXPECT_EQ(0xA0000000000000A1ull, At<uint64_t>(bufferExtra));
+    EXPECT_EQ(3u, At<uint32_t>(bufferExtra - 28));
+    EXPECT_EQ(3u, At<uint32_t>(bufferExtra + 24));
+    EXPECT_EQ(1u, At<uint8_t>(static_cast<size_t>(expected) - 4));
+    EXPECT_EQ(kUnwritten, At<uint8_t>(static_cast<size_t>(expected) - 3));
 
     std::vector<uint8_t> bytes = Copy();
     ThreadedStreamBuffer view(bytes.data(), static_cast<int32_t>(bytes.size()));
     GfxCommandReader reader(view);
     ComputeResourcesArgs read;
     ASSERT_TRUE(VisitUpdateComputeResources(reader, read));
-    EXPECT_EQ(args.first[3], read.first[3]);
-    EXPECT_EQ(args.second[1], read.second[1]);
-    EXPECT_EQ(args.thirdValues, read.thirdValues);
-    EXPECT_EQ(args.fourthBytes, read.fourthBytes);
-    EXPECT_EQ(args.fourthLast, read.fourthLast);
-    EXPECT_EQ(args.fourthValues, read.fourthValues);
+    EXPECT_EQ(args.samplerBindPoints, read.samplerBindPoints);
+    EXPECT_EQ(args.builtinSamplerBindPoints, read.builtinSamplerBindPoints);
+    EXPECT_EQ(args.bufferExtra, read.bufferExtra);
+    EXPECT_EQ(args.uavMipLevels, read.uavMipLevels);
+    EXPECT_EQ(args.uavBindPoints, read.uavBindPoints);
+    EXPECT_EQ(args.uavExtra, read.uavExtra);
+    EXPECT_TRUE(args.uavTextureIDs == read.uavTextureIDs);
+    EXPECT_EQ(args.constantBufferBindPoints, read.constantBufferBindPoints);
+    EXPECT_TRUE(read.resourcesResolved);
 }
 
 TEST_F(GfxCommandStreamTest, TruncatedOrCorruptRecordsFailCleanly)
@@ -233,7 +247,7 @@ TEST_F(GfxCommandStreamTest, TruncatedOrCorruptRecordsFailCleanly)
     };
     const Case cases[] = {
         {"cut inside an array", 20, 2},
-        {"cut before the last group", bytes.size() - 40, 2},
+        {"cut inside a later group", bytes.size() - 40, 2},
         {"count beyond the data", bytes.size(), 1000},
         {"count far beyond any table", bytes.size(), 0xFFFFFFF0u},
     };
