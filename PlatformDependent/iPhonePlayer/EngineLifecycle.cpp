@@ -9,7 +9,9 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/Camera/Blit.h"
+#include "Runtime/Camera/CameraRendering.h"
 #include "Runtime/Camera/GPUFencePool.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Director/Core/DirectorManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -139,6 +141,7 @@ void iPhonePlayerInitGraphics()
     if (InitializeGfxDevice() == nullptr)
         FailStartup("gfx device intialization failed");
     CreateGPUFencePool(GetGfxDevice());
+    InstallCameraRendering();
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
     InitializePassApplication();
@@ -171,6 +174,8 @@ void iPhonePlayerCleanup()
     RemoveRenderTargetFrameSteps();
     RemoveRenderTargetCameraHooks();
     SetLoadUploadHooks(LoadUploadHooks{nullptr, nullptr});
+    RemoveCameraRendering();
+    ReleaseSkyboxBuffers();
     DestroyGPUFencePool();
     DestroyGfxDevice();
     RuntimeCleanup();

@@ -5,6 +5,7 @@
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+#include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/BaseClasses/AdvertisingIdentifierRequest.h"
 #include "Runtime/Director/Core/DirectorManager.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -103,4 +104,6 @@ void InstallPlayerSubsystems()
     frame.refreshTargetFrameRate = &RefreshTargetFrameRate;
     // Pause and focus changes wait for the build settings, which the managers file brings.
     frame.hasBuildSettings = &HasBuildSettings;
+    // Renderers made for one draw (Graphics.DrawMesh) live until the frame's clearing step.
+    frame.clearImmediateRenderers = &ClearSceneIntermediateRenderers;
 }

@@ -2,7 +2,13 @@
 #include <cstdint>
 
 class Material;
+class RenderTexture;
+class Shader;
+class ShaderKeywordSet;
+class ShaderPassContext;
+class ShaderPropertySheet;
 class Texture;
+struct Vector2f;
 
 // Bits of every blit's flags.
 enum BlitFlags : uint32_t
@@ -43,3 +49,19 @@ int32_t SelectBlitMaterialSlot(const Texture* source);
 // error and answers false before anything touches the device.
 bool ResolveBlitPassRange(int32_t passIndex, int32_t passCount, const char* materialName, int32_t& firstPass,
                           int32_t& endPass);
+
+// Copies source into destination (either null: the back buffer) with the built-in material. A null
+// source grabs the current camera's pixels into the destination; source == destination does nothing.
+void BlitTexture(ShaderPassContext& context, Texture* source, RenderTexture* destination, int32_t depthSlice,
+                 const Vector2f& scale, const Vector2f& offset, uint32_t flags);
+// Through a caller's material; passIndex -1 draws all passes, cubeFace -1 none.
+void BlitWithMaterial(ShaderPassContext& context, Texture* source, RenderTexture* destination, int32_t depthSlice,
+                      Material& material, int32_t passIndex, uint32_t flags, int32_t cubeFace, const Vector2f& scale,
+                      const Vector2f& offset);
+// The core both end in: the material's sheet, keywords and render-state key, its name for messages.
+// A pass index out of range logs the error before any device state changes. The device's matrices,
+// wireframe flag and the context's keywords come back; the target and viewport stay as the blit left them.
+void BlitPasses(ShaderPassContext& context, Texture* source, RenderTexture* destination, int32_t depthSlice,
+                const ShaderPropertySheet* materialProperties, const ShaderKeywordSet& materialKeywords,
+                uint32_t stateKey, const char* materialName, Shader& shader, int32_t passIndex, uint32_t flags,
+                const Vector2f& scale, const Vector2f& offset, int32_t cubeFace);

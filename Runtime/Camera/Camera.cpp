@@ -119,7 +119,7 @@ Camera::Camera(MemLabelId label, ObjectCreationMode mode)
       m_CurrentTargetTexture(nullptr), m_ReplacementShader(0), m_ReplacementTag(kMemString), m_EventMask(0xFFFFFFFFu), m_LayerCullSpherical(false), m_DepthTextureMode(0),
       m_Velocity(0.0f, 0.0f, 0.0f), m_LastPosition(0.0f, 0.0f, 0.0f), m_TransparencySortMode(0),
       m_TransparencySortAxis(0.0f, 0.0f, 1.0f), m_CameraType(1), m_IsRendering(false),
-      m_IsStandaloneRendering(false), m_IsCulling(false)
+      m_IsStandaloneRendering(false), m_IsCulling(false), m_RenderingData(nullptr)
 {
     (void)s_CameraHooksSet;
     m_WorldToCameraMatrix.SetIdentity();
@@ -141,6 +141,7 @@ Camera::Camera(MemLabelId label, ObjectCreationMode mode)
 
 Camera::~Camera()
 {
+    SetRenderingData(nullptr);
     if (LODGroupManager* lod = GetLODGroupManager())
         lod->RemoveCamera(GetInstanceID());
     // A camera deleted without its main-thread clean-up must not stay listed.
@@ -154,6 +155,13 @@ Camera::~Camera()
             break;
         }
     }
+}
+
+void Camera::SetRenderingData(CameraRenderingData* data)
+{
+    if (m_RenderingData != nullptr && m_RenderingData != data)
+        VZ_DELETE(m_RenderingData, kMemRenderer);
+    m_RenderingData = data;
 }
 
 void Camera::InitializeClass()

@@ -10,7 +10,18 @@
 
 class Camera;
 class CullResults;
+class Material;
+class RenderNodeQueue;
+class ShaderPassContext;
 struct RendererSourceList;
+
+// What the rendering layer keeps for one camera (its command buffers, image effects, temporaries);
+// made by that layer on first use and destroyed with the camera, under kMemRenderer.
+class CameraRenderingData
+{
+public:
+    virtual ~CameraRenderingData() {}
+};
 
 // One culling request, built on the stack by the culling entry points.
 struct CameraCullRequest
@@ -275,6 +286,67 @@ public:
     // Hands valid results to camera rendering (a later layer's service).
     void Render(CullResults& results, int32_t renderFlags);
 
+    // Camera rendering, defined by the rendering layer above the shaders and render textures.
+    // Render flags: 1 render even while disabled, 4 bind the camera's target in SetupRender, 16 no
+    // render-state save in the standalone render, 64 no pre- and post-render messages or GUI layer.
+    enum
+    {
+        kRenderFlagWhenDisabled = 1 << 0,
+        kRenderFlagSetTarget = 1 << 2,
+        kRenderFlagNoStateSave = 1 << 4,
+        kRenderFlagNoMessages = 1 << 6,
+    };
+    // What draws the culled scene between the camera's set-up and its closing steps.
+    class PerformRenderFunction
+    {
+    public:
+        virtual void operator()(Camera* camera, int32_t renderingPath, CullResults* results) = 0;
+        virtual ~PerformRenderFunction() {}
+    };
+    // Runs the installed render loop when both camera and results are given.
+    class DefaultPerformRenderFunction : public PerformRenderFunction
+    {
+    public:
+        void operator()(Camera* camera, int32_t renderingPath, CullResults* results) override;
+        static DefaultPerformRenderFunction& Get();
+    };
+    struct RenderMatrices
+    {
+        Matrix4x4f view;
+        Matrix4x4f projection;
+        Vector3f position;
+        float stereoSeparation;
+    };
+    void Render(CullResults& results, ShaderPassContext& context, int32_t renderFlags,
+                PerformRenderFunction* performRender);
+    void DoRender(CullResults& results, int32_t renderFlags, PerformRenderFunction* performRender);
+    // A render outside the frame's camera loop (reflection probes, render to cubemap): culls with the
+    // replacement shader when given and renders with the default perform-render function, the
+    // device's render state saved and restored around it unless flag 16.
+    void StandaloneRender(int32_t renderFlags, Object* replacementShader, int32_t replacementTag);
+    void SetupRender(ShaderPassContext& context, int32_t renderFlags);
+    void SetupRender(ShaderPassContext& context, const RenderMatrices& matrices, int32_t renderFlags);
+    RenderMatrices GetRenderMatrices() const;
+    void SetActiveTarget();
+    // The area of the current target the camera draws: the whole intermediate texture when it
+    // renders into one, else its pixel rectangle.
+    RectInt GetRenderTargetViewport() const;
+    void SetCameraShaderProps(ShaderPassContext& context, const RenderMatrices& matrices);
+    void Clear(bool colorOnly);
+    void RenderSkybox();
+    Material* GetSkyboxMaterial() const;
+    void ExecuteCommandBuffers(int32_t event, ShaderPassContext& context, RenderNodeQueue* nodeQueue);
+    void FireRenderObjectEvents(ShaderPassContext& context);
+    void UpdateSceneBeforeRender();
+    void RenderGUILayer(int32_t renderFlags);
+    // Kind 4 the depth-normals texture, 3 the depth texture, 2 the current target, others the
+    // current camera stack's target of that kind; null outside a stack.
+    Object* GetRenderTarget(int32_t kind) const;
+    int32_t GetSinglePassStereoMode() const { return 0; }
+    CameraRenderingData* GetRenderingData() const { return m_RenderingData; }
+    // Takes ownership; the previous data is destroyed.
+    void SetRenderingData(CameraRenderingData* data);
+
     // Rendering state read by the render manager and the render loops.
     bool IsRendering() const { return m_IsRendering; }
     void SetIsRendering(bool value) { m_IsRendering = value; }
@@ -404,4 +476,9 @@ private:
     bool m_IsRendering;
     bool m_IsStandaloneRendering;
     bool m_IsCulling;
+    CameraRenderingData* m_RenderingData;
+
+    void PrepareRender(CullResults& results);
+    void CopyTargetIntoIntermediate();
+    void FinishRender(int32_t renderFlags);
 };

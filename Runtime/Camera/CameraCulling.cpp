@@ -183,9 +183,8 @@ int32_t Camera::GetRenderingPath() const
 
 void Camera::Render(CullResults& results, int32_t renderFlags)
 {
+    // The rendering layer's render guards re-entry itself, through m_IsRendering.
     if (!results.cullingDone || GetCameraServices().render == nullptr)
         return;
-    m_IsRendering = true;
     GetCameraServices().render(*this, results, renderFlags);
-    m_IsRendering = false;
 }

@@ -13,11 +13,12 @@
 #include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
-bool ViewportCoversTarget(GfxDevice& device)
+bool ViewportCoversTarget(GfxDevice& device, int32_t mipLevel)
 {
     const GfxRectInt viewport = device.GetViewport();
-    const int32_t width = std::max(1, device.GetActiveRenderSurfaceWidth());
-    const int32_t height = std::max(1, device.GetActiveRenderSurfaceHeight());
+    const int32_t shift = std::clamp(mipLevel, 0, 30);
+    const int32_t width = std::max(1, device.GetActiveRenderSurfaceWidth() >> shift);
+    const int32_t height = std::max(1, device.GetActiveRenderSurfaceHeight() >> shift);
     return viewport.x == 0 && viewport.y == 0 && viewport.width == width && viewport.height == height;
 }
 
@@ -31,7 +32,7 @@ void ClearActiveTarget(uint32_t clearFlags, const ColorRGBAf& color, int32_t ste
         ClearByDrawing(clearFlags, color, context);
         return;
     }
-    if (ViewportCoversTarget(device))
+    if (ViewportCoversTarget(device, device.GetActiveMipLevel()))
     {
         device.Clear(clearFlags, color, depth, stencil);
         return;

@@ -16,8 +16,9 @@ void ClearActiveTarget(uint32_t clearFlags, const ColorRGBAf& color, int32_t ste
 // (flags & 7); silently nothing when that shader is missing or does not have its 8 passes.
 void ClearByDrawing(uint32_t clearFlags, const ColorRGBAf& color, ShaderPassContext& context);
 
-// True when the viewport covers the whole active target (at mip level 0).
-bool ViewportCoversTarget(GfxDevice& device);
+// True when the viewport covers the whole active target at that mip level of it (the device has no
+// getter for its active mip level yet, so callers pass the level they set).
+bool ViewportCoversTarget(GfxDevice& device, int32_t mipLevel = 0);
 
 // Writes the one blit quad into the device's dynamic vertex buffer: position xyz and uv per vertex,
 // uv spanning the source rectangle, v swapped when flipped. False when the buffer has no room.

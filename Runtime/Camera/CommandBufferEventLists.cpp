@@ -60,7 +60,8 @@ int32_t CommandBufferEventLists::CountAll() const
     return count;
 }
 
-void CommandBufferEventLists::Execute(int32_t event, int32_t mask, ShaderPassContext& context) const
+void CommandBufferEventLists::Execute(int32_t event, int32_t mask, ShaderPassContext& context,
+                                      RenderNodeQueue* nodeQueue) const
 {
     if (event < 0 || event >= m_EventCount)
         return;
@@ -75,6 +76,6 @@ void CommandBufferEventLists::Execute(int32_t event, int32_t mask, ShaderPassCon
         if (buffer.GetQueueType() != kQueueGraphics)
             if (GPUFencePool* pool = GetGPUFencePool())
                 pool->Acquire();
-        ExecuteCommandBuffer(buffer, context, 0, nullptr, buffer.GetQueueType(), nullptr);
+        ExecuteCommandBuffer(buffer, context, 0, nullptr, buffer.GetQueueType(), nullptr, nodeQueue);
     }
 }

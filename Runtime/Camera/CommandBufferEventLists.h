@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "Runtime/Utilities/DynamicArray.h"
 
+class RenderNodeQueue;
 class RenderingCommandBuffer;
 class ShaderPassContext;
 
@@ -31,7 +32,7 @@ public:
     const dynamic_array<RenderingCommandBuffer*>& GetBuffers(int32_t event) const { return m_Buffers[event]; }
 
     // Runs, in order, every buffer of the event whose mask shares a bit with `mask`.
-    void Execute(int32_t event, int32_t mask, ShaderPassContext& context) const;
+    void Execute(int32_t event, int32_t mask, ShaderPassContext& context, RenderNodeQueue* nodeQueue = nullptr) const;
 
 private:
     dynamic_array<RenderingCommandBuffer*>* m_Buffers;

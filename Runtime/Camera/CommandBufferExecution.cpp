@@ -1,6 +1,26 @@
 #include "Runtime/Camera/CommandBufferExecution.h"
 #include <cstring>
+#include "Runtime/Allocator/PageAllocatorCursor.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Camera/Blit.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/DrawProcedural.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderNode.h"
+#include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/MeshDrawHelpers.h"
+#include "Runtime/Graphics/Mesh/MeshRenderingData.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Shaders/ApplyPass.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialSharedData.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderForm/ShaderFormPass.h"
+#include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
+#include "Runtime/Transform/TransformType.h"
 #include "Runtime/Camera/ClearAndBlitQuad.h"
 #include "Runtime/Camera/RenderCommandLayouts.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
@@ -33,6 +53,12 @@ struct CommandBufferState
     dynamic_array<TempRTPair> ownTemporaries{kMemDynamicArray};
     RenderTexture* builtinTargets[kBuiltinTargetCount] = {};
     dynamic_array<RenderTexture*> targets{kMemDynamicArray};
+    dynamic_array<Texture*> textures{kMemDynamicArray};
+    dynamic_array<Material*> materials{kMemDynamicArray};
+    dynamic_array<Shader*> shaders{kMemDynamicArray};
+    dynamic_array<SharedMaterialData*> materialData{kMemDynamicArray};
+    dynamic_array<int32_t> nodeIndices{kMemDynamicArray};
+    RenderNodeQueue* nodeQueue = nullptr;
 };
 
 template <typename T>
@@ -50,6 +76,71 @@ RenderTexture* DereferenceRenderTexture(int32_t instanceID)
     return dynamic_cast<RenderTexture*>(InstanceIDToObject(instanceID));
 }
 
+void ReleaseMeshNode(RenderNodeQueue& queue, uint32_t index)
+{
+    GetMeshNodeCallbacks().cleanup(queue.GetNodes(), index);
+}
+
+void ClearNode(RenderNode& node)
+{
+    std::memset(&node, 0, sizeof(node));
+}
+
+// Each request becomes a node of the caller's queue: a renderer adds its own; a mesh gets a node that
+// draws it through its captured draw data.
+void PrepareNodes(CommandBufferState& state, RenderingCommandBuffer& buffer)
+{
+    const dynamic_array<CommandBufferNodeRequest>& requests = buffer.GetNodeRequests();
+    if (requests.empty() || state.nodeQueue == nullptr)
+        return;
+    RenderNodeQueue& queue = *state.nodeQueue;
+    PageAllocatorCursor pages(queue.GetPages());
+    const uint32_t base = queue.GetNodeCount();
+    queue.ResizeNodes(base + static_cast<uint32_t>(requests.size()));
+    state.nodeIndices.resize_uninitialized(requests.size());
+    for (size_t i = 0; i < requests.size(); ++i)
+    {
+        const CommandBufferNodeRequest& request = requests[i];
+        const uint32_t index = base + static_cast<uint32_t>(i);
+        ClearNode(queue.GetNodes()[index]);
+        BaseRenderer* renderer =
+            request.rendererID != 0 ? dynamic_cast<BaseRenderer*>(InstanceIDToObject(request.rendererID)) : nullptr;
+        Mesh* mesh = request.meshID != 0 ? dynamic_cast<Mesh*>(InstanceIDToObject(request.meshID)) : nullptr;
+        const bool hasMaterial = request.materialIndex >= 0 &&
+                                 static_cast<size_t>(request.materialIndex) < state.materials.size() &&
+                                 state.materials[request.materialIndex] != nullptr;
+        int32_t result = -1;
+        if (renderer != nullptr && hasMaterial)
+        {
+            renderer->UpdateSceneState();
+            RenderNodeAddRequest add = {0.0f, index, &pages, nullptr};
+            result = renderer->AddAsRenderNode(queue, add);
+        }
+        else if (mesh != nullptr && hasMaterial)
+        {
+            Material& material = *state.materials[request.materialIndex];
+            if ((request.flags & 1) != 0 && !material.GetEnableInstancingVariants())
+            {
+                PostLogRecordOnce(Format("CommandBuffer: material '%s' cannot be used with DrawMeshInstanced because "
+                                         "it doesn't enable instancing.",
+                                         material.GetName())
+                                      .c_str(),
+                                  kLogModeError, material.GetInstanceID());
+            }
+            else if (void* memory = pages.Allocate(sizeof(MeshRenderingData)))
+            {
+                MeshRenderingData* data = new (memory) MeshRenderingData();
+                data->Init(*mesh, nullptr, nullptr, nullptr);
+                RenderNode& node = queue.GetNodes()[index];
+                node.customData = data;
+                node.cleanup = &ReleaseMeshNode;
+                result = static_cast<int32_t>(index);
+            }
+        }
+        state.nodeIndices[i] = result;
+    }
+}
+
 void Prepare(CommandBufferState& state, RenderingCommandBuffer& buffer, dynamic_array<TempRTPair>* shared,
              RenderTexture* cameraTargetOverride)
 {
@@ -58,10 +149,40 @@ void Prepare(CommandBufferState& state, RenderingCommandBuffer& buffer, dynamic_
     state.targets.reserve(ids.size());
     for (int32_t id : ids)
         state.targets.push_back(DereferenceRenderTexture(id));
+    for (int32_t id : buffer.GetTextureIDs())
+        state.textures.push_back(id != 0 ? dynamic_cast<Texture*>(InstanceIDToObject(id)) : nullptr);
+    for (int32_t id : buffer.GetMaterialIDs())
+    {
+        Material* material = id != 0 ? dynamic_cast<Material*>(InstanceIDToObject(id)) : nullptr;
+        Shader* shader = material != nullptr ? material->GetShader() : nullptr;
+        if (material != nullptr && shader == nullptr)
+            shader = Shader::GetDefaultIfLoaded();
+        state.materials.push_back(material);
+        state.shaders.push_back(shader);
+        state.materialData.push_back(material != nullptr ? material->GetSharedMaterialData() : nullptr);
+    }
     state.temporaries = shared != nullptr ? shared : &state.ownTemporaries;
+    if (RenderManager* manager = GetRenderManagerPtr())
+        if (Camera* camera = manager->GetCurrentCamera())
+            for (int32_t type = kBuiltinCameraTarget; type < kBuiltinTargetCount; ++type)
+                state.builtinTargets[type] = dynamic_cast<RenderTexture*>(camera->GetRenderTarget(type));
     if (cameraTargetOverride != nullptr)
         state.builtinTargets[kBuiltinCameraTarget] = cameraTargetOverride;
+    PrepareNodes(state, buffer);
     state.setUp = true;
+}
+
+void Destroy(CommandBufferState& state)
+{
+    for (const TempRTPair& pair : state.ownTemporaries)
+        if (pair.texture != nullptr)
+            GetRenderBufferManager().ReleaseTempBuffer(pair.texture);
+    state.ownTemporaries.clear();
+    state.temporaries = nullptr;
+    for (SharedMaterialData* data : state.materialData)
+        if (data != nullptr)
+            data->Release();
+    state.materialData.clear();
 }
 
 const TempRTPair* FindTempRTPair(CommandBufferState& state, int32_t nameID)
@@ -207,6 +328,206 @@ void ExecuteCopyBufferCounter(GfxDevice& device, const CopyBufferCounterCommand&
                                       command.destinationOffset);
 }
 
+// The material of a draw: its shader's active passes and its shared data; false when the material is gone.
+struct DrawMaterial
+{
+    Shader* shader = nullptr;
+    SharedMaterialData* data = nullptr;
+    ShaderFormSubShader* subShader = nullptr;
+};
+
+bool GetDrawMaterial(const CommandBufferState& state, int32_t materialIndex, DrawMaterial& out)
+{
+    if (materialIndex < 0 || static_cast<size_t>(materialIndex) >= state.materialData.size())
+        return false;
+    out.data = state.materialData[materialIndex];
+    out.shader = state.shaders[materialIndex];
+    if (out.data == nullptr || out.shader == nullptr)
+        return false;
+    ShaderFormShader* form = out.shader->GetShaderFormShader();
+    if (form == nullptr || form->m_SubShaders.empty())
+        return false;
+    const int active = out.shader->GetActiveSubShaderIndex();
+    if (active < 0 || active >= static_cast<int>(form->m_SubShaders.size()))
+        return false;
+    out.subShader = form->m_SubShaders[active];
+    return true;
+}
+
+int32_t RequestNode(const CommandBufferState& state, int32_t requestIndex)
+{
+    if (requestIndex < 0 || static_cast<size_t>(requestIndex) >= state.nodeIndices.size() || state.nodeQueue == nullptr)
+        return -1;
+    return state.nodeIndices[requestIndex];
+}
+
+const ShaderPropertySheet* RecordedSheet(const CommandBufferState& state, int32_t sheetIndex)
+{
+    const dynamic_array<ShaderPropertySheet*>& sheets = state.buffer->GetPropertySheets();
+    return sheetIndex >= 0 && static_cast<size_t>(sheetIndex) < sheets.size() ? sheets[sheetIndex] : nullptr;
+}
+
+// Applies the passes of a draw (-1: all of them) with the material's keywords joined to the context's,
+// calling draw with each applied pass's channel assignment.
+template <typename DrawFunction>
+void ForEachAppliedPass(ShaderPassContext& context, const DrawMaterial& material, int32_t pass, const char* command,
+                        DrawFunction draw)
+{
+    const int32_t passCount = static_cast<int32_t>(material.subShader->m_Passes.size());
+    if (pass != -1 && (pass < 0 || pass >= passCount))
+    {
+        PostLogRecordOnce(Format("RenderingCommandBuffer: invalid pass index %i in %s", pass, command).c_str(),
+                          kLogModeError, 0);
+        return;
+    }
+    ScopedPassContextKeywords keywords(context, material.data->m_Keywords);
+    const int32_t first = pass == -1 ? 0 : pass;
+    const int32_t end = pass == -1 ? passCount : pass + 1;
+    for (int32_t i = first; i < end; ++i)
+    {
+        const int32_t channels =
+            ApplyPass(*material.subShader->m_Passes[i], material.data->m_StatePropertiesHash,
+                      &material.data->GetProperties(), context, material.shader, i, nullptr, nullptr, nullptr);
+        if (channels != -1)
+            draw(static_cast<uint32_t>(channels));
+    }
+}
+
+void ExecuteDrawRenderer(GfxDevice& device, ShaderPassContext& context, CommandBufferState& state,
+                         const DrawRendererCommand& command)
+{
+    DrawMaterial material;
+    const int32_t nodeIndex = RequestNode(state, command.requestIndex);
+    if (nodeIndex < 0 || !GetDrawMaterial(state, command.materialIndex, material))
+        return;
+    const RenderNodeQueue& queue = *state.nodeQueue;
+    const RenderNode& node = queue.GetNode(static_cast<uint32_t>(nodeIndex));
+    device.SetWorldMatrixAndType(node.worldMatrix, node.transformType);
+    int32_t subMesh = command.subMesh;
+    if (node.staticBatchSubMeshCount != 0 && subMesh >= node.staticBatchSubMeshCount)
+        subMesh = node.staticBatchSubMeshCount - 1;
+    subMesh += node.staticBatchFirstSubMesh;
+    ForEachAppliedPass(context, material, command.pass, "DrawRenderer", [&](uint32_t channels) {
+        if (node.drawNode != nullptr)
+            node.drawNode(queue, static_cast<uint32_t>(nodeIndex), subMesh, &channels);
+    });
+}
+
+void ExecuteDrawMesh(GfxDevice& device, ShaderPassContext& context, CommandBufferState& state,
+                     const DrawMeshCommand& command)
+{
+    DrawMaterial material;
+    const int32_t nodeIndex = RequestNode(state, command.requestIndex);
+    if (nodeIndex < 0 || !GetDrawMaterial(state, command.materialIndex, material))
+        return;
+    const Matrix4x4f& m = command.matrix;
+    const Vector3f scale(Magnitude(Vector3f(m[0], m[1], m[2])), Magnitude(Vector3f(m[4], m[5], m[6])),
+                         Magnitude(Vector3f(m[8], m[9], m[10])));
+    device.SetWorldMatrixAndType(m, ComputeTransformType(scale));
+    const ShaderPropertySheet* sheet = RecordedSheet(state, command.sheetIndex);
+    const RenderNodeQueue& queue = *state.nodeQueue;
+    ForEachAppliedPass(context, material, command.pass, "DrawMesh", [&](uint32_t channels) {
+        if (sheet != nullptr)
+            device.SetShaderPropertiesShared(*sheet);
+        GetMeshNodeCallbacks().draw(queue.GetNodes(), static_cast<uint32_t>(nodeIndex), channels, command.subMesh);
+    });
+}
+
+void ExecuteDrawProcedural(GfxDevice& device, ShaderPassContext& context, CommandBufferState& state,
+                           const DrawProceduralCommand& command)
+{
+    DrawMaterial material;
+    if (!GetDrawMaterial(state, command.materialIndex, material))
+        return;
+    // Procedural draws carry their matrix as given; transform type 1 marks it as not uniformly scaled.
+    device.SetWorldMatrixAndType(command.matrix, 1);
+    const ShaderPropertySheet* sheet = RecordedSheet(state, command.sheetIndex);
+    ForEachAppliedPass(context, material, command.pass, "DrawProcedural", [&](uint32_t) {
+        if (sheet != nullptr)
+            device.SetShaderPropertiesShared(*sheet);
+        DrawProceduralCore(static_cast<GfxPrimitiveType>(command.topology), command.vertexCount,
+                           command.instanceCount);
+    });
+}
+
+bool ExecuteBlit(GfxDevice& device, ShaderPassContext& context, CommandBufferState& state, const BlitCommand& command)
+{
+    Texture* source = command.sourceIndex >= 0 && static_cast<size_t>(command.sourceIndex) < state.textures.size()
+                          ? state.textures[command.sourceIndex]
+                          : nullptr;
+    if (source == nullptr && command.source.builtinType != kBuiltinActiveTarget)
+    {
+        RenderTexture* resolved = nullptr;
+        GetAndCheckRT(state, command.source, "Blit source", resolved);
+        source = resolved;
+    }
+    DrawMaterial material;
+    const bool hasMaterial = GetDrawMaterial(state, command.materialIndex, material);
+    uint32_t flags = command.destination.builtinType != kBuiltinActiveTarget ? kBlitSetRenderTarget : 0u;
+    if (source != nullptr && hasMaterial && material.data->GetProperties().HasProperty(FastPropertyName("_MainTex")))
+        flags |= kBlitSetMainTexture;
+    bool sourceUsable = true;
+    if (source == nullptr && command.source.builtinType == kBuiltinActiveTarget)
+    {
+        RenderTexture* active = nullptr;
+        sourceUsable = GetAndCheckRT(state, command.source, "Blit source", active);
+        source = active;
+    }
+    RenderTexture* destination =
+        command.destinationIndex >= 0 && static_cast<size_t>(command.destinationIndex) < state.targets.size()
+            ? state.targets[command.destinationIndex]
+            : nullptr;
+    const bool destinationUsable = GetAndCheckRT(state, command.destination, "Blit destination", destination);
+    if (!sourceUsable || !destinationUsable)
+        return false;
+    RenderTexture* sourceRT = dynamic_cast<RenderTexture*>(source);
+    const bool slices = sourceRT != nullptr && destination != nullptr && sourceRT->GetDimension() == 5 &&
+                        destination->GetDimension() == 5 && sourceRT->GetDesc().volumeDepth == 2 &&
+                        destination->GetDesc().volumeDepth == 2;
+    const int32_t depthSlice = slices ? -1 : 0;
+    (void)device;
+    if (!hasMaterial)
+        BlitTexture(context, source, destination, depthSlice, Vector2f(command.scale[0], command.scale[1]),
+                    Vector2f(command.offset[0], command.offset[1]), flags);
+    else
+        BlitPasses(context, source, destination, depthSlice, &material.data->GetProperties(), material.data->m_Keywords,
+                   material.data->m_StatePropertiesHash, "(Unknown material)", *material.shader, command.pass, flags,
+                   Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f), -1);
+    return true;
+}
+
+void ExecuteAcquireTempRT(GfxDevice& device, ShaderPassContext& context, CommandBufferState& state,
+                          const AcquireTempRTCommand& command)
+{
+    RenderTextureDesc desc;
+    std::memcpy(&desc, command.desc, sizeof(desc));
+    if (command.stereoUsage != 0)
+        desc.surfaceUsage = device.GetSinglePassStereo() != 0 ? 2 : 0;
+    RenderTexture* texture = GetRenderBufferManager().GetTempBufferFromDesc(desc);
+    if (texture == nullptr || RenderTexture::GetCreated(texture) == nullptr)
+        return;
+    texture->SetFilterMode(command.filterMode);
+    state.temporaries->push_back(TempRTPair{command.nameID, texture});
+    TexturePropertyNames names;
+    names.name.index = command.nameID;
+    context.GetProperties().SetTexture(names, texture);
+}
+
+void ExecuteReleaseTempRT(CommandBufferState& state, int32_t nameID)
+{
+    dynamic_array<TempRTPair>& list = *state.temporaries;
+    for (size_t i = 0; i < list.size(); ++i)
+    {
+        if (list[i].nameID != nameID)
+            continue;
+        if (list[i].texture != nullptr)
+            GetRenderBufferManager().ReleaseTempBuffer(list[i].texture);
+        list[i] = list.back();
+        list.pop_back();
+        return;
+    }
+}
+
 bool IsAsyncComputeCommand(int32_t id)
 {
     return (id >= kComputeValueParam && id <= kCopyBufferCounter) || id == kCopyTexture ||
@@ -224,6 +545,25 @@ void RunCommand(GfxDevice& device, ShaderPassContext& context, CommandBufferStat
 {
     switch (id)
     {
+        case kDrawRenderer:
+            ExecuteDrawRenderer(device, context, state, ReadPayload<DrawRendererCommand>(payload));
+            break;
+        case kDrawMesh:
+            ExecuteDrawMesh(device, context, state, ReadPayload<DrawMeshCommand>(payload));
+            break;
+        case kDrawProcedural:
+            ExecuteDrawProcedural(device, context, state, ReadPayload<DrawProceduralCommand>(payload));
+            break;
+        case kBlit:
+            if (ExecuteBlit(device, context, state, ReadPayload<BlitCommand>(payload)))
+                flags.targetsChanged = true;
+            break;
+        case kAcquireTempRT:
+            ExecuteAcquireTempRT(device, context, state, ReadPayload<AcquireTempRTCommand>(payload));
+            break;
+        case kReleaseTempRT:
+            ExecuteReleaseTempRT(state, ReadPayload<int32_t>(payload));
+            break;
         case kCopyBufferCounter:
             ExecuteCopyBufferCounter(device, ReadPayload<CopyBufferCounterCommand>(payload));
             break;
@@ -404,12 +744,19 @@ void Execute(RenderingCommandBuffer& buffer, ShaderPassContext& context, Command
 
 void ExecuteCommandBuffer(RenderingCommandBuffer& buffer, ShaderPassContext& context, uint32_t keepState,
                           dynamic_array<TempRTPair>* sharedTemporaries, int32_t queueType,
-                          RenderTexture* cameraTargetOverride)
+                          RenderTexture* cameraTargetOverride, RenderNodeQueue* nodeQueue)
 {
+    // Without a caller's queue the nodes live for this run only.
+    RenderNodeQueue* ownQueue = nullptr;
+    if (nodeQueue == nullptr && !buffer.GetNodeRequests().empty())
+        nodeQueue = ownQueue = VZ_NEW(RenderNodeQueue, kMemTempJobAlloc)(kMemTempJobAlloc);
     CommandBufferState state;
+    state.nodeQueue = nodeQueue;
     Prepare(state, buffer, sharedTemporaries, cameraTargetOverride);
     Execute(buffer, context, state, keepState, queueType);
-    state.temporaries = nullptr;
+    Destroy(state);
+    if (ownQueue != nullptr)
+        VZ_DELETE(ownQueue, kMemTempJobAlloc);
 }
 
 void ExecuteCommandBufferImmediate(RenderingCommandBuffer& buffer, int32_t queueType)

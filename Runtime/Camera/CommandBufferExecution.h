@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "Runtime/Utilities/DynamicArray.h"
 
+class RenderNodeQueue;
 class RenderingCommandBuffer;
 class RenderTexture;
 class ShaderPassContext;
@@ -15,10 +16,12 @@ struct TempRTPair
 
 // Runs a recorded buffer against the current device: resolves what it names, walks the stream once
 // and restores the state commands may change (unless keep-state bit 0). Global values and keyword
-// toggles go into the pass context and outlive the run; the viewport is not restored.
+// toggles go into the pass context and outlive the run; the viewport is not restored. The nodes of
+// the buffer's renderer and mesh draws go into nodeQueue (a queue of the run's own when null).
+// Temporaries the buffer acquired and never released go back to the pool at the end of the run.
 void ExecuteCommandBuffer(RenderingCommandBuffer& buffer, ShaderPassContext& context, uint32_t keepState,
                           dynamic_array<TempRTPair>* sharedTemporaries, int32_t queueType,
-                          RenderTexture* cameraTargetOverride);
+                          RenderTexture* cameraTargetOverride, RenderNodeQueue* nodeQueue = nullptr);
 
 // A run on request from a script, with the process-wide pass context.
 void ExecuteCommandBufferImmediate(RenderingCommandBuffer& buffer, int32_t queueType);

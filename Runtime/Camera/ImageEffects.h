@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <vector>
 
+class Object;
 class RenderTexture;
+class ShaderPassContext;
 namespace Vuruz
 {
 class Component;
@@ -46,3 +48,12 @@ void AddImageEffect(ImageEffectLists& lists, const ImageEffectEntry& entry,
                     ImageEffectOrderFunction orderOf = &GetImageEffectComponentOrder);
 void RemoveImageEffect(ImageEffectLists& lists, const Vuruz::Component* component,
                        ImageEffectRenderFunction renderFunction);
+
+// Runs one list from source to destination (either null: the back buffer), the effects in order,
+// with temporaries named "ImageEffects Temp" from the pool between them.
+void RenderImageEffectChain(ShaderPassContext& context, RenderTexture* source, RenderTexture* destination,
+                            const std::vector<ImageEffectEntry>& list);
+// The current camera stack's chains; each answers the texture that becomes the camera's current
+// target (null: the back buffer).
+Object* RenderOpaqueImageEffects(const ImageEffectLists& lists, ShaderPassContext& context);
+Object* RenderFinalImageEffects(const ImageEffectLists& lists, ShaderPassContext& context);

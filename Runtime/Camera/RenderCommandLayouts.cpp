@@ -42,6 +42,11 @@ constexpr bool Matches(int32_t id)
     return sizeof(T) == kSizes[id] && alignof(T) <= kAlignments[id];
 }
 static_assert(Matches<DrawMeshCommand>(kDrawMesh), "payload layout");
+static_assert(Matches<DrawRendererCommand>(kDrawRenderer), "payload layout");
+static_assert(Matches<DrawProceduralCommand>(kDrawProcedural) && Matches<DrawProceduralCommand>(kDrawProceduralIndirect),
+              "payload layout");
+static_assert(Matches<BlitCommand>(kBlit), "payload layout");
+static_assert(Matches<AcquireTempRTCommand>(kAcquireTempRT), "payload layout");
 static_assert(Matches<SetRenderTargetCommand>(kSetRenderTarget), "payload layout");
 static_assert(Matches<ClearRenderTargetCommand>(kClearRenderTarget), "payload layout");
 static_assert(Matches<RectCommand>(kViewport) && Matches<RectCommand>(kScissorOn), "payload layout");

@@ -46,6 +46,49 @@ struct DrawMeshCommand
     int32_t requestIndex;
 };
 
+struct DrawRendererCommand
+{
+    int32_t materialIndex;
+    int16_t subMesh;
+    int16_t pass;
+    int32_t requestIndex;
+};
+
+struct DrawProceduralCommand
+{
+    Matrix4x4f matrix;
+    int32_t materialIndex;
+    int32_t pass;
+    int32_t topology;
+    // Indirect draws: the argument-buffer handle and the argument offset.
+    int32_t vertexCount;
+    int32_t instanceCount;
+    int32_t sheetIndex;
+};
+
+struct BlitCommand
+{
+    int32_t sourceIndex;
+    RenderCommandIdentifier source;
+    int32_t destinationIndex;
+    RenderCommandIdentifier destination;
+    int32_t materialIndex;
+    int16_t pass;
+    int16_t unused;
+    float scale[2];
+    float offset[2];
+};
+
+// The temporary's description is the pool's 44-byte key (RenderTextureDesc).
+struct AcquireTempRTCommand
+{
+    int32_t nameID;
+    int32_t desc[11];
+    int32_t filterMode;
+    uint8_t stereoUsage;
+    uint8_t unused[3];
+};
+
 struct SetRenderTargetCommand
 {
     int32_t targetIndex;

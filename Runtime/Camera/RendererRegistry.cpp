@@ -299,3 +299,9 @@ void SendOnWillRenderObject(BaseRenderer* const* renderers, size_t count)
             renderers[i]->SendWillRenderObject();
     registry.SetLocked(false);
 }
+
+void ClearSceneIntermediateRenderers()
+{
+    if (s_Registry != nullptr)
+        s_Registry->GetIntermediateRenderers().Resize(0);
+}

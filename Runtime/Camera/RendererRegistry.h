@@ -105,3 +105,6 @@ void DestroyRendererRegistry();
 
 // "OnWillRenderObject" to each renderer's game object, with the registry locked around the loop.
 void SendOnWillRenderObject(BaseRenderer* const* renderers, size_t count);
+// The frame's end for immediate draws (Graphics.DrawMesh and the like): the scene's intermediate
+// renderers are destroyed; nothing without a registry.
+void ClearSceneIntermediateRenderers();

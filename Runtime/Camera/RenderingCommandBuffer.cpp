@@ -1,4 +1,5 @@
 #include "Runtime/Camera/RenderingCommandBuffer.h"
+#include <cstring>
 #include <limits>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/GPUFencePool.h"
@@ -127,6 +128,36 @@ void RenderingCommandBuffer::AddClearRenderTarget(uint32_t clearFlags, const Col
     command.depth = depth;
     command.stencil = stencil;
     m_Stream.Write(kClearRenderTarget, command);
+}
+
+void RenderingCommandBuffer::AddDrawProcedural(const Matrix4x4f& matrix, const Material* material, int32_t pass,
+                                               int32_t topology, int32_t vertexCount, int32_t instanceCount,
+                                               const ShaderPropertySheet* properties)
+{
+    DrawProceduralCommand command;
+    command.matrix = matrix;
+    command.materialIndex = static_cast<int32_t>(m_MaterialIDs.size());
+    m_MaterialIDs.push_back(material != nullptr ? material->GetInstanceID() : 0);
+    command.pass = pass;
+    command.topology = topology;
+    command.vertexCount = vertexCount;
+    command.instanceCount = instanceCount;
+    command.sheetIndex = AddPropertySheetCopy(properties);
+    m_Stream.Write(kDrawProcedural, command);
+}
+
+void RenderingCommandBuffer::AddGetTemporaryRT(int32_t nameID, const void* description44, int32_t filterMode)
+{
+    AcquireTempRTCommand command = {};
+    command.nameID = nameID;
+    std::memcpy(command.desc, description44, sizeof(command.desc));
+    command.filterMode = filterMode;
+    m_Stream.Write(kAcquireTempRT, command);
+}
+
+void RenderingCommandBuffer::AddReleaseTemporaryRT(int32_t nameID)
+{
+    m_Stream.Write(kReleaseTempRT, nameID);
 }
 
 void RenderingCommandBuffer::AddFence(GPUFenceRecord* fence)

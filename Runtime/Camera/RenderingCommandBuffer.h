@@ -60,6 +60,11 @@ public:
     void AddSetRenderTarget(const RenderTargetIdentifier& target, uint8_t colorLoad, uint8_t colorStore,
                             uint8_t depthLoad, uint8_t depthStore);
     void AddClearRenderTarget(uint32_t clearFlags, const ColorRGBAf& color, int32_t stencil, float depth);
+    void AddDrawProcedural(const Matrix4x4f& matrix, const Material* material, int32_t pass, int32_t topology,
+                           int32_t vertexCount, int32_t instanceCount, const ShaderPropertySheet* properties);
+    // A pooled texture of that description registered under the property name for the run.
+    void AddGetTemporaryRT(int32_t nameID, const void* description44, int32_t filterMode);
+    void AddReleaseTemporaryRT(int32_t nameID);
     // Any command with a fixed payload, for the commands without their own recorder.
     void AddCommand(int32_t id, const void* payload, uint32_t payloadSize) { m_Stream.WriteCommand(id, payload, payloadSize); }
     // Holds a fence record for the buffer's lifetime (one added reference).

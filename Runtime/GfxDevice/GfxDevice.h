@@ -107,6 +107,8 @@ public:
     bool IsStateDirty() const { return m_State.stateDirty; }
     void SetStateDirty(bool dirty) { m_State.stateDirty = dirty; }
     bool IsInsideFrame() const { return m_State.insideFrame; }
+    // The mip level of the active render target's surfaces (0 for the back buffer).
+    int32_t GetActiveMipLevel() const { return m_State.activeMipLevel; }
     void SetInsideFrame(bool inside) { m_State.insideFrame = inside; }
     // "_VuruzFBInput0" to "_VuruzFBInput7"; null past the end.
     const char* GetFramebufferFetchInputName(int32_t index) const;

@@ -85,3 +85,23 @@ TEST_F(ClearAndBlitQuad, FullVertexBufferWritesNothing)
     EXPECT_FALSE(WriteBlitQuad(device, false, 0.0f, 0.0f, 1.0f, 1.0f));
     EXPECT_EQ(0, vbo.releaseChunkCount);
 }
+
+TEST_F(ClearAndBlitQuad, ViewportIsComparedWithTheActiveMipLevel)
+{
+    target.width = 1024;
+    target.height = 512;
+    struct Case
+    {
+        GfxRectInt viewport;
+        int32_t mip;
+        bool covers;
+    };
+    const Case cases[] = {{{0, 0, 512, 256}, 1, true},   {{0, 0, 1024, 512}, 1, false}, {{0, 0, 1024, 512}, 0, true},
+                          {{0, 0, 1, 1}, 10, true},      {{0, 0, 1, 1}, 12, true},       {{1, 0, 512, 256}, 1, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mip);
+        device.viewport = c.viewport;
+        EXPECT_EQ(c.covers, ViewportCoversTarget(device, c.mip));
+    }
+}

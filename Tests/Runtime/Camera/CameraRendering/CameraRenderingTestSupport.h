@@ -1,0 +1,91 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <functional>
+#include <string>
+#include <vector>
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRendering.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Shaders/SerializedShader.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+#include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
+#include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+
+class Material;
+class Shader;
+
+// Counts its calls and runs an optional body.
+class CountingPerformRender : public Camera::PerformRenderFunction
+{
+public:
+    void operator()(Camera* camera, int32_t renderingPath, CullResults* results) override
+    {
+        ++calls;
+        lastPath = renderingPath;
+        if (body)
+            body(*camera, *results);
+    }
+    int calls = 0;
+    int32_t lastPath = -1;
+    std::function<void(Camera&, CullResults&)> body;
+};
+
+// The recording device, keeping what the draws and projections carried.
+class DrawCapturingDevice : public RecordingGfxDevice
+{
+public:
+    struct Draw
+    {
+        uint32_t stride;
+        uint32_t firstVertex;
+        uint32_t vertexCount;
+        bool indexed;
+    };
+    void DrawBuffers(GfxBuffer* indexBuffer, GfxPrimitiveType topology, const VertexStreamSource* streams,
+                     int32_t streamCount, const DrawBuffersRange* ranges, int32_t rangeCount,
+                     VertexDeclaration* declaration) override
+    {
+        RecordingGfxDevice::DrawBuffers(indexBuffer, topology, streams, streamCount, ranges, rangeCount, declaration);
+        for (int32_t i = 0; i < rangeCount; ++i)
+            draws.push_back(Draw{streamCount > 0 ? streams[0].stride : 0u, ranges[i].firstVertex,
+                                 ranges[i].vertexCount, indexBuffer != nullptr});
+    }
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override
+    {
+        RecordingGfxDevice::SetProjectionMatrix(matrix);
+        projections.push_back(matrix);
+    }
+    std::vector<Draw> draws;
+    std::vector<Matrix4x4f> projections;
+};
+
+// Objects and messages set up, the recording device current, a 640 x 480 screen; the camera class
+// answers "OnPreRender" and "OnPostRender" through the hooks below, which tests fill.
+// Every format samples, filters and renders, at any size, so temporaries of any kind can be made.
+void MakeEveryFormatRenderable();
+
+class CameraRenderingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Camera& NewCamera(const char* name);
+    // Results as the culling entry leaves them.
+    static void MarkCulled(CullResults& results) { results.cullingDone = true; }
+    // A shader of passCount plain passes (no programs) and a material made from it.
+    Shader& MakeShader(const char* name, int passCount);
+    Material& NewMaterial(Shader& shader);
+    std::vector<std::string> Messages() const;
+    size_t CountMessage(const std::string& text) const;
+
+    DrawCapturingDevice device;
+    ShaderPassContext context;
+    std::vector<std::string> log;
+
+public:
+    static std::function<void(Camera&)> s_OnPreRender;
+    static std::function<void(Camera&)> s_OnPostRender;
+    static std::vector<std::string> s_Messages;
+    static std::vector<std::string>* s_Log;
+};
