@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Animation/AnimationClipSettings.h"
 #include "Runtime/Animation/AnimationCurveRecords.h"
 #include "Runtime/Animation/AnimationEvent.h"
 #include "Runtime/Animation/Motion.h"
@@ -126,6 +127,21 @@ public:
 
     ListNode<Object>& GetDependentNodes() { return m_DependentNodes; }
 
+    // Clips made at run time have curves only; these fill them and build their muscle clip.
+    void AddRotationCurve(const AnimationCurveQuat& curve, const core::string& path);
+    void AddPositionCurve(const AnimationCurveVec3& curve, const core::string& path);
+    void AddScaleCurve(const AnimationCurveVec3& curve, const core::string& path);
+    void AddFloatCurve(const AnimationCurve& curve, const core::string& path, const Vuruz::Type* klass,
+                       const core::string& attribute, PPtr<MonoScript> script);
+    // Empties the curve lists, frees the muscle clip and tells the users.
+    void ClearCurves();
+    void EnsureMuscleClip();
+    // Rebuilds the muscle clip from the curves; a legacy clip ends with none.
+    void GenerateMuscleClip();
+    AnimationClipSettings& GetClipSettings() { return m_AnimationClipSettings; }
+    static void ApplyClipSettings(const AnimationClipSettings& settings, bool humanoid,
+                                  animcore::ClipMuscleConstant& constant);
+
     // Registers the class's field renames ("m_UseCompression", "m_MuscleClipInfo").
     static void InitializeClass();
 
@@ -153,6 +169,7 @@ private:
     animcore::ClipMuscleConstant* m_MuscleClip;
     uint32_t m_MuscleClipSize;
     animcore::AnimationClipBindingConstant m_ClipBindingConstant;
+    AnimationClipSettings m_AnimationClipSettings; // in memory only
     float m_RangeStart;
     float m_RangeStop;
     AABB m_Bounds;

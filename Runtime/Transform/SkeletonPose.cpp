@@ -152,24 +152,7 @@ bool SkeletonPoseSetGlobalTR(TransformHierarchy& hierarchy, int32_t node, const 
 
     if (!positionChanged && !rotationChanged && !scaleChanged)
         return false;
-    uint64_t nodeMask = hierarchy.selfLocalSystems;
-    uint64_t descendantMask = 0;
-    if (positionChanged)
-    {
-        nodeMask |= hierarchy.globalTSystems;
-        descendantMask |= hierarchy.globalTSystems;
-    }
-    if (rotationChanged)
-    {
-        nodeMask |= hierarchy.globalRSystems;
-        descendantMask |= hierarchy.globalTSystems | hierarchy.globalRSystems;
-    }
-    if (scaleChanged)
-    {
-        nodeMask |= hierarchy.globalSSystems;
-        descendantMask |= hierarchy.globalTSystems | hierarchy.globalRSystems | hierarchy.globalSSystems;
-    }
-    MarkNodeAndDescendantsChanged(hierarchy, static_cast<uint32_t>(node), nodeMask, descendantMask);
+    MarkLocalTRSChanged(hierarchy, static_cast<uint32_t>(node), positionChanged, rotationChanged, scaleChanged);
     return true;
 }
 } // namespace animcore

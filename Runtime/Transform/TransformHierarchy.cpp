@@ -206,6 +206,29 @@ void CopySubtreeIntoHierarchy(const TransformHierarchy& source, int32_t sourceNo
     destination.prevIndices[outFirst] = -1;
 }
 
+void MarkLocalTRSChanged(TransformHierarchy& hierarchy, uint32_t node, bool positionChanged, bool rotationChanged,
+                         bool scaleChanged, uint64_t extraBits)
+{
+    uint64_t nodeMask = extraBits | hierarchy.selfLocalSystems;
+    uint64_t descendantMask = extraBits;
+    if (positionChanged)
+    {
+        nodeMask |= hierarchy.globalTSystems;
+        descendantMask |= hierarchy.globalTSystems;
+    }
+    if (rotationChanged)
+    {
+        nodeMask |= hierarchy.globalRSystems;
+        descendantMask |= hierarchy.globalTSystems | hierarchy.globalRSystems;
+    }
+    if (scaleChanged)
+    {
+        nodeMask |= hierarchy.globalSSystems;
+        descendantMask |= hierarchy.globalTSystems | hierarchy.globalRSystems | hierarchy.globalSSystems;
+    }
+    MarkNodeAndDescendantsChanged(hierarchy, node, nodeMask, descendantMask);
+}
+
 void MarkNodeAndDescendantsChanged(TransformHierarchy& hierarchy, uint32_t node, uint64_t nodeMask,
                                    uint64_t descendantMask)
 {

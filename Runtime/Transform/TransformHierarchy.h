@@ -89,6 +89,11 @@ void CopySubtreeIntoHierarchy(const TransformHierarchy& source, int32_t sourceNo
 // descendantMask; every bit set is also ORed into combinedSystemChanged.
 void MarkNodeAndDescendantsChanged(TransformHierarchy& hierarchy, uint32_t node, uint64_t nodeMask,
                                    uint64_t descendantMask);
+// The same for a local position, rotation or scale change of the node: the node's local systems and
+// the global ones each change implies (a rotation moves descendants, a scale also turns them), plus
+// extraBits on the node and its descendants.
+void MarkLocalTRSChanged(TransformHierarchy& hierarchy, uint32_t node, bool positionChanged, bool rotationChanged,
+                         bool scaleChanged, uint64_t extraBits = 0);
 
 // Clears the reserved handles of the subtree. Nothing reads released handles in this engine, so they
 // are not kept on a list.

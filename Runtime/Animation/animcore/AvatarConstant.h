@@ -2,25 +2,50 @@
 // The relocatable description of an animated character: its skeleton and rest poses, its optional
 // humanoid description and the root-motion chain of a generic character.
 #include <cstdint>
+#include <type_traits>
 #include "Runtime/Animation/animcore/AnimcoreMath.h"
 #include "Runtime/Animation/animcore/BlobArray.h"
 #include "Runtime/Animation/animcore/OffsetPtr.h"
 #include "Runtime/Animation/animcore/RuntimeBaseAllocator.h"
 #include "Runtime/Animation/animcore/Skeleton.h"
 #include "Runtime/Animation/animcore/SkeletonPose.h"
+#include "Runtime/Animation/animcore/StaticVectorTransfer.h"
 
 namespace animcore
 {
 // The humanoid description; the fields here are those the avatar steps read, the rest belongs to
 // the humanoid solver.
+enum
+{
+    kHumanBoneCount = 55, // 25 body bones, then 15 finger bones per hand, left hand first
+    kHumanBodyBoneCount = 25,
+    kHandBoneCount = 15
+};
+
 struct HumanConstant
 {
     OffsetPtr<Skeleton> m_Skeleton;
     OffsetPtr<SkeletonPose> m_SkeletonPose;
     float m_HumanScale;
     float m_FootSpacing;
+    // What the humanoid solver reads on top: the root rotation the body frame is measured
+    // against, the skeleton node of every human bone (-1 = absent), the body bones' masses, the
+    // hint offset of the knees, the twist shares and limb stretch, and which optional parts exist.
+    xform m_RootX;
+    int32_t m_HumanBoneIndex[kHumanBoneCount];
+    float m_HumanBoneMass[kHumanBodyBoneCount];
+    float m_Scale;
+    float m_ArmTwist;
+    float m_ForeArmTwist;
+    float m_UpperLegTwist;
+    float m_LegTwist;
+    float m_ArmStretch;
+    float m_LegStretch;
+    bool m_HasLeftHand;
+    bool m_HasRightHand;
+    bool m_HasTDoF;
 
-    HumanConstant() : m_HumanScale(1.0f), m_FootSpacing(0.0f) {}
+    HumanConstant();
 
     static const char* GetTypeString() { return "HumanConstant"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
@@ -29,6 +54,24 @@ struct HumanConstant
         transfer.Transfer(m_SkeletonPose, "m_SkeletonPose");
         transfer.Transfer(m_HumanScale, "m_HumanScale");
         transfer.Transfer(m_FootSpacing, "m_FootSpacing");
+        transfer.Transfer(m_RootX, "m_RootX");
+        // The memory-image copy carries the inline arrays with the record.
+        if constexpr (!std::is_same<TransferFunction, BlobImageWrite>::value)
+        {
+            TransferStaticVector(transfer, m_HumanBoneIndex, "m_HumanBoneIndex");
+            TransferStaticVector(transfer, m_HumanBoneMass, "m_HumanBoneMass");
+        }
+        transfer.Transfer(m_Scale, "m_Scale");
+        transfer.Transfer(m_ArmTwist, "m_ArmTwist");
+        transfer.Transfer(m_ForeArmTwist, "m_ForeArmTwist");
+        transfer.Transfer(m_UpperLegTwist, "m_UpperLegTwist");
+        transfer.Transfer(m_LegTwist, "m_LegTwist");
+        transfer.Transfer(m_ArmStretch, "m_ArmStretch");
+        transfer.Transfer(m_LegStretch, "m_LegStretch");
+        transfer.Transfer(m_HasLeftHand, "m_HasLeftHand");
+        transfer.Transfer(m_HasRightHand, "m_HasRightHand");
+        transfer.Transfer(m_HasTDoF, "m_HasTDoF");
+        transfer.Align();
     }
 };
 

@@ -2,27 +2,13 @@
 #include <algorithm>
 #include <limits>
 #include "Runtime/Animation/AnimationClip.h"
-#include "Runtime/Animation/HumanAttributeNames.h"
-#include "Runtime/Animation/animcore/BlobSizeTransfer.h"
 #include "Runtime/Animation/animcore/ClipMuscleConstant.h"
-#include "Runtime/Animation/animcore/StreamedClipBuilder.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/Utilities/CRC32.h"
 
 namespace
 {
 constexpr int32_t kAnimationClipClassID = 74;
-constexpr uint32_t kPositionAttribute = 1, kQuaternionAttribute = 2, kScaleAttribute = 3, kEulerAttribute = 4;
-constexpr uint8_t kAnimatorAttribute = 8;
-
-uint32_t Hash(const std::string& text)
-{
-    uint32_t crc = Crc32Begin();
-    Crc32Update(crc, text.data(), text.data() + text.size());
-    return Crc32End(crc);
-}
-
 // Layouts 5 and 4: the current fields under an older version, with "m_AnimationType" when given.
 struct OlderClipLayout
 {
@@ -55,42 +41,9 @@ const Vuruz::Type* TypeOf(int32_t classID)
     return classID != -1 ? Vuruz::Type::FindTypeByPersistentTypeID(classID) : nullptr;
 }
 
-animcore::GenericBinding TransformBinding(const core::string& path, uint32_t attribute, uint8_t customType = 0)
-{
-    animcore::GenericBinding binding;
-    binding.path = Hash(std::string(path.c_str(), path.size()));
-    binding.attribute = attribute;
-    binding.typeID = TypeRecords::Transform.GetPersistentTypeID();
-    binding.customType = customType;
-    return binding;
-}
-
-// Streamed curves of every transform and float curve over their range, as the animcore builders
-// make them, with the binding table to match.
+// The muscle clip as a clip made at run time builds it, over the curves' whole range.
 bool BakeMuscleClip(const AnimationClipDescription& description, AnimationClip& clip, std::string& error)
 {
-    int32_t curveCount = 0;
-    curveCount += 4 * static_cast<int32_t>(clip.GetRotationCurves().size());
-    curveCount += 3 * static_cast<int32_t>(clip.GetPositionCurves().size() + clip.GetScaleCurves().size() +
-                                           clip.GetEulerCurves().size());
-    curveCount += static_cast<int32_t>(clip.GetFloatCurves().size());
-
-    animcore::memory::ChainedAllocator& allocator = clip.GetMuscleClipAllocator();
-    void* storage = allocator.Allocate(sizeof(animcore::ClipMuscleConstant), 16);
-    animcore::Clip* curves = allocator.Construct<animcore::Clip>();
-    if (storage == nullptr || curves == nullptr)
-    {
-        error = "no memory for the muscle clip";
-        return false;
-    }
-    animcore::ClipMuscleConstant* constant = new (storage) animcore::ClipMuscleConstant();
-    constant->m_Clip = curves;
-    constant->m_LoopTime = description.loopTime;
-
-    dynamic_array<animcore::GenericBinding>& bindings = clip.GetBindingConstant().genericBindings;
-    bindings.clear();
-    animcore::StreamedClipBuilder* builder = animcore::CreateStreamedClipBuilder(curveCount, 0);
-    std::vector<float> startValues, stopValues;
     float start = std::numeric_limits<float>::infinity(), stop = -std::numeric_limits<float>::infinity();
     auto widen = [&](float first, float last)
     {
@@ -98,101 +51,39 @@ bool BakeMuscleClip(const AnimationClipDescription& description, AnimationClip& 
         stop = std::max(stop, last);
     };
     float first, last;
-    int32_t index = 0;
     for (QuaternionCurve& curve : clip.GetRotationCurves())
     {
         curve.curve.GetRange(first, last);
         widen(first, last);
-        animcore::AddQuaternionCurve(*builder, index, curve.curve);
-        bindings.push_back(TransformBinding(curve.path, kQuaternionAttribute));
-        index += 4;
     }
-    struct Family
-    {
-        AnimationClip::Vector3Curves* curves;
-        uint32_t attribute;
-    };
-    const Family families[3] = {{&clip.GetPositionCurves(), kPositionAttribute},
-                                {&clip.GetScaleCurves(), kScaleAttribute},
-                                {&clip.GetEulerCurves(), kEulerAttribute}};
-    for (const Family& family : families)
-        for (Vector3Curve& curve : *family.curves)
+    for (AnimationClip::Vector3Curves* curves : {&clip.GetPositionCurves(), &clip.GetScaleCurves(), &clip.GetEulerCurves()})
+        for (Vector3Curve& curve : *curves)
         {
             curve.curve.GetRange(first, last);
             widen(first, last);
-            animcore::AddVector3Curve(*builder, index, curve.curve);
-            const uint8_t order = family.attribute == kEulerAttribute ? static_cast<uint8_t>(curve.curve.GetRotationOrder())
-                                                                      : 0;
-            bindings.push_back(TransformBinding(curve.path, family.attribute, order));
-            index += 3;
         }
     for (FloatCurve& curve : clip.GetFloatCurves())
     {
         curve.curve.GetRange(first, last);
         widen(first, last);
-        animcore::AddFloatCurve(*builder, index, curve.curve);
-        animcore::GenericBinding binding;
-        binding.path = Hash(std::string(curve.path.c_str(), curve.path.size()));
-        binding.attribute = Hash(std::string(curve.attribute.c_str(), curve.attribute.size()));
-        binding.typeID = curve.classID != nullptr ? curve.classID->GetPersistentTypeID() : -1;
-        binding.script = PPtr<Object>(curve.script.GetInstanceID());
-        if (curve.classID == &TypeRecords::Animator)
-        {
-            const int32_t human = animcore::FindHumanAnimationAttributeByName(curve.attribute.c_str());
-            if (human >= 0)
-            {
-                binding.attribute = static_cast<uint32_t>(human);
-                binding.customType = kAnimatorAttribute;
-                constant->m_IndexArray[human] = index;
-            }
-        }
-        bindings.push_back(binding);
-        index += 1;
     }
     if (start > stop)
     {
         start = 0;
         stop = 1;
     }
-    constant->m_StartTime = start;
-    constant->m_StopTime = stop;
-    animcore::BuildStreamedClip(*builder, curves->m_StreamedClip, allocator);
-    animcore::DestroyStreamedClipBuilder(builder);
-
-    // Every curve's value at the start and the stop of the clip.
-    animcore::ResizeBlobArray(constant->m_ValueArrayCount, constant->m_ValueArrayDelta, size_t(curveCount), &allocator);
-    int32_t at = 0;
-    auto delta = [&](float a, float b)
+    AnimationClipSettings& settings = clip.GetClipSettings();
+    settings.m_StartTime = start;
+    settings.m_StopTime = stop;
+    settings.m_LoopTime = description.loopTime;
+    clip.GenerateMuscleClip();
+    const animcore::ClipMuscleConstant* constant = clip.GetMuscleClipPointer();
+    if (constant == nullptr)
     {
-        if (at < static_cast<int32_t>(constant->m_ValueArrayCount))
-        {
-            constant->m_ValueArrayDelta[at].m_Start = a;
-            constant->m_ValueArrayDelta[at].m_Stop = b;
-        }
-        ++at;
-    };
-    for (QuaternionCurve& curve : clip.GetRotationCurves())
-    {
-        const Quaternionf a = curve.curve.EvaluateClamp(start), b = curve.curve.EvaluateClamp(stop);
-        delta(a.x, b.x);
-        delta(a.y, b.y);
-        delta(a.z, b.z);
-        delta(a.w, b.w);
+        error = "no memory for the muscle clip";
+        return false;
     }
-    for (const Family& family : families)
-        for (Vector3Curve& curve : *family.curves)
-        {
-            const Vector3f a = curve.curve.EvaluateClamp(start), b = curve.curve.EvaluateClamp(stop);
-            delta(a.x, b.x);
-            delta(a.y, b.y);
-            delta(a.z, b.z);
-        }
-    for (FloatCurve& curve : clip.GetFloatCurves())
-        delta(curve.curve.EvaluateClamp(start), curve.curve.EvaluateClamp(stop));
-
-    const uint32_t size = static_cast<uint32_t>(animcore::BlobSizeOf(*constant));
-    clip.SetMuscleClip(constant, size != 0 ? size : 1);
-    if (!animcore::IsValidMuscleClip(*constant))
+    if (clip.GetMuscleClipSize() != 0 && !animcore::IsValidMuscleClip(*constant))
     {
         error = "the baked muscle clip is not sampleable";
         return false;
