@@ -1,6 +1,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include <cstdio>
 #include <type_traits>
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
@@ -9,6 +10,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/VectorTransfer.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
@@ -155,14 +157,36 @@ const Vuruz::Type* GraphicsSettings::GetStaticType()
     return &TypeRecords::GraphicsSettings;
 }
 
+namespace
+{
+void WarmUpPreloadedShadersOnGraphicsStart()
+{
+    if (const GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        settings->WarmUpPreloadedShaders();
+}
+} // namespace
+
 void GraphicsSettings::InitializeClass()
 {
     CreateHaloManager();
+    CallbackArray<>& graphicsStart = GetGlobalCallbacks().afterInitializeEngineGraphics;
+    if (!graphicsStart.IsRegistered(&WarmUpPreloadedShadersOnGraphicsStart))
+        graphicsStart.Register(&WarmUpPreloadedShadersOnGraphicsStart);
 }
 
 void GraphicsSettings::CleanupClass()
 {
+    GetGlobalCallbacks().afterInitializeEngineGraphics.Unregister(&WarmUpPreloadedShadersOnGraphicsStart);
     DestroyHaloManager();
+}
+
+void GraphicsSettings::WarmUpPreloadedShaders() const
+{
+    if (s_Hooks.warmUpCollection == nullptr)
+        return;
+    for (int32_t collection : m_PreloadedShaders)
+        if (collection != 0 && InstanceIDToObject(collection) != nullptr)
+            s_Hooks.warmUpCollection(collection);
 }
 
 void GraphicsSettings::ResetFields()

@@ -38,6 +38,8 @@ struct GraphicsSettingsHooks
     void (*setMaterialShader)(int32_t material, int32_t shader);
     // A hidden, never-saved material of the shader.
     int32_t (*createMaterial)(int32_t shader);
+    // Warms up a live shader variant collection (nothing when it already is).
+    void (*warmUpCollection)(int32_t collection);
 };
 void SetGraphicsSettingsHooks(const GraphicsSettingsHooks& hooks);
 
@@ -86,6 +88,8 @@ public:
     int32_t GetCustomRenderPipeline() const { return m_CustomRenderPipeline; }
     std::vector<int32_t>& GetAlwaysIncludedShaders() { return m_AlwaysIncludedShaders; }
     std::vector<int32_t>& GetPreloadedShaders() { return m_PreloadedShaders; }
+    // Warms up, in order, every preloaded collection that resolves; graphics start-up runs it.
+    void WarmUpPreloadedShaders() const;
 
 private:
     void TellLights() const;

@@ -5,6 +5,9 @@
 
 class Transform;
 class Light;
+class ShaderPassContext;
+class Matrix4x4f;
+struct HaloCameraView;
 
 // One glow sprite around a light or a halo component.
 struct HaloRecord
@@ -19,7 +22,8 @@ struct HaloRecord
     int32_t system; // 0 halo components, 1 light halos
 };
 
-// The halos drawn around lights; drawing lies with the render loops.
+// The halos drawn around lights and halo components. The drawing members are defined with the halo
+// drawing, above the materials (HaloRendering.h); the rest lives with the cameras.
 class HaloManager
 {
 public:
@@ -34,6 +38,13 @@ public:
     void DeleteHalo(int32_t handle);
     const HaloRecord* FindHalo(int32_t handle) const;
     const dynamic_array<HaloRecord>& GetHalos() const { return m_Halos; }
+
+    // There is a halo and the render loop does not suppress halos.
+    bool ShouldRenderHalos(bool suppressedByLoop) const;
+    // Draws the halos in front of the current camera with the light-halo shader, in batches of 64 filled
+    // by geometry jobs; in stereo once per eye with that eye's view matrix.
+    void RenderHalos(ShaderPassContext& context, const Matrix4x4f& viewMatrix);
+    void RenderHalos(ShaderPassContext& context, const Matrix4x4f& viewMatrix, const HaloCameraView& camera);
 
 private:
     dynamic_array<HaloRecord> m_Halos;

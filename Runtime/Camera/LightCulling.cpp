@@ -37,7 +37,43 @@ struct LightCullingJobData
     int32_t fadingCount[kMaxJobsPerParallelLoop];
     int32_t rangeCount;
     VisibleLightSet* out;
+    // The custom callbacks' records, or null.
+    VisibleLightSet* custom;
 };
+
+CustomLightCallbacks s_CustomLightCallbacks;
+
+// Appends the custom records of one type (each taking its own reference); their number.
+uint64_t AppendCustomLights(const VisibleLightSet* custom, int32_t type, VisibleLightSet& out)
+{
+    uint64_t appended = 0;
+    if (custom == nullptr)
+        return 0;
+    for (const VisibleLightData& record : custom->records)
+        if (record.light != nullptr && record.lightType == type)
+        {
+            out.Append(record);
+            ++appended;
+        }
+    return appended;
+}
+
+// Runs the custom light callbacks into a new set; null when none is registered.
+VisibleLightSet* CollectCustomLights(const LightCullingInfo& info, const CullResults* results)
+{
+    CustomLightCallbacks& callbacks = s_CustomLightCallbacks;
+    if (callbacks.GetCount() == 0)
+        return nullptr;
+    LightCullingPlane plane;
+    FillCullingPlane(info, plane);
+    VisibleLightSet* custom = VZ_NEW(VisibleLightSet, kMemTempJobAlloc)();
+    for (const int32_t type : {int32_t(kLightSpot), int32_t(kLightPoint)})
+    {
+        uint32_t counter = 0;
+        callbacks.Invoke(&plane, results, custom, &counter, type);
+    }
+    return custom;
+}
 
 bool ShadowTypeNotNone(const SharedLightState& light)
 {
@@ -133,6 +169,7 @@ void BuildVisibleLights(void* userData)
             out.localShadowmask |= HasShadowmask(out.records.back());
             ++counts[t];
         }
+        counts[t] += AppendCustomLights(data.custom, types[t], out);
     }
     out.spotCount = counts[0];
     out.pointCount = counts[1];
@@ -153,6 +190,8 @@ void BuildVisibleLights(void* userData)
     for (int32_t j = 0; j < data.count; ++j)
         data.lights[j].light->Release();
     VZ_FREE(kMemTempJobAlloc, data.lights);
+    if (data.custom != nullptr)
+        VZ_DELETE(data.custom, kMemTempJobAlloc);
     data.~LightCullingJobData();
     VZ_FREE(kMemTempJobAlloc, &data);
 }
@@ -451,8 +490,13 @@ void MakeLocalLightData(const LightCullingPlane& plane, const LightCullingInfo& 
     }
 }
 
+CustomLightCallbacks& GetCustomLightCallbacks()
+{
+    return s_CustomLightCallbacks;
+}
+
 void CullLights(const LightCandidate* lights, int32_t count, const CullingParameters& parameters,
-                const LightCullingInfo& info, VisibleLightSet& out, JobFence& fence)
+                const LightCullingInfo& info, VisibleLightSet& out, JobFence& fence, const CullResults* results)
 {
     out.Clear();
     dynamic_array<SharedLightState*> directional(kMemTempAlloc);
@@ -505,10 +549,17 @@ void CullLights(const LightCandidate* lights, int32_t count, const CullingParame
     }
     out.directionalCount = out.records.size();
 
+    VisibleLightSet* custom = CollectCustomLights(info, results);
     if (n == 0)
     {
         if (local != nullptr)
             VZ_FREE(kMemTempJobAlloc, local);
+        if (custom != nullptr)
+        {
+            out.spotCount = AppendCustomLights(custom, kLightSpot, out);
+            out.pointCount = AppendCustomLights(custom, kLightPoint, out);
+            VZ_DELETE(custom, kMemTempJobAlloc);
+        }
         return;
     }
     // One block holding the header and every array the jobs write, sized before they run.
@@ -534,6 +585,7 @@ void CullLights(const LightCandidate* lights, int32_t count, const CullingParame
     data->count = n;
     data->lights = local;
     data->out = &out;
+    data->custom = custom;
     data->rangeCount = ConfigureBlockRanges(data->ranges, n, kMinLightsPerJob);
     ScheduleJobForEach(fence, &LightCullingBlock, data, data->rangeCount, &BuildVisibleLights);
 }

@@ -3,6 +3,9 @@
 #include "Runtime/Camera/CullingSetup.h"
 #include "Runtime/Camera/VisibleLights.h"
 #include "Runtime/Jobs/JobFence.h"
+#include "Runtime/Utilities/CallbackArray.h"
+
+class CullResults;
 
 // The camera's part of light culling.
 struct LightCullingInfo
@@ -62,8 +65,17 @@ float DistanceOutsidePlanes(const Plane* planes, int32_t count, const Vector3f& 
 // The five spot pyramid points: apex, then the four far corners.
 void GetSpotLightPyramidPoints(const SharedLightState& light, Vector3f out[5]);
 
+// Lights other modules add to every culling pass (particle lights): invoked on the main thread for spot
+// lights (type 0), then point lights (type 2), with the culling plane, the cull results (may be null), the
+// custom set, a counter and the type. A callback appends complete records of that type to the set and
+// adds their number to the counter; they follow the culled lights of their type in the visible set.
+typedef CallbackArray<const LightCullingPlane*, const CullResults*, VisibleLightSet*, uint32_t*, int32_t>
+    CustomLightCallbacks;
+CustomLightCallbacks& GetCustomLightCallbacks();
+
 // Gathers, culls and orders the lights into out (which it clears). Local lights are tested in jobs
 // under fence; out is complete once the fence is synced. Type values outside 0 to 4 log
 // "Unsupported light type".
 void CullLights(const LightCandidate* lights, int32_t count, const CullingParameters& parameters,
-                const LightCullingInfo& info, VisibleLightSet& out, JobFence& fence);
+                const LightCullingInfo& info, VisibleLightSet& out, JobFence& fence,
+                const CullResults* results = nullptr);

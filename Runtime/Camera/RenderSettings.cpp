@@ -2,18 +2,23 @@
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightColorSpace.h"
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightProbeProxyVolumeManager.h"
 #include "Runtime/GfxDevice/DeviceBuiltinValues.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Image/CubemapSphericalHarmonics.h"
+#include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Math/ColorTransfer.h"
 #include "Runtime/Math/ColorUtility.h"
 #include "Runtime/Serialize/FieldRenames.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
@@ -71,6 +76,59 @@ Vector4f Splat(float v)
 {
     return Vector4f(v, v, v, v);
 }
+
+ColorRGBAf ToLinear(const ColorRGBAf& c)
+{
+    return ColorRGBAf(LightGammaToLinear(c.r), LightGammaToLinear(c.g), LightGammaToLinear(c.b), c.a);
+}
+
+bool Resolves(int32_t instanceID)
+{
+    return instanceID != 0 && InstanceIDToObject(instanceID) != nullptr;
+}
+
+// Per face +X, -X, +Y, -Y, +Z, -Z: the two tangent axes and the negated face direction, as cube maps
+// lay their faces out.
+const Vector3f kCubeFaceBases[6][3] = {
+    {Vector3f(0, 0, -1), Vector3f(0, -1, 0), Vector3f(-1, 0, 0)},
+    {Vector3f(0, 0, 1), Vector3f(0, -1, 0), Vector3f(1, 0, 0)},
+    {Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, -1, 0)},
+    {Vector3f(1, 0, 0), Vector3f(0, 0, -1), Vector3f(0, 1, 0)},
+    {Vector3f(1, 0, 0), Vector3f(0, -1, 0), Vector3f(0, 0, -1)},
+    {Vector3f(-1, 0, 0), Vector3f(0, -1, 0), Vector3f(0, 0, 1)},
+};
+
+uint8_t ToByte(float v)
+{
+    return static_cast<uint8_t>(std::min(1.0f, std::max(0.0f, v)) * 255.0f + 0.5f);
+}
+
+// Six single-colour 2x2 faces projected as a cube map: the trilight gradient as spherical harmonics.
+void ProjectTrilight(const ColorRGBAf& sky, const ColorRGBAf& equator, const ColorRGBAf& ground,
+                     SphericalHarmonicsL2& probe)
+{
+    const ColorRGBAf* faces[6] = {&equator, &equator, &sky, &ground, &equator, &equator};
+    for (int face = 0; face < 6; ++face)
+    {
+        const ColorRGBAf& c = *faces[face];
+        uint8_t pixels[16];
+        for (int texel = 0; texel < 4; ++texel)
+        {
+            pixels[texel * 4 + 0] = ToByte(c.a);
+            pixels[texel * 4 + 1] = ToByte(c.r);
+            pixels[texel * 4 + 2] = ToByte(c.g);
+            pixels[texel * 4 + 3] = ToByte(c.b);
+        }
+        const ImageReference image(2, 2, 8, kTexFormatARGB32, pixels);
+        const Vector3f* basis = kCubeFaceBases[face];
+        AddCubemapFaceToSphericalHarmonics(probe, image, face, basis[0], basis[1], -basis[2]);
+    }
+}
+
+void ApplyActiveRenderSettingsCallback(RuntimeScene*, RuntimeScene*)
+{
+    ApplyActiveRenderSettings();
+}
 } // namespace
 
 void SetRenderSettingsHooks(const RenderSettingsHooks& hooks)
@@ -122,10 +180,12 @@ void RenderSettings::InitializeClass()
     RegisterFieldRenameForDerived("RenderSettings", "m_AmbientSkyboxAmount", "m_AmbientIntensity");
     CreateLightManager();
     CreateLightProbeProxyVolumeManager();
+    GetGlobalCallbacks().activeSceneChanged.Register(&ApplyActiveRenderSettingsCallback);
 }
 
 void RenderSettings::CleanupClass()
 {
+    GetGlobalCallbacks().activeSceneChanged.Unregister(&ApplyActiveRenderSettingsCallback);
     DestroyLightProbeProxyVolumeManager();
     DestroyLightManager();
 }
@@ -174,11 +234,74 @@ void RenderSettings::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     LevelGameManager::AwakeFromLoad(mode);
     if (mode == 0 && GetManagerFromContext(ManagerContext::kRenderSettings) == this)
+        ApplySettings();
+}
+
+void RenderSettings::ApplySettings()
+{
+    if (s_Hooks.setGlobalLightDefaults != nullptr)
+        s_Hooks.setGlobalLightDefaults();
+    if (!Resolves(m_SpotCookie))
+        m_SpotCookie = s_Hooks.findDefaultSpotCookie != nullptr ? s_Hooks.findDefaultSpotCookie() : 0;
+    UpdateAmbientProbe();
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        ApplyFog(device->GetBuiltinValuesForUpdate());
+    else if (s_Hooks.setGlobalFogKeyword != nullptr)
+        s_Hooks.setGlobalFogKeyword(m_Fog && m_FogMode >= 1 && m_FogMode <= 3 ? m_FogMode : 0);
+    if (s_Hooks.setHaloFalloff != nullptr)
+        s_Hooks.setHaloFalloff(Resolves(m_HaloTexture) ? m_HaloTexture : 0);
+    // Lens flares and the default reflection have no managers in this build.
+    RefreshLightHalos();
+    UpdateIndirectSpecularColor();
+}
+
+void RenderSettings::UpdateAmbientProbe()
+{
+    SphericalHarmonicsL2& probe = m_RenderingAmbientProbe;
+    if (m_AmbientMode == 0 && Resolves(m_SkyboxMaterial))
     {
-        if (GfxDevice* device = GetUncheckedGfxDevice())
-            ApplyFog(device->GetBuiltinValuesForUpdate());
-        RefreshLightHalos();
+        probe.SetZero();
+        probe.AddWeighted(m_AmbientProbe, LightGammaToLinear(m_AmbientIntensity));
+        return;
     }
+    if (m_AmbientMode == 4)
+    {
+        probe = m_AmbientProbe;
+        return;
+    }
+    const ColorRGBAf sky = ToLinear(m_AmbientSkyColor);
+    const ColorRGBAf equator = ToLinear(m_AmbientEquatorColor);
+    const ColorRGBAf ground = ToLinear(m_AmbientGroundColor);
+    probe.SetZero();
+    if (m_AmbientMode == 3 || m_AmbientMode == 0)
+        probe.AddAmbient(sky);
+    else if (!m_UseRadianceAmbientProbe)
+        ProjectTrilight(sky, equator, ground, probe);
+    else
+    {
+        probe.AddAmbient(equator);
+        probe.AddDirectionalLight(Vector3f(0, 1, 0), ColorRGBAf(sky.r - equator.r, sky.g - equator.g,
+                                                                sky.b - equator.b, sky.a - equator.a));
+        probe.AddDirectionalLight(Vector3f(0, -1, 0), ColorRGBAf(ground.r - equator.r, ground.g - equator.g,
+                                                                 ground.b - equator.b, ground.a - equator.a));
+    }
+}
+
+void RenderSettings::UpdateIndirectSpecularColor()
+{
+    if (!Resolves(m_SkyboxMaterial))
+    {
+        m_IndirectSpecularColor = ColorRGBAf(0, 0, 0, 1);
+        return;
+    }
+    float rgb[3];
+    for (int c = 0; c < 3; ++c)
+    {
+        rgb[c] = m_AmbientProbe.GetCoefficient(c, 0) * m_ReflectionIntensity;
+        if (GetActiveColorSpace() != kActiveColorSpaceLinear)
+            rgb[c] = LightLinearToGamma(rgb[c]);
+    }
+    m_IndirectSpecularColor = ColorRGBAf(rgb[0], rgb[1], rgb[2], m_ReflectionIntensity);
 }
 
 void RenderSettings::ApplyFog(DeviceBuiltinValues& builtins) const
@@ -236,6 +359,26 @@ void RenderSettings::SetUseFog(bool fog)
     m_Fog = fog;
     if (GfxDevice* device = GetUncheckedGfxDevice())
         ApplyFog(device->GetBuiltinValuesForUpdate());
+}
+
+Light* RenderSettings::GetSun() const
+{
+    Object* named = m_Sun != 0 ? InstanceIDToObject(m_Sun) : nullptr;
+    if (named != nullptr && named->Is<Light>())
+        return static_cast<Light*>(named);
+    LightManager* manager = GetLightManagerPtr();
+    if (manager == nullptr)
+        return nullptr;
+    dynamic_array<Light*> lights(kMemTempAlloc);
+    dynamic_array<const SharedLightState*> states(kMemTempAlloc);
+    for (Light* light = manager->GetFirstLight(); light != nullptr; light = LightManager::GetNextLight(*light))
+        if (light->GetLightData().m_Type == kLightDirectional)
+        {
+            lights.push_back(light);
+            states.push_back(&light->GetLightData());
+        }
+    const int32_t brightest = FindMainLightIndex(states.data(), static_cast<int32_t>(states.size()));
+    return brightest >= 0 ? lights[size_t(brightest)] : nullptr;
 }
 
 void RenderSettings::RefreshLightHalos() const
@@ -336,4 +479,10 @@ IMPLEMENT_OBJECT_TRANSFER(RenderSettings)
 RenderSettings* GetRenderSettingsPtr()
 {
     return static_cast<RenderSettings*>(GetManagerFromContext(ManagerContext::kRenderSettings));
+}
+
+void ApplyActiveRenderSettings()
+{
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+        settings->ApplySettings();
 }

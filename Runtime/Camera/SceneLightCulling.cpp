@@ -55,7 +55,7 @@ void CullLightsAndProbesForCamera(Camera&, const CullingSetup& setup, CullResult
     info.eyeWorldToClip[1] = results.stereo ? setup.eyeWorldToClip[1] : setup.worldToClip;
     info.qualityShadows = s_Settings.qualityShadows;
     CullLights(candidates.data(), static_cast<int32_t>(candidates.size()), results.cullingParameters, info,
-               results.visibleLights, results.lightCullingDoneFence);
+               results.visibleLights, results.lightCullingDoneFence, &results);
 }
 
 void ScheduleLightAndProbeAssignment(const CullResults& results, RendererSceneSnapshot& snapshot)

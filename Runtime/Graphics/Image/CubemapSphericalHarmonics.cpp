@@ -7,18 +7,19 @@ namespace
 const float kShaderConstants[SphericalHarmonicsL2::kCoeffCount] = {
     0.2820948f, -0.3257350f, 0.3257350f, -0.3257350f, 0.2731371f, -0.2731371f, 0.0788479f, -0.2731371f, 0.1365685f};
 
-// The nine real basis functions of bands 0-2 in the type's order (linear terms y, z, x), without signs:
-// the shader constants carry them.
+// The nine real basis functions of bands 0-2 in the type's order (linear terms y, z, x), with the signs of
+// the type's own basis (SphericalHarmonicsL2::EvaluateBasis): the shader constants fold the same signs in
+// again, so directional lights and projected faces agree on which side is lit.
 void ProjectionBasis(const Vector3f& d, float out[SphericalHarmonicsL2::kCoeffCount])
 {
     out[0] = 0.282095f;
-    out[1] = 0.488603f * d.y;
+    out[1] = -0.488603f * d.y;
     out[2] = 0.488603f * d.z;
-    out[3] = 0.488603f * d.x;
+    out[3] = -0.488603f * d.x;
     out[4] = 1.092548f * d.x * d.y;
-    out[5] = 1.092548f * d.y * d.z;
+    out[5] = -1.092548f * d.y * d.z;
     out[6] = 0.946175f * (d.z * d.z - 1.0f / 3.0f);
-    out[7] = 1.092548f * d.x * d.z;
+    out[7] = -1.092548f * d.x * d.z;
     out[8] = 0.546274f * (d.x * d.x - d.y * d.y);
 }
 } // namespace

@@ -445,6 +445,12 @@ void Mesh::SwapIndexBytes()
         std::reverse(p + i, p + i + size);
 }
 
+void Mesh::SwapVertexBytes()
+{
+    UnshareMeshData();
+    m_SharedData->vertexData.SwapEndianness();
+}
+
 bool Mesh::IndicesWithinVertexCount(uint32_t vertexCount) const
 {
     const SharedMeshData& d = *m_SharedData;

@@ -102,7 +102,10 @@ public:
     void MarkDynamic();
     bool IsDynamic() const { return (m_DirtyFlags & kDynamic) != 0; }
     uint8_t GetDirtyFlags() const { return m_DirtyFlags; }
+    // The raw index and vertex bytes into the other byte order: each index by the index width, each
+    // vertex component by its format's width.
     void SwapIndexBytes();
+    void SwapVertexBytes();
     // Raw writes of one channel's bytes for all vertices (elementSize bytes each, the channel's own size).
     void WriteChannel(int channel, const void* data, uint32_t elementSize);
     void SetIndexBuffer(const void* data, size_t bytes);

@@ -313,7 +313,12 @@ void Mesh::ConvertingReadFields(ConvertingReadTransfer& transfer)
     if (version8)
         transfer.Transfer(skin, "m_Skin");
     if (!compressed && readIndices)
+    {
         shared.indexBuffer.assign(indices.begin(), indices.end());
+        // Only the raw bytes are in the stored order; decoded or per-field data is already native.
+        if (transfer.ConvertEndianess())
+            SwapIndexBytes();
+    }
     if (version5)
     {
         // The per-channel arrays before the vertex data existed.
@@ -397,11 +402,6 @@ void Mesh::ConvertingReadFields(ConvertingReadTransfer& transfer)
     transfer.Transfer(m_MeshMetrics[0], "m_MeshMetrics[0]");
     transfer.Transfer(m_MeshMetrics[1], "m_MeshMetrics[1]");
     transfer.TransferStreamingInfo("m_StreamData", m_StreamData);
-    if (transfer.ConvertEndianess())
-    {
-        SwapIndexBytes();
-        m_SharedData->vertexData.SwapEndianness();
-    }
     m_DirtyFlags |= kVertexDataDirty | kIndexDataDirty;
 }
 

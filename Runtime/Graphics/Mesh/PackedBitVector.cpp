@@ -65,6 +65,26 @@ inline uint32_t ReadBitsAt(const uint8_t* data, size_t size, uint64_t bit, uint3
     return static_cast<uint32_t>((window >> (bit & 7)) & ((uint64_t(1) << bits) - 1));
 }
 
+// The same read for a window known to lie inside the data.
+inline uint32_t ReadBitsInside(const uint8_t* data, uint64_t bit, uint32_t bits)
+{
+    uint64_t window;
+    std::memcpy(&window, data + (bit >> 3), 8);
+    return static_cast<uint32_t>((window >> (bit & 7)) & ((uint64_t(1) << bits) - 1));
+}
+
+// How many of the items from bit on have their whole 8-byte window inside the data: those skip the
+// bounds test, the few at the end take it.
+size_t ItemsWithFullWindow(size_t size, uint64_t bit, uint32_t bits, size_t items)
+{
+    if (size < 8 || bits == 0)
+        return 0;
+    const uint64_t limit = uint64_t(size - 7) * 8;
+    if (bit >= limit)
+        return 0;
+    return static_cast<size_t>(std::min<uint64_t>(items, (limit - bit + bits - 1) / bits));
+}
+
 uint32_t SignificantBits(uint32_t v)
 {
     uint32_t bits = 0;
@@ -168,8 +188,14 @@ void PackedBitVector::UnpackFloats(float* out, int itemsPerChunk, int chunkStrid
         if (bits == 0)
             std::fill(out, out + total, static_cast<float>(start));
         else
-            for (size_t i = 0; i < total; ++i, bit += bits)
+        {
+            const size_t inside = ItemsWithFullWindow(size, bit, bits, total);
+            size_t i = 0;
+            for (; i < inside; ++i, bit += bits)
+                out[i] = static_cast<float>(scale * ReadBitsInside(data, bit, bits) + start);
+            for (; i < total; ++i, bit += bits)
                 out[i] = static_cast<float>(scale * ReadBitsAt(data, size, bit, bits) + start);
+        }
         return;
     }
     for (int c = 0; c < chunkCount; ++c)
@@ -217,8 +243,12 @@ void PackedBitVector::UnpackInts(uint32_t* out) const
     }
     const uint8_t* data = m_Data.data();
     const size_t size = m_Data.size();
+    const size_t inside = ItemsWithFullWindow(size, 0, bits, m_NumItems);
     uint64_t bit = 0;
-    for (uint32_t i = 0; i < m_NumItems; ++i, bit += bits)
+    size_t i = 0;
+    for (; i < inside; ++i, bit += bits)
+        out[i] = ReadBitsInside(data, bit, bits);
+    for (; i < m_NumItems; ++i, bit += bits)
         out[i] = ReadBitsAt(data, size, bit, bits);
 }
 

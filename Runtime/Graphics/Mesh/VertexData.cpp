@@ -400,7 +400,16 @@ void VertexData::SwapEndianness()
     {
         const ChannelInfo& c = m_Layout.channels[i];
         const uint32_t size = GetVertexFormatSize(c.format);
-        if (!HasChannel(i) || (c.format != kVertexFormatFloat && c.format != kVertexFormatFloat16))
+        if (!HasChannel(i) || size < 2)
+            continue;
+        // A channel aliasing an earlier one shares its bytes: swapping them twice would undo it.
+        bool aliased = false;
+        for (int j = 0; j < i && !aliased; ++j)
+        {
+            const ChannelInfo& e = m_Layout.channels[j];
+            aliased = HasChannel(j) && e.stream == c.stream && e.offset == c.offset;
+        }
+        if (aliased)
             continue;
         const StrideIterator it = MakeStrideIterator(i);
         for (uint32_t v = 0; v < m_VertexCount; ++v)

@@ -99,6 +99,7 @@ public:
     void UpdateStreams();
     void SetSingleChannel(uint32_t vertexCount, int channel, VertexFormatAndDimension format);
     void ClearVertices(uint32_t firstVertex, uint32_t count, uint32_t channelMask);
+    // Reverses every component wider than a byte, each by its format's width (the other byte order).
     void SwapEndianness();
     void Swap(VertexData& other);
     void Deallocate();

@@ -80,6 +80,9 @@ template <> inline void VertexData::Transfer(ConvertingReadTransfer& transfer)
             AllocateBlock();
             m_DataSize = layoutSize;
             transfer.TransferTypelessBytes(dataSize, m_Data);
+            // Typeless bytes come as stored; they are turned before anything converts them.
+            if (transfer.ConvertEndianess())
+                SwapEndianness();
         }
         else
         {

@@ -178,3 +178,69 @@ TEST(LightCulling, SpotLightRecordBoundsHoldItsPyramid)
     EXPECT_TRUE(record.reachesNearPlane == false);
     EXPECT_TRUE(record.shadowsVisible);
 }
+
+namespace
+{
+struct CustomLights
+{
+    SharedLightState* spot = nullptr;
+    SharedLightState* point = nullptr;
+    std::vector<int32_t> types;
+};
+CustomLights s_Custom;
+
+void AddCustomLight(const LightCullingPlane* plane, const CullResults*, VisibleLightSet* set, uint32_t* counter,
+                    int32_t type)
+{
+    ASSERT_NE(nullptr, plane);
+    s_Custom.types.push_back(type);
+    VisibleLightData record = {};
+    record.light = type == kLightSpot ? s_Custom.spot : s_Custom.point;
+    record.lightType = type;
+    record.onScreen = true;
+    record.shadowRecordIndex = -1;
+    set->Append(record);
+    ++*counter;
+}
+} // namespace
+
+TEST(LightCulling, CustomLightsFollowTheCulledLightsOfTheirType)
+{
+    for (int workers : {0, 2})
+    {
+        SCOPED_TRACE(workers);
+        ScopedLightJobQueue queue(workers);
+        s_Custom.spot = MakeLight(kLightSpot, Vector3f(0, 0, -5), 1.0f);
+        s_Custom.point = MakeLight(kLightPoint, Vector3f(0, 0, -5), 1.0f);
+        s_Custom.types.clear();
+        GetCustomLightCallbacks().Register(&AddCustomLight);
+        {
+            LightList lights;
+            SharedLightState* point = lights.Add(MakeLight(kLightPoint, Vector3f(0, 0, -10), 2.0f));
+            BoxView view;
+            VisibleLightSet set;
+            Cull(lights, view, set);
+            EXPECT_EQ((std::vector<int32_t>{kLightSpot, kLightPoint}), s_Custom.types);
+            ASSERT_EQ(3u, set.GetCount());
+            EXPECT_EQ(1u, set.spotCount);
+            EXPECT_EQ(2u, set.pointCount);
+            EXPECT_EQ(s_Custom.spot, set.records[set.GetFirstSpot()].light);
+            EXPECT_EQ(point, set.records[set.GetFirstPoint()].light);
+            EXPECT_EQ(s_Custom.point, set.records[set.GetFirstPoint() + 1].light);
+            // The custom set let go of its references; the visible set holds one.
+            EXPECT_EQ(2, s_Custom.spot->GetRefCount());
+
+            // With no lights of the scene at all the custom ones still come through.
+            LightList none;
+            VisibleLightSet only;
+            Cull(none, view, only);
+            EXPECT_EQ(1u, only.spotCount);
+            EXPECT_EQ(1u, only.pointCount);
+            EXPECT_EQ(s_Custom.point, only.records[only.GetFirstPoint()].light);
+        }
+        GetCustomLightCallbacks().Unregister(&AddCustomLight);
+        EXPECT_EQ(1, s_Custom.spot->GetRefCount());
+        s_Custom.spot->Release();
+        s_Custom.point->Release();
+    }
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/GraphicsSettings.h"
@@ -6,6 +7,7 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/DeviceBuiltinValues.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Tests/Runtime/Camera/CameraTestFixture.h"
 #include "Tests/Runtime/Camera/LightTestSupport.h"
 #include "Tests/Runtime/Logging/LogOutputCapture.h"
@@ -265,4 +267,33 @@ TEST_F(LightSettingsTest, LightProbesRoundTripAndWalk)
     EXPECT_FALSE(source.SetRealtimeCoefficients(realtime.data(), realtime.size()));
     realtime.resize(5);
     EXPECT_TRUE(source.SetRealtimeCoefficients(realtime.data(), realtime.size()));
+}
+
+namespace
+{
+std::vector<int32_t> s_WarmedUp;
+void WarmUp(int32_t collection)
+{
+    s_WarmedUp.push_back(collection);
+}
+} // namespace
+
+TEST_F(LightSettingsTest, GraphicsStartWarmsUpThePreloadedCollectionsThatResolve)
+{
+    GraphicsSettingsHooks hooks = {};
+    hooks.warmUpCollection = &WarmUp;
+    SetGraphicsSettingsHooks(hooks);
+    s_WarmedUp.clear();
+    GraphicsSettings& settings = NewManager<GraphicsSettings>();
+    // Live objects stand for collections; 0 and an ID nothing holds are skipped.
+    RenderSettings& first = NewManager<RenderSettings>();
+    RenderSettings& second = NewManager<RenderSettings>();
+    settings.GetPreloadedShaders() = {first.GetInstanceID(), 0, 987654, second.GetInstanceID()};
+    SetManagerPtrInContext(ManagerContext::kGraphicsSettings, &settings);
+    // A second class start-up does not add the callback twice.
+    GraphicsSettings::InitializeClass();
+    GetGlobalCallbacks().afterInitializeEngineGraphics.Invoke();
+    EXPECT_EQ((std::vector<int32_t>{first.GetInstanceID(), second.GetInstanceID()}), s_WarmedUp);
+    SetManagerPtrInContext(ManagerContext::kGraphicsSettings, nullptr);
+    SetGraphicsSettingsHooks(GraphicsSettingsHooks{});
 }

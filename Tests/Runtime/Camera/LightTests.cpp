@@ -4,6 +4,7 @@
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/FrustumUtility.h"
 #include "Runtime/Camera/SceneLightCulling.h"
@@ -63,12 +64,12 @@ TEST_F(LightTest, OldVersionsConvertOnLoad)
     };
     for (const Case& c : cases)
     {
-        Light& source = NewLight();
+        Light& source = LoneLight();
         source.SetSpotAngle(c.spotAngle);
         source.SetIntensity(c.intensity);
         std::unique_ptr<StoredObject> stored = StoreObject(source);
         stored->SetVersion(0, c.version);
-        Light& target = NewLight();
+        Light& target = LoneLight();
         ASSERT_TRUE(LoadObject(target, *stored, true)) << c.what;
         EXPECT_EQ(c.expectedCookieSize, target.GetLightData().m_CookieSize) << c.what;
         EXPECT_FLOAT_EQ(c.expectedIntensity, target.GetLightData().m_Intensity) << c.what;
@@ -87,7 +88,7 @@ TEST_F(LightTest, OldBakeMaskLoadsAsBakingOutput)
     const Case cases[] = {{2, 2, 2, true}, {0, 4, 2, false}, {4, 1, 1, true}, {8, 1, 2, true}, {1 | (1 << 17), 1, 0, true}};
     for (const Case& c : cases)
     {
-        Light& source = NewLight();
+        Light& source = LoneLight();
         // The stored "lightmapBakeMask" takes the place of the first baking output field.
         source.GetLightData().m_BakingOutput.probeOcclusionLightIndex = c.mask;
         std::unique_ptr<StoredObject> stored = StoreObject(source);
@@ -97,7 +98,7 @@ TEST_F(LightTest, OldBakeMaskLoadsAsBakingOutput)
         ASSERT_GE(first, 0);
         stored->SetVersion(output, 1);
         stored->Rename(first, "lightmapBakeMask");
-        Light& target = NewLight();
+        Light& target = LoneLight();
         target.GetLightData().m_BakingOutput.isBaked = !c.baked;
         ASSERT_TRUE(LoadObject(target, *stored, true));
         const LightBakingOutput& loaded = target.GetLightData().m_BakingOutput;
@@ -110,12 +111,12 @@ TEST_F(LightTest, OldBakeMaskLoadsAsBakingOutput)
 
 TEST_F(LightTest, CurrentDataStillLoadsItsColorDespiteTheRename)
 {
-    Light& source = NewLight();
+    Light& source = LoneLight();
     source.SetColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
     std::unique_ptr<StoredObject> stored = StoreObject(source);
     for (bool converting : {false, true})
     {
-        Light& target = NewLight();
+        Light& target = LoneLight();
         ASSERT_TRUE(LoadObject(target, *stored, converting));
         EXPECT_EQ(0.5f, target.GetLightData().m_Color.g) << converting;
         EXPECT_EQ(0.75f, target.GetLightData().m_Color.b) << converting;
@@ -229,4 +230,31 @@ TEST_F(LightTest, CameraCullingListsTheManagersLightsInOrder)
     EXPECT_EQ(&lamp.GetLightData(), lights.records[lights.GetFirstPoint()].light);
     // The record took the lamp's moved transform.
     EXPECT_FLOAT_EQ(-5.0f, lights.records[1].position.z);
+}
+
+TEST_F(LightTest, TheSunIsTheNamedLightOrElseTheBrightestDirectionalOne)
+{
+    RenderSettings& settings = *static_cast<RenderSettings*>(Produce(
+        RenderSettings::GetStaticType(), RenderSettings::GetStaticType(), 0, kMemBaseObject, kCreateObjectDefault));
+    settings.ResetFields();
+    EXPECT_EQ(nullptr, settings.GetSun());
+
+    Light& point = NewLight("Point");
+    point.SetType(kLightPoint);
+    point.SetIntensity(8.0f);
+    EXPECT_EQ(nullptr, settings.GetSun()); // only directional lights stand in for the sun
+
+    Light& dim = NewLight("Dim");
+    dim.SetType(kLightDirectional);
+    dim.SetIntensity(0.5f);
+    Light& bright = NewLight("Bright");
+    bright.SetType(kLightDirectional);
+    bright.SetIntensity(2.0f);
+    EXPECT_EQ(&bright, settings.GetSun());
+
+    settings.SetSun(dim.GetInstanceID());
+    EXPECT_EQ(&dim, settings.GetSun());
+    // A name that is no light falls back to the brightest one.
+    settings.SetSun(settings.GetInstanceID());
+    EXPECT_EQ(&bright, settings.GetSun());
 }

@@ -99,7 +99,7 @@ bool MoveVerticesToResource(Mesh& mesh, const std::string& path, std::string& er
 }
 } // namespace
 
-bool MakeMeshBody(const MeshDescription& description, ObjectBody& body, std::string& error)
+bool MakeMeshBody(const MeshDescription& description, ObjectBody& body, std::string& error, bool bigEndian)
 {
     Object* object = Produce(&TypeRecords::Mesh, &TypeRecords::Mesh, 0, kMemGeometry, kCreateObjectDefault);
     if (object == nullptr)
@@ -112,6 +112,14 @@ bool MakeMeshBody(const MeshDescription& description, ObjectBody& body, std::str
     bool made = Fill(mesh, description, error);
     if (made && !description.resourcePath.empty())
         made = MoveVerticesToResource(mesh, description.resourcePath, error);
+    if (made && bigEndian && description.compression == 0)
+    {
+        // The file's byte swap walks fields by their type; the raw index and vertex bytes are typeless
+        // to it, so they are turned here. Packed meshes store neither; streamed vertices stay in the
+        // device's order, as the loader uploads them unread.
+        mesh.SwapIndexBytes();
+        mesh.SwapVertexBytes();
+    }
     if (made)
         body = MakeObjectBody(mesh);
     DeleteObject(&mesh);
@@ -123,7 +131,7 @@ bool AddMeshObject(SerializedFileWriter& writer, int64_t localID, const MeshDesc
 {
     ObjectBody body;
     std::string message;
-    if (!MakeMeshBody(description, body, message))
+    if (!MakeMeshBody(description, body, message, writer.bigEndian))
     {
         if (error != nullptr)
             *error = message;

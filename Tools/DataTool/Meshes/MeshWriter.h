@@ -40,7 +40,10 @@ struct MeshDescription
 };
 
 // The stored body of the described mesh. The class registry must be set up (the tool's start-up).
-bool MakeMeshBody(const MeshDescription& description, ObjectBody& body, std::string& error);
+// For a big-endian file the raw index and vertex bytes are already in that order; the rest of the body
+// is swapped by its tree when the writer adds it.
+bool MakeMeshBody(const MeshDescription& description, ObjectBody& body, std::string& error,
+                  bool bigEndian = false);
 // Adds it as a class-43 object of the file.
 bool AddMeshObject(SerializedFileWriter& writer, int64_t localID, const MeshDescription& description,
                    std::string* error = nullptr);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include <string>
+#include <type_traits>
 #include <vector>
 #include "Runtime/Graphics/Mesh/VertexDataTransfer.h"
 #include "Runtime/Math/Vector3Transfer.h"
 #include "Tests/Runtime/Graphics/Mesh/MeshTestSupport.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
+#include "Tools/DataTool/ObjectByteSwap.h"
 
 // Older stored layouts, written through their own transfers so that the stored tree describes them.
 namespace
@@ -158,6 +161,34 @@ protected:
         return mesh;
     }
 
+    // The same old body in the other byte order: raw blocks turned by hand, fields by their tree.
+    template <class T> Mesh& ReadOldBigEndian(T old)
+    {
+        for (size_t i = 0; i + 1 < old.m_IndexBuffer.size(); i += 2)
+            std::swap(old.m_IndexBuffer[i], old.m_IndexBuffer[i + 1]);
+        if constexpr (std::is_same<T, MeshV8>::value)
+            old.m_VertexData.SwapEndianness();
+        ObjectBody body = MakeObjectBody(old, "Mesh");
+        std::string error;
+        EXPECT_TRUE(SwapObjectByteOrder(*body.tree, body.bytes, false, &error)) << error;
+        Mesh& mesh = NewMesh();
+        StoredBytes(body.bytes).ReadConverting(mesh, *body.tree, kReadWriteFromSerializedFile | kSwapEndianess);
+        return mesh;
+    }
+
+    static void ExpectSameMesh(const Mesh& expected, const Mesh& actual)
+    {
+        const SharedMeshData& a = expected.GetSharedMeshData();
+        const SharedMeshData& b = actual.GetSharedMeshData();
+        EXPECT_EQ(std::vector<uint8_t>(a.indexBuffer.begin(), a.indexBuffer.end()),
+                  std::vector<uint8_t>(b.indexBuffer.begin(), b.indexBuffer.end()));
+        ASSERT_EQ(expected.GetVertexData().GetChannelMask(), actual.GetVertexData().GetChannelMask());
+        ASSERT_EQ(expected.GetVertexData().GetDataSize(), actual.GetVertexData().GetDataSize());
+        ASSERT_NE(nullptr, actual.GetVertexData().GetData());
+        EXPECT_EQ(0, std::memcmp(expected.GetVertexData().GetData(), actual.GetVertexData().GetData(),
+                                 expected.GetVertexData().GetDataSize()));
+    }
+
     static MeshV8 Version8(size_t skinCount)
     {
         MeshV8 old;
@@ -257,4 +288,25 @@ TEST_F(MeshOldVersionTest, VersionOneVertexDataBuildsItsChannelsFromTheOldMask)
     std::memcpy(p, mesh.GetVertexData().MakeStrideIterator(0, 1).pointer, 12);
     EXPECT_EQ(4.0f, p[0]);
     EXPECT_EQ(6.0f, p[2]);
+}
+
+// Per-field arrays and the old skin are swapped by the reader as fields: nothing may turn them again.
+TEST_F(MeshOldVersionTest, OldVersionsOfTheOtherByteOrderReadAsTheirOwn)
+{
+    MeshV8 v8 = Version8(4);
+    v8.m_Skin[2].weight[0] = 0.75f;
+    v8.m_Skin[2].boneIndex[1] = 0x01020304;
+    ExpectSameMesh(ReadOld(v8), ReadOldBigEndian(v8));
+
+    MeshV5 v5;
+    v5.m_Vertices = {{0, 0.5f, 0}, {1, 0, 0}, {0, 1, -3}};
+    v5.m_UV.resize(3);
+    v5.m_UV[1].x = 0.5f;
+    v5.m_Normals = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+    SubMeshV1 list;
+    list.indexCount = 3;
+    v5.m_SubMeshes.push_back(list);
+    v5.m_IndexBuffer = Indices16({2, 1, 0});
+    ExpectSameMesh(ReadOld(v5), ReadOldBigEndian(v5));
+    EXPECT_TRUE(m_Log.Entries().empty());
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include "Runtime/BaseClasses/Component.h"
@@ -156,4 +157,105 @@ TEST_F(MeshStoredFormTest, AStreamedMeshWithoutItsResourceFileHasNoBuffers)
     EXPECT_EQ(nullptr, mesh.GetMeshBuffers().vertexStreams[0].buffer);
     EXPECT_EQ(nullptr, mesh.GetMeshBuffers().indexBuffer);
     EXPECT_EQ(nullptr, mesh.GetAsyncLoad());
+}
+
+namespace
+{
+bool Contains(const std::vector<uint8_t>& haystack, const uint8_t* needle, size_t size)
+{
+    return size != 0 && std::search(haystack.begin(), haystack.end(), needle, needle + size) != haystack.end();
+}
+
+std::vector<uint8_t> Bytes(const dynamic_array<uint8_t>& a)
+{
+    return std::vector<uint8_t>(a.begin(), a.end());
+}
+
+std::vector<uint8_t> Bytes(const VertexData& vd)
+{
+    return vd.GetData() == nullptr ? std::vector<uint8_t>()
+                                   : std::vector<uint8_t>(vd.GetData(), vd.GetData() + vd.GetDataSize());
+}
+} // namespace
+
+// A whole mesh written into a big-endian file and read back by the stored tree with the byte swap,
+// as a file of the other byte order is read: it must equal the little-endian one.
+TEST_F(MeshStoredFormTest, ABigEndianDataToolMeshReadsBackAsTheLittleEndianOne)
+{
+    TemporaryFolder folder;
+    struct Case
+    {
+        const char* name;
+        int32_t indexFormat;
+        uint8_t compression;
+        bool streamed;
+    };
+    const Case cases[] = {
+        {"16-bit indices", 0, 0, false},
+        {"32-bit indices", 1, 0, false},
+        {"packed", 0, 2, false},
+        {"streamed vertices", 1, 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MeshDescription d = Description();
+        d.indexFormat = c.indexFormat;
+        d.compression = c.compression;
+        // Skin adds a channel of 32-bit integers next to the floats and bytes.
+        d.skin = {{{1, 0, 0, 0}, {0, 0, 0, 0}},
+                  {{0.5f, 0.5f, 0, 0}, {1, 2, 0, 0}},
+                  {{0.25f, 0.25f, 0.5f, 0}, {3, 0x10203, 5, 0}},
+                  {{1, 0, 0, 0}, {7, 0, 0, 0}}};
+        if (c.streamed)
+        {
+            d.resourcePath = folder / (std::string(c.name) + ".resS");
+        }
+
+        ObjectBody littleBody;
+        std::string error;
+        ASSERT_TRUE(MakeMeshBody(d, littleBody, error)) << error;
+        Mesh& little = NewMesh();
+        StoredBytes(littleBody.bytes).ReadBinary(little);
+
+        SerializedFileWriter writer(17, true, true);
+        if (c.streamed)
+            d.resourcePath += ".big";
+        ASSERT_TRUE(AddMeshObject(writer, 1, d, &error)) << error;
+        ASSERT_EQ(1u, writer.objects.size());
+        const std::vector<uint8_t>& stored = writer.objects[0].bytes;
+        const TypeTree& tree = *writer.types[writer.objects[0].typeIndex].tree;
+
+        // The raw blocks are in the file's order: each index, and each vertex component, reversed.
+        if (c.compression == 0)
+        {
+            Mesh& turned = NewMesh();
+            StoredBytes(littleBody.bytes).ReadBinary(turned);
+            turned.SwapIndexBytes();
+            turned.SwapVertexBytes();
+            const dynamic_array<uint8_t>& indices = turned.GetSharedMeshData().indexBuffer;
+            EXPECT_TRUE(Contains(stored, indices.data(), indices.size()));
+            if (!c.streamed)
+            {
+                EXPECT_TRUE(Contains(stored, turned.GetVertexData().GetData(), turned.GetVertexData().GetDataSize()));
+            }
+        }
+
+        Mesh& big = NewMesh();
+        StoredBytes(stored).ReadConverting(big, tree, kReadWriteFromSerializedFile | kSwapEndianess);
+        EXPECT_TRUE(m_Log.Entries().empty());
+        EXPECT_EQ(std::string("Stored"), big.GetName());
+        ASSERT_EQ(2u, big.GetSubMeshCount());
+        EXPECT_EQ(little.GetSubMesh(1).firstByte, big.GetSubMesh(1).firstByte);
+        EXPECT_EQ(c.indexFormat, big.GetIndexFormat());
+        EXPECT_EQ(little.GetStreamData().offset, big.GetStreamData().offset);
+        EXPECT_EQ(little.GetStreamData().size, big.GetStreamData().size);
+        EXPECT_EQ(Bytes(little.GetSharedMeshData().indexBuffer), Bytes(big.GetSharedMeshData().indexBuffer));
+        EXPECT_EQ(little.GetVertexData().GetChannelMask(), big.GetVertexData().GetChannelMask());
+        EXPECT_EQ(Bytes(little.GetVertexData()), Bytes(big.GetVertexData()));
+        if (c.compression == 0 && !c.streamed)
+        {
+            EXPECT_EQ(littleBody.bytes, MakeObjectBody(big).bytes);
+        }
+    }
 }

@@ -265,13 +265,15 @@ TEST_F(VertexDataTest, StoredFormRoundTripsAndUnsoundLayoutsAreRefused)
     }
 }
 
-TEST_F(VertexDataTest, SwappingByteOrderTurnsOnlyFloatComponents)
+TEST_F(VertexDataTest, SwappingByteOrderTurnsEachComponentByItsWidth)
 {
     VertexData vd;
     VertexChannelFormats formats;
     std::memcpy(formats, kDefaultVertexChannelFormats, sizeof(formats));
     formats[kShaderChannelTexCoord0] = VertexFormatAndDimension{kVertexFormatFloat16, 2};
-    const uint32_t mask = 1u | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    formats[kShaderChannelTexCoord0 + 1] = VertexFormatAndDimension{kVertexFormatUNorm16, 2};
+    const uint32_t mask = 1u | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0) |
+                          (1u << (kShaderChannelTexCoord0 + 1)) | (1u << kShaderChannelBlendIndices);
     vd.Resize(2, mask, 0, GetDefaultStreamsLayout(), formats);
     const float position[3] = {1.0f, -2.5f, 3.0f};
     std::memcpy(vd.MakeStrideIterator(0).pointer, position, sizeof(position));
@@ -279,6 +281,10 @@ TEST_F(VertexDataTest, SwappingByteOrderTurnsOnlyFloatComponents)
     std::memcpy(vd.MakeStrideIterator(kShaderChannelColor).pointer, colour, 4);
     const uint16_t uv[2] = {0x3C00, 0x1234};
     std::memcpy(vd.MakeStrideIterator(kShaderChannelTexCoord0).pointer, uv, 4);
+    const uint16_t uv1[2] = {0xFF00, 0x0102};
+    std::memcpy(vd.MakeStrideIterator(kShaderChannelTexCoord0 + 1).pointer, uv1, 4);
+    const uint32_t bones[4] = {1, 0x01020304u, 0, 0xFF};
+    std::memcpy(vd.MakeStrideIterator(kShaderChannelBlendIndices).pointer, bones, 16);
     const std::vector<uint8_t> before(vd.GetData(), vd.GetData() + vd.GetDataSize());
 
     vd.SwapEndianness();
@@ -292,6 +298,15 @@ TEST_F(VertexDataTest, SwappingByteOrderTurnsOnlyFloatComponents)
     std::memcpy(swappedUV, vd.MakeStrideIterator(kShaderChannelTexCoord0).pointer, 4);
     EXPECT_EQ(0x003C, swappedUV[0]);
     EXPECT_EQ(0x3412, swappedUV[1]);
+    std::memcpy(swappedUV, vd.MakeStrideIterator(kShaderChannelTexCoord0 + 1).pointer, 4);
+    EXPECT_EQ(0x00FF, swappedUV[0]);
+    EXPECT_EQ(0x0201, swappedUV[1]);
+    uint32_t swappedBones[4];
+    std::memcpy(swappedBones, vd.MakeStrideIterator(kShaderChannelBlendIndices).pointer, 16);
+    EXPECT_EQ(0x01000000u, swappedBones[0]);
+    EXPECT_EQ(0x04030201u, swappedBones[1]);
+    EXPECT_EQ(0u, swappedBones[2]);
+    EXPECT_EQ(0xFF000000u, swappedBones[3]);
 
     vd.SwapEndianness();
     EXPECT_EQ(before, std::vector<uint8_t>(vd.GetData(), vd.GetData() + vd.GetDataSize()));
