@@ -1,0 +1,640 @@
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include <algorithm>
+#include <new>
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderLoops/DrawBatcher.h"
+#include "Runtime/Camera/RenderLoops/ForwardLights.h"
+#include "Runtime/Camera/RenderLoops/LightmapBinding.h"
+#include "Runtime/Camera/RenderLoops/PerDrawParameters.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopKeywords.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/RendererSceneSnapshot.h"
+#include "Runtime/GfxDevice/DeviceBuiltinValues.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Shaders/MaterialSharedData.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderForm/ShaderFormPass.h"
+#include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
+
+namespace
+{
+enum ShaderRenderPath
+{
+    kPathVertexLit = 0,
+    kPathVertexLitLightmapped = 1,
+    kPathForward = 2,
+};
+const uint32_t kOddNegativeScaleBit = 1u << 2;
+const uint32_t kStateKeyOddNegativeScale = 1u << 15;
+const uint32_t kStateKeyLODFade = 1u << 16;
+
+ShaderFormShader* FormOf(Shader* shader)
+{
+    return shader != nullptr ? shader->GetShaderFormShader() : nullptr;
+}
+
+const RenderNode& NodeOf(const ForwardShaderRenderLoop& loop, const DrawListEntry& entry)
+{
+    return loop.context.nodeQueue->GetNode(entry.nodeIndex);
+}
+
+int32_t ShaderInstanceID(Shader* shader)
+{
+    return shader != nullptr ? shader->GetInstanceID() : 0;
+}
+
+bool IsStaticBatched(const RenderNode& node)
+{
+    return node.staticBatchSubMeshCount != 0;
+}
+
+// Static batching, lightmap, shader and material order shared by both comparators; 0 when equal.
+int32_t CompareBatchingOrder(const ForwardShaderRenderLoop& loop, const DrawListEntry& a, const DrawListEntry& b)
+{
+    const RenderNode& na = NodeOf(loop, a);
+    const RenderNode& nb = NodeOf(loop, b);
+    const bool sa = IsStaticBatched(na);
+    const bool sb = IsStaticBatched(nb);
+    if (sa && sb)
+    {
+        if (a.materialSortKey == b.materialSortKey)
+        {
+            if (static_cast<int32_t>(na.batchKey) != static_cast<int32_t>(nb.batchKey))
+                return static_cast<int32_t>(na.batchKey) < static_cast<int32_t>(nb.batchKey) ? -1 : 1;
+            if (na.staticBatchFirstSubMesh != nb.staticBatchFirstSubMesh)
+                return na.staticBatchFirstSubMesh < nb.staticBatchFirstSubMesh ? -1 : 1;
+            return 0;
+        }
+        return a.materialSortKey < b.materialSortKey ? -1 : 1;
+    }
+    if (sa != sb)
+        return sa ? -1 : 1;
+    const uint32_t la = GetRenderNodeLightmapWord(na);
+    const uint32_t lb = GetRenderNodeLightmapWord(nb);
+    if (la != lb)
+        return la < lb ? -1 : 1;
+    const int32_t ia = ShaderInstanceID(a.shader);
+    const int32_t ib = ShaderInstanceID(b.shader);
+    if (ia != ib)
+        return ia < ib ? -1 : 1;
+    if (a.materialSortKey != b.materialSortKey)
+        return a.materialSortKey < b.materialSortKey ? -1 : 1;
+    return 0;
+}
+
+float Clamp01(float value)
+{
+    return std::min(std::max(value, 0.0f), 1.0f);
+}
+
+struct ForwardStateKey
+{
+    const SharedMaterialData* material;
+    Shader* shader;
+    ShaderFormPass* pass;
+    uint32_t subShader;
+    uint32_t lightmapWord;
+    uint32_t lightOffset;
+    bool valid;
+};
+
+bool SameState(const ForwardStateKey& a, const ForwardStateKey& b, const ForwardShaderRenderLoop& loop)
+{
+    if (!a.valid || !b.valid)
+        return false;
+    if (a.material != b.material || a.shader != b.shader || a.pass != b.pass || a.subShader != b.subShader ||
+        a.lightmapWord != b.lightmapWord)
+        return false;
+    return GetObjectLightSet(loop.lightData, a.lightOffset).Equals(GetObjectLightSet(loop.lightData, b.lightOffset));
+}
+
+void WriteSHConstants(DrawBatcher& batcher, ShaderPassContext& passContext, const Vector4f* constants, bool on,
+                      Vector4f* last, bool& fresh)
+{
+    bool changed = fresh;
+    for (int32_t i = 0; i < SphericalHarmonicsL2::kShaderConstantCount && !changed; ++i)
+        changed = constants[i] != last[i];
+    const bool keywordChanged = passContext.keywords.IsEnabled(kKeywordLightProbeSH) != on;
+    if (!changed && !keywordChanged)
+        return;
+    batcher.Flush();
+    if (on)
+        passContext.keywords.Enable(kKeywordLightProbeSH);
+    else
+        passContext.keywords.Disable(kKeywordLightProbeSH);
+    for (int32_t i = 0; i < SphericalHarmonicsL2::kShaderConstantCount; ++i)
+    {
+        batcher.WriteVector(static_cast<BuiltinShaderVector>(kShaderVecSHAr + i), constants[i]);
+        last[i] = constants[i];
+    }
+    fresh = false;
+}
+} // namespace
+
+ForwardShaderRenderLoop::ForwardShaderRenderLoop(CameraLoopContext& loopContext)
+    : ThreadSharedObject(kMemTempJobAlloc), context(loopContext), lightmapData(nullptr), entries(kMemTempJobAlloc),
+      lightOffsets(kMemTempJobAlloc), lightData(kMemTempJobAlloc), items(kMemTempJobAlloc), spotCookieTexture(0),
+      attenuationTexture(0), flags(0), vertexLitMode(false)
+{
+    context.AddRef();
+}
+
+ForwardShaderRenderLoop::~ForwardShaderRenderLoop()
+{
+    ClearGrabPassMap(grabs);
+    if (lightmapData != nullptr)
+        lightmapData->Release();
+    context.Release();
+}
+
+bool ShouldDrawForwardPass(bool softVegetation, int32_t passOptions, int32_t passType, bool lightmapped,
+                           bool vertexLitMode, bool hasAdditiveLights, const SharedMaterialData& material,
+                           int32_t lightModeTag)
+{
+    if ((passOptions & ShaderFormPass::kRequiresSoftVegetation) != 0 && !softVegetation)
+        return false;
+    bool draw;
+    if (vertexLitMode)
+        draw = passType == kPassAlways || (passType == kPassVertex && !lightmapped) ||
+               (passType == kPassVertexLM && lightmapped);
+    else
+        draw = passType == kPassAlways || passType == kPassForwardBase ||
+               (passType == kPassForwardAdd && hasAdditiveLights);
+    if (!draw)
+        return false;
+    return lightModeTag == 0 || !material.IsPassDisabled(lightModeTag);
+}
+
+namespace
+{
+// What the opaque order reads of an item, its entry and its node, copied once per item so that the
+// sort compares flat records.
+struct OpaqueSortRecord
+{
+    uint32_t sortingKey;
+    int16_t queue;
+    bool first;
+    uint8_t distanceByte;
+    bool staticBatched;
+    int32_t batchKey;
+    uint16_t firstSubMesh;
+    uint32_t materialKey;
+    uint32_t lightmapWord;
+    int32_t shaderID;
+    int32_t passIndex;
+    uint32_t instancingKey;
+    float distance;
+    uint16_t canvasOrder;
+    uint32_t entryIndex;
+    ForwardPassItem item;
+};
+
+OpaqueSortRecord MakeOpaqueSortRecord(const ForwardShaderRenderLoop& loop, const ForwardPassItem& item)
+{
+    const DrawListEntry& entry = loop.entries[item.entryIndex];
+    const RenderNode& node = NodeOf(loop, entry);
+    OpaqueSortRecord record;
+    record.sortingKey = static_cast<uint32_t>(entry.sortingValue);
+    record.queue = entry.renderQueue;
+    record.first = (item.flags & ForwardPassItem::kFirstPass) != 0;
+    record.distanceByte = DistanceKeyTopByte(entry.distanceKey);
+    record.staticBatched = IsStaticBatched(node);
+    record.batchKey = static_cast<int32_t>(node.batchKey);
+    record.firstSubMesh = node.staticBatchFirstSubMesh;
+    record.materialKey = entry.materialSortKey;
+    record.lightmapWord = GetRenderNodeLightmapWord(node);
+    record.shaderID = ShaderInstanceID(entry.shader);
+    record.passIndex = item.GetPassIndex();
+    record.instancingKey = entry.instancingKey;
+    record.distance = entry.distanceKey;
+    record.canvasOrder = node.canvasBatchOrder;
+    record.entryIndex = item.entryIndex;
+    record.item = item;
+    return record;
+}
+
+bool OpaqueRecordLess(const OpaqueSortRecord& a, const OpaqueSortRecord& b, bool distanceSort)
+{
+    if (a.sortingKey != b.sortingKey)
+        return a.sortingKey < b.sortingKey;
+    if (a.queue != b.queue)
+        return a.queue < b.queue;
+    if (a.first != b.first)
+        return a.first;
+    if (distanceSort && a.distanceByte != b.distanceByte)
+        return a.distanceByte < b.distanceByte;
+    if (a.staticBatched && b.staticBatched)
+    {
+        if (a.materialKey != b.materialKey)
+            return a.materialKey < b.materialKey;
+        if (a.batchKey != b.batchKey)
+            return a.batchKey < b.batchKey;
+        if (a.firstSubMesh != b.firstSubMesh)
+            return a.firstSubMesh < b.firstSubMesh;
+    }
+    else if (a.staticBatched != b.staticBatched)
+        return a.staticBatched;
+    else
+    {
+        if (a.lightmapWord != b.lightmapWord)
+            return a.lightmapWord < b.lightmapWord;
+        if (a.shaderID != b.shaderID)
+            return a.shaderID < b.shaderID;
+        if (a.materialKey != b.materialKey)
+            return a.materialKey < b.materialKey;
+    }
+    if (a.passIndex != b.passIndex)
+        return a.passIndex < b.passIndex;
+    if (a.instancingKey != b.instancingKey)
+        return a.instancingKey > b.instancingKey;
+    if (a.distance != b.distance)
+        return a.distance > b.distance;
+    if (a.canvasOrder != b.canvasOrder)
+        return a.canvasOrder > b.canvasOrder;
+    return a.entryIndex < b.entryIndex;
+}
+
+void SortOpaqueItems(ForwardShaderRenderLoop& loop, bool distanceSort)
+{
+    dynamic_array<OpaqueSortRecord> records(kMemTempJobAlloc);
+    records.reserve(loop.items.size());
+    for (const ForwardPassItem& item : loop.items)
+        records.push_back(MakeOpaqueSortRecord(loop, item));
+    std::sort(records.begin(), records.end(), [distanceSort](const OpaqueSortRecord& a, const OpaqueSortRecord& b) {
+        return OpaqueRecordLess(a, b, distanceSort);
+    });
+    for (size_t i = 0; i < records.size(); ++i)
+        loop.items[i] = records[i].item;
+}
+} // namespace
+
+bool ForwardOpaqueItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& a, const ForwardPassItem& b,
+                           bool distanceSort)
+{
+    return OpaqueRecordLess(MakeOpaqueSortRecord(loop, a), MakeOpaqueSortRecord(loop, b), distanceSort);
+}
+
+void SortForwardOpaqueItems(ForwardShaderRenderLoop& loop, bool distanceSort)
+{
+    SortOpaqueItems(loop, distanceSort);
+}
+
+bool ForwardTransparentItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& a,
+                                const ForwardPassItem& b)
+{
+    const DrawListEntry& ea = loop.entries[a.entryIndex];
+    const DrawListEntry& eb = loop.entries[b.entryIndex];
+    if (ea.sortingValue != eb.sortingValue)
+        return static_cast<uint32_t>(ea.sortingValue) < static_cast<uint32_t>(eb.sortingValue);
+    if (ea.renderQueue != eb.renderQueue)
+        return ea.renderQueue < eb.renderQueue;
+    if (ea.distanceKey != eb.distanceKey)
+        return ea.distanceKey < eb.distanceKey;
+    const uint32_t noGroup = 0xFFFFF;
+    const bool outside = (ea.sortingGroup >> 12) == noGroup && (eb.sortingGroup >> 12) == noGroup;
+    if (!outside && ea.sortingGroup != eb.sortingGroup)
+        return ea.sortingGroup < eb.sortingGroup;
+    const RenderNode& na = NodeOf(loop, ea);
+    const RenderNode& nb = NodeOf(loop, eb);
+    if (na.canvasBatchOrder != nb.canvasBatchOrder)
+        return na.canvasBatchOrder < nb.canvasBatchOrder;
+    if (ea.nodeIndex == eb.nodeIndex && ea.materialSortKey != eb.materialSortKey)
+        return ea.GetMaterialSlot() < eb.GetMaterialSlot();
+    const bool fa = (a.flags & ForwardPassItem::kFirstPass) != 0;
+    const bool fb = (b.flags & ForwardPassItem::kFirstPass) != 0;
+    if (fa != fb)
+        return fa;
+    const int32_t batching = CompareBatchingOrder(loop, ea, eb);
+    if (batching != 0)
+        return batching < 0;
+    if (a.GetPassIndex() != b.GetPassIndex())
+        return a.GetPassIndex() < b.GetPassIndex();
+    return a.entryIndex < b.entryIndex;
+}
+
+ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& context, const DrawList& drawList,
+                                                        int32_t renderingPath, bool opaque)
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    QualitySetting defaults;
+    const QualitySetting& level = quality != nullptr ? quality->GetCurrent() : defaults;
+    int32_t pixelLightCount = level.pixelLightCount;
+    const bool softVegetation = level.softVegetation;
+
+    void* memory = MallocWithLabel(sizeof(ForwardShaderRenderLoop), kMemTempJobAlloc, 16, __FILE__, __LINE__);
+    ForwardShaderRenderLoop* loop = new (memory) ForwardShaderRenderLoop(context);
+    loop->entries.assign(drawList.begin(), drawList.end());
+    loop->lightOffsets.resize_initialized(loop->entries.size(), 0);
+    loop->lightData.reserve(loop->entries.size() * sizeof(ObjectLightSet));
+    if (LightmapSettings* lightmaps = GetLightmapSettingsPtr())
+        loop->lightmapData = lightmaps->AcquireSharedData();
+    // The scene's ambient probe; the baked probes reach the loop through the nodes' own samples.
+    SphericalHarmonicsL2 ambient;
+    if (const RenderSettings* renderSettings = GetRenderSettingsPtr())
+        ambient = renderSettings->GetRenderingAmbientProbe();
+    loop->lightProbes.Init(ambient, false, false);
+    loop->vertexLitMode = renderingPath == 0;
+    if (loop->vertexLitMode)
+        pixelLightCount = 0;
+
+    RendererSceneSnapshot* snapshot = context.cullingOutput;
+    if (snapshot != nullptr)
+    {
+        SyncFence(snapshot->nodeLightsFence);
+        SyncFence(snapshot->nodeProbesFence);
+    }
+    static const VisibleLightSet s_NoLights;
+    const VisibleLightSet& lights = snapshot != nullptr ? snapshot->visibleLights : s_NoLights;
+
+    for (size_t e = 0; e < loop->entries.size(); ++e)
+    {
+        DrawListEntry& entry = loop->entries[e];
+        const RenderNode& node = context.nodeQueue->GetNode(entry.nodeIndex);
+        ShaderFormShader* form = FormOf(entry.shader);
+        if (form == nullptr)
+            continue;
+        const bool lightmapped = node.lightmapIndex < kNoLightmapIndex;
+        int32_t subShader = -1;
+        bool vertexLitFallback = false;
+        if (entry.subShaderIndex != kNoReplacementSubShader)
+            subShader = entry.subShaderIndex;
+        else if (loop->vertexLitMode || form->m_PathSubShader[kPathForward] < 0)
+        {
+            subShader = form->m_PathSubShader[lightmapped ? kPathVertexLitLightmapped : kPathVertexLit];
+            vertexLitFallback = true;
+            if (subShader < 0)
+                continue;
+        }
+        else
+            subShader = form->m_PathSubShader[kPathForward];
+        if (subShader < 0 || static_cast<size_t>(subShader) >= form->m_SubShaders.size())
+            continue;
+        entry.subShaderIndex = static_cast<uint16_t>(subShader);
+        const ShaderFormSubShader& sub = *form->m_SubShaders[subShader];
+        const bool noAdditivePass = !vertexLitFallback && !sub.m_HasForwardAddPass;
+
+        // The node's lights as the culling left them.
+        const PerNodeLightEntry* candidates = nullptr;
+        uint32_t candidateCount = 0;
+        bool filterFlag = false;
+        if (snapshot != nullptr && entry.nodeIndex + 1 < snapshot->nodeLights.offsets.size())
+        {
+            const uint32_t begin = snapshot->nodeLights.offsets[entry.nodeIndex];
+            const uint32_t end = snapshot->nodeLights.offsets[entry.nodeIndex + 1] & kNodeLightOffsetMask;
+            filterFlag = (begin & kNodeLightSecondGroupBit) != 0;
+            const uint32_t first = begin & kNodeLightOffsetMask;
+            if (end > first && end <= snapshot->nodeLights.entries.size())
+            {
+                candidates = snapshot->nodeLights.entries.data() + first;
+                candidateCount = end - first;
+            }
+        }
+        const int32_t probeMode = lightmapped ? 0 : 1;
+        ForwardLightSettings settings;
+        settings.flags = (lightmapped ? static_cast<uint32_t>(ForwardLightSettings::kNoVertexOrSHLights) : 0u) |
+                         (vertexLitFallback || loop->vertexLitMode ? static_cast<uint32_t>(ForwardLightSettings::kVertexLitMode) : 0u) |
+                         (static_cast<uint32_t>(probeMode) << ForwardLightSettings::kProbeModeShift) |
+                         (noAdditivePass ? static_cast<uint32_t>(ForwardLightSettings::kNoAdditiveLights) : 0u);
+        settings.pixelLightBudget = pixelLightCount;
+        settings.ambientSH = loop->lightProbes.ambientProbe;
+        settings.occlusionFlags = 0;
+        const float occlusionBias = node.lightProbeProxyVolumeIndex != 0xFFFF ? 1.0f : 0.0f;
+        loop->lightOffsets[e] =
+            BuildObjectLightSet(loop->lightData, candidates, candidateCount, lights, node,
+                                node.HasPropertySheetArray() ? nullptr : node.propertySheets, filterFlag, settings,
+                                occlusionBias, loop->lightProbes);
+        const ObjectLightSet& set = GetObjectLightSet(loop->lightData, loop->lightOffsets[e]);
+
+        // The passes this entry draws, in pass order.
+        const RenderNodeMaterial& material = node.materials[entry.GetMaterialSlot()];
+        const bool vertexLit = vertexLitFallback || loop->vertexLitMode;
+        int32_t accepted = 0;
+        const size_t firstItem = loop->items.size();
+        for (size_t p = 0; p < sub.m_Passes.size(); ++p)
+        {
+            ShaderFormPass* pass = sub.m_Passes[p];
+            const int32_t lightMode = pass->HasLightMode() ? pass->GetLightMode() : 0;
+            if (!ShouldDrawForwardPass(softVegetation, pass->m_Options, pass->m_PassType, lightmapped, vertexLit,
+                                       set.pixelLightCount > 0, *material.shared, lightMode))
+                continue;
+            ForwardPassItem item;
+            item.pass = pass;
+            item.entryIndex = static_cast<uint32_t>(e);
+            item.flags = (static_cast<uint32_t>(p) & ForwardPassItem::kPassIndexMask) |
+                         (static_cast<uint32_t>(pass->m_PassType) << ForwardPassItem::kPassTypeShift);
+            if (accepted == 0)
+                item.flags |= ForwardPassItem::kFirstPass;
+            if (pass->GetKind() == ShaderFormPass::kGrab)
+            {
+                item.flags |= ForwardPassItem::kGrabbedPass;
+                loop->flags |= ForwardShaderRenderLoop::kSingleJob;
+            }
+            loop->items.push_back(item);
+            accepted = std::min(accepted + 1, 2);
+        }
+        if (accepted > 1)
+        {
+            for (size_t i = firstItem; i < loop->items.size(); ++i)
+                loop->items[i].flags |= ForwardPassItem::kMultiplePasses;
+        }
+    }
+
+    // The sort: front-to-back distance for opaque items, back-to-front for transparent ones.
+    if (opaque)
+    {
+        SortOpaqueItems(*loop, true);
+    }
+    else
+    {
+        std::sort(loop->items.begin(), loop->items.end(),
+                  [loop](const ForwardPassItem& a, const ForwardPassItem& b) {
+                      return ForwardTransparentItemLess(*loop, a, b);
+                  });
+    }
+    return loop;
+}
+
+void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passContext, bool opaque)
+{
+    (void)opaque;
+    GfxDevice& device = GetGfxDevice();
+    const GfxRectInt savedScissor = device.GetScissorRect();
+    const bool scissorWasOn = device.IsScissorEnabled();
+    DrawBatcher batcher(device, *loop.context.nodeQueue, (loop.flags & ForwardShaderRenderLoop::kDynamicBatching) != 0,
+                        (loop.flags & ForwardShaderRenderLoop::kInstancing) != 0, false);
+    LODFadeState lodFade;
+    lodFade.Reset(batcher);
+    DeviceBuiltinValues& builtins = batcher.GetBuiltins();
+    static const VisibleLightSet s_NoLights;
+    const VisibleLightSet& lights =
+        loop.context.cullingOutput != nullptr ? loop.context.cullingOutput->visibleLights : s_NoLights;
+    static const LightmapSharedData s_NoLightmaps;
+    const LightmapSharedData& lightmaps = loop.lightmapData != nullptr ? *loop.lightmapData : s_NoLightmaps;
+
+    Vector4f lastSH[SphericalHarmonicsL2::kShaderConstantCount];
+    bool shFresh = true;
+    bool lightmapSTFresh = true;
+    Vector4f lastLightmapST(0, 0, 0, 0), lastRealtimeST(0, 0, 0, 0);
+    ForwardStateKey lastKey = {};
+    bool previousWasAdd = false;
+
+    for (const ForwardPassItem& item : loop.items)
+    {
+        const DrawListEntry& entry = loop.entries[item.entryIndex];
+        const RenderNode& node = loop.context.nodeQueue->GetNode(entry.nodeIndex);
+        const RenderNodeMaterial& material = node.materials[entry.GetMaterialSlot()];
+        const ObjectLightSet& set = GetObjectLightSet(loop.lightData, loop.lightOffsets[item.entryIndex]);
+        const int32_t passType = item.GetPassType();
+        const bool mirrored = (node.transformType & kOddNegativeScaleBit) != 0;
+
+        ForwardStateKey key;
+        key.material = material.shared;
+        key.shader = entry.shader;
+        key.pass = item.pass;
+        key.subShader = entry.subShaderIndex | (mirrored ? kStateKeyOddNegativeScale : 0) |
+                        (node.lodFade > 0.0f ? kStateKeyLODFade : 0);
+        key.lightmapWord = GetRenderNodeLightmapWord(node);
+        key.lightOffset = loop.lightOffsets[item.entryIndex];
+        key.valid = true;
+        const bool reapply = passType == kPassForwardAdd || previousWasAdd || !SameState(key, lastKey, loop) ||
+                             batcher.CanContinueRun(node, entry.subMeshIndex) != DrawBatcher::kContinue;
+        previousWasAdd = passType == kPassForwardAdd;
+        if (reapply)
+        {
+            batcher.Flush();
+            SetLODCrossFadeKeyword(passContext, (key.subShader & kStateKeyLODFade) != 0);
+            SetWorldTransformSign(builtins, mirrored);
+        }
+        lastKey = key;
+
+        // Per-object values, each written only on a change.
+        const bool ownLightmapST =
+            node.staticBatchSubMeshCount == 0 &&
+            (node.lightmapIndex < kNoLightmapIndex || node.realtimeLightmapIndex < kNoLightmapIndex);
+        const Vector4f lightmapST =
+            ownLightmapST ? Vector4f(node.lightmapScaleOffset[0], node.lightmapScaleOffset[1],
+                                     node.lightmapScaleOffset[2], node.lightmapScaleOffset[3])
+                          : Vector4f(1, 1, 0, 0);
+        const Vector4f realtimeST = ownLightmapST
+                                        ? Vector4f(node.realtimeLightmapScaleOffset[0],
+                                                   node.realtimeLightmapScaleOffset[1],
+                                                   node.realtimeLightmapScaleOffset[2],
+                                                   node.realtimeLightmapScaleOffset[3])
+                                        : Vector4f(1, 1, 0, 0);
+        if (lightmapSTFresh || lightmapST != lastLightmapST || realtimeST != lastRealtimeST)
+        {
+            batcher.Flush();
+            batcher.WriteVector(kShaderVecLightmapST, lightmapST);
+            batcher.WriteVector(kShaderVecDynamicLightmapST, realtimeST);
+            lastLightmapST = lightmapST;
+            lastRealtimeST = realtimeST;
+            lightmapSTFresh = false;
+        }
+        lodFade.Set(node.lodFade);
+        if (passType == kPassForwardBase)
+        {
+            Vector4f constants[SphericalHarmonicsL2::kShaderConstantCount];
+            set.sh.GetShaderConstants(constants);
+            WriteSHConstants(batcher, passContext, constants, set.lightProbeMode != 0, lastSH, shFresh);
+        }
+        else
+        {
+            Vector4f zero[SphericalHarmonicsL2::kShaderConstantCount] = {};
+            WriteSHConstants(batcher, passContext, zero, false, lastSH, shFresh);
+        }
+
+        const RendererLightmapIndices indices = {node.lightmapIndex, node.realtimeLightmapIndex};
+        const int32_t passIndex = item.GetPassIndex();
+        if (passType == kPassForwardAdd)
+        {
+            for (int32_t i = 0; i < set.pixelLightCount; ++i)
+            {
+                const VisibleLightData& light = lights.records[set.GetLights()[i]];
+                float fade = set.GetOcclusions()[i];
+                if (i == set.pixelLightCount - 1)
+                    fade *= set.lastPixelLightFade;
+                SetupForwardAddLight(builtins, *light.light, passContext, light.cookieBinding.textureID,
+                                     loop.spotCookieTexture, loop.attenuationTexture, fade);
+                BindLightmaps(builtins, lightmaps, indices, passContext, false);
+                batcher.DrawNodeWithPass(passContext, *material.shared, entry.shader, *item.pass, passIndex,
+                                         entry.subMeshIndex, entry.nodeIndex, &loop.grabs);
+            }
+            continue;
+        }
+        if (reapply)
+        {
+            if (passType == kPassVertex || passType == kPassVertexLM)
+            {
+                device.SetWorldMatrix(Matrix4x4f::identity);
+                SetupVertexLitLights(builtins, set, lights, passContext);
+            }
+            else if (passType == kPassForwardBase)
+            {
+                SetupForwardBaseLights(builtins, set, lights, passContext, loop.spotCookieTexture,
+                                       loop.attenuationTexture);
+                if (set.mainLight < 0)
+                    passContext.keywords.Disable(kKeywordShadowsShadowmask);
+            }
+            else if (passType == kPassAlways)
+            {
+                for (int keyword = kKeywordSpot; keyword <= kKeywordPointCookie; ++keyword)
+                    passContext.keywords.Disable(keyword);
+            }
+            BindLightmaps(builtins, lightmaps, indices, passContext, false);
+            batcher.ApplyPass(passContext, *material.shared, entry.shader, *item.pass, passIndex, node.typeFlags,
+                              (item.flags & ForwardPassItem::kMultiplePasses) != 0, &loop.grabs);
+        }
+        batcher.Add(entry.nodeIndex, entry.subMeshIndex);
+    }
+    batcher.End();
+    passContext.keywords.Disable(kKeywordInstancingOn);
+    passContext.keywords.Disable(kKeywordProceduralInstancingOn);
+    device.SetUserBackfaceMode(false);
+    if (scissorWasOn)
+        device.SetScissorRect(savedScissor);
+    else
+        device.DisableScissor();
+    (void)Clamp01;
+}
+
+void DoForwardShaderRenderLoop(CameraLoopContext& context, const DrawList& drawList, int32_t renderingPath,
+                               bool opaque, bool afterDeferred, bool clearCamera, uint32_t options)
+{
+    ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, drawList, renderingPath, opaque);
+    GfxDevice& device = GetGfxDevice();
+    ShaderPassContext& passContext = GetDefaultPassContext();
+    const RenderLoopHooks& hooks = GetRenderLoopHooks();
+    Camera* camera = context.camera;
+
+    if (loop->lightmapData != nullptr)
+        SetLightmapDecodeValues(Vector4f(1, 1, 0, 0), Vector4f(1, 1, 0, 0), passContext);
+    device.SetViewMatrix(context.worldToCamera);
+    if (clearCamera && camera != nullptr && hooks.clearCamera != nullptr)
+        hooks.clearCamera(*camera);
+    if (const RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetupAmbient(device.GetBuiltinValuesForUpdate());
+    (void)options;
+    if (camera != nullptr && hooks.runCameraEvent != nullptr)
+        hooks.runCameraEvent(*camera, opaque ? kCameraEventBeforeForwardOpaque : kCameraEventBeforeForwardAlpha,
+                             context.commandBufferNodeQueue);
+    const BuildSettings* build = GetBuildSettingsPtr();
+    if (build != nullptr && build->enableDynamicBatching && !afterDeferred)
+        loop->flags |= ForwardShaderRenderLoop::kDynamicBatching;
+    if (context.cameraType != 4)
+        loop->flags |= ForwardShaderRenderLoop::kInstancing;
+
+    // Every device runs a loop as one job, in order, on this thread.
+    RunForwardRenderJob(*loop, passContext, opaque);
+
+    device.SetViewMatrix(context.worldToCamera);
+    if (camera != nullptr && hooks.runCameraEvent != nullptr)
+        hooks.runCameraEvent(*camera, opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardAlpha,
+                             context.commandBufferNodeQueue);
+    device.ReleaseAsyncCommandHeader(loop);
+}

@@ -1,0 +1,91 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Camera/RenderLoops/LightProbeContext.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
+#include "Runtime/GfxDevice/ThreadSharedObject.h"
+#include "Runtime/Shaders/ApplyPass.h"
+#include "Runtime/Utilities/DynamicArray.h"
+
+class ShaderFormPass;
+class SharedMaterialData;
+struct LightmapSharedData;
+
+// One pass of one draw-list entry.
+struct ForwardPassItem
+{
+    enum Flags : uint32_t
+    {
+        kPassIndexMask = 0xFF,
+        kPassTypeShift = 8,
+        kFirstPass = 1u << 24,
+        kMultiplePasses = 1u << 25,
+        kGrabbedPass = 1u << 26,
+    };
+    ShaderFormPass* pass;
+    uint32_t entryIndex;
+    uint32_t flags;
+
+    int32_t GetPassIndex() const { return static_cast<int32_t>(flags & kPassIndexMask); }
+    int32_t GetPassType() const { return static_cast<int32_t>((flags >> kPassTypeShift) & 0xFF); }
+};
+
+// Options of DoForwardShaderRenderLoop.
+enum ForwardLoopOptions : uint32_t
+{
+    kForwardLoopLeftovers = 0x80,
+};
+
+// One forward draw of one list: its entries, their light sets and pass items. Lives for one call.
+class ForwardShaderRenderLoop : public ThreadSharedObject
+{
+public:
+    enum Flags : uint8_t
+    {
+        kHasShadows = 1 << 0,
+        kDynamicBatching = 1 << 1,
+        kInstancing = 1 << 2,
+        kSoftShadows = 1 << 3,
+        kSingleJob = 1 << 4,
+    };
+
+    explicit ForwardShaderRenderLoop(CameraLoopContext& context);
+
+    CameraLoopContext& context;
+    LightmapSharedData* lightmapData;
+    DrawList entries;
+    dynamic_array<uint32_t> lightOffsets;
+    dynamic_array<uint8_t> lightData;
+    dynamic_array<ForwardPassItem> items;
+    GrabPassMap grabs;
+    LightProbeContext lightProbes;
+    uint32_t spotCookieTexture;
+    uint32_t attenuationTexture;
+    uint8_t flags;
+    bool vertexLitMode;
+
+protected:
+    ~ForwardShaderRenderLoop() override;
+};
+
+// True when the forward loop draws a pass of this type for the entry.
+bool ShouldDrawForwardPass(bool softVegetation, int32_t passOptions, int32_t passType, bool lightmapped,
+                           bool vertexLitMode, bool hasAdditiveLights, const SharedMaterialData& material,
+                           int32_t lightModeTag);
+
+// The sort orders of the pass items (a before b).
+bool ForwardOpaqueItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& a, const ForwardPassItem& b,
+                           bool distanceSort);
+// Sorts the loop's items in the opaque order.
+void SortForwardOpaqueItems(ForwardShaderRenderLoop& loop, bool distanceSort);
+bool ForwardTransparentItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& a,
+                                const ForwardPassItem& b);
+
+// Prepares, sorts and draws one list. Rendering path 0 (vertex lit) comes from the context's results.
+void DoForwardShaderRenderLoop(CameraLoopContext& context, const DrawList& drawList, int32_t renderingPath,
+                               bool opaque, bool afterDeferred, bool clearCamera, uint32_t options);
+
+// The preparation alone (for callers that draw the items themselves, and for tests): the loop with
+// its light sets and items, sorted. The caller releases it.
+ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& context, const DrawList& drawList,
+                                                        int32_t renderingPath, bool opaque);
+void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passContext, bool opaque);

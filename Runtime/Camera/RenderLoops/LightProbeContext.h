@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Math/SphericalHarmonicsL2.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Vector4.h"
+
+class LightmapSettings;
+class RenderSettings;
+struct LightProbeSample;
+
+// Per-loop access to the scene's light probes and its ambient SH; filled once per loop call and
+// read by that loop's jobs.
+struct LightProbeContext
+{
+    enum Flags : uint8_t
+    {
+        kHasLightProbes = 1 << 0,
+        kHasTetrahedra = 1 << 1,
+    };
+    // One probe's occlusion by up to four baked lights.
+    struct ProbeOcclusion
+    {
+        int32_t lightIndex[4];
+        float occlusion[4];
+        int8_t channel[4];
+    };
+    // Four probe indices of a tetrahedron; the fourth is negative in outer cells.
+    struct Tetrahedron
+    {
+        int32_t indices[4];
+    };
+
+    SphericalHarmonicsL2 ambientProbe;
+    Vector4f ambientConstants[SphericalHarmonicsL2::kShaderConstantCount];
+    float extraProbeWeight;
+    const Tetrahedron* tetrahedra;
+    uint32_t tetrahedronCount;
+    const SphericalHarmonicsL2* probeSH;
+    uint32_t probeCount;
+    const ProbeOcclusion* probeOcclusion;
+    const SphericalHarmonicsL2* extraProbeSH;
+    uint32_t extraProbeCount;
+    uint8_t flags;
+
+    LightProbeContext();
+    // The ambient probe from the render settings; no probes (the probe search is the culling code's).
+    void Init(const SphericalHarmonicsL2& ambient, bool hasLightProbes, bool hasTetrahedra);
+
+    bool HasLightProbes() const { return (flags & kHasLightProbes) != 0; }
+    bool HasTetrahedra() const { return (flags & kHasTetrahedra) != 0; }
+
+    // A single probe's result: weights 0, not a tetrahedron.
+    static void MakeProbeResult(int32_t probeIndex, LightProbeSample& out);
+    void GetProbeSH(int32_t probeIndex, int32_t lightingMode, SphericalHarmonicsL2& out) const;
+    void GetInterpolatedSH(const LightProbeSample& sample, int32_t lightingMode, SphericalHarmonicsL2& out) const;
+    float GetLightOcclusion(const LightProbeSample& sample, int32_t lightIndex) const;
+    Vector4f GetProbesOcclusion(const LightProbeSample& sample) const;
+};

@@ -1,0 +1,115 @@
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Utilities/DynamicArray.h"
+
+class Camera;
+class CullResults;
+class RenderNodeQueue;
+class RendererSceneSnapshot;
+class Shader;
+struct RenderNode;
+
+// One draw of one render node's material slot, as the loops sort and draw it.
+struct DrawListEntry
+{
+    Shader* shader;
+    uint32_t materialSortKey;
+    uint32_t nodeIndex;
+    int16_t renderQueue;
+    uint16_t subMeshIndex;
+    uint16_t subShaderIndex; // 0xFFFF without a replacement shader
+    int32_t rendererPriority;
+    uint16_t materialIndex; // slot in bits 1-15
+    float distanceKey;      // larger is nearer in the sort sense
+    float depth;            // view-space, positive in front
+    uint32_t instancingKey;
+    int32_t sortingValue;
+    uint32_t sortingGroup;
+
+    uint32_t GetMaterialSlot() const { return materialIndex >> 1; }
+};
+
+typedef dynamic_array<DrawListEntry> DrawList;
+
+enum TransparencySortMode : int32_t
+{
+    kTransparencySortDefault = 0,
+    kTransparencySortPerspective = 1,
+    kTransparencySortOrthographic = 2,
+    kTransparencySortCustomAxis = 3,
+};
+
+constexpr int32_t kLastOpaqueRenderQueue = 2500;
+constexpr uint16_t kNoReplacementSubShader = 0xFFFF;
+
+struct CameraLoopContext;
+
+// The camera's holder of its current render's context and its image-effect lists.
+struct CameraRenderLoop
+{
+    CameraLoopContext* context;
+    void* opaqueImageFilters;
+    void* imageFilters;
+};
+
+// Everything the loops of one camera render read; reference counted so that loop jobs may hold it.
+struct CameraLoopContext
+{
+    MemLabelId label;
+    std::atomic<int32_t> refCount;
+    Camera* camera;
+    CullResults* cullResults;
+    void* shadowDataCache;
+    Matrix4x4f worldToCamera;
+    float pixelRect[4];
+    Vector3f cameraPosition;
+    Vector3f transparencySortAxis;
+    int32_t cameraType;
+    int32_t transparencySortMode;
+    bool hasReplacementShader;
+    int32_t rendererUpdateCounter;
+    int32_t stackTargetType;
+    RendererSceneSnapshot* cullingOutput;
+    RenderNodeQueue* nodeQueue;
+    RenderNodeQueue* commandBufferNodeQueue;
+    DrawList opaqueList;
+    DrawList transparentList;
+    CameraLoopContext** ownerSlot;
+
+    void AddRef() { refCount.fetch_add(1, std::memory_order_relaxed); }
+    // Destroys the context (dropping its culling-output reference) at zero.
+    void Release();
+};
+
+CameraRenderLoop* CreateCameraRenderLoop();
+void DeleteCameraRenderLoop(CameraRenderLoop* holder);
+
+// A new context for the camera's render (one reference, held by the holder); the context takes a
+// reference on the culling output.
+CameraLoopContext* CreateCameraLoopContext(Camera* camera, RendererSceneSnapshot* cullingOutput,
+                                           CameraRenderLoop& holder);
+void ReleaseCameraLoopContext(CameraRenderLoop& holder);
+
+// Camera matrices, position, rectangle and transparency sorting of the context.
+void SetupContextCamera(CameraLoopContext& context, bool hasReplacementShader);
+// Writes nothing for a sort mode outside 1 to 3.
+void ComputeSortDistance(const CameraLoopContext& context, const Vector3f& center, float& outDistanceKey,
+                         float& outViewZ, float distanceBias);
+
+// Opaque (queue up to 2500) and transparent entries of every node of the context's queue that is
+// not shadows-only, in queue order. replacementShader may be null.
+void BuildDrawLists(CameraLoopContext& context, Shader* replacementShader, int32_t replacementTag);
+
+// Sort-key helpers shared by the loops.
+uint32_t GetRenderNodeLightmapWord(const RenderNode& node);
+inline uint8_t DistanceKeyTopByte(float key)
+{
+    uint32_t bits;
+    static_assert(sizeof(bits) == sizeof(key), "float keys are 32-bit");
+    __builtin_memcpy(&bits, &key, sizeof(bits));
+    return static_cast<uint8_t>(bits >> 24);
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+
+class Camera;
+class CullResults;
+class RenderNodeQueue;
+class ShaderPassContext;
+
+// What the loops ask of the camera layer and the steps beside them (camera clear and render set-up,
+// command-buffer events, skybox, halos, image effects). Installed at start-up; a null entry skips
+// the step.
+struct RenderLoopHooks
+{
+    void (*clearCamera)(Camera& camera);
+    void (*reapplyCameraRenderSetup)(Camera& camera);
+    void (*runCameraEvent)(Camera& camera, int32_t event, RenderNodeQueue* commandBufferNodes);
+    void (*drawSkybox)(Camera& camera);
+    void (*renderHalos)(CullResults& results, Camera& camera);
+    // Runs the opaque or the final image effects; answers the texture the camera draws into next
+    // (null: unchanged).
+    void (*runImageEffects)(Camera& camera, bool opaque);
+};
+
+void SetRenderLoopHooks(const RenderLoopHooks& hooks);
+const RenderLoopHooks& GetRenderLoopHooks();
+
+// Camera events the loops run (the camera runs the others).
+enum RenderLoopCameraEvent : int32_t
+{
+    kCameraEventBeforeImageEffectsOpaque = 12,
+    kCameraEventAfterImageEffectsOpaque = 13,
+    kCameraEventBeforeSkybox = 14,
+    kCameraEventAfterSkybox = 15,
+    kCameraEventBeforeForwardOpaque = 10,
+    kCameraEventAfterForwardOpaque = 11,
+    kCameraEventBeforeForwardAlpha = 16,
+    kCameraEventAfterForwardAlpha = 17,
+    kCameraEventBeforeImageEffects = 18,
+    kCameraEventAfterImageEffects = 19,
+};
