@@ -12,6 +12,7 @@
 #include "Runtime/Camera/RenderNodeQueuePrepare.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxRenderStates.h"
+#include "Runtime/Graphics/SpriteRendererNodeDraw.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorTransfer.h"
@@ -142,6 +143,8 @@ void SpriteRenderer::InitializeClass()
                                                     &RendererUpdateManager::FinishJob);
     RegisterRendererNodeCallbacks(kRendererSprite, &SpriteRenderer::AddRenderNodesMainThread,
                                   &SpriteRenderer::AddRenderNodesJob, nullptr, nullptr);
+    // The draws register themselves at start-up; naming them here also keeps them in the link.
+    SetSpriteRendererNodeHooks(GetSpriteRendererNodeDrawHooks());
     CallbackArray<>& graphicsStarted = GetGlobalCallbacks().afterInitializeEngineGraphics;
     if (!graphicsStarted.IsRegistered(&SpriteRenderer::CreateMaskInteractionStates))
         graphicsStarted.Register(&SpriteRenderer::CreateMaskInteractionStates);

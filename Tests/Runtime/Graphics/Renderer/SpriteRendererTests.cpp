@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Graphics/SpriteRendererAnimationBinding.h"
+#include "Runtime/Graphics/SpriteRendererNodeDraw.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/FastPropertyName.h"
@@ -399,5 +400,5 @@ TEST_F(SpriteRendererTest, NodesHandTheirTintFlipsAndMaskToTheDrawAndGiveTheMesh
 
     queue.Clear(false);
     EXPECT_EQ(references, sprite.GetRenderData().GetMeshData().GetRefCount());
-    SetSpriteRendererNodeHooks(SpriteRendererNodeHooks{});
+    SetSpriteRendererNodeHooks(GetSpriteRendererNodeDrawHooks());
 }
