@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/DisallowedCallbacks.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/InstanceIDMapChanges.h"
 
 namespace
 {
@@ -136,6 +137,12 @@ void AwakeQueue::Add(Object& object)
     const Vuruz::Type* type = object.GetType();
     Item item = {&object, object.GetInstanceID(), type};
     m_Buckets[GetBucketOfType(type)].push_back(item);
+    m_AllRegistered = false;
+}
+
+bool AwakeQueue::ItemsStillRegistered() const
+{
+    return m_AllRegistered && GetInstanceIDMapChangeCount() == m_RegisteredChangeCount;
 }
 
 void AwakeQueue::RegisterAll()
@@ -143,6 +150,9 @@ void AwakeQueue::RegisterAll()
     // Registration misses the cache in the map, the type's set and the object: ask a few ahead.
     constexpr size_t kPrefetchDistance = 8;
     LockObjectCreation();
+    // Counted from before the first entry: an ID registered twice, or one that named another
+    // object, changes the count and every later walk looks its IDs up.
+    m_RegisteredChangeCount = GetInstanceIDMapChangeCount();
     for (int q = 0; q < kQueueCount; ++q)
     {
         const dynamic_array<Item>& items = m_Buckets[q];
@@ -156,6 +166,7 @@ void AwakeQueue::RegisterAll()
             RegisterObjectNoLock(items[i].object);
         }
     }
+    m_AllRegistered = true;
     UnlockObjectCreation();
 }
 
@@ -163,6 +174,7 @@ void AwakeQueue::Clear()
 {
     for (int i = 0; i < kQueueCount; ++i)
         m_Buckets[i].clear_dealloc();
+    m_AllRegistered = false;
 }
 
 size_t AwakeQueue::GetCount() const
@@ -186,13 +198,16 @@ void AwakeQueue::AwakeQueueItems(int queue, AwakeFromLoadMode mode)
     {
         // Sequential IDs scatter over the map: ask for the look-up and the object a few ahead. A
         // prefetch of an object destroyed meanwhile is harmless.
+        const bool registered = ItemsStillRegistered();
         if (i + kLookAhead < items.size())
         {
-            InstanceIDToObjectMap::Prefetch(items[i + kLookAhead].instanceID);
+            if (!registered)
+                InstanceIDToObjectMap::Prefetch(items[i + kLookAhead].instanceID);
             __builtin_prefetch(items[i + kLookAhead].object);
         }
-        // An earlier AwakeFromLoad may have destroyed this one; only its ID is safe to read.
-        Object* object = InstanceIDToObject(items[i].instanceID);
+        // An earlier AwakeFromLoad may have destroyed this one; only its ID is safe to read, unless
+        // the map has not changed since every item was registered.
+        Object* object = registered ? items[i].object : InstanceIDToObject(items[i].instanceID);
         if (object != nullptr)
             object->AwakeFromLoad(mode);
     }
@@ -232,12 +247,15 @@ void AwakeQueue::CheckConsistencyAll()
         dynamic_array<Item>& items = m_Buckets[q];
         for (size_t i = 0; i < items.size(); ++i)
         {
+            const bool registered = ItemsStillRegistered();
             if (i + kLookAhead < items.size())
             {
-                InstanceIDToObjectMap::Prefetch(items[i + kLookAhead].instanceID);
+                if (!registered)
+                    InstanceIDToObjectMap::Prefetch(items[i + kLookAhead].instanceID);
                 __builtin_prefetch(items[i + kLookAhead].object);
             }
-            if (Object* object = InstanceIDToObjectMap::find(items[i].instanceID))
+            Object* object = registered ? items[i].object : InstanceIDToObjectMap::find(items[i].instanceID);
+            if (object != nullptr)
                 object->CheckConsistency();
         }
     }

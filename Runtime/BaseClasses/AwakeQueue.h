@@ -81,6 +81,12 @@ private:
         const Vuruz::Type* type;
     };
     void AwakeQueueItems(int queue, AwakeFromLoadMode mode);
+    // Whether the map still holds every item's object under its ID: nothing was removed from the map
+    // or given to another object since RegisterAll entered them all. The walks then skip the look-up.
+    bool ItemsStillRegistered() const;
 
     dynamic_array<Item> m_Buckets[kQueueCount];
+    // Set by RegisterAll with the map's change count before it started; cleared by Add and Clear.
+    bool m_AllRegistered = false;
+    uint32_t m_RegisteredChangeCount = 0;
 };

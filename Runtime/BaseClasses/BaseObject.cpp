@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/InstanceIDMapChanges.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Threads/Mutex.h"
@@ -20,6 +21,8 @@ constexpr int64_t kFirstRuntimeIDCounter = -10;
 std::atomic<int64_t> s_RuntimeIDCounter(kFirstRuntimeIDCounter);
 
 InstanceIDMap*& s_IDToObject = InstanceIDMapStorage::g_Map;
+// Changed under the object-creation lock; read without it by the main thread's awake walks.
+std::atomic<uint32_t> s_MapEntryChanges(0);
 TypeObjectSet* s_TypeSets = nullptr; // one per runtime type index
 
 Mutex& ObjectCreationLock()
@@ -30,7 +33,10 @@ Mutex& ObjectCreationLock()
 
 void RegisterObjectInMaps(Object* object)
 {
-    *s_IDToObject->FindOrInsertValue(object->GetInstanceID()) = object;
+    Object*& slot = *s_IDToObject->FindOrInsertValue(object->GetInstanceID());
+    if (slot != nullptr && slot != object)
+        s_MapEntryChanges.fetch_add(1, std::memory_order_relaxed);
+    slot = object;
     const RuntimeTypeIndex index = object->GetRuntimeTypeIndex();
     if (index < Vuruz::Type::kMaxRuntimeTypeCount)
         s_TypeSets[index].Insert(object);
@@ -260,6 +266,11 @@ Object* Produce(const Vuruz::Type* expected, const Vuruz::Type* type, int32_t in
     return object;
 }
 
+uint32_t GetInstanceIDMapChangeCount()
+{
+    return s_MapEntryChanges.load(std::memory_order_relaxed);
+}
+
 Object* InstanceIDToObjectMap::find(int32_t instanceID)
 {
     return instanceID != 0 && s_IDToObject != nullptr ? FindInMap(instanceID) : nullptr;
@@ -379,7 +390,10 @@ void UnregisterObjectNoLock(Object* object)
     // ID of another, registered object: only our own entry may go.
     InstanceIDMap::iterator it = s_IDToObject->Find(object->m_InstanceID);
     if (it != s_IDToObject->end() && it->value == object)
+    {
         s_IDToObject->erase(it);
+        s_MapEntryChanges.fetch_add(1, std::memory_order_relaxed);
+    }
     const RuntimeTypeIndex index = object->GetRuntimeTypeIndex();
     if (index < Vuruz::Type::kMaxRuntimeTypeCount)
         s_TypeSets[index].Erase(object);

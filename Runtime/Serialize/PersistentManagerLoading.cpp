@@ -113,7 +113,7 @@ QueuedObject* PersistentManager::ProduceOrFindQueuedObject(SerializedFile& file,
     Object* object = ProduceObject(file, streamIndex, localID, instanceID);
     if (object == nullptr)
         return nullptr;
-    QueuedObject entry = {instanceID, nullptr, object, 0, 0, static_cast<uint8_t>(requestRead ? 1 : 0)};
+    QueuedObject entry = {nullptr, object, instanceID, 0, 0, static_cast<uint8_t>(requestRead ? 1 : 0)};
     ThreadedObjectQueue::iterator inserted = m_ThreadedObjectQueue.Insert(instanceID, entry).first;
     return inserted != m_ThreadedObjectQueue.end() ? &inserted->value : nullptr;
 }
@@ -468,16 +468,20 @@ bool PersistentManager::LoadFileCompletely(core::string_ref path, const int64_t*
             // Only exhaustion gives 0 here (the Remapper has logged it).
             refused = ids[given] == 0;
         }
-        // One hold of the creation lock for the whole list rather than one per object.
+        // One hold of the creation lock for the whole list rather than one per object. An empty queue
+        // (the usual bulk load) is not probed: each probe is a page of its own in a large table.
+        const bool queueEmpty = m_ThreadedObjectQueue.empty();
         LockObjectCreation();
         for (int32_t i = 0; i < given && !refused; ++i)
         {
             if (i + kPrefetchDistance < given)
             {
-                m_ThreadedObjectQueue.Prefetch(ids[i + kPrefetchDistance]);
+                if (!queueEmpty)
+                    m_ThreadedObjectQueue.Prefetch(ids[i + kPrefetchDistance]);
                 InstanceIDToObjectMap::Prefetch(ids[i + kPrefetchDistance]);
             }
-            if (m_ThreadedObjectQueue.contains(ids[i]) || InstanceIDToObjectMap::find(ids[i]) != nullptr)
+            if ((!queueEmpty && m_ThreadedObjectQueue.contains(ids[i])) ||
+                InstanceIDToObjectMap::find(ids[i]) != nullptr)
                 ids[i] = 0;
         }
         UnlockObjectCreation();

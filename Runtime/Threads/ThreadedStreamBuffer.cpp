@@ -148,6 +148,22 @@ void* ThreadedStreamBuffer::GetReadDataPointerSlow(int32_t size)
     return ReadAcquireAt(m_Reader.readPos, (size + 3) & ~3);
 }
 
+uint8_t* ThreadedStreamBuffer::WriteReserveSlow(int32_t start, int32_t end)
+{
+    if (!HandleWriteOverflow(start, end))
+        return nullptr;
+    m_Writer.writePos = end;
+    return m_Writer.buffer + start;
+}
+
+uint8_t* ThreadedStreamBuffer::ReadAcquireSlow(int32_t start, int32_t end)
+{
+    if (!HandleReadOverflow(start, end))
+        return nullptr;
+    m_Reader.readPos = end;
+    return m_Reader.buffer + start;
+}
+
 // The sleeper stores its flag and then loads the other side's position, while the publisher stores
 // its position and then loads the flag: both pairs must be sequentially consistent, or each could
 // miss the other's store and both would sleep.

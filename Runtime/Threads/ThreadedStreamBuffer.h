@@ -147,22 +147,27 @@ private:
 
     static int32_t AlignUp(int32_t position, int32_t alignment) { return (position + alignment - 1) & -alignment; }
 
+    // The shortage goes out of line with its positions by value: were their addresses taken here,
+    // every small item would store them to the stack, and those stores queue behind the ones that
+    // wait for the other side's cache lines.
     uint8_t* WriteReserveAt(int32_t start, int32_t bytes)
     {
-        int32_t end = start + bytes;
-        if (end > m_Writer.writeLimit && !HandleWriteOverflow(start, end))
-            return nullptr;
+        const int32_t end = start + bytes;
+        if (__builtin_expect(end > m_Writer.writeLimit, 0))
+            return WriteReserveSlow(start, end);
         m_Writer.writePos = end;
         return m_Writer.buffer + start;
     }
     uint8_t* ReadAcquireAt(int32_t start, int32_t bytes)
     {
-        int32_t end = start + bytes;
-        if (end > m_Reader.readLimit && !HandleReadOverflow(start, end))
-            return nullptr;
+        const int32_t end = start + bytes;
+        if (__builtin_expect(end > m_Reader.readLimit, 0))
+            return ReadAcquireSlow(start, end);
         m_Reader.readPos = end;
         return m_Reader.buffer + start;
     }
+    uint8_t* WriteReserveSlow(int32_t start, int32_t end);
+    uint8_t* ReadAcquireSlow(int32_t start, int32_t end);
     void* GetWriteDataPointerSlow(int32_t size);
     void* GetReadDataPointerSlow(int32_t size);
 

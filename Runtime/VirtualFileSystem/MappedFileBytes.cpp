@@ -3,8 +3,10 @@
 #include <csignal>
 #include <cstring>
 #include <mutex>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <ucontext.h>
 
 namespace
 {
@@ -14,7 +16,13 @@ struct sigaction s_PreviousBusAction;
 void OnBusError(int signal, siginfo_t* info, void* context)
 {
     if (sigjmp_buf* jump = t_FaultJump)
+    {
+        // The guarded read saved no signal mask (that costs a system call per read): the mask of the
+        // interrupted code is in the context, and is put back before the jump.
+        if (const ucontext_t* interrupted = static_cast<const ucontext_t*>(context))
+            pthread_sigmask(SIG_SETMASK, &interrupted->uc_sigmask, nullptr);
         siglongjmp(*jump, 1);
+    }
     // Not a guarded read: behave as whoever handled the signal before.
     if ((s_PreviousBusAction.sa_flags & SA_SIGINFO) != 0 && s_PreviousBusAction.sa_sigaction != nullptr)
     {
@@ -75,7 +83,16 @@ bool MappedFileBytes::Map(int descriptor)
     InstallBusHandler();
     m_Data = static_cast<const uint8_t*>(data);
     m_Size = size;
+    m_Descriptor = descriptor;
     return true;
+}
+
+uint64_t MappedFileBytes::GetCurrentFileSize() const
+{
+    struct stat status;
+    if (m_Descriptor < 0 || fstat(m_Descriptor, &status) != 0 || status.st_size < 0)
+        return 0;
+    return static_cast<uint64_t>(status.st_size);
 }
 
 void MappedFileBytes::Unmap()
@@ -84,6 +101,7 @@ void MappedFileBytes::Unmap()
         munmap(const_cast<uint8_t*>(m_Data), static_cast<size_t>(m_Size));
     m_Data = nullptr;
     m_Size = 0;
+    m_Descriptor = -1;
 }
 
 bool MappedFileBytes::Copy(uint64_t offset, uint64_t size, void* destination) const
@@ -99,7 +117,7 @@ bool MappedFileBytes::RunGuarded(void (*work)(void*), void* context)
     InstallBusHandler();
     sigjmp_buf* const outer = t_FaultJump;
     sigjmp_buf jump;
-    if (sigsetjmp(jump, 1) != 0)
+    if (sigsetjmp(jump, 0) != 0)
     {
         t_FaultJump = outer;
         return false;

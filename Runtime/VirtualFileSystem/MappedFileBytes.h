@@ -21,6 +21,9 @@ public:
     const uint8_t* GetData() const { return m_Data; }
     // Whether [offset, offset + size) lies inside the mapping.
     bool Covers(uint64_t offset, uint64_t size) const { return offset <= m_Size && size <= m_Size - offset; }
+    // The mapped file's size now, from its descriptor (no path look-up); 0 when it cannot be asked.
+    // The descriptor must still be open.
+    uint64_t GetCurrentFileSize() const;
 
     // Copies mapped bytes; false when the range is outside the mapping or the pages faulted.
     bool Copy(uint64_t offset, uint64_t size, void* destination) const;
@@ -31,4 +34,5 @@ public:
 private:
     const uint8_t* m_Data = nullptr;
     uint64_t m_Size = 0;
+    int m_Descriptor = -1;
 };

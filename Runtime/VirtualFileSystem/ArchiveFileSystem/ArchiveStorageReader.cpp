@@ -316,8 +316,8 @@ bool ArchiveStorageReader::ReadFileAt(uint64_t position, uint64_t size, uint8_t*
 {
     // Bytes past the file's current end are never taken from the mapping: the file read says what
     // a shorter file holds.
-    if (size > 0 && m_Mapped != nullptr && m_Mapped->Covers(position, size) && position + size <= m_File.GetSize() &&
-        m_Mapped->Copy(position, size, buffer))
+    if (size > 0 && m_Mapped != nullptr && m_Mapped->Covers(position, size) &&
+        position + size <= m_Mapped->GetCurrentFileSize() && m_Mapped->Copy(position, size, buffer))
     {
         bytesRead = size;
         return true;
@@ -337,7 +337,7 @@ int32_t ArchiveStorageReader::DecodeMappedBlock(ArchiveBlockCacheEntry& entry, I
     {
         Mutex::AutoLock lock(m_FileMutex);
         if (m_Mapped == nullptr || !m_Mapped->Covers(position, block.compressedSize) ||
-            position + block.compressedSize > m_File.GetSize())
+            position + block.compressedSize > m_Mapped->GetCurrentFileSize())
             return 2;
         mapped = m_Mapped;
     }

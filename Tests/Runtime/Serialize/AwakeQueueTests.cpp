@@ -130,6 +130,55 @@ TEST_F(AwakeQueueTest, RegisterAllEntersUnregisteredObjects)
     m_Created.push_back(40);
     EXPECT_EQ(object, InstanceIDToObjectMap::find(40));
 }
+TEST_F(AwakeQueueTest, AnObjectDestroyedAfterRegistrationIsNeitherRepairedNorWoken)
+{
+    // Destroyed before the repairs, and between the repairs and the wakes.
+    for (const bool beforeRepairs : {true, false})
+    {
+        AwakeQueue queue(kMemTempAlloc);
+        std::vector<int32_t> ids;
+        for (int32_t id : {60, 62, 64})
+        {
+            Object* object =
+                Produce(nullptr, &TypeRecords::AudioClip, id, kMemBaseObject, kCreateObjectFromNonMainThread);
+            queue.Add(*object);
+            ids.push_back(id);
+        }
+        queue.RegisterAll();
+        if (beforeRepairs)
+            DestroyObjectFromInstanceID(62, false);
+        queue.CheckConsistencyAll();
+        if (!beforeRepairs)
+            DestroyObjectFromInstanceID(62, false);
+        AwakeLog().clear();
+        queue.AwakeAll(kAwakeFromLoadDidLoad);
+        std::vector<int32_t> woken;
+        for (const AwakeRecord& record : AwakeLog())
+            woken.push_back(record.instanceID);
+        EXPECT_EQ((std::vector<int32_t>{60, 64}), woken) << beforeRepairs;
+        DestroyObjectFromInstanceID(60, false);
+        DestroyObjectFromInstanceID(64, false);
+    }
+}
+
+TEST_F(AwakeQueueTest, TwoObjectsQueuedUnderOneIDBothWakeTheOneTheMapKeeps)
+{
+    // Textures register before materials: the material is the one left in the map.
+    Object* texture = Produce(nullptr, &TypeRecords::Texture2D, 70, kMemBaseObject, kCreateObjectFromNonMainThread);
+    Object* material = Produce(nullptr, &TypeRecords::Material, 70, kMemBaseObject, kCreateObjectFromNonMainThread);
+    AwakeQueue queue(kMemTempAlloc);
+    queue.Add(*material);
+    queue.Add(*texture);
+    queue.RegisterAll();
+    ASSERT_EQ(material, InstanceIDToObjectMap::find(70));
+    AwakeLog().clear();
+    queue.AwakeAll(kAwakeFromLoadDidLoad);
+    EXPECT_EQ((std::vector<std::string>{"Material", "Material"}), WokenClasses());
+    DestroyObjectFromInstanceID(70, false);
+    // The texture was never left in the map: it is freed as an unregistered object.
+    DeleteObject(texture);
+}
+
 TEST_F(AwakeQueueTest, EachQueueWakesInAscendingInstanceIDOrderWhateverTheAddOrder)
 {
     // Scrambled even IDs over the whole range (negative runtime IDs too), in counts on both sides

@@ -235,6 +235,32 @@ TEST_F(PersistentManagerTest, DereferenceLoadsTheSameValuesFromFilesWithTreesInB
     }
 }
 
+TEST_F(PersistentManagerTest, ABulkLoadGivesNoIDForQueuedOrLiveObjectsAndStillReadsTheQueuedOnes)
+{
+    WriteStoredValueFile(File("assets"), {{1, 10}, {2, 20}, {3, 30}});
+    const int32_t queuedID = m_Manager->GetInstanceIDFromPathAndLocalID(File("assets"), 2);
+    const int32_t liveID = m_Manager->GetInstanceIDFromPathAndLocalID(File("assets"), 3);
+    StoredValueObject* live = Deref(liveID);
+    ASSERT_NE(nullptr, live);
+    live->value = 77;
+    // Produced ahead of its read: in the queue with its defaults.
+    Object* preallocated = m_Manager->PreallocateObject(queuedID);
+    ASSERT_NE(nullptr, preallocated);
+    ASSERT_EQ(1u, m_Manager->GetQueuedObjectCount());
+
+    dynamic_array<int32_t> ids;
+    ASSERT_FALSE(m_Manager->LoadFileCompletely(File("assets"), nullptr, &ids, -1, 0, nullptr));
+    m_Manager->IntegrateAllThreadedObjects();
+    const int32_t firstID = m_Manager->GetInstanceIDFromPathAndLocalID(File("assets"), 1);
+    m_Loaded.assign({firstID, queuedID, liveID});
+    EXPECT_EQ((std::vector<int32_t>{firstID, 0, 0}), std::vector<int32_t>(ids.begin(), ids.end()));
+    EXPECT_EQ(0u, m_Manager->GetQueuedObjectCount());
+    EXPECT_EQ(10, Deref(firstID)->value);
+    EXPECT_EQ(preallocated, Deref(queuedID));
+    EXPECT_EQ(20, Deref(queuedID)->value);
+    EXPECT_EQ(77, Deref(liveID)->value);
+}
+
 TEST_F(PersistentManagerTest, LoadedObjectsAreRepairedBeforeAnyOfThemWakes)
 {
     WriteStoredValueFile(File("assets"), {{1, 10}, {2, 20}, {3, 30}});

@@ -81,3 +81,43 @@ TEST(Remapper, UnloadingAFileReportsOnlyItsLiveEntriesOnceInLocalIdOrder)
     remapper.RemoveFile(4, removed);
     ASSERT_EQ(1u, removed.size());
 }
+
+TEST(Remapper, NeighbouringAndStridedLocalIDsInSeveralFilesMapBothWaysAndNothingElseIsFound)
+{
+    // Runs of neighbours share a block of the tables; strides land on the same offset of many blocks;
+    // ids differing only above 32 bits or in sign differ only where the hash folds them.
+    const struct
+    {
+        int64_t first;
+        int64_t stride;
+    } patterns[] = {{1, 1},
+                    {100000, 32},
+                    {(int64_t(1) << 40) + 5, int64_t(1) << 20},
+                    {(int64_t(1) << 50) + 3, int64_t(1) << 32},
+                    {-1, -1},
+                    {INT64_MIN, 1}};
+    constexpr int kCount = 700;
+    Remapper remapper;
+    std::map<SerializedObjectIdentifier, int32_t> given;
+    for (int32_t file = 0; file < 3; ++file)
+        for (const auto& pattern : patterns)
+            for (int i = 0; i < kCount; ++i)
+            {
+                const SerializedObjectIdentifier identifier = {file, pattern.first + pattern.stride * i};
+                const int32_t id = remapper.FileAndLocalIDToID(identifier);
+                ASSERT_EQ(remapper.GetHighestInstanceID(), id);
+                ASSERT_TRUE(given.emplace(identifier, id).second);
+            }
+    for (const auto& entry : given)
+    {
+        SerializedObjectIdentifier back;
+        ASSERT_TRUE(remapper.IDToFileAndLocalID(entry.second, back));
+        EXPECT_EQ(entry.first, back);
+        EXPECT_EQ(entry.second, remapper.FindInstanceID(entry.first));
+        // The odd neighbour of an ID and the same local id in a file that has none are unknown.
+        EXPECT_FALSE(remapper.IDToFileAndLocalID(entry.second + 1, back));
+        EXPECT_EQ(0, remapper.FindInstanceID({entry.first.serializedFileIndex + 3, entry.first.localIdentifierInFile}));
+    }
+    SerializedObjectIdentifier back;
+    EXPECT_FALSE(remapper.IDToFileAndLocalID(remapper.GetHighestInstanceID() + 2, back));
+}

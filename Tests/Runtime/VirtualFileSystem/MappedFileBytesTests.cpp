@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 #include <string>
 #include "Runtime/VirtualFileSystem/MappedFileBytes.h"
@@ -79,5 +81,57 @@ TEST(MappedFileBytes, AFileCutShortUnderTheMappingFailsTheCopyInsteadOfFaulting)
     EXPECT_TRUE(mapped.Copy(0, 4096, &out[0]));
     EXPECT_TRUE(out.compare(0, 4096, bytes, 0, 4096) == 0);
     EXPECT_FALSE(mapped.Copy(7 * 4096, 4096, &out[0]));
+}
+TEST(MappedFileBytes, TheCurrentFileSizeFollowsTheMappedFileAsItShrinksAndGrows)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "data.bin";
+    WriteTestFile(path, Pattern(3 * 4096));
+    MappedFile file(path);
+    MappedFileBytes mapped;
+    EXPECT_EQ(0u, mapped.GetCurrentFileSize());
+    ASSERT_TRUE(mapped.Map(file.Descriptor()));
+    EXPECT_EQ(3u * 4096, mapped.GetCurrentFileSize());
+    ASSERT_EQ(0, truncate(path.c_str(), 100));
+    EXPECT_EQ(100u, mapped.GetCurrentFileSize());
+    ASSERT_EQ(0, truncate(path.c_str(), 5 * 4096));
+    EXPECT_EQ(5u * 4096, mapped.GetCurrentFileSize());
+    // The mapping keeps the size it was made with.
+    EXPECT_EQ(3u * 4096, mapped.GetSize());
+    mapped.Unmap();
+    EXPECT_EQ(0u, mapped.GetCurrentFileSize());
+}
+
+TEST(MappedFileBytes, ACaughtFaultLeavesTheThreadsSignalMaskAsItWas)
+{
+    TemporaryFolder folder;
+    const std::string path = folder / "data.bin";
+    WriteTestFile(path, Pattern(4 * 4096));
+    MappedFile file(path);
+    MappedFileBytes mapped;
+    ASSERT_TRUE(mapped.Map(file.Descriptor()));
+    ASSERT_EQ(0, truncate(path.c_str(), 4096));
+
+    // With and without another signal blocked by the caller: it stays as the caller set it, and
+    // SIGBUS is not left blocked (a blocked fault would end the process at the next one).
+    for (const bool blockUser : {false, true})
+    {
+        sigset_t before;
+        sigemptyset(&before);
+        if (blockUser)
+            sigaddset(&before, SIGUSR2);
+        ASSERT_EQ(0, pthread_sigmask(SIG_SETMASK, &before, nullptr));
+        std::string out(4096, '\0');
+        for (int fault = 0; fault < 3; ++fault)
+            EXPECT_FALSE(mapped.Copy(2 * 4096, 16, &out[0]));
+        sigset_t after;
+        ASSERT_EQ(0, pthread_sigmask(SIG_SETMASK, nullptr, &after));
+        EXPECT_EQ(blockUser, sigismember(&after, SIGUSR2) == 1);
+        EXPECT_EQ(0, sigismember(&after, SIGBUS));
+        EXPECT_TRUE(mapped.Copy(0, 4096, &out[0]));
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    pthread_sigmask(SIG_SETMASK, &none, nullptr);
 }
 } // namespace
