@@ -1,0 +1,102 @@
+// Reads one input as a stored polygon collider with both readers (the binary reader, and the converting
+// read against the current tree and against the older tree with the paths under "m_Poly"), then checks
+// it and cuts its paths into shapes as a rebuild would.
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include "Modules/Physics2D/Public/PolygonCollider2D.h"
+#include "Modules/Physics2D/Solver/p2Settings.h"
+#include "Modules/Physics2D/Solver/p2Shape.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
+#include "Tools/DataTool/Physics2D/PolygonCollider2DWriter.h"
+
+namespace
+{
+bool Quiet(LogType, const char*, va_list)
+{
+    return false;
+}
+
+PolygonCollider2D* Make()
+{
+    Object* object = Produce(&TypeRecords::PolygonCollider2D, &TypeRecords::PolygonCollider2D, 0, kMemDefault,
+                             kCreateObjectDefault);
+    object->ResetFields();
+    return static_cast<PolygonCollider2D*>(object);
+}
+
+struct Trees
+{
+    std::shared_ptr<TypeTree> current;
+    std::shared_ptr<TypeTree> old;
+};
+
+const Trees& GetTrees()
+{
+    static const Trees trees = []
+    {
+        SetPrintHook(&Quiet);
+        RunStaticInitializers();
+        InitializeObjectUnit();
+        RegisterNativeClassesByModule();
+        TypeManager::Get().InitializeAllTypes();
+        RegisterFieldRename("PolygonCollider2D", "m_Poly", "m_Points");
+        PolygonCollider2D* polygon = Make();
+        polygon->m_Points.SetDefault();
+        Trees made;
+        made.current = MakePolygonCollider2DBody(*polygon, false).tree;
+        made.old = MakePolygonCollider2DBody(*polygon, true).tree;
+        DeleteObject(polygon);
+        return made;
+    }();
+    return trees;
+}
+
+volatile size_t g_Sink;
+
+void Use(PolygonCollider2D& polygon)
+{
+    polygon.CheckConsistency();
+    const std::vector<Polygon2D::Path>& paths = polygon.GetPolygon().GetPaths();
+    size_t points = 0;
+    for (const Polygon2D::Path& path : paths)
+        points += path.size();
+    // Keep the tessellator's work bounded for the fuzzer's time limit.
+    if (points <= 512)
+    {
+        Matrix4x4f identity;
+        identity.SetIdentity();
+        ColliderShapes2D shapes;
+        PolygonCollider2D::CreatePolygonShapes(shapes, paths, identity, polygon.m_Offset, 0.0025f);
+        std::vector<Polygon2D::Path> merged;
+        PolygonCollider2D::UnionPaths(paths, merged);
+        points += shapes.size() + merged.size();
+    }
+    g_Sink = points;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const Trees& trees = GetTrees();
+    const std::vector<uint8_t> bytes(data, data + size);
+
+    PolygonCollider2D* read = Make();
+    StoredBytes(bytes).ReadBinary(*read);
+    Use(*read);
+    DeleteObject(read);
+
+    for (const std::shared_ptr<TypeTree>& tree : {trees.current, trees.old})
+    {
+        PolygonCollider2D* converted = Make();
+        StoredBytes(bytes).ReadConverting(*converted, *tree);
+        Use(*converted);
+        DeleteObject(converted);
+    }
+    return 0;
+}
