@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <deque>
 #include "Platform/Foundation/PlayerPrefs.h"
+#include "PlatformDependent/iPhonePlayer/PlayerRendering.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -142,6 +143,7 @@ void iPhonePlayerInitGraphics()
         FailStartup("gfx device intialization failed");
     CreateGPUFencePool(GetGfxDevice());
     InstallCameraRendering();
+    InstallPlayerRendering();
     if (!PlayerInitEngineGraphics())
         FailStartup("gfx intialization failed");
     InitializePassApplication();
@@ -174,6 +176,7 @@ void iPhonePlayerCleanup()
     RemoveRenderTargetFrameSteps();
     RemoveRenderTargetCameraHooks();
     SetLoadUploadHooks(LoadUploadHooks{nullptr, nullptr});
+    RemovePlayerRendering();
     RemoveCameraRendering();
     ReleaseSkyboxBuffers();
     DestroyGPUFencePool();

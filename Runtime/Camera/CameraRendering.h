@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraEvent.h"
 #include "Runtime/Camera/CommandBufferEventLists.h"
 #include "Runtime/Camera/ImageEffects.h"
 #include "Runtime/Camera/PixelRect.h"
@@ -95,23 +96,3 @@ void AddCameraImageEffect(Camera& camera, const ImageEffectEntry& entry);
 void RemoveCameraImageEffect(Camera& camera, const ImageEffectEntry& entry);
 bool CameraHasImageEffects(const Camera& camera);
 
-// Camera events used by camera rendering.
-enum CameraEvent : int32_t
-{
-    kCameraEventBeforeDepthTexture = 0,
-    kCameraEventAfterDepthTexture = 1,
-    kCameraEventBeforeDepthNormalsTexture = 2,
-    kCameraEventAfterDepthNormalsTexture = 3,
-    kCameraEventBeforeForwardOpaque = 10,
-    kCameraEventBeforeImageEffectsOpaque = 12,
-    kCameraEventAfterImageEffectsOpaque = 13,
-    kCameraEventBeforeSkybox = 14,
-    kCameraEventAfterSkybox = 15,
-    kCameraEventBeforeForwardAlpha = 16,
-    kCameraEventAfterForwardAlpha = 17,
-    kCameraEventBeforeImageEffects = 18,
-    kCameraEventAfterImageEffects = 19,
-    kCameraEventAfterEverything = 20,
-    kCameraEventBeforeRenderObjects = 23,
-    kCameraEventAfterRenderObjects = 24,
-};

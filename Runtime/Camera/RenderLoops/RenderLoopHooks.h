@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Camera/CameraEvent.h"
 
 class Camera;
 class CullResults;
@@ -23,18 +24,3 @@ struct RenderLoopHooks
 
 void SetRenderLoopHooks(const RenderLoopHooks& hooks);
 const RenderLoopHooks& GetRenderLoopHooks();
-
-// Camera events the loops run (the camera runs the others).
-enum RenderLoopCameraEvent : int32_t
-{
-    kCameraEventBeforeImageEffectsOpaque = 12,
-    kCameraEventAfterImageEffectsOpaque = 13,
-    kCameraEventBeforeSkybox = 14,
-    kCameraEventAfterSkybox = 15,
-    kCameraEventBeforeForwardOpaque = 10,
-    kCameraEventAfterForwardOpaque = 11,
-    kCameraEventBeforeForwardAlpha = 16,
-    kCameraEventAfterForwardAlpha = 17,
-    kCameraEventBeforeImageEffects = 18,
-    kCameraEventAfterImageEffects = 19,
-};
