@@ -116,34 +116,6 @@ const uint16_t* CheckedIndices(const SharedMeshData& mesh, GfxPrimitiveType& top
     return indices;
 }
 
-// Places mask channels (formats from the table) and default channels (default formats) in index
-// order in stream 0; alias channels share the bytes of the channel placed before them.
-uint32_t PlaceSingleStream(ChannelInfo* channels, const VertexChannelFormats& formats, uint32_t mask,
-                           uint32_t defaultMask, uint32_t aliasMask)
-{
-    std::memset(channels, 0, sizeof(ChannelInfo) * kShaderChannelCount);
-    uint32_t offset = 0;
-    int last = -1;
-    for (int c = 0; c < kShaderChannelCount; ++c)
-    {
-        const uint32_t bit = 1u << c;
-        if ((mask & bit) != 0 || (defaultMask & bit) != 0)
-        {
-            const VertexFormatAndDimension& f = (mask & bit) != 0 ? formats[c] : kDefaultVertexChannelFormats[c];
-            ChannelInfo& info = channels[c];
-            info.stream = 0;
-            info.offset = static_cast<uint8_t>(offset);
-            info.format = f.format;
-            info.dimension = static_cast<uint8_t>(f.dimension & 15u);
-            offset += GetChannelSize(info);
-            last = c;
-        }
-        else if ((aliasMask & bit) != 0 && last >= 0)
-            channels[c] = channels[last];
-    }
-    return offset;
-}
-
 uint8_t MultiplyUNorm8(uint8_t a, uint8_t b)
 {
     return static_cast<uint8_t>((uint32_t(a) * b + 127u) / 255u);
@@ -172,7 +144,7 @@ bool DrawBatchThroughDevice(GfxDevice& device, const RenderNodeQueue& queue, con
     firstVertices.GetChannelFormats(formats);
     const uint32_t present = firstVertices.GetChannelMask() & channelSet;
     VertexChannelsInfo layout;
-    const uint32_t stride = PlaceSingleStream(layout.channels, formats, present, channelSet & ~present, 0);
+    const uint32_t stride = BuildVertexChannelLayoutMixed(layout.channels, formats, present, channelSet & ~present, 0);
     if (stride == 0 || !DynamicBatching::CanBatchLayout(layout) || device.GetDynamicVBO() == nullptr)
         return false;
 
@@ -337,7 +309,7 @@ uint32_t BuildSpriteDynamicLayout(const VertexData& vertices, uint32_t channelMa
     if ((meshMask & kTexCoord0Bit) == 0 && (channelMask & kTexCoordsMask) != 0)
         defaultMask |= kTexCoord0Bit;
     const uint32_t aliasMask = channelMask & ~(meshMask | defaultMask);
-    return PlaceSingleStream(layout.channels, formats, meshMask, defaultMask, aliasMask);
+    return BuildVertexChannelLayoutMixed(layout.channels, formats, meshMask, defaultMask, aliasMask);
 }
 
 void CopySpriteVertices(const VertexData& vertices, const VertexChannelsInfo& layout, uint32_t stride,

@@ -502,6 +502,43 @@ VertexFormatCaps GetVertexFormatCaps(const GraphicsCaps& caps)
     return result;
 }
 
+uint32_t BuildVertexChannelLayoutMixed(ChannelInfo* channels, const VertexChannelFormats& formats, uint32_t mask,
+                                       uint32_t defaultMask, uint32_t aliasMask)
+{
+    std::memset(channels, 0, sizeof(ChannelInfo) * kShaderChannelCount);
+    uint32_t offset = 0;
+    int last = -1;
+    for (int c = 0; c < kShaderChannelCount; ++c)
+    {
+        const uint32_t bit = 1u << c;
+        if ((mask & bit) != 0 || (defaultMask & bit) != 0)
+        {
+            const VertexFormatAndDimension& f = (mask & bit) != 0 ? formats[c] : kDefaultVertexChannelFormats[c];
+            ChannelInfo& info = channels[c];
+            info.stream = 0;
+            info.offset = static_cast<uint8_t>(offset);
+            info.format = f.format;
+            info.dimension = static_cast<uint8_t>(f.dimension & 15u);
+            offset += GetChannelSize(info);
+            last = c;
+        }
+        else if ((aliasMask & bit) != 0 && last >= 0)
+            channels[c] = channels[last];
+    }
+    return offset;
+}
+
+uint32_t BuildVertexChannelLayout(ChannelInfo* channels, const VertexChannelFormats& formats, uint32_t mask,
+                                  uint32_t aliasMask)
+{
+    return BuildVertexChannelLayoutMixed(channels, formats, mask, 0, aliasMask);
+}
+
+uint32_t BuildVertexChannelLayoutDefault(ChannelInfo* channels, uint32_t mask, uint32_t aliasMask)
+{
+    return BuildVertexChannelLayoutMixed(channels, kDefaultVertexChannelFormats, mask, 0, aliasMask);
+}
+
 void GetSupportedChannelFormats(const VertexFormatCaps& caps, const VertexData& data, VertexChannelFormats& outFormats,
                                 uint32_t& outChangedMask)
 {

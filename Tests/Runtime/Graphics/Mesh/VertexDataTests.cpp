@@ -311,3 +311,38 @@ TEST_F(VertexDataTest, SwappingByteOrderTurnsEachComponentByItsWidth)
     vd.SwapEndianness();
     EXPECT_EQ(before, std::vector<uint8_t>(vd.GetData(), vd.GetData() + vd.GetDataSize()));
 }
+
+TEST_F(VertexDataTest, SingleStreamLayoutsPlaceChannelsInIndexOrderAndAliasesShareBytes)
+{
+    VertexChannelFormats formats;
+    std::memcpy(formats, kDefaultVertexChannelFormats, sizeof(formats));
+    formats[kShaderChannelNormal] = {kVertexFormatFloat16, 4};
+    formats[kShaderChannelTexCoord0] = {kVertexFormatUNorm16, 2};
+    const uint32_t mask = (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelTexCoord0);
+    const uint32_t tangent = 1u << kShaderChannelTangent;
+    const uint32_t color = 1u << kShaderChannelColor;
+
+    ChannelInfo channels[kShaderChannelCount];
+    // Vertex 12 bytes, normal 8, the tangent alias takes the normal's bytes, uv0 4.
+    EXPECT_EQ(24u, BuildVertexChannelLayout(channels, formats, mask, tangent));
+    EXPECT_EQ(12, channels[kShaderChannelNormal].offset);
+    EXPECT_EQ(0, std::memcmp(&channels[kShaderChannelTangent], &channels[kShaderChannelNormal], sizeof(ChannelInfo)));
+    EXPECT_EQ(20, channels[kShaderChannelTexCoord0].offset);
+    EXPECT_EQ(kVertexFormatUNorm16, channels[kShaderChannelTexCoord0].format);
+    EXPECT_EQ(0, channels[kShaderChannelColor].dimension);
+
+    // Default formats everywhere: normal float x3, colour four bytes, uv0 float x2.
+    EXPECT_EQ(12u + 12u + 4u + 8u, BuildVertexChannelLayoutDefault(channels, mask | color, 0));
+    EXPECT_EQ(24, channels[kShaderChannelColor].offset);
+    EXPECT_EQ(kVertexFormatFloat, channels[kShaderChannelTexCoord0].format);
+
+    // Mixed: the table for mask channels, the defaults for the rest.
+    EXPECT_EQ(12u + 8u + 4u + 4u, BuildVertexChannelLayoutMixed(channels, formats, mask, color, 0));
+    EXPECT_EQ(kVertexFormatColor, channels[kShaderChannelColor].format);
+    EXPECT_EQ(20, channels[kShaderChannelColor].offset);
+    EXPECT_EQ(kVertexFormatUNorm16, channels[kShaderChannelTexCoord0].format);
+
+    // An alias with nothing placed before it stays empty, and empty masks give no vertex.
+    EXPECT_EQ(0u, BuildVertexChannelLayout(channels, formats, 0, 1u << kShaderChannelVertex));
+    EXPECT_EQ(0, channels[kShaderChannelVertex].dimension);
+}
