@@ -14,6 +14,7 @@
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Modules/Physics2D/Solver/p2CircleShape.h"
 #include "Modules/Physics2D/Solver/p2Settings.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessage.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -209,4 +210,14 @@ void BM_Interpolate10000BodiesOneThread(benchmark::State& state)
 BENCHMARK(BM_Interpolate10000BodiesOneThread);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The player routes every label to its allocator before the first frame.
+    GetMemoryManager().ThreadInitialize(1 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
