@@ -1,7 +1,6 @@
 // The 2D physics components over the solver: the tap ray (a 3D ray through the depth lists and the
 // world's tree) against shape ray casts in a plain loop; the contact pair records of reporting against
-// std::unordered_map with new/delete per pair; and the interpolation pass. The interpolation runs on
-// one thread here: the components have no job form of it yet.
+// std::unordered_map with new/delete per pair; and the interpolation pass on one thread and in jobs.
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <unordered_map>
@@ -22,6 +21,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
@@ -184,30 +184,39 @@ void BM_ContactPairsUnorderedMapNewDelete(benchmark::State& state)
 }
 BENCHMARK(BM_ContactPairsUnorderedMapNewDelete);
 
-// The interpolation pass over 10,000 interpolating bodies, on the main thread.
-void BM_Interpolate10000BodiesOneThread(benchmark::State& state)
+// The interpolation pass over 10,000 interpolating bodies; argument 0 runs it on the main thread,
+// otherwise on that many job workers.
+void BM_Interpolate10000Bodies(benchmark::State& state)
 {
     EnsurePhysics2D();
-    Scene2D scene;
-    for (int i = 0; i < 10000; ++i)
+    const int workers = static_cast<int>(state.range(0));
+    if (workers > 0)
+        CreateJobQueue("Job", "Worker", workers);
     {
-        GameObject& gameObject = scene.Add(Vector3f(static_cast<float>(i % 100) * 2.0f, static_cast<float>(i / 100) * 2.0f, 0.0f));
-        AddComponent(gameObject, &TypeRecords::Rigidbody2D, nullptr, nullptr);
-        Rigidbody2D& body = *gameObject.QueryComponent<Rigidbody2D>();
-        body.SetInterpolation(kInterpolate);
-        body.SetVelocity(Vector2f(1.0f, 0.5f));
+        Scene2D scene;
+        for (int i = 0; i < 10000; ++i)
+        {
+            GameObject& gameObject =
+                scene.Add(Vector3f(static_cast<float>(i % 100) * 2.0f, static_cast<float>(i / 100) * 2.0f, 0.0f));
+            AddComponent(gameObject, &TypeRecords::Rigidbody2D, nullptr, nullptr);
+            Rigidbody2D& body = *gameObject.QueryComponent<Rigidbody2D>();
+            body.SetInterpolation(kInterpolate);
+            body.SetVelocity(Vector2f(1.0f, 0.5f));
+        }
+        PhysicsManager2D& manager = *GetPhysicsManager2D();
+        manager.Simulate(manager.GetDefaultPhysicsScene(), 0.02f);
+        double now = 0.0;
+        for (auto _ : state)
+        {
+            now += 0.0001;
+            manager.InterpolatePoses(now);
+        }
+        state.SetItemsProcessed(state.iterations() * 10000);
     }
-    PhysicsManager2D& manager = *GetPhysicsManager2D();
-    manager.Simulate(manager.GetDefaultPhysicsScene(), 0.02f);
-    double now = 0.0;
-    for (auto _ : state)
-    {
-        now += 0.0001;
-        manager.InterpolatePoses(now);
-    }
-    state.SetItemsProcessed(state.iterations() * 10000);
+    if (workers > 0)
+        DestroyJobQueue();
 }
-BENCHMARK(BM_Interpolate10000BodiesOneThread);
+BENCHMARK(BM_Interpolate10000Bodies)->Arg(0)->Arg(7)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)

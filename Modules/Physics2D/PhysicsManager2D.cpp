@@ -5,6 +5,7 @@
 #include "Modules/Physics2D/Public/Collider2D.h"
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Modules/Physics2D/HingeJoint2D.h"
+#include "Modules/Physics2D/InterpolationPass2D.h"
 #include "Modules/Physics2D/PhysicsMaterial2D.h"
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
 #include "Modules/Physics2D/Public/CapsuleCollider2D.h"
@@ -45,13 +46,6 @@ void NoBindings()
 {
 }
 
-// The rotation turned about the world z axis by the angle (radians).
-Quaternionf TurnAboutZ(const Quaternionf& rotation, float angle)
-{
-    const Quaternionf turn(0.0f, 0.0f, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
-    return turn * rotation;
-}
-
 bool Near(float a, float b, float tolerance)
 {
     return std::fabs(a - b) <= tolerance;
@@ -86,7 +80,7 @@ void WriteBackPose(Rigidbody2D& rigidbody, int depth)
         !std::isfinite(body->GetPosition().y))
         rigidbody.ResetInvalidPose();
     const Vector3f newPosition(body->GetPosition().x, body->GetPosition().y, position.z);
-    const Quaternionf newRotation = TurnAboutZ(rotation, body->GetAngle() - PlanarAngle2D(rotation));
+    const Quaternionf newRotation = TurnAboutZ2D(rotation, body->GetAngle() - PlanarAngle2D(rotation));
     transform->SetPositionAndRotation(newPosition, newRotation);
     record.target.position = newPosition;
     record.target.rotation = newRotation;
@@ -204,33 +198,15 @@ void PhysicsManager2D::InterpolatePoses(double now)
     const float elapsed = static_cast<float>(now - scene->m_LastSimulationTime);
     float t = elapsed / scene->m_LastStepDuration;
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    InterpolationPass2D pass(scene->GetInterpolationList());
+    pass.Interpolate(t, elapsed);
     for (Rigidbody2DInterpolation* record : scene->GetInterpolationList())
     {
-        if (record == nullptr)
+        if (record == nullptr || !record->poseValid)
             continue;
         Rigidbody2D& rigidbody = *record->owner;
-        if (!rigidbody.GetSimulated() || rigidbody.GetInterpolation() == kInterpolateNone || !record->poseValid ||
-            rigidbody.IsSleeping())
+        if (!rigidbody.GetSimulated() || rigidbody.GetInterpolation() == kInterpolateNone || rigidbody.IsSleeping())
             continue;
-        if (rigidbody.GetInterpolation() == kInterpolate)
-        {
-            record->current.position.x = t * record->target.position.x + (1.0f - t) * record->previous.position.x;
-            record->current.position.y = t * record->target.position.y + (1.0f - t) * record->previous.position.y;
-            record->current.position.z = record->previous.position.z;
-            record->current.rotation = Slerp(record->previous.rotation, record->target.rotation, t);
-        }
-        else
-        {
-            const Vector2f velocity = rigidbody.GetVelocity(false);
-            record->current.position.x = record->target.position.x + velocity.x * elapsed;
-            record->current.position.y = record->target.position.y + velocity.y * elapsed;
-            record->current.position.z = record->previous.position.z;
-            const float degreesPerSecond = rigidbody.GetAngularVelocity();
-            record->current.rotation =
-                std::fabs(degreesPerSecond) <= 1e-6f
-                    ? record->target.rotation
-                    : TurnAboutZ(record->target.rotation, degreesPerSecond / 57.29578f * elapsed);
-        }
         if (Transform* transform = rigidbody.GetTransformPtr())
             transform->SetPositionAndRotation(record->current.position, record->current.rotation);
     }
@@ -277,21 +253,13 @@ bool PhysicsManager2D::Simulate(PhysicsScene2D* scene, float step)
     scene->m_LastSimulationTime = time != nullptr ? time->GetFixedTime().m_CurFrameTime : 0.0;
     scene->m_LastStepDuration = step;
     dynamic_array<Rigidbody2DInterpolation*>& interpolations = scene->GetInterpolationList();
-    for (Rigidbody2DInterpolation* record : interpolations)
-    {
-        if (record == nullptr || !record->owner->GetSimulated())
-            continue;
-        if (record->owner->GetInterpolation() != kInterpolateNone)
-        {
-            record->previous = record->target;
-            record->poseValid = true;
-        }
-        else
-            record->poseValid = false;
-    }
+    // The previous poses are taken on workers while the world steps; the step touches no record.
+    InterpolationPass2D preparation(interpolations);
+    preparation.SchedulePrepare();
     const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
     scene->Step(settings != nullptr ? settings->m_VelocityIterations : 8,
                 settings != nullptr ? settings->m_PositionIterations : 3, step);
+    preparation.Wait();
     const bool rebuild = scene->m_InterpolationListDirty;
     if (rebuild)
     {
