@@ -7,7 +7,12 @@
 #include "Runtime/Camera/RenderLoops/CameraTargetFormats.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
@@ -60,6 +65,104 @@ void RenderHalos(CullResults&, Camera& camera)
         halos->RenderHalos(GetDefaultPassContext(), camera.GetWorldToCameraMatrix());
 }
 
+// The frame's cameras: those drawing into textures first, then the back buffer for display 0, the
+// only display of this platform.
+void RenderFrameCameras()
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    if (manager == nullptr)
+        return;
+    manager->RenderOffscreenCameras();
+    RenderTexture::SetActive(nullptr);
+    manager->RenderCameras(0);
+}
+
+int32_t DeviceCanRenderThisFrame()
+{
+    return GetGfxDevice().CanRenderThisFrame() ? 1 : 0;
+}
+
+void DeviceResetFrameStats()
+{
+    GetGfxDevice().ResetFrameStats();
+}
+
+bool DeviceIsValidState()
+{
+    return GetGfxDevice().IsValidState();
+}
+
+bool DeviceIsThreaded()
+{
+    const int32_t mode = GetCurrentGfxThreadingMode();
+    return mode == kGfxThreadingModeThreaded || mode == kGfxThreadingModeClient3 || mode == kGfxThreadingModeClient4;
+}
+
+void DeviceBeginFrame()
+{
+    GetGfxDevice().BeginFrame();
+}
+
+void DeviceEndFrame()
+{
+    GetGfxDevice().EndFrame();
+}
+
+void DevicePresentFrame(int32_t argument)
+{
+    GetGfxDevice().PresentFrameWithArg(argument);
+}
+
+void DeviceSetInvertProjectionMatrix(bool invert)
+{
+    GetGfxDevice().SetInvertProjectionMatrix(invert);
+}
+
+void DeviceSetBackBufferActive()
+{
+    RenderTexture::SetActive(nullptr);
+}
+
+bool DeviceGetSRGBWrite()
+{
+    return GetGfxDevice().GetSRGBWrite();
+}
+
+void DeviceSetSRGBWrite(bool enabled)
+{
+    GetGfxDevice().SetSRGBWrite(enabled);
+}
+
+void DeviceSetStereoEye(int32_t eye)
+{
+    GetGfxDevice().SetStereoActiveEye(eye);
+}
+
+void EndGraphicsJobs()
+{
+    GetGfxDevice().EndGraphicsJobsFrame(kGfxJobsSyncEndOfFrame);
+}
+
+// The frame routine's view of the device and the render manager.
+void SetFrameServices(bool installed)
+{
+    PlayerFrameServices& services = GetPlayerFrameServices();
+    services.deviceCanRenderThisFrame = installed ? &DeviceCanRenderThisFrame : nullptr;
+    services.deviceResetFrameStats = installed ? &DeviceResetFrameStats : nullptr;
+    services.deviceIsValidState = installed ? &DeviceIsValidState : nullptr;
+    services.deviceIsThreaded = installed ? &DeviceIsThreaded : nullptr;
+    services.deviceBeginFrame = installed ? &DeviceBeginFrame : nullptr;
+    services.deviceEndFrame = installed ? &DeviceEndFrame : nullptr;
+    services.devicePresentFrame = installed ? &DevicePresentFrame : nullptr;
+    services.deviceSetInvertProjectionMatrix = installed ? &DeviceSetInvertProjectionMatrix : nullptr;
+    services.deviceSetBackBufferActive = installed ? &DeviceSetBackBufferActive : nullptr;
+    services.deviceGetSRGBWrite = installed ? &DeviceGetSRGBWrite : nullptr;
+    services.deviceSetSRGBWrite = installed ? &DeviceSetSRGBWrite : nullptr;
+    services.deviceSetStereoEye = installed ? &DeviceSetStereoEye : nullptr;
+    services.endGraphicsJobs = installed ? &EndGraphicsJobs : nullptr;
+    services.renderCameras = installed ? &RenderFrameCameras : nullptr;
+}
+
 CameraRenderingHooks s_PreviousCameraHooks;
 } // namespace
 
@@ -80,10 +183,12 @@ void InstallPlayerRendering()
     loop.drawSkybox = &DrawSkybox;
     loop.renderHalos = &RenderHalos;
     SetRenderLoopHooks(loop);
+    SetFrameServices(true);
 }
 
 void RemovePlayerRendering()
 {
+    SetFrameServices(false);
     SetRenderLoopHooks(RenderLoopHooks{});
     SetCameraRenderingHooks(s_PreviousCameraHooks);
 }
