@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 #include "Platform/VO2ROD/ClassDefinition.h"
@@ -14,6 +15,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
@@ -159,4 +161,91 @@ TEST_F(MaterialBindingsTest, KeywordListsMakeTheSetExactly)
     EXPECT_EQ((std::vector<std::string>{"_C_ON"}), Texts(InternalCalls::Material_GetShaderKeywords(wrapper)));
     InternalCalls::Material_SetShaderKeywords(wrapper, nullptr);
     EXPECT_TRUE(Texts(InternalCalls::Material_GetShaderKeywords(wrapper)).empty());
+}
+
+TEST_F(MaterialBindingsTest, ScriptsReadAndWritePropertiesKeywordsAndSettings)
+{
+    Shader& shader = MakeShader("Glow");
+    ScriptingObjectPtr wrapper = NewWrapper();
+    InternalCalls::Material_CreateWithShader(wrapper, BindScriptingWrapper(NewWrapper(), &shader));
+    Material* material = Keep(wrapper);
+    ASSERT_NE(nullptr, material);
+    const int32_t glow = InternalCalls::Shader_PropertyToID(scripting_string_new("_Glow"));
+    const int32_t tint = InternalCalls::Shader_PropertyToID(scripting_string_new("_Tint"));
+    const int32_t missing = InternalCalls::Shader_PropertyToID(scripting_string_new("_Missing"));
+
+    EXPECT_TRUE(InternalCalls::Material_HasProperty(wrapper, glow));
+    EXPECT_FALSE(InternalCalls::Material_HasProperty(wrapper, missing));
+    EXPECT_EQ(0.5f, InternalCalls::Material_GetFloatImpl(wrapper, glow));
+    InternalCalls::Material_SetFloatImpl(wrapper, glow, 2.25f);
+    EXPECT_EQ(2.25f, InternalCalls::Material_GetFloatImpl(wrapper, glow));
+
+    // Structures travel in the managed layout: four floats for a colour, x, y for a vector.
+    float color[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    InternalCalls::Material_SetColorImpl_Injected(wrapper, tint, color);
+    float read[4] = {};
+    InternalCalls::Material_GetColorImpl_Injected(wrapper, tint, read);
+    EXPECT_EQ(0, std::memcmp(color, read, sizeof(color)));
+
+    // A missing property is an error line and the default value, never an exception.
+    {
+        LogRecordCollector log;
+        EXPECT_EQ(0.0f, InternalCalls::Material_GetFloatImpl(wrapper, missing));
+        ASSERT_EQ(1u, log.Entries().size());
+        EXPECT_EQ("Material doesn't have a float or range property '_Missing'", log.Entries()[0].message);
+    }
+
+    InternalCalls::Material_EnableKeyword(wrapper, scripting_string_new("_GLOW_ON"));
+    EXPECT_EQ((std::vector<std::string>{"_GLOW_ON"}), Texts(InternalCalls::Material_GetShaderKeywords(wrapper)));
+    InternalCalls::Material_DisableKeyword(wrapper, scripting_string_new("_GLOW_ON"));
+    InternalCalls::Material_DisableKeyword(wrapper, nullptr);
+    EXPECT_TRUE(Texts(InternalCalls::Material_GetShaderKeywords(wrapper)).empty());
+
+    InternalCalls::Material_set_renderQueue(wrapper, 3100);
+    EXPECT_EQ(3100, material->GetCustomRenderQueue());
+    EXPECT_EQ(1, InternalCalls::Material_get_passCount(wrapper));
+    EXPECT_EQ(&shader, GetCachedPtrFromScriptingWrapper(InternalCalls::Material_get_shader(wrapper)));
+
+    EXPECT_EQ("System.NullReferenceException",
+              RaisedBy([&] { InternalCalls::Material_SetFloatImpl(nullptr, glow, 1.0f); }).klass);
+    const RaisedException raised =
+        RaisedBy([&] { InternalCalls::MaterialPropertyBlock_SetFloatImpl(nullptr, glow, 1.0f); });
+    EXPECT_EQ("System.ArgumentNullException", raised.klass);
+    EXPECT_EQ("_vuruz_self", raised.parameter);
+
+    // A block's managed object holds the native sheet in its first field.
+    const intptr_t block = InternalCalls::MaterialPropertyBlock_CreateImpl();
+    struct BlockObject
+    {
+        void* header[2] = {};
+        intptr_t native = 0;
+    } managedBlock;
+    managedBlock.native = block;
+    InternalCalls::MaterialPropertyBlock_SetFloatImpl(reinterpret_cast<ScriptingObjectPtr>(&managedBlock), glow, 4.0f);
+    const ShaderPropertySheet& sheet = *reinterpret_cast<ShaderPropertySheet*>(block);
+    const int index = sheet.FindPropertyIndex(FastPropertyName("_Glow"), kSheetFloat);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(4.0f, sheet.GetFloat(index));
+    InternalCalls::MaterialPropertyBlock_DestroyImpl(block);
+}
+
+TEST_F(MaterialBindingsTest, TextureScaleAndOffsetAreSetApartAndReadTogether)
+{
+    Shader& shader = MakeShader("Glow");
+    ScriptingObjectPtr wrapper = NewWrapper();
+    InternalCalls::Material_CreateWithShader(wrapper, BindScriptingWrapper(NewWrapper(), &shader));
+    ASSERT_NE(nullptr, Keep(wrapper));
+    const int32_t mainTex = InternalCalls::Shader_PropertyToID(scripting_string_new("_MainTex"));
+    InternalCalls::Material_SetTextureImpl(wrapper, mainTex, nullptr);
+    EXPECT_EQ(nullptr, InternalCalls::Material_GetTextureImpl(wrapper, mainTex));
+    float scale[2] = {2.0f, 3.0f};
+    float offset[2] = {0.25f, -0.5f};
+    InternalCalls::Material_SetTextureScaleImpl_Injected(wrapper, mainTex, scale);
+    InternalCalls::Material_SetTextureOffsetImpl_Injected(wrapper, mainTex, offset);
+    float both[4] = {};
+    InternalCalls::Material_GetTextureScaleAndOffsetImpl_Injected(wrapper, mainTex, both);
+    EXPECT_EQ(2.0f, both[0]);
+    EXPECT_EQ(3.0f, both[1]);
+    EXPECT_EQ(0.25f, both[2]);
+    EXPECT_EQ(-0.5f, both[3]);
 }
