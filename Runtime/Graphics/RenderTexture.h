@@ -31,7 +31,7 @@ public:
     void UnloadFromGfxDevice(bool) override {}
     void UploadToGfxDevice() override {}
     bool ExtractImage(const ImageReference&, ImageBlitMode, bool, int32_t) const override { return false; }
-    int64_t GetRuntimeMemorySize() const;
+    int64_t GetRuntimeMemorySize() const override;
 
     bool Create(int32_t skipValidation = 0);
     static RenderTexture* GetCreated(RenderTexture* texture);
