@@ -2,6 +2,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRendering.h"
+#include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightRenderingHooks.h"
 #include "Runtime/Camera/RenderLoops/CameraTargetFormats.h"
@@ -175,6 +176,7 @@ void InstallPlayerRendering()
     camera.getSkyboxMaterial = &SkyboxMaterial;
     camera.getSun = &Sun;
     camera.chooseCameraHDRFormat = &ChooseCameraHDRFormat;
+    camera.renderGUILayer = &RenderCameraGUILayer;
     SetCameraRenderingHooks(camera);
     RenderLoopHooks loop = {};
     loop.clearCamera = &ClearCamera;

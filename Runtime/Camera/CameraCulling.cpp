@@ -6,6 +6,7 @@
 #include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/CullingGroup.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -118,6 +119,12 @@ void Camera::CullWithParameters(const CameraCullRequest& request, CullResults& r
         SyncFence(results.rendererCullingFence);
     if (!results.visibilityFilterFence.IsEmpty())
         SyncFence(results.visibilityFilterFence);
+    if (CullingGroupList* groups = GetCullingGroupList())
+    {
+        // No occlusion data in this system; the groups' spheres are culled by the camera's planes.
+        const CullingGroupContext context;
+        UpdateCullingGroupsForCamera(*groups, results.cullingParameters, GetInstanceID(), context, JobFence());
+    }
     if (!results.willRenderObjectRenderers.empty())
         SendOnWillRenderObject(results.willRenderObjectRenderers.data(), results.willRenderObjectRenderers.size());
     if (RendererRegistry* registry = GetRendererRegistryPtr())

@@ -115,6 +115,21 @@ bool IntersectAABBPlaneGroups(const AABB& box, const PlaneGroup* groups, int32_t
     return BoxInsidePlaneGroups(box, groups, (planeCount + 3) / 4);
 }
 
+bool IntersectSpherePlaneGroups(const Vector3f& centre, float radius, const PlaneGroup* groups, int32_t planeCount)
+{
+    for (int32_t g = 0; g < (planeCount + 3) / 4; ++g)
+    {
+        const PlaneGroup& group = groups[g];
+        for (int k = 0; k < 4; ++k)
+        {
+            const float distance = group.x[k] * centre.x + group.y[k] * centre.y + group.z[k] * centre.z + group.d[k];
+            if (distance < -radius)
+                return false;
+        }
+    }
+    return true;
+}
+
 bool IsEntryVisibleByMasks(const RendererEntry& entry, const CullingParameters& parameters, const LODOutput* lod)
 {
     if ((parameters.cullingMask & (1u << (entry.layer & 31))) == 0)

@@ -31,6 +31,8 @@ bool IntersectAABBPlanes(const AABB& box, const Plane* planes, int32_t count);
 // ceil(count / 4) groups, the last filled up with the last plane; returns count rounded up to 4.
 int32_t TransposePlanes(const Plane* planes, int32_t count, PlaneGroup* groups);
 bool IntersectAABBPlaneGroups(const AABB& box, const PlaneGroup* groups, int32_t planeCount);
+// False as soon as the sphere lies wholly on the negative side of one plane (touching is visible).
+bool IntersectSpherePlaneGroups(const Vector3f& centre, float radius, const PlaneGroup* groups, int32_t planeCount);
 
 bool IsEntryVisibleByMasks(const RendererEntry& entry, const CullingParameters& parameters, const LODOutput* lod);
 // Writes into indices the kept entries of [first, end) in increasing order and returns their count:

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <vector>
 #include "Modules/Physics/PhysicsManager.h"
+#include "Modules/Physics2D/PhysicsManager2D.h"
+#include "Modules/Physics2D/PhysicsQuery2D.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -252,9 +254,23 @@ ScriptingObjectPtr InternalCalls::Camera_RaycastTry_Injected(ScriptingObjectPtr 
     return gameObject != nullptr ? GetOrCreateScriptingWrapper(gameObject) : nullptr;
 }
 
-ScriptingObjectPtr InternalCalls::Camera_RaycastTry2D_Injected(ScriptingObjectPtr self, void*, float, int32_t)
+ScriptingObjectPtr InternalCalls::Camera_RaycastTry2D_Injected(ScriptingObjectPtr self, void* rayAddress, float distance,
+                                                              int32_t)
 {
-    // A destroyed camera still raises; this build has no 2D physics manager, so nothing is hit.
-    Self(self);
-    return nullptr;
+    const Camera& camera = Self(self);
+    Ray ray;
+    if (!HitTestRay(rayAddress, distance, ray))
+        return nullptr;
+    // Without the 2D physics module nothing can be hit.
+    PhysicsManager2D* physics = GetPhysicsManager2D();
+    if (physics == nullptr)
+        return nullptr;
+    const int32_t scene = physics->GetPhysicsSceneHandleForGameObject(camera.GetGameObjectPtr());
+    const RaycastHit2D hit =
+        PhysicsQuery2D::GetRayIntersection(scene, ray.m_Origin, ray.m_Direction, distance, HitTestMask(camera));
+    Object* collider = hit.collider != 0 ? InstanceIDToObject(hit.collider) : nullptr;
+    if (collider == nullptr || !collider->Is<Vuruz::Component>())
+        return nullptr;
+    GameObject* gameObject = static_cast<Vuruz::Component*>(collider)->GetGameObjectPtr();
+    return gameObject != nullptr ? GetOrCreateScriptingWrapper(gameObject) : nullptr;
 }

@@ -1,12 +1,10 @@
 #include "Runtime/Graphics/TextureDecompression/PVRTCDecompression.h"
 #include <cstring>
+#include "Runtime/Graphics/TextureDecompression/PVRTCBlockHelpers.h"
 
 namespace
 {
-struct Colour
-{
-    int r, g, b, a; // 5-bit colour, 4-bit alpha
-};
+using Colour = PVRTCColour8;
 
 struct Block
 {
@@ -14,75 +12,41 @@ struct Block
     uint32_t colour;
 };
 
-// Colour A: bits 1-15 of the colour word; opaque RGB 5:5:4, else ARGB 3:4:4:3. Widened to 5 bits and
-// 4-bit alpha.
-Colour ColourA(uint32_t data)
+// The low (A) and high (B) colours of a block's colour word.
+PVRTCColour ColourA(uint32_t data)
 {
-    if (data & 0x8000)
-        return {static_cast<int>((data & 0x7C00) >> 10), static_cast<int>((data & 0x3E0) >> 5),
-                static_cast<int>((data & 0x1E) | ((data & 0x1E) >> 4)), 0xF};
-    return {static_cast<int>(((data & 0xF00) >> 7) | ((data & 0xF00) >> 11)),
-            static_cast<int>(((data & 0xF0) >> 3) | ((data & 0xF0) >> 7)),
-            static_cast<int>(((data & 0xE) << 1) | ((data & 0xE) >> 2)), static_cast<int>((data & 0x7000) >> 11)};
+    PVRTCColour colours[2];
+    PVRTCUnpackBlockColours(PVRTCBlock{0, data}, colours);
+    return colours[0];
 }
 
-// Colour B: bits 16-31; opaque RGB 5:5:5, else ARGB 3:4:4:4.
-Colour ColourB(uint32_t data)
+PVRTCColour ColourB(uint32_t data)
 {
-    if (data & 0x80000000u)
-        return {static_cast<int>((data & 0x7C000000) >> 26), static_cast<int>((data & 0x3E00000) >> 21),
-                static_cast<int>((data & 0x1F0000) >> 16), 0xF};
-    return {static_cast<int>(((data & 0xF000000) >> 23) | ((data & 0xF000000) >> 27)),
-            static_cast<int>(((data & 0xF00000) >> 19) | ((data & 0xF00000) >> 23)),
-            static_cast<int>(((data & 0xF0000) >> 15) | ((data & 0xF0000) >> 19)),
-            static_cast<int>((data & 0x70000000) >> 27)};
+    PVRTCColour colours[2];
+    PVRTCUnpackBlockColours(PVRTCBlock{0, data}, colours);
+    return colours[1];
+}
+
+PVRTCColour Difference(const PVRTCColour& a, const PVRTCColour& b)
+{
+    return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
 }
 
 // Bilinear interpolation of the four blocks' colours over the window from P's centre, as 8-bit values:
 // out[y * wordWidth + x].
-void InterpolateColours(const Colour& p, const Colour& q, const Colour& r, const Colour& s, int wordWidth, Colour* out)
+void InterpolateColours(const PVRTCColour& p, const PVRTCColour& q, const PVRTCColour& r, const PVRTCColour& s,
+                        int wordWidth, Colour* out)
 {
-    const int wordHeight = 4;
-    Colour hp = {p.r * wordWidth, p.g * wordWidth, p.b * wordWidth, p.a * wordWidth};
-    Colour hr = {r.r * wordWidth, r.g * wordWidth, r.b * wordWidth, r.a * wordWidth};
-    const Colour qMinusP = {q.r - p.r, q.g - p.g, q.b - p.b, q.a - p.a};
-    const Colour sMinusR = {s.r - r.r, s.g - r.g, s.b - r.b, s.a - r.a};
-    const bool twoBpp = wordWidth == 8;
-    for (int x = 0; x < wordWidth; ++x)
-    {
-        Colour result = {4 * hp.r, 4 * hp.g, 4 * hp.b, 4 * hp.a};
-        const Colour dy = {hr.r - hp.r, hr.g - hp.g, hr.b - hp.b, hr.a - hp.a};
-        for (int y = 0; y < wordHeight; ++y)
+    const PVRTCColour qMinusP = Difference(q, p);
+    const PVRTCColour sMinusR = Difference(s, r);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < wordWidth; ++x)
         {
-            Colour& o = out[y * wordWidth + x];
-            if (twoBpp)
-            {
-                o.r = (result.r >> 7) + (result.r >> 2);
-                o.g = (result.g >> 7) + (result.g >> 2);
-                o.b = (result.b >> 7) + (result.b >> 2);
-                o.a = (result.a >> 5) + (result.a >> 1);
-            }
+            if (wordWidth == 8)
+                PVRTCInterpolate2bpp(p, qMinusP, r, sMinusR, x, y, out[y * wordWidth + x]);
             else
-            {
-                o.r = (result.r >> 6) + (result.r >> 1);
-                o.g = (result.g >> 6) + (result.g >> 1);
-                o.b = (result.b >> 6) + (result.b >> 1);
-                o.a = (result.a >> 4) + result.a;
-            }
-            result.r += dy.r;
-            result.g += dy.g;
-            result.b += dy.b;
-            result.a += dy.a;
+                PVRTCInterpolate4bpp(p, qMinusP, r, sMinusR, x, y, out[y * wordWidth + x]);
         }
-        hp.r += qMinusP.r;
-        hp.g += qMinusP.g;
-        hp.b += qMinusP.b;
-        hp.a += qMinusP.a;
-        hr.r += sMinusR.r;
-        hr.g += sMinusR.g;
-        hr.b += sMinusR.b;
-        hr.a += sMinusR.a;
-    }
 }
 
 // Modulation of a 2 x 2 block window: values and modes indexed [x][y], x < 16, y < 8.
@@ -191,18 +155,7 @@ Block ReadBlock(const uint8_t* src, uint32_t index)
 
 uint32_t PVRTCTwiddleIndex(uint32_t x, uint32_t y, uint32_t blocksX, uint32_t blocksY)
 {
-    const uint32_t shorter = blocksX < blocksY ? blocksX : blocksY;
-    uint32_t result = 0;
-    uint32_t shift = 0;
-    for (uint32_t bit = 1; bit < shorter; bit <<= 1, ++shift)
-    {
-        if (y & bit)
-            result |= 1u << (2 * shift);
-        if (x & bit)
-            result |= 1u << (2 * shift + 1);
-    }
-    const uint32_t rest = (blocksX > blocksY ? x : y) >> shift;
-    return result | (rest << (2 * shift));
+    return PVRTCTwiddleY(blocksY, blocksX, y) | PVRTCTwiddleX(blocksY, blocksX, x);
 }
 
 void DecompressPVRTC(const uint8_t* src, int width, int height, int dstWidth, int dstHeight, uint8_t* dst,

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
+#include <vector>
 #include "Modules/Physics/PhysicsManager.h"
+#include "Modules/Physics2D/Physics2DSettings.h"
+#include "Modules/Physics2D/PhysicsManager2D.h"
+#include "Modules/Physics2D/Public/CircleCollider2D.h"
+#include "Modules/Physics2D/Solver/p2Settings.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Transform/Transform.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Export/InternalCallDeclarations.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -135,4 +142,67 @@ TEST_F(CameraBindingsTest, MouseHitTestCastsOneNormalisedRayWithTheCameraLayers)
         EXPECT_EQ(nullptr, InternalCalls::Camera_RaycastTry2D_Injected(self, ray, c.distance, -1));
     }
     GetPhysicsManager().SetPhysicsQuery(nullptr);
+}
+
+namespace
+{
+// The camera with the 2D physics module loaded and its settings in place.
+class CameraRaycast2DTest : public CameraBindingsTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraBindingsTest::SetUp();
+        p2ResetGlobals();
+        m_Settings = Produce(&TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager,
+                             kCreateObjectDefault);
+        ASSERT_NE(nullptr, m_Settings);
+        m_Settings->ResetFields();
+        SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, m_Settings);
+        Physics2DModuleLoad();
+        Physics2DSettings::InitializeClass();
+    }
+    void TearDown() override
+    {
+        // Colliders go before the worlds they live in.
+        for (int32_t id : m_Colliders)
+            if (Object* gameObject = InstanceIDToObjectMap::find(id))
+                DestroyObjectInternal(gameObject);
+        Physics2DModuleUnload();
+        SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, nullptr);
+        DeleteObject(m_Settings);
+        p2ResetGlobals();
+        CameraBindingsTest::TearDown();
+    }
+    GameObject& NewCircle(const char* name, const Vector3f& position, uint32_t layer)
+    {
+        GameObject& gameObject = CreateGameObject(name, "Transform", nullptr);
+        m_Colliders.push_back(gameObject.GetInstanceID());
+        gameObject.SetLayer(layer);
+        gameObject.QueryComponent<Transform>()->SetPosition(position);
+        AddComponent(gameObject, &TypeRecords::CircleCollider2D, nullptr, nullptr);
+        gameObject.QueryComponent<CircleCollider2D>()->SetRadius(1.0f);
+        return gameObject;
+    }
+
+    Object* m_Settings = nullptr;
+    std::vector<int32_t> m_Colliders;
+};
+} // namespace
+
+TEST_F(CameraRaycast2DTest, HitsTheNearestColliderOfTheCameraLayersButNeverLayerTwo)
+{
+    Camera& camera = NewCamera("Cam", 0.0f);
+    camera.SetEventMask(0xFFFFFFFFu);
+    camera.SetCullingMask(0xFFFFFFFFu);
+    ScriptingObjectPtr self = Wrap(&camera);
+    NewCircle("IgnoreRaycast", Vector3f(1.0f, 1.0f, 2.0f), 2);
+    GameObject& behind = NewCircle("Behind", Vector3f(1.0f, 1.0f, 5.0f), 0);
+    Vector3f ray[2] = {Vector3f(1.0f, 1.0f, -10.0f), Vector3f(0.0f, 0.0f, 3.0f)};
+    // The nearer collider is on layer 2; the caller's mask is not used.
+    EXPECT_EQ(Wrap(&behind), InternalCalls::Camera_RaycastTry2D_Injected(self, ray, 100.0f, 4));
+    EXPECT_EQ(nullptr, InternalCalls::Camera_RaycastTry2D_Injected(self, ray, 0.0f, -1));
+    EXPECT_EQ(nullptr, InternalCalls::Camera_RaycastTry2D_Injected(self, ray, 5.0f, -1));
+    camera.SetEventMask(0x2u);
+    EXPECT_EQ(nullptr, InternalCalls::Camera_RaycastTry2D_Injected(self, ray, 100.0f, -1));
 }
