@@ -10,6 +10,7 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Shadows/ForwardShadows.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -185,12 +186,14 @@ void InstallPlayerRendering()
     loop.drawSkybox = &DrawSkybox;
     loop.renderHalos = &RenderHalos;
     SetRenderLoopHooks(loop);
+    InstallForwardShadows();
     SetFrameServices(true);
 }
 
 void RemovePlayerRendering()
 {
     SetFrameServices(false);
+    RemoveForwardShadows();
     SetRenderLoopHooks(RenderLoopHooks{});
     SetCameraRenderingHooks(s_PreviousCameraHooks);
 }

@@ -1,4 +1,5 @@
 #include "Runtime/Camera/CullingGeometry.h"
+#include <algorithm>
 #include <cmath>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -175,4 +176,20 @@ int32_t CullEntryRangeByPlanes(int32_t* indices, const CullingParameters& parame
         indices[kept++] = i;
     }
     return kept;
+}
+
+void GetCubeFaceBasis(int32_t face, Vector3f& right, Vector3f& up, Vector3f& forward)
+{
+    static const Vector3f kBases[6][3] = {
+        {Vector3f(0, 0, -1), Vector3f(0, -1, 0), Vector3f(-1, 0, 0)},
+        {Vector3f(0, 0, 1), Vector3f(0, -1, 0), Vector3f(1, 0, 0)},
+        {Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, -1, 0)},
+        {Vector3f(1, 0, 0), Vector3f(0, 0, -1), Vector3f(0, 1, 0)},
+        {Vector3f(1, 0, 0), Vector3f(0, -1, 0), Vector3f(0, 0, -1)},
+        {Vector3f(-1, 0, 0), Vector3f(0, -1, 0), Vector3f(0, 0, 1)},
+    };
+    const int32_t f = std::min(std::max(face, 0), 5);
+    right = kBases[f][0];
+    up = kBases[f][1];
+    forward = kBases[f][2];
 }

@@ -32,6 +32,9 @@ bool IntersectAABBPlanes(const AABB& box, const Plane* planes, int32_t count);
 int32_t TransposePlanes(const Plane* planes, int32_t count, PlaneGroup* groups);
 bool IntersectAABBPlaneGroups(const AABB& box, const PlaneGroup* groups, int32_t planeCount);
 // False as soon as the sphere lies wholly on the negative side of one plane (touching is visible).
+// The cube-face orientation table (+X, -X, +Y, -Y, +Z, -Z) as cube maps lay their faces out: right,
+// up and forward (the negated face direction) of each face; faces outside 0..5 are clamped.
+void GetCubeFaceBasis(int32_t face, Vector3f& right, Vector3f& up, Vector3f& forward);
 bool IntersectSpherePlaneGroups(const Vector3f& centre, float radius, const PlaneGroup* groups, int32_t planeCount);
 
 bool IsEntryVisibleByMasks(const RendererEntry& entry, const CullingParameters& parameters, const LODOutput* lod);

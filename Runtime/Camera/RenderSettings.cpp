@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/Camera/CullingGeometry.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightColorSpace.h"
 #include "Runtime/Camera/LightCulling.h"
@@ -87,17 +88,6 @@ bool Resolves(int32_t instanceID)
     return instanceID != 0 && InstanceIDToObject(instanceID) != nullptr;
 }
 
-// Per face +X, -X, +Y, -Y, +Z, -Z: the two tangent axes and the negated face direction, as cube maps
-// lay their faces out.
-const Vector3f kCubeFaceBases[6][3] = {
-    {Vector3f(0, 0, -1), Vector3f(0, -1, 0), Vector3f(-1, 0, 0)},
-    {Vector3f(0, 0, 1), Vector3f(0, -1, 0), Vector3f(1, 0, 0)},
-    {Vector3f(1, 0, 0), Vector3f(0, 0, 1), Vector3f(0, -1, 0)},
-    {Vector3f(1, 0, 0), Vector3f(0, 0, -1), Vector3f(0, 1, 0)},
-    {Vector3f(1, 0, 0), Vector3f(0, -1, 0), Vector3f(0, 0, -1)},
-    {Vector3f(-1, 0, 0), Vector3f(0, -1, 0), Vector3f(0, 0, 1)},
-};
-
 uint8_t ToByte(float v)
 {
     return static_cast<uint8_t>(std::min(1.0f, std::max(0.0f, v)) * 255.0f + 0.5f);
@@ -120,8 +110,9 @@ void ProjectTrilight(const ColorRGBAf& sky, const ColorRGBAf& equator, const Col
             pixels[texel * 4 + 3] = ToByte(c.b);
         }
         const ImageReference image(2, 2, 8, kTexFormatARGB32, pixels);
-        const Vector3f* basis = kCubeFaceBases[face];
-        AddCubemapFaceToSphericalHarmonics(probe, image, face, basis[0], basis[1], -basis[2]);
+        Vector3f right, up, forward;
+        GetCubeFaceBasis(face, right, up, forward);
+        AddCubemapFaceToSphericalHarmonics(probe, image, face, right, up, -forward);
     }
 }
 

@@ -201,6 +201,18 @@ struct GraphicsCaps
     bool hasNativeQuads = false;
     bool has3DTextures = false;
     bool hasNativeShadowMaps = false;
+    // Shadows: all three prerequisites are needed for any shadow, the second also for point lights.
+    bool shadowPrerequisites[3] = {true, true, true};
+    bool hasNativeCubeShadowMaps = false;
+    bool wantsRGBAPointShadows = false;
+    bool hasScreenSpaceShadows = true;
+    bool restrictSoftShadows = false;
+    // Native shadow maps are sampled with bilinear comparison filtering.
+    bool hasShadowFilter = false;
+    // The light shadow bias is doubled for point and spot lights.
+    bool doubleDepthBias = false;
+    // Soft cascades take a larger normal bias.
+    bool softShadowBias = false;
     // Non-power-of-two textures and render textures: 0 none, 1 restricted, 2 full.
     int32_t npotSupport = 0;
     int32_t npotRenderTextureSupport = 0;

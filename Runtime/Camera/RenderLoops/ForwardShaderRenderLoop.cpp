@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include <algorithm>
+#include <limits>
 #include <new>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/Camera.h"
@@ -24,6 +25,16 @@
 
 namespace
 {
+ForwardShadowHooks s_ShadowHooks = {};
+
+void GrowReceivers(MinMaxAABB& box, const AABB& bounds)
+{
+    const Vector3f lo = bounds.center - bounds.extent;
+    const Vector3f hi = bounds.center + bounds.extent;
+    box.minimum = Vector3f(std::min(box.minimum.x, lo.x), std::min(box.minimum.y, lo.y), std::min(box.minimum.z, lo.z));
+    box.maximum = Vector3f(std::max(box.maximum.x, hi.x), std::max(box.maximum.y, hi.y), std::max(box.maximum.z, hi.z));
+}
+
 enum ShaderRenderPath
 {
     kPathVertexLit = 0,
@@ -33,6 +44,7 @@ enum ShaderRenderPath
 const uint32_t kOddNegativeScaleBit = 1u << 2;
 const uint32_t kStateKeyOddNegativeScale = 1u << 15;
 const uint32_t kStateKeyLODFade = 1u << 16;
+const uint32_t kStateKeyShadows = 1u << 17;
 
 ShaderFormShader* FormOf(Shader* shader)
 {
@@ -140,8 +152,11 @@ void WriteSHConstants(DrawBatcher& batcher, ShaderPassContext& passContext, cons
 ForwardShaderRenderLoop::ForwardShaderRenderLoop(CameraLoopContext& loopContext)
     : ThreadSharedObject(kMemTempJobAlloc), context(loopContext), lightmapData(nullptr), entries(kMemTempJobAlloc),
       lightOffsets(kMemTempJobAlloc), lightData(kMemTempJobAlloc), items(kMemTempJobAlloc), spotCookieTexture(0),
-      attenuationTexture(0), flags(0), vertexLitMode(false)
+      attenuationTexture(0), flags(0), vertexLitMode(false), mainShadowLight(-1), shadowRecord(nullptr)
 {
+    const float infinity = std::numeric_limits<float>::infinity();
+    shadowReceivers.minimum = Vector3f(infinity, infinity, infinity);
+    shadowReceivers.maximum = Vector3f(-infinity, -infinity, -infinity);
     context.AddRef();
 }
 
@@ -151,6 +166,16 @@ ForwardShaderRenderLoop::~ForwardShaderRenderLoop()
     if (lightmapData != nullptr)
         lightmapData->Release();
     context.Release();
+}
+
+void SetForwardShadowHooks(const ForwardShadowHooks& hooks)
+{
+    s_ShadowHooks = hooks;
+}
+
+const ForwardShadowHooks& GetForwardShadowHooks()
+{
+    return s_ShadowHooks;
 }
 
 bool ShouldDrawForwardPass(bool softVegetation, int32_t passOptions, int32_t passType, bool lightmapped,
@@ -411,6 +436,20 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
                                 occlusionBias, loop->lightProbes);
         const ObjectLightSet& set = GetObjectLightSet(loop->lightData, loop->lightOffsets[e]);
 
+        // Shadow receivers of the first shadow-casting main light (opaque lists only).
+        if (opaque && !loop->vertexLitMode && s_ShadowHooks.renderLightShadows != nullptr && set.mainLight >= 0 &&
+            static_cast<uint64_t>(set.mainLight) < lights.GetCount() &&
+            (node.rendererFlags & RenderNode::kReceiveShadows) != 0)
+        {
+            const SharedLightState* mainLight = lights.records[set.mainLight].light;
+            if (mainLight != nullptr && mainLight->m_Shadows.m_Type != 0 &&
+                (loop->mainShadowLight < 0 || loop->mainShadowLight == set.mainLight))
+            {
+                loop->mainShadowLight = set.mainLight;
+                GrowReceivers(loop->shadowReceivers, node.worldAABB);
+            }
+        }
+
         // The passes this entry draws, in pass order.
         const RenderNodeMaterial& material = node.materials[entry.GetMaterialSlot()];
         const bool vertexLit = vertexLitFallback || loop->vertexLitMode;
@@ -497,8 +536,10 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
         key.material = material.shared;
         key.shader = entry.shader;
         key.pass = item.pass;
+        const bool receivesShadows =
+            loop.shadowRecord != nullptr && (node.rendererFlags & RenderNode::kReceiveShadows) != 0;
         key.subShader = entry.subShaderIndex | (mirrored ? kStateKeyOddNegativeScale : 0) |
-                        (node.lodFade > 0.0f ? kStateKeyLODFade : 0);
+                        (node.lodFade > 0.0f ? kStateKeyLODFade : 0) | (receivesShadows ? kStateKeyShadows : 0);
         key.lightmapWord = GetRenderNodeLightmapWord(node);
         key.lightOffset = loop.lightOffsets[item.entryIndex];
         key.valid = true;
@@ -580,6 +621,14 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
                                        loop.attenuationTexture);
                 if (set.mainLight < 0)
                     passContext.keywords.Disable(kKeywordShadowsShadowmask);
+                const bool receives = loop.shadowRecord != nullptr && set.mainLight == loop.mainShadowLight &&
+                                      (node.rendererFlags & RenderNode::kReceiveShadows) != 0;
+                if (!receives || s_ShadowHooks.setupShadowReceiving == nullptr ||
+                    !s_ShadowHooks.setupShadowReceiving(loop.shadowRecord, builtins, passContext))
+                {
+                    if (s_ShadowHooks.clearShadowKeywords != nullptr)
+                        s_ShadowHooks.clearShadowKeywords(passContext);
+                }
             }
             else if (passType == kPassAlways)
             {
@@ -629,12 +678,33 @@ void DoForwardShaderRenderLoop(CameraLoopContext& context, const DrawList& drawL
     if (context.cameraType != 4)
         loop->flags |= ForwardShaderRenderLoop::kInstancing;
 
+    // The shadow hand-off: the main shadow light's map is rendered before the draws that sample it.
+    if (loop->mainShadowLight >= 0 && s_ShadowHooks.renderLightShadows != nullptr)
+    {
+        loop->shadowRecord =
+            s_ShadowHooks.renderLightShadows(context, loop->mainShadowLight, loop->shadowReceivers, passContext);
+        if (loop->shadowRecord != nullptr)
+        {
+            loop->flags |= ForwardShaderRenderLoop::kHasShadows;
+            if (camera != nullptr && hooks.reapplyCameraRenderSetup != nullptr)
+                hooks.reapplyCameraRenderSetup(*camera);
+            device.SetViewMatrix(context.worldToCamera);
+        }
+        if (s_ShadowHooks.clearShadowKeywords != nullptr)
+            s_ShadowHooks.clearShadowKeywords(passContext);
+    }
+
     // Every device runs a loop as one job, in order, on this thread.
     RunForwardRenderJob(*loop, passContext, opaque);
+    if (s_ShadowHooks.clearShadowKeywords != nullptr)
+        s_ShadowHooks.clearShadowKeywords(passContext);
 
     device.SetViewMatrix(context.worldToCamera);
     if (camera != nullptr && hooks.runCameraEvent != nullptr)
         hooks.runCameraEvent(*camera, opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardAlpha,
                              context.commandBufferNodeQueue);
+    if (loop->shadowRecord != nullptr && s_ShadowHooks.releaseShadows != nullptr)
+        s_ShadowHooks.releaseShadows(loop->shadowRecord);
+    loop->shadowRecord = nullptr;
     device.ReleaseAsyncCommandHeader(loop);
 }

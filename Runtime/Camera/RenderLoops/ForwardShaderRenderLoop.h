@@ -3,11 +3,13 @@
 #include "Runtime/Camera/RenderLoops/LightProbeContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/GfxDevice/ThreadSharedObject.h"
+#include "Runtime/Geometry/AABBUtility.h"
 #include "Runtime/Shaders/ApplyPass.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
 class ShaderFormPass;
 class SharedMaterialData;
+struct DeviceBuiltinValues;
 struct LightmapSharedData;
 
 // One pass of one draw-list entry.
@@ -62,10 +64,31 @@ public:
     uint32_t attenuationTexture;
     uint8_t flags;
     bool vertexLitMode;
+    // The first shadow-casting main light of the entries (visible-light index, -1 none), the bounds
+    // of its receivers and the shadow record the hand-off made for it.
+    int32_t mainShadowLight;
+    MinMaxAABB shadowReceivers;
+    void* shadowRecord;
 
 protected:
     ~ForwardShaderRenderLoop() override;
 };
+
+// The forward loop's shadow hand-off, installed by the shadow layer at start-up; without it, or when
+// it answers null, lights draw without shadows.
+struct ForwardShadowHooks
+{
+    // Renders the shadows of one light for receivers within the bounds; answers the loop's record.
+    void* (*renderLightShadows)(CameraLoopContext& context, int32_t lightIndex, const MinMaxAABB& receivers,
+                                ShaderPassContext& passContext);
+    // Receiver values and keywords for the record's light; false (shadow keywords cleared) without a map.
+    bool (*setupShadowReceiving)(void* record, DeviceBuiltinValues& builtins, ShaderPassContext& passContext);
+    // Shadow keywords off.
+    void (*clearShadowKeywords)(ShaderPassContext& passContext);
+    void (*releaseShadows)(void* record);
+};
+void SetForwardShadowHooks(const ForwardShadowHooks& hooks);
+const ForwardShadowHooks& GetForwardShadowHooks();
 
 // True when the forward loop draws a pass of this type for the entry.
 bool ShouldDrawForwardPass(bool softVegetation, int32_t passOptions, int32_t passType, bool lightmapped,

@@ -26,5 +26,7 @@ enum RenderLoopKeyword : int
     kKeywordLODFadeCrossfade = 24,
     kKeywordInstancingOn = 25,
     kKeywordProceduralInstancingOn = 26,
+    kKeywordStereoInstancingOn = 29,
+    kKeywordStereoMultiviewOn = 30,
     kKeywordStereoCubemapRenderOn = 31,
 };
