@@ -6,9 +6,11 @@
 #include <unordered_map>
 #include <vector>
 #include "Modules/Physics2D/ContactPairPool2D.h"
+#include "Modules/Physics2D/InterpolationPass2D.h"
 #include "Modules/Physics2D/Physics2DSettings.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/Physics2D/PhysicsQuery2D.h"
+#include "Modules/Physics2D/PhysicsScene2D.h"
 #include "Modules/Physics2D/Public/CircleCollider2D.h"
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Modules/Physics2D/Solver/p2CircleShape.h"
@@ -186,6 +188,25 @@ BENCHMARK(BM_ContactPairsUnorderedMapNewDelete);
 
 // The interpolation pass over 10,000 interpolating bodies; argument 0 runs it on the main thread,
 // otherwise on that many job workers.
+// Bodies on a grid, each interpolated and moving, stepped twice: the first step only records where
+// each body starts, the second gives every record a valid previous pose, so each pass computes (and
+// writes) them all.
+void AddInterpolatedBodies(Scene2D& scene, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        GameObject& gameObject =
+            scene.Add(Vector3f(static_cast<float>(i % 100) * 2.0f, static_cast<float>(i / 100) * 2.0f, 0.0f));
+        AddComponent(gameObject, &TypeRecords::Rigidbody2D, nullptr, nullptr);
+        Rigidbody2D& body = *gameObject.QueryComponent<Rigidbody2D>();
+        body.SetInterpolation(kInterpolate);
+        body.SetVelocity(Vector2f(1.0f, 0.5f));
+    }
+    PhysicsManager2D& manager = *GetPhysicsManager2D();
+    manager.Simulate(manager.GetDefaultPhysicsScene(), 0.02f);
+    manager.Simulate(manager.GetDefaultPhysicsScene(), 0.02f);
+}
+
 void BM_Interpolate10000Bodies(benchmark::State& state)
 {
     EnsurePhysics2D();
@@ -194,17 +215,8 @@ void BM_Interpolate10000Bodies(benchmark::State& state)
         CreateJobQueue("Job", "Worker", workers);
     {
         Scene2D scene;
-        for (int i = 0; i < 10000; ++i)
-        {
-            GameObject& gameObject =
-                scene.Add(Vector3f(static_cast<float>(i % 100) * 2.0f, static_cast<float>(i / 100) * 2.0f, 0.0f));
-            AddComponent(gameObject, &TypeRecords::Rigidbody2D, nullptr, nullptr);
-            Rigidbody2D& body = *gameObject.QueryComponent<Rigidbody2D>();
-            body.SetInterpolation(kInterpolate);
-            body.SetVelocity(Vector2f(1.0f, 0.5f));
-        }
+        AddInterpolatedBodies(scene, 10000);
         PhysicsManager2D& manager = *GetPhysicsManager2D();
-        manager.Simulate(manager.GetDefaultPhysicsScene(), 0.02f);
         double now = 0.0;
         for (auto _ : state)
         {
@@ -217,6 +229,34 @@ void BM_Interpolate10000Bodies(benchmark::State& state)
         DestroyJobQueue();
 }
 BENCHMARK(BM_Interpolate10000Bodies)->Arg(0)->Arg(7)->UseRealTime();
+
+// The pose computation alone, the part that runs in jobs (the transform writes above stay on the
+// main thread).
+void BM_InterpolationPass10000Bodies(benchmark::State& state)
+{
+    EnsurePhysics2D();
+    const int workers = static_cast<int>(state.range(0));
+    if (workers > 0)
+        CreateJobQueue("Job", "Worker", workers);
+    {
+        Scene2D scene;
+        AddInterpolatedBodies(scene, 10000);
+        PhysicsManager2D& manager = *GetPhysicsManager2D();
+        PhysicsScene2D& physicsScene = *manager.GetDefaultPhysicsScene();
+        float t = 0.0f;
+        for (auto _ : state)
+        {
+            t = t >= 1.0f ? 0.0f : t + 0.01f;
+            InterpolationPass2D pass(physicsScene.GetInterpolationList(), &physicsScene.GetInterpolatedPoses());
+            pass.Interpolate(t, t * 0.02f);
+            benchmark::DoNotOptimize(physicsScene.GetInterpolatedPoses().data());
+        }
+        state.SetItemsProcessed(state.iterations() * 10000);
+    }
+    if (workers > 0)
+        DestroyJobQueue();
+}
+BENCHMARK(BM_InterpolationPass10000Bodies)->Arg(0)->Arg(7)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv)

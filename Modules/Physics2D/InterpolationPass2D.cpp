@@ -5,6 +5,8 @@
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Jobs/ScheduleJobs.h"
+#include "Runtime/Transform/Transform.h"
+#include "Runtime/Transform/TransformHierarchy.h"
 
 namespace
 {
@@ -20,8 +22,9 @@ Quaternionf TurnAboutZ2D(const Quaternionf& rotation, float angle)
     return turn * rotation;
 }
 
-InterpolationPass2D::InterpolationPass2D(dynamic_array<Rigidbody2DInterpolation*>& records)
-    : m_Records(records.data()), m_RangeCount(0), m_T(0.0f), m_Elapsed(0.0f)
+InterpolationPass2D::InterpolationPass2D(dynamic_array<Rigidbody2DInterpolation*>& records,
+                                         dynamic_array<InterpolatedPose2D>* writes)
+    : m_Records(records.data()), m_Writes(writes), m_WriteCounts(), m_RangeCount(0), m_T(0.0f), m_Elapsed(0.0f)
 {
     const int32_t count = static_cast<int32_t>(records.size());
     const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
@@ -29,6 +32,8 @@ InterpolationPass2D::InterpolationPass2D(dynamic_array<Rigidbody2DInterpolation*
         std::max<int32_t>(1, settings != nullptr ? settings->m_JobOptions.m_InterpolationPosesPerJob : 100);
     const int32_t jobs = std::min<int32_t>(CalculateJobCountForWorkers(count, perJob), kMaxJobsPerParallelLoop);
     m_RangeCount = ConfigureBlockRangesForJobCount(m_Ranges, count, jobs);
+    if (m_Writes != nullptr)
+        m_Writes->resize_uninitialized(static_cast<size_t>(count));
 }
 
 InterpolationPass2D::~InterpolationPass2D()
@@ -63,6 +68,40 @@ void InterpolationPass2D::Interpolate(float t, float elapsed)
     Wait();
 }
 
+void InterpolationPass2D::WriteTransforms()
+{
+    if (m_Writes == nullptr)
+        return;
+    // Bodies are mostly roots of hierarchies of their own, each cold here: fetch the hierarchies
+    // well ahead and their node slots a little ahead, so the writes do not wait on each in turn.
+    constexpr int32_t kHierarchyAhead = 16;
+    constexpr int32_t kSlotAhead = 8;
+    InterpolatedPose2D* poses = m_Writes->data();
+    for (int32_t r = 0; r < m_RangeCount; ++r)
+    {
+        InterpolatedPose2D* begin = poses + m_Ranges[r].startIndex;
+        const int32_t count = m_WriteCounts[r];
+        for (int32_t i = 0; i < count; ++i)
+        {
+            if (i + kHierarchyAhead < count)
+            {
+                __builtin_prefetch(begin[i + kHierarchyAhead].transform);
+                __builtin_prefetch(begin[i + kHierarchyAhead].hierarchy);
+            }
+            if (i + kSlotAhead < count)
+            {
+                const InterpolatedPose2D& next = begin[i + kSlotAhead];
+                const TransformHierarchy& h = *next.hierarchy;
+                __builtin_prefetch(h.localTransforms + next.index, 1);
+                __builtin_prefetch(h.parentIndices + next.index);
+                __builtin_prefetch(h.deepChildCount + next.index);
+                __builtin_prefetch(h.systemChanged + next.index, 1);
+            }
+            begin[i].transform->SetPositionAndRotation(begin[i].position, begin[i].rotation);
+        }
+    }
+}
+
 void InterpolationPass2D::Wait()
 {
     SyncFence(m_Fence);
@@ -89,10 +128,12 @@ void InterpolationPass2D::PrepareRange(void* userData, unsigned index)
 
 void InterpolationPass2D::InterpolateRange(void* userData, unsigned index)
 {
-    const InterpolationPass2D& pass = *static_cast<const InterpolationPass2D*>(userData);
+    InterpolationPass2D& pass = *static_cast<InterpolationPass2D*>(userData);
     const BlockRange& range = pass.m_Ranges[index];
     const float t = pass.m_T;
     const float elapsed = pass.m_Elapsed;
+    InterpolatedPose2D* writes = pass.m_Writes != nullptr ? pass.m_Writes->data() + range.startIndex : nullptr;
+    int32_t written = 0;
     for (uint64_t i = range.startIndex; i < range.startIndex + range.rangeSize; ++i)
     {
         Rigidbody2DInterpolation* record = pass.m_Records[i];
@@ -120,5 +161,15 @@ void InterpolationPass2D::InterpolateRange(void* userData, unsigned index)
                                            ? record->target.rotation
                                            : TurnAboutZ2D(record->target.rotation, degreesPerSecond / 57.29578f * elapsed);
         }
+        // The main thread is waiting, so the component list holds still while it is read.
+        if (writes != nullptr)
+            if (Transform* transform = rigidbody.GetTransformPtr())
+            {
+                const TransformAccess access = transform->GetTransformAccessNoSync();
+                writes[written++] = InterpolatedPose2D{transform, access.hierarchy, access.index,
+                                                       record->current.position, record->current.rotation};
+            }
     }
+    if (writes != nullptr)
+        pass.m_WriteCounts[index] = written;
 }

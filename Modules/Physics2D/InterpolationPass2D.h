@@ -3,9 +3,22 @@
 #include "Runtime/Jobs/BlockRange.h"
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
 struct Rigidbody2DInterpolation;
+class Transform;
+struct TransformHierarchy;
+
+// A computed pose and where it goes. The jobs fill these so that the main thread only writes.
+struct InterpolatedPose2D
+{
+    Transform* transform;
+    TransformHierarchy* hierarchy;
+    uint32_t index;
+    Vector3f position;
+    Quaternionf rotation;
+};
 
 // The rotation turned about the world z axis by the angle (radians).
 Quaternionf TurnAboutZ2D(const Quaternionf& rotation, float angle);
@@ -17,7 +30,10 @@ Quaternionf TurnAboutZ2D(const Quaternionf& rotation, float angle);
 class InterpolationPass2D
 {
 public:
-    explicit InterpolationPass2D(dynamic_array<Rigidbody2DInterpolation*>& records);
+    // The writes buffer, when given, receives each range's poses to write (kept by the caller so
+    // that a frame does not allocate).
+    explicit InterpolationPass2D(dynamic_array<Rigidbody2DInterpolation*>& records,
+                                 dynamic_array<InterpolatedPose2D>* writes = nullptr);
     ~InterpolationPass2D();
     InterpolationPass2D(const InterpolationPass2D&) = delete;
     InterpolationPass2D& operator=(const InterpolationPass2D&) = delete;
@@ -26,6 +42,8 @@ public:
     // Fraction t of the way from the previous to the target pose; elapsed seconds since the step for
     // extrapolation. Returns once every current pose is computed.
     void Interpolate(float t, float elapsed);
+    // Writes the poses Interpolate collected to their transforms, in record order (main thread).
+    void WriteTransforms();
     void Wait();
 
 private:
@@ -34,7 +52,9 @@ private:
     void Run(JobForEachFunc function);
 
     Rigidbody2DInterpolation* const* m_Records;
+    dynamic_array<InterpolatedPose2D>* m_Writes;
     BlockRange m_Ranges[kMaxJobsPerParallelLoop];
+    int32_t m_WriteCounts[kMaxJobsPerParallelLoop];
     int32_t m_RangeCount;
     float m_T;
     float m_Elapsed;

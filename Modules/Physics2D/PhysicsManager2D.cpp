@@ -14,6 +14,11 @@
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Modules/Physics2D/Solver/p2Body.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/Transform/TransformChangeDispatch.h"
+#include "Runtime/Transform/TransformHierarchy.h"
+#include "Runtime/Transform/TransformHierarchyChangeDispatch.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/BaseClasses/StaticModuleRegistration.h"
@@ -86,6 +91,109 @@ void WriteBackPose(Rigidbody2D& rigidbody, int depth)
     record.target.rotation = newRotation;
     record.current = record.target;
 }
+
+uint64_t SystemBit(int32_t system)
+{
+    return system >= 0 ? uint64_t(1) << system : 0;
+}
+
+GameObject* GameObjectOf(const TransformAccess& access)
+{
+    const Transform* transform = access.hierarchy->transforms[access.index];
+    return transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
+}
+
+// The change bits of the four rigid-body systems.
+struct RigidbodyChangeBits
+{
+    uint64_t position;
+    uint64_t rotation;
+    uint64_t scale;
+    uint64_t animation;
+};
+
+// Pushes what a script, animation or the hierarchy did to one rigid body's transform into its body.
+void PushTransformChange(Rigidbody2D& rigidbody, Transform& transform, uint64_t mask, const RigidbodyChangeBits& bits)
+{
+    p2Body* body = rigidbody.GetBody();
+    if (body == nullptr || body->GetWorld()->IsLocked())
+        return;
+    const bool moved = (mask & bits.position) != 0;
+    const bool turned = (mask & bits.rotation) != 0;
+    const bool scaled = (mask & bits.scale) != 0;
+    // Animation keeps driving the pose: it does not end the interpolation of a moving body.
+    const bool animationDriven = (mask & bits.animation) != 0 && body->GetType() != p2_staticBody;
+    Rigidbody2DInterpolation& record = rigidbody.GetInterpolationRecord();
+    bool positionChanged = moved;
+    bool teleported = false;
+    if (moved || turned)
+    {
+        Vector3f position;
+        Quaternionf rotation;
+        transform.GetPositionAndRotation(position, rotation);
+        // The interpolation's own write comes back within this of the pose it wrote.
+        if (moved && record.poseValid && rigidbody.GetInterpolation() == kInterpolate &&
+            Near(position.x, record.current.position.x, 1e-4f) && Near(position.y, record.current.position.y, 1e-4f))
+            positionChanged = false;
+        record.current.position = position;
+        record.current.rotation = rotation;
+        const p2Vec2 bodyPosition = moved ? p2Vec2(position.x, position.y) : body->GetPosition();
+        const float angle = turned ? PlanarAngle2D(rotation) : body->GetAngle();
+        if (turned || positionChanged)
+        {
+            body->SetTransform(bodyPosition, angle);
+            rigidbody.RefreshColliders();
+            rigidbody.UpdateConstraints(false);
+            teleported = true;
+        }
+    }
+    if (animationDriven)
+        return;
+    if (teleported)
+    {
+        record.poseValid = false;
+        record.previous = record.current;
+        record.target = record.current;
+    }
+    if (moved)
+        rigidbody.FinishMovePosition();
+    if (turned)
+        rigidbody.FinishMoveRotation();
+    if (positionChanged || turned || scaled)
+        rigidbody.RecreateAttachedJoints();
+}
+
+void OnRigidbodyParentHierarchyChanged(const TransformAccess* accesses, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        GameObject* gameObject = GameObjectOf(accesses[i]);
+        Rigidbody2D* rigidbody = gameObject != nullptr ? gameObject->QueryComponent<Rigidbody2D>() : nullptr;
+        if (rigidbody == nullptr)
+            continue;
+        rigidbody->UpdateParentRigidbody(nullptr);
+        rigidbody->ReinsertInScene();
+        rigidbody->GetInterpolationRecord().poseValid = false;
+    }
+}
+
+void OnColliderParentHierarchyChanged(const TransformAccess* accesses, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        GameObject* gameObject = GameObjectOf(accesses[i]);
+        if (gameObject == nullptr || !gameObject->IsActive())
+            continue;
+        // Every collider of the game object: one left on its old body would stay there when the
+        // matrix to the new body happens to equal the old one.
+        for (size_t c = 0; c < gameObject->GetComponentCount(); ++c)
+        {
+            Vuruz::Component& component = gameObject->GetComponentAtIndex(c);
+            if (component.IsDerivedFrom(&TypeRecords::Collider2D) && static_cast<Collider2D&>(component).GetEnabled())
+                static_cast<Collider2D&>(component).ReattachToRigidbody();
+        }
+    }
+}
 } // namespace
 
 PhysicsManager2D* GetPhysicsManager2D()
@@ -93,7 +201,12 @@ PhysicsManager2D* GetPhysicsManager2D()
     return s_Manager;
 }
 
-PhysicsManager2D::PhysicsManager2D() : m_Label(kMemPhysics2D), m_DefaultSceneHandle(-1), m_NextSceneHandle(0)
+PhysicsManager2D::PhysicsManager2D()
+    : m_Label(kMemPhysics2D), m_RigidbodyTransformChangeSystemHandle_T(-1),
+      m_RigidbodyTransformChangeSystemHandle_R(-1), m_RigidbodyTransformChangeSystemHandle_S(-1),
+      m_RigidbodyTransformChangeSystemHandle_Anim(-1),
+      m_ColliderTransformChangeSystemHandle_TRS(-1), m_RigidbodyTransformChangeParentHierarchy(-1),
+      m_ColliderTransformChangeParentHierarchy(-1), m_DefaultSceneHandle(-1), m_NextSceneHandle(0)
 {
 }
 
@@ -111,6 +224,27 @@ void PhysicsManager2D::Initialize()
     PlayerLoopStepFunction* slots = GetPlayerLoopStepSlots();
     slots[kPlayerLoopSystem_FixedUpdate_Physics2DFixedUpdate] = &Physics2DFixedUpdateStep;
     slots[kPlayerLoopSystem_PreUpdate_Physics2DUpdate] = &Physics2DUpdateStep;
+    if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
+    {
+        m_RigidbodyTransformChangeSystemHandle_T =
+            dispatch->RegisterSystem("m_RigidbodyTransformChangeSystemHandle_T", kTransformChangeWorldT);
+        m_RigidbodyTransformChangeSystemHandle_R =
+            dispatch->RegisterSystem("m_RigidbodyTransformChangeSystemHandle_R", kTransformChangeWorldR);
+        m_RigidbodyTransformChangeSystemHandle_S =
+            dispatch->RegisterSystem("m_RigidbodyTransformChangeSystemHandle_S", kTransformChangeWorldS);
+        m_RigidbodyTransformChangeSystemHandle_Anim =
+            dispatch->RegisterSystem("m_RigidbodyTransformChangeSystemHandle_Anim", kTransformChangeAnimation);
+        m_ColliderTransformChangeSystemHandle_TRS =
+            dispatch->RegisterSystem("m_ColliderTransformChangeSystemHandle_TRS",
+                                     kTransformChangeWorldT | kTransformChangeWorldR | kTransformChangeWorldS);
+    }
+    if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
+    {
+        m_RigidbodyTransformChangeParentHierarchy = dispatch->RegisterSystem(
+            "m_RigidbodyTransformChangeParentHierarchy", kHierarchyChangeParent, &OnRigidbodyParentHierarchyChanged);
+        m_ColliderTransformChangeParentHierarchy = dispatch->RegisterSystem(
+            "m_ColliderTransformChangeParentHierarchy", kHierarchyChangeParent, &OnColliderParentHierarchyChanged);
+    }
     m_DefaultSceneHandle = CreatePhysicsScene();
 }
 
@@ -123,8 +257,30 @@ void PhysicsManager2D::Cleanup()
         slots[kPlayerLoopSystem_FixedUpdate_Physics2DFixedUpdate] = nullptr;
     if (slots[kPlayerLoopSystem_PreUpdate_Physics2DUpdate] == &Physics2DUpdateStep)
         slots[kPlayerLoopSystem_PreUpdate_Physics2DUpdate] = nullptr;
+    // The scene goes first: its rigid bodies turn their transform interest off while the systems exist.
     DestroyPhysicsScene(m_DefaultSceneHandle);
     m_DefaultSceneHandle = -1;
+    int32_t* const changeSystems[] = {
+        &m_RigidbodyTransformChangeSystemHandle_T, &m_RigidbodyTransformChangeSystemHandle_R,
+        &m_RigidbodyTransformChangeSystemHandle_S, &m_RigidbodyTransformChangeSystemHandle_Anim,
+        &m_ColliderTransformChangeSystemHandle_TRS};
+    TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
+    for (int32_t* system : changeSystems)
+    {
+        if (dispatch != nullptr)
+            dispatch->UnregisterSystem(*system);
+        *system = -1;
+    }
+    int32_t* const hierarchySystems[] = {&m_RigidbodyTransformChangeParentHierarchy,
+                                         &m_ColliderTransformChangeParentHierarchy};
+    TransformHierarchyChangeDispatch* hierarchyDispatch = GetTransformHierarchyChangeDispatch();
+    for (int32_t* system : hierarchySystems)
+    {
+        if (hierarchyDispatch != nullptr)
+            hierarchyDispatch->UnregisterSystem(*system);
+        *system = -1;
+    }
+    m_ColliderInterestCounts.clear();
 }
 
 int32_t PhysicsManager2D::CreatePhysicsScene()
@@ -198,18 +354,9 @@ void PhysicsManager2D::InterpolatePoses(double now)
     const float elapsed = static_cast<float>(now - scene->m_LastSimulationTime);
     float t = elapsed / scene->m_LastStepDuration;
     t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-    InterpolationPass2D pass(scene->GetInterpolationList());
+    InterpolationPass2D pass(scene->GetInterpolationList(), &scene->GetInterpolatedPoses());
     pass.Interpolate(t, elapsed);
-    for (Rigidbody2DInterpolation* record : scene->GetInterpolationList())
-    {
-        if (record == nullptr || !record->poseValid)
-            continue;
-        Rigidbody2D& rigidbody = *record->owner;
-        if (!rigidbody.GetSimulated() || rigidbody.GetInterpolation() == kInterpolateNone || rigidbody.IsSleeping())
-            continue;
-        if (Transform* transform = rigidbody.GetTransformPtr())
-            transform->SetPositionAndRotation(record->current.position, record->current.rotation);
-    }
+    pass.WriteTransforms();
     ClearTransformChanges();
 }
 
@@ -294,59 +441,118 @@ bool PhysicsManager2D::Simulate(PhysicsScene2D* scene, float step)
 
 void PhysicsManager2D::SyncTransforms()
 {
-    // Each rigid body's transform is compared with the pose last written to or read from it.
-    for (auto& entry : m_Scenes)
+    TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
+    if (dispatch == nullptr)
+        return;
+    const RigidbodyChangeBits bits{SystemBit(m_RigidbodyTransformChangeSystemHandle_T),
+                                   SystemBit(m_RigidbodyTransformChangeSystemHandle_R),
+                                   SystemBit(m_RigidbodyTransformChangeSystemHandle_S),
+                                   SystemBit(m_RigidbodyTransformChangeSystemHandle_Anim)};
+    const uint64_t rigidbodySystems = bits.position | bits.rotation | bits.scale | bits.animation;
+    dynamic_array<TransformAccess> changed(kMemTempAlloc);
+    dynamic_array<uint64_t> masks(kMemTempAlloc);
+    if (rigidbodySystems != 0 && dispatch->GetChangedTransformsAndMasks(rigidbodySystems, changed, masks) != 0)
     {
-        PhysicsScene2D& scene = *entry.second;
-        if (scene.GetWorld() == nullptr || scene.GetWorld()->IsLocked())
-            continue;
-        for (int depth = 0; depth < PhysicsScene2D::kMaxDepth; ++depth)
+        for (size_t i = 0; i < changed.size(); ++i)
         {
-            ListNode<Rigidbody2D>& list = scene.GetRigidbodyList(depth);
-            for (ListNode<Rigidbody2D>* node = list.GetNext(); node != &list; node = node->GetNext())
-            {
-                Rigidbody2D& rigidbody = *node->GetData();
-                p2Body* body = rigidbody.GetBody();
-                Transform* transform = rigidbody.GetTransformPtr();
-                if (body == nullptr || transform == nullptr)
-                    continue;
-                Rigidbody2DInterpolation& record = rigidbody.GetInterpolationRecord();
-                Vector3f position;
-                Quaternionf rotation;
-                transform->GetPositionAndRotation(position, rotation);
-                const float tolerance =
-                    record.poseValid && rigidbody.GetInterpolation() == kInterpolate ? 1e-4f : 1e-6f;
-                const bool moved = !Near(position.x, record.current.position.x, tolerance) ||
-                                   !Near(position.y, record.current.position.y, tolerance);
-                const bool turned = !Near(rotation.x, record.current.rotation.x, 1e-6f) ||
-                                    !Near(rotation.y, record.current.rotation.y, 1e-6f) ||
-                                    !Near(rotation.z, record.current.rotation.z, 1e-6f) ||
-                                    !Near(rotation.w, record.current.rotation.w, 1e-6f);
-                if (!moved && !turned)
-                    continue;
-                record.current.position = position;
-                record.current.rotation = rotation;
-                const p2Vec2 bodyPosition = moved ? p2Vec2(position.x, position.y) : body->GetPosition();
-                const float angle = turned ? PlanarAngle2D(rotation) : body->GetAngle();
-                body->SetTransform(bodyPosition, angle);
-                rigidbody.UpdateConstraints(false);
-                record.poseValid = false;
-                record.previous = record.current;
-                record.target = record.current;
-                if (moved)
-                    rigidbody.FinishMovePosition();
-                if (turned)
-                    rigidbody.FinishMoveRotation();
-                rigidbody.RecreateAttachedJoints();
-            }
+            Transform* transform = changed[i].hierarchy->transforms[changed[i].index];
+            GameObject* gameObject = transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
+            Rigidbody2D* rigidbody = gameObject != nullptr ? gameObject->QueryComponent<Rigidbody2D>() : nullptr;
+            if (rigidbody != nullptr)
+                PushTransformChange(*rigidbody, *transform, masks[i], bits);
         }
-        // Colliders whose transform moved relative to their body are rebuilt; a copy, since a
-        // rebuild may move a collider between lists.
-        const std::vector<Collider2D*> colliders = scene.GetColliders();
-        for (Collider2D* collider : colliders)
-            if (collider->NeedsRecreate())
-                collider->Recreate(nullptr);
     }
+    // Colliders whose transform moved relative to their body are rebuilt.
+    const uint64_t colliderSystem = SystemBit(m_ColliderTransformChangeSystemHandle_TRS);
+    if (colliderSystem == 0 || dispatch->GetChangedTransformsAndMasks(colliderSystem, changed, masks) == 0)
+        return;
+    for (const TransformAccess& access : changed)
+    {
+        GameObject* gameObject = GameObjectOf(access);
+        if (gameObject == nullptr)
+            continue;
+        for (size_t c = 0; c < gameObject->GetComponentCount(); ++c)
+        {
+            Vuruz::Component& component = gameObject->GetComponentAtIndex(c);
+            if (!component.IsDerivedFrom(&TypeRecords::Collider2D))
+                continue;
+            Collider2D& collider = static_cast<Collider2D&>(component);
+            if (collider.NeedsRecreate())
+                collider.Recreate(nullptr);
+        }
+    }
+}
+
+void PhysicsManager2D::AddRigidbodyTransformInterest(Rigidbody2D& rigidbody)
+{
+    SetRigidbodySystemsInterested(rigidbody, true);
+}
+
+void PhysicsManager2D::RemoveRigidbodyTransformInterest(Rigidbody2D& rigidbody)
+{
+    SetRigidbodySystemsInterested(rigidbody, false);
+}
+
+void PhysicsManager2D::SetRigidbodySystemsInterested(Rigidbody2D& rigidbody, bool interested)
+{
+    Transform* transform = rigidbody.GetTransformPtr();
+    if (transform == nullptr)
+        return;
+    const TransformAccess access = transform->GetTransformAccess();
+    if (access.hierarchy == nullptr)
+        return;
+    if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
+    {
+        const int32_t systems[] = {m_RigidbodyTransformChangeSystemHandle_T, m_RigidbodyTransformChangeSystemHandle_R,
+                                   m_RigidbodyTransformChangeSystemHandle_S,
+                                   m_RigidbodyTransformChangeSystemHandle_Anim};
+        for (int32_t system : systems)
+            if (system >= 0)
+                dispatch->SetSystemInterested(*access.hierarchy, access.index, system, interested);
+    }
+    TransformHierarchyChangeDispatch* hierarchyDispatch = GetTransformHierarchyChangeDispatch();
+    if (hierarchyDispatch != nullptr && m_RigidbodyTransformChangeParentHierarchy >= 0)
+        hierarchyDispatch->SetSystemInterested(*access.hierarchy, access.index,
+                                               m_RigidbodyTransformChangeParentHierarchy, interested);
+}
+
+void PhysicsManager2D::AddColliderTransformInterest(Collider2D& collider)
+{
+    const GameObject* gameObject = collider.GetGameObjectPtr();
+    const int32_t id = gameObject != nullptr ? gameObject->GetInstanceID() : 0;
+    // Colliders of one game object share its transform: the first asks, the last leaving stops.
+    if (++m_ColliderInterestCounts[id] == 1)
+        SetColliderSystemsInterested(collider, true);
+}
+
+void PhysicsManager2D::RemoveColliderTransformInterest(Collider2D& collider)
+{
+    const GameObject* gameObject = collider.GetGameObjectPtr();
+    const int32_t id = gameObject != nullptr ? gameObject->GetInstanceID() : 0;
+    auto found = m_ColliderInterestCounts.find(id);
+    if (found == m_ColliderInterestCounts.end() || --found->second > 0)
+        return;
+    m_ColliderInterestCounts.erase(found);
+    SetColliderSystemsInterested(collider, false);
+}
+
+void PhysicsManager2D::SetColliderSystemsInterested(Collider2D& collider, bool interested)
+{
+    GameObject* gameObject = collider.GetGameObjectPtr();
+    Transform* transform = gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
+    if (transform == nullptr)
+        return;
+    const TransformAccess access = transform->GetTransformAccess();
+    if (access.hierarchy == nullptr)
+        return;
+    TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
+    if (dispatch != nullptr && m_ColliderTransformChangeSystemHandle_TRS >= 0)
+        dispatch->SetSystemInterested(*access.hierarchy, access.index, m_ColliderTransformChangeSystemHandle_TRS,
+                                      interested);
+    TransformHierarchyChangeDispatch* hierarchyDispatch = GetTransformHierarchyChangeDispatch();
+    if (hierarchyDispatch != nullptr && m_ColliderTransformChangeParentHierarchy >= 0)
+        hierarchyDispatch->SetSystemInterested(*access.hierarchy, access.index,
+                                               m_ColliderTransformChangeParentHierarchy, interested);
 }
 
 void PhysicsManager2D::ResetContactsWhenStopped(int32_t handle)
@@ -362,6 +568,14 @@ void PhysicsManager2D::ResetContactsWhenStopped(int32_t handle)
 
 void PhysicsManager2D::ClearTransformChanges()
 {
+    TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
+    const uint64_t systems =
+        SystemBit(m_RigidbodyTransformChangeSystemHandle_T) | SystemBit(m_RigidbodyTransformChangeSystemHandle_R) |
+        SystemBit(m_RigidbodyTransformChangeSystemHandle_S) | SystemBit(m_RigidbodyTransformChangeSystemHandle_Anim) |
+        SystemBit(m_ColliderTransformChangeSystemHandle_TRS);
+    // A collection clears what it reports; what it reports is the physics' own write.
+    if (dispatch != nullptr && systems != 0)
+        dispatch->AnyTransformChanged(systems);
 }
 
 void PhysicsManager2D::SetGravity(const Vector2f& gravity)

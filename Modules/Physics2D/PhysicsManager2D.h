@@ -5,8 +5,16 @@
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/BaseClasses/NonCopyable.h"
 #include "Runtime/Math/Vector2.h"
+#include "Runtime/Utilities/DynamicArray.h"
 
+class Collider2D;
 class GameObject;
+class Rigidbody2D;
+struct ParticleBlock2D;
+struct ParticleInsideBlock2D;
+struct ParticleCollisionSettings2D;
+struct ParticleCollisionEvent2D;
+struct ParticleForce2D;
 
 // What other subsystems reach of 2D physics.
 class IPhysics2D : public NonCopyable
@@ -15,6 +23,17 @@ public:
     virtual ~IPhysics2D() = default;
     virtual void FixedUpdate() = 0;
     virtual void Update() = 0;
+    // The particle system's collisions: dt holds four timing values, the first the time over which the
+    // particles moved; particleCount tells real entries from fillers.
+    virtual void FindParticleCollisions(int32_t handle, const float dt[4], const dynamic_array<ParticleBlock2D>& blocks,
+                                        int particleCount, const ParticleCollisionSettings2D& settings,
+                                        dynamic_array<ParticleCollisionEvent2D>& events,
+                                        dynamic_array<ParticleForce2D>& forces) = 0;
+    virtual void TestParticlesInsideColliders(dynamic_array<ParticleInsideBlock2D>& blocks,
+                                              Collider2D* const* colliders, int colliderCount) = 0;
+    virtual void ApplyParticleForces(const dynamic_array<ParticleForce2D>& forces) = 0;
+    virtual Vector2f GetRigidbodyVelocity(Rigidbody2D* rigidbody) = 0;
+    virtual bool IsRigidbodyKinematic(Rigidbody2D* rigidbody) = 0;
     virtual void AutoSyncTransforms() = 0;
     virtual void SetAutoSyncTransforms(bool value) = 0;
     virtual bool GetAutoSyncTransforms() = 0;
@@ -34,6 +53,15 @@ public:
 
     void FixedUpdate() override;
     void Update() override;
+    void FindParticleCollisions(int32_t handle, const float dt[4], const dynamic_array<ParticleBlock2D>& blocks,
+                                int particleCount, const ParticleCollisionSettings2D& settings,
+                                dynamic_array<ParticleCollisionEvent2D>& events,
+                                dynamic_array<ParticleForce2D>& forces) override;
+    void TestParticlesInsideColliders(dynamic_array<ParticleInsideBlock2D>& blocks, Collider2D* const* colliders,
+                                      int colliderCount) override;
+    void ApplyParticleForces(const dynamic_array<ParticleForce2D>& forces) override;
+    Vector2f GetRigidbodyVelocity(Rigidbody2D* rigidbody) override;
+    bool IsRigidbodyKinematic(Rigidbody2D* rigidbody) override;
     void AutoSyncTransforms() override;
     void SetAutoSyncTransforms(bool value) override;
     bool GetAutoSyncTransforms() override;
@@ -53,6 +81,11 @@ public:
     void InterpolatePoses(double now);
     void SyncTransforms();
     void ClearTransformChanges();
+    // Rigid bodies and colliders in the simulation ask for the changes of their transforms.
+    void AddRigidbodyTransformInterest(Rigidbody2D& rigidbody);
+    void RemoveRigidbodyTransformInterest(Rigidbody2D& rigidbody);
+    void AddColliderTransformInterest(Collider2D& collider);
+    void RemoveColliderTransformInterest(Collider2D& collider);
     void SetGravity(const Vector2f& gravity);
     // While the player is stopped, forgets the scene's contacts so that edits start from nothing.
     void ResetContactsWhenStopped(int32_t handle);
@@ -63,7 +96,19 @@ public:
     bool IsInitialized() const { return m_DefaultSceneHandle != -1; }
 
 private:
+    void SetRigidbodySystemsInterested(Rigidbody2D& rigidbody, bool interested);
+    void SetColliderSystemsInterested(Collider2D& collider, bool interested);
+
     MemLabelId m_Label;
+    int32_t m_RigidbodyTransformChangeSystemHandle_T;
+    int32_t m_RigidbodyTransformChangeSystemHandle_R;
+    int32_t m_RigidbodyTransformChangeSystemHandle_S;
+    int32_t m_RigidbodyTransformChangeSystemHandle_Anim;
+    int32_t m_ColliderTransformChangeSystemHandle_TRS;
+    int32_t m_RigidbodyTransformChangeParentHierarchy;
+    int32_t m_ColliderTransformChangeParentHierarchy;
+    // Game object instance ID to the number of its colliders that asked for transform changes.
+    std::unordered_map<int32_t, int32_t> m_ColliderInterestCounts;
     std::unordered_map<int32_t, PhysicsScene2D*> m_Scenes;
     int32_t m_DefaultSceneHandle;
     int32_t m_NextSceneHandle;

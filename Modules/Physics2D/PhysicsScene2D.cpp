@@ -34,7 +34,7 @@ uint64_t PairKey(const Object& a, const Object& b)
 PhysicsScene2D::PhysicsScene2D(MemLabelId label, int32_t handle)
     : m_LastSimulationTime(0.0), m_LastStepDuration(0.0f), m_InSimulation(false), m_InterpolationListDirty(true),
       m_Label(label), m_Handle(handle), m_World(nullptr), m_GroundBody(nullptr), m_Contacts(nullptr),
-      m_Filter(nullptr), m_Listener(nullptr), m_Interpolations(label),
+      m_Filter(nullptr), m_Listener(nullptr), m_Interpolations(label), m_InterpolatedPoses(label),
       m_StepCount(0)
 {
     for (ListNode<Rigidbody2D>& list : m_Rigidbodies)

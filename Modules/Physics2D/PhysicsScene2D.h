@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
+#include "Modules/Physics2D/InterpolationPass2D.h"
 #include "Modules/Physics2D/Solver/p2World.h"
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/BaseClasses/ListNode.h"
@@ -46,6 +47,7 @@ public:
     void AddRigidbody(Rigidbody2D& rigidbody);
     void RemoveRigidbody(Rigidbody2D& rigidbody);
     dynamic_array<Rigidbody2DInterpolation*>& GetInterpolationList() { return m_Interpolations; }
+    dynamic_array<InterpolatedPose2D>& GetInterpolatedPoses() { return m_InterpolatedPoses; }
 
     // Joints whose break force or torque is finite; each is in the list at most once.
     void AddJoint(Joint2D& joint);
@@ -79,6 +81,7 @@ private:
     std::vector<Collider2D*> m_Colliders;
     ListNode<Joint2D> m_BreakableJoints;
     dynamic_array<Rigidbody2DInterpolation*> m_Interpolations;
+    dynamic_array<InterpolatedPose2D> m_InterpolatedPoses;
     ListNode<Rigidbody2D> m_Rigidbodies[kMaxDepth];
     uint32_t m_StepCount;
 };

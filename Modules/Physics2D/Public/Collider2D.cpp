@@ -447,10 +447,14 @@ void Collider2D::AddToManager()
     m_PhysicsScene = scene;
     if (scene != nullptr)
         scene->AddCollider(*this);
+    if (manager != nullptr)
+        manager->AddColliderTransformInterest(*this);
 }
 
 void Collider2D::RemoveFromManager()
 {
+    if (PhysicsManager2D* manager = GetPhysicsManager2D())
+        manager->RemoveColliderTransformInterest(*this);
 }
 
 void Collider2D::SetOffset(const Vector2f& offset)

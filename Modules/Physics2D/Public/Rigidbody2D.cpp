@@ -77,7 +77,7 @@ Rigidbody2D::Rigidbody2D(MemLabelId label, ObjectCreationMode mode)
 
 Rigidbody2D::~Rigidbody2D()
 {
-    DestroyBody();
+    DestroyBody(true, false);
 }
 
 const Vuruz::Type* Rigidbody2D::GetType() const
@@ -256,10 +256,11 @@ void Rigidbody2D::Create()
     m_Body->ResetMassData();
     TakeTransformPose();
     scene->AddRigidbody(*this);
+    manager->AddRigidbodyTransformInterest(*this);
     UpdateParentRigidbody(nullptr);
 }
 
-void Rigidbody2D::DestroyBody(bool forgetJointReferences)
+void Rigidbody2D::DestroyBody(bool forgetJointReferences, bool dropTransformInterest)
 {
     if (m_Body == nullptr)
         return;
@@ -274,6 +275,9 @@ void Rigidbody2D::DestroyBody(bool forgetJointReferences)
     m_Body = nullptr;
     if (m_PhysicsScene != nullptr)
         m_PhysicsScene->RemoveRigidbody(*this);
+    PhysicsManager2D* manager = GetPhysicsManager2D();
+    if (dropTransformInterest && manager != nullptr)
+        manager->RemoveRigidbodyTransformInterest(*this);
     m_PhysicsScene = nullptr;
 }
 

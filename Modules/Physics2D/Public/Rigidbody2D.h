@@ -175,7 +175,8 @@ public:
     PPtr<PhysicsMaterial2D> m_Material;
 
 private:
-    void DestroyBody(bool forgetJointReferences = true);
+    // The destructor leaves the transform alone: it may already be gone with its game object.
+    void DestroyBody(bool forgetJointReferences = true, bool dropTransformInterest = true);
     // The transform's pose becomes previous, current and target; pose-valid is cleared.
     void TakeTransformPose();
 

@@ -69,7 +69,20 @@ struct p2Mat22
     p2Vec2 ex, ey;
     p2Mat22() {}
     p2Mat22(const p2Vec2& c1, const p2Vec2& c2) : ex(c1), ey(c2) {}
+    // A zero determinant gives the zero matrix, as with the 3 by 3 routines.
+    p2Mat22 GetInverse() const
+    {
+        float a = ex.x, b = ey.x, c = ex.y, d = ey.y;
+        float det = a * d - b * c;
+        if (det != 0.0f)
+            det = 1.0f / det;
+        return p2Mat22(p2Vec2(det * d, -det * c), p2Vec2(-det * b, det * a));
+    }
 };
+inline p2Vec2 p2Mul(const p2Mat22& m, const p2Vec2& v)
+{
+    return p2Vec2(m.ex.x * v.x + m.ey.x * v.y, m.ex.y * v.x + m.ey.y * v.y);
+}
 
 struct p2Mat33
 {
@@ -82,6 +95,13 @@ struct p2Mat33
     void GetInverse22(p2Mat33* out) const;
     void GetSymInverse33(p2Mat33* out) const;
 };
+
+inline p2Vec3 p2Mul(const p2Mat33& m, const p2Vec3& v) { return v.x * m.ex + v.y * m.ey + v.z * m.ez; }
+// The upper-left 2 by 2 block times v.
+inline p2Vec2 p2Mul22(const p2Mat33& m, const p2Vec2& v)
+{
+    return p2Vec2(m.ex.x * v.x + m.ey.x * v.y, m.ex.y * v.x + m.ey.y * v.y);
+}
 
 struct p2Rot
 {
