@@ -300,6 +300,17 @@ void RegisterGraphicsSettingsClass()
     SetGraphicsSettingsClassHooks();
 }
 
+int32_t GraphicsSettings::GetSpritesDefaultMaterial(bool noDefault) const
+{
+    if (noDefault)
+        return 0;
+    // Kind 7 is the pipeline's 2D material.
+    if (s_Hooks.getPipelineDefaultMaterial != nullptr)
+        if (const int32_t pipelineMaterial = s_Hooks.getPipelineDefaultMaterial(7))
+            return pipelineMaterial;
+    return m_SpritesDefaultMaterial;
+}
+
 GraphicsSettings* GetGraphicsSettingsPtr()
 {
     return static_cast<GraphicsSettings*>(GetManagerFromContext(ManagerContext::kGraphicsSettings));

@@ -40,6 +40,8 @@ struct GraphicsSettingsHooks
     int32_t (*createMaterial)(int32_t shader);
     // Warms up a live shader variant collection (nothing when it already is).
     void (*warmUpCollection)(int32_t collection);
+    // The active render pipeline's default material of a kind, 0 for none.
+    int32_t (*getPipelineDefaultMaterial)(int32_t kind);
 };
 void SetGraphicsSettingsHooks(const GraphicsSettingsHooks& hooks);
 
@@ -86,6 +88,10 @@ public:
     const std::vector<PlatformShaderDefines>& GetShaderDefines() const { return m_ShaderDefines; }
     std::vector<PlatformShaderDefines>& GetShaderDefinesForUpdate() { return m_ShaderDefines; }
     int32_t GetCustomRenderPipeline() const { return m_CustomRenderPipeline; }
+    // The instance ID of the material a new sprite renderer gets: 0 when asked for none, else the
+    // active render pipeline's 2D material, else the stored default sprite material.
+    int32_t GetSpritesDefaultMaterial(bool noDefault) const;
+    void SetSpritesDefaultMaterial(int32_t instanceID) { m_SpritesDefaultMaterial = instanceID; }
     std::vector<int32_t>& GetAlwaysIncludedShaders() { return m_AlwaysIncludedShaders; }
     std::vector<int32_t>& GetPreloadedShaders() { return m_PreloadedShaders; }
     // Warms up, in order, every preloaded collection that resolves; graphics start-up runs it.

@@ -10,6 +10,7 @@
 #include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
 #include "Runtime/Shaders/ShaderKeywordRegistry.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/ScriptableRenderPipeline.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 namespace
@@ -89,6 +90,12 @@ void SetGlobalLightDefaults()
     SetGlobalVector("vuruz_DynamicLightmap_HDR", Vector4f(0, 0, 0, 0));
 }
 
+int32_t GetPipelineDefaultMaterial(int32_t kind)
+{
+    const Object* material = GetRenderPipelineDefaultMaterial(kind);
+    return material != nullptr ? material->GetInstanceID() : 0;
+}
+
 int32_t FindDefaultSpotCookie()
 {
     return GetBuiltinResourceTable().GetResourceInstanceID(Texture2D::GetStaticType(), "Soft.psd");
@@ -121,6 +128,7 @@ void InstallLightRenderingHooks()
     graphics.getMaterialShader = &GetMaterialShader;
     graphics.setMaterialShader = &SetMaterialShader;
     graphics.createMaterial = &CreateBuiltinMaterial;
+    graphics.getPipelineDefaultMaterial = &GetPipelineDefaultMaterial;
     SetGraphicsSettingsHooks(graphics);
     RenderSettingsHooks render = {};
     render.setGlobalFogKeyword = &SetGlobalFogKeyword;

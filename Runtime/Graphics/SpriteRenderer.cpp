@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderNodeFill.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Camera/RenderNodeQueuePrepare.h"
@@ -183,6 +184,8 @@ void SpriteRenderer::Reset()
 {
     Renderer::Reset();
     SetMaterialCount(1);
+    if (const GraphicsSettings* settings = GetGraphicsSettingsPtr())
+        SetMaterialInstanceID(settings->GetSpritesDefaultMaterial(false), 0);
     SetDrawMode(0);
     if (Sprite* sprite = ResolveSprite())
         m_Size = Vector2f(sprite->GetRect().width / sprite->GetPixelsToUnits(),

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Allocator/PageAllocatorCursor.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/GfxDevice/GfxRenderStates.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Camera/RenderNodeQueuePrepare.h"
@@ -214,6 +216,27 @@ TEST_F(SpriteRendererTest, ConsistencyKeepsOneMaterialSlotAndTheSingleRendererPa
     EXPECT_EQ(0, renderer.AddAsRenderNode(queue, request));
     EXPECT_EQ(static_cast<uint32_t>(kRendererSprite), queue.GetNode(0).GetRendererType());
     queue.ResizeNodes(0);
+}
+
+TEST_F(SpriteRendererTest, ARendererAddedAtRunTimeGetsTheDefaultSpriteMaterial)
+{
+    // Without graphics settings there is no default to give.
+    EXPECT_EQ(0, NewRenderer().GetMaterialInstanceID(0));
+
+    Object* settingsObject = Produce(GraphicsSettings::GetStaticType(), GraphicsSettings::GetStaticType(), 0,
+                                     kMemDefault, kCreateObjectDefault);
+    settingsObject->ResetFields();
+    GraphicsSettings& settings = *static_cast<GraphicsSettings*>(settingsObject);
+    SetManagerPtrInContext(ManagerContext::kGraphicsSettings, &settings);
+    settings.SetSpritesDefaultMaterial(4242);
+    // No render pipeline is active, so the stored material is the default; asking for none gives 0.
+    EXPECT_EQ(4242, settings.GetSpritesDefaultMaterial(false));
+    EXPECT_EQ(0, settings.GetSpritesDefaultMaterial(true));
+    SpriteRenderer& renderer = NewRenderer();
+    EXPECT_EQ(1, renderer.GetMaterialCount());
+    EXPECT_EQ(4242, renderer.GetMaterialInstanceID(0));
+    SetManagerPtrInContext(ManagerContext::kGraphicsSettings, nullptr);
+    DestroySingleObject(settingsObject);
 }
 
 TEST_F(SpriteRendererTest, ADataToolRendererReadsBackWithItsReferencesAndRewritesByteForByte)
