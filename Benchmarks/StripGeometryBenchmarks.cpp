@@ -1,0 +1,73 @@
+// Strip building in vertices per second: a 10,000-point zig-zag line with and without rounded
+// corners, against memcpy of the same output bytes (the bandwidth bound of writing the strip).
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstring>
+#include <vector>
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Graphics/LineParameters.h"
+#include "Runtime/Graphics/StripGeometry.h"
+
+namespace
+{
+constexpr int kPoints = 10000;
+
+std::vector<float> ZigZag()
+{
+    std::vector<float> positions;
+    for (int i = 0; i < kPoints; ++i)
+    {
+        positions.push_back(static_cast<float>(i) * 0.5f);
+        positions.push_back(std::sin(static_cast<float>(i) * 0.7f));
+        positions.push_back(2.0f);
+    }
+    return positions;
+}
+
+void BM_BuildStrip(benchmark::State& state)
+{
+    LineParameters* parameters = new LineParameters();
+    parameters->numCornerVertices = static_cast<int32_t>(state.range(0));
+    parameters->widthMultiplier = 0.2f;
+    const std::vector<float> positions = ZigZag();
+    const size_t vertices = 2 * kPoints + 2 * size_t(parameters->numCornerVertices) * (kPoints - 2);
+    std::vector<uint8_t> out(vertices * kStripVertexSize);
+    for (auto _ : state)
+    {
+        uint8_t* cursor = out.data();
+        BuildStripGeometry(cursor, *parameters, Matrix4x4f::identity, Matrix4x4f::identity, positions.data(), nullptr,
+                           kPoints, false, 0.0f);
+        benchmark::DoNotOptimize(cursor);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(vertices));
+    state.SetBytesProcessed(state.iterations() * int64_t(out.size()));
+    parameters->Release();
+}
+BENCHMARK(BM_BuildStrip)->Arg(0)->Arg(4);
+
+void BM_MemcpyStripBytes(benchmark::State& state)
+{
+    const size_t vertices = 2 * kPoints + 2 * size_t(state.range(0)) * (kPoints - 2);
+    std::vector<uint8_t> in(vertices * kStripVertexSize, 7), out(in.size());
+    for (auto _ : state)
+    {
+        std::memcpy(out.data(), in.data(), in.size());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(vertices));
+    state.SetBytesProcessed(state.iterations() * int64_t(out.size()));
+}
+BENCHMARK(BM_MemcpyStripBytes)->Arg(0)->Arg(4);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The build's work block comes from the temporary allocator, as in the player.
+    GetMemoryManager().ThreadInitialize(1 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
