@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/ColorGamut.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTargetCameraHooks.h"
@@ -68,6 +69,24 @@ void ResetScreenOrientation()
 const AdvertisingIdentifierPlatform kAdvertisingPlatform = {&GetAdvertisingInfo, &GetTimeSinceStartup};
 } // namespace
 
+namespace
+{
+// Vertex layouts declared in code get their formats once graphics is up, and the built-in textures
+// (white, black, the falloff and halo textures, the defaults per dimension) are made; shutdown
+// forgets both.
+void InitializeBuiltinGraphicsResources()
+{
+    StaticVertexFormat::ResolveAll();
+    InitializeBuiltinTextures();
+}
+
+void CleanupBuiltinGraphicsResources()
+{
+    CleanupBuiltinTextures();
+    StaticVertexFormat::ClearAll();
+}
+} // namespace
+
 void InstallPlayerSubsystems()
 {
     InstallPlaceholderManagers();
@@ -96,9 +115,8 @@ void InstallPlayerSubsystems()
     GetDirectorManager().InstallPlayerLoopSteps();
     // Scene loads wait for the texture and mesh uploads their objects started.
     SetLoadUploadHooks(LoadUploadHooks{&GetPendingAsyncUpload, &IsAsyncUploadFenceDone});
-    // Vertex layouts declared in code get their formats once graphics is up, and lose them at shutdown.
-    startup.initializeBuiltinGraphicsResources = &StaticVertexFormat::ResolveAll;
-    startup.cleanupGraphicsSystems = &StaticVertexFormat::ClearAll;
+    startup.initializeBuiltinGraphicsResources = &InitializeBuiltinGraphicsResources;
+    startup.cleanupGraphicsSystems = &CleanupBuiltinGraphicsResources;
     SetAdvertisingIdentifierPlatform(&kAdvertisingPlatform);
     PlayerFrameServices& frame = GetPlayerFrameServices();
     frame.refreshTargetFrameRate = &RefreshTargetFrameRate;
