@@ -40,11 +40,5 @@ public:
     p2Vec2 m_u;
     p2Vec2 m_rA;
     p2Vec2 m_rB;
-    p2Vec2 m_localCenterA;
-    p2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     float m_mass;
 };

@@ -1,6 +1,7 @@
 #include "Modules/Physics2D/Solver/p2Joint.h"
 #include <new>
 #include "Modules/Physics2D/Solver/p2BlockAllocator.h"
+#include "Modules/Physics2D/Solver/p2Body.h"
 #include "Modules/Physics2D/Solver/p2DistanceJoint.h"
 #include "Modules/Physics2D/Solver/p2FrictionJoint.h"
 #include "Modules/Physics2D/Solver/p2MotorJoint.h"
@@ -33,6 +34,85 @@ p2Joint::p2Joint(const p2JointDef* def)
     m_edgeB.other = nullptr;
     m_edgeB.prev = nullptr;
     m_edgeB.next = nullptr;
+
+    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
+}
+
+void p2Joint::LoadMassData()
+{
+    m_localCenterA = m_bodyA->m_sweep.localCenter;
+    m_localCenterB = m_bodyB->m_sweep.localCenter;
+    m_invMassA = m_bodyA->m_invMass;
+    m_invMassB = m_bodyB->m_invMass;
+    m_invIA = m_bodyA->m_invI;
+    m_invIB = m_bodyB->m_invI;
+}
+
+float p2Joint::AngularMass() const
+{
+    float mass = m_invIA + m_invIB;
+    if (mass > 0.0f)
+        mass = 1.0f / mass;
+    return mass;
+}
+
+p2Mat22 p2Joint::PointMass(const p2Vec2& rA, const p2Vec2& rB) const
+{
+    float mA = m_invMassA, mB = m_invMassB;
+    float iA = m_invIA, iB = m_invIB;
+    p2Mat22 K;
+    K.ex.x = mA + mB + iA * rA.y * rA.y + iB * rB.y * rB.y;
+    K.ex.y = -iA * rA.x * rA.y - iB * rB.x * rB.y;
+    K.ey.x = K.ex.y;
+    K.ey.y = mA + mB + iA * rA.x * rA.x + iB * rB.x * rB.x;
+    return K;
+}
+
+p2Mat33 p2Joint::PointAndAngleMass(const p2Vec2& rA, const p2Vec2& rB) const
+{
+    float mA = m_invMassA, mB = m_invMassB;
+    float iA = m_invIA, iB = m_invIB;
+    p2Mat33 K;
+    K.ex.x = mA + mB + rA.y * rA.y * iA + rB.y * rB.y * iB;
+    K.ey.x = -rA.y * rA.x * iA - rB.y * rB.x * iB;
+    K.ez.x = -rA.y * iA - rB.y * iB;
+    K.ex.y = K.ey.x;
+    K.ey.y = mA + mB + rA.x * rA.x * iA + rB.x * rB.x * iB;
+    K.ez.y = rA.x * iA + rB.x * iB;
+    K.ex.z = K.ez.x;
+    K.ey.z = K.ez.y;
+    K.ez.z = iA + iB;
+    return K;
+}
+
+int p2Joint::UpdateLimitState(float value, float lower, float upper, float slop, int state, float* impulse)
+{
+    if (std::fabs(upper - lower) < 2.0f * slop)
+        return e_equalLimits;
+    if (value <= lower)
+    {
+        if (state != e_atLowerLimit)
+            *impulse = 0.0f;
+        return e_atLowerLimit;
+    }
+    if (value >= upper)
+    {
+        if (state != e_atUpperLimit)
+            *impulse = 0.0f;
+        return e_atUpperLimit;
+    }
+    *impulse = 0.0f;
+    return e_inactiveLimit;
+}
+
+void p2Joint::SpringCoefficients(float mass, float C, float frequencyHz, float dampingRatio, float h, float* gamma,
+                                 float* bias)
+{
+    float omega = p2_twoPi * frequencyHz;
+    float damping = 2.0f * mass * dampingRatio * omega;
+    float k = mass * omega * omega;
+    *gamma = InvertedWhenNotZero(h * (damping + h * k));
+    *bias = C * h * k * *gamma;
 }
 
 namespace

@@ -2,14 +2,6 @@
 #include "Modules/Physics2D/Solver/p2Body.h"
 #include "Modules/Physics2D/Solver/p2Settings.h"
 
-namespace
-{
-float Clamp(float a, float low, float high)
-{
-    return a < low ? low : (a > high ? high : a);
-}
-}
-
 void p2MotorJointDef::Initialize(p2Body* bA, p2Body* bB)
 {
     bodyA = bA;
@@ -29,45 +21,25 @@ p2MotorJoint::p2MotorJoint(const p2MotorJointDef* def) : p2Joint(def)
     m_correctionFactor = def->correctionFactor;
     m_angularError = 0.0f;
     m_angularMass = 0.0f;
-    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
 }
 
 void p2MotorJoint::InitVelocityConstraints(const p2SolverData& data)
 {
-    m_localCenterA = m_bodyA->m_sweep.localCenter;
-    m_localCenterB = m_bodyB->m_sweep.localCenter;
-    m_invMassA = m_bodyA->m_invMass;
-    m_invMassB = m_bodyB->m_invMass;
-    m_invIA = m_bodyA->m_invI;
-    m_invIB = m_bodyB->m_invI;
+    LoadMassData();
 
-    p2Vec2 cA = data.positions[m_indexA].c;
-    float aA = data.positions[m_indexA].a;
-    p2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    p2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
-    p2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    p2Vec2 cA, cB, vA, vB;
+    float aA, aB, wA, wB;
+    ReadPositions(data, &cA, &aA, &cB, &aB);
+    ReadVelocities(data, &vA, &wA, &vB, &wB);
 
     p2Rot qA(aA), qB(aB);
     // The anchors are the body origins.
     m_rA = p2Mul(qA, -m_localCenterA);
     m_rB = p2Mul(qB, -m_localCenterB);
 
-    float mA = m_invMassA, mB = m_invMassB;
-    float iA = m_invIA, iB = m_invIB;
+    m_linearMass = PointMass(m_rA, m_rB).GetInverse();
 
-    p2Mat22 K;
-    K.ex.x = mA + mB + iA * m_rA.y * m_rA.y + iB * m_rB.y * m_rB.y;
-    K.ex.y = -iA * m_rA.x * m_rA.y - iB * m_rB.x * m_rB.y;
-    K.ey.x = K.ex.y;
-    K.ey.y = mA + mB + iA * m_rA.x * m_rA.x + iB * m_rB.x * m_rB.x;
-    m_linearMass = K.GetInverse();
-
-    m_angularMass = iA + iB;
-    if (m_angularMass > 0.0f)
-        m_angularMass = 1.0f / m_angularMass;
+    m_angularMass = AngularMass();
 
     m_linearError = cB + m_rB - cA - m_rA - p2Mul(qA, m_linearOffset);
     m_angularError = aB - aA - m_angularOffset;
@@ -78,10 +50,9 @@ void p2MotorJoint::InitVelocityConstraints(const p2SolverData& data)
         m_angularImpulse *= data.step.dtRatio;
 
         p2Vec2 P = m_linearImpulse;
-        vA -= mA * P;
-        wA -= iA * (p2Cross(m_rA, P) + m_angularImpulse);
-        vB += mB * P;
-        wB += iB * (p2Cross(m_rB, P) + m_angularImpulse);
+        float LA = p2Cross(m_rA, P) + m_angularImpulse;
+        float LB = p2Cross(m_rB, P) + m_angularImpulse;
+        ApplyImpulse(P, LA, LB, &vA, &wA, &vB, &wB);
     }
     else
     {
@@ -89,20 +60,15 @@ void p2MotorJoint::InitVelocityConstraints(const p2SolverData& data)
         m_angularImpulse = 0.0f;
     }
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    WriteVelocities(data, vA, wA, vB, wB);
 }
 
 void p2MotorJoint::SolveVelocityConstraints(const p2SolverData& data)
 {
-    p2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    p2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    p2Vec2 vA, vB;
+    float wA, wB;
+    ReadVelocities(data, &vA, &wA, &vB, &wB);
 
-    float mA = m_invMassA, mB = m_invMassB;
     float iA = m_invIA, iB = m_invIB;
     float h = data.step.dt;
     float inv_h = data.step.inv_dt;
@@ -110,10 +76,7 @@ void p2MotorJoint::SolveVelocityConstraints(const p2SolverData& data)
     {
         float Cdot = wB - wA + inv_h * m_correctionFactor * m_angularError;
         float impulse = -m_angularMass * Cdot;
-        float oldImpulse = m_angularImpulse;
-        float maxImpulse = h * m_maxTorque;
-        m_angularImpulse = Clamp(m_angularImpulse + impulse, -maxImpulse, maxImpulse);
-        impulse = m_angularImpulse - oldImpulse;
+        impulse = AccumulateClamped(&m_angularImpulse, impulse, h * m_maxTorque);
         wA -= iA * impulse;
         wB += iB * impulse;
     }
@@ -132,16 +95,10 @@ void p2MotorJoint::SolveVelocityConstraints(const p2SolverData& data)
         }
         impulse = m_linearImpulse - oldImpulse;
 
-        vA -= mA * impulse;
-        wA -= iA * p2Cross(m_rA, impulse);
-        vB += mB * impulse;
-        wB += iB * p2Cross(m_rB, impulse);
+        ApplyImpulse(impulse, p2Cross(m_rA, impulse), p2Cross(m_rB, impulse), &vA, &wA, &vB, &wB);
     }
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    WriteVelocities(data, vA, wA, vB, wB);
 }
 
 bool p2MotorJoint::SolvePositionConstraints(const p2SolverData& data)

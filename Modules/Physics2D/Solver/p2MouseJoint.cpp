@@ -4,7 +4,6 @@
 
 namespace
 {
-const float p2_twoPi = 6.2831855f;
 // A frequency of 0 would make the joint rigid and unbounded; it acts as this instead.
 const float kMinFrequencyHz = 0.0001f;
 // Bleeds off spin while dragged, so a body held off its centre does not wind up.
@@ -21,8 +20,6 @@ p2MouseJoint::p2MouseJoint(const p2MouseJointDef* def) : p2Joint(def)
     m_impulse.SetZero();
     m_beta = 0.0f;
     m_gamma = 0.0f;
-    m_invMassB = 0.0f;
-    m_invIB = 0.0f;
 }
 
 void p2MouseJoint::SetTarget(const p2Vec2& target)
@@ -34,9 +31,7 @@ void p2MouseJoint::SetTarget(const p2Vec2& target)
 
 void p2MouseJoint::InitVelocityConstraints(const p2SolverData& data)
 {
-    m_localCenterB = m_bodyB->m_sweep.localCenter;
-    m_invMassB = m_bodyB->m_invMass;
-    m_invIB = m_bodyB->m_invI;
+    LoadMassData();
 
     p2Vec2 cB = data.positions[m_indexB].c;
     float aB = data.positions[m_indexB].a;

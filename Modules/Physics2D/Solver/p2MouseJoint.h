@@ -41,9 +41,6 @@ public:
     float m_gamma;
 
     p2Vec2 m_rB;
-    p2Vec2 m_localCenterB;
-    float m_invMassB;
-    float m_invIB;
     p2Mat22 m_mass;
     p2Vec2 m_C;
 };

@@ -4,11 +4,6 @@
 
 namespace
 {
-float Clamp(float a, float low, float high)
-{
-    return a < low ? low : (a > high ? high : a);
-}
-
 float Max(float a, float b)
 {
     return a > b ? a : b;
@@ -65,26 +60,16 @@ p2PrismaticJoint::p2PrismaticJoint(const p2PrismaticJointDef* def) : p2Joint(def
     m_perp.SetZero();
     m_s1 = m_s2 = m_a1 = m_a2 = 0.0f;
     m_K.SetZero();
-    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
 }
 
 void p2PrismaticJoint::InitVelocityConstraints(const p2SolverData& data)
 {
-    m_localCenterA = m_bodyA->m_sweep.localCenter;
-    m_localCenterB = m_bodyB->m_sweep.localCenter;
-    m_invMassA = m_bodyA->m_invMass;
-    m_invMassB = m_bodyB->m_invMass;
-    m_invIA = m_bodyA->m_invI;
-    m_invIB = m_bodyB->m_invI;
+    LoadMassData();
 
-    p2Vec2 cA = data.positions[m_indexA].c;
-    float aA = data.positions[m_indexA].a;
-    p2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    p2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
-    p2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    p2Vec2 cA, cB, vA, vB;
+    float aA, aB, wA, wB;
+    ReadPositions(data, &cA, &aA, &cB, &aB);
+    ReadVelocities(data, &vA, &wA, &vB, &wB);
 
     p2Rot qA(aA), qB(aB);
     p2Vec2 rA = p2Mul(qA, m_localAnchorA - m_localCenterA);
@@ -109,27 +94,8 @@ void p2PrismaticJoint::InitVelocityConstraints(const p2SolverData& data)
     if (m_enableLimit)
     {
         float translation = p2Dot(m_axis, d);
-        if (std::fabs(m_upperTranslation - m_lowerTranslation) < 2.0f * p2_linearSlop)
-        {
-            m_limitState = e_equalLimits;
-        }
-        else if (translation <= m_lowerTranslation)
-        {
-            if (m_limitState != e_atLowerLimit)
-                m_impulse.z = 0.0f;
-            m_limitState = e_atLowerLimit;
-        }
-        else if (translation >= m_upperTranslation)
-        {
-            if (m_limitState != e_atUpperLimit)
-                m_impulse.z = 0.0f;
-            m_limitState = e_atUpperLimit;
-        }
-        else
-        {
-            m_limitState = e_inactiveLimit;
-            m_impulse.z = 0.0f;
-        }
+        m_limitState = UpdateLimitState(translation, m_lowerTranslation, m_upperTranslation, p2_linearSlop,
+                                        m_limitState, &m_impulse.z);
     }
     else
     {
@@ -149,10 +115,7 @@ void p2PrismaticJoint::InitVelocityConstraints(const p2SolverData& data)
         p2Vec2 P = m_impulse.x * m_perp + axial * m_axis;
         float LA = m_impulse.x * m_s1 + m_impulse.y + axial * m_a1;
         float LB = m_impulse.x * m_s2 + m_impulse.y + axial * m_a2;
-        vA -= mA * P;
-        wA -= iA * LA;
-        vB += mB * P;
-        wB += iB * LB;
+        ApplyImpulse(P, LA, LB, &vA, &wA, &vB, &wB);
     }
     else
     {
@@ -160,38 +123,25 @@ void p2PrismaticJoint::InitVelocityConstraints(const p2SolverData& data)
         m_motorImpulse = 0.0f;
     }
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    WriteVelocities(data, vA, wA, vB, wB);
 }
 
 void p2PrismaticJoint::SolveVelocityConstraints(const p2SolverData& data)
 {
-    p2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    p2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
-
-    float mA = m_invMassA, mB = m_invMassB;
-    float iA = m_invIA, iB = m_invIB;
+    p2Vec2 vA, vB;
+    float wA, wB;
+    ReadVelocities(data, &vA, &wA, &vB, &wB);
 
     if (m_enableMotor && m_limitState != e_equalLimits)
     {
         float Cdot = p2Dot(m_axis, vB - vA) + m_a2 * wB - m_a1 * wA;
         float impulse = m_motorMass * (m_motorSpeed - Cdot);
-        float oldImpulse = m_motorImpulse;
-        float maxImpulse = data.step.dt * m_maxMotorForce;
-        m_motorImpulse = Clamp(m_motorImpulse + impulse, -maxImpulse, maxImpulse);
-        impulse = m_motorImpulse - oldImpulse;
+        impulse = AccumulateClamped(&m_motorImpulse, impulse, data.step.dt * m_maxMotorForce);
 
         p2Vec2 P = impulse * m_axis;
         float LA = impulse * m_a1;
         float LB = impulse * m_a2;
-        vA -= mA * P;
-        wA -= iA * LA;
-        vB += mB * P;
-        wB += iB * LB;
+        ApplyImpulse(P, LA, LB, &vA, &wA, &vB, &wB);
     }
 
     p2Vec2 Cdot1(p2Dot(m_perp, vB - vA) + m_s2 * wB - m_s1 * wA, wB - wA);
@@ -218,10 +168,7 @@ void p2PrismaticJoint::SolveVelocityConstraints(const p2SolverData& data)
         p2Vec2 P = df.x * m_perp + df.z * m_axis;
         float LA = df.x * m_s1 + df.y + df.z * m_a1;
         float LB = df.x * m_s2 + df.y + df.z * m_a2;
-        vA -= mA * P;
-        wA -= iA * LA;
-        vB += mB * P;
-        wB += iB * LB;
+        ApplyImpulse(P, LA, LB, &vA, &wA, &vB, &wB);
     }
     else
     {
@@ -232,24 +179,17 @@ void p2PrismaticJoint::SolveVelocityConstraints(const p2SolverData& data)
         p2Vec2 P = df.x * m_perp;
         float LA = df.x * m_s1 + df.y;
         float LB = df.x * m_s2 + df.y;
-        vA -= mA * P;
-        wA -= iA * LA;
-        vB += mB * P;
-        wB += iB * LB;
+        ApplyImpulse(P, LA, LB, &vA, &wA, &vB, &wB);
     }
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    WriteVelocities(data, vA, wA, vB, wB);
 }
 
 bool p2PrismaticJoint::SolvePositionConstraints(const p2SolverData& data)
 {
-    p2Vec2 cA = data.positions[m_indexA].c;
-    float aA = data.positions[m_indexA].a;
-    p2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
+    p2Vec2 cA, cB;
+    float aA, aB;
+    ReadPositions(data, &cA, &aA, &cB, &aB);
 
     p2Rot qA(aA), qB(aB);
     float mA = m_invMassA, mB = m_invMassB;
@@ -313,15 +253,9 @@ bool p2PrismaticJoint::SolvePositionConstraints(const p2SolverData& data)
     p2Vec2 P = impulse.x * perp + impulse.z * axis;
     float LA = impulse.x * s1 + impulse.y + impulse.z * a1;
     float LB = impulse.x * s2 + impulse.y + impulse.z * a2;
-    cA -= mA * P;
-    aA -= iA * LA;
-    cB += mB * P;
-    aB += iB * LB;
+    ApplyImpulse(P, LA, LB, &cA, &aA, &cB, &aB);
 
-    data.positions[m_indexA].c = cA;
-    data.positions[m_indexA].a = aA;
-    data.positions[m_indexB].c = cB;
-    data.positions[m_indexB].a = aB;
+    WritePositions(data, cA, aA, cB, aB);
 
     return linearError <= p2_linearSlop && angularError <= p2_angularSlop;
 }

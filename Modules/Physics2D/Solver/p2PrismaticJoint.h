@@ -24,14 +24,6 @@ struct p2PrismaticJointDef : public p2JointDef
 class p2PrismaticJoint : public p2Joint
 {
 public:
-    enum LimitState
-    {
-        e_inactiveLimit = 0,
-        e_atLowerLimit = 1,
-        e_atUpperLimit = 2,
-        e_equalLimits = 3
-    };
-
     explicit p2PrismaticJoint(const p2PrismaticJointDef* def);
 
     p2Vec2 GetAnchorA() const override;
@@ -61,12 +53,6 @@ public:
     bool m_enableMotor;
     int m_limitState;
 
-    p2Vec2 m_localCenterA;
-    p2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     p2Vec2 m_axis, m_perp;
     float m_s1, m_s2;
     float m_a1, m_a2;

@@ -45,26 +45,16 @@ p2PulleyJoint::p2PulleyJoint(const p2PulleyJointDef* def) : p2Joint(def)
     m_constant = def->lengthA + m_ratio * def->lengthB;
     m_impulse = 0.0f;
     m_mass = 0.0f;
-    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
 }
 
 void p2PulleyJoint::InitVelocityConstraints(const p2SolverData& data)
 {
-    m_localCenterA = m_bodyA->m_sweep.localCenter;
-    m_localCenterB = m_bodyB->m_sweep.localCenter;
-    m_invMassA = m_bodyA->m_invMass;
-    m_invMassB = m_bodyB->m_invMass;
-    m_invIA = m_bodyA->m_invI;
-    m_invIB = m_bodyB->m_invI;
+    LoadMassData();
 
-    p2Vec2 cA = data.positions[m_indexA].c;
-    float aA = data.positions[m_indexA].a;
-    p2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    p2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
-    p2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    p2Vec2 cA, cB, vA, vB;
+    float aA, aB, wA, wB;
+    ReadPositions(data, &cA, &aA, &cB, &aB);
+    ReadVelocities(data, &vA, &wA, &vB, &wB);
 
     p2Rot qA(aA), qB(aB);
     m_rA = p2Mul(qA, m_localAnchorA - m_localCenterA);
@@ -97,18 +87,14 @@ void p2PulleyJoint::InitVelocityConstraints(const p2SolverData& data)
         m_impulse = 0.0f;
     }
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    WriteVelocities(data, vA, wA, vB, wB);
 }
 
 void p2PulleyJoint::SolveVelocityConstraints(const p2SolverData& data)
 {
-    p2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    p2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    p2Vec2 vA, vB;
+    float wA, wB;
+    ReadVelocities(data, &vA, &wA, &vB, &wB);
 
     p2Vec2 vpA = vA + p2Cross(wA, m_rA);
     p2Vec2 vpB = vB + p2Cross(wB, m_rB);
@@ -123,18 +109,14 @@ void p2PulleyJoint::SolveVelocityConstraints(const p2SolverData& data)
     vB += m_invMassB * PB;
     wB += m_invIB * p2Cross(m_rB, PB);
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    WriteVelocities(data, vA, wA, vB, wB);
 }
 
 bool p2PulleyJoint::SolvePositionConstraints(const p2SolverData& data)
 {
-    p2Vec2 cA = data.positions[m_indexA].c;
-    float aA = data.positions[m_indexA].a;
-    p2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
+    p2Vec2 cA, cB;
+    float aA, aB;
+    ReadPositions(data, &cA, &aA, &cB, &aB);
 
     p2Rot qA(aA), qB(aB);
     p2Vec2 rA = p2Mul(qA, m_localAnchorA - m_localCenterA);
@@ -163,10 +145,7 @@ bool p2PulleyJoint::SolvePositionConstraints(const p2SolverData& data)
     cB += m_invMassB * PB;
     aB += m_invIB * p2Cross(rB, PB);
 
-    data.positions[m_indexA].c = cA;
-    data.positions[m_indexA].a = aA;
-    data.positions[m_indexB].c = cB;
-    data.positions[m_indexB].a = aB;
+    WritePositions(data, cA, aA, cB, aB);
 
     return linearError < p2_linearSlop;
 }

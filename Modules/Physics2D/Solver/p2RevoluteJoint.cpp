@@ -2,14 +2,6 @@
 #include "Modules/Physics2D/Solver/p2Body.h"
 #include "Modules/Physics2D/Solver/p2Settings.h"
 
-namespace
-{
-float Clamp(float a, float low, float high)
-{
-    return a < low ? low : (a > high ? high : a);
-}
-}
-
 void p2RevoluteJointDef::Initialize(p2Body* bA, p2Body* bB, const p2Vec2& anchor)
 {
     bodyA = bA;
@@ -34,48 +26,30 @@ p2RevoluteJoint::p2RevoluteJoint(const p2RevoluteJointDef* def) : p2Joint(def)
     m_enableMotor = def->enableMotor;
     m_limitState = e_inactiveLimit;
 
-    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
     m_mass.SetZero();
     m_motorMass = 0.0f;
 }
 
 void p2RevoluteJoint::InitVelocityConstraints(const p2SolverData& data)
 {
-    m_localCenterA = m_bodyA->m_sweep.localCenter;
-    m_localCenterB = m_bodyB->m_sweep.localCenter;
-    m_invMassA = m_bodyA->m_invMass;
-    m_invMassB = m_bodyB->m_invMass;
-    m_invIA = m_bodyA->m_invI;
-    m_invIB = m_bodyB->m_invI;
+    LoadMassData();
 
     float aA = data.positions[m_indexA].a;
-    p2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
     float aB = data.positions[m_indexB].a;
-    p2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    p2Vec2 vA, vB;
+    float wA, wB;
+    ReadVelocities(data, &vA, &wA, &vB, &wB);
 
     p2Rot qA(aA), qB(aB);
     m_rA = p2Mul(qA, m_localAnchorA - m_localCenterA);
     m_rB = p2Mul(qB, m_localAnchorB - m_localCenterB);
 
-    float mA = m_invMassA, mB = m_invMassB;
     float iA = m_invIA, iB = m_invIB;
     bool fixedRotation = (iA + iB == 0.0f);
 
-    m_mass.ex.x = mA + mB + m_rA.y * m_rA.y * iA + m_rB.y * m_rB.y * iB;
-    m_mass.ey.x = -m_rA.y * m_rA.x * iA - m_rB.y * m_rB.x * iB;
-    m_mass.ez.x = -m_rA.y * iA - m_rB.y * iB;
-    m_mass.ex.y = m_mass.ey.x;
-    m_mass.ey.y = mA + mB + m_rA.x * m_rA.x * iA + m_rB.x * m_rB.x * iB;
-    m_mass.ez.y = m_rA.x * iA + m_rB.x * iB;
-    m_mass.ex.z = m_mass.ez.x;
-    m_mass.ey.z = m_mass.ez.y;
-    m_mass.ez.z = iA + iB;
+    m_mass = PointAndAngleMass(m_rA, m_rB);
 
-    m_motorMass = iA + iB;
-    if (m_motorMass > 0.0f)
-        m_motorMass = 1.0f / m_motorMass;
+    m_motorMass = AngularMass();
 
     if (!m_enableMotor || fixedRotation)
         m_motorImpulse = 0.0f;
@@ -83,27 +57,8 @@ void p2RevoluteJoint::InitVelocityConstraints(const p2SolverData& data)
     if (m_enableLimit && !fixedRotation)
     {
         float jointAngle = aB - aA - m_referenceAngle;
-        if (std::fabs(m_upperAngle - m_lowerAngle) < 2.0f * p2_angularSlop)
-        {
-            m_limitState = e_equalLimits;
-        }
-        else if (jointAngle <= m_lowerAngle)
-        {
-            if (m_limitState != e_atLowerLimit)
-                m_impulse.z = 0.0f;
-            m_limitState = e_atLowerLimit;
-        }
-        else if (jointAngle >= m_upperAngle)
-        {
-            if (m_limitState != e_atUpperLimit)
-                m_impulse.z = 0.0f;
-            m_limitState = e_atUpperLimit;
-        }
-        else
-        {
-            m_limitState = e_inactiveLimit;
-            m_impulse.z = 0.0f;
-        }
+        m_limitState =
+            UpdateLimitState(jointAngle, m_lowerAngle, m_upperAngle, p2_angularSlop, m_limitState, &m_impulse.z);
     }
     else
     {
@@ -116,10 +71,9 @@ void p2RevoluteJoint::InitVelocityConstraints(const p2SolverData& data)
         m_motorImpulse *= data.step.dtRatio;
 
         p2Vec2 P(m_impulse.x, m_impulse.y);
-        vA -= mA * P;
-        wA -= iA * (p2Cross(m_rA, P) + m_motorImpulse + m_impulse.z);
-        vB += mB * P;
-        wB += iB * (p2Cross(m_rB, P) + m_motorImpulse + m_impulse.z);
+        float LA = p2Cross(m_rA, P) + m_motorImpulse + m_impulse.z;
+        float LB = p2Cross(m_rB, P) + m_motorImpulse + m_impulse.z;
+        ApplyImpulse(P, LA, LB, &vA, &wA, &vB, &wB);
     }
     else
     {
@@ -127,20 +81,15 @@ void p2RevoluteJoint::InitVelocityConstraints(const p2SolverData& data)
         m_motorImpulse = 0.0f;
     }
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    WriteVelocities(data, vA, wA, vB, wB);
 }
 
 void p2RevoluteJoint::SolveVelocityConstraints(const p2SolverData& data)
 {
-    p2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    p2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    p2Vec2 vA, vB;
+    float wA, wB;
+    ReadVelocities(data, &vA, &wA, &vB, &wB);
 
-    float mA = m_invMassA, mB = m_invMassB;
     float iA = m_invIA, iB = m_invIB;
     bool fixedRotation = (iA + iB == 0.0f);
 
@@ -148,10 +97,7 @@ void p2RevoluteJoint::SolveVelocityConstraints(const p2SolverData& data)
     {
         float Cdot = wB - wA - m_motorSpeed;
         float impulse = -m_motorMass * Cdot;
-        float oldImpulse = m_motorImpulse;
-        float maxImpulse = data.step.dt * m_maxMotorTorque;
-        m_motorImpulse = Clamp(m_motorImpulse + impulse, -maxImpulse, maxImpulse);
-        impulse = m_motorImpulse - oldImpulse;
+        impulse = AccumulateClamped(&m_motorImpulse, impulse, data.step.dt * m_maxMotorTorque);
         wA -= iA * impulse;
         wB += iB * impulse;
     }
@@ -190,10 +136,9 @@ void p2RevoluteJoint::SolveVelocityConstraints(const p2SolverData& data)
         }
 
         p2Vec2 P(impulse.x, impulse.y);
-        vA -= mA * P;
-        wA -= iA * (p2Cross(m_rA, P) + impulse.z);
-        vB += mB * P;
-        wB += iB * (p2Cross(m_rB, P) + impulse.z);
+        float LA = p2Cross(m_rA, P) + impulse.z;
+        float LB = p2Cross(m_rB, P) + impulse.z;
+        ApplyImpulse(P, LA, LB, &vA, &wA, &vB, &wB);
     }
     else
     {
@@ -202,24 +147,17 @@ void p2RevoluteJoint::SolveVelocityConstraints(const p2SolverData& data)
         m_impulse.x += impulse.x;
         m_impulse.y += impulse.y;
 
-        vA -= mA * impulse;
-        wA -= iA * p2Cross(m_rA, impulse);
-        vB += mB * impulse;
-        wB += iB * p2Cross(m_rB, impulse);
+        ApplyImpulse(impulse, p2Cross(m_rA, impulse), p2Cross(m_rB, impulse), &vA, &wA, &vB, &wB);
     }
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    WriteVelocities(data, vA, wA, vB, wB);
 }
 
 bool p2RevoluteJoint::SolvePositionConstraints(const p2SolverData& data)
 {
-    p2Vec2 cA = data.positions[m_indexA].c;
-    float aA = data.positions[m_indexA].a;
-    p2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
+    p2Vec2 cA, cB;
+    float aA, aB;
+    ReadPositions(data, &cA, &aA, &cB, &aB);
 
     float angularError = 0.0f;
     float positionError = 0.0f;
@@ -260,26 +198,17 @@ bool p2RevoluteJoint::SolvePositionConstraints(const p2SolverData& data)
         p2Vec2 C = cB + rB - cA - rA;
         positionError = C.Length();
 
-        float mA = m_invMassA, mB = m_invMassB;
-        float iA = m_invIA, iB = m_invIB;
-        float k11 = mA + mB + iA * rA.y * rA.y + iB * rB.y * rB.y;
-        float k12 = -iA * rA.x * rA.y - iB * rB.x * rB.y;
-        float k22 = mA + mB + iA * rA.x * rA.x + iB * rB.x * rB.x;
+        p2Mat22 K = PointMass(rA, rB);
+        float k11 = K.ex.x, k12 = K.ex.y, k22 = K.ey.y;
         float det = k11 * k22 - k12 * k12;
         if (det != 0.0f)
             det = 1.0f / det;
         p2Vec2 impulse(-(det * (k22 * C.x - k12 * C.y)), -(det * (k11 * C.y - k12 * C.x)));
 
-        cA -= mA * impulse;
-        aA -= iA * p2Cross(rA, impulse);
-        cB += mB * impulse;
-        aB += iB * p2Cross(rB, impulse);
+        ApplyImpulse(impulse, p2Cross(rA, impulse), p2Cross(rB, impulse), &cA, &aA, &cB, &aB);
     }
 
-    data.positions[m_indexA].c = cA;
-    data.positions[m_indexA].a = aA;
-    data.positions[m_indexB].c = cB;
-    data.positions[m_indexB].a = aB;
+    WritePositions(data, cA, aA, cB, aB);
 
     return positionError <= p2_linearSlop && angularError <= p2_angularSlop;
 }

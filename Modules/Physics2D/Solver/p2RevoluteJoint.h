@@ -22,14 +22,6 @@ struct p2RevoluteJointDef : public p2JointDef
 class p2RevoluteJoint : public p2Joint
 {
 public:
-    enum LimitState
-    {
-        e_inactiveLimit = 0,
-        e_atLowerLimit = 1,
-        e_atUpperLimit = 2,
-        e_equalLimits = 3
-    };
-
     explicit p2RevoluteJoint(const p2RevoluteJointDef* def);
 
     p2Vec2 GetAnchorA() const override;
@@ -63,12 +55,6 @@ public:
 
     p2Vec2 m_rA;
     p2Vec2 m_rB;
-    p2Vec2 m_localCenterA;
-    p2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     p2Mat33 m_mass;
     float m_motorMass;
     int m_limitState;

@@ -2,14 +2,6 @@
 #include "Modules/Physics2D/Solver/p2Body.h"
 #include "Modules/Physics2D/Solver/p2Settings.h"
 
-namespace
-{
-float Clamp(float a, float low, float high)
-{
-    return a < low ? low : (a > high ? high : a);
-}
-}
-
 p2RopeJoint::p2RopeJoint(const p2RopeJointDef* def) : p2Joint(def)
 {
     m_localAnchorA = def->localAnchorA;
@@ -19,26 +11,16 @@ p2RopeJoint::p2RopeJoint(const p2RopeJointDef* def) : p2Joint(def)
     m_impulse = 0.0f;
     m_mass = 0.0f;
     m_state = e_inactiveLimit;
-    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
 }
 
 void p2RopeJoint::InitVelocityConstraints(const p2SolverData& data)
 {
-    m_localCenterA = m_bodyA->m_sweep.localCenter;
-    m_localCenterB = m_bodyB->m_sweep.localCenter;
-    m_invMassA = m_bodyA->m_invMass;
-    m_invMassB = m_bodyB->m_invMass;
-    m_invIA = m_bodyA->m_invI;
-    m_invIB = m_bodyB->m_invI;
+    LoadMassData();
 
-    p2Vec2 cA = data.positions[m_indexA].c;
-    float aA = data.positions[m_indexA].a;
-    p2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    p2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
-    p2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    p2Vec2 cA, cB, vA, vB;
+    float aA, aB, wA, wB;
+    ReadPositions(data, &cA, &aA, &cB, &aB);
+    ReadVelocities(data, &vA, &wA, &vB, &wB);
 
     p2Rot qA(aA), qB(aB);
     m_rA = p2Mul(qA, m_localAnchorA - m_localCenterA);
@@ -67,28 +49,21 @@ void p2RopeJoint::InitVelocityConstraints(const p2SolverData& data)
     {
         m_impulse *= data.step.dtRatio;
         p2Vec2 P = m_impulse * m_u;
-        vA -= m_invMassA * P;
-        wA -= m_invIA * p2Cross(m_rA, P);
-        vB += m_invMassB * P;
-        wB += m_invIB * p2Cross(m_rB, P);
+        ApplyImpulse(P, p2Cross(m_rA, P), p2Cross(m_rB, P), &vA, &wA, &vB, &wB);
     }
     else
     {
         m_impulse = 0.0f;
     }
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    WriteVelocities(data, vA, wA, vB, wB);
 }
 
 void p2RopeJoint::SolveVelocityConstraints(const p2SolverData& data)
 {
-    p2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    p2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    p2Vec2 vA, vB;
+    float wA, wB;
+    ReadVelocities(data, &vA, &wA, &vB, &wB);
 
     p2Vec2 vpA = vA + p2Cross(wA, m_rA);
     p2Vec2 vpB = vB + p2Cross(wB, m_rB);
@@ -105,23 +80,16 @@ void p2RopeJoint::SolveVelocityConstraints(const p2SolverData& data)
     impulse = m_impulse - oldImpulse;
 
     p2Vec2 P = impulse * m_u;
-    vA -= m_invMassA * P;
-    wA -= m_invIA * p2Cross(m_rA, P);
-    vB += m_invMassB * P;
-    wB += m_invIB * p2Cross(m_rB, P);
+    ApplyImpulse(P, p2Cross(m_rA, P), p2Cross(m_rB, P), &vA, &wA, &vB, &wB);
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    WriteVelocities(data, vA, wA, vB, wB);
 }
 
 bool p2RopeJoint::SolvePositionConstraints(const p2SolverData& data)
 {
-    p2Vec2 cA = data.positions[m_indexA].c;
-    float aA = data.positions[m_indexA].a;
-    p2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
+    p2Vec2 cA, cB;
+    float aA, aB;
+    ReadPositions(data, &cA, &aA, &cB, &aB);
 
     p2Rot qA(aA), qB(aB);
     p2Vec2 rA = p2Mul(qA, m_localAnchorA - m_localCenterA);
@@ -133,15 +101,9 @@ bool p2RopeJoint::SolvePositionConstraints(const p2SolverData& data)
 
     float impulse = -m_mass * C;
     p2Vec2 P = impulse * u;
-    cA -= m_invMassA * P;
-    aA -= m_invIA * p2Cross(rA, P);
-    cB += m_invMassB * P;
-    aB += m_invIB * p2Cross(rB, P);
+    ApplyImpulse(P, p2Cross(rA, P), p2Cross(rB, P), &cA, &aA, &cB, &aB);
 
-    data.positions[m_indexA].c = cA;
-    data.positions[m_indexA].a = aA;
-    data.positions[m_indexB].c = cB;
-    data.positions[m_indexB].a = aB;
+    WritePositions(data, cA, aA, cB, aB);
 
     return length - m_maxLength < p2_linearSlop;
 }

@@ -14,12 +14,6 @@ struct p2RopeJointDef : public p2JointDef
 class p2RopeJoint : public p2Joint
 {
 public:
-    enum LimitState
-    {
-        e_inactiveLimit = 0,
-        e_atUpperLimit = 2
-    };
-
     explicit p2RopeJoint(const p2RopeJointDef* def);
 
     p2Vec2 GetAnchorA() const override;
@@ -41,12 +35,6 @@ public:
     p2Vec2 m_u;
     p2Vec2 m_rA;
     p2Vec2 m_rB;
-    p2Vec2 m_localCenterA;
-    p2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     float m_mass;
     int m_state;
 };

@@ -2,32 +2,6 @@
 #include "Modules/Physics2D/Solver/p2Body.h"
 #include "Modules/Physics2D/Solver/p2Settings.h"
 
-namespace
-{
-const float p2_twoPi = 6.2831855f;
-
-float InvertedWhenNotZero(float x)
-{
-    return x != 0.0f ? 1.0f / x : 0.0f;
-}
-
-// The point-and-angle matrix shared with the revolute joint.
-p2Mat33 BuildK(const p2Vec2& rA, const p2Vec2& rB, float mA, float mB, float iA, float iB)
-{
-    p2Mat33 K;
-    K.ex.x = mA + mB + rA.y * rA.y * iA + rB.y * rB.y * iB;
-    K.ey.x = -rA.y * rA.x * iA - rB.y * rB.x * iB;
-    K.ez.x = -rA.y * iA - rB.y * iB;
-    K.ex.y = K.ey.x;
-    K.ey.y = mA + mB + rA.x * rA.x * iA + rB.x * rB.x * iB;
-    K.ez.y = rA.x * iA + rB.x * iB;
-    K.ex.z = K.ez.x;
-    K.ey.z = K.ez.y;
-    K.ez.z = iA + iB;
-    return K;
-}
-}
-
 void p2WeldJointDef::Initialize(p2Body* bA, p2Body* bB, const p2Vec2& anchor)
 {
     bodyA = bA;
@@ -48,32 +22,24 @@ p2WeldJoint::p2WeldJoint(const p2WeldJointDef* def) : p2Joint(def)
     m_bias = 0.0f;
     m_gamma = 0.0f;
     m_mass.SetZero();
-    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
 }
 
 void p2WeldJoint::InitVelocityConstraints(const p2SolverData& data)
 {
-    m_localCenterA = m_bodyA->m_sweep.localCenter;
-    m_localCenterB = m_bodyB->m_sweep.localCenter;
-    m_invMassA = m_bodyA->m_invMass;
-    m_invMassB = m_bodyB->m_invMass;
-    m_invIA = m_bodyA->m_invI;
-    m_invIB = m_bodyB->m_invI;
+    LoadMassData();
 
     float aA = data.positions[m_indexA].a;
-    p2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
     float aB = data.positions[m_indexB].a;
-    p2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    p2Vec2 vA, vB;
+    float wA, wB;
+    ReadVelocities(data, &vA, &wA, &vB, &wB);
 
     p2Rot qA(aA), qB(aB);
     m_rA = p2Mul(qA, m_localAnchorA - m_localCenterA);
     m_rB = p2Mul(qB, m_localAnchorB - m_localCenterB);
 
-    float mA = m_invMassA, mB = m_invMassB;
     float iA = m_invIA, iB = m_invIB;
-    p2Mat33 K = BuildK(m_rA, m_rB, mA, mB, iA, iB);
+    p2Mat33 K = PointAndAngleMass(m_rA, m_rB);
 
     if (m_frequencyHz > 0.0f)
     {
@@ -82,12 +48,7 @@ void p2WeldJoint::InitVelocityConstraints(const p2SolverData& data)
         float invM = iA + iB;
         float m = invM > 0.0f ? 1.0f / invM : 0.0f;
         float C = aB - aA - m_referenceAngle;
-        float omega = p2_twoPi * m_frequencyHz;
-        float damping = 2.0f * m * m_dampingRatio * omega;
-        float k = m * omega * omega;
-        float h = data.step.dt;
-        m_gamma = InvertedWhenNotZero(h * (damping + h * k));
-        m_bias = C * h * k * m_gamma;
+        SpringCoefficients(m, C, m_frequencyHz, m_dampingRatio, data.step.dt, &m_gamma, &m_bias);
         invM += m_gamma;
         m_mass.ez.z = InvertedWhenNotZero(invM);
     }
@@ -106,30 +67,24 @@ void p2WeldJoint::InitVelocityConstraints(const p2SolverData& data)
     {
         m_impulse = data.step.dtRatio * m_impulse;
         p2Vec2 P(m_impulse.x, m_impulse.y);
-        vA -= mA * P;
-        wA -= iA * (p2Cross(m_rA, P) + m_impulse.z);
-        vB += mB * P;
-        wB += iB * (p2Cross(m_rB, P) + m_impulse.z);
+        float LA = p2Cross(m_rA, P) + m_impulse.z;
+        float LB = p2Cross(m_rB, P) + m_impulse.z;
+        ApplyImpulse(P, LA, LB, &vA, &wA, &vB, &wB);
     }
     else
     {
         m_impulse.SetZero();
     }
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    WriteVelocities(data, vA, wA, vB, wB);
 }
 
 void p2WeldJoint::SolveVelocityConstraints(const p2SolverData& data)
 {
-    p2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    p2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    p2Vec2 vA, vB;
+    float wA, wB;
+    ReadVelocities(data, &vA, &wA, &vB, &wB);
 
-    float mA = m_invMassA, mB = m_invMassB;
     float iA = m_invIA, iB = m_invIB;
 
     if (m_frequencyHz > 0.0f)
@@ -146,10 +101,7 @@ void p2WeldJoint::SolveVelocityConstraints(const p2SolverData& data)
         m_impulse.y += impulse1.y;
 
         p2Vec2 P = impulse1;
-        vA -= mA * P;
-        wA -= iA * p2Cross(m_rA, P);
-        vB += mB * P;
-        wB += iB * p2Cross(m_rB, P);
+        ApplyImpulse(P, p2Cross(m_rA, P), p2Cross(m_rB, P), &vA, &wA, &vB, &wB);
     }
     else
     {
@@ -161,32 +113,25 @@ void p2WeldJoint::SolveVelocityConstraints(const p2SolverData& data)
         m_impulse = m_impulse + impulse;
 
         p2Vec2 P(impulse.x, impulse.y);
-        vA -= mA * P;
-        wA -= iA * (p2Cross(m_rA, P) + impulse.z);
-        vB += mB * P;
-        wB += iB * (p2Cross(m_rB, P) + impulse.z);
+        float LA = p2Cross(m_rA, P) + impulse.z;
+        float LB = p2Cross(m_rB, P) + impulse.z;
+        ApplyImpulse(P, LA, LB, &vA, &wA, &vB, &wB);
     }
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    WriteVelocities(data, vA, wA, vB, wB);
 }
 
 bool p2WeldJoint::SolvePositionConstraints(const p2SolverData& data)
 {
-    p2Vec2 cA = data.positions[m_indexA].c;
-    float aA = data.positions[m_indexA].a;
-    p2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
+    p2Vec2 cA, cB;
+    float aA, aB;
+    ReadPositions(data, &cA, &aA, &cB, &aB);
 
     p2Rot qA(aA), qB(aB);
-    float mA = m_invMassA, mB = m_invMassB;
-    float iA = m_invIA, iB = m_invIB;
 
     p2Vec2 rA = p2Mul(qA, m_localAnchorA - m_localCenterA);
     p2Vec2 rB = p2Mul(qB, m_localAnchorB - m_localCenterB);
-    p2Mat33 K = BuildK(rA, rB, mA, mB, iA, iB);
+    p2Mat33 K = PointAndAngleMass(rA, rB);
 
     p2Vec2 C1 = cB + rB - cA - rA;
     float positionError = C1.Length();
@@ -195,10 +140,7 @@ bool p2WeldJoint::SolvePositionConstraints(const p2SolverData& data)
     if (m_frequencyHz > 0.0f)
     {
         p2Vec2 P = -K.Solve22(C1);
-        cA -= mA * P;
-        aA -= iA * p2Cross(rA, P);
-        cB += mB * P;
-        aB += iB * p2Cross(rB, P);
+        ApplyImpulse(P, p2Cross(rA, P), p2Cross(rB, P), &cA, &aA, &cB, &aB);
     }
     else
     {
@@ -217,16 +159,12 @@ bool p2WeldJoint::SolvePositionConstraints(const p2SolverData& data)
         }
 
         p2Vec2 P(impulse.x, impulse.y);
-        cA -= mA * P;
-        aA -= iA * (p2Cross(rA, P) + impulse.z);
-        cB += mB * P;
-        aB += iB * (p2Cross(rB, P) + impulse.z);
+        float LA = p2Cross(rA, P) + impulse.z;
+        float LB = p2Cross(rB, P) + impulse.z;
+        ApplyImpulse(P, LA, LB, &cA, &aA, &cB, &aB);
     }
 
-    data.positions[m_indexA].c = cA;
-    data.positions[m_indexA].a = aA;
-    data.positions[m_indexB].c = cB;
-    data.positions[m_indexB].a = aB;
+    WritePositions(data, cA, aA, cB, aB);
 
     return positionError <= p2_linearSlop && angularError <= p2_angularSlop;
 }

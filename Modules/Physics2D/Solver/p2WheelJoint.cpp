@@ -2,16 +2,6 @@
 #include "Modules/Physics2D/Solver/p2Body.h"
 #include "Modules/Physics2D/Solver/p2Settings.h"
 
-namespace
-{
-const float p2_twoPi = 6.2831855f;
-
-float Clamp(float a, float low, float high)
-{
-    return a < low ? low : (a > high ? high : a);
-}
-}
-
 void p2WheelJointDef::Initialize(p2Body* bA, p2Body* bB, const p2Vec2& anchor, const p2Vec2& axis)
 {
     bodyA = bA;
@@ -46,29 +36,19 @@ p2WheelJoint::p2WheelJoint(const p2WheelJointDef* def) : p2Joint(def)
     m_ax.SetZero();
     m_ay.SetZero();
     m_sAx = m_sBx = m_sAy = m_sBy = 0.0f;
-    m_invMassA = m_invMassB = m_invIA = m_invIB = 0.0f;
 }
 
 void p2WheelJoint::InitVelocityConstraints(const p2SolverData& data)
 {
-    m_localCenterA = m_bodyA->m_sweep.localCenter;
-    m_localCenterB = m_bodyB->m_sweep.localCenter;
-    m_invMassA = m_bodyA->m_invMass;
-    m_invMassB = m_bodyB->m_invMass;
-    m_invIA = m_bodyA->m_invI;
-    m_invIB = m_bodyB->m_invI;
+    LoadMassData();
 
     float mA = m_invMassA, mB = m_invMassB;
     float iA = m_invIA, iB = m_invIB;
 
-    p2Vec2 cA = data.positions[m_indexA].c;
-    float aA = data.positions[m_indexA].a;
-    p2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    p2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
-    p2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    p2Vec2 cA, cB, vA, vB;
+    float aA, aB, wA, wB;
+    ReadPositions(data, &cA, &aA, &cB, &aB);
+    ReadVelocities(data, &vA, &wA, &vB, &wB);
 
     p2Rot qA(aA), qB(aB);
     p2Vec2 rA = p2Mul(qA, m_localAnchorA - m_localCenterA);
@@ -115,9 +95,7 @@ void p2WheelJoint::InitVelocityConstraints(const p2SolverData& data)
 
     if (m_enableMotor)
     {
-        m_motorMass = iA + iB;
-        if (m_motorMass > 0.0f)
-            m_motorMass = 1.0f / m_motorMass;
+        m_motorMass = AngularMass();
     }
     else
     {
@@ -135,10 +113,7 @@ void p2WheelJoint::InitVelocityConstraints(const p2SolverData& data)
         p2Vec2 P = m_impulse * m_ay + m_springImpulse * m_ax;
         float LA = m_impulse * m_sAy + m_springImpulse * m_sAx + m_motorImpulse;
         float LB = m_impulse * m_sBy + m_springImpulse * m_sBx + m_motorImpulse;
-        vA -= m_invMassA * P;
-        wA -= m_invIA * LA;
-        vB += m_invMassB * P;
-        wB += m_invIB * LB;
+        ApplyImpulse(P, LA, LB, &vA, &wA, &vB, &wB);
     }
     else
     {
@@ -147,21 +122,16 @@ void p2WheelJoint::InitVelocityConstraints(const p2SolverData& data)
         m_motorImpulse = 0.0f;
     }
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    WriteVelocities(data, vA, wA, vB, wB);
 }
 
 void p2WheelJoint::SolveVelocityConstraints(const p2SolverData& data)
 {
-    float mA = m_invMassA, mB = m_invMassB;
     float iA = m_invIA, iB = m_invIB;
 
-    p2Vec2 vA = data.velocities[m_indexA].v;
-    float wA = data.velocities[m_indexA].w;
-    p2Vec2 vB = data.velocities[m_indexB].v;
-    float wB = data.velocities[m_indexB].w;
+    p2Vec2 vA, vB;
+    float wA, wB;
+    ReadVelocities(data, &vA, &wA, &vB, &wB);
 
     if (m_frequencyHz > 0.0f)
     {
@@ -172,20 +142,14 @@ void p2WheelJoint::SolveVelocityConstraints(const p2SolverData& data)
         p2Vec2 P = impulse * m_ax;
         float LA = impulse * m_sAx;
         float LB = impulse * m_sBx;
-        vA -= mA * P;
-        wA -= iA * LA;
-        vB += mB * P;
-        wB += iB * LB;
+        ApplyImpulse(P, LA, LB, &vA, &wA, &vB, &wB);
     }
 
     if (m_enableMotor)
     {
         float Cdot = wB - wA - m_motorSpeed;
         float impulse = -m_motorMass * Cdot;
-        float oldImpulse = m_motorImpulse;
-        float maxImpulse = data.step.dt * m_maxMotorTorque;
-        m_motorImpulse = Clamp(m_motorImpulse + impulse, -maxImpulse, maxImpulse);
-        impulse = m_motorImpulse - oldImpulse;
+        impulse = AccumulateClamped(&m_motorImpulse, impulse, data.step.dt * m_maxMotorTorque);
         wA -= iA * impulse;
         wB += iB * impulse;
     }
@@ -198,24 +162,17 @@ void p2WheelJoint::SolveVelocityConstraints(const p2SolverData& data)
         p2Vec2 P = impulse * m_ay;
         float LA = impulse * m_sAy;
         float LB = impulse * m_sBy;
-        vA -= mA * P;
-        wA -= iA * LA;
-        vB += mB * P;
-        wB += iB * LB;
+        ApplyImpulse(P, LA, LB, &vA, &wA, &vB, &wB);
     }
 
-    data.velocities[m_indexA].v = vA;
-    data.velocities[m_indexA].w = wA;
-    data.velocities[m_indexB].v = vB;
-    data.velocities[m_indexB].w = wB;
+    WriteVelocities(data, vA, wA, vB, wB);
 }
 
 bool p2WheelJoint::SolvePositionConstraints(const p2SolverData& data)
 {
-    p2Vec2 cA = data.positions[m_indexA].c;
-    float aA = data.positions[m_indexA].a;
-    p2Vec2 cB = data.positions[m_indexB].c;
-    float aB = data.positions[m_indexB].a;
+    p2Vec2 cA, cB;
+    float aA, aB;
+    ReadPositions(data, &cA, &aA, &cB, &aB);
 
     p2Rot qA(aA), qB(aB);
     p2Vec2 rA = p2Mul(qA, m_localAnchorA - m_localCenterA);
@@ -234,15 +191,9 @@ bool p2WheelJoint::SolvePositionConstraints(const p2SolverData& data)
     p2Vec2 P = impulse * ay;
     float LA = impulse * sAy;
     float LB = impulse * sBy;
-    cA -= m_invMassA * P;
-    aA -= m_invIA * LA;
-    cB += m_invMassB * P;
-    aB += m_invIB * LB;
+    ApplyImpulse(P, LA, LB, &cA, &aA, &cB, &aB);
 
-    data.positions[m_indexA].c = cA;
-    data.positions[m_indexA].a = aA;
-    data.positions[m_indexB].c = cB;
-    data.positions[m_indexB].a = aB;
+    WritePositions(data, cA, aA, cB, aB);
 
     return std::fabs(C) <= p2_linearSlop;
 }

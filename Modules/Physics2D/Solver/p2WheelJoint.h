@@ -45,12 +45,6 @@ public:
     float m_motorSpeed;
     bool m_enableMotor;
 
-    p2Vec2 m_localCenterA;
-    p2Vec2 m_localCenterB;
-    float m_invMassA;
-    float m_invMassB;
-    float m_invIA;
-    float m_invIB;
     p2Vec2 m_ax, m_ay;
     float m_sAx, m_sBx;
     float m_sAy, m_sBy;
