@@ -6,6 +6,7 @@
 
 class GfxBuffer;
 class GfxDevice;
+class GPUSkinPoseBuffer;
 class Matrix4x4f;
 
 // One compute-skinning dispatch: bind-pose vertices and their bone weights and indices in, skinned
@@ -20,6 +21,10 @@ struct GPUSkinningInfo
     int32_t bonesPerVertex = 0;
     // Bit 0 position (required), bit 1 normal, bit 2 tangent.
     uint32_t channelFlags = 0;
+    // Transform-feedback skinning (OpenGL ES) takes the matrices from the pose buffer instead of
+    // bones, queues the request and draws the queue when flush is set.
+    GPUSkinPoseBuffer* poseBuffer = nullptr;
+    bool flush = true;
 };
 
 // One blend shape added with its weight to vertices already in a buffer.

@@ -8,6 +8,8 @@ struct GfxBufferDesc
     uint32_t stride = 0;
     uint32_t target = 0;
     uint32_t usage = 0;
+    // The id compute kernels name the buffer by (GfxDevice::CreateBufferID); 0 for none.
+    uint32_t bufferID = 0;
 };
 
 class GfxBuffer;

@@ -229,6 +229,8 @@ struct GraphicsCaps
     bool requiresPOTCompressedTextures = false;
     // A region of an uploaded texture may be replaced without re-creating it.
     bool hasInPlaceTextureUpdate = false;
+    // Skinned meshes may be skinned by transform feedback; the OpenGL ES set-up leaves it as it is.
+    bool hasTransformFeedbackSkinning = false;
 
     enum
     {

@@ -275,6 +275,7 @@ GfxBuffer* RenderBufferManager::GetTempGfxBuffer(uint64_t size, int32_t usageFla
     desc.stride = static_cast<uint32_t>(stride);
     desc.target = static_cast<uint32_t>(usageFlags);
     const int32_t bufferID = (usageFlags & kBufferIDTargets) != 0 ? device->CreateBufferID() : 0;
+    desc.bufferID = static_cast<uint32_t>(bufferID);
     GfxBuffer* buffer = device->CreateBuffer(desc);
     if (buffer == nullptr)
     {

@@ -64,6 +64,7 @@ void ComputeBuffer::CreateBuffer()
     desc.stride = static_cast<uint32_t>(m_Stride);
     desc.target = GetDeviceTargetFlags(m_Type);
     desc.usage = 0;
+    desc.bufferID = m_BufferID;
     GfxDevice& device = GetGfxDevice();
     m_Buffer = device.CreateBuffer(desc);
     if (m_Buffer != nullptr)

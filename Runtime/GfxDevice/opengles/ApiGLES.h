@@ -96,6 +96,7 @@ struct GLESVertexAttribRecord
     GLuint buffer = GLuint(-1);
     uint16_t format = 0;
     uint8_t components = 0;
+    bool integerAsFloat = false;
     uint32_t stride = 0;
     uint64_t offset = 0;
 };
@@ -143,7 +144,9 @@ public:
     GLESObjectPair GenVertexArray();
     void BindVertexArray(GLESObjectPair vertexArray);
     bool IsVertexArray(GLESObjectPair vertexArray);
-    void SetVertexAttrib(int attribute, GLuint buffer, int format, int components, uint32_t stride, uint64_t offset);
+    // integerAsFloat: an integer format feeds a float input, converted without normalising.
+    void SetVertexAttrib(int attribute, GLuint buffer, int format, int components, uint32_t stride, uint64_t offset,
+                         bool integerAsFloat = false);
     void DisableVertexAttrib(int attribute);
     void SetPatchVertices(int count);
     void SetStencilState(const StencilStateGLES* state, int reference);

@@ -124,7 +124,7 @@ bool ApiGLES::IsVertexArray(GLESObjectPair vertexArray)
 }
 
 void ApiGLES::SetVertexAttrib(int attribute, GLuint buffer, int format, int components, uint32_t stride,
-                              uint64_t offset)
+                              uint64_t offset, bool integerAsFloat)
 {
     if (stride != 0)
     {
@@ -139,11 +139,12 @@ void ApiGLES::SetVertexAttrib(int attribute, GLuint buffer, int format, int comp
 
     GLESVertexAttribRecord& record = m_VertexAttribs[attribute];
     if (m_CacheValid && record.buffer == buffer && record.format == format && record.components == components &&
-        record.stride == stride && record.offset == offset)
+        record.integerAsFloat == integerAsFloat && record.stride == stride && record.offset == offset)
         return;
     record.buffer = buffer;
     record.format = uint16_t(format);
     record.components = uint8_t(components);
+    record.integerAsFloat = integerAsFloat;
     record.stride = stride;
     record.offset = offset;
     const VertexFormatTypeGLES type = m_Tables->GetVertexFormatType(format);
@@ -151,7 +152,7 @@ void ApiGLES::SetVertexAttrib(int attribute, GLuint buffer, int format, int comp
     if (stride != 0)
     {
         const void* pointer = reinterpret_cast<const void*>(uintptr_t(offset));
-        if ((type.flags & kVertexFormatFlagInteger) != 0)
+        if ((type.flags & kVertexFormatFlagInteger) != 0 && !integerAsFloat)
             gl.glVertexAttribIPointer(GLuint(attribute), components, type.type, GLsizei(stride), pointer);
         else
             gl.glVertexAttribPointer(GLuint(attribute), components, type.type,

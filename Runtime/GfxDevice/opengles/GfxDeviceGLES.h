@@ -142,16 +142,22 @@ public:
     void SetComputeValueParam(const ComputeShaderParam& parameter, const void* data, uint32_t size) override;
     void UpdateComputeConstantBuffers(int32_t count, const int32_t* bufferIDs, const uint8_t* data) override;
     void UpdateComputeResources(const ComputeShaderResources& resources) override;
-    // Kernels name compute buffers by id; the owner enters the id of each buffer here (null drops it).
-    void SetComputeBufferForID(uint32_t id, GfxBuffer* buffer);
+    // Kernels name compute buffers by the id of their description; InitBuffer enters a compute buffer
+    // under it and DeleteBuffer takes it out.
     GfxBuffer* GetComputeBufferForID(uint32_t id) const;
     void BindComputeTexture(TextureID texture, int unit, int samplerState);
     void BindComputeBuffer(GfxBuffer* buffer, int binding, bool read, bool write);
 
-    // Transform-feedback skinning; null when the context has no transform feedback.
-    TransformFeedbackSkinPoseBuffer* CreateSkinPoseBufferGLES();
-    void DeleteSkinPoseBufferGLES(TransformFeedbackSkinPoseBuffer* pose);
-    void UpdateSkinPoseBufferGLES(TransformFeedbackSkinPoseBuffer& pose, const Matrix4x4f* matrices, uint32_t count);
+    // Transform-feedback skinning. A pose buffer is made only when the capabilities allow this kind of
+    // skinning and the context has transform feedback; null otherwise.
+    GPUSkinPoseBuffer* CreateSkinPoseBuffer() override;
+    void DeleteSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer) override;
+    // Waits for the matrices' job, writes them into the pose buffer and drops one reference to them.
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer, GPUSkinBoneData* boneData) override;
+    // The description's vertex buffer is stream 0 (position, then normal and tangent as the channel flags
+    // give, as floats), its skin buffer stream 1 in the bone-weight layout of its bones per vertex.
+    void SkinOnGPU(const GPUSkinningInfo& skinning) override;
+    // The same with the streams and their layout spelled out.
     void SkinOnGPUGLES(const SkinStreamGLES* streams, int streamCount, TransformFeedbackSkinPoseBuffer& pose,
                        GfxBuffer* destination, uint32_t vertexCount, int bonesPerVertex,
                        const VertexChannelsInfo& layout, uint32_t flags, bool flush);
@@ -283,6 +289,7 @@ private:
     void BindRandomWriteTargets();
     void BindStorageBufferForWrite(GfxBuffer* buffer, int binding);
     bool HasCompute() const;
+    void FlushSkinning();
     void BeforeIndirectDraw(GfxBuffer* argumentsBuffer);
     void BeginDispatch(ComputeProgramGLES& program, uint32_t extraConsumers);
     void SendBuiltinMatrices();

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/GPUSkinningCompute.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/ComputeProgramGLES.h"
@@ -287,33 +289,89 @@ void GfxDeviceGLES::GetComputeBufferData(GfxBuffer* buffer, uint32_t size, uint3
     storage->Unmap();
 }
 
-TransformFeedbackSkinPoseBuffer* GfxDeviceGLES::CreateSkinPoseBufferGLES()
+GPUSkinPoseBuffer* GfxDeviceGLES::CreateSkinPoseBuffer()
 {
+    if (!GetGraphicsCaps().hasTransformFeedbackSkinning)
+        return nullptr;
+    // The capability says nothing of this context; a pose buffer it could never draw with helps no one.
     if (GetGraphicsCaps().gles.maxTransformFeedbackBuffers < 1 || m_Api.gl.glTransformFeedbackVaryings == nullptr)
         return nullptr;
     return VZ_NEW(TransformFeedbackSkinPoseBuffer, kMemGfxDevice)();
 }
 
-void GfxDeviceGLES::DeleteSkinPoseBufferGLES(TransformFeedbackSkinPoseBuffer* pose)
+void GfxDeviceGLES::DeleteSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer)
 {
-    if (pose != nullptr)
-        VZ_DELETE(pose, kMemGfxDevice);
+    if (poseBuffer == nullptr)
+        return;
+    CancelSkinRequestsUsing(static_cast<TransformFeedbackSkinPoseBuffer*>(poseBuffer));
+    VZ_DELETE(poseBuffer, kMemGfxDevice);
 }
 
-void GfxDeviceGLES::UpdateSkinPoseBufferGLES(TransformFeedbackSkinPoseBuffer& pose, const Matrix4x4f* matrices,
-                                             uint32_t count)
+void GfxDeviceGLES::UpdateSkinPoseBuffer(GPUSkinPoseBuffer* poseBuffer, GPUSkinBoneData* boneData)
 {
-    ::UpdateSkinPoseBufferGLES(m_Api, pose, matrices, count);
+    if (boneData == nullptr)
+        return;
+    if (!boneData->fence.IsEmpty())
+        SyncFence(boneData->fence);
+    if (poseBuffer != nullptr && boneData->bones != nullptr && boneData->boneCount > 0)
+        ::UpdateSkinPoseBufferGLES(m_Api, *static_cast<TransformFeedbackSkinPoseBuffer*>(poseBuffer), boneData->bones,
+                                   uint32_t(boneData->boneCount));
+    ReleaseSkinBoneData(boneData);
+}
+
+void GfxDeviceGLES::SkinOnGPU(const GPUSkinningInfo& skinning)
+{
+    const int bones = skinning.bonesPerVertex;
+    const uint32_t flags = skinning.channelFlags;
+    if (skinning.poseBuffer == nullptr || skinning.sourceVertices == nullptr || skinning.sourceSkin == nullptr ||
+        skinning.vertexCount <= 0 || (bones != 1 && bones != 2 && bones != 4) || (flags & ~7u) != 0)
+    {
+        // A request that cannot be queued still draws the ones queued before it.
+        if (skinning.flush)
+            FlushSkinning();
+        return;
+    }
+    const uint8_t kFloat = 0, kUInt32 = 11;
+    VertexChannelsInfo layout = {};
+    uint32_t offset = 12;
+    layout.channels[0] = {0, 0, kFloat, 3};
+    if ((flags & kSkinHasNormal) != 0)
+    {
+        layout.channels[1] = {0, uint8_t(offset), kFloat, 3};
+        offset += 12;
+    }
+    if ((flags & kSkinHasTangent) != 0)
+    {
+        layout.channels[2] = {0, uint8_t(offset), kFloat, 4};
+        offset += 16;
+    }
+    // Bone weights (floats) then bone indices (32-bit), one bone: the index alone.
+    const uint32_t weightBytes = bones >= 2 ? uint32_t(bones) * 4u : 0u;
+    if (bones >= 2)
+        layout.channels[6] = {1, 0, kFloat, uint8_t(bones)};
+    layout.channels[5] = {1, uint8_t(weightBytes), kUInt32, uint8_t(bones)};
+    // A vertex buffer may carry further channels behind the skinned ones.
+    const uint32_t vertexStride = std::max(skinning.sourceVertices->GetDesc().stride, offset);
+    const SkinStreamGLES streams[2] = {{skinning.sourceVertices, vertexStride},
+                                       {skinning.sourceSkin, weightBytes + uint32_t(bones) * 4u}};
+    SkinOnGPUGLES(streams, 2, *static_cast<TransformFeedbackSkinPoseBuffer*>(skinning.poseBuffer),
+                  skinning.destination, uint32_t(skinning.vertexCount), bones, layout, flags, skinning.flush);
+}
+
+void GfxDeviceGLES::FlushSkinning()
+{
+    // Draws need a complete framebuffer even with rasterisation off.
+    GetFramebuffer().PrepareForDraw(false);
+    FlushSkinOnGPUGLES(m_Api);
+    if (m_StateGLES.activeProgram != nullptr)
+        m_StateGLES.activeProgram->RequestRebind();
 }
 
 void GfxDeviceGLES::SkinOnGPUGLES(const SkinStreamGLES* streams, int streamCount, TransformFeedbackSkinPoseBuffer& pose,
                                   GfxBuffer* destination, uint32_t vertexCount, int bonesPerVertex,
                                   const VertexChannelsInfo& layout, uint32_t flags, bool flush)
 {
-    // Draws need a complete framebuffer even with rasterisation off.
+    ::SkinOnGPUGLES(m_Api, streams, streamCount, pose, destination, vertexCount, bonesPerVertex, layout, flags, false);
     if (flush)
-        GetFramebuffer().PrepareForDraw(false);
-    ::SkinOnGPUGLES(m_Api, streams, streamCount, pose, destination, vertexCount, bonesPerVertex, layout, flags, flush);
-    if (flush && m_StateGLES.activeProgram != nullptr)
-        m_StateGLES.activeProgram->RequestRebind();
+        FlushSkinning();
 }

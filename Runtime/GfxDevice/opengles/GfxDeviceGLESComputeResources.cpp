@@ -273,16 +273,6 @@ void GfxDeviceGLES::UpdateComputeConstantBuffers(int32_t count, const int32_t* b
     }
 }
 
-void GfxDeviceGLES::SetComputeBufferForID(uint32_t id, GfxBuffer* buffer)
-{
-    if (id == 0)
-        return;
-    if (buffer == nullptr)
-        m_ComputeBuffersByID.erase(id);
-    else
-        m_ComputeBuffersByID[id] = buffer;
-}
-
 GfxBuffer* GfxDeviceGLES::GetComputeBufferForID(uint32_t id) const
 {
     auto found = m_ComputeBuffersByID.find(id);

@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/GraphicsCapsGLES.h"
+#include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
 #include "Runtime/GfxDevice/opengles/VertexAttributesGLES.h"
 #include "Runtime/GfxDevice/opengles/VertexDeclarationGLES.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -199,7 +200,12 @@ GfxBuffer* GfxDeviceGLES::CreateBuffer(const GfxBufferDesc& desc)
 void GfxDeviceGLES::InitBuffer(GfxBuffer* buffer, const void* data)
 {
     RegisterBuffer(buffer);
-    static_cast<BufferGLES*>(buffer)->Initialise(data);
+    BufferGLES& gles = *static_cast<BufferGLES*>(buffer);
+    gles.Initialise(data);
+    // Kernels and indirect draws find compute buffers by the id their owner put in the description.
+    const uint32_t id = gles.GetDesc().bufferID;
+    if (gles.IsComputeBuffer() && id != 0)
+        m_ComputeBuffersByID[id] = buffer;
 }
 
 void GfxDeviceGLES::UpdateBuffer(GfxBuffer* buffer, const void* data)
@@ -240,11 +246,13 @@ void GfxDeviceGLES::DeleteBuffer(GfxBuffer* buffer)
 {
     if (buffer == nullptr)
         return;
+    CancelSkinRequestsUsing(buffer);
     m_WriteStaging.erase(buffer);
     m_BufferWriteStamps.erase(buffer);
     m_CounterStamps.erase(buffer);
-    for (auto it = m_ComputeBuffersByID.begin(); it != m_ComputeBuffersByID.end();)
-        it = it->second == buffer ? m_ComputeBuffersByID.erase(it) : std::next(it);
+    const auto registered = m_ComputeBuffersByID.find(buffer->GetDesc().bufferID);
+    if (registered != m_ComputeBuffersByID.end() && registered->second == buffer)
+        m_ComputeBuffersByID.erase(registered);
     for (GfxBuffer*& owner : m_CounterOwners)
         if (owner == buffer)
             owner = nullptr;

@@ -29,6 +29,11 @@ float* TextureTFMethod::GetWriteBuffer(size_t floatCount)
 
 void TextureTFMethod::Commit()
 {
+    // Turning at the write rather than after each draw keeps a pose skinned twice in one flush on the
+    // texture that holds it.
+    if (m_Drawn)
+        m_Current = (m_Current + 1) % 3;
+    m_Drawn = false;
     GLuint& texture = m_Textures[m_Current];
     if (m_Rows[m_Current] < m_Bones)
     {
@@ -54,7 +59,7 @@ void TextureTFMethod::Bind(GLint)
 void TextureTFMethod::EndDraw()
 {
     m_Api.BindTextureToUnit(0, 0, GL_TEXTURE_2D);
-    m_Current = (m_Current + 1) % 3;
+    m_Drawn = true;
 }
 
 bool TextureTFMethod::CanHandle(uint32_t boneCount) const

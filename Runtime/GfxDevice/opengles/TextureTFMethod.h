@@ -22,4 +22,6 @@ private:
     uint32_t m_Rows[3] = {0, 0, 0};
     int m_Current = 0;
     uint32_t m_Bones = 0;
+    // The current texture was drawn with since its last write; the next write moves to the next one.
+    bool m_Drawn = false;
 };

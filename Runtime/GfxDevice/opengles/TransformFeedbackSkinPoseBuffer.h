@@ -1,16 +1,14 @@
 #pragma once
 #include <cstdint>
-#include <memory>
+#include "Runtime/GfxDevice/GPUSkinPoseBuffer.h"
 #include "Runtime/GfxDevice/opengles/TFMethod.h"
 
 // The bone matrices of one skinned renderer and the method that feeds them to the skinning shader.
-class TransformFeedbackSkinPoseBuffer
+class TransformFeedbackSkinPoseBuffer : public GPUSkinPoseBuffer
 {
 public:
     TransformFeedbackSkinPoseBuffer() = default;
-    ~TransformFeedbackSkinPoseBuffer();
-    TransformFeedbackSkinPoseBuffer(const TransformFeedbackSkinPoseBuffer&) = delete;
-    TransformFeedbackSkinPoseBuffer& operator=(const TransformFeedbackSkinPoseBuffer&) = delete;
+    ~TransformFeedbackSkinPoseBuffer() override;
 
     // Rounded up to a multiple of 8.
     uint32_t GetBoneCount() const { return m_BoneCount; }

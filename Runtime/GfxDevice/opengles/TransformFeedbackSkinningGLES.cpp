@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
+#include <iterator>
 #include <map>
 #include <vector>
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -143,6 +144,55 @@ GLuint BuildProgram(ApiGLES& api, uint32_t boneCount, int kind, int bonesPerVert
     return program;
 }
 
+// Bytes of one component of each vertex format (float, half, 8-bit, 16-bit and 32-bit kinds).
+int VertexFormatBytes(int format)
+{
+    static const int kBytes[13] = {4, 2, 1, 1, 1, 2, 2, 1, 1, 2, 2, 4, 4};
+    return format >= 0 && format < 13 ? kBytes[format] : 0;
+}
+
+// Every channel the request reads must lie inside its stream for all vertices: the GPU would read
+// past the buffer otherwise.
+bool ChannelFits(const ChannelInfo& channel, const SkinStreamGLES* streams, int streamCount, uint32_t vertexCount)
+{
+    const int components = channel.dimension & 0xF;
+    if (components == 0)
+        return true;
+    const int bytes = VertexFormatBytes(channel.format);
+    if (bytes == 0 || channel.stream >= streamCount || streams[channel.stream].buffer == nullptr)
+        return false;
+    const SkinStreamGLES& stream = streams[channel.stream];
+    const uint64_t end =
+        uint64_t(vertexCount - 1) * stream.stride + channel.offset + uint64_t(bytes) * uint64_t(components);
+    return end <= stream.buffer->GetDesc().size;
+}
+
+// Bytes that one skinned vertex takes in the destination: the captured outputs, interleaved.
+uint32_t CapturedBytes(uint32_t flags)
+{
+    return ((flags & kSkinCapturePosition) != 0 ? 12u : 0u) + ((flags & kSkinHasNormal) != 0 ? 12u : 0u) +
+           ((flags & kSkinHasTangent) != 0 ? 16u : 0u);
+}
+
+bool IsValidRequest(const SkinStreamGLES* streams, int streamCount, GfxBuffer* destination, uint32_t vertexCount,
+                    int bonesPerVertex, const VertexChannelsInfo& layout, uint32_t flags)
+{
+    if (destination == nullptr || streams == nullptr || streamCount < 1 || streamCount > 4 || vertexCount == 0)
+        return false;
+    // The generated text knows one, two and four bones per vertex, and nothing is captured without outputs.
+    if ((bonesPerVertex != 1 && bonesPerVertex != 2 && bonesPerVertex != 4) || (flags & ~7u) != 0 ||
+        CapturedBytes(flags) == 0)
+        return false;
+    if (uint64_t(vertexCount) * CapturedBytes(flags) > destination->GetDesc().size)
+        return false;
+    const int used[5] = {0, (flags & kSkinHasNormal) != 0 ? 1 : -1, (flags & kSkinHasTangent) != 0 ? 2 : -1, 5,
+                         bonesPerVertex >= 2 ? 6 : -1};
+    for (int channel : used)
+        if (channel >= 0 && !ChannelFits(layout.channels[channel], streams, streamCount, vertexCount))
+            return false;
+    return (layout.channels[0].dimension & 0xF) != 0 && (layout.channels[5].dimension & 0xF) != 0;
+}
+
 void BindChannel(ApiGLES& api, int location, const ChannelInfo& channel, const SkinRequestGLES& request)
 {
     if (location < 0)
@@ -160,7 +210,8 @@ void BindChannel(ApiGLES& api, int location, const ChannelInfo& channel, const S
         api.DisableVertexAttrib(location);
         return;
     }
-    api.SetVertexAttrib(location, data->GetName(), channel.format, components, stream.stride, channel.offset);
+    // Every input of the generated text is a float, bone indices included.
+    api.SetVertexAttrib(location, data->GetName(), channel.format, components, stream.stride, channel.offset, true);
 }
 } // namespace
 
@@ -270,7 +321,8 @@ void SkinOnGPUGLES(ApiGLES& api, const SkinStreamGLES* streams, int streamCount,
                    uint32_t flags, bool flush)
 {
     TFMethod* method = pose.GetMethod();
-    if (method != nullptr && destination != nullptr && streamCount >= 1 && streamCount <= 4 && vertexCount > 0)
+    if (method != nullptr &&
+        IsValidRequest(streams, streamCount, destination, vertexCount, bonesPerVertex, layout, flags))
     {
         const uint64_t key = MakeKey(pose.GetBoneCount(), method->GetKind(), bonesPerVertex, flags);
         auto found = ProgramCache().find(key);
@@ -297,9 +349,12 @@ void SkinOnGPUGLES(ApiGLES& api, const SkinStreamGLES* streams, int streamCount,
             Requests().emplace(found->second.program, request);
         }
     }
-    if (!flush)
-        return;
+    if (flush)
+        FlushSkinOnGPUGLES(api);
+}
 
+void FlushSkinOnGPUGLES(ApiGLES& api)
+{
     api.Enable(kGLESCapRasterizerDiscard);
     for (const auto& entry : Requests())
     {
@@ -329,6 +384,18 @@ void SkinOnGPUGLES(ApiGLES& api, const SkinStreamGLES* streams, int streamCount,
     if (GetGraphicsCaps().gles.hasUniformBuffers)
         api.BindUniformBuffer(0, 0);
     api.BindTransformFeedbackBuffer(0, 0);
+}
+
+void CancelSkinRequestsUsing(const void* object)
+{
+    for (auto it = Requests().begin(); it != Requests().end();)
+    {
+        const SkinRequestGLES& request = it->second;
+        bool uses = request.pose == object || request.destination == object;
+        for (int i = 0; i < request.streamCount; ++i)
+            uses = uses || request.streams[i].buffer == object;
+        it = uses ? Requests().erase(it) : std::next(it);
+    }
 }
 
 void ReleaseTransformFeedbackPrograms(ApiGLES& api)

@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/ComputeProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Shaders/ComputeBuffer.h"
 #include "Runtime/Shaders/ComputeShaderTypes.h"
 #include "Tests/Fixtures/GfxDevice/FakeShaderPropertyLookup.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
@@ -47,6 +48,9 @@ protected:
         ASSERT_NE(nullptr, device);
         ASSERT_EQ(3, device->GetContextLevel());
         ASSERT_TRUE(device->CreateOffscreenBackBuffer(16, 16));
+        // Compute buffers are made on the current device.
+        SetRealGfxDevice(device);
+        SetGfxDevice(device);
         device->CreateComputeProgram(program, "Scale", reinterpret_cast<const uint8_t*>(kScaleKernel),
                                      uint32_t(sizeof(kScaleKernel) - 1));
         ASSERT_NE(nullptr, program.object);
@@ -58,6 +62,8 @@ protected:
             device->DestroyComputeProgram(program);
             for (GfxBuffer* buffer : buffers)
                 device->DeleteBuffer(buffer);
+            SetGfxDevice(nullptr);
+            SetRealGfxDevice(nullptr);
             VZ_DELETE(device, kMemGfxDevice);
         }
         SetShaderPropertyLookup(nullptr);
@@ -142,16 +148,14 @@ TEST_F(ComputeResourcesGLESTest, ReflectedKernelBindsAndDispatchesThroughTheShad
     const float offset[4] = {0.0f, 0.5f, 0.0f, 0.0f};
     device->SetComputeValueParam(loose[0], offset, sizeof(offset));
 
+    // The kernel finds the written buffer by the id its owner gave it.
     std::vector<float> initial(4, -1.0f);
-    GfxBufferDesc desc;
-    desc.size = uint32_t(initial.size() * sizeof(float));
-    desc.stride = 4;
-    desc.target = BufferGLES::kTargetVertex;
-    GfxBuffer* result = device->CreateBuffer(desc);
-    device->InitBuffer(result, initial.data());
-    buffers.push_back(result);
-    const uint32_t resultID = uint32_t(device->CreateBufferID());
-    device->SetComputeBufferForID(resultID, result);
+    ComputeBuffer owner(4, sizeof(float), 0);
+    ASSERT_TRUE(owner.HasDeviceBuffer());
+    owner.SetData(*device, initial.data(), initial.size() * sizeof(float), 0);
+    GfxBuffer* result = owner.GetBuffer();
+    const uint32_t resultID = owner.GetBufferID();
+    ASSERT_EQ(result, device->GetComputeBufferForID(resultID));
 
     const int32_t cbBindPoint = kernel.cbs[0].bindPoint;
     const TextureID noTexture;
@@ -185,6 +189,35 @@ TEST_F(ComputeResourcesGLESTest, ReflectedKernelBindsAndDispatchesThroughTheShad
     EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
     device->DestroyComputeConstantBuffers(1, &cbID);
     EXPECT_EQ(0, cbID);
+    owner.ReleaseBuffer();
+}
+
+TEST_F(ComputeResourcesGLESTest, ComputeBuffersAreFoundByTheirIDWhileTheyExist)
+{
+    ComputeBuffer first(4, 16, 0);
+    ComputeBuffer indirect(4, 4, ComputeBuffer::kTypeIndirectArguments);
+    ASSERT_NE(first.GetBufferID(), indirect.GetBufferID());
+    EXPECT_EQ(first.GetBuffer(), device->GetComputeBufferForID(first.GetBufferID()));
+    EXPECT_EQ(indirect.GetBuffer(), device->GetComputeBufferForID(indirect.GetBufferID()));
+    // The id outlives the device buffer, and a new device buffer takes it over.
+    const uint32_t id = first.GetBufferID();
+    first.ReleaseBuffer();
+    EXPECT_EQ(nullptr, device->GetComputeBufferForID(id));
+    first.CreateBuffer();
+    EXPECT_EQ(id, first.GetBufferID());
+    EXPECT_EQ(first.GetBuffer(), device->GetComputeBufferForID(id));
+    // Buffers that are not for compute, and buffers without an id, are not entered.
+    GfxBufferDesc desc;
+    desc.size = 16;
+    desc.target = BufferGLES::kTargetVertex;
+    desc.bufferID = uint32_t(device->CreateBufferID());
+    GfxBuffer* vertices = device->CreateBuffer(desc);
+    device->InitBuffer(vertices, nullptr);
+    buffers.push_back(vertices);
+    EXPECT_EQ(nullptr, device->GetComputeBufferForID(desc.bufferID));
+    EXPECT_EQ(nullptr, device->GetComputeBufferForID(0));
+    indirect.ReleaseBuffer();
+    first.ReleaseBuffer();
 }
 
 TEST_F(ComputeResourcesGLESTest, StoredKernelKeepsItsListsAndTakesTheProgramsBindings)
