@@ -83,6 +83,12 @@ public:
     bool alphaToCoverageEnabled = false;
     bool rasterizationEnabled = true;
     uint32_t maxTessellationFactor = 16;
+    MTLTessellationPartitionMode tessellationPartitionMode = MTLTessellationPartitionModePow2;
+    bool tessellationFactorScaleEnabled = false;
+    MTLTessellationFactorFormat tessellationFactorFormat = MTLTessellationFactorFormatHalf;
+    MTLTessellationControlPointIndexType tessellationControlPointIndexType = MTLTessellationControlPointIndexTypeNone;
+    MTLTessellationFactorStepFunction tessellationFactorStepFunction = MTLTessellationFactorStepFunctionConstant;
+    MTLWinding tessellationOutputWindingOrder = MTLWindingClockwise;
 };
 
 class MTLAttributeDescriptor : public MTLObject

@@ -120,6 +120,9 @@ std::shared_ptr<MTLRenderPipelineState> MTLDevice::newRenderPipelineStateWithDes
         fault = "fragment function is not a fragment function";
     else if (!supportsTextureSampleCount(descriptor.sampleCount ? descriptor.sampleCount : 1))
         fault = "unsupported sample count";
+    else if (descriptor.vertexFunction->patchType() != MTLPatchTypeNone &&
+             (descriptor.maxTessellationFactor == 0 || descriptor.maxTessellationFactor > 16))
+        fault = "maximum tessellation factor outside 1 to 16";
     if (!fault.empty())
     {
         if (error)
@@ -144,7 +147,15 @@ std::shared_ptr<MTLComputePipelineState> MTLDevice::newComputePipelineStateWithF
 std::shared_ptr<MTLComputePipelineState> MTLDevice::newComputePipelineStateWithDescriptor(
     const MTLComputePipelineDescriptor& descriptor, std::string* error)
 {
-    return newComputePipelineStateWithFunction(descriptor.computeFunction, error);
+    const std::shared_ptr<MTLFunction>& function = descriptor.computeFunction;
+    if (!function || function->functionType() != MTLFunctionTypeKernel)
+    {
+        if (error)
+            *error = "no kernel function";
+        return nullptr;
+    }
+    return std::make_shared<MTLComputePipelineState>(*function, m_Settings.maxThreadsPerThreadgroup,
+                                                     descriptor.stageInputDescriptor.get());
 }
 
 std::shared_ptr<MTLLibrary> MTLDevice::newLibraryWithSource(const std::string& source, const MTLCompileOptions* options,

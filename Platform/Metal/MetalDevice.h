@@ -39,7 +39,8 @@ struct MTLDrawRecord
         kDrawIndirect,
         kDrawIndexedIndirect,
         kDispatch,
-        kDispatchIndirect
+        kDispatchIndirect,
+        kDrawPatches
     };
     Kind kind = kDraw;
     MTLPrimitiveType primitiveType = MTLPrimitiveTypeTriangle;
@@ -49,6 +50,11 @@ struct MTLDrawRecord
     uint32_t instanceCount = 1, baseInstance = 0;
     int32_t baseVertex = 0;
     MTLSize threadgroups, threadsPerThreadgroup;
+    MTLRegion stageInRegion; // of a dispatch
+    // Of a patch draw: vertexCount holds the control points, vertexStart the first patch.
+    uint32_t patchCount = 0;
+    size_t tessellationFactorOffset = 0, tessellationFactorInstanceStride = 0;
+    float tessellationFactorScale = 1.0f;
     std::string pipelineKey;
     const MTLDepthStencilState* depthStencilState = nullptr;
     uint32_t vertexBufferCount = 0, fragmentBufferCount = 0; // bound slots

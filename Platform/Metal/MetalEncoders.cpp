@@ -633,6 +633,13 @@ bool MTLRenderCommandEncoder::ValidateDraw(const char* what, uint64_t vertexEnd,
             return false;
         }
     }
+    const bool patches = std::string(what) == "drawPatches";
+    if ((m_Pipeline->PatchType() != MTLPatchTypeNone) != patches)
+    {
+        ReportMTLValidationError(Text(what, patches ? "the pipeline has no post-tessellation vertex function"
+                                                    : "a tessellation pipeline draws only patches"));
+        return false;
+    }
     if (m_Pipeline->SampleCount() != m_SampleCount)
     {
         ReportMTLValidationError(Text(what, "pipeline sample count " + std::to_string(m_Pipeline->SampleCount()) +
@@ -798,7 +805,70 @@ void MTLRenderCommandEncoder::drawIndexedPrimitivesIndirect(MTLPrimitiveType typ
     Record(record);
 }
 
+void MTLRenderCommandEncoder::setTessellationFactorBuffer(const std::shared_ptr<MTLBuffer>& buffer, size_t offset,
+    size_t instanceStride)
+{
+    if (!CheckOpen("setTessellationFactorBuffer"))
+        return;
+    if (buffer && offset % 4)
+        return ReportMTLValidationError("setTessellationFactorBuffer: offset not aligned to 4");
+    Retain(buffer);
+    m_TessellationFactors.buffer = buffer;
+    m_TessellationFactors.offset = offset;
+    m_TessellationFactorStride = instanceStride;
+}
+
+void MTLRenderCommandEncoder::setTessellationFactorScale(float scale)
+{
+    if (CheckOpen("setTessellationFactorScale"))
+        m_TessellationFactorScale = scale;
+}
+
+void MTLRenderCommandEncoder::drawPatches(uint32_t numberOfPatchControlPoints, uint32_t patchStart, uint32_t patchCount,
+    const std::shared_ptr<MTLBuffer>& patchIndexBuffer, size_t, uint32_t instanceCount, uint32_t baseInstance)
+{
+    const char* what = "drawPatches";
+    if (!ValidateDraw(what, 0, 0, false))
+        return;
+    if (patchIndexBuffer)
+        return ReportMTLValidationError(Text(what, "patch index buffers are not supported"));
+    if (numberOfPatchControlPoints != m_Pipeline->PatchControlPointCount())
+        return ReportMTLValidationError(Text(what, "control-point count differs from the vertex function's"));
+    if (!m_TessellationFactors.buffer)
+        return ReportMTLValidationError(Text(what, "no tessellation factor buffer set"));
+    // The factors the GPU reads: one set, or one per patch, for every instance.
+    const uint64_t factorSize = m_Pipeline->PatchType() == MTLPatchTypeQuad ? kMTLQuadTessellationFactorsSize
+                                                                            : kMTLTriangleTessellationFactorsSize;
+    const MTLTessellationFactorStepFunction step = m_Pipeline->FactorStepFunction();
+    const bool perPatch = step == MTLTessellationFactorStepFunctionPerPatch ||
+                          step == MTLTessellationFactorStepFunctionPerPatchAndPerInstance;
+    const bool perInstance = step == MTLTessellationFactorStepFunctionPerInstance ||
+                             step == MTLTessellationFactorStepFunctionPerPatchAndPerInstance;
+    uint64_t needed = perPatch ? (uint64_t(patchStart) + patchCount) * factorSize : factorSize;
+    if (perInstance && instanceCount > 0)
+        needed += uint64_t(baseInstance + instanceCount - 1) * m_TessellationFactorStride;
+    if (!CheckBufferRange(what, m_TessellationFactors.buffer.get(), m_TessellationFactors.offset, size_t(needed)))
+        return;
+    MTLDrawRecord record;
+    record.kind = MTLDrawRecord::kDrawPatches;
+    record.vertexCount = numberOfPatchControlPoints;
+    record.vertexStart = patchStart;
+    record.patchCount = patchCount;
+    record.instanceCount = instanceCount;
+    record.baseInstance = baseInstance;
+    record.tessellationFactorOffset = m_TessellationFactors.offset;
+    record.tessellationFactorInstanceStride = m_TessellationFactorStride;
+    record.tessellationFactorScale = m_TessellationFactorScale;
+    Record(record);
+}
+
 // ---------------------------------------------------------------------------------------------------
+
+void MTLComputeCommandEncoder::setStageInRegion(const MTLRegion& region)
+{
+    if (CheckOpen("setStageInRegion"))
+        m_StageInRegion = region;
+}
 
 void MTLComputeCommandEncoder::setComputePipelineState(const std::shared_ptr<MTLComputePipelineState>& state)
 {
@@ -883,6 +953,7 @@ void MTLComputeCommandEncoder::dispatchThreadgroups(const MTLSize& threadgroups,
     MTLDrawRecord record;
     record.kind = MTLDrawRecord::kDispatch;
     record.threadgroups = threadgroups;
+    record.stageInRegion = m_StageInRegion;
     record.threadsPerThreadgroup = threadsPerThreadgroup;
     record.pipelineKey = m_Pipeline->Key();
     for (const MTLBufferBinding& binding : m_Buffers)

@@ -98,6 +98,14 @@ public:
         const std::shared_ptr<MTLBuffer>& indexBuffer, size_t indexBufferOffset,
         const std::shared_ptr<MTLBuffer>& indirectBuffer, size_t indirectBufferOffset);
 
+    virtual void setTessellationFactorBuffer(const std::shared_ptr<MTLBuffer>& buffer, size_t offset,
+        size_t instanceStride);
+    virtual void setTessellationFactorScale(float scale);
+    // Patches of a tessellation pipeline; no control-point index buffer is supported here.
+    virtual void drawPatches(uint32_t numberOfPatchControlPoints, uint32_t patchStart, uint32_t patchCount,
+        const std::shared_ptr<MTLBuffer>& patchIndexBuffer, size_t patchIndexBufferOffset, uint32_t instanceCount,
+        uint32_t baseInstance);
+
     uint32_t SampleCount() const { return m_SampleCount; }
 
 private:
@@ -133,6 +141,9 @@ private:
     MTLWinding m_Winding = MTLWindingClockwise;
     MTLTriangleFillMode m_FillMode = MTLTriangleFillModeFill;
     uint32_t m_StencilReference = 0;
+    MTLBufferBinding m_TessellationFactors;
+    size_t m_TessellationFactorStride = 0;
+    float m_TessellationFactorScale = 1.0f;
 };
 
 class MTLComputeCommandEncoder : public MTLCommandEncoder
@@ -147,6 +158,7 @@ public:
     virtual void setTexture(const std::shared_ptr<MTLTexture>& texture, uint32_t index);
     virtual void setSamplerState(const std::shared_ptr<MTLSamplerState>& sampler, uint32_t index);
     virtual void setThreadgroupMemoryLength(size_t length, uint32_t index);
+    virtual void setStageInRegion(const MTLRegion& region);
     virtual void dispatchThreadgroups(const MTLSize& threadgroups, const MTLSize& threadsPerThreadgroup);
     virtual void dispatchThreadgroupsWithIndirectBuffer(const std::shared_ptr<MTLBuffer>& indirectBuffer,
         size_t indirectBufferOffset, const MTLSize& threadsPerThreadgroup);
@@ -157,6 +169,7 @@ private:
     std::shared_ptr<MTLComputePipelineState> m_Pipeline;
     std::vector<MTLBufferBinding> m_Buffers = std::vector<MTLBufferBinding>(kMTLMaxBufferBindings);
     uint32_t m_TextureCount = 0;
+    MTLRegion m_StageInRegion;
 };
 
 class MTLBlitCommandEncoder : public MTLCommandEncoder

@@ -130,6 +130,58 @@ enum MTLVertexStepFunction : uint32_t
     MTLVertexStepFunctionConstant = 0,
     MTLVertexStepFunctionPerVertex = 1,
     MTLVertexStepFunctionPerInstance = 2,
+    MTLVertexStepFunctionPerPatch = 3,
+    MTLVertexStepFunctionPerPatchControlPoint = 4,
+};
+
+// Step functions of compute stage input (MTLStepFunction); the low values match the vertex ones.
+enum : uint32_t
+{
+    MTLStepFunctionConstant = 0,
+    MTLStepFunctionThreadPositionInGridX = 5,
+    MTLStepFunctionThreadPositionInGridXIndexed = 7,
+};
+
+enum MTLPatchType : uint32_t
+{
+    MTLPatchTypeNone = 0,
+    MTLPatchTypeTriangle = 1,
+    MTLPatchTypeQuad = 2,
+};
+
+enum MTLTessellationPartitionMode : uint32_t
+{
+    MTLTessellationPartitionModePow2 = 0,
+    MTLTessellationPartitionModeInteger = 1,
+    MTLTessellationPartitionModeFractionalOdd = 2,
+    MTLTessellationPartitionModeFractionalEven = 3,
+};
+
+enum MTLTessellationFactorFormat : uint32_t
+{
+    MTLTessellationFactorFormatHalf = 0,
+};
+
+enum MTLTessellationControlPointIndexType : uint32_t
+{
+    MTLTessellationControlPointIndexTypeNone = 0,
+    MTLTessellationControlPointIndexTypeUInt16 = 1,
+    MTLTessellationControlPointIndexTypeUInt32 = 2,
+};
+
+enum MTLTessellationFactorStepFunction : uint32_t
+{
+    MTLTessellationFactorStepFunctionConstant = 0,
+    MTLTessellationFactorStepFunctionPerPatch = 1,
+    MTLTessellationFactorStepFunctionPerInstance = 2,
+    MTLTessellationFactorStepFunctionPerPatchAndPerInstance = 3,
+};
+
+// Half-precision factors per patch: three edges and one inside for triangles, four and two for quads.
+enum : uint32_t
+{
+    kMTLTriangleTessellationFactorsSize = 8,
+    kMTLQuadTessellationFactorsSize = 12,
 };
 
 enum MTLCompareFunction : uint32_t

@@ -132,6 +132,13 @@ void SubmitTexture(GfxDeviceMetal& device, AsyncReadbackDataMetal& data, const M
 }
 } // namespace
 
+MetalReadbackRequest::MetalReadbackRequest(const GfxAsyncReadbackRequest& request)
+    : resourceID(request.resourceID), output(request.output), format(GraphicsFormat(request.format)),
+      kind(request.kind), x(request.x), y(request.y), z(request.z), width(request.width), height(request.height),
+      depth(request.depth), mipLevel(request.mipLevel)
+{
+}
+
 void SubmitMetalReadback(GfxDeviceMetal& device, AsyncReadbackDataMetal& data, const MetalReadbackRequest& request)
 {
     device.EndCurrentRenderPass(0);
@@ -163,6 +170,12 @@ void GfxDeviceMetal::DeleteAsyncReadbackData(GfxAsyncReadbackData* data)
 {
     if (data != nullptr)
         VZ_DELETE(static_cast<AsyncReadbackDataMetal*>(data), kMemGfxDevice);
+}
+
+void GfxDeviceMetal::SubmitAsyncReadback(GfxAsyncReadbackData* data, const GfxAsyncReadbackRequest& request, int32_t)
+{
+    if (data != nullptr)
+        SubmitMetalReadback(*this, *static_cast<AsyncReadbackDataMetal*>(data), MetalReadbackRequest(request));
 }
 
 void GfxDeviceMetal::WaitAsyncReadback(GfxAsyncReadbackData* data, bool wait, int32_t)

@@ -1,5 +1,6 @@
 #pragma once
 #include "Runtime/GfxDevice/GfxAsyncReadbackData.h"
+#include "Runtime/GfxDevice/GfxAsyncReadbackRequest.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 #include <cstdint>
@@ -26,6 +27,9 @@ struct MetalReadbackRequest
     int32_t height = 1;
     int32_t depth = 1; // slice or depth-plane count
     int32_t mipLevel = 0;
+
+    MetalReadbackRequest() = default;
+    explicit MetalReadbackRequest(const GfxAsyncReadbackRequest& request);
 };
 
 // One asynchronous read-back: a blit into a staging buffer on the current command buffer, which is

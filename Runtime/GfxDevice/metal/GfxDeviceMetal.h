@@ -1,4 +1,5 @@
 #pragma once
+#include "Runtime/GfxDevice/metal/ComputeProgramMetal.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetalBase.h"
 #include "Runtime/GfxDevice/metal/MetalClearShader.h"
 #include "Runtime/GfxDevice/metal/MetalStateCaches.h"
@@ -30,6 +31,8 @@ public:
     void SetBufferName(GfxBuffer* buffer, const char* name) override;
     void SetTextureName(TextureID texture, const char* name) override;
     void SetRenderSurfaceName(RenderSurfaceBase* surface, const char* name) override;
+    // Names the program; a tessellation program's patch kernel takes the name as its label.
+    void SetGpuProgramName(GpuProgram* program, const char* name) override;
     VertexDeclaration* CreateVertexDeclaration(const VertexChannelsInfo& layout) override;
 
     void Clear(uint32_t clearFlags, const ColorRGBAf& color, float depth, int32_t stencil) override;
@@ -57,8 +60,10 @@ public:
                                 int32_t threadGroupsZ) override;
     void DispatchComputeProgramIndirect(ComputeProgramHandle program, GfxBuffer* argumentsBuffer,
                                         uint32_t argumentsOffset) override;
-    // The pipeline of a kernel; a failed creation is kept (as null) and not tried again.
-    std::shared_ptr<MTLComputePipelineState> GetComputePipelineState(const std::shared_ptr<MTLFunction>& function);
+    // The pipeline of a kernel, with the stage input of a patch kernel; a failed creation is kept (as
+    // null) and not tried again. The cache holds the function for as long as the entry lives.
+    std::shared_ptr<MTLComputePipelineState> GetComputePipelineState(const ComputePipelineKey& key,
+                                                                      const std::shared_ptr<MTLFunction>& function);
 
     void PresentFrame() override;
     void SubmitPendingCommands() override;
@@ -79,6 +84,8 @@ public:
     // Read-back records are Metal's own; SubmitMetalReadback fills them.
     GfxAsyncReadbackData* CreateAsyncReadbackData() override;
     void DeleteAsyncReadbackData(GfxAsyncReadbackData* data) override;
+    void SubmitAsyncReadback(GfxAsyncReadbackData* data, const GfxAsyncReadbackRequest& request,
+                             int32_t requestNumber) override;
     void WaitAsyncReadback(GfxAsyncReadbackData* data, bool wait, int32_t requestNumber) override;
 
 private:
@@ -88,7 +95,8 @@ private:
     std::map<uint32_t, BufferMetal*> m_ComputeBuffers;
     uint32_t m_NextComputeBufferID = 1;
     std::map<MetalRenderTargetFormatSet, uint16_t, MetalRenderTargetFormatSetLess> m_RenderTargetFormats;
-    std::map<const MTLFunction*, std::pair<std::shared_ptr<MTLFunction>, std::shared_ptr<MTLComputePipelineState>>>
+    std::map<ComputePipelineKey, std::pair<std::shared_ptr<MTLFunction>, std::shared_ptr<MTLComputePipelineState>>,
+             ComputePipelineKeyLess>
         m_ComputePipelines;
     std::vector<const MetalRenderTargetFormatSet*> m_RenderTargetFormatList;
 };

@@ -157,6 +157,8 @@ public:
                                  int32_t instanceCount, int32_t firstIndex) override;
     void DrawIndexedNullGeometryIndirect(GfxPrimitiveType topology, GfxBuffer* indexBuffer, GfxBuffer* argumentsBuffer,
                                          uint32_t argumentsOffset) override;
+    // Frees the record's header allocation when done.
+    void DrawBuffersBatched(const GfxBatchedDraw& batch) override;
 
     // Binds a buffer at a slot of a stage (0 compute, 1 vertex, 2 fragment); the encoder hears of it at
     // the next flush, or now when immediate.
@@ -187,8 +189,15 @@ public:
     virtual void StereoUpdateMatrix(int32_t, int32_t, const Matrix4x4f&) {}
     virtual void StereoUpdateVector(int32_t, int32_t, const float*) {}
     virtual void StereoDrawBuffers(const StereoDrawArguments& draw, bool instanced);
-    virtual void DrawBuffersTessellated() {}
-    virtual void DrawPatchesTessellated() {}
+    // Draws of a vertex program with a patch type: a compute pre-pass per range writes the control
+    // points, patch data and factors, then the patches are drawn; the program's display mode may add
+    // a wireframe.
+    virtual void DrawBuffersTessellated(const metal::PipeKey& key, GfxBuffer* indexBuffer, uint32_t indexSize,
+                                        const VertexStreamSource* streams, int32_t streamCount,
+                                        const DrawBuffersRange* ranges, int32_t rangeCount, uint32_t instanceShift);
+    virtual void DrawPatchesTessellated(const metal::PipeKey& key, GfxBuffer* indexBuffer, uint32_t indexSize,
+                                        const VertexStreamSource* streams, int32_t streamCount,
+                                        const DrawBuffersRange* ranges, int32_t rangeCount, uint32_t instanceShift);
     virtual int32_t GetMetalReserved0() { return 0; }
     virtual int32_t GetMetalReserved1() { return 0; }
     virtual int32_t GetMetalReserved2() { return 0; }
@@ -217,6 +226,7 @@ public:
     void ClearStateDirtyFlags() { m_RasterStateChanged = m_DepthStencilStateChanged = false; }
     MetalStateCaches& GetStateCaches() { return *m_StateCaches; }
     const MTLBuffer* GetBoundBuffer(int stage, int slot) const { return m_BoundBuffers[stage][slot].get(); }
+    uint64_t GetBoundOffset(int stage, int slot) const { return m_BoundOffsets[stage][slot]; }
 
 protected:
     void ApplyViewport(const GfxRectInt& rect);
@@ -275,6 +285,26 @@ protected:
                       const uint32_t words[3]);
     void DrawNull(GfxPrimitiveType topology, GfxBuffer* indexBuffer, uint32_t count, int32_t instanceCount,
                   int32_t firstIndex);
+    // A draw without ranges that stereo repeats per eye. In side-by-side stereo the stereo block
+    // switches the eyes (viewport, scissor, eye constants) and calls back through StereoDrawBuffers;
+    // with perEyeWhenInstanced, instanced stereo draws once per eye of the mask as well.
+    struct PerEyeDraw
+    {
+        void (*issue)(GfxDeviceMetalBase& device, const void* context);
+        const void* context;
+    };
+    void DrawForEachEye(const PerEyeDraw& draw, bool perEyeWhenInstanced);
+    struct IndirectDrawCall
+    {
+        GfxBuffer* indexBuffer;
+        GfxPrimitiveType topology;
+        BufferMetal* arguments;
+        uint32_t argumentsOffset;
+        const uint32_t* words;
+    };
+    static void IssueNullDraw(GfxDeviceMetalBase& device, const void* context);
+    static void IssueIndirectDraw(GfxDeviceMetalBase& device, const void* context);
+    const PerEyeDraw* m_PerEyeDraw = nullptr;
     void CountDraw(GfxPrimitiveType topology, uint32_t elements, uint32_t instances, uint32_t vertices, bool firstOfBatch);
 
     std::shared_ptr<MTLBuffer> m_BoundBuffers[kStageCount][kBufferSlots];
@@ -291,6 +321,9 @@ protected:
     TextureID m_RandomWriteTextures[8];
     uint32_t m_RandomWriteBuffers[8] = {};
     int32_t m_RandomWriteMaxIndex = -1;
+    // The wireframe overlay of tessellated draws, made on first use.
+    const DeviceBlendState* m_OverlayBlend = nullptr;
+    const DeviceDepthState* m_OverlayDepth = nullptr;
     // Owned by GfxDeviceMetal; read by the per-frame upkeep.
     MetalScratchBuffer* m_MainScratch = nullptr;
     MetalScratchBuffer* m_HeapScratch = nullptr;

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 
+#include "Platform/Metal/MetalDescriptors.h"
 #include "Platform/Metal/MetalDevice.h"
 #include "Platform/Metal/MetalEncoders.h"
 #include "Platform/Metal/MetalResources.h"
@@ -8,7 +9,10 @@
 #include "Runtime/GfxDevice/metal/ComputeProgramMetal.h"
 #include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/metal/GraphicsCapsMetal.h"
+#include "Runtime/GfxDevice/metal/MetalDescriptorClasses.h"
+#include "Runtime/GfxDevice/metal/MetalFormats.h"
 #include "Runtime/GfxDevice/metal/MetalGlobals.h"
+#include "Runtime/GfxDevice/metal/VertexDeclarationMetal.h"
 #include "Runtime/Logging/LogAssert.h"
 
 #include <cstring>
@@ -47,20 +51,82 @@ void GfxDeviceMetalBase::SetActiveComputeProgram(void* program)
     m_LastComputePipeline = nullptr;
 }
 
-std::shared_ptr<MTLComputePipelineState> GfxDeviceMetal::GetComputePipelineState(const std::shared_ptr<MTLFunction>& function)
+namespace
 {
-    if (!function)
+// The stage input of a patch kernel: the vertex channels it reads at their kernel attribute indices,
+// the streams' layouts stepping with the thread position (through the index buffer when there is one).
+std::shared_ptr<MTLStageInputOutputDescriptor> MakeStageInput(const ComputePipelineKey& key)
+{
+    std::shared_ptr<MTLStageInputOutputDescriptor> stageIn =
+        NewMetalDescriptor<MTLStageInputOutputDescriptor>(kMetalClassMTLStageInputOutputDescriptor);
+    if (!stageIn)
         return nullptr;
-    auto found = m_ComputePipelines.find(function.get());
+    bool used[5] = {false, false, false, false, false};
+    const uint32_t mask = uint32_t(key.stageInput->GetVertexChannelMask());
+    const int32_t* attributes = key.stageInput->GetInputBindings();
+    for (int32_t c = 0; c < kShaderChannelCount && (1u << c) <= mask; ++c)
+    {
+        if ((mask & (1u << c)) == 0 || key.vertexChannels == nullptr)
+            continue;
+        const ChannelInfo& channel = key.vertexChannels->GetLayout().channels[c];
+        const int32_t index = attributes[c];
+        if (index < 0 || size_t(index) >= stageIn->attributes.size() || channel.stream >= 4 ||
+            key.bufferBaseSlot + channel.stream >= stageIn->layouts.size())
+            continue;
+        MTLAttributeDescriptor& attribute = *stageIn->attributes[index];
+        attribute.format = GetMetalVertexFormat(channel.format, channel.dimension & 0xF);
+        attribute.offset = channel.offset;
+        attribute.bufferIndex = key.bufferBaseSlot + channel.stream;
+        used[channel.stream] = true;
+    }
+    for (uint32_t stream = 0; stream < 4; ++stream)
+    {
+        const uint32_t stride = key.streamStrides[stream];
+        if (stride == 255 || !used[stream])
+            continue;
+        MTLBufferLayoutDescriptor& layout = *stageIn->layouts[key.bufferBaseSlot + stream];
+        layout.stride = stride != 0 ? stride : 16;
+        layout.stepFunction = stride == 0 ? MTLStepFunctionConstant
+                              : key.indexType != 0 ? MTLStepFunctionThreadPositionInGridXIndexed
+                                                   : MTLStepFunctionThreadPositionInGridX;
+        layout.stepRate = stride != 0 ? 1 : 0;
+    }
+    if (key.indexType != 0)
+    {
+        stageIn->indexType = key.indexType == 4 ? MTLIndexTypeUInt32 : MTLIndexTypeUInt16;
+        stageIn->indexBufferIndex = key.bufferBaseSlot - 1u;
+    }
+    return stageIn;
+}
+} // namespace
+
+std::shared_ptr<MTLComputePipelineState> GfxDeviceMetal::GetComputePipelineState(const ComputePipelineKey& key,
+                                                                                  const std::shared_ptr<MTLFunction>& function)
+{
+    if (!function || key.function != function.get())
+        return nullptr;
+    auto found = m_ComputePipelines.find(key);
     if (found != m_ComputePipelines.end())
         return found->second.second;
     std::string error;
     std::shared_ptr<MTLComputePipelineState> pipeline;
-    if (MTLDevice* device = GetMetalDevice())
+    MTLDevice* device = GetMetalDevice();
+    std::shared_ptr<MTLComputePipelineDescriptor> descriptor =
+        NewMetalDescriptor<MTLComputePipelineDescriptor>(kMetalClassMTLComputePipelineDescriptor);
+    if (device != nullptr && descriptor && GetGraphicsCapsMetal().metalComputePipelineDescriptor)
+    {
+        descriptor->computeFunction = function;
+        if (GetGraphicsCapsMetal().metalFunctionLabels && !function->label().empty())
+            descriptor->setLabel(function->label());
+        if (key.stageInput != nullptr)
+            descriptor->stageInputDescriptor = MakeStageInput(key);
+        pipeline = device->newComputePipelineStateWithDescriptor(*descriptor, &error);
+    }
+    else if (device != nullptr)
         pipeline = device->newComputePipelineStateWithFunction(function, &error);
     if (!error.empty())
         PrintfConsole("%s", ("Metal: Error creating compute pipeline state: " + error + "\n\n").c_str());
-    m_ComputePipelines[function.get()] = std::make_pair(function, pipeline);
+    m_ComputePipelines[key] = std::make_pair(function, pipeline);
     return pipeline;
 }
 
@@ -89,7 +155,9 @@ void GfxDeviceMetal::CreateComputeProgram(ComputeProgramHandle& outProgram, cons
     }
     if (name != nullptr && GetGraphicsCapsMetal().metalFunctionLabels)
         function->setLabel(name);
-    std::shared_ptr<MTLComputePipelineState> pipeline = GetComputePipelineState(function);
+    ComputePipelineKey key;
+    key.function = function.get();
+    std::shared_ptr<MTLComputePipelineState> pipeline = GetComputePipelineState(key, function);
     if (!pipeline)
         return;
     ComputeProgramMetal* program = new ComputeProgramMetal;

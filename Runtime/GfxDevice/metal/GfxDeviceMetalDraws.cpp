@@ -88,7 +88,43 @@ uint64_t BufferBindOffset(const BufferMetal& buffer)
 {
     return uint64_t(buffer.counterHeaderSize) + buffer.memory.offset;
 }
+
+struct NullDrawCall
+{
+    GfxPrimitiveType topology;
+    BufferMetal* indices;
+    uint32_t count, instances, firstIndex;
+    mutable bool counted; // the batch counts once, whatever the eyes
+};
 } // namespace
+
+// One draw without vertex input, as stereo repeats it: a draw call for each eye, one batch in all.
+void GfxDeviceMetalBase::IssueNullDraw(GfxDeviceMetalBase& device, const void* context)
+{
+    const NullDrawCall& call = *static_cast<const NullDrawCall*>(context);
+    MTLRenderCommandEncoder* encoder =
+        device.m_Context.IsRenderEncoderOpen() ? device.m_Context.GetRenderEncoder() : nullptr;
+    if (encoder == nullptr)
+        return;
+    if (call.indices != nullptr)
+    {
+        const uint32_t indexSize = call.indices->GetDesc().stride == 4 ? 4 : 2;
+        encoder->drawIndexedPrimitives(MetalPrimitive(call.topology), call.count,
+                                       indexSize == 4 ? MTLIndexTypeUInt32 : MTLIndexTypeUInt16, call.indices->memory.buffer,
+                                       size_t(BufferBindOffset(*call.indices) + uint64_t(indexSize) * call.firstIndex),
+                                       call.instances);
+    }
+    else
+        encoder->drawPrimitives(MetalPrimitive(call.topology), 0, call.count, call.instances);
+    device.CountDraw(call.topology, call.count, call.instances, call.count, !call.counted);
+    call.counted = true;
+}
+
+void GfxDeviceMetalBase::IssueIndirectDraw(GfxDeviceMetalBase& device, const void* context)
+{
+    const IndirectDrawCall& call = *static_cast<const IndirectDrawCall*>(context);
+    device.DrawIndirect(call.indexBuffer, call.topology, *call.arguments, call.argumentsOffset, call.words);
+}
 
 // Programs and their values
 
@@ -511,6 +547,13 @@ void GfxDeviceMetalBase::DrawBuffers(GfxBuffer* indexBuffer, GfxPrimitiveType to
 
 void GfxDeviceMetalBase::StereoDrawBuffers(const StereoDrawArguments& draw, bool eyeRestricted)
 {
+    if (m_PerEyeDraw != nullptr)
+    {
+        // The eye's constants were just switched; the stage bindings follow them before the draw.
+        BindConstantBuffers(1, 2);
+        m_PerEyeDraw->issue(*this, m_PerEyeDraw->context);
+        return;
+    }
     if (draw.declaration == nullptr)
         return;
     metal::PipeKey key;
@@ -526,6 +569,8 @@ void GfxDeviceMetalBase::DrawRanges(const metal::PipeKey& key, GfxBuffer* indexB
                                     const VertexStreamSource* streams, int32_t streamCount, const DrawBuffersRange* ranges,
                                     int32_t rangeCount, uint32_t instanceShift)
 {
+    if (key.tessellation != 0)
+        return DrawBuffersTessellated(key, indexBuffer, indexSize, streams, streamCount, ranges, rangeCount, instanceShift);
     MTLRenderCommandEncoder* encoder = m_Context.IsRenderEncoderOpen() ? m_Context.GetRenderEncoder() : nullptr;
     if (encoder == nullptr)
         return;
@@ -635,7 +680,38 @@ void GfxDeviceMetalBase::DrawBuffersIndirect(GfxBuffer* indexBuffer, const Verte
     }
     WriteDrawCallInfo(0, 0);
     BindConstantBuffers(1, 2);
-    DrawIndirect(indexBuffer, topology, *arguments, argumentsOffset, words);
+    IndirectDrawCall call = {indexBuffer, topology, arguments, argumentsOffset, words};
+    const PerEyeDraw perEye = {&IssueIndirectDraw, &call};
+    DrawForEachEye(perEye, true);
+}
+
+void GfxDeviceMetalBase::DrawForEachEye(const PerEyeDraw& draw, bool perEyeWhenInstanced)
+{
+    const int32_t mode = GetSinglePassStereo();
+    SinglePassStereo& stereo = GetSinglePassStereoBlock();
+    if (mode == kSinglePassStereoSideBySide)
+    {
+        // The block draws the current eye and then, after switching, the other, each when the mask
+        // holds it.
+        m_PerEyeDraw = &draw;
+        stereo.Draw(StereoDrawArguments());
+        m_PerEyeDraw = nullptr;
+        return;
+    }
+    if (mode == kSinglePassStereoInstancing && perEyeWhenInstanced)
+    {
+        // The instance count is not known here, so it cannot be doubled: one draw per eye instead.
+        for (int32_t eye = kStereoEyeLeft; eye <= kStereoEyeRight; ++eye)
+        {
+            if ((stereo.GetActiveEyeMask() & (1 << eye)) == 0)
+                continue;
+            StereoSetEyeConstants(eye, true);
+            BindConstantBuffers(1, 2);
+            draw.issue(*this, draw.context);
+        }
+        return;
+    }
+    draw.issue(*this, draw.context);
 }
 
 void GfxDeviceMetalBase::DrawNull(GfxPrimitiveType topology, GfxBuffer* indexBuffer, uint32_t count, int32_t instanceCount,
@@ -647,23 +723,27 @@ void GfxDeviceMetalBase::DrawNull(GfxPrimitiveType topology, GfxBuffer* indexBuf
     MTLRenderCommandEncoder* encoder = m_Context.IsRenderEncoderOpen() ? m_Context.GetRenderEncoder() : nullptr;
     if (encoder == nullptr)
         return;
+    if (key.tessellation != 0)
+    {
+        // Patches need their control points from a range, read without vertex streams.
+        DrawBuffersRange range;
+        range.topology = topology;
+        range.firstIndexByte = indexBuffer != nullptr ? uint32_t(firstIndex) * (indexBuffer->GetDesc().stride == 4 ? 4 : 2) : 0;
+        range.indexCount = indexBuffer != nullptr ? count : 0;
+        range.vertexCount = count;
+        range.instanceCount = uint32_t(std::max(instanceCount, 1));
+        const uint32_t indexSize = indexBuffer != nullptr && indexBuffer->GetDesc().stride == 4 ? 4 : 2;
+        DrawBuffersTessellated(key, indexBuffer, indexSize, nullptr, 0, &range, 1, 0);
+        return;
+    }
     uint32_t instances = uint32_t(std::max(instanceCount, 1));
     if (GetSinglePassStereo() == kSinglePassStereoInstancing)
         instances *= 2;
     WriteDrawCallInfo(0, instances);
     BindConstantBuffers(1, 2);
-    BufferMetal* indices = AsBufferMetal(indexBuffer);
-    if (indices != nullptr)
-    {
-        const uint32_t indexSize = indices->GetDesc().stride == 4 ? 4 : 2;
-        encoder->drawIndexedPrimitives(MetalPrimitive(topology), count,
-                                       indexSize == 4 ? MTLIndexTypeUInt32 : MTLIndexTypeUInt16, indices->memory.buffer,
-                                       size_t(BufferBindOffset(*indices) + uint64_t(indexSize) * uint32_t(firstIndex)),
-                                       instances);
-    }
-    else
-        encoder->drawPrimitives(MetalPrimitive(topology), 0, count, instances);
-    CountDraw(topology, count, instances, count, true);
+    NullDrawCall call = {topology, AsBufferMetal(indexBuffer), count, instances, uint32_t(firstIndex), false};
+    const PerEyeDraw perEye = {&IssueNullDraw, &call};
+    DrawForEachEye(perEye, false);
 }
 
 void GfxDeviceMetalBase::DrawNullGeometry(GfxPrimitiveType topology, int32_t vertexCount, int32_t instanceCount)
@@ -699,7 +779,9 @@ void GfxDeviceMetalBase::DrawIndexedNullGeometryIndirect(GfxPrimitiveType topolo
         return;
     WriteDrawCallInfo(0, 0);
     BindConstantBuffers(1, 2);
-    DrawIndirect(indexBuffer, topology, *arguments, argumentsOffset, words);
+    IndirectDrawCall call = {indexBuffer, topology, arguments, argumentsOffset, words};
+    const PerEyeDraw perEye = {&IssueIndirectDraw, &call};
+    DrawForEachEye(perEye, true);
 }
 
 bool GfxDeviceMetalBase::AllocateBatchedDrawData(uint32_t drawCount, uint32_t perDrawSize, uint32_t extraSize,

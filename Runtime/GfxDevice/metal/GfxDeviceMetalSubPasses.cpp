@@ -1,7 +1,10 @@
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 
 #include "Platform/Metal/MetalResources.h"
+#include "Platform/Metal/MetalStates.h"
 #include "Runtime/GfxDevice/RenderPassLayout.h"
+#include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
+#include "Runtime/GfxDevice/metal/GraphicsCapsMetal.h"
 #include "Runtime/GfxDevice/metal/MetalTextureMap.h"
 #include "Runtime/GfxDevice/metal/RenderSurfaceMetal.h"
 
@@ -129,4 +132,15 @@ void GfxDeviceMetal::SetRenderSurfaceName(RenderSurfaceBase* surface, const char
         depth->resolvedDepthTexture->setLabel(metal->texture->label() + " resolved");
     if (depth->resolvedStencilTexture && depth->secondTexture)
         depth->resolvedStencilTexture->setLabel(depth->secondTexture->label() + " resolved");
+}
+
+void GfxDeviceMetal::SetGpuProgramName(GpuProgram* program, const char* name)
+{
+    // Programs never built from source stay nameless.
+    GpuProgramMetal* metal = dynamic_cast<GpuProgramMetal*>(program);
+    if (metal == nullptr || metal->GetStage() == 0 || name == nullptr)
+        return;
+    metal->SetName(name);
+    if (metal->GetPatchKernel() && GetGraphicsCapsMetal().metalFunctionLabels)
+        metal->GetPatchKernel()->setLabel(name);
 }

@@ -5,10 +5,12 @@
 #include "Platform/Metal/MetalStates.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/metal/MetalDescriptorClasses.h"
+#include "Runtime/GfxDevice/metal/GraphicsCapsMetal.h"
 #include "Runtime/GfxDevice/metal/MetalGlobals.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Logging/LogAssert.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -122,6 +124,25 @@ std::shared_ptr<MTLFunction> GpuProgramMetal::GetFunction(uint64_t remap)
     std::shared_ptr<MTLFunction> function = GetMetalFunction(*library, m_EntryName);
     if (function)
         m_Functions[remap] = function;
+    if (function && m_Stage == 1 && GetGraphicsCapsMetal().metalTessellation && function->patchType() != 0)
+    {
+        m_PatchType = uint32_t(function->patchType());
+        m_PatchControlPointCount = function->patchControlPointCount();
+        if (m_Header.patchesPerThreadGroup == 0)
+            m_Header.patchesPerThreadGroup = m_PatchControlPointCount > 0 ? 32u / uint32_t(m_PatchControlPointCount) : 0u;
+        if (m_Header.maxTessellationFactor == 0)
+            m_Header.maxTessellationFactor = 64;
+        else if ((m_Header.maxTessellationFactor & 1) != 0)
+            m_Header.maxTessellationFactor += 1;
+        // Only the library knows the kernel; asked without the missing-entry message.
+        const std::vector<std::string>& names = library->functionNames();
+        if (std::find(names.begin(), names.end(), "patchKernel") != names.end())
+            if (std::shared_ptr<MTLFunction> kernel = library->newFunctionWithName("patchKernel"))
+            {
+                m_PatchKernel = kernel;
+                m_FactorStepFunction = 1;
+            }
+    }
     return function;
 }
 

@@ -61,7 +61,24 @@ public:
     // Buffer slots taken by the program's constant buffers and buffers; the vertex streams follow them.
     uint16_t GetBufferSlotCount() const { return m_BufferSlotCount; }
     void SetBufferSlotCount(uint16_t count) { m_BufferSlotCount = count; }
-    bool HasTessellation() const { return false; }
+    // A vertex program whose function is a post-tessellation vertex function (known once compiled).
+    bool HasTessellation() const { return m_PatchType != 0; }
+    uint32_t GetPatchType() const { return m_PatchType; }
+    int32_t GetPatchControlPointCount() const { return m_PatchControlPointCount; }
+    // 1 when the library has a "patchKernel" that computes the factors, else 0.
+    uint32_t GetFactorStepFunction() const { return m_FactorStepFunction; }
+    const std::shared_ptr<MTLFunction>& GetPatchKernel() const { return m_PatchKernel; }
+    // Input strides of the tessellation pipeline's control-point and patch data.
+    uint32_t GetControlPointStride() const { return m_ControlPointStride; }
+    uint32_t GetPatchStride() const { return m_PatchStride; }
+    void SetPatchStrides(uint32_t controlPoint, uint32_t patch)
+    {
+        m_ControlPointStride = controlPoint;
+        m_PatchStride = patch;
+    }
+    // How tessellated draws show: 0 shaded, 1 wireframe, 2 shaded with a wireframe overlay.
+    uint32_t GetTessellationDisplayMode() const { return m_TessellationDisplayMode; }
+    void SetTessellationDisplayMode(uint32_t mode) { m_TessellationDisplayMode = mode; }
     const std::string& GetName() const { return m_Name; }
     void SetName(const char* name) { m_Name = name != nullptr ? name : ""; }
 
@@ -77,6 +94,12 @@ private:
     std::map<uint64_t, std::shared_ptr<MTLFunction>> m_Functions;
     int32_t m_Stage = 0;
     uint16_t m_BufferSlotCount = 0;
+    uint32_t m_FactorStepFunction = 0;
+    uint32_t m_PatchType = 0;
+    int32_t m_PatchControlPointCount = -1;
+    uint32_t m_ControlPointStride = 0, m_PatchStride = 0;
+    uint32_t m_TessellationDisplayMode = 0;
+    std::shared_ptr<MTLFunction> m_PatchKernel;
     std::string m_Name;
 
     // A failed creation is kept as an entry without a state.

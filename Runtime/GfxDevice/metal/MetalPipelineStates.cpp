@@ -10,6 +10,8 @@
 #include "Runtime/GfxDevice/metal/VertexDeclarationMetal.h"
 #include "Runtime/Logging/LogAssert.h"
 
+#include <algorithm>
+
 namespace
 {
 // Engine blend operation and factor numbers to Metal's.
@@ -111,6 +113,43 @@ void SetUpVertexDescriptor(MTLVertexDescriptor& vertex, const metal::PipeKey& ke
         out.stepRate = stride != 0 ? 1 : 0;
     }
 }
+// Stage-input attributes of a post-tessellation vertex function: control-point data in buffer B,
+// patch data in B + 1, each packed in walk order at offsets aligned to their size. The strides are
+// what the compute pre-pass writes, so the program keeps them.
+void SetUpPatchVertexDescriptor(MTLVertexDescriptor& vertex, const metal::PipeKey& key, const MTLFunction& function)
+{
+    const uint32_t base = key.firstVertexBufferIndex;
+    uint32_t offsets[2] = {0, 0}, largest[2] = {1, 1};
+    for (const MTLAttribute& attribute : function.stageInputAttributes())
+    {
+        const int group = attribute.patchControlPointData ? 0 : attribute.patchData ? 1 : -1;
+        if (group < 0 || attribute.attributeIndex >= vertex.attributes.size() || base + 1 >= vertex.layouts.size())
+            continue;
+        uint32_t format = 0;
+        const uint32_t size = GetMetalDataTypeSizeAndFormat(attribute.attributeType, &format);
+        if (size == 0)
+            continue;
+        MTLVertexAttributeDescriptor& out = *vertex.attributes[attribute.attributeIndex];
+        offsets[group] = (offsets[group] + size - 1) / size * size;
+        out.format = format;
+        out.offset = offsets[group];
+        out.bufferIndex = base + uint32_t(group);
+        offsets[group] += size;
+        largest[group] = std::max(largest[group], size);
+    }
+    uint32_t strides[2];
+    for (int group = 0; group < 2; ++group)
+    {
+        strides[group] = (offsets[group] + largest[group] - 1) / largest[group] * largest[group];
+        if (strides[group] == 0 || base + group >= vertex.layouts.size())
+            continue;
+        MTLVertexBufferLayoutDescriptor& layout = *vertex.layouts[base + group];
+        layout.stride = strides[group];
+        layout.stepFunction = group == 0 ? MTLVertexStepFunctionPerPatchControlPoint : MTLVertexStepFunctionPerPatch;
+        layout.stepRate = 1;
+    }
+    key.vertexProgram->SetPatchStrides(strides[0], strides[1]);
+}
 } // namespace
 
 std::shared_ptr<MTLRenderPipelineState> CreateRenderPipelineState(const metal::PipeKey& key)
@@ -142,8 +181,23 @@ std::shared_ptr<MTLRenderPipelineState> CreateRenderPipelineState(const metal::P
     std::shared_ptr<MTLVertexDescriptor> vertex = NewMetalDescriptor<MTLVertexDescriptor>(kMetalClassMTLVertexDescriptor);
     if (vertex)
     {
-        SetUpVertexDescriptor(*vertex, key);
+        if (key.tessellation != 0 && descriptor->vertexFunction)
+            SetUpPatchVertexDescriptor(*vertex, key, *descriptor->vertexFunction);
+        else
+            SetUpVertexDescriptor(*vertex, key);
         descriptor->vertexDescriptor = vertex;
+    }
+    if (key.tessellation != 0)
+    {
+        const GpuProgramMetal::Header& header = key.vertexProgram->GetHeader();
+        descriptor->tessellationPartitionMode = MTLTessellationPartitionMode(header.partitionMode & 3);
+        descriptor->maxTessellationFactor = std::min(header.maxTessellationFactor, 16u);
+        descriptor->tessellationFactorScaleEnabled = false;
+        descriptor->tessellationFactorFormat = MTLTessellationFactorFormatHalf;
+        descriptor->tessellationControlPointIndexType = MTLTessellationControlPointIndexTypeNone;
+        descriptor->tessellationFactorStepFunction =
+            MTLTessellationFactorStepFunction(key.vertexProgram->GetFactorStepFunction());
+        descriptor->tessellationOutputWindingOrder = header.outputWinding != 0 ? MTLWindingCounterClockwise : MTLWindingClockwise;
     }
 
     std::string error;

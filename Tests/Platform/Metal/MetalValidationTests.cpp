@@ -257,4 +257,90 @@ TEST_F(MetalDrawValidationTest, OptionalMethodsAreRefusedWhereTheFrameworkLacksT
     EXPECT_NE(std::string::npos, messages[0].find("does not respond to setVertexBufferOffset"));
     EXPECT_EQ(1u, Device().GetDrawRecords().size());
 }
+
+TEST_F(MetalDrawValidationTest, PatchFunctionsDeclareTheirPatchAndOnlyDrawPatches)
+{
+    auto library = Device().newLibraryWithSource(
+        "struct CP { float4 p [[attribute(0)]]; half2 uv [[attribute(3)]]; };\n"
+        "struct PatchIn { patch_control_point<CP> points; float3 n [[attribute(1)]]; };\n"
+        "[[patch(triangle, 3)]] vertex float4 ds(PatchIn patch [[stage_in]], float3 bary [[position_in_patch]]) { return 0; }\n",
+        nullptr, nullptr);
+    ASSERT_TRUE(library);
+    auto function = library->newFunctionWithName("ds");
+    ASSERT_TRUE(function);
+    EXPECT_EQ(MTLPatchTypeTriangle, function->patchType());
+    EXPECT_EQ(3, function->patchControlPointCount());
+    const std::vector<MTLAttribute>& attributes = function->stageInputAttributes();
+    ASSERT_EQ(3u, attributes.size());
+    struct Expected
+    {
+        const char* name;
+        uint32_t index, type;
+        bool controlPoint;
+    };
+    const Expected expected[] = {{"p", 0, 6, true}, {"uv", 3, 17, true}, {"n", 1, 5, false}};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(expected[i].name, attributes[i].name);
+        EXPECT_EQ(expected[i].index, attributes[i].attributeIndex);
+        EXPECT_EQ(expected[i].type, attributes[i].attributeType);
+        EXPECT_EQ(expected[i].controlPoint, attributes[i].patchControlPointData);
+        EXPECT_EQ(!expected[i].controlPoint, attributes[i].patchData);
+    }
+    EXPECT_EQ(MTLPatchTypeNone, m_Pipeline.vertexFunction->patchType());
+
+    // Above the device's maximum factor the pipeline is refused.
+    m_Pipeline.vertexFunction = function;
+    m_Pipeline.vertexDescriptor.reset();
+    m_Pipeline.maxTessellationFactor = 32;
+    std::string error;
+    EXPECT_FALSE(Device().newRenderPipelineStateWithDescriptor(m_Pipeline, &error));
+    EXPECT_NE(std::string::npos, error.find("tessellation factor"));
+
+    // Per-patch factors: 8 bytes for each triangle patch drawn.
+    m_Pipeline.maxTessellationFactor = 16;
+    m_Pipeline.tessellationFactorStepFunction = MTLTessellationFactorStepFunctionPerPatch;
+    auto factors = Device().newBufferWithLength(32, 0);
+    struct Case
+    {
+        const char* name;
+        bool setFactors;
+        uint32_t controlPoints, patches;
+        bool plainDraw;
+        const char* expected; // null: recorded
+    };
+    const Case cases[] = {
+        {"four patches in 32 bytes", true, 3, 4, false, nullptr},
+        {"a fifth patch past the factors", true, 3, 5, false, "drawPatches"},
+        {"no factor buffer", false, 3, 1, false, "no tessellation factor buffer"},
+        {"control points the function does not have", true, 4, 1, false, "control-point count"},
+        {"vertices through a tessellation pipeline", true, 3, 1, true, "draws only patches"},
+    };
+    for (const Case& test : cases)
+    {
+        Device().ClearDrawRecords();
+        auto encoder = Begin();
+        if (test.setFactors)
+            encoder->setTessellationFactorBuffer(factors, 0, 0);
+        if (test.plainDraw)
+            encoder->drawPrimitives(MTLPrimitiveTypeTriangle, 0, 3);
+        else
+            encoder->drawPatches(test.controlPoints, 0, test.patches, nullptr, 0, 1, 0);
+        encoder->endEncoding();
+        const std::vector<std::string> messages = TakeMessages();
+        if (test.expected == nullptr)
+        {
+            EXPECT_TRUE(messages.empty()) << test.name;
+            ASSERT_EQ(1u, Device().GetDrawRecords().size()) << test.name;
+            EXPECT_EQ(MTLDrawRecord::kDrawPatches, Device().GetDrawRecords()[0].kind);
+            EXPECT_EQ(test.patches, Device().GetDrawRecords()[0].patchCount);
+        }
+        else
+        {
+            ASSERT_EQ(1u, messages.size()) << test.name;
+            EXPECT_NE(std::string::npos, messages[0].find(test.expected)) << test.name << ": " << messages[0];
+            EXPECT_TRUE(Device().GetDrawRecords().empty()) << test.name;
+        }
+    }
+}
 } // namespace

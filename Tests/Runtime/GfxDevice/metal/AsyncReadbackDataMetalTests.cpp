@@ -1,5 +1,6 @@
 #include "Tests/Runtime/GfxDevice/metal/MetalDeviceTestFixture.h"
 
+#include "Runtime/GfxDevice/GfxAsyncReadbackRequest.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/metal/AsyncReadbackDataMetal.h"
 #include "Runtime/GfxDevice/metal/BufferMetal.h"
@@ -54,19 +55,23 @@ TEST_F(AsyncReadbackMetalTest, BufferReadbackStartsAfterTheCounterHeaderAndStays
         {0, -4, 8, GfxAsyncReadbackData::kStatusFailed},
         {7, 0, 16, GfxAsyncReadbackData::kStatusFailed},
     };
+    // Through the device's own entry points, as the engine's read-back requests reach it.
     for (const Case& test : cases)
     {
-        AsyncReadbackDataMetal data;
+        GfxAsyncReadbackData* data = Device().CreateAsyncReadbackData();
+        ASSERT_NE(nullptr, data);
+        EXPECT_EQ(GfxAsyncReadbackData::kStatusFailed, data->status);
         std::vector<uint8_t> output(128, 0xEE);
-        MetalReadbackRequest request;
+        GfxAsyncReadbackRequest request = {};
         request.resourceID = buffer->GetComputeBufferID();
         request.output = output.data();
         request.kind = test.kind;
         request.x = test.offset;
         request.width = test.size;
-        SubmitMetalReadback(Device(), data, request);
-        WaitMetalReadback(data, true);
-        EXPECT_EQ(test.status, data.status) << test.kind << " " << test.offset << " " << test.size;
+        request.height = request.depth = 1;
+        Device().SubmitAsyncReadback(data, request, 0);
+        Device().WaitAsyncReadback(data, true, 0);
+        EXPECT_EQ(test.status, data->status) << test.kind << " " << test.offset << " " << test.size;
         if (test.status == GfxAsyncReadbackData::kStatusDone)
         {
             for (int32_t i = 0; i < test.size; ++i)
@@ -76,7 +81,11 @@ TEST_F(AsyncReadbackMetalTest, BufferReadbackStartsAfterTheCounterHeaderAndStays
         {
             EXPECT_EQ(std::vector<uint8_t>(128, 0xEE), output);
         }
+        Device().DeleteAsyncReadbackData(data);
     }
+    // No record: nothing happens.
+    GfxAsyncReadbackRequest request = {};
+    Device().SubmitAsyncReadback(nullptr, request, 0);
 }
 
 TEST_F(AsyncReadbackMetalTest, SlicesOfAnArrayTextureArriveInSliceOrder)

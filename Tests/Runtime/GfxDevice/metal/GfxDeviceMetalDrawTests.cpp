@@ -2,6 +2,9 @@
 
 #include "Platform/Metal/MetalEncoders.h"
 #include "Platform/Metal/MetalStates.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/GfxBatchedDraw.h"
+#include "Runtime/GfxDevice/GfxTextureBinding.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ShaderParamsBlock.h"
 #include "Runtime/GfxDevice/VertexFormat.h"
@@ -407,5 +410,315 @@ TEST_F(MetalDrawTest, ClearInsideAPassIsDrawnAndLeavesProgramsConstantsAndStates
     float boundTint[4];
     std::memcpy(boundTint, constants.data() + 64, 16);
     EXPECT_EQ(std::vector<float>(tint, tint + 4), std::vector<float>(boundTint, boundTint + 4));
+}
+
+// Draw headers, ranges and passes in one temporary-job block, as the batcher hands them over.
+struct BatchBlock
+{
+    GfxBatchedDrawHeader headers[3];
+    DrawBuffersRange ranges[3];
+    GfxBatchedDrawPass passes[2];
+};
+
+TEST_F(MetalDrawTest, BatchedDrawsBindEachDrawsDataAndFollowTheirPasses)
+{
+    MakePrograms();
+    const float tint[4] = {0, 0, 0, 0};
+    SetShaders(tint);
+    GfxBuffer* vertices = MakeBuffer(sizeof(kTriangle) * 2, 1, nullptr);
+    GfxBuffer* perDrawBuffer = MakeBuffer(256, 0x10, nullptr, 4);
+    VertexDeclaration* declaration = PositionDeclaration();
+    // Winding reaches the encoder with the raster state.
+    Device().SetRasterState(Device().CreateRasterState(GfxRasterState()));
+
+    const uint32_t perDrawSize = 100, extraSize = 40;
+    std::vector<uint8_t> perDraw(3 * perDrawSize);
+    for (size_t i = 0; i < perDraw.size(); ++i)
+        perDraw[i] = uint8_t(1 + i / perDrawSize); // draw d's bytes are d + 1
+
+    BatchBlock* block = static_cast<BatchBlock*>(VZ_MALLOC(kMemTempJobAlloc, sizeof(BatchBlock)));
+    std::memset(static_cast<void*>(block), 0, sizeof(BatchBlock));
+    // Draw 0 names no pass yet and is skipped; its range must still be stepped over.
+    block->headers[0] = {nullptr, 0, 1, 1, 0, 0};
+    block->headers[1] = {nullptr, GfxBatchedDrawHeader::kStartsNextPass | GfxBatchedDrawHeader::kFlippedWinding, 1, 1, 0, 0};
+    block->headers[2] = {perDrawBuffer, GfxBatchedDrawHeader::kStartsNextPass | GfxBatchedDrawHeader::kHasPerDrawBuffer, 1,
+                         0, 1, 0};
+    // Fragment unit 1 for draw 0, fragment unit 2 for draw 1, vertex unit 3 for draw 2; no texture has
+    // an entry, so each binds the zero texture.
+    const GfxTextureBinding textures[3] = {{1, -1, 0, 9001}, {2, -1, 0, 9002}, {3, -1, 0, 9003}};
+    for (int i = 0; i < 3; ++i)
+    {
+        block->ranges[i] = DrawBuffersRange();
+        block->ranges[i].vertexCount = 3;
+        block->ranges[i].instanceCount = uint32_t(i + 1);
+    }
+    for (GfxBatchedDrawPass& pass : block->passes)
+    {
+        pass.indexBuffer = nullptr;
+        pass.streamCount = 1;
+        pass.streams[0] = VertexStreamSource{vertices, 12};
+        pass.declaration = declaration;
+    }
+    GfxBatchedDraw batch = {};
+    batch.drawCount = 3;
+    batch.headers = block->headers;
+    batch.ranges = block->ranges;
+    batch.passes = block->passes;
+    batch.textures = textures;
+    batch.perDrawData = perDraw.data();
+    batch.perDrawDataBinding = 1u << 25 | 5u << 4;    // vertex stage, slot 5
+    batch.perDrawBufferBinding = 1u << 26 | 6u << 8;  // fragment stage, slot 6
+    batch.perDrawSize = perDrawSize;
+    batch.extraSize = extraSize;
+
+    MetalDevice().ClearDrawRecords();
+    Device().DrawBuffersBatched(batch);
+    const std::vector<MTLDrawRecord> records = MetalDevice().GetDrawRecords();
+    ASSERT_EQ(2u, records.size());
+    // The ranges of draws 1 and 2, each in its own winding.
+    EXPECT_EQ(2u, records[0].instanceCount);
+    EXPECT_EQ(3u, records[1].instanceCount);
+    EXPECT_NE(records[0].winding, records[1].winding);
+
+    // The last draw's data sits two 128-byte strides after the first draw's, in one buffer, followed
+    // by zeroed extra bytes.
+    const MTLBuffer* data = Device().GetBoundBuffer(kShaderVertex, 5);
+    ASSERT_NE(nullptr, data);
+    const uint64_t last = Device().GetBoundOffset(kShaderVertex, 5);
+    ASSERT_GE(last, 256u);
+    const uint8_t* bytes = const_cast<MTLBuffer*>(data)->GpuMemory();
+    ASSERT_LE(last + 128 + extraSize, data->length());
+    for (uint32_t d = 0; d < 3; ++d)
+    {
+        const uint8_t* slot = bytes + last - 256 + 128 * d;
+        EXPECT_EQ(std::vector<uint8_t>(perDrawSize, uint8_t(d + 1)), std::vector<uint8_t>(slot, slot + perDrawSize)) << d;
+    }
+    EXPECT_EQ(std::vector<uint8_t>(extraSize, 0), std::vector<uint8_t>(bytes + last + 128, bytes + last + 128 + extraSize));
+    // Draw 2's buffer object at the fragment slot, from its data on.
+    BufferMetal* object = static_cast<BufferMetal*>(perDrawBuffer);
+    EXPECT_EQ(object->memory.buffer.get(), Device().GetBoundBuffer(kShaderFragment, 6));
+    EXPECT_EQ(uint64_t(object->memory.offset) + object->counterHeaderSize, Device().GetBoundOffset(kShaderFragment, 6));
+    // Each group went to its own stage and unit: the cursor stepped over the skipped draw's group.
+    const MetalTextureBindings& bindings = Device().GetTextureBindings();
+    EXPECT_TRUE(bindings.GetTexture(kShaderFragment, 2));
+    EXPECT_TRUE(bindings.GetTexture(kShaderVertex, 3));
+    EXPECT_FALSE(bindings.GetTexture(kShaderVertex, 1));
+    EXPECT_FALSE(bindings.GetTexture(kShaderVertex, 2));
+}
+
+TEST_F(MetalDrawTest, NullGeometryDrawsOncePerEyeSideBySideAndDoublesInstancesWhenInstanced)
+{
+    MakePrograms();
+    const float tint[4] = {0, 0, 0, 0};
+    SetShaders(tint);
+    const GfxRectInt left = {0, 0, 160, 100}, right = {160, 0, 160, 100};
+    Device().SetStereoViewport(kStereoEyeLeft, left, false);
+    Device().SetStereoViewport(kStereoEyeRight, right, false);
+    // {vertex count 6, instance count 1, first vertex 0, base instance 0}
+    const uint32_t words[4] = {6, 1, 0, 0};
+    GfxBuffer* arguments = MakeBuffer(sizeof(words), 0x100, words, 4);
+    GetGraphicsCapsMetalForUpdate().metalIndirectDraw = true;
+
+    struct Case
+    {
+        int32_t mode, eyeMask;
+        bool indirect;
+        size_t draws;
+        uint32_t instances;
+    };
+    const Case cases[] = {
+        {kSinglePassStereoSideBySide, 3, false, 2, 2},
+        {kSinglePassStereoSideBySide, 1, false, 1, 2},
+        {kSinglePassStereoSideBySide, 3, true, 2, 1},
+        {kSinglePassStereoInstancing, 3, false, 1, 4},
+        {kSinglePassStereoInstancing, 3, true, 2, 1},
+        {kSinglePassStereoInstancing, 2, true, 1, 1},
+        {kSinglePassStereoNone, 3, false, 1, 2},
+    };
+    for (const Case& test : cases)
+    {
+        Device().SetSinglePassStereo(test.mode);
+        Device().SetStereoActiveEye(test.eyeMask);
+        MetalDevice().ClearDrawRecords();
+        Device().GetFrameStatsForUpdate().ResetFrame();
+        if (test.indirect)
+            Device().DrawNullGeometryIndirect(kPrimitiveTriangles, arguments, 0);
+        else
+            Device().DrawNullGeometry(kPrimitiveTriangles, 6, 2);
+        const std::vector<MTLDrawRecord> records = MetalDevice().GetDrawRecords();
+        ASSERT_EQ(test.draws, records.size()) << test.mode << " " << test.eyeMask << " " << test.indirect;
+        if (!test.indirect)
+        {
+            EXPECT_EQ(test.instances, records[0].instanceCount);
+            EXPECT_EQ(int64_t(test.draws), Device().GetFrameStats().draws.drawCalls);
+            EXPECT_EQ(1, Device().GetFrameStats().draws.batches);
+        }
+        if (test.mode == kSinglePassStereoSideBySide && test.draws == 2)
+        {
+            // Each eye draws in its own half.
+            EXPECT_NE(records[0].viewport.originX, records[1].viewport.originX);
+            EXPECT_EQ(160.0, records[0].viewport.width);
+        }
+        Device().SetSinglePassStereo(kSinglePassStereoNone);
+    }
+}
+
+const char* kPatchSource =
+    "struct ControlPoint { float4 position [[attribute(0)]]; half2 uv [[attribute(1)]]; };\n"
+    "struct PatchIn { patch_control_point<ControlPoint> points; float3 normal [[attribute(2)]]; };\n"
+    "[[patch(quad, 4)]] vertex float4 dmain(PatchIn patch [[stage_in]], float2 uv [[position_in_patch]]) {\n"
+    "  return float4(0); }\n"
+    "kernel void patchKernel(uint id [[thread_position_in_grid]]) {}\n";
+
+// A vertex program blob with the tessellation block: partition mode 0, winding 0, maximum factor 7,
+// patches per thread group left to the program.
+std::vector<uint8_t> PatchProgramBlob()
+{
+    const std::string entry = "dmain";
+    const uint32_t sourceOffset = uint32_t(36 + entry.size() + 1);
+    const uint32_t header[9] = {0xF00DCAFEu, 36, 2, sourceOffset, 0, 0, 7, 0, 0};
+    std::vector<uint8_t> blob(sizeof(header));
+    std::memcpy(blob.data(), header, sizeof(header));
+    blob.insert(blob.end(), entry.begin(), entry.end());
+    blob.push_back(0);
+    blob.insert(blob.end(), kPatchSource, kPatchSource + std::strlen(kPatchSource));
+    return blob;
+}
+
+TEST_F(MetalDrawTest, TessellatedDrawsRunThePatchKernelAndDrawEveryPatch)
+{
+    MakePrograms();
+    GetGraphicsCapsMetalForUpdate().metalTessellation = true;
+    const std::vector<uint8_t> blob = PatchProgramBlob();
+    m_Vertex.reset(GpuProgramMetal::Create(GpuProgramMetal::kProgramTypeVertex, blob.data(), blob.size()));
+    ASSERT_NE(nullptr, m_Vertex);
+    int32_t inputs[GpuProgram::kVertexChannelCount];
+    for (int32_t& input : inputs)
+        input = -1;
+    inputs[0] = 0;
+    m_Vertex->SetInputBindings(inputs);
+    m_Vertex->SetVertexChannelMask(1);
+    ASSERT_TRUE(m_Vertex->HasTessellation());
+    EXPECT_EQ(4, m_Vertex->GetPatchControlPointCount());
+    EXPECT_EQ(8u, m_Vertex->GetHeader().patchesPerThreadGroup); // 32 threads over 4 control points
+    EXPECT_EQ(8u, m_Vertex->GetHeader().maxTessellationFactor); // odd factors go up to even
+    EXPECT_EQ(1u, m_Vertex->GetFactorStepFunction());
+    GetGraphicsCapsMetalForUpdate().metalFunctionLabels = true;
+    Device().SetGpuProgramName(m_Vertex.get(), "Terrain");
+    EXPECT_EQ("Terrain", m_Vertex->GetName());
+    EXPECT_EQ("Terrain", m_Vertex->GetPatchKernel()->label());
+
+    const float tint[4] = {0, 0, 0, 0};
+    SetShaders(tint);
+    EXPECT_TRUE(Device().IsShaderActive(kShaderHull));
+    GfxBuffer* vertices = MakeBuffer(8 * 12, 1, nullptr);
+    VertexStreamSource stream{vertices, 12};
+    VertexDeclaration* declaration = PositionDeclaration();
+    DrawBuffersRange range;
+    range.vertexCount = 8; // two quad patches
+    range.instanceCount = 2;
+
+    struct Case
+    {
+        uint32_t displayMode;
+        size_t patchDraws;
+        MTLTriangleFillMode firstFill, lastFill;
+    };
+    const Case cases[] = {
+        {0, 1, MTLTriangleFillModeFill, MTLTriangleFillModeFill},
+        {1, 1, MTLTriangleFillModeLines, MTLTriangleFillModeLines},
+        {2, 2, MTLTriangleFillModeFill, MTLTriangleFillModeLines},
+    };
+    for (const Case& test : cases)
+    {
+        m_Vertex->SetTessellationDisplayMode(test.displayMode);
+        MetalDevice().ClearDrawRecords();
+        Device().DrawBuffers(nullptr, kPrimitiveTriangles, &stream, 1, &range, 1, declaration);
+        std::vector<MTLDrawRecord> dispatches, patches;
+        for (const MTLDrawRecord& record : MetalDevice().GetDrawRecords())
+            (record.kind == MTLDrawRecord::kDispatch ? dispatches : patches).push_back(record);
+        ASSERT_EQ(test.patchDraws, dispatches.size()) << test.displayMode;
+        ASSERT_EQ(test.patchDraws, patches.size()) << test.displayMode;
+        EXPECT_EQ(test.firstFill, patches.front().fillMode) << test.displayMode;
+        EXPECT_EQ(test.lastFill, patches.back().fillMode) << test.displayMode;
+        for (const MTLDrawRecord& record : patches)
+        {
+            EXPECT_EQ(MTLDrawRecord::kDrawPatches, record.kind);
+            EXPECT_EQ(4u, record.vertexCount);
+            EXPECT_EQ(4u, record.patchCount); // 2 patches × 2 instances
+            EXPECT_EQ(1u, record.instanceCount);
+            EXPECT_NE(std::string::npos, record.pipelineKey.find(" t=0,8,1,0")) << record.pipelineKey;
+            // Computed factors are 12 bytes for each quad patch (6 halves), not 8.
+            EXPECT_EQ(2u * 12u, record.tessellationFactorInstanceStride);
+        }
+        // One group of 8 patches per instance, 32 threads; the kernel reads positions from stream slot
+        // 6 (one constant buffer, three outputs, the parameters and the index slot come first).
+        const MTLDrawRecord& dispatch = dispatches.front();
+        EXPECT_EQ(1u, dispatch.threadgroups.width);
+        EXPECT_EQ(2u, dispatch.threadgroups.height);
+        EXPECT_EQ(32u, dispatch.threadsPerThreadgroup.width);
+        EXPECT_EQ(8u, dispatch.stageInRegion.size.width);
+        EXPECT_EQ(2u, dispatch.stageInRegion.size.height);
+        EXPECT_EQ(0u, dispatch.pipelineKey.find("patchKernel a0=30@6+0 l6=12/5/1")) << dispatch.pipelineKey;
+    }
+    // Control points: float4 at 0 and half2 at 16, 32 bytes; the patch's float3 alone, 16 bytes.
+    EXPECT_EQ(32u, m_Vertex->GetControlPointStride());
+    EXPECT_EQ(16u, m_Vertex->GetPatchStride());
+    // The wireframe overlay left the scene's fill mode and states as they were.
+    EXPECT_FALSE(Device().GetWireframe());
+    EXPECT_EQ(nullptr, Device().GetContext().blendState);
+
+    // Without vertex input the patches come from the count alone.
+    m_Vertex->SetTessellationDisplayMode(0);
+    MetalDevice().ClearDrawRecords();
+    Device().DrawNullGeometry(kPrimitiveTriangles, 12, 1);
+    const std::vector<MTLDrawRecord> records = MetalDevice().GetDrawRecords();
+    ASSERT_EQ(2u, records.size());
+    EXPECT_EQ(MTLDrawRecord::kDrawPatches, records[1].kind);
+    EXPECT_EQ(3u, records[1].patchCount);
+}
+
+TEST_F(MetalDrawTest, PatchHeadersGetTheirDefaultsAndPipelinesAtMostFactorSixteen)
+{
+    MakePrograms();
+    GetGraphicsCapsMetalForUpdate().metalTessellation = true;
+    struct Case
+    {
+        uint32_t controlPoints, patchesPerGroup, maxFactor;
+        uint32_t expectedPatchesPerGroup, expectedMaxFactor;
+        const char* pipelineFactors;
+    };
+    const Case cases[] = {
+        {2, 0, 7, 16, 8, " t=0,8,0,0"},
+        {4, 0, 0, 8, 64, " t=0,16,0,0"},
+        {3, 5, 20, 5, 20, " t=0,16,0,0"},
+    };
+    for (const Case& test : cases)
+    {
+        const std::string source = "[[patch(triangle, " + std::to_string(test.controlPoints) +
+                                   ")]] vertex float4 dmain(float3 bary [[position_in_patch]]) { return float4(0); }\n";
+        const uint32_t header[9] = {0xF00DCAFEu, 36, 2, 42, 0, 0, test.maxFactor, test.patchesPerGroup, 0};
+        std::vector<uint8_t> blob(sizeof(header));
+        std::memcpy(blob.data(), header, sizeof(header));
+        const char entry[6] = "dmain";
+        blob.insert(blob.end(), entry, entry + 6);
+        blob.insert(blob.end(), source.begin(), source.end());
+        m_Vertex.reset(GpuProgramMetal::Create(GpuProgramMetal::kProgramTypeVertex, blob.data(), blob.size()));
+        ASSERT_TRUE(m_Vertex->HasTessellation()) << test.controlPoints;
+        EXPECT_EQ(test.expectedPatchesPerGroup, m_Vertex->GetHeader().patchesPerThreadGroup);
+        EXPECT_EQ(test.expectedMaxFactor, m_Vertex->GetHeader().maxTessellationFactor);
+        // No patch kernel: constant factors of 1 in one 8-byte set.
+        EXPECT_EQ(0u, m_Vertex->GetFactorStepFunction());
+        const float tint[4] = {0, 0, 0, 0};
+        SetShaders(tint);
+        MetalDevice().ClearDrawRecords();
+        Device().DrawNullGeometry(kPrimitiveTriangles, int32_t(test.controlPoints * 2), 1);
+        const std::vector<MTLDrawRecord> records = MetalDevice().GetDrawRecords();
+        ASSERT_EQ(1u, records.size()) << test.controlPoints;
+        EXPECT_EQ(MTLDrawRecord::kDrawPatches, records[0].kind);
+        EXPECT_EQ(2u, records[0].patchCount);
+        EXPECT_EQ(0u, records[0].tessellationFactorInstanceStride);
+        EXPECT_NE(std::string::npos, records[0].pipelineKey.find(test.pipelineFactors)) << records[0].pipelineKey;
+    }
 }
 } // namespace
