@@ -1,10 +1,11 @@
-// The 2D solver's serial step on piles of boxes, its pair search against a brute-force scan, and its block
-// allocator against the C heap.
+// The 2D solver's serial step on piles of boxes, its task-split step against the serial one on the same
+// scenes, its pair search against a brute-force scan, and its block allocator against the C heap.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 #include "Modules/Physics2D/Solver/p2BlockAllocator.h"
 #include "Modules/Physics2D/Solver/p2Body.h"
@@ -12,7 +13,9 @@
 #include "Modules/Physics2D/Solver/p2BroadPhase.h"
 #include "Modules/Physics2D/Solver/p2Fixture.h"
 #include "Modules/Physics2D/Solver/p2PolygonShape.h"
+#include "Modules/Physics2D/Solver/p2Settings.h"
 #include "Modules/Physics2D/Solver/p2World.h"
+#include "Runtime/Jobs/JobSystem.h"
 
 namespace
 {
@@ -114,6 +117,173 @@ void BM_BoxesInBin(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(bodySteps));
 }
 BENCHMARK(BM_BoxesInBin)->Args({25, 40})->Args({50, 80})->Args({100, 40})->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A job queue for one benchmark run; 0 workers means no job system.
+class BenchJobQueue
+{
+public:
+    explicit BenchJobQueue(int workers) : m_created(workers > 0)
+    {
+        if (m_created)
+            CreateJobQueue("Job", "Worker", workers);
+    }
+    ~BenchJobQueue()
+    {
+        if (m_created)
+            DestroyJobQueue();
+    }
+    BenchJobQueue(const BenchJobQueue&) = delete;
+    BenchJobQueue& operator=(const BenchJobQueue&) = delete;
+
+private:
+    bool m_created;
+};
+
+// piles x (columns x rows) boxes, each pile in a bin of its own: one island per pile once they settle.
+void BuildPiles(p2World* world, int piles, int columns, int rows, std::vector<std::unique_ptr<AutoMassOwner>>* owners)
+{
+    const float pileWidth = columns * 1.2f + 4.0f;
+    p2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    p2FixtureDef boxFixture;
+    boxFixture.shape = &box;
+    boxFixture.density = 1.0f;
+    for (int pile = 0; pile < piles; ++pile)
+    {
+        const float centre = pile * (pileWidth + 2.0f);
+        const float halfWidth = 0.5f * columns * 1.2f + 1.0f;
+        p2BodyDef binDef;
+        binDef.position.Set(centre, 0.0f);
+        p2Body* bin = world->CreateBody(&binDef);
+        p2PolygonShape wall;
+        p2FixtureDef wallFixture;
+        wallFixture.shape = &wall;
+        wall.SetAsBox(halfWidth + 1.0f, 1.0f);
+        bin->CreateFixture(&wallFixture, false);
+        const float top = 2.0f * rows + 10.0f;
+        const p2Vec2 left[4] = {p2Vec2(-halfWidth - 1.0f, 0.0f), p2Vec2(-halfWidth, 0.0f), p2Vec2(-halfWidth, top),
+                                p2Vec2(-halfWidth - 1.0f, top)};
+        wall.Set(left, 4);
+        bin->CreateFixture(&wallFixture, false);
+        const p2Vec2 right[4] = {p2Vec2(halfWidth, 0.0f), p2Vec2(halfWidth + 1.0f, 0.0f), p2Vec2(halfWidth + 1.0f, top),
+                                 p2Vec2(halfWidth, top)};
+        wall.Set(right, 4);
+        bin->CreateFixture(&wallFixture, false);
+        for (int row = 0; row < rows; ++row)
+        {
+            for (int column = 0; column < columns; ++column)
+            {
+                owners->emplace_back(new AutoMassOwner());
+                p2BodyDef def;
+                def.type = p2_dynamicBody;
+                def.position.Set(centre - halfWidth + 1.0f + column * 1.2f + (row & 1) * 0.3f, 3.0f + row * 1.2f);
+                def.owner = owners->back().get();
+                world->CreateBody(&def)->CreateFixture(&boxFixture, true);
+            }
+        }
+    }
+}
+
+// Task path against the serial path on the same scene: args (piles, columns, rows, workers, tasks).
+void BM_TaskStep(benchmark::State& state)
+{
+    const int piles = static_cast<int>(state.range(0));
+    const int columns = static_cast<int>(state.range(1));
+    const int rows = static_cast<int>(state.range(2));
+    const int workers = static_cast<int>(state.range(3));
+    const bool tasks = state.range(4) != 0;
+    const int steps = 600;
+    const int bodies = piles * columns * rows;
+    BenchJobQueue queue(workers);
+    p2ResetGlobals();
+    p2_jobOptions.useMultithreading = tasks;
+    p2_jobOptions.useConsistencySorting = true;
+    double totalSeconds = 0.0;
+    int awake = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::vector<std::unique_ptr<AutoMassOwner>> owners;
+        p2World* world = new p2World(p2Vec2(0.0f, -9.81f));
+        BuildPiles(world, piles, columns, rows, &owners);
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < steps; ++i)
+            world->Step(1.0f / 60.0f, 8, 3);
+        totalSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        awake = 0;
+        for (p2Body* b = world->GetBodyList(); b; b = b->GetNext())
+            awake += b->IsAwake() ? 1 : 0;
+        delete world;
+        state.ResumeTiming();
+    }
+    p2ResetGlobals();
+    double bodySteps = static_cast<double>(state.iterations()) * steps * bodies;
+    state.counters["us_per_body_step"] = totalSeconds * 1e6 / bodySteps;
+    state.counters["awake_at_end"] = awake;
+    state.SetItemsProcessed(static_cast<int64_t>(bodySteps));
+}
+// 20 piles of 50 boxes and one pile of 1,000, serial and on 8 workers; and the switch on without workers.
+BENCHMARK(BM_TaskStep)
+    ->ArgNames({"piles", "cols", "rows", "workers", "tasks"})
+    ->Args({20, 5, 10, 8, 0})
+    ->Args({20, 5, 10, 8, 1})
+    ->Args({1, 40, 25, 8, 0})
+    ->Args({1, 40, 25, 8, 1})
+    ->Args({20, 5, 10, 0, 0})
+    ->Args({20, 5, 10, 0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// The collide stage alone over a grid of overlapping boxes (about 20,000 contacts): serial or tasks.
+void BM_CollideStage(benchmark::State& state)
+{
+    const int workers = static_cast<int>(state.range(0));
+    const bool tasks = state.range(1) != 0;
+    BenchJobQueue queue(workers);
+    p2ResetGlobals();
+    p2_jobOptions.useMultithreading = tasks;
+    std::vector<std::unique_ptr<AutoMassOwner>> owners;
+    p2World world(p2Vec2(0.0f, 0.0f));
+    p2PolygonShape box;
+    box.SetAsBox(0.5f, 0.5f);
+    p2FixtureDef fixture;
+    fixture.shape = &box;
+    fixture.density = 1.0f;
+    const int side = 71;
+    for (int y = 0; y < side; ++y)
+    {
+        for (int x = 0; x < side; ++x)
+        {
+            owners.emplace_back(new AutoMassOwner());
+            p2BodyDef def;
+            def.type = p2_dynamicBody;
+            def.position.Set(x * 0.95f, y * 0.95f);
+            def.allowSleep = false;
+            def.owner = owners.back().get();
+            world.CreateBody(&def)->CreateFixture(&fixture, true);
+        }
+    }
+    world.m_contactManager.FindNewContacts();
+    p2ContactManager& cm = world.m_contactManager;
+    for (auto _ : state)
+    {
+        if (tasks)
+        {
+            world.CollideTasks();
+        }
+        else
+        {
+            cm.Collide(cm.m_contacts.data(), static_cast<int>(cm.m_contacts.size()));
+            cm.Collide(cm.m_bulletContacts.data(), static_cast<int>(cm.m_bulletContacts.size()));
+        }
+    }
+    p2ResetGlobals();
+    state.counters["contacts"] = world.GetContactCount();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * world.GetContactCount());
+}
+BENCHMARK(BM_CollideStage)->ArgNames({"workers", "tasks"})->Args({8, 0})->Args({8, 1})->Unit(benchmark::kMillisecond);
 
 // Pair search after 1,000 of 10,000 proxies moved out of their fat boxes.
 struct PairScene

@@ -36,6 +36,8 @@ public:
     }
     int GetProxyCount() const { return m_proxyCount; }
     int GetMoveCount() const { return static_cast<int>(m_moveBuffer.size()); }
+    // The proxy ids moved since the last pair search, for the task-split search.
+    const int* GetMoveBuffer() const { return m_moveBuffer.data(); }
     const p2DynamicTree& GetTree() const { return m_tree; }
 
     // callback->AddPair(userDataA, userDataB) once per new overlapping pair of a moved proxy.

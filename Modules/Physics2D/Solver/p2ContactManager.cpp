@@ -14,34 +14,53 @@ p2ContactManager::p2ContactManager()
 
 void p2ContactManager::AddPair(void* proxyUserDataA, void* proxyUserDataB)
 {
-    p2FixtureProxy* proxyA = static_cast<p2FixtureProxy*>(proxyUserDataA);
-    p2FixtureProxy* proxyB = static_cast<p2FixtureProxy*>(proxyUserDataB);
-    p2Fixture* fixtureA = proxyA->fixture;
-    p2Fixture* fixtureB = proxyB->fixture;
+    const p2FixtureProxy* proxyA = static_cast<const p2FixtureProxy*>(proxyUserDataA);
+    const p2FixtureProxy* proxyB = static_cast<const p2FixtureProxy*>(proxyUserDataB);
+    if (ShouldCreateContact(proxyA, proxyB))
+        CreateContact(proxyA, proxyB);
+}
+
+bool p2ContactManager::ContactExists(const p2FixtureProxy* proxyA, const p2FixtureProxy* proxyB)
+{
+    const p2Fixture* fixtureA = proxyA->fixture;
+    const p2Fixture* fixtureB = proxyB->fixture;
     int indexA = proxyA->childIndex;
     int indexB = proxyB->childIndex;
-    p2Body* bodyA = fixtureA->GetBody();
-    p2Body* bodyB = fixtureB->GetBody();
-    if (bodyA == bodyB)
-        return;
-
-    for (p2ContactEdge* edge = bodyB->m_contactList; edge; edge = edge->next)
+    const p2Body* bodyA = fixtureA->GetBody();
+    for (const p2ContactEdge* edge = fixtureB->GetBody()->m_contactList; edge; edge = edge->next)
     {
         if (edge->other != bodyA)
             continue;
         const p2Contact* c = edge->contact;
         if (c->m_fixtureA == fixtureA && c->m_fixtureB == fixtureB && c->m_indexA == indexA && c->m_indexB == indexB)
-            return;
+            return true;
         if (c->m_fixtureA == fixtureB && c->m_fixtureB == fixtureA && c->m_indexA == indexB && c->m_indexB == indexA)
-            return;
+            return true;
     }
+    return false;
+}
 
+bool p2ContactManager::ShouldCreateContact(const p2FixtureProxy* proxyA, const p2FixtureProxy* proxyB) const
+{
+    p2Fixture* fixtureA = proxyA->fixture;
+    p2Fixture* fixtureB = proxyB->fixture;
+    const p2Body* bodyA = fixtureA->GetBody();
+    const p2Body* bodyB = fixtureB->GetBody();
+    if (bodyA == bodyB)
+        return false;
+    if (ContactExists(proxyA, proxyB))
+        return false;
     if (!bodyB->ShouldCollide(bodyA))
-        return;
+        return false;
     if (m_contactFilter != nullptr && !m_contactFilter->ShouldCollide(fixtureA, fixtureB))
-        return;
+        return false;
+    return true;
+}
 
-    p2Contact* contact = p2Contact::Create(fixtureA, indexA, fixtureB, indexB, m_allocator);
+void p2ContactManager::CreateContact(const p2FixtureProxy* proxyA, const p2FixtureProxy* proxyB)
+{
+    p2Contact* contact =
+        p2Contact::Create(proxyA->fixture, proxyA->childIndex, proxyB->fixture, proxyB->childIndex, m_allocator);
     if (contact == nullptr)
         return;
     AddContact(contact);

@@ -6,6 +6,7 @@ class p2Contact;
 class p2ContactFilter;
 class p2ContactListener;
 class p2BlockAllocator;
+struct p2FixtureProxy;
 
 // Keeps the broad phase and every contact of a world. Contacts sit in the world list and in one of two
 // arrays: bullet contacts, the only ones the continuous solve looks at, apart from the rest.
@@ -16,6 +17,10 @@ public:
 
     // Pair-update callback with the two fixture proxies.
     void AddPair(void* proxyUserDataA, void* proxyUserDataB);
+    // The pair tests of AddPair; they only read, so pair-search jobs call them on workers.
+    bool ShouldCreateContact(const p2FixtureProxy* proxyA, const p2FixtureProxy* proxyB) const;
+    static bool ContactExists(const p2FixtureProxy* proxyA, const p2FixtureProxy* proxyB);
+    void CreateContact(const p2FixtureProxy* proxyA, const p2FixtureProxy* proxyB);
     void AddContact(p2Contact* contact);
     void FindNewContacts();
     void DestroyAllContacts();

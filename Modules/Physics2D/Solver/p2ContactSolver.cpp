@@ -39,8 +39,26 @@ p2ContactSolver::p2ContactSolver(const p2ContactSolverDef* def)
         m_allocator->Allocate(m_count * static_cast<int>(sizeof(p2ContactPositionConstraint))));
     m_velocityConstraints = static_cast<p2ContactVelocityConstraint*>(
         m_allocator->Allocate(m_count * static_cast<int>(sizeof(p2ContactVelocityConstraint))));
+    InitializeConstraints(0, m_count);
+}
 
-    for (int i = 0; i < m_count; ++i)
+p2ContactSolver::p2ContactSolver(const p2ContactSolverDef* def, p2ContactPositionConstraint* positionConstraints,
+                                 p2ContactVelocityConstraint* velocityConstraints)
+{
+    m_world = def->world;
+    m_step = def->step;
+    m_allocator = nullptr;
+    m_count = def->count;
+    m_positions = def->positions;
+    m_velocities = def->velocities;
+    m_contacts = def->contacts;
+    m_positionConstraints = positionConstraints;
+    m_velocityConstraints = velocityConstraints;
+}
+
+void p2ContactSolver::InitializeConstraints(int begin, int end)
+{
+    for (int i = begin; i < end; ++i)
     {
         p2Contact* contact = m_contacts[i];
         const p2Body* bodyA = contact->m_fixtureA->m_body;
@@ -105,13 +123,21 @@ p2ContactSolver::p2ContactSolver(const p2ContactSolverDef* def)
 
 p2ContactSolver::~p2ContactSolver()
 {
+    // The arrays of a solver over outside storage belong to its caller.
+    if (m_allocator == nullptr)
+        return;
     m_allocator->Free(m_velocityConstraints);
     m_allocator->Free(m_positionConstraints);
 }
 
 void p2ContactSolver::InitializeVelocityConstraints()
 {
-    for (int i = 0; i < m_count; ++i)
+    InitializeVelocityConstraints(0, m_count);
+}
+
+void p2ContactSolver::InitializeVelocityConstraints(int begin, int end)
+{
+    for (int i = begin; i < end; ++i)
     {
         p2ContactVelocityConstraint* vc = m_velocityConstraints + i;
         const p2ContactPositionConstraint* pc = m_positionConstraints + i;
@@ -367,7 +393,12 @@ void p2ContactSolver::SolveVelocityConstraints()
 
 void p2ContactSolver::StoreImpulses()
 {
-    for (int i = 0; i < m_count; ++i)
+    StoreImpulses(0, m_count);
+}
+
+void p2ContactSolver::StoreImpulses(int begin, int end)
+{
+    for (int i = begin; i < end; ++i)
     {
         const p2ContactVelocityConstraint* vc = m_velocityConstraints + i;
         p2Manifold* manifold = &m_contacts[vc->contactIndex]->m_manifold;

@@ -75,6 +75,9 @@ class p2ContactSolver
 {
 public:
     explicit p2ContactSolver(const p2ContactSolverDef* def);
+    // Over the caller's constraint arrays, for work split among jobs: fills nothing and frees nothing.
+    p2ContactSolver(const p2ContactSolverDef* def, p2ContactPositionConstraint* positionConstraints,
+                    p2ContactVelocityConstraint* velocityConstraints);
     ~p2ContactSolver();
     p2ContactSolver(const p2ContactSolver&) = delete;
     p2ContactSolver& operator=(const p2ContactSolver&) = delete;
@@ -83,6 +86,11 @@ public:
     void WarmStart();
     void SolveVelocityConstraints();
     void StoreImpulses();
+    // The constructor's fill, InitializeVelocityConstraints and StoreImpulses for constraints [begin, end);
+    // disjoint ranges may run at once.
+    void InitializeConstraints(int begin, int end);
+    void InitializeVelocityConstraints(int begin, int end);
+    void StoreImpulses(int begin, int end);
     bool SolvePositionConstraints();
     bool SolveTOIPositionConstraints(int toiIndexA, int toiIndexB);
 

@@ -6,12 +6,10 @@
 #include "Modules/Physics2D/Solver/p2Joint.h"
 #include "Modules/Physics2D/Solver/p2Settings.h"
 #include "Modules/Physics2D/Solver/p2StackAllocator.h"
+#include "Modules/Physics2D/Solver/p2RangedTask.h"
 #include "Modules/Physics2D/Solver/p2WorldCallbacks.h"
 
-namespace
-{
-// Moves one body by its velocity, limiting the step's translation and rotation.
-void IntegratePosition(p2Position* position, p2Velocity* velocity, float h)
+void p2Island::IntegratePosition(p2Position* position, p2Velocity* velocity, float h)
 {
     p2Vec2 v = velocity->v;
     float w = velocity->w;
@@ -33,7 +31,7 @@ void IntegratePosition(p2Position* position, p2Velocity* velocity, float h)
     velocity->w = w;
 }
 
-void StoreBody(p2Body* b, const p2Position& position, const p2Velocity& velocity)
+void p2Island::StoreBody(p2Body* b, const p2Position& position, const p2Velocity& velocity)
 {
     b->m_sweep.c = position.c;
     b->m_sweep.a = position.a;
@@ -41,6 +39,38 @@ void StoreBody(p2Body* b, const p2Position& position, const p2Velocity& velocity
     b->m_angularVelocity = velocity.w;
     b->SynchronizeTransform();
 }
+
+namespace
+{
+// Integrates and writes back the bodies of a large time-of-impact island, split into ranges.
+class p2SolveContinuousIslandIntegrationPositionsTask : public p2RangedTask
+{
+public:
+    p2SolveContinuousIslandIntegrationPositionsTask(p2World* world, p2Island* island, float h)
+        : p2RangedTask(world, p2_jobOptions.m_IslandSolverBodiesPerJob), m_island(island), m_h(h)
+    {
+    }
+    void Execute() override
+    {
+        Start();
+        Sync();
+    }
+    int GetItemCount() const override { return m_island->m_bodyCount; }
+
+protected:
+    void ExecuteRange(int range) override
+    {
+        for (int i = GetRangeStart(range); i < GetRangeEnd(range); ++i)
+        {
+            p2Island::IntegratePosition(m_island->m_positions + i, m_island->m_velocities + i, m_h);
+            p2Island::StoreBody(m_island->m_bodies[i], m_island->m_positions[i], m_island->m_velocities[i]);
+        }
+    }
+
+private:
+    p2Island* m_island;
+    float m_h;
+};
 }
 
 p2Island::p2Island(int bodyCapacity, int contactCapacity, int jointCapacity, p2StackAllocator* allocator,
@@ -246,10 +276,18 @@ void p2Island::SolveTOI(const p2TimeStep& subStep, int toiIndexA, int toiIndexB)
         contactSolver.SolveVelocityConstraints();
 
     float h = subStep.dt;
-    for (int i = 0; i < m_bodyCount; ++i)
+    if (p2_jobOptions.useMultithreading && m_bodyCount > p2_jobOptions.m_IslandSolverBodiesPerJob)
     {
-        IntegratePosition(m_positions + i, m_velocities + i, h);
-        StoreBody(m_bodies[i], m_positions[i], m_velocities[i]);
+        p2SolveContinuousIslandIntegrationPositionsTask task(m_world, this, h);
+        task.Execute();
+    }
+    else
+    {
+        for (int i = 0; i < m_bodyCount; ++i)
+        {
+            IntegratePosition(m_positions + i, m_velocities + i, h);
+            StoreBody(m_bodies[i], m_positions[i], m_velocities[i]);
+        }
     }
 
     Report(contactSolver.m_velocityConstraints);

@@ -35,6 +35,11 @@ public:
     void SolveTOI(const p2TimeStep& subStep, int toiIndexA, int toiIndexB);
     void Report(const p2ContactVelocityConstraint* constraints);
 
+    // Moves one body by its velocity, limiting the step's translation and rotation.
+    static void IntegratePosition(p2Position* position, p2Velocity* velocity, float h);
+    // Writes a solved pose and velocity back to the body.
+    static void StoreBody(p2Body* b, const p2Position& position, const p2Velocity& velocity);
+
     p2StackAllocator* m_allocator;
     p2ContactListener* m_listener;
     p2World* m_world;

@@ -10,7 +10,6 @@
 
 namespace
 {
-const int p2_maxSubSteps = 8;
 const int p2_maxTOIContacts = 32;
 const int p2_maxTOIBodies = 64;
 const int p2_toiPositionIterations = 20;
@@ -67,7 +66,7 @@ p2World::p2World(const p2Vec2& gravity)
     : m_blockAllocator(kMemPhysics2D), m_flags(e_clearForces), m_bodyList(nullptr), m_jointList(nullptr),
       m_bodyCount(0), m_jointCount(0), m_bodies(kMemPhysics2D), m_staticBodies(kMemPhysics2D), m_gravity(gravity),
       m_allowSleep(true), m_inv_dt0(0.0f), m_warmStarting(true), m_continuousPhysics(true), m_subStepping(false),
-      m_stepComplete(true)
+      m_stepComplete(true), m_taskCounters(), m_batchBlocks(kMemTempJobAlloc)
 {
     m_contactManager.m_allocator = &m_blockAllocator;
     m_bodies.reserve(1024);
@@ -76,6 +75,7 @@ p2World::p2World(const p2Vec2& gravity)
 
 p2World::~p2World()
 {
+    FreeBatchBlocks();
     // The broad phase goes away whole, so fixtures give back only their proxy arrays and shapes. Contacts
     // and joints hold nothing else and die with the block allocator.
     for (p2Body* b = m_bodyList; b; b = b->m_next)
@@ -298,6 +298,7 @@ void p2World::RayCast(p2RayCastCallback* callback, const p2Vec2& point1, const p
 
 void p2World::Step(float dt, int velocityIterations, int positionIterations)
 {
+    m_taskCounters = p2TaskCounters();
     if (m_flags & e_newFixture)
     {
         if (TaskPathSelected())
@@ -357,41 +358,11 @@ void p2World::Step(float dt, int velocityIterations, int positionIterations)
     m_flags &= ~e_locked;
 }
 
-void p2World::FindNewContactsTasks()
-{
-    m_contactManager.FindNewContacts();
-}
-
 void p2World::CollideContacts()
 {
     p2ContactManager& cm = m_contactManager;
     cm.Collide(cm.m_contacts.data(), static_cast<int>(cm.m_contacts.size()));
     cm.Collide(cm.m_bulletContacts.data(), static_cast<int>(cm.m_bulletContacts.size()));
-}
-
-void p2World::CollideTasks()
-{
-    CollideContacts();
-}
-
-void p2World::SolveTasks(const p2TimeStep& step)
-{
-    Solve(step);
-}
-
-void p2World::SolveTOITasks(const p2TimeStep& step)
-{
-    SolveTOI(step);
-}
-
-void p2World::ClearForcesTasks()
-{
-    ClearForces();
-}
-
-void p2World::UpdateTriggerContactsTasks()
-{
-    UpdateTriggerContacts();
 }
 
 void p2World::ClearForces()
@@ -536,11 +507,118 @@ void p2World::Solve(const p2TimeStep& step)
 
 void p2World::SolveTOI(const p2TimeStep& step)
 {
+    SolveTOI(step, false);
+}
+
+void p2World::SolveTOITasks(const p2TimeStep& step)
+{
+    SolveTOI(step, true);
+}
+
+// The contact's time of impact within the step, from its cached value or a sweep; false when the contact
+// takes no part (disabled, sub-stepped out, a sensor, both bodies at rest or no longer bullets). The
+// task-split search runs many contacts at once and so aligns copies of the sweeps; the serial one aligns
+// the bodies' own, as it always has.
+bool p2World::BulletContactAlpha(p2Contact* c, bool alignBodySweeps, float* alphaOut)
+{
+    c->m_islandIndexA = -1;
+    c->m_islandIndexB = -1;
+    if ((c->m_flags & p2Contact::e_enabledFlag) == 0)
+        return false;
+    if (c->m_toiCount > p2_maxSubSteps)
+        return false;
+
+    if (c->m_flags & p2Contact::e_toiFlag)
+    {
+        *alphaOut = c->m_toi;
+        return true;
+    }
+    p2Fixture* fA = c->m_fixtureA;
+    p2Fixture* fB = c->m_fixtureB;
+    if (fA->m_isSensor || fB->m_isSensor)
+        return false;
+
+    p2Body* bA = fA->m_body;
+    p2Body* bB = fB->m_body;
+    bool activeA = bA->IsAwake() && bA->m_type != p2_staticBody;
+    bool activeB = bB->IsAwake() && bB->m_type != p2_staticBody;
+    if (!activeA && !activeB)
+        return false;
+    // The contact was filed as a bullet contact; both bodies may have stopped being bullets since.
+    if (!bA->IsBullet() && !bB->IsBullet())
+        return false;
+
+    p2Sweep localA = bA->m_sweep;
+    p2Sweep localB = bB->m_sweep;
+    p2Sweep& sweepA = alignBodySweeps ? bA->m_sweep : localA;
+    p2Sweep& sweepB = alignBodySweeps ? bB->m_sweep : localB;
+    float alpha0 = sweepA.alpha0;
+    if (sweepA.alpha0 < sweepB.alpha0)
+    {
+        alpha0 = sweepB.alpha0;
+        sweepA.Advance(alpha0);
+    }
+    else if (sweepB.alpha0 < sweepA.alpha0)
+    {
+        alpha0 = sweepA.alpha0;
+        sweepB.Advance(alpha0);
+    }
+
+    p2TOIInput input;
+    input.proxyA.Set(fA->GetShape(), c->m_indexA);
+    input.proxyA.m_radius = c->m_manifold.m_radiusA;
+    input.proxyB.Set(fB->GetShape(), c->m_indexB);
+    input.proxyB.m_radius = c->m_manifold.m_radiusB;
+    input.sweepA = sweepA;
+    input.sweepB = sweepB;
+    input.tMax = 1.0f;
+
+    p2TOIOutput output;
+    p2TimeOfImpact(&output, &input);
+
+    float alpha = 1.0f;
+    if (output.state == p2TOIOutput::e_touching)
+    {
+        alpha = alpha0 + (1.0f - alpha0) * output.t;
+        if (alpha > 1.0f)
+            alpha = 1.0f;
+    }
+    c->m_toi = alpha;
+    c->m_flags |= p2Contact::e_toiFlag;
+    *alphaOut = alpha;
+    return true;
+}
+
+p2Contact* p2World::FindMinimumContact(float* minAlpha)
+{
+    dynamic_array<p2Contact*>& bullets = m_contactManager.m_bulletContacts;
+    p2Contact* minContact = nullptr;
+    *minAlpha = 1.0f;
+    for (size_t i = 0; i < bullets.size(); ++i)
+    {
+        float alpha = 1.0f;
+        if (!BulletContactAlpha(bullets[i], true, &alpha))
+            continue;
+        if (alpha < *minAlpha)
+        {
+            minContact = bullets[i];
+            *minAlpha = alpha;
+        }
+    }
+    return minContact;
+}
+
+void p2World::SolveTOI(const p2TimeStep& step, bool tasks)
+{
     p2ContactManager& cm = m_contactManager;
     dynamic_array<p2Contact*>& bullets = cm.m_bulletContacts;
     p2Island island(p2_maxTOIBodies, p2_maxTOIContacts, 0, &m_stackAllocator, cm.m_contactListener, this);
 
-    if (m_stepComplete)
+    if (m_stepComplete && tasks)
+    {
+        ClearContinuousFlagsTasks();
+    }
+    else if (m_stepComplete)
     {
         for (p2Body* b = m_bodyList; b; b = b->m_next)
         {
@@ -561,86 +639,9 @@ void p2World::SolveTOI(const p2TimeStep& step)
 
     for (;;)
     {
-        p2Contact* minContact = nullptr;
         float minAlpha = 1.0f;
-
-        for (size_t i = 0; i < bullets.size(); ++i)
-        {
-            p2Contact* c = bullets[i];
-            c->m_islandIndexA = -1;
-            c->m_islandIndexB = -1;
-
-            if ((c->m_flags & p2Contact::e_enabledFlag) == 0)
-                continue;
-            if (c->m_toiCount > p2_maxSubSteps)
-                continue;
-
-            float alpha = 1.0f;
-            if (c->m_flags & p2Contact::e_toiFlag)
-            {
-                alpha = c->m_toi;
-            }
-            else
-            {
-                p2Fixture* fA = c->m_fixtureA;
-                p2Fixture* fB = c->m_fixtureB;
-                if (fA->m_isSensor || fB->m_isSensor)
-                    continue;
-
-                p2Body* bA = fA->m_body;
-                p2Body* bB = fB->m_body;
-                bool activeA = bA->IsAwake() && bA->m_type != p2_staticBody;
-                bool activeB = bB->IsAwake() && bB->m_type != p2_staticBody;
-                if (!activeA && !activeB)
-                    continue;
-                // The contact was filed as a bullet contact; both bodies may have stopped being bullets since.
-                if (!bA->IsBullet() && !bB->IsBullet())
-                    continue;
-
-                float alpha0 = bA->m_sweep.alpha0;
-                if (bA->m_sweep.alpha0 < bB->m_sweep.alpha0)
-                {
-                    alpha0 = bB->m_sweep.alpha0;
-                    bA->m_sweep.Advance(alpha0);
-                }
-                else if (bB->m_sweep.alpha0 < bA->m_sweep.alpha0)
-                {
-                    alpha0 = bA->m_sweep.alpha0;
-                    bB->m_sweep.Advance(alpha0);
-                }
-
-                p2TOIInput input;
-                input.proxyA.Set(fA->GetShape(), c->m_indexA);
-                input.proxyA.m_radius = c->m_manifold.m_radiusA;
-                input.proxyB.Set(fB->GetShape(), c->m_indexB);
-                input.proxyB.m_radius = c->m_manifold.m_radiusB;
-                input.sweepA = bA->m_sweep;
-                input.sweepB = bB->m_sweep;
-                input.tMax = 1.0f;
-
-                p2TOIOutput output;
-                p2TimeOfImpact(&output, &input);
-
-                if (output.state == p2TOIOutput::e_touching)
-                {
-                    alpha = alpha0 + (1.0f - alpha0) * output.t;
-                    if (alpha > 1.0f)
-                        alpha = 1.0f;
-                }
-                else
-                {
-                    alpha = 1.0f;
-                }
-                c->m_toi = alpha;
-                c->m_flags |= p2Contact::e_toiFlag;
-            }
-
-            if (alpha < minAlpha)
-            {
-                minContact = c;
-                minAlpha = alpha;
-            }
-        }
+        // Both searches choose the first contact with the smallest alpha.
+        p2Contact* minContact = tasks ? FindMinimumContactTasks(&minAlpha) : FindMinimumContact(&minAlpha);
 
         if (minContact == nullptr || minAlpha > p2_toiMinimumAlpha)
         {
@@ -742,18 +743,25 @@ void p2World::SolveTOI(const p2TimeStep& step)
         island.PrepareIndices();
         island.SolveTOI(subStep, toiIndexA, toiIndexB);
 
-        for (int i = 0; i < island.m_bodyCount; ++i)
+        if (tasks)
         {
-            p2Body* body = island.m_bodies[i];
-            body->m_flags &= ~p2Body::e_islandFlag;
-            if (body->m_type != p2_dynamicBody)
-                continue;
-            body->SynchronizeFixtures();
-            for (p2ContactEdge* ce = body->m_contactList; ce; ce = ce->next)
-                ce->contact->m_flags &= ~(p2Contact::e_toiFlag | p2Contact::e_islandFlag);
+            SynchronizeContinuousFixturesTasks(island.m_bodies, island.m_bodyCount);
+            FindNewContactsTasks();
         }
-
-        cm.FindNewContacts();
+        else
+        {
+            for (int i = 0; i < island.m_bodyCount; ++i)
+            {
+                p2Body* body = island.m_bodies[i];
+                body->m_flags &= ~p2Body::e_islandFlag;
+                if (body->m_type != p2_dynamicBody)
+                    continue;
+                body->SynchronizeFixtures();
+                for (p2ContactEdge* ce = body->m_contactList; ce; ce = ce->next)
+                    ce->contact->m_flags &= ~(p2Contact::e_toiFlag | p2Contact::e_islandFlag);
+            }
+            cm.FindNewContacts();
+        }
 
         if (m_subStepping)
         {

@@ -2,8 +2,12 @@
 #include "Modules/Physics2D/Solver/p2BlockAllocator.h"
 #include "Modules/Physics2D/Solver/p2ContactManager.h"
 #include "Modules/Physics2D/Solver/p2StackAllocator.h"
+#include "Modules/Physics2D/Solver/p2Task.h"
 #include "Modules/Physics2D/Solver/p2TimeStep.h"
 #include "Runtime/Utilities/DynamicArray.h"
+
+// A bullet contact takes part in at most this many time-of-impact events per step.
+const int p2_maxSubSteps = 8;
 
 class p2Body;
 class p2Joint;
@@ -13,7 +17,8 @@ class p2QueryCallback;
 class p2QueryProxyCallback;
 class p2RayCastCallback;
 
-// A simulation: bodies, fixtures, joints and contacts, stepped serially.
+// A simulation: bodies, fixtures, joints and contacts, stepped serially or, with the job option
+// "useMultithreading", as job tasks whose shared-state effects the main thread applies in a fixed order.
 class p2World
 {
 public:
@@ -54,8 +59,7 @@ public:
     const p2Vec2& GetGravity() const { return m_gravity; }
     void SetGravity(const p2Vec2& gravity) { m_gravity = gravity; }
 
-    // The stages of a step; each asks the job options which path to take, and both run the serial code
-    // until the task path exists.
+    // The serial stages of a step.
     void Solve(const p2TimeStep& step);
     void SolveTOI(const p2TimeStep& step);
     void UpdateTriggerContacts();
@@ -81,15 +85,33 @@ public:
     bool m_continuousPhysics;
     bool m_subStepping;
     bool m_stepComplete;
+    // Reset at every step.
+    p2TaskCounters m_taskCounters;
+    // Memory of finished island batches, kept for the next step's: each batch holds a stack allocator of
+    // 100 KB, and handing those to the heap and back every step costs fresh pages.
+    dynamic_array<void*> m_batchBlocks;
 
-private:
-    void CollideContacts();
-    void ClearForces();
-    // The task versions of the stages; they run the serial code until the task-split step lands.
+    // The task versions of the stages, selected at every stage by "useMultithreading".
     void FindNewContactsTasks();
     void CollideTasks();
     void SolveTasks(const p2TimeStep& step);
     void SolveTOITasks(const p2TimeStep& step);
     void ClearForcesTasks();
+    void ClearIslandFlagsTasks();
+    void SynchronizeFixturesTasks();
     void UpdateTriggerContactsTasks();
+    // One bullet contact's time of impact; false when the contact takes no part.
+    static bool BulletContactAlpha(p2Contact* c, bool alignBodySweeps, float* alphaOut);
+
+private:
+    void CollideContacts();
+    void ClearForces();
+    void SolveTOI(const p2TimeStep& step, bool tasks);
+    void ClearContinuousFlagsTasks();
+    // The first bullet contact with the smallest time of impact, or null. The serial search aligns the
+    // sweeps on the bodies themselves; the jobs of the task search align copies.
+    p2Contact* FindMinimumContact(float* minAlpha);
+    p2Contact* FindMinimumContactTasks(float* minAlpha);
+    void SynchronizeContinuousFixturesTasks(p2Body** bodies, int count);
+    void FreeBatchBlocks();
 };

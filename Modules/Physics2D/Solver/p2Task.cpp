@@ -1,0 +1,3 @@
+#include "Modules/Physics2D/Solver/p2Task.h"
+
+p2Task::~p2Task() {}
