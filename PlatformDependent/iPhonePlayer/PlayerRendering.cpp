@@ -5,6 +5,8 @@
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightRenderingHooks.h"
+#include "Runtime/Camera/ReflectionProbes.h"
+#include "Runtime/Camera/RenderLoops/CameraDepthTextures.h"
 #include "Runtime/Camera/RenderLoops/CameraTargetFormats.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
@@ -165,6 +167,22 @@ void SetFrameServices(bool installed)
     services.renderCameras = installed ? &RenderFrameCameras : nullptr;
 }
 
+void TickReflectionProbes()
+{
+    TickRealtimeReflectionSystem();
+}
+
+// The managed library has no runtime reflection system: the built-in one ticks natively.
+void SetReflectionProbeServices(bool installed)
+{
+    ReflectionProbesHooks probes = GetReflectionProbesHooks();
+    probes.tickManagedReflectionSystem = installed ? &TickBuiltinReflectionSystem : nullptr;
+    SetReflectionProbesHooks(probes);
+    RenderManagerServices services = {};
+    services.tickRealtimeReflectionProbes = installed ? &TickReflectionProbes : nullptr;
+    RenderManager::SetServices(services);
+}
+
 CameraRenderingHooks s_PreviousCameraHooks;
 } // namespace
 
@@ -177,7 +195,9 @@ void InstallPlayerRendering()
     camera.getSkyboxMaterial = &SkyboxMaterial;
     camera.getSun = &Sun;
     camera.chooseCameraHDRFormat = &ChooseCameraHDRFormat;
+    SetCameraDepthTextureHooks(camera);
     camera.renderGUILayer = &RenderCameraGUILayer;
+    camera.isRenderingReflectionProbe = &IsRenderingReflectionProbe;
     SetCameraRenderingHooks(camera);
     RenderLoopHooks loop = {};
     loop.clearCamera = &ClearCamera;
@@ -188,10 +208,12 @@ void InstallPlayerRendering()
     SetRenderLoopHooks(loop);
     InstallForwardShadows();
     SetFrameServices(true);
+    SetReflectionProbeServices(true);
 }
 
 void RemovePlayerRendering()
 {
+    SetReflectionProbeServices(false);
     SetFrameServices(false);
     RemoveForwardShadows();
     SetRenderLoopHooks(RenderLoopHooks{});

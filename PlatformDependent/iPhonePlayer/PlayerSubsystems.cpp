@@ -5,6 +5,7 @@
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+#include "Runtime/Camera/LightmapSceneLoad.h"
 #include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/BaseClasses/AdvertisingIdentifierRequest.h"
 #include "Runtime/Director/Core/DirectorManager.h"
@@ -91,6 +92,8 @@ void InstallPlayerSubsystems()
 {
     InstallPlaceholderManagers();
     InstallSceneManagerHooks();
+    // Additive loads merge their lightmaps into the active scene's.
+    RegisterLightmapSceneLoadCallbacks();
     InstallResourceManagerHooks();
     InstallBatchDeleteStartupServices();
     RegisterThreadedClientGfxDevice();

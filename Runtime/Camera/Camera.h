@@ -324,6 +324,16 @@ public:
     // replacement shader when given and renders with the default perform-render function, the
     // device's render state saved and restored around it unless flag 16.
     void StandaloneRender(int32_t renderFlags, Object* replacementShader, int32_t replacementTag);
+    // Hands this camera alone to the active scriptable pipeline, with the guards, the GUI layer and
+    // the end-of-camera command buffers of the built-in road; callback may be null.
+    void RenderWithPipeline(ShaderPassContext& context, int32_t renderFlags,
+                            void (*callback)(Camera& camera, void* userData), void* userData);
+    // The first camera of a stack that does not clear colour starts from what the target already
+    // shows: the target's pixels in the camera's rectangle are copied into the intermediate.
+    void CopyTargetIntoIntermediate();
+    // Renders the faces of the mask from the camera's position into a cube render texture, through a
+    // temporary target; the camera's settings are put back. Defined with the cube passes.
+    bool RenderToCubemap(Object* texture, int32_t faceMask);
     void SetupRender(ShaderPassContext& context, int32_t renderFlags);
     void SetupRender(ShaderPassContext& context, const RenderMatrices& matrices, int32_t renderFlags);
     RenderMatrices GetRenderMatrices() const;
@@ -479,6 +489,5 @@ private:
     CameraRenderingData* m_RenderingData;
 
     void PrepareRender(CullResults& results);
-    void CopyTargetIntoIntermediate();
     void FinishRender(int32_t renderFlags);
 };

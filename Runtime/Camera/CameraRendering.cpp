@@ -17,6 +17,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Graphics/Format/TextureFormat.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/Vector2.h"
@@ -323,16 +324,63 @@ void Camera::StandaloneRender(int32_t renderFlags, Object* replacementShader, in
             }
         }
         UpdateVelocity();
-        CullResults results;
-        CullWithReplacement(replacementShader, replacementTag, results);
-        const int32_t flags = renderFlags | kRenderFlagWhenDisabled | (replacementShader != nullptr ? 65 : 0);
-        Render(results, context, flags, &DefaultPerformRenderFunction::Get());
+        if (RenderManager::GetScriptableRenderPipeline() != nullptr)
+            RenderWithPipeline(context, renderFlags | kRenderFlagWhenDisabled, nullptr, nullptr);
+        else
+        {
+            CullResults results;
+            CullWithReplacement(replacementShader, replacementTag, results);
+            const int32_t flags = renderFlags | kRenderFlagWhenDisabled | (replacementShader != nullptr ? 65 : 0);
+            Render(results, context, flags, &DefaultPerformRenderFunction::Get());
+        }
         if (beganFrame)
             device.EndFrame();
     }
     if (saveState)
         RestoreCameraRenderState(backup, context);
     m_IsStandaloneRendering = false;
+}
+
+void Camera::RenderWithPipeline(ShaderPassContext& context, int32_t renderFlags,
+                                void (*callback)(Camera& camera, void* userData), void* userData)
+{
+    if (!IsValidToRender())
+        return;
+    // The pipeline road has its own wording of both warnings.
+    if (m_IsRendering)
+    {
+        const core::string message = Format("Attempting to render from camera '%s' that is current being used for "
+                                            "rendering. Create a copy of the camera (Camera.CopyFrom) if you wish to "
+                                            "do this.",
+                                            CameraObjectName(*this));
+        WarningStringObject(message.c_str(), GetInstanceID());
+        return;
+    }
+    GfxDevice& device = GetGfxDevice();
+    if (!device.IsInsideFrame())
+        device.BeginFrame();
+    m_IsRendering = true;
+    GetGlobalCallbacks().beforeCameraRender.Invoke(this);
+    if (!IsValidToRender())
+    {
+        const core::string message = Format(
+            "After executing OnPreRender callback, camera '%s' is no longer valid to use for rendering.",
+            CameraObjectName(*this));
+        WarningStringObject(message.c_str(), GetInstanceID());
+        m_IsRendering = false;
+        return;
+    }
+    UpdateSceneBeforeRender();
+    if (IScriptableRenderPipeline* pipeline = RenderManager::GetScriptableRenderPipeline())
+    {
+        Camera* cameras[1] = {this};
+        pipeline->RenderWithCallback(cameras, 1, callback, userData);
+    }
+    m_CurrentTargetTexture = GetTargetTexture();
+    m_IsRendering = false;
+    RenderGUILayer(renderFlags);
+    RenderNodeQueue scratch(kMemTempJobAlloc);
+    ExecuteCommandBuffers(kCameraEventAfterEverything, context, &scratch);
 }
 
 void Camera::CopyTargetIntoIntermediate()
@@ -352,8 +400,14 @@ void Camera::CopyTargetIntoIntermediate()
     {
         copy = GetRenderBufferManager().GetTempBuffer(rect.width, rect.height, 0, inner.colorFormat, 0, 0,
                                                       target != nullptr ? target->GetDesc().antiAliasing : 1, 0);
-        if (copy == nullptr || RenderTexture::GetCreated(copy) == nullptr)
+        if (copy == nullptr)
             return;
+        // A temporary the device could not create still goes back to the pool.
+        if (RenderTexture::GetCreated(copy) == nullptr)
+        {
+            GetRenderBufferManager().ReleaseTempBuffer(copy);
+            return;
+        }
     }
     RenderTexture* previous = RenderTexture::GetActive(0);
     RenderTexture::SetActive(target);
@@ -444,6 +498,35 @@ void Camera::SetupRender(ShaderPassContext& context, const RenderMatrices& matri
     device.SetProjectionMatrix(matrices.projection);
     device.SetViewMatrix(matrices.view);
     SetCameraShaderProps(context, matrices);
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    SetBillboardConstants(device, context, matrices.view, matrices.position,
+                          quality != nullptr && quality->GetCurrent().billboardsFaceCameraPosition);
+}
+
+void SetBillboardConstants(GfxDevice& device, ShaderPassContext& context, const Matrix4x4f& view,
+                           const Vector3f& cameraPosition, bool faceCameraPosition)
+{
+    static const int s_FaceCameraKeyword = GetShaderKeywordIndex("BILLBOARD_FACE_CAMERA_POS");
+    // The view's third row is the camera's backward axis in world space; billboards turn about the
+    // world's up axis only, so it is flattened onto the ground plane.
+    const Vector3f backward(view.Get(2, 0), view.Get(2, 1), view.Get(2, 2));
+    Vector3f tangent(-backward.z, 0.0f, backward.x);
+    const float length = Magnitude(tangent);
+    tangent = length > 1e-6f ? tangent / length : Vector3f(1.0f, 0.0f, 0.0f);
+    const Vector3f normal(tangent.z, 0.0f, -tangent.x);
+    float angle = std::atan2(normal.z, normal.x);
+    if (angle < 0.0f)
+        angle += 2.0f * 3.14159265358979f;
+    DeviceBuiltinValues& builtins = device.GetBuiltinValuesForUpdate();
+    builtins.GetVector(kShaderVecBillboardNormal) = Vector4f(normal.x, normal.y, normal.z, 0.0f);
+    builtins.GetVector(kShaderVecBillboardTangent) = Vector4f(tangent.x, tangent.y, tangent.z, 0.0f);
+    builtins.GetVector(kShaderVecBillboardCameraParams) =
+        Vector4f(cameraPosition.x, cameraPosition.y, cameraPosition.z, angle);
+    builtins.dirty = true;
+    if (faceCameraPosition)
+        context.keywords.Enable(s_FaceCameraKeyword);
+    else
+        context.keywords.Disable(s_FaceCameraKeyword);
 }
 
 RectInt Camera::GetRenderTargetViewport() const
@@ -609,6 +692,18 @@ void Camera::ExecuteCommandBuffers(int32_t event, ShaderPassContext& context, Re
     CameraRenderData* data = static_cast<CameraRenderData*>(m_RenderingData);
     if (data == nullptr || event < 0 || event >= CommandBufferEventLists::kCameraEventCount)
         return;
+    const int32_t kind = event == kCameraEventBeforeForwardOpaque        ? 1
+                         : event == kCameraEventBeforeForwardAlpha       ? 0
+                         : event == kCameraEventAfterForwardAlpha        ? 2
+                                                                         : -1;
+    if (kind >= 0)
+    {
+        // A callback may add or remove callbacks; those take effect at the next event.
+        const dynamic_array<CameraRenderCallback> callbacks(data->renderCallbacks, kMemTempAlloc);
+        for (const CameraRenderCallback& callback : callbacks)
+            if (callback.kind == kind && callback.function != nullptr)
+                callback.function(*this, callback.userData);
+    }
     data->commandBuffers.Execute(event, -1, context, nodeQueue);
 }
 

@@ -11,6 +11,7 @@
 class CameraStackState;
 class CullResults;
 class Light;
+class GfxDevice;
 class Material;
 class RendererSceneSnapshot;
 class ShaderPassContext;
@@ -67,6 +68,12 @@ struct CameraRenderStateBackup
 void SaveCameraRenderState(CameraRenderStateBackup& backup);
 void RestoreCameraRenderState(const CameraRenderStateBackup& backup, ShaderPassContext& context);
 
+// "vuruz_BillboardNormal", "vuruz_BillboardTangent" and "vuruz_BillboardCameraParams" (camera
+// position, the facing angle about the up axis in [0, 2 pi)) for a view, and the keyword
+// "BILLBOARD_FACE_CAMERA_POS" when billboards turn towards the camera's position.
+void SetBillboardConstants(GfxDevice& device, ShaderPassContext& context, const Matrix4x4f& view,
+                           const Vector3f& cameraPosition, bool faceCameraPosition);
+
 void SetCameraRenderingHooks(const CameraRenderingHooks& hooks);
 const CameraRenderingHooks& GetCameraRenderingHooks();
 
@@ -75,14 +82,24 @@ const CameraRenderingHooks& GetCameraRenderingHooks();
 void InstallCameraRendering();
 void RemoveCameraRendering();
 
-// The rendering layer's per-camera record: command buffers of the 25 camera events, the image
-// effects and the depth textures of the current render.
+// A native callback of a camera: kind 1 runs at camera event 10, kind 0 at 16, kind 2 at 17, each
+// before that event's command buffers.
+struct CameraRenderCallback
+{
+    void (*function)(Camera& camera, void* userData);
+    void* userData;
+    int32_t kind;
+};
+
+// The rendering layer's per-camera record: command buffers of the 25 camera events, the native
+// render callbacks, the image effects and the depth textures of the current render.
 class CameraRenderData : public CameraRenderingData
 {
 public:
-    CameraRenderData() : commandBuffers(CommandBufferEventLists::kCameraEventCount) {}
+    CameraRenderData() : commandBuffers(CommandBufferEventLists::kCameraEventCount), renderCallbacks(kMemRenderer) {}
 
     CommandBufferEventLists commandBuffers;
+    dynamic_array<CameraRenderCallback> renderCallbacks;
     ImageEffectLists imageEffects;
     Object* depthTexture = nullptr;
     Object* depthNormalsTexture = nullptr;

@@ -1,4 +1,5 @@
 #include "Runtime/Camera/CommandBufferExecution.h"
+#include <algorithm>
 #include <cstring>
 #include "Runtime/Allocator/PageAllocatorCursor.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -20,12 +21,19 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderForm/ShaderFormPass.h"
 #include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
+#include "Runtime/Shaders/ShaderKeywordRegistry.h"
 #include "Runtime/Transform/TransformType.h"
 #include "Runtime/Camera/ClearAndBlitQuad.h"
 #include "Runtime/Camera/RenderCommandLayouts.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/TargetSurfaceSetup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/InstancedDrawLoops.h"
+#include "Runtime/GfxDevice/InstancedPropertySetters.h"
+#include "Runtime/GfxDevice/InstancingBuiltins.h"
+#include "Runtime/GfxDevice/InstancingProperties.h"
+#include "Runtime/GfxDevice/VertexFormat.h"
+#include "Runtime/Shaders/GpuPrograms/ShaderFormSubProgram.h"
 #include "Runtime/GfxDevice/GfxDeviceRenderPasses.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -367,11 +375,20 @@ const ShaderPropertySheet* RecordedSheet(const CommandBufferState& state, int32_
     return sheetIndex >= 0 && static_cast<size_t>(sheetIndex) < sheets.size() ? sheets[sheetIndex] : nullptr;
 }
 
+enum InstancingKeywordMode
+{
+    kInstancingNone = 0,
+    kInstancingOn = 1,
+    kInstancingProcedural = 2,
+};
+
 // Applies the passes of a draw (-1: all of them) with the material's keywords joined to the context's,
-// calling draw with each applied pass's channel assignment.
+// calling draw with each applied pass's channel assignment. Instanced draws add their keyword after
+// the material's, for the command's duration only.
 template <typename DrawFunction>
 void ForEachAppliedPass(ShaderPassContext& context, const DrawMaterial& material, int32_t pass, const char* command,
-                        DrawFunction draw)
+                        InstancingKeywordMode instancing, DrawFunction draw,
+                        ShaderFormSubProgram** outPrograms = nullptr)
 {
     const int32_t passCount = static_cast<int32_t>(material.subShader->m_Passes.size());
     if (pass != -1 && (pass < 0 || pass >= passCount))
@@ -381,13 +398,20 @@ void ForEachAppliedPass(ShaderPassContext& context, const DrawMaterial& material
         return;
     }
     ScopedPassContextKeywords keywords(context, material.data->m_Keywords);
+    if (instancing != kInstancingNone)
+    {
+        static const int s_InstancingOn = GetShaderKeywordIndex("INSTANCING_ON");
+        static const int s_ProceduralInstancingOn = GetShaderKeywordIndex("PROCEDURAL_INSTANCING_ON");
+        context.keywords.Enable(instancing == kInstancingOn ? s_InstancingOn : s_ProceduralInstancingOn);
+        context.keywords.Disable(instancing == kInstancingOn ? s_ProceduralInstancingOn : s_InstancingOn);
+    }
     const int32_t first = pass == -1 ? 0 : pass;
     const int32_t end = pass == -1 ? passCount : pass + 1;
     for (int32_t i = first; i < end; ++i)
     {
         const int32_t channels =
             ApplyPass(*material.subShader->m_Passes[i], material.data->m_StatePropertiesHash,
-                      &material.data->GetProperties(), context, material.shader, i, nullptr, nullptr, nullptr);
+                      &material.data->GetProperties(), context, material.shader, i, nullptr, outPrograms, nullptr);
         if (channels != -1)
             draw(static_cast<uint32_t>(channels));
     }
@@ -407,7 +431,7 @@ void ExecuteDrawRenderer(GfxDevice& device, ShaderPassContext& context, CommandB
     if (node.staticBatchSubMeshCount != 0 && subMesh >= node.staticBatchSubMeshCount)
         subMesh = node.staticBatchSubMeshCount - 1;
     subMesh += node.staticBatchFirstSubMesh;
-    ForEachAppliedPass(context, material, command.pass, "DrawRenderer", [&](uint32_t channels) {
+    ForEachAppliedPass(context, material, command.pass, "DrawRenderer", kInstancingNone, [&](uint32_t channels) {
         if (node.drawNode != nullptr)
             node.drawNode(queue, static_cast<uint32_t>(nodeIndex), subMesh, &channels);
     });
@@ -426,7 +450,7 @@ void ExecuteDrawMesh(GfxDevice& device, ShaderPassContext& context, CommandBuffe
     device.SetWorldMatrixAndType(m, ComputeTransformType(scale));
     const ShaderPropertySheet* sheet = RecordedSheet(state, command.sheetIndex);
     const RenderNodeQueue& queue = *state.nodeQueue;
-    ForEachAppliedPass(context, material, command.pass, "DrawMesh", [&](uint32_t channels) {
+    ForEachAppliedPass(context, material, command.pass, "DrawMesh", kInstancingNone, [&](uint32_t channels) {
         if (sheet != nullptr)
             device.SetShaderPropertiesShared(*sheet);
         GetMeshNodeCallbacks().draw(queue.GetNodes(), static_cast<uint32_t>(nodeIndex), channels, command.subMesh);
@@ -442,12 +466,184 @@ void ExecuteDrawProcedural(GfxDevice& device, ShaderPassContext& context, Comman
     // Procedural draws carry their matrix as given; transform type 1 marks it as not uniformly scaled.
     device.SetWorldMatrixAndType(command.matrix, 1);
     const ShaderPropertySheet* sheet = RecordedSheet(state, command.sheetIndex);
-    ForEachAppliedPass(context, material, command.pass, "DrawProcedural", [&](uint32_t) {
+    ForEachAppliedPass(context, material, command.pass, "DrawProcedural", kInstancingNone, [&](uint32_t) {
         if (sheet != nullptr)
             device.SetShaderPropertiesShared(*sheet);
         DrawProceduralCore(static_cast<GfxPrimitiveType>(command.topology), command.vertexCount,
                            command.instanceCount);
     });
+}
+
+void ExecuteDrawProceduralIndirect(GfxDevice& device, ShaderPassContext& context, CommandBufferState& state,
+                                   const DrawProceduralCommand& command)
+{
+    DrawMaterial material;
+    if (!GetDrawMaterial(state, command.materialIndex, material))
+        return;
+    device.SetWorldMatrixAndType(command.matrix, 1);
+    const ShaderPropertySheet* sheet = RecordedSheet(state, command.sheetIndex);
+    // The stream carries the compute buffer's id; a buffer that is gone resolves to none, which the
+    // draw refuses like handle 0.
+    GfxBuffer* arguments = ComputeBuffer::FindDeviceBuffer(static_cast<ComputeBufferID>(command.vertexCount));
+    const uint32_t offset = static_cast<uint32_t>(command.instanceCount);
+    ForEachAppliedPass(context, material, command.pass, "DrawProceduralIndirect", kInstancingNone, [&](uint32_t) {
+        if (sheet != nullptr)
+            device.SetShaderPropertiesShared(*sheet);
+        DrawProceduralIndirectCore(static_cast<GfxPrimitiveType>(command.topology), arguments, offset);
+    });
+}
+
+// The per-instance layout of an applied pass from the instancing constant buffers its programs
+// declare: the setters' records, and for each record the walk entry that sizes its buffer.
+bool InitInstancingFromPrograms(InstancingProperties& layout, ShaderFormSubProgram* const* programs)
+{
+    layout.Reset();
+    for (int32_t stage = 0; stage < ShaderFormPass::kStageCount; ++stage)
+        if (programs[stage] != nullptr)
+            layout.AddProgramInstancingBuffers(programs[stage]->GetParameters());
+    for (const InstancedProperty& record : layout.GetInstancedProperties())
+    {
+        InstancingProperties::Property property;
+        property.constantBuffer = record.constantBuffer;
+        const uint8_t type = record.GetDataType();
+        property.format = type == InstancedProperty::kTypeHalf  ? kVertexFormatFloat16
+                          : type == InstancedProperty::kTypeInt ? kVertexFormatSInt32
+                                                                : kVertexFormatFloat;
+        property.count = record.components;
+        property.offset = record.offset;
+        property.stride = record.stride;
+        property.nameID = record.name;
+        property.builtinIndex = record.builtin == kInstancingNotBuiltin ? -1 : record.builtin;
+        layout.AddProperty(property);
+    }
+    layout.FinishLayout();
+    return layout.IsInstanced() && layout.GetMaxInstances() > 0;
+}
+
+// The explicit draw's instance count: the length of the sheet's object-to-world matrix array.
+uint32_t InstanceCountOf(const ShaderPropertySheet& sheet)
+{
+    FastPropertyName name;
+    name.index = GetInstancingBuiltins()[kInstancingBuiltinObjectToWorld].arrayName;
+    const int index = sheet.FindPropertyIndex(name, kSheetMatrix);
+    if (index < 0)
+        return 0;
+    // A single value is stored with count 0.
+    const uint32_t count =
+        (sheet.GetDescriptor(index) >> ShaderPropertySheet::kCountShift) & ShaderPropertySheet::kCountMask;
+    return count > 0 ? count : 1u;
+}
+
+// The mesh of a recorded mesh draw's node, with its material; null when either is missing.
+const MeshRenderingData* RequestedMesh(CommandBufferState& state, int32_t requestIndex, int32_t materialIndex,
+                                       DrawMaterial& material)
+{
+    const int32_t nodeIndex = RequestNode(state, requestIndex);
+    if (nodeIndex < 0 || !GetDrawMaterial(state, materialIndex, material))
+        return nullptr;
+    const RenderNode& node = state.nodeQueue->GetNode(static_cast<uint32_t>(nodeIndex));
+    return static_cast<const MeshRenderingData*>(node.customData);
+}
+
+// The device takes at most four vertex streams from a mesh draw.
+int32_t CopyVertexStreams(const MeshBuffersForDraw& buffers, VertexStreamSource (&streams)[4])
+{
+    uint32_t count = 0;
+    for (; count < buffers.streamCount && count < 4; ++count)
+        streams[count] = VertexStreamSource{buffers.streams[count].buffer, buffers.streams[count].stride};
+    return static_cast<int32_t>(count);
+}
+
+struct InstancedMeshDraw
+{
+    GfxDevice* device;
+    ShaderPassContext* context;
+    const InstancingProperties* layout;
+    const ShaderPropertySheet* sheet;
+    const MeshBuffersForDraw* buffers;
+    DrawBuffersRange range;
+};
+
+void FillInstances(void* userData, void* const* blocks, const uint32_t*, uint32_t firstInstance,
+                   uint32_t instanceCount, JobFence&)
+{
+    const InstancedMeshDraw& draw = *static_cast<const InstancedMeshDraw*>(userData);
+    const InstancedDrawProperties properties(draw.sheet, nullptr, nullptr, nullptr, 0);
+    SetInstancedPropertiesFromArrays(*draw.layout, reinterpret_cast<uint8_t* const*>(blocks), firstInstance,
+                                     instanceCount, &draw.context->GetProperties(), properties);
+}
+
+void DrawInstances(void* userData, uint32_t firstInstance, uint32_t instanceCount, uint32_t)
+{
+    InstancedMeshDraw& draw = *static_cast<InstancedMeshDraw*>(userData);
+    // The shaders index their arrays from the run's first instance.
+    draw.context->GetProperties().SetFloat(FastPropertyName("vuruz_BaseInstanceID"), 0,
+                                           static_cast<float>(firstInstance) + 0.5f);
+    VertexStreamSource streams[4];
+    const int32_t streamCount = CopyVertexStreams(*draw.buffers, streams);
+    DrawBuffersRange range = draw.range;
+    range.instanceCount = instanceCount;
+    draw.device->DrawBuffers(draw.buffers->indexBuffer, range.topology, streams, streamCount, &range, 1,
+                             draw.buffers->declaration);
+}
+
+void ExecuteDrawMeshInstanced(GfxDevice& device, ShaderPassContext& context, CommandBufferState& state,
+                              const DrawMeshInstancedCommand& command)
+{
+    DrawMaterial material;
+    const MeshRenderingData* mesh = RequestedMesh(state, command.requestIndex, command.materialIndex, material);
+    // The per-instance data lives in the sheet; without one there is nothing to draw.
+    const ShaderPropertySheet* sheet = RecordedSheet(state, command.sheetIndex);
+    if (mesh == nullptr || sheet == nullptr)
+        return;
+    const uint32_t instanceCount = InstanceCountOf(*sheet);
+    if (instanceCount == 0)
+        return;
+    ShaderFormSubProgram* programs[ShaderFormPass::kStageCount] = {};
+    InstancingProperties layout;
+    ForEachAppliedPass(
+        context, material, command.pass, "DrawMeshInstanced", kInstancingOn,
+        [&](uint32_t channels) {
+            if (!InitInstancingFromPrograms(layout, programs))
+                return;
+            MeshBuffersForDraw buffers;
+            InstancedMeshDraw draw = {&device, &context, &layout, sheet, &buffers, DrawBuffersRange()};
+            if (!mesh->GetSubMeshDrawRange(buffers, draw.range, device, channels,
+                                           static_cast<uint32_t>(std::max<int32_t>(command.subMesh, 0)), 0))
+                return;
+            Instancing::InstancedDrawCallbacks callbacks;
+            callbacks.fill = &FillInstances;
+            callbacks.draw = &DrawInstances;
+            callbacks.userData = &draw;
+            Instancing::DrawInstancedWithCallbacks(device, layout, instanceCount, callbacks);
+        },
+        programs);
+}
+
+void ExecuteDrawMeshInstancedIndirect(GfxDevice& device, ShaderPassContext& context, CommandBufferState& state,
+                                      const DrawMeshInstancedIndirectCommand& command)
+{
+    DrawMaterial material;
+    const MeshRenderingData* mesh = RequestedMesh(state, command.requestIndex, command.materialIndex, material);
+    GfxBuffer* arguments = ComputeBuffer::FindDeviceBuffer(command.argumentsHandle);
+    if (mesh == nullptr || arguments == nullptr)
+        return;
+    const ShaderPropertySheet* sheet = RecordedSheet(state, command.sheetIndex);
+    ForEachAppliedPass(context, material, command.pass, "DrawMeshInstancedIndirect", kInstancingProcedural,
+                       [&](uint32_t channels) {
+                           MeshBuffersForDraw buffers;
+                           DrawBuffersRange range;
+                           if (!mesh->GetSubMeshDrawRange(buffers, range, device, channels,
+                                                          static_cast<uint32_t>(std::max<int32_t>(command.subMesh, 0)),
+                                                          0))
+                               return;
+                           if (sheet != nullptr)
+                               device.SetShaderPropertiesShared(*sheet);
+                           VertexStreamSource streams[4];
+                           const int32_t streamCount = CopyVertexStreams(buffers, streams);
+                           device.DrawBuffersIndirect(buffers.indexBuffer, streams, streamCount, buffers.declaration,
+                                                      range.topology, arguments, command.argumentsOffset);
+                       });
 }
 
 bool ExecuteBlit(GfxDevice& device, ShaderPassContext& context, CommandBufferState& state, const BlitCommand& command)
@@ -553,6 +749,16 @@ void RunCommand(GfxDevice& device, ShaderPassContext& context, CommandBufferStat
             break;
         case kDrawProcedural:
             ExecuteDrawProcedural(device, context, state, ReadPayload<DrawProceduralCommand>(payload));
+            break;
+        case kDrawProceduralIndirect:
+            ExecuteDrawProceduralIndirect(device, context, state, ReadPayload<DrawProceduralCommand>(payload));
+            break;
+        case kDrawMeshInstanced:
+            ExecuteDrawMeshInstanced(device, context, state, ReadPayload<DrawMeshInstancedCommand>(payload));
+            break;
+        case kDrawMeshInstancedIndirect:
+            ExecuteDrawMeshInstancedIndirect(device, context, state,
+                                             ReadPayload<DrawMeshInstancedIndirectCommand>(payload));
             break;
         case kBlit:
             if (ExecuteBlit(device, context, state, ReadPayload<BlitCommand>(payload)))

@@ -7,6 +7,15 @@
 namespace
 {
 GPUFencePool* s_Pool = nullptr;
+GfxDevice* s_PoolDevice = nullptr;
+
+// Without a retire per frame every record acquired for an async-compute buffer would stay on the
+// pending stacks for good, and the pool would grow by one record per such buffer run.
+void RetireOnFrameEnd(GfxDevice&, int32_t phase)
+{
+    if (phase == 0 && s_Pool != nullptr)
+        s_Pool->RetirePassed();
+}
 
 GPUFenceRecord* FromNode(AtomicNode* node)
 {
@@ -102,8 +111,11 @@ void GPUFencePool::RetirePassed()
 
 void CreateGPUFencePool(GfxDevice& device)
 {
-    if (s_Pool == nullptr)
-        s_Pool = VZ_NEW(GPUFencePool, kMemGfxDevice)(device);
+    if (s_Pool != nullptr)
+        return;
+    s_Pool = VZ_NEW(GPUFencePool, kMemGfxDevice)(device);
+    s_PoolDevice = &device;
+    device.RegisterFrameCallback(&RetireOnFrameEnd);
 }
 
 void DestroyGPUFencePool()
@@ -112,6 +124,8 @@ void DestroyGPUFencePool()
         return;
     GPUFencePool* pool = s_Pool;
     s_Pool = nullptr;
+    s_PoolDevice->UnregisterFrameCallback(&RetireOnFrameEnd);
+    s_PoolDevice = nullptr;
     VZ_DELETE(pool, kMemGfxDevice);
 }
 

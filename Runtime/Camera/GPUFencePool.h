@@ -58,7 +58,8 @@ private:
     std::atomic<int32_t> m_RecordCount;
 };
 
-// The global pool, made with the graphics device and destroyed with it; null in between.
+// The global pool, made with the graphics device and destroyed with it; null in between. Passed
+// records are retired at the end of each of the device's frames (its frame callbacks).
 void CreateGPUFencePool(GfxDevice& device);
 void DestroyGPUFencePool();
 GPUFencePool* GetGPUFencePool();

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/StoredBitField.h"
 #include "Runtime/Math/ColorTransfer.h"
 #include "Runtime/Math/ColorUtility.h"
 #include "Runtime/Math/VectorTransfer.h"
@@ -17,7 +18,6 @@
 
 namespace
 {
-constexpr TransferMetaFlags kBitFieldBitsFlags = 0x400001;
 constexpr TransferMetaFlags kAreaSizeFlags = 0x200000;
 constexpr int32_t kActiveColorSpaceLinear = 1;
 
@@ -113,17 +113,6 @@ struct StoredBakingOutput
             output->mixedLightingMode = 2;
             output->isBaked = true;
         }
-    }
-};
-
-struct StoredBitField
-{
-    uint32_t* bits;
-    static const char* GetTypeString() { return "BitField"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(2);
-        transfer.Transfer(*bits, "m_Bits", kBitFieldBitsFlags);
     }
 };
 

@@ -315,22 +315,28 @@ void LightmapSettings::SetRealtimeLightmapTextures(const LightmapTextureEntry* e
     m_SharedData->realtimeTextures.assign(entries, entries + (entries != nullptr ? count : 0));
 }
 
-void LightmapSettings::AppendLightmaps(int32_t sceneHandle, const LightmapData* lightmaps, int32_t count)
+bool LightmapSettings::CanAppendLightmaps(int32_t count) const
+{
+    return static_cast<int64_t>(count) + static_cast<int64_t>(m_Lightmaps.size()) < kMaxLightmaps + 1;
+}
+
+bool LightmapSettings::AppendLightmaps(int32_t sceneHandle, const LightmapData* lightmaps, int32_t count)
 {
     if (count <= 0 || lightmaps == nullptr)
-        return;
+        return true;
     const int64_t present = static_cast<int64_t>(m_Lightmaps.size());
-    if (count + present >= kMaxLightmaps + 1)
+    if (!CanAppendLightmaps(count))
     {
         char message[160];
         std::snprintf(message, sizeof(message), "Can't append %i lightmaps, since that would exceed the %i lightmaps limit. ",
                       count, kMaxLightmaps);
         ErrorString(message);
-        return;
+        return false;
     }
     m_Lightmaps.insert(m_Lightmaps.end(), lightmaps, lightmaps + count);
     m_SceneRanges.push_back(SceneDataRange{sceneHandle, static_cast<int32_t>(present), count, 0, 0});
     RebuildLightmapTextureTable();
+    return true;
 }
 
 LightmapIndexShift LightmapSettings::RemoveLightmapsOfScene(int32_t sceneHandle)

@@ -5,6 +5,9 @@
 #include "Runtime/BaseClasses/LevelGameManager.h"
 #include "Runtime/Camera/EnlightenSceneMapping.h"
 
+class AwakeFromLoadQueue;
+class RuntimeScene;
+
 struct LightmapData
 {
     int32_t m_Lightmap = 0;
@@ -79,11 +82,21 @@ public:
     void SetRealtimeLightmapTextures(const LightmapTextureEntry* entries, size_t count);
 
     // Logs "Can't append %i lightmaps, since that would exceed the %i lightmaps limit. " and changes
-    // nothing when the total would pass the limit.
-    void AppendLightmaps(int32_t sceneHandle, const LightmapData* lightmaps, int32_t count);
+    // nothing when the total would pass the limit; false then.
+    bool AppendLightmaps(int32_t sceneHandle, const LightmapData* lightmaps, int32_t count);
+    // Whether count more lightmaps stay within the limit.
+    bool CanAppendLightmaps(int32_t count) const;
     LightmapIndexShift RemoveLightmapsOfScene(int32_t sceneHandle);
     void ResetSceneRanges(int32_t sceneHandle);
     void CopyFrom(const LightmapSettings& other);
+
+    // The scene-load handlers (LightmapSceneLoad.cpp, above the scene manager): additive loads append
+    // their lightmaps and realtime systems and move their renderers' indices past those present,
+    // unloads take them out again, and the new active scene's manager takes over the merged state.
+    static void OnSceneLoaded(int32_t sceneHandle, AwakeFromLoadQueue* loadedObjects, int32_t loadMode);
+    static void OnSceneUnloaded(int32_t sceneHandle);
+    static void OnActiveSceneChanged(RuntimeScene* previous, RuntimeScene* next);
+    int32_t GetLightmapsMode() const { return m_SharedData->m_LightmapsMode; }
 
     int32_t GetLightProbesID() const { return m_LightProbes; }
     void SetLightProbesID(int32_t id) { m_LightProbes = id; }

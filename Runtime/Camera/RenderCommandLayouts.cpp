@@ -45,6 +45,9 @@ static_assert(Matches<DrawMeshCommand>(kDrawMesh), "payload layout");
 static_assert(Matches<DrawRendererCommand>(kDrawRenderer), "payload layout");
 static_assert(Matches<DrawProceduralCommand>(kDrawProcedural) && Matches<DrawProceduralCommand>(kDrawProceduralIndirect),
               "payload layout");
+static_assert(Matches<DrawMeshInstancedCommand>(kDrawMeshInstanced), "payload layout");
+static_assert(Matches<DrawMeshInstancedIndirectCommand>(kDrawMeshInstancedIndirect), "payload layout");
+static_assert(offsetof(DrawMeshInstancedIndirectCommand, sheetIndex) == 16, "offsets");
 static_assert(Matches<BlitCommand>(kBlit), "payload layout");
 static_assert(Matches<AcquireTempRTCommand>(kAcquireTempRT), "payload layout");
 static_assert(Matches<SetRenderTargetCommand>(kSetRenderTarget), "payload layout");

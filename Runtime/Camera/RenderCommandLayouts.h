@@ -66,6 +66,30 @@ struct DrawProceduralCommand
     int32_t sheetIndex;
 };
 
+// The indirect procedural draw (id 3) reads vertexCount as the argument-buffer handle and
+// instanceCount as the argument offset in bytes.
+
+struct DrawMeshInstancedCommand
+{
+    int32_t materialIndex;
+    int16_t subMesh;
+    int16_t pass;
+    // The per-instance data; required.
+    int32_t sheetIndex;
+    int32_t requestIndex;
+};
+
+struct DrawMeshInstancedIndirectCommand
+{
+    int32_t materialIndex;
+    int16_t subMesh;
+    int16_t pass;
+    uint32_t argumentsHandle;
+    uint32_t argumentsOffset;
+    int32_t sheetIndex;
+    int32_t requestIndex;
+};
+
 struct BlitCommand
 {
     int32_t sourceIndex;

@@ -37,6 +37,13 @@ class IScriptableRenderPipeline
 public:
     virtual ~IScriptableRenderPipeline() = default;
     virtual void Render(Camera* const* cameras, size_t count) = 0;
+    // A render asked for by one camera (a script's Camera.Render, a standalone render); the callback,
+    // when given, is the caller's per-camera step. Pipelines without per-camera steps ignore it.
+    typedef void (*PerCameraCallback)(Camera& camera, void* userData);
+    virtual void RenderWithCallback(Camera* const* cameras, size_t count, PerCameraCallback, void*)
+    {
+        Render(cameras, count);
+    }
 };
 
 // Services of layers above the cameras that the passes call; null entries are skipped.

@@ -25,6 +25,7 @@ namespace
 {
 constexpr int32_t kActiveColorSpaceLinear = 1;
 RenderSettingsHooks s_Hooks = {};
+DefaultReflectionReceiver s_DefaultReflectionReceiver = nullptr;
 
 const bool s_RenderSettingsHooksSet = SetNativeClassHooks(
     TypeRecords::RenderSettings,
@@ -125,6 +126,11 @@ void ApplyActiveRenderSettingsCallback(RuntimeScene*, RuntimeScene*)
 void SetRenderSettingsHooks(const RenderSettingsHooks& hooks)
 {
     s_Hooks = hooks;
+}
+
+void SetDefaultReflectionReceiver(DefaultReflectionReceiver receiver)
+{
+    s_DefaultReflectionReceiver = receiver;
 }
 
 int32_t RoundReflectionResolution(int32_t resolution)
@@ -241,7 +247,9 @@ void RenderSettings::ApplySettings()
         s_Hooks.setGlobalFogKeyword(m_Fog && m_FogMode >= 1 && m_FogMode <= 3 ? m_FogMode : 0);
     if (s_Hooks.setHaloFalloff != nullptr)
         s_Hooks.setHaloFalloff(Resolves(m_HaloTexture) ? m_HaloTexture : 0);
-    // Lens flares and the default reflection have no managers in this build.
+    // Lens flares have no manager in this build.
+    if (s_DefaultReflectionReceiver != nullptr)
+        s_DefaultReflectionReceiver(GetDefaultReflectionTexture(), m_ReflectionIntensity);
     RefreshLightHalos();
     UpdateIndirectSpecularColor();
 }

@@ -21,6 +21,11 @@ struct RenderSettingsHooks
 };
 void SetRenderSettingsHooks(const RenderSettingsHooks& hooks);
 
+// Where ApplySettings hands the default reflection (cubemap instance ID, intensity): the
+// reflection-probe manager, which installs itself while it exists. Null: nobody listens.
+typedef void (*DefaultReflectionReceiver)(int32_t cubemap, float intensity);
+void SetDefaultReflectionReceiver(DefaultReflectionReceiver receiver);
+
 // The scene's fog, ambient, halo, flare, default reflection and sun settings (slot 21).
 class RenderSettings : public LevelGameManager
 {
@@ -94,6 +99,15 @@ public:
     ColorRGBAf GetAmbientEquatorColor() const { return m_AmbientEquatorColor; }
     ColorRGBAf GetAmbientGroundColor() const { return m_AmbientGroundColor; }
     float GetReflectionIntensity() const { return m_ReflectionIntensity; }
+    int32_t GetReflectionBounces() const { return m_ReflectionBounces; }
+    void SetReflectionBounces(int32_t bounces) { m_ReflectionBounces = bounces; }
+    // The generated skybox reflection in mode 0, else the custom cubemap.
+    int32_t GetDefaultReflectionTexture() const
+    {
+        return m_DefaultReflectionMode == 0 ? m_GeneratedSkyboxReflection : m_CustomReflection;
+    }
+    void SetDefaultReflectionMode(int32_t mode) { m_DefaultReflectionMode = mode; }
+    void SetCustomReflection(int32_t cubemap) { m_CustomReflection = cubemap; }
 
 private:
     template <class TransferFunction> void ConvertOldVersions(TransferFunction& transfer);

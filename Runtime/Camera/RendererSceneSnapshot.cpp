@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RendererSceneSnapshot.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderNodeQueuePrepare.h"
 #include "Runtime/Camera/SceneLightCulling.h"
 
@@ -21,7 +22,16 @@ void RendererSceneSnapshot::Fill(const CullResults& results)
 {
     BuildRenderNodeQueue(results, kRenderNodeCameraFlags, mainQueue);
     if (results.assignLightsAndProbesPerRenderer)
+    {
+        // Copies the lights and probes, then assigns them per renderer.
         ScheduleLightAndProbeAssignment(results, *this);
+        return;
+    }
+    // The render loops read the snapshot's lights and probes even when no renderer gets its own list.
+    SyncFenceNoClear(results.lightCullingDoneFence);
+    visibleLights = results.visibleLights;
+    SyncFenceNoClear(results.probeCullingDoneFence);
+    reflectionProbes.assign(results.visibleReflectionProbes.begin(), results.visibleReflectionProbes.end());
 }
 
 void RendererSceneSnapshot::Release()

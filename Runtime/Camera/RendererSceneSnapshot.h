@@ -9,8 +9,8 @@
 class CullResults;
 
 // What the render loops draw from: the node queues built once from one CullResults. Reference
-// counted so that render jobs may outlive the camera call that made it. The copies of lights, probes
-// and per-renderer assignments are added by the lighting and probe layers.
+// counted so that render jobs may outlive the camera call that made it. It always holds copies of
+// the visible lights and probes; the per-renderer assignments only when the results ask for them.
 class RendererSceneSnapshot
 {
 public:

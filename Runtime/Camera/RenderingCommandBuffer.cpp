@@ -146,6 +146,83 @@ void RenderingCommandBuffer::AddDrawProcedural(const Matrix4x4f& matrix, const M
     m_Stream.Write(kDrawProcedural, command);
 }
 
+void RenderingCommandBuffer::AddDrawProceduralIndirect(const Matrix4x4f& matrix, const Material* material,
+                                                       int32_t pass, int32_t topology, uint32_t argumentsBuffer,
+                                                       uint32_t argumentsOffset, const ShaderPropertySheet* properties)
+{
+    DrawProceduralCommand command;
+    command.matrix = matrix;
+    command.materialIndex = static_cast<int32_t>(m_MaterialIDs.size());
+    m_MaterialIDs.push_back(material != nullptr ? material->GetInstanceID() : 0);
+    command.pass = pass;
+    command.topology = topology;
+    command.vertexCount = static_cast<int32_t>(argumentsBuffer);
+    command.instanceCount = static_cast<int32_t>(argumentsOffset);
+    command.sheetIndex = AddPropertySheetCopy(properties);
+    m_Stream.Write(kDrawProceduralIndirect, command);
+}
+
+void RenderingCommandBuffer::AddDrawMeshInstanced(const Mesh* mesh, int32_t subMesh, const Material* material,
+                                                  int32_t pass, const ShaderPropertySheet* properties)
+{
+    if (!FitsInt16(subMesh))
+    {
+        ErrorString(
+            Format("RenderingCommandBuffer: sub-mesh index %d is out of range in DrawMeshInstanced", subMesh).c_str());
+        return;
+    }
+    if (!FitsInt16(pass))
+    {
+        ErrorString(Format("RenderingCommandBuffer: pass index %d is out of range in DrawMeshInstanced", pass).c_str());
+        return;
+    }
+    if (properties == nullptr)
+        return;
+    DrawMeshInstancedCommand command;
+    command.materialIndex = static_cast<int32_t>(m_MaterialIDs.size());
+    m_MaterialIDs.push_back(material != nullptr ? material->GetInstanceID() : 0);
+    command.subMesh = static_cast<int16_t>(subMesh);
+    command.pass = static_cast<int16_t>(pass);
+    command.sheetIndex = AddPropertySheetCopy(properties);
+    command.requestIndex = static_cast<int32_t>(m_NodeRequests.size());
+    m_NodeRequests.push_back(
+        CommandBufferNodeRequest{0, mesh != nullptr ? mesh->GetInstanceID() : 0, command.materialIndex, 1});
+    m_Stream.Write(kDrawMeshInstanced, command);
+}
+
+void RenderingCommandBuffer::AddDrawMeshInstancedIndirect(const Mesh* mesh, int32_t subMesh, const Material* material,
+                                                          int32_t pass, uint32_t argumentsBuffer,
+                                                          uint32_t argumentsOffset,
+                                                          const ShaderPropertySheet* properties)
+{
+    if (!FitsInt16(subMesh))
+    {
+        ErrorString(Format("RenderingCommandBuffer: sub-mesh index %d is out of range in DrawMeshInstancedIndirect",
+                           subMesh)
+                        .c_str());
+        return;
+    }
+    if (!FitsInt16(pass))
+    {
+        ErrorString(
+            Format("RenderingCommandBuffer: pass index %d is out of range in DrawMeshInstancedIndirect", pass).c_str());
+        return;
+    }
+    DrawMeshInstancedIndirectCommand command;
+    command.materialIndex = static_cast<int32_t>(m_MaterialIDs.size());
+    m_MaterialIDs.push_back(material != nullptr ? material->GetInstanceID() : 0);
+    command.subMesh = static_cast<int16_t>(subMesh);
+    command.pass = static_cast<int16_t>(pass);
+    command.argumentsHandle = argumentsBuffer;
+    command.argumentsOffset = argumentsOffset;
+    command.sheetIndex = AddPropertySheetCopy(properties);
+    command.requestIndex = static_cast<int32_t>(m_NodeRequests.size());
+    // Instanced requests: the material must enable instancing.
+    m_NodeRequests.push_back(
+        CommandBufferNodeRequest{0, mesh != nullptr ? mesh->GetInstanceID() : 0, command.materialIndex, 1});
+    m_Stream.Write(kDrawMeshInstancedIndirect, command);
+}
+
 void RenderingCommandBuffer::AddGetTemporaryRT(int32_t nameID, const void* description44, int32_t filterMode)
 {
     AcquireTempRTCommand command = {};

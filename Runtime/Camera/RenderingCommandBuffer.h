@@ -62,6 +62,18 @@ public:
     void AddClearRenderTarget(uint32_t clearFlags, const ColorRGBAf& color, int32_t stencil, float depth);
     void AddDrawProcedural(const Matrix4x4f& matrix, const Material* material, int32_t pass, int32_t topology,
                            int32_t vertexCount, int32_t instanceCount, const ShaderPropertySheet* properties);
+    // The mesh drawn once per element of the sheet's "vuruz_ObjectToWorldArray", the per-instance
+    // values taken from the sheet's arrays; a draw without a sheet records nothing.
+    void AddDrawMeshInstanced(const Mesh* mesh, int32_t subMesh, const Material* material, int32_t pass,
+                              const ShaderPropertySheet* properties);
+    // Arguments read by the GPU from the compute buffer with that id, at the byte offset.
+    void AddDrawProceduralIndirect(const Matrix4x4f& matrix, const Material* material, int32_t pass,
+                                   int32_t topology, uint32_t argumentsBuffer, uint32_t argumentsOffset,
+                                   const ShaderPropertySheet* properties);
+    // Refuses a sub-mesh or pass that does not fit 16 bits, as AddDrawMesh does.
+    void AddDrawMeshInstancedIndirect(const Mesh* mesh, int32_t subMesh, const Material* material, int32_t pass,
+                                      uint32_t argumentsBuffer, uint32_t argumentsOffset,
+                                      const ShaderPropertySheet* properties);
     // A pooled texture of that description registered under the property name for the run.
     void AddGetTemporaryRT(int32_t nameID, const void* description44, int32_t filterMode);
     void AddReleaseTemporaryRT(int32_t nameID);

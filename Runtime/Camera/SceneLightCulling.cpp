@@ -9,6 +9,12 @@
 namespace
 {
 SceneLightCullingSettings s_Settings;
+ReflectionProbeCullingSource s_ProbeSource = nullptr;
+}
+
+void SetReflectionProbeCullingSource(ReflectionProbeCullingSource source)
+{
+    s_ProbeSource = source;
 }
 
 void SetSceneLightCullingSettings(const SceneLightCullingSettings& settings)
@@ -26,6 +32,8 @@ void CullLightsAndProbesForCamera(Camera&, const CullingSetup& setup, CullResult
     if (LightProbeProxyVolumeManager* volumes = GetLightProbeProxyVolumeManager())
         volumes->Update();
     results.visibleReflectionProbes.clear();
+    if (results.cullReflectionProbes && s_ProbeSource != nullptr)
+        s_ProbeSource(setup.parameters, results.visibleReflectionProbes);
     if (!results.cullLights)
         return;
     LightManager* manager = GetLightManagerPtr();

@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderForm/ShaderFormPass.h"
 #include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
+#include "Runtime/Shaders/ShaderKeywordRegistry.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Transform/Transform.h"
 
@@ -38,6 +39,9 @@ static_assert(sizeof(SphereVertex) == 28, "28-byte sphere vertices");
 
 const int32_t kCubeVertexCount = 36;
 const uint32_t kWhite = 0xFFFFFFFFu;
+const int32_t kSkyboxVertexLightSlots = 8;
+// vuruz_SHAr to vuruz_SHC.
+const int32_t kSkyboxProbeVectorCount = 7;
 // The buffer target the device takes vertex buffers under.
 const uint32_t kVertexBufferTarget = 1;
 
@@ -340,7 +344,19 @@ void SetupSkyboxSun(Camera& camera, GfxDevice& device)
     DeviceBuiltinValues& builtins = device.GetBuiltinValuesForUpdate();
     builtins.GetVector(kShaderVecMainLightColor) = Vector4f(color.r, color.g, color.b, color.a);
     builtins.GetVector(kShaderVecWorldSpaceLightPos0) = Vector4f(direction.x, direction.y, direction.z, 0.0f);
+    // The sky is lit by neither the vertex lights nor the light probe of whatever object drew last.
+    for (int32_t i = 0; i < kSkyboxVertexLightSlots; ++i)
+    {
+        builtins.GetVector(static_cast<BuiltinShaderVector>(kShaderVecLightColor0 + i)) = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+        builtins.GetVector(static_cast<BuiltinShaderVector>(kShaderVecLightPosition0 + i)) =
+            Vector4f(0.0f, 0.0f, 1.0f, 0.0f);
+    }
+    builtins.GetVector(kShaderVecVertexLightParams) = Vector4f(0.0f, 0.0f, 1.0f, 0.0f);
+    for (int32_t i = 0; i < kSkyboxProbeVectorCount; ++i)
+        builtins.GetVector(static_cast<BuiltinShaderVector>(kShaderVecSHAr + i)) = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
     builtins.dirty = true;
+    static const int s_ProbeKeyword = GetShaderKeywordIndex("LIGHTPROBE_SH");
+    GetDefaultPassContext().keywords.Disable(s_ProbeKeyword);
 }
 
 void DrawSkybox(Material* material, Camera& camera)

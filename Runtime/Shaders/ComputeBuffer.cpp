@@ -3,6 +3,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Logging/LogAssert.h"
+#include <mutex>
+#include <unordered_map>
 
 namespace
 {
@@ -11,6 +13,19 @@ const uint32_t kShaderCapsCompute = 0x4000;
 bool HasComputeSupport()
 {
     return (GetGraphicsCaps().shaderCaps & kShaderCapsCompute) != 0;
+}
+
+// Recorded command streams and property sheets name buffers by id only; draws resolve them here.
+std::mutex s_ByIDMutex;
+std::unordered_map<ComputeBufferID, GfxBuffer*> s_ByID;
+
+void RegisterDeviceBuffer(ComputeBufferID id, GfxBuffer* buffer)
+{
+    std::lock_guard<std::mutex> lock(s_ByIDMutex);
+    if (buffer != nullptr)
+        s_ByID[id] = buffer;
+    else
+        s_ByID.erase(id);
 }
 
 // The device takes 32-bit sizes and offsets: anything wider would be cut and address the wrong bytes.
@@ -68,13 +83,26 @@ void ComputeBuffer::CreateBuffer()
     GfxDevice& device = GetGfxDevice();
     m_Buffer = device.CreateBuffer(desc);
     if (m_Buffer != nullptr)
+    {
         device.InitBuffer(m_Buffer, nullptr);
+        RegisterDeviceBuffer(m_BufferID, m_Buffer);
+    }
+}
+
+GfxBuffer* ComputeBuffer::FindDeviceBuffer(ComputeBufferID id)
+{
+    if (id == 0)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(s_ByIDMutex);
+    const auto found = s_ByID.find(id);
+    return found != s_ByID.end() ? found->second : nullptr;
 }
 
 void ComputeBuffer::ReleaseBuffer()
 {
     if (m_Buffer == nullptr)
         return;
+    RegisterDeviceBuffer(m_BufferID, nullptr);
     GetGfxDevice().DeleteBuffer(m_Buffer);
     m_Buffer = nullptr;
 }

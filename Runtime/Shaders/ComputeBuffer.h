@@ -34,6 +34,9 @@ public:
     void SetData(GfxDevice& device, const void* data, uint64_t byteSize, uint64_t byteOffset);
     void SetCounterValue(uint32_t value);
     static void CopyCount(ComputeBuffer* source, ComputeBuffer* destination, uint32_t destinationOffset);
+    // The device buffer of the live compute buffer with that id (recorded draws carry only the id);
+    // null for id 0, an unknown id or a buffer without a device buffer.
+    static GfxBuffer* FindDeviceBuffer(ComputeBufferID id);
 
     // The target bits of the device buffer description for a buffer type.
     static uint32_t GetDeviceTargetFlags(uint32_t type);

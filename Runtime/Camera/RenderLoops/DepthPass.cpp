@@ -31,13 +31,6 @@ int32_t OwnQueue(const RenderNodeMaterial& material)
     return form != nullptr ? form->m_RenderQueue : 2000;
 }
 
-uint32_t SubMeshOf(const RenderNode& node, uint32_t slot)
-{
-    const uint32_t count = node.staticBatchSubMeshCount;
-    const uint32_t offset = count == 0 || slot < count ? slot : count - 1;
-    return node.staticBatchFirstSubMesh + offset;
-}
-
 void AddItem(DepthPass& pass, uint32_t nodeIndex, uint32_t slot, float depth, const ReplacementShader& replacement)
 {
     const RenderNode& node = pass.queue.GetNode(nodeIndex);
@@ -114,6 +107,19 @@ uint64_t MakeDepthSortKey(uint32_t subShader, const RenderNode& node, float dept
            static_cast<uint64_t>(node.batchKey & 0xFFFF);
 }
 
+float ViewDepthOfNode(const Matrix4x4f& m, const RenderNode& node)
+{
+    const Vector3f& c = node.worldAABB.center;
+    return m.Get(2, 0) * c.x + m.Get(2, 1) * c.y + m.Get(2, 2) * c.z + m.Get(2, 3);
+}
+
+uint32_t SubMeshOfSlot(const RenderNode& node, uint32_t slot)
+{
+    const uint32_t count = node.staticBatchSubMeshCount;
+    const uint32_t offset = count == 0 || slot < count ? slot : count - 1;
+    return node.staticBatchFirstSubMesh + offset;
+}
+
 void BuildDepthPassItemsForList(DepthPass& pass, const DrawList& list, const ReplacementShader& replacement)
 {
     for (const DrawListEntry& entry : list)
@@ -130,8 +136,7 @@ void BuildDepthPassItemsForNodes(DepthPass& pass, const ReplacementShader& repla
         const RenderNode& node = pass.queue.GetNode(i);
         if (((node.rendererFlags >> RenderNode::kShadowCastingShift) & 3) == kCastShadowsOnly)
             continue;
-        const Vector3f& c = node.worldAABB.center;
-        const float depth = m.Get(2, 0) * c.x + m.Get(2, 1) * c.y + m.Get(2, 2) * c.z + m.Get(2, 3);
+        const float depth = ViewDepthOfNode(m, node);
         for (int32_t slot = 0; slot < node.materialCount; ++slot)
             AddItem(pass, i, static_cast<uint32_t>(slot), depth, replacement);
     }
@@ -171,7 +176,7 @@ void RunDepthPassJob(DepthPass& pass, ShaderPassContext& passContext)
         const bool mirrored = (node.transformType & kOddNegativeScaleBit) != 0;
         const uint32_t subShaderKey =
             item.subShaderIndex | (mirrored ? 1u << 15 : 0u) | (node.lodFade > 0.0f ? 1u << 16 : 0u);
-        const uint32_t subMesh = SubMeshOf(node, item.materialSlot);
+        const uint32_t subMesh = SubMeshOfSlot(node, item.materialSlot);
         lodFade.Set(node.lodFade);
         const bool sameKey = material == lastMaterial && item.shader == lastShader && casterPass == lastPass &&
                              subShaderKey == lastSubShader;

@@ -38,6 +38,10 @@ protected:
 // subshader (8 bits), static batch (14), depth (10 top bits of the float), material (8), first
 // static-batch submesh (8), batch key (16), from the top bit down.
 uint64_t MakeDepthSortKey(uint32_t subShader, const RenderNode& node, float depth, int32_t materialInstanceID);
+// The view-space depth of the node's bounds centre (third row of the matrix).
+float ViewDepthOfNode(const Matrix4x4f& worldToCamera, const RenderNode& node);
+// The submesh a material slot draws: slots beyond a static batch's count repeat its last submesh.
+uint32_t SubMeshOfSlot(const RenderNode& node, uint32_t slot);
 
 // Items of a draw list (queue above 2500, no usable subshader or no shadow-caster pass: no item),
 // sorted.

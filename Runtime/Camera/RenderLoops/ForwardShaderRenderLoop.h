@@ -80,12 +80,16 @@ struct ForwardShadowHooks
 {
     // Renders the shadows of one light for receivers within the bounds; answers the loop's record.
     void* (*renderLightShadows)(CameraLoopContext& context, int32_t lightIndex, const MinMaxAABB& receivers,
-                                ShaderPassContext& passContext);
+                                ShaderPassContext& passContext) = nullptr;
     // Receiver values and keywords for the record's light; false (shadow keywords cleared) without a map.
-    bool (*setupShadowReceiving)(void* record, DeviceBuiltinValues& builtins, ShaderPassContext& passContext);
+    bool (*setupShadowReceiving)(void* record, DeviceBuiltinValues& builtins,
+                                 ShaderPassContext& passContext) = nullptr;
     // Shadow keywords off.
-    void (*clearShadowKeywords)(ShaderPassContext& passContext);
-    void (*releaseShadows)(void* record);
+    void (*clearShadowKeywords)(ShaderPassContext& passContext) = nullptr;
+    void (*releaseShadows)(void* record) = nullptr;
+    // The build, the device and the quality level allow shadows at a positive distance; the camera
+    // depth texture asks it for cascaded screen-space shadows.
+    bool (*shadowsActive)() = nullptr;
 };
 void SetForwardShadowHooks(const ForwardShadowHooks& hooks);
 const ForwardShadowHooks& GetForwardShadowHooks();

@@ -244,9 +244,15 @@ void ReleaseForwardShadows(ForwardShadowRecord* record)
     VZ_DELETE(record, kMemTempJobAlloc);
 }
 
+static bool ShadowsActiveHook()
+{
+    return ShadowsEnabledForRendering(true);
+}
+
 void InstallForwardShadows()
 {
     ForwardShadowHooks hooks;
+    hooks.shadowsActive = &ShadowsActiveHook;
     hooks.renderLightShadows = &RenderHook;
     hooks.setupShadowReceiving = &ReceiveHook;
     hooks.clearShadowKeywords = &ClearHook;

@@ -8,6 +8,8 @@
 #include "Runtime/Camera/RenderNodeQueuePrepare.h"
 #include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/Camera/RendererSceneSnapshot.h"
+#include "Runtime/Camera/SharedLightState.h"
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Tests/Runtime/Camera/CameraTestFixture.h"
 #include "Tests/Runtime/Camera/FakeRenderer.h"
@@ -197,4 +199,31 @@ TEST_F(CameraTest, OnRenderObjectWalkSurvivesBehavioursLeaving)
     EXPECT_EQ((std::vector<int>{0, 3}), calls);
     for (Listener& listener : listeners)
         GetRenderManager().RemoveOnRenderObject(listener.node);
+}
+
+TEST_F(SceneRenderingTest, SnapshotCopiesLightsAndProbesWithOrWithoutPerRendererAssignment)
+{
+    for (bool assign : {true, false})
+    {
+        SCOPED_TRACE(assign);
+        SharedLightState* light = VZ_NEW_ALIGNED(SharedLightState, kMemTempAlloc, 16)(kMemTempAlloc);
+        {
+            CullResults results;
+            results.assignLightsAndProbesPerRenderer = assign;
+            VisibleLightData record = {};
+            record.light = light;
+            results.visibleLights.Append(record);
+            results.visibleReflectionProbes.push_back(CulledReflectionProbe{AABB(Vector3f(1, 2, 3), Vector3f(1, 1, 1)), 7});
+            results.cullingDone = true;
+            RendererSceneSnapshot* snapshot = results.GetOrCreateRendererSceneSnapshot();
+            ASSERT_EQ(1u, snapshot->visibleLights.GetCount());
+            EXPECT_EQ(light, snapshot->visibleLights.records[0].light);
+            // The results and the snapshot hold one reference each, besides the creator's.
+            EXPECT_EQ(3, light->GetRefCount());
+            ASSERT_EQ(1u, snapshot->reflectionProbes.size());
+            EXPECT_EQ(7, snapshot->reflectionProbes[0].managerIndex);
+        }
+        EXPECT_EQ(1, light->GetRefCount());
+        light->Release();
+    }
 }

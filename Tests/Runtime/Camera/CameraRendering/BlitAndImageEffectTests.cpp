@@ -190,3 +190,72 @@ TEST_F(BlitTest, EmptyChainCopiesOnlyBetweenDifferentTextures)
     RenderImageEffectChain(context, &source, &destination, none);
     EXPECT_EQ(1u, QuadDraws());
 }
+
+namespace
+{
+bool RenderTextureSize(Object* texture, bool, int32_t& width, int32_t& height)
+{
+    RenderTexture* rt = dynamic_cast<RenderTexture*>(texture);
+    if (rt == nullptr)
+        return false;
+    width = rt->GetDesc().width;
+    height = rt->GetDesc().height;
+    return true;
+}
+} // namespace
+
+TEST_F(BlitTest, CopyTargetIntoIntermediateGrabsTheCameraRectDirectlyOrThroughATemporary)
+{
+    CameraServices services = GetCameraServices();
+    services.getTextureSize = &RenderTextureSize;
+    SetCameraServices(services);
+    RenderTexture& target = NewRenderTexture("Target", 64, 32, 0);
+    struct Case
+    {
+        const char* name;
+        int32_t intermediateFormat; // -1: no intermediate
+        int32_t clearFlags;
+        bool throughTemporary;
+        size_t depthClears;
+    };
+    // Format 2 is a half-float format: the grab cannot go straight into it.
+    const Case cases[] = {{"same format", 0, 3, false, 0},
+                          {"other format", 2, 3, true, 0},
+                          {"clear nothing", 0, 4, false, 1},
+                          {"no intermediate", -1, 3, false, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Camera& camera = NewCamera("Cam");
+        camera.SetTargetTexture(&target);
+        camera.SetNormalizedViewportRect(Rectf{0.25f, 0.0f, 0.5f, 0.5f});
+        camera.SetClearFlags(c.clearFlags);
+        RenderTexture* intermediate =
+            c.intermediateFormat >= 0 ? &NewRenderTexture("Intermediate", 64, 32, c.intermediateFormat) : nullptr;
+        if (intermediate != nullptr)
+            RenderTexture::GetCreated(intermediate);
+        camera.SetCurrentTargetTexture(intermediate);
+        device.grabbedSurfaces.clear();
+        device.grabRects.clear();
+        device.ClearCalls();
+        const size_t quads = QuadDraws();
+        camera.CopyTargetIntoIntermediate();
+        if (intermediate == nullptr)
+        {
+            EXPECT_TRUE(device.grabbedSurfaces.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, device.grabbedSurfaces.size());
+        // Pixel rect (16, 0, 32, 16), flipped into the texture's top-down rows.
+        EXPECT_EQ(16, device.grabRects[0].x);
+        EXPECT_EQ(16, device.grabRects[0].y);
+        EXPECT_EQ(32, device.grabRects[0].width);
+        EXPECT_EQ(16, device.grabRects[0].height);
+        EXPECT_EQ(c.throughTemporary, device.grabbedSurfaces[0] != intermediate->GetColorSurface());
+        // A temporary is blitted into the intermediate with one quad and goes back to the pool.
+        EXPECT_EQ(c.throughTemporary ? 1u : 0u, QuadDraws() - quads);
+        EXPECT_EQ(0u, GetRenderBufferManager().GetLentCount());
+        EXPECT_EQ(c.depthClears, device.CountCalls("Clear"));
+        camera.SetCurrentTargetTexture(nullptr);
+    }
+}

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRendering.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
@@ -40,6 +41,7 @@ public:
         uint32_t firstVertex;
         uint32_t vertexCount;
         bool indexed;
+        uint32_t instanceCount;
     };
     void DrawBuffers(GfxBuffer* indexBuffer, GfxPrimitiveType topology, const VertexStreamSource* streams,
                      int32_t streamCount, const DrawBuffersRange* ranges, int32_t rangeCount,
@@ -48,8 +50,44 @@ public:
         RecordingGfxDevice::DrawBuffers(indexBuffer, topology, streams, streamCount, ranges, rangeCount, declaration);
         for (int32_t i = 0; i < rangeCount; ++i)
             draws.push_back(Draw{streamCount > 0 ? streams[0].stride : 0u, ranges[i].firstVertex,
-                                 ranges[i].vertexCount, indexBuffer != nullptr});
+                                 ranges[i].vertexCount, indexBuffer != nullptr, ranges[i].instanceCount});
+        worldAtDraw.push_back(GetWorldMatrix());
     }
+    struct IndirectDraw
+    {
+        GfxBuffer* arguments;
+        uint32_t offset;
+        bool mesh;
+    };
+    void DrawBuffersIndirect(GfxBuffer* indexBuffer, const VertexStreamSource* streams, int32_t streamCount,
+                             VertexDeclaration* declaration, GfxPrimitiveType topology, GfxBuffer* argumentsBuffer,
+                             uint32_t argumentsOffset) override
+    {
+        RecordingGfxDevice::DrawBuffersIndirect(indexBuffer, streams, streamCount, declaration, topology,
+                                                argumentsBuffer, argumentsOffset);
+        indirectDraws.push_back(IndirectDraw{argumentsBuffer, argumentsOffset, true});
+    }
+    void DrawNullGeometryIndirect(GfxPrimitiveType topology, GfxBuffer* argumentsBuffer,
+                                  uint32_t argumentsOffset) override
+    {
+        RecordingGfxDevice::DrawNullGeometryIndirect(topology, argumentsBuffer, argumentsOffset);
+        indirectDraws.push_back(IndirectDraw{argumentsBuffer, argumentsOffset, false});
+    }
+    // The first per-instance block of every upload, as floats.
+    void UploadInstanceBufferData(JobFence& fence, void* const* blocks, const int32_t* bufferIDs, const uint32_t* sizes,
+                                  int32_t count) override
+    {
+        SyncFence(fence);
+        if (count > 0)
+        {
+            const float* values = static_cast<const float*>(blocks[0]);
+            instanceBlocks.emplace_back(values, values + sizes[0] / sizeof(float));
+        }
+        RecordingGfxDevice::UploadInstanceBufferData(fence, blocks, bufferIDs, sizes, count);
+    }
+    std::vector<std::vector<float>> instanceBlocks;
+    std::vector<Matrix4x4f> worldAtDraw;
+    std::vector<IndirectDraw> indirectDraws;
     void SetProjectionMatrix(const Matrix4x4f& matrix) override
     {
         RecordingGfxDevice::SetProjectionMatrix(matrix);

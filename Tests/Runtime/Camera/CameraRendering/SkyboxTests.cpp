@@ -2,7 +2,9 @@
 #include <cmath>
 #include <vector>
 #include "Runtime/Camera/Skybox.h"
+#include "Runtime/GfxDevice/DeviceBuiltinValues.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderKeywordRegistry.h"
 #include "Tests/Runtime/Camera/CameraRendering/CameraRenderingTestSupport.h"
 
 namespace
@@ -111,4 +113,43 @@ TEST_F(CameraRenderingTest, ReflectionProbeRenderSeesTheSunDirectionButNoColour)
     EXPECT_EQ(0.0f, color.w);
     EXPECT_EQ(-1.0f, direction.z);
     EXPECT_EQ(0.0f, direction.w);
+}
+
+TEST_F(CameraRenderingTest, SkySunClearsTheVertexLightsAndTheLightProbeOfTheLastObject)
+{
+    Camera& camera = NewCamera("Cam");
+    DeviceBuiltinValues& builtins = device.GetBuiltinValuesForUpdate();
+    const Vector4f stale(3.0f, 4.0f, 5.0f, 6.0f);
+    for (int i = 0; i < 8; ++i)
+    {
+        builtins.GetVector(static_cast<BuiltinShaderVector>(kShaderVecLightColor0 + i)) = stale;
+        builtins.GetVector(static_cast<BuiltinShaderVector>(kShaderVecLightPosition0 + i)) = stale;
+    }
+    builtins.GetVector(kShaderVecVertexLightParams) = stale;
+    for (int i = 0; i < 7; ++i)
+        builtins.GetVector(static_cast<BuiltinShaderVector>(kShaderVecSHAr + i)) = stale;
+    const int probeKeyword = GetShaderKeywordIndex("LIGHTPROBE_SH");
+    GetDefaultPassContext().keywords.Enable(probeKeyword);
+    builtins.dirty = false;
+
+    SetupSkyboxSun(camera, device);
+    const DeviceBuiltinValues& after = device.GetBuiltinValues();
+    EXPECT_TRUE(after.dirty);
+    for (int i = 0; i < 8; ++i)
+    {
+        SCOPED_TRACE(i);
+        const Vector4f color = after.vectors[kShaderVecLightColor0 + i];
+        const Vector4f position = after.vectors[kShaderVecLightPosition0 + i];
+        EXPECT_EQ(0.0f, color.x + color.y + color.z + color.w);
+        EXPECT_EQ(1.0f, position.z);
+        EXPECT_EQ(0.0f, position.x + position.y + position.w);
+    }
+    // No vertex lights.
+    EXPECT_EQ(0.0f, after.vectors[kShaderVecVertexLightParams].x);
+    for (int i = 0; i < 7; ++i)
+    {
+        const Vector4f sh = after.vectors[kShaderVecSHAr + i];
+        EXPECT_EQ(0.0f, sh.x + sh.y + sh.z + sh.w) << i;
+    }
+    EXPECT_FALSE(GetDefaultPassContext().keywords.IsEnabled(probeKeyword));
 }

@@ -3,6 +3,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/CommandBufferEventLists.h"
 #include "Runtime/Camera/CommandBufferExecution.h"
+#include "Runtime/Camera/GPUFencePool.h"
 #include "Runtime/Camera/RenderCommandLayouts.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -254,6 +255,42 @@ TEST(CommandBufferEventListsTest, MasksSelectBuffersAndCopiesAreDeep)
     }
     first->Release();
     second->Release();
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
+}
+
+TEST(CommandBufferEventListsTest, AsyncRunsTakeFenceRecordsThatTheFrameEndReturns)
+{
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    SetRealGfxDevice(&device);
+    const size_t callbacks = device.GetFrameCallbackCount();
+    CreateGPUFencePool(device);
+    ShaderPassContext context;
+    RenderingCommandBuffer* buffer = VZ_NEW(RenderingCommandBuffer, kMemRenderer)(kMemRenderer);
+    buffer->SetQueueType(0);
+    {
+        CommandBufferEventLists lists(CommandBufferEventLists::kCameraEventCount);
+        lists.AddBuffer(20, buffer);
+        // Far more runs than the pool preallocates, spread over frames: each frame's record comes back.
+        for (int frame = 0; frame < 3 * GPUFencePool::kPreallocatedRecords; ++frame)
+        {
+            lists.Execute(20, -1, context);
+            lists.Execute(20, -1, context);
+            device.EndGraphicsJobsFrame(kGfxJobsSyncForce);
+        }
+        EXPECT_EQ(GPUFencePool::kPreallocatedRecords, GetGPUFencePool()->GetRecordCount());
+        // A graphics-queue buffer takes none.
+        buffer->SetQueueType(kQueueGraphics);
+        for (int i = 0; i < 2 * GPUFencePool::kPreallocatedRecords; ++i)
+            lists.Execute(20, -1, context);
+        EXPECT_EQ(GPUFencePool::kPreallocatedRecords, GetGPUFencePool()->GetRecordCount());
+    }
+    DestroyGPUFencePool();
+    EXPECT_EQ(nullptr, GetGPUFencePool());
+    // The pool's frame callback went with it.
+    EXPECT_EQ(callbacks, device.GetFrameCallbackCount());
+    buffer->Release();
     SetGfxDevice(nullptr);
     SetRealGfxDevice(nullptr);
 }

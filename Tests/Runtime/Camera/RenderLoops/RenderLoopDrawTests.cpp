@@ -343,7 +343,10 @@ TEST_F(DrawListTest, MotionVectorItemsSkipStillObjectsUnlessTheyDrawTheirOwnMoti
     context.rendererUpdateCounter = 12;
     BuildDrawLists(context, nullptr, 0);
     dynamic_array<MotionVectorItem> items(kMemTempAlloc);
-    BuildMotionVectorItems(context, context.opaqueList, items);
+    // Without a built-in pass the items that would take it keep a null pass.
+    const MotionVectorDefaults defaults = {nullptr, nullptr, nullptr, -1};
+    CameraMotionMatrices matrices = {};
+    BuildMotionVectorItems(context, context.opaqueList, defaults, matrices, items);
     std::vector<uint32_t> drawn;
     for (const MotionVectorItem& item : items)
     {
@@ -356,6 +359,6 @@ TEST_F(DrawListTest, MotionVectorItemsSkipStillObjectsUnlessTheyDrawTheirOwnMoti
     // A node moved in an older frame is still.
     context.rendererUpdateCounter = 13;
     items.clear();
-    BuildMotionVectorItems(context, context.opaqueList, items);
+    BuildMotionVectorItems(context, context.opaqueList, defaults, matrices, items);
     EXPECT_EQ(2u, items.size());
 }

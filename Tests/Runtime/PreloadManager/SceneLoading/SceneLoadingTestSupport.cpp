@@ -292,6 +292,13 @@ void SceneLoadingFixture::WriteLevel(int index, const std::vector<RootDescriptio
     MapDataFile(name);
 }
 
+void SceneLoadingFixture::WriteLevelObjects(int index, const std::vector<Object*>& objects)
+{
+    const std::string name = "level" + std::to_string(index);
+    WriteObjects(DataPath(name), objects);
+    MapDataFile(name);
+}
+
 void SceneLoadingFixture::WriteSharedAssets(int index, int textAssets)
 {
     std::vector<Object*> objects;

@@ -44,6 +44,8 @@ protected:
     void UseBuildScenes(const std::vector<std::string>& scenePaths);
     // Writes "level<index>" with these roots; the file is found under its plain name.
     void WriteLevel(int index, const std::vector<RootDescription>& roots);
+    // Writes "level<index>" with objects the caller made (never awoken); they are deleted once written.
+    void WriteLevelObjects(int index, const std::vector<Object*>& objects);
     // Writes "sharedassets<index>.assets" with a preload list naming the text assets at local IDs
     // 2 to textAssets+1, all of which it holds.
     void WriteSharedAssets(int index, int textAssets);
