@@ -1,5 +1,6 @@
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -10,11 +11,16 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoBehaviourPropertyBinding.h"
+#include "Runtime/Mono/MonoScript.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
+#include "Runtime/ScriptingBackend/ScriptingClassQueries.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTree.h"
+#include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeIterator.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/CRC32.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 namespace
@@ -144,6 +150,143 @@ bool IsCustomNumber(int32_t number)
 {
     return number >= kFirstCustomBinding && number < kCustomBindingCount;
 }
+
+ScriptingClassPtr ScriptClassOf(int32_t scriptInstanceID)
+{
+    if (scriptInstanceID == 0)
+        return nullptr;
+    Object* object = PPtr<Object>(scriptInstanceID);
+    MonoScript* script = object != nullptr && object->Is<MonoScript>() ? static_cast<MonoScript*>(object) : nullptr;
+    return script != nullptr ? script->GetClass() : nullptr;
+}
+
+// The field of that name in the class or one of its parents.
+ScriptingFieldPtr FindManagedField(ScriptingClassPtr klass, const char* name)
+{
+    for (ScriptingClassPtr c = klass; c != nullptr; c = scripting_class_get_parent(c))
+    {
+        std::vector<ScriptingFieldPtr> fields;
+        scripting_class_get_fields(c, fields);
+        for (ScriptingFieldPtr field : fields)
+        {
+            const char* fieldName = scripting_field_get_name(field);
+            if (fieldName != nullptr && std::strcmp(fieldName, name) == 0)
+                return field;
+        }
+    }
+    return nullptr;
+}
+
+ScriptingClassPtr FieldClass(ScriptingFieldPtr field)
+{
+    ScriptingTypePtr type = scripting_field_get_type(field);
+    return type != nullptr ? scripting_class_from_type(type) : nullptr;
+}
+
+bool IsEnumField(ScriptingFieldPtr field)
+{
+    ScriptingClassPtr klass = FieldClass(field);
+    return klass != nullptr && scripting_class_is_valuetype(klass) && scripting_class_is_enum(klass);
+}
+
+// The field a dotted type-tree path names, each level looked up in the class of the level above.
+ScriptingFieldPtr ResolveManagedPath(ScriptingClassPtr klass, const std::vector<const char*>& names)
+{
+    ScriptingFieldPtr field = nullptr;
+    ScriptingClassPtr current = klass;
+    for (const char* name : names)
+    {
+        if (current == nullptr)
+            return nullptr;
+        field = FindManagedField(current, name);
+        if (field == nullptr)
+            return nullptr;
+        current = FieldClass(field);
+    }
+    return field;
+}
+
+// An engine-object field of a script: a class type whose native type is neither a script nor the
+// base Object (those could hold anything, so a curve cannot say what it stores).
+const Vuruz::Type* ReferenceTypeOf(ScriptingFieldPtr field)
+{
+    ScriptingClassPtr klass = FieldClass(field);
+    if (klass == nullptr || scripting_class_is_valuetype(klass))
+        return nullptr;
+    const Vuruz::Type* native = FindNativeTypeForScriptingClass(klass);
+    if (native == nullptr || native == &TypeRecords::MonoBehaviour || native == &TypeRecords::Object)
+        return nullptr;
+    return native;
+}
+
+void CollectScript(const TypeTreeIterator& first, uint32_t parentState, ScriptingClassPtr klass,
+                   std::vector<const char*>& names, std::vector<AnimationPropertyEntry>& out)
+{
+    for (TypeTreeIterator it = first; !it.IsNull(); it = it.Next())
+    {
+        const uint32_t state = Append(parentState, ".", it.Name());
+        names.push_back(it.Name());
+        const uint32_t offset = static_cast<uint32_t>(it.GetByteOffset());
+        if ((offset & kManagedOffsetBit) != 0)
+        {
+            int32_t kind = KindOf(it);
+            const bool plain = kind == kBindFloat || kind == kBindBool || kind == kBindInt;
+            if (plain && offset != 0xFFFFFFFFu)
+            {
+                bool keep = true;
+                if (kind == kBindInt)
+                {
+                    ScriptingFieldPtr field = ResolveManagedPath(klass, names);
+                    keep = field != nullptr;
+                    if (keep && IsEnumField(field))
+                        kind = kBindEnum;
+                }
+                if (keep)
+                    out.push_back(AnimationPropertyEntry{Crc32End(state), offset & ~kManagedOffsetBit, kind, nullptr});
+            }
+            else if (!plain && names.size() == 1)
+            {
+                ScriptingFieldPtr field = FindManagedField(klass, it.Name());
+                const Vuruz::Type* referenceType = field != nullptr ? ReferenceTypeOf(field) : nullptr;
+                if (referenceType != nullptr)
+                    out.push_back(AnimationPropertyEntry{Crc32End(state), scripting_field_get_offset(field),
+                                                         kBindScriptObjectReference, referenceType});
+            }
+        }
+        CollectScript(it.Children(), state, klass, names, out);
+        names.pop_back();
+    }
+}
+
+// One block: the header, then the entries sorted by hash.
+AnimationPropertyTable* MakeTable(const void* key, const Vuruz::Type* type, std::vector<AnimationPropertyEntry>& entries)
+{
+    std::sort(entries.begin(), entries.end(),
+              [](const AnimationPropertyEntry& a, const AnimationPropertyEntry& b) { return a.hash < b.hash; });
+    const size_t size = sizeof(AnimationPropertyTable) + sizeof(AnimationPropertyEntry) * entries.size();
+    AnimationPropertyTable* table = static_cast<AnimationPropertyTable*>(VZ_MALLOC_ALIGNED(kMemAnimation, size, 8));
+    table->key = key;
+    table->type = type;
+    table->count = static_cast<uint32_t>(entries.size());
+    table->entries = reinterpret_cast<AnimationPropertyEntry*>(table + 1);
+    if (!entries.empty())
+        std::memcpy(table->entries, entries.data(), sizeof(AnimationPropertyEntry) * entries.size());
+    return table;
+}
+
+void DropCachedScriptTables()
+{
+    if (s_Cache != nullptr)
+        s_Cache->DropScriptTables();
+}
+
+// Script tables are keyed by managed class: they go whenever the classes may go, so that a class
+// made later at the same address never finds a stale table.
+std::array<CallbackArray<>*, 3> ScriptTableDropNotifications()
+{
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    return {{&callbacks.releaseManagedCaches, &callbacks.engineCleanupObjectsDestroyed, &callbacks.beforeDomainUnload}};
+}
 } // namespace
 
 const AnimationPropertyEntry* AnimationPropertyTable::Find(uint32_t hash) const
@@ -166,12 +309,18 @@ void CreateGenericAnimationBindingCache()
         return;
     s_Cache = VZ_NEW(GenericAnimationBindingCache, kMemAnimation)();
     s_Cache->RegisterIAnimationBinding(&TypeRecords::MonoBehaviour, kMonoBehaviourBinding, &s_MonoBehaviourBinding);
+    for (CallbackArray<>* array : ScriptTableDropNotifications())
+        if (!array->IsRegistered(&DropCachedScriptTables))
+            array->Register(&DropCachedScriptTables);
 }
 
 void DestroyGenericAnimationBindingCache()
 {
     if (s_Cache == nullptr)
         return;
+    for (CallbackArray<>* array : ScriptTableDropNotifications())
+        if (array->IsRegistered(&DropCachedScriptTables))
+            array->Unregister(&DropCachedScriptTables);
     VZ_DELETE(s_Cache, kMemAnimation);
     s_Cache = nullptr;
 }
@@ -186,6 +335,35 @@ GenericAnimationBindingCache::~GenericAnimationBindingCache()
     for (AnimationPropertyTable* table : m_NativeTables)
         if (table != nullptr)
             VZ_FREE(kMemAnimation, table);
+    DropScriptTables();
+}
+
+void GenericAnimationBindingCache::DropScriptTables()
+{
+    for (AnimationPropertyTable* table : m_ScriptTables)
+        VZ_FREE(kMemAnimation, table);
+    m_ScriptTables.clear();
+}
+
+MonoBehaviour* GenericAnimationBindingCache::FindBehaviourByScript(GameObject& gameObject, int32_t scriptInstanceID)
+{
+    ScriptingClassPtr scriptClass = ScriptClassOf(scriptInstanceID);
+    if (scriptClass == nullptr)
+        return nullptr;
+    for (size_t i = 0; i < gameObject.GetComponentCount(); ++i)
+    {
+        Vuruz::Component& component = gameObject.GetComponentAtIndex(i);
+        if (!component.Is<MonoBehaviour>())
+            continue;
+        MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(component);
+        ScriptingClassPtr klass = behaviour.GetClass();
+        if (klass == nullptr)
+            if (ScriptingObjectPtr instance = behaviour.GetInstance())
+                klass = scripting_object_get_class(instance);
+        if (klass != nullptr && ScriptingClassIsOrDerivesFrom(klass, scriptClass))
+            return &behaviour;
+    }
+    return nullptr;
 }
 
 uint32_t GenericAnimationBindingCache::AppendPathComponent(uint32_t parentState, const char* name)
@@ -212,6 +390,13 @@ bool GenericAnimationBindingCache::RegisterIAnimationBinding(const Vuruz::Type* 
 {
     if (type == nullptr || binding == nullptr || !IsCustomNumber(customBinding))
         return false;
+    // Class set-up runs again after a clean-up: the same pair keeps its place in the order.
+    for (const Registration& registration : m_CustomRegistrations)
+        if (registration.type == type && registration.number == customBinding)
+        {
+            m_CustomBindings[static_cast<size_t>(customBinding)] = binding;
+            return true;
+        }
     m_CustomRegistrations.push_back(Registration{type, customBinding});
     m_CustomBindings[static_cast<size_t>(customBinding)] = binding;
     return true;
@@ -228,8 +413,13 @@ void GenericAnimationBindingCache::CreateGenericBinding(const char* path, const 
     out.script.SetInstanceID(scriptInstanceID);
     out.customType = 0;
     out.isPPtrCurve = isPPtrCurve ? 1 : 0;
+    out.reserved = 0;
     if (type == nullptr)
         return;
+    // Enum fields sample as integers: the clip builder keeps such curves discrete.
+    if (!isPPtrCurve && attribute != nullptr && type->IsDerivedFrom(&TypeRecords::MonoBehaviour))
+        if (ScriptingFieldPtr field = FindManagedField(ScriptClassOf(scriptInstanceID), attribute))
+            out.reserved = IsEnumField(field) ? 1 : 0;
     if (!isPPtrCurve && type == &TypeRecords::Animator)
     {
         const int32_t index = animcore::FindHumanAnimationAttribute(out.attribute);
@@ -263,7 +453,11 @@ const Vuruz::Type* GenericAnimationBindingCache::BindCustom(const animcore::Gene
         return nullptr;
     const Vuruz::Type* type = Vuruz::Type::FindTypeByPersistentTypeID(binding.typeID);
     IAnimationBinding* custom = m_CustomBindings[binding.customType];
-    Object* target = type != nullptr ? gameObject.QueryComponentByType(type) : nullptr;
+    Object* target = nullptr;
+    if (type == &TypeRecords::MonoBehaviour)
+        target = FindBehaviourByScript(gameObject, binding.script.GetInstanceID());
+    else if (type != nullptr)
+        target = gameObject.QueryComponentByType(type);
     if (target == nullptr || custom == nullptr)
         return nullptr;
     BoundCurve prefilled;
@@ -288,18 +482,56 @@ const AnimationPropertyTable* GenericAnimationBindingCache::GetNativeTable(Objec
     GenerateTypeTree(component, tree, kNoTransferInstructionFlags);
     std::vector<AnimationPropertyEntry> entries;
     CollectNative(tree.Root().Children(), 0xFFFFFFFFu, entries);
-    std::sort(entries.begin(), entries.end(),
-              [](const AnimationPropertyEntry& a, const AnimationPropertyEntry& b) { return a.hash < b.hash; });
-    const size_t size = sizeof(AnimationPropertyTable) + sizeof(AnimationPropertyEntry) * entries.size();
-    AnimationPropertyTable* table = static_cast<AnimationPropertyTable*>(VZ_MALLOC_ALIGNED(kMemAnimation, size, 8));
-    table->key = nullptr;
-    table->type = type;
-    table->count = static_cast<uint32_t>(entries.size());
-    table->entries = reinterpret_cast<AnimationPropertyEntry*>(table + 1);
-    if (!entries.empty())
-        std::memcpy(table->entries, entries.data(), sizeof(AnimationPropertyEntry) * entries.size());
+    AnimationPropertyTable* table = MakeTable(nullptr, type, entries);
     m_NativeTables[index] = table;
     return table;
+}
+
+const AnimationPropertyTable* GenericAnimationBindingCache::GetScriptTable(MonoBehaviour& behaviour,
+                                                                           ScriptingObjectPtr instance)
+{
+    ScriptingClassPtr klass = scripting_object_get_class(instance);
+    for (AnimationPropertyTable* table : m_ScriptTables)
+        if (table->key == klass)
+            return table;
+
+    // The tree is generated with the instance known, so that its fields carry managed offsets.
+    TypeTree tree(kMemTypeTree);
+    TypeTreeGenerateTransfer transfer(tree, kNoTransferInstructionFlags);
+    transfer.SetNativeObject(&behaviour, behaviour.GetType()->GetSize());
+    transfer.SetManagedObject(instance, static_cast<int32_t>(scripting_class_instance_size(klass)));
+    behaviour.Transfer(transfer);
+    std::vector<AnimationPropertyEntry> entries;
+    std::vector<const char*> names;
+    CollectScript(tree.Root().Children(), 0xFFFFFFFFu, klass, names, entries);
+    AnimationPropertyTable* table = MakeTable(klass, behaviour.GetType(), entries);
+    m_ScriptTables.push_back(table);
+    return table;
+}
+
+const Vuruz::Type* GenericAnimationBindingCache::BindScript(const animcore::GenericBinding& binding,
+                                                            GameObject& gameObject, BoundCurve& out)
+{
+    MonoBehaviour* behaviour = FindBehaviourByScript(gameObject, binding.script.GetInstanceID());
+    ScriptingObjectPtr instance = behaviour != nullptr ? behaviour->GetInstance() : nullptr;
+    if (instance == nullptr)
+    {
+        out.bindType = kUnbound;
+        return nullptr;
+    }
+    const AnimationPropertyTable* table = GetScriptTable(*behaviour, instance);
+    const AnimationPropertyEntry* entry = table->Find(binding.attribute);
+    const Vuruz::Type* result = entry != nullptr ? TypeOfHit(*entry, binding.isPPtrCurve != 0) : nullptr;
+    if (result == nullptr)
+    {
+        out = BoundCurve();
+        return nullptr;
+    }
+    out.targetPtr = reinterpret_cast<char*>(instance) + entry->offset;
+    out.bindType = entry->kind;
+    out.customBinding = nullptr;
+    out.targetObject = behaviour;
+    return result;
 }
 
 const Vuruz::Type* GenericAnimationBindingCache::BindGeneric(const animcore::GenericBinding& binding, Transform& transform,
@@ -321,7 +553,9 @@ const Vuruz::Type* GenericAnimationBindingCache::BindGeneric(const animcore::Gen
     }
     if (type == &TypeRecords::Animator)
         return &TypeRecords::PseudoType_float;
-    if (type == nullptr || type == &TypeRecords::MonoBehaviour)
+    if (type == &TypeRecords::MonoBehaviour)
+        return BindScript(binding, gameObject, out);
+    if (type == nullptr)
     {
         out.bindType = kUnbound;
         return nullptr;
@@ -349,6 +583,8 @@ const Vuruz::Type* GenericAnimationBindingCache::BindScriptOrCustom(const animco
 {
     if (binding.customType != 0)
         return BindCustom(binding, transform.GetGameObject(), out);
+    if (Vuruz::Type::FindTypeByPersistentTypeID(binding.typeID) == &TypeRecords::MonoBehaviour)
+        return BindScript(binding, transform.GetGameObject(), out);
     out.bindType = kUnbound;
     return nullptr;
 }
@@ -412,6 +648,29 @@ bool GenericAnimationBindingCache::SetFloatValue(const BoundCurve& bound, float 
                 bound.customBinding->SetFloatValue(bound, value);
             return false;
     }
+}
+
+int32_t GenericAnimationBindingCache::GetPPtrValue(const BoundCurve& bound)
+{
+    if (bound.bindType == kBindScriptObjectReference)
+        return GetInstanceIDFromScriptingWrapper(*static_cast<ScriptingObjectPtr*>(bound.targetPtr));
+    return bound.customBinding != nullptr ? bound.customBinding->GetPPtrValue(bound) : 0;
+}
+
+bool GenericAnimationBindingCache::SetPPtrValue(const BoundCurve& bound, int32_t instanceID)
+{
+    if (bound.bindType != kBindScriptObjectReference)
+    {
+        if (bound.customBinding != nullptr)
+            bound.customBinding->SetPPtrValue(bound, instanceID);
+        return false;
+    }
+    Object* object = instanceID != 0 ? static_cast<Object*>(PPtr<Object>(instanceID)) : nullptr;
+    ScriptingObjectPtr wrapper = object != nullptr ? GetOrCreateScriptingWrapper(object) : nullptr;
+    ScriptingObjectPtr& stored = *static_cast<ScriptingObjectPtr*>(bound.targetPtr);
+    const bool changed = stored != wrapper;
+    stored = wrapper;
+    return changed;
 }
 
 Transform* GenericAnimationBindingCache::FindAvatarRoot(const animcore::Skeleton& skeleton, const uint32_t* nameHashes,

@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Animation/animcore/GenericBinding.h"
 #include "Runtime/Utilities/CoreString.h"
 
 class GameObject;
+class MonoBehaviour;
 class Object;
 namespace animcore
 {
@@ -31,6 +33,13 @@ enum AnimationBindType : int32_t
 
 // The Animator attributes that animcore consumes (root motion and muscles).
 const uint8_t kAnimatorCustomType = 8;
+
+// The runtime-only byte of a binding that is never stored: set when the curve drives a script field
+// of enum type.
+inline bool IsEnumCurve(const animcore::GenericBinding& binding)
+{
+    return binding.reserved != 0;
+}
 
 class IAnimationBinding;
 
@@ -98,6 +107,10 @@ public:
     static float GetFloatValue(const BoundCurve& bound);
     // True when the stored value changed.
     static bool SetFloatValue(const BoundCurve& bound, float value);
+    // The instance id behind the referenced object, 0 for none or a destroyed one.
+    static int32_t GetPPtrValue(const BoundCurve& bound);
+    // True when the stored reference changed.
+    static bool SetPPtrValue(const BoundCurve& bound, int32_t instanceID);
     static void NotifyBoundObjectAnimated(Object& object);
     // The running (not inverted) CRC state of a child path; feed it to Crc32End for the hash.
     static uint32_t AppendPathComponent(uint32_t parentState, const char* name);
@@ -105,6 +118,12 @@ public:
     static uint32_t HashPath(const char* path);
 
     uint32_t GetIsActiveHash() const { return m_IsActiveHash; }
+    // Managed classes may change or go: their tables are rebuilt on the next bind.
+    void DropScriptTables();
+    size_t GetScriptTableCount() const { return m_ScriptTables.size(); }
+
+    // The behaviour on the game object whose managed class derives from the script's class.
+    static MonoBehaviour* FindBehaviourByScript(GameObject& gameObject, int32_t scriptInstanceID);
 
     // Where an avatar's skeleton starts below `root`: the first transform of the pre-order walk with
     // the most skeleton nodes matched, or null when none matches. `nameHashes` (one per node) are read
@@ -115,6 +134,8 @@ public:
 private:
     const Vuruz::Type* BindCustom(const animcore::GenericBinding& binding, GameObject& gameObject, BoundCurve& out);
     const AnimationPropertyTable* GetNativeTable(Object& component, const Vuruz::Type* type);
+    const Vuruz::Type* BindScript(const animcore::GenericBinding& binding, GameObject& gameObject, BoundCurve& out);
+    const AnimationPropertyTable* GetScriptTable(MonoBehaviour& behaviour, ScriptingObjectPtr instance);
 
     struct Registration
     {
@@ -124,6 +145,7 @@ private:
     std::vector<Registration> m_CustomRegistrations;
     std::vector<IAnimationBinding*> m_CustomBindings;
     std::vector<AnimationPropertyTable*> m_NativeTables;
+    std::vector<AnimationPropertyTable*> m_ScriptTables;
     uint32_t m_IsActiveHash;
 };
 

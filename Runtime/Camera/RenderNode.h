@@ -6,7 +6,7 @@
 class BaseRenderer;
 class RenderNodeQueue;
 class ShaderPropertySheet;
-struct SharedMaterialData;
+class SharedMaterialData;
 
 // One subset of one node, as handed to a type's batch draw.
 struct RenderNodeSubset

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/SpriteRenderer.h"
+#include "Runtime/Graphics/SpriteRendererAnimationBinding.h"
 #include <cmath>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/PageAllocatorCursor.h"
@@ -149,6 +150,7 @@ void SpriteRenderer::InitializeClass()
     CallbackArray<>& graphicsStarted = GetGlobalCallbacks().afterInitializeEngineGraphics;
     if (!graphicsStarted.IsRegistered(&SpriteRenderer::CreateMaskInteractionStates))
         graphicsStarted.Register(&SpriteRenderer::CreateMaskInteractionStates);
+    RegisterSpriteRendererAnimationBinding();
 }
 
 void SpriteRenderer::CleanupClass()

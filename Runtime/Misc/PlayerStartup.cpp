@@ -5,6 +5,7 @@
 #include "Platform/VO2ROD/VO2RODRuntime.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Motion.h"
+#include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/Behaviour.h"
@@ -98,6 +99,7 @@ const StaticTypeFunction kRegisteredClassUnits[] = {
     &Motion::GetStaticType,
     &AnimationClip::GetStaticType,
     &RuntimeAnimatorController::GetStaticType,
+    &Animator::GetStaticType,
 };
 
 void ReferenceRegisteredClassUnits()

@@ -17,6 +17,7 @@
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/PatchedBytes.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
 
@@ -195,8 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else
     {
         bytes = base.bytes;
-        for (size_t at = 1; at + 2 < size && !bytes.empty(); at += 3)
-            bytes[((data[at] << 8) | data[at + 1]) % bytes.size()] = data[at + 2];
+        PatchBytes(bytes, data, size, 1);
     }
     Object* object = Produce(AnimatorController::GetStaticType(), AnimatorController::GetStaticType(), 0, kMemAnimation,
                              kCreateObjectDefault);

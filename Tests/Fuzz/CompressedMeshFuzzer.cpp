@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/PatchedBytes.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 
 namespace
@@ -77,8 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else
     {
         bytes = base;
-        for (size_t at = 1; at + 2 < size; at += 3)
-            bytes[((data[at] << 8) | data[at + 1]) % bytes.size()] = data[at + 2];
+        PatchBytes(bytes, data, size, 1);
     }
     BlockMemoryCacheWriter stream(kMemTempAlloc);
     CachedWriter writer;

@@ -18,6 +18,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fuzz/PatchedBytes.h"
 
 namespace
 {
@@ -85,8 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         bytes = mode == 1 ? bases.png : bases.jpeg;
         bytes.resize(((data[1] << 8) | data[2]) % (bytes.size() + 1));
-        for (size_t at = 3; at + 2 < size && !bytes.empty(); at += 3)
-            bytes[((data[at] << 8) | data[at + 1]) % bytes.size()] = data[at + 2];
+        PatchBytes(bytes, data, size, 3);
     }
     if (IsLarge(bytes))
         return 0;

@@ -13,6 +13,7 @@
 #include "Runtime/Math/HalfConversion.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fuzz/PatchedBytes.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Meshes/MeshWriter.h"
 
@@ -70,8 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     else
     {
         bytes = (data[1] & 1) != 0 ? bases.packed : bases.plain;
-        for (size_t at = 2; at + 2 < size && !bytes.empty(); at += 3)
-            bytes[((data[at] << 8) | data[at + 1]) % bytes.size()] = data[at + 2];
+        PatchBytes(bytes, data, size, 2);
     }
     Object* object = Produce(&TypeRecords::Mesh, &TypeRecords::Mesh, 0, kMemGeometry, kCreateObjectDefault);
     object->ResetFields();

@@ -11,6 +11,7 @@
 #include "Runtime/Jobs/ScheduleJobs.h"
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
@@ -101,6 +102,34 @@ void StepRenderImage()
 {
     GetDirectorManager().RenderImage();
 }
+
+// Queued commands still run (a queued destroy frees its graph) before the managed classes go.
+void OnManagedWorldEnding()
+{
+    if (DirectorManager* manager = GetDirectorManagerPtr())
+    {
+        manager->PrepareGraphs();
+        manager->ResetScriptCallbackCache();
+    }
+}
+
+void OnTimeReset()
+{
+    if (DirectorManager* manager = GetDirectorManagerPtr())
+        manager->ResetTime();
+}
+
+void Subscribe(CallbackArray<>& array, CallbackArray<>::Callback callback)
+{
+    if (!array.IsRegistered(callback))
+        array.Register(callback);
+}
+
+void Unsubscribe(CallbackArray<>& array, CallbackArray<>::Callback callback)
+{
+    if (array.IsRegistered(callback))
+        array.Unregister(callback);
+}
 } // namespace
 
 void DirectorTimeRecord::ResetDsp()
@@ -165,10 +194,20 @@ DirectorManager::DirectorManager() : m_Clock(&s_EngineClock)
     m_DeferredEvaluations.reserve(10);
     m_NotificationFlushes.reserve(10);
     m_PlayableHandles.Fill(kPlayableHandlePrefill);
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    Subscribe(callbacks.beforeEngineCleanup, &OnManagedWorldEnding);
+    Subscribe(callbacks.engineCleanupObjectsDestroyed, &OnManagedWorldEnding);
+    Subscribe(callbacks.beforeDomainUnload, &OnManagedWorldEnding);
+    Subscribe(callbacks.afterTimeReset, &OnTimeReset);
 }
 
 DirectorManager::~DirectorManager()
 {
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    Unsubscribe(callbacks.beforeEngineCleanup, &OnManagedWorldEnding);
+    Unsubscribe(callbacks.engineCleanupObjectsDestroyed, &OnManagedWorldEnding);
+    Unsubscribe(callbacks.beforeDomainUnload, &OnManagedWorldEnding);
+    Unsubscribe(callbacks.afterTimeReset, &OnTimeReset);
     // Graphs still alive at shutdown go with their contents; their nodes return records to the
     // pools, which are freed last.
     for (DirectorList<PlayableGraph>* list : {&m_Playing, &m_Stopped})
@@ -510,7 +549,10 @@ void DirectorManager::Rebuild()
 
 void DirectorManager::DeferredEvaluate()
 {
-    for (const HPlayableGraph& handle : m_DeferredEvaluations)
+    std::vector<HPlayableGraph> evaluations;
+    evaluations.swap(m_DeferredEvaluations);
+    m_DeferredEvaluations.reserve(10);
+    for (const HPlayableGraph& handle : evaluations)
         if (PlayableGraph* graph = handle.Get())
             if (graph->HasFlag(kGraphDeferredEvaluation))
             {
@@ -520,13 +562,22 @@ void DirectorManager::DeferredEvaluate()
                 GetDirectorClockValues(m_FrameRecord, graph->GetUpdateMode(), delta, position, value);
                 graph->Evaluate(position, value, 0.0);
             }
-    m_DeferredEvaluations.clear();
     PrepareGraphs();
-    for (const HPlayableGraph& handle : m_NotificationFlushes)
+    // Receivers may push again while they are called, which asks for a flush at the next step.
+    std::vector<HPlayableGraph> flushes;
+    flushes.swap(m_NotificationFlushes);
+    m_NotificationFlushes.reserve(10);
+    for (const HPlayableGraph& handle : flushes)
         if (PlayableGraph* graph = handle.Get())
             graph->FlushNotifications();
-    m_NotificationFlushes.clear();
     PrepareGraphs();
+}
+
+void DirectorManager::ResetTime()
+{
+    m_TimeReset = 1;
+    m_FrameRecord.ResetDsp();
+    m_FixedRecord.ResetDsp();
 }
 
 void DirectorManager::OnPlayerPause(bool paused)

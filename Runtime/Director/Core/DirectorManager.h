@@ -96,10 +96,13 @@ public:
     void RenderImage();
     void PrepareGraphs();
     void OnPlayerPause(bool paused);
+    // The next sample step takes a zero delta; the DSP clocks restart from the audio clock.
+    void ResetTime();
     void InstallPlayerLoopSteps();
     // Unbinds the steps InstallPlayerLoopSteps bound (those another owner rebound stay).
     static void RemovePlayerLoopSteps();
     void RequestDeferredEvaluation(HPlayableGraph graph) { m_DeferredEvaluations.push_back(graph); }
+    void RequestNotificationFlush(HPlayableGraph graph) { m_NotificationFlushes.push_back(graph); }
 
     const DirectorTimeRecord& GetFrameRecord() const { return m_FrameRecord; }
     const DirectorTimeRecord& GetFixedRecord() const { return m_FixedRecord; }

@@ -34,7 +34,8 @@ AnimatedPropertyEvaluatorDestroyer GetAnimatedPropertyEvaluatorDestroyer()
 Playable::Playable(int32_t kind, ScriptingClassPtr klass, ScriptingObjectPtr object)
     : m_Connections(GetDirectorManager().GetConnectionsPool().Take(0)), m_Kind(kind)
 {
-    m_Connections->outputs.push_back(nullptr);
+    m_Connections->outputs[0] = nullptr;
+    m_Connections->outputCount = 1;
     if (object != nullptr)
     {
         m_ManagedBehaviour = scripting_gchandle_new(object, false);
@@ -90,9 +91,10 @@ void Playable::SetInputCount(int32_t count, ScriptingExceptionPtr* exception)
         ReportNegativeCount("Playable Input Count cannot be a negative number.", exception);
         return;
     }
-    while (m_Connections->inputs.capacity() < static_cast<size_t>(count) && m_Connections->sizeClass < 4)
-        m_Connections = GetDirectorManager().GetConnectionsPool().Grow(m_Connections);
-    m_Connections->inputs.resize(static_cast<size_t>(count), PlayableInputPort{0.0f, nullptr, 0});
+    m_Connections = GetDirectorManager().GetConnectionsPool().Reserve(m_Connections, count, GetOutputCount());
+    for (int32_t i = m_Connections->inputCount; i < count; ++i)
+        m_Connections->inputs[i] = PlayableInputPort{0.0f, nullptr, 0};
+    m_Connections->inputCount = count;
 }
 
 void Playable::SetOutputCount(int32_t count, ScriptingExceptionPtr* exception)
@@ -102,21 +104,24 @@ void Playable::SetOutputCount(int32_t count, ScriptingExceptionPtr* exception)
         ReportNegativeCount("Playable Output Count cannot be a negative number.", exception);
         return;
     }
-    m_Connections->outputs.resize(static_cast<size_t>(count), nullptr);
+    m_Connections = GetDirectorManager().GetConnectionsPool().Reserve(m_Connections, GetInputCount(), count);
+    for (int32_t i = m_Connections->outputCount; i < count; ++i)
+        m_Connections->outputs[i] = nullptr;
+    m_Connections->outputCount = count;
 }
 
 void Playable::SetInputWeight(int32_t port, float weight)
 {
     if (weight < 0.0f || port < 0 || port >= GetInputCount())
         return;
-    m_Connections->inputs[static_cast<size_t>(port)].weight = weight;
+    m_Connections->inputs[port].weight = weight;
 }
 
 float Playable::GetInputWeight(int32_t port) const
 {
     if (port < 0 || port >= GetInputCount())
         return -1.0f;
-    return m_Connections->inputs[static_cast<size_t>(port)].weight;
+    return m_Connections->inputs[port].weight;
 }
 
 void Playable::PrepareData(const PlayableFrameContext& context)
@@ -276,15 +281,15 @@ bool Playable::ConnectInput(Playable* source, int32_t inputPort, int32_t sourceO
     const int32_t sourcePort = sourceOutputPort == -1 ? 0 : sourceOutputPort;
     if (inputPort >= 0 && inputPort < GetInputCount())
     {
-        PlayableInputPort& port = m_Connections->inputs[static_cast<size_t>(inputPort)];
+        PlayableInputPort& port = m_Connections->inputs[inputPort];
         port.source = source;
         port.sourceOutputPort = sourcePort;
     }
     else if (inputPort == -1)
     {
-        if (m_Connections->inputs.size() + 1 >= m_Connections->inputs.capacity())
+        if (m_Connections->inputCount + 1 >= m_Connections->inputCapacity)
             m_Connections = GetDirectorManager().GetConnectionsPool().Grow(m_Connections);
-        m_Connections->inputs.push_back(PlayableInputPort{1.0f, source, sourcePort});
+        m_Connections->inputs[m_Connections->inputCount++] = PlayableInputPort{1.0f, source, sourcePort};
     }
     else
         return false;
@@ -300,7 +305,7 @@ bool Playable::ConnectOutput(Playable* consumer, int32_t outputPort)
         ErrorString("attempting to explicitely set an output connection to a non-existing port");
         return false;
     }
-    Playable*& slot = m_Connections->outputs[static_cast<size_t>(port)];
+    Playable*& slot = m_Connections->outputs[port];
     if (consumer == nullptr)
     {
         slot = nullptr;
@@ -326,7 +331,7 @@ void Playable::DisconnectInput(int32_t inputPort)
         ErrorString(Format("Attempt to disconnect invalid input (%d)", inputPort).c_str());
         return;
     }
-    m_Connections->inputs[static_cast<size_t>(inputPort)] = PlayableInputPort{1.0f, nullptr, -1};
+    m_Connections->inputs[inputPort] = PlayableInputPort{1.0f, nullptr, -1};
     MarkTopologyChanged();
 }
 
@@ -337,7 +342,7 @@ void Playable::DisconnectOutput(int32_t outputPort)
         ErrorString(Format("Attempt to disconnect invalid output (%d)", outputPort).c_str());
         return;
     }
-    m_Connections->outputs[static_cast<size_t>(outputPort)] = nullptr;
+    m_Connections->outputs[outputPort] = nullptr;
     MarkTopologyChanged();
 }
 

@@ -86,10 +86,10 @@ public:
     double ConsumeDelay(double inheritedDelta, double parentSpeed);
     static double WrapTime(int32_t mode, double time, double delta, double duration);
 
-    int32_t GetInputCount() const { return static_cast<int32_t>(m_Connections->inputs.size()); }
-    int32_t GetOutputCount() const { return static_cast<int32_t>(m_Connections->outputs.size()); }
-    const PlayableInputPort& GetInput(int32_t port) const { return m_Connections->inputs[static_cast<size_t>(port)]; }
-    Playable* GetOutput(int32_t port) const { return m_Connections->outputs[static_cast<size_t>(port)]; }
+    int32_t GetInputCount() const { return m_Connections->inputCount; }
+    int32_t GetOutputCount() const { return m_Connections->outputCount; }
+    const PlayableInputPort& GetInput(int32_t port) const { return m_Connections->inputs[port]; }
+    Playable* GetOutput(int32_t port) const { return m_Connections->outputs[port]; }
 
     int32_t GetKind() const { return m_Kind; }
     uint32_t GetFlags() const { return m_Flags; }

@@ -1,11 +1,35 @@
 #include "Runtime/Director/Core/PlayableConnections.h"
+#include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
 
 namespace
 {
-size_t ReservedFor(int sizeClass)
+int32_t ReservedFor(int sizeClass)
 {
-    return static_cast<size_t>(4) << sizeClass;
+    return 4 << sizeClass;
+}
+
+size_t BlockSize(int sizeClass)
+{
+    const size_t entries = static_cast<size_t>(ReservedFor(sizeClass));
+    return sizeof(PlayableConnections) + entries * (sizeof(PlayableInputPort) + sizeof(Playable*));
+}
+
+void PointAtInlineArrays(PlayableConnections* record)
+{
+    record->inputs = record->InlineInputs();
+    record->outputs = reinterpret_cast<Playable**>(record->inputs + ReservedFor(record->sizeClass));
+    record->inputCapacity = record->outputCapacity = ReservedFor(record->sizeClass);
+    record->ownsHeapArrays = 0;
+}
+
+void FreeHeapArrays(PlayableConnections* record)
+{
+    if (record->ownsHeapArrays == 0)
+        return;
+    VZ_FREE(kMemDirector, record->inputs);
+    VZ_FREE(kMemDirector, record->outputs);
+    PointAtInlineArrays(record);
 }
 } // namespace
 
@@ -13,16 +37,23 @@ PlayableConnectionsPool::~PlayableConnectionsPool()
 {
     for (SizeClass& sizeClass : m_Classes)
         while (AtomicNode* node = sizeClass.free.Pop())
-            VZ_DELETE(reinterpret_cast<PlayableConnections*>(node), kMemDirector);
+            Free(reinterpret_cast<PlayableConnections*>(node));
 }
 
 PlayableConnections* PlayableConnectionsPool::Allocate(int sizeClass)
 {
-    PlayableConnections* record = VZ_NEW(PlayableConnections, kMemDirector)();
+    void* block = VZ_MALLOC_ALIGNED(kMemDirector, BlockSize(sizeClass), alignof(AtomicNode));
+    PlayableConnections* record = static_cast<PlayableConnections*>(block);
+    std::memset(record, 0, sizeof(PlayableConnections));
     record->sizeClass = sizeClass;
-    record->inputs.reserve(ReservedFor(sizeClass));
-    record->outputs.reserve(ReservedFor(sizeClass));
+    PointAtInlineArrays(record);
     return record;
+}
+
+void PlayableConnectionsPool::Free(PlayableConnections* record)
+{
+    FreeHeapArrays(record);
+    VZ_FREE(kMemDirector, record);
 }
 
 PlayableConnections* PlayableConnectionsPool::Take(int sizeClass)
@@ -38,8 +69,8 @@ PlayableConnections* PlayableConnectionsPool::Take(int sizeClass)
     }
     pool.inUse.fetch_add(1);
     record->link = nullptr;
-    record->inputs.clear();
-    record->outputs.clear();
+    record->inputCount = 0;
+    record->outputCount = 0;
     return record;
 }
 
@@ -47,6 +78,8 @@ void PlayableConnectionsPool::Release(PlayableConnections* record)
 {
     if (record == nullptr)
         return;
+    // Records wait on the free stack in their block's own size.
+    FreeHeapArrays(record);
     SizeClass& pool = m_Classes[record->sizeClass];
     pool.inUse.fetch_sub(1);
     pool.free.Push(reinterpret_cast<AtomicNode*>(record));
@@ -57,13 +90,38 @@ PlayableConnections* PlayableConnectionsPool::Grow(PlayableConnections* record)
     if (record->sizeClass + 1 < kClassCount)
     {
         PlayableConnections* larger = Take(record->sizeClass + 1);
-        larger->inputs = record->inputs;
-        larger->outputs = record->outputs;
+        std::memcpy(larger->inputs, record->inputs, sizeof(PlayableInputPort) * static_cast<size_t>(record->inputCount));
+        std::memcpy(larger->outputs, record->outputs, sizeof(Playable*) * static_cast<size_t>(record->outputCount));
+        larger->inputCount = record->inputCount;
+        larger->outputCount = record->outputCount;
         Release(record);
         return larger;
     }
-    record->inputs.reserve(record->inputs.capacity() * 2);
-    record->outputs.reserve(record->outputs.capacity() * 2);
+    const int32_t inputCapacity = record->inputCapacity * 2;
+    const int32_t outputCapacity = record->outputCapacity * 2;
+    PlayableInputPort* inputs = static_cast<PlayableInputPort*>(VZ_MALLOC_ALIGNED(
+        kMemDirector, sizeof(PlayableInputPort) * static_cast<size_t>(inputCapacity), alignof(PlayableInputPort)));
+    Playable** outputs = static_cast<Playable**>(
+        VZ_MALLOC_ALIGNED(kMemDirector, sizeof(Playable*) * static_cast<size_t>(outputCapacity), alignof(Playable*)));
+    std::memcpy(inputs, record->inputs, sizeof(PlayableInputPort) * static_cast<size_t>(record->inputCount));
+    std::memcpy(outputs, record->outputs, sizeof(Playable*) * static_cast<size_t>(record->outputCount));
+    if (record->ownsHeapArrays != 0)
+    {
+        VZ_FREE(kMemDirector, record->inputs);
+        VZ_FREE(kMemDirector, record->outputs);
+    }
+    record->inputs = inputs;
+    record->outputs = outputs;
+    record->inputCapacity = inputCapacity;
+    record->outputCapacity = outputCapacity;
+    record->ownsHeapArrays = 1;
+    return record;
+}
+
+PlayableConnections* PlayableConnectionsPool::Reserve(PlayableConnections* record, int32_t inputs, int32_t outputs)
+{
+    while (record->inputCapacity < inputs || record->outputCapacity < outputs)
+        record = Grow(record);
     return record;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <vector>
 #include "Runtime/Threads/AtomicStack.h"
 
 class Playable;
@@ -13,14 +12,23 @@ struct PlayableInputPort
     int32_t sourceOutputPort;
 };
 
-// The ports of one node. The first word is the pool's free-stack link.
+// The ports of one node. The first word is the pool's free-stack link. Both port arrays follow the
+// record in the same block, so that a walk reaches a node's ports without another cache miss; only
+// a record of the largest class that outgrows its block moves them to the heap.
 struct PlayableConnections
 {
-    AtomicNode* link = nullptr;
-    void* unusedPayload[3] = {};
-    std::vector<PlayableInputPort> inputs;
-    std::vector<Playable*> outputs; // null = free port
-    int32_t sizeClass = 0;
+    AtomicNode* link;
+    void* unusedPayload[3];
+    PlayableInputPort* inputs;
+    Playable** outputs; // null = free port
+    int32_t inputCount;
+    int32_t outputCount;
+    int32_t inputCapacity;
+    int32_t outputCapacity;
+    int32_t sizeClass;
+    int32_t ownsHeapArrays;
+
+    PlayableInputPort* InlineInputs() { return reinterpret_cast<PlayableInputPort*>(this + 1); }
 };
 
 // Connection records pooled by size class (4 << class entries reserved), so that building and
@@ -35,10 +43,13 @@ public:
     PlayableConnectionsPool(const PlayableConnectionsPool&) = delete;
     PlayableConnectionsPool& operator=(const PlayableConnectionsPool&) = delete;
 
+    // An empty record: no input and no output ports.
     PlayableConnections* Take(int sizeClass);
     void Release(PlayableConnections* record);
-    // Moves the record to the next class, or doubles it in place at the last class.
+    // Moves the record to the next class, or doubles its arrays at the last class.
     PlayableConnections* Grow(PlayableConnections* record);
+    // Grows until both arrays hold at least these counts.
+    PlayableConnections* Reserve(PlayableConnections* record, int32_t inputs, int32_t outputs);
     // Once per frame: refills the classes that ran dry since the last frame.
     void PreWarm();
     void SetPreWarmFactor(float factor) { m_PreWarmFactor = factor; }
@@ -55,6 +66,7 @@ private:
         std::atomic<int32_t> inUse{0};
     };
     static PlayableConnections* Allocate(int sizeClass);
+    static void Free(PlayableConnections* record);
 
     SizeClass m_Classes[kClassCount];
     std::atomic<int32_t> m_Missed{0};

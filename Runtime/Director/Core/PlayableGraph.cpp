@@ -262,6 +262,10 @@ bool PlayableGraph::Walk(WalkState& state, Playable& node, Playable* parent, int
         first = port < 0 || port >= inputCount ? 0 : port;
         last = first < inputCount ? first + 1 : first;
     }
+    // Nodes live apart from each other: asking for every child before the first is walked lets
+    // their cache misses overlap instead of following one another.
+    for (int32_t i = first; i < last; ++i)
+        __builtin_prefetch(node.GetInput(i).source);
     for (int32_t i = first; i < last; ++i)
     {
         const PlayableInputPort input = node.GetInput(i);
@@ -411,6 +415,8 @@ void PlayableGraph::CheckThreadSafety()
 
 void PlayableGraph::FlushNotifications()
 {
-    // Nothing in this build fills the notification queues; the flag is only cleared.
+    // Cleared first: a receiver that pushes again asks for another flush.
     SetFlag(kGraphNotificationsPending, false);
+    for (PlayableOutput* output = m_Outputs.First(); output != nullptr; output = output->GetNext())
+        output->FlushNotifications();
 }

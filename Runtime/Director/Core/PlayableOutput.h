@@ -60,7 +60,30 @@ public:
     // The destruction steps of a graph's contents: callbacks, handle, references, unlink, free.
     static void DestroyOutput(PlayableOutput* output);
 
+    // Notifications wait on the output until the graph flushes them; each is delivered to every
+    // receiver's "OnNotify"(origin, notification, context). Main thread.
+    void PushNotification(HPlayable origin, ScriptingObjectPtr notification, ScriptingObjectPtr context);
+    // False for null or a receiver already added.
+    bool AddNotificationReceiver(ScriptingObjectPtr receiver);
+    void RemoveNotificationReceiver(ScriptingObjectPtr receiver);
+    size_t GetNotificationCount() const { return m_Notifications.size(); }
+    size_t GetNotificationReceiverCount() const { return m_Receivers.size(); }
+    // Delivers the queued notifications in push order, then empties the queue.
+    void FlushNotifications();
+    // Empties the queue and releases the receivers without delivering.
+    void ReleaseNotifications();
+
 private:
+    struct QueuedNotification
+    {
+        HPlayable origin;
+        uint32_t notification; // strong GC handles
+        uint32_t context;
+    };
+    // A receiver that is a component takes notifications only while enabled and active; false also
+    // when it was destroyed, which `destroyed` reports.
+    static bool CanReceive(ScriptingObjectPtr receiver, bool& destroyed);
+
     DirectorHandleNode* m_HandleNode = nullptr;
     PlayableGraph* m_Graph;
     HPlayable m_Source;
@@ -69,6 +92,9 @@ private:
     int32_t m_SourcePort = 0;
     uint32_t m_UserData = 0;
     uint8_t m_SourceChanged = 0;
+    std::vector<QueuedNotification> m_Notifications;
+    std::vector<uint32_t> m_Receivers; // strong GC handles
+    std::vector<ScriptingMethodPtr> m_ReceiverMethods;
 };
 
 // CRC-32 of the output's name, as outputs store it.

@@ -3,7 +3,11 @@
 #include "Runtime/Animation/animcore/Skeleton.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Animation/AnimcoreAnimation.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
+#include "Runtime/Graphics/SpriteRendererAnimationBinding.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Transform/Transform.h"
 #include "Tests/Runtime/Animation/AnimationClipTestSupport.h"
@@ -154,6 +158,43 @@ TEST_F(GenericAnimationBindingCacheTest, CustomNumbersOutsideTheTableBindNothing
     EXPECT_EQ(&TypeRecords::PseudoType_float, m_Cache->BindGeneric(binding, b, bound));
     EXPECT_EQ(39, bound.bindType);
     EXPECT_EQ(&accepting, bound.customBinding);
+}
+
+TEST_F(GenericAnimationBindingCacheTest, TheSpriteCurveBindsThroughTheSpriteRenderersRegistration)
+{
+    Transform& b = Hierarchy();
+    AnimcoreAnimation animation;
+    SetIAnimation(&animation);
+    RegisterSpriteRendererAnimationBinding();
+    // Class set-up runs again after a clean-up: the pair keeps one place in the order.
+    RegisterSpriteRendererAnimationBinding();
+    SetIAnimation(nullptr);
+
+    animcore::GenericBinding asFloat;
+    m_Cache->CreateGenericBinding("A/B", &TypeRecords::SpriteRenderer, 0, "m_Sprite", false, asFloat);
+    EXPECT_EQ(0, asFloat.customType);
+    BoundCurve bound;
+    EXPECT_EQ(nullptr, m_Cache->BindGeneric(asFloat, b, bound));
+
+    animcore::GenericBinding binding;
+    m_Cache->CreateGenericBinding("A/B", &TypeRecords::SpriteRenderer, 0, "m_Sprite", true, binding);
+    ASSERT_EQ(SpriteRendererAnimationBinding::kBindingKind, binding.customType);
+    EXPECT_EQ(0u, binding.attribute);
+    ASSERT_EQ(&TypeRecords::Sprite, m_Cache->BindGeneric(binding, b, bound));
+    SpriteRenderer& renderer = *b.GetGameObject().QueryComponent<SpriteRenderer>();
+    EXPECT_EQ(&renderer, bound.targetObject);
+    EXPECT_EQ(nullptr, bound.targetPtr);
+    EXPECT_EQ(0, GenericAnimationBindingCache::GetPPtrValue(bound));
+
+    Sprite& sprite = *static_cast<Sprite*>(
+        Produce(&TypeRecords::Sprite, &TypeRecords::Sprite, 0, kMemBaseObject, kCreateObjectDefault));
+    sprite.Initialize(nullptr, Rectf{0, 0, 64, 32}, Vector2f(0, 0), 0, kSpriteMeshTypeFullRect, Vector4f(0, 0, 0, 0),
+                      false, 100.0f, 0.0f, nullptr, nullptr, false);
+    sprite.AwakeFromLoad(kAwakeFromLoadCreatedAtRunTime);
+    // A custom value reports no change of its own; the renderer shows the sprite.
+    EXPECT_FALSE(GenericAnimationBindingCache::SetPPtrValue(bound, sprite.GetInstanceID()));
+    EXPECT_EQ(&sprite, renderer.GetCachedSprite());
+    EXPECT_EQ(sprite.GetInstanceID(), GenericAnimationBindingCache::GetPPtrValue(bound));
 }
 
 TEST_F(GenericAnimationBindingCacheTest, AnimatorMuscleCurvesBecomeAttributeIndices)

@@ -1,6 +1,7 @@
 #include <atomic>
 #include "Tests/Runtime/Director/DirectorTestSupport.h"
 #include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
@@ -87,6 +88,52 @@ TEST_F(DirectorManagerTest, WithoutAudioADspGraphStaysStill)
     GetDirectorManager().ExecutePhase(2);
     EXPECT_DOUBLE_EQ(0.0, node->GetTime());
     EXPECT_FLOAT_EQ(0.0f, GetDirectorManager().GetFrameRecord().dspDeltaTime);
+}
+
+TEST_F(DirectorManagerTest, TheShutdownCleanUpRunsQueuedCommandsThenForgetsBehaviourClasses)
+{
+    PlayableGraph* doomed = PlayableGraph::Create("Doomed");
+    NewOutput(*doomed, NewNode(*doomed, VO2ROD_CLASS(DirectorTests_Recorder)));
+    doomed->Play();
+    PlayableGraph::Destroy(doomed->GetHandle());
+    PlayableGraph* kept = PlayableGraph::Create("Kept");
+    Playable* node = NewNode(*kept, VO2ROD_CLASS(DirectorTests_Recorder));
+    NewOutput(*kept, node);
+    ASSERT_GT(node->GetScriptCallbackKey(), 0);
+
+    GetGlobalCallbacks().beforeEngineCleanup.Invoke();
+    EXPECT_EQ(std::vector<std::string>({"OnBehaviourPause:0.000", "OnPlayableDestroy"}), DirectorCallLog());
+    EXPECT_EQ(kept, GetDirectorManager().GetStoppedGraphs().First());
+    EXPECT_EQ(nullptr, kept->GetNext());
+    // Keys from before the reset select nothing.
+    DirectorCallLog().clear();
+    kept->Play();
+    GetGlobalCallbacks().engineCleanupObjectsDestroyed.Invoke();
+    EXPECT_TRUE(DirectorCallLog().empty());
+    EXPECT_EQ(0u, GetDirectorManager().GetScriptCallbackCache().GetRecordCount());
+}
+
+TEST_F(DirectorManagerTest, ATimeResetGivesTheNextFrameNoDelta)
+{
+    PlayableGraph* graph = PlayableGraph::Create("Game");
+    graph->SetUpdateMode(kGraphUpdateGameTime);
+    Playable* node = NewNode(*graph);
+    NewOutput(*graph, node);
+    graph->Play();
+    DirectorManager& director = GetDirectorManager();
+    director.SampleTime();
+    director.ExecutePhase(2);
+    const double before = node->GetTime();
+    EXPECT_NEAR(0.1, before, 1e-7);
+    GetGlobalCallbacks().afterTimeReset.Invoke();
+    director.SampleTime();
+    EXPECT_EQ(0.0f, director.GetFrameRecord().deltaTime);
+    EXPECT_EQ(0.0f, director.GetFrameRecord().unscaledDeltaTime);
+    director.ExecutePhase(2);
+    EXPECT_EQ(before, node->GetTime());
+    director.SampleTime();
+    director.ExecutePhase(2);
+    EXPECT_NEAR(0.2, node->GetTime(), 1e-7);
 }
 
 // Destroying a chain graph destroys the next one from its node's destroy callback, so each pass of

@@ -119,6 +119,47 @@ TEST_F(PlayableTest, PortCountsGrowZeroFilledAndRefuseNegatives)
     EXPECT_EQ(1, node->GetOutputCount());
 }
 
+TEST_F(PlayableTest, PortsSurviveEveryGrowthOfTheirRecord)
+{
+    Playable* node = NewNode(*m_Graph);
+    // Past every size class, and twice past the largest, which then doubles in place.
+    std::vector<Playable*> sources;
+    for (int32_t i = 0; i < 150; ++i)
+    {
+        sources.push_back(NewNode(*m_Graph));
+        ASSERT_TRUE(Playable::Connect(sources.back(), 0, node, -1));
+        node->SetInputWeight(i, 0.5f + static_cast<float>(i));
+    }
+    node->SetOutputCount(70);
+    ASSERT_EQ(150, node->GetInputCount());
+    ASSERT_EQ(70, node->GetOutputCount());
+    for (int32_t i = 0; i < 150; ++i)
+    {
+        EXPECT_EQ(sources[static_cast<size_t>(i)], node->GetInput(i).source);
+        EXPECT_EQ(0, node->GetInput(i).sourceOutputPort);
+        EXPECT_FLOAT_EQ(0.5f + static_cast<float>(i), node->GetInputWeight(i));
+        EXPECT_EQ(node, sources[static_cast<size_t>(i)]->GetOutput(0));
+    }
+    for (int32_t o = 0; o < 70; ++o)
+        EXPECT_EQ(nullptr, node->GetOutput(o));
+
+    // Destroyed nodes give their records back: building the same again allocates nothing.
+    PlayableConnectionsPool& pool = GetDirectorManager().GetConnectionsPool();
+    int32_t allocated[PlayableConnectionsPool::kClassCount];
+    for (int c = 0; c < PlayableConnectionsPool::kClassCount; ++c)
+        allocated[c] = pool.GetAllocatedCount(c);
+    for (Playable* source : sources)
+        m_Graph->DestroyPlayable(source->GetHandle());
+    m_Graph->DestroyPlayable(node->GetHandle());
+    m_Graph->ProcessPendingDestroys();
+    Playable* again = NewNode(*m_Graph);
+    for (int32_t i = 0; i < 150; ++i)
+        ASSERT_TRUE(Playable::Connect(NewNode(*m_Graph), 0, again, -1));
+    again->SetOutputCount(70);
+    for (int c = 0; c < PlayableConnectionsPool::kClassCount; ++c)
+        EXPECT_EQ(allocated[c], pool.GetAllocatedCount(c)) << "class " << c;
+}
+
 TEST_F(PlayableTest, UpdateTimeFollowsTheWrapMode)
 {
     const struct

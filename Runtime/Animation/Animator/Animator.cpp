@@ -1,0 +1,909 @@
+#include "Runtime/Animation/Animator/Animator.h"
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Director/AnimationPlayable.h"
+#include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
+#include "Runtime/Animation/animcore/ValueArrayOperations.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/Director/Core/PlayableGraph.h"
+#include "Runtime/Misc/PlayerFrameState.h"
+#include "Runtime/Transform/Transform.h"
+#include "Runtime/Utilities/CRC32.h"
+
+namespace
+{
+const bool s_AnimatorHooksSet =
+    SetNativeClassHooks(TypeRecords::Animator,
+                        NativeClassHooks{&NativeObjectFactory<Animator>, static_cast<int32_t>(sizeof(Animator)),
+                                         &Animator::InitializeClass, &Animator::CleanupClass, nullptr});
+
+constexpr int32_t kAnimatorVersion = 3;
+// Settings stay out of animation bindings.
+constexpr TransferMetaFlags kNotAnimatable = static_cast<TransferMetaFlags>(0x800000);
+
+bool s_ClassInitialized = false;
+
+Animator& AsAnimator(Object* receiver)
+{
+    return *static_cast<Animator*>(receiver);
+}
+
+void OnControllerChanged(Object* receiver, int32_t, const MessageData&)
+{
+    Animator& animator = AsAnimator(receiver);
+    animator.ClearBindings();
+    animator.RebindFromLoad(true);
+}
+
+void OnMotionChanged(Object* receiver, int32_t, const MessageData&)
+{
+    AsAnimator(receiver).ClearBindings();
+}
+
+void OnAvatarChanged(Object* receiver, int32_t, const MessageData&)
+{
+    AsAnimator(receiver).ClearBindings();
+}
+
+// Slot of a transform value within the values of its kind: positions, rotations (also Euler), scales.
+uint32_t& KindCounter(uint32_t (&counters)[3], int32_t kind)
+{
+    return counters[kind == animcore::kBindTransformPosition ? 0 : kind == animcore::kBindTransformScale ? 2 : 1];
+}
+
+bool WorldPlaying()
+{
+    return IsWorldPlayingThisFrame();
+}
+} // namespace
+
+int32_t AnimatorStringToHash(const char* name)
+{
+    if (name == nullptr)
+        return 0;
+    uint32_t crc = Crc32Begin();
+    Crc32Update(crc, name, name + std::strlen(name));
+    return static_cast<int32_t>(Crc32End(crc));
+}
+
+Animator::Animator(MemLabelId label, ObjectCreationMode mode)
+    : Behaviour(label, mode), m_AllocatorA(label), m_AllocatorB(label), m_AllocatorC(label), m_AvatarLink(this),
+      m_ClipLinks(this), m_ControllerLink(this), m_Users(this)
+{
+    (void)s_AnimatorHooksSet;
+}
+
+Animator::~Animator()
+{
+    SyncFence(m_JobFence);
+    ReleaseBindings();
+    DestroyAvatarDataSet();
+    // Destroyed without the cleanup pass: the graph must not call back into this animator.
+    DestroyGraph();
+}
+
+const Vuruz::Type* Animator::GetType() const
+{
+    return &TypeRecords::Animator;
+}
+
+const Vuruz::Type* Animator::GetStaticType()
+{
+    return &TypeRecords::Animator;
+}
+
+void Animator::InitializeClass()
+{
+    AnimationPlayableOutput::SetBatchCallbacks(
+        [](PlayableOutput* const* outputs, int32_t count, int32_t) {
+            AnimatorBatchUpdate(outputs, count, true, false, false);
+        },
+        [](PlayableOutput* const* outputs, int32_t count, int32_t) {
+            AnimatorBatchUpdate(outputs, count, false, true, false);
+        });
+    // The message table exists once the engine messages have their ids.
+    if (s_ClassInitialized || EngineMessages::OnDidModifyMotion.GetMessageID() < 0)
+        return;
+    s_ClassInitialized = true;
+    MessageHandler& handler = GetMessageHandler();
+    const Vuruz::Type* type = &TypeRecords::Animator;
+    handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidModifyAnimatorController, &OnControllerChanged,
+                                          nullptr);
+    handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidModifyOverrideClip, &OnControllerChanged,
+                                          nullptr);
+    handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidModifyMotion, &OnMotionChanged, nullptr);
+    handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidDeleteMotion, &OnMotionChanged, nullptr);
+    handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidModifyAvatar, &OnAvatarChanged, nullptr);
+}
+
+void Animator::CleanupClass()
+{
+    s_ClassInitialized = false;
+    AnimationPlayableOutput::SetBatchCallbacks(nullptr, nullptr);
+}
+
+template <class TransferFunction> void Animator::TransferSettings(TransferFunction& transfer)
+{
+    transfer.Transfer(m_Avatar, "m_Avatar");
+    transfer.Transfer(m_Controller, "m_Controller");
+    transfer.Transfer(m_CullingMode, "m_CullingMode");
+    transfer.Transfer(m_UpdateMode, "m_UpdateMode");
+    transfer.Transfer(m_ApplyRootMotion, "m_ApplyRootMotion", kNotAnimatable);
+    transfer.Transfer(m_LinearVelocityBlending, "m_LinearVelocityBlending", kNotAnimatable);
+    transfer.Align();
+    transfer.Transfer(m_HasTransformHierarchy, "m_HasTransformHierarchy", kNotAnimatable);
+    transfer.Transfer(m_AllowConstantClipSamplingOptimization, "m_AllowConstantClipSamplingOptimization",
+                      kNotAnimatable);
+    transfer.Transfer(m_KeepAnimatorControllerStateOnDisable, "m_KeepAnimatorControllerStateOnDisable",
+                      kNotAnimatable);
+    transfer.Align();
+}
+
+template <class TransferFunction> void Animator::TransferFields(TransferFunction& transfer)
+{
+    if constexpr (std::is_same<TransferFunction, PPtrRemapTransfer>::value)
+    {
+        transfer.Transfer(m_Avatar, "m_Avatar");
+        transfer.Transfer(m_Controller, "m_Controller");
+        return;
+    }
+    else
+    {
+        Behaviour::TransferFields(transfer);
+        transfer.SetVersion(kAnimatorVersion);
+        bool atMost2 = false;
+        if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
+            atMost2 = transfer.IsVersionAtMost(2);
+        TransferSettings(transfer);
+        if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
+        {
+            if (atMost2)
+            {
+                // Before the update modes there was only the physics flag; its absence means normal.
+                bool animatePhysics = false;
+                transfer.Transfer(animatePhysics, "m_AnimatePhysics");
+                m_UpdateMode = animatePhysics ? 1 : 0;
+            }
+        }
+    }
+}
+IMPLEMENT_OBJECT_TRANSFER(Animator)
+
+void Animator::Reset()
+{
+    Behaviour::Reset();
+    m_CullingMode = 0;
+    m_UpdateMode = 0;
+    m_ApplyRootMotion = false;
+    m_KeepAnimatorControllerStateOnDisable = false;
+    m_HasTransformHierarchy = true;
+}
+
+void Animator::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    Behaviour::AwakeFromLoad(mode);
+    RebindFromLoad(false);
+}
+
+void Animator::MainThreadCleanup()
+{
+    ClearBindings();
+    FreeParameterSnapshot();
+    DestroyControllerPlayable();
+    DestroyGraph();
+    m_Users.Clear();
+    const std::vector<BoundOutput> outputs = m_BoundOutputs;
+    for (const BoundOutput& bound : outputs)
+        if (bound.handle.IsValid())
+            bound.output->OnObjectDestroyed(this);
+    Behaviour::MainThreadCleanup();
+}
+
+void Animator::Deactivate(DeactivateOperation operation)
+{
+    Behaviour::Deactivate(operation);
+    ClearBindings();
+}
+
+void Animator::AddToManager()
+{
+    // Before the first bind (or without a data set) the bind makes the graph; an animator that
+    // cannot bind never gets one.
+    if (GetRuntimeAnimatorController() == nullptr || !m_AvatarInitialized)
+        return;
+    if (!m_Graph.IsValid())
+        CreateGraph();
+    if (m_ControllerPlayable == nullptr)
+        CreateControllerPlayable();
+    PlayGraphWhenAdded();
+}
+
+void Animator::RemoveFromManager()
+{
+    if (PlayableGraph* graph = m_Graph.Get())
+        graph->Stop();
+}
+
+void Animator::PlayGraphWhenAdded()
+{
+    if (!WorldPlaying())
+        return;
+    if (PlayableGraph* graph = m_Graph.Get())
+        graph->Play();
+}
+
+void Animator::ApplyUpdateModeToGraph()
+{
+    if (PlayableGraph* graph = m_Graph.Get())
+        graph->SetPhase(m_UpdateMode == 1 ? 0 : 3);
+}
+
+RuntimeAnimatorController* Animator::GetRuntimeAnimatorController() const
+{
+    return PPtrResolveTyped<RuntimeAnimatorController>(m_Controller.GetInstanceID(), false);
+}
+
+void Animator::SetRuntimeAnimatorController(RuntimeAnimatorController* controller)
+{
+    if (controller == GetRuntimeAnimatorController())
+        return;
+    ClearBindings();
+    FreeParameterSnapshot();
+    DestroyControllerPlayable();
+    m_Controller = PPtr<RuntimeAnimatorController>(controller);
+    Rebind();
+    UpdateRendererTracking();
+    if (IsAddedToManager())
+        AddToManager();
+}
+
+// --- Outputs ---------------------------------------------------------------------------------------
+
+void Animator::AddBoundOutput(AnimationPlayableOutput& output)
+{
+    for (const BoundOutput& bound : m_BoundOutputs)
+        if (bound.output == &output)
+            return;
+    Playable* source = output.GetSourcePlayableUnchecked();
+    BoundOutput entry{&output, output.GetHandle(), source != nullptr ? source->GetHandle() : HPlayable(),
+                      std::max(output.GetSourcePort(), 0)};
+    if (source == nullptr)
+    {
+        m_BoundOutputs.push_back(entry);
+        return;
+    }
+    if (source == m_ControllerPlayable)
+        m_BoundOutputs.insert(m_BoundOutputs.begin(), entry);
+    else
+        m_BoundOutputs.push_back(entry);
+    ReleaseBindings();
+    ApplyCullingToPlayables();
+    CollectControllerPlayables();
+}
+
+void Animator::RemoveBoundOutput(AnimationPlayableOutput& output)
+{
+    auto it = std::find_if(m_BoundOutputs.begin(), m_BoundOutputs.end(),
+                           [&](const BoundOutput& bound) { return bound.output == &output; });
+    if (it == m_BoundOutputs.end())
+        return;
+    const bool hadSource = !it->source.IsNull();
+    const bool ownController = m_ControllerPlayable != nullptr && it->source.Get() == m_ControllerPlayable;
+    m_BoundOutputs.erase(it);
+    if (!hadSource)
+        return;
+    if (ownController)
+    {
+        m_RecorderMode = 0;
+        m_ControllerPlayable = nullptr;
+        m_ControllerLink.Clear();
+    }
+    CollectControllerPlayables();
+}
+
+void Animator::OnBoundOutputChanged(AnimationPlayableOutput& output)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    AnimationPlayable* source = dynamic_cast<AnimationPlayable*>(output.GetSourcePlayable());
+    if (gameObject == nullptr || !gameObject->IsActive() || source == nullptr)
+        return;
+    if (source->HasConnectionChanges() && m_BindingsReady)
+    {
+        WriteDefaultValues();
+        ReleaseBindings();
+        CreateBindings();
+        PrepareBoundPlayables();
+    }
+    if (m_BindingsReady)
+        RefreshEvaluationConstant();
+    CollectControllerPlayables();
+}
+
+void Animator::CollectControllerPlayables()
+{
+    m_ControllerPlayables.clear();
+    for (const BoundOutput& bound : m_BoundOutputs)
+        if (AnimationPlayable* source = dynamic_cast<AnimationPlayable*>(bound.source.Get()))
+            if (bound.handle.IsValid())
+                source->CollectControllerPlayables(m_ControllerPlayables);
+    for (AnimatorControllerPlayable* controller : m_ControllerPlayables)
+        m_MaxLayerCount = std::max(m_MaxLayerCount, controller->GetLayerCount());
+}
+
+void Animator::ApplyCullingToPlayables()
+{
+    if (!WorldPlaying())
+        return;
+    const bool culled = !m_Visible && m_CullingMode == 2;
+    for (const BoundOutput& bound : m_BoundOutputs)
+        if (Playable* source = bound.source.Get())
+        {
+            if (culled)
+                source->Pause();
+            else
+                source->Play();
+        }
+}
+
+void Animator::SetVisible(bool visible)
+{
+    const bool was = m_Visible;
+    m_VisibilityReported = true;
+    m_ReportedVisible = visible;
+    m_Visible = visible || m_CullingMode == 0;
+    if (!IsAddedToManager())
+        return;
+    if (!was && m_Visible && EnsureBound())
+    {
+        // The catch-up: a culled animator restarts from where its state machines are now.
+        const bool stateMachine = m_CullingMode == 2 || m_FirstUpdate;
+        m_FirstUpdate = true;
+        m_Written = false;
+        std::vector<PlayableOutput*> outputs;
+        for (const BoundOutput& bound : m_BoundOutputs)
+            if (bound.handle.IsValid())
+                outputs.push_back(bound.output);
+        AnimatorBatchUpdate(outputs.data(), static_cast<int32_t>(outputs.size()), stateMachine, true, true);
+    }
+    ApplyCullingToPlayables();
+}
+
+// --- Binding ---------------------------------------------------------------------------------------
+
+bool Animator::EnsureBound()
+{
+    if (!m_BindingsReady)
+        Rebind();
+    if (m_ControllerPlayable != nullptr && GetRuntimeAnimatorController() != nullptr)
+        m_ControllerPlayable->SetSpeed(m_Speed);
+    return m_BindingsReady;
+}
+
+void Animator::RebindFromLoad(bool drop)
+{
+    if (drop)
+    {
+        WriteDefaultValues();
+        DestroyControllerPlayable();
+    }
+    if ((m_RunningCallbacks & kCallbackWriteBack) != 0)
+        return;
+    Rebind();
+    UpdateRendererTracking();
+}
+
+void Animator::UpdateRendererTracking()
+{
+    // Renderers report through SetVisible; until one has, an animator counts as seen.
+    m_Visible = m_CullingMode == 0 || !m_VisibilityReported || m_ReportedVisible;
+}
+
+void Animator::Rebind()
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if ((m_RunningCallbacks & kCallbackWriteBack) != 0 || gameObject == nullptr || !gameObject->IsActive())
+        return;
+    ClearBindings();
+    if (!SetupAvatarDataSet())
+        return;
+    CreateGraph();
+    CreateControllerPlayable();
+    CreateBindings();
+    PrepareBoundPlayables();
+}
+
+Transform* Animator::GetAvatarRoot()
+{
+    if (Transform* cached = PPtrResolveTyped<Transform>(m_AvatarRoot, false))
+        return cached;
+    GameObject* gameObject = GetGameObjectPtr();
+    Transform* root = gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
+    m_AvatarRoot = root != nullptr ? root->GetInstanceID() : 0;
+    return root;
+}
+
+bool Animator::SetupAvatarDataSet()
+{
+    // No avatar asset exists in this build: a hierarchy gets the default avatar, a flattened one nothing.
+    if (!m_HasTransformHierarchy)
+        return false;
+    if (m_AvatarConstant == nullptr)
+    {
+        m_AvatarConstant = animcore::CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1,
+                                                          animcore::XformIdentity(), m_AllocatorB);
+        m_OwnsDefaultAvatar = m_AvatarConstant != nullptr;
+    }
+    if (m_AvatarConstant == nullptr)
+        return false;
+    m_AvatarInitialized = true;
+    m_FirstUpdate = true;
+    m_Written = false;
+    return true;
+}
+
+void Animator::DestroyAvatarDataSet()
+{
+    DestroyEvaluationBuffer(m_AvatarMemory, m_AllocatorB);
+    m_AvatarMemory = nullptr;
+    if (m_OwnsDefaultAvatar)
+        animcore::DestroyAvatarConstant(m_AvatarConstant, m_AllocatorB);
+    m_AvatarConstant = nullptr;
+    m_OwnsDefaultAvatar = false;
+    m_AvatarInitialized = false;
+}
+
+void Animator::CreateGraph()
+{
+    RuntimeAnimatorController* controller = GetRuntimeAnimatorController();
+    if (!m_Graph.IsValid() && controller != nullptr)
+    {
+        const std::string name = std::string(GetName()) + ".Animator";
+        PlayableGraph* graph = PlayableGraph::Create(name.c_str());
+        m_Graph = graph->GetHandle();
+        AnimationPlayableOutput* output = VZ_NEW(AnimationPlayableOutput, kMemDirector)("AnimatorOuput", graph);
+        graph->AddOutput(output);
+        m_Output = output->GetHandle();
+        output->SetTarget(this);
+        if (m_ControllerPlayable != nullptr)
+            output->SetSourcePlayable(m_ControllerPlayable);
+        graph->SetUpdateMode(m_UpdateMode == 2 ? 2 : 1);
+        ApplyUpdateModeToGraph();
+    }
+    for (AnimatorControllerPlayable* playable : m_ControllerPlayables)
+        if (playable->GetController() != controller && !playable->IsValid())
+            playable->RebuildController();
+}
+
+void Animator::CreateControllerPlayable()
+{
+    RuntimeAnimatorController* controller = GetRuntimeAnimatorController();
+    PlayableGraph* graph = m_Graph.Get();
+    if (controller == nullptr || graph == nullptr)
+        return;
+    if (m_ControllerPlayable == nullptr)
+    {
+        AnimatorControllerPlayable* playable = VZ_NEW_ALIGNED(AnimatorControllerPlayable, kMemDirector, 16)();
+        graph->AddPlayable(playable);
+        m_ControllerPlayable = playable;
+        playable->SetController(controller);
+        playable->SetBehaviourTarget(this, nullptr);
+        if (AnimationPlayableOutput* output = static_cast<AnimationPlayableOutput*>(m_Output.Get()))
+            output->SetSourcePlayable(playable);
+        m_ControllerLink.AddUser(controller->GetDependents());
+    }
+    if (IsAddedToManager())
+        PlayGraphWhenAdded();
+}
+
+void Animator::DestroyControllerPlayable()
+{
+    if (m_ControllerPlayable != nullptr)
+    {
+        AnimatorControllerPlayable* playable = m_ControllerPlayable;
+        m_ControllerPlayable = nullptr;
+        if (AnimationPlayableOutput* output = static_cast<AnimationPlayableOutput*>(m_Output.Get()))
+            output->SetSourcePlayable(nullptr);
+        if (PlayableGraph* graph = m_Graph.Get())
+        {
+            graph->DestroyPlayable(playable->GetHandle());
+            graph->ProcessPendingDestroys();
+        }
+    }
+    m_ControllerLink.Clear();
+    CollectControllerPlayables();
+    if (m_Controller.GetInstanceID() == 0)
+        DestroyGraph();
+}
+
+void Animator::DestroyGraph()
+{
+    if (m_Graph.IsValid())
+    {
+        if (AnimationPlayableOutput* output = static_cast<AnimationPlayableOutput*>(m_Output.Get()))
+            output->SetTarget(nullptr);
+        PlayableGraph::Destroy(m_Graph);
+    }
+    m_Graph = HPlayableGraph();
+    m_Output = HPlayableOutput();
+    m_BoundOutputs.clear();
+    m_ControllerPlayables.clear();
+}
+
+void Animator::CollectUsedClips()
+{
+    m_UsedClips.clear();
+    m_ClipLinks.Clear();
+    for (const BoundOutput& bound : m_BoundOutputs)
+        if (AnimationPlayable* source = dynamic_cast<AnimationPlayable*>(bound.source.Get()))
+            source->CollectAnimationClips(m_UsedClips);
+    for (AnimationClip* clip : m_UsedClips)
+    {
+        if (!clip->GetEvents().empty())
+            m_HasEventClips = true;
+        m_ClipLinks.AddUser(clip->GetUsers());
+    }
+}
+
+void Animator::CreateBindings()
+{
+    CollectUsedClips();
+    RuntimeAnimatorController* controller = GetRuntimeAnimatorController();
+    const AnimationSetBindings* set = nullptr;
+    if (controller != nullptr && m_BoundOutputs.size() == 1)
+        set = controller->GetAnimationSetBindings();
+    else
+    {
+        m_TemporarySet = CreateAnimationSetBindings(m_UsedClips.data(), static_cast<uint32_t>(m_UsedClips.size()),
+                                                    m_AllocatorA);
+        set = m_TemporarySet;
+    }
+    if (set == nullptr)
+        return;
+    ReleaseControllerBindings();
+    if (!BindControllerValues(*set))
+        return;
+    m_BindingVersion = m_BindingVersion == 0 || m_BindingVersion == -1 ? 2 : m_BindingVersion + 1;
+    RefreshEvaluationConstant();
+    m_BindingsReady = m_AvatarInitialized && m_BoundSet != nullptr;
+}
+
+bool Animator::BindControllerValues(const AnimationSetBindings& set)
+{
+    Transform* root = GetAvatarRoot();
+    if (root == nullptr || set.clipTable == nullptr)
+        return false;
+    m_BoundSet = &set;
+    m_BoundTransform = root;
+    m_TransformBindings = animcore::BindTransforms(set, *root, m_AvatarConstant,
+                                                   m_AllowConstantClipSamplingOptimization, m_AllocatorC);
+    GenericAnimationBindingCache* cache = GetGenericAnimationBindingCache();
+    m_FloatCurves.assign(set.genericBindingCount, BoundCurve());
+    m_PPtrCurves.assign(set.pptrBindingCount, BoundCurve());
+    m_BindingEntries.clear();
+    for (uint32_t i = 0; i < set.genericBindingCount; ++i)
+    {
+        const animcore::GenericBinding& binding = set.genericBindings[i];
+        if (cache != nullptr)
+            cache->BindGeneric(binding, *root, m_FloatCurves[i]);
+        AnimatorBindingEntry entry;
+        entry.pathHash = binding.path;
+        entry.kind = animcore::kFloatType;
+        entry.index = i;
+        entry.animatorCurve = binding.path == 0 && binding.typeID == static_cast<int32_t>(TypeRecords::Animator.GetPersistentTypeID()) ? 1 : 0;
+        entry.attribute = binding.attribute;
+        m_BindingEntries.push_back(entry);
+    }
+    for (uint32_t i = 0; i < set.pptrBindingCount; ++i)
+        if (cache != nullptr)
+            cache->BindGeneric(set.pptrBindings[i], *root, m_PPtrCurves[i]);
+    const animcore::ValueArrayConstant* constant = set.clipTable->valueArrayConstant;
+    m_GenericBindings = AnimatorGenericBindings();
+    m_GenericBindings.valueArrayConstant = constant;
+    m_GenericBindings.bindingCount = static_cast<uint32_t>(m_BindingEntries.size());
+    m_GenericBindings.bindings = m_BindingEntries.data();
+    m_DefaultValues = animcore::CreateValueArray(constant, m_AllocatorC);
+    DestroyEvaluationBuffer(m_AvatarMemory, m_AllocatorB);
+    m_AvatarMemory = CreateEvaluationBuffer(constant, false, true, m_AllocatorB);
+    if (m_DefaultValues == nullptr || m_AvatarMemory == nullptr)
+    {
+        ReleaseControllerBindings();
+        return false;
+    }
+    ReadDefaultValues();
+    animcore::ValueArrayCopy(*m_DefaultValues, *m_AvatarMemory->values);
+    return true;
+}
+
+void Animator::ReadDefaultValues()
+{
+    // What the scene holds now is what unanimated values fall back to.
+    animcore::ValueArray& values = *m_DefaultValues;
+    if (m_TransformBindings != nullptr)
+    {
+        uint32_t counters[3] = {0, 0, 0};
+        for (uint32_t i = 0; i < m_TransformBindings->count; ++i)
+        {
+            const animcore::BoundTransform& bound = m_TransformBindings->bound[i];
+            const uint32_t slot = KindCounter(counters, bound.kind)++;
+            if (bound.transform == nullptr)
+                continue;
+            if (bound.kind == animcore::kBindTransformPosition && slot < values.m_PositionCount)
+            {
+                const Vector3f p = bound.transform->GetLocalPosition();
+                values.m_PositionValues[slot] = animcore::float3(p.x, p.y, p.z);
+            }
+            else if (bound.kind == animcore::kBindTransformScale && slot < values.m_ScaleCount)
+            {
+                const Vector3f s = bound.transform->GetLocalScale();
+                values.m_ScaleValues[slot] = animcore::float3(s.x, s.y, s.z);
+            }
+            else if (slot < values.m_QuaternionCount)
+            {
+                const Quaternionf q = bound.transform->GetLocalRotation();
+                values.m_QuaternionValues[slot] = animcore::float4(q.x, q.y, q.z, q.w);
+            }
+        }
+    }
+    for (size_t i = 0; i < m_FloatCurves.size() && i < values.m_FloatCount; ++i)
+        if (m_FloatCurves[i].bindType != kUnbound)
+            values.m_FloatValues[i] = GenericAnimationBindingCache::GetFloatValue(m_FloatCurves[i]);
+    for (size_t i = 0; i < m_PPtrCurves.size() && i < values.m_IntCount; ++i)
+        if (m_PPtrCurves[i].bindType != kUnbound)
+            values.m_IntValues[i] = GenericAnimationBindingCache::GetPPtrValue(m_PPtrCurves[i]);
+}
+
+void Animator::WriteDefaultValues()
+{
+    if (m_DefaultValues == nullptr)
+        return;
+    if (m_TransformBindings != nullptr)
+        animcore::WriteBoundTransforms(*m_TransformBindings, *m_DefaultValues, nullptr, 0);
+    for (size_t i = 0; i < m_FloatCurves.size() && i < m_DefaultValues->m_FloatCount; ++i)
+        if (m_FloatCurves[i].bindType != kUnbound)
+            GenericAnimationBindingCache::SetFloatValue(m_FloatCurves[i], m_DefaultValues->m_FloatValues[i]);
+    for (size_t i = 0; i < m_PPtrCurves.size() && i < m_DefaultValues->m_IntCount; ++i)
+        if (m_PPtrCurves[i].bindType != kUnbound)
+            GenericAnimationBindingCache::SetPPtrValue(m_PPtrCurves[i], m_DefaultValues->m_IntValues[i]);
+}
+
+void Animator::ReleaseControllerBindings()
+{
+    animcore::DestroyTransformBindings(m_TransformBindings, m_AllocatorC);
+    m_TransformBindings = nullptr;
+    if (m_DefaultValues != nullptr)
+        animcore::DestroyValueArray(m_DefaultValues, m_AllocatorC);
+    m_DefaultValues = nullptr;
+    m_FloatCurves.clear();
+    m_PPtrCurves.clear();
+    m_BindingEntries.clear();
+    m_GenericBindings = AnimatorGenericBindings();
+    m_BoundSet = nullptr;
+    m_BoundTransform = nullptr;
+}
+
+void Animator::RefreshEvaluationConstant()
+{
+    if (m_BoundSet == nullptr)
+    {
+        m_EvaluationConstant = EvaluationConstant();
+        m_EvaluationConstantVersion = 1;
+    }
+    else if (m_EvaluationConstantVersion != m_BindingVersion)
+    {
+        EvaluationConstant constant;
+        constant.valueArrayConstant = m_BoundSet->clipTable->valueArrayConstant;
+        constant.defaultValues = m_DefaultValues;
+        constant.bindingSet = &m_GenericBindings;
+        constant.avatarConstant = m_AvatarConstant;
+        constant.clipTable = m_BoundSet->clipTable;
+        constant.gravityWeightIndex = m_BoundSet->clipTable->gravityWeightIndex;
+        if (m_TransformBindings != nullptr)
+        {
+            constant.rootPositionIndex = m_TransformBindings->rootPositionIndex;
+            constant.rootRotationIndex = m_TransformBindings->rootRotationIndex;
+            constant.rootScaleIndex = m_TransformBindings->rootScaleIndex;
+        }
+        constant.hasRootMotion =
+            constant.rootPositionIndex != -1 || constant.rootRotationIndex != -1 || constant.rootScaleIndex != -1;
+        constant.noSecondPose = 1;
+        m_EvaluationConstant = constant;
+        m_EvaluationConstantVersion = m_BindingVersion;
+    }
+    if (m_EvaluationInputVersion != m_BindingVersion)
+    {
+        if (m_EvaluationInput.passMask != nullptr)
+            DestroyEvaluationInput(m_EvaluationInput, m_AllocatorC);
+        m_EvaluationInput = EvaluationInput();
+        if (m_EvaluationConstant.valueArrayConstant != nullptr)
+        {
+            CreateEvaluationInput(m_EvaluationInput, m_EvaluationConstant, m_AllocatorC);
+            m_EvaluationInput.bindingSet = &m_GenericBindings;
+            m_EvaluationInput.generic = 1;
+        }
+        m_EvaluationInputVersion = m_BindingVersion;
+    }
+}
+
+void Animator::PrepareBoundPlayables()
+{
+    RefreshEvaluationConstant();
+    for (const BoundOutput& bound : m_BoundOutputs)
+        if (AnimationPlayable* source = dynamic_cast<AnimationPlayable*>(bound.source.Get()))
+        {
+            if (m_EvaluationConstant.valueArrayConstant != nullptr)
+            {
+                AnimationPlayable::InvalidateMemory(source);
+                AnimationPlayable::AllocateSubtree(*source, m_EvaluationConstant);
+                source->CaptureOutput(m_EvaluationConstant, nullptr);
+            }
+        }
+    m_HasStateMachineBehaviours = false;
+    for (AnimatorControllerPlayable* playable : m_ControllerPlayables)
+        m_HasStateMachineBehaviours = m_HasStateMachineBehaviours || playable->HasStateMachineBehaviours();
+}
+
+void Animator::ReleaseBindings()
+{
+    m_BindingsReady = false;
+    m_UsedClips.clear();
+    ReleaseControllerBindings();
+    DestroyAnimationSetBindings(m_TemporarySet, m_AllocatorA);
+    m_TemporarySet = nullptr;
+    if (m_ControllerPlayable != nullptr)
+        m_ControllerPlayable->FreeMemory();
+    if (m_EvaluationInput.passMask != nullptr)
+        DestroyEvaluationInput(m_EvaluationInput, m_AllocatorC);
+    m_EvaluationInput = EvaluationInput();
+    m_EvaluationInputVersion = 0;
+    m_ClipLinks.Clear();
+}
+
+void Animator::ClearBindings()
+{
+    if ((m_RunningCallbacks & kCallbackWriteBack) != 0)
+        return;
+    SyncFence(m_JobFence);
+    m_AvatarRoot = 0;
+    ReleaseBindings();
+    DestroyAvatarDataSet();
+    m_EvaluationConstant = EvaluationConstant();
+    m_EvaluationConstantVersion = 1;
+    if (m_Graph.IsValid() && !IsAddedToManager())
+    {
+        m_Graph.Get()->Stop();
+        if (!m_KeepAnimatorControllerStateOnDisable)
+            DestroyControllerPlayable();
+    }
+    m_RecorderMode = 0;
+    m_AvatarLink.Clear();
+    m_BindingsReady = false;
+}
+
+void Animator::FreeParameterSnapshot()
+{
+    m_ParameterSnapshot.clear();
+    m_HasParameterSnapshot = false;
+}
+
+// --- Parameters ------------------------------------------------------------------------------------
+
+namespace
+{
+template <class Operation> int32_t ForEachController(const std::vector<Animator::BoundOutput>& outputs,
+                                                     const std::vector<AnimatorControllerPlayable*>& controllers,
+                                                     Operation operation)
+{
+    if (outputs.empty())
+        return kParameterNoOutput;
+    int32_t result = 0;
+    for (AnimatorControllerPlayable* controller : controllers)
+        result |= operation(*controller);
+    return result;
+}
+} // namespace
+
+int32_t Animator::SetFloat(uint32_t id, float value)
+{
+    return ForEachController(m_BoundOutputs, m_ControllerPlayables,
+                             [&](AnimatorControllerPlayable& c) { return c.SetFloat(id, value); });
+}
+
+int32_t Animator::SetBool(uint32_t id, bool value)
+{
+    return ForEachController(m_BoundOutputs, m_ControllerPlayables,
+                             [&](AnimatorControllerPlayable& c) { return c.SetBool(id, value); });
+}
+
+int32_t Animator::SetInteger(uint32_t id, int32_t value)
+{
+    return ForEachController(m_BoundOutputs, m_ControllerPlayables,
+                             [&](AnimatorControllerPlayable& c) { return c.SetInteger(id, value); });
+}
+
+int32_t Animator::SetTrigger(uint32_t id)
+{
+    return SetBool(id, true);
+}
+
+int32_t Animator::ResetTrigger(uint32_t id)
+{
+    return SetBool(id, false);
+}
+
+int32_t Animator::GetInteger(uint32_t id, int32_t& value) const
+{
+    value = 0;
+    if (m_BoundOutputs.empty() || m_ControllerPlayables.empty())
+        return kParameterNoOutput;
+    return m_ControllerPlayables.front()->GetInteger(id, value);
+}
+
+int32_t Animator::GetFloat(uint32_t id, float& value) const
+{
+    value = 0.0f;
+    if (m_BoundOutputs.empty() || m_ControllerPlayables.empty())
+        return kParameterNoOutput;
+    return m_ControllerPlayables.front()->GetFloat(id, value);
+}
+
+int32_t Animator::GetBool(uint32_t id, bool& value) const
+{
+    value = false;
+    if (m_BoundOutputs.empty() || m_ControllerPlayables.empty())
+        return kParameterNoOutput;
+    return m_ControllerPlayables.front()->GetBool(id, value);
+}
+
+void Animator::SetSpeed(float speed)
+{
+    // Negative speeds and NaN stop the animator unless it is replaying a recording.
+    m_Speed = m_RecorderMode == 0 ? (speed > 0.0f ? speed : 0.0f) : speed;
+    if (m_ControllerPlayable != nullptr)
+        m_ControllerPlayable->SetSpeed(m_Speed);
+}
+
+int32_t Animator::GetLayerCount() const
+{
+    if (m_BoundOutputs.empty() || m_ControllerPlayables.empty())
+        return 0;
+    return m_ControllerPlayables.front()->GetLayerCount();
+}
+
+float Animator::GetLayerWeight(int32_t layer) const
+{
+    if (m_BoundOutputs.empty() || m_ControllerPlayables.empty())
+        return -1.0f;
+    return m_ControllerPlayables.front()->GetLayerWeight(layer);
+}
+
+bool Animator::GetAnimatorStateInfo(int32_t layer, int32_t which, AnimatorStateInfo& info) const
+{
+    if (m_ControllerPlayables.empty())
+        return false;
+    return m_ControllerPlayables.front()->GetAnimatorStateInfo(layer, which, info);
+}
+
+int32_t Animator::GetAnimatorClipInfoCount(int32_t layer, bool current) const
+{
+    if (m_BoundOutputs.empty() || m_ControllerPlayables.empty())
+        return 0;
+    return m_ControllerPlayables.front()->GetAnimatorClipInfoCount(layer, current);
+}
+
+void Animator::Play(uint32_t stateHash, int32_t layer, float normalizedTime)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive() || GetRuntimeAnimatorController() == nullptr ||
+        m_ControllerPlayable == nullptr)
+        return;
+    for (AnimatorControllerPlayable* controller : m_ControllerPlayables)
+        controller->GotoState(layer, stateHash, false, normalizedTime, 0.0f, 0.0f);
+}

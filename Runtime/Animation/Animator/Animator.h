@@ -1,0 +1,273 @@
+#pragma once
+// The component that plays an animator controller on its game object: one playable graph
+// "<name>.Animator" with one output "AnimatorOuput" whose source is the animator's controller
+// playable, the bindings of the controller's values to the hierarchy below it, and the records
+// every animation playable reads during the two evaluation passes.
+#include <cstdint>
+#include <vector>
+#include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/AnimatorTransformBindings.h"
+#include "Runtime/Animation/AvatarPlayback.h"
+#include "Runtime/Animation/Director/AnimationEvaluationRecords.h"
+#include "Runtime/Animation/Director/AnimationPlayableOutput.h"
+#include "Runtime/Animation/Director/AnimatorGraphEvaluation.h"
+#include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/Animation/UserList.h"
+#include "Runtime/Animation/animcore/HeapAllocator.h"
+#include "Runtime/BaseClasses/Behaviour.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Jobs/JobFence.h"
+
+class AnimationClip;
+class AnimatorControllerPlayable;
+class RuntimeAnimatorController;
+class Transform;
+
+enum AnimatorRunningCallback : uint32_t
+{
+    kCallbackOnAnimatorMove = 0x2,
+    kCallbackOnAnimatorIK = 0x4,
+    kCallbackAnimationEvents = 0x8,
+    kCallbackWriteBack = 0x10,
+    kCallbackRebindAll = 0x40
+};
+
+// A reference to an avatar asset: this build has no avatar class, so it stays an instance ID stored
+// as "PPtr<Avatar>".
+struct AvatarReference
+{
+    int32_t m_InstanceID = 0;
+
+    static const char* GetTypeString() { return "PPtr<Avatar>"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        TransferPPtrInstanceID(m_InstanceID, transfer);
+    }
+};
+
+// Added to the controller playables' codes when the animator has no bound output at all.
+const int32_t kParameterNoOutput = 64;
+
+class Animator : public Behaviour, public IAnimationOutputTarget
+{
+public:
+    Animator(MemLabelId label, ObjectCreationMode mode);
+    ~Animator() override;
+
+    const Vuruz::Type* GetType() const override;
+    static const Vuruz::Type* GetStaticType();
+    DECLARE_OBJECT_TRANSFER()
+
+    void MainThreadCleanup() override;
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void Reset() override;
+    void Deactivate(DeactivateOperation operation) override;
+    // Animators run from the Director's phases, never from the fixed update.
+    void FixedUpdate() override {}
+    void AddToManager() override;
+    void RemoveFromManager() override;
+    virtual void ApplyUpdateModeToGraph();
+
+    static void InitializeClass();
+    static void CleanupClass();
+
+    // IAnimationOutputTarget.
+    int32_t GetUpdateMode() const override { return m_UpdateMode; }
+    void AddBoundOutput(AnimationPlayableOutput& output) override;
+    void RemoveBoundOutput(AnimationPlayableOutput& output) override;
+    void OnBoundOutputChanged(AnimationPlayableOutput& output) override;
+    Object* GetTargetObject() override { return this; }
+
+    RuntimeAnimatorController* GetRuntimeAnimatorController() const;
+    void SetRuntimeAnimatorController(RuntimeAnimatorController* controller);
+    // For writers: references by instance ID that need not resolve.
+    void SetReferencePlaceholders(int32_t controller, int32_t avatar)
+    {
+        m_Controller = PPtr<RuntimeAnimatorController>(controller);
+        m_Avatar.m_InstanceID = avatar;
+    }
+    bool HasBoundPlayables() const { return !m_BoundOutputs.empty(); }
+    bool EnsureBound();
+    void Rebind();
+    void RebindFromLoad(bool drop);
+    void ClearBindings();
+    void CollectControllerPlayables();
+
+    // Parameters: result bits of the controller playables, 64 without an output.
+    int32_t SetFloat(uint32_t id, float value);
+    int32_t SetBool(uint32_t id, bool value);
+    int32_t SetInteger(uint32_t id, int32_t value);
+    int32_t SetTrigger(uint32_t id);
+    int32_t ResetTrigger(uint32_t id);
+    int32_t GetInteger(uint32_t id, int32_t& value) const;
+    int32_t GetFloat(uint32_t id, float& value) const;
+    int32_t GetBool(uint32_t id, bool& value) const;
+    void SetSpeed(float speed);
+    float GetSpeed() const { return m_Speed; }
+    int32_t GetLayerCount() const;
+    float GetLayerWeight(int32_t layer) const;
+    bool GetAnimatorStateInfo(int32_t layer, int32_t which, AnimatorStateInfo& info) const;
+    int32_t GetAnimatorClipInfoCount(int32_t layer, bool current) const;
+    // Normalized time; negative infinity keeps a state that is already playing.
+    void Play(uint32_t stateHash, int32_t layer, float normalizedTime);
+
+    // The manual update of scripts: both passes, also while disabled.
+    using Behaviour::Update;
+    void Update(float deltaTime);
+
+    void SetCullingMode(int32_t mode) { m_CullingMode = mode; }
+    int32_t GetCullingMode() const { return m_CullingMode; }
+    void SetUpdateMode(int32_t mode) { m_UpdateMode = mode; }
+    void SetApplyRootMotion(bool on) { m_ApplyRootMotion = on; }
+    void SetHasTransformHierarchy(bool on) { m_HasTransformHierarchy = on; }
+    bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
+    void SetKeepAnimatorControllerStateOnDisable(bool on) { m_KeepAnimatorControllerStateOnDisable = on; }
+    bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
+    bool GetLinearVelocityBlending() const { return m_LinearVelocityBlending; }
+    bool GetAllowConstantClipSamplingOptimization() const { return m_AllowConstantClipSamplingOptimization; }
+    bool GetKeepAnimatorControllerStateOnDisable() const { return m_KeepAnimatorControllerStateOnDisable; }
+    void SetFireEvents(bool on) { m_FireEvents = on; }
+    // Culling: stands in for the renderers' visibility events.
+    void SetVisible(bool visible);
+    bool IsVisible() const { return m_Visible; }
+
+    bool IsBound() const { return m_BindingsReady; }
+    HPlayableGraph GetGraphHandle() const { return m_Graph; }
+    HPlayableOutput GetOutputHandle() const { return m_Output; }
+    AnimatorControllerPlayable* GetControllerPlayable() const { return m_ControllerPlayable; }
+    const std::vector<AnimatorControllerPlayable*>& GetControllerPlayables() const { return m_ControllerPlayables; }
+    int32_t GetMaxLayerCount() const { return m_MaxLayerCount; }
+    int32_t GetBindingVersion() const { return m_BindingVersion; }
+    const EvaluationConstant& GetEvaluationConstant() const { return m_EvaluationConstant; }
+    AvatarPlayback& GetPlayback() { return m_Playback; }
+    JobFence& GetJobFence() { return m_JobFence; }
+    uint32_t GetRunningCallbacks() const { return m_RunningCallbacks; }
+    bool HasEventClips() const { return m_HasEventClips; }
+    bool FiresEvents() const { return m_FireEvents; }
+    bool HasStateMachineBehaviours() const { return m_HasStateMachineBehaviours; }
+    const AnimatorRootMotionOutputs& GetRootMotionOutputs() const { return m_RootMotion; }
+    // The animator's own transform while bound (the batch reads it without a look-up), else null.
+    Transform* GetBoundTransform() const { return m_BoundTransform; }
+
+    // The bound outputs and their sources, the animator's own output first.
+    struct BoundOutput
+    {
+        AnimationPlayableOutput* output;
+        HPlayableOutput handle;
+        HPlayable source;
+        int32_t sourcePort;
+    };
+    const std::vector<BoundOutput>& GetBoundOutputs() const { return m_BoundOutputs; }
+
+    // Pieces of the batch update (AnimatorBatchUpdate.cpp).
+    void BeginFrame(float deltaTime);
+    void EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t count);
+    void EvaluatePose(const AnimatorOutputInput* inputs, uint32_t count);
+    void WriteToTransforms();
+    void FinishUpdate(float batchDeltaTime);
+    void ApplyRootMotion();
+    void FireAnimationEvents(std::vector<ClipEventSpan>& spans);
+    bool SendStateMachineBehaviourMessages(uint32_t mask, int32_t layer);
+    void SetRunningCallback(uint32_t bit, bool on) { m_RunningCallbacks = on ? (m_RunningCallbacks | bit) : (m_RunningCallbacks & ~bit); }
+    bool IsFirstUpdate() const { return m_FirstUpdate; }
+    void ClearFirstUpdate(float batchDeltaTime);
+
+private:
+    template <class TransferFunction> void TransferSettings(TransferFunction& transfer);
+    Transform* GetAvatarRoot();
+    bool SetupAvatarDataSet();
+    void DestroyAvatarDataSet();
+    void CreateGraph();
+    void CreateControllerPlayable();
+    void DestroyControllerPlayable();
+    void DestroyGraph();
+    void CreateBindings();
+    void ReleaseBindings();
+    void ReleaseControllerBindings();
+    bool BindControllerValues(const AnimationSetBindings& set);
+    void RefreshEvaluationConstant();
+    void PrepareBoundPlayables();
+    void CollectUsedClips();
+    void WriteDefaultValues();
+    void ReadDefaultValues();
+    void ApplyCullingToPlayables();
+    void UpdateRendererTracking();
+    void PlayGraphWhenAdded();
+    void FreeParameterSnapshot();
+
+    EvaluationConstant m_EvaluationConstant;
+    int32_t m_EvaluationConstantVersion = 1;
+    std::vector<BoundOutput> m_BoundOutputs;
+    bool m_BindingsReady = false;
+    bool m_Visible = false;
+    bool m_VisibilityReported = false;
+    bool m_ReportedVisible = false;
+    int32_t m_CullingMode = 0;
+    int32_t m_UpdateMode = 0;
+    uint32_t m_RunningCallbacks = 0;
+    AvatarReference m_Avatar;
+    PPtr<RuntimeAnimatorController> m_Controller;
+    // A: temporary set bindings; B: the avatar data set; C: the controller bindings.
+    animcore::memory::HeapAllocator m_AllocatorA;
+    animcore::memory::HeapAllocator m_AllocatorB;
+    animcore::memory::HeapAllocator m_AllocatorC;
+    std::vector<uint8_t> m_ParameterSnapshot;
+    bool m_HasParameterSnapshot = false;
+
+    // The avatar data set: the default avatar constant (no skeleton, no human) and the memory the
+    // passes write into.
+    animcore::AvatarConstant* m_AvatarConstant = nullptr;
+    bool m_OwnsDefaultAvatar = false;
+    bool m_AvatarInitialized = false;
+    EvaluationBuffer* m_AvatarMemory = nullptr;
+    animcore::xform m_AvatarX = animcore::XformIdentity();
+    float m_DeltaTime = 0.0f;
+    bool m_FirstUpdate = true;
+    bool m_Written = false;
+
+    // The controller bindings.
+    AnimationSetBindings* m_TemporarySet = nullptr;
+    const AnimationSetBindings* m_BoundSet = nullptr;
+    Transform* m_BoundTransform = nullptr;
+    animcore::AnimatorTransformBindings* m_TransformBindings = nullptr;
+    std::vector<BoundCurve> m_FloatCurves;
+    std::vector<BoundCurve> m_PPtrCurves;
+    std::vector<AnimatorBindingEntry> m_BindingEntries;
+    AnimatorGenericBindings m_GenericBindings;
+    animcore::ValueArray* m_DefaultValues = nullptr;
+    EvaluationInput m_EvaluationInput;
+    int32_t m_EvaluationInputVersion = 0;
+
+    JobFence m_JobFence;
+    AnimatorRootMotionOutputs m_RootMotion;
+    bool m_ApplyRootMotion = false;
+    bool m_LinearVelocityBlending = false;
+    float m_Speed = 1.0f;
+    bool m_FireEvents = true;
+    bool m_HasEventClips = false;
+    bool m_KeepAnimatorControllerStateOnDisable = false;
+    bool m_HasStateMachineBehaviours = false;
+    std::vector<AnimatorControllerPlayable*> m_ControllerPlayables;
+    int32_t m_MaxLayerCount = 0;
+    UserList m_AvatarLink;
+    UserList m_ClipLinks;
+    UserList m_ControllerLink;
+    UserList m_Users;
+    AvatarPlayback m_Playback;
+    int32_t m_RecorderMode = 0;
+    bool m_AllowConstantClipSamplingOptimization = true;
+    bool m_HasTransformHierarchy = true;
+    std::vector<AnimationClip*> m_UsedClips;
+    AnimatorControllerPlayable* m_ControllerPlayable = nullptr;
+    int32_t m_BindingVersion = 1;
+    HPlayableGraph m_Graph;
+    HPlayableOutput m_Output;
+    int32_t m_AvatarRoot = 0;
+};
+
+// CRC-32 of the name's bytes as a signed value; 0 for null.
+int32_t AnimatorStringToHash(const char* name);
+// Both passes over the outputs the Director collected (or one animator's, forced).
+void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool stateMachinePass, bool evaluationPass,
+                         bool forced);

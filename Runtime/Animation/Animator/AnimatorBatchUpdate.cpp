@@ -1,0 +1,426 @@
+// The per-frame update of animators: a state-machine pass (root motion, events, behaviour
+// messages, OnAnimatorMove) and an evaluation pass (pose, then writing into the scene). The
+// per-animator evaluation runs on job workers in blocks of about sqrt(n) animators; writing runs one
+// job per transform hierarchy; every script call stays on the main thread.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/Director/AnimationPlayable.h"
+#include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/animcore/ValueArrayOperations.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Director/Core/PlayableGraph.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Jobs/ScheduleJobs.h"
+#include "Runtime/Misc/PlayerFrameState.h"
+#include "Runtime/Transform/Transform.h"
+#include "Runtime/Input/TimeManager.h"
+
+namespace
+{
+struct AnimatorJobEntry
+{
+    TransformHierarchy* hierarchy = nullptr;
+    Animator* animator = nullptr;
+    std::vector<AnimatorOutputInput> playables;
+    std::vector<ClipEventSpan> spans;
+    size_t order = 0;
+};
+
+// The lists of one batch, kept between frames so that steady frames reuse their capacity; one set
+// per nesting level, since a script may run Animator.Update from inside a batch.
+struct BatchBuffers
+{
+    std::vector<AnimatorJobEntry> entries;
+    size_t used = 0;
+    std::vector<std::pair<size_t, size_t>> groups;
+};
+
+std::vector<std::unique_ptr<BatchBuffers>>& BufferStack()
+{
+    static std::vector<std::unique_ptr<BatchBuffers>> stack;
+    return stack;
+}
+
+int32_t s_BatchDepth = 0;
+
+struct BlockJob
+{
+    std::vector<AnimatorJobEntry>* entries;
+    int32_t blockCount;
+    bool stateMachine;
+};
+
+void RunBlock(void* userData, unsigned block)
+{
+    BlockJob& job = *static_cast<BlockJob*>(userData);
+    const size_t n = job.entries->size();
+    const size_t per = (n + static_cast<size_t>(job.blockCount) - 1) / static_cast<size_t>(job.blockCount);
+    const size_t begin = std::min(n, per * block);
+    const size_t end = std::min(n, begin + per);
+    for (size_t i = begin; i < end; ++i)
+    {
+        AnimatorJobEntry& entry = (*job.entries)[i];
+        Animator& animator = *entry.animator;
+        if (!animator.IsBound())
+            continue;
+        const AnimatorOutputInput* inputs = entry.playables.data();
+        const uint32_t count = static_cast<uint32_t>(entry.playables.size());
+        if (job.stateMachine)
+        {
+            animator.EvaluateStateMachine(inputs, count);
+            if ((animator.GetRunningCallbacks() & kCallbackAnimationEvents) == 0)
+                for (const AnimatorOutputInput& input : entry.playables)
+                    if (AnimationPlayable* playable = dynamic_cast<AnimationPlayable*>(input.playable.Get()))
+                        playable->CollectWeightedClips(entry.spans, 1.0f);
+        }
+        else
+            animator.EvaluatePose(inputs, count);
+    }
+}
+
+// Jobs when there are workers, else the same blocks in line: the result is the same either way.
+void RunBlocks(std::vector<AnimatorJobEntry>& entries, bool stateMachine)
+{
+    if (entries.empty())
+        return;
+    const int32_t blocks =
+        static_cast<int32_t>(std::ceil(std::sqrt(static_cast<double>(entries.size()))));
+    BlockJob job{&entries, blocks, stateMachine};
+    if (JobQueueIsCreated() && GetJobQueueWorkerCount() > 0)
+    {
+        JobFence fence;
+        ScheduleJobForEach(fence, &RunBlock, &job, blocks);
+        SyncFence(fence);
+    }
+    else
+        for (int32_t b = 0; b < blocks; ++b)
+            RunBlock(&job, static_cast<unsigned>(b));
+}
+
+struct WriteJob
+{
+    std::vector<AnimatorJobEntry>* entries;
+    std::vector<std::pair<size_t, size_t>>* groups;
+};
+
+void RunWriteGroup(void* userData, unsigned group)
+{
+    WriteJob& job = *static_cast<WriteJob*>(userData);
+    const std::pair<size_t, size_t> range = (*job.groups)[group];
+    for (size_t i = range.first; i < range.second; ++i)
+        (*job.entries)[i].animator->WriteToTransforms();
+}
+
+// One job per transform hierarchy: no two jobs write into the same hierarchy. Entries of one
+// hierarchy keep their order (the order index breaks ties), and nothing here allocates once the
+// buffers have grown.
+void WriteByHierarchy(std::vector<AnimatorJobEntry>& entries, std::vector<std::pair<size_t, size_t>>& groups)
+{
+    for (size_t i = 0; i < entries.size(); ++i)
+        entries[i].order = i;
+    std::sort(entries.begin(), entries.end(), [](const AnimatorJobEntry& a, const AnimatorJobEntry& b) {
+        if (a.hierarchy != b.hierarchy)
+            return std::less<TransformHierarchy*>()(a.hierarchy, b.hierarchy);
+        return a.order < b.order;
+    });
+    groups.clear();
+    for (size_t i = 0; i < entries.size();)
+    {
+        size_t j = i + 1;
+        while (j < entries.size() && entries[j].hierarchy == entries[i].hierarchy)
+            ++j;
+        groups.emplace_back(i, j);
+        i = j;
+    }
+    WriteJob job{&entries, &groups};
+    if (JobQueueIsCreated() && GetJobQueueWorkerCount() > 0 && groups.size() > 1)
+    {
+        JobFence fence;
+        ScheduleJobForEach(fence, &RunWriteGroup, &job, static_cast<int32_t>(groups.size()));
+        SyncFence(fence);
+    }
+    else
+        for (size_t g = 0; g < groups.size(); ++g)
+            RunWriteGroup(&job, static_cast<unsigned>(g));
+}
+
+float BatchDeltaTime(PlayableOutput* const* outputs, int32_t count)
+{
+    if (count <= 0 || outputs[0] == nullptr || outputs[0]->GetGraph() == nullptr)
+        return 0.0f;
+    return static_cast<float>(outputs[0]->GetGraph()->GetLastDelta());
+}
+
+// Only animation outputs ask for the batch callbacks.
+Animator* TargetOf(PlayableOutput* output)
+{
+    return dynamic_cast<Animator*>(static_cast<AnimationPlayableOutput*>(output)->GetTarget());
+}
+
+// Fills buffers.entries with the animators of the pass.
+void SelectEntries(PlayableOutput* const* outputs, int32_t count, bool stateMachine, bool forced,
+                   BatchBuffers& buffers)
+{
+    std::vector<AnimatorJobEntry>& entries = buffers.entries;
+    buffers.used = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        PlayableOutput* output = outputs[i];
+        Animator* animator = output != nullptr ? TargetOf(output) : nullptr;
+        Playable* source = output != nullptr ? output->GetSourcePlayable() : nullptr;
+        if (animator == nullptr || source == nullptr)
+            continue;
+        if (!forced && !animator->GetEnabled())
+            continue;
+        if (!animator->EnsureBound())
+            continue;
+        if (stateMachine ? !(animator->IsFirstUpdate() || animator->IsVisible() || animator->GetCullingMode() != 2)
+                         : !animator->IsVisible())
+            continue;
+        const AnimatorOutputInput input{output->GetWeight(), source->GetHandle()};
+        // Only an animator with several outputs can already have an entry.
+        if (animator->GetBoundOutputs().size() > 1)
+        {
+            auto end = entries.begin() + static_cast<std::ptrdiff_t>(buffers.used);
+            auto existing =
+                std::find_if(entries.begin(), end, [&](const AnimatorJobEntry& e) { return e.animator == animator; });
+            if (existing != end)
+            {
+                if (source == animator->GetControllerPlayable())
+                    existing->playables.insert(existing->playables.begin(), input);
+                else
+                    existing->playables.push_back(input);
+                continue;
+            }
+        }
+        if (buffers.used == entries.size())
+            entries.emplace_back();
+        AnimatorJobEntry& entry = entries[buffers.used++];
+        entry.animator = animator;
+        entry.playables.clear();
+        entry.spans.clear();
+        Transform* transform = animator->GetBoundTransform();
+        entry.hierarchy = transform != nullptr ? transform->GetTransformAccess().hierarchy : nullptr;
+        entry.playables.push_back(input);
+    }
+    entries.resize(buffers.used);
+}
+
+float AnimatorDeltaTime(const Animator& animator, float batchDelta)
+{
+    if (animator.GetUpdateMode() == 2 && IsWorldPlayingThisFrame())
+        return GetTimeManager().GetUnscaledDeltaTime();
+    return batchDelta;
+}
+} // namespace
+
+void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool stateMachinePass, bool evaluationPass,
+                         bool forced)
+{
+    std::vector<std::unique_ptr<BatchBuffers>>& stack = BufferStack();
+    if (static_cast<size_t>(s_BatchDepth) == stack.size())
+        stack.push_back(std::make_unique<BatchBuffers>());
+    BatchBuffers& buffers = *stack[static_cast<size_t>(s_BatchDepth)];
+    ++s_BatchDepth;
+    std::vector<AnimatorJobEntry>& entries = buffers.entries;
+    const float batchDelta = BatchDeltaTime(outputs, count);
+    if (stateMachinePass)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            if (Animator* animator = outputs[i] != nullptr ? TargetOf(outputs[i]) : nullptr)
+                if (outputs[i]->GetSourcePlayable() == nullptr)
+                    animator->EnsureBound();
+        SelectEntries(outputs, count, true, forced, buffers);
+        for (AnimatorJobEntry& entry : entries)
+            entry.animator->BeginFrame(AnimatorDeltaTime(*entry.animator, batchDelta));
+        RunBlocks(entries, true);
+        for (AnimatorJobEntry& entry : entries)
+        {
+            Animator& animator = *entry.animator;
+            if (animator.HasEventClips() && animator.FiresEvents() && animator.IsBound())
+                animator.FireAnimationEvents(entry.spans);
+            if (animator.HasStateMachineBehaviours() && animator.IsBound())
+                animator.SendStateMachineBehaviourMessages(7, -1);
+        }
+        for (AnimatorJobEntry& entry : entries)
+        {
+            Animator& animator = *entry.animator;
+            if (!animator.IsBound())
+                continue;
+            animator.ApplyRootMotion();
+            if (!animator.IsVisible())
+                animator.ClearFirstUpdate(batchDelta);
+        }
+    }
+    if (evaluationPass)
+    {
+        SelectEntries(outputs, count, false, forced, buffers);
+        RunBlocks(entries, false);
+        WriteByHierarchy(entries, buffers.groups);
+        for (AnimatorJobEntry& entry : entries)
+            entry.animator->FinishUpdate(batchDelta);
+    }
+    --s_BatchDepth;
+}
+
+void Animator::BeginFrame(float deltaTime)
+{
+    m_DeltaTime = deltaTime;
+    SyncFence(m_JobFence);
+    m_Written = false;
+    // The world pose of the animator's transform, the frame of the root motion.
+    if (Transform* transform = m_BoundTransform)
+    {
+        const Vector3f p = transform->GetPosition();
+        const Quaternionf q = transform->GetRotation();
+        m_AvatarX = animcore::XformIdentity();
+        m_AvatarX.t = animcore::float3(p.x, p.y, p.z);
+        m_AvatarX.q = animcore::float4(q.x, q.y, q.z, q.w);
+    }
+}
+
+void Animator::EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t count)
+{
+    if (m_AvatarMemory == nullptr || m_EvaluationInput.passMask == nullptr)
+        return;
+    // The root-motion pass evaluates the root's values only.
+    animcore::ValueArrayMaskClear(*m_EvaluationInput.passMask);
+    MaskRootValues(m_EvaluationConstant, *m_EvaluationInput.passMask, 1);
+    AnimatorEvaluationPass pass;
+    pass.constant = &m_EvaluationConstant;
+    pass.input = &m_EvaluationInput;
+    pass.buffer = m_AvatarMemory;
+    pass.deltaTime = m_DeltaTime;
+    pass.avatarX = m_AvatarX;
+    pass.rootMotion = m_ApplyRootMotion;
+    pass.rootMotionOutputs = &m_RootMotion;
+    EvaluateRootMotionPass(inputs, count, pass);
+}
+
+void Animator::EvaluatePose(const AnimatorOutputInput* inputs, uint32_t count)
+{
+    if (m_AvatarMemory == nullptr || m_EvaluationInput.passMask == nullptr)
+        return;
+    animcore::ValueArrayMaskFill(*m_EvaluationInput.passMask, 1);
+    AnimatorEvaluationPass pass;
+    pass.constant = &m_EvaluationConstant;
+    pass.input = &m_EvaluationInput;
+    pass.buffer = m_AvatarMemory;
+    pass.deltaTime = m_DeltaTime;
+    pass.avatarX = m_AvatarX;
+    pass.rootMotion = m_ApplyRootMotion;
+    pass.rootMotionOutputs = &m_RootMotion;
+    EvaluateAnimationPass(inputs, count, pass);
+    m_Written = true;
+}
+
+void Animator::WriteToTransforms()
+{
+    if (!m_Written || m_TransformBindings == nullptr || m_AvatarMemory == nullptr)
+        return;
+
+    // The root's own values belong to the root-motion step.
+    animcore::WriteBoundTransforms(*m_TransformBindings, *m_AvatarMemory->values, m_BoundTransform, 0);
+}
+
+void Animator::ApplyRootMotion()
+{
+    SetRunningCallback(kCallbackOnAnimatorMove, true);
+    Transform* transform = m_BoundTransform;
+    if (m_ApplyRootMotion && transform != nullptr)
+    {
+        const animcore::float3& d = m_RootMotion.deltaPosition;
+        const animcore::float4 r = m_RootMotion.deltaRotation;
+        if (d.x != 0.0f || d.y != 0.0f || d.z != 0.0f || r.x != 0.0f || r.y != 0.0f || r.z != 0.0f)
+        {
+            const Vector3f p = transform->GetPosition();
+            transform->SetPosition(Vector3f(p.x + d.x, p.y + d.y, p.z + d.z));
+            const Quaternionf q = transform->GetRotation();
+            transform->SetRotation(q * Quaternionf(r.x, r.y, r.z, r.w));
+        }
+    }
+    else if (transform != nullptr && m_TransformBindings != nullptr && m_AvatarMemory != nullptr)
+        animcore::WriteRootTransform(*m_TransformBindings, *m_AvatarMemory->values, *transform, false, 0);
+    SetRunningCallback(kCallbackOnAnimatorMove, false);
+}
+
+void Animator::FireAnimationEvents(std::vector<ClipEventSpan>& spans)
+{
+    if ((m_RunningCallbacks & kCallbackAnimationEvents) != 0)
+        return;
+    SetRunningCallback(kCallbackAnimationEvents, true);
+    if (m_FireEvents)
+        for (const ClipEventSpan& span : spans)
+        {
+            if (!m_BindingsReady)
+                break;
+            if (span.clip == nullptr || !span.fire)
+                continue;
+            AnimatorClipInfo clipInfo;
+            clipInfo.clipInstanceID = span.clipInstanceID;
+            clipInfo.weight = span.weight;
+            AnimationEventWindow window;
+            window.currentTime = span.time;
+            window.previousTime = span.previousTime;
+            window.stateInfo = &span.stateInfo;
+            window.clipInfo = &clipInfo;
+            window.speed = span.speed;
+            span.clip->FireAnimationEvents(window, *this);
+        }
+    spans.clear();
+    SetRunningCallback(kCallbackAnimationEvents, false);
+}
+
+bool Animator::SendStateMachineBehaviourMessages(uint32_t, int32_t)
+{
+    // The state machines hand their messages to the controller playable's dispatcher while they
+    // update; the per-layer message records this pass would replay are not kept yet.
+    return false;
+}
+
+void Animator::FinishUpdate(float batchDeltaTime)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive() || m_AvatarMemory == nullptr)
+        return;
+    SetRunningCallback(kCallbackWriteBack, true);
+    const animcore::ValueArray& values = *m_AvatarMemory->values;
+    for (size_t i = 0; i < m_FloatCurves.size() && i < values.m_FloatCount; ++i)
+        if (m_FloatCurves[i].bindType != kUnbound)
+            GenericAnimationBindingCache::SetFloatValue(m_FloatCurves[i], values.m_FloatValues[i]);
+    if (m_BindingsReady)
+    {
+        for (size_t i = 0; i < m_PPtrCurves.size() && i < values.m_IntCount; ++i)
+            if (m_PPtrCurves[i].bindType != kUnbound &&
+                GenericAnimationBindingCache::GetPPtrValue(m_PPtrCurves[i]) != values.m_IntValues[i])
+                GenericAnimationBindingCache::SetPPtrValue(m_PPtrCurves[i], values.m_IntValues[i]);
+        ClearFirstUpdate(batchDeltaTime);
+    }
+    SetRunningCallback(kCallbackWriteBack, false);
+}
+
+void Animator::ClearFirstUpdate(float batchDeltaTime)
+{
+    if (batchDeltaTime != 0.0f)
+        m_FirstUpdate = false;
+}
+
+void Animator::Update(float deltaTime)
+{
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    EnsureBound();
+    PlayableGraph* graph = m_Graph.Get();
+    AnimationPlayableOutput* output = static_cast<AnimationPlayableOutput*>(m_Output.Get());
+    if (graph == nullptr || m_ControllerPlayable == nullptr || output == nullptr)
+        return;
+    graph->IncrementFrameId();
+    graph->PrepareFrame(3, 0, 0, false, deltaTime);
+    graph->IncrementFrameId();
+    PlayableOutput* list[] = {output};
+    AnimatorBatchUpdate(list, 1, true, true, true);
+}

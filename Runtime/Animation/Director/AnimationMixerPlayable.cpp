@@ -1,0 +1,270 @@
+#include "Runtime/Animation/Director/AnimationMixerPlayable.h"
+#include "Runtime/Animation/animcore/HumanPoseArithmetic.h"
+#include "Runtime/Animation/animcore/ValueArrayOperations.h"
+#include "Runtime/Mono/ScriptingManager.h"
+
+using namespace animcore;
+
+ScriptingClassPtr FindAnimationScriptingClass(const char* name)
+{
+    return FindEngineModuleScriptingClass(name, "Animation");
+}
+
+AnimationMixerPlayable::AnimationMixerPlayable() : m_ActiveWeights(kMemAnimation), m_ActiveInputs(kMemAnimation)
+{
+}
+
+AnimationMixerPlayable::~AnimationMixerPlayable()
+{
+    FreeMemory();
+}
+
+ScriptingClassPtr AnimationMixerPlayable::GetScriptingClass() const
+{
+    return FindAnimationScriptingClass("AnimationMixerPlayable");
+}
+
+bool AnimationMixerPlayable::IsOfType(ScriptingClassPtr klass) const
+{
+    if (klass != nullptr && klass == FindAnimationScriptingClass("AnimationMixerPlayable"))
+        return true;
+    return AnimationPlayable::IsOfType(klass);
+}
+
+bool AnimationMixerPlayable::ConnectInput(Playable* source, int32_t inputPort, int32_t sourceOutputPort)
+{
+    const bool connected = AnimationPlayable::ConnectInput(source, inputPort, sourceOutputPort);
+    // Reserved here so that the passes, which run on job threads, never grow them.
+    if (connected)
+    {
+        m_ActiveWeights.reserve(static_cast<size_t>(GetInputCount()));
+        m_ActiveInputs.reserve(static_cast<size_t>(GetInputCount()));
+    }
+    return connected;
+}
+
+void AnimationMixerPlayable::AllocateMemory(const EvaluationConstant& constant)
+{
+    memory::RuntimeBaseAllocator& allocator = GetAllocator();
+    m_WeightAccumulator = CreateValueArrayWeight(constant.valueArrayConstant, allocator);
+    m_SavedMask = CreateValueArrayMask(constant.valueArrayConstant, allocator);
+    m_OwnBuffer = CreateEvaluationBuffer(constant.valueArrayConstant, constant.humanoid != 0,
+                                         constant.noSecondPose != 0, allocator);
+    m_ActiveWeights.reserve(static_cast<size_t>(GetInputCount()));
+    m_ActiveInputs.reserve(static_cast<size_t>(GetInputCount()));
+    SetMemoryAllocated(true);
+    SetMemoryDirty(false);
+}
+
+void AnimationMixerPlayable::FreeMemory()
+{
+    memory::RuntimeBaseAllocator& allocator = GetAllocator();
+    DestroyValueArrayWeight(m_WeightAccumulator, allocator);
+    DestroyValueArrayMask(m_SavedMask, allocator);
+    DestroyEvaluationBuffer(m_OwnBuffer, allocator);
+    m_WeightAccumulator = nullptr;
+    m_SavedMask = nullptr;
+    m_OwnBuffer = nullptr;
+    AnimationPlayable::FreeMemory();
+}
+
+void AnimationMixerPlayable::EvaluateRootMotion(const EvaluationConstant& constant, const EvaluationInput& input,
+                                                EvaluationOutput& output)
+{
+    Mix(constant, input, output, false);
+}
+
+void AnimationMixerPlayable::EvaluatePose(const EvaluationConstant& constant, const EvaluationInput& input,
+                                          EvaluationOutput& output)
+{
+    Mix(constant, input, output, true);
+}
+
+void AnimationMixerPlayable::Mix(const EvaluationConstant& constant, const EvaluationInput& input,
+                                 EvaluationOutput& output, bool pose)
+{
+    m_ActiveWeights.clear();
+    m_ActiveInputs.clear();
+    const int32_t count = GetInputCount();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const float weight = GetInput(i).weight;
+        if (!(weight > 0.0f))
+            continue;
+        AnimationPlayable* child = GetEffectiveInput(this, i);
+        if (child == nullptr || child->GetDelay() > 0.0)
+            continue;
+        m_ActiveInputs.push_back(child);
+        m_ActiveWeights.push_back(weight);
+    }
+
+    if (m_ActiveInputs.empty())
+    {
+        if (pose)
+            PoseNone(output);
+        else
+            RootNone(constant, input, output);
+        return;
+    }
+    if (m_ActiveInputs.size() == 1 && m_ActiveWeights[0] == 1.0f)
+    {
+        if (pose)
+            m_ActiveInputs[0]->EvaluatePose(constant, input, output);
+        else
+            m_ActiveInputs[0]->EvaluateRootMotion(constant, input, output);
+        return;
+    }
+    // Memory is missing only when the allocator gave out; leave the output as it is.
+    if (m_OwnBuffer == nullptr || m_WeightAccumulator == nullptr || m_SavedMask == nullptr)
+        return;
+
+    if (pose)
+        PoseBegin(constant, input, output);
+    else
+        RootBegin(constant, input, output);
+    ValueArrayWeightFill(*m_WeightAccumulator, 0.0f);
+    ValueArrayMaskClear(*m_OwnBuffer->valueMask);
+    float weightSum = 0.0f;
+    for (size_t j = 0; j < m_ActiveInputs.size(); ++j)
+    {
+        EvaluationOutput local;
+        local.buffer = m_OwnBuffer;
+        m_OwnBuffer->rootMotionWritten = 0;
+        m_OwnBuffer->humanPoseWritten = 0;
+        if (pose)
+        {
+            m_ActiveInputs[j]->EvaluatePose(constant, input, local);
+            PoseAccumulate(constant, output, local, m_ActiveWeights[j]);
+        }
+        else
+        {
+            m_ActiveInputs[j]->EvaluateRootMotion(constant, input, local);
+            RootAccumulate(constant, input, output, local, m_ActiveWeights[j]);
+        }
+        weightSum += m_ActiveWeights[j];
+    }
+    if (pose)
+        PoseEnd(constant, input, output, weightSum);
+    else
+        RootEnd(constant, input, output, weightSum);
+}
+
+void AnimationMixerPlayable::RootNone(const EvaluationConstant& constant, const EvaluationInput& input,
+                                      EvaluationOutput& output)
+{
+    EvaluationBuffer& buffer = *output.buffer;
+    if (constant.hasRootMotion != 0)
+        MaskRootValues(constant, *buffer.valueMask, 0);
+    if (input.generic != 0)
+        ValueArrayMaskFloatClear(*buffer.valueMask);
+    ClipMotionOutputReset(*buffer.motionOutput);
+}
+
+void AnimationMixerPlayable::RootBegin(const EvaluationConstant& constant, const EvaluationInput& input,
+                                       EvaluationOutput& output)
+{
+    EvaluationBuffer& buffer = *output.buffer;
+    if (input.rootMotion != 0)
+        ClipMotionOutputZero(*buffer.motionOutput, constant.humanoid != 0);
+    if (constant.hasRootMotion != 0)
+        MaskRootValues(constant, *buffer.valueMask, 0);
+    if (input.generic != 0)
+        ValueArrayMaskFloatClear(*buffer.valueMask);
+}
+
+void AnimationMixerPlayable::RootAccumulate(const EvaluationConstant& constant, const EvaluationInput& input,
+                                            EvaluationOutput& output, const EvaluationOutput& child, float weight)
+{
+    EvaluationBuffer& buffer = *output.buffer;
+    const EvaluationBuffer& from = *child.buffer;
+    buffer.rootMotionWritten |= from.rootMotionWritten;
+    if (input.rootMotion != 0)
+        ClipMotionOutputAdd(*buffer.motionOutput, *from.motionOutput, true, input.humanPoseMask, weight);
+    if (constant.hasRootMotion != 0)
+        ValueArrayTransformWeightedAdd(constant.rootPositionIndex, constant.rootRotationIndex,
+                                       constant.rootScaleIndex, *from.values, *from.valueMask, *buffer.values,
+                                       *buffer.valueMask, *m_WeightAccumulator, weight);
+    if (input.generic != 0)
+        ValueArrayFloatWeightedAdd(*from.values, *from.valueMask, *buffer.values, *buffer.valueMask,
+                                   *m_WeightAccumulator, weight);
+}
+
+namespace
+{
+const ValueArray* MixDefaults(const EvaluationConstant& constant, const EvaluationInput& input)
+{
+    if (input.additive != 0)
+        return nullptr;
+    return input.defaultsOverride != nullptr ? input.defaultsOverride : constant.defaultValues;
+}
+} // namespace
+
+void AnimationMixerPlayable::RootEnd(const EvaluationConstant& constant, const EvaluationInput& input,
+                                     EvaluationOutput& output, float weightSum)
+{
+    EvaluationBuffer& buffer = *output.buffer;
+    const ValueArray* defaults = MixDefaults(constant, input);
+    if (constant.hasRootMotion != 0)
+        ValueArrayTransformCompleteWeight(constant.rootPositionIndex, constant.rootRotationIndex,
+                                          constant.rootScaleIndex, defaults, *buffer.valueMask,
+                                          *m_WeightAccumulator, *buffer.values);
+    if (input.generic != 0)
+        ValueArrayFloatCompleteWeight(defaults, *buffer.valueMask, *m_WeightAccumulator, *buffer.values);
+    if (input.rootMotion != 0)
+        ClipMotionOutputNormalize(*buffer.motionOutput, true, input.humanPoseMask, weightSum);
+}
+
+void AnimationMixerPlayable::PoseNone(EvaluationOutput& output)
+{
+    ValueArrayMaskClear(*output.buffer->valueMask);
+    ResetEvaluationHumanPoses(*output.buffer);
+}
+
+void AnimationMixerPlayable::PoseBegin(const EvaluationConstant& constant, const EvaluationInput& input,
+                                       EvaluationOutput& output)
+{
+    EvaluationBuffer& buffer = *output.buffer;
+    if (input.generic != 0)
+        ValueArrayMaskFloatCopy(*buffer.valueMask, *m_SavedMask);
+    ValueArrayMaskClear(*buffer.valueMask);
+    if (constant.humanoid != 0)
+    {
+        if (buffer.humanPose != nullptr)
+            HumanPoseZero(*buffer.humanPose);
+        if (buffer.secondHumanPose != nullptr)
+            HumanPoseZero(*buffer.secondHumanPose);
+    }
+}
+
+void AnimationMixerPlayable::PoseAccumulate(const EvaluationConstant& constant, EvaluationOutput& output,
+                                            const EvaluationOutput& child, float weight)
+{
+    EvaluationBuffer& buffer = *output.buffer;
+    const EvaluationBuffer& from = *child.buffer;
+    ValueArrayWeightedAdd(*from.values, *from.valueMask, *buffer.values, *buffer.valueMask, *m_WeightAccumulator,
+                          weight);
+    if (constant.humanoid == 0)
+        return;
+    output.footIK |= child.footIK;
+    output.ikPass |= child.ikPass;
+    buffer.humanPoseWritten |= from.humanPoseWritten;
+    if (buffer.humanPose != nullptr && from.humanPose != nullptr)
+        HumanPoseAccumulate(*buffer.humanPose, *from.humanPose, weight);
+    if (buffer.secondHumanPose != nullptr && from.secondHumanPose != nullptr)
+        HumanPoseAccumulate(*buffer.secondHumanPose, *from.secondHumanPose, weight);
+}
+
+void AnimationMixerPlayable::PoseEnd(const EvaluationConstant& constant, const EvaluationInput& input,
+                                     EvaluationOutput& output, float weightSum)
+{
+    EvaluationBuffer& buffer = *output.buffer;
+    ValueArrayCompleteWeight(MixDefaults(constant, input), *buffer.valueMask, *m_WeightAccumulator, *buffer.values);
+    if (input.generic != 0)
+        ValueArrayMaskFloatOr(*m_SavedMask, *buffer.valueMask);
+    if (constant.humanoid == 0)
+        return;
+    if (buffer.humanPose != nullptr)
+        HumanPoseFillIdentity(*buffer.humanPose, &weightSum);
+    if (buffer.secondHumanPose != nullptr)
+        HumanPoseFillIdentity(*buffer.secondHumanPose, &weightSum);
+}

@@ -1,0 +1,829 @@
+#include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
+#include <cmath>
+#include <cstring>
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationSetBindings.h"
+#include "Runtime/Animation/Director/AnimationBlendTreePlayable.h"
+#include "Runtime/Animation/Director/AnimationLayerMixerPlayable.h"
+#include "Runtime/Animation/Director/AnimationMixerPlayable.h"
+#include "Runtime/Animation/Director/AnimationPosePlayable.h"
+#include "Runtime/Animation/Director/AnimationStateMachineMixerPlayable.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
+#include "Runtime/Animation/animcore/StateMachineEvaluation.h"
+#include "Runtime/Animation/animcore/ValueArrayOperations.h"
+#include "Runtime/Director/Core/PlayableGraph.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/CoreString.h"
+
+using namespace animcore;
+using namespace animcore::statemachine;
+
+namespace
+{
+const StateMachineConstant* StateMachineAt(const ControllerConstant& constant, uint32_t index)
+{
+    return index < constant.m_StateMachineCount ? constant.m_StateMachineArray[index].Get() : nullptr;
+}
+
+StateMachineMemory* StateMachineMemoryAt(const ControllerMemory& memory, uint32_t index)
+{
+    return index < memory.m_StateMachineCount ? memory.m_StateMachineMemory[index].Get() : nullptr;
+}
+
+const StateConstant* StateAt(const StateMachineConstant& machine, uint32_t index)
+{
+    return index < machine.m_StateConstantCount ? machine.m_StateConstantArray[index].Get() : nullptr;
+}
+} // namespace
+
+AnimatorControllerPlayable::AnimatorControllerPlayable() : m_MemoryAllocator(kMemAnimation)
+{
+    SetDerivedFlags(3);
+}
+
+AnimatorControllerPlayable::~AnimatorControllerPlayable()
+{
+    FreeMemory();
+    DestroyControllerMemory();
+}
+
+bool AnimatorControllerPlayable::CanPrepareOffMainThread() const
+{
+    return m_Valid != 0;
+}
+
+Object* AnimatorControllerPlayable::GetAssetObject() const
+{
+    return m_Controller;
+}
+
+ScriptingClassPtr AnimatorControllerPlayable::GetScriptingClass() const
+{
+    return FindAnimationScriptingClass("AnimatorControllerPlayable");
+}
+
+bool AnimatorControllerPlayable::IsOfType(ScriptingClassPtr klass) const
+{
+    if (klass != nullptr && klass == FindAnimationScriptingClass("AnimatorControllerPlayable"))
+        return true;
+    return AnimationPlayable::IsOfType(klass);
+}
+
+void AnimatorControllerPlayable::Destroy()
+{
+    DestroySubGraph();
+    DestroyControllerMemory();
+    AnimationPlayable::Destroy();
+}
+
+void AnimatorControllerPlayable::SetController(RuntimeAnimatorController* controller)
+{
+    if (controller == m_Controller)
+        return;
+    m_Controller = controller;
+    RebuildController();
+    const uint8_t valid = m_Controller != nullptr && m_Controller->GetControllerConstant(true) != nullptr ? 1 : 0;
+    if (valid != m_Valid)
+    {
+        m_Valid = valid;
+        if (PlayableGraph* graph = GetGraph())
+            graph->RecheckThreadSafety();
+    }
+}
+
+void AnimatorControllerPlayable::RebuildController()
+{
+    CreateControllerMemory();
+    BuildSubGraph();
+    InvalidateMemory(this);
+}
+
+void AnimatorControllerPlayable::CreateControllerMemory()
+{
+    DestroyControllerMemory();
+    if (m_Controller == nullptr)
+        return;
+    const ControllerConstant* constant = m_Controller->GetControllerConstant(true);
+    if (constant == nullptr)
+    {
+        WarningStringObject(Format("The Animator Controller (%s) you have used is not valid. Animations will not play",
+                                   m_Controller->GetName())
+                                .c_str(),
+                            m_Controller->GetInstanceID());
+        return;
+    }
+    m_ControllerMemory = animcore::CreateControllerMemory(*constant, m_MemoryAllocator);
+    m_Workspace = CreateControllerWorkspace(*constant, m_MemoryAllocator);
+    m_ControllerInput = CreateControllerInput(*constant, m_MemoryAllocator);
+    if (m_ControllerMemory == nullptr || m_Workspace == nullptr || m_ControllerInput == nullptr)
+    {
+        DestroyControllerMemory();
+        return;
+    }
+    m_Constant = constant;
+    const dynamic_array<AnimationClip*>& clips = m_Controller->GetAnimationClips();
+    m_Clips.assign(clips.begin(), clips.end());
+}
+
+void AnimatorControllerPlayable::DestroyControllerMemory()
+{
+    animcore::DestroyControllerMemory(m_ControllerMemory, m_MemoryAllocator);
+    DestroyControllerWorkspace(m_Workspace, m_MemoryAllocator);
+    DestroyControllerInput(m_ControllerInput, m_MemoryAllocator);
+    m_ControllerMemory = nullptr;
+    m_Workspace = nullptr;
+    m_ControllerInput = nullptr;
+    m_Constant = nullptr;
+}
+
+const LayerConstant* AnimatorControllerPlayable::Layer(int32_t layer) const
+{
+    if (m_Constant == nullptr || layer < 0 || static_cast<uint32_t>(layer) >= m_Constant->m_LayerCount)
+        return nullptr;
+    return m_Constant->m_LayerArray[layer].Get();
+}
+
+void AnimatorControllerPlayable::DestroySubGraph()
+{
+    if (PlayableGraph* graph = GetGraph())
+        graph->DestroySubgraph(m_LayerMixer);
+    m_LayerMixer = HPlayable();
+    m_StateMachineTable.clear();
+    m_StateMachineMixers.clear();
+}
+
+void AnimatorControllerPlayable::BuildSubGraph()
+{
+    DestroySubGraph();
+    PlayableGraph* graph = GetGraph();
+    if (m_Constant == nullptr || m_ControllerMemory == nullptr || graph == nullptr)
+        return;
+    const ControllerConstant& constant = *m_Constant;
+    const AnimationSetBindings* setBindings = m_Controller->GetAnimationSetBindings();
+    const AnimationSetClipTable* clipTable = setBindings != nullptr ? setBindings->clipTable : nullptr;
+
+    AnimationLayerMixerPlayable* layerMixer = VZ_NEW(AnimationLayerMixerPlayable, kMemDirector)();
+    graph->AddPlayable(layerMixer);
+    layerMixer->SetDerivedFlags(7);
+    ConnectQuietly(layerMixer, this, 0, GetInputCount() > 0 ? 0 : -1);
+    m_LayerMixer = layerMixer->GetHandle();
+
+    m_StateMachineTable.resize(constant.m_StateMachineCount);
+    m_StateMachineMixers.resize(constant.m_StateMachineCount);
+    for (uint32_t i = 0; i < constant.m_StateMachineCount; ++i)
+    {
+        const StateMachineConstant* machine = StateMachineAt(constant, i);
+        const uint32_t sets = machine != nullptr ? machine->m_SynchronizedLayerCount : 0;
+        m_StateMachineTable[i].assign(sets, nullptr);
+        m_StateMachineMixers[i].assign(sets, nullptr);
+    }
+
+    const auto newPlayable = [graph](AnimationPlayable* node) {
+        graph->AddPlayable(node);
+        node->SetDerivedFlags(7);
+        return node;
+    };
+    for (uint32_t layer = 0; layer < constant.m_LayerCount; ++layer)
+    {
+        const LayerConstant& layerConstant = *constant.m_LayerArray[layer];
+        AnimationStateMachineMixerPlayable* mixer = VZ_NEW(AnimationStateMachineMixerPlayable, kMemDirector)();
+        newPlayable(mixer);
+        ConnectQuietly(mixer, layerMixer, 0, -1);
+        layerMixer->SetInputWeight(static_cast<int32_t>(layer),
+                                     layer == 0 ? 1.0f : m_ControllerMemory->m_LayerWeights[layer]);
+        mixer->Init(2);
+        mixer->SetInputCount(3);
+        const StateMachineConstant* machine = StateMachineAt(constant, layerConstant.m_StateMachineIndex);
+        const int32_t clipCount = machine != nullptr ? static_cast<int32_t>(GetLargestBlendTreeLeafCount(*machine)) : 0;
+        for (int32_t port = 0; port < 2; ++port)
+        {
+            AnimationBlendTreePlayable* tree = VZ_NEW(AnimationBlendTreePlayable, kMemDirector)();
+            newPlayable(tree);
+            CreateBlendTreeClips(*tree, *graph, clipCount);
+            AnimationPosePlayable* treePose = VZ_NEW(AnimationPosePlayable, kMemDirector)();
+            newPlayable(treePose);
+            ConnectQuietly(treePose, tree, 0, -1);
+            tree->SetInputWeight(clipCount, 0.0f);
+            ConnectQuietly(tree, mixer, 0, port);
+        }
+        AnimationPosePlayable* pose = VZ_NEW(AnimationPosePlayable, kMemDirector)();
+        newPlayable(pose);
+        ConnectQuietly(pose, mixer, 0, 2);
+        mixer->AnimationMixerPlayable::SetInputWeight(0, 1.0f);
+        mixer->AnimationMixerPlayable::SetInputWeight(1, 0.0f);
+        mixer->AnimationMixerPlayable::SetInputWeight(2, 0.0f);
+
+        const uint32_t index = layerConstant.m_StateMachineIndex;
+        const uint32_t set = layerConstant.m_StateMachineSynchronizedLayerIndex;
+        if (index < m_StateMachineTable.size() && set < m_StateMachineTable[index].size())
+        {
+            m_StateMachineTable[index][set] = mixer;
+            m_StateMachineMixers[index][set] = mixer;
+            mixer->BindStateMachine(machine, StateMachineMemoryAt(*m_ControllerMemory, index), set, m_Clips.data(),
+                                    static_cast<uint32_t>(m_Clips.size()), clipTable);
+        }
+    }
+
+    // Enter the start states.
+    const ValueArray* values = m_ControllerMemory->m_Values.Get();
+    for (uint32_t i = 0; i < constant.m_StateMachineCount && i < m_Workspace->m_StateMachineCount; ++i)
+    {
+        const StateMachineConstant* machine = StateMachineAt(constant, i);
+        StateMachineMemory* memory = StateMachineMemoryAt(*m_ControllerMemory, i);
+        if (machine == nullptr || memory == nullptr)
+            continue;
+        StateMachineOutput& output = *m_Workspace->m_StateMachineOutput[i];
+        output.m_Mixers = m_StateMachineMixers[i].data();
+        output.m_MixerCount = static_cast<uint32_t>(m_StateMachineMixers[i].size());
+        StateMachineInput input{};
+        input.m_DeltaTime = 0.0f;
+        input.m_ControllerSpeed = 1.0f;
+        input.m_Values = values;
+        input.m_Mode = 1;
+        input.m_BehaviourContext = &m_BehaviourContext;
+        StartStateMachine(*machine, input, output, *memory, *m_Workspace->m_StateMachineWorkspace[i]);
+    }
+    ApplyLayerSettings();
+}
+
+void AnimatorControllerPlayable::ApplyLayerSettings()
+{
+    AnimationLayerMixerPlayable* layerMixer = GetLayerMixer();
+    if (layerMixer == nullptr || m_Constant == nullptr || m_ControllerMemory == nullptr)
+        return;
+    for (uint32_t i = 0; i < m_Constant->m_LayerCount; ++i)
+    {
+        const LayerConstant& layer = *m_Constant->m_LayerArray[i];
+        const float weight = i < m_ControllerMemory->m_LayerCount ? m_ControllerMemory->m_LayerWeights[i] : 0.0f;
+        float setWeight = 1.0f;
+        const StateMachineMemory* memory = StateMachineMemoryAt(*m_ControllerMemory, layer.m_StateMachineIndex);
+        const uint32_t set = layer.m_StateMachineSynchronizedLayerIndex;
+        if (set != 0 && memory != nullptr && set < memory->m_SynchronizedLayerCount)
+            setWeight = memory->m_SynchronizedLayerAutoWeightArray[set];
+        const int32_t port = static_cast<int32_t>(i);
+        layerMixer->SetInputWeight(port, i == 0 ? 1.0f : weight * setWeight);
+        layerMixer->SetLayerWeight(port, i == 0 ? 1.0f : weight);
+        layerMixer->SetLayerAdditive(port, layer.m_LayerBlendingMode == 1);
+    }
+}
+
+void AnimatorControllerPlayable::UpdateController(float deltaTime)
+{
+    SetCapturePending(false);
+    // Without its sub-graph the state machines would drive mixers that are gone.
+    if (m_Valid == 0 || m_ControllerMemory == nullptr || m_Constant == nullptr || GetLayerMixer() == nullptr)
+        return;
+    ValueArray* values = m_ControllerMemory->m_Values.Get();
+    for (uint32_t i = 0; i < m_Constant->m_StateMachineCount && i < m_Workspace->m_StateMachineCount; ++i)
+    {
+        const StateMachineConstant* machine = StateMachineAt(*m_Constant, i);
+        StateMachineMemory* memory = StateMachineMemoryAt(*m_ControllerMemory, i);
+        if (machine == nullptr || memory == nullptr || i >= m_StateMachineMixers.size())
+            continue;
+        // The layer that owns the machine's first motion set.
+        int32_t ownLayer = -1;
+        for (uint32_t l = 0; l < m_Constant->m_LayerCount; ++l)
+        {
+            const LayerConstant& layer = *m_Constant->m_LayerArray[l];
+            if (layer.m_StateMachineIndex != i)
+                continue;
+            if (layer.m_StateMachineSynchronizedLayerIndex == 0 && ownLayer == -1)
+                ownLayer = static_cast<int32_t>(l);
+            const uint32_t set = layer.m_StateMachineSynchronizedLayerIndex;
+            if (set < m_Workspace->m_SynchronizedLayerWeightCount)
+                m_Workspace->m_SynchronizedLayerWeights[set] =
+                    set == 0 ? 1.0f
+                             : (layer.m_SyncedLayerAffectsTiming ? m_ControllerMemory->m_LayerWeights[l] : 0.0f);
+        }
+        StateMachineOutput& output = *m_Workspace->m_StateMachineOutput[i];
+        output.m_Mixers = m_StateMachineMixers[i].data();
+        output.m_MixerCount = static_cast<uint32_t>(m_StateMachineMixers[i].size());
+        StateMachineInput input{};
+        input.m_DeltaTime = deltaTime;
+        input.m_ControllerSpeed = 1.0f;
+        input.m_Values = values;
+        input.m_SynchronizedLayerWeights = m_Workspace->m_SynchronizedLayerWeights;
+        input.m_Jump = ownLayer >= 0 && static_cast<uint32_t>(ownLayer) < m_ControllerInput->m_LayerCount
+                           ? &m_ControllerInput->m_Jumps[ownLayer]
+                           : nullptr;
+        input.m_Mode = 1;
+        input.m_LayerIndex = ownLayer;
+        input.m_BehaviourContext = &m_BehaviourContext;
+        EvaluateStateMachine(*machine, input, output, *memory, *m_Workspace->m_StateMachineWorkspace[i]);
+        if (output.m_Interrupted)
+            SetCapturePending(true);
+    }
+    ResetConsumedTriggers(*m_Workspace, *values);
+    ApplyLayerSettings();
+}
+
+void AnimatorControllerPlayable::PrepareFrame(const PlayableFrameContext& context)
+{
+    if (m_Valid == 0 || GetLayerMixer() == nullptr)
+        return;
+    if (context.delta != 0.0 && m_ControllerMemory != nullptr)
+        m_ControllerMemory->m_FirstEval = 0;
+    UpdateController(static_cast<float>(context.delta));
+    if (Playable* root = FindMixRoot(this, 0))
+        if (AnimationPlayable* animationRoot = dynamic_cast<AnimationPlayable*>(root))
+        {
+            if (IsMemoryDirty() || !IsMemoryAllocated() || IsSubtreeDirty())
+                animationRoot->SetSubtreeDirty(true);
+            if (GetCapturePending())
+                animationRoot->SetCapturePending(true);
+        }
+}
+
+void AnimatorControllerPlayable::AllocateMemory(const EvaluationConstant& constant)
+{
+    if (IsMemoryAllocated() || m_Controller == nullptr || m_Valid == 0)
+        return;
+    if (AnimationLayerMixerPlayable* layerMixer = GetLayerMixer(); layerMixer != nullptr && m_Constant != nullptr)
+        for (uint32_t i = 0; i < m_Constant->m_LayerCount; ++i)
+        {
+            const LayerConstant& layer = *m_Constant->m_LayerArray[i];
+            layerMixer->SetLayerMask(static_cast<int32_t>(i), layer.m_BodyMask, layer.m_SkeletonMask.Get());
+        }
+    m_ParameterCurveMap.clear();
+    const ValueArrayConstant* parameters = m_Constant != nullptr ? m_Constant->m_Values.Get() : nullptr;
+    const AnimatorGenericBindings* set = constant.bindingSet;
+    bool driven = false;
+    if (parameters != nullptr && set != nullptr)
+    {
+        m_ParameterCurveMap.resize_with_value(parameters->m_Count, -1);
+        for (uint32_t b = 0; b < set->bindingCount; ++b)
+        {
+            const AnimatorBindingEntry& entry = set->bindings[b];
+            if (entry.animatorCurve == 0 || entry.pathHash != 0 || entry.kind != kFloatType)
+                continue;
+            for (uint32_t p = 0; p < parameters->m_Count; ++p)
+                if (parameters->m_ValueArray[p].m_ID == entry.attribute)
+                {
+                    m_ParameterCurveMap[p] = static_cast<int32_t>(entry.index);
+                    driven = true;
+                }
+        }
+    }
+    if (!driven)
+        m_ParameterCurveMap.clear();
+    m_OwnValues = CreateValueArray(constant.valueArrayConstant, GetAllocator());
+    if (m_OwnValues != nullptr && constant.defaultValues != nullptr)
+        ValueArrayCopy(*constant.defaultValues, *m_OwnValues);
+    if (m_OwnValues != nullptr)
+        CopyParametersToValues(*m_OwnValues);
+    AnimationPlayable::AllocateMemory(constant);
+}
+
+void AnimatorControllerPlayable::FreeMemory()
+{
+    DestroyValueArray(m_OwnValues, GetAllocator());
+    m_OwnValues = nullptr;
+    m_ParameterCurveMap.clear();
+    AnimationPlayable::FreeMemory();
+}
+
+void AnimatorControllerPlayable::EvaluateRootMotion(const EvaluationConstant& constant, const EvaluationInput& input,
+                                                    EvaluationOutput& output)
+{
+    EvaluationInput own = input;
+    if (!m_ParameterCurveMap.empty())
+    {
+        MarkCurveDrivenParameters(own, true);
+        own.generic = 1;
+        CopyParametersToValues(*output.buffer->values);
+    }
+    if (m_OwnValues != nullptr)
+        own.defaultsOverride = m_OwnValues;
+    AnimationPlayable::EvaluateRootMotion(constant, own, output);
+    if (!m_ParameterCurveMap.empty())
+        CopyValuesToParameters(*output.buffer->values);
+}
+
+void AnimatorControllerPlayable::EvaluatePose(const EvaluationConstant& constant, const EvaluationInput& input,
+                                              EvaluationOutput& output)
+{
+    EvaluationInput own = input;
+    if (!m_ParameterCurveMap.empty())
+    {
+        MarkCurveDrivenParameters(own, false);
+        own.generic = 1;
+    }
+    if (m_OwnValues != nullptr)
+        own.defaultsOverride = m_OwnValues;
+    AnimationPlayable::EvaluatePose(constant, own, output);
+}
+
+bool AnimatorControllerPlayable::IsCurveDriven(uint32_t position) const
+{
+    return position < m_ParameterCurveMap.size() && m_ParameterCurveMap[position] != -1;
+}
+
+void AnimatorControllerPlayable::MarkCurveDrivenParameters(const EvaluationInput& input, bool select) const
+{
+    if (input.passMask == nullptr)
+        return;
+    for (int32_t slot : m_ParameterCurveMap)
+        if (slot >= 0 && static_cast<uint32_t>(slot) < input.passMask->m_FloatCount)
+            input.passMask->m_FloatValues[slot] = select ? 1 : 0;
+}
+
+void AnimatorControllerPlayable::CopyParametersToValues(ValueArray& values) const
+{
+    if (m_ControllerMemory == nullptr || m_Constant == nullptr || m_Constant->m_Values.IsNull())
+        return;
+    const ValueArrayConstant& parameters = *m_Constant->m_Values;
+    const ValueArray& from = *m_ControllerMemory->m_Values;
+    for (uint32_t p = 0; p < m_ParameterCurveMap.size() && p < parameters.m_Count; ++p)
+    {
+        const int32_t slot = m_ParameterCurveMap[p];
+        if (slot < 0 || static_cast<uint32_t>(slot) >= values.m_FloatCount)
+            continue;
+        const ValueConstant& parameter = parameters.m_ValueArray[p];
+        float value = 0.0f;
+        if (parameter.m_Type == kFloatType && parameter.m_Index < from.m_FloatCount)
+            value = from.m_FloatValues[parameter.m_Index];
+        else if (parameter.m_Type == kIntType && parameter.m_Index < from.m_IntCount)
+            value = static_cast<float>(from.m_IntValues[parameter.m_Index]);
+        else if ((parameter.m_Type == kBoolType || parameter.m_Type == kTriggerType) &&
+                 parameter.m_Index < from.m_BoolCount)
+            value = from.m_BoolValues[parameter.m_Index] ? 1.0f : 0.0f;
+        values.m_FloatValues[slot] = value;
+    }
+}
+
+void AnimatorControllerPlayable::CopyValuesToParameters(const ValueArray& values)
+{
+    if (m_ControllerMemory == nullptr || m_Constant == nullptr || m_Constant->m_Values.IsNull())
+        return;
+    const ValueArrayConstant& parameters = *m_Constant->m_Values;
+    ValueArray& to = *m_ControllerMemory->m_Values;
+    for (uint32_t p = 0; p < m_ParameterCurveMap.size() && p < parameters.m_Count; ++p)
+    {
+        const int32_t slot = m_ParameterCurveMap[p];
+        if (slot < 0 || static_cast<uint32_t>(slot) >= values.m_FloatCount)
+            continue;
+        const ValueConstant& parameter = parameters.m_ValueArray[p];
+        const float value = values.m_FloatValues[slot];
+        // Animated bools and integers follow the binding rules: a dead band, rounding half up.
+        if (parameter.m_Type == kFloatType && parameter.m_Index < to.m_FloatCount)
+            to.m_FloatValues[parameter.m_Index] = value;
+        else if (parameter.m_Type == kIntType && parameter.m_Index < to.m_IntCount)
+            to.m_IntValues[parameter.m_Index] = static_cast<int32_t>(std::floor(value + 0.5f));
+        else if ((parameter.m_Type == kBoolType || parameter.m_Type == kTriggerType) &&
+                 parameter.m_Index < to.m_BoolCount)
+            to.m_BoolValues[parameter.m_Index] = value > 0.001f || value < -0.001f;
+    }
+}
+
+void AnimatorControllerPlayable::CollectAnimationClips(std::vector<AnimationClip*>& clips)
+{
+    if (m_Valid == 0 || m_Controller == nullptr)
+        return;
+    for (AnimationClip* clip : m_Controller->GetAnimationClips())
+        if (clip != nullptr)
+            clips.push_back(clip);
+}
+
+void AnimatorControllerPlayable::CaptureOutput(const EvaluationConstant& constant, const EvaluationBuffer* previous)
+{
+    AnimationLayerMixerPlayable* layerMixer = GetLayerMixer();
+    if (m_Valid != 0 && layerMixer != nullptr && GetInputCount() > 0)
+        for (int32_t i = 0; i < layerMixer->GetInputCount(); ++i)
+            if (AnimationPlayable* layer = GetEffectiveInput(layerMixer, i))
+            {
+                const EvaluationBuffer* buffer = layerMixer->GetLayerBuffer(i);
+                layer->CaptureOutput(constant, buffer != nullptr ? buffer : previous);
+            }
+    SetCapturePending(false);
+}
+
+void AnimatorControllerPlayable::CollectControllerPlayables(std::vector<AnimatorControllerPlayable*>& controllers)
+{
+    controllers.push_back(this);
+}
+
+int32_t AnimatorControllerPlayable::FindParameter(uint32_t id, uint32_t& type, uint32_t& index,
+                                                  uint32_t* position) const
+{
+    if (m_ControllerMemory == nullptr || m_Constant == nullptr || m_Constant->m_Values.IsNull())
+        return kParameterControllerInvalid;
+    const ValueArrayConstant& values = *m_Constant->m_Values;
+    for (uint32_t i = 0; i < values.m_Count; ++i)
+        if (values.m_ValueArray[i].m_ID == id)
+        {
+            type = values.m_ValueArray[i].m_Type;
+            index = values.m_ValueArray[i].m_Index;
+            if (position != nullptr)
+                *position = i;
+            return 0;
+        }
+    return kParameterNotFound;
+}
+
+int32_t AnimatorControllerPlayable::GetFloat(uint32_t id, float& value) const
+{
+    value = 0.0f;
+    uint32_t type = 0, index = 0;
+    if (const int32_t failure = FindParameter(id, type, index))
+        return failure;
+    const ValueArray& values = *m_ControllerMemory->m_Values;
+    if (type != kFloatType || index >= values.m_FloatCount)
+        return kParameterWrongType;
+    value = values.m_FloatValues[index];
+    return kParameterDone;
+}
+
+int32_t AnimatorControllerPlayable::SetFloat(uint32_t id, float value)
+{
+    uint32_t type = 0, index = 0, position = 0;
+    if (const int32_t failure = FindParameter(id, type, index, &position))
+        return failure;
+    ValueArray& values = *m_ControllerMemory->m_Values;
+    if (type != kFloatType || index >= values.m_FloatCount)
+        return kParameterWrongType;
+    if (IsCurveDriven(position))
+        return kParameterDrivenByCurve;
+    values.m_FloatValues[index] = value;
+    return kParameterDone;
+}
+
+int32_t AnimatorControllerPlayable::GetInteger(uint32_t id, int32_t& value) const
+{
+    value = 0;
+    uint32_t type = 0, index = 0;
+    if (const int32_t failure = FindParameter(id, type, index))
+        return failure;
+    const ValueArray& values = *m_ControllerMemory->m_Values;
+    if (type != kIntType || index >= values.m_IntCount)
+        return kParameterWrongType;
+    value = values.m_IntValues[index];
+    return kParameterDone;
+}
+
+int32_t AnimatorControllerPlayable::SetInteger(uint32_t id, int32_t value)
+{
+    uint32_t type = 0, index = 0, position = 0;
+    if (const int32_t failure = FindParameter(id, type, index, &position))
+        return failure;
+    ValueArray& values = *m_ControllerMemory->m_Values;
+    if (type != kIntType || index >= values.m_IntCount)
+        return kParameterWrongType;
+    if (IsCurveDriven(position))
+        return kParameterDrivenByCurve;
+    values.m_IntValues[index] = value;
+    return kParameterDone;
+}
+
+int32_t AnimatorControllerPlayable::GetBool(uint32_t id, bool& value) const
+{
+    value = false;
+    uint32_t type = 0, index = 0;
+    if (const int32_t failure = FindParameter(id, type, index))
+        return failure;
+    const ValueArray& values = *m_ControllerMemory->m_Values;
+    if ((type != kBoolType && type != kTriggerType) || index >= values.m_BoolCount)
+        return kParameterWrongType;
+    value = values.m_BoolValues[index];
+    return kParameterDone;
+}
+
+int32_t AnimatorControllerPlayable::SetBool(uint32_t id, bool value)
+{
+    uint32_t type = 0, index = 0, position = 0;
+    if (const int32_t failure = FindParameter(id, type, index, &position))
+        return failure;
+    ValueArray& values = *m_ControllerMemory->m_Values;
+    if ((type != kBoolType && type != kTriggerType) || index >= values.m_BoolCount)
+        return kParameterWrongType;
+    if (IsCurveDriven(position))
+        return kParameterDrivenByCurve;
+    values.m_BoolValues[index] = value;
+    return kParameterDone;
+}
+
+bool AnimatorControllerPlayable::ValidateLayerIndex(int32_t layer) const
+{
+    if (!IsValid())
+        return false;
+    if (layer >= 0 && layer < GetLayerCount())
+        return true;
+    WarningStringObject(Format("Invalid Layer Index '%d'", layer).c_str(),
+                        m_Controller != nullptr ? m_Controller->GetInstanceID() : 0);
+    return false;
+}
+
+int32_t AnimatorControllerPlayable::GetLayerCount() const
+{
+    return IsValid() && m_Constant != nullptr ? static_cast<int32_t>(m_Constant->m_LayerCount) : 0;
+}
+
+float AnimatorControllerPlayable::GetLayerWeight(int32_t layer) const
+{
+    if (!ValidateLayerIndex(layer) || static_cast<uint32_t>(layer) >= m_ControllerMemory->m_LayerCount)
+        return layer == 0 ? 1.0f : 0.0f;
+    return m_ControllerMemory->m_LayerWeights[layer];
+}
+
+void AnimatorControllerPlayable::SetLayerWeight(int32_t layer, float weight)
+{
+    if (!ValidateLayerIndex(layer) || static_cast<uint32_t>(layer) >= m_ControllerMemory->m_LayerCount)
+        return;
+    m_ControllerMemory->m_LayerWeights[layer] = weight;
+    ApplyLayerSettings();
+}
+
+bool AnimatorControllerPlayable::IsLayerInTransition(int32_t layer) const
+{
+    const LayerConstant* constant = ValidateLayerIndex(layer) ? Layer(layer) : nullptr;
+    const StateMachineMemory* memory =
+        constant != nullptr ? StateMachineMemoryAt(*m_ControllerMemory, constant->m_StateMachineIndex) : nullptr;
+    return memory != nullptr && memory->m_InTransition;
+}
+
+bool AnimatorControllerPlayable::GetAnimatorStateInfo(int32_t layer, int32_t which, AnimatorStateInfo& info) const
+{
+    const LayerConstant* constant = ValidateLayerIndex(layer) ? Layer(layer) : nullptr;
+    if (constant == nullptr || which < 0 || which > 1)
+        return false;
+    const StateMachineConstant* machine = StateMachineAt(*m_Constant, constant->m_StateMachineIndex);
+    const StateMachineMemory* memory = StateMachineMemoryAt(*m_ControllerMemory, constant->m_StateMachineIndex);
+    if (machine == nullptr || memory == nullptr || (which == 1 && !memory->m_InTransition))
+        return false;
+    const bool current = which == 0;
+    const StateConstant* state = StateAt(*machine, current ? memory->m_CurrentStateIndex : memory->m_NextStateIndex);
+    if (state == nullptr)
+        return false;
+    info.nameHash = static_cast<int32_t>(state->m_NameID);
+    info.pathHash = static_cast<int32_t>(state->m_PathID);
+    info.fullPathHash = static_cast<int32_t>(state->m_FullPathID);
+    info.tagHash = static_cast<int32_t>(state->m_TagID);
+    info.speed = state->m_Speed;
+    info.loop = state->m_Loop ? 1 : 0;
+    info.normalizedTime = current ? memory->m_CurrentStatePreviousTime : memory->m_NextStatePreviousTime;
+    info.length = current ? memory->m_CurrentStateDuration : memory->m_NextStateDuration;
+    info.speedMultiplier = current ? memory->m_CurrentStateSpeedModifier : memory->m_NextStateSpeedModifier;
+    return true;
+}
+
+bool AnimatorControllerPlayable::ValidateGotoState(int32_t& layer, uint32_t stateHash) const
+{
+    if (!IsValid() || m_Constant == nullptr)
+        return false;
+    const int32_t context = m_Controller != nullptr ? m_Controller->GetInstanceID() : 0;
+    if (layer == -1)
+    {
+        if (stateHash == 0)
+            layer = 0;
+        else
+        {
+            for (uint32_t i = 0; i < m_Constant->m_LayerCount && layer == -1; ++i)
+            {
+                const LayerConstant& candidate = *m_Constant->m_LayerArray[i];
+                const StateMachineConstant* machine = StateMachineAt(*m_Constant, candidate.m_StateMachineIndex);
+                if (candidate.m_StateMachineSynchronizedLayerIndex == 0 && machine != nullptr &&
+                    FindStateIndex(*machine, stateHash) != -1)
+                    layer = static_cast<int32_t>(i);
+            }
+            if (layer == -1)
+                WarningStringObject("Animator.GotoState: State could not be found", context);
+        }
+    }
+    if (!ValidateLayerIndex(layer))
+        return false;
+    const LayerConstant& constant = *m_Constant->m_LayerArray[layer];
+    if (constant.m_StateMachineIndex == LayerConstant::kNoStateMachine)
+        return false;
+    if (constant.m_StateMachineIndex >= m_Constant->m_StateMachineCount)
+    {
+        WarningStringObject("Animator.GotoState: Cannot find statemachine", context);
+        return false;
+    }
+    if (constant.m_StateMachineSynchronizedLayerIndex != 0)
+    {
+        WarningStringObject("Calling Animator.GotoState on Synchronize layer", context);
+        return false;
+    }
+    return true;
+}
+
+void AnimatorControllerPlayable::GotoState(int32_t layer, uint32_t stateHash, bool fixedTime, float time,
+                                           float transitionDuration, float transitionOffset)
+{
+    if (!ValidateGotoState(layer, stateHash))
+        return;
+    const LayerConstant& constant = *m_Constant->m_LayerArray[layer];
+    StateMachineMemory* memory = StateMachineMemoryAt(*m_ControllerMemory, constant.m_StateMachineIndex);
+    const StateMachineConstant* machine = StateMachineAt(*m_Constant, constant.m_StateMachineIndex);
+    if (memory == nullptr || machine == nullptr || static_cast<uint32_t>(layer) >= m_ControllerInput->m_LayerCount)
+        return;
+    if (std::isinf(time) && time < 0.0f)
+    {
+        const StateConstant* current = StateAt(*machine, memory->m_CurrentStateIndex);
+        if (!memory->m_InTransition && current != nullptr &&
+            (current->m_FullPathID == stateHash || current->m_PathID == stateHash || current->m_NameID == stateHash))
+            return;
+        time = 0.0f;
+    }
+    memory->m_JumpPending = true;
+    StateMachineJump& jump = m_ControllerInput->m_Jumps[layer];
+    jump.m_TargetStateID = static_cast<int32_t>(stateHash);
+    jump.m_NormalizedTime = fixedTime ? 0.0f : time;
+    jump.m_TimeOffset = fixedTime ? time : 0.0f;
+    jump.m_TransitionDuration = transitionDuration;
+    jump.m_TransitionTime = transitionOffset;
+    jump.m_HasFixedDuration = fixedTime ? 1 : 0;
+}
+
+AnimationLayerMixerPlayable* AnimatorControllerPlayable::GetLayerMixer() const
+{
+    Playable* node = m_LayerMixer.Get();
+    return node != nullptr && !node->IsDestroyed() ? static_cast<AnimationLayerMixerPlayable*>(node) : nullptr;
+}
+
+AnimationStateMachineMixerPlayable* AnimatorControllerPlayable::GetLayerStateMachineMixer(int32_t layer) const
+{
+    AnimationLayerMixerPlayable* layerMixer = GetLayerMixer();
+    if (layerMixer == nullptr || layer < 0 || layer >= layerMixer->GetInputCount())
+        return nullptr;
+    return dynamic_cast<AnimationStateMachineMixerPlayable*>(layerMixer->GetInput(layer).source);
+}
+
+bool AnimatorControllerPlayable::BehaviourContext::IsValid() const
+{
+    return m_Owner.IsValid();
+}
+
+bool AnimatorControllerPlayable::BehaviourContext::IsReadyForMessages() const
+{
+    return m_Owner.IsValid();
+}
+
+bool AnimatorControllerPlayable::BehaviourContext::HasStateMachineBehaviours() const
+{
+    return m_Owner.HasStateMachineBehaviours();
+}
+
+void AnimatorControllerPlayable::BehaviourContext::SendStateMachineMessage(uint32_t fullPathID, bool,
+                                                                          int32_t layerIndex,
+                                                                          StateMachineMessageKind kind)
+{
+    if (m_Owner.m_MessageSink != nullptr)
+        m_Owner.m_MessageSink(m_Owner, fullPathID, layerIndex, static_cast<int32_t>(kind));
+    else if (m_Owner.m_HasBehaviourTarget)
+        m_Owner.m_Dispatcher.SendStateMachineMessage(fullPathID, layerIndex, static_cast<int32_t>(kind));
+}
+
+bool AnimatorControllerPlayable::HasStateMachineBehaviours() const
+{
+    if (m_MessageSink != nullptr)
+        return true;
+    if (!m_HasBehaviourTarget || m_Controller == nullptr)
+        return false;
+    const StateMachineBehaviourVectorDescription* ranges = m_Controller->GetStateMachineBehaviourVectorDescription();
+    return ranges != nullptr && !ranges->m_StateMachineBehaviourRanges.empty();
+}
+
+void AnimatorControllerPlayable::SetBehaviourTarget(Object* animator, ScriptingObjectPtr animatorWrapper)
+{
+    m_Dispatcher = StateMachineBehaviourDispatcher(this, GetHandle(), animator, animatorWrapper);
+    m_HasBehaviourTarget = true;
+}
+
+bool AnimatorControllerPlayable::IsStillValid() const
+{
+    return m_Controller != nullptr && IsValid();
+}
+
+IStateMachineBehaviourInstances* AnimatorControllerPlayable::GetBehaviourInstances(
+    const StateKey&, const StateMachineBehaviourArguments&, int32_t, bool)
+{
+    if (m_InstancesOverride != nullptr)
+        return m_InstancesOverride;
+    m_ControllerInstances.SetVector(m_Controller != nullptr ? m_Controller->GetStateMachineBehaviours() : nullptr);
+    return &m_ControllerInstances;
+}
+
+const StateMachineBehaviourVectorDescription* AnimatorControllerPlayable::GetBehaviourRanges() const
+{
+    return m_Controller != nullptr ? m_Controller->GetStateMachineBehaviourVectorDescription() : nullptr;
+}
+
+int32_t AnimatorControllerPlayable::GetAnimatorClipInfoCount(int32_t layer, bool current) const
+{
+    if (!ValidateLayerIndex(layer))
+        return 0;
+    AnimationStateMachineMixerPlayable* mixer = GetLayerStateMachineMixer(layer);
+    // After an interruption input 0 holds the frozen pose, not a state.
+    if (mixer == nullptr || mixer->GetPoseIndex() == 0)
+        return 0;
+    AnimationBlendTreePlayable* tree = mixer->GetStatePlayable(current);
+    if (tree == nullptr || tree->GetInputCount() <= 1)
+        return 0;
+    int32_t count = 0;
+    // The last input is the tree's pose, not a clip.
+    for (int32_t i = 0; i + 1 < tree->GetInputCount(); ++i)
+        if (tree->GetInputWeight(i) != 0.0f)
+            ++count;
+    return count;
+}

@@ -1,0 +1,81 @@
+// Reads one input as the stored body of an override controller: the first byte picks the reader and
+// the bytes (the rest of the input as it is, or a data-tool override controller with (offset, value)
+// byte triples written over it; odd first bytes read through the stored type tree). What was read
+// is then awoken and asked for its clips, so the pair list has to hold together.
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/PatchedBytes.h"
+#include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
+#include "Tools/DataTool/AnimatorController/AnimatorOverrideControllerWriter.h"
+
+namespace
+{
+bool Quiet(LogType, const char*, va_list)
+{
+    return false;
+}
+
+ObjectBody Body(size_t pairs)
+{
+    AnimatorOverrideControllerDescription description;
+    description.controller = {0, 10};
+    for (size_t i = 0; i < pairs; ++i)
+        description.clips.push_back({{0, static_cast<int64_t>(20 + i)}, {0, static_cast<int64_t>(40 + i)}});
+    ObjectBody body;
+    std::string error;
+    MakeAnimatorOverrideControllerBody(description, body, error);
+    return body;
+}
+
+const std::vector<ObjectBody>& Start()
+{
+    static const std::vector<ObjectBody> bodies = []
+    {
+        SetPrintHook(&Quiet);
+        RunStaticInitializers();
+        InitializeObjectUnit();
+        RegisterNativeClassesByModule();
+        TypeManager::Get().InitializeAllTypes();
+        TypeManager::Get().CallInitializeClass();
+        return std::vector<ObjectBody>{Body(0), Body(3)};
+    }();
+    return bodies;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::vector<ObjectBody>& bodies = Start();
+    if (size < 2)
+        return 0;
+    const bool converting = (data[0] & 1) != 0;
+    const ObjectBody& base = bodies[(data[0] >> 2) % bodies.size()];
+    std::vector<uint8_t> bytes;
+    if ((data[0] & 2) == 0 && !converting)
+        bytes.assign(data + 1, data + size);
+    else
+    {
+        bytes = base.bytes;
+        PatchBytes(bytes, data, size, 1);
+    }
+    Object* object = Produce(AnimatorOverrideController::GetStaticType(), AnimatorOverrideController::GetStaticType(),
+                             0, kMemAnimation, kCreateObjectDefault);
+    object->ResetFields();
+    AnimatorOverrideController& controller = *static_cast<AnimatorOverrideController*>(object);
+    if (converting)
+        StoredBytes(bytes).ReadConverting(controller, *base.tree);
+    else
+        StoredBytes(bytes).ReadBinary(controller);
+    controller.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    controller.GetAnimationClips();
+    controller.GetClipReferences();
+    DeleteObject(&controller);
+    return 0;
+}

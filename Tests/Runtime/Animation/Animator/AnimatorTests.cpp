@@ -1,0 +1,366 @@
+#include "Runtime/Animation/Animator/Animator.h"
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <cstring>
+#include <limits>
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Director/Core/DirectorManager.h"
+#include "Runtime/Director/Core/PlayableGraph.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/PlayerFrameState.h"
+#include "Runtime/Transform/Transform.h"
+#include "Tests/Runtime/Animation/AnimationClipTestSupport.h"
+#include "Tests/Runtime/Animation/TwoStateController.h"
+#include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
+#include "Tools/DataTool/AnimatorController/AnimatorWriter.h"
+
+namespace
+{
+using Description = AnimatorControllerDescription;
+
+class FixedClock : public DirectorClock
+{
+public:
+    float delta = 0.0625f;
+    float GetTimeScale() override { return 1.0f; }
+    float GetDeltaTime() override { return delta; }
+    float GetUnscaledDeltaTime() override { return delta; }
+    float GetFixedDeltaTime() override { return 0.02f; }
+    bool HasAudio() override { return false; }
+    uint64_t GetDSPClock() override { return 0; }
+    uint32_t GetSampleRate() override { return 0; }
+    uint32_t GetDSPBufferSize() override { return 0; }
+};
+
+class AnimatorTest : public AnimationClipTest
+{
+protected:
+    void SetUp() override
+    {
+        AnimationClipTest::SetUp();
+        DestroyDirectorManager();
+        GetDirectorManager().SetClock(&m_Clock);
+        CreateGenericAnimationBindingCache();
+        SetWorldPlayingThisFrame(true);
+    }
+    void TearDown() override
+    {
+        AnimationClipTest::TearDown();
+        DestroyDirectorManager();
+        DestroyGenericAnimationBindingCache();
+        SetWorldPlayingThisFrame(false);
+    }
+
+    AnimationClip& BoxAt(float x, bool loop = true)
+    {
+        AnimationClipDescription d;
+        d.positionCurves = {{"Box", {{0, Vector3f(x, 0, 0)}, {1, Vector3f(x, 0, 0)}}}};
+        d.loopTime = loop;
+        d.bakeMuscleClip = true;
+        AnimationClip& clip = NewClip();
+        std::string error;
+        EXPECT_TRUE(FillAnimationClip(d, clip, error)) << error;
+        return clip;
+    }
+    AnimatorController& NewController(const Description& description, const std::vector<AnimationClip*>& clips,
+                                      const char* name = "X")
+    {
+        Object* object = Produce(AnimatorController::GetStaticType(), AnimatorController::GetStaticType(), 0,
+                                 kMemAnimation, kCreateObjectDefault);
+        object->ResetFields();
+        AnimatorController& controller = static_cast<AnimatorController&>(*object);
+        controller.SetName(name);
+        std::string error;
+        if (!description.layers.empty())
+        {
+            EXPECT_TRUE(FillAnimatorController(description, controller, error)) << error;
+        }
+        dynamic_array<PPtr<AnimationClip>> list;
+        for (AnimationClip* clip : clips)
+            list.push_back(PPtr<AnimationClip>(clip));
+        controller.SetClipList(list);
+        controller.AwakeFromLoad(kAwakeFromLoadDidLoad);
+        return controller;
+    }
+    // Root with the animator and a child "Box".
+    Animator& NewAnimator(RuntimeAnimatorController* controller, const char* name = "Hero")
+    {
+        GameObject& root = CreateGameObject(name, "Transform", nullptr);
+        GameObject& box = CreateGameObject("Box", "Transform", nullptr);
+        m_Box = box.QueryComponent<Transform>();
+        m_Box->SetParent(root.QueryComponent<Transform>(), false);
+        Animator& animator = *static_cast<Animator*>(AddComponent(root, Animator::GetStaticType(), nullptr, nullptr));
+        animator.SetRuntimeAnimatorController(controller);
+        return animator;
+    }
+    // One player-loop frame of the Director: sample, update (scripts), the two animation phases.
+    void Frame(const std::function<void()>& update = nullptr)
+    {
+        DirectorManager& director = GetDirectorManager();
+        director.SampleTime();
+        director.ExecutePhase(2);
+        if (update)
+            update();
+        director.ExecutePhase(3);
+        director.ExecutePhase(4);
+    }
+    float BoxX() const { return m_Box->GetLocalPosition().x; }
+    static uint32_t Hash(const char* name) { return static_cast<uint32_t>(AnimatorStringToHash(name)); }
+
+    FixedClock m_Clock;
+    Transform* m_Box = nullptr;
+};
+} // namespace
+
+TEST_F(AnimatorTest, ClassVersionTwoTakesItsUpdateModeFromAnimatePhysics)
+{
+    const struct
+    {
+        int32_t version;
+        int32_t animatePhysics; // -1 absent
+        int32_t storedUpdateMode;
+        int32_t expected;
+    } cases[] = {{2, 1, 0, 1}, {2, 0, 2, 0}, {2, -1, 2, 0}, {3, -1, 2, 2}};
+    for (const auto& c : cases)
+    {
+        AnimatorDescription description;
+        description.classVersion = c.version;
+        description.animatePhysics = c.animatePhysics;
+        description.updateMode = c.storedUpdateMode;
+        description.cullingMode = 1;
+        ObjectBody body;
+        std::string error;
+        ASSERT_TRUE(MakeAnimatorBody(description, body, error)) << error;
+        Object* object =
+            Produce(Animator::GetStaticType(), Animator::GetStaticType(), 0, kMemAnimation, kCreateObjectDefault);
+        object->ResetFields();
+        Animator& animator = static_cast<Animator&>(*object);
+        StoredBytes(body.bytes).ReadConverting(animator, *body.tree);
+        EXPECT_EQ(c.expected, animator.GetUpdateMode()) << c.version << " " << c.animatePhysics;
+        EXPECT_EQ(1, animator.GetCullingMode());
+        if (c.version == 3)
+        {
+            Object* again =
+                Produce(Animator::GetStaticType(), Animator::GetStaticType(), 0, kMemAnimation, kCreateObjectDefault);
+            const uint64_t end = StoredBytes(body.bytes).ReadBinary(*again);
+            EXPECT_EQ(body.bytes.size(), end) << "the binary reader visits exactly the stored fields";
+            EXPECT_EQ(2, static_cast<Animator*>(again)->GetUpdateMode());
+            DeleteObject(again);
+        }
+        DeleteObject(object);
+    }
+}
+
+TEST_F(AnimatorTest, AnEnabledAnimatorOwnsItsGraphOutputAndPhases)
+{
+    AnimatorController& controller = NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)});
+    for (int32_t mode : {0, 1})
+    {
+        Animator& animator = NewAnimator(nullptr, mode == 0 ? "Hero" : "Physics");
+        animator.SetUpdateMode(mode);
+        animator.SetRuntimeAnimatorController(&controller);
+        PlayableGraph* graph = animator.GetGraphHandle().Get();
+        ASSERT_NE(nullptr, graph);
+        EXPECT_EQ(std::string(mode == 0 ? "Hero.Animator" : "Physics.Animator"), graph->GetName().c_str());
+        AnimationPlayableOutput* output = static_cast<AnimationPlayableOutput*>(animator.GetOutputHandle().Get());
+        ASSERT_NE(nullptr, output);
+        EXPECT_EQ(ComputePlayableOutputNameHash("AnimatorOuput"), output->GetNameHash());
+        EXPECT_EQ(animator.GetControllerPlayable(), output->GetSourcePlayable());
+        EXPECT_EQ(mode == 1 ? 0 : 3, graph->GetPhase());
+        std::vector<PlayableEvaluationRequest> requests;
+        output->GetEvaluationCallbacks(requests);
+        ASSERT_EQ(2u, requests.size());
+        EXPECT_EQ(mode == 1 ? 0 : 3, requests[0].phase);
+        EXPECT_EQ(mode == 1 ? 1 : 4, requests[1].phase);
+        EXPECT_TRUE(animator.IsBound());
+        EXPECT_TRUE(animator.HasBoundPlayables());
+    }
+}
+
+TEST_F(AnimatorTest, ParameterFailuresAreSilentCodes)
+{
+    Animator& bare = NewAnimator(nullptr, "Bare");
+    EXPECT_EQ(kParameterNoOutput, bare.SetFloat(Hash("Speed"), 1.0f));
+    EXPECT_EQ(-1.0f, bare.GetLayerWeight(0)) << "no controller";
+    EXPECT_EQ(0, bare.GetLayerCount());
+    int32_t value = 5;
+    EXPECT_EQ(kParameterNoOutput, bare.GetInteger(Hash("Count"), value));
+    EXPECT_EQ(0, value);
+
+    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)}));
+    LogRecordCollector log;
+    EXPECT_EQ(kParameterWrongType, animator.SetInteger(Hash("Speed"), 3));
+    EXPECT_EQ(kParameterNotFound, animator.SetInteger(Hash("Nothing"), 3));
+    EXPECT_EQ(kParameterDone, animator.SetInteger(Hash("Count"), 7));
+    EXPECT_EQ(kParameterDone, animator.GetInteger(Hash("Count"), value));
+    EXPECT_EQ(7, value);
+    EXPECT_TRUE(log.Entries().empty());
+    EXPECT_EQ(0, AnimatorStringToHash(""));
+    EXPECT_EQ(0, AnimatorStringToHash(nullptr));
+    animator.SetSpeed(-1.0f);
+    EXPECT_EQ(0.0f, animator.GetSpeed());
+    animator.SetSpeed(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(0.0f, animator.GetSpeed());
+    animator.SetSpeed(1.5f);
+    EXPECT_EQ(1.5f, animator.GetSpeed());
+    EXPECT_EQ(1, animator.GetLayerCount());
+    EXPECT_EQ(0.0f, animator.GetLayerWeight(5));
+}
+
+TEST_F(AnimatorTest, AControllerWithoutAConstantIsReportedAndGotoStateWarns)
+{
+    {
+        LogRecordCollector log;
+        NewAnimator(&NewController(Description(), {}, "X"), "Broken");
+        ASSERT_FALSE(log.Entries().empty());
+        EXPECT_EQ("The Animator Controller (X) you have used is not valid. Animations will not play",
+                  log.Entries()[0].message);
+    }
+    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)}, "Y"));
+    LogRecordCollector log;
+    animator.Play(Hash("Nowhere"), -1, 0.0f);
+    ASSERT_EQ(2u, log.Entries().size());
+    EXPECT_EQ("Animator.GotoState: State could not be found", log.Entries()[0].message);
+    EXPECT_EQ("Invalid Layer Index '-1'", log.Entries()[1].message);
+}
+
+TEST_F(AnimatorTest, ATriggerSetInUpdateCrossFadesOverTheFixedDuration)
+{
+    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)}));
+    Frame();
+    Frame();
+    EXPECT_EQ(1.0f, BoxX());
+    std::vector<float> xs;
+    Frame([&] { EXPECT_EQ(kParameterDone, animator.SetTrigger(Hash("Go"))); });
+    xs.push_back(BoxX());
+    for (int i = 0; i < 4; ++i)
+    {
+        Frame();
+        xs.push_back(BoxX());
+    }
+    const std::vector<float> expected = {1.0f, 1.25f, 1.5f, 1.75f, 2.0f};
+    ASSERT_EQ(expected.size(), xs.size());
+    for (size_t i = 0; i < xs.size(); ++i)
+        EXPECT_NEAR(expected[i], xs[i], 1e-5f) << "frame " << i;
+}
+
+TEST_F(AnimatorTest, ManualUpdateRunsADisabledAnimator)
+{
+    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)}));
+    m_Box->SetLocalPosition(Vector3f(9, 0, 0));
+    animator.SetEnabled(false);
+    Frame();
+    EXPECT_EQ(9.0f, BoxX()) << "the batch callbacks skip a disabled animator";
+    animator.Play(Hash("B"), 0, 0.0f);
+    animator.Update(0.1f);
+    EXPECT_NEAR(2.0f, BoxX(), 1e-5f);
+}
+
+TEST_F(AnimatorTest, PosesFromJobBlocksEqualThoseWithoutWorkers)
+{
+    AnimatorController& controller = NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)});
+    std::vector<Transform*> boxes;
+    std::vector<Animator*> animators;
+    for (int i = 0; i < 100; ++i)
+    {
+        animators.push_back(&NewAnimator(&controller, "Crowd"));
+        boxes.push_back(m_Box);
+    }
+    auto run = [&](int workers) {
+        if (workers > 0)
+            CreateJobQueue("Job", "Worker", workers);
+        for (Animator* animator : animators)
+            animator->Play(Hash("A"), 0, 0.0f);
+        Frame();
+        for (size_t i = 0; i < animators.size(); i += 3)
+            animators[i]->SetTrigger(Hash("Go"));
+        std::vector<float> xs;
+        for (int f = 0; f < 3; ++f)
+        {
+            Frame();
+            for (Transform* box : boxes)
+                xs.push_back(box->GetLocalPosition().x);
+        }
+        if (workers > 0)
+            DestroyJobQueue();
+        return xs;
+    };
+    const std::vector<float> inline_ = run(0);
+    for (Animator* animator : animators)
+        animator->Play(Hash("A"), 0, 0.0f);
+    Frame();
+    const std::vector<float> jobs = run(3);
+    ASSERT_EQ(inline_.size(), jobs.size());
+    EXPECT_EQ(0, std::memcmp(inline_.data(), jobs.data(), jobs.size() * sizeof(float)));
+    EXPECT_NE(inline_.end(), std::find_if(inline_.begin(), inline_.end(), [](float x) { return x > 1.0f; }))
+        << "the triggered animators moved";
+}
+
+TEST_F(AnimatorTest, AnOverrideOfItsClipPlaysTheReplacement)
+{
+    AnimationClip& x = BoxAt(1);
+    AnimationClip& y = BoxAt(3);
+    AnimatorController& base = NewController(TwoStateController(), {&x, &BoxAt(2)});
+    Object* object = Produce(AnimatorOverrideController::GetStaticType(), AnimatorOverrideController::GetStaticType(),
+                             0, kMemAnimation, kCreateObjectDefault);
+    object->ResetFields();
+    AnimatorOverrideController& override = static_cast<AnimatorOverrideController&>(*object);
+    override.SetBaseController(&base);
+    dynamic_array<AnimationClipOverride> pairs(kMemTempAlloc);
+    pairs.push_back(AnimationClipOverride{PPtr<AnimationClip>(&x), PPtr<AnimationClip>(&y)});
+    override.SetClips(pairs);
+    override.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    NewAnimator(&override);
+    Frame();
+    EXPECT_NEAR(3.0f, BoxX(), 1e-5f);
+}
+
+TEST_F(AnimatorTest, GraphsFollowTheControllerTheHierarchyAndTheLifecycle)
+{
+    AnimatorController& controller = NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)});
+    EXPECT_FALSE(NewAnimator(nullptr, "NoController").GetGraphHandle().IsValid());
+
+    Animator& flattened = NewAnimator(nullptr, "Flattened");
+    flattened.SetHasTransformHierarchy(false);
+    flattened.SetRuntimeAnimatorController(&controller);
+    EXPECT_FALSE(flattened.GetGraphHandle().IsValid()) << "no avatar and no hierarchy: nothing to bind";
+    EXPECT_FALSE(flattened.IsBound());
+
+    Animator& animator = NewAnimator(&controller);
+    ASSERT_TRUE(animator.GetGraphHandle().IsValid());
+    EXPECT_TRUE(animator.GetGraphHandle().Get()->IsPlaying());
+    animator.SetEnabled(false);
+    ASSERT_TRUE(animator.GetGraphHandle().IsValid());
+    EXPECT_FALSE(animator.GetGraphHandle().Get()->IsPlaying()) << "disabling stops the graph";
+    EXPECT_TRUE(animator.IsBound()) << "and keeps the bindings";
+    animator.SetEnabled(true);
+    animator.GetGameObjectPtr()->SetActive(false);
+    EXPECT_FALSE(animator.IsBound()) << "deactivation clears them";
+    animator.GetGameObjectPtr()->SetActive(true);
+    EXPECT_TRUE(animator.EnsureBound());
+    const int32_t layers = animator.GetMaxLayerCount();
+    EXPECT_EQ(1, layers);
+}
+
+TEST_F(AnimatorTest, ClipCountsFollowTheStatesOfTheLayer)
+{
+    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)}));
+    EXPECT_EQ(0, NewAnimator(nullptr, "Bare").GetAnimatorClipInfoCount(0, true));
+    Frame();
+    EXPECT_EQ(1, animator.GetAnimatorClipInfoCount(0, true)) << "A plays its one clip";
+    EXPECT_EQ(0, animator.GetAnimatorClipInfoCount(0, false)) << "no transition, no next state";
+    animator.SetTrigger(Hash("Go"));
+    Frame();
+    Frame();
+    EXPECT_EQ(1, animator.GetAnimatorClipInfoCount(0, false)) << "B fades in";
+    LogRecordCollector log;
+    EXPECT_EQ(0, animator.GetAnimatorClipInfoCount(5, true));
+    ASSERT_EQ(1u, log.Entries().size());
+    EXPECT_EQ("Invalid Layer Index '5'", log.Entries()[0].message);
+}
