@@ -6,6 +6,7 @@
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Jobs/ScheduleJobs.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/Transform/TransformChangeDispatch.h"
 #include "Runtime/Transform/TransformHierarchy.h"
 
 namespace
@@ -72,10 +73,10 @@ void InterpolationPass2D::WriteTransforms()
 {
     if (m_Writes == nullptr)
         return;
-    // Bodies are mostly roots of hierarchies of their own, each cold here: fetch the hierarchies
-    // well ahead and their node slots a little ahead, so the writes do not wait on each in turn.
-    constexpr int32_t kHierarchyAhead = 16;
-    constexpr int32_t kSlotAhead = 8;
+    TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
+    // Each hierarchy is cold here: fetch them a few records ahead so the queueing and the remaining
+    // writes do not wait on each in turn.
+    constexpr int32_t kAhead = 8;
     InterpolatedPose2D* poses = m_Writes->data();
     for (int32_t r = 0; r < m_RangeCount; ++r)
     {
@@ -83,21 +84,18 @@ void InterpolationPass2D::WriteTransforms()
         const int32_t count = m_WriteCounts[r];
         for (int32_t i = 0; i < count; ++i)
         {
-            if (i + kHierarchyAhead < count)
+            if (i + kAhead < count)
             {
-                __builtin_prefetch(begin[i + kHierarchyAhead].transform);
-                __builtin_prefetch(begin[i + kHierarchyAhead].hierarchy);
+                const InterpolatedPose2D& next = begin[i + kAhead];
+                __builtin_prefetch(next.hierarchy, 1);
+                if (next.write == InterpolatedPose2D::kWriteOnMainThread)
+                    __builtin_prefetch(next.transform);
             }
-            if (i + kSlotAhead < count)
-            {
-                const InterpolatedPose2D& next = begin[i + kSlotAhead];
-                const TransformHierarchy& h = *next.hierarchy;
-                __builtin_prefetch(h.localTransforms + next.index, 1);
-                __builtin_prefetch(h.parentIndices + next.index);
-                __builtin_prefetch(h.deepChildCount + next.index);
-                __builtin_prefetch(h.systemChanged + next.index, 1);
-            }
-            begin[i].transform->SetPositionAndRotation(begin[i].position, begin[i].rotation);
+            InterpolatedPose2D& pose = begin[i];
+            if (pose.write == InterpolatedPose2D::kWriteOnMainThread)
+                pose.transform->SetPositionAndRotation(pose.position, pose.rotation);
+            else if (pose.write == InterpolatedPose2D::kWrittenChanged && dispatch != nullptr)
+                dispatch->QueueChangedHierarchy(*pose.hierarchy);
         }
     }
 }
@@ -166,8 +164,17 @@ void InterpolationPass2D::InterpolateRange(void* userData, unsigned index)
             if (Transform* transform = rigidbody.GetTransformPtr())
             {
                 const TransformAccess access = transform->GetTransformAccessNoSync();
-                writes[written++] = InterpolatedPose2D{transform, access.hierarchy, access.index,
-                                                       record->current.position, record->current.rotation};
+                InterpolatedPose2D& pose = writes[written++];
+                pose = InterpolatedPose2D{transform, access.hierarchy, access.index,
+                                          InterpolatedPose2D::kWriteOnMainThread, record->current.position,
+                                          record->current.rotation};
+                // Only one body can sit at a hierarchy's root, so no other job writes this hierarchy; one
+                // still held by a transform job is left to the main thread.
+                if (access.index == 0 && access.hierarchy->fence.IsEmpty())
+                    pose.write = Transform::SetPositionAndRotationInHierarchy(*access.hierarchy, 0, pose.position,
+                                                                              pose.rotation)
+                                     ? InterpolatedPose2D::kWrittenChanged
+                                     : InterpolatedPose2D::kWrittenUnchanged;
             }
     }
     if (writes != nullptr)

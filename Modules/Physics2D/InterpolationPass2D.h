@@ -10,12 +10,20 @@ struct Rigidbody2DInterpolation;
 class Transform;
 struct TransformHierarchy;
 
-// A computed pose and where it goes. The jobs fill these so that the main thread only writes.
+// A computed pose and where it goes. A body at the root of its hierarchy is written by the job that
+// computed it (no other job touches that hierarchy); the others are written by the main thread.
 struct InterpolatedPose2D
 {
+    enum Write : uint8_t
+    {
+        kWriteOnMainThread = 0,
+        kWrittenChanged = 1,
+        kWrittenUnchanged = 2,
+    };
     Transform* transform;
     TransformHierarchy* hierarchy;
     uint32_t index;
+    uint8_t write;
     Vector3f position;
     Quaternionf rotation;
 };
@@ -42,7 +50,8 @@ public:
     // Fraction t of the way from the previous to the target pose; elapsed seconds since the step for
     // extrapolation. Returns once every current pose is computed.
     void Interpolate(float t, float elapsed);
-    // Writes the poses Interpolate collected to their transforms, in record order (main thread).
+    // Writes the poses the jobs left to the main thread, in record order, and hands every changed
+    // hierarchy to the change dispatch (main thread).
     void WriteTransforms();
     void Wait();
 
