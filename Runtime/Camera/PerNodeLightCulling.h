@@ -7,7 +7,7 @@
 
 class RenderNodeQueue;
 struct RenderNode;
-struct SharedMaterialData;
+class SharedMaterialData;
 
 struct PerNodeLightEntry
 {

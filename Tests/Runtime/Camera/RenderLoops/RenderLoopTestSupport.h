@@ -46,7 +46,7 @@ protected:
     // A context over the fixture's queue for a camera at the origin looking down +z.
     CameraLoopContext& MakeContext(int32_t sortMode);
     // The pass types of the loop's items in order.
-    static std::vector<int32_t> PassTypes(const struct ForwardShaderRenderLoop& loop);
+    static std::vector<int32_t> PassTypes(const class ForwardShaderRenderLoop& loop);
 
     RenderNodeQueue m_Queue;
     CameraRenderLoop m_Holder = {nullptr, nullptr, nullptr};
