@@ -2,7 +2,9 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRendering.h"
+#include "Runtime/Camera/CameraStackState.h"
 #include "Runtime/Camera/GUILayer.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/HaloManager.h"
 #include "Runtime/Camera/LightRenderingHooks.h"
 #include "Runtime/Camera/ReflectionProbes.h"
@@ -15,6 +17,9 @@
 #include "Runtime/Camera/Shadows/ForwardShadows.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Format/TextureFormat.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Shaders/Material.h"
@@ -183,6 +188,48 @@ void SetReflectionProbeServices(bool installed)
     RenderManager::SetServices(services);
 }
 
+// Camera stacks ask these when they decide on intermediate targets: the quality level's
+// antialiasing, the graphics tier's HDR, the camera's effects and command buffers, the HDR format.
+int32_t StackQualityAntiAliasing()
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
+}
+
+bool StackTierUsesHDR()
+{
+    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
+    return settings != nullptr && settings->GetTierSettings(GetGraphicsCaps().graphicsTier).useHDR;
+}
+
+bool StackCameraHasCommandBuffers(const Camera& camera)
+{
+    const CameraRenderData* data = static_cast<const CameraRenderData*>(camera.GetRenderingData());
+    return data != nullptr && data->commandBuffers.CountAll() != 0;
+}
+
+int32_t StackHDRFormat(bool hdr, bool deferred)
+{
+    return ChooseCameraHDRFormat(hdr, deferred, true);
+}
+
+bool StackIsHDRFormat(int32_t colorFormat)
+{
+    return IsFloatRenderTextureFormat(static_cast<RenderTextureFormat>(colorFormat));
+}
+
+void SetCameraStackSettingServices(bool installed)
+{
+    CameraStackServices stack = GetCameraStackServices();
+    stack.getQualityAntiAliasing = installed ? &StackQualityAntiAliasing : nullptr;
+    stack.tierUsesHDR = installed ? &StackTierUsesHDR : nullptr;
+    stack.cameraHasImageEffects = installed ? &CameraHasImageEffects : nullptr;
+    stack.cameraHasCommandBuffers = installed ? &StackCameraHasCommandBuffers : nullptr;
+    stack.chooseCameraHDRFormat = installed ? &StackHDRFormat : nullptr;
+    stack.isHDRFormat = installed ? &StackIsHDRFormat : nullptr;
+    SetCameraStackServices(stack);
+}
+
 CameraRenderingHooks s_PreviousCameraHooks;
 } // namespace
 
@@ -209,10 +256,12 @@ void InstallPlayerRendering()
     InstallForwardShadows();
     SetFrameServices(true);
     SetReflectionProbeServices(true);
+    SetCameraStackSettingServices(true);
 }
 
 void RemovePlayerRendering()
 {
+    SetCameraStackSettingServices(false);
     SetReflectionProbeServices(false);
     SetFrameServices(false);
     RemoveForwardShadows();
