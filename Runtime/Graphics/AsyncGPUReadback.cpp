@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "Runtime/GfxDevice/GfxAsyncReadbackData.h"
+#include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -173,6 +174,13 @@ AsyncGPUReadbackRequest AsyncReadbackManager::RequestBuffer(GfxBuffer* buffer, u
         ErrorString("AsyncGPUReadback - ComputeBuffer is NULL");
         return {};
     }
+    // Devices find compute buffers by the id in their description, never by address.
+    const uint32_t bufferID = buffer->GetDesc().bufferID;
+    if (bufferID == 0)
+    {
+        ErrorString("AsyncGPUReadback - ComputeBufferID is invalid");
+        return {};
+    }
     const uint64_t available = static_cast<uint64_t>(elementCount) * stride;
     if (size == 0 || available < static_cast<uint64_t>(size) + offset)
     {
@@ -184,7 +192,7 @@ AsyncGPUReadbackRequest AsyncReadbackManager::RequestBuffer(GfxBuffer* buffer, u
     AsyncReadbackNode* node = TakeNode();
     node->buffer.Allocate(size, true);
     AsyncReadbackDesc desc;
-    desc.resourceID = static_cast<int32_t>(reinterpret_cast<intptr_t>(buffer) & 0x7FFFFFFF);
+    desc.resourceID = static_cast<int32_t>(bufferID);
     desc.x = static_cast<int32_t>(offset);
     desc.width = static_cast<int32_t>(size);
     desc.height = desc.depth = 1;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <sched.h>
 
 namespace
@@ -33,14 +34,17 @@ bool RequestInside(const MetalReadbackRequest& request, uint64_t width, uint64_t
            uint64_t(request.z) + uint64_t(request.depth) <= slices;
 }
 
+// On the device's thread: both views of the record.
 void SetStatus(AsyncReadbackDataMetal& data, int32_t status)
 {
-    __atomic_store_n(&data.status, status, __ATOMIC_RELEASE);
+    data.status = status;
+    data.gpuStatus.store(status, std::memory_order_release);
 }
 
-int32_t GetStatus(const AsyncReadbackDataMetal& data)
+// In a completion handler: the GPU side only; the data written before it is published with it.
+void SetDelivered(AsyncReadbackDataMetal& data)
 {
-    return __atomic_load_n(&data.status, __ATOMIC_ACQUIRE);
+    data.gpuStatus.store(GfxAsyncReadbackData::kStatusDone, std::memory_order_release);
 }
 
 void SubmitBuffer(GfxDeviceMetal& device, AsyncReadbackDataMetal& data, const MetalReadbackRequest& request)
@@ -68,7 +72,7 @@ void SubmitBuffer(GfxDeviceMetal& device, AsyncReadbackDataMetal& data, const Me
     AsyncReadbackDataMetal* target = &data;
     context.GetCommandBuffer()->addCompletedHandler([staging, output, size, target](MTLCommandBuffer&) {
         std::memcpy(output, staging->contents(), size);
-        SetStatus(*target, GfxAsyncReadbackData::kStatusDone);
+        SetDelivered(*target);
     });
     SetStatus(data, GfxAsyncReadbackData::kStatusPending);
     context.SubmitCommandBuffer(MetalContext::kSubmitNoWait);
@@ -125,7 +129,7 @@ void SubmitTexture(GfxDeviceMetal& device, AsyncReadbackDataMetal& data, const M
                                            output + s * outputRow * height);
                 destination.BlitImage(source);
             }
-            SetStatus(*target, GfxAsyncReadbackData::kStatusDone);
+            SetDelivered(*target);
         });
     SetStatus(data, GfxAsyncReadbackData::kStatusPending);
     context.SubmitCommandBuffer(MetalContext::kSubmitNoWait);
@@ -155,21 +159,34 @@ void SubmitMetalReadback(GfxDeviceMetal& device, AsyncReadbackDataMetal& data, c
 
 void WaitMetalReadback(AsyncReadbackDataMetal& data, bool wait)
 {
-    if (!wait || GetStatus(data) != GfxAsyncReadbackData::kStatusPending)
+    if (data.status != GfxAsyncReadbackData::kStatusPending)
         return;
-    while (GetStatus(data) != GfxAsyncReadbackData::kStatusDone)
+    if (wait)
+        while (data.gpuStatus.load(std::memory_order_acquire) != GfxAsyncReadbackData::kStatusDone)
+            sched_yield();
+    data.status = data.gpuStatus.load(std::memory_order_acquire);
+}
+
+static_assert(sizeof(AsyncReadbackDataMetal) <= GfxDeviceMetalBase::kAsyncDataElementSize,
+              "read-back records must fit the device's pool elements");
+
+GfxAsyncReadbackData* GfxDeviceMetalBase::CreateAsyncReadbackData()
+{
+    void* memory = m_AsyncDataPool.Allocate(sizeof(AsyncReadbackDataMetal));
+    return memory != nullptr ? new (memory) AsyncReadbackDataMetal() : nullptr;
+}
+
+void GfxDeviceMetalBase::DeleteAsyncReadbackData(GfxAsyncReadbackData* data)
+{
+    if (data == nullptr)
+        return;
+    AsyncReadbackDataMetal* record = static_cast<AsyncReadbackDataMetal*>(data);
+    // A completion handler still to come writes the record: handed back now, the pool would give it
+    // to the next request, which would then read as delivered before its own data arrived.
+    while (record->gpuStatus.load(std::memory_order_acquire) == GfxAsyncReadbackData::kStatusPending)
         sched_yield();
-}
-
-GfxAsyncReadbackData* GfxDeviceMetal::CreateAsyncReadbackData()
-{
-    return VZ_NEW(AsyncReadbackDataMetal, kMemGfxDevice)();
-}
-
-void GfxDeviceMetal::DeleteAsyncReadbackData(GfxAsyncReadbackData* data)
-{
-    if (data != nullptr)
-        VZ_DELETE(static_cast<AsyncReadbackDataMetal*>(data), kMemGfxDevice);
+    record->~AsyncReadbackDataMetal();
+    m_AsyncDataPool.Deallocate(record);
 }
 
 void GfxDeviceMetal::SubmitAsyncReadback(GfxAsyncReadbackData* data, const GfxAsyncReadbackRequest& request, int32_t)

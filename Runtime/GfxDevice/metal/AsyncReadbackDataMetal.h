@@ -3,6 +3,7 @@
 #include "Runtime/GfxDevice/GfxAsyncReadbackRequest.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
+#include <atomic>
 #include <cstdint>
 
 class GfxDeviceMetal;
@@ -36,9 +37,15 @@ struct MetalReadbackRequest
 // submitted at once; its completion handler delivers the data and marks the record done.
 class AsyncReadbackDataMetal : public GfxAsyncReadbackData
 {
+public:
+    // What the GPU side last reported. The completion handler runs on Metal's thread and writes only
+    // this; the base status is taken over from it on the device's thread (at a wait or a poll), since
+    // the threaded worker reads the base status there without a lock.
+    std::atomic<int32_t> gpuStatus{kStatusFailed};
 };
 
 // A refused request leaves the status as it was (a new record stays failed).
 void SubmitMetalReadback(GfxDeviceMetal& device, AsyncReadbackDataMetal& data, const MetalReadbackRequest& request);
-// With wait, yields until the GPU work of a pending read-back has delivered.
+// Takes over what the GPU reported; with wait, first yields until the GPU work of a pending read-back
+// has delivered.
 void WaitMetalReadback(AsyncReadbackDataMetal& data, bool wait);

@@ -4,6 +4,7 @@
 #include "Platform/Metal/MetalResources.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/metal/GfxDeviceMetalBase.h"
 #include "Runtime/GfxDevice/metal/MetalContext.h"
 
 BufferMetal::BufferMetal(const GfxBufferDesc& desc, uint32_t computeBufferID)
@@ -49,27 +50,27 @@ uint64_t BufferMetal::GetStorageLength() const
     return scratch != nullptr ? scratch->GetMinBufferSize() : memory.size;
 }
 
-void BufferMetal::WaitForDataWrites(MetalContext& context)
+void BufferMetal::WaitForDataWrites(GfxDeviceMetalBase& device)
 {
     if (dataWriter)
-        WaitForCommandBuffer(dataWriter, context);
+        WaitForCommandBuffer(dataWriter, device);
     dataWriter.reset();
 }
 
-void BufferMetal::WaitForCounterWrites(MetalContext& context)
+void BufferMetal::WaitForCounterWrites(GfxDeviceMetalBase& device)
 {
     if (counterWriter)
-        WaitForCommandBuffer(counterWriter, context);
+        WaitForCommandBuffer(counterWriter, device);
     counterWriter.reset();
 }
 
-void BufferMetal::WaitForCommandBuffer(std::shared_ptr<MTLCommandBuffer>& commandBuffer, MetalContext& context)
+void BufferMetal::WaitForCommandBuffer(std::shared_ptr<MTLCommandBuffer>& commandBuffer, GfxDeviceMetalBase& device)
 {
+    MetalContext& context = device.GetContext();
     if (commandBuffer->status() < MTLCommandBufferStatusCommitted)
     {
         // The writer is still being recorded: send it now, and keep recording into a fresh one.
-        if (context.IsRenderEncoderOpen())
-            context.EndRenderEncoder();
+        device.EndCurrentRenderPass(1);
         gpuWritePending = false;
         context.SubmitCommandBuffer(MetalContext::kSubmitNoWait);
         context.EnsureCommandBuffer();
@@ -78,8 +79,7 @@ void BufferMetal::WaitForCommandBuffer(std::shared_ptr<MTLCommandBuffer>& comman
         commandBuffer->waitUntilCompleted();
     if (gpuWritePending)
     {
-        if (context.IsRenderEncoderOpen())
-            context.EndRenderEncoder();
+        device.EndCurrentRenderPass(1);
         context.SubmitCommandBuffer(MetalContext::kSubmitWaitCompleted);
         context.EnsureCommandBuffer();
         gpuWritePending = false;

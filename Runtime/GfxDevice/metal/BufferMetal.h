@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+class GfxDeviceMetalBase;
 class MTLCommandBuffer;
-class MetalContext;
 
 // The Metal GfxBuffer. Its memory always comes from a scratch buffer of its own (or, for dynamic
 // vertex chunks, from outside), so a buffer the GPU may still read moves to fresh memory instead of
@@ -38,10 +38,11 @@ public:
     void Reset();
     void SetName(const char* name);
     void ApplyLabel();
-    // Before the CPU reads or overwrites what the GPU last wrote.
-    void WaitForDataWrites(MetalContext& context);
-    void WaitForCounterWrites(MetalContext& context);
-    void WaitForCommandBuffer(std::shared_ptr<MTLCommandBuffer>& commandBuffer, MetalContext& context);
+    // Before the CPU reads or overwrites what the GPU last wrote. A writer still being recorded is
+    // submitted first, its open pass ended as every pass end does (resolves, mips).
+    void WaitForDataWrites(GfxDeviceMetalBase& device);
+    void WaitForCounterWrites(GfxDeviceMetalBase& device);
+    void WaitForCommandBuffer(std::shared_ptr<MTLCommandBuffer>& commandBuffer, GfxDeviceMetalBase& device);
 
     // Bytes the allocation can hold from its start (the own scratch buffer's minimum size, else the
     // allocation's size).

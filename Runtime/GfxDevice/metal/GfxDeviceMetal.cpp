@@ -6,6 +6,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/GraphicsPluginInterface.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/metal/GraphicsCapsMetal.h"
@@ -16,6 +17,7 @@
 #include "Runtime/GfxDevice/metal/MetalStateCaches.h"
 #include "Runtime/GfxDevice/metal/MetalTextureMap.h"
 #include "Runtime/GfxDevice/metal/VertexDeclarationCacheMetal.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Threads/CappedSemaphore.h"
 
 #include <atomic>
@@ -91,10 +93,19 @@ GfxDeviceMetal::GfxDeviceMetal(MemLabelId label) : GfxDeviceMetalBase(label)
     m_Context.constantBuffers.FrameStart();
     m_HeapScratch = VZ_NEW(MetalScratchBuffer, kMemGfxDevice)(5, 0x400000, 1, 4);
     m_HeapScratch->SetHeapSize(0x4000000);
+    CreateDefaultVertexBuffers();
+    if (const PlayerSettings* settings = GetPlayerSettingsPtr())
+        SetFrameTimingStatsEnabled(settings->enableFrameTimingStats);
+    // Last, so that plug-ins hearing of the device find it complete.
+    RaiseGraphicsPluginDeviceEvent(kGfxDeviceEventInitialize, kGfxRendererMetal);
 }
 
 GfxDeviceMetal::~GfxDeviceMetal()
 {
+    // First, while plug-ins can still release what they made on the device.
+    RaiseGraphicsPluginDeviceEvent(kGfxDeviceEventShutdown, kGfxRendererMetal);
+    // Buffers still in flight must not reach the timing manager once it is gone.
+    SetFrameTimingStatsEnabled(false);
     if (m_Context.IsRenderEncoderOpen())
         m_Context.EndRenderEncoder();
     // Work still recorded goes to the GPU, so that nothing it holds is freed under it.
@@ -142,8 +153,8 @@ VertexDeclaration* GfxDeviceMetal::CreateVertexDeclaration(const VertexChannelsI
 
 void GfxDeviceMetal::SubmitPendingCommands()
 {
-    if (m_Context.IsRenderEncoderOpen())
-        m_Context.EndRenderEncoder();
+    // The targets stay; the pass ends as every pass does (mips of the targets regenerated).
+    EndCurrentRenderPass(1);
     m_Context.SubmitCommandBuffer(MetalContext::kSubmitNoWait);
 }
 
@@ -160,8 +171,13 @@ void GfxDeviceMetal::PresentFrame()
     m_FrameTiming.Present(FrameTimingManagerMetal::NowTicks());
     VuruzFrameStats stats = {};
     const GfxDeviceStats& frame = GetFrameStats();
+    // The engine's own frame record has no source here, so its values stay 0; the shell reads none of it.
+    stats.drawValue = uint64_t(frame.draws.vertices);
     stats.drawCounts[0] = frame.draws.drawCalls;
     stats.drawCounts[1] = frame.draws.batches;
+    stats.drawCounts[2] = frame.draws.setPassCalls;
+    stats.batchValue = uint64_t(frame.draws.primitives);
+    stats.statCounts[0] = frame.draws.batchedMeshes;
     MetalShell* shell = GetMetalShell();
     if (shell != nullptr)
         shell->NotifyPresent(&stats);

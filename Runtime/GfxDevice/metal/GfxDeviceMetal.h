@@ -81,9 +81,6 @@ public:
 
     MetalClearShader& GetClearShader() { return m_ClearShader; }
 
-    // Read-back records are Metal's own; SubmitMetalReadback fills them.
-    GfxAsyncReadbackData* CreateAsyncReadbackData() override;
-    void DeleteAsyncReadbackData(GfxAsyncReadbackData* data) override;
     void SubmitAsyncReadback(GfxAsyncReadbackData* data, const GfxAsyncReadbackRequest& request,
                              int32_t requestNumber) override;
     void WaitAsyncReadback(GfxAsyncReadbackData* data, bool wait, int32_t requestNumber) override;
@@ -93,7 +90,6 @@ private:
     MetalClearShader m_ClearShader;
     VertexDeclarationCacheMetal* m_VertexDeclarations = nullptr;
     std::map<uint32_t, BufferMetal*> m_ComputeBuffers;
-    uint32_t m_NextComputeBufferID = 1;
     std::map<MetalRenderTargetFormatSet, uint16_t, MetalRenderTargetFormatSetLess> m_RenderTargetFormats;
     std::map<ComputePipelineKey, std::pair<std::shared_ptr<MTLFunction>, std::shared_ptr<MTLComputePipelineState>>,
              ComputePipelineKeyLess>

@@ -1,6 +1,5 @@
 #include "Runtime/GfxDevice/metal/GfxDeviceMetalBase.h"
 
-#include "Platform/Metal/MetalBundle.h"
 #include "Platform/Metal/MetalCommandBuffer.h"
 #include "Platform/Metal/MetalDevice.h"
 #include "Platform/Metal/MetalEncoders.h"
@@ -15,7 +14,9 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/CappedSemaphore.h"
 
-GfxDeviceMetalBase::GfxDeviceMetalBase(MemLabelId label) : GfxDeviceMetalDefaults(label), m_StereoImpl(*this)
+GfxDeviceMetalBase::GfxDeviceMetalBase(MemLabelId label)
+    : GfxDeviceMetalDefaults(label), m_StereoImpl(*this),
+      m_AsyncDataPool(kMemGfxDevice, false, "AsyncDataPool", kAsyncDataElementSize, 256, kAsyncDataElementSize)
 {
     for (int stage = 0; stage < kStageCount; ++stage)
         ResetStageBindings(stage);
@@ -114,19 +115,6 @@ void GfxDeviceMetalBase::ThrottleAndSubmit()
     {
         const int32_t frame = gMetalFrameCounter.load(std::memory_order_acquire);
         CappedSemaphore* semaphore = gFrameSemaphore;
-        if (m_FrameTimingStats)
-        {
-            // The device outlives every frame in flight: its destructor takes back all frame slots.
-            FrameTimingManagerMetal* timing = &m_FrameTiming;
-            commandBuffer->addCompletedHandler([timing](MTLCommandBuffer& completed) {
-                // Older systems have no GPU times: they count as 0.
-                const MTLBundle& metal = MTLBundle::MetalFramework();
-                const double start =
-                    metal.ProtocolDeclaresMethod("MTLCommandBuffer", "GPUStartTime") ? completed.GPUStartTime() : 0.0;
-                const double end = metal.ProtocolDeclaresMethod("MTLCommandBuffer", "GPUEndTime") ? completed.GPUEndTime() : 0.0;
-                timing->AddGpuTime(end - start);
-            });
-        }
         commandBuffer->addCompletedHandler([frame, semaphore](MTLCommandBuffer&) {
             gLastCompletedFrame.store(frame, std::memory_order_release);
             semaphore->Signal();

@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/metal/MetalContext.h"
 #include "Runtime/GfxDevice/metal/MetalPipeKey.h"
 #include "Runtime/GfxDevice/metal/MetalTextureBindings.h"
+#include "Runtime/Utilities/MemoryPool.h"
 #include "Platform/Metal/MetalTypes.h"
 
 #include <cstdint>
@@ -31,6 +32,7 @@ public:
     {
         kStageCount = 3, // 0 compute, 1 vertex, 2 fragment
         kBufferSlots = 31,
+        kAsyncDataElementSize = 16, // one AsyncReadbackDataMetal
     };
 
     explicit GfxDeviceMetalBase(MemLabelId label);
@@ -216,9 +218,20 @@ public:
     BufferMetal* LookupComputeBuffer(uint32_t id);
 
     // Frame statistics: off unless the player asks for them; the record advances at every present.
-    void SetFrameTimingStatsEnabled(bool enabled) { m_FrameTimingStats = enabled; }
+    // The player setting "enableFrameTimingStats" at creation; on, frames are stamped and every
+    // command buffer's GPU time is counted.
+    void SetFrameTimingStatsEnabled(bool enabled)
+    {
+        m_FrameTimingStats = enabled;
+        m_Context.SetFrameTiming(enabled ? &m_FrameTiming : nullptr);
+    }
     void SetFrameTimingSettings(const MetalFrameTimingSettings* settings) { m_FrameTiming.SetSettings(settings); }
     FrameTimingManagerMetal& GetFrameTimingManager() { return m_FrameTiming; }
+
+    // Read-back records are Metal's own, from the device's "AsyncDataPool"; SubmitMetalReadback fills them.
+    GfxAsyncReadbackData* CreateAsyncReadbackData() override;
+    void DeleteAsyncReadbackData(GfxAsyncReadbackData* data) override;
+    const MemoryPool& GetAsyncDataPool() const { return m_AsyncDataPool; }
 
     MetalContext& GetContext() { return m_Context; }
     bool IsRasterStateDirty() const { return m_RasterStateChanged; }
@@ -277,6 +290,8 @@ protected:
     int32_t m_PassDepthIndex = -1;
     FrameTimingManagerMetal m_FrameTiming;
     bool m_FrameTimingStats = false;
+    // Records are handed out and returned on the device's thread only, so the pool needs no lock.
+    MemoryPool m_AsyncDataPool;
     // Draws of the indirect family: the arguments come from the GPU, or are read on the CPU.
     // False when the arguments do not lie inside the buffer's data; without GPU indirect draws the
     // words are read here (vertex or index count, instance count, first vertex).

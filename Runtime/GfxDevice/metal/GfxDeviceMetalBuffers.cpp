@@ -191,8 +191,13 @@ void* GfxDeviceMetalBase::GetNativeBufferPointer(GfxBuffer* gfxBuffer)
 
 GfxBuffer* GfxDeviceMetal::CreateBuffer(const GfxBufferDesc& desc)
 {
-    const uint32_t id = (desc.target & BufferMetal::kComputeTargets) != 0 ? m_NextComputeBufferID++ : 0;
-    return VZ_NEW(BufferMetal, kMemGfxDevice)(desc, id);
+    // Kernels, read-backs and recorded commands name a compute buffer by the id its owner put in the
+    // description; one made without an id gets a fresh one from the same engine-wide allocator, so
+    // the two kinds can never collide.
+    GfxBufferDesc own = desc;
+    if ((desc.target & BufferMetal::kComputeTargets) != 0 && own.bufferID == 0)
+        own.bufferID = uint32_t(CreateBufferID());
+    return VZ_NEW(BufferMetal, kMemGfxDevice)(own, (own.target & BufferMetal::kComputeTargets) != 0 ? own.bufferID : 0);
 }
 
 void GfxDeviceMetal::InitBuffer(GfxBuffer* gfxBuffer, const void* data)
@@ -247,8 +252,7 @@ void GfxDeviceMetal::CopyComputeBufferCount(GfxBuffer* gfxSource, GfxBuffer* gfx
     const uint64_t end = uint64_t(offset) + destination->counterHeaderSize + 4;
     if (source->memory.size < 4 || end > destination->memory.size)
         return;
-    if (m_Context.IsRenderEncoderOpen())
-        m_Context.EndRenderEncoder();
+    EndCurrentRenderPass(1);
     std::shared_ptr<MTLBlitCommandEncoder> blit = m_Context.GetBlitEncoder();
     if (!blit)
         return;
@@ -264,8 +268,8 @@ void GfxDeviceMetal::SetComputeBufferData(GfxBuffer* gfxBuffer, uint32_t size, u
     BufferMetal* buffer = static_cast<BufferMetal*>(gfxBuffer);
     if (buffer == nullptr || data == nullptr)
         return;
-    buffer->WaitForDataWrites(m_Context);
-    buffer->WaitForCounterWrites(m_Context);
+    buffer->WaitForDataWrites(*this);
+    buffer->WaitForCounterWrites(*this);
     // Clipped to the buffer, as the read is.
     const uint64_t available = buffer->memory.size > buffer->counterHeaderSize ? buffer->memory.size - buffer->counterHeaderSize : 0;
     if (offset >= available)
@@ -284,7 +288,7 @@ void GfxDeviceMetal::GetComputeBufferData(GfxBuffer* gfxBuffer, uint32_t size, u
     BufferMetal* buffer = static_cast<BufferMetal*>(gfxBuffer);
     if (buffer == nullptr || destination == nullptr || buffer->GetData() == nullptr)
         return;
-    buffer->WaitForDataWrites(m_Context);
+    buffer->WaitForDataWrites(*this);
     const uint64_t held = uint64_t(buffer->memory.size) - std::min<uint64_t>(buffer->memory.size, buffer->counterHeaderSize);
     if (offset >= held)
         return;
@@ -297,7 +301,7 @@ void GfxDeviceMetal::SetComputeBufferCounterValue(GfxBuffer* gfxBuffer, uint32_t
     BufferMetal* buffer = static_cast<BufferMetal*>(gfxBuffer);
     if (buffer == nullptr || !buffer->hasCounter)
         return;
-    buffer->WaitForCounterWrites(m_Context);
+    buffer->WaitForCounterWrites(*this);
     if (void* target = BeginWrite(*buffer, 0, 4))
         std::memcpy(target, &value, 4);
     buffer->memory.frame = CurrentFrame();

@@ -624,7 +624,7 @@ bool GfxDeviceMetalBase::ReadIndirectArguments(BufferMetal& arguments, uint32_t 
     if (GetGraphicsCapsMetal().metalIndirectDraw)
         return true;
     // Before the pass is prepared: waiting for the GPU's writes may end the render encoder.
-    arguments.WaitForDataWrites(m_Context);
+    arguments.WaitForDataWrites(*this);
     const uint8_t* data = arguments.GetData();
     if (data == nullptr)
         return false;

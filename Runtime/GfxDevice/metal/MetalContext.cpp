@@ -1,19 +1,34 @@
 #include "Runtime/GfxDevice/metal/MetalContext.h"
 
+#include "Platform/Metal/MetalBundle.h"
 #include "Platform/Metal/MetalCommandBuffer.h"
 #include "Platform/Metal/MetalCommandQueue.h"
 #include "Platform/Metal/MetalDescriptors.h"
 #include "Platform/Metal/MetalEncoders.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/metal/FrameTimingManagerMetal.h"
 #include "Runtime/GfxDevice/metal/GraphicsCapsMetal.h"
 #include "Runtime/GfxDevice/metal/MetalGlobals.h"
 #include "Runtime/GfxDevice/metal/MetalScratchBuffer.h"
 #include "Runtime/GfxDevice/metal/MetalShell.h"
 
+#include <algorithm>
+#include <mutex>
+
+// Where the completion handlers of timed command buffers add their GPU time. Handlers hold it, so it
+// outlives the device; the device cuts the link before its manager is destroyed, and the lock keeps a
+// handler from using the manager while that happens.
+struct MetalGpuTimeSink
+{
+    std::mutex mutex;
+    FrameTimingManagerMetal* timing = nullptr;
+};
+
 MetalContext::MetalContext() {}
 
 MetalContext::~MetalContext()
 {
+    SetFrameTiming(nullptr);
     if (m_RenderEncoder && m_RenderEncoder->IsOpen())
         m_RenderEncoder->endEncoding();
     if (m_ComputeEncoder && m_ComputeEncoder->IsOpen())
@@ -47,8 +62,44 @@ void MetalContext::EnsureCommandBuffer()
 
 void MetalContext::CreateCommandBuffer()
 {
-    if (m_CurrentQueue)
-        m_CommandBuffer = m_CurrentQueue->commandBuffer();
+    if (!m_CurrentQueue)
+        return;
+    m_CommandBuffer = m_CurrentQueue->commandBuffer();
+    if (m_CommandBuffer && m_GpuTimeSink)
+        AddGpuTimeHandler(*m_CommandBuffer);
+}
+
+void MetalContext::SetFrameTiming(FrameTimingManagerMetal* timing)
+{
+    if (m_GpuTimeSink)
+    {
+        std::lock_guard<std::mutex> lock(m_GpuTimeSink->mutex);
+        if (m_GpuTimeSink->timing == timing)
+            return;
+        m_GpuTimeSink->timing = nullptr;
+    }
+    m_GpuTimeSink.reset();
+    if (timing != nullptr)
+    {
+        m_GpuTimeSink = std::make_shared<MetalGpuTimeSink>();
+        m_GpuTimeSink->timing = timing;
+    }
+}
+
+void MetalContext::AddGpuTimeHandler(MTLCommandBuffer& commandBuffer) const
+{
+    // Every buffer counts, not only the one the present submits: read-backs, splits and the compute
+    // buffer are committed earlier in the frame.
+    std::shared_ptr<MetalGpuTimeSink> sink = m_GpuTimeSink;
+    commandBuffer.addCompletedHandler([sink](MTLCommandBuffer& completed) {
+        // Older systems have no GPU times: they count as 0.
+        const MTLBundle& metal = MTLBundle::MetalFramework();
+        const double start = metal.ProtocolDeclaresMethod("MTLCommandBuffer", "GPUStartTime") ? completed.GPUStartTime() : 0.0;
+        const double end = metal.ProtocolDeclaresMethod("MTLCommandBuffer", "GPUEndTime") ? completed.GPUEndTime() : 0.0;
+        std::lock_guard<std::mutex> lock(sink->mutex);
+        if (sink->timing != nullptr)
+            sink->timing->AddGpuTime(end - start);
+    });
 }
 
 void MetalContext::SubmitCommandBuffer(int mode)
@@ -152,6 +203,8 @@ MTLComputeCommandEncoder* MetalContext::GetComputeEncoder()
             return nullptr;
         m_ComputeCommandBuffer = m_CurrentQueue->commandBuffer();
         m_ComputeCommandBuffer->enqueue();
+        if (m_GpuTimeSink)
+            AddGpuTimeHandler(*m_ComputeCommandBuffer);
     }
     m_ComputeEncoder = m_ComputeCommandBuffer->computeCommandEncoder();
     return m_ComputeEncoder.get();
@@ -186,6 +239,27 @@ void MetalContext::SetAttachmentResolve(int index, bool value)
 {
     if (index >= 0 && index < 8)
         m_AttachmentResolve[index] = value;
+}
+
+void MetalContext::SetResolveForSurface(const RenderSurfaceBase* surface, bool value)
+{
+    if (surface == nullptr)
+        return;
+    const uint32_t count = std::min<uint32_t>(activeTargets.colorCount, 8);
+    for (uint32_t i = 0; i < count; ++i)
+        if (activeTargets.color[i] == surface)
+            SetAttachmentResolve(int(i), value);
+}
+
+std::shared_ptr<MTLTexture> MetalContext::GetResolveTextureForSurface(const RenderSurfaceBase* surface) const
+{
+    if (surface == nullptr || !m_RenderPassDescriptor)
+        return nullptr;
+    const size_t count = std::min<size_t>(activeTargets.colorCount, m_RenderPassDescriptor->colorAttachments.size());
+    for (size_t i = 0; i < count; ++i)
+        if (activeTargets.color[i] == surface && m_RenderPassDescriptor->colorAttachments[i])
+            return m_RenderPassDescriptor->colorAttachments[i]->resolveTexture;
+    return nullptr;
 }
 
 void MetalContext::SetEndRenderEncoderCallback(EndRenderEncoderCallback callback, void* argument)

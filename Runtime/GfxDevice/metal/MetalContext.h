@@ -7,6 +7,7 @@
 #include <memory>
 
 class GfxDevice;
+class FrameTimingManagerMetal;
 class GfxDeviceMetalBase;
 class GpuProgram;
 class GpuProgramMetal;
@@ -20,6 +21,7 @@ class MTLRenderPassDescriptor;
 class MTLTexture;
 class MetalScratchBuffer;
 struct DeviceBlendState;
+struct MetalGpuTimeSink;
 struct DeviceDepthState;
 struct DeviceRasterState;
 struct DeviceStencilState;
@@ -60,12 +62,20 @@ public:
     std::shared_ptr<MTLBlitCommandEncoder> GetBlitEncoder();
     void SetAttachmentResolve(int index, bool value);
     bool GetAttachmentResolve(int index) const { return index >= 0 && index < 8 && m_AttachmentResolve[index]; }
+    // Per colour attachment whose active surface is the given one: set its resolve flag; read the
+    // resolve texture the open pass's descriptor gives it (null between passes or for no such attachment).
+    void SetResolveForSurface(const RenderSurfaceBase* surface, bool value);
+    std::shared_ptr<MTLTexture> GetResolveTextureForSurface(const RenderSurfaceBase* surface) const;
     void SetEndRenderEncoderCallback(EndRenderEncoderCallback callback, void* argument);
 
     // The device that owns the context (its state is invalidated on a queue change) and the scratch
     // buffer told about every submit.
     void SetOwner(GfxDevice* device) { m_Owner = device; }
     void SetMainScratchBuffer(MetalScratchBuffer* scratch) { m_MainScratch = scratch; }
+    // With a manager, every command buffer made from now on (the frame's and the compute one) adds its
+    // GPU time to the manager's current record when it completes. Null turns the timing off, and
+    // buffers still in flight then add nothing: the device passes null before its manager goes.
+    void SetFrameTiming(FrameTimingManagerMetal* timing);
     // The texture behind the back-buffer colour surface this frame (the drawable's).
     void SetBackBufferTexture(const std::shared_ptr<MTLTexture>& texture) { m_BackBufferTexture = texture; }
     std::shared_ptr<MTLTexture> GetBackBufferTexture() const { return m_BackBufferTexture.lock(); }
@@ -117,6 +127,7 @@ public:
 
 private:
     std::shared_ptr<MTLCommandQueue> ChooseQueue() const;
+    void AddGpuTimeHandler(MTLCommandBuffer& commandBuffer) const;
 
     std::shared_ptr<MTLCommandQueue> m_CurrentQueue;
     std::shared_ptr<MTLCommandBuffer> m_CommandBuffer;
@@ -133,6 +144,7 @@ private:
     void* m_EndRenderEncoderArgument = nullptr;
     GfxDevice* m_Owner = nullptr;
     MetalScratchBuffer* m_MainScratch = nullptr;
+    std::shared_ptr<MetalGpuTimeSink> m_GpuTimeSink;
 };
 
 // Runs a member function of the object inside an autorelease pool. The stand-in's objects are

@@ -1,6 +1,8 @@
 #include "Tests/Runtime/Graphics/RenderTargetTestSupport.h"
 #include <vector>
 #include "Runtime/GfxDevice/GfxAsyncReadbackData.h"
+#include "Runtime/GfxDevice/GfxAsyncReadbackRequest.h"
+#include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/Graphics/AsyncGPUReadback.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 
@@ -10,10 +12,11 @@ namespace
 class ReadbackDevice : public RecordingGfxDevice
 {
 public:
-    void SubmitAsyncReadback(GfxAsyncReadbackData* data, const GfxAsyncReadbackRequest&, int32_t) override
+    void SubmitAsyncReadback(GfxAsyncReadbackData* data, const GfxAsyncReadbackRequest& request, int32_t) override
     {
         data->status = GfxAsyncReadbackData::kStatusPending;
         ++submitted;
+        lastRequest = request;
     }
     void WaitAsyncReadback(GfxAsyncReadbackData* data, bool, int32_t) override
     {
@@ -22,6 +25,7 @@ public:
     }
     int32_t submitted = 0;
     bool finishOnPoll = true;
+    GfxAsyncReadbackRequest lastRequest = {};
 };
 } // namespace
 
@@ -126,8 +130,50 @@ TEST_F(AsyncGPUReadbackTest, ACallbackAttachedAfterTheCopyFinishedRunsAtOnce)
 
 TEST_F(AsyncGPUReadbackTest, BufferOfSizeZeroIsOutOfBounds)
 {
-    GfxBuffer* buffer = reinterpret_cast<GfxBuffer*>(&m_Readback);
-    const AsyncGPUReadbackRequest request = GetAsyncReadbackManager().RequestBuffer(buffer, 4, 4, 0, 0);
+    GfxBufferDesc desc;
+    desc.bufferID = 5;
+    GfxBuffer buffer(desc);
+    const AsyncGPUReadbackRequest request = GetAsyncReadbackManager().RequestBuffer(&buffer, 4, 4, 0, 0);
     EXPECT_EQ(nullptr, request.node);
     EXPECT_EQ(1u, CountLogged("AsyncGPUReadback - Out of bounds arguments - src offset:0 dst size:0 src size:16"));
+}
+
+TEST_F(AsyncGPUReadbackTest, ABufferRequestNamesTheBufferByItsComputeBufferID)
+{
+    // Devices look compute buffers up by this id; an address cut to 31 bits names nothing.
+    struct Case
+    {
+        uint32_t id;
+        bool submitted;
+    };
+    const Case cases[] = {{0x12345u, true}, {0xFFFFFFF0u, true}, {0, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        GfxBufferDesc desc;
+        desc.size = 64;
+        desc.target = 0x10;
+        desc.bufferID = c.id;
+        GfxBuffer buffer(desc);
+        const int32_t before = m_Readback.submitted;
+        const size_t invalid = CountLogged("AsyncGPUReadback - ComputeBufferID is invalid");
+        const AsyncGPUReadbackRequest request = GetAsyncReadbackManager().RequestBuffer(&buffer, 16, 4, 24, 8);
+        ASSERT_EQ(c.submitted, request.node != nullptr);
+        if (!c.submitted)
+        {
+            EXPECT_EQ(before, m_Readback.submitted);
+            EXPECT_EQ(invalid + 1, CountLogged("AsyncGPUReadback - ComputeBufferID is invalid"));
+            continue;
+        }
+        ASSERT_EQ(before + 1, m_Readback.submitted);
+        const GfxAsyncReadbackRequest& sent = m_Readback.lastRequest;
+        EXPECT_EQ(c.id, sent.resourceID);
+        EXPECT_EQ(request.GetBuffer()->GetData(), sent.output);
+        EXPECT_EQ(0, sent.format);
+        EXPECT_EQ(0, sent.kind);
+        EXPECT_EQ(8, sent.x);
+        EXPECT_EQ(24, sent.width);
+        EXPECT_EQ(1, sent.height);
+        EXPECT_EQ(1, sent.depth);
+    }
 }

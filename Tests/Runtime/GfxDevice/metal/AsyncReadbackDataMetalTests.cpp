@@ -7,6 +7,7 @@
 #include "Runtime/GfxDevice/metal/MetalTextureMap.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
 
+#include <thread>
 #include <vector>
 
 namespace
@@ -86,6 +87,115 @@ TEST_F(AsyncReadbackMetalTest, BufferReadbackStartsAfterTheCounterHeaderAndStays
     // No record: nothing happens.
     GfxAsyncReadbackRequest request = {};
     Device().SubmitAsyncReadback(nullptr, request, 0);
+}
+
+TEST_F(AsyncReadbackMetalTest, ABufferReadbackFindsTheBufferByTheIdItsOwnerGaveIt)
+{
+    // As a ComputeBuffer makes its device buffer, and as the engine's read-back request names it.
+    std::vector<uint8_t> bytes(32);
+    for (uint32_t i = 0; i < 32; ++i)
+        bytes[i] = uint8_t(100 + i);
+    GfxBufferDesc desc;
+    desc.size = 32;
+    desc.stride = 4;
+    desc.target = 0x10;
+    desc.bufferID = uint32_t(Device().CreateBufferID());
+    GfxBuffer* buffer = Device().CreateBuffer(desc);
+    Device().InitBuffer(buffer, bytes.data());
+    m_Buffers.push_back(buffer);
+
+    GfxAsyncReadbackData* data = Device().CreateAsyncReadbackData();
+    ASSERT_NE(nullptr, data);
+    std::vector<uint8_t> output(12, 0xEE);
+    GfxAsyncReadbackRequest request = {};
+    request.resourceID = desc.bufferID;
+    request.output = output.data();
+    request.x = 4;
+    request.width = 12;
+    request.height = request.depth = 1;
+    Device().SubmitAsyncReadback(data, request, 0);
+    Device().WaitAsyncReadback(data, true, 0);
+    EXPECT_EQ(GfxAsyncReadbackData::kStatusDone, data->status);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 4, bytes.begin() + 16), output);
+    Device().DeleteAsyncReadbackData(data);
+}
+
+TEST_F(AsyncReadbackMetalTest, TheRecordTurnsDoneAtAPollOnTheDeviceThreadNotInTheCompletionHandler)
+{
+    // The threaded worker reads the record's status without a lock, so only the device thread may
+    // change it; the GPU's completion is taken over at the next poll.
+    m_Settings.manualCompletion = true;
+    BufferMetal* buffer = ComputeBuffer(16);
+    GfxAsyncReadbackData* data = Device().CreateAsyncReadbackData();
+    std::vector<uint8_t> output(8, 0xEE);
+    GfxAsyncReadbackRequest request = {};
+    request.resourceID = buffer->GetComputeBufferID();
+    request.output = output.data();
+    request.x = 2;
+    request.width = 8;
+    request.height = request.depth = 1;
+    Device().SubmitAsyncReadback(data, request, 0);
+    EXPECT_EQ(GfxAsyncReadbackData::kStatusPending, data->status);
+    Device().WaitAsyncReadback(data, false, 0);
+    EXPECT_EQ(GfxAsyncReadbackData::kStatusPending, data->status);
+
+    MetalDevice().CompleteAllCommandBuffers();
+    EXPECT_EQ(GfxAsyncReadbackData::kStatusPending, data->status);
+    Device().WaitAsyncReadback(data, false, 0);
+    EXPECT_EQ(GfxAsyncReadbackData::kStatusDone, data->status);
+    EXPECT_EQ((std::vector<uint8_t>{2, 3, 4, 5, 6, 7, 8, 9}), output);
+    Device().DeleteAsyncReadbackData(data);
+}
+
+TEST_F(AsyncReadbackMetalTest, DeletingARecordStillInFlightWaitsForItsDelivery)
+{
+    // The completion handler writes the record and the caller's memory: a record back in the pool
+    // before then would be handed to the next request while the GPU still writes into it.
+    m_Settings.manualCompletion = true;
+    BufferMetal* buffer = ComputeBuffer(16);
+    GfxAsyncReadbackData* data = Device().CreateAsyncReadbackData();
+    std::vector<uint8_t> output(8, 0xEE);
+    GfxAsyncReadbackRequest request = {};
+    request.resourceID = buffer->GetComputeBufferID();
+    request.output = output.data();
+    request.x = 4;
+    request.width = 8;
+    request.height = request.depth = 1;
+    Device().SubmitAsyncReadback(data, request, 0);
+    ASSERT_EQ(GfxAsyncReadbackData::kStatusPending, data->status);
+    std::thread gpu([this] { MetalDevice().CompleteAllCommandBuffers(); });
+    Device().DeleteAsyncReadbackData(data);
+    // Back only once the data had arrived.
+    EXPECT_EQ((std::vector<uint8_t>{4, 5, 6, 7, 8, 9, 10, 11}), output);
+    gpu.join();
+}
+
+TEST_F(AsyncReadbackMetalTest, RecordsComeFromTheDevicesPoolOfSixteenByteElements)
+{
+    const MemoryPool& pool = Device().GetAsyncDataPool();
+    EXPECT_EQ(16u, pool.GetElementSize());
+    EXPECT_EQ(4096u, pool.GetBlockSize());
+    ASSERT_EQ(0u, pool.GetBlockCount());
+    // One more record than a block holds takes a second block.
+    std::vector<GfxAsyncReadbackData*> records;
+    for (uint32_t i = 0; i <= pool.GetElementsPerBlock(); ++i)
+    {
+        records.push_back(Device().CreateAsyncReadbackData());
+        ASSERT_NE(nullptr, records.back());
+        EXPECT_EQ(GfxAsyncReadbackData::kStatusFailed, records.back()->status);
+    }
+    EXPECT_EQ(2u, pool.GetBlockCount());
+    // A returned record is the next one handed out; the pool does not grow for it.
+    GfxAsyncReadbackData* returned = records[7];
+    returned->status = GfxAsyncReadbackData::kStatusDone;
+    Device().DeleteAsyncReadbackData(returned);
+    records[7] = Device().CreateAsyncReadbackData();
+    EXPECT_EQ(returned, records[7]);
+    EXPECT_EQ(GfxAsyncReadbackData::kStatusFailed, records[7]->status);
+    EXPECT_EQ(2u, pool.GetBlockCount());
+    for (GfxAsyncReadbackData* record : records)
+        Device().DeleteAsyncReadbackData(record);
+    Device().DeleteAsyncReadbackData(nullptr);
 }
 
 TEST_F(AsyncReadbackMetalTest, SlicesOfAnArrayTextureArriveInSliceOrder)

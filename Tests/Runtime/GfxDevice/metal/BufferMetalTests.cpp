@@ -193,3 +193,45 @@ TEST_F(BufferMetalTest, GraphicsJobsDeviceRefusesBuffers)
                                         "Can't delete buffers from graphics jobs"}),
               messages.messages);
 }
+
+TEST_F(BufferMetalTest, ComputeBuffersAreFoundByTheIdOfTheirDescription)
+{
+    // The id an owner (a ComputeBuffer) allocated travels in the description; a compute buffer made
+    // without one draws a fresh id from the engine's allocator; other buffers have none.
+    const uint32_t engineID = uint32_t(Device().CreateBufferID());
+    struct Case
+    {
+        uint32_t target, id;
+    };
+    const Case cases[] = {{kStructuredTarget, engineID}, {kCounterTarget, 0}, {kVertexTarget, 0}};
+    std::vector<uint32_t> ids;
+    for (const Case& test : cases)
+    {
+        GfxBufferDesc desc;
+        desc.size = 8;
+        desc.target = test.target;
+        desc.bufferID = test.id;
+        BufferMetal* buffer = static_cast<BufferMetal*>(Device().CreateBuffer(desc));
+        Device().InitBuffer(buffer, nullptr);
+        m_Buffers.push_back(buffer);
+        const bool compute = test.target != kVertexTarget;
+        SCOPED_TRACE(test.target);
+        if (!compute)
+        {
+            EXPECT_EQ(0u, buffer->GetComputeBufferID());
+            continue;
+        }
+        if (test.id != 0)
+        {
+            EXPECT_EQ(test.id, buffer->GetComputeBufferID());
+        }
+        EXPECT_NE(0u, buffer->GetComputeBufferID());
+        EXPECT_EQ(buffer->GetComputeBufferID(), buffer->GetDesc().bufferID);
+        EXPECT_EQ(buffer, Device().LookupComputeBuffer(buffer->GetDesc().bufferID));
+        ids.push_back(buffer->GetComputeBufferID());
+    }
+    ASSERT_EQ(2u, ids.size());
+    EXPECT_NE(ids[0], ids[1]);
+    // The allocator moved past the id it gave the buffer without one.
+    EXPECT_GT(uint32_t(Device().CreateBufferID()), ids[1]);
+}

@@ -1,5 +1,6 @@
 #include "Tests/Runtime/GfxDevice/metal/MetalDeviceTestFixture.h"
 
+#include "Platform/Metal/MetalEncoders.h"
 #include "Runtime/GfxDevice/metal/FrameTimingManagerMetal.h"
 
 namespace
@@ -64,5 +65,58 @@ TEST_F(FrameTimingDeviceTest, PresentAdvancesTheRecordEvenWithStatisticsOff)
     const FrameTimingManagerMetal::Record& record = timing.GetRecord(timing.GetCurrentIndex());
     EXPECT_NE(0u, record.frameStartTicks);
     EXPECT_GE(record.frameEndTicks, record.frameStartTicks);
+}
+
+TEST_F(FrameTimingDeviceTest, EveryCommandBufferOfTheFrameCountsItsGPUTime)
+{
+    // Read-backs, splits and submits commit before the present does, and the compute command buffer
+    // runs ahead of the frame's: all of their GPU time belongs to the frame.
+    m_Settings.manualCompletion = true;
+    Device().SetFrameTimingStatsEnabled(true);
+    MetalContext& context = Device().GetContext();
+    // The frame's first buffer was made before the statistics were on; the next one is timed.
+    Device().FinishRendering();
+    MetalDevice().CompleteAllCommandBuffers();
+    FrameTimingManagerMetal& timing = Device().GetFrameTimingManager();
+    const int32_t current = timing.GetCurrentIndex();
+    ASSERT_EQ(0.0, timing.GetRecord(current).gpuTimeAccumulator);
+
+    // A copy large enough to take measurable time on the timeline.
+    const size_t size = 8 << 20;
+    const std::shared_ptr<MTLBuffer> source = gMetalDevice->newBufferWithLength(size, 0);
+    const std::shared_ptr<MTLBuffer> destination = gMetalDevice->newBufferWithLength(size, 0);
+    auto recordCopy = [&]() {
+        std::shared_ptr<MTLBlitCommandEncoder> blit = context.GetBlitEncoder();
+        ASSERT_NE(nullptr, blit);
+        blit->copyFromBuffer(source, 0, destination, 0, size);
+        blit->endEncoding();
+    };
+
+    Device().BeginFrame();
+    recordCopy();
+    const std::shared_ptr<MTLCommandBuffer> frameBuffer = context.GetCommandBuffer();
+    ASSERT_NE(nullptr, context.GetComputeEncoder());
+    const std::shared_ptr<MTLCommandBuffer> computeBuffer = context.GetComputeCommandBuffer();
+    ASSERT_NE(nullptr, computeBuffer);
+    Device().SubmitPendingCommands();
+    MetalDevice().CompleteAllCommandBuffers();
+    const double frameSeconds = frameBuffer->GPUEndTime() - frameBuffer->GPUStartTime();
+    ASSERT_GT(frameSeconds, 0.0);
+    // The compute buffer was enqueued first, so it completed first.
+    const double expected = (computeBuffer->GPUEndTime() - computeBuffer->GPUStartTime()) + frameSeconds;
+    EXPECT_DOUBLE_EQ(expected, timing.GetRecord(current).gpuTimeAccumulator);
+    Device().EndFrame();
+    EXPECT_DOUBLE_EQ(expected, timing.GetRecord(current).gpuFrameTime);
+    EXPECT_EQ(0.0, timing.GetRecord(current).gpuTimeAccumulator);
+
+    // Statistics off: buffers made from now on, and the one made before, add nothing.
+    Device().BeginFrame();
+    recordCopy();
+    Device().SetFrameTimingStatsEnabled(false);
+    Device().SubmitPendingCommands();
+    recordCopy();
+    Device().SubmitPendingCommands();
+    MetalDevice().CompleteAllCommandBuffers();
+    EXPECT_EQ(0.0, timing.GetRecord(current).gpuTimeAccumulator);
 }
 } // namespace

@@ -1,5 +1,7 @@
 #include "Tests/Runtime/GfxDevice/metal/MetalDeviceTestFixture.h"
 
+#include "Runtime/GfxDevice/GfxAsyncReadbackData.h"
+#include "Runtime/GfxDevice/GfxAsyncReadbackRequest.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/Misc/BootConfig.h"
@@ -81,6 +83,42 @@ TEST_P(GfxDeviceMetalModesTest, FramesRunThroughTheStartedDevice)
     device->DeleteBuffer(buffer);
     device->FinishRendering();
     EXPECT_GE(gMetalFrameCounter.load(), 6);
+}
+
+TEST_P(GfxDeviceMetalModesTest, ABufferReadbackNamedByTheEngineIdArrives)
+{
+    // As a ComputeBuffer and the read-back manager do it: the id is the engine's, the buffer and the
+    // request go through the device the engine sees (the threaded client in mode 2).
+    GetBootConfig().Set(GetParam(), nullptr);
+    GfxDevice* device = InitializeGfxDevice();
+    ASSERT_NE(nullptr, device);
+    GfxBufferDesc desc;
+    desc.size = 64;
+    desc.stride = 4;
+    desc.target = 0x10;
+    desc.bufferID = uint32_t(GetRealGfxDevice().CreateBufferID());
+    GfxBuffer* buffer = device->CreateBuffer(desc);
+    ASSERT_NE(nullptr, buffer);
+    uint8_t data[64];
+    for (int i = 0; i < 64; ++i)
+        data[i] = uint8_t(200 - i);
+    device->InitBuffer(buffer, data);
+
+    GfxAsyncReadbackData* record = device->CreateAsyncReadbackData();
+    ASSERT_NE(nullptr, record);
+    uint8_t output[16] = {};
+    GfxAsyncReadbackRequest request = {};
+    request.resourceID = desc.bufferID;
+    request.output = output;
+    request.x = 40;
+    request.width = 16;
+    request.height = request.depth = 1;
+    device->SubmitAsyncReadback(record, request, 0);
+    device->WaitAsyncReadback(record, true, 0);
+    EXPECT_EQ(GfxAsyncReadbackData::kStatusDone, record->status);
+    EXPECT_EQ(0, std::memcmp(data + 40, output, 16));
+    device->DeleteAsyncReadbackData(record);
+    device->DeleteBuffer(buffer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GfxDeviceMetalModesTest, ::testing::Values("force-gfx-direct", "force-gfx-mt"));

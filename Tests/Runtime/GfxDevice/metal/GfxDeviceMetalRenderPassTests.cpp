@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDeviceRenderPasses.h"
 #include "Runtime/GfxDevice/RenderPassLayout.h"
 #include "Runtime/GfxDevice/RenderTargetsDesc.h"
+#include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/metal/MetalContext.h"
 #include "Runtime/GfxDevice/metal/MetalFormats.h"
 #include "Runtime/GfxDevice/metal/MetalTextureMap.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Math/ColorRGBAf.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -420,4 +422,86 @@ TEST_F(MetalRenderPassTest, ScalingASurfaceRebuildsItsTexturesOnlyForANewSize)
     // A scale no texture can have is ignored.
     Device().ScaleRenderSurface(surface, 0.0f, 1.0f);
     EXPECT_EQ(scaled, AsMetal(surface)->texture);
+}
+
+TEST_F(MetalRenderPassTest, ResolveFlagsAndTexturesFollowTheAttachmentsOfASurface)
+{
+    RenderSurfaceBase* msaa = Color(8, 8, 4);
+    RenderSurfaceBase* other = Color(8, 8, 4);
+    // One surface bound twice: both of its attachments answer for it.
+    Device().SetRenderTargets(Setup({msaa, other, msaa}, Depth(8, 8, kSurfacePlaceholder)));
+    MetalContext& context = Device().GetContext();
+    EXPECT_EQ(nullptr, context.GetResolveTextureForSurface(msaa)); // no pass yet
+    context.SetResolveForSurface(msaa, true);
+    EXPECT_TRUE(context.GetAttachmentResolve(0));
+    EXPECT_FALSE(context.GetAttachmentResolve(1));
+    EXPECT_TRUE(context.GetAttachmentResolve(2));
+    context.SetResolveForSurface(nullptr, false);
+    EXPECT_TRUE(context.GetAttachmentResolve(0));
+    context.SetResolveForSurface(msaa, false);
+    EXPECT_FALSE(context.GetAttachmentResolve(0));
+    EXPECT_FALSE(context.GetAttachmentResolve(2));
+
+    Device().EnsureRenderPass();
+    ASSERT_NE(nullptr, AsMetal(msaa)->secondTexture);
+    EXPECT_EQ(AsMetal(msaa)->secondTexture, context.GetResolveTextureForSurface(msaa));
+    ASSERT_NE(nullptr, AsMetal(other)->secondTexture);
+    EXPECT_EQ(AsMetal(other)->secondTexture, context.GetResolveTextureForSurface(other));
+    EXPECT_EQ(nullptr, context.GetResolveTextureForSurface(Color(8, 8)));
+    Device().EndCurrentRenderPass(1);
+    EXPECT_EQ(nullptr, context.GetResolveTextureForSurface(msaa));
+}
+
+TEST_F(MetalRenderPassTest, PassesCutBySubmitsAndWaitsEndAsEveryPassEnds)
+{
+    // A submit, and a read of a compute buffer that the command buffer being recorded writes, cut
+    // the open pass: it still ends as every pass does, so a target that regenerates mips gets them.
+    GfxBufferDesc desc;
+    desc.size = 16;
+    desc.target = 0x10;
+    const uint8_t bytes[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    GfxBuffer* source = Device().CreateBuffer(desc);
+    Device().InitBuffer(source, bytes);
+    GfxBuffer* destination = Device().CreateBuffer(desc);
+    Device().InitBuffer(destination, nullptr);
+
+    struct Case
+    {
+        const char* name;
+        bool readBuffer;
+    };
+    const Case cases[] = {{"submit", false}, {"compute buffer read", true}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        RenderSurfaceBase* target = Color(4, 4, 1, 2, kSurfaceHasMipMaps | kSurfaceRegenerateMips);
+        if (test.readBuffer)
+            Device().CopyBuffer(source, destination);
+        Device().SetRenderTargets(Setup({target}, Depth(4, 4, kSurfacePlaceholder)));
+        Device().Clear(1, ColorRGBAf(0, 1, 0, 1), 1.0f, 0);
+        ASSERT_TRUE(Device().GetContext().IsRenderEncoderOpen());
+        if (test.readBuffer)
+        {
+            uint8_t read[16] = {};
+            Device().GetComputeBufferData(destination, 16, 0, read);
+            EXPECT_EQ(0, std::memcmp(bytes, read, 16));
+        }
+        else
+            Device().SubmitPendingCommands();
+        EXPECT_FALSE(Device().GetContext().IsRenderEncoderOpen());
+        MetalDevice().WaitUntilIdle();
+
+        uint8_t level1[2 * 2 * 4] = {};
+        AsMetal(target)->texture->getBytes(level1, 2 * 4, MTLRegion{{0, 0, 0}, {2, 2, 1}}, 1);
+        for (int i = 0; i < 4; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(0, level1[i * 4 + 0]);
+            EXPECT_EQ(255, level1[i * 4 + 1]);
+            EXPECT_EQ(0, level1[i * 4 + 2]);
+            EXPECT_EQ(255, level1[i * 4 + 3]);
+        }
+    }
+    Device().DeleteBuffer(source);
+    Device().DeleteBuffer(destination);
 }

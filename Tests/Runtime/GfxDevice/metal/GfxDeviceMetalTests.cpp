@@ -237,6 +237,27 @@ TEST_F(MetalDeviceTest, PresentShowsTheDrawableOnceTheGPUHasIt)
     EXPECT_EQ(1, Shell().presents);
 }
 
+TEST_F(MetalDeviceTest, PresentHandsTheShellTheFramesDrawStatistics)
+{
+    ConsoleCapture console;
+    GfxDeviceStats::DrawCounters& draws = Device().GetFrameStatsForUpdate().draws;
+    draws.drawCalls = 7;
+    draws.batches = 3;
+    draws.setPassCalls = 2;
+    draws.batchedMeshes = 5;
+    draws.vertices = 0x100000001;
+    draws.primitives = 0x200000002;
+    Device().PresentFrame();
+    const VuruzFrameStats& stats = Shell().lastStats;
+    EXPECT_EQ(7, stats.drawCounts[0]);
+    EXPECT_EQ(3, stats.drawCounts[1]);
+    EXPECT_EQ(2, stats.drawCounts[2]);
+    EXPECT_EQ(5, stats.statCounts[0]);
+    // Counts above 32 bits keep their width.
+    EXPECT_EQ(0x100000001u, stats.drawValue);
+    EXPECT_EQ(0x200000002u, stats.batchValue);
+}
+
 TEST_F(MetalDeviceTest, InvalidateStateForgetsWhatTheEncodersHold)
 {
     ConsoleCapture console;

@@ -48,8 +48,10 @@ public:
     }
     std::shared_ptr<MTLTexture> MainDisplayDepthTexture() override { return DisplayTexture(m_Depth, MTLPixelFormatDepth32Float); }
     std::shared_ptr<MTLTexture> MainDisplayStencilTexture() override { return DisplayTexture(m_Stencil, MTLPixelFormatStencil8); }
-    void NotifyPresent(const VuruzFrameStats*) override
+    void NotifyPresent(const VuruzFrameStats* stats) override
     {
+        if (stats != nullptr)
+            lastStats = *stats;
         std::shared_ptr<MTLCommandBuffer> commandBuffer = VuruzCurrentMTLCommandBuffer();
         if (m_Drawable && commandBuffer)
             commandBuffer->presentDrawable(m_Drawable);
@@ -69,6 +71,7 @@ public:
     bool hasMetal = true;
     int32_t osVersion = 130000;
     int presents = 0;
+    VuruzFrameStats lastStats = {};
 
 private:
     std::shared_ptr<MTLTexture> DisplayTexture(std::shared_ptr<MTLTexture>& texture, MTLPixelFormat format)
