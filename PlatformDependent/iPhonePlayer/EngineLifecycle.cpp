@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/CameraRendering.h"
@@ -165,6 +166,7 @@ void iPhonePlayerCleanup()
         s_ResourceHandler = nullptr;
     }
     PlayerCleanup(true);
+    SetIsPlaying(false);
     DirectorManager::RemovePlayerLoopSteps();
     DestroyDirectorManager();
     CustomRenderTextureManager::Destroy();

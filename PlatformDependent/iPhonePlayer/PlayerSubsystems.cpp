@@ -5,6 +5,7 @@
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Camera/LightmapSceneLoad.h"
 #include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/BaseClasses/AdvertisingIdentifierRequest.h"
@@ -116,6 +117,11 @@ void InstallPlayerSubsystems()
     InstallRenderTargetFrameSteps();
     InstallRenderTargetCameraHooks();
     GetDirectorManager().InstallPlayerLoopSteps();
+    // No module list runs in the player: the animation module is its one module, loaded before the
+    // classes initialise (the sprite renderer's animation binding looks for its interface then) and
+    // unloaded once every object is gone.
+    startup.invokeModuleLoadCallbacks = &AnimationModuleLoad;
+    startup.invokeModuleUnloadCallbacks = &AnimationModuleUnload;
     // Scene loads wait for the texture and mesh uploads their objects started.
     SetLoadUploadHooks(LoadUploadHooks{&GetPendingAsyncUpload, &IsAsyncUploadFenceDone});
     startup.initializeBuiltinGraphicsResources = &InitializeBuiltinGraphicsResources;

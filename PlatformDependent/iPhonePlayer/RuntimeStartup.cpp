@@ -1,6 +1,7 @@
 #include <cstdio>
 #include "Platform/Foundation/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+#include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/BootConfig.h"
 #include "Runtime/Misc/PlayerStartup.h"
@@ -40,6 +41,9 @@ void iPhonePlayerInitRuntime(int argc, const char* const argv[])
     ParseCommandLine(argc, argv);
     RuntimeInitialize();
     InstallPlayerSubsystems();
+    // A player is always in play: its frames run scripts' fixed updates, its animators play, and
+    // scripts may destroy objects.
+    SetIsPlaying(true);
 }
 
 void RegisterShellFeatures()

@@ -1,5 +1,7 @@
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/AnimcoreAnimation.h"
 #include "Runtime/Animation/animcore/AvatarConstant.h"
 #include "Runtime/Animation/animcore/ControllerConstant.h"
@@ -14,9 +16,13 @@ namespace
 bool s_Loaded = false;
 AnimcoreAnimation* s_Animation = nullptr;
 
-// The module registers no classes of its own at this step.
+// The module registers no classes of its own at this step. The controllers are only ever made from
+// stored data, so nothing else in a player names them: naming them here keeps their class hooks in
+// every program that installs the module.
 void RegisterAnimationBindings()
 {
+    (void)AnimatorController::GetStaticType();
+    (void)AnimatorOverrideController::GetStaticType();
 }
 } // namespace
 

@@ -1,65 +1,20 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/Classes/PlayerRunFixture.h"
 #include "Tests/Runtime/Utilities/TestFiles.h"
 
 // The player as a program: what it prints and how it ends, on bundles the data tool writes.
 namespace
 {
-struct RunResult
-{
-    int exitCode = -1;
-    std::string output; // standard output and the system log, merged in order
-};
-
-int CountOf(const std::string& text, const std::string& needle)
-{
-    int count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
-        ++count;
-    return count;
-}
-
-class PlayerProgramTest : public ::testing::Test
+class PlayerProgramTest : public PlayerRunFixture
 {
 protected:
-    std::string Bundle() const { return m_Folder / "Bundle"; }
-
     // The sample bundle with its counter set to quit after the given frame (0: never).
     void WriteBundle(int quitAfterFrames)
     {
-        std::string description;
-        ASSERT_TRUE(ReadTestFile(VURUZ_SAMPLE_BUNDLE, description));
-        const std::string field = "\"quitAfterFrames\": 0";
-        const size_t at = description.find(field);
-        ASSERT_NE(std::string::npos, at) << description;
-        description.replace(at, field.size(), "\"quitAfterFrames\": " + std::to_string(quitAfterFrames));
-        const std::string path = m_Folder / "bundle.json";
-        ASSERT_TRUE(WriteTestFile(path, description));
-        const std::string command =
-            std::string(VURUZ_DATATOOL_PROGRAM) + " bundle '" + Bundle() + "' '" + path + "' > /dev/null 2>&1";
-        ASSERT_EQ(0, std::system(command.c_str()));
+        PlayerRunFixture::WriteBundle(VURUZ_SAMPLE_BUNDLE, "\"quitAfterFrames\": 0",
+                                      "\"quitAfterFrames\": " + std::to_string(quitAfterFrames));
     }
-
-    RunResult Run(const std::string& arguments) const
-    {
-        const std::string log = m_Folder / "output.txt";
-        // HOME and the library folders point into the test's folder, so preferences stay there.
-        const std::string command = "cd '" + m_Folder.Path() + "' && HOME='" + m_Folder.Path() +
-                                    "' VURUZ_LIBRARY_PATH='" + (m_Folder / "Library") + "' VURUZ_CACHES_PATH='" +
-                                    (m_Folder / "Caches") + "' '" + VURUZ_PLAYER_PROGRAM + "' " + arguments + " > '" +
-                                    log + "' 2>&1";
-        const int status = std::system(command.c_str());
-        RunResult result;
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        ReadTestFile(log, result.output);
-        return result;
-    }
-
-    TemporaryFolder m_Folder;
 };
 } // namespace
 
@@ -68,7 +23,7 @@ protected:
 TEST_F(PlayerProgramTest, SampleBundleLoadsLevelZeroAndStepsFrames)
 {
     WriteBundle(0);
-    const RunResult run = Run("'" + Bundle() + "' -frames 5");
+    const PlayerRunResult run = Run("'" + Bundle() + "' -frames 5");
     EXPECT_EQ(0, run.exitCode) << run.output;
     const std::string& out = run.output;
     EXPECT_EQ(1, CountOf(out, "-> applicationDidFinishLaunching()\n")) << out;
@@ -92,7 +47,7 @@ TEST_F(PlayerProgramTest, SampleBundleLoadsLevelZeroAndStepsFrames)
 TEST_F(PlayerProgramTest, QuitRequestInAFrameEndsTheProcessAfterIt)
 {
     WriteBundle(3);
-    const RunResult run = Run("'" + Bundle() + "'");
+    const PlayerRunResult run = Run("'" + Bundle() + "'");
     EXPECT_EQ(0, run.exitCode) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("FrameCounter: Update 3\n")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("FrameCounter: quitting")) << run.output;
@@ -104,7 +59,7 @@ TEST_F(PlayerProgramTest, MissingBootConfigIsReportedOnce)
 {
     WriteBundle(1);
     std::remove((Bundle() + "/Data/boot.config").c_str());
-    const RunResult run = Run("'" + Bundle() + "'");
+    const PlayerRunResult run = Run("'" + Bundle() + "'");
     EXPECT_EQ(0, run.exitCode) << run.output;
     EXPECT_EQ(1, CountOf(run.output, "no boot config - using default values")) << run.output;
 }
@@ -115,7 +70,7 @@ TEST_F(PlayerProgramTest, BrokenBundlesEndWithTheirStartupLineAndStatusOne)
     // Without the managed folder the runtime cannot start.
     const std::string moved = m_Folder / "Managed";
     ASSERT_EQ(0, std::rename((Bundle() + "/Data/Managed").c_str(), moved.c_str()));
-    RunResult run = Run("'" + Bundle() + "' -frames 2");
+    PlayerRunResult run = Run("'" + Bundle() + "' -frames 2");
     EXPECT_EQ(1, run.exitCode) << run.output;
     const size_t launched = run.output.find("-> applicationDidFinishLaunching()\n");
     ASSERT_NE(std::string::npos, launched) << run.output;
@@ -135,7 +90,7 @@ TEST_F(PlayerProgramTest, BrokenBundlesEndWithTheirStartupLineAndStatusOne)
 
 TEST_F(PlayerProgramTest, HelpListsTheOptions)
 {
-    const RunResult run = Run("--help");
+    const PlayerRunResult run = Run("--help");
     EXPECT_EQ(0, run.exitCode);
     EXPECT_NE(std::string::npos, run.output.find("usage: player [bundle folder]")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("-frames N")) << run.output;

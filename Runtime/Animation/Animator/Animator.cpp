@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/Director/Core/PlayableGraph.h"
@@ -23,7 +24,7 @@ namespace
 const bool s_AnimatorHooksSet =
     SetNativeClassHooks(TypeRecords::Animator,
                         NativeClassHooks{&NativeObjectFactory<Animator>, static_cast<int32_t>(sizeof(Animator)),
-                                         &Animator::InitializeClass, &Animator::CleanupClass, nullptr});
+                                         &Animator::InitializeClass, nullptr, &Animator::CleanupClass});
 
 constexpr int32_t kAnimatorVersion = 3;
 // Settings stay out of animation bindings.
@@ -59,9 +60,11 @@ uint32_t& KindCounter(uint32_t (&counters)[3], int32_t kind)
     return counters[kind == animcore::kBindTransformPosition ? 0 : kind == animcore::kBindTransformScale ? 2 : 1];
 }
 
+// The first scene loads before the player loop has recorded any frame, so the process's play flag
+// counts too: without it the scene's animators would never start their graphs.
 bool WorldPlaying()
 {
-    return IsWorldPlayingThisFrame();
+    return IsPlayingFromContext() || IsWorldPlayingThisFrame();
 }
 } // namespace
 

@@ -5,6 +5,10 @@
 #include <stdexcept>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include "Tools/DataTool/Animation/AnimationClipJson.h"
+#include "Tools/DataTool/AnimatorController/AnimatorControllerJson.h"
 
 namespace
 {
@@ -78,11 +82,21 @@ BundleFieldValue FieldValue(const Value& json, const std::string& path)
     return value;
 }
 
-BundleComponent ReadComponent(const Value& json, const std::string& path)
+void ReadNumbers(const Value& object, const char* key, const std::string& path, float* numbers, size_t count)
 {
-    CheckKeys(json, path, {"script", "fields"});
-    BundleComponent component;
-    component.path = path;
+    const Value* value = Find(object, key);
+    if (value == nullptr)
+        return;
+    const std::string at = Key(path, key);
+    if (!value->IsArray() || value->Size() != count)
+        throw JsonError(at, "expected an array of " + std::to_string(count) + " numbers");
+    for (rapidjson::SizeType i = 0; i < count; ++i)
+        numbers[i] = JsonReading::Number((*value)[i], Index(at, i));
+}
+
+void ReadScriptComponent(const Value& json, const std::string& path, BundleComponent& component)
+{
+    component.kind = BundleComponent::kScript;
     component.script = Text(Require(json, "script", path), Key(path, "script"));
     if (const Value* fields = Find(json, "fields"))
     {
@@ -95,29 +109,147 @@ BundleComponent ReadComponent(const Value& json, const std::string& path)
             component.fields.emplace_back(name, FieldValue(member->value, Key(at, name.c_str())));
         }
     }
+}
+
+const Value& JsonObject(const Value& value, const std::string& path)
+{
+    if (!value.IsObject())
+        throw JsonError(path, "expected an object");
+    return value;
+}
+
+BundleComponent ReadComponent(const Value& json, const std::string& path)
+{
+    BundleComponent component;
+    component.path = path;
+    JsonObject(json, path);
+    if (Find(json, "animator") != nullptr)
+    {
+        CheckKeys(json, path, {"animator"});
+        const std::string at = Key(path, "animator");
+        const Value& animator = JsonObject(*Find(json, "animator"), at);
+        CheckKeys(animator, at, {"controller", "cullingMode", "updateMode"});
+        component.kind = BundleComponent::kAnimator;
+        component.path = at;
+        component.controller = Text(Require(animator, "controller", at), Key(at, "controller"));
+        // Always animate, cull update transforms, cull completely.
+        if (const Value* culling = Find(animator, "cullingMode"))
+            component.cullingMode = IntegerIn(*culling, Key(at, "cullingMode"), 0, 2);
+        // Normal, animate physics, unscaled time.
+        if (const Value* update = Find(animator, "updateMode"))
+            component.updateMode = IntegerIn(*update, Key(at, "updateMode"), 0, 2);
+    }
+    else if (Find(json, "spriteRenderer") != nullptr)
+    {
+        CheckKeys(json, path, {"spriteRenderer"});
+        const std::string at = Key(path, "spriteRenderer");
+        const Value& renderer = JsonObject(*Find(json, "spriteRenderer"), at);
+        CheckKeys(renderer, at, {"color", "sortingOrder"});
+        component.kind = BundleComponent::kSpriteRenderer;
+        component.path = at;
+        ReadNumbers(renderer, "color", at, component.color, 4);
+        if (const Value* order = Find(renderer, "sortingOrder"))
+            component.sortingOrder = IntegerIn(*order, Key(at, "sortingOrder"), -32768, 32767);
+    }
+    else
+    {
+        CheckKeys(json, path, {"script", "fields"});
+        ReadScriptComponent(json, path, component);
+    }
     return component;
+}
+
+BundleGameObject ReadGameObject(const Value& object, const std::string& at)
+{
+    CheckKeys(object, at, {"name", "position", "components", "children"});
+    BundleGameObject gameObject;
+    gameObject.name = Text(Require(object, "name", at), Key(at, "name"));
+    ReadNumbers(object, "position", at, gameObject.position, 3);
+    if (const Value* components = Find(object, "components"))
+        for (rapidjson::SizeType j = 0; j < Array(*components, Key(at, "components")).Size(); ++j)
+            gameObject.components.push_back(ReadComponent((*components)[j], Index(Key(at, "components"), j)));
+    if (const Value* children = Find(object, "children"))
+        for (rapidjson::SizeType j = 0; j < Array(*children, Key(at, "children")).Size(); ++j)
+            gameObject.children.push_back(ReadGameObject((*children)[j], Index(Key(at, "children"), j)));
+    return gameObject;
+}
+
+std::string JsonText(const Value& value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+// The asset readers name faults from their own root: "$" becomes the asset's place in the bundle.
+[[noreturn]] void ThrowFromAsset(const std::string& error, const std::string& path)
+{
+    if (error.compare(0, 1, "$") == 0)
+        throw std::runtime_error(path + error.substr(1));
+    throw std::runtime_error(path + ": " + error);
+}
+
+AnimationClipDescription ReadClip(const Value& json, const std::string& path)
+{
+    AnimationClipDescription clip;
+    std::string error;
+    if (!ReadAnimationClipJson(JsonText(JsonObject(json, path)), clip, error))
+        ThrowFromAsset(error, path);
+    return clip;
+}
+
+// "clips" names the scene's clips; the controller reader gets them as references in this file.
+BundleAnimatorController ReadController(const Value& json, const std::string& path)
+{
+    BundleAnimatorController controller;
+    controller.path = path;
+    rapidjson::Document copy;
+    copy.CopyFrom(JsonObject(json, path), copy.GetAllocator());
+    if (Value* clips = copy.HasMember("clips") ? &copy["clips"] : nullptr)
+    {
+        const std::string at = Key(path, "clips");
+        for (rapidjson::SizeType i = 0; i < Array(*clips, at).Size(); ++i)
+            controller.clipNames.push_back(Text((*clips)[i], Index(at, i)));
+        clips->SetArray();
+        for (size_t i = 0; i < controller.clipNames.size(); ++i)
+        {
+            Value reference(rapidjson::kArrayType);
+            reference.PushBack(0, copy.GetAllocator()).PushBack(static_cast<int64_t>(i + 1), copy.GetAllocator());
+            clips->PushBack(reference, copy.GetAllocator());
+        }
+    }
+    std::string error;
+    if (!ReadAnimatorControllerJson(JsonText(copy), controller.description, error))
+        ThrowFromAsset(error, path);
+    return controller;
 }
 
 BundleScene ReadScene(const Value& json, const std::string& path)
 {
-    CheckKeys(json, path, {"path", "gameObjects"});
+    CheckKeys(json, path, {"path", "gameObjects", "animationClips", "animatorControllers"});
     BundleScene scene;
     scene.path = Text(Require(json, "path", path), Key(path, "path"));
+    if (const Value* clips = Find(json, "animationClips"))
+    {
+        const std::string list = Key(path, "animationClips");
+        for (rapidjson::SizeType i = 0; i < Array(*clips, list).Size(); ++i)
+        {
+            scene.animationClips.push_back(ReadClip((*clips)[i], Index(list, i)));
+            scene.animationClipPaths.push_back(Index(list, i));
+        }
+    }
+    if (const Value* controllers = Find(json, "animatorControllers"))
+    {
+        const std::string list = Key(path, "animatorControllers");
+        for (rapidjson::SizeType i = 0; i < Array(*controllers, list).Size(); ++i)
+            scene.animatorControllers.push_back(ReadController((*controllers)[i], Index(list, i)));
+    }
     if (const Value* gameObjects = Find(json, "gameObjects"))
     {
         const std::string list = Key(path, "gameObjects");
         for (rapidjson::SizeType i = 0; i < Array(*gameObjects, list).Size(); ++i)
-        {
-            const Value& object = (*gameObjects)[i];
-            const std::string at = Index(list, i);
-            CheckKeys(object, at, {"name", "components"});
-            BundleGameObject gameObject;
-            gameObject.name = Text(Require(object, "name", at), Key(at, "name"));
-            if (const Value* components = Find(object, "components"))
-                for (rapidjson::SizeType j = 0; j < Array(*components, Key(at, "components")).Size(); ++j)
-                    gameObject.components.push_back(ReadComponent((*components)[j], Index(Key(at, "components"), j)));
-            scene.gameObjects.push_back(std::move(gameObject));
-        }
+            scene.gameObjects.push_back(ReadGameObject((*gameObjects)[i], Index(list, i)));
     }
     return scene;
 }
@@ -203,7 +335,7 @@ bool ReadBundleDescription(const std::string& text, BundleDescription& descripti
     {
         ReadBundle(document, description);
     }
-    catch (const JsonError& failure)
+    catch (const std::runtime_error& failure)
     {
         error = failure.what();
         return false;

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "Tools/DataTool/Animation/AnimationClipWriter.h"
+#include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
 
 // A value given for a script's serialized field, as the JSON had it; the writer checks it against
 // the field's type once the class is known.
@@ -25,25 +27,59 @@ struct BundleFieldValue
     std::string path;
 };
 
-// A script component: the managed class by its full name ("PlayerSample.FrameCounter").
+// A component of a game object, one of
+//   {"script": "PlayerSample.FrameCounter", "fields": {"quitAfterFrames": 0}}   the managed class by its full name
+//   {"animator": {"controller": "Hero", "cullingMode": 0, "updateMode": 0}}    a controller of the scene by name
+//   {"spriteRenderer": {"color": [1, 1, 1, 1], "sortingOrder": 0}}             no sprite yet
 struct BundleComponent
 {
+    enum Kind
+    {
+        kScript,
+        kAnimator,
+        kSpriteRenderer,
+    };
+    Kind kind = kScript;
     std::string script;
     std::vector<std::pair<std::string, BundleFieldValue>> fields;
+    // Animator: the controller by name, among the scene's controllers.
+    std::string controller;
+    int32_t cullingMode = 0;
+    int32_t updateMode = 0;
+    // SpriteRenderer.
+    float color[4] = {1, 1, 1, 1};
+    int32_t sortingOrder = 0;
     std::string path;
 };
 
-// A root game object; it always gets a Transform, then its components in order.
+// A game object; it always gets a Transform (at its local position), then its components in order,
+// then its children.
 struct BundleGameObject
 {
     std::string name;
+    float position[3] = {0, 0, 0};
     std::vector<BundleComponent> components;
+    std::vector<BundleGameObject> children;
+};
+
+// A controller of the scene's shared assets: the controller reader's JSON, except that "clips" names
+// the scene's clips (["Walk", "Run"]) instead of giving references.
+struct BundleAnimatorController
+{
+    AnimatorControllerDescription description;
+    std::vector<std::string> clipNames;
+    std::string path;
 };
 
 struct BundleScene
 {
     std::string path;
     std::vector<BundleGameObject> gameObjects;
+    // Assets the scene's shared-assets file holds next to its scripts, referred to by name:
+    // "animationClips" in the clip reader's JSON, then "animatorControllers".
+    std::vector<AnimationClipDescription> animationClips;
+    std::vector<std::string> animationClipPaths;
+    std::vector<BundleAnimatorController> animatorControllers;
 };
 
 // The readable source of a player bundle. Unset settings keep the managers' reset values.

@@ -11,6 +11,9 @@
 #include "Platform/VO2ROD/MetadataFile.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/VO2RODRuntime.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessage.h"
@@ -20,6 +23,7 @@
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/PersistentManagerHooks.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
@@ -270,16 +274,29 @@ struct LevelObject
     int16_t scriptIndex;
 };
 
-// One scene's files: the level's objects, and the scripts its shared-assets file holds (one asset
-// per class).
+// One scene's files: the level's objects, and what its shared-assets file holds: the scripts (one
+// asset per class), then the clips and controllers.
 struct SceneFiles
 {
     std::vector<LevelObject> levelObjects;
     std::vector<MonoScript*> scripts;
+    std::vector<AnimationClip*> clips;
+    std::vector<AnimatorController*> controllers;
+    std::vector<std::string> controllerNames;
     std::string sharedAssetsName;
+
+    bool HasSharedAssets() const { return !scripts.empty() || !clips.empty() || !controllers.empty(); }
+    // The shared-assets file's objects after its preload data, in order.
+    std::vector<Object*> SharedObjects() const
+    {
+        std::vector<Object*> objects(scripts.begin(), scripts.end());
+        objects.insert(objects.end(), clips.begin(), clips.end());
+        objects.insert(objects.end(), controllers.begin(), controllers.end());
+        return objects;
+    }
 };
 
-int64_t ScriptLocalID(size_t index)
+int64_t SharedLocalID(size_t index)
 {
     return kPreloadDataLocalID + 1 + static_cast<int64_t>(index);
 }
@@ -332,42 +349,132 @@ void AddScriptComponent(const BundleDescription& description, const BundleCompon
     files.levelObjects.push_back(LevelObject{&behaviour, nextLocalID++, scriptIndex});
 }
 
+// The component is appended, never added: nothing of it wakes inside the tool, so an animator
+// builds no graph and a renderer joins no scene.
+void AddAnimator(const BundleComponent& component, GameObject& gameObject, SceneFiles& files, MadeObjects& made,
+                 int64_t& nextLocalID)
+{
+    const auto named = std::find(files.controllerNames.begin(), files.controllerNames.end(), component.controller);
+    if (named == files.controllerNames.end())
+        throw BundleError(component.path + ".controller",
+                          "no animator controller '" + component.controller + "' in the scene");
+    Animator& animator = made.Add(Make<Animator>());
+    animator.SetReferencePlaceholders(files.controllers[named - files.controllerNames.begin()]->GetInstanceID(), 0);
+    animator.SetCullingMode(component.cullingMode);
+    animator.SetUpdateMode(component.updateMode);
+    gameObject.AppendComponentPair(animator);
+    files.levelObjects.push_back(LevelObject{&animator, nextLocalID++, -1});
+}
+
+void AddSpriteRenderer(const BundleComponent& component, GameObject& gameObject, SceneFiles& files, MadeObjects& made,
+                       int64_t& nextLocalID)
+{
+    SpriteRenderer& renderer = made.Add(Make<SpriteRenderer>());
+    // One slot: the player gives it the default sprite material.
+    renderer.SetMaterialCount(1);
+    renderer.SetColor(ColorRGBAf(component.color[0], component.color[1], component.color[2], component.color[3]));
+    renderer.SetSortingOrder(static_cast<int16_t>(component.sortingOrder));
+    gameObject.AppendComponentPair(renderer);
+    files.levelObjects.push_back(LevelObject{&renderer, nextLocalID++, -1});
+}
+
+void MakeSceneAssets(const BundleScene& scene, SceneFiles& files, MadeObjects& made)
+{
+    std::vector<std::string> clipNames;
+    for (size_t i = 0; i < scene.animationClips.size(); ++i)
+    {
+        const AnimationClipDescription& described = scene.animationClips[i];
+        if (std::find(clipNames.begin(), clipNames.end(), described.name) != clipNames.end())
+            throw BundleError(scene.animationClipPaths[i] + ".name", "a second clip named '" + described.name + "'");
+        AnimationClip& clip = made.Add(Make<AnimationClip>());
+        std::string error;
+        if (!FillAnimationClip(described, clip, error))
+            throw BundleError(scene.animationClipPaths[i], error);
+        clipNames.push_back(described.name);
+        files.clips.push_back(&clip);
+    }
+    for (const BundleAnimatorController& described : scene.animatorControllers)
+    {
+        const std::string& name = described.description.name;
+        if (std::find(files.controllerNames.begin(), files.controllerNames.end(), name) != files.controllerNames.end())
+            throw BundleError(described.path + ".name", "a second animator controller named '" + name + "'");
+        AnimatorController& controller = made.Add(Make<AnimatorController>());
+        std::string error;
+        if (!FillAnimatorController(described.description, controller, error))
+            throw BundleError(described.path, error);
+        dynamic_array<PPtr<AnimationClip>> clips(kMemTempAlloc);
+        for (size_t i = 0; i < described.clipNames.size(); ++i)
+        {
+            const auto found = std::find(clipNames.begin(), clipNames.end(), described.clipNames[i]);
+            if (found == clipNames.end())
+                throw BundleError(described.path + ".clips[" + std::to_string(i) + "]",
+                                  "no clip '" + described.clipNames[i] + "' in the scene");
+            clips.push_back(PPtr<AnimationClip>(files.clips[found - clipNames.begin()]));
+        }
+        controller.SetClipList(clips);
+        files.controllerNames.push_back(name);
+        files.controllers.push_back(&controller);
+    }
+}
+
+// Game objects and transforms first, the whole hierarchy, so that parenting sends nothing to a
+// component.
+void MakeHierarchy(const BundleGameObject& described, Transform* parent, SceneFiles& files, MadeObjects& made,
+                   int64_t& nextLocalID, std::vector<std::pair<const BundleGameObject*, GameObject*>>& order)
+{
+    GameObject& gameObject = made.Add(Make<GameObject>());
+    gameObject.SetName(described.name.c_str());
+    Transform& transform = made.Add(Make<Transform>());
+    gameObject.AppendComponentPair(transform);
+    // Stored active. Activated while the transform is its only component, so that no script of
+    // the game runs inside the tool.
+    gameObject.SetActive(true);
+    transform.SetLocalPosition(Vector3f(described.position[0], described.position[1], described.position[2]));
+    if (parent != nullptr)
+        transform.SetParent(parent, false);
+    files.levelObjects.push_back(LevelObject{&gameObject, nextLocalID++, -1});
+    files.levelObjects.push_back(LevelObject{&transform, nextLocalID++, -1});
+    order.emplace_back(&described, &gameObject);
+    for (const BundleGameObject& child : described.children)
+        MakeHierarchy(child, &transform, files, made, nextLocalID, order);
+}
+
 SceneFiles MakeScene(const BundleDescription& description, const BundleScene& scene, size_t index, MadeObjects& made)
 {
     SceneFiles files;
     files.sharedAssetsName = "sharedassets" + std::to_string(index) + ".assets";
+    MakeSceneAssets(scene, files, made);
     int64_t nextLocalID = 1;
+    std::vector<std::pair<const BundleGameObject*, GameObject*>> gameObjects;
     for (const BundleGameObject& described : scene.gameObjects)
-    {
-        GameObject& gameObject = made.Add(Make<GameObject>());
-        gameObject.SetName(described.name.c_str());
-        Transform& transform = made.Add(Make<Transform>());
-        gameObject.AppendComponentPair(transform);
-        // Stored active. Activated while the transform is its only component, so that no script of
-        // the game runs inside the tool.
-        gameObject.SetActive(true);
-        files.levelObjects.push_back(LevelObject{&gameObject, nextLocalID++, -1});
-        files.levelObjects.push_back(LevelObject{&transform, nextLocalID++, -1});
-        for (const BundleComponent& component : described.components)
-            AddScriptComponent(description, component, gameObject, files, made, nextLocalID);
-    }
+        MakeHierarchy(described, nullptr, files, made, nextLocalID, gameObjects);
+    for (const auto& entry : gameObjects)
+        for (const BundleComponent& component : entry.first->components)
+        {
+            if (component.kind == BundleComponent::kAnimator)
+                AddAnimator(component, *entry.second, files, made, nextLocalID);
+            else if (component.kind == BundleComponent::kSpriteRenderer)
+                AddSpriteRenderer(component, *entry.second, files, made, nextLocalID);
+            else
+                AddScriptComponent(description, component, *entry.second, files, made, nextLocalID);
+        }
     return files;
 }
 
 void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
 {
+    const std::vector<Object*> shared = files.SharedObjects();
     std::map<int32_t, LocalSerializedObjectIdentifier> references;
     for (const LevelObject& object : files.levelObjects)
         references[object.object->GetInstanceID()] = LocalSerializedObjectIdentifier{0, object.localID};
     SerializedFileWriter level;
-    if (!files.scripts.empty())
+    if (files.HasSharedAssets())
     {
         level.externals.push_back(ExternalEntry{"", Hash128Words(), 0, files.sharedAssetsName});
+        for (size_t i = 0; i < shared.size(); ++i)
+            references[shared[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{1, SharedLocalID(i)};
         for (size_t i = 0; i < files.scripts.size(); ++i)
-        {
-            references[files.scripts[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{1, ScriptLocalID(i)};
-            level.scriptReferences.push_back(ScriptReferenceEntry{1, ScriptLocalID(i)});
-        }
+            level.scriptReferences.push_back(ScriptReferenceEntry{1, SharedLocalID(i)});
     }
     {
         StoredReferences stored(references);
@@ -380,19 +487,24 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
     }
     WriteFile(level, data / ("level" + std::to_string(index)));
 
-    if (files.scripts.empty())
+    if (!files.HasSharedAssets())
         return;
-    SerializedFileWriter shared;
+    SerializedFileWriter sharedFile;
     PreloadDataDescription preload;
-    for (size_t i = 0; i < files.scripts.size(); ++i)
-        preload.assets.push_back(LocalSerializedObjectIdentifier{0, ScriptLocalID(i)});
+    std::map<int32_t, LocalSerializedObjectIdentifier> own;
+    for (size_t i = 0; i < shared.size(); ++i)
+    {
+        preload.assets.push_back(LocalSerializedObjectIdentifier{0, SharedLocalID(i)});
+        own[shared[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{0, SharedLocalID(i)};
+    }
     std::string error;
-    if (!AddPreloadData(shared, preload, &error))
+    if (!AddPreloadData(sharedFile, preload, &error))
         throw BundleError(error);
-    for (size_t i = 0; i < files.scripts.size(); ++i)
-        if (!shared.AddLiveObject(ScriptLocalID(i), *files.scripts[i], &error))
+    StoredReferences stored(own);
+    for (size_t i = 0; i < shared.size(); ++i)
+        if (!sharedFile.AddLiveObject(SharedLocalID(i), *shared[i], &error))
             throw BundleError(error);
-    WriteFile(shared, data / files.sharedAssetsName);
+    WriteFile(sharedFile, data / files.sharedAssetsName);
 }
 
 // --- Managers ---------------------------------------------------------------------------------------
@@ -443,7 +555,7 @@ void WriteManagers(GlobalGameManagersWriter& managers, const std::vector<SceneFi
         const int32_t fileIndex = static_cast<int32_t>(writer.externals.size());
         for (size_t i = 0; i < scene.scripts.size(); ++i)
             references[scene.scripts[i]->GetInstanceID()] =
-                LocalSerializedObjectIdentifier{fileIndex, ScriptLocalID(i)};
+                LocalSerializedObjectIdentifier{fileIndex, SharedLocalID(i)};
     }
     {
         StoredReferences stored(references);

@@ -269,3 +269,46 @@ TEST_F(VuruzDataBundleCommandTest, BadDescriptionsNameTheJsonPathAndLeaveNoData)
     EXPECT_EQ("error: $.scenes: expected at least one scene\n", m_Errors);
     EXPECT_FALSE(IsDirectoryCreated(BundlePath().c_str()));
 }
+
+// The animated fixture's assets and components: their faults name the path inside the bundle, also
+// those that the clip and controller readers find from their own root.
+TEST_F(VuruzDataBundleCommandTest, BadAnimationAssetsAndComponentsNameTheJsonPath)
+{
+    const std::string animated = ReadFile(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/AnimatedSprite.json");
+    ASSERT_EQ(0, WriteBundle(animated)) << m_Errors;
+    const struct
+    {
+        const char* from;
+        const char* to;
+        const char* message;
+    } cases[] = {
+        {"{ \"controller\": \"Hero\" }", "{ \"controller\": \"Villain\" }",
+         "error: $.scenes[0].gameObjects[0].components[0].animator.controller: no animator controller 'Villain' in "
+         "the scene\n"},
+        {"{ \"controller\": \"Hero\" }", "{ \"controller\": \"Hero\", \"cullingMode\": 3 }",
+         "error: $.scenes[0].gameObjects[0].components[0].animator.cullingMode: expected an integer from 0 to 2\n"},
+        {"{ \"animator\": { \"controller\": \"Hero\" } }",
+         "{ \"animator\": { \"controller\": \"Hero\" }, \"fields\": {} }",
+         "error: $.scenes[0].gameObjects[0].components[0].fields: unknown key\n"},
+        {"[\"BoxAtOne\", \"BoxAtTwo\"]", "[\"BoxAtOne\", \"BoxAtThree\"]",
+         "error: $.scenes[0].animatorControllers[0].clips[1]: no clip 'BoxAtThree' in the scene\n"},
+        {"\"name\": \"BoxAtTwo\"", "\"name\": \"BoxAtOne\"",
+         "error: $.scenes[0].animationClips[1].name: a second clip named 'BoxAtOne'\n"},
+        {"\"name\": \"BoxAtOne\", \"loopTime\": true", "\"name\": \"BoxAtOne\", \"loopTime\": 1",
+         "error: $.scenes[0].animationClips[0].loopTime: expected true or false\n"},
+        {"\"type\": \"trigger\"", "\"type\": \"trig\"",
+         "error: $.scenes[0].animatorControllers[0].parameters[0].type: unknown value 'trig'\n"},
+        {"[1, 0.5, 0.25, 1]", "[1, 0.5]",
+         "error: $.scenes[0].gameObjects[0].children[0].components[0].spriteRenderer.color: expected an array of 4 "
+         "numbers\n"},
+        {"\"position\": [3, 0, 0]", "\"position\": [1, \"2\", 3]",
+         "error: $.scenes[0].gameObjects[0].children[0].position[1]: expected a number\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(1, WriteBundle(Replace(animated, c.from, c.to)));
+        EXPECT_EQ(c.message, m_Errors);
+        EXPECT_TRUE(IsDirectoryCreated((DataPath()).c_str())) << "the earlier bundle's data stays";
+    }
+}

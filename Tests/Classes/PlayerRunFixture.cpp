@@ -1,0 +1,45 @@
+#include "Tests/Classes/PlayerRunFixture.h"
+#include <sys/wait.h>
+#include <cstdlib>
+#include "Tests/Runtime/Utilities/TestFiles.h"
+
+int CountOf(const std::string& text, const std::string& needle)
+{
+    int count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
+        ++count;
+    return count;
+}
+
+void PlayerRunFixture::WriteBundle(const std::string& descriptionPath, const std::string& field,
+                                   const std::string& replacement)
+{
+    std::string description;
+    ASSERT_TRUE(ReadTestFile(descriptionPath, description));
+    const size_t at = description.find(field);
+    ASSERT_NE(std::string::npos, at) << description;
+    description.replace(at, field.size(), replacement);
+    const std::string path = m_Folder / "bundle.json";
+    ASSERT_TRUE(WriteTestFile(path, description));
+    const std::string errors = m_Folder / "errors.txt";
+    const std::string command = std::string(VURUZ_DATATOOL_PROGRAM) + " bundle '" + Bundle() + "' '" + path +
+                                "' > /dev/null 2> '" + errors + "'";
+    const int status = std::system(command.c_str());
+    std::string message;
+    ReadTestFile(errors, message);
+    ASSERT_EQ(0, status) << message;
+}
+
+PlayerRunResult PlayerRunFixture::Run(const std::string& arguments) const
+{
+    const std::string log = m_Folder / "output.txt";
+    const std::string command = "cd '" + m_Folder.Path() + "' && HOME='" + m_Folder.Path() +
+                                "' VURUZ_LIBRARY_PATH='" + (m_Folder / "Library") + "' VURUZ_CACHES_PATH='" +
+                                (m_Folder / "Caches") + "' VURUZ_DOCUMENTS_PATH='" + (m_Folder / "Documents") +
+                                "' '" + VURUZ_PLAYER_PROGRAM + "' " + arguments + " > '" + log + "' 2>&1";
+    const int status = std::system(command.c_str());
+    PlayerRunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ReadTestFile(log, result.output);
+    return result;
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <string>
+#include "Tests/Runtime/Utilities/TemporaryFolder.h"
+
+// The player as a program, on bundles the data tool writes into a temporary folder.
+struct PlayerRunResult
+{
+    int exitCode = -1;
+    std::string output; // standard output and the system log, merged in order
+};
+
+int CountOf(const std::string& text, const std::string& needle);
+
+class PlayerRunFixture : public ::testing::Test
+{
+protected:
+    std::string Bundle() const { return m_Folder / "Bundle"; }
+
+    // Writes Bundle() from the bundle description at descriptionPath, with its text `field` replaced by
+    // `replacement` (the field must be there).
+    void WriteBundle(const std::string& descriptionPath, const std::string& field, const std::string& replacement);
+    // Runs the player with the arguments; HOME and the library folders point into the test's folder, so
+    // preferences stay there.
+    PlayerRunResult Run(const std::string& arguments) const;
+
+    TemporaryFolder m_Folder;
+};
