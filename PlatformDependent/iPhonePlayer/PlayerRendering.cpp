@@ -22,7 +22,10 @@
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
+#include "Runtime/Shaders/ApplyPassGrabTextures.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptableRenderPipeline.h"
+#include "Runtime/Shaders/ScriptableRenderPipelineBridge.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
 namespace
@@ -81,9 +84,13 @@ void RenderFrameCameras()
     RenderManager* manager = GetRenderManagerPtr();
     if (manager == nullptr)
         return;
+    // An active scriptable pipeline takes the frame's cameras; its per-camera data lasts one frame.
+    const bool pipeline = UpdateScriptableRenderPipelineBridge();
     manager->RenderOffscreenCameras();
     RenderTexture::SetActive(nullptr);
     manager->RenderCameras(0);
+    if (pipeline)
+        ClearAllPerCameraData();
 }
 
 int32_t DeviceCanRenderThisFrame()
@@ -254,6 +261,7 @@ void InstallPlayerRendering()
     loop.renderHalos = &RenderHalos;
     SetRenderLoopHooks(loop);
     InstallForwardShadows();
+    InstallGrabPassTextures(&ChooseCameraHDRFormat);
     SetFrameServices(true);
     SetReflectionProbeServices(true);
     SetCameraStackSettingServices(true);
@@ -264,6 +272,7 @@ void RemovePlayerRendering()
     SetCameraStackSettingServices(false);
     SetReflectionProbeServices(false);
     SetFrameServices(false);
+    RemoveGrabPassTextures();
     RemoveForwardShadows();
     SetRenderLoopHooks(RenderLoopHooks{});
     SetCameraRenderingHooks(s_PreviousCameraHooks);

@@ -30,6 +30,7 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/PreloadManager/LoadOperation.h"
 #include "Runtime/SceneManager/SceneManagerStartup.h"
+#include "Runtime/Shaders/Material.h"
 
 namespace
 {
@@ -75,7 +76,8 @@ namespace
 {
 // Vertex layouts declared in code get their formats once graphics is up, and the built-in textures
 // (white, black, the falloff and halo textures, the defaults per dimension) are made; shutdown
-// forgets both.
+// forgets both, and the materials drop their built sheets, which name textures and programs of
+// the device that goes next.
 void InitializeBuiltinGraphicsResources()
 {
     StaticVertexFormat::ResolveAll();
@@ -86,6 +88,7 @@ void CleanupBuiltinGraphicsResources()
 {
     CleanupBuiltinTextures();
     StaticVertexFormat::ClearAll();
+    Material::ClearAllMaterialProperties();
 }
 } // namespace
 

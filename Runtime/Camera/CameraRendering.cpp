@@ -27,6 +27,7 @@
 #include "Runtime/Shaders/ApplyPass.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywordRegistry.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -252,7 +253,44 @@ void Camera::Render(CullResults& results, ShaderPassContext& context, int32_t re
         s_Hooks.releaseTempRenderTextures(*this);
 }
 
-void SaveCameraRenderState(CameraRenderStateBackup& backup)
+namespace
+{
+const char* const kDepthTextureName = "_CameraDepthTexture";
+const char* const kDepthNormalsTextureName = "_CameraDepthNormalsTexture";
+
+void SaveGlobalTexture(const ShaderPropertySheet& sheet, const char* name,
+                       CameraRenderStateBackup::GlobalTextureRecord& record)
+{
+    const int offset = sheet.FindTexture(FastPropertyName(name));
+    record.present = offset >= 0;
+    record.entry = record.present ? sheet.GetTextureEntry(offset) : ShaderTextureEntry{0, 0, 1, 0, 0, -1, -1, -1, -1};
+}
+
+void RestoreGlobalTexture(ShaderPropertySheet& sheet, const char* name,
+                          const CameraRenderStateBackup::GlobalTextureRecord& record)
+{
+    const FastPropertyName property(name);
+    const int offset = sheet.FindTexture(property);
+    if (!record.present && offset < 0)
+        return;
+    // A texture the render published where there was none before goes back to unbound.
+    ShaderTextureEntry entry = record.entry;
+    // The derived-vector indices belong to the sheet as it is now: the render may have cleared it
+    // since, and a saved index would then point past its vectors or at another property's.
+    const ShaderTextureEntry* current = offset >= 0 ? &sheet.GetTextureEntry(offset) : nullptr;
+    entry.scaleOffsetIndex = current != nullptr ? current->scaleOffsetIndex : -1;
+    entry.texelSizeIndex = current != nullptr ? current->texelSizeIndex : -1;
+    entry.decodeIndex = current != nullptr ? current->decodeIndex : -1;
+    if (!record.present)
+    {
+        entry.declaredDimension = current->declaredDimension;
+        entry.defaultName = current->defaultName;
+    }
+    sheet.SetTextureEntry(property, entry);
+}
+} // namespace
+
+void SaveCameraRenderState(CameraRenderStateBackup& backup, const ShaderPassContext& context)
 {
     GfxDevice& device = GetGfxDevice();
     backup.viewport = device.GetViewport();
@@ -267,6 +305,9 @@ void SaveCameraRenderState(CameraRenderStateBackup& backup)
     backup.view = device.GetViewMatrix();
     backup.world = device.GetWorldMatrix();
     backup.projection = device.GetProjectionMatrix();
+    const ShaderPropertySheet& globals = context.GetProperties();
+    SaveGlobalTexture(globals, kDepthTextureName, backup.depthTexture);
+    SaveGlobalTexture(globals, kDepthNormalsTextureName, backup.depthNormalsTexture);
 }
 
 void RestoreCameraRenderState(const CameraRenderStateBackup& backup, ShaderPassContext& context)
@@ -289,6 +330,9 @@ void RestoreCameraRenderState(const CameraRenderStateBackup& backup, ShaderPassC
     device.SetProjectionMatrix(backup.projection);
     device.SetViewMatrix(backup.view);
     device.SetWorldMatrix(backup.world);
+    ShaderPropertySheet& globals = context.GetProperties();
+    RestoreGlobalTexture(globals, kDepthTextureName, backup.depthTexture);
+    RestoreGlobalTexture(globals, kDepthNormalsTextureName, backup.depthNormalsTexture);
 }
 
 void Camera::StandaloneRender(int32_t renderFlags, Object* replacementShader, int32_t replacementTag)
@@ -304,7 +348,7 @@ void Camera::StandaloneRender(int32_t renderFlags, Object* replacementShader, in
     CameraRenderStateBackup backup;
     const bool saveState = (renderFlags & kRenderFlagNoStateSave) == 0;
     if (saveState)
-        SaveCameraRenderState(backup);
+        SaveCameraRenderState(backup, context);
     {
         SingleCameraStackScope scope(*this);
         if (m_ImplicitAspect)
@@ -460,6 +504,8 @@ void Camera::FinishRender(int32_t renderFlags)
         SendCameraMessage(*this, EngineMessages::OnPostRender);
         if (s_Hooks.managedPostRender != nullptr)
             s_Hooks.managedPostRender(*this);
+        // Shaders that failed during this camera drop their broken subshaders before the next one.
+        Shader::HandleErrors();
     }
     if (((renderFlags & kRenderFlagWhenDisabled) != 0 || GetEnabled()) && s_Hooks.updateRealtimeGI != nullptr)
         s_Hooks.updateRealtimeGI(*this);

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/PixelRect.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
 
 class CameraStackState;
 class CullResults;
@@ -64,8 +65,17 @@ struct CameraRenderStateBackup
     Matrix4x4f view;
     Matrix4x4f world;
     Matrix4x4f projection;
+    // The global "_CameraDepthTexture" and "_CameraDepthNormalsTexture" records as they were; a
+    // property the sheet did not have yet is put back unbound.
+    struct GlobalTextureRecord
+    {
+        bool present;
+        ShaderTextureEntry entry;
+    };
+    GlobalTextureRecord depthTexture;
+    GlobalTextureRecord depthNormalsTexture;
 };
-void SaveCameraRenderState(CameraRenderStateBackup& backup);
+void SaveCameraRenderState(CameraRenderStateBackup& backup, const ShaderPassContext& context);
 void RestoreCameraRenderState(const CameraRenderStateBackup& backup, ShaderPassContext& context);
 
 // "vuruz_BillboardNormal", "vuruz_BillboardTangent" and "vuruz_BillboardCameraParams" (camera

@@ -1,6 +1,7 @@
 #include "Runtime/Camera/ClearAndBlitQuad.h"
 #include <algorithm>
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/FullScreenOrthoMatrices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/SinglePassStereo.h"
@@ -88,14 +89,7 @@ void ClearByDrawing(uint32_t clearFlags, const ColorRGBAf& color, ShaderPassCont
         return;
 
     GfxDevice& device = GetGfxDevice();
-    const Matrix4x4f savedWorld = device.GetWorldMatrix();
-    const Matrix4x4f savedView = device.GetViewMatrix();
-    const Matrix4x4f savedProjection = device.GetProjectionMatrix();
-    Matrix4x4f ortho;
-    ortho.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
-    device.SetProjectionMatrix(ortho);
-    device.SetViewMatrix(Matrix4x4f::identity);
-    device.SetWorldMatrix(Matrix4x4f::identity);
+    const SavedDeviceMatrices savedMatrices = LoadFullScreenOrthoMatrices(device);
     const bool stereo = device.GetSinglePassStereo() != kSinglePassStereoNone;
     SinglePassStereo& stereoBlock = device.GetSinglePassStereoBlock();
     if (stereo)
@@ -103,7 +97,7 @@ void ClearByDrawing(uint32_t clearFlags, const ColorRGBAf& color, ShaderPassCont
         stereoBlock.SaveStereoMatrices();
         for (int32_t eye = kStereoEyeLeft; eye <= kStereoEyeRight; ++eye)
         {
-            stereoBlock.SetStereoMatrix(eye, kStereoMatrixProjection, ortho);
+            stereoBlock.SetStereoMatrix(eye, kStereoMatrixProjection, device.GetProjectionMatrix());
             stereoBlock.SetStereoMatrix(eye, kStereoMatrixView, Matrix4x4f::identity);
             stereoBlock.SetStereoMatrix(eye, kStereoMatrixWorldToCamera, Matrix4x4f::identity);
         }
@@ -126,9 +120,7 @@ void ClearByDrawing(uint32_t clearFlags, const ColorRGBAf& color, ShaderPassCont
     context.stencilEnabled = savedStencil;
     if (stereo)
         stereoBlock.RestoreStereoMatrices();
-    device.SetWorldMatrix(savedWorld);
-    device.SetViewMatrix(savedView);
-    device.SetProjectionMatrix(savedProjection);
+    RestoreDeviceMatrices(device, savedMatrices);
 }
 
 MeshVertexFormat& GetBlitQuadVertexFormat()

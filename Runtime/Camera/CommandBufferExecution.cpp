@@ -497,27 +497,11 @@ void ExecuteDrawProceduralIndirect(GfxDevice& device, ShaderPassContext& context
 // declare: the setters' records, and for each record the walk entry that sizes its buffer.
 bool InitInstancingFromPrograms(InstancingProperties& layout, ShaderFormSubProgram* const* programs)
 {
-    layout.Reset();
+    const GpuProgramParameters* parameters[ShaderFormPass::kStageCount] = {};
     for (int32_t stage = 0; stage < ShaderFormPass::kStageCount; ++stage)
         if (programs[stage] != nullptr)
-            layout.AddProgramInstancingBuffers(programs[stage]->GetParameters());
-    for (const InstancedProperty& record : layout.GetInstancedProperties())
-    {
-        InstancingProperties::Property property;
-        property.constantBuffer = record.constantBuffer;
-        const uint8_t type = record.GetDataType();
-        property.format = type == InstancedProperty::kTypeHalf  ? kVertexFormatFloat16
-                          : type == InstancedProperty::kTypeInt ? kVertexFormatSInt32
-                                                                : kVertexFormatFloat;
-        property.count = record.components;
-        property.offset = record.offset;
-        property.stride = record.stride;
-        property.nameID = record.name;
-        property.builtinIndex = record.builtin == kInstancingNotBuiltin ? -1 : record.builtin;
-        layout.AddProperty(property);
-    }
-    layout.FinishLayout();
-    return layout.IsInstanced() && layout.GetMaxInstances() > 0;
+            parameters[stage] = &programs[stage]->GetParameters();
+    return layout.InitFromPrograms(parameters, ShaderFormPass::kStageCount);
 }
 
 // The explicit draw's instance count: the length of the sheet's object-to-world matrix array.

@@ -331,7 +331,7 @@ bool Camera::RenderToCubemap(Object* texture, int32_t faceMask)
     }
     ShaderPassContext& context = GetDefaultPassContext();
     CameraRenderStateBackup backup;
-    SaveCameraRenderState(backup);
+    SaveCameraRenderState(backup, context);
     Object* savedTarget = GetTargetTexture();
     SetTargetTexture(temporary);
     {

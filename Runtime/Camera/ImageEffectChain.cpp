@@ -114,6 +114,11 @@ void PrepareTargetForOverwrite(RenderTexture* target)
     RenderSurfaceBase* color = target != nullptr ? target->GetColorSurface() : device.GetBackBufferColorSurface();
     if (color != nullptr && !color->backBuffer)
         device.DiscardContents(color);
+    // The effect overwrites every pixel, so the depth it leaves need not be kept either (only the
+    // threaded client tracks this; the direct devices ignore it).
+    RenderSurfaceBase* depth = target != nullptr ? target->GetDepthSurface() : device.GetBackBufferDepthSurface();
+    if (depth != nullptr)
+        device.ResetSurfaceMark(depth);
 }
 
 void Release(RenderTexture* texture, RenderTexture* chainSource)

@@ -27,6 +27,12 @@ int32_t LightProbeProxyVolumeManager::GetVolumeIndex(int32_t) const
 
 void LightProbeProxyVolumeManager::OnLightProbesChanged() {}
 
+void LightProbeProxyVolumeManager::CopyRenderData(dynamic_array<uint8_t>& records, bool& enabled) const
+{
+    records.assign(m_RenderData.begin(), m_RenderData.end());
+    enabled = m_RenderDataEnabled;
+}
+
 void CreateLightProbeProxyVolumeManager()
 {
     if (s_Manager == nullptr)

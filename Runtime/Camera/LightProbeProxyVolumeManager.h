@@ -21,6 +21,8 @@ public:
     void OnLightProbesChanged();
     uint32_t GetVolumeCount() const { return static_cast<uint32_t>(m_Volumes.size()); }
     bool IsRenderDataEnabled() const { return m_RenderDataEnabled; }
+    // The per-pass render-data table as a render snapshot keeps it.
+    void CopyRenderData(dynamic_array<uint8_t>& records, bool& enabled) const;
 
 private:
     dynamic_array<LightProbeProxyVolume*> m_Volumes;

@@ -211,7 +211,10 @@ struct StoredData
 };
 } // namespace
 
-LightProbes::LightProbes(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode), m_RealtimeCoefficients(nullptr) {}
+LightProbes::LightProbes(MemLabelId label, ObjectCreationMode mode)
+    : NamedObject(label, mode), m_RealtimeCoefficients(nullptr), m_RealtimeCoefficientCount(0), m_DataVersion(0)
+{
+}
 
 LightProbes::~LightProbes() = default;
 
@@ -231,6 +234,8 @@ bool LightProbes::SetRealtimeCoefficients(const SphericalHarmonicsL2* coefficien
     if (!accepted)
         return false;
     m_RealtimeCoefficients = coefficients;
+    m_RealtimeCoefficientCount = coefficients != nullptr ? count : 0;
+    ++m_DataVersion;
     if (LightProbeProxyVolumeManager* volumes = GetLightProbeProxyVolumeManager())
         volumes->OnLightProbesChanged();
     return true;
@@ -244,6 +249,7 @@ template <class TransferFunction> void LightProbes::TransferFields(TransferFunct
     TransferVector<StoredSH>(transfer, m_BakedCoefficients, "m_BakedCoefficients", [](StoredSH& s) -> auto& { return s.sh; });
     TransferVector<StoredOcclusion>(transfer, m_BakedLightOcclusion, "m_BakedLightOcclusion",
                                     [](StoredOcclusion& s) -> auto& { return s.o; });
+    ++m_DataVersion;
     if (LightProbeProxyVolumeManager* volumes = GetLightProbeProxyVolumeManager())
         volumes->OnLightProbesChanged();
 }

@@ -28,6 +28,10 @@ public:
     // Accepted for an array of one set per probe, or null without probes.
     bool SetRealtimeCoefficients(const SphericalHarmonicsL2* coefficients, size_t count);
     const SphericalHarmonicsL2* GetRealtimeCoefficients() const { return m_RealtimeCoefficients; }
+    // The probe count when the realtime coefficients were accepted; a later load may change the probes.
+    size_t GetRealtimeCoefficientCount() const { return m_RealtimeCoefficientCount; }
+    // Changes whenever a load or SetRealtimeCoefficients changes the probes, so copies know they are stale.
+    uint32_t GetDataVersion() const { return m_DataVersion; }
 
     LightProbeData m_Data;
     std::vector<std::pair<ProbeSetHash, int32_t>> m_NonTetrahedralizedProbeSetIndexMap;
@@ -36,6 +40,8 @@ public:
 
 private:
     const SphericalHarmonicsL2* m_RealtimeCoefficients;
+    size_t m_RealtimeCoefficientCount;
+    uint32_t m_DataVersion;
 };
 
 // The current lightmap settings' light probes, or null.

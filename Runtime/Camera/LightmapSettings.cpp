@@ -6,12 +6,15 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/SharedLightProbeData.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/VectorTransfer.h"
 
 namespace
 {
 LightmapSettingsHooks s_Hooks = {};
+LightmapBakeTypeSupportQuery s_BakeTypeSupportQuery = nullptr;
 
 const bool s_LightmapSettingsHooksSet = SetNativeClassHooks(
     TypeRecords::LightmapSettings,
@@ -232,8 +235,21 @@ void SetLightmapSettingsHooks(const LightmapSettingsHooks& hooks)
     s_Hooks = hooks;
 }
 
+void SetLightmapBakeTypeSupportQuery(LightmapBakeTypeSupportQuery query)
+{
+    s_BakeTypeSupportQuery = query;
+}
+
+bool IsRealtimeGIEnabled(const GISettings& settings)
+{
+    const int32_t kBakeTypeRealtime = 4;
+    const bool supported = s_BakeTypeSupportQuery != nullptr && s_BakeTypeSupportQuery(kBakeTypeRealtime);
+    return supported && settings.m_EnableRealtimeLightmaps;
+}
+
 LightmapSettings::LightmapSettings(MemLabelId label, ObjectCreationMode mode)
-    : LevelGameManager(label, mode), m_SharedData(VZ_NEW(LightmapSharedData, kMemDefault)()), m_LightProbes(0),
+    : LevelGameManager(label, mode), m_SharedData(VZ_NEW(LightmapSharedData, kMemDefault)()),
+      m_SharedLightProbeData(nullptr), m_SharedLightProbeSource(0), m_SharedLightProbeVersion(0), m_LightProbes(0),
       m_UseShadowmask(true)
 {
 }
@@ -241,6 +257,29 @@ LightmapSettings::LightmapSettings(MemLabelId label, ObjectCreationMode mode)
 LightmapSettings::~LightmapSettings()
 {
     m_SharedData->Release();
+    if (m_SharedLightProbeData != nullptr)
+        m_SharedLightProbeData->Release();
+}
+
+SharedLightProbeData* LightmapSettings::AcquireSharedLightProbeData()
+{
+    const LightProbes* probes =
+        m_LightProbes != 0 ? dynamic_cast<const LightProbes*>(InstanceIDToObject(m_LightProbes)) : nullptr;
+    const int32_t source = probes != nullptr ? probes->GetInstanceID() : 0;
+    const uint32_t version = probes != nullptr ? probes->GetDataVersion() : 0;
+    if (m_SharedLightProbeData != nullptr && (source != m_SharedLightProbeSource || version != m_SharedLightProbeVersion))
+    {
+        m_SharedLightProbeData->Release();
+        m_SharedLightProbeData = nullptr;
+    }
+    if (m_SharedLightProbeData == nullptr)
+    {
+        m_SharedLightProbeData = probes != nullptr ? CreateLightProbeData(*probes) : CreateDefaultLightProbeData();
+        m_SharedLightProbeSource = source;
+        m_SharedLightProbeVersion = version;
+    }
+    m_SharedLightProbeData->Retain();
+    return m_SharedLightProbeData;
 }
 
 const Vuruz::Type* LightmapSettings::GetType() const

@@ -7,6 +7,7 @@
 
 class AwakeFromLoadQueue;
 class RuntimeScene;
+struct SharedLightProbeData;
 
 struct LightmapData
 {
@@ -58,6 +59,13 @@ struct LightmapSettingsHooks
 };
 void SetLightmapSettingsHooks(const LightmapSettingsHooks& hooks);
 
+// Whether the active render pipeline supports a lightmap bake type (4: realtime); asked of the
+// scripting layer, which installs it. Without one the answer is no.
+typedef bool (*LightmapBakeTypeSupportQuery)(int32_t bakeType);
+void SetLightmapBakeTypeSupportQuery(LightmapBakeTypeSupportQuery query);
+// Realtime GI runs when the pipeline supports realtime bakes and "m_EnableRealtimeLightmaps" is set.
+bool IsRealtimeGIEnabled(const GISettings& settings);
+
 // A scene's baked lighting: lightmaps, light probes, GI settings and the realtime GI mapping.
 class LightmapSettings : public LevelGameManager
 {
@@ -98,6 +106,10 @@ public:
     static void OnActiveSceneChanged(RuntimeScene* previous, RuntimeScene* next);
     int32_t GetLightmapsMode() const { return m_SharedData->m_LightmapsMode; }
 
+    // The light-probe data render snapshots hold, with a reference added for the caller: a copy of
+    // the current light probes, or the default record for a scene without them. Kept until the probes
+    // change; holders of the previous record keep theirs.
+    SharedLightProbeData* AcquireSharedLightProbeData();
     int32_t GetLightProbesID() const { return m_LightProbes; }
     void SetLightProbesID(int32_t id) { m_LightProbes = id; }
     const std::vector<LightmapData>& GetLightmaps() const { return m_Lightmaps; }
@@ -119,6 +131,10 @@ private:
     template <class TransferFunction> void ConvertOldVersions(TransferFunction& transfer);
 
     LightmapSharedData* m_SharedData;
+    SharedLightProbeData* m_SharedLightProbeData;
+    // The light probes (instance id, data version) the record was made from; 0 for the default one.
+    int32_t m_SharedLightProbeSource;
+    uint32_t m_SharedLightProbeVersion;
     int32_t m_LightProbes;
     std::vector<LightmapData> m_Lightmaps;
     std::vector<SceneDataRange> m_SceneRanges;

@@ -11,6 +11,7 @@
 #include "Runtime/Camera/CullingSetup.h"
 #include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/RendererSceneSnapshot.h"
 #include "Runtime/Camera/SceneLightCulling.h"
 #include "Runtime/Export/InternalCalls/InternalCallTypes.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -114,6 +115,19 @@ void CollectVisibleProbes(const CullingParameters& parameters, dynamic_array<Cul
     }
 }
 
+void CopyProbeSceneData(ReflectionProbeSceneData& out)
+{
+    if (s_Manager != nullptr)
+        s_Manager->CopySceneData(out);
+}
+
+void SetSnapshotProbeSource(bool installed)
+{
+    RendererSceneSnapshotSources sources = GetRendererSceneSnapshotSources();
+    sources.copyReflectionProbeSceneData = installed ? &CopyProbeSceneData : nullptr;
+    SetRendererSceneSnapshotSources(sources);
+}
+
 // Raised for the duration of a probe's render.
 struct ProbeRenderScope
 {
@@ -200,6 +214,7 @@ void CreateReflectionProbes()
     s_Manager = new ReflectionProbes();
     GetGlobalCallbacks().activeSceneChanged.Register(&OnActiveSceneChanged);
     SetReflectionProbeCullingSource(&CollectVisibleProbes);
+    SetSnapshotProbeSource(true);
     SetDefaultReflectionReceiver(&ReceiveDefaultReflection);
 }
 
@@ -208,6 +223,7 @@ void DestroyReflectionProbes()
     if (s_Manager == nullptr)
         return;
     SetDefaultReflectionReceiver(nullptr);
+    SetSnapshotProbeSource(false);
     SetReflectionProbeCullingSource(nullptr);
     GetGlobalCallbacks().activeSceneChanged.Unregister(&OnActiveSceneChanged);
     delete s_Manager;

@@ -3,48 +3,12 @@
 #include <deque>
 #include <mutex>
 #include <vector>
-#include "Runtime/Math/Matrix4x4.h"
-#include "Runtime/Math/Vector3.h"
-#include "Runtime/Math/Vector4.h"
+#include "Runtime/Camera/ReflectionProbeSceneData.h"
 #include "Runtime/Utilities/Hash128.h"
 
 class Camera;
 class ReflectionProbe;
 class RenderTexture;
-
-// One cube probe's box: centre, then half extents.
-struct ReflectionProbeBox
-{
-    Vector3f center;
-    Vector3f extents;
-};
-
-// What per-renderer probe culling and the deferred reflections read of one cube probe.
-struct ReflectionProbeRecord
-{
-    uint32_t textureID;
-    Vector4f hdrDecodeValues;
-    Vector3f boxOffset;
-    float blendDistance;
-    Matrix4x4f localToWorld;
-    int32_t importance;
-    int32_t textureInstanceID;
-    uint8_t boxProjection;
-    uint8_t anchorTracked;
-    int32_t probeInstanceID;
-    int64_t sceneHandle;
-    uint32_t cullingMask;
-};
-
-// The default reflection as a probe of infinite extent.
-struct ReflectionProbeDefaultRecord
-{
-    Vector3f center;
-    Vector3f extents;
-    uint32_t textureID;
-    Vector4f hdrDecodeValues;
-    float reserved[4];
-};
 
 // What the manager takes from the managed engine API and the realtime GI. Null entries: the managed
 // classes are missing (their calls do nothing) and GI lighting is always ready.
@@ -148,6 +112,8 @@ public:
     const std::vector<ReflectionProbeBox>& GetBoxes() const { return m_Boxes; }
     const std::vector<ReflectionProbeRecord>& GetRecords() const { return m_Records; }
     const ReflectionProbeDefaultRecord& GetDefaultRecord(int32_t index) const { return m_DefaultRecords[index]; }
+    // The same three as one record, as render snapshots keep them.
+    void CopySceneData(ReflectionProbeSceneData& out) const { CopyCullingArrays(out.boxes, out.records, out.defaults); }
 
     // Render-target pairs.
     RenderTargetPair* BorrowRenderTargetPair(ReflectionProbe& probe);

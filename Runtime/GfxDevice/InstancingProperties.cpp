@@ -302,3 +302,28 @@ void InstancingProperties::AddProgramInstancingBuffers(const GpuProgramParameter
     if (m_UsedBuiltins != 0)
         DetectGroups();
 }
+
+bool InstancingProperties::InitFromPrograms(const GpuProgramParameters* const* stageParameters, int32_t stageCount)
+{
+    Reset();
+    for (int32_t stage = 0; stage < stageCount; ++stage)
+        if (stageParameters[stage] != nullptr)
+            AddProgramInstancingBuffers(*stageParameters[stage]);
+    for (const InstancedProperty& record : m_Instanced)
+    {
+        Property property;
+        property.constantBuffer = record.constantBuffer;
+        const uint8_t type = record.GetDataType();
+        property.format = type == InstancedProperty::kTypeHalf  ? kVertexFormatFloat16
+                          : type == InstancedProperty::kTypeInt ? kVertexFormatSInt32
+                                                                : kVertexFormatFloat;
+        property.count = record.components;
+        property.offset = record.offset;
+        property.stride = record.stride;
+        property.nameID = record.name;
+        property.builtinIndex = record.builtin == kInstancingNotBuiltin ? -1 : record.builtin;
+        AddProperty(property);
+    }
+    FinishLayout();
+    return IsInstanced() && GetMaxInstances() > 0;
+}

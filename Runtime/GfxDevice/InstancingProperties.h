@@ -121,6 +121,10 @@ public:
     void DetectGroups();
     // Every member of every struct array of the program's per-instance buffers, then the groups.
     void AddProgramInstancingBuffers(const GpuProgramParameters& params);
+    // The whole layout of an applied pass from the parameters of its stage programs (null entries are
+    // stages without a program): the setters' records and, for each, the walk entry that sizes its
+    // buffer. False when the pass cannot be drawn instanced.
+    bool InitFromPrograms(const GpuProgramParameters* const* stageParameters, int32_t stageCount);
     const dynamic_array<InstancedProperty>& GetInstancedProperties() const { return m_Instanced; }
     uint32_t GetGroupMask() const { return m_GroupMask; }
     uint32_t GetUsedBuiltinsMask() const { return m_UsedBuiltins; }

@@ -4,17 +4,27 @@
 #include <cstring>
 #include <typeinfo>
 #include <xxhash.h>
+#include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/FullScreenOrthoMatrices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxTextureBinding.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
 #include "Runtime/GfxDevice/GpuProgramParametersPrepare.h"
+#include "Runtime/GfxDevice/InstancedDrawLoops.h"
+#include "Runtime/GfxDevice/Instancing.h"
+#include "Runtime/GfxDevice/InstancingProperties.h"
 #include "Runtime/GfxDevice/ShaderParamsBlock.h"
+#include "Runtime/GfxDevice/VertexChannelsInfo.h"
+#include "Runtime/GfxDevice/VertexFormat.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Shaders/GpuPrograms/ShaderFormProgram.h"
 #include "Runtime/Shaders/GpuPrograms/ShaderFormSubProgram.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderKeywordRegistry.h"
 #include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -304,6 +314,65 @@ ShaderValueLookup LookupValue(const ShaderPropertySheet* first, const ShaderProp
     if (found.data == nullptr)
         found = ShaderValueLookup{kZeroValues, -1, 1, kPropertyDefault};
     return found;
+}
+
+// The warm-up's triangle: every channel of the standard layout (position, normal, tangent, colour
+// and two texture coordinates), so any vertex program finds its inputs.
+const uint32_t kDummyVertexStride = 60;
+
+VertexChannelsInfo DummyVertexLayout()
+{
+    VertexChannelsInfo layout = {};
+    layout.channels[0] = ChannelInfo{0, 0, kVertexFormatFloat, 3};
+    layout.channels[1] = ChannelInfo{0, 12, kVertexFormatFloat, 3};
+    layout.channels[2] = ChannelInfo{0, 24, kVertexFormatFloat, 4};
+    layout.channels[3] = ChannelInfo{0, 40, kVertexFormatUNorm8, 4};
+    layout.channels[4] = ChannelInfo{0, 44, kVertexFormatFloat, 2};
+    layout.channels[5] = ChannelInfo{0, 52, kVertexFormatFloat, 2};
+    return layout;
+}
+
+struct DummyInstanceDraw
+{
+    DynamicVBO* vbo;
+    VertexDeclaration* declaration;
+    int32_t bufferCount;
+};
+
+void ZeroInstances(void* userData, void* const* blocks, const uint32_t* sizes, uint32_t, uint32_t, JobFence&)
+{
+    const DummyInstanceDraw& draw = *static_cast<const DummyInstanceDraw*>(userData);
+    for (int32_t i = 0; i < draw.bufferCount; ++i)
+        if (blocks[i] != nullptr)
+            std::memset(blocks[i], 0, sizes[i]);
+}
+
+void DrawDummyInstances(void* userData, uint32_t, uint32_t, uint32_t)
+{
+    const DummyInstanceDraw& draw = *static_cast<const DummyInstanceDraw*>(userData);
+    draw.vbo->DrawChunk(draw.declaration);
+}
+
+// An instancing variant is drawn through the instanced set-up, so its buffers are bound as in a
+// real instanced draw; a layout that cannot be instanced draws plainly.
+void DrawDummyTriangleInstanced(GfxDevice& device, DynamicVBO& vbo, VertexDeclaration* declaration,
+                                ShaderFormSubProgram* const* chosen)
+{
+    const GpuProgramParameters* parameters[ShaderFormPass::kStageCount] = {};
+    for (int stage = 0; stage < ShaderFormPass::kStageCount; ++stage)
+        parameters[stage] = chosen[stage] != nullptr ? &chosen[stage]->GetParameters() : nullptr;
+    InstancingProperties layout;
+    if (!layout.InitFromPrograms(parameters, ShaderFormPass::kStageCount) || !layout.IsInstanced())
+    {
+        vbo.DrawChunk(declaration);
+        return;
+    }
+    DummyInstanceDraw draw = {&vbo, declaration, layout.GetConstantBufferCount()};
+    Instancing::InstancedDrawCallbacks callbacks;
+    callbacks.fill = &ZeroInstances;
+    callbacks.draw = &DrawDummyInstances;
+    callbacks.userData = &draw;
+    Instancing::DrawInstancedWithCallbacks(device, layout, 1, callbacks);
 }
 } // namespace
 
@@ -824,7 +893,26 @@ void WarmUpShaderVariants(const std::vector<ShaderVariantWarmUpEntry>& collectio
             device.EndFrame();
         return;
     }
+    // The null device draws nothing, so there is nothing to prepare geometry for.
+    DynamicVBO* vbo = device.GetRenderer() != kGfxRendererNone ? device.GetDynamicVBO() : nullptr;
+    VertexDeclaration* declaration = nullptr;
+    if (vbo != nullptr)
+    {
+        void* vertices = nullptr;
+        void* indices = nullptr;
+        if (vbo->GetChunk(kDummyVertexStride, 3, 0, 0, kPrimitiveTriangles, &vertices, &indices) && vertices != nullptr)
+        {
+            std::memset(vertices, 0, kDummyVertexStride * 3);
+            vbo->ReleaseChunk(3, 0);
+            declaration = device.GetVertexDeclaration(DummyVertexLayout(), 0);
+        }
+        else
+            vbo = nullptr;
+    }
+    const SavedDeviceMatrices savedMatrices = LoadFullScreenOrthoMatrices(device);
+
     const int32_t maximumLOD = GetGlobalMaximumShaderLOD();
+    const int32_t instancingKeyword = GetShaderKeywordIndex("INSTANCING_ON");
     for (const ShaderVariantWarmUpEntry& entry : collection)
     {
         ShaderFormShader* form = entry.shader != nullptr ? entry.shader->GetShaderFormShader() : nullptr;
@@ -845,12 +933,23 @@ void WarmUpShaderVariants(const std::vector<ShaderVariantWarmUpEntry>& collectio
                         continue;
                     ShaderPassContext context(GetDefaultPassContext());
                     context.keywords = variant.first;
-                    ApplyPass(pass, 0, form->m_DefaultProperties, context, entry.shader, static_cast<int>(i),
-                              nullptr, nullptr, nullptr);
+                    ShaderFormSubProgram* chosen[ShaderFormPass::kStageCount] = {};
+                    if (ApplyPass(pass, 0, form->m_DefaultProperties, context, entry.shader, static_cast<int>(i),
+                                  nullptr, chosen, nullptr) == -1 ||
+                        vbo == nullptr)
+                        continue;
+                    const bool instanced = instancingKeyword >= 0 && variant.first.IsEnabled(instancingKeyword) &&
+                                           pass.m_HasInstancingVariant && Instancing::IsSupported();
+                    if (instanced)
+                        DrawDummyTriangleInstanced(device, *vbo, declaration, chosen);
+                    else
+                        vbo->DrawChunk(declaration);
                 }
             }
         }
     }
+
+    RestoreDeviceMatrices(device, savedMatrices);
     if (beganFrame)
         device.EndFrame();
 }

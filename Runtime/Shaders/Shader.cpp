@@ -7,6 +7,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
+#include "Runtime/Shaders/CGProgram.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/SerializedShader.h"
@@ -18,6 +19,7 @@ namespace
 const bool s_ShaderHooksSet = SetNativeClassHooks(
     TypeRecords::Shader,
     NativeClassHooks{&NativeObjectFactory<Shader>, static_cast<int32_t>(sizeof(Shader)), nullptr, nullptr, nullptr});
+const bool s_CGProgramHooksSet = RegisterCGProgramClass();
 
 const char* const kErrorShaderName = "Internal-ErrorShader.shader";
 const char* const kClearShaderName = "Internal-Clear.shader";
@@ -69,6 +71,7 @@ void SetShaderMaterialHooks(const ShaderMaterialHooks& hooks)
 Shader::Shader(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode), m_ShaderName(kMemString)
 {
     (void)s_ShaderHooksSet;
+    (void)s_CGProgramHooksSet;
     m_ShaderForm = s_ErrorForm;
     if (s_ErrorForm == nullptr)
         InitializeMaximumLODOnce();

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopKeywords.h"
 #include "Runtime/Camera/Shadows/ShadowCasterDrawing.h"
 #include "Runtime/Camera/Shadows/ShadowMaps.h"
+#include "Runtime/GfxDevice/FullScreenOrthoMatrices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -127,14 +128,7 @@ RenderTexture* CollectScreenSpaceShadows(Camera& camera, const SharedLightState&
     ClearActiveTarget(1, ColorRGBAf(1, 1, 1, 1), 0, passContext, 1.0f);
 
     GfxDevice& device = GetGfxDevice();
-    const Matrix4x4f savedWorld = device.GetWorldMatrix();
-    const Matrix4x4f savedView = device.GetViewMatrix();
-    const Matrix4x4f savedProjection = device.GetProjectionMatrix();
-    Matrix4x4f ortho;
-    ortho.SetOrtho(0, 1, 0, 1, -1, 100);
-    device.SetProjectionMatrix(ortho);
-    device.SetViewMatrix(Matrix4x4f::identity);
-    device.SetWorldMatrix(Matrix4x4f::identity);
+    const SavedDeviceMatrices savedMatrices = LoadFullScreenOrthoMatrices(device);
 
     static FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
     material->SetTexture(s_ShadowMapTexture, shadowMap);
@@ -176,9 +170,7 @@ RenderTexture* CollectScreenSpaceShadows(Camera& camera, const SharedLightState&
         device.ImmediateVertex(quad[i][0], quad[i][1], 0.1f);
     }
     device.ImmediateEnd();
-    device.SetWorldMatrix(savedWorld);
-    device.SetViewMatrix(savedView);
-    device.SetProjectionMatrix(savedProjection);
+    RestoreDeviceMatrices(device, savedMatrices);
 
     ReleaseShadowMap(shadowMap, stereo);
     keywords.Enable(kKeywordShadowsScreen);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -258,4 +259,23 @@ TEST_F(BlitTest, CopyTargetIntoIntermediateGrabsTheCameraRectDirectlyOrThroughAT
         EXPECT_EQ(c.depthClears, device.CountCalls("Clear"));
         camera.SetCurrentTargetTexture(nullptr);
     }
+}
+
+TEST_F(BlitTest, OverwrittenTargetDiscardsItsColourAndForgetsItsDepth)
+{
+    RenderTexture& source = NewRenderTexture("Source", 64, 32, 0);
+    RenderTexture& destination = NewRenderTexture("Destination", 64, 32, 0);
+    destination.SetDepthFormat(2);
+    ASSERT_TRUE(destination.Create());
+    ASSERT_NE(nullptr, destination.GetDepthSurface());
+    device.ClearCalls();
+    RenderImageEffectChain(context, &source, &destination, std::vector<ImageEffectEntry>());
+    EXPECT_EQ(1u, device.CountCalls("DiscardContents"));
+    EXPECT_EQ(1u, device.CountCalls("ResetSurfaceMark"));
+    // Both hints come before the copy binds the destination.
+    const std::vector<std::string> names = device.GetCallNames();
+    const auto bind = std::find(names.begin(), names.end(), "SetRenderTargets");
+    ASSERT_NE(names.end(), bind);
+    EXPECT_NE(bind, std::find(names.begin(), bind, "DiscardContents"));
+    EXPECT_NE(bind, std::find(names.begin(), bind, "ResetSurfaceMark"));
 }

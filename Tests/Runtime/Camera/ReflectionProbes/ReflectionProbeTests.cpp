@@ -10,6 +10,7 @@
 #include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/RendererSceneSnapshot.h"
 #include "Runtime/Camera/CullingSetup.h"
 #include "Runtime/Camera/SceneLightCulling.h"
 #include "Runtime/Export/InternalCalls/InternalCallTypes.h"
@@ -426,6 +427,27 @@ TEST(CubemapConvolution, SampleLevelsFollowTheGlossCurve)
     const float g1 = std::pow(1.0f / 6.0f, 1.9f) * 256.0f;
     EXPECT_NEAR(2.0f + (g1 - 8.0f) / 8.0f, CubemapConvolutionSampleLevel(1, 128), 1e-5f);
     EXPECT_EQ(7.0f, CubemapConvolutionSampleLevel(7, 128));
+}
+
+TEST_F(ReflectionProbeTest, RenderSnapshotKeepsTheProbeRecordsAsTheyWereWhenItWasMade)
+{
+    ReflectionProbe& cube = NewRealtimeProbe("Cube", 16);
+    Transform& transform = *cube.GetGameObject().QueryComponent<Transform>();
+    transform.SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    GetReflectionProbes().RebuildCullingArrays();
+    CullResults results;
+    results.assignLightsAndProbesPerRenderer = false;
+    const RendererSceneSnapshot& snapshot = *results.GetOrCreateRendererSceneSnapshot();
+    ASSERT_EQ(1u, snapshot.reflectionProbeData.boxes.size());
+    ASSERT_EQ(1u, snapshot.reflectionProbeData.records.size());
+    EXPECT_EQ(Vector3f(1.0f, 2.0f, 3.0f), snapshot.reflectionProbeData.boxes[0].center);
+    EXPECT_EQ(GetReflectionProbes().GetRecords()[0].textureID, snapshot.reflectionProbeData.records[0].textureID);
+    EXPECT_EQ(GetReflectionProbes().GetDefaultRecord(0).textureID, snapshot.reflectionProbeData.defaults[0].textureID);
+    // The manager rebuilding its arrays for the next frame leaves the snapshot's copy alone.
+    transform.SetPosition(Vector3f(9.0f, 0.0f, 0.0f));
+    GetReflectionProbes().RebuildCullingArrays();
+    EXPECT_EQ(Vector3f(9.0f, 0.0f, 0.0f), GetReflectionProbes().GetBoxes()[0].center);
+    EXPECT_EQ(Vector3f(1.0f, 2.0f, 3.0f), snapshot.reflectionProbeData.boxes[0].center);
 }
 
 TEST_F(ReflectionProbeTest, CameraCullingListsTheCubeProbesInsideThePlanesWithTheirManagerIndices)

@@ -213,3 +213,30 @@ TEST_F(MaterialTest, RendererMaterialOutsidePlayModeWarnsOnceAndReturnsOneInstan
     EXPECT_EQ(2u, CountLogged(warning));
     SetIsPlaying(false);
 }
+
+TEST_F(MaterialTest, ClearingAllMaterialsAtShutdownDropsTheirSheetsButNotTheNodesSnapshots)
+{
+    Shader& shader = MakeShader("Test/ClearAll", {{"MatG", kFloat, 0.5f, 0, 0, 0}});
+    Material& first = NewMaterial();
+    first.SetShader(&shader);
+    first.SetFloat(FastPropertyName("MatG"), 0.3f);
+    Material& second = NewMaterial();
+    second.SetShader(&shader);
+    SharedMaterialData* node = first.AcquireSharedMaterialDataIfReady();
+    ASSERT_NE(nullptr, node);
+
+    Material::ClearAllMaterialProperties();
+    for (Material* material : {&first, &second})
+    {
+        EXPECT_FALSE(material->IsReadyForRendering());
+        EXPECT_EQ(0, material->PeekSharedMaterialData()->GetProperties().GetPropertyCount());
+    }
+    // The node's snapshot is left whole; the material let go of it instead of clearing it.
+    EXPECT_NE(node, first.PeekSharedMaterialData());
+    EXPECT_TRUE(node->HasFlag(SharedMaterialData::kPropertiesBuilt));
+    EXPECT_EQ(0.3f, SheetFloat(*node, "MatG"));
+    node->Release();
+    // The next use builds again from the saved values.
+    EXPECT_EQ(0.3f, first.GetFloat(FastPropertyName("MatG")));
+    EXPECT_TRUE(first.IsReadyForRendering());
+}

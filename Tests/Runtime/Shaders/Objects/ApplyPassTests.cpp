@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxTextureBinding.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Instancing.h"
+#include "Runtime/GfxDevice/InstancingBuiltins.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
+#include "Runtime/Jobs/JobFence.h"
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Shaders/ApplyPass.h"
 #include "Runtime/Shaders/GpuPrograms/ShaderFormProgram.h"
 #include "Runtime/Shaders/GpuPrograms/ShaderFormSubProgram.h"
@@ -11,6 +17,7 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Shaders/ShaderSheetTexture.h"
+#include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
 #include "Tests/Runtime/Shaders/Objects/ShaderObjectTestSupport.h"
 #include "Tests/Runtime/Utilities/LogRecordCollector.h"
 
@@ -217,10 +224,104 @@ TEST_F(ApplyPassTest, WarmUpMakesTheProgramsOfListedVariantsInsideAFrame)
     ASSERT_EQ(nullptr, warm->GetGpuProgram());
     ShaderKeywordSet keywords;
     keywords.Enable(GetShaderKeywordIndex("KW_WARM"));
+    m_Device.SetDynamicVBOFactory(&CountingDynamicVBO::Create);
+    CountingDynamicVBO& vbo = *static_cast<CountingDynamicVBO*>(m_Device.GetDynamicVBO());
+    Matrix4x4f projection;
+    projection.SetOrtho(-2.0f, 2.0f, -1.0f, 1.0f, 0.5f, 50.0f);
+    m_Device.SetProjectionMatrix(projection);
     m_Device.ClearCalls();
-    WarmUpShaderVariants({ShaderVariantWarmUpEntry{&shader, {{keywords, kPassAlways}}}});
+    // A pass type no pass has draws nothing.
+    WarmUpShaderVariants({ShaderVariantWarmUpEntry{&shader, {{keywords, kPassAlways}, {keywords, 3}}}});
     EXPECT_NE(nullptr, warm->GetGpuProgram());
     EXPECT_EQ(1u, m_Device.CountCalls("BeginFrame"));
     EXPECT_EQ(1u, m_Device.CountCalls("EndFrame"));
     EXPECT_FALSE(m_Device.IsInsideFrame());
+    // One zeroed triangle of the 60-byte standard layout, taken once and drawn per applied pass.
+    EXPECT_EQ(1, vbo.getChunkCount);
+    ASSERT_EQ(1u, vbo.draws.size());
+    const CountingDynamicVBO::Draw& draw = vbo.draws[0];
+    EXPECT_EQ(3u, draw.vertexCount);
+    EXPECT_EQ(0u, draw.indexCount);
+    EXPECT_EQ(60u, draw.vertexStride);
+    EXPECT_EQ(kPrimitiveTriangles, draw.topology);
+    EXPECT_EQ(std::vector<uint8_t>(180, 0), draw.vertices);
+    // The draw sees the full-screen projection; the caller's comes back afterwards.
+    EXPECT_EQ(2u, m_Device.CountCalls("SetProjectionMatrix"));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FLOAT_EQ(projection.m_Data[i], m_Device.GetProjectionMatrix().m_Data[i]);
+}
+
+TEST_F(ApplyPassTest, WarmUpOnTheNullDeviceAppliesWithoutGeometry)
+{
+    RecordingGfxDevice nullDevice(kGfxRendererNone);
+    nullDevice.SetDynamicVBOFactory(&CountingDynamicVBO::Create);
+    SerializedShader serialized;
+    serialized.m_SubShaders.push_back(SubShader({Pass("P")}));
+    Shader& shader = MakeShader("Test/WarmUpNull", serialized);
+    SetGfxDevice(&nullDevice);
+    WarmUpShaderVariants({ShaderVariantWarmUpEntry{&shader, {{ShaderKeywordSet(), kPassAlways}}}});
+    SetGfxDevice(&m_Device);
+    EXPECT_EQ(1u, nullDevice.CountCalls("SetShadersMainThread"));
+    EXPECT_EQ(0, static_cast<CountingDynamicVBO*>(nullDevice.GetDynamicVBO())->getChunkCount);
+}
+
+namespace
+{
+// Keeps every per-instance upload, synchronised with its fill.
+class UploadCapturingDevice : public RecordingGfxDevice
+{
+public:
+    void UploadInstanceBufferData(JobFence& fence, void* const* blocks, const int32_t* bufferIDs, const uint32_t* sizes,
+                                  int32_t count) override
+    {
+        SyncFence(fence);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const uint8_t* bytes = static_cast<const uint8_t*>(blocks[i]);
+            uploads.emplace_back(bytes, bytes + sizes[i]);
+        }
+        RecordingGfxDevice::UploadInstanceBufferData(fence, blocks, bufferIDs, sizes, count);
+    }
+    std::vector<std::vector<uint8_t>> uploads;
+};
+} // namespace
+
+TEST_F(ApplyPassTest, WarmUpDrawsAnInstancingVariantThroughTheInstancedSetUp)
+{
+    InitializeInstancingBuiltins();
+    GraphicsCaps caps;
+    caps.hasInstancing = true;
+    caps.maxConstantBufferSize = 0;
+    Instancing::InitializeCaps(caps, 0);
+    // Both stages read the object matrix per instance from a buffer of two instances.
+    SerializedPass instanced = Pass("P", {{"INSTANCING_ON"}}, {{"INSTANCING_ON"}});
+    for (SerializedSubProgram* program :
+         {&instanced.progVertex.m_SubPrograms[0], &instanced.progFragment.m_SubPrograms[0]})
+    {
+        program->AddConstantBuffer("VuruzInstancing_PerDraw0", 2 * 64);
+        program->AddStructParam("vuruz_Builtins0Array", 0, 2, 64);
+        program->AddMatrixParam("vuruz_Builtins0Array.vuruz_ObjectToWorldArray", 0, 0, 0, 4);
+    }
+    instanced.m_HasInstancingVariant = true;
+    SerializedShader serialized;
+    serialized.m_SubShaders.push_back(SubShader({instanced}));
+    Shader& shader = MakeShader("Test/WarmUpInstanced", serialized);
+    ShaderKeywordSet instancingOn;
+    instancingOn.Enable(GetShaderKeywordIndex("INSTANCING_ON"));
+
+    UploadCapturingDevice device;
+    device.SetDynamicVBOFactory(&CountingDynamicVBO::Create);
+    CountingDynamicVBO& vbo = *static_cast<CountingDynamicVBO*>(device.GetDynamicVBO());
+    SetGfxDevice(&device);
+    WarmUpShaderVariants({ShaderVariantWarmUpEntry{&shader, {{instancingOn, kPassAlways}}}});
+    // One instance, its buffer zeroed like the triangle, then the triangle drawn once.
+    ASSERT_EQ(1u, device.uploads.size());
+    EXPECT_EQ(std::vector<uint8_t>(device.uploads[0].size(), 0), device.uploads[0]);
+    EXPECT_EQ(1u, vbo.draws.size());
+    // The same variant asked for without the keyword draws plainly.
+    WarmUpShaderVariants({ShaderVariantWarmUpEntry{&shader, {{ShaderKeywordSet(), kPassAlways}}}});
+    EXPECT_EQ(1u, device.uploads.size());
+    EXPECT_EQ(2u, vbo.draws.size());
+    SetGfxDevice(&m_Device);
+    Instancing::ResetCaps();
 }

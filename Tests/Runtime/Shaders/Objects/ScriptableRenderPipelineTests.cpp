@@ -148,3 +148,58 @@ TEST_F(ScriptableRenderPipelineTest, DefaultMaterialsComeFromTheManagedPipelineA
     s_StaleWrapper = nullptr;
     DestroyTestMonoManager();
 }
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Shaders/ScriptableRenderPipelineBridge.h"
+
+namespace
+{
+int s_ClearedCameras = 0;
+void CountClearedCamera(Camera&)
+{
+    ++s_ClearedCameras;
+}
+} // namespace
+
+TEST_F(ScriptableRenderPipelineTest, TheBridgeStandsInForTheBuiltInPassesOnlyWhileAPipelineIsActive)
+{
+    ASSERT_NE(nullptr,
+              CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_SHADER_OBJECTS_TEST_IMAGE},
+                                    {0, 2, 0}));
+    Object* asset = Produce(&TypeRecords::TextAsset, &TypeRecords::TextAsset, 0, kMemBaseObject, kCreateObjectDefault);
+    Object* camera = Produce(Camera::GetStaticType(), Camera::GetStaticType(), 0, kMemBaseObject, kCreateObjectDefault);
+    ASSERT_NE(nullptr, asset);
+    ASSERT_NE(nullptr, camera);
+    BindScriptingWrapper(scripting_object_new(VO2ROD_CLASS(ShaderObjectsTests_TestPipeline)), asset);
+    ScriptableRenderPipelineHooks hooks = {};
+    hooks.getPipelineAsset = &TestPipelineAsset;
+    hooks.clearPerCameraData = &CountClearedCamera;
+    SetScriptableRenderPipelineHooks(hooks);
+    s_ClearedCameras = 0;
+
+    s_PipelineAsset = nullptr;
+    EXPECT_FALSE(UpdateScriptableRenderPipelineBridge());
+    EXPECT_EQ(nullptr, RenderManager::GetScriptableRenderPipeline());
+    s_PipelineAsset = asset;
+    ASSERT_TRUE(UpdateScriptableRenderPipelineBridge());
+    IScriptableRenderPipeline* bridge = RenderManager::GetScriptableRenderPipeline();
+    ASSERT_NE(nullptr, bridge);
+    {
+        LogRecordCollector log;
+        // No camera: no context (it would report the missing blit shader) and nothing to clear.
+        bridge->Render(nullptr, 0);
+        EXPECT_TRUE(log.Entries().empty());
+        // One camera: one context for the call, and the camera's per-camera data goes afterwards.
+        Camera* cameras[1] = {static_cast<Camera*>(camera)};
+        bridge->Render(cameras, 1);
+        ASSERT_EQ(1u, log.Entries().size());
+        EXPECT_EQ("Unable to use Blit. Shader is not yet initialized!", log.Entries()[0].message);
+        EXPECT_EQ(1, s_ClearedCameras);
+    }
+    // The asset is gone: the built-in passes draw again.
+    s_PipelineAsset = nullptr;
+    EXPECT_FALSE(UpdateScriptableRenderPipelineBridge());
+    EXPECT_EQ(nullptr, RenderManager::GetScriptableRenderPipeline());
+    SetScriptableRenderPipelineHooks(ScriptableRenderPipelineHooks{});
+    DestroyTestMonoManager();
+}

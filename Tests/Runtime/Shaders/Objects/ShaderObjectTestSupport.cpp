@@ -1,6 +1,7 @@
 #include "Tests/Runtime/Shaders/Objects/ShaderObjectTestSupport.h"
 #include <cstring>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/EngineMessage.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -27,6 +28,8 @@ void PrepareProcessOnce()
     s_Prepared = true;
     // The object model and the managed runtime (the pipeline tests call managed test classes).
     ASSERT_TRUE(EnsureScriptingTestRuntime());
+    // Class initialisation registers message handlers, which need the messages numbered.
+    FinalizeEngineMessages();
     TypeManager::Get().CallInitializeClass();
     CreatePersistentManager();
     static TemporaryFolder s_Folder;
