@@ -10,6 +10,7 @@
 #include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/RenderLoops/CameraDepthTextures.h"
 #include "Runtime/Camera/RenderLoops/CameraTargetFormats.h"
+#include "Runtime/Camera/RenderLoops/DeferredLoopHooks.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -261,6 +262,7 @@ void InstallPlayerRendering()
     loop.renderHalos = &RenderHalos;
     SetRenderLoopHooks(loop);
     InstallForwardShadows();
+    InstallDeferredRenderLoops();
     InstallGrabPassTextures(&ChooseCameraHDRFormat);
     SetFrameServices(true);
     SetReflectionProbeServices(true);
@@ -273,6 +275,7 @@ void RemovePlayerRendering()
     SetReflectionProbeServices(false);
     SetFrameServices(false);
     RemoveGrabPassTextures();
+    RemoveDeferredRenderLoops();
     RemoveForwardShadows();
     SetRenderLoopHooks(RenderLoopHooks{});
     SetCameraRenderingHooks(s_PreviousCameraHooks);

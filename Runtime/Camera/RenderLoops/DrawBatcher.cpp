@@ -1,10 +1,13 @@
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Camera/RenderLoops/InstancedBatchDraw.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopKeywords.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/GfxDevice/DeviceBuiltinValues.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/Instancing.h"
+#include "Runtime/GfxDevice/InstancingBuiltins.h"
+#include "Runtime/Shaders/GpuPrograms/ShaderFormSubProgram.h"
 #include "Runtime/Shaders/DynamicPropertySheet.h"
 #include "Runtime/Shaders/MaterialSharedData.h"
 #include "Runtime/Shaders/Shader.h"
@@ -29,6 +32,14 @@ enum BatchingMode
 const uint32_t kTypeFlagMergeable = 1u << 0;
 const uint32_t kTypeFlagInstancing = 1u << 1;
 const uint32_t kTypeFlagProceduralInstancing = 1u << 2;
+const uint32_t kTypeFlagInstancingRequestMask = kTypeFlagInstancing | kTypeFlagProceduralInstancing;
+const uint32_t kTypeFlagInstancedSingleDraw = 1u << 3;
+
+// The built-ins a draw carries in its pending slots, in this order.
+const uint32_t kCarriedSHMask = ((1u << (kInstancingBuiltinSHC + 1)) - 1) & ~((1u << kInstancingBuiltinSHAr) - 1);
+const uint32_t kCarriedOcclusionMask = 1u << kInstancingBuiltinProbesOcclusion;
+const uint32_t kCarriedLightmapMask =
+    (1u << kInstancingBuiltinLightmapST) | (1u << kInstancingBuiltinDynamicLightmapST);
 
 int32_t BatchingModeOf(Shader* shader)
 {
@@ -53,8 +64,10 @@ DrawBatcher::DrawBatcher(GfxDevice& device, const RenderNodeQueue& queue, bool d
       m_Sheet(CreateDynamicPropertySheet(kMemTempJobAlloc)), m_Pending(kMemTempJobAlloc), m_PendingCount(0),
       m_CurrentDrawNode(nullptr), m_CurrentDrawBatch(nullptr), m_CurrentTypeFlags(0), m_HasCurrentCallbacks(false),
       m_Queue(queue), m_DynamicBatching(dynamicBatching),
-      m_InstancingAllowed(instancingRequested && Instancing::IsSupported()), m_SingleDraw(singleDraw),
-      m_PassResult(-1), m_PassFlags(0), m_SheetHash(0)
+      m_InstancingAllowed(instancingRequested && Instancing::IsSupported()), m_SingleDraw(singleDraw), m_PassResult(-1),
+      m_PassFlags(0), m_SheetHash(0), m_LayoutPrograms(), m_LayoutBuilt(false), m_HasLayout(false),
+      m_LayoutSheet(nullptr), m_CarriedBuiltins(0), m_VectorsPerDraw(0), m_InstanceVectors(kMemTempJobAlloc),
+      m_SheetInfo2(0), m_StateBits(0)
 {
     m_Pending.reserve(kInitialPendingCapacity);
 }
@@ -65,13 +78,16 @@ DrawBatcher::~DrawBatcher()
 }
 
 void DrawBatcher::ApplyPass(ShaderPassContext& context, const SharedMaterialData& material, Shader* shader,
-                            ShaderFormPass& pass, int passIndex, uint32_t typeFlags, bool noMerging,
-                            GrabPassMap* grabs)
+                            ShaderFormPass& pass, int passIndex, uint32_t typeFlags, bool noMerging, GrabPassMap* grabs,
+                            bool perInstanceSH)
 {
     Flush();
-    const bool instancing = m_InstancingAllowed && pass.m_HasInstancingVariant &&
-                            material.HasFlag(SharedMaterialData::kInstancingVariants);
+    const bool instancing =
+        m_InstancingAllowed && pass.m_HasInstancingVariant && material.HasFlag(SharedMaterialData::kInstancingVariants);
     const bool procedural = m_InstancingAllowed && pass.m_HasProceduralInstancingVariant;
+    m_StateBits =
+        static_cast<uint8_t>((instancing ? kStateInstancing : 0) | (procedural ? kStateProceduralInstancing : 0) |
+                             ((typeFlags & kTypeFlagInstancingRequestMask) << (kStateRequestShift - 1)));
     context.keywords.Disable(kKeywordInstancingOn);
     context.keywords.Disable(kKeywordProceduralInstancingOn);
     if ((typeFlags & kTypeFlagInstancing) != 0 && instancing)
@@ -79,14 +95,92 @@ void DrawBatcher::ApplyPass(ShaderPassContext& context, const SharedMaterialData
     else if ((typeFlags & kTypeFlagProceduralInstancing) != 0 && procedural)
         context.keywords.Enable(kKeywordProceduralInstancingOn);
 
+    ShaderFormSubProgram* programs[ShaderFormPass::kStageCount] = {};
     m_PassResult = ApplyPassWithExtraKeywords(pass, material.m_StatePropertiesHash, &material.GetProperties(), context,
-                                              material.m_Keywords, shader, passIndex, grabs, nullptr, nullptr);
+                                              material.m_Keywords, shader, passIndex, grabs, programs, nullptr);
     m_PassFlags = 0;
     if (m_PassResult != -1 && (m_PassResult & 1) != 0)
         m_PassFlags |= kPassMergingAllowed;
     if (noMerging)
         m_PassFlags |= kPassNoMergeRequest;
     m_PassFlags |= static_cast<uint8_t>((BatchingModeOf(shader) & 3) << kPassBatchingModeShift);
+
+    if (m_PassResult != -1 && context.keywords.IsEnabled(kKeywordInstancingOn))
+        UpdateLayout(material, programs, perInstanceSH);
+    else
+    {
+        m_HasLayout = false;
+        m_LayoutSheet = nullptr;
+        m_CarriedBuiltins = 0;
+        m_VectorsPerDraw = 0;
+    }
+}
+
+void DrawBatcher::UpdateLayout(const SharedMaterialData& material, ShaderFormSubProgram* const* programs,
+                               bool perInstanceSH)
+{
+    bool same = m_LayoutBuilt;
+    for (int32_t stage = 0; stage < ShaderFormPass::kStageCount && same; ++stage)
+        same = m_LayoutPrograms[stage] == programs[stage];
+    if (!same)
+    {
+        const GpuProgramParameters* parameters[ShaderFormPass::kStageCount] = {};
+        for (int32_t stage = 0; stage < ShaderFormPass::kStageCount; ++stage)
+        {
+            m_LayoutPrograms[stage] = programs[stage];
+            if (programs[stage] != nullptr)
+                parameters[stage] = &programs[stage]->GetParameters();
+        }
+        m_LayoutBuilt = true;
+        m_Layout.InitFromPrograms(parameters, ShaderFormPass::kStageCount);
+    }
+    m_HasLayout = m_Layout.IsInstanced() && m_Layout.GetMaxInstances() > 0;
+    m_LayoutSheet = m_HasLayout ? &material.GetProperties() : nullptr;
+    const uint32_t used = m_HasLayout ? m_Layout.GetUsedBuiltinsMask() : 0u;
+    m_CarriedBuiltins = 0;
+    m_VectorsPerDraw = 0;
+    if ((used & kCarriedSHMask) != 0)
+    {
+        m_CarriedBuiltins |= kCarriedSHMask;
+        m_VectorsPerDraw += kInstancingBuiltinSHC - kInstancingBuiltinSHAr + 1;
+    }
+    if ((used & kCarriedOcclusionMask) != 0)
+    {
+        m_CarriedBuiltins |= kCarriedOcclusionMask;
+        m_VectorsPerDraw += 1;
+    }
+    if ((used & kCarriedLightmapMask) != 0)
+    {
+        m_CarriedBuiltins |= kCarriedLightmapMask;
+        m_VectorsPerDraw += 2;
+    }
+    if (perInstanceSH && (used & kCarriedSHMask) != 0 && (used & kCarriedOcclusionMask) == 0)
+        m_StateBits |= kStatePerInstanceSH;
+}
+
+bool DrawBatcher::CarriesPerInstance(uint32_t builtinMask) const
+{
+    return m_HasLayout && (m_CarriedBuiltins & builtinMask) != 0;
+}
+
+int32_t DrawBatcher::GetCarriedVectorOffset(uint32_t carried, uint32_t builtin)
+{
+    if (builtin >= 32 || (carried & (1u << builtin)) == 0)
+        return -1;
+    int32_t offset = 0;
+    if ((carried & kCarriedSHMask) != 0)
+    {
+        if (builtin <= static_cast<uint32_t>(kInstancingBuiltinSHC))
+            return static_cast<int32_t>(builtin) - kInstancingBuiltinSHAr;
+        offset += kInstancingBuiltinSHC - kInstancingBuiltinSHAr + 1;
+    }
+    if ((carried & kCarriedOcclusionMask) != 0)
+    {
+        if (builtin == static_cast<uint32_t>(kInstancingBuiltinProbesOcclusion))
+            return offset;
+        offset += 1;
+    }
+    return offset + static_cast<int32_t>(builtin) - kInstancingBuiltinLightmapST;
 }
 
 bool DrawBatcher::EnsurePass()
@@ -105,14 +199,46 @@ bool DrawBatcher::EnsurePass()
     return true;
 }
 
+namespace
+{
+// The node's per-material record for the sub-mesh; null past the node's materials.
+const PerMaterialCustomProperties* RecordOf(const RenderNode& node, uint32_t subMesh)
+{
+    const uint32_t slot = subMesh - node.staticBatchFirstSubMesh;
+    if (node.perMaterialPropertySheets == nullptr || slot >= static_cast<uint32_t>(node.materialCount))
+        return nullptr;
+    return &node.perMaterialPropertySheets[slot];
+}
+} // namespace
+
 uint32_t DrawBatcher::SheetHashOf(const RenderNode& node, uint32_t subMesh)
 {
     if (node.HasPropertySheetArray())
     {
-        const uint32_t slot = subMesh - node.staticBatchFirstSubMesh;
-        return node.perMaterialPropertySheets[slot].info >> 1;
+        const PerMaterialCustomProperties* record = RecordOf(node, subMesh);
+        return record != nullptr ? record->info >> 1 : 0u;
     }
     return node.propertySheetsInfo >> 1;
+}
+
+uint32_t DrawBatcher::SheetInfo2Of(const RenderNode& node, uint32_t subMesh)
+{
+    if (node.HasPropertySheetArray())
+    {
+        const PerMaterialCustomProperties* record = RecordOf(node, subMesh);
+        return record != nullptr && record->sheet != nullptr ? record->info2 : 0u;
+    }
+    return node.propertySheets != nullptr ? node.propertySheetsInfo2 : 0u;
+}
+
+const ShaderPropertySheet* DrawBatcher::SheetOf(const RenderNode& node, uint32_t subMesh)
+{
+    if (node.HasPropertySheetArray())
+    {
+        const PerMaterialCustomProperties* record = RecordOf(node, subMesh);
+        return record != nullptr ? record->sheet : nullptr;
+    }
+    return node.propertySheets;
 }
 
 void DrawBatcher::Add(uint32_t nodeIndex, uint32_t subMesh)
@@ -130,32 +256,82 @@ void DrawBatcher::Add(uint32_t nodeIndex, uint32_t subMesh)
         m_HasCurrentCallbacks = true;
     }
     const int32_t batchingMode = (m_PassFlags >> kPassBatchingModeShift) & 3;
-    const bool alone = m_SingleDraw || (m_PassFlags & kPassMergingAllowed) == 0 ||
-                       (node.typeFlags & kTypeFlagMergeable) == 0 || batchingMode == kBatchingNever ||
-                       batchingMode == 3 || (batchingMode == kBatchingWithoutLODFade && node.lodFade != 0.0f);
+    // Under an instancing layout every draw of the run is one instance, whatever the pass allows
+    // for merging geometry.
+    const bool alone =
+        m_SingleDraw ||
+        (!m_HasLayout && ((m_PassFlags & kPassMergingAllowed) == 0 || (node.typeFlags & kTypeFlagMergeable) == 0 ||
+                          batchingMode == kBatchingNever || batchingMode == 3 ||
+                          (batchingMode == kBatchingWithoutLODFade && node.lodFade != 0.0f)));
     if (alone)
     {
         Flush();
-        m_SheetHash = SheetHashOf(node, subMesh);
-        m_Pending.resize_uninitialized(1);
-        m_Pending[0] = RenderNodeSubset{nodeIndex, static_cast<int32_t>(subMesh)};
-        m_PendingCount = 1;
+        AppendDraw(nodeIndex, subMesh);
         Flush();
         return;
     }
+    AppendDraw(nodeIndex, subMesh);
+}
+
+void DrawBatcher::AppendDraw(uint32_t nodeIndex, uint32_t subMesh)
+{
+    const RenderNode& node = m_Queue.GetNode(nodeIndex);
     if (m_PendingCount == 0)
+    {
         m_SheetHash = SheetHashOf(node, subMesh);
+        if (m_HasLayout)
+        {
+            m_SheetInfo2 = SheetInfo2Of(node, subMesh);
+            const ShaderPropertySheet* sheet = SheetOf(node, subMesh);
+            const bool fits = m_SheetInfo2 == 0 || InstancingSheetFits(m_Layout, sheet);
+            m_StateBits =
+                static_cast<uint8_t>(fits ? (m_StateBits | kStatePropertiesFit) : (m_StateBits & ~kStatePropertiesFit));
+            // A sheet the layout cannot carry per instance is bound for the whole run instead.
+            if (!fits && sheet != nullptr)
+                m_Device.SetShaderPropertiesShared(*sheet);
+        }
+    }
     if (m_Pending.size() <= m_PendingCount)
         m_Pending.resize_uninitialized(m_PendingCount + 1);
     m_Pending[m_PendingCount++] = RenderNodeSubset{nodeIndex, static_cast<int32_t>(subMesh)};
+    if (!m_HasLayout || m_VectorsPerDraw == 0)
+        return;
+    const size_t base = m_InstanceVectors.size();
+    m_InstanceVectors.resize_uninitialized(base + m_VectorsPerDraw);
+    Vector4f* out = m_InstanceVectors.data() + base;
+    if ((m_CarriedBuiltins & kCarriedSHMask) != 0)
+        for (int32_t i = 0; i < kInstancingBuiltinSHC - kInstancingBuiltinSHAr + 1; ++i)
+            *out++ = m_Builtins.vectors[kShaderVecSHAr + i];
+    if ((m_CarriedBuiltins & kCarriedOcclusionMask) != 0)
+        *out++ = m_Builtins.vectors[kShaderVecProbesOcclusion];
+    if ((m_CarriedBuiltins & kCarriedLightmapMask) != 0)
+    {
+        *out++ = m_Builtins.vectors[kShaderVecLightmapST];
+        *out++ = m_Builtins.vectors[kShaderVecDynamicLightmapST];
+    }
 }
 
-int32_t DrawBatcher::CanContinueRun(const RenderNode& node, uint32_t subMesh) const
+int32_t DrawBatcher::CanContinueRun(const RenderNode& node, uint32_t subMesh)
 {
+    if ((m_StateBits & (kStateInstancing | kStateProceduralInstancing)) != 0 &&
+        ((node.typeFlags & kTypeFlagInstancingRequestMask) >> 1) != ((m_StateBits >> kStateRequestShift) & 3u))
+        return kBreakInstancing;
     if (SheetHashOf(node, subMesh) == m_SheetHash)
         return kContinue;
     // Without an instancing layout differing per-object properties cannot share one draw.
-    return kBreakNoInstancingLayout;
+    if (!m_HasLayout)
+        return kBreakNoInstancingLayout;
+    const uint32_t info2 = SheetInfo2Of(node, subMesh);
+    if (info2 != m_SheetInfo2)
+    {
+        const bool fitBefore = (m_StateBits & kStatePropertiesFit) != 0;
+        const bool fits = info2 == 0 || InstancingSheetFits(m_Layout, SheetOf(node, subMesh));
+        m_SheetInfo2 = info2;
+        m_StateBits =
+            static_cast<uint8_t>(fits ? (m_StateBits | kStatePropertiesFit) : (m_StateBits & ~kStatePropertiesFit));
+        return fitBefore && fits ? kContinue : kBreakPropertiesDoNotFit;
+    }
+    return (m_StateBits & kStatePropertiesFit) != 0 ? kContinue : kBreakPropertiesDoNotFit;
 }
 
 void DrawBatcher::Flush()
@@ -164,13 +340,14 @@ void DrawBatcher::Flush()
         return;
     DrawRun();
     m_PendingCount = 0;
+    m_InstanceVectors.resize_uninitialized(0);
 }
 
 void DrawBatcher::DrawRun()
 {
     const RenderNode& first = m_Queue.GetNode(m_Pending[0].nodeIndex);
     int32_t passResult = m_PassResult;
-    if (m_PendingCount == 1)
+    if (m_PendingCount == 1 && !m_HasLayout)
     {
         m_Device.SetWorldMatrixAndType(first.worldMatrix, first.transformType);
         RenderNodeDrawFunction draw = first.drawNode;
@@ -199,8 +376,13 @@ void DrawBatcher::DrawRun()
     run.passResult = passResult;
     run.mergingAllowed = (m_PassFlags & kPassNoMergeRequest) == 0;
     run.dynamicBatching = m_DynamicBatching && run.mergingAllowed;
-    run.drawBatchFlag = false;
-    run.perInstanceSH = false;
+    run.drawBatchFlag = (m_StateBits & kStateDrawBatchFlag) != 0;
+    run.perInstanceSH = (m_StateBits & kStatePerInstanceSH) != 0;
+    run.layout = m_HasLayout ? &m_Layout : nullptr;
+    run.layoutSheet = m_HasLayout ? m_LayoutSheet : nullptr;
+    run.instanceVectors = m_HasLayout && m_VectorsPerDraw != 0 ? m_InstanceVectors.data() : nullptr;
+    run.vectorsPerDraw = m_HasLayout ? m_VectorsPerDraw : 0u;
+    run.carriedBuiltins = m_HasLayout ? m_CarriedBuiltins : 0u;
     first.drawBatch(m_Queue, m_Pending.data(), m_PendingCount, &run);
 }
 
@@ -209,13 +391,15 @@ void DrawBatcher::DrawNodeWithPass(ShaderPassContext& context, const SharedMater
                                    GrabPassMap* grabs)
 {
     const RenderNode& node = m_Queue.GetNode(nodeIndex);
-    ApplyPass(context, material, shader, pass, passIndex, node.typeFlags, true, grabs);
+    // A draw outside any run is instanced only when its type asks for it explicitly.
+    const uint32_t typeFlags = (node.typeFlags & kTypeFlagInstancedSingleDraw) != 0
+                                   ? node.typeFlags
+                                   : (node.typeFlags & ~kTypeFlagInstancingRequestMask);
+    ApplyPass(context, material, shader, pass, passIndex, typeFlags, true, grabs);
     if (!EnsurePass())
         return;
-    m_SheetHash = SheetHashOf(node, subMesh);
-    m_Pending.resize_uninitialized(1);
-    m_Pending[0] = RenderNodeSubset{nodeIndex, static_cast<int32_t>(subMesh)};
-    m_PendingCount = 1;
+    Flush();
+    AppendDraw(nodeIndex, subMesh);
     Flush();
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "Runtime/Camera/RenderNode.h"
 #include "Runtime/GfxDevice/BuiltinShaderNames.h"
+#include "Runtime/GfxDevice/InstancingProperties.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Shaders/ApplyPass.h"
@@ -12,7 +13,9 @@ class GfxDevice;
 class RenderNodeQueue;
 class Shader;
 class ShaderFormPass;
+class ShaderFormSubProgram;
 class ShaderPassContext;
+class ShaderPropertySheet;
 class SharedMaterialData;
 struct DeviceBuiltinValues;
 
@@ -27,6 +30,14 @@ struct DrawBatchRun
     bool drawBatchFlag;
     bool mergingAllowed;
     bool perInstanceSH;
+    // Instanced runs only (layout null otherwise): the pass's per-instance layout, the sheet whose
+    // values stand in where a node has none (the material's), and the built-ins each draw carried,
+    // vectorsPerDraw of them per draw in draw order (see DrawBatcher::GetCarriedVectorOffset).
+    const InstancingProperties* layout;
+    const ShaderPropertySheet* layoutSheet;
+    const Vector4f* instanceVectors;
+    uint32_t vectorsPerDraw;
+    uint32_t carriedBuiltins;
 };
 
 // The drawing machinery shared by every loop job: applies a pass, collects consecutive draws that
@@ -56,14 +67,17 @@ public:
 
     // Applies the pass (the material's keywords joined) for the next draws; a pass that cannot be
     // applied (grab passes, unusable passes) makes the following Adds draw nothing.
-    void ApplyPass(ShaderPassContext& context, const SharedMaterialData& material, Shader* shader,
-                   ShaderFormPass& pass, int passIndex, uint32_t typeFlags, bool noMerging, GrabPassMap* grabs);
+    // perInstanceSH: the caller wants the SH coefficients carried per instance when the layout has them.
+    void ApplyPass(ShaderPassContext& context, const SharedMaterialData& material, Shader* shader, ShaderFormPass& pass,
+                   int passIndex, uint32_t typeFlags, bool noMerging, GrabPassMap* grabs, bool perInstanceSH = false);
     void Add(uint32_t nodeIndex, uint32_t subMesh);
     // Applies the pass and draws the node at once, without merging.
     void DrawNodeWithPass(ShaderPassContext& context, const SharedMaterialData& material, Shader* shader,
-                          ShaderFormPass& pass, int passIndex, uint32_t subMesh, uint32_t nodeIndex, GrabPassMap* grabs);
-    // 0 when the node's draw may join the current run without applying the pass again.
-    int32_t CanContinueRun(const RenderNode& node, uint32_t subMesh) const;
+                          ShaderFormPass& pass, int passIndex, uint32_t subMesh, uint32_t nodeIndex,
+                          GrabPassMap* grabs);
+    // 0 when the node's draw may join the current run without applying the pass again. Under an
+    // instancing layout it remembers the node's second sheet word and whether that sheet fits.
+    int32_t CanContinueRun(const RenderNode& node, uint32_t subMesh);
     void Flush();
     void End() { Flush(); }
 
@@ -74,15 +88,38 @@ public:
     DeviceBuiltinValues& GetBuiltins() { return m_Builtins; }
     DynamicPropertySheet& GetSheet() { return *m_Sheet; }
     const RenderNodeQueue& GetQueue() const { return m_Queue; }
+    // The layout of the applied pass, or null when its draws are not instanced.
+    const InstancingProperties* GetInstancingLayout() const { return m_HasLayout ? &m_Layout : nullptr; }
+    // Whether the applied layout reads any of these built-ins (instancing built-in bits) per instance:
+    // then a draw carries its own values and changing them does not end the run.
+    bool CarriesPerInstance(uint32_t builtinMask) const;
+    bool HasPerInstanceSH() const { return (m_StateBits & kStatePerInstanceSH) != 0; }
+    // The node's property sheet for the sub-mesh (its per-material one when it keeps one per material).
+    static const ShaderPropertySheet* SheetOf(const RenderNode& node, uint32_t subMesh);
+    // Where a carried built-in sits among one draw's carried vectors; -1 when not carried.
+    static int32_t GetCarriedVectorOffset(uint32_t carriedBuiltins, uint32_t builtin);
 
     // A per-object value to the built-in block and to the sheet of the next draw.
     void WriteVector(BuiltinShaderVector index, const Vector4f& value);
     void WriteMatrix(BuiltinShaderMatrix index, const Matrix4x4f& value);
 
 private:
+    enum StateBits : uint8_t
+    {
+        kStateInstancing = 1 << 0,
+        kStateProceduralInstancing = 1 << 1,
+        kStateDrawBatchFlag = 1 << 2,
+        kStatePerInstanceSH = 1 << 3,
+        kStateRequestShift = 4,
+        kStatePropertiesFit = 1 << 6,
+    };
+
     bool EnsurePass();
     void DrawRun();
+    void UpdateLayout(const SharedMaterialData& material, ShaderFormSubProgram* const* programs, bool perInstanceSH);
+    void AppendDraw(uint32_t nodeIndex, uint32_t subMesh);
     static uint32_t SheetHashOf(const RenderNode& node, uint32_t subMesh);
+    static uint32_t SheetInfo2Of(const RenderNode& node, uint32_t subMesh);
 
     DeviceBuiltinValues& m_Builtins;
     GfxDevice& m_Device;
@@ -100,4 +137,15 @@ private:
     int32_t m_PassResult;
     uint8_t m_PassFlags;
     uint32_t m_SheetHash;
+    // The layout is rebuilt only when the applied programs change.
+    ShaderFormSubProgram* m_LayoutPrograms[6];
+    InstancingProperties m_Layout;
+    bool m_LayoutBuilt;
+    bool m_HasLayout;
+    const ShaderPropertySheet* m_LayoutSheet;
+    uint32_t m_CarriedBuiltins;
+    uint32_t m_VectorsPerDraw;
+    dynamic_array<Vector4f> m_InstanceVectors;
+    uint32_t m_SheetInfo2;
+    uint8_t m_StateBits;
 };

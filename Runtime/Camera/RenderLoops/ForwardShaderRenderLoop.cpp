@@ -8,6 +8,10 @@
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Camera/RenderLoops/ForwardLights.h"
 #include "Runtime/Camera/RenderLoops/LightmapBinding.h"
+#include "Runtime/Camera/RenderLoops/LightProbeSHState.h"
+#include "Runtime/Camera/RenderLoops/LightScissor.h"
+#include "Runtime/Camera/RenderLoops/LightmapSTState.h"
+#include "Runtime/Camera/RenderLoops/MainLightColorState.h"
 #include "Runtime/Camera/RenderLoops/PerDrawParameters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopKeywords.h"
@@ -15,6 +19,7 @@
 #include "Runtime/Camera/RendererSceneSnapshot.h"
 #include "Runtime/GfxDevice/DeviceBuiltinValues.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Shaders/MaterialSharedData.h"
@@ -42,6 +47,13 @@ enum ShaderRenderPath
     kPathForward = 2,
 };
 const uint32_t kOddNegativeScaleBit = 1u << 2;
+// The render queues the opaque loop covers end below the first transparent one; the transparent
+// loop's end bound.
+const int32_t kFirstTransparentQueue = 2501;
+const int32_t kEndTransparentQueue = 5000;
+// Camera-stack target type 3 draws into the stack's own eye textures, sized to the viewport: its
+// scissor rectangles start at 0.
+const int32_t kStackTargetStackEyeTextures = 3;
 const uint32_t kStateKeyOddNegativeScale = 1u << 15;
 const uint32_t kStateKeyLODFade = 1u << 16;
 const uint32_t kStateKeyShadows = 1u << 17;
@@ -126,26 +138,40 @@ bool SameState(const ForwardStateKey& a, const ForwardStateKey& b, const Forward
     return GetObjectLightSet(loop.lightData, a.lightOffset).Equals(GetObjectLightSet(loop.lightData, b.lightOffset));
 }
 
-void WriteSHConstants(DrawBatcher& batcher, ShaderPassContext& passContext, const Vector4f* constants, bool on,
-                      Vector4f* last, bool& fresh)
+// Per-object callback nodes follow the renderer nodes in render-queue order; a loop runs those of
+// its queue range between its items, so that they land among the objects of their queue.
+struct ExtraNodeCursor
 {
-    bool changed = fresh;
-    for (int32_t i = 0; i < SphericalHarmonicsL2::kShaderConstantCount && !changed; ++i)
-        changed = constants[i] != last[i];
-    const bool keywordChanged = passContext.keywords.IsEnabled(kKeywordLightProbeSH) != on;
-    if (!changed && !keywordChanged)
-        return;
-    batcher.Flush();
-    if (on)
-        passContext.keywords.Enable(kKeywordLightProbeSH);
-    else
-        passContext.keywords.Disable(kKeywordLightProbeSH);
-    for (int32_t i = 0; i < SphericalHarmonicsL2::kShaderConstantCount; ++i)
+    uint32_t next;
+    uint32_t end;
+};
+
+ExtraNodeCursor StartExtraNodes(const RenderNodeQueue& queue, int32_t startQueue)
+{
+    ExtraNodeCursor cursor;
+    cursor.end = std::min(queue.rendererNodeCount + queue.extraNodeCount, queue.GetNodeCount());
+    cursor.next = std::min(queue.rendererNodeCount, cursor.end);
+    while (cursor.next < cursor.end && queue.GetNode(cursor.next).layer < startQueue)
+        ++cursor.next;
+    return cursor;
+}
+
+// Runs the callback nodes up to and including lastQueue; answers whether any ran.
+bool RunExtraNodes(const RenderNodeQueue& queue, ExtraNodeCursor& cursor, int32_t lastQueue,
+                   ShaderPassContext& passContext)
+{
+    bool ran = false;
+    for (; cursor.next < cursor.end && queue.GetNode(cursor.next).layer <= lastQueue; ++cursor.next)
     {
-        batcher.WriteVector(static_cast<BuiltinShaderVector>(kShaderVecSHAr + i), constants[i]);
-        last[i] = constants[i];
+        const RenderNode& node = queue.GetNode(cursor.next);
+        if (node.nodeKind != RenderNode::kNodeKindObjectCallback || node.drawNode == nullptr)
+            continue;
+        passContext.keywords.Disable(kKeywordInstancingOn);
+        passContext.keywords.Disable(kKeywordProceduralInstancingOn);
+        node.drawNode(queue, cursor.next, 0, &passContext);
+        ran = true;
     }
-    fresh = false;
+    return ran;
 }
 } // namespace
 
@@ -423,7 +449,9 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         const int32_t probeMode = lightmapped ? 0 : 1;
         ForwardLightSettings settings;
         settings.flags = (lightmapped ? static_cast<uint32_t>(ForwardLightSettings::kNoVertexOrSHLights) : 0u) |
-                         (vertexLitFallback || loop->vertexLitMode ? static_cast<uint32_t>(ForwardLightSettings::kVertexLitMode) : 0u) |
+                         (vertexLitFallback || loop->vertexLitMode
+                              ? static_cast<uint32_t>(ForwardLightSettings::kVertexLitMode)
+                              : 0u) |
                          (static_cast<uint32_t>(probeMode) << ForwardLightSettings::kProbeModeShift) |
                          (noAdditivePass ? static_cast<uint32_t>(ForwardLightSettings::kNoAdditiveLights) : 0u);
         settings.pixelLightBudget = pixelLightCount;
@@ -487,7 +515,9 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     // The sort: front-to-back distance for opaque items, back-to-front for transparent ones.
     if (opaque)
     {
-        SortOpaqueItems(*loop, true);
+        // Cameras keep the default opaque sort mode: distance sorting pays only without hidden-surface
+        // removal on the GPU.
+        SortOpaqueItems(*loop, !GetGraphicsCaps().gles.hasHiddenSurfaceRemoval);
     }
     else
     {
@@ -501,7 +531,6 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
 
 void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passContext, bool opaque)
 {
-    (void)opaque;
     GfxDevice& device = GetGfxDevice();
     const GfxRectInt savedScissor = device.GetScissorRect();
     const bool scissorWasOn = device.IsScissorEnabled();
@@ -516,16 +545,30 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
     static const LightmapSharedData s_NoLightmaps;
     const LightmapSharedData& lightmaps = loop.lightmapData != nullptr ? *loop.lightmapData : s_NoLightmaps;
 
-    Vector4f lastSH[SphericalHarmonicsL2::kShaderConstantCount];
-    bool shFresh = true;
-    bool lightmapSTFresh = true;
-    Vector4f lastLightmapST(0, 0, 0, 0), lastRealtimeST(0, 0, 0, 0);
+    // Quality shadowmask mode 0 turns shadow mixing on for shadowmask lights.
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool noShadowmask = quality == nullptr || quality->GetCurrent().shadowmaskMode == 0;
+    LightmapSTState lightmapST(batcher);
+    MainLightColorState mainLightColor(batcher);
+    LightProbeSHState lightProbeSH(batcher, passContext);
     ForwardStateKey lastKey = {};
     bool previousWasAdd = false;
+    const RenderNodeQueue& queue = *loop.context.nodeQueue;
+    int32_t queueCursor = opaque ? 0 : kFirstTransparentQueue;
+    const int32_t endQueue = opaque ? kFirstTransparentQueue : kEndTransparentQueue;
+    ExtraNodeCursor extraNodes = StartExtraNodes(queue, queueCursor);
 
     for (const ForwardPassItem& item : loop.items)
     {
         const DrawListEntry& entry = loop.entries[item.entryIndex];
+        if (entry.renderQueue > queueCursor)
+        {
+            batcher.Flush();
+            // A callback leaves the device in its own state: the next item applies its pass again.
+            if (RunExtraNodes(queue, extraNodes, entry.renderQueue, passContext))
+                lastKey.valid = false;
+            queueCursor = entry.renderQueue;
+        }
         const RenderNode& node = loop.context.nodeQueue->GetNode(entry.nodeIndex);
         const RenderNodeMaterial& material = node.materials[entry.GetMaterialSlot()];
         const ObjectLightSet& set = GetObjectLightSet(loop.lightData, loop.lightOffsets[item.entryIndex]);
@@ -555,39 +598,28 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
         lastKey = key;
 
         // Per-object values, each written only on a change.
-        const bool ownLightmapST =
-            node.staticBatchSubMeshCount == 0 &&
-            (node.lightmapIndex < kNoLightmapIndex || node.realtimeLightmapIndex < kNoLightmapIndex);
-        const Vector4f lightmapST =
-            ownLightmapST ? Vector4f(node.lightmapScaleOffset[0], node.lightmapScaleOffset[1],
-                                     node.lightmapScaleOffset[2], node.lightmapScaleOffset[3])
-                          : Vector4f(1, 1, 0, 0);
-        const Vector4f realtimeST = ownLightmapST
-                                        ? Vector4f(node.realtimeLightmapScaleOffset[0],
-                                                   node.realtimeLightmapScaleOffset[1],
-                                                   node.realtimeLightmapScaleOffset[2],
-                                                   node.realtimeLightmapScaleOffset[3])
-                                        : Vector4f(1, 1, 0, 0);
-        if (lightmapSTFresh || lightmapST != lastLightmapST || realtimeST != lastRealtimeST)
-        {
-            batcher.Flush();
-            batcher.WriteVector(kShaderVecLightmapST, lightmapST);
-            batcher.WriteVector(kShaderVecDynamicLightmapST, realtimeST);
-            lastLightmapST = lightmapST;
-            lastRealtimeST = realtimeST;
-            lightmapSTFresh = false;
-        }
+        lightmapST.SetForNode(node);
+        if (passType == kPassVertexLM)
+            lightmapST.SetLightmapMatrix(node);
         lodFade.Set(node.lodFade);
         if (passType == kPassForwardBase)
         {
             Vector4f constants[SphericalHarmonicsL2::kShaderConstantCount];
             set.sh.GetShaderConstants(constants);
-            WriteSHConstants(batcher, passContext, constants, set.lightProbeMode != 0, lastSH, shFresh);
+            lightProbeSH.Update(constants, set.lightProbeMode != 0);
+            Vector4f mainColor(0.0f, 0.0f, 0.0f, 0.0f);
+            if (set.mainLight >= 0)
+            {
+                const ColorRGBAf& color = lights.records[set.mainLight].light->m_FinalColor;
+                mainColor = Vector4f(color.r, color.g, color.b, color.a);
+            }
+            mainLightColor.Set(set.mainLight >= 0 ? &mainColor : nullptr, set.mainLightOcclusion);
         }
         else
         {
-            Vector4f zero[SphericalHarmonicsL2::kShaderConstantCount] = {};
-            WriteSHConstants(batcher, passContext, zero, false, lastSH, shFresh);
+            Vector4f zero[SphericalHarmonicsL2::kShaderConstantCount];
+            SphericalHarmonicsL2().GetShaderConstants(zero);
+            lightProbeSH.Update(zero, false);
         }
 
         const RendererLightmapIndices indices = {node.lightmapIndex, node.realtimeLightmapIndex};
@@ -602,9 +634,17 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
                     fade *= set.lastPixelLightFade;
                 SetupForwardAddLight(builtins, *light.light, passContext, light.cookieBinding.textureID,
                                      loop.spotCookieTexture, loop.attenuationTexture, fade);
+                SetupForwardLightShadowMask(builtins, noShadowmask, *light.light, lightmaps, indices, passContext);
+                // A local light touches only its screen rectangle.
+                const bool scissored = light.light->m_Type != kLightDirectional;
+                if (scissored)
+                    SetLightScissorRect(light.screenRect, loop.context.stackTargetType != kStackTargetStackEyeTextures,
+                                        loop.context.pixelRect, device);
                 BindLightmaps(builtins, lightmaps, indices, passContext, false);
                 batcher.DrawNodeWithPass(passContext, *material.shared, entry.shader, *item.pass, passIndex,
                                          entry.subMeshIndex, entry.nodeIndex, &loop.grabs);
+                if (scissored)
+                    EnableLightScissor(scissorWasOn, savedScissor, device);
             }
             continue;
         }
@@ -621,6 +661,9 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
                                        loop.attenuationTexture);
                 if (set.mainLight < 0)
                     passContext.keywords.Disable(kKeywordShadowsShadowmask);
+                else
+                    SetupForwardLightShadowMask(builtins, noShadowmask, *lights.records[set.mainLight].light,
+                                                lightmaps, indices, passContext);
                 const bool receives = loop.shadowRecord != nullptr && set.mainLight == loop.mainShadowLight &&
                                       (node.rendererFlags & RenderNode::kReceiveShadows) != 0;
                 if (!receives || s_ShadowHooks.setupShadowReceiving == nullptr ||
@@ -636,19 +679,24 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
                     passContext.keywords.Disable(keyword);
             }
             BindLightmaps(builtins, lightmaps, indices, passContext, false);
+            // A main light with a shadowmask channel puts its per-object occlusion into "vuruz_SHC" w,
+            // so instances lit by probes then carry their own SH block.
+            const bool perInstanceSH = passType == kPassForwardBase && loop.lightProbes.HasLightProbes() &&
+                                       set.mainLight >= 0 &&
+                                       lights.records[set.mainLight].bakingOutput.occlusionMaskChannel >= 0;
             batcher.ApplyPass(passContext, *material.shared, entry.shader, *item.pass, passIndex, node.typeFlags,
-                              (item.flags & ForwardPassItem::kMultiplePasses) != 0, &loop.grabs);
+                              (item.flags & ForwardPassItem::kMultiplePasses) != 0, &loop.grabs, perInstanceSH);
+            if (passType == kPassForwardBase)
+                mainLightColor.Reapply();
         }
         batcher.Add(entry.nodeIndex, entry.subMeshIndex);
     }
     batcher.End();
+    RunExtraNodes(queue, extraNodes, endQueue - 1, passContext);
     passContext.keywords.Disable(kKeywordInstancingOn);
     passContext.keywords.Disable(kKeywordProceduralInstancingOn);
     device.SetUserBackfaceMode(false);
-    if (scissorWasOn)
-        device.SetScissorRect(savedScissor);
-    else
-        device.DisableScissor();
+    EnableLightScissor(scissorWasOn, savedScissor, device);
     (void)Clamp01;
 }
 

@@ -99,9 +99,12 @@ void DoRenderLoop(CameraRenderLoop& holder, int32_t renderingPath, CullResults& 
     SetupContextCamera(*context, replacement != nullptr);
     BuildDrawLists(*context, replacement, cullResults.replacementTag);
 
-    // The deferred paths have no loops of their own yet and draw their opaque list forward.
+    // The deferred paths draw through their own loops when the layer above installed them.
     const int32_t opaquePath = renderingPath == 0 ? 0 : 1;
-    DoForwardShaderRenderLoop(*context, context->opaqueList, opaquePath, true, false, true, 0);
+    if ((renderingPath == 2 || renderingPath == 3) && hooks.renderDeferredOpaque != nullptr)
+        hooks.renderDeferredOpaque(*context, renderingPath, cullResults);
+    else
+        DoForwardShaderRenderLoop(*context, context->opaqueList, opaquePath, true, false, true, 0);
 
     if (camera.GetClearFlags() == kClearFlagsSkybox && hooks.drawSkybox != nullptr)
     {

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererSceneSnapshot.h"
 #include "Runtime/Graphics/RendererUpdateManager.h"
+#include "Runtime/Graphics/SortingGroupRegistry.h"
 #include "Runtime/Shaders/ApplyPass.h"
 #include "Runtime/Shaders/MaterialSharedData.h"
 #include "Runtime/Shaders/Shader.h"
@@ -16,7 +17,6 @@
 
 namespace
 {
-const uint32_t kNoSortingGroup = 0xFFFFF;
 const uint32_t kCastShadowsOnly = 3;
 
 int32_t ShaderQueue(Shader* shader, int32_t subShader)
@@ -202,7 +202,15 @@ void BuildDrawLists(CameraLoopContext& context, Shader* replacementShader, int32
             continue;
         Vector3f center = node.worldAABB.center;
         int32_t sortingValue = node.sortingKey;
-        (void)kNoSortingGroup; // sorting-group bounds are not in the culling output yet
+        // A node in a sorting group sorts at its group's place and with its group's value.
+        const uint32_t group = node.sortingGroup >> 12;
+        if (group != kNoSortingGroup && context.cullingOutput != nullptr &&
+            context.cullingOutput->sortingGroups != nullptr && group < context.cullingOutput->sortingGroupCount)
+        {
+            const SortingGroupSortData& data = context.cullingOutput->sortingGroups[group];
+            center = Vector3f(data.position[0], data.position[1], data.position[2]);
+            sortingValue = static_cast<int32_t>(data.key);
+        }
         float distanceKey = 0.0f;
         float viewZ = 0.0f;
         ComputeSortDistance(context, center, distanceKey, viewZ, node.sortDistanceBias);

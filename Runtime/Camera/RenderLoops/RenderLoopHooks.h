@@ -6,6 +6,7 @@ class Camera;
 class CullResults;
 class RenderNodeQueue;
 class ShaderPassContext;
+struct CameraLoopContext;
 
 // What the loops ask of the camera layer and the steps beside them (camera clear and render set-up,
 // command-buffer events, skybox, halos, image effects). Installed at start-up; a null entry skips
@@ -20,6 +21,9 @@ struct RenderLoopHooks
     // Runs the opaque or the final image effects; answers the texture the camera draws into next
     // (null: unchanged).
     void (*runImageEffects)(Camera& camera, bool opaque);
+    // The opaque step of the deferred paths (2 light pre-pass, 3 deferred shading), leftovers drawn
+    // forward; null draws those paths' opaque lists forward.
+    void (*renderDeferredOpaque)(CameraLoopContext& context, int32_t renderingPath, CullResults& results);
 };
 
 void SetRenderLoopHooks(const RenderLoopHooks& hooks);

@@ -322,7 +322,8 @@ void UploadAsyncTexture(GfxDevice* devicePointer, const AsyncUploadCommandData& 
     case kTexDimCubeArray:
         if ((caps.shaderCaps & kShaderCapsCubeArray) != 0)
         {
-            device.UploadTextureCubeArray(primary, pixels, request->faceDataSize * 6, request->width, request->depth,
+            // Bytes per face, as the direct upload gives them: the device reads that x 6 x the cube count.
+            device.UploadTextureCubeArray(primary, pixels, request->faceDataSize, request->width, request->depth,
                                           DeviceFormat(format, colorSpace), mipCount, passThrough);
             settings.Apply(primary, dimension, hasMips, colorSpace, kTexCompareKeepDeviceState, false);
         }

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Texture/CubemapArray.h"
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
 #include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Texture/TextureUploadJobs.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -43,6 +45,24 @@ uint64_t FaceSizeOf(int32_t width, TextureFormat format, int32_t mipCount)
         size += static_cast<uint64_t>(CalculateImageSize(side, side, format));
     }
     return size;
+}
+
+// Bytes of a stored layout, or 0 for one InitTexture would refuse whatever the device: loading takes the
+// same limits, and a streamed array is sized from these fields alone.
+uint64_t StoredCubeArraySize(int32_t width, int32_t cubemapCount, TextureFormat format, int32_t mipCount)
+{
+    if (width < 1 || width > kMaxTextureSize2D || cubemapCount < 1 || !IsValidTextureFormat(format) || mipCount < 1 ||
+        mipCount > FloorLog2(width) + 1)
+        return 0;
+    // Level 0 in 64 bits first: the image size sums are ints, and a face that big is refused anyway.
+    const uint64_t level0 = static_cast<uint64_t>(width) * static_cast<uint64_t>(width) *
+                            static_cast<uint64_t>(std::max(GetBytesPerPixel(format), 1));
+    if (level0 * 3 >= (1ull << 30))
+        return 0;
+    const uint64_t faceSize = FaceSizeOf(width, format, mipCount);
+    if (faceSize * static_cast<uint64_t>(cubemapCount) * 3 >= (1ull << 30))
+        return 0;
+    return faceSize * 6 * static_cast<uint64_t>(cubemapCount);
 }
 
 bool HasCubeArraySupport()
@@ -199,10 +219,11 @@ void CubemapArray::AwakeFromLoadThreaded()
 bool CubemapArray::FillAsyncUploadCommand(AsyncTextureLoadRequest& request)
 {
     const TextureFormat format = static_cast<TextureFormat>(m_Format);
-    const uint64_t faceSize = FaceSizeOf(m_Width, format, m_MipCount);
-    const uint64_t dataSize = faceSize * 6u * static_cast<uint64_t>(std::max(m_CubemapCount, 0));
+    // A refused read leaves its fields behind, so they are checked again here.
+    const uint64_t dataSize = StoredCubeArraySize(m_Width, m_CubemapCount, format, m_MipCount);
     if (dataSize == 0 || dataSize > m_StreamData.size)
         return false;
+    const uint64_t faceSize = dataSize / (6 * static_cast<uint64_t>(m_CubemapCount));
     request.format = format;
     request.dataSize = static_cast<uint32_t>(dataSize);
     request.faceDataSize = static_cast<uint32_t>(faceSize);
@@ -274,23 +295,29 @@ template <class TransferFunction> void CubemapArray::TransferFields(TransferFunc
             FreeData();
             DeleteGPUTexture();
             const TextureFormat format = static_cast<TextureFormat>(m_Format);
-            const bool layoutValid = m_Width >= 1 && m_CubemapCount >= 1 && m_MipCount >= 1 &&
-                                     m_MipCount <= FloorLog2(m_Width) + 1 && IsValidTextureFormat(format);
-            const uint64_t expected =
-                layoutValid ? FaceSizeOf(m_Width, format, m_MipCount) * 6 * static_cast<uint64_t>(m_CubemapCount) : 0;
+            const uint64_t expected = StoredCubeArraySize(m_Width, m_CubemapCount, format, m_MipCount);
             // The upload reads face size x image count bytes: a block that does not hold them is refused.
-            if (byteCount != 0 && (!layoutValid || byteCount != expected || storedSize != byteCount))
+            // Without bytes only the never-initialised layout may be out of range: a streamed array is
+            // read and uploaded by these fields.
+            const bool unset = m_Width == 0 && m_CubemapCount == 0 && storedSize == 0;
+            if (byteCount != 0 ? (byteCount != expected || storedSize != byteCount) : (expected == 0 && !unset))
             {
-                ErrorStringObject(Format("CubemapArray image data holds %u bytes, its layout needs %llu", byteCount,
-                                         static_cast<unsigned long long>(expected))
-                                      .c_str(),
-                                  GetInstanceID());
+                const core::string message =
+                    expected == 0
+                        ? Format("CubemapArray stores a layout it cannot have (%dx%d, %d cubemaps, format %d with %d "
+                                 "mips)",
+                                 m_Width, m_Width, m_CubemapCount, m_Format, m_MipCount)
+                        : Format("CubemapArray image data holds %u bytes, its layout needs %llu", byteCount,
+                                 static_cast<unsigned long long>(expected));
+                ErrorStringObject(message.c_str(), GetInstanceID());
                 transfer.TransferTypelessBytes(byteCount, nullptr);
                 m_FaceSize = 0;
             }
             else
             {
-                m_FaceSize = (storedSize != 0 && m_CubemapCount > 0) ? storedSize / (m_CubemapCount * 6) : 0;
+                m_FaceSize = (storedSize != 0 && m_CubemapCount > 0)
+                                 ? static_cast<uint32_t>(storedSize / (6 * static_cast<uint64_t>(m_CubemapCount)))
+                                 : 0;
                 // Without bytes there is no block: the pixels come through the stream data, and an empty
                 // block would let the upload read face size x image count bytes that are not there.
                 if (byteCount != 0)

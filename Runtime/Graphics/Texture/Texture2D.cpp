@@ -1126,11 +1126,15 @@ void Texture2D::TransferImageData(TransferFunction& transfer, int32_t width, int
             // Version 1 stored only whether there is a chain.
             if (mipCount == kStoredFullMipChain)
                 mipCount = fullChain;
-            const uint64_t expected = IsCrunchFormat(format)
-                                          ? static_cast<uint64_t>(std::max(imageSize, 0))
-                                          : CalculateMipChainSize64(width, height, textureFormat, mipCount);
+            // The chain is summed only for a mip count in range: a stored count of a billion would
+            // otherwise loop that often before it is refused.
+            const bool mipsInRange = mipCount >= 1 && mipCount <= std::max(fullChain, 1);
+            const uint64_t expected = IsCrunchFormat(format) ? static_cast<uint64_t>(std::max(imageSize, 0))
+                                      : mipsInRange ? CalculateMipChainSize64(width, height, textureFormat, mipCount)
+                                                    : 0;
             const uint64_t total = expected * static_cast<uint64_t>(std::max(imageCount, 0));
-            if (imageCount < 0 || mipCount < 1 || mipCount > std::max(fullChain, 1) || imageSize < 0 ||
+            // A layout with no images would still upload one image's bytes from an empty block.
+            if (imageCount < (empty ? 0 : 1) || !mipsInRange || imageSize < 0 ||
                 static_cast<uint64_t>(imageSize) != expected || total + GetTextureDataPadding(textureFormat) > 0xFFFFFFFFu)
                 refusal = Format("Texture data of %dx%d format %d with %d mips and %d images does not match its image "
                                  "size %d",

@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
 #include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Texture/TextureUploadJobs.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -33,6 +34,22 @@ uint64_t SliceSizeOf(int32_t width, int32_t height, TextureFormat format, int32_
         size += static_cast<uint64_t>(
             CalculateImageSize(std::max(1, width >> level), std::max(1, height >> level), format));
     return size;
+}
+
+// Bytes of a stored layout, or 0 for one InitTexture would refuse whatever the device: loading takes
+// the same limits, and a streamed array is sized from these fields alone.
+uint64_t StoredArraySize(int32_t width, int32_t height, int32_t depth, TextureFormat format, int32_t mipCount)
+{
+    if (width < 1 || height < 1 || depth < 1 || width > kMaxTextureSize2D || height > kMaxTextureSize2D ||
+        !IsValidTextureFormat(format) || mipCount < 1 || mipCount > CalculateMipMapCount3D(width, height, 1))
+        return 0;
+    // Level 0 in 64 bits first: the image size sums are ints, and a layout that big is refused anyway.
+    const uint64_t level0 = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) *
+                            static_cast<uint64_t>(std::max(GetBytesPerPixel(format), 1));
+    if (level0 >= kMaxDataSize)
+        return 0;
+    const uint64_t size = SliceSizeOf(width, height, format, mipCount) * static_cast<uint64_t>(depth);
+    return size < kMaxDataSize ? size : 0;
 }
 } // namespace
 
@@ -192,9 +209,11 @@ void Texture2DArray::AwakeFromLoadThreaded()
 bool Texture2DArray::FillAsyncUploadCommand(AsyncTextureLoadRequest& request)
 {
     const TextureFormat format = static_cast<TextureFormat>(m_Format);
-    const uint64_t sliceSize = SliceSizeOf(m_Width, m_Height, format, m_MipCount);
-    const uint64_t dataSize =
-        IsCrunchTextureFormat(format) ? m_StreamData.size : sliceSize * static_cast<uint64_t>(m_Depth);
+    const uint64_t layoutSize = StoredArraySize(m_Width, m_Height, m_Depth, format, m_MipCount);
+    if (layoutSize == 0)
+        return false;
+    const uint64_t sliceSize = layoutSize / static_cast<uint64_t>(m_Depth);
+    const uint64_t dataSize = IsCrunchTextureFormat(format) ? m_StreamData.size : layoutSize;
     if (dataSize == 0 || dataSize > m_StreamData.size)
         return false;
     request.format = format;
@@ -260,18 +279,25 @@ template <class TransferFunction> void Texture2DArray::TransferFields(TransferFu
             FreeData();
             DestroyGfxTexture();
             const TextureFormat textureFormat = static_cast<TextureFormat>(format);
-            const bool layoutValid = width >= 1 && height >= 1 && depth >= 1 && IsValidTextureFormat(textureFormat) &&
-                                     mipCount >= 1 && mipCount <= CalculateMipMapCount3D(width, height, 1);
-            const uint64_t expected =
-                layoutValid ? SliceSizeOf(width, height, textureFormat, mipCount) * static_cast<uint64_t>(depth) : 0;
-            // The upload sends slice size x depth bytes: a block that does not hold them is refused.
-            const bool refused = byteCount != 0 ? byteCount != expected : (storedSize != 0 && expected == 0);
-            if (refused)
+            const uint64_t expected = StoredArraySize(width, height, depth, textureFormat, mipCount);
+            // The upload sends slice size x depth bytes: a block that does not hold them is refused. The
+            // slice size comes from the stored "m_DataSize", so that must name the same layout. Without
+            // bytes only the never-initialised layout may be out of range: a streamed array is read and
+            // uploaded by these fields.
+            const bool unset = width == 0 && height == 0 && depth == 0 && storedSize == 0;
+            const bool sizeRefused = byteCount != 0 ? byteCount != expected : (expected == 0 && !unset);
+            const bool storedSizeRefused = !sizeRefused && storedSize != 0 && storedSize != expected;
+            if (sizeRefused || storedSizeRefused)
             {
-                ErrorStringObject(Format("Texture2DArray image data holds %u bytes, its layout needs %llu", byteCount,
-                                         static_cast<unsigned long long>(expected))
-                                      .c_str(),
-                                  GetInstanceID());
+                const core::string message =
+                    expected == 0
+                        ? Format("Texture2DArray stores a layout it cannot have (%dx%dx%d format %d with %d mips)",
+                                 width, height, depth, format, mipCount)
+                    : sizeRefused ? Format("Texture2DArray image data holds %u bytes, its layout needs %llu", byteCount,
+                                           static_cast<unsigned long long>(expected))
+                                  : Format("Texture2DArray stores a data size of %u bytes, its layout needs %llu",
+                                           storedSize, static_cast<unsigned long long>(expected));
+                ErrorStringObject(message.c_str(), GetInstanceID());
                 transfer.TransferTypelessBytes(byteCount, nullptr);
                 m_SliceSize = 0;
             }

@@ -49,6 +49,9 @@ public:
     uint64_t GetSliceSize() const { return m_SliceSize; }
     bool IsUploaded() const { return m_IsUploaded; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
+    // Keeps the layout and its size ("m_DataSize") but frees the pixels: for a texture whose pixels
+    // come from a resource file ("m_StreamData").
+    void DropPixelsKeepLayout() { m_Pixels.DropPixels(); }
 
     // Devices report one slice when they have no 2D arrays.
     static bool IsSupported();

@@ -49,6 +49,18 @@ uint64_t VolumeSize(int32_t width, int32_t height, int32_t depth, TextureFormat 
         size += LevelSize(width, height, depth, format, level);
     return size;
 }
+
+// Bytes of a stored layout, or 0 for one InitTexture would refuse: loading takes the same limits, and
+// a streamed volume is sized from these fields alone.
+uint64_t StoredVolumeSize(int32_t width, int32_t height, int32_t depth, TextureFormat format, int32_t mipCount)
+{
+    if (width < 1 || height < 1 || depth < 1 || width > kMaxTextureSize3D || height > kMaxTextureSize3D ||
+        depth > kMaxTextureSize3D || !IsValidTextureFormat(format) || IsCompressedTextureFormat(format) ||
+        mipCount < 1 || mipCount > CalculateMipMapCount3D(width, height, depth))
+        return 0;
+    const uint64_t size = VolumeSize(width, height, depth, format, mipCount);
+    return size < kMaxDataSize ? size : 0;
+}
 } // namespace
 
 Texture3D::Texture3D(MemLabelId label, ObjectCreationMode mode)
@@ -220,8 +232,7 @@ void Texture3D::AwakeFromLoadThreaded()
 bool Texture3D::FillAsyncUploadCommand(AsyncTextureLoadRequest& request)
 {
     const TextureFormat format = static_cast<TextureFormat>(m_Format);
-    const uint64_t dataSize =
-        IsCrunchTextureFormat(format) ? m_StreamData.size : VolumeSize(m_Width, m_Height, m_Depth, format, m_MipCount);
+    const uint64_t dataSize = StoredVolumeSize(m_Width, m_Height, m_Depth, format, m_MipCount);
     if (dataSize == 0 || dataSize > m_StreamData.size)
         return false;
     request.format = format;
@@ -296,24 +307,25 @@ template <class TransferFunction> void Texture3D::TransferFields(TransferFunctio
             FreeData();
             DestroyGfxTexture();
             const TextureFormat textureFormat = static_cast<TextureFormat>(format);
-            const bool sizeValid = width >= 1 && height >= 1 && depth >= 1 && width <= kMaxTextureSize3D &&
-                                   height <= kMaxTextureSize3D && depth <= kMaxTextureSize3D &&
-                                   IsValidTextureFormat(textureFormat) && !IsCompressedTextureFormat(textureFormat);
-            const int32_t fullChain = sizeValid ? CalculateMipMapCount3D(width, height, depth) : 1;
             if (storedFullChain)
-                mipCount = fullChain;
-            const uint64_t expected =
-                sizeValid && mipCount >= 1 && mipCount <= fullChain
-                    ? VolumeSize(width, height, depth, textureFormat, mipCount)
-                    : 0;
+                mipCount = width >= 1 && height >= 1 && depth >= 1 && width <= kMaxTextureSize3D &&
+                                   height <= kMaxTextureSize3D && depth <= kMaxTextureSize3D
+                               ? CalculateMipMapCount3D(width, height, depth)
+                               : 1;
+            const uint64_t expected = StoredVolumeSize(width, height, depth, textureFormat, mipCount);
             // The upload sends as many bytes as the layout says: a block that does not hold them is refused.
-            const bool refused = byteCount != 0 ? byteCount != expected : (storedSize != 0 && expected == 0);
+            // Without bytes only the never-initialised layout may be out of range: a streamed volume is
+            // read and uploaded by these fields.
+            const bool unset = width == 0 && height == 0 && depth == 0 && storedSize == 0;
+            const bool refused = byteCount != 0 ? byteCount != expected : (expected == 0 && !unset);
             if (refused)
             {
-                ErrorStringObject(Format("Texture3D image data holds %u bytes, its layout needs %llu", byteCount,
-                                         static_cast<unsigned long long>(expected))
-                                      .c_str(),
-                                  GetInstanceID());
+                const core::string message =
+                    expected == 0 ? Format("Texture3D stores a layout it cannot have (%dx%dx%d format %d with %d mips)",
+                                           width, height, depth, format, mipCount)
+                                  : Format("Texture3D image data holds %u bytes, its layout needs %llu", byteCount,
+                                           static_cast<unsigned long long>(expected));
+                ErrorStringObject(message.c_str(), GetInstanceID());
                 transfer.TransferTypelessBytes(byteCount, nullptr);
             }
             else

@@ -54,6 +54,9 @@ public:
     uint64_t GetDataSize() const { return m_Pixels.Size(); }
     bool IsUploaded() const { return m_IsUploaded; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
+    // Keeps the layout and its size ("m_DataSize") but frees the pixels: for a texture whose pixels
+    // come from a resource file ("m_StreamData").
+    void DropPixelsKeepLayout() { m_Pixels.DropPixels(); }
 
 private:
     void FreeData() { m_Pixels.Free(); }

@@ -29,3 +29,10 @@ void TexturePixelBuffer::Free()
     m_Data = nullptr;
     m_Size = 0;
 }
+
+void TexturePixelBuffer::DropPixels()
+{
+    const uint64_t size = m_Size;
+    Free();
+    m_Size = size;
+}

@@ -18,6 +18,9 @@ public:
     // Takes over a block from AllocateBlock (or null), freeing the one held before.
     void Adopt(uint8_t* block, uint64_t size);
     void Free();
+    // Frees the bytes but keeps the count, so that the stored form still gives the layout's size
+    // ("m_DataSize") with no image data: for pixels that live in a resource file instead.
+    void DropPixels();
 
     uint8_t* Data() { return m_Data; }
     const uint8_t* Data() const { return m_Data; }

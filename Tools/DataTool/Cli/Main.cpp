@@ -219,9 +219,10 @@ bool ParseWraps(const std::string& text, GLTextureSettings& settings)
 }
 
 // vuruzdata texture2d <output file> (<image.png> | --raw <pixels file> <W>x<H>) [--format <n>] [--mipmaps]
-// [--not-readable] [--name <name>] [--filter <n>] [--aniso <n>] [--wrap <u>,<v>,<w>]: a serialized file
-// whose object at local file ID 1 is the 2D texture. A PNG is converted to the format; raw pixels are
-// the format's bytes, rows bottom first, of level 0 or of the whole chain.
+// [--not-readable] [--name <name>] [--filter <n>] [--aniso <n>] [--wrap <u>,<v>,<w>] [--resource-file <file>]:
+// a serialized file whose object at local file ID 1 is the 2D texture. A PNG is converted to the format;
+// raw pixels are the format's bytes, rows bottom first, of level 0 or of the whole chain. With a resource
+// file (only with --not-readable) the images are appended to it and the texture names them there.
 int WriteTexture2D(int argc, char** argv)
 {
     RunStaticInitializers();
@@ -248,6 +249,8 @@ int WriteTexture2D(int argc, char** argv)
             description.readable = false;
         else if (argument == "--name" && hasValue)
             description.name = argv[++i];
+        else if (argument == "--resource-file" && hasValue)
+            description.resourcePath = argv[++i];
         else if (argument == "--format" && hasValue)
         {
             if (!ParseNumber(argv[++i], 1, 1000, format))
@@ -389,9 +392,10 @@ int WriteMeshFilter(int argc, char** argv)
 }
 
 // vuruzdata layeredtexture <output file> <kind> --raw <pixels file> <W>x<H>x<D> [--format <n>] [--mipmaps]
-// [--not-readable] [--name <name>]: a serialized file whose object at local file ID 1 is the cube map,
-// cube array, volume or 2D array (kind as ParseLayeredTextureKind reads it). The raw pixels are the
-// elements one after the other, each of every level or of level 0 alone.
+// [--not-readable] [--name <name>] [--resource-file <file>]: a serialized file whose object at local file
+// ID 1 is the cube map, cube array, volume or 2D array (kind as ParseLayeredTextureKind reads it). The raw
+// pixels are the elements one after the other, each of every level or of level 0 alone; a resource file
+// takes them as for texture2d.
 int WriteLayeredTexture(int argc, char** argv)
 {
     RunStaticInitializers();
@@ -422,6 +426,8 @@ int WriteLayeredTexture(int argc, char** argv)
             description.readable = false;
         else if (argument == "--name" && hasValue)
             description.name = argv[++i];
+        else if (argument == "--resource-file" && hasValue)
+            description.resourcePath = argv[++i];
         else if (argument == "--format" && hasValue)
         {
             if (!ParseNumber(argv[++i], 1, 1000, format))
@@ -531,10 +537,10 @@ int main(int argc, char** argv)
                      "       %s bundle <bundle folder> <bundle.json>\n"
                      "       %s texture2d <output file> (<image.png> | --raw <pixels file> <W>x<H>) [--format <n>]\n"
                      "                [--mipmaps] [--not-readable] [--name <name>] [--filter <n>] [--aniso <n>]\n"
-                     "                [--wrap <u>,<v>,<w>]\n"
+                     "                [--wrap <u>,<v>,<w>] [--resource-file <file>]\n"
                      "       %s layeredtexture <output file> (cubemap | cubemaparray | texture3d | texture2darray)\n"
                      "                --raw <pixels file> <W>x<H>x<D> [--format <n>] [--mipmaps] [--not-readable]\n"
-                     "                [--name <name>]\n"
+                     "                [--name <name>] [--resource-file <file>]\n"
                      "       %s meshfilter <output file> [--mesh <file index>:<path ID>]\n"
                      "       %s animatorcontroller <output file> <controller.json>\n"
                      "       %s animationclip <output file> <clip.json>\n",

@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Texture/Texture2DArray.h"
 #include "Runtime/Graphics/Texture/Texture3D.h"
 #include "Tools/DataTool/Textures/Texture2DWriter.h"
+#include "Tools/DataTool/Textures/TextureResourceFile.h"
 
 namespace
 {
@@ -110,6 +111,25 @@ void SetReadable(Texture& texture, LayeredTextureKind kind, bool readable)
     case LayeredTextureKind::kTexture2DArray: static_cast<Texture2DArray&>(texture).SetIsReadable(readable); break;
     }
 }
+
+// The pixels go to the end of the file; the texture keeps its layout and names them in "m_StreamData".
+bool MovePixelsToResource(Texture& texture, LayeredTextureKind kind, const ElementLayout& layout,
+                          const std::string& path, std::string& error)
+{
+    if (kind == LayeredTextureKind::kCubemap)
+        return MoveTexture2DImagesToResource(static_cast<Cubemap&>(texture), path, error);
+    if (!AppendTextureResource(path, layout.first, layout.count * layout.size, texture.GetStreamDataForUpdate(),
+                               error))
+        return false;
+    switch (kind)
+    {
+    case LayeredTextureKind::kCubemapArray: static_cast<CubemapArray&>(texture).DropPixelsKeepLayout(); break;
+    case LayeredTextureKind::kTexture3D: static_cast<Texture3D&>(texture).DropPixelsKeepLayout(); break;
+    case LayeredTextureKind::kTexture2DArray: static_cast<Texture2DArray&>(texture).DropPixelsKeepLayout(); break;
+    case LayeredTextureKind::kCubemap: break;
+    }
+    return true;
+}
 } // namespace
 
 bool ParseLayeredTextureKind(const std::string& text, LayeredTextureKind& kind)
@@ -161,12 +181,10 @@ bool MakeLayeredTextureBody(const LayeredTextureDescription& description, Object
     }
     if (error.empty() && !description.resourcePath.empty())
     {
-        if (description.kind != LayeredTextureKind::kCubemap)
-            error = "resource files are written for cube maps only";
-        else if (description.readable)
+        if (description.readable)
             error = "a texture with a resource file must not be readable";
         else
-            MoveTexture2DImagesToResource(static_cast<Cubemap&>(texture), description.resourcePath, error);
+            MovePixelsToResource(texture, description.kind, layout, description.resourcePath, error);
     }
     if (error.empty())
     {

@@ -31,8 +31,9 @@ struct LayeredTextureDescription
     // The elements (faces, slices; a volume is one element) one after the other, each either with every
     // level as stored, or level 0 alone of an uncompressed format, whose other levels are then generated.
     std::vector<uint8_t> pixels;
-    // Cube maps only: when set, the faces go to the end of this file and the cube map names them there
-    // ("m_StreamData"), keeping none itself. Only for a cube map that is not readable.
+    // When set, the elements go to the end of this file and the texture names them there ("m_StreamData"),
+    // keeping its layout but no pixels; the runtime reads them back through the asynchronous upload. Only
+    // for a texture that is not readable.
     std::string resourcePath;
 };
 

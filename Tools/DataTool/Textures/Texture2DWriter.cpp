@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
 #include "Runtime/Graphics/Image/PngDecoder.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Tools/DataTool/Textures/TextureResourceFile.h"
 
 namespace
 {
@@ -58,26 +59,8 @@ bool MoveTexture2DImagesToResource(Texture2D& texture, const std::string& path, 
 {
     const TextureData& data = *texture.GetTextureData();
     const uint64_t size = data.GetImageSize() * static_cast<uint64_t>(data.GetImageCount());
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (out)
-        out.seekp(0, std::ios::end);
-    const std::streamoff offset = out ? static_cast<std::streamoff>(out.tellp()) : std::streamoff(-1);
-    if (!out || offset < 0 || static_cast<uint64_t>(offset) + size > 0xFFFFFFFFu)
-    {
-        error = "cannot write '" + path + "'";
+    if (!AppendTextureResource(path, data.GetData(), size, texture.GetStreamDataForUpdate(), error))
         return false;
-    }
-    out.write(reinterpret_cast<const char*>(data.GetData()), static_cast<std::streamsize>(size));
-    out.flush();
-    if (!out)
-    {
-        error = "cannot write '" + path + "'";
-        return false;
-    }
-    StreamingInfo& info = texture.GetStreamDataForUpdate();
-    info.offset = static_cast<uint32_t>(offset);
-    info.size = static_cast<uint32_t>(size);
-    info.path = path.c_str();
     TextureData* layout = VZ_NEW(TextureData, kMemTexture)(kMemTexture, data.GetWidth(), data.GetHeight(),
                                                            data.GetFormat(), data.GetImageSize(),
                                                            data.GetImageCount(), data.GetMipCount(),
@@ -86,6 +69,7 @@ bool MoveTexture2DImagesToResource(Texture2D& texture, const std::string& path, 
     layout->Release();
     return true;
 }
+
 bool MakeTexture2DBody(const Texture2DDescription& description, ObjectBody& body, std::string& error)
 {
     Object* object =

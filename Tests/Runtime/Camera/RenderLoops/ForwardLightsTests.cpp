@@ -4,12 +4,14 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/RenderLoops/ForwardLights.h"
 #include "Runtime/Camera/RenderLoops/LightProbeContext.h"
+#include "Runtime/Camera/RenderLoops/LightScissor.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopKeywords.h"
 #include "Runtime/Camera/RenderNode.h"
 #include "Runtime/Camera/SharedLightState.h"
 #include "Runtime/Camera/VisibleLights.h"
 #include "Runtime/GfxDevice/DeviceBuiltinValues.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 
 namespace
 {
@@ -277,4 +279,59 @@ TEST(ForwardLightSetupTest, VertexRecordByTypeAndUnsupportedTypes)
     EXPECT_EQ(0.0f, record.values[0]);
     EXPECT_EQ(0.0f, record.values[15]);
     unknown->Release();
+}
+
+TEST(LightScissorTest, LightRectangleInViewportPixelsPerStereoMode)
+{
+    const float viewport[4] = {10.0f, 20.0f, 200.0f, 100.0f};
+    const LightScreenRect rects[2] = {{0.25f, 0.5f, 0.5f, 0.25f}, {0.0025f, 0.0f, 0.25f, 0.5f}};
+    struct Case
+    {
+        int32_t stereoMode;
+        bool addOrigin;
+        GfxRectInt left;
+        GfxRectInt right;
+    };
+    auto rect = [](int32_t x, int32_t y, int32_t w, int32_t h) {
+        GfxRectInt r;
+        r.x = x;
+        r.y = y;
+        r.width = w;
+        r.height = h;
+        return r;
+    };
+    // The right eye starts at x 0.5 pixels, rounded up; single-pass stereo joins both eyes, and the
+    // side-by-side mode moves the right one by half the viewport.
+    const Case cases[] = {
+        {kSinglePassStereoNone, false, rect(50, 50, 100, 25), GfxRectInt()},
+        {kSinglePassStereoNone, true, rect(60, 70, 100, 25), GfxRectInt()},
+        {kSinglePassStereoInstancing, false, rect(1, 0, 149, 75), rect(1, 0, 149, 75)},
+        {kSinglePassStereoSideBySide, false, rect(1, 0, 149, 75), rect(101, 0, 149, 75)},
+    };
+    auto same = [](const GfxRectInt& a, const GfxRectInt& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    for (const Case& c : cases)
+    {
+        RecordingGfxDevice device;
+        device.SetSinglePassStereo(c.stereoMode);
+        SetLightScissorRect(rects, c.addOrigin, viewport, device);
+        if (c.stereoMode == kSinglePassStereoNone)
+        {
+            EXPECT_TRUE(device.scissorEnabled) << c.addOrigin;
+            EXPECT_TRUE(same(c.left, device.scissorRect)) << c.addOrigin << " " << device.scissorRect.x;
+            continue;
+        }
+        const SinglePassStereo& stereo = device.GetSinglePassStereoBlock();
+        EXPECT_TRUE(same(c.left, stereo.GetScissorRect(kStereoEyeLeft))) << c.stereoMode;
+        EXPECT_TRUE(same(c.right, stereo.GetScissorRect(kStereoEyeRight))) << c.stereoMode;
+    }
+
+    // Putting the saved state back.
+    RecordingGfxDevice device;
+    EnableLightScissor(true, rect(1, 2, 3, 4), device);
+    EXPECT_TRUE(device.scissorEnabled);
+    EXPECT_TRUE(same(rect(1, 2, 3, 4), device.scissorRect));
+    EnableLightScissor(false, rect(1, 2, 3, 4), device);
+    EXPECT_FALSE(device.scissorEnabled);
 }

@@ -1,16 +1,24 @@
 #include <algorithm>
+#include <cstring>
 #include "Runtime/Camera/RenderLoops/DepthPass.h"
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Camera/RenderLoops/MotionVectorRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/PerDrawParameters.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopKeywords.h"
 #include "Runtime/GfxDevice/DeviceBuiltinValues.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/MaterialSharedData.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderTags.h"
 #include "Runtime/Camera/RenderLoops/LightmapBinding.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/RendererSceneSnapshot.h"
+#include "Runtime/Camera/SharedLightState.h"
+#include "Runtime/Camera/VisibleLights.h"
+#include "Runtime/Graphics/SortingGroupRegistry.h"
 #include "Tests/Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 
 namespace
@@ -61,6 +69,41 @@ TEST_F(DrawListTest, StaticBatchSubMeshesRepeatTheLastForSlotsBeyondTheCount)
     EXPECT_EQ(5, context.opaqueList[1].subMeshIndex);
     EXPECT_EQ(5, context.opaqueList[2].subMeshIndex);
     EXPECT_EQ(2u, context.opaqueList[2].GetMaterialSlot());
+}
+
+TEST_F(DrawListTest, NodeInASortingGroupSortsAtTheGroupsPlaceWithItsValue)
+{
+    Shader& shader = MakeLightModeShader("Test/Forward", {"FORWARDBASE"});
+    SharedMaterialData* material = MakeMaterial(shader);
+    const uint32_t grouped = AddNode(Vector3f(0, 0, 9), {{material, -1}});
+    const uint32_t outOfRange = AddNode(Vector3f(0, 0, 6), {{material, -1}});
+    AddNode(Vector3f(0, 0, 5), {{material, -1}});
+    m_Queue.GetNodes()[grouped].sortingGroup = (0u << 12) | 3;
+    m_Queue.GetNodes()[outOfRange].sortingGroup = 1u << 12;
+    m_Queue.GetNodes()[outOfRange].sortingKey = 4;
+    CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+    // The context holds the snapshot's one reference from here on.
+    RendererSceneSnapshot* snapshot = VZ_NEW(RendererSceneSnapshot, kMemTempJobAlloc)(kMemTempJobAlloc);
+    // The snapshot frees the block with its own label.
+    snapshot->sortingGroups = static_cast<SortingGroupSortData*>(
+        VZ_MALLOC(kMemTempJobAlloc, sizeof(SortingGroupSortData)));
+    snapshot->sortingGroups[0] = SortingGroupSortData{{0.0f, 0.0f, 2.0f}, {1.0f, 1.0f, 1.0f}, 7u};
+    snapshot->sortingGroupCount = 1;
+    context.cullingOutput = snapshot;
+    BuildDrawLists(context, nullptr, 0);
+    ASSERT_EQ(3u, context.opaqueList.size());
+    struct Expected
+    {
+        float distanceKey;
+        int32_t sortingValue;
+    };
+    // Group 1 does not exist: that node keeps its own place and value.
+    const Expected expected[3] = {{-4.0f, 7}, {-36.0f, 4}, {-25.0f, 0}};
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        EXPECT_FLOAT_EQ(expected[i].distanceKey, context.opaqueList[i].distanceKey) << i;
+        EXPECT_EQ(expected[i].sortingValue, context.opaqueList[i].sortingValue) << i;
+    }
 }
 
 TEST_F(DrawListTest, SortDistanceByMode)
@@ -121,6 +164,158 @@ TEST_F(DrawListTest, OpaqueObjectsOfEqualStateDrawFrontToBack)
     BuildDrawLists(context, nullptr, 0);
     DoForwardShaderRenderLoop(context, context.opaqueList, 1, true, false, false, 0);
     EXPECT_EQ((std::vector<uint32_t>{1, 0}), DrawnNodes());
+}
+
+namespace
+{
+std::vector<std::pair<uint32_t, bool>> s_Callbacks;
+
+// A per-object callback: the node and whether it got the pass context, with instancing off.
+void RecordCallback(const RenderNodeQueue&, uint32_t nodeIndex, int32_t, void* argument)
+{
+    ShaderPassContext& context = GetDefaultPassContext();
+    s_Callbacks.emplace_back(nodeIndex, argument == &context && !context.keywords.IsEnabled(kKeywordInstancingOn));
+    RecordedDraws().push_back(RecordedNodeDraw{nodeIndex, 0, Matrix4x4f::identity, false, 1});
+}
+} // namespace
+
+TEST_F(DrawListTest, ObjectCallbackNodesRunAmongTheItemsOfTheirQueueInTheirLoop)
+{
+    Shader& shader = MakeLightModeShader("Test/Forward", {"FORWARDBASE"});
+    SharedMaterialData* material = MakeMaterial(shader);
+    const uint32_t opaque = AddNode(Vector3f(0, 0, 5), {{material, 2000}});
+    const uint32_t transparent = AddNode(Vector3f(0, 0, 5), {{material, 3000}});
+    // Callback nodes after the renderers, in queue order; 5000 lies past the transparent loop.
+    const int32_t callbackQueues[] = {1000, 2000, 2200, 2501, 3000, 4999, 5000};
+    const uint32_t first = m_Queue.GetNodeCount();
+    m_Queue.ResizeNodes(first + 7);
+    for (uint32_t i = 0; i < 7; ++i)
+    {
+        RenderNode& node = m_Queue.GetNodes()[first + i];
+        std::memset(static_cast<void*>(&node), 0, sizeof(node));
+        node.nodeKind = RenderNode::kNodeKindObjectCallback;
+        node.layer = callbackQueues[i];
+        node.drawNode = &RecordCallback;
+    }
+    m_Queue.extraNodeCount = 7;
+    s_Callbacks.clear();
+    GetDefaultPassContext().keywords.Enable(kKeywordInstancingOn);
+    CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+    BuildDrawLists(context, nullptr, 0);
+    ASSERT_EQ(1u, context.opaqueList.size());
+    ASSERT_EQ(1u, context.transparentList.size());
+    DoForwardShaderRenderLoop(context, context.opaqueList, 1, true, false, false, 0);
+    DoForwardShaderRenderLoop(context, context.transparentList, 1, false, false, false, 0);
+    EXPECT_EQ((std::vector<uint32_t>{first, first + 1, opaque, first + 2, first + 3, first + 4, transparent,
+                                     first + 5}),
+              DrawnNodes());
+    for (const std::pair<uint32_t, bool>& callback : s_Callbacks)
+        EXPECT_TRUE(callback.second) << callback.first;
+    m_Queue.extraNodeCount = 0;
+}
+
+namespace
+{
+struct DrawState
+{
+    bool scissor;
+    GfxRectInt rect;
+    bool shadowmask;
+};
+std::vector<DrawState> s_DrawStates;
+
+void RecordDrawState(const RenderNodeQueue&, uint32_t, int32_t, void*)
+{
+    RecordingGfxDevice& device = static_cast<RecordingGfxDevice&>(GetGfxDevice());
+    s_DrawStates.push_back(DrawState{device.scissorEnabled, device.scissorRect,
+                                     GetDefaultPassContext().keywords.IsEnabled(kKeywordShadowsShadowmask)});
+}
+} // namespace
+
+TEST_F(DrawListTest, AdditiveLocalLightDrawsInsideItsScissorWithItsShadowmaskChannel)
+{
+    Shader& shader = MakeLightModeShader("Test/Forward", {"FORWARDBASE", "FORWARDADD"});
+    const uint32_t node = AddNode(Vector3f(0, 0, 5), {{MakeMaterial(shader), -1}});
+    m_Queue.GetNodes()[node].drawNode = &RecordDrawState;
+    m_Queue.GetNodes()[node].lightmapIndex = 0;
+
+    RendererSceneSnapshot* snapshot = VZ_NEW(RendererSceneSnapshot, kMemTempJobAlloc)(kMemTempJobAlloc);
+    SharedLightState* light = VZ_NEW(SharedLightState, kMemDefault)(kMemDefault);
+    light->m_Type = kLightPoint;
+    light->m_Range = 10.0f;
+    light->m_FinalColor = ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f);
+    light->m_LocalToWorld.SetTranslate(Vector3f(0.0f, 0.0f, 4.0f));
+    light->m_WorldToLocal.SetIdentity();
+    // A mixed shadowmask light baked into channel 1.
+    light->m_BakingOutput.lightmapBakeType = kLightmapBakeMixed;
+    light->m_BakingOutput.mixedLightingMode = kMixedLightingShadowmask;
+    light->m_BakingOutput.isBaked = true;
+    light->m_BakingOutput.occlusionMaskChannel = 1;
+    VisibleLightData record;
+    std::memset(static_cast<void*>(&record), 0, sizeof(record));
+    record.light = light;
+    record.bakingOutput = light->m_BakingOutput;
+    record.renderMode = 1; // important: always a pixel light
+    record.lightType = kLightPoint;
+    record.cullingMask = 0xFFFFFFFFu;
+    record.fade = 1.0f;
+    record.screenRect[0] = LightScreenRect{0.25f, 0.5f, 0.5f, 0.25f};
+    snapshot->visibleLights.Append(record);
+    light->Release();
+    snapshot->nodeLights.entries.push_back(PerNodeLightEntry{0, 1.0f});
+    snapshot->nodeLights.offsets.push_back(0);
+    snapshot->nodeLights.offsets.push_back(1);
+
+    CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+    context.cullingOutput = snapshot;
+    const float pixels[4] = {0.0f, 0.0f, 200.0f, 100.0f};
+    std::copy(pixels, pixels + 4, context.pixelRect);
+    BuildDrawLists(context, nullptr, 0);
+    m_Device.DisableScissor();
+    s_DrawStates.clear();
+    DoForwardShaderRenderLoop(context, context.opaqueList, 1, true, false, false, 0);
+
+    ASSERT_EQ(2u, s_DrawStates.size());
+    // The base pass has no main light: no scissor, no shadowmask.
+    EXPECT_FALSE(s_DrawStates[0].scissor);
+    EXPECT_FALSE(s_DrawStates[0].shadowmask);
+    EXPECT_TRUE(s_DrawStates[1].scissor);
+    EXPECT_EQ((std::vector<int32_t>{50, 50, 100, 25}),
+              (std::vector<int32_t>{s_DrawStates[1].rect.x, s_DrawStates[1].rect.y, s_DrawStates[1].rect.width,
+                                    s_DrawStates[1].rect.height}));
+    EXPECT_TRUE(s_DrawStates[1].shadowmask);
+    EXPECT_EQ(Vector4f(0, 1, 0, 0), m_Device.GetBuiltinValues().vectors[kShaderVecOcclusionMaskSelector]);
+    // The scissor state from before the loop is back.
+    EXPECT_FALSE(m_Device.scissorEnabled);
+}
+
+TEST_F(DrawListTest, HiddenSurfaceRemovalTurnsOffOpaqueDistanceSorting)
+{
+    Shader& a = MakeLightModeShader("Test/A", {"FORWARDBASE"});
+    Shader& b = MakeLightModeShader("Test/B", {"FORWARDBASE"});
+    const bool aFirst = a.GetInstanceID() < b.GetInstanceID();
+    // The far node's shader sorts first by id, the near node is first by distance.
+    AddNode(Vector3f(0, 0, 40), {{MakeMaterial(aFirst ? a : b), -1}});
+    AddNode(Vector3f(0, 0, 2), {{MakeMaterial(aFirst ? b : a), -1}});
+    CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+    BuildDrawLists(context, nullptr, 0);
+    struct Case
+    {
+        bool hiddenSurfaceRemoval;
+        std::vector<uint32_t> order;
+    };
+    const Case cases[] = {{false, {1, 0}}, {true, {0, 1}}};
+    for (const Case& c : cases)
+    {
+        GetGraphicsCapsForUpdate().gles.hasHiddenSurfaceRemoval = c.hiddenSurfaceRemoval;
+        ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
+        std::vector<uint32_t> order;
+        for (const ForwardPassItem& item : loop->items)
+            order.push_back(loop->entries[item.entryIndex].nodeIndex);
+        EXPECT_EQ(c.order, order) << c.hiddenSurfaceRemoval;
+        loop->Release();
+    }
+    GetGraphicsCapsForUpdate().gles.hasHiddenSurfaceRemoval = false;
 }
 
 TEST_F(DrawListTest, DepthPassLeavesOutQueuesAbove2500EvenWhenListed)

@@ -9,6 +9,9 @@
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
+#include "Runtime/Graphics/Texture/CubemapArray.h"
+#include "Runtime/Graphics/Texture/Texture2DArray.h"
+#include "Runtime/Graphics/Texture/Texture3D.h"
 #include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
 #include "Runtime/Graphics/Texture/AsyncUploadHandles.h"
 #include "Runtime/Graphics/Texture/TextureUploadJobs.h"
@@ -179,12 +182,223 @@ TEST_F(AsyncTextureUploadTest, DataToolCubemapsWithAResourceFileUploadTheirStrea
     ASSERT_EQ(1u, m_Device.cubeUploads.size());
     EXPECT_EQ(8, m_Device.cubeUploads[0].width);
     EXPECT_EQ(std::vector<uint8_t>(faces.begin(), faces.end()), m_Device.cubeUploads[0].bytes);
+}
 
-    // The other layered kinds keep their pixels in the object.
+// Volumes, 2D arrays and cube arrays keep their layout and stored size without pixels, and the
+// asynchronous upload hands the device every byte of the resource range in the direct upload's terms.
+TEST_F(AsyncTextureUploadTest, DataToolVolumesAndArraysWithAResourceFileUploadTheirStreamedPixels)
+{
+    GraphicsCaps& caps = GetGraphicsCapsForUpdate();
+    caps.has3DTextures = true;
+    caps.maxTextureArraySlices = 64;
+    caps.shaderCaps |= kShaderCapsCubeArray;
+    const std::string path = m_Folder / "layers.resS";
+    WriteTestFile(path, "header");
+    struct Case
+    {
+        LayeredTextureKind kind;
+        int32_t width, height, depth;
+        int32_t dimension, mipCount;
+        // Bytes of the volume, of one slice with its chain, of one face with its chain.
+        uint32_t unitSize;
+        uint32_t units;
+    };
+    const Case cases[] = {
+        {LayeredTextureKind::kTexture3D, 4, 4, 2, kTexDim3D, 3, 4 * 4 * 2 * 4 + 2 * 2 * 1 * 4 + 4, 1},
+        {LayeredTextureKind::kTexture2DArray, 8, 4, 3, kTexDim2DArray, 4, 8 * 4 * 4 + 4 * 2 * 4 + 2 * 1 * 4 + 4, 3},
+        {LayeredTextureKind::kCubemapArray, 4, 4, 2, kTexDimCubeArray, 3, 4 * 4 * 4 + 2 * 2 * 4 + 4, 12},
+    };
+    uint32_t offset = 6;
+    uint32_t seed = 1;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.dimension);
+        LayeredTextureDescription description;
+        description.kind = c.kind;
+        description.name = "layers";
+        description.width = c.width;
+        description.height = c.height;
+        description.depth = c.depth;
+        description.mipChain = true;
+        description.readable = false;
+        const std::string pixels = Bytes(size_t(c.unitSize) * c.units, seed++);
+        description.pixels.assign(pixels.begin(), pixels.end());
+        description.resourcePath = path;
+        ObjectBody body;
+        std::string error;
+        ASSERT_TRUE(MakeLayeredTextureBody(description, body, error)) << error;
+
+        Texture* texture = nullptr;
+        bool keptPixels = true;
+        uint64_t keptUnit = 0;
+        switch (c.kind)
+        {
+        case LayeredTextureKind::kTexture3D:
+        {
+            Texture3D& volume = NewObject<Texture3D>();
+            StoredBytes(body.bytes).ReadBinary(volume);
+            keptPixels = volume.GetData() != nullptr;
+            keptUnit = c.unitSize;
+            texture = &volume;
+            break;
+        }
+        case LayeredTextureKind::kTexture2DArray:
+        {
+            Texture2DArray& array = NewObject<Texture2DArray>();
+            StoredBytes(body.bytes).ReadBinary(array);
+            keptPixels = array.GetData() != nullptr;
+            keptUnit = array.GetSliceSize();
+            texture = &array;
+            break;
+        }
+        default:
+        {
+            CubemapArray& array = NewObject<CubemapArray>();
+            StoredBytes(body.bytes).ReadBinary(array);
+            keptPixels = array.GetData() != nullptr;
+            keptUnit = array.GetFaceSize();
+            texture = &array;
+            break;
+        }
+        }
+        EXPECT_FALSE(keptPixels);
+        // The stored "m_DataSize" still gives the layout.
+        EXPECT_EQ(c.unitSize, keptUnit);
+        EXPECT_EQ(path, texture->GetStreamData().path.c_str());
+        EXPECT_EQ(offset, texture->GetStreamData().offset);
+        EXPECT_EQ(pixels.size(), texture->GetStreamData().size);
+        offset += static_cast<uint32_t>(pixels.size());
+
+        m_Device.layeredUploads.clear();
+        texture->AwakeFromLoadThreaded();
+        texture->AwakeFromLoad(kAwakeFromLoadDidLoad);
+        ASSERT_EQ(1u, m_Device.layeredUploads.size());
+        const TextureRecordingDevice::LayeredUpload& upload = m_Device.layeredUploads[0];
+        EXPECT_EQ(c.dimension, upload.dimension);
+        EXPECT_EQ(texture->GetTextureID(), upload.texture);
+        EXPECT_EQ(c.width, upload.width);
+        EXPECT_EQ(c.height, upload.height);
+        EXPECT_EQ(c.depth, upload.depth);
+        EXPECT_EQ(c.mipCount, upload.mipCount);
+        EXPECT_EQ(c.kind == LayeredTextureKind::kTexture3D ? pixels.size() : c.unitSize, upload.unitSize);
+        EXPECT_EQ(std::vector<uint8_t>(pixels.begin(), pixels.end()), upload.bytes);
+    }
+}
+
+// A streamed texture is sized from its stored fields alone: a layout its InitTexture would refuse is
+// refused on load, also with "m_DataSize" 0, and nothing is read or uploaded for it. With the layout
+// intact a data size of 0 still streams.
+TEST_F(AsyncTextureUploadTest, StreamedVolumesAndArraysWithImpossibleLayoutsAreRefusedOnLoad)
+{
+    GraphicsCaps& caps = GetGraphicsCapsForUpdate();
+    caps.has3DTextures = true;
+    caps.maxTextureArraySlices = 64;
+    caps.shaderCaps |= kShaderCapsCubeArray;
+    const std::string path = m_Folder / "impossible.resS";
+    struct Case
+    {
+        LayeredTextureKind kind;
+        // Of the little-endian int patched, after the empty name and the two fallback fields; 0 patches
+        // nothing.
+        size_t offset;
+        int32_t stored, patched;
+        const char* error;
+    };
+    const Case cases[] = {
+        {LayeredTextureKind::kTexture3D, 0, 0, 0, nullptr},
+        {LayeredTextureKind::kTexture3D, 12, 4, 1 << 30,
+         "Texture3D stores a layout it cannot have (1073741824x4x2 format 4 with 1 mips)"},
+        {LayeredTextureKind::kTexture3D, 28, 1, 1000,
+         "Texture3D stores a layout it cannot have (4x4x2 format 4 with 1000 mips)"},
+        {LayeredTextureKind::kTexture2DArray, 0, 0, 0, nullptr},
+        {LayeredTextureKind::kTexture2DArray, 16, 4, -4,
+         "Texture2DArray stores a layout it cannot have (4x-4x2 format 4 with 1 mips)"},
+        {LayeredTextureKind::kTexture2DArray, 28, 1, 40,
+         "Texture2DArray stores a layout it cannot have (4x4x2 format 4 with 40 mips)"},
+        {LayeredTextureKind::kCubemapArray, 0, 0, 0, nullptr},
+        {LayeredTextureKind::kCubemapArray, 12, 4, 1 << 30,
+         "CubemapArray stores a layout it cannot have (1073741824x1073741824, 2 cubemaps, format 4 with 1 mips)"},
+        {LayeredTextureKind::kCubemapArray, 16, 2, 0x7FFFFFFF,
+         "CubemapArray stores a layout it cannot have (4x4, 2147483647 cubemaps, format 4 with 1 mips)"},
+        {LayeredTextureKind::kCubemapArray, 20, 4, 1000,
+         "CubemapArray stores a layout it cannot have (4x4, 2 cubemaps, format 1000 with 1 mips)"},
+    };
+    for (const Case& c : cases)
+        for (const bool zeroDataSize : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << (c.error != nullptr ? c.error : "intact") << ", data size "
+                                            << (zeroDataSize ? "0" : "kept"));
+            LayeredTextureDescription description;
+            description.kind = c.kind;
+            description.width = description.height = 4;
+            description.depth = 2;
+            description.readable = false;
+            const size_t elements = c.kind == LayeredTextureKind::kCubemapArray ? 12 : 2;
+            description.pixels.assign(elements * 4 * 4 * 4, 7);
+            description.resourcePath = path;
+            ObjectBody body;
+            std::string error;
+            ASSERT_TRUE(MakeLayeredTextureBody(description, body, error)) << error;
+            const auto patch = [&](size_t offset, int32_t expected, int32_t value)
+            {
+                int32_t stored = 0;
+                ASSERT_LE(offset + 4, body.bytes.size());
+                std::memcpy(&stored, body.bytes.data() + offset, 4);
+                ASSERT_EQ(expected, stored);
+                std::memcpy(body.bytes.data() + offset, &value, 4);
+            };
+            if (zeroDataSize)
+                patch(c.kind == LayeredTextureKind::kCubemapArray ? 28 : 32,
+                      static_cast<int32_t>(description.pixels.size()), 0);
+            if (c.offset != 0)
+                patch(c.offset, c.stored, c.patched);
+
+            Texture& texture = c.kind == LayeredTextureKind::kTexture3D ? NewObject<Texture3D>()
+                               : c.kind == LayeredTextureKind::kTexture2DArray
+                                   ? static_cast<Texture&>(NewObject<Texture2DArray>())
+                                   : NewObject<CubemapArray>();
+            const size_t logged = m_Log.Entries().size();
+            const size_t refusals = c.error != nullptr ? CountLogged(c.error) : 0;
+            StoredBytes(body.bytes).ReadBinary(texture);
+            if (c.error != nullptr)
+                EXPECT_EQ(refusals + 1, CountLogged(c.error));
+            else
+                EXPECT_EQ(logged, m_Log.Entries().size());
+            EXPECT_EQ(path, texture.GetStreamData().path.c_str());
+            m_Device.layeredUploads.clear();
+            const size_t pooled = GetAsyncTextureLoadRequestPool()->GetAllocatedCount();
+            texture.AwakeFromLoadThreaded();
+            texture.AwakeFromLoad(kAwakeFromLoadDidLoad);
+            EXPECT_EQ(pooled, GetAsyncTextureLoadRequestPool()->GetAllocatedCount());
+            if (c.error != nullptr)
+            {
+                EXPECT_TRUE(m_Device.layeredUploads.empty());
+                continue;
+            }
+            ASSERT_EQ(1u, m_Device.layeredUploads.size());
+            EXPECT_EQ(description.pixels, m_Device.layeredUploads[0].bytes);
+        }
+}
+
+TEST_F(AsyncTextureUploadTest, DataToolResourceFilesAreRefusedForReadableTexturesAndUnwritablePaths)
+{
+    GetGraphicsCapsForUpdate().has3DTextures = true;
+    LayeredTextureDescription description;
     description.kind = LayeredTextureKind::kTexture3D;
-    description.depth = 6;
+    description.width = description.height = description.depth = 2;
+    description.pixels.assign(2 * 2 * 2 * 4, 3);
+    description.resourcePath = m_Folder / "readable.resS";
+    ObjectBody body;
+    std::string error;
     EXPECT_FALSE(MakeLayeredTextureBody(description, body, error));
-    EXPECT_EQ("resource files are written for cube maps only", error);
+    EXPECT_EQ("a texture with a resource file must not be readable", error);
+    EXPECT_FALSE(TestPathExists(description.resourcePath));
+
+    description.readable = false;
+    description.resourcePath = (m_Folder / "no folder") + "/volume.resS";
+    error.clear();
+    EXPECT_FALSE(MakeLayeredTextureBody(description, body, error));
+    EXPECT_EQ("cannot write '" + description.resourcePath + "'", error);
 }
 
 TEST_F(AsyncTextureUploadTest, AMissingResourceFileLogsTheNameAndPathAndTheHandleIsDone)
@@ -200,6 +414,27 @@ TEST_F(AsyncTextureUploadTest, AMissingResourceFileLogsTheNameAndPathAndTheHandl
         "async texture load: failed to load streamed from " + (m_Folder / "missing.resS") + "\n";
     EXPECT_EQ(1u, CountLogged(message));
     EXPECT_EQ(pooled, GetAsyncTextureLoadRequestPool()->GetAllocatedCount());
+}
+
+TEST_F(AsyncTextureUploadTest, AnUploadOfNoKnownDimensionLogsTheFailureAndStillNamesTheTexture)
+{
+    AsyncTextureLoadRequestPool& pool = *GetAsyncTextureLoadRequestPool();
+    AsyncTextureLoadRequest* request = pool.Acquire();
+    request->textureIDs[0] = 77;
+    request->textureIDs[1] = 0;
+    request->textureName = "broken";
+    request->settingsFlags = PackAsyncTextureSettings(1, 1, kTexDimAny, 0, 1, 0, 0, 0);
+    request->uploadFlags = 0;
+    request->data = request->preparedData = nullptr;
+    request->notifyTexture = nullptr;
+    UploadAsyncTexture(&m_Device, AsyncUploadCommandData{request, nullptr, 0, nullptr, 0});
+    EXPECT_EQ(1u, CountLogged("AsyncResourceUpload failed."));
+    EXPECT_EQ("broken", m_Device.names[77]);
+    EXPECT_TRUE(m_Device.uploads.empty());
+    // The record went back to the pool: the next request takes it.
+    AsyncTextureLoadRequest* next = pool.Acquire();
+    EXPECT_EQ(request, next);
+    pool.Release(next);
 }
 
 TEST_F(AsyncTextureUploadTest, WithoutNonPowerOfTwoSupportTheJobMakesScaledAndPaddedImages)

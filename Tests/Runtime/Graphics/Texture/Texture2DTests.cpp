@@ -10,6 +10,8 @@ constexpr size_t kStoredWidth = 12;
 constexpr size_t kStoredHeight = 16;
 constexpr size_t kStoredImageSize = 20;
 constexpr size_t kStoredFormat = 24;
+constexpr size_t kStoredMipCount = 28;
+constexpr size_t kStoredImageCount = 40;
 
 int32_t ReadInt(const std::vector<uint8_t>& bytes, size_t offset)
 {
@@ -121,11 +123,19 @@ TEST_F(TextureTest, LoadingRefusesLayoutsTheImageDataDoesNotCover)
         size_t offset;
         int32_t value;
         const char* error;
+        // The stored image data cut to none, as for pixels that a readable texture allocates and fills.
+        bool noBytes = false;
     };
     const Case cases[] = {
         {"width", kStoredWidth, 16385, "Texture has out of range width / height"},
         {"format", kStoredFormat, 35, "Invalid texture format (35) for Texture2D"},
         {"short data", kStoredHeight, 120, "Texture image data holds 24000 bytes, its images need 48000"},
+        // Refused before any chain is summed: a loop over two billion levels would stall the load.
+        {"mip count", kStoredMipCount, 0x7FFFFFFF,
+         "Texture data of 100x60 format 4 with 2147483647 mips and 1 images does not match its image size 24000"},
+        // No images and no bytes: the upload would still send one image from an empty block.
+        {"no images", kStoredImageCount, 0,
+         "Texture data of 100x60 format 4 with 1 mips and 0 images does not match its image size 24000", true},
     };
     for (const Case& c : cases)
     {
@@ -135,6 +145,19 @@ TEST_F(TextureTest, LoadingRefusesLayoutsTheImageDataDoesNotCover)
         ASSERT_EQ(60, ReadInt(body, kStoredHeight));
         ASSERT_EQ(24000, ReadInt(body, kStoredImageSize));
         ASSERT_EQ(kTexFormatRGBA32, ReadInt(body, kStoredFormat));
+        ASSERT_EQ(1, ReadInt(body, kStoredMipCount));
+        ASSERT_EQ(1, ReadInt(body, kStoredImageCount));
+        if (c.noBytes)
+        {
+            // The image data's length is the first 24000 after the image count; its bytes follow it.
+            size_t length = kStoredImageCount + 4;
+            while (length + 4 <= body.size() && ReadInt(body, length) != 24000)
+                length += 4;
+            ASSERT_LE(length + 4 + 24000, body.size());
+            WriteInt(body, length, 0);
+            body.erase(body.begin() + static_cast<std::ptrdiff_t>(length + 4),
+                       body.begin() + static_cast<std::ptrdiff_t>(length + 4 + 24000));
+        }
         WriteInt(body, c.offset, c.value);
         if (c.offset == kStoredHeight)
             WriteInt(body, kStoredImageSize, 100 * 120 * 4);

@@ -34,6 +34,41 @@ void TextureRecordingDevice::UploadTextureCube(TextureID texture, const uint8_t*
     RecordingGfxDevice::UploadTextureCube(texture, data, faceDataSize, size, format, mipCount, uploadFlags);
 }
 
+namespace
+{
+std::vector<uint8_t> CopyOf(const uint8_t* data, uint64_t size)
+{
+    return data != nullptr ? std::vector<uint8_t>(data, data + size) : std::vector<uint8_t>();
+}
+} // namespace
+
+void TextureRecordingDevice::UploadTexture3D(TextureID texture, const uint8_t* data, uint32_t dataSize, int32_t width,
+                                             int32_t height, int32_t depth, GraphicsFormat format, int32_t mipCount,
+                                             uint32_t uploadFlags)
+{
+    layeredUploads.push_back(
+        LayeredUpload{kTexDim3D, texture.m_ID, width, height, depth, mipCount, dataSize, CopyOf(data, dataSize)});
+    RecordingGfxDevice::UploadTexture3D(texture, data, dataSize, width, height, depth, format, mipCount, uploadFlags);
+}
+
+void TextureRecordingDevice::UploadTexture2DArray(TextureID texture, const uint8_t* data, uint32_t sliceDataSize,
+                                                  int32_t width, int32_t height, int32_t sliceCount, GraphicsFormat,
+                                                  int32_t mipCount, uint32_t)
+{
+    const uint64_t size = uint64_t(sliceDataSize) * static_cast<uint64_t>(std::max(sliceCount, 0));
+    layeredUploads.push_back(LayeredUpload{kTexDim2DArray, texture.m_ID, width, height, sliceCount, mipCount,
+                                           sliceDataSize, CopyOf(data, size)});
+}
+
+void TextureRecordingDevice::UploadTextureCubeArray(TextureID texture, const uint8_t* data, uint32_t faceDataSize,
+                                                    int32_t size, int32_t cubeCount, GraphicsFormat, int32_t mipCount,
+                                                    uint32_t)
+{
+    const uint64_t bytes = uint64_t(faceDataSize) * 6u * static_cast<uint64_t>(std::max(cubeCount, 0));
+    layeredUploads.push_back(LayeredUpload{kTexDimCubeArray, texture.m_ID, size, size, cubeCount, mipCount,
+                                           faceDataSize, CopyOf(data, bytes)});
+}
+
 void TextureTest::SetUp()
 {
     RunStaticInitializers();

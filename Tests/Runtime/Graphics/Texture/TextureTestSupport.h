@@ -28,6 +28,32 @@ public:
 
     void UploadTextureCube(TextureID texture, const uint8_t* data, uint32_t faceDataSize, int32_t size,
                            GraphicsFormat format, int32_t mipCount, uint32_t uploadFlags) override;
+    // Volumes, 2D arrays and cube arrays: the kind (texture dimension), sizes and every byte the call names.
+    struct LayeredUpload
+    {
+        int32_t dimension;
+        uint32_t texture;
+        int32_t width;
+        int32_t height;
+        int32_t depth;
+        int32_t mipCount;
+        // Bytes of the volume, of one slice, of one face.
+        uint32_t unitSize;
+        std::vector<uint8_t> bytes;
+    };
+    void UploadTexture3D(TextureID texture, const uint8_t* data, uint32_t dataSize, int32_t width, int32_t height,
+                         int32_t depth, GraphicsFormat format, int32_t mipCount, uint32_t uploadFlags) override;
+    void UploadTexture2DArray(TextureID texture, const uint8_t* data, uint32_t sliceDataSize, int32_t width,
+                              int32_t height, int32_t sliceCount, GraphicsFormat format, int32_t mipCount,
+                              uint32_t uploadFlags) override;
+    void UploadTextureCubeArray(TextureID texture, const uint8_t* data, uint32_t faceDataSize, int32_t size,
+                                int32_t cubeCount, GraphicsFormat format, int32_t mipCount,
+                                uint32_t uploadFlags) override;
+    std::vector<LayeredUpload> layeredUploads;
+
+    void SetTextureName(TextureID texture, const char* name) override { names[texture.m_ID] = name; }
+    std::map<uint32_t, std::string> names;
+
     std::map<uint32_t, GfxSamplerSettings> samplers;
     std::vector<Upload> uploads;
     // Cube maps: all six faces, width and height the face size.

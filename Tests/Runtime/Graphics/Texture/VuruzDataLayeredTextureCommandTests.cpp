@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -80,5 +81,46 @@ TEST_F(TextureTest, VuruzDataWritesTheLayeredTexturesTheLibraryDescribes)
         EXPECT_EQ(writer.Write(), ReadBytes(folder.File("out.assets")));
         EXPECT_NE(0, RunLayeredTextureCommand(folder.File("bad.assets") + " " + c.kind + " --raw " +
                                               folder.File("pixels.bin") + " 8x8x8"));
+    }
+}
+
+// With a resource file the program appends the elements to it and names them there, as the library does;
+// a readable texture cannot have one.
+TEST_F(TextureTest, VuruzDataWritesLayeredTexturePixelsToAResourceFile)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    GraphicsCaps& caps = GetGraphicsCapsForUpdate();
+    caps.maxTextureArraySlices = 2048;
+    caps.shaderCaps |= kShaderCapsCubeArray;
+    const std::string resource = folder.File("pixels.resS");
+    for (const char* kind : {"cubemap", "cubemaparray", "texture3d", "texture2darray"})
+    {
+        SCOPED_TRACE(kind);
+        LayeredTextureDescription description;
+        ASSERT_TRUE(ParseLayeredTextureKind(kind, description.kind));
+        description.name = "Streamed";
+        description.width = description.height = 4;
+        description.depth = 2;
+        description.readable = false;
+        description.resourcePath = resource;
+        const size_t elements = std::string(kind) == "cubemap" ? 6 : std::string(kind) == "cubemaparray" ? 12 : 2;
+        for (size_t i = 0; i < elements * 4 * 4 * 4; ++i)
+            description.pixels.push_back(static_cast<uint8_t>(i * 3 + 1));
+        std::remove(resource.c_str());
+        SerializedFileWriter writer;
+        std::string error;
+        ASSERT_TRUE(AddLayeredTextureObject(writer, 1, description, &error)) << error;
+        ASSERT_EQ(description.pixels, ReadBytes(resource));
+
+        std::remove(resource.c_str());
+        WriteBytes(folder.File("pixels.bin"), description.pixels);
+        const std::string common = std::string(kind) + " --raw " + folder.File("pixels.bin") + " 4x4x2 --name Streamed";
+        ASSERT_EQ(0, RunLayeredTextureCommand(folder.File("out.assets") + " " + common + " --not-readable" +
+                                              " --resource-file " + resource));
+        EXPECT_EQ(writer.Write(), ReadBytes(folder.File("out.assets")));
+        EXPECT_EQ(description.pixels, ReadBytes(resource));
+        EXPECT_NE(0, RunLayeredTextureCommand(folder.File("bad.assets") + " " + common + " --resource-file " +
+                                              folder.File("readable.resS")));
     }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -76,4 +78,36 @@ TEST_F(TextureTest, VuruzDataWritesTheTexture2DTheLibraryDescribes)
     EXPECT_EQ(ExpectedFile(fromPNG), ReadBytes(folder.File("png.assets")));
 
     EXPECT_NE(0, RunTexture2DCommand(folder.File("bad.assets") + " --raw " + folder.File("pixels.bin") + " 7x4"));
+}
+
+// With a resource file the program appends every level to it and names them there, as the library does;
+// a readable texture cannot have one.
+TEST_F(TextureTest, VuruzDataWritesTexture2DImagesToAResourceFile)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    Texture2DDescription description;
+    description.name = "Streamed";
+    description.width = 4;
+    description.height = 2;
+    description.mipChain = true;
+    description.readable = false;
+    description.resourcePath = folder.File("image.resS");
+    for (int i = 0; i < 4 * 2 * 4; ++i)
+        description.pixels.push_back(static_cast<uint8_t>(i * 9));
+    const std::vector<uint8_t> expected = ExpectedFile(description);
+    const std::vector<uint8_t> images = ReadBytes(description.resourcePath);
+    // Levels 4x2, 2x1 and 1x1.
+    ASSERT_EQ(size_t(4 * 2 * 4 + 2 * 1 * 4 + 4), images.size());
+    EXPECT_TRUE(std::equal(description.pixels.begin(), description.pixels.end(), images.begin()));
+
+    std::remove(description.resourcePath.c_str());
+    WriteBytes(folder.File("pixels.bin"), description.pixels);
+    const std::string common = " --raw " + folder.File("pixels.bin") + " 4x2 --mipmaps --name Streamed";
+    ASSERT_EQ(0, RunTexture2DCommand(folder.File("out.assets") + common + " --not-readable --resource-file " +
+                                     description.resourcePath));
+    EXPECT_EQ(expected, ReadBytes(folder.File("out.assets")));
+    EXPECT_EQ(images, ReadBytes(description.resourcePath));
+    EXPECT_NE(0, RunTexture2DCommand(folder.File("bad.assets") + common + " --resource-file " +
+                                     folder.File("readable.resS")));
 }
