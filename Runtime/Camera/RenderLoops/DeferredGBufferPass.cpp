@@ -5,6 +5,7 @@
 #include "Runtime/Camera/CameraStackState.h"
 #include "Runtime/Camera/ClearAndBlitQuad.h"
 #include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderLoops/DeferredLoopSupport.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoopScratch.h"
 #include "Runtime/Camera/RenderLoops/DepthPassHelpers.h"
@@ -49,18 +50,6 @@ const int32_t kLinearColorSpace = 1;
 uint32_t LightProbeUsageOf(const RenderNode& node)
 {
     return (node.rendererFlags >> RenderNode::kLightProbeUsageShift) & 7u;
-}
-
-RenderSurfaceBase* ColorSurfaceOf(GfxDevice& device, RenderTexture* texture)
-{
-    RenderTexture* created = RenderTexture::GetCreated(texture);
-    return created != nullptr ? created->GetColorSurface() : device.GetBackBufferColorSurface();
-}
-
-RenderSurfaceBase* DepthSurfaceOf(GfxDevice& device, RenderTexture* texture)
-{
-    RenderTexture* created = RenderTexture::GetCreated(texture);
-    return created != nullptr ? created->GetDepthSurface() : device.GetBackBufferDepthSurface();
 }
 
 void BindTargets(GfxDevice& device, RenderSurfaceBase* const* colors, int32_t count, RenderSurfaceBase* depth,

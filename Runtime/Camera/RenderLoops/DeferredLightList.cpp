@@ -4,12 +4,14 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/CullingCamera.h"
+#include "Runtime/Camera/RenderLoops/DeferredLoopSupport.h"
 #include "Runtime/Camera/RenderLoops/DepthPassHelpers.h"
 #include "Runtime/Camera/RenderLoops/LightShadowCache.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RendererSceneSnapshot.h"
 #include "Runtime/Camera/SharedLightState.h"
+#include "Runtime/Camera/Shadows/ForwardShadows.h"
 #include "Runtime/Camera/Shadows/ShadowCulling.h"
 #include "Runtime/Camera/Shadows/ShadowMaps.h"
 #include "Runtime/Camera/VisibleLights.h"
@@ -29,26 +31,6 @@ int32_t s_LightMeshIDs[kLightMeshCount] = {0, 0, 0};
 bool s_SpotCookieResolved = false;
 int32_t s_DefaultSpotCookie = 0;
 
-const QualitySetting& CurrentQuality()
-{
-    static const QualitySetting s_Defaults;
-    const QualitySettings* quality = GetQualitySettingsPtr();
-    return quality != nullptr ? quality->GetCurrent() : s_Defaults;
-}
-
-// Casters outside the view still throw shadows into it, so every renderer is a candidate.
-void FillCasterCandidates(const CullResults& results, VisibleIndexList candidates[kRendererSourceCount])
-{
-    for (int32_t j = 0; j < kRendererSourceCount; ++j)
-    {
-        const int32_t count = static_cast<int32_t>(std::min<uint64_t>(results.sources[j].count, 0x7FFFFFFF));
-        AllocateIndexList(candidates[j], results.sources[j].bounds != nullptr ? count : 0);
-        for (int32_t i = 0; i < candidates[j].capacity; ++i)
-            candidates[j].indices[i] = i;
-        candidates[j].size = candidates[j].capacity;
-    }
-}
-
 ShadowMapJobHeader* MakeShadowJob(CameraLoopContext& context, const VisibleLightData& light)
 {
     if (context.camera == nullptr || context.cullResults == nullptr)
@@ -59,7 +41,7 @@ ShadowMapJobHeader* MakeShadowJob(CameraLoopContext& context, const VisibleLight
     ShadowCullData cullData;
     SetupShadowCullData(setup, true, CurrentQuality().shadowDistance, cullData);
     VisibleIndexList candidates[kRendererSourceCount];
-    FillCasterCandidates(*context.cullResults, candidates);
+    FillShadowCasterCandidates(*context.cullResults, candidates);
     ShadowCasterSet casters;
     ShadowCasterCullingContext cullingContext;
     cullingContext.sources = context.cullResults->sources;
@@ -111,21 +93,9 @@ Mesh* FindLightMesh(DeferredLightMesh which)
     return object != nullptr && object->Is<Mesh>() ? static_cast<Mesh*>(object) : nullptr;
 }
 
-void EmitStereoQuad(GfxDevice& device, const Camera& camera, uint32_t passChannels, const LightScreenRect& rect,
-                    float depth, int32_t eye)
+Rectf ToRectf(const LightScreenRect& rect)
 {
-    const float corners[4][2] = {{rect.x, rect.y},
-                                 {rect.x, rect.y + rect.height},
-                                 {rect.x + rect.width, rect.y + rect.height},
-                                 {rect.x + rect.width, rect.y}};
-    device.ImmediateBegin(kPrimitiveQuads, passChannels);
-    for (const float* corner : corners)
-    {
-        const Vector3f position = camera.ViewportToCameraPoint(Vector3f(corner[0], corner[1], depth), eye);
-        device.ImmediateNormal(position.x, position.y, position.z);
-        device.ImmediateVertex(corner[0], corner[1], 0.0f);
-    }
-    device.ImmediateEnd();
+    return Rectf{rect.x, rect.y, rect.width, rect.height};
 }
 } // namespace
 
@@ -227,7 +197,7 @@ void DrawLightShape(GfxDevice& device, const Camera& camera, const DeferredLight
             device.SetProjectionMatrix(ortho);
             device.SetViewMatrix(identity);
             device.SetWorldMatrix(identity);
-            EmitStereoQuad(device, camera, passChannels, active.screenRect[eye], depth, eye);
+            EmitViewportQuad(device, camera, passChannels, ToRectf(active.screenRect[eye]), depth, eye);
         }
         device.SetStereoActiveEye(previousEye);
         return;

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/FrustumUtility.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/RenderLoops/DeferredLoopSupport.h"
 #include "Runtime/Camera/RenderLoops/DepthPassHelpers.h"
 #include "Runtime/Camera/RenderLoops/ForwardLights.h"
 #include "Runtime/Camera/RenderLoops/LightShadowCache.h"
@@ -38,24 +39,10 @@ const int32_t kStencilMarkBase = 192;
 
 DeferredCameraStereoFunction s_StereoFunction = nullptr;
 
-const QualitySetting& CurrentQuality()
-{
-    static const QualitySetting s_Defaults;
-    const QualitySettings* quality = GetQualitySettingsPtr();
-    return quality != nullptr ? quality->GetCurrent() : s_Defaults;
-}
-
 bool UseCascadedShadowMaps()
 {
     const GraphicsSettings* settings = GetGraphicsSettingsPtr();
     return settings != nullptr && settings->GetTierSettings(GetGraphicsCaps().graphicsTier).useCascadedShadowMaps;
-}
-
-void RunCameraEvent(CameraLoopContext& context, int32_t event)
-{
-    const RenderLoopHooks& hooks = GetRenderLoopHooks();
-    if (context.camera != nullptr && hooks.runCameraEvent != nullptr)
-        hooks.runCameraEvent(*context.camera, event, context.commandBufferNodeQueue);
 }
 
 int32_t LightTypeOf(const VisibleLightData& light)
@@ -77,17 +64,6 @@ uint32_t ActivePassSubShader(Material& material)
 uint32_t ApplyPass(Material& material, int32_t pass, ShaderPassContext& passContext)
 {
     return material.SetPass(pass, passContext, static_cast<int>(ActivePassSubShader(material)), 0);
-}
-
-void SetRasterAndDepth(GfxDevice& device, uint32_t cullMode, uint8_t depthFunc)
-{
-    GfxRasterState raster;
-    raster.cullMode = cullMode;
-    GfxDepthState depth;
-    depth.depthWrite = 0;
-    depth.depthFunc = depthFunc;
-    device.SetRasterState(device.CreateRasterState(raster));
-    device.SetDepthState(device.CreateDepthState(depth));
 }
 
 void SetStencil(GfxDevice& device, const DeferredStencilSetting& setting)
@@ -135,15 +111,6 @@ Matrix4x4f ComputeDeferredWorldToLight(const SharedLightState& light)
     return result;
 }
 
-RenderSurfaceBase* ColorSurfaceOf(GfxDevice& device, RenderTexture* texture)
-{
-    return texture != nullptr ? texture->GetColorSurface() : device.GetBackBufferColorSurface();
-}
-
-RenderSurfaceBase* DepthSurfaceOf(GfxDevice& device, RenderTexture* texture)
-{
-    return texture != nullptr ? texture->GetDepthSurface() : device.GetBackBufferDepthSurface();
-}
 } // namespace
 
 DeferredDeviceMatrices SaveDeferredDeviceMatrices(GfxDevice& device)

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/RenderLoops/CameraTargetFormats.h"
+#include "Runtime/Camera/RenderLoops/DeferredLoopSupport.h"
 #include "Runtime/Camera/RenderLoops/DepthPassHelpers.h"
 #include "Runtime/Camera/RenderLoops/LightProbeContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
@@ -38,13 +39,6 @@ const int32_t kTextureDimensionCube = 4;
 const int32_t kActiveColorSpaceLinear = 1;
 
 int32_t s_CubeMeshID = 0;
-
-void RunCameraEvent(CameraLoopContext& context, int32_t event)
-{
-    const RenderLoopHooks& hooks = GetRenderLoopHooks();
-    if (context.camera != nullptr && hooks.runCameraEvent != nullptr)
-        hooks.runCameraEvent(*context.camera, event, context.commandBufferNodeQueue);
-}
 
 uint32_t ApplyPass(Material& material, int32_t pass, ShaderPassContext& passContext)
 {
@@ -78,11 +72,6 @@ Vector4f DecodeValuesOf(const Texture* texture, float intensity)
         return GetTextureDecodeValues(0, linear);
     const bool sRGB = linear && texture->GetColorSpace() == kActiveColorSpaceLinear;
     return GetTextureDecodeValuesWithIntensity(texture->GetUsageMode(), sRGB, linear, intensity);
-}
-
-void SetStencil(GfxDevice& device, const GfxStencilState& state, int32_t reference)
-{
-    device.SetStencilState(device.CreateStencilState(state), reference);
 }
 
 GfxStencilState GeometryStencil()

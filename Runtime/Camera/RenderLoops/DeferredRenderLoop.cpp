@@ -12,6 +12,7 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderLoops/DeferredGBufferPass.h"
 #include "Runtime/Camera/RenderLoops/DeferredLighting.h"
+#include "Runtime/Camera/RenderLoops/DeferredLoopSupport.h"
 #include "Runtime/Camera/RenderLoops/DeferredReflections.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoopScratch.h"
 #include "Runtime/Camera/RenderLoops/DepthPassHelpers.h"
@@ -68,41 +69,6 @@ Material* BuiltinMaterial(int32_t slot, int32_t& cache, int32_t requiredPasses)
     if (shader == nullptr || shader->GetInstanceID() != builtin.m_Shader)
         return nullptr;
     return material;
-}
-
-RenderTexture* AsRenderTexture(Object* object)
-{
-    return object != nullptr && object->Is<RenderTexture>() ? static_cast<RenderTexture*>(object) : nullptr;
-}
-
-RenderSurfaceBase* ColorSurfaceOf(GfxDevice& device, RenderTexture* texture)
-{
-    RenderTexture* created = RenderTexture::GetCreated(texture);
-    return created != nullptr ? created->GetColorSurface() : device.GetBackBufferColorSurface();
-}
-
-RenderSurfaceBase* DepthSurfaceOf(GfxDevice& device, RenderTexture* texture)
-{
-    RenderTexture* created = RenderTexture::GetCreated(texture);
-    return created != nullptr ? created->GetDepthSurface() : device.GetBackBufferDepthSurface();
-}
-
-void BindColorAndDepth(GfxDevice& device, RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t flags)
-{
-    RenderTargetsDesc setup;
-    setup.color[0] = color;
-    setup.colorCount = 1;
-    setup.depth = depth;
-    setup.flags = flags;
-    device.SetRenderTargets(setup);
-}
-
-void GrowBounds(MinMaxAABB& box, const AABB& bounds)
-{
-    const Vector3f lo = bounds.center - bounds.extent;
-    const Vector3f hi = bounds.center + bounds.extent;
-    box.minimum = Vector3f(std::min(box.minimum.x, lo.x), std::min(box.minimum.y, lo.y), std::min(box.minimum.z, lo.z));
-    box.maximum = Vector3f(std::max(box.maximum.x, hi.x), std::max(box.maximum.y, hi.y), std::max(box.maximum.z, hi.z));
 }
 
 // Nodes whose bounds live in their custom data keep an AABB there.

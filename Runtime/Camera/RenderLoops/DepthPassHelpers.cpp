@@ -46,8 +46,10 @@ Material* GetCombineDepthNormalsMaterial()
     return material;
 }
 
-void EmitQuad(GfxDevice& device, const Camera& camera, uint32_t passChannels, const Rectf& rect, float depth,
-              int32_t eye)
+} // namespace
+
+void EmitViewportQuad(GfxDevice& device, const Camera& camera, uint32_t passChannels, const Rectf& rect, float depth,
+                      int32_t eye)
 {
     const float corners[4][2] = {{rect.x, rect.y},
                                  {rect.x, rect.y + rect.height},
@@ -62,7 +64,6 @@ void EmitQuad(GfxDevice& device, const Camera& camera, uint32_t passChannels, co
     }
     device.ImmediateEnd();
 }
-} // namespace
 
 void SetGlobalRenderTexture(ShaderPassContext& passContext, const char* name, RenderTexture* texture)
 {
@@ -90,7 +91,7 @@ void DrawViewportQuad(GfxDevice& device, const Camera& camera, uint32_t passChan
 {
     if (device.GetSinglePassStereo() == 0)
     {
-        EmitQuad(device, camera, passChannels, rect, depth, Camera::kEyeMono);
+        EmitViewportQuad(device, camera, passChannels, rect, depth, Camera::kEyeMono);
         return;
     }
     const int32_t previousEye = device.GetStereoActiveEye();
@@ -104,7 +105,7 @@ void DrawViewportQuad(GfxDevice& device, const Camera& camera, uint32_t passChan
         device.SetProjectionMatrix(ortho);
         device.SetViewMatrix(identity);
         device.SetWorldMatrix(identity);
-        EmitQuad(device, camera, passChannels, rect, depth, eye);
+        EmitViewportQuad(device, camera, passChannels, rect, depth, eye);
     }
     device.SetStereoActiveEye(previousEye);
 }

@@ -11,6 +11,7 @@
 #include "Runtime/Camera/LightColorSpace.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderLoops/DeferredGBufferPass.h"
+#include "Runtime/Camera/RenderLoops/DeferredLoopSupport.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/DepthPassHelpers.h"
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
@@ -76,67 +77,9 @@ Material* LegacyDeferredMaterial()
     return shader != nullptr && shader->GetInstanceID() == builtin.m_Shader ? material : nullptr;
 }
 
-RenderTexture* AsRenderTexture(Object* object)
-{
-    return object != nullptr && object->Is<RenderTexture>() ? static_cast<RenderTexture*>(object) : nullptr;
-}
-
-RenderSurfaceBase* ColorSurfaceOf(GfxDevice& device, RenderTexture* texture)
-{
-    RenderTexture* created = RenderTexture::GetCreated(texture);
-    return created != nullptr ? created->GetColorSurface() : device.GetBackBufferColorSurface();
-}
-
-RenderSurfaceBase* DepthSurfaceOf(GfxDevice& device, RenderTexture* texture)
-{
-    RenderTexture* created = RenderTexture::GetCreated(texture);
-    return created != nullptr ? created->GetDepthSurface() : device.GetBackBufferDepthSurface();
-}
-
-void BindColorAndDepth(GfxDevice& device, RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t flags)
-{
-    RenderTargetsDesc setup;
-    setup.color[0] = color;
-    setup.colorCount = 1;
-    setup.depth = depth;
-    setup.flags = flags;
-    device.SetRenderTargets(setup);
-}
-
-void GrowBounds(MinMaxAABB& box, const AABB& bounds)
-{
-    const Vector3f lo = bounds.center - bounds.extent;
-    const Vector3f hi = bounds.center + bounds.extent;
-    box.minimum = Vector3f(std::min(box.minimum.x, lo.x), std::min(box.minimum.y, lo.y), std::min(box.minimum.z, lo.z));
-    box.maximum = Vector3f(std::max(box.maximum.x, hi.x), std::max(box.maximum.y, hi.y), std::max(box.maximum.z, hi.z));
-}
-
 bool HasReceivers(const MinMaxAABB& box)
 {
     return box.minimum.x <= box.maximum.x && box.minimum.y <= box.maximum.y && box.minimum.z <= box.maximum.z;
-}
-
-const QualitySetting& CurrentQuality()
-{
-    static const QualitySetting s_Defaults;
-    const QualitySettings* quality = GetQualitySettingsPtr();
-    return quality != nullptr ? quality->GetCurrent() : s_Defaults;
-}
-
-void SetStencil(GfxDevice& device, const GfxStencilState& state, int32_t reference)
-{
-    device.SetStencilState(device.CreateStencilState(state), reference);
-}
-
-void SetRasterAndDepth(GfxDevice& device, uint32_t cullMode, uint8_t depthFunc)
-{
-    GfxRasterState raster;
-    raster.cullMode = cullMode;
-    device.SetRasterState(device.CreateRasterState(raster));
-    GfxDepthState depth;
-    depth.depthWrite = 0;
-    depth.depthFunc = depthFunc;
-    device.SetDepthState(device.CreateDepthState(depth));
 }
 
 RenderTexture* AcquireLightBuffer(bool hdr, int32_t width, int32_t height, const char* name)

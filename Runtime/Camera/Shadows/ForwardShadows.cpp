@@ -37,19 +37,6 @@ bool UseCascadedShadowMaps()
     return settings != nullptr && settings->GetTierSettings(GetGraphicsCaps().graphicsTier).useCascadedShadowMaps;
 }
 
-// Every renderer of every source is a candidate: casters outside the view still throw shadows into it.
-void FillCandidates(const CullResults& results, VisibleIndexList candidates[kRendererSourceCount])
-{
-    for (int32_t j = 0; j < kRendererSourceCount; ++j)
-    {
-        const int32_t count = static_cast<int32_t>(std::min<uint64_t>(results.sources[j].count, 0x7FFFFFFF));
-        AllocateIndexList(candidates[j], results.sources[j].bounds != nullptr ? count : 0);
-        for (int32_t i = 0; i < candidates[j].capacity; ++i)
-            candidates[j].indices[i] = i;
-        candidates[j].size = candidates[j].capacity;
-    }
-}
-
 void ReleaseTexture(RenderTexture* texture)
 {
     if (texture != nullptr)
@@ -77,6 +64,19 @@ void ReleaseHook(void* record)
     ReleaseForwardShadows(static_cast<ForwardShadowRecord*>(record));
 }
 } // namespace
+
+// Every renderer of every source is a candidate: casters outside the view still throw shadows into it.
+void FillShadowCasterCandidates(const CullResults& results, VisibleIndexList candidates[kRendererSourceCount])
+{
+    for (int32_t j = 0; j < kRendererSourceCount; ++j)
+    {
+        const int32_t count = static_cast<int32_t>(std::min<uint64_t>(results.sources[j].count, 0x7FFFFFFF));
+        AllocateIndexList(candidates[j], results.sources[j].bounds != nullptr ? count : 0);
+        for (int32_t i = 0; i < candidates[j].capacity; ++i)
+            candidates[j].indices[i] = i;
+        candidates[j].size = candidates[j].capacity;
+    }
+}
 
 ForwardShadowRecord* RenderForwardLightShadows(CameraLoopContext& context, int32_t lightIndex,
                                                const MinMaxAABB& receivers, ShaderPassContext& passContext)
@@ -138,7 +138,7 @@ ForwardShadowRecord* RenderForwardLightShadows(CameraLoopContext& context, int32
     }
 
     VisibleIndexList candidates[kRendererSourceCount];
-    FillCandidates(*context.cullResults, candidates);
+    FillShadowCasterCandidates(*context.cullResults, candidates);
     ShadowCasterSet casters;
     ShadowCasterCullingContext cullingContext;
     cullingContext.sources = context.cullResults->sources;

@@ -37,6 +37,9 @@ ForwardShadowRecord* RenderForwardLightShadows(CameraLoopContext& context, int32
 bool SetupForwardShadowReceiving(const ForwardShadowRecord& record, DeviceBuiltinValues& builtins,
                                  ShaderPassContext& passContext);
 void ReleaseForwardShadows(ForwardShadowRecord* record);
+// Shadow-caster candidates of a light: every renderer of every source, since casters outside the view
+// still throw shadows into it.
+void FillShadowCasterCandidates(const CullResults& results, VisibleIndexList candidates[kRendererSourceCount]);
 
 // Installs the forward loop's hand-off (and removes it again).
 void InstallForwardShadows();

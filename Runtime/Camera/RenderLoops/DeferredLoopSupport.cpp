@@ -1,0 +1,76 @@
+#include "Runtime/Camera/RenderLoops/DeferredLoopSupport.h"
+#include <algorithm>
+#include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxRenderStates.h"
+#include "Runtime/GfxDevice/RenderTargetsDesc.h"
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Geometry/AABBUtility.h"
+#include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RenderTexture.h"
+
+RenderTexture* AsRenderTexture(Object* object)
+{
+    return object != nullptr && object->Is<RenderTexture>() ? static_cast<RenderTexture*>(object) : nullptr;
+}
+
+RenderSurfaceBase* ColorSurfaceOf(GfxDevice& device, RenderTexture* texture)
+{
+    RenderTexture* created = RenderTexture::GetCreated(texture);
+    return created != nullptr ? created->GetColorSurface() : device.GetBackBufferColorSurface();
+}
+
+RenderSurfaceBase* DepthSurfaceOf(GfxDevice& device, RenderTexture* texture)
+{
+    RenderTexture* created = RenderTexture::GetCreated(texture);
+    return created != nullptr ? created->GetDepthSurface() : device.GetBackBufferDepthSurface();
+}
+
+void BindColorAndDepth(GfxDevice& device, RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t flags)
+{
+    RenderTargetsDesc setup;
+    setup.color[0] = color;
+    setup.colorCount = 1;
+    setup.depth = depth;
+    setup.flags = flags;
+    device.SetRenderTargets(setup);
+}
+
+void GrowBounds(MinMaxAABB& box, const AABB& bounds)
+{
+    const Vector3f lo = bounds.center - bounds.extent;
+    const Vector3f hi = bounds.center + bounds.extent;
+    box.minimum = Vector3f(std::min(box.minimum.x, lo.x), std::min(box.minimum.y, lo.y), std::min(box.minimum.z, lo.z));
+    box.maximum = Vector3f(std::max(box.maximum.x, hi.x), std::max(box.maximum.y, hi.y), std::max(box.maximum.z, hi.z));
+}
+
+void SetRasterAndDepth(GfxDevice& device, uint32_t cullMode, uint8_t depthFunc)
+{
+    GfxRasterState raster;
+    raster.cullMode = cullMode;
+    GfxDepthState depth;
+    depth.depthWrite = 0;
+    depth.depthFunc = depthFunc;
+    device.SetRasterState(device.CreateRasterState(raster));
+    device.SetDepthState(device.CreateDepthState(depth));
+}
+
+void SetStencil(GfxDevice& device, const GfxStencilState& state, int32_t reference)
+{
+    device.SetStencilState(device.CreateStencilState(state), reference);
+}
+
+const QualitySetting& CurrentQuality()
+{
+    static const QualitySetting s_Defaults;
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr ? quality->GetCurrent() : s_Defaults;
+}
+
+void RunCameraEvent(CameraLoopContext& context, int32_t event)
+{
+    const RenderLoopHooks& hooks = GetRenderLoopHooks();
+    if (context.camera != nullptr && hooks.runCameraEvent != nullptr)
+        hooks.runCameraEvent(*context.camera, event, context.commandBufferNodeQueue);
+}
