@@ -11,6 +11,7 @@
 #include "Runtime/Camera/RenderLoops/CameraDepthTextures.h"
 #include "Runtime/Camera/RenderLoops/CameraTargetFormats.h"
 #include "Runtime/Camera/RenderLoops/DeferredLoopHooks.h"
+#include "Runtime/Camera/RenderLoops/LightProbeContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -261,6 +262,7 @@ void InstallPlayerRendering()
     loop.drawSkybox = &DrawSkybox;
     loop.renderHalos = &RenderHalos;
     SetRenderLoopHooks(loop);
+    InstallLightProbeContextSource();
     InstallForwardShadows();
     InstallDeferredRenderLoops();
     InstallGrabPassTextures(&ChooseCameraHDRFormat);
@@ -277,6 +279,7 @@ void RemovePlayerRendering()
     RemoveGrabPassTextures();
     RemoveDeferredRenderLoops();
     RemoveForwardShadows();
+    RemoveLightProbeContextSource();
     SetRenderLoopHooks(RenderLoopHooks{});
     SetCameraRenderingHooks(s_PreviousCameraHooks);
 }

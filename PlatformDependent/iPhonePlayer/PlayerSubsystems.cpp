@@ -7,6 +7,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Camera/LightmapSceneLoad.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/BaseClasses/AdvertisingIdentifierRequest.h"
 #include "Runtime/Director/Core/DirectorManager.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTargetCameraHooks.h"
+#include "Runtime/Graphics/RenderTextureConversion.h"
 #include "Runtime/Graphics/RenderTargetFrameSteps.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture/AsyncUploadHandles.h"
@@ -30,7 +32,9 @@
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/PreloadManager/LoadOperation.h"
 #include "Runtime/SceneManager/SceneManagerStartup.h"
+#include "Runtime/Scripting/EngineManagedCalls.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
@@ -52,6 +56,21 @@ bool HasBuildSettings()
 void RefreshTargetFrameRate()
 {
     ShellNotifyFramerateChange(GetTargetFrameRate());
+}
+
+// Asked of the managed render pipeline; no answer (no managed class, or a throw before it wrote
+// the result) is a no.
+bool PipelineSupportsLightmapBakeType(int32_t bakeType)
+{
+    bool supported = false;
+    InvokeIsLightmapBakeTypeSupported(bakeType, &supported);
+    return supported;
+}
+
+// The query calls managed code, which stops after the engine's objects are gone.
+void RemoveLightmapBakeTypeSupportQuery()
+{
+    SetLightmapBakeTypeSupportQuery(nullptr);
 }
 
 void CreateScreenManager()
@@ -119,6 +138,7 @@ void InstallPlayerSubsystems()
     SetMainScreenDisplayGamutQuery(&ShellWideColorGamutScreen);
     InstallRenderTargetFrameSteps();
     InstallRenderTargetCameraHooks();
+    InstallRenderTextureConversion();
     GetDirectorManager().InstallPlayerLoopSteps();
     // No module list runs in the player: the animation module is its one module, loaded before the
     // classes initialise (the sprite renderer's animation binding looks for its interface then) and
@@ -136,4 +156,8 @@ void InstallPlayerSubsystems()
     frame.hasBuildSettings = &HasBuildSettings;
     // Renderers made for one draw (Graphics.DrawMesh) live until the frame's clearing step.
     frame.clearImmediateRenderers = &ClearSceneIntermediateRenderers;
+    SetLightmapBakeTypeSupportQuery(&PipelineSupportsLightmapBakeType);
+    CallbackArray<>& cleanup = GetGlobalCallbacks().afterEngineCleanup;
+    if (!cleanup.IsRegistered(&RemoveLightmapBakeTypeSupportQuery))
+        cleanup.Register(&RemoveLightmapBakeTypeSupportQuery);
 }

@@ -240,6 +240,11 @@ void SetLightmapBakeTypeSupportQuery(LightmapBakeTypeSupportQuery query)
     s_BakeTypeSupportQuery = query;
 }
 
+LightmapBakeTypeSupportQuery GetLightmapBakeTypeSupportQuery()
+{
+    return s_BakeTypeSupportQuery;
+}
+
 bool IsRealtimeGIEnabled(const GISettings& settings)
 {
     const int32_t kBakeTypeRealtime = 4;

@@ -63,6 +63,7 @@ void SetLightmapSettingsHooks(const LightmapSettingsHooks& hooks);
 // scripting layer, which installs it. Without one the answer is no.
 typedef bool (*LightmapBakeTypeSupportQuery)(int32_t bakeType);
 void SetLightmapBakeTypeSupportQuery(LightmapBakeTypeSupportQuery query);
+LightmapBakeTypeSupportQuery GetLightmapBakeTypeSupportQuery();
 // Realtime GI runs when the pipeline supports realtime bakes and "m_EnableRealtimeLightmaps" is set.
 bool IsRealtimeGIEnabled(const GISettings& settings);
 

@@ -20,6 +20,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorUtility.h"
 #include "Runtime/Utilities/CoreString.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 namespace
 {
@@ -1003,3 +1004,30 @@ template <class TransferFunction> void RenderTexture::TransferFields(TransferFun
 }
 
 IMPLEMENT_OBJECT_TRANSFER(RenderTexture)
+
+namespace
+{
+// The texture copies below this layer see render textures only as textures; they ask here for the
+// surfaces a copy needs.
+bool CreateRenderTextureForCopy(Texture& texture)
+{
+    return texture.Is<RenderTexture>() && RenderTexture::GetCreated(static_cast<RenderTexture*>(&texture)) != nullptr;
+}
+
+void InstallRenderTextureCreationHook(void*)
+{
+    TextureHooks hooks = GetTextureHooks();
+    hooks.createRenderTexture = &CreateRenderTextureForCopy;
+    SetTextureHooks(hooks);
+}
+
+void RemoveRenderTextureCreationHook(void*)
+{
+    TextureHooks hooks = GetTextureHooks();
+    if (hooks.createRenderTexture == &CreateRenderTextureForCopy)
+        hooks.createRenderTexture = nullptr;
+    SetTextureHooks(hooks);
+}
+
+StaticInitRegistration s_RenderTextureCreationHook(&InstallRenderTextureCreationHook, &RemoveRenderTextureCreationHook);
+} // namespace

@@ -1,6 +1,8 @@
 #include "Runtime/Graphics/SortingGroupRegistry.h"
+#include <algorithm>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/RendererSceneSnapshot.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Transform/Transform.h"
 
@@ -8,6 +10,28 @@ namespace
 {
 SortingGroupRegistry* s_Registry = nullptr;
 SortingGroupInParentFinder s_Finder = nullptr;
+
+// The render snapshot's copy: one block under its label, which the snapshot frees.
+uint32_t CopySortingGroupsToSnapshot(MemLabelId label, SortingGroupSortData*& out)
+{
+    out = nullptr;
+    if (s_Registry == nullptr)
+        return 0;
+    dynamic_array<SortingGroupSortData> data(kMemTempAlloc);
+    s_Registry->CopySortData(data);
+    if (data.empty())
+        return 0;
+    out = static_cast<SortingGroupSortData*>(VZ_MALLOC(label, data.size() * sizeof(SortingGroupSortData)));
+    std::copy(data.begin(), data.end(), out);
+    return static_cast<uint32_t>(data.size());
+}
+
+void SetSnapshotSortingGroupSource(bool installed)
+{
+    RendererSceneSnapshotSources sources = GetRendererSceneSnapshotSources();
+    sources.copySortingGroups = installed ? &CopySortingGroupsToSnapshot : nullptr;
+    SetRendererSceneSnapshotSources(sources);
+}
 } // namespace
 
 SortingGroupNode::SortingGroupNode()
@@ -105,10 +129,12 @@ void CreateSortingGroupRegistry()
 {
     if (s_Registry == nullptr)
         s_Registry = VZ_NEW(SortingGroupRegistry, kMemManager)();
+    SetSnapshotSortingGroupSource(true);
 }
 
 void DestroySortingGroupRegistry()
 {
+    SetSnapshotSortingGroupSource(false);
     VZ_DELETE(s_Registry, kMemManager);
     s_Registry = nullptr;
 }

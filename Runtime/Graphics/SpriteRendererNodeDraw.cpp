@@ -3,11 +3,13 @@
 #include <cstring>
 #include "Runtime/Allocator/PageAllocatorCursor.h"
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
+#include "Runtime/Camera/RenderLoops/InstancedBatchDraw.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/GfxDevice/DynamicBatchMeshData.h"
 #include "Runtime/GfxDevice/DynamicBatching.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/InstancingBuiltins.h"
 #include "Runtime/Graphics/Mesh/MeshBuffers.h"
 #include "Runtime/Graphics/Mesh/MeshDrawHelpers.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
@@ -70,6 +72,18 @@ void SetSpriteDrawProperties(GfxDevice& device, const Vector4f& color, const Vec
 void SetNeutralSpriteDrawProperties(GfxDevice& device)
 {
     SetSpriteDrawProperties(device, Vector4f(1, 1, 1, 1), Vector4f(1, 1, 0, 0));
+}
+
+// The colour a sprite is drawn with: the device colour, as bytes scaled to 0-1.
+Vector4f DeviceSpriteColor(const SpriteNodeData& data)
+{
+    const ColorRGBA32 c = ConvertSpriteColor(data.color);
+    return Vector4f(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+}
+
+Vector4f SpriteFlip(const SpriteNodeData& data)
+{
+    return Vector4f(data.flipX != 0 ? -1.0f : 1.0f, data.flipY != 0 ? -1.0f : 1.0f, 0.0f, 0.0f);
 }
 
 void BindStencil(GfxDevice& device, int32_t stencilIndex)
@@ -192,6 +206,103 @@ void DrawAlone(GfxDevice& device, const RenderNodeQueue& queue, const RenderNode
     DrawSpriteNode(queue, subset.nodeIndex, subset.subsetIndex, &mask);
 }
 
+struct SpriteInstancedDraw
+{
+    GfxDevice* device;
+    uint32_t channelMask;
+};
+
+// Instances share a draw only when they share the device buffers.
+const void* SpriteMeshKey(void*, const RenderNode& node)
+{
+    const SpriteNodeData* data = NodeDataOf(node);
+    return data != nullptr ? static_cast<const void*>(data->buffers) : nullptr;
+}
+
+// Colour and flip live in the node data, not in a sheet.
+bool SpriteBuiltinValue(void*, const RenderNode& node, uint8_t builtin, float* out)
+{
+    const SpriteNodeData* data = NodeDataOf(node);
+    if (data == nullptr)
+        return false;
+    Vector4f value;
+    if (builtin == kInstancingBuiltinSpriteColor)
+        value = DeviceSpriteColor(*data);
+    else if (builtin == kInstancingBuiltinSpriteFlip)
+        value = SpriteFlip(*data);
+    else
+        return false;
+    out[0] = value.x;
+    out[1] = value.y;
+    out[2] = value.z;
+    out[3] = value.w;
+    return true;
+}
+
+void DrawSpriteInstances(void* userData, const RenderNodeQueue& queue, const RenderNodeSubset& first,
+                         uint32_t firstInstance, uint32_t instanceCount, uint32_t)
+{
+    const SpriteInstancedDraw& draw = *static_cast<const SpriteInstancedDraw*>(userData);
+    GfxDevice& device = *draw.device;
+    const RenderNode& node = queue.GetNode(first.nodeIndex);
+    const SpriteNodeData* data = NodeDataOf(node);
+    SpriteNodeBuffersDraw buffers;
+    if (data == nullptr || !PrepareSpriteNodeBuffersDraw(device, *data, draw.channelMask, buffers))
+        return;
+    SelectSurfaceAndApply(device, node, first.subsetIndex);
+    // Each instance reads its own colour and flip; the shared values stay neutral.
+    static const FastPropertyName kBaseInstance("vuruz_BaseInstanceID");
+    ShaderPropertySheet* sheet = CreatePropertySheet(kMemTempAlloc);
+    sheet->ReserveProperties(3);
+    sheet->SetVector(FastPropertyName("_RendererColor"), Vector4f(1, 1, 1, 1), 0);
+    sheet->SetVector(FastPropertyName("_Flip"), Vector4f(1, 1, 0, 0), 0);
+    sheet->SetFloat(kBaseInstance, 0, static_cast<float>(firstInstance) + 0.5f);
+    device.SetShaderPropertiesCopied(*sheet);
+    sheet->Release();
+    BindStencil(device, data->stencilIndex);
+    buffers.range.instanceCount = instanceCount;
+    device.DrawBuffers(buffers.indexBuffer, buffers.range.topology, buffers.streams, buffers.streamCount,
+                       &buffers.range, 1, buffers.declaration);
+}
+
+// An instanced run, cut where the stencil state changes (it is bound once per draw); nodes without
+// data are left out.
+void DrawSpriteRunInstanced(GfxDevice& device, const RenderNodeQueue& queue, const RenderNodeSubset* subsets,
+                            uint32_t count, const DrawBatchRun& run, uint32_t channelMask)
+{
+    SpriteInstancedDraw draw = {&device, channelMask};
+    InstancedBatchCallbacks callbacks;
+    callbacks.drawInstances = &DrawSpriteInstances;
+    callbacks.meshKey = &SpriteMeshKey;
+    callbacks.builtinValue = &SpriteBuiltinValue;
+    callbacks.userData = &draw;
+    uint32_t i = 0;
+    while (i < count)
+    {
+        const SpriteNodeData* data = NodeDataOf(queue.GetNode(subsets[i].nodeIndex));
+        if (data == nullptr)
+        {
+            ++i;
+            continue;
+        }
+        uint32_t end = i + 1;
+        while (end < count)
+        {
+            const SpriteNodeData* next = NodeDataOf(queue.GetNode(subsets[end].nodeIndex));
+            if (next == nullptr || next->stencilIndex != data->stencilIndex)
+                break;
+            ++end;
+        }
+        DrawBatchRun part = run;
+        part.subsets = subsets + i;
+        part.count = end - i;
+        if (part.instanceVectors != nullptr)
+            part.instanceVectors += static_cast<size_t>(i) * part.vectorsPerDraw;
+        DrawInstancedBatchRun(device, queue, part.subsets, part.count, part, callbacks);
+        i = end;
+    }
+}
+
 void* CreateNodeDataHook(PageAllocatorCursor& pages, const SpriteRenderData& data, SharedMeshData* mesh,
                          const ColorRGBAf& color, bool flipX, bool flipY, int32_t stencilIndex)
 {
@@ -290,11 +401,7 @@ void DrawSpriteNodeFromBuffers(GfxDevice& device, const RenderNode& node, uint32
     if (!PrepareSpriteNodeBuffersDraw(device, *data, channelMask, draw))
         return;
     SelectSurfaceAndApply(device, node, subsetIndex);
-    const ColorRGBA32 deviceColor = ConvertSpriteColor(data->color);
-    const Vector4f color(deviceColor.r / 255.0f, deviceColor.g / 255.0f, deviceColor.b / 255.0f,
-                         deviceColor.a / 255.0f);
-    const Vector4f flip(data->flipX != 0 ? -1.0f : 1.0f, data->flipY != 0 ? -1.0f : 1.0f, 0.0f, 0.0f);
-    SetSpriteDrawProperties(device, color, flip);
+    SetSpriteDrawProperties(device, DeviceSpriteColor(*data), SpriteFlip(*data));
     BindStencil(device, data->stencilIndex);
     device.DrawBuffers(draw.indexBuffer, draw.range.topology, draw.streams, draw.streamCount, &draw.range, 1,
                        draw.declaration);
@@ -490,8 +597,14 @@ void DrawSpriteNodeBatch(const RenderNodeQueue& queue, const RenderNodeSubset* s
         channelMask = static_cast<uint32_t>(run->passResult);
     else if (firstData != nullptr)
         channelMask = ChannelMaskOf(nullptr, *firstData);
-    const bool batching = run != nullptr && run->dynamicBatching;
     GfxDevice& device = GetGfxDevice();
+    // The pass was applied with its instancing variant: the draws must carry per-instance data.
+    if (run != nullptr && run->layout != nullptr)
+    {
+        DrawSpriteRunInstanced(device, queue, subsets, count, *run, channelMask);
+        return;
+    }
+    const bool batching = run != nullptr && run->dynamicBatching;
     SetNeutralSpriteDrawProperties(device);
     const uint32_t channelSet = GetSpriteBatchChannelSet(channelMask);
     const uint32_t channelCount = CountBits(channelSet);

@@ -42,7 +42,8 @@ void ReleaseSpriteNode(RenderNodeQueue& queue, uint32_t nodeIndex);
 void DrawSpriteNode(const RenderNodeQueue& queue, uint32_t nodeIndex, int32_t subsetIndex, void* argument);
 void DrawSpriteNodeFromBuffers(GfxDevice& device, const RenderNode& node, uint32_t channelMask, int32_t subsetIndex);
 void DrawSpriteNodeDynamic(GfxDevice& device, const RenderNode& node, uint32_t channelMask, int32_t subsetIndex);
-// The batch callback; the argument is the render loop's DrawBatchRun.
+// The batch callback; the argument is the render loop's DrawBatchRun. A run with an instancing layout
+// is drawn instanced from the sprites' device buffers, colour and flip per instance.
 void DrawSpriteNodeBatch(const RenderNodeQueue& queue, const RenderNodeSubset* subsets, uint32_t count, void* argument);
 
 // What a draw through the device buffers binds: filled on the calling thread, so the job path can

@@ -11,6 +11,7 @@
 #include "Runtime/Camera/RenderLoops/DepthPassHelpers.h"
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Camera/RenderLoops/LightmapBinding.h"
+#include "Runtime/Camera/RenderLoops/LightProbeSHState.h"
 #include "Runtime/Camera/RenderLoops/LightmapSTState.h"
 #include "Runtime/Camera/RenderLoops/PerDrawParameters.h"
 #include "Runtime/Camera/RenderLoops/ProbeOcclusionState.h"
@@ -80,40 +81,6 @@ GfxStencilState MakeGBufferStencilState()
     }
     return state;
 }
-
-// The light-probe SH of the G-buffer draws, rewritten (ending the batch) only on a change.
-class GBufferSHState
-{
-public:
-    explicit GBufferSHState(DrawBatcher& batcher) : m_Batcher(batcher), m_Fresh(true), m_On(false) {}
-
-    void Set(ShaderPassContext& passContext, const Vector4f* constants, bool on)
-    {
-        bool changed = m_Fresh || on != m_On;
-        for (int32_t i = 0; i < SphericalHarmonicsL2::kShaderConstantCount && !changed; ++i)
-            changed = constants[i] != m_Last[i];
-        if (!changed)
-            return;
-        m_Batcher.Flush();
-        if (on)
-            passContext.keywords.Enable(kKeywordLightProbeSH);
-        else
-            passContext.keywords.Disable(kKeywordLightProbeSH);
-        for (int32_t i = 0; i < SphericalHarmonicsL2::kShaderConstantCount; ++i)
-        {
-            m_Batcher.WriteVector(static_cast<BuiltinShaderVector>(kShaderVecSHAr + i), constants[i]);
-            m_Last[i] = constants[i];
-        }
-        m_Fresh = false;
-        m_On = on;
-    }
-
-private:
-    DrawBatcher& m_Batcher;
-    Vector4f m_Last[SphericalHarmonicsL2::kShaderConstantCount];
-    bool m_Fresh;
-    bool m_On;
-};
 } // namespace
 
 uint32_t MakeDrawStateFlags(int32_t subShaderIndex, const RenderNode& node)
@@ -335,7 +302,7 @@ void RenderGBufferJob(DeferredRenderLoopScratch& scratch, DeferredRenderLoop& lo
     lodFade.Reset(batcher);
     LightmapSTState lightmapST(batcher);
     ProbeOcclusionState occlusion(batcher);
-    GBufferSHState sh(batcher);
+    LightProbeSHState sh(batcher, passContext);
     static const LightmapSharedData s_NoLightmaps;
     const LightmapSharedData& lightmaps = loop.lightmapData != nullptr ? *loop.lightmapData : s_NoLightmaps;
     const bool shadowMaskTarget = scratch.shadowMaskMode == DeferredRenderLoopScratch::kShadowMaskTarget;
@@ -384,7 +351,7 @@ void RenderGBufferJob(DeferredRenderLoopScratch& scratch, DeferredRenderLoop& lo
         else
             std::copy(loop.lightProbes.ambientConstants,
                       loop.lightProbes.ambientConstants + SphericalHarmonicsL2::kShaderConstantCount, constants);
-        sh.Set(passContext, constants, lightingMode != 0);
+        sh.Update(constants, lightingMode != 0);
         occlusion.SetForNode(loop.lightProbes, shadowMaskTarget && node.lightmapIndex == kLightmapIndexNone,
                              lightingMode, node, DrawBatcher::SheetOf(node, entry.subMeshIndex));
         lodFade.Set(node.lodFade);

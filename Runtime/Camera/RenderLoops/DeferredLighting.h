@@ -7,7 +7,7 @@
 
 class Camera;
 class GfxDevice;
-class LightProbeContext;
+struct LightProbeContext;
 class Material;
 class RenderTexture;
 class ShaderPassContext;

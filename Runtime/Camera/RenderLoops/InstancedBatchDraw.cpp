@@ -72,6 +72,10 @@ void InstanceValue(const BatchFill& fill, const InstancedProperty& p, uint32_t d
     default:
         break;
     }
+    const InstancedBatchCallbacks& callbacks = *fill.callbacks;
+    if (p.builtin != kInstancingNotBuiltin && callbacks.builtinValue != nullptr &&
+        callbacks.builtinValue(callbacks.userData, node, p.builtin, out))
+        return;
     const int32_t carried =
         p.builtin != kInstancingNotBuiltin ? DrawBatcher::GetCarriedVectorOffset(run.carriedBuiltins, p.builtin) : -1;
     if (carried >= 0 && run.instanceVectors != nullptr)
@@ -163,7 +167,8 @@ int32_t DrawInstancedBatchRun(GfxDevice& device, const RenderNodeQueue& queue, c
         nodes[i].worldMatrix = node.worldMatrix;
         nodes[i].transformType = node.transformType;
         // Only compared, to keep each instanced draw to one mesh; never read through.
-        nodes[i].mesh = static_cast<const DynamicBatchingMesh*>(node.customData);
+        nodes[i].mesh = static_cast<const DynamicBatchingMesh*>(
+            callbacks.meshKey != nullptr ? callbacks.meshKey(callbacks.userData, node) : node.customData);
         nodes[i].subMeshIndex = static_cast<uint32_t>(subsets[i].subsetIndex);
     }
     const BatchFill fill = {&queue, subsets, &run, run.layout, &callbacks};

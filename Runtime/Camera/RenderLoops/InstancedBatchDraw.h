@@ -6,6 +6,7 @@ class InstancingProperties;
 class RenderNodeQueue;
 class ShaderPropertySheet;
 struct DrawBatchRun;
+struct RenderNode;
 struct RenderNodeSubset;
 
 // The instancing fit test: the sheet holds exactly the layout's per-instance properties that come
@@ -21,6 +22,11 @@ struct InstancedBatchCallbacks
     void (*drawInstances)(void* userData, const RenderNodeQueue& queue, const RenderNodeSubset& first,
                           uint32_t firstInstance, uint32_t instanceCount, uint32_t bindCount) = nullptr;
     void* userData = nullptr;
+    // Optional. What an instanced draw keeps to one of (default: the node's custom data, its mesh).
+    const void* (*meshKey)(void* userData, const RenderNode& node) = nullptr;
+    // Optional. A node type's own value of a built-in it keeps outside property sheets (the sprite
+    // colour and flip): false falls back to the sheets.
+    bool (*builtinValue)(void* userData, const RenderNode& node, uint8_t builtin, float* out16) = nullptr;
 };
 
 // Draws a batch run that carries an instancing layout, for a node type's batch callback. The run is

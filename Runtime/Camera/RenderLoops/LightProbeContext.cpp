@@ -1,5 +1,10 @@
 #include "Runtime/Camera/RenderLoops/LightProbeContext.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/LightProbeSearch.h"
 #include "Runtime/Camera/RenderNode.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/RendererSceneSnapshot.h"
+#include "Runtime/Camera/SharedLightProbeData.h"
 
 namespace
 {
@@ -163,4 +168,68 @@ Vector4f LightProbeContext::GetProbesOcclusion(const LightProbeSample& sample) c
             result[c] = sum[c];
     }
     return result;
+}
+
+namespace
+{
+// The context keeps only the probe indices of each cell, so a snapshot's context owns that copy;
+// the coefficients are read in place from the held probe data, which outlives the context.
+struct SnapshotLightProbeContext : LightProbeContext
+{
+    explicit SnapshotLightProbeContext(MemLabelId label) : cells(label) {}
+    dynamic_array<LightProbeContext::Tetrahedron> cells;
+};
+
+LightProbeContext* CreateSnapshotLightProbeContext(MemLabelId label, const SharedLightProbeData* probes)
+{
+    SnapshotLightProbeContext* context = VZ_NEW(SnapshotLightProbeContext, label)(label);
+    SphericalHarmonicsL2 ambient;
+    ambient.SetZero();
+    if (const RenderSettings* renderSettings = GetRenderSettingsPtr())
+        ambient = renderSettings->GetRenderingAmbientProbe();
+    const bool hasProbes = probes != nullptr && probes->probeCount > 0 && probes->coefficients != nullptr;
+    const bool hasCells = hasProbes && probes->tetrahedronCount > 0 && probes->tetrahedra != nullptr;
+    context->Init(ambient, hasProbes, hasCells);
+    if (!hasProbes)
+        return context;
+    context->probeSH = probes->coefficients;
+    context->probeCount = probes->probeCount;
+    if (hasCells)
+    {
+        context->cells.resize_uninitialized(probes->tetrahedronCount);
+        for (uint32_t i = 0; i < probes->tetrahedronCount; ++i)
+        {
+            const ::Tetrahedron& source = probes->tetrahedra[i];
+            for (int32_t k = 0; k < 4; ++k)
+                context->cells[i].indices[k] = source.indices[k];
+        }
+        context->tetrahedra = context->cells.data();
+        context->tetrahedronCount = probes->tetrahedronCount;
+    }
+    return context;
+}
+
+void DestroySnapshotLightProbeContext(LightProbeContext* context, MemLabelId label)
+{
+    SnapshotLightProbeContext* owned = static_cast<SnapshotLightProbeContext*>(context);
+    VZ_DELETE(owned, label);
+}
+
+void SetLightProbeContextSource(bool installed)
+{
+    RendererSceneSnapshotSources sources = GetRendererSceneSnapshotSources();
+    sources.createLightProbeContext = installed ? &CreateSnapshotLightProbeContext : nullptr;
+    sources.destroyLightProbeContext = installed ? &DestroySnapshotLightProbeContext : nullptr;
+    SetRendererSceneSnapshotSources(sources);
+}
+} // namespace
+
+void InstallLightProbeContextSource()
+{
+    SetLightProbeContextSource(true);
+}
+
+void RemoveLightProbeContextSource()
+{
+    SetLightProbeContextSource(false);
 }

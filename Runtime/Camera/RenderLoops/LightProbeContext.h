@@ -56,3 +56,8 @@ struct LightProbeContext
     float GetLightOcclusion(const LightProbeSample& sample, int32_t lightIndex) const;
     Vector4f GetProbesOcclusion(const LightProbeSample& sample) const;
 };
+
+// The render snapshot's context source: made from the render settings' ambient probe over the
+// snapshot's held probe data. Installed with the render loops, removed with them.
+void InstallLightProbeContextSource();
+void RemoveLightProbeContextSource();

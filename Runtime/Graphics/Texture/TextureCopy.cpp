@@ -64,14 +64,25 @@ int32_t MipSize(int32_t size, int32_t mip)
     return std::max(1, size >> mip);
 }
 
-// Render textures are made on demand by their own layer; until it is there nothing is a render
-// texture and these checks pass.
-bool CommonCheck(const Texture* src, const Texture* dst)
+// A render texture's surfaces are made on demand by its own layer; without that layer it has none.
+bool HasSurfaces(Texture& texture)
+{
+    if (!texture.IsDerivedFrom(&TypeRecords::RenderTexture))
+        return true;
+    const TextureHooks& hooks = GetTextureHooks();
+    return hooks.createRenderTexture != nullptr && hooks.createRenderTexture(texture);
+}
+
+bool CommonCheck(Texture* src, Texture* dst)
 {
     if (src == nullptr)
         return Refuse("Graphics.CopyTexture called with null source texture", src);
     if (dst == nullptr)
         return Refuse("Graphics.CopyTexture called with null destination texture", src);
+    if (!HasSurfaces(*src))
+        return Refuse("Graphics.CopyTexture source render texture could not be created.", src);
+    if (!HasSurfaces(*dst))
+        return Refuse("Graphics.CopyTexture destination render texture could not be created.", src);
     return true;
 }
 
@@ -397,7 +408,9 @@ bool ConvertTexture(Texture* src, int32_t srcElement, Texture* dst, int32_t dstE
     {
         renderFormat = GetGraphicsFormatRenderTextureFormat(
             GetGraphicsFormatFromTextureFormat(static_cast<TextureFormat>(format), false));
-        renderable = caps.IsFormatSupported(GetGraphicsFormatFromRenderTextureFormat(renderFormat, false), 3, 0);
+        // Some accepted formats (RGB24) have no render texture counterpart: they map past the table.
+        renderable = static_cast<uint32_t>(renderFormat) < kRTFormatCount &&
+                     caps.IsFormatSupported(GetGraphicsFormatFromRenderTextureFormat(renderFormat, false), 3, 0);
     }
     if (!renderable)
         return Refuse(Format("Unsupported destination format in Graphics.ConvertTexture (%i). This is likely because the "

@@ -33,6 +33,8 @@ struct TextureHooks
     // Mip streaming is on, and how many top mips it currently leaves out for the texture.
     bool (*isStreamingActive)();
     int32_t (*getStreamingMipSkip)(const Texture2D& texture);
+    // Render textures: creates one's surfaces on demand; true when it has them afterwards.
+    bool (*createRenderTexture)(Texture& texture);
     // Render textures and their temporary pool: draws and copies a checked conversion; false when no
     // temporary could be had.
     bool (*convertTextureThroughRenderTarget)(const TextureConversionRequest& request);

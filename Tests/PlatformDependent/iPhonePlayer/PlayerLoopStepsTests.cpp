@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Director/Core/DirectorManager.h"
 #include "Runtime/Director/Core/PlayableGraph.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -23,6 +24,7 @@
 #include "Runtime/Misc/PlayerLoopCoreSteps.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/Misc/PlayerStartupServices.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 // What the player's subsystems bind for render targets, run through the player loop's own steps.
@@ -141,4 +143,15 @@ TEST_F(PlayerLoopStepsTest, TheDirectorsUpdateStepStartsAGraphPlayedBeforeIt)
     EXPECT_TRUE(GetDirectorManager().GetPlayingGraphs().IsEmpty());
     DirectorManager::RemovePlayerLoopSteps();
     EXPECT_EQ(nullptr, GetPlayerLoopStepSlots()[kPlayerLoopSystem_Update_DirectorUpdate]);
+}
+
+TEST_F(PlayerLoopStepsTest, LightmapBakeQueryAsksThePipelineUntilTheEngineObjectsAreGone)
+{
+    const LightmapBakeTypeSupportQuery query = GetLightmapBakeTypeSupportQuery();
+    ASSERT_NE(nullptr, query);
+    // Without the managed pipeline class nothing answers, and no answer is a no.
+    EXPECT_FALSE(query(4));
+    EXPECT_FALSE(IsRealtimeGIEnabled(GISettings{}));
+    GetGlobalCallbacks().afterEngineCleanup.Invoke();
+    EXPECT_EQ(nullptr, GetLightmapBakeTypeSupportQuery());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/RendererSceneSnapshot.h"
 #include "Runtime/Graphics/SortingGroupRegistry.h"
 
 namespace
@@ -90,4 +92,64 @@ TEST(SortingGroupRegistryTest, UpdateRefreshesQueuedGroupsInOrderAndWritesRootSo
     EXPECT_EQ(0u, other.index);
     registry.RemoveGroup(child);
     registry.RemoveGroup(other);
+}
+
+namespace
+{
+void CopyNoProbeScene(ReflectionProbeSceneData&) {}
+} // namespace
+
+TEST(SortingGroupRegistryTest, SnapshotSourceCopiesTheSortDataOnlyWhileTheRegistryExists)
+{
+    DestroySortingGroupRegistry();
+    // The registry changes its own entry only.
+    RendererSceneSnapshotSources others = {};
+    others.copyReflectionProbeSceneData = &CopyNoProbeScene;
+    SetRendererSceneSnapshotSources(others);
+    CreateSortingGroupRegistry();
+    SortingGroupRegistry& registry = *GetSortingGroupRegistry();
+    const RendererSceneSnapshotSources& sources = GetRendererSceneSnapshotSources();
+    ASSERT_NE(nullptr, sources.copySortingGroups);
+    EXPECT_EQ(&CopyNoProbeScene, sources.copyReflectionProbeSceneData);
+
+    SortingGroupSortData* block = reinterpret_cast<SortingGroupSortData*>(&registry);
+    EXPECT_EQ(0u, sources.copySortingGroups(kMemTempJobAlloc, block));
+    EXPECT_EQ(nullptr, block);
+
+    FakeGroup first, second;
+    registry.AddGroup(first);
+    registry.AddGroup(second);
+    first.rootIndex = first.index;
+    second.rootIndex = second.index;
+    first.position = Vector3f(1, 2, 3);
+    second.position = Vector3f(-7, 8, 9);
+    second.sortingValue = Packed(3, -2);
+    registry.QueueRefresh(first);
+    registry.QueueRefresh(second);
+    registry.Update();
+    dynamic_array<SortingGroupSortData> expected;
+    registry.CopySortData(expected);
+    ASSERT_EQ(2u, expected.size());
+
+    ASSERT_EQ(2u, sources.copySortingGroups(kMemTempJobAlloc, block));
+    ASSERT_NE(nullptr, block);
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_EQ(expected[i].position[k], block[i].position[k]) << i;
+            EXPECT_EQ(expected[i].scale[k], block[i].scale[k]) << i;
+        }
+        EXPECT_EQ(expected[i].key, block[i].key) << i;
+    }
+    EXPECT_EQ(-7.0f, block[1].position[0]);
+    // The snapshot frees the block under the label it passed.
+    VZ_FREE(kMemTempJobAlloc, block);
+
+    registry.RemoveGroup(first);
+    registry.RemoveGroup(second);
+    DestroySortingGroupRegistry();
+    EXPECT_EQ(nullptr, GetRendererSceneSnapshotSources().copySortingGroups);
+    EXPECT_EQ(&CopyNoProbeScene, GetRendererSceneSnapshotSources().copyReflectionProbeSceneData);
+    SetRendererSceneSnapshotSources(RendererSceneSnapshotSources{});
 }

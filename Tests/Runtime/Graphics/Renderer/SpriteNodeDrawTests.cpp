@@ -10,12 +10,18 @@
 #include "Runtime/Camera/RenderNodeQueuePrepare.h"
 #include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/GfxDevice/DynamicBatchMeshData.h"
+#include "Runtime/GfxDevice/GpuProgramParameters.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/Instancing.h"
+#include "Runtime/GfxDevice/InstancingBuiltins.h"
+#include "Runtime/GfxDevice/InstancingProperties.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Graphics/RendererUpdateManager.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRenderData.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Graphics/SpriteRendererNodeDraw.h"
+#include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Math/ColorUtility.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -81,6 +87,19 @@ public:
         batchedVertexCounts.push_back(vertexCount);
     }
 
+    // The first per-instance block of every upload, as floats.
+    void UploadInstanceBufferData(JobFence& fence, void* const* blocks, const int32_t* bufferIDs, const uint32_t* sizes,
+                                  int32_t count) override
+    {
+        SyncFence(fence);
+        if (count > 0)
+        {
+            const float* values = static_cast<const float*>(blocks[0]);
+            uploads.emplace_back(values, values + sizes[0] / sizeof(float));
+        }
+        RecordingGfxDevice::UploadInstanceBufferData(fence, blocks, bufferIDs, sizes, count);
+    }
+
     struct BufferDraw
     {
         GfxBuffer* indexBuffer;
@@ -90,6 +109,7 @@ public:
     std::vector<SheetValues> sheets;
     std::vector<BufferDraw> bufferDraws;
     std::vector<uint32_t> batchedVertexCounts;
+    std::vector<std::vector<float>> uploads;
 
 private:
     int m_StencilTokens[3] = {};
@@ -524,4 +544,103 @@ TEST_F(SpriteNodeDrawTest, ANodeKeepsTheMeshItWasBuiltWithWhenTheRenderDataChang
     float x;
     std::memcpy(&x, s_VBO->draws[0].vertices.data(), sizeof(x));
     EXPECT_FLOAT_EQ(-0.5f, x);
+}
+
+namespace
+{
+// Per instance (8 floats, two instances a buffer): the sprite colour, then the flip.
+class SpriteInstancingTest : public SpriteNodeDrawTest
+{
+protected:
+    void SetUp() override
+    {
+        SpriteNodeDrawTest::SetUp();
+        InitializeInstancingBuiltins();
+        GraphicsCaps caps;
+        caps.hasInstancing = true;
+        caps.maxConstantBufferSize = 0;
+        Instancing::InitializeCaps(caps, 0);
+        const int32_t cb = m_Program.AddConstantBuffer("VuruzInstancing_PerDraw0", 64, 0, 1);
+        const int32_t array = m_Program.AddStructParam(cb, "vuruz_SpriteArray", 0, 32, 2);
+        m_Program.AddValueParam("vuruz_SpriteRendererColorArray", 0, 0, 0, 4, cb, array, nullptr);
+        m_Program.AddValueParam("vuruz_SpriteFlipArray", 16, 0, 0, 2, cb, array, nullptr);
+        const GpuProgramParameters* stages[] = {&m_Program};
+        ASSERT_TRUE(m_Layout.InitFromPrograms(stages, 1));
+        ASSERT_EQ(2u, m_Layout.GetMaxInstances());
+    }
+    void TearDown() override
+    {
+        Instancing::ResetCaps();
+        SpriteNodeDrawTest::TearDown();
+    }
+
+    void DrawInstancedRun(const std::vector<uint32_t>& nodes)
+    {
+        std::vector<RenderNodeSubset> subsets;
+        for (uint32_t n : nodes)
+            subsets.push_back(RenderNodeSubset{n, 0});
+        DrawBatchRun run = {};
+        run.subsets = subsets.data();
+        run.count = static_cast<uint32_t>(subsets.size());
+        run.passResult = static_cast<int32_t>(kPosition | kUV0);
+        run.dynamicBatching = true;
+        run.mergingAllowed = true;
+        run.layout = &m_Layout;
+        DrawSpriteNodeBatch(m_Queue, subsets.data(), run.count, &run);
+    }
+    std::vector<uint32_t> InstanceCounts() const
+    {
+        std::vector<uint32_t> counts;
+        for (const SpriteDrawDevice::BufferDraw& draw : m_Device->bufferDraws)
+            counts.push_back(draw.range.instanceCount);
+        return counts;
+    }
+
+    GpuProgramParameters m_Program;
+    InstancingProperties m_Layout;
+};
+} // namespace
+
+TEST_F(SpriteInstancingTest, AnInstancedRunDrawsTheSharedBuffersWithEachNodesColourAndFlipPerInstance)
+{
+    AddNode(RectMesh(), ColorRGBAf(1, 0.2f, 0.6f, 0.4f), true, false, 0);
+    AddNode(m_RenderData.AcquireMeshData(), ColorRGBAf(0.2f, 1, 0.4f, 1), false, true, 0);
+    AddNode(m_RenderData.AcquireMeshData(), ColorRGBAf(0.6f, 0.4f, 1, 0.2f), false, false, 0);
+    DrawInstancedRun({0, 1, 2});
+
+    // No dynamic batching and no per-node draws: the buffers hold two instances, so 2 + 1.
+    EXPECT_TRUE(m_Device->batchedVertexCounts.empty());
+    EXPECT_TRUE(s_VBO == nullptr || s_VBO->draws.empty());
+    EXPECT_EQ((std::vector<uint32_t>{2, 1}), InstanceCounts());
+    for (const SpriteDrawDevice::BufferDraw& draw : m_Device->bufferDraws)
+        EXPECT_EQ(m_RenderData.GetMeshBuffers().indexBuffer, draw.indexBuffer);
+    ASSERT_EQ(2u, m_Device->uploads.size());
+    // The last instance ends with its flip.
+    const std::vector<float> first = {1, 0.2f, 0.6f, 0.4f, -1, 1, 0, 0, 0.2f, 1, 0.4f, 1, 1, -1};
+    const std::vector<float>& got = m_Device->uploads[0];
+    ASSERT_EQ(first.size(), got.size());
+    for (size_t i = 0; i < first.size(); ++i)
+    {
+        if (i % 8 == 6 || i % 8 == 7)
+            continue; // padding after the flip
+        EXPECT_NEAR(first[i], got[i], 1e-6f) << i;
+    }
+    ASSERT_LE(6u, m_Device->uploads[1].size());
+    EXPECT_NEAR(0.6f, m_Device->uploads[1][0], 1e-6f);
+    EXPECT_NEAR(0.2f, m_Device->uploads[1][3], 1e-6f);
+    EXPECT_EQ(1.0f, m_Device->uploads[1][4]);
+    // The shared per-draw values stay neutral: the instances carry their own.
+    ASSERT_FALSE(m_Device->sheets.empty());
+    for (const SpriteDrawDevice::SheetValues& values : m_Device->sheets)
+        if (values.hasColor)
+            ExpectVector(Vector4f(1, 1, 1, 1), values.color);
+}
+
+TEST_F(SpriteInstancingTest, AStencilChangeEndsTheInstancedDraw)
+{
+    AddNode(RectMesh(), ColorRGBAf(1, 1, 1, 1), false, false, 0);
+    AddNode(m_RenderData.AcquireMeshData(), ColorRGBAf(1, 1, 1, 1), false, false, 1);
+    AddNode(m_RenderData.AcquireMeshData(), ColorRGBAf(1, 1, 1, 1), false, false, 1);
+    DrawInstancedRun({0, 1, 2});
+    EXPECT_EQ((std::vector<uint32_t>{1, 2}), InstanceCounts());
 }

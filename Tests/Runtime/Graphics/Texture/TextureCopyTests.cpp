@@ -81,9 +81,11 @@ TEST_F(TextureTest, ConvertTextureRefusesWhatItCannotDraw)
 {
     Texture2D& plain = NewTexture();
     Texture2D& compressed = NewTexture();
+    Texture2D& withoutRenderFormat = NewTexture();
     Cubemap& cube = NewObject<Cubemap>();
     ASSERT_TRUE(plain.InitTexture(4, 4, kTexFormatRGBA32));
     ASSERT_TRUE(compressed.InitTexture(4, 4, kTexFormatDXT1));
+    ASSERT_TRUE(withoutRenderFormat.InitTexture(4, 4, kTexFormatRGB24));
     ASSERT_TRUE(cube.InitTexture(4, 4, kTexFormatRGBA32));
     // Every format can be rendered into, so that only the listed destination formats are refused.
     for (uint32_t& usage : GetGraphicsCapsForUpdate().formatUsage)
@@ -99,6 +101,9 @@ TEST_F(TextureTest, ConvertTextureRefusesWhatItCannotDraw)
         {0, &plain, &cube, "Graphics.ConvertTexture is not supported on the target device."},
         {16, &plain, &compressed,
          "Unsupported destination format in Graphics.ConvertTexture (10). This is likely because the device does not "
+         "support this format as a rendertarget format."},
+        {16, &plain, &withoutRenderFormat,
+         "Unsupported destination format in Graphics.ConvertTexture (3). This is likely because the device does not "
          "support this format as a rendertarget format."},
         {16, &cube, &plain,
          "Graphics.ConvertTexture called with unsupported source and destination texture types (src=4 dst=2)"},

@@ -5,7 +5,9 @@
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoopScratch.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopKeywords.h"
 #include "Runtime/Camera/RenderNode.h"
+#include "Runtime/GfxDevice/DeviceBuiltinValues.h"
 #include "Runtime/GfxDevice/RenderTargetsDesc.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/MaterialSharedData.h"
@@ -258,5 +260,48 @@ TEST_F(GBufferTest, DrawsDeferredPassesWithEachEntrysStencilReference)
     EXPECT_EQ((std::vector<std::string>{"0", "192", "0", "136"}), references);
     scratch->Release();
     loop->Release();
+}
+TEST_F(GBufferTest, DrawsTakeTheAmbientProbeWithTheProbeKeywordUnlessRealtimeLightmapped)
+{
+    Shader& deferred = MakeLightModeShader("Test/Deferred", {"DEFERRED"});
+    SharedMaterialData* material = MakeMaterial(deferred);
+    struct Case
+    {
+        uint16_t realtimeLightmap;
+        bool keyword;
+    };
+    const Case cases[] = {{0xFFFF, true}, {0, false}};
+    for (const Case& c : cases)
+    {
+        const uint32_t node = AddNode(Vector3f(0, 0, 5), {{material, -1}});
+        m_Queue.GetNodes()[node].realtimeLightmapIndex = c.realtimeLightmap;
+        Camera& camera = NewCamera(3, false);
+        CameraLoopContext& context = MakeCameraContext(camera);
+        DeferredRenderLoop* loop = VZ_NEW(DeferredRenderLoop, kMemTempJobAlloc)(context, kMemTempJobAlloc);
+        for (int32_t i = 0; i < SphericalHarmonicsL2::kShaderConstantCount; ++i)
+            loop->lightProbes.ambientConstants[i] = Vector4f(0.1f * static_cast<float>(i + 1), 0.5f, 0.25f, 1.0f);
+        DrawListEntry entry = {};
+        entry.shader = &deferred;
+        entry.nodeIndex = node;
+        entry.subShaderIndex = kNoReplacementSubShader;
+        loop->entries.push_back(entry);
+        loop->order.push_back(0);
+        loop->leftoverMarks.push_back(0);
+        DeferredRenderLoopScratch* scratch =
+            VZ_NEW(DeferredRenderLoopScratch, kMemTempJobAlloc)(GetDefaultPassContext(), context);
+        scratch->endItem = 1;
+        RecordedDraws().clear();
+        RenderGBufferJob(*scratch, *loop);
+
+        ASSERT_EQ(1u, RecordedDraws().size()) << c.realtimeLightmap;
+        EXPECT_EQ(c.keyword, scratch->passContext.keywords.IsEnabled(kKeywordLightProbeSH)) << c.realtimeLightmap;
+        const DeviceBuiltinValues& builtins = m_Device.GetBuiltinValues();
+        for (int32_t i = 0; i < SphericalHarmonicsL2::kShaderConstantCount; ++i)
+            EXPECT_EQ(loop->lightProbes.ambientConstants[i],
+                      builtins.vectors[static_cast<BuiltinShaderVector>(kShaderVecSHAr + i)])
+                << c.realtimeLightmap << " " << i;
+        scratch->Release();
+        loop->Release();
+    }
 }
 } // namespace
