@@ -9,7 +9,7 @@ class CullResults;
 // the opaque loop of the path, then skybox, motion vectors, halos, opaque image effects and the
 // transparent objects. The camera made the context (CreateCameraLoopContext) beforehand and
 // releases it afterwards; it runs its final image effects itself. Paths: 0 vertex lit, 1 forward;
-// 2 and 3 (the deferred paths) draw forward until their loops exist.
+// 2 deferred and 3 legacy pre-pass run their loops through the deferred hook, forward without it.
 void DoRenderLoop(CameraRenderLoop& holder, int32_t renderingPath, CullResults& cullResults, void* shadowDataCache);
 
 // The opaque (12/13) or final (18/19) image-effect step with its camera events.
