@@ -93,6 +93,26 @@ uint32_t MakeDrawStateFlags(int32_t subShaderIndex, const RenderNode& node)
     return flags;
 }
 
+DrawStateKey MakeDrawStateKey(const SharedMaterialData* material, Shader* shader, ShaderFormPass* pass,
+                              int32_t subShaderIndex, const RenderNode& node, uint32_t stencilReference)
+{
+    DrawStateKey key;
+    key.material = material;
+    key.shader = shader;
+    key.pass = pass;
+    key.flags = MakeDrawStateFlags(subShaderIndex, node);
+    key.lightmapIndices = GetRenderNodeLightmapWord(node);
+    key.stencilReference = stencilReference;
+    return key;
+}
+
+bool PassDrawsForMaterial(const ShaderFormPass& pass, int32_t passType, const SharedMaterialData& material)
+{
+    if (pass.m_PassType != passType)
+        return false;
+    return !pass.HasLightMode() || !material.IsPassDisabled(pass.GetLightMode());
+}
+
 int32_t CompareDrawStateKey(const DrawStateKey& a, const DrawStateKey& b)
 {
     if (a.material != b.material)
@@ -362,17 +382,9 @@ void RenderGBufferJob(DeferredRenderLoopScratch& scratch, DeferredRenderLoop& lo
         for (size_t p = 0; p < sub.m_Passes.size(); ++p)
         {
             ShaderFormPass* pass = sub.m_Passes[p];
-            if (pass->m_PassType != kPassDeferred)
+            if (!PassDrawsForMaterial(*pass, kPassDeferred, *material))
                 continue;
-            if (pass->HasLightMode() && material->IsPassDisabled(pass->GetLightMode()))
-                continue;
-            DrawStateKey key;
-            key.material = material;
-            key.shader = entry.shader;
-            key.pass = pass;
-            key.flags = MakeDrawStateFlags(subShader, node);
-            key.lightmapIndices = GetRenderNodeLightmapWord(node);
-            key.stencilReference = reference;
+            const DrawStateKey key = MakeDrawStateKey(material, entry.shader, pass, subShader, node, reference);
             int32_t reason = hasPrevious ? CompareDeferredDrawKey(key, previous) : kDrawStateOther;
             if (reason == kDrawStateSame)
                 reason = batcher.CanContinueRun(node, entry.subMeshIndex);

@@ -46,6 +46,11 @@ enum DrawStateBreakReason : int32_t
 
 // The flags word: subshader index, the node's odd-negative-scale bit and LOD fade above 0.
 uint32_t MakeDrawStateFlags(int32_t subShaderIndex, const RenderNode& node);
+// The key of one pass of a node's material; flags and lightmap word come from the node.
+DrawStateKey MakeDrawStateKey(const SharedMaterialData* material, Shader* shader, ShaderFormPass* pass,
+                              int32_t subShaderIndex, const RenderNode& node, uint32_t stencilReference);
+// True when the pass is of the given type and the material does not disable its light mode.
+bool PassDrawsForMaterial(const ShaderFormPass& pass, int32_t passType, const SharedMaterialData& material);
 int32_t CompareDrawStateKey(const DrawStateKey& a, const DrawStateKey& b);
 // CompareDrawStateKey, then the stencil reference: 8 when the layer bits differ, else 1.
 int32_t CompareDeferredDrawKey(const DrawStateKey& a, const DrawStateKey& b);

@@ -1,5 +1,7 @@
 #include "Runtime/Camera/RenderLoops/DeferredLoopSupport.h"
 #include <algorithm>
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -9,6 +11,8 @@
 #include "Runtime/Geometry/AABBUtility.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 
 RenderTexture* AsRenderTexture(Object* object)
 {
@@ -73,4 +77,24 @@ void RunCameraEvent(CameraLoopContext& context, int32_t event)
     const RenderLoopHooks& hooks = GetRenderLoopHooks();
     if (context.camera != nullptr && hooks.runCameraEvent != nullptr)
         hooks.runCameraEvent(*context.camera, event, context.commandBufferNodeQueue);
+}
+
+Material* DeferredBuiltinMaterial(int32_t slot, int32_t& cache, int32_t requiredPasses)
+{
+    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
+    if (settings == nullptr)
+        return nullptr;
+    const BuiltinShaderSettings& builtin = settings->GetBuiltinShaderSettings(slot);
+    if (builtin.m_Mode == 0)
+        return nullptr;
+    GetOrCreateBuiltinShaderMaterial(builtin, cache, requiredPasses);
+    Object* object = cache != 0 ? InstanceIDToObject(cache) : nullptr;
+    if (object == nullptr || !object->Is<Material>())
+        return nullptr;
+    Material* material = static_cast<Material*>(object);
+    // A slot whose shader lost passes keeps its old material; it must not be drawn with.
+    Shader* shader = material->GetShader();
+    if (shader == nullptr || shader->GetInstanceID() != builtin.m_Shader)
+        return nullptr;
+    return material;
 }

@@ -8,6 +8,7 @@ struct GfxStencilState;
 struct MinMaxAABB;
 struct QualitySetting;
 class GfxDevice;
+class Material;
 class Object;
 struct RenderSurfaceBase;
 class RenderTexture;
@@ -24,3 +25,7 @@ void SetStencil(GfxDevice& device, const GfxStencilState& state, int32_t referen
 // The current quality level, or the defaults when there are no quality settings.
 const QualitySetting& CurrentQuality();
 void RunCameraEvent(CameraLoopContext& context, int32_t event);
+// The material of a built-in shader slot, made on first use into cache; null when the slot is off or
+// its shader no longer is the slot's (a shader that lost passes keeps its old material, which must not
+// be drawn with).
+Material* DeferredBuiltinMaterial(int32_t slot, int32_t& cache, int32_t requiredPasses);

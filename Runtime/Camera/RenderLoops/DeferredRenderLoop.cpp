@@ -51,26 +51,6 @@ const int32_t kLinearColorSpace = 1;
 int32_t s_DeferredMaterial = 0;
 int32_t s_ReflectionsMaterial = 0;
 
-Material* BuiltinMaterial(int32_t slot, int32_t& cache, int32_t requiredPasses)
-{
-    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
-    if (settings == nullptr)
-        return nullptr;
-    const BuiltinShaderSettings& builtin = settings->GetBuiltinShaderSettings(slot);
-    if (builtin.m_Mode == 0)
-        return nullptr;
-    GetOrCreateBuiltinShaderMaterial(builtin, cache, requiredPasses);
-    Object* object = cache != 0 ? InstanceIDToObject(cache) : nullptr;
-    if (object == nullptr || !object->Is<Material>())
-        return nullptr;
-    Material* material = static_cast<Material*>(object);
-    // A slot whose shader lost passes keeps its old material; it must not be drawn with.
-    Shader* shader = material->GetShader();
-    if (shader == nullptr || shader->GetInstanceID() != builtin.m_Shader)
-        return nullptr;
-    return material;
-}
-
 // Nodes whose bounds live in their custom data keep an AABB there.
 const AABB& ReceiverBoundsOf(const RenderNode& node)
 {
@@ -299,7 +279,7 @@ void DeferredFinalPass(DeferredRenderLoop& loop, RenderTexture* cameraTarget, Re
     }
     if (camera != nullptr && hooks.runCameraEvent != nullptr)
         hooks.runCameraEvent(*camera, kCameraEventBeforeFinalPass, loop.context.commandBufferNodeQueue);
-    if (Material* material = BuiltinMaterial(kBuiltinShaderDeferred, s_DeferredMaterial, kDeferredShadingPasses))
+    if (Material* material = DeferredBuiltinMaterial(kBuiltinShaderDeferred, s_DeferredMaterial, kDeferredShadingPasses))
         BlitWithMaterial(passContext, nullptr, cameraTarget, 0, *material, 1, 0, -1, Vector2f(1.0f, 1.0f),
                          Vector2f(0.0f, 0.0f));
     if (camera != nullptr && hooks.runCameraEvent != nullptr)
@@ -316,7 +296,7 @@ void DoDeferredRenderLoop(CameraLoopContext& context, const DrawList& opaqueList
     outDepthTexture = nullptr;
     outDepthNormalsTexture = nullptr;
     outDepthTextureFlag = false;
-    Material* deferredMaterial = BuiltinMaterial(kBuiltinShaderDeferred, s_DeferredMaterial, kDeferredShadingPasses);
+    Material* deferredMaterial = DeferredBuiltinMaterial(kBuiltinShaderDeferred, s_DeferredMaterial, kDeferredShadingPasses);
     if (deferredMaterial == nullptr || context.camera == nullptr || context.nodeQueue == nullptr)
         return;
     Camera& camera = *context.camera;
@@ -377,7 +357,7 @@ void DoDeferredRenderLoop(CameraLoopContext& context, const DrawList& opaqueList
     if (cameraTarget != nullptr)
         cameraTarget->Create();
     Material* reflectionsMaterial =
-        BuiltinMaterial(kBuiltinShaderDeferredReflections, s_ReflectionsMaterial, kReflectionsPasses);
+        DeferredBuiltinMaterial(kBuiltinShaderDeferredReflections, s_ReflectionsMaterial, kReflectionsPasses);
     if (reflectionsMaterial != nullptr)
         loop->flags |= DeferredRenderLoop::kDeferredReflections;
     builtins.vectors[kShaderVecLightmapFade] = Vector4f(fade.x, fade.y, 1.0f, 1.0f);

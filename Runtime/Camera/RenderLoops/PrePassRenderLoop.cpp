@@ -62,19 +62,7 @@ int32_t s_LegacyDeferredMaterial = 0;
 
 Material* LegacyDeferredMaterial()
 {
-    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
-    if (settings == nullptr)
-        return nullptr;
-    const BuiltinShaderSettings& builtin = settings->GetBuiltinShaderSettings(kBuiltinShaderLegacyDeferred);
-    if (builtin.m_Mode == 0)
-        return nullptr;
-    GetOrCreateBuiltinShaderMaterial(builtin, s_LegacyDeferredMaterial, kLegacyDeferredPasses);
-    Object* object = s_LegacyDeferredMaterial != 0 ? InstanceIDToObject(s_LegacyDeferredMaterial) : nullptr;
-    if (object == nullptr || !object->Is<Material>())
-        return nullptr;
-    Material* material = static_cast<Material*>(object);
-    Shader* shader = material->GetShader();
-    return shader != nullptr && shader->GetInstanceID() == builtin.m_Shader ? material : nullptr;
+    return DeferredBuiltinMaterial(kBuiltinShaderLegacyDeferred, s_LegacyDeferredMaterial, kLegacyDeferredPasses);
 }
 
 bool HasReceivers(const MinMaxAABB& box)
@@ -215,17 +203,9 @@ RenderTexture* RenderPrePassBase(PrePassLoopRecord& loop, RenderTexture* cameraT
         for (size_t p = 0; p < sub.m_Passes.size(); ++p)
         {
             ShaderFormPass* pass = sub.m_Passes[p];
-            if (pass->m_PassType != kPassPrepassBase)
+            if (!PassDrawsForMaterial(*pass, kPassPrepassBase, *material))
                 continue;
-            if (pass->HasLightMode() && material->IsPassDisabled(pass->GetLightMode()))
-                continue;
-            DrawStateKey key;
-            key.material = material;
-            key.shader = entry.shader;
-            key.pass = pass;
-            key.flags = MakeDrawStateFlags(subShader, node);
-            key.lightmapIndices = GetRenderNodeLightmapWord(node);
-            key.stencilReference = reference;
+            const DrawStateKey key = MakeDrawStateKey(material, entry.shader, pass, subShader, node, reference);
             // A key difference ends the batch as reason 1 here, whatever the comparison's code.
             int32_t reason = hasPrevious && CompareDeferredDrawKey(key, previous) == kDrawStateSame ? 0 : 1;
             if (reason == 0)
@@ -441,17 +421,9 @@ void RenderPrePassFinal(PrePassLoopRecord& loop, RenderTexture* cameraTarget, Re
         for (size_t p = 0; p < sub.m_Passes.size(); ++p)
         {
             ShaderFormPass* pass = sub.m_Passes[p];
-            if (pass->m_PassType != kPassPrepassFinal)
+            if (!PassDrawsForMaterial(*pass, kPassPrepassFinal, *material))
                 continue;
-            if (pass->HasLightMode() && material->IsPassDisabled(pass->GetLightMode()))
-                continue;
-            DrawStateKey key;
-            key.material = material;
-            key.shader = entry.shader;
-            key.pass = pass;
-            key.flags = MakeDrawStateFlags(subShader, node);
-            key.lightmapIndices = GetRenderNodeLightmapWord(node);
-            key.stencilReference = 0;
+            const DrawStateKey key = MakeDrawStateKey(material, entry.shader, pass, subShader, node, 0);
             int32_t reason = hasPrevious && CompareDrawStateKey(key, previous) == kDrawStateSame ? 0 : 1;
             if (reason == 0)
                 reason = batcher.CanContinueRun(node, entry.subMeshIndex);
