@@ -134,7 +134,18 @@ protected:
 private:
     // The engine's open-addressing table: no node allocation per queued object. Entries never move
     // on removal; an insertion may move them, so pointers into it live only until the next one.
-    typedef core::hash_map<int32_t, QueuedObject> ThreadedObjectQueue;
+    // Loaded IDs come two apart in long runs: neighbouring IDs get neighbouring buckets, so a bulk load
+    // walks the table instead of missing the cache on every entry. Higher bits are folded in so that
+    // runs far apart do not start on the same buckets.
+    struct QueuedIDHash
+    {
+        uint32_t operator()(int32_t instanceID) const
+        {
+            const uint32_t id = static_cast<uint32_t>(instanceID);
+            return ((id >> 1) ^ (id >> 17)) << 2;
+        }
+    };
+    typedef core::hash_map<int32_t, QueuedObject, QueuedIDHash> ThreadedObjectQueue;
 
     SerializedFile* GetFileIfObjectExists(int32_t streamIndex, int64_t localID);
     void BuildFileIndexMaps(int32_t streamIndex);
