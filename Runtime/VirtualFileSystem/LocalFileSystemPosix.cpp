@@ -156,7 +156,18 @@ bool LocalFileSystemPosix::Open(FileEntry& entry, int32_t mode, uint32_t)
 bool LocalFileSystemPosix::ReadAt(FileEntry& entry, uint64_t position, uint64_t size, void* buffer, uint64_t& bytesRead)
 {
     bytesRead = 0;
-    return Seek(entry, static_cast<int64_t>(position), kFileSeekBegin) && Read(entry, size, buffer, bytesRead);
+    if (!Seek(entry, static_cast<int64_t>(position), kFileSeekBegin) || !Read(entry, size, buffer, bytesRead))
+        return false;
+    // A read may stop short of the request without reaching the end (a signal, a pipe-backed or
+    // network file): the caller asked for the range, so go on until it is complete or the file ends.
+    while (bytesRead < size)
+    {
+        uint64_t more = 0;
+        if (!Read(entry, size - bytesRead, static_cast<uint8_t*>(buffer) + bytesRead, more))
+            break;
+        bytesRead += more;
+    }
+    return true;
 }
 
 bool LocalFileSystemPosix::Read(FileEntry& entry, uint64_t size, void* buffer, uint64_t& bytesRead)

@@ -322,7 +322,18 @@ bool ArchiveStorageReader::ReadFileAt(uint64_t position, uint64_t size, uint8_t*
         bytesRead = size;
         return true;
     }
-    return m_File.ReadAt(position, size, buffer, bytesRead);
+    bytesRead = 0;
+    if (!m_File.ReadAt(position, size, buffer, bytesRead))
+        return false;
+    // Only a read that brings nothing is the end of the file; a short one is continued.
+    while (bytesRead < size)
+    {
+        uint64_t more = 0;
+        if (!m_File.ReadAt(position + bytesRead, size - bytesRead, buffer + bytesRead, more) || more == 0)
+            break;
+        bytesRead += more;
+    }
+    return true;
 }
 
 int32_t ArchiveStorageReader::DecodeMappedBlock(ArchiveBlockCacheEntry& entry, IDecompressor& decompressor,

@@ -1,5 +1,6 @@
 #include "Runtime/VirtualFileSystem/FileLockQuery.h"
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <set>
 #include <string>
 #include <sys/xattr.h>
@@ -80,6 +81,46 @@ TEST(LocalFileSystem, ReadingAtTheEndAnswersFalseWithNothing)
     EXPECT_TRUE(reader.Seek(-2, kFileSeekEnd));
     EXPECT_EQ(3u, reader.Position());
     EXPECT_EQ(5u, reader.GetSize());
+}
+
+// The kernel's symbol list hands out about a page per read() however much is asked for, so it
+// stands in for the files whose reads stop short (pipes behind a path, network file systems).
+TEST(LocalFileSystem, ARangeReadGoesOnWhereAReadStoppedShortOfTheRequest)
+{
+    const char* path = "/proc/kallsyms";
+    const int descriptor = ::open(path, O_RDONLY);
+    if (descriptor < 0)
+        GTEST_SKIP() << "no " << path;
+    std::string expected(256 * 1024, '\0');
+    size_t have = 0;
+    ssize_t got = 0;
+    bool stoppedShort = false;
+    while (have < expected.size() && (got = ::read(descriptor, &expected[have], expected.size() - have)) > 0)
+    {
+        stoppedShort = stoppedShort || have + static_cast<size_t>(got) < expected.size();
+        have += static_cast<size_t>(got);
+    }
+    ::close(descriptor);
+    if (have < expected.size() || !stoppedShort)
+        GTEST_SKIP() << path << " is too short or reads whole here";
+
+    const struct
+    {
+        uint64_t position;
+        uint64_t size;
+    } ranges[] = {{0, 65536}, {10000, 100001}, {131073, 65536}};
+    FileAccessor reader;
+    ASSERT_TRUE(reader.Open(path, kFileAccessRead));
+    std::string buffer;
+    for (const auto& r : ranges)
+    {
+        buffer.assign(r.size, '\0');
+        uint64_t count = 0;
+        EXPECT_TRUE(reader.ReadAt(r.position, r.size, &buffer[0], count));
+        ASSERT_EQ(r.size, count) << r.position;
+        EXPECT_TRUE(buffer == expected.substr(r.position, r.size)) << r.position;
+        EXPECT_EQ(r.position + r.size, reader.Position());
+    }
 }
 
 TEST(LocalFileSystem, ClosedEntryAnswersFalseOrZero)

@@ -24,6 +24,8 @@ public:
     uint64_t stallReadsAt = ~uint64_t(0);
     // Writes put at most this many bytes per call.
     uint64_t maxWriteChunk = ~uint64_t(0);
+    // Reads bring at most this many bytes per call, as a pipe or a network file may.
+    uint64_t maxReadChunk = ~uint64_t(0);
     bool failReads = false;
     bool failMoves = false;
     int readCalls = 0;
@@ -60,6 +62,8 @@ public:
             return true;
         const uint64_t available = data.size() > file->position ? data.size() - file->position : 0;
         bytesRead = size < available ? size : available;
+        if (bytesRead > maxReadChunk)
+            bytesRead = maxReadChunk;
         if (file->position + bytesRead > stallReadsAt)
             bytesRead = stallReadsAt - file->position;
         std::memcpy(buffer, data.data() + file->position, static_cast<size_t>(bytesRead));

@@ -11,6 +11,7 @@
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveLegacyTestSupport.h"
 #include "Tests/Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveReaderTestSupport.h"
+#include "Tests/Runtime/VirtualFileSystem/TestFileSystemHandler.h"
 #include "Tests/Runtime/VirtualFileSystem/VfsTestFiles.h"
 
 namespace
@@ -93,6 +94,26 @@ TEST(ArchiveStorageReader, ReadsTheDataStreamOfEveryKindInPiecesOfAnySize)
         for (const auto& r : ranges)
             EXPECT_TRUE(ReadRange(*reader, r.position, r.size) == data.substr(r.position, r.size))
                 << r.position << "+" << r.size;
+    }
+}
+
+TEST(ArchiveStorageReader, FileReadsThatStopShortAreContinuedNotTakenForTheEnd)
+{
+    const std::string data = MakeCompressibleData(300007);
+    TestFileSystemHandler shortReads("shortreads:/", "ShortReads");
+    // Fewer bytes per read than any block holds, and an odd count so that pieces never line up.
+    shortReads.maxReadChunk = 999;
+    ScopedMount mount(shortReads);
+    for (const KindCase& c : kKindCases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = std::string("shortreads:/") + c.name;
+        shortReads.files[path] = BuildTestArchive(data, c.layout, ThreeNodesOver(data.size()));
+        OpenedReader reader(path);
+        ASSERT_EQ(kArchiveHeaderOk, reader.Code());
+        EXPECT_TRUE(ReadRange(*reader, 0, data.size()) == data);
+        EXPECT_TRUE(ReadRange(*reader, 12345, 150001) == data.substr(12345, 150001));
+        EXPECT_TRUE(ReadRange(*reader, 299000, 5000) == data.substr(299000));
     }
 }
 
