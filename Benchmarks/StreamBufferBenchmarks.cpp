@@ -1,9 +1,18 @@
 // Threaded stream buffer throughput between two threads, for 4-byte commands and 4 KB chunks,
 // against the two bounds that matter: plain memcpy bandwidth, and a minimal single-producer ring
 // that only spins (no sleeping, no wake-up protocol).
+//
+// The writer and the reader run on two fixed CPUs, the same two for every benchmark here, and memcpy
+// runs on the writer's: left to the scheduler, the two ends sometimes share a core and sometimes sit
+// on cores far apart, which moved the chunk figures of both rings by 2-3x between runs.
+// VZ_BENCH_CPUS=writer,reader picks the pair; by default it is the last two CPUs the process may use.
 #include <benchmark/benchmark.h>
+#include <pthread.h>
+#include <sched.h>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -20,6 +29,73 @@ constexpr int kCommandsPerIteration = 4096;
 constexpr int kBatch = 64;
 constexpr uint32_t kStop = 0xFFFFFFFFu;
 constexpr uint32_t kChunkFollows = 1;
+
+struct CpuPair
+{
+    int writer = -1;
+    int reader = -1;
+};
+CpuPair g_Cpus;
+
+CpuPair ChooseCpus()
+{
+    CpuPair pair;
+    const char* chosen = std::getenv("VZ_BENCH_CPUS");
+    if (chosen != nullptr && std::sscanf(chosen, "%d,%d", &pair.writer, &pair.reader) == 2)
+        return pair;
+    pair = CpuPair();
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+        return pair;
+    for (int cpu = CPU_SETSIZE - 1; cpu >= 0 && pair.writer < 0; --cpu)
+        if (CPU_ISSET(cpu, &allowed))
+        {
+            if (pair.reader < 0)
+                pair.reader = cpu;
+            else
+                pair.writer = cpu;
+        }
+    return pair;
+}
+
+// Without a pair (a single CPU) the threads stay where the scheduler puts them.
+void PinThisThread(int cpu)
+{
+    if (cpu < 0)
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    pthread_setaffinity_np(pthread_self(), sizeof(set), &set);
+}
+
+// Chosen, and the main thread (every writer) pinned, before the first benchmark runs.
+const struct PinWriter
+{
+    PinWriter()
+    {
+        g_Cpus = ChooseCpus();
+        if (g_Cpus.writer < 0 || g_Cpus.reader < 0)
+        {
+            g_Cpus = CpuPair();
+            return;
+        }
+        std::fprintf(stderr, "writer on CPU %d, reader on CPU %d\n", g_Cpus.writer, g_Cpus.reader);
+        PinThisThread(g_Cpus.writer);
+    }
+} s_PinWriter;
+
+// The reader end of a benchmark, on its CPU.
+template <typename Body> std::thread StartReader(Body body)
+{
+    return std::thread(
+        [body]() mutable
+        {
+            PinThisThread(g_Cpus.reader);
+            body();
+        });
+}
 
 void BM_Memcpy4KB(benchmark::State& state)
 {
@@ -39,7 +115,7 @@ void BM_StreamBufferCommands(benchmark::State& state)
 {
     ThreadedStreamBuffer stream(ThreadedStreamBuffer::kModeThreaded, kRingSize, kMemThread);
     uint64_t sum = 0;
-    std::thread reader(
+    std::thread reader = StartReader(
         [&]
         {
             for (int n = 1;; ++n)
@@ -75,7 +151,7 @@ void BM_StreamBufferChunks(benchmark::State& state)
     ThreadedStreamBuffer stream(ThreadedStreamBuffer::kModeThreaded, kRingSize, kMemThread);
     std::vector<uint8_t> source(kChunk, 7);
     std::vector<uint8_t> destination(kChunk);
-    std::thread reader(
+    std::thread reader = StartReader(
         [&]
         {
             while (stream.ReadValueType<uint32_t>() == kChunkFollows)
@@ -181,7 +257,7 @@ void BM_PlainRingCommands(benchmark::State& state)
 {
     PlainRing ring(kRingSize);
     uint64_t sum = 0;
-    std::thread reader(
+    std::thread reader = StartReader(
         [&]
         {
             for (int n = 1;; ++n)
@@ -217,7 +293,7 @@ void BM_PlainRingChunks(benchmark::State& state)
     PlainRing ring(kRingSize);
     std::vector<uint8_t> source(kChunk, 7);
     std::vector<uint8_t> destination(kChunk);
-    std::thread reader(
+    std::thread reader = StartReader(
         [&]
         {
             for (;;)
