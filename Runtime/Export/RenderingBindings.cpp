@@ -1,4 +1,5 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include <cstring>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Export/InternalCallDeclarations.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -56,6 +57,63 @@ void InternalCalls::RenderTexture_set_depth(ScriptingObjectPtr self, int32_t bit
 {
     RenderTexture& texture = GetRequiredEngineObject<RenderTexture>(self);
     texture.SetDepthFormat(bits <= 0 ? 0 : bits <= 16 ? 1 : 2);
+}
+
+ScriptingBool InternalCalls::RenderTexture_Create(ScriptingObjectPtr self)
+{
+    return GetRequiredEngineObject<RenderTexture>(self).Create(0) ? 1 : 0;
+}
+
+ScriptingObjectPtr InternalCalls::RenderTexture_GetActive()
+{
+    RenderTexture* active = RenderTexture::GetActive(0);
+    return active != nullptr ? GetOrCreateScriptingWrapper(active) : nullptr;
+}
+
+// The managed descriptor has the native description's layout.
+void InternalCalls::RenderTexture_GetDescriptor_Injected(ScriptingObjectPtr self, void* descriptor)
+{
+    const RenderTextureDesc& desc = GetRequiredEngineObject<RenderTexture>(self).GetDesc();
+    std::memcpy(descriptor, &desc, sizeof(desc));
+}
+
+void InternalCalls::RenderTexture_SetRenderTextureDescriptor_Injected(ScriptingObjectPtr self, void* descriptor)
+{
+    RenderTexture& texture = GetRequiredEngineObject<RenderTexture>(self);
+    RenderTextureDesc desc;
+    std::memcpy(&desc, descriptor, sizeof(desc));
+    texture.SetRenderTextureDesc(desc);
+    texture.SetCreatedFromScript(true);
+}
+
+void InternalCalls::RenderTexture_SetSRGBReadWrite(ScriptingObjectPtr self, ScriptingBool sRGB)
+{
+    GetRequiredEngineObject<RenderTexture>(self).SetSRGBReadWrite(sRGB != 0);
+}
+
+int32_t InternalCalls::RenderTexture_get_width(ScriptingObjectPtr self)
+{
+    return GetRequiredEngineObject<RenderTexture>(self).GetDesc().width;
+}
+
+int32_t InternalCalls::RenderTexture_get_height(ScriptingObjectPtr self)
+{
+    return GetRequiredEngineObject<RenderTexture>(self).GetDesc().height;
+}
+
+void InternalCalls::RenderTexture_set_width(ScriptingObjectPtr self, int32_t width)
+{
+    GetRequiredEngineObject<RenderTexture>(self).SetWidth(width);
+}
+
+void InternalCalls::RenderTexture_set_height(ScriptingObjectPtr self, int32_t height)
+{
+    GetRequiredEngineObject<RenderTexture>(self).SetHeight(height);
+}
+
+void InternalCalls::RenderTexture_set_format(ScriptingObjectPtr self, int32_t format)
+{
+    GetRequiredEngineObject<RenderTexture>(self).SetColorFormat(format);
 }
 
 ScriptingBool InternalCalls::Texture2D_Internal_CreateImpl(ScriptingObjectPtr self, int32_t width, int32_t height,

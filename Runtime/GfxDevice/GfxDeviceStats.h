@@ -30,7 +30,9 @@ struct GfxDeviceStats
         int32_t batchedMeshes;
         int64_t vertices;
         int64_t primitives;
-        uint32_t more[24];
+        uint32_t more[23];
+        // Copies of the active target into a render texture.
+        uint32_t grabs;
     };
 
     struct ClientCounters

@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/RenderTextureDesc.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
+#include "Runtime/Graphics/Texture/CubemapArray.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Texture/Texture2DArray.h"
 #include "Runtime/Graphics/Texture/Texture3D.h"
@@ -38,6 +39,7 @@ struct BuiltinTextures
     Texture2D* default2D = nullptr;
     Texture3D* default3D = nullptr;
     Texture2DArray* default2DArray = nullptr;
+    CubemapArray* defaultCubeArray = nullptr;
     Cubemap* defaultCube = nullptr;
     Texture2D* ditherMask2D = nullptr;
     Texture3D* ditherMask3D = nullptr;
@@ -254,6 +256,23 @@ Texture3D* Create3D(const char* name, int32_t width, int32_t height, int32_t dep
     return texture;
 }
 
+// One element (a slice, or a cube's six faces) of 128s; null, with the texture's refusal logged,
+// when the device's limits do not take even that.
+template <class T> T* CreateDefaultArray(const char* name)
+{
+    T* texture = NewBuiltinObject<T>(name);
+    if (!texture->InitTexture(1, 1, 1, kTexFormatRGBA32, false))
+    {
+        DeleteObject(texture);
+        return nullptr;
+    }
+    std::memset(texture->GetData(), 128, texture->GetDataSize());
+    texture->SetStoredColorSpace(1);
+    texture->SetHideFlags(kBuiltinOtherHideFlags);
+    texture->UploadTexture();
+    return texture;
+}
+
 void BindSlot(int32_t slot, const Texture* texture)
 {
     s_Slots[slot].texture = texture != nullptr ? TextureID(texture->GetTextureID()) : TextureID();
@@ -330,7 +349,6 @@ void InitializeBuiltinTextures()
     if (s_Textures.created)
         return;
     const GraphicsCaps& caps = GetGraphicsCaps();
-    const RenderTargetCaps& rt = GetRenderTargetCaps();
     BuiltinTextures& t = s_Textures;
     t.normalMap = CreateBuiltinTexture("VuruzNormalMap", 4, 4, kTexFormatRGBA32, &FillColor<127, 127, 255, 255>, 0,
                                        false);
@@ -359,20 +377,16 @@ void InitializeBuiltinTextures()
         std::memset(t.default3D->GetData(), 128, 4);
         t.default3D->UploadTexture();
     }
-    if (rt.has2DArrayTextures)
-    {
-        t.default2DArray = NewBuiltinObject<Texture2DArray>("VuruzDefault2DArray");
-        t.default2DArray->InitTexture(1, 1, 1, kTexFormatRGBA32, false);
-        std::memset(t.default2DArray->GetData(), 128, 4);
-        t.default2DArray->SetStoredColorSpace(1);
-        t.default2DArray->SetHideFlags(kBuiltinOtherHideFlags);
-        t.default2DArray->UploadTexture();
-    }
+    if (Texture2DArray::IsSupported())
+        t.default2DArray = CreateDefaultArray<Texture2DArray>("VuruzDefault2DArray");
+    if (CubemapArray::IsSupported())
+        t.defaultCubeArray = CreateDefaultArray<CubemapArray>("VuruzDefaultCubeArray");
     t.defaultCube = CreateCube("VuruzDefaultCube", 128, true);
     t.byDimension[2] = t.default2D;
     t.byDimension[3] = t.default3D;
     t.byDimension[4] = t.defaultCube;
     t.byDimension[5] = t.default2DArray;
+    t.byDimension[6] = t.defaultCubeArray;
     for (int32_t dimension = 0; dimension < kTextureDimensionCount; ++dimension)
     {
         s_DefaultTexEnvs[dimension].texture = GetDefaultTextureIDForDimension(dimension);

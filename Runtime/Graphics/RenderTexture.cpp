@@ -17,6 +17,8 @@
 #include "Runtime/Graphics/Format/TextureFormat.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Graphics/Texture/CubemapArray.h"
+#include "Runtime/Graphics/Texture/Texture2DArray.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorUtility.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -225,11 +227,11 @@ bool ValidateRenderTextureDesc(RenderTextureDesc& desc, int32_t instanceID)
             dimensionError = "RenderTexture.Create failed: cubemap not supported.";
         break;
     case 6:
-        if (!rt.hasCubemapArrayTextures)
+        if (!CubemapArray::IsSupported())
             dimensionError = "RenderTexture.Create failed: CubeArray textures are not supported.";
         break;
     case 5:
-        if (!rt.has2DArrayTextures)
+        if (!Texture2DArray::IsSupported())
             dimensionError = "RenderTexture.Create failed: 2DArray textures are not supported.";
         break;
     case 3:
@@ -653,6 +655,7 @@ void RenderTexture::GrabPixels(int32_t x, int32_t y, int32_t width, int32_t heig
     rect.width = width;
     rect.height = height;
     device->GrabIntoRenderTexture(target, m_DepthSurface, rect);
+    ++device->GetFrameStatsForUpdate().draws.grabs;
 }
 
 void RenderTexture::SetSurfaceActionHints(uint32_t mask, int32_t first, int32_t second, int32_t flag, float value)

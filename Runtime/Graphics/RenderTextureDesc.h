@@ -55,8 +55,6 @@ struct RenderTargetCaps
 {
     bool hasRenderToCubemap = true;
     bool hasRenderToCubemapDepth = true;
-    bool hasCubemapArrayTextures = false;
-    bool has2DArrayTextures = false;
     bool hasRenderTo3D = false;
     bool hasNativeDepthTexture = false;
     bool canSampleDepthAndColor = true;

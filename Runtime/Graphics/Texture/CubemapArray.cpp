@@ -65,11 +65,12 @@ uint64_t StoredCubeArraySize(int32_t width, int32_t cubemapCount, TextureFormat 
     return faceSize * 6 * static_cast<uint64_t>(cubemapCount);
 }
 
-bool HasCubeArraySupport()
+} // namespace
+
+bool CubemapArray::IsSupported()
 {
     return (GetGraphicsCaps().shaderCaps & kShaderCapsCubeArray) != 0;
 }
-} // namespace
 
 CubemapArray::CubemapArray(MemLabelId label, ObjectCreationMode mode)
     : Texture(label, mode), m_Width(0), m_CubemapCount(0), m_Format(kTexFormatARGB32), m_FaceSize(0),
@@ -120,7 +121,7 @@ bool CubemapArray::InitTexture(int32_t width, int32_t height, int32_t cubemapCou
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
     core::string refusal;
-    if (!HasCubeArraySupport())
+    if (!IsSupported())
         refusal = "TextureCubeArray is not supported on this platform/GPU";
     else if (!IsValidTextureFormat(format))
         refusal = Format("Invalid texture format (%i) for TextureCubeArray", static_cast<int>(format));
@@ -163,7 +164,7 @@ bool CubemapArray::InitTexture(int32_t width, int32_t height, int32_t cubemapCou
 
 void CubemapArray::UploadTexture()
 {
-    if (!HasCubeArraySupport() || m_Pixels.Data() == nullptr || m_FaceSize == 0)
+    if (!IsSupported() || m_Pixels.Data() == nullptr || m_FaceSize == 0)
         return;
     const TextureFormat format = static_cast<TextureFormat>(m_Format);
     const GraphicsFormat graphicsFormat = GetGraphicsFormatFromTextureFormat(format, GetActiveColorSpaceValue() != 0);

@@ -57,6 +57,9 @@ public:
     // come from a resource file ("m_StreamData").
     void DropPixelsKeepLayout() { m_Pixels.DropPixels(); }
 
+    // The device's shader capabilities carry the cube-map-array bit.
+    static bool IsSupported();
+
 private:
     void FreeData() { m_Pixels.Free(); }
 

@@ -3,6 +3,8 @@
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
+#include "Runtime/Graphics/Texture/CubemapArray.h"
+#include "Runtime/Graphics/Texture/Texture2DArray.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 
 class GeneratedTexturesTest : public RenderTargetTest
@@ -107,6 +109,54 @@ TEST_F(GeneratedTexturesTest, WithoutThreeDTexturesTheOptionalOnesAreSkipped)
     EXPECT_EQ(GetDefaultTextureIDForDimension(2), GetDefaultTextureIDForDimension(1));
     EXPECT_NE(0u, GetDefaultTextureIDForDimension(4).m_ID);
     EXPECT_EQ(GetDefaultTextureIDForDimension(4), GetDefaultTexEnv(4, false).texture);
+}
+
+TEST_F(GeneratedTexturesTest, ArrayDefaultsAreMadeOnlyWhenTheDeviceHasArrays)
+{
+    struct Case
+    {
+        int32_t arraySlices;
+        bool cubeArrays;
+    };
+    for (const Case& c : {Case{1, false}, Case{256, false}, Case{1, true}, Case{256, true}})
+    {
+        SCOPED_TRACE(c.arraySlices * 10 + c.cubeArrays);
+        GraphicsCaps& caps = GetGraphicsCapsForUpdate();
+        caps.maxTextureArraySlices = c.arraySlices;
+        caps.shaderCaps = c.cubeArrays ? kShaderCapsCubeArray : 0u;
+        InitializeBuiltinTextures();
+        // A device with the cube-array bit but room for no cube of slices: the texture class refuses it.
+        const bool expected[2] = {c.arraySlices > 1, c.cubeArrays && c.arraySlices >= 6};
+        const char* names[2] = {"VuruzDefault2DArray", "VuruzDefaultCubeArray"};
+        for (int32_t dimension : {5, 6})
+        {
+            const TextureID id = GetDefaultTextureIDForDimension(dimension);
+            EXPECT_EQ(id, GetDefaultTexEnv(dimension, false).texture);
+            Texture* found = nullptr;
+            dynamic_array<Object*> objects(kMemTempAlloc);
+            Object::FindObjectsOfType(&TypeRecords::Texture, objects, false);
+            for (Object* object : objects)
+                if (std::strcmp(object->GetName(), names[dimension - 5]) == 0)
+                    found = static_cast<Texture*>(object);
+            if (!expected[dimension - 5])
+            {
+                EXPECT_EQ(0u, id.m_ID) << dimension;
+                EXPECT_EQ(nullptr, found) << dimension;
+                continue;
+            }
+            ASSERT_NE(nullptr, found) << dimension;
+            EXPECT_EQ(found->GetTextureID(), id.m_ID) << dimension;
+            EXPECT_EQ(dimension, found->GetDimension());
+            EXPECT_EQ(61, found->GetHideFlags());
+            const uint8_t* data = dimension == 5 ? static_cast<Texture2DArray*>(found)->GetData()
+                                                 : static_cast<CubemapArray*>(found)->GetData();
+            const size_t bytes = dimension == 5 ? 4u : 6u * 4u;
+            for (size_t i = 0; i < bytes; ++i)
+                ASSERT_EQ(128, data[i]) << dimension << ", byte " << i;
+        }
+        CleanupBuiltinTextures();
+        DeleteAllObjects();
+    }
 }
 
 TEST_F(GeneratedTexturesTest, ASecondCallCreatesNothing)

@@ -1,5 +1,6 @@
 #include "Tests/Runtime/Graphics/RenderTargetTestSupport.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/Graphics/Texture/CubemapArray.h"
 
 TEST_F(RenderTargetTest, NewTextureHasTheDefaultDescriptionAndIsNotCreated)
 {
@@ -30,6 +31,7 @@ TEST_F(RenderTargetTest, CreationRefusalsLogTheirMessageAndLeaveTheTextureNotCre
          "RenderTexture.Create failed: cube maps must be power of two and width must match height"},
         {64, 64, 3, 2, true, "RenderTexture.Create failed: 3D textures with depth are not supported."},
         {64, 64, 5, 0, false, "RenderTexture.Create failed: 2DArray textures are not supported."},
+        {64, 64, 6, 0, false, "RenderTexture.Create failed: CubeArray textures are not supported."},
     };
     GetGraphicsCapsForUpdate().maxRenderTextureSize = 2048;
     for (const Case& c : cases)
@@ -50,6 +52,29 @@ TEST_F(RenderTargetTest, CreationRefusalsLogTheirMessageAndLeaveTheTextureNotCre
         EXPECT_EQ(0, RenderTexture::GetCreatedMemory());
         DeleteObject(&texture);
     }
+}
+
+TEST_F(RenderTargetTest, ArrayTexturesAreCreatedOnDevicesWhoseCapabilitiesHaveThem)
+{
+    GraphicsCaps& caps = GetGraphicsCapsForUpdate();
+    caps.maxTextureArraySlices = 256;
+    caps.shaderCaps |= kShaderCapsCubeArray;
+    for (int32_t dimension : {5, 6})
+    {
+        SCOPED_TRACE(dimension);
+        RenderTexture& texture = NewRenderTexture();
+        texture.SetWidth(64);
+        texture.SetHeight(64);
+        texture.SetDimension(dimension);
+        texture.SetVolumeDepth(4);
+        texture.SetDepthFormat(0);
+        EXPECT_TRUE(texture.Create());
+        EXPECT_TRUE(texture.IsCreated());
+        ASSERT_NE(nullptr, texture.GetColorSurface());
+        EXPECT_EQ(dimension, texture.GetColorSurface()->dimension);
+        DeleteObject(&texture);
+    }
+    EXPECT_TRUE(m_Log.Entries().empty());
 }
 
 TEST_F(RenderTargetTest, OversizedPowerOfTwoSidesAreHalvedSilently)
@@ -217,8 +242,10 @@ TEST_F(RenderTargetTest, GrabPixelsClampsTheRectangleIntoTheRightSurface)
         RenderTextureDesc desc = texture.GetDesc();
         desc.memorylessMode = c.memoryless;
         texture.SetRenderTextureDesc(desc);
+        const uint32_t grabsBefore = m_Device.GetFrameStats().draws.grabs;
         texture.GrabPixels(c.x, c.y, c.width, c.height);
         ASSERT_TRUE(texture.IsCreated());
+        EXPECT_EQ(grabsBefore + (c.grabbed ? 1u : 0u), m_Device.GetFrameStats().draws.grabs);
         if (!c.grabbed)
         {
             EXPECT_TRUE(m_Device.grabRects.empty());

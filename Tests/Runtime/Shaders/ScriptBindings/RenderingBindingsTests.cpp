@@ -34,6 +34,7 @@ protected:
             DeleteObject(object);
         SetGfxDevice(nullptr);
         SetRealGfxDevice(nullptr);
+        ResetGraphicsCaps();
     }
     // A managed object for a creation call to bind; the bindings take its class on trust.
     static ScriptingObjectPtr NewWrapper() { return scripting_object_new(VO2ROD_CLASS(VuruzEngine_Object)); }
@@ -124,4 +125,65 @@ TEST_F(RenderingBindingsTest, Texture2DCreationLeavesNothingBehindWhenItFails)
     EXPECT_EQ(8, texture->GetDataWidth());
     EXPECT_EQ(4, texture->GetDataHeight());
     EXPECT_EQ(1, texture->GetColorSpace());
+}
+
+TEST_F(RenderingBindingsTest, ScriptsSizeDescribeCreateAndActivateRenderTextures)
+{
+    GraphicsCaps& caps = GetGraphicsCapsForUpdate();
+    for (uint32_t& usage : caps.formatUsage)
+        usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageRender);
+    caps.npotRenderTextureSupport = 2;
+    caps.maxRenderTextureSize = 4096;
+
+    ScriptingObjectPtr wrapper = NewWrapper();
+    InternalCalls::RenderTexture_Internal_Create(wrapper);
+    RenderTexture* texture = Keep<RenderTexture>(wrapper);
+    ASSERT_NE(nullptr, texture);
+    InternalCalls::RenderTexture_set_width(wrapper, 96);
+    InternalCalls::RenderTexture_set_height(wrapper, 40);
+    InternalCalls::RenderTexture_set_format(wrapper, 2);
+    InternalCalls::RenderTexture_SetSRGBReadWrite(wrapper, 1);
+    EXPECT_EQ(96, InternalCalls::RenderTexture_get_width(wrapper));
+    EXPECT_EQ(40, InternalCalls::RenderTexture_get_height(wrapper));
+    RenderTextureDesc read;
+    InternalCalls::RenderTexture_GetDescriptor_Injected(wrapper, &read);
+    EXPECT_EQ(texture->GetDesc(), read);
+    EXPECT_EQ(2, read.colorFormat);
+    EXPECT_NE(0u, read.flags & kRTCreationSRGB);
+
+    ASSERT_EQ(1, InternalCalls::RenderTexture_Create(wrapper));
+    EXPECT_TRUE(texture->IsCreated());
+    {
+        LogRecordCollector log;
+        InternalCalls::RenderTexture_set_width(wrapper, 128);
+        ASSERT_EQ(1u, log.Entries().size());
+        EXPECT_EQ("Setting width of already created render texture is not supported!", log.Entries()[0].message);
+    }
+    EXPECT_EQ(96, InternalCalls::RenderTexture_get_width(wrapper));
+
+    // The active texture is the one whose surface the device has bound.
+    m_Device.activeColorSurfaces[0] = texture->GetColorSurface();
+    EXPECT_EQ(wrapper, InternalCalls::RenderTexture_GetActive());
+    m_Device.activeColorSurfaces[0] = nullptr;
+    m_Device.activeDepthSurface = texture->GetDepthSurface();
+    EXPECT_EQ(wrapper, InternalCalls::RenderTexture_GetActive());
+    m_Device.activeDepthSurface = nullptr;
+    EXPECT_EQ(nullptr, InternalCalls::RenderTexture_GetActive());
+
+    // A description set from a script is taken whole and marks the texture as the script's.
+    ScriptingObjectPtr described = NewWrapper();
+    InternalCalls::RenderTexture_Internal_Create(described);
+    RenderTexture* second = Keep<RenderTexture>(described);
+    ASSERT_NE(nullptr, second);
+    RenderTextureDesc desc;
+    desc.width = 0;
+    desc.height = 16;
+    desc.flags = 0;
+    InternalCalls::RenderTexture_SetRenderTextureDescriptor_Injected(described, &desc);
+    EXPECT_EQ(kRTCreationCreatedFromScript, second->GetDesc().flags);
+    LogRecordCollector log;
+    EXPECT_EQ(0, InternalCalls::RenderTexture_Create(described));
+    EXPECT_FALSE(second->IsCreated());
+    ASSERT_EQ(1u, log.Entries().size());
+    EXPECT_EQ("RenderTexture.Create failed: width & height must be larger than 0", log.Entries()[0].message);
 }
