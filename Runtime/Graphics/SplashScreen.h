@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 class SplashScreenSettings;
 class Sprite;
@@ -55,6 +56,22 @@ bool IsDrawingEngineLogoBelow();
 bool HasDrawingMaterial();
 // The texture instance id of the current logo (0 for none).
 int32_t GetCurrentLogoTexture();
+
+// One textured quad of a splash frame: a rectangle in pixels from the screen's bottom-left, its
+// texture coordinates and its final colour (alpha carries the fade). Texture 0 stands for the built-in
+// white texture.
+struct Quad
+{
+    int32_t texture;
+    float x, y, width, height;
+    float u, v, uWidth, vHeight;
+    float color[4];
+};
+// The current frame on a width x height screen, as the state stands (call after Advance): the
+// background quad, then the logos of state 1. linear: colours converted from sRGB.
+void CollectFrameQuads(float width, float height, bool linear, std::vector<Quad>& quads);
+// The colour the frame is cleared to: the background colour, converted when linear; alpha 1.
+void GetClearColor(bool linear, float out[4]);
 
 // The background colour after the overlay opacity (before any linear conversion); alpha 1.
 void AdjustBackgroundColor(const float rgb[3], int32_t logoStyle, float overlayOpacity, float out[4]);

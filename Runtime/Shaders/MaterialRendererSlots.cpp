@@ -17,9 +17,10 @@ RendererMaterialSlots::~RendererMaterialSlots()
 
 Material* RendererMaterialSlots::GetMaterial(int index)
 {
-    if (index < 0 || index >= GetMaterialCount())
+    if (index < 0)
         return nullptr;
-    Material* current = PPtrResolveTyped<Material>(GetMaterialSlot(index).GetInstanceID(), false);
+    Material* current =
+        index < GetMaterialCount() ? PPtrResolveTyped<Material>(GetMaterialSlot(index).GetInstanceID(), false) : nullptr;
     Material* instance = Material::GetInstanceForRenderer(current, *this, false);
     if (instance != current)
         SetMaterialSlot(index, PPtr<Material>(instance));

@@ -20,10 +20,12 @@ public:
     virtual int32_t GetRendererInstanceID() const = 0;
     virtual int GetMaterialCount() const = 0;
     virtual PPtr<Material> GetMaterialSlot(int index) const = 0;
+    // An index beyond the slots grows the list to index + 1 first.
     virtual void SetMaterialSlot(int index, PPtr<Material> material) = 0;
 
-    // renderer.material: this renderer's own instance of the slot's material, made on first use and
-    // stored in the slot. Null for an index outside the slots.
+    // renderer.material: this renderer's own instance of the slot's material (of the default material
+    // for an empty slot or one beyond the list, which then grows), made on first use and stored in the
+    // slot. Null for a negative index.
     Material* GetMaterial(int index);
 
     // Null releases the renderer's block. A block equal (by hash) to the held one changes nothing.

@@ -144,12 +144,16 @@ BundleComponent ReadComponent(const Value& json, const std::string& path)
         CheckKeys(json, path, {"spriteRenderer"});
         const std::string at = Key(path, "spriteRenderer");
         const Value& renderer = JsonObject(*Find(json, "spriteRenderer"), at);
-        CheckKeys(renderer, at, {"color", "sortingOrder"});
+        CheckKeys(renderer, at, {"sprite", "color", "sortingOrder", "flipX", "flipY"});
         component.kind = BundleComponent::kSpriteRenderer;
         component.path = at;
+        if (const Value* sprite = Find(renderer, "sprite"))
+            component.sprite = Text(*sprite, Key(at, "sprite"));
         ReadNumbers(renderer, "color", at, component.color, 4);
         if (const Value* order = Find(renderer, "sortingOrder"))
             component.sortingOrder = IntegerIn(*order, Key(at, "sortingOrder"), -32768, 32767);
+        component.flipX = JsonReading::OptionalBool(renderer, "flipX", at, false);
+        component.flipY = JsonReading::OptionalBool(renderer, "flipY", at, false);
     }
     else
     {
@@ -225,9 +229,36 @@ BundleAnimatorController ReadController(const Value& json, const std::string& pa
     return controller;
 }
 
+BundleTexture ReadTexture(const Value& json, const std::string& path)
+{
+    CheckKeys(JsonObject(json, path), path, {"name", "image"});
+    BundleTexture texture;
+    texture.path = path;
+    texture.name = Text(Require(json, "name", path), Key(path, "name"));
+    texture.image = Text(Require(json, "image", path), Key(path, "image"));
+    return texture;
+}
+
+BundleSprite ReadSprite(const Value& json, const std::string& path)
+{
+    CheckKeys(JsonObject(json, path), path, {"name", "texture", "rect", "pivot", "pixelsPerUnit", "border"});
+    BundleSprite sprite;
+    sprite.path = path;
+    sprite.name = Text(Require(json, "name", path), Key(path, "name"));
+    sprite.texture = Text(Require(json, "texture", path), Key(path, "texture"));
+    sprite.hasRect = Find(json, "rect") != nullptr;
+    ReadNumbers(json, "rect", path, sprite.rect, 4);
+    ReadNumbers(json, "pivot", path, sprite.pivot, 2);
+    ReadNumbers(json, "border", path, sprite.border, 4);
+    sprite.pixelsPerUnit = JsonReading::OptionalNumber(json, "pixelsPerUnit", path, 100);
+    if (!(sprite.pixelsPerUnit > 0))
+        throw JsonError(Key(path, "pixelsPerUnit"), "expected a number above 0");
+    return sprite;
+}
+
 BundleScene ReadScene(const Value& json, const std::string& path)
 {
-    CheckKeys(json, path, {"path", "gameObjects", "animationClips", "animatorControllers"});
+    CheckKeys(json, path, {"path", "gameObjects", "animationClips", "animatorControllers", "textures", "sprites"});
     BundleScene scene;
     scene.path = Text(Require(json, "path", path), Key(path, "path"));
     if (const Value* clips = Find(json, "animationClips"))
@@ -244,6 +275,18 @@ BundleScene ReadScene(const Value& json, const std::string& path)
         const std::string list = Key(path, "animatorControllers");
         for (rapidjson::SizeType i = 0; i < Array(*controllers, list).Size(); ++i)
             scene.animatorControllers.push_back(ReadController((*controllers)[i], Index(list, i)));
+    }
+    if (const Value* textures = Find(json, "textures"))
+    {
+        const std::string list = Key(path, "textures");
+        for (rapidjson::SizeType i = 0; i < Array(*textures, list).Size(); ++i)
+            scene.textures.push_back(ReadTexture((*textures)[i], Index(list, i)));
+    }
+    if (const Value* sprites = Find(json, "sprites"))
+    {
+        const std::string list = Key(path, "sprites");
+        for (rapidjson::SizeType i = 0; i < Array(*sprites, list).Size(); ++i)
+            scene.sprites.push_back(ReadSprite((*sprites)[i], Index(list, i)));
     }
     if (const Value* gameObjects = Find(json, "gameObjects"))
     {

@@ -30,7 +30,8 @@ struct BundleFieldValue
 // A component of a game object, one of
 //   {"script": "PlayerSample.FrameCounter", "fields": {"quitAfterFrames": 0}}   the managed class by its full name
 //   {"animator": {"controller": "Hero", "cullingMode": 0, "updateMode": 0}}    a controller of the scene by name
-//   {"spriteRenderer": {"color": [1, 1, 1, 1], "sortingOrder": 0}}             no sprite yet
+//   {"spriteRenderer": {"sprite": "Box", "color": [1, 1, 1, 1], "sortingOrder": 0, "flipX": false,
+//                       "flipY": false}}                                       a sprite of the scene by name
 struct BundleComponent
 {
     enum Kind
@@ -46,9 +47,12 @@ struct BundleComponent
     std::string controller;
     int32_t cullingMode = 0;
     int32_t updateMode = 0;
-    // SpriteRenderer.
+    // SpriteRenderer; no sprite when the name is empty.
+    std::string sprite;
     float color[4] = {1, 1, 1, 1};
     int32_t sortingOrder = 0;
+    bool flipX = false;
+    bool flipY = false;
     std::string path;
 };
 
@@ -71,15 +75,41 @@ struct BundleAnimatorController
     std::string path;
 };
 
+// A texture of the scene's shared assets: {"name": "Box", "image": "box.png"}, a PNG named relative to
+// the description's folder, stored readable in RGBA32 without mipmaps.
+struct BundleTexture
+{
+    std::string name;
+    std::string image;
+    std::string path;
+};
+
+// A sprite of the scene's shared assets over one of its textures: {"name": "Box", "texture": "Box",
+// "rect": [0, 0, 64, 32], "pivot": [0.5, 0.5], "pixelsPerUnit": 100, "border": [0, 0, 0, 0]}; without a
+// rectangle it covers the whole texture.
+struct BundleSprite
+{
+    std::string name;
+    std::string texture;
+    bool hasRect = false;
+    float rect[4] = {0, 0, 0, 0};
+    float pivot[2] = {0.5f, 0.5f};
+    float pixelsPerUnit = 100;
+    float border[4] = {0, 0, 0, 0};
+    std::string path;
+};
+
 struct BundleScene
 {
     std::string path;
     std::vector<BundleGameObject> gameObjects;
     // Assets the scene's shared-assets file holds next to its scripts, referred to by name:
-    // "animationClips" in the clip reader's JSON, then "animatorControllers".
+    // "animationClips" in the clip reader's JSON, then "animatorControllers", "textures" and "sprites".
     std::vector<AnimationClipDescription> animationClips;
     std::vector<std::string> animationClipPaths;
     std::vector<BundleAnimatorController> animatorControllers;
+    std::vector<BundleTexture> textures;
+    std::vector<BundleSprite> sprites;
 };
 
 // The readable source of a player bundle. Unset settings keep the managers' reset values.
@@ -97,6 +127,9 @@ struct BundleDescription
     std::vector<std::string> managedImagePaths;
     // In build order: scene i becomes "level<i>".
     std::vector<BundleScene> scenes;
+    // Where relative image names start (the description's folder, with its trailing slash); not part
+    // of the JSON.
+    std::string sourceFolder;
 };
 
 // Fills the description from its JSON text. False with a message that starts with the JSON path of

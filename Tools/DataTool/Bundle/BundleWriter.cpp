@@ -43,6 +43,8 @@
 #include "Tools/DataTool/PreloadData/PreloadDataWriter.h"
 #include "Tools/DataTool/ScopedReferenceHook.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
+#include "Tools/DataTool/Sprites/SpriteWriter.h"
+#include "Tools/DataTool/Textures/Texture2DWriter.h"
 
 namespace fs = std::filesystem;
 
@@ -274,8 +276,16 @@ struct LevelObject
     int16_t scriptIndex;
 };
 
+// A sprite of the shared-assets file. Nothing of it is loaded in the tool: renderers name it by a
+// placeholder instance ID, which the level stores as the reference into the shared assets.
+struct SceneSprite
+{
+    SpriteDescription description;
+    int32_t placeholderID;
+};
+
 // One scene's files: the level's objects, and what its shared-assets file holds: the scripts (one
-// asset per class), then the clips and controllers.
+// asset per class), then the clips and controllers, then the textures and the sprites over them.
 struct SceneFiles
 {
     std::vector<LevelObject> levelObjects;
@@ -283,9 +293,17 @@ struct SceneFiles
     std::vector<AnimationClip*> clips;
     std::vector<AnimatorController*> controllers;
     std::vector<std::string> controllerNames;
+    std::vector<Texture2DDescription> textures;
+    std::vector<SceneSprite> sprites;
     std::string sharedAssetsName;
 
-    bool HasSharedAssets() const { return !scripts.empty() || !clips.empty() || !controllers.empty(); }
+    bool HasSharedAssets() const
+    {
+        return !scripts.empty() || !clips.empty() || !controllers.empty() || !textures.empty() || !sprites.empty();
+    }
+    // Live objects first, then the textures and sprites written from their descriptions.
+    int64_t TextureLocalID(size_t index) const;
+    int64_t SpriteLocalID(size_t index) const { return TextureLocalID(textures.size() + index); }
     // The shared-assets file's objects after its preload data, in order.
     std::vector<Object*> SharedObjects() const
     {
@@ -299,6 +317,11 @@ struct SceneFiles
 int64_t SharedLocalID(size_t index)
 {
     return kPreloadDataLocalID + 1 + static_cast<int64_t>(index);
+}
+
+int64_t SceneFiles::TextureLocalID(size_t index) const
+{
+    return SharedLocalID(scripts.size() + clips.size() + controllers.size() + index);
 }
 
 MonoScript& ScriptOfScene(SceneFiles& files, MadeObjects& made, ScriptingClassPtr klass, int16_t& index)
@@ -369,13 +392,76 @@ void AddAnimator(const BundleComponent& component, GameObject& gameObject, Scene
 void AddSpriteRenderer(const BundleComponent& component, GameObject& gameObject, SceneFiles& files, MadeObjects& made,
                        int64_t& nextLocalID)
 {
+    const SceneSprite* sprite = nullptr;
+    if (!component.sprite.empty())
+    {
+        for (const SceneSprite& candidate : files.sprites)
+            if (candidate.description.name == component.sprite)
+                sprite = &candidate;
+        if (sprite == nullptr)
+            throw BundleError(component.path + ".sprite", "no sprite '" + component.sprite + "' in the scene");
+    }
     SpriteRenderer& renderer = made.Add(Make<SpriteRenderer>());
     // One slot: the player gives it the default sprite material.
     renderer.SetMaterialCount(1);
     renderer.SetColor(ColorRGBAf(component.color[0], component.color[1], component.color[2], component.color[3]));
     renderer.SetSortingOrder(static_cast<int16_t>(component.sortingOrder));
+    renderer.SetFlipX(component.flipX);
+    renderer.SetFlipY(component.flipY);
+    if (sprite != nullptr)
+        renderer.SetStoredSpriteID(sprite->placeholderID);
     gameObject.AppendComponentPair(renderer);
     files.levelObjects.push_back(LevelObject{&renderer, nextLocalID++, -1});
+}
+
+std::string ImagePath(const std::string& image, const std::string& sourceFolder)
+{
+    return image.compare(0, 1, "/") == 0 ? image : sourceFolder + image;
+}
+
+void MakeTexturesAndSprites(const BundleScene& scene, const std::string& sourceFolder, SceneFiles& files)
+{
+    std::vector<std::string> textureNames;
+    for (const BundleTexture& described : scene.textures)
+    {
+        if (std::find(textureNames.begin(), textureNames.end(), described.name) != textureNames.end())
+            throw BundleError(described.path + ".name", "a second texture named '" + described.name + "'");
+        Texture2DDescription texture;
+        texture.name = described.name;
+        std::string error;
+        if (!ReadPNGIntoDescription(ImagePath(described.image, sourceFolder), texture, error))
+            throw BundleError(described.path + ".image", error);
+        textureNames.push_back(described.name);
+        files.textures.push_back(std::move(texture));
+    }
+    for (const BundleSprite& described : scene.sprites)
+    {
+        for (const SceneSprite& earlier : files.sprites)
+            if (earlier.description.name == described.name)
+                throw BundleError(described.path + ".name", "a second sprite named '" + described.name + "'");
+        const auto named = std::find(textureNames.begin(), textureNames.end(), described.texture);
+        if (named == textureNames.end())
+            throw BundleError(described.path + ".texture", "no texture '" + described.texture + "' in the scene");
+        const size_t textureIndex = static_cast<size_t>(named - textureNames.begin());
+        const Texture2DDescription& texture = files.textures[textureIndex];
+        SpriteDescription sprite;
+        sprite.name = described.name;
+        sprite.rect = described.hasRect ? Rectf{described.rect[0], described.rect[1], described.rect[2], described.rect[3]}
+                                        : Rectf{0, 0, float(texture.width), float(texture.height)};
+        const Rectf& rect = sprite.rect;
+        if (!(rect.x >= 0 && rect.y >= 0 && rect.width > 0 && rect.height > 0 &&
+              rect.x + rect.width <= float(texture.width) && rect.y + rect.height <= float(texture.height)))
+            throw BundleError(described.path + ".rect", "expected a rectangle inside the texture's " +
+                                                            std::to_string(texture.width) + " x " +
+                                                            std::to_string(texture.height) + " pixels");
+        sprite.pivot = Vector2f(described.pivot[0], described.pivot[1]);
+        sprite.pixelsPerUnit = described.pixelsPerUnit;
+        sprite.border = Vector4f(described.border[0], described.border[1], described.border[2], described.border[3]);
+        sprite.texture = LocalSerializedObjectIdentifier{0, files.TextureLocalID(textureIndex)};
+        sprite.textureWidth = texture.width;
+        sprite.textureHeight = texture.height;
+        files.sprites.push_back(SceneSprite{std::move(sprite), AllocateRuntimeID()});
+    }
 }
 
 void MakeSceneAssets(const BundleScene& scene, SceneFiles& files, MadeObjects& made)
@@ -444,6 +530,7 @@ SceneFiles MakeScene(const BundleDescription& description, const BundleScene& sc
     SceneFiles files;
     files.sharedAssetsName = "sharedassets" + std::to_string(index) + ".assets";
     MakeSceneAssets(scene, files, made);
+    MakeTexturesAndSprites(scene, description.sourceFolder, files);
     int64_t nextLocalID = 1;
     std::vector<std::pair<const BundleGameObject*, GameObject*>> gameObjects;
     for (const BundleGameObject& described : scene.gameObjects)
@@ -473,6 +560,8 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
         level.externals.push_back(ExternalEntry{"", Hash128Words(), 0, files.sharedAssetsName});
         for (size_t i = 0; i < shared.size(); ++i)
             references[shared[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{1, SharedLocalID(i)};
+        for (size_t i = 0; i < files.sprites.size(); ++i)
+            references[files.sprites[i].placeholderID] = LocalSerializedObjectIdentifier{1, files.SpriteLocalID(i)};
         for (size_t i = 0; i < files.scripts.size(); ++i)
             level.scriptReferences.push_back(ScriptReferenceEntry{1, SharedLocalID(i)});
     }
@@ -497,12 +586,20 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
         preload.assets.push_back(LocalSerializedObjectIdentifier{0, SharedLocalID(i)});
         own[shared[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{0, SharedLocalID(i)};
     }
+    for (size_t i = 0; i < files.textures.size() + files.sprites.size(); ++i)
+        preload.assets.push_back(LocalSerializedObjectIdentifier{0, files.TextureLocalID(i)});
     std::string error;
     if (!AddPreloadData(sharedFile, preload, &error))
         throw BundleError(error);
     StoredReferences stored(own);
     for (size_t i = 0; i < shared.size(); ++i)
         if (!sharedFile.AddLiveObject(SharedLocalID(i), *shared[i], &error))
+            throw BundleError(error);
+    for (size_t i = 0; i < files.textures.size(); ++i)
+        if (!AddTexture2DObject(sharedFile, files.TextureLocalID(i), files.textures[i], &error))
+            throw BundleError(error);
+    for (size_t i = 0; i < files.sprites.size(); ++i)
+        if (!AddSpriteObject(sharedFile, files.SpriteLocalID(i), files.sprites[i].description, &error))
             throw BundleError(error);
     WriteFile(sharedFile, data / files.sharedAssetsName);
 }
@@ -602,6 +699,7 @@ void WriteData(const BundleDescription& description, const fs::path& data)
     if (!WriteManagedMetadata(managed.string(), MetadataImages(description), error))
         throw BundleError(error);
     StartEngine(managed.string());
+    AllowEveryTextureOnWrite();
 
     // The made objects go first: their scripts and instances give their caches back to the manager.
     GlobalGameManagersWriter managers;

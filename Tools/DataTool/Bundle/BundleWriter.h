@@ -4,16 +4,17 @@
 struct BundleDescription;
 
 // Writes "<bundle folder>/Data" from the description: "globalgamemanagers" and
-// "globalgamemanagers.assets", "level<i>" per scene, "sharedassets<i>.assets" with the script assets
-// of each scene that has scripts, "boot.config" when the description gives lines, and
-// "Managed/Metadata/global-metadata.dat". The metadata lists the core library, the engine's facade
-// and core module, and the description's managed images, as compiled into this program: the program
-// that runs the bundle must compile in the same managed code.
+// "globalgamemanagers.assets", "level<i>" per scene, "sharedassets<i>.assets" with the scripts, clips,
+// controllers, textures and sprites of each scene that has any, "boot.config" when the description
+// gives lines, and "Managed/Metadata/global-metadata.dat". The metadata lists the core library, the
+// engine's facade and core module, and the description's managed images, as compiled into this
+// program: the program that runs the bundle must compile in the same managed code.
 //
-// Every object body comes from the engine's own transfer of a live object: the managers, game objects
-// with their Transform, script components with their managed instance (the described field values set
-// on it) and the script assets. Scene files refer to the scripts of their shared-assets file, and the
-// scripting manager lists every script, under the plain file names the scene loader opens.
+// Every object body comes from the engine's own transfer: of a live object for the managers, game
+// objects with their Transform, script components with their managed instance (the described field
+// values set on it) and the script assets; of the writers' descriptions for textures and sprites.
+// Scene files refer to the scripts and sprites of their shared-assets file, and the scripting
+// manager lists every script, under the plain file names the scene loader opens.
 //
 // The folder is written under a temporary name beside it and renamed into place only when complete;
 // on failure nothing is left behind and an existing "Data" is untouched. Starts the managed runtime

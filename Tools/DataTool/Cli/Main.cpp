@@ -229,12 +229,7 @@ int WriteTexture2D(int argc, char** argv)
     InitializeObjectUnit();
     RegisterNativeClassesByModule();
     TypeManager::Get().InitializeAllTypes();
-    // The tool writes for every platform: no format is refused for want of sampling support, and the
-    // stored mip chain is the image's own (a device without non-power-of-two support would lengthen it).
-    GraphicsCaps& caps = GetGraphicsCapsForUpdate();
-    for (uint32_t& usage : caps.formatUsage)
-        usage |= 1u << GraphicsCaps::kFormatUsageSample;
-    caps.npotSupport = 2;
+    AllowEveryTextureOnWrite();
     Texture2DDescription description;
     description.name = "Texture2D";
     std::string png, raw, error;
@@ -403,10 +398,8 @@ int WriteLayeredTexture(int argc, char** argv)
     RegisterNativeClassesByModule();
     TypeManager::Get().InitializeAllTypes();
     // As for 2D textures, the tool writes for every platform: every kind and size a device may take.
+    AllowEveryTextureOnWrite();
     GraphicsCaps& caps = GetGraphicsCapsForUpdate();
-    for (uint32_t& usage : caps.formatUsage)
-        usage |= 1u << GraphicsCaps::kFormatUsageSample;
-    caps.npotSupport = 2;
     caps.maxTextureSize = 16384;
     caps.maxTextureArraySlices = 2048;
     caps.shaderCaps |= 0x2000;
@@ -479,6 +472,8 @@ int WriteBundleFolder(int argc, char** argv)
         error = "cannot read '" + description + "'";
     else if (ReadBundleDescription(text, bundle, error))
     {
+        const size_t slash = description.find_last_of('/');
+        bundle.sourceFolder = slash == std::string::npos ? std::string() : description.substr(0, slash + 1);
         // The engine's start-up inside the tool reports every class this build lacks; the bundle's
         // own faults come back as the message below.
         FILE* quiet = std::fopen("/dev/null", "w");

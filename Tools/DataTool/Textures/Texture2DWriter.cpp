@@ -4,6 +4,7 @@
 #include <iterator>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
@@ -15,6 +16,14 @@ namespace
 {
 constexpr int32_t kTexture2DClassID = 28;
 } // namespace
+
+void AllowEveryTextureOnWrite()
+{
+    GraphicsCaps& caps = GetGraphicsCapsForUpdate();
+    for (uint32_t& usage : caps.formatUsage)
+        usage |= 1u << GraphicsCaps::kFormatUsageSample;
+    caps.npotSupport = 2;
+}
 
 bool ReadPNGIntoDescription(const std::string& path, Texture2DDescription& description, std::string& error)
 {

@@ -29,6 +29,9 @@ struct Texture2DDescription
     std::string resourcePath;
 };
 
+// The tool writes for every platform: every format counts as sampled, and the stored mip chain is the
+// image's own (a device without non-power-of-two support would lengthen it). Call before making bodies.
+void AllowEveryTextureOnWrite();
 // Size and pixels from a PNG file, decoded by the engine's own decoder and converted to the
 // description's format (uncompressed formats only).
 bool ReadPNGIntoDescription(const std::string& path, Texture2DDescription& description, std::string& error);

@@ -4,11 +4,8 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/PageAllocatorCursor.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
-#include "Runtime/Camera/RenderNodeQueuePrepare.h"
-#include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/GfxDevice/DynamicBatchMeshData.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -16,7 +13,6 @@
 #include "Runtime/GfxDevice/InstancingBuiltins.h"
 #include "Runtime/GfxDevice/InstancingProperties.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
-#include "Runtime/Graphics/RendererUpdateManager.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRenderData.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
@@ -29,6 +25,7 @@
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fixtures/Renderers/RendererNodeBuilding.h"
 #include "Tests/Runtime/Graphics/Renderer/RendererTestSupport.h"
 
 namespace
@@ -491,20 +488,7 @@ TEST_F(SpriteNodeDrawTest, SpriteRendererNodesCarryTheDrawsAndHoldBothRecordsUnt
     renderer.SetColor(ColorRGBAf(1, 0.2f, 0.6f, 0.4f));
 
     RenderNodeQueue queue(kMemTempJobAlloc);
-    RendererRegistry& registry = GetRendererRegistry();
-    GetRendererUpdateManager().ProcessAllTransformChanges(&registry);
-    std::vector<int32_t> indices;
-    for (int32_t i = 0; i < registry.GetEntryCount(); ++i)
-        indices.push_back(i);
-    VisibleIndexList lists[kVisibleListCount] = {};
-    RendererSourceList sources[kVisibleListCount] = {};
-    lists[0] =
-        VisibleIndexList{indices.data(), static_cast<int32_t>(indices.size()), static_cast<int32_t>(indices.size())};
-    sources[0] = RendererSourceList{registry.GetBounds(), registry.GetEntries(),
-                                    static_cast<uint64_t>(registry.GetEntryCount())};
-    FinishPrepareRenderNodes(PrepareRenderNodes(queue, lists, sources, nullptr, 0, 0, nullptr),
-                             RenderNodeRequests{nullptr, 0});
-    ASSERT_EQ(1u, queue.rendererNodeCount);
+    ASSERT_EQ(1u, BuildNodesOfAllRenderers(queue));
 
     const RenderNode& node = queue.GetNode(0);
     EXPECT_EQ(&DrawSpriteNode, node.drawNode);

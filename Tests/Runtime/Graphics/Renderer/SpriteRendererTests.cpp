@@ -2,13 +2,9 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Allocator/PageAllocatorCursor.h"
-#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/GfxDevice/GfxRenderStates.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
-#include "Runtime/Camera/RenderNodeQueuePrepare.h"
-#include "Runtime/Camera/RendererRegistry.h"
-#include "Runtime/Graphics/RendererUpdateManager.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Graphics/SpriteRendererAnimationBinding.h"
@@ -18,6 +14,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Transform/Transform.h"
+#include "Tests/Fixtures/Renderers/RendererNodeBuilding.h"
 #include "Tests/Runtime/Graphics/Renderer/RendererTestSupport.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Renderers/SpriteRendererWriter.h"
@@ -57,28 +54,8 @@ protected:
         return *gameObject.QueryComponent<SpriteRenderer>();
     }
 
-    // The nodes the registry's renderers make, all taken as visible.
-    static uint32_t BuildNodes(RenderNodeQueue& queue)
-    {
-        RendererRegistry& registry = GetRendererRegistry();
-        GetRendererUpdateManager().ProcessAllTransformChanges(&registry);
-        m_Indices.clear();
-        for (int32_t i = 0; i < registry.GetEntryCount(); ++i)
-            m_Indices.push_back(i);
-        VisibleIndexList lists[kVisibleListCount] = {};
-        RendererSourceList sources[kVisibleListCount] = {};
-        lists[0] = VisibleIndexList{m_Indices.data(), static_cast<int32_t>(m_Indices.size()),
-                                    static_cast<int32_t>(m_Indices.size())};
-        sources[0] = RendererSourceList{registry.GetBounds(), registry.GetEntries(),
-                                        static_cast<uint64_t>(registry.GetEntryCount())};
-        FinishPrepareRenderNodes(PrepareRenderNodes(queue, lists, sources, nullptr, 0, 0, nullptr),
-                                 RenderNodeRequests{nullptr, 0});
-        return queue.rendererNodeCount;
-    }
-
-    static std::vector<int32_t> m_Indices;
+    static uint32_t BuildNodes(RenderNodeQueue& queue) { return BuildNodesOfAllRenderers(queue); }
 };
-std::vector<int32_t> SpriteRendererTest::m_Indices;
 
 void ExpectBox(const AABB& box, const Vector3f& center, const Vector3f& extent)
 {

@@ -40,7 +40,12 @@ public:
     int32_t GetRendererInstanceID() const override { return id; }
     int GetMaterialCount() const override { return static_cast<int>(slots.size()); }
     PPtr<Material> GetMaterialSlot(int index) const override { return slots[index]; }
-    void SetMaterialSlot(int index, PPtr<Material> material) override { slots[index] = material; }
+    void SetMaterialSlot(int index, PPtr<Material> material) override
+    {
+        if (index >= static_cast<int>(slots.size()))
+            slots.resize(static_cast<size_t>(index) + 1);
+        slots[index] = material;
+    }
 
     int32_t id = 4242;
     std::vector<PPtr<Material>> slots;

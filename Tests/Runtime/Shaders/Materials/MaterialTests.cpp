@@ -211,6 +211,27 @@ TEST_F(MaterialTest, RendererMaterialOutsidePlayModeWarnsOnceAndReturnsOneInstan
     playing.slots[0] = PPtr<Material>(&shared);
     EXPECT_NE(nullptr, playing.GetMaterial(0));
     EXPECT_EQ(2u, CountLogged(warning));
+    // Beyond the list the slots grow to the index and the last gets its own default instance.
+    const struct
+    {
+        int count;
+        int index;
+    } beyond[] = {{0, 0}, {1, 2}};
+    for (const auto& c : beyond)
+    {
+        TestRenderer growing(c.count);
+        Material* instance = growing.GetMaterial(c.index);
+        if (instance == nullptr)
+        {
+            ADD_FAILURE() << "no instance for index " << c.index;
+            continue;
+        }
+        EXPECT_EQ(static_cast<size_t>(c.index) + 1, growing.slots.size());
+        EXPECT_EQ(instance, growing.slots[c.index].Dereference());
+        EXPECT_EQ(growing.id, instance->GetOwnerRenderer());
+        EXPECT_EQ(instance, growing.GetMaterial(c.index));
+    }
+    EXPECT_EQ(nullptr, empty.GetMaterial(-1));
     SetIsPlaying(false);
 }
 

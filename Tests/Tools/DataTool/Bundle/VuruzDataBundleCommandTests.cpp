@@ -4,11 +4,17 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/BaseClasses/GlobalGameManager.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/Input/InputManager.h"
@@ -19,6 +25,9 @@
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
 #include "Runtime/Utilities/FileUtilities.h"
+#include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
+#include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fixtures/Renderers/RendererNodeBuilding.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
 namespace
@@ -84,6 +93,54 @@ bool LoadAdditively(int32_t buildIndex)
                nullptr;
 }
 
+// The first scene's one sprite renderer as the player loaded it: its sprite and texture, the pixels the
+// device was given, and the draw of the render node the renderer builds.
+void PrintSpriteScene()
+{
+    dynamic_array<Object*> found(kMemTempAlloc);
+    Object::FindObjectsOfType(SpriteRenderer::GetStaticType(), found, true);
+    std::printf("sprite renderers: %d\n", static_cast<int>(found.size()));
+    if (found.size() != 1)
+        return;
+    SpriteRenderer& renderer = *static_cast<SpriteRenderer*>(found[0]);
+    const Sprite* sprite = renderer.GetCachedSprite();
+    const Texture2D* texture = sprite != nullptr ? static_cast<Texture2D*>(sprite->GetRenderData().texture) : nullptr;
+    if (texture == nullptr)
+        return;
+    std::printf("sprite %s %gx%g, texture %s %dx%d\n", sprite->GetName(), sprite->GetRect().width,
+                sprite->GetRect().height, texture->GetName(), texture->GetDataWidth(), texture->GetDataHeight());
+    RecordingGfxDevice& device = static_cast<RecordingGfxDevice&>(GetGfxDevice());
+    const std::vector<uint8_t>& pixels = device.lastUploadData;
+    if (pixels.size() >= 4)
+        std::printf("uploaded %d bytes, first pixel %d %d %d %d\n", static_cast<int>(pixels.size()), pixels[0],
+                    pixels[1], pixels[2], pixels[3]);
+
+    RenderNodeQueue queue(kMemTempJobAlloc);
+    std::printf("nodes: %u\n", BuildNodesOfAllRenderers(queue));
+    if (queue.rendererNodeCount != 1)
+        return;
+    const RenderNode& node = queue.GetNode(0);
+    std::printf("node at %g %g %g\n", node.worldMatrix.Get(0, 3), node.worldMatrix.Get(1, 3), node.worldMatrix.Get(2, 3));
+    int32_t channels = (1 << kShaderChannelVertex) | (1 << kShaderChannelColor) | (1 << kShaderChannelTexCoord0);
+    node.drawNode(queue, 0, 0, &channels);
+    const CountingDynamicVBO* vbo = static_cast<const CountingDynamicVBO*>(device.GetDynamicVBO());
+    if (vbo == nullptr || vbo->draws.size() != 1 || vbo->draws[0].vertexStride != 24)
+        return;
+    // Position 12 bytes, colour 4, texture coordinates 8.
+    const CountingDynamicVBO::Draw& draw = vbo->draws[0];
+    for (uint32_t v = 0; v < draw.vertexCount; ++v)
+    {
+        const uint8_t* vertex = draw.vertices.data() + v * 24;
+        float xyz[3], uv[2];
+        std::memcpy(xyz, vertex, sizeof(xyz));
+        std::memcpy(uv, vertex + 16, sizeof(uv));
+        // + 0 prints a mirrored zero as 0.
+        std::printf("vertex %g %g %g, uv %g %g, colour %d %d %d %d\n", xyz[0] + 0.0f, xyz[1], xyz[2], uv[0], uv[1],
+                    vertex[12], vertex[13], vertex[14], vertex[15]);
+    }
+    queue.Clear(false);
+}
+
 class VuruzDataBundleCommandTest : public ::testing::Test
 {
 protected:
@@ -97,6 +154,11 @@ protected:
     {
         const std::string input = m_Folder / "bundle.json";
         std::ofstream(input, std::ios::binary) << description;
+        return WriteBundleFrom(input);
+    }
+    // The same from a description file where it is, so that its images are found beside it.
+    int WriteBundleFrom(const std::string& input)
+    {
         const std::string errors = m_Folder / "errors.txt";
         const std::string command = std::string(VURUZ_DATATOOL_PROGRAM) + " bundle '" + BundlePath() + "' '" + input +
                                     "' > /dev/null 2> '" + errors + "'";
@@ -107,8 +169,9 @@ protected:
 
     // Starts the bundle in a fresh child as the player does, loads its first scene (and the scene of
     // that build index additively, when given) and steps that many frames; after each frame the child
-    // prints whether the input manager was asked to quit. Its console goes to ConsoleFile().
-    void RunBundle(int frames, int32_t additiveBuildIndex = -1) const
+    // prints whether the input manager was asked to quit. Its console goes to ConsoleFile(). With an
+    // inspection, graphics start on the recording device and the inspection runs after the frames.
+    void RunBundle(int frames, int32_t additiveBuildIndex = -1, void (*inspect)() = nullptr) const
     {
         const std::string data = DataPath();
         const std::string bundle = BundlePath();
@@ -127,7 +190,15 @@ protected:
                 SetCurrentDirectory(data.c_str());
                 const char* const argv[] = {"player"};
                 if (!PlayerStartScriptingRuntime(managed.c_str(), managed.c_str(), 1, argv) ||
-                    !PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()) || !PlayerInitEngineGraphics())
+                    !PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()))
+                    _exit(1);
+                if (inspect != nullptr)
+                {
+                    RecordingGfxDevice* device = new RecordingGfxDevice();
+                    device->SetDynamicVBOFactory(&CountingDynamicVBO::Create);
+                    SetGfxDevice(device);
+                }
+                if (!PlayerInitEngineGraphics())
                     _exit(1);
                 PrintSettings();
                 // The scene manager made at start-up installs the first scene's load.
@@ -142,6 +213,8 @@ protected:
                     const InputManager* input = GetInputManagerPtr();
                     std::printf("frame %d: %s\n", frame, input != nullptr && input->GetShouldQuit() ? "quit" : "run");
                 }
+                if (inspect != nullptr)
+                    inspect();
                 std::fflush(stdout);
                 _exit(0);
             },
@@ -225,6 +298,63 @@ TEST_F(VuruzDataBundleCommandTest, EachSceneCarriesItsOwnScripts)
     EXPECT_EQ(1, CountOf(console, "FrameCounter: quitting\n")) << console;
     EXPECT_NE(std::string::npos, console.find("frame 1: quit\n")) << console;
     EXPECT_NE(std::string::npos, console.find("settings: splash 1, orientation 3, APIs 16\n")) << console;
+}
+
+// A scene's texture and sprite go into its shared assets and its sprite renderer refers to the sprite:
+// in the player the renderer finds both, the device gets the image's pixels (bottom row first), and the
+// render node it builds draws the sprite's rectangle, flipped in x, with the renderer's colour.
+TEST_F(VuruzDataBundleCommandTest, ASceneSpriteDrawsThroughItsRenderersNode)
+{
+    ASSERT_EQ(0, WriteBundleFrom(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/SpriteScene.json")) << m_Errors;
+    EXPECT_EQ("", m_Errors);
+    RunBundle(1, -1, &PrintSpriteScene);
+    const std::string console = ReadFile(ConsoleFile());
+    EXPECT_NE(std::string::npos, console.find("sprite renderers: 1\n")) << console;
+    EXPECT_NE(std::string::npos, console.find("sprite Box 64x32, texture BoxImage 64x32\n")) << console;
+    // The image's bottom-left pixel: column 0 of its last row (31 * 8 = 248 green).
+    EXPECT_NE(std::string::npos, console.find("uploaded 8192 bytes, first pixel 0 248 200 255\n")) << console;
+    EXPECT_NE(std::string::npos, console.find("nodes: 1\nnode at 1 2 0\n")) << console;
+    // Pivot (0, 0) at 100 pixels per unit: the rectangle is 0.64 x 0.32 units, mirrored to negative x.
+    for (const char* vertex : {"vertex 0 0.32 0, uv 0 1, colour 255 51 153 255\n",
+                               "vertex -0.64 0.32 0, uv 1 1, colour 255 51 153 255\n",
+                               "vertex 0 0 0, uv 0 0, colour 255 51 153 255\n",
+                               "vertex -0.64 0 0, uv 1 0, colour 255 51 153 255\n"})
+        EXPECT_EQ(1, CountOf(console, vertex)) << vertex << console;
+}
+
+// Faults of the sprite fixture's textures, sprites and renderer name their path inside the bundle.
+TEST_F(VuruzDataBundleCommandTest, BadTexturesSpritesAndSpriteReferencesNameTheJsonPath)
+{
+    const std::string fixtures = std::string(VURUZ_FIXTURES_DIR) + "/Bundles/";
+    const std::string scene = Replace(ReadFile(fixtures + "SpriteScene.json"), "\"Box.png\"",
+                                      "\"" + fixtures + "Box.png\"");
+    const std::string missing = m_Folder / "Missing.png";
+    const struct
+    {
+        std::string from;
+        std::string to;
+        std::string message;
+    } cases[] = {
+        {"\"sprite\": \"Box\"", "\"sprite\": \"Crate\"",
+         "error: $.scenes[0].gameObjects[0].components[0].spriteRenderer.sprite: no sprite 'Crate' in the scene\n"},
+        {"\"flipX\": true", "\"flipX\": 1",
+         "error: $.scenes[0].gameObjects[0].components[0].spriteRenderer.flipX: expected true or false\n"},
+        {"\"texture\": \"BoxImage\"", "\"texture\": \"Crate\"",
+         "error: $.scenes[0].sprites[0].texture: no texture 'Crate' in the scene\n"},
+        {"[0, 0, 64, 32]", "[8, 0, 64, 32]",
+         "error: $.scenes[0].sprites[0].rect: expected a rectangle inside the texture's 64 x 32 pixels\n"},
+        {"\"pixelsPerUnit\": 100", "\"pixelsPerUnit\": 0",
+         "error: $.scenes[0].sprites[0].pixelsPerUnit: expected a number above 0\n"},
+        {"\"" + fixtures + "Box.png\"", "\"Missing.png\"",
+         "error: $.scenes[0].textures[0].image: cannot read '" + missing + "'\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(1, WriteBundle(Replace(scene, c.from, c.to)));
+        EXPECT_EQ(c.message, m_Errors);
+        EXPECT_FALSE(IsDirectoryCreated(BundlePath().c_str())) << "a failed bundle is removed";
+    }
 }
 
 // Each bad description fails with one line that names the JSON path, and leaves no bundle behind.
