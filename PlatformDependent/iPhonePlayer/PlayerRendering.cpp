@@ -1,4 +1,5 @@
 #include "PlatformDependent/iPhonePlayer/PlayerRendering.h"
+#include <algorithm>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRendering.h"
@@ -6,16 +7,22 @@
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/HaloManager.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/LightRenderingHooks.h"
+#include "Runtime/Camera/ReflectionProbeAnchorManager.h"
 #include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/RenderLoops/CameraDepthTextures.h"
 #include "Runtime/Camera/RenderLoops/CameraTargetFormats.h"
+#include "Runtime/Camera/RenderLoops/DeferredGBufferPass.h"
 #include "Runtime/Camera/RenderLoops/DeferredLoopHooks.h"
 #include "Runtime/Camera/RenderLoops/LightProbeContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/RendererRegistry.h"
+#include "Runtime/Camera/SceneLightCulling.h"
 #include "Runtime/Camera/Shadows/ForwardShadows.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -23,12 +30,15 @@
 #include "Runtime/Graphics/Format/TextureFormat.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/RendererUpdateManager.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Shaders/ApplyPassGrabTextures.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialSharedData.h"
 #include "Runtime/Shaders/ScriptableRenderPipeline.h"
 #include "Runtime/Shaders/ScriptableRenderPipelineBridge.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderTags.h"
 
 namespace
 {
@@ -239,6 +249,64 @@ void SetCameraStackSettingServices(bool installed)
     SetCameraStackServices(stack);
 }
 
+// The deferred paths give light lists to the nodes they draw forward: transparent queues, and
+// shaders without a pass for the path.
+bool MaterialNeedsForward(const SharedMaterialData* material, int32_t customRenderQueue, int32_t path)
+{
+    Shader* shader = material != nullptr ? material->m_ShaderObject : nullptr;
+    const int32_t queue = customRenderQueue >= 0 ? customRenderQueue : GetShaderRenderQueue(shader, -1);
+    if (queue > kLastOpaqueRenderQueue)
+        return true;
+    const int32_t shaderPath = path == 2 ? kShaderPathLegacyDeferred : kShaderPathDeferredShading;
+    return GetDeferredPathSubShader(shader, kNoReplacementSubShader, shaderPath) < 0;
+}
+
+// The quality level's shadow settings, read anew for each camera since scripts may change the level.
+void CullSceneLightsAndProbes(Camera& camera, const CullingSetup& setup, CullResults& results)
+{
+    SceneLightCullingSettings settings = GetSceneLightCullingSettings();
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    settings.qualityShadows = quality != nullptr ? quality->GetCurrent().shadows : 0;
+    const float qualityDistance = quality != nullptr ? quality->GetCurrent().shadowDistance : 0.0f;
+    settings.shadowDistance = std::min(camera.GetFar(), qualityDistance);
+    settings.nodeHooks.maxRenderTargets = GetGraphicsCaps().maxRenderTargets;
+    settings.nodeHooks.materialNeedsForward = &MaterialNeedsForward;
+    SetSceneLightCullingSettings(settings);
+    CullLightsAndProbesForCamera(camera, setup, results);
+}
+
+void ProcessRendererTransformChanges()
+{
+    if (RendererUpdateManager* manager = GetRendererUpdateManagerPtr())
+        manager->ProcessAllTransformChanges(GetRendererRegistryPtr());
+}
+
+bool BakedShadowmaskMode()
+{
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    return lightmaps != nullptr && lightmaps->GetUseShadowmask() && quality != nullptr &&
+           quality->GetCurrent().shadowmaskMode == 0;
+}
+
+int32_t TagNameToID(const char* name)
+{
+    return ShaderTagNameToID(name);
+}
+
+// What camera culling asks of the layers above it: lights and probes, renderer transforms, probe
+// anchors, the shadow-mask mode and replacement tags.
+void SetCameraCullingServices(bool installed)
+{
+    CameraServices services = GetCameraServices();
+    services.cullLightsAndProbes = installed ? &CullSceneLightsAndProbes : nullptr;
+    services.updateRendererTransforms = installed ? &ProcessRendererTransformChanges : nullptr;
+    services.updateReflectionProbeAnchors = installed ? &UpdateReflectionProbeAnchors : nullptr;
+    services.isBakedShadowmaskMode = installed ? &BakedShadowmaskMode : nullptr;
+    services.shaderTagNameToID = installed ? &TagNameToID : nullptr;
+    SetCameraServices(services);
+}
+
 CameraRenderingHooks s_PreviousCameraHooks;
 } // namespace
 
@@ -269,10 +337,12 @@ void InstallPlayerRendering()
     SetFrameServices(true);
     SetReflectionProbeServices(true);
     SetCameraStackSettingServices(true);
+    SetCameraCullingServices(true);
 }
 
 void RemovePlayerRendering()
 {
+    SetCameraCullingServices(false);
     SetCameraStackSettingServices(false);
     SetReflectionProbeServices(false);
     SetFrameServices(false);

@@ -117,21 +117,25 @@ void Camera::CullWithParameters(const CameraCullRequest& request, CullResults& r
         services.cullLightsAndProbes(*this, setup, results);
     if (!results.rendererCullingFence.IsEmpty())
         SyncFence(results.rendererCullingFence);
-    if (!results.visibilityFilterFence.IsEmpty())
-        SyncFence(results.visibilityFilterFence);
     if (CullingGroupList* groups = GetCullingGroupList())
     {
         // No occlusion data in this system; the groups' spheres are culled by the camera's planes.
         const CullingGroupContext context;
         UpdateCullingGroupsForCamera(*groups, results.cullingParameters, GetInstanceID(), context, JobFence());
     }
-    if (!results.willRenderObjectRenderers.empty())
-        SendOnWillRenderObject(results.willRenderObjectRenderers.data(), results.willRenderObjectRenderers.size());
+    // Visibility messages first, then "OnWillRenderObject" once the post-cull lists are complete.
     if (RendererRegistry* registry = GetRendererRegistryPtr())
         registry->NotifyBecameVisible(results.visibleIndices[kSourceStaticOccluded].indices,
                                       results.visibleIndices[kSourceStaticOccluded].size,
                                       results.visibleIndices[kSourceSceneRenderers].indices,
                                       results.visibleIndices[kSourceSceneRenderers].size);
+    if (!results.visibilityFilterFence.IsEmpty())
+        SyncFence(results.visibilityFilterFence);
+    if (!results.willRenderObjectRenderers.empty())
+        SendOnWillRenderObject(results.willRenderObjectRenderers.data(), results.willRenderObjectRenderers.size());
+    // Those scripts may have moved renderers: their bounds are refreshed before the nodes are built.
+    if (services.updateRendererTransforms != nullptr)
+        services.updateRendererTransforms();
     results.cullingDone = true;
     m_IsCulling = false;
 }

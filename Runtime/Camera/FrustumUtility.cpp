@@ -1,5 +1,7 @@
 #include "Runtime/Camera/FrustumUtility.h"
 #include <cmath>
+#include "Runtime/GfxDevice/DeviceBuiltinValues.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 
 void ExtractFrustumPlanes(const Matrix4x4f& m, Plane planes[kPlaneFrustumCount])
 {
@@ -45,4 +47,17 @@ void GetFrustumCorners(const Matrix4x4f& clipToWorld, Vector3f corners[8])
 bool IsObliqueProjection(const Matrix4x4f& projection)
 {
     return projection.Get(2, 0) != 0.0f || projection.Get(2, 1) != 0.0f;
+}
+
+void UpdateCameraWorldClipPlanes(GfxDevice& device)
+{
+    Matrix4x4f worldToClip = device.GetDeviceProjectionMatrix();
+    MultiplyMatrices4x4(worldToClip, device.GetViewMatrix());
+    Plane planes[kPlaneFrustumCount];
+    ExtractFrustumPlanes(worldToClip, planes);
+    DeviceBuiltinValues& builtins = device.GetBuiltinValuesForUpdate();
+    for (int32_t i = 0; i < kPlaneFrustumCount; ++i)
+        builtins.vectors[kShaderVecCameraWorldClipPlanes0 + i] =
+            Vector4f(planes[i].normal.x, planes[i].normal.y, planes[i].normal.z, planes[i].distance);
+    builtins.dirty = true;
 }

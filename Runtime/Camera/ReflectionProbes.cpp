@@ -10,6 +10,7 @@
 #include "Runtime/Camera/CullingGeometry.h"
 #include "Runtime/Camera/CullingSetup.h"
 #include "Runtime/Camera/ReflectionProbe.h"
+#include "Runtime/Camera/ReflectionProbeAnchorManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RendererSceneSnapshot.h"
 #include "Runtime/Camera/SceneLightCulling.h"
@@ -109,6 +110,9 @@ void CollectVisibleProbes(const CullingParameters& parameters, dynamic_array<Cul
     s_Manager->CopyCullingArrays(boxes, records, defaults);
     for (size_t i = 0; i < boxes.size(); ++i)
     {
+        // Probes in layers the camera does not see reflect nothing in its view.
+        if ((records[i].cullingMask & parameters.cullingMask) == 0)
+            continue;
         const AABB bounds(boxes[i].center, boxes[i].extents);
         if (IntersectAABBPlanes(bounds, parameters.cullingPlanes, parameters.cullingPlaneCount))
             out.push_back(CulledReflectionProbe{bounds, static_cast<int32_t>(i)});
@@ -207,11 +211,27 @@ ReflectionProbes& GetReflectionProbes()
     return *s_Manager;
 }
 
+// The anchor's own cube probe, once the manager has registered it, is the renderer's probe.
+static bool AnchorCubeProbe(int32_t anchorInstanceID, int16_t& managerIndex, int16_t& importance)
+{
+    Object* object = InstanceIDToObject(anchorInstanceID);
+    Transform* anchor = object != nullptr && object->Is<Transform>() ? static_cast<Transform*>(object) : nullptr;
+    GameObject* gameObject = anchor != nullptr ? anchor->GetGameObjectPtr() : nullptr;
+    const ReflectionProbe* probe = gameObject != nullptr ? gameObject->QueryComponent<ReflectionProbe>() : nullptr;
+    if (probe == nullptr || probe->GetProbeType() != ReflectionProbe::kTypeCube || probe->GetManagerIndex() == -1)
+        return false;
+    managerIndex = static_cast<int16_t>(probe->GetManagerIndex());
+    importance = probe->GetImportance();
+    return true;
+}
+
 void CreateReflectionProbes()
 {
     if (s_Manager != nullptr)
         return;
     s_Manager = new ReflectionProbes();
+    CreateReflectionProbeAnchorManager();
+    ReflectionProbeAnchorManager::SetCubeProbeQuery(&AnchorCubeProbe);
     GetGlobalCallbacks().activeSceneChanged.Register(&OnActiveSceneChanged);
     SetReflectionProbeCullingSource(&CollectVisibleProbes);
     SetSnapshotProbeSource(true);
@@ -226,6 +246,8 @@ void DestroyReflectionProbes()
     SetSnapshotProbeSource(false);
     SetReflectionProbeCullingSource(nullptr);
     GetGlobalCallbacks().activeSceneChanged.Unregister(&OnActiveSceneChanged);
+    ReflectionProbeAnchorManager::SetCubeProbeQuery(nullptr);
+    DestroyReflectionProbeAnchorManager();
     delete s_Manager;
     s_Manager = nullptr;
 }

@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Camera/ReflectionProbeAnchorManager.h"
 #include "Runtime/Camera/RenderNodeFill.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Camera/RendererRegistry.h"
@@ -134,8 +135,30 @@ void Renderer::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Vuruz::Component::AwakeFromLoad(mode);
     RefreshSceneRegistration();
+    // A live re-read may have changed the anchor of a renderer already in the scene.
     if (IsInScene())
-        m_PreviousProbeAnchor = 0;
+        SwapProbeAnchorReference();
+}
+
+void Renderer::SetProbeAnchor(int32_t transformID)
+{
+    m_ProbeAnchor = PPtr<Transform>(transformID);
+    if (IsInScene())
+        SwapProbeAnchorReference();
+}
+
+// m_PreviousProbeAnchor is the anchor this renderer holds a reference on while it is in the scene.
+void Renderer::SwapProbeAnchorReference()
+{
+    const int32_t anchor = m_ProbeAnchor.GetInstanceID();
+    if (anchor == m_PreviousProbeAnchor)
+        return;
+    if (ReflectionProbeAnchorManager* anchors = GetReflectionProbeAnchorManagerPtr())
+    {
+        anchors->RemoveAnchorReference(m_PreviousProbeAnchor);
+        anchors->AddAnchorReference(anchor);
+    }
+    m_PreviousProbeAnchor = anchor;
 }
 
 void Renderer::CheckConsistency()
@@ -235,6 +258,8 @@ void Renderer::AddToScene()
     entry.packed &= ~RendererEntry::kLODGroupIndexMask;
     WriteSceneEntryFlags();
     m_LastUpdateFrame = -1;
+    m_PreviousProbeAnchor = 0;
+    SwapProbeAnchorReference();
     if (RendererUpdateManager* manager = GetRendererUpdateManagerPtr())
         manager->AddRenderer(*this);
     if (s_RenderersPerGameObject != nullptr)
@@ -248,6 +273,9 @@ void Renderer::AddToScene()
 
 void Renderer::RemoveFromScene()
 {
+    if (ReflectionProbeAnchorManager* anchors = GetReflectionProbeAnchorManagerPtr())
+        anchors->RemoveAnchorReference(m_PreviousProbeAnchor);
+    m_PreviousProbeAnchor = 0;
     if (RendererUpdateManager* manager = GetRendererUpdateManagerPtr())
         manager->RemoveRenderer(*this);
     if (RendererRegistry* registry = GetRendererRegistryPtr())

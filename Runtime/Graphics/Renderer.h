@@ -110,7 +110,8 @@ public:
     void SetReflectionProbeUsage(uint32_t usage) { SetFlagBits(kReflectionProbeShift, 3, usage); }
     bool IsVisibleInScene() const { return (typeAndFlags & kVisibleBit) != 0; }
     void SetVisibilityEnabled(bool enabled);
-    void SetProbeAnchor(int32_t transformID) { m_ProbeAnchor = PPtr<Transform>(transformID); }
+    // In the scene, the anchor manager's references follow the change.
+    void SetProbeAnchor(int32_t transformID);
     int32_t GetProbeAnchorID() const { return m_ProbeAnchor.GetInstanceID(); }
     void ClearStaticBatchInfo();
 
@@ -141,6 +142,7 @@ protected:
 private:
     void AddToScene();
     void RemoveFromScene();
+    void SwapProbeAnchorReference();
     void WriteSceneEntryFlags();
     bool HandlesWillRenderObject() const;
 

@@ -12,6 +12,7 @@
 #include "Runtime/Camera/RenderLoops/LightScissor.h"
 #include "Runtime/Camera/RenderLoops/LightmapSTState.h"
 #include "Runtime/Camera/RenderLoops/MainLightColorState.h"
+#include "Runtime/Camera/RenderLoops/ReflectionProbeBlend.h"
 #include "Runtime/Camera/RenderLoops/PerDrawParameters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopKeywords.h"
@@ -551,6 +552,8 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
     LightmapSTState lightmapST(batcher);
     MainLightColorState mainLightColor(batcher);
     LightProbeSHState lightProbeSH(batcher, passContext);
+    ReflectionProbeState reflections(batcher);
+    const RendererSceneSnapshot* snapshot = loop.context.cullingOutput;
     ForwardStateKey lastKey = {};
     bool previousWasAdd = false;
     const RenderNodeQueue& queue = *loop.context.nodeQueue;
@@ -614,6 +617,12 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
                 mainColor = Vector4f(color.r, color.g, color.b, color.a);
             }
             mainLightColor.Set(set.mainLight >= 0 ? &mainColor : nullptr, set.mainLightOcclusion);
+            if (snapshot != nullptr)
+            {
+                ReflectionProbePairRecord probes;
+                GetRendererReflectionProbes(*snapshot, node, entry.nodeIndex, probes);
+                reflections.Set(probes);
+            }
         }
         else
         {

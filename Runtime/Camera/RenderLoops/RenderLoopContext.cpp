@@ -19,7 +19,15 @@ namespace
 {
 const uint32_t kCastShadowsOnly = 3;
 
-int32_t ShaderQueue(Shader* shader, int32_t subShader)
+uint32_t SheetInfoOf(const RenderNode& node, int32_t slot)
+{
+    if (node.HasPropertySheetArray())
+        return node.perMaterialPropertySheets[slot].info;
+    return node.propertySheetsInfo;
+}
+} // namespace
+
+int32_t GetShaderRenderQueue(Shader* shader, int32_t subShader)
 {
     const ShaderFormShader* form = shader != nullptr ? shader->GetShaderFormShader() : nullptr;
     if (form == nullptr)
@@ -28,14 +36,6 @@ int32_t ShaderQueue(Shader* shader, int32_t subShader)
         return form->m_RenderQueue;
     return form->GetSubShaderRenderQueue(subShader);
 }
-
-uint32_t SheetInfoOf(const RenderNode& node, int32_t slot)
-{
-    if (node.HasPropertySheetArray())
-        return node.perMaterialPropertySheets[slot].info;
-    return node.propertySheetsInfo;
-}
-} // namespace
 
 void CameraLoopContext::Release()
 {
@@ -232,8 +232,8 @@ void BuildDrawLists(CameraLoopContext& context, Shader* replacementShader, int32
             }
             int32_t renderQueue = material.customRenderQueue;
             if (renderQueue < 0)
-                renderQueue = replacementShader != nullptr ? ShaderQueue(replacementShader, subShader)
-                                                           : ShaderQueue(ownShader, -1);
+                renderQueue = replacementShader != nullptr ? GetShaderRenderQueue(replacementShader, subShader)
+                                                           : GetShaderRenderQueue(ownShader, -1);
             const bool instancing = material.shared->HasFlag(SharedMaterialData::kInstancingVariants);
             entry.shader = replacementShader != nullptr ? replacementShader : ownShader;
             entry.materialSortKey = static_cast<uint32_t>(material.shared->m_OwnerInstanceID) << 20;

@@ -100,6 +100,9 @@ void SetupContextCamera(CameraLoopContext& context, bool hasReplacementShader);
 void ComputeSortDistance(const CameraLoopContext& context, const Vector3f& center, float& outDistanceKey,
                          float& outViewZ, float distanceBias);
 
+// The render queue of a shader's subshader (-1: the shader's own); 2000 without a shader.
+int32_t GetShaderRenderQueue(Shader* shader, int32_t subShader);
+
 // Opaque (queue up to 2500) and transparent entries of every node of the context's queue that is
 // not shadows-only, in queue order. replacementShader may be null.
 void BuildDrawLists(CameraLoopContext& context, Shader* replacementShader, int32_t replacementTag);

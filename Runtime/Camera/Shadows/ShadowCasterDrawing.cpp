@@ -425,6 +425,7 @@ RenderTexture* RenderShadowMaps(ShadowMapJobHeader& header, ShaderPassContext& p
                 const ShadowSplitRecord& split = header.splits[s];
                 device.SetProjectionMatrix(split.projection);
                 device.SetViewMatrix(split.worldToLightView);
+                UpdateCameraWorldClipPlanes(device);
                 const float p10 = device.GetProjectionMatrix()[10];
                 const float k = softBias ? 3.65f : 1.0f;
                 builtins.vectors[kShaderVecLightShadowBias] =
@@ -457,6 +458,7 @@ RenderTexture* RenderShadowMaps(ShadowMapJobHeader& header, ShaderPassContext& p
                 RunLightEvent(light, 0, eventMask, passContext);
             device.SetProjectionMatrix(header.faceProjections[f]);
             device.SetViewMatrix(header.faceViews[f]);
+            UpdateCameraWorldClipPlanes(device);
             RunLightEvent(light, 4, 1u << f, passContext);
             RunSplitJobs(jobs[f], header);
             RunLightEvent(light, 5, 1u << f, passContext);
@@ -469,6 +471,7 @@ RenderTexture* RenderShadowMaps(ShadowMapJobHeader& header, ShaderPassContext& p
         RunLightEvent(light, 0, eventMask, passContext);
         device.SetProjectionMatrix(header.spotProjection);
         device.SetViewMatrix(header.spotView);
+        UpdateCameraWorldClipPlanes(device);
         float scale = caps.doubleDepthBias ? 2.0f : 1.0f;
         if (caps.usesReverseZ)
             scale = -scale;

@@ -150,7 +150,8 @@ TEST_F(CameraTest, CullRunsItsStepsInOrderWithTheCamerasReplacementShader)
     camera.SetReplacementShader(&shader, "RenderType");
     CullResults results;
     camera.Cull(results, 0);
-    EXPECT_EQ((std::vector<std::string>{"transforms", "anchors", "lod", "sources", "lights"}), s_Steps);
+    // The second transform refresh picks up what the visibility scripts moved.
+    EXPECT_EQ((std::vector<std::string>{"transforms", "anchors", "lod", "sources", "lights", "transforms"}), s_Steps);
     EXPECT_EQ(&shader, results.replacementShader);
     EXPECT_EQ(77, results.replacementTag);
 }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <algorithm>
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/GameObject.h"
@@ -66,7 +65,7 @@ TEST_F(SceneRenderingTest, OnlyVisibleRenderersThatAskHearOnWillRenderObject)
     Camera& camera = NewCamera("Cam");
     CullResults results;
     camera.Cull(results, 0);
-    std::sort(asks.messages.begin(), asks.messages.end());
+    // Visibility first: "OnWillRenderObject" comes after the after-culling callbacks.
     EXPECT_EQ((Messages{"OnBecameVisible", "OnWillRenderObject"}), asks.messages);
     EXPECT_EQ(Messages{"OnBecameVisible"}, silent.messages);
     EXPECT_TRUE(hidden.messages.empty());

@@ -155,6 +155,28 @@ BundleComponent ReadComponent(const Value& json, const std::string& path)
         component.flipX = JsonReading::OptionalBool(renderer, "flipX", at, false);
         component.flipY = JsonReading::OptionalBool(renderer, "flipY", at, false);
     }
+    else if (Find(json, "light") != nullptr)
+    {
+        CheckKeys(json, path, {"light"});
+        const std::string at = Key(path, "light");
+        const Value& light = JsonObject(*Find(json, "light"), at);
+        CheckKeys(light, at, {"type", "color", "intensity", "range", "spotAngle", "shadows"});
+        component.kind = BundleComponent::kLight;
+        component.path = at;
+        // Spot, directional, point, and the two area shapes.
+        if (const Value* type = Find(light, "type"))
+            component.lightType = IntegerIn(*type, Key(at, "type"), 0, 4);
+        component.hasColor = Find(light, "color") != nullptr;
+        ReadNumbers(light, "color", at, component.color, 4);
+        const char* const numbers[] = {"intensity", "range", "spotAngle"};
+        std::optional<float>* targets[] = {&component.intensity, &component.range, &component.spotAngle};
+        for (size_t i = 0; i < 3; ++i)
+            if (const Value* number = Find(light, numbers[i]))
+                *targets[i] = JsonReading::Number(*number, Key(at, numbers[i]));
+        // None, hard, soft.
+        if (const Value* shadows = Find(light, "shadows"))
+            component.shadows = IntegerIn(*shadows, Key(at, "shadows"), 0, 2);
+    }
     else
     {
         CheckKeys(json, path, {"script", "fields"});
@@ -256,11 +278,38 @@ BundleSprite ReadSprite(const Value& json, const std::string& path)
     return sprite;
 }
 
+BundleSceneLighting ReadLighting(const Value& json, const std::string& path)
+{
+    JsonObject(json, path);
+    CheckKeys(json, path, {"ambientLight", "fog", "lightProbes"});
+    BundleSceneLighting lighting;
+    if (Find(json, "ambientLight") != nullptr)
+    {
+        lighting.ambientLight.emplace(4, 0.0f);
+        ReadNumbers(json, "ambientLight", path, lighting.ambientLight->data(), 4);
+    }
+    const char* const flags[] = {"fog", "lightProbes"};
+    for (const char* flag : flags)
+        if (const Value* value = Find(json, flag))
+        {
+            if (!value->IsBool())
+                throw JsonError(Key(path, flag), "expected true or false");
+            if (std::strcmp(flag, "fog") == 0)
+                lighting.fog = value->GetBool();
+            else
+                lighting.lightProbes = value->GetBool();
+        }
+    return lighting;
+}
+
 BundleScene ReadScene(const Value& json, const std::string& path)
 {
-    CheckKeys(json, path, {"path", "gameObjects", "animationClips", "animatorControllers", "textures", "sprites"});
+    CheckKeys(json, path, {"path", "gameObjects", "animationClips", "animatorControllers", "textures", "sprites",
+                           "lighting"});
     BundleScene scene;
     scene.path = Text(Require(json, "path", path), Key(path, "path"));
+    if (const Value* lighting = Find(json, "lighting"))
+        scene.lighting = ReadLighting(*lighting, Key(path, "lighting"));
     if (const Value* clips = Find(json, "animationClips"))
     {
         const std::string list = Key(path, "animationClips");

@@ -32,6 +32,7 @@ struct BundleFieldValue
 //   {"animator": {"controller": "Hero", "cullingMode": 0, "updateMode": 0}}    a controller of the scene by name
 //   {"spriteRenderer": {"sprite": "Box", "color": [1, 1, 1, 1], "sortingOrder": 0, "flipX": false,
 //                       "flipY": false}}                                       a sprite of the scene by name
+//   {"light": {"type": 1, "color": [1, 1, 1, 1], "intensity": 1, "range": 10, "spotAngle": 30, "shadows": 0}}
 struct BundleComponent
 {
     enum Kind
@@ -39,6 +40,7 @@ struct BundleComponent
         kScript,
         kAnimator,
         kSpriteRenderer,
+        kLight,
     };
     Kind kind = kScript;
     std::string script;
@@ -53,7 +55,24 @@ struct BundleComponent
     int32_t sortingOrder = 0;
     bool flipX = false;
     bool flipY = false;
+    // Light (and its colour in color): unset values keep the light's reset values.
+    std::optional<int32_t> lightType;
+    bool hasColor = false;
+    std::optional<float> intensity;
+    std::optional<float> range;
+    std::optional<float> spotAngle;
+    std::optional<int32_t> shadows;
     std::string path;
+};
+
+// A scene's lighting managers, {"ambientLight": [r, g, b, a], "fog": false, "lightProbes": true}:
+// its render settings (a given ambient colour is flat ambient) and lightmap settings, and with
+// "lightProbes" a set of five probes in two cells that the lightmap settings name.
+struct BundleSceneLighting
+{
+    std::optional<std::vector<float>> ambientLight;
+    std::optional<bool> fog;
+    bool lightProbes = false;
 };
 
 // A game object; it always gets a Transform (at its local position), then its components in order,
@@ -110,6 +129,8 @@ struct BundleScene
     std::vector<BundleAnimatorController> animatorControllers;
     std::vector<BundleTexture> textures;
     std::vector<BundleSprite> sprites;
+    // Unset: the scene holds no lighting managers and the player makes them with their reset values.
+    std::optional<BundleSceneLighting> lighting;
 };
 
 // The readable source of a player bundle. Unset settings keep the managers' reset values.

@@ -23,6 +23,10 @@
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/PersistentManagerHooks.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -39,6 +43,7 @@
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tools/DataTool/Bundle/BundleDescription.h"
 #include "Tools/DataTool/GameManagers/GlobalGameManagersWriter.h"
+#include "Tools/DataTool/Lighting/SceneLightingWriter.h"
 #include "Tools/DataTool/ManagedMetadataWriter.h"
 #include "Tools/DataTool/PreloadData/PreloadDataWriter.h"
 #include "Tools/DataTool/ScopedReferenceHook.h"
@@ -464,6 +469,55 @@ void MakeTexturesAndSprites(const BundleScene& scene, const std::string& sourceF
     }
 }
 
+void AddLight(const BundleComponent& component, GameObject& gameObject, SceneFiles& files, MadeObjects& made,
+              int64_t& nextLocalID)
+{
+    Light& light = made.Add(Make<Light>());
+    if (component.lightType)
+        light.SetType(*component.lightType);
+    if (component.hasColor)
+        light.SetColor(ColorRGBAf(component.color[0], component.color[1], component.color[2], component.color[3]));
+    if (component.intensity)
+        light.SetIntensity(*component.intensity);
+    if (component.range)
+        light.SetRange(*component.range);
+    if (component.spotAngle)
+        light.SetSpotAngle(*component.spotAngle);
+    if (component.shadows)
+    {
+        light.UnshareLightData();
+        light.GetLightData().m_Shadows.m_Type = *component.shadows;
+    }
+    gameObject.AppendComponentPair(light);
+    files.levelObjects.push_back(LevelObject{&light, nextLocalID++, -1});
+}
+
+// The scene's render and lightmap settings, and the probes the lightmap settings name, in the level
+// file next to its game objects.
+void AddSceneLighting(const BundleSceneLighting& lighting, SceneFiles& files, MadeObjects& made, int64_t& nextLocalID)
+{
+    RenderSettings& render = made.Add(Make<RenderSettings>());
+    if (lighting.ambientLight)
+    {
+        const std::vector<float>& c = *lighting.ambientLight;
+        const ColorRGBAf ambient(c[0], c[1], c[2], c[3]);
+        render.SetAmbientColors(ambient, ambient, ambient);
+        // Flat ambient: the sky colour alone.
+        render.SetAmbientMode(3);
+    }
+    if (lighting.fog)
+        render.SetUseFog(*lighting.fog);
+    LightmapSettings& lightmaps = made.Add(Make<LightmapSettings>());
+    files.levelObjects.push_back(LevelObject{&render, nextLocalID++, -1});
+    files.levelObjects.push_back(LevelObject{&lightmaps, nextLocalID++, -1});
+    if (!lighting.lightProbes)
+        return;
+    LightProbes& probes = made.Add(Make<LightProbes>());
+    MakeFiveProbeSet(probes);
+    lightmaps.SetLightProbesID(probes.GetInstanceID());
+    files.levelObjects.push_back(LevelObject{&probes, nextLocalID++, -1});
+}
+
 void MakeSceneAssets(const BundleScene& scene, SceneFiles& files, MadeObjects& made)
 {
     std::vector<std::string> clipNames;
@@ -533,6 +587,8 @@ SceneFiles MakeScene(const BundleDescription& description, const BundleScene& sc
     MakeTexturesAndSprites(scene, description.sourceFolder, files);
     int64_t nextLocalID = 1;
     std::vector<std::pair<const BundleGameObject*, GameObject*>> gameObjects;
+    if (scene.lighting)
+        AddSceneLighting(*scene.lighting, files, made, nextLocalID);
     for (const BundleGameObject& described : scene.gameObjects)
         MakeHierarchy(described, nullptr, files, made, nextLocalID, gameObjects);
     for (const auto& entry : gameObjects)
@@ -542,6 +598,8 @@ SceneFiles MakeScene(const BundleDescription& description, const BundleScene& sc
                 AddAnimator(component, *entry.second, files, made, nextLocalID);
             else if (component.kind == BundleComponent::kSpriteRenderer)
                 AddSpriteRenderer(component, *entry.second, files, made, nextLocalID);
+            else if (component.kind == BundleComponent::kLight)
+                AddLight(component, *entry.second, files, made, nextLocalID);
             else
                 AddScriptComponent(description, component, *entry.second, files, made, nextLocalID);
         }

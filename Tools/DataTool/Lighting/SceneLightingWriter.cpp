@@ -60,7 +60,11 @@ SceneLightingWriter::~SceneLightingWriter()
 
 void SceneLightingWriter::MakeFiveProbeSet()
 {
-    LightProbes& probes = *m_LightProbes;
+    ::MakeFiveProbeSet(*m_LightProbes);
+}
+
+void MakeFiveProbeSet(LightProbes& probes)
+{
     LightProbeData& data = probes.m_Data;
     data = LightProbeData();
     const Vector3f positions[5] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(0, 0, 0),

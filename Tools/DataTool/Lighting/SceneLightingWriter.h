@@ -38,6 +38,10 @@ private:
     LightProbes* m_LightProbes;
 };
 
+// Five probes: the unit tetrahedron at the origin and (1, 1, 1) above its slanted face, as two
+// cells that share that face, with flat grey lighting.
+void MakeFiveProbeSet(LightProbes& probes);
+
 // The graphics settings with their reset values, to be written live in slot 6 of a managers file;
 // the caller deletes it (DeleteObject).
 GraphicsSettings* MakeGraphicsSettings();

@@ -456,6 +456,7 @@ TEST_F(ReflectionProbeTest, CameraCullingListsTheCubeProbesInsideThePlanesWithTh
     outside.GetGameObject().QueryComponent<Transform>()->SetPosition(Vector3f(-20.0f, 0.0f, 0.0f));
     ReflectionProbe& inside = NewRealtimeProbe("Inside", 16);
     inside.GetGameObject().QueryComponent<Transform>()->SetPosition(Vector3f(3.0f, 0.0f, 0.0f));
+    inside.SetCullingMask(1u << 4);
     ReflectionProbe& planar = NewRealtimeProbe("Planar", 16);
     planar.SetProbeType(ReflectionProbe::kTypePlanar);
     GetReflectionProbes().RebuildCullingArrays();
@@ -467,10 +468,13 @@ TEST_F(ReflectionProbeTest, CameraCullingListsTheCubeProbesInsideThePlanesWithTh
     struct Case
     {
         bool cullProbes;
+        uint32_t cameraMask;
         size_t listed;
     };
-    for (const Case& c : {Case{true, 1}, Case{false, 0}})
+    // A camera whose mask misses the probe's layers does not list it.
+    for (const Case& c : {Case{true, ~0u, 1}, Case{false, ~0u, 0}, Case{true, ~(1u << 4), 0}})
     {
+        setup.parameters.cullingMask = c.cameraMask;
         CullResults results;
         results.cullLights = false;
         results.cullReflectionProbes = c.cullProbes;

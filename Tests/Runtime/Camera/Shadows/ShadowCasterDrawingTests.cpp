@@ -2,10 +2,12 @@
 #include <algorithm>
 #include <random>
 #include <vector>
+#include "Runtime/Camera/FrustumUtility.h"
 #include "Runtime/Camera/RenderLoops/LightmapBinding.h"
 #include "Runtime/Camera/SharedLightState.h"
 #include "Runtime/Camera/Shadows/ShadowCasterDrawing.h"
 #include "Runtime/Camera/Shadows/ShadowMaps.h"
+#include "Runtime/GfxDevice/DeviceBuiltinValues.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/MaterialSharedData.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -179,5 +181,20 @@ TEST_F(ShadowCasterDrawTest, DepthAndStaticBatchBitsOfTheKey)
     const uint64_t key = MakeShadowCasterSortKey(node, records[0], m_WorldToClip);
     EXPECT_EQ(40u, key & 0xFFFFFF);
     EXPECT_NE(0u, key & (1ull << 39));
+}
+// Each shadow split sets its own matrices: the clip-plane built-ins follow the device's view.
+TEST_F(ShadowCasterDrawTest, CameraClipPlanesFollowTheDeviceMatrices)
+{
+    GfxDevice& device = GetGfxDevice();
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(-2.0f, 0.0f, 0.0f));
+    device.SetProjectionMatrix(Matrix4x4f::identity);
+    device.SetViewMatrix(view);
+    UpdateCameraWorldClipPlanes(device);
+    const DeviceBuiltinValues& builtins = device.GetBuiltinValuesForUpdate();
+    // The unit clip cube moved to x = 1..3: left plane x - 1 >= 0, right plane 3 - x >= 0.
+    EXPECT_EQ(Vector4f(1.0f, 0.0f, 0.0f, -1.0f), builtins.vectors[kShaderVecCameraWorldClipPlanes0]);
+    EXPECT_EQ(Vector4f(-1.0f, 0.0f, 0.0f, 3.0f), builtins.vectors[kShaderVecCameraWorldClipPlanes1]);
+    EXPECT_TRUE(builtins.dirty);
 }
 } // namespace

@@ -17,6 +17,11 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/BaseClasses/GlobalGameManager.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/LightProbes.h"
+#include "Runtime/Camera/LightmapSettings.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -440,5 +445,77 @@ TEST_F(VuruzDataBundleCommandTest, BadAnimationAssetsAndComponentsNameTheJsonPat
         EXPECT_EQ(1, WriteBundle(Replace(animated, c.from, c.to)));
         EXPECT_EQ(c.message, m_Errors);
         EXPECT_TRUE(IsDirectoryCreated((DataPath()).c_str())) << "the earlier bundle's data stays";
+    }
+}
+
+namespace
+{
+// "lighting: ambient <mode> <r> <g> <b>, probes <n>, lights <n>" and one "light: ..." line per light.
+void PrintSceneLighting()
+{
+    const RenderSettings* render = GetRenderSettingsPtr();
+    const LightmapSettings* lightmaps = GetLightmapSettingsPtr();
+    const LightProbes* probes =
+        lightmaps != nullptr ? dynamic_cast<LightProbes*>(InstanceIDToObject(lightmaps->GetLightProbesID())) : nullptr;
+    const LightManager* lights = GetLightManagerPtr();
+    if (render == nullptr || lights == nullptr)
+        return;
+    const ColorRGBAf ambient = render->GetAmbientSkyColor();
+    std::printf("lighting: ambient %d %g %g %g, probes %d, lights %d\n", render->GetAmbientMode(), ambient.r, ambient.g,
+                ambient.b, probes != nullptr ? static_cast<int>(probes->m_Data.positions.size()) : 0,
+                lights->GetLightCount());
+    for (Light* light = lights->GetFirstLight(); light != nullptr; light = LightManager::GetNextLight(*light))
+    {
+        const SharedLightState& data = light->GetLightData();
+        std::printf("light: type %d, intensity %g, shadows %d\n", data.m_Type, data.m_Intensity, data.m_Shadows.m_Type);
+    }
+}
+
+const char* const kLitScene = R"({
+  "graphicsAPIs": [16],
+  "scenes": [
+    { "path": "Assets/Scenes/Lit.vuruz",
+      "lighting": { "ambientLight": [0.25, 0.5, 0.75, 1], "fog": false, "lightProbes": true },
+      "gameObjects": [ { "name": "Sun", "components": [ { "light": { "type": 1, "intensity": 2, "shadows": 1 } } ] } ] }
+  ]
+})";
+} // namespace
+
+// The scene's lighting managers and its light load with the scene: the player's lighting is the
+// scene's, and the light is registered with the light manager.
+TEST_F(VuruzDataBundleCommandTest, SceneLightingAndLightsReachThePlayer)
+{
+    ASSERT_EQ(0, WriteBundle(kLitScene)) << m_Errors;
+    RunBundle(1, -1, &PrintSceneLighting);
+    const std::string console = ReadFile(ConsoleFile());
+    EXPECT_NE(std::string::npos, console.find("lighting: ambient 3 0.25 0.5 0.75, probes 5, lights 1\n")) << console;
+    EXPECT_NE(std::string::npos, console.find("light: type 1, intensity 2, shadows 1\n")) << console;
+    EXPECT_NE(std::string::npos, console.find("frame 1: run\n")) << console;
+}
+
+TEST_F(VuruzDataBundleCommandTest, BadLightingAndLightsNameTheJsonPath)
+{
+    const struct
+    {
+        const char* from;
+        const char* to;
+        const char* message;
+    } cases[] = {
+        {"\"fog\": false", "\"fog\": 0", "error: $.scenes[0].lighting.fog: expected true or false\n"},
+        {"\"fog\": false", "\"mist\": false", "error: $.scenes[0].lighting.mist: unknown key\n"},
+        {"[0.25, 0.5, 0.75, 1]", "[0.25, 0.5]",
+         "error: $.scenes[0].lighting.ambientLight: expected an array of 4 numbers\n"},
+        {"\"type\": 1", "\"type\": 5",
+         "error: $.scenes[0].gameObjects[0].components[0].light.type: expected an integer from 0 to 4\n"},
+        {"\"shadows\": 1", "\"shadows\": 3",
+         "error: $.scenes[0].gameObjects[0].components[0].light.shadows: expected an integer from 0 to 2\n"},
+        {"\"intensity\": 2", "\"intensity\": \"2\"",
+         "error: $.scenes[0].gameObjects[0].components[0].light.intensity: expected a number\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(1, WriteBundle(Replace(kLitScene, c.from, c.to)));
+        EXPECT_EQ(c.message, m_Errors);
     }
 }

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Camera/RenderLoops/ReflectionProbeState.h"
+#include "Runtime/Geometry/AABB.h"
+
+struct CulledReflectionProbe;
+struct ReflectionProbeSceneData;
+class RendererSceneSnapshot;
+struct RenderNode;
+
+// What probe blending reads of one renderer.
+struct RendererProbeBlendInput
+{
+    // 0 off, 1 blend probes, 2 blend probes and the skybox, 3 simple.
+    int32_t usageMode;
+    // A probe the renderer names by its manager index (-1: none), with its importance.
+    int32_t explicitProbe;
+    int32_t explicitImportance;
+    AABB bounds;
+};
+
+// The volume of the two boxes' intersection, at least 0.00001; -1 when they do not intersect.
+float CalculateProbeOverlapVolume(const AABB& rendererBounds, const AABB& probeBounds);
+
+// The share of the first probe; importanceB -1 and volumeB 0 when there is only one.
+float CalculateProbeBlendWeight(int32_t importanceA, const AABB& boundsA, int32_t importanceB, const AABB& boundsB,
+                                const AABB& rendererBounds, int32_t mode, float volumeA, float volumeB);
+
+// The renderer's two probes and the weight of the first, from the culled probes that indices name
+// (their records in data, by manager index); the defaults fill the slots no probe takes.
+void ComputeReflectionProbeBlend(const ReflectionProbePairRecord& defaults, const CulledReflectionProbe* probes,
+                                 int32_t probeCount, const ReflectionProbeSceneData& data,
+                                 const RendererProbeBlendInput& renderer, const int32_t* indices, int32_t count,
+                                 ReflectionProbePairRecord& out);
+
+// The skybox's default reflection as the pair used when no probe reaches a renderer.
+ReflectionProbePairRecord MakeDefaultReflectionProbePair(const ReflectionProbeSceneData& data);
+
+// The probe pair of a node of the snapshot's main queue: from its per-node probe list when its
+// reflection-probe usage asks for probes, else the default reflection. The probe fence must be synced.
+void GetRendererReflectionProbes(const RendererSceneSnapshot& snapshot, const RenderNode& node, int32_t nodeIndex,
+                                 ReflectionProbePairRecord& out);

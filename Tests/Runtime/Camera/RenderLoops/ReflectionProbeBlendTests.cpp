@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+#include <vector>
+#include "Runtime/Camera/PerNodeLightCulling.h"
+#include "Runtime/Camera/ReflectionProbeSceneData.h"
+#include "Runtime/Camera/RenderLoops/ReflectionProbeBlend.h"
+
+namespace
+{
+// One culled probe and its manager record; texture ids tell the probes apart.
+struct ProbeSpec
+{
+    Vector3f center;
+    Vector3f extents;
+    int32_t importance;
+    bool boxProjection;
+};
+
+struct ProbeScene
+{
+    ReflectionProbeSceneData data;
+    std::vector<CulledReflectionProbe> culled;
+    std::vector<int32_t> indices;
+
+    explicit ProbeScene(const std::vector<ProbeSpec>& specs)
+    {
+        for (size_t i = 0; i < specs.size(); ++i)
+        {
+            ReflectionProbeRecord record = {};
+            record.textureID = static_cast<uint32_t>(100 + i);
+            record.importance = specs[i].importance;
+            record.boxProjection = specs[i].boxProjection ? 1 : 0;
+            record.localToWorld.SetTranslate(specs[i].center);
+            data.records.push_back(record);
+            data.boxes.push_back(ReflectionProbeBox{specs[i].center, specs[i].extents});
+            culled.push_back(CulledReflectionProbe{AABB(specs[i].center, specs[i].extents), static_cast<int32_t>(i)});
+            indices.push_back(static_cast<int32_t>(i));
+        }
+    }
+
+    ReflectionProbePairRecord Blend(const AABB& renderer, int32_t mode, int32_t explicitProbe = -1)
+    {
+        ReflectionProbePairRecord defaults = {};
+        defaults.probes[0].textureID = 7;
+        defaults.probes[1].textureID = 8;
+        defaults.blendWeight = 1.0f;
+        const RendererProbeBlendInput input = {mode, explicitProbe, 5, renderer};
+        ReflectionProbePairRecord out;
+        ComputeReflectionProbeBlend(defaults, culled.data(), static_cast<int32_t>(culled.size()), data, input,
+                                    indices.data(), static_cast<int32_t>(indices.size()), out);
+        return out;
+    }
+};
+
+const Vector3f kUnit(0.5f, 0.5f, 0.5f); // a renderer of volume 1
+} // namespace
+
+TEST(ReflectionProbeBlendTest, ProbeChoiceAndWeight)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<ProbeSpec> probes;
+        int32_t mode;
+        uint32_t first, second;
+        float weight;
+    };
+    const Vector3f origin(0, 0, 0);
+    const std::vector<Case> cases = {
+        // Fully inside a small probe of importance 1, half inside a large one of importance 2.
+        {"importance first", {{origin, Vector3f(1, 1, 1), 1, false}, {Vector3f(10.0f, 0, 0), Vector3f(10, 10, 10), 2, false}},
+         1, 101, 100, 0.5f},
+        // Equal importance and overlap: the nearer centre wins; neither box holds the other.
+        {"nearer centre", {{Vector3f(0.6f, 0, 0), Vector3f(1, 1, 1), 1, false}, {Vector3f(-0.7f, 0, 0), Vector3f(1.1f, 1, 1), 1, false}},
+         1, 100, 101, 0.5f},
+        // One probe over half the renderer: blended with the skybox in mode 2, alone in mode 1.
+        {"half, with skybox", {{Vector3f(1.0f, 0, 0), Vector3f(1, 1, 1), 1, false}}, 2, 100, 8, 0.5f},
+        {"half, probes only", {{Vector3f(1.0f, 0, 0), Vector3f(1, 1, 1), 1, false}}, 1, 100, 8, 1.0f},
+        // A probe that misses the renderer is no candidate: the defaults stand.
+        {"no overlap", {{Vector3f(50.0f, 0, 0), Vector3f(1, 1, 1), 1, false}}, 1, 7, 8, 1.0f},
+    };
+    for (const Case& c : cases)
+    {
+        ProbeScene scene(c.probes);
+        const ReflectionProbePairRecord out = scene.Blend(AABB(origin, kUnit), c.mode);
+        EXPECT_EQ(c.first, out.probes[0].textureID) << c.what;
+        EXPECT_EQ(c.second, out.probes[1].textureID) << c.what;
+        EXPECT_FLOAT_EQ(c.weight, out.blendWeight) << c.what;
+    }
+}
+
+TEST(ReflectionProbeBlendTest, BoxProjectedProbesStretchOverTheRendererAndNamedProbesStandAlone)
+{
+    // The named probe is box projected and far from the renderer: it is still used, in full, and its
+    // box grows to reach the renderer.
+    ProbeScene scene({{Vector3f(0.25f, 0, 0), Vector3f(1, 1, 1), 1, false}, {Vector3f(10.0f, 0, 0), Vector3f(1, 1, 1), 3, true}});
+    const AABB renderer(Vector3f(0, 0, 0), kUnit);
+    const ReflectionProbePairRecord named = scene.Blend(renderer, 1, 1);
+    EXPECT_EQ(101u, named.probes[0].textureID);
+    EXPECT_EQ(8u, named.probes[1].textureID);
+    EXPECT_FLOAT_EQ(1.0f, named.blendWeight);
+    EXPECT_FLOAT_EQ(-0.5f, named.probes[0].center.x - named.probes[0].extents.x);
+    EXPECT_FLOAT_EQ(11.0f, named.probes[0].center.x + named.probes[0].extents.x);
+    EXPECT_EQ(Vector4f(10.0f, 0, 0, 1.0f), named.probes[0].position);
+    // A named probe outside the manager's arrays leaves the defaults.
+    EXPECT_EQ(7u, scene.Blend(renderer, 1, 9).probes[0].textureID);
+}
+
+TEST(ReflectionProbeBlendTest, OverlapVolumes)
+{
+    const AABB renderer(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+    EXPECT_FLOAT_EQ(2.0f, CalculateProbeOverlapVolume(renderer, AABB(Vector3f(1.5f, 0, 0), Vector3f(1, 1, 1))));
+    // Touching boxes intersect with the least volume; apart they do not.
+    EXPECT_FLOAT_EQ(0.00001f, CalculateProbeOverlapVolume(renderer, AABB(Vector3f(2.0f, 0, 0), Vector3f(1, 1, 1))));
+    EXPECT_FLOAT_EQ(-1.0f, CalculateProbeOverlapVolume(renderer, AABB(Vector3f(2.5f, 0, 0), Vector3f(1, 1, 1))));
+}
