@@ -14,6 +14,7 @@
 #include "Runtime/Camera/RenderLoops/LightProbeContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeReferences.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Shadows/ForwardShadows.h"
@@ -262,6 +263,7 @@ void InstallPlayerRendering()
     loop.drawSkybox = &DrawSkybox;
     loop.renderHalos = &RenderHalos;
     SetRenderLoopHooks(loop);
+    InstallRenderNodeReferences();
     InstallLightProbeContextSource();
     InstallForwardShadows();
     InstallDeferredRenderLoops();
@@ -280,6 +282,7 @@ void RemovePlayerRendering()
     RemoveDeferredRenderLoops();
     RemoveForwardShadows();
     RemoveLightProbeContextSource();
+    RemoveRenderNodeReferences();
     SetRenderLoopHooks(RenderLoopHooks{});
     SetCameraRenderingHooks(s_PreviousCameraHooks);
 }
