@@ -19,6 +19,7 @@
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeReferences.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RendererRegistry.h"
@@ -330,6 +331,7 @@ void InstallPlayerRendering()
     loop.drawSkybox = &DrawSkybox;
     loop.renderHalos = &RenderHalos;
     SetRenderLoopHooks(loop);
+    InstallRenderNodeReferences();
     InstallLightProbeContextSource();
     InstallForwardShadows();
     InstallDeferredRenderLoops();
@@ -350,6 +352,7 @@ void RemovePlayerRendering()
     RemoveDeferredRenderLoops();
     RemoveForwardShadows();
     RemoveLightProbeContextSource();
+    RemoveRenderNodeReferences();
     SetRenderLoopHooks(RenderLoopHooks{});
     SetCameraRenderingHooks(s_PreviousCameraHooks);
 }

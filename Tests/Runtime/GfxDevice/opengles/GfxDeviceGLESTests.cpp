@@ -1,8 +1,10 @@
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GfxRenderStates.h"
 #include "Runtime/GfxDevice/GfxTextureBinding.h"
@@ -786,6 +788,58 @@ TEST_F(GfxDeviceGLESDrawTest, MultisampledDepthResolvedIntoATextureDecidesTheNex
     device->SetRenderTargets(device->GetFramebuffer().GetDefaultSetup());
     for (RenderSurfaceBase* surface : {msaaColor, msaaDepth, color, depth})
         device->DestroyRenderSurface(surface);
+    device->DestroyGpuProgram(program.release());
+}
+
+TEST_F(GfxDeviceGLESDrawTest, DynamicBufferChunksDrawWhatWasWrittenIntoThem)
+{
+    DynamicVBO* vbo = device->GetDynamicVBO();
+    ASSERT_NE(nullptr, vbo);
+    EXPECT_EQ(vbo, device->GetDynamicVBO());
+    BindRed();
+    const ColorRGBAf background(0.2f, 0.4f, 0.6f, 1.0f);
+    const std::vector<uint8_t> backgroundBytes = {51, 102, 153, 255};
+    // A triangle over the centre: the unindexed chunk holds it alone, the indexed one holds a vertex far
+    // outside first and names vertices 1 to 3.
+    const float positions[12] = {5.0f, 5.0f, 0.0f, -0.5f, -0.5f, 0.0f, 0.0f, 0.5f, 0.0f, 0.5f, -0.5f, 0.0f};
+    const uint16_t order[3] = {1, 2, 3};
+    device->BeginFrame();
+    for (bool indexed : {false, true})
+    {
+        device->Clear(7, background, 1.0f, 0);
+        void* vertexOut = nullptr;
+        uint16_t* indexOut = nullptr;
+        const uint32_t vertexCount = indexed ? 4 : 3;
+        ASSERT_TRUE(vbo->GetChunkWith16BitIndices(12, vertexCount, indexed ? 3 : 0, kPrimitiveTriangles, &vertexOut,
+                                                  &indexOut))
+            << indexed;
+        EXPECT_EQ(indexed, indexOut != nullptr);
+        std::memcpy(vertexOut, indexed ? positions : positions + 3, vertexCount * 12);
+        if (indexed)
+            std::memcpy(indexOut, order, sizeof(order));
+        vbo->ReleaseChunk(vertexCount, indexed ? 3 : 0);
+        vbo->DrawChunk(declaration);
+        const std::vector<uint8_t> pixels = Capture();
+        EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), Pixel(pixels, kSize / 2, kSize / 2)) << indexed;
+        EXPECT_EQ(backgroundBytes, Pixel(pixels, 0, 0)) << indexed;
+    }
+    // Chunks no frame buffer could hold, or with indices of another size, are refused with null pointers.
+    struct Refused
+    {
+        uint32_t vertexStride, vertexCount, indexStride, indexCount;
+    };
+    for (const Refused& c : {Refused{0, 3, 2, 3}, Refused{12, 0, 2, 3}, Refused{1u << 16, 1u << 16, 2, 3},
+                             Refused{12, 3, 1, 3}, Refused{12, 3, 2, 1u << 30}})
+    {
+        void* vertexOut = &vertexOut;
+        void* indexOut = &indexOut;
+        EXPECT_FALSE(vbo->GetChunk(c.vertexStride, c.vertexCount, c.indexStride, c.indexCount, kPrimitiveTriangles,
+                                   &vertexOut, &indexOut));
+        EXPECT_EQ(nullptr, vertexOut);
+        EXPECT_EQ(nullptr, indexOut);
+    }
+    device->EndFrame();
+    EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
     device->DestroyGpuProgram(program.release());
 }
 

@@ -118,9 +118,10 @@ GameObject& MakeGameObject(const std::string& name, Transform*& transform)
 }
 
 void WriteObjects(const std::string& path, const std::vector<Object*>& objects,
-                  const std::function<void(SerializedFileWriter&)>& addMore = nullptr)
+                  const std::function<void(SerializedFileWriter&)>& addMore = nullptr,
+                  const std::map<int32_t, int64_t>& placeholders = {})
 {
-    s_LocalIDs.clear();
+    s_LocalIDs = placeholders;
     int64_t localID = 1;
     if (addMore != nullptr)
         ++localID; // local ID 1 is the preload list's
@@ -296,6 +297,15 @@ void SceneLoadingFixture::WriteLevelObjects(int index, const std::vector<Object*
 {
     const std::string name = "level" + std::to_string(index);
     WriteObjects(DataPath(name), objects);
+    MapDataFile(name);
+}
+
+void SceneLoadingFixture::WriteLevelObjects(int index, const std::vector<Object*>& objects,
+                                            const std::map<int32_t, int64_t>& placeholders,
+                                            const std::function<void(SerializedFileWriter&)>& addDescribed)
+{
+    const std::string name = "level" + std::to_string(index);
+    WriteObjects(DataPath(name), objects, addDescribed, placeholders);
     MapDataFile(name);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
 class BuildSettings;
+class SerializedFileWriter;
 class GameObject;
 class Transform;
 
@@ -46,6 +48,12 @@ protected:
     void WriteLevel(int index, const std::vector<RootDescription>& roots);
     // Writes "level<index>" with objects the caller made (never awoken); they are deleted once written.
     void WriteLevelObjects(int index, const std::vector<Object*>& objects);
+    // The same with objects the data tool's writers describe: `addDescribed` adds them at local IDs
+    // above those of the made objects, and references to a placeholder instance ID are stored as
+    // references to the local ID the map gives it.
+    void WriteLevelObjects(int index, const std::vector<Object*>& objects,
+                           const std::map<int32_t, int64_t>& placeholders,
+                           const std::function<void(SerializedFileWriter&)>& addDescribed);
     // Writes "sharedassets<index>.assets" with a preload list naming the text assets at local IDs
     // 2 to textAssets+1, all of which it holds.
     void WriteSharedAssets(int index, int textAssets);

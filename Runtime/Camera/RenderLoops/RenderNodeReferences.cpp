@@ -1,0 +1,82 @@
+#include "Runtime/Camera/RenderLoops/RenderNodeReferences.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialRendererSlots.h"
+#include "Runtime/Shaders/MaterialSharedData.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Threads/Thread.h"
+
+namespace
+{
+int32_t MaterialIDOf(const BaseRenderer& renderer, int32_t index)
+{
+    if (const RendererMaterialSlots* slots = dynamic_cast<const RendererMaterialSlots*>(&renderer))
+        return index < slots->GetMaterialCount() ? slots->GetMaterialSlot(index).GetInstanceID() : 0;
+    if (const IntermediateRenderer* intermediate = dynamic_cast<const IntermediateRenderer*>(&renderer))
+        return intermediate->GetMaterial(index);
+    return 0;
+}
+
+// Nodes are written on job threads too: there the look-up never loads and a material is taken only
+// when it is already up to date; the main thread brings it up to date and may make the default one.
+const SharedMaterialData* SharedDataOf(Material& material, bool mainThread)
+{
+    return mainThread ? material.GetSharedMaterialData() : material.AcquireSharedMaterialDataIfReady();
+}
+
+const SharedMaterialData* AcquireMaterial(const BaseRenderer& renderer, int32_t index, int32_t& customRenderQueue)
+{
+    const int32_t id = MaterialIDOf(renderer, index);
+    const bool mainThread = CurrentThreadIsMainThread();
+    Object* object = id != 0 ? InstanceIDToObjectThreaded(id, !mainThread) : nullptr;
+    if (object != nullptr && object->Is<Material>())
+    {
+        Material& material = *static_cast<Material*>(object);
+        customRenderQueue = material.GetCustomRenderQueue();
+        return SharedDataOf(material, mainThread);
+    }
+    customRenderQueue = -1;
+    Material* fallback = mainThread ? GetBuiltinDefaultMaterial() : nullptr;
+    return fallback != nullptr ? SharedDataOf(*fallback, mainThread) : nullptr;
+}
+
+void ReleaseMaterial(const SharedMaterialData* material)
+{
+    const_cast<SharedMaterialData*>(material)->Release();
+}
+
+void RetainSheet(const ShaderPropertySheet* sheet)
+{
+    const_cast<ShaderPropertySheet*>(sheet)->AddRef();
+}
+
+void ReleaseSheet(const ShaderPropertySheet* sheet)
+{
+    const_cast<ShaderPropertySheet*>(sheet)->Release();
+}
+
+void SheetHashes(const ShaderPropertySheet* sheet, uint32_t& hash, uint32_t& layoutHash)
+{
+    hash = sheet->GetHash();
+    layoutHash = sheet->GetLayoutHash();
+}
+} // namespace
+
+void InstallRenderNodeReferences()
+{
+    RenderNodeReferenceHooks hooks = {};
+    hooks.retainPropertySheet = &RetainSheet;
+    hooks.releasePropertySheet = &ReleaseSheet;
+    hooks.getPropertySheetHashes = &SheetHashes;
+    hooks.acquireMaterial = &AcquireMaterial;
+    hooks.releaseMaterial = &ReleaseMaterial;
+    SetRenderNodeReferenceHooks(hooks);
+}
+
+void RemoveRenderNodeReferences()
+{
+    SetRenderNodeReferenceHooks(RenderNodeReferenceHooks{});
+}

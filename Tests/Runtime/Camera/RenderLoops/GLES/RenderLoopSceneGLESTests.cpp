@@ -1,0 +1,281 @@
+// A scene the data tool's writers describe, loaded through the scene manager and drawn by the
+// render manager on the OpenGL ES device (Mesa, surfaceless), then read back.
+#include <gtest/gtest.h>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "PlatformDependent/iPhonePlayer/GLESContext.h"
+#include "PlatformDependent/iPhonePlayer/PlayerRendering.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRendering.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Graphics/Image/ImageReference.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
+#include "Runtime/Misc/PlayerFrameServices.h"
+#include "Runtime/PreloadManager/LoadSceneOperation.h"
+#include "Runtime/Shaders/ApplyPass.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Transform/Transform.h"
+#include "Runtime/Utilities/CommandLine.h"
+#include "Tests/Runtime/PreloadManager/SceneLoading/SceneLoadingTestSupport.h"
+#include "Tools/DataTool/Materials/MaterialWriter.h"
+#include "Tools/DataTool/SerializedFileWriter.h"
+#include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
+#include "Tools/DataTool/Shaders/ShaderJsonReader.h"
+#include "Tools/DataTool/Sprites/SpriteWriter.h"
+#include "Tools/DataTool/Textures/Texture2DWriter.h"
+
+namespace
+{
+constexpr int kSize = 64;
+
+// Local IDs of the described assets, and the instance IDs that stand for them while the made
+// objects are written.
+enum Asset : int64_t
+{
+    kWhiteTexture = 1001,
+    kQuadSprite,
+    kOpaqueShader,
+    kTransparentShader,
+    kRedMaterial,
+    kGreenMaterial,
+};
+int32_t PlaceholderOf(Asset asset)
+{
+    return 0x7F000000 + static_cast<int32_t>(asset);
+}
+
+// Depth-tested and written, unblended.
+const char kOpaqueShaderJson[] = R"({
+  "name": "Test/UnlitColor",
+  "properties": [{"name": "_Color", "type": "color", "default": [1, 1, 1, 1]}],
+  "subShaders": [{"passes": [{
+    "state": {"zTest": 4, "zWrite": 1, "srcBlend": 1, "destBlend": 0},
+    "programs": {"vertex": [{"file": "UnlitColor.glsl"}], "fragment": [{"file": "UnlitColor.glsl"}]}
+  }]}]
+})";
+// Blended over what is in front of nothing nearer: depth-tested, no depth writes, in the transparent queue.
+const char kTransparentShaderJson[] = R"({
+  "name": "Test/UnlitColorTransparent",
+  "properties": [{"name": "_Color", "type": "color", "default": [1, 1, 1, 1]}],
+  "subShaders": [{
+    "tags": {"Queue": "Transparent"},
+    "passes": [{
+      "state": {"zTest": 4, "zWrite": 0, "srcBlend": 5, "destBlend": 10},
+      "programs": {"vertex": [{"file": "UnlitColor.glsl"}], "fragment": [{"file": "UnlitColor.glsl"}]}
+    }]
+  }]
+})";
+
+bool LoadGLSLFixture(const std::string& file, std::vector<uint8_t>& bytes)
+{
+    std::ifstream input(std::string(VURUZ_FIXTURES_DIR) + "/Shaders/GLSL/" + file, std::ios::binary);
+    if (!input)
+        return false;
+    std::ostringstream text;
+    text << input.rdbuf();
+    const std::string code = text.str();
+    bytes.assign(code.begin(), code.end());
+    return true;
+}
+
+int32_t SelectOpenGLES3()
+{
+    return 3;
+}
+
+bool ScreenOfTheTarget(int32_t& width, int32_t& height)
+{
+    width = kSize;
+    height = kSize;
+    return true;
+}
+
+Object& MakeObject(const Vuruz::Type* type)
+{
+    Object* object = Produce(type, type, 0, kMemBaseObject, kCreateObjectDefault);
+    object->ResetFields();
+    return *object;
+}
+
+class RenderLoopSceneGLESTest : public SceneLoadingFixture
+{
+protected:
+    void SetUp() override
+    {
+        SceneLoadingFixture::SetUp();
+        ASSERT_TRUE(GLESContext_InitMain()) << "no GL context";
+        ResetGraphicsCaps();
+        m_SavedStartup = GetGfxDeviceStartupHooks();
+        GetGfxDeviceStartupHooks().getSelectedRenderingAPI = &SelectOpenGLES3;
+        RegisterGfxDeviceGLES();
+        m_Device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGfxRendererOpenGLES3x));
+        ASSERT_NE(nullptr, m_Device);
+        ASSERT_TRUE(m_Device->CreateOffscreenBackBuffer(kSize, kSize));
+        SetRealGfxDevice(m_Device);
+        SetGfxDevice(m_Device);
+        m_SavedServices = GetCameraServices();
+        InstallCameraRendering();
+        InstallPlayerRendering();
+        CameraServices services = GetCameraServices();
+        services.getScreenSize = &ScreenOfTheTarget;
+        SetCameraServices(services);
+        InitializePassApplication();
+        WriteGlobalGameManagers({"Assets/Scenes/Quads.vuruz"});
+    }
+    void TearDown() override
+    {
+        SceneLoadingFixture::TearDown();
+        CleanupPassApplication();
+        RemovePlayerRendering();
+        RemoveCameraRendering();
+        SetCameraServices(m_SavedServices);
+        SetGfxDevice(nullptr);
+        SetRealGfxDevice(nullptr);
+        if (m_Device != nullptr)
+            VZ_DELETE(m_Device, kMemGfxDevice);
+        RegisterGfxDeviceGLESFactory(nullptr);
+        GetGfxDeviceStartupHooks() = m_SavedStartup;
+        ResetGraphicsCaps();
+    }
+
+    static GameObject& MakeGameObject(const char* name, const Vector3f& position, std::vector<Object*>& objects)
+    {
+        GameObject& gameObject = static_cast<GameObject&>(MakeObject(&TypeRecords::GameObject));
+        gameObject.SetName(name);
+        Transform& transform = static_cast<Transform&>(MakeObject(&TypeRecords::Transform));
+        gameObject.AppendComponentPair(transform);
+        gameObject.SetActive(true);
+        transform.SetLocalPosition(position);
+        objects.push_back(&gameObject);
+        objects.push_back(&transform);
+        return gameObject;
+    }
+    static void AddQuad(GameObject& gameObject, Asset material, std::vector<Object*>& objects)
+    {
+        SpriteRenderer& renderer = static_cast<SpriteRenderer&>(MakeObject(SpriteRenderer::GetStaticType()));
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterialSlot(0, PPtr<Material>(PlaceholderOf(material)));
+        renderer.SetStoredSpriteID(PlaceholderOf(kQuadSprite));
+        gameObject.AppendComponentPair(renderer);
+        objects.push_back(&renderer);
+    }
+    static void AddShader(SerializedFileWriter& writer, Asset asset, const char* json)
+    {
+        SerializedShaderObject shader;
+        std::string error;
+        ASSERT_TRUE(ReadShaderJson(json, &LoadGLSLFixture, shader, error)) << error;
+        ASSERT_TRUE(AddShaderObject(writer, asset, shader, &error)) << error;
+    }
+    static void AddMaterial(SerializedFileWriter& writer, Asset asset, Asset shader, const ColorRGBAf& color)
+    {
+        MaterialDescription material;
+        material.name = "Quad";
+        material.shader = LocalSerializedObjectIdentifier{0, shader};
+        material.colors.emplace_back("_Color", color);
+        std::string error;
+        ASSERT_TRUE(AddMaterialObject(writer, asset, material, &error)) << error;
+    }
+    // A 1 x 1 unit sprite of a white 4 x 4 texture.
+    static void AddDescribedAssets(SerializedFileWriter& writer)
+    {
+        Texture2DDescription texture;
+        texture.name = "White";
+        texture.width = texture.height = 4;
+        texture.pixels.assign(4 * 4 * 4, 255);
+        std::string error;
+        ASSERT_TRUE(AddTexture2DObject(writer, kWhiteTexture, texture, &error)) << error;
+        SpriteDescription sprite;
+        sprite.name = "Quad";
+        sprite.texture = LocalSerializedObjectIdentifier{0, kWhiteTexture};
+        sprite.rect = Rectf{0, 0, 4, 4};
+        sprite.pixelsPerUnit = 4;
+        sprite.textureWidth = sprite.textureHeight = 4;
+        ASSERT_TRUE(AddSpriteObject(writer, kQuadSprite, sprite, &error)) << error;
+        AddShader(writer, kOpaqueShader, kOpaqueShaderJson);
+        AddShader(writer, kTransparentShader, kTransparentShaderJson);
+        AddMaterial(writer, kRedMaterial, kOpaqueShader, ColorRGBAf(1, 0, 0, 1));
+        AddMaterial(writer, kGreenMaterial, kTransparentShader, ColorRGBAf(0, 1, 0, 0.5f));
+    }
+
+    RuntimeScene& LoadScene()
+    {
+        const LoadSceneParameters parameters = {LoadSceneOperation::kSingle, 0, false};
+        LoadSceneOperation* operation = Scenes().LoadSceneByBuildIndex(nullptr, 0, parameters);
+        EXPECT_NE(nullptr, operation);
+        EXPECT_TRUE(RunFramesUntil([operation] { return operation->IsDone(); }));
+        RuntimeScene& scene = operation->GetScene();
+        operation->Release();
+        return scene;
+    }
+
+    // The back buffer as RGBA bytes, rows bottom first.
+    std::vector<uint8_t> ReadBack()
+    {
+        std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4, 0);
+        ImageReference image(kSize, kSize, kSize * 4, kTexFormatRGBA32, pixels.data());
+        EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
+        return pixels;
+    }
+    static std::vector<uint8_t> Pixel(const std::vector<uint8_t>& pixels, int x, int y)
+    {
+        const size_t at = (size_t(y) * kSize + x) * 4;
+        return std::vector<uint8_t>(pixels.begin() + at, pixels.begin() + at + 4);
+    }
+
+    GfxDeviceGLES* m_Device = nullptr;
+
+private:
+    GfxDeviceStartupHooks m_SavedStartup;
+    CameraServices m_SavedServices;
+};
+} // namespace
+
+TEST_F(RenderLoopSceneGLESTest, OrthographicCameraDrawsTheOpaqueQuadOverItsBackgroundAndTheTransparentOneBehindIt)
+{
+    std::vector<Object*> objects;
+    GameObject& cameraObject = MakeGameObject("Camera", Vector3f(0, 0, -10), objects);
+    Camera& camera = static_cast<Camera&>(MakeObject(Camera::GetStaticType()));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(1.0f);
+    camera.SetClearFlags(2);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+    cameraObject.AppendComponentPair(camera);
+    objects.push_back(&camera);
+    AddQuad(MakeGameObject("Opaque", Vector3f(0, 0, 0), objects), kRedMaterial, objects);
+    // Half a unit to the right of the opaque quad and farther from the camera.
+    AddQuad(MakeGameObject("Transparent", Vector3f(0.5f, 0, 2), objects), kGreenMaterial, objects);
+    std::map<int32_t, int64_t> placeholders;
+    for (Asset asset : {kWhiteTexture, kQuadSprite, kOpaqueShader, kTransparentShader, kRedMaterial, kGreenMaterial})
+        placeholders[PlaceholderOf(asset)] = asset;
+    WriteLevelObjects(0, objects, placeholders, &AddDescribedAssets);
+
+    LoadScene();
+    // The frame's renderer step ("PostLateUpdate/UpdateAllRenderers") brings the world matrices up to date.
+    ASSERT_NE(nullptr, GetPlayerFrameServices().updateAllRenderers);
+    GetPlayerFrameServices().updateAllRenderers();
+    m_Device->BeginFrame();
+    GetRenderManager().RenderCameras(0);
+    m_Device->EndFrame();
+
+    // The camera's height of 2 units covers 64 pixels: the opaque quad spans pixels 16 to 47, the
+    // transparent one 32 to 63.
+    const std::vector<uint8_t> pixels = ReadBack();
+    EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), Pixel(pixels, 32, 32));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), Pixel(pixels, 1, 1));
+    // Behind the opaque quad the transparent one fails the depth test; beside it, it blends half
+    // its green over the background.
+    EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), Pixel(pixels, 44, 32));
+    const std::vector<uint8_t> blended = Pixel(pixels, 56, 32);
+    const int expected[4] = {0, 128, 128, 128};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(expected[c], blended[c], 1) << "channel " << c;
+}
