@@ -1,7 +1,8 @@
 // 1,000 animators of a 20-bone rig cross-fading two clips, a whole Director frame (controller
 // update, both batch passes, writing 20 local positions each), against a plain loop that samples the
 // same number of cubic segments, blends the two value sets and writes the same 20 local positions.
-// The argument is the worker count (0: no job queue).
+// The argument is the worker count (0: no job queue); "heap_blocks_per_frame" counts the blocks the
+// timed frames took outside the temporary and job allocators.
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <string>
@@ -20,6 +21,7 @@
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Allocator/HeapAllocationCounter.h"
 #include "Tools/DataTool/Animation/AnimationClipWriter.h"
 #include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
 
@@ -168,8 +170,16 @@ void BM_AnimatorCrossFade(benchmark::State& state)
     for (Animator* animator : scene.animators)
         animator->SetTrigger(static_cast<uint32_t>(AnimatorStringToHash("Go")));
     DirectorFrame();
-    for (auto _ : state)
-        DirectorFrame();
+    int64_t heapBlocks = 0;
+    {
+        // Steady frames take no heap block; the counter only adds work to allocations.
+        HeapAllocationCounter counter;
+        for (auto _ : state)
+            DirectorFrame();
+        heapBlocks = counter.GetCount();
+    }
+    state.counters["heap_blocks_per_frame"] =
+        benchmark::Counter(static_cast<double>(heapBlocks) / static_cast<double>(state.iterations()));
     benchmark::DoNotOptimize(scene.bones[0][kBones - 1]->GetLocalPosition());
     if (workers > 0)
         DestroyJobQueue();

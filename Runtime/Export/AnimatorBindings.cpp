@@ -1,5 +1,7 @@
 #include <cstring>
+#include "Platform/VO2ROD/CorlibList.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationEventManaged.h"
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/Export/InternalCallDeclarations.h"
@@ -86,6 +88,34 @@ void InternalCalls::Animator_GetAnimatorStateInfo(ScriptingObjectPtr self, int32
 int32_t InternalCalls::Animator_GetAnimatorClipInfoCount(ScriptingObjectPtr self, int32_t layer, ScriptingBool current)
 {
     return GetRequiredEngineObject<Animator>(self).GetAnimatorClipInfoCount(layer, current != 0);
+}
+
+void InternalCalls::Animator_GetAnimatorClipInfoInternal(ScriptingObjectPtr self, int32_t layer, ScriptingBool current,
+                                                         ScriptingObjectPtr listObject)
+{
+    Animator& animator = GetRequiredEngineObject<Animator>(self);
+    // The managed side refuses a null list before calling.
+    if (listObject == nullptr)
+        return;
+    std::vector<AnimatorClipInfo> records;
+    animator.GetAnimatorClipInfo(layer, current != 0, records);
+    auto* list = reinterpret_cast<System_Collections_Generic_List<VuruzEngine_AnimatorClipInfo>*>(listObject);
+    const size_t count = records.size();
+    // A long enough item array is kept, its elements past the records included.
+    if (list->_items == nullptr || scripting_array_length(list->_items) < static_cast<int64_t>(count))
+        list->_items = scripting_array_new(VO2ROD_CLASS(VuruzEngine_AnimatorClipInfo),
+                                          sizeof(VuruzEngine_AnimatorClipInfo), count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        VuruzEngine_AnimatorClipInfo element;
+        // A clip destroyed since the state machine saw it is reported as none.
+        element.m_ClipInstanceID =
+            GetObjectFromInstanceID(records[i].clipInstanceID, false) != nullptr ? records[i].clipInstanceID : 0;
+        element.m_Weight = records[i].weight;
+        std::memcpy(scripting_array_element_address(list->_items, sizeof(element), i), &element, sizeof(element));
+    }
+    list->_size = static_cast<int32_t>(count);
+    ++list->_version;
 }
 
 void InternalCalls::Animator_set_speed(ScriptingObjectPtr self, float speed)

@@ -306,6 +306,7 @@ void Renderer::RefreshSceneRegistration()
 void Renderer::BecameVisible()
 {
     typeAndFlags |= kVisibleBit;
+    GetEventList().Invoke(this, kRendererBecameVisibleEvent);
     if (GetGameObjectPtr() != nullptr)
         GetGameObject().SendMessageAny(EngineMessages::OnBecameVisible, MessageData());
 }
@@ -313,6 +314,7 @@ void Renderer::BecameVisible()
 void Renderer::BecameInvisible()
 {
     typeAndFlags &= ~kVisibleBit;
+    GetEventList().Invoke(this, kRendererBecameInvisibleEvent);
     if (GetGameObjectPtr() != nullptr)
         GetGameObject().SendMessageAny(EngineMessages::OnBecameInvisible, MessageData());
 }

@@ -28,6 +28,13 @@ enum RendererTypeNumber : uint32_t
 // The drawn part of a game object: materials, settings, membership of the renderer registry (while
 // enabled and active) and the bounds refresh of its type. Subclasses keep the local bounds and add
 // their nodes. Main thread, except for the bounds jobs, which write only the render data.
+// Codes a renderer raises on its object event list besides destruction (kObjectWillBeDestroyedEvent).
+enum RendererEventCode : int32_t
+{
+    kRendererBecameVisibleEvent = 0,
+    kRendererBecameInvisibleEvent = 1,
+};
+
 class Renderer : public Vuruz::Component, public BaseRenderer, public RendererMaterialSlots
 {
 public:

@@ -12,12 +12,15 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
+#include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/Director/Core/PlayableGraph.h"
+#include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/CRC32.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
@@ -54,6 +57,13 @@ void OnAvatarChanged(Object* receiver, int32_t, const MessageData&)
     AsAnimator(receiver).ClearBindings();
 }
 
+void OnMotionEventsChanged(Object* receiver, int32_t, const MessageData& data)
+{
+    const AnimationClip* clip = static_cast<const AnimationClip*>(data.GetPointer());
+    if (clip != nullptr && !clip->GetEvents().empty())
+        AsAnimator(receiver).SetHasEventClips();
+}
+
 // Slot of a transform value within the values of its kind: positions, rotations (also Euler), scales.
 uint32_t& KindCounter(uint32_t (&counters)[3], int32_t kind)
 {
@@ -86,6 +96,8 @@ Animator::Animator(MemLabelId label, ObjectCreationMode mode)
 
 Animator::~Animator()
 {
+    // The renderers' event lists must not keep this animator as their listener.
+    UnregisterRenderers();
     SyncFence(m_JobFence);
     ReleaseBindings();
     DestroyAvatarDataSet();
@@ -125,10 +137,36 @@ void Animator::InitializeClass()
     handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidModifyMotion, &OnMotionChanged, nullptr);
     handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidDeleteMotion, &OnMotionChanged, nullptr);
     handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidModifyAvatar, &OnAvatarChanged, nullptr);
+    handler.RegisterMessageCallback(type, EngineMessages::OnDidAddComponent, &Animator::OnDidAddComponent, nullptr);
+    handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidChangeMotionEvents, &OnMotionEventsChanged,
+                                          nullptr);
+    GetGlobalCallbacks().unused29.Register(&Animator::RebindAllAnimators);
+}
+
+void Animator::RebindAllAnimators()
+{
+    dynamic_array<Object*> animators(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeRecords::Animator, animators, false);
+    for (Object* object : animators)
+    {
+        Animator& animator = *static_cast<Animator*>(object);
+        animator.SetRunningCallback(kCallbackRebindAll, true);
+        animator.RebindFromLoad(false);
+        animator.SetRunningCallback(kCallbackRebindAll, false);
+    }
+}
+
+void Animator::OnDidAddComponent(Vuruz::Component* receiver, int32_t, const MessageData& data)
+{
+    const Object* added = static_cast<const Object*>(data.GetPointer());
+    if (added != nullptr && added->IsDerivedFrom(Renderer::GetStaticType()))
+        static_cast<Animator*>(receiver)->UpdateRendererTracking();
 }
 
 void Animator::CleanupClass()
 {
+    if (s_ClassInitialized)
+        GetGlobalCallbacks().unused29.Unregister(&Animator::RebindAllAnimators);
     s_ClassInitialized = false;
     AnimationPlayableOutput::SetBatchCallbacks(nullptr, nullptr);
 }
@@ -214,6 +252,7 @@ void Animator::Deactivate(DeactivateOperation operation)
 {
     Behaviour::Deactivate(operation);
     ClearBindings();
+    UnregisterRenderers();
 }
 
 void Animator::AddToManager()
@@ -359,9 +398,7 @@ void Animator::ApplyCullingToPlayables()
 void Animator::SetVisible(bool visible)
 {
     const bool was = m_Visible;
-    m_VisibilityReported = true;
-    m_ReportedVisible = visible;
-    m_Visible = visible || m_CullingMode == 0;
+    m_Visible = visible;
     if (!IsAddedToManager())
         return;
     if (!was && m_Visible && EnsureBound())
@@ -405,8 +442,77 @@ void Animator::RebindFromLoad(bool drop)
 
 void Animator::UpdateRendererTracking()
 {
-    // Renderers report through SetVisible; until one has, an animator counts as seen.
-    m_Visible = m_CullingMode == 0 || !m_VisibilityReported || m_ReportedVisible;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    UnregisterRenderers();
+    if (m_CullingMode == 0)
+    {
+        m_Visible = true;
+        return;
+    }
+    if (Transform* transform = gameObject->QueryComponent<Transform>())
+        RegisterRenderers(*transform);
+    m_Visible = AnyRendererVisible();
+}
+
+void Animator::RegisterRenderers(Transform& transform)
+{
+    // One renderer per game object, then the children depth first.
+    if (Renderer* renderer = transform.GetGameObject().QueryComponent<Renderer>())
+    {
+        m_VisibilityRenderers.push_back(renderer->GetInstanceID());
+        renderer->GetEventList().Add(&Animator::OnRendererEvent, this);
+    }
+    for (size_t i = 0; i < transform.GetChildrenCount(); ++i)
+        RegisterRenderers(transform.GetChild(i));
+}
+
+void Animator::UnregisterRenderers()
+{
+    for (int32_t id : m_VisibilityRenderers)
+        if (Renderer* renderer = PPtrResolveTyped<Renderer>(id, false))
+            renderer->GetEventList().Remove(&Animator::OnRendererEvent, this);
+    m_VisibilityRenderers.clear();
+}
+
+bool Animator::AnyRendererVisible() const
+{
+    for (int32_t id : m_VisibilityRenderers)
+        if (Renderer* renderer = PPtrResolveTyped<Renderer>(id, false))
+            if (renderer->IsInScene() && renderer->IsVisibleInScene())
+                return true;
+    return false;
+}
+
+void Animator::OnRendererEvent(void* userData, Object* renderer, int32_t eventCode)
+{
+    Animator& animator = *static_cast<Animator*>(userData);
+    bool visible;
+    switch (eventCode)
+    {
+    case kRendererBecameVisibleEvent:
+        visible = true;
+        break;
+    case kRendererBecameInvisibleEvent:
+        visible = animator.AnyRendererVisible();
+        break;
+    case kObjectWillBeDestroyedEvent:
+    {
+        std::vector<int32_t>& ids = animator.m_VisibilityRenderers;
+        auto it = std::find(ids.begin(), ids.end(), renderer->GetInstanceID());
+        if (it != ids.end())
+        {
+            *it = ids.back();
+            ids.pop_back();
+        }
+        visible = animator.AnyRendererVisible();
+        break;
+    }
+    default:
+        return;
+    }
+    animator.SetVisible(visible);
 }
 
 void Animator::Rebind()
@@ -773,6 +879,7 @@ void Animator::ClearBindings()
 {
     if ((m_RunningCallbacks & kCallbackWriteBack) != 0)
         return;
+    GetEventList().Invoke(this, kAnimatorBindingsClearedEvent);
     SyncFence(m_JobFence);
     m_AvatarRoot = 0;
     ReleaseBindings();
@@ -899,6 +1006,13 @@ int32_t Animator::GetAnimatorClipInfoCount(int32_t layer, bool current) const
     if (m_BoundOutputs.empty() || m_ControllerPlayables.empty())
         return 0;
     return m_ControllerPlayables.front()->GetAnimatorClipInfoCount(layer, current);
+}
+
+void Animator::GetAnimatorClipInfo(int32_t layer, bool current, std::vector<AnimatorClipInfo>& list) const
+{
+    if (m_BoundOutputs.empty() || m_ControllerPlayables.empty())
+        return;
+    m_ControllerPlayables.front()->GetAnimatorClipInfo(layer, current, list);
 }
 
 void Animator::Play(uint32_t stateHash, int32_t layer, float normalizedTime)

@@ -21,6 +21,7 @@
 
 class AnimationClip;
 class AnimatorControllerPlayable;
+struct MessageData;
 class RuntimeAnimatorController;
 class Transform;
 
@@ -45,6 +46,9 @@ struct AvatarReference
         TransferPPtrInstanceID(m_InstanceID, transfer);
     }
 };
+
+// Raised on the animator's own object event list when it drops its bindings.
+const int32_t kAnimatorBindingsClearedEvent = 3;
 
 // Added to the controller playables' codes when the animator has no bound output at all.
 const int32_t kParameterNoOutput = 64;
@@ -71,6 +75,8 @@ public:
 
     static void InitializeClass();
     static void CleanupClass();
+    // Rebinds every live animator, keeping their controller playables (global callback array 29).
+    static void RebindAllAnimators();
 
     // IAnimationOutputTarget.
     int32_t GetUpdateMode() const override { return m_UpdateMode; }
@@ -109,6 +115,8 @@ public:
     float GetLayerWeight(int32_t layer) const;
     bool GetAnimatorStateInfo(int32_t layer, int32_t which, AnimatorStateInfo& info) const;
     int32_t GetAnimatorClipInfoCount(int32_t layer, bool current) const;
+    // Appends the weighted clips of the layer's current or next state in the first controller playable.
+    void GetAnimatorClipInfo(int32_t layer, bool current, std::vector<AnimatorClipInfo>& list) const;
     // Normalized time; negative infinity keeps a state that is already playing.
     void Play(uint32_t stateHash, int32_t layer, float normalizedTime);
 
@@ -128,8 +136,9 @@ public:
     bool GetAllowConstantClipSamplingOptimization() const { return m_AllowConstantClipSamplingOptimization; }
     bool GetKeepAnimatorControllerStateOnDisable() const { return m_KeepAnimatorControllerStateOnDisable; }
     void SetFireEvents(bool on) { m_FireEvents = on; }
-    // Culling: stands in for the renderers' visibility events.
+    // Culling: the tracked renderers report through OnRendererEvent, which calls this.
     void SetVisible(bool visible);
+    const std::vector<int32_t>& GetVisibilityRenderers() const { return m_VisibilityRenderers; }
     bool IsVisible() const { return m_Visible; }
 
     bool IsBound() const { return m_BindingsReady; }
@@ -144,6 +153,8 @@ public:
     JobFence& GetJobFence() { return m_JobFence; }
     uint32_t GetRunningCallbacks() const { return m_RunningCallbacks; }
     bool HasEventClips() const { return m_HasEventClips; }
+    // A used clip gained events; the flag is never cleared while the animator lives.
+    void SetHasEventClips() { m_HasEventClips = true; }
     bool FiresEvents() const { return m_FireEvents; }
     bool HasStateMachineBehaviours() const { return m_HasStateMachineBehaviours; }
     const AnimatorRootMotionOutputs& GetRootMotionOutputs() const { return m_RootMotion; }
@@ -193,6 +204,11 @@ private:
     void ReadDefaultValues();
     void ApplyCullingToPlayables();
     void UpdateRendererTracking();
+    void RegisterRenderers(Transform& transform);
+    void UnregisterRenderers();
+    bool AnyRendererVisible() const;
+    static void OnRendererEvent(void* userData, Object* renderer, int32_t eventCode);
+    static void OnDidAddComponent(Vuruz::Component* receiver, int32_t, const MessageData& data);
     void PlayGraphWhenAdded();
     void FreeParameterSnapshot();
 
@@ -201,8 +217,6 @@ private:
     std::vector<BoundOutput> m_BoundOutputs;
     bool m_BindingsReady = false;
     bool m_Visible = false;
-    bool m_VisibilityReported = false;
-    bool m_ReportedVisible = false;
     int32_t m_CullingMode = 0;
     int32_t m_UpdateMode = 0;
     uint32_t m_RunningCallbacks = 0;
@@ -249,7 +263,10 @@ private:
     bool m_KeepAnimatorControllerStateOnDisable = false;
     bool m_HasStateMachineBehaviours = false;
     std::vector<AnimatorControllerPlayable*> m_ControllerPlayables;
+    std::vector<AnimatorControllerPlayable*> m_MessageWalkScratch;
+    int32_t m_MessageWalkDepth = 0;
     int32_t m_MaxLayerCount = 0;
+    std::vector<int32_t> m_VisibilityRenderers;
     UserList m_AvatarLink;
     UserList m_ClipLinks;
     UserList m_ControllerLink;

@@ -10,7 +10,10 @@
 #include "Runtime/Animation/Director/AnimationPlayable.h"
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/animcore/ValueArrayOperations.h"
+#include "Runtime/BaseClasses/DisallowedCallbacks.h"
+#include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/Director/Core/PlayableGraph.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Jobs/ScheduleJobs.h"
@@ -237,13 +240,17 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
         for (AnimatorJobEntry& entry : entries)
             entry.animator->BeginFrame(AnimatorDeltaTime(*entry.animator, batchDelta));
         RunBlocks(entries, true);
-        for (AnimatorJobEntry& entry : entries)
         {
-            Animator& animator = *entry.animator;
-            if (animator.HasEventClips() && animator.FiresEvents() && animator.IsBound())
-                animator.FireAnimationEvents(entry.spans);
-            if (animator.HasStateMachineBehaviours() && animator.IsBound())
-                animator.SendStateMachineBehaviourMessages(7, -1);
+            ScopedGlobalFlagsRestore restore(SetDisallowedCallbacks(GetDisallowedCallbacks() |
+                                                                    kDisallowImmediateDestruction));
+            for (AnimatorJobEntry& entry : entries)
+            {
+                Animator& animator = *entry.animator;
+                if (animator.HasEventClips() && animator.FiresEvents() && animator.IsBound())
+                    animator.FireAnimationEvents(entry.spans);
+                if (animator.HasStateMachineBehaviours() && animator.IsBound())
+                    animator.SendStateMachineBehaviourMessages(7, -1);
+            }
         }
         for (AnimatorJobEntry& entry : entries)
         {
@@ -329,7 +336,22 @@ void Animator::WriteToTransforms()
 void Animator::ApplyRootMotion()
 {
     SetRunningCallback(kCallbackOnAnimatorMove, true);
-    Transform* transform = m_BoundTransform;
+    // A script's OnAnimatorMove or a behaviour's OnStateMove takes the root motion over.
+    bool handled = false;
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject != nullptr && gameObject->WillHandleMessage(EngineMessages::OnAnimatorMove))
+    {
+        gameObject->SendMessageAny(EngineMessages::OnAnimatorMove, MessageData());
+        handled = true;
+    }
+    {
+        ScopedGlobalFlagsRestore restore(SetDisallowedCallbacks(GetDisallowedCallbacks() |
+                                                                kDisallowImmediateDestruction));
+        handled = SendStateMachineBehaviourMessages(8, -1) || handled;
+    }
+    Transform* transform = m_BindingsReady ? m_BoundTransform : nullptr;
+    if (handled)
+        transform = nullptr;
     if (m_ApplyRootMotion && transform != nullptr)
     {
         const animcore::float3& d = m_RootMotion.deltaPosition;
@@ -374,11 +396,55 @@ void Animator::FireAnimationEvents(std::vector<ClipEventSpan>& spans)
     SetRunningCallback(kCallbackAnimationEvents, false);
 }
 
-bool Animator::SendStateMachineBehaviourMessages(uint32_t, int32_t)
+bool Animator::SendStateMachineBehaviourMessages(uint32_t mask, int32_t layer)
 {
-    // The state machines hand their messages to the controller playable's dispatcher while they
-    // update; the per-layer message records this pass would replay are not kept yet.
-    return false;
+    if (!m_HasStateMachineBehaviours)
+        return false;
+    // Behaviours may change the controller playables; the walk keeps to the ones it started with.
+    // The scratch list is reused, unless a behaviour's call reached this walk again.
+    std::vector<AnimatorControllerPlayable*> nested;
+    std::vector<AnimatorControllerPlayable*>& controllers = m_MessageWalkDepth == 0 ? m_MessageWalkScratch : nested;
+    controllers.assign(m_ControllerPlayables.begin(), m_ControllerPlayables.end());
+    ++m_MessageWalkDepth;
+    bool delivered = false;
+    for (AnimatorControllerPlayable* controller : controllers)
+    {
+        if (!controller->IsStillValid())
+            continue;
+        for (int32_t l = 0; l < controller->GetLayerCount() && controller->GetHandle().IsValid(); ++l)
+        {
+            if (layer != -1 && l != layer)
+                continue;
+            if (!m_BindingsReady)
+            {
+                --m_MessageWalkDepth;
+                return delivered;
+            }
+            uint32_t masks[3];
+            bool completed = false;
+            if (!controller->GetLayerMessageMasks(l, masks, completed))
+                continue;
+            // The current (or exit) state first, then the interrupted one, then the next one.
+            const struct
+            {
+                uint32_t mask;
+                int32_t which;
+            } states[] = {{masks[0], completed ? 2 : 0}, {masks[2], 3}, {masks[1], 1}};
+            for (const auto& state : states)
+            {
+                const uint32_t shared = state.mask & mask;
+                AnimatorStateInfo info;
+                if (shared == 0 || !controller->GetAnimatorStateInfo(l, state.which, info))
+                    continue;
+                for (uint32_t bit = 1; bit <= 16; bit <<= 1)
+                    if ((shared & bit) != 0)
+                        delivered |= controller->GetBehaviourDispatcher().SendStateMessage(info, l,
+                                                                                           static_cast<int32_t>(bit));
+            }
+        }
+    }
+    --m_MessageWalkDepth;
+    return delivered;
 }
 
 void Animator::FinishUpdate(float batchDeltaTime)

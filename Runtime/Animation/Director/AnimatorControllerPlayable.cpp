@@ -5,6 +5,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/Director/AnimationBlendTreePlayable.h"
+#include "Runtime/Animation/Director/AnimationClipPlayable.h"
 #include "Runtime/Animation/Director/AnimationLayerMixerPlayable.h"
 #include "Runtime/Animation/Director/AnimationMixerPlayable.h"
 #include "Runtime/Animation/Director/AnimationPosePlayable.h"
@@ -244,6 +245,7 @@ void AnimatorControllerPlayable::BuildSubGraph()
         input.m_BehaviourContext = &m_BehaviourContext;
         StartStateMachine(*machine, input, output, *memory, *m_Workspace->m_StateMachineWorkspace[i]);
     }
+    m_StartStatesEntered = true;
     ApplyLayerSettings();
 }
 
@@ -307,13 +309,15 @@ void AnimatorControllerPlayable::UpdateController(float deltaTime)
         input.m_Jump = ownLayer >= 0 && static_cast<uint32_t>(ownLayer) < m_ControllerInput->m_LayerCount
                            ? &m_ControllerInput->m_Jumps[ownLayer]
                            : nullptr;
-        input.m_Mode = 1;
+        // Mode 1 reports the current state as entered (the start state, once), else as updated.
+        input.m_Mode = m_StartStatesEntered ? 1 : 0;
         input.m_LayerIndex = ownLayer;
         input.m_BehaviourContext = &m_BehaviourContext;
         EvaluateStateMachine(*machine, input, output, *memory, *m_Workspace->m_StateMachineWorkspace[i]);
         if (output.m_Interrupted)
             SetCapturePending(true);
     }
+    m_StartStatesEntered = false;
     ResetConsumedTriggers(*m_Workspace, *values);
     ApplyLayerSettings();
 }
@@ -644,14 +648,22 @@ bool AnimatorControllerPlayable::IsLayerInTransition(int32_t layer) const
 bool AnimatorControllerPlayable::GetAnimatorStateInfo(int32_t layer, int32_t which, AnimatorStateInfo& info) const
 {
     const LayerConstant* constant = ValidateLayerIndex(layer) ? Layer(layer) : nullptr;
-    if (constant == nullptr || which < 0 || which > 1)
+    if (constant == nullptr || which < 0 || which > 3)
         return false;
     const StateMachineConstant* machine = StateMachineAt(*m_Constant, constant->m_StateMachineIndex);
     const StateMachineMemory* memory = StateMachineMemoryAt(*m_ControllerMemory, constant->m_StateMachineIndex);
     if (machine == nullptr || memory == nullptr || (which == 1 && !memory->m_InTransition))
         return false;
-    const bool current = which == 0;
-    const StateConstant* state = StateAt(*machine, current ? memory->m_CurrentStateIndex : memory->m_NextStateIndex);
+    // The memory's four slots: current, next, exit, interrupted.
+    const uint32_t indices[] = {memory->m_CurrentStateIndex, memory->m_NextStateIndex, memory->m_ExitStateIndex,
+                                memory->m_InterruptedStateIndex};
+    const float times[] = {memory->m_CurrentStatePreviousTime, memory->m_NextStatePreviousTime,
+                           memory->m_ExitStatePreviousTime, memory->m_InterruptedStatePreviousTime};
+    const float lengths[] = {memory->m_CurrentStateDuration, memory->m_NextStateDuration,
+                             memory->m_ExitStateDuration, memory->m_InterruptedStateDuration};
+    const float multipliers[] = {memory->m_CurrentStateSpeedModifier, memory->m_NextStateSpeedModifier,
+                                 memory->m_ExitStateSpeedModifier, memory->m_InterruptedStateSpeedModifier};
+    const StateConstant* state = StateAt(*machine, indices[which]);
     if (state == nullptr)
         return false;
     info.nameHash = static_cast<int32_t>(state->m_NameID);
@@ -660,9 +672,22 @@ bool AnimatorControllerPlayable::GetAnimatorStateInfo(int32_t layer, int32_t whi
     info.tagHash = static_cast<int32_t>(state->m_TagID);
     info.speed = state->m_Speed;
     info.loop = state->m_Loop ? 1 : 0;
-    info.normalizedTime = current ? memory->m_CurrentStatePreviousTime : memory->m_NextStatePreviousTime;
-    info.length = current ? memory->m_CurrentStateDuration : memory->m_NextStateDuration;
-    info.speedMultiplier = current ? memory->m_CurrentStateSpeedModifier : memory->m_NextStateSpeedModifier;
+    info.normalizedTime = times[which];
+    info.length = lengths[which];
+    info.speedMultiplier = multipliers[which];
+    return true;
+}
+
+bool AnimatorControllerPlayable::GetLayerMessageMasks(int32_t layer, uint32_t (&masks)[3],
+                                                      bool& transitionCompleted) const
+{
+    const LayerConstant* constant = IsValid() && layer >= 0 && layer < GetLayerCount() ? Layer(layer) : nullptr;
+    if (constant == nullptr || m_Workspace == nullptr || constant->m_StateMachineIndex >= m_Workspace->m_StateMachineCount)
+        return false;
+    const StateMachineOutput& output = *m_Workspace->m_StateMachineOutput[constant->m_StateMachineIndex];
+    for (int i = 0; i < 3; ++i)
+        masks[i] = static_cast<uint32_t>(output.m_EventCodes[i]);
+    transitionCompleted = output.m_TransitionCompleted;
     return true;
 }
 
@@ -826,4 +851,33 @@ int32_t AnimatorControllerPlayable::GetAnimatorClipInfoCount(int32_t layer, bool
         if (tree->GetInputWeight(i) != 0.0f)
             ++count;
     return count;
+}
+
+bool AnimatorControllerPlayable::GetAnimatorClipInfo(int32_t layer, bool current,
+                                                     std::vector<AnimatorClipInfo>& list) const
+{
+    if (!ValidateLayerIndex(layer))
+        return false;
+    AnimationStateMachineMixerPlayable* mixer = GetLayerStateMachineMixer(layer);
+    if (mixer == nullptr || (current && mixer->GetPoseIndex() == 0))
+        return false;
+    AnimationBlendTreePlayable* tree = mixer->GetStatePlayable(current);
+    if (tree == nullptr)
+        return false;
+    // The state's share of the layer: input 0 is the current state, input 1 the next.
+    const float stateWeight = mixer->GetInputWeight(0);
+    const float scale = current ? stateWeight : 1.0f - stateWeight;
+    list.reserve(list.size() + static_cast<size_t>(tree->GetInputCount()));
+    for (int32_t i = 0; i + 1 < tree->GetInputCount(); ++i)
+    {
+        const float weight = tree->GetInputWeight(i);
+        const AnimationClipPlayable* clip = dynamic_cast<const AnimationClipPlayable*>(tree->GetInput(i).source);
+        if (weight == 0.0f || clip == nullptr || clip->GetClip() == nullptr)
+            continue;
+        AnimatorClipInfo info;
+        info.clipInstanceID = clip->GetClip()->GetInstanceID();
+        info.weight = scale * weight;
+        list.push_back(info);
+    }
+    return true;
 }

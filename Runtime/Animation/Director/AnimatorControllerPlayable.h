@@ -72,6 +72,9 @@ public:
     bool GetAnimatorStateInfo(int32_t layer, int32_t which, AnimatorStateInfo& info) const;
     // Weighted clips of the current or next state's blend tree; 0 for an invalid layer.
     int32_t GetAnimatorClipInfoCount(int32_t layer, bool current) const;
+    // Appends the weighted clips of the layer's current or next state; false for an invalid layer,
+    // an interrupted current state or a state without clips.
+    bool GetAnimatorClipInfo(int32_t layer, bool current, std::vector<AnimatorClipInfo>& list) const;
     bool ValidateGotoState(int32_t& layer, uint32_t stateHash) const;
     void GotoState(int32_t layer, uint32_t stateHash, bool fixedTime, float time, float transitionDuration,
                    float transitionOffset);
@@ -110,6 +113,10 @@ public:
     // dispatcher once the Animator has named itself (and its managed wrapper) here.
     void SetBehaviourTarget(Object* animator, ScriptingObjectPtr animatorWrapper);
     StateMachineBehaviourDispatcher& GetBehaviourDispatcher() { return m_Dispatcher; }
+    // The message masks the layer's state machine left at its last update: [0] the current state's
+    // (the exit state's when a transition completed), [1] the next state's, [2] the interrupted
+    // state's. False for an invalid layer.
+    bool GetLayerMessageMasks(int32_t layer, uint32_t (&masks)[3], bool& transitionCompleted) const;
     // The instance array the dispatcher calls; the controller's behaviour list by default.
     void SetBehaviourInstances(IStateMachineBehaviourInstances* instances) { m_InstancesOverride = instances; }
     bool IsStillValid() const override;
@@ -154,5 +161,7 @@ private:
     MonoBehaviourStateMachineInstances m_ControllerInstances;
     IStateMachineBehaviourInstances* m_InstancesOverride = nullptr;
     bool m_HasBehaviourTarget = false;
+    // Set when the sub-graph entered the start states; the next update reports their entry.
+    bool m_StartStatesEntered = false;
     uint8_t m_Valid = 1;
 };

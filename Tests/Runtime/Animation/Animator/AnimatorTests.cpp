@@ -7,14 +7,22 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/Director/StateMachineBehaviourDispatcher.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/EngineMessage.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Director/Core/DirectorManager.h"
 #include "Runtime/Director/Core/PlayableGraph.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerFrameState.h"
+#include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
+#include "Tests/Fixtures/Allocator/HeapAllocationCounter.h"
 #include "Tests/Runtime/Animation/AnimationClipTestSupport.h"
 #include "Tests/Runtime/Animation/TwoStateController.h"
 #include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
@@ -38,12 +46,47 @@ public:
     uint32_t GetDSPBufferSize() override { return 0; }
 };
 
+// Behaviours as records of the messages they hear: "<message> <state>" per call.
+class RecordingBehaviours : public IStateMachineBehaviourInstances
+{
+public:
+    std::vector<std::pair<int32_t, std::string>> states;
+    std::vector<std::string> received;
+    size_t GetCount() const override { return 2; }
+    bool IsCallable(size_t) const override { return true; }
+    ScriptingMethodPtr GetMethod(size_t, int32_t slot) const override
+    {
+        return reinterpret_cast<ScriptingMethodPtr>(const_cast<int*>(&m_Slots[slot]));
+    }
+    uint32_t GetParameterCount(ScriptingMethodPtr) const override { return 3; }
+    bool Invoke(size_t, ScriptingMethodPtr method, const StateMachineBehaviourArguments& arguments,
+                const HPlayable*) override
+    {
+        const int32_t slot = static_cast<int32_t>(reinterpret_cast<const int*>(method) - m_Slots);
+        std::string record = StateMachineBehaviourMessageName(1 << (slot - kFirstStateMachineBehaviourSlot));
+        for (const auto& state : states)
+            if (arguments.stateInfo != nullptr && state.first == arguments.stateInfo->fullPathHash)
+                record += " " + state.second;
+        received.push_back(record);
+        return true;
+    }
+
+private:
+    int m_Slots[64] = {};
+};
+
 class AnimatorTest : public AnimationClipTest
 {
 protected:
     void SetUp() override
     {
         AnimationClipTest::SetUp();
+        // Engine messages reach the animators, as after the player's start-up: numbered messages,
+        // the animator's handlers (its class start-up may have run before the numbering) and the table.
+        FinalizeEngineMessages();
+        Animator::InitializeClass();
+        GetMessageHandler().SetRootType(&TypeRecords::Object);
+        GetMessageHandler().Initialize();
         DestroyDirectorManager();
         GetDirectorManager().SetClock(&m_Clock);
         CreateGenericAnimationBindingCache();
@@ -250,6 +293,121 @@ TEST_F(AnimatorTest, ATriggerSetInUpdateCrossFadesOverTheFixedDuration)
         EXPECT_NEAR(expected[i], xs[i], 1e-5f) << "frame " << i;
 }
 
+TEST_F(AnimatorTest, RenderersBelowTheAnimatorDriveItsCulling)
+{
+    AnimatorController& controller = NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)});
+    Animator& animator = NewAnimator(nullptr);
+    GameObject& root = animator.GetGameObject();
+    auto* renderer = static_cast<Renderer*>(AddComponent(m_Box->GetGameObject(), SpriteRenderer::GetStaticType(),
+                                                         nullptr, nullptr));
+    ASSERT_NE(nullptr, renderer);
+    ASSERT_TRUE(renderer->IsInScene());
+    animator.SetCullingMode(1);
+    animator.SetRuntimeAnimatorController(&controller);
+    EXPECT_EQ(std::vector<int32_t>{renderer->GetInstanceID()}, animator.GetVisibilityRenderers());
+    EXPECT_FALSE(animator.IsVisible()) << "no camera has seen the renderer";
+
+    m_Box->SetLocalPosition(Vector3f(9, 0, 0));
+    Frame();
+    EXPECT_EQ(9.0f, BoxX()) << "an unseen animator with culling mode 1 writes no pose";
+    renderer->BecameVisible();
+    EXPECT_TRUE(animator.IsVisible());
+    Frame();
+    EXPECT_NEAR(1.0f, BoxX(), 1e-5f);
+    renderer->BecameInvisible();
+    EXPECT_FALSE(animator.IsVisible());
+    m_Box->SetLocalPosition(Vector3f(9, 0, 0));
+    Frame();
+    EXPECT_EQ(9.0f, BoxX());
+
+    renderer->BecameVisible();
+    DestroyObjectChecked(renderer, false);
+    EXPECT_TRUE(animator.GetVisibilityRenderers().empty());
+    EXPECT_FALSE(animator.IsVisible()) << "the destroyed renderer was the only one seen";
+
+    // Adding a renderer registers it.
+    AddComponent(root, SpriteRenderer::GetStaticType(), nullptr, nullptr);
+    EXPECT_EQ(1u, animator.GetVisibilityRenderers().size());
+
+    // Culling mode 0 tracks nothing and always counts as seen.
+    animator.SetCullingMode(0);
+    animator.SetRuntimeAnimatorController(nullptr);
+    animator.SetRuntimeAnimatorController(&controller);
+    EXPECT_TRUE(animator.GetVisibilityRenderers().empty());
+    EXPECT_TRUE(animator.IsVisible());
+}
+
+TEST_F(AnimatorTest, BehavioursOfTheStatesHearTheirEntryUpdatesAndExit)
+{
+    AnimatorController& controller = NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)});
+    // Behaviour 0 on A, 1 on B; the data tool writes no behaviours, so the ranges are filled here.
+    const int32_t a = AnimatorStringToHash("Base Layer.A");
+    const int32_t b = AnimatorStringToHash("Base Layer.B");
+    auto& ranges = const_cast<StateMachineBehaviourVectorDescription&>(*controller.GetStateMachineBehaviourVectorDescription());
+    std::vector<std::pair<uint32_t, uint32_t>> attached = {{static_cast<uint32_t>(a), 0}, {static_cast<uint32_t>(b), 1}};
+    std::sort(attached.begin(), attached.end());
+    for (const auto& entry : attached)
+    {
+        StateMachineBehaviourVectorDescription::Range range;
+        range.first.m_StateID = entry.first;
+        range.first.m_LayerIndex = 0;
+        range.second.m_StartIndex = static_cast<uint32_t>(ranges.m_StateMachineBehaviourIndices.size());
+        range.second.m_Count = 1;
+        ranges.m_StateMachineBehaviourRanges.push_back(range);
+        ranges.m_StateMachineBehaviourIndices.push_back(entry.second);
+    }
+    RecordingBehaviours behaviours;
+    behaviours.states = {{a, "A"}, {b, "B"}};
+    Animator& animator = NewAnimator(&controller);
+    ASSERT_TRUE(animator.HasStateMachineBehaviours());
+    animator.GetControllerPlayable()->SetBehaviourInstances(&behaviours);
+
+    std::vector<std::vector<std::string>> frames;
+    auto frame = [&](const std::function<void()>& update) {
+        behaviours.received.clear();
+        Frame(update);
+        frames.push_back(behaviours.received);
+    };
+    frame(nullptr);
+    frame(nullptr);
+    frame([&] { animator.SetTrigger(Hash("Go")); });
+    for (int i = 0; i < 5; ++i)
+        frame(nullptr);
+    const std::vector<std::vector<std::string>> expected = {
+        {"OnStateEnter A", "OnStateMove A"},
+        {"OnStateUpdate A", "OnStateMove A"},
+        {"OnStateUpdate A", "OnStateEnter B", "OnStateMove A", "OnStateMove B"},
+        {"OnStateUpdate A", "OnStateMove A"},
+        {"OnStateUpdate A", "OnStateMove A"},
+        {"OnStateUpdate A", "OnStateMove A"},
+        {"OnStateExit A", "OnStateMove A"},
+        {"OnStateUpdate B", "OnStateMove B"},
+    };
+    EXPECT_EQ(expected, frames);
+    EXPECT_NEAR(2.0f, BoxX(), 1e-5f);
+}
+
+TEST_F(AnimatorTest, TheRebindAllCallbacksBindEveryAnimatorAgainKeepingItsControllerPlayable)
+{
+    AnimatorController& controller = NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)});
+    Animator* animators[] = {&NewAnimator(&controller, "First"), &NewAnimator(&controller, "Second")};
+    Frame();
+    AnimatorControllerPlayable* playables[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        playables[i] = animators[i]->GetControllerPlayable();
+        animators[i]->ClearBindings();
+        EXPECT_FALSE(animators[i]->IsBound());
+    }
+    GetGlobalCallbacks().unused29.Invoke();
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(animators[i]->IsBound());
+        EXPECT_EQ(playables[i], animators[i]->GetControllerPlayable());
+        EXPECT_EQ(0u, animators[i]->GetRunningCallbacks() & kCallbackRebindAll);
+    }
+}
+
 TEST_F(AnimatorTest, ManualUpdateRunsADisabledAnimator)
 {
     Animator& animator = NewAnimator(&NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)}));
@@ -302,6 +460,39 @@ TEST_F(AnimatorTest, PosesFromJobBlocksEqualThoseWithoutWorkers)
         << "the triggered animators moved";
 }
 
+TEST_F(AnimatorTest, SteadyFramesTakeNoHeapBlocks)
+{
+    AnimatorController& controller = NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)});
+    std::vector<Animator*> animators;
+    for (int i = 0; i < 10; ++i)
+        animators.push_back(&NewAnimator(&controller, "Crowd"));
+    for (int workers : {0, 2})
+    {
+        SCOPED_TRACE(workers);
+        if (workers > 0)
+            CreateJobQueue("Job", "Worker", workers);
+        // The first frames bind and size the batch buffers; a cross-fade runs through the counted ones.
+        for (int f = 0; f < 3; ++f)
+            Frame();
+        for (Animator* animator : animators)
+            animator->SetTrigger(Hash("Go"));
+        Frame();
+        int64_t count;
+        {
+            HeapAllocationCounter counter;
+            for (int f = 0; f < 4; ++f)
+                Frame();
+            count = counter.GetCount();
+        }
+        EXPECT_EQ(0, count);
+        EXPECT_NEAR(2.0f, BoxX(), 1e-5f) << "the cross-fade ran";
+        for (Animator* animator : animators)
+            animator->Play(Hash("A"), 0, 0.0f);
+        if (workers > 0)
+            DestroyJobQueue();
+    }
+}
+
 TEST_F(AnimatorTest, AnOverrideOfItsClipPlaysTheReplacement)
 {
     AnimationClip& x = BoxAt(1);
@@ -348,19 +539,45 @@ TEST_F(AnimatorTest, GraphsFollowTheControllerTheHierarchyAndTheLifecycle)
     EXPECT_EQ(1, layers);
 }
 
-TEST_F(AnimatorTest, ClipCountsFollowTheStatesOfTheLayer)
+TEST_F(AnimatorTest, ClipRecordsFollowTheStatesOfTheLayer)
 {
-    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)}));
-    EXPECT_EQ(0, NewAnimator(nullptr, "Bare").GetAnimatorClipInfoCount(0, true));
+    AnimationClip& clipA = BoxAt(1);
+    AnimationClip& clipB = BoxAt(2);
+    Animator& bare = NewAnimator(nullptr, "Bare");
+    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&clipA, &clipB}));
+    EXPECT_EQ(0, bare.GetAnimatorClipInfoCount(0, true));
+    std::vector<AnimatorClipInfo> records;
+    bare.GetAnimatorClipInfo(0, true, records);
+    EXPECT_TRUE(records.empty());
     Frame();
     EXPECT_EQ(1, animator.GetAnimatorClipInfoCount(0, true)) << "A plays its one clip";
     EXPECT_EQ(0, animator.GetAnimatorClipInfoCount(0, false)) << "no transition, no next state";
+    animator.GetAnimatorClipInfo(0, true, records);
+    ASSERT_EQ(1u, records.size());
+    EXPECT_EQ(clipA.GetInstanceID(), records[0].clipInstanceID);
+    EXPECT_EQ(1.0f, records[0].weight);
+
     animator.SetTrigger(Hash("Go"));
     Frame();
     Frame();
     EXPECT_EQ(1, animator.GetAnimatorClipInfoCount(0, false)) << "B fades in";
+    // The records weigh the clips as the pose just written did: x = 1 * wA + 2 * wB.
+    std::vector<AnimatorClipInfo> current, next;
+    animator.GetAnimatorClipInfo(0, true, current);
+    animator.GetAnimatorClipInfo(0, false, next);
+    ASSERT_EQ(1u, current.size());
+    ASSERT_EQ(1u, next.size());
+    EXPECT_EQ(clipA.GetInstanceID(), current[0].clipInstanceID);
+    EXPECT_EQ(clipB.GetInstanceID(), next[0].clipInstanceID);
+    EXPECT_GT(next[0].weight, 0.0f);
+    EXPECT_NEAR(BoxX() - 1.0f, next[0].weight, 1e-5f);
+    EXPECT_NEAR(1.0f, current[0].weight + next[0].weight, 1e-6f);
+
     LogRecordCollector log;
     EXPECT_EQ(0, animator.GetAnimatorClipInfoCount(5, true));
-    ASSERT_EQ(1u, log.Entries().size());
+    records.clear();
+    animator.GetAnimatorClipInfo(5, true, records);
+    EXPECT_TRUE(records.empty());
+    ASSERT_EQ(2u, log.Entries().size());
     EXPECT_EQ("Invalid Layer Index '5'", log.Entries()[0].message);
 }

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "Platform/VO2ROD/CorlibList.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/Animation/AnimationEventManaged.h"
+#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Animator/Animator.h"
@@ -14,6 +18,8 @@
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 #include "Tools/DataTool/Animation/AnimationClipWriter.h"
 #include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
+
+VO2ROD_MANAGED_TYPE(VuruzEngine_AnimatorClipInfo, "VuruzEngine.AnimatorClipInfo", VuruzEngine_AnimatorClipInfo);
 
 namespace
 {
@@ -165,4 +171,44 @@ TEST_F(AnimatorEventTest, AnEventOfALoopingClipFiresOncePerLoop)
         EXPECT_EQ(c.expectedX, m_Box->GetLocalPosition().x);
         DestroyObjectChecked(animator.GetGameObjectPtr(), false);
     }
+}
+
+TEST_F(AnimatorEventTest, ClipRecordsFillAManagedListKeepingALongEnoughArray)
+{
+    using ClipList = ManagedList<VuruzEngine_AnimatorClipInfo>;
+    Animator& animator = NewAnimator(HitController());
+    const int32_t clipID = m_Assets[0];
+    DirectorFrames(1);
+    ScriptingObjectPtr self = GetOrCreateScriptingWrapper(&animator);
+    auto element = [](ClipList* list, int i) {
+        return *static_cast<VuruzEngine_AnimatorClipInfo*>(
+            scripting_array_element_address(list->_items, sizeof(VuruzEngine_AnimatorClipInfo), i));
+    };
+    auto fill = [&](ClipList* list, int32_t layer) {
+        InternalCalls::Animator_GetAnimatorClipInfoInternal(self, layer, 1, reinterpret_cast<ScriptingObjectPtr>(list));
+    };
+
+    ClipList* roomy = List_New<VuruzEngine_AnimatorClipInfo>(4);
+    ScriptingArray* items = roomy->_items;
+    const int32_t version = roomy->_version;
+    fill(roomy, 0);
+    EXPECT_EQ(items, roomy->_items);
+    ASSERT_EQ(1, roomy->_size);
+    EXPECT_EQ(version + 1, roomy->_version);
+    EXPECT_EQ(clipID, element(roomy, 0).m_ClipInstanceID);
+    EXPECT_EQ(1.0f, element(roomy, 0).m_Weight);
+
+    // An invalid layer empties the list; the array and its old elements stay.
+    fill(roomy, 5);
+    EXPECT_EQ(items, roomy->_items);
+    EXPECT_EQ(0, roomy->_size);
+    EXPECT_EQ(version + 2, roomy->_version);
+    EXPECT_EQ(clipID, element(roomy, 0).m_ClipInstanceID);
+
+    ClipList* tight = List_New<VuruzEngine_AnimatorClipInfo>(0);
+    fill(tight, 0);
+    ASSERT_NE(nullptr, tight->_items);
+    EXPECT_EQ(1, scripting_array_length(tight->_items)) << "a new array exactly as long as the records";
+    EXPECT_EQ(1, tight->_size);
+    EXPECT_EQ(clipID, element(tight, 0).m_ClipInstanceID);
 }
