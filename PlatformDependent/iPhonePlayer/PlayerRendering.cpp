@@ -23,6 +23,8 @@
 #include "Runtime/Graphics/Format/TextureFormat.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/SplashScreen.h"
+#include "Runtime/Graphics/SplashScreenDrawing.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Shaders/ApplyPassGrabTextures.h"
 #include "Runtime/Shaders/Material.h"
@@ -179,6 +181,8 @@ void SetFrameServices(bool installed)
     services.deviceSetStereoEye = installed ? &DeviceSetStereoEye : nullptr;
     services.endGraphicsJobs = installed ? &EndGraphicsJobs : nullptr;
     services.renderCameras = installed ? &RenderFrameCameras : nullptr;
+    services.drawSplashScreen = installed ? &PlayerSplashScreen::RenderFrame : nullptr;
+    PlayerSplashScreen::SetHooks(installed ? PlayerSplashScreen::PlayerHooks() : PlayerSplashScreen::Hooks{});
 }
 
 void TickReflectionProbes()
