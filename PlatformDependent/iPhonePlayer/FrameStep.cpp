@@ -2,12 +2,12 @@
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/SplashScreen.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/PlayerFrame.h"
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerStartup.h"
-#include "Runtime/Misc/SplashScreenState.h"
 #include "Runtime/Mono/AsyncOperation.h"
 #include "Runtime/PreloadManager/PreloadManager.h"
 #include "Runtime/Utilities/CommandLine.h"
@@ -24,17 +24,17 @@ void FinishFirstSceneLoad()
     s_PendingLoad->Release();
     s_PendingLoad = nullptr;
     s_FirstSceneLoaded = true;
-    SetSplashScreenClockPaused(false);
+    PlayerSplashScreen::SetPaused(false);
 }
 
 void StepWhileFirstSceneLoads()
 {
-    if (IsSplashScreenPastLogos())
+    if (PlayerSplashScreen::IsFadingOutOrDone())
     {
         if (s_PendingLoad != nullptr && !s_PendingLoad->GetAllowSceneActivation())
         {
             s_PendingLoad->SetAllowSceneActivation(true);
-            SetSplashScreenClockPaused(true);
+            PlayerSplashScreen::SetPaused(true);
         }
         GetPreloadManager().UpdatePreloading();
         if (s_PendingLoad == nullptr || s_PendingLoad->IsDone())
@@ -57,7 +57,7 @@ void StepWhileFirstSceneLoads()
 void iPhonePlayerLoadApplication()
 {
     // Scripts would get the display list here; this build has no managed Display class to give it to.
-    if (!IsSplashScreenEnabled() || GetIVRDevice() != nullptr)
+    if (!PlayerSplashScreen::IsEnabled() || GetIVRDevice() != nullptr)
     {
         LoadFirstSceneIfAllowed(false);
         s_FirstSceneLoaded = true;
@@ -99,7 +99,7 @@ void iPhonePlayerFrameStep(bool skipRendering)
 
 void iPhonePlayerProcessInput()
 {
-    if (GetPlayerPause() != kPlayerRunning || !IsSplashScreenFinished())
+    if (GetPlayerPause() != kPlayerRunning || !PlayerSplashScreen::IsFinished())
         return;
     if (!s_InputStarted)
         s_InputStarted = true;

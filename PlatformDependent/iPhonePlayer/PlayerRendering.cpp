@@ -32,6 +32,8 @@
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/RendererUpdateManager.h"
+#include "Runtime/Graphics/SplashScreen.h"
+#include "Runtime/Graphics/SplashScreenDrawing.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Shaders/ApplyPassGrabTextures.h"
 #include "Runtime/Shaders/Material.h"
@@ -190,6 +192,8 @@ void SetFrameServices(bool installed)
     services.deviceSetStereoEye = installed ? &DeviceSetStereoEye : nullptr;
     services.endGraphicsJobs = installed ? &EndGraphicsJobs : nullptr;
     services.renderCameras = installed ? &RenderFrameCameras : nullptr;
+    services.drawSplashScreen = installed ? &PlayerSplashScreen::RenderFrame : nullptr;
+    PlayerSplashScreen::SetHooks(installed ? PlayerSplashScreen::PlayerHooks() : PlayerSplashScreen::Hooks{});
 }
 
 void TickReflectionProbes()

@@ -7,7 +7,6 @@
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Skybox.h"
-#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/ApplyPass.h"
@@ -17,6 +16,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Shaders/TestShaders.h"
 #include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
 
 std::function<void(Camera&)> CameraRenderingTest::s_OnPreRender;
@@ -47,11 +47,6 @@ bool ScreenSize(int32_t& width, int32_t& height)
     return true;
 }
 
-GpuProgram* MakeProgram(int32_t, const dynamic_array<uint8_t>&, CreateGpuProgramOutput&)
-{
-    return new GpuProgram();
-}
-
 void OnLog(const LogRecord& record, LogType, bool)
 {
     if (CameraRenderingTest::s_Log != nullptr)
@@ -77,7 +72,7 @@ void CameraRenderingTest::SetUp()
     device.SetDynamicVBOFactory(&CountingDynamicVBO::Create);
     SetGfxDevice(&device);
     SetRealGfxDevice(&device);
-    SetMetalGpuProgramFactory(&MakeProgram);
+    SetMetalGpuProgramFactory(&MakeEmptyGpuProgram);
     InitializePassApplication();
     CameraServices services = {};
     services.getScreenSize = &ScreenSize;
@@ -122,27 +117,7 @@ Camera& CameraRenderingTest::NewCamera(const char* name)
 
 Shader& CameraRenderingTest::MakeShader(const char* name, int passCount)
 {
-    SerializedShader serialized;
-    serialized.m_Name = name;
-    SerializedSubShader subShader;
-    for (int i = 0; i < passCount; ++i)
-    {
-        SerializedPass pass;
-        pass.m_State.m_Name = "P";
-        SerializedSubProgram program;
-        program.m_GpuProgramType = 24;
-        pass.m_ProgramMask = (1u << SerializedPass::kStageVertex) | (1u << SerializedPass::kStageFragment);
-        pass.progVertex.m_SubPrograms.push_back(program);
-        pass.progFragment.m_SubPrograms.push_back(program);
-        subShader.m_Passes.push_back(pass);
-    }
-    serialized.m_SubShaders.push_back(subShader);
-    Object* object = Produce(Shader::GetStaticType(), Shader::GetStaticType(), 0, kMemShader, kCreateObjectDefault);
-    Shader& shader = *static_cast<Shader*>(object);
-    shader.ResetFields();
-    *shader.GetParsedFormForEditing() = serialized;
-    shader.Parse();
-    return shader;
+    return MakePlainTestShader(name, passCount);
 }
 
 Material& CameraRenderingTest::NewMaterial(Shader& shader)

@@ -12,7 +12,6 @@
 #include "Runtime/Camera/GUIElement.h"
 #include "Runtime/Camera/GUILayer.h"
 #include "Runtime/Camera/GUITexture.h"
-#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -22,7 +21,6 @@
 #include "Runtime/Shaders/ApplyPass.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
-#include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Transform/Transform.h"
@@ -30,6 +28,7 @@
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fixtures/Shaders/TestShaders.h"
 #include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
 
 namespace
@@ -47,11 +46,6 @@ bool ScreenSize(int32_t& width, int32_t& height)
     width = 640;
     height = 480;
     return true;
-}
-
-GpuProgram* MakeProgram(int32_t, const dynamic_array<uint8_t>&, CreateGpuProgramOutput&)
-{
-    return new GpuProgram();
 }
 
 class FixedScreen : public ScreenManager
@@ -94,7 +88,7 @@ protected:
         m_Device.SetDynamicVBOFactory(&CountingDynamicVBO::Create);
         SetGfxDevice(&m_Device);
         SetRealGfxDevice(&m_Device);
-        SetMetalGpuProgramFactory(&MakeProgram);
+        SetMetalGpuProgramFactory(&MakeEmptyGpuProgram);
         InitializePassApplication();
         CameraServices services = {};
         services.getScreenSize = &ScreenSize;
@@ -149,30 +143,7 @@ protected:
         SetGUIScreenSize(100.0f, 100.0f);
     }
 
-    Shader& MakeShader(const char* name, int passCount)
-    {
-        SerializedShader serialized;
-        serialized.m_Name = name;
-        SerializedSubShader subShader;
-        for (int i = 0; i < passCount; ++i)
-        {
-            SerializedPass pass;
-            pass.m_State.m_Name = "P";
-            SerializedSubProgram program;
-            program.m_GpuProgramType = 24;
-            pass.m_ProgramMask = (1u << SerializedPass::kStageVertex) | (1u << SerializedPass::kStageFragment);
-            pass.progVertex.m_SubPrograms.push_back(program);
-            pass.progFragment.m_SubPrograms.push_back(program);
-            subShader.m_Passes.push_back(pass);
-        }
-        serialized.m_SubShaders.push_back(subShader);
-        Object* object = Produce(Shader::GetStaticType(), Shader::GetStaticType(), 0, kMemShader, kCreateObjectDefault);
-        Shader& shader = *static_cast<Shader*>(object);
-        shader.ResetFields();
-        *shader.GetParsedFormForEditing() = serialized;
-        shader.Parse();
-        return shader;
-    }
+    static Shader& MakeShader(const char* name, int passCount) { return MakePlainTestShader(name, passCount); }
 
     void AddGUIShader(int passCount)
     {

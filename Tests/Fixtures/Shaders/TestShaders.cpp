@@ -1,0 +1,36 @@
+#include "Tests/Fixtures/Shaders/TestShaders.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/GpuProgramCreation.h"
+#include "Runtime/Shaders/SerializedShader.h"
+#include "Runtime/Shaders/Shader.h"
+
+Shader& MakePlainTestShader(const char* name, int passCount)
+{
+    SerializedShader serialized;
+    serialized.m_Name = name;
+    SerializedSubShader subShader;
+    for (int i = 0; i < passCount; ++i)
+    {
+        SerializedPass pass;
+        pass.m_State.m_Name = "P";
+        SerializedSubProgram program;
+        program.m_GpuProgramType = 24;
+        pass.m_ProgramMask = (1u << SerializedPass::kStageVertex) | (1u << SerializedPass::kStageFragment);
+        pass.progVertex.m_SubPrograms.push_back(program);
+        pass.progFragment.m_SubPrograms.push_back(program);
+        subShader.m_Passes.push_back(pass);
+    }
+    serialized.m_SubShaders.push_back(subShader);
+    Object* object = Produce(Shader::GetStaticType(), Shader::GetStaticType(), 0, kMemShader, kCreateObjectDefault);
+    Shader& shader = *static_cast<Shader*>(object);
+    shader.ResetFields();
+    *shader.GetParsedFormForEditing() = serialized;
+    shader.Parse();
+    return shader;
+}
+
+GpuProgram* MakeEmptyGpuProgram(int32_t, const dynamic_array<uint8_t>&, CreateGpuProgramOutput&)
+{
+    return new GpuProgram();
+}
