@@ -9,9 +9,9 @@ bool HashLess(const ProbeSetHash& a, const ProbeSetHash& b)
     return a.words[0] != b.words[0] ? a.words[0] < b.words[0] : a.words[1] < b.words[1];
 }
 
-bool ValidPosition(const LightProbeData& data, int32_t index)
+bool ValidPosition(const LightProbeSearchView& data, int32_t index)
 {
-    return index >= 0 && static_cast<size_t>(index) < data.positions.size();
+    return index >= 0 && static_cast<uint32_t>(index) < data.positionCount;
 }
 
 double CubeRoot(double s)
@@ -70,10 +70,28 @@ Vector3f TriangleBarycentrics(const Vector3f& a, const Vector3f& b, const Vector
     return Vector3f(u, v, 1.0f - u - v);
 }
 
+LightProbeSearchView MakeLightProbeSearchView(const LightProbeData& data)
+{
+    return LightProbeSearchView{data.tetrahedra.data(), static_cast<uint32_t>(data.tetrahedra.size()),
+                                data.positions.data(), static_cast<uint32_t>(data.positions.size()),
+                                data.hullRays.data(), static_cast<uint32_t>(data.hullRays.size())};
+}
+
 bool GetOuterCellWeights(const LightProbeData& data, const Tetrahedron& cell, const Vector3f& p, float weights[4])
 {
+    return GetOuterCellWeights(MakeLightProbeSearchView(data), cell, p, weights);
+}
+
+bool FindLightProbeTetrahedron(const LightProbeData& data, const Vector3f& p, int32_t& hint, float weights[4])
+{
+    return FindLightProbeTetrahedron(MakeLightProbeSearchView(data), p, hint, weights);
+}
+
+bool GetOuterCellWeights(const LightProbeSearchView& data, const Tetrahedron& cell, const Vector3f& p,
+                         float weights[4])
+{
     for (int i = 0; i < 3; ++i)
-        if (!ValidPosition(data, cell.indices[i]) || static_cast<size_t>(cell.indices[i]) >= data.hullRays.size())
+        if (!ValidPosition(data, cell.indices[i]) || static_cast<uint32_t>(cell.indices[i]) >= data.hullRayCount)
             return false;
     const Vector3f q0 = data.positions[cell.indices[0]];
     const Vector3f q1 = data.positions[cell.indices[1]];
@@ -109,9 +127,9 @@ bool GetOuterCellWeights(const LightProbeData& data, const Tetrahedron& cell, co
     return true;
 }
 
-bool FindLightProbeTetrahedron(const LightProbeData& data, const Vector3f& p, int32_t& hint, float weights[4])
+bool FindLightProbeTetrahedron(const LightProbeSearchView& data, const Vector3f& p, int32_t& hint, float weights[4])
 {
-    const int32_t n = static_cast<int32_t>(data.tetrahedra.size());
+    const int32_t n = static_cast<int32_t>(data.tetrahedronCount);
     if (hint < 0 || hint >= n)
         hint = 0;
     if (n <= 0)

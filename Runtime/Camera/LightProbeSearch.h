@@ -34,6 +34,18 @@ struct LightProbeData
     dynamic_array<Vector3f> positions;
 };
 
+// The arrays a walk reads, as the light probes or a copy of them hold them.
+struct LightProbeSearchView
+{
+    const Tetrahedron* tetrahedra;
+    uint32_t tetrahedronCount;
+    const Vector3f* positions;
+    uint32_t positionCount;
+    const Vector3f* hullRays;
+    uint32_t hullRayCount;
+};
+LightProbeSearchView MakeLightProbeSearchView(const LightProbeData& data);
+
 // Barycentric weights of p's projection onto the triangle, dropping the normal's largest axis.
 Vector3f TriangleBarycentrics(const Vector3f& a, const Vector3f& b, const Vector3f& c, const Vector3f& p);
 // Weights of the hull triangle moved out along its rays to reach p, 0 for the fourth; (0, 0, 0, -1)
@@ -42,6 +54,9 @@ bool GetOuterCellWeights(const LightProbeData& data, const Tetrahedron& cell, co
 // Walks from the hint to the cell holding p; the hint ends at the last cell visited. False, with the
 // weights untouched, when there are no tetrahedra or the walk meets an index out of range.
 bool FindLightProbeTetrahedron(const LightProbeData& data, const Vector3f& p, int32_t& hint, float weights[4]);
+bool GetOuterCellWeights(const LightProbeSearchView& data, const Tetrahedron& cell, const Vector3f& p,
+                         float weights[4]);
+bool FindLightProbeTetrahedron(const LightProbeSearchView& data, const Vector3f& p, int32_t& hint, float weights[4]);
 
 struct ProbeSetLookupEntry
 {

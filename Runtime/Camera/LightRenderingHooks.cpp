@@ -1,6 +1,7 @@
 #include "Runtime/Camera/LightRenderingHooks.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -107,6 +108,27 @@ void SetHaloFalloff(int32_t textureID)
     SetGlobalTexture("_HaloFalloff", texture != nullptr ? texture : GetHaloTexture());
 }
 
+uint32_t LightmapTextureID(int32_t instanceID)
+{
+    const Texture* texture = Find<Texture>(instanceID);
+    return texture != nullptr ? texture->GetTextureID() : 0;
+}
+
+uint32_t BlackTextureID()
+{
+    return GetBlackTextureID().m_ID;
+}
+
+bool LightmapDecodeMode(int32_t instanceID, int32_t& usageMode, int32_t& colorSpace)
+{
+    const Texture* texture = Find<Texture>(instanceID);
+    if (texture == nullptr)
+        return false;
+    usageMode = texture->GetUsageMode();
+    colorSpace = texture->GetColorSpace();
+    return true;
+}
+
 void InstallOnStart(void*)
 {
     InstallLightRenderingHooks();
@@ -116,6 +138,7 @@ void UninstallOnExit(void*)
 {
     SetGraphicsSettingsHooks(GraphicsSettingsHooks{});
     SetRenderSettingsHooks(RenderSettingsHooks{});
+    SetLightmapSettingsHooks(LightmapSettingsHooks{});
 }
 
 StaticInitRegistration s_Install(&InstallOnStart, &UninstallOnExit);
@@ -136,4 +159,9 @@ void InstallLightRenderingHooks()
     render.findDefaultSpotCookie = &FindDefaultSpotCookie;
     render.setHaloFalloff = &SetHaloFalloff;
     SetRenderSettingsHooks(render);
+    LightmapSettingsHooks lightmaps = {};
+    lightmaps.getTextureID = &LightmapTextureID;
+    lightmaps.getBlackTextureID = &BlackTextureID;
+    lightmaps.getTextureDecodeMode = &LightmapDecodeMode;
+    SetLightmapSettingsHooks(lightmaps);
 }

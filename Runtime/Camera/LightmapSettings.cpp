@@ -8,11 +8,17 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/SharedLightProbeData.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Format/GraphicsFormat.h"
+#include "Runtime/Graphics/Image/TextureDecodeValues.h"
+#include "Runtime/Math/ColorUtility.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/VectorTransfer.h"
 
 namespace
 {
+// The player settings' colour space value for linear rendering.
+const int32_t kLinearColorSpace = 1;
 LightmapSettingsHooks s_Hooks = {};
 LightmapBakeTypeSupportQuery s_BakeTypeSupportQuery = nullptr;
 
@@ -480,4 +486,25 @@ IMPLEMENT_OBJECT_TRANSFER(LightmapSettings)
 LightmapSettings* GetLightmapSettingsPtr()
 {
     return static_cast<LightmapSettings*>(GetManagerFromContext(ManagerContext::kLightmapSettings));
+}
+
+Vector4f LightmapSettings::GetLightmapsHDRDecodeValues() const
+{
+    int32_t usageMode = 0, colorSpace = 0;
+    if (!m_Lightmaps.empty() && s_Hooks.getTextureDecodeMode != nullptr &&
+        s_Hooks.getTextureDecodeMode(m_Lightmaps[0].m_Lightmap, usageMode, colorSpace))
+    {
+        const bool linear = GetActiveColorSpace() == kLinearColorSpace;
+        return GetTextureDecodeValues(usageMode, linear && colorSpace != 0);
+    }
+    return GetTextureDecodeValues(0, false);
+}
+
+Vector4f LightmapSettings::GetDynamicLightmapsHDRDecodeValues() const
+{
+    // The realtime GI output is shared-exponent float where the device samples it.
+    const bool sharedExponent = GetGraphicsCaps().IsFormatSupported(kFormatE5B9G9R9_UFloatPack32,
+                                                                     GraphicsCaps::kFormatUsageAny, false);
+    const bool gamma = GetActiveColorSpace() != kLinearColorSpace;
+    return Vector4f(sharedExponent ? 1.0f : 5.0f, gamma ? 1.0f / 2.2f : 1.0f, 0.0f, 0.0f);
 }

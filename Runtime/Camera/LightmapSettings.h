@@ -4,6 +4,7 @@
 #include <vector>
 #include "Runtime/BaseClasses/LevelGameManager.h"
 #include "Runtime/Camera/EnlightenSceneMapping.h"
+#include "Runtime/Math/Vector4.h"
 
 class AwakeFromLoadQueue;
 class RuntimeScene;
@@ -56,6 +57,8 @@ struct LightmapSettingsHooks
     uint32_t (*getTextureID)(int32_t instanceID);
     // The id of the built-in "VuruzBlack" texture.
     uint32_t (*getBlackTextureID)();
+    // A live texture's usage mode (its lightmap format) and colour space; false when it does not resolve.
+    bool (*getTextureDecodeMode)(int32_t instanceID, int32_t& usageMode, int32_t& colorSpace);
 };
 void SetLightmapSettingsHooks(const LightmapSettingsHooks& hooks);
 
@@ -117,6 +120,11 @@ public:
     const std::vector<SceneDataRange>& GetSceneRanges() const { return m_SceneRanges; }
     EnlightenSceneMapping& GetSceneMapping() { return m_EnlightenSceneMapping; }
     bool GetUseShadowmask() const { return m_UseShadowmask; }
+    // "vuruz_Lightmap_HDR": the first lightmap's decode values; (1, 1, 0, 0) without one.
+    Vector4f GetLightmapsHDRDecodeValues() const;
+    // "vuruz_DynamicLightmap_HDR": (1 for shared-exponent GI output textures, else 5; 1/2.2 in gamma
+    // space, else 1; 0; 0).
+    Vector4f GetDynamicLightmapsHDRDecodeValues() const;
     void SetLightmapsMode(int32_t mode)
     {
         UnshareData();

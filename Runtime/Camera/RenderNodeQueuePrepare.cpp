@@ -182,7 +182,8 @@ const RendererNodeCallbacks& GetRendererNodeCallbacks(uint32_t rendererType)
 
 RenderNodePrepareHeader* PrepareRenderNodes(RenderNodeQueue& queue, const VisibleIndexList* visibleLists,
                                             const RendererSourceList* sources, const LODOutput* lod,
-                                            uint32_t extraCount, uint32_t flags, const JobFence* dependency)
+                                            uint32_t extraCount, uint32_t flags, const JobFence* dependency,
+                                            const LightProbeContext* lightProbeContext)
 {
     uint32_t visibleCount = 0;
     for (int i = 0; i < kVisibleListCount; ++i)
@@ -196,7 +197,7 @@ RenderNodePrepareHeader* PrepareRenderNodes(RenderNodeQueue& queue, const Visibl
     std::memcpy(header->sources, sources, sizeof(header->sources));
     header->lod = lod;
     header->flags = flags;
-    header->lightProbeContext = nullptr;
+    header->lightProbeContext = lightProbeContext;
     for (uint32_t t = 0; t < kRendererNodeTypeCount; ++t)
         header->userData[t] = s_Callbacks[t].createUserData != nullptr ? s_Callbacks[t].createUserData() : nullptr;
 
@@ -317,7 +318,8 @@ bool FinishPrepareRenderNodes(RenderNodePrepareHeader* header, const RenderNodeR
     return changed;
 }
 
-bool BuildRenderNodeQueue(const CullResults& results, uint32_t flags, RenderNodeQueue& queue)
+bool BuildRenderNodeQueue(const CullResults& results, uint32_t flags, RenderNodeQueue& queue,
+                          const LightProbeContext* lightProbeContext)
 {
     const RenderNodeRequests requests = {results.nodeRequests, results.nodeRequestCount};
     uint32_t extraCount = 0;
@@ -325,6 +327,7 @@ bool BuildRenderNodeQueue(const CullResults& results, uint32_t flags, RenderNode
         if (requests.requests[r] != nullptr)
             extraCount += requests.requests[r]->GetNodeCount();
     RenderNodePrepareHeader* header =
-        PrepareRenderNodes(queue, results.visibleIndices, results.sources, results.lodMasks, extraCount, flags, nullptr);
+        PrepareRenderNodes(queue, results.visibleIndices, results.sources, results.lodMasks, extraCount, flags, nullptr,
+                           lightProbeContext);
     return FinishPrepareRenderNodes(header, requests);
 }

@@ -123,9 +123,11 @@ const RendererNodeCallbacks& GetRendererNodeCallbacks(uint32_t rendererType);
 // queue must not be read before FinishPrepareRenderNodes.
 RenderNodePrepareHeader* PrepareRenderNodes(RenderNodeQueue& queue, const VisibleIndexList* visibleLists,
                                             const RendererSourceList* sources, const LODOutput* lod,
-                                            uint32_t extraCount, uint32_t flags, const JobFence* dependency);
+                                            uint32_t extraCount, uint32_t flags, const JobFence* dependency,
+                                            const LightProbeContext* lightProbeContext = nullptr);
 // Adds the deferred, provider and per-object nodes and frees the header; true when the node count
 // differs from the one at preparation. Null gives false.
 bool FinishPrepareRenderNodes(RenderNodePrepareHeader* header, const RenderNodeRequests& requests);
 // Both halves with the results' lists and node requests; cameras pass kRenderNodeCameraFlags.
-bool BuildRenderNodeQueue(const CullResults& results, uint32_t flags, RenderNodeQueue& queue);
+bool BuildRenderNodeQueue(const CullResults& results, uint32_t flags, RenderNodeQueue& queue,
+                          const LightProbeContext* lightProbeContext = nullptr);

@@ -51,7 +51,9 @@ RendererSceneSnapshot::~RendererSceneSnapshot()
 
 void RendererSceneSnapshot::Fill(const CullResults& results)
 {
-    BuildRenderNodeQueue(results, kRenderNodeCameraFlags, mainQueue);
+    // The probe context comes first: the node jobs sample the light probes through it.
+    MakeLightProbeContext();
+    BuildRenderNodeQueue(results, kRenderNodeCameraFlags, mainQueue, lightProbeContext);
     if (results.assignLightsAndProbesPerRenderer)
     {
         // Copies the lights and probes, then assigns them per renderer.
@@ -68,21 +70,29 @@ void RendererSceneSnapshot::Fill(const CullResults& results)
     CopySceneData();
 }
 
-void RendererSceneSnapshot::CopySceneData()
+void RendererSceneSnapshot::MakeLightProbeContext()
 {
-    if (const LightProbeProxyVolumeManager* volumes = GetLightProbeProxyVolumeManager())
-        volumes->CopyRenderData(lightProbeProxyVolumes, lightProbeProxyVolumesEnabled);
-    if (s_Sources.copyReflectionProbeSceneData != nullptr)
-        s_Sources.copyReflectionProbeSceneData(reflectionProbeData);
+    if (lightProbeContext != nullptr)
+        return;
     // The probe data is taken before the context so that the context can sample the held copy.
     LightmapSettings* lightmaps = GetLightmapSettingsPtr();
-    if (lightmaps != nullptr)
+    if (lightmaps != nullptr && lightProbes == nullptr)
         lightProbes = lightmaps->AcquireSharedLightProbeData();
     if (s_Sources.createLightProbeContext != nullptr)
     {
         lightProbeContext = s_Sources.createLightProbeContext(m_Label, lightProbes);
         m_DestroyLightProbeContext = s_Sources.destroyLightProbeContext;
     }
+}
+
+void RendererSceneSnapshot::CopySceneData()
+{
+    if (const LightProbeProxyVolumeManager* volumes = GetLightProbeProxyVolumeManager())
+        volumes->CopyRenderData(lightProbeProxyVolumes, lightProbeProxyVolumesEnabled);
+    if (s_Sources.copyReflectionProbeSceneData != nullptr)
+        s_Sources.copyReflectionProbeSceneData(reflectionProbeData);
+    MakeLightProbeContext();
+    LightmapSettings* lightmaps = GetLightmapSettingsPtr();
     if (lightmaps != nullptr)
         realtimeGIEnabled = IsRealtimeGIEnabled(lightmaps->GetSharedData().m_GISettings) ? 1u : 0u;
     if (s_Sources.copySortingGroups != nullptr)

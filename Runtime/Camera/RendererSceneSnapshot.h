@@ -75,6 +75,8 @@ public:
 
 private:
     void CopySceneData();
+    // Once: the held light-probe data and the context made over it.
+    void MakeLightProbeContext();
 
     MemLabelId m_Label;
     std::atomic<int32_t> m_RefCount;

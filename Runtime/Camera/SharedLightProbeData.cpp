@@ -13,6 +13,10 @@ void SharedLightProbeData::Release()
         VZ_FREE(owner, coefficients);
     if (tetrahedra != nullptr)
         VZ_FREE(owner, tetrahedra);
+    if (positions != nullptr)
+        VZ_FREE(owner, positions);
+    if (hullRays != nullptr)
+        VZ_FREE(owner, hullRays);
     this->~SharedLightProbeData();
     VZ_FREE(owner, this);
 }
@@ -28,6 +32,8 @@ SharedLightProbeData* CreateDefaultLightProbeData()
     data->tetrahedronCount = 0;
     data->coefficients = nullptr;
     data->tetrahedra = nullptr;
+    data->positions = nullptr;
+    data->hullRays = nullptr;
     data->hintRange[0] = 0;
     data->hintRange[1] = 8;
     data->scale[0] = data->scale[1] = data->scale[2] = 1.0f;
@@ -65,5 +71,11 @@ SharedLightProbeData* CreateLightProbeData(const LightProbes& probes)
     data->tetrahedra = CopyArray(data->label, tetrahedra.data(), tetrahedra.size());
     data->probeCount = static_cast<uint32_t>(probeCount);
     data->tetrahedronCount = static_cast<uint32_t>(tetrahedra.size());
+    // Positions and rays that do not cover every probe are left out: the walk then finds nothing.
+    if (probes.m_Data.positions.size() == probeCount && probes.m_Data.hullRays.size() == probeCount)
+    {
+        data->positions = CopyArray(data->label, probes.m_Data.positions.data(), probeCount);
+        data->hullRays = CopyArray(data->label, probes.m_Data.hullRays.data(), probeCount);
+    }
     return data;
 }

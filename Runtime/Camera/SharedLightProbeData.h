@@ -5,6 +5,7 @@
 
 class LightProbes;
 class SphericalHarmonicsL2;
+struct Vector3f;
 struct Tetrahedron;
 
 // The scene's light-probe data as render snapshots hold it: reference counted, so that the jobs of
@@ -19,6 +20,9 @@ struct SharedLightProbeData
     uint32_t tetrahedronCount;
     SphericalHarmonicsL2* coefficients;
     Tetrahedron* tetrahedra;
+    // What the tetrahedron walk reads besides the cells: probeCount positions and hull rays.
+    Vector3f* positions;
+    Vector3f* hullRays;
     int32_t hintRange[2];
     float scale[4];
     float intensity;

@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Camera/LightProbeProxyVolumeManager.h"
 #include "Runtime/Camera/ReflectionProbeAnchorManager.h"
 #include "Runtime/Camera/RenderNodeFill.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
@@ -481,6 +482,11 @@ int32_t Renderer::AddBasicRenderNode(RenderNodeQueue& queue, const RenderNodeAdd
     }
     node.lodMask = 0;
     node.instanceID = GetInstanceID();
+    // Each renderer fills only its own node, so its probe hint is written by one job at a time.
+    const LightProbeProxyVolumeManager* volumes = GetLightProbeProxyVolumeManager();
+    const int32_t volume = volumes != nullptr ? volumes->GetVolumeIndex(GetInstanceID()) : -1;
+    FillRenderNodeLightingData(m_ProbeAnchor.GetInstanceID(), m_LightProbeHint, volume, request.lightProbeContext,
+                               node);
     if (request.pages != nullptr)
         FillRenderNodeMaterialData(*this, *request.pages, node);
     return static_cast<int32_t>(request.nodeIndex);

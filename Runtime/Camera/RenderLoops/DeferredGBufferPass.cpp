@@ -275,6 +275,7 @@ int32_t RenderGBuffer(DeferredRenderLoop& loop, RenderTexture* cameraTarget, Ren
         if (LightmapSettings* lightmaps = GetLightmapSettingsPtr())
             loop.lightmapData = lightmaps->AcquireSharedData();
     }
+    GetSceneLightmapDecodeValues(loop.lightmapDecode, loop.dynamicLightmapDecode);
     const BuildSettings* build = GetBuildSettingsPtr();
     if (build != nullptr && build->enableDynamicBatching)
         loop.flags |= DeferredRenderLoop::kDynamicBatching;

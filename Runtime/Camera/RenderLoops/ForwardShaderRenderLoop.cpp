@@ -719,7 +719,11 @@ void DoForwardShaderRenderLoop(CameraLoopContext& context, const DrawList& drawL
     Camera* camera = context.camera;
 
     if (loop->lightmapData != nullptr)
-        SetLightmapDecodeValues(Vector4f(1, 1, 0, 0), Vector4f(1, 1, 0, 0), passContext);
+    {
+        Vector4f baked, realtime;
+        GetSceneLightmapDecodeValues(baked, realtime);
+        SetLightmapDecodeValues(baked, realtime, passContext);
+    }
     device.SetViewMatrix(context.worldToCamera);
     if (clearCamera && camera != nullptr && hooks.clearCamera != nullptr)
         hooks.clearCamera(*camera);

@@ -2,6 +2,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/LightProbeSearch.h"
 #include "Runtime/Camera/RenderNode.h"
+#include "Runtime/Camera/RenderNodeFill.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RendererSceneSnapshot.h"
 #include "Runtime/Camera/SharedLightProbeData.h"
@@ -37,7 +38,7 @@ float ProbeLightOcclusion(const LightProbeContext::ProbeOcclusion& probe, int32_
 
 LightProbeContext::LightProbeContext()
     : extraProbeWeight(0.0f), tetrahedra(nullptr), tetrahedronCount(0), probeSH(nullptr), probeCount(0),
-      probeOcclusion(nullptr), extraProbeSH(nullptr), extraProbeCount(0), flags(0)
+      probeOcclusion(nullptr), extraProbeSH(nullptr), extraProbeCount(0), probeData(nullptr), flags(0)
 {
     ambientProbe.SetZero();
     ambientProbe.GetShaderConstants(ambientConstants);
@@ -58,6 +59,7 @@ void LightProbeContext::Init(const SphericalHarmonicsL2& ambient, bool hasLightP
         probeSH = nullptr;
         probeOcclusion = nullptr;
         extraProbeSH = nullptr;
+        probeData = nullptr;
         tetrahedronCount = probeCount = extraProbeCount = 0;
     }
 }
@@ -205,6 +207,7 @@ LightProbeContext* CreateSnapshotLightProbeContext(MemLabelId label, const Share
         }
         context->tetrahedra = context->cells.data();
         context->tetrahedronCount = probes->tetrahedronCount;
+        context->probeData = probes;
     }
     return context;
 }
@@ -221,8 +224,32 @@ void SetLightProbeContextSource(bool installed)
     sources.createLightProbeContext = installed ? &CreateSnapshotLightProbeContext : nullptr;
     sources.destroyLightProbeContext = installed ? &DestroySnapshotLightProbeContext : nullptr;
     SetRendererSceneSnapshotSources(sources);
+    RenderNodeLightingHooks hooks = GetRenderNodeLightingHooks();
+    hooks.interpolateLightProbes = installed ? &InterpolateLightProbes : nullptr;
+    SetRenderNodeLightingHooks(hooks);
 }
 } // namespace
+
+int32_t InterpolateLightProbes(const LightProbeContext* context, const Vector3f& position, int32_t hint,
+                               LightProbeSample& sample)
+{
+    LightProbeContext::MakeProbeResult(-1, sample);
+    if (context == nullptr || !context->HasTetrahedra() || context->probeData == nullptr)
+        return hint;
+    const SharedLightProbeData& data = *context->probeData;
+    if (data.positions == nullptr || data.hullRays == nullptr)
+        return hint;
+    const LightProbeSearchView view = {data.tetrahedra, data.tetrahedronCount, data.positions,
+                                       data.probeCount,  data.hullRays,         data.probeCount};
+    float weights[4];
+    if (!FindLightProbeTetrahedron(view, position, hint, weights))
+        return hint;
+    for (int32_t i = 0; i < 4; ++i)
+        sample.weights[i] = weights[i];
+    sample.index = hint;
+    sample.interpolated = 1;
+    return hint;
+}
 
 void InstallLightProbeContextSource()
 {

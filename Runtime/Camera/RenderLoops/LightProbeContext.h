@@ -7,6 +7,7 @@
 class LightmapSettings;
 class RenderSettings;
 struct LightProbeSample;
+struct SharedLightProbeData;
 
 // Per-loop access to the scene's light probes and its ambient SH; filled once per loop call and
 // read by that loop's jobs.
@@ -40,6 +41,8 @@ struct LightProbeContext
     const ProbeOcclusion* probeOcclusion;
     const SphericalHarmonicsL2* extraProbeSH;
     uint32_t extraProbeCount;
+    // The held probe data whose cells, positions and rays the walk reads (null: no walk).
+    const SharedLightProbeData* probeData;
     uint8_t flags;
 
     LightProbeContext();
@@ -56,6 +59,12 @@ struct LightProbeContext
     float GetLightOcclusion(const LightProbeSample& sample, int32_t lightIndex) const;
     Vector4f GetProbesOcclusion(const LightProbeSample& sample) const;
 };
+
+// Walks from the tetrahedron hint to the cell holding position and writes the cell and its weights
+// into sample; returns the cell reached. Without cells, or when the walk fails, the sample names no
+// probe and the hint is returned as the walk left it.
+int32_t InterpolateLightProbes(const LightProbeContext* context, const Vector3f& position, int32_t hint,
+                               LightProbeSample& sample);
 
 // The render snapshot's context source: made from the render settings' ambient probe over the
 // snapshot's held probe data. Installed with the render loops, removed with them.

@@ -138,6 +138,16 @@ void SetLightmapDecodeValues(const Vector4f& baked, const Vector4f& realtime, Sh
     context.GetProperties().SetVector(s_Realtime, realtime, 0);
 }
 
+void GetSceneLightmapDecodeValues(Vector4f& baked, Vector4f& realtime)
+{
+    baked = realtime = Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
+    if (const LightmapSettings* lightmaps = GetLightmapSettingsPtr())
+    {
+        baked = lightmaps->GetLightmapsHDRDecodeValues();
+        realtime = lightmaps->GetDynamicLightmapsHDRDecodeValues();
+    }
+}
+
 int32_t GetReplacementSubShaderIndex(Shader* objectShader, const ReplacementShader& replacement,
                                      const SharedMaterialData::TagMap& tagOverrides)
 {

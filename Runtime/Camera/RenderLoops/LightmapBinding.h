@@ -50,6 +50,9 @@ void SetupForwardLightShadowMask(DeviceBuiltinValues& builtins, bool plainShadow
 void BindLightmaps(DeviceBuiltinValues& builtins, const LightmapSharedData& data, RendererLightmapIndices indices,
                    ShaderPassContext& context, bool keywordsOnly);
 void SetLightmapDecodeValues(const Vector4f& baked, const Vector4f& realtime, ShaderPassContext& context);
+// The scene's lightmap decode values: the lightmap settings' baked and realtime ones, (1, 1, 0, 0)
+// each without lightmap settings.
+void GetSceneLightmapDecodeValues(Vector4f& baked, Vector4f& realtime);
 
 // A replacement shader and the tag whose value picks its subshader (tag below 1: the first).
 struct ReplacementShader

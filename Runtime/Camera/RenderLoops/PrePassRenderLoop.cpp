@@ -387,7 +387,9 @@ void RenderPrePassFinal(PrePassLoopRecord& loop, RenderTexture* cameraTarget, Re
     }
     if (camera != nullptr && hooks.runCameraEvent != nullptr)
         hooks.runCameraEvent(*camera, kCameraEventBeforeFinalPass, context.commandBufferNodeQueue);
-    SetLightmapDecodeValues(Vector4f(1, 1, 0, 0), Vector4f(1, 1, 0, 0), passContext);
+    Vector4f bakedDecode, realtimeDecode;
+    GetSceneLightmapDecodeValues(bakedDecode, realtimeDecode);
+    SetLightmapDecodeValues(bakedDecode, realtimeDecode, passContext);
     if (context.nodeQueue == nullptr)
         return;
     const RenderNodeQueue& queue = *context.nodeQueue;

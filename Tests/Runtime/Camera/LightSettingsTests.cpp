@@ -7,6 +7,8 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/GfxDevice/DeviceBuiltinValues.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Math/ColorUtility.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Tests/Runtime/Camera/CameraTestFixture.h"
 #include "Tests/Runtime/Camera/LightTestSupport.h"
@@ -181,6 +183,73 @@ TEST_F(LightSettingsTest, LightmapLimitAndSceneRanges)
     const LightmapIndexShift last = settings.RemoveLightmapsOfScene(2);
     EXPECT_EQ(0, last.delta);
     EXPECT_EQ(0u, settings.GetLightmaps().size());
+}
+
+namespace
+{
+int32_t s_ColorSpace = 0;
+int32_t s_TextureColorSpace = 0;
+bool s_SharedExponent = false;
+int32_t ActiveColorSpace()
+{
+    return s_ColorSpace;
+}
+// Texture 77 is an RGBM lightmap in the texture colour space of the case; others do not resolve.
+bool DecodeMode(int32_t instanceID, int32_t& usageMode, int32_t& colorSpace)
+{
+    usageMode = 2;
+    colorSpace = s_TextureColorSpace;
+    return instanceID == 77;
+}
+bool FormatSupport(GraphicsFormat, int32_t, bool)
+{
+    return s_SharedExponent;
+}
+} // namespace
+
+TEST_F(LightSettingsTest, LightmapDecodeValuesFollowTheFirstLightmapTheColourSpaceAndTheGIFormat)
+{
+    LightmapSettingsHooks hooks = {};
+    hooks.getTextureDecodeMode = &DecodeMode;
+    SetLightmapSettingsHooks(hooks);
+    SetActiveColorSpaceQuery(&ActiveColorSpace);
+    GraphicsCaps& caps = GetGraphicsCapsForUpdate();
+    const auto savedSupport = caps.isFormatSupported;
+    caps.isFormatSupported = &FormatSupport;
+    struct Case
+    {
+        int32_t lightmap; // -1: none
+        int32_t activeColorSpace, textureColorSpace;
+        bool sharedExponent;
+        Vector4f baked, realtime;
+    };
+    const Case cases[] = {
+        {-1, 1, 1, true, Vector4f(1, 1, 0, 0), Vector4f(1, 1, 0, 0)},
+        {77, 0, 1, true, Vector4f(5, 1, 0, 1), Vector4f(1, 1.0f / 2.2f, 0, 0)},
+        {77, 1, 1, false, Vector4f(34.493244f, 2.2f, 0, 1), Vector4f(5, 1, 0, 0)},
+        // A linear (non-sRGB) lightmap decodes as in gamma space; an unresolved one as plain.
+        {77, 1, 0, false, Vector4f(5, 1, 0, 1), Vector4f(5, 1, 0, 0)},
+        {78, 1, 1, false, Vector4f(1, 1, 0, 0), Vector4f(5, 1, 0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.lightmap);
+        LightmapSettings& settings = NewManager<LightmapSettings>();
+        if (c.lightmap >= 0)
+        {
+            LightmapData data;
+            data.m_Lightmap = c.lightmap;
+            settings.AppendLightmaps(1, &data, 1);
+        }
+        s_ColorSpace = c.activeColorSpace;
+        s_TextureColorSpace = c.textureColorSpace;
+        s_SharedExponent = c.sharedExponent;
+        EXPECT_EQ(c.baked, settings.GetLightmapsHDRDecodeValues());
+        EXPECT_EQ(c.realtime, settings.GetDynamicLightmapsHDRDecodeValues());
+    }
+    caps.isFormatSupported = savedSupport;
+    SetActiveColorSpaceQuery(nullptr);
+    SetLightmapSettingsHooks(LightmapSettingsHooks{});
 }
 
 TEST_F(LightSettingsTest, HeldLightmapDataIsCopiedBeforeAChange)

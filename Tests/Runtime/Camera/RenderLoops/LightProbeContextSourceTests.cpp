@@ -4,6 +4,7 @@
 #include "Runtime/Camera/LightProbeSearch.h"
 #include "Runtime/Camera/RenderLoops/LightProbeContext.h"
 #include "Runtime/Camera/RenderNode.h"
+#include "Runtime/Camera/RenderNodeFill.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RendererSceneSnapshot.h"
 #include "Runtime/Camera/SharedLightProbeData.h"
@@ -168,4 +169,60 @@ TEST_F(LightProbeContextSourceTest, MissingOrPartialProbeDataLeavesOnlyWhatCanBe
         EXPECT_EQ(c.hasProbes ? 3.5f : 0.0f, out.GetPtr()[26]);
         Destroy(context);
     }
+}
+
+// Nodes that blend probes sample them at their bounds' centre: the walk's cell and weights reach
+// the node, and the renderer's hint becomes the cell found.
+TEST_F(LightProbeContextSourceTest, NodesSampleTheProbesWhereTheirBoundsAreThroughTheWalk)
+{
+    SphericalHarmonicsL2 coefficients[4];
+    Vector3f positions[4] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(0, 0, 0)};
+    Vector3f rays[4] = {};
+    Tetrahedron cell = {};
+    for (int i = 0; i < 4; ++i)
+        cell.indices[i] = i;
+    // P - q3 gives the weights of probes 0, 1 and 2 directly.
+    cell.matrix[0] = cell.matrix[4] = cell.matrix[8] = 1.0f;
+    SharedLightProbeData data = {};
+    data.label = kMemDefault;
+    data.refCount.store(1);
+    data.probeCount = 4;
+    data.coefficients = coefficients;
+    data.tetrahedronCount = 1;
+    data.tetrahedra = &cell;
+    data.positions = positions;
+    data.hullRays = rays;
+    LightProbeContext* context = Create(&data);
+
+    struct Case
+    {
+        uint32_t usage; // light-probe usage of the node
+        bool positions;
+        int32_t index;
+        uint8_t interpolated;
+    };
+    // Blend probes, proxy volume without a volume (falls back to blending), off, and no positions.
+    const Case cases[] = {{1, true, 0, 1}, {2, true, 0, 1}, {0, true, 7, 0}, {1, false, -1, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.usage);
+        data.positions = c.positions ? positions : nullptr;
+        RenderNode node = {};
+        node.rendererFlags = c.usage << 15;
+        node.worldAABB = AABB(Vector3f(0.1f, 0.2f, 0.3f), Vector3f(1, 1, 1));
+        node.lightProbeSample = Sample(7, 0, 0, 0, 0, 0);
+        int32_t hint = 5;
+        FillRenderNodeLightingData(0, hint, -1, context, node);
+        EXPECT_EQ(c.index, node.lightProbeSample.index);
+        EXPECT_EQ(c.interpolated, node.lightProbeSample.interpolated);
+        if (c.interpolated != 0)
+        {
+            EXPECT_EQ(0, hint);
+            EXPECT_FLOAT_EQ(0.1f, node.lightProbeSample.weights[0]);
+            EXPECT_FLOAT_EQ(0.2f, node.lightProbeSample.weights[1]);
+            EXPECT_FLOAT_EQ(0.3f, node.lightProbeSample.weights[2]);
+            EXPECT_FLOAT_EQ(0.4f, node.lightProbeSample.weights[3]);
+        }
+    }
+    Destroy(context);
 }

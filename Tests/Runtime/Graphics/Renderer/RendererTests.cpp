@@ -7,6 +7,8 @@
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Camera/ReflectionProbeAnchorManager.h"
+#include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Graphics/RendererUpdateManager.h"
@@ -223,4 +225,37 @@ TEST_F(RendererTest, ARendererOutsideAnyGroupHasNoGroupAndTheEmptyRegistryCopies
     copied.resize_initialized(2);
     GetSortingGroupRegistry()->CopySortData(copied);
     EXPECT_TRUE(copied.empty());
+}
+
+// A renderer in the scene references its probe anchor; its node's probe bounds sit at the anchor.
+TEST_F(RendererTest, ProbeAnchorReferencesFollowTheSceneAndMoveTheNodesProbeBounds)
+{
+    CreateReflectionProbeAnchorManager();
+    ReflectionProbeAnchorManager& anchors = *GetReflectionProbeAnchorManagerPtr();
+    GameObject& anchorObject = CreateGameObject("Anchor", "Transform", nullptr);
+    Transform& anchor = *anchorObject.QueryComponent<Transform>();
+    anchor.SetPosition(Vector3f(0, 5, 0));
+    GameObject& gameObject = CreateGameObject("Lit", "Transform", nullptr);
+    TestRenderer& renderer = AddRenderer(gameObject);
+    ASSERT_TRUE(renderer.IsInScene());
+    renderer.SetProbeAnchor(anchor.GetInstanceID());
+    EXPECT_TRUE(anchors.IsAnchor(anchor.GetInstanceID()));
+
+    renderer.worldBounds = AABB(Vector3f(1, 0, 0), Vector3f(1, 1, 1));
+    RenderNodeQueue queue(kMemTempAlloc);
+    queue.ResizeNodes(1);
+    const RenderNodeAddRequest request = {0.0f, 0, nullptr, nullptr};
+    ASSERT_EQ(0, renderer.AddAsRenderNode(queue, request));
+    EXPECT_EQ(Vector3f(0, 5, 0), queue.GetNode(0).reflectionProbeBounds.center);
+    EXPECT_EQ(Vector3f(1, 1, 1), queue.GetNode(0).reflectionProbeBounds.extent);
+    EXPECT_EQ(-1, queue.GetNode(0).anchorProbeIndex);
+
+    // Leaving the scene drops the reference; coming back takes it again.
+    renderer.SetEnabled(false);
+    EXPECT_FALSE(anchors.IsAnchor(anchor.GetInstanceID()));
+    renderer.SetEnabled(true);
+    EXPECT_TRUE(anchors.IsAnchor(anchor.GetInstanceID()));
+    renderer.SetProbeAnchor(0);
+    EXPECT_FALSE(anchors.IsAnchor(anchor.GetInstanceID()));
+    DestroyReflectionProbeAnchorManager();
 }
