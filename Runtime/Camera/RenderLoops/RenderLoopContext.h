@@ -57,6 +57,8 @@ struct CameraRenderLoop
 };
 
 // Everything the loops of one camera render read; reference counted so that loop jobs may hold it.
+class RenderTexture;
+
 struct CameraLoopContext
 {
     MemLabelId label;
@@ -78,6 +80,12 @@ struct CameraLoopContext
     RenderNodeQueue* commandBufferNodeQueue;
     DrawList opaqueList;
     DrawList transparentList;
+    // The depth and depth-normals textures a deferred or pre-pass loop made (null: none), completed
+    // with the forward-drawn objects afterwards; the flag says the depth texture is the deferred
+    // depth buffer itself.
+    RenderTexture* loopDepthTexture = nullptr;
+    RenderTexture* loopDepthNormalsTexture = nullptr;
+    bool loopDepthTextureFlag = false;
     CameraLoopContext** ownerSlot;
 
     void AddRef() { refCount.fetch_add(1, std::memory_order_relaxed); }
