@@ -104,6 +104,10 @@ void ReleaseCameraLoopContext(CameraRenderLoop& holder);
 
 // Camera matrices, position, rectangle and transparency sorting of the context.
 void SetupContextCamera(CameraLoopContext& context, bool hasReplacementShader);
+// Distance sorting of opaque objects pays only without hidden-surface removal on the GPU (the camera's
+// opaque sort mode 0), or when the camera asks for it (1); mode 2 never sorts by distance. A context
+// without a camera has mode 0.
+bool UseOpaqueDistanceSort(const CameraLoopContext& context);
 // Writes nothing for a sort mode outside 1 to 3.
 void ComputeSortDistance(const CameraLoopContext& context, const Vector3f& center, float& outDistanceKey,
                          float& outViewZ, float distanceBias);

@@ -400,10 +400,11 @@ class DeferredDriverTest : public DeferredLoopCameraTest
 {
 protected:
     // One camera render of the snapshot's queue through the driver; answers the drawn nodes.
-    std::vector<uint32_t> Render(int32_t path, int32_t depthTextureMode = 0)
+    std::vector<uint32_t> Render(int32_t path, int32_t depthTextureMode = 0, bool clearStencilAfterLighting = false)
     {
         Camera& camera = NewCamera(path, false);
         camera.SetDepthTextureMode(depthTextureMode);
+        camera.SetClearStencilAfterLightingPass(clearStencilAfterLighting);
         CullResults results;
         CameraRenderLoop holder = {nullptr, nullptr, nullptr};
         CreateCameraLoopContext(&camera, m_Snapshot, holder);
@@ -496,6 +497,31 @@ TEST_F(DeferredDriverTest, ForwardDrawnObjectsJoinTheDepthNormalsTextureAfterThe
     for (const Case& c : {Case{3, kDepthTextureModeDepthNormals, {deferred, forward, forward, transparent, transparent}},
                           Case{3, 0, {deferred, forward, transparent}}})
         EXPECT_EQ(c.drawn, Render(c.path, c.depthTextureMode)) << c.path << " " << c.depthTextureMode;
+    RemoveDeferredRenderLoops();
+}
+} // namespace
+
+namespace
+{
+TEST_F(DeferredDriverTest, CamerasThatAskClearTheStencilOnceTheLightsAreDrawn)
+{
+    InstallBuiltinShader(kBuiltinShaderDeferred, "Hidden/Test-DeferredShading", {"ALWAYS", "ALWAYS"});
+    Shader& both = MakeLightModeShader("Test/DeferredAndPrePass", {"DEFERRED", "PREPASSBASE", "PREPASSFINAL"});
+    AddNodeTo(m_Snapshot->mainQueue, Vector3f(0, 0, 4), {{MakeMaterial(both), -1}});
+    InstallDeferredRenderLoops();
+    CameraServices services = GetCameraServices();
+    services.supportsRenderingPath = [](int32_t) { return true; };
+    SetCameraServices(services);
+    for (int32_t path : {3, 2})
+        for (bool clear : {false, true})
+        {
+            m_Device.ClearCalls();
+            Render(path, 0, clear);
+            size_t stencilClears = 0;
+            for (size_t i = 0; m_Device.FindCall("Clear", i) != nullptr; ++i)
+                stencilClears += m_Device.FindCall("Clear", i)->arguments == "4,{},1,0" ? 1 : 0;
+            EXPECT_EQ(clear ? 1u : 0u, stencilClears) << path << " " << clear;
+        }
     RemoveDeferredRenderLoops();
 }
 } // namespace
