@@ -186,6 +186,13 @@ public:
     float GetStereoConvergence() const { return m_StereoConvergence; }
     int32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
     void SetDepthTextureMode(int32_t mode) { m_DepthTextureMode = mode; }
+    // How the loops order opaque objects: 0 front to back unless the GPU removes hidden surfaces, 1
+    // front to back, 2 without distance sorting. Not stored.
+    int32_t GetOpaqueSortMode() const { return m_OpaqueSortMode; }
+    void SetOpaqueSortMode(int32_t mode) { m_OpaqueSortMode = mode; }
+    // Whether the deferred paths clear the stencil once the lights are drawn. Not stored.
+    bool GetClearStencilAfterLightingPass() const { return m_ClearStencilAfterLightingPass; }
+    void SetClearStencilAfterLightingPass(bool clear) { m_ClearStencilAfterLightingPass = clear; }
     int32_t GetCameraType() const { return m_CameraType; }
     // Replacement rendering used when culling: a Shader (the shader classes sit above the cameras).
     void SetReplacementShader(Object* shader, const char* tag);
@@ -477,6 +484,8 @@ private:
     float m_LayerCullDistances[kNumLayers];
     bool m_LayerCullSpherical;
     int32_t m_DepthTextureMode;
+    int32_t m_OpaqueSortMode = 0;
+    bool m_ClearStencilAfterLightingPass = false;
     Vector3f m_Velocity;
     Vector3f m_LastPosition;
     int32_t m_TransparencySortMode;

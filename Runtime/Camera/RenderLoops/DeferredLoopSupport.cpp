@@ -1,6 +1,7 @@
 #include "Runtime/Camera/RenderLoops/DeferredLoopSupport.h"
 #include <algorithm>
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
@@ -70,6 +71,12 @@ const QualitySetting& CurrentQuality()
     static const QualitySetting s_Defaults;
     const QualitySettings* quality = GetQualitySettingsPtr();
     return quality != nullptr ? quality->GetCurrent() : s_Defaults;
+}
+
+void ClearStencilAfterLightingIfAsked(GfxDevice& device, const CameraLoopContext& context)
+{
+    if (context.camera != nullptr && context.camera->GetClearStencilAfterLightingPass())
+        device.Clear(kGfxClearStencil, ColorRGBAf(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0);
 }
 
 void RunCameraEvent(CameraLoopContext& context, int32_t event)

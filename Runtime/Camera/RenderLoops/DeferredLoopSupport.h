@@ -25,6 +25,8 @@ void SetStencil(GfxDevice& device, const GfxStencilState& state, int32_t referen
 // The current quality level, or the defaults when there are no quality settings.
 const QualitySetting& CurrentQuality();
 void RunCameraEvent(CameraLoopContext& context, int32_t event);
+// Clears the active target's stencil to 0 when the context's camera asks for it after lighting.
+void ClearStencilAfterLightingIfAsked(GfxDevice& device, const CameraLoopContext& context);
 // The material of a built-in shader slot, made on first use into cache; null when the slot is off or
 // its shader no longer is the slot's (a shader that lost passes keeps its old material, which must not
 // be drawn with).

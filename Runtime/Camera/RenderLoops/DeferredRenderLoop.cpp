@@ -188,15 +188,6 @@ void SortDeferredEntries(DrawListEntry* first, DrawListEntry* end, bool distance
     });
 }
 
-bool UseOpaqueDistanceSort(int32_t opaqueSortMode)
-{
-    if (opaqueSortMode == 1)
-        return true;
-    if (opaqueSortMode == 2)
-        return false;
-    return !GetGraphicsCaps().gles.hasHiddenSurfaceRemoval;
-}
-
 void PrepareDeferredEntries(DeferredRenderLoopScratch& scratch, DeferredRenderLoop& loop, uint32_t lightCulledLayers)
 {
     const size_t n = loop.entries.size();
@@ -315,7 +306,7 @@ void DoDeferredRenderLoop(CameraLoopContext& context, const DrawList& opaqueList
     loop->leftoverList = &leftoverList;
 
     // Cameras keep the default opaque sort mode.
-    SortDeferredEntries(loop->entries.begin(), loop->entries.end(), UseOpaqueDistanceSort(0), *context.nodeQueue);
+    SortDeferredEntries(loop->entries.begin(), loop->entries.end(), UseOpaqueDistanceSort(context), *context.nodeQueue);
     SphericalHarmonicsL2 ambient;
     if (const RenderSettings* renderSettings = GetRenderSettingsPtr())
         ambient = renderSettings->GetRenderingAmbientProbe();
@@ -447,6 +438,7 @@ void DoDeferredRenderLoop(CameraLoopContext& context, const DrawList& opaqueList
     if ((depthMode & kDepthTextureModeDepthNormals) != 0)
         outDepthNormalsTexture = RenderDepthNormalsTexture(context, loop->entries, passContext);
     RenderTexture::SetActive(cameraTarget);
+    ClearStencilAfterLightingIfAsked(device, context);
 
     device.SetViewMatrix(context.worldToCamera);
     device.SetUserBackfaceMode(false);

@@ -63,9 +63,6 @@ class DeferredRenderLoopScratch;
 bool DeferredEntryLess(const RenderNodeQueue& queue, bool distanceSort, const DrawListEntry& a,
                        const DrawListEntry& b);
 void SortDeferredEntries(DrawListEntry* first, DrawListEntry* end, bool distanceSort, const RenderNodeQueue& queue);
-// Distance sorting pays only without hidden-surface removal on the GPU (camera sort mode 0), or when
-// the camera asks for it (1); mode 2 never sorts by distance.
-bool UseOpaqueDistanceSort(int32_t opaqueSortMode);
 
 // Classifies the sorted entries: leftovers (marked and appended to the loop's leftover list), the
 // shadow receivers' bounds and the layer stencil table of the layers drawn deferred.

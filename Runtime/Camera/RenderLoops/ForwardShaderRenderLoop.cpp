@@ -516,9 +516,7 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     // The sort: front-to-back distance for opaque items, back-to-front for transparent ones.
     if (opaque)
     {
-        // Cameras keep the default opaque sort mode: distance sorting pays only without hidden-surface
-        // removal on the GPU.
-        SortOpaqueItems(*loop, !GetGraphicsCaps().gles.hasHiddenSurfaceRemoval);
+        SortOpaqueItems(*loop, UseOpaqueDistanceSort(context));
     }
     else
     {

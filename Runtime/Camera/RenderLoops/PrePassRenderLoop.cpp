@@ -474,7 +474,7 @@ void DoPrePassRenderLoop(CameraLoopContext& context, DrawList& opaqueList, DrawL
     if (const RenderSettings* renderSettings = GetRenderSettingsPtr())
         ambient = renderSettings->GetRenderingAmbientProbe();
     loop.lightProbes.Init(ambient, false, false);
-    SortPrePassEntries(opaqueList.begin(), opaqueList.end(), UseOpaqueDistanceSort(0), *context.nodeQueue);
+    SortPrePassEntries(opaqueList.begin(), opaqueList.end(), UseOpaqueDistanceSort(context), *context.nodeQueue);
 
     DeviceBuiltinValues& builtins = device.GetBuiltinValuesForUpdate();
     Vector4f fade(0.0f, 0.0f, 0.0f, 0.0f);
@@ -549,6 +549,7 @@ void DoPrePassRenderLoop(CameraLoopContext& context, DrawList& opaqueList, DrawL
 
     RenderTexture* lightBuffer =
         RenderPrePassLighting(loop, lightList, cameraTarget, depthIdentity, normals, fade, leftoverReceiver);
+    ClearStencilAfterLightingIfAsked(device, context);
     RenderPrePassFinal(loop, cameraTarget, lightBuffer, loop.hdr);
     if ((depthMode & kDepthTextureModeDepthNormals) != 0)
     {

@@ -120,6 +120,8 @@ void DoRenderLoop(CameraRenderLoop& holder, int32_t renderingPath, CullResults& 
     DoCameraImageEffects(holder, true);
     SetCameraMatricesForLoop(camera, false);
     DoForwardShaderRenderLoop(*context, context->transparentList, opaquePath, false, false, false, 0);
+    if (hooks.addTransparentObjectsToDepthTextures != nullptr)
+        hooks.addTransparentObjectsToDepthTextures(*context);
     SetCameraMatricesForLoop(camera, true);
 }
 

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/RenderLoops/LightmapBinding.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RendererSceneSnapshot.h"
+#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RendererUpdateManager.h"
 #include "Runtime/Graphics/SortingGroupRegistry.h"
 #include "Runtime/Shaders/ApplyPass.h"
@@ -185,6 +186,16 @@ void ComputeSortDistance(const CameraLoopContext& context, const Vector3f& cente
 uint32_t GetRenderNodeLightmapWord(const RenderNode& node)
 {
     return static_cast<uint32_t>(node.lightmapIndex) | (static_cast<uint32_t>(node.realtimeLightmapIndex) << 16);
+}
+
+bool UseOpaqueDistanceSort(const CameraLoopContext& context)
+{
+    const int32_t mode = context.camera != nullptr ? context.camera->GetOpaqueSortMode() : 0;
+    if (mode == 1)
+        return true;
+    if (mode == 2)
+        return false;
+    return !GetGraphicsCaps().gles.hasHiddenSurfaceRemoval;
 }
 
 void BuildDrawLists(CameraLoopContext& context, Shader* replacementShader, int32_t replacementTag)

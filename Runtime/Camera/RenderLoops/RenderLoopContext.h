@@ -57,6 +57,8 @@ struct CameraRenderLoop
 };
 
 // Everything the loops of one camera render read; reference counted so that loop jobs may hold it.
+class RenderTexture;
+
 struct CameraLoopContext
 {
     MemLabelId label;
@@ -78,6 +80,12 @@ struct CameraLoopContext
     RenderNodeQueue* commandBufferNodeQueue;
     DrawList opaqueList;
     DrawList transparentList;
+    // The depth and depth-normals textures a deferred or pre-pass loop made (null: none), completed
+    // with the forward-drawn objects afterwards; the flag says the depth texture is the deferred
+    // depth buffer itself.
+    RenderTexture* loopDepthTexture = nullptr;
+    RenderTexture* loopDepthNormalsTexture = nullptr;
+    bool loopDepthTextureFlag = false;
     CameraLoopContext** ownerSlot;
 
     void AddRef() { refCount.fetch_add(1, std::memory_order_relaxed); }
@@ -96,6 +104,10 @@ void ReleaseCameraLoopContext(CameraRenderLoop& holder);
 
 // Camera matrices, position, rectangle and transparency sorting of the context.
 void SetupContextCamera(CameraLoopContext& context, bool hasReplacementShader);
+// Distance sorting of opaque objects pays only without hidden-surface removal on the GPU (the camera's
+// opaque sort mode 0), or when the camera asks for it (1); mode 2 never sorts by distance. A context
+// without a camera has mode 0.
+bool UseOpaqueDistanceSort(const CameraLoopContext& context);
 // Writes nothing for a sort mode outside 1 to 3.
 void ComputeSortDistance(const CameraLoopContext& context, const Vector3f& center, float& outDistanceKey,
                          float& outViewZ, float distanceBias);

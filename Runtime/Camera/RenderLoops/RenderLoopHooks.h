@@ -24,6 +24,9 @@ struct RenderLoopHooks
     // The opaque step of the deferred paths (2 light pre-pass, 3 deferred shading), leftovers drawn
     // forward; null draws those paths' opaque lists forward.
     void (*renderDeferredOpaque)(CameraLoopContext& context, int32_t renderingPath, CullResults& results);
+    // After the transparent list: adds its objects to the depth textures the deferred step left in the
+    // context; null does nothing.
+    void (*addTransparentObjectsToDepthTextures)(CameraLoopContext& context);
 };
 
 void SetRenderLoopHooks(const RenderLoopHooks& hooks);

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstring>
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderLoops/DepthPass.h"
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Camera/RenderLoops/MotionVectorRenderLoop.h"
@@ -19,6 +21,7 @@
 #include "Runtime/Camera/SharedLightState.h"
 #include "Runtime/Camera/VisibleLights.h"
 #include "Runtime/Graphics/SortingGroupRegistry.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 
 namespace
@@ -289,7 +292,7 @@ TEST_F(DrawListTest, AdditiveLocalLightDrawsInsideItsScissorWithItsShadowmaskCha
     EXPECT_FALSE(m_Device.scissorEnabled);
 }
 
-TEST_F(DrawListTest, HiddenSurfaceRemovalTurnsOffOpaqueDistanceSorting)
+TEST_F(DrawListTest, OpaqueDistanceSortingFollowsTheCameraModeAndHiddenSurfaceRemoval)
 {
     Shader& a = MakeLightModeShader("Test/A", {"FORWARDBASE"});
     Shader& b = MakeLightModeShader("Test/B", {"FORWARDBASE"});
@@ -299,20 +302,26 @@ TEST_F(DrawListTest, HiddenSurfaceRemovalTurnsOffOpaqueDistanceSorting)
     AddNode(Vector3f(0, 0, 2), {{MakeMaterial(aFirst ? b : a), -1}});
     CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
     BuildDrawLists(context, nullptr, 0);
+    Camera& camera = *CreateGameObject("Camera", "Transform", "Camera", nullptr).QueryComponent<Camera>();
+    camera.ResetFields();
+    context.camera = &camera;
     struct Case
     {
+        int32_t sortMode;
         bool hiddenSurfaceRemoval;
         std::vector<uint32_t> order;
     };
-    const Case cases[] = {{false, {1, 0}}, {true, {0, 1}}};
+    // Mode 0 sorts by distance unless the GPU removes hidden surfaces; 1 always; 2 never.
+    const Case cases[] = {{0, false, {1, 0}}, {0, true, {0, 1}}, {1, true, {1, 0}}, {2, false, {0, 1}}};
     for (const Case& c : cases)
     {
         GetGraphicsCapsForUpdate().gles.hasHiddenSurfaceRemoval = c.hiddenSurfaceRemoval;
+        camera.SetOpaqueSortMode(c.sortMode);
         ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
         std::vector<uint32_t> order;
         for (const ForwardPassItem& item : loop->items)
             order.push_back(loop->entries[item.entryIndex].nodeIndex);
-        EXPECT_EQ(c.order, order) << c.hiddenSurfaceRemoval;
+        EXPECT_EQ(c.order, order) << c.sortMode << " " << c.hiddenSurfaceRemoval;
         loop->Release();
     }
     GetGraphicsCapsForUpdate().gles.hasHiddenSurfaceRemoval = false;

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/RenderLoops/DeferredLoopHooks.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/DeferredRenderLoopScratch.h"
+#include "Runtime/Camera/RenderLoops/MotionVectorRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RendererSceneSnapshot.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -16,8 +17,10 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderTags.h"
 #include "Tests/Runtime/Camera/RenderLoops/Deferred/DeferredLoopTestSupport.h"
 
 namespace
@@ -397,9 +400,11 @@ class DeferredDriverTest : public DeferredLoopCameraTest
 {
 protected:
     // One camera render of the snapshot's queue through the driver; answers the drawn nodes.
-    std::vector<uint32_t> Render(int32_t path)
+    std::vector<uint32_t> Render(int32_t path, int32_t depthTextureMode = 0, bool clearStencilAfterLighting = false)
     {
         Camera& camera = NewCamera(path, false);
+        camera.SetDepthTextureMode(depthTextureMode);
+        camera.SetClearStencilAfterLightingPass(clearStencilAfterLighting);
         CullResults results;
         CameraRenderLoop holder = {nullptr, nullptr, nullptr};
         CreateCameraLoopContext(&camera, m_Snapshot, holder);
@@ -439,6 +444,84 @@ TEST_F(DeferredDriverTest, DeferredPathsRunTheirLoopsThenTheLeftoversForward)
     // light is drawn (no lighting events) and objects get no dynamic light.
     EXPECT_EQ((std::vector<uint32_t>{deferred, deferred, forward}), Render(2));
     EXPECT_EQ((std::vector<int32_t>{4, 5, 8, 9, 10, 11}), FirstEvents(6));
+    RemoveDeferredRenderLoops();
+}
+} // namespace
+
+namespace
+{
+TEST_F(DeferredDriverTest, ForwardDrawnObjectsJoinTheDepthNormalsTextureAfterTheLeftoversAndTheTransparentList)
+{
+    // A subshader of one untagged pass with these subshader tags.
+    const auto TaggedShader = [](const std::vector<std::pair<const char*, const char*>>& tags) {
+        SerializedShader serialized;
+        SerializedSubShader subShader;
+        subShader.m_Passes.push_back(PlainPass("P"));
+        for (const auto& tag : tags)
+            subShader.m_Tags.tags[ShaderTagNameToID(tag.first)] = ShaderTagNameToID(tag.second);
+        serialized.m_SubShaders.push_back(subShader);
+        return serialized;
+    };
+    InstallBuiltinShader(kBuiltinShaderDeferred, "Hidden/Test-DeferredShading", {"ALWAYS", "ALWAYS"});
+    Shader& combine = MakeLightModeShader("Hidden/Internal-CombineDepthNormals", {"ALWAYS"});
+    m_Mapper->AddShader(combine.GetInstanceID(), core::string("Hidden/Internal-CombineDepthNormals"));
+    // The depth-normals shader has a subshader for both render types.
+    SerializedShader depthNormals = TaggedShader({{"RenderType", "Opaque"}});
+    depthNormals.m_SubShaders.push_back(TaggedShader({{"RenderType", "Transparent"}}).m_SubShaders[0]);
+    m_Graphics->GetBuiltinShaderSettingsForUpdate(kBuiltinShaderDepthNormals).m_Shader =
+        MakeShader("Hidden/Test-DepthNormals", depthNormals).GetInstanceID();
+
+    Shader& deferredShader = MakeLightModeShader("Test/Deferred", {"DEFERRED"});
+    const uint32_t deferred = AddNodeTo(m_Snapshot->mainQueue, Vector3f(0, 0, 4), {{MakeMaterial(deferredShader), -1}});
+    // Without a deferred pass: a leftover.
+    Shader& forwardShader = MakeShader("Test/ForwardOpaque", TaggedShader({{"RenderType", "Opaque"}}));
+    const uint32_t forward = AddNodeTo(m_Snapshot->mainQueue, Vector3f(0, 0, 6), {{MakeMaterial(forwardShader), -1}});
+    Shader& transparentShader =
+        MakeShader("Test/Transparent", TaggedShader({{"RenderType", "Transparent"}, {"Queue", "Transparent"}}));
+    const uint32_t transparent =
+        AddNodeTo(m_Snapshot->mainQueue, Vector3f(0, 0, 8), {{MakeMaterial(transparentShader), -1}});
+
+    InstallDeferredRenderLoops();
+    CameraServices services = GetCameraServices();
+    services.supportsRenderingPath = [](int32_t) { return true; };
+    SetCameraServices(services);
+    struct Case
+    {
+        int32_t path;
+        int32_t depthTextureMode;
+        std::vector<uint32_t> drawn;
+    };
+    // The deferred object is in the texture through the loop's own combine; the forward-drawn ones are
+    // drawn once more with the depth-normals shader: the leftover after the leftovers, the transparent
+    // object after the transparent list. A camera that asks for no depth-normals gets neither.
+    for (const Case& c : {Case{3, kDepthTextureModeDepthNormals, {deferred, forward, forward, transparent, transparent}},
+                          Case{3, 0, {deferred, forward, transparent}}})
+        EXPECT_EQ(c.drawn, Render(c.path, c.depthTextureMode)) << c.path << " " << c.depthTextureMode;
+    RemoveDeferredRenderLoops();
+}
+} // namespace
+
+namespace
+{
+TEST_F(DeferredDriverTest, CamerasThatAskClearTheStencilOnceTheLightsAreDrawn)
+{
+    InstallBuiltinShader(kBuiltinShaderDeferred, "Hidden/Test-DeferredShading", {"ALWAYS", "ALWAYS"});
+    Shader& both = MakeLightModeShader("Test/DeferredAndPrePass", {"DEFERRED", "PREPASSBASE", "PREPASSFINAL"});
+    AddNodeTo(m_Snapshot->mainQueue, Vector3f(0, 0, 4), {{MakeMaterial(both), -1}});
+    InstallDeferredRenderLoops();
+    CameraServices services = GetCameraServices();
+    services.supportsRenderingPath = [](int32_t) { return true; };
+    SetCameraServices(services);
+    for (int32_t path : {3, 2})
+        for (bool clear : {false, true})
+        {
+            m_Device.ClearCalls();
+            Render(path, 0, clear);
+            size_t stencilClears = 0;
+            for (size_t i = 0; m_Device.FindCall("Clear", i) != nullptr; ++i)
+                stencilClears += m_Device.FindCall("Clear", i)->arguments == "4,{},1,0" ? 1 : 0;
+            EXPECT_EQ(clear ? 1u : 0u, stencilClears) << path << " " << clear;
+        }
     RemoveDeferredRenderLoops();
 }
 } // namespace
