@@ -1,6 +1,8 @@
 #include "Modules/Physics2D/ColliderTilingExtension.h"
 #include <cmath>
 #include <cstring>
+#include "Modules/Physics2D/Public/Collider2D.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 
 namespace
@@ -68,4 +70,29 @@ void ColliderTilingExtension::OnSpriteTilingPropertyChange(const ColliderTilingP
     m_SpriteTilingProperty = property;
     if (m_AutoTiling)
         RecreateForTiling();
+}
+
+void ColliderTilingExtension::CaptureFromSpriteRenderer(const GameObject* gameObject)
+{
+    const SpriteRenderer* renderer = gameObject != nullptr ? gameObject->QueryComponent<SpriteRenderer>() : nullptr;
+    if (renderer == nullptr)
+        return;
+    SpriteTilingProperty property;
+    renderer->FillSpriteTilingProperty(property);
+    const ColliderTilingProperty2D captured = TilingPropertyFromMessage2D(&property);
+    if (!(captured == m_SpriteTilingProperty))
+        m_SpriteTilingProperty = captured;
+}
+
+bool ColliderTilingExtension::GetRendererBounds(const Collider2D& collider, Vector2f& centre, Vector2f& extents)
+{
+    const GameObject* gameObject = collider.GetGameObjectPtr();
+    SpriteRenderer* renderer = gameObject != nullptr ? gameObject->QueryComponent<SpriteRenderer>() : nullptr;
+    if (renderer == nullptr)
+        return collider.GetRendererLocalBounds(centre, extents);
+    AABB local;
+    renderer->GetLocalAABB(local);
+    centre = Vector2f(local.center.x, local.center.y);
+    extents = Vector2f(local.extent.x, local.extent.y);
+    return true;
 }

@@ -59,6 +59,9 @@ TilingBoxAdapter2D GetTilingBoxAdapter2D();
 // Copies the sprite renderer's message parameter (Runtime/Graphics SpriteTilingProperty) into the collider's form.
 ColliderTilingProperty2D TilingPropertyFromMessage2D(const void* spriteTilingProperty);
 
+class Collider2D;
+class GameObject;
+
 // Lets a box or polygon collider follow its sprite renderer's sliced or tiled drawing.
 class ColliderTilingExtension
 {
@@ -71,6 +74,10 @@ public:
     void OnSpriteTilingPropertyChange(const ColliderTilingProperty2D& property);
     virtual void RecreateForTiling() = 0;
     void ResetTiling() { m_AutoTiling = false; }
+    // Takes the sprite renderer's current tiling property, without a rebuild.
+    void CaptureFromSpriteRenderer(const GameObject* gameObject);
+    // The sprite renderer's local bounds, else the collider's renderer bounds in its space; false with neither.
+    static bool GetRendererBounds(const Collider2D& collider, Vector2f& centre, Vector2f& extents);
 
     template <class TransferFunction> void TransferTiling(TransferFunction& transfer)
     {

@@ -4,6 +4,7 @@
 #include <vector>
 #include "Modules/Physics2D/ContactPair2D.h"
 #include "Modules/Physics2D/ContactPairPool2D.h"
+#include "Modules/Physics2D/Public/PhysicsScripting2D.h"
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/BaseClasses/EngineMessage.h"
 
@@ -66,17 +67,6 @@ private:
     ContactPairPool2D m_Pool;
     int32_t m_StepCount;
     bool m_Dispatching;
-};
-
-// One contact point as the receiving collider sees it.
-struct CollisionPoint2D
-{
-    Vector2f point;
-    Vector2f normal;
-    Vector2f relativeVelocity;
-    float separation;
-    float normalImpulse;
-    float tangentImpulse;
 };
 
 // A collision message's pair turned towards its receiver: "collider" is the other side.

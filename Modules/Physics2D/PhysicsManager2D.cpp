@@ -14,6 +14,7 @@
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Modules/Physics2D/Solver/p2Body.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/Transform/TransformSceneHooks.h"
 #include "Runtime/Transform/TransformChangeDispatch.h"
 #include "Runtime/Transform/TransformHierarchy.h"
 #include "Runtime/Transform/TransformHierarchyChangeDispatch.h"
@@ -26,6 +27,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
@@ -47,9 +49,19 @@ void Physics2DUpdateStep()
         s_Manager->Update();
 }
 
-void NoBindings()
+void ResetEmptyWorldsCallback()
 {
+    if (s_Manager != nullptr)
+        s_Manager->ResetEmptyWorlds();
 }
+
+void ReleaseScriptCollisionCacheCallback()
+{
+    if (s_Manager != nullptr)
+        s_Manager->ReleaseScriptCollisionCache();
+}
+
+void NoBindings() {}
 
 bool Near(float a, float b, float tolerance)
 {
@@ -224,6 +236,9 @@ void PhysicsManager2D::Initialize()
     PlayerLoopStepFunction* slots = GetPlayerLoopStepSlots();
     slots[kPlayerLoopSystem_FixedUpdate_Physics2DFixedUpdate] = &Physics2DFixedUpdateStep;
     slots[kPlayerLoopSystem_PreUpdate_Physics2DUpdate] = &Physics2DUpdateStep;
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    callbacks.afterReplacedScenesUnloaded.Register(&ResetEmptyWorldsCallback);
+    callbacks.beforeDomainUnload.Register(&ReleaseScriptCollisionCacheCallback);
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
     {
         m_RigidbodyTransformChangeSystemHandle_T =
@@ -252,6 +267,10 @@ void PhysicsManager2D::Cleanup()
 {
     if (!IsInitialized())
         return;
+    ReleaseScriptCollisionCache();
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    callbacks.afterReplacedScenesUnloaded.Unregister(&ResetEmptyWorldsCallback);
+    callbacks.beforeDomainUnload.Unregister(&ReleaseScriptCollisionCacheCallback);
     PlayerLoopStepFunction* slots = GetPlayerLoopStepSlots();
     if (slots[kPlayerLoopSystem_FixedUpdate_Physics2DFixedUpdate] == &Physics2DFixedUpdateStep)
         slots[kPlayerLoopSystem_FixedUpdate_Physics2DFixedUpdate] = nullptr;
@@ -315,11 +334,13 @@ PhysicsScene2D* PhysicsManager2D::GetPhysicsScene(int32_t handle) const
     return found != m_Scenes.end() ? found->second : nullptr;
 }
 
-int32_t PhysicsManager2D::GetPhysicsSceneHandleForGameObject(GameObject*)
+int32_t PhysicsManager2D::GetPhysicsSceneHandleForGameObject(GameObject* gameObject)
 {
-    // Scenes loaded with local physics are not made by this build's scene manager: every object is
-    // in the default scene.
-    return m_DefaultSceneHandle < 0 ? 0 : m_DefaultSceneHandle;
+    // The scene manager, above this module, tells which physics scene its scene has.
+    const TransformSceneHooks& hooks = GetTransformSceneHooks();
+    Transform* transform = gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
+    RuntimeScene* scene = transform != nullptr ? transform->GetRootScene() : nullptr;
+    return scene != nullptr && hooks.physics2DSceneHandle != nullptr ? hooks.physics2DSceneHandle(*scene) : 0;
 }
 
 PhysicsScene2D* PhysicsManager2D::GetPhysicsSceneForGameObject(GameObject* gameObject)

@@ -3,8 +3,10 @@
 #include "Platform/VO2ROD/ScriptingType.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessage.h"
+#include "Runtime/BaseClasses/IPhysics2D.h"
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoBehaviour.h"
@@ -264,9 +266,10 @@ void MonoBehaviour::ReceiveEngineMessage(Vuruz::Component* receiver, int32_t mes
                                  ? s_CollisionHooks.managedCollision(data.GetPointer(), method)
                                  : nullptr);
     else if (type == &TypeRecords::PseudoType_Collision2D)
-        invocation.AddObject(s_CollisionHooks.managedCollision2D != nullptr
-                                 ? s_CollisionHooks.managedCollision2D(data.GetPointer(), method)
-                                 : nullptr);
+    {
+        IPhysics2D* physics2D = GetIPhysics2D();
+        invocation.AddObject(physics2D != nullptr ? physics2D->BuildScriptCollision(data.GetPointer()) : nullptr);
+    }
     else if (type == &TypeRecords::PseudoType_MonoObject)
     {
         ScriptingObjectPtr object = static_cast<ScriptingObjectPtr>(data.GetPointer());

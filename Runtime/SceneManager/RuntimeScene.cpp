@@ -3,6 +3,8 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/IPhysics2D.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
@@ -24,6 +26,12 @@ RuntimeScene::~RuntimeScene()
 {
     // Roots outlive their scene only by forgetting it.
     ClearRoots();
+    // A local 2D physics scene lives as long as its scene; the default one belongs to the physics manager.
+    IPhysics2D* physics2D = GetIPhysics2D();
+    if (physics2D != nullptr && m_Physics2DSceneHandle != -1 &&
+        !physics2D->IsDefaultPhysicsScene(m_Physics2DSceneHandle))
+        physics2D->DestroyPhysicsScene(m_Physics2DSceneHandle);
+    m_Physics2DSceneHandle = -1;
 }
 
 RuntimeScene* RuntimeScene::Create(MemLabelId label, const core::string& path, const core::string& sharedAssetsPath,

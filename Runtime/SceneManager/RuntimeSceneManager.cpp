@@ -7,6 +7,8 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/IPhysics2D.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -182,6 +184,10 @@ LoadSceneOperation* RuntimeSceneManager::LoadSceneAsync(const core::string& scen
     RuntimeScene* scene = RuntimeScene::Create(kMemSceneLoad, scenePath, sharedAssetsFile, buildIndex);
     // The creator's reference becomes the list's.
     m_Scenes.push_back(scene);
+    // Bit 0 asks for a 2D physics scene of the scene's own; without it the scene shares the default one.
+    IPhysics2D* physics2D = GetIPhysics2D();
+    if ((parameters.localPhysicsMode & 1) != 0 && physics2D != nullptr)
+        scene->SetPhysicsSceneHandles(scene->GetPhysicsSceneHandle(), physics2D->CreatePhysicsScene());
 
     LoadSceneOperation* operation = VZ_NEW(LoadSceneOperation, kMemFile)(
         kMemFile, *scene, levelFile, parameters.loadSceneMode, parameters.mustCompleteNextFrame);

@@ -92,6 +92,11 @@ void AddRootToScene(RuntimeScene& scene, Transform& root)
     scene.AddRootObject(root);
 }
 
+int32_t Physics2DSceneHandle(const RuntimeScene& scene)
+{
+    return scene.GetPhysics2DSceneHandle();
+}
+
 int32_t RootSceneHandle(Vuruz::Component* transform)
 {
     RuntimeScene* scene = static_cast<Transform*>(transform)->GetRootScene();
@@ -152,7 +157,8 @@ void InstallSceneManagerHooks()
     bindings.moveRootObject = &BindingMoveRootObject;
     SetSceneManagerHooks(bindings);
 
-    SetTransformSceneHooks(TransformSceneHooks{&SceneForNewRoot, &AddRootToScene, &RuntimeScene::MoveRootObject});
+    SetTransformSceneHooks(
+        TransformSceneHooks{&SceneForNewRoot, &AddRootToScene, &RuntimeScene::MoveRootObject, &Physics2DSceneHandle});
     TransformHierarchyHooks hierarchy = GetTransformHierarchyHooks();
     hierarchy.getRootSceneHandle = &RootSceneHandle;
     hierarchy.getActiveSceneHandle = &ActiveSceneHandle;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 class GameObject;
 class RuntimeScene;
@@ -15,6 +16,8 @@ struct TransformSceneHooks
     void (*addRootToScene)(RuntimeScene& scene, Transform& root);
     // The scene-change callbacks for a game object whose root scene changed; either scene may be null.
     void (*moveRootObject)(GameObject& gameObject, RuntimeScene* newScene, RuntimeScene* oldScene);
+    // The handle of the scene's 2D physics scene (0, the default one, unless loaded with local physics).
+    int32_t (*physics2DSceneHandle)(const RuntimeScene& scene);
 };
 
 void SetTransformSceneHooks(const TransformSceneHooks& hooks);

@@ -83,6 +83,18 @@ void BoxCollider2D::ResetFields()
     m_EdgeRadius = 0.0f;
 }
 
+void BoxCollider2D::Reset()
+{
+    Collider2D::Reset();
+    CaptureFromSpriteRenderer(GetGameObjectPtr());
+    Vector2f centre;
+    Vector2f extents;
+    if (!GetRendererBounds(*this, centre, extents))
+        return;
+    m_Size = Vector2f(2.0f * extents.x, 2.0f * extents.y);
+    m_Offset = centre;
+}
+
 void BoxCollider2D::SetSize(const Vector2f& size)
 {
     const float dx = size.x - m_Size.x;

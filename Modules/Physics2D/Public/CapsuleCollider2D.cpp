@@ -69,6 +69,17 @@ void CapsuleCollider2D::ResetFields()
     m_Direction = kCapsuleVertical;
 }
 
+void CapsuleCollider2D::Reset()
+{
+    Collider2D::Reset();
+    Vector2f centre;
+    Vector2f extents;
+    if (!GetRendererLocalBounds(centre, extents))
+        return;
+    m_Size = Vector2f(2.0f * extents.x, 2.0f * extents.y);
+    m_Offset = centre;
+}
+
 template <class TransferFunction> void CapsuleCollider2D::TransferFields(TransferFunction& transfer)
 {
     Collider2D::TransferFields(transfer);

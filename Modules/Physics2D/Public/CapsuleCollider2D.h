@@ -18,6 +18,8 @@ public:
     static const Vuruz::Type* GetStaticType();
     void CheckConsistency() override;
     void ResetFields() override;
+    // Fits the collider to the game object's renderer, when it has one.
+    void Reset() override;
     DECLARE_OBJECT_TRANSFER()
     int GetCompositeCapability() const override { return 0; }
     bool GenerateShapes(ColliderShapes2D& shapes, const Matrix4x4f& colliderToBody) override;

@@ -55,6 +55,17 @@ void CircleCollider2D::ResetFields()
     m_Radius = 0.5f;
 }
 
+void CircleCollider2D::Reset()
+{
+    Collider2D::Reset();
+    Vector2f centre;
+    Vector2f extents;
+    if (!GetRendererLocalBounds(centre, extents))
+        return;
+    m_Radius = ClampRadius(extents.x > extents.y ? extents.x : extents.y);
+    m_Offset = centre;
+}
+
 void CircleCollider2D::SetRadius(float radius)
 {
     m_Radius = ClampRadius(radius);

@@ -1,4 +1,6 @@
 #include "Modules/Physics2D/Public/Collider2D.h"
+#include "Runtime/Geometry/AABBUtility.h"
+#include "Runtime/Graphics/Renderer.h"
 #include <cmath>
 #include "Modules/Physics2D/Physics2DSettings.h"
 #include "Modules/Physics2D/PhysicsContacts2D.h"
@@ -588,4 +590,24 @@ bool IsValidConvexPolygon(const Vector2f* points, int count, float squaredWeldDi
     }
     area *= 0.5f;
     return std::isfinite(area) && area > 1.1920929e-7f;
+}
+
+bool Collider2D::GetRendererLocalBounds(Vector2f& centre, Vector2f& extents) const
+{
+    centre = Vector2f(0.0f, 0.0f);
+    extents = Vector2f(0.0f, 0.0f);
+    GameObject* gameObject = GetGameObjectPtr();
+    Renderer* renderer = gameObject != nullptr ? gameObject->QueryComponent<Renderer>() : nullptr;
+    Transform* transform = gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
+    if (renderer == nullptr || transform == nullptr)
+        return false;
+    AABB world;
+    renderer->GetWorldAABB(world);
+    if (world.extent.x == 0.0f && world.extent.y == 0.0f && world.extent.z == 0.0f)
+        return false;
+    AABB local;
+    TransformAABB(world, transform->GetWorldToLocalMatrix(), local);
+    centre = Vector2f(local.center.x, local.center.y);
+    extents = Vector2f(local.extent.x, local.extent.y);
+    return true;
 }

@@ -6,6 +6,7 @@
 #include "Modules/Physics2D/Solver/p2Settings.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
@@ -15,8 +16,9 @@
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteLibTess2.h"
-
+#include "Runtime/Graphics/SpriteRenderer.h"
 
 namespace
 {
@@ -106,7 +108,33 @@ void PolygonCollider2D::ResetFields()
 void PolygonCollider2D::Reset()
 {
     Collider2D::Reset();
-    m_Points.CreateRegularPolygon(5, Vector2f(1.0f, 1.0f), Vector2f(0.0f, 0.0f));
+    GameObject* gameObject = GetGameObjectPtr();
+    SpriteRenderer* renderer = gameObject != nullptr ? gameObject->QueryComponent<SpriteRenderer>() : nullptr;
+    Sprite* sprite = renderer != nullptr ? PPtr<Sprite>(renderer->GetSpriteID()).operator Sprite*() : nullptr;
+    if (sprite != nullptr)
+    {
+        // The sprite's own physics shape, else outlines traced from its texture.
+        SpritePaths paths = sprite->GetPhysicsShape();
+        if (paths.empty())
+            sprite->GenerateOutline(200.0f, true, paths, 0, 0.25f);
+        if (!paths.empty())
+        {
+            m_Points.SetPaths(paths);
+            m_Offset = Vector2f(0.0f, 0.0f);
+            CaptureFromSpriteRenderer(gameObject);
+            return;
+        }
+    }
+    Vector2f centre;
+    Vector2f extents;
+    float radius = 1.0f;
+    if (GetRendererLocalBounds(centre, extents))
+    {
+        const float larger = extents.x > extents.y ? extents.x : extents.y;
+        radius = larger > 0.0f ? larger : 1.0f;
+    }
+    m_Points.CreateRegularPolygon(5, Vector2f(radius, radius), centre);
+    CaptureFromSpriteRenderer(gameObject);
 }
 
 void PolygonCollider2D::SetPath(size_t index, const Polygon2D::Path& points)

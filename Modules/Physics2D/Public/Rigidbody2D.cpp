@@ -13,7 +13,10 @@
 #include "Modules/Physics2D/Solver/p2Body.h"
 #include "Modules/Physics2D/Solver/p2WheelJoint.h"
 #include "Modules/Physics2D/Solver/p2World.h"
+#include "Runtime/Animation/RootMotionData.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
@@ -27,9 +30,10 @@
 
 namespace
 {
-const bool s_Rigidbody2DHooksSet = SetNativeClassHooks(
-    TypeRecords::Rigidbody2D, NativeClassHooks{&NativeObjectFactory<Rigidbody2D>,
-                                               static_cast<int32_t>(sizeof(Rigidbody2D)), nullptr, nullptr, nullptr});
+const bool s_Rigidbody2DHooksSet =
+    SetNativeClassHooks(TypeRecords::Rigidbody2D,
+                        NativeClassHooks{&NativeObjectFactory<Rigidbody2D>, static_cast<int32_t>(sizeof(Rigidbody2D)),
+                                         &Rigidbody2D::InitializeClass, nullptr, nullptr});
 
 constexpr float kMaxValue = 1000000.0f;
 
@@ -43,6 +47,19 @@ float ClampRange(float value, float low, float high)
 p2BodyType SolverType(int32_t bodyType)
 {
     return bodyType == kBodyDynamic ? p2_dynamicBody : (bodyType == kBodyKinematic ? p2_kinematicBody : p2_staticBody);
+}
+
+void OnLayersChanged(Vuruz::Component* receiver, int32_t, const MessageData&)
+{
+    // The layer decides what the body collides with: its contacts are filtered again once it is awake.
+    if (p2Body* body = static_cast<Rigidbody2D*>(receiver)->GetBody())
+        body->Wake();
+}
+
+void OnAnimatorMoveBuiltin(Vuruz::Component* receiver, int32_t, const MessageData& data)
+{
+    if (RootMotionData* motion = static_cast<RootMotionData*>(data.GetPointer()))
+        static_cast<Rigidbody2D*>(receiver)->ApplyAnimatorMove(*motion);
 }
 
 // Clears the awake flag and every motion the body carries.
@@ -88,6 +105,15 @@ const Vuruz::Type* Rigidbody2D::GetType() const
 const Vuruz::Type* Rigidbody2D::GetStaticType()
 {
     return &TypeRecords::Rigidbody2D;
+}
+
+void Rigidbody2D::InitializeClass()
+{
+    MessageHandler& handler = GetMessageHandler();
+    handler.RegisterMessageCallback(&TypeRecords::Rigidbody2D, EngineMessages::OnLayersChanged, &OnLayersChanged,
+                                    nullptr);
+    handler.RegisterMessageCallback(&TypeRecords::Rigidbody2D, EngineMessages::OnAnimatorMoveBuiltin,
+                                    &OnAnimatorMoveBuiltin, nullptr);
 }
 
 Transform* Rigidbody2D::GetTransformPtr() const

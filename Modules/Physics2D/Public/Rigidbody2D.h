@@ -17,6 +17,7 @@ class p2Joint;
 class PhysicsScene2D;
 class Rigidbody2D;
 class Transform;
+struct RootMotionData;
 
 // One world pose of a rigid body's transform.
 struct Rigidbody2DPose
@@ -94,6 +95,7 @@ public:
 
     const Vuruz::Type* GetType() const override;
     static const Vuruz::Type* GetStaticType();
+    static void InitializeClass();
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void CheckConsistency() override;
     void ResetFields() override;
@@ -150,6 +152,8 @@ public:
     void FinishMovePosition();
     void FinishMoveRotation();
     void AddForce(const Vector2f& force, int32_t mode);
+    // The animator's root motion, taken over by the body so that it moves through the simulation.
+    void ApplyAnimatorMove(RootMotionData& motion);
 
     Rigidbody2DInterpolation& GetInterpolationRecord() { return m_Interpolation; }
     ListNode<Rigidbody2D>& GetSceneNode() { return m_SceneNode; }

@@ -1,8 +1,10 @@
 // The script-facing motion of a rigid body: teleports, velocities, forces and one-step moves.
 #include <cmath>
+#include "Modules/Physics2D/Physics2DSettings.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Modules/Physics2D/Solver/p2Body.h"
+#include "Runtime/Animation/RootMotionData.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Transform/Transform.h"
@@ -219,4 +221,51 @@ void Rigidbody2D::AddForce(const Vector2f& force, int32_t mode)
         m_Body->m_force.x += force.x;
         m_Body->m_force.y += force.y;
     }
+}
+
+void Rigidbody2D::ApplyAnimatorMove(RootMotionData& motion)
+{
+    if (m_Body == nullptr || m_BodyType == kBodyStatic || motion.didApply)
+        return;
+    const Vector3f& delta = motion.deltaPosition;
+    if (m_BodyType == kBodyKinematic)
+    {
+        const p2Vec2 origin = m_Body->GetPosition();
+        m_Body->SetTransform(p2Vec2(origin.x + delta.x, origin.y + delta.y), PlanarAngle2D(motion.targetRotation));
+    }
+    else
+    {
+        Transform* transform = GetTransformPtr();
+        const Quaternionf rotation =
+            transform != nullptr ? transform->GetRotation() : Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+        const TimeManager* time = GetTimeManagerPtr();
+        const float invDeltaTime = time != nullptr ? time->GetInvDeltaTime() : 0.0f;
+        const Vector3f animated(delta.x * invDeltaTime, delta.y * invDeltaTime, delta.z * invDeltaTime);
+        const Vector2f own = GetVelocity();
+        const float weight = motion.gravityWeight;
+        // The animation's own fall replaces that share of gravity, so the same share is pushed back.
+        const Physics2DSettings* settings = GetPhysics2DSettingsPtr();
+        if (m_GravityScale > 0.0f && settings != nullptr)
+        {
+            const Vector2f gravity = settings->m_Gravity;
+            const float scale = -(1.0f - weight) * m_GravityScale * m_Mass;
+            AddForce(Vector2f(gravity.x * scale, gravity.y * scale), kForceModeForce);
+        }
+        if (m_Body->GetType() != p2_staticBody)
+        {
+            // Up is the transform's own up: the animation and the body share the vertical by the weight.
+            const Quaternionf inverse = Conjugate(rotation);
+            const Vector3f localAnimated = RotateVectorByQuat(inverse, animated);
+            const Vector3f localOwn = RotateVectorByQuat(inverse, Vector3f(own.x, own.y, 0.0f));
+            const Vector3f local(localAnimated.x, weight * localOwn.y + (1.0f - weight) * localAnimated.y,
+                                 localAnimated.z);
+            const Vector3f world = RotateVectorByQuat(rotation, local);
+            if (world.x != 0.0f || world.y != 0.0f)
+                m_Body->Wake();
+            m_Body->m_linearVelocity = p2Vec2(world.x, world.y);
+        }
+        MoveRotation(PlanarAngle2D(motion.targetRotation) * kRadiansToDegrees);
+    }
+    m_Body->Wake();
+    motion.didApply = true;
 }

@@ -155,7 +155,7 @@ protected:
         s_Errors.clear();
         s_Moved.clear();
         s_Scene = &m_Scene;
-        SetTransformSceneHooks(TransformSceneHooks{&CurrentScene, &AddRoot, &MoveRoot});
+        SetTransformSceneHooks(TransformSceneHooks{&CurrentScene, &AddRoot, &MoveRoot, nullptr});
         AwakeQueue::SetTypeQueueFunction(&QueueOfType);
         AwakeQueue::SetExecutionOrderFunction(&ExecutionOrderOf);
         GetGlobalCallbacks().logCallbacks.Register(&RecordLog);

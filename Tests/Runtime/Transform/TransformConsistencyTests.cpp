@@ -271,7 +271,7 @@ protected:
         TransformTest::SetUp();
         m_Scene.roots.InitializeAsHead();
         s_SceneForNewRoots = &m_Scene;
-        SetTransformSceneHooks(TransformSceneHooks{&SceneForNewRoot, &AddRootToScene, nullptr});
+        SetTransformSceneHooks(TransformSceneHooks{&SceneForNewRoot, &AddRootToScene, nullptr, nullptr});
     }
     void TearDown() override
     {

@@ -119,7 +119,7 @@ protected:
         s_Moves.clear();
         s_Reported.clear();
         s_Newest = nullptr;
-        SetTransformSceneHooks(TransformSceneHooks{&NewestScene, &AddRoot, &MoveRoot});
+        SetTransformSceneHooks(TransformSceneHooks{&NewestScene, &AddRoot, &MoveRoot, nullptr});
     }
     void TearDown() override
     {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <vector>
 #include "Modules/Physics2D/ContactFilter.h"
+#include "Modules/Physics2D/ContactPair2D.h"
 #include "Modules/Physics2D/Physics2DSettings.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/Physics2D/Public/CircleCollider2D.h"
+#include "Modules/Physics2D/Public/PhysicsScripting2D.h"
 #include "Modules/Physics2D/Public/PolygonCollider2D.h"
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Modules/Physics2D/Solver/p2Settings.h"
@@ -15,6 +18,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Export/InternalCallDeclarations.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -24,30 +28,13 @@
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
+#include "VuruzEngine/Physics2DModule/Collision2D.h"
+#include "VuruzEngine/Physics2DModule/ContactPoint2D.h"
+#include "VuruzEngine/Physics2DModule/Physics2DModuleImage.h"
+#include "VuruzEngine/Physics2DModule/RaycastHit2D.h"
 
-// A stand-in of the managed 2D physics image: the hit record and the component classes the calls
-// take and return.
-#define VUZ_TEST_PHYSICS2D_IMAGE "VuruzEngine.Physics2DModule.dll"
-
-struct VuruzEngine_RaycastHit2D
-{
-    float m_Centroid[2];
-    float m_Point[2];
-    float m_Normal[2];
-    float m_Distance;
-    float m_Fraction;
-    int32_t m_Collider;
-};
-VO2ROD_DECLARE_CLASS(VuruzEngine_RaycastHit2D);
-VO2ROD_VALUETYPE_BEGIN(VuruzEngine_RaycastHit2D, VUZ_TEST_PHYSICS2D_IMAGE, "VuruzEngine", "RaycastHit2D",
-                       kTypeAttrPublic | kTypeAttrSequentialLayout)
-    VO2ROD_FIELD(m_Centroid, "VuruzEngine.Vector2", kFieldAttrPrivate);
-    VO2ROD_FIELD(m_Point, "VuruzEngine.Vector2", kFieldAttrPrivate);
-    VO2ROD_FIELD(m_Normal, "VuruzEngine.Vector2", kFieldAttrPrivate);
-    VO2ROD_FIELD(m_Distance, "System.Single", kFieldAttrPrivate);
-    VO2ROD_FIELD(m_Fraction, "System.Single", kFieldAttrPrivate);
-    VO2ROD_FIELD(m_Collider, "System.Int32", kFieldAttrPrivate);
-VO2ROD_CLASS_END()
+// Stand-ins of the managed 2D physics module's component classes that the calls take and return.
+#define VUZ_TEST_PHYSICS2D_IMAGE VUZ_PHYSICS2D_MODULE_IMAGE
 
 struct VuruzEngine_Rigidbody2D
 {
@@ -328,5 +315,115 @@ TEST_F(Physics2DBindingsTest, InstanceCallsOnANullOrDestroyedObjectRaiseAnEmptyN
             EXPECT_EQ("", raised.message);
         }
     EXPECT_EQ(1.0f, value[0]);
+}
+} // namespace
+
+namespace
+{
+// A collision message's pair copy with three points over two solver contacts, its normal pointing from
+// the other collider (instance 20) to the collider (instance 10).
+ContactPair2D MakeCollisionPair(Collider2D* collider, Collider2D* other)
+{
+    ContactPair2D pair{};
+    pair.collider = collider;
+    pair.otherCollider = other;
+    pair.colliderID = 10;
+    pair.otherColliderID = 20;
+    pair.rigidbodyID = 11;
+    pair.otherRigidbodyID = 0;
+    pair.enabled = true;
+    pair.contactCount = 2;
+    const int pointCounts[2] = {2, 1};
+    for (int c = 0; c < 2; ++c)
+    {
+        Contact2D& record = pair.contacts[c];
+        record.pointCount = pointCounts[c];
+        record.normal = Vector2f(0.0f, 1.0f);
+        for (int p = 0; p < record.pointCount; ++p)
+        {
+            const float k = static_cast<float>(10 * c + p + 1);
+            record.points[p] = Vector2f(k, -k);
+            record.relativeVelocities[p] = Vector2f(0.5f * k, 2.0f);
+            record.separations[p] = -0.01f * k;
+            record.normalImpulses[p] = 3.0f * k;
+            record.tangentImpulses[p] = 0.25f * k;
+        }
+    }
+    return pair;
+}
+
+TEST_F(Physics2DBindingsTest, CollisionMessagesBuildTheReceiversCollision2D)
+{
+    ASSERT_EQ(sizeof(ScriptingContactPoint2D), sizeof(VuruzEngine_ContactPoint2D));
+    ASSERT_EQ(offsetof(VuruzEngine_Collision2D, m_Collider) + offsetof(ScriptingCollision2D, contacts),
+              offsetof(VuruzEngine_Collision2D, m_LegacyContacts));
+    CircleCollider2D& a = NewCircle("A", Vector2f(0.0f, 0.0f), 0.5f);
+    CircleCollider2D& b = NewCircle("B", Vector2f(5.0f, 0.0f), 0.5f);
+    ContactPair2D pair = MakeCollisionPair(&a, &b);
+    struct Case
+    {
+        Collider2D* receiver;
+        int32_t collider;
+        int32_t otherCollider;
+        int32_t rigidbody;
+        int32_t otherRigidbody;
+        float sign;
+    };
+    // The receiver is always "otherCollider"; seen from the other side the normal turns round.
+    const Case cases[] = {{&a, 20, 10, 0, 11, 1.0f}, {&b, 10, 20, 11, 0, -1.0f}};
+    for (const Case& c : cases)
+    {
+        pair.receiver = c.receiver;
+        ScriptingObjectPtr object = GetIPhysics2D()->BuildScriptCollision(&pair);
+        ASSERT_NE(nullptr, object);
+        const VuruzEngine_Collision2D& collision = *reinterpret_cast<VuruzEngine_Collision2D*>(object);
+        EXPECT_EQ(c.collider, collision.m_Collider);
+        EXPECT_EQ(c.otherCollider, collision.m_OtherCollider);
+        EXPECT_EQ(c.rigidbody, collision.m_Rigidbody);
+        EXPECT_EQ(c.otherRigidbody, collision.m_OtherRigidbody);
+        EXPECT_EQ(c.sign * 0.5f, collision.m_RelativeVelocity.x);
+        EXPECT_EQ(1, collision.m_Enabled);
+        EXPECT_EQ(3, collision.m_ContactCount);
+        EXPECT_EQ(nullptr, collision.m_ReusedContacts);
+        ASSERT_EQ(3, scripting_array_length32(collision.m_LegacyContacts));
+        const float expected[3] = {1.0f, 2.0f, 11.0f};
+        for (uintptr_t i = 0; i < 3; ++i)
+        {
+            const VuruzEngine_ContactPoint2D& point = *static_cast<VuruzEngine_ContactPoint2D*>(
+                scripting_array_element_address(collision.m_LegacyContacts, sizeof(point), i));
+            EXPECT_EQ(expected[i], point.m_Point.x) << i;
+            EXPECT_EQ(c.sign, point.m_Normal.y) << i;
+            EXPECT_EQ(c.sign * 2.0f, point.m_RelativeVelocity.y) << i;
+            EXPECT_EQ(3.0f * expected[i], point.m_NormalImpulse) << i;
+            EXPECT_EQ(0.25f * expected[i], point.m_TangentImpulse) << i;
+            EXPECT_FLOAT_EQ(-0.01f * expected[i], point.m_Separation) << i;
+            EXPECT_EQ(c.collider, point.m_Collider) << i;
+            EXPECT_EQ(c.otherRigidbody, point.m_OtherRigidbody) << i;
+            EXPECT_EQ(1, point.m_Enabled) << i;
+        }
+    }
+}
+
+TEST_F(Physics2DBindingsTest, ReusedCollisionCallbacksHandOutOneObjectAndArray)
+{
+    m_Settings->m_ReuseCollisionCallbacks = true;
+    CircleCollider2D& a = NewCircle("A", Vector2f(0.0f, 0.0f), 0.5f);
+    CircleCollider2D& b = NewCircle("B", Vector2f(5.0f, 0.0f), 0.5f);
+    ContactPair2D pair = MakeCollisionPair(&a, &b);
+    pair.receiver = &a;
+    ScriptingObjectPtr first = GetIPhysics2D()->BuildScriptCollision(&pair);
+    ASSERT_NE(nullptr, first);
+    const VuruzEngine_Collision2D& collision = *reinterpret_cast<VuruzEngine_Collision2D*>(first);
+    ScriptingArray* points = collision.m_ReusedContacts;
+    EXPECT_EQ(nullptr, collision.m_LegacyContacts);
+    ASSERT_EQ(128, scripting_array_length32(points));
+    EXPECT_EQ(3, collision.m_ContactCount);
+
+    pair.receiver = &b;
+    pair.contactCount = 1;
+    EXPECT_EQ(first, GetIPhysics2D()->BuildScriptCollision(&pair));
+    EXPECT_EQ(points, collision.m_ReusedContacts);
+    EXPECT_EQ(2, collision.m_ContactCount);
+    EXPECT_EQ(10, collision.m_Collider);
 }
 } // namespace

@@ -2,11 +2,14 @@
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
 #include "Modules/Physics2D/Public/CapsuleCollider2D.h"
 #include "Modules/Physics2D/Public/CircleCollider2D.h"
+#include "Modules/Physics2D/Public/PolygonCollider2D.h"
 #include "Modules/Physics2D/Solver/p2Body.h"
 #include "Modules/Physics2D/Solver/p2CapsuleShape.h"
 #include "Modules/Physics2D/Solver/p2CircleShape.h"
 #include "Modules/Physics2D/Solver/p2Fixture.h"
 #include "Modules/Physics2D/Solver/p2PolygonShape.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
 #include "Tests/Modules/Physics2D/Components/Physics2DTestSupport.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Physics2D/Collider2DWriter.h"
@@ -219,5 +222,89 @@ TEST_F(Colliders2D, TinyRescaleOfTheBodyDoesNotRebuild)
     ASSERT_EQ(1u, box.GetFixtures().size());
     const p2PolygonShape& shape = static_cast<const p2PolygonShape&>(ShapeOf(box));
     EXPECT_NEAR(1.0f, std::fabs(shape.m_vertices[0].x), 1e-5f);
+}
+} // namespace
+
+namespace
+{
+// A 64 x 32 texel sprite at 100 pixels per unit with its pivot in the lower left corner, so that its
+// bounds are 0.64 x 0.32 units with their centre at (0.32, 0.16).
+Sprite& NewSprite(const SpritePaths* physicsShape)
+{
+    Sprite& sprite = *static_cast<Sprite*>(
+        Produce(&TypeRecords::Sprite, &TypeRecords::Sprite, 0, kMemBaseObject, kCreateObjectDefault));
+    sprite.Initialize(nullptr, Rectf{0, 0, 64, 32}, Vector2f(0.0f, 0.0f), 0, kSpriteMeshTypeFullRect,
+                      Vector4f(0, 0, 0, 0), false, 100.0f, 0.0f, nullptr, physicsShape, false);
+    sprite.AwakeFromLoad(kAwakeFromLoadCreatedAtRunTime);
+    return sprite;
+}
+
+// Added colliders fit the sprite they are put next to, in the collider's own space.
+TEST_F(Colliders2D, AddedCollidersFitTheSpriteRenderer)
+{
+    Sprite& sprite = NewSprite(nullptr);
+    struct Case
+    {
+        const Vuruz::Type* type;
+        Vector2f size;
+        float radius;
+    };
+    const Case cases[] = {
+        {BoxCollider2D::GetStaticType(), Vector2f(0.64f, 0.32f), 0.0f},
+        {CapsuleCollider2D::GetStaticType(), Vector2f(0.64f, 0.32f), 0.0f},
+        {CircleCollider2D::GetStaticType(), Vector2f(0.0f, 0.0f), 0.32f},
+    };
+    for (const Case& c : cases)
+    {
+        // Moved and scaled: world bounds come back into the collider's space unchanged.
+        GameObject& gameObject = CreateGameObject("Sprite", "Transform", "SpriteRenderer", nullptr);
+        Transform& transform = *gameObject.QueryComponent<Transform>();
+        transform.SetPosition(Vector3f(5.0f, -1.0f, 0.0f));
+        transform.SetLocalScale(Vector3f(2.0f, 3.0f, 1.0f));
+        gameObject.QueryComponent<SpriteRenderer>()->SetSprite(sprite.GetInstanceID());
+        AddComponent(gameObject, c.type, nullptr, nullptr);
+        const Collider2D& collider = *static_cast<Collider2D*>(gameObject.QueryComponentByType(c.type));
+        const char* name = c.type->GetName();
+        EXPECT_NEAR(0.32f, collider.GetOffset().x, 1e-5f) << name;
+        EXPECT_NEAR(0.16f, collider.GetOffset().y, 1e-5f) << name;
+        if (const BoxCollider2D* box = dynamic_cast<const BoxCollider2D*>(&collider))
+        {
+            EXPECT_NEAR(c.size.x, box->m_Size.x, 1e-5f);
+            EXPECT_NEAR(c.size.y, box->m_Size.y, 1e-5f);
+        }
+        if (const CapsuleCollider2D* capsule = dynamic_cast<const CapsuleCollider2D*>(&collider))
+        {
+            EXPECT_NEAR(c.size.x, capsule->m_Size.x, 1e-5f);
+            EXPECT_NEAR(c.size.y, capsule->m_Size.y, 1e-5f);
+        }
+        if (const CircleCollider2D* circle = dynamic_cast<const CircleCollider2D*>(&collider))
+        {
+            EXPECT_NEAR(c.radius, circle->m_Radius, 1e-5f);
+        }
+    }
+    // Without a renderer nothing is fitted.
+    BoxCollider2D& plain = NewCollider<BoxCollider2D>("Plain");
+    EXPECT_EQ(1.0f, plain.m_Size.x);
+    EXPECT_EQ(0.0f, plain.GetOffset().x);
+}
+
+TEST_F(Colliders2D, AddedPolygonTakesTheSpritesPhysicsShapeAndTheTilingState)
+{
+    const SpritePaths shape = {{Vector2f(0, 0), Vector2f(64, 0), Vector2f(32, 32)}};
+    Sprite& sprite = NewSprite(&shape);
+    ASSERT_EQ(1u, sprite.GetPhysicsShape().size());
+    GameObject& gameObject = CreateGameObject("Sprite", "Transform", "SpriteRenderer", nullptr);
+    SpriteRenderer& renderer = *gameObject.QueryComponent<SpriteRenderer>();
+    renderer.SetSprite(sprite.GetInstanceID());
+    renderer.SetDrawMode(kSpriteDrawModeSliced);
+    AddComponent(gameObject, PolygonCollider2D::GetStaticType(), nullptr, nullptr);
+    const PolygonCollider2D& polygon = *gameObject.QueryComponent<PolygonCollider2D>();
+    ASSERT_EQ(1u, polygon.m_Points.GetPathCount());
+    EXPECT_EQ(sprite.GetPhysicsShape()[0], polygon.m_Points.GetPath(0));
+    SpriteTilingProperty expected;
+    renderer.FillSpriteTilingProperty(expected);
+    EXPECT_EQ(kSpriteDrawModeSliced, polygon.m_SpriteTilingProperty.drawMode);
+    EXPECT_TRUE(TilingPropertyFromMessage2D(&expected) == polygon.m_SpriteTilingProperty);
+    EXPECT_FALSE(polygon.m_AutoTiling);
 }
 } // namespace

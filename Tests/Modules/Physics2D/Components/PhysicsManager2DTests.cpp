@@ -4,6 +4,8 @@
 #include "Modules/Physics2D/Solver/p2Fixture.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
+#include "Runtime/SceneManager/RuntimeScene.h"
+#include "Runtime/Transform/TransformSceneHooks.h"
 #include "Tests/Modules/Physics2D/Components/Physics2DTestSupport.h"
 #include "Tests/Runtime/Logging/LogOutputCapture.h"
 
@@ -36,6 +38,34 @@ TEST_F(PhysicsManager2DSteps, DefaultSceneIsHandleZeroAndHandlesAreNeverReused)
     EXPECT_EQ(1, Manager().GetPhysicsScene(second)->GetWorld()->GetBodyCount());
     Manager().DestroyPhysicsScene(second);
     Manager().DestroyPhysicsScene(12345);
+}
+
+// A scene's 2D physics scene takes the bodies under its roots; objects in no scene use the default one.
+TEST_F(PhysicsManager2DSteps, BodiesJoinThePhysicsSceneOfTheirScene)
+{
+    // As the scene manager answers for its scenes.
+    SetTransformSceneHooks(TransformSceneHooks{nullptr, nullptr, nullptr,
+                                               [](const RuntimeScene& s) { return s.GetPhysics2DSceneHandle(); }});
+    RuntimeScene* scene = RuntimeScene::Create(kMemSceneManager, "Assets/Scenes/Level.vuruz", "", 1);
+    const int32_t local = Manager().CreatePhysicsScene();
+    scene->SetPhysicsSceneHandles(0, local);
+    GameObject& root = CreateGameObject("Root", "Transform", nullptr);
+    scene->AddRootObject(*root.QueryComponent<Transform>());
+    GameObject& child = CreateGameObject("Child", "Transform", nullptr);
+    child.QueryComponent<Transform>()->SetParent(root.QueryComponent<Transform>(), true);
+    AddComponent(child, &TypeRecords::Rigidbody2D, nullptr, nullptr);
+    Rigidbody2D& inScene = *child.QueryComponent<Rigidbody2D>();
+    Rigidbody2D& loose = NewBody("Loose", Vector2f(0.0f, 0.0f));
+    EXPECT_EQ(local, Manager().GetPhysicsSceneHandleForGameObject(&child));
+    EXPECT_EQ(Manager().GetPhysicsScene(local), inScene.GetPhysicsScene());
+    EXPECT_EQ(&DefaultScene(), loose.GetPhysicsScene());
+
+    // The scene takes its physics scene along; its bodies are left without one.
+    scene->Release();
+    SetTransformSceneHooks(TransformSceneHooks{});
+    EXPECT_EQ(nullptr, Manager().GetPhysicsScene(local));
+    EXPECT_EQ(nullptr, inScene.GetBody());
+    EXPECT_NE(nullptr, loose.GetBody());
 }
 
 TEST_F(PhysicsManager2DSteps, RefusedStepsWarnAndLeaveTheSceneAlone)

@@ -1,5 +1,8 @@
 #include <cmath>
 #include "Modules/Physics2D/Solver/p2Body.h"
+#include "Runtime/Animation/RootMotionData.h"
+#include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Tests/Modules/Physics2D/Components/Physics2DTestSupport.h"
 #include "Tests/Runtime/Logging/LogOutputCapture.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
@@ -10,6 +13,8 @@ namespace
 class Rigidbody2DMotion : public Physics2DTest
 {
 protected:
+    // The class's handlers must be in the message table when it is built.
+    void RegisterMessageHandlers(MessageHandler&) override { Rigidbody2D::InitializeClass(); }
     void SetUp() override
     {
         Physics2DTest::SetUp();
@@ -140,6 +145,124 @@ TEST_F(Rigidbody2DMotion, FrozenPositionKeepsTheBodyOnItsLine)
         ASSERT_TRUE(Manager().Simulate(&DefaultScene(), 0.02f));
     EXPECT_NEAR(2.0f, body.GetTransformPtr()->GetPosition().x, 1e-3f);
     EXPECT_LT(body.GetTransformPtr()->GetPosition().y, 3.9f);
+}
+
+// Root motion reaches the body through the animator's message; the time manager gives the frame's 50 Hz.
+class Rigidbody2DRootMotion : public Rigidbody2DMotion
+{
+protected:
+    void SetUp() override
+    {
+        Rigidbody2DMotion::SetUp();
+        m_Time = static_cast<TimeManager*>(
+            Produce(&TypeRecords::TimeManager, &TypeRecords::TimeManager, 0, kMemManager, kCreateObjectDefault));
+        ASSERT_NE(nullptr, m_Time);
+        m_Time->ResetFields();
+        m_Time->ResetTime(true);
+        ASSERT_EQ(50.0f, m_Time->GetInvDeltaTime());
+        SetManagerPtrInContext(ManagerContext::kTimeManager, m_Time);
+    }
+    void TearDown() override
+    {
+        SetManagerPtrInContext(ManagerContext::kTimeManager, nullptr);
+        DeleteObject(m_Time);
+        Rigidbody2DMotion::TearDown();
+    }
+
+    static void Send(Rigidbody2D& body, RootMotionData& motion)
+    {
+        const EngineMessage& message = EngineMessages::OnAnimatorMoveBuiltin;
+        body.GetGameObject().SendMessageAny(message, MessageData::FromPointer(message.GetParameterType(), &motion));
+    }
+
+    TimeManager* m_Time = nullptr;
+};
+
+Quaternionf AboutZ(float degrees)
+{
+    const float half = 0.5f * degrees * 0.017453292f;
+    return Quaternionf(0.0f, 0.0f, std::sin(half), std::cos(half));
+}
+
+TEST_F(Rigidbody2DRootMotion, KinematicBodyTakesTheMotionAtOnce)
+{
+    Rigidbody2D& body = NewBody("Walker", Vector2f(1.0f, 2.0f), kBodyKinematic);
+    body.GetBody()->SetAwake(false);
+    RootMotionData motion;
+    motion.deltaPosition = Vector3f(0.5f, -0.25f, 3.0f);
+    motion.targetRotation = AboutZ(90.0f);
+    Send(body, motion);
+    EXPECT_TRUE(motion.didApply);
+    EXPECT_FLOAT_EQ(1.5f, body.GetBody()->GetPosition().x);
+    EXPECT_FLOAT_EQ(1.75f, body.GetBody()->GetPosition().y);
+    EXPECT_NEAR(1.5707964f, body.GetBody()->GetAngle(), 1e-5f);
+    EXPECT_TRUE(body.GetBody()->IsAwake());
+}
+
+// The animation drives the velocity; the gravity weight hands the transform's vertical back to the body.
+TEST_F(Rigidbody2DRootMotion, DynamicBodyMixesTheAnimatedAndItsOwnVelocity)
+{
+    struct Case
+    {
+        float transformDegrees;
+        float gravityWeight;
+        Vector2f velocity;
+        float counterGravity;
+    };
+    // Own velocity (0, -3) and an animated (5, 10) per second; gravity (0, -10), mass 2, gravity scale 1.
+    const Case cases[] = {
+        {0.0f, 0.0f, Vector2f(5.0f, 10.0f), 20.0f},
+        {0.0f, 1.0f, Vector2f(5.0f, -3.0f), 0.0f},
+        {0.0f, 0.5f, Vector2f(5.0f, 3.5f), 10.0f},
+        // Turned a quarter: the transform's up is world -x, so the body keeps its own x.
+        {90.0f, 1.0f, Vector2f(0.0f, 10.0f), 0.0f},
+    };
+    m_Settings->m_Gravity = Vector2f(0.0f, -10.0f);
+    for (const Case& c : cases)
+    {
+        Rigidbody2D& body = NewBody("Walker", Vector2f(0.0f, 0.0f));
+        body.GetTransformPtr()->SetRotation(AboutZ(c.transformDegrees));
+        body.SetRotation(c.transformDegrees);
+        body.SetMass(2.0f);
+        body.SetVelocity(Vector2f(0.0f, -3.0f));
+        RootMotionData motion;
+        motion.deltaPosition = Vector3f(0.1f, 0.2f, 0.0f);
+        motion.targetRotation = AboutZ(30.0f);
+        motion.gravityWeight = c.gravityWeight;
+        Send(body, motion);
+        EXPECT_TRUE(motion.didApply);
+        const p2Body& solver = *body.GetBody();
+        EXPECT_NEAR(c.velocity.x, solver.GetLinearVelocity().x, 1e-4f) << c.transformDegrees << " " << c.gravityWeight;
+        EXPECT_NEAR(c.velocity.y, solver.GetLinearVelocity().y, 1e-4f) << c.transformDegrees << " " << c.gravityWeight;
+        EXPECT_EQ(0.0f, solver.m_force.x);
+        EXPECT_NEAR(c.counterGravity, solver.m_force.y, 1e-4f);
+        EXPECT_TRUE(body.GetInterpolationRecord().moveRotationPending);
+        EXPECT_NEAR((30.0f - c.transformDegrees) * 0.017453292f / 0.02f, solver.GetAngularVelocity(), 1e-3f);
+        DestroyObjectInternal(&body.GetGameObject());
+    }
+}
+
+TEST_F(Rigidbody2DRootMotion, StaticOrHandledMotionIsLeftToTheAnimator)
+{
+    Rigidbody2D& wall = NewBody("Wall", Vector2f(1.0f, 1.0f), kBodyStatic);
+    Rigidbody2D& box = NewBody("Box", Vector2f(1.0f, 1.0f), kBodyKinematic);
+    RootMotionData motion;
+    motion.deltaPosition = Vector3f(1.0f, 1.0f, 0.0f);
+    Send(wall, motion);
+    EXPECT_FALSE(motion.didApply);
+    EXPECT_EQ(1.0f, wall.GetBody()->GetPosition().x);
+    motion.didApply = true;
+    Send(box, motion);
+    EXPECT_EQ(1.0f, box.GetBody()->GetPosition().x);
+}
+
+TEST_F(Rigidbody2DMotion, LayerChangeWakesTheBody)
+{
+    Rigidbody2D& body = NewBody("Box", Vector2f(0.0f, 0.0f));
+    body.SetAsleep(true);
+    ASSERT_TRUE(body.IsSleeping());
+    body.GetGameObject().SendMessageAny(EngineMessages::OnLayersChanged, MessageData());
+    EXPECT_FALSE(body.IsSleeping());
 }
 
 class Rigidbody2DData : public Physics2DTest

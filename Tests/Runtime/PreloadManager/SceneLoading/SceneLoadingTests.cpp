@@ -4,10 +4,13 @@
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/IPhysics2D.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Misc/PlayerStartupServices.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
 #include "Runtime/PreloadManager/UnloadSceneOperation.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/Transform/TransformSceneHooks.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Tests/Runtime/PreloadManager/SceneLoading/SceneLoadingTestSupport.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
@@ -294,6 +297,76 @@ TEST_F(SceneLoadingTest, AnAsyncUnloadRemovesTheSceneWhenItsTurnComes)
     EXPECT_EQ(std::vector<std::string>{"unloaded:" + levelHandle}, ManagedSceneEvents());
     EXPECT_TRUE(log.Messages().empty());
 }
+// Stands in for 2D physics: hands out scene handles from 1 and records which are destroyed.
+class RecordingPhysics2D : public IPhysics2D
+{
+public:
+    RecordingPhysics2D() { SetIPhysics2D(this); }
+    ~RecordingPhysics2D() override { SetIPhysics2D(nullptr); }
+    void FixedUpdate() override {}
+    void Update() override {}
+    void FindParticleCollisions(int32_t, const float[4], const dynamic_array<ParticleBlock2D>&, int,
+                                const ParticleCollisionSettings2D&, dynamic_array<ParticleCollisionEvent2D>&,
+                                dynamic_array<ParticleForce2D>&) override
+    {
+    }
+    void TestParticlesInsideColliders(dynamic_array<ParticleInsideBlock2D>&, Collider2D* const*, int) override {}
+    void ApplyParticleForces(const dynamic_array<ParticleForce2D>&) override {}
+    Vector2f GetRigidbodyVelocity(Rigidbody2D*) override { return Vector2f(0.0f, 0.0f); }
+    bool IsRigidbodyKinematic(Rigidbody2D*) override { return false; }
+    void AutoSyncTransforms() override {}
+    void SetAutoSyncTransforms(bool) override {}
+    bool GetAutoSyncTransforms() override { return false; }
+    int32_t CreatePhysicsScene() override { return ++created; }
+    void DestroyPhysicsScene(int32_t handle) override { destroyed.push_back(handle); }
+    bool IsDefaultPhysicsScene(int32_t handle) override { return handle == 0; }
+    int32_t GetDefaultPhysicsSceneHandle() override { return 0; }
+    int32_t GetPhysicsSceneHandleForGameObject(GameObject*) override { return 0; }
+    ScriptingObjectPtr BuildScriptCollision(const void*) override { return nullptr; }
+
+    int32_t created = 0;
+    std::vector<int32_t> destroyed;
+};
+
+TEST_F(SceneLoadingTest, OnlyALoadAskingForLocal2DPhysicsGetsAPhysicsSceneOfItsOwn)
+{
+    RecordingPhysics2D physics;
+    WriteLevel(0, {{"Menu", {}}});
+    WriteLevel(1, {{"Level", {}}});
+    Scenes().LoadFirstScene(false);
+    // Bit 1 asks for a local 3D scene and is not the 2D side's business.
+    const LoadSceneParameters shared = {LoadSceneOperation::kAdditive, 2, false};
+    Complete(Scenes().LoadSceneByBuildIndex(nullptr, 1, shared));
+    const LoadSceneParameters local = {LoadSceneOperation::kAdditive, 1, false};
+    Complete(Scenes().LoadSceneByBuildIndex(nullptr, 1, local));
+    ASSERT_EQ(1, physics.created);
+    std::vector<RuntimeScene*> levels;
+    for (size_t i = 0; i < Scenes().GetSceneCount(); ++i)
+    {
+        RuntimeScene* scene = Scenes().GetSceneAt(i);
+        if (scene->GetBuildIndex() == 1)
+            levels.push_back(scene);
+        else
+            EXPECT_EQ(0, scene->GetPhysics2DSceneHandle());
+    }
+    ASSERT_EQ(2u, levels.size());
+    EXPECT_EQ(0, levels[0]->GetPhysics2DSceneHandle());
+    EXPECT_EQ(1, levels[1]->GetPhysics2DSceneHandle());
+    // 2D physics asks for a scene's handle through the transform's scene hooks.
+    ASSERT_NE(nullptr, GetTransformSceneHooks().physics2DSceneHandle);
+    EXPECT_EQ(1, GetTransformSceneHooks().physics2DSceneHandle(*levels[1]));
+
+    for (RuntimeScene* level : levels)
+    {
+        UnloadSceneOperation* unloading = Scenes().UnloadSceneAsync(level, 0);
+        ASSERT_NE(nullptr, unloading);
+        ASSERT_TRUE(RunFramesUntil([unloading] { return unloading->IsDone(); }));
+        unloading->Release();
+    }
+    // The shared default scene is never destroyed with a scene.
+    EXPECT_EQ(std::vector<int32_t>{1}, physics.destroyed);
+}
+
 TEST_F(SceneLoadingTest, MergingMovesTheRootsOverAndUnloadsTheSource)
 {
     WriteLevel(0, {{"Menu", {}}});
