@@ -237,6 +237,7 @@ void Animator::AwakeFromLoad(AwakeFromLoadMode mode)
 void Animator::MainThreadCleanup()
 {
     ClearBindings();
+    m_StreamBindings.ReleaseStreamBindings();
     FreeParameterSnapshot();
     DestroyControllerPlayable();
     DestroyGraph();
@@ -670,8 +671,12 @@ void Animator::CreateBindings()
         set = controller->GetAnimationSetBindings();
     else
     {
-        m_TemporarySet = CreateAnimationSetBindings(m_UsedClips.data(), static_cast<uint32_t>(m_UsedClips.size()),
-                                                    m_AllocatorA);
+        // The stream's default-values clip makes every streamed value bound.
+        std::vector<AnimationClip*> clips = m_UsedClips;
+        if (AnimationClip* defaults = m_StreamBindings.GetDefaultValuesClip())
+            clips.push_back(defaults);
+        m_TemporarySet =
+            CreateAnimationSetBindings(clips.data(), static_cast<uint32_t>(clips.size()), m_AllocatorA);
         set = m_TemporarySet;
     }
     if (set == nullptr)
@@ -824,6 +829,10 @@ void Animator::RefreshEvaluationConstant()
             constant.rootPositionIndex != -1 || constant.rootRotationIndex != -1 || constant.rootScaleIndex != -1;
         constant.noSecondPose = 1;
         m_EvaluationConstant = constant;
+        // No avatar class exists yet, so the stream's transform handles have no skeleton to find.
+        AnimatorStreamAvatarBindings avatar;
+        avatar.bindings = m_BoundSet;
+        m_StreamBindings.ResolveStreamHandles(avatar);
         m_EvaluationConstantVersion = m_BindingVersion;
     }
     if (m_EvaluationInputVersion != m_BindingVersion)

@@ -408,6 +408,25 @@ TEST_F(AnimatorTest, TheRebindAllCallbacksBindEveryAnimatorAgainKeepingItsContro
     }
 }
 
+TEST_F(AnimatorTest, StreamHandlesResolveAtEveryBinding)
+{
+    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)}));
+    AnimatorStreamHandle handle;
+    handle.path = "Box";
+    handle.transformKind = kStreamTransformPosition;
+    handle.klass = Transform::GetStaticType();
+    handle.resolvedIndex = 7;
+    animator.GetStreamBindings().AddHandle(handle);
+    LogRecordCollector log;
+    animator.ClearBindings();
+    EXPECT_TRUE(animator.EnsureBound());
+    ASSERT_EQ(1u, log.Entries().size());
+    EXPECT_EQ("Could not resolve 'Box' because the avatar is invalid. Please assign a valid Avatar or create one "
+              "with AvatarBuilder.",
+              log.Entries()[0].message);
+    EXPECT_EQ(-1, animator.GetStreamBindings().GetHandles()[0].resolvedIndex);
+}
+
 TEST_F(AnimatorTest, ManualUpdateRunsADisabledAnimator)
 {
     Animator& animator = NewAnimator(&NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)}));
