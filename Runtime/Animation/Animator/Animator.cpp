@@ -47,6 +47,11 @@ void OnControllerChanged(Object* receiver, int32_t, const MessageData&)
     animator.RebindFromLoad(true);
 }
 
+void OnOverrideClipChanged(Object* receiver, int32_t, const MessageData&)
+{
+    AsAnimator(receiver).NotifyOverrideClipChanged();
+}
+
 void OnMotionChanged(Object* receiver, int32_t, const MessageData&)
 {
     AsAnimator(receiver).ClearBindings();
@@ -132,7 +137,7 @@ void Animator::InitializeClass()
     const Vuruz::Type* type = &TypeRecords::Animator;
     handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidModifyAnimatorController, &OnControllerChanged,
                                           nullptr);
-    handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidModifyOverrideClip, &OnControllerChanged,
+    handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidModifyOverrideClip, &OnOverrideClipChanged,
                                           nullptr);
     handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidModifyMotion, &OnMotionChanged, nullptr);
     handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidDeleteMotion, &OnMotionChanged, nullptr);
@@ -904,6 +909,17 @@ void Animator::ClearBindings()
     m_RecorderMode = 0;
     m_AvatarLink.Clear();
     m_BindingsReady = false;
+}
+
+void Animator::NotifyOverrideClipChanged()
+{
+    // The state machines keep running; only the clips they play and the bindings change.
+    for (AnimatorControllerPlayable* playable : m_ControllerPlayables)
+        playable->RefreshClips();
+    FreeParameterSnapshot();
+    ReleaseBindings();
+    CreateBindings();
+    PrepareBoundPlayables();
 }
 
 void Animator::FreeParameterSnapshot()

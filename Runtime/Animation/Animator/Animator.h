@@ -100,6 +100,8 @@ public:
     void RebindFromLoad(bool drop);
     void ClearBindings();
     void CollectControllerPlayables();
+    // "OnDidModifyOverrideClip": the controller playables refresh their clips, then the bindings are rebuilt.
+    void NotifyOverrideClipChanged();
 
     // Parameters: result bits of the controller playables, 64 without an output.
     int32_t SetFloat(uint32_t id, float value);
