@@ -47,6 +47,11 @@ void OnControllerChanged(Object* receiver, int32_t, const MessageData&)
     animator.RebindFromLoad(true);
 }
 
+void OnOverrideClipChanged(Object* receiver, int32_t, const MessageData&)
+{
+    AsAnimator(receiver).NotifyOverrideClipChanged();
+}
+
 void OnMotionChanged(Object* receiver, int32_t, const MessageData&)
 {
     AsAnimator(receiver).ClearBindings();
@@ -132,7 +137,7 @@ void Animator::InitializeClass()
     const Vuruz::Type* type = &TypeRecords::Animator;
     handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidModifyAnimatorController, &OnControllerChanged,
                                           nullptr);
-    handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidModifyOverrideClip, &OnControllerChanged,
+    handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidModifyOverrideClip, &OnOverrideClipChanged,
                                           nullptr);
     handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidModifyMotion, &OnMotionChanged, nullptr);
     handler.RegisterObjectMessageCallback(type, EngineMessages::OnDidDeleteMotion, &OnMotionChanged, nullptr);
@@ -237,6 +242,7 @@ void Animator::AwakeFromLoad(AwakeFromLoadMode mode)
 void Animator::MainThreadCleanup()
 {
     ClearBindings();
+    m_StreamBindings.ReleaseStreamBindings();
     FreeParameterSnapshot();
     DestroyControllerPlayable();
     DestroyGraph();
@@ -670,8 +676,12 @@ void Animator::CreateBindings()
         set = controller->GetAnimationSetBindings();
     else
     {
-        m_TemporarySet = CreateAnimationSetBindings(m_UsedClips.data(), static_cast<uint32_t>(m_UsedClips.size()),
-                                                    m_AllocatorA);
+        // The stream's default-values clip makes every streamed value bound.
+        std::vector<AnimationClip*> clips = m_UsedClips;
+        if (AnimationClip* defaults = m_StreamBindings.GetDefaultValuesClip())
+            clips.push_back(defaults);
+        m_TemporarySet =
+            CreateAnimationSetBindings(clips.data(), static_cast<uint32_t>(clips.size()), m_AllocatorA);
         set = m_TemporarySet;
     }
     if (set == nullptr)
@@ -824,6 +834,10 @@ void Animator::RefreshEvaluationConstant()
             constant.rootPositionIndex != -1 || constant.rootRotationIndex != -1 || constant.rootScaleIndex != -1;
         constant.noSecondPose = 1;
         m_EvaluationConstant = constant;
+        // No avatar class exists yet, so the stream's transform handles have no skeleton to find.
+        AnimatorStreamAvatarBindings avatar;
+        avatar.bindings = m_BoundSet;
+        m_StreamBindings.ResolveStreamHandles(avatar);
         m_EvaluationConstantVersion = m_BindingVersion;
     }
     if (m_EvaluationInputVersion != m_BindingVersion)
@@ -895,6 +909,17 @@ void Animator::ClearBindings()
     m_RecorderMode = 0;
     m_AvatarLink.Clear();
     m_BindingsReady = false;
+}
+
+void Animator::NotifyOverrideClipChanged()
+{
+    // The state machines keep running; only the clips they play and the bindings change.
+    for (AnimatorControllerPlayable* playable : m_ControllerPlayables)
+        playable->RefreshClips();
+    FreeParameterSnapshot();
+    ReleaseBindings();
+    CreateBindings();
+    PrepareBoundPlayables();
 }
 
 void Animator::FreeParameterSnapshot()

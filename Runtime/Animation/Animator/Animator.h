@@ -11,6 +11,7 @@
 #include "Runtime/Animation/Director/AnimationEvaluationRecords.h"
 #include "Runtime/Animation/Director/AnimationPlayableOutput.h"
 #include "Runtime/Animation/Director/AnimatorGraphEvaluation.h"
+#include "Runtime/Animation/Director/AnimatorStreamBindings.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/UserList.h"
 #include "Runtime/Animation/animcore/HeapAllocator.h"
@@ -99,6 +100,8 @@ public:
     void RebindFromLoad(bool drop);
     void ClearBindings();
     void CollectControllerPlayables();
+    // "OnDidModifyOverrideClip": the controller playables refresh their clips, then the bindings are rebuilt.
+    void NotifyOverrideClipChanged();
 
     // Parameters: result bits of the controller playables, 64 without an output.
     int32_t SetFloat(uint32_t id, float value);
@@ -149,6 +152,7 @@ public:
     int32_t GetMaxLayerCount() const { return m_MaxLayerCount; }
     int32_t GetBindingVersion() const { return m_BindingVersion; }
     const EvaluationConstant& GetEvaluationConstant() const { return m_EvaluationConstant; }
+    AnimatorStreamBindings& GetStreamBindings() { return m_StreamBindings; }
     AvatarPlayback& GetPlayback() { return m_Playback; }
     JobFence& GetJobFence() { return m_JobFence; }
     uint32_t GetRunningCallbacks() const { return m_RunningCallbacks; }
@@ -212,6 +216,7 @@ private:
     void PlayGraphWhenAdded();
     void FreeParameterSnapshot();
 
+    AnimatorStreamBindings m_StreamBindings;
     EvaluationConstant m_EvaluationConstant;
     int32_t m_EvaluationConstantVersion = 1;
     std::vector<BoundOutput> m_BoundOutputs;

@@ -2,6 +2,7 @@
 #include "Runtime/Animation/Director/AnimationBlendTreePlayable.h"
 #include "Runtime/Animation/Director/AnimationClipPlayable.h"
 #include "Runtime/Animation/Director/AnimationPosePlayable.h"
+#include "Runtime/Animation/animcore/StateMachineEvaluation.h"
 
 void AnimationStateMachineMixerPlayable::Reconnect(Playable* source, int32_t port)
 {
@@ -98,7 +99,7 @@ using namespace animcore::statemachine;
 void AnimationStateMachineMixerPlayable::BindStateMachine(const StateMachineConstant* constant,
                                                           const StateMachineMemory* memory, uint32_t motionSet,
                                                           AnimationClip* const* clips, uint32_t clipCount,
-                                                          const AnimationSetClipTable* clipTable)
+                                                          const animcore::AnimationSetClipTable* clipTable)
 {
     m_StateMachine = constant;
     m_StateMachineMemory = memory;
@@ -168,6 +169,23 @@ void AnimationStateMachineMixerPlayable::ConnectBlendTree(MixerInput state, cons
         return;
     }
     SetBlendTreeState(*tree, *constant, *stateConstant, m_Clips, m_ClipCount);
+}
+
+void AnimationStateMachineMixerPlayable::RefreshClips(AnimationClip* const* clips, uint32_t clipCount,
+                                                      const animcore::AnimationSetClipTable* clipTable)
+{
+    m_Clips = clips;
+    m_ClipCount = clipCount;
+    m_ClipTable = clipTable;
+    for (MixerInput state : {kNextStateInput, kCurrentStateInput})
+    {
+        AnimationBlendTreePlayable* tree = StateTree(state);
+        const StateConstant* stateConstant = StateOf(state);
+        if (tree == nullptr || stateConstant == nullptr)
+            continue;
+        if (const BlendTreeConstant* constant = GetStateBlendTree(*stateConstant, m_MotionSet))
+            SetBlendTreeState(*tree, *constant, *stateConstant, m_Clips, m_ClipCount);
+    }
 }
 
 float AnimationStateMachineMixerPlayable::EvaluateBlendTree(MixerInput state, const BlendTreeConstant& constant,

@@ -37,6 +37,10 @@ public:
     uint32_t CountWeightedMotionInputs(animcore::statemachine::MixerInput state) const override;
     void ClearMotionInputWeights(animcore::statemachine::MixerInput state) override;
     void ConnectBlendTree(animcore::statemachine::MixerInput state, const animcore::BlendTreeConstant* tree) override;
+    // After the controller's clip list changed: the next state and (unless the pose stands in for
+    // it) the current state take their clips from the new list.
+    void RefreshClips(AnimationClip* const* clips, uint32_t clipCount,
+                      const animcore::AnimationSetClipTable* clipTable);
     float EvaluateBlendTree(animcore::statemachine::MixerInput state, const animcore::BlendTreeConstant& tree,
                             const animcore::BlendTreeInput& input, animcore::BlendTreeOutput& output,
                             animcore::BlendTreeWorkspace& workspace, bool mirror, float cycleOffset) override;

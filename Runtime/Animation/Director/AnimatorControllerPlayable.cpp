@@ -127,6 +127,21 @@ void AnimatorControllerPlayable::CreateControllerMemory()
     m_Clips.assign(clips.begin(), clips.end());
 }
 
+void AnimatorControllerPlayable::RefreshClips()
+{
+    if (m_Controller == nullptr || m_Constant == nullptr)
+        return;
+    const dynamic_array<AnimationClip*>& clips = m_Controller->GetAnimationClips();
+    m_Clips.assign(clips.begin(), clips.end());
+    // The clip table belongs to the controller's set bindings, which the change rebuilt.
+    const AnimationSetBindings* setBindings = m_Controller->GetAnimationSetBindings();
+    const AnimationSetClipTable* clipTable = setBindings != nullptr ? setBindings->clipTable : nullptr;
+    for (const std::vector<AnimationStateMachineMixerPlayable*>& sets : m_StateMachineTable)
+        for (AnimationStateMachineMixerPlayable* mixer : sets)
+            if (mixer != nullptr)
+                mixer->RefreshClips(m_Clips.data(), static_cast<uint32_t>(m_Clips.size()), clipTable);
+}
+
 void AnimatorControllerPlayable::DestroyControllerMemory()
 {
     animcore::DestroyControllerMemory(m_ControllerMemory, m_MemoryAllocator);

@@ -57,6 +57,8 @@ public:
     virtual bool IsValid() const { return m_ControllerMemory != nullptr; }
 
     void SetController(RuntimeAnimatorController* controller);
+    // After the controller's clip list changed (an override): the playing states take the new clips.
+    void RefreshClips();
     void RebuildController();
     RuntimeAnimatorController* GetController() const { return m_Controller; }
     bool IsControllerValid() const { return m_Valid != 0; }

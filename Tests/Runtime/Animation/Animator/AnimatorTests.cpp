@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessage.h"
+#include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/Director/Core/DirectorManager.h"
 #include "Runtime/Director/Core/PlayableGraph.h"
@@ -408,6 +409,25 @@ TEST_F(AnimatorTest, TheRebindAllCallbacksBindEveryAnimatorAgainKeepingItsContro
     }
 }
 
+TEST_F(AnimatorTest, StreamHandlesResolveAtEveryBinding)
+{
+    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)}));
+    AnimatorStreamHandle handle;
+    handle.path = "Box";
+    handle.transformKind = kStreamTransformPosition;
+    handle.klass = Transform::GetStaticType();
+    handle.resolvedIndex = 7;
+    animator.GetStreamBindings().AddHandle(handle);
+    LogRecordCollector log;
+    animator.ClearBindings();
+    EXPECT_TRUE(animator.EnsureBound());
+    ASSERT_EQ(1u, log.Entries().size());
+    EXPECT_EQ("Could not resolve 'Box' because the avatar is invalid. Please assign a valid Avatar or create one "
+              "with AvatarBuilder.",
+              log.Entries()[0].message);
+    EXPECT_EQ(-1, animator.GetStreamBindings().GetHandles()[0].resolvedIndex);
+}
+
 TEST_F(AnimatorTest, ManualUpdateRunsADisabledAnimator)
 {
     Animator& animator = NewAnimator(&NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)}));
@@ -503,13 +523,31 @@ TEST_F(AnimatorTest, AnOverrideOfItsClipPlaysTheReplacement)
     object->ResetFields();
     AnimatorOverrideController& override = static_cast<AnimatorOverrideController&>(*object);
     override.SetBaseController(&base);
-    dynamic_array<AnimationClipOverride> pairs(kMemTempAlloc);
-    pairs.push_back(AnimationClipOverride{PPtr<AnimationClip>(&x), PPtr<AnimationClip>(&y)});
-    override.SetClips(pairs);
+    auto overrideX = [&](AnimationClip& by) {
+        dynamic_array<AnimationClipOverride> pairs(kMemTempAlloc);
+        pairs.push_back(AnimationClipOverride{PPtr<AnimationClip>(&x), PPtr<AnimationClip>(&by)});
+        override.SetClips(pairs);
+    };
+    overrideX(y);
     override.AwakeFromLoad(kAwakeFromLoadDidLoad);
-    NewAnimator(&override);
+    Animator& animator = NewAnimator(&override);
     Frame();
     EXPECT_NEAR(3.0f, BoxX(), 1e-5f);
+
+    // A changed override clip swaps the clip under the running state: its time goes on.
+    Frame();
+    AnimatorStateInfo before;
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, 0, before));
+    AnimatorControllerPlayable* playable = animator.GetControllerPlayable();
+    overrideX(BoxAt(5));
+    override.ClearCaches();
+    NotifyControllerDependents(override, EngineMessages::OnDidModifyOverrideClip);
+    EXPECT_EQ(playable, animator.GetControllerPlayable());
+    Frame();
+    EXPECT_NEAR(5.0f, BoxX(), 1e-5f);
+    AnimatorStateInfo after;
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, 0, after));
+    EXPECT_GT(after.normalizedTime, before.normalizedTime);
 }
 
 TEST_F(AnimatorTest, GraphsFollowTheControllerTheHierarchyAndTheLifecycle)
