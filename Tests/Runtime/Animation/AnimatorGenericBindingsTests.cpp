@@ -370,6 +370,17 @@ TEST_F(AvatarBindingTest, AnOptimisedHierarchyBindsItsExposedTransformsThroughTh
     EXPECT_EQ(tip.GetGameObject().QueryComponent<SpriteRenderer>(), bindings->floats[0].targetObject);
     EXPECT_EQ(2.0f, bindings->boundValues.values->m_ScaleValues[0].x); // the default from the avatar's pose
 
+    // Trimming reads the avatar's pose: a constant scale of (2, 2, 2) on Prop needs no binding.
+    std::vector<float> poseScale = {2, 2, 2};
+    AnimationSetBindings constantSet = Set(list, 0, poseScale);
+    constantSet.clipTable = &table;
+    animcore::AnimatorGenericBindings* trimmed =
+        animcore::BindGenericAnimationOptimized(constantSet, flat, *m_Avatar, *exposed, true, m_Allocator);
+    ASSERT_NE(nullptr, trimmed);
+    EXPECT_TRUE(trimmed->trimmed);
+    EXPECT_EQ(0u, trimmed->boundValues.values->m_ScaleCount);
+    animcore::DestroyAnimatorGenericBindings(trimmed, m_Allocator);
+
     DestroyObjectInternal(&tip.GetGameObject());
     EXPECT_EQ(nullptr, exposed->exposed[2].transform);
     EXPECT_EQ(kUnbound, bindings->floats[0].bindType);
