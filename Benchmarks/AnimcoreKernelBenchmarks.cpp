@@ -5,7 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
-#include "Runtime/Animation/AnimatorTransformBindings.h"
+#include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/animcore/HeapAllocator.h"
 #include "Runtime/Animation/animcore/HumanIK.h"
 #include "Runtime/Animation/animcore/HumanRetarget.h"
@@ -165,7 +165,7 @@ struct BoundScene
     std::vector<float3> positions;
     ValueArray values;
     memory::HeapAllocator allocator{kMemAnimation};
-    AnimatorTransformBindings* bindings = nullptr;
+    AnimatorGenericBindings* bindings = nullptr;
     Transform* root = nullptr;
 
     BoundScene()
@@ -192,7 +192,7 @@ struct BoundScene
         set.transformBindingCount = kBoundTransforms;
         set.transformBindings = list.data();
         set.varyingTransformCount = kBoundTransforms;
-        bindings = BindTransforms(set, *root, nullptr, false, allocator);
+        bindings = BindGenericAnimation(set, *root, nullptr, false, allocator);
         positions.resize(kBoundTransforms);
         values.m_PositionCount = kBoundTransforms;
         values.m_PositionValues.Set(positions.data());

@@ -37,6 +37,8 @@ constexpr uint32_t kSkipCompressedRotationCurves = 0x2000000;
 
 // One piece of keyframed animation: editable curves and events, and the run-time muscle clip that
 // animators sample, kept in the clip's own chained allocator.
+struct AnimationSetBindings;
+
 class AnimationClip : public Motion
 {
 public:
@@ -133,6 +135,8 @@ public:
     void AddScaleCurve(const AnimationCurveVec3& curve, const core::string& path);
     void AddFloatCurve(const AnimationCurve& curve, const core::string& path, const Vuruz::Type* klass,
                        const core::string& attribute, PPtr<MonoScript> script);
+    void AddPPtrCurve(const dynamic_array<PPtrKeyframe>& keys, const core::string& path, const Vuruz::Type* klass,
+                      const core::string& attribute, PPtr<MonoScript> script);
     // Empties the curve lists, frees the muscle clip and tells the users.
     void ClearCurves();
     void EnsureMuscleClip();
@@ -141,6 +145,11 @@ public:
     AnimationClipSettings& GetClipSettings() { return m_AnimationClipSettings; }
     static void ApplyClipSettings(const AnimationClipSettings& settings, bool humanoid,
                                   animcore::ClipMuscleConstant& constant);
+    // The muscle clip's reference pose: the reference clip sampled at time, for the values both
+    // clips bind (set holds the bindings of this clip first and the reference clip second).
+    static void ComputeReferencePose(animcore::ClipMuscleConstant& constant,
+                                     const animcore::ClipMuscleConstant& reference, const AnimationSetBindings& set,
+                                     animcore::memory::RuntimeBaseAllocator& allocator, float time);
 
     // Registers the class's field renames ("m_UseCompression", "m_MuscleClipInfo").
     static void InitializeClass();
@@ -149,6 +158,8 @@ private:
     template <class TransferFunction> void TransferRotationCurves(TransferFunction& transfer);
     template <class TransferFunction> void TransferMuscleClipField(TransferFunction& transfer);
     void InvalidateRange();
+    // With a reference clip in the settings, the pose it holds at the reference time.
+    void ApplyReferencePose(animcore::ClipMuscleConstant& constant);
 
     animcore::memory::ChainedAllocator m_ClipAllocator;
     ListNode<Object> m_DependentNodes;

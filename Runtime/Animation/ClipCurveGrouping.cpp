@@ -2,6 +2,8 @@
 #include <cmath>
 #include <limits>
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/Animation/animcore/DenseClipBuilder.h"
+#include "Runtime/Animation/animcore/StreamedClipBuilder.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/Type.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -159,7 +161,8 @@ void ClipCurveGrouping::ExtendRange(float first, float last)
 }
 
 void ClipCurveGrouping::AddVector(const AnimationCurveVec3& curve, const char* path, uint32_t family,
-                                  uint8_t customType, std::vector<const AnimationCurveVec3*> Group::*list)
+                                  uint8_t customType, std::vector<const AnimationCurveVec3*> Group::*list,
+                                  std::vector<size_t> Group::*bindingList)
 {
     const int32_t group = ClassifyVectorCurve(curve, m_ForceStreamed, m_SampleRate);
     if (group == kCurveDropped)
@@ -168,6 +171,7 @@ void ClipCurveGrouping::AddVector(const AnimationCurveVec3& curve, const char* p
     curve.GetRange(first, last);
     ExtendRange(first, last);
     (m_Groups[group].*list).push_back(&curve);
+    (m_Groups[group].*bindingList).push_back(m_Groups[group].bindings.size());
     animcore::GenericBinding binding;
     binding.path = GenericAnimationBindingCache::HashPath(path);
     binding.attribute = family;
@@ -178,17 +182,17 @@ void ClipCurveGrouping::AddVector(const AnimationCurveVec3& curve, const char* p
 
 void ClipCurveGrouping::AddPositionCurve(const AnimationCurveVec3& curve, const char* path)
 {
-    AddVector(curve, path, kTransformCurvePosition, 0, &Group::positions);
+    AddVector(curve, path, kTransformCurvePosition, 0, &Group::positions, &Group::positionBindings);
 }
 
 void ClipCurveGrouping::AddScaleCurve(const AnimationCurveVec3& curve, const char* path)
 {
-    AddVector(curve, path, kTransformCurveScale, 0, &Group::scales);
+    AddVector(curve, path, kTransformCurveScale, 0, &Group::scales, &Group::scaleBindings);
 }
 
 void ClipCurveGrouping::AddEulerCurve(const AnimationCurveVec3& curve, const char* path, uint8_t rotationOrder)
 {
-    AddVector(curve, path, kTransformCurveEuler, rotationOrder, &Group::eulers);
+    AddVector(curve, path, kTransformCurveEuler, rotationOrder, &Group::eulers, &Group::eulerBindings);
 }
 
 void ClipCurveGrouping::AddRotationCurve(const AnimationCurveQuat& curve, const char* path)
@@ -200,6 +204,7 @@ void ClipCurveGrouping::AddRotationCurve(const AnimationCurveQuat& curve, const 
     curve.GetRange(first, last);
     ExtendRange(first, last);
     m_Groups[group].rotations.push_back(&curve);
+    m_Groups[group].rotationBindings.push_back(m_Groups[group].bindings.size());
     animcore::GenericBinding binding;
     binding.path = GenericAnimationBindingCache::HashPath(path);
     binding.attribute = kTransformCurveRotation;
@@ -227,13 +232,16 @@ void ClipCurveGrouping::AddFloatCurve(const AnimationCurve& curve, const Vuruz::
     m_Groups[group].bindings.push_back(binding);
 }
 
-void ClipCurveGrouping::AddObjectReferenceCurve(int32_t keyCount, const Vuruz::Type* klass,
+void ClipCurveGrouping::AddObjectReferenceCurve(const PPtrKeyframe* keys, int32_t keyCount, const Vuruz::Type* klass,
                                                 const animcore::GenericBinding& binding)
 {
     if (keyCount <= 0 || klass == &TypeRecords::Transform)
         return;
-    m_Groups[kCurveStreamed].objectReferenceKeys.push_back(keyCount);
-    m_Groups[kCurveStreamed].bindings.push_back(binding);
+    ExtendRange(keys[0].time, keys[keyCount - 1].time);
+    Group& streamed = m_Groups[kCurveStreamed];
+    streamed.objectReferences.push_back(std::make_pair(keys, keyCount));
+    streamed.objectReferenceBindings.push_back(streamed.bindings.size());
+    streamed.bindings.push_back(binding);
 }
 
 ClipCurveGrouping::Totals ClipCurveGrouping::CountGroupedCurves()
@@ -264,8 +272,8 @@ ClipCurveGrouping::Totals ClipCurveGrouping::CountGroupedCurves()
             values += 1;
             keys += c->GetKeyCount();
         }
-        for (int32_t count : group.objectReferenceKeys)
-            keys += count;
+        for (const std::pair<const PPtrKeyframe*, int32_t>& curve : group.objectReferences)
+            values += 1, keys += curve.second;
         totals.values[g] = values;
         totals.keys[g] = keys;
         running += values;
@@ -273,4 +281,133 @@ ClipCurveGrouping::Totals ClipCurveGrouping::CountGroupedCurves()
     totals.totalValues = running;
     totals.hasContent = m_HasRootOrHuman || running != 0;
     return totals;
+}
+
+namespace
+{
+int32_t ValueCount(size_t vectors, size_t rotations, size_t floats, size_t objectReferences)
+{
+    return static_cast<int32_t>(3 * vectors + 4 * rotations + floats + objectReferences);
+}
+
+void PutValue(const Vector3f& v, float*& out)
+{
+    *out++ = v.x;
+    *out++ = v.y;
+    *out++ = v.z;
+}
+
+void PutValue(const Quaternionf& q, float*& out)
+{
+    *out++ = q.x;
+    *out++ = q.y;
+    *out++ = q.z;
+    *out++ = q.w;
+}
+
+// The builders keep per-curve segment caches, so they take the curves mutable; the grouping only
+// ever points at curves its caller owns and may change.
+template <class Curve> Curve& Mutable(const Curve* curve)
+{
+    return const_cast<Curve&>(*curve);
+}
+} // namespace
+
+animcore::Clip* ClipCurveGrouping::BuildClip(float begin, float stop, animcore::AnimationClipBindingConstant& out,
+                                             animcore::memory::RuntimeBaseAllocator& allocator) const
+{
+    animcore::Clip* clip = allocator.Construct<animcore::Clip>();
+    if (clip == nullptr)
+        return nullptr;
+    out.genericBindings.clear();
+    out.pptrCurveMapping.clear();
+    // Bindings follow the values: positions, rotations, Euler rotations, scales, floats, object references.
+    const auto appendBindings = [&out](const Group& group) {
+        for (const std::vector<size_t>* list : {&group.positionBindings, &group.rotationBindings, &group.eulerBindings,
+                                                &group.scaleBindings, &group.floatBindings,
+                                                &group.objectReferenceBindings})
+            for (size_t index : *list)
+                out.genericBindings.push_back(group.bindings[index]);
+    };
+
+    const Group& streamed = m_Groups[kCurveStreamed];
+    animcore::StreamedClipBuilder* builder = animcore::CreateStreamedClipBuilder(
+        ValueCount(streamed.positions.size() + streamed.eulers.size() + streamed.scales.size(),
+                   streamed.rotations.size(), streamed.floats.size(), streamed.objectReferences.size()),
+        0);
+    int32_t index = 0;
+    for (const AnimationCurveVec3* curve : streamed.positions)
+        animcore::AddVector3Curve(*builder, index, Mutable(curve)), index += 3;
+    for (const AnimationCurveQuat* curve : streamed.rotations)
+        animcore::AddQuaternionCurve(*builder, index, Mutable(curve)), index += 4;
+    for (const AnimationCurveVec3* curve : streamed.eulers)
+        animcore::AddVector3Curve(*builder, index, Mutable(curve)), index += 3;
+    for (const AnimationCurveVec3* curve : streamed.scales)
+        animcore::AddVector3Curve(*builder, index, Mutable(curve)), index += 3;
+    for (const AnimationCurve* curve : streamed.floats)
+        animcore::AddFloatCurve(*builder, index, Mutable(curve)), index += 1;
+    std::vector<float> times, objects;
+    for (const std::pair<const PPtrKeyframe*, int32_t>& curve : streamed.objectReferences)
+    {
+        times.clear();
+        objects.clear();
+        for (int32_t k = 0; k < curve.second; ++k)
+        {
+            times.push_back(curve.first[k].time);
+            objects.push_back(static_cast<float>(out.pptrCurveMapping.size()));
+            out.pptrCurveMapping.push_back(curve.first[k].value);
+        }
+        animcore::AddConstantKeys(*builder, index, times.data(), objects.data(), static_cast<uint32_t>(times.size()));
+        index += 1;
+    }
+    animcore::BuildStreamedClip(*builder, clip->m_StreamedClip, allocator);
+    animcore::DestroyStreamedClipBuilder(builder);
+    appendBindings(streamed);
+
+    const Group& dense = m_Groups[kCurveDense];
+    const int32_t denseValues = ValueCount(dense.positions.size() + dense.eulers.size() + dense.scales.size(),
+                                           dense.rotations.size(), dense.floats.size(), 0);
+    if (denseValues != 0)
+    {
+        animcore::DenseClip& table = clip->m_DenseClip;
+        animcore::InitDenseClip(table, static_cast<uint32_t>(denseValues), allocator, begin, stop, m_SampleRate);
+        uint32_t column = 0;
+        for (const AnimationCurveVec3* curve : dense.positions)
+            animcore::SampleVector3Curve(table, column, Mutable(curve)), column += 3;
+        for (const AnimationCurveQuat* curve : dense.rotations)
+            animcore::SampleQuaternionCurve(table, column, Mutable(curve)), column += 4;
+        for (const AnimationCurveVec3* curve : dense.eulers)
+            animcore::SampleVector3Curve(table, column, Mutable(curve)), column += 3;
+        for (const AnimationCurveVec3* curve : dense.scales)
+            animcore::SampleVector3Curve(table, column, Mutable(curve)), column += 3;
+        for (const AnimationCurve* curve : dense.floats)
+            animcore::SampleFloatCurve(table, column, Mutable(curve)), column += 1;
+    }
+    appendBindings(dense);
+
+    const Group& constant = m_Groups[kCurveConstant];
+    const int32_t constantValues = ValueCount(constant.positions.size() + constant.eulers.size() +
+                                                  constant.scales.size(),
+                                              constant.rotations.size(), constant.floats.size(), 0);
+    if (constantValues != 0)
+    {
+        float* data = static_cast<float*>(allocator.Allocate(sizeof(float) * constantValues, alignof(float)));
+        if (data != nullptr)
+        {
+            clip->m_ConstantClip.curveCount = static_cast<uint32_t>(constantValues);
+            clip->m_ConstantClip.data.Set(data);
+            for (const AnimationCurveVec3* curve : constant.positions)
+                PutValue(curve->GetKey(0).value, data);
+            for (const AnimationCurveQuat* curve : constant.rotations)
+                PutValue(curve->GetKey(0).value, data);
+            for (const AnimationCurveVec3* curve : constant.eulers)
+                PutValue(curve->GetKey(0).value, data);
+            for (const AnimationCurveVec3* curve : constant.scales)
+                PutValue(curve->GetKey(0).value, data);
+            for (const AnimationCurve* curve : constant.floats)
+                *data++ = curve->GetKey(0).value;
+        }
+    }
+    appendBindings(constant);
+    return clip;
 }

@@ -1,7 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "Runtime/Animation/AnimationCurveRecords.h"
+#include "Runtime/Animation/animcore/AnimationClipBindingConstant.h"
+#include "Runtime/Animation/animcore/Clip.h"
 #include "Runtime/Animation/animcore/GenericBinding.h"
+#include "Runtime/Animation/animcore/RuntimeBaseAllocator.h"
 #include "Runtime/Math/AnimationCurve.h"
 
 namespace Vuruz
@@ -50,7 +54,10 @@ public:
     void AddRotationCurve(const AnimationCurveQuat& curve, const char* path);
     // The binding comes from the binding cache; a curve on Transform is refused with a warning.
     void AddFloatCurve(const AnimationCurve& curve, const Vuruz::Type* klass, const animcore::GenericBinding& binding);
-    void AddObjectReferenceCurve(int32_t keyCount, const Vuruz::Type* klass, const animcore::GenericBinding& binding);
+    // Always streamed: a step per key, whose value indexes the clip's object table. The keys must
+    // outlive the grouping.
+    void AddObjectReferenceCurve(const PPtrKeyframe* keys, int32_t keyCount, const Vuruz::Type* klass,
+                                 const animcore::GenericBinding& binding);
 
     struct Totals
     {
@@ -71,18 +78,26 @@ public:
         stop = m_Stop;
     }
 
+    // The grouped curves as a clip: streamed, dense (sampled from begin to stop at the sample
+    // rate) and constant values, with the bindings and the object table in the same value order.
+    // Call after CountGroupedCurves. Null when the allocator gives no memory.
+    animcore::Clip* BuildClip(float begin, float stop, animcore::AnimationClipBindingConstant& bindings,
+                              animcore::memory::RuntimeBaseAllocator& allocator) const;
+
 private:
     struct Group
     {
         std::vector<const AnimationCurveVec3*> positions, eulers, scales;
         std::vector<const AnimationCurveQuat*> rotations;
         std::vector<const AnimationCurve*> floats;
-        std::vector<size_t> floatBindings; // index into bindings of each float curve
-        std::vector<int32_t> objectReferenceKeys;
+        // Index into bindings of each curve of the list of that name.
+        std::vector<size_t> positionBindings, eulerBindings, scaleBindings, rotationBindings, floatBindings;
+        std::vector<std::pair<const PPtrKeyframe*, int32_t>> objectReferences;
+        std::vector<size_t> objectReferenceBindings;
         std::vector<animcore::GenericBinding> bindings;
     };
     void AddVector(const AnimationCurveVec3& curve, const char* path, uint32_t family, uint8_t customType,
-                   std::vector<const AnimationCurveVec3*> Group::*list);
+                   std::vector<const AnimationCurveVec3*> Group::*list, std::vector<size_t> Group::*bindingList);
     void ExtendRange(float first, float last);
 
     Group m_Groups[kCurveGroupCount];

@@ -69,12 +69,6 @@ void OnMotionEventsChanged(Object* receiver, int32_t, const MessageData& data)
         AsAnimator(receiver).SetHasEventClips();
 }
 
-// Slot of a transform value within the values of its kind: positions, rotations (also Euler), scales.
-uint32_t& KindCounter(uint32_t (&counters)[3], int32_t kind)
-{
-    return counters[kind == animcore::kBindTransformPosition ? 0 : kind == animcore::kBindTransformScale ? 2 : 1];
-}
-
 // The first scene loads before the player loop has recorded any frame, so the process's play flag
 // counts too: without it the scene's animators would never start their graphs.
 bool WorldPlaying()
@@ -701,17 +695,17 @@ bool Animator::BindControllerValues(const AnimationSetBindings& set)
         return false;
     m_BoundSet = &set;
     m_BoundTransform = root;
-    m_TransformBindings = animcore::BindTransforms(set, *root, m_AvatarConstant,
-                                                   m_AllowConstantClipSamplingOptimization, m_AllocatorC);
-    GenericAnimationBindingCache* cache = GetGenericAnimationBindingCache();
-    m_FloatCurves.assign(set.genericBindingCount, BoundCurve());
-    m_PPtrCurves.assign(set.pptrBindingCount, BoundCurve());
+    m_SceneBindings = animcore::BindGenericAnimation(set, *root, m_AvatarConstant,
+                                                     m_AllowConstantClipSamplingOptimization, m_AllocatorC);
+    if (m_SceneBindings == nullptr)
+    {
+        ReleaseControllerBindings();
+        return false;
+    }
     m_BindingEntries.clear();
     for (uint32_t i = 0; i < set.genericBindingCount; ++i)
     {
         const animcore::GenericBinding& binding = set.genericBindings[i];
-        if (cache != nullptr)
-            cache->BindGeneric(binding, *root, m_FloatCurves[i]);
         AnimatorBindingEntry entry;
         entry.pathHash = binding.path;
         entry.kind = animcore::kFloatType;
@@ -720,9 +714,6 @@ bool Animator::BindControllerValues(const AnimationSetBindings& set)
         entry.attribute = binding.attribute;
         m_BindingEntries.push_back(entry);
     }
-    for (uint32_t i = 0; i < set.pptrBindingCount; ++i)
-        if (cache != nullptr)
-            cache->BindGeneric(set.pptrBindings[i], *root, m_PPtrCurves[i]);
     const animcore::ValueArrayConstant* constant = set.clipTable->valueArrayConstant;
     m_GenericBindings = AnimatorGenericBindings();
     m_GenericBindings.valueArrayConstant = constant;
@@ -744,64 +735,27 @@ bool Animator::BindControllerValues(const AnimationSetBindings& set)
 void Animator::ReadDefaultValues()
 {
     // What the scene holds now is what unanimated values fall back to.
-    animcore::ValueArray& values = *m_DefaultValues;
-    if (m_TransformBindings != nullptr)
-    {
-        uint32_t counters[3] = {0, 0, 0};
-        for (uint32_t i = 0; i < m_TransformBindings->count; ++i)
-        {
-            const animcore::BoundTransform& bound = m_TransformBindings->bound[i];
-            const uint32_t slot = KindCounter(counters, bound.kind)++;
-            if (bound.transform == nullptr)
-                continue;
-            if (bound.kind == animcore::kBindTransformPosition && slot < values.m_PositionCount)
-            {
-                const Vector3f p = bound.transform->GetLocalPosition();
-                values.m_PositionValues[slot] = animcore::float3(p.x, p.y, p.z);
-            }
-            else if (bound.kind == animcore::kBindTransformScale && slot < values.m_ScaleCount)
-            {
-                const Vector3f s = bound.transform->GetLocalScale();
-                values.m_ScaleValues[slot] = animcore::float3(s.x, s.y, s.z);
-            }
-            else if (slot < values.m_QuaternionCount)
-            {
-                const Quaternionf q = bound.transform->GetLocalRotation();
-                values.m_QuaternionValues[slot] = animcore::float4(q.x, q.y, q.z, q.w);
-            }
-        }
-    }
-    for (size_t i = 0; i < m_FloatCurves.size() && i < values.m_FloatCount; ++i)
-        if (m_FloatCurves[i].bindType != kUnbound)
-            values.m_FloatValues[i] = GenericAnimationBindingCache::GetFloatValue(m_FloatCurves[i]);
-    for (size_t i = 0; i < m_PPtrCurves.size() && i < values.m_IntCount; ++i)
-        if (m_PPtrCurves[i].bindType != kUnbound)
-            values.m_IntValues[i] = GenericAnimationBindingCache::GetPPtrValue(m_PPtrCurves[i]);
+    animcore::ReadBoundDefaultValues(*m_SceneBindings, m_AvatarConstant, true);
+    animcore::ValueArrayCopy(*m_SceneBindings->boundValues.values, *m_DefaultValues);
 }
 
 void Animator::WriteDefaultValues()
 {
-    if (m_DefaultValues == nullptr)
+    if (m_DefaultValues == nullptr || m_SceneBindings == nullptr)
         return;
-    if (m_TransformBindings != nullptr)
-        animcore::WriteBoundTransforms(*m_TransformBindings, *m_DefaultValues, nullptr, 0);
-    for (size_t i = 0; i < m_FloatCurves.size() && i < m_DefaultValues->m_FloatCount; ++i)
-        if (m_FloatCurves[i].bindType != kUnbound)
-            GenericAnimationBindingCache::SetFloatValue(m_FloatCurves[i], m_DefaultValues->m_FloatValues[i]);
-    for (size_t i = 0; i < m_PPtrCurves.size() && i < m_DefaultValues->m_IntCount; ++i)
-        if (m_PPtrCurves[i].bindType != kUnbound)
-            GenericAnimationBindingCache::SetPPtrValue(m_PPtrCurves[i], m_DefaultValues->m_IntValues[i]);
+    animcore::WriteBoundTransforms(*m_SceneBindings, *m_DefaultValues, nullptr, 0);
+    animcore::WriteBoundFloats(*m_SceneBindings, *m_DefaultValues);
+    animcore::WriteBoundDiscreteValues(*m_SceneBindings, *m_DefaultValues);
+    animcore::WriteBoundIntegers(*m_SceneBindings, *m_DefaultValues);
 }
 
 void Animator::ReleaseControllerBindings()
 {
-    animcore::DestroyTransformBindings(m_TransformBindings, m_AllocatorC);
-    m_TransformBindings = nullptr;
+    animcore::DestroyAnimatorGenericBindings(m_SceneBindings, m_AllocatorC);
+    m_SceneBindings = nullptr;
     if (m_DefaultValues != nullptr)
         animcore::DestroyValueArray(m_DefaultValues, m_AllocatorC);
     m_DefaultValues = nullptr;
-    m_FloatCurves.clear();
-    m_PPtrCurves.clear();
     m_BindingEntries.clear();
     m_GenericBindings = AnimatorGenericBindings();
     m_BoundSet = nullptr;
@@ -824,11 +778,11 @@ void Animator::RefreshEvaluationConstant()
         constant.avatarConstant = m_AvatarConstant;
         constant.clipTable = m_BoundSet->clipTable;
         constant.gravityWeightIndex = m_BoundSet->clipTable->gravityWeightIndex;
-        if (m_TransformBindings != nullptr)
+        if (m_SceneBindings != nullptr)
         {
-            constant.rootPositionIndex = m_TransformBindings->rootPositionIndex;
-            constant.rootRotationIndex = m_TransformBindings->rootRotationIndex;
-            constant.rootScaleIndex = m_TransformBindings->rootScaleIndex;
+            constant.rootPositionIndex = m_SceneBindings->rootPositionIndex;
+            constant.rootRotationIndex = m_SceneBindings->rootRotationIndex;
+            constant.rootScaleIndex = m_SceneBindings->rootScaleIndex;
         }
         constant.hasRootMotion =
             constant.rootPositionIndex != -1 || constant.rootRotationIndex != -1 || constant.rootScaleIndex != -1;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 #include "Runtime/Animation/AnimationSetBindings.h"
-#include "Runtime/Animation/AnimatorTransformBindings.h"
+#include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/AvatarPlayback.h"
 #include "Runtime/Animation/Director/AnimationEvaluationRecords.h"
 #include "Runtime/Animation/Director/AnimationPlayableOutput.h"
@@ -249,9 +249,7 @@ private:
     AnimationSetBindings* m_TemporarySet = nullptr;
     const AnimationSetBindings* m_BoundSet = nullptr;
     Transform* m_BoundTransform = nullptr;
-    animcore::AnimatorTransformBindings* m_TransformBindings = nullptr;
-    std::vector<BoundCurve> m_FloatCurves;
-    std::vector<BoundCurve> m_PPtrCurves;
+    animcore::AnimatorGenericBindings* m_SceneBindings = nullptr;
     std::vector<AnimatorBindingEntry> m_BindingEntries;
     AnimatorGenericBindings m_GenericBindings;
     animcore::ValueArray* m_DefaultValues = nullptr;

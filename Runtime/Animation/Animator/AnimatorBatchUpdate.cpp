@@ -326,11 +326,11 @@ void Animator::EvaluatePose(const AnimatorOutputInput* inputs, uint32_t count)
 
 void Animator::WriteToTransforms()
 {
-    if (!m_Written || m_TransformBindings == nullptr || m_AvatarMemory == nullptr)
+    if (!m_Written || m_SceneBindings == nullptr || m_AvatarMemory == nullptr)
         return;
 
     // The root's own values belong to the root-motion step.
-    animcore::WriteBoundTransforms(*m_TransformBindings, *m_AvatarMemory->values, m_BoundTransform, 0);
+    animcore::WriteBoundTransforms(*m_SceneBindings, *m_AvatarMemory->values, m_BoundTransform, 0);
 }
 
 void Animator::ApplyRootMotion()
@@ -364,8 +364,8 @@ void Animator::ApplyRootMotion()
             transform->SetRotation(q * Quaternionf(r.x, r.y, r.z, r.w));
         }
     }
-    else if (transform != nullptr && m_TransformBindings != nullptr && m_AvatarMemory != nullptr)
-        animcore::WriteRootTransform(*m_TransformBindings, *m_AvatarMemory->values, *transform, false, 0);
+    else if (transform != nullptr && m_SceneBindings != nullptr && m_AvatarMemory != nullptr)
+        animcore::WriteRootTransform(*m_SceneBindings, *m_AvatarMemory->values, *transform, false, 0);
     SetRunningCallback(kCallbackOnAnimatorMove, false);
 }
 
@@ -454,15 +454,12 @@ void Animator::FinishUpdate(float batchDeltaTime)
         return;
     SetRunningCallback(kCallbackWriteBack, true);
     const animcore::ValueArray& values = *m_AvatarMemory->values;
-    for (size_t i = 0; i < m_FloatCurves.size() && i < values.m_FloatCount; ++i)
-        if (m_FloatCurves[i].bindType != kUnbound)
-            GenericAnimationBindingCache::SetFloatValue(m_FloatCurves[i], values.m_FloatValues[i]);
+    if (m_SceneBindings != nullptr)
+        animcore::WriteBoundFloats(*m_SceneBindings, values);
     if (m_BindingsReady)
     {
-        for (size_t i = 0; i < m_PPtrCurves.size() && i < values.m_IntCount; ++i)
-            if (m_PPtrCurves[i].bindType != kUnbound &&
-                GenericAnimationBindingCache::GetPPtrValue(m_PPtrCurves[i]) != values.m_IntValues[i])
-                GenericAnimationBindingCache::SetPPtrValue(m_PPtrCurves[i], values.m_IntValues[i]);
+        animcore::WriteBoundDiscreteValues(*m_SceneBindings, values);
+        animcore::WriteBoundIntegers(*m_SceneBindings, values);
         ClearFirstUpdate(batchDeltaTime);
     }
     SetRunningCallback(kCallbackWriteBack, false);

@@ -21,15 +21,6 @@ float3 SafeReciprocal(const float3& s)
     return r;
 }
 
-xform XformMul(const xform& a, const xform& b)
-{
-    xform r;
-    r.t = a.t + QuatMulVec(a.q, a.s * b.t);
-    r.q = QuatMul(a.q, b.q);
-    r.s = a.s * b.s;
-    return r;
-}
-
 xform XformInvMul(const xform& p, const xform& g)
 {
     const float3 reciprocal = SafeReciprocal(p.s);

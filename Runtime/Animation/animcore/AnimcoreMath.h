@@ -77,8 +77,16 @@ inline xform XformIdentity()
     x.s.pad = 1.0f;
     return x;
 }
-// Parent composed with child: (a.t + rotate(a.q, a.s * b.t), a.q b.q, a.s * b.s).
-xform XformMul(const xform& a, const xform& b);
+// Parent composed with child: (a.t + rotate(a.q, a.s * b.t), a.q b.q, a.s * b.s). Inline: the
+// hierarchy walks call it once per node.
+inline xform XformMul(const xform& a, const xform& b)
+{
+    xform r;
+    r.t = a.t + QuatMulVec(a.q, a.s * b.t);
+    r.q = QuatMul(a.q, b.q);
+    r.s = a.s * b.s;
+    return r;
+}
 // The child's transform relative to parent p, the inverse of XformMul(p, .) with the safe reciprocal.
 xform XformInvMul(const xform& p, const xform& g);
 } // namespace animcore

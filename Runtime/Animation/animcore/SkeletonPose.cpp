@@ -118,9 +118,13 @@ void SkeletonPoseLocalToGlobal(const Skeleton& skeleton, const SkeletonPose& loc
 {
     if (skeleton.m_Count == 0)
         return;
-    global.m_X[0] = local.m_X[0];
+    // Raw pointers: each offset-pointer access recomputes its address.
+    const SkeletonNode* nodes = skeleton.m_Node.Get();
+    const xform* l = local.m_X.Get();
+    xform* g = global.m_X.Get();
+    g[0] = l[0];
     for (uint32_t i = 1; i < skeleton.m_Count; ++i)
-        global.m_X[i] = XformMul(global.m_X[Parent(skeleton, static_cast<int32_t>(i))], local.m_X[i]);
+        g[i] = XformMul(g[nodes[i].m_ParentId], l[i]);
 }
 
 void AffinePoseLocalToGlobal(const Skeleton& skeleton, const AffinePose& local, AffinePose& global)

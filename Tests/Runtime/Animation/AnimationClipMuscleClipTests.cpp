@@ -2,7 +2,11 @@
 #include <vector>
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/ChangeListener.h"
+#include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/animcore/ClipMuscleConstant.h"
+#include "Runtime/Animation/animcore/ClipSampling.h"
+#include "Runtime/Animation/animcore/HeapAllocator.h"
+#include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Tests/Runtime/Animation/AnimationClipTestSupport.h"
 
@@ -122,6 +126,93 @@ TEST_F(AnimationClipMuscleClipTest, RegeneratingTellsTheListenersWithZeroEachTim
     clip.EnsureMuscleClip();
     EXPECT_EQ(0u, clip.GetMuscleClipSize());
     listener.Assign(nullptr, nullptr, nullptr);
+}
+
+TEST_F(AnimationClipMuscleClipTest, CurvesLandInTheStreamedDenseAndConstantPartsAndSampleAsTheCurves)
+{
+    AnimationClip& clip = NewClip();
+    clip.SetUseHighQualityCurve(false);
+    clip.SetSampleRate(30.0f);
+    AnimationCurveVec3 still; // one key: constant
+    still.AddKey(AnimationCurveVec3::KeyframeType(0.0f, Vector3f(4, 5, 6)));
+    AnimationCurve gridded; // a key on every frame: dense
+    for (int f = 0; f <= 30; ++f)
+        gridded.AddKey(AnimationCurve::KeyframeType(f / 30.0f, 0.1f * f * f));
+    clip.AddPositionCurve(still, core::string("still"));
+    clip.AddFloatCurve(gridded, core::string(""), &TypeRecords::SpriteRenderer, core::string("m_Color.r"),
+                       PPtr<MonoScript>());
+    AnimationCurveVec3 moving = Line(Vector3f(0, 0, 0), Vector3f(2, 0, 0)); // two keys a second apart: streamed
+    clip.AddPositionCurve(moving, core::string("moving"));
+    dynamic_array<PPtrKeyframe> frames(kMemTempAlloc);
+    frames.push_back(PPtrKeyframe(0.0f, PPtr<Object>(11)));
+    frames.push_back(PPtrKeyframe(1.0f, PPtr<Object>(22)));
+    clip.AddPPtrCurve(frames, core::string(""), &TypeRecords::SpriteRenderer, core::string("m_Sprite"),
+                      PPtr<MonoScript>());
+    clip.GenerateMuscleClip();
+    const animcore::ClipMuscleConstant* constant = clip.GetMuscleClip();
+    ASSERT_NE(nullptr, constant);
+    const animcore::Clip& curves = *constant->m_Clip;
+    EXPECT_EQ(4u, curves.m_StreamedClip.curveCount); // the moving position and the object curve
+    EXPECT_EQ(1u, curves.m_DenseClip.m_CurveCount);
+    EXPECT_EQ(3u, curves.m_ConstantClip.curveCount);
+    EXPECT_EQ(8u, constant->m_ValueArrayCount);
+
+    // Bindings in value order: streamed, dense, constant.
+    const animcore::AnimationClipBindingConstant& bindings = clip.GetBindingConstant();
+    ASSERT_EQ(4u, bindings.genericBindings.size());
+    EXPECT_EQ(GenericAnimationBindingCache::HashPath("moving"), bindings.genericBindings[0].path);
+    EXPECT_EQ(1, bindings.genericBindings[1].isPPtrCurve);
+    EXPECT_EQ(TypeRecords::SpriteRenderer.GetPersistentTypeID(), bindings.genericBindings[2].typeID);
+    EXPECT_EQ(GenericAnimationBindingCache::HashPath("still"), bindings.genericBindings[3].path);
+    ASSERT_EQ(2u, bindings.pptrCurveMapping.size());
+    EXPECT_EQ(22, bindings.pptrCurveMapping[1].GetInstanceID());
+
+    animcore::memory::HeapAllocator allocator(kMemAnimation);
+    animcore::ClipMemory* memory = animcore::CreateClipMemory(curves, allocator);
+    animcore::ClipOutput* output = animcore::CreateClipOutput(curves, allocator);
+    for (float time : {0.25f, 0.5f, 1.0f})
+    {
+        animcore::EvaluateClip(curves, time, *memory, *output);
+        const float* v = output->m_Values;
+        EXPECT_NEAR(moving.Evaluate(time).x, v[0], 1e-5f) << time;
+        EXPECT_EQ(time < 1.0f ? 0.0f : 1.0f, v[3]) << time; // the object table index
+        EXPECT_NEAR(gridded.Evaluate(time), v[4], 1e-4f) << time;
+        EXPECT_EQ(4.0f, v[5]);
+        EXPECT_EQ(6.0f, v[7]);
+    }
+    animcore::DestroyClipOutput(output, allocator);
+    animcore::DestroyClipMemory(memory, allocator);
+}
+
+TEST_F(AnimationClipMuscleClipTest, TheReferencePoseHoldsTheReferenceClipAtItsTimeWhereBothBindAValue)
+{
+    AnimationClip& reference = NewClip();
+    AnimationCurveVec3 referenceLine = Line(Vector3f(0, 0, 0), Vector3f(4, 0, 0));
+    reference.AddPositionCurve(referenceLine, core::string("a"));
+    reference.AddFloatCurve(Ramp(), core::string(""), &TypeRecords::SpriteRenderer, core::string("m_Color.r"),
+                            PPtr<MonoScript>());
+    struct Case
+    {
+        const char* path;
+        float expected; // of the position's x in the pose
+    };
+    for (const Case& c : {Case{"a", referenceLine.Evaluate(0.25f).x}, Case{"b", 0.0f}})
+    {
+        AnimationClip& clip = NewClip();
+        clip.AddPositionCurve(Line(Vector3f(0, 0, 0), Vector3f(1, 0, 0)), core::string(c.path));
+        clip.AddFloatCurve(Ramp(), core::string(""), &TypeRecords::SpriteRenderer, core::string("m_Color.g"),
+                           PPtr<MonoScript>());
+        AnimationClipSettings& settings = clip.GetClipSettings();
+        settings.m_HasReferencePose = true;
+        settings.m_ReferencePoseClip = &reference;
+        settings.m_ReferencePoseTime = 0.25f;
+        clip.GenerateMuscleClip();
+        const animcore::ClipMuscleConstant* constant = clip.GetMuscleClip();
+        ASSERT_NE(nullptr, constant) << c.path;
+        ASSERT_EQ(4u, constant->m_ValueArrayReferencePoseCount) << c.path;
+        EXPECT_NEAR(c.expected, constant->m_ValueArrayReferencePose[0], 1e-5f) << c.path;
+        EXPECT_EQ(0.0f, constant->m_ValueArrayReferencePose[3]) << c.path; // only this clip drives "g"
+    }
 }
 
 TEST_F(AnimationClipMuscleClipTest, ALegacyClipKeepsNoMuscleClip)
