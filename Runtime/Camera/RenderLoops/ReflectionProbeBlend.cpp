@@ -4,6 +4,7 @@
 #include "Runtime/Camera/ReflectionProbeSceneData.h"
 #include "Runtime/Camera/RenderNode.h"
 #include "Runtime/Camera/RendererSceneSnapshot.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
 
 namespace
 {
@@ -196,6 +197,9 @@ ReflectionProbePairRecord MakeDefaultReflectionProbePair(const ReflectionProbeSc
         pair.probes[k].extents = record.extents;
         pair.probes[k].textureID = record.textureID;
         pair.probes[k].hdrDecodeValues = record.hdrDecodeValues;
+        // Without a probe manager there is no default block: the draws sample the black cube.
+        if (record.textureID == 0)
+            pair.probes[k].textureID = GetBlackCubeTextureID().m_ID;
         pair.probes[k].position = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
     }
     pair.blendWeight = 1.0f;

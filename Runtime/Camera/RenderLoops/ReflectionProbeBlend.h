@@ -33,7 +33,8 @@ void ComputeReflectionProbeBlend(const ReflectionProbePairRecord& defaults, cons
                                  const RendererProbeBlendInput& renderer, const int32_t* indices, int32_t count,
                                  ReflectionProbePairRecord& out);
 
-// The skybox's default reflection as the pair used when no probe reaches a renderer.
+// The skybox's default reflection as the pair used when no probe reaches a renderer; the black cube
+// where the snapshot holds no default block.
 ReflectionProbePairRecord MakeDefaultReflectionProbePair(const ReflectionProbeSceneData& data);
 
 // The probe pair of a node of the snapshot's main queue: from its per-node probe list when its

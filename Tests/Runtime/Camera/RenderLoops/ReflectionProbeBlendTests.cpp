@@ -3,6 +3,8 @@
 #include "Runtime/Camera/PerNodeLightCulling.h"
 #include "Runtime/Camera/ReflectionProbeSceneData.h"
 #include "Runtime/Camera/RenderLoops/ReflectionProbeBlend.h"
+#include "Runtime/Camera/RenderNode.h"
+#include "Runtime/Camera/RendererSceneSnapshot.h"
 
 namespace
 {
@@ -112,4 +114,38 @@ TEST(ReflectionProbeBlendTest, OverlapVolumes)
     // Touching boxes intersect with the least volume; apart they do not.
     EXPECT_FLOAT_EQ(0.00001f, CalculateProbeOverlapVolume(renderer, AABB(Vector3f(2.0f, 0, 0), Vector3f(1, 1, 1))));
     EXPECT_FLOAT_EQ(-1.0f, CalculateProbeOverlapVolume(renderer, AABB(Vector3f(2.5f, 0, 0), Vector3f(1, 1, 1))));
+}
+
+// A node's pair comes from its own probe list when its usage asks for probes; otherwise, and for an
+// empty list, from the snapshot's default block.
+TEST(ReflectionProbeBlendTest, NodesTakeTheirListOrTheDefaultReflection)
+{
+    ProbeScene scene({{Vector3f(0, 0, 0), Vector3f(2, 2, 2), 1, false}});
+    RendererSceneSnapshot snapshot(kMemTempAlloc);
+    snapshot.reflectionProbeData = scene.data;
+    snapshot.reflectionProbeData.defaults[0].textureID = 40;
+    snapshot.reflectionProbeData.defaults[1].textureID = 41;
+    for (const CulledReflectionProbe& probe : scene.culled)
+        snapshot.reflectionProbes.push_back(probe);
+    // Node 0 lists the probe, node 1 lists nothing.
+    snapshot.nodeProbes.indices.push_back(0);
+    for (uint32_t offset : {0u, 1u, 1u})
+        snapshot.nodeProbes.offsets.push_back(offset);
+    struct Case
+    {
+        int32_t node;
+        uint32_t usage;
+        uint32_t first;
+    };
+    for (const Case& c : {Case{0, 1, 100}, Case{0, 0, 40}, Case{1, 1, 40}})
+    {
+        RenderNode node = {};
+        node.rendererFlags = c.usage << RenderNode::kReflectionProbeUsageShift;
+        node.anchorProbeIndex = -1;
+        node.worldAABB = AABB(Vector3f(0, 0, 0), kUnit);
+        ReflectionProbePairRecord out;
+        GetRendererReflectionProbes(snapshot, node, c.node, out);
+        EXPECT_EQ(c.first, out.probes[0].textureID) << c.node << " " << c.usage;
+        EXPECT_EQ(41u, out.probes[1].textureID);
+    }
 }
