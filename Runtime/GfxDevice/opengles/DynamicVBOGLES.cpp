@@ -29,9 +29,11 @@ GfxBuffer* UploadStream(GfxDevice& device, dynamic_array<uint8_t>& bytes, uint32
     desc.stride = stride;
     desc.target = target;
     desc.usage = kStreamUsage;
-    // The upload reads the buffer's whole size.
+    // The upload reads the buffer's whole size (the chunk reserved it).
     if (bytes.size() < desc.size)
         bytes.resize_uninitialized(desc.size);
+    if (bytes.size() < desc.size)
+        return nullptr;
     GfxBuffer* buffer = device.CreateBuffer(desc);
     if (buffer != nullptr)
         device.UpdateBuffer(buffer, bytes.data());
@@ -55,21 +57,26 @@ bool DynamicVBOGLES::GetChunk(uint32_t vertexStride, uint32_t vertexCount, uint3
     *outVertices = nullptr;
     if (outIndices != nullptr)
         *outIndices = nullptr;
+    // A refused chunk leaves nothing to release or draw.
+    m_Chunk = Chunk();
+    m_Released = false;
     const uint64_t vertexBytes = uint64_t(vertexStride) * vertexCount;
     const uint64_t indexBytes = uint64_t(indexStride) * indexCount;
     const bool wantsIndices = outIndices != nullptr && indexCount != 0;
     if (vertexBytes == 0 || vertexBytes > kMaxChunkBytes || indexBytes > kMaxChunkBytes ||
         (wantsIndices && indexStride != 2 && indexStride != 4))
         return false;
+    // Room for the upload's rounded size now, so that the written bytes never move; no room, no chunk.
+    if (!m_Vertices.reserve(PooledSize(static_cast<uint32_t>(vertexBytes))) ||
+        (wantsIndices && !m_Indices.reserve(PooledSize(static_cast<uint32_t>(indexBytes)))))
+        return false;
     m_Vertices.resize_uninitialized(static_cast<size_t>(vertexBytes));
     m_Indices.resize_uninitialized(wantsIndices ? static_cast<size_t>(indexBytes) : 0);
-    m_Chunk = Chunk();
     m_Chunk.vertices = m_Vertices.data();
     m_Chunk.indices = wantsIndices ? m_Indices.data() : nullptr;
     m_Chunk.vertexStride = vertexStride;
     m_Chunk.indexStride = wantsIndices ? indexStride : 0;
     m_Chunk.topology = topology;
-    m_Released = false;
     *outVertices = m_Chunk.vertices;
     if (outIndices != nullptr)
         *outIndices = m_Chunk.indices;

@@ -837,6 +837,11 @@ TEST_F(GfxDeviceGLESDrawTest, DynamicBufferChunksDrawWhatWasWrittenIntoThem)
                                    &vertexOut, &indexOut));
         EXPECT_EQ(nullptr, vertexOut);
         EXPECT_EQ(nullptr, indexOut);
+        // Nothing of the chunk drawn before is released or drawn again.
+        device->Clear(7, background, 1.0f, 0);
+        vbo->ReleaseChunk(3, 3);
+        vbo->DrawChunk(declaration);
+        EXPECT_EQ(backgroundBytes, Pixel(Capture(), kSize / 2, kSize / 2));
     }
     device->EndFrame();
     EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
