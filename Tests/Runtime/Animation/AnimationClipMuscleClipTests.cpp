@@ -184,6 +184,34 @@ TEST_F(AnimationClipMuscleClipTest, CurvesLandInTheStreamedDenseAndConstantParts
     animcore::DestroyClipMemory(memory, allocator);
 }
 
+TEST_F(AnimationClipMuscleClipTest, AWeightedCurveIsBuiltFromItsFramesJoinedByLines)
+{
+    AnimationCurve weighted;
+    AnimationCurve::KeyframeType first(0.0f, 0.0f), last(1.0f, 1.0f);
+    first.outSlope = 3.0f;
+    first.weightedMode = kKeyframeWeightedOut;
+    first.outWeight = 0.9f;
+    weighted.AddKey(first);
+    weighted.AddKey(last);
+    AnimationClip& clip = NewClip();
+    clip.SetSampleRate(10.0f);
+    clip.AddFloatCurve(weighted, core::string(""), &TypeRecords::SpriteRenderer, core::string("m_Color.r"),
+                       PPtr<MonoScript>());
+    clip.GenerateMuscleClip();
+    const animcore::ClipMuscleConstant* constant = clip.GetMuscleClip();
+    ASSERT_NE(nullptr, constant);
+    animcore::memory::HeapAllocator allocator(kMemAnimation);
+    animcore::ClipMemory* memory = animcore::CreateClipMemory(*constant->m_Clip, allocator);
+    animcore::ClipOutput* output = animcore::CreateClipOutput(*constant->m_Clip, allocator);
+    // On a frame the weighted value; between frames the line through the two frames around it.
+    animcore::EvaluateClip(*constant->m_Clip, 0.3f, *memory, *output);
+    EXPECT_NEAR(weighted.Evaluate(0.3f), output->m_Values[0], 1e-5f);
+    animcore::EvaluateClip(*constant->m_Clip, 0.35f, *memory, *output);
+    EXPECT_NEAR(0.5f * (weighted.Evaluate(0.3f) + weighted.Evaluate(0.4f)), output->m_Values[0], 1e-5f);
+    animcore::DestroyClipOutput(output, allocator);
+    animcore::DestroyClipMemory(memory, allocator);
+}
+
 TEST_F(AnimationClipMuscleClipTest, TheReferencePoseHoldsTheReferenceClipAtItsTimeWhereBothBindAValue)
 {
     AnimationClip& reference = NewClip();
