@@ -9,10 +9,14 @@
 #include "Runtime/Graphics/SplashScreenDrawing.h"
 #include "Runtime/Shaders/ApplyPass.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
 #include "Tests/Fixtures/Shaders/TestShaders.h"
+#include "Tests/Runtime/Graphics/Sprite/BuiltinResourceFile.h"
 #include "Tests/Runtime/Graphics/Sprite/SpriteTestSupport.h"
+#include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tools/DataTool/Sprites/SpriteWriter.h"
 
 namespace
 {
@@ -73,6 +77,7 @@ protected:
     }
     void TearDown() override
     {
+        StopUsingBuiltinResourceFile(m_MadePersistentManager);
         PlayerSplashScreen::SetHooks(PlayerSplashScreen::Hooks{});
         PlayerSplashScreen::Reset();
         SetManagerPtrInContext(ManagerContext::kScriptMapper, nullptr);
@@ -88,6 +93,8 @@ protected:
 
     ScriptMapper* m_Mapper = nullptr;
     SplashScreenSettings m_Settings{nullptr};
+    TemporaryFolder m_Folder;
+    bool m_MadePersistentManager = false;
 };
 
 // Immediate-mode vertices: position at 0, colour (four floats) at 24, texture coordinates at 40.
@@ -145,4 +152,40 @@ TEST_F(SplashScreenDrawingTest, AFrameClearsAndDrawsItsQuadsInScreenPixelsAtHalf
 
     for (int i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ(projection.m_Data[i], m_Device.GetProjectionMatrix().m_Data[i]) << i;
+}
+
+// With no configured logos the engine logo is loaded from the built-in resources and shown alone; once
+// the splash is done the next frame unloads it, sprite and texture.
+TEST_F(SplashScreenDrawingTest, TheEngineLogoComesFromTheBuiltInResourcesAndGoesWhenTheSplashIsDone)
+{
+    // The engine logo as the data tool puts it into the built-in resources: a 64 x 16 image.
+    Texture2DDescription image;
+    image.width = 64;
+    image.height = 16;
+    image.pixels.assign(size_t(64) * 16 * 4, 255);
+    SerializedFileWriter writer;
+    std::string error;
+    const std::string path = m_Folder / "vuruz default resources";
+    ASSERT_TRUE(AddSplashScreenResources(writer, image, &error) && writer.WriteFile(path, &error)) << error;
+    UseBuiltinResourceFile(path, m_MadePersistentManager);
+    m_Settings.m_ShowSplashLogo = true;
+    const BuiltinResourceTable& table = GetBuiltinResourceTable();
+    const core::string name("VuruzSplash-cube.png");
+    const int32_t spriteID = table.GetResourceInstanceID(&TypeRecords::Sprite, name);
+    const int32_t textureID = table.GetResourceInstanceID(&TypeRecords::Texture2D, name);
+    ASSERT_NE(0, spriteID);
+    PlayerSplashScreen::RenderFrame();
+    EXPECT_EQ(textureID, PlayerSplashScreen::GetCurrentLogoTexture());
+    EXPECT_NE(nullptr, InstanceIDToObjectMap::find(spriteID));
+    // Two seconds of logo, then the half-second fade.
+    for (double now : {102.0, 102.5})
+    {
+        s_Now = now;
+        PlayerSplashScreen::RenderFrame();
+    }
+    EXPECT_EQ(PlayerSplashScreen::kDone, PlayerSplashScreen::GetState());
+    EXPECT_NE(nullptr, InstanceIDToObjectMap::find(spriteID));
+    PlayerSplashScreen::RenderFrame();
+    EXPECT_EQ(nullptr, InstanceIDToObjectMap::find(spriteID));
+    EXPECT_EQ(nullptr, InstanceIDToObjectMap::find(textureID));
 }
