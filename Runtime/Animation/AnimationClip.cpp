@@ -230,8 +230,10 @@ void AnimationClip::InvalidateRange()
     m_RangeStop = -kInfinity;
 }
 
-void AnimationClip::CurvesChanged()
+void AnimationClip::CurvesChanged(bool freeMuscleClip)
 {
+    if (freeMuscleClip)
+        ClearMuscleClip();
     InvalidateRange();
     NotifyUsers(EngineMessages::OnDidModifyMotion);
 }

@@ -99,8 +99,9 @@ public:
     // Replaces the rotation curves with the unpacked ones (refused curves come back empty).
     void DecompressRotationCurves(const dynamic_array<CompressedAnimationCurve>& curves);
 
-    // Marks the range for recomputation and tells the users ("OnDidModifyMotion").
-    void CurvesChanged();
+    // Frees the muscle clip on request, marks the range for recomputation and tells the users
+    // ("OnDidModifyMotion").
+    void CurvesChanged(bool freeMuscleClip);
 
     QuaternionCurves& GetRotationCurves() { return m_RotationCurves; }
     Vector3Curves& GetEulerCurves() { return m_EulerCurves; }

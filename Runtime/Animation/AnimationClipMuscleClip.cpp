@@ -135,8 +135,7 @@ void AnimationClip::ClearCurves()
     m_ScaleCurves.clear();
     m_FloatCurves.clear();
     m_PPtrCurves.clear();
-    ClearMuscleClip();
-    CurvesChanged();
+    CurvesChanged(true);
 }
 
 void AnimationClip::EnsureMuscleClip()
