@@ -13,7 +13,9 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderTags.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Tests/Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 
@@ -81,3 +83,38 @@ TEST_F(ScreenSpaceShadowsTest, DisabledInTheSettingsPostsOnceReleasesTheMapAndGi
     EXPECT_EQ(1, std::count(s_Messages.begin(), s_Messages.end(), text));
 }
 } // namespace
+
+// The collector's pass by its "ShadowmapFilter" tag: the soft inverse-projection pass, else the soft
+// one, or the hard inverse-projection one; pass 0 when nothing matches or no filter is asked for.
+TEST_F(ScreenSpaceShadowsTest, CollectorPassIsChosenByItsShadowmapFilterTag)
+{
+    const ShaderTagID filter = ShaderTagNameToID("ShadowmapFilter");
+    auto makeCollector = [&](const std::vector<const char*>& filters) -> Material& {
+        SerializedShader serialized;
+        SerializedSubShader subShader;
+        for (const char* value : filters)
+        {
+            SerializedPass pass = PlainPass("Collect");
+            if (value != nullptr)
+                pass.m_State.m_Tags.tags[filter] = ShaderTagNameToID(value);
+            subShader.m_Passes.push_back(pass);
+        }
+        serialized.m_SubShaders.push_back(subShader);
+        Material& material = NewMaterial();
+        material.SetShader(&MakeShader("Collector", serialized));
+        return material;
+    };
+    Material& all = makeCollector({nullptr, "PCF_SOFT", "HardShadow_FORCE_INV_PROJECTION_IN_PS",
+                                   "PCF_SOFT_FORCE_INV_PROJECTION_IN_PS"});
+    Material& softOnly = makeCollector({nullptr, "PCF_SOFT"});
+    struct Case
+    {
+        Material* material;
+        bool soft, inverse;
+        int32_t pass;
+    };
+    const Case cases[] = {{&all, false, false, 0}, {&all, true, false, 1},     {&all, false, true, 2},
+                          {&all, true, true, 3},   {&softOnly, true, true, 1}, {&softOnly, false, true, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.pass, FindShadowCollectorPass(*c.material, c.soft, c.inverse)) << c.soft << c.inverse;
+}
