@@ -30,6 +30,7 @@
 #include "Runtime/Misc/AsyncReadManager.h"
 #include "Runtime/Misc/BootConfig.h"
 #include "Runtime/Misc/BootConfigBoolParameter.h"
+#include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
@@ -237,6 +238,7 @@ void CleanupEngineGraphics()
 {
     if (!s_GraphicsInitialized)
         return;
+    GetBuiltinResourceTable().UnloadAllResources();
     Run(GetPlayerStartupServices().cleanupGraphicsSystems);
     s_GraphicsInitialized = false;
 }
@@ -395,6 +397,7 @@ bool InitializeEngineGraphics()
     Run(services.initializeGraphicsSystems);
     TypeManager::Get().CallPostInitializeClass();
     GetMessageHandler().Initialize();
+    InitializeBuiltinResources();
     Run(services.initializeBuiltinGraphicsResources);
     if (GetManagerPtrFromContext(ManagerContext::kGraphicsSettings) != nullptr)
         Run(services.applyGraphicsSettings);

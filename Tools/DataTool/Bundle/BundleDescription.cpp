@@ -363,10 +363,23 @@ void ReadPlayerSettings(const Value& json, const std::string& path, BundleDescri
         description.iosAppInBackgroundBehavior = IntegerIn(*background, Key(path, "iosAppInBackgroundBehavior"), -1, 1);
 }
 
+BundleBuiltinResources ReadBuiltinResources(const Value& json, const std::string& path)
+{
+    CheckKeys(json, path, {"splashLogo", "shaderProgramType"});
+    BundleBuiltinResources resources;
+    resources.splashLogoPath = Key(path, "splashLogo");
+    if (const Value* logo = Find(json, "splashLogo"))
+        resources.splashLogo = Text(*logo, resources.splashLogoPath);
+    if (const Value* type = Find(json, "shaderProgramType"))
+        resources.shaderProgramType = IntegerIn(*type, Key(path, "shaderProgramType"), 1, 255);
+    return resources;
+}
+
 void ReadBundle(const Value& root, BundleDescription& description)
 {
     const std::string path = "$";
-    CheckKeys(root, path, {"graphicsAPIs", "playerSettings", "bootConfig", "managedImages", "scenes"});
+    CheckKeys(root, path,
+              {"graphicsAPIs", "playerSettings", "bootConfig", "managedImages", "builtinResources", "scenes"});
 
     const std::string apis = Key(path, "graphicsAPIs");
     const Value& codes = Array(Require(root, "graphicsAPIs", path), apis);
@@ -402,6 +415,9 @@ void ReadBundle(const Value& root, BundleDescription& description)
         for (size_t i = 0; i < description.managedImages.size(); ++i)
             description.managedImagePaths.push_back(Index(Key(path, "managedImages"), i));
     }
+
+    if (const Value* resources = Find(root, "builtinResources"))
+        description.builtinResources = ReadBuiltinResources(*resources, Key(path, "builtinResources"));
 
     const std::string list = Key(path, "scenes");
     const Value& scenes = Array(Require(root, "scenes", path), list);

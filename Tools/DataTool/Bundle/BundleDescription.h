@@ -133,6 +133,16 @@ struct BundleScene
     std::optional<BundleSceneLighting> lighting;
 };
 
+// What "vuruz default resources" holds: {"splashLogo": "logo.png", "shaderProgramType": 4}. The logo
+// (a PNG named like a scene texture's image) becomes the splash screen's engine logo, texture and
+// sprite; with a program type the error and clear shaders go in with programs of that type.
+struct BundleBuiltinResources
+{
+    std::string splashLogo;
+    std::string splashLogoPath;
+    std::optional<int32_t> shaderProgramType;
+};
+
 // The readable source of a player bundle. Unset settings keep the managers' reset values.
 struct BundleDescription
 {
@@ -146,6 +156,8 @@ struct BundleDescription
     // The game's managed images, in the order scripts are looked up in.
     std::vector<std::string> managedImages;
     std::vector<std::string> managedImagePaths;
+    // Unset: the bundle has no built-in resource file.
+    std::optional<BundleBuiltinResources> builtinResources;
     // In build order: scene i becomes "level<i>".
     std::vector<BundleScene> scenes;
     // Where relative image names start (the description's folder, with its trailing slash); not part

@@ -48,6 +48,7 @@
 #include "Tools/DataTool/PreloadData/PreloadDataWriter.h"
 #include "Tools/DataTool/ScopedReferenceHook.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
+#include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
 #include "Tools/DataTool/Sprites/SpriteWriter.h"
 #include "Tools/DataTool/Textures/Texture2DWriter.h"
 
@@ -741,6 +742,32 @@ void WriteBootConfig(const BundleDescription& description, const fs::path& data)
         throw BundleError("cannot write '" + path.string() + "'");
 }
 
+// "vuruz default resources", which the player maps its built-in resource table onto.
+void WriteBuiltinResources(const BundleDescription& description, const fs::path& data)
+{
+    if (!description.builtinResources.has_value())
+        return;
+    const BundleBuiltinResources& resources = *description.builtinResources;
+    SerializedFileWriter writer;
+    std::string error;
+    if (resources.shaderProgramType.has_value())
+    {
+        BuiltinShaderResources shaders;
+        MakeBuiltinShaders(shaders, *resources.shaderProgramType);
+        if (!AddBuiltinShaderResources(writer, shaders, &error))
+            throw BundleError(error);
+    }
+    if (!resources.splashLogo.empty())
+    {
+        Texture2DDescription logo;
+        if (!ReadPNGIntoDescription(ImagePath(resources.splashLogo, description.sourceFolder), logo, error))
+            throw BundleError(resources.splashLogoPath, error);
+        if (!AddSplashScreenResources(writer, logo, &error))
+            throw BundleError(error);
+    }
+    WriteFile(writer, data / "vuruz default resources");
+}
+
 void CheckImages(const BundleDescription& description)
 {
     for (size_t i = 0; i < description.managedImages.size(); ++i)
@@ -769,6 +796,7 @@ void WriteData(const BundleDescription& description, const fs::path& data)
     for (size_t i = 0; i < scenes.size(); ++i)
         WriteScene(scenes[i], i, data);
     WriteManagers(managers, scenes, data);
+    WriteBuiltinResources(description, data);
     WriteBootConfig(description, data);
 }
 } // namespace

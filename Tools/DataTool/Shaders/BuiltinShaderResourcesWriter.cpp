@@ -64,9 +64,14 @@ void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType)
     *shaders.clearShader.m_ParsedForm = clear;
 }
 
+bool AddBuiltinShaderResources(SerializedFileWriter& writer, BuiltinShaderResources& shaders, std::string* error)
+{
+    return AddShaderObject(writer, kErrorShaderLocalID, shaders.errorShader, error) &&
+           AddShaderObject(writer, kClearShaderLocalID, shaders.clearShader, error);
+}
+
 bool WriteBuiltinShaderResources(const std::string& path, BuiltinShaderResources& shaders, std::string* error)
 {
     SerializedFileWriter writer;
-    return AddShaderObject(writer, kErrorShaderLocalID, shaders.errorShader, error) &&
-           AddShaderObject(writer, kClearShaderLocalID, shaders.clearShader, error) && writer.WriteFile(path, error);
+    return AddBuiltinShaderResources(writer, shaders, error) && writer.WriteFile(path, error);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
@@ -24,11 +25,13 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PlayerStartup.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
@@ -144,6 +147,33 @@ void PrintSpriteScene()
                     vertex[12], vertex[13], vertex[14], vertex[15]);
     }
     queue.Clear(false);
+}
+
+// The splash screen's logo and the error shader as the player's built-in resource table gives them,
+// then the table once the player has shut down.
+void PrintBuiltinResources()
+{
+    BuiltinResourceTable& table = GetBuiltinResourceTable();
+    std::printf("table ready %d\n", table.IsReady() ? 1 : 0);
+    const core::string logo("VuruzSplash-cube.png");
+    const Texture2D* texture = static_cast<Texture2D*>(table.GetResource(&TypeRecords::Texture2D, logo));
+    const Sprite* sprite = static_cast<Sprite*>(table.GetResource(&TypeRecords::Sprite, logo));
+    const Shader* shader =
+        static_cast<Shader*>(table.GetResource(&TypeRecords::Shader, core::string("Internal-ErrorShader.shader")));
+    if (texture != nullptr)
+        std::printf("logo texture %s %dx%d\n", texture->GetName(), texture->GetDataWidth(), texture->GetDataHeight());
+    if (sprite != nullptr && texture != nullptr)
+        std::printf("logo sprite %s %gx%g over %s\n", sprite->GetName(), sprite->GetRect().width,
+                    sprite->GetRect().height,
+                    sprite->GetRenderData().texture.GetInstanceID() == texture->GetInstanceID() ? "the logo texture" : "another texture");
+    if (shader != nullptr)
+        std::printf("error shader %s\n", shader->GetShaderName());
+    std::printf("found %d of 3\n", int(texture != nullptr) + int(sprite != nullptr) + int(shader != nullptr));
+    std::fflush(stdout);
+    if (!PlayerCleanup(true))
+        return;
+    std::printf("after shutdown: %d rows, sprite id %d\n", static_cast<int>(table.GetRows().size()),
+                table.GetResourceInstanceID(&TypeRecords::Sprite, logo));
 }
 
 class VuruzDataBundleCommandTest : public ::testing::Test
@@ -327,7 +357,58 @@ TEST_F(VuruzDataBundleCommandTest, ASceneSpriteDrawsThroughItsRenderersNode)
         EXPECT_EQ(1, CountOf(console, vertex)) << vertex << console;
 }
 
-// Faults of the sprite fixture's textures, sprites and renderer name their path inside the bundle.
+// The bundle's "vuruz default resources" is the player's built-in resource file: the table is ready
+// after graphics start-up and loads the logo and the error shader from it; without the file the
+// player still starts and each look-up gives null. Shutdown empties the table.
+TEST_F(VuruzDataBundleCommandTest, ThePlayersBuiltInResourcesComeFromTheBundlesFile)
+{
+    const std::string scene = Replace(ReadFile(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/SpriteScene.json"),
+                                      "\"Box.png\"", "\"" + std::string(VURUZ_FIXTURES_DIR) + "/Bundles/Box.png\"");
+    const std::string withFile = Replace(scene, "\"scenes\"",
+                                         "\"builtinResources\": { \"splashLogo\": \"" + std::string(VURUZ_FIXTURES_DIR) +
+                                             "/Bundles/Box.png\", \"shaderProgramType\": 4 },\n  \"scenes\"");
+    const std::string logoMissing = "The resource VuruzSplash-cube.png could not be loaded from the resource file!\n";
+    const std::string shaderMissing =
+        "The resource Internal-ErrorShader.shader could not be loaded from the resource file!\n";
+    // Each line and how often the child printed it; the logo is asked for as a texture and as a sprite.
+    const struct
+    {
+        std::string description;
+        bool fileWritten;
+        std::vector<std::pair<std::string, int>> lines;
+    } cases[] = {
+        {withFile,
+         true,
+         {{"table ready 1\n", 1},
+          {"logo texture VuruzSplash-cube 64x32\n", 1},
+          {"logo sprite VuruzSplash-cube 64x32 over the logo texture\n", 1},
+          {"error shader Hidden/InternalErrorShader\n", 1},
+          {"found 3 of 3\n", 1},
+          {logoMissing, 0},
+          {shaderMissing, 0},
+          {"after shutdown: 0 rows, sprite id 0\n", 1}}},
+        {scene,
+         false,
+         {{"table ready 1\n", 1},
+          {"found 0 of 3\n", 1},
+          {logoMissing, 2},
+          {shaderMissing, 1},
+          {"after shutdown: 0 rows, sprite id 0\n", 1}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fileWritten ? "with the file" : "without the file");
+        ASSERT_EQ(0, WriteBundle(c.description)) << m_Errors;
+        EXPECT_EQ(c.fileWritten, IsFileCreated((DataPath() + "/vuruz default resources").c_str()));
+        RunBundle(1, -1, &PrintBuiltinResources);
+        const std::string console = ReadFile(ConsoleFile());
+        for (const auto& line : c.lines)
+            EXPECT_EQ(line.second, CountOf(console, line.first)) << line.first << console;
+    }
+}
+
+// Faults of the sprite fixture's textures, sprites and renderer, and of built-in resources added to it,
+// name their path inside the bundle.
 TEST_F(VuruzDataBundleCommandTest, BadTexturesSpritesAndSpriteReferencesNameTheJsonPath)
 {
     const std::string fixtures = std::string(VURUZ_FIXTURES_DIR) + "/Bundles/";
@@ -352,6 +433,12 @@ TEST_F(VuruzDataBundleCommandTest, BadTexturesSpritesAndSpriteReferencesNameTheJ
          "error: $.scenes[0].sprites[0].pixelsPerUnit: expected a number above 0\n"},
         {"\"" + fixtures + "Box.png\"", "\"Missing.png\"",
          "error: $.scenes[0].textures[0].image: cannot read '" + missing + "'\n"},
+        {"\"scenes\"", "\"builtinResources\": { \"splashLogo\": \"Missing.png\" }, \"scenes\"",
+         "error: $.builtinResources.splashLogo: cannot read '" + missing + "'\n"},
+        {"\"scenes\"", "\"builtinResources\": { \"shaderProgramType\": 0 }, \"scenes\"",
+         "error: $.builtinResources.shaderProgramType: expected an integer from 1 to 255\n"},
+        {"\"scenes\"", "\"builtinResources\": { \"logo\": \"Box.png\" }, \"scenes\"",
+         "error: $.builtinResources.logo: unknown key\n"},
     };
     for (const auto& c : cases)
     {
