@@ -38,15 +38,17 @@ const char* const kDestroyedParentError =
     "parent.";
 const char* const kNullSourceError = "Cannot clone a null object.";
 
-void CopyScriptInstanceID(Object& clone, Object& source)
+// Assigned, not just copied: a copy that only carried the script's ID would read the same ID back
+// from the source's data, take it as unchanged and never build its instance.
+void AssignSourceScript(Object& clone, Object& source)
 {
     IManagedObjectHost* cloneHost = QueryObjectInterface(clone);
     IManagedObjectHost* sourceHost = QueryObjectInterface(source);
     if (cloneHost != nullptr && sourceHost != nullptr)
-        cloneHost->GetManagedReference().SetScriptInstanceID(sourceHost->GetManagedReference().GetScriptInstanceID());
+        cloneHost->GetManagedReference().SetScript(clone, sourceHost->GetManagedReference().GetScriptInstanceID());
 }
 
-SetScriptFromReferenceFunction s_SetScriptFromReference = &CopyScriptInstanceID;
+SetScriptFromReferenceFunction s_SetScriptFromReference = &AssignSourceScript;
 
 bool HasScriptReference(const Vuruz::Type& type)
 {
@@ -136,7 +138,7 @@ Object* InstantiateImpl(Object* source, Transform* parent, const Vector3f& posit
 
 void SetCloneScriptFromReferenceFunction(SetScriptFromReferenceFunction function)
 {
-    s_SetScriptFromReference = function != nullptr ? function : &CopyScriptInstanceID;
+    s_SetScriptFromReference = function != nullptr ? function : &AssignSourceScript;
 }
 
 Object* ProduceClone(Object& object)

@@ -30,7 +30,7 @@ void AwakeAndActivateClones(Object*& result, const TempRemapTable& table);
 void CopyWorldPose(Object* source, Object* clone);
 
 // The scripting host's part of producing a copy of a script component: make the copy use the
-// source's script before any data reaches it. Installed at its start-up; without it the script's
-// instance ID is copied.
+// source's script before any data reaches it. Installed at its start-up; without it the copy is
+// given the source's script through its reference, which builds its instance.
 typedef void (*SetScriptFromReferenceFunction)(Object& clone, Object& source);
 void SetCloneScriptFromReferenceFunction(SetScriptFromReferenceFunction function);

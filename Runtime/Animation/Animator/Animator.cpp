@@ -10,6 +10,7 @@
 #include "Runtime/Animation/animcore/ValueArrayOperations.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
+#include "Runtime/Animation/Director/StateMachineBehaviourDispatcher.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/MessageData.h"
@@ -123,6 +124,8 @@ void Animator::InitializeClass()
         [](PlayableOutput* const* outputs, int32_t count, int32_t) {
             AnimatorBatchUpdate(outputs, count, false, true, false);
         });
+    // Before any script class is cached: the behaviours' state messages live in the script slots.
+    RegisterStateMachineBehaviourMessageSlots();
     // The message table exists once the engine messages have their ids.
     if (s_ClassInitialized || EngineMessages::OnDidModifyMotion.GetMessageID() < 0)
         return;
@@ -527,6 +530,15 @@ void Animator::Rebind()
     CreateControllerPlayable();
     CreateBindings();
     PrepareBoundPlayables();
+}
+
+const dynamic_array<int32_t>* Animator::GetStateMachineBehaviourList() const
+{
+    const GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive() || m_Controller.GetInstanceID() == 0 ||
+        m_ControllerPlayable == nullptr)
+        return nullptr;
+    return &m_ControllerPlayable->GetStateMachineBehaviourList();
 }
 
 Transform* Animator::GetAvatarRoot()

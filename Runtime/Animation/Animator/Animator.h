@@ -73,6 +73,8 @@ public:
     void AddToManager() override;
     void RemoveFromManager() override;
     virtual void ApplyUpdateModeToGraph();
+    // The controller playable's behaviour copies while the game object is active; null otherwise.
+    virtual const dynamic_array<int32_t>* GetStateMachineBehaviourList() const;
 
     static void InitializeClass();
     static void CleanupClass();

@@ -1,6 +1,7 @@
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
 #include <cmath>
 #include <cstring>
+#include <string>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationSetBindings.h"
@@ -14,6 +15,9 @@
 #include "Runtime/Animation/animcore/StateMachineEvaluation.h"
 #include "Runtime/Animation/animcore/ValueArrayOperations.h"
 #include "Runtime/Director/Core/PlayableGraph.h"
+#include "Runtime/GameCode/CloneObject.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
 
@@ -74,6 +78,7 @@ bool AnimatorControllerPlayable::IsOfType(ScriptingClassPtr klass) const
 void AnimatorControllerPlayable::Destroy()
 {
     DestroySubGraph();
+    DestroyStateMachineBehaviours();
     DestroyControllerMemory();
     AnimationPlayable::Destroy();
 }
@@ -82,6 +87,8 @@ void AnimatorControllerPlayable::SetController(RuntimeAnimatorController* contro
 {
     if (controller == m_Controller)
         return;
+    // The copies belong to the old controller's list; its indices mean nothing to the new one.
+    DestroyStateMachineBehaviours();
     m_Controller = controller;
     RebuildController();
     const uint8_t valid = m_Controller != nullptr && m_Controller->GetControllerConstant(true) != nullptr ? 1 : 0;
@@ -97,7 +104,73 @@ void AnimatorControllerPlayable::RebuildController()
 {
     CreateControllerMemory();
     BuildSubGraph();
+    CreateStateMachineBehaviours();
     InvalidateMemory(this);
+}
+
+bool AnimatorControllerPlayable::CreateStateMachineBehaviours()
+{
+    const StateMachineBehaviourVector* source =
+        m_Controller != nullptr ? m_Controller->GetStateMachineBehaviours() : nullptr;
+    if (!IsValid() || !m_Behaviours.empty() || source == nullptr)
+        return !m_Behaviours.empty();
+    const size_t count = source->m_Behaviours.size();
+    m_Behaviours.reserve(count);
+    m_OwnedBehaviours.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const PPtr<MonoBehaviour> reference = source->m_Behaviours[i];
+        MonoBehaviour* behaviour = reference;
+        if (behaviour == nullptr || behaviour->GetClass() == nullptr)
+        {
+            m_Behaviours.push_back(reference.GetInstanceID());
+            m_OwnedBehaviours.push_back(0);
+            continue;
+        }
+        if (behaviour->GetManagedBehaviourRef().IsSharedBetweenAnimators())
+        {
+            m_Behaviours.push_back(behaviour->GetInstanceID());
+            m_OwnedBehaviours.push_back(0);
+            continue;
+        }
+        const std::string className = scripting_class_get_name(behaviour->GetClass());
+        Object* clone = CloneObject(behaviour);
+        const bool typed = clone != nullptr && clone->Is<MonoBehaviour>();
+        m_Behaviours.push_back(typed ? clone->GetInstanceID() : 0);
+        m_OwnedBehaviours.push_back(typed ? 1 : 0);
+        if (clone != nullptr)
+            clone->SetHideFlags(61);
+        // The copy's Awake may have reset the animator, which takes the controller's list away.
+        const StateMachineBehaviourVector* now =
+            m_Controller != nullptr ? m_Controller->GetStateMachineBehaviours() : nullptr;
+        if (now == nullptr || now->m_Behaviours.empty())
+        {
+            DestroyStateMachineBehaviours();
+            DestroyControllerMemory();
+            ErrorString(Format("An animator Reset was caused during %s::Awake. This will lead to undefined behaviour",
+                               className.c_str())
+                            .c_str());
+            return false;
+        }
+    }
+    return !m_Behaviours.empty();
+}
+
+void AnimatorControllerPlayable::DestroyStateMachineBehaviours()
+{
+    dynamic_array<int32_t> behaviours(kMemAnimation);
+    dynamic_array<uint8_t> owned(kMemAnimation);
+    behaviours.swap(m_Behaviours);
+    owned.swap(m_OwnedBehaviours);
+    for (size_t i = 0; i < behaviours.size(); ++i)
+    {
+        if (owned[i] == 0)
+            continue;
+        Object* object = InstanceIDToObjectMap::find(behaviours[i]);
+        if (object != nullptr && object->Is<MonoBehaviour>() &&
+            !static_cast<MonoBehaviour*>(object)->GetManagedBehaviourRef().IsSharedBetweenAnimators())
+            DestroyObjectChecked(object, false);
+    }
 }
 
 void AnimatorControllerPlayable::CreateControllerMemory()
@@ -818,10 +891,7 @@ bool AnimatorControllerPlayable::HasStateMachineBehaviours() const
 {
     if (m_MessageSink != nullptr)
         return true;
-    if (!m_HasBehaviourTarget || m_Controller == nullptr)
-        return false;
-    const StateMachineBehaviourVectorDescription* ranges = m_Controller->GetStateMachineBehaviourVectorDescription();
-    return ranges != nullptr && !ranges->m_StateMachineBehaviourRanges.empty();
+    return m_HasBehaviourTarget && m_Controller != nullptr && (!m_Behaviours.empty() || m_InstancesOverride != nullptr);
 }
 
 void AnimatorControllerPlayable::SetBehaviourTarget(Object* animator, ScriptingObjectPtr animatorWrapper)
@@ -840,7 +910,7 @@ IStateMachineBehaviourInstances* AnimatorControllerPlayable::GetBehaviourInstanc
 {
     if (m_InstancesOverride != nullptr)
         return m_InstancesOverride;
-    m_ControllerInstances.SetVector(m_Controller != nullptr ? m_Controller->GetStateMachineBehaviours() : nullptr);
+    m_ControllerInstances.SetList(&m_Behaviours);
     return &m_ControllerInstances;
 }
 

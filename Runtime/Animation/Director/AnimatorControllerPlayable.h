@@ -56,6 +56,13 @@ public:
     virtual int32_t SetTrigger(uint32_t id) { return SetBool(id, true); }
     virtual bool IsValid() const { return m_ControllerMemory != nullptr; }
 
+    // This playable's own copies of the controller's behaviours (the shared ones as they are);
+    // true when behaviours exist.
+    virtual bool CreateStateMachineBehaviours();
+    virtual void DestroyStateMachineBehaviours();
+    // Instance IDs, in the order of the controller's behaviour list.
+    const dynamic_array<int32_t>& GetStateMachineBehaviourList() const { return m_Behaviours; }
+
     void SetController(RuntimeAnimatorController* controller);
     // After the controller's clip list changed (an override): the playing states take the new clips.
     void RefreshClips();
@@ -119,7 +126,7 @@ public:
     // (the exit state's when a transition completed), [1] the next state's, [2] the interrupted
     // state's. False for an invalid layer.
     bool GetLayerMessageMasks(int32_t layer, uint32_t (&masks)[3], bool& transitionCompleted) const;
-    // The instance array the dispatcher calls; the controller's behaviour list by default.
+    // The instance array the dispatcher calls; this playable's behaviour list by default.
     void SetBehaviourInstances(IStateMachineBehaviourInstances* instances) { m_InstancesOverride = instances; }
     bool IsStillValid() const override;
     IStateMachineBehaviourInstances* GetBehaviourInstances(const StateKey& key,
@@ -161,6 +168,9 @@ private:
     StateMachineMessageSink m_MessageSink = nullptr;
     StateMachineBehaviourDispatcher m_Dispatcher;
     MonoBehaviourStateMachineInstances m_ControllerInstances;
+    dynamic_array<int32_t> m_Behaviours{kMemAnimation};
+    // Per entry: whether this playable made it (and so destroys it).
+    dynamic_array<uint8_t> m_OwnedBehaviours{kMemAnimation};
     IStateMachineBehaviourInstances* m_InstancesOverride = nullptr;
     bool m_HasBehaviourTarget = false;
     // Set when the sub-graph entered the start states; the next update reports their entry.

@@ -4,18 +4,24 @@
 
 size_t MonoBehaviourStateMachineInstances::GetCount() const
 {
-    return m_Vector != nullptr ? m_Vector->m_Behaviours.size() : 0;
+    return m_List != nullptr ? m_List->size() : 0;
+}
+
+MonoBehaviour* MonoBehaviourStateMachineInstances::At(size_t i) const
+{
+    Object* object = InstanceIDToObjectMap::find((*m_List)[i]);
+    return object != nullptr && object->Is<MonoBehaviour>() ? static_cast<MonoBehaviour*>(object) : nullptr;
 }
 
 bool MonoBehaviourStateMachineInstances::IsCallable(size_t i) const
 {
-    MonoBehaviour* behaviour = m_Vector->m_Behaviours[i];
+    MonoBehaviour* behaviour = At(i);
     return behaviour != nullptr && behaviour->GetInstance() != nullptr && behaviour->GetEnabled();
 }
 
 ScriptingMethodPtr MonoBehaviourStateMachineInstances::GetMethod(size_t i, int32_t slot) const
 {
-    MonoBehaviour* behaviour = m_Vector->m_Behaviours[i];
+    MonoBehaviour* behaviour = At(i);
     return behaviour != nullptr ? behaviour->GetMethod(slot) : nullptr;
 }
 
@@ -28,7 +34,7 @@ bool MonoBehaviourStateMachineInstances::Invoke(size_t i, ScriptingMethodPtr met
                                                 const StateMachineBehaviourArguments& arguments,
                                                 const HPlayable* playable)
 {
-    MonoBehaviour* behaviour = m_Vector->m_Behaviours[i];
+    MonoBehaviour* behaviour = At(i);
     ScriptingInvocation invocation(behaviour->GetInstance(), method);
     invocation.SetLogContext(behaviour->GetInstanceID());
     invocation.AddObject(arguments.animator);

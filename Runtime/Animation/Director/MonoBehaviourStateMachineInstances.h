@@ -1,15 +1,16 @@
 #pragma once
 #include "Runtime/Animation/Director/StateMachineBehaviourDispatcher.h"
+#include "Runtime/Utilities/DynamicArray.h"
 
-// The controller's behaviour list (PPtr<MonoBehaviour>) called through the scripting runtime.
+class MonoBehaviour;
+
+// A controller playable's behaviour list (instance IDs of MonoBehaviours) called through the
+// scripting runtime.
 class MonoBehaviourStateMachineInstances : public IStateMachineBehaviourInstances
 {
 public:
-    explicit MonoBehaviourStateMachineInstances(const StateMachineBehaviourVector* vector = nullptr)
-        : m_Vector(vector)
-    {
-    }
-    void SetVector(const StateMachineBehaviourVector* vector) { m_Vector = vector; }
+    explicit MonoBehaviourStateMachineInstances(const dynamic_array<int32_t>* list = nullptr) : m_List(list) {}
+    void SetList(const dynamic_array<int32_t>* list) { m_List = list; }
     size_t GetCount() const override;
     bool IsCallable(size_t i) const override;
     ScriptingMethodPtr GetMethod(size_t i, int32_t slot) const override;
@@ -18,5 +19,7 @@ public:
                 const HPlayable* playable) override;
 
 private:
-    const StateMachineBehaviourVector* m_Vector;
+    MonoBehaviour* At(size_t i) const;
+
+    const dynamic_array<int32_t>* m_List;
 };

@@ -3,6 +3,8 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Scripting/AnimationScriptingClasses.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Utilities/CoreString.h"
 
 namespace
@@ -38,10 +40,45 @@ const char* StateMachineBehaviourMessageName(int32_t messageID)
     return bit < 0 ? nullptr : kMessageNames[bit];
 }
 
+namespace
+{
+// The state messages take (Animator, AnimatorStateInfo, int) and optionally the controller playable;
+// the state-machine messages (Animator, int) and optionally the playable. Other counts go unchecked.
+ScriptingMethodPtr CheckBehaviourMethod(ScriptingMethodPtr method, ScriptingClassPtr klass, Object* context,
+                                        bool stateMessage)
+{
+    const AnimationScriptingClasses& animation = GetAnimationScriptingClasses();
+    const CommonScriptingClasses* common = GetCommonScriptingClassesIfAvailable();
+    const ScriptingClassPtr int32 = common != nullptr ? common->int32 : nullptr;
+    const uint32_t count = scripting_method_get_param_count(method);
+    const ScriptingClassPtr state[] = {animation.animator, animation.animatorStateInfo, int32,
+                                       animation.animatorControllerPlayable};
+    const ScriptingClassPtr machine[] = {animation.animator, int32, animation.animatorControllerPlayable};
+    const uint32_t shorter = stateMessage ? 3 : 2;
+    if (count != shorter && count != shorter + 1)
+        return method;
+    return MonoScriptCache::CheckMethodParameters(method, klass, stateMessage ? state : machine,
+                                                  static_cast<int32_t>(count), context)
+               ? method
+               : nullptr;
+}
+
+ScriptingMethodPtr CheckStateMethod(ScriptingMethodPtr method, ScriptingClassPtr klass, Object* context)
+{
+    return CheckBehaviourMethod(method, klass, context, true);
+}
+
+ScriptingMethodPtr CheckStateMachineMethod(ScriptingMethodPtr method, ScriptingClassPtr klass, Object* context)
+{
+    return CheckBehaviourMethod(method, klass, context, false);
+}
+} // namespace
+
 void RegisterStateMachineBehaviourMessageSlots()
 {
     for (int32_t bit = 0; bit < 7; ++bit)
-        RegisterScriptMessageSlot(kFirstStateMachineBehaviourSlot + bit, nullptr, kMessageNames[bit]);
+        RegisterScriptMessageSlot(kFirstStateMachineBehaviourSlot + bit,
+                                  bit < 5 ? &CheckStateMethod : &CheckStateMachineMethod, kMessageNames[bit]);
 }
 
 const StateMachineBehaviourVectorDescription::Range* FindStateMachineBehaviourRange(

@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/LateBehaviourManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/Input/DelayedCallManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -322,6 +323,42 @@ TEST_F(MonoBehaviourTest, AMissingScriptIsReportedWithItsGameObjectWhilePlaying)
     ASSERT_EQ(1u, entries.size());
     EXPECT_EQ("The referenced script on this Behaviour (Game Object 'Player') is missing!", entries[0].message);
     EXPECT_EQ(behaviour->GetInstanceID(), entries[0].instanceID);
+}
+
+// Without the scripting host's copy hook the copy still takes the source's script, and with it an
+// instance of its class, whether or not the behaviour sits on a game object.
+TEST_F(MonoBehaviourTest, ACopyTakesTheScriptAndAnInstanceOfItsClass)
+{
+    for (bool onGameObject : {false, true})
+    {
+        SCOPED_TRACE(onGameObject ? "on a game object" : "alone");
+        MonoBehaviour* source = nullptr;
+        if (onGameObject)
+            source = Load(NewGameObject("Player"), VO2ROD_CLASS(BehaviourTests_Lifecycle));
+        else
+        {
+            source = NewBehaviour();
+            ASSERT_TRUE(SetScriptFromClass(source->GetManagedReference(), *source,
+                                           VO2ROD_CLASS(BehaviourTests_Lifecycle), nullptr));
+        }
+        ASSERT_NE(0, source->GetManagedReference().GetScriptInstanceID());
+        RecordedLog log;
+        Object* clone = CloneObject(source);
+        ASSERT_NE(nullptr, clone);
+        ASSERT_TRUE(clone->Is<MonoBehaviour>());
+        MonoBehaviour& copy = *static_cast<MonoBehaviour*>(clone);
+        if (onGameObject)
+            m_GameObjects.push_back(copy.GetGameObjectPtr()->GetInstanceID());
+        else
+            m_Loose.push_back(copy.GetInstanceID());
+        EXPECT_EQ(source->GetManagedReference().GetScriptInstanceID(),
+                  copy.GetManagedReference().GetScriptInstanceID());
+        EXPECT_EQ(VO2ROD_CLASS(BehaviourTests_Lifecycle), copy.GetClass());
+        ASSERT_NE(nullptr, copy.GetInstance());
+        EXPECT_NE(source->GetInstance(), copy.GetInstance());
+        EXPECT_TRUE(log.Messages().empty()) << log.Messages()[0];
+        TakeCalls();
+    }
 }
 
 TEST_F(MonoBehaviourTest, AScriptableObjectHearsDisableBeforeUnloadAndDestroy)

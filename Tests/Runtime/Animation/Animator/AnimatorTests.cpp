@@ -360,8 +360,9 @@ TEST_F(AnimatorTest, BehavioursOfTheStatesHearTheirEntryUpdatesAndExit)
     RecordingBehaviours behaviours;
     behaviours.states = {{a, "A"}, {b, "B"}};
     Animator& animator = NewAnimator(&controller);
-    ASSERT_TRUE(animator.HasStateMachineBehaviours());
     animator.GetControllerPlayable()->SetBehaviourInstances(&behaviours);
+    animator.Rebind();
+    ASSERT_TRUE(animator.HasStateMachineBehaviours());
 
     std::vector<std::vector<std::string>> frames;
     auto frame = [&](const std::function<void()>& update) {

@@ -13,6 +13,7 @@
 #include "Runtime/Director/Core/DirectorManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerFrameState.h"
+#include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Transform/Transform.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
@@ -29,6 +30,23 @@ void OnHit(ScriptingObject*, float value)
 {
     s_Hits.push_back(value);
 }
+
+// "<behaviour id> <message> <normalized time>" per state message heard.
+std::vector<std::pair<int32_t, std::string>> s_Heard;
+void Hear(ScriptingObject* self, const char* message, const void* info)
+{
+    const AnimatorStateInfo& state = *static_cast<const AnimatorStateInfo*>(info);
+    s_Heard.push_back({GetCachedPtrFromScriptingWrapper(self)->GetInstanceID(),
+                       std::string(message) + " " + std::to_string(state.normalizedTime)});
+}
+void OnStateEnter(ScriptingObject* self, ScriptingObject*, void* info, int32_t)
+{
+    Hear(self, "OnStateEnter", info);
+}
+void OnStateUpdate(ScriptingObject* self, ScriptingObject*, void* info, int32_t)
+{
+    Hear(self, "OnStateUpdate", info);
+}
 } // namespace
 
 struct AnimatorEventTests_Hitter
@@ -39,6 +57,19 @@ VO2ROD_DECLARE_CLASS(AnimatorEventTests_Hitter);
 VO2ROD_CLASS_BEGIN(AnimatorEventTests_Hitter, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "Hitter",
                    VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
     VO2ROD_METHOD("OnHit", OnHit, "System.Void", "System.Single", kMethodAttrPublic);
+VO2ROD_CLASS_END()
+
+struct AnimatorEventTests_StateProbe
+{
+    VuruzEngine_MonoBehaviour base;
+};
+VO2ROD_DECLARE_CLASS(AnimatorEventTests_StateProbe);
+VO2ROD_CLASS_BEGIN(AnimatorEventTests_StateProbe, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "StateProbe",
+                   VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
+VO2ROD_METHOD("OnStateEnter", OnStateEnter, "System.Void", "System.Object,VuruzEngine.AnimatorStateInfo,System.Int32",
+              kMethodAttrPublic);
+VO2ROD_METHOD("OnStateUpdate", OnStateUpdate, "System.Void", "System.Object,VuruzEngine.AnimatorStateInfo,System.Int32",
+              kMethodAttrPublic);
 VO2ROD_CLASS_END()
 
 namespace
@@ -62,6 +93,11 @@ protected:
     void SetUp() override
     {
         BehaviourFixture::SetUp();
+        // The animation module's image gives the behaviours' state-message parameter classes.
+        DestroyTestMonoManager();
+        ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll",
+                                                  VUZ_BEHAVIOUR_TEST_IMAGE, VUZ_ANIMATION_MODULE_IMAGE},
+                                                 {0, 2, 0, 0}));
         DestroyDirectorManager();
         GetDirectorManager().SetClock(&m_Clock);
         CreateGenericAnimationBindingCache();
@@ -211,4 +247,87 @@ TEST_F(AnimatorEventTest, ClipRecordsFillAManagedListKeepingALongEnoughArray)
     EXPECT_EQ(1, scripting_array_length(tight->_items)) << "a new array exactly as long as the records";
     EXPECT_EQ(1, tight->_size);
     EXPECT_EQ(clipID, element(tight, 0).m_ClipInstanceID);
+}
+
+TEST_F(AnimatorEventTest, EachAnimatorCallsItsOwnCopiesOfTheControllersBehaviours)
+{
+    for (bool shared : {false, true})
+    {
+        SCOPED_TRACE(shared ? "shared between animators" : "copied");
+        s_Heard.clear();
+        AnimatorController& controller = HitController();
+        core::string error;
+        auto* original = static_cast<MonoBehaviour*>(CreateComponentOfType(&TypeRecords::MonoBehaviour, &error));
+        ASSERT_NE(nullptr, original) << error.c_str();
+        m_Assets.push_back(original->GetInstanceID());
+        original->SetEnabled(true);
+        ASSERT_TRUE(SetScriptFromClass(original->GetManagedReference(), *original,
+                                       VO2ROD_CLASS(AnimatorEventTests_StateProbe), nullptr));
+        MonoScriptCache* cache = original->GetManagedBehaviourRef().GetScriptCache();
+        ASSERT_NE(nullptr, cache);
+        cache->SetSharedBetweenAnimators(shared);
+        // The behaviour sits on state A of layer 0.
+        controller.GetStateMachineBehaviours()->m_Behaviours.push_back(PPtr<MonoBehaviour>(original));
+        auto& ranges = const_cast<StateMachineBehaviourVectorDescription&>(
+            *controller.GetStateMachineBehaviourVectorDescription());
+        StateMachineBehaviourVectorDescription::Range range;
+        range.first.m_StateID = static_cast<uint32_t>(AnimatorStringToHash("Base Layer.A"));
+        range.first.m_LayerIndex = 0;
+        range.second.m_StartIndex = 0;
+        range.second.m_Count = 1;
+        ranges.m_StateMachineBehaviourRanges.push_back(range);
+        ranges.m_StateMachineBehaviourIndices.push_back(0);
+
+        // The second animator starts a frame later, so the two states run at different times.
+        Animator* animators[2] = {&NewAnimator(controller), nullptr};
+        std::vector<std::pair<int32_t, std::string>> expected;
+        std::vector<float> times;
+        int32_t ids[2];
+        auto heard = [&](int k, const char* message)
+        {
+            AnimatorStateInfo info;
+            ASSERT_TRUE(animators[k]->GetAnimatorStateInfo(0, 0, info));
+            expected.push_back({ids[k], std::string(message) + " " + std::to_string(info.normalizedTime)});
+            times.push_back(info.normalizedTime);
+        };
+        for (int k = 0; k < 2; ++k)
+        {
+            if (k == 1)
+                animators[1] = &NewAnimator(controller);
+            const dynamic_array<int32_t>* list = animators[k]->GetStateMachineBehaviourList();
+            ASSERT_NE(nullptr, list);
+            ASSERT_EQ(1u, list->size());
+            ids[k] = (*list)[0];
+            Object* behaviour = InstanceIDToObjectMap::find(ids[k]);
+            ASSERT_NE(nullptr, behaviour);
+            ASSERT_TRUE(behaviour->Is<MonoBehaviour>());
+            EXPECT_EQ(VO2ROD_CLASS(AnimatorEventTests_StateProbe), static_cast<MonoBehaviour*>(behaviour)->GetClass());
+            if (shared)
+                EXPECT_EQ(original->GetInstanceID(), ids[k]);
+            else
+            {
+                EXPECT_NE(original->GetInstanceID(), ids[k]);
+                EXPECT_EQ(61, behaviour->GetHideFlags());
+            }
+            DirectorFrames(1);
+            if (k == 1)
+                heard(0, "OnStateUpdate");
+            heard(k, "OnStateEnter");
+        }
+        if (!shared)
+        {
+            EXPECT_NE(ids[0], ids[1]);
+        }
+        EXPECT_EQ(expected, s_Heard);
+        EXPECT_NE(times[1], times[2]) << "each heard its own state's time";
+
+        // An animator's copies go with it; a shared behaviour stays.
+        DestroyObjectChecked(animators[0]->GetGameObjectPtr(), false);
+        EXPECT_EQ(shared, InstanceIDToObjectMap::find(ids[0]) != nullptr);
+        EXPECT_NE(nullptr, InstanceIDToObjectMap::find(ids[1]));
+        EXPECT_NE(nullptr, InstanceIDToObjectMap::find(original->GetInstanceID()));
+        DestroyObjectChecked(animators[1]->GetGameObjectPtr(), false);
+        EXPECT_EQ(shared, InstanceIDToObjectMap::find(ids[1]) != nullptr);
+        cache->SetSharedBetweenAnimators(false);
+    }
 }
