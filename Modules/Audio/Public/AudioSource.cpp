@@ -673,6 +673,10 @@ void AudioSource::Stop(bool stopOneShots)
 template <class F> void AudioSource::CollectEffectDSPs(bool create, F function)
 {
     GameObject* gameObject = GetGameObjectPtr();
+    // While the game object is destroyed its list still names siblings already freed; their filters
+    // left the graph when it was deactivated and release their own units.
+    if (gameObject != nullptr && gameObject->IsDestroying())
+        return;
     for (size_t i = 0; gameObject != nullptr && i < gameObject->GetComponentCount(); ++i)
     {
         Vuruz::Component& component = gameObject->GetComponentAtIndex(i);
