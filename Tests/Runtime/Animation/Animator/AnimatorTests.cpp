@@ -23,7 +23,10 @@
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
+#include "Runtime/Animation/AvatarSkeletonBinding.h"
+#include "Runtime/Animation/animcore/AvatarEvalSteps.h"
 #include "Tests/Fixtures/Allocator/HeapAllocationCounter.h"
+#include "Tests/Fixtures/Animation/HumanoidTestSupport.h"
 #include "Tests/Runtime/Animation/AnimationClipTestSupport.h"
 #include "Tests/Runtime/Animation/TwoStateController.h"
 #include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
@@ -619,4 +622,101 @@ TEST_F(AnimatorTest, ClipRecordsFollowTheStatesOfTheLayer)
     EXPECT_TRUE(records.empty());
     ASSERT_EQ(2u, log.Entries().size());
     EXPECT_EQ("Invalid Layer Index '5'", log.Entries()[0].message);
+}
+
+namespace
+{
+// The fixture's T-pose humanoid as transforms below an animator: bone b is "B<b>" under its parent
+// bone, and the skeleton's ids become the path hashes of those transforms.
+struct HumanoidRig
+{
+    animcore_test::TestHumanoid h;
+    animcore::memory::HeapAllocator allocator{kMemAnimation};
+    animcore::AvatarConstant* constant = nullptr;
+    std::vector<Transform*> bones;
+
+    explicit HumanoidRig(Transform& root)
+    {
+        std::vector<std::string> paths(animcore::kHumanBodyBoneCount);
+        bones.resize(animcore::kHumanBodyBoneCount);
+        for (int32_t bone = 0; bone < animcore::kHumanBodyBoneCount; ++bone)
+        {
+            const std::string name = "B" + std::to_string(bone);
+            const int32_t parent = animcore::kHumanBoneParent[bone];
+            paths[bone] = parent < 0 ? name : paths[parent] + "/" + name;
+            bones[bone] = CreateGameObject(name.c_str(), "Transform", nullptr).QueryComponent<Transform>();
+            bones[bone]->SetParent(parent < 0 ? &root : bones[parent], false);
+            const animcore::float3& t = h.defaults.entries[h.Node(bone)].t;
+            bones[bone]->SetLocalPosition(Vector3f(t.x, t.y, t.z));
+            h.ids[h.Node(bone)] = static_cast<uint32_t>(AnimatorStringToHash(paths[bone].c_str()));
+        }
+        constant = animcore::CreateAvatarConstant(&h.skeleton, &h.defaults.pose, &h.defaults.pose, &h.human, nullptr,
+                                                  -1, animcore::XformIdentity(), allocator);
+    }
+    ~HumanoidRig() { animcore::DestroyAvatarConstant(constant, allocator); }
+    HumanoidRig(const HumanoidRig&) = delete;
+    HumanoidRig& operator=(const HumanoidRig&) = delete;
+
+    // The local avatar pose the kernels make of a pose with these muscle values.
+    std::vector<animcore::xform> Retargeted(const std::vector<std::pair<int32_t, float>>& muscles)
+    {
+        animcore::AvatarEvalInput* input = animcore::CreateAvatarEvalInput(allocator);
+        animcore::AvatarState* state = animcore::CreateAvatarState(allocator);
+        animcore::AvatarScratch* scratch = animcore::CreateAvatarScratch(*constant, allocator);
+        animcore::AvatarEvalOutput* output = animcore::CreateAvatarEvalOutput(*constant, false, allocator);
+        animcore::HumanPoseReset(*output->sourcePose);
+        for (const auto& muscle : muscles)
+            output->sourcePose->m_DoFArray[muscle.first] = muscle.second;
+        animcore::RetargetAndStabilizeFeet(*constant, *input, *output, *state, *scratch, true);
+        animcore::RetargetToAvatarSkeleton(*constant, *output, *state, *scratch);
+        std::vector<animcore::xform> pose(output->avatarPose->m_X.Get(),
+                                          output->avatarPose->m_X.Get() + output->avatarPose->m_Count);
+        animcore::DestroyAvatarEvalOutput(output, allocator);
+        animcore::DestroyAvatarScratch(scratch, allocator);
+        animcore::DestroyAvatarState(state, allocator);
+        animcore::DestroyAvatarEvalInput(input, allocator);
+        return pose;
+    }
+};
+} // namespace
+
+TEST_F(AnimatorTest, AHumanoidsMuscleClipBendsTheBonesOfItsSkeleton)
+{
+    // Spine Front-Back (muscle 0) and Left Upper Leg Front-Back (muscle 21), held for the whole clip.
+    AnimationClipDescription d;
+    d.floatCurves = {{"", "Spine Front-Back", 95, {{0, 0.5f}, {1, 0.5f}}},
+                     {"", "Left Upper Leg Front-Back", 95, {{0, -0.4f}, {1, -0.4f}}}};
+    d.loopTime = true;
+    d.bakeMuscleClip = true;
+    AnimationClip& clip = NewClip();
+    std::string error;
+    ASSERT_TRUE(FillAnimationClip(d, clip, error)) << error;
+    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&clip, &clip}));
+    HumanoidRig rig(*animator.GetGameObject().QueryComponent<Transform>());
+    animator.SetAvatarConstant(rig.constant);
+    Frame();
+    Frame();
+    ASSERT_TRUE(animator.IsHumanoid());
+    ASSERT_NE(nullptr, animator.GetSkeletonBinding());
+    EXPECT_EQ(rig.bones[animcore::kSpine], animator.GetSkeletonBinding()->transforms[rig.h.Node(animcore::kSpine)]);
+
+    const std::vector<animcore::xform> expected = rig.Retargeted({{0, 0.5f}, {21, -0.4f}});
+    for (int32_t bone = 1; bone < animcore::kHumanBodyBoneCount; ++bone)
+    {
+        const Quaternionf q = rig.bones[bone]->GetLocalRotation();
+        animcore_test::ExpectSameRotation(expected[rig.h.Node(bone)].q, animcore::float4(q.x, q.y, q.z, q.w), 1e-5f);
+        const Vector3f t = rig.bones[bone]->GetLocalPosition();
+        animcore_test::ExpectNear3(expected[rig.h.Node(bone)].t, animcore::float3(t.x, t.y, t.z), 1e-5f);
+    }
+    // Half the spine's one-radian range bends it; a bone without a muscle value stays at rest.
+    const Quaternionf spine = rig.bones[animcore::kSpine]->GetLocalRotation();
+    EXPECT_NEAR(0.5f, 2.0f * std::acos(std::min(1.0f, std::fabs(spine.w))), 1e-4f);
+    EXPECT_NEAR(1.0f, std::fabs(rig.bones[animcore::kChest]->GetLocalRotation().w), 1e-6f);
+
+    // Back to the default avatar: nothing is bound to the bones any more and they keep their pose.
+    animator.SetAvatarConstant(nullptr);
+    rig.bones[animcore::kSpine]->SetLocalRotation(Quaternionf(0, 0, 0, 1));
+    Frame();
+    EXPECT_FALSE(animator.IsHumanoid());
+    EXPECT_EQ(1.0f, rig.bones[animcore::kSpine]->GetLocalRotation().w);
 }
