@@ -157,6 +157,39 @@ protected:
         director.ExecutePhase(3);
         director.ExecutePhase(4);
     }
+    // Behaviour 0 on state A, 1 on B; the data tool writes no behaviours, so the ranges are filled here.
+    static void AttachBehaviours(AnimatorController& controller)
+    {
+        auto& ranges =
+            const_cast<StateMachineBehaviourVectorDescription&>(*controller.GetStateMachineBehaviourVectorDescription());
+        std::vector<std::pair<uint32_t, uint32_t>> attached = {
+            {static_cast<uint32_t>(AnimatorStringToHash("Base Layer.A")), 0},
+            {static_cast<uint32_t>(AnimatorStringToHash("Base Layer.B")), 1}};
+        std::sort(attached.begin(), attached.end());
+        for (const auto& entry : attached)
+        {
+            StateMachineBehaviourVectorDescription::Range range;
+            range.first.m_StateID = entry.first;
+            range.first.m_LayerIndex = 0;
+            range.second.m_StartIndex = static_cast<uint32_t>(ranges.m_StateMachineBehaviourIndices.size());
+            range.second.m_Count = 1;
+            ranges.m_StateMachineBehaviourRanges.push_back(range);
+            ranges.m_StateMachineBehaviourIndices.push_back(entry.second);
+        }
+    }
+    // Spine Front-Back (muscle 0) at 0.5 and Left Upper Leg Front-Back (muscle 21) at -0.4, held.
+    AnimationClip& MuscleClip()
+    {
+        AnimationClipDescription d;
+        d.floatCurves = {{"", "Spine Front-Back", 95, {{0, 0.5f}, {1, 0.5f}}},
+                         {"", "Left Upper Leg Front-Back", 95, {{0, -0.4f}, {1, -0.4f}}}};
+        d.loopTime = true;
+        d.bakeMuscleClip = true;
+        AnimationClip& clip = NewClip();
+        std::string error;
+        EXPECT_TRUE(FillAnimationClip(d, clip, error)) << error;
+        return clip;
+    }
     float BoxX() const { return m_Box->GetLocalPosition().x; }
     static uint32_t Hash(const char* name) { return static_cast<uint32_t>(AnimatorStringToHash(name)); }
 
@@ -344,22 +377,9 @@ TEST_F(AnimatorTest, RenderersBelowTheAnimatorDriveItsCulling)
 TEST_F(AnimatorTest, BehavioursOfTheStatesHearTheirEntryUpdatesAndExit)
 {
     AnimatorController& controller = NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)});
-    // Behaviour 0 on A, 1 on B; the data tool writes no behaviours, so the ranges are filled here.
     const int32_t a = AnimatorStringToHash("Base Layer.A");
     const int32_t b = AnimatorStringToHash("Base Layer.B");
-    auto& ranges = const_cast<StateMachineBehaviourVectorDescription&>(*controller.GetStateMachineBehaviourVectorDescription());
-    std::vector<std::pair<uint32_t, uint32_t>> attached = {{static_cast<uint32_t>(a), 0}, {static_cast<uint32_t>(b), 1}};
-    std::sort(attached.begin(), attached.end());
-    for (const auto& entry : attached)
-    {
-        StateMachineBehaviourVectorDescription::Range range;
-        range.first.m_StateID = entry.first;
-        range.first.m_LayerIndex = 0;
-        range.second.m_StartIndex = static_cast<uint32_t>(ranges.m_StateMachineBehaviourIndices.size());
-        range.second.m_Count = 1;
-        ranges.m_StateMachineBehaviourRanges.push_back(range);
-        ranges.m_StateMachineBehaviourIndices.push_back(entry.second);
-    }
+    AttachBehaviours(controller);
     RecordingBehaviours behaviours;
     behaviours.states = {{a, "A"}, {b, "B"}};
     Animator& animator = NewAnimator(&controller);
@@ -682,15 +702,7 @@ struct HumanoidRig
 
 TEST_F(AnimatorTest, AHumanoidsMuscleClipBendsTheBonesOfItsSkeleton)
 {
-    // Spine Front-Back (muscle 0) and Left Upper Leg Front-Back (muscle 21), held for the whole clip.
-    AnimationClipDescription d;
-    d.floatCurves = {{"", "Spine Front-Back", 95, {{0, 0.5f}, {1, 0.5f}}},
-                     {"", "Left Upper Leg Front-Back", 95, {{0, -0.4f}, {1, -0.4f}}}};
-    d.loopTime = true;
-    d.bakeMuscleClip = true;
-    AnimationClip& clip = NewClip();
-    std::string error;
-    ASSERT_TRUE(FillAnimationClip(d, clip, error)) << error;
+    AnimationClip& clip = MuscleClip();
     Animator& animator = NewAnimator(&NewController(TwoStateController(), {&clip, &clip}));
     HumanoidRig rig(*animator.GetGameObject().QueryComponent<Transform>());
     animator.SetAvatarConstant(rig.constant);
@@ -719,4 +731,56 @@ TEST_F(AnimatorTest, AHumanoidsMuscleClipBendsTheBonesOfItsSkeleton)
     Frame();
     EXPECT_FALSE(animator.IsHumanoid());
     EXPECT_EQ(1.0f, rig.bones[animcore::kSpine]->GetLocalRotation().w);
+}
+
+namespace
+{
+// What the animator's game object heard of "OnAnimatorIK", with the spine's rotation at that moment.
+std::vector<std::string>* s_IKHeard = nullptr;
+Transform* s_IKSpine = nullptr;
+
+void RecordAnimatorIK(Vuruz::Component* receiver, int32_t, const MessageData& data)
+{
+    if (s_IKHeard == nullptr || receiver->GetType() != &TypeRecords::Transform)
+        return;
+    const Quaternionf q = s_IKSpine->GetLocalRotation();
+    s_IKHeard->push_back("OnAnimatorIK " + std::to_string(data.GetInt()) + " bent " +
+                         std::to_string(std::fabs(q.w) < 0.99f));
+}
+} // namespace
+
+TEST_F(AnimatorTest, TheIKPassOfAHumanoidSendsOnAnimatorIKThenTheStatesIKOverTheAnimatedSkeleton)
+{
+    GetMessageHandler().RegisterMessageCallback(&TypeRecords::Transform, EngineMessages::OnAnimatorIK,
+                                                &RecordAnimatorIK, EngineMessages::OnAnimatorIK.GetParameterType());
+    GetMessageHandler().Initialize();
+    AnimationClip& clip = MuscleClip();
+    AnimatorController& controller = NewController(TwoStateController(), {&clip, &clip});
+    AttachBehaviours(controller);
+    RecordingBehaviours behaviours;
+    behaviours.states = {{AnimatorStringToHash("Base Layer.A"), "A"}};
+    s_IKHeard = &behaviours.received;
+    Animator& animator = NewAnimator(&controller);
+    HumanoidRig rig(*animator.GetGameObject().QueryComponent<Transform>());
+    s_IKSpine = rig.bones[animcore::kSpine];
+
+    // Generic first: no IK pass at all.
+    animator.GetControllerPlayable()->SetBehaviourInstances(&behaviours);
+    animator.Rebind();
+    Frame();
+    EXPECT_EQ((std::vector<std::string>{"OnStateEnter A", "OnStateMove A"}), behaviours.received);
+
+    // The controller playable and its state stay through the new binding.
+    animator.SetAvatarConstant(rig.constant);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        behaviours.received.clear();
+        Frame();
+        ASSERT_TRUE(animator.IsHumanoid());
+        const std::vector<std::string> expected = {"OnStateUpdate A", "OnStateMove A", "OnAnimatorIK 0 bent 1",
+                                                   "OnStateIK A"};
+        EXPECT_EQ(expected, behaviours.received) << "frame " << frame;
+    }
+    s_IKHeard = nullptr;
+    s_IKSpine = nullptr;
 }
