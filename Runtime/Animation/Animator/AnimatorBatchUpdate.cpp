@@ -8,6 +8,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/AvatarSkeletonBinding.h"
+#include "Runtime/Animation/RootMotionData.h"
 #include "Runtime/Animation/Director/AnimationPlayable.h"
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/animcore/AvatarEvalSteps.h"
@@ -453,7 +454,22 @@ void Animator::ApplyRootMotion()
     {
         const animcore::float3& d = m_RootMotion.deltaPosition;
         const animcore::float4 r = m_RootMotion.deltaRotation;
-        if (d.x != 0.0f || d.y != 0.0f || d.z != 0.0f || r.x != 0.0f || r.y != 0.0f || r.z != 0.0f)
+        // A component (a 2D rigid body) may take the motion over. Its rotation is the one the
+        // transform would get: the receivers turn to it rather than by it.
+        RootMotionData record;
+        record.deltaPosition = Vector3f(d.x, d.y, d.z);
+        const Quaternionf target = transform->GetRotation() * Quaternionf(r.x, r.y, r.z, r.w);
+        const float length = Magnitude(target);
+        record.targetRotation = length > 1e-30f ? target / length : Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+        if (m_Humanoid && m_AvatarMemory != nullptr && m_AvatarMemory->motionOutput != nullptr)
+            record.gravityWeight = m_AvatarMemory->motionOutput->gravityWeight;
+        const EngineMessage& builtin = EngineMessages::OnAnimatorMoveBuiltin;
+        if (gameObject != nullptr)
+            gameObject->SendMessageAny(builtin, MessageData::FromPointer(builtin.GetParameterType(), &record));
+        if (record.didApply || !m_BindingsReady)
+            transform = nullptr;
+        if (transform != nullptr &&
+            (d.x != 0.0f || d.y != 0.0f || d.z != 0.0f || r.x != 0.0f || r.y != 0.0f || r.z != 0.0f))
         {
             const Vector3f p = transform->GetPosition();
             transform->SetPosition(Vector3f(p.x + d.x, p.y + d.y, p.z + d.z));

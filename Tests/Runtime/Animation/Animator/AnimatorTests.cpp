@@ -24,6 +24,7 @@
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Animation/AvatarSkeletonBinding.h"
+#include "Runtime/Animation/RootMotionData.h"
 #include "Runtime/Animation/animcore/AvatarEvalSteps.h"
 #include "Tests/Fixtures/Allocator/HeapAllocationCounter.h"
 #include "Tests/Fixtures/Animation/HumanoidTestSupport.h"
@@ -783,4 +784,61 @@ TEST_F(AnimatorTest, TheIKPassOfAHumanoidSendsOnAnimatorIKThenTheStatesIKOverThe
     }
     s_IKHeard = nullptr;
     s_IKSpine = nullptr;
+}
+
+namespace
+{
+// The last "OnAnimatorMoveBuiltin" record, and whether the receiver takes the motion over.
+RootMotionData s_BuiltinMove;
+int s_BuiltinMoves = 0;
+bool s_TakeBuiltinMove = false;
+
+void RecordBuiltinMove(Vuruz::Component* receiver, int32_t, const MessageData& data)
+{
+    if (receiver->GetType() != &TypeRecords::Transform)
+        return;
+    RootMotionData& record = *static_cast<RootMotionData*>(data.GetPointer());
+    s_BuiltinMove = record;
+    ++s_BuiltinMoves;
+    record.didApply = s_TakeBuiltinMove;
+}
+} // namespace
+
+TEST_F(AnimatorTest, BuiltinRootMotionIsOfferedToTheGameObjectBeforeItMovesTheTransform)
+{
+    GetMessageHandler().RegisterMessageCallback(&TypeRecords::Transform, EngineMessages::OnAnimatorMoveBuiltin,
+                                                &RecordBuiltinMove, nullptr);
+    GetMessageHandler().Initialize();
+    // The root walks along x.
+    AnimationClipDescription d;
+    d.positionCurves = {{"", {{0, Vector3f(0, 0, 0)}, {1, Vector3f(1, 0, 0)}}}};
+    d.loopTime = true;
+    d.bakeMuscleClip = true;
+    AnimationClip& clip = NewClip();
+    std::string error;
+    ASSERT_TRUE(FillAnimationClip(d, clip, error)) << error;
+    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&clip, &clip}));
+    animator.SetApplyRootMotion(true);
+    Transform& root = *animator.GetGameObject().QueryComponent<Transform>();
+    // Turned a quarter about y: the record carries the rotation the transform would get, not the
+    // frame's (identity) turn, and the walk along the root's x goes along the world's -z.
+    const float h = 0.70710678f;
+    root.SetRotation(Quaternionf(0, h, 0, h));
+    for (bool taken : {false, true})
+    {
+        s_TakeBuiltinMove = taken;
+        s_BuiltinMoves = 0;
+        Frame();
+        Frame();
+        const float before = root.GetPosition().z;
+        Frame();
+        EXPECT_EQ(3, s_BuiltinMoves);
+        const float delta = -s_BuiltinMove.deltaPosition.z;
+        EXPECT_GT(delta, 0.01f);
+        EXPECT_NEAR(0.0f, s_BuiltinMove.deltaPosition.x, 1e-6f);
+        EXPECT_EQ(0.0f, s_BuiltinMove.gravityWeight) << "a generic avatar has no human part";
+        EXPECT_NEAR(h, s_BuiltinMove.targetRotation.y, 1e-6f);
+        EXPECT_NEAR(h, s_BuiltinMove.targetRotation.w, 1e-6f);
+        EXPECT_NEAR(taken ? before : before - delta, root.GetPosition().z, 1e-6f) << taken;
+    }
 }
