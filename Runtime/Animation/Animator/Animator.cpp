@@ -4,6 +4,7 @@
 #include <type_traits>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AvatarSkeletonBinding.h"
 #include "Runtime/Animation/Director/AnimationPlayable.h"
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
@@ -553,32 +554,78 @@ Transform* Animator::GetAvatarRoot()
 
 bool Animator::SetupAvatarDataSet()
 {
-    // No avatar asset exists in this build: a hierarchy gets the default avatar, a flattened one nothing.
+    // No avatar asset exists in this build: a hierarchy gets the constant set in code or the
+    // default avatar, a flattened one nothing.
     if (!m_HasTransformHierarchy)
         return false;
+    if (m_AvatarConstant == nullptr && m_AvatarSource != nullptr)
+        m_AvatarConstant = m_AvatarSource;
     if (m_AvatarConstant == nullptr)
     {
         m_AvatarConstant = animcore::CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1,
                                                           animcore::XformIdentity(), m_AllocatorB);
         m_OwnsDefaultAvatar = m_AvatarConstant != nullptr;
     }
-    if (m_AvatarConstant == nullptr)
+    if (m_AvatarConstant == nullptr || !CreateAvatarRecords())
+    {
+        DestroyAvatarDataSet();
         return false;
+    }
     m_AvatarInitialized = true;
     m_FirstUpdate = true;
     m_Written = false;
     return true;
 }
 
+bool Animator::CreateAvatarRecords()
+{
+    const animcore::AvatarConstant& constant = *m_AvatarConstant;
+    m_AvatarInput = animcore::CreateAvatarEvalInput(m_AllocatorB);
+    m_AvatarState = animcore::CreateAvatarState(m_AllocatorB);
+    m_AvatarScratch = animcore::CreateAvatarScratch(constant, m_AllocatorB);
+    m_AvatarOutput = animcore::CreateAvatarEvalOutput(constant, false, m_AllocatorB);
+    if (m_AvatarInput == nullptr || m_AvatarState == nullptr || m_AvatarScratch == nullptr || m_AvatarOutput == nullptr)
+        return false;
+    m_Humanoid = animcore::AvatarHasHuman(constant) && m_AvatarScratch->humanLocalPose != nullptr &&
+                 m_AvatarOutput->avatarPose != nullptr && m_AvatarOutput->sourcePose != nullptr;
+    if (!m_Humanoid)
+        return true;
+    Transform* root = GetAvatarRoot();
+    m_SkeletonBinding = root != nullptr ? animcore::BindAvatarSkeleton(*root, m_AvatarConstant, m_AllocatorB) : nullptr;
+    return m_SkeletonBinding != nullptr;
+}
+
 void Animator::DestroyAvatarDataSet()
 {
     DestroyEvaluationBuffer(m_AvatarMemory, m_AllocatorB);
     m_AvatarMemory = nullptr;
+    animcore::DestroyAvatarSkeletonBinding(m_SkeletonBinding, m_AllocatorB);
+    m_SkeletonBinding = nullptr;
+    animcore::DestroyAvatarEvalOutput(m_AvatarOutput, m_AllocatorB);
+    m_AvatarOutput = nullptr;
+    animcore::DestroyAvatarScratch(m_AvatarScratch, m_AllocatorB);
+    m_AvatarScratch = nullptr;
+    animcore::DestroyAvatarState(m_AvatarState, m_AllocatorB);
+    m_AvatarState = nullptr;
+    animcore::DestroyAvatarEvalInput(m_AvatarInput, m_AllocatorB);
+    m_AvatarInput = nullptr;
     if (m_OwnsDefaultAvatar)
-        animcore::DestroyAvatarConstant(m_AvatarConstant, m_AllocatorB);
+        animcore::DestroyAvatarConstant(const_cast<animcore::AvatarConstant*>(m_AvatarConstant), m_AllocatorB);
     m_AvatarConstant = nullptr;
     m_OwnsDefaultAvatar = false;
     m_AvatarInitialized = false;
+    m_Humanoid = false;
+    m_WritePending = false;
+}
+
+void Animator::SetAvatarConstant(const animcore::AvatarConstant* constant)
+{
+    if (constant == m_AvatarSource)
+        return;
+    // As an edit of the avatar: the bindings go and are made again at the next update.
+    m_AvatarSource = constant;
+    m_AvatarRoot = 0;
+    ClearBindings();
 }
 
 void Animator::CreateGraph()
@@ -733,7 +780,7 @@ bool Animator::BindControllerValues(const AnimationSetBindings& set)
     m_GenericBindings.bindings = m_BindingEntries.data();
     m_DefaultValues = animcore::CreateValueArray(constant, m_AllocatorC);
     DestroyEvaluationBuffer(m_AvatarMemory, m_AllocatorB);
-    m_AvatarMemory = CreateEvaluationBuffer(constant, false, true, m_AllocatorB);
+    m_AvatarMemory = CreateEvaluationBuffer(constant, m_Humanoid, true, m_AllocatorB);
     if (m_DefaultValues == nullptr || m_AvatarMemory == nullptr)
     {
         ReleaseControllerBindings();
@@ -799,6 +846,7 @@ void Animator::RefreshEvaluationConstant()
         constant.hasRootMotion =
             constant.rootPositionIndex != -1 || constant.rootRotationIndex != -1 || constant.rootScaleIndex != -1;
         constant.noSecondPose = 1;
+        constant.humanoid = m_Humanoid ? 1 : 0;
         m_EvaluationConstant = constant;
         // No avatar class exists yet, so the stream's transform handles have no skeleton to find.
         AnimatorStreamAvatarBindings avatar;

@@ -14,6 +14,7 @@
 #include "Runtime/Animation/Director/AnimatorStreamBindings.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/UserList.h"
+#include "Runtime/Animation/animcore/AvatarEvalRecords.h"
 #include "Runtime/Animation/animcore/HeapAllocator.h"
 #include "Runtime/BaseClasses/Behaviour.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
@@ -22,6 +23,10 @@
 
 class AnimationClip;
 class AnimatorControllerPlayable;
+namespace animcore
+{
+struct AvatarSkeletonBinding;
+}
 struct MessageData;
 class RuntimeAnimatorController;
 class Transform;
@@ -96,6 +101,13 @@ public:
         m_Controller = PPtr<RuntimeAnimatorController>(controller);
         m_Avatar.m_InstanceID = avatar;
     }
+    // No avatar asset class exists: an avatar constant made in code stands in for the avatar's. It is
+    // not owned and must outlive the animator's bindings; null goes back to the default avatar.
+    void SetAvatarConstant(const animcore::AvatarConstant* constant);
+    const animcore::AvatarConstant* GetAvatarConstant() const { return m_AvatarConstant; }
+    // The avatar has a human with a skeleton and its records exist.
+    bool IsHumanoid() const { return m_Humanoid; }
+    const animcore::AvatarSkeletonBinding* GetSkeletonBinding() const { return m_SkeletonBinding; }
     bool HasBoundPlayables() const { return !m_BoundOutputs.empty(); }
     bool EnsureBound();
     void Rebind();
@@ -181,6 +193,13 @@ public:
     void BeginFrame(float deltaTime);
     void EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t count);
     void EvaluatePose(const AnimatorOutputInput* inputs, uint32_t count);
+    // Humanoids: the evaluated human pose onto the human skeleton, then the avatar skeleton.
+    void RetargetHumanPose();
+    void SolveIKAndCopyToAvatar();
+    // IK pass `layer` of a humanoid: "OnAnimatorIK" and the state IK messages when some controller
+    // playable (or the first pass) wants it; true when it was wanted and the animator is still bound.
+    bool RunIKPass(int32_t layer);
+    void SendAnimatorIK(int32_t layer);
     void WriteToTransforms();
     void FinishUpdate(float batchDeltaTime);
     void ApplyRootMotion();
@@ -195,6 +214,7 @@ private:
     Transform* GetAvatarRoot();
     bool SetupAvatarDataSet();
     void DestroyAvatarDataSet();
+    bool CreateAvatarRecords();
     void CreateGraph();
     void CreateControllerPlayable();
     void DestroyControllerPlayable();
@@ -238,7 +258,16 @@ private:
 
     // The avatar data set: the default avatar constant (no skeleton, no human) and the memory the
     // passes write into.
-    animcore::AvatarConstant* m_AvatarConstant = nullptr;
+    const animcore::AvatarConstant* m_AvatarConstant = nullptr;
+    const animcore::AvatarConstant* m_AvatarSource = nullptr;
+    animcore::AvatarEvalInput* m_AvatarInput = nullptr;
+    animcore::AvatarState* m_AvatarState = nullptr;
+    animcore::AvatarScratch* m_AvatarScratch = nullptr;
+    animcore::AvatarEvalOutput* m_AvatarOutput = nullptr;
+    animcore::AvatarSkeletonBinding* m_SkeletonBinding = nullptr;
+    bool m_Humanoid = false;
+    // Set by the pose pass and by a wanted IK pass, cleared by the write.
+    bool m_WritePending = false;
     bool m_OwnsDefaultAvatar = false;
     bool m_AvatarInitialized = false;
     EvaluationBuffer* m_AvatarMemory = nullptr;

@@ -7,9 +7,13 @@
 #include <memory>
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator/Animator.h"
+#include "Runtime/Animation/AvatarSkeletonBinding.h"
+#include "Runtime/Animation/RootMotionData.h"
 #include "Runtime/Animation/Director/AnimationPlayable.h"
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
+#include "Runtime/Animation/animcore/AvatarEvalSteps.h"
 #include "Runtime/Animation/animcore/ValueArrayOperations.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/DisallowedCallbacks.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -80,8 +84,44 @@ void RunBlock(void* userData, unsigned block)
                         playable->CollectWeightedClips(entry.spans, 1.0f);
         }
         else
+        {
             animator.EvaluatePose(inputs, count);
+            if (animator.IsHumanoid())
+            {
+                animator.RetargetHumanPose();
+                animator.SolveIKAndCopyToAvatar();
+            }
+        }
     }
+}
+
+// The IK passes of the humanoids, on the main thread since each sends script messages: pass i
+// asks layer i, the skeleton is solved again and written before the next pass.
+void RunIKPasses(std::vector<AnimatorJobEntry>& entries)
+{
+    int32_t passes = 0;
+    bool anyHumanoid = false;
+    for (const AnimatorJobEntry& entry : entries)
+        if (entry.animator->IsHumanoid() && entry.animator->IsBound())
+        {
+            anyHumanoid = true;
+            passes = std::max(passes, entry.animator->GetMaxLayerCount());
+        }
+    if (!anyHumanoid)
+        return;
+    // The skeletons the scripts see are the animated ones.
+    for (AnimatorJobEntry& entry : entries)
+        if (entry.animator->IsHumanoid())
+            entry.animator->WriteToTransforms();
+    for (int32_t pass = 0; pass < passes; ++pass)
+        for (AnimatorJobEntry& entry : entries)
+        {
+            Animator& animator = *entry.animator;
+            if (!animator.IsHumanoid() || !animator.IsBound() || !animator.RunIKPass(pass))
+                continue;
+            animator.SolveIKAndCopyToAvatar();
+            animator.WriteToTransforms();
+        }
 }
 
 // Jobs when there are workers, else the same blocks in line: the result is the same either way.
@@ -266,6 +306,7 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
     {
         SelectEntries(outputs, count, false, forced, buffers);
         RunBlocks(entries, false);
+        RunIKPasses(entries);
         WriteByHierarchy(entries, buffers.groups);
         for (AnimatorJobEntry& entry : entries)
             entry.animator->FinishUpdate(batchDelta);
@@ -322,12 +363,69 @@ void Animator::EvaluatePose(const AnimatorOutputInput* inputs, uint32_t count)
     pass.rootMotionOutputs = &m_RootMotion;
     EvaluateAnimationPass(inputs, count, pass);
     m_Written = true;
+    m_WritePending = true;
+}
+
+void Animator::RetargetHumanPose()
+{
+    if (!m_Humanoid || m_AvatarMemory == nullptr || m_AvatarMemory->humanPose == nullptr)
+        return;
+    animcore::HumanPoseCopy(*m_AvatarOutput->sourcePose, *m_AvatarMemory->humanPose, false);
+    m_AvatarInput->deltaTime = m_DeltaTime;
+    animcore::RetargetAndStabilizeFeet(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarState,
+                                       *m_AvatarScratch, true);
+    animcore::ClearFirstEvaluation(*m_AvatarState, m_DeltaTime);
+    // The first solve always runs; later passes only when a layer asks for one.
+    m_AvatarScratch->ikEnabled = 1;
+}
+
+void Animator::SolveIKAndCopyToAvatar()
+{
+    if (!m_Humanoid || m_AvatarScratch->ikEnabled == 0)
+        return;
+    animcore::PrepareIK(*m_AvatarConstant, *m_AvatarOutput, *m_AvatarState, *m_AvatarScratch,
+                        m_AvatarScratch->ikHints != 0);
+    animcore::RetargetToAvatarSkeleton(*m_AvatarConstant, *m_AvatarOutput, *m_AvatarState, *m_AvatarScratch);
+    m_AvatarState->skeletonPoseReady = 1;
+}
+
+bool Animator::RunIKPass(int32_t layer)
+{
+    bool wanted = false;
+    for (AnimatorControllerPlayable* controller : m_ControllerPlayables)
+        wanted = wanted || (controller->IsStillValid() && controller->IsLayerIKPassEnabled(layer));
+    if (wanted)
+        SendAnimatorIK(layer);
+    if (!m_BindingsReady || !m_Humanoid)
+        return false;
+    m_AvatarScratch->ikEnabled = wanted ? 1 : 0;
+    m_WritePending = wanted;
+    return wanted;
+}
+
+void Animator::SendAnimatorIK(int32_t layer)
+{
+    SetRunningCallback(kCallbackOnAnimatorIK, true);
+    GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject != nullptr && gameObject->WillHandleMessage(EngineMessages::OnAnimatorIK))
+        gameObject->SendMessageAny(EngineMessages::OnAnimatorIK,
+                                   MessageData::FromInt(&TypeRecords::PseudoType_int, layer));
+    {
+        ScopedGlobalFlagsRestore restore(SetDisallowedCallbacks(GetDisallowedCallbacks() |
+                                                                kDisallowImmediateDestruction));
+        SendStateMachineBehaviourMessages(16, layer);
+    }
+    SetRunningCallback(kCallbackOnAnimatorIK, false);
 }
 
 void Animator::WriteToTransforms()
 {
-    if (!m_Written || m_SceneBindings == nullptr || m_AvatarMemory == nullptr)
+    if (!m_WritePending || !m_Written || m_SceneBindings == nullptr || m_AvatarMemory == nullptr)
         return;
+    m_WritePending = false;
+    // Node 0 is the animator's own transform: root motion moves it, not the skeleton.
+    if (m_Humanoid && m_SkeletonBinding != nullptr && m_AvatarState->skeletonPoseReady != 0)
+        animcore::WriteSkeletonPoseToTransforms(*m_SkeletonBinding, *m_AvatarOutput->avatarPose, 1, 0);
 
     // The root's own values belong to the root-motion step.
     animcore::WriteBoundTransforms(*m_SceneBindings, *m_AvatarMemory->values, m_BoundTransform, 0);
@@ -356,7 +454,22 @@ void Animator::ApplyRootMotion()
     {
         const animcore::float3& d = m_RootMotion.deltaPosition;
         const animcore::float4 r = m_RootMotion.deltaRotation;
-        if (d.x != 0.0f || d.y != 0.0f || d.z != 0.0f || r.x != 0.0f || r.y != 0.0f || r.z != 0.0f)
+        // A component (a 2D rigid body) may take the motion over. Its rotation is the one the
+        // transform would get: the receivers turn to it rather than by it.
+        RootMotionData record;
+        record.deltaPosition = Vector3f(d.x, d.y, d.z);
+        const Quaternionf target = transform->GetRotation() * Quaternionf(r.x, r.y, r.z, r.w);
+        const float length = Magnitude(target);
+        record.targetRotation = length > 1e-30f ? target / length : Quaternionf(0.0f, 0.0f, 0.0f, 1.0f);
+        if (m_Humanoid && m_AvatarMemory != nullptr && m_AvatarMemory->motionOutput != nullptr)
+            record.gravityWeight = m_AvatarMemory->motionOutput->gravityWeight;
+        const EngineMessage& builtin = EngineMessages::OnAnimatorMoveBuiltin;
+        if (gameObject != nullptr)
+            gameObject->SendMessageAny(builtin, MessageData::FromPointer(builtin.GetParameterType(), &record));
+        if (record.didApply || !m_BindingsReady)
+            transform = nullptr;
+        if (transform != nullptr &&
+            (d.x != 0.0f || d.y != 0.0f || d.z != 0.0f || r.x != 0.0f || r.y != 0.0f || r.z != 0.0f))
         {
             const Vector3f p = transform->GetPosition();
             transform->SetPosition(Vector3f(p.x + d.x, p.y + d.y, p.z + d.z));

@@ -710,6 +710,12 @@ int32_t AnimatorControllerPlayable::GetLayerCount() const
     return IsValid() && m_Constant != nullptr ? static_cast<int32_t>(m_Constant->m_LayerCount) : 0;
 }
 
+bool AnimatorControllerPlayable::IsLayerIKPassEnabled(int32_t layer) const
+{
+    const LayerConstant* constant = IsValid() ? Layer(layer) : nullptr;
+    return constant != nullptr && constant->m_IKPass;
+}
+
 float AnimatorControllerPlayable::GetLayerWeight(int32_t layer) const
 {
     if (!ValidateLayerIndex(layer) || static_cast<uint32_t>(layer) >= m_ControllerMemory->m_LayerCount)

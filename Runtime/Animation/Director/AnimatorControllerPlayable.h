@@ -75,6 +75,8 @@ public:
     bool ValidateLayerIndex(int32_t layer) const;
     int32_t GetLayerCount() const;
     float GetLayerWeight(int32_t layer) const;
+    // The layer asks for an IK pass (its constant's IK flag); false for a layer that does not exist.
+    bool IsLayerIKPassEnabled(int32_t layer) const;
     void SetLayerWeight(int32_t layer, float weight);
     bool IsLayerInTransition(int32_t layer) const;
     // which: 0 current, 1 next (while in transition).

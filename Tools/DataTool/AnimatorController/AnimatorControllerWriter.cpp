@@ -63,6 +63,8 @@ public:
             animcore::LayerConstant& layer = *constant->m_LayerArray[l];
             layer.m_StateMachineIndex = l;
             layer.m_DefaultWeight = layers[l].defaultWeight;
+            // No avatar mask: the layer covers the whole body.
+            layer.m_BodyMask = animcore::HumanPoseMaskFull();
             Name(layers[l].name);
             if (!BuildMachine(layers[l], *constant->m_StateMachineArray[l]))
                 return nullptr;

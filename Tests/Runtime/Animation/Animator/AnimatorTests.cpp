@@ -23,7 +23,11 @@
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
+#include "Runtime/Animation/AvatarSkeletonBinding.h"
+#include "Runtime/Animation/RootMotionData.h"
+#include "Runtime/Animation/animcore/AvatarEvalSteps.h"
 #include "Tests/Fixtures/Allocator/HeapAllocationCounter.h"
+#include "Tests/Fixtures/Animation/HumanoidTestSupport.h"
 #include "Tests/Runtime/Animation/AnimationClipTestSupport.h"
 #include "Tests/Runtime/Animation/TwoStateController.h"
 #include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
@@ -153,6 +157,39 @@ protected:
             update();
         director.ExecutePhase(3);
         director.ExecutePhase(4);
+    }
+    // Behaviour 0 on state A, 1 on B; the data tool writes no behaviours, so the ranges are filled here.
+    static void AttachBehaviours(AnimatorController& controller)
+    {
+        auto& ranges =
+            const_cast<StateMachineBehaviourVectorDescription&>(*controller.GetStateMachineBehaviourVectorDescription());
+        std::vector<std::pair<uint32_t, uint32_t>> attached = {
+            {static_cast<uint32_t>(AnimatorStringToHash("Base Layer.A")), 0},
+            {static_cast<uint32_t>(AnimatorStringToHash("Base Layer.B")), 1}};
+        std::sort(attached.begin(), attached.end());
+        for (const auto& entry : attached)
+        {
+            StateMachineBehaviourVectorDescription::Range range;
+            range.first.m_StateID = entry.first;
+            range.first.m_LayerIndex = 0;
+            range.second.m_StartIndex = static_cast<uint32_t>(ranges.m_StateMachineBehaviourIndices.size());
+            range.second.m_Count = 1;
+            ranges.m_StateMachineBehaviourRanges.push_back(range);
+            ranges.m_StateMachineBehaviourIndices.push_back(entry.second);
+        }
+    }
+    // Spine Front-Back (muscle 0) at 0.5 and Left Upper Leg Front-Back (muscle 21) at -0.4, held.
+    AnimationClip& MuscleClip()
+    {
+        AnimationClipDescription d;
+        d.floatCurves = {{"", "Spine Front-Back", 95, {{0, 0.5f}, {1, 0.5f}}},
+                         {"", "Left Upper Leg Front-Back", 95, {{0, -0.4f}, {1, -0.4f}}}};
+        d.loopTime = true;
+        d.bakeMuscleClip = true;
+        AnimationClip& clip = NewClip();
+        std::string error;
+        EXPECT_TRUE(FillAnimationClip(d, clip, error)) << error;
+        return clip;
     }
     float BoxX() const { return m_Box->GetLocalPosition().x; }
     static uint32_t Hash(const char* name) { return static_cast<uint32_t>(AnimatorStringToHash(name)); }
@@ -341,22 +378,9 @@ TEST_F(AnimatorTest, RenderersBelowTheAnimatorDriveItsCulling)
 TEST_F(AnimatorTest, BehavioursOfTheStatesHearTheirEntryUpdatesAndExit)
 {
     AnimatorController& controller = NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)});
-    // Behaviour 0 on A, 1 on B; the data tool writes no behaviours, so the ranges are filled here.
     const int32_t a = AnimatorStringToHash("Base Layer.A");
     const int32_t b = AnimatorStringToHash("Base Layer.B");
-    auto& ranges = const_cast<StateMachineBehaviourVectorDescription&>(*controller.GetStateMachineBehaviourVectorDescription());
-    std::vector<std::pair<uint32_t, uint32_t>> attached = {{static_cast<uint32_t>(a), 0}, {static_cast<uint32_t>(b), 1}};
-    std::sort(attached.begin(), attached.end());
-    for (const auto& entry : attached)
-    {
-        StateMachineBehaviourVectorDescription::Range range;
-        range.first.m_StateID = entry.first;
-        range.first.m_LayerIndex = 0;
-        range.second.m_StartIndex = static_cast<uint32_t>(ranges.m_StateMachineBehaviourIndices.size());
-        range.second.m_Count = 1;
-        ranges.m_StateMachineBehaviourRanges.push_back(range);
-        ranges.m_StateMachineBehaviourIndices.push_back(entry.second);
-    }
+    AttachBehaviours(controller);
     RecordingBehaviours behaviours;
     behaviours.states = {{a, "A"}, {b, "B"}};
     Animator& animator = NewAnimator(&controller);
@@ -619,4 +643,202 @@ TEST_F(AnimatorTest, ClipRecordsFollowTheStatesOfTheLayer)
     EXPECT_TRUE(records.empty());
     ASSERT_EQ(2u, log.Entries().size());
     EXPECT_EQ("Invalid Layer Index '5'", log.Entries()[0].message);
+}
+
+namespace
+{
+// The fixture's T-pose humanoid as transforms below an animator: bone b is "B<b>" under its parent
+// bone, and the skeleton's ids become the path hashes of those transforms.
+struct HumanoidRig
+{
+    animcore_test::TestHumanoid h;
+    animcore::memory::HeapAllocator allocator{kMemAnimation};
+    animcore::AvatarConstant* constant = nullptr;
+    std::vector<Transform*> bones;
+
+    explicit HumanoidRig(Transform& root)
+    {
+        std::vector<std::string> paths(animcore::kHumanBodyBoneCount);
+        bones.resize(animcore::kHumanBodyBoneCount);
+        for (int32_t bone = 0; bone < animcore::kHumanBodyBoneCount; ++bone)
+        {
+            const std::string name = "B" + std::to_string(bone);
+            const int32_t parent = animcore::kHumanBoneParent[bone];
+            paths[bone] = parent < 0 ? name : paths[parent] + "/" + name;
+            bones[bone] = CreateGameObject(name.c_str(), "Transform", nullptr).QueryComponent<Transform>();
+            bones[bone]->SetParent(parent < 0 ? &root : bones[parent], false);
+            const animcore::float3& t = h.defaults.entries[h.Node(bone)].t;
+            bones[bone]->SetLocalPosition(Vector3f(t.x, t.y, t.z));
+            h.ids[h.Node(bone)] = static_cast<uint32_t>(AnimatorStringToHash(paths[bone].c_str()));
+        }
+        constant = animcore::CreateAvatarConstant(&h.skeleton, &h.defaults.pose, &h.defaults.pose, &h.human, nullptr,
+                                                  -1, animcore::XformIdentity(), allocator);
+    }
+    ~HumanoidRig() { animcore::DestroyAvatarConstant(constant, allocator); }
+    HumanoidRig(const HumanoidRig&) = delete;
+    HumanoidRig& operator=(const HumanoidRig&) = delete;
+
+    // The local avatar pose the kernels make of a pose with these muscle values.
+    std::vector<animcore::xform> Retargeted(const std::vector<std::pair<int32_t, float>>& muscles)
+    {
+        animcore::AvatarEvalInput* input = animcore::CreateAvatarEvalInput(allocator);
+        animcore::AvatarState* state = animcore::CreateAvatarState(allocator);
+        animcore::AvatarScratch* scratch = animcore::CreateAvatarScratch(*constant, allocator);
+        animcore::AvatarEvalOutput* output = animcore::CreateAvatarEvalOutput(*constant, false, allocator);
+        animcore::HumanPoseReset(*output->sourcePose);
+        for (const auto& muscle : muscles)
+            output->sourcePose->m_DoFArray[muscle.first] = muscle.second;
+        animcore::RetargetAndStabilizeFeet(*constant, *input, *output, *state, *scratch, true);
+        animcore::RetargetToAvatarSkeleton(*constant, *output, *state, *scratch);
+        std::vector<animcore::xform> pose(output->avatarPose->m_X.Get(),
+                                          output->avatarPose->m_X.Get() + output->avatarPose->m_Count);
+        animcore::DestroyAvatarEvalOutput(output, allocator);
+        animcore::DestroyAvatarScratch(scratch, allocator);
+        animcore::DestroyAvatarState(state, allocator);
+        animcore::DestroyAvatarEvalInput(input, allocator);
+        return pose;
+    }
+};
+} // namespace
+
+TEST_F(AnimatorTest, AHumanoidsMuscleClipBendsTheBonesOfItsSkeleton)
+{
+    AnimationClip& clip = MuscleClip();
+    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&clip, &clip}));
+    HumanoidRig rig(*animator.GetGameObject().QueryComponent<Transform>());
+    animator.SetAvatarConstant(rig.constant);
+    Frame();
+    Frame();
+    ASSERT_TRUE(animator.IsHumanoid());
+    ASSERT_NE(nullptr, animator.GetSkeletonBinding());
+    EXPECT_EQ(rig.bones[animcore::kSpine], animator.GetSkeletonBinding()->transforms[rig.h.Node(animcore::kSpine)]);
+
+    const std::vector<animcore::xform> expected = rig.Retargeted({{0, 0.5f}, {21, -0.4f}});
+    for (int32_t bone = 1; bone < animcore::kHumanBodyBoneCount; ++bone)
+    {
+        const Quaternionf q = rig.bones[bone]->GetLocalRotation();
+        animcore_test::ExpectSameRotation(expected[rig.h.Node(bone)].q, animcore::float4(q.x, q.y, q.z, q.w), 1e-5f);
+        const Vector3f t = rig.bones[bone]->GetLocalPosition();
+        animcore_test::ExpectNear3(expected[rig.h.Node(bone)].t, animcore::float3(t.x, t.y, t.z), 1e-5f);
+    }
+    // Half the spine's one-radian range bends it; a bone without a muscle value stays at rest.
+    const Quaternionf spine = rig.bones[animcore::kSpine]->GetLocalRotation();
+    EXPECT_NEAR(0.5f, 2.0f * std::acos(std::min(1.0f, std::fabs(spine.w))), 1e-4f);
+    EXPECT_NEAR(1.0f, std::fabs(rig.bones[animcore::kChest]->GetLocalRotation().w), 1e-6f);
+
+    // Back to the default avatar: nothing is bound to the bones any more and they keep their pose.
+    animator.SetAvatarConstant(nullptr);
+    rig.bones[animcore::kSpine]->SetLocalRotation(Quaternionf(0, 0, 0, 1));
+    Frame();
+    EXPECT_FALSE(animator.IsHumanoid());
+    EXPECT_EQ(1.0f, rig.bones[animcore::kSpine]->GetLocalRotation().w);
+}
+
+namespace
+{
+// What the animator's game object heard of "OnAnimatorIK", with the spine's rotation at that moment.
+std::vector<std::string>* s_IKHeard = nullptr;
+Transform* s_IKSpine = nullptr;
+
+void RecordAnimatorIK(Vuruz::Component* receiver, int32_t, const MessageData& data)
+{
+    if (s_IKHeard == nullptr || receiver->GetType() != &TypeRecords::Transform)
+        return;
+    const Quaternionf q = s_IKSpine->GetLocalRotation();
+    s_IKHeard->push_back("OnAnimatorIK " + std::to_string(data.GetInt()) + " bent " +
+                         std::to_string(std::fabs(q.w) < 0.99f));
+}
+} // namespace
+
+TEST_F(AnimatorTest, TheIKPassOfAHumanoidSendsOnAnimatorIKThenTheStatesIKOverTheAnimatedSkeleton)
+{
+    GetMessageHandler().RegisterMessageCallback(&TypeRecords::Transform, EngineMessages::OnAnimatorIK,
+                                                &RecordAnimatorIK, EngineMessages::OnAnimatorIK.GetParameterType());
+    GetMessageHandler().Initialize();
+    AnimationClip& clip = MuscleClip();
+    AnimatorController& controller = NewController(TwoStateController(), {&clip, &clip});
+    AttachBehaviours(controller);
+    RecordingBehaviours behaviours;
+    behaviours.states = {{AnimatorStringToHash("Base Layer.A"), "A"}};
+    s_IKHeard = &behaviours.received;
+    Animator& animator = NewAnimator(&controller);
+    HumanoidRig rig(*animator.GetGameObject().QueryComponent<Transform>());
+    s_IKSpine = rig.bones[animcore::kSpine];
+
+    // Generic first: no IK pass at all.
+    animator.GetControllerPlayable()->SetBehaviourInstances(&behaviours);
+    animator.Rebind();
+    Frame();
+    EXPECT_EQ((std::vector<std::string>{"OnStateEnter A", "OnStateMove A"}), behaviours.received);
+
+    // The controller playable and its state stay through the new binding.
+    animator.SetAvatarConstant(rig.constant);
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        behaviours.received.clear();
+        Frame();
+        ASSERT_TRUE(animator.IsHumanoid());
+        const std::vector<std::string> expected = {"OnStateUpdate A", "OnStateMove A", "OnAnimatorIK 0 bent 1",
+                                                   "OnStateIK A"};
+        EXPECT_EQ(expected, behaviours.received) << "frame " << frame;
+    }
+    s_IKHeard = nullptr;
+    s_IKSpine = nullptr;
+}
+
+namespace
+{
+// The last "OnAnimatorMoveBuiltin" record, and whether the receiver takes the motion over.
+RootMotionData s_BuiltinMove;
+int s_BuiltinMoves = 0;
+bool s_TakeBuiltinMove = false;
+
+void RecordBuiltinMove(Vuruz::Component* receiver, int32_t, const MessageData& data)
+{
+    if (receiver->GetType() != &TypeRecords::Transform)
+        return;
+    RootMotionData& record = *static_cast<RootMotionData*>(data.GetPointer());
+    s_BuiltinMove = record;
+    ++s_BuiltinMoves;
+    record.didApply = s_TakeBuiltinMove;
+}
+} // namespace
+
+TEST_F(AnimatorTest, BuiltinRootMotionIsOfferedToTheGameObjectBeforeItMovesTheTransform)
+{
+    GetMessageHandler().RegisterMessageCallback(&TypeRecords::Transform, EngineMessages::OnAnimatorMoveBuiltin,
+                                                &RecordBuiltinMove, nullptr);
+    GetMessageHandler().Initialize();
+    // The root walks along x.
+    AnimationClipDescription d;
+    d.positionCurves = {{"", {{0, Vector3f(0, 0, 0)}, {1, Vector3f(1, 0, 0)}}}};
+    d.loopTime = true;
+    d.bakeMuscleClip = true;
+    AnimationClip& clip = NewClip();
+    std::string error;
+    ASSERT_TRUE(FillAnimationClip(d, clip, error)) << error;
+    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&clip, &clip}));
+    animator.SetApplyRootMotion(true);
+    Transform& root = *animator.GetGameObject().QueryComponent<Transform>();
+    // Turned a quarter about y: the record carries the rotation the transform would get, not the
+    // frame's (identity) turn, and the walk along the root's x goes along the world's -z.
+    const float h = 0.70710678f;
+    root.SetRotation(Quaternionf(0, h, 0, h));
+    for (bool taken : {false, true})
+    {
+        s_TakeBuiltinMove = taken;
+        s_BuiltinMoves = 0;
+        Frame();
+        Frame();
+        const float before = root.GetPosition().z;
+        Frame();
+        EXPECT_EQ(3, s_BuiltinMoves);
+        const float delta = -s_BuiltinMove.deltaPosition.z;
+        EXPECT_GT(delta, 0.01f);
+        EXPECT_NEAR(0.0f, s_BuiltinMove.deltaPosition.x, 1e-6f);
+        EXPECT_EQ(0.0f, s_BuiltinMove.gravityWeight) << "a generic avatar has no human part";
+        EXPECT_NEAR(h, s_BuiltinMove.targetRotation.y, 1e-6f);
+        EXPECT_NEAR(h, s_BuiltinMove.targetRotation.w, 1e-6f);
+        EXPECT_NEAR(taken ? before : before - delta, root.GetPosition().z, 1e-6f) << taken;
+    }
 }
