@@ -134,6 +134,8 @@ void DrawFrame(bool clearFirst)
     Matrix4x4f pixels;
     pixels.SetOrtho(0.0f, width, 0.0f, height, -1.0f, 100.0f);
     device.SetProjectionMatrix(pixels);
+    // Programs take the view-projection, which a new projection alone leaves as it was.
+    device.UpdateViewProjectionMatrix();
     device.SetViewport(GfxRectInt{0, 0, int32_t(width), int32_t(height)});
     std::vector<Quad> quads;
     CollectFrameQuads(width, height, linear, quads);

@@ -105,14 +105,19 @@ void DynamicVBOGLES::DrawChunk(VertexDeclaration* declaration)
     if (m_Chunk.indexStride != 0)
         indices = UploadStream(device, m_Indices, m_Chunk.usedIndexCount * m_Chunk.indexStride, m_Chunk.indexStride,
                                BufferGLES::kTargetIndex);
-    if (vertices != nullptr && (m_Chunk.indexStride == 0 || indices != nullptr))
+    // OpenGL ES has no quads: unindexed quads are drawn as two triangles each through the shared quad
+    // index buffer.
+    const bool quads = m_Chunk.topology == kPrimitiveQuads && m_Chunk.indexStride == 0;
+    const uint32_t quadCount = m_Chunk.usedVertexCount / 4;
+    GfxBuffer* quadIndices = quads && quadCount != 0 ? device.GetQuadIndexBuffer(quadCount) : nullptr;
+    if (vertices != nullptr && (m_Chunk.indexStride == 0 || indices != nullptr) && (!quads || quadIndices != nullptr))
     {
         const VertexStreamSource stream = {vertices, m_Chunk.vertexStride};
         DrawBuffersRange range;
-        range.topology = m_Chunk.topology;
-        range.vertexCount = m_Chunk.usedVertexCount;
-        range.indexCount = m_Chunk.indexStride != 0 ? m_Chunk.usedIndexCount : 0;
-        device.DrawBuffers(indices, m_Chunk.topology, &stream, 1, &range, 1, declaration);
+        range.topology = quads ? kPrimitiveTriangles : m_Chunk.topology;
+        range.vertexCount = quads ? quadCount * 4 : m_Chunk.usedVertexCount;
+        range.indexCount = quads ? quadCount * 6 : m_Chunk.indexStride != 0 ? m_Chunk.usedIndexCount : 0;
+        device.DrawBuffers(quads ? quadIndices : indices, range.topology, &stream, 1, &range, 1, declaration);
     }
     if (indices != nullptr)
         device.DeleteBuffer(indices);

@@ -51,6 +51,7 @@ void CountingDynamicVBO::DrawChunk(VertexDeclaration* declaration)
     draw.vertexStride = m_Chunk.vertexStride;
     draw.topology = m_Chunk.topology;
     draw.declaration = declaration;
+    draw.viewProjection = GetDevice().GetBuiltinValues().matrices[kShaderMatMatrixVP];
     const size_t vertexBytes = static_cast<size_t>(draw.vertexCount) * draw.vertexStride;
     if (m_Chunk.vertices != nullptr && vertexBytes <= m_VertexMemory.size())
         draw.vertices.assign(m_VertexMemory.begin(), m_VertexMemory.begin() + vertexBytes);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/Math/Matrix4x4.h"
 
 // A dynamic vertex buffer for tests: grants chunks from plain memory up to a byte limit, counts
 // every call and keeps each drawn chunk's bytes.
@@ -17,6 +18,8 @@ public:
         VertexDeclaration* declaration;
         std::vector<uint8_t> vertices;
         std::vector<uint16_t> indices;
+        // The device's view-projection when the chunk was drawn.
+        Matrix4x4f viewProjection;
     };
     struct Release
     {

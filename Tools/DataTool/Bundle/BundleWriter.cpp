@@ -38,6 +38,7 @@
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
@@ -698,11 +699,27 @@ void ConfigureManagers(GlobalGameManagersWriter& managers, const BundleDescripti
     scripting.AwakeFromLoad(kAwakeFromLoadDidLoad);
 }
 
-void WriteManagers(GlobalGameManagersWriter& managers, const std::vector<SceneFiles>& scenes, const fs::path& data)
+// Stands for the built-in GUI texture shader while the managers are written; no live object has it.
+const int32_t kGUITextureShaderStandIn = std::numeric_limits<int32_t>::max();
+
+void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& description,
+                   const std::vector<SceneFiles>& scenes, const fs::path& data)
 {
     // The scripting manager lists every script; each lives in its scene's shared-assets file.
     SerializedFileWriter writer;
     std::map<int32_t, LocalSerializedObjectIdentifier> references;
+    // The built-in GUI texture shader has no row in the built-in resource table: the player finds it
+    // by name through the shader name map, which refers into the built-in resource file.
+    if (description.builtinResources.has_value() && description.builtinResources->shaderProgramType.has_value())
+    {
+        ScriptMapper* mapper = static_cast<ScriptMapper*>(managers.GetScriptMapper());
+        if (mapper == nullptr)
+            throw BundleError("no ScriptMapper could be made");
+        writer.externals.push_back(ExternalEntry{"", Hash128Words(), 0, "library/vuruz default resources"});
+        references[kGUITextureShaderStandIn] = LocalSerializedObjectIdentifier{
+            static_cast<int32_t>(writer.externals.size()), kBuiltinGUITextureShaderLocalID};
+        mapper->AddShader(kGUITextureShaderStandIn, core::string(kBuiltinGUITextureShaderName));
+    }
     for (const SceneFiles& scene : scenes)
     {
         if (scene.scripts.empty())
@@ -795,7 +812,7 @@ void WriteData(const BundleDescription& description, const fs::path& data)
         scenes.push_back(MakeScene(description, description.scenes[i], i, made));
     for (size_t i = 0; i < scenes.size(); ++i)
         WriteScene(scenes[i], i, data);
-    WriteManagers(managers, scenes, data);
+    WriteManagers(managers, description, scenes, data);
     WriteBuiltinResources(description, data);
     WriteBootConfig(description, data);
 }

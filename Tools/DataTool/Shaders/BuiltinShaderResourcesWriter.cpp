@@ -1,6 +1,7 @@
 #include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
+#include "Tools/DataTool/Shaders/ShaderJsonReader.h"
 
 namespace
 {
@@ -8,6 +9,55 @@ namespace
 const int64_t kErrorShaderLocalID = 17;
 const int64_t kClearShaderLocalID = 68;
 const int kClearPassCount = 8;
+
+// Texture times vertex colour, doubled: callers pass half colours so that white reaches 1.
+const char kGUITextureGLSL[] = R"(#version 300 es
+#ifdef VERTEX
+in highp vec4 in_POSITION0;
+in lowp vec4 in_COLOR0;
+in highp vec2 in_TEXCOORD0;
+uniform highp mat4 vuruz_ObjectToWorld;
+uniform highp mat4 vuruz_MatrixVP;
+out lowp vec4 vs_COLOR0;
+out highp vec2 vs_TEXCOORD0;
+void main()
+{
+    gl_Position = vuruz_MatrixVP * (vuruz_ObjectToWorld * vec4(in_POSITION0.xyz, 1.0));
+    vs_COLOR0 = in_COLOR0;
+    vs_TEXCOORD0 = in_TEXCOORD0;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform lowp sampler2D _MainTex;
+in lowp vec4 vs_COLOR0;
+in highp vec2 vs_TEXCOORD0;
+out vec4 SV_Target0;
+void main()
+{
+    SV_Target0 = 2.0 * vs_COLOR0 * texture(_MainTex, vs_TEXCOORD0);
+}
+#endif
+)";
+
+// Alpha-blended over what is there, no depth test or writes, both faces.
+const char kGUITextureShaderJson[] = R"({
+  "name": "Hidden/Internal-GUITexture",
+  "properties": [{"name": "_MainTex", "type": "texture", "texture": "white"}],
+  "subShaders": [{
+    "passes": [{
+      "state": {"zTest": 8, "zWrite": 0, "culling": 0, "srcBlend": 5, "destBlend": 10},
+      "programs": {"vertex": [{"file": "Internal-GUITexture.glsl"}], "fragment": [{"file": "Internal-GUITexture.glsl"}]}
+    }]
+  }],
+  "platforms": [5, 9]
+})";
+
+bool LoadGUITextureProgram(const std::string&, std::vector<uint8_t>& bytes)
+{
+    bytes.assign(kGUITextureGLSL, kGUITextureGLSL + sizeof(kGUITextureGLSL) - 1);
+    return true;
+}
 
 SerializedPass PlainPass(const char* name, int32_t programType)
 {
@@ -30,6 +80,8 @@ SerializedPass PlainPass(const char* name, int32_t programType)
     return pass;
 }
 } // namespace
+
+const char* const kBuiltinGUITextureShaderName = "Hidden/Internal-GUITexture";
 
 void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType)
 {
@@ -62,12 +114,17 @@ void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType)
     clear.m_SubShaders.push_back(clearSubShader);
     shaders.clearShader.m_Name = "Hidden/InternalClear";
     *shaders.clearShader.m_ParsedForm = clear;
+
+    // The description and its program are constants: reading them cannot fail.
+    std::string message;
+    ReadShaderJson(kGUITextureShaderJson, &LoadGUITextureProgram, shaders.guiTextureShader, message);
 }
 
 bool AddBuiltinShaderResources(SerializedFileWriter& writer, BuiltinShaderResources& shaders, std::string* error)
 {
     return AddShaderObject(writer, kErrorShaderLocalID, shaders.errorShader, error) &&
-           AddShaderObject(writer, kClearShaderLocalID, shaders.clearShader, error);
+           AddShaderObject(writer, kClearShaderLocalID, shaders.clearShader, error) &&
+           AddShaderObject(writer, kBuiltinGUITextureShaderLocalID, shaders.guiTextureShader, error);
 }
 
 bool WriteBuiltinShaderResources(const std::string& path, BuiltinShaderResources& shaders, std::string* error)

@@ -12,14 +12,23 @@ struct BuiltinShaderResources
     SerializedShaderObject errorShader;
     // "Internal-Clear.shader": the eight clear passes of the render-pass clear.
     SerializedShaderObject clearShader;
+    // "Hidden/Internal-GUITexture": the splash screen's and the GUI layer's textured, vertex-coloured
+    // quads, with GLSL programs for the OpenGL ES platforms. Found by name through the shader name map.
+    SerializedShaderObject guiTextureShader;
 };
 
-// Both shaders with one vertex and one fragment variant of the program type per pass (no blob: the
-// variants carry their own parameter tables).
+// The GUI texture shader's local ID in the built-in resource file (the resource table has no row for
+// it: the shader name map refers to it).
+constexpr int64_t kBuiltinGUITextureShaderLocalID = 70;
+// The name the engine finds it by.
+extern const char* const kBuiltinGUITextureShaderName;
+
+// The error and clear shaders with one vertex and one fragment variant of the program type per pass (no
+// blob: the variants carry their own parameter tables), and the GUI texture shader.
 void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType);
-// Adds the two shaders to a built-in resource file under the local IDs the engine reserves.
+// Adds the three shaders to a built-in resource file under their local IDs.
 bool AddBuiltinShaderResources(SerializedFileWriter& writer, BuiltinShaderResources& shaders,
                                std::string* error = nullptr);
-// Writes "vuruz default resources" holding the two shaders under the local IDs the engine reserves.
+// Writes "vuruz default resources" holding the three shaders under their local IDs.
 bool WriteBuiltinShaderResources(const std::string& path, BuiltinShaderResources& shaders,
                                  std::string* error = nullptr);

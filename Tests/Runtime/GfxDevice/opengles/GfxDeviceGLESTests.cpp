@@ -848,6 +848,43 @@ TEST_F(GfxDeviceGLESDrawTest, DynamicBufferChunksDrawWhatWasWrittenIntoThem)
     device->DestroyGpuProgram(program.release());
 }
 
+// OpenGL ES has no quads: unindexed quad chunks (immediate-mode geometry) draw two triangles per quad,
+// and a second chunk of the frame draws as the first did.
+TEST_F(GfxDeviceGLESDrawTest, UnindexedQuadChunksDrawTwoTrianglesPerQuad)
+{
+    DynamicVBO* vbo = device->GetDynamicVBO();
+    ASSERT_NE(nullptr, vbo);
+    BindRed();
+    const ColorRGBAf background(0.2f, 0.4f, 0.6f, 1.0f);
+    const std::vector<uint8_t> backgroundBytes = {51, 102, 153, 255};
+    const std::vector<uint8_t> red = {255, 0, 0, 255};
+    device->BeginFrame();
+    device->Clear(7, background, 1.0f, 0);
+    // The lower-left quarter, then the upper-right one, each corner order a, b, c, d.
+    for (float offset : {-1.0f, 0.0f})
+    {
+        const float corners[12] = {offset, offset, 0.0f, offset, offset + 1.0f, 0.0f,
+                                   offset + 1.0f, offset + 1.0f, 0.0f, offset + 1.0f, offset, 0.0f};
+        void* vertexOut = nullptr;
+        uint16_t* indexOut = nullptr;
+        ASSERT_TRUE(vbo->GetChunkWith16BitIndices(12, 4, 0, kPrimitiveQuads, &vertexOut, &indexOut));
+        std::memcpy(vertexOut, corners, sizeof(corners));
+        vbo->ReleaseChunk(4, 0);
+        vbo->DrawChunk(declaration);
+    }
+    const std::vector<uint8_t> pixels = Capture();
+    // Inside each triangle of both quads, away from the corners a point list would hit.
+    EXPECT_EQ(red, Pixel(pixels, kSize / 4 - 4, kSize / 4 + 4));
+    EXPECT_EQ(red, Pixel(pixels, kSize / 4 + 4, kSize / 4 - 4));
+    EXPECT_EQ(red, Pixel(pixels, 3 * kSize / 4 - 4, 3 * kSize / 4 + 4));
+    EXPECT_EQ(red, Pixel(pixels, 3 * kSize / 4 + 4, 3 * kSize / 4 - 4));
+    EXPECT_EQ(backgroundBytes, Pixel(pixels, kSize / 4, 3 * kSize / 4));
+    EXPECT_EQ(backgroundBytes, Pixel(pixels, 3 * kSize / 4, kSize / 4));
+    device->EndFrame();
+    EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
+    device->DestroyGpuProgram(program.release());
+}
+
 TEST_F(GfxDeviceGLESTest, FloatTargetReadsBackBeyondTheUnitRange)
 {
     Create();

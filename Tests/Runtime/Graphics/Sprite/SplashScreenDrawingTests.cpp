@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstring>
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/SplashScreenSettings.h"
@@ -149,6 +150,13 @@ TEST_F(SplashScreenDrawingTest, AFrameClearsAndDrawsItsQuadsInScreenPixelsAtHalf
     // Logo area 40, 0, 560 x 480; at 0.8 the square logo is 384 pixels, centred.
     const float square[4] = {128, 48, 384, 384}, halfWhite[4] = {0.5f, 0.5f, 0.5f, 0.25f};
     ExpectCorners(VBO().draws[1], square, whole, halfWhite);
+    // Programs place the quads through the view-projection: pixel (640, 480) is the clip corner (1, 1).
+    for (const CountingDynamicVBO::Draw& draw : VBO().draws)
+    {
+        const Vector3f corner = draw.viewProjection.MultiplyPoint3(Vector3f(640.0f, 480.0f, 0.0f));
+        EXPECT_NEAR(1.0f, corner.x, 1e-5f);
+        EXPECT_NEAR(1.0f, std::fabs(corner.y), 1e-5f);
+    }
 
     for (int i = 0; i < 16; ++i)
         EXPECT_FLOAT_EQ(projection.m_Data[i], m_Device.GetProjectionMatrix().m_Data[i]) << i;

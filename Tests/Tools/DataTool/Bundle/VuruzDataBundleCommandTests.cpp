@@ -11,12 +11,16 @@
 #include <utility>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/SplashScreen.h"
+#include "Runtime/Graphics/SplashScreenDrawing.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/BaseClasses/GlobalGameManager.h"
+#include "Runtime/BaseClasses/GlobalManagerLoader.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
@@ -31,6 +35,8 @@
 #include "Runtime/Misc/PlayerStartup.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
@@ -176,6 +182,32 @@ void PrintBuiltinResources()
                 table.GetResourceInstanceID(&TypeRecords::Sprite, logo));
 }
 
+// The GUI texture shader as the player finds it by name, and the materials the splash screen and the
+// GUI layer make from it.
+void PrintGUITextureShader()
+{
+    ScriptMapper* mapper = GetScriptMapper();
+    const Object* found = mapper != nullptr ? mapper->FindShader(core::string("Hidden/Internal-GUITexture")) : nullptr;
+    const Shader* shader = found != nullptr && found->Is<Shader>() ? static_cast<const Shader*>(found) : nullptr;
+    GlobalManagerLoader* loader = GetGlobalManagerLoader();
+    const int32_t builtinID =
+        loader != nullptr ? loader->GetInstanceIDFromPathAndLocalID("Library/vuruz default resources", 70) : 0;
+    if (shader != nullptr)
+        std::printf("GUI shader %s %s\n", shader->GetShaderName(),
+                    shader->GetInstanceID() == builtinID ? "from the built-in file" : "from elsewhere");
+    std::printf("splash material %d\n", PlayerSplashScreen::PlayerHooks().makeDrawingMaterial() ? 1 : 0);
+    // The first draw makes the GUI layer's materials; the scene's texture is drawn.
+    dynamic_array<Object*> textures(kMemTempAlloc);
+    Object::FindObjectsOfType(&TypeRecords::Texture2D, textures, true);
+    if (textures.empty())
+        return;
+    DrawGUITexture(Rectf{0, 0, 8, 8}, static_cast<Texture*>(textures[0]), ColorRGBA32(255, 255, 255, 255), nullptr, 0);
+    if (const Material* material = GetGUITextureMaterial())
+        std::printf("GUI layer material over %s\n",
+                    shader != nullptr && material->GetShader() == shader ? "that shader" : "another shader");
+    std::fflush(stdout);
+}
+
 class VuruzDataBundleCommandTest : public ::testing::Test
 {
 protected:
@@ -231,6 +263,7 @@ protected:
                 {
                     RecordingGfxDevice* device = new RecordingGfxDevice();
                     device->SetDynamicVBOFactory(&CountingDynamicVBO::Create);
+                    SetRealGfxDevice(device);
                     SetGfxDevice(device);
                 }
                 if (!PlayerInitEngineGraphics())
@@ -401,6 +434,41 @@ TEST_F(VuruzDataBundleCommandTest, ThePlayersBuiltInResourcesComeFromTheBundlesF
         ASSERT_EQ(0, WriteBundle(c.description)) << m_Errors;
         EXPECT_EQ(c.fileWritten, IsFileCreated((DataPath() + "/vuruz default resources").c_str()));
         RunBundle(1, -1, &PrintBuiltinResources);
+        const std::string console = ReadFile(ConsoleFile());
+        for (const auto& line : c.lines)
+            EXPECT_EQ(line.second, CountOf(console, line.first)) << line.first << console;
+    }
+}
+
+// With built-in shaders the bundle's shader name map lists "Hidden/Internal-GUITexture" as an object of
+// the built-in resource file: the player finds it by name and the splash screen and the GUI layer make
+// their materials from it. Without them neither has a material.
+TEST_F(VuruzDataBundleCommandTest, TheGUITextureShaderIsFoundByNameInTheBuiltInResources)
+{
+    const std::string scene = Replace(ReadFile(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/SpriteScene.json"),
+                                      "\"Box.png\"", "\"" + std::string(VURUZ_FIXTURES_DIR) + "/Bundles/Box.png\"");
+    const std::string withShaders =
+        Replace(scene, "\"scenes\"", "\"builtinResources\": { \"shaderProgramType\": 4 },\n  \"scenes\"");
+    const std::string noMaterial = "DrawGUITexture: material is null";
+    const struct
+    {
+        const char* name;
+        std::string description;
+        std::vector<std::pair<std::string, int>> lines;
+    } cases[] = {
+        {"with built-in shaders",
+         withShaders,
+         {{"GUI shader Hidden/Internal-GUITexture from the built-in file\n", 1},
+          {"splash material 1\n", 1},
+          {"GUI layer material over that shader\n", 1},
+          {noMaterial, 0}}},
+        {"without", scene, {{"GUI shader", 0}, {"splash material 0\n", 1}, {"GUI layer material", 0}, {noMaterial, 1}}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(0, WriteBundle(c.description)) << m_Errors;
+        RunBundle(1, -1, &PrintGUITextureShader);
         const std::string console = ReadFile(ConsoleFile());
         for (const auto& line : c.lines)
             EXPECT_EQ(line.second, CountOf(console, line.first)) << line.first << console;
