@@ -191,6 +191,14 @@ protected:
         EXPECT_TRUE(FillAnimationClip(d, clip, error)) << error;
         return clip;
     }
+    // The clips carry no foot goals, so their states ask for no IK on the feet.
+    static Description WithoutFootIK(Description description)
+    {
+        for (Description::Layer& layer : description.layers)
+            for (Description::State& state : layer.states)
+                state.ikOnFeet = false;
+        return description;
+    }
     float BoxX() const { return m_Box->GetLocalPosition().x; }
     static uint32_t Hash(const char* name) { return static_cast<uint32_t>(AnimatorStringToHash(name)); }
 
@@ -704,7 +712,7 @@ struct HumanoidRig
 TEST_F(AnimatorTest, AHumanoidsMuscleClipBendsTheBonesOfItsSkeleton)
 {
     AnimationClip& clip = MuscleClip();
-    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&clip, &clip}));
+    Animator& animator = NewAnimator(&NewController(WithoutFootIK(TwoStateController()), {&clip, &clip}));
     HumanoidRig rig(*animator.GetGameObject().QueryComponent<Transform>());
     animator.SetAvatarConstant(rig.constant);
     Frame();
@@ -841,4 +849,67 @@ TEST_F(AnimatorTest, BuiltinRootMotionIsOfferedToTheGameObjectBeforeItMovesTheTr
         EXPECT_NEAR(h, s_BuiltinMove.targetRotation.w, 1e-6f);
         EXPECT_NEAR(taken ? before : before - delta, root.GetPosition().z, 1e-6f) << taken;
     }
+}
+
+TEST_F(AnimatorTest, AHumanoidsBodyMotionMovesItsTransformByTheAvatarsRootMotion)
+{
+    GetMessageHandler().RegisterMessageCallback(&TypeRecords::Transform, EngineMessages::OnAnimatorMoveBuiltin,
+                                                &RecordBuiltinMove, nullptr);
+    GetMessageHandler().Initialize();
+    s_TakeBuiltinMove = false;
+    // The body walks along z, bent at the spine; a quarter of its weight is given to gravity.
+    AnimationClipDescription d;
+    d.floatCurves = {{"", "Spine Front-Back", 95, {{0, 0.5f}, {1, 0.5f}}}, {"", "RootT.y", 95, {{0, 1.0f}, {1, 1.0f}}},
+                     {"", "RootT.z", 95, {{0, 0.0f}, {1, 1.0f}}},      {"", "RootQ.w", 95, {{0, 1.0f}, {1, 1.0f}}},
+                     {"", "GravityWeight", 95, {{0, 0.25f}, {1, 0.25f}}}};
+    d.loopTime = true;
+    d.bakeMuscleClip = true;
+    AnimationClip& clip = NewClip();
+    std::string error;
+    ASSERT_TRUE(FillAnimationClip(d, clip, error)) << error;
+
+    // Generic, then humanoid of human scale 1 and 2; each from the same start, three frames.
+    const float h = 0.70710678f;
+    float walked[3] = {};
+    for (int run = 0; run < 3; ++run)
+    {
+        Animator& animator = NewAnimator(&NewController(WithoutFootIK(TwoStateController()), {&clip, &clip}));
+        animator.SetApplyRootMotion(true);
+        Transform& root = *animator.GetGameObject().QueryComponent<Transform>();
+        root.SetPosition(Vector3f(2, 0, 3));
+        root.SetRotation(Quaternionf(0, h, 0, h));
+        HumanoidRig rig(root);
+        rig.h.human.m_HumanScale = run == 2 ? 2.0f : 1.0f;
+        rig.h.human.m_Scale = rig.h.human.m_HumanScale;
+        if (run > 0)
+            animator.SetAvatarConstant(rig.constant);
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            const Vector3f before = root.GetPosition();
+            s_BuiltinMoves = 0;
+            Frame();
+            ASSERT_EQ(run > 0, animator.IsHumanoid());
+            ASSERT_EQ(1, s_BuiltinMoves);
+            const Vector3f moved = root.GetPosition() - before;
+            const Vector3f& delta = s_BuiltinMove.deltaPosition;
+            EXPECT_NEAR(delta.x, moved.x, 1e-6f);
+            EXPECT_NEAR(0.0f, moved.z, 1e-6f);
+            EXPECT_EQ(run > 0 ? 0.25f : 0.0f, s_BuiltinMove.gravityWeight) << "the human part's weight only";
+            if (run == 0)
+                continue;
+            // The body's walk along its z goes along the world's x; the avatar's root took the same
+            // step as the transform.
+            EXPECT_GT(delta.x, 0.005f);
+            const animcore::xform& avatarX = animator.GetAvatarState()->m_AvatarX;
+            const Vector3f now = root.GetPosition();
+            animcore_test::ExpectNear3(animcore::float3(now.x, now.y, now.z), avatarX.t, 1e-5f);
+            animcore_test::ExpectSameRotation(animcore::float4(0, h, 0, h), avatarX.q, 1e-6f);
+        }
+        walked[run] = root.GetPosition().x - 2.0f;
+        // Only one animator walks at a time; the rig's constant goes with it.
+        animator.GetGameObjectPtr()->SetActive(false);
+        animator.SetAvatarConstant(nullptr);
+    }
+    EXPECT_GT(walked[1], 0.05f);
+    EXPECT_NEAR(2.0f * walked[1], walked[2], 1e-5f) << "the human scale scales the body's motion";
 }
