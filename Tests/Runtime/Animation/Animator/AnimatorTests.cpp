@@ -800,6 +800,9 @@ namespace
 RootMotionData s_BuiltinMove;
 int s_BuiltinMoves = 0;
 bool s_TakeBuiltinMove = false;
+// With an animator here, its avatar's root pose as it stood when the record came.
+const Animator* s_BuiltinAnimator = nullptr;
+animcore::xform s_BuiltinAvatarX;
 
 void RecordBuiltinMove(Vuruz::Component* receiver, int32_t, const MessageData& data)
 {
@@ -808,6 +811,8 @@ void RecordBuiltinMove(Vuruz::Component* receiver, int32_t, const MessageData& d
     RootMotionData& record = *static_cast<RootMotionData*>(data.GetPointer());
     s_BuiltinMove = record;
     ++s_BuiltinMoves;
+    if (s_BuiltinAnimator != nullptr && s_BuiltinAnimator->GetAvatarState() != nullptr)
+        s_BuiltinAvatarX = s_BuiltinAnimator->GetAvatarState()->m_AvatarX;
     record.didApply = s_TakeBuiltinMove;
 }
 } // namespace
@@ -883,6 +888,7 @@ TEST_F(AnimatorTest, AHumanoidsBodyMotionMovesItsTransformByTheAvatarsRootMotion
         rig.h.human.m_Scale = rig.h.human.m_HumanScale;
         if (run > 0)
             animator.SetAvatarConstant(rig.constant);
+        s_BuiltinAnimator = &animator;
         for (int frame = 0; frame < 3; ++frame)
         {
             const Vector3f before = root.GetPosition();
@@ -897,19 +903,19 @@ TEST_F(AnimatorTest, AHumanoidsBodyMotionMovesItsTransformByTheAvatarsRootMotion
             EXPECT_EQ(run > 0 ? 0.25f : 0.0f, s_BuiltinMove.gravityWeight) << "the human part's weight only";
             if (run == 0)
                 continue;
-            // The body's walk along its z goes along the world's x; the avatar's root took the same
-            // step as the transform.
+            // The body's walk along its z goes along the world's x; when the record came, the
+            // avatar's root had already taken the step the transform then took.
             EXPECT_GT(delta.x, 0.005f);
-            const animcore::xform& avatarX = animator.GetAvatarState()->m_AvatarX;
             const Vector3f now = root.GetPosition();
-            animcore_test::ExpectNear3(animcore::float3(now.x, now.y, now.z), avatarX.t, 1e-5f);
-            animcore_test::ExpectSameRotation(animcore::float4(0, h, 0, h), avatarX.q, 1e-6f);
+            animcore_test::ExpectNear3(animcore::float3(now.x, now.y, now.z), s_BuiltinAvatarX.t, 1e-5f);
+            animcore_test::ExpectSameRotation(animcore::float4(0, h, 0, h), s_BuiltinAvatarX.q, 1e-6f);
         }
         walked[run] = root.GetPosition().x - 2.0f;
         // Only one animator walks at a time; the rig's constant goes with it.
         animator.GetGameObjectPtr()->SetActive(false);
         animator.SetAvatarConstant(nullptr);
     }
+    s_BuiltinAnimator = nullptr;
     EXPECT_GT(walked[1], 0.05f);
     EXPECT_NEAR(2.0f * walked[1], walked[2], 1e-5f) << "the human scale scales the body's motion";
 }
