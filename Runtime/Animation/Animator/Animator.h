@@ -108,6 +108,8 @@ public:
     // The avatar has a human with a skeleton and its records exist.
     bool IsHumanoid() const { return m_Humanoid; }
     const animcore::AvatarSkeletonBinding* GetSkeletonBinding() const { return m_SkeletonBinding; }
+    // The avatar's root pose and feet as the avatar steps left them (null while unbound).
+    const animcore::AvatarState* GetAvatarState() const { return m_AvatarState; }
     bool HasBoundPlayables() const { return !m_BoundOutputs.empty(); }
     bool EnsureBound();
     void Rebind();
@@ -194,6 +196,8 @@ public:
     void EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t count);
     void EvaluatePose(const AnimatorOutputInput* inputs, uint32_t count);
     // Humanoids: the evaluated human pose onto the human skeleton, then the avatar skeleton.
+    // The transform's world pose into the avatar root of this frame (main thread).
+    void CaptureRootPose();
     void RetargetHumanPose();
     void SolveIKAndCopyToAvatar();
     // IK pass `layer` of a humanoid: "OnAnimatorIK" and the state IK messages when some controller

@@ -305,6 +305,9 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
     if (evaluationPass)
     {
         SelectEntries(outputs, count, false, forced, buffers);
+        // Root motion may have moved the transforms since the state-machine pass.
+        for (AnimatorJobEntry& entry : entries)
+            entry.animator->CaptureRootPose();
         RunBlocks(entries, false);
         RunIKPasses(entries);
         WriteByHierarchy(entries, buffers.groups);
@@ -319,7 +322,12 @@ void Animator::BeginFrame(float deltaTime)
     m_DeltaTime = deltaTime;
     SyncFence(m_JobFence);
     m_Written = false;
-    // The world pose of the animator's transform, the frame of the root motion.
+    CaptureRootPose();
+}
+
+void Animator::CaptureRootPose()
+{
+    // The world pose of the animator's transform, the frame of the root motion and of the avatar.
     if (Transform* transform = m_BoundTransform)
     {
         const Vector3f p = transform->GetPosition();
@@ -337,6 +345,9 @@ void Animator::EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t 
     // The root-motion pass evaluates the root's values only.
     animcore::ValueArrayMaskClear(*m_EvaluationInput.passMask);
     MaskRootValues(m_EvaluationConstant, *m_EvaluationInput.passMask, 1);
+    // The gravity weight goes with the root motion.
+    if (m_EvaluationConstant.gravityWeightIndex != -1)
+        m_EvaluationInput.passMask->m_FloatValues[m_EvaluationConstant.gravityWeightIndex] = 1;
     AnimatorEvaluationPass pass;
     pass.constant = &m_EvaluationConstant;
     pass.input = &m_EvaluationInput;
@@ -345,6 +356,14 @@ void Animator::EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t 
     pass.avatarX = m_AvatarX;
     pass.rootMotion = m_ApplyRootMotion;
     pass.rootMotionOutputs = &m_RootMotion;
+    AnimatorAvatarRecords avatar;
+    if (m_AvatarState != nullptr && m_AvatarInput != nullptr && m_AvatarScratch != nullptr && m_AvatarOutput != nullptr)
+    {
+        m_AvatarState->m_AvatarX = m_AvatarX;
+        m_AvatarInput->deltaTime = m_DeltaTime;
+        avatar = AnimatorAvatarRecords{m_AvatarConstant, m_AvatarInput, m_AvatarState, m_AvatarScratch, m_AvatarOutput};
+        pass.avatar = &avatar;
+    }
     EvaluateRootMotionPass(inputs, count, pass);
 }
 
@@ -362,6 +381,9 @@ void Animator::EvaluatePose(const AnimatorOutputInput* inputs, uint32_t count)
     pass.rootMotion = m_ApplyRootMotion;
     pass.rootMotionOutputs = &m_RootMotion;
     EvaluateAnimationPass(inputs, count, pass);
+    // A state with IK on the feet gives the humanoid's feet their goals.
+    if (m_Humanoid)
+        m_AvatarInput->feetGoals = pass.footIK;
     m_Written = true;
     m_WritePending = true;
 }
@@ -372,8 +394,13 @@ void Animator::RetargetHumanPose()
         return;
     animcore::HumanPoseCopy(*m_AvatarOutput->sourcePose, *m_AvatarMemory->humanPose, false);
     m_AvatarInput->deltaTime = m_DeltaTime;
-    animcore::RetargetAndStabilizeFeet(*m_AvatarConstant, *m_AvatarInput, *m_AvatarOutput, *m_AvatarState,
-                                       *m_AvatarScratch, true);
+    // The skeleton and the foot goals are placed in the world from the transform's pose of now.
+    m_AvatarState->m_AvatarX = m_AvatarX;
+    // The feet read their biases from the frame's motion.
+    animcore::AvatarEvalOutput output = *m_AvatarOutput;
+    output.motion = m_AvatarMemory->motionOutput;
+    animcore::RetargetAndStabilizeFeet(*m_AvatarConstant, *m_AvatarInput, output, *m_AvatarState, *m_AvatarScratch,
+                                       true);
     animcore::ClearFirstEvaluation(*m_AvatarState, m_DeltaTime);
     // The first solve always runs; later passes only when a layer asks for one.
     m_AvatarScratch->ikEnabled = 1;

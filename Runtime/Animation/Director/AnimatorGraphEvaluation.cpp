@@ -1,5 +1,6 @@
 #include "Runtime/Animation/Director/AnimatorGraphEvaluation.h"
 #include "Runtime/Animation/Director/AnimationPlayable.h"
+#include "Runtime/Animation/animcore/AvatarEvalSteps.h"
 #include "Runtime/Animation/animcore/HumanPoseArithmetic.h"
 #include "Runtime/Animation/animcore/ValueArrayOperations.h"
 
@@ -154,9 +155,19 @@ void EvaluateRootMotionPass(const AnimatorOutputInput* inputs, uint32_t count, A
         return;
     ClipMotionOutput& motion = *pass.buffer->motionOutput;
     motion.deltaTime = pass.deltaTime;
+    float3 pivot = pass.pivot;
+    if (const AnimatorAvatarRecords* avatar = pass.avatar)
+    {
+        // The steps read the motion through the output; the Animator's motion is the one just blended.
+        AvatarEvalOutput output = *avatar->output;
+        output.motion = &motion;
+        PredictAvatarX(*avatar->constant, *avatar->input, *avatar->state, *avatar->scratch, output);
+        IntegrateRootMotion(*avatar->constant, *avatar->input, output, *avatar->state, *avatar->scratch);
+        pivot = avatar->state->m_Pivot;
+    }
     const float k = HumanScale(*pass.constant);
     motion.rootReference.t = motion.rootReference.t * k;
-    ComputeRootMotionOutputs(motion, pass.avatarX, pass.pivot, k, outputs);
+    ComputeRootMotionOutputs(motion, pass.avatarX, pivot, k, outputs);
 }
 
 void EvaluateAnimationPass(const AnimatorOutputInput* inputs, uint32_t count, AnimatorEvaluationPass& pass)

@@ -7,6 +7,24 @@
 #include "Runtime/Director/Core/DirectorHandles.h"
 
 class AnimationPlayable;
+namespace animcore
+{
+struct AvatarEvalInput;
+struct AvatarState;
+struct AvatarScratch;
+struct AvatarEvalOutput;
+} // namespace animcore
+
+// The Animator's avatar records, through which its root motion is finished: a humanoid's feet
+// pivot corrects the frame's delta, and the avatar's root pose takes the delta on.
+struct AnimatorAvatarRecords
+{
+    const animcore::AvatarConstant* constant = nullptr;
+    animcore::AvatarEvalInput* input = nullptr;
+    animcore::AvatarState* state = nullptr;
+    animcore::AvatarScratch* scratch = nullptr;
+    animcore::AvatarEvalOutput* output = nullptr;
+};
 
 // One playable bound to the Animator through an output, with the output's weight.
 struct AnimatorOutputInput
@@ -41,6 +59,8 @@ struct AnimatorEvaluationPass
     // The Animator applies root motion, or a script handles it.
     bool rootMotion = false;
     AnimatorRootMotionOutputs* rootMotionOutputs = nullptr;
+    // When set, the root motion is finished through the avatar steps and the pivot is the avatar's.
+    const AnimatorAvatarRecords* avatar = nullptr;
     uint8_t footIK = 0;
     uint8_t ikPass = 0;
 };

@@ -176,6 +176,7 @@ private:
             state.m_SpeedParamID = from.speedParameter.empty() ? 0 : Name(from.speedParameter);
             state.m_Loop = from.loop;
             state.m_WriteDefaultValues = from.writeDefaultValues;
+            state.m_IKOnFeet = from.ikOnFeet;
             animcore::ResizeBlobArray(state.m_BlendTreeConstantIndexCount, state.m_BlendTreeConstantIndexArray, 1,
                                       &m_Allocator);
             state.m_BlendTreeConstantIndexArray[0] = -1;

@@ -55,6 +55,7 @@ struct AnimatorControllerDescription
         std::string speedParameter;
         bool loop = false;
         bool writeDefaultValues = true;
+        bool ikOnFeet = true;
         std::vector<Transition> transitions;
     };
     struct Layer

@@ -191,6 +191,14 @@ protected:
         EXPECT_TRUE(FillAnimationClip(d, clip, error)) << error;
         return clip;
     }
+    // The clips carry no foot goals, so their states ask for no IK on the feet.
+    static Description WithoutFootIK(Description description)
+    {
+        for (Description::Layer& layer : description.layers)
+            for (Description::State& state : layer.states)
+                state.ikOnFeet = false;
+        return description;
+    }
     float BoxX() const { return m_Box->GetLocalPosition().x; }
     static uint32_t Hash(const char* name) { return static_cast<uint32_t>(AnimatorStringToHash(name)); }
 
@@ -704,7 +712,7 @@ struct HumanoidRig
 TEST_F(AnimatorTest, AHumanoidsMuscleClipBendsTheBonesOfItsSkeleton)
 {
     AnimationClip& clip = MuscleClip();
-    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&clip, &clip}));
+    Animator& animator = NewAnimator(&NewController(WithoutFootIK(TwoStateController()), {&clip, &clip}));
     HumanoidRig rig(*animator.GetGameObject().QueryComponent<Transform>());
     animator.SetAvatarConstant(rig.constant);
     Frame();
@@ -792,6 +800,9 @@ namespace
 RootMotionData s_BuiltinMove;
 int s_BuiltinMoves = 0;
 bool s_TakeBuiltinMove = false;
+// With an animator here, its avatar's root pose as it stood when the record came.
+const Animator* s_BuiltinAnimator = nullptr;
+animcore::xform s_BuiltinAvatarX;
 
 void RecordBuiltinMove(Vuruz::Component* receiver, int32_t, const MessageData& data)
 {
@@ -800,6 +811,8 @@ void RecordBuiltinMove(Vuruz::Component* receiver, int32_t, const MessageData& d
     RootMotionData& record = *static_cast<RootMotionData*>(data.GetPointer());
     s_BuiltinMove = record;
     ++s_BuiltinMoves;
+    if (s_BuiltinAnimator != nullptr && s_BuiltinAnimator->GetAvatarState() != nullptr)
+        s_BuiltinAvatarX = s_BuiltinAnimator->GetAvatarState()->m_AvatarX;
     record.didApply = s_TakeBuiltinMove;
 }
 } // namespace
@@ -841,4 +854,68 @@ TEST_F(AnimatorTest, BuiltinRootMotionIsOfferedToTheGameObjectBeforeItMovesTheTr
         EXPECT_NEAR(h, s_BuiltinMove.targetRotation.w, 1e-6f);
         EXPECT_NEAR(taken ? before : before - delta, root.GetPosition().z, 1e-6f) << taken;
     }
+}
+
+TEST_F(AnimatorTest, AHumanoidsBodyMotionMovesItsTransformByTheAvatarsRootMotion)
+{
+    GetMessageHandler().RegisterMessageCallback(&TypeRecords::Transform, EngineMessages::OnAnimatorMoveBuiltin,
+                                                &RecordBuiltinMove, nullptr);
+    GetMessageHandler().Initialize();
+    s_TakeBuiltinMove = false;
+    // The body walks along z, bent at the spine; a quarter of its weight is given to gravity.
+    AnimationClipDescription d;
+    d.floatCurves = {{"", "Spine Front-Back", 95, {{0, 0.5f}, {1, 0.5f}}}, {"", "RootT.y", 95, {{0, 1.0f}, {1, 1.0f}}},
+                     {"", "RootT.z", 95, {{0, 0.0f}, {1, 1.0f}}},      {"", "RootQ.w", 95, {{0, 1.0f}, {1, 1.0f}}},
+                     {"", "GravityWeight", 95, {{0, 0.25f}, {1, 0.25f}}}};
+    d.loopTime = true;
+    d.bakeMuscleClip = true;
+    AnimationClip& clip = NewClip();
+    std::string error;
+    ASSERT_TRUE(FillAnimationClip(d, clip, error)) << error;
+
+    // Generic, then humanoid of human scale 1 and 2; each from the same start, three frames.
+    const float h = 0.70710678f;
+    float walked[3] = {};
+    for (int run = 0; run < 3; ++run)
+    {
+        Animator& animator = NewAnimator(&NewController(WithoutFootIK(TwoStateController()), {&clip, &clip}));
+        animator.SetApplyRootMotion(true);
+        Transform& root = *animator.GetGameObject().QueryComponent<Transform>();
+        root.SetPosition(Vector3f(2, 0, 3));
+        root.SetRotation(Quaternionf(0, h, 0, h));
+        HumanoidRig rig(root);
+        rig.h.human.m_HumanScale = run == 2 ? 2.0f : 1.0f;
+        rig.h.human.m_Scale = rig.h.human.m_HumanScale;
+        if (run > 0)
+            animator.SetAvatarConstant(rig.constant);
+        s_BuiltinAnimator = &animator;
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            const Vector3f before = root.GetPosition();
+            s_BuiltinMoves = 0;
+            Frame();
+            ASSERT_EQ(run > 0, animator.IsHumanoid());
+            ASSERT_EQ(1, s_BuiltinMoves);
+            const Vector3f moved = root.GetPosition() - before;
+            const Vector3f& delta = s_BuiltinMove.deltaPosition;
+            EXPECT_NEAR(delta.x, moved.x, 1e-6f);
+            EXPECT_NEAR(0.0f, moved.z, 1e-6f);
+            EXPECT_EQ(run > 0 ? 0.25f : 0.0f, s_BuiltinMove.gravityWeight) << "the human part's weight only";
+            if (run == 0)
+                continue;
+            // The body's walk along its z goes along the world's x; when the record came, the
+            // avatar's root had already taken the step the transform then took.
+            EXPECT_GT(delta.x, 0.005f);
+            const Vector3f now = root.GetPosition();
+            animcore_test::ExpectNear3(animcore::float3(now.x, now.y, now.z), s_BuiltinAvatarX.t, 1e-5f);
+            animcore_test::ExpectSameRotation(animcore::float4(0, h, 0, h), s_BuiltinAvatarX.q, 1e-6f);
+        }
+        walked[run] = root.GetPosition().x - 2.0f;
+        // Only one animator walks at a time; the rig's constant goes with it.
+        animator.GetGameObjectPtr()->SetActive(false);
+        animator.SetAvatarConstant(nullptr);
+    }
+    s_BuiltinAnimator = nullptr;
+    EXPECT_GT(walked[1], 0.05f);
+    EXPECT_NEAR(2.0f * walked[1], walked[2], 1e-5f) << "the human scale scales the body's motion";
 }
