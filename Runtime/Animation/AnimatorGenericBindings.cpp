@@ -545,12 +545,12 @@ void ReadBoundDefaultValues(AnimatorGenericBindings& bindings, const AvatarConst
         return;
     if (!fromScene)
     {
+        // The transforms of the flattened bones do not exist; the properties still live in the scene.
         const Skeleton* skeleton = avatar != nullptr ? avatar->m_AvatarSkeleton.Get() : nullptr;
         const SkeletonPose* pose = avatar != nullptr ? avatar->m_AvatarSkeletonPose.Get() : nullptr;
         if (skeleton != nullptr && pose != nullptr && bindings.boundValues.nodeBindings != nullptr &&
             pose->m_Count >= skeleton->m_Count && bindings.boundValues.nodeCount == skeleton->m_Count)
             SkeletonPoseToValues(*skeleton, *pose, bindings.boundValues.nodeBindings, *values);
-        return;
     }
     uint32_t counters[3] = {0, 0, 0};
     for (uint32_t i = 0; i < bindings.transformCount; ++i)

@@ -94,8 +94,8 @@ AnimatorGenericBindings* BindGenericAnimationOptimized(const AnimationSetBinding
 // Unregisters the destroy callbacks and frees the bound values and the record; null does nothing.
 void DestroyAnimatorGenericBindings(AnimatorGenericBindings* bindings, memory::RuntimeBaseAllocator& allocator);
 
-// Fills the bound values with what the scene holds now (fromScene) or with the avatar's skeleton
-// pose.
+// Fills the bound values with what the scene holds now; without fromScene the transform values come
+// from the avatar's skeleton pose instead.
 void ReadBoundDefaultValues(AnimatorGenericBindings& bindings, const AvatarConstant* avatar, bool fromScene);
 
 // Writes each bound transform's value (position, normalised rotation, scale) from the value array's

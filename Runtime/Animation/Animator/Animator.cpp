@@ -554,14 +554,14 @@ Transform* Animator::GetAvatarRoot()
 
 bool Animator::SetupAvatarDataSet()
 {
-    // No avatar asset exists in this build: a hierarchy gets the constant set in code or the
-    // default avatar, a flattened one nothing.
-    if (!m_HasTransformHierarchy)
-        return false;
+    // No avatar asset exists in this build: the constant set in code, else the default avatar, which
+    // a flattened hierarchy cannot use (it has no skeleton to place the exposed transforms).
     if (m_AvatarConstant == nullptr && m_AvatarSource != nullptr)
         m_AvatarConstant = m_AvatarSource;
     if (m_AvatarConstant == nullptr)
     {
+        if (!m_HasTransformHierarchy)
+            return false;
         m_AvatarConstant = animcore::CreateAvatarConstant(nullptr, nullptr, nullptr, nullptr, nullptr, -1,
                                                           animcore::XformIdentity(), m_AllocatorB);
         m_OwnsDefaultAvatar = m_AvatarConstant != nullptr;
@@ -588,9 +588,19 @@ bool Animator::CreateAvatarRecords()
         return false;
     m_Humanoid = animcore::AvatarHasHuman(constant) && m_AvatarScratch->humanLocalPose != nullptr &&
                  m_AvatarOutput->avatarPose != nullptr && m_AvatarOutput->sourcePose != nullptr;
+    Transform* root = GetAvatarRoot();
+    if (!m_HasTransformHierarchy)
+    {
+        m_SkeletonBinding = root != nullptr ? animcore::BindExposedTransforms(*root, m_AvatarConstant, m_AllocatorB)
+                                            : nullptr;
+        const animcore::Skeleton* skeleton = constant.m_AvatarSkeleton.Get();
+        if (skeleton != nullptr && skeleton->m_Count != 0)
+            m_AvatarGlobalPose = animcore::CreateSkeletonPose(*skeleton, m_AllocatorB);
+        return m_SkeletonBinding != nullptr &&
+               (m_AvatarGlobalPose != nullptr || m_AvatarOutput->avatarPose == nullptr);
+    }
     if (!m_Humanoid)
         return true;
-    Transform* root = GetAvatarRoot();
     m_SkeletonBinding = root != nullptr ? animcore::BindAvatarSkeleton(*root, m_AvatarConstant, m_AllocatorB) : nullptr;
     return m_SkeletonBinding != nullptr;
 }
@@ -601,6 +611,9 @@ void Animator::DestroyAvatarDataSet()
     m_AvatarMemory = nullptr;
     animcore::DestroyAvatarSkeletonBinding(m_SkeletonBinding, m_AllocatorB);
     m_SkeletonBinding = nullptr;
+    if (m_AvatarGlobalPose != nullptr)
+        animcore::DestroySkeletonPose(m_AvatarGlobalPose, m_AllocatorB);
+    m_AvatarGlobalPose = nullptr;
     animcore::DestroyAvatarEvalOutput(m_AvatarOutput, m_AllocatorB);
     m_AvatarOutput = nullptr;
     animcore::DestroyAvatarScratch(m_AvatarScratch, m_AllocatorB);
@@ -616,6 +629,16 @@ void Animator::DestroyAvatarDataSet()
     m_AvatarInitialized = false;
     m_Humanoid = false;
     m_WritePending = false;
+}
+
+void Animator::SetHasTransformHierarchy(bool on)
+{
+    if (on == m_HasTransformHierarchy)
+        return;
+    // The bindings of the other form go; the next update binds in the new one.
+    m_HasTransformHierarchy = on;
+    m_AvatarRoot = 0;
+    ClearBindings();
 }
 
 void Animator::SetAvatarConstant(const animcore::AvatarConstant* constant)
@@ -754,8 +777,13 @@ bool Animator::BindControllerValues(const AnimationSetBindings& set)
         return false;
     m_BoundSet = &set;
     m_BoundTransform = root;
-    m_SceneBindings = animcore::BindGenericAnimation(set, *root, m_AvatarConstant,
-                                                     m_AllowConstantClipSamplingOptimization, m_AllocatorC);
+    if (m_HasTransformHierarchy)
+        m_SceneBindings = animcore::BindGenericAnimation(set, *root, m_AvatarConstant,
+                                                         m_AllowConstantClipSamplingOptimization, m_AllocatorC);
+    else if (m_SkeletonBinding != nullptr && m_AvatarConstant != nullptr)
+        m_SceneBindings =
+            animcore::BindGenericAnimationOptimized(set, *root, *m_AvatarConstant, *m_SkeletonBinding,
+                                                    m_AllowConstantClipSamplingOptimization, m_AllocatorC);
     if (m_SceneBindings == nullptr)
     {
         ReleaseControllerBindings();
@@ -793,8 +821,9 @@ bool Animator::BindControllerValues(const AnimationSetBindings& set)
 
 void Animator::ReadDefaultValues()
 {
-    // What the scene holds now is what unanimated values fall back to.
-    animcore::ReadBoundDefaultValues(*m_SceneBindings, m_AvatarConstant, true);
+    // What the scene holds now is what unanimated values fall back to; without a hierarchy the
+    // avatar's own pose stands in for the transforms that do not exist.
+    animcore::ReadBoundDefaultValues(*m_SceneBindings, m_AvatarConstant, m_HasTransformHierarchy);
     animcore::ValueArrayCopy(*m_SceneBindings->boundValues.values, *m_DefaultValues);
 }
 

@@ -147,7 +147,9 @@ public:
     int32_t GetCullingMode() const { return m_CullingMode; }
     void SetUpdateMode(int32_t mode) { m_UpdateMode = mode; }
     void SetApplyRootMotion(bool on) { m_ApplyRootMotion = on; }
-    void SetHasTransformHierarchy(bool on) { m_HasTransformHierarchy = on; }
+    // Without a transform hierarchy only the exposed transforms exist, as children of the animator:
+    // they follow their skeleton nodes' world poses. A change binds again at the next update.
+    void SetHasTransformHierarchy(bool on);
     bool GetHasTransformHierarchy() const { return m_HasTransformHierarchy; }
     void SetKeepAnimatorControllerStateOnDisable(bool on) { m_KeepAnimatorControllerStateOnDisable = on; }
     bool GetApplyRootMotion() const { return m_ApplyRootMotion; }
@@ -205,6 +207,8 @@ public:
     bool RunIKPass(int32_t layer);
     void SendAnimatorIK(int32_t layer);
     void WriteToTransforms();
+    // Flattened hierarchy: the skeleton pose from the values, its global pose, the exposed transforms.
+    void WriteExposedTransforms();
     void FinishUpdate(float batchDeltaTime);
     void ApplyRootMotion();
     void FireAnimationEvents(std::vector<ClipEventSpan>& spans);
@@ -269,6 +273,8 @@ private:
     animcore::AvatarScratch* m_AvatarScratch = nullptr;
     animcore::AvatarEvalOutput* m_AvatarOutput = nullptr;
     animcore::AvatarSkeletonBinding* m_SkeletonBinding = nullptr;
+    // Flattened hierarchy: the avatar skeleton's global pose of the last write.
+    animcore::SkeletonPose* m_AvatarGlobalPose = nullptr;
     bool m_Humanoid = false;
     // Set by the pose pass and by a wanted IK pass, cleared by the write.
     bool m_WritePending = false;

@@ -22,7 +22,9 @@
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Jobs/ScheduleJobs.h"
 #include "Runtime/Misc/PlayerFrameState.h"
+#include "Runtime/Transform/SkeletonPose.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/Transform/TransformHierarchy.h"
 #include "Runtime/Input/TimeManager.h"
 
 namespace
@@ -335,6 +337,15 @@ void Animator::CaptureRootPose()
         m_AvatarX = animcore::XformIdentity();
         m_AvatarX.t = animcore::float3(p.x, p.y, p.z);
         m_AvatarX.q = animcore::float4(q.x, q.y, q.z, q.w);
+        // The scale as the skeleton composes it: the product of the local scales up the parents.
+        const TransformAccess access = transform->GetTransformAccess();
+        for (int32_t i = static_cast<int32_t>(access.index); i >= 0; i = access.hierarchy->parentIndices[i])
+        {
+            const float* s = access.hierarchy->localTransforms[i].scale;
+            m_AvatarX.s.x *= s[0];
+            m_AvatarX.s.y *= s[1];
+            m_AvatarX.s.z *= s[2];
+        }
     }
 }
 
@@ -450,12 +461,53 @@ void Animator::WriteToTransforms()
     if (!m_WritePending || !m_Written || m_SceneBindings == nullptr || m_AvatarMemory == nullptr)
         return;
     m_WritePending = false;
+    if (!m_HasTransformHierarchy)
+    {
+        WriteExposedTransforms();
+        return;
+    }
     // Node 0 is the animator's own transform: root motion moves it, not the skeleton.
     if (m_Humanoid && m_SkeletonBinding != nullptr && m_AvatarState->skeletonPoseReady != 0)
         animcore::WriteSkeletonPoseToTransforms(*m_SkeletonBinding, *m_AvatarOutput->avatarPose, 1, 0);
 
     // The root's own values belong to the root-motion step.
     animcore::WriteBoundTransforms(*m_SceneBindings, *m_AvatarMemory->values, m_BoundTransform, 0);
+}
+
+void Animator::WriteExposedTransforms()
+{
+    const animcore::Skeleton* skeleton = m_AvatarConstant->m_AvatarSkeleton.Get();
+    animcore::SkeletonPose* local = m_AvatarOutput->avatarPose;
+    const animcore::AnimatorBoundValues& bound = m_SceneBindings->boundValues;
+    if (skeleton == nullptr || local == nullptr || m_AvatarGlobalPose == nullptr || m_SkeletonBinding == nullptr ||
+        bound.nodeBindings == nullptr || bound.nodeCount != skeleton->m_Count || local->m_Count < skeleton->m_Count)
+        return;
+    // The nodes the values drive; the rest keep the avatar's pose, and a humanoid's bones keep what
+    // the retarget made of them.
+    const animcore::SkeletonPose* defaults = m_AvatarConstant->m_AvatarSkeletonPose.Get();
+    if (defaults == nullptr || defaults->m_Count < skeleton->m_Count)
+        defaults = local;
+    const int32_t* avatarToHuman = m_Humanoid ? m_AvatarConstant->m_AvatarNodeToHumanNode.Get() : nullptr;
+    animcore::ValuesToSkeletonPose(*skeleton, *defaults, *m_AvatarMemory->values, bound.nodeBindings, *local,
+                                   avatarToHuman, true);
+    if (!m_Humanoid)
+        local->m_X[0] = m_AvatarX;
+    animcore::SkeletonPoseLocalToGlobal(*skeleton, *local, *m_AvatarGlobalPose);
+
+    for (uint32_t e = 0; e < m_SkeletonBinding->exposedCount; ++e)
+    {
+        const animcore::ExposedTransform& exposed = m_SkeletonBinding->exposed[e];
+        if (exposed.transform == nullptr || exposed.secondNode < 0 ||
+            static_cast<uint32_t>(exposed.secondNode) >= skeleton->m_Count)
+            continue;
+        const animcore::xform& x = m_AvatarGlobalPose->m_X[exposed.secondNode];
+        // The rotation is normalised there, and only what differs raises change bits.
+        const Matrix3x3f scale(x.s.x, 0.0f, 0.0f, 0.0f, x.s.y, 0.0f, 0.0f, 0.0f, x.s.z);
+        const TransformAccess access = exposed.transform->GetTransformAccess();
+        animcore::SkeletonPoseSetGlobalTR(*access.hierarchy, static_cast<int32_t>(access.index),
+                                          Vector3f(x.t.x, x.t.y, x.t.z), Quaternionf(x.q.x, x.q.y, x.q.z, x.q.w), scale);
+    }
+    m_Written = true;
 }
 
 void Animator::ApplyRootMotion()

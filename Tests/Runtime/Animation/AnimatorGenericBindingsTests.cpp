@@ -338,6 +338,7 @@ TEST_F(AvatarBindingTest, AnOptimisedHierarchyBindsItsExposedTransformsThroughTh
         CreateGameObject(name, "Transform", nullptr).QueryComponent<Transform>()->SetParent(&flat, false);
     Transform& tip = *CreateGameObject("Tip", "Transform", "SpriteRenderer", nullptr).QueryComponent<Transform>();
     tip.SetParent(&flat, false);
+    tip.GetGameObject().QueryComponent<SpriteRenderer>()->SetColor(ColorRGBAf(0.75f, 0, 0, 1));
 
     animcore::AvatarSkeletonBinding* exposed = animcore::BindExposedTransforms(flat, m_Avatar, m_Allocator);
     ASSERT_NE(nullptr, exposed);
@@ -369,6 +370,7 @@ TEST_F(AvatarBindingTest, AnOptimisedHierarchyBindsItsExposedTransformsThroughTh
     EXPECT_EQ(1, bindings->exposedScaled[2]);
     EXPECT_EQ(tip.GetGameObject().QueryComponent<SpriteRenderer>(), bindings->floats[0].targetObject);
     EXPECT_EQ(2.0f, bindings->boundValues.values->m_ScaleValues[0].x); // the default from the avatar's pose
+    EXPECT_EQ(0.75f, bindings->boundValues.values->m_FloatValues[0]) << "the property's from the scene";
 
     // Trimming reads the avatar's pose: a constant scale of (2, 2, 2) on Prop needs no binding.
     std::vector<float> poseScale = {2, 2, 2};

@@ -30,6 +30,7 @@
 #include "Tests/Fixtures/Animation/HumanoidTestSupport.h"
 #include "Tests/Runtime/Animation/AnimationClipTestSupport.h"
 #include "Tests/Runtime/Animation/TwoStateController.h"
+#include "Tests/Runtime/Animation/animcore/AvatarTestSupport.h"
 #include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
 #include "Tools/DataTool/AnimatorController/AnimatorWriter.h"
 
@@ -918,4 +919,110 @@ TEST_F(AnimatorTest, AHumanoidsBodyMotionMovesItsTransformByTheAvatarsRootMotion
     s_BuiltinAnimator = nullptr;
     EXPECT_GT(walked[1], 0.05f);
     EXPECT_NEAR(2.0f * walked[1], walked[2], 1e-5f) << "the human scale scales the body's motion";
+}
+
+TEST_F(AnimatorTest, WithoutItsHierarchyAnAnimatorPlacesEachExposedTransformAtItsBonesWorldPose)
+{
+    // The bones Body, Body/Arm and Body/Arm/Hand were flattened away; Body and Hand stay exposed as
+    // children of the animator, found by their own names. The clip lifts and scales Body, turns
+    // Arm and tints the Hand's sprite through its bone path.
+    const float h = 0.70710678f;
+    AnimationClipDescription d;
+    d.positionCurves = {{"Body", {{0, Vector3f(0, 2, 0)}, {1, Vector3f(0, 2, 0)}}}};
+    d.scaleCurves = {{"Body", {{0, Vector3f(2, 2, 2)}, {1, Vector3f(2, 2, 2)}}}};
+    AnimationClipDescription::QuaternionKey turned;
+    turned.value = Quaternionf(0, 0, h, h);
+    d.rotationCurves = {{"Body/Arm", {turned, turned}}};
+    turned.time = 1;
+    d.rotationCurves[0].keys[1] = turned;
+    d.floatCurves = {{"Body/Arm/Hand", "m_Color.r", static_cast<int32_t>(SpriteRenderer::GetStaticType()->GetPersistentTypeID()),
+                      {{0, 0.25f}, {1, 0.25f}}}};
+    d.loopTime = true;
+    d.bakeMuscleClip = true;
+    AnimationClip& clip = NewClip();
+    std::string error;
+    ASSERT_TRUE(FillAnimationClip(d, clip, error)) << error;
+
+    const auto hash = [](const char* path) { return static_cast<uint32_t>(AnimatorStringToHash(path)); };
+    AvatarTestStore store;
+    animcore::Skeleton& skeleton =
+        store.MakeSkeleton({-1, 0, 1, 2}, {0, hash("Body"), hash("Body/Arm"), hash("Body/Arm/Hand")});
+    animcore::SkeletonPose& rest = store.MakePose(4);
+    rest.m_X[1].t = animcore::float3(0, 1, 0);
+    rest.m_X[2].t = animcore::float3(1, 0, 0);
+    rest.m_X[3].t = animcore::float3(0.5f, 0, 0);
+    std::vector<uint32_t> names = {0, hash("Body"), hash("Arm"), hash("Hand")};
+    animcore::memory::HeapAllocator allocator{kMemAnimation};
+    animcore::AvatarConstant* avatar = animcore::CreateAvatarConstant(&skeleton, &rest, nullptr, nullptr, nullptr, -1,
+                                                                      animcore::XformIdentity(), allocator);
+    avatar->m_AuxiliaryCount = static_cast<uint32_t>(names.size());
+    avatar->m_AuxiliaryArray.Set(names.data());
+
+    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&clip, &clip}));
+    Transform& root = *animator.GetGameObject().QueryComponent<Transform>();
+    root.SetPosition(Vector3f(2, 0, 3));
+    root.SetRotation(Quaternionf(0, h, 0, h));
+    Transform* body = CreateGameObject("Body", "Transform", nullptr).QueryComponent<Transform>();
+    GameObject& handObject = CreateGameObject("Hand", "Transform", nullptr);
+    auto& sprite = *static_cast<SpriteRenderer*>(AddComponent(handObject, SpriteRenderer::GetStaticType(), nullptr, nullptr));
+    Transform* hand = handObject.QueryComponent<Transform>();
+    // A bone's name below an exposed transform is not exposed: it keeps its own values.
+    Transform* stray = CreateGameObject("Arm", "Transform", nullptr).QueryComponent<Transform>();
+    body->SetParent(&root, false);
+    hand->SetParent(&root, false);
+    stray->SetParent(hand, false);
+    stray->SetLocalPosition(Vector3f(0, 0, 7));
+    animator.SetHasTransformHierarchy(false);
+    animator.SetAvatarConstant(avatar);
+
+    // Where the bones would be in the hierarchy the animation was made for.
+    Transform& reference = *CreateGameObject("Reference", "Transform", nullptr).QueryComponent<Transform>();
+    std::vector<Transform*> bones = {&reference};
+    for (const char* name : {"Body", "Arm", "Hand"})
+    {
+        bones.push_back(CreateGameObject(name, "Transform", nullptr).QueryComponent<Transform>());
+        bones.back()->SetParent(bones[bones.size() - 2], false);
+    }
+    bones[1]->SetLocalPosition(Vector3f(0, 2, 0));
+    bones[1]->SetLocalScale(Vector3f(2, 2, 2));
+    bones[2]->SetLocalPosition(Vector3f(1, 0, 0));
+    bones[2]->SetLocalRotation(Quaternionf(0, 0, h, h));
+    bones[3]->SetLocalPosition(Vector3f(0.5f, 0, 0));
+    const auto expectAtBone = [&](Transform& exposed, Transform& bone) {
+        reference.SetPosition(root.GetPosition());
+        reference.SetRotation(root.GetRotation());
+        const Vector3f p = exposed.GetPosition(), e = bone.GetPosition();
+        animcore_test::ExpectNear3(animcore::float3(e.x, e.y, e.z), animcore::float3(p.x, p.y, p.z), 1e-5f);
+        const Quaternionf q = exposed.GetRotation(), r = bone.GetRotation();
+        animcore_test::ExpectSameRotation(animcore::float4(r.x, r.y, r.z, r.w), animcore::float4(q.x, q.y, q.z, q.w),
+                                          1e-5f);
+        const Vector3f s = exposed.GetWorldScaleLossy(), t = bone.GetWorldScaleLossy();
+        animcore_test::ExpectNear3(animcore::float3(t.x, t.y, t.z), animcore::float3(s.x, s.y, s.z), 1e-5f);
+    };
+
+    Frame();
+    Frame();
+    ASSERT_TRUE(animator.IsBound());
+    ASSERT_NE(nullptr, animator.GetSkeletonBinding());
+    EXPECT_EQ(2u, animator.GetSkeletonBinding()->exposedCount);
+    expectAtBone(*body, *bones[1]);
+    expectAtBone(*hand, *bones[3]);
+    EXPECT_EQ(0.25f, sprite.GetColor().r);
+    EXPECT_EQ(Vector3f(0, 0, 7), stray->GetLocalPosition());
+    EXPECT_EQ(Vector3f(0, 0, 0), m_Box->GetLocalPosition()) << "not a bone";
+
+    // A frame that leaves the pose as it was raises no change; a moved animator takes its bones along.
+    EXPECT_TRUE(hand->GetHasChanged());
+    hand->SetHasChanged(false);
+    Frame();
+    EXPECT_FALSE(hand->GetHasChanged());
+    root.SetPosition(Vector3f(-1, 4, 0));
+    root.SetRotation(Quaternionf(h, 0, 0, h));
+    Frame();
+    expectAtBone(*hand, *bones[3]);
+    expectAtBone(*body, *bones[1]);
+
+    animator.GetGameObjectPtr()->SetActive(false);
+    animator.SetAvatarConstant(nullptr);
+    animcore::DestroyAvatarConstant(avatar, allocator);
 }
