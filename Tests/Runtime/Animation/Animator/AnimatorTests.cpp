@@ -921,6 +921,20 @@ TEST_F(AnimatorTest, AHumanoidsBodyMotionMovesItsTransformByTheAvatarsRootMotion
     EXPECT_NEAR(2.0f * walked[1], walked[2], 1e-5f) << "the human scale scales the body's motion";
 }
 
+namespace
+{
+void ExpectSameWorldPose(Transform& expected, Transform& actual)
+{
+    const Vector3f p = actual.GetPosition(), e = expected.GetPosition();
+    animcore_test::ExpectNear3(animcore::float3(e.x, e.y, e.z), animcore::float3(p.x, p.y, p.z), 1e-5f);
+    const Quaternionf q = actual.GetRotation(), r = expected.GetRotation();
+    animcore_test::ExpectSameRotation(animcore::float4(r.x, r.y, r.z, r.w), animcore::float4(q.x, q.y, q.z, q.w),
+                                      1e-5f);
+    const Vector3f s = actual.GetWorldScaleLossy(), t = expected.GetWorldScaleLossy();
+    animcore_test::ExpectNear3(animcore::float3(t.x, t.y, t.z), animcore::float3(s.x, s.y, s.z), 1e-5f);
+}
+} // namespace
+
 TEST_F(AnimatorTest, WithoutItsHierarchyAnAnimatorPlacesEachExposedTransformAtItsBonesWorldPose)
 {
     // The bones Body, Body/Arm and Body/Arm/Hand were flattened away; Body and Hand stay exposed as
@@ -991,13 +1005,7 @@ TEST_F(AnimatorTest, WithoutItsHierarchyAnAnimatorPlacesEachExposedTransformAtIt
     const auto expectAtBone = [&](Transform& exposed, Transform& bone) {
         reference.SetPosition(root.GetPosition());
         reference.SetRotation(root.GetRotation());
-        const Vector3f p = exposed.GetPosition(), e = bone.GetPosition();
-        animcore_test::ExpectNear3(animcore::float3(e.x, e.y, e.z), animcore::float3(p.x, p.y, p.z), 1e-5f);
-        const Quaternionf q = exposed.GetRotation(), r = bone.GetRotation();
-        animcore_test::ExpectSameRotation(animcore::float4(r.x, r.y, r.z, r.w), animcore::float4(q.x, q.y, q.z, q.w),
-                                          1e-5f);
-        const Vector3f s = exposed.GetWorldScaleLossy(), t = bone.GetWorldScaleLossy();
-        animcore_test::ExpectNear3(animcore::float3(t.x, t.y, t.z), animcore::float3(s.x, s.y, s.z), 1e-5f);
+        ExpectSameWorldPose(bone, exposed);
     };
 
     Frame();
@@ -1025,4 +1033,51 @@ TEST_F(AnimatorTest, WithoutItsHierarchyAnAnimatorPlacesEachExposedTransformAtIt
     animator.GetGameObjectPtr()->SetActive(false);
     animator.SetAvatarConstant(nullptr);
     animcore::DestroyAvatarConstant(avatar, allocator);
+}
+
+TEST_F(AnimatorTest, AFlattenedHumanoidPutsItsExposedBonesWhereItsFullHierarchyPutsThem)
+{
+    AnimationClip& clip = MuscleClip();
+    AnimatorController& controller = NewController(WithoutFootIK(TwoStateController()), {&clip, &clip});
+    const float h = 0.70710678f;
+    const auto place = [h](Animator& animator) -> Transform& {
+        Transform& root = *animator.GetGameObject().QueryComponent<Transform>();
+        root.SetPosition(Vector3f(2, 0, 3));
+        root.SetRotation(Quaternionf(0, h, 0, h));
+        return root;
+    };
+    Animator& full = NewAnimator(&controller, "Full");
+    HumanoidRig rig(place(full));
+    // The flattened one finds its exposed bones by their own names.
+    std::vector<uint32_t> names(rig.h.skeleton.m_Count, 0);
+    for (int32_t bone = 0; bone < animcore::kHumanBodyBoneCount; ++bone)
+        names[rig.h.Node(bone)] = static_cast<uint32_t>(AnimatorStringToHash(("B" + std::to_string(bone)).c_str()));
+    rig.constant->m_AuxiliaryCount = static_cast<uint32_t>(names.size());
+    rig.constant->m_AuxiliaryArray.Set(names.data());
+    Animator& flat = NewAnimator(&controller, "Flat");
+    Transform& flatRoot = place(flat);
+    const int32_t exposedBones[] = {animcore::kHead, animcore::kLeftFoot};
+    std::vector<Transform*> exposed;
+    for (int32_t bone : exposedBones)
+    {
+        exposed.push_back(
+            CreateGameObject(("B" + std::to_string(bone)).c_str(), "Transform", nullptr).QueryComponent<Transform>());
+        exposed.back()->SetParent(&flatRoot, false);
+    }
+    flat.SetHasTransformHierarchy(false);
+    full.SetAvatarConstant(rig.constant);
+    flat.SetAvatarConstant(rig.constant);
+
+    // The exposed bones start at the animator's origin; the full rig's stand where its skeleton puts them.
+    Frame();
+    Frame();
+    ASSERT_TRUE(full.IsHumanoid());
+    ASSERT_TRUE(flat.IsHumanoid());
+    for (size_t i = 0; i < exposed.size(); ++i)
+        ExpectSameWorldPose(*rig.bones[exposedBones[i]], *exposed[i]);
+
+    full.GetGameObjectPtr()->SetActive(false);
+    flat.GetGameObjectPtr()->SetActive(false);
+    full.SetAvatarConstant(nullptr);
+    flat.SetAvatarConstant(nullptr);
 }
