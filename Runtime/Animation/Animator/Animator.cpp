@@ -583,7 +583,8 @@ bool Animator::CreateAvatarRecords()
     m_AvatarInput = animcore::CreateAvatarEvalInput(m_AllocatorB);
     m_AvatarState = animcore::CreateAvatarState(m_AllocatorB);
     m_AvatarScratch = animcore::CreateAvatarScratch(constant, m_AllocatorB);
-    m_AvatarOutput = animcore::CreateAvatarEvalOutput(constant, false, m_AllocatorB);
+    // With a hierarchy only a humanoid needs the avatar's poses; a flattened one writes from them.
+    m_AvatarOutput = animcore::CreateAvatarEvalOutput(constant, m_HasTransformHierarchy, m_AllocatorB);
     if (m_AvatarInput == nullptr || m_AvatarState == nullptr || m_AvatarScratch == nullptr || m_AvatarOutput == nullptr)
         return false;
     m_Humanoid = animcore::AvatarHasHuman(constant) && m_AvatarScratch->humanLocalPose != nullptr &&
