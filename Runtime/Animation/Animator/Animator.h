@@ -108,6 +108,10 @@ public:
     // The avatar has a human with a skeleton and its records exist.
     bool IsHumanoid() const { return m_Humanoid; }
     const animcore::AvatarSkeletonBinding* GetSkeletonBinding() const { return m_SkeletonBinding; }
+    // Without a transform hierarchy: the avatar skeleton's global pose of the last write (else null).
+    const animcore::SkeletonPose* GetAvatarGlobalPose() const { return m_AvatarGlobalPose; }
+    // Set when the evaluation wrote this frame's pose; cleared at the start of the state-machine pass.
+    bool IsPoseWritten() const { return m_Written; }
     // The avatar's root pose and feet as the avatar steps left them (null while unbound).
     const animcore::AvatarState* GetAvatarState() const { return m_AvatarState; }
     bool HasBoundPlayables() const { return !m_BoundOutputs.empty(); }

@@ -24,6 +24,10 @@
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Animation/AvatarSkeletonBinding.h"
+#include "Runtime/Animation/Animator/AnimatorSkinMatrixJob.h"
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
+#include "Runtime/Graphics/Mesh/SkinMatrixJob.h"
+#include "Runtime/Transform/TransformHierarchy.h"
 #include "Runtime/Animation/RootMotionData.h"
 #include "Runtime/Animation/animcore/AvatarEvalSteps.h"
 #include "Tests/Fixtures/Allocator/HeapAllocationCounter.h"
@@ -192,6 +196,8 @@ protected:
         EXPECT_TRUE(FillAnimationClip(d, clip, error)) << error;
         return clip;
     }
+    AnimationClip& ArmClip();
+    Animator& FlattenedArm(const animcore::AvatarConstant* avatar, const std::vector<Transform*>& exposed);
     // The clips carry no foot goals, so their states ask for no IK on the feet.
     static Description WithoutFootIK(Description description)
     {
@@ -933,78 +939,116 @@ void ExpectSameWorldPose(Transform& expected, Transform& actual)
     const Vector3f s = actual.GetWorldScaleLossy(), t = expected.GetWorldScaleLossy();
     animcore_test::ExpectNear3(animcore::float3(t.x, t.y, t.z), animcore::float3(s.x, s.y, s.z), 1e-5f);
 }
-} // namespace
 
-TEST_F(AnimatorTest, WithoutItsHierarchyAnAnimatorPlacesEachExposedTransformAtItsBonesWorldPose)
+const float kHalf = 0.70710678f;
+
+// The avatar of a flattened arm: nodes root, Body (rest (0, 1, 0)), Body/Arm ((1, 0, 0)) and
+// Body/Arm/Hand ((0.5, 0, 0)); the name ids let the root's children be found by their own names.
+struct ArmAvatar
 {
-    // The bones Body, Body/Arm and Body/Arm/Hand were flattened away; Body and Hand stay exposed as
-    // children of the animator, found by their own names. The clip lifts and scales Body, turns
-    // Arm and tints the Hand's sprite through its bone path.
-    const float h = 0.70710678f;
-    AnimationClipDescription d;
-    d.positionCurves = {{"Body", {{0, Vector3f(0, 2, 0)}, {1, Vector3f(0, 2, 0)}}}};
-    d.scaleCurves = {{"Body", {{0, Vector3f(2, 2, 2)}, {1, Vector3f(2, 2, 2)}}}};
-    AnimationClipDescription::QuaternionKey turned;
-    turned.value = Quaternionf(0, 0, h, h);
-    d.rotationCurves = {{"Body/Arm", {turned, turned}}};
-    turned.time = 1;
-    d.rotationCurves[0].keys[1] = turned;
-    d.floatCurves = {{"Body/Arm/Hand", "m_Color.r", static_cast<int32_t>(SpriteRenderer::GetStaticType()->GetPersistentTypeID()),
-                      {{0, 0.25f}, {1, 0.25f}}}};
-    d.loopTime = true;
-    d.bakeMuscleClip = true;
-    AnimationClip& clip = NewClip();
-    std::string error;
-    ASSERT_TRUE(FillAnimationClip(d, clip, error)) << error;
-
-    const auto hash = [](const char* path) { return static_cast<uint32_t>(AnimatorStringToHash(path)); };
     AvatarTestStore store;
-    animcore::Skeleton& skeleton =
-        store.MakeSkeleton({-1, 0, 1, 2}, {0, hash("Body"), hash("Body/Arm"), hash("Body/Arm/Hand")});
-    animcore::SkeletonPose& rest = store.MakePose(4);
-    rest.m_X[1].t = animcore::float3(0, 1, 0);
-    rest.m_X[2].t = animcore::float3(1, 0, 0);
-    rest.m_X[3].t = animcore::float3(0.5f, 0, 0);
-    std::vector<uint32_t> names = {0, hash("Body"), hash("Arm"), hash("Hand")};
+    std::vector<uint32_t> names;
     animcore::memory::HeapAllocator allocator{kMemAnimation};
-    animcore::AvatarConstant* avatar = animcore::CreateAvatarConstant(&skeleton, &rest, nullptr, nullptr, nullptr, -1,
-                                                                      animcore::XformIdentity(), allocator);
-    avatar->m_AuxiliaryCount = static_cast<uint32_t>(names.size());
-    avatar->m_AuxiliaryArray.Set(names.data());
+    animcore::AvatarConstant* constant = nullptr;
 
-    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&clip, &clip}));
-    Transform& root = *animator.GetGameObject().QueryComponent<Transform>();
-    root.SetPosition(Vector3f(2, 0, 3));
-    root.SetRotation(Quaternionf(0, h, 0, h));
-    Transform* body = CreateGameObject("Body", "Transform", nullptr).QueryComponent<Transform>();
-    GameObject& handObject = CreateGameObject("Hand", "Transform", nullptr);
-    auto& sprite = *static_cast<SpriteRenderer*>(AddComponent(handObject, SpriteRenderer::GetStaticType(), nullptr, nullptr));
-    Transform* hand = handObject.QueryComponent<Transform>();
-    // A bone's name below an exposed transform is not exposed: it keeps its own values.
-    Transform* stray = CreateGameObject("Arm", "Transform", nullptr).QueryComponent<Transform>();
-    body->SetParent(&root, false);
-    hand->SetParent(&root, false);
-    stray->SetParent(hand, false);
-    stray->SetLocalPosition(Vector3f(0, 0, 7));
-    animator.SetHasTransformHierarchy(false);
-    animator.SetAvatarConstant(avatar);
+    static uint32_t Hash(const char* path) { return static_cast<uint32_t>(AnimatorStringToHash(path)); }
+    ArmAvatar()
+    {
+        animcore::Skeleton& skeleton =
+            store.MakeSkeleton({-1, 0, 1, 2}, {0, Hash("Body"), Hash("Body/Arm"), Hash("Body/Arm/Hand")});
+        animcore::SkeletonPose& rest = store.MakePose(4);
+        rest.m_X[1].t = animcore::float3(0, 1, 0);
+        rest.m_X[2].t = animcore::float3(1, 0, 0);
+        rest.m_X[3].t = animcore::float3(0.5f, 0, 0);
+        names = {0, Hash("Body"), Hash("Arm"), Hash("Hand")};
+        constant = animcore::CreateAvatarConstant(&skeleton, &rest, nullptr, nullptr, nullptr, -1,
+                                                  animcore::XformIdentity(), allocator);
+        constant->m_AuxiliaryCount = static_cast<uint32_t>(names.size());
+        constant->m_AuxiliaryArray.Set(names.data());
+    }
+    ~ArmAvatar() { animcore::DestroyAvatarConstant(constant, allocator); }
+    ArmAvatar(const ArmAvatar&) = delete;
+    ArmAvatar& operator=(const ArmAvatar&) = delete;
+};
 
-    // Where the bones would be in the hierarchy the animation was made for.
-    Transform& reference = *CreateGameObject("Reference", "Transform", nullptr).QueryComponent<Transform>();
-    std::vector<Transform*> bones = {&reference};
+// Reference/Body/Arm/Hand as real transforms, at rest or as the arm clip poses them.
+std::vector<Transform*> ReferenceArm(bool animated)
+{
+    std::vector<Transform*> bones = {CreateGameObject("Reference", "Transform", nullptr).QueryComponent<Transform>()};
     for (const char* name : {"Body", "Arm", "Hand"})
     {
         bones.push_back(CreateGameObject(name, "Transform", nullptr).QueryComponent<Transform>());
         bones.back()->SetParent(bones[bones.size() - 2], false);
     }
-    bones[1]->SetLocalPosition(Vector3f(0, 2, 0));
-    bones[1]->SetLocalScale(Vector3f(2, 2, 2));
+    bones[1]->SetLocalPosition(Vector3f(0, animated ? 2.0f : 1.0f, 0));
     bones[2]->SetLocalPosition(Vector3f(1, 0, 0));
-    bones[2]->SetLocalRotation(Quaternionf(0, 0, h, h));
     bones[3]->SetLocalPosition(Vector3f(0.5f, 0, 0));
+    if (animated)
+    {
+        bones[1]->SetLocalScale(Vector3f(2, 2, 2));
+        bones[2]->SetLocalRotation(Quaternionf(0, 0, kHalf, kHalf));
+    }
+    return bones;
+}
+
+// The clip lifts and scales Body, turns Arm and tints the Hand's sprite through its bone path.
+AnimationClip& AnimatorTest::ArmClip()
+{
+    AnimationClipDescription d;
+    d.positionCurves = {{"Body", {{0, Vector3f(0, 2, 0)}, {1, Vector3f(0, 2, 0)}}}};
+    d.scaleCurves = {{"Body", {{0, Vector3f(2, 2, 2)}, {1, Vector3f(2, 2, 2)}}}};
+    AnimationClipDescription::QuaternionKey turned;
+    turned.value = Quaternionf(0, 0, kHalf, kHalf);
+    d.rotationCurves = {{"Body/Arm", {turned, turned}}};
+    d.rotationCurves[0].keys[1].time = 1;
+    d.floatCurves = {{"Body/Arm/Hand", "m_Color.r",
+                      static_cast<int32_t>(SpriteRenderer::GetStaticType()->GetPersistentTypeID()),
+                      {{0, 0.25f}, {1, 0.25f}}}};
+    d.loopTime = true;
+    d.bakeMuscleClip = true;
+    AnimationClip& clip = NewClip();
+    std::string error;
+    EXPECT_TRUE(FillAnimationClip(d, clip, error)) << error;
+    return clip;
+}
+
+// A flattened animator of the arm at (2, 0, 3) turned a quarter about y, with the exposed children given.
+Animator& AnimatorTest::FlattenedArm(const animcore::AvatarConstant* avatar, const std::vector<Transform*>& exposed)
+{
+    AnimationClip& clip = ArmClip();
+    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&clip, &clip}));
+    Transform& root = *animator.GetGameObject().QueryComponent<Transform>();
+    root.SetPosition(Vector3f(2, 0, 3));
+    root.SetRotation(Quaternionf(0, kHalf, 0, kHalf));
+    for (Transform* transform : exposed)
+        transform->SetParent(&root, false);
+    animator.SetHasTransformHierarchy(false);
+    animator.SetAvatarConstant(avatar);
+    return animator;
+}
+} // namespace
+
+TEST_F(AnimatorTest, WithoutItsHierarchyAnAnimatorPlacesEachExposedTransformAtItsBonesWorldPose)
+{
+    // Body and Hand stay exposed as children of the animator; an "Arm" below the Hand is not one of
+    // the root's children, so it is not exposed and keeps its own values.
+    ArmAvatar avatar;
+    Transform* body = CreateGameObject("Body", "Transform", nullptr).QueryComponent<Transform>();
+    GameObject& handObject = CreateGameObject("Hand", "Transform", nullptr);
+    auto& sprite =
+        *static_cast<SpriteRenderer*>(AddComponent(handObject, SpriteRenderer::GetStaticType(), nullptr, nullptr));
+    Transform* hand = handObject.QueryComponent<Transform>();
+    Transform* stray = CreateGameObject("Arm", "Transform", nullptr).QueryComponent<Transform>();
+    stray->SetParent(hand, false);
+    stray->SetLocalPosition(Vector3f(0, 0, 7));
+    Animator& animator = FlattenedArm(avatar.constant, {body, hand});
+    Transform& root = *animator.GetGameObject().QueryComponent<Transform>();
+
+    // Where the bones would be in the hierarchy the animation was made for.
+    const std::vector<Transform*> bones = ReferenceArm(true);
     const auto expectAtBone = [&](Transform& exposed, Transform& bone) {
-        reference.SetPosition(root.GetPosition());
-        reference.SetRotation(root.GetRotation());
+        bones[0]->SetPosition(root.GetPosition());
+        bones[0]->SetRotation(root.GetRotation());
         ExpectSameWorldPose(bone, exposed);
     };
 
@@ -1025,14 +1069,65 @@ TEST_F(AnimatorTest, WithoutItsHierarchyAnAnimatorPlacesEachExposedTransformAtIt
     Frame();
     EXPECT_FALSE(hand->GetHasChanged());
     root.SetPosition(Vector3f(-1, 4, 0));
-    root.SetRotation(Quaternionf(h, 0, 0, h));
+    root.SetRotation(Quaternionf(kHalf, 0, 0, kHalf));
     Frame();
     expectAtBone(*hand, *bones[3]);
     expectAtBone(*body, *bones[1]);
 
     animator.GetGameObjectPtr()->SetActive(false);
     animator.SetAvatarConstant(nullptr);
-    animcore::DestroyAvatarConstant(avatar, allocator);
+}
+
+TEST_F(AnimatorTest, TheSkinMatrixJobSkinsFromTheFlattenedSkeletonOrItsRestPoseBeforeAnyWrite)
+{
+    ArmAvatar avatar;
+    Transform* hand = CreateGameObject("Hand", "Transform", nullptr).QueryComponent<Transform>();
+    Animator& animator = FlattenedArm(avatar.constant, {hand});
+    Transform& root = *animator.GetGameObject().QueryComponent<Transform>();
+    ASSERT_TRUE(animator.EnsureBound());
+    const uint16_t nodes[] = {3, 1};
+    alignas(16) float matrices[32];
+    const auto run = [&](bool worldSpace, SharedMeshData* mesh) {
+        SkinMatrixJob* job = VZ_NEW(SkinMatrixJob, kMemTempJobAlloc)();
+        const TransformAccess access = root.GetTransformAccess();
+        *job = SkinMatrixJob{&animator, nodes, 0, 2, mesh, worldSpace ? 1 : 0, access.hierarchy, access.index, 1,
+                             matrices};
+        RunSkinMatrixJob(job);
+    };
+    const auto expectMatrix = [&](const Matrix4x4f& expected, int bone) {
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NEAR(expected[i], matrices[16 * bone + i], 1e-5f) << "bone " << bone << " element " << i;
+    };
+
+    // Before the first write: the avatar's rest pose under the animator.
+    const std::vector<Transform*> rest = ReferenceArm(false);
+    rest[0]->SetPosition(root.GetPosition());
+    rest[0]->SetRotation(root.GetRotation());
+    run(true, nullptr);
+    expectMatrix(rest[3]->GetLocalToWorldMatrix(), 0);
+    expectMatrix(rest[1]->GetLocalToWorldMatrix(), 1);
+
+    // After it: where the exposed Hand stands; relative to the root bone (the animator) and with
+    // the mesh's bind poses, whose reference the job gives up.
+    Frame();
+    Frame();
+    ASSERT_TRUE(animator.IsPoseWritten());
+    run(true, nullptr);
+    expectMatrix(hand->GetLocalToWorldMatrix(), 0);
+    SharedMeshData* mesh = VZ_NEW(SharedMeshData, kMemTempJobAlloc)(kMemTempJobAlloc);
+    mesh->bindPoses.push_back(Matrix4x4f().SetTranslate(Vector3f(0, 0, 1)));
+    mesh->bindPoses.push_back(Matrix4x4f::identity);
+    mesh->AddRef();
+    run(false, mesh);
+    EXPECT_EQ(1, mesh->GetRefCount());
+    Matrix4x4f expected = root.GetWorldToLocalMatrixNoScale();
+    MultiplyMatrices4x4(expected, hand->GetLocalToWorldMatrix());
+    MultiplyMatrices4x4(expected, mesh->bindPoses[0]);
+    expectMatrix(expected, 0);
+    mesh->Release();
+
+    animator.GetGameObjectPtr()->SetActive(false);
+    animator.SetAvatarConstant(nullptr);
 }
 
 TEST_F(AnimatorTest, AFlattenedHumanoidPutsItsExposedBonesWhereItsFullHierarchyPutsThem)
