@@ -207,8 +207,11 @@ public:
     void RetargetHumanPose();
     void SolveIKAndCopyToAvatar();
     // IK pass `layer` of a humanoid: "OnAnimatorIK" and the state IK messages when some controller
-    // playable (or the first pass) wants it; true when it was wanted and the animator is still bound.
+    // playable's layer (or, for the first pass, a playable of the pose pass) wants it; true when it
+    // was wanted and the animator is still bound.
     bool RunIKPass(int32_t layer);
+    // The IK passes a humanoid asks for: one per controller layer, else one when a playable wants IK.
+    int32_t GetIKPassCount() const;
     void SendAnimatorIK(int32_t layer);
     void WriteToTransforms();
     // Flattened hierarchy: the skeleton pose from the values, its global pose, the exposed transforms.

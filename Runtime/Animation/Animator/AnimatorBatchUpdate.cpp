@@ -107,7 +107,7 @@ void RunIKPasses(std::vector<AnimatorJobEntry>& entries)
         if (entry.animator->IsHumanoid() && entry.animator->IsBound())
         {
             anyHumanoid = true;
-            passes = std::max(passes, entry.animator->GetMaxLayerCount());
+            passes = std::max(passes, entry.animator->GetIKPassCount());
         }
     if (!anyHumanoid)
         return;
@@ -392,9 +392,13 @@ void Animator::EvaluatePose(const AnimatorOutputInput* inputs, uint32_t count)
     pass.rootMotion = m_ApplyRootMotion;
     pass.rootMotionOutputs = &m_RootMotion;
     EvaluateAnimationPass(inputs, count, pass);
-    // A state with IK on the feet gives the humanoid's feet their goals.
+    // A state with IK on the feet gives the humanoid's feet their goals; a playable may ask for an
+    // IK pass of its own.
     if (m_Humanoid)
+    {
         m_AvatarInput->feetGoals = pass.footIK;
+        m_AvatarInput->ikPass = pass.ikPass;
+    }
     m_Written = true;
     m_WritePending = true;
 }
@@ -427,9 +431,17 @@ void Animator::SolveIKAndCopyToAvatar()
     m_AvatarState->skeletonPoseReady = 1;
 }
 
+int32_t Animator::GetIKPassCount() const
+{
+    // Without controller layers a playable's IK request still asks for the first pass.
+    if (m_MaxLayerCount != 0)
+        return m_MaxLayerCount;
+    return m_AvatarInput != nullptr && m_AvatarInput->ikPass != 0 ? 1 : 0;
+}
+
 bool Animator::RunIKPass(int32_t layer)
 {
-    bool wanted = false;
+    bool wanted = layer == 0 && m_AvatarInput != nullptr && m_AvatarInput->ikPass != 0;
     for (AnimatorControllerPlayable* controller : m_ControllerPlayables)
         wanted = wanted || (controller->IsStillValid() && controller->IsLayerIKPassEnabled(layer));
     if (wanted)

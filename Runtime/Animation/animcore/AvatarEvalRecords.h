@@ -24,7 +24,8 @@ struct AvatarEvalInput
     uint8_t useSourcePose;
     uint8_t reserved2;
     uint8_t feetGoals;
-    uint8_t reserved4;
+    // The Animator's: the pose pass asked for an IK pass (a playable's IK-pass byte).
+    uint8_t ikPass;
 };
 
 struct alignas(16) AvatarState

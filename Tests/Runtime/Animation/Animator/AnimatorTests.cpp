@@ -6,6 +6,7 @@
 #include <limits>
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Animation/Director/AnimationClipPlayable.h"
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Director/StateMachineBehaviourDispatcher.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
@@ -796,6 +797,27 @@ TEST_F(AnimatorTest, TheIKPassOfAHumanoidSendsOnAnimatorIKThenTheStatesIKOverThe
         const std::vector<std::string> expected = {"OnStateUpdate A", "OnStateMove A", "OnAnimatorIK 0 bent 1",
                                                    "OnStateIK A"};
         EXPECT_EQ(expected, behaviours.received) << "frame " << frame;
+    }
+
+    // Without the layer's IK pass no IK message comes, until a clip playable asks for the pass.
+    controller.GetControllerConstant(false)->m_LayerArray[0]->m_IKPass = false;
+    std::function<void(Playable&)> askForIK = [&](Playable& playable) {
+        if (AnimationClipPlayable* clip = dynamic_cast<AnimationClipPlayable*>(&playable))
+            clip->ikPass = 1;
+        for (int32_t i = 0; i < playable.GetInputCount(); ++i)
+            if (Playable* input = playable.GetInput(i).source)
+                askForIK(*input);
+    };
+    for (bool asked : {false, true})
+    {
+        if (asked)
+            askForIK(*animator.GetControllerPlayable());
+        behaviours.received.clear();
+        Frame();
+        std::vector<std::string> expected = {"OnStateUpdate A", "OnStateMove A"};
+        if (asked)
+            expected.insert(expected.end(), {"OnAnimatorIK 0 bent 1", "OnStateIK A"});
+        EXPECT_EQ(expected, behaviours.received) << "asked " << asked;
     }
     s_IKHeard = nullptr;
     s_IKSpine = nullptr;

@@ -28,7 +28,7 @@ TEST_F(AvatarEvalRecordsTest, FreshRecordsHoldTheirStartingValues)
     EXPECT_EQ(-1, input->reservedIndex);
     EXPECT_EQ(1.0f, input->reservedScale);
     EXPECT_EQ(1.0f, input->feetPivotWeight);
-    EXPECT_EQ(0, input->stabilizeFeet | input->useSourcePose | input->reserved2 | input->feetGoals | input->reserved4);
+    EXPECT_EQ(0, input->stabilizeFeet | input->useSourcePose | input->reserved2 | input->feetGoals | input->ikPass);
     AvatarState* state = CreateAvatarState(m_Allocator);
     EXPECT_EQ(1.0f, state->m_LeftFootX.q.w);
     EXPECT_EQ(1.0f, state->m_RightFootX.s.y);
