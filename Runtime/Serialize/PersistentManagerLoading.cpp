@@ -42,6 +42,46 @@ bool ByFileThenLocalID(const InstanceIDResolveRecord& a, const InstanceIDResolve
         return a.serializedFileIndex < b.serializedFileIndex;
     return a.localIdentifierInFile < b.localIdentifierInFile;
 }
+// A bulk read holds the integration lock over runs of objects instead of taking it twice for each:
+// the lock's barrier waits for every store of the object just read. Reads re-enter the lock on the
+// same thread (it is recursive); another thread waits for at most one run. Runs with after-load
+// callbacks are not held, since a callback may hand the object to a thread that integrates it.
+class IntegrationHold
+{
+public:
+    IntegrationHold(Mutex& mutex, const LoadProgress* progress)
+        : m_Mutex(mutex), m_Enabled(progress == nullptr || progress->afterLoadCallbackCount == 0)
+    {
+    }
+    ~IntegrationHold() { Release(); }
+    IntegrationHold(const IntegrationHold&) = delete;
+    IntegrationHold& operator=(const IntegrationHold&) = delete;
+
+    void BeforeObject()
+    {
+        if (m_Enabled && m_Held == 0)
+            m_Mutex.Lock();
+    }
+    void AfterObject()
+    {
+        if (m_Enabled && ++m_Held == kObjectsPerRun)
+            Release();
+    }
+
+private:
+    static constexpr int kObjectsPerRun = 32;
+    void Release()
+    {
+        if (m_Held == 0)
+            return;
+        m_Held = 0;
+        m_Mutex.Unlock();
+    }
+    Mutex& m_Mutex;
+    const bool m_Enabled;
+    int m_Held = 0;
+};
+
 // Loaded data may disagree with itself (links, ranges): classes repair it before they wake.
 void CheckConsistencyAfterLoad(Object& object)
 {
@@ -391,15 +431,20 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int32_t 
         UnlockObjectCreation();
     }
     m_Remapper->MapInstanceIDs(records, sort);
-    for (size_t i = 0; i < records.size(); ++i)
     {
-        ProgressStep(progress);
-        if (records[i].instanceID == 0)
-            continue;
-        Object* object = LoadObjectFromFile(records[i].instanceID, records[i].serializedFileIndex,
-                                            records[i].localIdentifierInFile, nullptr, true);
-        if (object != nullptr)
-            CallAfterLoad(progress, *object);
+        IntegrationHold hold(m_IntegrationMutex, progress);
+        for (size_t i = 0; i < records.size(); ++i)
+        {
+            ProgressStep(progress);
+            if (records[i].instanceID == 0)
+                continue;
+            hold.BeforeObject();
+            Object* object = LoadObjectFromFile(records[i].instanceID, records[i].serializedFileIndex,
+                                                records[i].localIdentifierInFile, nullptr, true);
+            hold.AfterObject();
+            if (object != nullptr)
+                CallAfterLoad(progress, *object);
+        }
     }
     LoadRemainingPreallocatedObjects();
 }
@@ -493,16 +538,21 @@ bool PersistentManager::LoadFileCompletely(core::string_ref path, const int64_t*
         return true;
     }
 
-    for (int32_t i = 0; i < count; ++i)
     {
-        ProgressStep(progress);
-        if (ids[i] == 0)
-            continue;
-        if (i + 1 < count)
-            m_ThreadedObjectQueue.Prefetch(ids[i + 1]);
-        Object* object = LoadObjectFromFile(ids[i], streamIndex, localIDs[i], file, !asRange);
-        if (object != nullptr)
-            CallAfterLoad(progress, *object);
+        IntegrationHold hold(m_IntegrationMutex, progress);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            ProgressStep(progress);
+            if (ids[i] == 0)
+                continue;
+            hold.BeforeObject();
+            if (i + 1 < count)
+                m_ThreadedObjectQueue.Prefetch(ids[i + 1]);
+            Object* object = LoadObjectFromFile(ids[i], streamIndex, localIDs[i], file, !asRange);
+            hold.AfterObject();
+            if (object != nullptr)
+                CallAfterLoad(progress, *object);
+        }
     }
     LoadRemainingPreallocatedObjects();
     if (asRange)
