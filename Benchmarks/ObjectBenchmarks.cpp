@@ -9,11 +9,17 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Utilities/HashTableHashers.h"
 
 // PPtr dereference of live objects (one look-up in the instance-ID map) against a standard
-// unordered_map holding the same IDs.
+// unordered_map holding the same IDs, with its own hash and with the map's.
 namespace
 {
+struct InstanceIDMapHash
+{
+    size_t operator()(int id) const { return HashInteger32(static_cast<uint32_t>(id)); }
+};
+
 class BenchObject : public Object
 {
 public:
@@ -29,6 +35,7 @@ struct Population
     std::vector<Object*> objects;
     std::vector<int32_t> lookupOrder;
     std::unordered_map<int, Object*> reference;
+    std::unordered_map<int, Object*, InstanceIDMapHash> sameHashReference;
 };
 
 Population& GetPopulation(size_t count)
@@ -65,6 +72,9 @@ Population& GetPopulation(size_t count)
         s_Population.reference[o->GetInstanceID()] = o;
         s_Population.lookupOrder.push_back(o->GetInstanceID());
     }
+    // Filled afterwards, so that the first reference's nodes lie together as before.
+    for (Object* o : s_Population.objects)
+        s_Population.sameHashReference[o->GetInstanceID()] = o;
     std::mt19937 random(12345);
     std::shuffle(s_Population.lookupOrder.begin(), s_Population.lookupOrder.end(), random);
     s_Count = count;
@@ -84,22 +94,35 @@ void BM_PPtrDereference(benchmark::State& state)
     }
 }
 
-void BM_UnorderedMapFind(benchmark::State& state)
+template <typename Map> void FindInMap(benchmark::State& state, const Map& map, const std::vector<int32_t>& order)
 {
-    Population& p = GetPopulation(static_cast<size_t>(state.range(0)));
     size_t i = 0;
     for (auto _ : state)
     {
-        auto it = p.reference.find(p.lookupOrder[i]);
-        benchmark::DoNotOptimize(it != p.reference.end() ? it->second : nullptr);
-        if (++i == p.lookupOrder.size())
+        auto it = map.find(order[i]);
+        benchmark::DoNotOptimize(it != map.end() ? it->second : nullptr);
+        if (++i == order.size())
             i = 0;
     }
+}
+
+void BM_UnorderedMapFind(benchmark::State& state)
+{
+    Population& p = GetPopulation(static_cast<size_t>(state.range(0)));
+    FindInMap(state, p.reference, p.lookupOrder);
+}
+
+// Like for like: the standard map keyed through the instance-ID map's integer hash.
+void BM_UnorderedMapFindWithTheMapsHash(benchmark::State& state)
+{
+    Population& p = GetPopulation(static_cast<size_t>(state.range(0)));
+    FindInMap(state, p.sameHashReference, p.lookupOrder);
 }
 } // namespace
 
 BENCHMARK(BM_PPtrDereference)->Arg(1000)->Arg(40000)->Arg(400000);
 BENCHMARK(BM_UnorderedMapFind)->Arg(1000)->Arg(40000)->Arg(400000);
+BENCHMARK(BM_UnorderedMapFindWithTheMapsHash)->Arg(1000)->Arg(40000)->Arg(400000);
 int main(int argc, char** argv)
 {
     // Objects are made with the allocators routed as in the player.

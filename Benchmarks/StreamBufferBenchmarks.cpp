@@ -1,6 +1,6 @@
 // Threaded stream buffer throughput between two threads, for 4-byte commands and 4 KB chunks,
-// against the two bounds that matter: plain memcpy bandwidth, and a minimal single-producer ring
-// that only spins (no sleeping, no wake-up protocol).
+// against the bounds that matter: plain memcpy bandwidth, a minimal single-producer ring that only
+// spins (no sleeping, no wake-up protocol), and the bandwidth between the two CPUs.
 //
 // The writer and the reader run on two fixed CPUs, the same two for every benchmark here, and memcpy
 // runs on the writer's: left to the scheduler, the two ends sometimes share a core and sometimes sit
@@ -319,6 +319,47 @@ void BM_PlainRingChunks(benchmark::State& state)
     benchmark::DoNotOptimize(destination.data());
     state.SetBytesProcessed(state.iterations() * kChunk);
 }
+
+// What the two CPUs can move between them at all: the writer fills one half of an area while the
+// reader copies the other half out, one hand-over per 64 KB and no ring bookkeeping. Neither ring
+// can pass this, whatever memcpy on one CPU does.
+void BM_TwoCpuHandover(benchmark::State& state)
+{
+    constexpr size_t kHalf = 64 * 1024;
+    std::vector<uint8_t> area(2 * kHalf);
+    std::vector<uint8_t> source(kHalf, 7);
+    std::vector<uint8_t> destination(kHalf);
+    alignas(64) std::atomic<int64_t> filled{0};
+    alignas(64) std::atomic<int64_t> emptied{0};
+    std::thread reader = StartReader(
+        [&]
+        {
+            for (int64_t n = 0;; ++n)
+            {
+                int64_t ready;
+                while ((ready = filled.load(std::memory_order_acquire)) <= n && ready >= 0)
+                    CpuYield();
+                if (ready < 0)
+                    break;
+                std::memcpy(destination.data(), area.data() + (n & 1) * kHalf, kHalf);
+                emptied.store(n + 1, std::memory_order_release);
+            }
+        });
+    int64_t n = 0;
+    for (auto _ : state)
+    {
+        while (n - emptied.load(std::memory_order_acquire) >= 2)
+            CpuYield();
+        std::memcpy(area.data() + (n & 1) * kHalf, source.data(), kHalf);
+        filled.store(++n, std::memory_order_release);
+    }
+    while (emptied.load(std::memory_order_acquire) != n)
+        CpuYield();
+    filled.store(-1, std::memory_order_release);
+    reader.join();
+    benchmark::DoNotOptimize(destination.data());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kHalf));
+}
 } // namespace
 
 BENCHMARK(BM_Memcpy4KB);
@@ -326,4 +367,5 @@ BENCHMARK(BM_StreamBufferCommands)->UseRealTime();
 BENCHMARK(BM_PlainRingCommands)->UseRealTime();
 BENCHMARK(BM_StreamBufferChunks)->UseRealTime();
 BENCHMARK(BM_PlainRingChunks)->UseRealTime();
+BENCHMARK(BM_TwoCpuHandover)->UseRealTime();
 BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <ucontext.h>
+#include <unistd.h>
 
 namespace
 {
@@ -68,6 +69,27 @@ void DoCopy(void* context)
     const CopyWork& work = *static_cast<const CopyWork*>(context);
     std::memcpy(work.destination, work.source, work.size);
 }
+
+struct HeldWork
+{
+    void (*work)(void*);
+    void* context;
+    const volatile uint8_t* probe;
+};
+
+void DoHeldWork(void* context)
+{
+    const HeldWork& held = *static_cast<const HeldWork*>(context);
+    held.work(held.context);
+    const uint8_t touched = *held.probe;
+    (void)touched;
+}
+
+uint64_t PageSize()
+{
+    static const uint64_t s_PageSize = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    return s_PageSize;
+}
 } // namespace
 
 bool MappedFileBytes::Map(int descriptor)
@@ -110,6 +132,29 @@ bool MappedFileBytes::Copy(uint64_t offset, uint64_t size, void* destination) co
         return false;
     CopyWork work = {m_Data + offset, static_cast<size_t>(size), destination};
     return RunGuarded(&DoCopy, &work);
+}
+
+bool MappedFileBytes::CopyHeldRange(uint64_t offset, uint64_t size, void* destination) const
+{
+    if (m_Data == nullptr || !Covers(offset, size))
+        return false;
+    CopyWork work = {m_Data + offset, static_cast<size_t>(size), destination};
+    return RunOverHeldRange(offset, size, &DoCopy, &work);
+}
+
+bool MappedFileBytes::RunOverHeldRange(uint64_t offset, uint64_t size, void (*work)(void*), void* context) const
+{
+    if (m_Data == nullptr || !Covers(offset, size))
+        return false;
+    // Every page wholly past a shortened file's end faults; only the page holding the new end reads
+    // (as zeros past it). So if the first byte of the page after the range still reads once the work
+    // is done, the file reaches past the range, and asking for its size each time is not needed.
+    const uint64_t pageSize = PageSize();
+    const uint64_t nextPage = (offset + size + pageSize - 1) / pageSize * pageSize;
+    if (nextPage >= m_Size)
+        return false;
+    HeldWork held = {work, context, m_Data + nextPage};
+    return RunGuarded(&DoHeldWork, &held);
 }
 
 bool MappedFileBytes::RunGuarded(void (*work)(void*), void* context)

@@ -27,6 +27,14 @@ public:
 
     // Copies mapped bytes; false when the range is outside the mapping or the pages faulted.
     bool Copy(uint64_t offset, uint64_t size, void* destination) const;
+    // As Copy, and false as well unless the file, once the bytes are copied, still holds the whole
+    // range: a file cut short reads zeros past its new end on the page that holds that end.
+    bool CopyHeldRange(uint64_t offset, uint64_t size, void* destination) const;
+    // Runs work(context) guarded over the mapped range [offset, offset + size); false when the range
+    // is outside the mapping, a page faulted, or the file may not hold the whole range. Without a
+    // system call, so a range that ends on the mapping's last page is never confirmed: the caller
+    // reads the file instead.
+    bool RunOverHeldRange(uint64_t offset, uint64_t size, void (*work)(void*), void* context) const;
     // Runs work(context); false when it touched a mapped page that faulted. Work that can be cut
     // short at any point (no locks, no allocations) only.
     static bool RunGuarded(void (*work)(void*), void* context);

@@ -316,8 +316,7 @@ bool ArchiveStorageReader::ReadFileAt(uint64_t position, uint64_t size, uint8_t*
 {
     // Bytes past the file's current end are never taken from the mapping: the file read says what
     // a shorter file holds.
-    if (size > 0 && m_Mapped != nullptr && m_Mapped->Covers(position, size) &&
-        position + size <= m_Mapped->GetCurrentFileSize() && m_Mapped->Copy(position, size, buffer))
+    if (size > 0 && m_Mapped != nullptr && m_Mapped->CopyHeldRange(position, size, buffer))
     {
         bytesRead = size;
         return true;
@@ -347,15 +346,14 @@ int32_t ArchiveStorageReader::DecodeMappedBlock(ArchiveBlockCacheEntry& entry, I
     std::shared_ptr<const MappedFileBytes> mapped;
     {
         Mutex::AutoLock lock(m_FileMutex);
-        if (m_Mapped == nullptr || !m_Mapped->Covers(position, block.compressedSize) ||
-            position + block.compressedSize > m_Mapped->GetCurrentFileSize())
+        if (m_Mapped == nullptr || !m_Mapped->Covers(position, block.compressedSize))
             return 2;
         mapped = m_Mapped;
     }
     DecodeWork work = {&decompressor, mapped->GetData() + position, block.compressedSize, window,
                        block.uncompressedSize, false};
-    // A fault means the file was cut meanwhile: the usual read reports it.
-    if (!MappedFileBytes::RunGuarded(&DoDecode, &work))
+    // A fault, or a file that no longer holds the block, means it was cut: the usual read reports it.
+    if (!mapped->RunOverHeldRange(position, block.compressedSize, &DoDecode, &work))
         return 2;
     m_StoredBytesRead.fetch_add(block.compressedSize, std::memory_order_relaxed);
     if (!work.ok || work.destinationSize != block.uncompressedSize)

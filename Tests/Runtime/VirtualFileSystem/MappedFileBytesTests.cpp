@@ -82,6 +82,55 @@ TEST(MappedFileBytes, AFileCutShortUnderTheMappingFailsTheCopyInsteadOfFaulting)
     EXPECT_TRUE(out.compare(0, 4096, bytes, 0, 4096) == 0);
     EXPECT_FALSE(mapped.Copy(7 * 4096, 4096, &out[0]));
 }
+TEST(MappedFileBytes, AHeldRangeIsNeverConfirmedPastTheEndOfAFileCutShortUnderTheMapping)
+{
+    TemporaryFolder folder;
+    const uint64_t page = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+    const std::string bytes = Pattern(size_t(8 * page + 50));
+    const std::string path = folder / "data.bin";
+    WriteTestFile(path, bytes);
+    MappedFile file(path);
+    MappedFileBytes mapped;
+    ASSERT_TRUE(mapped.Map(file.Descriptor()));
+    // Whether the range may be taken from the mapping while the file is whole, and once it is cut
+    // to 5 pages and 100 bytes.
+    const struct
+    {
+        uint64_t offset;
+        uint64_t size;
+        bool whole;
+        bool cut;
+    } cases[] = {
+        {0, page, true, true},
+        {page + 7, 3 * page, true, true},
+        {5 * page, 100, true, false},       // ends on the page that holds the new end
+        {5 * page + 50, 100, true, false},  // the new end falls inside the range, on one page
+        {5 * page, page, true, false},      // the rest of that page reads as zeros
+        {4 * page, 3 * page, true, false},  // pages wholly past the new end fault
+        {7 * page, 100, true, false},
+        {8 * page, 50, false, false},       // ends on the mapping's last page: nothing after it answers
+        {0, bytes.size() + 1, false, false},
+    };
+    for (const bool cutShort : {false, true})
+    {
+        if (cutShort)
+        {
+            ASSERT_EQ(0, truncate(path.c_str(), static_cast<off_t>(5 * page + 100)));
+        }
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.size) + (cutShort ? " cut" : ""));
+            std::string out(size_t(c.size), '\0');
+            const bool copied = mapped.CopyHeldRange(c.offset, c.size, &out[0]);
+            EXPECT_EQ(cutShort ? c.cut : c.whole, copied);
+            if (copied)
+            {
+                EXPECT_TRUE(out == bytes.substr(size_t(c.offset), size_t(c.size)));
+            }
+        }
+    }
+}
+
 TEST(MappedFileBytes, TheCurrentFileSizeFollowsTheMappedFileAsItShrinksAndGrows)
 {
     TemporaryFolder folder;
