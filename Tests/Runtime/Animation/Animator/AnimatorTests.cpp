@@ -111,16 +111,20 @@ protected:
         SetWorldPlayingThisFrame(false);
     }
 
+    AnimationClip& ClipOf(const AnimationClipDescription& d)
+    {
+        AnimationClip& clip = NewClip();
+        std::string error;
+        EXPECT_TRUE(FillAnimationClip(d, clip, error)) << error;
+        return clip;
+    }
     AnimationClip& BoxAt(float x, bool loop = true)
     {
         AnimationClipDescription d;
         d.positionCurves = {{"Box", {{0, Vector3f(x, 0, 0)}, {1, Vector3f(x, 0, 0)}}}};
         d.loopTime = loop;
         d.bakeMuscleClip = true;
-        AnimationClip& clip = NewClip();
-        std::string error;
-        EXPECT_TRUE(FillAnimationClip(d, clip, error)) << error;
-        return clip;
+        return ClipOf(d);
     }
     AnimatorController& NewController(const Description& description, const std::vector<AnimationClip*>& clips,
                                       const char* name = "X")
@@ -192,10 +196,7 @@ protected:
                          {"", "Left Upper Leg Front-Back", 95, {{0, -0.4f}, {1, -0.4f}}}};
         d.loopTime = true;
         d.bakeMuscleClip = true;
-        AnimationClip& clip = NewClip();
-        std::string error;
-        EXPECT_TRUE(FillAnimationClip(d, clip, error)) << error;
-        return clip;
+        return ClipOf(d);
     }
     AnimationClip& ArmClip();
     Animator& FlattenedArm(const animcore::AvatarConstant* avatar, const std::vector<Transform*>& exposed);
@@ -856,9 +857,7 @@ TEST_F(AnimatorTest, BuiltinRootMotionIsOfferedToTheGameObjectBeforeItMovesTheTr
     d.positionCurves = {{"", {{0, Vector3f(0, 0, 0)}, {1, Vector3f(1, 0, 0)}}}};
     d.loopTime = true;
     d.bakeMuscleClip = true;
-    AnimationClip& clip = NewClip();
-    std::string error;
-    ASSERT_TRUE(FillAnimationClip(d, clip, error)) << error;
+    AnimationClip& clip = ClipOf(d);
     Animator& animator = NewAnimator(&NewController(TwoStateController(), {&clip, &clip}));
     animator.SetApplyRootMotion(true);
     Transform& root = *animator.GetGameObject().QueryComponent<Transform>();
@@ -898,9 +897,7 @@ TEST_F(AnimatorTest, AHumanoidsBodyMotionMovesItsTransformByTheAvatarsRootMotion
                      {"", "GravityWeight", 95, {{0, 0.25f}, {1, 0.25f}}}};
     d.loopTime = true;
     d.bakeMuscleClip = true;
-    AnimationClip& clip = NewClip();
-    std::string error;
-    ASSERT_TRUE(FillAnimationClip(d, clip, error)) << error;
+    AnimationClip& clip = ClipOf(d);
 
     // Generic, then humanoid of human scale 1 and 2; each from the same start, three frames.
     const float h = 0.70710678f;
@@ -1028,10 +1025,7 @@ AnimationClip& AnimatorTest::ArmClip()
                       {{0, 0.25f}, {1, 0.25f}}}};
     d.loopTime = true;
     d.bakeMuscleClip = true;
-    AnimationClip& clip = NewClip();
-    std::string error;
-    EXPECT_TRUE(FillAnimationClip(d, clip, error)) << error;
-    return clip;
+    return ClipOf(d);
 }
 
 // A flattened animator of the arm at (2, 0, 3) turned a quarter about y, with the exposed children given.
