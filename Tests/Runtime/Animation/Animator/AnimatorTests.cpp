@@ -743,6 +743,17 @@ TEST_F(AnimatorTest, AHumanoidsMuscleClipBendsTheBonesOfItsSkeleton)
     EXPECT_NEAR(0.5f, 2.0f * std::acos(std::min(1.0f, std::fabs(spine.w))), 1e-4f);
     EXPECT_NEAR(1.0f, std::fabs(rig.bones[animcore::kChest]->GetLocalRotation().w), 1e-6f);
 
+    // A change of the graph's connections puts the defaults back before binding again: the bones
+    // stand where they stood when they were bound.
+    PlayableGraph& graph = *animator.GetGraphHandle().Get();
+    AnimationPlayable* extra = VZ_NEW_ALIGNED(AnimationPlayable, kMemDirector, 16)();
+    graph.AddPlayable(extra);
+    Playable::Connect(extra, 0, animator.GetControllerPlayable(), -1);
+    animator.OnBoundOutputChanged(*static_cast<AnimationPlayableOutput*>(animator.GetOutputHandle().Get()));
+    EXPECT_EQ(Quaternionf(0, 0, 0, 1), rig.bones[animcore::kSpine]->GetLocalRotation());
+    graph.DestroyPlayable(extra->GetHandle());
+    graph.ProcessPendingDestroys();
+
     // Back to the default avatar: nothing is bound to the bones any more and they keep their pose.
     animator.SetAvatarConstant(nullptr);
     rig.bones[animcore::kSpine]->SetLocalRotation(Quaternionf(0, 0, 0, 1));
