@@ -832,6 +832,10 @@ void Animator::WriteDefaultValues()
 {
     if (m_DefaultValues == nullptr || m_SceneBindings == nullptr)
         return;
+    // A humanoid's bones go back to where they stood when bound; the animator's own node (0) is
+    // left to root motion, as in the evaluated write.
+    if (m_HasTransformHierarchy && m_SkeletonBinding != nullptr && m_SkeletonBinding->pose != nullptr)
+        animcore::WriteSkeletonPoseToTransforms(*m_SkeletonBinding, *m_SkeletonBinding->pose, 1, 0);
     animcore::WriteBoundTransforms(*m_SceneBindings, *m_DefaultValues, nullptr, 0);
     animcore::WriteBoundFloats(*m_SceneBindings, *m_DefaultValues);
     animcore::WriteBoundDiscreteValues(*m_SceneBindings, *m_DefaultValues);

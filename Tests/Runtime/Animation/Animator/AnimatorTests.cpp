@@ -111,16 +111,20 @@ protected:
         SetWorldPlayingThisFrame(false);
     }
 
+    AnimationClip& ClipOf(const AnimationClipDescription& d)
+    {
+        AnimationClip& clip = NewClip();
+        std::string error;
+        EXPECT_TRUE(FillAnimationClip(d, clip, error)) << error;
+        return clip;
+    }
     AnimationClip& BoxAt(float x, bool loop = true)
     {
         AnimationClipDescription d;
         d.positionCurves = {{"Box", {{0, Vector3f(x, 0, 0)}, {1, Vector3f(x, 0, 0)}}}};
         d.loopTime = loop;
         d.bakeMuscleClip = true;
-        AnimationClip& clip = NewClip();
-        std::string error;
-        EXPECT_TRUE(FillAnimationClip(d, clip, error)) << error;
-        return clip;
+        return ClipOf(d);
     }
     AnimatorController& NewController(const Description& description, const std::vector<AnimationClip*>& clips,
                                       const char* name = "X")
@@ -192,10 +196,7 @@ protected:
                          {"", "Left Upper Leg Front-Back", 95, {{0, -0.4f}, {1, -0.4f}}}};
         d.loopTime = true;
         d.bakeMuscleClip = true;
-        AnimationClip& clip = NewClip();
-        std::string error;
-        EXPECT_TRUE(FillAnimationClip(d, clip, error)) << error;
-        return clip;
+        return ClipOf(d);
     }
     AnimationClip& ArmClip();
     Animator& FlattenedArm(const animcore::AvatarConstant* avatar, const std::vector<Transform*>& exposed);
@@ -742,6 +743,17 @@ TEST_F(AnimatorTest, AHumanoidsMuscleClipBendsTheBonesOfItsSkeleton)
     EXPECT_NEAR(0.5f, 2.0f * std::acos(std::min(1.0f, std::fabs(spine.w))), 1e-4f);
     EXPECT_NEAR(1.0f, std::fabs(rig.bones[animcore::kChest]->GetLocalRotation().w), 1e-6f);
 
+    // A change of the graph's connections puts the defaults back before binding again: the bones
+    // stand where they stood when they were bound.
+    PlayableGraph& graph = *animator.GetGraphHandle().Get();
+    AnimationPlayable* extra = VZ_NEW_ALIGNED(AnimationPlayable, kMemDirector, 16)();
+    graph.AddPlayable(extra);
+    Playable::Connect(extra, 0, animator.GetControllerPlayable(), -1);
+    animator.OnBoundOutputChanged(*static_cast<AnimationPlayableOutput*>(animator.GetOutputHandle().Get()));
+    EXPECT_EQ(Quaternionf(0, 0, 0, 1), rig.bones[animcore::kSpine]->GetLocalRotation());
+    graph.DestroyPlayable(extra->GetHandle());
+    graph.ProcessPendingDestroys();
+
     // Back to the default avatar: nothing is bound to the bones any more and they keep their pose.
     animator.SetAvatarConstant(nullptr);
     rig.bones[animcore::kSpine]->SetLocalRotation(Quaternionf(0, 0, 0, 1));
@@ -856,9 +868,7 @@ TEST_F(AnimatorTest, BuiltinRootMotionIsOfferedToTheGameObjectBeforeItMovesTheTr
     d.positionCurves = {{"", {{0, Vector3f(0, 0, 0)}, {1, Vector3f(1, 0, 0)}}}};
     d.loopTime = true;
     d.bakeMuscleClip = true;
-    AnimationClip& clip = NewClip();
-    std::string error;
-    ASSERT_TRUE(FillAnimationClip(d, clip, error)) << error;
+    AnimationClip& clip = ClipOf(d);
     Animator& animator = NewAnimator(&NewController(TwoStateController(), {&clip, &clip}));
     animator.SetApplyRootMotion(true);
     Transform& root = *animator.GetGameObject().QueryComponent<Transform>();
@@ -898,9 +908,7 @@ TEST_F(AnimatorTest, AHumanoidsBodyMotionMovesItsTransformByTheAvatarsRootMotion
                      {"", "GravityWeight", 95, {{0, 0.25f}, {1, 0.25f}}}};
     d.loopTime = true;
     d.bakeMuscleClip = true;
-    AnimationClip& clip = NewClip();
-    std::string error;
-    ASSERT_TRUE(FillAnimationClip(d, clip, error)) << error;
+    AnimationClip& clip = ClipOf(d);
 
     // Generic, then humanoid of human scale 1 and 2; each from the same start, three frames.
     const float h = 0.70710678f;
@@ -1028,10 +1036,7 @@ AnimationClip& AnimatorTest::ArmClip()
                       {{0, 0.25f}, {1, 0.25f}}}};
     d.loopTime = true;
     d.bakeMuscleClip = true;
-    AnimationClip& clip = NewClip();
-    std::string error;
-    EXPECT_TRUE(FillAnimationClip(d, clip, error)) << error;
-    return clip;
+    return ClipOf(d);
 }
 
 // A flattened animator of the arm at (2, 0, 3) turned a quarter about y, with the exposed children given.
