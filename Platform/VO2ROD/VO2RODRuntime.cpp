@@ -26,7 +26,13 @@ std::string s_Configuration;
 std::string s_StartupError;
 std::atomic<bool> s_Initialized{false};
 ScriptingDomain* s_Domain = nullptr;
-std::vector<ScriptingAssembly*> s_Assemblies;
+// The runtime lives as long as the process: its assemblies are never freed, and neither is the list
+// that holds them (destroyed at exit, it would leave them unreachable).
+std::vector<ScriptingAssembly*>& Assemblies()
+{
+    static std::vector<ScriptingAssembly*>* assemblies = new std::vector<ScriptingAssembly*>();
+    return *assemblies;
+}
 
 // The managed thread object of an attached thread, kept alive by a strong handle.
 struct AttachedThread
@@ -116,7 +122,7 @@ bool vo2rod_init(const char* domainName)
     {
         ScriptingImage* image = ClassRegistry::Get().FindImage(entry.name.c_str());
         image->loaded = true;
-        s_Assemblies.push_back(new ScriptingAssembly{image});
+        Assemblies().push_back(new ScriptingAssembly{image});
     }
     ClassRegistry::Get().AllocateStaticStorage();
     s_Domain = new ScriptingDomain{domainName != nullptr ? domainName : ""};
@@ -156,7 +162,7 @@ ScriptingAssembly* scripting_domain_assembly_open(ScriptingDomain*, const char* 
 {
     if (fileName == nullptr)
         return nullptr;
-    for (ScriptingAssembly* assembly : s_Assemblies)
+    for (ScriptingAssembly* assembly : Assemblies())
         if (assembly->image->name == fileName || assembly->image->assemblyName == fileName)
             return assembly;
     return nullptr;

@@ -7,6 +7,17 @@
 #include <sys/mman.h>
 #include "Runtime/Allocator/MemoryManager.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VURUZ_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(leak_sanitizer)
+#define VURUZ_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef VURUZ_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 // The pointer map: one bit per 16-byte granule of user pointers, four levels below each region root.
 // A bit node counts its live pointers, every other node its children; a node goes when its count
 // returns to zero, so a node is gone exactly when no live pointer is left below it. Counting children
@@ -227,7 +238,13 @@ VuruzDefaultAllocator<LowLevel>::VuruzDefaultAllocator(const char* name)
     if (memory != MAP_FAILED)
     {
         if (m_Statistics.HasThreadRecords() && AllocatorThreadIndex::RegisterThreadExitCallback(&OnThreadExit, this))
+        {
             m_Caches = static_cast<ThreadCache*>(memory);
+#ifdef VURUZ_LEAK_CHECKED
+            // Freed blocks wait in the caches, which are mapped memory the leak checker does not scan.
+            __lsan_register_root_region(memory, bytes);
+#endif
+        }
         else
             munmap(memory, bytes);
     }
@@ -249,6 +266,9 @@ template <class LowLevel> VuruzDefaultAllocator<LowLevel>::~VuruzDefaultAllocato
                     LowLevel::Free(static_cast<char*>(block) - 8 - PaddingOf(block), 0);
                     block = next;
                 }
+#ifdef VURUZ_LEAK_CHECKED
+        __lsan_unregister_root_region(m_Caches, sizeof(ThreadCache) * AllocatorThreadIndex::kMaxThreads);
+#endif
         munmap(m_Caches, sizeof(ThreadCache) * AllocatorThreadIndex::kMaxThreads);
     }
     // Blocks still live are left alone; only the map's own nodes go.

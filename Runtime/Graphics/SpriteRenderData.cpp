@@ -90,6 +90,7 @@ SpriteRenderData::~SpriteRenderData()
 
 void SpriteRenderData::DestroyResources()
 {
+    ReleaseRetiredBuffers(true);
     if (m_MeshBuffers != nullptr)
     {
         if (GfxDevice* device = GetUncheckedGfxDevice())
@@ -137,8 +138,28 @@ void SpriteRenderData::UnshareGpuBuffers()
 {
     if (m_MeshBuffers != nullptr && m_MeshBuffers->GetRefCount() == 1)
         return;
-    ReleaseBlock(m_MeshBuffers);
+    // Nothing else deletes the shared record's buffers: they are kept until its nodes are done.
+    if (m_MeshBuffers != nullptr)
+        m_RetiredBuffers.push_back(m_MeshBuffers);
     m_MeshBuffers = VZ_NEW(MeshBuffers, kMemVertexData)(kMemVertexData);
+}
+
+void SpriteRenderData::ReleaseRetiredBuffers(bool all)
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    size_t kept = 0;
+    for (MeshBuffers* buffers : m_RetiredBuffers)
+    {
+        if (!all && buffers->GetRefCount() != 1)
+        {
+            m_RetiredBuffers[kept++] = buffers;
+            continue;
+        }
+        if (device != nullptr)
+            buffers->ReleaseAll(*device);
+        ReleaseBlock(buffers);
+    }
+    m_RetiredBuffers.resize(kept);
 }
 
 void ResizeSpriteMeshVertices(SharedMeshData& mesh, uint32_t count)
@@ -288,6 +309,7 @@ void SpriteRenderData::UpdateGpuBuffers()
     GfxDevice* device = GetUncheckedGfxDevice();
     if (device == nullptr)
         return;
+    ReleaseRetiredBuffers(false);
     UnshareGpuBuffers();
     m_MeshBuffers->ReleaseAll(*device);
     UploadToGfxDevice(*device);

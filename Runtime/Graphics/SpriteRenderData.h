@@ -100,8 +100,15 @@ public:
     uint32_t settingsRaw;
 
 private:
+    // Deletes the device buffers of retired records no node holds any more (all of them when
+    // everything goes) and drops them.
+    void ReleaseRetiredBuffers(bool all);
+
     SharedMeshData* m_MeshData;
     MeshBuffers* m_MeshBuffers;
+    // Records given up while nodes in flight still drew from them; their buffers are this sprite's
+    // to delete once the nodes let go.
+    std::vector<MeshBuffers*> m_RetiredBuffers;
     bool m_UVsDirty;
     bool m_BuffersDirty;
 };

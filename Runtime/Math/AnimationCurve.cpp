@@ -533,7 +533,9 @@ void AnimationCurveTpl<T>::StripInvalidKeys()
         if (valid)
             *out++ = key;
     }
-    m_Curve.erase(out, m_Curve.end());
+    // An empty curve has no storage: erasing its empty range would hand memmove a null pointer.
+    if (out != m_Curve.end())
+        m_Curve.erase(out, m_Curve.end());
 }
 
 template <typename T>

@@ -20,10 +20,12 @@ struct Registry
     uint32_t nextId = 1;
 };
 
+// Providers are registered for the rest of the run: the registry is never destroyed, so that they
+// stay reachable to the end.
 Registry& GetRegistry()
 {
-    static Registry registry;
-    return registry;
+    static Registry* registry = new Registry();
+    return *registry;
 }
 
 const float* FadeTable()

@@ -5,7 +5,8 @@ namespace
 {
 // Keeps the caller's memory 16-byte aligned behind the link word.
 const int kOverflowHeader = 16;
-}
+const int kBlockAlignment = 8;
+} // namespace
 
 p2StackAllocator::p2StackAllocator() : m_index(0), m_entryCount(0), m_overflow(nullptr), m_overflowCount(0)
 {
@@ -41,7 +42,10 @@ void* p2StackAllocator::Allocate(int size)
     {
         entry->data = m_data + m_index;
         entry->usedHeap = false;
-        m_index += size;
+        // Rounded so the next block is aligned for the solver's records (pointers, floats); the
+        // buffer's size is a multiple of it, so rounding never turns a fit into a heap block.
+        entry->size = (size + kBlockAlignment - 1) & ~(kBlockAlignment - 1);
+        m_index += entry->size;
     }
     ++m_entryCount;
     return entry->data;

@@ -32,7 +32,7 @@ public:
     }
 
 private:
-    char m_data[p2_stackSize];
+    alignas(8) char m_data[p2_stackSize];
     int m_index;
     p2StackEntry m_entries[p2_maxStackEntries];
     int m_entryCount;

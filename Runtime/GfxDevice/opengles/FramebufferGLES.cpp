@@ -727,8 +727,8 @@ void ReleaseRenderSurfaceGLES(ApiGLES& api, RenderSurfaceGLES& surface)
 {
     if (surface.m_SharedStorage != nullptr)
     {
-        const bool shared = surface.m_SharedStorage->fetch_sub(1) > 1;
-        if (shared)
+        const uint32_t holders = surface.m_SharedStorage->fetch_sub(1);
+        if (holders > 1)
         {
             // Others still use the GL storage: only this surface's copy of the record goes.
             if (surface.textureID.m_ID != 0)
@@ -737,6 +737,10 @@ void ReleaseRenderSurfaceGLES(ApiGLES& api, RenderSurfaceGLES& surface)
                     GetTextureIdMap().UpdateResource(surface.textureID, nullptr);
                     VZ_DELETE(copy, kMemGfxDevice);
                 }
+            // An alias's count includes the surface it aliases, which never gives that share back:
+            // the last alias frees the count.
+            if (holders == 2)
+                VZ_DELETE(surface.m_SharedStorage, kMemGfxDevice);
             surface.m_SharedStorage = nullptr;
             return;
         }

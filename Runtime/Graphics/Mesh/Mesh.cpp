@@ -536,8 +536,11 @@ bool Mesh::SetTriangles(uint32_t submesh, int32_t topology, const uint32_t* indi
     dynamic_array<uint8_t> rebuilt(kMemTempAlloc);
     const size_t tail = d.indexBuffer.size() - oldEnd;
     rebuilt.resize_with_value(start + size_t(count) * indexSize + tail, 0);
-    std::memcpy(rebuilt.data(), d.indexBuffer.data(), start);
-    std::memcpy(rebuilt.data() + start + size_t(count) * indexSize, d.indexBuffer.data() + oldEnd, tail);
+    // An empty index buffer has no storage, and memcpy must not see its null pointer even for 0 bytes.
+    if (start != 0)
+        std::memcpy(rebuilt.data(), d.indexBuffer.data(), start);
+    if (tail != 0)
+        std::memcpy(rebuilt.data() + start + size_t(count) * indexSize, d.indexBuffer.data() + oldEnd, tail);
     for (uint32_t i = 0; i < count; ++i)
     {
         if (indexSize == 4)

@@ -36,8 +36,14 @@ int32_t FloorLog2(int32_t value)
     return result;
 }
 
+// The bytes of one face with its mips; a face past the 2 GB limit answers its level 0 alone, in 64
+// bits, since the image sizes are ints and would overflow (every caller refuses such a face).
 uint64_t FaceSizeOf(int32_t width, TextureFormat format, int32_t mipCount)
 {
+    const uint64_t level0 = static_cast<uint64_t>(width) * static_cast<uint64_t>(width) *
+                            static_cast<uint64_t>(std::max(GetBytesPerPixel(format), 1));
+    if (level0 * 3 >= (1ull << 30))
+        return level0;
     uint64_t size = 0;
     for (int32_t level = 0; level < mipCount; ++level)
     {
@@ -53,11 +59,6 @@ uint64_t StoredCubeArraySize(int32_t width, int32_t cubemapCount, TextureFormat 
 {
     if (width < 1 || width > kMaxTextureSize2D || cubemapCount < 1 || !IsValidTextureFormat(format) || mipCount < 1 ||
         mipCount > FloorLog2(width) + 1)
-        return 0;
-    // Level 0 in 64 bits first: the image size sums are ints, and a face that big is refused anyway.
-    const uint64_t level0 = static_cast<uint64_t>(width) * static_cast<uint64_t>(width) *
-                            static_cast<uint64_t>(std::max(GetBytesPerPixel(format), 1));
-    if (level0 * 3 >= (1ull << 30))
         return 0;
     const uint64_t faceSize = FaceSizeOf(width, format, mipCount);
     if (faceSize * static_cast<uint64_t>(cubemapCount) * 3 >= (1ull << 30))

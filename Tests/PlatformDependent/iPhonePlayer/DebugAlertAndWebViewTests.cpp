@@ -124,6 +124,10 @@ TEST_F(ShellDialogTest, WebViewShowsItsPageAndClosingResumesThePlayer)
     EXPECT_EQ(nullptr, controller->closeButton()->GetSuperview());
     EXPECT_TRUE(m_Application->IsStatusBarHidden());
     EXPECT_EQ(kPlayerRunning, GetPlayerPause());
+    // The load holds the web view until it finishes; the fixture's reset would drop it unfinished.
+    RunLoop& loop = RunLoop::GetMain();
+    while (controller->webView()->IsLoading())
+        loop.RunOnce(RunLoop::kDefaultMode, loop.Now() + 0.1);
     controller->Release();
     services = saved;
 }

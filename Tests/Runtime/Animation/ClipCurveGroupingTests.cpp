@@ -101,7 +101,9 @@ TEST_F(ClipCurveGroupingTest, GroupedCurvesCountValuesAndMapAnimatorAttributes)
     grouping.AddScaleCurve(sparse, "Hips");
     animcore::GenericBinding second = animator;
     second.attribute = 9;
-    grouping.AddFloatCurve(FloatCurve({Key(0, 1, 0)}), &TypeRecords::Animator, second);
+    // The grouping keeps pointers to its curves: each must outlive it.
+    const AnimationCurve secondFlat = FloatCurve({Key(0, 1, 0)});
+    grouping.AddFloatCurve(secondFlat, &TypeRecords::Animator, second);
 
     const ClipCurveGrouping::Totals totals = grouping.CountGroupedCurves();
     EXPECT_EQ(3, totals.values[kCurveStreamed]);

@@ -1,6 +1,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Tests/Runtime/Camera/CameraTestFixture.h"
+#include "Tests/Runtime/Camera/FakeRenderer.h"
 #include "Tests/Runtime/Logging/LogOutputCapture.h"
 
 namespace
@@ -82,7 +83,8 @@ TEST_F(CameraTest, InvalidCameraLeavesTheResultsInvalid)
 
 namespace
 {
-int s_RendererStandIn;
+// The visibility filter asks each visible entry's renderer for its type: it must be a real one.
+BaseRenderer* s_Renderer = nullptr;
 RendererEntry s_Entries[3];
 AABB s_Bounds[3];
 
@@ -92,7 +94,7 @@ void ThreeRenderers(Camera&, RendererSourceList* sources)
     {
         e = RendererEntry{};
         e.sceneCullingMask = kDefaultSceneCullingMask;
-        e.renderer = reinterpret_cast<BaseRenderer*>(&s_RendererStandIn);
+        e.renderer = s_Renderer;
     }
     s_Entries[2].layer = 3; // a layer the camera does not see
     // In front of the camera (it looks down +z of the world), behind it, in front again.
@@ -108,6 +110,8 @@ TEST_F(CameraTest, CullFillsTheVisibleRenderersOfTheRegistry)
     CameraServices services = GetCameraServices();
     services.getRendererSources = &ThreeRenderers;
     SetCameraServices(services);
+    FakeRenderer renderer;
+    s_Renderer = &renderer;
     Camera& camera = NewCamera("Cam");
     camera.SetCullingMask(~(1u << 3));
     CullResults results;

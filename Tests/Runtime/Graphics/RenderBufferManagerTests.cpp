@@ -137,7 +137,8 @@ TEST_F(RenderTargetTest, GpuBuffersArePooledByKeyAndCollectedWithTheirIds)
     manager.ReleaseTempGfxBuffer(compute);
     manager.ReleaseTempGfxBuffer(vertices);
     EXPECT_EQ(compute, manager.GetTempGfxBuffer(1024, 0x10, 16));
-    EXPECT_NE(compute, manager.GetTempGfxBuffer(1024, 0x10, 32));
+    GfxBuffer* wider = manager.GetTempGfxBuffer(1024, 0x10, 32);
+    EXPECT_NE(compute, wider);
     EXPECT_EQ(3u, m_Device.CountCalls("CreateBuffer"));
     manager.ReleaseTempGfxBuffer(compute);
 
@@ -148,6 +149,8 @@ TEST_F(RenderTargetTest, GpuBuffersArePooledByKeyAndCollectedWithTheirIds)
     EXPECT_EQ(2u, m_Device.CountCalls("DeleteBuffer"));
     EXPECT_EQ(1u, m_Device.CountCalls("ReleaseBufferID"));
     EXPECT_EQ(0u, manager.GetPooledGfxBufferCount());
+    // A lent buffer is the borrower's until it comes back; the pool's cleanup frees it then.
+    manager.ReleaseTempGfxBuffer(wider);
 }
 
 TEST_F(RenderTargetTest, GpuBufferLargerThanTheDeviceCanAddressIsRefused)

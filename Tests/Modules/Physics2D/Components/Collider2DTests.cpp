@@ -286,6 +286,8 @@ TEST_F(Colliders2D, AddedCollidersFitTheSpriteRenderer)
     BoxCollider2D& plain = NewCollider<BoxCollider2D>("Plain");
     EXPECT_EQ(1.0f, plain.m_Size.x);
     EXPECT_EQ(0.0f, plain.GetOffset().x);
+    // An asset, not part of any game object: the scene's tear-down does not take it.
+    DeleteObject(&sprite);
 }
 
 TEST_F(Colliders2D, AddedPolygonTakesTheSpritesPhysicsShapeAndTheTilingState)
@@ -306,5 +308,6 @@ TEST_F(Colliders2D, AddedPolygonTakesTheSpritesPhysicsShapeAndTheTilingState)
     EXPECT_EQ(kSpriteDrawModeSliced, polygon.m_SpriteTilingProperty.drawMode);
     EXPECT_TRUE(TilingPropertyFromMessage2D(&expected) == polygon.m_SpriteTilingProperty);
     EXPECT_FALSE(polygon.m_AutoTiling);
+    DeleteObject(&sprite);
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -97,6 +98,12 @@ public:
         RecordingGfxDevice::UploadInstanceBufferData(fence, blocks, bufferIDs, sizes, count);
     }
 
+    void DeleteBuffer(GfxBuffer* buffer) override
+    {
+        deletedBuffers.push_back(buffer);
+        RecordingGfxDevice::DeleteBuffer(buffer);
+    }
+
     struct BufferDraw
     {
         GfxBuffer* indexBuffer;
@@ -107,6 +114,7 @@ public:
     std::vector<BufferDraw> bufferDraws;
     std::vector<uint32_t> batchedVertexCounts;
     std::vector<std::vector<float>> uploads;
+    std::vector<GfxBuffer*> deletedBuffers;
 
 private:
     int m_StencilTokens[3] = {};
@@ -286,6 +294,30 @@ TEST_F(SpriteNodeDrawTest, AFlippedNodeWithItsOwnVertexBufferSetsFlipAndTheDevic
         EXPECT_TRUE(s_VBO == nullptr || s_VBO->draws.empty());
     }
     m_Device->DeleteBuffer(own);
+}
+
+TEST_F(SpriteNodeDrawTest, BuffersGivenUpWhileANodeDrawsThemAreDeletedOnceTheNodeIsDone)
+{
+    AddNode(RectMesh(), ColorRGBAf(1, 1, 1, 1), false, false, 0);
+    const MeshBuffers& current = m_RenderData.GetMeshBuffers();
+    const std::vector<GfxBuffer*> held = {current.indexBuffer, current.vertexStreams[0].buffer,
+                                          current.vertexStreams[1].buffer};
+    auto deleted = [&](GfxBuffer* buffer) {
+        const std::vector<GfxBuffer*>& list = m_Device->deletedBuffers;
+        return std::find(list.begin(), list.end(), buffer) != list.end();
+    };
+    // A change while the node holds the buffers uploads new ones and leaves the node's alone.
+    m_RenderData.SetDirty();
+    m_RenderData.UpdateGpuBuffers();
+    EXPECT_NE(held[0], m_RenderData.GetMeshBuffers().indexBuffer);
+    for (GfxBuffer* buffer : held)
+        EXPECT_FALSE(deleted(buffer));
+    // Once the node is done, the next update deletes them.
+    ClearQueue();
+    m_RenderData.SetDirty();
+    m_RenderData.UpdateGpuBuffers();
+    for (GfxBuffer* buffer : held)
+        EXPECT_TRUE(deleted(buffer));
 }
 
 TEST_F(SpriteNodeDrawTest, TheDynamicDrawBakesColourAndFlipIntoTheVerticesAndKeepsTheShaderValuesNeutral)

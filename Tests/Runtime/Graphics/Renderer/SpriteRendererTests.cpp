@@ -192,7 +192,8 @@ TEST_F(SpriteRendererTest, ConsistencyKeepsOneMaterialSlotAndTheSingleRendererPa
     EXPECT_EQ(1, renderer.GetMaterialCount());
     EXPECT_EQ(0, renderer.AddAsRenderNode(queue, request));
     EXPECT_EQ(static_cast<uint32_t>(kRendererSprite), queue.GetNode(0).GetRendererType());
-    queue.ResizeNodes(0);
+    // The node holds the sprite's mesh and buffers: its cleanup gives them back.
+    queue.Clear(false);
 }
 
 TEST_F(SpriteRendererTest, ARendererAddedAtRunTimeGetsTheDefaultSpriteMaterial)

@@ -19,7 +19,6 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
-#include "Runtime/BaseClasses/GlobalGameManager.h"
 #include "Runtime/BaseClasses/GlobalManagerLoader.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/Camera/Light.h"
@@ -46,22 +45,6 @@
 
 namespace
 {
-// The managers the engine phase reads whose classes this build does not have yet (the data tool writes
-// them without fields).
-template <Vuruz::Type& Record> class StubManager : public GlobalGameManager
-{
-public:
-    StubManager(MemLabelId label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
-    const Vuruz::Type* GetType() const override { return &Record; }
-};
-
-template <Vuruz::Type& Record> void SetStubHooks()
-{
-    SetNativeClassHooks(Record,
-                        NativeClassHooks{&NativeObjectFactory<StubManager<Record>>,
-                                         static_cast<int32_t>(sizeof(StubManager<Record>)), nullptr, nullptr, nullptr});
-}
-
 std::string ReadFile(const std::string& path)
 {
     std::ifstream input(path, std::ios::binary);
@@ -251,8 +234,6 @@ protected:
                     _exit(3);
                 setenv("HOME", home.c_str(), 1);
                 RuntimeInitialize();
-                SetStubHooks<TypeRecords::GraphicsSettings>();
-                SetStubHooks<TypeRecords::QualitySettings>();
                 // The scene loader opens "level0" and its shared assets by their plain names.
                 SetCurrentDirectory(data.c_str());
                 const char* const argv[] = {"player"};
