@@ -404,6 +404,12 @@ AnimationSetBindings* CreateAnimationSetBindings(AnimationClip* const* clips, ui
         if (setClip.clip == nullptr || setClip.bindings == nullptr)
             continue;
         animcore::ClipBindings& maps = *setClip.bindings;
+        // Object-reference curves key indices into the clip's object list; a reference is an
+        // instance id, read at the clip playable's stride.
+        static_assert(sizeof(PPtr<Object>) == sizeof(int32_t), "the clip playable reads the ids at a stride of 4");
+        const dynamic_array<PPtr<Object>>& objects = setClip.clip->GetBindingConstant().pptrCurveMapping;
+        maps.m_ObjectTable = objects.empty() ? nullptr : reinterpret_cast<const uint8_t*>(objects.data());
+        maps.m_ObjectCount = static_cast<uint32_t>(objects.size());
         uint32_t curve = 0, used = 0;
         for (const GenericBinding& binding : setClip.clip->GetBindingConstant().genericBindings)
         {

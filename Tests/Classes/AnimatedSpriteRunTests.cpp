@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
 #include "Tests/Classes/PlayerRunFixture.h"
 
 // The player on a bundle whose level0 animates a sprite: an Animator on "Hero" plays state A (its child
-// "Box", the sprite, at x = 1) until the script's trigger "Go" switches it to state B (x = 2). The
-// script logs the x the last animation pass left before it sets the trigger in that frame's update.
+// "Box", the sprite renderer showing "BoxOne", at x = 1) until the script's trigger "Go" switches it to
+// state B (x = 2, sprite "BoxTwo"). The script logs the x the last animation pass left before it sets
+// the trigger in that frame's update; scripts cannot read a renderer's sprite, so the data tool's
+// bundle tests look at the sprite in a player started in process.
 namespace
 {
 // The x each frame's update saw, by frame number, from "AnimatorTrigger: frame <n> x <x>" lines.
@@ -34,6 +37,9 @@ protected:
     // The fixture's bundle with the script's trigger frame (0: never).
     void WriteBundle(int triggerFrame)
     {
+        // The description's image is named beside it.
+        std::filesystem::copy_file(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/Box.png", m_Folder / "Box.png",
+                                   std::filesystem::copy_options::overwrite_existing);
         PlayerRunFixture::WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/AnimatedSprite.json",
                                       "\"triggerFrame\": 4", "\"triggerFrame\": " + std::to_string(triggerFrame));
     }

@@ -150,8 +150,10 @@ bool FillAnimationClip(const AnimationClipDescription& d, AnimationClip& clip, s
         pptrs[i].path = d.pptrCurves[i].path.c_str();
         pptrs[i].attribute = d.pptrCurves[i].attribute.c_str();
         pptrs[i].classID = TypeOf(d.pptrCurves[i].classID);
-        for (float time : d.pptrCurves[i].keyTimes)
-            pptrs[i].curve.push_back(PPtrKeyframe(time, PPtr<Object>()));
+        const AnimationClipDescription::PPtrCurve& described = d.pptrCurves[i];
+        for (size_t k = 0; k < described.keyTimes.size(); ++k)
+            pptrs[i].curve.push_back(PPtrKeyframe(
+                described.keyTimes[k], PPtr<Object>(k < described.keyObjects.size() ? described.keyObjects[k] : 0)));
     }
     AnimationClip::Events& events = clip.GetEvents();
     events.resize_initialized(d.events.size());

@@ -47,13 +47,15 @@ struct AnimationClipDescription
         int32_t classID = -1; // persistent type ID; -1 none
         std::vector<FloatKey> keys;
     };
-    // The keys switch to null objects: only their times are described.
+    // The keys switch to the objects of keyObjects (instance IDs), key by key; keys past its end
+    // switch to null.
     struct PPtrCurve
     {
         std::string path;
         std::string attribute;
         int32_t classID = -1;
         std::vector<float> keyTimes;
+        std::vector<int32_t> keyObjects;
     };
     struct Event
     {

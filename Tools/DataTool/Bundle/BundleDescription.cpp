@@ -216,11 +216,30 @@ std::string JsonText(const Value& value)
     throw std::runtime_error(path + ": " + error);
 }
 
-AnimationClipDescription ReadClip(const Value& json, const std::string& path)
+// The clip reader's JSON, but an object-reference curve may name the scene's sprites of its keys.
+AnimationClipDescription ReadClip(const Value& json, const std::string& path,
+                                  std::vector<std::vector<std::string>>& curveSprites)
 {
+    rapidjson::Document copy;
+    copy.CopyFrom(JsonObject(json, path), copy.GetAllocator());
+    if (Value* curves = copy.HasMember("pptrCurves") ? &copy["pptrCurves"] : nullptr)
+    {
+        const std::string list = Key(path, "pptrCurves");
+        for (rapidjson::SizeType i = 0; i < Array(*curves, list).Size(); ++i)
+        {
+            Value& curve = (*curves)[i];
+            std::vector<std::string> names;
+            if (curve.IsObject() && curve.HasMember("sprites"))
+            {
+                names = Texts(curve["sprites"], Key(Index(list, i), "sprites"));
+                curve.RemoveMember("sprites");
+            }
+            curveSprites.push_back(std::move(names));
+        }
+    }
     AnimationClipDescription clip;
     std::string error;
-    if (!ReadAnimationClipJson(JsonText(JsonObject(json, path)), clip, error))
+    if (!ReadAnimationClipJson(JsonText(copy), clip, error))
         ThrowFromAsset(error, path);
     return clip;
 }
@@ -315,7 +334,8 @@ BundleScene ReadScene(const Value& json, const std::string& path)
         const std::string list = Key(path, "animationClips");
         for (rapidjson::SizeType i = 0; i < Array(*clips, list).Size(); ++i)
         {
-            scene.animationClips.push_back(ReadClip((*clips)[i], Index(list, i)));
+            scene.animationClipSprites.emplace_back();
+            scene.animationClips.push_back(ReadClip((*clips)[i], Index(list, i), scene.animationClipSprites.back()));
             scene.animationClipPaths.push_back(Index(list, i));
         }
     }

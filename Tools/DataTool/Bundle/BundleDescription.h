@@ -126,6 +126,9 @@ struct BundleScene
     // "animationClips" in the clip reader's JSON, then "animatorControllers", "textures" and "sprites".
     std::vector<AnimationClipDescription> animationClips;
     std::vector<std::string> animationClipPaths;
+    // Per clip and object-reference curve, the scene's sprites its keys switch to, by name: a curve's
+    // "sprites": ["Idle", "Run"], one per key time.
+    std::vector<std::vector<std::vector<std::string>>> animationClipSprites;
     std::vector<BundleAnimatorController> animatorControllers;
     std::vector<BundleTexture> textures;
     std::vector<BundleSprite> sprites;

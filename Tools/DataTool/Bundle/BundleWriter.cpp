@@ -12,6 +12,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/VO2RODRuntime.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -110,6 +111,9 @@ void StartEngine(const std::string& managedFolder)
     MessageHandler& handler = GetMessageHandler();
     handler.SetRootType(&TypeRecords::Object);
     handler.Initialize();
+    // As in the player, before the classes start: their animation bindings register with the module,
+    // and the clips' object curves find the one that takes them when their muscle clips are built.
+    AnimationModuleLoad();
     TypeManager::Get().CallInitializeClass();
 }
 
@@ -284,11 +288,13 @@ struct LevelObject
 };
 
 // A sprite of the shared-assets file. Nothing of it is loaded in the tool: renderers name it by a
-// placeholder instance ID, which the level stores as the reference into the shared assets.
+// placeholder instance ID, which the level and the clips store as the reference into the shared assets.
 struct SceneSprite
 {
     SpriteDescription description;
     int32_t placeholderID;
+    // Its texture's local ID is known once the scene's scripts are.
+    size_t textureIndex;
 };
 
 // One scene's files: the level's objects, and what its shared-assets file holds: the scripts (one
@@ -464,10 +470,9 @@ void MakeTexturesAndSprites(const BundleScene& scene, const std::string& sourceF
         sprite.pivot = Vector2f(described.pivot[0], described.pivot[1]);
         sprite.pixelsPerUnit = described.pixelsPerUnit;
         sprite.border = Vector4f(described.border[0], described.border[1], described.border[2], described.border[3]);
-        sprite.texture = LocalSerializedObjectIdentifier{0, files.TextureLocalID(textureIndex)};
         sprite.textureWidth = texture.width;
         sprite.textureHeight = texture.height;
-        files.sprites.push_back(SceneSprite{std::move(sprite), AllocateRuntimeID()});
+        files.sprites.push_back(SceneSprite{std::move(sprite), AllocateRuntimeID(), textureIndex});
     }
 }
 
@@ -520,12 +525,35 @@ void AddSceneLighting(const BundleSceneLighting& lighting, SceneFiles& files, Ma
     files.levelObjects.push_back(LevelObject{&probes, nextLocalID++, -1});
 }
 
+// The clip's object-reference keys switch to the scene's sprites that the description names.
+AnimationClipDescription WithSpriteKeys(const BundleScene& scene, size_t clipIndex, const SceneFiles& files)
+{
+    AnimationClipDescription clip = scene.animationClips[clipIndex];
+    const std::vector<std::vector<std::string>>& curves = scene.animationClipSprites[clipIndex];
+    for (size_t c = 0; c < curves.size() && c < clip.pptrCurves.size(); ++c)
+    {
+        const std::string path = scene.animationClipPaths[clipIndex] + ".pptrCurves[" + std::to_string(c) + "].sprites";
+        if (!curves[c].empty() && curves[c].size() != clip.pptrCurves[c].keyTimes.size())
+            throw BundleError(path, "expected one sprite per key time");
+        for (size_t k = 0; k < curves[c].size(); ++k)
+        {
+            const auto named = std::find_if(files.sprites.begin(), files.sprites.end(), [&](const SceneSprite& sprite) {
+                return sprite.description.name == curves[c][k];
+            });
+            if (named == files.sprites.end())
+                throw BundleError(path + "[" + std::to_string(k) + "]", "no sprite '" + curves[c][k] + "' in the scene");
+            clip.pptrCurves[c].keyObjects.push_back(named->placeholderID);
+        }
+    }
+    return clip;
+}
+
 void MakeSceneAssets(const BundleScene& scene, SceneFiles& files, MadeObjects& made)
 {
     std::vector<std::string> clipNames;
     for (size_t i = 0; i < scene.animationClips.size(); ++i)
     {
-        const AnimationClipDescription& described = scene.animationClips[i];
+        const AnimationClipDescription described = WithSpriteKeys(scene, i, files);
         if (std::find(clipNames.begin(), clipNames.end(), described.name) != clipNames.end())
             throw BundleError(scene.animationClipPaths[i] + ".name", "a second clip named '" + described.name + "'");
         AnimationClip& clip = made.Add(Make<AnimationClip>());
@@ -585,8 +613,9 @@ SceneFiles MakeScene(const BundleDescription& description, const BundleScene& sc
 {
     SceneFiles files;
     files.sharedAssetsName = "sharedassets" + std::to_string(index) + ".assets";
-    MakeSceneAssets(scene, files, made);
+    // Sprites first: clips may switch to them.
     MakeTexturesAndSprites(scene, description.sourceFolder, files);
+    MakeSceneAssets(scene, files, made);
     int64_t nextLocalID = 1;
     std::vector<std::pair<const BundleGameObject*, GameObject*>> gameObjects;
     if (scene.lighting)
@@ -646,6 +675,8 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
         preload.assets.push_back(LocalSerializedObjectIdentifier{0, SharedLocalID(i)});
         own[shared[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{0, SharedLocalID(i)};
     }
+    for (size_t i = 0; i < files.sprites.size(); ++i)
+        own[files.sprites[i].placeholderID] = LocalSerializedObjectIdentifier{0, files.SpriteLocalID(i)};
     for (size_t i = 0; i < files.textures.size() + files.sprites.size(); ++i)
         preload.assets.push_back(LocalSerializedObjectIdentifier{0, files.TextureLocalID(i)});
     std::string error;
@@ -659,8 +690,12 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
         if (!AddTexture2DObject(sharedFile, files.TextureLocalID(i), files.textures[i], &error))
             throw BundleError(error);
     for (size_t i = 0; i < files.sprites.size(); ++i)
-        if (!AddSpriteObject(sharedFile, files.SpriteLocalID(i), files.sprites[i].description, &error))
+    {
+        SpriteDescription sprite = files.sprites[i].description;
+        sprite.texture = LocalSerializedObjectIdentifier{0, files.TextureLocalID(files.sprites[i].textureIndex)};
+        if (!AddSpriteObject(sharedFile, files.SpriteLocalID(i), sprite, &error))
             throw BundleError(error);
+    }
     WriteFile(sharedFile, data / files.sharedAssetsName);
 }
 

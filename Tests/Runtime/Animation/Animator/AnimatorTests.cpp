@@ -6,6 +6,7 @@
 #include <limits>
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Animation/Director/AnimationClipPlayable.h"
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
 #include "Runtime/Animation/Director/StateMachineBehaviourDispatcher.h"
@@ -91,6 +92,9 @@ class AnimatorTest : public AnimationClipTest
 protected:
     void SetUp() override
     {
+        // As in the player, the module is loaded before the classes start, so that their animation
+        // bindings find its interface.
+        AnimationModuleLoad();
         AnimationClipTest::SetUp();
         // Engine messages reach the animators, as after the player's start-up: numbered messages,
         // the animator's handlers (its class start-up may have run before the numbering) and the table.
@@ -108,6 +112,7 @@ protected:
         AnimationClipTest::TearDown();
         DestroyDirectorManager();
         DestroyGenericAnimationBindingCache();
+        AnimationModuleUnload();
         SetWorldPlayingThisFrame(false);
     }
 
@@ -330,10 +335,26 @@ TEST_F(AnimatorTest, AControllerWithoutAConstantIsReportedAndGotoStateWarns)
 
 TEST_F(AnimatorTest, ATriggerSetInUpdateCrossFadesOverTheFixedDuration)
 {
-    Animator& animator = NewAnimator(&NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)}));
+    // B also switches the Box's sprite to S2; the scene gives it S1.
+    Object& s1 = *Produce(&TypeRecords::Sprite, &TypeRecords::Sprite, 0, kMemBaseObject, kCreateObjectDefault);
+    Object& s2 = *Produce(&TypeRecords::Sprite, &TypeRecords::Sprite, 0, kMemBaseObject, kCreateObjectDefault);
+    AnimationClipDescription d;
+    d.positionCurves = {{"Box", {{0, Vector3f(2, 0, 0)}, {1, Vector3f(2, 0, 0)}}}};
+    d.pptrCurves = {{"Box", "m_Sprite", SpriteRenderer::GetStaticType()->GetPersistentTypeID(), {0.0f},
+                     {s2.GetInstanceID()}}};
+    d.loopTime = true;
+    d.bakeMuscleClip = true;
+    AnimationClip& clipB = ClipOf(d);
+
+    Animator& animator = NewAnimator(nullptr);
+    auto& renderer = *static_cast<SpriteRenderer*>(
+        AddComponent(m_Box->GetGameObject(), SpriteRenderer::GetStaticType(), nullptr, nullptr));
+    renderer.SetSprite(s1.GetInstanceID());
+    animator.SetRuntimeAnimatorController(&NewController(TwoStateController(), {&BoxAt(1), &clipB}));
     Frame();
     Frame();
     EXPECT_EQ(1.0f, BoxX());
+    EXPECT_EQ(s1.GetInstanceID(), renderer.GetSpriteID());
     std::vector<float> xs;
     Frame([&] { EXPECT_EQ(kParameterDone, animator.SetTrigger(Hash("Go"))); });
     xs.push_back(BoxX());
@@ -346,6 +367,7 @@ TEST_F(AnimatorTest, ATriggerSetInUpdateCrossFadesOverTheFixedDuration)
     ASSERT_EQ(expected.size(), xs.size());
     for (size_t i = 0; i < xs.size(); ++i)
         EXPECT_NEAR(expected[i], xs[i], 1e-5f) << "frame " << i;
+    EXPECT_EQ(s2.GetInstanceID(), renderer.GetSpriteID());
 }
 
 TEST_F(AnimatorTest, RenderersBelowTheAnimatorDriveItsCulling)

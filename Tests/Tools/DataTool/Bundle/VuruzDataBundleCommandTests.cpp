@@ -10,7 +10,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -21,6 +23,9 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/BaseClasses/GlobalManagerLoader.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/IsPlaying.h"
+#include "Runtime/Director/Core/DirectorManager.h"
+#include "Runtime/Transform/Transform.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightProbes.h"
@@ -32,6 +37,7 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PlayerStartup.h"
+#include "Runtime/Misc/PlayerStartupServices.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
 #include "Runtime/Shaders/Material.h"
@@ -221,7 +227,9 @@ protected:
     // that build index additively, when given) and steps that many frames; after each frame the child
     // prints whether the input manager was asked to quit. Its console goes to ConsoleFile(). With an
     // inspection, graphics start on the recording device and the inspection runs after the frames.
-    void RunBundle(int frames, int32_t additiveBuildIndex = -1, void (*inspect)() = nullptr) const
+    // A preparation runs before the engine starts.
+    void RunBundle(int frames, int32_t additiveBuildIndex = -1, void (*inspect)() = nullptr,
+                   void (*prepare)() = nullptr) const
     {
         const std::string data = DataPath();
         const std::string bundle = BundlePath();
@@ -236,6 +244,8 @@ protected:
                 RuntimeInitialize();
                 // The scene loader opens "level0" and its shared assets by their plain names.
                 SetCurrentDirectory(data.c_str());
+                if (prepare != nullptr)
+                    prepare();
                 const char* const argv[] = {"player"};
                 if (!PlayerStartScriptingRuntime(managed.c_str(), managed.c_str(), 1, argv) ||
                     !PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()))
@@ -541,11 +551,65 @@ TEST_F(VuruzDataBundleCommandTest, BadDescriptionsNameTheJsonPathAndLeaveNoData)
     EXPECT_FALSE(IsDirectoryCreated(BundlePath().c_str()));
 }
 
+namespace
+{
+// What the player's subsystems set up for animators: the animation module loads before the classes
+// start, the Director's steps run in the loop and the world plays.
+void PrepareAnimation()
+{
+    GetPlayerStartupServices().invokeModuleLoadCallbacks = &AnimationModuleLoad;
+    GetPlayerStartupServices().invokeModuleUnloadCallbacks = &AnimationModuleUnload;
+    GetDirectorManager().InstallPlayerLoopSteps();
+    SetIsPlaying(true);
+}
+
+// "box <sprite> of <texture> at <x>" for the scene's one sprite renderer.
+void PrintAnimatedBox()
+{
+    dynamic_array<Object*> found(kMemTempAlloc);
+    Object::FindObjectsOfType(SpriteRenderer::GetStaticType(), found, true);
+    if (found.size() != 1)
+        return;
+    SpriteRenderer& renderer = *static_cast<SpriteRenderer*>(found[0]);
+    const Sprite* sprite = renderer.GetCachedSprite();
+    const Texture2D* texture = sprite != nullptr ? static_cast<Texture2D*>(sprite->GetRenderData().texture) : nullptr;
+    Transform* transform = renderer.GetGameObject().QueryComponent<Transform>();
+    std::printf("box %s of %s at %g\n", sprite != nullptr ? sprite->GetName() : "none",
+                texture != nullptr ? texture->GetName() : "none",
+                transform != nullptr ? transform->GetLocalPosition().x : -1.0f);
+}
+} // namespace
+
+// The animated fixture's level0 in the player: the script's trigger switches the box's sprite with
+// its position; without it the stored sprite stays.
+TEST_F(VuruzDataBundleCommandTest, TheAnimatedSpriteBundleSwitchesTheBoxsSpriteOnTheTrigger)
+{
+    const std::string animated = ReadFile(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/AnimatedSprite.json");
+    std::ofstream(m_Folder / "Box.png", std::ios::binary)
+        << ReadFile(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/Box.png");
+    const struct
+    {
+        const char* triggerFrame;
+        const char* expected;
+    } cases[] = {{"\"triggerFrame\": 4", "box BoxTwo of BoxImage at 2\n"},
+                 {"\"triggerFrame\": 0", "box BoxOne of BoxImage at 1\n"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.triggerFrame);
+        ASSERT_EQ(0, WriteBundle(Replace(animated, "\"triggerFrame\": 4", c.triggerFrame))) << m_Errors;
+        RunBundle(6, -1, &PrintAnimatedBox, &PrepareAnimation);
+        const std::string console = ReadFile(ConsoleFile());
+        EXPECT_NE(std::string::npos, console.find(c.expected)) << console;
+    }
+}
+
 // The animated fixture's assets and components: their faults name the path inside the bundle, also
 // those that the clip and controller readers find from their own root.
 TEST_F(VuruzDataBundleCommandTest, BadAnimationAssetsAndComponentsNameTheJsonPath)
 {
     const std::string animated = ReadFile(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/AnimatedSprite.json");
+    std::ofstream(m_Folder / "Box.png", std::ios::binary)
+        << ReadFile(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/Box.png");
     ASSERT_EQ(0, WriteBundle(animated)) << m_Errors;
     const struct
     {
@@ -574,6 +638,12 @@ TEST_F(VuruzDataBundleCommandTest, BadAnimationAssetsAndComponentsNameTheJsonPat
          "numbers\n"},
         {"\"position\": [3, 0, 0]", "\"position\": [1, \"2\", 3]",
          "error: $.scenes[0].gameObjects[0].children[0].position[1]: expected a number\n"},
+        {"\"sprites\": [\"BoxTwo\"]", "\"sprites\": [\"BoxThree\"]",
+         "error: $.scenes[0].animationClips[1].pptrCurves[0].sprites[0]: no sprite 'BoxThree' in the scene\n"},
+        {"\"sprites\": [\"BoxTwo\"]", "\"sprites\": [\"BoxOne\", \"BoxTwo\"]",
+         "error: $.scenes[0].animationClips[1].pptrCurves[0].sprites: expected one sprite per key time\n"},
+        {"\"sprites\": [\"BoxTwo\"]", "\"sprites\": [2]",
+         "error: $.scenes[0].animationClips[1].pptrCurves[0].sprites[0]: expected a non-empty string\n"},
     };
     for (const auto& c : cases)
     {
