@@ -427,7 +427,7 @@ bool Animator::EnsureBound()
     if (!m_BindingsReady)
         Rebind();
     if (m_ControllerPlayable != nullptr && GetRuntimeAnimatorController() != nullptr)
-        m_ControllerPlayable->SetSpeed(m_Speed);
+        m_ControllerPlayable->SetControllerSpeed(m_Speed);
     return m_BindingsReady;
 }
 
@@ -686,6 +686,8 @@ void Animator::CreateControllerPlayable()
         graph->AddPlayable(playable);
         m_ControllerPlayable = playable;
         playable->SetController(controller);
+        // A rebuilt playable (the controller asset changed) keeps the animator's speed.
+        playable->SetControllerSpeed(m_Speed);
         playable->SetBehaviourTarget(this, nullptr);
         if (AnimationPlayableOutput* output = static_cast<AnimationPlayableOutput*>(m_Output.Get()))
             output->SetSourcePlayable(playable);
@@ -1049,8 +1051,8 @@ void Animator::SetSpeed(float speed)
 {
     // Negative speeds and NaN stop the animator unless it is replaying a recording.
     m_Speed = m_RecorderMode == 0 ? (speed > 0.0f ? speed : 0.0f) : speed;
-    if (m_ControllerPlayable != nullptr)
-        m_ControllerPlayable->SetSpeed(m_Speed);
+    if (m_ControllerPlayable != nullptr && GetRuntimeAnimatorController() != nullptr)
+        m_ControllerPlayable->SetControllerSpeed(m_Speed);
 }
 
 int32_t Animator::GetLayerCount() const

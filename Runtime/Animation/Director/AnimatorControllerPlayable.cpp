@@ -391,7 +391,7 @@ void AnimatorControllerPlayable::UpdateController(float deltaTime)
         output.m_MixerCount = static_cast<uint32_t>(m_StateMachineMixers[i].size());
         StateMachineInput input{};
         input.m_DeltaTime = deltaTime;
-        input.m_ControllerSpeed = 1.0f;
+        input.m_ControllerSpeed = m_ControllerInput->m_Speed;
         input.m_Values = values;
         input.m_SynchronizedLayerWeights = m_Workspace->m_SynchronizedLayerWeights;
         input.m_Jump = ownLayer >= 0 && static_cast<uint32_t>(ownLayer) < m_ControllerInput->m_LayerCount
@@ -408,6 +408,12 @@ void AnimatorControllerPlayable::UpdateController(float deltaTime)
     m_StartStatesEntered = false;
     ResetConsumedTriggers(*m_Workspace, *values);
     ApplyLayerSettings();
+}
+
+void AnimatorControllerPlayable::SetControllerSpeed(float speed)
+{
+    if (m_ControllerInput != nullptr)
+        m_ControllerInput->m_Speed = speed;
 }
 
 void AnimatorControllerPlayable::PrepareFrame(const PlayableFrameContext& context)

@@ -98,6 +98,9 @@ public:
     AnimationLayerMixerPlayable* GetLayerMixer() const;
     AnimationStateMachineMixerPlayable* GetLayerStateMachineMixer(int32_t layer) const;
     const animcore::ControllerMemory* GetControllerMemory() const { return m_ControllerMemory; }
+    // The Animator's speed scales the state machines' time. The node's own clock speed would not:
+    // the graph hands PrepareFrame the delta before it. Ignored without controller memory.
+    void SetControllerSpeed(float speed);
 
     // What the state machines reach behaviours through; it points back at this playable.
     class BehaviourContext : public animcore::statemachine::IStateMachineBehaviourContext

@@ -1225,3 +1225,44 @@ TEST_F(AnimatorTest, AFlattenedHumanoidPutsItsExposedBonesWhereItsFullHierarchyP
     full.SetAvatarConstant(nullptr);
     flat.SetAvatarConstant(nullptr);
 }
+
+TEST_F(AnimatorTest, TheAnimatorSpeedScalesTheStateTimeAndTheSampledPose)
+{
+    // "Box" walks x = t over one looping second, keyed every frame so the sampled x is exact.
+    AnimationClipDescription ramp;
+    ramp.positionCurves = {{"Box", {}}};
+    for (int k = 0; k <= 16; ++k)
+        ramp.positionCurves[0].keys.push_back({k / 16.0f, Vector3f(k / 16.0f, 0, 0)});
+    ramp.loopTime = true;
+    ramp.bakeMuscleClip = true;
+    // Nothing sets "Go": state A plays throughout.
+    AnimatorController& controller = NewController(TwoStateController(), {&ClipOf(ramp), &BoxAt(2)});
+
+    enum When
+    {
+        kBeforeTheFirstFrame,
+        kAfterOneFrame,
+        kBeforeTheControllerChanges
+    };
+    const int kFrames = 6;
+    for (When when : {kBeforeTheFirstFrame, kAfterOneFrame, kBeforeTheControllerChanges})
+        for (float speed : {1.0f, 0.5f, 2.0f, 0.0f})
+        {
+            SCOPED_TRACE(testing::Message() << "speed " << speed << ", case " << when);
+            Animator& animator = NewAnimator(&controller);
+            const int atSpeedOne = when == kAfterOneFrame ? 1 : 0;
+            if (atSpeedOne != 0)
+                Frame();
+            animator.SetSpeed(speed);
+            if (when == kBeforeTheControllerChanges)
+                NotifyControllerDependents(controller, EngineMessages::OnDidModifyAnimatorController);
+            for (int i = atSpeedOne; i < kFrames; ++i)
+                Frame();
+            const float expected = (atSpeedOne + (kFrames - atSpeedOne) * speed) * 0.0625f;
+            AnimatorStateInfo info;
+            ASSERT_TRUE(animator.GetAnimatorStateInfo(0, 0, info));
+            EXPECT_NEAR(expected, info.normalizedTime, 1e-6f);
+            EXPECT_NEAR(expected, BoxX(), 1e-5f);
+            DestroyObjectChecked(animator.GetGameObjectPtr(), false);
+        }
+}
