@@ -39,8 +39,9 @@ void Collect(Transform& transform, uint32_t crc, bool isRoot, bool parentIsRoot,
     uint32_t state = crc;
     if (!isRoot)
     {
+        static const char kSeparator[] = "/";
         if (!parentIsRoot)
-            Crc32Update(state, "/", "/" + 1);
+            Crc32Update(state, kSeparator, kSeparator + 1);
         const char* name = transform.GetName();
         Crc32Update(state, name, name + std::strlen(name));
     }

@@ -695,7 +695,7 @@ void AudioSource::ReleaseIfIdle(bool force)
     if (m_Channel.GetInstance() != nullptr || !m_OneShots.IsEmptyList() || (!force && !m_HostedChannels.empty()))
         return;
     // The script filters leave the graph until the next play attaches them again; none is created.
-    CollectEffectDSPs(false, [this](MonoBehaviour&, FMOD::DSP* dsp) { SOURCE_CHECK(dsp->remove(), "dsp->remove()"); });
+    CollectEffectDSPs(false, [](MonoBehaviour&, FMOD::DSP* dsp) { SOURCE_CHECK(dsp->remove(), "dsp->remove()"); });
     m_ScheduledNode.RemoveFromList();
 }
 
