@@ -1,5 +1,4 @@
 #include "Runtime/Shaders/ComputeShaderTypes.h"
-#include <cstring>
 #include <vector>
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
@@ -85,13 +84,6 @@ template <class TransferFunction> void ComputeShaderVariant::Transfer(TransferFu
     TransferAligned(transfer, kernels, "kernels");
     TransferAligned(transfer, constantBuffers, "constantBuffers");
     TransferAligned(transfer, resourcesResolved, "resourcesResolved");
-    if (IsReadingTransfer<TransferFunction>::value)
-    {
-        // A damaged stream may hold any byte there; only 0 and 1 are valid values of a bool.
-        uint8_t stored;
-        std::memcpy(&stored, &resourcesResolved, 1);
-        resourcesResolved = stored != 0;
-    }
 }
 
 #define INSTANTIATE_COMPUTE_SHADER_TRANSFERS(Type)                                                                     \

@@ -28,6 +28,13 @@ public:
     }
 
     template <class T> void TransferBasicData(T& data) { m_Cache.Read(data); }
+    // A damaged stream may hold any byte where a bool is stored; only 0 and 1 are bools.
+    void TransferBasicData(bool& data)
+    {
+        uint8_t stored = 0;
+        m_Cache.Read(stored);
+        data = stored != 0;
+    }
 
     template <class Container> void TransferSTLStyleArray(Container& data, TransferMetaFlags = kNoTransferMetaFlags)
     {

@@ -118,6 +118,13 @@ public:
     }
 
     template <class T> void TransferBasicData(T& data) { ReadCurrentValue(data); }
+    // As the plain read: any stored byte other than 0 is true.
+    void TransferBasicData(bool& data)
+    {
+        uint8_t stored = 0;
+        ReadCurrentValue(stored);
+        data = stored != 0;
+    }
 
     // The stored value of the current field, read with T's width and swapped when needed.
     template <class T> void ReadCurrentValue(T& data)
