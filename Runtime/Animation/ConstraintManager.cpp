@@ -36,14 +36,6 @@ IConstraint* AsActiveConstraintWithSources(Behaviour* behaviour)
     return gameObject != nullptr && gameObject->IsActive() ? constraint : nullptr;
 }
 
-bool IsBelow(const Transform* transform, const Transform* ancestor)
-{
-    for (const Transform* t = transform != nullptr ? transform->GetParent() : nullptr; t != nullptr; t = t->GetParent())
-        if (t == ancestor)
-            return true;
-    return false;
-}
-
 struct BatchJob
 {
     const ConstraintJobRecord* records;
@@ -116,7 +108,7 @@ void ConstraintManager::OrderConstraints(std::vector<Entry>& entries)
     // A constraint runs before those further down its hierarchy.
     for (size_t i = 0; i < count; ++i)
         for (size_t j = 0; j < count; ++j)
-            if (owners[j] != owners[i] && owners[j]->GetGameObject().IsActive() && IsBelow(owners[j], owners[i]))
+            if (owners[j] != owners[i] && owners[j]->GetGameObject().IsActive() && owners[j]->IsChildOf(owners[i]))
                 ++entries[i].order;
 
     // What a constraint reads must be written first: every constraint on a source or its

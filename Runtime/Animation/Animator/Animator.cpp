@@ -824,9 +824,8 @@ bool Animator::BindControllerValues(const AnimationSetBindings& set)
 
 void Animator::ReadDefaultValues()
 {
-    // What the scene holds now is what unanimated values fall back to; without a hierarchy the
-    // avatar's own pose stands in for the transforms that do not exist.
-    animcore::ReadBoundDefaultValues(*m_SceneBindings, m_AvatarConstant, m_HasTransformHierarchy);
+    // What the scene held when bound is what unanimated values fall back to: binding read it (without
+    // a hierarchy the avatar's own pose stands in for the transforms that do not exist).
     animcore::ValueArrayCopy(*m_SceneBindings->boundValues.values, *m_DefaultValues);
 }
 
