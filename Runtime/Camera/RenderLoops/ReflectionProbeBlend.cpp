@@ -206,10 +206,9 @@ ReflectionProbePairRecord MakeDefaultReflectionProbePair(const ReflectionProbeSc
     return pair;
 }
 
-void GetRendererReflectionProbes(const RendererSceneSnapshot& snapshot, const RenderNode& node, int32_t nodeIndex,
-                                 ReflectionProbePairRecord& out)
+void GetRendererReflectionProbes(const RendererSceneSnapshot& snapshot, const ReflectionProbePairRecord& defaults,
+                                 const RenderNode& node, int32_t nodeIndex, ReflectionProbePairRecord& out)
 {
-    const ReflectionProbePairRecord defaults = MakeDefaultReflectionProbePair(snapshot.reflectionProbeData);
     RendererProbeBlendInput input;
     input.usageMode = static_cast<int32_t>((node.rendererFlags >> RenderNode::kReflectionProbeUsageShift) & 3u);
     // A probe on the renderer's anchor object is named outright.
