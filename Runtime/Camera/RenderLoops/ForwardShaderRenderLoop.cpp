@@ -552,6 +552,8 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
     LightProbeSHState lightProbeSH(batcher, passContext);
     ReflectionProbeState reflections(batcher);
     const RendererSceneSnapshot* snapshot = loop.context.cullingOutput;
+    const ReflectionProbePairRecord defaultProbes =
+        snapshot != nullptr ? MakeDefaultReflectionProbePair(snapshot->reflectionProbeData) : ReflectionProbePairRecord{};
     ForwardStateKey lastKey = {};
     bool previousWasAdd = false;
     const RenderNodeQueue& queue = *loop.context.nodeQueue;
@@ -618,7 +620,7 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
             if (snapshot != nullptr)
             {
                 ReflectionProbePairRecord probes;
-                GetRendererReflectionProbes(*snapshot, node, entry.nodeIndex, probes);
+                GetRendererReflectionProbes(*snapshot, defaultProbes, node, entry.nodeIndex, probes);
                 reflections.Set(probes);
             }
         }

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/ReflectionProbeSceneData.h"
 #include "Runtime/Camera/RenderNode.h"
 #include "Runtime/Camera/RendererSceneSnapshot.h"
+#include "Runtime/Geometry/AABBUtility.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 
 namespace
@@ -30,19 +31,6 @@ Vector3f Max(const AABB& box)
     return box.center + box.extent;
 }
 
-bool Inside(const AABB& inner, const AABB& outer)
-{
-    const Vector3f innerMin = Min(inner), innerMax = Max(inner), outerMin = Min(outer), outerMax = Max(outer);
-    return innerMin.x >= outerMin.x && innerMin.y >= outerMin.y && innerMin.z >= outerMin.z &&
-           innerMax.x <= outerMax.x && innerMax.y <= outerMax.y && innerMax.z <= outerMax.z;
-}
-
-float SquaredDistance(const Vector3f& a, const Vector3f& b)
-{
-    const Vector3f d = a - b;
-    return d.x * d.x + d.y * d.y + d.z * d.z;
-}
-
 // Higher importance first, then the clearly larger overlap, then the nearer box centre.
 struct CandidateOrder
 {
@@ -54,7 +42,7 @@ struct CandidateOrder
         const float dv = a.volume - b.volume;
         if (dv * dv > kMinVolume)
             return a.volume > b.volume;
-        return SquaredDistance(a.bounds.center, rendererCenter) < SquaredDistance(b.bounds.center, rendererCenter);
+        return SqrMagnitude(a.bounds.center - rendererCenter) < SqrMagnitude(b.bounds.center - rendererCenter);
     }
 };
 
@@ -108,9 +96,9 @@ float CalculateProbeBlendWeight(int32_t importanceA, const AABB& boundsA, int32_
             return volumeA / rendererVolume;
         if (importanceB == importanceA)
         {
-            if (Inside(boundsA, boundsB))
+            if (IsAABBContained(boundsA, boundsB))
                 return volumeA / rendererVolume;
-            if (!Inside(boundsB, boundsA))
+            if (!IsAABBContained(boundsB, boundsA))
                 return volumeA / (volumeA + volumeB);
             return 1.0f - volumeB / rendererVolume;
         }
@@ -206,10 +194,9 @@ ReflectionProbePairRecord MakeDefaultReflectionProbePair(const ReflectionProbeSc
     return pair;
 }
 
-void GetRendererReflectionProbes(const RendererSceneSnapshot& snapshot, const RenderNode& node, int32_t nodeIndex,
-                                 ReflectionProbePairRecord& out)
+void GetRendererReflectionProbes(const RendererSceneSnapshot& snapshot, const ReflectionProbePairRecord& defaults,
+                                 const RenderNode& node, int32_t nodeIndex, ReflectionProbePairRecord& out)
 {
-    const ReflectionProbePairRecord defaults = MakeDefaultReflectionProbePair(snapshot.reflectionProbeData);
     RendererProbeBlendInput input;
     input.usageMode = static_cast<int32_t>((node.rendererFlags >> RenderNode::kReflectionProbeUsageShift) & 3u);
     // A probe on the renderer's anchor object is named outright.

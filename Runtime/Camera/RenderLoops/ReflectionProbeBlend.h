@@ -38,6 +38,7 @@ void ComputeReflectionProbeBlend(const ReflectionProbePairRecord& defaults, cons
 ReflectionProbePairRecord MakeDefaultReflectionProbePair(const ReflectionProbeSceneData& data);
 
 // The probe pair of a node of the snapshot's main queue: from its per-node probe list when its
-// reflection-probe usage asks for probes, else the default reflection. The probe fence must be synced.
-void GetRendererReflectionProbes(const RendererSceneSnapshot& snapshot, const RenderNode& node, int32_t nodeIndex,
-                                 ReflectionProbePairRecord& out);
+// reflection-probe usage asks for probes, else defaults (the snapshot's default pair, made once per
+// queue). The probe fence must be synced.
+void GetRendererReflectionProbes(const RendererSceneSnapshot& snapshot, const ReflectionProbePairRecord& defaults,
+                                 const RenderNode& node, int32_t nodeIndex, ReflectionProbePairRecord& out);

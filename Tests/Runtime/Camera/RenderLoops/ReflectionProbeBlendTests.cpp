@@ -144,7 +144,8 @@ TEST(ReflectionProbeBlendTest, NodesTakeTheirListOrTheDefaultReflection)
         node.anchorProbeIndex = -1;
         node.worldAABB = AABB(Vector3f(0, 0, 0), kUnit);
         ReflectionProbePairRecord out;
-        GetRendererReflectionProbes(snapshot, node, c.node, out);
+        GetRendererReflectionProbes(snapshot, MakeDefaultReflectionProbePair(snapshot.reflectionProbeData), node,
+                                    c.node, out);
         EXPECT_EQ(c.first, out.probes[0].textureID) << c.node << " " << c.usage;
         EXPECT_EQ(41u, out.probes[1].textureID);
     }
