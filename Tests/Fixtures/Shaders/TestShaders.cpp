@@ -5,23 +5,31 @@
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/Shader.h"
 
+SerializedPass MakePlainTestPass(const char* name)
+{
+    SerializedPass pass;
+    pass.m_State.m_Name = name;
+    SerializedSubProgram program;
+    program.m_GpuProgramType = 24;
+    pass.m_ProgramMask = (1u << SerializedPass::kStageVertex) | (1u << SerializedPass::kStageFragment);
+    pass.progVertex.m_SubPrograms.push_back(program);
+    pass.progFragment.m_SubPrograms.push_back(program);
+    return pass;
+}
+
 Shader& MakePlainTestShader(const char* name, int passCount)
 {
     SerializedShader serialized;
     serialized.m_Name = name;
     SerializedSubShader subShader;
     for (int i = 0; i < passCount; ++i)
-    {
-        SerializedPass pass;
-        pass.m_State.m_Name = "P";
-        SerializedSubProgram program;
-        program.m_GpuProgramType = 24;
-        pass.m_ProgramMask = (1u << SerializedPass::kStageVertex) | (1u << SerializedPass::kStageFragment);
-        pass.progVertex.m_SubPrograms.push_back(program);
-        pass.progFragment.m_SubPrograms.push_back(program);
-        subShader.m_Passes.push_back(pass);
-    }
+        subShader.m_Passes.push_back(MakePlainTestPass("P"));
     serialized.m_SubShaders.push_back(subShader);
+    return MakeParsedTestShader(serialized);
+}
+
+Shader& MakeParsedTestShader(const SerializedShader& serialized)
+{
     Object* object = Produce(Shader::GetStaticType(), Shader::GetStaticType(), 0, kMemShader, kCreateObjectDefault);
     Shader& shader = *static_cast<Shader*>(object);
     shader.ResetFields();

@@ -11,6 +11,8 @@
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
+#include "Tests/Runtime/BaseClasses/TestClassRegistration.h"
 
 namespace
 {
@@ -57,17 +59,8 @@ protected:
         CleanupObjectUnit();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
-        TypeRegistrationDesc desc = {};
-        desc.init.base = &TypeRecords::Behaviour;
-        desc.init.factory = &NativeObjectFactory<TestConstraint>;
-        desc.init.className = "TestConstraint";
-        desc.init.classNamespace = "";
-        desc.init.module = "Tests";
-        desc.init.persistentTypeID = 920057;
-        desc.init.size = static_cast<int32_t>(sizeof(TestConstraint));
-        desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
-        desc.type = &s_TestConstraintType;
-        TypeManager::Get().RegisterType(desc);
+        RegisterTestClass(s_TestConstraintType, "TestConstraint", 920057, &TypeRecords::Behaviour,
+                          &NativeObjectFactory<TestConstraint>, false, static_cast<int32_t>(sizeof(TestConstraint)));
         TypeManager::Get().InitializeAllTypes();
         FinalizeEngineMessages();
         GetMessageHandler().SetRootType(&TypeRecords::Object);
@@ -76,10 +69,7 @@ protected:
     }
     void TearDown() override
     {
-        dynamic_array<Object*> objects(kMemTempAlloc);
-        Object::FindObjectsOfType(&TypeRecords::Object, objects, false);
-        for (Object* object : objects)
-            DeleteObject(object);
+        DeleteAllObjects();
         TypeManager::Get().CallCleanupClass();
         GetMessageHandler().Cleanup();
         CleanupObjectUnit();

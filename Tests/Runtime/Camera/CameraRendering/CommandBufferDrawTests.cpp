@@ -17,6 +17,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertyLookupImpl.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Tests/Fixtures/Shaders/TestShaders.h"
 #include "Tests/Runtime/Camera/CameraRendering/CameraRenderingTestSupport.h"
 
 namespace
@@ -74,12 +75,7 @@ protected:
         pass.progFragment.m_SubPrograms.push_back(program);
         subShader.m_Passes.push_back(pass);
         serialized.m_SubShaders.push_back(subShader);
-        Object* object = Produce(Shader::GetStaticType(), Shader::GetStaticType(), 0, kMemShader, kCreateObjectDefault);
-        Shader& shader = *static_cast<Shader*>(object);
-        shader.ResetFields();
-        *shader.GetParsedFormForEditing() = serialized;
-        shader.Parse();
-        return shader;
+        return MakeParsedTestShader(serialized);
     }
     // Compute support with draws whose arguments come from a GPU buffer.
     static void AllowIndirectDraws()

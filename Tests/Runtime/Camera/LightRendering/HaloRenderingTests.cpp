@@ -22,6 +22,7 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fixtures/Shaders/TestShaders.h"
 #include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
 
 namespace
@@ -119,24 +120,12 @@ protected:
 
     static Shader& MakeHaloShader()
     {
-        SerializedPass pass;
-        pass.m_State.m_Name = "Halo";
-        SerializedSubProgram program;
-        program.m_GpuProgramType = 24;
-        pass.m_ProgramMask = (1u << SerializedPass::kStageVertex) | (1u << SerializedPass::kStageFragment);
-        pass.progVertex.m_SubPrograms.push_back(program);
-        pass.progFragment.m_SubPrograms.push_back(program);
         SerializedShader serialized;
         serialized.m_Name = "Hidden/Internal-Halo";
         SerializedSubShader subShader;
-        subShader.m_Passes.push_back(pass);
+        subShader.m_Passes.push_back(MakePlainTestPass("Halo"));
         serialized.m_SubShaders.push_back(subShader);
-        Shader& shader = *static_cast<Shader*>(
-            Produce(Shader::GetStaticType(), Shader::GetStaticType(), 0, kMemShader, kCreateObjectDefault));
-        shader.ResetFields();
-        *shader.GetParsedFormForEditing() = serialized;
-        shader.Parse();
-        return shader;
+        return MakeParsedTestShader(serialized);
     }
 
     // A halo at a world position without a transform, so its position stays as set.

@@ -44,6 +44,13 @@ std::vector<std::string>& ManagedSceneEvents()
     return s_Events;
 }
 
+Object& MakeObject(const Vuruz::Type* type)
+{
+    Object* object = Produce(type, type, 0, kMemBaseObject, kCreateObjectDefault);
+    object->ResetFields();
+    return *object;
+}
+
 namespace
 {
 void Listener_Loaded(VuruzEngine_SceneManagement_Scene scene, int32_t mode)
@@ -98,14 +105,6 @@ void ToLocalIdentifier(int32_t instanceID, LocalSerializedObjectIdentifier& iden
     const auto found = s_LocalIDs.find(instanceID);
     identifier.localSerializedFileIndex = 0;
     identifier.localIdentifierInFile = found != s_LocalIDs.end() ? found->second : 0;
-}
-
-// Objects made only to be written: produced, never awoken or registered with a scene.
-Object& MakeObject(const Vuruz::Type* type)
-{
-    Object* object = Produce(type, type, 0, kMemBaseObject, kCreateObjectDefault);
-    object->ResetFields();
-    return *object;
 }
 
 GameObject& MakeGameObject(const std::string& name, Transform*& transform)

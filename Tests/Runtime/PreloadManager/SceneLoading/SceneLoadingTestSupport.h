@@ -23,6 +23,9 @@ class Transform;
 // "changed:<previous>:<new>".
 std::vector<std::string>& ManagedSceneEvents();
 
+// Objects made only to be written: produced, never awoken or registered with a scene.
+Object& MakeObject(const Vuruz::Type* type);
+
 // A root of a level file: a game object with a transform, optionally with child objects.
 struct RootDescription
 {

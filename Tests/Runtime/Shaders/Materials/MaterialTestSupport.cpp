@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Shaders/TestShaders.h"
 #include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 
@@ -58,24 +59,13 @@ void MaterialTest::TearDown()
 
 SerializedPass MaterialTest::PlainPass(const char* name)
 {
-    SerializedPass pass;
-    pass.m_State.m_Name = name;
-    SerializedSubProgram program;
-    program.m_GpuProgramType = 24;
-    pass.m_ProgramMask = (1u << SerializedPass::kStageVertex) | (1u << SerializedPass::kStageFragment);
-    pass.progVertex.m_SubPrograms.push_back(program);
-    pass.progFragment.m_SubPrograms.push_back(program);
-    return pass;
+    return MakePlainTestPass(name);
 }
 
 Shader& MaterialTest::MakeShader(const char* name, SerializedShader serialized)
 {
     serialized.m_Name = name;
-    Object* object = Produce(Shader::GetStaticType(), Shader::GetStaticType(), 0, kMemShader, kCreateObjectDefault);
-    Shader& shader = *static_cast<Shader*>(object);
-    shader.ResetFields();
-    *shader.GetParsedFormForEditing() = serialized;
-    shader.Parse();
+    Shader& shader = MakeParsedTestShader(serialized);
     shader.UpdateShadowCasterPass();
     return shader;
 }

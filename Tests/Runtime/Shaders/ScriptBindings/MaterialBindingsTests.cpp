@@ -17,6 +17,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fixtures/Shaders/TestShaders.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tests/Runtime/Utilities/LogRecordCollector.h"
@@ -50,21 +51,10 @@ protected:
         glow.m_Type = SerializedProperty::kFloat;
         glow.m_DefValue[0] = 0.5f;
         serialized.m_PropInfo.m_Props.push_back(glow);
-        SerializedPass pass;
-        pass.m_State.m_Name = "P";
-        SerializedSubProgram program;
-        program.m_GpuProgramType = 24;
-        pass.m_ProgramMask = (1u << SerializedPass::kStageVertex) | (1u << SerializedPass::kStageFragment);
-        pass.progVertex.m_SubPrograms.push_back(program);
-        pass.progFragment.m_SubPrograms.push_back(program);
         SerializedSubShader subShader;
-        subShader.m_Passes.push_back(pass);
+        subShader.m_Passes.push_back(MakePlainTestPass("P"));
         serialized.m_SubShaders.push_back(subShader);
-        Object* object = Produce(Shader::GetStaticType(), Shader::GetStaticType(), 0, kMemShader, kCreateObjectDefault);
-        Shader& shader = *static_cast<Shader*>(object);
-        shader.ResetFields();
-        *shader.GetParsedFormForEditing() = serialized;
-        shader.Parse();
+        Shader& shader = MakeParsedTestShader(serialized);
         m_Made.push_back(&shader);
         return shader;
     }

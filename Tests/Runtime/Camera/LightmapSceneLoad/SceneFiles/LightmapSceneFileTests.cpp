@@ -27,13 +27,6 @@ void PrintTo(const Indices& i, std::ostream* out)
 
 constexpr int32_t kLightmapSettingsSlot = 22;
 
-Object& MakeObject(const Vuruz::Type* type)
-{
-    Object* object = Produce(type, type, 0, kMemBaseObject, kCreateObjectDefault);
-    object->ResetFields();
-    return *object;
-}
-
 class LightmapSceneFileTest : public SceneLoadingFixture
 {
 protected:

@@ -99,13 +99,6 @@ bool ScreenOfTheTarget(int32_t& width, int32_t& height)
     return true;
 }
 
-Object& MakeObject(const Vuruz::Type* type)
-{
-    Object* object = Produce(type, type, 0, kMemBaseObject, kCreateObjectDefault);
-    object->ResetFields();
-    return *object;
-}
-
 class RenderLoopSceneGLESTest : public SceneLoadingFixture
 {
 protected:
