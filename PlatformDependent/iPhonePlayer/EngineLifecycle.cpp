@@ -15,6 +15,7 @@
 #include "Runtime/Camera/GPUFencePool.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Director/Core/DirectorManager.h"
+#include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/CustomRenderTextureManager.h"
@@ -124,6 +125,8 @@ void iPhonePlayerInitNoGraphics(const char* bundlePath)
     const core::string data = AppendPathName(bundlePath, "Data");
     const core::string managed = AppendPathName(data, "Managed");
     const char* const arguments[] = {""};
+    // The player registers every internal call of the list before the scripting runtime starts.
+    InstallInternalCallTable();
     if (!PlayerStartScriptingRuntime(managed.c_str(), managed.c_str(), 1, arguments))
         FailStartup("VO2ROD intialization failed");
 

@@ -1,6 +1,6 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Camera/CullingGroup.h"
-#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Scripting/BindingArguments.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"

@@ -14,7 +14,6 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RendererSceneSnapshot.h"
 #include "Runtime/Camera/SceneLightCulling.h"
-#include "Runtime/Export/InternalCalls/InternalCallTypes.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
@@ -265,17 +264,6 @@ bool TickBuiltinReflectionSystem(bool& result)
     ReflectionProbes* manager = GetReflectionProbesPtr();
     result = manager != nullptr && manager->Update();
     return true;
-}
-
-namespace InternalCalls
-{
-ScriptingBool Experimental_Rendering_BuiltinRuntimeReflectionSystem_BuiltinUpdate();
-}
-
-ScriptingBool InternalCalls::Experimental_Rendering_BuiltinRuntimeReflectionSystem_BuiltinUpdate()
-{
-    ReflectionProbes* manager = GetReflectionProbesPtr();
-    return manager != nullptr && manager->Update() ? 1 : 0;
 }
 
 ReflectionProbes::ReflectionProbes()

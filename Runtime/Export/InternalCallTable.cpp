@@ -1,7 +1,7 @@
 #include "Runtime/Export/InternalCallTable.h"
 #include <cstdio>
 #include "Platform/VO2ROD/ScriptingAPI.h"
-#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/ScriptingBackend/InternalCallRegistration.h"
 
 namespace

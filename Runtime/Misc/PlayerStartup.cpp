@@ -20,7 +20,6 @@
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
 #include "Runtime/Input/DelayedCallManager.h"
 #include "Runtime/Input/InputManager.h"
@@ -280,7 +279,6 @@ void RuntimeCleanup()
 bool PlayerStartScriptingRuntime(const char* configurationFolder, const char* dataFolder, int argc,
                                  const char* const argv[])
 {
-    InstallInternalCallTable();
     // Before the scripting manager loads: its load fills the field-transfer tables.
     InstallManagedFieldTransfer();
     return StartScriptingRuntime(configurationFolder, dataFolder, argc, argv);

@@ -13,9 +13,9 @@ void RuntimeInitialize();
 // Reverse of RuntimeInitialize; nothing when the runtime was not initialised.
 void RuntimeCleanup();
 
-// The managed runtime, started early at launch before any engine data is read: installs the engine's
-// internal-call table, then starts the runtime (StartScriptingRuntime registers every internal call
-// first). False when the runtime could not start.
+// The managed runtime, started early at launch before any engine data is read (StartScriptingRuntime
+// registers every internal call of the table the program installed, InstallInternalCallTable, first).
+// False when the runtime could not start.
 bool PlayerStartScriptingRuntime(const char* configurationFolder, const char* dataFolder, int argc,
                                  const char* const argv[]);
 

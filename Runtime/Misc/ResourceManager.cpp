@@ -5,7 +5,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/Export/ResourceManagerHooks.h"
+#include "Runtime/Misc/ResourceManagerHooks.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Utilities/StringUtilities.h"

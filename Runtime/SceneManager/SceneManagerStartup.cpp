@@ -2,7 +2,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/TransformHierarchyHooks.h"
-#include "Runtime/Export/SceneManagerHooks.h"
+#include "Runtime/SceneManager/SceneManagerHooks.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Misc/PlayerStartupServices.h"

@@ -126,7 +126,7 @@ TEST_F(PlayableGraphTest, AnOutputRefusesANodeOfAnotherKind)
 } // namespace
 
 #include "Platform/VO2ROD/ManagedException.h"
-#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 
 namespace
 {

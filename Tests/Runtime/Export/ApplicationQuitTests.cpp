@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Input/InputManager.h"
 #include "Tests/Runtime/Export/ValueBindingsTestSupport.h"
 #include "Tests/Runtime/Input/TestInputManagerScope.h"

@@ -5,7 +5,7 @@
 #include "Platform/VO2ROD/CorlibList.h"
 #include "Platform/VO2ROD/ManagedException.h"
 #include "Runtime/BaseClasses/TagManager.h"
-#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Export/InternalCalls/ComponentFastPathSlot.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"

@@ -2,9 +2,9 @@
 #include <string>
 #include <thread>
 #include "Platform/VO2ROD/ScriptingAPI.h"
-#include "Runtime/Export/ApplicationBindings.h"
-#include "Runtime/Export/DiagnosticsUtilsBindings.h"
-#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/Core/ApplicationBindings.h"
+#include "Runtime/Export/Core/DiagnosticsUtilsBindings.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"

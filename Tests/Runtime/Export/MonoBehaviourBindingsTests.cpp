@@ -3,7 +3,7 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"

@@ -2,8 +2,8 @@
 #include <functional>
 #include <string>
 #include "Platform/VO2ROD/ManagedException.h"
-#include "Runtime/Export/InternalCallDeclarations.h"
-#include "Runtime/Export/SceneManagerHooks.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
+#include "Runtime/SceneManager/SceneManagerHooks.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Runtime/Export/InternalCallDeclarations.h"
-#include "Runtime/Export/ResourceManagerHooks.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
+#include "Runtime/Misc/ResourceManagerHooks.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"

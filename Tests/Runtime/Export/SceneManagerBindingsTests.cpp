@@ -5,8 +5,8 @@
 #include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/TransformHierarchyHooks.h"
-#include "Runtime/Export/InternalCallDeclarations.h"
-#include "Runtime/Export/SceneManagerHooks.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
+#include "Runtime/SceneManager/SceneManagerHooks.h"
 #include "Runtime/Mono/AsyncOperation.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"

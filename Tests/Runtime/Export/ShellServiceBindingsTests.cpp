@@ -3,13 +3,23 @@
 #include "Platform/Device/NetworkReachability.h"
 #include "Platform/Device/Pasteboard.h"
 #include "Platform/Device/URLOpener.h"
+#include "PlatformDependent/iPhonePlayer/PlayerShellServicesIPhone.h"
 #include "PlatformDependent/iPhonePlayer/SystemLanguage.h"
-#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Tests/Runtime/Export/ValueBindingsTestSupport.h"
 
 namespace
 {
-typedef ValueBindingsTest ShellServiceBindingsTest;
+// These calls reach the shell through the services it fills at launch.
+class ShellServiceBindingsTest : public ValueBindingsTest
+{
+protected:
+    void SetUp() override
+    {
+        ValueBindingsTest::SetUp();
+        InstallPlayerShellServices();
+    }
+};
 
 TEST_F(ShellServiceBindingsTest, CopyBufferIsTheClipboardAndNullStoresAnEmptyText)
 {

@@ -7,7 +7,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/TagManager.h"
-#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/ScriptingBackend/ScriptingArrays.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"

@@ -4,7 +4,7 @@
 #include <vector>
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
-#include "Runtime/Export/ApplicationBindings.h"
+#include "Runtime/Export/Core/ApplicationBindings.h"
 #include "Runtime/Scripting/EngineManagedCalls.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include "Platform/Device/OnScreenKeyboard.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
-#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Tests/Runtime/Export/ValueBindingsTestSupport.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"

@@ -13,7 +13,7 @@
 #include "Platform/AudioKit/AudioKitEnvironment.h"
 #include "Platform/AudioKit/System.h"
 #include "Platform/VO2ROD/InternalCallMap.h"
-#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"

@@ -10,7 +10,7 @@
 #include "Platform/VO2ROD/ScriptingClass.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Modules/Physics/PhysicsTestQuery.h"

@@ -13,7 +13,8 @@
 #include "Runtime/BaseClasses/GlobalGameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/InternalCallTable.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/AsyncReadManager.h"
 #include "Runtime/Misc/BootConfig.h"
@@ -210,6 +211,7 @@ TEST_F(PlayerStartupTest, GoodDataFolderStepsFramesAndShutsDownInOrder)
              [&]
              {
                  const char* const argv[] = {"player"};
+                 InstallInternalCallTable();
                  if (!PlayerStartScriptingRuntime(managed.c_str(), managed.c_str(), 1, argv) ||
                      !vo2rod_is_initialized())
                      return false;
@@ -267,6 +269,7 @@ TEST_F(PlayerStartupTest, ScriptQuitIsSeenByTheInputManagerAndShutsDown)
              [&]
              {
                  const char* const argv[] = {"player"};
+                 InstallInternalCallTable();
                  if (!PlayerStartScriptingRuntime(managed.c_str(), managed.c_str(), 1, argv) ||
                      !PlayerInitEngineNoGraphics(data.c_str(), app.c_str()))
                      return false;

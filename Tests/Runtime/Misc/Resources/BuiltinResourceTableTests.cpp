@@ -1,7 +1,7 @@
 #include "Runtime/Misc/BuiltinResourceTable.h"
 #include <string>
 #include <vector>
-#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tests/Runtime/Misc/Resources/ResourcesTestSupport.h"

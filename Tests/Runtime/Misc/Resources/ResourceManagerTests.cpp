@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Export/InternalCallDeclarations.h"
-#include "Runtime/Export/ResourceManagerHooks.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
+#include "Runtime/Misc/ResourceManagerHooks.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Runtime/Misc/Resources/ResourcesTestSupport.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"

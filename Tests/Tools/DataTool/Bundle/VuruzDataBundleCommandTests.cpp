@@ -15,6 +15,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/SplashScreen.h"
 #include "Runtime/Graphics/SplashScreenDrawing.h"
@@ -247,6 +248,7 @@ protected:
                 if (prepare != nullptr)
                     prepare();
                 const char* const argv[] = {"player"};
+                InstallInternalCallTable();
                 if (!PlayerStartScriptingRuntime(managed.c_str(), managed.c_str(), 1, argv) ||
                     !PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()))
                     _exit(1);

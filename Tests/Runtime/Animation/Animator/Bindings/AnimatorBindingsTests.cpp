@@ -3,7 +3,7 @@
 #include <functional>
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator/Animator.h"
-#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Utilities/CRC32.h"

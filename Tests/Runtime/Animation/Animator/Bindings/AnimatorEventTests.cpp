@@ -4,7 +4,7 @@
 #include "Platform/VO2ROD/CorlibList.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Animation/AnimationEventManaged.h"
-#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimatorController.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "Platform/VO2ROD/InternalCallMap.h"
-#include "Runtime/Export/InternalCallDeclarations.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/Sprite.h"

@@ -1,0 +1,175 @@
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Scripting/BindingArguments.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Transform/Transform.h"
+
+// Structures arrive as the addresses of the managed caller's values. A result is written only after
+// every argument has been read: a caller may pass one value as both.
+
+namespace
+{
+Transform& Self(ScriptingObjectPtr self)
+{
+    return GetRequiredEngineObject<Transform>(self);
+}
+
+const Vector3f& Vector3Argument(const void* address)
+{
+    return *static_cast<const Vector3f*>(address);
+}
+
+const Quaternionf& QuaternionArgument(const void* address)
+{
+    return *static_cast<const Quaternionf*>(address);
+}
+} // namespace
+
+void InternalCalls::Transform_get_position_Injected(ScriptingObjectPtr self, void* result)
+{
+    *static_cast<Vector3f*>(result) = Self(self).GetPosition();
+}
+
+void InternalCalls::Transform_set_position_Injected(ScriptingObjectPtr self, void* value)
+{
+    Self(self).SetPosition(Vector3Argument(value));
+}
+
+void InternalCalls::Transform_get_localPosition_Injected(ScriptingObjectPtr self, void* result)
+{
+    *static_cast<Vector3f*>(result) = Self(self).GetLocalPosition();
+}
+
+void InternalCalls::Transform_set_localPosition_Injected(ScriptingObjectPtr self, void* value)
+{
+    Self(self).SetLocalPosition(Vector3Argument(value));
+}
+
+void InternalCalls::Transform_get_rotation_Injected(ScriptingObjectPtr self, void* result)
+{
+    *static_cast<Quaternionf*>(result) = Self(self).GetRotation();
+}
+
+void InternalCalls::Transform_set_rotation_Injected(ScriptingObjectPtr self, void* value)
+{
+    Self(self).SetRotation(QuaternionArgument(value));
+}
+
+void InternalCalls::Transform_get_localRotation_Injected(ScriptingObjectPtr self, void* result)
+{
+    *static_cast<Quaternionf*>(result) = Self(self).GetLocalRotation();
+}
+
+void InternalCalls::Transform_set_localRotation_Injected(ScriptingObjectPtr self, void* value)
+{
+    Self(self).SetLocalRotation(QuaternionArgument(value));
+}
+
+void InternalCalls::Transform_get_localScale_Injected(ScriptingObjectPtr self, void* result)
+{
+    *static_cast<Vector3f*>(result) = Self(self).GetLocalScale();
+}
+
+void InternalCalls::Transform_set_localScale_Injected(ScriptingObjectPtr self, void* value)
+{
+    Self(self).SetLocalScale(Vector3Argument(value));
+}
+
+void InternalCalls::Transform_get_lossyScale_Injected(ScriptingObjectPtr self, void* result)
+{
+    *static_cast<Vector3f*>(result) = Self(self).GetWorldScaleLossy();
+}
+
+void InternalCalls::Transform_get_worldToLocalMatrix_Injected(ScriptingObjectPtr self, void* result)
+{
+    *static_cast<Matrix4x4f*>(result) = Self(self).GetWorldToLocalMatrix();
+}
+
+void InternalCalls::Transform_get_localToWorldMatrix_Injected(ScriptingObjectPtr self, void* result)
+{
+    *static_cast<Matrix4x4f*>(result) = Self(self).GetLocalToWorldMatrix();
+}
+
+void InternalCalls::Transform_SetPositionAndRotation_Injected(ScriptingObjectPtr self, void* position, void* rotation)
+{
+    Self(self).SetPositionAndRotation(Vector3Argument(position), QuaternionArgument(rotation));
+}
+
+void InternalCalls::Transform_TransformDirection_Injected(ScriptingObjectPtr self, void* direction, void* result)
+{
+    const Vector3f value = Self(self).TransformDirection(Vector3Argument(direction));
+    *static_cast<Vector3f*>(result) = value;
+}
+
+void InternalCalls::Transform_InverseTransformDirection_Injected(ScriptingObjectPtr self, void* direction,
+                                                                 void* result)
+{
+    const Vector3f value = Self(self).InverseTransformDirection(Vector3Argument(direction));
+    *static_cast<Vector3f*>(result) = value;
+}
+
+void InternalCalls::Transform_TransformPoint_Injected(ScriptingObjectPtr self, void* point, void* result)
+{
+    const Vector3f value = Self(self).TransformPoint(Vector3Argument(point));
+    *static_cast<Vector3f*>(result) = value;
+}
+
+void InternalCalls::Transform_InverseTransformPoint_Injected(ScriptingObjectPtr self, void* point, void* result)
+{
+    const Vector3f value = Self(self).InverseTransformPoint(Vector3Argument(point));
+    *static_cast<Vector3f*>(result) = value;
+}
+
+ScriptingObjectPtr InternalCalls::Transform_GetParent(ScriptingObjectPtr self)
+{
+    return GetOrCreateScriptingWrapper(Self(self).GetParent());
+}
+
+void InternalCalls::Transform_SetParent(ScriptingObjectPtr self, ScriptingObjectPtr parent,
+                                        ScriptingBool worldPositionStays)
+{
+    Transform& transform = Self(self);
+    // A refused re-parent (a cycle, an object being destroyed or activated) has logged its reason
+    // where it has one; scripts get no exception.
+    transform.SetParent(GetOptionalEngineObject<Transform>(parent), worldPositionStays != 0);
+}
+
+int32_t InternalCalls::Transform_get_childCount(ScriptingObjectPtr self)
+{
+    return static_cast<int32_t>(Self(self).GetChildrenCount());
+}
+
+ScriptingObjectPtr InternalCalls::Transform_GetChild(ScriptingObjectPtr self, int32_t index)
+{
+    const char* outOfRange = nullptr;
+    Transform* child = Self(self).GetChild(index, &outOfRange);
+    if (child == nullptr)
+        scripting_raise_exception(CreateVuruzExceptionFormat("%s", outOfRange));
+    return GetOrCreateScriptingWrapper(child);
+}
+
+void InternalCalls::Transform_SetAsFirstSibling(ScriptingObjectPtr self)
+{
+    Self(self).SetSiblingIndexInternal(0, true);
+}
+
+ScriptingBool InternalCalls::Transform_IsChildOf(ScriptingObjectPtr self, ScriptingObjectPtr parent)
+{
+    Transform& transform = Self(self);
+    Transform* other = GetOptionalEngineObject<Transform>(parent);
+    if (other == nullptr)
+        scripting_raise_exception(CreateArgumentNullException("parent"));
+    return transform.IsChildOf(other) ? 1 : 0;
+}
+
+ScriptingBool InternalCalls::Transform_get_hasChanged(ScriptingObjectPtr self)
+{
+    return Self(self).GetHasChanged() ? 1 : 0;
+}
+
+void InternalCalls::Transform_set_hasChanged(ScriptingObjectPtr self, ScriptingBool value)
+{
+    Self(self).SetHasChanged(value != 0);
+}

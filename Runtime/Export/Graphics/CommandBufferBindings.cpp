@@ -1,0 +1,102 @@
+#include <cstring>
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/CommandBufferExecution.h"
+#include "Runtime/Camera/RenderingCommandBuffer.h"
+#include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Math/ColorRGBAf.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Scripting/BindingArguments.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/ScriptingBackend/ScriptingStrings.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+
+namespace
+{
+// The managed RenderTargetIdentifier: type, name id, instance id, 8 unread bytes, mip, face, slice.
+RenderTargetIdentifier ReadManagedTargetIdentifier(const void* managed)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(managed);
+    RenderTargetIdentifier identifier;
+    std::memcpy(&identifier.builtinType, bytes + 0, 4);
+    std::memcpy(&identifier.nameID, bytes + 4, 4);
+    std::memcpy(&identifier.instanceID, bytes + 8, 4);
+    std::memcpy(&identifier.mipLevel, bytes + 24, 4);
+    std::memcpy(&identifier.cubeFace, bytes + 28, 4);
+    std::memcpy(&identifier.depthSlice, bytes + 32, 4);
+    return identifier;
+}
+} // namespace
+
+intptr_t InternalCalls::Rendering_CommandBuffer_InitBuffer()
+{
+    return reinterpret_cast<intptr_t>(VZ_NEW(RenderingCommandBuffer, kMemRenderer)(kMemRenderer));
+}
+
+void InternalCalls::Rendering_CommandBuffer_ReleaseBuffer(ScriptingObjectPtr self)
+{
+    GetRequiredNativePointer<RenderingCommandBuffer>(self).Release();
+}
+
+void InternalCalls::Rendering_CommandBuffer_set_name(ScriptingObjectPtr self, ScriptingStringPtr name)
+{
+    RenderingCommandBuffer& buffer = GetRequiredNativePointer<RenderingCommandBuffer>(self);
+    buffer.SetName(name != nullptr ? ScriptingStringToCppString(name) : core::string());
+}
+
+void InternalCalls::Rendering_CommandBuffer_Clear(ScriptingObjectPtr self)
+{
+    GetRequiredNativePointer<RenderingCommandBuffer>(self).ClearCommands();
+}
+
+void InternalCalls::Rendering_CommandBuffer_Internal_DrawMesh_Injected(ScriptingObjectPtr self, ScriptingObjectPtr mesh,
+                                                                       void* matrix, ScriptingObjectPtr material,
+                                                                       int32_t subMesh, int32_t pass,
+                                                                       ScriptingObjectPtr properties)
+{
+    RenderingCommandBuffer& buffer = GetRequiredNativePointer<RenderingCommandBuffer>(self);
+    Mesh* nativeMesh = GetOptionalEngineObject<Mesh>(mesh);
+    if (nativeMesh == nullptr)
+    {
+        scripting_raise_exception(CreateArgumentNullException("mesh"));
+        return;
+    }
+    Matrix4x4f transform;
+    std::memcpy(&transform, matrix, sizeof(transform));
+    const ShaderPropertySheet* sheet =
+        properties != nullptr ? &GetRequiredNativePointer<ShaderPropertySheet>(properties) : nullptr;
+    buffer.AddDrawMesh(transform, nativeMesh, GetOptionalEngineObject<Material>(material), subMesh, pass, sheet);
+}
+
+void InternalCalls::Rendering_CommandBuffer_ClearRenderTarget_Injected(ScriptingObjectPtr self, ScriptingBool clearDepth,
+                                                                       ScriptingBool clearColor, void* color,
+                                                                       float depth)
+{
+    RenderingCommandBuffer& buffer = GetRequiredNativePointer<RenderingCommandBuffer>(self);
+    ColorRGBAf value;
+    std::memcpy(&value, color, sizeof(value));
+    const uint32_t flags = (clearColor ? 1u : 0u) | (clearDepth ? 6u : 0u);
+    buffer.AddClearRenderTarget(flags, value, 0, depth);
+}
+
+void InternalCalls::Rendering_CommandBuffer_SetRenderTargetSingle_Internal_Injected(ScriptingObjectPtr self, void* target,
+                                                                                    int32_t colorLoad, int32_t colorStore,
+                                                                                    int32_t depthLoad, int32_t depthStore)
+{
+    RenderingCommandBuffer& buffer = GetRequiredNativePointer<RenderingCommandBuffer>(self);
+    buffer.AddSetRenderTarget(ReadManagedTargetIdentifier(target), static_cast<uint8_t>(colorLoad),
+                              static_cast<uint8_t>(colorStore), static_cast<uint8_t>(depthLoad),
+                              static_cast<uint8_t>(depthStore));
+}
+
+void InternalCalls::Graphics_ExecuteCommandBuffer(ScriptingObjectPtr buffer)
+{
+    if (buffer == nullptr)
+    {
+        scripting_raise_exception(CreateArgumentNullException("buffer"));
+        return;
+    }
+    ExecuteCommandBufferImmediate(GetRequiredNativePointer<RenderingCommandBuffer>(buffer), kQueueGraphics);
+}
