@@ -17,6 +17,10 @@ namespace animcore_test
 {
 using namespace animcore;
 
+// Quaternions normalised through the hardware reciprocal-square-root estimate can miss the exact value
+// by an ulp or two, and by how much differs between processors; an identity may read w = 0.99999994.
+constexpr float kNormalisedRotationTolerance = 2.5e-7f;
+
 inline void ExpectNear3(const float3& expected, const float3& actual, float tolerance)
 {
     EXPECT_NEAR(expected.x, actual.x, tolerance);

@@ -18,7 +18,7 @@ TEST(ClipMusclePrecompute, ClipWithoutCurvesGetsNoValueDeltasAndIdentityRootTran
     for (const xform* x : {&clip.constant->m_StartX, &clip.constant->m_StopX})
     {
         ExpectNear3(float3(0, 0, 0), x->t, 0.0f);
-        ExpectNear4(QuatIdentity(), x->q, 0.0f);
+        ExpectNear4(QuatIdentity(), x->q, kNormalisedRotationTolerance);
         ExpectNear3(float3(1, 1, 1), x->s, 0.0f);
     }
 }
@@ -76,10 +76,10 @@ TEST(ClipMusclePrecompute, UndrivenAttributesReadZeroAndAZeroRotationReadsIdenti
     TestClip clip({kRootTX + 3, kRootTX + 4, kRootTX + 5, kRootTX + 6}, {{0, 0, 0, 0}, {0, 0, 0, 0}});
     const float values[4] = {0, 0, 0, 0};
     const xform x = GetValuesX(*clip.constant, values, kRootAttributeBase);
-    ExpectNear4(QuatIdentity(), x.q, 0.0f);
+    ExpectNear4(QuatIdentity(), x.q, kNormalisedRotationTolerance);
     EXPECT_FALSE(std::isnan(x.q.x));
     const xform motion = GetValuesX(*clip.constant, values, kMotionAttributeBase);
-    ExpectNear4(QuatIdentity(), motion.q, 0.0f);
+    ExpectNear4(QuatIdentity(), motion.q, kNormalisedRotationTolerance);
 }
 
 TEST(ClipMusclePrecompute, RootMovingAlongXGivesItsAverageSpeedUnlessBlendedInXZ)

@@ -76,7 +76,7 @@ TEST(ClipRootMotion, EqualTimesOnANonLoopingClipGiveIdentity)
     EvaluateClipRootMotion(*clip.constant, Input(0.4f, 0.4f), run.previous.data(), run.current.data(), nullptr,
                            run.output, run.state, false, false);
     ExpectNear4(float4(0, 0, 0, 0), run.output.deltaPosition, 0.0f);
-    ExpectNear4(QuatIdentity(), run.output.deltaRotation, 0.0f);
+    ExpectNear4(QuatIdentity(), run.output.deltaRotation, kNormalisedRotationTolerance);
 }
 
 TEST(ClipRootMotion, NegativeWDeltaRotationComesBackWithNonNegativeW)
@@ -247,7 +247,7 @@ TEST(ClipHumanPose, ValuesFillOnlyTheDrivenPartsAndTheRootReplacesTheClipRoot)
     EXPECT_EQ(0.75f, pose.m_TDoFArray[20].z);
     EXPECT_EQ(2.0f, pose.m_GoalArray[2].m_X.t.x);
     EXPECT_EQ(0.3f, pose.m_GoalArray[2].m_WeightT);
-    ExpectNear4(QuatIdentity(), pose.m_RootX.q, 0.0f);
+    ExpectNear4(QuatIdentity(), pose.m_RootX.q, kNormalisedRotationTolerance);
 
     ClipMotionState state;
     ClipMotionStateReset(state);
