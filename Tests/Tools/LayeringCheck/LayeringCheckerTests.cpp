@@ -195,6 +195,19 @@ TEST_F(LayeringCheckerTest, AFileBelongsToTheTargetsThatCompileItOrClaimItsName)
     EXPECT_TRUE(checker.CheckAll().empty());
 }
 
+TEST(LayeringManifest, ReadsTheCoreGroupAndTheDirectLinks)
+{
+    LayeringManifest manifest;
+    std::string error;
+    ASSERT_TRUE(manifest.Parse("root /src\ngroup A\ntarget A STATIC_LIBRARY /src/a\nlink B\nlink C\ndirect B\ngroup B\n", error)) << error;
+    EXPECT_EQ(manifest.Group(), (std::vector<std::string>{"A", "B"}));
+    ASSERT_EQ(manifest.Targets().size(), 1u);
+    EXPECT_EQ(manifest.Targets()[0].links, (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(manifest.Targets()[0].directLinks, std::vector<std::string>{"B"});
+    EXPECT_FALSE(manifest.Parse("root /src\ndirect B\n", error));
+    EXPECT_EQ(error, "manifest line 2: an entry before the first target");
+}
+
 TEST(LayeringManifest, ReadsTargetsAndRefusesWhatIsNoManifest)
 {
     LayeringManifest manifest;
