@@ -1,18 +1,22 @@
 # vuruz_layering_manifest(<output> [TESTS <folder>])
 # Writes what the layering check (Tools/LayeringCheck) holds every include to: for each target of the
 # project, its folder, the file names it claims there, its sources and every project target it links,
-# directly or through the interfaces of what it links. TESTS names the folder that mirrors the tree
-# with the tests of each library. Call once, after every subdirectory is added, so the check reads
-# the same link graph the build uses.
+# directly or through the interfaces of what it links, and apart from those the ones it names itself.
+# TESTS names the folder that mirrors the tree with the tests of each library. The members of the
+# core link group, the one cycle of links the check accepts, are the global property
+# VURUZ_CORE_LINK_GROUP. Call once, after every subdirectory is added, so the check reads the same
+# link graph the build uses.
 #
 # Manifest lines; those after a target line belong to it:
 #   root <source folder>
 #   tests <folder>
+#   group <target>            a member of the core link group
 #   target <name> <type> <folder>
 #   own <stem pattern>        file names (without extension) the target claims in its folder
 #   exclude <stem pattern>
 #   source <path>
-#   link <target>
+#   link <target>             every target it links, through the others' interfaces too
+#   direct <target>           a target it names in its own link properties
 
 function(_vuruz_layering_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
@@ -87,6 +91,11 @@ function(vuruz_layering_manifest output)
   if(ARG_TESTS)
     string(APPEND content "tests ${ARG_TESTS}\n")
   endif()
+  get_property(group GLOBAL PROPERTY VURUZ_CORE_LINK_GROUP)
+  list(SORT group)
+  foreach(member ${group})
+    string(APPEND content "group ${member}\n")
+  endforeach()
   foreach(target ${known})
     get_target_property(type ${target} TYPE)
     get_target_property(folder ${target} SOURCE_DIR)
@@ -145,6 +154,12 @@ function(vuruz_layering_manifest output)
     list(SORT closure)
     foreach(linked ${closure})
       string(APPEND content "link ${linked}\n")
+    endforeach()
+    set(direct ${direct_of_${target}})
+    list(REMOVE_DUPLICATES direct)
+    list(SORT direct)
+    foreach(linked ${direct})
+      string(APPEND content "direct ${linked}\n")
     endforeach()
   endforeach()
   file(GENERATE OUTPUT ${output} CONTENT "${content}")

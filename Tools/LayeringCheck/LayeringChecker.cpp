@@ -1,6 +1,8 @@
 #include "Tools/LayeringCheck/LayeringChecker.h"
 #include <fnmatch.h>
 #include <algorithm>
+#include <deque>
+#include <initializer_list>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +39,72 @@ bool Inside(const std::string& path, const std::string& folder)
 {
     return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
+
+bool InsideAny(const std::string& path, const std::string& root, std::initializer_list<const char*> folders)
+{
+    for (const char* folder : folders)
+    {
+        const std::string full = root + "/" + folder;
+        if (path == full || Inside(path, full))
+            return true;
+    }
+    return false;
+}
+
+// Tarjan's strongly connected components, each sorted by index.
+class StrongComponents
+{
+public:
+    explicit StrongComponents(const std::vector<std::vector<size_t>>& edges)
+        : m_Edges(edges), m_Index(edges.size(), kUnseen), m_Low(edges.size(), 0), m_OnStack(edges.size(), false)
+    {
+        for (size_t node = 0; node < edges.size(); ++node)
+            if (m_Index[node] == kUnseen)
+                Visit(node);
+    }
+    const std::vector<std::vector<size_t>>& Components() const { return m_Components; }
+
+private:
+    static constexpr size_t kUnseen = static_cast<size_t>(-1);
+
+    void Visit(size_t node)
+    {
+        m_Index[node] = m_Low[node] = m_Next++;
+        m_Stack.push_back(node);
+        m_OnStack[node] = true;
+        for (size_t to : m_Edges[node])
+        {
+            if (m_Index[to] == kUnseen)
+            {
+                Visit(to);
+                m_Low[node] = std::min(m_Low[node], m_Low[to]);
+            }
+            else if (m_OnStack[to])
+                m_Low[node] = std::min(m_Low[node], m_Index[to]);
+        }
+        if (m_Low[node] != m_Index[node])
+            return;
+        std::vector<size_t> component;
+        size_t member;
+        do
+        {
+            member = m_Stack.back();
+            m_Stack.pop_back();
+            m_OnStack[member] = false;
+            component.push_back(member);
+        } while (member != node);
+        std::sort(component.begin(), component.end());
+        m_Components.push_back(component);
+    }
+
+    const std::vector<std::vector<size_t>>& m_Edges;
+    std::vector<size_t> m_Index;
+    std::vector<size_t> m_Low;
+    std::vector<bool> m_OnStack;
+    std::vector<size_t> m_Stack;
+    size_t m_Next = 0;
+    std::vector<std::vector<size_t>> m_Components;
+};
 
 bool Matches(const std::vector<std::string>& patterns, const std::string& stem)
 {
@@ -176,12 +244,116 @@ std::vector<std::string> LayeringChecker::OwnersOf(const std::string& path) cons
 std::vector<std::string> LayeringChecker::CheckAll() const
 {
     std::vector<std::string> out = m_Unclaimed;
+    const std::vector<std::string> links = CheckLinks();
+    out.insert(out.end(), links.begin(), links.end());
     for (const auto& file : m_Owners)
         for (size_t target : file.second)
             CheckAs(target, file.first, out);
     std::sort(out.begin(), out.end(), FaultBefore);
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
+}
+
+std::vector<std::string> LayeringChecker::CheckLinks() const
+{
+    const std::vector<LayeringTarget>& targets = m_Manifest.Targets();
+    const std::vector<std::vector<size_t>> edges = DirectEdges();
+    const std::set<std::string> group(m_Manifest.Group().begin(), m_Manifest.Group().end());
+    std::vector<std::string> out;
+    const StrongComponents components(edges);
+    for (const std::vector<size_t>& members : components.Components())
+    {
+        const size_t first = members.front();
+        const bool selfLink = std::find(edges[first].begin(), edges[first].end(), first) != edges[first].end();
+        if (members.size() == 1 && !selfLink)
+            continue;
+        const bool grouped =
+            std::all_of(members.begin(), members.end(), [&](size_t member) { return group.count(targets[member].name) != 0; });
+        if (!grouped)
+            out.push_back("link cycle: " + CycleThrough(members, edges));
+    }
+    for (size_t from = 0; from < targets.size(); ++from)
+    {
+        if (!InsideAny(Normal(targets[from].folder), m_Root, {"Runtime", "Modules", "Platform", "VuruzEngine"}))
+            continue;
+        for (size_t to : edges[from])
+            if (InsideAny(Normal(targets[to].folder), m_Root, {"PlatformDependent", "Classes"}))
+                out.push_back(targets[from].name + " (" + Shown(Normal(targets[from].folder)) + ") links the shell's " +
+                              targets[to].name + " (" + Shown(Normal(targets[to].folder)) + ")");
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The direct links by target index, each list sorted by name; names of no target drop out.
+std::vector<std::vector<size_t>> LayeringChecker::DirectEdges() const
+{
+    const std::vector<LayeringTarget>& targets = m_Manifest.Targets();
+    std::vector<std::vector<size_t>> edges(targets.size());
+    for (size_t i = 0; i < targets.size(); ++i)
+    {
+        for (const std::string& name : targets[i].directLinks)
+        {
+            const auto found = m_TargetIndex.find(name);
+            if (found != m_TargetIndex.end())
+                edges[i].push_back(found->second);
+        }
+        std::sort(edges[i].begin(), edges[i].end(), [&](size_t a, size_t b) { return targets[a].name < targets[b].name; });
+        edges[i].erase(std::unique(edges[i].begin(), edges[i].end()), edges[i].end());
+    }
+    return edges;
+}
+
+// A closed walk through every member of a strongly connected component: from the alphabetically
+// first, always on to the nearest member not yet passed, then back. A component need not have a
+// cycle through each member exactly once, so members may repeat.
+std::string LayeringChecker::CycleThrough(const std::vector<size_t>& members, const std::vector<std::vector<size_t>>& edges) const
+{
+    const std::vector<LayeringTarget>& targets = m_Manifest.Targets();
+    const std::set<size_t> inside(members.begin(), members.end());
+    const size_t start = *std::min_element(members.begin(), members.end(),
+                                           [&](size_t a, size_t b) { return targets[a].name < targets[b].name; });
+    std::set<size_t> passed = {start};
+    std::string text = targets[start].name;
+    size_t at = start;
+    while (true)
+    {
+        // Breadth first, neighbours in name order, so the walk is the same every run.
+        const bool closing = passed.size() == inside.size();
+        std::map<size_t, size_t> cameFrom;
+        std::deque<size_t> queue = {at};
+        size_t goal = at;
+        bool found = false;
+        while (!queue.empty() && !found)
+        {
+            const size_t node = queue.front();
+            queue.pop_front();
+            for (size_t to : edges[node])
+            {
+                if (inside.count(to) == 0 || cameFrom.count(to) != 0)
+                    continue;
+                cameFrom[to] = node;
+                if (closing ? to == start : passed.count(to) == 0)
+                {
+                    goal = to;
+                    found = true;
+                    break;
+                }
+                queue.push_back(to);
+            }
+        }
+        std::vector<size_t> path;
+        for (size_t node = goal; found && (path.empty() || node != at); node = cameFrom.at(node))
+            path.push_back(node);
+        for (auto it = path.rbegin(); it != path.rend(); ++it)
+        {
+            text += " -> " + targets[*it].name;
+            passed.insert(*it);
+        }
+        if (closing || !found)
+            return text;
+        at = goal;
+    }
 }
 
 std::vector<std::string> LayeringChecker::CheckFile(const std::string& target, const std::string& path) const

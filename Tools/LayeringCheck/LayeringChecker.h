@@ -12,15 +12,20 @@
 // Tests mirror the tree: a test program may also include the headers of another test program
 // whose subject (the library of the mirrored folder) it links, as a library includes the headers
 // of those it links.
+// The direct links form no cycle outside the core link group, and no library of the runtime, the
+// modules, the platform stand-ins or the managed API links the shell (PlatformDependent/, Classes/).
 class LayeringChecker
 {
 public:
     // Reads the folders of the manifest's targets once; the manifest must outlive the checker.
     explicit LayeringChecker(const LayeringManifest& manifest);
 
-    // Every file of every target, and every header that no library of its folder claims. One
-    // message per fault, sorted.
+    // Every file of every target, every header that no library of its folder claims, and the link
+    // faults. One message per fault, sorted.
     std::vector<std::string> CheckAll() const;
+    // Each cycle of direct links once, as one walk through all its libraries from the alphabetically
+    // first, and each link from below the shell into it.
+    std::vector<std::string> CheckLinks() const;
     // One file as if the target compiled it.
     std::vector<std::string> CheckFile(const std::string& target, const std::string& path) const;
 
@@ -36,6 +41,8 @@ private:
     std::string Shown(const std::string& path) const;
     bool Reaches(size_t target, size_t owner) const;
     std::string Describe(size_t owner) const;
+    std::vector<std::vector<size_t>> DirectEdges() const;
+    std::string CycleThrough(const std::vector<size_t>& members, const std::vector<std::vector<size_t>>& edges) const;
 
     const LayeringManifest& m_Manifest;
     std::string m_Root;

@@ -6,6 +6,7 @@ bool LayeringManifest::Parse(const std::string& text, std::string& error)
 {
     m_Root.clear();
     m_Tests.clear();
+    m_Group.clear();
     m_Targets.clear();
     std::istringstream lines(text);
     std::string line;
@@ -36,6 +37,11 @@ bool LayeringManifest::Parse(const std::string& text, std::string& error)
             m_Tests = value;
             continue;
         }
+        if (key == "group")
+        {
+            m_Group.push_back(value);
+            continue;
+        }
         if (key == "target")
         {
             // name, type, then the folder, which may hold spaces.
@@ -60,6 +66,8 @@ bool LayeringManifest::Parse(const std::string& text, std::string& error)
             target.sources.push_back(value);
         else if (key == "link")
             target.links.push_back(value);
+        else if (key == "direct")
+            target.directLinks.push_back(value);
         else
             return fail("unknown entry");
     }

@@ -105,6 +105,16 @@ TEST(LayeringManifestOfTheBuild, CarriesTheTransitiveLinksAndTheSharedFolders)
     EXPECT_TRUE(links("RuntimeUtilities", "RuntimeAllocator"));
     EXPECT_FALSE(links("RuntimeUtilities", "RuntimeSerialize"));
     EXPECT_FALSE(links("RuntimeUtilities", "RuntimeUtilities"));
+    // Direct links are only those the target names itself; none names itself.
+    const auto direct = [&](const char* from) {
+        const LayeringTarget* target = manifest.Find(from);
+        return target != nullptr ? target->directLinks : std::vector<std::string>{"no such target"};
+    };
+    EXPECT_EQ(direct("PlatformVO2RODTests"), std::vector<std::string>{"PlatformVO2ROD"});
+    EXPECT_EQ(direct("RuntimeUtilities"), (std::vector<std::string>{"RuntimeAllocator", "RuntimeLogging", "RuntimeThreads"}));
+    for (const LayeringTarget& target : manifest.Targets())
+        EXPECT_EQ(std::count(target.directLinks.begin(), target.directLinks.end(), target.name), 0) << target.name;
+    EXPECT_EQ(manifest.Group(), (std::vector<std::string>{"RuntimeAllocator", "RuntimeLogging", "RuntimeThreads", "RuntimeUtilities"}));
     // Two libraries in one folder, told apart by their sources' patterns.
     const LayeringTarget* common = manifest.Find("RuntimeCommonStrings");
     const LayeringTarget* base = manifest.Find("RuntimeBaseClasses");

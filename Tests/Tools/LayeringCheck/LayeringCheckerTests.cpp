@@ -195,6 +195,85 @@ TEST_F(LayeringCheckerTest, AFileBelongsToTheTargetsThatCompileItOrClaimItsName)
     EXPECT_TRUE(checker.CheckAll().empty());
 }
 
+struct LinkedTarget
+{
+    const char* name;
+    const char* folder;
+    std::vector<const char*> direct;
+};
+
+struct LinkCase
+{
+    const char* what;
+    std::vector<LinkedTarget> targets;
+    std::vector<std::string> expected;
+};
+
+// Only the direct links count, and only those of the manifest's core group may form a cycle.
+TEST(LayeringLinks, CyclesOutsideTheCoreGroupAndLinksFromBelowIntoTheShellAreFaults)
+{
+    ScratchTree tree;
+    ASSERT_TRUE(tree.IsValid());
+    const LinkCase cases[] = {
+        {"two libraries", {{"RuntimeB", "Runtime/B", {"RuntimeA"}}, {"RuntimeA", "Runtime/A", {"RuntimeB"}}}, {"link cycle: RuntimeA -> RuntimeB -> RuntimeA"}},
+        {"a longer cycle, in link order, beside the core group's",
+         {{"RuntimeF", "Runtime/F", {"RuntimeE"}},
+          {"RuntimeD", "Runtime/D", {"RuntimeF"}},
+          {"RuntimeE", "Runtime/E", {"CoreOne", "RuntimeD"}},
+          {"CoreOne", "Runtime/CoreOne", {"CoreTwo"}},
+          {"CoreTwo", "Runtime/CoreTwo", {"CoreOne"}}},
+         {"link cycle: RuntimeD -> RuntimeF -> RuntimeE -> RuntimeD"}},
+        {"the core group with one more library",
+         {{"CoreOne", "Runtime/CoreOne", {"CoreTwo"}}, {"CoreTwo", "Runtime/CoreTwo", {"CoreOne", "RuntimeMore"}}, {"RuntimeMore", "Runtime/More", {"CoreOne"}}},
+         {"link cycle: CoreOne -> CoreTwo -> RuntimeMore -> CoreOne"}},
+        {"a hub, passed again on the way to each member",
+         {{"RuntimeHub", "Runtime/Hub", {"RuntimeX", "RuntimeY"}}, {"RuntimeX", "Runtime/X", {"RuntimeHub"}}, {"RuntimeY", "Runtime/Y", {"RuntimeHub"}}},
+         {"link cycle: RuntimeHub -> RuntimeX -> RuntimeHub -> RuntimeY -> RuntimeHub"}},
+        {"a recorded self-link", {{"RuntimeSelf", "Runtime/Self", {"RuntimeSelf"}}}, {"link cycle: RuntimeSelf -> RuntimeSelf"}},
+        {"below the shell into it",
+         {{"RuntimeGfx", "Runtime/Gfx/gles", {"ShellGLES", "RuntimeMath"}},
+          {"ModulesAudio", "Modules/Audio", {"ShellMain"}},
+          {"RuntimeMath", "Runtime/Math", {}},
+          {"ShellGLES", "PlatformDependent/iPhonePlayer", {}},
+          {"ShellMain", "Classes", {}}},
+         {"ModulesAudio (Modules/Audio) links the shell's ShellMain (Classes)",
+          "RuntimeGfx (Runtime/Gfx/gles) links the shell's ShellGLES (PlatformDependent/iPhonePlayer)"}},
+        {"tests, tools and the shell itself link the shell",
+         {{"RuntimeGfxTests", "Tests/Runtime/Gfx", {"ShellGLES"}},
+          {"Tool", "Tools/Tool", {"ShellMain"}},
+          {"ShellMain", "Classes", {"ShellGLES"}},
+          {"ShellGLES", "PlatformDependent/iPhonePlayer", {}}},
+         {}},
+    };
+    for (const LinkCase& c : cases)
+    {
+        std::string text = "root " + tree.Path() + "\ngroup CoreOne\ngroup CoreTwo\n";
+        for (const LinkedTarget& target : c.targets)
+        {
+            text += std::string("target ") + target.name + " STATIC_LIBRARY " + tree.At(target.folder) + "\n";
+            for (const char* linked : target.direct)
+                text += std::string("direct ") + linked + "\n";
+        }
+        LayeringManifest manifest;
+        std::string error;
+        ASSERT_TRUE(manifest.Parse(text, error)) << error;
+        EXPECT_EQ(LayeringChecker(manifest).CheckAll(), c.expected) << c.what;
+    }
+}
+
+TEST(LayeringManifest, ReadsTheCoreGroupAndTheDirectLinks)
+{
+    LayeringManifest manifest;
+    std::string error;
+    ASSERT_TRUE(manifest.Parse("root /src\ngroup A\ntarget A STATIC_LIBRARY /src/a\nlink B\nlink C\ndirect B\ngroup B\n", error)) << error;
+    EXPECT_EQ(manifest.Group(), (std::vector<std::string>{"A", "B"}));
+    ASSERT_EQ(manifest.Targets().size(), 1u);
+    EXPECT_EQ(manifest.Targets()[0].links, (std::vector<std::string>{"B", "C"}));
+    EXPECT_EQ(manifest.Targets()[0].directLinks, std::vector<std::string>{"B"});
+    EXPECT_FALSE(manifest.Parse("root /src\ndirect B\n", error));
+    EXPECT_EQ(error, "manifest line 2: an entry before the first target");
+}
+
 TEST(LayeringManifest, ReadsTargetsAndRefusesWhatIsNoManifest)
 {
     LayeringManifest manifest;
