@@ -122,6 +122,7 @@ void InstallPlayerSubsystems()
     RegisterThreadedClientGfxDevice();
     // OpenGL ES runs direct; its back buffer is the main screen's layer.
     RegisterGfxDeviceGLES();
+    InstallGLESContextServices();
     const Screen& screen = Screen::GetMain();
     GLESContext_SetMainDisplaySize(int(screen.GetBounds().size.width * screen.GetScale()),
                                    int(screen.GetBounds().size.height * screen.GetScale()));
