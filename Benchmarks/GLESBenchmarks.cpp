@@ -33,6 +33,7 @@ bool Quiet(LogType, const char*, va_list)
 ApiGLES& Api()
 {
     static ApiGLES* api = [] {
+        InstallGLESContextServices();
         GLESContext_InitMain();
         SetPrintHook(&Quiet);
         ApiGLES* made = new ApiGLES();

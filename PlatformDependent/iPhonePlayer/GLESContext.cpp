@@ -203,3 +203,18 @@ EAGLContext* GLESContext_MainEAGLContext()
 {
     return s_SharedContext;
 }
+
+void InstallGLESContextServices()
+{
+    GLESContextServices services;
+    services.initMain = &GLESContext_InitMain;
+    services.makeMainCurrent = &GLESContext_MakeMainCurrent;
+    services.clearCurrent = &GLESContext_ClearCurrent;
+    services.getCurrent = &GLESContext_GetCurrent;
+    services.isValid = &GLESContext_IsValid;
+    services.handleInvalid = &GLESContext_HandleInvalid;
+    services.releaseBlitProgram = &GLESContext_ReleaseBlitProgram;
+    services.getMainDisplaySurface = &GLESContext_GetMainDisplaySurface;
+    services.presentMainDisplay = &GLESContext_PresentMainDisplay;
+    SetGLESContextServices(services);
+}

@@ -1,22 +1,12 @@
 #pragma once
-#include <cstdint>
+#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
 
 class EAGLContext;
 
-// The main display's GL surface: a system framebuffer over a colour renderbuffer whose storage is the
-// layer's drawable, and a packed depth-stencil renderbuffer of the same size.
-struct GLESMainDisplaySurface
-{
-    uint32_t framebuffer = 0;
-    uint32_t colorRenderbuffer = 0;
-    uint32_t depthRenderbuffer = 0;
-    uint32_t colorFormat = 0x8058; // GL_RGBA8_OES
-    uint32_t depthFormat = 0x88F0; // GL_DEPTH24_STENCIL8_OES
-    int width = 0;
-    int height = 0;
-};
-
 // The shell's OpenGL ES context services, as the engine's device calls them.
+
+// Hands the functions below to the device; the shell calls it before the graphics device is made.
+void InstallGLESContextServices();
 
 // Creates or fetches the shared context, makes the main display's context current (creating it when
 // the thread has none) and forgets the blit program; true when the shared context exists.

@@ -2,6 +2,7 @@
 #include "Platform/UIKit/Screen.h"
 #include "PlatformDependent/iPhonePlayer/DebugAlert.h"
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
+#include "PlatformDependent/iPhonePlayer/PlayerShellServicesIPhone.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
@@ -118,10 +119,12 @@ void InstallPlayerSubsystems()
     // Additive loads merge their lightmaps into the active scene's.
     RegisterLightmapSceneLoadCallbacks();
     InstallResourceManagerHooks();
+    InstallPlayerShellServices();
     InstallBatchDeleteStartupServices();
     RegisterThreadedClientGfxDevice();
     // OpenGL ES runs direct; its back buffer is the main screen's layer.
     RegisterGfxDeviceGLES();
+    InstallGLESContextServices();
     const Screen& screen = Screen::GetMain();
     GLESContext_SetMainDisplaySize(int(screen.GetBounds().size.width * screen.GetScale()),
                                    int(screen.GetBounds().size.height * screen.GetScale()));

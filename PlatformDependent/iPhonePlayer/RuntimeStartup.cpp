@@ -1,6 +1,5 @@
 #include <cstdio>
 #include "Platform/Foundation/SystemLog.h"
-#include "PlatformDependent/iPhonePlayer/PlayerShellServicesIPhone.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -42,7 +41,6 @@ void iPhonePlayerInitRuntime(int argc, const char* const argv[])
     ParseCommandLine(argc, argv);
     RuntimeInitialize();
     InstallPlayerSubsystems();
-    InstallPlayerShellServices();
     // A player is always in play: its frames run scripts' fixed updates, its animators play, and
     // scripts may destroy objects.
     SetIsPlaying(true);

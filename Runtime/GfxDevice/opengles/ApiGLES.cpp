@@ -3,8 +3,8 @@
 #include <dlfcn.h>
 #include <cctype>
 #include <cstring>
-#include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
 #include "Runtime/GfxDevice/opengles/GLESExtensions.h"
 #include "Runtime/GfxDevice/opengles/GLESTables.h"
 #include "Runtime/GfxDevice/opengles/GraphicsCapsGLES.h"
@@ -83,7 +83,7 @@ int ApiGLES::GetLevel() const
 
 void ApiGLES::Init(GLESContextRecord&, int& level)
 {
-    EAGLContext* current = GLESContext_GetCurrent();
+    EAGLContext* current = GetCurrentGLESContext();
     m_CurrentContext = current != nullptr ? reinterpret_cast<GLESContextHandle>(current) : kNoGLContext;
     SetCurrentApiGLES(this);
     GraphicsCaps& caps = GetGraphicsCapsForUpdate();

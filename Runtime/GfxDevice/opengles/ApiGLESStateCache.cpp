@@ -1,8 +1,8 @@
 #include <algorithm>
-#include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ApiConstantsGLES.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
+#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
 #include "Runtime/GfxDevice/opengles/GLESTables.h"
 #include "Runtime/GfxDevice/opengles/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/opengles/StencilStateGLES.h"
@@ -340,7 +340,7 @@ void ApiGLES::ResetState(GLESContextRecord& context)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
     const GraphicsCapsGLES& g = caps.gles;
-    EAGLContext* current = GLESContext_GetCurrent();
+    EAGLContext* current = GetCurrentGLESContext();
     m_CurrentContext = current != nullptr ? reinterpret_cast<GLESContextHandle>(current) : kNoGLContext;
     m_CacheValid = false;
     m_EnabledCaps = 0;

@@ -1,10 +1,10 @@
 #include "Runtime/GfxDevice/opengles/GLESContextRegistry.h"
-#include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
 
 GLESContextHandle GetCurrentGLContextOrSentinel()
 {
-    EAGLContext* current = GLESContext_GetCurrent();
+    EAGLContext* current = GetCurrentGLESContext();
     return current != nullptr ? reinterpret_cast<GLESContextHandle>(current) : kNoGLContext;
 }
 

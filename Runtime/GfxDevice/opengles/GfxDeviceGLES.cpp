@@ -3,7 +3,6 @@
 #include <cinttypes>
 #include <cstring>
 #include <vector>
-#include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/FrameTimingManager.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -13,6 +12,7 @@
 #include "Runtime/GfxDevice/opengles/FramebufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GLESBufferPool.h"
 #include "Runtime/GfxDevice/opengles/GLESContextRegistry.h"
+#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
 #include "Runtime/GfxDevice/opengles/GLESErrors.h"
 #include "Runtime/GfxDevice/opengles/GLESTables.h"
 #include "Runtime/GfxDevice/opengles/GLESTexture.h"
@@ -103,7 +103,7 @@ GfxDeviceGLES::GfxDeviceGLES()
 
 GfxDeviceGLES::~GfxDeviceGLES()
 {
-    GLESContext_MakeMainCurrent();
+    MakeMainGLESContextCurrent();
     if (m_Contexts != nullptr)
         RaiseGraphicsPluginDeviceEvent(kGfxDeviceEventShutdown, GetRenderer());
     m_StateGLES.activeProgram = nullptr;
@@ -134,13 +134,13 @@ GfxDeviceGLES::~GfxDeviceGLES()
         SetCurrentApiGLES(nullptr);
     if (GetCurrentDeviceStateGLES() == &m_StateGLES)
         SetCurrentDeviceStateGLES(nullptr);
-    GLESContext_ReleaseBlitProgram();
+    ReleaseGLESBlitProgram();
 }
 
 bool GfxDeviceGLES::Init(int level)
 {
     s_ContextLevel = level;
-    if (!GLESContext_InitMain())
+    if (!InitMainGLESContext())
         return false;
     SetCurrentDeviceStateGLES(&m_StateGLES);
     SetRenderer(RendererForLevel(level, GetRenderer()));
@@ -254,7 +254,7 @@ void GfxDeviceGLES::InstallBackBuffer(GLESObjectPair framebuffer, GLuint colorBu
 
 bool GfxDeviceGLES::AdoptShellBackBuffer()
 {
-    const GLESMainDisplaySurface* surface = GLESContext_GetMainDisplaySurface();
+    const GLESMainDisplaySurface* surface = GetGLESMainDisplaySurface();
     if (surface == nullptr)
         return false;
     ShellSurfaceDescGLES desc;
@@ -299,18 +299,18 @@ void GfxDeviceGLES::EndFrame()
 void GfxDeviceGLES::PresentFrame()
 {
     if (m_PresentsShellSurface)
-        GLESContext_PresentMainDisplay();
+        PresentGLESMainDisplay();
 }
 
 bool GfxDeviceGLES::IsValidState()
 {
-    return GLESContext_IsValid();
+    return IsGLESContextValid();
 }
 
 bool GfxDeviceGLES::HandleInvalidState()
 {
     bool recreated = false;
-    if (!GLESContext_HandleInvalid(&recreated))
+    if (!HandleInvalidGLESContext(&recreated))
         return false;
     if (recreated)
     {
@@ -331,14 +331,14 @@ void GfxDeviceGLES::FinishRendering()
 
 void GfxDeviceGLES::AcquireThreadOwnership()
 {
-    GLESContext_MakeMainCurrent();
+    MakeMainGLESContextCurrent();
 }
 
 void GfxDeviceGLES::ReleaseThreadOwnership()
 {
     if (IsValidState())
         m_Api.gl.glFlush();
-    GLESContext_ClearCurrent();
+    ClearCurrentGLESContext();
 }
 
 void GfxDeviceGLES::InvalidateState()

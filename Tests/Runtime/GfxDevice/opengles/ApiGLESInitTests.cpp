@@ -92,7 +92,7 @@ TEST_F(ApiGLESInitTest, ForceClampedKeepsExtensionOnlyFeaturesOff)
 
 TEST_F(ApiGLESInitTest, ConsoleShowsDriverLinesAndExtensions)
 {
-    ASSERT_TRUE(GLESContext_InitMain());
+    ASSERT_TRUE(InitMainGLESTestContext());
     ResetGraphicsCaps();
     CapturedOutput output;
     level = 3;

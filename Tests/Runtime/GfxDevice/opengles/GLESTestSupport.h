@@ -138,13 +138,21 @@ private:
     static inline CapturedOutput* s_Current = nullptr;
 };
 
+// The shell's context services installed into the device as the player installs them, then the main
+// context made current; false when there is no GL context.
+inline bool InitMainGLESTestContext()
+{
+    InstallGLESContextServices();
+    return GLESContext_InitMain();
+}
+
 // A wrapper initialised on the main context at the requested level, with its state reset.
 class GLESTestBase : public ::testing::Test
 {
 protected:
     void InitApi(int requestedLevel)
     {
-        ASSERT_TRUE(GLESContext_InitMain()) << "no GL context";
+        ASSERT_TRUE(InitMainGLESTestContext()) << "no GL context";
         ResetGraphicsCaps();
         level = requestedLevel;
         {

@@ -45,7 +45,7 @@ class GfxDeviceGLESLevel3Test : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(GLESContext_InitMain()) << "no GL context";
+        ASSERT_TRUE(InitMainGLESTestContext()) << "no GL context";
         ResetGraphicsCaps();
         m_SavedHooks = GetGfxDeviceStartupHooks();
         GetGfxDeviceStartupHooks().getSelectedRenderingAPI = &SelectLevel3;

@@ -18,6 +18,7 @@
 #include "Runtime/GfxDevice/opengles/GLESTables.h"
 #include "Runtime/GfxDevice/opengles/FramebufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GLESContextRegistry.h"
+#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
@@ -38,7 +39,7 @@ class GfxDeviceGLESTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(GLESContext_InitMain()) << "no GL context";
+        ASSERT_TRUE(InitMainGLESTestContext()) << "no GL context";
         ResetGraphicsCaps();
         m_SavedHooks = GetGfxDeviceStartupHooks();
         GetGfxDeviceStartupHooks().getSelectedRenderingAPI = &SelectOpenGLES3;
@@ -123,6 +124,31 @@ TEST_F(GfxDeviceGLESTest, CreationNamesTheContextLevelAndHandleAndSetsTheRendere
         VZ_DELETE(device, kMemGfxDevice);
         device = nullptr;
     }
+}
+
+TEST_F(GfxDeviceGLESTest, WithoutContextServicesCreationFailsAndTheContextQueriesAnswerNone)
+{
+    const GLESContextServices installed = GetGLESContextServices();
+    SetGLESContextServices(GLESContextServices());
+    {
+        CapturedOutput quiet;
+        device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGfxRendererOpenGLES3x));
+    }
+    // The shell's context is still current on this thread; without services the device sees none.
+    EAGLContext* current = GetCurrentGLESContext();
+    const GLESMainDisplaySurface* surface = GetGLESMainDisplaySurface();
+    const bool valid = IsGLESContextValid();
+    bool recreated = true;
+    const bool recovered = HandleInvalidGLESContext(&recreated);
+    const bool presented = PresentGLESMainDisplay();
+    SetGLESContextServices(installed);
+    EXPECT_EQ(nullptr, device);
+    EXPECT_EQ(nullptr, current);
+    EXPECT_EQ(nullptr, surface);
+    EXPECT_FALSE(valid);
+    EXPECT_FALSE(recovered);
+    EXPECT_FALSE(recreated);
+    EXPECT_FALSE(presented);
 }
 
 TEST_F(GfxDeviceGLESTest, RepeatedSetupIsFreeAndDestroyingTheActiveTargetFallsBackToTheBackBuffer)

@@ -105,6 +105,7 @@ protected:
     void SetUp() override
     {
         SceneLoadingFixture::SetUp();
+        InstallGLESContextServices();
         ASSERT_TRUE(GLESContext_InitMain()) << "no GL context";
         ResetGraphicsCaps();
         m_SavedStartup = GetGfxDeviceStartupHooks();

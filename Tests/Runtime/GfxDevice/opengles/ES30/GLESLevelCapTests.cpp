@@ -3,13 +3,14 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
 
 namespace
 {
 // This program runs with the driver pinned to OpenGL ES 3.0.
 TEST(GLESLevelCapTest, ES30ContextRequestedAsLevel3RunsAsLevel2)
 {
-    ASSERT_TRUE(GLESContext_InitMain());
+    ASSERT_TRUE(InitMainGLESTestContext());
     ResetGraphicsCaps();
     ApiGLES api;
     GLESContextRecord context;

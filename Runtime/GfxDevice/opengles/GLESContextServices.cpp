@@ -1,0 +1,67 @@
+#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
+
+namespace
+{
+GLESContextServices s_Services;
+} // namespace
+
+void SetGLESContextServices(const GLESContextServices& services)
+{
+    s_Services = services;
+}
+
+const GLESContextServices& GetGLESContextServices()
+{
+    return s_Services;
+}
+
+bool InitMainGLESContext()
+{
+    return s_Services.initMain != nullptr && s_Services.initMain();
+}
+
+bool MakeMainGLESContextCurrent()
+{
+    return s_Services.makeMainCurrent != nullptr && s_Services.makeMainCurrent();
+}
+
+void ClearCurrentGLESContext()
+{
+    if (s_Services.clearCurrent != nullptr)
+        s_Services.clearCurrent();
+}
+
+EAGLContext* GetCurrentGLESContext()
+{
+    return s_Services.getCurrent != nullptr ? s_Services.getCurrent() : nullptr;
+}
+
+bool IsGLESContextValid()
+{
+    return s_Services.isValid != nullptr && s_Services.isValid();
+}
+
+bool HandleInvalidGLESContext(bool* recreated)
+{
+    if (s_Services.handleInvalid != nullptr)
+        return s_Services.handleInvalid(recreated);
+    if (recreated != nullptr)
+        *recreated = false;
+    return false;
+}
+
+void ReleaseGLESBlitProgram()
+{
+    if (s_Services.releaseBlitProgram != nullptr)
+        s_Services.releaseBlitProgram();
+}
+
+const GLESMainDisplaySurface* GetGLESMainDisplaySurface()
+{
+    return s_Services.getMainDisplaySurface != nullptr ? s_Services.getMainDisplaySurface() : nullptr;
+}
+
+bool PresentGLESMainDisplay()
+{
+    return s_Services.presentMainDisplay != nullptr && s_Services.presentMainDisplay();
+}
