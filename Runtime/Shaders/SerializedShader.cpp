@@ -186,6 +186,24 @@ StructParameter* FindStructForMember(std::vector<ConstantBuffer>& buffers, const
     }
     return nullptr;
 }
+
+// A "Struct.member" name goes into that structure of the current constant buffer, any other name
+// into the current buffer, or into the program's own list before any buffer was added.
+template <class Param>
+void AddValueParam(std::vector<ConstantBuffer>& buffers, std::vector<Param>& programParams,
+                   std::vector<Param> StructParameter::*structMembers, std::vector<Param> ConstantBuffer::*bufferParams,
+                   const char* name, Param& param)
+{
+    const char* member = nullptr;
+    if (StructParameter* structure = FindStructForMember(buffers, name, member))
+    {
+        param.m_Name = member;
+        (structure->*structMembers).push_back(std::move(param));
+        return;
+    }
+    param.m_Name = name;
+    (buffers.empty() ? programParams : buffers.back().*bufferParams).push_back(std::move(param));
+}
 } // namespace
 
 void SerializedSubProgram::AddVectorParam(const char* name, int32_t index, int32_t arraySize, int32_t type,
@@ -196,15 +214,8 @@ void SerializedSubProgram::AddVectorParam(const char* name, int32_t index, int32
     param.m_ArraySize = arraySize;
     param.m_Type = type;
     param.m_Dim = static_cast<int8_t>(dim);
-    const char* member = nullptr;
-    if (StructParameter* structure = FindStructForMember(m_ConstantBuffers, name, member))
-    {
-        param.m_Name = member;
-        structure->m_VectorMembers.push_back(std::move(param));
-        return;
-    }
-    param.m_Name = name;
-    (m_ConstantBuffers.empty() ? m_VectorParams : m_ConstantBuffers.back().m_VectorParams).push_back(std::move(param));
+    AddValueParam(m_ConstantBuffers, m_VectorParams, &StructParameter::m_VectorMembers, &ConstantBuffer::m_VectorParams,
+                  name, param);
 }
 
 void SerializedSubProgram::AddMatrixParam(const char* name, int32_t index, int32_t arraySize, int32_t type,
@@ -215,15 +226,8 @@ void SerializedSubProgram::AddMatrixParam(const char* name, int32_t index, int32
     param.m_ArraySize = arraySize;
     param.m_Type = type;
     param.m_RowCount = static_cast<int8_t>(rowCount);
-    const char* member = nullptr;
-    if (StructParameter* structure = FindStructForMember(m_ConstantBuffers, name, member))
-    {
-        param.m_Name = member;
-        structure->m_MatrixMembers.push_back(std::move(param));
-        return;
-    }
-    param.m_Name = name;
-    (m_ConstantBuffers.empty() ? m_MatrixParams : m_ConstantBuffers.back().m_MatrixParams).push_back(std::move(param));
+    AddValueParam(m_ConstantBuffers, m_MatrixParams, &StructParameter::m_MatrixMembers, &ConstantBuffer::m_MatrixParams,
+                  name, param);
 }
 
 void SerializedSubProgram::AddStructParam(const char* name, int32_t index, int32_t arraySize, int32_t structSize)
