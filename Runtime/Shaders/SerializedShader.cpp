@@ -6,16 +6,8 @@
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
+#include "Runtime/Shaders/SerializedShaderTransferHelpers.h"
 #include "Runtime/Shaders/ShaderKeywordRegistry.h"
-
-namespace
-{
-template <class TransferFunction, class T> void TransferVector(TransferFunction& transfer, T& data, const char* name)
-{
-    transfer.Transfer(data, name);
-    transfer.Align();
-}
-} // namespace
 
 template <class TransferFunction> void VectorParameter::Transfer(TransferFunction& transfer)
 {
@@ -43,16 +35,16 @@ template <class TransferFunction> void StructParameter::Transfer(TransferFunctio
     transfer.Transfer(m_Index, "m_Index");
     transfer.Transfer(m_ArraySize, "m_ArraySize");
     transfer.Transfer(m_StructSize, "m_StructSize");
-    TransferVector(transfer, m_VectorMembers, "m_VectorMembers");
-    TransferVector(transfer, m_MatrixMembers, "m_MatrixMembers");
+    TransferAligned(transfer, m_VectorMembers, "m_VectorMembers");
+    TransferAligned(transfer, m_MatrixMembers, "m_MatrixMembers");
 }
 
 template <class TransferFunction> void ConstantBuffer::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(m_NameIndex, "m_NameIndex");
-    TransferVector(transfer, m_MatrixParams, "m_MatrixParams");
-    TransferVector(transfer, m_VectorParams, "m_VectorParams");
-    TransferVector(transfer, m_StructParams, "m_StructParams");
+    TransferAligned(transfer, m_MatrixParams, "m_MatrixParams");
+    TransferAligned(transfer, m_VectorParams, "m_VectorParams");
+    TransferAligned(transfer, m_StructParams, "m_StructParams");
     transfer.Transfer(m_Size, "m_Size");
 }
 
@@ -93,7 +85,7 @@ template <class TransferFunction> void ShaderBindChannel::Transfer(TransferFunct
 
 template <class TransferFunction> void ParserBindChannels::Transfer(TransferFunction& transfer)
 {
-    TransferVector(transfer, m_Channels, "m_Channels");
+    TransferAligned(transfer, m_Channels, "m_Channels");
     transfer.Transfer(m_SourceMap, "m_SourceMap");
 }
 
@@ -143,18 +135,18 @@ template <class TransferFunction> void SerializedSubProgram::Transfer(TransferFu
     transfer.SetVersion(2);
     transfer.Transfer(m_BlobIndex, "m_BlobIndex");
     transfer.Transfer(m_Channels, "m_Channels");
-    TransferVector(transfer, m_KeywordIndices, "m_KeywordIndices");
+    TransferAligned(transfer, m_KeywordIndices, "m_KeywordIndices");
     TransferNarrowed<int8_t>(transfer, m_ShaderHardwareTier, "m_ShaderHardwareTier");
     TransferNarrowed<int8_t>(transfer, m_GpuProgramType, "m_GpuProgramType");
     transfer.Align();
-    TransferVector(transfer, m_VectorParams, "m_VectorParams");
-    TransferVector(transfer, m_MatrixParams, "m_MatrixParams");
-    TransferVector(transfer, m_TextureParams, "m_TextureParams");
-    TransferVector(transfer, m_BufferParams, "m_BufferParams");
-    TransferVector(transfer, m_ConstantBuffers, "m_ConstantBuffers");
-    TransferVector(transfer, m_ConstantBufferBindings, "m_ConstantBufferBindings");
-    TransferVector(transfer, m_UAVParams, "m_UAVParams");
-    TransferVector(transfer, m_Samplers, "m_Samplers");
+    TransferAligned(transfer, m_VectorParams, "m_VectorParams");
+    TransferAligned(transfer, m_MatrixParams, "m_MatrixParams");
+    TransferAligned(transfer, m_TextureParams, "m_TextureParams");
+    TransferAligned(transfer, m_BufferParams, "m_BufferParams");
+    TransferAligned(transfer, m_ConstantBuffers, "m_ConstantBuffers");
+    TransferAligned(transfer, m_ConstantBufferBindings, "m_ConstantBufferBindings");
+    TransferAligned(transfer, m_UAVParams, "m_UAVParams");
+    TransferAligned(transfer, m_Samplers, "m_Samplers");
     transfer.Transfer(m_ShaderRequirements, "m_ShaderRequirements");
 }
 
@@ -289,7 +281,7 @@ void SerializedSubProgram::AddSamplerParam(uint32_t sampler, int32_t bindPoint)
 
 template <class TransferFunction> void SerializedProgram::Transfer(TransferFunction& transfer)
 {
-    TransferVector(transfer, m_SubPrograms, "m_SubPrograms");
+    TransferAligned(transfer, m_SubPrograms, "m_SubPrograms");
 }
 
 template <class TransferFunction> void SerializedShaderFloatValue::Transfer(TransferFunction& transfer)
@@ -542,7 +534,7 @@ template <class TransferFunction> void SerializedProperty::Transfer(TransferFunc
 {
     transfer.Transfer(m_Name, "m_Name");
     transfer.Transfer(m_Description, "m_Description");
-    TransferVector(transfer, m_Attributes, "m_Attributes");
+    TransferAligned(transfer, m_Attributes, "m_Attributes");
     transfer.Transfer(m_Type, "m_Type");
     transfer.Transfer(m_Flags, "m_Flags");
     transfer.Transfer(m_DefValue[0], "m_DefValue[0]");
@@ -554,12 +546,12 @@ template <class TransferFunction> void SerializedProperty::Transfer(TransferFunc
 
 template <class TransferFunction> void SerializedProperties::Transfer(TransferFunction& transfer)
 {
-    TransferVector(transfer, m_Props, "m_Props");
+    TransferAligned(transfer, m_Props, "m_Props");
 }
 
 template <class TransferFunction> void SerializedSubShader::Transfer(TransferFunction& transfer)
 {
-    TransferVector(transfer, m_Passes, "m_Passes");
+    TransferAligned(transfer, m_Passes, "m_Passes");
     transfer.Transfer(m_Tags, "m_Tags");
     transfer.Transfer(m_LOD, "m_LOD");
 }
@@ -573,11 +565,11 @@ template <class TransferFunction> void SerializedShaderDependency::Transfer(Tran
 template <class TransferFunction> void SerializedShader::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(m_PropInfo, "m_PropInfo");
-    TransferVector(transfer, m_SubShaders, "m_SubShaders");
+    TransferAligned(transfer, m_SubShaders, "m_SubShaders");
     transfer.Transfer(m_Name, "m_Name");
     transfer.Transfer(m_CustomEditorName, "m_CustomEditorName");
     transfer.Transfer(m_FallbackName, "m_FallbackName");
-    TransferVector(transfer, m_Dependencies, "m_Dependencies");
+    TransferAligned(transfer, m_Dependencies, "m_Dependencies");
     transfer.Transfer(m_DisableNoSubshadersMessage, "m_DisableNoSubshadersMessage");
     transfer.Align();
 }
