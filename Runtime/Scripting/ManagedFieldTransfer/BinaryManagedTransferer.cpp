@@ -353,21 +353,8 @@ template <class T> void WriteNativeArray(const SerializationCommand&, TransferCo
     transfer.GetCachedWriter().Align4();
 }
 
-// Array and list fields: the accessor's array (none without an owner) goes to the element function;
-// a reader stores what it made, a writer writes an absent array as an empty one and stores nothing.
-void ReadArrayWrapper(const SerializationCommand& command, TransferCommandContext& context)
-{
-    ScriptingFieldAccessor accessor(context, command.desc.field);
-    ManagedArraySlot slot = {nullptr, -1};
-    if (context.ownerAddress != nullptr)
-        slot = accessor.GetArray();
-    context.arraySlot = &slot;
-    command.elementArrayFunction(command, context);
-    context.arraySlot = nullptr;
-    if (slot.count != -1 && context.ownerAddress != nullptr)
-        accessor.SetValue(slot);
-}
-
+// Array and list fields (reading ones go through ReadArrayField): a writer writes an absent array as
+// an empty one and stores nothing.
 void WriteArrayWrapper(const SerializationCommand& command, TransferCommandContext& context)
 {
     ScriptingFieldAccessor accessor(context, command.desc.field);
@@ -459,7 +446,7 @@ struct ReadFunctions
     static constexpr SerializationCommandFunction kStringArray = &ReadStringArray;
     static constexpr SerializationCommandFunction kReferenceSingle = &ReadReferenceSingle;
     static constexpr SerializationCommandFunction kReferenceArray = &ReadReferenceArray;
-    static constexpr SerializationCommandFunction kArrayWrapper = &ReadArrayWrapper;
+    static constexpr SerializationCommandFunction kArrayWrapper = &ReadArrayField;
     static constexpr SerializationCommandFunction kArrayOfClass = &ReadArrayOfClass;
     static constexpr SerializationCommandFunction kCallback = &ReadSerializationCallback;
 };

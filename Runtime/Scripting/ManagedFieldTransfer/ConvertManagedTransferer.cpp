@@ -404,19 +404,6 @@ template <class T> void ReadNativeArray(const SerializationCommand& command, Tra
 
 // --- Arrays, nested classes, callbacks --------------------------------------------------------------
 
-void ReadArrayWrapper(const SerializationCommand& command, TransferCommandContext& context)
-{
-    ScriptingFieldAccessor accessor(context, command.desc.field);
-    ManagedArraySlot slot = {nullptr, -1};
-    if (context.ownerAddress != nullptr)
-        slot = accessor.GetArray();
-    context.arraySlot = &slot;
-    command.elementArrayFunction(command, context);
-    context.arraySlot = nullptr;
-    if (slot.count != -1 && context.ownerAddress != nullptr)
-        accessor.SetValue(slot);
-}
-
 const char* StoredClassName(const SerializationCommand& command)
 {
     return command.desc.elementClassName != nullptr ? command.desc.elementClassName : "Generic Mono";
@@ -530,7 +517,7 @@ template <> void FillManagedTransferer<ConvertingReadTransfer>(ManagedTransferer
 #undef VZ_PRIMITIVE
 
     table.serializationCallback = &ReadSerializationCallback;
-    table.arrayWrapper = &ReadArrayWrapper;
+    table.arrayWrapper = &ReadArrayField;
     table.objectReference = {core.object, &ReadReferenceSingle, &ReadReferenceArray, nullptr, 0, 1};
     table.nestedClass = &ReadNestedClass;
     table.arrayOfClass = &ReadArrayOfClass;
