@@ -191,9 +191,9 @@ void AwakeQueue::GetInstanceIDs(int queue, dynamic_array<int32_t>& result) const
         result.push_back(m_Buckets[queue][i].instanceID);
 }
 
-void AwakeQueue::AwakeQueueItems(int queue, AwakeFromLoadMode mode)
+template <class Lookup, class Visit>
+void AwakeQueue::VisitItems(dynamic_array<Item>& items, Lookup lookup, Visit visit)
 {
-    dynamic_array<Item>& items = m_Buckets[queue];
     for (size_t i = 0; i < items.size(); ++i)
     {
         // Sequential IDs scatter over the map: ask for the look-up and the object a few ahead. A
@@ -205,12 +205,19 @@ void AwakeQueue::AwakeQueueItems(int queue, AwakeFromLoadMode mode)
                 InstanceIDToObjectMap::Prefetch(items[i + kLookAhead].instanceID);
             __builtin_prefetch(items[i + kLookAhead].object);
         }
-        // An earlier AwakeFromLoad may have destroyed this one; only its ID is safe to read, unless
-        // the map has not changed since every item was registered.
-        Object* object = registered ? items[i].object : InstanceIDToObject(items[i].instanceID);
+        // An earlier visit may have destroyed this one; only its ID is safe to read, unless the map
+        // has not changed since every item was registered.
+        Object* object = registered ? items[i].object : lookup(items[i].instanceID);
         if (object != nullptr)
-            object->AwakeFromLoad(mode);
+            visit(*object);
     }
+}
+
+void AwakeQueue::AwakeQueueItems(int queue, AwakeFromLoadMode mode)
+{
+    VisitItems(
+        m_Buckets[queue], [](int32_t instanceID) { return InstanceIDToObject(instanceID); },
+        [mode](Object& object) { object.AwakeFromLoad(mode); });
 }
 
 void AwakeQueue::AwakeAll(AwakeFromLoadMode mode)
@@ -243,22 +250,9 @@ void AwakeQueue::CheckConsistencyAll()
 {
     ScopedGlobalFlagsRestore restore(SetDisallowedCallbacks(GetDisallowedCallbacks() | kWarnOnSendMessage));
     for (int q = 0; q < kQueueCount; ++q)
-    {
-        dynamic_array<Item>& items = m_Buckets[q];
-        for (size_t i = 0; i < items.size(); ++i)
-        {
-            const bool registered = ItemsStillRegistered();
-            if (i + kLookAhead < items.size())
-            {
-                if (!registered)
-                    InstanceIDToObjectMap::Prefetch(items[i + kLookAhead].instanceID);
-                __builtin_prefetch(items[i + kLookAhead].object);
-            }
-            Object* object = registered ? items[i].object : InstanceIDToObjectMap::find(items[i].instanceID);
-            if (object != nullptr)
-                object->CheckConsistency();
-        }
-    }
+        VisitItems(
+            m_Buckets[q], [](int32_t instanceID) { return InstanceIDToObjectMap::find(instanceID); },
+            [](Object& object) { object.CheckConsistency(); });
 }
 
 void AwakeQueue::AwakeAllInAddOrder(AwakeFromLoadMode mode)

@@ -81,6 +81,9 @@ private:
         const Vuruz::Type* type;
     };
     void AwakeQueueItems(int queue, AwakeFromLoadMode mode);
+    // Visits the items' objects in order: each is looked up by its ID (lookup) unless the map still
+    // holds every item, and the map entries and objects a few items ahead are asked for early.
+    template <class Lookup, class Visit> void VisitItems(dynamic_array<Item>& items, Lookup lookup, Visit visit);
     // Whether the map still holds every item's object under its ID: nothing was removed from the map
     // or given to another object since RegisterAll entered them all. The walks then skip the look-up.
     bool ItemsStillRegistered() const;

@@ -64,8 +64,9 @@ int32_t MessageHandler::PrepareMessageSlot(ClassEntry& entry, const EngineMessag
     return messageID;
 }
 
-void MessageHandler::RegisterMessageCallback(const Vuruz::Type* classType, const EngineMessage& message,
-                                             MessageHandlerFunction handler, const Vuruz::Type* parameterType)
+void MessageHandler::SetMessageCallback(const Vuruz::Type* classType, const EngineMessage& message,
+                                        MessageHandlerFunction handler, ObjectMessageHandlerFunction objectHandler,
+                                        const Vuruz::Type* parameterType)
 {
     ClassEntry* entry = PrepareClassEntry(classType);
     if (entry == nullptr)
@@ -74,23 +75,21 @@ void MessageHandler::RegisterMessageCallback(const Vuruz::Type* classType, const
     if (messageID < 0)
         return;
     entry->handlers[static_cast<size_t>(messageID)] = handler;
-    entry->objectHandlers[static_cast<size_t>(messageID)] = nullptr;
+    entry->objectHandlers[static_cast<size_t>(messageID)] = objectHandler;
     entry->parameterTypes[static_cast<size_t>(messageID)] = parameterType;
+}
+
+void MessageHandler::RegisterMessageCallback(const Vuruz::Type* classType, const EngineMessage& message,
+                                             MessageHandlerFunction handler, const Vuruz::Type* parameterType)
+{
+    SetMessageCallback(classType, message, handler, nullptr, parameterType);
 }
 
 void MessageHandler::RegisterObjectMessageCallback(const Vuruz::Type* classType, const EngineMessage& message,
                                                    ObjectMessageHandlerFunction handler,
                                                    const Vuruz::Type* parameterType)
 {
-    ClassEntry* entry = PrepareClassEntry(classType);
-    if (entry == nullptr)
-        return;
-    const int32_t messageID = PrepareMessageSlot(*entry, message);
-    if (messageID < 0)
-        return;
-    entry->handlers[static_cast<size_t>(messageID)] = nullptr;
-    entry->objectHandlers[static_cast<size_t>(messageID)] = handler;
-    entry->parameterTypes[static_cast<size_t>(messageID)] = parameterType;
+    SetMessageCallback(classType, message, nullptr, handler, parameterType);
 }
 
 void MessageHandler::RegisterGenericCallback(const Vuruz::Type* classType, MessageHandlerFunction handler,

@@ -96,6 +96,9 @@ private:
     ClassEntry* PrepareClassEntry(const Vuruz::Type* classType);
     // The entry's slot for the message, both handler arrays grown to hold it; -1 without an ID.
     int32_t PrepareMessageSlot(ClassEntry& entry, const EngineMessage& message);
+    // Sets the message's slot to one handler, the other kind being null.
+    void SetMessageCallback(const Vuruz::Type* classType, const EngineMessage& message, MessageHandlerFunction handler,
+                            ObjectMessageHandlerFunction objectHandler, const Vuruz::Type* parameterType);
 
     const Vuruz::Type* m_RootType;
     dynamic_array<uint32_t> m_HandledBits;

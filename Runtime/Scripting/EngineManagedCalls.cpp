@@ -1,4 +1,5 @@
 #include "Runtime/Scripting/EngineManagedCalls.h"
+#include <type_traits>
 #include "Runtime/Scripting/AudioScriptingClasses.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/IMGUIScriptingClasses.h"
@@ -38,14 +39,62 @@ void ClearSlot(ScriptingExceptionPtr* exception)
         *exception = nullptr;
 }
 
-// The calls without arguments and without result.
-void InvokeStatic(ScriptingMethodPtr method, ScriptingExceptionPtr* exception)
+// The managed parameter kinds that the native type alone does not tell.
+struct EnumArgument
+{
+    int32_t value;
+};
+struct PointerArgument
+{
+    void* value;
+};
+
+// Each argument goes in with the adder of its exact native type; any other type does not compile.
+template <typename> constexpr bool kNoParameterKind = false;
+template <typename T> void AddArgument(ScriptingInvocation& invocation, const T& value)
+{
+    if constexpr (std::is_same<T, ScriptingObjectPtr>::value)
+        invocation.AddObject(value);
+    else if constexpr (std::is_same<T, bool>::value)
+        invocation.AddBoolean(value);
+    else if constexpr (std::is_same<T, int32_t>::value)
+        invocation.AddInt(value);
+    else if constexpr (std::is_same<T, int64_t>::value)
+        invocation.AddInt64(value);
+    else if constexpr (std::is_same<T, float>::value)
+        invocation.AddFloat(value);
+    else if constexpr (std::is_same<T, core::string>::value)
+        invocation.AddString(value.c_str());
+    else if constexpr (std::is_same<T, EnumArgument>::value)
+        invocation.AddEnum(value.value);
+    else if constexpr (std::is_same<T, PointerArgument>::value)
+        invocation.AddIntPtr(value.value);
+    else
+        static_assert(kNoParameterKind<T>, "no managed parameter kind for this native type");
+}
+
+// A static call: the arguments in order, then the call through the caller's slot or a local one.
+// A missing row makes no call and answers missingResult.
+template <typename Result, typename... Args>
+Result InvokeStaticReturning(Result (ScriptingInvocation::*call)(ScriptingExceptionPtr*),
+                             typename std::decay<Result>::type missingResult, ScriptingMethodPtr method,
+                             ScriptingExceptionPtr* exception, const Args&... args)
 {
     if (method == nullptr)
-        return ClearSlot(exception);
+    {
+        ClearSlot(exception);
+        return missingResult;
+    }
     ScriptingInvocation invocation(method);
+    (AddArgument(invocation, args), ...);
     ExceptionSlot slot(invocation, exception);
-    invocation.Invoke(slot.Get());
+    return (invocation.*call)(slot.Get());
+}
+
+template <typename... Args>
+void InvokeStatic(ScriptingMethodPtr method, ScriptingExceptionPtr* exception, const Args&... args)
+{
+    InvokeStaticReturning(&ScriptingInvocation::Invoke, nullptr, method, exception, args...);
 }
 } // namespace
 
@@ -56,98 +105,44 @@ void InvokeAudioManagerUpdate(ScriptingExceptionPtr* exception)
 
 void InvokeAudioSourcePlay(ScriptingObjectPtr audioSource, ScriptingExceptionPtr* exception)
 {
-    ScriptingMethodPtr method = GetAudioScriptingClasses().audioSettings_InvokeOnAudioSourcePlay;
-    if (method == nullptr)
-        return ClearSlot(exception);
-    ScriptingInvocation invocation(method);
-    invocation.AddObject(audioSource);
-    ExceptionSlot slot(invocation, exception);
-    invocation.Invoke(slot.Get());
+    InvokeStatic(GetAudioScriptingClasses().audioSettings_InvokeOnAudioSourcePlay, exception, audioSource);
 }
 
 void InvokeMakeMasterEventCurrent(int32_t displayIndex, ScriptingExceptionPtr* exception)
 {
-    ScriptingMethodPtr method = GetIMGUIScriptingClasses().event_Internal_MakeMasterEventCurrent;
-    if (method == nullptr)
-        return ClearSlot(exception);
-    ScriptingInvocation invocation(method);
-    invocation.AddInt(displayIndex);
-    ExceptionSlot slot(invocation, exception);
-    invocation.Invoke(slot.Get());
+    InvokeStatic(GetIMGUIScriptingClasses().event_Internal_MakeMasterEventCurrent, exception, displayIndex);
 }
 
 void InvokeGUICallWindowDelegate(ScriptingObjectPtr windowFunction, int32_t windowID, int32_t secondID,
                                  ScriptingObjectPtr secondObject, int32_t windowFlag, float width, float height,
                                  ScriptingObjectPtr style, ScriptingExceptionPtr* exception)
 {
-    ScriptingMethodPtr method = GetIMGUIScriptingClasses().gui_CallWindowDelegate;
-    if (method == nullptr)
-        return ClearSlot(exception);
-    ScriptingInvocation invocation(method);
-    invocation.AddObject(windowFunction);
-    invocation.AddInt(windowID);
-    invocation.AddInt(secondID);
-    invocation.AddObject(secondObject);
-    invocation.AddInt(windowFlag);
-    invocation.AddFloat(width);
-    invocation.AddFloat(height);
-    invocation.AddObject(style);
-    ExceptionSlot slot(invocation, exception);
-    invocation.Invoke(slot.Get());
+    InvokeStatic(GetIMGUIScriptingClasses().gui_CallWindowDelegate, exception, windowFunction, windowID, secondID,
+                 secondObject, windowFlag, width, height, style);
 }
 
 int32_t InvokeGetGUITargetAttrValue(ScriptingObjectPtr typeObject, const core::string& methodName,
                                     ScriptingExceptionPtr* exception)
 {
-    ScriptingMethodPtr method = GetIMGUIScriptingClasses().guiTargetAttribute_GetGUITargetAttrValue;
-    if (method == nullptr)
-    {
-        ClearSlot(exception);
-        return 0;
-    }
-    ScriptingInvocation invocation(method);
-    invocation.AddObject(typeObject);
-    invocation.AddString(methodName.c_str());
-    ExceptionSlot slot(invocation, exception);
-    return invocation.InvokeReturningInt(slot.Get());
+    return InvokeStaticReturning(&ScriptingInvocation::InvokeReturningInt, 0,
+                                 GetIMGUIScriptingClasses().guiTargetAttribute_GetGUITargetAttrValue, exception,
+                                 typeObject, methodName);
 }
 
 bool InvokeEndGUIFromException(ScriptingObjectPtr guiException, ScriptingExceptionPtr* exception)
 {
-    ScriptingMethodPtr method = GetIMGUIScriptingClasses().guiUtility_EndGUIFromException;
-    if (method == nullptr)
-    {
-        ClearSlot(exception);
-        return false;
-    }
-    ScriptingInvocation invocation(method);
-    invocation.AddObject(guiException);
-    ExceptionSlot slot(invocation, exception);
-    return invocation.InvokeReturningBool(slot.Get());
+    return InvokeStaticReturning(&ScriptingInvocation::InvokeReturningBool, false,
+                                 GetIMGUIScriptingClasses().guiUtility_EndGUIFromException, exception, guiException);
 }
 
 void InvokeBeginGUI(int32_t skinMode, int32_t instanceID, int32_t useGUILayout, ScriptingExceptionPtr* exception)
 {
-    ScriptingMethodPtr method = GetIMGUIScriptingClasses().guiUtility_BeginGUI;
-    if (method == nullptr)
-        return ClearSlot(exception);
-    ScriptingInvocation invocation(method);
-    invocation.AddInt(skinMode);
-    invocation.AddInt(instanceID);
-    invocation.AddInt(useGUILayout);
-    ExceptionSlot slot(invocation, exception);
-    invocation.Invoke(slot.Get());
+    InvokeStatic(GetIMGUIScriptingClasses().guiUtility_BeginGUI, exception, skinMode, instanceID, useGUILayout);
 }
 
 void InvokeEndGUI(int32_t layoutType, ScriptingExceptionPtr* exception)
 {
-    ScriptingMethodPtr method = GetIMGUIScriptingClasses().guiUtility_EndGUI;
-    if (method == nullptr)
-        return ClearSlot(exception);
-    ScriptingInvocation invocation(method);
-    invocation.AddInt(layoutType);
-    ExceptionSlot slot(invocation, exception);
-    invocation.Invoke(slot.Get());
+    InvokeStatic(GetIMGUIScriptingClasses().guiUtility_EndGUI, exception, layoutType);
 }
 
 void InvokeGUIUtilityMarkGUIChanged(ScriptingExceptionPtr* exception)
@@ -167,15 +162,8 @@ void InvokeGUIUtilityTakeCapture(ScriptingExceptionPtr* exception)
 
 bool InvokeApplicationWantsToQuit(ScriptingExceptionPtr* exception)
 {
-    ScriptingMethodPtr method = GetCoreScriptingClasses().application_Internal_ApplicationWantsToQuit;
-    if (method == nullptr)
-    {
-        ClearSlot(exception);
-        return false;
-    }
-    ScriptingInvocation invocation(method);
-    ExceptionSlot slot(invocation, exception);
-    return invocation.InvokeReturningBool(slot.Get());
+    return InvokeStaticReturning(&ScriptingInvocation::InvokeReturningBool, false,
+                                 GetCoreScriptingClasses().application_Internal_ApplicationWantsToQuit, exception);
 }
 
 void InvokeApplicationQuit(ScriptingExceptionPtr* exception)
@@ -185,55 +173,32 @@ void InvokeApplicationQuit(ScriptingExceptionPtr* exception)
 
 void InvokeApplicationFocusChanged(bool focus, ScriptingExceptionPtr* exception)
 {
-    ScriptingMethodPtr method = GetCoreScriptingClasses().application_InvokeFocusChanged;
-    if (method == nullptr)
-        return ClearSlot(exception);
-    ScriptingInvocation invocation(method);
-    invocation.AddBoolean(focus);
-    ExceptionSlot slot(invocation, exception);
-    invocation.Invoke(slot.Get());
+    InvokeStatic(GetCoreScriptingClasses().application_InvokeFocusChanged, exception, focus);
 }
 
 ScriptingObjectPtr InvokeBuiltinRuntimeReflectionSystemNew(ScriptingExceptionPtr* exception)
 {
-    ScriptingMethodPtr method =
-        GetCoreScriptingClasses().builtinRuntimeReflectionSystem_Internal_BuiltinRuntimeReflectionSystem_New;
-    if (method == nullptr)
-    {
-        ClearSlot(exception);
-        return nullptr;
-    }
-    ScriptingInvocation invocation(method);
-    ExceptionSlot slot(invocation, exception);
-    return invocation.Invoke(slot.Get());
+    return InvokeStaticReturning(
+        &ScriptingInvocation::Invoke, nullptr,
+        GetCoreScriptingClasses().builtinRuntimeReflectionSystem_Internal_BuiltinRuntimeReflectionSystem_New,
+        exception);
 }
 
 void InvokeSetScriptableRuntimeReflectionSystem(ScriptingObjectPtr system, ScriptingExceptionPtr* exception)
 {
-    ScriptingMethodPtr method =
+    InvokeStatic(
         GetCoreScriptingClasses()
-            .scriptableRuntimeReflectionSystemSettings_set_Internal_ScriptableRuntimeReflectionSystemSettings_system;
-    if (method == nullptr)
-        return ClearSlot(exception);
-    ScriptingInvocation invocation(method);
-    invocation.AddObject(system);
-    ExceptionSlot slot(invocation, exception);
-    invocation.Invoke(slot.Get());
+            .scriptableRuntimeReflectionSystemSettings_set_Internal_ScriptableRuntimeReflectionSystemSettings_system,
+        exception, system);
 }
 
 ScriptingObjectPtr InvokeGetScriptableRuntimeReflectionSystemSettingsInstance(ScriptingExceptionPtr* exception)
 {
-    ScriptingMethodPtr method =
+    return InvokeStaticReturning(
+        &ScriptingInvocation::Invoke, nullptr,
         GetCoreScriptingClasses()
-            .scriptableRuntimeReflectionSystemSettings_get_Internal_ScriptableRuntimeReflectionSystemSettings_instance;
-    if (method == nullptr)
-    {
-        ClearSlot(exception);
-        return nullptr;
-    }
-    ScriptingInvocation invocation(method);
-    ExceptionSlot slot(invocation, exception);
-    return invocation.Invoke(slot.Get());
+            .scriptableRuntimeReflectionSystemSettings_get_Internal_ScriptableRuntimeReflectionSystemSettings_instance,
+        exception);
 }
 
 void InvokeTickRealtimeProbes(ScriptingObjectPtr wrapper, bool* result, ScriptingExceptionPtr* exception)
@@ -254,14 +219,8 @@ void InvokeTickRealtimeProbes(ScriptingObjectPtr wrapper, bool* result, Scriptin
 
 void InvokeIsLightmapBakeTypeSupported(int32_t bakeType, bool* isSupported, ScriptingExceptionPtr* exception)
 {
-    ScriptingMethodPtr method = GetCoreScriptingClasses().supportedRenderingFeatures_IsLightmapBakeTypeSupportedByRef;
-    if (method == nullptr)
-        return ClearSlot(exception);
-    ScriptingInvocation invocation(method);
-    invocation.AddEnum(bakeType);
-    invocation.AddIntPtr(isSupported);
-    ExceptionSlot slot(invocation, exception);
-    invocation.Invoke(slot.Get());
+    InvokeStatic(GetCoreScriptingClasses().supportedRenderingFeatures_IsLightmapBakeTypeSupportedByRef, exception,
+                 EnumArgument{bakeType}, PointerArgument{isSupported});
 }
 
 void InvokeSetMouseMoved(ScriptingExceptionPtr* exception)
@@ -282,16 +241,8 @@ void InvokeInitializeSynchronizationContext(ScriptingExceptionPtr* exception)
 void InvokeAnalyticsSessionStateChanged(int32_t sessionState, int64_t sessionID, int64_t sessionElapsedTime,
                                         bool sessionChanged, ScriptingExceptionPtr* exception)
 {
-    ScriptingMethodPtr method = GetVuruzAnalyticsScriptingClasses().analyticsSessionInfo_CallSessionStateChanged;
-    if (method == nullptr)
-        return ClearSlot(exception);
-    ScriptingInvocation invocation(method);
-    invocation.AddEnum(sessionState);
-    invocation.AddInt64(sessionID);
-    invocation.AddInt64(sessionElapsedTime);
-    invocation.AddBoolean(sessionChanged);
-    ExceptionSlot slot(invocation, exception);
-    invocation.Invoke(slot.Get());
+    InvokeStatic(GetVuruzAnalyticsScriptingClasses().analyticsSessionInfo_CallSessionStateChanged, exception,
+                 EnumArgument{sessionState}, sessionID, sessionElapsedTime, sessionChanged);
 }
 
 void InvokeRemoteSettingsBeforeFetch(ScriptingExceptionPtr* exception)
@@ -302,26 +253,14 @@ void InvokeRemoteSettingsBeforeFetch(ScriptingExceptionPtr* exception)
 void InvokeRemoteSettingsUpdateCompleted(bool wasUpdatedFromServer, bool settingsChanged, int32_t serverResponse,
                                          ScriptingExceptionPtr* exception)
 {
-    ScriptingMethodPtr method = GetVuruzAnalyticsScriptingClasses().remoteSettings_RemoteSettingsUpdateCompleted;
-    if (method == nullptr)
-        return ClearSlot(exception);
-    ScriptingInvocation invocation(method);
-    invocation.AddBoolean(wasUpdatedFromServer);
-    invocation.AddBoolean(settingsChanged);
-    invocation.AddInt(serverResponse);
-    ExceptionSlot slot(invocation, exception);
-    invocation.Invoke(slot.Get());
+    InvokeStatic(GetVuruzAnalyticsScriptingClasses().remoteSettings_RemoteSettingsUpdateCompleted, exception,
+                 wasUpdatedFromServer, settingsChanged, serverResponse);
 }
 
 void InvokeRemoteSettingsUpdated(bool wasLastUpdatedFromServer, ScriptingExceptionPtr* exception)
 {
-    ScriptingMethodPtr method = GetVuruzAnalyticsScriptingClasses().remoteSettings_RemoteSettingsUpdated;
-    if (method == nullptr)
-        return ClearSlot(exception);
-    ScriptingInvocation invocation(method);
-    invocation.AddBoolean(wasLastUpdatedFromServer);
-    ExceptionSlot slot(invocation, exception);
-    invocation.Invoke(slot.Get());
+    InvokeStatic(GetVuruzAnalyticsScriptingClasses().remoteSettings_RemoteSettingsUpdated, exception,
+                 wasLastUpdatedFromServer);
 }
 
 void InvokeClearManagedSubsystemDescriptors(ScriptingExceptionPtr* exception)

@@ -9,12 +9,6 @@
 
 namespace
 {
-template <class TransferFunction, class T> void TransferAligned(TransferFunction& transfer, T& data, const char* name)
-{
-    transfer.Transfer(data, name);
-    transfer.Align();
-}
-
 // "threadGroupSize": three values in memory, a counted list in the stream. A longer list keeps its
 // first three and is read past; a shorter one leaves the rest as it was.
 struct ThreadGroupSizeProxy

@@ -16,17 +16,6 @@ struct NameLess
     }
 };
 typedef std::map<core::string, core::string, NameLess> NamedTags;
-
-template <class TransferFunction> bool FieldWasRead(TransferFunction& transfer)
-{
-    if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
-        return transfer.DidReadLastField();
-    else
-    {
-        (void)transfer;
-        return true;
-    }
-}
 } // namespace
 
 template <class TransferFunction> void Material::TransferTagsAndPasses(TransferFunction& transfer)
@@ -44,9 +33,9 @@ template <class TransferFunction> void Material::TransferTagsAndPasses(TransferF
             passes.push_back(ShaderTagIDToName(pass));
     }
     transfer.Transfer(tags, "stringTagMap");
-    const bool tagsRead = FieldWasRead(transfer);
+    const bool tagsRead = LastFieldWasRead(transfer);
     transfer.Transfer(passes, "disabledShaderPasses");
-    const bool passesRead = FieldWasRead(transfer);
+    const bool passesRead = LastFieldWasRead(transfer);
     transfer.Align();
     if (!reading)
         return;

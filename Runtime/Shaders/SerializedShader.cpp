@@ -6,16 +6,8 @@
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
+#include "Runtime/Shaders/SerializedShaderTransferHelpers.h"
 #include "Runtime/Shaders/ShaderKeywordRegistry.h"
-
-namespace
-{
-template <class TransferFunction, class T> void TransferVector(TransferFunction& transfer, T& data, const char* name)
-{
-    transfer.Transfer(data, name);
-    transfer.Align();
-}
-} // namespace
 
 template <class TransferFunction> void VectorParameter::Transfer(TransferFunction& transfer)
 {
@@ -43,16 +35,16 @@ template <class TransferFunction> void StructParameter::Transfer(TransferFunctio
     transfer.Transfer(m_Index, "m_Index");
     transfer.Transfer(m_ArraySize, "m_ArraySize");
     transfer.Transfer(m_StructSize, "m_StructSize");
-    TransferVector(transfer, m_VectorMembers, "m_VectorMembers");
-    TransferVector(transfer, m_MatrixMembers, "m_MatrixMembers");
+    TransferAligned(transfer, m_VectorMembers, "m_VectorMembers");
+    TransferAligned(transfer, m_MatrixMembers, "m_MatrixMembers");
 }
 
 template <class TransferFunction> void ConstantBuffer::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(m_NameIndex, "m_NameIndex");
-    TransferVector(transfer, m_MatrixParams, "m_MatrixParams");
-    TransferVector(transfer, m_VectorParams, "m_VectorParams");
-    TransferVector(transfer, m_StructParams, "m_StructParams");
+    TransferAligned(transfer, m_MatrixParams, "m_MatrixParams");
+    TransferAligned(transfer, m_VectorParams, "m_VectorParams");
+    TransferAligned(transfer, m_StructParams, "m_StructParams");
     transfer.Transfer(m_Size, "m_Size");
 }
 
@@ -93,7 +85,7 @@ template <class TransferFunction> void ShaderBindChannel::Transfer(TransferFunct
 
 template <class TransferFunction> void ParserBindChannels::Transfer(TransferFunction& transfer)
 {
-    TransferVector(transfer, m_Channels, "m_Channels");
+    TransferAligned(transfer, m_Channels, "m_Channels");
     transfer.Transfer(m_SourceMap, "m_SourceMap");
 }
 
@@ -143,18 +135,18 @@ template <class TransferFunction> void SerializedSubProgram::Transfer(TransferFu
     transfer.SetVersion(2);
     transfer.Transfer(m_BlobIndex, "m_BlobIndex");
     transfer.Transfer(m_Channels, "m_Channels");
-    TransferVector(transfer, m_KeywordIndices, "m_KeywordIndices");
+    TransferAligned(transfer, m_KeywordIndices, "m_KeywordIndices");
     TransferNarrowed<int8_t>(transfer, m_ShaderHardwareTier, "m_ShaderHardwareTier");
     TransferNarrowed<int8_t>(transfer, m_GpuProgramType, "m_GpuProgramType");
     transfer.Align();
-    TransferVector(transfer, m_VectorParams, "m_VectorParams");
-    TransferVector(transfer, m_MatrixParams, "m_MatrixParams");
-    TransferVector(transfer, m_TextureParams, "m_TextureParams");
-    TransferVector(transfer, m_BufferParams, "m_BufferParams");
-    TransferVector(transfer, m_ConstantBuffers, "m_ConstantBuffers");
-    TransferVector(transfer, m_ConstantBufferBindings, "m_ConstantBufferBindings");
-    TransferVector(transfer, m_UAVParams, "m_UAVParams");
-    TransferVector(transfer, m_Samplers, "m_Samplers");
+    TransferAligned(transfer, m_VectorParams, "m_VectorParams");
+    TransferAligned(transfer, m_MatrixParams, "m_MatrixParams");
+    TransferAligned(transfer, m_TextureParams, "m_TextureParams");
+    TransferAligned(transfer, m_BufferParams, "m_BufferParams");
+    TransferAligned(transfer, m_ConstantBuffers, "m_ConstantBuffers");
+    TransferAligned(transfer, m_ConstantBufferBindings, "m_ConstantBufferBindings");
+    TransferAligned(transfer, m_UAVParams, "m_UAVParams");
+    TransferAligned(transfer, m_Samplers, "m_Samplers");
     transfer.Transfer(m_ShaderRequirements, "m_ShaderRequirements");
 }
 
@@ -186,6 +178,24 @@ StructParameter* FindStructForMember(std::vector<ConstantBuffer>& buffers, const
     }
     return nullptr;
 }
+
+// A "Struct.member" name goes into that structure of the current constant buffer, any other name
+// into the current buffer, or into the program's own list before any buffer was added.
+template <class Param>
+void AddValueParam(std::vector<ConstantBuffer>& buffers, std::vector<Param>& programParams,
+                   std::vector<Param> StructParameter::*structMembers, std::vector<Param> ConstantBuffer::*bufferParams,
+                   const char* name, Param& param)
+{
+    const char* member = nullptr;
+    if (StructParameter* structure = FindStructForMember(buffers, name, member))
+    {
+        param.m_Name = member;
+        (structure->*structMembers).push_back(std::move(param));
+        return;
+    }
+    param.m_Name = name;
+    (buffers.empty() ? programParams : buffers.back().*bufferParams).push_back(std::move(param));
+}
 } // namespace
 
 void SerializedSubProgram::AddVectorParam(const char* name, int32_t index, int32_t arraySize, int32_t type,
@@ -196,15 +206,8 @@ void SerializedSubProgram::AddVectorParam(const char* name, int32_t index, int32
     param.m_ArraySize = arraySize;
     param.m_Type = type;
     param.m_Dim = static_cast<int8_t>(dim);
-    const char* member = nullptr;
-    if (StructParameter* structure = FindStructForMember(m_ConstantBuffers, name, member))
-    {
-        param.m_Name = member;
-        structure->m_VectorMembers.push_back(std::move(param));
-        return;
-    }
-    param.m_Name = name;
-    (m_ConstantBuffers.empty() ? m_VectorParams : m_ConstantBuffers.back().m_VectorParams).push_back(std::move(param));
+    AddValueParam(m_ConstantBuffers, m_VectorParams, &StructParameter::m_VectorMembers, &ConstantBuffer::m_VectorParams,
+                  name, param);
 }
 
 void SerializedSubProgram::AddMatrixParam(const char* name, int32_t index, int32_t arraySize, int32_t type,
@@ -215,15 +218,8 @@ void SerializedSubProgram::AddMatrixParam(const char* name, int32_t index, int32
     param.m_ArraySize = arraySize;
     param.m_Type = type;
     param.m_RowCount = static_cast<int8_t>(rowCount);
-    const char* member = nullptr;
-    if (StructParameter* structure = FindStructForMember(m_ConstantBuffers, name, member))
-    {
-        param.m_Name = member;
-        structure->m_MatrixMembers.push_back(std::move(param));
-        return;
-    }
-    param.m_Name = name;
-    (m_ConstantBuffers.empty() ? m_MatrixParams : m_ConstantBuffers.back().m_MatrixParams).push_back(std::move(param));
+    AddValueParam(m_ConstantBuffers, m_MatrixParams, &StructParameter::m_MatrixMembers, &ConstantBuffer::m_MatrixParams,
+                  name, param);
 }
 
 void SerializedSubProgram::AddStructParam(const char* name, int32_t index, int32_t arraySize, int32_t structSize)
@@ -285,7 +281,7 @@ void SerializedSubProgram::AddSamplerParam(uint32_t sampler, int32_t bindPoint)
 
 template <class TransferFunction> void SerializedProgram::Transfer(TransferFunction& transfer)
 {
-    TransferVector(transfer, m_SubPrograms, "m_SubPrograms");
+    TransferAligned(transfer, m_SubPrograms, "m_SubPrograms");
 }
 
 template <class TransferFunction> void SerializedShaderFloatValue::Transfer(TransferFunction& transfer)
@@ -538,7 +534,7 @@ template <class TransferFunction> void SerializedProperty::Transfer(TransferFunc
 {
     transfer.Transfer(m_Name, "m_Name");
     transfer.Transfer(m_Description, "m_Description");
-    TransferVector(transfer, m_Attributes, "m_Attributes");
+    TransferAligned(transfer, m_Attributes, "m_Attributes");
     transfer.Transfer(m_Type, "m_Type");
     transfer.Transfer(m_Flags, "m_Flags");
     transfer.Transfer(m_DefValue[0], "m_DefValue[0]");
@@ -550,12 +546,12 @@ template <class TransferFunction> void SerializedProperty::Transfer(TransferFunc
 
 template <class TransferFunction> void SerializedProperties::Transfer(TransferFunction& transfer)
 {
-    TransferVector(transfer, m_Props, "m_Props");
+    TransferAligned(transfer, m_Props, "m_Props");
 }
 
 template <class TransferFunction> void SerializedSubShader::Transfer(TransferFunction& transfer)
 {
-    TransferVector(transfer, m_Passes, "m_Passes");
+    TransferAligned(transfer, m_Passes, "m_Passes");
     transfer.Transfer(m_Tags, "m_Tags");
     transfer.Transfer(m_LOD, "m_LOD");
 }
@@ -569,11 +565,11 @@ template <class TransferFunction> void SerializedShaderDependency::Transfer(Tran
 template <class TransferFunction> void SerializedShader::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(m_PropInfo, "m_PropInfo");
-    TransferVector(transfer, m_SubShaders, "m_SubShaders");
+    TransferAligned(transfer, m_SubShaders, "m_SubShaders");
     transfer.Transfer(m_Name, "m_Name");
     transfer.Transfer(m_CustomEditorName, "m_CustomEditorName");
     transfer.Transfer(m_FallbackName, "m_FallbackName");
-    TransferVector(transfer, m_Dependencies, "m_Dependencies");
+    TransferAligned(transfer, m_Dependencies, "m_Dependencies");
     transfer.Transfer(m_DisableNoSubshadersMessage, "m_DisableNoSubshadersMessage");
     transfer.Align();
 }

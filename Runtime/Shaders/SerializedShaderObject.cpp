@@ -9,6 +9,7 @@
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
+#include "Runtime/Shaders/SerializedShaderTransferHelpers.h"
 #include "Runtime/Shaders/ShaderBlob.h"
 #include "Runtime/Utilities/Format.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/CompressionFactory.h"
@@ -25,12 +26,6 @@ namespace
 {
 // Shader blobs are LZ4 blocks.
 const int32_t kShaderBlobCompression = 3;
-
-template <class TransferFunction, class T> void TransferVector(TransferFunction& transfer, T& data, const char* name)
-{
-    transfer.Transfer(data, name);
-    transfer.Align();
-}
 
 int32_t BlobRenderer(int32_t requested)
 {
@@ -71,11 +66,11 @@ template <class TransferFunction> void SerializedShaderObject::Transfer(Transfer
 
         ShaderBlobTables read;
         ShaderBlobTables& tables = IsReadingTransfer<TransferFunction>::value ? read : m_Tables;
-        TransferVector(transfer, tables.platforms, "platforms");
-        TransferVector(transfer, tables.offsets, "offsets");
-        TransferVector(transfer, tables.compressedLengths, "compressedLengths");
-        TransferVector(transfer, tables.decompressedLengths, "decompressedLengths");
-        TransferVector(transfer, tables.compressedBlob, "compressedBlob");
+        TransferAligned(transfer, tables.platforms, "platforms");
+        TransferAligned(transfer, tables.offsets, "offsets");
+        TransferAligned(transfer, tables.compressedLengths, "compressedLengths");
+        TransferAligned(transfer, tables.decompressedLengths, "decompressedLengths");
+        TransferAligned(transfer, tables.compressedBlob, "compressedBlob");
         if (IsReadingTransfer<TransferFunction>::value)
         {
             m_Blob.clear_dealloc();
@@ -94,7 +89,7 @@ template <class TransferFunction> void SerializedShaderObject::Transfer(Transfer
             }
         }
 
-        TransferVector(transfer, m_Dependencies, "m_Dependencies");
+        TransferAligned(transfer, m_Dependencies, "m_Dependencies");
         SerializedMapProxy<core::string, TextureReference> textures;
         if (!IsReadingTransfer<TransferFunction>::value)
             textures.items = m_NonModifiableTextures;

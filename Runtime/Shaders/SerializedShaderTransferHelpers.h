@@ -20,6 +20,13 @@ template <class TransferFunction> bool LastFieldWasRead(TransferFunction& transf
     }
 }
 
+// A field followed by the stream's alignment to four bytes.
+template <class TransferFunction, class T> void TransferAligned(TransferFunction& transfer, T& data, const char* name)
+{
+    transfer.Transfer(data, name);
+    transfer.Align();
+}
+
 // A field held wider in memory than it is stored (SInt8 in the stream, int in memory).
 template <class Stored, class TransferFunction, class Held>
 void TransferNarrowed(TransferFunction& transfer, Held& value, const char* name)

@@ -371,26 +371,35 @@ bool ThreadedStreamBuffer::HandleReadOverflow(int32_t& start, int32_t& end)
     return true;
 }
 
-bool ThreadedStreamBuffer::WriteStreamingData(const void* data, int32_t size, bool wake, int32_t alignment,
-                                              int32_t step)
+int32_t ThreadedStreamBuffer::CheckStreamingRequest(int32_t size, int32_t alignment, int32_t step,
+                                                    int32_t bufferSize) const
 {
     if (size < 0 || step <= 0 || !IsValidAlignment(alignment))
     {
         ErrorString("ThreadedStreamBuffer: invalid streaming request");
-        return false;
+        return 0;
     }
     const int32_t granule = std::max(alignment, 4);
     if (step > kUnlimitedBlockSize - 2 * granule)
     {
         ErrorString("ThreadedStreamBuffer: invalid streaming request");
-        return false;
+        return 0;
     }
-    // Refused before the length word goes out, so that the reader never meets half a block.
-    if (m_Mode == kModeThreaded && size > 0 && AlignUp(std::min(step, size), granule) > m_Writer.bufferSize)
+    if (m_Mode == kModeThreaded && size > 0 && AlignUp(std::min(step, size), granule) > bufferSize)
     {
         ErrorString("ThreadedStreamBuffer: item larger than the buffer");
-        return false;
+        return 0;
     }
+    return granule;
+}
+
+bool ThreadedStreamBuffer::WriteStreamingData(const void* data, int32_t size, bool wake, int32_t alignment,
+                                              int32_t step)
+{
+    // Refused before the length word goes out, so that the reader never meets half a block.
+    const int32_t granule = CheckStreamingRequest(size, alignment, step, m_Writer.bufferSize);
+    if (granule == 0)
+        return false;
     uint8_t* header = WriteReserveAt(AlignUp(m_Writer.writePos, 4), 4);
     if (header == nullptr)
         return false;
@@ -418,22 +427,9 @@ bool ThreadedStreamBuffer::WriteStreamingData(const void* data, int32_t size, bo
 bool ThreadedStreamBuffer::ReadStreamingData(void* destination, int32_t size, bool wake, int32_t alignment,
                                              int32_t step)
 {
-    if (size < 0 || step <= 0 || !IsValidAlignment(alignment))
-    {
-        ErrorString("ThreadedStreamBuffer: invalid streaming request");
+    const int32_t granule = CheckStreamingRequest(size, alignment, step, m_Reader.bufferSize);
+    if (granule == 0)
         return false;
-    }
-    const int32_t granule = std::max(alignment, 4);
-    if (step > kUnlimitedBlockSize - 2 * granule)
-    {
-        ErrorString("ThreadedStreamBuffer: invalid streaming request");
-        return false;
-    }
-    if (m_Mode == kModeThreaded && size > 0 && AlignUp(std::min(step, size), granule) > m_Reader.bufferSize)
-    {
-        ErrorString("ThreadedStreamBuffer: item larger than the buffer");
-        return false;
-    }
     // The length word is not checked: both sides have to agree on the size anyway.
     if (ReadAcquireAt(AlignUp(m_Reader.readPos, 4), 4) == nullptr)
         return false;

@@ -170,6 +170,9 @@ private:
     uint8_t* ReadAcquireSlow(int32_t start, int32_t end);
     void* GetWriteDataPointerSlow(int32_t size);
     void* GetReadDataPointerSlow(int32_t size);
+    // The granule a streaming request moves in, or 0 (after an error) when it is refused; bufferSize
+    // is the side's own buffer.
+    int32_t CheckStreamingRequest(int32_t size, int32_t alignment, int32_t step, int32_t bufferSize) const;
 
     void ClearPositions();
     bool Grow(int32_t end);

@@ -51,22 +51,12 @@ VuruzEngine_Keyframe AnimationCurve_get_Item(VuruzEngine_AnimationCurve* self, i
 
 bool AnimationCurve_Equals(VuruzEngine_AnimationCurve* self, ScriptingObject* other)
 {
-    if (other == nullptr)
-        return false;
-    if (other == &self->header)
-        return true;
-    if (other->klass != self->header.klass)
-        return false;
-    return AnimationCurve_Equals(self, reinterpret_cast<VuruzEngine_AnimationCurve*>(other));
+    return ContentWrapperEqualsObject(self, other, &AnimationCurve_Equals);
 }
 
 bool AnimationCurve_Equals(VuruzEngine_AnimationCurve* self, VuruzEngine_AnimationCurve* other)
 {
-    if (other == nullptr)
-        return false;
-    if (other == self || other->nativePtr == self->nativePtr)
-        return true;
-    return Binding::AnimationCurve_Internal_Equals::Call(&self->header, other->nativePtr) != 0;
+    return ContentWrapperEquals(self, other, &Binding::AnimationCurve_Internal_Equals::Call);
 }
 
 int32_t AnimationCurve_GetHashCode(VuruzEngine_AnimationCurve* self)

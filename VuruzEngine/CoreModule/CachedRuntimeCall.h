@@ -68,9 +68,8 @@ struct CachedRuntimeCallRecords
     static void Describe(ClassBuilder& builder)
     {
         builder.GenericInstance("CachedRuntimeCall`1", ManagedTypeTraits<T>::kName);
-        static const std::string callbackName =
-            std::string("VuruzEngine.Events.EventCallback`1<") + ManagedTypeTraits<T>::kName + ">";
-        VO2ROD_FIELD_OF(Call, Delegate, callbackName.c_str(), kFieldAttrPrivate);
+        const char* callbackName = EventCallback1Records<T>::TypeName();
+        VO2ROD_FIELD_OF(Call, Delegate, callbackName, kFieldAttrPrivate);
         VO2ROD_FIELD_OF(Call, m_Arg1, "!0", kFieldAttrPrivate | kFieldAttrInitOnly);
         VO2ROD_METHOD("Invoke", CachedRuntimeCall_Invoke<T>, "System.Void", "System.Object[]",
                       kMethodAttrPublic | kMethodAttrVirtual);

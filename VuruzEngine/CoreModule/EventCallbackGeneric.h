@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <type_traits>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibGeneric.h"
@@ -42,6 +43,13 @@ template <typename T>
 struct EventCallback1Records
 {
     typedef VuruzEngine_Events_EventCallback_1<T> Callback;
+    // The closed type's managed name, for the fields and parameters that hold such a callback.
+    static const char* TypeName()
+    {
+        static const std::string name =
+            std::string("VuruzEngine.Events.EventCallback`1<") + ManagedTypeTraits<T>::kName + ">";
+        return name.c_str();
+    }
     static void Describe(ClassBuilder& builder)
     {
         builder.GenericInstance("EventCallback`1", ManagedTypeTraits<T>::kName);

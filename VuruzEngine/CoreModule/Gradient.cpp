@@ -31,22 +31,12 @@ ScriptingArray* Gradient_get_colorKeys(VuruzEngine_Gradient* self)
 
 bool Gradient_Equals(VuruzEngine_Gradient* self, ScriptingObject* other)
 {
-    if (other == nullptr)
-        return false;
-    if (other == &self->header)
-        return true;
-    if (other->klass != self->header.klass)
-        return false;
-    return Gradient_Equals(self, reinterpret_cast<VuruzEngine_Gradient*>(other));
+    return ContentWrapperEqualsObject(self, other, &Gradient_Equals);
 }
 
 bool Gradient_Equals(VuruzEngine_Gradient* self, VuruzEngine_Gradient* other)
 {
-    if (other == nullptr)
-        return false;
-    if (other == self || other->nativePtr == self->nativePtr)
-        return true;
-    return Binding::Gradient_Internal_Equals::Call(&self->header, other->nativePtr) != 0;
+    return ContentWrapperEquals(self, other, &Binding::Gradient_Internal_Equals::Call);
 }
 
 int32_t Gradient_GetHashCode(VuruzEngine_Gradient* self)

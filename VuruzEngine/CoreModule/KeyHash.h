@@ -19,3 +19,28 @@ private:
     static constexpr uint32_t kPrime = 16777619u;
     uint32_t m_Hash;
 };
+
+// The typed Equals of such a wrapper: the same wrapper or engine object is equal, null is not, and
+// otherwise the engine compares the content.
+template <class Wrapper, class EngineEquals>
+bool ContentWrapperEquals(Wrapper* self, Wrapper* other, EngineEquals engineEquals)
+{
+    if (other == nullptr)
+        return false;
+    if (other == self || other->nativePtr == self->nativePtr)
+        return true;
+    return engineEquals(&self->header, other->nativePtr) != 0;
+}
+
+// Equals(object): only an object of the wrapper's own class can be equal, and the typed Equals decides.
+template <class Wrapper>
+bool ContentWrapperEqualsObject(Wrapper* self, ScriptingObject* other, bool (*typedEquals)(Wrapper*, Wrapper*))
+{
+    if (other == nullptr)
+        return false;
+    if (other == &self->header)
+        return true;
+    if (other->klass != self->header.klass)
+        return false;
+    return typedEquals(self, reinterpret_cast<Wrapper*>(other));
+}

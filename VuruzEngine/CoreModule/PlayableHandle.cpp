@@ -11,6 +11,15 @@ bool SameHandle(const Handle& lhs, const Handle& rhs)
     return lhs.m_Handle == rhs.m_Handle && lhs.m_Version == rhs.m_Version;
 }
 
+// A boxed handle of exactly that class with the same handle and version.
+template <typename Handle>
+bool SameBoxedHandle(const Handle& self, ScriptingObject* p, ScriptingClass* handleClass)
+{
+    if (p == nullptr || scripting_object_get_class(p) != handleClass)
+        return false;
+    return SameHandle(self, *static_cast<Handle*>(scripting_object_unbox(p)));
+}
+
 template <typename Handle>
 int32_t HashOf(const Handle& handle)
 {
@@ -67,9 +76,7 @@ bool PlayableHandle_CompareVersion(ManagedPlayableHandle lhs, ManagedPlayableHan
 
 bool PlayableHandle_Equals(ManagedPlayableHandle* self, ScriptingObject* p)
 {
-    if (p == nullptr || scripting_object_get_class(p) != VO2ROD_CLASS(VuruzEngine_Playables_PlayableHandle))
-        return false;
-    return SameHandle(*self, *static_cast<ManagedPlayableHandle*>(scripting_object_unbox(p)));
+    return SameBoxedHandle(*self, p, VO2ROD_CLASS(VuruzEngine_Playables_PlayableHandle));
 }
 
 bool PlayableHandle_Equals(ManagedPlayableHandle* self, ManagedPlayableHandle other)
@@ -115,9 +122,7 @@ bool PlayableOutputHandle_CompareVersion(ManagedPlayableOutputHandle lhs, Manage
 
 bool PlayableOutputHandle_Equals(ManagedPlayableOutputHandle* self, ScriptingObject* p)
 {
-    if (p == nullptr || scripting_object_get_class(p) != VO2ROD_CLASS(VuruzEngine_Playables_PlayableOutputHandle))
-        return false;
-    return SameHandle(*self, *static_cast<ManagedPlayableOutputHandle*>(scripting_object_unbox(p)));
+    return SameBoxedHandle(*self, p, VO2ROD_CLASS(VuruzEngine_Playables_PlayableOutputHandle));
 }
 
 bool PlayableOutputHandle_Equals(ManagedPlayableOutputHandle* self, ManagedPlayableOutputHandle other)

@@ -73,9 +73,8 @@ struct RuntimeCall1Records
     static void Describe(ClassBuilder& builder)
     {
         builder.GenericInstance("RuntimeCall`1", ManagedTypeTraits<T>::kName);
-        static const std::string callbackName =
-            std::string("VuruzEngine.Events.EventCallback`1<") + ManagedTypeTraits<T>::kName + ">";
-        VO2ROD_FIELD_OF(Call, Delegate, callbackName.c_str(), kFieldAttrPrivate);
+        const char* callbackName = EventCallback1Records<T>::TypeName();
+        VO2ROD_FIELD_OF(Call, Delegate, callbackName, kFieldAttrPrivate);
         VO2ROD_METHOD("Invoke", RuntimeCall1_InvokeWithArgs<T>, "System.Void", "System.Object[]",
                       kMethodAttrPublic | kMethodAttrVirtual);
         VO2ROD_METHOD("Invoke", RuntimeCall1_Invoke<T>, "System.Void", "!0", kMethodAttrPublic | kMethodAttrVirtual);

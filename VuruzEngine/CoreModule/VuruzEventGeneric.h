@@ -103,13 +103,11 @@ struct VuruzEvent1Records
     static void Describe(ClassBuilder& builder)
     {
         builder.GenericInstance("VuruzEvent`1", ManagedTypeTraits<T>::kName);
-        static const std::string callbackName =
-            std::string("VuruzEngine.Events.EventCallback`1<") + ManagedTypeTraits<T>::kName + ">";
+        const char* callbackName = EventCallback1Records<T>::TypeName();
         VO2ROD_FIELD_OF(Event, m_InvokeArray, "System.Object[]", kFieldAttrPrivate);
         VO2ROD_METHOD(".ctor", VuruzEvent1_ctor<T>, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
-        VO2ROD_METHOD("AddListener", VuruzEvent1_AddListener<T>, "System.Void", callbackName.c_str(), kMethodAttrPublic);
-        VO2ROD_METHOD("RemoveListener", VuruzEvent1_RemoveListener<T>, "System.Void", callbackName.c_str(),
-                      kMethodAttrPublic);
+        VO2ROD_METHOD("AddListener", VuruzEvent1_AddListener<T>, "System.Void", callbackName, kMethodAttrPublic);
+        VO2ROD_METHOD("RemoveListener", VuruzEvent1_RemoveListener<T>, "System.Void", callbackName, kMethodAttrPublic);
         VO2ROD_METHOD("Invoke", VuruzEvent1_Invoke<T>, "System.Void", "!0", kMethodAttrPublic);
         VO2ROD_METHOD("FindEventMethod", VuruzEvent1_FindEventMethod<T>, "System.IntPtr", "System.String,System.Object",
                       kMethodAttrFamily | kMethodAttrVirtual);

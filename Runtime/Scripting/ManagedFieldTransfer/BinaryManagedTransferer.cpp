@@ -9,6 +9,7 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedClassArrayHelpers.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedTableRows.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedNativeConverters.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ScriptingFieldAccessor.h"
@@ -353,21 +354,8 @@ template <class T> void WriteNativeArray(const SerializationCommand&, TransferCo
     transfer.GetCachedWriter().Align4();
 }
 
-// Array and list fields: the accessor's array (none without an owner) goes to the element function;
-// a reader stores what it made, a writer writes an absent array as an empty one and stores nothing.
-void ReadArrayWrapper(const SerializationCommand& command, TransferCommandContext& context)
-{
-    ScriptingFieldAccessor accessor(context, command.desc.field);
-    ManagedArraySlot slot = {nullptr, -1};
-    if (context.ownerAddress != nullptr)
-        slot = accessor.GetArray();
-    context.arraySlot = &slot;
-    command.elementArrayFunction(command, context);
-    context.arraySlot = nullptr;
-    if (slot.count != -1 && context.ownerAddress != nullptr)
-        accessor.SetValue(slot);
-}
-
+// Array and list fields (reading ones go through ReadArrayField): a writer writes an absent array as
+// an empty one and stores nothing.
 void WriteArrayWrapper(const SerializationCommand& command, TransferCommandContext& context)
 {
     ScriptingFieldAccessor accessor(context, command.desc.field);
@@ -459,7 +447,7 @@ struct ReadFunctions
     static constexpr SerializationCommandFunction kStringArray = &ReadStringArray;
     static constexpr SerializationCommandFunction kReferenceSingle = &ReadReferenceSingle;
     static constexpr SerializationCommandFunction kReferenceArray = &ReadReferenceArray;
-    static constexpr SerializationCommandFunction kArrayWrapper = &ReadArrayWrapper;
+    static constexpr SerializationCommandFunction kArrayWrapper = &ReadArrayField;
     static constexpr SerializationCommandFunction kArrayOfClass = &ReadArrayOfClass;
     static constexpr SerializationCommandFunction kCallback = &ReadSerializationCallback;
 };
@@ -490,49 +478,42 @@ struct WriteFunctions
 template <class F> void FillBinaryTable(ManagedTransferer& table)
 {
     const CoreScriptingClasses& core = GetCoreScriptingClasses();
-    ScriptingImage* corlib = scripting_get_corlib();
-    auto system = [corlib](const char* name) { return scripting_class_from_name(corlib, "System", name); };
-    auto row = [&table](ScriptingClassPtr klass, SerializationCommandFunction single,
-                        SerializationCommandFunction array, SerializationCommandFunction fixed, uint32_t metaFlags)
-    {
-        if (klass != nullptr)
-            table.entries.push_back({klass, single, array, fixed, metaFlags, 0});
-    };
-    table.entries.clear_dealloc();
-    row(system("Int32"), F::template Single<4>(), F::template Array<4>(), F::template Fixed<4>(), 0);
-    row(system("Boolean"), F::template Single<1>(), F::template Array<1>(), F::template Fixed<1>(),
-        kManagedTransferMetaBoolean);
-    row(system("Single"), F::template Single<4>(), F::template Array<4>(), F::template Fixed<4>(), 0);
-    row(system("String"), F::kStringSingle, F::kStringArray, nullptr, 0);
-    row(core.vector3, F::template Single<12>(), F::template Array<12>(), nullptr, 0);
-    row(core.vector3Int, F::template Single<12>(), F::template Array<12>(), nullptr, 0);
-    row(core.vector2, F::template Single<8>(), F::template Array<8>(), nullptr, 0);
-    row(core.vector2Int, F::template Single<8>(), F::template Array<8>(), nullptr, 0);
-    row(core.quaternion, F::template Single<16>(), F::template Array<16>(), nullptr, 0);
-    row(core.color, F::template Single<16>(), F::template Array<16>(), nullptr, 0);
-    row(core.bounds, F::template Single<24>(), F::template Array<24>(), nullptr, 0);
-    row(core.boundsInt, F::template Single<24>(), F::template Array<24>(), nullptr, 0);
-    row(system("Byte"), F::template Single<1>(), F::template Array<1>(), F::template Fixed<1>(), 0);
-    row(system("Int16"), F::template Single<2>(), F::template Array<2>(), F::template Fixed<2>(), 0);
-    row(system("Int64"), F::template Single<8>(), F::template Array<8>(), F::template Fixed<8>(), 0);
-    row(system("Char"), F::template Single<2>(), F::template Array<2>(), F::template Fixed<2>(),
-        kManagedTransferMetaChar16);
-    row(core.vector4, F::template Single<16>(), F::template Array<16>(), nullptr, 0);
-    row(core.rect, F::template Single<16>(), F::template Array<16>(), nullptr, 0);
-    row(core.rectInt, F::template Single<16>(), F::template Array<16>(), nullptr, 0);
-    row(core.matrix4x4, F::template Single<64, MatrixRows>(), F::template Array<64, MatrixRows>(), nullptr, 0);
-    row(core.color32, F::template Single<4>(), F::template Array<4>(), nullptr, 0);
-    row(core.layerMask, F::template Single<4>(), F::template Array<4>(), nullptr, 0);
-    row(core.propertyName, F::template Single<4>(), F::template Array<4>(), nullptr, 0);
-    row(core.animationCurve, F::template NativeSingle<AnimationCurve>(), F::template NativeArray<AnimationCurve>(),
-        nullptr, 0);
-    row(core.gradient, F::template NativeSingle<Gradient>(), F::template NativeArray<Gradient>(), nullptr, 0);
-    row(core.rectOffset, F::template NativeSingle<RectOffset>(), F::template NativeArray<RectOffset>(), nullptr, 0);
-    row(system("SByte"), F::template Single<1>(), F::template Array<1>(), F::template Fixed<1>(), 0);
-    row(system("UInt16"), F::template Single<2>(), F::template Array<2>(), F::template Fixed<2>(), 0);
-    row(system("UInt32"), F::template Single<4>(), F::template Array<4>(), F::template Fixed<4>(), 0);
-    row(system("UInt64"), F::template Single<8>(), F::template Array<8>(), F::template Fixed<8>(), 0);
-    row(system("Double"), F::template Single<8>(), F::template Array<8>(), F::template Fixed<8>(), 0);
+    ManagedTableRows rows(table);
+    rows.Add(rows.System("Int32"), F::template Single<4>(), F::template Array<4>(), F::template Fixed<4>(), 0);
+    rows.Add(rows.System("Boolean"), F::template Single<1>(), F::template Array<1>(), F::template Fixed<1>(),
+             kManagedTransferMetaBoolean);
+    rows.Add(rows.System("Single"), F::template Single<4>(), F::template Array<4>(), F::template Fixed<4>(), 0);
+    rows.Add(rows.System("String"), F::kStringSingle, F::kStringArray, nullptr, 0);
+    rows.Add(core.vector3, F::template Single<12>(), F::template Array<12>(), nullptr, 0);
+    rows.Add(core.vector3Int, F::template Single<12>(), F::template Array<12>(), nullptr, 0);
+    rows.Add(core.vector2, F::template Single<8>(), F::template Array<8>(), nullptr, 0);
+    rows.Add(core.vector2Int, F::template Single<8>(), F::template Array<8>(), nullptr, 0);
+    rows.Add(core.quaternion, F::template Single<16>(), F::template Array<16>(), nullptr, 0);
+    rows.Add(core.color, F::template Single<16>(), F::template Array<16>(), nullptr, 0);
+    rows.Add(core.bounds, F::template Single<24>(), F::template Array<24>(), nullptr, 0);
+    rows.Add(core.boundsInt, F::template Single<24>(), F::template Array<24>(), nullptr, 0);
+    rows.Add(rows.System("Byte"), F::template Single<1>(), F::template Array<1>(), F::template Fixed<1>(), 0);
+    rows.Add(rows.System("Int16"), F::template Single<2>(), F::template Array<2>(), F::template Fixed<2>(), 0);
+    rows.Add(rows.System("Int64"), F::template Single<8>(), F::template Array<8>(), F::template Fixed<8>(), 0);
+    rows.Add(rows.System("Char"), F::template Single<2>(), F::template Array<2>(), F::template Fixed<2>(),
+             kManagedTransferMetaChar16);
+    rows.Add(core.vector4, F::template Single<16>(), F::template Array<16>(), nullptr, 0);
+    rows.Add(core.rect, F::template Single<16>(), F::template Array<16>(), nullptr, 0);
+    rows.Add(core.rectInt, F::template Single<16>(), F::template Array<16>(), nullptr, 0);
+    rows.Add(core.matrix4x4, F::template Single<64, MatrixRows>(), F::template Array<64, MatrixRows>(), nullptr, 0);
+    rows.Add(core.color32, F::template Single<4>(), F::template Array<4>(), nullptr, 0);
+    rows.Add(core.layerMask, F::template Single<4>(), F::template Array<4>(), nullptr, 0);
+    rows.Add(core.propertyName, F::template Single<4>(), F::template Array<4>(), nullptr, 0);
+    rows.Add(core.animationCurve, F::template NativeSingle<AnimationCurve>(), F::template NativeArray<AnimationCurve>(),
+             nullptr, 0);
+    rows.Add(core.gradient, F::template NativeSingle<Gradient>(), F::template NativeArray<Gradient>(), nullptr, 0);
+    rows.Add(core.rectOffset, F::template NativeSingle<RectOffset>(), F::template NativeArray<RectOffset>(), nullptr,
+             0);
+    rows.Add(rows.System("SByte"), F::template Single<1>(), F::template Array<1>(), F::template Fixed<1>(), 0);
+    rows.Add(rows.System("UInt16"), F::template Single<2>(), F::template Array<2>(), F::template Fixed<2>(), 0);
+    rows.Add(rows.System("UInt32"), F::template Single<4>(), F::template Array<4>(), F::template Fixed<4>(), 0);
+    rows.Add(rows.System("UInt64"), F::template Single<8>(), F::template Array<8>(), F::template Fixed<8>(), 0);
+    rows.Add(rows.System("Double"), F::template Single<8>(), F::template Array<8>(), F::template Fixed<8>(), 0);
 
     table.serializationCallback = F::kCallback;
     table.arrayWrapper = F::kArrayWrapper;

@@ -10,6 +10,7 @@
 #include "Runtime/Scripting/ManagedFieldTransfer/BinaryManagedTransferer.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedClassArrayHelpers.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedTableRows.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedNativeConverters.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ScriptingFieldAccessor.h"
@@ -404,19 +405,6 @@ template <class T> void ReadNativeArray(const SerializationCommand& command, Tra
 
 // --- Arrays, nested classes, callbacks --------------------------------------------------------------
 
-void ReadArrayWrapper(const SerializationCommand& command, TransferCommandContext& context)
-{
-    ScriptingFieldAccessor accessor(context, command.desc.field);
-    ManagedArraySlot slot = {nullptr, -1};
-    if (context.ownerAddress != nullptr)
-        slot = accessor.GetArray();
-    context.arraySlot = &slot;
-    command.elementArrayFunction(command, context);
-    context.arraySlot = nullptr;
-    if (slot.count != -1 && context.ownerAddress != nullptr)
-        accessor.SetValue(slot);
-}
-
 const char* StoredClassName(const SerializationCommand& command)
 {
     return command.desc.elementClassName != nullptr ? command.desc.elementClassName : "Generic Mono";
@@ -484,53 +472,45 @@ void ReadSerializationCallback(const SerializationCommand& command, TransferComm
 template <> void FillManagedTransferer<ConvertingReadTransfer>(ManagedTransferer& table)
 {
     const CoreScriptingClasses& core = GetCoreScriptingClasses();
-    ScriptingImage* corlib = scripting_get_corlib();
-    auto system = [corlib](const char* name) { return scripting_class_from_name(corlib, "System", name); };
-    auto row = [&table](ScriptingClassPtr klass, SerializationCommandFunction single,
-                        SerializationCommandFunction array, SerializationCommandFunction fixed, uint32_t metaFlags)
-    {
-        if (klass != nullptr)
-            table.entries.push_back({klass, single, array, fixed, metaFlags, 0});
-    };
+    ManagedTableRows rows(table);
 #define VZ_PRIMITIVE(T) &ReadPrimitiveSingle<T>, &ReadPrimitiveArray<T>, &ReadFixedBuffer<T>
 #define VZ_STRUCT(layout) &ReadStructSingle<&layout>, &ReadStructArray<&layout>, nullptr
-    table.entries.clear_dealloc();
-    row(system("Int32"), VZ_PRIMITIVE(int32_t), 0);
-    row(system("Boolean"), VZ_PRIMITIVE(uint8_t), kManagedTransferMetaBoolean);
-    row(system("Single"), VZ_PRIMITIVE(float), 0);
-    row(system("String"), &ReadStringSingle, &ReadStringArray, nullptr, 0);
-    row(core.vector3, VZ_STRUCT(kVector3Layout), 0);
-    row(core.vector3Int, VZ_STRUCT(kVector3IntLayout), 0);
-    row(core.vector2, VZ_STRUCT(kVector2Layout), 0);
-    row(core.vector2Int, VZ_STRUCT(kVector2IntLayout), 0);
-    row(core.quaternion, VZ_STRUCT(kQuaternionLayout), 0);
-    row(core.color, VZ_STRUCT(kColorLayout), 0);
-    row(core.bounds, VZ_STRUCT(kBoundsLayout), 0);
-    row(core.boundsInt, VZ_STRUCT(kBoundsIntLayout), 0);
-    row(system("Byte"), VZ_PRIMITIVE(uint8_t), 0);
-    row(system("Int16"), VZ_PRIMITIVE(int16_t), 0);
-    row(system("Int64"), VZ_PRIMITIVE(int64_t), 0);
-    row(system("Char"), VZ_PRIMITIVE(uint16_t), kManagedTransferMetaChar16);
-    row(core.vector4, VZ_STRUCT(kVector4Layout), 0);
-    row(core.rect, VZ_STRUCT(kRectLayout), 0);
-    row(core.rectInt, VZ_STRUCT(kRectIntLayout), 0);
-    row(core.matrix4x4, VZ_STRUCT(kMatrixLayout), 0);
-    row(core.color32, VZ_STRUCT(kColor32Layout), 0);
-    row(core.layerMask, VZ_STRUCT(kLayerMaskLayout), 0);
-    row(core.propertyName, VZ_STRUCT(kPropertyNameLayout), 0);
-    row(core.animationCurve, &ReadNativeSingle<AnimationCurve>, &ReadNativeArray<AnimationCurve>, nullptr, 0);
-    row(core.gradient, &ReadNativeSingle<Gradient>, &ReadNativeArray<Gradient>, nullptr, 0);
-    row(core.rectOffset, &ReadNativeSingle<RectOffset>, &ReadNativeArray<RectOffset>, nullptr, 0);
-    row(system("SByte"), VZ_PRIMITIVE(int8_t), 0);
-    row(system("UInt16"), VZ_PRIMITIVE(uint16_t), 0);
-    row(system("UInt32"), VZ_PRIMITIVE(uint32_t), 0);
-    row(system("UInt64"), VZ_PRIMITIVE(uint64_t), 0);
-    row(system("Double"), VZ_PRIMITIVE(double), 0);
+    rows.Add(rows.System("Int32"), VZ_PRIMITIVE(int32_t), 0);
+    rows.Add(rows.System("Boolean"), VZ_PRIMITIVE(uint8_t), kManagedTransferMetaBoolean);
+    rows.Add(rows.System("Single"), VZ_PRIMITIVE(float), 0);
+    rows.Add(rows.System("String"), &ReadStringSingle, &ReadStringArray, nullptr, 0);
+    rows.Add(core.vector3, VZ_STRUCT(kVector3Layout), 0);
+    rows.Add(core.vector3Int, VZ_STRUCT(kVector3IntLayout), 0);
+    rows.Add(core.vector2, VZ_STRUCT(kVector2Layout), 0);
+    rows.Add(core.vector2Int, VZ_STRUCT(kVector2IntLayout), 0);
+    rows.Add(core.quaternion, VZ_STRUCT(kQuaternionLayout), 0);
+    rows.Add(core.color, VZ_STRUCT(kColorLayout), 0);
+    rows.Add(core.bounds, VZ_STRUCT(kBoundsLayout), 0);
+    rows.Add(core.boundsInt, VZ_STRUCT(kBoundsIntLayout), 0);
+    rows.Add(rows.System("Byte"), VZ_PRIMITIVE(uint8_t), 0);
+    rows.Add(rows.System("Int16"), VZ_PRIMITIVE(int16_t), 0);
+    rows.Add(rows.System("Int64"), VZ_PRIMITIVE(int64_t), 0);
+    rows.Add(rows.System("Char"), VZ_PRIMITIVE(uint16_t), kManagedTransferMetaChar16);
+    rows.Add(core.vector4, VZ_STRUCT(kVector4Layout), 0);
+    rows.Add(core.rect, VZ_STRUCT(kRectLayout), 0);
+    rows.Add(core.rectInt, VZ_STRUCT(kRectIntLayout), 0);
+    rows.Add(core.matrix4x4, VZ_STRUCT(kMatrixLayout), 0);
+    rows.Add(core.color32, VZ_STRUCT(kColor32Layout), 0);
+    rows.Add(core.layerMask, VZ_STRUCT(kLayerMaskLayout), 0);
+    rows.Add(core.propertyName, VZ_STRUCT(kPropertyNameLayout), 0);
+    rows.Add(core.animationCurve, &ReadNativeSingle<AnimationCurve>, &ReadNativeArray<AnimationCurve>, nullptr, 0);
+    rows.Add(core.gradient, &ReadNativeSingle<Gradient>, &ReadNativeArray<Gradient>, nullptr, 0);
+    rows.Add(core.rectOffset, &ReadNativeSingle<RectOffset>, &ReadNativeArray<RectOffset>, nullptr, 0);
+    rows.Add(rows.System("SByte"), VZ_PRIMITIVE(int8_t), 0);
+    rows.Add(rows.System("UInt16"), VZ_PRIMITIVE(uint16_t), 0);
+    rows.Add(rows.System("UInt32"), VZ_PRIMITIVE(uint32_t), 0);
+    rows.Add(rows.System("UInt64"), VZ_PRIMITIVE(uint64_t), 0);
+    rows.Add(rows.System("Double"), VZ_PRIMITIVE(double), 0);
 #undef VZ_STRUCT
 #undef VZ_PRIMITIVE
 
     table.serializationCallback = &ReadSerializationCallback;
-    table.arrayWrapper = &ReadArrayWrapper;
+    table.arrayWrapper = &ReadArrayField;
     table.objectReference = {core.object, &ReadReferenceSingle, &ReadReferenceArray, nullptr, 0, 1};
     table.nestedClass = &ReadNestedClass;
     table.arrayOfClass = &ReadArrayOfClass;

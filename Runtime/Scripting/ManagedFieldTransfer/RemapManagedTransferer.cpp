@@ -6,6 +6,7 @@
 #include "Runtime/Scripting/ManagedFieldTransfer/BinaryManagedTransferer.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedClassArrayHelpers.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedTableRows.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedNativeConverters.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ScriptingFieldAccessor.h"
 #include "Runtime/Scripting/ScriptingExceptionLogging.h"
@@ -174,20 +175,16 @@ void RemapSerializationCallback(const SerializationCommand& command, TransferCom
 template <> void FillManagedTransferer<PPtrRemapTransfer>(ManagedTransferer& table)
 {
     const CoreScriptingClasses& core = GetCoreScriptingClasses();
-    ScriptingImage* corlib = scripting_get_corlib();
-    auto system = [corlib](const char* name) { return scripting_class_from_name(corlib, "System", name); };
+    ManagedTableRows rows(table);
     // The rows of every kind, in their order; only the primitives take fixed-size buffers.
-    auto row = [&table](ScriptingClassPtr klass, bool fixedBuffer, uint32_t metaFlags)
+    auto row = [&rows](ScriptingClassPtr klass, bool fixedBuffer, uint32_t metaFlags)
     {
-        if (klass != nullptr)
-            table.entries.push_back(
-                {klass, &LeaveValue, &LeaveValue, fixedBuffer ? &LeaveValue : nullptr, metaFlags, 0});
+        rows.Add(klass, &LeaveValue, &LeaveValue, fixedBuffer ? &LeaveValue : nullptr, metaFlags);
     };
-    table.entries.clear_dealloc();
-    row(system("Int32"), true, 0);
-    row(system("Boolean"), true, kManagedTransferMetaBoolean);
-    row(system("Single"), true, 0);
-    row(system("String"), false, 0);
+    row(rows.System("Int32"), true, 0);
+    row(rows.System("Boolean"), true, kManagedTransferMetaBoolean);
+    row(rows.System("Single"), true, 0);
+    row(rows.System("String"), false, 0);
     row(core.vector3, false, 0);
     row(core.vector3Int, false, 0);
     row(core.vector2, false, 0);
@@ -196,10 +193,10 @@ template <> void FillManagedTransferer<PPtrRemapTransfer>(ManagedTransferer& tab
     row(core.color, false, 0);
     row(core.bounds, false, 0);
     row(core.boundsInt, false, 0);
-    row(system("Byte"), true, 0);
-    row(system("Int16"), true, 0);
-    row(system("Int64"), true, 0);
-    row(system("Char"), true, kManagedTransferMetaChar16);
+    row(rows.System("Byte"), true, 0);
+    row(rows.System("Int16"), true, 0);
+    row(rows.System("Int64"), true, 0);
+    row(rows.System("Char"), true, kManagedTransferMetaChar16);
     row(core.vector4, false, 0);
     row(core.rect, false, 0);
     row(core.rectInt, false, 0);
@@ -210,11 +207,11 @@ template <> void FillManagedTransferer<PPtrRemapTransfer>(ManagedTransferer& tab
     row(core.animationCurve, false, 0);
     row(core.gradient, false, 0);
     row(core.rectOffset, false, 0);
-    row(system("SByte"), true, 0);
-    row(system("UInt16"), true, 0);
-    row(system("UInt32"), true, 0);
-    row(system("UInt64"), true, 0);
-    row(system("Double"), true, 0);
+    row(rows.System("SByte"), true, 0);
+    row(rows.System("UInt16"), true, 0);
+    row(rows.System("UInt32"), true, 0);
+    row(rows.System("UInt64"), true, 0);
+    row(rows.System("Double"), true, 0);
 
     table.serializationCallback = &RemapSerializationCallback;
     table.arrayWrapper = &RemapArrayWrapper;

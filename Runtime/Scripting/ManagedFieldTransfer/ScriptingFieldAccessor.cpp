@@ -76,3 +76,16 @@ void ScriptingFieldAccessor::SetValue(const ManagedArraySlot& slot)
     if (listAt != nullptr)
         std::memcpy(listAt, &m_Holder.ownerAddress, sizeof(void*));
 }
+
+void ReadArrayField(const SerializationCommand& command, TransferCommandContext& context)
+{
+    ScriptingFieldAccessor accessor(context, command.desc.field);
+    ManagedArraySlot slot = {nullptr, -1};
+    if (context.ownerAddress != nullptr)
+        slot = accessor.GetArray();
+    context.arraySlot = &slot;
+    command.elementArrayFunction(command, context);
+    context.arraySlot = nullptr;
+    if (slot.count != -1 && context.ownerAddress != nullptr)
+        accessor.SetValue(slot);
+}

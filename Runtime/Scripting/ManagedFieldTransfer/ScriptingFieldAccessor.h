@@ -23,3 +23,7 @@ private:
     ScriptingFieldPtr m_ListField;
     TransferCommandContext m_ListOwner;
 };
+
+// The array-field command of the reading kinds: the field's array (none without an owner) goes to
+// the element function, and what that made is stored unless it left the count at -1.
+void ReadArrayField(const SerializationCommand& command, TransferCommandContext& context);

@@ -7,6 +7,7 @@
 #include "Runtime/Math/RectOffset.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedTableRows.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ScriptingFieldAccessor.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
 
@@ -377,21 +378,14 @@ void SerializationCallback(const SerializationCommand&, TransferCommandContext&)
 template <> void FillManagedTransferer<TypeTreeGenerateTransfer>(ManagedTransferer& table)
 {
     const CoreScriptingClasses& core = GetCoreScriptingClasses();
-    ScriptingImage* corlib = scripting_get_corlib();
-    auto system = [corlib](const char* name) { return scripting_class_from_name(corlib, "System", name); };
-    auto row = [&table](ScriptingClassPtr klass, SerializationCommandFunction single,
-                        SerializationCommandFunction array, SerializationCommandFunction fixed, uint32_t metaFlags)
-    {
-        if (klass != nullptr)
-            table.entries.push_back({klass, single, array, fixed, metaFlags, 0});
-    };
-#define VUZ_TT_ROW(klass, Row, metaFlags) row(klass, &Row::Single, &Row::Array, &Row::Array, metaFlags)
-#define VUZ_TT_VALUE(klass, kind) row(klass, &ValueSingle<ValueKind::kind>, &ValueArray<ValueKind::kind>, nullptr, 0)
-    table.entries.clear_dealloc();
-    VUZ_TT_ROW(system("Int32"), Int32Row, 0);
-    VUZ_TT_ROW(system("Boolean"), UInt8Row, kManagedTransferMetaBoolean);
-    VUZ_TT_ROW(system("Single"), FloatRow, 0);
-    row(system("String"), &StringSingle, &StringArray, nullptr, 0);
+    ManagedTableRows rows(table);
+#define VUZ_TT_ROW(klass, Row, metaFlags) rows.Add(klass, &Row::Single, &Row::Array, &Row::Array, metaFlags)
+#define VUZ_TT_VALUE(klass, kind)                                                                                      \
+    rows.Add(klass, &ValueSingle<ValueKind::kind>, &ValueArray<ValueKind::kind>, nullptr, 0)
+    VUZ_TT_ROW(rows.System("Int32"), Int32Row, 0);
+    VUZ_TT_ROW(rows.System("Boolean"), UInt8Row, kManagedTransferMetaBoolean);
+    VUZ_TT_ROW(rows.System("Single"), FloatRow, 0);
+    rows.Add(rows.System("String"), &StringSingle, &StringArray, nullptr, 0);
     VUZ_TT_VALUE(core.vector3, Vector3);
     VUZ_TT_VALUE(core.vector3Int, Vector3Int);
     VUZ_TT_VALUE(core.vector2, Vector2);
@@ -400,10 +394,10 @@ template <> void FillManagedTransferer<TypeTreeGenerateTransfer>(ManagedTransfer
     VUZ_TT_VALUE(core.color, Color);
     VUZ_TT_VALUE(core.bounds, Bounds);
     VUZ_TT_VALUE(core.boundsInt, BoundsInt);
-    VUZ_TT_ROW(system("Byte"), UInt8Row, 0);
-    VUZ_TT_ROW(system("Int16"), SInt16Row, 0);
-    VUZ_TT_ROW(system("Int64"), SInt64Row, 0);
-    VUZ_TT_ROW(system("Char"), UInt16Row, kManagedTransferMetaChar16);
+    VUZ_TT_ROW(rows.System("Byte"), UInt8Row, 0);
+    VUZ_TT_ROW(rows.System("Int16"), SInt16Row, 0);
+    VUZ_TT_ROW(rows.System("Int64"), SInt64Row, 0);
+    VUZ_TT_ROW(rows.System("Char"), UInt16Row, kManagedTransferMetaChar16);
     VUZ_TT_VALUE(core.vector4, Vector4);
     VUZ_TT_VALUE(core.rect, Rect);
     VUZ_TT_VALUE(core.rectInt, RectInt);
@@ -411,14 +405,14 @@ template <> void FillManagedTransferer<TypeTreeGenerateTransfer>(ManagedTransfer
     VUZ_TT_VALUE(core.color32, Color32);
     VUZ_TT_VALUE(core.layerMask, LayerMask);
     VUZ_TT_VALUE(core.propertyName, PropertyName);
-    row(core.animationCurve, &NativeSingle<AnimationCurve>, &NativeArray<AnimationCurve>, nullptr, 0);
-    row(core.gradient, &NativeSingle<Gradient>, &NativeArray<Gradient>, nullptr, 0);
-    row(core.rectOffset, &NativeSingle<RectOffset>, &NativeArray<RectOffset>, nullptr, 0);
-    VUZ_TT_ROW(system("SByte"), SInt8Row, 0);
-    VUZ_TT_ROW(system("UInt16"), UInt16Row, 0);
-    VUZ_TT_ROW(system("UInt32"), UInt32Row, 0);
-    VUZ_TT_ROW(system("UInt64"), UInt64Row, 0);
-    VUZ_TT_ROW(system("Double"), DoubleRow, 0);
+    rows.Add(core.animationCurve, &NativeSingle<AnimationCurve>, &NativeArray<AnimationCurve>, nullptr, 0);
+    rows.Add(core.gradient, &NativeSingle<Gradient>, &NativeArray<Gradient>, nullptr, 0);
+    rows.Add(core.rectOffset, &NativeSingle<RectOffset>, &NativeArray<RectOffset>, nullptr, 0);
+    VUZ_TT_ROW(rows.System("SByte"), SInt8Row, 0);
+    VUZ_TT_ROW(rows.System("UInt16"), UInt16Row, 0);
+    VUZ_TT_ROW(rows.System("UInt32"), UInt32Row, 0);
+    VUZ_TT_ROW(rows.System("UInt64"), UInt64Row, 0);
+    VUZ_TT_ROW(rows.System("Double"), DoubleRow, 0);
 #undef VUZ_TT_VALUE
 #undef VUZ_TT_ROW
 
