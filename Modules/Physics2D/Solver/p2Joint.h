@@ -134,6 +134,11 @@ protected:
         *wB += m_invIB * LB;
     }
 
+    // Last step's impulse along the unit axis u through the arms rA and rB, scaled to this step and applied
+    // again; without warm starting the impulse starts from zero.
+    void WarmStartAxial(const p2SolverData& data, float* impulse, const p2Vec2& u, const p2Vec2& rA, const p2Vec2& rB,
+                        p2Vec2* vA, float* wA, p2Vec2* vB, float* wB) const;
+
     // The effective mass of the bodies' relative rotation, left at 0 when neither can turn.
     float AngularMass() const;
     // The 2 by 2 effective mass of a point constraint with anchors rA and rB, before inversion.
