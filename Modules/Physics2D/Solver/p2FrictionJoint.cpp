@@ -39,21 +39,7 @@ void p2FrictionJoint::InitVelocityConstraints(const p2SolverData& data)
 
     m_angularMass = AngularMass();
 
-    if (data.step.warmStarting)
-    {
-        m_linearImpulse *= data.step.dtRatio;
-        m_angularImpulse *= data.step.dtRatio;
-
-        p2Vec2 P = m_linearImpulse;
-        float LA = p2Cross(m_rA, P) + m_angularImpulse;
-        float LB = p2Cross(m_rB, P) + m_angularImpulse;
-        ApplyImpulse(P, LA, LB, &vA, &wA, &vB, &wB);
-    }
-    else
-    {
-        m_linearImpulse.SetZero();
-        m_angularImpulse = 0.0f;
-    }
+    WarmStartPointAndAngle(data, &m_linearImpulse, &m_angularImpulse, m_rA, m_rB, &vA, &wA, &vB, &wB);
 
     WriteVelocities(data, vA, wA, vB, wB);
 }

@@ -139,6 +139,10 @@ protected:
     void WarmStartAxial(const p2SolverData& data, float* impulse, const p2Vec2& u, const p2Vec2& rA, const p2Vec2& rB,
                         p2Vec2* vA, float* wA, p2Vec2* vB, float* wB) const;
 
+    // The same for a point impulse through rA and rB together with an angular one about both bodies.
+    void WarmStartPointAndAngle(const p2SolverData& data, p2Vec2* linearImpulse, float* angularImpulse,
+                                const p2Vec2& rA, const p2Vec2& rB, p2Vec2* vA, float* wA, p2Vec2* vB, float* wB) const;
+
     // The effective mass of the bodies' relative rotation, left at 0 when neither can turn.
     float AngularMass() const;
     // The 2 by 2 effective mass of a point constraint with anchors rA and rB, before inversion.
