@@ -161,6 +161,18 @@ protected:
         *accumulated = Clamp(oldImpulse + impulse, -maxImpulse, maxImpulse);
         return *accumulated - oldImpulse;
     }
+    // The same for a vector impulse whose sum is kept within length maxImpulse.
+    static p2Vec2 AccumulateWithinLength(p2Vec2* accumulated, const p2Vec2& impulse, float maxImpulse)
+    {
+        p2Vec2 oldImpulse = *accumulated;
+        *accumulated += impulse;
+        if (accumulated->LengthSquared() > maxImpulse * maxImpulse)
+        {
+            accumulated->Normalize();
+            *accumulated *= maxImpulse;
+        }
+        return *accumulated - oldImpulse;
+    }
     // The state of a coordinate at value. Limits closer than twice slop count as equal. A limit reached
     // afresh, or leaving both, drops the limit impulse, which belonged to the old state.
     static int UpdateLimitState(float value, float lower, float upper, float slop, int state, float* impulse);

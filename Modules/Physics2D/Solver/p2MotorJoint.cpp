@@ -70,16 +70,7 @@ void p2MotorJoint::SolveVelocityConstraints(const p2SolverData& data)
     {
         p2Vec2 Cdot = vB + p2Cross(wB, m_rB) - vA - p2Cross(wA, m_rA) + (inv_h * m_correctionFactor) * m_linearError;
         p2Vec2 impulse = -p2Mul(m_linearMass, Cdot);
-        p2Vec2 oldImpulse = m_linearImpulse;
-        m_linearImpulse += impulse;
-
-        float maxImpulse = h * m_maxForce;
-        if (m_linearImpulse.LengthSquared() > maxImpulse * maxImpulse)
-        {
-            m_linearImpulse.Normalize();
-            m_linearImpulse *= maxImpulse;
-        }
-        impulse = m_linearImpulse - oldImpulse;
+        impulse = AccumulateWithinLength(&m_linearImpulse, impulse, h * m_maxForce);
 
         ApplyImpulse(impulse, p2Cross(m_rA, impulse), p2Cross(m_rB, impulse), &vA, &wA, &vB, &wB);
     }
