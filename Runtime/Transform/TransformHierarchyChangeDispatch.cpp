@@ -175,11 +175,12 @@ void TransformHierarchyChangeDispatch::RecomputeComponentInterest(TransformHiera
     hierarchy.hierarchySystemInterested[node] = interest;
 }
 
-void TransformHierarchyChangeDispatch::DispatchSubtree(TransformHierarchy& hierarchy, int32_t node, uint32_t kinds)
+// Calls each system registered for kinds once, with its interested nodes among the (at most count) nodes
+// that walk hands to visit, in walk order.
+template <class Walk>
+void TransformHierarchyChangeDispatch::DispatchNodes(TransformHierarchy& hierarchy, uint32_t kinds, uint32_t count,
+                                                     const Walk& walk)
 {
-    if (node < 0)
-        return;
-    const uint32_t count = hierarchy.deepChildCount[node];
     AccessScratch scratch(count);
     TransformAccess* buffer = scratch.Data();
     for (int32_t system = 0; system < kMaxSystems; ++system)
@@ -189,15 +190,29 @@ void TransformHierarchyChangeDispatch::DispatchSubtree(TransformHierarchy& hiera
             continue;
         const uint32_t bit = uint32_t(1) << system;
         uint32_t found = 0;
-        int32_t n = node;
-        for (uint32_t k = 0; k < count; ++k, n = hierarchy.nextIndices[n])
+        const auto visit = [&](int32_t n)
         {
             if ((hierarchy.hierarchySystemInterested[n] & bit) != 0)
                 buffer[found++] = TransformAccess{&hierarchy, static_cast<uint32_t>(n)};
-        }
+        };
+        walk(visit);
         if (found != 0)
             record.callback(buffer, found);
     }
+}
+
+void TransformHierarchyChangeDispatch::DispatchSubtree(TransformHierarchy& hierarchy, int32_t node, uint32_t kinds)
+{
+    if (node < 0)
+        return;
+    const uint32_t count = hierarchy.deepChildCount[node];
+    const auto walk = [&](auto&& visit)
+    {
+        int32_t n = node;
+        for (uint32_t k = 0; k < count; ++k, n = hierarchy.nextIndices[n])
+            visit(n);
+    };
+    DispatchNodes(hierarchy, kinds, count, walk);
 }
 
 void TransformHierarchyChangeDispatch::DispatchParentChain(TransformHierarchy& hierarchy, int32_t node, uint32_t kinds)
@@ -207,23 +222,12 @@ void TransformHierarchyChangeDispatch::DispatchParentChain(TransformHierarchy& h
     uint32_t length = 0;
     for (int32_t n = node; n >= 0; n = hierarchy.parentIndices[n])
         ++length;
-    AccessScratch scratch(length);
-    TransformAccess* buffer = scratch.Data();
-    for (int32_t system = 0; system < kMaxSystems; ++system)
+    const auto walk = [&](auto&& visit)
     {
-        const SystemRecord& record = m_Systems[system];
-        if ((record.kinds & kinds) == 0 || record.callback == nullptr)
-            continue;
-        const uint32_t bit = uint32_t(1) << system;
-        uint32_t found = 0;
         for (int32_t n = node; n >= 0; n = hierarchy.parentIndices[n])
-        {
-            if ((hierarchy.hierarchySystemInterested[n] & bit) != 0)
-                buffer[found++] = TransformAccess{&hierarchy, static_cast<uint32_t>(n)};
-        }
-        if (found != 0)
-            record.callback(buffer, found);
-    }
+            visit(n);
+    };
+    DispatchNodes(hierarchy, kinds, length, walk);
 }
 
 void TransformHierarchyChangeDispatch::DispatchNode(TransformHierarchy& hierarchy, int32_t node, uint32_t kinds)

@@ -65,6 +65,9 @@ private:
         core::string name;
     };
 
+    template <class Walk>
+    void DispatchNodes(TransformHierarchy& hierarchy, uint32_t kinds, uint32_t count, const Walk& walk);
+
     uint32_t m_RegisteredSystems;
     SystemRecord m_Systems[kMaxSystems];
     uint32_t m_TypeFilteredSystems;
