@@ -9,6 +9,16 @@
 #include "Modules/Physics2D/Solver/p2RangedTask.h"
 #include "Modules/Physics2D/Solver/p2WorldCallbacks.h"
 
+void p2Island::IntegrateVelocity(const p2Body* b, float h, const p2Vec2& gravity, p2Vec2* v, float* w)
+{
+    if (b->m_type != p2_dynamicBody)
+        return;
+    *v += h * (b->m_gravityScale * gravity + b->m_invMass * b->m_force);
+    *w += h * b->m_invI * b->m_torque;
+    *v *= 1.0f / (1.0f + h * b->m_linearDamping);
+    *w *= 1.0f / (1.0f + h * b->m_angularDamping);
+}
+
 void p2Island::IntegratePosition(p2Position* position, p2Velocity* velocity, float h)
 {
     p2Vec2 v = velocity->v;
@@ -133,13 +143,7 @@ void p2Island::Solve(const p2TimeStep& step, const p2Vec2& gravity, bool allowSl
         b->m_sweep.c0 = b->m_sweep.c;
         b->m_sweep.a0 = b->m_sweep.a;
 
-        if (b->m_type == p2_dynamicBody)
-        {
-            v += h * (b->m_gravityScale * gravity + b->m_invMass * b->m_force);
-            w += h * b->m_invI * b->m_torque;
-            v *= 1.0f / (1.0f + h * b->m_linearDamping);
-            w *= 1.0f / (1.0f + h * b->m_angularDamping);
-        }
+        IntegrateVelocity(b, h, gravity, &v, &w);
 
         m_positions[i].c = c;
         m_positions[i].a = a;
