@@ -611,13 +611,8 @@ void p2World::SolveTasks(const p2TimeStep& step)
             for (p2ContactEdge* ce = b->m_contactList; ce; ce = ce->next)
             {
                 p2Contact* contact = ce->contact;
-                const uint32_t wanted = p2Contact::e_touchingFlag | p2Contact::e_enabledFlag;
-                if ((contact->m_flags & (p2Contact::e_islandFlag | wanted)) != wanted)
-                    continue;
-                if (contact->m_fixtureA->m_isSensor || contact->m_fixtureB->m_isSensor)
-                    continue;
                 p2Body* other = ce->other;
-                if (b->m_type != p2_dynamicBody && other->m_type != p2_dynamicBody)
+                if (!p2Island::ContactJoinsIsland(contact, b, other))
                     continue;
 
                 contactSlice[batchContacts++] = contact;

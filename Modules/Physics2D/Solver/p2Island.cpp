@@ -9,6 +9,16 @@
 #include "Modules/Physics2D/Solver/p2RangedTask.h"
 #include "Modules/Physics2D/Solver/p2WorldCallbacks.h"
 
+bool p2Island::ContactJoinsIsland(const p2Contact* contact, const p2Body* b, const p2Body* other)
+{
+    const uint32_t wanted = p2Contact::e_touchingFlag | p2Contact::e_enabledFlag;
+    if ((contact->m_flags & (p2Contact::e_islandFlag | wanted)) != wanted)
+        return false;
+    if (contact->m_fixtureA->m_isSensor || contact->m_fixtureB->m_isSensor)
+        return false;
+    return b->m_type == p2_dynamicBody || other->m_type == p2_dynamicBody;
+}
+
 void p2Island::IntegrateVelocity(const p2Body* b, float h, const p2Vec2& gravity, p2Vec2* v, float* w)
 {
     if (b->m_type != p2_dynamicBody)

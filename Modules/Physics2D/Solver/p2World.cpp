@@ -444,14 +444,9 @@ void p2World::Solve(const p2TimeStep& step)
             for (p2ContactEdge* ce = b->m_contactList; ce; ce = ce->next)
             {
                 p2Contact* contact = ce->contact;
-                const uint32_t wanted = p2Contact::e_touchingFlag | p2Contact::e_enabledFlag;
-                if ((contact->m_flags & (p2Contact::e_islandFlag | wanted)) != wanted)
-                    continue;
-                if (contact->m_fixtureA->m_isSensor || contact->m_fixtureB->m_isSensor)
-                    continue;
                 // b and other are the contact's two bodies.
                 p2Body* other = ce->other;
-                if (b->m_type != p2_dynamicBody && other->m_type != p2_dynamicBody)
+                if (!p2Island::ContactJoinsIsland(contact, b, other))
                     continue;
 
                 island.Add(contact);
