@@ -382,15 +382,7 @@ void p2World::UpdateTriggerContacts()
     p2ContactListener* listener = m_contactManager.m_contactListener;
     for (p2Contact* c = m_contactManager.m_contactList; c; c = c->m_next)
     {
-        if ((c->m_flags & p2Contact::e_enabledFlag) == 0)
-            continue;
-        if (!c->m_fixtureA->IsSensor() && !c->m_fixtureB->IsSensor())
-            continue;
-        const p2Body* bodyA = c->m_fixtureA->GetBody();
-        const p2Body* bodyB = c->m_fixtureB->GetBody();
-        bool activeA = bodyA->IsAwake() && bodyA->m_type != p2_staticBody;
-        bool activeB = bodyB->IsAwake() && bodyB->m_type != p2_staticBody;
-        if (activeA || activeB)
+        if (c->IsActiveSensor())
             c->Update(listener);
     }
 }
