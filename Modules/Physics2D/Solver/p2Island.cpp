@@ -9,6 +9,23 @@
 #include "Modules/Physics2D/Solver/p2RangedTask.h"
 #include "Modules/Physics2D/Solver/p2WorldCallbacks.h"
 
+namespace
+{
+// The island's contacts over its own pose and velocity arrays, for the regular and the TOI solve.
+p2ContactSolverDef ContactSolverDefOf(const p2Island& island, const p2TimeStep& step)
+{
+    p2ContactSolverDef def;
+    def.world = island.m_world;
+    def.step = step;
+    def.contacts = island.m_contacts;
+    def.count = island.m_contactCount;
+    def.positions = island.m_positions;
+    def.velocities = island.m_velocities;
+    def.allocator = island.m_allocator;
+    return def;
+}
+} // namespace
+
 bool p2Island::ContactJoinsIsland(const p2Contact* contact, const p2Body* b, const p2Body* other)
 {
     const uint32_t wanted = p2Contact::e_touchingFlag | p2Contact::e_enabledFlag;
@@ -166,14 +183,7 @@ void p2Island::Solve(const p2TimeStep& step, const p2Vec2& gravity, bool allowSl
     solverData.positions = m_positions;
     solverData.velocities = m_velocities;
 
-    p2ContactSolverDef contactSolverDef;
-    contactSolverDef.world = m_world;
-    contactSolverDef.step = step;
-    contactSolverDef.contacts = m_contacts;
-    contactSolverDef.count = m_contactCount;
-    contactSolverDef.positions = m_positions;
-    contactSolverDef.velocities = m_velocities;
-    contactSolverDef.allocator = m_allocator;
+    const p2ContactSolverDef contactSolverDef = ContactSolverDefOf(*this, step);
     p2ContactSolver contactSolver(&contactSolverDef);
 
     contactSolver.InitializeVelocityConstraints();
@@ -263,14 +273,7 @@ void p2Island::SolveTOI(const p2TimeStep& subStep, int toiIndexA, int toiIndexB)
         m_velocities[i].w = b->m_angularVelocity;
     }
 
-    p2ContactSolverDef contactSolverDef;
-    contactSolverDef.world = m_world;
-    contactSolverDef.step = subStep;
-    contactSolverDef.contacts = m_contacts;
-    contactSolverDef.count = m_contactCount;
-    contactSolverDef.positions = m_positions;
-    contactSolverDef.velocities = m_velocities;
-    contactSolverDef.allocator = m_allocator;
+    const p2ContactSolverDef contactSolverDef = ContactSolverDefOf(*this, subStep);
     p2ContactSolver contactSolver(&contactSolverDef);
 
     for (int iteration = 0; iteration < subStep.positionIterations; ++iteration)
