@@ -95,3 +95,16 @@ bool FileAccessor::Close()
     m_Opened = false;
     return m_Entry.GetIO() != nullptr && m_Entry.GetIO()->Close(m_Entry);
 }
+
+bool WriteFully(FileAccessor& destination, const char* data, uint64_t size)
+{
+    uint64_t done = 0;
+    while (done < size)
+    {
+        uint64_t written = 0;
+        if (!destination.Write(size - done, data + done, written) || written == 0)
+            return false;
+        done += written;
+    }
+    return true;
+}

@@ -39,3 +39,7 @@ private:
     FileEntry m_Entry;
     bool m_Opened;
 };
+
+// Writes the whole buffer: a short write continues where it stopped, so no bytes are dropped, and
+// a write that makes no progress fails instead of looping forever.
+bool WriteFully(FileAccessor& destination, const char* data, uint64_t size);
