@@ -97,15 +97,15 @@ bool FileAccessor::Close()
     return m_Entry.GetIO() != nullptr && m_Entry.GetIO()->Close(m_Entry);
 }
 
-bool WriteFully(FileAccessor& destination, const char* data, uint64_t size)
+bool WriteFully(FileAccessor& destination, const char* data, uint64_t size, uint64_t& bytesWritten)
 {
-    uint64_t done = 0;
-    while (done < size)
+    bytesWritten = 0;
+    while (bytesWritten < size)
     {
         uint64_t written = 0;
-        if (!destination.Write(size - done, data + done, written) || written == 0)
+        if (!destination.Write(size - bytesWritten, data + bytesWritten, written) || written == 0)
             return false;
-        done += written;
+        bytesWritten += written;
     }
     return true;
 }
