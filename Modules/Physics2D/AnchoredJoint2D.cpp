@@ -1,5 +1,6 @@
 #include "Modules/Physics2D/AnchoredJoint2D.h"
 #include <cmath>
+#include "Modules/Physics2D/AnchoredJoint2DTransfer.h"
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Modules/Physics2D/Solver/p2Body.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -83,20 +84,11 @@ void AnchoredJoint2D::Transfer(PPtrRemapTransfer& transfer)
 }
 void AnchoredJoint2D::Transfer(TypeTreeGenerateTransfer& transfer)
 {
-    TransferObjectRoot(*this, transfer);
-    transfer.SetVersion(4);
-    TransferFields(transfer);
-    transfer.EndTransfer();
+    TransferAnchoredJointRoot(*this, transfer);
 }
 void AnchoredJoint2D::Transfer(ConvertingReadTransfer& transfer)
 {
-    if (!TransferObjectRoot(*this, transfer))
-        return;
-    transfer.SetVersion(4);
-    TransferFields(transfer);
-    if (transfer.IsVersionAtMost(3))
-        m_AutoConfigureConnectedAnchor = false;
-    transfer.EndTransfer();
+    TransferAnchoredJointRoot(*this, transfer);
 }
 template void AnchoredJoint2D::TransferFields(BinaryStreamWriteTransfer&);
 template void AnchoredJoint2D::TransferFields(BinaryStreamReadTransfer&);

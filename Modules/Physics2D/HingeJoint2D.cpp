@@ -1,5 +1,6 @@
 #include "Modules/Physics2D/HingeJoint2D.h"
 #include <algorithm>
+#include "Modules/Physics2D/AnchoredJoint2DTransfer.h"
 #include "Modules/Physics2D/PhysicsScene2D.h"
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Modules/Physics2D/Solver/p2Body.h"
@@ -92,20 +93,11 @@ void HingeJoint2D::Transfer(PPtrRemapTransfer& transfer)
 }
 void HingeJoint2D::Transfer(TypeTreeGenerateTransfer& transfer)
 {
-    TransferObjectRoot(*this, transfer);
-    transfer.SetVersion(4);
-    TransferFields(transfer);
-    transfer.EndTransfer();
+    TransferAnchoredJointRoot(*this, transfer);
 }
 void HingeJoint2D::Transfer(ConvertingReadTransfer& transfer)
 {
-    if (!TransferObjectRoot(*this, transfer))
-        return;
-    transfer.SetVersion(4);
-    TransferFields(transfer);
-    if (transfer.IsVersionAtMost(3))
-        m_AutoConfigureConnectedAnchor = false;
-    transfer.EndTransfer();
+    TransferAnchoredJointRoot(*this, transfer);
 }
 template void HingeJoint2D::TransferFields(BinaryStreamWriteTransfer&);
 template void HingeJoint2D::TransferFields(BinaryStreamReadTransfer&);

@@ -65,6 +65,21 @@ p2Vec2 PointVelocity(const p2Body& body, const p2Vec2& point)
     const p2Vec2 r = point - body.GetWorldCenter();
     return body.GetLinearVelocity() + p2Cross(body.GetAngularVelocity(), r);
 }
+
+// The contact's world manifold now; the record takes its normal, turned to the record's side, and its
+// point count from it.
+p2WorldManifold UpdateRecordGeometry(Contact2D& record, p2Contact* c, bool swapped)
+{
+    p2Fixture* fixtureA = c->GetFixtureA();
+    p2Fixture* fixtureB = c->GetFixtureB();
+    p2WorldManifold world;
+    world.Initialize(c->GetManifold(), fixtureA->GetBody()->m_xf, fixtureA->GetShape()->m_radius,
+                     fixtureB->GetBody()->m_xf, fixtureB->GetShape()->m_radius);
+    const float sign = swapped ? 1.0f : -1.0f;
+    record.normal = Vector2f(world.normal.x * sign, world.normal.y * sign);
+    record.pointCount = c->GetManifold()->pointCount;
+    return world;
+}
 } // namespace
 
 uint64_t ColliderPairKey2D(int32_t a, int32_t b)
@@ -259,14 +274,7 @@ void PhysicsContacts2D::PreSolve(p2Contact* c, const p2Manifold*)
     if (c->m_reportIndex < 0 || c->m_reportIndex >= pair->contactCount)
         return;
     Contact2D& record = pair->contacts[c->m_reportIndex];
-    p2Fixture* fixtureA = c->GetFixtureA();
-    p2Fixture* fixtureB = c->GetFixtureB();
-    p2WorldManifold world;
-    world.Initialize(c->GetManifold(), fixtureA->GetBody()->m_xf, fixtureA->GetShape()->m_radius,
-                     fixtureB->GetBody()->m_xf, fixtureB->GetShape()->m_radius);
-    const float sign = pair->swapped ? 1.0f : -1.0f;
-    record.normal = Vector2f(world.normal.x * sign, world.normal.y * sign);
-    record.pointCount = c->GetManifold()->pointCount;
+    const p2WorldManifold world = UpdateRecordGeometry(record, c, pair->swapped);
     const bool newStep = record.stepStamp != m_StepCount;
     const p2Body& body = *record.fixture->GetBody();
     const p2Body& otherBody = *record.otherFixture->GetBody();
@@ -291,14 +299,7 @@ void PhysicsContacts2D::PostSolve(p2Contact* c, const p2ContactImpulse* impulse)
     if (c->m_reportIndex < 0 || pair == nullptr || c->m_reportIndex >= pair->contactCount)
         return;
     Contact2D& record = pair->contacts[c->m_reportIndex];
-    p2Fixture* fixtureA = c->GetFixtureA();
-    p2Fixture* fixtureB = c->GetFixtureB();
-    p2WorldManifold world;
-    world.Initialize(c->GetManifold(), fixtureA->GetBody()->m_xf, fixtureA->GetShape()->m_radius,
-                     fixtureB->GetBody()->m_xf, fixtureB->GetShape()->m_radius);
-    const float sign = pair->swapped ? 1.0f : -1.0f;
-    record.normal = Vector2f(world.normal.x * sign, world.normal.y * sign);
-    record.pointCount = c->GetManifold()->pointCount;
+    UpdateRecordGeometry(record, c, pair->swapped);
     for (int i = 0; i < impulse->count && i < 2; ++i)
     {
         record.normalImpulses[i] += impulse->normalImpulses[i];

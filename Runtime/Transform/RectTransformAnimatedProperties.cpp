@@ -21,68 +21,38 @@ void SetLocalZ(RectTransform& t, float z)
 
 typedef bool (RectTransform::*LayoutSetter)(const Vector2f&);
 
-// Writes one component through the layout setter; the drivers are re-applied only on a change.
-template <LayoutSetter setter> void SetComponent(RectTransform& t, const Vector2f& current, int axis, float value)
+// One component of a layout vector, read through its getter and written through its layout setter; the
+// drivers are re-applied only on a change.
+template <auto getter, LayoutSetter setter> struct LayoutComponent
 {
-    Vector2f next = current;
-    next[axis] = value;
-    if ((t.*setter)(next))
-        t.SendReapplyDrivenProperties();
-}
+    template <int axis> static float Get(RectTransform& t) { return (t.*getter)()[axis]; }
+    template <int axis> static void Set(RectTransform& t, float value)
+    {
+        Vector2f next = (t.*getter)();
+        next[axis] = value;
+        if ((t.*setter)(next))
+            t.SendReapplyDrivenProperties();
+    }
+};
 
-template <int axis> float GetAnchored(RectTransform& t)
-{
-    return t.GetAnchoredPosition()[axis];
-}
-template <int axis> void SetAnchored(RectTransform& t, float v)
-{
-    SetComponent<&RectTransform::SetAnchoredPosition>(t, t.GetAnchoredPosition(), axis, v);
-}
-template <int axis> float GetAnchorMin(RectTransform& t)
-{
-    return t.GetAnchorMin()[axis];
-}
-template <int axis> void SetAnchorMin(RectTransform& t, float v)
-{
-    SetComponent<&RectTransform::SetAnchorMin>(t, t.GetAnchorMin(), axis, v);
-}
-template <int axis> float GetAnchorMax(RectTransform& t)
-{
-    return t.GetAnchorMax()[axis];
-}
-template <int axis> void SetAnchorMax(RectTransform& t, float v)
-{
-    SetComponent<&RectTransform::SetAnchorMax>(t, t.GetAnchorMax(), axis, v);
-}
-template <int axis> float GetSizeDelta(RectTransform& t)
-{
-    return t.GetSizeDelta()[axis];
-}
-template <int axis> void SetSizeDelta(RectTransform& t, float v)
-{
-    SetComponent<&RectTransform::SetSizeDelta>(t, t.GetSizeDelta(), axis, v);
-}
-template <int axis> float GetPivot(RectTransform& t)
-{
-    return t.GetPivot()[axis];
-}
-template <int axis> void SetPivot(RectTransform& t, float v)
-{
-    SetComponent<&RectTransform::SetPivot>(t, t.GetPivot(), axis, v);
-}
+using AnchoredPosition = LayoutComponent<&RectTransform::GetAnchoredPosition, &RectTransform::SetAnchoredPosition>;
+using AnchorMin = LayoutComponent<&RectTransform::GetAnchorMin, &RectTransform::SetAnchorMin>;
+using AnchorMax = LayoutComponent<&RectTransform::GetAnchorMax, &RectTransform::SetAnchorMax>;
+using SizeDelta = LayoutComponent<&RectTransform::GetSizeDelta, &RectTransform::SetSizeDelta>;
+using Pivot = LayoutComponent<&RectTransform::GetPivot, &RectTransform::SetPivot>;
 
 const RectTransformAnimatedProperty kProperties[] = {
     {"m_LocalPosition.z", &GetLocalZ, &SetLocalZ},
-    {"m_AnchoredPosition.x", &GetAnchored<0>, &SetAnchored<0>},
-    {"m_AnchoredPosition.y", &GetAnchored<1>, &SetAnchored<1>},
-    {"m_AnchorMin.x", &GetAnchorMin<0>, &SetAnchorMin<0>},
-    {"m_AnchorMin.y", &GetAnchorMin<1>, &SetAnchorMin<1>},
-    {"m_AnchorMax.x", &GetAnchorMax<0>, &SetAnchorMax<0>},
-    {"m_AnchorMax.y", &GetAnchorMax<1>, &SetAnchorMax<1>},
-    {"m_SizeDelta.x", &GetSizeDelta<0>, &SetSizeDelta<0>},
-    {"m_SizeDelta.y", &GetSizeDelta<1>, &SetSizeDelta<1>},
-    {"m_Pivot.x", &GetPivot<0>, &SetPivot<0>},
-    {"m_Pivot.y", &GetPivot<1>, &SetPivot<1>},
+    {"m_AnchoredPosition.x", &AnchoredPosition::Get<0>, &AnchoredPosition::Set<0>},
+    {"m_AnchoredPosition.y", &AnchoredPosition::Get<1>, &AnchoredPosition::Set<1>},
+    {"m_AnchorMin.x", &AnchorMin::Get<0>, &AnchorMin::Set<0>},
+    {"m_AnchorMin.y", &AnchorMin::Get<1>, &AnchorMin::Set<1>},
+    {"m_AnchorMax.x", &AnchorMax::Get<0>, &AnchorMax::Set<0>},
+    {"m_AnchorMax.y", &AnchorMax::Get<1>, &AnchorMax::Set<1>},
+    {"m_SizeDelta.x", &SizeDelta::Get<0>, &SizeDelta::Set<0>},
+    {"m_SizeDelta.y", &SizeDelta::Get<1>, &SizeDelta::Set<1>},
+    {"m_Pivot.x", &Pivot::Get<0>, &Pivot::Set<0>},
+    {"m_Pivot.y", &Pivot::Get<1>, &Pivot::Set<1>},
 };
 } // namespace
 

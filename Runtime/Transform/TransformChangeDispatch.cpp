@@ -159,7 +159,7 @@ TransformChangeDispatch* GetTransformChangeDispatch()
 
 TransformChangeDispatch::TransformChangeDispatch()
     : m_ChangedSystems(0), m_ChangedHierarchies(kMemDynamicArray), m_KindSystems{}, m_RegisteredSystems(0),
-      m_TypeFilteredSystems(0), m_TypeInterest(kMemHashMap), m_HasChangedSystemMask(0)
+      m_HasChangedSystemMask(0)
 {
 }
 
@@ -203,12 +203,7 @@ void TransformChangeDispatch::UnregisterSystem(int32_t& systemIndex)
     m_ChangedSystems &= keep;
     for (uint64_t& mask : m_KindSystems)
         mask &= keep;
-    if ((m_TypeFilteredSystems & ~keep) != 0)
-    {
-        m_TypeFilteredSystems &= keep;
-        for (auto& entry : m_TypeInterest)
-            entry.value &= keep;
-    }
+    m_TypeInterest.RemoveSystems(keep);
     systemIndex = -1;
 }
 
@@ -217,59 +212,35 @@ int32_t TransformChangeDispatch::RegisterSystemForType(const char* name, const V
     const int32_t index = RegisterSystem(name, kinds);
     if (index < 0)
         return -1;
-    const uint64_t bit = uint64_t(1) << index;
-    m_TypeFilteredSystems |= bit;
-    dynamic_array<const Vuruz::Type*> types(kMemTempAlloc);
-    Vuruz::Type::FindAllDerivedTypes(type, types, true);
-    for (const Vuruz::Type* t : types)
-    {
-        if (uint64_t* mask = m_TypeInterest.FindOrInsertValue(t->GetRuntimeTypeIndex()))
-            *mask |= bit;
-    }
+    m_TypeInterest.AddSystem(type, uint64_t(1) << index);
     return index;
 }
 
 uint64_t TransformChangeDispatch::GetTypeInterest(uint32_t runtimeTypeIndex)
 {
-    auto it = m_TypeInterest.Find(runtimeTypeIndex);
-    return it != m_TypeInterest.end() ? it->value : 0;
+    return m_TypeInterest.Get(runtimeTypeIndex);
 }
 
 void TransformChangeDispatch::AddComponentInterest(TransformHierarchy& hierarchy, uint32_t node,
                                                    const Vuruz::Type* type)
 {
-    auto it = m_TypeInterest.Find(type->GetRuntimeTypeIndex());
-    if (it == m_TypeInterest.end())
+    const uint64_t interest = m_TypeInterest.Get(type->GetRuntimeTypeIndex());
+    if (interest == 0)
         return;
-    hierarchy.systemInterested[node] |= it->value;
-    hierarchy.combinedSystemInterested |= it->value;
+    hierarchy.systemInterested[node] |= interest;
+    hierarchy.combinedSystemInterested |= interest;
 }
 
 void TransformChangeDispatch::RemoveComponentInterest(TransformHierarchy& hierarchy, uint32_t node,
                                                       const Vuruz::Type* type)
 {
-    if (m_TypeInterest.Find(type->GetRuntimeTypeIndex()) != m_TypeInterest.end())
+    if (m_TypeInterest.Has(type->GetRuntimeTypeIndex()))
         RecomputeComponentInterest(hierarchy, node);
 }
 
 void TransformChangeDispatch::RecomputeComponentInterest(TransformHierarchy& hierarchy, uint32_t node)
 {
-    // Interest set directly by a system survives; only the type-derived part is rebuilt.
-    uint64_t interest = hierarchy.systemInterested[node] & ~m_TypeFilteredSystems;
-    const Transform* transform = hierarchy.transforms[node];
-    if (transform != nullptr)
-    {
-        interest |= GetTypeInterest(transform->GetRuntimeTypeIndex());
-        if (const GameObject* gameObject = transform->GetGameObjectPtr())
-        {
-            for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
-            {
-                const uint32_t typeIndex = gameObject->GetComponentTypeIndexAtIndex(i);
-                if (!Vuruz::Type::IsDerivedFrom(typeIndex, &TypeRecords::Transform))
-                    interest |= GetTypeInterest(typeIndex);
-            }
-        }
-    }
+    const uint64_t interest = m_TypeInterest.Recompute(hierarchy.systemInterested[node], hierarchy.transforms[node]);
     hierarchy.systemInterested[node] = interest;
     hierarchy.systemChanged[node] &= interest;
     hierarchy.combinedSystemInterested |= interest;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include "Runtime/Utilities/CoreString.h"
 #include "Runtime/Utilities/DynamicArray.h"
-#include "Runtime/Utilities/HashTable.h"
+#include "Runtime/Transform/TransformTypeInterest.h"
 
 struct TransformHierarchy;
 struct TransformAccess;
@@ -80,7 +80,7 @@ public:
 
     uint64_t GetChangedSystems() const { return m_ChangedSystems; }
     const dynamic_array<TransformHierarchy*>& GetChangedHierarchies() const { return m_ChangedHierarchies; }
-    uint64_t GetTypeFilteredSystems() const { return m_TypeFilteredSystems; }
+    uint64_t GetTypeFilteredSystems() const { return m_TypeInterest.GetFilteredSystems(); }
     uint64_t GetHasChangedSystemMask() const { return m_HasChangedSystemMask; }
     void SetHasChangedSystemMask(uint64_t mask) { m_HasChangedSystemMask = mask; }
 
@@ -90,8 +90,7 @@ private:
     uint64_t m_KindSystems[kKindCount];
     uint64_t m_RegisteredSystems;
     core::string m_SystemNames[kMaxSystems];
-    uint64_t m_TypeFilteredSystems;
-    core::hash_map<uint32_t, uint64_t> m_TypeInterest;
+    TransformTypeInterest<uint64_t> m_TypeInterest;
     uint64_t m_HasChangedSystemMask;
 };
 

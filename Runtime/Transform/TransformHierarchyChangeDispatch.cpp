@@ -57,10 +57,7 @@ TransformHierarchyChangeDispatch* GetTransformHierarchyChangeDispatch()
     return s_HierarchyDispatch;
 }
 
-TransformHierarchyChangeDispatch::TransformHierarchyChangeDispatch()
-    : m_RegisteredSystems(0), m_Systems{}, m_TypeFilteredSystems(0), m_TypeInterest(kMemHashMap)
-{
-}
+TransformHierarchyChangeDispatch::TransformHierarchyChangeDispatch() : m_RegisteredSystems(0), m_Systems{} {}
 
 TransformHierarchyChangeDispatch::~TransformHierarchyChangeDispatch() {}
 
@@ -89,15 +86,7 @@ int32_t TransformHierarchyChangeDispatch::RegisterSystemForType(const char* name
     const int32_t index = RegisterSystem(name, kinds, callback);
     if (index < 0)
         return -1;
-    const uint32_t bit = uint32_t(1) << index;
-    m_TypeFilteredSystems |= bit;
-    dynamic_array<const Vuruz::Type*> types(kMemTempAlloc);
-    Vuruz::Type::FindAllDerivedTypes(type, types, true);
-    for (const Vuruz::Type* t : types)
-    {
-        if (uint32_t* mask = m_TypeInterest.FindOrInsertValue(t->GetRuntimeTypeIndex()))
-            *mask |= bit;
-    }
+    m_TypeInterest.AddSystem(type, uint32_t(1) << index);
     return index;
 }
 
@@ -111,12 +100,7 @@ void TransformHierarchyChangeDispatch::UnregisterSystem(int32_t& systemIndex)
     record.callback = nullptr;
     record.name.clear();
     m_RegisteredSystems &= keep;
-    if ((m_TypeFilteredSystems & ~keep) != 0)
-    {
-        m_TypeFilteredSystems &= keep;
-        for (auto& entry : m_TypeInterest)
-            entry.value &= keep;
-    }
+    m_TypeInterest.RemoveSystems(keep);
     systemIndex = -1;
 }
 
@@ -138,8 +122,7 @@ bool TransformHierarchyChangeDispatch::GetSystemInterested(const TransformHierar
 
 uint32_t TransformHierarchyChangeDispatch::GetTypeInterest(uint32_t runtimeTypeIndex)
 {
-    auto it = m_TypeInterest.Find(runtimeTypeIndex);
-    return it != m_TypeInterest.end() ? it->value : 0;
+    return m_TypeInterest.Get(runtimeTypeIndex);
 }
 
 void TransformHierarchyChangeDispatch::AddComponentInterest(TransformHierarchy& hierarchy, uint32_t node,
@@ -151,35 +134,22 @@ void TransformHierarchyChangeDispatch::AddComponentInterest(TransformHierarchy& 
 void TransformHierarchyChangeDispatch::RemoveComponentInterest(TransformHierarchy& hierarchy, uint32_t node,
                                                                const Vuruz::Type* type)
 {
-    if (m_TypeInterest.Find(type->GetRuntimeTypeIndex()) != m_TypeInterest.end())
+    if (m_TypeInterest.Has(type->GetRuntimeTypeIndex()))
         RecomputeComponentInterest(hierarchy, node);
 }
 
 void TransformHierarchyChangeDispatch::RecomputeComponentInterest(TransformHierarchy& hierarchy, uint32_t node)
 {
-    // Interest set directly by a system survives; only the type-derived part is rebuilt.
-    uint32_t interest = hierarchy.hierarchySystemInterested[node] & ~m_TypeFilteredSystems;
-    if (const Transform* transform = hierarchy.transforms[node])
-    {
-        interest |= GetTypeInterest(transform->GetRuntimeTypeIndex());
-        if (const GameObject* gameObject = transform->GetGameObjectPtr())
-        {
-            for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
-            {
-                const uint32_t typeIndex = gameObject->GetComponentTypeIndexAtIndex(i);
-                if (!Vuruz::Type::IsDerivedFrom(typeIndex, &TypeRecords::Transform))
-                    interest |= GetTypeInterest(typeIndex);
-            }
-        }
-    }
-    hierarchy.hierarchySystemInterested[node] = interest;
+    hierarchy.hierarchySystemInterested[node] =
+        m_TypeInterest.Recompute(hierarchy.hierarchySystemInterested[node], hierarchy.transforms[node]);
 }
 
-void TransformHierarchyChangeDispatch::DispatchSubtree(TransformHierarchy& hierarchy, int32_t node, uint32_t kinds)
+// Calls each system registered for kinds once, with its interested nodes among the (at most count) nodes
+// that walk hands to visit, in walk order.
+template <class Walk>
+void TransformHierarchyChangeDispatch::DispatchNodes(TransformHierarchy& hierarchy, uint32_t kinds, uint32_t count,
+                                                     const Walk& walk)
 {
-    if (node < 0)
-        return;
-    const uint32_t count = hierarchy.deepChildCount[node];
     AccessScratch scratch(count);
     TransformAccess* buffer = scratch.Data();
     for (int32_t system = 0; system < kMaxSystems; ++system)
@@ -189,15 +159,29 @@ void TransformHierarchyChangeDispatch::DispatchSubtree(TransformHierarchy& hiera
             continue;
         const uint32_t bit = uint32_t(1) << system;
         uint32_t found = 0;
-        int32_t n = node;
-        for (uint32_t k = 0; k < count; ++k, n = hierarchy.nextIndices[n])
+        const auto visit = [&](int32_t n)
         {
             if ((hierarchy.hierarchySystemInterested[n] & bit) != 0)
                 buffer[found++] = TransformAccess{&hierarchy, static_cast<uint32_t>(n)};
-        }
+        };
+        walk(visit);
         if (found != 0)
             record.callback(buffer, found);
     }
+}
+
+void TransformHierarchyChangeDispatch::DispatchSubtree(TransformHierarchy& hierarchy, int32_t node, uint32_t kinds)
+{
+    if (node < 0)
+        return;
+    const uint32_t count = hierarchy.deepChildCount[node];
+    const auto walk = [&](auto&& visit)
+    {
+        int32_t n = node;
+        for (uint32_t k = 0; k < count; ++k, n = hierarchy.nextIndices[n])
+            visit(n);
+    };
+    DispatchNodes(hierarchy, kinds, count, walk);
 }
 
 void TransformHierarchyChangeDispatch::DispatchParentChain(TransformHierarchy& hierarchy, int32_t node, uint32_t kinds)
@@ -207,23 +191,12 @@ void TransformHierarchyChangeDispatch::DispatchParentChain(TransformHierarchy& h
     uint32_t length = 0;
     for (int32_t n = node; n >= 0; n = hierarchy.parentIndices[n])
         ++length;
-    AccessScratch scratch(length);
-    TransformAccess* buffer = scratch.Data();
-    for (int32_t system = 0; system < kMaxSystems; ++system)
+    const auto walk = [&](auto&& visit)
     {
-        const SystemRecord& record = m_Systems[system];
-        if ((record.kinds & kinds) == 0 || record.callback == nullptr)
-            continue;
-        const uint32_t bit = uint32_t(1) << system;
-        uint32_t found = 0;
         for (int32_t n = node; n >= 0; n = hierarchy.parentIndices[n])
-        {
-            if ((hierarchy.hierarchySystemInterested[n] & bit) != 0)
-                buffer[found++] = TransformAccess{&hierarchy, static_cast<uint32_t>(n)};
-        }
-        if (found != 0)
-            record.callback(buffer, found);
-    }
+            visit(n);
+    };
+    DispatchNodes(hierarchy, kinds, length, walk);
 }
 
 void TransformHierarchyChangeDispatch::DispatchNode(TransformHierarchy& hierarchy, int32_t node, uint32_t kinds)

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Utilities/CoreString.h"
-#include "Runtime/Utilities/HashTable.h"
+#include "Runtime/Transform/TransformTypeInterest.h"
 
 struct TransformHierarchy;
 struct TransformAccess;
@@ -55,7 +55,7 @@ public:
     void DispatchNode(TransformHierarchy& hierarchy, int32_t node, uint32_t kinds);
 
     uint32_t GetRegisteredSystems() const { return m_RegisteredSystems; }
-    uint32_t GetTypeFilteredSystems() const { return m_TypeFilteredSystems; }
+    uint32_t GetTypeFilteredSystems() const { return m_TypeInterest.GetFilteredSystems(); }
 
 private:
     struct SystemRecord
@@ -65,10 +65,12 @@ private:
         core::string name;
     };
 
+    template <class Walk>
+    void DispatchNodes(TransformHierarchy& hierarchy, uint32_t kinds, uint32_t count, const Walk& walk);
+
     uint32_t m_RegisteredSystems;
     SystemRecord m_Systems[kMaxSystems];
-    uint32_t m_TypeFilteredSystems;
-    core::hash_map<uint32_t, uint32_t> m_TypeInterest;
+    TransformTypeInterest<uint32_t> m_TypeInterest;
 };
 
 // Exists between start-up and shut-down; null outside them.

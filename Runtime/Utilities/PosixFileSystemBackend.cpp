@@ -20,6 +20,27 @@ bool Fail()
     return false;
 }
 
+// Calls read(out + done, count left, done) until size bytes are in or it reports the end; interrupted
+// calls are repeated.
+template <class ReadCall> bool ReadFully(uint64_t size, char* out, uint64_t& bytesRead, const ReadCall& read)
+{
+    bytesRead = 0;
+    while (bytesRead < size)
+    {
+        const ssize_t got = read(out + bytesRead, static_cast<size_t>(size - bytesRead), bytesRead);
+        if (got == 0)
+            break;
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return Fail();
+        }
+        bytesRead += static_cast<uint64_t>(got);
+    }
+    return true;
+}
+
 class PosixFileAccessor : public FileSystemAccessor
 {
 public:
@@ -32,43 +53,15 @@ public:
 
     bool ReadAt(uint64_t position, uint64_t size, void* buffer, uint64_t& bytesRead) override
     {
-        bytesRead = 0;
-        char* out = static_cast<char*>(buffer);
-        while (bytesRead < size)
-        {
-            const ssize_t got = ::pread(m_Descriptor, out + bytesRead, static_cast<size_t>(size - bytesRead),
-                                        static_cast<off_t>(position + bytesRead));
-            if (got == 0)
-                break;
-            if (got < 0)
-            {
-                if (errno == EINTR)
-                    continue;
-                return Fail();
-            }
-            bytesRead += static_cast<uint64_t>(got);
-        }
-        return true;
+        const auto readAt = [&](char* out, size_t count, uint64_t done)
+        { return ::pread(m_Descriptor, out, count, static_cast<off_t>(position + done)); };
+        return ReadFully(size, static_cast<char*>(buffer), bytesRead, readAt);
     }
 
     bool Read(uint64_t size, void* buffer, uint64_t& bytesRead) override
     {
-        bytesRead = 0;
-        char* out = static_cast<char*>(buffer);
-        while (bytesRead < size)
-        {
-            const ssize_t got = ::read(m_Descriptor, out + bytesRead, static_cast<size_t>(size - bytesRead));
-            if (got == 0)
-                break;
-            if (got < 0)
-            {
-                if (errno == EINTR)
-                    continue;
-                return Fail();
-            }
-            bytesRead += static_cast<uint64_t>(got);
-        }
-        return true;
+        const auto read = [&](char* out, size_t count, uint64_t) { return ::read(m_Descriptor, out, count); };
+        return ReadFully(size, static_cast<char*>(buffer), bytesRead, read);
     }
 
     bool Write(uint64_t size, const void* buffer, uint64_t& bytesWritten) override

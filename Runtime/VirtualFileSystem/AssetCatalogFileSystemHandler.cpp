@@ -128,32 +128,14 @@ bool AssetCatalogFileSystemHandler::Seek(FileEntry& entry, int64_t offset, int32
     OpenDataAsset* state = OpenStateOf(entry);
     if (state == nullptr || state->asset == nullptr)
         return false;
-    // Magnitudes in unsigned arithmetic: no offset can overflow the target.
-    const uint64_t magnitude = offset < 0 ? static_cast<uint64_t>(-(offset + 1)) + 1 : static_cast<uint64_t>(offset);
-    const uint64_t length = state->length;
-    uint64_t target;
-    switch (origin)
+    // Another origin rewinds.
+    if (origin != kFileSeekBegin && origin != kFileSeekCurrent && origin != kFileSeekEnd)
     {
-    case kFileSeekBegin:
-        if (offset < 0)
-            return false;
-        target = magnitude;
-        break;
-    case kFileSeekCurrent:
-        if (offset < 0 ? magnitude > state->position : magnitude > length - std::min(length, state->position))
-            return false;
-        target = offset < 0 ? state->position - magnitude : state->position + magnitude;
-        break;
-    case kFileSeekEnd:
-        if (offset < 0 || magnitude > length)
-            return false;
-        target = length - magnitude;
-        break;
-    default:
         state->position = 0;
         return true;
     }
-    if (target > length)
+    uint64_t target = 0;
+    if (!ComputeSeekTarget(offset, origin, state->position, state->length, target))
         return false;
     state->position = target;
     return true;

@@ -1,4 +1,5 @@
 #include "Runtime/VirtualFileSystem/FileAccessor.h"
+#include <algorithm>
 #include "Runtime/VirtualFileSystem/FileAccessorHandler.h"
 
 FileAccessor::FileAccessor() : m_Opened(false) {}
@@ -94,4 +95,45 @@ bool FileAccessor::Close()
     // Closed once: the destructor must not close the handle again (its handler may be gone by then).
     m_Opened = false;
     return m_Entry.GetIO() != nullptr && m_Entry.GetIO()->Close(m_Entry);
+}
+
+bool WriteFully(FileAccessor& destination, const char* data, uint64_t size, uint64_t& bytesWritten)
+{
+    bytesWritten = 0;
+    while (bytesWritten < size)
+    {
+        uint64_t written = 0;
+        if (!destination.Write(size - bytesWritten, data + bytesWritten, written) || written == 0)
+            return false;
+        bytesWritten += written;
+    }
+    return true;
+}
+
+bool ComputeSeekTarget(int64_t offset, int32_t origin, uint64_t position, uint64_t length, uint64_t& target)
+{
+    // Magnitudes in unsigned arithmetic: no offset can overflow the target.
+    const uint64_t magnitude = offset < 0 ? static_cast<uint64_t>(-(offset + 1)) + 1 : static_cast<uint64_t>(offset);
+    switch (origin)
+    {
+    case kFileSeekBegin:
+        if (offset < 0)
+            return false;
+        target = magnitude;
+        break;
+    case kFileSeekCurrent:
+        if (offset < 0 ? magnitude > position : magnitude > length - std::min(length, position))
+            return false;
+        target = offset < 0 ? position - magnitude : position + magnitude;
+        break;
+    case kFileSeekEnd:
+        // Counted back from the end: a positive offset lands before it, a negative one beyond.
+        if (offset < 0 || magnitude > length)
+            return false;
+        target = length - magnitude;
+        break;
+    default:
+        return false;
+    }
+    return target <= length;
 }

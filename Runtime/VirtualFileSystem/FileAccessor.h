@@ -39,3 +39,12 @@ private:
     FileEntry m_Entry;
     bool m_Opened;
 };
+
+// Writes the whole buffer: a short write continues where it stopped, so no bytes are dropped, and
+// a write that makes no progress fails instead of looping forever. bytesWritten says how far it got.
+bool WriteFully(FileAccessor& destination, const char* data, uint64_t size, uint64_t& bytesWritten);
+inline bool WriteFully(FileAccessor& destination, const char* data, uint64_t size)
+{
+    uint64_t bytesWritten = 0;
+    return WriteFully(destination, data, size, bytesWritten);
+}

@@ -24,21 +24,6 @@ bool IsHandOverError(int32_t error)
     // The handler cannot do it itself; a copy can.
     return error == kFileSystemErrorOtherHandler || error == kFileSystemErrorNotSupported;
 }
-
-// Writes the whole buffer: a short write continues where it stopped, so no bytes are dropped, and
-// a write that makes no progress fails instead of looping forever.
-bool WriteFully(FileAccessor& destination, const char* data, uint64_t size)
-{
-    uint64_t done = 0;
-    while (done < size)
-    {
-        uint64_t written = 0;
-        if (!destination.Write(size - done, data + done, written) || written == 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
 } // namespace
 
 FileEntry::FileEntry() : m_Handler(nullptr), m_IO(nullptr), m_Handle(nullptr), m_Error(0), m_PathTruncated(false)

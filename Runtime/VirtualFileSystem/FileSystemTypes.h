@@ -37,6 +37,10 @@ enum FileSeekOrigin : int32_t
     kFileSeekEnd = 3,
 };
 
+// Where a seek by offset from origin lands in a file of length bytes that stands at position; false
+// when it would land before the start or past the end, or for another origin.
+bool ComputeSeekTarget(int64_t offset, int32_t origin, uint64_t position, uint64_t length, uint64_t& target);
+
 // The operation argument of FileSystemHandler::Lock. Locks never block.
 enum FileLockOperation : int32_t
 {

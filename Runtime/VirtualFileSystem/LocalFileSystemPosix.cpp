@@ -89,21 +89,6 @@ int64_t TicksFromSeconds(int64_t seconds)
 {
     return seconds * kTicksPerSecond + kUnixEpochTicks;
 }
-
-// Puts every byte: a short write continues where it stopped, and a write without progress fails
-// rather than looping forever.
-bool WriteFully(FileAccessor& destination, const char* data, uint64_t size)
-{
-    uint64_t done = 0;
-    while (done < size)
-    {
-        uint64_t written = 0;
-        if (!destination.Write(size - done, data + done, written) || written == 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
 } // namespace
 
 LocalFileSystemPosix::LocalFileSystemPosix() : m_HomeDirectory(kMemString) {}

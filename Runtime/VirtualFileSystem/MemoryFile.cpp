@@ -69,32 +69,8 @@ bool MemoryFile::Write(uint64_t size, const void* data, uint64_t& bytesWritten)
 
 bool MemoryFile::Seek(int64_t offset, int32_t origin)
 {
-    const uint64_t size = Size();
-    // Magnitudes in unsigned arithmetic: no offset can overflow the target.
-    const uint64_t magnitude = offset < 0 ? static_cast<uint64_t>(-(offset + 1)) + 1 : static_cast<uint64_t>(offset);
-    uint64_t target;
-    switch (origin)
-    {
-    case kFileSeekBegin:
-        if (offset < 0)
-            return false;
-        target = magnitude;
-        break;
-    case kFileSeekCurrent:
-        if (offset < 0 ? magnitude > m_Position : magnitude > size - std::min(size, m_Position))
-            return false;
-        target = offset < 0 ? m_Position - magnitude : m_Position + magnitude;
-        break;
-    case kFileSeekEnd:
-        // Counted back from the end: a positive offset lands before it, a negative one beyond.
-        if (offset < 0 || magnitude > size)
-            return false;
-        target = size - magnitude;
-        break;
-    default:
-        return false;
-    }
-    if (target > size)
+    uint64_t target = 0;
+    if (!ComputeSeekTarget(offset, origin, m_Position, Size(), target))
         return false;
     m_Position = target;
     return true;

@@ -41,16 +41,7 @@ public:
 
     bool Write(uint64_t size, const void* buffer, uint64_t& bytesWritten) override
     {
-        bytesWritten = 0;
-        const char* in = static_cast<const char*>(buffer);
-        while (bytesWritten < size)
-        {
-            uint64_t put = 0;
-            if (!m_Accessor.Write(size - bytesWritten, in + bytesWritten, put) || put == 0)
-                return false;
-            bytesWritten += put;
-        }
-        return true;
+        return WriteFully(m_Accessor, static_cast<const char*>(buffer), size, bytesWritten);
     }
 
     bool Close() override { return m_Accessor.Close(); }

@@ -357,12 +357,7 @@ void p2Body::Wake()
         m_sleepTime = 0.0f;
         return;
     }
-    m_flags &= ~e_awakeFlag;
-    m_sleepTime = 0.0f;
-    m_linearVelocity.SetZero();
-    m_angularVelocity = 0.0f;
-    m_force.SetZero();
-    m_torque = 0.0f;
+    SetAwake(false);
 }
 
 void p2Body::SetAwake(bool flag)

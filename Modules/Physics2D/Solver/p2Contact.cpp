@@ -130,6 +130,19 @@ p2Contact::p2Contact(p2Fixture* fixtureA, int indexA, p2Fixture* fixtureB, int i
     m_report = nullptr;
 }
 
+bool p2Contact::IsActiveSensor() const
+{
+    if ((m_flags & e_enabledFlag) == 0)
+        return false;
+    if (!m_fixtureA->IsSensor() && !m_fixtureB->IsSensor())
+        return false;
+    const p2Body* bodyA = m_fixtureA->GetBody();
+    const p2Body* bodyB = m_fixtureB->GetBody();
+    bool activeA = bodyA->IsAwake() && bodyA->m_type != p2_staticBody;
+    bool activeB = bodyB->IsAwake() && bodyB->m_type != p2_staticBody;
+    return activeA || activeB;
+}
+
 void p2Contact::Update(p2ContactListener* listener)
 {
     p2Manifold oldManifold = m_manifold;

@@ -61,6 +61,9 @@ public:
     static int GetBlockSize();
 
     void Update(p2ContactListener* listener);
+    // An enabled sensor contact with an awake, non-static body on either side: the step updates its
+    // overlap, as the solver does not reach sensors.
+    bool IsActiveSensor() const;
 
     bool IsTouching() const { return (m_flags & e_touchingFlag) != 0; }
     bool IsEnabled() const { return (m_flags & e_enabledFlag) != 0; }

@@ -24,6 +24,25 @@ float Clamp(float a, float low, float high)
 {
     return a < low ? low : (a > high ? high : a);
 }
+
+// The two bodies' velocities of one constraint, read before its impulses and written back after them.
+void ReadVelocities(const p2Velocity* velocities, const p2ContactVelocityConstraint* vc, p2Vec2* vA, float* wA,
+                    p2Vec2* vB, float* wB)
+{
+    *vA = velocities[vc->indexA].v;
+    *wA = velocities[vc->indexA].w;
+    *vB = velocities[vc->indexB].v;
+    *wB = velocities[vc->indexB].w;
+}
+
+void WriteVelocities(p2Velocity* velocities, const p2ContactVelocityConstraint* vc, const p2Vec2& vA, float wA,
+                     const p2Vec2& vB, float wB)
+{
+    velocities[vc->indexA].v = vA;
+    velocities[vc->indexA].w = wA;
+    velocities[vc->indexB].v = vB;
+    velocities[vc->indexB].w = wB;
+}
 }
 
 p2ContactSolver::p2ContactSolver(const p2ContactSolverDef* def)
@@ -151,11 +170,10 @@ void p2ContactSolver::InitializeVelocityConstraints(int begin, int end)
         float iB = vc->invIB;
 
         p2Vec2 cA = m_positions[indexA].c;
-        p2Vec2 vA = m_velocities[indexA].v;
-        float wA = m_velocities[indexA].w;
         p2Vec2 cB = m_positions[indexB].c;
-        p2Vec2 vB = m_velocities[indexB].v;
-        float wB = m_velocities[indexB].w;
+        p2Vec2 vA, vB;
+        float wA, wB;
+        ReadVelocities(m_velocities, vc, &vA, &wA, &vB, &wB);
 
         p2Transform xfA = TransformOf(m_positions[indexA], pc->localCenterA);
         p2Transform xfB = TransformOf(m_positions[indexB], pc->localCenterB);
@@ -225,17 +243,14 @@ void p2ContactSolver::WarmStart()
     for (int i = 0; i < m_count; ++i)
     {
         const p2ContactVelocityConstraint* vc = m_velocityConstraints + i;
-        int indexA = vc->indexA;
-        int indexB = vc->indexB;
         float mA = vc->invMassA;
         float iA = vc->invIA;
         float mB = vc->invMassB;
         float iB = vc->invIB;
 
-        p2Vec2 vA = m_velocities[indexA].v;
-        float wA = m_velocities[indexA].w;
-        p2Vec2 vB = m_velocities[indexB].v;
-        float wB = m_velocities[indexB].w;
+        p2Vec2 vA, vB;
+        float wA, wB;
+        ReadVelocities(m_velocities, vc, &vA, &wA, &vB, &wB);
 
         p2Vec2 normal = vc->normal;
         p2Vec2 tangent = p2Cross(normal, 1.0f);
@@ -249,10 +264,7 @@ void p2ContactSolver::WarmStart()
             vB += mB * P;
         }
 
-        m_velocities[indexA].v = vA;
-        m_velocities[indexA].w = wA;
-        m_velocities[indexB].v = vB;
-        m_velocities[indexB].w = wB;
+        WriteVelocities(m_velocities, vc, vA, wA, vB, wB);
     }
 }
 
@@ -261,18 +273,15 @@ void p2ContactSolver::SolveVelocityConstraints()
     for (int i = 0; i < m_count; ++i)
     {
         p2ContactVelocityConstraint* vc = m_velocityConstraints + i;
-        int indexA = vc->indexA;
-        int indexB = vc->indexB;
         float mA = vc->invMassA;
         float iA = vc->invIA;
         float mB = vc->invMassB;
         float iB = vc->invIB;
         int pointCount = vc->pointCount;
 
-        p2Vec2 vA = m_velocities[indexA].v;
-        float wA = m_velocities[indexA].w;
-        p2Vec2 vB = m_velocities[indexB].v;
-        float wB = m_velocities[indexB].w;
+        p2Vec2 vA, vB;
+        float wA, wB;
+        ReadVelocities(m_velocities, vc, &vA, &wA, &vB, &wB);
 
         p2Vec2 normal = vc->normal;
         p2Vec2 tangent = p2Cross(normal, 1.0f);
@@ -384,10 +393,7 @@ void p2ContactSolver::SolveVelocityConstraints()
             }
         }
 
-        m_velocities[indexA].v = vA;
-        m_velocities[indexA].w = wA;
-        m_velocities[indexB].v = vB;
-        m_velocities[indexB].w = wB;
+        WriteVelocities(m_velocities, vc, vA, wA, vB, wB);
     }
 }
 

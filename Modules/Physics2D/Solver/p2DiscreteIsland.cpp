@@ -105,13 +105,7 @@ protected:
                 b->m_sweep.c0 = b->m_sweep.c;
                 b->m_sweep.a0 = b->m_sweep.a;
             }
-            if (b->m_type == p2_dynamicBody)
-            {
-                v += h * (b->m_gravityScale * gravity + b->m_invMass * b->m_force);
-                w += h * b->m_invI * b->m_torque;
-                v *= 1.0f / (1.0f + h * b->m_linearDamping);
-                w *= 1.0f / (1.0f + h * b->m_angularDamping);
-            }
+            p2Island::IntegrateVelocity(b, h, gravity, &v, &w);
             m_island->m_positions[i].c = b->m_sweep.c;
             m_island->m_positions[i].a = b->m_sweep.a;
             m_island->m_velocities[i].v = v;
@@ -617,13 +611,8 @@ void p2World::SolveTasks(const p2TimeStep& step)
             for (p2ContactEdge* ce = b->m_contactList; ce; ce = ce->next)
             {
                 p2Contact* contact = ce->contact;
-                const uint32_t wanted = p2Contact::e_touchingFlag | p2Contact::e_enabledFlag;
-                if ((contact->m_flags & (p2Contact::e_islandFlag | wanted)) != wanted)
-                    continue;
-                if (contact->m_fixtureA->m_isSensor || contact->m_fixtureB->m_isSensor)
-                    continue;
                 p2Body* other = ce->other;
-                if (b->m_type != p2_dynamicBody && other->m_type != p2_dynamicBody)
+                if (!p2Island::ContactJoinsIsland(contact, b, other))
                     continue;
 
                 contactSlice[batchContacts++] = contact;

@@ -70,16 +70,7 @@ void p2DistanceJoint::InitVelocityConstraints(const p2SolverData& data)
         m_bias = 0.0f;
     }
 
-    if (data.step.warmStarting)
-    {
-        m_impulse *= data.step.dtRatio;
-        p2Vec2 P = m_impulse * m_u;
-        ApplyImpulse(P, p2Cross(m_rA, P), p2Cross(m_rB, P), &vA, &wA, &vB, &wB);
-    }
-    else
-    {
-        m_impulse = 0.0f;
-    }
+    WarmStartAxial(data, &m_impulse, m_u, m_rA, m_rB, &vA, &wA, &vB, &wB);
 
     WriteVelocities(data, vA, wA, vB, wB);
 }

@@ -266,95 +266,52 @@ int p2DynamicTree::Balance(int iA)
     int balance = C->height - B->height;
 
     if (balance > 1)
-    {
-        int iF = C->child1;
-        int iG = C->child2;
-        p2TreeNode* F = m_nodes + iF;
-        p2TreeNode* G = m_nodes + iG;
-
-        C->child1 = iA;
-        C->parent = A->parent;
-        A->parent = iC;
-        if (C->parent != p2_nullNode)
-        {
-            if (m_nodes[C->parent].child1 == iA)
-                m_nodes[C->parent].child1 = iC;
-            else
-                m_nodes[C->parent].child2 = iC;
-        }
-        else
-        {
-            m_root = iC;
-        }
-
-        if (F->height > G->height)
-        {
-            C->child2 = iF;
-            A->child2 = iG;
-            G->parent = iA;
-            A->aabb.Combine(B->aabb, G->aabb);
-            C->aabb.Combine(A->aabb, F->aabb);
-            A->height = 1 + MaxInt(B->height, G->height);
-            C->height = 1 + MaxInt(A->height, F->height);
-        }
-        else
-        {
-            C->child2 = iG;
-            A->child2 = iF;
-            F->parent = iA;
-            A->aabb.Combine(B->aabb, F->aabb);
-            C->aabb.Combine(A->aabb, G->aabb);
-            A->height = 1 + MaxInt(B->height, F->height);
-            C->height = 1 + MaxInt(A->height, G->height);
-        }
-        return iC;
-    }
-
+        return RotateUp(iA, iC, &p2TreeNode::child2);
     if (balance < -1)
-    {
-        int iD = B->child1;
-        int iE = B->child2;
-        p2TreeNode* D = m_nodes + iD;
-        p2TreeNode* E = m_nodes + iE;
-
-        B->child1 = iA;
-        B->parent = A->parent;
-        A->parent = iB;
-        if (B->parent != p2_nullNode)
-        {
-            if (m_nodes[B->parent].child1 == iA)
-                m_nodes[B->parent].child1 = iB;
-            else
-                m_nodes[B->parent].child2 = iB;
-        }
-        else
-        {
-            m_root = iB;
-        }
-
-        if (D->height > E->height)
-        {
-            B->child2 = iD;
-            A->child1 = iE;
-            E->parent = iA;
-            A->aabb.Combine(C->aabb, E->aabb);
-            B->aabb.Combine(A->aabb, D->aabb);
-            A->height = 1 + MaxInt(C->height, E->height);
-            B->height = 1 + MaxInt(A->height, D->height);
-        }
-        else
-        {
-            B->child2 = iE;
-            A->child1 = iD;
-            D->parent = iA;
-            A->aabb.Combine(C->aabb, D->aabb);
-            B->aabb.Combine(A->aabb, E->aabb);
-            A->height = 1 + MaxInt(C->height, D->height);
-            B->height = 1 + MaxInt(A->height, E->height);
-        }
-        return iB;
-    }
+        return RotateUp(iA, iB, &p2TreeNode::child1);
     return iA;
+}
+
+// Lifts A's child in pivotSlot into A's place: A becomes the pivot's first child and takes the pivot's
+// shorter child into that slot, the pivot keeps its taller one. Both directions of Balance come here.
+int p2DynamicTree::RotateUp(int iA, int iPivot, int p2TreeNode::*pivotSlot)
+{
+    p2TreeNode* A = m_nodes + iA;
+    p2TreeNode* P = m_nodes + iPivot;
+    // The child A keeps beside the one it gives up.
+    p2TreeNode* K = m_nodes + (pivotSlot == &p2TreeNode::child2 ? A->child1 : A->child2);
+    int iF = P->child1;
+    int iG = P->child2;
+
+    P->child1 = iA;
+    P->parent = A->parent;
+    A->parent = iPivot;
+    if (P->parent != p2_nullNode)
+    {
+        if (m_nodes[P->parent].child1 == iA)
+            m_nodes[P->parent].child1 = iPivot;
+        else
+            m_nodes[P->parent].child2 = iPivot;
+    }
+    else
+    {
+        m_root = iPivot;
+    }
+
+    bool firstTaller = m_nodes[iF].height > m_nodes[iG].height;
+    int iTall = firstTaller ? iF : iG;
+    int iShort = firstTaller ? iG : iF;
+    p2TreeNode* tall = m_nodes + iTall;
+    p2TreeNode* shortNode = m_nodes + iShort;
+
+    P->child2 = iTall;
+    A->*pivotSlot = iShort;
+    shortNode->parent = iA;
+    A->aabb.Combine(K->aabb, shortNode->aabb);
+    P->aabb.Combine(A->aabb, tall->aabb);
+    A->height = 1 + MaxInt(K->height, shortNode->height);
+    P->height = 1 + MaxInt(A->height, tall->height);
+    return iPivot;
 }
 
 bool p2DynamicTree::ValidateNode(int index, int parent) const

@@ -80,6 +80,7 @@ private:
     void InsertLeaf(int leaf);
     void RemoveLeaf(int leaf);
     int Balance(int index);
+    int RotateUp(int index, int pivot, int p2TreeNode::*pivotSlot);
     bool ValidateNode(int index, int parent) const;
 
     int m_root;

@@ -9,6 +9,43 @@
 #include "Modules/Physics2D/Solver/p2RangedTask.h"
 #include "Modules/Physics2D/Solver/p2WorldCallbacks.h"
 
+namespace
+{
+// The island's contacts over its own pose and velocity arrays, for the regular and the TOI solve.
+p2ContactSolverDef ContactSolverDefOf(const p2Island& island, const p2TimeStep& step)
+{
+    p2ContactSolverDef def;
+    def.world = island.m_world;
+    def.step = step;
+    def.contacts = island.m_contacts;
+    def.count = island.m_contactCount;
+    def.positions = island.m_positions;
+    def.velocities = island.m_velocities;
+    def.allocator = island.m_allocator;
+    return def;
+}
+} // namespace
+
+bool p2Island::ContactJoinsIsland(const p2Contact* contact, const p2Body* b, const p2Body* other)
+{
+    const uint32_t wanted = p2Contact::e_touchingFlag | p2Contact::e_enabledFlag;
+    if ((contact->m_flags & (p2Contact::e_islandFlag | wanted)) != wanted)
+        return false;
+    if (contact->m_fixtureA->m_isSensor || contact->m_fixtureB->m_isSensor)
+        return false;
+    return b->m_type == p2_dynamicBody || other->m_type == p2_dynamicBody;
+}
+
+void p2Island::IntegrateVelocity(const p2Body* b, float h, const p2Vec2& gravity, p2Vec2* v, float* w)
+{
+    if (b->m_type != p2_dynamicBody)
+        return;
+    *v += h * (b->m_gravityScale * gravity + b->m_invMass * b->m_force);
+    *w += h * b->m_invI * b->m_torque;
+    *v *= 1.0f / (1.0f + h * b->m_linearDamping);
+    *w *= 1.0f / (1.0f + h * b->m_angularDamping);
+}
+
 void p2Island::IntegratePosition(p2Position* position, p2Velocity* velocity, float h)
 {
     p2Vec2 v = velocity->v;
@@ -133,13 +170,7 @@ void p2Island::Solve(const p2TimeStep& step, const p2Vec2& gravity, bool allowSl
         b->m_sweep.c0 = b->m_sweep.c;
         b->m_sweep.a0 = b->m_sweep.a;
 
-        if (b->m_type == p2_dynamicBody)
-        {
-            v += h * (b->m_gravityScale * gravity + b->m_invMass * b->m_force);
-            w += h * b->m_invI * b->m_torque;
-            v *= 1.0f / (1.0f + h * b->m_linearDamping);
-            w *= 1.0f / (1.0f + h * b->m_angularDamping);
-        }
+        IntegrateVelocity(b, h, gravity, &v, &w);
 
         m_positions[i].c = c;
         m_positions[i].a = a;
@@ -152,14 +183,7 @@ void p2Island::Solve(const p2TimeStep& step, const p2Vec2& gravity, bool allowSl
     solverData.positions = m_positions;
     solverData.velocities = m_velocities;
 
-    p2ContactSolverDef contactSolverDef;
-    contactSolverDef.world = m_world;
-    contactSolverDef.step = step;
-    contactSolverDef.contacts = m_contacts;
-    contactSolverDef.count = m_contactCount;
-    contactSolverDef.positions = m_positions;
-    contactSolverDef.velocities = m_velocities;
-    contactSolverDef.allocator = m_allocator;
+    const p2ContactSolverDef contactSolverDef = ContactSolverDefOf(*this, step);
     p2ContactSolver contactSolver(&contactSolverDef);
 
     contactSolver.InitializeVelocityConstraints();
@@ -249,14 +273,7 @@ void p2Island::SolveTOI(const p2TimeStep& subStep, int toiIndexA, int toiIndexB)
         m_velocities[i].w = b->m_angularVelocity;
     }
 
-    p2ContactSolverDef contactSolverDef;
-    contactSolverDef.world = m_world;
-    contactSolverDef.step = subStep;
-    contactSolverDef.contacts = m_contacts;
-    contactSolverDef.count = m_contactCount;
-    contactSolverDef.positions = m_positions;
-    contactSolverDef.velocities = m_velocities;
-    contactSolverDef.allocator = m_allocator;
+    const p2ContactSolverDef contactSolverDef = ContactSolverDefOf(*this, subStep);
     p2ContactSolver contactSolver(&contactSolverDef);
 
     for (int iteration = 0; iteration < subStep.positionIterations; ++iteration)

@@ -35,6 +35,11 @@ public:
     void SolveTOI(const p2TimeStep& subStep, int toiIndexA, int toiIndexB);
     void Report(const p2ContactVelocityConstraint* constraints);
 
+    // Whether the island search takes the contact from b to other: not yet taken, touching and enabled,
+    // no sensor, and at least one of the two bodies dynamic.
+    static bool ContactJoinsIsland(const p2Contact* contact, const p2Body* b, const p2Body* other);
+    // A dynamic body's velocity v, w over a step of h: gravity, forces and damping. Other kinds keep theirs.
+    static void IntegrateVelocity(const p2Body* b, float h, const p2Vec2& gravity, p2Vec2* v, float* w);
     // Moves one body by its velocity, limiting the step's translation and rotation.
     static void IntegratePosition(p2Position* position, p2Velocity* velocity, float h);
     // Writes a solved pose and velocity back to the body.

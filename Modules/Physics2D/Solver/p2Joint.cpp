@@ -105,6 +105,42 @@ int p2Joint::UpdateLimitState(float value, float lower, float upper, float slop,
     return e_inactiveLimit;
 }
 
+void p2Joint::WarmStartAxial(const p2SolverData& data, float* impulse, const p2Vec2& u, const p2Vec2& rA,
+                             const p2Vec2& rB, p2Vec2* vA, float* wA, p2Vec2* vB, float* wB) const
+{
+    if (data.step.warmStarting)
+    {
+        *impulse *= data.step.dtRatio;
+        p2Vec2 P = *impulse * u;
+        ApplyImpulse(P, p2Cross(rA, P), p2Cross(rB, P), vA, wA, vB, wB);
+    }
+    else
+    {
+        *impulse = 0.0f;
+    }
+}
+
+void p2Joint::WarmStartPointAndAngle(const p2SolverData& data, p2Vec2* linearImpulse, float* angularImpulse,
+                                     const p2Vec2& rA, const p2Vec2& rB, p2Vec2* vA, float* wA, p2Vec2* vB,
+                                     float* wB) const
+{
+    if (data.step.warmStarting)
+    {
+        *linearImpulse *= data.step.dtRatio;
+        *angularImpulse *= data.step.dtRatio;
+
+        p2Vec2 P = *linearImpulse;
+        float LA = p2Cross(rA, P) + *angularImpulse;
+        float LB = p2Cross(rB, P) + *angularImpulse;
+        ApplyImpulse(P, LA, LB, vA, wA, vB, wB);
+    }
+    else
+    {
+        linearImpulse->SetZero();
+        *angularImpulse = 0.0f;
+    }
+}
+
 void p2Joint::SpringCoefficients(float mass, float C, float frequencyHz, float dampingRatio, float h, float* gamma,
                                  float* bias)
 {

@@ -134,6 +134,15 @@ protected:
         *wB += m_invIB * LB;
     }
 
+    // Last step's impulse along the unit axis u through the arms rA and rB, scaled to this step and applied
+    // again; without warm starting the impulse starts from zero.
+    void WarmStartAxial(const p2SolverData& data, float* impulse, const p2Vec2& u, const p2Vec2& rA, const p2Vec2& rB,
+                        p2Vec2* vA, float* wA, p2Vec2* vB, float* wB) const;
+
+    // The same for a point impulse through rA and rB together with an angular one about both bodies.
+    void WarmStartPointAndAngle(const p2SolverData& data, p2Vec2* linearImpulse, float* angularImpulse,
+                                const p2Vec2& rA, const p2Vec2& rB, p2Vec2* vA, float* wA, p2Vec2* vB, float* wB) const;
+
     // The effective mass of the bodies' relative rotation, left at 0 when neither can turn.
     float AngularMass() const;
     // The 2 by 2 effective mass of a point constraint with anchors rA and rB, before inversion.
@@ -150,6 +159,18 @@ protected:
     {
         float oldImpulse = *accumulated;
         *accumulated = Clamp(oldImpulse + impulse, -maxImpulse, maxImpulse);
+        return *accumulated - oldImpulse;
+    }
+    // The same for a vector impulse whose sum is kept within length maxImpulse.
+    static p2Vec2 AccumulateWithinLength(p2Vec2* accumulated, const p2Vec2& impulse, float maxImpulse)
+    {
+        p2Vec2 oldImpulse = *accumulated;
+        *accumulated += impulse;
+        if (accumulated->LengthSquared() > maxImpulse * maxImpulse)
+        {
+            accumulated->Normalize();
+            *accumulated *= maxImpulse;
+        }
         return *accumulated - oldImpulse;
     }
     // The state of a coordinate at value. Limits closer than twice slop count as equal. A limit reached

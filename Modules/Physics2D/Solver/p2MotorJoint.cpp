@@ -44,21 +44,7 @@ void p2MotorJoint::InitVelocityConstraints(const p2SolverData& data)
     m_linearError = cB + m_rB - cA - m_rA - p2Mul(qA, m_linearOffset);
     m_angularError = aB - aA - m_angularOffset;
 
-    if (data.step.warmStarting)
-    {
-        m_linearImpulse *= data.step.dtRatio;
-        m_angularImpulse *= data.step.dtRatio;
-
-        p2Vec2 P = m_linearImpulse;
-        float LA = p2Cross(m_rA, P) + m_angularImpulse;
-        float LB = p2Cross(m_rB, P) + m_angularImpulse;
-        ApplyImpulse(P, LA, LB, &vA, &wA, &vB, &wB);
-    }
-    else
-    {
-        m_linearImpulse.SetZero();
-        m_angularImpulse = 0.0f;
-    }
+    WarmStartPointAndAngle(data, &m_linearImpulse, &m_angularImpulse, m_rA, m_rB, &vA, &wA, &vB, &wB);
 
     WriteVelocities(data, vA, wA, vB, wB);
 }
@@ -84,16 +70,7 @@ void p2MotorJoint::SolveVelocityConstraints(const p2SolverData& data)
     {
         p2Vec2 Cdot = vB + p2Cross(wB, m_rB) - vA - p2Cross(wA, m_rA) + (inv_h * m_correctionFactor) * m_linearError;
         p2Vec2 impulse = -p2Mul(m_linearMass, Cdot);
-        p2Vec2 oldImpulse = m_linearImpulse;
-        m_linearImpulse += impulse;
-
-        float maxImpulse = h * m_maxForce;
-        if (m_linearImpulse.LengthSquared() > maxImpulse * maxImpulse)
-        {
-            m_linearImpulse.Normalize();
-            m_linearImpulse *= maxImpulse;
-        }
-        impulse = m_linearImpulse - oldImpulse;
+        impulse = AccumulateWithinLength(&m_linearImpulse, impulse, h * m_maxForce);
 
         ApplyImpulse(impulse, p2Cross(m_rA, impulse), p2Cross(m_rB, impulse), &vA, &wA, &vB, &wB);
     }

@@ -45,16 +45,7 @@ void p2RopeJoint::InitVelocityConstraints(const p2SolverData& data)
     float invMass = m_invMassA + m_invIA * crA * crA + m_invMassB + m_invIB * crB * crB;
     m_mass = invMass != 0.0f ? 1.0f / invMass : 0.0f;
 
-    if (data.step.warmStarting)
-    {
-        m_impulse *= data.step.dtRatio;
-        p2Vec2 P = m_impulse * m_u;
-        ApplyImpulse(P, p2Cross(m_rA, P), p2Cross(m_rB, P), &vA, &wA, &vB, &wB);
-    }
-    else
-    {
-        m_impulse = 0.0f;
-    }
+    WarmStartAxial(data, &m_impulse, m_u, m_rA, m_rB, &vA, &wA, &vB, &wB);
 
     WriteVelocities(data, vA, wA, vB, wB);
 }

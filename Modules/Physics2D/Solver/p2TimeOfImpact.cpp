@@ -40,41 +40,53 @@ struct p2SeparationFunction
         {
             // Two points on B and one on A: B's face.
             m_type = e_faceB;
-            p2Vec2 localPointB1 = proxyB->GetVertex(cache->indexB[0]);
-            p2Vec2 localPointB2 = proxyB->GetVertex(cache->indexB[1]);
-            m_axis = p2Cross(localPointB2 - localPointB1, 1.0f);
-            m_axis.Normalize();
-            p2Vec2 normal = p2Mul(xfB.q, m_axis);
-            m_localPoint = 0.5f * (localPointB1 + localPointB2);
-            p2Vec2 pointB = p2Mul(xfB, m_localPoint);
-            p2Vec2 localPointA = proxyA->GetVertex(cache->indexA[0]);
-            p2Vec2 pointA = p2Mul(xfA, localPointA);
-            float s = p2Dot(pointA - pointB, normal);
-            if (s < 0.0f)
-            {
-                m_axis = -m_axis;
-                s = -s;
-            }
-            return s;
+            return InitializeFace(m_proxyB, xfB, cache->indexB, m_proxyA, xfA, cache->indexA[0]);
         }
         // Two points on A and one or two on B: A's face.
         m_type = e_faceA;
-        p2Vec2 localPointA1 = m_proxyA->GetVertex(cache->indexA[0]);
-        p2Vec2 localPointA2 = m_proxyA->GetVertex(cache->indexA[1]);
-        m_axis = p2Cross(localPointA2 - localPointA1, 1.0f);
+        return InitializeFace(m_proxyA, xfA, cache->indexA, m_proxyB, xfB, cache->indexB[0]);
+    }
+
+    // The axis is the face's normal in the face body's frame, turned so that the other point lies in front.
+    float InitializeFace(const p2DistanceProxy* face, const p2Transform& xfFace, const uint8_t* faceIndices,
+                         const p2DistanceProxy* other, const p2Transform& xfOther, int otherIndex)
+    {
+        p2Vec2 localPoint1 = face->GetVertex(faceIndices[0]);
+        p2Vec2 localPoint2 = face->GetVertex(faceIndices[1]);
+        m_axis = p2Cross(localPoint2 - localPoint1, 1.0f);
         m_axis.Normalize();
-        p2Vec2 normal = p2Mul(xfA.q, m_axis);
-        m_localPoint = 0.5f * (localPointA1 + localPointA2);
-        p2Vec2 pointA = p2Mul(xfA, m_localPoint);
-        p2Vec2 localPointB = m_proxyB->GetVertex(cache->indexB[0]);
-        p2Vec2 pointB = p2Mul(xfB, localPointB);
-        float s = p2Dot(pointB - pointA, normal);
+        p2Vec2 normal = p2Mul(xfFace.q, m_axis);
+        m_localPoint = 0.5f * (localPoint1 + localPoint2);
+        p2Vec2 pointFace = p2Mul(xfFace, m_localPoint);
+        p2Vec2 pointOther = p2Mul(xfOther, other->GetVertex(otherIndex));
+        float s = p2Dot(pointOther - pointFace, normal);
         if (s < 0.0f)
         {
             m_axis = -m_axis;
             s = -s;
         }
         return s;
+    }
+
+    // The other body's deepest point against the face, and its distance in front of it.
+    float FaceMinSeparation(const p2Transform& xfFace, const p2DistanceProxy* other, const p2Transform& xfOther,
+                            int* otherIndex) const
+    {
+        p2Vec2 normal = p2Mul(xfFace.q, m_axis);
+        p2Vec2 pointFace = p2Mul(xfFace, m_localPoint);
+        p2Vec2 axisOther = p2MulT(xfOther.q, -normal);
+        *otherIndex = other->GetSupport(axisOther);
+        p2Vec2 pointOther = p2Mul(xfOther, other->GetVertex(*otherIndex));
+        return p2Dot(pointOther - pointFace, normal);
+    }
+
+    float FaceSeparation(const p2Transform& xfFace, const p2DistanceProxy* other, const p2Transform& xfOther,
+                         int otherIndex) const
+    {
+        p2Vec2 normal = p2Mul(xfFace.q, m_axis);
+        p2Vec2 pointFace = p2Mul(xfFace, m_localPoint);
+        p2Vec2 pointOther = p2Mul(xfOther, other->GetVertex(otherIndex));
+        return p2Dot(pointOther - pointFace, normal);
     }
 
     float FindMinSeparation(int* indexA, int* indexB, float t) const
@@ -95,25 +107,11 @@ struct p2SeparationFunction
             return p2Dot(pointB - pointA, m_axis);
         }
         case e_faceA:
-        {
-            p2Vec2 normal = p2Mul(xfA.q, m_axis);
-            p2Vec2 pointA = p2Mul(xfA, m_localPoint);
-            p2Vec2 axisB = p2MulT(xfB.q, -normal);
             *indexA = -1;
-            *indexB = m_proxyB->GetSupport(axisB);
-            p2Vec2 pointB = p2Mul(xfB, m_proxyB->GetVertex(*indexB));
-            return p2Dot(pointB - pointA, normal);
-        }
+            return FaceMinSeparation(xfA, m_proxyB, xfB, indexB);
         case e_faceB:
-        {
-            p2Vec2 normal = p2Mul(xfB.q, m_axis);
-            p2Vec2 pointB = p2Mul(xfB, m_localPoint);
-            p2Vec2 axisA = p2MulT(xfA.q, -normal);
             *indexB = -1;
-            *indexA = m_proxyA->GetSupport(axisA);
-            p2Vec2 pointA = p2Mul(xfA, m_proxyA->GetVertex(*indexA));
-            return p2Dot(pointA - pointB, normal);
-        }
+            return FaceMinSeparation(xfB, m_proxyA, xfA, indexA);
         default:
             *indexA = -1;
             *indexB = -1;
@@ -135,19 +133,9 @@ struct p2SeparationFunction
             return p2Dot(pointB - pointA, m_axis);
         }
         case e_faceA:
-        {
-            p2Vec2 normal = p2Mul(xfA.q, m_axis);
-            p2Vec2 pointA = p2Mul(xfA, m_localPoint);
-            p2Vec2 pointB = p2Mul(xfB, m_proxyB->GetVertex(indexB));
-            return p2Dot(pointB - pointA, normal);
-        }
+            return FaceSeparation(xfA, m_proxyB, xfB, indexB);
         case e_faceB:
-        {
-            p2Vec2 normal = p2Mul(xfB.q, m_axis);
-            p2Vec2 pointB = p2Mul(xfB, m_localPoint);
-            p2Vec2 pointA = p2Mul(xfA, m_proxyA->GetVertex(indexA));
-            return p2Dot(pointA - pointB, normal);
-        }
+            return FaceSeparation(xfB, m_proxyA, xfA, indexA);
         default:
             return 0.0f;
         }

@@ -382,15 +382,7 @@ void p2World::UpdateTriggerContacts()
     p2ContactListener* listener = m_contactManager.m_contactListener;
     for (p2Contact* c = m_contactManager.m_contactList; c; c = c->m_next)
     {
-        if ((c->m_flags & p2Contact::e_enabledFlag) == 0)
-            continue;
-        if (!c->m_fixtureA->IsSensor() && !c->m_fixtureB->IsSensor())
-            continue;
-        const p2Body* bodyA = c->m_fixtureA->GetBody();
-        const p2Body* bodyB = c->m_fixtureB->GetBody();
-        bool activeA = bodyA->IsAwake() && bodyA->m_type != p2_staticBody;
-        bool activeB = bodyB->IsAwake() && bodyB->m_type != p2_staticBody;
-        if (activeA || activeB)
+        if (c->IsActiveSensor())
             c->Update(listener);
     }
 }
@@ -444,14 +436,9 @@ void p2World::Solve(const p2TimeStep& step)
             for (p2ContactEdge* ce = b->m_contactList; ce; ce = ce->next)
             {
                 p2Contact* contact = ce->contact;
-                const uint32_t wanted = p2Contact::e_touchingFlag | p2Contact::e_enabledFlag;
-                if ((contact->m_flags & (p2Contact::e_islandFlag | wanted)) != wanted)
-                    continue;
-                if (contact->m_fixtureA->m_isSensor || contact->m_fixtureB->m_isSensor)
-                    continue;
                 // b and other are the contact's two bodies.
                 p2Body* other = ce->other;
-                if (b->m_type != p2_dynamicBody && other->m_type != p2_dynamicBody)
+                if (!p2Island::ContactJoinsIsland(contact, b, other))
                     continue;
 
                 island.Add(contact);

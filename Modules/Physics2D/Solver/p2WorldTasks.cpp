@@ -610,15 +610,7 @@ protected:
         for (int i = GetRangeStart(range); i < GetRangeEnd(range); ++i)
         {
             p2Contact* c = (*m_contacts)[i];
-            if ((c->m_flags & p2Contact::e_enabledFlag) == 0)
-                continue;
-            if (!c->m_fixtureA->IsSensor() && !c->m_fixtureB->IsSensor())
-                continue;
-            const p2Body* bodyA = c->m_fixtureA->GetBody();
-            const p2Body* bodyB = c->m_fixtureB->GetBody();
-            bool activeA = bodyA->IsAwake() && bodyA->m_type != p2_staticBody;
-            bool activeB = bodyB->IsAwake() && bodyB->m_type != p2_staticBody;
-            if (activeA || activeB)
+            if (c->IsActiveSensor())
                 m_selected.lists[range].push_back(c);
         }
     }

@@ -201,6 +201,8 @@ public:
     void BeginFrame(float deltaTime);
     void EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t count);
     void EvaluatePose(const AnimatorOutputInput* inputs, uint32_t count);
+    // Both passes' view of this animator's evaluation state.
+    AnimatorEvaluationPass MakeEvaluationPass();
     // Humanoids: the evaluated human pose onto the human skeleton, then the avatar skeleton.
     // The transform's world pose into the avatar root of this frame (main thread).
     void CaptureRootPose();

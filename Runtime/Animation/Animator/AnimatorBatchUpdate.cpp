@@ -349,6 +349,19 @@ void Animator::CaptureRootPose()
     }
 }
 
+AnimatorEvaluationPass Animator::MakeEvaluationPass()
+{
+    AnimatorEvaluationPass pass;
+    pass.constant = &m_EvaluationConstant;
+    pass.input = &m_EvaluationInput;
+    pass.buffer = m_AvatarMemory;
+    pass.deltaTime = m_DeltaTime;
+    pass.avatarX = m_AvatarX;
+    pass.rootMotion = m_ApplyRootMotion;
+    pass.rootMotionOutputs = &m_RootMotion;
+    return pass;
+}
+
 void Animator::EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t count)
 {
     if (m_AvatarMemory == nullptr || m_EvaluationInput.passMask == nullptr)
@@ -359,14 +372,7 @@ void Animator::EvaluateStateMachine(const AnimatorOutputInput* inputs, uint32_t 
     // The gravity weight goes with the root motion.
     if (m_EvaluationConstant.gravityWeightIndex != -1)
         m_EvaluationInput.passMask->m_FloatValues[m_EvaluationConstant.gravityWeightIndex] = 1;
-    AnimatorEvaluationPass pass;
-    pass.constant = &m_EvaluationConstant;
-    pass.input = &m_EvaluationInput;
-    pass.buffer = m_AvatarMemory;
-    pass.deltaTime = m_DeltaTime;
-    pass.avatarX = m_AvatarX;
-    pass.rootMotion = m_ApplyRootMotion;
-    pass.rootMotionOutputs = &m_RootMotion;
+    AnimatorEvaluationPass pass = MakeEvaluationPass();
     AnimatorAvatarRecords avatar;
     if (m_AvatarState != nullptr && m_AvatarInput != nullptr && m_AvatarScratch != nullptr && m_AvatarOutput != nullptr)
     {
@@ -383,14 +389,7 @@ void Animator::EvaluatePose(const AnimatorOutputInput* inputs, uint32_t count)
     if (m_AvatarMemory == nullptr || m_EvaluationInput.passMask == nullptr)
         return;
     animcore::ValueArrayMaskFill(*m_EvaluationInput.passMask, 1);
-    AnimatorEvaluationPass pass;
-    pass.constant = &m_EvaluationConstant;
-    pass.input = &m_EvaluationInput;
-    pass.buffer = m_AvatarMemory;
-    pass.deltaTime = m_DeltaTime;
-    pass.avatarX = m_AvatarX;
-    pass.rootMotion = m_ApplyRootMotion;
-    pass.rootMotionOutputs = &m_RootMotion;
+    AnimatorEvaluationPass pass = MakeEvaluationPass();
     EvaluateAnimationPass(inputs, count, pass);
     // A state with IK on the feet gives the humanoid's feet their goals; a playable may ask for an
     // IK pass of its own.

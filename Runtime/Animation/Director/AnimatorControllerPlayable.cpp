@@ -619,84 +619,76 @@ int32_t AnimatorControllerPlayable::FindParameter(uint32_t id, uint32_t& type, u
     return kParameterNotFound;
 }
 
+int32_t AnimatorControllerPlayable::ResolveParameter(uint32_t id, uint32_t kind, bool write, uint32_t& index) const
+{
+    uint32_t type = 0, position = 0;
+    if (const int32_t failure = FindParameter(id, type, index, &position))
+        return failure;
+    const ValueArray& values = *m_ControllerMemory->m_Values;
+    const bool typeFits = kind == kBoolType ? type == kBoolType || type == kTriggerType : type == kind;
+    const uint32_t count =
+        kind == kFloatType ? values.m_FloatCount : (kind == kIntType ? values.m_IntCount : values.m_BoolCount);
+    if (!typeFits || index >= count)
+        return kParameterWrongType;
+    if (write && IsCurveDriven(position))
+        return kParameterDrivenByCurve;
+    return 0;
+}
+
 int32_t AnimatorControllerPlayable::GetFloat(uint32_t id, float& value) const
 {
     value = 0.0f;
-    uint32_t type = 0, index = 0;
-    if (const int32_t failure = FindParameter(id, type, index))
+    uint32_t index = 0;
+    if (const int32_t failure = ResolveParameter(id, kFloatType, false, index))
         return failure;
-    const ValueArray& values = *m_ControllerMemory->m_Values;
-    if (type != kFloatType || index >= values.m_FloatCount)
-        return kParameterWrongType;
-    value = values.m_FloatValues[index];
+    value = m_ControllerMemory->m_Values->m_FloatValues[index];
     return kParameterDone;
 }
 
 int32_t AnimatorControllerPlayable::SetFloat(uint32_t id, float value)
 {
-    uint32_t type = 0, index = 0, position = 0;
-    if (const int32_t failure = FindParameter(id, type, index, &position))
+    uint32_t index = 0;
+    if (const int32_t failure = ResolveParameter(id, kFloatType, true, index))
         return failure;
-    ValueArray& values = *m_ControllerMemory->m_Values;
-    if (type != kFloatType || index >= values.m_FloatCount)
-        return kParameterWrongType;
-    if (IsCurveDriven(position))
-        return kParameterDrivenByCurve;
-    values.m_FloatValues[index] = value;
+    m_ControllerMemory->m_Values->m_FloatValues[index] = value;
     return kParameterDone;
 }
 
 int32_t AnimatorControllerPlayable::GetInteger(uint32_t id, int32_t& value) const
 {
     value = 0;
-    uint32_t type = 0, index = 0;
-    if (const int32_t failure = FindParameter(id, type, index))
+    uint32_t index = 0;
+    if (const int32_t failure = ResolveParameter(id, kIntType, false, index))
         return failure;
-    const ValueArray& values = *m_ControllerMemory->m_Values;
-    if (type != kIntType || index >= values.m_IntCount)
-        return kParameterWrongType;
-    value = values.m_IntValues[index];
+    value = m_ControllerMemory->m_Values->m_IntValues[index];
     return kParameterDone;
 }
 
 int32_t AnimatorControllerPlayable::SetInteger(uint32_t id, int32_t value)
 {
-    uint32_t type = 0, index = 0, position = 0;
-    if (const int32_t failure = FindParameter(id, type, index, &position))
+    uint32_t index = 0;
+    if (const int32_t failure = ResolveParameter(id, kIntType, true, index))
         return failure;
-    ValueArray& values = *m_ControllerMemory->m_Values;
-    if (type != kIntType || index >= values.m_IntCount)
-        return kParameterWrongType;
-    if (IsCurveDriven(position))
-        return kParameterDrivenByCurve;
-    values.m_IntValues[index] = value;
+    m_ControllerMemory->m_Values->m_IntValues[index] = value;
     return kParameterDone;
 }
 
 int32_t AnimatorControllerPlayable::GetBool(uint32_t id, bool& value) const
 {
     value = false;
-    uint32_t type = 0, index = 0;
-    if (const int32_t failure = FindParameter(id, type, index))
+    uint32_t index = 0;
+    if (const int32_t failure = ResolveParameter(id, kBoolType, false, index))
         return failure;
-    const ValueArray& values = *m_ControllerMemory->m_Values;
-    if ((type != kBoolType && type != kTriggerType) || index >= values.m_BoolCount)
-        return kParameterWrongType;
-    value = values.m_BoolValues[index];
+    value = m_ControllerMemory->m_Values->m_BoolValues[index];
     return kParameterDone;
 }
 
 int32_t AnimatorControllerPlayable::SetBool(uint32_t id, bool value)
 {
-    uint32_t type = 0, index = 0, position = 0;
-    if (const int32_t failure = FindParameter(id, type, index, &position))
+    uint32_t index = 0;
+    if (const int32_t failure = ResolveParameter(id, kBoolType, true, index))
         return failure;
-    ValueArray& values = *m_ControllerMemory->m_Values;
-    if ((type != kBoolType && type != kTriggerType) || index >= values.m_BoolCount)
-        return kParameterWrongType;
-    if (IsCurveDriven(position))
-        return kParameterDrivenByCurve;
-    values.m_BoolValues[index] = value;
+    m_ControllerMemory->m_Values->m_BoolValues[index] = value;
     return kParameterDone;
 }
 

@@ -143,6 +143,9 @@ private:
     // The parameter's value slot and type, or the failure bits.
     int32_t FindParameter(uint32_t id, uint32_t& type, uint32_t& index, uint32_t* position = nullptr) const;
     bool IsCurveDriven(uint32_t position) const;
+    // FindParameter for a float, int or bool (also trigger) access: 0 with the value slot when the type fits
+    // and the slot exists, else the failure; a write also fails on a curve-driven parameter.
+    int32_t ResolveParameter(uint32_t id, uint32_t kind, bool write, uint32_t& index) const;
     // Curve-driven parameters: the pass selects their values, and the values travel both ways.
     void MarkCurveDrivenParameters(const EvaluationInput& input, bool select) const;
     void CopyParametersToValues(animcore::ValueArray& values) const;

@@ -76,6 +76,25 @@ bool HasScratchPoses(const AvatarScratch& scratch)
 {
     return scratch.humanLocalPose != nullptr && scratch.humanGlobalPose != nullptr && scratch.humanWorkPose != nullptr;
 }
+
+// A node's local transform from its bound values; unbound parts come from fallback.
+void ReadBoundNode(const AvatarNodeBinding& binding, const ValueArray& values, const xform& fallback, xform& x)
+{
+    x.t = binding.positionIndex != -1 ? values.m_PositionValues[binding.positionIndex] : fallback.t;
+    x.q = binding.rotationIndex != -1 ? values.m_QuaternionValues[binding.rotationIndex] : fallback.q;
+    x.s = binding.scaleIndex != -1 ? values.m_ScaleValues[binding.scaleIndex] : fallback.s;
+}
+
+// The bound parts of a node's local transform into the values.
+void WriteBoundNode(const AvatarNodeBinding& binding, const xform& x, ValueArray& values)
+{
+    if (binding.positionIndex != -1)
+        values.m_PositionValues[binding.positionIndex] = x.t;
+    if (binding.rotationIndex != -1)
+        values.m_QuaternionValues[binding.rotationIndex] = x.q;
+    if (binding.scaleIndex != -1)
+        values.m_ScaleValues[binding.scaleIndex] = x.s;
+}
 } // namespace
 
 void ValuesToSkeletonPose(const Skeleton& skeleton, const SkeletonPose& defaultPose, const ValueArray& values,
@@ -86,12 +105,7 @@ void ValuesToSkeletonPose(const Skeleton& skeleton, const SkeletonPose& defaultP
     {
         if (avatarToHuman != nullptr && avatarToHuman[i] != -1)
             continue;
-        const AvatarNodeBinding& binding = bindings[i];
-        const xform& fallback = defaultPose.m_X[i];
-        xform& x = pose.m_X[i];
-        x.t = binding.positionIndex != -1 ? values.m_PositionValues[binding.positionIndex] : fallback.t;
-        x.q = binding.rotationIndex != -1 ? values.m_QuaternionValues[binding.rotationIndex] : fallback.q;
-        x.s = binding.scaleIndex != -1 ? values.m_ScaleValues[binding.scaleIndex] : fallback.s;
+        ReadBoundNode(bindings[i], values, defaultPose.m_X[i], pose.m_X[i]);
     }
 }
 
@@ -100,14 +114,7 @@ void SkeletonPoseToValues(const Skeleton& skeleton, const SkeletonPose& pose, co
 {
     for (uint32_t i = 0; i < skeleton.m_Count; ++i)
     {
-        const AvatarNodeBinding& binding = bindings[i];
-        const xform& x = pose.m_X[i];
-        if (binding.positionIndex != -1)
-            values.m_PositionValues[binding.positionIndex] = x.t;
-        if (binding.rotationIndex != -1)
-            values.m_QuaternionValues[binding.rotationIndex] = x.q;
-        if (binding.scaleIndex != -1)
-            values.m_ScaleValues[binding.scaleIndex] = x.s;
+        WriteBoundNode(bindings[i], pose.m_X[i], values);
     }
 }
 
@@ -130,12 +137,7 @@ void RebaseRootMotionChain(const AvatarConstant& constant, const AvatarNodeBindi
         const int32_t node = chainToAvatar[a];
         if (node == -1)
             continue;
-        const AvatarNodeBinding& binding = bindings[node];
-        const xform& fallback = avatarPose->m_X[node];
-        xform& x = work.m_X[a];
-        x.t = binding.positionIndex != -1 ? values.m_PositionValues[binding.positionIndex] : fallback.t;
-        x.q = binding.rotationIndex != -1 ? values.m_QuaternionValues[binding.rotationIndex] : fallback.q;
-        x.s = binding.scaleIndex != -1 ? values.m_ScaleValues[binding.scaleIndex] : fallback.s;
+        ReadBoundNode(bindings[node], values, avatarPose->m_X[node], work.m_X[a]);
     }
     SkeletonPoseLocalToGlobal(*chain, work, global);
     work.m_X[0] = rootX;
@@ -158,14 +160,7 @@ void RebaseRootMotionChain(const AvatarConstant& constant, const AvatarNodeBindi
         const int32_t node = chainToAvatar[a];
         if (node == -1)
             continue;
-        const AvatarNodeBinding& binding = bindings[node];
-        const xform& x = work.m_X[a];
-        if (binding.positionIndex != -1)
-            values.m_PositionValues[binding.positionIndex] = x.t;
-        if (binding.rotationIndex != -1)
-            values.m_QuaternionValues[binding.rotationIndex] = x.q;
-        if (binding.scaleIndex != -1)
-            values.m_ScaleValues[binding.scaleIndex] = x.s;
+        WriteBoundNode(bindings[node], work.m_X[a], values);
     }
 }
 

@@ -54,6 +54,30 @@ void AddXform(xform& accumulator, const xform& source, float w)
 }
 
 bool HandlesRoot(bool masked, const HumanPoseMask& mask) { return !masked || mask.Test(kMaskRootIndex); }
+
+// One foot's fields of a motion output, and whether a mask covers that foot.
+struct FootFields
+{
+    bool (*inMask)(const HumanPoseMask&);
+    xform ClipMotionOutput::*x;
+    xform ClipMotionOutput::*velocity;
+    float (ClipMotionOutput::*speed)[2];
+};
+
+// Left first: the masked paths below go over the feet in this order.
+const FootFields kFeet[] = {
+    {&HumanPoseMaskLeftFoot, &ClipMotionOutput::leftFootX, &ClipMotionOutput::leftFootVelocity,
+     &ClipMotionOutput::leftFootSpeed},
+    {&HumanPoseMaskRightFoot, &ClipMotionOutput::rightFootX, &ClipMotionOutput::rightFootVelocity,
+     &ClipMotionOutput::rightFootSpeed},
+};
+
+// Feet speeds do not blend: the faster of the two is kept.
+void KeepFasterSpeed(float (&speed)[2], const float (&other)[2])
+{
+    speed[0] = std::max(speed[0], other[0]);
+    speed[1] = std::max(speed[1], other[1]);
+}
 } // namespace
 
 void ClipMotionOutputReset(ClipMotionOutput& record)
@@ -122,19 +146,14 @@ void ClipMotionOutputCopy(ClipMotionOutput& destination, const ClipMotionOutput&
     }
     if (!masked)
         return;
-    if (HumanPoseMaskLeftFoot(mask))
+    for (const FootFields& foot : kFeet)
     {
-        destination.leftFootX = source.leftFootX;
-        destination.leftFootVelocity = source.leftFootVelocity;
-        destination.leftFootSpeed[0] = source.leftFootSpeed[0];
-        destination.leftFootSpeed[1] = source.leftFootSpeed[1];
-    }
-    if (HumanPoseMaskRightFoot(mask))
-    {
-        destination.rightFootX = source.rightFootX;
-        destination.rightFootVelocity = source.rightFootVelocity;
-        destination.rightFootSpeed[0] = source.rightFootSpeed[0];
-        destination.rightFootSpeed[1] = source.rightFootSpeed[1];
+        if (!foot.inMask(mask))
+            continue;
+        destination.*foot.x = source.*foot.x;
+        destination.*foot.velocity = source.*foot.velocity;
+        (destination.*foot.speed)[0] = (source.*foot.speed)[0];
+        (destination.*foot.speed)[1] = (source.*foot.speed)[1];
     }
     destination.blendScalar = source.blendScalar;
 }
@@ -151,19 +170,13 @@ void ClipMotionOutputAdd(ClipMotionOutput& accumulator, const ClipMotionOutput& 
     }
     if (!masked)
         return;
-    if (HumanPoseMaskLeftFoot(mask))
+    for (const FootFields& foot : kFeet)
     {
-        AddXform(accumulator.leftFootX, source.leftFootX, weight);
-        AddXform(accumulator.leftFootVelocity, source.leftFootVelocity, weight);
-        accumulator.leftFootSpeed[0] = std::max(accumulator.leftFootSpeed[0], source.leftFootSpeed[0]);
-        accumulator.leftFootSpeed[1] = std::max(accumulator.leftFootSpeed[1], source.leftFootSpeed[1]);
-    }
-    if (HumanPoseMaskRightFoot(mask))
-    {
-        AddXform(accumulator.rightFootX, source.rightFootX, weight);
-        AddXform(accumulator.rightFootVelocity, source.rightFootVelocity, weight);
-        accumulator.rightFootSpeed[0] = std::max(accumulator.rightFootSpeed[0], source.rightFootSpeed[0]);
-        accumulator.rightFootSpeed[1] = std::max(accumulator.rightFootSpeed[1], source.rightFootSpeed[1]);
+        if (!foot.inMask(mask))
+            continue;
+        AddXform(accumulator.*foot.x, source.*foot.x, weight);
+        AddXform(accumulator.*foot.velocity, source.*foot.velocity, weight);
+        KeepFasterSpeed(accumulator.*foot.speed, source.*foot.speed);
     }
     accumulator.blendScalar += weight * source.blendScalar;
 }
@@ -181,15 +194,12 @@ void ClipMotionOutputNormalize(ClipMotionOutput& accumulator, bool masked, const
     }
     if (!masked)
         return;
-    if (HumanPoseMaskLeftFoot(mask))
+    for (const FootFields& foot : kFeet)
     {
-        accumulator.leftFootX.q = FillAndNormalize(accumulator.leftFootX.q, missing);
-        accumulator.leftFootVelocity.q = FillAndNormalize(accumulator.leftFootVelocity.q, missing);
-    }
-    if (HumanPoseMaskRightFoot(mask))
-    {
-        accumulator.rightFootX.q = FillAndNormalize(accumulator.rightFootX.q, missing);
-        accumulator.rightFootVelocity.q = FillAndNormalize(accumulator.rightFootVelocity.q, missing);
+        if (!foot.inMask(mask))
+            continue;
+        (accumulator.*foot.x).q = FillAndNormalize((accumulator.*foot.x).q, missing);
+        (accumulator.*foot.velocity).q = FillAndNormalize((accumulator.*foot.velocity).q, missing);
     }
     if (weightSum > 0.0f)
         accumulator.blendScalar /= weightSum;
@@ -212,19 +222,13 @@ void ClipMotionOutputBlend(ClipMotionOutput& record, const ClipMotionOutput& oth
     }
     if (!masked)
         return;
-    if (HumanPoseMaskLeftFoot(mask))
+    for (const FootFields& foot : kFeet)
     {
-        BlendXform(record.leftFootX, other.leftFootX, weight);
-        BlendXform(record.leftFootVelocity, other.leftFootVelocity, weight);
-        record.leftFootSpeed[0] = std::max(record.leftFootSpeed[0], other.leftFootSpeed[0]);
-        record.leftFootSpeed[1] = std::max(record.leftFootSpeed[1], other.leftFootSpeed[1]);
-    }
-    if (HumanPoseMaskRightFoot(mask))
-    {
-        BlendXform(record.rightFootX, other.rightFootX, weight);
-        BlendXform(record.rightFootVelocity, other.rightFootVelocity, weight);
-        record.rightFootSpeed[0] = std::max(record.rightFootSpeed[0], other.rightFootSpeed[0]);
-        record.rightFootSpeed[1] = std::max(record.rightFootSpeed[1], other.rightFootSpeed[1]);
+        if (!foot.inMask(mask))
+            continue;
+        BlendXform(record.*foot.x, other.*foot.x, weight);
+        BlendXform(record.*foot.velocity, other.*foot.velocity, weight);
+        KeepFasterSpeed(record.*foot.speed, other.*foot.speed);
     }
     record.blendScalar = Lerp(record.blendScalar, other.blendScalar, weight);
 }

@@ -321,11 +321,21 @@ void DestroyTransformValueArray(ValueArray* values, memory::RuntimeBaseAllocator
 
 namespace
 {
-// A header and one block of per-entry elements in the order the record's kind asks for.
-template <class Record, class Element>
-Record* CreateCompanion(const uint32_t* order, memory::RuntimeBaseAllocator& allocator,
-                        OffsetPtr<Element>* const* arrays, uint32_t* const* countFields, Record* record)
+// A header and one zeroed block of per-entry elements for the constant's entries. Inside the block the
+// kinds follow the value array's order (floats before integers), whatever the record's field order.
+template <class Record>
+Record* CreateCompanion(const ValueArrayConstant* constant, memory::RuntimeBaseAllocator& allocator)
 {
+    Record* record = allocator.Construct<Record>();
+    if (record == nullptr)
+        return nullptr;
+    using Element = typename decltype(record->m_PositionValues)::value_type;
+    const TypeCounts counts = CountTypes(constant);
+    const uint32_t order[5] = {counts.positions, counts.rotations, counts.scales, counts.floats, counts.ints};
+    OffsetPtr<Element>* const arrays[5] = {&record->m_PositionValues, &record->m_QuaternionValues,
+                                           &record->m_ScaleValues, &record->m_FloatValues, &record->m_IntValues};
+    uint32_t* const countFields[5] = {&record->m_PositionCount, &record->m_QuaternionCount, &record->m_ScaleCount,
+                                      &record->m_FloatCount, &record->m_IntCount};
     size_t total = 0;
     for (int i = 0; i < 5; ++i)
         total += order[i];
@@ -351,65 +361,40 @@ Record* CreateCompanion(const uint32_t* order, memory::RuntimeBaseAllocator& all
 }
 
 // The first present array of a companion is the start of its one block.
-template <class Record> void* CompanionBlock(Record& record)
+template <class Record> void DestroyCompanion(Record* record, memory::RuntimeBaseAllocator& allocator)
 {
+    if (record == nullptr)
+        return;
     void* block = nullptr;
-    ForEachFlagArray(record, [&](uint32_t, auto& data) {
-        if (block == nullptr && data.Get() != nullptr)
-            block = data.Get();
-    });
-    return block;
+    ForEachFlagArray(*record,
+                     [&](uint32_t, auto& data)
+                     {
+                         if (block == nullptr && data.Get() != nullptr)
+                             block = data.Get();
+                     });
+    allocator.DeallocateIfNotNull(block);
+    allocator.Deallocate(record);
 }
 } // namespace
 
 ValueArrayMask* CreateValueArrayMask(const ValueArrayConstant* constant, memory::RuntimeBaseAllocator& allocator)
 {
-    ValueArrayMask* mask = allocator.Construct<ValueArrayMask>();
-    if (mask == nullptr)
-        return nullptr;
-    const TypeCounts counts = CountTypes(constant);
-    const uint32_t order[5] = {counts.positions, counts.rotations, counts.scales, counts.floats, counts.ints};
-    OffsetPtr<uint8_t>* const arrays[5] = {&mask->m_PositionValues, &mask->m_QuaternionValues, &mask->m_ScaleValues,
-                                           &mask->m_FloatValues, &mask->m_IntValues};
-    uint32_t* const countFields[5] = {&mask->m_PositionCount, &mask->m_QuaternionCount, &mask->m_ScaleCount,
-                                      &mask->m_FloatCount, &mask->m_IntCount};
-    return CreateCompanion(order, allocator, arrays, countFields, mask);
+    return CreateCompanion<ValueArrayMask>(constant, allocator);
 }
 
 void DestroyValueArrayMask(ValueArrayMask* mask, memory::RuntimeBaseAllocator& allocator)
 {
-    if (mask == nullptr)
-        return;
-    allocator.DeallocateIfNotNull(CompanionBlock(*mask));
-    allocator.Deallocate(mask);
+    DestroyCompanion(mask, allocator);
 }
 
 ValueArrayWeight* CreateValueArrayWeight(const ValueArrayConstant* constant, memory::RuntimeBaseAllocator& allocator)
 {
-    ValueArrayWeight* weights = allocator.Construct<ValueArrayWeight>();
-    if (weights == nullptr)
-        return nullptr;
-    const TypeCounts counts = CountTypes(constant);
-    // Inside the block the float weights come before the integer weights.
-    const uint32_t order[5] = {counts.positions, counts.rotations, counts.scales, counts.floats, counts.ints};
-    OffsetPtr<float>* const arrays[5] = {&weights->m_PositionValues, &weights->m_QuaternionValues,
-                                         &weights->m_ScaleValues, &weights->m_FloatValues, &weights->m_IntValues};
-    uint32_t* const countFields[5] = {&weights->m_PositionCount, &weights->m_QuaternionCount, &weights->m_ScaleCount,
-                                      &weights->m_FloatCount, &weights->m_IntCount};
-    return CreateCompanion(order, allocator, arrays, countFields, weights);
+    return CreateCompanion<ValueArrayWeight>(constant, allocator);
 }
 
 void DestroyValueArrayWeight(ValueArrayWeight* weights, memory::RuntimeBaseAllocator& allocator)
 {
-    if (weights == nullptr)
-        return;
-    void* block = weights->m_PositionValues.Get();
-    for (float* data : {weights->m_QuaternionValues.Get(), weights->m_ScaleValues.Get(), weights->m_FloatValues.Get(),
-                        weights->m_IntValues.Get()})
-        if (block == nullptr)
-            block = data;
-    allocator.DeallocateIfNotNull(block);
-    allocator.Deallocate(weights);
+    DestroyCompanion(weights, allocator);
 }
 
 namespace

@@ -15,11 +15,16 @@ DirectorHandleNode* DirectorHandlePool::Take()
         entry->link = nullptr;
         return entry;
     }
+    return Allocate(0);
+}
+
+DirectorHandleNode* DirectorHandlePool::Allocate(int32_t version)
+{
     // Sized as an AtomicNode: a stale head read by another thread's Pop may touch its payload words.
     void* memory = VZ_MALLOC_ALIGNED(kMemDirector, sizeof(AtomicNode), alignof(AtomicNode));
     DirectorHandleNode* entry = static_cast<DirectorHandleNode*>(memory);
     entry->link = nullptr;
-    entry->version = 0;
+    entry->version = version;
     entry->target = nullptr;
     m_Allocated.fetch_add(1, std::memory_order_relaxed);
     return entry;
@@ -36,13 +41,5 @@ void DirectorHandlePool::Release(DirectorHandleNode* node)
 void DirectorHandlePool::Fill(int count)
 {
     for (int i = 0; i < count; ++i)
-    {
-        void* memory = VZ_MALLOC_ALIGNED(kMemDirector, sizeof(AtomicNode), alignof(AtomicNode));
-        DirectorHandleNode* node = static_cast<DirectorHandleNode*>(memory);
-        node->link = nullptr;
-        node->version = 2;
-        node->target = nullptr;
-        m_Allocated.fetch_add(1, std::memory_order_relaxed);
-        m_Free.Push(reinterpret_cast<AtomicNode*>(node));
-    }
+        m_Free.Push(reinterpret_cast<AtomicNode*>(Allocate(2)));
 }

@@ -53,6 +53,9 @@ public:
     int32_t GetAllocatedCount() const { return m_Allocated.load(std::memory_order_relaxed); }
 
 private:
+    // A new counted node, unlinked and without a target.
+    DirectorHandleNode* Allocate(int32_t version);
+
     AtomicStack m_Free;
     std::atomic<int32_t> m_Allocated{0};
 };
