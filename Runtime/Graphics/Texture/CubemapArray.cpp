@@ -172,12 +172,8 @@ void CubemapArray::UploadTexture()
     GfxDevice& device = GetGfxDevice();
     device.UploadTextureCubeArray(m_TexID, m_Pixels.Data(), m_FaceSize, m_Width, m_CubemapCount, graphicsFormat,
                                   m_MipCount, 0);
-    RegisterIDMapping(this, m_TexID);
-    ApplySettings();
-    device.SetTextureName(m_TexID, GetName());
+    FinishPixelBufferUpload(device, m_Pixels, m_IsReadable);
     m_IsUploaded = true;
-    if (!m_IsReadable)
-        FreeData();
 }
 
 void CubemapArray::RebuildMipMaps()

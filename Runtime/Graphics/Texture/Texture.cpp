@@ -12,6 +12,7 @@
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
 #include "Runtime/Graphics/Image/TextureDecodeValues.h"
 #include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
+#include "Runtime/Graphics/Texture/TexturePixelBuffer.h"
 #include "Runtime/Graphics/TextureDecompression/CrunchTextureLoader.h"
 #include "Runtime/Graphics/TextureDecompression/TextureDecompression.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -340,6 +341,15 @@ bool Texture::AwaitAsyncUpload()
     while (m_AsyncUploadDone.load() == 0 && s_TextureUploadDoneSemaphore != nullptr)
         s_TextureUploadDoneSemaphore->WaitForSignal();
     return true;
+}
+
+void Texture::FinishPixelBufferUpload(GfxDevice& device, TexturePixelBuffer& pixels, bool isReadable)
+{
+    RegisterIDMapping(this, m_TexID);
+    ApplySettings();
+    device.SetTextureName(m_TexID, GetName());
+    if (!isReadable)
+        pixels.Free();
 }
 
 bool Texture::CanReloadFromDisk() const

@@ -161,12 +161,8 @@ void Texture2DArray::UploadTexture()
     device.UploadTexture2DArray(
         m_TexID, m_Pixels.Data(), static_cast<uint32_t>(m_SliceSize), m_Width, m_Height, m_Depth,
         GetGraphicsFormatFromTextureFormat(GetTextureFormat(), GetActiveColorSpaceValue() != 0), m_MipCount, 0);
-    RegisterIDMapping(this, m_TexID);
-    ApplySettings();
-    device.SetTextureName(m_TexID, GetName());
+    FinishPixelBufferUpload(device, m_Pixels, m_IsReadable);
     m_IsUploaded = true;
-    if (!m_IsReadable)
-        FreeData();
 }
 
 void Texture2DArray::RebuildMipMap()

@@ -163,12 +163,8 @@ void Texture3D::UploadTexture()
     GfxDevice& device = GetGfxDevice();
     device.UploadTexture3D(m_TexID, m_Pixels.Data(), static_cast<uint32_t>(m_Pixels.Size()), m_Width, m_Height, m_Depth,
                            GetGraphicsFormatFromTextureFormat(GetTextureFormat(), false), GetMipmapCount(), 0);
-    RegisterIDMapping(this, m_TexID);
-    ApplySettings();
-    device.SetTextureName(m_TexID, GetName());
+    FinishPixelBufferUpload(device, m_Pixels, m_IsReadable);
     m_IsUploaded = true;
-    if (!m_IsReadable)
-        FreeData();
 }
 
 void Texture3D::RebuildMipMap()
