@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
 #include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Graphics/Texture/TexturePixelBufferTransfer.h"
 #include "Runtime/Graphics/Texture/TextureUploadJobs.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -260,17 +261,9 @@ template <class TransferFunction> void Texture2DArray::TransferFields(TransferFu
         transfer.Transfer(depth, "m_Depth", kNotEditableMetaFlag);
         transfer.Transfer(format, "m_Format");
         transfer.Transfer(mipCount, "m_MipCount", kNotEditableMetaFlag);
-        uint32_t storedSize = static_cast<uint32_t>(m_Pixels.Size());
-        transfer.Transfer(storedSize, "m_DataSize", kNotEditableMetaFlag);
-        transfer.Transfer(m_TextureSettings, "m_TextureSettings");
-        transfer.Transfer(m_ColorSpace, "m_ColorSpace");
-        transfer.Transfer(m_IsReadable, "m_IsReadable");
-        transfer.Align();
-        uint32_t byteCount = m_Pixels.Data() != nullptr ? static_cast<uint32_t>(m_Pixels.Size()) : 0;
-        transfer.TransferTypelessData(byteCount, "image data");
-        if constexpr (!kReading)
-            transfer.TransferTypelessBytes(byteCount, m_Pixels.Data());
-        else
+        const auto [storedSize, byteCount] =
+            TransferPixelBufferHeader(transfer, m_Pixels, m_TextureSettings, &m_ColorSpace, m_IsReadable);
+        if constexpr (kReading)
         {
             FreeData();
             DestroyGfxTexture();
@@ -305,11 +298,7 @@ template <class TransferFunction> void Texture2DArray::TransferFields(TransferFu
                 m_Format = format;
                 m_MipCount = mipCount;
                 m_SliceSize = depth > 0 ? storedSize / static_cast<uint32_t>(depth) : 0;
-                if (byteCount != 0)
-                {
-                    m_Pixels.Adopt(TexturePixelBuffer::AllocateBlock(byteCount), byteCount);
-                }
-                transfer.TransferTypelessBytes(byteCount, m_Pixels.Data());
+                ReadPixelBufferBytes(transfer, m_Pixels, byteCount);
                 m_TexelSizeX = width > 0 ? 1.0f / static_cast<float>(width) : 1.0f;
                 m_TexelSizeY = height > 0 ? 1.0f / static_cast<float>(height) : 1.0f;
             }

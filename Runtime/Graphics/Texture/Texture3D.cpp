@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
 #include "Runtime/Graphics/Image/ImagePixelAccess.h"
 #include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
+#include "Runtime/Graphics/Texture/TexturePixelBufferTransfer.h"
 #include "Runtime/Graphics/Texture/TextureUploadJobs.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -289,16 +290,9 @@ template <class TransferFunction> void Texture3D::TransferFields(TransferFunctio
         else
             transfer.Transfer(mipCount, "m_MipCount", kNotEditableMetaFlag);
         transfer.Align();
-        uint32_t storedSize = static_cast<uint32_t>(m_Pixels.Size());
-        transfer.Transfer(storedSize, "m_DataSize", kNotEditableMetaFlag);
-        transfer.Transfer(m_TextureSettings, "m_TextureSettings");
-        transfer.Transfer(m_IsReadable, "m_IsReadable");
-        transfer.Align();
-        uint32_t byteCount = m_Pixels.Data() != nullptr ? static_cast<uint32_t>(m_Pixels.Size()) : 0;
-        transfer.TransferTypelessData(byteCount, "image data");
-        if constexpr (!kReading)
-            transfer.TransferTypelessBytes(byteCount, m_Pixels.Data());
-        else
+        const auto [storedSize, byteCount] =
+            TransferPixelBufferHeader(transfer, m_Pixels, m_TextureSettings, nullptr, m_IsReadable);
+        if constexpr (kReading)
         {
             FreeData();
             DestroyGfxTexture();
@@ -331,14 +325,8 @@ template <class TransferFunction> void Texture3D::TransferFields(TransferFunctio
                 m_Depth = depth;
                 m_Format = format;
                 m_MipCount = mipCount;
-                if (byteCount != 0)
-                {
-                    const size_t allocation = byteCount + static_cast<size_t>(GetBytesPerPixel(textureFormat));
-                    m_Pixels.Adopt(TexturePixelBuffer::AllocateBlock(allocation), byteCount);
-                    if (m_Pixels.Data() != nullptr)
-                        std::memset(m_Pixels.Data() + byteCount, 0, allocation - byteCount);
-                }
-                transfer.TransferTypelessBytes(byteCount, m_Pixels.Data());
+                ReadPixelBufferBytes(transfer, m_Pixels, byteCount,
+                                     static_cast<size_t>(GetBytesPerPixel(textureFormat)));
                 m_TexelSizeX = 1.0f / static_cast<float>(width);
                 m_TexelSizeY = 1.0f / static_cast<float>(height);
             }
