@@ -402,32 +402,6 @@ AABB CalculateSizedSpriteLocalBounds(const AABB& box, const Vector2f& pivot, boo
 
 namespace
 {
-struct StoredRect
-{
-    Rectf* r;
-    static const char* GetTypeString() { return "Rectf"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(r->x, "x");
-        transfer.Transfer(r->y, "y");
-        transfer.Transfer(r->width, "width");
-        transfer.Transfer(r->height, "height");
-    }
-};
-
-struct StoredVector4
-{
-    Vector4f* v;
-    static const char* GetTypeString() { return "Vector4f"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(v->x, "x");
-        transfer.Transfer(v->y, "y");
-        transfer.Transfer(v->z, "z");
-        transfer.Transfer(v->w, "w");
-    }
-};
-
 // Sprites store their sub-mesh bounds' vectors in flow style.
 using StoredSpriteSubMesh = StoredSubMesh<kTransferUsingFlowMappingStyle>;
 
@@ -524,13 +498,11 @@ template <class TransferFunction> void SpriteRenderData::Transfer(TransferFuncti
                 }
             }
         }
-        StoredRect rect{&textureRect};
-        transfer.Transfer(rect, "textureRect");
+        transfer.Transfer(textureRect, "textureRect");
         transfer.Transfer(textureRectOffset, "textureRectOffset", kTransferUsingFlowMappingStyle);
         transfer.Transfer(atlasRectOffset, "atlasRectOffset", kTransferUsingFlowMappingStyle);
         transfer.Transfer(settingsRaw, "settingsRaw");
-        StoredVector4 uvt{&uvTransform};
-        transfer.Transfer(uvt, "uvTransform");
+        transfer.Transfer(uvTransform, "uvTransform");
         transfer.Transfer(downscaleMultiplier, "downscaleMultiplier");
         if constexpr (kReading)
             SetDirty();

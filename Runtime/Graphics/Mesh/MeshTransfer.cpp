@@ -6,7 +6,7 @@
 #include "Runtime/Graphics/Mesh/SubMeshTransfer.h"
 #include "Runtime/Graphics/Mesh/VertexDataTransfer.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Math/Vector3Transfer.h"
+#include "Runtime/Math/VectorTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/PPtrRemapTransfer.h"
@@ -124,30 +124,6 @@ template <class TransferFunction> void Mesh::TransferFields(TransferFunction& tr
 
 namespace
 {
-struct StoredVector2
-{
-    float x = 0, y = 0;
-    static const char* GetTypeString() { return "Vector2f"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(x, "x");
-        transfer.Transfer(y, "y");
-    }
-};
-
-struct StoredVector4
-{
-    float x = 0, y = 0, z = 0, w = 0;
-    static const char* GetTypeString() { return "Vector4f"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(x, "x");
-        transfer.Transfer(y, "y");
-        transfer.Transfer(z, "z");
-        transfer.Transfer(w, "w");
-    }
-};
-
 struct StoredColor
 {
     uint32_t rgba = 0;
@@ -204,8 +180,8 @@ void Mesh::ConvertingReadFields(ConvertingReadTransfer& transfer)
     {
         // The per-channel arrays before the vertex data existed.
         std::vector<Vector3f> vertices, normals;
-        std::vector<StoredVector2> uv, uv1;
-        std::vector<StoredVector4> tangents;
+        std::vector<Vector2f> uv, uv1;
+        std::vector<Vector4f> tangents;
         std::vector<StoredColor> colors;
         transfer.Transfer(vertices, "m_Vertices");
         transfer.Transfer(uv, "m_UV");
