@@ -179,27 +179,9 @@ void DrawLightShape(GfxDevice& device, const Camera& camera, const DeferredLight
     if ((type != kLightPoint && type != kLightSpot) || asQuad)
     {
         const float depth = camera.GetProjectionNear() * 1.001f;
-        if (device.GetSinglePassStereo() == 0)
-        {
-            const LightScreenRect& r = active.screenRect[0];
-            DrawViewportQuad(device, camera, passChannels, Rectf{r.x, r.y, r.width, r.height}, depth);
-            return;
-        }
         // Each eye sees the light over its own rectangle.
-        const int32_t previousEye = device.GetStereoActiveEye();
-        Matrix4x4f ortho;
-        ortho.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
-        Matrix4x4f identity;
-        identity.SetIdentity();
-        for (int32_t eye = Camera::kEyeLeft; eye <= Camera::kEyeRight; ++eye)
-        {
-            device.SetStereoActiveEye(eye + 1);
-            device.SetProjectionMatrix(ortho);
-            device.SetViewMatrix(identity);
-            device.SetWorldMatrix(identity);
-            EmitViewportQuad(device, camera, passChannels, ToRectf(active.screenRect[eye]), depth, eye);
-        }
-        device.SetStereoActiveEye(previousEye);
+        DrawViewportQuadPerEye(device, camera, passChannels, ToRectf(active.screenRect[Camera::kEyeLeft]),
+                               ToRectf(active.screenRect[Camera::kEyeRight]), depth);
         return;
     }
     Matrix4x4f matrix;
