@@ -40,24 +40,7 @@ ShadowMapJobHeader* MakeShadowJob(CameraLoopContext& context, const VisibleLight
         return nullptr;
     ShadowCullData cullData;
     SetupShadowCullData(setup, true, CurrentQuality().shadowDistance, cullData);
-    VisibleIndexList candidates[kRendererSourceCount];
-    FillShadowCasterCandidates(*context.cullResults, candidates);
-    ShadowCasterSet casters;
-    ShadowCasterCullingContext cullingContext;
-    cullingContext.sources = context.cullResults->sources;
-    cullingContext.candidates = candidates;
-    cullingContext.cullData = &cullData;
-    cullingContext.cameraCullingMask = context.camera->GetCullingMask();
-    cullingContext.defaultSkipLightmapped = false;
-    const SharedLightState* lights[1] = {light.light};
-    ShadowCasterSet* sets[1] = {&casters};
-    ScheduleShadowCasterCulling(lights, sets, 1, cullingContext);
-    // The job copies what it needs of the caster set once its fence is done.
-    ShadowMapJobHeader* header = PrepareShadowMaps(context, cullData, light, casters);
-    SyncFence(casters.fence);
-    for (VisibleIndexList& list : candidates)
-        FreeIndexList(list);
-    return header;
+    return CullCastersAndPrepareShadowMaps(context, cullData, light);
 }
 
 void FillRecord(DeferredLightRecord& record, CameraLoopContext& context, const VisibleLightData& light,
