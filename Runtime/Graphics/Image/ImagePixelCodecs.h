@@ -156,6 +156,47 @@ template <typename Slot, int R, int G, int B, int A> struct ChannelCodec
     }
 };
 
+// A channel stored in bits [Shift, Shift + Bits) of a 16-bit pixel.
+template <int Shift, int Bits> struct PackedField
+{
+    static uint8_t Read(uint32_t v)
+    {
+        const uint32_t field = (v >> Shift) & ((1u << Bits) - 1);
+        if constexpr (Bits == 1)
+            return Widen1(field);
+        else if constexpr (Bits == 4)
+            return Widen4(field);
+        else if constexpr (Bits == 5)
+            return Widen5(field);
+        else
+            return Widen6(field);
+    }
+    static uint32_t Write(uint8_t c) { return static_cast<uint32_t>(c >> (8 - Bits)) << Shift; }
+};
+
+// A channel the format lacks: read as 255, dropped on write.
+struct LackingField
+{
+    static uint8_t Read(uint32_t) { return 255; }
+    static uint32_t Write(uint8_t) { return 0; }
+};
+
+// A 16-bit format of packed channel fields, narrow fields widened by bit replication.
+template <class R, class G, class B, class A> struct PackedCodec16
+{
+    static constexpr bool kFloat = false;
+    static constexpr int kBytes = 2;
+    static Rgba8 Read(const uint8_t* p)
+    {
+        const uint32_t v = Load16(p);
+        return {R::Read(v), G::Read(v), B::Read(v), A::Read(v)};
+    }
+    static void Write(uint8_t* p, Rgba8 c)
+    {
+        Store16(p, A::Write(c.a) | R::Write(c.r) | G::Write(c.g) | B::Write(c.b));
+    }
+};
+
 // Integer formats ---------------------------------------------------------------------------------------
 
 template <> struct PixelCodec<5> : ChannelCodec<ByteSlot, 1, 2, 3, 0> // A, R, G, B
@@ -186,15 +227,8 @@ struct PixelCodec<1> // alpha
 
 template <>
 struct PixelCodec<7> // R5 G6 B5
+    : PackedCodec16<PackedField<11, 5>, PackedField<5, 6>, PackedField<0, 5>, LackingField>
 {
-    static constexpr bool kFloat = false;
-    static constexpr int kBytes = 2;
-    static Rgba8 Read(const uint8_t* p)
-    {
-        const uint32_t v = Load16(p);
-        return {Widen5(v >> 11), Widen6((v >> 5) & 63), Widen5(v & 31), 255};
-    }
-    static void Write(uint8_t* p, Rgba8 c) { Store16(p, ((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)); }
 };
 
 template <> struct PixelCodec<3> : ChannelCodec<ByteSlot, 0, 1, 2, -1> // R, G, B
@@ -203,34 +237,14 @@ template <> struct PixelCodec<3> : ChannelCodec<ByteSlot, 0, 1, 2, -1> // R, G, 
 
 template <>
 struct PixelCodec<1002> // A1 R5 G5 B5
+    : PackedCodec16<PackedField<10, 5>, PackedField<5, 5>, PackedField<0, 5>, PackedField<15, 1>>
 {
-    static constexpr bool kFloat = false;
-    static constexpr int kBytes = 2;
-    static Rgba8 Read(const uint8_t* p)
-    {
-        const uint32_t v = Load16(p);
-        return {Widen5((v >> 10) & 31), Widen5((v >> 5) & 31), Widen5(v & 31), Widen1(v >> 15)};
-    }
-    static void Write(uint8_t* p, Rgba8 c)
-    {
-        Store16(p, ((c.a >> 7) << 15) | ((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3));
-    }
 };
 
 template <>
 struct PixelCodec<2> // A4 R4 G4 B4
+    : PackedCodec16<PackedField<8, 4>, PackedField<4, 4>, PackedField<0, 4>, PackedField<12, 4>>
 {
-    static constexpr bool kFloat = false;
-    static constexpr int kBytes = 2;
-    static Rgba8 Read(const uint8_t* p)
-    {
-        const uint32_t v = Load16(p);
-        return {Widen4((v >> 8) & 15), Widen4((v >> 4) & 15), Widen4(v & 15), Widen4(v >> 12)};
-    }
-    static void Write(uint8_t* p, Rgba8 c)
-    {
-        Store16(p, ((c.a >> 4) << 12) | ((c.r >> 4) << 8) | ((c.g >> 4) << 4) | (c.b >> 4));
-    }
 };
 
 template <> struct PixelCodec<8> : ChannelCodec<ByteSlot, 2, 1, 0, -1> // B, G, R
@@ -243,18 +257,8 @@ template <> struct PixelCodec<1000> : ChannelCodec<ByteSlot, 3, 2, 1, 0> // A, B
 
 template <>
 struct PixelCodec<13> // R4 G4 B4 A4
+    : PackedCodec16<PackedField<12, 4>, PackedField<8, 4>, PackedField<4, 4>, PackedField<0, 4>>
 {
-    static constexpr bool kFloat = false;
-    static constexpr int kBytes = 2;
-    static Rgba8 Read(const uint8_t* p)
-    {
-        const uint32_t v = Load16(p);
-        return {Widen4(v >> 12), Widen4((v >> 8) & 15), Widen4((v >> 4) & 15), Widen4(v & 15)};
-    }
-    static void Write(uint8_t* p, Rgba8 c)
-    {
-        Store16(p, ((c.r >> 4) << 12) | ((c.g >> 4) << 8) | ((c.b >> 4) << 4) | (c.a >> 4));
-    }
 };
 
 template <> struct PixelCodec<14> : ChannelCodec<ByteSlot, 2, 1, 0, 3> // B, G, R, A
