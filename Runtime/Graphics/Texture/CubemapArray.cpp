@@ -9,7 +9,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
-#include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
 #include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
@@ -253,14 +252,7 @@ void CubemapArray::UploadToGfxDevice()
 
 bool CubemapArray::ExtractImage(const ImageReference& destination, ImageBlitMode mode, bool, int32_t) const
 {
-    // Block data has no row view to blit from.
-    if (m_Pixels.Data() == nullptr || IsCompressedTextureFormat(static_cast<TextureFormat>(m_Format)))
-        return false;
-    const TextureFormat format = static_cast<TextureFormat>(m_Format);
-    BlitImage(ImageReference(m_Width, m_Width, GetRowBytesFromWidthAndFormat(m_Width, format), format,
-                             const_cast<uint8_t*>(m_Pixels.Data())),
-              destination, mode);
-    return true;
+    return ExtractFirstImage(m_Pixels, m_Width, m_Width, GetTextureFormat(), destination, mode);
 }
 
 template <class TransferFunction> void CubemapArray::TransferFields(TransferFunction& transfer)

@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDeviceHelpers.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
+#include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/TextureDecodeValues.h"
 #include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
 #include "Runtime/Graphics/Texture/TexturePixelBuffer.h"
@@ -350,6 +351,17 @@ void Texture::FinishPixelBufferUpload(GfxDevice& device, TexturePixelBuffer& pix
     device.SetTextureName(m_TexID, GetName());
     if (!isReadable)
         pixels.Free();
+}
+
+bool Texture::ExtractFirstImage(const TexturePixelBuffer& pixels, int32_t width, int32_t height, TextureFormat format,
+                                const ImageReference& destination, ImageBlitMode mode)
+{
+    if (pixels.Data() == nullptr || IsCompressedTextureFormat(format))
+        return false;
+    BlitImage(ImageReference(width, height, GetRowBytesFromWidthAndFormat(width, format), format,
+                             const_cast<uint8_t*>(pixels.Data())),
+              destination, mode);
+    return true;
 }
 
 bool Texture::CanReloadFromDisk() const

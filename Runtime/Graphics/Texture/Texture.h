@@ -211,6 +211,10 @@ protected:
     // the id registered, the sampler settings applied, the device texture named, and the block of a
     // texture that is not readable freed.
     void FinishPixelBufferUpload(GfxDevice& device, TexturePixelBuffer& pixels, bool isReadable);
+    // Their ExtractImage: the block's first image, rows packed; false without pixels or for block data,
+    // which has no row view to blit from.
+    static bool ExtractFirstImage(const TexturePixelBuffer& pixels, int32_t width, int32_t height, TextureFormat format,
+                                  const ImageReference& destination, ImageBlitMode mode);
 
     GLTextureSettings m_TextureSettings;
     TextureID m_TexID;

@@ -9,7 +9,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
-#include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
 #include "Runtime/Graphics/Image/ImagePixelAccess.h"
 #include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
@@ -252,13 +251,7 @@ void Texture3D::UploadToGfxDevice()
 
 bool Texture3D::ExtractImage(const ImageReference& destination, ImageBlitMode mode, bool, int32_t) const
 {
-    if (m_Pixels.Data() == nullptr)
-        return false;
-    const TextureFormat format = GetTextureFormat();
-    BlitImage(ImageReference(m_Width, m_Height, m_Width * GetBytesPerPixel(format), format,
-                             const_cast<uint8_t*>(m_Pixels.Data())),
-              destination, mode);
-    return true;
+    return ExtractFirstImage(m_Pixels, m_Width, m_Height, GetTextureFormat(), destination, mode);
 }
 
 template <class TransferFunction> void Texture3D::TransferFields(TransferFunction& transfer)
