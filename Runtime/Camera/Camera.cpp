@@ -48,19 +48,6 @@ dynamic_array<Camera*>& AllCameras()
     return *s_AllCameras;
 }
 
-struct StoredRect
-{
-    Rectf* rect;
-    static const char* GetTypeString() { return "Rectf"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(rect->x, "x");
-        transfer.Transfer(rect->y, "y");
-        transfer.Transfer(rect->width, "width");
-        transfer.Transfer(rect->height, "height");
-    }
-};
-
 struct StoredBitField
 {
     uint32_t* bits;
@@ -230,8 +217,7 @@ template <class TransferFunction> void Camera::TransferFields(TransferFunction& 
     transfer.Transfer(m_LensShift, "m_LensShift", kTransferUsingFlowMappingStyle);
     transfer.Transfer(m_GateFitMode, "m_GateFitMode");
     transfer.Transfer(m_FocalLength, "m_FocalLength", kCameraFieldFlag);
-    StoredRect rect{&m_NormalizedViewPortRect};
-    transfer.Transfer(rect, "m_NormalizedViewPortRect");
+    transfer.Transfer(m_NormalizedViewPortRect, "m_NormalizedViewPortRect");
     transfer.Transfer(m_NearClip, "near clip plane");
     transfer.Transfer(m_FarClip, "far clip plane");
     transfer.Transfer(m_FieldOfView, "field of view", kCameraFieldFlag);

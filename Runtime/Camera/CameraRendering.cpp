@@ -49,6 +49,37 @@ const char* CameraObjectName(const Camera& camera)
     return gameObject != nullptr ? gameObject->GetName() : "";
 }
 
+// How both render roads begin: a camera that renders already is only warned about (each road words
+// that its own way); else the device frame is begun if needed, the camera marked rendering and the
+// before-render callbacks told. False for the busy camera.
+bool BeginCameraRender(Camera& camera, const char* busyWarningFormat)
+{
+    if (camera.IsRendering())
+    {
+        const core::string message = Format(busyWarningFormat, CameraObjectName(camera));
+        WarningStringObject(message.c_str(), camera.GetInstanceID());
+        return false;
+    }
+    GfxDevice& device = GetGfxDevice();
+    if (!device.IsInsideFrame())
+        device.BeginFrame();
+    camera.SetIsRendering(true);
+    GetGlobalCallbacks().beforeCameraRender.Invoke(&camera);
+    return true;
+}
+
+// After the pre-render callbacks: a camera that is no longer valid to render is warned about and stops
+// rendering. False for it.
+bool StillValidAfterPreRender(Camera& camera, const char* warningFormat)
+{
+    if (camera.IsValidToRender())
+        return true;
+    const core::string message = Format(warningFormat, CameraObjectName(camera));
+    WarningStringObject(message.c_str(), camera.GetInstanceID());
+    camera.SetIsRendering(false);
+    return false;
+}
+
 void SendCameraMessage(Camera& camera, const EngineMessage& message)
 {
     if (GameObject* gameObject = camera.GetGameObjectPtr())
@@ -170,20 +201,9 @@ void Camera::Render(CullResults& results, ShaderPassContext& context, int32_t re
 {
     if (!IsValidToRender() || !results.cullingDone)
         return;
-    if (m_IsRendering)
-    {
-        const core::string message = Format("Attempting to render from camera '%s' that is currently being used to "
-                                            "render. Create a copy of the camera (Camera.CopyFrom) if you wish to do "
-                                            "this.",
-                                            CameraObjectName(*this));
-        WarningStringObject(message.c_str(), GetInstanceID());
+    if (!BeginCameraRender(*this, "Attempting to render from camera '%s' that is currently being used to render. "
+                                  "Create a copy of the camera (Camera.CopyFrom) if you wish to do this."))
         return;
-    }
-    GfxDevice& device = GetGfxDevice();
-    if (!device.IsInsideFrame())
-        device.BeginFrame();
-    m_IsRendering = true;
-    GetGlobalCallbacks().beforeCameraRender.Invoke(this);
 
     if ((renderFlags & kRenderFlagNoMessages) == 0)
     {
@@ -204,15 +224,9 @@ void Camera::Render(CullResults& results, ShaderPassContext& context, int32_t re
         if (registry != nullptr)
             registry->SetLocked(false);
     }
-    if (!IsValidToRender())
-    {
-        const core::string message = Format(
-            "After executing OnPreRender callback, Camera '%s' is no longer valid to use for rendering.",
-            CameraObjectName(*this));
-        WarningStringObject(message.c_str(), GetInstanceID());
-        m_IsRendering = false;
+    if (!StillValidAfterPreRender(
+            *this, "After executing OnPreRender callback, Camera '%s' is no longer valid to use for rendering."))
         return;
-    }
 
     CameraRenderInfo info;
     MakeCameraRenderInfo(info, *this, GetWorldToCameraMatrix());
@@ -391,29 +405,12 @@ void Camera::RenderWithPipeline(ShaderPassContext& context, int32_t renderFlags,
     if (!IsValidToRender())
         return;
     // The pipeline road has its own wording of both warnings.
-    if (m_IsRendering)
-    {
-        const core::string message = Format("Attempting to render from camera '%s' that is current being used for "
-                                            "rendering. Create a copy of the camera (Camera.CopyFrom) if you wish to "
-                                            "do this.",
-                                            CameraObjectName(*this));
-        WarningStringObject(message.c_str(), GetInstanceID());
+    if (!BeginCameraRender(*this, "Attempting to render from camera '%s' that is current being used for rendering. "
+                                  "Create a copy of the camera (Camera.CopyFrom) if you wish to do this."))
         return;
-    }
-    GfxDevice& device = GetGfxDevice();
-    if (!device.IsInsideFrame())
-        device.BeginFrame();
-    m_IsRendering = true;
-    GetGlobalCallbacks().beforeCameraRender.Invoke(this);
-    if (!IsValidToRender())
-    {
-        const core::string message = Format(
-            "After executing OnPreRender callback, camera '%s' is no longer valid to use for rendering.",
-            CameraObjectName(*this));
-        WarningStringObject(message.c_str(), GetInstanceID());
-        m_IsRendering = false;
+    if (!StillValidAfterPreRender(
+            *this, "After executing OnPreRender callback, camera '%s' is no longer valid to use for rendering."))
         return;
-    }
     UpdateSceneBeforeRender();
     if (IScriptableRenderPipeline* pipeline = RenderManager::GetScriptableRenderPipeline())
     {

@@ -1,13 +1,8 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
-
-// A rectangle in pixels.
-struct Rectf
-{
-    float x, y, width, height;
-};
 
 // The points p with Dot(normal, p) + distance == 0; the normal points into the kept half-space.
 struct Plane

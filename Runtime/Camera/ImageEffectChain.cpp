@@ -6,6 +6,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
+#include "Runtime/Graphics/Format/TextureFormat.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Math/ColorUtility.h"
@@ -34,23 +35,6 @@ int32_t CameraHDRFormat(bool hdr)
     if (hooks.chooseCameraHDRFormat != nullptr)
         return hooks.chooseCameraHDRFormat(hdr, false, true);
     return hdr ? 2 : 0;
-}
-
-bool IsHDRFormat(int32_t format)
-{
-    switch (format)
-    {
-    case 2:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 22:
-        return true;
-    default:
-        return false;
-    }
 }
 
 bool Is2DArray(const RenderTexture* texture)
@@ -174,7 +158,8 @@ void RenderImageEffectChain(ShaderPassContext& context, RenderTexture* source, R
             CopyWithoutEffects(context, source, destination);
         return;
     }
-    bool hdr = source != nullptr && IsHDRFormat(source->GetDesc().colorFormat);
+    bool hdr = source != nullptr &&
+               IsFloatRenderTextureFormat(static_cast<RenderTextureFormat>(source->GetDesc().colorFormat));
     RenderTexture* input = source;
     if (list.front().stage == kImageEffectAfterScale && (source != destination || list.size() >= 2))
     {

@@ -47,14 +47,15 @@ template <int Channel> void SetColor(Object& component, float value)
     AsLight(component).SetColor(color);
 }
 
-float GetCookieSize(Object& component)
+// The cookie size and spot angle: the light checks the new value and derives its cached state again.
+template <float SharedLightState::*Field> float GetShapeField(Object& component)
 {
-    return Data(component).m_CookieSize;
+    return Data(component).*Field;
 }
 
-void SetCookieSize(Object& component, float value)
+template <float SharedLightState::*Field> void SetShapeField(Object& component, float value)
 {
-    UniqueData(component).m_CookieSize = value;
+    UniqueData(component).*Field = value;
     Light& light = AsLight(component);
     light.CheckConsistency();
     light.NotifyLightChanged();
@@ -109,20 +110,6 @@ template <float ShadowSettings::*Field> void SetShadow(Object& component, float 
     AsLight(component).NotifyLightChanged();
 }
 
-float GetSpotAngle(Object& component)
-{
-    return Data(component).m_SpotAngle;
-}
-
-void SetSpotAngle(Object& component, float value)
-{
-    UniqueData(component).m_SpotAngle = value;
-    Light& light = AsLight(component);
-    light.CheckConsistency();
-    light.NotifyLightChanged();
-    light.RefreshCachedState();
-}
-
 // Registered with the bool type: it reads and writes whether a temperature is set, as 1 or 0.
 float GetColorTemperature(Object& component)
 {
@@ -149,7 +136,8 @@ void RegisterLightAnimationBindings()
     b.Register("m_Color.g", floatType, &GetColor<1>, &SetColor<1>);
     b.Register("m_Color.b", floatType, &GetColor<2>, &SetColor<2>);
     b.Register("m_Color.a", floatType, &GetColor<3>, &SetColor<3>);
-    b.Register("m_CookieSize", floatType, &GetCookieSize, &SetCookieSize);
+    b.Register("m_CookieSize", floatType, &GetShapeField<&SharedLightState::m_CookieSize>,
+               &SetShapeField<&SharedLightState::m_CookieSize>);
     b.Register("m_DrawHalo", boolType, &GetDrawHalo, &SetDrawHalo);
     b.Register("m_Intensity", floatType, &GetIntensity, &SetIntensity);
     b.Register("m_Range", floatType, &GetRange, &SetRange);
@@ -160,7 +148,8 @@ void RegisterLightAnimationBindings()
                &SetShadow<&ShadowSettings::m_NormalBias>);
     b.Register("m_Shadows.m_NearPlane", floatType, &GetShadow<&ShadowSettings::m_NearPlane>,
                &SetShadow<&ShadowSettings::m_NearPlane>);
-    b.Register("m_SpotAngle", floatType, &GetSpotAngle, &SetSpotAngle);
+    b.Register("m_SpotAngle", floatType, &GetShapeField<&SharedLightState::m_SpotAngle>,
+               &SetShapeField<&SharedLightState::m_SpotAngle>);
     b.Register("m_ColorTemperature", boolType, &GetColorTemperature, &SetColorTemperature);
     animation->RegisterIAnimationBinding(&TypeRecords::Light, kLightAnimationBindingKind, s_Binding);
 }

@@ -84,19 +84,6 @@ struct StoredLightmap
     }
 };
 
-struct StoredVector4
-{
-    Vector4f* v;
-    static const char* GetTypeString() { return "Vector4f"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(v->x, "x");
-        transfer.Transfer(v->y, "y");
-        transfer.Transfer(v->z, "z");
-        transfer.Transfer(v->w, "w");
-    }
-};
-
 struct StoredRenderer
 {
     EnlightenRendererInformation info;
@@ -105,8 +92,7 @@ struct StoredRenderer
     {
         StoredReference<&ObjectName> renderer{&info.renderer};
         transfer.Transfer(renderer, "renderer");
-        StoredVector4 st{&info.dynamicLightmapSTInSystem};
-        transfer.Transfer(st, "dynamicLightmapSTInSystem");
+        transfer.Transfer(info.dynamicLightmapSTInSystem, "dynamicLightmapSTInSystem");
         transfer.Transfer(info.systemId, "systemId");
         TransferHash(transfer, info.instanceHash, "instanceHash");
     }

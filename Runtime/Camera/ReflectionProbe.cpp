@@ -10,6 +10,7 @@
 #include "Runtime/Camera/StoredBitField.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
+#include "Runtime/Graphics/Format/TextureFormat.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/Image/TextureDecodeValues.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -45,19 +46,7 @@ struct StoredTextureReference
 
 bool IsProbeHDRRenderTextureFormat(int32_t format)
 {
-    switch (format)
-    {
-    case 2:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-    case 22:
-        return true;
-    default:
-        return false;
-    }
+    return IsFloatRenderTextureFormat(static_cast<RenderTextureFormat>(format));
 }
 
 int32_t GetProbeHDRRenderTextureFormat()

@@ -49,10 +49,12 @@ int32_t LargestEntry(const GeometryJobRequest* requests, int32_t count)
         largest = requests[i].entry > largest ? requests[i].entry : largest;
     return largest;
 }
-} // namespace
 
-void GfxDevice::ScheduleDynamicVBOGeometryJobs(GeometryJobFunction jobFunction, GeometryJobRequest* requests,
-                                               int32_t count)
+// What both schedulers do around their memory: every request's outputs cleared, the memory of each
+// request with an entry prepared, then, once all are prepared, one job per such request.
+template <class PrepareRequest>
+void PrepareAndScheduleGeometryJobs(GeometryJobFunction jobFunction, GeometryJobRequest* requests, int32_t count,
+                                    PrepareRequest prepare)
 {
     if (jobFunction == nullptr || requests == nullptr || count <= 0)
         return;
@@ -63,8 +65,22 @@ void GfxDevice::ScheduleDynamicVBOGeometryJobs(GeometryJobFunction jobFunction, 
         GeometryJobRequest& request = requests[i];
         request.outVertices = request.outIndices = nullptr;
         request.outVertexSize = request.outIndexSize = 0;
-        if (request.entry < 0)
-            continue;
+        if (request.entry >= 0)
+            prepare(table, request);
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (requests[i].entry >= 0)
+            ScheduleEntryJob(table, jobFunction, requests, uint32_t(i));
+    }
+}
+} // namespace
+
+void GfxDevice::ScheduleDynamicVBOGeometryJobs(GeometryJobFunction jobFunction, GeometryJobRequest* requests,
+                                               int32_t count)
+{
+    const auto mapBuffers = [this](GeometryJobTable& table, GeometryJobRequest& request)
+    {
         // A buffer that cannot be mapped leaves the job a null pointer and nothing to finish.
         void* vertices = request.vertexBuffer != nullptr
                              ? BeginBufferWrite(request.vertexBuffer, request.vertexOffset, request.vertexSize)
@@ -91,28 +107,15 @@ void GfxDevice::ScheduleDynamicVBOGeometryJobs(GeometryJobFunction jobFunction, 
             request.outIndexSize = request.indexSize;
         }
         table.ReadUnlock();
-    }
-    for (int32_t i = 0; i < count; ++i)
-    {
-        if (requests[i].entry >= 0)
-            ScheduleEntryJob(table, jobFunction, requests, uint32_t(i));
-    }
+    };
+    PrepareAndScheduleGeometryJobs(jobFunction, requests, count, mapBuffers);
 }
 
 void GfxDevice::ScheduleTempMemoryGeometryJobs(GeometryJobFunction jobFunction, GeometryJobRequest* requests,
                                                int32_t count)
 {
-    if (jobFunction == nullptr || requests == nullptr || count <= 0)
-        return;
-    GeometryJobTable& table = GeometryJobTable::Get();
-    table.EnsureEntry(LargestEntry(requests, count));
-    for (int32_t i = 0; i < count; ++i)
+    const auto allocateMemory = [](GeometryJobTable& table, GeometryJobRequest& request)
     {
-        GeometryJobRequest& request = requests[i];
-        request.outVertices = request.outIndices = nullptr;
-        request.outVertexSize = request.outIndexSize = 0;
-        if (request.entry < 0)
-            continue;
         void* vertices = request.vertexSize != 0 ? VZ_MALLOC_ALIGNED(kMemTempJobAlloc, request.vertexSize, 16) : nullptr;
         void* indices = request.indexSize != 0 ? VZ_MALLOC_ALIGNED(kMemTempJobAlloc, request.indexSize, 16) : nullptr;
         table.ReadLock();
@@ -130,12 +133,8 @@ void GfxDevice::ScheduleTempMemoryGeometryJobs(GeometryJobFunction jobFunction, 
         request.outVertexSize = vertices != nullptr ? request.vertexSize : 0;
         request.outIndices = indices;
         request.outIndexSize = indices != nullptr ? request.indexSize : 0;
-    }
-    for (int32_t i = 0; i < count; ++i)
-    {
-        if (requests[i].entry >= 0)
-            ScheduleEntryJob(table, jobFunction, requests, uint32_t(i));
-    }
+    };
+    PrepareAndScheduleGeometryJobs(jobFunction, requests, count, allocateMemory);
 }
 
 void GfxDevice::EndGeometryJob(GeometryJobFence& fence)

@@ -18,6 +18,7 @@
 #include "Runtime/Graphics/RendererUpdateManager.h"
 #include "Runtime/Graphics/SortingGroupRegistry.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Math/VectorTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 #include "Runtime/Shaders/Material.h"
@@ -520,23 +521,21 @@ struct StoredStaticBatchInfo
     }
 };
 
-// Four floats stored as a "Vector4f".
-struct StoredVector4
-{
-    float* values;
-    static const char* GetTypeString() { return "Vector4f"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(values[0], "x");
-        transfer.Transfer(values[1], "y");
-        transfer.Transfer(values[2], "z");
-        transfer.Transfer(values[3], "w");
-    }
-};
-
 constexpr TransferMetaFlags kHideInEditor = 0x1;
 constexpr TransferMetaFlags kToggle = 0x100;
 constexpr TransferMetaFlags kLightmapFlags = 0x800001;
+
+// The renderer keeps its lightmap scale-offsets as float[4]s; they are stored as a Vector4f.
+template <class TransferFunction>
+void TransferLightmapScaleOffset(TransferFunction& transfer, float (&values)[4], const char* name)
+{
+    Vector4f stored(values[0], values[1], values[2], values[3]);
+    transfer.Transfer(stored, name, kLightmapFlags);
+    values[0] = stored.x;
+    values[1] = stored.y;
+    values[2] = stored.z;
+    values[3] = stored.w;
+}
 } // namespace
 
 template <class TransferFunction> void Renderer::TransferFields(TransferFunction& transfer)
@@ -569,10 +568,8 @@ template <class TransferFunction> void Renderer::TransferFields(TransferFunction
     transfer.Transfer(rendererPriority, "m_RendererPriority");
     transfer.Transfer(lightmapIndex, "m_LightmapIndex", kLightmapFlags);
     transfer.Transfer(realtimeLightmapIndex, "m_LightmapIndexDynamic", kLightmapFlags);
-    StoredVector4 tiling{lightmapScaleOffset};
-    transfer.Transfer(tiling, "m_LightmapTilingOffset", kLightmapFlags);
-    StoredVector4 dynamicTiling{realtimeLightmapScaleOffset};
-    transfer.Transfer(dynamicTiling, "m_LightmapTilingOffsetDynamic", kLightmapFlags);
+    TransferLightmapScaleOffset(transfer, lightmapScaleOffset, "m_LightmapTilingOffset");
+    TransferLightmapScaleOffset(transfer, realtimeLightmapScaleOffset, "m_LightmapTilingOffsetDynamic");
     transfer.Transfer(m_Materials, "m_Materials");
     transfer.Align();
     StoredStaticBatchInfo batch{&staticBatchFirstSubMesh, &staticBatchSubMeshCount};

@@ -97,27 +97,27 @@ void RendererUpdateManager::UnregisterRendererType(uint32_t type)
     m_Slots[type].systemIndex = -1;
 }
 
-void RendererUpdateManager::AddRenderer(Renderer& renderer)
+bool RendererUpdateManager::SetTransformInterest(Renderer& renderer, bool interested)
 {
     const uint32_t type = renderer.GetRendererType();
     TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
     TransformAccess access;
     if (type >= kRendererTypeCount || m_Slots[type].systemIndex < 0 || dispatch == nullptr ||
         !GetTransformAccess(renderer, access))
-        return;
-    dispatch->SetSystemInterested(*access.hierarchy, access.index, m_Slots[type].systemIndex, true);
-    MarkRendererChanged(renderer);
+        return false;
+    dispatch->SetSystemInterested(*access.hierarchy, access.index, m_Slots[type].systemIndex, interested);
+    return true;
+}
+
+void RendererUpdateManager::AddRenderer(Renderer& renderer)
+{
+    if (SetTransformInterest(renderer, true))
+        MarkRendererChanged(renderer);
 }
 
 void RendererUpdateManager::RemoveRenderer(Renderer& renderer)
 {
-    const uint32_t type = renderer.GetRendererType();
-    TransformChangeDispatch* dispatch = GetTransformChangeDispatch();
-    TransformAccess access;
-    if (type >= kRendererTypeCount || m_Slots[type].systemIndex < 0 || dispatch == nullptr ||
-        !GetTransformAccess(renderer, access))
-        return;
-    dispatch->SetSystemInterested(*access.hierarchy, access.index, m_Slots[type].systemIndex, false);
+    SetTransformInterest(renderer, false);
 }
 
 void RendererUpdateManager::MarkRendererChanged(Renderer& renderer)

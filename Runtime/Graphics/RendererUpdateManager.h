@@ -78,6 +78,9 @@ private:
         RendererUpdateFunction update;
     };
 
+    // The renderer's interest in its type's transform-change system; false, changing nothing, when the
+    // type has no system, there is no dispatch or the renderer has no transform.
+    bool SetTransformInterest(Renderer& renderer, bool interested);
     void Stamp(RendererUpdateJobData* job, const Slot& slot) const;
     void Collect(Slot& slot, RendererUpdateJobData* job);
 

@@ -27,32 +27,6 @@ std::vector<uint32_t>& FreeSpriteIDs()
 }
 uint32_t s_NextSpriteID = 1;
 
-struct StoredRectf
-{
-    Rectf* r;
-    static const char* GetTypeString() { return "Rectf"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(r->x, "x");
-        transfer.Transfer(r->y, "y");
-        transfer.Transfer(r->width, "width");
-        transfer.Transfer(r->height, "height");
-    }
-};
-
-struct StoredVector4f
-{
-    Vector4f* v;
-    static const char* GetTypeString() { return "Vector4f"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(v->x, "x");
-        transfer.Transfer(v->y, "y");
-        transfer.Transfer(v->z, "z");
-        transfer.Transfer(v->w, "w");
-    }
-};
-
 struct StoredRenderDataKey
 {
     SpriteRenderDataKey* key;
@@ -380,11 +354,9 @@ void Sprite::GenerateOutline(float alphaThreshold, bool keepHoles, SpritePaths& 
 template <class TransferFunction> void Sprite::TransferFields(TransferFunction& transfer)
 {
     NamedObject::TransferFields(transfer);
-    StoredRectf rect{&m_Rect};
-    transfer.Transfer(rect, "m_Rect");
+    transfer.Transfer(m_Rect, "m_Rect");
     transfer.Transfer(m_Offset, "m_Offset", kTransferUsingFlowMappingStyle);
-    StoredVector4f border{&m_Border};
-    transfer.Transfer(border, "m_Border");
+    transfer.Transfer(m_Border, "m_Border");
     transfer.Transfer(m_PixelsToUnits, "m_PixelsToUnits");
     transfer.Transfer(m_Pivot, "m_Pivot", kTransferUsingFlowMappingStyle);
     transfer.Transfer(m_Extrude, "m_Extrude");

@@ -17,32 +17,6 @@ const bool s_SpriteAtlasHooksSet = SetNativeClassHooks(
 
 SpriteAtlas::CloneFunction s_Clone = nullptr;
 
-struct StoredAtlasRect
-{
-    Rectf* r;
-    static const char* GetTypeString() { return "Rectf"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(r->x, "x");
-        transfer.Transfer(r->y, "y");
-        transfer.Transfer(r->width, "width");
-        transfer.Transfer(r->height, "height");
-    }
-};
-
-struct StoredAtlasVector4
-{
-    Vector4f* v;
-    static const char* GetTypeString() { return "Vector4f"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(v->x, "x");
-        transfer.Transfer(v->y, "y");
-        transfer.Transfer(v->z, "z");
-        transfer.Transfer(v->w, "w");
-    }
-};
-
 struct StoredKey
 {
     SpriteRenderDataKey key;
@@ -84,12 +58,10 @@ template <class TransferFunction> void SpriteAtlasData::Transfer(TransferFunctio
 {
     transfer.Transfer(texture, "texture");
     transfer.Transfer(alphaTexture, "alphaTexture");
-    StoredAtlasRect rect{&textureRect};
-    transfer.Transfer(rect, "textureRect");
+    transfer.Transfer(textureRect, "textureRect");
     transfer.Transfer(textureRectOffset, "textureRectOffset");
     transfer.Transfer(atlasRectOffset, "atlasRectOffset");
-    StoredAtlasVector4 uv{&uvTransform};
-    transfer.Transfer(uv, "uvTransform");
+    transfer.Transfer(uvTransform, "uvTransform");
     transfer.Transfer(downscaleMultiplier, "downscaleMultiplier");
     transfer.Transfer(settingsRaw, "settingsRaw");
 }

@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
+#include "Runtime/Graphics/Mesh/SubMeshTransfer.h"
 #include "Runtime/Graphics/Mesh/VertexDataTransfer.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteUtility.h"
@@ -401,101 +402,8 @@ AABB CalculateSizedSpriteLocalBounds(const AABB& box, const Vector2f& pivot, boo
 
 namespace
 {
-struct StoredRect
-{
-    Rectf* r;
-    static const char* GetTypeString() { return "Rectf"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(r->x, "x");
-        transfer.Transfer(r->y, "y");
-        transfer.Transfer(r->width, "width");
-        transfer.Transfer(r->height, "height");
-    }
-};
-
-struct StoredVector4
-{
-    Vector4f* v;
-    static const char* GetTypeString() { return "Vector4f"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(v->x, "x");
-        transfer.Transfer(v->y, "y");
-        transfer.Transfer(v->z, "z");
-        transfer.Transfer(v->w, "w");
-    }
-};
-
-struct StoredSpriteAABB
-{
-    Vector3f m_Center = Vector3f(0, 0, 0);
-    Vector3f m_Extent = Vector3f(0, 0, 0);
-    static const char* GetTypeString() { return "AABB"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_Center, "m_Center", kTransferUsingFlowMappingStyle);
-        transfer.Transfer(m_Extent, "m_Extent", kTransferUsingFlowMappingStyle);
-    }
-};
-
-struct StoredSpriteSubMesh
-{
-    uint32_t firstByte = 0, indexCount = 0;
-    int32_t topology = 0;
-    uint32_t baseVertex = 0, firstVertex = 0, vertexCount = 0;
-    StoredSpriteAABB localAABB;
-    static const char* GetTypeString() { return "SubMesh"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(2);
-        transfer.Transfer(firstByte, "firstByte");
-        transfer.Transfer(indexCount, "indexCount");
-        if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
-            if (transfer.IsVersionAtMost(1))
-            {
-                uint32_t isTriStrip = 0;
-                transfer.Transfer(isTriStrip, "isTriStrip");
-                topology = isTriStrip != 0 ? kPrimitiveTriangleStrip : kPrimitiveTriangles;
-            }
-        transfer.Transfer(topology, "topology");
-        transfer.Transfer(baseVertex, "baseVertex");
-        transfer.Transfer(firstVertex, "firstVertex");
-        transfer.Transfer(vertexCount, "vertexCount");
-        transfer.Transfer(localAABB, "localAABB");
-    }
-};
-
-struct StoredSpriteMatrix
-{
-    float e[16] = {};
-    static const char* GetTypeString() { return "Matrix4x4f"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        static const char* const kNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
-                                               "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
-        for (int row = 0; row < 4; ++row)
-            for (int column = 0; column < 4; ++column)
-                transfer.Transfer(e[column * 4 + row], kNames[row * 4 + column]);
-    }
-};
-
-struct StoredBoneWeights
-{
-    BoneWeights4 w = {};
-    static const char* GetTypeString() { return "BoneWeights4"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(w.weight[0], "weight[0]");
-        transfer.Transfer(w.weight[1], "weight[1]");
-        transfer.Transfer(w.weight[2], "weight[2]");
-        transfer.Transfer(w.weight[3], "weight[3]");
-        transfer.Transfer(w.boneIndex[0], "boneIndex[0]");
-        transfer.Transfer(w.boneIndex[1], "boneIndex[1]");
-        transfer.Transfer(w.boneIndex[2], "boneIndex[2]");
-        transfer.Transfer(w.boneIndex[3], "boneIndex[3]");
-    }
-};
+// Sprites store their sub-mesh bounds' vectors in flow style.
+using StoredSpriteSubMesh = StoredSubMesh<kTransferUsingFlowMappingStyle>;
 
 struct StoredSpriteVertex
 {
@@ -531,19 +439,7 @@ template <class TransferFunction> void SpriteRenderData::Transfer(TransferFuncti
         std::vector<StoredSpriteSubMesh> subMeshes;
         if constexpr (!kReading)
         {
-            for (const SubMesh& sm : mesh.subMeshes)
-            {
-                StoredSpriteSubMesh s;
-                s.firstByte = sm.firstByte;
-                s.indexCount = sm.indexCount;
-                s.topology = sm.topology;
-                s.baseVertex = sm.baseVertex;
-                s.firstVertex = sm.firstVertex;
-                s.vertexCount = sm.vertexCount;
-                s.localAABB.m_Center = sm.localAABB.center;
-                s.localAABB.m_Extent = sm.localAABB.extent;
-                subMeshes.push_back(s);
-            }
+            subMeshes = ToStoredSubMeshes<kTransferUsingFlowMappingStyle>(mesh.subMeshes);
             if (subMeshes.empty() && std::is_same<TransferFunction, TypeTreeGenerateTransfer>::value)
                 subMeshes.resize(1);
         }
@@ -553,45 +449,26 @@ template <class TransferFunction> void SpriteRenderData::Transfer(TransferFuncti
         transfer.Transfer(mesh.indexBuffer, "m_IndexBuffer", 1);
         transfer.Align();
         transfer.Transfer(mesh.vertexData, "m_VertexData", 1);
-        std::vector<StoredSpriteMatrix> bindPoses;
+        std::vector<StoredBindPose> bindPoses;
         if constexpr (!kReading)
-            for (const Matrix4x4f& m : mesh.bindPoses)
-            {
-                StoredSpriteMatrix s;
-                std::memcpy(s.e, &m, sizeof(s.e));
-                bindPoses.push_back(s);
-            }
+            bindPoses = ToStoredBindPoses(mesh.bindPoses);
         transfer.Transfer(bindPoses, "m_Bindpose", 1);
         transfer.Align();
         transfer.Align();
         if constexpr (kReading)
         {
             mesh.indexFormat = kIndexFormat16;
-            mesh.subMeshes.clear();
-            for (const StoredSpriteSubMesh& s : subMeshes)
-            {
-                SubMesh sm;
-                sm.firstByte = s.firstByte;
-                sm.indexCount = s.indexCount;
-                sm.topology = s.topology;
-                sm.baseVertex = s.baseVertex;
-                sm.firstVertex = s.firstVertex;
-                sm.vertexCount = s.vertexCount;
-                sm.localAABB = AABB(s.localAABB.m_Center, s.localAABB.m_Extent);
-                mesh.subMeshes.push_back(sm);
-            }
-            mesh.bindPoses.resize_uninitialized(bindPoses.size());
-            for (size_t i = 0; i < bindPoses.size(); ++i)
-                std::memcpy(&mesh.bindPoses[i], bindPoses[i].e, sizeof(bindPoses[i].e));
+            AssignStoredSubMeshes(subMeshes, mesh.subMeshes);
+            AssignStoredBindPoses(bindPoses, mesh.bindPoses);
         }
         if constexpr (kConverting)
         {
             if (transfer.IsVersionAtMost(2))
             {
-                std::vector<StoredBoneWeights> skin;
+                std::vector<StoredBoneWeights4> skin;
                 transfer.Transfer(skin, "m_SourceSkin");
                 std::vector<BoneWeights4> weights;
-                for (const StoredBoneWeights& w : skin)
+                for (const StoredBoneWeights4& w : skin)
                     weights.push_back(w.w);
                 SetBoneWeights(weights.empty() ? nullptr : weights.data(), uint32_t(weights.size()));
             }
@@ -621,13 +498,11 @@ template <class TransferFunction> void SpriteRenderData::Transfer(TransferFuncti
                 }
             }
         }
-        StoredRect rect{&textureRect};
-        transfer.Transfer(rect, "textureRect");
+        transfer.Transfer(textureRect, "textureRect");
         transfer.Transfer(textureRectOffset, "textureRectOffset", kTransferUsingFlowMappingStyle);
         transfer.Transfer(atlasRectOffset, "atlasRectOffset", kTransferUsingFlowMappingStyle);
         transfer.Transfer(settingsRaw, "settingsRaw");
-        StoredVector4 uvt{&uvTransform};
-        transfer.Transfer(uvt, "uvTransform");
+        transfer.Transfer(uvTransform, "uvTransform");
         transfer.Transfer(downscaleMultiplier, "downscaleMultiplier");
         if constexpr (kReading)
             SetDirty();

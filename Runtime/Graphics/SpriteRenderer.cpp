@@ -539,42 +539,45 @@ bool SpriteRenderer::BuildNode(RenderNodeBuildContext& context, bool mainThread)
     return true;
 }
 
-void SpriteRenderer::AddRenderNodesMainThread(RenderNodeBuildContext& context)
+namespace
+{
+// Visits the context's run of sprite renderers, leaving out those being removed.
+template <class VisitRenderer> void ForEachSpriteRendererEntry(RenderNodeBuildContext& context, VisitRenderer visit)
 {
     const uint32_t type = context.GetRendererType();
     while (context.position < context.end && context.GetRendererType() == type)
     {
         const RendererEntry& entry = context.GetEntry();
         if (entry.renderer != nullptr && (entry.packed & RendererEntry::kRemovalPending) == 0)
-        {
-            SpriteRenderer& renderer = static_cast<SpriteRenderer&>(*static_cast<Renderer*>(entry.renderer));
-            if (renderer.m_CachedSprite != nullptr && renderer.PrepareGeometry())
-                renderer.BuildNode(context, true);
-        }
+            visit(static_cast<SpriteRenderer&>(*static_cast<Renderer*>(entry.renderer)));
         ++context.position;
     }
+}
+} // namespace
+
+void SpriteRenderer::AddRenderNodesMainThread(RenderNodeBuildContext& context)
+{
+    const auto build = [&context](SpriteRenderer& renderer)
+    {
+        if (renderer.m_CachedSprite != nullptr && renderer.PrepareGeometry())
+            renderer.BuildNode(context, true);
+    };
+    ForEachSpriteRendererEntry(context, build);
 }
 
 void SpriteRenderer::AddRenderNodesJob(RenderNodeBuildContext& context)
 {
-    const uint32_t type = context.GetRendererType();
-    while (context.position < context.end && context.GetRendererType() == type)
+    const auto build = [&context](SpriteRenderer& renderer)
     {
-        const RendererEntry& entry = context.GetEntry();
-        if (entry.renderer != nullptr && (entry.packed & RendererEntry::kRemovalPending) == 0)
-        {
-            SpriteRenderer& renderer = static_cast<SpriteRenderer&>(*static_cast<Renderer*>(entry.renderer));
-            if (renderer.m_CachedSprite != nullptr)
-            {
-                // Uploads and fence waits belong to the main thread.
-                if (!renderer.IsGeometryReady())
-                    context.DeferToMainThread();
-                else
-                    renderer.BuildNode(context, false);
-            }
-        }
-        ++context.position;
-    }
+        if (renderer.m_CachedSprite == nullptr)
+            return;
+        // Uploads and fence waits belong to the main thread.
+        if (!renderer.IsGeometryReady())
+            context.DeferToMainThread();
+        else
+            renderer.BuildNode(context, false);
+    };
+    ForEachSpriteRendererEntry(context, build);
 }
 
 int32_t SpriteRenderer::AddAsRenderNode(RenderNodeQueue& queue, const RenderNodeAddRequest& request)

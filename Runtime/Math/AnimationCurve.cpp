@@ -203,24 +203,28 @@ AnimationCurveTpl<T>::AnimationCurveTpl()
 {
 }
 
-template <typename T>
-T AnimationCurveTpl<T>::Evaluate(float time, Cache* cache)
+template <typename T> std::optional<T> AnimationCurveTpl<T>::EvaluateShortcut(float time, const Cache& cache) const
 {
     const int n = GetKeyCount();
     if (n == 1)
         return m_Curve[0].value;
+    if (cache.time <= time && time < cache.timeEnd)
+        return EvaluateCache(cache, time);
+    if (n == 0 || !std::isfinite(m_Curve[0].time) || !std::isfinite(m_Curve[n - 1].time))
+        return CurveValueFill<T>(0.0f);
+    return std::nullopt;
+}
+
+template <typename T> T AnimationCurveTpl<T>::Evaluate(float time, Cache* cache)
+{
     if (cache == nullptr)
         cache = &m_Cache;
-    if (cache->time <= time && time < cache->timeEnd)
-        return EvaluateCache(*cache, time);
+    if (const std::optional<T> shortcut = EvaluateShortcut(time, *cache))
+        return *shortcut;
 
-    if (n == 0)
-        return CurveValueFill<T>(0.0f);
+    const int n = GetKeyCount();
     const float first = m_Curve[0].time;
     const float last = m_Curve[n - 1].time;
-    if (!std::isfinite(first) || !std::isfinite(last))
-        return CurveValueFill<T>(0.0f);
-
     const float range = last - first;
     float sampleTime = time;
     float offset = 0.0f;
@@ -256,21 +260,14 @@ T AnimationCurveTpl<T>::Evaluate(float time, Cache* cache)
 template <typename T>
 T AnimationCurveTpl<T>::EvaluateClamp(float time, Cache* cache)
 {
-    const int n = GetKeyCount();
-    if (n == 1)
-        return m_Curve[0].value;
     if (cache == nullptr)
         cache = &m_ClampCache;
-    if (cache->time <= time && time < cache->timeEnd)
-        return EvaluateCache(*cache, time);
+    if (const std::optional<T> shortcut = EvaluateShortcut(time, *cache))
+        return *shortcut;
 
-    if (n == 0)
-        return CurveValueFill<T>(0.0f);
+    const int n = GetKeyCount();
     const float first = m_Curve[0].time;
     const float last = m_Curve[n - 1].time;
-    if (!std::isfinite(first) || !std::isfinite(last))
-        return CurveValueFill<T>(0.0f);
-
     if (time > last)
     {
         SetConstantCache(*cache, last, kInfinity, m_Curve[n - 1].value);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include "Runtime/Math/Keyframe.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
@@ -105,6 +106,9 @@ public:
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 private:
+    // The answers both evaluations give before looking at the wrap modes: one key, a cache hit, no keys
+    // or non-finite end times. Empty otherwise.
+    std::optional<T> EvaluateShortcut(float time, const Cache& cache) const;
     T EvaluateSegmentOrWithoutCache(Cache& cache, float time, float sampleTime, float timeOffset);
 
     Cache m_Cache;

@@ -28,6 +28,26 @@ int FindKeyAtOrAfter(const uint16_t* times, int from, int count, float t)
     return count - 1;
 }
 
+// Where t falls among the count (at least two) key times, clamped to the end keys: the key to take and,
+// when blending, the factor towards it from the key before.
+struct KeySpan
+{
+    int key;
+    float factor;
+};
+
+KeySpan FindKeySpan(const uint16_t* times, int count, float t, bool blend)
+{
+    const float first = times[0];
+    const float last = times[count - 1];
+    const float clamped = t < first ? first : (t > last ? last : t);
+    if (!blend)
+        return {FindKeyAtOrAfter(times, 0, count, clamped), 0.0f};
+    const int i = FindKeyAtOrAfter(times, 1, count, clamped);
+    const float t0 = times[i - 1];
+    return {i, std::min((clamped - t0) / std::max(static_cast<float>(times[i]) - t0, kMinKeySpacing), 1.0f)};
+}
+
 // Sorts keys by time with adjacent swaps; equal times keep their order.
 template <typename SwapKeys>
 void SortKeysByTime(uint16_t* times, int count, SwapKeys swapKeys)
@@ -136,49 +156,41 @@ bool Gradient::Equals(const Gradient& other) const
 ColorRGBAf Gradient::Evaluate(float time) const
 {
     const float t = time * kTimeScale;
+    const bool blend = m_Mode == kGradientModeBlend;
     ColorRGBAf result(1.0f, 1.0f, 1.0f, 1.0f);
 
     const int colorCount = UsedCount(m_NumColorKeys);
     if (colorCount >= 2)
     {
-        const float first = m_ColorTimes[0];
-        const float last = m_ColorTimes[colorCount - 1];
-        const float ct = t < first ? first : (t > last ? last : t);
-        if (m_Mode == kGradientModeBlend)
+        const KeySpan span = FindKeySpan(m_ColorTimes, colorCount, t, blend);
+        const ColorRGBAf& b = m_Keys[span.key];
+        if (blend)
         {
-            const int i = FindKeyAtOrAfter(m_ColorTimes, 1, colorCount, ct);
-            const float t0 = m_ColorTimes[i - 1];
-            const float f = std::min((ct - t0) / std::max(static_cast<float>(m_ColorTimes[i]) - t0, kMinKeySpacing), 1.0f);
-            const ColorRGBAf& a = m_Keys[i - 1];
-            const ColorRGBAf& b = m_Keys[i];
-            result.r = a.r + (b.r - a.r) * f;
-            result.g = a.g + (b.g - a.g) * f;
-            result.b = a.b + (b.b - a.b) * f;
+            const ColorRGBAf& a = m_Keys[span.key - 1];
+            result.r = a.r + (b.r - a.r) * span.factor;
+            result.g = a.g + (b.g - a.g) * span.factor;
+            result.b = a.b + (b.b - a.b) * span.factor;
         }
         else
         {
-            const ColorRGBAf& k = m_Keys[FindKeyAtOrAfter(m_ColorTimes, 0, colorCount, ct)];
-            result.r = k.r;
-            result.g = k.g;
-            result.b = k.b;
+            result.r = b.r;
+            result.g = b.g;
+            result.b = b.b;
         }
     }
 
     const int alphaCount = UsedCount(m_NumAlphaKeys);
     if (alphaCount >= 2)
     {
-        const float first = m_AlphaTimes[0];
-        const float last = m_AlphaTimes[alphaCount - 1];
-        const float at = t < first ? first : (t > last ? last : t);
-        if (m_Mode == kGradientModeBlend)
+        const KeySpan span = FindKeySpan(m_AlphaTimes, alphaCount, t, blend);
+        const float b = m_Keys[span.key].a;
+        if (blend)
         {
-            const int i = FindKeyAtOrAfter(m_AlphaTimes, 1, alphaCount, at);
-            const float t0 = m_AlphaTimes[i - 1];
-            const float f = std::min((at - t0) / std::max(static_cast<float>(m_AlphaTimes[i]) - t0, kMinKeySpacing), 1.0f);
-            result.a = m_Keys[i - 1].a + (m_Keys[i].a - m_Keys[i - 1].a) * f;
+            const float a = m_Keys[span.key - 1].a;
+            result.a = a + (b - a) * span.factor;
         }
         else
-            result.a = m_Keys[FindKeyAtOrAfter(m_AlphaTimes, 0, alphaCount, at)].a;
+            result.a = b;
     }
     return result;
 }

@@ -15,6 +15,10 @@ struct Vector4f
     bool operator!=(const Vector4f& v) const { return !(*this == v); }
 
     Vector4f operator-() const { return Vector4f(-x, -y, -z, -w); }
+
+    // Defined in VectorTransfer.h.
+    static const char* GetTypeString() { return "Vector4f"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
 };
 
 inline Vector4f operator+(const Vector4f& a, const Vector4f& b) { return Vector4f(a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w); }

@@ -40,24 +40,7 @@ ShadowMapJobHeader* MakeShadowJob(CameraLoopContext& context, const VisibleLight
         return nullptr;
     ShadowCullData cullData;
     SetupShadowCullData(setup, true, CurrentQuality().shadowDistance, cullData);
-    VisibleIndexList candidates[kRendererSourceCount];
-    FillShadowCasterCandidates(*context.cullResults, candidates);
-    ShadowCasterSet casters;
-    ShadowCasterCullingContext cullingContext;
-    cullingContext.sources = context.cullResults->sources;
-    cullingContext.candidates = candidates;
-    cullingContext.cullData = &cullData;
-    cullingContext.cameraCullingMask = context.camera->GetCullingMask();
-    cullingContext.defaultSkipLightmapped = false;
-    const SharedLightState* lights[1] = {light.light};
-    ShadowCasterSet* sets[1] = {&casters};
-    ScheduleShadowCasterCulling(lights, sets, 1, cullingContext);
-    // The job copies what it needs of the caster set once its fence is done.
-    ShadowMapJobHeader* header = PrepareShadowMaps(context, cullData, light, casters);
-    SyncFence(casters.fence);
-    for (VisibleIndexList& list : candidates)
-        FreeIndexList(list);
-    return header;
+    return CullCastersAndPrepareShadowMaps(context, cullData, light);
 }
 
 void FillRecord(DeferredLightRecord& record, CameraLoopContext& context, const VisibleLightData& light,
@@ -179,27 +162,9 @@ void DrawLightShape(GfxDevice& device, const Camera& camera, const DeferredLight
     if ((type != kLightPoint && type != kLightSpot) || asQuad)
     {
         const float depth = camera.GetProjectionNear() * 1.001f;
-        if (device.GetSinglePassStereo() == 0)
-        {
-            const LightScreenRect& r = active.screenRect[0];
-            DrawViewportQuad(device, camera, passChannels, Rectf{r.x, r.y, r.width, r.height}, depth);
-            return;
-        }
         // Each eye sees the light over its own rectangle.
-        const int32_t previousEye = device.GetStereoActiveEye();
-        Matrix4x4f ortho;
-        ortho.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
-        Matrix4x4f identity;
-        identity.SetIdentity();
-        for (int32_t eye = Camera::kEyeLeft; eye <= Camera::kEyeRight; ++eye)
-        {
-            device.SetStereoActiveEye(eye + 1);
-            device.SetProjectionMatrix(ortho);
-            device.SetViewMatrix(identity);
-            device.SetWorldMatrix(identity);
-            EmitViewportQuad(device, camera, passChannels, ToRectf(active.screenRect[eye]), depth, eye);
-        }
-        device.SetStereoActiveEye(previousEye);
+        DrawViewportQuadPerEye(device, camera, passChannels, ToRectf(active.screenRect[Camera::kEyeLeft]),
+                               ToRectf(active.screenRect[Camera::kEyeRight]), depth);
         return;
     }
     Matrix4x4f matrix;

@@ -2,6 +2,11 @@
 #include <algorithm>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullingCamera.h"
+#include "Runtime/Camera/LightColorSpace.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Shadows/ShadowCulling.h"
+#include "Runtime/GfxDevice/DeviceBuiltinValues.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
@@ -12,6 +17,8 @@
 #include "Runtime/Geometry/AABBUtility.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Math/ColorRGBAf.h"
+#include "Runtime/Math/ColorUtility.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 
@@ -104,4 +111,33 @@ Material* DeferredBuiltinMaterial(int32_t slot, int32_t& cache, int32_t required
     if (shader == nullptr || shader->GetInstanceID() != builtin.m_Shader)
         return nullptr;
     return material;
+}
+
+namespace
+{
+const int32_t kLinearColorSpace = 1;
+} // namespace
+
+Vector4f SetShadowFadeAndAmbientBuiltins(const Camera& camera, DeviceBuiltinValues& builtins, float shadowDistance)
+{
+    Vector4f fade(0.0f, 0.0f, 0.0f, 0.0f);
+    CullingSetup setup;
+    if (PrepareCameraCullingParameters(camera, setup))
+    {
+        ShadowCullData cullData;
+        SetupShadowCullData(setup, true, shadowDistance, cullData);
+        const ShadowCullSphere sphere = GetShadowCullSphere(cullData);
+        builtins.vectors[kShaderVecShadowFadeCenterAndType] =
+            Vector4f(sphere.center.x, sphere.center.y, sphere.center.z, sphere.useSphere);
+        ComputeLightShadowData(cullData.cameraFar, fade, 1.0f, sphere.shadowDistance, sphere.fadeEnd);
+    }
+    if (const RenderSettings* renderSettings = GetRenderSettingsPtr())
+    {
+        ColorRGBAf sky = renderSettings->GetAmbientSkyColor();
+        if (GetActiveColorSpace() == kLinearColorSpace)
+            sky = ColorRGBAf(LightGammaToLinear(sky.r), LightGammaToLinear(sky.g), LightGammaToLinear(sky.b), sky.a);
+        builtins.vectors[kShaderVecAmbient] = Vector4f(sky.r, sky.g, sky.b, sky.a);
+    }
+    builtins.dirty = true;
+    return fade;
 }

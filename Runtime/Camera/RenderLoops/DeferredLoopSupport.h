@@ -1,13 +1,16 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Math/Vector4.h"
 
 // Small device and target steps the deferred and legacy pre-pass loops share.
 struct AABB;
 struct CameraLoopContext;
+struct DeviceBuiltinValues;
 struct GfxStencilState;
 struct MinMaxAABB;
 struct QualitySetting;
 class GfxDevice;
+class Camera;
 class Material;
 class Object;
 struct RenderSurfaceBase;
@@ -31,3 +34,7 @@ void ClearStencilAfterLightingIfAsked(GfxDevice& device, const CameraLoopContext
 // its shader no longer is the slot's (a shader that lost passes keeps its old material, which must not
 // be drawn with).
 Material* DeferredBuiltinMaterial(int32_t slot, int32_t& cache, int32_t requiredPasses);
+// The frame builtins both loops set before drawing: the shadow fade centre and the ambient sky colour
+// (made linear when the project renders in linear space), then marked dirty. Answers the lights'
+// shadow fade terms, zero when the camera has no culling parameters.
+Vector4f SetShadowFadeAndAmbientBuiltins(const Camera& camera, DeviceBuiltinValues& builtins, float shadowDistance);

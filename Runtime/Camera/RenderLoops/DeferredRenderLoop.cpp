@@ -46,7 +46,6 @@ namespace
 const int32_t kDeferredShadingPasses = 2;
 const int32_t kReflectionsPasses = 1;
 const uint16_t kLastLightmapIndex = 0xFFFD;
-const int32_t kLinearColorSpace = 1;
 
 int32_t s_DeferredMaterial = 0;
 int32_t s_ReflectionsMaterial = 0;
@@ -324,25 +323,7 @@ void DoDeferredRenderLoop(CameraLoopContext& context, const DrawList& opaqueList
 
     // Shadow fade terms.
     DeviceBuiltinValues& builtins = device.GetBuiltinValuesForUpdate();
-    Vector4f fade(0.0f, 0.0f, 0.0f, 0.0f);
-    CullingSetup setup;
-    if (PrepareCameraCullingParameters(camera, setup))
-    {
-        ShadowCullData cullData;
-        SetupShadowCullData(setup, true, ShadowDistance(), cullData);
-        const ShadowCullSphere sphere = GetShadowCullSphere(cullData);
-        builtins.vectors[kShaderVecShadowFadeCenterAndType] =
-            Vector4f(sphere.center.x, sphere.center.y, sphere.center.z, sphere.useSphere);
-        ComputeLightShadowData(cullData.cameraFar, fade, 1.0f, sphere.shadowDistance, sphere.fadeEnd);
-    }
-    if (const RenderSettings* renderSettings = GetRenderSettingsPtr())
-    {
-        ColorRGBAf sky = renderSettings->GetAmbientSkyColor();
-        if (GetActiveColorSpace() == kLinearColorSpace)
-            sky = ColorRGBAf(LightGammaToLinear(sky.r), LightGammaToLinear(sky.g), LightGammaToLinear(sky.b), sky.a);
-        builtins.vectors[kShaderVecAmbient] = Vector4f(sky.r, sky.g, sky.b, sky.a);
-    }
-    builtins.dirty = true;
+    const Vector4f fade = SetShadowFadeAndAmbientBuiltins(camera, builtins, ShadowDistance());
 
     RenderTexture* cameraTarget = AsRenderTexture(camera.GetCurrentTargetTexture());
     if (cameraTarget != nullptr)

@@ -89,9 +89,15 @@ RenderTexture* GetNamedBuiltinTemporary(int32_t type, int32_t depthFormat, int32
 
 void DrawViewportQuad(GfxDevice& device, const Camera& camera, uint32_t passChannels, const Rectf& rect, float depth)
 {
+    DrawViewportQuadPerEye(device, camera, passChannels, rect, rect, depth);
+}
+
+void DrawViewportQuadPerEye(GfxDevice& device, const Camera& camera, uint32_t passChannels, const Rectf& leftRect,
+                            const Rectf& rightRect, float depth)
+{
     if (device.GetSinglePassStereo() == 0)
     {
-        EmitViewportQuad(device, camera, passChannels, rect, depth, Camera::kEyeMono);
+        EmitViewportQuad(device, camera, passChannels, leftRect, depth, Camera::kEyeMono);
         return;
     }
     const int32_t previousEye = device.GetStereoActiveEye();
@@ -105,7 +111,7 @@ void DrawViewportQuad(GfxDevice& device, const Camera& camera, uint32_t passChan
         device.SetProjectionMatrix(ortho);
         device.SetViewMatrix(identity);
         device.SetWorldMatrix(identity);
-        EmitViewportQuad(device, camera, passChannels, rect, depth, eye);
+        EmitViewportQuad(device, camera, passChannels, eye == Camera::kEyeLeft ? leftRect : rightRect, depth, eye);
     }
     device.SetStereoActiveEye(previousEye);
 }

@@ -23,6 +23,9 @@ enum DepthHelperTemporary : int32_t
 // position at the depth; passChannels is what applying the current pass returned. Mono quads use the
 // matrices the caller set; in single-pass stereo one quad per eye over an orthographic 0..1 view.
 void DrawViewportQuad(GfxDevice& device, const Camera& camera, uint32_t passChannels, const Rectf& rect, float depth);
+// The same with each eye's own rectangle in single-pass stereo; a mono quad covers the left one.
+void DrawViewportQuadPerEye(GfxDevice& device, const Camera& camera, uint32_t passChannels, const Rectf& leftRect,
+                            const Rectf& rightRect, float depth);
 // One eye's quad of the above, with the matrices the caller set.
 void EmitViewportQuad(GfxDevice& device, const Camera& camera, uint32_t passChannels, const Rectf& rect, float depth,
                       int32_t eye);

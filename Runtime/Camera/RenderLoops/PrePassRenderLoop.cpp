@@ -53,7 +53,6 @@ namespace
 {
 const int32_t kLegacyDeferredPasses = 2;
 const int32_t kClearFlagsNothing = 4;
-const int32_t kLinearColorSpace = 1;
 const int32_t kRenderTextureFormatARGB32 = 0;
 const int32_t kFakeLightBufferSize = 16;
 const int32_t kLightTypeDirectional = 1;
@@ -477,26 +476,8 @@ void DoPrePassRenderLoop(CameraLoopContext& context, DrawList& opaqueList, DrawL
     SortPrePassEntries(opaqueList.begin(), opaqueList.end(), UseOpaqueDistanceSort(context), *context.nodeQueue);
 
     DeviceBuiltinValues& builtins = device.GetBuiltinValuesForUpdate();
-    Vector4f fade(0.0f, 0.0f, 0.0f, 0.0f);
-    CullingSetup setup;
-    if (PrepareCameraCullingParameters(camera, setup))
-    {
-        ShadowCullData cullData;
-        SetupShadowCullData(setup, true, CurrentQuality().shadowDistance, cullData);
-        const ShadowCullSphere sphere = GetShadowCullSphere(cullData);
-        builtins.vectors[kShaderVecShadowFadeCenterAndType] =
-            Vector4f(sphere.center.x, sphere.center.y, sphere.center.z, sphere.useSphere);
-        ComputeLightShadowData(cullData.cameraFar, fade, 1.0f, sphere.shadowDistance, sphere.fadeEnd);
-    }
+    const Vector4f fade = SetShadowFadeAndAmbientBuiltins(camera, builtins, CurrentQuality().shadowDistance);
     builtins.vectors[kShaderVecLightmapFade] = fade;
-    if (const RenderSettings* renderSettings = GetRenderSettingsPtr())
-    {
-        ColorRGBAf sky = renderSettings->GetAmbientSkyColor();
-        if (GetActiveColorSpace() == kLinearColorSpace)
-            sky = ColorRGBAf(LightGammaToLinear(sky.r), LightGammaToLinear(sky.g), LightGammaToLinear(sky.b), sky.a);
-        builtins.vectors[kShaderVecAmbient] = Vector4f(sky.r, sky.g, sky.b, sky.a);
-    }
-    builtins.dirty = true;
 
     RenderTexture* cameraTarget = AsRenderTexture(camera.GetCurrentTargetTexture());
     if (cameraTarget != nullptr)

@@ -78,6 +78,28 @@ void FillShadowCasterCandidates(const CullResults& results, VisibleIndexList can
     }
 }
 
+ShadowMapJobHeader* CullCastersAndPrepareShadowMaps(CameraLoopContext& context, const ShadowCullData& cullData,
+                                                    const VisibleLightData& light)
+{
+    VisibleIndexList candidates[kRendererSourceCount];
+    FillShadowCasterCandidates(*context.cullResults, candidates);
+    ShadowCasterSet casters;
+    ShadowCasterCullingContext cullingContext;
+    cullingContext.sources = context.cullResults->sources;
+    cullingContext.candidates = candidates;
+    cullingContext.cullData = &cullData;
+    cullingContext.cameraCullingMask = context.camera->GetCullingMask();
+    cullingContext.defaultSkipLightmapped = false;
+    const SharedLightState* lights[1] = {light.light};
+    ShadowCasterSet* sets[1] = {&casters};
+    ScheduleShadowCasterCulling(lights, sets, 1, cullingContext);
+    // PrepareShadowMaps waits for the culling; its job copies what it needs of the caster set.
+    ShadowMapJobHeader* header = PrepareShadowMaps(context, cullData, light, casters);
+    for (VisibleIndexList& list : candidates)
+        FreeIndexList(list);
+    return header;
+}
+
 ForwardShadowRecord* RenderForwardLightShadows(CameraLoopContext& context, int32_t lightIndex,
                                                const MinMaxAABB& receivers, ShaderPassContext& passContext)
 {
@@ -137,21 +159,7 @@ ForwardShadowRecord* RenderForwardLightShadows(CameraLoopContext& context, int32
         return record;
     }
 
-    VisibleIndexList candidates[kRendererSourceCount];
-    FillShadowCasterCandidates(*context.cullResults, candidates);
-    ShadowCasterSet casters;
-    ShadowCasterCullingContext cullingContext;
-    cullingContext.sources = context.cullResults->sources;
-    cullingContext.candidates = candidates;
-    cullingContext.cullData = &cullData;
-    cullingContext.cameraCullingMask = context.camera->GetCullingMask();
-    cullingContext.defaultSkipLightmapped = false;
-    const SharedLightState* lightList[1] = {&state};
-    ShadowCasterSet* setList[1] = {&casters};
-    ScheduleShadowCasterCulling(lightList, setList, 1, cullingContext);
-    ShadowMapJobHeader* header = PrepareShadowMaps(context, cullData, light, casters);
-    for (VisibleIndexList& list : candidates)
-        FreeIndexList(list);
+    ShadowMapJobHeader* header = CullCastersAndPrepareShadowMaps(context, cullData, light);
     if (header == nullptr)
     {
         VZ_DELETE(record, kMemTempJobAlloc);

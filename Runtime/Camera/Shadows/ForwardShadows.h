@@ -7,6 +7,7 @@ struct DeviceBuiltinValues;
 class RenderTexture;
 class ShaderPassContext;
 class ShadowMapJobHeader;
+struct VisibleLightData;
 
 // The shadow record of one forward loop's shadowed light.
 struct ForwardShadowRecord
@@ -40,6 +41,10 @@ void ReleaseForwardShadows(ForwardShadowRecord* record);
 // Shadow-caster candidates of a light: every renderer of every source, since casters outside the view
 // still throw shadows into it.
 void FillShadowCasterCandidates(const CullResults& results, VisibleIndexList candidates[kRendererSourceCount]);
+// Culls the light's casters among those candidates and prepares its shadow maps (PrepareShadowMaps);
+// null when there is nothing to draw.
+ShadowMapJobHeader* CullCastersAndPrepareShadowMaps(CameraLoopContext& context, const ShadowCullData& cullData,
+                                                    const VisibleLightData& light);
 
 // Installs the forward loop's hand-off (and removes it again).
 void InstallForwardShadows();

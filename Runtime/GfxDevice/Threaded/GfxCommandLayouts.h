@@ -35,6 +35,22 @@ inline void VisitBlockField(GfxCommandBlock<N, A>& block, size_t offset, T& valu
         std::memcpy(block.bytes + offset, &value, sizeof(T));
 }
 
+// A visit of one block record: a reader takes the block from the stream before its fields are copied
+// out, a writer starts from zeroes and sends the block once its fields are copied in.
+template <typename V, size_t N, size_t A> inline void BeginBlockVisit(V& visitor, GfxCommandBlock<N, A>& block)
+{
+    if (!V::kReading)
+        std::memset(block.bytes, 0, sizeof(block.bytes));
+    else
+        visitor.Block(block);
+}
+
+template <typename V, size_t N, size_t A> inline void EndBlockVisit(V& visitor, GfxCommandBlock<N, A>& block)
+{
+    if (!V::kReading)
+        visitor.Block(block);
+}
+
 // 10052
 struct DynamicBatchMeshArgs
 {
@@ -51,10 +67,7 @@ struct DynamicBatchMeshArgs
 template <typename V> bool VisitDynamicBatchMesh(V& visitor, DynamicBatchMeshArgs& args)
 {
     GfxCommandBlock<112, 8> block;
-    if (!V::kReading)
-        std::memset(block.bytes, 0, sizeof(block.bytes));
-    else
-        visitor.Block(block);
+    BeginBlockVisit(visitor, block);
     VisitBlockField<V>(block, 0, args.transform);
     VisitBlockField<V>(block, 64, args.vertexData);
     VisitBlockField<V>(block, 72, args.vertexArguments);
@@ -62,8 +75,7 @@ template <typename V> bool VisitDynamicBatchMesh(V& visitor, DynamicBatchMeshArg
     VisitBlockField<V>(block, 88, args.indexCount);
     VisitBlockField<V>(block, 92, args.seventhArgument);
     VisitBlockField<V>(block, 100, args.lastArguments);
-    if (!V::kReading)
-        visitor.Block(block);
+    EndBlockVisit(visitor, block);
     return visitor.ok();
 }
 
@@ -72,10 +84,7 @@ template <typename V> bool VisitDynamicBatchMesh(V& visitor, DynamicBatchMeshArg
 template <typename V> void VisitGeometryJobRecord(V& visitor, GeometryJobRequest& request)
 {
     GfxCommandBlock<48, 8> block;
-    if (!V::kReading)
-        std::memset(block.bytes, 0, sizeof(block.bytes));
-    else
-        visitor.Block(block);
+    BeginBlockVisit(visitor, block);
     VisitBlockField<V>(block, 0, request.entry);
     VisitBlockField<V>(block, 8, request.vertexBuffer);
     VisitBlockField<V>(block, 16, request.vertexOffset);
@@ -84,8 +93,7 @@ template <typename V> void VisitGeometryJobRecord(V& visitor, GeometryJobRequest
     VisitBlockField<V>(block, 32, request.indexOffset);
     VisitBlockField<V>(block, 36, request.indexSize);
     VisitBlockField<V>(block, 40, request.userData);
-    if (!V::kReading)
-        visitor.Block(block);
+    EndBlockVisit(visitor, block);
 }
 
 // 10049. The caller's fence is written by the worker while the caller waits. Each buffer target is a
@@ -104,10 +112,7 @@ struct ScheduleGeometryJobsArgs
 template <typename V> bool VisitScheduleGeometryJobs(V& visitor, ScheduleGeometryJobsArgs& args)
 {
     GfxCommandBlock<112, 8> block;
-    if (!V::kReading)
-        std::memset(block.bytes, 0, sizeof(block.bytes));
-    else
-        visitor.Block(block);
+    BeginBlockVisit(visitor, block);
     VisitBlockField<V>(block, 0, args.fenceCallback);
     VisitBlockField<V>(block, 8, args.fence);
     VisitBlockField<V>(block, 16, args.jobFunction);
@@ -123,8 +128,7 @@ template <typename V> bool VisitScheduleGeometryJobs(V& visitor, ScheduleGeometr
         if (V::kReading && given == 0)
             args.targets[t] = nullptr;
     }
-    if (!V::kReading)
-        visitor.Block(block);
+    EndBlockVisit(visitor, block);
     return visitor.ok();
 }
 
@@ -132,10 +136,7 @@ template <typename V> bool VisitScheduleGeometryJobs(V& visitor, ScheduleGeometr
 template <typename V> bool VisitSkinOnGPU(V& visitor, GPUSkinningInfo& skinning)
 {
     GfxCommandBlock<48, 8> block;
-    if (!V::kReading)
-        std::memset(block.bytes, 0, sizeof(block.bytes));
-    else
-        visitor.Block(block);
+    BeginBlockVisit(visitor, block);
     VisitBlockField<V>(block, 0, skinning.sourceVertices);
     VisitBlockField<V>(block, 8, skinning.sourceSkin);
     VisitBlockField<V>(block, 16, skinning.bones);
@@ -143,8 +144,7 @@ template <typename V> bool VisitSkinOnGPU(V& visitor, GPUSkinningInfo& skinning)
     VisitBlockField<V>(block, 32, skinning.vertexCount);
     VisitBlockField<V>(block, 36, skinning.bonesPerVertex);
     VisitBlockField<V>(block, 40, skinning.channelFlags);
-    if (!V::kReading)
-        visitor.Block(block);
+    EndBlockVisit(visitor, block);
     return visitor.ok();
 }
 

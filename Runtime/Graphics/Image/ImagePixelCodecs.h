@@ -98,21 +98,109 @@ inline uint8_t FloatToByte(float x)
 template <int Format>
 struct PixelCodec;
 
-// Integer formats ---------------------------------------------------------------------------------------
+// The slots whole-channel formats keep their channels in: bytes, where a lacking channel reads as 255,
+// and 32-bit or 16-bit floats, where it reads as 1.0.
+struct ByteSlot
+{
+    using Pixel = Rgba8;
+    static constexpr bool kFloat = false;
+    static constexpr int kBytes = 1;
+    static constexpr uint8_t kLacking = 255;
+    static uint8_t Load(const uint8_t* p, int i) { return p[i]; }
+    static void Store(uint8_t* p, int i, uint8_t v) { p[i] = v; }
+};
 
-template <>
-struct PixelCodec<5> // A, R, G, B
+struct FloatValueSlot
+{
+    using Pixel = Rgbaf;
+    static constexpr bool kFloat = true;
+    static constexpr float kLacking = 1.0f;
+};
+
+struct FloatSlot : FloatValueSlot
+{
+    static constexpr int kBytes = 4;
+    static float Load(const uint8_t* p, int i) { return LoadFloat(p, i); }
+    static void Store(uint8_t* p, int i, float v) { StoreFloat(p, i, v); }
+};
+
+struct HalfSlot : FloatValueSlot
+{
+    static constexpr int kBytes = 2;
+    static float Load(const uint8_t* p, int i) { return LoadHalf(p, i); }
+    static void Store(uint8_t* p, int i, float v) { StoreHalf(p, i, v); }
+};
+
+// A format of whole channels in one kind of slot: R, G, B and A give each channel's slot, -1 where the
+// format lacks it (read as the slot's lacking value, dropped on write).
+template <typename Slot, int R, int G, int B, int A> struct ChannelCodec
+{
+    using Pixel = typename Slot::Pixel;
+    using Value = decltype(Pixel::r);
+    static constexpr bool kFloat = Slot::kFloat;
+    static constexpr int kComponents = (R >= 0) + (G >= 0) + (B >= 0) + (A >= 0);
+    static constexpr int kBytes = kComponents * Slot::kBytes;
+    static Value Get(const uint8_t* p, int i) { return i < 0 ? Slot::kLacking : Slot::Load(p, i); }
+    static void Put(uint8_t* p, int i, Value v)
+    {
+        if (i >= 0)
+            Slot::Store(p, i, v);
+    }
+    static Pixel Read(const uint8_t* p) { return {Get(p, R), Get(p, G), Get(p, B), Get(p, A)}; }
+    static void Write(uint8_t* p, Pixel c)
+    {
+        Put(p, R, c.r);
+        Put(p, G, c.g);
+        Put(p, B, c.b);
+        Put(p, A, c.a);
+    }
+};
+
+// A channel stored in bits [Shift, Shift + Bits) of a 16-bit pixel.
+template <int Shift, int Bits> struct PackedField
+{
+    static uint8_t Read(uint32_t v)
+    {
+        const uint32_t field = (v >> Shift) & ((1u << Bits) - 1);
+        if constexpr (Bits == 1)
+            return Widen1(field);
+        else if constexpr (Bits == 4)
+            return Widen4(field);
+        else if constexpr (Bits == 5)
+            return Widen5(field);
+        else
+            return Widen6(field);
+    }
+    static uint32_t Write(uint8_t c) { return static_cast<uint32_t>(c >> (8 - Bits)) << Shift; }
+};
+
+// A channel the format lacks: read as 255, dropped on write.
+struct LackingField
+{
+    static uint8_t Read(uint32_t) { return 255; }
+    static uint32_t Write(uint8_t) { return 0; }
+};
+
+// A 16-bit format of packed channel fields, narrow fields widened by bit replication.
+template <class R, class G, class B, class A> struct PackedCodec16
 {
     static constexpr bool kFloat = false;
-    static constexpr int kBytes = 4;
-    static Rgba8 Read(const uint8_t* p) { return {p[1], p[2], p[3], p[0]}; }
+    static constexpr int kBytes = 2;
+    static Rgba8 Read(const uint8_t* p)
+    {
+        const uint32_t v = Load16(p);
+        return {R::Read(v), G::Read(v), B::Read(v), A::Read(v)};
+    }
     static void Write(uint8_t* p, Rgba8 c)
     {
-        p[0] = c.a;
-        p[1] = c.r;
-        p[2] = c.g;
-        p[3] = c.b;
+        Store16(p, A::Write(c.a) | R::Write(c.r) | G::Write(c.g) | B::Write(c.b));
     }
+};
+
+// Integer formats ---------------------------------------------------------------------------------------
+
+template <> struct PixelCodec<5> : ChannelCodec<ByteSlot, 1, 2, 3, 0> // A, R, G, B
+{
 };
 
 template <>
@@ -139,158 +227,54 @@ struct PixelCodec<1> // alpha
 
 template <>
 struct PixelCodec<7> // R5 G6 B5
+    : PackedCodec16<PackedField<11, 5>, PackedField<5, 6>, PackedField<0, 5>, LackingField>
 {
-    static constexpr bool kFloat = false;
-    static constexpr int kBytes = 2;
-    static Rgba8 Read(const uint8_t* p)
-    {
-        const uint32_t v = Load16(p);
-        return {Widen5(v >> 11), Widen6((v >> 5) & 63), Widen5(v & 31), 255};
-    }
-    static void Write(uint8_t* p, Rgba8 c) { Store16(p, ((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3)); }
 };
 
-template <>
-struct PixelCodec<3> // R, G, B
+template <> struct PixelCodec<3> : ChannelCodec<ByteSlot, 0, 1, 2, -1> // R, G, B
 {
-    static constexpr bool kFloat = false;
-    static constexpr int kBytes = 3;
-    static Rgba8 Read(const uint8_t* p) { return {p[0], p[1], p[2], 255}; }
-    static void Write(uint8_t* p, Rgba8 c)
-    {
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-    }
 };
 
 template <>
 struct PixelCodec<1002> // A1 R5 G5 B5
+    : PackedCodec16<PackedField<10, 5>, PackedField<5, 5>, PackedField<0, 5>, PackedField<15, 1>>
 {
-    static constexpr bool kFloat = false;
-    static constexpr int kBytes = 2;
-    static Rgba8 Read(const uint8_t* p)
-    {
-        const uint32_t v = Load16(p);
-        return {Widen5((v >> 10) & 31), Widen5((v >> 5) & 31), Widen5(v & 31), Widen1(v >> 15)};
-    }
-    static void Write(uint8_t* p, Rgba8 c)
-    {
-        Store16(p, ((c.a >> 7) << 15) | ((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3));
-    }
 };
 
 template <>
 struct PixelCodec<2> // A4 R4 G4 B4
+    : PackedCodec16<PackedField<8, 4>, PackedField<4, 4>, PackedField<0, 4>, PackedField<12, 4>>
 {
-    static constexpr bool kFloat = false;
-    static constexpr int kBytes = 2;
-    static Rgba8 Read(const uint8_t* p)
-    {
-        const uint32_t v = Load16(p);
-        return {Widen4((v >> 8) & 15), Widen4((v >> 4) & 15), Widen4(v & 15), Widen4(v >> 12)};
-    }
-    static void Write(uint8_t* p, Rgba8 c)
-    {
-        Store16(p, ((c.a >> 4) << 12) | ((c.r >> 4) << 8) | ((c.g >> 4) << 4) | (c.b >> 4));
-    }
 };
 
-template <>
-struct PixelCodec<8> // B, G, R
+template <> struct PixelCodec<8> : ChannelCodec<ByteSlot, 2, 1, 0, -1> // B, G, R
 {
-    static constexpr bool kFloat = false;
-    static constexpr int kBytes = 3;
-    static Rgba8 Read(const uint8_t* p) { return {p[2], p[1], p[0], 255}; }
-    static void Write(uint8_t* p, Rgba8 c)
-    {
-        p[0] = c.b;
-        p[1] = c.g;
-        p[2] = c.r;
-    }
 };
 
-template <>
-struct PixelCodec<1000> // A, B, G, R
+template <> struct PixelCodec<1000> : ChannelCodec<ByteSlot, 3, 2, 1, 0> // A, B, G, R
 {
-    static constexpr bool kFloat = false;
-    static constexpr int kBytes = 4;
-    static Rgba8 Read(const uint8_t* p) { return {p[3], p[2], p[1], p[0]}; }
-    static void Write(uint8_t* p, Rgba8 c)
-    {
-        p[0] = c.a;
-        p[1] = c.b;
-        p[2] = c.g;
-        p[3] = c.r;
-    }
 };
 
 template <>
 struct PixelCodec<13> // R4 G4 B4 A4
+    : PackedCodec16<PackedField<12, 4>, PackedField<8, 4>, PackedField<4, 4>, PackedField<0, 4>>
 {
-    static constexpr bool kFloat = false;
-    static constexpr int kBytes = 2;
-    static Rgba8 Read(const uint8_t* p)
-    {
-        const uint32_t v = Load16(p);
-        return {Widen4(v >> 12), Widen4((v >> 8) & 15), Widen4((v >> 4) & 15), Widen4(v & 15)};
-    }
-    static void Write(uint8_t* p, Rgba8 c)
-    {
-        Store16(p, ((c.r >> 4) << 12) | ((c.g >> 4) << 8) | ((c.b >> 4) << 4) | (c.a >> 4));
-    }
 };
 
-template <>
-struct PixelCodec<14> // B, G, R, A
+template <> struct PixelCodec<14> : ChannelCodec<ByteSlot, 2, 1, 0, 3> // B, G, R, A
 {
-    static constexpr bool kFloat = false;
-    static constexpr int kBytes = 4;
-    static Rgba8 Read(const uint8_t* p) { return {p[2], p[1], p[0], p[3]}; }
-    static void Write(uint8_t* p, Rgba8 c)
-    {
-        p[0] = c.b;
-        p[1] = c.g;
-        p[2] = c.r;
-        p[3] = c.a;
-    }
 };
 
-template <>
-struct PixelCodec<4> // R, G, B, A
+template <> struct PixelCodec<4> : ChannelCodec<ByteSlot, 0, 1, 2, 3> // R, G, B, A
 {
-    static constexpr bool kFloat = false;
-    static constexpr int kBytes = 4;
-    static Rgba8 Read(const uint8_t* p) { return {p[0], p[1], p[2], p[3]}; }
-    static void Write(uint8_t* p, Rgba8 c)
-    {
-        p[0] = c.r;
-        p[1] = c.g;
-        p[2] = c.b;
-        p[3] = c.a;
-    }
 };
 
-template <>
-struct PixelCodec<63> // R
+template <> struct PixelCodec<63> : ChannelCodec<ByteSlot, 0, -1, -1, -1> // R
 {
-    static constexpr bool kFloat = false;
-    static constexpr int kBytes = 1;
-    static Rgba8 Read(const uint8_t* p) { return {p[0], 255, 255, 255}; }
-    static void Write(uint8_t* p, Rgba8 c) { p[0] = c.r; }
 };
 
-template <>
-struct PixelCodec<62> // R, G
+template <> struct PixelCodec<62> : ChannelCodec<ByteSlot, 0, 1, -1, -1> // R, G
 {
-    static constexpr bool kFloat = false;
-    static constexpr int kBytes = 2;
-    static Rgba8 Read(const uint8_t* p) { return {p[0], p[1], 255, 255}; }
-    static void Write(uint8_t* p, Rgba8 c)
-    {
-        p[0] = c.r;
-        p[1] = c.g;
-    }
 };
 
 template <>
@@ -304,115 +288,36 @@ struct PixelCodec<9> // R16
 
 // Floating-point formats --------------------------------------------------------------------------------
 
-template <>
-struct PixelCodec<18> // float R
+template <> struct PixelCodec<18> : ChannelCodec<FloatSlot, 0, -1, -1, -1> // float R
 {
-    static constexpr bool kFloat = true;
-    static constexpr int kBytes = 4;
-    static constexpr int kComponents = 1;
-    static Rgbaf Read(const uint8_t* p) { return {LoadFloat(p, 0), 1.0f, 1.0f, 1.0f}; }
-    static void Write(uint8_t* p, Rgbaf c) { StoreFloat(p, 0, c.r); }
 };
 
-template <>
-struct PixelCodec<19> // float R, G
+template <> struct PixelCodec<19> : ChannelCodec<FloatSlot, 0, 1, -1, -1> // float R, G
 {
-    static constexpr bool kFloat = true;
-    static constexpr int kBytes = 8;
-    static constexpr int kComponents = 2;
-    static Rgbaf Read(const uint8_t* p) { return {LoadFloat(p, 0), LoadFloat(p, 1), 1.0f, 1.0f}; }
-    static void Write(uint8_t* p, Rgbaf c)
-    {
-        StoreFloat(p, 0, c.r);
-        StoreFloat(p, 1, c.g);
-    }
 };
 
-template <>
-struct PixelCodec<23> // float R, G, B
+template <> struct PixelCodec<23> : ChannelCodec<FloatSlot, 0, 1, 2, -1> // float R, G, B
 {
-    static constexpr bool kFloat = true;
-    static constexpr int kBytes = 12;
-    static constexpr int kComponents = 3;
-    static Rgbaf Read(const uint8_t* p) { return {LoadFloat(p, 0), LoadFloat(p, 1), LoadFloat(p, 2), 1.0f}; }
-    static void Write(uint8_t* p, Rgbaf c)
-    {
-        StoreFloat(p, 0, c.r);
-        StoreFloat(p, 1, c.g);
-        StoreFloat(p, 2, c.b);
-    }
 };
 
-template <>
-struct PixelCodec<20> // float R, G, B, A
+template <> struct PixelCodec<20> : ChannelCodec<FloatSlot, 0, 1, 2, 3> // float R, G, B, A
 {
-    static constexpr bool kFloat = true;
-    static constexpr int kBytes = 16;
-    static constexpr int kComponents = 4;
-    static Rgbaf Read(const uint8_t* p) { return {LoadFloat(p, 0), LoadFloat(p, 1), LoadFloat(p, 2), LoadFloat(p, 3)}; }
-    static void Write(uint8_t* p, Rgbaf c)
-    {
-        StoreFloat(p, 0, c.r);
-        StoreFloat(p, 1, c.g);
-        StoreFloat(p, 2, c.b);
-        StoreFloat(p, 3, c.a);
-    }
 };
 
-template <>
-struct PixelCodec<6> // float A, R, G, B
+template <> struct PixelCodec<6> : ChannelCodec<FloatSlot, 1, 2, 3, 0> // float A, R, G, B
 {
-    static constexpr bool kFloat = true;
-    static constexpr int kBytes = 16;
-    static constexpr int kComponents = 4;
-    static Rgbaf Read(const uint8_t* p) { return {LoadFloat(p, 1), LoadFloat(p, 2), LoadFloat(p, 3), LoadFloat(p, 0)}; }
-    static void Write(uint8_t* p, Rgbaf c)
-    {
-        StoreFloat(p, 0, c.a);
-        StoreFloat(p, 1, c.r);
-        StoreFloat(p, 2, c.g);
-        StoreFloat(p, 3, c.b);
-    }
 };
 
-template <>
-struct PixelCodec<15> // half R
+template <> struct PixelCodec<15> : ChannelCodec<HalfSlot, 0, -1, -1, -1> // half R
 {
-    static constexpr bool kFloat = true;
-    static constexpr int kBytes = 2;
-    static constexpr int kComponents = 1;
-    static Rgbaf Read(const uint8_t* p) { return {LoadHalf(p, 0), 1.0f, 1.0f, 1.0f}; }
-    static void Write(uint8_t* p, Rgbaf c) { StoreHalf(p, 0, c.r); }
 };
 
-template <>
-struct PixelCodec<16> // half R, G
+template <> struct PixelCodec<16> : ChannelCodec<HalfSlot, 0, 1, -1, -1> // half R, G
 {
-    static constexpr bool kFloat = true;
-    static constexpr int kBytes = 4;
-    static constexpr int kComponents = 2;
-    static Rgbaf Read(const uint8_t* p) { return {LoadHalf(p, 0), LoadHalf(p, 1), 1.0f, 1.0f}; }
-    static void Write(uint8_t* p, Rgbaf c)
-    {
-        StoreHalf(p, 0, c.r);
-        StoreHalf(p, 1, c.g);
-    }
 };
 
-template <>
-struct PixelCodec<17> // half R, G, B, A
+template <> struct PixelCodec<17> : ChannelCodec<HalfSlot, 0, 1, 2, 3> // half R, G, B, A
 {
-    static constexpr bool kFloat = true;
-    static constexpr int kBytes = 8;
-    static constexpr int kComponents = 4;
-    static Rgbaf Read(const uint8_t* p) { return {LoadHalf(p, 0), LoadHalf(p, 1), LoadHalf(p, 2), LoadHalf(p, 3)}; }
-    static void Write(uint8_t* p, Rgbaf c)
-    {
-        StoreHalf(p, 0, c.r);
-        StoreHalf(p, 1, c.g);
-        StoreHalf(p, 2, c.b);
-        StoreHalf(p, 3, c.a);
-    }
 };
 
 template <>

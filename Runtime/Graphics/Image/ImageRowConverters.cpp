@@ -169,24 +169,23 @@ inline uint32_t Swap24(uint32_t v)
     return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
 }
 
-void ARGB32ToRGB24(const ImageRowArgs& args)
+inline uint32_t Keep24(uint32_t v)
+{
+    return v;
+}
+
+// ARGB32 to a 3-byte format, each pixel's R, G, B put in the format's order.
+template <uint32_t (*Order)(uint32_t)> void ARGB32To24(const ImageRowArgs& args)
 {
     const uint8_t* s = args.src;
     uint8_t* d = args.dst;
     for (uint64_t i = 0; i < args.count; i += 4, s += 16, d += 12)
-        Store4x24(d, Load32(s) >> 8, Load32(s + 4) >> 8, Load32(s + 8) >> 8, Load32(s + 12) >> 8);
+        Store4x24(d, Order(Load32(s) >> 8), Order(Load32(s + 4) >> 8), Order(Load32(s + 8) >> 8),
+                  Order(Load32(s + 12) >> 8));
 }
 
-void ARGB32ToBGR24(const ImageRowArgs& args)
-{
-    const uint8_t* s = args.src;
-    uint8_t* d = args.dst;
-    for (uint64_t i = 0; i < args.count; i += 4, s += 16, d += 12)
-        Store4x24(d, Swap24(Load32(s) >> 8), Swap24(Load32(s + 4) >> 8), Swap24(Load32(s + 8) >> 8),
-                  Swap24(Load32(s + 12) >> 8));
-}
-
-void RGB24ToARGB32(const ImageRowArgs& args)
+// A 3-byte format to ARGB32 with opaque alpha, each pixel put back in R, G, B order.
+template <uint32_t (*Order)(uint32_t)> void From24ToARGB32(const ImageRowArgs& args)
 {
     const uint8_t* s = args.src;
     uint8_t* d = args.dst;
@@ -195,20 +194,7 @@ void RGB24ToARGB32(const ImageRowArgs& args)
         uint32_t p[4];
         Load4x24(s, p);
         for (int k = 0; k < 4; ++k)
-            Store32(d + 4 * k, 0xFF | (p[k] << 8));
-    }
-}
-
-void BGR24ToARGB32(const ImageRowArgs& args)
-{
-    const uint8_t* s = args.src;
-    uint8_t* d = args.dst;
-    for (uint64_t i = 0; i < args.count; i += 4, s += 12, d += 16)
-    {
-        uint32_t p[4];
-        Load4x24(s, p);
-        for (int k = 0; k < 4; ++k)
-            Store32(d + 4 * k, 0xFF | (Swap24(p[k]) << 8));
+            Store32(d + 4 * k, 0xFF | (Order(p[k]) << 8));
     }
 }
 
@@ -401,8 +387,8 @@ struct VectorRow
         static constexpr bool kPresent = true;                                                                         \
     };
 VECTOR_ROW(5, 1, ARGB32ToAlpha8)
-VECTOR_ROW(5, 3, ARGB32ToRGB24)
-VECTOR_ROW(5, 8, ARGB32ToBGR24)
+VECTOR_ROW(5, 3, ARGB32To24<Keep24>)
+VECTOR_ROW(5, 8, ARGB32To24<Swap24>)
 VECTOR_ROW(5, 1000, Permute32<SwapBytes13>)
 VECTOR_ROW(5, 14, Permute32<ByteSwap32>)
 VECTOR_ROW(5, 4, Permute32<RotateRight8>)
@@ -411,8 +397,8 @@ VECTOR_ROW(5, 20, ARGB32ToFloats<true>)
 VECTOR_ROW(5, 6, ARGB32ToFloats<false>)
 VECTOR_ROW(1001, 5, LuminanceToARGB32)
 VECTOR_ROW(1001, 3, LuminanceToRGB24)
-VECTOR_ROW(3, 5, RGB24ToARGB32)
-VECTOR_ROW(8, 5, BGR24ToARGB32)
+VECTOR_ROW(3, 5, From24ToARGB32<Keep24>)
+VECTOR_ROW(8, 5, From24ToARGB32<Swap24>)
 VECTOR_ROW(1000, 5, Permute32<SwapBytes13>)
 VECTOR_ROW(14, 5, Permute32<ByteSwap32>)
 VECTOR_ROW(14, 1000, Permute32<RotateLeft8>)

@@ -49,6 +49,19 @@ void EmitWeights(const BoneWeights4& w, std::vector<uint32_t>& weights, std::vec
     else if (total <= 30 && emitted > 0)
         weights.back() += 31 - total;
 }
+// The packed form of normals and tangents: x and y as floats, the signs of the other components (z,
+// and w for tangents) as bits, vertex by vertex.
+void SplitUnitVectors(const std::vector<float>& values, uint32_t count, uint32_t components, std::vector<float>& xy,
+                      std::vector<uint32_t>& signs)
+{
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        xy.push_back(values[i * components]);
+        xy.push_back(values[i * components + 1]);
+        for (uint32_t c = 2; c < components; ++c)
+            signs.push_back(values[i * components + c] > 0 ? 1 : 0);
+    }
+}
 } // namespace
 
 CompressedMesh::CompressedMesh()
@@ -158,30 +171,17 @@ void CompressedMesh::Compress(const Mesh& mesh, int level)
 
     if (vd.HasChannel(kShaderChannelNormal))
     {
-        const std::vector<float> n = ChannelAsFloats(vd, kShaderChannelNormal, 3);
         std::vector<float> xy;
         std::vector<uint32_t> signs;
-        for (uint32_t i = 0; i < v; ++i)
-        {
-            xy.push_back(n[i * 3]);
-            xy.push_back(n[i * 3 + 1]);
-            signs.push_back(n[i * 3 + 2] > 0 ? 1 : 0);
-        }
+        SplitUnitVectors(ChannelAsFloats(vd, kShaderChannelNormal, 3), v, 3, xy, signs);
         m_Normals.PackFloats(xy.data(), 2, 8, int(v), bits.normals, false);
         m_NormalSigns.PackInts(signs.data(), v);
     }
     if (vd.HasChannel(kShaderChannelTangent))
     {
-        const std::vector<float> t = ChannelAsFloats(vd, kShaderChannelTangent, 4);
         std::vector<float> xy;
         std::vector<uint32_t> signs;
-        for (uint32_t i = 0; i < v; ++i)
-        {
-            xy.push_back(t[i * 4]);
-            xy.push_back(t[i * 4 + 1]);
-            signs.push_back(t[i * 4 + 2] > 0 ? 1 : 0);
-            signs.push_back(t[i * 4 + 3] > 0 ? 1 : 0);
-        }
+        SplitUnitVectors(ChannelAsFloats(vd, kShaderChannelTangent, 4), v, 4, xy, signs);
         m_Tangents.PackFloats(xy.data(), 2, 8, int(v), bits.normals, false);
         m_TangentSigns.PackInts(signs.data(), 2 * v);
     }

@@ -3,9 +3,10 @@
 #include "Runtime/BaseClasses/Component.h"
 #include "Runtime/Graphics/Mesh/CompressedMesh.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/SubMeshTransfer.h"
 #include "Runtime/Graphics/Mesh/VertexDataTransfer.h"
 #include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Math/Vector3Transfer.h"
+#include "Runtime/Math/VectorTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/PPtrRemapTransfer.h"
@@ -13,91 +14,9 @@
 
 namespace
 {
-struct StoredAABB
-{
-    Vector3f m_Center = Vector3f(0, 0, 0);
-    Vector3f m_Extent = Vector3f(0, 0, 0);
-
-    static const char* GetTypeString() { return "AABB"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(m_Center, "m_Center");
-        transfer.Transfer(m_Extent, "m_Extent");
-    }
-};
-
-struct StoredSubMesh
-{
-    uint32_t firstByte = 0, indexCount = 0;
-    int32_t topology = 0;
-    uint32_t baseVertex = 0, firstVertex = 0, vertexCount = 0;
-    StoredAABB localAABB;
-
-    static const char* GetTypeString() { return "SubMesh"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetVersion(2);
-        transfer.Transfer(firstByte, "firstByte");
-        transfer.Transfer(indexCount, "indexCount");
-        if constexpr (std::is_same<TransferFunction, ConvertingReadTransfer>::value)
-            if (transfer.IsVersionAtMost(1))
-            {
-                uint32_t isTriStrip = 0;
-                transfer.Transfer(isTriStrip, "isTriStrip");
-                topology = isTriStrip != 0 ? kPrimitiveTriangleStrip : kPrimitiveTriangles;
-            }
-        transfer.Transfer(topology, "topology");
-        transfer.Transfer(baseVertex, "baseVertex");
-        transfer.Transfer(firstVertex, "firstVertex");
-        transfer.Transfer(vertexCount, "vertexCount");
-        transfer.Transfer(localAABB, "localAABB");
-    }
-};
-
-struct StoredMatrix
-{
-    float e[16] = {};
-    static const char* GetTypeString() { return "Matrix4x4f"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        static const char* const kNames[16] = {"e00", "e01", "e02", "e03", "e10", "e11", "e12", "e13",
-                                               "e20", "e21", "e22", "e23", "e30", "e31", "e32", "e33"};
-        // Column-major storage, named row by row.
-        for (int row = 0; row < 4; ++row)
-            for (int column = 0; column < 4; ++column)
-                transfer.Transfer(e[column * 4 + row], kNames[row * 4 + column]);
-    }
-};
-
-StoredAABB ToStored(const AABB& box)
-{
-    StoredAABB s;
-    s.m_Center = box.center;
-    s.m_Extent = box.extent;
-    return s;
-}
-
-AABB FromStored(const StoredAABB& s)
-{
-    return AABB(s.m_Center, s.m_Extent);
-}
-
-void AssignStoredSubMeshes(const std::vector<StoredSubMesh>& stored, SharedMeshData& shared)
-{
-    shared.subMeshes.clear();
-    for (const StoredSubMesh& s : stored)
-    {
-        SubMesh sm;
-        sm.firstByte = s.firstByte;
-        sm.indexCount = s.indexCount;
-        sm.topology = s.topology;
-        sm.baseVertex = s.baseVertex;
-        sm.firstVertex = s.firstVertex;
-        sm.vertexCount = s.vertexCount;
-        sm.localAABB = FromStored(s.localAABB);
-        shared.subMeshes.push_back(sm);
-    }
-}
+// Meshes store their bounds' vectors plainly.
+using StoredAABB = StoredMeshAABB<kNoTransferMetaFlags>;
+using StoredMeshSubMesh = StoredSubMesh<kNoTransferMetaFlags>;
 } // namespace
 
 template <class TransferFunction> void Mesh::TransferFields(TransferFunction& transfer)
@@ -122,21 +41,10 @@ template <class TransferFunction> void Mesh::TransferFields(TransferFunction& tr
         UnshareMeshData();
     SharedMeshData& shared = *m_SharedData;
 
-    std::vector<StoredSubMesh> subMeshes;
+    std::vector<StoredMeshSubMesh> subMeshes;
     if constexpr (!kReading)
     {
-        for (const SubMesh& sm : shared.subMeshes)
-        {
-            StoredSubMesh s;
-            s.firstByte = sm.firstByte;
-            s.indexCount = sm.indexCount;
-            s.topology = sm.topology;
-            s.baseVertex = sm.baseVertex;
-            s.firstVertex = sm.firstVertex;
-            s.vertexCount = sm.vertexCount;
-            s.localAABB = ToStored(sm.localAABB);
-            subMeshes.push_back(s);
-        }
+        subMeshes = ToStoredSubMeshes<kNoTransferMetaFlags>(shared.subMeshes);
         if (subMeshes.empty())
             subMeshes.resize(std::is_same<TransferFunction, TypeTreeGenerateTransfer>::value ? 1 : 0);
     }
@@ -144,25 +52,18 @@ template <class TransferFunction> void Mesh::TransferFields(TransferFunction& tr
     transfer.Align();
     if constexpr (kReading)
     {
-        AssignStoredSubMeshes(subMeshes, shared);
+        AssignStoredSubMeshes(subMeshes, shared.subMeshes);
     }
     transfer.Transfer(m_Shapes, "m_Shapes");
 
-    std::vector<StoredMatrix> bindPoses;
+    std::vector<StoredBindPose> bindPoses;
     if constexpr (!kReading)
-        for (const Matrix4x4f& m : shared.bindPoses)
-        {
-            StoredMatrix s;
-            std::memcpy(s.e, &m, sizeof(s.e));
-            bindPoses.push_back(s);
-        }
+        bindPoses = ToStoredBindPoses(shared.bindPoses);
     transfer.Transfer(bindPoses, "m_BindPose");
     transfer.Align();
     if constexpr (kReading)
     {
-        shared.bindPoses.resize_uninitialized(bindPoses.size());
-        for (size_t i = 0; i < bindPoses.size(); ++i)
-            std::memcpy(&shared.bindPoses[i], bindPoses[i].e, sizeof(bindPoses[i].e));
+        AssignStoredBindPoses(bindPoses, shared.bindPoses);
     }
     transfer.Transfer(m_BoneNameHashes, "m_BoneNameHashes");
     transfer.Align();
@@ -202,10 +103,10 @@ template <class TransferFunction> void Mesh::TransferFields(TransferFunction& tr
         if constexpr (kReading)
             packed.Decompress(*this);
     }
-    StoredAABB bounds = ToStored(m_LocalAABB);
+    StoredAABB bounds = StoredAABB::From(m_LocalAABB);
     transfer.Transfer(bounds, "m_LocalAABB");
     if constexpr (kReading)
-        m_LocalAABB = FromStored(bounds);
+        m_LocalAABB = bounds.ToAABB();
     transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags");
     // Cooked collision meshes come from the physics module; they are always stored empty.
     dynamic_array<uint8_t> convex(kMemTempAlloc), triangles(kMemTempAlloc);
@@ -223,48 +124,6 @@ template <class TransferFunction> void Mesh::TransferFields(TransferFunction& tr
 
 namespace
 {
-struct StoredBoneWeights4
-{
-    float weight[4] = {};
-    int32_t boneIndex[4] = {};
-    static const char* GetTypeString() { return "BoneWeights4"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(weight[0], "weight[0]");
-        transfer.Transfer(weight[1], "weight[1]");
-        transfer.Transfer(weight[2], "weight[2]");
-        transfer.Transfer(weight[3], "weight[3]");
-        transfer.Transfer(boneIndex[0], "boneIndex[0]");
-        transfer.Transfer(boneIndex[1], "boneIndex[1]");
-        transfer.Transfer(boneIndex[2], "boneIndex[2]");
-        transfer.Transfer(boneIndex[3], "boneIndex[3]");
-    }
-};
-
-struct StoredVector2
-{
-    float x = 0, y = 0;
-    static const char* GetTypeString() { return "Vector2f"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(x, "x");
-        transfer.Transfer(y, "y");
-    }
-};
-
-struct StoredVector4
-{
-    float x = 0, y = 0, z = 0, w = 0;
-    static const char* GetTypeString() { return "Vector4f"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(x, "x");
-        transfer.Transfer(y, "y");
-        transfer.Transfer(z, "z");
-        transfer.Transfer(w, "w");
-    }
-};
-
 struct StoredColor
 {
     uint32_t rgba = 0;
@@ -283,20 +142,18 @@ void Mesh::ConvertingReadFields(ConvertingReadTransfer& transfer)
     const bool version5 = transfer.IsVersionAtMost(5);
     const bool version10 = transfer.IsVersionAtMost(10);
 
-    std::vector<StoredSubMesh> subMeshes;
+    std::vector<StoredMeshSubMesh> subMeshes;
     transfer.Transfer(subMeshes, "m_SubMeshes");
     if (transfer.DidReadLastField())
     {
-        AssignStoredSubMeshes(subMeshes, shared);
+        AssignStoredSubMeshes(subMeshes, shared.subMeshes);
     }
     transfer.Transfer(m_Shapes, "m_Shapes");
-    std::vector<StoredMatrix> bindPoses;
+    std::vector<StoredBindPose> bindPoses;
     transfer.Transfer(bindPoses, "m_BindPose");
     if (transfer.DidReadLastField())
     {
-        shared.bindPoses.resize_uninitialized(bindPoses.size());
-        for (size_t i = 0; i < bindPoses.size(); ++i)
-            std::memcpy(&shared.bindPoses[i], bindPoses[i].e, sizeof(bindPoses[i].e));
+        AssignStoredBindPoses(bindPoses, shared.bindPoses);
     }
     transfer.Transfer(m_BoneNameHashes, "m_BoneNameHashes");
     transfer.Transfer(m_RootBoneNameHash, "m_RootBoneNameHash");
@@ -323,8 +180,8 @@ void Mesh::ConvertingReadFields(ConvertingReadTransfer& transfer)
     {
         // The per-channel arrays before the vertex data existed.
         std::vector<Vector3f> vertices, normals;
-        std::vector<StoredVector2> uv, uv1;
-        std::vector<StoredVector4> tangents;
+        std::vector<Vector2f> uv, uv1;
+        std::vector<Vector4f> tangents;
         std::vector<StoredColor> colors;
         transfer.Transfer(vertices, "m_Vertices");
         transfer.Transfer(uv, "m_UV");
@@ -385,19 +242,15 @@ void Mesh::ConvertingReadFields(ConvertingReadTransfer& transfer)
         {
             std::vector<BoneWeights4> weights(skin.size());
             for (size_t i = 0; i < skin.size(); ++i)
-                for (int k = 0; k < 4; ++k)
-                {
-                    weights[i].weight[k] = skin[i].weight[k];
-                    weights[i].boneIndex[k] = skin[i].boneIndex[k];
-                }
+                weights[i] = skin[i].w;
             SetBoneWeights(weights.data(), static_cast<uint32_t>(weights.size()));
         }
         else if (!skin.empty())
             ErrorStringObject("Serialized bone weights have unexpected size", GetInstanceID());
     }
-    StoredAABB bounds = ToStored(m_LocalAABB);
+    StoredAABB bounds = StoredAABB::From(m_LocalAABB);
     transfer.Transfer(bounds, "m_LocalAABB");
-    m_LocalAABB = FromStored(bounds);
+    m_LocalAABB = bounds.ToAABB();
     transfer.Transfer(m_MeshUsageFlags, "m_MeshUsageFlags");
     transfer.Transfer(m_MeshMetrics[0], "m_MeshMetrics[0]");
     transfer.Transfer(m_MeshMetrics[1], "m_MeshMetrics[1]");

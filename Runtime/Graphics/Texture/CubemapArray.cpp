@@ -9,10 +9,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
-#include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
 #include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Graphics/Texture/TexturePixelBufferTransfer.h"
 #include "Runtime/Graphics/Texture/TextureUploadJobs.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -172,12 +172,8 @@ void CubemapArray::UploadTexture()
     GfxDevice& device = GetGfxDevice();
     device.UploadTextureCubeArray(m_TexID, m_Pixels.Data(), m_FaceSize, m_Width, m_CubemapCount, graphicsFormat,
                                   m_MipCount, 0);
-    RegisterIDMapping(this, m_TexID);
-    ApplySettings();
-    device.SetTextureName(m_TexID, GetName());
+    FinishPixelBufferUpload(device, m_Pixels, m_IsReadable);
     m_IsUploaded = true;
-    if (!m_IsReadable)
-        FreeData();
 }
 
 void CubemapArray::RebuildMipMaps()
@@ -256,14 +252,7 @@ void CubemapArray::UploadToGfxDevice()
 
 bool CubemapArray::ExtractImage(const ImageReference& destination, ImageBlitMode mode, bool, int32_t) const
 {
-    // Block data has no row view to blit from.
-    if (m_Pixels.Data() == nullptr || IsCompressedTextureFormat(static_cast<TextureFormat>(m_Format)))
-        return false;
-    const TextureFormat format = static_cast<TextureFormat>(m_Format);
-    BlitImage(ImageReference(m_Width, m_Width, GetRowBytesFromWidthAndFormat(m_Width, format), format,
-                             const_cast<uint8_t*>(m_Pixels.Data())),
-              destination, mode);
-    return true;
+    return ExtractFirstImage(m_Pixels, m_Width, m_Width, GetTextureFormat(), destination, mode);
 }
 
 template <class TransferFunction> void CubemapArray::TransferFields(TransferFunction& transfer)
@@ -282,17 +271,9 @@ template <class TransferFunction> void CubemapArray::TransferFields(TransferFunc
         transfer.Transfer(m_CubemapCount, "m_CubemapCount", kNotEditableMetaFlag);
         transfer.Transfer(m_Format, "m_Format");
         transfer.Transfer(m_MipCount, "m_MipCount", kNotEditableMetaFlag);
-        uint32_t storedSize = static_cast<uint32_t>(m_Pixels.Size());
-        transfer.Transfer(storedSize, "m_DataSize", kNotEditableMetaFlag);
-        transfer.Transfer(m_TextureSettings, "m_TextureSettings");
-        transfer.Transfer(m_ColorSpace, "m_ColorSpace");
-        transfer.Transfer(m_IsReadable, "m_IsReadable");
-        transfer.Align();
-        uint32_t byteCount = m_Pixels.Data() != nullptr ? static_cast<uint32_t>(m_Pixels.Size()) : 0;
-        transfer.TransferTypelessData(byteCount, "image data");
-        if constexpr (!kReading)
-            transfer.TransferTypelessBytes(byteCount, m_Pixels.Data());
-        else
+        const auto [storedSize, byteCount] =
+            TransferPixelBufferHeader(transfer, m_Pixels, m_TextureSettings, &m_ColorSpace, m_IsReadable);
+        if constexpr (kReading)
         {
             FreeData();
             DeleteGPUTexture();
@@ -322,11 +303,7 @@ template <class TransferFunction> void CubemapArray::TransferFields(TransferFunc
                                  : 0;
                 // Without bytes there is no block: the pixels come through the stream data, and an empty
                 // block would let the upload read face size x image count bytes that are not there.
-                if (byteCount != 0)
-                {
-                    m_Pixels.Adopt(TexturePixelBuffer::AllocateBlock(byteCount), byteCount);
-                }
-                transfer.TransferTypelessBytes(byteCount, byteCount != 0 ? m_Pixels.Data() : nullptr);
+                ReadPixelBufferBytes(transfer, m_Pixels, byteCount);
             }
             m_TexelSizeX = m_TexelSizeY = m_Width > 0 ? 1.0f / static_cast<float>(m_Width) : 1.0f;
         }

@@ -10,8 +10,10 @@
 #include "Runtime/GfxDevice/GfxDeviceHelpers.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
+#include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/TextureDecodeValues.h"
 #include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
+#include "Runtime/Graphics/Texture/TexturePixelBuffer.h"
 #include "Runtime/Graphics/TextureDecompression/CrunchTextureLoader.h"
 #include "Runtime/Graphics/TextureDecompression/TextureDecompression.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -339,6 +341,26 @@ bool Texture::AwaitAsyncUpload()
     // Another texture's signal may wake this wait; the flag says whose read finished.
     while (m_AsyncUploadDone.load() == 0 && s_TextureUploadDoneSemaphore != nullptr)
         s_TextureUploadDoneSemaphore->WaitForSignal();
+    return true;
+}
+
+void Texture::FinishPixelBufferUpload(GfxDevice& device, TexturePixelBuffer& pixels, bool isReadable)
+{
+    RegisterIDMapping(this, m_TexID);
+    ApplySettings();
+    device.SetTextureName(m_TexID, GetName());
+    if (!isReadable)
+        pixels.Free();
+}
+
+bool Texture::ExtractFirstImage(const TexturePixelBuffer& pixels, int32_t width, int32_t height, TextureFormat format,
+                                const ImageReference& destination, ImageBlitMode mode)
+{
+    if (pixels.Data() == nullptr || IsCompressedTextureFormat(format))
+        return false;
+    BlitImage(ImageReference(width, height, GetRowBytesFromWidthAndFormat(width, format), format,
+                             const_cast<uint8_t*>(pixels.Data())),
+              destination, mode);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include "Runtime/Shaders/ShaderSheetTexture.h"
 
 class GfxDevice;
+class TexturePixelBuffer;
 struct AsyncTextureLoadRequest;
 
 // Usage modes (how the texels are meant) that the texture code itself tests.
@@ -206,6 +207,14 @@ protected:
     int32_t GetActiveColorSpaceValue() const;
     // The streamed-pixels test of a reading transfer.
     bool PixelsComeFromStreamData(TransferInstructionFlags flags) const;
+    // The steps after the device took a texture's own pixel block (3D textures, 2D and cube arrays):
+    // the id registered, the sampler settings applied, the device texture named, and the block of a
+    // texture that is not readable freed.
+    void FinishPixelBufferUpload(GfxDevice& device, TexturePixelBuffer& pixels, bool isReadable);
+    // Their ExtractImage: the block's first image, rows packed; false without pixels or for block data,
+    // which has no row view to blit from.
+    static bool ExtractFirstImage(const TexturePixelBuffer& pixels, int32_t width, int32_t height, TextureFormat format,
+                                  const ImageReference& destination, ImageBlitMode mode);
 
     GLTextureSettings m_TextureSettings;
     TextureID m_TexID;

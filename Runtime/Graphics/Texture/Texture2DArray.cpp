@@ -9,10 +9,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
-#include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
 #include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Graphics/Texture/TexturePixelBufferTransfer.h"
 #include "Runtime/Graphics/Texture/TextureUploadJobs.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -161,12 +161,8 @@ void Texture2DArray::UploadTexture()
     device.UploadTexture2DArray(
         m_TexID, m_Pixels.Data(), static_cast<uint32_t>(m_SliceSize), m_Width, m_Height, m_Depth,
         GetGraphicsFormatFromTextureFormat(GetTextureFormat(), GetActiveColorSpaceValue() != 0), m_MipCount, 0);
-    RegisterIDMapping(this, m_TexID);
-    ApplySettings();
-    device.SetTextureName(m_TexID, GetName());
+    FinishPixelBufferUpload(device, m_Pixels, m_IsReadable);
     m_IsUploaded = true;
-    if (!m_IsReadable)
-        FreeData();
 }
 
 void Texture2DArray::RebuildMipMap()
@@ -238,14 +234,7 @@ void Texture2DArray::UploadToGfxDevice()
 
 bool Texture2DArray::ExtractImage(const ImageReference& destination, ImageBlitMode mode, bool, int32_t) const
 {
-    // Block data has no row view to blit from.
-    if (m_Pixels.Data() == nullptr || IsCompressedTextureFormat(static_cast<TextureFormat>(m_Format)))
-        return false;
-    const TextureFormat format = GetTextureFormat();
-    BlitImage(ImageReference(m_Width, m_Height, m_Width * GetBytesPerPixel(format), format,
-                             const_cast<uint8_t*>(m_Pixels.Data())),
-              destination, mode);
-    return true;
+    return ExtractFirstImage(m_Pixels, m_Width, m_Height, GetTextureFormat(), destination, mode);
 }
 
 template <class TransferFunction> void Texture2DArray::TransferFields(TransferFunction& transfer)
@@ -264,17 +253,9 @@ template <class TransferFunction> void Texture2DArray::TransferFields(TransferFu
         transfer.Transfer(depth, "m_Depth", kNotEditableMetaFlag);
         transfer.Transfer(format, "m_Format");
         transfer.Transfer(mipCount, "m_MipCount", kNotEditableMetaFlag);
-        uint32_t storedSize = static_cast<uint32_t>(m_Pixels.Size());
-        transfer.Transfer(storedSize, "m_DataSize", kNotEditableMetaFlag);
-        transfer.Transfer(m_TextureSettings, "m_TextureSettings");
-        transfer.Transfer(m_ColorSpace, "m_ColorSpace");
-        transfer.Transfer(m_IsReadable, "m_IsReadable");
-        transfer.Align();
-        uint32_t byteCount = m_Pixels.Data() != nullptr ? static_cast<uint32_t>(m_Pixels.Size()) : 0;
-        transfer.TransferTypelessData(byteCount, "image data");
-        if constexpr (!kReading)
-            transfer.TransferTypelessBytes(byteCount, m_Pixels.Data());
-        else
+        const auto [storedSize, byteCount] =
+            TransferPixelBufferHeader(transfer, m_Pixels, m_TextureSettings, &m_ColorSpace, m_IsReadable);
+        if constexpr (kReading)
         {
             FreeData();
             DestroyGfxTexture();
@@ -309,11 +290,7 @@ template <class TransferFunction> void Texture2DArray::TransferFields(TransferFu
                 m_Format = format;
                 m_MipCount = mipCount;
                 m_SliceSize = depth > 0 ? storedSize / static_cast<uint32_t>(depth) : 0;
-                if (byteCount != 0)
-                {
-                    m_Pixels.Adopt(TexturePixelBuffer::AllocateBlock(byteCount), byteCount);
-                }
-                transfer.TransferTypelessBytes(byteCount, m_Pixels.Data());
+                ReadPixelBufferBytes(transfer, m_Pixels, byteCount);
                 m_TexelSizeX = width > 0 ? 1.0f / static_cast<float>(width) : 1.0f;
                 m_TexelSizeY = height > 0 ? 1.0f / static_cast<float>(height) : 1.0f;
             }

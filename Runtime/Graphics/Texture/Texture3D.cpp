@@ -9,10 +9,10 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
-#include "Runtime/Graphics/Image/ImageBlitter.h"
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
 #include "Runtime/Graphics/Image/ImagePixelAccess.h"
 #include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
+#include "Runtime/Graphics/Texture/TexturePixelBufferTransfer.h"
 #include "Runtime/Graphics/Texture/TextureUploadJobs.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -163,12 +163,8 @@ void Texture3D::UploadTexture()
     GfxDevice& device = GetGfxDevice();
     device.UploadTexture3D(m_TexID, m_Pixels.Data(), static_cast<uint32_t>(m_Pixels.Size()), m_Width, m_Height, m_Depth,
                            GetGraphicsFormatFromTextureFormat(GetTextureFormat(), false), GetMipmapCount(), 0);
-    RegisterIDMapping(this, m_TexID);
-    ApplySettings();
-    device.SetTextureName(m_TexID, GetName());
+    FinishPixelBufferUpload(device, m_Pixels, m_IsReadable);
     m_IsUploaded = true;
-    if (!m_IsReadable)
-        FreeData();
 }
 
 void Texture3D::RebuildMipMap()
@@ -255,13 +251,7 @@ void Texture3D::UploadToGfxDevice()
 
 bool Texture3D::ExtractImage(const ImageReference& destination, ImageBlitMode mode, bool, int32_t) const
 {
-    if (m_Pixels.Data() == nullptr)
-        return false;
-    const TextureFormat format = GetTextureFormat();
-    BlitImage(ImageReference(m_Width, m_Height, m_Width * GetBytesPerPixel(format), format,
-                             const_cast<uint8_t*>(m_Pixels.Data())),
-              destination, mode);
-    return true;
+    return ExtractFirstImage(m_Pixels, m_Width, m_Height, GetTextureFormat(), destination, mode);
 }
 
 template <class TransferFunction> void Texture3D::TransferFields(TransferFunction& transfer)
@@ -293,16 +283,9 @@ template <class TransferFunction> void Texture3D::TransferFields(TransferFunctio
         else
             transfer.Transfer(mipCount, "m_MipCount", kNotEditableMetaFlag);
         transfer.Align();
-        uint32_t storedSize = static_cast<uint32_t>(m_Pixels.Size());
-        transfer.Transfer(storedSize, "m_DataSize", kNotEditableMetaFlag);
-        transfer.Transfer(m_TextureSettings, "m_TextureSettings");
-        transfer.Transfer(m_IsReadable, "m_IsReadable");
-        transfer.Align();
-        uint32_t byteCount = m_Pixels.Data() != nullptr ? static_cast<uint32_t>(m_Pixels.Size()) : 0;
-        transfer.TransferTypelessData(byteCount, "image data");
-        if constexpr (!kReading)
-            transfer.TransferTypelessBytes(byteCount, m_Pixels.Data());
-        else
+        const auto [storedSize, byteCount] =
+            TransferPixelBufferHeader(transfer, m_Pixels, m_TextureSettings, nullptr, m_IsReadable);
+        if constexpr (kReading)
         {
             FreeData();
             DestroyGfxTexture();
@@ -335,14 +318,8 @@ template <class TransferFunction> void Texture3D::TransferFields(TransferFunctio
                 m_Depth = depth;
                 m_Format = format;
                 m_MipCount = mipCount;
-                if (byteCount != 0)
-                {
-                    const size_t allocation = byteCount + static_cast<size_t>(GetBytesPerPixel(textureFormat));
-                    m_Pixels.Adopt(TexturePixelBuffer::AllocateBlock(allocation), byteCount);
-                    if (m_Pixels.Data() != nullptr)
-                        std::memset(m_Pixels.Data() + byteCount, 0, allocation - byteCount);
-                }
-                transfer.TransferTypelessBytes(byteCount, m_Pixels.Data());
+                ReadPixelBufferBytes(transfer, m_Pixels, byteCount,
+                                     static_cast<size_t>(GetBytesPerPixel(textureFormat)));
                 m_TexelSizeX = 1.0f / static_cast<float>(width);
                 m_TexelSizeY = 1.0f / static_cast<float>(height);
             }

@@ -37,6 +37,18 @@ bool Warn(const core::string& message, const Texture* texture)
     return false;
 }
 
+// Readable data of compressed formats is not copied by region: the warning for the first compressed side
+// (source, then destination), empty when neither is.
+core::string CompressedRegionCopyWarning(TextureFormat srcFormat, TextureFormat dstFormat)
+{
+    const bool source = IsCompressedTextureFormat(srcFormat);
+    if (!source && !IsCompressedTextureFormat(dstFormat))
+        return core::string();
+    return Format("Graphics.CopyTexture with a region will not copy readable texture data for compressed formats (%s "
+                  "texture format %i)",
+                  source ? "source" : "destination", static_cast<int>(source ? srcFormat : dstFormat));
+}
+
 Texture2D* AsTexture2D(Texture* texture)
 {
     return texture->Is<Texture2D>() ? static_cast<Texture2D*>(texture) : nullptr;
@@ -276,20 +288,13 @@ bool CopyTextureElementMip(Texture* src, int32_t srcElement, int32_t srcMip, Tex
         const int dstLevelSize = CalculateImageSize(MipSize(dst->GetDataWidth(), dstMip),
                                                     MipSize(dst->GetDataHeight(), dstMip), dstFormat);
         if (srcLevelSize == dstLevelSize)
-            std::memcpy(dstPixels + LevelOffset(*dst, dstFormat, dstMip), srcPixels + LevelOffset(*src, srcFormat, srcMip),
-                        static_cast<size_t>(srcLevelSize));
-        else if (IsCompressedTextureFormat(srcFormat))
-            return Warn(Format("Graphics.CopyTexture with a region will not copy readable texture data for compressed "
-                               "formats (source texture format %i)",
-                               static_cast<int>(srcFormat)),
-                        src);
-        else if (IsCompressedTextureFormat(dstFormat))
-            return Warn(Format("Graphics.CopyTexture with a region will not copy readable texture data for compressed "
-                               "formats (destination texture format %i)",
-                               static_cast<int>(dstFormat)),
-                        src);
+            std::memcpy(dstPixels + LevelOffset(*dst, dstFormat, dstMip),
+                        srcPixels + LevelOffset(*src, srcFormat, srcMip), static_cast<size_t>(srcLevelSize));
         else
         {
+            const core::string warning = CompressedRegionCopyWarning(srcFormat, dstFormat);
+            if (!warning.empty())
+                return Warn(warning, src);
             ImageReference target = LevelImage(*dst, dstPixels, dstFormat, dstMip);
             BlitImage(LevelImage(*src, srcPixels, srcFormat, srcMip), target, kImageBlitCopy);
         }
@@ -331,16 +336,9 @@ bool CopyTextureRegion(Texture* src, int32_t srcElement, int32_t srcMip, int32_t
     {
         const TextureFormat srcFormat = static_cast<TextureFormat>(GetTextureFormat(*src));
         const TextureFormat dstFormat = static_cast<TextureFormat>(GetTextureFormat(*dst));
-        if (IsCompressedTextureFormat(srcFormat))
-            Warn(Format("Graphics.CopyTexture with a region will not copy readable texture data for compressed "
-                        "formats (source texture format %i)",
-                        static_cast<int>(srcFormat)),
-                 src);
-        else if (IsCompressedTextureFormat(dstFormat))
-            Warn(Format("Graphics.CopyTexture with a region will not copy readable texture data for compressed "
-                        "formats (destination texture format %i)",
-                        static_cast<int>(dstFormat)),
-                 src);
+        const core::string warning = CompressedRegionCopyWarning(srcFormat, dstFormat);
+        if (!warning.empty())
+            Warn(warning, src);
         else
         {
             const ImageReference source = LevelImage(*src, srcPixels, srcFormat, srcMip);
