@@ -126,12 +126,7 @@ FMOD_RESULT ChannelGroup::setVolume(float volume)
 
 FMOD_RESULT ChannelGroup::getVolume(float* volume)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getVolume");
-    if (volume == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *volume = m_Volume;
-    return kAudioOk;
+    return AudioKitGetField("ChannelGroup::getVolume", m_System->m_Lock, m_Volume, volume);
 }
 
 FMOD_RESULT ChannelGroup::setPitch(float pitch)
@@ -146,48 +141,27 @@ FMOD_RESULT ChannelGroup::setPitch(float pitch)
 
 FMOD_RESULT ChannelGroup::getPitch(float* pitch)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getPitch");
-    if (pitch == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *pitch = m_Pitch;
-    return kAudioOk;
+    return AudioKitGetField("ChannelGroup::getPitch", m_System->m_Lock, m_Pitch, pitch);
 }
 
 FMOD_RESULT ChannelGroup::setMute(bool mute)
 {
-    AUDIOKIT_ENTER("ChannelGroup::setMute");
-    System::Lock lock(m_System->m_Lock);
-    m_Mute = mute;
-    return kAudioOk;
+    return AudioKitSetField("ChannelGroup::setMute", m_System->m_Lock, m_Mute, mute);
 }
 
 FMOD_RESULT ChannelGroup::getMute(bool* mute)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getMute");
-    if (mute == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *mute = m_Mute;
-    return kAudioOk;
+    return AudioKitGetField("ChannelGroup::getMute", m_System->m_Lock, m_Mute, mute);
 }
 
 FMOD_RESULT ChannelGroup::setPaused(bool paused)
 {
-    AUDIOKIT_ENTER("ChannelGroup::setPaused");
-    System::Lock lock(m_System->m_Lock);
-    m_Paused = paused;
-    return kAudioOk;
+    return AudioKitSetField("ChannelGroup::setPaused", m_System->m_Lock, m_Paused, paused);
 }
 
 FMOD_RESULT ChannelGroup::getPaused(bool* paused)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getPaused");
-    if (paused == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *paused = m_Paused;
-    return kAudioOk;
+    return AudioKitGetField("ChannelGroup::getPaused", m_System->m_Lock, m_Paused, paused);
 }
 
 FMOD_RESULT ChannelGroup::setAudibilityFactor(float factor)
@@ -202,12 +176,7 @@ FMOD_RESULT ChannelGroup::setAudibilityFactor(float factor)
 
 FMOD_RESULT ChannelGroup::getAudibilityFactor(float* factor)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getAudibilityFactor");
-    if (factor == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *factor = m_Audibility;
-    return kAudioOk;
+    return AudioKitGetField("ChannelGroup::getAudibilityFactor", m_System->m_Lock, m_Audibility, factor);
 }
 
 FMOD_RESULT ChannelGroup::stop()
@@ -243,12 +212,7 @@ FMOD_RESULT ChannelGroup::addGroup(ChannelGroup* group)
 
 FMOD_RESULT ChannelGroup::getParentGroup(ChannelGroup** group)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getParentGroup");
-    if (group == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *group = m_Parent;
-    return kAudioOk;
+    return AudioKitGetField("ChannelGroup::getParentGroup", m_System->m_Lock, m_Parent, group);
 }
 
 FMOD_RESULT ChannelGroup::getNumGroups(int* count)
@@ -328,19 +292,11 @@ FMOD_RESULT ChannelGroup::getName(char* name, int length)
 
 FMOD_RESULT ChannelGroup::setUserData(void* userData)
 {
-    AUDIOKIT_ENTER("ChannelGroup::setUserData");
-    System::Lock lock(m_System->m_Lock);
-    m_UserData = userData;
-    return kAudioOk;
+    return AudioKitSetField("ChannelGroup::setUserData", m_System->m_Lock, m_UserData, userData);
 }
 
 FMOD_RESULT ChannelGroup::getUserData(void** userData)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getUserData");
-    if (userData == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *userData = m_UserData;
-    return kAudioOk;
+    return AudioKitGetField("ChannelGroup::getUserData", m_System->m_Lock, m_UserData, userData);
 }
 }

@@ -141,10 +141,7 @@ FMOD_RESULT DSP::getSystemObject(System** system)
 
 FMOD_RESULT DSP::setUserData(void* userData)
 {
-    AUDIOKIT_ENTER("DSP::setUserData");
-    System::Lock lock(m_System->m_Lock);
-    m_UserData = userData;
-    return kAudioOk;
+    return AudioKitSetField("DSP::setUserData", m_System->m_Lock, m_UserData, userData);
 }
 
 FMOD_RESULT DSP::getUserData(void** userData)
@@ -159,38 +156,22 @@ FMOD_RESULT DSP::getUserData(void** userData)
 
 FMOD_RESULT DSP::setBypass(bool bypass)
 {
-    AUDIOKIT_ENTER("DSP::setBypass");
-    System::Lock lock(m_System->m_Lock);
-    m_Bypass = bypass;
-    return kAudioOk;
+    return AudioKitSetField("DSP::setBypass", m_System->m_Lock, m_Bypass, bypass);
 }
 
 FMOD_RESULT DSP::getBypass(bool* bypass)
 {
-    AUDIOKIT_ENTER("DSP::getBypass");
-    if (bypass == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *bypass = m_Bypass;
-    return kAudioOk;
+    return AudioKitGetField("DSP::getBypass", m_System->m_Lock, m_Bypass, bypass);
 }
 
 FMOD_RESULT DSP::setActive(bool active)
 {
-    AUDIOKIT_ENTER("DSP::setActive");
-    System::Lock lock(m_System->m_Lock);
-    m_Active = active;
-    return kAudioOk;
+    return AudioKitSetField("DSP::setActive", m_System->m_Lock, m_Active, active);
 }
 
 FMOD_RESULT DSP::getActive(bool* active)
 {
-    AUDIOKIT_ENTER("DSP::getActive");
-    if (active == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *active = m_Active;
-    return kAudioOk;
+    return AudioKitGetField("DSP::getActive", m_System->m_Lock, m_Active, active);
 }
 
 FMOD_RESULT DSP::reset()

@@ -208,12 +208,7 @@ FMOD_RESULT System::setOutput(int output)
 
 FMOD_RESULT System::getOutput(int* output)
 {
-    AUDIOKIT_ENTER("System::getOutput");
-    if (output == nullptr)
-        return kAudioErrInvalidParam;
-    Lock lock(m_Lock);
-    *output = m_Output;
-    return kAudioOk;
+    return AudioKitGetField("System::getOutput", m_Lock, m_Output, output);
 }
 
 FMOD_RESULT System::getNumDrivers(int* count)
@@ -303,12 +298,7 @@ FMOD_RESULT System::setDriver(int driver)
 
 FMOD_RESULT System::getDriver(int* driver)
 {
-    AUDIOKIT_ENTER("System::getDriver");
-    if (driver == nullptr)
-        return kAudioErrInvalidParam;
-    Lock lock(m_Lock);
-    *driver = m_Driver;
-    return kAudioOk;
+    return AudioKitGetField("System::getDriver", m_Lock, m_Driver, driver);
 }
 
 FMOD_RESULT System::setSpeakerMode(int speakerMode)
@@ -329,12 +319,7 @@ FMOD_RESULT System::setSpeakerMode(int speakerMode)
 
 FMOD_RESULT System::getSpeakerMode(int* speakerMode)
 {
-    AUDIOKIT_ENTER("System::getSpeakerMode");
-    if (speakerMode == nullptr)
-        return kAudioErrInvalidParam;
-    Lock lock(m_Lock);
-    *speakerMode = m_SpeakerMode;
-    return kAudioOk;
+    return AudioKitGetField("System::getSpeakerMode", m_Lock, m_SpeakerMode, speakerMode);
 }
 
 FMOD_RESULT System::setSoftwareFormat(int rate, int format, int, int, int resampler)
@@ -382,12 +367,7 @@ FMOD_RESULT System::setSoftwareChannels(int count)
 
 FMOD_RESULT System::getSoftwareChannels(int* count)
 {
-    AUDIOKIT_ENTER("System::getSoftwareChannels");
-    if (count == nullptr)
-        return kAudioErrInvalidParam;
-    Lock lock(m_Lock);
-    *count = m_SoftwareChannels;
-    return kAudioOk;
+    return AudioKitGetField("System::getSoftwareChannels", m_Lock, m_SoftwareChannels, count);
 }
 
 FMOD_RESULT System::setDSPBufferSize(unsigned length, int count)
@@ -461,18 +441,12 @@ FMOD_RESULT System::setFileWriter(AudioKitFileWriteOpenCallback open, AudioKitFi
 
 FMOD_RESULT System::setCallback(AudioKitSystemCallback callback)
 {
-    AUDIOKIT_ENTER("System::setCallback");
-    Lock lock(m_Lock);
-    m_Callback = callback;
-    return kAudioOk;
+    return AudioKitSetField("System::setCallback", m_Lock, m_Callback, callback);
 }
 
 FMOD_RESULT System::set3DRolloffCallback(AudioKitRolloffCallback callback)
 {
-    AUDIOKIT_ENTER("System::set3DRolloffCallback");
-    Lock lock(m_Lock);
-    m_RolloffCallback = callback;
-    return kAudioOk;
+    return AudioKitSetField("System::set3DRolloffCallback", m_Lock, m_RolloffCallback, callback);
 }
 
 FMOD_RESULT System::set3DSettings(float dopplerScale, float distanceFactor, float rolloffScale)
@@ -1256,20 +1230,12 @@ FMOD_RESULT System::getDSPClock(unsigned* hi, unsigned* lo)
 
 FMOD_RESULT System::setUserData(void* userData)
 {
-    AUDIOKIT_ENTER("System::setUserData");
-    Lock lock(m_Lock);
-    m_UserData = userData;
-    return kAudioOk;
+    return AudioKitSetField("System::setUserData", m_Lock, m_UserData, userData);
 }
 
 FMOD_RESULT System::getUserData(void** userData)
 {
-    AUDIOKIT_ENTER("System::getUserData");
-    if (userData == nullptr)
-        return kAudioErrInvalidParam;
-    Lock lock(m_Lock);
-    *userData = m_UserData;
-    return kAudioOk;
+    return AudioKitGetField("System::getUserData", m_Lock, m_UserData, userData);
 }
 
 FMOD_RESULT System::pump(unsigned blocks)
@@ -1289,12 +1255,7 @@ FMOD_RESULT System::pump(unsigned blocks)
 
 FMOD_RESULT System::getMixerCpuTime(uint64_t* nanoseconds)
 {
-    AUDIOKIT_ENTER("System::getMixerCpuTime");
-    if (nanoseconds == nullptr)
-        return kAudioErrInvalidParam;
-    Lock lock(m_Lock);
-    *nanoseconds = m_MixerCpu;
-    return kAudioOk;
+    return AudioKitGetField("System::getMixerCpuTime", m_Lock, m_MixerCpu, nanoseconds);
 }
 
 FMOD_RESULT System::getCaptured(const float** samples, size_t* count)
