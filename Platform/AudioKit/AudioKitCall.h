@@ -2,6 +2,8 @@
 // Entry of every kit call: the call log and the injected failures of a named call.
 #include "Platform/AudioKit/AudioKitEnvironment.h"
 
+#include <cmath>
+
 #define AUDIOKIT_ENTER(callName) \
     do \
     { \
@@ -14,25 +16,37 @@
 // moves under the system's lock. `live`, when given, is a handle's in-use flag, read under the lock:
 // a handle no longer in use is refused.
 template <class T>
+FMOD_RESULT AudioKitStoreField(std::recursive_mutex& lock, T& field, T value, const bool* live)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (live != nullptr && !*live)
+        return kAudioErrInvalidHandle;
+    field = value;
+    return kAudioOk;
+}
+
+template <class T>
 FMOD_RESULT AudioKitGetField(const char* callName, std::recursive_mutex& lock, const T& field, T* out, const bool* live = nullptr)
 {
     AUDIOKIT_ENTER(callName);
     if (out == nullptr)
         return kAudioErrInvalidParam;
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    if (live != nullptr && !*live)
-        return kAudioErrInvalidHandle;
-    *out = field;
-    return kAudioOk;
+    return AudioKitStoreField(lock, *out, field, live);
 }
 
 template <class T>
 FMOD_RESULT AudioKitSetField(const char* callName, std::recursive_mutex& lock, T& field, T value, const bool* live = nullptr)
 {
     AUDIOKIT_ENTER(callName);
-    std::lock_guard<std::recursive_mutex> guard(lock);
-    if (live != nullptr && !*live)
-        return kAudioErrInvalidHandle;
-    field = value;
-    return kAudioOk;
+    return AudioKitStoreField(lock, field, value, live);
+}
+
+// A float setting refuses a value that is not finite; `stored` is what the setting keeps of a
+// finite one (each setting clamps in its own way).
+inline FMOD_RESULT AudioKitSetFiniteField(const char* callName, std::recursive_mutex& lock, float& field, float value, float stored, const bool* live = nullptr)
+{
+    AUDIOKIT_ENTER(callName);
+    if (!std::isfinite(value))
+        return kAudioErrInvalidFloat;
+    return AudioKitStoreField(lock, field, stored, live);
 }

@@ -78,12 +78,7 @@ FMOD_RESULT Channel::isVirtual(bool* isVirtual)
 
 FMOD_RESULT Channel::setVolume(float volume)
 {
-    AUDIOKIT_ENTER("Channel::setVolume");
-    if (!std::isfinite(volume))
-        return kAudioErrInvalidFloat;
-    AUDIOKIT_CHANNEL_LOCK();
-    m_Volume = std::min(std::max(volume, 0.0f), 1.0f);
-    return kAudioOk;
+    return AudioKitSetFiniteField("Channel::setVolume", m_System->m_Lock, m_Volume, volume, std::min(std::max(volume, 0.0f), 1.0f), &m_InUse);
 }
 
 FMOD_RESULT Channel::getVolume(float* volume)
@@ -93,13 +88,8 @@ FMOD_RESULT Channel::getVolume(float* volume)
 
 FMOD_RESULT Channel::setFrequency(float frequency)
 {
-    AUDIOKIT_ENTER("Channel::setFrequency");
-    if (!std::isfinite(frequency))
-        return kAudioErrInvalidFloat;
-    AUDIOKIT_CHANNEL_LOCK();
     // Playing backwards is not offered; a negative rate holds the voice still.
-    m_Frequency = std::max(0.0f, frequency);
-    return kAudioOk;
+    return AudioKitSetFiniteField("Channel::setFrequency", m_System->m_Lock, m_Frequency, frequency, std::max(0.0f, frequency), &m_InUse);
 }
 
 FMOD_RESULT Channel::getFrequency(float* frequency)
@@ -109,12 +99,7 @@ FMOD_RESULT Channel::getFrequency(float* frequency)
 
 FMOD_RESULT Channel::setPan(float pan)
 {
-    AUDIOKIT_ENTER("Channel::setPan");
-    if (!std::isfinite(pan))
-        return kAudioErrInvalidFloat;
-    AUDIOKIT_CHANNEL_LOCK();
-    m_Pan = std::min(std::max(pan, -1.0f), 1.0f);
-    return kAudioOk;
+    return AudioKitSetFiniteField("Channel::setPan", m_System->m_Lock, m_Pan, pan, std::min(std::max(pan, -1.0f), 1.0f), &m_InUse);
 }
 
 FMOD_RESULT Channel::getPan(float* pan)

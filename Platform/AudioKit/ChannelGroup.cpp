@@ -116,12 +116,7 @@ FMOD_RESULT ChannelGroup::getSystemObject(System** system)
 
 FMOD_RESULT ChannelGroup::setVolume(float volume)
 {
-    AUDIOKIT_ENTER("ChannelGroup::setVolume");
-    if (!std::isfinite(volume))
-        return kAudioErrInvalidFloat;
-    System::Lock lock(m_System->m_Lock);
-    m_Volume = std::max(0.0f, volume);
-    return kAudioOk;
+    return AudioKitSetFiniteField("ChannelGroup::setVolume", m_System->m_Lock, m_Volume, volume, std::max(0.0f, volume));
 }
 
 FMOD_RESULT ChannelGroup::getVolume(float* volume)
@@ -131,12 +126,7 @@ FMOD_RESULT ChannelGroup::getVolume(float* volume)
 
 FMOD_RESULT ChannelGroup::setPitch(float pitch)
 {
-    AUDIOKIT_ENTER("ChannelGroup::setPitch");
-    if (!std::isfinite(pitch))
-        return kAudioErrInvalidFloat;
-    System::Lock lock(m_System->m_Lock);
-    m_Pitch = std::max(0.0f, pitch);
-    return kAudioOk;
+    return AudioKitSetFiniteField("ChannelGroup::setPitch", m_System->m_Lock, m_Pitch, pitch, std::max(0.0f, pitch));
 }
 
 FMOD_RESULT ChannelGroup::getPitch(float* pitch)
@@ -166,12 +156,7 @@ FMOD_RESULT ChannelGroup::getPaused(bool* paused)
 
 FMOD_RESULT ChannelGroup::setAudibilityFactor(float factor)
 {
-    AUDIOKIT_ENTER("ChannelGroup::setAudibilityFactor");
-    if (!std::isfinite(factor))
-        return kAudioErrInvalidFloat;
-    System::Lock lock(m_System->m_Lock);
-    m_Audibility = std::max(0.0f, factor);
-    return kAudioOk;
+    return AudioKitSetFiniteField("ChannelGroup::setAudibilityFactor", m_System->m_Lock, m_Audibility, factor, std::max(0.0f, factor));
 }
 
 FMOD_RESULT ChannelGroup::getAudibilityFactor(float* factor)

@@ -13,12 +13,7 @@ namespace FMOD
 {
 FMOD_RESULT DSPConnection::setMix(float volume)
 {
-    AUDIOKIT_ENTER("DSPConnection::setMix");
-    if (!std::isfinite(volume))
-        return kAudioErrInvalidFloat;
-    std::lock_guard<std::recursive_mutex> lock(m_Output->m_System->m_Lock);
-    m_Mix = volume;
-    return kAudioOk;
+    return AudioKitSetFiniteField("DSPConnection::setMix", m_Output->m_System->m_Lock, m_Mix, volume, volume);
 }
 
 FMOD_RESULT DSPConnection::getMix(float* volume)
