@@ -50,3 +50,29 @@ inline FMOD_RESULT AudioKitSetFiniteField(const char* callName, std::recursive_m
         return kAudioErrInvalidFloat;
     return AudioKitStoreField(lock, field, stored, live);
 }
+
+// How many entries a list of the object has, read under the lock.
+template <class List>
+FMOD_RESULT AudioKitGetCount(const char* callName, std::recursive_mutex& lock, const List& list, int* count)
+{
+    AUDIOKIT_ENTER(callName);
+    if (count == nullptr)
+        return kAudioErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    *count = int(list.size());
+    return kAudioOk;
+}
+
+// The index-th entry of such a list; an index outside it is refused.
+template <class List, class T>
+FMOD_RESULT AudioKitGetEntry(const char* callName, std::recursive_mutex& lock, const List& list, int index, T* out)
+{
+    AUDIOKIT_ENTER(callName);
+    if (out == nullptr)
+        return kAudioErrInvalidParam;
+    std::lock_guard<std::recursive_mutex> guard(lock);
+    if (index < 0 || size_t(index) >= list.size())
+        return kAudioErrInvalidParam;
+    *out = list[size_t(index)];
+    return kAudioOk;
+}

@@ -202,46 +202,22 @@ FMOD_RESULT ChannelGroup::getParentGroup(ChannelGroup** group)
 
 FMOD_RESULT ChannelGroup::getNumGroups(int* count)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getNumGroups");
-    if (count == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *count = int(m_Groups.size());
-    return kAudioOk;
+    return AudioKitGetCount("ChannelGroup::getNumGroups", m_System->m_Lock, m_Groups, count);
 }
 
 FMOD_RESULT ChannelGroup::getGroup(int index, ChannelGroup** group)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getGroup");
-    if (group == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    if (index < 0 || size_t(index) >= m_Groups.size())
-        return kAudioErrInvalidParam;
-    *group = m_Groups[size_t(index)];
-    return kAudioOk;
+    return AudioKitGetEntry("ChannelGroup::getGroup", m_System->m_Lock, m_Groups, index, group);
 }
 
 FMOD_RESULT ChannelGroup::getNumChannels(int* count)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getNumChannels");
-    if (count == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *count = int(m_Channels.size());
-    return kAudioOk;
+    return AudioKitGetCount("ChannelGroup::getNumChannels", m_System->m_Lock, m_Channels, count);
 }
 
 FMOD_RESULT ChannelGroup::getChannel(int index, Channel** channel)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getChannel");
-    if (channel == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    if (index < 0 || size_t(index) >= m_Channels.size())
-        return kAudioErrInvalidParam;
-    *channel = m_Channels[size_t(index)];
-    return kAudioOk;
+    return AudioKitGetEntry("ChannelGroup::getChannel", m_System->m_Lock, m_Channels, index, channel);
 }
 
 FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, DSPConnection** connection)

@@ -309,22 +309,12 @@ FMOD_RESULT DSP::remove()
 
 FMOD_RESULT DSP::getNumInputs(int* count)
 {
-    AUDIOKIT_ENTER("DSP::getNumInputs");
-    if (count == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *count = int(m_Inputs.size());
-    return kAudioOk;
+    return AudioKitGetCount("DSP::getNumInputs", m_System->m_Lock, m_Inputs, count);
 }
 
 FMOD_RESULT DSP::getNumOutputs(int* count)
 {
-    AUDIOKIT_ENTER("DSP::getNumOutputs");
-    if (count == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *count = int(m_Outputs.size());
-    return kAudioOk;
+    return AudioKitGetCount("DSP::getNumOutputs", m_System->m_Lock, m_Outputs, count);
 }
 
 FMOD_RESULT DSP::getInput(int index, DSP** input, DSPConnection** connection)
