@@ -3,6 +3,7 @@
 #include "Platform/AudioKit/AudioKitEnvironment.h"
 
 #include <cmath>
+#include <cstring>
 
 #define AUDIOKIT_ENTER(callName) \
     do \
@@ -75,4 +76,11 @@ FMOD_RESULT AudioKitGetEntry(const char* callName, std::recursive_mutex& lock, c
         return kAudioErrInvalidParam;
     *out = list[size_t(index)];
     return kAudioOk;
+}
+
+// A name or value text into a caller's buffer of `length` characters, cut to fit and always terminated.
+inline void AudioKitCopyText(char* to, int length, const char* from)
+{
+    std::strncpy(to, from, size_t(length) - 1);
+    to[length - 1] = 0;
 }

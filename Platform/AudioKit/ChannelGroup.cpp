@@ -246,8 +246,7 @@ FMOD_RESULT ChannelGroup::getName(char* name, int length)
     AUDIOKIT_ENTER("ChannelGroup::getName");
     if (name == nullptr || length <= 0)
         return kAudioErrInvalidParam;
-    std::strncpy(name, m_Name, size_t(length) - 1);
-    name[length - 1] = 0;
+    AudioKitCopyText(name, length, m_Name);
     return kAudioOk;
 }
 

@@ -219,8 +219,7 @@ FMOD_RESULT DSP::getParameter(int index, float* value, char* valueText, int valu
     {
         if (text[0] == 0)
             std::snprintf(text, sizeof(text), "%.2f", double(current));
-        std::strncpy(valueText, text, size_t(valueTextLength) - 1);
-        valueText[valueTextLength - 1] = 0;
+        AudioKitCopyText(valueText, valueTextLength, text);
     }
     return kAudioOk;
 }

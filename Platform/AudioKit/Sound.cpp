@@ -182,8 +182,7 @@ FMOD_RESULT Sound::getName(char* name, int length)
     if (name == nullptr || length <= 0)
         return kAudioErrInvalidParam;
     System::Lock lock(m_System->m_Lock);
-    std::strncpy(name, m_Name, size_t(length) - 1);
-    name[length - 1] = 0;
+    AudioKitCopyText(name, length, m_Name);
     return kAudioOk;
 }
 }

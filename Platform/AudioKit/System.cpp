@@ -238,8 +238,7 @@ FMOD_RESULT System::getDriverInfo(int id, char* name, int nameLength, FMOD_GUID*
             return kAudioErrInvalidParam;
         if (name != nullptr && nameLength > 0)
         {
-            std::strncpy(name, m_OutputPlugins[size_t(m_Output - 100)].name, size_t(nameLength) - 1);
-            name[nameLength - 1] = 0;
+            AudioKitCopyText(name, nameLength, m_OutputPlugins[size_t(m_Output - 100)].name);
         }
         if (guid != nullptr)
             *guid = FMOD_GUID();
@@ -252,8 +251,7 @@ FMOD_RESULT System::getDriverInfo(int id, char* name, int nameLength, FMOD_GUID*
     const AudioKitDriver& driver = environment.drivers[size_t(id)];
     if (name != nullptr && nameLength > 0)
     {
-        std::strncpy(name, driver.name, size_t(nameLength) - 1);
-        name[nameLength - 1] = 0;
+        AudioKitCopyText(name, nameLength, driver.name);
     }
     if (guid != nullptr)
         *guid = driver.guid;
