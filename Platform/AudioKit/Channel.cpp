@@ -340,12 +340,10 @@ FMOD_RESULT Channel::getReverbProperties(FMOD_REVERB_CHANNELPROPERTIES* properti
 FMOD_RESULT Channel::addDSP(DSP* dsp, DSPConnection** connection)
 {
     AUDIOKIT_ENTER("Channel::addDSP");
-    if (dsp == nullptr || (dsp->m_Kind != DSP::kKindCustom && dsp->m_Kind != DSP::kKindBuiltin))
+    if (dsp == nullptr || !dsp->IsCreated())
         return kAudioErrInvalidParam;
     AUDIOKIT_CHANNEL_LOCK();
-    dsp->Unlink();
-    m_Head->InsertBelow(dsp);
-    m_Head->Connect(dsp, connection);
+    m_Head->ChainBelow(dsp, connection);
     return kAudioOk;
 }
 

@@ -223,12 +223,10 @@ FMOD_RESULT ChannelGroup::getChannel(int index, Channel** channel)
 FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, DSPConnection** connection)
 {
     AUDIOKIT_ENTER("ChannelGroup::addDSP");
-    if (dsp == nullptr || (dsp->m_Kind != DSP::kKindCustom && dsp->m_Kind != DSP::kKindBuiltin))
+    if (dsp == nullptr || !dsp->IsCreated())
         return kAudioErrInvalidParam;
     System::Lock lock(m_System->m_Lock);
-    dsp->Unlink();
-    m_Head->InsertBelow(dsp);
-    m_Head->Connect(dsp, connection);
+    m_Head->ChainBelow(dsp, connection);
     return kAudioOk;
 }
 

@@ -91,6 +91,13 @@ void DSP::InsertBelow(DSP* unit)
     }
 }
 
+void DSP::ChainBelow(DSP* unit, DSPConnection** connection)
+{
+    unit->Unlink();
+    InsertBelow(unit);
+    Connect(unit, connection);
+}
+
 void DSP::Unlink()
 {
     while (!m_Inputs.empty())
@@ -103,7 +110,7 @@ FMOD_RESULT DSP::release()
 {
     AUDIOKIT_ENTER("DSP::release");
     System::Lock lock(m_System->m_Lock);
-    if (m_Kind != kKindCustom && m_Kind != kKindBuiltin)
+    if (!IsCreated())
         return kAudioErrInvalidParam;
     for (Channel* channel : m_System->m_Channels)
         if (channel->m_InUse && !channel->m_Ended && channel->m_Generator == this)
