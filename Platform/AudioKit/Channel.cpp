@@ -218,14 +218,8 @@ FMOD_RESULT Channel::setChannelGroup(ChannelGroup* group)
     if (m_Ended)
         return kAudioOk;
     if (m_Group != nullptr)
-    {
-        AudioKitVector<Channel*>& list = m_Group->m_Channels;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        m_Group->m_Mix->Disconnect(m_Head);
-    }
-    m_Group = group;
-    group->m_Channels.push_back(this);
-    group->m_Mix->Connect(m_Head, nullptr);
+        m_Group->DetachChannel(this);
+    group->AttachChannel(this);
     return kAudioOk;
 }
 

@@ -76,6 +76,27 @@ void ChannelGroup::Detach()
     m_Parent = nullptr;
 }
 
+void ChannelGroup::AttachGroup(ChannelGroup* group)
+{
+    group->m_Parent = this;
+    m_Groups.push_back(group);
+    m_Mix->Connect(group->m_Head, nullptr);
+}
+
+void ChannelGroup::AttachChannel(Channel* channel)
+{
+    channel->m_Group = this;
+    m_Channels.push_back(channel);
+    m_Mix->Connect(channel->m_Head, nullptr);
+}
+
+void ChannelGroup::DetachChannel(Channel* channel)
+{
+    m_Channels.erase(std::remove(m_Channels.begin(), m_Channels.end(), channel), m_Channels.end());
+    m_Mix->Disconnect(channel->m_Head);
+    channel->m_Group = nullptr;
+}
+
 FMOD_RESULT ChannelGroup::release()
 {
     AUDIOKIT_ENTER("ChannelGroup::release");
@@ -88,18 +109,13 @@ FMOD_RESULT ChannelGroup::release()
     {
         ChannelGroup* child = m_Groups.back();
         child->Detach();
-        child->m_Parent = master;
-        master->m_Groups.push_back(child);
-        master->m_Mix->Connect(child->m_Head, nullptr);
+        master->AttachGroup(child);
     }
     while (!m_Channels.empty())
     {
         Channel* channel = m_Channels.back();
-        m_Channels.pop_back();
-        m_Mix->Disconnect(channel->m_Head);
-        channel->m_Group = master;
-        master->m_Channels.push_back(channel);
-        master->m_Mix->Connect(channel->m_Head, nullptr);
+        DetachChannel(channel);
+        master->AttachChannel(channel);
     }
     Detach();
     m_System->DestroyGroup(this);
@@ -189,9 +205,7 @@ FMOD_RESULT ChannelGroup::addGroup(ChannelGroup* group)
         if (up == group)
             return kAudioErrInvalidParam;
     group->Detach();
-    group->m_Parent = this;
-    m_Groups.push_back(group);
-    m_Mix->Connect(group->m_Head, nullptr);
+    AttachGroup(group);
     return kAudioOk;
 }
 

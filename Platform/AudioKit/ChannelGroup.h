@@ -44,6 +44,10 @@ private:
     friend class DSP;
     friend class DSPConnection;
     void Detach();
+    // Hangs a child group or a channel below this group's mix, or takes a channel off it.
+    void AttachGroup(ChannelGroup* group);
+    void AttachChannel(Channel* channel);
+    void DetachChannel(Channel* channel);
     float ComposedVolume() const;
     float ComposedPitch() const;
     float ComposedAudibility() const;

@@ -759,9 +759,7 @@ FMOD_RESULT System::createChannelGroup(const char* name, ChannelGroup** group)
     if (created == nullptr)
         return kAudioErrMemory;
     m_Groups.push_back(created);
-    created->m_Parent = m_Master;
-    m_Master->m_Groups.push_back(created);
-    m_Master->m_Mix->Connect(created->m_Head, nullptr);
+    m_Master->AttachGroup(created);
     *group = created;
     return kAudioOk;
 }
@@ -1131,9 +1129,7 @@ Channel* System::AcquireChannel()
 void System::StartChannel(Channel* channel, bool paused)
 {
     channel->m_Paused = paused;
-    channel->m_Group = m_Master;
-    m_Master->m_Channels.push_back(channel);
-    m_Master->m_Mix->Connect(channel->m_Head, nullptr);
+    m_Master->AttachChannel(channel);
 }
 
 FMOD_RESULT System::playSound(int, Sound* sound, bool paused, Channel** channel)
@@ -1297,12 +1293,7 @@ void System::EndChannel(Channel* channel)
 {
     channel->m_Ended = true;
     if (channel->m_Group != nullptr)
-    {
-        AudioKitVector<Channel*>& list = channel->m_Group->m_Channels;
-        list.erase(std::remove(list.begin(), list.end(), channel), list.end());
-        channel->m_Group->m_Mix->Disconnect(channel->m_Head);
-        channel->m_Group = nullptr;
-    }
+        channel->m_Group->DetachChannel(channel);
     if (channel->m_Sound != nullptr)
         --channel->m_Sound->m_Playing;
     channel->m_Sound = nullptr;
