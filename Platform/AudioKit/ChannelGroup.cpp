@@ -26,42 +26,19 @@ ChannelGroup::~ChannelGroup()
 {
 }
 
-float ChannelGroup::ComposedVolume() const
+// From this group up to the master: factors multiply in that order, starting from 1.
+float ChannelGroup::ComposedProduct(float ChannelGroup::*factor) const
 {
-    float volume = 1.0f;
+    float product = 1.0f;
     for (const ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
-        volume *= group->m_Volume;
-    return volume;
+        product *= group->*factor;
+    return product;
 }
 
-float ChannelGroup::ComposedPitch() const
-{
-    float pitch = 1.0f;
-    for (const ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
-        pitch *= group->m_Pitch;
-    return pitch;
-}
-
-float ChannelGroup::ComposedAudibility() const
-{
-    float factor = 1.0f;
-    for (const ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
-        factor *= group->m_Audibility;
-    return factor;
-}
-
-bool ChannelGroup::ComposedMute() const
+bool ChannelGroup::ComposedAny(bool ChannelGroup::*flag) const
 {
     for (const ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
-        if (group->m_Mute)
-            return true;
-    return false;
-}
-
-bool ChannelGroup::ComposedPaused() const
-{
-    for (const ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
-        if (group->m_Paused)
+        if (group->*flag)
             return true;
     return false;
 }
