@@ -95,6 +95,26 @@ bool LoaderHeld()
     return environment.faults.holdLoader;
 }
 
+// A setting made before init, with the system locked: refused once initialised, then when out of
+// range, then when the device refuses the value (a fault a test injects); otherwise stored.
+template <class T>
+FMOD_RESULT SetBeforeInit(bool initialised, T& field, T value, bool valid, const std::set<int> AudioKitFaults::*refused)
+{
+    if (initialised)
+        return kAudioErrInitialized;
+    if (!valid)
+        return kAudioErrInvalidParam;
+    if (refused != nullptr)
+    {
+        AudioKitEnvironment& environment = GetAudioKitEnvironment();
+        std::lock_guard<std::mutex> guard(environment.lock);
+        if ((environment.faults.*refused).count(int(value)) != 0)
+            return kAudioErrOutputInit;
+    }
+    field = value;
+    return kAudioOk;
+}
+
 // What a load produced before it is published on the sound: one PCM, or the entries of a bank.
 struct LoadedAudio
 {
@@ -193,17 +213,9 @@ FMOD_RESULT System::setOutput(int output)
 {
     AUDIOKIT_ENTER("System::setOutput");
     Lock lock(m_Lock);
-    if (m_Initialised)
-        return kAudioErrInitialized;
     const bool builtIn = output == kOutputAutoDetect || output == kOutputNoSound || output == kOutputWavWriter || output == kOutputCapture;
-    if (!builtIn && (output < kOutputPluginBase || size_t(output - kOutputPluginBase) >= m_OutputPlugins.size()))
-        return kAudioErrInvalidParam;
-    AudioKitEnvironment& environment = GetAudioKitEnvironment();
-    std::lock_guard<std::mutex> guard(environment.lock);
-    if (environment.faults.refusedOutputs.count(output) != 0)
-        return kAudioErrOutputInit;
-    m_Output = output;
-    return kAudioOk;
+    const bool valid = builtIn || (output >= kOutputPluginBase && size_t(output - kOutputPluginBase) < m_OutputPlugins.size());
+    return SetBeforeInit(m_Initialised, m_Output, output, valid, &AudioKitFaults::refusedOutputs);
 }
 
 FMOD_RESULT System::getOutput(int* output)
@@ -303,16 +315,8 @@ FMOD_RESULT System::setSpeakerMode(int speakerMode)
 {
     AUDIOKIT_ENTER("System::setSpeakerMode");
     Lock lock(m_Lock);
-    if (m_Initialised)
-        return kAudioErrInitialized;
-    if (speakerMode < 0 || speakerMode >= kSpeakerModeCount)
-        return kAudioErrInvalidParam;
-    AudioKitEnvironment& environment = GetAudioKitEnvironment();
-    std::lock_guard<std::mutex> guard(environment.lock);
-    if (environment.faults.refusedSpeakerModes.count(speakerMode) != 0)
-        return kAudioErrOutputInit;
-    m_SpeakerMode = speakerMode;
-    return kAudioOk;
+    const bool valid = speakerMode >= 0 && speakerMode < kSpeakerModeCount;
+    return SetBeforeInit(m_Initialised, m_SpeakerMode, speakerMode, valid, &AudioKitFaults::refusedSpeakerModes);
 }
 
 FMOD_RESULT System::getSpeakerMode(int* speakerMode)
@@ -324,15 +328,9 @@ FMOD_RESULT System::setSoftwareFormat(int rate, int format, int, int, int resamp
 {
     AUDIOKIT_ENTER("System::setSoftwareFormat");
     Lock lock(m_Lock);
-    if (m_Initialised)
-        return kAudioErrInitialized;
-    if (rate < 8000 || rate > 192000)
-        return kAudioErrInvalidParam;
-    AudioKitEnvironment& environment = GetAudioKitEnvironment();
-    std::lock_guard<std::mutex> guard(environment.lock);
-    if (environment.faults.refusedRates.count(rate) != 0)
-        return kAudioErrOutputInit;
-    m_Rate = rate;
+    const FMOD_RESULT result = SetBeforeInit(m_Initialised, m_Rate, rate, rate >= 8000 && rate <= 192000, &AudioKitFaults::refusedRates);
+    if (result != kAudioOk)
+        return result;
     m_Format = format;
     m_Resampler = resampler;
     return kAudioOk;
@@ -355,12 +353,7 @@ FMOD_RESULT System::setSoftwareChannels(int count)
 {
     AUDIOKIT_ENTER("System::setSoftwareChannels");
     Lock lock(m_Lock);
-    if (m_Initialised)
-        return kAudioErrInitialized;
-    if (count < 0)
-        return kAudioErrInvalidParam;
-    m_SoftwareChannels = count;
-    return kAudioOk;
+    return SetBeforeInit(m_Initialised, m_SoftwareChannels, count, count >= 0, nullptr);
 }
 
 FMOD_RESULT System::getSoftwareChannels(int* count)
@@ -372,11 +365,9 @@ FMOD_RESULT System::setDSPBufferSize(unsigned length, int count)
 {
     AUDIOKIT_ENTER("System::setDSPBufferSize");
     Lock lock(m_Lock);
-    if (m_Initialised)
-        return kAudioErrInitialized;
-    if (length < 64 || length > 16384 || count < 1)
-        return kAudioErrInvalidParam;
-    m_BufferLength = length;
+    const FMOD_RESULT result = SetBeforeInit(m_Initialised, m_BufferLength, length, length >= 64 && length <= 16384 && count >= 1, nullptr);
+    if (result != kAudioOk)
+        return result;
     m_BufferCount = count;
     return kAudioOk;
 }
