@@ -225,6 +225,14 @@ void MTLCommandEncoder::Retain(std::shared_ptr<const MTLObject> object)
     m_CommandBuffer->Retain(std::move(object));
 }
 
+bool MTLCommandEncoder::RetainBinding(const char* what, uint32_t index, size_t count, std::shared_ptr<const MTLObject> object)
+{
+    if (!CheckBindingIndex(what, index, count))
+        return false;
+    Retain(std::move(object));
+    return true;
+}
+
 bool MTLCommandEncoder::CheckBufferRange(const char* what, const MTLBuffer* buffer, size_t offset, size_t length) const
 {
     if (!buffer)
@@ -525,32 +533,24 @@ void MTLRenderCommandEncoder::setFragmentBytes(const void* bytes, size_t length,
 
 void MTLRenderCommandEncoder::setVertexTexture(const std::shared_ptr<MTLTexture>& texture, uint32_t index)
 {
-    if (!CheckBindingIndex("setVertexTexture", index, m_VertexTextures.size()))
-        return;
-    Retain(texture);
-    m_VertexTextures[index] = texture;
+    if (RetainBinding("setVertexTexture", index, m_VertexTextures.size(), texture))
+        m_VertexTextures[index] = texture;
 }
 
 void MTLRenderCommandEncoder::setFragmentTexture(const std::shared_ptr<MTLTexture>& texture, uint32_t index)
 {
-    if (!CheckBindingIndex("setFragmentTexture", index, m_FragmentTextures.size()))
-        return;
-    Retain(texture);
-    m_FragmentTextures[index] = texture;
+    if (RetainBinding("setFragmentTexture", index, m_FragmentTextures.size(), texture))
+        m_FragmentTextures[index] = texture;
 }
 
 void MTLRenderCommandEncoder::setVertexSamplerState(const std::shared_ptr<MTLSamplerState>& sampler, uint32_t index)
 {
-    if (!CheckBindingIndex("setVertexSamplerState", index, kMTLMaxSamplerBindings))
-        return;
-    Retain(sampler);
+    RetainBinding("setVertexSamplerState", index, kMTLMaxSamplerBindings, sampler);
 }
 
 void MTLRenderCommandEncoder::setFragmentSamplerState(const std::shared_ptr<MTLSamplerState>& sampler, uint32_t index)
 {
-    if (!CheckBindingIndex("setFragmentSamplerState", index, kMTLMaxSamplerBindings))
-        return;
-    Retain(sampler);
+    RetainBinding("setFragmentSamplerState", index, kMTLMaxSamplerBindings, sampler);
 }
 
 void MTLRenderCommandEncoder::setViewport(const MTLViewport& viewport)
@@ -905,18 +905,13 @@ void MTLComputeCommandEncoder::setBytes(const void* bytes, size_t length, uint32
 
 void MTLComputeCommandEncoder::setTexture(const std::shared_ptr<MTLTexture>& texture, uint32_t index)
 {
-    if (!CheckBindingIndex("setTexture", index, kMTLMaxTextureBindings))
-        return;
-    Retain(texture);
-    if (texture)
+    if (RetainBinding("setTexture", index, kMTLMaxTextureBindings, texture) && texture)
         m_TextureCount = std::max(m_TextureCount, index + 1);
 }
 
 void MTLComputeCommandEncoder::setSamplerState(const std::shared_ptr<MTLSamplerState>& sampler, uint32_t index)
 {
-    if (!CheckBindingIndex("setSamplerState", index, kMTLMaxSamplerBindings))
-        return;
-    Retain(sampler);
+    RetainBinding("setSamplerState", index, kMTLMaxSamplerBindings, sampler);
 }
 
 void MTLComputeCommandEncoder::setThreadgroupMemoryLength(size_t length, uint32_t)

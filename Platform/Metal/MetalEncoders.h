@@ -44,6 +44,8 @@ protected:
     bool CheckBufferRange(const char* what, const MTLBuffer* buffer, size_t offset, size_t length) const;
     // CheckOpen, then a report naming the call when the index is not below the count.
     bool CheckBindingIndex(const char* what, uint32_t index, size_t count) const;
+    // CheckBindingIndex, then the command buffer keeps the bound object alive; false when refused.
+    bool RetainBinding(const char* what, uint32_t index, size_t count, std::shared_ptr<const MTLObject> object);
     void SetBuffer(std::vector<MTLBufferBinding>& bindings, const std::shared_ptr<MTLBuffer>& buffer, size_t offset,
         uint32_t index, const char* what);
 
