@@ -449,18 +449,12 @@ void MTLRenderCommandEncoder::setStencilStoreAction(MTLStoreAction action)
 
 void MTLRenderCommandEncoder::setRenderPipelineState(const std::shared_ptr<MTLRenderPipelineState>& state)
 {
-    if (!CheckOpen("setRenderPipelineState"))
-        return;
-    Retain(state);
-    m_Pipeline = state;
+    SetState("setRenderPipelineState", m_Pipeline, state);
 }
 
 void MTLRenderCommandEncoder::setDepthStencilState(const std::shared_ptr<MTLDepthStencilState>& state)
 {
-    if (!CheckOpen("setDepthStencilState"))
-        return;
-    Retain(state);
-    m_DepthStencil = state;
+    SetState("setDepthStencilState", m_DepthStencil, state);
 }
 
 void MTLCommandEncoder::SetBuffer(std::vector<MTLBufferBinding>& bindings, const std::shared_ptr<MTLBuffer>& buffer,
@@ -872,10 +866,7 @@ void MTLComputeCommandEncoder::setStageInRegion(const MTLRegion& region)
 
 void MTLComputeCommandEncoder::setComputePipelineState(const std::shared_ptr<MTLComputePipelineState>& state)
 {
-    if (!CheckOpen("setComputePipelineState"))
-        return;
-    Retain(state);
-    m_Pipeline = state;
+    SetState("setComputePipelineState", m_Pipeline, state);
 }
 
 void MTLComputeCommandEncoder::setBuffer(const std::shared_ptr<MTLBuffer>& buffer, size_t offset, uint32_t index)

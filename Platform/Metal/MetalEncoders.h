@@ -46,6 +46,15 @@ protected:
     bool CheckBindingIndex(const char* what, uint32_t index, size_t count) const;
     // CheckBindingIndex, then the command buffer keeps the bound object alive; false when refused.
     bool RetainBinding(const char* what, uint32_t index, size_t count, std::shared_ptr<const MTLObject> object);
+    // A state object the encoder uses from here on; the command buffer keeps it alive.
+    template <class State>
+    void SetState(const char* what, std::shared_ptr<State>& slot, const std::shared_ptr<State>& state)
+    {
+        if (!CheckOpen(what))
+            return;
+        Retain(state);
+        slot = state;
+    }
     void SetBuffer(std::vector<MTLBufferBinding>& bindings, const std::shared_ptr<MTLBuffer>& buffer, size_t offset,
         uint32_t index, const char* what);
 
