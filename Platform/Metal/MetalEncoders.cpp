@@ -418,33 +418,33 @@ void MTLRenderCommandEncoder::endEncoding()
     MTLCommandEncoder::endEncoding();
 }
 
+// Only a store action left unknown when the pass began may be decided later.
+void MTLRenderCommandEncoder::DecideStoreAction(const char* what, Attachment& attachment, MTLStoreAction action)
+{
+    if (attachment.store != MTLStoreActionUnknown)
+        return ReportMTLValidationError(Text(what, "store action was not left unknown"));
+    attachment.store = action;
+}
+
 void MTLRenderCommandEncoder::setColorStoreAction(MTLStoreAction action, uint32_t index)
 {
     if (!CheckOpen("setColorStoreAction"))
         return;
     if (index >= 8)
         return ReportMTLValidationError("setColorStoreAction: index out of range");
-    if (m_Attachments[index].store != MTLStoreActionUnknown)
-        return ReportMTLValidationError("setColorStoreAction: store action was not left unknown");
-    m_Attachments[index].store = action;
+    DecideStoreAction("setColorStoreAction", m_Attachments[index], action);
 }
 
 void MTLRenderCommandEncoder::setDepthStoreAction(MTLStoreAction action)
 {
-    if (!CheckOpen("setDepthStoreAction"))
-        return;
-    if (m_Attachments[kDepth].store != MTLStoreActionUnknown)
-        return ReportMTLValidationError("setDepthStoreAction: store action was not left unknown");
-    m_Attachments[kDepth].store = action;
+    if (CheckOpen("setDepthStoreAction"))
+        DecideStoreAction("setDepthStoreAction", m_Attachments[kDepth], action);
 }
 
 void MTLRenderCommandEncoder::setStencilStoreAction(MTLStoreAction action)
 {
-    if (!CheckOpen("setStencilStoreAction"))
-        return;
-    if (m_Attachments[kStencil].store != MTLStoreActionUnknown)
-        return ReportMTLValidationError("setStencilStoreAction: store action was not left unknown");
-    m_Attachments[kStencil].store = action;
+    if (CheckOpen("setStencilStoreAction"))
+        DecideStoreAction("setStencilStoreAction", m_Attachments[kStencil], action);
 }
 
 void MTLRenderCommandEncoder::setRenderPipelineState(const std::shared_ptr<MTLRenderPipelineState>& state)

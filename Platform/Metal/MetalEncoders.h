@@ -133,6 +133,7 @@ private:
     bool CheckPass();
     void AddLoadActions();
     void AddStoreActions();
+    void DecideStoreAction(const char* what, Attachment& attachment, MTLStoreAction action);
     bool ValidateDraw(const char* what, uint64_t vertexEnd, uint64_t instanceEnd, bool checkVertexRanges);
     void Record(MTLDrawRecord record);
     void SetBufferOffset(std::vector<MTLBufferBinding>& bindings, size_t offset, uint32_t index, const char* what);
