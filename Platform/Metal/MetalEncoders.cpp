@@ -932,6 +932,18 @@ bool MTLComputeCommandEncoder::ValidateDispatch(const char* what, const MTLSize&
     return true;
 }
 
+// A dispatch's record: the pipeline, the bindings and the labels, for the device's draw log.
+void MTLComputeCommandEncoder::Record(MTLDrawRecord record)
+{
+    record.pipelineKey = m_Pipeline->Key();
+    for (const MTLBufferBinding& binding : m_Buffers)
+        record.vertexBufferCount += binding.buffer ? 1 : 0;
+    record.vertexTextureCount = m_TextureCount;
+    record.commandBufferLabel = m_CommandBuffer->label();
+    record.encoderLabel = label();
+    device()->AddDrawRecord(record);
+}
+
 void MTLComputeCommandEncoder::dispatchThreadgroups(const MTLSize& threadgroups, const MTLSize& threadsPerThreadgroup)
 {
     if (!ValidateDispatch("dispatchThreadgroups", threadsPerThreadgroup))
@@ -941,13 +953,7 @@ void MTLComputeCommandEncoder::dispatchThreadgroups(const MTLSize& threadgroups,
     record.threadgroups = threadgroups;
     record.stageInRegion = m_StageInRegion;
     record.threadsPerThreadgroup = threadsPerThreadgroup;
-    record.pipelineKey = m_Pipeline->Key();
-    for (const MTLBufferBinding& binding : m_Buffers)
-        record.vertexBufferCount += binding.buffer ? 1 : 0;
-    record.vertexTextureCount = m_TextureCount;
-    record.commandBufferLabel = m_CommandBuffer->label();
-    record.encoderLabel = label();
-    device()->AddDrawRecord(record);
+    Record(record);
 }
 
 void MTLComputeCommandEncoder::dispatchThreadgroupsWithIndirectBuffer(const std::shared_ptr<MTLBuffer>& indirectBuffer,
@@ -964,13 +970,7 @@ void MTLComputeCommandEncoder::dispatchThreadgroupsWithIndirectBuffer(const std:
     MTLDrawRecord record;
     record.kind = MTLDrawRecord::kDispatchIndirect;
     record.threadsPerThreadgroup = threadsPerThreadgroup;
-    record.pipelineKey = m_Pipeline->Key();
-    for (const MTLBufferBinding& binding : m_Buffers)
-        record.vertexBufferCount += binding.buffer ? 1 : 0;
-    record.vertexTextureCount = m_TextureCount;
-    record.commandBufferLabel = m_CommandBuffer->label();
-    record.encoderLabel = label();
-    device()->AddDrawRecord(record);
+    Record(record);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -177,6 +177,7 @@ public:
 
 private:
     bool ValidateDispatch(const char* what, const MTLSize& threadsPerThreadgroup);
+    void Record(MTLDrawRecord record);
 
     std::shared_ptr<MTLComputePipelineState> m_Pipeline;
     std::vector<MTLBufferBinding> m_Buffers = std::vector<MTLBufferBinding>(kMTLMaxBufferBindings);
