@@ -469,6 +469,16 @@ void MTLCommandEncoder::SetBuffer(std::vector<MTLBufferBinding>& bindings, const
     bindings[index].offset = offset;
 }
 
+void MTLCommandEncoder::MoveBufferOffset(std::vector<MTLBufferBinding>& bindings, size_t offset, uint32_t index,
+    const char* what)
+{
+    if (index >= bindings.size() || !bindings[index].buffer)
+        return ReportMTLValidationError(Text(what, "no buffer bound at the index"));
+    if (offset > bindings[index].buffer->length())
+        return ReportMTLValidationError(Text(what, "offset past the end of the buffer"));
+    bindings[index].offset = offset;
+}
+
 void MTLRenderCommandEncoder::SetBufferOffset(std::vector<MTLBufferBinding>& bindings, size_t offset, uint32_t index,
     const char* what)
 {
@@ -476,11 +486,7 @@ void MTLRenderCommandEncoder::SetBufferOffset(std::vector<MTLBufferBinding>& bin
         return;
     if (!MTLBundle::MetalFramework().ProtocolDeclaresMethod("MTLRenderCommandEncoder", std::string(what) + ":atIndex:"))
         return ReportMTLValidationError(std::string("MTLRenderCommandEncoder does not respond to ") + what + ":atIndex:");
-    if (index >= bindings.size() || !bindings[index].buffer)
-        return ReportMTLValidationError(Text(what, "no buffer bound at the index"));
-    if (offset > bindings[index].buffer->length())
-        return ReportMTLValidationError(Text(what, "offset past the end of the buffer"));
-    bindings[index].offset = offset;
+    MoveBufferOffset(bindings, offset, index, what);
 }
 
 void MTLRenderCommandEncoder::SetBytes(std::vector<MTLBufferBinding>& bindings, const void* bytes, size_t length,
@@ -876,13 +882,8 @@ void MTLComputeCommandEncoder::setBuffer(const std::shared_ptr<MTLBuffer>& buffe
 
 void MTLComputeCommandEncoder::setBufferOffset(size_t offset, uint32_t index)
 {
-    if (!CheckOpen("setBufferOffset"))
-        return;
-    if (index >= m_Buffers.size() || !m_Buffers[index].buffer)
-        return ReportMTLValidationError("setBufferOffset: no buffer bound at the index");
-    if (offset > m_Buffers[index].buffer->length())
-        return ReportMTLValidationError("setBufferOffset: offset past the end of the buffer");
-    m_Buffers[index].offset = offset;
+    if (CheckOpen("setBufferOffset"))
+        MoveBufferOffset(m_Buffers, offset, index, "setBufferOffset");
 }
 
 void MTLComputeCommandEncoder::setBytes(const void* bytes, size_t length, uint32_t index)

@@ -57,6 +57,8 @@ protected:
     }
     void SetBuffer(std::vector<MTLBufferBinding>& bindings, const std::shared_ptr<MTLBuffer>& buffer, size_t offset,
         uint32_t index, const char* what);
+    // A new offset into the buffer already bound at the index (the caller has checked the encoder is open).
+    void MoveBufferOffset(std::vector<MTLBufferBinding>& bindings, size_t offset, uint32_t index, const char* what);
 
     std::shared_ptr<MTLCommandBuffer> m_CommandBuffer;
 
