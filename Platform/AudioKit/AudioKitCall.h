@@ -27,7 +27,8 @@ FMOD_RESULT AudioKitStoreField(std::recursive_mutex& lock, T& field, T value, co
 }
 
 template <class T>
-FMOD_RESULT AudioKitGetField(const char* callName, std::recursive_mutex& lock, const T& field, T* out, const bool* live = nullptr)
+FMOD_RESULT AudioKitGetField(const char* callName, std::recursive_mutex& lock, const T& field, T* out,
+                             const bool* live = nullptr)
 {
     AUDIOKIT_ENTER(callName);
     if (out == nullptr)
@@ -36,7 +37,8 @@ FMOD_RESULT AudioKitGetField(const char* callName, std::recursive_mutex& lock, c
 }
 
 template <class T>
-FMOD_RESULT AudioKitSetField(const char* callName, std::recursive_mutex& lock, T& field, T value, const bool* live = nullptr)
+FMOD_RESULT AudioKitSetField(const char* callName, std::recursive_mutex& lock, T& field, T value,
+                             const bool* live = nullptr)
 {
     AUDIOKIT_ENTER(callName);
     return AudioKitStoreField(lock, field, value, live);
@@ -44,7 +46,8 @@ FMOD_RESULT AudioKitSetField(const char* callName, std::recursive_mutex& lock, T
 
 // A float setting refuses a value that is not finite; `stored` is what the setting keeps of a
 // finite one (each setting clamps in its own way).
-inline FMOD_RESULT AudioKitSetFiniteField(const char* callName, std::recursive_mutex& lock, float& field, float value, float stored, const bool* live = nullptr)
+inline FMOD_RESULT AudioKitSetFiniteField(const char* callName, std::recursive_mutex& lock, float& field, float value,
+                                          float stored, const bool* live = nullptr)
 {
     AUDIOKIT_ENTER(callName);
     if (!std::isfinite(value))

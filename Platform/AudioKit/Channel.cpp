@@ -78,7 +78,8 @@ FMOD_RESULT Channel::isVirtual(bool* isVirtual)
 
 FMOD_RESULT Channel::setVolume(float volume)
 {
-    return AudioKitSetFiniteField("Channel::setVolume", m_System->m_Lock, m_Volume, volume, std::min(std::max(volume, 0.0f), 1.0f), &m_InUse);
+    return AudioKitSetFiniteField("Channel::setVolume", m_System->m_Lock, m_Volume, volume,
+                                  std::min(std::max(volume, 0.0f), 1.0f), &m_InUse);
 }
 
 FMOD_RESULT Channel::getVolume(float* volume)
@@ -89,7 +90,8 @@ FMOD_RESULT Channel::getVolume(float* volume)
 FMOD_RESULT Channel::setFrequency(float frequency)
 {
     // Playing backwards is not offered; a negative rate holds the voice still.
-    return AudioKitSetFiniteField("Channel::setFrequency", m_System->m_Lock, m_Frequency, frequency, std::max(0.0f, frequency), &m_InUse);
+    return AudioKitSetFiniteField("Channel::setFrequency", m_System->m_Lock, m_Frequency, frequency,
+                                  std::max(0.0f, frequency), &m_InUse);
 }
 
 FMOD_RESULT Channel::getFrequency(float* frequency)
@@ -99,7 +101,8 @@ FMOD_RESULT Channel::getFrequency(float* frequency)
 
 FMOD_RESULT Channel::setPan(float pan)
 {
-    return AudioKitSetFiniteField("Channel::setPan", m_System->m_Lock, m_Pan, pan, std::min(std::max(pan, -1.0f), 1.0f), &m_InUse);
+    return AudioKitSetFiniteField("Channel::setPan", m_System->m_Lock, m_Pan, pan, std::min(std::max(pan, -1.0f), 1.0f),
+                                  &m_InUse);
 }
 
 FMOD_RESULT Channel::getPan(float* pan)

@@ -109,7 +109,8 @@ FMOD_RESULT ChannelGroup::getSystemObject(System** system)
 
 FMOD_RESULT ChannelGroup::setVolume(float volume)
 {
-    return AudioKitSetFiniteField("ChannelGroup::setVolume", m_System->m_Lock, m_Volume, volume, std::max(0.0f, volume));
+    return AudioKitSetFiniteField("ChannelGroup::setVolume", m_System->m_Lock, m_Volume, volume,
+                                  std::max(0.0f, volume));
 }
 
 FMOD_RESULT ChannelGroup::getVolume(float* volume)
@@ -149,7 +150,8 @@ FMOD_RESULT ChannelGroup::getPaused(bool* paused)
 
 FMOD_RESULT ChannelGroup::setAudibilityFactor(float factor)
 {
-    return AudioKitSetFiniteField("ChannelGroup::setAudibilityFactor", m_System->m_Lock, m_Audibility, factor, std::max(0.0f, factor));
+    return AudioKitSetFiniteField("ChannelGroup::setAudibilityFactor", m_System->m_Lock, m_Audibility, factor,
+                                  std::max(0.0f, factor));
 }
 
 FMOD_RESULT ChannelGroup::getAudibilityFactor(float* factor)

@@ -214,7 +214,8 @@ FMOD_RESULT System::setOutput(int output)
     AUDIOKIT_ENTER("System::setOutput");
     Lock lock(m_Lock);
     const bool builtIn = output == kOutputAutoDetect || output == kOutputNoSound || output == kOutputWavWriter || output == kOutputCapture;
-    const bool valid = builtIn || (output >= kOutputPluginBase && size_t(output - kOutputPluginBase) < m_OutputPlugins.size());
+    const bool valid =
+        builtIn || (output >= kOutputPluginBase && size_t(output - kOutputPluginBase) < m_OutputPlugins.size());
     return SetBeforeInit(m_Initialised, m_Output, output, valid, &AudioKitFaults::refusedOutputs);
 }
 
@@ -328,7 +329,8 @@ FMOD_RESULT System::setSoftwareFormat(int rate, int format, int, int, int resamp
 {
     AUDIOKIT_ENTER("System::setSoftwareFormat");
     Lock lock(m_Lock);
-    const FMOD_RESULT result = SetBeforeInit(m_Initialised, m_Rate, rate, rate >= 8000 && rate <= 192000, &AudioKitFaults::refusedRates);
+    const bool valid = rate >= 8000 && rate <= 192000;
+    const FMOD_RESULT result = SetBeforeInit(m_Initialised, m_Rate, rate, valid, &AudioKitFaults::refusedRates);
     if (result != kAudioOk)
         return result;
     m_Format = format;
@@ -365,7 +367,8 @@ FMOD_RESULT System::setDSPBufferSize(unsigned length, int count)
 {
     AUDIOKIT_ENTER("System::setDSPBufferSize");
     Lock lock(m_Lock);
-    const FMOD_RESULT result = SetBeforeInit(m_Initialised, m_BufferLength, length, length >= 64 && length <= 16384 && count >= 1, nullptr);
+    const bool valid = length >= 64 && length <= 16384 && count >= 1;
+    const FMOD_RESULT result = SetBeforeInit(m_Initialised, m_BufferLength, length, valid, nullptr);
     if (result != kAudioOk)
         return result;
     m_BufferCount = count;

@@ -225,7 +225,8 @@ void MTLCommandEncoder::Retain(std::shared_ptr<const MTLObject> object)
     m_CommandBuffer->Retain(std::move(object));
 }
 
-bool MTLCommandEncoder::RetainBinding(const char* what, uint32_t index, size_t count, std::shared_ptr<const MTLObject> object)
+bool MTLCommandEncoder::RetainBinding(const char* what, uint32_t index, size_t count,
+    std::shared_ptr<const MTLObject> object)
 {
     if (!CheckBindingIndex(what, index, count))
         return false;
