@@ -31,6 +31,15 @@
 
 namespace
 {
+// Commands that build objects start the engine's object world as the player does at start-up.
+void StartObjectUnit()
+{
+    RunStaticInitializers();
+    InitializeObjectUnit();
+    RegisterNativeClassesByModule();
+    TypeManager::Get().InitializeAllTypes();
+}
+
 // vuruzdata metadata <managed folder> <image>...: the managed runtime's metadata file.
 int WriteMetadata(int argc, char** argv)
 {
@@ -61,10 +70,7 @@ int WriteBank(int argc, char** argv)
 // reset values and the scenes in build order.
 int WriteGameManagers(int argc, char** argv)
 {
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    StartObjectUnit();
     std::string error;
     bool written = false;
     {
@@ -115,10 +121,7 @@ bool ParseStoredReference(const std::string& text, LocalSerializedObjectIdentifi
 // file ID 1 lists the given references; the description adds the file's other objects.
 int WriteSharedAssets(int argc, char** argv)
 {
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    StartObjectUnit();
     SerializedFileWriter writer;
     PreloadDataDescription preload;
     std::string error;
@@ -225,10 +228,7 @@ bool ParseWraps(const std::string& text, GLTextureSettings& settings)
 // file (only with --not-readable) the images are appended to it and the texture names them there.
 int WriteTexture2D(int argc, char** argv)
 {
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    StartObjectUnit();
     AllowEveryTextureOnWrite();
     Texture2DDescription description;
     description.name = "Texture2D";
@@ -322,10 +322,7 @@ int WriteDescribedObject(char** argv, bool (*read)(const std::string&, Descripti
         std::fprintf(stderr, "error: %s: %s\n", argv[3], error.c_str());
         return 1;
     }
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    StartObjectUnit();
     SerializedFileWriter writer;
     const bool written = add(writer, 1, description, &error) && writer.WriteFile(argv[2], &error);
     CleanupObjectUnit();
@@ -341,10 +338,7 @@ int WriteDescribedObject(char** argv, bool (*read)(const std::string&, Descripti
 // file ID 1 is a mesh filter. Without --mesh the file also holds a quad mesh at ID 2, which the filter names.
 int WriteMeshFilter(int argc, char** argv)
 {
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    StartObjectUnit();
     MeshFilterDescription description;
     bool named = false;
     std::string error;
@@ -393,10 +387,7 @@ int WriteMeshFilter(int argc, char** argv)
 // takes them as for texture2d.
 int WriteLayeredTexture(int argc, char** argv)
 {
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    StartObjectUnit();
     // As for 2D textures, the tool writes for every platform: every kind and size a device may take.
     AllowEveryTextureOnWrite();
     GraphicsCaps& caps = GetGraphicsCapsForUpdate();
