@@ -31,6 +31,15 @@
 
 namespace
 {
+// A command's end: exit code 0, or 1 with the error on standard error.
+int Finish(bool succeeded, const std::string& error)
+{
+    if (succeeded)
+        return 0;
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return 1;
+}
+
 // Commands that build objects start the engine's object world as the player does at start-up.
 void StartObjectUnit()
 {
@@ -44,13 +53,11 @@ void StartObjectUnit()
 int WriteMetadata(int argc, char** argv)
 {
     std::vector<std::string> images(argv + 3, argv + argc);
+    if (images.empty())
+        return Finish(false, "no image named");
     std::string error;
-    if (images.empty() || !WriteManagedMetadata(argv[2], images, error))
-    {
-        std::fprintf(stderr, "error: %s\n", images.empty() ? "no image named" : error.c_str());
-        return 1;
-    }
-    return 0;
+    const bool written = WriteManagedMetadata(argv[2], images, error);
+    return Finish(written, error);
 }
 
 // vuruzdata soundbank <output> <wav>...: the audio kit's container of several sounds.
@@ -58,12 +65,8 @@ int WriteBank(int argc, char** argv)
 {
     std::vector<std::string> wavs(argv + 3, argv + argc);
     std::string error;
-    if (!WriteSoundBank(argv[2], wavs, error))
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    const bool written = WriteSoundBank(argv[2], wavs, error);
+    return Finish(written, error);
 }
 
 // vuruzdata globalgamemanagers <output file> [scene path]...: the project-wide managers with their
@@ -80,12 +83,7 @@ int WriteGameManagers(int argc, char** argv)
         written = writer.WriteFile(argv[2], &error);
     }
     CleanupObjectUnit();
-    if (!written)
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return Finish(written, error);
 }
 
 bool ReadTextFile(const char* path, std::string& text)
@@ -149,12 +147,7 @@ int WriteSharedAssets(int argc, char** argv)
     }
     const bool written = error.empty() && AddPreloadData(writer, preload, &error) && writer.WriteFile(argv[2], &error);
     CleanupObjectUnit();
-    if (!written)
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return Finish(written, error);
 }
 
 // vuruzdata shader <output file> <shader.json>: a serialized file whose object at local file ID 1 is
@@ -169,10 +162,7 @@ int WriteShader(int argc, char** argv)
     else if (!ReadTextFile(description.c_str(), text))
         error = "cannot read '" + description + "'";
     if (!error.empty())
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
+        return Finish(false, error);
     const size_t slash = description.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : description.substr(0, slash + 1);
     const ShaderProgramFileLoader loader = [&folder](const std::string& file, std::vector<uint8_t>& bytes) {
@@ -184,13 +174,9 @@ int WriteShader(int argc, char** argv)
     };
     SerializedShaderObject shader;
     SerializedFileWriter writer;
-    if (!ReadShaderJson(text, loader, shader, error) || !AddShaderObject(writer, 1, shader, &error) ||
-        !writer.WriteFile(argv[2], &error))
-    {
-        std::fprintf(stderr, "error: %s: %s\n", description.c_str(), error.c_str());
-        return 1;
-    }
-    return 0;
+    const bool written = ReadShaderJson(text, loader, shader, error) && AddShaderObject(writer, 1, shader, &error) &&
+                         writer.WriteFile(argv[2], &error);
+    return Finish(written, description + ": " + error);
 }
 
 // A whole decimal number of [low, high].
@@ -293,12 +279,7 @@ int WriteTexture2D(int argc, char** argv)
     const bool written = error.empty() && AddTexture2DObject(writer, 1, description, &error) &&
                          writer.WriteFile(argv[2], &error);
     CleanupObjectUnit();
-    if (!written)
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return Finish(written, error);
 }
 
 // vuruzdata animatorcontroller|animationclip <output file> <description.json>: a file whose object at
@@ -307,31 +288,18 @@ template <class Description>
 int WriteDescribedObject(char** argv, bool (*read)(const std::string&, Description&, std::string&),
                          bool (*add)(SerializedFileWriter&, int64_t, const Description&, std::string*))
 {
-    std::ifstream input(argv[3], std::ios::binary);
-    if (!input)
-    {
-        std::fprintf(stderr, "error: cannot read '%s'\n", argv[3]);
-        return 1;
-    }
-    std::stringstream text;
-    text << input.rdbuf();
+    std::string text;
+    if (!ReadTextFile(argv[3], text))
+        return Finish(false, std::string("cannot read '") + argv[3] + "'");
     Description description;
     std::string error;
-    if (!read(text.str(), description, error))
-    {
-        std::fprintf(stderr, "error: %s: %s\n", argv[3], error.c_str());
-        return 1;
-    }
+    if (!read(text, description, error))
+        return Finish(false, std::string(argv[3]) + ": " + error);
     StartObjectUnit();
     SerializedFileWriter writer;
     const bool written = add(writer, 1, description, &error) && writer.WriteFile(argv[2], &error);
     CleanupObjectUnit();
-    if (!written)
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return Finish(written, error);
 }
 
 // vuruzdata meshfilter <output file> [--mesh <file index>:<path ID>]: a file whose object at local
@@ -372,12 +340,7 @@ int WriteMeshFilter(int argc, char** argv)
     const bool written = error.empty() && AddMeshFilterObject(writer, 1, description, &error) &&
                          writer.WriteFile(argv[2], &error);
     CleanupObjectUnit();
-    if (!written)
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return Finish(written, error);
 }
 
 // vuruzdata layeredtexture <output file> <kind> --raw <pixels file> <W>x<H>x<D> [--format <n>] [--mipmaps]
@@ -443,12 +406,7 @@ int WriteLayeredTexture(int argc, char** argv)
     const bool written = error.empty() && AddLayeredTextureObject(writer, 1, description, &error) &&
                          writer.WriteFile(argv[2], &error);
     CleanupObjectUnit();
-    if (!written)
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return Finish(written, error);
 }
 
 // vuruzdata bundle <bundle folder> <bundle.json>: the bundle's whole "Data" folder.
@@ -475,12 +433,7 @@ int WriteBundleFolder(int argc, char** argv)
             std::fclose(quiet);
     }
     // Description faults start with their JSON path.
-    if (!error.empty())
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return Finish(error.empty(), error);
 }
 } // namespace
 
@@ -537,21 +490,12 @@ int main(int argc, char** argv)
     // The common type-tree strings are looked up through a table built at static initialisation.
     RunStaticInitializers();
 
-    std::ifstream input(argv[1], std::ios::binary);
-    if (!input)
-    {
-        std::fprintf(stderr, "error: cannot read '%s'\n", argv[1]);
-        return 1;
-    }
-    std::stringstream text;
-    text << input.rdbuf();
+    std::string text;
+    if (!ReadTextFile(argv[1], text))
+        return Finish(false, std::string("cannot read '") + argv[1] + "'");
 
     SerializedFileWriter writer;
     std::string error;
-    if (!ReadJsonDescription(text.str(), writer, error) || !writer.WriteFile(argv[2], &error))
-    {
-        std::fprintf(stderr, "error: %s: %s\n", argv[1], error.c_str());
-        return 1;
-    }
-    return 0;
+    const bool written = ReadJsonDescription(text, writer, error) && writer.WriteFile(argv[2], &error);
+    return Finish(written, std::string(argv[1]) + ": " + error);
 }
