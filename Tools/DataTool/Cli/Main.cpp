@@ -207,6 +207,40 @@ bool ParseWraps(const std::string& text, GLTextureSettings& settings)
            ParseNumber(text.substr(second + 1).c_str(), 0, 4, settings.m_WrapW);
 }
 
+// The options texture2d and layeredtexture share. True when argv[i] is one of them; i then stands on
+// its last word.
+template <class Description>
+bool ParseTextureOption(int argc, char** argv, int& i, Description& description, int32_t& format, std::string& error)
+{
+    const std::string argument = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (argument == "--mipmaps")
+        description.mipChain = true;
+    else if (argument == "--not-readable")
+        description.readable = false;
+    else if (argument == "--name" && hasValue)
+        description.name = argv[++i];
+    else if (argument == "--resource-file" && hasValue)
+        description.resourcePath = argv[++i];
+    else if (argument == "--format" && hasValue)
+    {
+        if (!ParseNumber(argv[++i], 1, 1000, format))
+            error = std::string("bad format '") + argv[i] + "'";
+    }
+    else
+        return false;
+    return true;
+}
+
+// The pixels of a --raw file, as they are.
+void ReadRawPixels(const std::string& raw, std::vector<uint8_t>& pixels, std::string& error)
+{
+    std::string bytes;
+    if (!ReadTextFile(raw.c_str(), bytes))
+        error = "cannot read '" + raw + "'";
+    pixels.assign(bytes.begin(), bytes.end());
+}
+
 // vuruzdata texture2d <output file> (<image.png> | --raw <pixels file> <W>x<H>) [--format <n>] [--mipmaps]
 // [--not-readable] [--name <name>] [--filter <n>] [--aniso <n>] [--wrap <u>,<v>,<w>] [--resource-file <file>]:
 // a serialized file whose object at local file ID 1 is the 2D texture. A PNG is converted to the format;
@@ -222,22 +256,11 @@ int WriteTexture2D(int argc, char** argv)
     int32_t format = description.format;
     for (int i = 3; i < argc && error.empty(); ++i)
     {
+        if (ParseTextureOption(argc, argv, i, description, format, error))
+            continue;
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (argument == "--mipmaps")
-            description.mipChain = true;
-        else if (argument == "--not-readable")
-            description.readable = false;
-        else if (argument == "--name" && hasValue)
-            description.name = argv[++i];
-        else if (argument == "--resource-file" && hasValue)
-            description.resourcePath = argv[++i];
-        else if (argument == "--format" && hasValue)
-        {
-            if (!ParseNumber(argv[++i], 1, 1000, format))
-                error = std::string("bad format '") + argv[i] + "'";
-        }
-        else if (argument == "--filter" && hasValue)
+        if (argument == "--filter" && hasValue)
         {
             if (!ParseNumber(argv[++i], 0, 2, description.settings.m_FilterMode))
                 error = std::string("bad filter mode '") + argv[i] + "'";
@@ -269,12 +292,7 @@ int WriteTexture2D(int argc, char** argv)
     else if (error.empty() && !png.empty())
         ReadPNGIntoDescription(png, description, error);
     else if (error.empty())
-    {
-        std::string bytes;
-        if (!ReadTextFile(raw.c_str(), bytes))
-            error = "cannot read '" + raw + "'";
-        description.pixels.assign(bytes.begin(), bytes.end());
-    }
+        ReadRawPixels(raw, description.pixels, error);
     SerializedFileWriter writer;
     const bool written = error.empty() && AddTexture2DObject(writer, 1, description, &error) &&
                          writer.WriteFile(argv[2], &error);
@@ -365,22 +383,10 @@ int WriteLayeredTexture(int argc, char** argv)
     description.name = argv[3];
     for (int i = 4; i < argc && error.empty(); ++i)
     {
+        if (ParseTextureOption(argc, argv, i, description, format, error))
+            continue;
         const std::string argument = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (argument == "--mipmaps")
-            description.mipChain = true;
-        else if (argument == "--not-readable")
-            description.readable = false;
-        else if (argument == "--name" && hasValue)
-            description.name = argv[++i];
-        else if (argument == "--resource-file" && hasValue)
-            description.resourcePath = argv[++i];
-        else if (argument == "--format" && hasValue)
-        {
-            if (!ParseNumber(argv[++i], 1, 1000, format))
-                error = std::string("bad format '") + argv[i] + "'";
-        }
-        else if (argument == "--raw" && i + 2 < argc && raw.empty())
+        if (argument == "--raw" && i + 2 < argc && raw.empty())
         {
             raw = argv[++i];
             const std::string size = argv[++i];
@@ -396,12 +402,7 @@ int WriteLayeredTexture(int argc, char** argv)
     if (error.empty() && raw.empty())
         error = "no pixels named";
     else if (error.empty())
-    {
-        std::string bytes;
-        if (!ReadTextFile(raw.c_str(), bytes))
-            error = "cannot read '" + raw + "'";
-        description.pixels.assign(bytes.begin(), bytes.end());
-    }
+        ReadRawPixels(raw, description.pixels, error);
     SerializedFileWriter writer;
     const bool written = error.empty() && AddLayeredTextureObject(writer, 1, description, &error) &&
                          writer.WriteFile(argv[2], &error);
