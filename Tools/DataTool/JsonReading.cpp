@@ -1,5 +1,6 @@
 #include "Tools/DataTool/JsonReading.h"
 #include <cstring>
+#include <rapidjson/error/en.h>
 
 namespace JsonReading
 {
@@ -61,5 +62,14 @@ bool OptionalBool(const rapidjson::Value& object, const char* key, const std::st
     if (!value->IsBool())
         throw Error(Key(path, key), "expected true or false");
     return value->GetBool();
+}
+
+std::string ParseErrorText(const rapidjson::Document& document, ParseErrorWording wording)
+{
+    const std::string offset = std::to_string(document.GetErrorOffset());
+    const char* reason = rapidjson::GetParseError_En(document.GetParseError());
+    if (wording == ParseErrorWording::kNotValidJson)
+        return "$: not valid JSON at offset " + offset + ": " + reason;
+    return std::string("$: ") + reason + " at offset " + offset;
 }
 } // namespace JsonReading

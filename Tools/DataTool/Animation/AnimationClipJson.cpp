@@ -1,6 +1,5 @@
 #include "Tools/DataTool/Animation/AnimationClipJson.h"
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include "Runtime/Animation/AnimationClip.h"
 #include "Tools/DataTool/JsonReading.h"
 
@@ -163,24 +162,11 @@ void Read(const Value& root, AnimationClipDescription& d)
 
 bool ReadAnimationClipJson(const std::string& text, AnimationClipDescription& description, std::string& error)
 {
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError())
-    {
-        error = std::string("$: ") + rapidjson::GetParseError_En(document.GetParseError()) + " at offset " +
-                std::to_string(document.GetErrorOffset());
-        return false;
-    }
+    // The caller's description changes only when the whole clip reads.
     AnimationClipDescription read;
-    try
-    {
-        Read(document, read);
-    }
-    catch (const JsonError& e)
-    {
-        error = e.what();
+    if (!JsonReading::ReadDocument<JsonError>(text, JsonReading::ParseErrorWording::kReasonFirst,
+                                              [&read](const Value& root) { Read(root, read); }, error))
         return false;
-    }
     description = read;
     return true;
 }

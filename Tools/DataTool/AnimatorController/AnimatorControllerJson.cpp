@@ -1,7 +1,6 @@
 #include "Tools/DataTool/AnimatorController/AnimatorControllerJson.h"
 #include <cstring>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include "Tools/DataTool/JsonReading.h"
 
 namespace
@@ -178,22 +177,6 @@ void Read(const Value& root, Description& description)
 
 bool ReadAnimatorControllerJson(const std::string& text, AnimatorControllerDescription& description, std::string& error)
 {
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError())
-    {
-        error = std::string("$: ") + rapidjson::GetParseError_En(document.GetParseError()) + " at offset " +
-                std::to_string(document.GetErrorOffset());
-        return false;
-    }
-    try
-    {
-        Read(document, description);
-    }
-    catch (const JsonError& fault)
-    {
-        error = fault.what();
-        return false;
-    }
-    return true;
+    return JsonReading::ReadDocument<JsonError>(text, JsonReading::ParseErrorWording::kReasonFirst,
+                                                [&description](const Value& root) { Read(root, description); }, error);
 }

@@ -1,7 +1,6 @@
 #include "Tools/DataTool/Audio/AudioMixerWriter.h"
 #include <cstring>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include "Modules/Audio/Public/AudioMixer.h"
 #include "Modules/Audio/Public/AudioMixerGroup.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -267,25 +266,12 @@ void ReadDescription(const rapidjson::Value& root, MixerDescription& d)
 
 bool ReadMixerDescription(const std::string& text, MixerDescription& description, std::string& error)
 {
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError())
-    {
-        error = "$: not valid JSON at offset " + std::to_string(document.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(document.GetParseError());
-        return false;
-    }
-    description = MixerDescription();
-    try
-    {
-        ReadDescription(document, description);
-    }
-    catch (const Error& failure)
-    {
-        error = failure.what();
-        return false;
-    }
-    return true;
+    return JsonReading::ReadDocument<Error>(text, JsonReading::ParseErrorWording::kNotValidJson,
+                                            [&description](const rapidjson::Value& root) {
+                                                description = MixerDescription();
+                                                ReadDescription(root, description);
+                                            },
+                                            error);
 }
 
 std::vector<uint8_t> WriteMixerConstantStream(const MixerDescription& d)

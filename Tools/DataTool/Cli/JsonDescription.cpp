@@ -7,7 +7,6 @@
 #include <memory>
 #include <stdexcept>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTree.h"
 #include "Tools/DataTool/ByteSink.h"
@@ -391,22 +390,6 @@ void ReadFile(const Value& root, SerializedFileWriter& writer)
 
 bool ReadJsonDescription(const std::string& text, SerializedFileWriter& writer, std::string& error)
 {
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError())
-    {
-        error = "$: not valid JSON at offset " + std::to_string(document.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(document.GetParseError());
-        return false;
-    }
-    try
-    {
-        ReadFile(document, writer);
-    }
-    catch (const JsonError& failure)
-    {
-        error = failure.what();
-        return false;
-    }
-    return true;
+    return JsonReading::ReadDocument<JsonError>(text, JsonReading::ParseErrorWording::kNotValidJson,
+                                                [&writer](const Value& root) { ReadFile(root, writer); }, error);
 }
