@@ -22,9 +22,17 @@ const rapidjson::Value* Find(const rapidjson::Value& object, const char* key);
 const rapidjson::Value& Require(const rapidjson::Value& object, const char* key, const std::string& path);
 // A number, read as float.
 float Number(const rapidjson::Value& value, const std::string& path);
-// The key's value, or the fallback when the key is absent.
+bool Bool(const rapidjson::Value& value, const std::string& path);
+std::string String(const rapidjson::Value& value, const std::string& path);
+int32_t Int(const rapidjson::Value& value, const std::string& path);
+const rapidjson::Value& Array(const rapidjson::Value& value, const std::string& path);
+// The key's value, or the fallback when the key is absent (null for an array).
 float OptionalNumber(const rapidjson::Value& object, const char* key, const std::string& path, float fallback);
 bool OptionalBool(const rapidjson::Value& object, const char* key, const std::string& path, bool fallback);
+std::string OptionalString(const rapidjson::Value& object, const char* key, const std::string& path,
+                           const char* fallback = "");
+int32_t OptionalInt(const rapidjson::Value& object, const char* key, const std::string& path, int32_t fallback);
+const rapidjson::Value* OptionalArray(const rapidjson::Value& object, const char* key, const std::string& path);
 
 // How a reader words text that is not JSON: "$: not valid JSON at offset 7: <reason>" or
 // "$: <reason> at offset 7". Each reader keeps the wording it has always written.

@@ -13,35 +13,10 @@ using JsonReading::Index;
 using JsonReading::Key;
 using JsonReading::Number;
 using JsonReading::OptionalNumber;
+using JsonReading::OptionalArray;
 using JsonReading::OptionalBool;
-
-int32_t OptionalInt(const Value& object, const char* key, const std::string& path, int32_t fallback)
-{
-    const Value* value = Find(object, key);
-    if (value == nullptr)
-        return fallback;
-    if (!value->IsInt())
-        throw JsonError(Key(path, key), "expected a 32-bit integer");
-    return value->GetInt();
-}
-
-std::string OptionalString(const Value& object, const char* key, const std::string& path)
-{
-    const Value* value = Find(object, key);
-    if (value == nullptr)
-        return std::string();
-    if (!value->IsString())
-        throw JsonError(Key(path, key), "expected a string");
-    return std::string(value->GetString(), value->GetStringLength());
-}
-
-const Value* OptionalArray(const Value& object, const char* key, const std::string& path)
-{
-    const Value* value = Find(object, key);
-    if (value != nullptr && !value->IsArray())
-        throw JsonError(Key(path, key), "expected an array");
-    return value;
-}
+using JsonReading::OptionalInt;
+using JsonReading::OptionalString;
 
 // [t, c0, c1, ...] with exactly count numbers after the time.
 std::vector<float> Tuple(const Value& value, const std::string& path, size_t count)

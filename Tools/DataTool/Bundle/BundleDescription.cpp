@@ -14,6 +14,7 @@ namespace
 using rapidjson::Value;
 
 using JsonError = JsonReading::Error;
+using JsonReading::Array;
 using JsonReading::CheckKeys;
 using JsonReading::Find;
 using JsonReading::Index;
@@ -35,13 +36,6 @@ std::string Text(const Value& value, const std::string& path)
     if (!value.IsString() || value.GetStringLength() == 0)
         throw JsonError(path, "expected a non-empty string");
     return std::string(value.GetString(), value.GetStringLength());
-}
-
-const Value& Array(const Value& value, const std::string& path)
-{
-    if (!value.IsArray())
-        throw JsonError(path, "expected an array");
-    return value;
 }
 
 std::vector<std::string> Texts(const Value& value, const std::string& path)

@@ -22,7 +22,9 @@ using JsonReading::CheckKeys;
 using JsonReading::Find;
 using JsonReading::Index;
 using JsonReading::Key;
+using JsonReading::OptionalArray;
 using JsonReading::OptionalBool;
+using JsonReading::OptionalString;
 using JsonReading::Require;
 
 int64_t IntegerIn(const Value& value, const std::string& path, int64_t low, int64_t high)
@@ -37,16 +39,6 @@ int64_t OptionalInteger(const Value& object, const char* key, const std::string&
 {
     const Value* value = Find(object, key);
     return value == nullptr ? fallback : IntegerIn(*value, Key(path, key), low, high);
-}
-
-std::string OptionalString(const Value& object, const char* key, const std::string& path, const char* fallback)
-{
-    const Value* value = Find(object, key);
-    if (value == nullptr)
-        return fallback;
-    if (!value->IsString())
-        throw JsonError(Key(path, key), "expected a string");
-    return std::string(value->GetString(), value->GetStringLength());
 }
 
 Hash128Words OptionalHash(const Value& object, const char* key, const std::string& path)
@@ -327,14 +319,6 @@ void ReadObject(const Value& json, const std::string& path, SerializedFileWriter
     ByteSink sink(bytes, writer.bigEndian);
     PutValue(writer.types[typeIndex].tree->Root(), Require(json, "value", path), Key(path, "value"), sink);
     writer.AddObject(localID, typeIndex, std::move(bytes));
-}
-
-const Value* OptionalArray(const Value& object, const char* key, const std::string& path)
-{
-    const Value* value = Find(object, key);
-    if (value != nullptr && !value->IsArray())
-        throw JsonError(Key(path, key), "expected an array");
-    return value;
 }
 
 void ReadFile(const Value& root, SerializedFileWriter& writer)
