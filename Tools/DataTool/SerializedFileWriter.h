@@ -146,3 +146,20 @@ private:
     std::vector<size_t> ObjectOrder() const;
     std::vector<uint32_t> ByteStarts(const std::vector<size_t>& order, uint32_t first) const;
 };
+
+// What the writers' Add...Object functions do: the body from make, then the object of the class;
+// the text of a failure goes to `error` when given.
+template <class Description>
+bool AddMadeObject(SerializedFileWriter& writer, int64_t localID, int32_t classID, const Description& description,
+                   bool (*make)(const Description&, ObjectBody&, std::string&), std::string* error)
+{
+    ObjectBody body;
+    std::string message;
+    if (!make(description, body, message))
+    {
+        if (error != nullptr)
+            *error = message;
+        return false;
+    }
+    return writer.AddObject(localID, classID, body, error);
+}

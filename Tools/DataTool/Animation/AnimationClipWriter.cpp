@@ -201,13 +201,5 @@ bool MakeAnimationClipBody(const AnimationClipDescription& description, ObjectBo
 bool AddAnimationClipObject(SerializedFileWriter& writer, int64_t localID, const AnimationClipDescription& description,
                             std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeAnimationClipBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kAnimationClipClassID, body, error);
+    return AddMadeObject(writer, localID, kAnimationClipClassID, description, &MakeAnimationClipBody, error);
 }

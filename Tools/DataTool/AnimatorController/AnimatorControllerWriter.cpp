@@ -266,13 +266,5 @@ bool MakeAnimatorControllerBody(const Description& description, ObjectBody& body
 bool AddAnimatorControllerObject(SerializedFileWriter& writer, int64_t localID, const Description& description,
                                  std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeAnimatorControllerBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kAnimatorControllerClassID, body, error);
+    return AddMadeObject(writer, localID, kAnimatorControllerClassID, description, &MakeAnimatorControllerBody, error);
 }

@@ -58,13 +58,5 @@ bool MakeAnimatorOverrideControllerBody(const AnimatorOverrideControllerDescript
 bool AddAnimatorOverrideControllerObject(SerializedFileWriter& writer, int64_t localID,
                                          const AnimatorOverrideControllerDescription& description, std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeAnimatorOverrideControllerBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kAnimatorOverrideControllerClassID, body, error);
+    return AddMadeObject(writer, localID, kAnimatorOverrideControllerClassID, description, &MakeAnimatorOverrideControllerBody, error);
 }

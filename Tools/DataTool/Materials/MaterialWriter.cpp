@@ -97,13 +97,5 @@ bool MakeMaterialBody(const MaterialDescription& description, ObjectBody& body, 
 bool AddMaterialObject(SerializedFileWriter& writer, int64_t localID, const MaterialDescription& description,
                        std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeMaterialBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kMaterialClassID, body, error);
+    return AddMadeObject(writer, localID, kMaterialClassID, description, &MakeMaterialBody, error);
 }

@@ -57,13 +57,5 @@ bool MakeMeshFilterBody(const MeshFilterDescription& description, ObjectBody& bo
 bool AddMeshFilterObject(SerializedFileWriter& writer, int64_t localID, const MeshFilterDescription& description,
                          std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeMeshFilterBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kMeshFilterClassID, body, error);
+    return AddMadeObject(writer, localID, kMeshFilterClassID, description, &MakeMeshFilterBody, error);
 }

@@ -72,13 +72,5 @@ bool MakeSpriteRendererBody(const SpriteRendererDescription& description, Object
 bool AddSpriteRendererObject(SerializedFileWriter& writer, int64_t localID, const SpriteRendererDescription& description,
                              std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeSpriteRendererBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kSpriteRendererClassID, body, error);
+    return AddMadeObject(writer, localID, kSpriteRendererClassID, description, &MakeSpriteRendererBody, error);
 }

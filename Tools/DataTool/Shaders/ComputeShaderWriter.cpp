@@ -28,13 +28,5 @@ bool MakeComputeShaderBody(const ComputeShaderDescription& description, ObjectBo
 bool AddComputeShaderObject(SerializedFileWriter& writer, int64_t localID, const ComputeShaderDescription& description,
                             std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeComputeShaderBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kComputeShaderClassID, body, error);
+    return AddMadeObject(writer, localID, kComputeShaderClassID, description, &MakeComputeShaderBody, error);
 }

@@ -96,15 +96,7 @@ bool MakeSpriteBody(const SpriteDescription& d, ObjectBody& body, std::string& e
 bool AddSpriteObject(SerializedFileWriter& writer, int64_t localID, const SpriteDescription& description,
                      std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeSpriteBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kSpriteClassID, body, error);
+    return AddMadeObject(writer, localID, kSpriteClassID, description, &MakeSpriteBody, error);
 }
 
 bool MakeSpriteAtlasBody(const SpriteAtlasDescription& d, ObjectBody& body, std::string& error)
@@ -140,15 +132,7 @@ bool MakeSpriteAtlasBody(const SpriteAtlasDescription& d, ObjectBody& body, std:
 bool AddSpriteAtlasObject(SerializedFileWriter& writer, int64_t localID, const SpriteAtlasDescription& description,
                           std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeSpriteAtlasBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kSpriteAtlasClassID, body, error);
+    return AddMadeObject(writer, localID, kSpriteAtlasClassID, description, &MakeSpriteAtlasBody, error);
 }
 
 bool AddSplashScreenResources(SerializedFileWriter& writer, const Texture2DDescription& logo, std::string* error)

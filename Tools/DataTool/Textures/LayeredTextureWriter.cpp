@@ -200,13 +200,5 @@ bool MakeLayeredTextureBody(const LayeredTextureDescription& description, Object
 bool AddLayeredTextureObject(SerializedFileWriter& writer, int64_t localID,
                              const LayeredTextureDescription& description, std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeLayeredTextureBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, ClassIDOf(description.kind), body, error);
+    return AddMadeObject(writer, localID, ClassIDOf(description.kind), description, &MakeLayeredTextureBody, error);
 }

@@ -138,13 +138,5 @@ bool MakeTexture2DBody(const Texture2DDescription& description, ObjectBody& body
 bool AddTexture2DObject(SerializedFileWriter& writer, int64_t localID, const Texture2DDescription& description,
                         std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeTexture2DBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kTexture2DClassID, body, error);
+    return AddMadeObject(writer, localID, kTexture2DClassID, description, &MakeTexture2DBody, error);
 }
