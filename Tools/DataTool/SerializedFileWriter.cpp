@@ -65,6 +65,14 @@ ObjectBody MakeObjectBody(Object& object, TransferInstructionFlags flags)
     return body;
 }
 
+Object* ProduceForWriting(const Vuruz::Type* type, MemLabelId label, const char* className, std::string& error)
+{
+    Object* object = Produce(type, type, 0, label, kCreateObjectDefault);
+    if (object == nullptr)
+        error = std::string("the ") + className + " class is not registered";
+    return object;
+}
+
 SerializedFileWriter::SerializedFileWriter(int32_t version, bool big, bool trees)
     : formatVersion(version), bigEndian(big), typeTrees(trees), engineVersion(kDefaultEngineVersion)
 {

@@ -10,6 +10,10 @@
 #include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
 
 class Object;
+namespace Vuruz
+{
+class Type;
+}
 
 // A GUID or hash as the file stores it: four u32 words, each in the file's byte order.
 struct Hash128Words
@@ -89,6 +93,10 @@ ObjectBody MakeObjectBody(T& object, const char* className,
 
 // The same for a live engine object through its own transfer operations: its class names the root.
 ObjectBody MakeObjectBody(Object& object, TransferInstructionFlags flags = kReadWriteFromSerializedFile);
+
+// A new object of the type for a writer to fill, write and delete; null, with "the <class name>
+// class is not registered" as the error, when this program has no such class.
+Object* ProduceForWriting(const Vuruz::Type* type, MemLabelId label, const char* className, std::string& error);
 
 // Writes a serialized file from its parts, in the layout the engine's reader expects for every
 // format version it accepts: metadata behind the header from version 9 on, at the end before.

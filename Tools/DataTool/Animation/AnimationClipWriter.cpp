@@ -175,12 +175,9 @@ bool FillAnimationClip(const AnimationClipDescription& d, AnimationClip& clip, s
 bool MakeAnimationClipBody(const AnimationClipDescription& description, ObjectBody& body, std::string& error)
 {
     const Vuruz::Type* type = AnimationClip::GetStaticType();
-    Object* object = Produce(type, type, 0, kMemTempAlloc, kCreateObjectDefault);
+    Object* object = ProduceForWriting(type, kMemTempAlloc, "AnimationClip", error);
     if (object == nullptr)
-    {
-        error = "the AnimationClip class is not registered";
         return false;
-    }
     AnimationClip& clip = *static_cast<AnimationClip*>(object);
     clip.ResetFields();
     bool made = FillAnimationClip(description, clip, error);

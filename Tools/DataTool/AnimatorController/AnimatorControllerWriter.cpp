@@ -241,12 +241,9 @@ bool FillAnimatorController(const Description& description, AnimatorController& 
 bool MakeAnimatorControllerBody(const Description& description, ObjectBody& body, std::string& error)
 {
     const Vuruz::Type* type = AnimatorController::GetStaticType();
-    Object* object = Produce(type, type, 0, kMemTempAlloc, kCreateObjectDefault);
+    Object* object = ProduceForWriting(type, kMemTempAlloc, "AnimatorController", error);
     if (object == nullptr)
-    {
-        error = "the AnimatorController class is not registered";
         return false;
-    }
     AnimatorController& controller = *static_cast<AnimatorController*>(object);
     controller.ResetFields();
     const bool made = FillAnimatorController(description, controller, error);

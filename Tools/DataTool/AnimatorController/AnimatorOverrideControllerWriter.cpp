@@ -30,12 +30,9 @@ bool MakeAnimatorOverrideControllerBody(const AnimatorOverrideControllerDescript
                                         std::string& error)
 {
     const Vuruz::Type* type = AnimatorOverrideController::GetStaticType();
-    Object* object = Produce(type, type, 0, kMemTempAlloc, kCreateObjectDefault);
+    Object* object = ProduceForWriting(type, kMemTempAlloc, "AnimatorOverrideController", error);
     if (object == nullptr)
-    {
-        error = "the AnimatorOverrideController class is not registered";
         return false;
-    }
     AnimatorOverrideController& controller = *static_cast<AnimatorOverrideController*>(object);
     controller.ResetFields();
     controller.SetName(description.name.c_str());

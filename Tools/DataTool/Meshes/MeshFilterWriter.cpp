@@ -36,12 +36,9 @@ private:
 bool MakeMeshFilterBody(const MeshFilterDescription& description, ObjectBody& body, std::string& error)
 {
     const Vuruz::Type* type = MeshFilter::GetStaticType();
-    Object* object = Produce(type, type, 0, kMemTempAlloc, kCreateObjectDefault);
+    Object* object = ProduceForWriting(type, kMemTempAlloc, "MeshFilter", error);
     if (object == nullptr)
-    {
-        error = "the MeshFilter class is not registered";
         return false;
-    }
     MeshFilter& filter = *static_cast<MeshFilter*>(object);
     filter.ResetFields();
     const bool named = description.mesh.localIdentifierInFile != 0;

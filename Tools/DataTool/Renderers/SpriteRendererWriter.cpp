@@ -41,12 +41,9 @@ private:
 bool MakeSpriteRendererBody(const SpriteRendererDescription& description, ObjectBody& body, std::string& error)
 {
     const Vuruz::Type* type = SpriteRenderer::GetStaticType();
-    Object* object = Produce(type, type, 0, kMemTempAlloc, kCreateObjectDefault);
+    Object* object = ProduceForWriting(type, kMemTempAlloc, "SpriteRenderer", error);
     if (object == nullptr)
-    {
-        error = "the SpriteRenderer class is not registered";
         return false;
-    }
     SpriteRenderer& renderer = *static_cast<SpriteRenderer*>(object);
     renderer.ResetFields();
     renderer.SetMaterialCount(1);

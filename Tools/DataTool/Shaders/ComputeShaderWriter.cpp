@@ -10,13 +10,9 @@ constexpr int32_t kComputeShaderClassID = 72;
 
 bool MakeComputeShaderBody(const ComputeShaderDescription& description, ObjectBody& body, std::string& error)
 {
-    Object* object =
-        Produce(&TypeRecords::ComputeShader, &TypeRecords::ComputeShader, 0, kMemShader, kCreateObjectDefault);
+    Object* object = ProduceForWriting(&TypeRecords::ComputeShader, kMemShader, "ComputeShader", error);
     if (object == nullptr)
-    {
-        error = "the ComputeShader class is not registered";
         return false;
-    }
     ComputeShader& shader = *static_cast<ComputeShader*>(object);
     shader.SetName(description.name.c_str());
     shader.GetVariants() = description.variants;

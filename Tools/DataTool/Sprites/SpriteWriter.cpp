@@ -44,12 +44,9 @@ private:
 
 template <class T> T* NewObject(std::string& error)
 {
-    Object* object = Produce(T::GetStaticType(), T::GetStaticType(), 0, kMemTempAlloc, kCreateObjectDefault);
+    Object* object = ProduceForWriting(T::GetStaticType(), kMemTempAlloc, T::GetStaticType()->GetName(), error);
     if (object == nullptr)
-    {
-        error = std::string("the ") + T::GetStaticType()->GetName() + " class is not registered";
         return nullptr;
-    }
     object->ResetFields();
     return static_cast<T*>(object);
 }

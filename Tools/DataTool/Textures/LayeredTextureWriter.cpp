@@ -150,12 +150,9 @@ bool ParseLayeredTextureKind(const std::string& text, LayeredTextureKind& kind)
 bool MakeLayeredTextureBody(const LayeredTextureDescription& description, ObjectBody& body, std::string& error)
 {
     const Vuruz::Type* type = TypeOf(description.kind);
-    Object* object = Produce(type, type, 0, kMemTexture, kCreateObjectDefault);
+    Object* object = ProduceForWriting(type, kMemTexture, "texture", error);
     if (object == nullptr)
-    {
-        error = "the texture class is not registered";
         return false;
-    }
     Texture& texture = *static_cast<Texture*>(object);
     texture.ResetFields();
     ElementLayout layout;
