@@ -73,6 +73,14 @@ Object* ProduceForWriting(const Vuruz::Type* type, MemLabelId label, const char*
     return object;
 }
 
+Object* ProduceResetObject(const Vuruz::Type* type, MemLabelId label)
+{
+    Object* object = Produce(type, type, 0, label, kCreateObjectDefault);
+    if (object != nullptr)
+        object->ResetFields();
+    return object;
+}
+
 SerializedFileWriter::SerializedFileWriter(int32_t version, bool big, bool trees)
     : formatVersion(version), bigEndian(big), typeTrees(trees), engineVersion(kDefaultEngineVersion)
 {

@@ -97,6 +97,8 @@ ObjectBody MakeObjectBody(Object& object, TransferInstructionFlags flags = kRead
 // A new object of the type for a writer to fill, write and delete; null, with "the <class name>
 // class is not registered" as the error, when this program has no such class.
 Object* ProduceForWriting(const Vuruz::Type* type, MemLabelId label, const char* className, std::string& error);
+// A new object of the type with its reset values; null when this program has no such class.
+Object* ProduceResetObject(const Vuruz::Type* type, MemLabelId label);
 
 // Writes a serialized file from its parts, in the layout the engine's reader expects for every
 // format version it accepts: metadata behind the header from version 9 on, at the end before.
