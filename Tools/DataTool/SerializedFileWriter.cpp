@@ -55,13 +55,7 @@ ObjectBody MakeObjectBody(Object& object, TransferInstructionFlags flags)
     ObjectBody body;
     body.tree = std::make_shared<TypeTree>();
     GenerateTypeTree(object, *body.tree, flags);
-
-    BlockMemoryCacheWriter stream(kMemTempAlloc);
-    BinaryStreamWriteTransfer write(flags);
-    write.GetCachedWriter().InitWrite(&stream);
-    object.Transfer(write);
-    write.GetCachedWriter().CompleteWriting();
-    body.bytes = CollectWrittenBytes(stream);
+    body.bytes = WrittenBytes(object, flags);
     return body;
 }
 

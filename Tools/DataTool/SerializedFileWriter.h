@@ -67,6 +67,17 @@ struct ObjectBody
 // Copies what a BlockMemoryCacheWriter holds.
 std::vector<uint8_t> CollectWrittenBytes(BlockMemoryCacheWriter& stream);
 
+// The bytes BinaryStreamWriteTransfer writes of the object.
+template <class T> std::vector<uint8_t> WrittenBytes(T& object, TransferInstructionFlags flags)
+{
+    BlockMemoryCacheWriter stream(kMemTempAlloc);
+    BinaryStreamWriteTransfer write(flags);
+    write.GetCachedWriter().InitWrite(&stream);
+    object.Transfer(write);
+    write.GetCachedWriter().CompleteWriting();
+    return CollectWrittenBytes(stream);
+}
+
 // The body of a live object through its own transfer function: the bytes from
 // BinaryStreamWriteTransfer and the tree from TypeTreeGenerateTransfer, whose root is the field
 // "Base" of the given class name.
@@ -81,13 +92,7 @@ ObjectBody MakeObjectBody(T& object, const char* className,
     generate.BeginTransfer("Base", className, &object, kNoTransferMetaFlags);
     object.Transfer(generate);
     generate.EndTransfer();
-
-    BlockMemoryCacheWriter stream(kMemTempAlloc);
-    BinaryStreamWriteTransfer write(flags);
-    write.GetCachedWriter().InitWrite(&stream);
-    object.Transfer(write);
-    write.GetCachedWriter().CompleteWriting();
-    body.bytes = CollectWrittenBytes(stream);
+    body.bytes = WrittenBytes(object, flags);
     return body;
 }
 
