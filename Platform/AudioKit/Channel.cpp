@@ -73,109 +73,61 @@ FMOD_RESULT Channel::isPlaying(bool* playing)
 
 FMOD_RESULT Channel::isVirtual(bool* isVirtual)
 {
-    AUDIOKIT_ENTER("Channel::isVirtual");
-    if (isVirtual == nullptr)
-        return kAudioErrInvalidParam;
-    AUDIOKIT_CHANNEL_LOCK();
-    *isVirtual = m_Virtual;
-    return kAudioOk;
+    return AudioKitGetField("Channel::isVirtual", m_System->m_Lock, m_Virtual, isVirtual, &m_InUse);
 }
 
 FMOD_RESULT Channel::setVolume(float volume)
 {
-    AUDIOKIT_ENTER("Channel::setVolume");
-    if (!std::isfinite(volume))
-        return kAudioErrInvalidFloat;
-    AUDIOKIT_CHANNEL_LOCK();
-    m_Volume = std::min(std::max(volume, 0.0f), 1.0f);
-    return kAudioOk;
+    return AudioKitSetFiniteField("Channel::setVolume", m_System->m_Lock, m_Volume, volume,
+                                  std::min(std::max(volume, 0.0f), 1.0f), &m_InUse);
 }
 
 FMOD_RESULT Channel::getVolume(float* volume)
 {
-    AUDIOKIT_ENTER("Channel::getVolume");
-    if (volume == nullptr)
-        return kAudioErrInvalidParam;
-    AUDIOKIT_CHANNEL_LOCK();
-    *volume = m_Volume;
-    return kAudioOk;
+    return AudioKitGetField("Channel::getVolume", m_System->m_Lock, m_Volume, volume, &m_InUse);
 }
 
 FMOD_RESULT Channel::setFrequency(float frequency)
 {
-    AUDIOKIT_ENTER("Channel::setFrequency");
-    if (!std::isfinite(frequency))
-        return kAudioErrInvalidFloat;
-    AUDIOKIT_CHANNEL_LOCK();
     // Playing backwards is not offered; a negative rate holds the voice still.
-    m_Frequency = std::max(0.0f, frequency);
-    return kAudioOk;
+    return AudioKitSetFiniteField("Channel::setFrequency", m_System->m_Lock, m_Frequency, frequency,
+                                  std::max(0.0f, frequency), &m_InUse);
 }
 
 FMOD_RESULT Channel::getFrequency(float* frequency)
 {
-    AUDIOKIT_ENTER("Channel::getFrequency");
-    if (frequency == nullptr)
-        return kAudioErrInvalidParam;
-    AUDIOKIT_CHANNEL_LOCK();
-    *frequency = m_Frequency;
-    return kAudioOk;
+    return AudioKitGetField("Channel::getFrequency", m_System->m_Lock, m_Frequency, frequency, &m_InUse);
 }
 
 FMOD_RESULT Channel::setPan(float pan)
 {
-    AUDIOKIT_ENTER("Channel::setPan");
-    if (!std::isfinite(pan))
-        return kAudioErrInvalidFloat;
-    AUDIOKIT_CHANNEL_LOCK();
-    m_Pan = std::min(std::max(pan, -1.0f), 1.0f);
-    return kAudioOk;
+    return AudioKitSetFiniteField("Channel::setPan", m_System->m_Lock, m_Pan, pan, std::min(std::max(pan, -1.0f), 1.0f),
+                                  &m_InUse);
 }
 
 FMOD_RESULT Channel::getPan(float* pan)
 {
-    AUDIOKIT_ENTER("Channel::getPan");
-    if (pan == nullptr)
-        return kAudioErrInvalidParam;
-    AUDIOKIT_CHANNEL_LOCK();
-    *pan = m_Pan;
-    return kAudioOk;
+    return AudioKitGetField("Channel::getPan", m_System->m_Lock, m_Pan, pan, &m_InUse);
 }
 
 FMOD_RESULT Channel::setMute(bool mute)
 {
-    AUDIOKIT_ENTER("Channel::setMute");
-    AUDIOKIT_CHANNEL_LOCK();
-    m_Mute = mute;
-    return kAudioOk;
+    return AudioKitSetField("Channel::setMute", m_System->m_Lock, m_Mute, mute, &m_InUse);
 }
 
 FMOD_RESULT Channel::getMute(bool* mute)
 {
-    AUDIOKIT_ENTER("Channel::getMute");
-    if (mute == nullptr)
-        return kAudioErrInvalidParam;
-    AUDIOKIT_CHANNEL_LOCK();
-    *mute = m_Mute;
-    return kAudioOk;
+    return AudioKitGetField("Channel::getMute", m_System->m_Lock, m_Mute, mute, &m_InUse);
 }
 
 FMOD_RESULT Channel::setPaused(bool paused)
 {
-    AUDIOKIT_ENTER("Channel::setPaused");
-    AUDIOKIT_CHANNEL_LOCK();
-    m_Paused = paused;
-    return kAudioOk;
+    return AudioKitSetField("Channel::setPaused", m_System->m_Lock, m_Paused, paused, &m_InUse);
 }
 
 FMOD_RESULT Channel::getPaused(bool* paused)
 {
-    AUDIOKIT_ENTER("Channel::getPaused");
-    if (paused == nullptr)
-        return kAudioErrInvalidParam;
-    AUDIOKIT_CHANNEL_LOCK();
-    *paused = m_Paused;
-    return kAudioOk;
+    return AudioKitGetField("Channel::getPaused", m_System->m_Lock, m_Paused, paused, &m_InUse);
 }
 
 FMOD_RESULT Channel::setPriority(int priority)
@@ -190,12 +142,7 @@ FMOD_RESULT Channel::setPriority(int priority)
 
 FMOD_RESULT Channel::getPriority(int* priority)
 {
-    AUDIOKIT_ENTER("Channel::getPriority");
-    if (priority == nullptr)
-        return kAudioErrInvalidParam;
-    AUDIOKIT_CHANNEL_LOCK();
-    *priority = m_Priority;
-    return kAudioOk;
+    return AudioKitGetField("Channel::getPriority", m_System->m_Lock, m_Priority, priority, &m_InUse);
 }
 
 FMOD_RESULT Channel::setMode(unsigned mode)
@@ -212,12 +159,7 @@ FMOD_RESULT Channel::setMode(unsigned mode)
 
 FMOD_RESULT Channel::getMode(unsigned* mode)
 {
-    AUDIOKIT_ENTER("Channel::getMode");
-    if (mode == nullptr)
-        return kAudioErrInvalidParam;
-    AUDIOKIT_CHANNEL_LOCK();
-    *mode = m_Mode;
-    return kAudioOk;
+    return AudioKitGetField("Channel::getMode", m_System->m_Lock, m_Mode, mode, &m_InUse);
 }
 
 uint64_t Channel::FrameCount() const
@@ -279,25 +221,14 @@ FMOD_RESULT Channel::setChannelGroup(ChannelGroup* group)
     if (m_Ended)
         return kAudioOk;
     if (m_Group != nullptr)
-    {
-        AudioKitVector<Channel*>& list = m_Group->m_Channels;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        m_Group->m_Mix->Disconnect(m_Head);
-    }
-    m_Group = group;
-    group->m_Channels.push_back(this);
-    group->m_Mix->Connect(m_Head, nullptr);
+        m_Group->DetachChannel(this);
+    group->AttachChannel(this);
     return kAudioOk;
 }
 
 FMOD_RESULT Channel::getChannelGroup(ChannelGroup** group)
 {
-    AUDIOKIT_ENTER("Channel::getChannelGroup");
-    if (group == nullptr)
-        return kAudioErrInvalidParam;
-    AUDIOKIT_CHANNEL_LOCK();
-    *group = m_Group;
-    return kAudioOk;
+    return AudioKitGetField("Channel::getChannelGroup", m_System->m_Lock, m_Group, group, &m_InUse);
 }
 
 FMOD_RESULT Channel::setDelay(FMOD_DELAYTYPE type, unsigned hi, unsigned lo)
@@ -324,28 +255,17 @@ FMOD_RESULT Channel::getDelay(FMOD_DELAYTYPE type, unsigned* hi, unsigned* lo)
 
 FMOD_RESULT Channel::setUserData(void* userData)
 {
-    AUDIOKIT_ENTER("Channel::setUserData");
-    AUDIOKIT_CHANNEL_LOCK();
-    m_UserData = userData;
-    return kAudioOk;
+    return AudioKitSetField("Channel::setUserData", m_System->m_Lock, m_UserData, userData, &m_InUse);
 }
 
 FMOD_RESULT Channel::getUserData(void** userData)
 {
-    AUDIOKIT_ENTER("Channel::getUserData");
-    if (userData == nullptr)
-        return kAudioErrInvalidParam;
-    AUDIOKIT_CHANNEL_LOCK();
-    *userData = m_UserData;
-    return kAudioOk;
+    return AudioKitGetField("Channel::getUserData", m_System->m_Lock, m_UserData, userData, &m_InUse);
 }
 
 FMOD_RESULT Channel::setCallback(AudioKitChannelCallback callback)
 {
-    AUDIOKIT_ENTER("Channel::setCallback");
-    AUDIOKIT_CHANNEL_LOCK();
-    m_Callback = callback;
-    return kAudioOk;
+    return AudioKitSetField("Channel::setCallback", m_System->m_Lock, m_Callback, callback, &m_InUse);
 }
 
 FMOD_RESULT Channel::set3DAttributes(const FMOD_VECTOR* pos, const FMOD_VECTOR* vel)
@@ -411,44 +331,27 @@ FMOD_RESULT Channel::setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES* pr
 
 FMOD_RESULT Channel::getReverbProperties(FMOD_REVERB_CHANNELPROPERTIES* properties)
 {
-    AUDIOKIT_ENTER("Channel::getReverbProperties");
-    if (properties == nullptr)
-        return kAudioErrInvalidParam;
-    AUDIOKIT_CHANNEL_LOCK();
-    *properties = m_Reverb;
-    return kAudioOk;
+    return AudioKitGetField("Channel::getReverbProperties", m_System->m_Lock, m_Reverb, properties, &m_InUse);
 }
 
 FMOD_RESULT Channel::addDSP(DSP* dsp, DSPConnection** connection)
 {
     AUDIOKIT_ENTER("Channel::addDSP");
-    if (dsp == nullptr || (dsp->m_Kind != DSP::kKindCustom && dsp->m_Kind != DSP::kKindBuiltin))
+    if (dsp == nullptr || !dsp->IsCreated())
         return kAudioErrInvalidParam;
     AUDIOKIT_CHANNEL_LOCK();
-    dsp->Unlink();
-    m_Head->InsertBelow(dsp);
-    m_Head->Connect(dsp, connection);
+    m_Head->ChainBelow(dsp, connection);
     return kAudioOk;
 }
 
 FMOD_RESULT Channel::getCurrentSound(Sound** sound)
 {
-    AUDIOKIT_ENTER("Channel::getCurrentSound");
-    if (sound == nullptr)
-        return kAudioErrInvalidParam;
-    AUDIOKIT_CHANNEL_LOCK();
-    *sound = m_Sound;
-    return kAudioOk;
+    return AudioKitGetField("Channel::getCurrentSound", m_System->m_Lock, m_Sound, sound, &m_InUse);
 }
 
 FMOD_RESULT Channel::getDSPHead(DSP** dsp)
 {
-    AUDIOKIT_ENTER("Channel::getDSPHead");
-    if (dsp == nullptr)
-        return kAudioErrInvalidParam;
-    AUDIOKIT_CHANNEL_LOCK();
-    *dsp = m_Head;
-    return kAudioOk;
+    return AudioKitGetField("Channel::getDSPHead", m_System->m_Lock, m_Head, dsp, &m_InUse);
 }
 
 namespace

@@ -26,42 +26,19 @@ ChannelGroup::~ChannelGroup()
 {
 }
 
-float ChannelGroup::ComposedVolume() const
+// From this group up to the master: factors multiply in that order, starting from 1.
+float ChannelGroup::ComposedProduct(float ChannelGroup::*factor) const
 {
-    float volume = 1.0f;
+    float product = 1.0f;
     for (const ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
-        volume *= group->m_Volume;
-    return volume;
+        product *= group->*factor;
+    return product;
 }
 
-float ChannelGroup::ComposedPitch() const
-{
-    float pitch = 1.0f;
-    for (const ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
-        pitch *= group->m_Pitch;
-    return pitch;
-}
-
-float ChannelGroup::ComposedAudibility() const
-{
-    float factor = 1.0f;
-    for (const ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
-        factor *= group->m_Audibility;
-    return factor;
-}
-
-bool ChannelGroup::ComposedMute() const
+bool ChannelGroup::ComposedAny(bool ChannelGroup::*flag) const
 {
     for (const ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
-        if (group->m_Mute)
-            return true;
-    return false;
-}
-
-bool ChannelGroup::ComposedPaused() const
-{
-    for (const ChannelGroup* group = this; group != nullptr; group = group->m_Parent)
-        if (group->m_Paused)
+        if (group->*flag)
             return true;
     return false;
 }
@@ -76,6 +53,27 @@ void ChannelGroup::Detach()
     m_Parent = nullptr;
 }
 
+void ChannelGroup::AttachGroup(ChannelGroup* group)
+{
+    group->m_Parent = this;
+    m_Groups.push_back(group);
+    m_Mix->Connect(group->m_Head, nullptr);
+}
+
+void ChannelGroup::AttachChannel(Channel* channel)
+{
+    channel->m_Group = this;
+    m_Channels.push_back(channel);
+    m_Mix->Connect(channel->m_Head, nullptr);
+}
+
+void ChannelGroup::DetachChannel(Channel* channel)
+{
+    m_Channels.erase(std::remove(m_Channels.begin(), m_Channels.end(), channel), m_Channels.end());
+    m_Mix->Disconnect(channel->m_Head);
+    channel->m_Group = nullptr;
+}
+
 FMOD_RESULT ChannelGroup::release()
 {
     AUDIOKIT_ENTER("ChannelGroup::release");
@@ -88,18 +86,13 @@ FMOD_RESULT ChannelGroup::release()
     {
         ChannelGroup* child = m_Groups.back();
         child->Detach();
-        child->m_Parent = master;
-        master->m_Groups.push_back(child);
-        master->m_Mix->Connect(child->m_Head, nullptr);
+        master->AttachGroup(child);
     }
     while (!m_Channels.empty())
     {
         Channel* channel = m_Channels.back();
-        m_Channels.pop_back();
-        m_Mix->Disconnect(channel->m_Head);
-        channel->m_Group = master;
-        master->m_Channels.push_back(channel);
-        master->m_Mix->Connect(channel->m_Head, nullptr);
+        DetachChannel(channel);
+        master->AttachChannel(channel);
     }
     Detach();
     m_System->DestroyGroup(this);
@@ -116,98 +109,54 @@ FMOD_RESULT ChannelGroup::getSystemObject(System** system)
 
 FMOD_RESULT ChannelGroup::setVolume(float volume)
 {
-    AUDIOKIT_ENTER("ChannelGroup::setVolume");
-    if (!std::isfinite(volume))
-        return kAudioErrInvalidFloat;
-    System::Lock lock(m_System->m_Lock);
-    m_Volume = std::max(0.0f, volume);
-    return kAudioOk;
+    return AudioKitSetFiniteField("ChannelGroup::setVolume", m_System->m_Lock, m_Volume, volume,
+                                  std::max(0.0f, volume));
 }
 
 FMOD_RESULT ChannelGroup::getVolume(float* volume)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getVolume");
-    if (volume == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *volume = m_Volume;
-    return kAudioOk;
+    return AudioKitGetField("ChannelGroup::getVolume", m_System->m_Lock, m_Volume, volume);
 }
 
 FMOD_RESULT ChannelGroup::setPitch(float pitch)
 {
-    AUDIOKIT_ENTER("ChannelGroup::setPitch");
-    if (!std::isfinite(pitch))
-        return kAudioErrInvalidFloat;
-    System::Lock lock(m_System->m_Lock);
-    m_Pitch = std::max(0.0f, pitch);
-    return kAudioOk;
+    return AudioKitSetFiniteField("ChannelGroup::setPitch", m_System->m_Lock, m_Pitch, pitch, std::max(0.0f, pitch));
 }
 
 FMOD_RESULT ChannelGroup::getPitch(float* pitch)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getPitch");
-    if (pitch == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *pitch = m_Pitch;
-    return kAudioOk;
+    return AudioKitGetField("ChannelGroup::getPitch", m_System->m_Lock, m_Pitch, pitch);
 }
 
 FMOD_RESULT ChannelGroup::setMute(bool mute)
 {
-    AUDIOKIT_ENTER("ChannelGroup::setMute");
-    System::Lock lock(m_System->m_Lock);
-    m_Mute = mute;
-    return kAudioOk;
+    return AudioKitSetField("ChannelGroup::setMute", m_System->m_Lock, m_Mute, mute);
 }
 
 FMOD_RESULT ChannelGroup::getMute(bool* mute)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getMute");
-    if (mute == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *mute = m_Mute;
-    return kAudioOk;
+    return AudioKitGetField("ChannelGroup::getMute", m_System->m_Lock, m_Mute, mute);
 }
 
 FMOD_RESULT ChannelGroup::setPaused(bool paused)
 {
-    AUDIOKIT_ENTER("ChannelGroup::setPaused");
-    System::Lock lock(m_System->m_Lock);
-    m_Paused = paused;
-    return kAudioOk;
+    return AudioKitSetField("ChannelGroup::setPaused", m_System->m_Lock, m_Paused, paused);
 }
 
 FMOD_RESULT ChannelGroup::getPaused(bool* paused)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getPaused");
-    if (paused == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *paused = m_Paused;
-    return kAudioOk;
+    return AudioKitGetField("ChannelGroup::getPaused", m_System->m_Lock, m_Paused, paused);
 }
 
 FMOD_RESULT ChannelGroup::setAudibilityFactor(float factor)
 {
-    AUDIOKIT_ENTER("ChannelGroup::setAudibilityFactor");
-    if (!std::isfinite(factor))
-        return kAudioErrInvalidFloat;
-    System::Lock lock(m_System->m_Lock);
-    m_Audibility = std::max(0.0f, factor);
-    return kAudioOk;
+    return AudioKitSetFiniteField("ChannelGroup::setAudibilityFactor", m_System->m_Lock, m_Audibility, factor,
+                                  std::max(0.0f, factor));
 }
 
 FMOD_RESULT ChannelGroup::getAudibilityFactor(float* factor)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getAudibilityFactor");
-    if (factor == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *factor = m_Audibility;
-    return kAudioOk;
+    return AudioKitGetField("ChannelGroup::getAudibilityFactor", m_System->m_Lock, m_Audibility, factor);
 }
 
 FMOD_RESULT ChannelGroup::stop()
@@ -235,75 +184,42 @@ FMOD_RESULT ChannelGroup::addGroup(ChannelGroup* group)
         if (up == group)
             return kAudioErrInvalidParam;
     group->Detach();
-    group->m_Parent = this;
-    m_Groups.push_back(group);
-    m_Mix->Connect(group->m_Head, nullptr);
+    AttachGroup(group);
     return kAudioOk;
 }
 
 FMOD_RESULT ChannelGroup::getParentGroup(ChannelGroup** group)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getParentGroup");
-    if (group == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *group = m_Parent;
-    return kAudioOk;
+    return AudioKitGetField("ChannelGroup::getParentGroup", m_System->m_Lock, m_Parent, group);
 }
 
 FMOD_RESULT ChannelGroup::getNumGroups(int* count)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getNumGroups");
-    if (count == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *count = int(m_Groups.size());
-    return kAudioOk;
+    return AudioKitGetCount("ChannelGroup::getNumGroups", m_System->m_Lock, m_Groups, count);
 }
 
 FMOD_RESULT ChannelGroup::getGroup(int index, ChannelGroup** group)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getGroup");
-    if (group == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    if (index < 0 || size_t(index) >= m_Groups.size())
-        return kAudioErrInvalidParam;
-    *group = m_Groups[size_t(index)];
-    return kAudioOk;
+    return AudioKitGetEntry("ChannelGroup::getGroup", m_System->m_Lock, m_Groups, index, group);
 }
 
 FMOD_RESULT ChannelGroup::getNumChannels(int* count)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getNumChannels");
-    if (count == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *count = int(m_Channels.size());
-    return kAudioOk;
+    return AudioKitGetCount("ChannelGroup::getNumChannels", m_System->m_Lock, m_Channels, count);
 }
 
 FMOD_RESULT ChannelGroup::getChannel(int index, Channel** channel)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getChannel");
-    if (channel == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    if (index < 0 || size_t(index) >= m_Channels.size())
-        return kAudioErrInvalidParam;
-    *channel = m_Channels[size_t(index)];
-    return kAudioOk;
+    return AudioKitGetEntry("ChannelGroup::getChannel", m_System->m_Lock, m_Channels, index, channel);
 }
 
 FMOD_RESULT ChannelGroup::addDSP(DSP* dsp, DSPConnection** connection)
 {
     AUDIOKIT_ENTER("ChannelGroup::addDSP");
-    if (dsp == nullptr || (dsp->m_Kind != DSP::kKindCustom && dsp->m_Kind != DSP::kKindBuiltin))
+    if (dsp == nullptr || !dsp->IsCreated())
         return kAudioErrInvalidParam;
     System::Lock lock(m_System->m_Lock);
-    dsp->Unlink();
-    m_Head->InsertBelow(dsp);
-    m_Head->Connect(dsp, connection);
+    m_Head->ChainBelow(dsp, connection);
     return kAudioOk;
 }
 
@@ -321,26 +237,17 @@ FMOD_RESULT ChannelGroup::getName(char* name, int length)
     AUDIOKIT_ENTER("ChannelGroup::getName");
     if (name == nullptr || length <= 0)
         return kAudioErrInvalidParam;
-    std::strncpy(name, m_Name, size_t(length) - 1);
-    name[length - 1] = 0;
+    AudioKitCopyText(name, length, m_Name);
     return kAudioOk;
 }
 
 FMOD_RESULT ChannelGroup::setUserData(void* userData)
 {
-    AUDIOKIT_ENTER("ChannelGroup::setUserData");
-    System::Lock lock(m_System->m_Lock);
-    m_UserData = userData;
-    return kAudioOk;
+    return AudioKitSetField("ChannelGroup::setUserData", m_System->m_Lock, m_UserData, userData);
 }
 
 FMOD_RESULT ChannelGroup::getUserData(void** userData)
 {
-    AUDIOKIT_ENTER("ChannelGroup::getUserData");
-    if (userData == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *userData = m_UserData;
-    return kAudioOk;
+    return AudioKitGetField("ChannelGroup::getUserData", m_System->m_Lock, m_UserData, userData);
 }
 }

@@ -44,11 +44,17 @@ private:
     friend class DSP;
     friend class DSPConnection;
     void Detach();
-    float ComposedVolume() const;
-    float ComposedPitch() const;
-    float ComposedAudibility() const;
-    bool ComposedMute() const;
-    bool ComposedPaused() const;
+    // Hangs a child group or a channel below this group's mix, or takes a channel off it.
+    void AttachGroup(ChannelGroup* group);
+    void AttachChannel(Channel* channel);
+    void DetachChannel(Channel* channel);
+    float ComposedProduct(float ChannelGroup::*factor) const;
+    bool ComposedAny(bool ChannelGroup::*flag) const;
+    float ComposedVolume() const { return ComposedProduct(&ChannelGroup::m_Volume); }
+    float ComposedPitch() const { return ComposedProduct(&ChannelGroup::m_Pitch); }
+    float ComposedAudibility() const { return ComposedProduct(&ChannelGroup::m_Audibility); }
+    bool ComposedMute() const { return ComposedAny(&ChannelGroup::m_Mute); }
+    bool ComposedPaused() const { return ComposedAny(&ChannelGroup::m_Paused); }
 
     System* m_System;
     char m_Name[64] = {};

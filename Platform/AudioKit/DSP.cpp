@@ -13,12 +13,7 @@ namespace FMOD
 {
 FMOD_RESULT DSPConnection::setMix(float volume)
 {
-    AUDIOKIT_ENTER("DSPConnection::setMix");
-    if (!std::isfinite(volume))
-        return kAudioErrInvalidFloat;
-    std::lock_guard<std::recursive_mutex> lock(m_Output->m_System->m_Lock);
-    m_Mix = volume;
-    return kAudioOk;
+    return AudioKitSetFiniteField("DSPConnection::setMix", m_Output->m_System->m_Lock, m_Mix, volume, volume);
 }
 
 FMOD_RESULT DSPConnection::getMix(float* volume)
@@ -96,6 +91,13 @@ void DSP::InsertBelow(DSP* unit)
     }
 }
 
+void DSP::ChainBelow(DSP* unit, DSPConnection** connection)
+{
+    unit->Unlink();
+    InsertBelow(unit);
+    Connect(unit, connection);
+}
+
 void DSP::Unlink()
 {
     while (!m_Inputs.empty())
@@ -108,7 +110,7 @@ FMOD_RESULT DSP::release()
 {
     AUDIOKIT_ENTER("DSP::release");
     System::Lock lock(m_System->m_Lock);
-    if (m_Kind != kKindCustom && m_Kind != kKindBuiltin)
+    if (!IsCreated())
         return kAudioErrInvalidParam;
     for (Channel* channel : m_System->m_Channels)
         if (channel->m_InUse && !channel->m_Ended && channel->m_Generator == this)
@@ -141,10 +143,7 @@ FMOD_RESULT DSP::getSystemObject(System** system)
 
 FMOD_RESULT DSP::setUserData(void* userData)
 {
-    AUDIOKIT_ENTER("DSP::setUserData");
-    System::Lock lock(m_System->m_Lock);
-    m_UserData = userData;
-    return kAudioOk;
+    return AudioKitSetField("DSP::setUserData", m_System->m_Lock, m_UserData, userData);
 }
 
 FMOD_RESULT DSP::getUserData(void** userData)
@@ -159,38 +158,22 @@ FMOD_RESULT DSP::getUserData(void** userData)
 
 FMOD_RESULT DSP::setBypass(bool bypass)
 {
-    AUDIOKIT_ENTER("DSP::setBypass");
-    System::Lock lock(m_System->m_Lock);
-    m_Bypass = bypass;
-    return kAudioOk;
+    return AudioKitSetField("DSP::setBypass", m_System->m_Lock, m_Bypass, bypass);
 }
 
 FMOD_RESULT DSP::getBypass(bool* bypass)
 {
-    AUDIOKIT_ENTER("DSP::getBypass");
-    if (bypass == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *bypass = m_Bypass;
-    return kAudioOk;
+    return AudioKitGetField("DSP::getBypass", m_System->m_Lock, m_Bypass, bypass);
 }
 
 FMOD_RESULT DSP::setActive(bool active)
 {
-    AUDIOKIT_ENTER("DSP::setActive");
-    System::Lock lock(m_System->m_Lock);
-    m_Active = active;
-    return kAudioOk;
+    return AudioKitSetField("DSP::setActive", m_System->m_Lock, m_Active, active);
 }
 
 FMOD_RESULT DSP::getActive(bool* active)
 {
-    AUDIOKIT_ENTER("DSP::getActive");
-    if (active == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *active = m_Active;
-    return kAudioOk;
+    return AudioKitGetField("DSP::getActive", m_System->m_Lock, m_Active, active);
 }
 
 FMOD_RESULT DSP::reset()
@@ -243,8 +226,7 @@ FMOD_RESULT DSP::getParameter(int index, float* value, char* valueText, int valu
     {
         if (text[0] == 0)
             std::snprintf(text, sizeof(text), "%.2f", double(current));
-        std::strncpy(valueText, text, size_t(valueTextLength) - 1);
-        valueText[valueTextLength - 1] = 0;
+        AudioKitCopyText(valueText, valueTextLength, text);
     }
     return kAudioOk;
 }
@@ -333,22 +315,12 @@ FMOD_RESULT DSP::remove()
 
 FMOD_RESULT DSP::getNumInputs(int* count)
 {
-    AUDIOKIT_ENTER("DSP::getNumInputs");
-    if (count == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *count = int(m_Inputs.size());
-    return kAudioOk;
+    return AudioKitGetCount("DSP::getNumInputs", m_System->m_Lock, m_Inputs, count);
 }
 
 FMOD_RESULT DSP::getNumOutputs(int* count)
 {
-    AUDIOKIT_ENTER("DSP::getNumOutputs");
-    if (count == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *count = int(m_Outputs.size());
-    return kAudioOk;
+    return AudioKitGetCount("DSP::getNumOutputs", m_System->m_Lock, m_Outputs, count);
 }
 
 FMOD_RESULT DSP::getInput(int index, DSP** input, DSPConnection** connection)

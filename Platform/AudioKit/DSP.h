@@ -78,7 +78,12 @@ private:
     void Connect(DSP* input, DSPConnection** connection);
     void Disconnect(DSP* input);
     void InsertBelow(DSP* unit);
+    // Takes the unit out of the graph and puts it right below this one, above what fed this one.
+    void ChainBelow(DSP* unit, DSPConnection** connection);
     void Unlink();
+    // Made by createDSP or createDSPByType: a unit the engine may add, move and release; the
+    // others belong to the system's channels and groups.
+    bool IsCreated() const { return m_Kind == kKindCustom || m_Kind == kKindBuiltin; }
 
     System* m_System;
     Kind m_Kind;

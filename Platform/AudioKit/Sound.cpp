@@ -163,30 +163,17 @@ FMOD_RESULT Sound::setMode(unsigned mode)
 
 FMOD_RESULT Sound::getMode(unsigned* mode)
 {
-    AUDIOKIT_ENTER("Sound::getMode");
-    if (mode == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *mode = m_Mode;
-    return kAudioOk;
+    return AudioKitGetField("Sound::getMode", m_System->m_Lock, m_Mode, mode);
 }
 
 FMOD_RESULT Sound::setUserData(void* userData)
 {
-    AUDIOKIT_ENTER("Sound::setUserData");
-    System::Lock lock(m_System->m_Lock);
-    m_UserData = userData;
-    return kAudioOk;
+    return AudioKitSetField("Sound::setUserData", m_System->m_Lock, m_UserData, userData);
 }
 
 FMOD_RESULT Sound::getUserData(void** userData)
 {
-    AUDIOKIT_ENTER("Sound::getUserData");
-    if (userData == nullptr)
-        return kAudioErrInvalidParam;
-    System::Lock lock(m_System->m_Lock);
-    *userData = m_UserData;
-    return kAudioOk;
+    return AudioKitGetField("Sound::getUserData", m_System->m_Lock, m_UserData, userData);
 }
 
 FMOD_RESULT Sound::getName(char* name, int length)
@@ -195,8 +182,7 @@ FMOD_RESULT Sound::getName(char* name, int length)
     if (name == nullptr || length <= 0)
         return kAudioErrInvalidParam;
     System::Lock lock(m_System->m_Lock);
-    std::strncpy(name, m_Name, size_t(length) - 1);
-    name[length - 1] = 0;
+    AudioKitCopyText(name, length, m_Name);
     return kAudioOk;
 }
 }

@@ -95,6 +95,26 @@ bool LoaderHeld()
     return environment.faults.holdLoader;
 }
 
+// A setting made before init, with the system locked: refused once initialised, then when out of
+// range, then when the device refuses the value (a fault a test injects); otherwise stored.
+template <class T>
+FMOD_RESULT SetBeforeInit(bool initialised, T& field, T value, bool valid, const std::set<int> AudioKitFaults::*refused)
+{
+    if (initialised)
+        return kAudioErrInitialized;
+    if (!valid)
+        return kAudioErrInvalidParam;
+    if (refused != nullptr)
+    {
+        AudioKitEnvironment& environment = GetAudioKitEnvironment();
+        std::lock_guard<std::mutex> guard(environment.lock);
+        if ((environment.faults.*refused).count(int(value)) != 0)
+            return kAudioErrOutputInit;
+    }
+    field = value;
+    return kAudioOk;
+}
+
 // What a load produced before it is published on the sound: one PCM, or the entries of a bank.
 struct LoadedAudio
 {
@@ -193,27 +213,15 @@ FMOD_RESULT System::setOutput(int output)
 {
     AUDIOKIT_ENTER("System::setOutput");
     Lock lock(m_Lock);
-    if (m_Initialised)
-        return kAudioErrInitialized;
     const bool builtIn = output == kOutputAutoDetect || output == kOutputNoSound || output == kOutputWavWriter || output == kOutputCapture;
-    if (!builtIn && (output < kOutputPluginBase || size_t(output - kOutputPluginBase) >= m_OutputPlugins.size()))
-        return kAudioErrInvalidParam;
-    AudioKitEnvironment& environment = GetAudioKitEnvironment();
-    std::lock_guard<std::mutex> guard(environment.lock);
-    if (environment.faults.refusedOutputs.count(output) != 0)
-        return kAudioErrOutputInit;
-    m_Output = output;
-    return kAudioOk;
+    const bool valid =
+        builtIn || (output >= kOutputPluginBase && size_t(output - kOutputPluginBase) < m_OutputPlugins.size());
+    return SetBeforeInit(m_Initialised, m_Output, output, valid, &AudioKitFaults::refusedOutputs);
 }
 
 FMOD_RESULT System::getOutput(int* output)
 {
-    AUDIOKIT_ENTER("System::getOutput");
-    if (output == nullptr)
-        return kAudioErrInvalidParam;
-    Lock lock(m_Lock);
-    *output = m_Output;
-    return kAudioOk;
+    return AudioKitGetField("System::getOutput", m_Lock, m_Output, output);
 }
 
 FMOD_RESULT System::getNumDrivers(int* count)
@@ -243,8 +251,7 @@ FMOD_RESULT System::getDriverInfo(int id, char* name, int nameLength, FMOD_GUID*
             return kAudioErrInvalidParam;
         if (name != nullptr && nameLength > 0)
         {
-            std::strncpy(name, m_OutputPlugins[size_t(m_Output - 100)].name, size_t(nameLength) - 1);
-            name[nameLength - 1] = 0;
+            AudioKitCopyText(name, nameLength, m_OutputPlugins[size_t(m_Output - 100)].name);
         }
         if (guid != nullptr)
             *guid = FMOD_GUID();
@@ -257,8 +264,7 @@ FMOD_RESULT System::getDriverInfo(int id, char* name, int nameLength, FMOD_GUID*
     const AudioKitDriver& driver = environment.drivers[size_t(id)];
     if (name != nullptr && nameLength > 0)
     {
-        std::strncpy(name, driver.name, size_t(nameLength) - 1);
-        name[nameLength - 1] = 0;
+        AudioKitCopyText(name, nameLength, driver.name);
     }
     if (guid != nullptr)
         *guid = driver.guid;
@@ -303,53 +309,30 @@ FMOD_RESULT System::setDriver(int driver)
 
 FMOD_RESULT System::getDriver(int* driver)
 {
-    AUDIOKIT_ENTER("System::getDriver");
-    if (driver == nullptr)
-        return kAudioErrInvalidParam;
-    Lock lock(m_Lock);
-    *driver = m_Driver;
-    return kAudioOk;
+    return AudioKitGetField("System::getDriver", m_Lock, m_Driver, driver);
 }
 
 FMOD_RESULT System::setSpeakerMode(int speakerMode)
 {
     AUDIOKIT_ENTER("System::setSpeakerMode");
     Lock lock(m_Lock);
-    if (m_Initialised)
-        return kAudioErrInitialized;
-    if (speakerMode < 0 || speakerMode >= kSpeakerModeCount)
-        return kAudioErrInvalidParam;
-    AudioKitEnvironment& environment = GetAudioKitEnvironment();
-    std::lock_guard<std::mutex> guard(environment.lock);
-    if (environment.faults.refusedSpeakerModes.count(speakerMode) != 0)
-        return kAudioErrOutputInit;
-    m_SpeakerMode = speakerMode;
-    return kAudioOk;
+    const bool valid = speakerMode >= 0 && speakerMode < kSpeakerModeCount;
+    return SetBeforeInit(m_Initialised, m_SpeakerMode, speakerMode, valid, &AudioKitFaults::refusedSpeakerModes);
 }
 
 FMOD_RESULT System::getSpeakerMode(int* speakerMode)
 {
-    AUDIOKIT_ENTER("System::getSpeakerMode");
-    if (speakerMode == nullptr)
-        return kAudioErrInvalidParam;
-    Lock lock(m_Lock);
-    *speakerMode = m_SpeakerMode;
-    return kAudioOk;
+    return AudioKitGetField("System::getSpeakerMode", m_Lock, m_SpeakerMode, speakerMode);
 }
 
 FMOD_RESULT System::setSoftwareFormat(int rate, int format, int, int, int resampler)
 {
     AUDIOKIT_ENTER("System::setSoftwareFormat");
     Lock lock(m_Lock);
-    if (m_Initialised)
-        return kAudioErrInitialized;
-    if (rate < 8000 || rate > 192000)
-        return kAudioErrInvalidParam;
-    AudioKitEnvironment& environment = GetAudioKitEnvironment();
-    std::lock_guard<std::mutex> guard(environment.lock);
-    if (environment.faults.refusedRates.count(rate) != 0)
-        return kAudioErrOutputInit;
-    m_Rate = rate;
+    const bool valid = rate >= 8000 && rate <= 192000;
+    const FMOD_RESULT result = SetBeforeInit(m_Initialised, m_Rate, rate, valid, &AudioKitFaults::refusedRates);
+    if (result != kAudioOk)
+        return result;
     m_Format = format;
     m_Resampler = resampler;
     return kAudioOk;
@@ -372,33 +355,22 @@ FMOD_RESULT System::setSoftwareChannels(int count)
 {
     AUDIOKIT_ENTER("System::setSoftwareChannels");
     Lock lock(m_Lock);
-    if (m_Initialised)
-        return kAudioErrInitialized;
-    if (count < 0)
-        return kAudioErrInvalidParam;
-    m_SoftwareChannels = count;
-    return kAudioOk;
+    return SetBeforeInit(m_Initialised, m_SoftwareChannels, count, count >= 0, nullptr);
 }
 
 FMOD_RESULT System::getSoftwareChannels(int* count)
 {
-    AUDIOKIT_ENTER("System::getSoftwareChannels");
-    if (count == nullptr)
-        return kAudioErrInvalidParam;
-    Lock lock(m_Lock);
-    *count = m_SoftwareChannels;
-    return kAudioOk;
+    return AudioKitGetField("System::getSoftwareChannels", m_Lock, m_SoftwareChannels, count);
 }
 
 FMOD_RESULT System::setDSPBufferSize(unsigned length, int count)
 {
     AUDIOKIT_ENTER("System::setDSPBufferSize");
     Lock lock(m_Lock);
-    if (m_Initialised)
-        return kAudioErrInitialized;
-    if (length < 64 || length > 16384 || count < 1)
-        return kAudioErrInvalidParam;
-    m_BufferLength = length;
+    const bool valid = length >= 64 && length <= 16384 && count >= 1;
+    const FMOD_RESULT result = SetBeforeInit(m_Initialised, m_BufferLength, length, valid, nullptr);
+    if (result != kAudioOk)
+        return result;
     m_BufferCount = count;
     return kAudioOk;
 }
@@ -461,18 +433,12 @@ FMOD_RESULT System::setFileWriter(AudioKitFileWriteOpenCallback open, AudioKitFi
 
 FMOD_RESULT System::setCallback(AudioKitSystemCallback callback)
 {
-    AUDIOKIT_ENTER("System::setCallback");
-    Lock lock(m_Lock);
-    m_Callback = callback;
-    return kAudioOk;
+    return AudioKitSetField("System::setCallback", m_Lock, m_Callback, callback);
 }
 
 FMOD_RESULT System::set3DRolloffCallback(AudioKitRolloffCallback callback)
 {
-    AUDIOKIT_ENTER("System::set3DRolloffCallback");
-    Lock lock(m_Lock);
-    m_RolloffCallback = callback;
-    return kAudioOk;
+    return AudioKitSetField("System::set3DRolloffCallback", m_Lock, m_RolloffCallback, callback);
 }
 
 FMOD_RESULT System::set3DSettings(float dopplerScale, float distanceFactor, float rolloffScale)
@@ -787,9 +753,7 @@ FMOD_RESULT System::createChannelGroup(const char* name, ChannelGroup** group)
     if (created == nullptr)
         return kAudioErrMemory;
     m_Groups.push_back(created);
-    created->m_Parent = m_Master;
-    m_Master->m_Groups.push_back(created);
-    m_Master->m_Mix->Connect(created->m_Head, nullptr);
+    m_Master->AttachGroup(created);
     *group = created;
     return kAudioOk;
 }
@@ -1159,9 +1123,7 @@ Channel* System::AcquireChannel()
 void System::StartChannel(Channel* channel, bool paused)
 {
     channel->m_Paused = paused;
-    channel->m_Group = m_Master;
-    m_Master->m_Channels.push_back(channel);
-    m_Master->m_Mix->Connect(channel->m_Head, nullptr);
+    m_Master->AttachChannel(channel);
 }
 
 FMOD_RESULT System::playSound(int, Sound* sound, bool paused, Channel** channel)
@@ -1256,20 +1218,12 @@ FMOD_RESULT System::getDSPClock(unsigned* hi, unsigned* lo)
 
 FMOD_RESULT System::setUserData(void* userData)
 {
-    AUDIOKIT_ENTER("System::setUserData");
-    Lock lock(m_Lock);
-    m_UserData = userData;
-    return kAudioOk;
+    return AudioKitSetField("System::setUserData", m_Lock, m_UserData, userData);
 }
 
 FMOD_RESULT System::getUserData(void** userData)
 {
-    AUDIOKIT_ENTER("System::getUserData");
-    if (userData == nullptr)
-        return kAudioErrInvalidParam;
-    Lock lock(m_Lock);
-    *userData = m_UserData;
-    return kAudioOk;
+    return AudioKitGetField("System::getUserData", m_Lock, m_UserData, userData);
 }
 
 FMOD_RESULT System::pump(unsigned blocks)
@@ -1289,12 +1243,7 @@ FMOD_RESULT System::pump(unsigned blocks)
 
 FMOD_RESULT System::getMixerCpuTime(uint64_t* nanoseconds)
 {
-    AUDIOKIT_ENTER("System::getMixerCpuTime");
-    if (nanoseconds == nullptr)
-        return kAudioErrInvalidParam;
-    Lock lock(m_Lock);
-    *nanoseconds = m_MixerCpu;
-    return kAudioOk;
+    return AudioKitGetField("System::getMixerCpuTime", m_Lock, m_MixerCpu, nanoseconds);
 }
 
 FMOD_RESULT System::getCaptured(const float** samples, size_t* count)
@@ -1338,12 +1287,7 @@ void System::EndChannel(Channel* channel)
 {
     channel->m_Ended = true;
     if (channel->m_Group != nullptr)
-    {
-        AudioKitVector<Channel*>& list = channel->m_Group->m_Channels;
-        list.erase(std::remove(list.begin(), list.end(), channel), list.end());
-        channel->m_Group->m_Mix->Disconnect(channel->m_Head);
-        channel->m_Group = nullptr;
-    }
+        channel->m_Group->DetachChannel(channel);
     if (channel->m_Sound != nullptr)
         --channel->m_Sound->m_Playing;
     channel->m_Sound = nullptr;

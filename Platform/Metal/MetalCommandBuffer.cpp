@@ -135,32 +135,31 @@ bool MTLCommandBuffer::CheckRecording(const char* what)
     return true;
 }
 
+// The new encoder is the buffer's open one until it ends.
+template <class Encoder, class... Arguments>
+std::shared_ptr<Encoder> MTLCommandBuffer::OpenEncoder(const char* what, const Arguments&... arguments)
+{
+    if (!CheckRecording(what))
+        return nullptr;
+    auto encoder = std::make_shared<Encoder>(SharedAs<MTLCommandBuffer>(), arguments...);
+    m_OpenEncoder = encoder.get();
+    return encoder;
+}
+
 std::shared_ptr<MTLRenderCommandEncoder> MTLCommandBuffer::renderCommandEncoderWithDescriptor(
     const MTLRenderPassDescriptor& descriptor)
 {
-    if (!CheckRecording("renderCommandEncoderWithDescriptor"))
-        return nullptr;
-    auto encoder = std::make_shared<MTLRenderCommandEncoder>(SharedAs<MTLCommandBuffer>(), descriptor);
-    m_OpenEncoder = encoder.get();
-    return encoder;
+    return OpenEncoder<MTLRenderCommandEncoder>("renderCommandEncoderWithDescriptor", descriptor);
 }
 
 std::shared_ptr<MTLComputeCommandEncoder> MTLCommandBuffer::computeCommandEncoder()
 {
-    if (!CheckRecording("computeCommandEncoder"))
-        return nullptr;
-    auto encoder = std::make_shared<MTLComputeCommandEncoder>(SharedAs<MTLCommandBuffer>());
-    m_OpenEncoder = encoder.get();
-    return encoder;
+    return OpenEncoder<MTLComputeCommandEncoder>("computeCommandEncoder");
 }
 
 std::shared_ptr<MTLBlitCommandEncoder> MTLCommandBuffer::blitCommandEncoder()
 {
-    if (!CheckRecording("blitCommandEncoder"))
-        return nullptr;
-    auto encoder = std::make_shared<MTLBlitCommandEncoder>(SharedAs<MTLCommandBuffer>());
-    m_OpenEncoder = encoder.get();
-    return encoder;
+    return OpenEncoder<MTLBlitCommandEncoder>("blitCommandEncoder");
 }
 
 void MTLCommandBuffer::Retain(std::shared_ptr<const MTLObject> object)

@@ -65,6 +65,8 @@ public:
 
 private:
     bool CheckRecording(const char* what);
+    template <class Encoder, class... Arguments>
+    std::shared_ptr<Encoder> OpenEncoder(const char* what, const Arguments&... arguments);
     void SetStatus(MTLCommandBufferStatus status);
 
     std::shared_ptr<MTLCommandQueue> m_Queue;

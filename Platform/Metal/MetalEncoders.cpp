@@ -225,6 +225,15 @@ void MTLCommandEncoder::Retain(std::shared_ptr<const MTLObject> object)
     m_CommandBuffer->Retain(std::move(object));
 }
 
+bool MTLCommandEncoder::RetainBinding(const char* what, uint32_t index, size_t count,
+    std::shared_ptr<const MTLObject> object)
+{
+    if (!CheckBindingIndex(what, index, count))
+        return false;
+    Retain(std::move(object));
+    return true;
+}
+
 bool MTLCommandEncoder::CheckBufferRange(const char* what, const MTLBuffer* buffer, size_t offset, size_t length) const
 {
     if (!buffer)
@@ -410,49 +419,43 @@ void MTLRenderCommandEncoder::endEncoding()
     MTLCommandEncoder::endEncoding();
 }
 
+// Only a store action left unknown when the pass began may be decided later.
+void MTLRenderCommandEncoder::DecideStoreAction(const char* what, Attachment& attachment, MTLStoreAction action)
+{
+    if (attachment.store != MTLStoreActionUnknown)
+        return ReportMTLValidationError(Text(what, "store action was not left unknown"));
+    attachment.store = action;
+}
+
 void MTLRenderCommandEncoder::setColorStoreAction(MTLStoreAction action, uint32_t index)
 {
     if (!CheckOpen("setColorStoreAction"))
         return;
     if (index >= 8)
         return ReportMTLValidationError("setColorStoreAction: index out of range");
-    if (m_Attachments[index].store != MTLStoreActionUnknown)
-        return ReportMTLValidationError("setColorStoreAction: store action was not left unknown");
-    m_Attachments[index].store = action;
+    DecideStoreAction("setColorStoreAction", m_Attachments[index], action);
 }
 
 void MTLRenderCommandEncoder::setDepthStoreAction(MTLStoreAction action)
 {
-    if (!CheckOpen("setDepthStoreAction"))
-        return;
-    if (m_Attachments[kDepth].store != MTLStoreActionUnknown)
-        return ReportMTLValidationError("setDepthStoreAction: store action was not left unknown");
-    m_Attachments[kDepth].store = action;
+    if (CheckOpen("setDepthStoreAction"))
+        DecideStoreAction("setDepthStoreAction", m_Attachments[kDepth], action);
 }
 
 void MTLRenderCommandEncoder::setStencilStoreAction(MTLStoreAction action)
 {
-    if (!CheckOpen("setStencilStoreAction"))
-        return;
-    if (m_Attachments[kStencil].store != MTLStoreActionUnknown)
-        return ReportMTLValidationError("setStencilStoreAction: store action was not left unknown");
-    m_Attachments[kStencil].store = action;
+    if (CheckOpen("setStencilStoreAction"))
+        DecideStoreAction("setStencilStoreAction", m_Attachments[kStencil], action);
 }
 
 void MTLRenderCommandEncoder::setRenderPipelineState(const std::shared_ptr<MTLRenderPipelineState>& state)
 {
-    if (!CheckOpen("setRenderPipelineState"))
-        return;
-    Retain(state);
-    m_Pipeline = state;
+    SetState("setRenderPipelineState", m_Pipeline, state);
 }
 
 void MTLRenderCommandEncoder::setDepthStencilState(const std::shared_ptr<MTLDepthStencilState>& state)
 {
-    if (!CheckOpen("setDepthStencilState"))
-        return;
-    Retain(state);
-    m_DepthStencil = state;
+    SetState("setDepthStencilState", m_DepthStencil, state);
 }
 
 void MTLCommandEncoder::SetBuffer(std::vector<MTLBufferBinding>& bindings, const std::shared_ptr<MTLBuffer>& buffer,
@@ -467,6 +470,16 @@ void MTLCommandEncoder::SetBuffer(std::vector<MTLBufferBinding>& bindings, const
     bindings[index].offset = offset;
 }
 
+void MTLCommandEncoder::MoveBufferOffset(std::vector<MTLBufferBinding>& bindings, size_t offset, uint32_t index,
+    const char* what)
+{
+    if (index >= bindings.size() || !bindings[index].buffer)
+        return ReportMTLValidationError(Text(what, "no buffer bound at the index"));
+    if (offset > bindings[index].buffer->length())
+        return ReportMTLValidationError(Text(what, "offset past the end of the buffer"));
+    bindings[index].offset = offset;
+}
+
 void MTLRenderCommandEncoder::SetBufferOffset(std::vector<MTLBufferBinding>& bindings, size_t offset, uint32_t index,
     const char* what)
 {
@@ -474,11 +487,7 @@ void MTLRenderCommandEncoder::SetBufferOffset(std::vector<MTLBufferBinding>& bin
         return;
     if (!MTLBundle::MetalFramework().ProtocolDeclaresMethod("MTLRenderCommandEncoder", std::string(what) + ":atIndex:"))
         return ReportMTLValidationError(std::string("MTLRenderCommandEncoder does not respond to ") + what + ":atIndex:");
-    if (index >= bindings.size() || !bindings[index].buffer)
-        return ReportMTLValidationError(Text(what, "no buffer bound at the index"));
-    if (offset > bindings[index].buffer->length())
-        return ReportMTLValidationError(Text(what, "offset past the end of the buffer"));
-    bindings[index].offset = offset;
+    MoveBufferOffset(bindings, offset, index, what);
 }
 
 void MTLRenderCommandEncoder::SetBytes(std::vector<MTLBufferBinding>& bindings, const void* bytes, size_t length,
@@ -525,32 +534,24 @@ void MTLRenderCommandEncoder::setFragmentBytes(const void* bytes, size_t length,
 
 void MTLRenderCommandEncoder::setVertexTexture(const std::shared_ptr<MTLTexture>& texture, uint32_t index)
 {
-    if (!CheckBindingIndex("setVertexTexture", index, m_VertexTextures.size()))
-        return;
-    Retain(texture);
-    m_VertexTextures[index] = texture;
+    if (RetainBinding("setVertexTexture", index, m_VertexTextures.size(), texture))
+        m_VertexTextures[index] = texture;
 }
 
 void MTLRenderCommandEncoder::setFragmentTexture(const std::shared_ptr<MTLTexture>& texture, uint32_t index)
 {
-    if (!CheckBindingIndex("setFragmentTexture", index, m_FragmentTextures.size()))
-        return;
-    Retain(texture);
-    m_FragmentTextures[index] = texture;
+    if (RetainBinding("setFragmentTexture", index, m_FragmentTextures.size(), texture))
+        m_FragmentTextures[index] = texture;
 }
 
 void MTLRenderCommandEncoder::setVertexSamplerState(const std::shared_ptr<MTLSamplerState>& sampler, uint32_t index)
 {
-    if (!CheckBindingIndex("setVertexSamplerState", index, kMTLMaxSamplerBindings))
-        return;
-    Retain(sampler);
+    RetainBinding("setVertexSamplerState", index, kMTLMaxSamplerBindings, sampler);
 }
 
 void MTLRenderCommandEncoder::setFragmentSamplerState(const std::shared_ptr<MTLSamplerState>& sampler, uint32_t index)
 {
-    if (!CheckBindingIndex("setFragmentSamplerState", index, kMTLMaxSamplerBindings))
-        return;
-    Retain(sampler);
+    RetainBinding("setFragmentSamplerState", index, kMTLMaxSamplerBindings, sampler);
 }
 
 void MTLRenderCommandEncoder::setViewport(const MTLViewport& viewport)
@@ -872,10 +873,7 @@ void MTLComputeCommandEncoder::setStageInRegion(const MTLRegion& region)
 
 void MTLComputeCommandEncoder::setComputePipelineState(const std::shared_ptr<MTLComputePipelineState>& state)
 {
-    if (!CheckOpen("setComputePipelineState"))
-        return;
-    Retain(state);
-    m_Pipeline = state;
+    SetState("setComputePipelineState", m_Pipeline, state);
 }
 
 void MTLComputeCommandEncoder::setBuffer(const std::shared_ptr<MTLBuffer>& buffer, size_t offset, uint32_t index)
@@ -885,13 +883,8 @@ void MTLComputeCommandEncoder::setBuffer(const std::shared_ptr<MTLBuffer>& buffe
 
 void MTLComputeCommandEncoder::setBufferOffset(size_t offset, uint32_t index)
 {
-    if (!CheckOpen("setBufferOffset"))
-        return;
-    if (index >= m_Buffers.size() || !m_Buffers[index].buffer)
-        return ReportMTLValidationError("setBufferOffset: no buffer bound at the index");
-    if (offset > m_Buffers[index].buffer->length())
-        return ReportMTLValidationError("setBufferOffset: offset past the end of the buffer");
-    m_Buffers[index].offset = offset;
+    if (CheckOpen("setBufferOffset"))
+        MoveBufferOffset(m_Buffers, offset, index, "setBufferOffset");
 }
 
 void MTLComputeCommandEncoder::setBytes(const void* bytes, size_t length, uint32_t index)
@@ -905,18 +898,13 @@ void MTLComputeCommandEncoder::setBytes(const void* bytes, size_t length, uint32
 
 void MTLComputeCommandEncoder::setTexture(const std::shared_ptr<MTLTexture>& texture, uint32_t index)
 {
-    if (!CheckBindingIndex("setTexture", index, kMTLMaxTextureBindings))
-        return;
-    Retain(texture);
-    if (texture)
+    if (RetainBinding("setTexture", index, kMTLMaxTextureBindings, texture) && texture)
         m_TextureCount = std::max(m_TextureCount, index + 1);
 }
 
 void MTLComputeCommandEncoder::setSamplerState(const std::shared_ptr<MTLSamplerState>& sampler, uint32_t index)
 {
-    if (!CheckBindingIndex("setSamplerState", index, kMTLMaxSamplerBindings))
-        return;
-    Retain(sampler);
+    RetainBinding("setSamplerState", index, kMTLMaxSamplerBindings, sampler);
 }
 
 void MTLComputeCommandEncoder::setThreadgroupMemoryLength(size_t length, uint32_t)
@@ -946,6 +934,18 @@ bool MTLComputeCommandEncoder::ValidateDispatch(const char* what, const MTLSize&
     return true;
 }
 
+// A dispatch's record: the pipeline, the bindings and the labels, for the device's draw log.
+void MTLComputeCommandEncoder::Record(MTLDrawRecord record)
+{
+    record.pipelineKey = m_Pipeline->Key();
+    for (const MTLBufferBinding& binding : m_Buffers)
+        record.vertexBufferCount += binding.buffer ? 1 : 0;
+    record.vertexTextureCount = m_TextureCount;
+    record.commandBufferLabel = m_CommandBuffer->label();
+    record.encoderLabel = label();
+    device()->AddDrawRecord(record);
+}
+
 void MTLComputeCommandEncoder::dispatchThreadgroups(const MTLSize& threadgroups, const MTLSize& threadsPerThreadgroup)
 {
     if (!ValidateDispatch("dispatchThreadgroups", threadsPerThreadgroup))
@@ -955,13 +955,7 @@ void MTLComputeCommandEncoder::dispatchThreadgroups(const MTLSize& threadgroups,
     record.threadgroups = threadgroups;
     record.stageInRegion = m_StageInRegion;
     record.threadsPerThreadgroup = threadsPerThreadgroup;
-    record.pipelineKey = m_Pipeline->Key();
-    for (const MTLBufferBinding& binding : m_Buffers)
-        record.vertexBufferCount += binding.buffer ? 1 : 0;
-    record.vertexTextureCount = m_TextureCount;
-    record.commandBufferLabel = m_CommandBuffer->label();
-    record.encoderLabel = label();
-    device()->AddDrawRecord(record);
+    Record(record);
 }
 
 void MTLComputeCommandEncoder::dispatchThreadgroupsWithIndirectBuffer(const std::shared_ptr<MTLBuffer>& indirectBuffer,
@@ -978,13 +972,7 @@ void MTLComputeCommandEncoder::dispatchThreadgroupsWithIndirectBuffer(const std:
     MTLDrawRecord record;
     record.kind = MTLDrawRecord::kDispatchIndirect;
     record.threadsPerThreadgroup = threadsPerThreadgroup;
-    record.pipelineKey = m_Pipeline->Key();
-    for (const MTLBufferBinding& binding : m_Buffers)
-        record.vertexBufferCount += binding.buffer ? 1 : 0;
-    record.vertexTextureCount = m_TextureCount;
-    record.commandBufferLabel = m_CommandBuffer->label();
-    record.encoderLabel = label();
-    device()->AddDrawRecord(record);
+    Record(record);
 }
 
 // ---------------------------------------------------------------------------------------------------

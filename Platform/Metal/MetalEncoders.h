@@ -44,8 +44,21 @@ protected:
     bool CheckBufferRange(const char* what, const MTLBuffer* buffer, size_t offset, size_t length) const;
     // CheckOpen, then a report naming the call when the index is not below the count.
     bool CheckBindingIndex(const char* what, uint32_t index, size_t count) const;
+    // CheckBindingIndex, then the command buffer keeps the bound object alive; false when refused.
+    bool RetainBinding(const char* what, uint32_t index, size_t count, std::shared_ptr<const MTLObject> object);
+    // A state object the encoder uses from here on; the command buffer keeps it alive.
+    template <class State>
+    void SetState(const char* what, std::shared_ptr<State>& slot, const std::shared_ptr<State>& state)
+    {
+        if (!CheckOpen(what))
+            return;
+        Retain(state);
+        slot = state;
+    }
     void SetBuffer(std::vector<MTLBufferBinding>& bindings, const std::shared_ptr<MTLBuffer>& buffer, size_t offset,
         uint32_t index, const char* what);
+    // A new offset into the buffer already bound at the index (the caller has checked the encoder is open).
+    void MoveBufferOffset(std::vector<MTLBufferBinding>& bindings, size_t offset, uint32_t index, const char* what);
 
     std::shared_ptr<MTLCommandBuffer> m_CommandBuffer;
 
@@ -122,6 +135,7 @@ private:
     bool CheckPass();
     void AddLoadActions();
     void AddStoreActions();
+    void DecideStoreAction(const char* what, Attachment& attachment, MTLStoreAction action);
     bool ValidateDraw(const char* what, uint64_t vertexEnd, uint64_t instanceEnd, bool checkVertexRanges);
     void Record(MTLDrawRecord record);
     void SetBufferOffset(std::vector<MTLBufferBinding>& bindings, size_t offset, uint32_t index, const char* what);
@@ -165,6 +179,7 @@ public:
 
 private:
     bool ValidateDispatch(const char* what, const MTLSize& threadsPerThreadgroup);
+    void Record(MTLDrawRecord record);
 
     std::shared_ptr<MTLComputePipelineState> m_Pipeline;
     std::vector<MTLBufferBinding> m_Buffers = std::vector<MTLBufferBinding>(kMTLMaxBufferBindings);

@@ -246,9 +246,18 @@ bool MTLTexture::CheckRegion(const char* what, const MTLOrigin& origin, const MT
     return false;
 }
 
-void MTLTexture::CopyRegion(const MTLRegion& region, uint32_t level, uint32_t slice, uint8_t* cpu,
+void MTLTexture::CopyRegion(const char* what, const MTLRegion& region, uint32_t level, uint32_t slice, uint8_t* cpu,
     size_t bytesPerRow, size_t bytesPerImage, bool toTexture)
 {
+    const std::string call(what);
+    if (storageMode() == MTLStorageModePrivate || storageMode() == MTLStorageModeMemoryless)
+        return ReportMTLValidationError(call + ": on a texture without CPU access");
+    if (m_Desc.sampleCount > 1)
+        return ReportMTLValidationError(call + ": on a multisampled texture");
+    if (!CheckRegion(what, region.origin, region.size, level, slice))
+        return;
+    if (bytesPerRow < GetMTLBytesPerRow(m_Desc.pixelFormat, region.size.width))
+        return ReportMTLValidationError(call + ": bytesPerRow too small");
     const MTLPixelFormatInfo info = GetMTLPixelFormatInfo(m_Desc.pixelFormat);
     const size_t rowBytes = GetMTLBytesPerRow(m_Desc.pixelFormat, region.size.width);
     const size_t rows = (region.size.height + info.blockHeight - 1) / info.blockHeight;
@@ -274,30 +283,14 @@ void MTLTexture::CopyRegion(const MTLRegion& region, uint32_t level, uint32_t sl
 void MTLTexture::replaceRegion(const MTLRegion& region, uint32_t level, uint32_t slice, const void* bytes,
     size_t bytesPerRow, size_t bytesPerImage)
 {
-    if (storageMode() == MTLStorageModePrivate || storageMode() == MTLStorageModeMemoryless)
-        return ReportMTLValidationError("replaceRegion: on a texture without CPU access");
-    if (m_Desc.sampleCount > 1)
-        return ReportMTLValidationError("replaceRegion: on a multisampled texture");
-    if (!CheckRegion("replaceRegion", region.origin, region.size, level, slice))
-        return;
-    if (bytesPerRow < GetMTLBytesPerRow(m_Desc.pixelFormat, region.size.width))
-        return ReportMTLValidationError("replaceRegion: bytesPerRow too small");
-    CopyRegion(region, level, slice, const_cast<uint8_t*>(static_cast<const uint8_t*>(bytes)), bytesPerRow,
-        bytesPerImage, true);
+    CopyRegion("replaceRegion", region, level, slice, const_cast<uint8_t*>(static_cast<const uint8_t*>(bytes)),
+        bytesPerRow, bytesPerImage, true);
 }
 
 void MTLTexture::getBytes(void* bytes, size_t bytesPerRow, size_t bytesPerImage, const MTLRegion& region,
     uint32_t level, uint32_t slice)
 {
-    if (storageMode() == MTLStorageModePrivate || storageMode() == MTLStorageModeMemoryless)
-        return ReportMTLValidationError("getBytes: on a texture without CPU access");
-    if (m_Desc.sampleCount > 1)
-        return ReportMTLValidationError("getBytes: on a multisampled texture");
-    if (!CheckRegion("getBytes", region.origin, region.size, level, slice))
-        return;
-    if (bytesPerRow < GetMTLBytesPerRow(m_Desc.pixelFormat, region.size.width))
-        return ReportMTLValidationError("getBytes: bytesPerRow too small");
-    CopyRegion(region, level, slice, static_cast<uint8_t*>(bytes), bytesPerRow, bytesPerImage, false);
+    CopyRegion("getBytes", region, level, slice, static_cast<uint8_t*>(bytes), bytesPerRow, bytesPerImage, false);
 }
 
 MTLHeap::MTLHeap(MTLDevice* device, const MTLHeapDescriptor& descriptor)

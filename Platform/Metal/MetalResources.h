@@ -119,8 +119,9 @@ public:
 private:
     // A view: storage comes from the texture it views.
     MTLTexture(MTLDevice* device, const MTLTextureDescriptor& descriptor, int);
-    void CopyRegion(const MTLRegion& region, uint32_t level, uint32_t slice, uint8_t* cpu, size_t bytesPerRow,
-        size_t bytesPerImage, bool toTexture);
+    // replaceRegion and getBytes: checked (reports name `what`), then copied one way or the other.
+    void CopyRegion(const char* what, const MTLRegion& region, uint32_t level, uint32_t slice, uint8_t* cpu,
+        size_t bytesPerRow, size_t bytesPerImage, bool toTexture);
 
     MTLTextureDescriptor m_Desc;
     // Shared with the views: slice * m_StorageLevels + level, counted in the texture that owns them.

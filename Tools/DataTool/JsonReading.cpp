@@ -1,5 +1,6 @@
 #include "Tools/DataTool/JsonReading.h"
 #include <cstring>
+#include <rapidjson/error/en.h>
 
 namespace JsonReading
 {
@@ -53,13 +54,65 @@ float OptionalNumber(const rapidjson::Value& object, const char* key, const std:
     return value == nullptr ? fallback : Number(*value, Key(path, key));
 }
 
+bool Bool(const rapidjson::Value& value, const std::string& path)
+{
+    if (!value.IsBool())
+        throw Error(path, "expected true or false");
+    return value.GetBool();
+}
+
+std::string String(const rapidjson::Value& value, const std::string& path)
+{
+    if (!value.IsString())
+        throw Error(path, "expected a string");
+    return std::string(value.GetString(), value.GetStringLength());
+}
+
+int32_t Int(const rapidjson::Value& value, const std::string& path)
+{
+    if (!value.IsInt())
+        throw Error(path, "expected a 32-bit integer");
+    return value.GetInt();
+}
+
+const rapidjson::Value& Array(const rapidjson::Value& value, const std::string& path)
+{
+    if (!value.IsArray())
+        throw Error(path, "expected an array");
+    return value;
+}
+
 bool OptionalBool(const rapidjson::Value& object, const char* key, const std::string& path, bool fallback)
 {
     const rapidjson::Value* value = Find(object, key);
-    if (value == nullptr)
-        return fallback;
-    if (!value->IsBool())
-        throw Error(Key(path, key), "expected true or false");
-    return value->GetBool();
+    return value == nullptr ? fallback : Bool(*value, Key(path, key));
+}
+
+std::string OptionalString(const rapidjson::Value& object, const char* key, const std::string& path,
+                           const char* fallback)
+{
+    const rapidjson::Value* value = Find(object, key);
+    return value == nullptr ? fallback : String(*value, Key(path, key));
+}
+
+int32_t OptionalInt(const rapidjson::Value& object, const char* key, const std::string& path, int32_t fallback)
+{
+    const rapidjson::Value* value = Find(object, key);
+    return value == nullptr ? fallback : Int(*value, Key(path, key));
+}
+
+const rapidjson::Value* OptionalArray(const rapidjson::Value& object, const char* key, const std::string& path)
+{
+    const rapidjson::Value* value = Find(object, key);
+    return value == nullptr ? nullptr : &Array(*value, Key(path, key));
+}
+
+std::string ParseErrorText(const rapidjson::Document& document, ParseErrorWording wording)
+{
+    const std::string offset = std::to_string(document.GetErrorOffset());
+    const char* reason = rapidjson::GetParseError_En(document.GetParseError());
+    if (wording == ParseErrorWording::kNotValidJson)
+        return "$: not valid JSON at offset " + offset + ": " + reason;
+    return std::string("$: ") + reason + " at offset " + offset;
 }
 } // namespace JsonReading

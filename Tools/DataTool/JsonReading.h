@@ -22,7 +22,48 @@ const rapidjson::Value* Find(const rapidjson::Value& object, const char* key);
 const rapidjson::Value& Require(const rapidjson::Value& object, const char* key, const std::string& path);
 // A number, read as float.
 float Number(const rapidjson::Value& value, const std::string& path);
-// The key's value, or the fallback when the key is absent.
+bool Bool(const rapidjson::Value& value, const std::string& path);
+std::string String(const rapidjson::Value& value, const std::string& path);
+int32_t Int(const rapidjson::Value& value, const std::string& path);
+const rapidjson::Value& Array(const rapidjson::Value& value, const std::string& path);
+// The key's value, or the fallback when the key is absent (null for an array).
 float OptionalNumber(const rapidjson::Value& object, const char* key, const std::string& path, float fallback);
 bool OptionalBool(const rapidjson::Value& object, const char* key, const std::string& path, bool fallback);
+std::string OptionalString(const rapidjson::Value& object, const char* key, const std::string& path,
+                           const char* fallback = "");
+int32_t OptionalInt(const rapidjson::Value& object, const char* key, const std::string& path, int32_t fallback);
+const rapidjson::Value* OptionalArray(const rapidjson::Value& object, const char* key, const std::string& path);
+
+// How a reader words text that is not JSON: "$: not valid JSON at offset 7: <reason>" or
+// "$: <reason> at offset 7". Each reader keeps the wording it has always written.
+enum class ParseErrorWording
+{
+    kNotValidJson,
+    kReasonFirst,
+};
+std::string ParseErrorText(const rapidjson::Document& document, ParseErrorWording wording);
+
+// Parses the text and hands its root to read; false with the error when the text is not JSON or
+// read throws a Failure, whose text is the error.
+template <class Failure, class Reader>
+bool ReadDocument(const std::string& text, ParseErrorWording wording, Reader read, std::string& error)
+{
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    if (document.HasParseError())
+    {
+        error = ParseErrorText(document, wording);
+        return false;
+    }
+    try
+    {
+        read(static_cast<const rapidjson::Value&>(document));
+    }
+    catch (const Failure& failure)
+    {
+        error = failure.what();
+        return false;
+    }
+    return true;
+}
 } // namespace JsonReading

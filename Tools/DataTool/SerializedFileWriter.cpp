@@ -55,14 +55,24 @@ ObjectBody MakeObjectBody(Object& object, TransferInstructionFlags flags)
     ObjectBody body;
     body.tree = std::make_shared<TypeTree>();
     GenerateTypeTree(object, *body.tree, flags);
-
-    BlockMemoryCacheWriter stream(kMemTempAlloc);
-    BinaryStreamWriteTransfer write(flags);
-    write.GetCachedWriter().InitWrite(&stream);
-    object.Transfer(write);
-    write.GetCachedWriter().CompleteWriting();
-    body.bytes = CollectWrittenBytes(stream);
+    body.bytes = WrittenBytes(object, flags);
     return body;
+}
+
+Object* ProduceForWriting(const Vuruz::Type* type, MemLabelId label, const char* className, std::string& error)
+{
+    Object* object = Produce(type, type, 0, label, kCreateObjectDefault);
+    if (object == nullptr)
+        error = std::string("the ") + className + " class is not registered";
+    return object;
+}
+
+Object* ProduceResetObject(const Vuruz::Type* type, MemLabelId label)
+{
+    Object* object = Produce(type, type, 0, label, kCreateObjectDefault);
+    if (object != nullptr)
+        object->ResetFields();
+    return object;
 }
 
 SerializedFileWriter::SerializedFileWriter(int32_t version, bool big, bool trees)

@@ -10,6 +10,10 @@
 #include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
 
 class Object;
+namespace Vuruz
+{
+class Type;
+}
 
 // A GUID or hash as the file stores it: four u32 words, each in the file's byte order.
 struct Hash128Words
@@ -63,6 +67,17 @@ struct ObjectBody
 // Copies what a BlockMemoryCacheWriter holds.
 std::vector<uint8_t> CollectWrittenBytes(BlockMemoryCacheWriter& stream);
 
+// The bytes BinaryStreamWriteTransfer writes of the object.
+template <class T> std::vector<uint8_t> WrittenBytes(T& object, TransferInstructionFlags flags)
+{
+    BlockMemoryCacheWriter stream(kMemTempAlloc);
+    BinaryStreamWriteTransfer write(flags);
+    write.GetCachedWriter().InitWrite(&stream);
+    object.Transfer(write);
+    write.GetCachedWriter().CompleteWriting();
+    return CollectWrittenBytes(stream);
+}
+
 // The body of a live object through its own transfer function: the bytes from
 // BinaryStreamWriteTransfer and the tree from TypeTreeGenerateTransfer, whose root is the field
 // "Base" of the given class name.
@@ -77,18 +92,18 @@ ObjectBody MakeObjectBody(T& object, const char* className,
     generate.BeginTransfer("Base", className, &object, kNoTransferMetaFlags);
     object.Transfer(generate);
     generate.EndTransfer();
-
-    BlockMemoryCacheWriter stream(kMemTempAlloc);
-    BinaryStreamWriteTransfer write(flags);
-    write.GetCachedWriter().InitWrite(&stream);
-    object.Transfer(write);
-    write.GetCachedWriter().CompleteWriting();
-    body.bytes = CollectWrittenBytes(stream);
+    body.bytes = WrittenBytes(object, flags);
     return body;
 }
 
 // The same for a live engine object through its own transfer operations: its class names the root.
 ObjectBody MakeObjectBody(Object& object, TransferInstructionFlags flags = kReadWriteFromSerializedFile);
+
+// A new object of the type for a writer to fill, write and delete; null, with "the <class name>
+// class is not registered" as the error, when this program has no such class.
+Object* ProduceForWriting(const Vuruz::Type* type, MemLabelId label, const char* className, std::string& error);
+// A new object of the type with its reset values; null when this program has no such class.
+Object* ProduceResetObject(const Vuruz::Type* type, MemLabelId label);
 
 // Writes a serialized file from its parts, in the layout the engine's reader expects for every
 // format version it accepts: metadata behind the header from version 9 on, at the end before.
@@ -146,3 +161,20 @@ private:
     std::vector<size_t> ObjectOrder() const;
     std::vector<uint32_t> ByteStarts(const std::vector<size_t>& order, uint32_t first) const;
 };
+
+// What the writers' Add...Object functions do: the body from make, then the object of the class;
+// the text of a failure goes to `error` when given.
+template <class Description>
+bool AddMadeObject(SerializedFileWriter& writer, int64_t localID, int32_t classID, const Description& description,
+                   bool (*make)(const Description&, ObjectBody&, std::string&), std::string* error)
+{
+    ObjectBody body;
+    std::string message;
+    if (!make(description, body, message))
+    {
+        if (error != nullptr)
+            *error = message;
+        return false;
+    }
+    return writer.AddObject(localID, classID, body, error);
+}

@@ -299,9 +299,10 @@ void AudioManager::CheckConsistency()
     m_RequestedDSPBufferSize = ClampValue(m_RequestedDSPBufferSize, 0, 8192);
 }
 
-template <class TransferFunction> void AudioManager::TransferFields(TransferFunction& transfer)
+// Stored since the first version, in this order; TransferFields (at the end of the file) follows
+// them with the requested buffer size.
+template <class TransferFunction> void AudioManager::TransferFirstVersionSettings(TransferFunction& transfer)
 {
-    GlobalGameManager::TransferFields(transfer);
     transfer.Transfer(m_Volume, "m_Volume");
     transfer.Transfer(m_RolloffScale, "Rolloff Scale");
     transfer.Transfer(m_DopplerFactor, "Doppler Factor");
@@ -315,7 +316,6 @@ template <class TransferFunction> void AudioManager::TransferFields(TransferFunc
     transfer.Transfer(m_DisableAudio, "m_DisableAudio");
     transfer.Transfer(m_VirtualizeEffects, "m_VirtualizeEffects");
     transfer.Align();
-    transfer.Transfer(m_RequestedDSPBufferSize, "m_RequestedDSPBufferSize");
 }
 
 void AudioManager::Transfer(BinaryStreamWriteTransfer& transfer)
@@ -354,10 +354,10 @@ void AudioManager::Transfer(ConvertingReadTransfer& transfer)
     transfer.EndTransfer();
 }
 
-template void AudioManager::TransferFields(BinaryStreamWriteTransfer&);
-template void AudioManager::TransferFields(BinaryStreamReadTransfer&);
-template void AudioManager::TransferFields(TypeTreeGenerateTransfer&);
-template void AudioManager::TransferFields(ConvertingReadTransfer&);
+template void AudioManager::TransferFirstVersionSettings(BinaryStreamWriteTransfer&);
+template void AudioManager::TransferFirstVersionSettings(BinaryStreamReadTransfer&);
+template void AudioManager::TransferFirstVersionSettings(TypeTreeGenerateTransfer&);
+template void AudioManager::TransferFirstVersionSettings(ConvertingReadTransfer&);
 
 bool AudioManager::CheckFMODError(FMOD_RESULT result, const char* message)
 {
@@ -1302,3 +1302,16 @@ AudioManager* GetAudioManagerPtr()
 {
     return static_cast<AudioManager*>(GetManagerFromContext(ManagerContext::kAudioManager));
 }
+
+// Below the kit calls, whose logged failures carry their line in this file.
+template <class TransferFunction> void AudioManager::TransferFields(TransferFunction& transfer)
+{
+    GlobalGameManager::TransferFields(transfer);
+    TransferFirstVersionSettings(transfer);
+    transfer.Transfer(m_RequestedDSPBufferSize, "m_RequestedDSPBufferSize");
+}
+
+template void AudioManager::TransferFields(BinaryStreamWriteTransfer&);
+template void AudioManager::TransferFields(BinaryStreamReadTransfer&);
+template void AudioManager::TransferFields(TypeTreeGenerateTransfer&);
+template void AudioManager::TransferFields(ConvertingReadTransfer&);

@@ -55,6 +55,9 @@ public:
     void Transfer(TypeTreeGenerateTransfer& transfer) override;
     void Transfer(ConvertingReadTransfer& transfer) override;
     template <class TransferFunction> void TransferFields(TransferFunction& transfer);
+    // The settings the first version stored, in their order and aligned after: the data tool
+    // writes that version with these alone.
+    template <class TransferFunction> void TransferFirstVersionSettings(TransferFunction& transfer);
 
     // Start-up, with the kit's output type (0 lets the kit choose). False leaves audio off.
     bool InitFMOD(int outputType);

@@ -41,7 +41,7 @@ TEST(AudioSampleProviders, TheFadeTableIsARaisedCosine)
 
 TEST(AudioSampleProviders, QueueingMoreThanTheRingHoldsDropsTheRestWithAWarning)
 {
-    LogOutputCapture log;
+    TestLogRecorder log;
     AudioSampleProvider* provider = Provider(2, 48000);
     uint32_t dropped = 0;
     provider->SetOverflowCallback([](void* user, uint32_t, uint32_t frames) { *static_cast<uint32_t*>(user) = frames; },

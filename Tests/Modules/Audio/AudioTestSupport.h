@@ -16,7 +16,7 @@
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 
 // An audio manager in its slot over a freshly reset kit (mixing only when pumped), the log captured,
@@ -105,5 +105,5 @@ protected:
     AudioManager* m_Manager = nullptr;
     std::string m_Folder;
     std::vector<std::string> m_Files;
-    LogOutputCapture m_Log;
+    TestLogRecorder m_Log;
 };

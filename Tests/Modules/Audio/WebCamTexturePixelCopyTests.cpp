@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "Modules/Audio/Public/WebCamTexturePixelCopy.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 TEST(WebCamTexturePixelCopy, ConvertsTheImageOrRefusesAStoppedCameraOrASmallBuffer)
 {
-    LogOutputCapture log;
+    TestLogRecorder log;
     const uint8_t rgba[] = {1, 2, 3, 4, 5, 6, 7, 8};
     WebCamTexturePixels camera{true, 2, 1, kTexFormatRGBA32, rgba};
     std::vector<uint8_t> out(8, 0);

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 #include "Platform/Foundation/FileDefaultsStore.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
 namespace
@@ -75,7 +75,7 @@ TEST_F(FileDefaultsStoreTest, FailedSaveKeepsTheLastSavedFile)
     const std::string temporary = Path() + FileDefaultsStore::kTemporarySuffix;
     ASSERT_EQ(0, ::mkdir(temporary.c_str(), 0755));
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         EXPECT_FALSE(store.Sync());
         EXPECT_EQ(1u, log.Count("Could not save the preferences"));
     }
@@ -96,7 +96,7 @@ TEST_F(FileDefaultsStoreTest, FailedSaveKeepsTheLastSavedFile)
 // Nothing set in a store whose folder cannot exist could ever be saved: the sets say so and change nothing.
 TEST_F(FileDefaultsStoreTest, SetsFailWhenTheFolderCannotBeMade)
 {
-    LogOutputCapture log;
+    TestLogRecorder log;
     WriteBytes(m_Folder / "blocker", {'x'});
     FileDefaultsStore store((m_Folder / "blocker/Preferences/prefs").c_str());
     EXPECT_FALSE(store.SetInt("k", 1));
@@ -140,7 +140,7 @@ TEST_F(FileDefaultsStoreTest, DamagedFilesReadAsEmpty)
     for (size_t i = 0; i < damaged.size(); ++i)
     {
         WriteBytes(Path(), damaged[i]);
-        LogOutputCapture log;
+        TestLogRecorder log;
         FileDefaultsStore store(Path().c_str());
         EXPECT_FALSE(store.HasKey("a")) << i;
         EXPECT_FALSE(store.HasKey("b")) << i;

@@ -10,7 +10,7 @@
 #include "Runtime/Serialize/TransferFunctions/TypeTreeIterator.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tools/DataTool/Animation/AnimationClipWriter.h"
 
 // The class registry with the clip class, clips made through the factory and read back from the
@@ -80,5 +80,5 @@ protected:
         return word;
     }
 
-    LogRecordCollector m_Log;
+    TestLogRecorder m_Log;
 };

@@ -101,7 +101,7 @@ TEST_F(AnimationClipTest, NegativeKeyTimesComeBackShiftedWithOneWarningPerWrite)
     }
     const std::string warning = FormatString(kNegativeTimeKeysWarning, "C").c_str();
     size_t warnings = 0;
-    for (const LogRecordCollector::Entry& entry : m_Log.Entries())
+    for (const TestLogRecorder::Entry& entry : m_Log.Entries())
         if (entry.message == warning)
         {
             ++warnings;

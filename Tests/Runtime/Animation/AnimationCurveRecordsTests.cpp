@@ -2,7 +2,7 @@
 #include <cmath>
 #include <vector>
 #include "Runtime/Animation/AnimationCurveRecords.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -55,7 +55,7 @@ TEST(AnimationCurveRecords, MalformedPackedRotationsGiveAnEmptyCurveAndAnError)
         c.spoil(packed);
         QuaternionCurve out = TwoKeyCurve();
         out.curve.SetRotationOrder(2);
-        LogRecordCollector log;
+        TestLogRecorder log;
         EXPECT_FALSE(DecompressRotationCurve(packed, out)) << c.what;
         EXPECT_EQ(0, out.curve.GetKeyCount()) << c.what;
         EXPECT_EQ(2, out.curve.GetRotationOrder()) << c.what << ": the record keeps its rotation order";

@@ -4,7 +4,7 @@
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Tests/Runtime/Animation/AnimationClipTestSupport.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -73,7 +73,7 @@ TEST_F(ClipCurveGroupingTest, AFlatFloatCurveIsConstantAndATinySlopeIsNot)
 
 TEST_F(ClipCurveGroupingTest, AGenericCurveOnTransformIsRefusedWithAWarning)
 {
-    LogOutputCapture log;
+    TestLogRecorder log;
     ClipCurveGrouping grouping;
     animcore::GenericBinding binding;
     const AnimationCurve empty;

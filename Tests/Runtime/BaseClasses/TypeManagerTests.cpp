@@ -9,7 +9,7 @@
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeAttributeRegistration.h"
 #include "Tests/Runtime/BaseClasses/ObjectTestClasses.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -190,7 +190,7 @@ TEST(TypeManager, DuplicatePersistentIDIsReportedAndTheLaterClassWins)
     static Vuruz::Type first, second;
     RestartObjectUnit();
     RegisterRecord(first, "First", 920000, &TypeRecords::Object);
-    LogRecordCollector log;
+    TestLogRecorder log;
     RegisterRecord(second, "Second", 920000, &TypeRecords::Object);
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ("ClassID 920000 (Second) conflicts with that of another class (First). Please resolve the conflict.",

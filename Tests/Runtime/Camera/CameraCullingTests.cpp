@@ -2,7 +2,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Tests/Runtime/Camera/CameraTestFixture.h"
 #include "Tests/Runtime/Camera/FakeRenderer.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -26,7 +26,7 @@ TEST_F(CameraTest, RecursiveCullingLogsOnceAndTheOuterCullCompletes)
     s_SceneCulls = 0;
     s_InnerDone = true;
     Camera& camera = NewCamera("Cam");
-    LogOutputCapture log;
+    TestLogRecorder log;
     CullResults results;
     camera.Cull(results, 0);
     EXPECT_EQ(1u, log.Count("Recursive culling with the same camera is not possible for camera with name 'Cam'."));

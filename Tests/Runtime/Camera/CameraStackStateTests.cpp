@@ -3,7 +3,7 @@
 #include <vector>
 #include "Runtime/Camera/CameraStackState.h"
 #include "Tests/Runtime/Camera/CameraTestFixture.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -194,7 +194,7 @@ TEST_F(CameraStackTest, BuiltinTemporariesArePooledPerStack)
     EXPECT_EQ(&gbuffer, state.FindBuiltinTemporary(10));
     EXPECT_EQ(1u, s_Taken.size());
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         EXPECT_EQ(nullptr, state.GetBuiltinTemporary(14, 64, 32, 2, 5, 0, 0, 1));
         EXPECT_EQ(1u, log.Count("Failed to create temporary builtin render texture (type 14 size 64x32 color format 5 "
                                 "depth format 2)"));

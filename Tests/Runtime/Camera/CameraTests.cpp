@@ -8,7 +8,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTree.h"
 #include "Tests/Runtime/Camera/CameraTestFixture.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -242,7 +242,7 @@ TEST_F(CameraTest, DestroyedTargetTextureLogsOncePerEnabledCameraAndReturnsToThe
     a.SetTargetTexture(&texture);
     b.SetTargetTexture(&texture);
     b.SetEnabled(false);
-    LogOutputCapture log;
+    TestLogRecorder log;
     for (Camera* camera : Camera::GetAllCameras())
         camera->OnRenderTextureDestroyed(&texture);
     EXPECT_EQ(1u, log.Count("Releasing render texture that is set as Camera.targetTexture!"));
@@ -265,7 +265,7 @@ TEST_F(CameraTest, ReleasedTargetBufferSurfaceResetsTheCameraAndWarns)
     RenderSurfaceBase* colors[1] = {&color};
     camera.SetTargetBuffers(nullptr, 1, colors, &depth, nullptr);
     EXPECT_FLOAT_EQ(2.0f, camera.GetAspect());
-    LogOutputCapture log;
+    TestLogRecorder log;
     camera.OnRenderTextureSurfacesReleased(&depth, nullptr);
     EXPECT_EQ(1u, log.Count("Releasing a render texture which is being used as a camera target (via "
                             "Camera.SetTargetBuffers) for camera with name 'Cam'."));

@@ -2,7 +2,7 @@
 #include <cmath>
 #include "Runtime/Camera/LODGroupManager.h"
 #include "Runtime/Input/TimeSinceStartup.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -141,7 +141,7 @@ TEST_F(LODGroupManagerTest, EighthLevelCannotFadeToCulled)
     settings.levelCount = 8;
     for (int i = 0; i < 8; ++i)
         settings.levels[i] = LODGroupLevelSettings{0.9f - 0.1f * static_cast<float>(i), 0.05f, 1, false};
-    LogOutputCapture log;
+    TestLogRecorder log;
     manager.UpdateGroup(1, settings, Vector3f(0, 0, 0), 2.0f);
     EXPECT_EQ(1u, log.Count("Cross-fading from LOD7 to Culled is disabled."));
     EXPECT_EQ(0u, manager.GetGroup(1).fadeParameter[7]);

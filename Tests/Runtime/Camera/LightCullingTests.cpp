@@ -4,7 +4,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Jobs/JobSystem.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -137,7 +137,7 @@ TEST(LightCulling, UnsupportedTypeIsLoggedAndLeftOut)
     lights.Add(MakeLight(kLightRectangle, Vector3f(0, 0, -10), 2.0f)); // baked by nature: silent
     BoxView view;
     VisibleLightSet set;
-    LogOutputCapture log;
+    TestLogRecorder log;
     Cull(lights, view, set);
     EXPECT_EQ(1u, log.Count("Unsupported light type"));
     EXPECT_EQ(0u, set.GetCount());

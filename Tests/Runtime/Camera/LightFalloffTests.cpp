@@ -4,7 +4,7 @@
 #include "Runtime/Camera/LightFalloff.h"
 #include "Runtime/Camera/SharedLightState.h"
 #include "Runtime/Math/HalfConversion.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 TEST(LightFalloff, AttenuationAtTheFixedPoints)
 {
@@ -51,7 +51,7 @@ TEST(LightFalloff, AttenuationTextureTexelsPerFormat)
 
 TEST(LightFalloff, UnsupportedFormatWarnsAndBuildsAlpha8)
 {
-    LogOutputCapture log;
+    TestLogRecorder log;
     dynamic_array<uint8_t> texels(kMemTempAlloc);
     EXPECT_EQ(1, BuildAttenuationTexels(4, texels));
     EXPECT_EQ(1u, log.Count("TextureFormat 4 is not supported as attenuation texture, falling back to Alpha8"));

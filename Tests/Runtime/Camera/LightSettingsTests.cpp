@@ -12,7 +12,7 @@
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Tests/Runtime/Camera/CameraTestFixture.h"
 #include "Tests/Runtime/Camera/LightTestSupport.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -55,7 +55,7 @@ TEST_F(LightSettingsTest, DeferredShaderWithOnePassIsRefused)
     int32_t material = 0;
     s_PassCount = 1;
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         GetOrCreateBuiltinShaderMaterial(settings.GetBuiltinShaderSettings(kBuiltinShaderDeferred), material, 2);
         EXPECT_EQ(1u, log.Count("This custom render path shader needs to have at least 2 passes."));
     }
@@ -160,7 +160,7 @@ TEST_F(LightSettingsTest, LightmapLimitAndSceneRanges)
     ASSERT_EQ(65000u, settings.GetLightmaps().size());
     std::vector<LightmapData> more(534);
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         settings.AppendLightmaps(2, more.data(), 534);
         EXPECT_EQ(1u, log.Count("Can't append 534 lightmaps, since that would exceed the 65533 lightmaps limit. \n"));
     }
@@ -170,7 +170,7 @@ TEST_F(LightSettingsTest, LightmapLimitAndSceneRanges)
     EXPECT_EQ(65533u, settings.GetLightmaps().size());
     EXPECT_EQ(65533u, settings.GetSharedData().bakedTextures.size());
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         settings.AppendLightmaps(3, more.data(), 0);
         settings.AppendLightmaps(3, more.data(), -4);
         EXPECT_EQ(std::string(), log.Text());

@@ -5,7 +5,7 @@
 #include "Runtime/Camera/RendererRegistry.h"
 #include "Tests/Runtime/Camera/CameraTestFixture.h"
 #include "Tests/Runtime/Camera/FakeRenderer.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -73,7 +73,7 @@ TEST_F(RendererRegistryTest, BadHandleLogsAndChangesNothing)
         Registry().SetLocked(locked);
         for (SceneHandle handle : {-1, 1, 1000})
         {
-            LogOutputCapture log;
+            TestLogRecorder log;
             EXPECT_EQ(nullptr, Registry().RemoveRenderer(handle)) << handle;
             EXPECT_EQ(1u, log.Count("Invalid SceneHandle")) << handle;
         }

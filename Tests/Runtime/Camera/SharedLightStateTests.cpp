@@ -2,7 +2,7 @@
 #include <cmath>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/SharedLightState.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -62,7 +62,7 @@ TEST(SharedLightState, SpotCookiesMustBeSquare)
     s_CookieSquare = false;
     s_CookieDimension = 2;
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         light->CheckConsistency();
         EXPECT_EQ(1u, log.Count("Spotlight cookies must be square (width and height must be equal)"));
     }
@@ -71,7 +71,7 @@ TEST(SharedLightState, SpotCookiesMustBeSquare)
     light->m_Cookie = 5;
     s_CookieDimension = 4;
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         light->CheckConsistency();
         EXPECT_EQ(std::string(), log.Text());
     }

@@ -10,7 +10,7 @@
 #include "Runtime/Director/Core/PlayableGraph.h"
 #include "Runtime/Director/Core/PlayableOutput.h"
 #include "Runtime/Director/Core/ScriptPlayableCallbacks.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
 #define VUZ_DIRECTOR_TEST_IMAGE "DirectorTests.dll"
@@ -138,5 +138,5 @@ protected:
     }
 
     TestDirectorClock m_Clock;
-    LogOutputCapture m_Log;
+    TestLogRecorder m_Log;
 };

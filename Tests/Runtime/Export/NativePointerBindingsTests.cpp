@@ -11,7 +11,7 @@
 #include "Runtime/ScriptingBackend/ScriptingArrays.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Tests/Runtime/Export/ValueBindingsTestSupport.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -246,7 +246,7 @@ TEST_F(ValueBindingsTest, GradientColorKeysReportAlphaOneAndTimesOverTheFullRang
 {
     {
         // The class tables report the managed classes this program lacks; they are not the subject here.
-        LogRecordCollector quiet;
+        TestLogRecorder quiet;
         ASSERT_NE(nullptr, CreateDefaultTestMonoManager());
         (void)GetCoreScriptingClasses();
     }

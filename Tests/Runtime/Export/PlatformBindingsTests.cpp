@@ -19,7 +19,7 @@
 #include "Tests/Platform/Foundation/FoundationTestEnvironment.h"
 #include "Tests/Runtime/Export/ValueBindingsTestSupport.h"
 #include "Tests/Runtime/Input/TestInputManagerScope.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
 namespace
@@ -241,7 +241,7 @@ TEST_F(PlatformBindingsTest, TouchIndexOutsideTheFrameSetRaises)
 TEST_F(PlatformBindingsTest, AFullTouchTableIgnoresTheNextTouch)
 {
     std::vector<int> fingers(TouchTable::kMaxTouches + 1);
-    LogOutputCapture log;
+    TestLogRecorder log;
     for (int& finger : fingers)
         GetTouchTable().AddEvent(Event(&finger, kTouchBegan, 0.0f, 0.0f, 1.0));
     GetTouchTable().Commit();

@@ -12,7 +12,7 @@
 #include "Runtime/ScriptingBackend/ScriptingArrays.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Runtime/Export/ValueBindingsTestSupport.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
 namespace
@@ -124,7 +124,7 @@ TEST_F(ValueBindingsTest, TextAssetHandsOutItsBytesWhateverTheyHold)
 {
     {
         // The class tables report the managed classes this program lacks; they are not the subject here.
-        LogRecordCollector quiet;
+        TestLogRecorder quiet;
         ASSERT_NE(nullptr, CreateDefaultTestMonoManager());
     }
     const struct

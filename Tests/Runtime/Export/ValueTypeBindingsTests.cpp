@@ -11,7 +11,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/ScriptingRandom.h"
 #include "Tests/Runtime/Export/ValueBindingsTestSupport.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -185,11 +185,11 @@ TEST_F(ValueBindingsTest, LookRotationFallsBackAndLogsOnlyForAZeroForward)
     };
     for (const auto& c : cases)
     {
-        LogRecordCollector log;
+        TestLogRecorder log;
         const Quaternionf q = LookRotation(c.forward, c.up);
         EXPECT_QUATERNION_NEAR(c.expected, q, 1e-6f);
         size_t logged = 0;
-        for (const LogRecordCollector::Entry& entry : log.Entries())
+        for (const TestLogRecorder::Entry& entry : log.Entries())
             if (entry.message == "Look rotation viewing vector is zero")
             {
                 EXPECT_EQ(kLogModeLog, entry.mode);

@@ -12,7 +12,7 @@
 #include "Runtime/Jobs/JobFence.h"
 #include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -126,7 +126,7 @@ TEST(GfxDeviceTest, GraphicsJobsEndOnlyAtTheSyncPointOrWhenForced)
 TEST(GfxDeviceTest, UnsupportedOperationsLogTheirFixedMessages)
 {
     RecordingGfxDevice device;
-    LogRecordCollector log;
+    TestLogRecorder log;
     device.CopyBuffer(nullptr, nullptr);
     device.IssuePluginCustomTextureUpdate(nullptr, nullptr, 0);
     GfxAsyncReadbackData* readback = device.CreateAsyncReadbackData();
@@ -138,7 +138,7 @@ TEST(GfxDeviceTest, UnsupportedOperationsLogTheirFixedMessages)
     EXPECT_EQ("CopyBuffer is not supported by this GfxDevice", log.Entries()[0].message);
     EXPECT_EQ("IssuePluginCustomTextureUpdate is not supported by this GfxDevice", log.Entries()[1].message);
     EXPECT_EQ("This GfxDevice does not support asynchronous readback", log.Entries()[2].message);
-    for (const LogRecordCollector::Entry& entry : log.Entries())
+    for (const TestLogRecorder::Entry& entry : log.Entries())
         EXPECT_EQ(kLogModeError, entry.mode & kLogModeError);
 }
 

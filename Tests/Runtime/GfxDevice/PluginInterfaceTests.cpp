@@ -9,7 +9,7 @@
 #include "Runtime/GfxDevice/RenderingExtPluginList.h"
 #include "Runtime/GfxDevice/VuruzShaderCompilerExtPluginConfigure.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -98,7 +98,7 @@ TEST(GraphicsPluginInterfaceTest, DeviceEventsRunCallbacksInOrderAfterRecordingT
 
 TEST(GraphicsPluginInterfaceTest, The129thDeviceCallbackIsRefused)
 {
-    LogRecordCollector log;
+    TestLogRecorder log;
     CallbackArray<int32_t>& array = GetGlobalCallbacks().graphicsDeviceEvent;
     const uint32_t before = array.GetCount();
     std::vector<uintptr_t> fillers;
@@ -206,7 +206,7 @@ TEST(FrameTimingManagerTest, TheBaseCapturesNothing)
 
 TEST(FrameTimingManagerTest, AReadbackTheDeviceRefusedKeepsItsFailedStatus)
 {
-    LogRecordCollector log;
+    TestLogRecorder log;
     RecordingGfxDevice device;
     GfxAsyncReadbackData* data = device.CreateAsyncReadbackData();
     EXPECT_EQ(2147483647, data->status);

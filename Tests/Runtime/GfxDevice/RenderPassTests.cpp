@@ -7,7 +7,7 @@
 #include "Runtime/GfxDevice/RenderBufferScaleManager.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -53,12 +53,12 @@ public:
     std::vector<std::string> Messages() const
     {
         std::vector<std::string> messages;
-        for (const LogRecordCollector::Entry& entry : log.Entries())
+        for (const TestLogRecorder::Entry& entry : log.Entries())
             messages.push_back(entry.message);
         return messages;
     }
 
-    LogRecordCollector log;
+    TestLogRecorder log;
     RecordingGfxDevice device;
     std::vector<RenderSurfaceBase*> surfaces;
 };

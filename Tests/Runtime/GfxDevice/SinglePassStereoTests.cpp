@@ -4,7 +4,7 @@
 #include <vector>
 #include "Runtime/GfxDevice/ISinglePassStereoDevice.h"
 #include "Runtime/GfxDevice/SinglePassStereo.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -185,7 +185,7 @@ TEST(SinglePassStereoInit, RendererWithoutEyeIndexBuffersOnlyLinksTheGlobals)
 
 TEST_F(SinglePassStereoTest, UnsupportedMatrixKindsAreReportedAndChangeNothing)
 {
-    LogRecordCollector log;
+    TestLogRecorder log;
     Matrix4x4f out = Filled(42.0f);
     block.GetStereoMatrix(0, 2, out);
     EXPECT_EQ(out[0], 42.0f);

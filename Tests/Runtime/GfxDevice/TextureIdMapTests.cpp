@@ -2,7 +2,7 @@
 #include <thread>
 #include <vector>
 #include "Runtime/GfxDevice/TextureIdMap.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -12,7 +12,7 @@ TEST(TextureIdMapTest, StoresUpToTheLastIdAndRefusesTheFirstOutOfRange)
     int first = 0;
     int last = 0;
     int outside = 0;
-    LogRecordCollector log;
+    TestLogRecorder log;
     map.UpdateResource(TextureID(0), &first);
     map.UpdateResource(TextureID(0xFFFFF), &last);
     map.UpdateResource(TextureID(0x100000), &outside);

@@ -12,7 +12,7 @@
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
 
 // Objects with the native classes, the recording device as the current one, and capabilities that
@@ -67,11 +67,11 @@ protected:
     size_t CountLogged(const std::string& message) const
     {
         size_t count = 0;
-        for (const LogRecordCollector::Entry& entry : m_Log.Entries())
+        for (const TestLogRecorder::Entry& entry : m_Log.Entries())
             count += entry.message == message ? 1 : 0;
         return count;
     }
 
     RecordingGfxDevice m_Device;
-    LogRecordCollector m_Log;
+    TestLogRecorder m_Log;
 };

@@ -233,7 +233,7 @@ TEST_F(RenderTargetTest, GrabPixelsClampsTheRectangleIntoTheRightSurface)
     {
         SCOPED_TRACE(c.antiAliasing * 100 + c.x);
         m_Device.grabRects.clear();
-        LogRecordCollector log;
+        TestLogRecorder log;
         RenderTexture& texture = NewRenderTexture();
         texture.SetWidth(64);
         texture.SetHeight(64);

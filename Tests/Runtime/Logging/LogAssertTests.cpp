@@ -8,7 +8,7 @@
 #include "Runtime/Utilities/CoreString.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -44,7 +44,7 @@ protected:
         CleanupPrintToLogListeners();
     }
 
-    LogOutputCapture m_Output;
+    TestLogRecorder m_Output;
 };
 
 struct CallbackSeen
@@ -325,7 +325,7 @@ TEST_F(LogTest, MultilinePrintSplitsAtLineBreaksAndCutsLongLines)
     };
     for (const Case& c : cases)
     {
-        LogOutputCapture capture;
+        TestLogRecorder capture;
         PrintMultilineToConsole(c.text, c.maximum);
         EXPECT_EQ(c.expected, capture.Text()) << c.maximum;
     }

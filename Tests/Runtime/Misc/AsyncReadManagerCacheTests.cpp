@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/VirtualFileSystem/FileSystem.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
 namespace
@@ -20,10 +20,10 @@ std::string MissingMessage(const std::string& path)
     return "Could not open file " + path + " for read";
 }
 
-size_t CountMessages(const LogRecordCollector& log, const std::string& message)
+size_t CountMessages(const TestLogRecorder& log, const std::string& message)
 {
     size_t count = 0;
-    for (const LogRecordCollector::Entry& entry : log.Entries())
+    for (const TestLogRecorder::Entry& entry : log.Entries())
         count += entry.message == message ? 1 : 0;
     return count;
 }
@@ -124,7 +124,7 @@ TEST_F(AsyncReadFileCacheTest, ElevenPathsInTurnEvictTheLeastRecentlyUsedSlot)
     // A cached file is read through its open handle; an evicted one must be opened anew.
     std::remove(paths[3].c_str());
     std::remove(paths[2].c_str());
-    LogRecordCollector log;
+    TestLogRecorder log;
     FileAccessor* cached = cache.Open(paths[3].c_str());
     ASSERT_NE(nullptr, cached);
     char bytes[9] = {};
@@ -144,7 +144,7 @@ TEST_F(AsyncReadQueueTest, AMissingFileLogsOncePerAttemptAndFails)
     const std::string missing = m_Folder / "missing.bin";
     AsyncReadManager manager;
     manager.Start();
-    LogRecordCollector log;
+    TestLogRecorder log;
     size_t attempts = 0;
     for (bool queued : {false, true, false, true})
     {

@@ -10,7 +10,7 @@
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/ByteSink.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
@@ -306,7 +306,7 @@ TEST_F(BuildSettingsTest, TruncatedDataFailsCleanly)
     m_Settings->m_Version = "10.42.113f1";
     m_Settings->SetRuntimeClassHashes({{&TypeRecords::Camera, HashOf(1, 2)}});
     const ObjectBody body = MakeObjectBody(*m_Settings);
-    LogOutputCapture log;
+    TestLogRecorder log;
     for (size_t length = 0; length < body.bytes.size(); length += 3)
     {
         SCOPED_TRACE(length);

@@ -4,7 +4,7 @@
 #include <string>
 #include <sys/stat.h>
 #include "Runtime/VirtualFileSystem/FileSystem.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
 namespace
@@ -55,7 +55,7 @@ TEST(CacheFileMove, CreatesTheDestinationFolderAndNeverReplacesAFile)
                 std::ofstream(c.source, std::ios::binary) << "payload";
             if (c.destinationExists)
                 std::ofstream(c.destination, std::ios::binary) << "kept";
-            LogRecordCollector log;
+            TestLogRecorder log;
             EXPECT_EQ(c.moved, MoveCacheFile(c.source.c_str(), c.destination.c_str()));
             if (c.moved)
             {

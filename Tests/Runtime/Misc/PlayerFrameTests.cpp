@@ -17,7 +17,7 @@
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -167,7 +167,7 @@ protected:
     }
 
     // The managed focus call looks its class up; without assemblies the misses are logged here.
-    LogRecordCollector m_Quiet;
+    TestLogRecorder m_Quiet;
     PlayerLoopCallbacks m_SavedCallbacks;
     PlayerFrameServices m_SavedServices;
     TimeManager* m_Time = nullptr;
@@ -252,7 +252,7 @@ TEST_F(PlayerFrameTest, TheEngineDecidesThePresentWhenTheDeviceLeavesItOpen)
 
 TEST_F(PlayerFrameTest, ALostDeviceSkipsTheFrameUnlessItRecovers)
 {
-    LogRecordCollector log;
+    TestLogRecorder log;
     s_DeviceValid = false;
     PlayerRenderFrame(true);
     EXPECT_TRUE(s_Events.empty());

@@ -17,7 +17,7 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -75,10 +75,10 @@ std::vector<uint32_t> ExpectedFrame(int fixedSteps)
     return calls;
 }
 
-size_t CountMessages(const LogRecordCollector& log, const std::string& message)
+size_t CountMessages(const TestLogRecorder& log, const std::string& message)
 {
     size_t count = 0;
-    for (const LogRecordCollector::Entry& entry : log.Entries())
+    for (const TestLogRecorder::Entry& entry : log.Entries())
         count += entry.message == message ? 1 : 0;
     return count;
 }
@@ -133,7 +133,7 @@ protected:
     }
 
     // The type-table misses of a process without managed assemblies land here.
-    LogRecordCollector m_Log;
+    TestLogRecorder m_Log;
     PlayerLoopCallbacks m_SavedCallbacks;
     TimeManager* m_Time = nullptr;
 };

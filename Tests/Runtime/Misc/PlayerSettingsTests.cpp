@@ -9,7 +9,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorUtility.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 
@@ -469,7 +469,7 @@ TEST_F(PlayerSettingsTest, AutorotationFlagsByOrientation)
     m_Settings->allowedAutorotateToPortraitUpsideDown = false;
     m_Settings->allowedAutorotateToLandscapeRight = true;
     m_Settings->allowedAutorotateToLandscapeLeft = false;
-    LogOutputCapture log;
+    TestLogRecorder log;
     const bool expected[] = {true, false, true, false};
     for (int32_t orientation = 0; orientation < 4; ++orientation)
         EXPECT_EQ(expected[orientation], m_Settings->IsAutorotationAllowed(orientation)) << orientation;

@@ -4,7 +4,7 @@
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
-#include "Tests/Runtime/Scripting/RecordedLog.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "VuruzEngine/CoreModule/Coroutines.h"
 
 namespace
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(CoroutineTest, UpdateCannotBeACoroutineButStartRunsAsOne)
 {
-    RecordedLog log;
+    TestLogRecorder log;
     GameObject& gameObject = NewGameObject("Player");
     MonoBehaviour* behaviour = Load(gameObject, VO2ROD_CLASS(BehaviourTests_CoStart));
     reinterpret_cast<BehaviourTests_CoStart*>(behaviour->GetInstance())->next = NewSteps("S", {nullptr});
@@ -148,7 +148,7 @@ TEST_F(CoroutineTest, ANestedEnumeratorResumesItsParentOnceItEnds)
 
 TEST_F(CoroutineTest, OnlyOneCoroutineMayWaitForAnother)
 {
-    RecordedLog log;
+    TestLogRecorder log;
     MonoBehaviour& runner = NewRunner();
     Coroutine* awaited = StartRun(runner, NewSteps("A", {nullptr}));
     ASSERT_NE(nullptr, awaited);
@@ -157,7 +157,7 @@ TEST_F(CoroutineTest, OnlyOneCoroutineMayWaitForAnother)
     EXPECT_NE(nullptr, runner.StartCoroutineFromEnumerator(NewSteps("B", {managed})));
     EXPECT_EQ(nullptr, runner.StartCoroutineFromEnumerator(NewSteps("C", {managed})));
     EXPECT_EQ((Calls{"Run", "A 1", "B 1", "C 1"}), TakeCalls());
-    const std::vector<RecordedLog::Entry> entries = log.Entries();
+    const std::vector<TestLogRecorder::Entry> entries = log.Entries();
     ASSERT_EQ(1u, entries.size());
     EXPECT_EQ("Another coroutine is already waiting for this coroutine!\nCurrently only one coroutine can wait for "
               "another coroutine!",
@@ -190,10 +190,10 @@ TEST_F(CoroutineTest, YieldingAFinishedCoroutineResumesWithinTheSameStep)
 
 TEST_F(CoroutineTest, WaitForSecondsWithNaNLogsAndWaitsUntilStopped)
 {
-    RecordedLog log;
+    TestLogRecorder log;
     MonoBehaviour& runner = NewRunner();
     ASSERT_NE(nullptr, StartRun(runner, NewSteps("S", {NewWaitForSeconds(std::numeric_limits<float>::quiet_NaN())})));
-    const std::vector<RecordedLog::Entry> entries = log.Entries();
+    const std::vector<TestLogRecorder::Entry> entries = log.Entries();
     ASSERT_EQ(1u, entries.size());
     EXPECT_EQ("float.NaN has been passed into WaitForSeconds which will result in an infinite wait time.",
               entries[0].message);
@@ -254,7 +254,7 @@ TEST_F(CoroutineTest, StoppingAWaitingCoroutineCancelsTheNestedOneItWaitsFor)
 
 TEST_F(CoroutineTest, AnExceptionInMoveNextEndsTheCoroutine)
 {
-    RecordedLog log;
+    TestLogRecorder log;
     MonoBehaviour& runner = NewRunner();
     EXPECT_NE(nullptr, StartRun(runner, NewSteps("S", {nullptr, ThrowingStepMarker()})));
     Coroutine* record = nullptr;
@@ -265,7 +265,7 @@ TEST_F(CoroutineTest, AnExceptionInMoveNextEndsTheCoroutine)
     EXPECT_EQ((Calls{"Run", "S 1", "T 1", "S 2"}), TakeCalls());
     EXPECT_EQ(0u, CoroutineCount(runner));
     int failures = 0;
-    for (const RecordedLog::Entry& entry : log.Entries())
+    for (const TestLogRecorder::Entry& entry : log.Entries())
         if (entry.message.find("step failed") != std::string::npos)
         {
             ++failures;
@@ -310,7 +310,7 @@ TEST_F(CoroutineTest, StartsAreRefusedOnInactiveAndDeactivatingGameObjects)
         MonoBehaviour* runner = Load(gameObject, VO2ROD_CLASS(BehaviourTests_Runner));
         Load(gameObject, VO2ROD_CLASS(BehaviourTests_Lifecycle));
         TakeCalls();
-        RecordedLog log;
+        TestLogRecorder log;
         if (c.deactivating)
         {
             s_Runner = runner;
@@ -330,7 +330,7 @@ TEST_F(CoroutineTest, StartsAreRefusedOnInactiveAndDeactivatingGameObjects)
             else
                 EXPECT_EQ(nullptr, runner->StartCoroutineFromEnumerator(NewSteps("S", {nullptr})));
         }
-        const std::vector<RecordedLog::Entry> entries = log.Entries();
+        const std::vector<TestLogRecorder::Entry> entries = log.Entries();
         ASSERT_EQ(1u, entries.size());
         EXPECT_EQ(c.error, entries[0].message);
         EXPECT_EQ(runner->GetInstanceID(), entries[0].instanceID);
@@ -387,7 +387,7 @@ TEST_F(CoroutineTest, DeactivatingStopsEveryCoroutineOfTheBehaviour)
 
 TEST_F(CoroutineTest, AnEnumeratorWithoutMoveNextCannotStart)
 {
-    RecordedLog log;
+    TestLogRecorder log;
     MonoBehaviour& runner = NewRunner();
     EXPECT_EQ(nullptr, StartRun(runner, reinterpret_cast<ScriptingObject*>(scripting_string_new("not an enumerator"))));
     EXPECT_EQ(std::vector<std::string>{"Coroutine 'Run' couldn't be started!"}, log.Messages());

@@ -26,7 +26,7 @@
 #include "Runtime/Transform/Transform.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
-#include "Tests/Runtime/Scripting/RecordedLog.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
 namespace
@@ -96,14 +96,14 @@ TEST_F(MonoBehaviourTest, AnEnabledBehaviourOnAnActiveObjectGoesThroughItsWholeL
 
 TEST_F(MonoBehaviourTest, AnAwakeThatThrowsDisablesTheBehaviourBeforeOnEnable)
 {
-    RecordedLog log;
+    TestLogRecorder log;
     GameObject& gameObject = NewGameObject("Player");
     MonoBehaviour* behaviour = Load(gameObject, VO2ROD_CLASS(BehaviourTests_AwakeThrows));
     EXPECT_EQ(Calls{"Awake"}, TakeCalls());
     EXPECT_FALSE(behaviour->GetEnabled());
     EXPECT_FALSE(behaviour->IsAddedToManager());
     int exceptions = 0;
-    for (const RecordedLog::Entry& entry : log.Entries())
+    for (const TestLogRecorder::Entry& entry : log.Entries())
         if (entry.message.find("awake failed") != std::string::npos)
         {
             ++exceptions;
@@ -202,7 +202,7 @@ TEST_F(MonoBehaviourTest, DestroyingABehaviourFromItsOwnDestructionIsRefused)
         MonoBehaviour* behaviour = Load(gameObject, VO2ROD_CLASS(BehaviourTests_Lifecycle));
         const int32_t id = behaviour->GetInstanceID();
         TakeCalls();
-        RecordedLog log;
+        TestLogRecorder log;
         SetBehaviourCallHook(c.hook);
         DestroyObjectChecked(behaviour, false);
         SetBehaviourCallHook(nullptr);
@@ -268,7 +268,7 @@ TEST_F(MonoBehaviourTest, ScriptsAreAssignedOnlyWhereTheirKindFits)
 
 TEST_F(MonoBehaviourTest, AnAbstractScriptClassGetsNoInstance)
 {
-    RecordedLog log;
+    TestLogRecorder log;
     MonoBehaviour* behaviour = NewBehaviour();
     EXPECT_FALSE(SetScriptFromClass(behaviour->GetManagedReference(), *behaviour, VO2ROD_CLASS(BehaviourTests_Abstract),
                                     nullptr));
@@ -314,12 +314,12 @@ TEST_F(MonoBehaviourTest, AMissingScriptIsReportedWithItsGameObjectWhilePlaying)
     GameObject& gameObject = NewGameObject("Player");
     MonoBehaviour* behaviour = NewBehaviour();
     gameObject.AppendComponentPair(*behaviour);
-    RecordedLog log;
+    TestLogRecorder log;
     SetScript(behaviour->GetManagedReference(), *behaviour, nullptr);
     SetIsPlaying(false);
     SetScript(behaviour->GetManagedReference(), *behaviour, nullptr);
     SetIsPlaying(true);
-    const std::vector<RecordedLog::Entry> entries = log.Entries();
+    const std::vector<TestLogRecorder::Entry> entries = log.Entries();
     ASSERT_EQ(1u, entries.size());
     EXPECT_EQ("The referenced script on this Behaviour (Game Object 'Player') is missing!", entries[0].message);
     EXPECT_EQ(behaviour->GetInstanceID(), entries[0].instanceID);
@@ -342,7 +342,7 @@ TEST_F(MonoBehaviourTest, ACopyTakesTheScriptAndAnInstanceOfItsClass)
                                            VO2ROD_CLASS(BehaviourTests_Lifecycle), nullptr));
         }
         ASSERT_NE(0, source->GetManagedReference().GetScriptInstanceID());
-        RecordedLog log;
+        TestLogRecorder log;
         Object* clone = CloneObject(source);
         ASSERT_NE(nullptr, clone);
         ASSERT_TRUE(clone->Is<MonoBehaviour>());

@@ -9,7 +9,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
-#include "Tests/Runtime/Scripting/RecordedLog.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
 namespace
@@ -28,7 +28,7 @@ protected:
 
 TEST_F(MonoScriptCacheTest, MessageSlotsFollowTheirRulesAndLogWhatTheyRefuse)
 {
-    RecordedLog log;
+    TestLogRecorder log;
     MonoScriptCache* record = CreateMonoScriptCache(VO2ROD_CLASS(BehaviourTests_Enemy), nullptr, 0);
     ASSERT_NE(nullptr, record);
     EXPECT_EQ(kScriptTypeMonoBehaviourDerived, record->GetScriptType());
@@ -42,7 +42,7 @@ TEST_F(MonoScriptCacheTest, MessageSlotsFollowTheirRulesAndLogWhatTheyRefuse)
     EXPECT_LE(static_cast<size_t>(kStandardMessageSlotCount), record->GetMethodCount());
 
     std::vector<std::string> messages;
-    for (const RecordedLog::Entry& entry : log.Entries())
+    for (const TestLogRecorder::Entry& entry : log.Entries())
         if (entry.message.rfind("Script error", 0) == 0)
             messages.push_back(entry.message);
     std::sort(messages.begin(), messages.end());
@@ -152,7 +152,7 @@ TEST_F(MonoScriptCacheTest, AModuleSlotIsLookedUpOnlyOnceRegisteredAndThroughIts
     {
         RegisterScriptMessageSlot(kSlot, c.checker, c.name);
         s_Checked = nullptr;
-        RecordedLog log;
+        TestLogRecorder log;
         MonoScriptCache* record = CreateMonoScriptCache(VO2ROD_CLASS(BehaviourTests_Enemy), nullptr, 0);
         EXPECT_EQ(c.stored, record->GetMethod(kSlot) != nullptr) << (c.name != nullptr ? c.name : "none");
         if (c.stored)
@@ -180,7 +180,7 @@ TEST_F(MonoScriptCacheTest, EngineMessageMethodsWithUnfitParametersAreRefusedWit
     // Keeps the engine's message declarations linked in.
     ASSERT_STREQ("OnApplicationQuit", EngineMessages::OnApplicationQuit.GetName());
     FinalizeEngineMessages();
-    RecordedLog log;
+    TestLogRecorder log;
     MonoScriptCache* record = CreateMonoScriptCache(VO2ROD_CLASS(BehaviourTests_Listener), nullptr, 0);
     const struct
     {

@@ -6,7 +6,7 @@
 #include "Runtime/Mono/ScriptingMessages.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
-#include "Tests/Runtime/Scripting/RecordedLog.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -62,10 +62,10 @@ TEST_F(ScriptMessageTest, TheArgumentIsMatchedToTheParameterOrPassedByNameToTheM
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.calls.empty() ? c.logged : c.calls[0]);
-        RecordedLog log;
+        TestLogRecorder log;
         EXPECT_TRUE(Scripting::SendScriptingMessage(gameObject, c.method, c.argument()));
         EXPECT_EQ(c.calls, TakeCalls());
-        const std::vector<RecordedLog::Entry> entries = log.Entries();
+        const std::vector<TestLogRecorder::Entry> entries = log.Entries();
         if (c.logged == nullptr)
             EXPECT_TRUE(entries.empty());
         else

@@ -14,7 +14,7 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ManagedTransferer.h"
 #include "Tests/Runtime/Mono/SerializationTestClasses.h"
-#include "Tests/Runtime/Scripting/RecordedLog.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
 namespace
@@ -179,7 +179,7 @@ TEST_F(ScriptSerializationLayoutTest, FieldsBecomeCommandsByTheirKindAndTheRefer
 
 TEST_F(ScriptSerializationLayoutTest, AnEnumWithA64BitUnderlyingTypeIsRefusedWithTheUnsupportedEnumError)
 {
-    RecordedLog log;
+    TestLogRecorder log;
     Build(VO2ROD_CLASS(SerTests_Fields), kManagedTransferBinaryRead);
     EXPECT_EQ(std::vector<std::string>{"Unsupported enum type 'SerTests.Wide' used for field 'wide' in class 'Fields'"},
               log.Messages());
@@ -200,7 +200,7 @@ TEST_F(ScriptSerializationLayoutTest, MutuallyContainingClassesStopAtTheDepthLim
                                  "hierarchy:\n" +
                                  hierarchy;
 
-    RecordedLog log;
+    TestLogRecorder log;
     MonoScriptCache* record = Record(VO2ROD_CLASS(SerTests_CycleHolder));
     const SerializationCommandList* list = GetScriptSerializationCommands(record, kManagedTransferBinaryRead);
     ASSERT_NE(nullptr, list);
@@ -212,7 +212,7 @@ TEST_F(ScriptSerializationLayoutTest, MutuallyContainingClassesStopAtTheDepthLim
     EXPECT_EQ(1, list->reported);
 
     // One cache build logs once, for its first list; the later kinds start out reported.
-    std::vector<RecordedLog::Entry> entries = log.Entries();
+    std::vector<TestLogRecorder::Entry> entries = log.Entries();
     ASSERT_EQ(1u, entries.size());
     EXPECT_EQ(expected, entries[0].message);
     EXPECT_EQ(kLogModeScriptingWarning, entries[0].mode);

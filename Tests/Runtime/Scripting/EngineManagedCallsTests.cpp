@@ -12,7 +12,7 @@
 #include "Runtime/Scripting/XRScriptingClasses.h"
 #include "Runtime/Utilities/CoreString.h"
 #include "Tests/Runtime/Scripting/ModuleStandIns.h"
-#include "Tests/Runtime/Scripting/RecordedLog.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
 namespace
@@ -205,16 +205,16 @@ TEST_F(EngineManagedCalls, WithASlotTheExceptionLandsThereUnloggedAndWithoutOneI
     {
         SCOPED_TRACE(c.name);
         {
-            RecordedLog log;
+            TestLogRecorder log;
             ScriptingExceptionPtr exception = nullptr;
             EXPECT_EQ(c.defaultResult, c.call(&exception));
             EXPECT_NE(nullptr, exception);
             EXPECT_EQ(0u, log.Entries().size());
         }
         {
-            RecordedLog log;
+            TestLogRecorder log;
             EXPECT_EQ(c.defaultResult, c.call(nullptr));
-            const std::vector<RecordedLog::Entry> entries = log.Entries();
+            const std::vector<TestLogRecorder::Entry> entries = log.Entries();
             ASSERT_EQ(1u, entries.size());
             EXPECT_NE(std::string::npos, entries[0].message.find(kManagedFailure)) << entries[0].message;
             EXPECT_EQ(0, entries[0].instanceID);
@@ -274,7 +274,7 @@ TEST_F(EngineManagedCalls, TickRealtimeProbesCallsTheWrapperAndReadsItsBooleanBa
         ASSERT_NE(nullptr, wrapper);
         bool result = false;
         ScriptingExceptionPtr exception = nullptr;
-        RecordedLog log;
+        TestLogRecorder log;
         InvokeTickRealtimeProbes(wrapper, &result, &exception);
         EXPECT_EQ(c.storedBack, result);
         EXPECT_EQ(c.throws, exception != nullptr);
@@ -352,7 +352,7 @@ TEST_F(EngineManagedCallsWithoutModules, ANullRowMakesNoCallAndClearsTheSlot)
     for (const ThrowingCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        RecordedLog log;
+        TestLogRecorder log;
         ScriptingExceptionPtr exception = SomeObject();
         EXPECT_EQ(c.defaultResult, c.call(&exception));
         EXPECT_EQ(nullptr, exception);

@@ -23,7 +23,7 @@
 #include "Runtime/Scripting/VuruzWebRequestScriptingClasses.h"
 #include "Runtime/Scripting/XRScriptingClasses.h"
 #include "Tests/Runtime/Scripting/ModuleStandIns.h"
-#include "Tests/Runtime/Scripting/RecordedLog.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
 namespace
@@ -32,7 +32,7 @@ const char kOmittedMethodError[] =
     "Unable to find method " VUZ_OMITTED_CORE_METHOD " in [VuruzEngine.CoreModule.dll]" VUZ_OMITTED_CORE_NAMESPACE
     "." VUZ_OMITTED_CORE_CLASS;
 
-std::vector<std::string> LookupErrors(RecordedLog& log)
+std::vector<std::string> LookupErrors(TestLogRecorder& log)
 {
     std::vector<std::string> errors;
     for (const std::string& message : log.Messages())
@@ -161,7 +161,7 @@ TEST_F(StandInTables, EveryRowHoldsTheClassOrMethodItNames)
     for (const ModuleCase& c : kModuleCases)
     {
         SCOPED_TRACE(c.module);
-        RecordedLog log;
+        TestLogRecorder log;
         c.fill();
         const bool core = std::strcmp(c.module, "Core") == 0;
         EXPECT_EQ(core ? std::vector<std::string>{kOmittedMethodError} : std::vector<std::string>{}, LookupErrors(log));
@@ -174,7 +174,7 @@ TEST_F(StandInTables, EveryRowHoldsTheClassOrMethodItNames)
 TEST_F(StandInTables, CoreTableMissingOneMethodReportsOnlyItAndTwoAccessorCallsGiveOneTable)
 {
     CleanupCoreScriptingClasses();
-    RecordedLog log;
+    TestLogRecorder log;
     const CoreScriptingClasses& first = GetCoreScriptingClasses();
     const uint32_t rebuilds = ScriptingClassesRebuildCallbacks.GetCount();
     const uint32_t cleanups = ScriptingClassesCleanupCallbacks.GetCount();
@@ -201,7 +201,7 @@ TEST_F(StandInTables, DuringARebuildEveryThreadKeepsTheOldCompleteTable)
     const CoreScriptingClasses* seenElsewhere = nullptr;
     bool completeHere = false;
     bool completeElsewhere = false;
-    RecordedLog log;
+    TestLogRecorder log;
     log.SetHook(
         [&](const std::string& message)
         {
@@ -240,7 +240,7 @@ TEST_F(StandInTables, DuringTheFirstBuildTheFillingThreadGetsItsBlockAndAnotherT
     bool completeElsewhere = false;
     std::atomic<bool> asking{false};
     std::thread other;
-    RecordedLog log;
+    TestLogRecorder log;
     log.SetHook(
         [&](const std::string& message)
         {
@@ -315,7 +315,7 @@ TEST_F(TablesWithoutModules, MissingRowsStayNullAndOnlyRequiredOnesAreReported)
     };
     for (const Case& c : cases)
     {
-        RecordedLog log;
+        TestLogRecorder log;
         c.fill();
         EXPECT_EQ(c.errors, log.Messages());
         EXPECT_EQ(c.rows, c.check().missing.size());
@@ -324,7 +324,7 @@ TEST_F(TablesWithoutModules, MissingRowsStayNullAndOnlyRequiredOnesAreReported)
 
 TEST_F(TablesWithoutModules, OptionalCoreRowsOfMissingClassesAreSilent)
 {
-    RecordedLog log;
+    TestLogRecorder log;
     FillCoreScriptingClasses();
     const CoreScriptingClasses& core = GetCoreScriptingClasses();
     EXPECT_EQ(nullptr, core.permission);
@@ -344,14 +344,14 @@ TEST_F(TablesWithoutModules, CleanupFreesEveryTableAndARebuildBuildsThoseBuiltBe
     CleanupScriptingClassTables();
     {
         // Absent after the clean-up: the accessor builds it again, reporting its rows again.
-        RecordedLog log;
+        TestLogRecorder log;
         GetPhysicsScriptingClasses();
         EXPECT_EQ(7u, log.Messages().size());
     }
     CleanupScriptingClassTables();
     {
         // The rebuild pass builds it although it was absent; the accessor then finds it current.
-        RecordedLog log;
+        TestLogRecorder log;
         RebuildScriptingClassTables();
         const size_t reported = log.Messages().size();
         GetPhysicsScriptingClasses();

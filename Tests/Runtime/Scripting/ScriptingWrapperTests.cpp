@@ -11,7 +11,7 @@
 #include "Runtime/Scripting/ScriptingObjectRules.h"
 #include "Runtime/Scripting/ScriptingObjectWithIntPtrField.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
-#include "Tests/Runtime/Scripting/RecordedLog.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 #include "VuruzEngine/CoreModule/RectTransform.h"
@@ -70,7 +70,7 @@ protected:
     std::vector<int32_t> m_Made;
 };
 
-std::vector<std::string> Messages(RecordedLog& log)
+std::vector<std::string> Messages(TestLogRecorder& log)
 {
     return log.Messages();
 }
@@ -199,7 +199,7 @@ TEST_F(ScriptingWrapperTest, DestroyImmediateKeepsAssetsUnlessAllowed)
         GameObject& gameObject = Make<GameObject>(&TypeRecords::GameObject);
         const int32_t id = gameObject.GetInstanceID();
         gameObject.SetIsPersistent(c.persistent);
-        RecordedLog log;
+        TestLogRecorder log;
         ScriptingExceptionPtr exception = reinterpret_cast<ScriptingExceptionPtr>(&gameObject);
         Scripting::DestroyObjectFromScriptingImmediate(&gameObject, c.allow, &exception);
         EXPECT_EQ(nullptr, exception);
@@ -213,7 +213,7 @@ TEST_F(ScriptingWrapperTest, DestroyImmediateKeepsAssetsUnlessAllowed)
 TEST_F(ScriptingWrapperTest, DestroyOutsidePlayModeIsRefused)
 {
     GameObject& gameObject = Make<GameObject>(&TypeRecords::GameObject);
-    RecordedLog log;
+    TestLogRecorder log;
     Scripting::DestroyObjectFromScripting(gameObject.GetInstanceID(), 0.0f);
     EXPECT_TRUE(Alive(gameObject.GetInstanceID()));
     EXPECT_EQ(std::vector<std::string>{"Destroy may not be called from edit mode! Use DestroyImmediate instead.\nAlso "
@@ -243,9 +243,9 @@ TEST_F(ScriptingWrapperTest, UnloadAssetTakesIndividualAssetsOnly)
         Object& object = Make(c.type);
         const int32_t id = object.GetInstanceID();
         object.SetIsPersistent(c.persistent);
-        RecordedLog log;
+        TestLogRecorder log;
         Scripting::UnloadAssetFromScripting(&object);
-        const std::vector<RecordedLog::Entry> entries = log.Entries();
+        const std::vector<TestLogRecorder::Entry> entries = log.Entries();
         if (c.message == nullptr)
         {
             EXPECT_TRUE(entries.empty());
@@ -297,7 +297,7 @@ TEST_F(ScriptingWrapperTest, FindAllObjectsOfTypeSkipsInactiveAndAssetsInModeOne
     EXPECT_TRUE(contains(modeTwo, &asset));
     asset.SetIsPersistent(false);
 
-    RecordedLog log;
+    TestLogRecorder log;
     EXPECT_EQ(nullptr, FindAllObjectsOfType(scripting_class_get_type_object(VO2ROD_CLASS(WrapperTests_Plain)), 1));
     EXPECT_EQ(nullptr, FindAllObjectsOfType(nullptr, 1));
     EXPECT_EQ((std::vector<std::string>{

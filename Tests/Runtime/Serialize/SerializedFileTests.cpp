@@ -14,7 +14,7 @@
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
 
 namespace
@@ -440,7 +440,7 @@ TEST_F(SerializedFileTest, RefusedFilesReportTheirReasons)
     for (const RefusalCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        LogOutputCapture log;
+        TestLogRecorder log;
         int32_t status = 0;
         std::string path;
         Open(c.bytes, &status, 0, &path);
@@ -479,7 +479,7 @@ TEST_F(SerializedFileTest, AcceptedFilesLoad)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        LogOutputCapture log;
+        TestLogRecorder log;
         int32_t status = -5;
         Open(c.bytes, &status, c.options);
         EXPECT_EQ(status, 0);
@@ -508,7 +508,7 @@ TEST_F(SerializedFileTest, ContainerOfFourGigabytesIsTooLarge)
         ASSERT_NE(f, nullptr);
         std::fclose(f);
         ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(c.length)), 0);
-        LogOutputCapture log;
+        TestLogRecorder log;
         SerializedFile* file = SerializedFile::Create();
         m_Files.push_back(file);
         EXPECT_EQ(file->OpenForRead(path.c_str(), nullptr, 7168, false, 0), c.status);
@@ -559,7 +559,7 @@ TEST_F(SerializedFileTest, Version17ReadsEqualValuesInBothByteOrders)
             {3000000000ll, 2, BytesOfC(big, "Hello", {7, -8, 9}), 0},
         };
         FileBytes meta = Metadata17(big, {{kClassA, &treeA}, {kClassB, &treeB}, {kClassC, &treeC}}, objects, true);
-        LogOutputCapture log;
+        TestLogRecorder log;
         int32_t status = -5;
         SerializedFile* file = Open(BuildSerializedFile(17, meta, ObjectData(big, objects)), &status);
         ASSERT_EQ(status, 0);
@@ -642,7 +642,7 @@ TEST_F(SerializedFileTest, ObjectReadsReportWhatTheyCouldNotRead)
         int32_t status = -5;
         SerializedFile* file = Open(BuildSerializedFile(17, meta, ObjectData(c.big, objects)), &status);
         ASSERT_EQ(status, 0);
-        LogOutputCapture log;
+        TestLogRecorder log;
         SFTestA* a = MakeObject<SFTestA>();
         bool converted = !c.converted;
         file->ReadObject(1, 1, true, nullptr, &converted, *a);
@@ -673,7 +673,7 @@ TEST_F(SerializedFileTest, ScriptLayoutMismatchNamesTheClass)
     };
     for (const Case& c : cases)
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         ReportScriptLayoutMismatch(c.type, 8, 3, *a);
         EXPECT_NE(log.Text().find(c.message), std::string::npos) << log.Text();
     }
@@ -682,7 +682,7 @@ TEST_F(SerializedFileTest, ScriptLayoutMismatchNamesTheClass)
                                  "bytes)\nDid you #ifdef VURUZ_EDITOR a section of your serialized properties in any "
                                  "of your scripts?";
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         ReportScriptLayoutMismatch(&s_TypeScript, 8, 3, *a);
         EXPECT_NE(log.Text().find(std::string("A scripted object (script unknown or not yet loaded) ") + scripted),
                   std::string::npos)
@@ -693,7 +693,7 @@ TEST_F(SerializedFileTest, ScriptLayoutMismatchNamesTheClass)
             name = "Game.Player";
             return true;
         });
-        LogOutputCapture log;
+        TestLogRecorder log;
         ReportScriptLayoutMismatch(&s_TypeScript, 8, 3, *a);
         SetLoadedScriptClassNameFunction(nullptr);
         EXPECT_NE(log.Text().find(std::string("A scripted object (probably Game.Player?) ") + scripted),
@@ -854,7 +854,7 @@ TEST_F(SerializedFileTest, FileAtABaseOffsetReadsFromItsOwnStart)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.lengthLimit);
-        LogOutputCapture log;
+        TestLogRecorder log;
         SerializedFile* file = SerializedFile::Create();
         m_Files.push_back(file);
         ASSERT_EQ(file->OpenForRead(path.c_str(), nullptr, 7168, false, 0, 100, c.lengthLimit), c.status);

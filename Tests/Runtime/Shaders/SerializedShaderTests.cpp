@@ -11,7 +11,7 @@
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ICompressor.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/IDecompressor.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -197,7 +197,7 @@ TEST_F(SerializedShaderObjectTest, PicksTheRendererPlatform)
     };
     for (const Case& c : {Case{16, "p14-a"}, Case{11, "p9-a"}, Case{8, "p5-a"}, Case{17, "p15-a"}, Case{4, "p5-a"}})
     {
-        LogRecordCollector log;
+        TestLogRecorder log;
         SerializedShaderObject read;
         read.m_BlobRenderer = c.renderer;
         ASSERT_TRUE(ReadStream(bytes, read));
@@ -205,7 +205,7 @@ TEST_F(SerializedShaderObjectTest, PicksTheRendererPlatform)
         EXPECT_EQ("<none>", EntryText(read, 2));
         EXPECT_TRUE(log.Entries().empty());
     }
-    LogRecordCollector log;
+    TestLogRecorder log;
     SerializedShaderObject read;
     read.m_BlobRenderer = 2;
     ASSERT_TRUE(ReadStream(bytes, read));

@@ -6,7 +6,7 @@
 #include "Runtime/Shaders/ShaderKeywordRegistry.h"
 #include "Runtime/Shaders/ShaderKeywordSet.h"
 #include "Runtime/Shaders/ShaderTags.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -51,12 +51,12 @@ TEST_F(ShaderKeywordRegistryTest, FullRegistryLogsOnceAndGives255)
     for (int i = ShaderKeywordRegistry::GetCount(); i < kMaxShaderKeywords; ++i)
         EXPECT_EQ(i, GetShaderKeywordIndex(("KW_FILL_" + std::to_string(i)).c_str()));
     ClearPostedOnceMessages();
-    LogRecordCollector log;
+    TestLogRecorder log;
     EXPECT_EQ(255, GetShaderKeywordIndex("KW_ONE_TOO_MANY"));
     EXPECT_EQ(255, GetShaderKeywordIndex("KW_ONE_TOO_MANY"));
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ(kLogModeScriptingError, log.Entries()[0].mode);
-    const std::string& message = log.Entries()[0].message;
+    const std::string message = log.Entries()[0].message;
     EXPECT_EQ(0u, message.find("Maximum number (256) of shader keywords exceeded, keyword KW_ONE_TOO_MANY will be "
                                "ignored.\nYou will have to delete some shaders or make them use less keywords.\n"
                                "Keywords used in project now: DIRECTIONAL DIRECTIONAL_COOKIE"));

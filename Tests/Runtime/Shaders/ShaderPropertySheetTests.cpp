@@ -6,7 +6,7 @@
 #include "Runtime/Math/ColorUtility.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Shaders/ShaderSheetTexture.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -123,7 +123,7 @@ TEST_F(ShaderPropertySheetTest, VectorComponentFillsFromDefault)
 TEST_F(ShaderPropertySheetTest, ArraysAreCapped)
 {
     std::vector<float> values(2000, 1.5f);
-    LogRecordCollector log;
+    TestLogRecorder log;
     const int index = sheet->SetArrayProperty(FastPropertyName("_Arr"), kSheetFloat, values.data(), 2000);
     ASSERT_GE(index, 0);
     EXPECT_EQ(1023u, (sheet->GetDescriptor(index) >> 20) & 0x3FF);
@@ -167,7 +167,7 @@ TEST_F(ShaderPropertySheetTest, TextureAssignment)
     sheet->SetTextureScaleOffset(names, 2, 2, 0.5f, 0.5f);
     FakeTexture cube;
     cube.dimension = 4;
-    LogRecordCollector log;
+    TestLogRecorder log;
     sheet->SetTexture(names, &cube);
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ("Error assigning cubemap texture to 2D texture property '_Cube': Dimensions must match",

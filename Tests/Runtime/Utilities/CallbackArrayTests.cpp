@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -77,7 +77,7 @@ typedef std::vector<std::string> Calls;
 
 TEST_F(CallbackArrayTest, FullArrayRefusesWithOneErrorAndKeepsItsEntries)
 {
-    LogOutputCapture output;
+    TestLogRecorder output;
     for (intptr_t i = 0; i < CallbackArrayBase::kMaxCallback; ++i)
         m_Array.Register(&CallWithIndex, reinterpret_cast<void*>(i));
     EXPECT_EQ("", output.Text());

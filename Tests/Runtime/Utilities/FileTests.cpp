@@ -7,7 +7,7 @@
 #include "Runtime/Utilities/FileSystemBackend.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Tests/Runtime/Utilities/FileSystemTestBackend.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
 namespace
@@ -137,7 +137,7 @@ TEST_F(FileTest, FailedClosePostsAnErrorWithThePath)
     const std::string path = m_Folder / "closing";
     FileSystemTestBackend backend;
     backend.failClose = true;
-    LogRecordCollector log;
+    TestLogRecorder log;
     {
         File file;
         ASSERT_TRUE(file.Open(path.c_str(), kFileWriteMode));

@@ -7,7 +7,7 @@
 #include <sys/xattr.h>
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Tests/Runtime/Utilities/FileSystemTestBackend.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
 namespace
@@ -85,21 +85,21 @@ TEST_F(FileUtilitiesTest, CreateDirectoryFailurePrintsPathErrorAndCurrentDirecto
 {
     WriteFile(m_Folder / "file", "x");
     SetCurrentDirectory("/current/dir");
-    LogRecordCollector log;
+    TestLogRecorder log;
     EXPECT_FALSE(CreateDirectory(P("file/sub")));
     const std::string expected = "CreateDirectory '" + (m_Folder / "file/sub") + "' failed: " +
                                  std::strerror(ENOTDIR) + " (current dir: /current/dir)";
-    EXPECT_NE(std::string::npos, log.ConsoleText().find(expected)) << log.ConsoleText();
+    EXPECT_NE(std::string::npos, log.Text().find(expected)) << log.Text();
 }
 
 TEST_F(FileUtilitiesTest, CreateDirectoryAcceptsAFolderARivalMadeFirst)
 {
     FileSystemTestBackend backend;
     backend.racedDirectoryCreation = true;
-    LogRecordCollector log;
+    TestLogRecorder log;
     EXPECT_TRUE(CreateDirectory(P("raced")));
     EXPECT_TRUE(IsFolder(m_Folder / "raced"));
-    EXPECT_EQ(std::string::npos, log.ConsoleText().find("CreateDirectory"));
+    EXPECT_EQ(std::string::npos, log.Text().find("CreateDirectory"));
 }
 
 TEST_F(FileUtilitiesTest, CreateDirectoryRecursiveMakesEachMissingParent)
@@ -113,7 +113,7 @@ TEST_F(FileUtilitiesTest, CreateDirectoryRecursiveMakesEachMissingParent)
     EXPECT_TRUE(IsFolder(m_Folder / "x/y/z"));
 
     WriteFile(m_Folder / "file", "x");
-    LogRecordCollector log;
+    TestLogRecorder log;
     EXPECT_FALSE(CreateDirectoryRecursive(P("file/b/c")));
     EXPECT_FALSE(IsFolder(m_Folder / "file/b"));
 }
@@ -124,7 +124,7 @@ TEST_F(FileUtilitiesTest, CreateFromTextAndCreateFileIfMissing)
     EXPECT_FALSE(CreateDirectoryFromText(P("file").c_str(), true));
     EXPECT_TRUE(CreateDirectoryFromText(P("p/q").c_str(), true));
     EXPECT_TRUE(IsFolder(m_Folder / "p/q"));
-    LogRecordCollector log;
+    TestLogRecorder log;
     EXPECT_FALSE(CreateDirectoryFromText(P("r/s").c_str(), false));
     EXPECT_TRUE(CreateDirectoryFromText(P("p/q").c_str(), false));
 
@@ -256,17 +256,17 @@ TEST_F(FileUtilitiesTest, UniqueTemporaryDirectoryWarnsAndGivesUp)
     const std::string base = m_Folder.Path() + "/";
     FileSystemTestBackend backend;
     {
-        LogRecordCollector log;
+        TestLogRecorder log;
         EXPECT_TRUE(CreateUniqueTemporaryDirectory(base.c_str(), 0).empty());
         EXPECT_EQ(0, backend.existsCalls);
         EXPECT_TRUE(log.Entries().empty());
     }
     {
         backend.reportEverythingExists = true;
-        LogRecordCollector log;
+        TestLogRecorder log;
         EXPECT_TRUE(CreateUniqueTemporaryDirectory(base.c_str(), 2).empty());
         ASSERT_EQ(2u, log.Entries().size());
-        for (const LogRecordCollector::Entry& entry : log.Entries())
+        for (const TestLogRecorder::Entry& entry : log.Entries())
         {
             EXPECT_EQ(0, entry.message.find("Temporary cache directory '" + base)) << entry.message;
             EXPECT_EQ(base.size() + 27 + 32 + 8, entry.message.size()) << entry.message;
@@ -277,7 +277,7 @@ TEST_F(FileUtilitiesTest, UniqueTemporaryDirectoryWarnsAndGivesUp)
     {
         backend.reportEverythingExists = false;
         backend.failDirectoryCreation = true;
-        LogRecordCollector log;
+        TestLogRecorder log;
         EXPECT_TRUE(CreateUniqueTemporaryDirectory(base.c_str(), 3).empty());
         ASSERT_EQ(3u, log.Entries().size());
         EXPECT_EQ(0, log.Entries()[0].message.find("Failed to create temporary cache directory '" + base));

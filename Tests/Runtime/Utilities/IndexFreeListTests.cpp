@@ -1,7 +1,7 @@
 #include "Runtime/Utilities/IndexFreeList.h"
 #include <gtest/gtest.h>
 #include <set>
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -53,7 +53,7 @@ TEST(IndexFreeListTest, DoubleReleaseAndForeignIndicesAreIgnored)
     IndexFreeList list(kMemDefault);
     list.Acquire();
     list.Acquire();
-    LogRecordCollector log;
+    TestLogRecorder log;
     list.Release(2);
     list.Release(2);
     list.Release(0);   // reserved

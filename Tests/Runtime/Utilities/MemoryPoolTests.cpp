@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <set>
 #include <vector>
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -54,7 +54,7 @@ TEST(MemoryPoolTest, ElementsAreDistinctAlignedAndRecycledLastInFirstOut)
 TEST(MemoryPoolTest, RequestLargerThanTheElementIsRefused)
 {
     MemoryPool pool(kMemPoolAlloc, false, "Test", 56, 32768, 16);
-    LogRecordCollector log;
+    TestLogRecorder log;
     EXPECT_EQ(nullptr, pool.Allocate(57));
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ("requested larger amount than block size! requested: 57, blocksize: 56", log.Entries()[0].message);
@@ -73,7 +73,7 @@ TEST(MemoryPoolTest, ElementLargerThanTheBlockHandsOutNothing)
     for (const Case& c : cases)
     {
         MemoryPool pool(kMemPoolAlloc, false, "Test", c.elementSize, c.blockSize, 16);
-        LogRecordCollector log;
+        TestLogRecorder log;
         EXPECT_EQ(nullptr, pool.Allocate());
         EXPECT_EQ(nullptr, pool.Allocate());
         EXPECT_EQ(0u, pool.GetBlockCount());

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <set>
 #include <vector>
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -113,7 +113,7 @@ TEST(RecyclingIDAllocatorTest, DoubleFreeIsIgnoredAndReported)
     Owner owner(0);
     owner.ids.AllocateID();
     const uint32_t id = owner.ids.AllocateID();
-    LogRecordCollector log;
+    TestLogRecorder log;
     owner.ids.FreeID(id);
     owner.ids.FreeID(id);
     owner.ids.FreeID(99); // never handed out
@@ -137,7 +137,7 @@ TEST(RecyclingIDAllocatorTest, ClearStartsOverWithConsistentCounts)
         EXPECT_EQ(expected, owner.ids.AllocateID());
     // The channel's count matches its bits although the old bits were still set.
     EXPECT_EQ(6, owner.onCount);
-    LogRecordCollector log;
+    TestLogRecorder log;
     owner.ids.FreeID(4);
     EXPECT_TRUE(log.Entries().empty());
 }

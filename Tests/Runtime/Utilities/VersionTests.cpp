@@ -5,7 +5,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -37,7 +37,7 @@ protected:
     }
 
     std::vector<PostedLog> m_Posted;
-    LogOutputCapture m_Output;
+    TestLogRecorder m_Output;
 };
 
 std::vector<int32_t> Fields(const Version& v)

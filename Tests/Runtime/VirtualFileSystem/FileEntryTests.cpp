@@ -7,7 +7,7 @@
 #include "Runtime/VirtualFileSystem/FileAccessor.h"
 #include "Runtime/VirtualFileSystem/FileEntry.h"
 #include "Runtime/VirtualFileSystem/IFile.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/VirtualFileSystem/TestFileSystemHandler.h"
 #include "Tests/Runtime/VirtualFileSystem/VfsTestFiles.h"
 
@@ -207,7 +207,7 @@ TEST(FileEntry, MoveWithBackupLeavesNoBackupAfterSuccess)
 
 TEST(FileEntry, FailedMoveWithBackupRestoresTheOldContent)
 {
-    LogRecordCollector log;
+    TestLogRecorder log;
     TemporaryFolder folder;
     TestFileSystemHandler archive("archive:/", "TestArchive");
     ScopedMount mount(archive);
@@ -239,7 +239,7 @@ TEST(FileEntry, FailedCrossHandlerMoveLeavesNoHalfCopy)
 
 TEST(FileEntry, FailedCleanupAfterAFailedMoveIsLogged)
 {
-    LogRecordCollector log;
+    TestLogRecorder log;
     TemporaryFolder folder;
     TestFileSystemHandler archive("archive:/", "TestArchive");
     ScopedMount mount(archive);

@@ -8,7 +8,7 @@
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/TypeTreeTestSupport.h"
 #include "Tests/Tools/DataTool/DataToolTestSupport.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
@@ -179,7 +179,7 @@ TEST_F(SerializedFileRoundTripTest, EveryFormatReadsBackThroughTheEngine)
         const std::string path = m_Folder.File("file.serialized");
         ASSERT_TRUE(writer.WriteFile(path));
 
-        LogOutputCapture log;
+        TestLogRecorder log;
         SerializedFile* file = SerializedFile::Create();
         ASSERT_EQ(file->OpenForRead(path.c_str(), nullptr, 7168, false, 0), 0);
         EXPECT_EQ(file->IsBigEndian(), c.bigEndian);

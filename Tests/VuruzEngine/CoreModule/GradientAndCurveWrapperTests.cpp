@@ -15,7 +15,7 @@
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Tests/Platform/VO2ROD/TestClasses.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/AnimationCurve.h"
@@ -353,7 +353,7 @@ protected:
     {
         ASSERT_TRUE(EnsureCoreModuleTestRuntime());
         // The engine finds the key class of its result arrays in the class tables of the manager.
-        LogRecordCollector quiet; // classes this program lacks are reported; not the subject here
+        TestLogRecorder quiet; // classes this program lacks are reported; not the subject here
         ASSERT_NE(nullptr, CreateDefaultTestMonoManager());
         ASSERT_NE(nullptr, GetCoreScriptingClasses().gradientColorKey);
     }

@@ -8,7 +8,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Tests/Platform/Foundation/FoundationTestEnvironment.h"
 #include "Tests/Runtime/Export/ValueBindingsTestSupport.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "VuruzEngine/CoreModule/PlayerPrefs.h"
@@ -103,7 +103,7 @@ TEST_F(PlayerPrefsTest, RefusedValuesRaisePlayerPrefsException)
         std::ofstream blocker(m_Home / "blocker");
         blocker << "a file where the store's folder should be";
     }
-    LogOutputCapture log;
+    TestLogRecorder log;
     const std::function<PreferencesStore*()> stores[] = {
         [] { return new RefusingStore(); },
         [this] { return new FileDefaultsStore((m_Home / "blocker/Preferences/prefs").c_str()); },

@@ -8,7 +8,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Input/TimeSinceStartup.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "VuruzEngine/CoreModule/Cursor.h"
 #include "VuruzEngine/CoreModule/Screen.h"
@@ -86,7 +86,7 @@ TEST_F(TimeTest, PropertiesReadTheirOwnClocks)
 TEST_F(TimeTest, NegativeTimeScaleIsRefusedAndLogged)
 {
     Time_set_timeScale(2.0f);
-    LogOutputCapture log;
+    TestLogRecorder log;
     Time_set_timeScale(-1.0f);
     EXPECT_EQ(1u, log.Count("Time.timeScale is out of range. The value cannot be less than 0.0"));
     EXPECT_EQ(2.0f, Time_get_timeScale());

@@ -1,6 +1,5 @@
 #include "Tools/DataTool/Animation/AnimationClipJson.h"
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include "Runtime/Animation/AnimationClip.h"
 #include "Tools/DataTool/JsonReading.h"
 
@@ -14,35 +13,10 @@ using JsonReading::Index;
 using JsonReading::Key;
 using JsonReading::Number;
 using JsonReading::OptionalNumber;
+using JsonReading::OptionalArray;
 using JsonReading::OptionalBool;
-
-int32_t OptionalInt(const Value& object, const char* key, const std::string& path, int32_t fallback)
-{
-    const Value* value = Find(object, key);
-    if (value == nullptr)
-        return fallback;
-    if (!value->IsInt())
-        throw JsonError(Key(path, key), "expected a 32-bit integer");
-    return value->GetInt();
-}
-
-std::string OptionalString(const Value& object, const char* key, const std::string& path)
-{
-    const Value* value = Find(object, key);
-    if (value == nullptr)
-        return std::string();
-    if (!value->IsString())
-        throw JsonError(Key(path, key), "expected a string");
-    return std::string(value->GetString(), value->GetStringLength());
-}
-
-const Value* OptionalArray(const Value& object, const char* key, const std::string& path)
-{
-    const Value* value = Find(object, key);
-    if (value != nullptr && !value->IsArray())
-        throw JsonError(Key(path, key), "expected an array");
-    return value;
-}
+using JsonReading::OptionalInt;
+using JsonReading::OptionalString;
 
 // [t, c0, c1, ...] with exactly count numbers after the time.
 std::vector<float> Tuple(const Value& value, const std::string& path, size_t count)
@@ -163,24 +137,11 @@ void Read(const Value& root, AnimationClipDescription& d)
 
 bool ReadAnimationClipJson(const std::string& text, AnimationClipDescription& description, std::string& error)
 {
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError())
-    {
-        error = std::string("$: ") + rapidjson::GetParseError_En(document.GetParseError()) + " at offset " +
-                std::to_string(document.GetErrorOffset());
-        return false;
-    }
+    // The caller's description changes only when the whole clip reads.
     AnimationClipDescription read;
-    try
-    {
-        Read(document, read);
-    }
-    catch (const JsonError& e)
-    {
-        error = e.what();
+    if (!JsonReading::ReadDocument<JsonError>(text, JsonReading::ParseErrorWording::kReasonFirst,
+                                              [&read](const Value& root) { Read(root, read); }, error))
         return false;
-    }
     description = read;
     return true;
 }

@@ -175,12 +175,9 @@ bool FillAnimationClip(const AnimationClipDescription& d, AnimationClip& clip, s
 bool MakeAnimationClipBody(const AnimationClipDescription& description, ObjectBody& body, std::string& error)
 {
     const Vuruz::Type* type = AnimationClip::GetStaticType();
-    Object* object = Produce(type, type, 0, kMemTempAlloc, kCreateObjectDefault);
+    Object* object = ProduceForWriting(type, kMemTempAlloc, "AnimationClip", error);
     if (object == nullptr)
-    {
-        error = "the AnimationClip class is not registered";
         return false;
-    }
     AnimationClip& clip = *static_cast<AnimationClip*>(object);
     clip.ResetFields();
     bool made = FillAnimationClip(description, clip, error);
@@ -201,13 +198,5 @@ bool MakeAnimationClipBody(const AnimationClipDescription& description, ObjectBo
 bool AddAnimationClipObject(SerializedFileWriter& writer, int64_t localID, const AnimationClipDescription& description,
                             std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeAnimationClipBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kAnimationClipClassID, body, error);
+    return AddMadeObject(writer, localID, kAnimationClipClassID, description, &MakeAnimationClipBody, error);
 }

@@ -1,7 +1,6 @@
 #include "Tools/DataTool/AnimatorController/AnimatorControllerJson.h"
 #include <cstring>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include "Tools/DataTool/JsonReading.h"
 
 namespace
@@ -14,39 +13,19 @@ using JsonReading::Index;
 using JsonReading::Key;
 using JsonReading::Number;
 using JsonReading::OptionalNumber;
+using JsonReading::Int;
+using JsonReading::OptionalArray;
 using JsonReading::OptionalBool;
+using JsonReading::OptionalString;
 using JsonReading::Require;
+using JsonReading::String;
 using Description = AnimatorControllerDescription;
-
-std::string String(const Value& value, const std::string& path)
-{
-    if (!value.IsString())
-        throw JsonError(path, "expected a string");
-    return std::string(value.GetString(), value.GetStringLength());
-}
-
-std::string OptionalString(const Value& object, const char* key, const std::string& path)
-{
-    const Value* value = Find(object, key);
-    return value == nullptr ? std::string() : String(*value, Key(path, key));
-}
-
-int32_t Int(const Value& value, const std::string& path)
-{
-    if (!value.IsInt())
-        throw JsonError(path, "expected a 32-bit integer");
-    return value.GetInt();
-}
 
 template <class Function> void ForEach(const Value& object, const char* key, const std::string& path, Function each)
 {
-    const Value* array = Find(object, key);
-    if (array == nullptr)
-        return;
-    if (!array->IsArray())
-        throw JsonError(Key(path, key), "expected an array");
-    for (rapidjson::SizeType i = 0; i < array->Size(); ++i)
-        each((*array)[i], Index(Key(path, key), i));
+    if (const Value* array = OptionalArray(object, key, path))
+        for (rapidjson::SizeType i = 0; i < array->Size(); ++i)
+            each((*array)[i], Index(Key(path, key), i));
 }
 
 uint32_t Choice(const Value& value, const std::string& path,
@@ -178,22 +157,6 @@ void Read(const Value& root, Description& description)
 
 bool ReadAnimatorControllerJson(const std::string& text, AnimatorControllerDescription& description, std::string& error)
 {
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError())
-    {
-        error = std::string("$: ") + rapidjson::GetParseError_En(document.GetParseError()) + " at offset " +
-                std::to_string(document.GetErrorOffset());
-        return false;
-    }
-    try
-    {
-        Read(document, description);
-    }
-    catch (const JsonError& fault)
-    {
-        error = fault.what();
-        return false;
-    }
-    return true;
+    return JsonReading::ReadDocument<JsonError>(text, JsonReading::ParseErrorWording::kReasonFirst,
+                                                [&description](const Value& root) { Read(root, description); }, error);
 }

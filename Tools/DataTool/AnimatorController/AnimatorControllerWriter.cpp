@@ -241,12 +241,9 @@ bool FillAnimatorController(const Description& description, AnimatorController& 
 bool MakeAnimatorControllerBody(const Description& description, ObjectBody& body, std::string& error)
 {
     const Vuruz::Type* type = AnimatorController::GetStaticType();
-    Object* object = Produce(type, type, 0, kMemTempAlloc, kCreateObjectDefault);
+    Object* object = ProduceForWriting(type, kMemTempAlloc, "AnimatorController", error);
     if (object == nullptr)
-    {
-        error = "the AnimatorController class is not registered";
         return false;
-    }
     AnimatorController& controller = *static_cast<AnimatorController*>(object);
     controller.ResetFields();
     const bool made = FillAnimatorController(description, controller, error);
@@ -266,13 +263,5 @@ bool MakeAnimatorControllerBody(const Description& description, ObjectBody& body
 bool AddAnimatorControllerObject(SerializedFileWriter& writer, int64_t localID, const Description& description,
                                  std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeAnimatorControllerBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kAnimatorControllerClassID, body, error);
+    return AddMadeObject(writer, localID, kAnimatorControllerClassID, description, &MakeAnimatorControllerBody, error);
 }

@@ -30,12 +30,9 @@ bool MakeAnimatorOverrideControllerBody(const AnimatorOverrideControllerDescript
                                         std::string& error)
 {
     const Vuruz::Type* type = AnimatorOverrideController::GetStaticType();
-    Object* object = Produce(type, type, 0, kMemTempAlloc, kCreateObjectDefault);
+    Object* object = ProduceForWriting(type, kMemTempAlloc, "AnimatorOverrideController", error);
     if (object == nullptr)
-    {
-        error = "the AnimatorOverrideController class is not registered";
         return false;
-    }
     AnimatorOverrideController& controller = *static_cast<AnimatorOverrideController*>(object);
     controller.ResetFields();
     controller.SetName(description.name.c_str());
@@ -58,13 +55,5 @@ bool MakeAnimatorOverrideControllerBody(const AnimatorOverrideControllerDescript
 bool AddAnimatorOverrideControllerObject(SerializedFileWriter& writer, int64_t localID,
                                          const AnimatorOverrideControllerDescription& description, std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeAnimatorOverrideControllerBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kAnimatorOverrideControllerClassID, body, error);
+    return AddMadeObject(writer, localID, kAnimatorOverrideControllerClassID, description, &MakeAnimatorOverrideControllerBody, error);
 }

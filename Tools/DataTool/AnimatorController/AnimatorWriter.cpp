@@ -93,13 +93,5 @@ bool MakeAnimatorBody(const AnimatorDescription& description, ObjectBody& body, 
 bool AddAnimatorObject(SerializedFileWriter& writer, int64_t localID, const AnimatorDescription& description,
                        std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeAnimatorBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kAnimatorClassID, body, error);
+    return AddMadeObject(writer, localID, kAnimatorClassID, description, &MakeAnimatorBody, error);
 }

@@ -1,7 +1,6 @@
 #include "Tools/DataTool/Audio/AudioMixerWriter.h"
 #include <cstring>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include "Modules/Audio/Public/AudioMixer.h"
 #include "Modules/Audio/Public/AudioMixerGroup.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -13,9 +12,12 @@
 
 namespace
 {
+using JsonReading::Array;
+using JsonReading::Bool;
 using JsonReading::Error;
 using JsonReading::Index;
 using JsonReading::Key;
+using JsonReading::String;
 
 class Stream
 {
@@ -88,30 +90,9 @@ uint32_t ReadIndex(const rapidjson::Value& value, const std::string& path)
     return value.GetUint();
 }
 
-bool ReadBool(const rapidjson::Value& value, const std::string& path)
-{
-    if (!value.IsBool())
-        throw Error(path, "expected true or false");
-    return value.GetBool();
-}
-
-std::string ReadText(const rapidjson::Value& value, const std::string& path)
-{
-    if (!value.IsString())
-        throw Error(path, "expected a string");
-    return std::string(value.GetString(), value.GetStringLength());
-}
-
-const rapidjson::Value& ReadArray(const rapidjson::Value& value, const std::string& path)
-{
-    if (!value.IsArray())
-        throw Error(path, "expected an array");
-    return value;
-}
-
 GUID ReadGUID(const rapidjson::Value& value, const std::string& path)
 {
-    const rapidjson::Value& words = ReadArray(value, path);
+    const rapidjson::Value& words = Array(value, path);
     if (words.Size() != 4)
         throw Error(path, "expected four words");
     GUID guid;
@@ -139,7 +120,7 @@ void ReadDescription(const rapidjson::Value& root, MixerDescription& d)
         throw Error(top, "expected an object");
     JsonReading::CheckKeys(root, top, {"groups", "effects", "sideChainBuffers", "snapshots", "plugins", "exposed"});
     const std::string groupsPath = Key(top, "groups");
-    const rapidjson::Value& groups = ReadArray(JsonReading::Require(root, "groups", top), groupsPath);
+    const rapidjson::Value& groups = Array(JsonReading::Require(root, "groups", top), groupsPath);
     for (rapidjson::SizeType i = 0; i < groups.Size(); ++i)
     {
         const std::string path = Index(groupsPath, i);
@@ -148,18 +129,18 @@ void ReadDescription(const rapidjson::Value& root, MixerDescription& d)
             throw Error(path, "expected an object");
         JsonReading::CheckKeys(g, path, {"name", "parent", "volume", "pitch", "mute", "solo", "bypassEffects", "guid"});
         MixerGroupDescription group;
-        group.name = ReadText(JsonReading::Require(g, "name", path), Key(path, "name"));
+        group.name = String(JsonReading::Require(g, "name", path), Key(path, "name"));
         group.parent = i == 0 ? -1 : 0;
         if (const rapidjson::Value* v = JsonReading::Find(g, "parent"))
             group.parent = ReadInt(*v, Key(path, "parent"));
         group.volumeIndex = ReadIndex(JsonReading::Require(g, "volume", path), Key(path, "volume"));
         group.pitchIndex = ReadIndex(JsonReading::Require(g, "pitch", path), Key(path, "pitch"));
         if (const rapidjson::Value* v = JsonReading::Find(g, "mute"))
-            group.mute = ReadBool(*v, Key(path, "mute"));
+            group.mute = Bool(*v, Key(path, "mute"));
         if (const rapidjson::Value* v = JsonReading::Find(g, "solo"))
-            group.solo = ReadBool(*v, Key(path, "solo"));
+            group.solo = Bool(*v, Key(path, "solo"));
         if (const rapidjson::Value* v = JsonReading::Find(g, "bypassEffects"))
-            group.bypassEffects = ReadBool(*v, Key(path, "bypassEffects"));
+            group.bypassEffects = Bool(*v, Key(path, "bypassEffects"));
         const rapidjson::Value* guid = JsonReading::Find(g, "guid");
         d.groupGUIDs.push_back(guid != nullptr ? ReadGUID(*guid, Key(path, "guid")) : IndexGUID(i, 0));
         d.groups.push_back(group);
@@ -167,7 +148,7 @@ void ReadDescription(const rapidjson::Value& root, MixerDescription& d)
     if (const rapidjson::Value* effects = JsonReading::Find(root, "effects"))
     {
         const std::string effectsPath = Key(top, "effects");
-        ReadArray(*effects, effectsPath);
+        Array(*effects, effectsPath);
         for (rapidjson::SizeType i = 0; i < effects->Size(); ++i)
         {
             const std::string path = Index(effectsPath, i);
@@ -183,10 +164,10 @@ void ReadDescription(const rapidjson::Value& root, MixerDescription& d)
             if (const rapidjson::Value* v = JsonReading::Find(e, "wetMixLevel"))
                 effect.wetMixLevelIndex = ReadIndex(*v, Key(path, "wetMixLevel"));
             if (const rapidjson::Value* v = JsonReading::Find(e, "bypass"))
-                effect.bypass = ReadBool(*v, Key(path, "bypass"));
+                effect.bypass = Bool(*v, Key(path, "bypass"));
             if (const rapidjson::Value* v = JsonReading::Find(e, "parameters"))
             {
-                ReadArray(*v, Key(path, "parameters"));
+                Array(*v, Key(path, "parameters"));
                 for (rapidjson::SizeType p = 0; p < v->Size(); ++p)
                     effect.parameterIndices.push_back(ReadIndex((*v)[p], Index(Key(path, "parameters"), p)));
             }
@@ -205,7 +186,7 @@ void ReadDescription(const rapidjson::Value& root, MixerDescription& d)
     if (const rapidjson::Value* v = JsonReading::Find(root, "sideChainBuffers"))
         d.numSideChainBuffers = ReadIndex(*v, Key(top, "sideChainBuffers"));
     const std::string snapshotsPath = Key(top, "snapshots");
-    const rapidjson::Value& snapshots = ReadArray(JsonReading::Require(root, "snapshots", top), snapshotsPath);
+    const rapidjson::Value& snapshots = Array(JsonReading::Require(root, "snapshots", top), snapshotsPath);
     for (rapidjson::SizeType i = 0; i < snapshots.Size(); ++i)
     {
         const std::string path = Index(snapshotsPath, i);
@@ -214,9 +195,9 @@ void ReadDescription(const rapidjson::Value& root, MixerDescription& d)
             throw Error(path, "expected an object");
         JsonReading::CheckKeys(s, path, {"name", "values", "transitions", "guid"});
         MixerSnapshotDescription snapshot;
-        snapshot.name = ReadText(JsonReading::Require(s, "name", path), Key(path, "name"));
+        snapshot.name = String(JsonReading::Require(s, "name", path), Key(path, "name"));
         const std::string valuesPath = Key(path, "values");
-        const rapidjson::Value& values = ReadArray(JsonReading::Require(s, "values", path), valuesPath);
+        const rapidjson::Value& values = Array(JsonReading::Require(s, "values", path), valuesPath);
         for (rapidjson::SizeType k = 0; k < values.Size(); ++k)
         {
             if (!values[k].IsNumber())
@@ -226,11 +207,11 @@ void ReadDescription(const rapidjson::Value& root, MixerDescription& d)
         if (const rapidjson::Value* t = JsonReading::Find(s, "transitions"))
         {
             const std::string transitionsPath = Key(path, "transitions");
-            ReadArray(*t, transitionsPath);
+            Array(*t, transitionsPath);
             for (rapidjson::SizeType k = 0; k < t->Size(); ++k)
             {
                 const std::string pairPath = Index(transitionsPath, k);
-                const rapidjson::Value& pair = ReadArray((*t)[k], pairPath);
+                const rapidjson::Value& pair = Array((*t)[k], pairPath);
                 if (pair.Size() != 2)
                     throw Error(pairPath, "expected [parameter, type]");
                 snapshot.transitionIndices.push_back(ReadIndex(pair[0], Index(pairPath, 0)));
@@ -243,14 +224,14 @@ void ReadDescription(const rapidjson::Value& root, MixerDescription& d)
     }
     if (const rapidjson::Value* plugins = JsonReading::Find(root, "plugins"))
     {
-        ReadArray(*plugins, Key(top, "plugins"));
+        Array(*plugins, Key(top, "plugins"));
         for (rapidjson::SizeType i = 0; i < plugins->Size(); ++i)
-            d.pluginEffectNames.push_back(ReadText((*plugins)[i], Index(Key(top, "plugins"), i)));
+            d.pluginEffectNames.push_back(String((*plugins)[i], Index(Key(top, "plugins"), i)));
     }
     if (const rapidjson::Value* exposed = JsonReading::Find(root, "exposed"))
     {
         const std::string exposedPath = Key(top, "exposed");
-        ReadArray(*exposed, exposedPath);
+        Array(*exposed, exposedPath);
         for (rapidjson::SizeType i = 0; i < exposed->Size(); ++i)
         {
             const std::string path = Index(exposedPath, i);
@@ -258,7 +239,7 @@ void ReadDescription(const rapidjson::Value& root, MixerDescription& d)
             if (!x.IsObject())
                 throw Error(path, "expected an object");
             JsonReading::CheckKeys(x, path, {"name", "parameter"});
-            d.exposedNames.push_back(ReadText(JsonReading::Require(x, "name", path), Key(path, "name")));
+            d.exposedNames.push_back(String(JsonReading::Require(x, "name", path), Key(path, "name")));
             d.exposedIndices.push_back(ReadIndex(JsonReading::Require(x, "parameter", path), Key(path, "parameter")));
         }
     }
@@ -267,25 +248,12 @@ void ReadDescription(const rapidjson::Value& root, MixerDescription& d)
 
 bool ReadMixerDescription(const std::string& text, MixerDescription& description, std::string& error)
 {
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError())
-    {
-        error = "$: not valid JSON at offset " + std::to_string(document.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(document.GetParseError());
-        return false;
-    }
-    description = MixerDescription();
-    try
-    {
-        ReadDescription(document, description);
-    }
-    catch (const Error& failure)
-    {
-        error = failure.what();
-        return false;
-    }
-    return true;
+    return JsonReading::ReadDocument<Error>(text, JsonReading::ParseErrorWording::kNotValidJson,
+                                            [&description](const rapidjson::Value& root) {
+                                                description = MixerDescription();
+                                                ReadDescription(root, description);
+                                            },
+                                            error);
 }
 
 std::vector<uint8_t> WriteMixerConstantStream(const MixerDescription& d)

@@ -5,38 +5,15 @@
 
 namespace
 {
-// The first stored form of the settings: the twelve fields before the requested buffer size.
+// The first stored form of the settings: the fields before the requested buffer size.
 struct AudioSettingsVersion1
 {
-    float m_Volume;
-    float m_RolloffScale;
-    float m_DopplerFactor;
-    int32_t m_DefaultSpeakerMode;
-    int32_t m_SampleRate;
-    int32_t m_DSPBufferSize;
-    int32_t m_VirtualVoiceCount;
-    int32_t m_RealVoiceCount;
-    core::string m_SpatializerPlugin;
-    core::string m_AmbisonicDecoderPlugin;
-    bool m_DisableAudio;
-    bool m_VirtualizeEffects;
+    AudioManager* settings;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         transfer.SetVersion(1);
-        transfer.Transfer(m_Volume, "m_Volume");
-        transfer.Transfer(m_RolloffScale, "Rolloff Scale");
-        transfer.Transfer(m_DopplerFactor, "Doppler Factor");
-        transfer.Transfer(m_DefaultSpeakerMode, "Default Speaker Mode");
-        transfer.Transfer(m_SampleRate, "m_SampleRate");
-        transfer.Transfer(m_DSPBufferSize, "m_DSPBufferSize");
-        transfer.Transfer(m_VirtualVoiceCount, "m_VirtualVoiceCount");
-        transfer.Transfer(m_RealVoiceCount, "m_RealVoiceCount");
-        transfer.Transfer(m_SpatializerPlugin, "m_SpatializerPlugin");
-        transfer.Transfer(m_AmbisonicDecoderPlugin, "m_AmbisonicDecoderPlugin");
-        transfer.Transfer(m_DisableAudio, "m_DisableAudio");
-        transfer.Transfer(m_VirtualizeEffects, "m_VirtualizeEffects");
-        transfer.Align();
+        settings->TransferFirstVersionSettings(transfer);
     }
 };
 } // namespace
@@ -45,19 +22,7 @@ ObjectBody MakeAudioManagerSettingsBody(AudioManager& settings, int version)
 {
     if (version != 1)
         return MakeObjectBody(static_cast<Object&>(settings));
-    AudioSettingsVersion1 old;
-    old.m_Volume = settings.m_Volume;
-    old.m_RolloffScale = settings.m_RolloffScale;
-    old.m_DopplerFactor = settings.m_DopplerFactor;
-    old.m_DefaultSpeakerMode = settings.m_DefaultSpeakerMode;
-    old.m_SampleRate = settings.m_SampleRate;
-    old.m_DSPBufferSize = settings.m_DSPBufferSize;
-    old.m_VirtualVoiceCount = settings.m_VirtualVoiceCount;
-    old.m_RealVoiceCount = settings.m_RealVoiceCount;
-    old.m_SpatializerPlugin = settings.m_SpatializerPlugin;
-    old.m_AmbisonicDecoderPlugin = settings.m_AmbisonicDecoderPlugin;
-    old.m_DisableAudio = settings.m_DisableAudio;
-    old.m_VirtualizeEffects = settings.m_VirtualizeEffects;
+    AudioSettingsVersion1 old{&settings};
     return MakeObjectBody(old, TypeRecords::AudioManager.GetName());
 }
 

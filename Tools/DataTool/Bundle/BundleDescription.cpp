@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 #include "Tools/DataTool/Animation/AnimationClipJson.h"
@@ -15,6 +14,7 @@ namespace
 using rapidjson::Value;
 
 using JsonError = JsonReading::Error;
+using JsonReading::Array;
 using JsonReading::CheckKeys;
 using JsonReading::Find;
 using JsonReading::Index;
@@ -36,13 +36,6 @@ std::string Text(const Value& value, const std::string& path)
     if (!value.IsString() || value.GetStringLength() == 0)
         throw JsonError(path, "expected a non-empty string");
     return std::string(value.GetString(), value.GetStringLength());
-}
-
-const Value& Array(const Value& value, const std::string& path)
-{
-    if (!value.IsArray())
-        throw JsonError(path, "expected an array");
-    return value;
 }
 
 std::vector<std::string> Texts(const Value& value, const std::string& path)
@@ -450,23 +443,10 @@ void ReadBundle(const Value& root, BundleDescription& description)
 
 bool ReadBundleDescription(const std::string& text, BundleDescription& description, std::string& error)
 {
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError())
-    {
-        error = "$: not valid JSON at offset " + std::to_string(document.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(document.GetParseError());
-        return false;
-    }
-    description = BundleDescription();
-    try
-    {
-        ReadBundle(document, description);
-    }
-    catch (const std::runtime_error& failure)
-    {
-        error = failure.what();
-        return false;
-    }
-    return true;
+    return JsonReading::ReadDocument<std::runtime_error>(text, JsonReading::ParseErrorWording::kNotValidJson,
+                                                         [&description](const Value& root) {
+                                                             description = BundleDescription();
+                                                             ReadBundle(root, description);
+                                                         },
+                                                         error);
 }

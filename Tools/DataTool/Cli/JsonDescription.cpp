@@ -7,7 +7,6 @@
 #include <memory>
 #include <stdexcept>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTree.h"
 #include "Tools/DataTool/ByteSink.h"
@@ -23,7 +22,9 @@ using JsonReading::CheckKeys;
 using JsonReading::Find;
 using JsonReading::Index;
 using JsonReading::Key;
+using JsonReading::OptionalArray;
 using JsonReading::OptionalBool;
+using JsonReading::OptionalString;
 using JsonReading::Require;
 
 int64_t IntegerIn(const Value& value, const std::string& path, int64_t low, int64_t high)
@@ -38,16 +39,6 @@ int64_t OptionalInteger(const Value& object, const char* key, const std::string&
 {
     const Value* value = Find(object, key);
     return value == nullptr ? fallback : IntegerIn(*value, Key(path, key), low, high);
-}
-
-std::string OptionalString(const Value& object, const char* key, const std::string& path, const char* fallback)
-{
-    const Value* value = Find(object, key);
-    if (value == nullptr)
-        return fallback;
-    if (!value->IsString())
-        throw JsonError(Key(path, key), "expected a string");
-    return std::string(value->GetString(), value->GetStringLength());
 }
 
 Hash128Words OptionalHash(const Value& object, const char* key, const std::string& path)
@@ -330,14 +321,6 @@ void ReadObject(const Value& json, const std::string& path, SerializedFileWriter
     writer.AddObject(localID, typeIndex, std::move(bytes));
 }
 
-const Value* OptionalArray(const Value& object, const char* key, const std::string& path)
-{
-    const Value* value = Find(object, key);
-    if (value != nullptr && !value->IsArray())
-        throw JsonError(Key(path, key), "expected an array");
-    return value;
-}
-
 void ReadFile(const Value& root, SerializedFileWriter& writer)
 {
     const std::string path = "$";
@@ -391,22 +374,6 @@ void ReadFile(const Value& root, SerializedFileWriter& writer)
 
 bool ReadJsonDescription(const std::string& text, SerializedFileWriter& writer, std::string& error)
 {
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError())
-    {
-        error = "$: not valid JSON at offset " + std::to_string(document.GetErrorOffset()) + ": " +
-                rapidjson::GetParseError_En(document.GetParseError());
-        return false;
-    }
-    try
-    {
-        ReadFile(document, writer);
-    }
-    catch (const JsonError& failure)
-    {
-        error = failure.what();
-        return false;
-    }
-    return true;
+    return JsonReading::ReadDocument<JsonError>(text, JsonReading::ParseErrorWording::kNotValidJson,
+                                                [&writer](const Value& root) { ReadFile(root, writer); }, error);
 }

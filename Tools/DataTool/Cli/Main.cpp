@@ -31,17 +31,33 @@
 
 namespace
 {
+// A command's end: exit code 0, or 1 with the error on standard error.
+int Finish(bool succeeded, const std::string& error)
+{
+    if (succeeded)
+        return 0;
+    std::fprintf(stderr, "error: %s\n", error.c_str());
+    return 1;
+}
+
+// Commands that build objects start the engine's object world as the player does at start-up.
+void StartObjectUnit()
+{
+    RunStaticInitializers();
+    InitializeObjectUnit();
+    RegisterNativeClassesByModule();
+    TypeManager::Get().InitializeAllTypes();
+}
+
 // vuruzdata metadata <managed folder> <image>...: the managed runtime's metadata file.
 int WriteMetadata(int argc, char** argv)
 {
     std::vector<std::string> images(argv + 3, argv + argc);
+    if (images.empty())
+        return Finish(false, "no image named");
     std::string error;
-    if (images.empty() || !WriteManagedMetadata(argv[2], images, error))
-    {
-        std::fprintf(stderr, "error: %s\n", images.empty() ? "no image named" : error.c_str());
-        return 1;
-    }
-    return 0;
+    const bool written = WriteManagedMetadata(argv[2], images, error);
+    return Finish(written, error);
 }
 
 // vuruzdata soundbank <output> <wav>...: the audio kit's container of several sounds.
@@ -49,22 +65,15 @@ int WriteBank(int argc, char** argv)
 {
     std::vector<std::string> wavs(argv + 3, argv + argc);
     std::string error;
-    if (!WriteSoundBank(argv[2], wavs, error))
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    const bool written = WriteSoundBank(argv[2], wavs, error);
+    return Finish(written, error);
 }
 
 // vuruzdata globalgamemanagers <output file> [scene path]...: the project-wide managers with their
 // reset values and the scenes in build order.
 int WriteGameManagers(int argc, char** argv)
 {
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    StartObjectUnit();
     std::string error;
     bool written = false;
     {
@@ -74,12 +83,7 @@ int WriteGameManagers(int argc, char** argv)
         written = writer.WriteFile(argv[2], &error);
     }
     CleanupObjectUnit();
-    if (!written)
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return Finish(written, error);
 }
 
 bool ReadTextFile(const char* path, std::string& text)
@@ -115,10 +119,7 @@ bool ParseStoredReference(const std::string& text, LocalSerializedObjectIdentifi
 // file ID 1 lists the given references; the description adds the file's other objects.
 int WriteSharedAssets(int argc, char** argv)
 {
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    StartObjectUnit();
     SerializedFileWriter writer;
     PreloadDataDescription preload;
     std::string error;
@@ -146,12 +147,7 @@ int WriteSharedAssets(int argc, char** argv)
     }
     const bool written = error.empty() && AddPreloadData(writer, preload, &error) && writer.WriteFile(argv[2], &error);
     CleanupObjectUnit();
-    if (!written)
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return Finish(written, error);
 }
 
 // vuruzdata shader <output file> <shader.json>: a serialized file whose object at local file ID 1 is
@@ -166,10 +162,7 @@ int WriteShader(int argc, char** argv)
     else if (!ReadTextFile(description.c_str(), text))
         error = "cannot read '" + description + "'";
     if (!error.empty())
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
+        return Finish(false, error);
     const size_t slash = description.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : description.substr(0, slash + 1);
     const ShaderProgramFileLoader loader = [&folder](const std::string& file, std::vector<uint8_t>& bytes) {
@@ -181,13 +174,9 @@ int WriteShader(int argc, char** argv)
     };
     SerializedShaderObject shader;
     SerializedFileWriter writer;
-    if (!ReadShaderJson(text, loader, shader, error) || !AddShaderObject(writer, 1, shader, &error) ||
-        !writer.WriteFile(argv[2], &error))
-    {
-        std::fprintf(stderr, "error: %s: %s\n", description.c_str(), error.c_str());
-        return 1;
-    }
-    return 0;
+    const bool written = ReadShaderJson(text, loader, shader, error) && AddShaderObject(writer, 1, shader, &error) &&
+                         writer.WriteFile(argv[2], &error);
+    return Finish(written, description + ": " + error);
 }
 
 // A whole decimal number of [low, high].
@@ -218,6 +207,40 @@ bool ParseWraps(const std::string& text, GLTextureSettings& settings)
            ParseNumber(text.substr(second + 1).c_str(), 0, 4, settings.m_WrapW);
 }
 
+// The options texture2d and layeredtexture share. True when argv[i] is one of them; i then stands on
+// its last word.
+template <class Description>
+bool ParseTextureOption(int argc, char** argv, int& i, Description& description, int32_t& format, std::string& error)
+{
+    const std::string argument = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (argument == "--mipmaps")
+        description.mipChain = true;
+    else if (argument == "--not-readable")
+        description.readable = false;
+    else if (argument == "--name" && hasValue)
+        description.name = argv[++i];
+    else if (argument == "--resource-file" && hasValue)
+        description.resourcePath = argv[++i];
+    else if (argument == "--format" && hasValue)
+    {
+        if (!ParseNumber(argv[++i], 1, 1000, format))
+            error = std::string("bad format '") + argv[i] + "'";
+    }
+    else
+        return false;
+    return true;
+}
+
+// The pixels of a --raw file, as they are.
+void ReadRawPixels(const std::string& raw, std::vector<uint8_t>& pixels, std::string& error)
+{
+    std::string bytes;
+    if (!ReadTextFile(raw.c_str(), bytes))
+        error = "cannot read '" + raw + "'";
+    pixels.assign(bytes.begin(), bytes.end());
+}
+
 // vuruzdata texture2d <output file> (<image.png> | --raw <pixels file> <W>x<H>) [--format <n>] [--mipmaps]
 // [--not-readable] [--name <name>] [--filter <n>] [--aniso <n>] [--wrap <u>,<v>,<w>] [--resource-file <file>]:
 // a serialized file whose object at local file ID 1 is the 2D texture. A PNG is converted to the format;
@@ -225,10 +248,7 @@ bool ParseWraps(const std::string& text, GLTextureSettings& settings)
 // file (only with --not-readable) the images are appended to it and the texture names them there.
 int WriteTexture2D(int argc, char** argv)
 {
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    StartObjectUnit();
     AllowEveryTextureOnWrite();
     Texture2DDescription description;
     description.name = "Texture2D";
@@ -236,22 +256,11 @@ int WriteTexture2D(int argc, char** argv)
     int32_t format = description.format;
     for (int i = 3; i < argc && error.empty(); ++i)
     {
+        if (ParseTextureOption(argc, argv, i, description, format, error))
+            continue;
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (argument == "--mipmaps")
-            description.mipChain = true;
-        else if (argument == "--not-readable")
-            description.readable = false;
-        else if (argument == "--name" && hasValue)
-            description.name = argv[++i];
-        else if (argument == "--resource-file" && hasValue)
-            description.resourcePath = argv[++i];
-        else if (argument == "--format" && hasValue)
-        {
-            if (!ParseNumber(argv[++i], 1, 1000, format))
-                error = std::string("bad format '") + argv[i] + "'";
-        }
-        else if (argument == "--filter" && hasValue)
+        if (argument == "--filter" && hasValue)
         {
             if (!ParseNumber(argv[++i], 0, 2, description.settings.m_FilterMode))
                 error = std::string("bad filter mode '") + argv[i] + "'";
@@ -283,22 +292,12 @@ int WriteTexture2D(int argc, char** argv)
     else if (error.empty() && !png.empty())
         ReadPNGIntoDescription(png, description, error);
     else if (error.empty())
-    {
-        std::string bytes;
-        if (!ReadTextFile(raw.c_str(), bytes))
-            error = "cannot read '" + raw + "'";
-        description.pixels.assign(bytes.begin(), bytes.end());
-    }
+        ReadRawPixels(raw, description.pixels, error);
     SerializedFileWriter writer;
     const bool written = error.empty() && AddTexture2DObject(writer, 1, description, &error) &&
                          writer.WriteFile(argv[2], &error);
     CleanupObjectUnit();
-    if (!written)
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return Finish(written, error);
 }
 
 // vuruzdata animatorcontroller|animationclip <output file> <description.json>: a file whose object at
@@ -307,44 +306,25 @@ template <class Description>
 int WriteDescribedObject(char** argv, bool (*read)(const std::string&, Description&, std::string&),
                          bool (*add)(SerializedFileWriter&, int64_t, const Description&, std::string*))
 {
-    std::ifstream input(argv[3], std::ios::binary);
-    if (!input)
-    {
-        std::fprintf(stderr, "error: cannot read '%s'\n", argv[3]);
-        return 1;
-    }
-    std::stringstream text;
-    text << input.rdbuf();
+    std::string text;
+    if (!ReadTextFile(argv[3], text))
+        return Finish(false, std::string("cannot read '") + argv[3] + "'");
     Description description;
     std::string error;
-    if (!read(text.str(), description, error))
-    {
-        std::fprintf(stderr, "error: %s: %s\n", argv[3], error.c_str());
-        return 1;
-    }
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    if (!read(text, description, error))
+        return Finish(false, std::string(argv[3]) + ": " + error);
+    StartObjectUnit();
     SerializedFileWriter writer;
     const bool written = add(writer, 1, description, &error) && writer.WriteFile(argv[2], &error);
     CleanupObjectUnit();
-    if (!written)
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return Finish(written, error);
 }
 
 // vuruzdata meshfilter <output file> [--mesh <file index>:<path ID>]: a file whose object at local
 // file ID 1 is a mesh filter. Without --mesh the file also holds a quad mesh at ID 2, which the filter names.
 int WriteMeshFilter(int argc, char** argv)
 {
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    StartObjectUnit();
     MeshFilterDescription description;
     bool named = false;
     std::string error;
@@ -378,12 +358,7 @@ int WriteMeshFilter(int argc, char** argv)
     const bool written = error.empty() && AddMeshFilterObject(writer, 1, description, &error) &&
                          writer.WriteFile(argv[2], &error);
     CleanupObjectUnit();
-    if (!written)
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return Finish(written, error);
 }
 
 // vuruzdata layeredtexture <output file> <kind> --raw <pixels file> <W>x<H>x<D> [--format <n>] [--mipmaps]
@@ -393,10 +368,7 @@ int WriteMeshFilter(int argc, char** argv)
 // takes them as for texture2d.
 int WriteLayeredTexture(int argc, char** argv)
 {
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
+    StartObjectUnit();
     // As for 2D textures, the tool writes for every platform: every kind and size a device may take.
     AllowEveryTextureOnWrite();
     GraphicsCaps& caps = GetGraphicsCapsForUpdate();
@@ -411,22 +383,10 @@ int WriteLayeredTexture(int argc, char** argv)
     description.name = argv[3];
     for (int i = 4; i < argc && error.empty(); ++i)
     {
+        if (ParseTextureOption(argc, argv, i, description, format, error))
+            continue;
         const std::string argument = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (argument == "--mipmaps")
-            description.mipChain = true;
-        else if (argument == "--not-readable")
-            description.readable = false;
-        else if (argument == "--name" && hasValue)
-            description.name = argv[++i];
-        else if (argument == "--resource-file" && hasValue)
-            description.resourcePath = argv[++i];
-        else if (argument == "--format" && hasValue)
-        {
-            if (!ParseNumber(argv[++i], 1, 1000, format))
-                error = std::string("bad format '") + argv[i] + "'";
-        }
-        else if (argument == "--raw" && i + 2 < argc && raw.empty())
+        if (argument == "--raw" && i + 2 < argc && raw.empty())
         {
             raw = argv[++i];
             const std::string size = argv[++i];
@@ -442,22 +402,12 @@ int WriteLayeredTexture(int argc, char** argv)
     if (error.empty() && raw.empty())
         error = "no pixels named";
     else if (error.empty())
-    {
-        std::string bytes;
-        if (!ReadTextFile(raw.c_str(), bytes))
-            error = "cannot read '" + raw + "'";
-        description.pixels.assign(bytes.begin(), bytes.end());
-    }
+        ReadRawPixels(raw, description.pixels, error);
     SerializedFileWriter writer;
     const bool written = error.empty() && AddLayeredTextureObject(writer, 1, description, &error) &&
                          writer.WriteFile(argv[2], &error);
     CleanupObjectUnit();
-    if (!written)
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return Finish(written, error);
 }
 
 // vuruzdata bundle <bundle folder> <bundle.json>: the bundle's whole "Data" folder.
@@ -484,12 +434,7 @@ int WriteBundleFolder(int argc, char** argv)
             std::fclose(quiet);
     }
     // Description faults start with their JSON path.
-    if (!error.empty())
-    {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return Finish(error.empty(), error);
 }
 } // namespace
 
@@ -546,21 +491,12 @@ int main(int argc, char** argv)
     // The common type-tree strings are looked up through a table built at static initialisation.
     RunStaticInitializers();
 
-    std::ifstream input(argv[1], std::ios::binary);
-    if (!input)
-    {
-        std::fprintf(stderr, "error: cannot read '%s'\n", argv[1]);
-        return 1;
-    }
-    std::stringstream text;
-    text << input.rdbuf();
+    std::string text;
+    if (!ReadTextFile(argv[1], text))
+        return Finish(false, std::string("cannot read '") + argv[1] + "'");
 
     SerializedFileWriter writer;
     std::string error;
-    if (!ReadJsonDescription(text.str(), writer, error) || !writer.WriteFile(argv[2], &error))
-    {
-        std::fprintf(stderr, "error: %s: %s\n", argv[1], error.c_str());
-        return 1;
-    }
-    return 0;
+    const bool written = ReadJsonDescription(text, writer, error) && writer.WriteFile(argv[2], &error);
+    return Finish(written, std::string(argv[1]) + ": " + error);
 }

@@ -20,12 +20,7 @@ namespace
 // Through the class's own record, which also links the unit that registers its factory.
 template <class T> T* MakeManager()
 {
-    const Vuruz::Type* record = T::GetStaticType();
-    Object* object = Produce(record, record, 0, kMemManager, kCreateObjectDefault);
-    if (object == nullptr)
-        return nullptr;
-    object->ResetFields();
-    return static_cast<T*>(object);
+    return static_cast<T*>(ProduceResetObject(T::GetStaticType(), kMemManager));
 }
 
 // The same for classes whose factory a program may replace by another implementation: null then.
@@ -48,10 +43,7 @@ template <class T> T* MakeOwnManager()
 // Through the bare class record: null when no factory is registered for it.
 Object* MakeManagerIfLinked(const Vuruz::Type& record)
 {
-    Object* object = Produce(&record, &record, 0, kMemManager, kCreateObjectDefault);
-    if (object != nullptr)
-        object->ResetFields();
-    return object;
+    return ProduceResetObject(&record, kMemManager);
 }
 
 ObjectBody FieldlessBody(const Vuruz::Type& record)

@@ -10,12 +10,7 @@ namespace
 {
 template <class T> T* MakeObject()
 {
-    const Vuruz::Type* record = T::GetStaticType();
-    Object* object = Produce(record, record, 0, kMemManager, kCreateObjectDefault);
-    if (object == nullptr)
-        return nullptr;
-    object->ResetFields();
-    return static_cast<T*>(object);
+    return static_cast<T*>(ProduceResetObject(T::GetStaticType(), kMemManager));
 }
 
 // The cell's matrix maps P - q3 to the weights of its first three probes.

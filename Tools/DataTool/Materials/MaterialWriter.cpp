@@ -48,12 +48,9 @@ bool IsNone(const LocalSerializedObjectIdentifier& identifier)
 bool MakeMaterialBody(const MaterialDescription& description, ObjectBody& body, std::string& error)
 {
     const Vuruz::Type* type = Material::GetStaticType();
-    Object* object = Produce(type, type, 0, kMemTempAlloc, kCreateObjectDefault);
+    Object* object = ProduceForWriting(type, kMemTempAlloc, "Material", error);
     if (object == nullptr)
-    {
-        error = "the Material class is not registered";
         return false;
-    }
     Material& material = *static_cast<Material*>(object);
     material.SetName(description.name.c_str());
     material.SetShaderReference(PPtr<Shader>(IsNone(description.shader) ? 0 : kShaderPlaceholderID));
@@ -97,13 +94,5 @@ bool MakeMaterialBody(const MaterialDescription& description, ObjectBody& body, 
 bool AddMaterialObject(SerializedFileWriter& writer, int64_t localID, const MaterialDescription& description,
                        std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeMaterialBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kMaterialClassID, body, error);
+    return AddMadeObject(writer, localID, kMaterialClassID, description, &MakeMaterialBody, error);
 }

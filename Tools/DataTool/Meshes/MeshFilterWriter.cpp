@@ -36,12 +36,9 @@ private:
 bool MakeMeshFilterBody(const MeshFilterDescription& description, ObjectBody& body, std::string& error)
 {
     const Vuruz::Type* type = MeshFilter::GetStaticType();
-    Object* object = Produce(type, type, 0, kMemTempAlloc, kCreateObjectDefault);
+    Object* object = ProduceForWriting(type, kMemTempAlloc, "MeshFilter", error);
     if (object == nullptr)
-    {
-        error = "the MeshFilter class is not registered";
         return false;
-    }
     MeshFilter& filter = *static_cast<MeshFilter*>(object);
     filter.ResetFields();
     const bool named = description.mesh.localIdentifierInFile != 0;
@@ -57,13 +54,5 @@ bool MakeMeshFilterBody(const MeshFilterDescription& description, ObjectBody& bo
 bool AddMeshFilterObject(SerializedFileWriter& writer, int64_t localID, const MeshFilterDescription& description,
                          std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeMeshFilterBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kMeshFilterClassID, body, error);
+    return AddMadeObject(writer, localID, kMeshFilterClassID, description, &MakeMeshFilterBody, error);
 }

@@ -101,12 +101,9 @@ bool MoveVerticesToResource(Mesh& mesh, const std::string& path, std::string& er
 
 bool MakeMeshBody(const MeshDescription& description, ObjectBody& body, std::string& error, bool bigEndian)
 {
-    Object* object = Produce(&TypeRecords::Mesh, &TypeRecords::Mesh, 0, kMemGeometry, kCreateObjectDefault);
+    Object* object = ProduceForWriting(&TypeRecords::Mesh, kMemGeometry, "Mesh", error);
     if (object == nullptr)
-    {
-        error = "the Mesh class is not registered";
         return false;
-    }
     Mesh& mesh = *static_cast<Mesh*>(object);
     mesh.ResetFields();
     bool made = Fill(mesh, description, error);

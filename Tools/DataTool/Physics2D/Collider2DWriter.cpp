@@ -2,37 +2,10 @@
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
 #include "Modules/Physics2D/Public/CircleCollider2D.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Math/VectorTransfer.h"
+#include "Tools/DataTool/Physics2D/StoredCollider2D.h"
 
 namespace
 {
-// The base fields with the offset under its first name, then the kind's own.
-template <class Collider, class Fields> struct StoredCollider2D
-{
-    Collider* collider;
-    Fields fields;
-
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        Collider& c = *collider;
-        transfer.SetVersion(1);
-        PPtr<GameObject> gameObject(c.GetGameObjectPtr());
-        transfer.Transfer(gameObject, "m_GameObject");
-        uint8_t enabled = c.GetEnabled() ? 1 : 0;
-        transfer.Transfer(enabled, "m_Enabled");
-        transfer.Align();
-        transfer.Transfer(c.m_Density, "m_Density");
-        transfer.Transfer(c.m_Material, "m_Material");
-        transfer.Transfer(c.m_IsTrigger, "m_IsTrigger");
-        transfer.Transfer(c.m_UsedByEffector, "m_UsedByEffector");
-        transfer.Transfer(c.m_UsedByComposite, "m_UsedByComposite");
-        transfer.Align();
-        transfer.Transfer(c.m_Offset, "m_Center");
-        fields(c, transfer);
-    }
-};
-
 struct CircleFields
 {
     template <class TransferFunction> void operator()(CircleCollider2D& c, TransferFunction& transfer) const
@@ -55,7 +28,7 @@ ObjectBody MakeCircleCollider2DBody(CircleCollider2D& circle, int version)
 {
     if (version >= 2)
         return MakeObjectBody(static_cast<Object&>(circle));
-    StoredCollider2D<CircleCollider2D, CircleFields> stored{&circle, CircleFields()};
+    StoredCollider2D<CircleCollider2D, CircleFields> stored{&circle, "m_Center", CircleFields()};
     return MakeObjectBody(stored, TypeRecords::CircleCollider2D.GetName());
 }
 
@@ -63,6 +36,6 @@ ObjectBody MakeBoxCollider2DBody(BoxCollider2D& box, int version)
 {
     if (version >= 2)
         return MakeObjectBody(static_cast<Object&>(box));
-    StoredCollider2D<BoxCollider2D, BoxFields> stored{&box, BoxFields()};
+    StoredCollider2D<BoxCollider2D, BoxFields> stored{&box, "m_Center", BoxFields()};
     return MakeObjectBody(stored, TypeRecords::BoxCollider2D.GetName());
 }

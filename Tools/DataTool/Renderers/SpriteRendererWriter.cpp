@@ -41,12 +41,9 @@ private:
 bool MakeSpriteRendererBody(const SpriteRendererDescription& description, ObjectBody& body, std::string& error)
 {
     const Vuruz::Type* type = SpriteRenderer::GetStaticType();
-    Object* object = Produce(type, type, 0, kMemTempAlloc, kCreateObjectDefault);
+    Object* object = ProduceForWriting(type, kMemTempAlloc, "SpriteRenderer", error);
     if (object == nullptr)
-    {
-        error = "the SpriteRenderer class is not registered";
         return false;
-    }
     SpriteRenderer& renderer = *static_cast<SpriteRenderer*>(object);
     renderer.ResetFields();
     renderer.SetMaterialCount(1);
@@ -72,13 +69,5 @@ bool MakeSpriteRendererBody(const SpriteRendererDescription& description, Object
 bool AddSpriteRendererObject(SerializedFileWriter& writer, int64_t localID, const SpriteRendererDescription& description,
                              std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeSpriteRendererBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kSpriteRendererClassID, body, error);
+    return AddMadeObject(writer, localID, kSpriteRendererClassID, description, &MakeSpriteRendererBody, error);
 }

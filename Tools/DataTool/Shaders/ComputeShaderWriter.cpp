@@ -10,13 +10,9 @@ constexpr int32_t kComputeShaderClassID = 72;
 
 bool MakeComputeShaderBody(const ComputeShaderDescription& description, ObjectBody& body, std::string& error)
 {
-    Object* object =
-        Produce(&TypeRecords::ComputeShader, &TypeRecords::ComputeShader, 0, kMemShader, kCreateObjectDefault);
+    Object* object = ProduceForWriting(&TypeRecords::ComputeShader, kMemShader, "ComputeShader", error);
     if (object == nullptr)
-    {
-        error = "the ComputeShader class is not registered";
         return false;
-    }
     ComputeShader& shader = *static_cast<ComputeShader*>(object);
     shader.SetName(description.name.c_str());
     shader.GetVariants() = description.variants;
@@ -28,13 +24,5 @@ bool MakeComputeShaderBody(const ComputeShaderDescription& description, ObjectBo
 bool AddComputeShaderObject(SerializedFileWriter& writer, int64_t localID, const ComputeShaderDescription& description,
                             std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeComputeShaderBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kComputeShaderClassID, body, error);
+    return AddMadeObject(writer, localID, kComputeShaderClassID, description, &MakeComputeShaderBody, error);
 }

@@ -2,8 +2,8 @@
 #include <map>
 #include <stdexcept>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include "Runtime/Shaders/ShaderKeywordRegistry.h"
+#include "Tools/DataTool/JsonReading.h"
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
 
 namespace
@@ -319,22 +319,6 @@ void Read(const Value& root, const ShaderProgramFileLoader& loader, SerializedSh
 bool ReadShaderJson(const std::string& text, const ShaderProgramFileLoader& loader, SerializedShaderObject& shader,
                     std::string& error)
 {
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError())
-    {
-        error = "$: " + std::string(rapidjson::GetParseError_En(document.GetParseError())) + " at offset " +
-                std::to_string(document.GetErrorOffset());
-        return false;
-    }
-    try
-    {
-        Read(document, loader, shader);
-    }
-    catch (const JsonError& failure)
-    {
-        error = failure.what();
-        return false;
-    }
-    return true;
+    return JsonReading::ReadDocument<JsonError>(text, JsonReading::ParseErrorWording::kReasonFirst,
+                                                [&](const Value& root) { Read(root, loader, shader); }, error);
 }

@@ -44,12 +44,9 @@ private:
 
 template <class T> T* NewObject(std::string& error)
 {
-    Object* object = Produce(T::GetStaticType(), T::GetStaticType(), 0, kMemTempAlloc, kCreateObjectDefault);
+    Object* object = ProduceForWriting(T::GetStaticType(), kMemTempAlloc, T::GetStaticType()->GetName(), error);
     if (object == nullptr)
-    {
-        error = std::string("the ") + T::GetStaticType()->GetName() + " class is not registered";
         return nullptr;
-    }
     object->ResetFields();
     return static_cast<T*>(object);
 }
@@ -96,15 +93,7 @@ bool MakeSpriteBody(const SpriteDescription& d, ObjectBody& body, std::string& e
 bool AddSpriteObject(SerializedFileWriter& writer, int64_t localID, const SpriteDescription& description,
                      std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeSpriteBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kSpriteClassID, body, error);
+    return AddMadeObject(writer, localID, kSpriteClassID, description, &MakeSpriteBody, error);
 }
 
 bool MakeSpriteAtlasBody(const SpriteAtlasDescription& d, ObjectBody& body, std::string& error)
@@ -140,15 +129,7 @@ bool MakeSpriteAtlasBody(const SpriteAtlasDescription& d, ObjectBody& body, std:
 bool AddSpriteAtlasObject(SerializedFileWriter& writer, int64_t localID, const SpriteAtlasDescription& description,
                           std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeSpriteAtlasBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kSpriteAtlasClassID, body, error);
+    return AddMadeObject(writer, localID, kSpriteAtlasClassID, description, &MakeSpriteAtlasBody, error);
 }
 
 bool AddSplashScreenResources(SerializedFileWriter& writer, const Texture2DDescription& logo, std::string* error)

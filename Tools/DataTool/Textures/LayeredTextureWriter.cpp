@@ -150,12 +150,9 @@ bool ParseLayeredTextureKind(const std::string& text, LayeredTextureKind& kind)
 bool MakeLayeredTextureBody(const LayeredTextureDescription& description, ObjectBody& body, std::string& error)
 {
     const Vuruz::Type* type = TypeOf(description.kind);
-    Object* object = Produce(type, type, 0, kMemTexture, kCreateObjectDefault);
+    Object* object = ProduceForWriting(type, kMemTexture, "texture", error);
     if (object == nullptr)
-    {
-        error = "the texture class is not registered";
         return false;
-    }
     Texture& texture = *static_cast<Texture*>(object);
     texture.ResetFields();
     ElementLayout layout;
@@ -200,13 +197,5 @@ bool MakeLayeredTextureBody(const LayeredTextureDescription& description, Object
 bool AddLayeredTextureObject(SerializedFileWriter& writer, int64_t localID,
                              const LayeredTextureDescription& description, std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeLayeredTextureBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, ClassIDOf(description.kind), body, error);
+    return AddMadeObject(writer, localID, ClassIDOf(description.kind), description, &MakeLayeredTextureBody, error);
 }

@@ -81,13 +81,9 @@ bool MoveTexture2DImagesToResource(Texture2D& texture, const std::string& path, 
 
 bool MakeTexture2DBody(const Texture2DDescription& description, ObjectBody& body, std::string& error)
 {
-    Object* object =
-        Produce(&TypeRecords::Texture2D, &TypeRecords::Texture2D, 0, kMemTexture, kCreateObjectDefault);
+    Object* object = ProduceForWriting(&TypeRecords::Texture2D, kMemTexture, "Texture2D", error);
     if (object == nullptr)
-    {
-        error = "the Texture2D class is not registered";
         return false;
-    }
     Texture2D& texture = *static_cast<Texture2D*>(object);
     texture.ResetFields();
     bool made = texture.InitTexture(description.width, description.height, description.format,
@@ -138,13 +134,5 @@ bool MakeTexture2DBody(const Texture2DDescription& description, ObjectBody& body
 bool AddTexture2DObject(SerializedFileWriter& writer, int64_t localID, const Texture2DDescription& description,
                         std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeTexture2DBody(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kTexture2DClassID, body, error);
+    return AddMadeObject(writer, localID, kTexture2DClassID, description, &MakeTexture2DBody, error);
 }

@@ -17,7 +17,7 @@
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Modules/Audio/Public/AudioModule.h"
@@ -164,7 +164,7 @@ protected:
         return wrapper;
     }
     AudioManager* m_Manager = nullptr;
-    LogOutputCapture m_Log;
+    TestLogRecorder m_Log;
 };
 
 TEST(AudioBindingRegistration, EveryAudioCallIsRegisteredAndTheSourceCallsAreNative)

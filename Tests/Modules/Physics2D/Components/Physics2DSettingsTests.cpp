@@ -2,7 +2,7 @@
 #include <memory>
 #include "Modules/Physics2D/PhysicsMaterial2D.h"
 #include "Tests/Modules/Physics2D/Components/Physics2DTestSupport.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Physics2D/Physics2DSettingsWriter.h"
 
@@ -162,7 +162,7 @@ TEST_F(Physics2DSettingsLoad, OutOfRangeLayersLogAndCollide)
     const int cases[][2] = {{32, 0}, {0, 32}, {-1, 4}, {4, -1}};
     for (const auto& c : cases)
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         EXPECT_FALSE(m_Settings->GetIgnoreLayerCollision(c[0], c[1]));
         EXPECT_EQ(1u, log.Count("Failed GetIgnoreLayerCollision : layer numbers must be between 0 and 31"))
             << c[0] << ", " << c[1];

@@ -7,7 +7,7 @@
 #include "Runtime/SceneManager/RuntimeScene.h"
 #include "Runtime/Transform/TransformSceneHooks.h"
 #include "Tests/Modules/Physics2D/Components/Physics2DTestSupport.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -72,21 +72,21 @@ TEST_F(PhysicsManager2DSteps, RefusedStepsWarnAndLeaveTheSceneAlone)
 {
     // An empty scene is never stepped, not even to refuse.
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         EXPECT_TRUE(Manager().Simulate(&DefaultScene(), -1.0f));
         EXPECT_EQ("", log.Text());
     }
     Rigidbody2D& body = NewBody("Box", Vector2f(0.0f, 5.0f));
     const uint32_t steps = DefaultScene().GetStepCount();
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         EXPECT_FALSE(Manager().Simulate(&DefaultScene(), -1.0f));
         EXPECT_EQ(1u, log.Count(kNegativeStep));
     }
     {
         // As a collision message inside the step would see it.
         DefaultScene().m_InSimulation = true;
-        LogOutputCapture log;
+        TestLogRecorder log;
         EXPECT_FALSE(Manager().Simulate(&DefaultScene(), 0.02f));
         EXPECT_EQ(1u, log.Count(kFromCallback));
         DefaultScene().m_InSimulation = false;
@@ -198,7 +198,7 @@ TEST_F(PhysicsManager2DSteps, DeepRigidbodiesShareTheLastDepthList)
     EXPECT_EQ(&root, deep.GetParentRigidbody());
     ListNode<Rigidbody2D>& last = DefaultScene().GetRigidbodyList(63);
     EXPECT_EQ(&deep, last.GetNext()->GetData());
-    LogOutputCapture log;
+    TestLogRecorder log;
     EXPECT_EQ(&last, &DefaultScene().GetRigidbodyList(64));
     EXPECT_EQ(1u, log.Count("Rigidbody2D hierarchy too deep to perform ordering."));
 }

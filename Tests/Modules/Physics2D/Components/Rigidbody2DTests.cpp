@@ -4,7 +4,7 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Tests/Modules/Physics2D/Components/Physics2DTestSupport.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Physics2D/Rigidbody2DWriter.h"
 
@@ -81,7 +81,7 @@ TEST_F(Rigidbody2DMotion, StaticBodiesRefuseMotionWithAWarning)
     };
     for (const Case& c : cases)
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         c.call(body);
         EXPECT_EQ(1u, log.Count(c.warning)) << c.warning;
     }
@@ -109,7 +109,7 @@ TEST_F(Rigidbody2DMotion, MassCannotBeSetUnderAutoMassAndIsClampedOtherwise)
     body.SetMass(3.0f);
     body.SetUseAutoMass(true);
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         body.SetMass(7.0f);
         EXPECT_EQ(1u, log.Count("Mass cannot be set on the rigid-body when it is using auto-mass."));
     }

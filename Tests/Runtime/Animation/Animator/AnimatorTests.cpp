@@ -297,7 +297,7 @@ TEST_F(AnimatorTest, ParameterFailuresAreSilentCodes)
     EXPECT_EQ(0, value);
 
     Animator& animator = NewAnimator(&NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)}));
-    LogRecordCollector log;
+    TestLogRecorder log;
     EXPECT_EQ(kParameterWrongType, animator.SetInteger(Hash("Speed"), 3));
     EXPECT_EQ(kParameterNotFound, animator.SetInteger(Hash("Nothing"), 3));
     EXPECT_EQ(kParameterDone, animator.SetInteger(Hash("Count"), 7));
@@ -319,14 +319,14 @@ TEST_F(AnimatorTest, ParameterFailuresAreSilentCodes)
 TEST_F(AnimatorTest, AControllerWithoutAConstantIsReportedAndGotoStateWarns)
 {
     {
-        LogRecordCollector log;
+        TestLogRecorder log;
         NewAnimator(&NewController(Description(), {}, "X"), "Broken");
         ASSERT_FALSE(log.Entries().empty());
         EXPECT_EQ("The Animator Controller (X) you have used is not valid. Animations will not play",
                   log.Entries()[0].message);
     }
     Animator& animator = NewAnimator(&NewController(TwoStateController(), {&BoxAt(1), &BoxAt(2)}, "Y"));
-    LogRecordCollector log;
+    TestLogRecorder log;
     animator.Play(Hash("Nowhere"), -1, 0.0f);
     ASSERT_EQ(2u, log.Entries().size());
     EXPECT_EQ("Animator.GotoState: State could not be found", log.Entries()[0].message);
@@ -482,7 +482,7 @@ TEST_F(AnimatorTest, StreamHandlesResolveAtEveryBinding)
     handle.klass = Transform::GetStaticType();
     handle.resolvedIndex = 7;
     animator.GetStreamBindings().AddHandle(handle);
-    LogRecordCollector log;
+    TestLogRecorder log;
     animator.ClearBindings();
     EXPECT_TRUE(animator.EnsureBound());
     ASSERT_EQ(1u, log.Entries().size());
@@ -675,7 +675,7 @@ TEST_F(AnimatorTest, ClipRecordsFollowTheStatesOfTheLayer)
     EXPECT_NEAR(BoxX() - 1.0f, next[0].weight, 1e-5f);
     EXPECT_NEAR(1.0f, current[0].weight + next[0].weight, 1e-6f);
 
-    LogRecordCollector log;
+    TestLogRecorder log;
     EXPECT_EQ(0, animator.GetAnimatorClipInfoCount(5, true));
     records.clear();
     animator.GetAnimatorClipInfo(5, true, records);

@@ -6,7 +6,7 @@
 #include "Runtime/Animation/Director/AnimationStateMachineMixerPlayable.h"
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
 #include "Tests/Runtime/Animation/TwoStateController.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
 
 namespace
@@ -49,7 +49,7 @@ TEST_F(AnimatorControllerPlayableTest, AControllerWithoutAConstantIsNotValid)
     object->ResetFields();
     AnimatorController& empty = static_cast<AnimatorController&>(*object);
     empty.SetName("X");
-    LogRecordCollector log;
+    TestLogRecorder log;
     AnimatorControllerPlayable* playable = Playing(empty);
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ("The Animator Controller (X) you have used is not valid. Animations will not play",
@@ -68,7 +68,7 @@ TEST_F(AnimatorControllerPlayableTest, ParametersAnswerWithResultBitsAndNoLog)
     AnimationClip& b = FloatClip({{0, 6}, {1, 6}});
     AnimatorControllerPlayable* playable = Playing(NewController(TwoStateController(), {&a, &b}));
     ASSERT_TRUE(playable->IsValid());
-    LogRecordCollector log;
+    TestLogRecorder log;
     float f = -1.0f;
     int32_t i = -1;
     bool flag = true;
@@ -105,7 +105,7 @@ TEST_F(AnimatorControllerPlayableTest, LayerQueriesWarnForAnInvalidIndex)
     AnimationClip& a = FloatClip({{0, 2}, {1, 2}});
     AnimationClip& b = FloatClip({{0, 6}, {1, 6}});
     AnimatorControllerPlayable* playable = Playing(NewController(TwoStateController(), {&a, &b}));
-    LogRecordCollector log;
+    TestLogRecorder log;
     EXPECT_EQ(1, playable->GetLayerCount());
     EXPECT_EQ(1.0f, playable->GetLayerWeight(0));
     EXPECT_EQ(0.0f, playable->GetLayerWeight(5));
@@ -118,7 +118,7 @@ TEST_F(AnimatorControllerPlayableTest, GotoStateOfAnUnknownStateWarnsTwice)
     AnimationClip& a = FloatClip({{0, 2}, {1, 2}});
     AnimationClip& b = FloatClip({{0, 6}, {1, 6}});
     AnimatorControllerPlayable* playable = Playing(NewController(TwoStateController(), {&a, &b}));
-    LogRecordCollector log;
+    TestLogRecorder log;
     playable->GotoState(-1, 12345, false, 0.0f, 0.0f, 0.0f);
     ASSERT_EQ(2u, log.Entries().size());
     EXPECT_EQ("Animator.GotoState: State could not be found", log.Entries()[0].message);

@@ -3,7 +3,7 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/Director/AnimatorControllerPlayable.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
 #include "Tools/DataTool/AnimatorController/AnimatorOverrideControllerWriter.h"
 
@@ -79,7 +79,7 @@ TEST_F(AnimatorOverrideControllerTest, StoredPairCountsTheStreamCannotHoldAreRef
     for (const auto& c : cases)
     {
         AnimatorOverrideController& controller = New<AnimatorOverrideController>();
-        LogRecordCollector log;
+        TestLogRecorder log;
         StoredBytes(Body(c.count, c.pairBytes)).ReadBinary(controller);
         bool corrupted = false;
         for (const auto& entry : log.Entries())

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include "Runtime/Math/Matrix4x4.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 using animcore::float3;
 using animcore::float4;
@@ -41,7 +41,7 @@ TEST(AnimatorSkinMatricesTest, MatricesAreRootRelativeOrWorld)
 {
     SkinFixture f;
     alignas(16) float out[48];
-    LogRecordCollector log;
+    TestLogRecorder log;
     ComputeSkinMatrices(f.input, out);
     EXPECT_TRUE(log.Entries().empty());
     // Bone 1 relative to the root: one unit along x, no turn.
@@ -67,7 +67,7 @@ TEST(AnimatorSkinMatricesTest, MisalignedOutputIsLoggedAndStillWrittenWhole)
     alignas(16) unsigned char storage[48 * sizeof(float) + 16];
     std::memset(storage, 0xCD, sizeof(storage));
     float* misaligned = reinterpret_cast<float*>(storage + 4);
-    LogRecordCollector log;
+    TestLogRecorder log;
     ComputeSkinMatrices(f.input, misaligned);
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ("Skin matrices must be 16-byte aligned", log.Entries()[0].message);
@@ -82,7 +82,7 @@ TEST(AnimatorSkinMatricesTest, WithoutAPoseEveryMatrixIsTheIdentity)
     f.input.globalPose = nullptr;
     alignas(16) float out[48];
     std::memset(out, 0, sizeof(out));
-    LogRecordCollector log;
+    TestLogRecorder log;
     ComputeSkinMatrices(f.input, out);
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ("no animated pose. thread failure.", log.Entries()[0].message);

@@ -5,7 +5,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Tests/Runtime/Animation/AnimationClipTestSupport.h"
 #include "Tests/Runtime/Animation/animcore/AvatarTestSupport.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -83,7 +83,7 @@ TEST_F(AnimatorStreamBindingsTest, TransformHandlesTakeTheirNodesValueIndexByKin
     stream.AddHandle(TransformHandle("Spine", 22, kStreamTransformScale));
     stream.AddHandle(TransformHandle("Spine", 22, kStreamTransformRotationOther));
     EXPECT_TRUE(stream.IsClipDirty());
-    LogRecordCollector log;
+    TestLogRecorder log;
     stream.ResolveStreamHandles(avatar);
     EXPECT_TRUE(log.Entries().empty());
     const auto& handles = stream.GetHandles();
@@ -99,7 +99,7 @@ TEST_F(AnimatorStreamBindingsTest, ATransformOutsideTheSkeletonWarnsAndStaysUnre
 {
     AnimatorStreamBindings stream(77);
     stream.AddHandle(TransformHandle("Tail", 99, kStreamTransformPosition));
-    LogRecordCollector log;
+    TestLogRecorder log;
     stream.ResolveStreamHandles(avatar);
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].message,
@@ -113,7 +113,7 @@ TEST_F(AnimatorStreamBindingsTest, WithoutASkeletonTheAvatarIsInvalid)
     AnimatorStreamBindings stream;
     stream.AddHandle(TransformHandle("Hips", 11, kStreamTransformPosition));
     avatar.skeleton = nullptr;
-    LogRecordCollector log;
+    TestLogRecorder log;
     stream.ResolveStreamHandles(avatar);
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].message, "Could not resolve 'Hips' because the avatar is invalid. Please assign a "
@@ -124,7 +124,7 @@ TEST_F(AnimatorStreamBindingsTest, AnUnknownTransformKindWarnsWithThePropertyNam
 {
     AnimatorStreamBindings stream;
     stream.AddHandle(TransformHandle("Hips", 11, 7));
-    LogRecordCollector log;
+    TestLogRecorder log;
     stream.ResolveStreamHandles(avatar);
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(log.Entries()[0].message, "Could not resolve 'Hips' for property m_LocalPosition");
@@ -139,7 +139,7 @@ TEST_F(AnimatorStreamBindingsTest, PropertyHandlesSearchTheListOfTheirKind)
     stream.AddHandle(PropertyHandle(50, 4, 9));  // object-reference list
     stream.AddHandle(PropertyHandle(50, 3, 10)); // float list has no (50, 3)
     stream.AddHandle(PropertyHandle(50, 1, 8));  // kind 8 never resolves, silently
-    LogRecordCollector log;
+    TestLogRecorder log;
     stream.ResolveStreamHandles(avatar);
     EXPECT_TRUE(log.Entries().empty());
     const auto& handles = stream.GetHandles();

@@ -1,6 +1,6 @@
 #include "Runtime/Animation/AvatarPlayback.h"
 #include <gtest/gtest.h>
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -36,7 +36,7 @@ TEST(AvatarPlaybackTest, ARingOfThreeKeepsTheLastThreeFrames)
 TEST(AvatarPlaybackTest, RecordingUnconfiguredLogsAndKeepsNothing)
 {
     AvatarPlayback recorder;
-    LogRecordCollector log;
+    TestLogRecorder log;
     Record(recorder, 1, 0.5f);
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ("Could not record Animator. Frame allocation has failed.", log.Entries()[0].message);

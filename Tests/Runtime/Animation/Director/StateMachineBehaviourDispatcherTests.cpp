@@ -3,7 +3,7 @@
 #include <vector>
 #include "Runtime/Animation/Director/StateMachineBehaviourDispatcher.h"
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -163,7 +163,7 @@ TEST(StateMachineBehaviourDispatcherTest, AnUnknownMessageIdWarnsOncePerBehaviou
     sender.instances.behaviours.resize(2);
     sender.Attach(9, 0, {0, 1});
     StateMachineBehaviourDispatcher dispatcher(&sender, HPlayable(), nullptr, nullptr);
-    LogRecordCollector log;
+    TestLogRecorder log;
     EXPECT_FALSE(dispatcher.SendStateMessage(State(9), 0, 3));
     int warnings = 0;
     for (const auto& entry : log.Entries())

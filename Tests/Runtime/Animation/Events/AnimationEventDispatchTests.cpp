@@ -16,7 +16,7 @@
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/Format.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tools/DataTool/Animation/AnimationClipWriter.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
@@ -177,7 +177,7 @@ TEST_F(AnimationEventDispatchTest, ABadSignatureIsLoggedForThatBehaviourAndTheOt
     GameObject& gameObject = NewGameObject();
     MonoBehaviour& first = Add(gameObject, VO2ROD_CLASS(EventTests_First));
     Add(gameObject, VO2ROD_CLASS(EventTests_Second));
-    LogRecordCollector log;
+    TestLogRecorder log;
     AnimationEvent event = Event("Bad");
     EXPECT_TRUE(DispatchAnimationEvent(event, first, nullptr, nullptr, nullptr));
     EXPECT_EQ((std::vector<std::string>{"Second.Bad 7"}), s_Calls);

@@ -10,7 +10,7 @@
 #include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/Camera/RenderNodeFill.h"
 #include "Runtime/Transform/TransformType.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -175,7 +175,7 @@ TEST_F(IntermediateRendererTest, LockedListRefusesWithTheErrorAndDestroysTheRend
     list.Lock();
     list.Unlock();
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         TrackedRenderer* refused = new TrackedRenderer();
         refused->SetCustomProperties(sheet);
         EXPECT_FALSE(list.Add(refused, 4));
@@ -206,7 +206,7 @@ TEST_F(IntermediateRendererTest, SceneListIsLockedWithTheRegistry)
     registry.SetLocked(true);
     registry.SetLocked(false);
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         EXPECT_FALSE(registry.GetIntermediateRenderers().Add(new TrackedRenderer(), 0));
         EXPECT_NE(std::string::npos, log.Text().find(kLockedError));
     }

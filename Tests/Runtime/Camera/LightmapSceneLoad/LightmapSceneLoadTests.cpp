@@ -17,7 +17,7 @@
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -136,7 +136,7 @@ TEST_F(LightmapSceneLoadTest, AdditiveLoadShiftsPastTheActiveSceneAndUnloadingIt
     Fill(a, 3, 2, 1, {{0, 0}, {2, 1}});
     Fill(b, 2, 1, 0, kSceneBIndices);
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         LoadBothScenes(a, b);
         EXPECT_EQ(1u, log.Count("The loaded level has a different lightmaps mode than the current one. Current: "
                                 "Directional. Loaded: Non-Directional. Will use: Directional."));
@@ -165,7 +165,7 @@ TEST_F(LightmapSceneLoadTest, RefusedAppendLeavesTheBakedIndicesAndTheUnloadShif
     Fill(a, LightmapSettings::kMaxLightmaps - 1, 2, 1, {});
     Fill(b, 2, 1, 1, kSceneBIndices);
     {
-        LogOutputCapture log;
+        TestLogRecorder log;
         LoadBothScenes(a, b);
         EXPECT_EQ(1u, log.Count("Can't append 2 lightmaps, since that would exceed the 65533 lightmaps limit. "));
     }

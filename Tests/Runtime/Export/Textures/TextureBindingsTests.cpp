@@ -25,7 +25,7 @@
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
 namespace
@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(EnsureScriptingTestRuntime());
         {
             // The class tables report the managed classes this program lacks; they are not the subject.
-            LogRecordCollector quiet;
+            TestLogRecorder quiet;
             ASSERT_NE(nullptr, CreateDefaultTestMonoManager());
         }
         ResetGraphicsCaps();
@@ -128,10 +128,10 @@ protected:
         const uint8_t* data = length != 0 ? static_cast<const uint8_t*>(ScriptingArrayElementPtr(array, 0, 1)) : nullptr;
         return std::vector<uint8_t>(data, data + length);
     }
-    size_t CountLogged(const LogRecordCollector& log, const std::string& message) const
+    size_t CountLogged(const TestLogRecorder& log, const std::string& message) const
     {
         size_t count = 0;
-        for (const LogRecordCollector::Entry& entry : log.Entries())
+        for (const TestLogRecorder::Entry& entry : log.Entries())
             count += entry.message == message ? 1 : 0;
         return count;
     }
@@ -178,7 +178,7 @@ TEST_F(TextureBindingsTest, ScriptConstructorsBindOnSuccessAndLeaveNothingOnRefu
         const size_t before = c.count();
         ScriptingObjectPtr refused = NewWrapper();
         {
-            LogRecordCollector quiet;
+            TestLogRecorder quiet;
             EXPECT_FALSE(c.create(refused, 16385, kFormatRGBA8_UNorm, 0)) << c.name;
             EXPECT_FALSE(c.create(refused, 16, kFormatNone, 0)) << c.name;
         }
@@ -283,7 +283,7 @@ TEST_F(TextureBindingsTest, PixelArraysCarryTheTexelsAndBadMipsGiveNull)
     // A block size whose product overflows is no array, without a message.
     EXPECT_EQ(nullptr, InternalCalls::Texture2D_GetPixels(wrapper, 0, 0, 0x10000, 0x10000, 0));
 
-    LogRecordCollector log;
+    TestLogRecorder log;
     EXPECT_EQ(nullptr, InternalCalls::Texture2D_GetPixels32(wrapper, 1));
     EXPECT_EQ(1u, CountLogged(log, "GetPixels32 failed: invalid miplevel, must be between 0 and 1"));
 
@@ -302,7 +302,7 @@ TEST_F(TextureBindingsTest, PixelArraysCarryTheTexelsAndBadMipsGiveNull)
 TEST_F(TextureBindingsTest, ReadPixelsTakesTheRectangleInWholePixels)
 {
     ScriptingObjectPtr wrapper = MakeTexture(8, 8);
-    LogRecordCollector quiet;
+    TestLogRecorder quiet;
     float rect[4] = {1.75f, 2.0f, 3.5f, 2.0f};
     InternalCalls::Texture2D_ReadPixelsImpl_Injected(wrapper, rect, 0, 0, 0);
     ASSERT_EQ(1u, m_Device.CountCalls("ReadbackImage"));
@@ -325,7 +325,7 @@ TEST_F(TextureBindingsTest, PackTexturesGivesZeroRectanglesToUnreadableInputs)
     ScriptingArrayElement<ScriptingObjectPtr>(inputs, 0) = open;
     ScriptingArrayElement<ScriptingObjectPtr>(inputs, 1) = locked;
     ScriptingArrayElement<ScriptingObjectPtr>(inputs, 2) = nullptr;
-    LogRecordCollector log;
+    TestLogRecorder log;
     ScriptingArrayPtr rects = InternalCalls::Texture2D_PackTextures(atlas, inputs, 0, 64, 0);
     ASSERT_NE(nullptr, rects);
     ASSERT_EQ(3u, scripting_array_length_u32(rects));
@@ -358,7 +358,7 @@ TEST_F(TextureBindingsTest, RegionCopyFromScriptsChangesOnlyTheRectangleAndRefus
     EXPECT_EQ(0, std::memcmp(expected.data(), Native(destination).GetTextureData()->GetData(), 64));
     EXPECT_EQ(1u, m_Device.CountCalls("CopyTextureRegion"));
 
-    LogRecordCollector log;
+    TestLogRecorder log;
     InternalCalls::Graphics_CopyTexture_Region(NewWrapper(), 0, 0, 0, 0, 1, 1, destination, 0, 0, 0, 0);
     InternalCalls::Graphics_CopyTexture_Region(source, 0, 0, 0, 0, 1, 1, nullptr, 0, 0, 0, 0);
     EXPECT_EQ(2u, log.Entries().size());
@@ -440,12 +440,12 @@ TEST_F(TextureBindingsTest, ImageCallsOnMissingTexturesAndBadBytes)
         {}, std::vector<uint8_t>(png.begin(), png.begin() + png.size() / 2), {0xFF, 0x00, 0x11}, {'G', 'I', 'F'}};
     for (size_t i = 0; i < bad.size(); ++i)
     {
-        LogRecordCollector quiet;
+        TestLogRecorder quiet;
         EXPECT_EQ(0, InternalCalls::ImageConversion_LoadImage(wrapper, Bytes(bad[i]), 0)) << i;
         EXPECT_EQ(8, Native(wrapper).GetDataWidth()) << i;
         EXPECT_EQ(kTexFormatRGB24, Native(wrapper).GetTextureFormat()) << i;
     }
-    LogRecordCollector quiet;
+    TestLogRecorder quiet;
     EXPECT_EQ(0, InternalCalls::ImageConversion_LoadImage(wrapper, nullptr, 0));
     EXPECT_EQ(8, Native(wrapper).GetDataHeight());
 }

@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageScaleKernels.h"
 #include "Tests/Runtime/Graphics/Image/ImageTestSupport.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -162,7 +163,7 @@ TEST(ImageBlitterTest, RoutesBetweenFormats)
     // Two floating-point formats of different layouts cannot be scaled into each other.
     ImageBuffer red(2, 2, kTexFormatRFloat);
     ImageBuffer rgbaFloat(4, 4, kTexFormatRGBAFloat);
-    ImageLogRecorder log;
+    TestLogRecorder log;
     BlitImage(red, rgbaFloat, kImageBlitBilinear);
     EXPECT_EQ(log.Messages(),
               (std::vector<std::string>{"Bilinear floating-point blitter is not supported for different pixel formats"}));

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageClearFlip.h"
 #include "Tests/Runtime/Graphics/Image/ImageTestSupport.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -42,11 +43,11 @@ TEST(ImageClearTest, FloatImagesAreRefused)
 {
     ImageBuffer image(2, 2, kTexFormatRGBAHalf);
     std::memset(image.GetImageData(), 0x3C, 32);
-    ImageLogRecorder log;
+    TestLogRecorder log;
     image.ClearImage(ColorRGBA32(0, 0, 0, 0));
-    ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_EQ(log.entries[0].message, "Clearing float images not supported in player");
-    EXPECT_EQ(log.entries[0].mode, kLogModeError);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].message, "Clearing float images not supported in player");
+    EXPECT_EQ(log.Entries()[0].mode, kLogModeError);
     for (int i = 0; i < 32; ++i)
         EXPECT_EQ(image.GetImageData()[i], 0x3C);
 }

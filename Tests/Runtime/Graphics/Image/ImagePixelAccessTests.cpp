@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/TextureDecompression/TextureDecompression.h"
 #include "Runtime/Math/HalfConversion.h"
 #include "Tests/Runtime/Graphics/Image/ImageTestSupport.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -37,10 +38,10 @@ TEST(ImagePixelAccessTest, RectangleChecksLogTheLastFailingBound)
     };
     for (const Case& c : cases)
     {
-        ImageLogRecorder log;
+        TestLogRecorder log;
         EXPECT_FALSE(GetImagePixels(pixels.data(), 32, 4, kTexFormatRGBA32, c.x, c.y, c.w, c.h, out.data())) << c.message;
         EXPECT_EQ(log.Messages(), std::vector<std::string>{c.message});
-        ImageLogRecorder log32;
+        TestLogRecorder log32;
         std::vector<ColorRGBA32> out32(64);
         EXPECT_FALSE(GetImagePixels32(pixels.data(), 32, 4, kTexFormatRGBA32, c.x, c.y, c.w, c.h, out32.data()));
         EXPECT_EQ(log32.Messages(), std::vector<std::string>{c.message});
@@ -50,14 +51,14 @@ TEST(ImagePixelAccessTest, RectangleChecksLogTheLastFailingBound)
 TEST(ImagePixelAccessTest, UnreadableFormatsGiveWhite)
 {
     std::vector<uint8_t> blocks(64, 0x33);
-    ImageLogRecorder log;
+    TestLogRecorder log;
     EXPECT_TRUE(SameColor(GetImagePixel(blocks.data(), 4, 4, kTexFormatDXT1, true, true, 1, 1), ColorRGBAf(1, 1, 1, 1)));
     EXPECT_TRUE(SameColor(GetImagePixel(blocks.data(), 8, 8, kTexFormatPVRTC_RGB4, true, true, 1, 1), ColorRGBAf(1, 1, 1, 1)));
     EXPECT_TRUE(SameColor(GetImagePixel(blocks.data(), 4, 4, kTexFormatYUY2, true, true, 1, 1), ColorRGBAf(1, 1, 1, 1)));
     EXPECT_TRUE(SameColor(GetImagePixelBilinear(blocks.data(), 4, 4, kTexFormatBC7, true, true, 0.5f, 0.5f), ColorRGBAf(1, 1, 1, 1)));
     EXPECT_EQ(log.Messages(), std::vector<std::string>(4, kReadFormatError));
     // Signed EAC belongs to the block-decoded formats but has no decoder: refused, nothing made up.
-    ImageLogRecorder signedLog;
+    TestLogRecorder signedLog;
     EXPECT_TRUE(SameColor(GetImagePixel(blocks.data(), 4, 4, kTexFormatEAC_R_SIGNED, true, true, 1, 1), ColorRGBAf(1, 1, 1, 1)));
     std::vector<ColorRGBAf> out(16);
     EXPECT_FALSE(GetImagePixels(blocks.data(), 4, 4, kTexFormatETC_RGB4Crunched, 0, 0, 4, 4, out.data()));
@@ -75,13 +76,13 @@ TEST(ImagePixelAccessTest, PVRTCOnlyAsAWhole)
         std::memcpy(&blocks[8 * i + 4], &colours, 4);
     }
     std::vector<ColorRGBA32> out(64);
-    ImageLogRecorder log;
+    TestLogRecorder log;
     EXPECT_FALSE(GetImagePixels32(blocks.data(), 8, 8, kTexFormatPVRTC_RGB4, 0, 0, 4, 4, out.data()));
     EXPECT_EQ(log.Messages(), (std::vector<std::string>{"Cannot access pixel data of compressed texture formats which "
                                                         "cannot be partially decompressed (such as Crunch)."}));
     EXPECT_TRUE(GetImagePixels32(blocks.data(), 8, 8, kTexFormatPVRTC_RGB4, 0, 0, 8, 8, out.data()));
     EXPECT_EQ(out[63], ColorRGBA32(255, 255, 255, 255));
-    ImageLogRecorder dxt;
+    TestLogRecorder dxt;
     EXPECT_FALSE(GetImagePixels32(blocks.data(), 4, 4, kTexFormatDXT5, 0, 0, 4, 4, out.data()));
     EXPECT_EQ(dxt.Messages().size(), 1u);
 }
@@ -211,7 +212,7 @@ TEST(ImagePixelAccessTest, R16ReadsAsHighByteOrAsFraction)
     ASSERT_TRUE(GetImagePixels32(reinterpret_cast<const uint8_t*>(floats), 1, 1, kTexFormatRGBAFloat, 0, 0, 1, 1, &c32));
     EXPECT_EQ(c32, ColorRGBA32(128, 255, 0, 64));
     // RFloat is readable pixel by pixel, not as a rectangle.
-    ImageLogRecorder log;
+    TestLogRecorder log;
     EXPECT_FALSE(GetImagePixels(reinterpret_cast<const uint8_t*>(floats), 1, 1, kTexFormatRFloat, 0, 0, 1, 1, &cf));
     EXPECT_EQ(log.Messages(), std::vector<std::string>{kReadFormatError});
 }
@@ -237,7 +238,7 @@ TEST(ImagePixelAccessTest, SetPixelsChecksInOrderAndWritesNothingOnFailure)
     };
     for (const Case& c : cases)
     {
-        ImageLogRecorder log;
+        TestLogRecorder log;
         EXPECT_FALSE(SetImagePixels(pixels.data(), 4, 4, c.format, c.x, c.y, c.w, c.h, c.count, colors.data())) << c.message;
         EXPECT_EQ(log.Messages(), std::vector<std::string>{c.message});
         EXPECT_EQ(pixels, std::vector<uint8_t>(pixels.size(), 0xEE));

@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Image/ImageResample.h"
 #include "Runtime/Graphics/Image/TextureDecodeValues.h"
 #include "Tests/Runtime/Graphics/Image/ImageTestSupport.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -210,11 +211,11 @@ TEST(ImageMipMapTest, TwoDimensionalChainAndBadSize)
     GenerateMipMaps(chain.data(), 4, 4, 1, kTexFormatAlpha8);
     EXPECT_EQ(chain[16], (0 + 16 + 64 + 80) / 4 - 0); // the bilinear reduction of the top-left quad
     std::vector<uint8_t> untouched(64, 3);
-    ImageLogRecorder log;
+    TestLogRecorder log;
     GenerateMipMaps(untouched.data(), 0, 4, 1, kTexFormatRGBA32);
-    ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_EQ(log.entries[0].message, "Invalid width (0) or height (4) used for creating mipmaps.");
-    EXPECT_EQ(log.entries[0].mode, kLogModeScriptingWarning);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].message, "Invalid width (0) or height (4) used for creating mipmaps.");
+    EXPECT_EQ(log.Entries()[0].mode, kLogModeScriptingWarning);
     EXPECT_EQ(untouched, std::vector<uint8_t>(64, 3));
 }
 

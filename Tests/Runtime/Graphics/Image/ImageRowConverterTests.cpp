@@ -6,6 +6,7 @@
 #include "Runtime/Graphics/Image/ImageRowConverters.h"
 #include "Runtime/Math/HalfConversion.h"
 #include "Tests/Runtime/Graphics/Image/ImageTestSupport.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -347,11 +348,11 @@ TEST(ImageRowConverterTest, UnconvertibleFormatIsRefusedWithoutWriting)
     ImageBuffer rgba(4, 2, kTexFormatRGBA32);
     std::memset(yuv.GetImageData(), 0x11, 16);
     std::memset(rgba.GetImageData(), 0x5A, 32);
-    ImageLogRecorder log;
+    TestLogRecorder log;
     BlitImage(yuv, rgba, kImageBlitCopy);
-    ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_EQ(log.entries[0].message, "Remapping between formats 21 -> 4 is not supported");
-    EXPECT_EQ(log.entries[0].mode, kLogModeError);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].message, "Remapping between formats 21 -> 4 is not supported");
+    EXPECT_EQ(log.Entries()[0].mode, kLogModeError);
     for (int i = 0; i < 32; ++i)
         EXPECT_EQ(rgba.GetImageData()[i], 0x5A);
 }

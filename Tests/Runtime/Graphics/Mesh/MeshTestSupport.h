@@ -14,7 +14,7 @@
 #include "Runtime/Math/HalfConversion.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 // The messages users heard, in order.
 inline std::vector<std::string> s_Delivered;
@@ -82,5 +82,5 @@ protected:
     }
 
     RecordingGfxDevice m_Device;
-    LogRecordCollector m_Log;
+    TestLogRecorder m_Log;
 };

@@ -14,7 +14,7 @@
 #include "Runtime/Math/HalfConversion.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 #include "Tests/Runtime/Graphics/Mesh/MeshTestSupport.h"
 

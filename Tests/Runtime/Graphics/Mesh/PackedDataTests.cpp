@@ -5,7 +5,7 @@
 #include "Runtime/Graphics/Mesh/PackedBitVector.h"
 #include "Runtime/Graphics/Mesh/TriangleStripConversion.h"
 #include "Runtime/Math/Quaternion.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 TEST(PackedBitVectorTest, EqualFloatsPackWithNoBitsAndDecodeToTheStart)
 {
@@ -166,7 +166,7 @@ TEST(CompressedRotationCurveTest, SlopesStoreOnceWhenInAndOutAgree)
 
 TEST(CompressedRotationCurveTest, TimesAndValuesOfDifferentCountsAreRejected)
 {
-    LogRecordCollector log;
+    TestLogRecorder log;
     CompressedAnimationCurve packed;
     packed.CompressQuatCurve(MakeCurve({0, 1, 2}, false));
     const uint32_t fewer[2] = {0, 100};

@@ -9,7 +9,7 @@
 #include "Runtime/Graphics/Mesh/VertexDataTransfer.h"
 #include "Runtime/Math/HalfConversion.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -49,7 +49,7 @@ class VertexDataTest : public ::testing::Test
 {
 protected:
     void SetUp() override { InitializeFloatToHalfTable(); }
-    LogRecordCollector m_Log;
+    TestLogRecorder m_Log;
 };
 } // namespace
 

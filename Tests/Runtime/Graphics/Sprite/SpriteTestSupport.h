@@ -12,7 +12,7 @@
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 class SpriteTest : public ::testing::Test
 {
@@ -72,7 +72,7 @@ protected:
     }
 
     RecordingGfxDevice m_Device;
-    LogRecordCollector m_Log;
+    TestLogRecorder m_Log;
 };
 
 inline float SignedArea(const std::vector<Vector2f>& p)

@@ -135,5 +135,5 @@ size_t TextureTest::CountLogged(const std::string& message) const
 {
     const auto& entries = m_Log.Entries();
     return static_cast<size_t>(std::count_if(entries.begin(), entries.end(),
-                                             [&](const LogRecordCollector::Entry& e) { return e.message == message; }));
+                                             [&](const TestLogRecorder::Entry& e) { return e.message == message; }));
 }

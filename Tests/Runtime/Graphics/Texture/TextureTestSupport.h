@@ -6,7 +6,7 @@
 #include <vector>
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tools/DataTool/Textures/Texture2DWriter.h"
 
 // The recording device, also keeping the sampler settings and the bytes of every 2D upload.
@@ -80,5 +80,5 @@ protected:
     size_t CountLogged(const std::string& message) const;
 
     TextureRecordingDevice m_Device;
-    LogRecordCollector m_Log;
+    TestLogRecorder m_Log;
 };

@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/TextureDecompression/ASTCDecompression.h"
 #include "Runtime/Graphics/TextureDecompression/TextureDecompression.h"
 #include "Tests/Runtime/Graphics/Image/ImageTestSupport.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -106,16 +107,15 @@ TEST(ASTCDecompressionTest, ConstantBlockAndErrorBlock)
 TEST(ASTCDecompressionTest, InternalErrorsGoToTheConsole)
 {
     InitAstcDecoderOnce();
-    ImageConsoleRecorder console;
-    ImageLogRecorder log;
+    TestLogRecorder log;
     // A block size the codec does not have is an internal error.
     AstcSymbolicBlock symbolic;
     AstcImageBlock decoded;
     const uint8_t block[16] = {};
     AstcPhysicalToSymbolic(AstcBlockSize{3, 3, 1}, block, symbolic);
     AstcDecompressSymbolicBlock(kAstcDecodeLDR, AstcBlockSize{3, 3, 1}, 0, 0, 0, symbolic, decoded);
-    EXPECT_EQ(console.text.rfind("ASTCenc: Internal error: File=", 0), 0u) << console.text;
-    EXPECT_NE(console.text.find(" Line="), std::string::npos);
-    EXPECT_TRUE(log.entries.empty());
+    EXPECT_EQ(log.Text().rfind("ASTCenc: Internal error: File=", 0), 0u) << log.Text();
+    EXPECT_NE(log.Text().find(" Line="), std::string::npos);
+    EXPECT_TRUE(log.Entries().empty());
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
 #include "Runtime/Graphics/TextureDecompression/CrunchTextureLoader.h"
 #include "Tests/Runtime/Graphics/Image/ImageTestSupport.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -77,11 +78,11 @@ TEST(CrunchTextureLoaderNoDecoderTest, WithoutADecoderTheInformationCannotBeRead
     uint8_t bytes[64] = {};
     uint32_t size = sizeof(bytes);
     TextureFormat format = kTexFormatDXT5Crunched;
-    ImageLogRecorder log;
+    TestLogRecorder log;
     EXPECT_EQ(LoadCrunchedTextureData(bytes, &size, &format, 1, 4, 4, 1, kMemTexture, 0), nullptr);
-    ASSERT_EQ(log.entries.size(), 1u);
-    EXPECT_EQ(log.entries[0].message, "Failed getting crunch texture info.");
-    EXPECT_EQ(log.entries[0].mode, kLogModeError);
+    ASSERT_EQ(log.Entries().size(), 1u);
+    EXPECT_EQ(log.Entries()[0].message, "Failed getting crunch texture info.");
+    EXPECT_EQ(log.Entries()[0].mode, kLogModeError);
     EXPECT_EQ(format, kTexFormatDXT5Crunched);
     EXPECT_EQ(size, sizeof(bytes));
 }
@@ -162,11 +163,11 @@ TEST_F(CrunchTextureLoaderTest, FailuresLogAndReturnNull)
     {
         decoder = ScriptedCrunchDecoder();
         c.setUp(decoder);
-        ImageLogRecorder log;
+        TestLogRecorder log;
         EXPECT_EQ(Load(3, 16, 16, 2, 0), nullptr) << c.message;
-        ASSERT_EQ(log.entries.size(), 1u) << c.message;
-        EXPECT_EQ(log.entries[0].message, c.message);
-        EXPECT_EQ(log.entries[0].mode, kLogModeError);
+        ASSERT_EQ(log.Entries().size(), 1u) << c.message;
+        EXPECT_EQ(log.Entries()[0].message, c.message);
+        EXPECT_EQ(log.Entries()[0].mode, kLogModeError);
         // The context is always ended.
         EXPECT_EQ(decoder.ended, 1) << c.message;
     }

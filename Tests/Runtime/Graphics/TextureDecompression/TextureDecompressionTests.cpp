@@ -2,6 +2,7 @@
 #include <unistd.h>
 #include "Runtime/Graphics/TextureDecompression/TextureDecompression.h"
 #include "Tests/Runtime/Graphics/Image/ImageTestSupport.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -75,15 +76,14 @@ TEST(DecompressionWarningTest, OneConsoleLinePerFamily)
     };
     for (const Case& c : cases)
     {
-        ImageLogRecorder log;
-        ImageConsoleRecorder console;
+        TestLogRecorder log;
         PrintDecompressionWarning(c.format);
-        EXPECT_EQ(console.text, c.text) << c.format;
-        EXPECT_TRUE(log.entries.empty()) << c.format;
+        EXPECT_EQ(log.Text(), c.text) << c.format;
+        EXPECT_TRUE(log.Entries().empty()) << c.format;
     }
-    ImageConsoleRecorder console;
+    TestLogRecorder console;
     WarnFormatNotSupportedDecompressing(kFormatRGBA_ASTC6X6_SRGB);
-    EXPECT_EQ(console.text, "WARNING: RGBA Compressed ASTC6X6 sRGB format is not supported, decompressing texture\n");
+    EXPECT_EQ(console.Text(), "WARNING: RGBA Compressed ASTC6X6 sRGB format is not supported, decompressing texture\n");
 }
 
 TEST(ConvertGraphicsFormatImagesTest, UncompressedImagesOneAfterAnother)

@@ -19,9 +19,8 @@
 #include "Runtime/Serialize/TransferFunctions/PPtrRemapTransfer.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
 namespace
@@ -209,7 +208,7 @@ TEST_F(UnloadUnusedAssetsTest, PrintsTheCountAndTheStageTimes)
         NewAsset();
     TestAsset& kept = NewAsset();
     kept.SetHideFlags(kHideFlagsDontUnloadUnusedAsset);
-    LogOutputCapture output;
+    TestLogRecorder output;
     UnloadUnusedAssetsImmediate(false, true);
 
     const std::string expectedCount = "\nUnloading 3 unused Assets to reduce memory usage. Loaded Objects now: " +
@@ -319,7 +318,7 @@ protected:
 TEST_F(UnloadUnusedAssetsLoadingTest, LoadingDuringTheScanIsAnError)
 {
     GetGlobalCallbacks().unloadUnusedAssets.Register(&LoadDuringMarking, this);
-    LogRecordCollector log;
+    TestLogRecorder log;
     UnloadUnusedAssetsImmediate(false, true);
     GetGlobalCallbacks().unloadUnusedAssets.Unregister(&LoadDuringMarking, this);
 

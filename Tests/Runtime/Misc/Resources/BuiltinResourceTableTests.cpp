@@ -6,7 +6,7 @@
 #include "Runtime/Serialize/PersistentManager.h"
 #include "Tests/Runtime/Misc/Resources/ResourcesTestSupport.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
-#include "Tests/Runtime/Scripting/RecordedLog.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
 namespace
@@ -82,7 +82,7 @@ TEST_F(BuiltinResourceTableTest, RowsAreFoundByNameAndExactClass)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::string(c.type->GetName()) + " " + c.name);
-        RecordedLog log;
+        TestLogRecorder log;
         Object* object = table.GetResource(c.type, core::string(c.name));
         if (c.found)
         {
@@ -109,7 +109,7 @@ TEST_F(BuiltinResourceTableTest, InstanceIDsAreReservedWithoutLoading)
     BuiltinResourceTable table;
     EXPECT_EQ(0, table.GetResourceInstanceID(&TypeRecords::Texture2D, core::string("Soft.psd")));
     table.Initialize();
-    RecordedLog log;
+    TestLogRecorder log;
     const int32_t soft = table.GetResourceInstanceID(&TypeRecords::Texture2D, core::string("Soft.psd"));
     EXPECT_EQ(GetPersistentManager().GetInstanceIDFromPathAndLocalID("Library/vuruz default resources", 10001), soft);
     EXPECT_NE(0, soft);
@@ -122,7 +122,7 @@ TEST_F(BuiltinResourceTableTest, InstanceIDsAreReservedWithoutLoading)
 TEST_F(BuiltinResourceTableTest, BeforeInitialisationOnlyTwoNamesAreLookedUp)
 {
     BuiltinResourceTable table;
-    RecordedLog log;
+    TestLogRecorder log;
     EXPECT_EQ(nullptr, table.GetResource(&TypeRecords::Font, core::string("Arial.ttf")));
     EXPECT_TRUE(log.Messages().empty());
     EXPECT_EQ(nullptr, table.GetResource(&TypeRecords::Texture2D, core::string("Soft.psd")));
@@ -155,7 +155,7 @@ TEST_F(BuiltinResourceTableTest, AnUnloadedResourceLoadsAgainUnderItsInstanceID)
     EXPECT_EQ(nullptr, InstanceIDToObjectMap::find(materialID));
     EXPECT_TRUE(table.GetRows().empty());
     EXPECT_TRUE(table.IsReady());
-    RecordedLog log;
+    TestLogRecorder log;
     EXPECT_EQ(nullptr, table.GetResource(&TypeRecords::Font, name));
     EXPECT_EQ(std::vector<std::string>{NotLoadable("Arial.ttf")}, log.Messages());
 }
@@ -167,7 +167,7 @@ TEST_F(BuiltinResourceTableTest, ManagedRequestsCheckTheNameAndTheExactClass)
     InstallResourceManagerHooks();
     ScriptingObjectPtr objectType = scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_Object));
 
-    RecordedLog log;
+    TestLogRecorder log;
     RaisedException empty =
         RaisedBy([&] { InternalCalls::Resources_GetBuiltinResource(objectType, scripting_string_new("")); });
     EXPECT_EQ("System.ArgumentException", empty.klass);

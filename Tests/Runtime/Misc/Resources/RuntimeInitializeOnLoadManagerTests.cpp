@@ -9,7 +9,7 @@
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Tests/Runtime/Misc/Resources/ResourcesTestSupport.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
-#include "Tests/Runtime/Scripting/RecordedLog.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tools/DataTool/GameManagers/GlobalGameManagersWriter.h"
 
 namespace
@@ -87,7 +87,7 @@ TEST_F(RuntimeInitializeOnLoadManagerTest, TheFirstSceneRunsEachPhaseEngineListF
     manager.m_AfterMethodExecutionOrders = Array({3, 0});
 
     RuntimeInitializeOnLoadManager::RegisterCallbacks();
-    RecordedLog log;
+    TestLogRecorder log;
     for (int32_t mode : {kSingle, kAdditive})
         GetGlobalCallbacks().beforeSceneAwake.Invoke(-2, nullptr, mode);
     EXPECT_TRUE(ResourcesTestEvents().empty());

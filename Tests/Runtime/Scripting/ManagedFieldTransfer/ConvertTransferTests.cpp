@@ -19,7 +19,7 @@
 #include "Runtime/Transform/Transform.h"
 #include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestClasses.h"
 #include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestFixture.h"
-#include "Tests/Runtime/Scripting/RecordedLog.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/ConvertingReadTestSupport.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
@@ -530,7 +530,7 @@ TEST_F(ConvertTransferTest, StoredCountsBeyondTheBytesLeftReadAsEmptyAndAreRepor
             stored.Add(array, "int", "data", 4);
         stored.Value(c.count).Value(int32_t(1)).Value(int32_t(2));
         FieldTests_Collections* read = NewInstance<FieldTests_Collections>(VO2ROD_CLASS(FieldTests_Collections));
-        RecordedLog log;
+        TestLogRecorder log;
         ReadFields(stored, read);
         EXPECT_TRUE(stored.WasOutOfBounds()) << c.what;
         EXPECT_FALSE(log.Messages().empty()) << c.what;
@@ -544,7 +544,7 @@ TEST_F(ConvertTransferTest, StoredCountsBeyondTheBytesLeftReadAsEmptyAndAreRepor
     text.AddString(text.Root(), "text");
     text.Value(int32_t(0x7ffffff0)).Value(int32_t(0x41414141));
     FieldTests_Rows* rows = NewInstance<FieldTests_Rows>(VO2ROD_CLASS(FieldTests_Rows));
-    RecordedLog log;
+    TestLogRecorder log;
     ReadFields(text, rows);
     EXPECT_TRUE(text.WasOutOfBounds());
     EXPECT_FALSE(log.Messages().empty());

@@ -26,7 +26,7 @@
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestClasses.h"
 #include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestFixture.h"
-#include "Tests/Runtime/Scripting/RecordedLog.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
 
@@ -633,7 +633,7 @@ TEST_F(ManagedFieldTransferTest, ADeepChainWarnsOnceWhenTheCacheIsBuiltAndA64Bit
     };
     for (const auto& c : cases)
     {
-        RecordedLog log;
+        TestLogRecorder log;
         uint8_t reported = 0;
         ScriptSerializationCache* cache = BuildScriptSerializationCache(c.klass, reported);
         size_t count = 0;
@@ -648,7 +648,7 @@ TEST_F(ManagedFieldTransferTest, ADeepChainWarnsOnceWhenTheCacheIsBuiltAndA64Bit
     FieldTests_WideHolder* holder = NewInstance<FieldTests_WideHolder>(VO2ROD_CLASS(FieldTests_WideHolder));
     holder->wide = 5;
     holder->after = 6;
-    RecordedLog log;
+    TestLogRecorder log;
     EXPECT_EQ(StoredWords({6}), Write(holder));
     EXPECT_EQ(8u, Write(NewInstance<FieldTests_Chain>(VO2ROD_CLASS(FieldTests_Chain))).size() / 4);
 }

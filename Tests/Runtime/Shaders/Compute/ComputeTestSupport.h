@@ -14,7 +14,7 @@
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 // The recording device with compute programs that exist (one dummy object per program) and a
 // resolution step a test can script.
@@ -100,7 +100,7 @@ private:
     {
         static_cast<ComputeLog*>(self)->entries.push_back({record.message, record.mode, record.instanceID});
     }
-    LogOutputCapture m_Output;
+    TestLogRecorder m_Output;
 };
 
 inline const uint32_t kComputeCap = 0x4000;

@@ -12,7 +12,7 @@
 #include "Runtime/Shaders/ShaderKeywordRegistry.h"
 #include "Runtime/Shaders/ShaderObjectInterface.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
 
 namespace
@@ -244,7 +244,7 @@ TEST(CreateShaderSubProgramTest, TruncatedEntryFallsBackWithWarning)
     SerializedSubProgram stored;
     stored.m_BlobIndex = 0;
     stored.m_GpuProgramType = 24;
-    LogRecordCollector log;
+    TestLogRecorder log;
     std::unique_ptr<ShaderFormSubProgram> made(CreateShaderSubProgram(stored, nullptr, &shader));
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ("Failed to load GpuProgram from binary shader data in 'Tests/BlobShader'.", log.Entries()[0].message);
@@ -269,7 +269,7 @@ TEST(CreateShaderSubProgramTest, TierRequirementsAndLimits)
     stored.AddTextureParam("_A", 0, 0, false, 2);
     stored.AddTextureParam("_B", 1, 1, false, 2);
     ClearPostedOnceMessages();
-    LogRecordCollector log;
+    TestLogRecorder log;
     EXPECT_EQ(nullptr, CreateShaderSubProgram(stored, nullptr, nullptr));
     EXPECT_EQ(nullptr, CreateShaderSubProgram(stored, nullptr, nullptr));
     ASSERT_EQ(1u, log.Entries().size());
@@ -292,7 +292,7 @@ TEST(CreateShaderSubProgramTest, MetalInputRenumbering)
         stored.m_GpuProgramType = 23;
         for (int i = 0; i < 4; ++i)
             stored.m_Channels.Bind(i, c.targets[i]);
-        LogRecordCollector log;
+        TestLogRecorder log;
         std::unique_ptr<ShaderFormSubProgram> made(CreateShaderSubProgram(stored, nullptr, nullptr));
         ASSERT_NE(nullptr, made);
         EXPECT_EQ(c.warnings, log.Entries().size());
@@ -310,7 +310,7 @@ TEST_F(MetalDeviceTest, ConstantBufferKinds)
     stored.AddConstantBuffer("VuruzStereoGlobals", 1088);
     stored.AddConstantBuffer("VuruzStereoEyeIndex", 20);
     stored.AddConstantBuffer("Plain", 48);
-    LogRecordCollector log;
+    TestLogRecorder log;
     std::unique_ptr<ShaderFormSubProgram> made(CreateShaderSubProgram(stored, nullptr, nullptr));
     ASSERT_NE(nullptr, made);
     const auto& buffers = made->GetParameters().GetConstantBuffers();

@@ -7,7 +7,7 @@
 #include "Runtime/Shaders/MaterialRendererSlots.h"
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
-#include "Tests/Runtime/Logging/LogOutputCapture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tools/DataTool/Materials/MaterialWriter.h"
 
 // Every posted log record with its context object, kept off the console.
@@ -29,7 +29,7 @@ public:
 
 private:
     static void Record(void* self, const LogRecord& record, LogType, bool);
-    LogOutputCapture m_Output;
+    TestLogRecorder m_Output;
 };
 
 // A renderer as materials see it: slots and an id of its own.

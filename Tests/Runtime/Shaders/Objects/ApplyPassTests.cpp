@@ -19,7 +19,7 @@
 #include "Runtime/Shaders/ShaderSheetTexture.h"
 #include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
 #include "Tests/Runtime/Shaders/Objects/ShaderObjectTestSupport.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -169,7 +169,7 @@ TEST_F(ApplyPassTest, SamplerMismatchBindsTheDefaultTexture)
         SCOPED_TRACE(std::to_string(c.textureMultisampled) + std::to_string(c.samplerMultisampled));
         ShaderTextureValue texture = {55, 2, {2, 0, c.textureMultisampled ? 1 : 0}, -1};
         GfxTextureBinding binding = {};
-        LogRecordCollector log;
+        TestLogRecorder log;
         // The device layer's parameter writers reach the check through the property look-up.
         GetShaderPropertyLookup()->MakeTextureBinding(texture, 3, 4, c.samplerMultisampled, binding);
         EXPECT_EQ(3, binding.textureUnit);

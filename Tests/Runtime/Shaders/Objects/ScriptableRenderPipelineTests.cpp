@@ -3,7 +3,7 @@
 #include "Runtime/Shaders/ScriptableRenderContext.h"
 #include "Runtime/Shaders/ScriptableRenderPipeline.h"
 #include "Tests/Runtime/Shaders/Objects/ShaderObjectTestSupport.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -44,7 +44,7 @@ TEST_F(ScriptableRenderPipelineTest, ContextsReportTheMissingBlitShaderAndGiveBa
     hooks.destroyCullResults = &CountRelease;
     SetScriptableRenderPipelineHooks(hooks);
     s_Released = 0;
-    LogRecordCollector log;
+    TestLogRecorder log;
     {
         ScriptableRenderContext first;
         first.AddTemporaryTexture(&s_Released);
@@ -57,7 +57,7 @@ TEST_F(ScriptableRenderPipelineTest, ContextsReportTheMissingBlitShaderAndGiveBa
     }
     EXPECT_EQ(3, s_Released);
     ASSERT_EQ(2u, log.Entries().size());
-    for (const LogRecordCollector::Entry& entry : log.Entries())
+    for (const TestLogRecorder::Entry& entry : log.Entries())
         EXPECT_EQ("Unable to use Blit. Shader is not yet initialized!", entry.message);
     EXPECT_EQ(nullptr, ScriptableRenderContext::GetBlitMaterial());
     SetScriptableRenderPipelineHooks(ScriptableRenderPipelineHooks{});
@@ -185,7 +185,7 @@ TEST_F(ScriptableRenderPipelineTest, TheBridgeStandsInForTheBuiltInPassesOnlyWhi
     IScriptableRenderPipeline* bridge = RenderManager::GetScriptableRenderPipeline();
     ASSERT_NE(nullptr, bridge);
     {
-        LogRecordCollector log;
+        TestLogRecorder log;
         // No camera: no context (it would report the missing blit shader) and nothing to clear.
         bridge->Render(nullptr, 0);
         EXPECT_TRUE(log.Entries().empty());

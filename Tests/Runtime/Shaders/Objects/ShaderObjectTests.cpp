@@ -9,7 +9,7 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tests/Runtime/Shaders/Objects/ShaderObjectTestSupport.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 
 namespace
@@ -67,9 +67,9 @@ TEST_F(ShaderTest, UnsupportedShaderUsesTheErrorForm)
     // Neither subshader has a fragment program.
     serialized.m_SubShaders.push_back(SubShader({Pass("A", {{}}, {})}));
     serialized.m_SubShaders.push_back(SubShader({Pass("B", {{}}, {})}));
-    LogRecordCollector log;
+    TestLogRecorder log;
     Shader& shader = MakeShader("Test/Unsupported", serialized);
-    const std::string console = log.ConsoleText();
+    const std::string console = log.Text();
     const std::string warning = "WARNING: Shader Unsupported: 'Test/Unsupported' - Setting to default shader.\n";
     ASSERT_NE(std::string::npos, console.find(warning)) << console;
     EXPECT_LT(console.find("Shader is not supported on this GPU"), console.find(warning));
@@ -98,7 +98,7 @@ TEST_F(ShaderTest, FailingProgramsDropSubShadersAtTheNextHandleErrors)
     DrawWithFailingPrograms(shader, PassOf(shader, 1));
     EXPECT_TRUE(PassOf(shader, 1).m_Broken);
     EXPECT_EQ(2u, shader.GetShaderFormShader()->m_SubShaders.size());
-    LogRecordCollector log;
+    TestLogRecorder log;
     Shader::HandleErrors();
     ASSERT_EQ(1u, shader.GetShaderFormShader()->m_SubShaders.size());
     // The active index follows the list: it must not point past it.
@@ -149,7 +149,7 @@ TEST_F(ShaderTest, CloningAParsedShaderGivesAnEmptyCopy)
     shader.NamedObject::SetName("CloneSource");
     ASSERT_TRUE(shader.IsSupported());
 
-    LogRecordCollector log;
+    TestLogRecorder log;
     const ObjectBody body = MakeObjectBody(shader);
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ("Trying to clone shader (CloneSource) at runtime.\nAs we unload shader source data after loading it, we "

@@ -11,7 +11,7 @@
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
 namespace
@@ -55,7 +55,7 @@ TEST_F(ComputeShaderBindingsTest, AnUnknownKernelRaisesAnArgumentException)
     ScriptingObjectPtr wrapper = BindScriptingWrapper(scripting_object_new(VO2ROD_CLASS(VuruzEngine_Object)), &shader);
 
     EXPECT_EQ(0, InternalCalls::ComputeShader_FindKernel(wrapper, scripting_string_new("Main")));
-    LogRecordCollector log;
+    TestLogRecorder log;
     const RaisedException raised =
         RaisedBy([&] { InternalCalls::ComputeShader_FindKernel(wrapper, scripting_string_new("Missing")); });
     EXPECT_EQ("System.ArgumentException", raised.klass);

@@ -20,7 +20,7 @@
 #include "Tests/Fixtures/Shaders/TestShaders.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
 namespace
@@ -90,7 +90,7 @@ protected:
 
 TEST_F(MaterialBindingsTest, ScriptsCreateMaterialsFromShadersAndCopies)
 {
-    LogRecordCollector log;
+    TestLogRecorder log;
     Shader& shader = MakeShader("Glow");
     ScriptingObjectPtr wrapper = NewWrapper();
     InternalCalls::Material_CreateWithShader(wrapper, BindScriptingWrapper(NewWrapper(), &shader));
@@ -112,14 +112,14 @@ TEST_F(MaterialBindingsTest, ScriptsCreateMaterialsFromShadersAndCopies)
 
 TEST_F(MaterialBindingsTest, AMaterialFromTextStillComesWithOneError)
 {
-    LogRecordCollector log;
+    TestLogRecorder log;
     ScriptingObjectPtr wrapper = NewWrapper();
     InternalCalls::Material_CreateWithString(wrapper);
     Material* material = Keep(wrapper);
     ASSERT_NE(nullptr, material);
     EXPECT_EQ(Shader::GetDefault(), material->GetShader());
     size_t errors = 0;
-    for (const LogRecordCollector::Entry& entry : log.Entries())
+    for (const TestLogRecorder::Entry& entry : log.Entries())
         errors += entry.message == "Trying to create a material from string - this is no longer supported." ? 1 : 0;
     EXPECT_EQ(1u, errors);
 }
@@ -132,7 +132,7 @@ TEST_F(MaterialBindingsTest, CopyingFromNullChangesNothing)
     Material* material = Keep(wrapper);
     ASSERT_NE(nullptr, material);
     InternalCalls::Material_SetShaderKeywords(wrapper, Strings({"_KEEP"}));
-    LogRecordCollector log;
+    TestLogRecorder log;
     InternalCalls::Material_CopyPropertiesFromMaterial(wrapper, nullptr);
     ASSERT_EQ(1u, log.Entries().size());
     EXPECT_EQ("Trying to copy properties from null material.", log.Entries()[0].message);
@@ -179,7 +179,7 @@ TEST_F(MaterialBindingsTest, ScriptsReadAndWritePropertiesKeywordsAndSettings)
 
     // A missing property is an error line and the default value, never an exception.
     {
-        LogRecordCollector log;
+        TestLogRecorder log;
         EXPECT_EQ(0.0f, InternalCalls::Material_GetFloatImpl(wrapper, missing));
         ASSERT_EQ(1u, log.Entries().size());
         EXPECT_EQ("Material doesn't have a float or range property '_Missing'", log.Entries()[0].message);

@@ -13,7 +13,7 @@
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
 namespace
@@ -111,7 +111,7 @@ TEST_F(RenderingBindingsTest, Texture2DCreationLeavesNothingBehindWhenItFails)
     const size_t before = CountTextures();
     ScriptingObjectPtr refused = NewWrapper();
     {
-        LogRecordCollector quiet;
+        TestLogRecorder quiet;
         EXPECT_EQ(0, InternalCalls::Texture2D_Internal_CreateImpl(refused, 4, 4, 0, 0, 0));
         EXPECT_EQ(0, InternalCalls::Texture2D_Internal_CreateImpl(refused, -4, 4, kFormatRGBA8_SRGB, 0, 0));
     }
@@ -154,7 +154,7 @@ TEST_F(RenderingBindingsTest, ScriptsSizeDescribeCreateAndActivateRenderTextures
     ASSERT_EQ(1, InternalCalls::RenderTexture_Create(wrapper));
     EXPECT_TRUE(texture->IsCreated());
     {
-        LogRecordCollector log;
+        TestLogRecorder log;
         InternalCalls::RenderTexture_set_width(wrapper, 128);
         ASSERT_EQ(1u, log.Entries().size());
         EXPECT_EQ("Setting width of already created render texture is not supported!", log.Entries()[0].message);
@@ -181,7 +181,7 @@ TEST_F(RenderingBindingsTest, ScriptsSizeDescribeCreateAndActivateRenderTextures
     desc.flags = 0;
     InternalCalls::RenderTexture_SetRenderTextureDescriptor_Injected(described, &desc);
     EXPECT_EQ(kRTCreationCreatedFromScript, second->GetDesc().flags);
-    LogRecordCollector log;
+    TestLogRecorder log;
     EXPECT_EQ(0, InternalCalls::RenderTexture_Create(described));
     EXPECT_FALSE(second->IsCreated());
     ASSERT_EQ(1u, log.Entries().size());

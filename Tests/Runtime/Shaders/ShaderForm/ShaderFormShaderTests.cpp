@@ -8,7 +8,7 @@
 #include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
 #include "Runtime/Shaders/ShaderObjectInterface.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
@@ -128,7 +128,7 @@ TEST_F(ShaderFormTest, QueueTagOfTheActiveSubShader)
     SerializedShader bare;
     bare.m_SubShaders.push_back(SubShader({Pass("P", "FORWARDBASE")}));
     bare.m_SubShaders[0].m_Tags.tags[kQueueTagID] = ShaderTagNameToID("2000");
-    LogRecordCollector log;
+    TestLogRecorder log;
     ShaderFormShader* bareForm = Build("Test/Bare", bare);
     ASSERT_NE(nullptr, bareForm);
     EXPECT_EQ(2000, bareForm->m_RenderQueue);

@@ -4,7 +4,7 @@
 #include "Runtime/Shaders/GpuPrograms/SubProgramBlobReader.h"
 #include "Runtime/Shaders/ShaderKeywordRegistry.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
-#include "Tests/Runtime/Utilities/LogRecordCollector.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
 
@@ -46,7 +46,7 @@ TEST(ShaderBlobWriterTest, StoredShaderPicksThePlatformEntry)
     };
     for (const Case& c : {Case{16, 14}, Case{11, 9}, Case{4, 5}, Case{17, 15}})
     {
-        LogRecordCollector log;
+        TestLogRecorder log;
         SerializedShaderObject read;
         read.m_BlobRenderer = c.renderer;
         ASSERT_TRUE(ReadStream(body.bytes, read));
@@ -68,7 +68,7 @@ TEST(ShaderBlobWriterTest, MissingPlatformUsesTheFirstEntry)
 {
     SerializedShaderObject shader = MakeShader();
     const ObjectBody body = MakeObjectBody(shader, "Shader");
-    LogRecordCollector log;
+    TestLogRecorder log;
     SerializedShaderObject read;
     read.m_BlobRenderer = 13;
     ASSERT_TRUE(ReadStream(body.bytes, read));
