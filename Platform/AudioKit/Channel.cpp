@@ -514,8 +514,10 @@ void Channel::Produce(float* out, unsigned frames, int outChannels, uint64_t clo
     if ((m_Mode & kMode3D) != 0)
     {
         // The 3D level blends between the plain voice and its place in space.
+        // Spread widens the point: its side narrows linearly to the centre, both sides alike at 360.
+        const float spreadPan = m_3DPan * (1.0f - m_Spread / 360.0f);
         gain *= 1.0f + (m_3DGain - 1.0f) * m_PanLevel;
-        pan += (m_3DPan - pan) * m_PanLevel;
+        pan += (spreadPan - pan) * m_PanLevel;
     }
     if (m_Mute || m_Virtual || m_Group->ComposedMute())
         gain = 0.0f;

@@ -44,6 +44,8 @@ public:
     FMOD_RESULT set3DMinMaxDistance(float minDistance, float maxDistance);
     FMOD_RESULT get3DMinMaxDistance(float* minDistance, float* maxDistance);
     FMOD_RESULT set3DPanLevel(float level);
+    // Degrees, 0 to 360: a 3D pan p plays as p x (1 - angle / 360), so 0 keeps the point source's
+    // side and 360 plays both sides equally; the distance gain stays as it is.
     FMOD_RESULT set3DSpread(float angle);
     FMOD_RESULT setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES* properties);
     FMOD_RESULT getReverbProperties(FMOD_REVERB_CHANNELPROPERTIES* properties);

@@ -23,6 +23,7 @@ struct SpatialCase
     bool callback;
     float panLevel;
     float left, right;
+    float spread = 0.0f;
 };
 
 // A constant 0.5 played in 3D with distances 1 to 100, listener at the origin looking along z.
@@ -57,7 +58,8 @@ TEST_P(AudioKitSpatial, DistanceAndSideShapeTheMixAtTheNextUpdate)
     }
     const FMOD_VECTOR forward = {0.0f, 0.0f, 1.0f}, up = {0.0f, 1.0f, 0.0f}, still = {0.0f, 0.0f, 0.0f};
     ASSERT_EQ(0, kit.system->set3DListenerAttributes(0, &still, &still, &forward, &up));
-    PlayIn3D(kit, c.position, still, c.panLevel);
+    FMOD::Channel* channel = PlayIn3D(kit, c.position, still, c.panLevel);
+    ASSERT_EQ(0, channel->set3DSpread(c.spread));
     ASSERT_EQ(0, kit.system->update());
     ASSERT_EQ(0, kit.system->pump(1));
     const std::vector<float> out = kit.Captured();
@@ -77,7 +79,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, AudioKitSpatial,
                                            SpatialCase{"LeftAtTenWithHalfRolloff", {-10, 0, 0}, 0.5f, false, 1.0f, 0.5f / 5.5f, 0.0f},
                                            SpatialCase{"CallbackGivesTheAttenuation", {10, 0, 0}, 1.0f, true, 1.0f, 0.0f, 0.125f},
                                            SpatialCase{"PanLevelZeroPlaysAsIn2D", {10, 0, 0}, 1.0f, false, 0.0f, 0.5f, 0.5f},
-                                           SpatialCase{"PanLevelHalfBlends", {10, 0, 0}, 1.0f, true, 0.5f, 0.15625f, 0.3125f}),
+                                           SpatialCase{"PanLevelHalfBlends", {10, 0, 0}, 1.0f, true, 0.5f, 0.15625f, 0.3125f},
+                                           // Spread at the right (RightAtTen is 0 degrees): the far side rises by spread / 360.
+                                           SpatialCase{"RightAtTenSpread90", {10, 0, 0}, 1.0f, false, 1.0f, 0.0125f, 0.05f, 90.0f},
+                                           SpatialCase{"RightAtTenSpread180", {10, 0, 0}, 1.0f, false, 1.0f, 0.025f, 0.05f, 180.0f},
+                                           SpatialCase{"RightAtTenSpread360", {10, 0, 0}, 1.0f, false, 1.0f, 0.05f, 0.05f, 360.0f}),
                          [](const ::testing::TestParamInfo<SpatialCase>& info) { return std::string(info.param.name); });
 
 TEST(AudioKitSpatialVoices, ApproachingVoiceRisesInPitchOnlyWithADopplerScale)
