@@ -46,6 +46,7 @@ enum : unsigned
 {
     kModeLoopOff = 0x1,
     kModeLoopNormal = 0x2,
+    kMode2D = 0x8,  // on a channel: leaves 3D, so the voice ignores the listener
     kMode3D = 0x10,
     kModeSoftware = 0x40,
     kModeCreateStream = 0x80,

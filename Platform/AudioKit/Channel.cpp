@@ -153,7 +153,11 @@ FMOD_RESULT Channel::setMode(unsigned mode)
         m_Mode = (m_Mode & ~kModeLoopOff) | kModeLoopNormal;
     else if ((mode & kModeLoopOff) != 0)
         m_Mode = (m_Mode & ~kModeLoopNormal) | kModeLoopOff;
-    m_Mode |= mode & (kMode3D | kModeSoftware);
+    if ((mode & kMode3D) != 0)
+        m_Mode |= kMode3D;
+    else if ((mode & kMode2D) != 0)
+        m_Mode &= ~kMode3D;
+    m_Mode |= mode & kModeSoftware;
     return kAudioOk;
 }
 

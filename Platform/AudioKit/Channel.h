@@ -29,6 +29,7 @@ public:
     FMOD_RESULT getPaused(bool* paused);
     FMOD_RESULT setPriority(int priority);
     FMOD_RESULT getPriority(int* priority);
+    // Loop off or normal, and 2D or 3D (3D when both are given); other bits are kept or ignored.
     FMOD_RESULT setMode(unsigned mode);
     FMOD_RESULT getMode(unsigned* mode);
     FMOD_RESULT setPosition(unsigned position, FMOD_TIMEUNIT unit);

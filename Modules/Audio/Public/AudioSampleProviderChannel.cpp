@@ -88,7 +88,9 @@ bool AudioSampleProviderChannel::Start()
         m_Dsp = nullptr;
         return false;
     }
-    const unsigned mode = kModeSoftware | kMode3D | kModeLoopNormal;
+    // 2D: a channel of its own plays as queued wherever the listener is; an owner that places it
+    // (a hosting source) makes it 3D.
+    const unsigned mode = kModeSoftware | kMode2D | kModeLoopNormal;
     FMOD_CHECK(customChannel->setMode(mode));
     FMOD_CHECK(customChannel->setFrequency(float(m_SampleProvider->GetSampleRate())));
     m_Channel = SoundChannel::Create(SoundHandle(), true);

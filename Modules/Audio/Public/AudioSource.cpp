@@ -13,6 +13,7 @@
 #include "Modules/Audio/Public/AudioListener.h"
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Modules/Audio/Public/sound/SoundChannelInstance.h"
+#include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Platform/AudioKit/DSP.h"
 #include "Platform/AudioKit/System.h"
@@ -418,6 +419,9 @@ void AudioSource::HostExternalChannel(const SoundChannel& channel)
         return;
     EnsureChannelGroups();
     SOURCE_CHECK(instance->setChannelGroup(m_dryGroup), "channel->setChannelGroup(m_dryGroup)");
+    // A voice handed in may be 2D; here it is placed like the source's own, by its spatial blend.
+    if (FMOD::Channel* voice = instance->GetFMODChannel())
+        SOURCE_CHECK(voice->setMode(kMode3D), "channel->setMode(FMOD_3D)");
     AttachEffectChain();
     ApplyClampedSettings();
     m_ChannelScratch.assign(1, channel);

@@ -4,6 +4,8 @@
 #include "Modules/Audio/Public/AudioSampleProvider.h"
 #include "Modules/Audio/Public/AudioSampleProviderChannel.h"
 #include "Modules/Audio/Public/Director/AudioPlayable.h"
+#include "Modules/Audio/Public/sound/SoundChannelInstance.h"
+#include "Platform/AudioKit/Channel.h"
 #include "Platform/AudioKit/ChannelGroup.h"
 #include "Tests/Modules/Audio/AudioTestSupport.h"
 
@@ -279,6 +281,56 @@ TEST_F(ProviderChannels, ClosingTheSystemReleasesPlayableGroupsAndProviderUnitsB
     EXPECT_EQ(system, owned.visitedWith);
     EXPECT_EQ(nullptr, channel->m_Dsp);
     AudioSampleProviderChannel::Destroy(channel);
+}
+
+// On its own a provider channel plays as queued, level on both sides wherever the listener stands;
+// once its owner makes it 3D the listener's side shows.
+TEST_F(ProviderChannels, AChannelOfItsOwnIgnoresTheListenerUntilItsOwnerMakesIt3D)
+{
+    ASSERT_TRUE(m_Manager->InitFMOD(kOutputCapture));
+    FMOD::System* system = m_Manager->GetFMODSystem();
+    AudioSampleProvider* provider = Provider(1, 48000);
+    const std::vector<float> data(48000, 0.5f);
+    ASSERT_EQ(48000u, provider->QueueSampleFrames(data.data(), 48000));
+    AudioSampleProviderChannel* channel = AudioSampleProviderChannel::Create(provider->GetId());
+    ASSERT_NE(nullptr, channel);
+    struct Case
+    {
+        FMOD_VECTOR listener;
+        bool owner3D;
+    };
+    // The voice sits at the origin; a listener at x = -5 has it on the right.
+    const Case cases[] = {{{-5, 0, 0}, false}, {{5, 0, 0}, false}, {{0, 0, 40}, false}, {{-5, 0, 0}, true}};
+    const FMOD_VECTOR still = {0, 0, 0}, forward = {0, 0, 1}, up = {0, 1, 0};
+    for (const Case& c : cases)
+    {
+        if (c.owner3D)
+        {
+            ASSERT_EQ(kAudioOk, channel->m_Channel->GetFMODChannel()->setMode(kMode3D));
+        }
+        ASSERT_EQ(kAudioOk, system->set3DListenerAttributes(0, &c.listener, &still, &forward, &up));
+        ASSERT_EQ(kAudioOk, system->update());
+        ASSERT_EQ(kAudioOk, system->clearCaptured());
+        ASSERT_EQ(kAudioOk, system->pump(1));
+        const float* samples = nullptr;
+        size_t count = 0;
+        ASSERT_EQ(kAudioOk, system->getCaptured(&samples, &count));
+        ASSERT_LE(size_t(4), count);
+        // The last frame of the block, past the fade-in.
+        const float left = samples[count - 2], right = samples[count - 1];
+        if (c.owner3D)
+        {
+            EXPECT_EQ(0.0f, left);
+            EXPECT_LT(0.0f, right);
+        }
+        else
+        {
+            EXPECT_EQ(0.5f, left) << c.listener.x << " " << c.listener.z;
+            EXPECT_EQ(0.5f, right) << c.listener.x << " " << c.listener.z;
+        }
+    }
+    AudioSampleProviderChannel::Destroy(channel);
+    provider->Release();
 }
 
 TEST(AudioPlayableWalk, PortsAndOutputIndicesChooseWhatIsVisited)

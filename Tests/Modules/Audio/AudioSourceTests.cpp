@@ -1,6 +1,8 @@
 #include <cmath>
 #include "Modules/Audio/Public/AudioClip.h"
 #include "Modules/Audio/Public/AudioListener.h"
+#include "Modules/Audio/Public/AudioSampleProvider.h"
+#include "Modules/Audio/Public/AudioSampleProviderChannel.h"
 #include "Modules/Audio/Public/AudioSource.h"
 #include "Modules/Audio/Public/sound/SoundChannelInstance.h"
 #include "Platform/AudioKit/Channel.h"
@@ -649,6 +651,32 @@ TEST_F(AudioListeners, DistanceAttenuationReachesTheMixOnlyAsFarAsTheSpatialBlen
     source.SetSpatialBlend(0.5f);
     source.UpdateParameters();
     EXPECT_FLOAT_EQ(0.25f * 0.5f + 0.5f, source.GetChannel()->m_DistanceFactor);
+}
+
+// A provider channel plays 2D on its own; hosted by a fully 3D source it is heard from the source's side.
+TEST_F(AudioListeners, AHostedProviderChannelIsPlacedByItsSource)
+{
+    Start();
+    NewListener(Vector3f(0.0f, 0.0f, 0.0f));
+    AudioSource& source = NewSource();
+    source.GetGameObject().QueryComponent<Transform>()->SetPosition(Vector3f(4.0f, 0.0f, 0.0f));
+    source.SetSpatialBlend(1.0f);
+    AudioSampleProvider* provider = nullptr;
+    ASSERT_TRUE(AudioSampleProvider::Acquire(AudioSampleProvider::Create(1, 48000), provider));
+    const std::vector<float> data(48000, 0.5f);
+    ASSERT_EQ(48000u, provider->QueueSampleFrames(data.data(), 48000));
+    AudioSampleProviderChannel* channel = AudioSampleProviderChannel::Create(provider->GetId());
+    ASSERT_NE(nullptr, channel);
+    source.HostExternalChannel(channel->m_Channel);
+    FramePeak();
+    const float* samples = nullptr;
+    size_t count = 0;
+    m_Manager->GetFMODSystem()->getCaptured(&samples, &count);
+    ASSERT_LE(size_t(2), count);
+    EXPECT_EQ(0.0f, samples[count - 2]);
+    EXPECT_LT(0.0f, samples[count - 1]);
+    AudioSampleProviderChannel::Destroy(channel);
+    provider->Release();
 }
 } // namespace
 
