@@ -190,12 +190,14 @@ void AudioClip::MainThreadCleanup()
 void AudioClip::AwakeFromLoadThreaded()
 {
     SampleClip::AwakeFromLoadThreaded();
-    // Runs on the loading thread: the sound manager's own lists are left to AwakeFromLoad.
+    // Runs on the loading thread: the sound stays prepared in the sound manager until AwakeFromLoad
+    // integrates it.
     AudioManager* manager = GetAudioManagerPtr();
     if (manager == nullptr || manager->m_DisableAudio || manager->GetSoundManager() == nullptr || !m_PreloadAudioData ||
         m_LoadType == kStreaming || m_Resource.m_Source.empty())
         return;
-    manager->GetSoundManager()->CreateFMODSound(&m_PreparedSound, m_Resource.m_Source.c_str(), GetMode(), this,
+    SoundHandle::Instance* prepared = nullptr;
+    manager->GetSoundManager()->CreateFMODSound(&prepared, m_Resource.m_Source.c_str(), GetMode(), this,
                                                 static_cast<unsigned>(m_Resource.m_Size),
                                                 static_cast<unsigned>(m_Resource.m_Offset), nullptr);
 }
@@ -207,13 +209,10 @@ void AudioClip::AwakeFromLoad(AwakeFromLoadMode mode)
         return;
     if ((static_cast<int>(mode) & 2) == 0)
         return;
-    if (m_PreparedSound != nullptr)
-    {
-        if (SoundManager* sounds = GetSoundManager())
-            m_Sound = sounds->IntegrateFMODSound(m_PreparedSound, m_Resource, GetSoundHandleFlags(), m_SubsoundIndex,
-                                                 SoundHandle::kLoadStateOpeningContainer);
-        m_PreparedSound = nullptr;
-    }
+    SoundManager* sounds = GetSoundManager();
+    if (SoundHandle::Instance* prepared = sounds != nullptr ? sounds->TakePreparedSound(this) : nullptr)
+        m_Sound = sounds->IntegrateFMODSound(prepared, m_Resource, GetSoundHandleFlags(), m_SubsoundIndex,
+                                             SoundHandle::kLoadStateOpeningContainer);
     else if (m_PreloadAudioData && m_LoadType != kStreaming)
         LoadSound();
 }

@@ -92,5 +92,4 @@ private:
     bool IsMovieClip() const { return m_LegacyData != nullptr && m_LegacyData->movie != nullptr; }
 
     AudioClipLegacyData* m_LegacyData = nullptr;
-    SoundHandle::Instance* m_PreparedSound = nullptr;
 };

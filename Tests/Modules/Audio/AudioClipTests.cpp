@@ -255,6 +255,72 @@ TEST_F(AudioClips, UnloadingASoundStillOpeningWarnsAndUnloadsIt)
     EXPECT_TRUE(clip->GetModifiedNode().IsInList());
 }
 
+// What happens to the sound a clip prepares on the loading thread.
+enum class PreparedEnding
+{
+    Integrated,     // AwakeFromLoad takes it, then the clip goes
+    ClipDestroyed,  // the clip goes before AwakeFromLoad: its unload flushes the sound
+    FlushOwnerless, // made for no clip: the next flush has no one to wait for
+    Shutdown,       // the audio system closes with the sound still prepared
+};
+
+std::string EndingName(PreparedEnding ending)
+{
+    static const char* const names[] = {"Integrated", "ClipDestroyed", "FlushOwnerless", "Shutdown"};
+    return names[int(ending)];
+}
+
+class AudioClipPreparedSounds : public AudioClips, public ::testing::WithParamInterface<PreparedEnding>
+{
+};
+
+TEST_P(AudioClipPreparedSounds, EveryPreparedSoundIsDisposedInTheEnd)
+{
+    Start();
+    const int before = SoundHandle::Instance::GetLiveCount();
+    AudioClip* clip = MakeClip();
+    clip->m_Channels = 1;
+    clip->m_Frequency = 48000;
+    clip->m_Length = 1.0f;
+    clip->m_Resource = OneSecondSound();
+    if (GetParam() == PreparedEnding::FlushOwnerless)
+    {
+        SoundHandle::Instance* instance = nullptr;
+        ASSERT_EQ(kAudioOk, Sounds().CreateFMODSound(&instance, clip->m_Resource.m_Source.c_str(), clip->GetMode(),
+                                                     nullptr, unsigned(clip->m_Resource.m_Size),
+                                                     unsigned(clip->m_Resource.m_Offset), nullptr));
+    }
+    else
+        clip->AwakeFromLoadThreaded();
+    ASSERT_EQ(before + 1, SoundHandle::Instance::GetLiveCount());
+    switch (GetParam())
+    {
+    case PreparedEnding::Integrated:
+        clip->AwakeFromLoad(kAwakeFromLoadDidLoad);
+        EXPECT_EQ(SoundHandle::kLoadStateLoaded, clip->GetLoadState());
+        EXPECT_EQ(before + 1, SoundHandle::Instance::GetLiveCount());
+        m_Clips.pop_back();
+        DeleteObject(clip);
+        break;
+    case PreparedEnding::ClipDestroyed:
+        m_Clips.pop_back();
+        DeleteObject(clip);
+        break;
+    case PreparedEnding::FlushOwnerless:
+        Sounds().FlushDisposedSounds();
+        break;
+    case PreparedEnding::Shutdown:
+        m_Manager->CloseFMOD();
+        break;
+    }
+    EXPECT_EQ(before, SoundHandle::Instance::GetLiveCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AudioClipPreparedSounds,
+                         ::testing::Values(PreparedEnding::Integrated, PreparedEnding::ClipDestroyed,
+                                           PreparedEnding::FlushOwnerless, PreparedEnding::Shutdown),
+                         [](const ::testing::TestParamInfo<PreparedEnding>& info) { return EndingName(info.param); });
+
 TEST_F(AudioClips, ClipWithoutAudioCreatesNoChannel)
 {
     m_Manager->m_DisableAudio = true;

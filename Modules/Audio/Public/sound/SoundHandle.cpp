@@ -1,4 +1,5 @@
 #include "Modules/Audio/Public/sound/SoundHandle.h"
+#include <atomic>
 #include "Modules/Audio/Public/AudioErrorCheck.h"
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Modules/Audio/Public/sound/SoundChannel.h"
@@ -11,6 +12,8 @@
 namespace
 {
 const char* const kFMODCheckPath = "./Modules/Audio/Public/sound/SoundManager";
+// Instances are made on the loading thread too.
+std::atomic<int> gLiveInstances{0};
 
 // Stops every voice of a list; a stop may delete the voice, so the next one is taken first.
 void StopChannels(ListNode<SoundChannelInstance>& list)
@@ -168,6 +171,7 @@ SoundHandle::Instance::Instance(FMOD_MODE mode, SampleClip* clip)
     : m_ManagerNode(this), m_Channels(nullptr), m_Mode(mode), m_ResourcePath(kMemString), m_PendingChannels(nullptr),
       m_SharingRing(this)
 {
+    gLiveInstances.fetch_add(1, std::memory_order_relaxed);
     m_UserData.Set(GetUserDataTag(), GetUserDataString(), this);
     m_Channels.InitializeAsHead();
     m_PendingChannels.InitializeAsHead();
@@ -206,6 +210,12 @@ SoundHandle::Instance::~Instance()
     if (m_Clip != nullptr)
         m_Clip->Release();
     m_Clip = nullptr;
+    gLiveInstances.fetch_sub(1, std::memory_order_relaxed);
+}
+
+int SoundHandle::Instance::GetLiveCount()
+{
+    return gLiveInstances.load(std::memory_order_relaxed);
 }
 
 SampleClip* SoundHandle::Instance::GetClip() const

@@ -95,6 +95,8 @@ public:
 
     static uint32_t GetUserDataTag();
     static const char* GetUserDataString();
+    // Instances made and not yet destroyed, in the whole process.
+    static int GetLiveCount();
 
     ListNode<Instance> m_ManagerNode;
     SoundUserDataGeneric m_UserData;

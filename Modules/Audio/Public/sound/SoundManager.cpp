@@ -91,6 +91,7 @@ SoundManager::SoundManager()
     m_Loaded.InitializeAsHead();
     m_Disposed.InitializeAsHead();
     m_ModifiedClips.InitializeAsHead();
+    m_Prepared.InitializeAsHead();
     GetGlobalCallbacks().exitPlayMode.Register(&SoundManager::OnExitPlayModeStatic);
     GetGlobalCallbacks().beforeDomainUnload.Register(&SoundManager::OnBeforeDomainUnloadStatic);
 }
@@ -111,6 +112,7 @@ SoundManager::~SoundManager()
             system->update();
     }
     AbandonOpeningSounds(m_Loading);
+    DisposePreparedSounds(nullptr, true);
     while (!m_Loaded.IsEmptyList())
     {
         SoundHandle::Instance* instance = m_Loaded.GetNext()->GetData();
@@ -169,8 +171,54 @@ FMOD_RESULT SoundManager::CreateFMODSound(SoundHandle::Instance** instance, cons
     }
     created->m_FSB = sound;
     created->m_Sound = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_PreparedMutex);
+        ListNode<SoundHandle::Instance>::InsertBefore(m_Prepared, created->m_ManagerNode);
+    }
     *instance = created;
     return kAudioOk;
+}
+
+SoundHandle::Instance* SoundManager::TakePreparedSound(SampleClip* clip)
+{
+    if (clip == nullptr)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(m_PreparedMutex);
+    for (ListNode<SoundHandle::Instance>* node = m_Prepared.GetNext(); node != &m_Prepared; node = node->GetNext())
+    {
+        SoundHandle::Instance* instance = node->GetData();
+        if (instance->GetClip() == clip)
+        {
+            node->RemoveFromList();
+            return instance;
+        }
+    }
+    return nullptr;
+}
+
+void SoundManager::Unprepare(SoundHandle::Instance* instance)
+{
+    std::lock_guard<std::mutex> lock(m_PreparedMutex);
+    instance->m_ManagerNode.RemoveFromList();
+}
+
+void SoundManager::DisposePreparedSounds(SampleClip* clip, bool all)
+{
+    std::lock_guard<std::mutex> lock(m_PreparedMutex);
+    for (ListNode<SoundHandle::Instance>* node = m_Prepared.GetNext(); node != &m_Prepared;)
+    {
+        ListNode<SoundHandle::Instance>* next = node->GetNext();
+        SoundHandle::Instance* instance = node->GetData();
+        SampleClip* owner = instance->GetClip();
+        if (all || owner == nullptr || owner == clip)
+        {
+            // A blocking open finished inside createSound: nothing is left to wait for.
+            if ((instance->m_Mode & kModeNonBlocking) == 0)
+                instance->m_LoadState = SoundHandle::kLoadStateLoaded;
+            DisposeSound(instance);
+        }
+        node = next;
+    }
 }
 
 SoundHandle SoundManager::GetHandle(const StreamedResource& resource, int subSoundIndex, FMOD_MODE mode,
@@ -231,6 +279,7 @@ SoundHandle SoundManager::GetHandleFromFMODSound(SoundHandle::Instance* instance
         if (loaded != instance && loaded->m_Sound == sound)
         {
             // The sound belongs to the instance already playing it: free the bare one without it.
+            Unprepare(instance);
             instance->m_FSB = nullptr;
             instance->m_Sound = nullptr;
             VZ_DELETE(instance, kMemAudio);
@@ -248,6 +297,7 @@ SoundHandle SoundManager::IntegrateFMODSound(SoundHandle::Instance* instance, co
     if (!CheckIsMainThread("SoundHandle SoundManager::IntegrateFMODSound(SoundHandle::Instance *, const "
                            "StreamedResource &, UInt32, int, SoundHandle::LoadState)"))
         return SoundHandle();
+    Unprepare(instance);
     if (loadState == SoundHandle::kLoadStateOpeningContainer && (instance->m_Mode & kModeNonBlocking) == 0 &&
         instance->m_FSB != nullptr)
     {
@@ -402,6 +452,7 @@ void SoundManager::UnloadClip(SampleClip* clip)
             node = next;
         }
     }
+    DisposePreparedSounds(clip, false);
     FlushDisposedSounds();
     if (clip != nullptr && hooks.getModifiedClipNode != nullptr)
         if (ListNode<SampleClip>* node = hooks.getModifiedClipNode(clip))
@@ -412,6 +463,8 @@ void SoundManager::FlushDisposedSounds()
 {
     if (!CheckIsMainThread("void SoundManager::FlushDisposedSounds()"))
         return;
+    // A prepared sound whose clip is gone will never be integrated.
+    DisposePreparedSounds(nullptr, false);
     FMOD::System* system = GetSystem();
     // Sounds still opening are waited for in steps of 10 ms, but a bounded time only: one that
     // never finishes opening is given up rather than hang the main thread.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <mutex>
 #include "Modules/Audio/Public/sound/SoundChannel.h"
 #include "Modules/Audio/Public/sound/SoundHandle.h"
 #include "Runtime/BaseClasses/ListNode.h"
@@ -27,9 +28,14 @@ public:
     SoundHandle GetHandleFromFMODSound(SoundHandle::Instance* instance, uint32_t handleFlags, SampleClip* clip);
     SoundHandle IntegrateFMODSound(SoundHandle::Instance* instance, const StreamedResource& resource,
                                    uint32_t handleFlags, int subSoundIndex, SoundHandle::LoadState loadState);
-    // The created sound in a new instance (null on failure, with the error logged).
+    // The created sound in a new instance (null on failure, with the error logged). Also called on the
+    // loading thread: the instance stays prepared, owned by the manager, until it is integrated
+    // (IntegrateFMODSound, GetHandleFromFMODSound) or disposed: by UnloadClip of its clip, by a flush
+    // once its clip is gone, or at shutdown.
     FMOD_RESULT CreateFMODSound(SoundHandle::Instance** instance, const char* nameOrData, FMOD_MODE mode,
                                 SampleClip* clip, unsigned length, unsigned fileOffset, FMOD_CREATESOUNDEXINFO* info);
+    // The clip's prepared sound, taken off the prepared list for integration; null when it has none.
+    SoundHandle::Instance* TakePreparedSound(SampleClip* clip);
 
     void Update();
     void UpdateChannels();
@@ -54,6 +60,9 @@ public:
 private:
     void StartPendingChannels(SoundHandle::Instance& instance, bool retryingDeferred);
     void DestroyInstance(SoundHandle::Instance* instance);
+    void Unprepare(SoundHandle::Instance* instance);
+    // Disposes every prepared sound of the clip and every one whose clip is gone; all of them with `all`.
+    void DisposePreparedSounds(SampleClip* clip, bool all);
     // Gives up every sound of the list that has not finished opening: logs it and frees it.
     void AbandonOpeningSounds(ListNode<SoundHandle::Instance>& list);
 
@@ -62,6 +71,9 @@ private:
     ListNode<SoundHandle::Instance> m_Loaded;
     ListNode<SoundHandle::Instance> m_Disposed;
     ListNode<SampleClip> m_ModifiedClips;
+    // Made but not yet integrated; linked from the loading thread as well.
+    std::mutex m_PreparedMutex;
+    ListNode<SoundHandle::Instance> m_Prepared;
     double m_OpeningWaitLimit = 5.0;
 };
 
