@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include "Modules/Audio/Public/AudioClip.h"
 #include "Modules/Audio/Public/IWWWStream.h"
 #include "Modules/Audio/Public/sound/SoundChannelInstance.h"
@@ -291,7 +292,7 @@ TEST_P(AudioClipPreparedSounds, EveryPreparedSoundIsDisposedInTheEnd)
                                                      unsigned(clip->m_Resource.m_Offset), nullptr));
     }
     else
-        clip->AwakeFromLoadThreaded();
+        std::thread([clip] { clip->AwakeFromLoadThreaded(); }).join(); // as on the loading thread
     ASSERT_EQ(before + 1, SoundHandle::Instance::GetLiveCount());
     switch (GetParam())
     {
