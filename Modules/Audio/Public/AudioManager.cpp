@@ -1004,20 +1004,10 @@ void AudioManager::RemoveSource(AudioSource& source)
 
 void AudioManager::StopSources()
 {
-    // A stop may take a waiting source off its list, so each next node is taken first.
-    for (ListNode<AudioSource>* node = m_ScheduledSources.GetNext(); node != &m_ScheduledSources;)
-    {
-        ListNode<AudioSource>* next = node->GetNext();
-        node->RemoveFromList();
+    // Sources waiting for their start are listed here too (only a disabled source leaves the list);
+    // stopping one also takes it off the waiting list.
+    for (ListNode<AudioSource>* node = m_Sources.GetNext(); node != &m_Sources; node = node->GetNext())
         node->GetData()->Stop(true);
-        node = next;
-    }
-    for (ListNode<AudioSource>* node = m_Sources.GetNext(); node != &m_Sources;)
-    {
-        ListNode<AudioSource>* next = node->GetNext();
-        node->GetData()->Stop(true);
-        node = next;
-    }
 }
 
 void AudioManager::ScheduleSource(AudioSource& source, double time)
