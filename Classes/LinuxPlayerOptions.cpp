@@ -1,13 +1,19 @@
 #include "Classes/LinuxPlayerOptions.h"
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include "Modules/Audio/Public/AudioManager.h"
+#include "Platform/AudioKit/AudioKitEnvironment.h"
 #include "Platform/Device/DeviceFrameworks.h"
 #include "Platform/Foundation/FoundationStandIns.h"
+#include "Platform/Foundation/SystemLog.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/DisplayLink.h"
 #include "Platform/UIKit/RunLoop.h"
 #include "Platform/UIKit/RunLoopClock.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
@@ -22,6 +28,34 @@ bool ParseCount(const char* text, int64_t& value)
         return false;
     value = parsed;
     return true;
+}
+
+// The engine modules with an interface, by the name the module list gives them.
+struct ModuleInterfaceQuery
+{
+    const char* name;
+    bool (*loaded)();
+};
+const ModuleInterfaceQuery kModuleInterfaces[] = {
+    {"Animation", [] { return GetIAnimation() != nullptr; }},
+    {"AssetBundle", [] { return GetIAssetBundle() != nullptr; }},
+    {"Audio", [] { return GetIAudio() != nullptr; }},
+    {"IMGUI", [] { return GetIIMGUI() != nullptr; }},
+    {"ParticleSystem", [] { return GetIParticleSystem() != nullptr; }},
+    {"Physics", [] { return GetIPhysics() != nullptr; }},
+    {"Physics2D", [] { return GetIPhysics2D() != nullptr; }},
+    {"ScreenCapture", [] { return GetICaptureScreenshot() != nullptr; }},
+    {"TextRendering", [] { return GetTextRenderingModule() != nullptr; }},
+};
+
+// Once the engine is up, so that a run's log tells what it ran with.
+void LogLoadedModules()
+{
+    std::string names;
+    for (const ModuleInterfaceQuery& module : kModuleInterfaces)
+        if (module.loaded())
+            names += std::string(names.empty() ? "" : " ") + module.name;
+    SystemLog("Engine modules loaded: %s", names.empty() ? "none" : names.c_str());
 }
 } // namespace
 
@@ -40,6 +74,15 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
                 return false;
             }
             ++i;
+        }
+        else if (std::strcmp(argument, "-audio-wav") == 0)
+        {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0')
+            {
+                options.error = "-audio-wav needs the file to write";
+                return false;
+            }
+            options.audioWavFile = argv[++i];
         }
         else if (argument[0] == '-')
         {
@@ -60,12 +103,29 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
 
 const char* GetLinuxPlayerUsage()
 {
-    return "usage: player [bundle folder] [-frames N] [engine options...]\n"
-           "  bundle folder  the folder that holds \"Data\" (default: the program's own folder)\n"
-           "  -frames N      the system ends the application after N frames (default: run until a script quits)\n"
-           "  --help         this text\n"
+    return "usage: player [bundle folder] [-frames N] [-audio-wav FILE] [engine options...]\n"
+           "  bundle folder   the folder that holds \"Data\" (default: the program's own folder)\n"
+           "  -frames N       the system ends the application after N frames (default: run until a script quits)\n"
+           "  -audio-wav FILE the sound is mixed into FILE, a float WAV file, instead of a sound device\n"
+           "                  (default: the audio kit's own output, silent without a device)\n"
+           "  --help          this text\n"
            "Engine options are the boot configuration's (\"-key value\"), e.g. -force-gfx-direct.\n"
            "The player runs headless: a virtual screen whose display link fires as fast as frames finish.\n";
+}
+
+void SelectLinuxAudioOutput(const LinuxPlayerOptions& options)
+{
+    if (options.audioWavFile.empty())
+    {
+        AudioManager::SetStartupOutput(kOutputAutoDetect);
+        return;
+    }
+    AudioKitEnvironment& kit = GetAudioKitEnvironment();
+    {
+        std::lock_guard<std::mutex> guard(kit.lock);
+        kit.wavWriterPath = options.audioWavFile;
+    }
+    AudioManager::SetStartupOutput(kOutputWavWriter);
 }
 
 void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
@@ -81,6 +141,11 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
 
     static VirtualRunLoopClock s_Clock;
     RunLoop::GetMain().SetClock(&s_Clock);
+
+    SelectLinuxAudioOutput(options);
+    CallbackArray<>& engineReady = GetGlobalCallbacks().afterEngineInitNoGraphics;
+    if (!engineReady.IsRegistered(&LogLoadedModules))
+        engineReady.Register(&LogLoadedModules);
 
     s_FrameBound = options.frames;
     if (s_FrameBound > 0)

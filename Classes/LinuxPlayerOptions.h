@@ -3,7 +3,8 @@
 #include <string>
 
 // What the Linux player takes on its command line beside the engine's own options: the bundle to
-// run and a bounded run for scripts and tests. Everything else passes through to the engine.
+// run, a bounded run for scripts and tests, and where the sound goes when no device plays it.
+// Everything else passes through to the engine.
 struct LinuxPlayerOptions
 {
     bool help = false;
@@ -12,12 +13,19 @@ struct LinuxPlayerOptions
     // After this many display-link frames the system terminates the application; 0 runs until a
     // script quits.
     int64_t frames = 0;
+    // The float WAV file the audio kit mixes the sound into instead of a sound device; empty leaves the
+    // output to the kit (silent without a device).
+    std::string audioWavFile;
     std::string error;
 };
 
 // False with the reason in error.
 bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOptions& options);
 const char* GetLinuxPlayerUsage();
+// Where the audio manager's start-up sends the mix: the audio kit's WAV writer into audioWavFile, or
+// the kit's own choice when no file is given.
+void SelectLinuxAudioOutput(const LinuxPlayerOptions& options);
 // The stand-ins the run needs: the bundle folder, the graphics frameworks this build can drive, a
-// run loop whose clock jumps to the next frame (headless), and the frame bound.
+// run loop whose clock jumps to the next frame (headless), the frame bound, the audio output, and a
+// line naming the engine modules that loaded.
 void ConfigureLinuxStandIns(const LinuxPlayerOptions& options);

@@ -6,7 +6,6 @@
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
-#include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Camera/LightmapSceneLoad.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RendererRegistry.h"
@@ -79,6 +78,13 @@ void CreateScreenManager()
     InitScreenManager(new ScreenManagerIPhone());
 }
 
+// No audio session here is taken over by another application, so nothing holds the sound back
+// when the player resumes.
+bool ShellKeepsAudioPaused()
+{
+    return false;
+}
+
 // On quit: no orientation request pending and portrait allowed again.
 void ResetScreenOrientation()
 {
@@ -143,11 +149,7 @@ void InstallPlayerSubsystems()
     InstallRenderTargetCameraHooks();
     InstallRenderTextureConversion();
     GetDirectorManager().InstallPlayerLoopSteps();
-    // No module list runs in the player: the animation module is its one module, loaded before the
-    // classes initialise (the sprite renderer's animation binding looks for its interface then) and
-    // unloaded once every object is gone.
-    startup.invokeModuleLoadCallbacks = &AnimationModuleLoad;
-    startup.invokeModuleUnloadCallbacks = &AnimationModuleUnload;
+    InstallPlayerModules();
     // Scene loads wait for the texture and mesh uploads their objects started.
     SetLoadUploadHooks(LoadUploadHooks{&GetPendingAsyncUpload, &IsAsyncUploadFenceDone});
     startup.initializeBuiltinGraphicsResources = &InitializeBuiltinGraphicsResources;
@@ -155,6 +157,7 @@ void InstallPlayerSubsystems()
     SetAdvertisingIdentifierPlatform(&kAdvertisingPlatform);
     PlayerFrameServices& frame = GetPlayerFrameServices();
     frame.refreshTargetFrameRate = &RefreshTargetFrameRate;
+    frame.audioStaysPausedOnResume = &ShellKeepsAudioPaused;
     // Pause and focus changes wait for the build settings, which the managers file brings.
     frame.hasBuildSettings = &HasBuildSettings;
     // Renderers made for one draw (Graphics.DrawMesh) live until the frame's clearing step.

@@ -24,10 +24,14 @@ void RegisterShellFeatures();
 bool IsGyroAndDeviceMotionEnabled();
 bool IsStylusPrecisionEnabled();
 
-// The engine seams of the subsystems the player links: scenes, resources, the batch-delete thread,
-// the threaded device, and the shell's graphics and frame-rate services. iPhonePlayerInitRuntime
+// The engine seams of the subsystems the player links: the modules' load and unload, scenes,
+// resources, the batch-delete thread, the threaded device, and the shell's graphics, frame-rate and
+// audio services. iPhonePlayerInitRuntime
 // calls it once the runtime is initialised.
 void InstallPlayerSubsystems();
+// The modules the player links hand their load and unload to the module list, which the engine
+// start-up runs before the classes initialise and the clean-up once every object is gone.
+void InstallPlayerModules();
 // Installs the graphics and quality settings managers' classes. Before the engine registers its
 // classes.
 void InstallPlaceholderManagers();

@@ -18,6 +18,7 @@
 #include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/StaticModuleRegistration.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
@@ -57,6 +58,7 @@
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
+#include "Runtime/Utilities/ModuleRegistration.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/Utilities/StringUtilities.h"
@@ -344,8 +346,12 @@ bool InitializeEngine()
 
     InitializeManagerContext();
     Run(services.createRenderBufferManager);
-    RunStaticInitializers();
-    Run(services.invokeModuleLoadCallbacks);
+    // Before the classes initialise: their start-up looks for the module interfaces (the sprite
+    // renderer's animation binding, the 2D physics settings' manager).
+    ModuleCallbackRegistry& modules = GetModuleCallbackRegistry();
+    SetModuleListRegistration(&RegisterStaticModules);
+    InitializeModules(modules);
+    modules.moduleLoad.Invoke();
     Run(services.createScreenManager);
     TypeManager::Get().CallInitializeClass();
     RegisterPlayerLoopStepCallbacks();
@@ -516,7 +522,10 @@ void CleanupEngine()
     ClearClassIDRemapTable();
     GetMessageHandler().Cleanup();
 
-    Run(services.invokeModuleUnloadCallbacks);
+    // Registers nothing a second time; a start-up that never got this far still unloads nothing.
+    ModuleCallbackRegistry& modules = GetModuleCallbackRegistry();
+    InitializeModules(modules);
+    modules.moduleUnload.Invoke();
     Run(services.releasePendingGpuBuffers);
     Run(services.destroyRenderBufferManager);
     CleanupEngineGraphics();

@@ -5,9 +5,9 @@ class AsyncOperation;
 
 // What engine start-up and shutdown need from subsystems that sit above the start-up's neighbours or
 // are not part of this build yet: the shell's alert, the batch-delete thread, the graphics device and
-// its systems, the render buffer and screen managers, the module registry, XR, the preload and scene
-// managers and audio. Each subsystem stores its functions here when it is linked and null when it
-// goes. A null entry means the subsystem is missing and its step is skipped; a step that has to
+// its systems, the render buffer and screen managers, XR, the preload and scene managers and audio.
+// Each subsystem stores its functions here when it is linked (audio when its module loads) and null
+// when it goes. A null entry means the subsystem is missing and its step is skipped; a step that has to
 // report a result treats a missing subsystem as "nothing to report", never as done work.
 // Main thread only.
 struct PlayerStartupServices
@@ -20,10 +20,6 @@ struct PlayerStartupServices
     // Unloading unused assets: the thread that frees destroyed objects.
     void (*startBatchDeleteThread)();
     void (*stopBatchDeleteThread)();
-
-    // Module registry: the modules' load and unload callbacks.
-    void (*invokeModuleLoadCallbacks)();
-    void (*invokeModuleUnloadCallbacks)();
 
     // Render buffers and the screen.
     void (*createRenderBufferManager)();

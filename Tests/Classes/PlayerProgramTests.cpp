@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
+#include "Platform/VO2ROD/MetadataFile.h"
 #include "Tests/Classes/PlayerRunFixture.h"
 #include "Tests/Runtime/Utilities/TestFiles.h"
+#include "VuruzEngine/Physics2DModule/Physics2DModuleImage.h"
 
 // The player as a program: what it prints and how it ends, on bundles the data tool writes.
 namespace
@@ -29,6 +32,7 @@ TEST_F(PlayerProgramTest, SampleBundleLoadsLevelZeroAndStepsFrames)
     EXPECT_EQ(1, CountOf(out, "-> applicationDidFinishLaunching()\n")) << out;
     EXPECT_EQ(1, CountOf(out, "-> applicationDidBecomeActive()\n")) << out;
     EXPECT_EQ(1, CountOf(out, "FrameCounter: Start")) << out;
+    EXPECT_EQ(1, CountOf(out, "Engine modules loaded: Animation Audio Physics2D\n")) << out;
     const size_t start = out.find("FrameCounter: Start");
     size_t previous = start;
     // Two frames of the game UI, then one per display-link frame.
@@ -94,5 +98,25 @@ TEST_F(PlayerProgramTest, HelpListsTheOptions)
     EXPECT_EQ(0, run.exitCode);
     EXPECT_NE(std::string::npos, run.output.find("usage: player [bundle folder]")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("-frames N")) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("-audio-wav FILE")) << run.output;
     EXPECT_EQ(2, Run("-frames zero").exitCode);
+    EXPECT_EQ(2, Run("-audio-wav").exitCode);
+}
+
+// The player carries the managed 2D physics module: a bundle whose metadata names it starts and runs.
+TEST_F(PlayerProgramTest, MetadataNamingTheManaged2DPhysicsModuleIsAccepted)
+{
+    WriteBundle(2);
+    const std::string metadata = Bundle() + "/Data/Managed/" + MetadataFile::kRelativePath;
+    std::vector<MetadataFile::ImageEntry> images;
+    std::string error;
+    ASSERT_TRUE(MetadataFile::Read(metadata, images, error)) << error;
+    const std::vector<MetadataFile::ImageEntry> physics2D =
+        MetadataFile::DescribeCompiledImages({VUZ_PHYSICS2D_MODULE_IMAGE});
+    ASSERT_EQ(1u, physics2D.size());
+    images.push_back(physics2D[0]);
+    ASSERT_TRUE(MetadataFile::Write(metadata, images));
+    const PlayerRunResult run = Run("'" + Bundle() + "'");
+    EXPECT_EQ(0, run.exitCode) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("FrameCounter: Update 2\n")) << run.output;
 }

@@ -49,6 +49,8 @@ const unsigned kFMODDebugLevel = 0x9000000;
 const unsigned kStreamBufferSize = 64000;
 // The kit's silent output, the last resort of the start-up.
 const int kOutputNoSoundDevice = kOutputNoSound;
+// What the manager's start-ups and resets ask the kit for.
+int s_StartupOutput = kOutputAutoDetect;
 // The only speaker mode a driver with fewer speakers is not lowered from (it encodes to stereo).
 const int kSpeakerModeKeptOnAnyDriver = 7;
 const int kDeviceChangeOutputQuery = 7;
@@ -369,6 +371,16 @@ bool AudioManager::CheckFMODError(FMOD_RESULT result, const char* message)
     return false;
 }
 
+void AudioManager::SetStartupOutput(int outputType)
+{
+    s_StartupOutput = outputType;
+}
+
+int AudioManager::GetStartupOutput()
+{
+    return s_StartupOutput;
+}
+
 bool AudioManager::InitFMOD(int outputType)
 {
     if (m_DisableAudio)
@@ -672,7 +684,7 @@ void AudioManager::CloseFMOD()
 void AudioManager::ReloadFMODSounds()
 {
     CloseFMOD();
-    InitFMOD(kOutputAutoDetect);
+    InitFMOD(s_StartupOutput);
     for (ListNode<AudioSource>* node = m_Sources.GetNext(); node != &m_Sources; node = node->GetNext())
         node->GetData()->AwakeFromLoad(kAwakeFromLoadInactive);
     m_ConfigurationChanged = true;
@@ -694,7 +706,7 @@ void AudioManager::AwakeFromLoad(AwakeFromLoadMode mode)
         return;
     if (m_FMODSystem == nullptr)
     {
-        InitFMOD(kOutputAutoDetect);
+        InitFMOD(s_StartupOutput);
         m_ListenerPause = false;
     }
     if (m_FMODSystem == nullptr)
@@ -988,6 +1000,14 @@ void AudioManager::RemoveSource(AudioSource& source)
 {
     source.GetSourceNode().RemoveFromList();
     source.GetScheduledNode().RemoveFromList();
+}
+
+void AudioManager::StopSources()
+{
+    // Sources waiting for their start are listed here too (only a disabled source leaves the list);
+    // stopping one also takes it off the waiting list.
+    for (ListNode<AudioSource>* node = m_Sources.GetNext(); node != &m_Sources; node = node->GetNext())
+        node->GetData()->Stop(true);
 }
 
 void AudioManager::ScheduleSource(AudioSource& source, double time)

@@ -61,6 +61,10 @@ public:
 
     // Start-up, with the kit's output type (0 lets the kit choose). False leaves audio off.
     bool InitFMOD(int outputType);
+    // The output type the manager's own start-ups and resets ask for: 0 unless the program chose one
+    // (a headless run that writes or captures its mix instead of playing it).
+    static void SetStartupOutput(int outputType);
+    static int GetStartupOutput();
     // One output attempt of the start-up.
     bool InitNormal(bool skipCustomSampleRate, int outputType);
     // Releases what InitFMOD made and closes the system; the system object survives for a restart.
@@ -93,6 +97,8 @@ public:
     void ProcessScheduledSources();
     void UpdateSourcePause(AudioSource& source);
     bool IsSourcePlaying(const AudioSource& source) const;
+    // Quitting: every source stops with its one-shots, also those still waiting for their start.
+    void StopSources();
     // Hangs the source's groups under the fixed group its flags choose.
     void RouteSource(AudioSource& source);
     ListNode<AudioSource>& GetSources() { return m_Sources; }

@@ -10,6 +10,7 @@
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
+#include "Runtime/Misc/PlayerStartupServices.h"
 #include "Runtime/Mono/BehaviourModuleInterfaces.h"
 
 namespace
@@ -57,6 +58,19 @@ void UpdateAudioStep()
 {
     if (s_Module != nullptr)
         s_Module->Update();
+}
+
+// The player's pause: the application pause of the manager.
+void SetAudioPaused(bool paused)
+{
+    if (s_Module != nullptr)
+        s_Module->SetApplicationPause(paused);
+}
+
+void StopAudio()
+{
+    if (AudioManager* manager = GetAudioManagerPtr())
+        manager->StopSources();
 }
 
 void UpdateVideoTexturesStep()
@@ -181,6 +195,8 @@ void AudioModuleLoad()
     slots[kPlayerLoopSystem_FixedUpdate_AudioFixedUpdate] = &AudioFixedUpdateStep;
     slots[kPlayerLoopSystem_PostLateUpdate_UpdateAudio] = &UpdateAudioStep;
     slots[kPlayerLoopSystem_PostLateUpdate_UpdateVideoTextures] = &UpdateVideoTexturesStep;
+    GetPlayerFrameServices().setAudioPaused = &SetAudioPaused;
+    GetPlayerStartupServices().stopAudio = &StopAudio;
 }
 
 void AudioModuleUnload()
@@ -191,6 +207,12 @@ void AudioModuleUnload()
     slots[kPlayerLoopSystem_FixedUpdate_AudioFixedUpdate] = nullptr;
     slots[kPlayerLoopSystem_PostLateUpdate_UpdateAudio] = nullptr;
     slots[kPlayerLoopSystem_PostLateUpdate_UpdateVideoTextures] = nullptr;
+    PlayerFrameServices& frame = GetPlayerFrameServices();
+    if (frame.setAudioPaused == &SetAudioPaused)
+        frame.setAudioPaused = nullptr;
+    PlayerStartupServices& startup = GetPlayerStartupServices();
+    if (startup.stopAudio == &StopAudio)
+        startup.stopAudio = nullptr;
     VZ_DELETE(s_Module, kMemAudio);
     s_Module = nullptr;
     SetIAudio(nullptr);

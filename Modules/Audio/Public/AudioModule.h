@@ -30,8 +30,9 @@ public:
     bool IsAudioDisabled() override;
 };
 
-// Loading runs once (a second load does nothing): it publishes the module's IAudio and binds the
-// three audio loop steps. Unloading runs only after a load and withdraws both.
+// Loading runs once (a second load does nothing): it publishes the module's IAudio, binds the three
+// audio loop steps and gives the player its pause and quit services (the application pause, stopping
+// every source). Unloading runs only after a load and withdraws them all.
 void AudioModuleLoad();
 void AudioModuleUnload();
 // Hands the hooks to the static module list; the start-up calls it before the modules initialise.

@@ -707,3 +707,27 @@ TEST_F(AudioSources, AHostedChannelFollowsTheSourceThroughDisableAndEnable)
     source.SetEnabled(true);
     EXPECT_EQ(0u, source.GetHostedChannelCount());
 }
+
+// The quit's stop: a playing source with a one-shot and a source still waiting for its scheduled
+// start both fall silent, and nothing is left waiting.
+TEST_F(AudioSources, StoppingTheSourcesSilencesThePlayingAndTheWaitingOnes)
+{
+    Start();
+    AudioClip* clip = SineClip();
+    AudioSource& playing = NewSource();
+    playing.SetClip(clip);
+    playing.Play(0.0);
+    playing.PlayOneShot(*clip, 1.0f);
+    AudioSource& waiting = NewSource();
+    waiting.SetClip(clip);
+    waiting.Play(2.0);
+    ASSERT_FALSE(m_Manager->GetScheduledSources().IsEmptyList());
+    ASSERT_TRUE(playing.IsPlaying());
+    ASSERT_TRUE(waiting.IsPlaying());
+
+    m_Manager->StopSources();
+    EXPECT_FALSE(playing.IsPlaying());
+    EXPECT_FALSE(waiting.IsPlaying());
+    EXPECT_TRUE(m_Manager->GetScheduledSources().IsEmptyList());
+    EXPECT_EQ(0.0f, FramePeak());
+}

@@ -38,7 +38,6 @@
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PlayerStartup.h"
-#include "Runtime/Misc/PlayerStartupServices.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
 #include "Runtime/Shaders/Material.h"
@@ -559,8 +558,7 @@ namespace
 // start, the Director's steps run in the loop and the world plays.
 void PrepareAnimation()
 {
-    GetPlayerStartupServices().invokeModuleLoadCallbacks = &AnimationModuleLoad;
-    GetPlayerStartupServices().invokeModuleUnloadCallbacks = &AnimationModuleUnload;
+    InstallAnimationModuleCallbacks();
     GetDirectorManager().InstallPlayerLoopSteps();
     SetIsPlaying(true);
 }

@@ -1,0 +1,12 @@
+#include "Modules/Audio/Public/AudioModule.h"
+#include "Modules/Physics2D/PhysicsManager2D.h"
+#include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+#include "Runtime/Animation/AnimationModule.h"
+
+// Apart from the other subsystems: the audio kit's names clash with the graphics formats'.
+void InstallPlayerModules()
+{
+    InstallAnimationModuleCallbacks();
+    InstallAudioModuleCallbacks();
+    InstallPhysics2DModuleCallbacks();
+}

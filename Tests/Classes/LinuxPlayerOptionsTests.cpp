@@ -1,0 +1,61 @@
+#include "Classes/LinuxPlayerOptions.h"
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <string>
+#include "Modules/Audio/Public/AudioManager.h"
+#include "Platform/AudioKit/System.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/Runtime/Utilities/TestFiles.h"
+
+namespace
+{
+// An audio manager started as the player starts it, then closed, which completes the output.
+[[noreturn]] void StartAndCloseAudio(const LinuxPlayerOptions& options)
+{
+    SelectLinuxAudioOutput(options);
+    RunStaticInitializers();
+    InitializeObjectUnit();
+    RegisterNativeClassesByModule();
+    TypeManager::Get().InitializeAllTypes();
+    InitializeManagerContext();
+    AudioManager* manager = static_cast<AudioManager*>(
+        Produce(&TypeRecords::AudioManager, &TypeRecords::AudioManager, 0, kMemManager, kCreateObjectDefault));
+    SetManagerPtrInContext(ManagerContext::kAudioManager, manager);
+    manager->AwakeFromLoad(kAwakeFromLoadDidLoad);
+    int output = -1;
+    const bool started = manager->GetFMODSystem() != nullptr && manager->GetFMODSystem()->getOutput(&output) == 0;
+    DeleteObject(manager);
+    _exit(started && output == kOutputWavWriter ? 0 : 1);
+}
+} // namespace
+
+// "-audio-wav FILE" is the player's own option: the audio manager's start-up mixes into that file
+// with the audio kit's WAV writer instead of letting the kit choose.
+TEST(LinuxPlayerOptions, AudioWavFileTakesTheMixIntoThatFile)
+{
+    TemporaryFolder folder;
+    const std::string wav = folder / "mix.wav";
+    const char* const argv[] = {"player", "Bundle", "-audio-wav", wav.c_str(), "-frames", "3"};
+    LinuxPlayerOptions options;
+    ASSERT_TRUE(ParseLinuxPlayerOptions(6, argv, options)) << options.error;
+    EXPECT_EQ(wav, options.audioWavFile);
+    EXPECT_EQ("Bundle", options.bundlePath);
+    EXPECT_EQ(3, options.frames);
+
+    EXPECT_EXIT(StartAndCloseAudio(options), ::testing::ExitedWithCode(0), "");
+    std::string bytes;
+    ASSERT_TRUE(ReadTestFile(wav, bytes));
+    ASSERT_GE(bytes.size(), 44u);
+    EXPECT_EQ("RIFF", bytes.substr(0, 4));
+    EXPECT_EQ("WAVE", bytes.substr(8, 4));
+
+    // Without the option the kit chooses, as on the device.
+    SelectLinuxAudioOutput(LinuxPlayerOptions());
+    EXPECT_EQ(kOutputAutoDetect, AudioManager::GetStartupOutput());
+}
