@@ -8,13 +8,12 @@ namespace
 {
 struct StoredHingeJoint2D
 {
-    HingeJoint2D* joint;
+    HingeJoint2D& j;
     int version;
     bool oldCollisionName;
 
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
-        HingeJoint2D& j = *joint;
         transfer.SetVersion(version);
         j.Behaviour::TransferFields(transfer);
         transfer.Transfer(j.m_EnableCollision, oldCollisionName ? "m_CollideConnected" : "m_EnableCollision");
@@ -43,6 +42,6 @@ ObjectBody MakeHingeJoint2DBody(HingeJoint2D& joint, int version, bool oldCollis
 {
     if (version >= 4 && !oldCollisionName)
         return MakeObjectBody(static_cast<Object&>(joint));
-    StoredHingeJoint2D stored{&joint, version, oldCollisionName};
+    StoredHingeJoint2D stored{joint, version, oldCollisionName};
     return MakeObjectBody(stored, TypeRecords::HingeJoint2D.GetName());
 }
