@@ -1,6 +1,10 @@
 #include <cstring>
 #include "Modules/Physics2D/HingeJoint2D.h"
-#include "Tests/Modules/Physics2D/Components/Physics2DTestSupport.h"
+#include <gtest/gtest.h>
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Physics2D/HingeJoint2DWriter.h"
 
@@ -14,14 +18,25 @@ bool HasField(const TypeTree& tree, const char* name)
     return false;
 }
 
-class HingeJoint2DData : public Physics2DTest
+// The class registry with the classes' initialisation, which registers the older field names.
+class HingeJoint2DData : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        RunStaticInitializers();
+        CleanupObjectUnit();
+        InitializeObjectUnit();
+        RegisterNativeClassesByModule();
+        TypeManager::Get().InitializeAllTypes();
+        TypeManager::Get().CallInitializeClass();
+    }
     void TearDown() override
     {
         for (Object* made : m_Made)
             DeleteObject(made);
-        Physics2DTest::TearDown();
+        TypeManager::Get().CallCleanupClass();
+        CleanupObjectUnit();
     }
     HingeJoint2D& Make()
     {
