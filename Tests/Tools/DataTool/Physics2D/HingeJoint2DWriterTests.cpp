@@ -18,25 +18,27 @@ bool HasField(const TypeTree& tree, const char* name)
     return false;
 }
 
-// The class registry with the classes' initialisation, which registers the older field names.
 class HingeJoint2DData : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    // The class registry, once, with the classes' initialisation: it registers the older field names.
+    static void SetUpTestSuite()
     {
         RunStaticInitializers();
-        CleanupObjectUnit();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
         TypeManager::Get().InitializeAllTypes();
         TypeManager::Get().CallInitializeClass();
     }
+    static void TearDownTestSuite()
+    {
+        TypeManager::Get().CallCleanupClass();
+        CleanupObjectUnit();
+    }
     void TearDown() override
     {
         for (Object* made : m_Made)
             DeleteObject(made);
-        TypeManager::Get().CallCleanupClass();
-        CleanupObjectUnit();
     }
     HingeJoint2D& Make()
     {
