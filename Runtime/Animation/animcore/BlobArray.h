@@ -115,9 +115,9 @@ public:
         // A damaged stream may hold any byte where a bool is stored; only 0 and 1 are bools.
         if constexpr (std::is_same<T, bool>::value)
         {
-            uint8_t* stored = reinterpret_cast<uint8_t*>(m_Data.Get());
+            uint8_t* flags = reinterpret_cast<uint8_t*>(m_Data.Get());
             for (size_t i = 0; i < count; ++i)
-                stored[i] = stored[i] != 0 ? 1 : 0;
+                flags[i] = flags[i] != 0 ? 1 : 0;
         }
     }
 

@@ -32,6 +32,6 @@ struct HumanoidKernelTable
     decltype(&HumanGoalHintPosition) goalHintPosition;
     decltype(&HumanApplyTwists) applyTwists;
 };
-// Null puts the solver's own kernels back. Not while evaluations run: the steps read it unlocked.
+// Null puts the solver's own kernels back. Only while no evaluation runs.
 void SetHumanoidKernels(const HumanoidKernelTable* kernels);
 } // namespace animcore

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 #include "Runtime/Animation/animcore/BlobArray.h"
 #include "Runtime/Animation/animcore/ChainedAllocator.h"
@@ -260,26 +261,29 @@ TEST_F(BlockTransferTest, BlobCopyMatchesTheBlobWriterByteForByte)
 TEST_F(BlockTransferTest, ARecordHeldByValueLandsAtItsAlignment)
 {
     ChainedAllocator allocator;
-    HoldsAligned* root = allocator.Construct<HoldsAligned>();
-    root->m_Before = 1;
-    root->m_Inner.m_Tag = 2;
-    root->m_Inner.m_Value = float4(3.0f, 4.0f, 5.0f, 6.0f);
-    OneArray<float>& array = root->m_Inner.m_Array;
-    ResizeBlobArray(array.m_Count, array.m_Values, 3, &allocator);
+    // Zero padding: the image writer copies it, the field writer writes zeros.
+    alignas(16) uint8_t storage[sizeof(HoldsAligned)] = {};
+    HoldsAligned& root = *new (storage) HoldsAligned();
+    root.m_Before = 1;
+    root.m_Inner.m_Tag = 2;
+    root.m_Inner.m_Value = float4(3.0f, 4.0f, 5.0f, 6.0f);
+    float* values = static_cast<float*>(allocator.Allocate(3 * sizeof(float), alignof(float)));
     for (uint32_t i = 0; i < 3; ++i)
-        array.m_Values[i] = 7.0f + i;
-    root->m_After = 10;
-    ASSERT_EQ(sizeof(HoldsAligned), BlobSizeOf(*root));
+        values[i] = 7.0f + i;
+    root.m_Inner.m_Array.m_Count = 3;
+    root.m_Inner.m_Array.m_Values.Set(values);
+    root.m_After = 10;
+    ASSERT_EQ(sizeof(HoldsAligned), BlobSizeOf(root));
 
     dynamic_array<uint8_t> written(kMemTempAlloc);
-    WriteBlob(*root, written, false);
+    WriteBlob(root, written, false);
     ASSERT_EQ(sizeof(HoldsAligned) + 3 * sizeof(float), written.size());
     alignas(16) uint8_t place[128];
     std::memcpy(place, written.data(), written.size());
     const HoldsAligned& read = *reinterpret_cast<const HoldsAligned*>(place);
     EXPECT_EQ(1u, read.m_Before);
     EXPECT_EQ(2u, read.m_Inner.m_Tag);
-    EXPECT_EQ(0, std::memcmp(&root->m_Inner.m_Value, &read.m_Inner.m_Value, sizeof(float4)));
+    EXPECT_EQ(0, std::memcmp(&root.m_Inner.m_Value, &read.m_Inner.m_Value, sizeof(float4)));
     ASSERT_EQ(3u, read.m_Inner.m_Array.m_Count);
     ASSERT_EQ(reinterpret_cast<const float*>(place + sizeof(HoldsAligned)), read.m_Inner.m_Array.m_Values.Get());
     EXPECT_EQ(9.0f, read.m_Inner.m_Array.m_Values[2]);
@@ -287,7 +291,7 @@ TEST_F(BlockTransferTest, ARecordHeldByValueLandsAtItsAlignment)
 
     ChainedAllocator copies;
     size_t size = 0;
-    const uint8_t* copy = reinterpret_cast<const uint8_t*>(CopyBlob(*root, copies, size));
+    const uint8_t* copy = reinterpret_cast<const uint8_t*>(CopyBlob(root, copies, size));
     ASSERT_EQ(written.size(), size);
     EXPECT_EQ(0, std::memcmp(written.data(), copy, size)) << "the image writer lays it out the same";
 }
