@@ -158,6 +158,8 @@ void AnimatorOverrideController::ClearCaches()
     m_EffectiveClips.clear_dealloc();
     DestroyAnimationSetBindings(m_AnimationSetBindings, m_Allocator);
     m_AnimationSetBindings = nullptr;
+    // Playables hold the clip table of the bindings just freed.
+    GetChangeListeners().Notify(ChangeListener::kModified);
 }
 
 void AnimatorOverrideController::Rebuild()

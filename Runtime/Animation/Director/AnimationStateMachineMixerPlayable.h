@@ -41,6 +41,9 @@ public:
     // it) the current state take their clips from the new list.
     void RefreshClips(AnimationClip* const* clips, uint32_t clipCount,
                       const animcore::AnimationSetClipTable* clipTable);
+    // The table belongs to the controller's set bindings: when they go, the clips count as
+    // without length until the next refresh.
+    void DropClipTable() { m_ClipTable = nullptr; }
     float EvaluateBlendTree(animcore::statemachine::MixerInput state, const animcore::BlendTreeConstant& tree,
                             const animcore::BlendTreeInput& input, animcore::BlendTreeOutput& output,
                             animcore::BlendTreeWorkspace& workspace, bool mirror, float cycleOffset) override;

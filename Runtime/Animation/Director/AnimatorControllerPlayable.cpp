@@ -90,6 +90,8 @@ void AnimatorControllerPlayable::SetController(RuntimeAnimatorController* contro
     // The copies belong to the old controller's list; its indices mean nothing to the new one.
     DestroyStateMachineBehaviours();
     m_Controller = controller;
+    m_ControllerListener.Assign(controller != nullptr ? &controller->GetChangeListeners() : nullptr, this,
+                                &AnimatorControllerPlayable::OnControllerChanged);
     RebuildController();
     const uint8_t valid = m_Controller != nullptr && m_Controller->GetControllerConstant(true) != nullptr ? 1 : 0;
     if (valid != m_Valid)
@@ -213,6 +215,18 @@ void AnimatorControllerPlayable::RefreshClips()
         for (AnimationStateMachineMixerPlayable* mixer : sets)
             if (mixer != nullptr)
                 mixer->RefreshClips(m_Clips.data(), static_cast<uint32_t>(m_Clips.size()), clipTable);
+}
+
+void AnimatorControllerPlayable::OnControllerChanged(void* playable, int)
+{
+    AnimatorControllerPlayable& owner = *static_cast<AnimatorControllerPlayable*>(playable);
+    // Without the layer mixer the graph has destroyed the mixers too.
+    if (owner.GetLayerMixer() == nullptr)
+        return;
+    for (const std::vector<AnimationStateMachineMixerPlayable*>& sets : owner.m_StateMachineTable)
+        for (AnimationStateMachineMixerPlayable* mixer : sets)
+            if (mixer != nullptr)
+                mixer->DropClipTable();
 }
 
 void AnimatorControllerPlayable::DestroyControllerMemory()

@@ -4,6 +4,7 @@
 // per layer, each over two blend trees and a pose), updates the state machines once per frame and
 // answers the Animator's parameter, layer and state queries.
 #include <vector>
+#include "Runtime/Animation/ChangeListener.h"
 #include "Runtime/Animation/Director/AnimationPlayable.h"
 #include "Runtime/Animation/Director/MonoBehaviourStateMachineInstances.h"
 #include "Runtime/Animation/Director/StateMachineBehaviourDispatcher.h"
@@ -154,10 +155,13 @@ private:
     void DestroyControllerMemory();
     void BuildSubGraph();
     void DestroySubGraph();
+    // The controller changed or goes: the mixers let go of the clip table it may have freed.
+    static void OnControllerChanged(void* playable, int reason);
     void ApplyLayerSettings();
     const animcore::LayerConstant* Layer(int32_t layer) const;
 
     RuntimeAnimatorController* m_Controller = nullptr;
+    ChangeListener m_ControllerListener;
     animcore::memory::HeapAllocator m_MemoryAllocator;
     const animcore::ControllerConstant* m_Constant = nullptr;
     animcore::ControllerMemory* m_ControllerMemory = nullptr;

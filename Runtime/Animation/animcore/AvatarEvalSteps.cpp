@@ -1,5 +1,6 @@
 #include "Runtime/Animation/animcore/AvatarEvalSteps.h"
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include "Runtime/Animation/animcore/ClipMuscleConstant.h"
 #include "Runtime/Animation/animcore/HumanoidKernels.h"
@@ -8,6 +9,15 @@ namespace animcore
 {
 namespace
 {
+const HumanoidKernelTable kSolverKernels = {&HumanPoseToSkeletonPose, &HumanSolveIK, &HumanGoalHintPosition,
+                                            &HumanApplyTwists};
+std::atomic<const HumanoidKernelTable*> s_HumanoidKernels{&kSolverKernels};
+
+const HumanoidKernelTable& Kernels()
+{
+    return *s_HumanoidKernels.load(std::memory_order_relaxed);
+}
+
 const float kPi = 3.14159265f;
 const float kTwoPi = 6.28318531f;
 
@@ -96,6 +106,11 @@ void WriteBoundNode(const AvatarNodeBinding& binding, const xform& x, ValueArray
         values.m_ScaleValues[binding.scaleIndex] = x.s;
 }
 } // namespace
+
+void SetHumanoidKernels(const HumanoidKernelTable* kernels)
+{
+    s_HumanoidKernels.store(kernels != nullptr ? kernels : &kSolverKernels, std::memory_order_relaxed);
+}
 
 void ValuesToSkeletonPose(const Skeleton& skeleton, const SkeletonPose& defaultPose, const ValueArray& values,
                           const AvatarNodeBinding* bindings, SkeletonPose& pose, const int32_t* avatarToHuman,
@@ -277,8 +292,9 @@ void RetargetAndStabilizeFeet(const AvatarConstant& constant, const AvatarEvalIn
         HumanPoseReset(unretargeted);
         HumanPoseCopy(unretargeted, *output.sourcePose, false);
     }
-    HumanPoseToSkeletonPose(*constant.m_HumanConstant, *output.evaluatedPose, useSourcePose ? nullptr : &unretargeted,
-                            state.m_AvatarX, *output.goalPose, *scratch.humanLocalPose, *scratch.humanGlobalPose);
+    Kernels().poseToSkeletonPose(*constant.m_HumanConstant, *output.evaluatedPose,
+                                 useSourcePose ? nullptr : &unretargeted, state.m_AvatarX, *output.goalPose,
+                                 *scratch.humanLocalPose, *scratch.humanGlobalPose);
     ClearGoalWeights(*output.goalPose);
     // The feet read their biases from the motion result.
     if (input.feetGoals != 0 && output.motion != nullptr)
@@ -304,11 +320,12 @@ void PrepareIK(const AvatarConstant& constant, AvatarEvalOutput& output, AvatarS
     if (active || ikHints)
     {
         SkeletonPoseLocalToGlobal(*human.m_Skeleton, *scratch.humanLocalPose, *scratch.humanGlobalPose);
+        const HumanoidKernelTable& kernels = Kernels();
         if (ikHints)
             for (int32_t g = 0; g < kHumanGoalCount; ++g)
-                goals.m_GoalArray[g].m_HintT = HumanGoalHintPosition(human, *scratch.humanGlobalPose, g);
+                goals.m_GoalArray[g].m_HintT = kernels.goalHintPosition(human, *scratch.humanGlobalPose, g);
         if (active)
-            HumanSolveIK(human, goals, *scratch.humanLocalPose, *scratch.humanGlobalPose, *scratch.humanWorkPose);
+            kernels.solveIK(human, goals, *scratch.humanLocalPose, *scratch.humanGlobalPose, *scratch.humanWorkPose);
     }
     state.m_LeftFootX = goals.m_GoalArray[0].m_X;
     state.m_RightFootX = goals.m_GoalArray[1].m_X;
@@ -332,7 +349,7 @@ void RetargetToAvatarSkeleton(const AvatarConstant& constant, AvatarEvalOutput& 
     const int32_t d = humanToAvatar[0];
 
     SkeletonPoseCopy(L, W);
-    HumanApplyTwists(human, W, K);
+    Kernels().applyTwists(human, W, K);
     if (!constant.m_AvatarSkeletonPose.IsNull())
         SkeletonPoseCopy(*constant.m_AvatarSkeletonPose, R);
     R.m_X[0] = state.m_AvatarX;

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
-#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Animation/animcore/OffsetPtr.h"
 #include "Runtime/Animation/animcore/VectorTypes.h"
 #include "Runtime/Math/Vector2.h"
+#include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 
 // Blob arrays: a UInt32 count followed (at the next multiple of 8) by an OffsetPtr to the elements,
 // serialized as one "vector" field. Records call TransferBlobArray(transfer, count, data, name).
@@ -56,8 +56,8 @@ template <class T> bool ResizeBlobArray(uint32_t& count, OffsetPtr<T>& data, siz
 
 // The container face the framework's array transfers expect. When the block's allocator gives no
 // storage for a stored count, the stream is still consumed and the array stays empty: elements land
-// in one spill element (the element-wise reads), or in scratch memory when the reader takes the
-// elements as one memory block.
+// in one spill element (the element-wise reads), or are skipped where the binary reader would take
+// them as one memory block (no temporary memory is needed to pass them by).
 template <class T> class BlobArrayView
 {
 public:
@@ -83,62 +83,63 @@ public:
     };
 
     BlobArrayView(uint32_t& count, OffsetPtr<T>& data, memory::RuntimeBaseAllocator* allocator)
-        : m_Count(count), m_Data(data), m_Allocator(allocator), m_Dropped(0), m_Scratch(nullptr), m_Spill()
+        : m_Count(count), m_Data(data), m_Allocator(allocator), m_Dropped(0), m_Spill()
     {
     }
     BlobArrayView(const BlobArrayView&) = delete;
     BlobArrayView& operator=(const BlobArrayView&) = delete;
-    ~BlobArrayView() { ReleaseScratch(); }
 
     size_t size() const { return m_Dropped != 0 ? m_Dropped : m_Count; }
     iterator begin() { return iterator(this, 0); }
     iterator end() { return iterator(this, size()); }
-    // Only the block reads of plain elements use it.
-    T* data() { return m_Dropped != 0 ? m_Scratch : m_Data.Get(); }
 
     friend void ResizeForRead(BlobArrayView& view, size_t count) { view.Resize(count); }
 
-private:
-    T& At(size_t index)
+    // The binary reader's block read of plain elements, with the bytes of a dropped array skipped.
+    void ReadBlock(BinaryStreamReadTransfer& transfer)
     {
-        if (m_Dropped != 0)
-            return m_Scratch != nullptr ? m_Scratch[index] : m_Spill;
-        return m_Data[index];
-    }
-    void Resize(size_t count)
-    {
-        ReleaseScratch();
-        m_Dropped = 0;
-        if (ResizeBlobArray(m_Count, m_Data, count, m_Allocator))
+        CachedReader& reader = transfer.GetCachedReader();
+        int32_t stored = 0;
+        reader.Read(stored);
+        const size_t count = reader.AcceptStoredCount(stored, reader.GetPosition(), MinimumStreamSize<T>::value);
+        Resize(count);
+        if (count == 0)
             return;
-        m_Dropped = count;
-        if constexpr (IsStreamMemoryImage<T>::value)
+        const uint64_t bytes = static_cast<uint64_t>(count) * sizeof(T);
+        if (m_Dropped != 0)
         {
-            // The count was checked against the bytes left, which hold at least this much.
-            m_Scratch = static_cast<T*>(MallocWithLabelAndOptions(count * sizeof(T), alignof(T), kMemTempAlloc,
-                                                                  kAllocateOptionReturnNullIfOutOfMemory, __FILE__,
-                                                                  __LINE__));
-            if (m_Scratch == nullptr)
-                m_Dropped = 0;
+            reader.Skip(bytes);
+            return;
+        }
+        reader.ReadRange(m_Data.Get(), bytes);
+        // A damaged stream may hold any byte where a bool is stored; only 0 and 1 are bools.
+        if constexpr (std::is_same<T, bool>::value)
+        {
+            uint8_t* flags = reinterpret_cast<uint8_t*>(m_Data.Get());
+            for (size_t i = 0; i < count; ++i)
+                flags[i] = flags[i] != 0 ? 1 : 0;
         }
     }
-    void ReleaseScratch()
+
+private:
+    T& At(size_t index) { return m_Dropped != 0 ? m_Spill : m_Data[index]; }
+    void Resize(size_t count)
     {
-        if (m_Scratch != nullptr)
-            FreeWithLabel(m_Scratch, kMemTempAlloc);
-        m_Scratch = nullptr;
+        m_Dropped = 0;
+        if (!ResizeBlobArray(m_Count, m_Data, count, m_Allocator))
+            m_Dropped = count;
     }
 
     uint32_t& m_Count;
     OffsetPtr<T>& m_Data;
     memory::RuntimeBaseAllocator* m_Allocator;
     size_t m_Dropped;
-    T* m_Scratch;
     T m_Spill;
 };
 
-// Readers and the stream writer go through the framework's own array transfer, which refuses a
-// stored count that the bytes left cannot hold before anything is allocated.
+// Readers and the stream writer go through the framework's own array transfer (the binary block read
+// through its like above), which refuses a stored count that the bytes left cannot hold before
+// anything is allocated.
 template <class T, class TransferFunction>
 void TransferBlobArray(TransferFunction& transfer, uint32_t& count, OffsetPtr<T>& data, const char* name)
 {
@@ -170,7 +171,7 @@ template <class T> void TransferBlobArray(BlobSizeTransfer& transfer, uint32_t& 
 }
 
 // The count, then the slot; all elements share one area at the element's alignment.
-template <class T> void TransferBlobArray(BlobWrite& blob, uint32_t& count, OffsetPtr<T>& data, const char*)
+template <class T> void TransferBlobArray(BlobBlockWrite& blob, uint32_t& count, OffsetPtr<T>& data, const char*)
 {
     blob.Transfer(count, "size");
     blob.AlignRegion(alignof(int64_t) - 1);
@@ -211,7 +212,11 @@ template <class T> struct SerializeTraits<animcore::BlobArrayView<T>>
     static const char* GetTypeString() { return "vector"; }
     template <class TransferFunction> static void Transfer(animcore::BlobArrayView<T>& data, TransferFunction& transfer)
     {
-        transfer.TransferSTLStyleArray(data, animcore::BlobElementMetaFlags<T>::value);
+        if constexpr (std::is_same<TransferFunction, BinaryStreamReadTransfer>::value &&
+                      IsStreamMemoryImage<T>::value)
+            data.ReadBlock(transfer);
+        else
+            transfer.TransferSTLStyleArray(data, animcore::BlobElementMetaFlags<T>::value);
     }
 };
 

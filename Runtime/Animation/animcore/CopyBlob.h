@@ -2,10 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include "Runtime/Animation/animcore/BlobBlockWrite.h"
 #include "Runtime/Animation/animcore/BlobImageWrite.h"
 #include "Runtime/Animation/animcore/BlobSizeTransfer.h"
 #include "Runtime/Animation/animcore/RuntimeBaseAllocator.h"
-#include "Runtime/Serialize/TransferFunctions/BlobWrite.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
 namespace animcore
@@ -13,7 +13,7 @@ namespace animcore
 // Lays the record tree out in the given buffer as one relocatable block (64-bit offsets).
 template <class T> void WriteBlob(T& root, dynamic_array<uint8_t>& buffer, bool reduceCopies)
 {
-    BlobWrite blob(buffer, kNoTransferInstructionFlags, -2);
+    BlobBlockWrite blob(buffer, kNoTransferInstructionFlags, -2);
     blob.SetReduceCopies(reduceCopies);
     blob.PushRegion(BlobSizeOf(root), alignof(T));
     SerializeTraits<T>::Transfer(root, blob);

@@ -1,6 +1,7 @@
 #pragma once
 // The humanoid kernels the avatar steps hand a pose to. They belong to the humanoid solver, which
-// defines them; the avatar steps only call them, and only for a constant with a humanoid.
+// defines them; the avatar steps only call them, through a table, and only for a constant with a
+// humanoid.
 #include <cstdint>
 #include "Runtime/Animation/animcore/AnimcoreMath.h"
 #include "Runtime/Animation/animcore/HumanPose.h"
@@ -22,4 +23,15 @@ void HumanSolveIK(const HumanConstant& human, const HumanPose& goalPose, Skeleto
 float3 HumanGoalHintPosition(const HumanConstant& human, const SkeletonPose& global, int32_t goal);
 // The adjustment pass over the limbs' twist bones of pose, before it is copied to the avatar.
 void HumanApplyTwists(const HumanConstant& human, SkeletonPose& pose, SkeletonPose& work);
+
+// What the avatar steps call in place of the kernels above; a test can put recorders there.
+struct HumanoidKernelTable
+{
+    decltype(&HumanPoseToSkeletonPose) poseToSkeletonPose;
+    decltype(&HumanSolveIK) solveIK;
+    decltype(&HumanGoalHintPosition) goalHintPosition;
+    decltype(&HumanApplyTwists) applyTwists;
+};
+// Null puts the solver's own kernels back. Only while no evaluation runs.
+void SetHumanoidKernels(const HumanoidKernelTable* kernels);
 } // namespace animcore

@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 #include <type_traits>
+#include "Runtime/Animation/animcore/BlobBlockWrite.h"
 #include "Runtime/Animation/animcore/BlobImageWrite.h"
 #include "Runtime/Animation/animcore/BlobSizeTransfer.h"
 #include "Runtime/Animation/animcore/RuntimeBaseAllocator.h"
-#include "Runtime/Serialize/TransferFunctions/BlobWrite.h"
 #include "Runtime/Serialize/TransferFunctions/PPtrRemapTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
@@ -101,7 +101,7 @@ template <class T> void TransferOffsetPtr(OffsetPtr<T>&, BlobSizeTransfer& trans
 }
 
 // The slot, then the target in an area of its own behind everything written so far.
-template <class T> void TransferOffsetPtr(OffsetPtr<T>& data, BlobWrite& blob)
+template <class T> void TransferOffsetPtr(OffsetPtr<T>& data, BlobBlockWrite& blob)
 {
     const bool holder = blob.IsNewRegion();
     if (holder)

@@ -69,7 +69,7 @@ template <class TransferFunction> void Skeleton::Transfer(TransferFunction& tran
     TransferBlobArray(transfer, m_Count, m_Node, "m_Node");
     if constexpr (std::is_same<TransferFunction, BlobSizeTransfer>::value)
         transfer.Transfer(m_ID, "m_ID");
-    else if constexpr (std::is_same<TransferFunction, BlobWrite>::value)
+    else if constexpr (std::is_same<TransferFunction, BlobBlockWrite>::value)
     {
         transfer.AlignRegion(alignof(int64_t) - 1);
         uint32_t* ids = m_ID.Get();

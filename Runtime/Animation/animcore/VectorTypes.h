@@ -3,15 +3,14 @@
 #include <type_traits>
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 
-class BlobWrite;
-
 namespace animcore
 {
+class BlobBlockWrite;
 class BlobSizeTransfer;
 
 // The blob kinds copy these values as their 16-byte memory image; the stream kinds visit the fields.
 template <class TransferFunction> struct IsBlobTransfer
-    : std::integral_constant<bool, std::is_same<TransferFunction, BlobWrite>::value ||
+    : std::integral_constant<bool, std::is_same<TransferFunction, BlobBlockWrite>::value ||
                                        std::is_same<TransferFunction, BlobSizeTransfer>::value>
 {
 };

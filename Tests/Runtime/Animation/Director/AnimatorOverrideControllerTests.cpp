@@ -184,3 +184,30 @@ TEST_F(AnimatorOverrideControllerTest, TheToolWritesTheStoredLayoutAndBothReader
         EXPECT_EQ(&y, read.GetAnimationClips()[0]) << converting;
     }
 }
+
+TEST_F(AnimatorOverrideControllerTest, AStateMachineUpdateAfterTheClipTableIsClearedReadsNoFreedTable)
+{
+    AnimationClip& x = FloatClip({{0, 2}, {2, 2}});
+    AnimationClip& y = FloatClip({{0, 6}, {2, 6}});
+    AnimatorController& base = Base({&x});
+    AnimatorOverrideController& controller = Override(&base, {{&x, &y}});
+    AnimatorControllerPlayable* playable = Add<AnimatorControllerPlayable>();
+    playable->SetController(&controller);
+    ASSERT_TRUE(playable->IsValid());
+    const auto stateTime = [playable] {
+        AnimatorStateInfo info{};
+        EXPECT_TRUE(playable->GetAnimatorStateInfo(0, 0, info));
+        return info.normalizedTime;
+    };
+    // The state plays the 2-second clip: half a second is a quarter of it.
+    playable->UpdateController(0.5f);
+    EXPECT_EQ(0.25f, stateTime());
+
+    controller.ClearCaches();
+    playable->UpdateController(0.5f);
+    EXPECT_EQ(0.75f, stateTime()) << "without the table the clip has no length: the state lasts 1 second";
+
+    playable->RefreshClips();
+    playable->UpdateController(0.5f);
+    EXPECT_EQ(1.0f, stateTime()) << "the rebuilt table gives the length back";
+}

@@ -26,9 +26,11 @@ protected:
         m_Human.m_HumanScale = 2.0f;
         m_Human.m_FootSpacing = 0.1f;
         RecordedHumanoidKernelCalls() = HumanoidKernelCalls();
+        SetHumanoidKernels(&HumanoidKernelRecorders());
     }
     void TearDown() override
     {
+        SetHumanoidKernels(nullptr);
         for (Records& r : m_Records)
         {
             DestroyAvatarEvalOutput(r.output, m_Allocator);

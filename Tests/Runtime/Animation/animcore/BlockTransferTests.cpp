@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 #include "Runtime/Animation/animcore/BlobArray.h"
 #include "Runtime/Animation/animcore/ChainedAllocator.h"
@@ -68,15 +69,49 @@ struct TwoArrays
     }
 };
 
-struct PositionsOnly
+// One blob array; 4-byte count first, so held by value it starts at the pointer's alignment.
+template <class T> struct OneArray
 {
     uint32_t m_Count = 0;
-    OffsetPtr<float3> m_Values;
+    OffsetPtr<T> m_Values;
 
-    static const char* GetTypeString() { return "PositionsOnly"; }
+    static const char* GetTypeString() { return "OneArray"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer)
     {
         TransferBlobArray(transfer, m_Count, m_Values, "m_Values");
+    }
+};
+typedef OneArray<float3> PositionsOnly;
+
+// A 16-byte-aligned record whose first field is narrower than the record, with an array record
+// inside it.
+struct Aligned
+{
+    uint32_t m_Tag = 0;
+    float4 m_Value;
+    OneArray<float> m_Array;
+
+    static const char* GetTypeString() { return "Aligned"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Tag, "m_Tag");
+        transfer.Transfer(m_Value, "m_Value");
+        transfer.Transfer(m_Array, "m_Array");
+    }
+};
+
+struct HoldsAligned
+{
+    uint32_t m_Before = 0;
+    Aligned m_Inner;
+    uint32_t m_After = 0;
+
+    static const char* GetTypeString() { return "HoldsAligned"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_Before, "m_Before");
+        transfer.Transfer(m_Inner, "m_Inner");
+        transfer.Transfer(m_After, "m_After");
     }
 };
 
@@ -223,6 +258,44 @@ TEST_F(BlockTransferTest, BlobCopyMatchesTheBlobWriterByteForByte)
     }
 }
 
+TEST_F(BlockTransferTest, ARecordHeldByValueLandsAtItsAlignment)
+{
+    ChainedAllocator allocator;
+    // Zero padding: the image writer copies it, the field writer writes zeros.
+    alignas(16) uint8_t storage[sizeof(HoldsAligned)] = {};
+    HoldsAligned& root = *new (storage) HoldsAligned();
+    root.m_Before = 1;
+    root.m_Inner.m_Tag = 2;
+    root.m_Inner.m_Value = float4(3.0f, 4.0f, 5.0f, 6.0f);
+    float* values = static_cast<float*>(allocator.Allocate(3 * sizeof(float), alignof(float)));
+    for (uint32_t i = 0; i < 3; ++i)
+        values[i] = 7.0f + i;
+    root.m_Inner.m_Array.m_Count = 3;
+    root.m_Inner.m_Array.m_Values.Set(values);
+    root.m_After = 10;
+    ASSERT_EQ(sizeof(HoldsAligned), BlobSizeOf(root));
+
+    dynamic_array<uint8_t> written(kMemTempAlloc);
+    WriteBlob(root, written, false);
+    ASSERT_EQ(sizeof(HoldsAligned) + 3 * sizeof(float), written.size());
+    alignas(16) uint8_t place[128];
+    std::memcpy(place, written.data(), written.size());
+    const HoldsAligned& read = *reinterpret_cast<const HoldsAligned*>(place);
+    EXPECT_EQ(1u, read.m_Before);
+    EXPECT_EQ(2u, read.m_Inner.m_Tag);
+    EXPECT_EQ(0, std::memcmp(&root.m_Inner.m_Value, &read.m_Inner.m_Value, sizeof(float4)));
+    ASSERT_EQ(3u, read.m_Inner.m_Array.m_Count);
+    ASSERT_EQ(reinterpret_cast<const float*>(place + sizeof(HoldsAligned)), read.m_Inner.m_Array.m_Values.Get());
+    EXPECT_EQ(9.0f, read.m_Inner.m_Array.m_Values[2]);
+    EXPECT_EQ(10u, read.m_After);
+
+    ChainedAllocator copies;
+    size_t size = 0;
+    const uint8_t* copy = reinterpret_cast<const uint8_t*>(CopyBlob(root, copies, size));
+    ASSERT_EQ(written.size(), size);
+    EXPECT_EQ(0, std::memcmp(written.data(), copy, size)) << "the image writer lays it out the same";
+}
+
 TEST_F(BlockTransferTest, EqualArraysAreSharedOnlyWithReduceCopy)
 {
     ChainedAllocator allocator;
@@ -359,8 +432,7 @@ TEST_F(BlockTransferTest, StoredCountBeyondTheBytesLeftIsRefusedBeforeAnythingIs
 
 TEST_F(BlockTransferTest, StorageTheAllocatorCannotGiveLeavesTheArrayEmptyAndTheStreamConsumed)
 {
-    // Room for the leaves but not for 8 float3 (read element by element) or for 100 flags (read as
-    // one block).
+    // 8 float3 are read element by element, 100 flags as one block.
     ChainedAllocator source;
     Root* root = BuildRoot(source);
     ResizeBlobArray(root->m_PositionCount, root->m_Positions, 8, &source);
@@ -369,20 +441,50 @@ TEST_F(BlockTransferTest, StorageTheAllocatorCannotGiveLeavesTheArrayEmptyAndThe
     TypeTree tree;
     GenerateBlockTree(*root, tree);
 
-    for (bool converting : {false, true})
+    struct Row
     {
-        SCOPED_TRACE(converting);
-        alignas(16) uint8_t buffer[96];
-        InPlaceAllocator allocator(buffer, sizeof(buffer));
-        Root read;
-        EXPECT_TRUE(converting ? ReadBlockConverting(tree, bytes, read, allocator)
-                               : ReadBlockStream(bytes, read, allocator));
-        EXPECT_EQ(0u, read.m_PositionCount);
-        EXPECT_EQ(nullptr, read.m_Positions.Get());
-        EXPECT_EQ(0u, read.m_FlagCount);
-        EXPECT_EQ(nullptr, read.m_Flags.Get());
-        ASSERT_EQ(2u, read.m_LeafCount);
-        EXPECT_EQ(21u, read.m_Leaves[1]->m_Value);
-        EXPECT_EQ(0xDEADBEEFu, read.m_First) << "the fields after the arrays are still found";
-    }
+        const char* name;
+        size_t room;
+        bool leavesFit;
+    };
+    const Row rows[] = {{"room for the leaves only", 96, true}, {"no storage at all", 0, false}};
+    for (const Row& row : rows)
+        for (bool converting : {false, true})
+        {
+            SCOPED_TRACE(row.name);
+            SCOPED_TRACE(converting);
+            alignas(16) uint8_t buffer[96];
+            InPlaceAllocator allocator(buffer, row.room);
+            Root read;
+            EXPECT_TRUE(converting ? ReadBlockConverting(tree, bytes, read, allocator)
+                                   : ReadBlockStream(bytes, read, allocator));
+            EXPECT_EQ(0u, read.m_PositionCount);
+            EXPECT_EQ(nullptr, read.m_Positions.Get());
+            EXPECT_EQ(0u, read.m_FlagCount);
+            EXPECT_EQ(nullptr, read.m_Flags.Get());
+            if (row.leavesFit)
+            {
+                ASSERT_EQ(2u, read.m_LeafCount);
+                EXPECT_EQ(21u, read.m_Leaves[1]->m_Value);
+            }
+            else
+            {
+                EXPECT_EQ(0u, read.m_LeafCount);
+                EXPECT_EQ(nullptr, read.m_Leaves.Get());
+                EXPECT_EQ(nullptr, read.m_Leaf.Get());
+            }
+            EXPECT_EQ(0xDEADBEEFu, read.m_First) << "the fields after the arrays are still found";
+        }
+}
+
+TEST_F(BlockTransferTest, StoredFlagBytesOtherThanZeroReadAsTrue)
+{
+    StreamBytes stream;
+    stream.Put(uint32_t(4)).Put(uint8_t(0)).Put(uint8_t(1)).Put(uint8_t(2)).Put(uint8_t(0xFF));
+    ChainedAllocator allocator;
+    OneArray<bool> flags;
+    ASSERT_TRUE(ReadBlockStream(stream.Bytes(), flags, allocator));
+    ASSERT_EQ(4u, flags.m_Count);
+    const uint8_t expected[] = {0, 1, 1, 1};
+    EXPECT_EQ(0, std::memcmp(expected, flags.m_Values.Get(), sizeof(expected)));
 }

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include "Runtime/Animation/animcore/HumanoidKernels.h"
 
-// The humanoid kernels belong to the humanoid solver; this test program defines them as recorders,
-// so that the avatar steps' humanoid paths show which kernel they hand what.
+// The humanoid kernels belong to the humanoid solver; the avatar steps' tests put these recorders
+// in their place, so that the steps' humanoid paths show which kernel they hand what.
 struct HumanoidKernelCalls
 {
     int poseToSkeleton = 0;
@@ -16,3 +16,5 @@ struct HumanoidKernelCalls
 
 // Cleared by each test that reads it.
 HumanoidKernelCalls& RecordedHumanoidKernelCalls();
+// The recorders, for animcore::SetHumanoidKernels.
+const animcore::HumanoidKernelTable& HumanoidKernelRecorders();
