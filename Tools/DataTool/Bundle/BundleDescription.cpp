@@ -75,16 +75,18 @@ BundleFieldValue FieldValue(const Value& json, const std::string& path)
     return value;
 }
 
-void ReadNumbers(const Value& object, const char* key, const std::string& path, float* numbers, size_t count)
+void ReadNumberArray(const Value& value, const std::string& at, float* numbers, size_t count)
 {
-    const Value* value = Find(object, key);
-    if (value == nullptr)
-        return;
-    const std::string at = Key(path, key);
-    if (!value->IsArray() || value->Size() != count)
+    if (!value.IsArray() || value.Size() != count)
         throw JsonError(at, "expected an array of " + std::to_string(count) + " numbers");
     for (rapidjson::SizeType i = 0; i < count; ++i)
-        numbers[i] = JsonReading::Number((*value)[i], Index(at, i));
+        numbers[i] = JsonReading::Number(value[i], Index(at, i));
+}
+
+void ReadNumbers(const Value& object, const char* key, const std::string& path, float* numbers, size_t count)
+{
+    if (const Value* value = Find(object, key))
+        ReadNumberArray(*value, Key(path, key), numbers, count);
 }
 
 void ReadScriptComponent(const Value& json, const std::string& path, BundleComponent& component)
@@ -109,6 +111,102 @@ const Value& JsonObject(const Value& value, const std::string& path)
     if (!value.IsObject())
         throw JsonError(path, "expected an object");
     return value;
+}
+
+// The object's keys, each a setting of the table, except those the caller reads itself. Without a
+// table every such key is unknown.
+std::vector<BundleSetting> ReadSettings(const Value& json, const std::string& path,
+                                        std::optional<BundleSettingTable> table,
+                                        std::initializer_list<const char*> others = {})
+{
+    JsonObject(json, path);
+    std::vector<BundleSetting> settings;
+    for (auto member = json.MemberBegin(); member != json.MemberEnd(); ++member)
+    {
+        const std::string key(member->name.GetString(), member->name.GetStringLength());
+        bool other = false;
+        for (const char* name : others)
+            other = other || key == name;
+        if (other)
+            continue;
+        const std::string at = Key(path, key.c_str());
+        BundleSettingRow row;
+        if (!table || !FindBundleSetting(*table, key, row))
+            throw JsonError(at, "unknown key");
+        BundleSetting setting{row.table, row.row, {0, 0, 0, 0}, 0, false};
+        switch (row.kind)
+        {
+            case BundleSettingKind::kNumber:
+                setting.numbers[0] = JsonReading::Number(member->value, at);
+                break;
+            case BundleSettingKind::kInteger:
+                setting.integer = IntegerIn(member->value, at, row.low, row.high);
+                break;
+            case BundleSettingKind::kBoolean:
+                setting.boolean = JsonReading::Bool(member->value, at);
+                break;
+            case BundleSettingKind::kVector2:
+                ReadNumberArray(member->value, at, setting.numbers, 2);
+                break;
+            case BundleSettingKind::kColor:
+                ReadNumberArray(member->value, at, setting.numbers, 4);
+                break;
+        }
+        settings.push_back(setting);
+    }
+    return settings;
+}
+
+// The component kinds whose fields are a settings table, with the one key each reads besides.
+struct TableComponent
+{
+    const char* key;
+    BundleComponent::Kind kind;
+    std::optional<BundleSettingTable> table;
+    const char* other;
+};
+
+const TableComponent kTableComponents[] = {
+    {"camera", BundleComponent::kCamera, BundleSettingTable::kCamera, nullptr},
+    {"rigidbody2D", BundleComponent::kRigidbody2D, BundleSettingTable::kRigidbody2D, nullptr},
+    {"circleCollider2D", BundleComponent::kCircleCollider2D, BundleSettingTable::kCircleCollider2D, nullptr},
+    {"boxCollider2D", BundleComponent::kBoxCollider2D, BundleSettingTable::kBoxCollider2D, nullptr},
+    {"capsuleCollider2D", BundleComponent::kCapsuleCollider2D, BundleSettingTable::kCapsuleCollider2D, nullptr},
+    {"polygonCollider2D", BundleComponent::kPolygonCollider2D, BundleSettingTable::kCollider2D, "points"},
+    {"hingeJoint2D", BundleComponent::kHingeJoint2D, BundleSettingTable::kHingeJoint2D, "connectedBody"},
+    {"audioSource", BundleComponent::kAudioSource, BundleSettingTable::kAudioSource, "clip"},
+    {"audioListener", BundleComponent::kAudioListener, std::nullopt, nullptr},
+};
+
+void ReadTableComponent(const TableComponent& kind, const Value& json, const std::string& path,
+                        BundleComponent& component)
+{
+    CheckKeys(json, path, {kind.key});
+    const std::string at = Key(path, kind.key);
+    const Value& body = JsonObject(*Find(json, kind.key), at);
+    component.kind = kind.kind;
+    component.path = at;
+    if (kind.other == nullptr)
+    {
+        component.settings = ReadSettings(body, at, kind.table);
+        return;
+    }
+    component.settings = ReadSettings(body, at, kind.table, {kind.other});
+    const Value* other = Find(body, kind.other);
+    const std::string otherPath = Key(at, kind.other);
+    if (kind.kind == BundleComponent::kPolygonCollider2D)
+    {
+        const Value& points = Array(Require(body, "points", at), otherPath);
+        if (points.Size() < 3)
+            throw JsonError(otherPath, "expected at least 3 points");
+        component.points.resize(points.Size());
+        for (rapidjson::SizeType i = 0; i < points.Size(); ++i)
+            ReadNumberArray(points[i], Index(otherPath, i), component.points[i].data(), 2);
+    }
+    else if (other != nullptr && kind.kind == BundleComponent::kHingeJoint2D)
+        component.connectedBody = Text(*other, otherPath);
+    else if (other != nullptr)
+        component.clip = Text(*other, otherPath);
 }
 
 BundleComponent ReadComponent(const Value& json, const std::string& path)
@@ -170,10 +268,22 @@ BundleComponent ReadComponent(const Value& json, const std::string& path)
         if (const Value* shadows = Find(light, "shadows"))
             component.shadows = IntegerIn(*shadows, Key(at, "shadows"), 0, 2);
     }
-    else
+    else if (json.MemberCount() == 0 || Find(json, "script") != nullptr || Find(json, "fields") != nullptr)
     {
         CheckKeys(json, path, {"script", "fields"});
         ReadScriptComponent(json, path, component);
+    }
+    else
+    {
+        const Value& key = json.MemberBegin()->name;
+        for (const TableComponent& kind : kTableComponents)
+            if (Find(json, kind.key) != nullptr)
+            {
+                ReadTableComponent(kind, json, path, component);
+                return component;
+            }
+        throw JsonError(Key(path, std::string(key.GetString(), key.GetStringLength()).c_str()),
+                        "unknown component kind");
     }
     return component;
 }
@@ -290,6 +400,16 @@ BundleSprite ReadSprite(const Value& json, const std::string& path)
     return sprite;
 }
 
+BundleAudioClip ReadAudioClip(const Value& json, const std::string& path)
+{
+    BundleAudioClip clip;
+    clip.path = path;
+    clip.settings = ReadSettings(json, path, BundleSettingTable::kAudioClip, {"name", "sound"});
+    clip.name = Text(Require(json, "name", path), Key(path, "name"));
+    clip.sound = Text(Require(json, "sound", path), Key(path, "sound"));
+    return clip;
+}
+
 BundleSceneLighting ReadLighting(const Value& json, const std::string& path)
 {
     JsonObject(json, path);
@@ -317,7 +437,7 @@ BundleSceneLighting ReadLighting(const Value& json, const std::string& path)
 BundleScene ReadScene(const Value& json, const std::string& path)
 {
     CheckKeys(json, path, {"path", "gameObjects", "animationClips", "animatorControllers", "textures", "sprites",
-                           "lighting"});
+                           "audioClips", "lighting"});
     BundleScene scene;
     scene.path = Text(Require(json, "path", path), Key(path, "path"));
     if (const Value* lighting = Find(json, "lighting"))
@@ -349,6 +469,12 @@ BundleScene ReadScene(const Value& json, const std::string& path)
         const std::string list = Key(path, "sprites");
         for (rapidjson::SizeType i = 0; i < Array(*sprites, list).Size(); ++i)
             scene.sprites.push_back(ReadSprite((*sprites)[i], Index(list, i)));
+    }
+    if (const Value* clips = Find(json, "audioClips"))
+    {
+        const std::string list = Key(path, "audioClips");
+        for (rapidjson::SizeType i = 0; i < Array(*clips, list).Size(); ++i)
+            scene.audioClips.push_back(ReadAudioClip((*clips)[i], Index(list, i)));
     }
     if (const Value* gameObjects = Find(json, "gameObjects"))
     {
@@ -392,7 +518,8 @@ void ReadBundle(const Value& root, BundleDescription& description)
 {
     const std::string path = "$";
     CheckKeys(root, path,
-              {"graphicsAPIs", "playerSettings", "bootConfig", "managedImages", "builtinResources", "scenes"});
+              {"graphicsAPIs", "playerSettings", "audioSettings", "physics2DSettings", "bootConfig", "managedImages",
+               "builtinResources", "scenes"});
 
     const std::string apis = Key(path, "graphicsAPIs");
     const Value& codes = Array(Require(root, "graphicsAPIs", path), apis);
@@ -410,6 +537,12 @@ void ReadBundle(const Value& root, BundleDescription& description)
 
     if (const Value* settings = Find(root, "playerSettings"))
         ReadPlayerSettings(*settings, Key(path, "playerSettings"), description);
+    if (const Value* settings = Find(root, "audioSettings"))
+        description.audioSettings =
+            ReadSettings(*settings, Key(path, "audioSettings"), BundleSettingTable::kAudioManager);
+    if (const Value* settings = Find(root, "physics2DSettings"))
+        description.physics2DSettings =
+            ReadSettings(*settings, Key(path, "physics2DSettings"), BundleSettingTable::kPhysics2DSettings);
     if (const Value* lines = Find(root, "bootConfig"))
     {
         const std::string at = Key(path, "bootConfig");

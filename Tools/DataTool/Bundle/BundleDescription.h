@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -6,6 +7,7 @@
 #include <vector>
 #include "Tools/DataTool/Animation/AnimationClipWriter.h"
 #include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
+#include "Tools/DataTool/Bundle/BundleSettings.h"
 
 // A value given for a script's serialized field, as the JSON had it; the writer checks it against
 // the field's type once the class is known.
@@ -33,6 +35,17 @@ struct BundleFieldValue
 //   {"spriteRenderer": {"sprite": "Box", "color": [1, 1, 1, 1], "sortingOrder": 0, "flipX": false,
 //                       "flipY": false}}                                       a sprite of the scene by name
 //   {"light": {"type": 1, "color": [1, 1, 1, 1], "intensity": 1, "range": 10, "spotAngle": 30, "shadows": 0}}
+//   {"camera": {"orthographic": true, "orthographicSize": 5, "backgroundColor": [0, 0, 0, 1]}}
+//   {"rigidbody2D": {"bodyType": 2, "mass": 1, "gravityScale": 1}}                 0 dynamic, 1 kinematic, 2 static
+//   {"boxCollider2D": {"size": [1, 1], "offset": [0, 0]}}                          also circleCollider2D ("radius"),
+//       capsuleCollider2D ("size", "direction") and polygonCollider2D ("points": [[0, 0], [1, 0], [0, 1]]); a
+//       collider attaches to the rigid body of its game object or of the nearest parent that has one
+//   {"hingeJoint2D": {"connectedBody": "Ground", "anchor": [0, 0], "useLimits": true}} the connected body by
+//       its game object's name; without one the joint holds to the world
+//   {"audioSource": {"clip": "Tone", "loop": true, "playOnAwake": true, "volume": 1}} a clip of the scene by name
+//   {"audioListener": {}}
+// Besides the names above, a kind's keys are those of its settings table (BundleSettings.cpp), each
+// named after the stored field it sets.
 struct BundleComponent
 {
     enum Kind
@@ -41,6 +54,15 @@ struct BundleComponent
         kAnimator,
         kSpriteRenderer,
         kLight,
+        kCamera,
+        kRigidbody2D,
+        kCircleCollider2D,
+        kBoxCollider2D,
+        kCapsuleCollider2D,
+        kPolygonCollider2D,
+        kHingeJoint2D,
+        kAudioSource,
+        kAudioListener,
     };
     Kind kind = kScript;
     std::string script;
@@ -62,6 +84,14 @@ struct BundleComponent
     std::optional<float> range;
     std::optional<float> spotAngle;
     std::optional<int32_t> shadows;
+    // The components with settings tables: their values, in the JSON's order.
+    std::vector<BundleSetting> settings;
+    // PolygonCollider2D: its one path.
+    std::vector<std::array<float, 2>> points;
+    // HingeJoint2D: the game object of the connected body; none when empty.
+    std::string connectedBody;
+    // AudioSource: its clip among the scene's audio clips; none when empty.
+    std::string clip;
     std::string path;
 };
 
@@ -118,12 +148,24 @@ struct BundleSprite
     std::string path;
 };
 
+// An audio clip of the scene's shared assets: {"name": "Tone", "sound": "tone.wav", "loadType": 0}, a PCM
+// WAV named relative to the description's folder. Its sound goes into the scene's resource file as a
+// sound bank of that one WAV, and the clip's format is the WAV's.
+struct BundleAudioClip
+{
+    std::string name;
+    std::string sound;
+    std::vector<BundleSetting> settings;
+    std::string path;
+};
+
 struct BundleScene
 {
     std::string path;
     std::vector<BundleGameObject> gameObjects;
     // Assets the scene's shared-assets file holds next to its scripts, referred to by name:
-    // "animationClips" in the clip reader's JSON, then "animatorControllers", "textures" and "sprites".
+    // "animationClips" in the clip reader's JSON, then "animatorControllers", "textures", "sprites" and
+    // "audioClips".
     std::vector<AnimationClipDescription> animationClips;
     std::vector<std::string> animationClipPaths;
     // Per clip and object-reference curve, the scene's sprites its keys switch to, by name: a curve's
@@ -132,6 +174,7 @@ struct BundleScene
     std::vector<BundleAnimatorController> animatorControllers;
     std::vector<BundleTexture> textures;
     std::vector<BundleSprite> sprites;
+    std::vector<BundleAudioClip> audioClips;
     // Unset: the scene holds no lighting managers and the player makes them with their reset values.
     std::optional<BundleSceneLighting> lighting;
 };
@@ -154,6 +197,10 @@ struct BundleDescription
     std::optional<bool> splashScreen;
     std::optional<int32_t> defaultScreenOrientation;
     std::optional<int32_t> iosAppInBackgroundBehavior;
+    // "audioSettings" and "physics2DSettings": the audio manager's and the 2D physics settings' fields
+    // by the keys of their tables; both managers are always written.
+    std::vector<BundleSetting> audioSettings;
+    std::vector<BundleSetting> physics2DSettings;
     // Unset: no boot.config.
     std::optional<std::vector<std::string>> bootConfig;
     // The game's managed images, in the order scripts are looked up in.

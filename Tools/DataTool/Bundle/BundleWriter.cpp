@@ -4,10 +4,23 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <stdexcept>
 #include <system_error>
+#include "Modules/Audio/Public/AudioClip.h"
+#include "Modules/Audio/Public/AudioListener.h"
+#include "Modules/Audio/Public/AudioManager.h"
+#include "Modules/Audio/Public/AudioSource.h"
+#include "Modules/Physics2D/HingeJoint2D.h"
+#include "Modules/Physics2D/Physics2DSettings.h"
+#include "Modules/Physics2D/Public/BoxCollider2D.h"
+#include "Modules/Physics2D/Public/CapsuleCollider2D.h"
+#include "Modules/Physics2D/Public/CircleCollider2D.h"
+#include "Modules/Physics2D/Public/PolygonCollider2D.h"
+#include "Modules/Physics2D/Public/Rigidbody2D.h"
+#include "Platform/AudioKit/WavReader.h"
 #include "Platform/VO2ROD/MetadataFile.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/VO2RODRuntime.h"
@@ -24,6 +37,7 @@
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/PersistentManagerHooks.h"
 #include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
@@ -43,14 +57,19 @@
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
+#include "Tools/DataTool/Audio/AudioClipWriter.h"
+#include "Tools/DataTool/Audio/AudioSettingsWriter.h"
+#include "Tools/DataTool/Audio/ResourceFileWriter.h"
 #include "Tools/DataTool/Bundle/BundleDescription.h"
 #include "Tools/DataTool/GameManagers/GlobalGameManagersWriter.h"
 #include "Tools/DataTool/Lighting/SceneLightingWriter.h"
 #include "Tools/DataTool/ManagedMetadataWriter.h"
+#include "Tools/DataTool/Physics2D/Physics2DSettingsWriter.h"
 #include "Tools/DataTool/PreloadData/PreloadDataWriter.h"
 #include "Tools/DataTool/ScopedReferenceHook.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 #include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
+#include "Tools/DataTool/SoundBankWriter.h"
 #include "Tools/DataTool/Sprites/SpriteWriter.h"
 #include "Tools/DataTool/Textures/Texture2DWriter.h"
 
@@ -298,7 +317,8 @@ struct SceneSprite
 };
 
 // One scene's files: the level's objects, and what its shared-assets file holds: the scripts (one
-// asset per class), then the clips and controllers, then the textures and the sprites over them.
+// asset per class), then the clips, controllers and audio clips, then the textures and the sprites over
+// them. The audio clips' sounds go into the scene's resource file.
 struct SceneFiles
 {
     std::vector<LevelObject> levelObjects;
@@ -306,13 +326,18 @@ struct SceneFiles
     std::vector<AnimationClip*> clips;
     std::vector<AnimatorController*> controllers;
     std::vector<std::string> controllerNames;
+    std::vector<AudioClip*> audioClips;
+    std::vector<std::string> audioClipNames;
+    std::vector<AudioClipPlacement> sounds;
     std::vector<Texture2DDescription> textures;
     std::vector<SceneSprite> sprites;
     std::string sharedAssetsName;
+    std::string resourceName;
 
     bool HasSharedAssets() const
     {
-        return !scripts.empty() || !clips.empty() || !controllers.empty() || !textures.empty() || !sprites.empty();
+        return !scripts.empty() || !clips.empty() || !controllers.empty() || !audioClips.empty() ||
+               !textures.empty() || !sprites.empty();
     }
     // Live objects first, then the textures and sprites written from their descriptions.
     int64_t TextureLocalID(size_t index) const;
@@ -323,6 +348,7 @@ struct SceneFiles
         std::vector<Object*> objects(scripts.begin(), scripts.end());
         objects.insert(objects.end(), clips.begin(), clips.end());
         objects.insert(objects.end(), controllers.begin(), controllers.end());
+        objects.insert(objects.end(), audioClips.begin(), audioClips.end());
         return objects;
     }
 };
@@ -334,7 +360,7 @@ int64_t SharedLocalID(size_t index)
 
 int64_t SceneFiles::TextureLocalID(size_t index) const
 {
-    return SharedLocalID(scripts.size() + clips.size() + controllers.size() + index);
+    return SharedLocalID(scripts.size() + clips.size() + controllers.size() + audioClips.size() + index);
 }
 
 MonoScript& ScriptOfScene(SceneFiles& files, MadeObjects& made, ScriptingClassPtr klass, int16_t& index)
@@ -427,9 +453,10 @@ void AddSpriteRenderer(const BundleComponent& component, GameObject& gameObject,
     files.levelObjects.push_back(LevelObject{&renderer, nextLocalID++, -1});
 }
 
-std::string ImagePath(const std::string& image, const std::string& sourceFolder)
+// A file the description names, relative to its folder unless absolute.
+std::string SourcePath(const std::string& name, const std::string& sourceFolder)
 {
-    return image.compare(0, 1, "/") == 0 ? image : sourceFolder + image;
+    return name.compare(0, 1, "/") == 0 ? name : sourceFolder + name;
 }
 
 void MakeTexturesAndSprites(const BundleScene& scene, const std::string& sourceFolder, SceneFiles& files)
@@ -442,7 +469,7 @@ void MakeTexturesAndSprites(const BundleScene& scene, const std::string& sourceF
         Texture2DDescription texture;
         texture.name = described.name;
         std::string error;
-        if (!ReadPNGIntoDescription(ImagePath(described.image, sourceFolder), texture, error))
+        if (!ReadPNGIntoDescription(SourcePath(described.image, sourceFolder), texture, error))
             throw BundleError(described.path + ".image", error);
         textureNames.push_back(described.name);
         files.textures.push_back(std::move(texture));
@@ -587,10 +614,28 @@ void MakeSceneAssets(const BundleScene& scene, SceneFiles& files, MadeObjects& m
     }
 }
 
+// A made game object and what its components need of the hierarchy.
+struct SceneGameObject
+{
+    const BundleGameObject* described;
+    GameObject* gameObject;
+    // Its own rigid body: joints hold it, colliders attach to it.
+    bool ownBody;
+    // A rigid body on it or on a parent, which its colliders attach to.
+    bool bodyInReach;
+    Rigidbody2D* body;
+};
+
+bool DescribesBody(const BundleGameObject& described)
+{
+    return std::any_of(described.components.begin(), described.components.end(),
+                       [](const BundleComponent& c) { return c.kind == BundleComponent::kRigidbody2D; });
+}
+
 // Game objects and transforms first, the whole hierarchy, so that parenting sends nothing to a
 // component.
-void MakeHierarchy(const BundleGameObject& described, Transform* parent, SceneFiles& files, MadeObjects& made,
-                   int64_t& nextLocalID, std::vector<std::pair<const BundleGameObject*, GameObject*>>& order)
+void MakeHierarchy(const BundleGameObject& described, Transform* parent, bool bodyAbove, SceneFiles& files,
+                   MadeObjects& made, int64_t& nextLocalID, std::vector<SceneGameObject>& order)
 {
     GameObject& gameObject = made.Add(Make<GameObject>());
     gameObject.SetName(described.name.c_str());
@@ -604,36 +649,198 @@ void MakeHierarchy(const BundleGameObject& described, Transform* parent, SceneFi
         transform.SetParent(parent, false);
     files.levelObjects.push_back(LevelObject{&gameObject, nextLocalID++, -1});
     files.levelObjects.push_back(LevelObject{&transform, nextLocalID++, -1});
-    order.emplace_back(&described, &gameObject);
+    const bool ownBody = DescribesBody(described);
+    order.push_back(SceneGameObject{&described, &gameObject, ownBody, ownBody || bodyAbove, nullptr});
     for (const BundleGameObject& child : described.children)
-        MakeHierarchy(child, &transform, files, made, nextLocalID, order);
+        MakeHierarchy(child, &transform, ownBody || bodyAbove, files, made, nextLocalID, order);
+}
+
+// A component whose stored fields come from its settings table.
+template <class T>
+T& AddTableComponent(const BundleComponent& component, GameObject& gameObject, SceneFiles& files, MadeObjects& made,
+                     int64_t& nextLocalID)
+{
+    T& added = made.Add(Make<T>());
+    ApplyBundleSettings(added, component.settings);
+    gameObject.AppendComponentPair(added);
+    files.levelObjects.push_back(LevelObject{&added, nextLocalID++, -1});
+    return added;
+}
+
+// As the engine attaches it: to the rigid body of its game object or of the nearest parent with one.
+template <class T>
+T& AddCollider(const BundleComponent& component, const SceneGameObject& entry, SceneFiles& files, MadeObjects& made,
+               int64_t& nextLocalID)
+{
+    if (!entry.bodyInReach)
+        throw BundleError(component.path, "no rigidbody2D on its game object or a parent to attach to");
+    return AddTableComponent<T>(component, *entry.gameObject, files, made, nextLocalID);
+}
+
+void AddAudioSource(const BundleComponent& component, GameObject& gameObject, SceneFiles& files, MadeObjects& made,
+                    int64_t& nextLocalID)
+{
+    AudioSource& source = AddTableComponent<AudioSource>(component, gameObject, files, made, nextLocalID);
+    if (component.clip.empty())
+        return;
+    const auto named = std::find(files.audioClipNames.begin(), files.audioClipNames.end(), component.clip);
+    if (named == files.audioClipNames.end())
+        throw BundleError(component.path + ".clip", "no audio clip '" + component.clip + "' in the scene");
+    source.m_AudioClip = PPtr<AudioClip>(files.audioClips[named - files.audioClipNames.begin()]);
+}
+
+// A hinge and the game object whose rigid body it connects to, found once every body is made.
+struct PendingJoint
+{
+    HingeJoint2D* joint;
+    const BundleComponent* component;
+};
+
+void ConnectJoints(const std::vector<PendingJoint>& joints, const std::vector<SceneGameObject>& gameObjects)
+{
+    for (const PendingJoint& pending : joints)
+    {
+        const std::string& name = pending.component->connectedBody;
+        const std::string path = pending.component->path + ".connectedBody";
+        const SceneGameObject* found = nullptr;
+        for (const SceneGameObject& entry : gameObjects)
+            if (entry.described->name == name)
+            {
+                if (found != nullptr)
+                    throw BundleError(path, "more than one game object named '" + name + "' in the scene");
+                found = &entry;
+            }
+        if (found == nullptr)
+            throw BundleError(path, "no game object '" + name + "' in the scene");
+        if (found->body == nullptr)
+            throw BundleError(path, "game object '" + name + "' has no rigidbody2D");
+        pending.joint->SetConnectedBody(PPtr<Rigidbody2D>(found->body));
+    }
+}
+
+// The level's components, game object by game object in the hierarchy's order.
+void AddComponents(const BundleDescription& description, std::vector<SceneGameObject>& gameObjects, SceneFiles& files,
+                   MadeObjects& made, int64_t& nextLocalID)
+{
+    std::vector<PendingJoint> joints;
+    for (SceneGameObject& entry : gameObjects)
+        for (const BundleComponent& component : entry.described->components)
+        {
+            GameObject& gameObject = *entry.gameObject;
+            switch (component.kind)
+            {
+                case BundleComponent::kScript:
+                    AddScriptComponent(description, component, gameObject, files, made, nextLocalID);
+                    break;
+                case BundleComponent::kAnimator:
+                    AddAnimator(component, gameObject, files, made, nextLocalID);
+                    break;
+                case BundleComponent::kSpriteRenderer:
+                    AddSpriteRenderer(component, gameObject, files, made, nextLocalID);
+                    break;
+                case BundleComponent::kLight:
+                    AddLight(component, gameObject, files, made, nextLocalID);
+                    break;
+                case BundleComponent::kCamera:
+                    AddTableComponent<Camera>(component, gameObject, files, made, nextLocalID);
+                    break;
+                case BundleComponent::kRigidbody2D:
+                    entry.body = &AddTableComponent<Rigidbody2D>(component, gameObject, files, made, nextLocalID);
+                    break;
+                case BundleComponent::kCircleCollider2D:
+                    AddCollider<CircleCollider2D>(component, entry, files, made, nextLocalID);
+                    break;
+                case BundleComponent::kBoxCollider2D:
+                    AddCollider<BoxCollider2D>(component, entry, files, made, nextLocalID);
+                    break;
+                case BundleComponent::kCapsuleCollider2D:
+                    AddCollider<CapsuleCollider2D>(component, entry, files, made, nextLocalID);
+                    break;
+                case BundleComponent::kPolygonCollider2D:
+                {
+                    Polygon2D::Path path;
+                    for (const std::array<float, 2>& point : component.points)
+                        path.push_back(Vector2f(point[0], point[1]));
+                    PolygonCollider2D& polygon =
+                        AddCollider<PolygonCollider2D>(component, entry, files, made, nextLocalID);
+                    polygon.m_Points.SetPaths({path});
+                    break;
+                }
+                case BundleComponent::kHingeJoint2D:
+                {
+                    if (!entry.ownBody)
+                        throw BundleError(component.path, "a hinge joint needs a rigidbody2D on its own game object");
+                    HingeJoint2D& joint =
+                        AddTableComponent<HingeJoint2D>(component, gameObject, files, made, nextLocalID);
+                    if (!component.connectedBody.empty())
+                        joints.push_back(PendingJoint{&joint, &component});
+                    break;
+                }
+                case BundleComponent::kAudioSource:
+                    AddAudioSource(component, gameObject, files, made, nextLocalID);
+                    break;
+                case BundleComponent::kAudioListener:
+                    AddTableComponent<AudioListener>(component, gameObject, files, made, nextLocalID);
+                    break;
+            }
+        }
+    ConnectJoints(joints, gameObjects);
+}
+
+// The scene's audio clips, each with its sound as a one-entry sound bank at the next aligned offset of
+// the scene's resource file.
+void MakeAudioClips(const BundleScene& scene, const std::string& sourceFolder, SceneFiles& files, MadeObjects& made)
+{
+    uint64_t end = 0;
+    for (const BundleAudioClip& described : scene.audioClips)
+    {
+        if (std::find(files.audioClipNames.begin(), files.audioClipNames.end(), described.name) !=
+            files.audioClipNames.end())
+            throw BundleError(described.path + ".name", "a second audio clip named '" + described.name + "'");
+        const std::string file = SourcePath(described.sound, sourceFolder);
+        std::ifstream input(file, std::ios::binary);
+        if (!input)
+            throw BundleError(described.path + ".sound", "cannot read '" + file + "'");
+        const std::vector<uint8_t> wav((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+        std::vector<uint8_t> bank;
+        std::string error;
+        if (!BuildSoundBank({wav}, bank, error, {described.sound}))
+            throw BundleError(described.path + ".sound", error);
+        // The bank's check decoded it already.
+        DecodedPcm pcm;
+        WavReader::Decode(wav.data(), wav.size(), pcm);
+
+        AudioClip& clip = made.Add(Make<AudioClip>());
+        clip.SetName(described.name.c_str());
+        clip.m_Frequency = pcm.frequency;
+        clip.m_Channels = pcm.channels;
+        clip.m_BitsPerSample = pcm.bits;
+        clip.m_Length = pcm.frequency > 0 ? static_cast<float>(pcm.frames) / static_cast<float>(pcm.frequency) : 0.0f;
+        ApplyBundleSettings(clip, described.settings);
+        const uint64_t offset = (end + kResourceEntryAlignment - 1) / kResourceEntryAlignment * kResourceEntryAlignment;
+        end = offset + bank.size();
+        files.sounds.push_back(AudioClipPlacement{std::move(bank), offset});
+        files.audioClips.push_back(&clip);
+        files.audioClipNames.push_back(described.name);
+    }
 }
 
 SceneFiles MakeScene(const BundleDescription& description, const BundleScene& scene, size_t index, MadeObjects& made)
 {
     SceneFiles files;
     files.sharedAssetsName = "sharedassets" + std::to_string(index) + ".assets";
+    files.resourceName = "sharedassets" + std::to_string(index) + ".resource";
     // Sprites first: clips may switch to them.
     MakeTexturesAndSprites(scene, description.sourceFolder, files);
     MakeSceneAssets(scene, files, made);
+    MakeAudioClips(scene, description.sourceFolder, files, made);
     int64_t nextLocalID = 1;
-    std::vector<std::pair<const BundleGameObject*, GameObject*>> gameObjects;
+    std::vector<SceneGameObject> gameObjects;
     if (scene.lighting)
         AddSceneLighting(*scene.lighting, files, made, nextLocalID);
     for (const BundleGameObject& described : scene.gameObjects)
-        MakeHierarchy(described, nullptr, files, made, nextLocalID, gameObjects);
-    for (const auto& entry : gameObjects)
-        for (const BundleComponent& component : entry.first->components)
-        {
-            if (component.kind == BundleComponent::kAnimator)
-                AddAnimator(component, *entry.second, files, made, nextLocalID);
-            else if (component.kind == BundleComponent::kSpriteRenderer)
-                AddSpriteRenderer(component, *entry.second, files, made, nextLocalID);
-            else if (component.kind == BundleComponent::kLight)
-                AddLight(component, *entry.second, files, made, nextLocalID);
-            else
-                AddScriptComponent(description, component, *entry.second, files, made, nextLocalID);
-        }
+        MakeHierarchy(described, nullptr, false, files, made, nextLocalID, gameObjects);
+    AddComponents(description, gameObjects, files, made, nextLocalID);
     return files;
 }
 
@@ -667,6 +874,11 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
 
     if (!files.HasSharedAssets())
         return;
+    std::string error;
+    // Before the clips are stored: this points them at their sounds.
+    if (!files.audioClips.empty() && !WriteAudioClipResources((data / files.resourceName).string(), files.resourceName,
+                                                              files.audioClips, files.sounds, error))
+        throw BundleError(error);
     SerializedFileWriter sharedFile;
     PreloadDataDescription preload;
     std::map<int32_t, LocalSerializedObjectIdentifier> own;
@@ -679,7 +891,6 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
         own[files.sprites[i].placeholderID] = LocalSerializedObjectIdentifier{0, files.SpriteLocalID(i)};
     for (size_t i = 0; i < files.textures.size() + files.sprites.size(); ++i)
         preload.assets.push_back(LocalSerializedObjectIdentifier{0, files.TextureLocalID(i)});
-    std::string error;
     if (!AddPreloadData(sharedFile, preload, &error))
         throw BundleError(error);
     StoredReferences stored(own);
@@ -770,6 +981,14 @@ void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& 
         std::string error;
         if (!managers.Fill(writer, &error))
             throw BundleError(error);
+        // The module managers: the described settings over their reset values.
+        MadeObjects made;
+        AudioManager& audio = made.Add(Make<AudioManager>());
+        ApplyBundleSettings(audio, description.audioSettings);
+        Physics2DSettings& physics = made.Add(Make<Physics2DSettings>());
+        ApplyBundleSettings(physics, description.physics2DSettings);
+        if (!AddAudioManagerSettings(writer, audio, 2, &error) || !AddPhysics2DSettings(writer, physics, 4, &error))
+            throw BundleError(error);
     }
     WriteFile(writer, data / "globalgamemanagers");
 
@@ -812,7 +1031,7 @@ void WriteBuiltinResources(const BundleDescription& description, const fs::path&
     if (!resources.splashLogo.empty())
     {
         Texture2DDescription logo;
-        if (!ReadPNGIntoDescription(ImagePath(resources.splashLogo, description.sourceFolder), logo, error))
+        if (!ReadPNGIntoDescription(SourcePath(resources.splashLogo, description.sourceFolder), logo, error))
             throw BundleError(resources.splashLogoPath, error);
         if (!AddSplashScreenResources(writer, logo, &error))
             throw BundleError(error);

@@ -10,9 +10,21 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "Modules/Audio/Public/AudioClip.h"
+#include "Modules/Audio/Public/AudioListener.h"
+#include "Modules/Audio/Public/AudioManager.h"
+#include "Modules/Audio/Public/AudioSource.h"
+#include "Modules/Physics2D/HingeJoint2D.h"
+#include "Modules/Physics2D/Physics2DSettings.h"
+#include "Modules/Physics2D/Public/BoxCollider2D.h"
+#include "Modules/Physics2D/Public/CapsuleCollider2D.h"
+#include "Modules/Physics2D/Public/CircleCollider2D.h"
+#include "Modules/Physics2D/Public/PolygonCollider2D.h"
+#include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GUITexture.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Export/InternalCallTable.h"
@@ -48,6 +60,7 @@
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Fixtures/Renderers/RendererNodeBuilding.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tools/DataTool/Audio/ResourceFileWriter.h"
 
 namespace
 {
@@ -723,5 +736,207 @@ TEST_F(VuruzDataBundleCommandTest, BadLightingAndLightsNameTheJsonPath)
         SCOPED_TRACE(c.message);
         EXPECT_EQ(1, WriteBundle(Replace(kLitScene, c.from, c.to)));
         EXPECT_EQ(c.message, m_Errors);
+    }
+}
+
+namespace
+{
+template <class T> std::vector<T*> ObjectsOfType()
+{
+    dynamic_array<Object*> found(kMemTempAlloc);
+    Object::FindObjectsOfType(T::GetStaticType(), found, true);
+    std::vector<T*> objects;
+    for (Object* object : found)
+        objects.push_back(static_cast<T*>(object));
+    return objects;
+}
+
+const char* GameObjectName(const Vuruz::Component* component)
+{
+    return component != nullptr && component->GetGameObjectPtr() != nullptr ? component->GetGameObject().GetName()
+                                                                             : "none";
+}
+
+// The managers' settings and the scene's bodies, colliders, joints, camera and audio components as the
+// player loaded them, one line each.
+void PrintPhysicsAndAudio()
+{
+    if (const AudioManager* audio = GetAudioManagerPtr())
+        std::printf("audio settings: volume %g, sample rate %d, real voices %d\n", audio->m_Volume, audio->m_SampleRate,
+                    audio->m_RealVoiceCount);
+    if (const Physics2DSettings* physics = GetPhysics2DSettingsPtr())
+        std::printf("2D physics settings: gravity %g %g, velocity iterations %d, auto sync %d\n", physics->m_Gravity.x,
+                    physics->m_Gravity.y, physics->m_VelocityIterations, physics->m_AutoSyncTransforms ? 1 : 0);
+    for (Rigidbody2D* body : ObjectsOfType<Rigidbody2D>())
+    {
+        const Vector3f at = body->GetGameObject().QueryComponent<Transform>()->GetPosition();
+        std::printf("body on %s: type %d, mass %g, at %g %g\n", GameObjectName(body), body->m_BodyType, body->m_Mass,
+                    at.x, at.y);
+    }
+    for (BoxCollider2D* box : ObjectsOfType<BoxCollider2D>())
+        std::printf("box collider on %s: size %g %g\n", GameObjectName(box), box->m_Size.x, box->m_Size.y);
+    for (CircleCollider2D* circle : ObjectsOfType<CircleCollider2D>())
+        std::printf("circle collider on %s: radius %g, offset %g %g\n", GameObjectName(circle), circle->m_Radius,
+                    circle->m_Offset.x, circle->m_Offset.y);
+    for (CapsuleCollider2D* capsule : ObjectsOfType<CapsuleCollider2D>())
+        std::printf("capsule collider on %s: size %g %g, direction %d\n", GameObjectName(capsule), capsule->m_Size.x,
+                    capsule->m_Size.y, capsule->m_Direction);
+    for (PolygonCollider2D* polygon : ObjectsOfType<PolygonCollider2D>())
+    {
+        const Polygon2D& points = polygon->GetPolygon();
+        if (points.GetPathCount() != 1)
+            continue;
+        std::printf("polygon collider on %s: trigger %d, points", GameObjectName(polygon),
+                    polygon->GetIsTrigger() ? 1 : 0);
+        for (const Vector2f& point : points.GetPath(0))
+            std::printf(" %g %g", point.x, point.y);
+        std::printf("\n");
+    }
+    for (HingeJoint2D* hinge : ObjectsOfType<HingeJoint2D>())
+    {
+        const Rigidbody2D* connected = dynamic_cast<Rigidbody2D*>(hinge->GetConnectedBody().Dereference());
+        std::printf("hinge on %s: connected to %s, anchor %g %g, limits %d %g %g\n", GameObjectName(hinge),
+                    GameObjectName(connected), hinge->m_Anchor.x, hinge->m_Anchor.y, hinge->m_UseLimits ? 1 : 0,
+                    hinge->m_AngleLimits.m_LowerAngle, hinge->m_AngleLimits.m_UpperAngle);
+    }
+    for (Camera* camera : ObjectsOfType<Camera>())
+        std::printf("camera on %s: orthographic %d, size %g\n", GameObjectName(camera),
+                    camera->GetOrthographic() ? 1 : 0, camera->GetOrthographicSize());
+    for (AudioListener* listener : ObjectsOfType<AudioListener>())
+        std::printf("listener on %s\n", GameObjectName(listener));
+    for (AudioSource* source : ObjectsOfType<AudioSource>())
+    {
+        const AudioClip* clip = dynamic_cast<AudioClip*>(source->m_AudioClip.Dereference());
+        std::printf("source on %s: clip %s, loop %d, play on awake %d, volume %g\n", GameObjectName(source),
+                    clip != nullptr ? clip->GetName() : "none", source->m_Loop ? 1 : 0, source->m_PlayOnAwake ? 1 : 0,
+                    source->m_Volume);
+    }
+    for (AudioClip* clip : ObjectsOfType<AudioClip>())
+    {
+        const StreamedResource& resource = clip->GetResource();
+        std::printf("clip %s: %d Hz, %d channel, %d bits, %g s, in %s at %llu, %llu bytes, load state %d\n",
+                    clip->GetName(), clip->m_Frequency, clip->m_Channels, clip->m_BitsPerSample, clip->m_Length,
+                    resource.m_Source.c_str(), static_cast<unsigned long long>(resource.m_Offset),
+                    static_cast<unsigned long long>(resource.m_Size), static_cast<int>(clip->GetLoadState()));
+    }
+}
+
+// One second of a 440 Hz sine at 44.1 kHz, mono, 16-bit: the tone the physics and audio fixture names.
+void WriteTone(const std::string& path)
+{
+    std::vector<float> samples(44100);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.5f * std::sin(6.2831853f * 440.0f * static_cast<float>(i) / 44100.0f);
+    const std::vector<uint8_t> wav = MakePcm16Wav(samples, 1, 44100);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(wav.data()),
+                                                static_cast<std::streamsize>(wav.size()));
+}
+
+std::string PhysicsAudioFixture()
+{
+    return ReadFile(std::string(VURUZ_FIXTURES_DIR) + "/PhysicsAudioBundle/bundle.json");
+}
+
+// The fixture with settings for both managers, a hinge from the box to the ground, circle, capsule and
+// polygon colliders on a child of the box (they attach to the box's body) and the source's volume.
+std::string PhysicsAudioDescription()
+{
+    std::string description = Replace(PhysicsAudioFixture(), "\"scenes\"",
+                                      "\"audioSettings\": { \"volume\": 0.5, \"sampleRate\": 48000 },\n"
+                                      "  \"physics2DSettings\": { \"gravity\": [0, -5], \"velocityIterations\": 12, "
+                                      "\"autoSyncTransforms\": true },\n  \"scenes\"");
+    description = Replace(description, "{ \"boxCollider2D\": { \"size\": [1, 1] } } ]",
+                          "{ \"boxCollider2D\": { \"size\": [1, 1] } },\n"
+                          "          { \"hingeJoint2D\": { \"connectedBody\": \"Ground\", \"anchor\": [0.5, -0.5], "
+                          "\"useLimits\": true, \"lowerAngle\": -30, \"upperAngle\": 45 } } ],\n"
+                          "          \"children\": [ { \"name\": \"Bumper\", \"components\": [\n"
+                          "            { \"circleCollider2D\": { \"radius\": 0.25, \"offset\": [0, 0.5] } },\n"
+                          "            { \"capsuleCollider2D\": { \"size\": [0.5, 1], \"direction\": 1 } },\n"
+                          "            { \"polygonCollider2D\": { \"points\": [[0, 0], [1, 0], [0.5, 1]], "
+                          "\"isTrigger\": true } } ] } ]");
+    return Replace(description, "\"loop\": true", "\"loop\": true, \"volume\": 0.75");
+}
+} // namespace
+
+// Both managers' settings, the bodies with their colliders, the hinge, the camera and the audio
+// components load in the player with the values described; the clip's sound is a one-WAV sound bank
+// in the scene's resource file, which the player's audio opens (load state 3: loaded).
+TEST_F(VuruzDataBundleCommandTest, PhysicsAndAudioComponentsLoadWithTheirValues)
+{
+    WriteTone(m_Folder / "tone440.wav");
+    ASSERT_EQ(0, WriteBundle(PhysicsAudioDescription())) << m_Errors;
+    EXPECT_EQ("", m_Errors);
+    const std::string resource = ReadFile(DataPath() + "/sharedassets0.resource");
+    EXPECT_EQ("AKSB", resource.substr(0, 4));
+    RunBundle(1, -1, &PrintPhysicsAndAudio);
+    const std::string console = ReadFile(ConsoleFile());
+    for (const std::string& line : {
+             std::string("audio settings: volume 0.5, sample rate 48000, real voices 32\n"),
+             std::string("2D physics settings: gravity 0 -5, velocity iterations 12, auto sync 1\n"),
+             std::string("body on Ground: type 2, mass 1, at 0 0\n"),
+             std::string("body on Box: type 0, mass 1, at 0 3\n"),
+             std::string("box collider on Ground: size 10 1\n"),
+             std::string("box collider on Box: size 1 1\n"),
+             std::string("circle collider on Bumper: radius 0.25, offset 0 0.5\n"),
+             std::string("capsule collider on Bumper: size 0.5 1, direction 1\n"),
+             std::string("polygon collider on Bumper: trigger 1, points 0 0 1 0 0.5 1\n"),
+             std::string("hinge on Box: connected to Ground, anchor 0.5 -0.5, limits 1 -30 45\n"),
+             std::string("camera on Main Camera: orthographic 1, size 5\n"),
+             std::string("listener on Main Camera\n"),
+             std::string("source on Speaker: clip Tone440, loop 1, play on awake 1, volume 0.75\n"),
+             "clip Tone440: 44100 Hz, 1 channel, 16 bits, 1 s, in sharedassets0.resource at 0, " +
+                 std::to_string(resource.size()) + " bytes, load state 3\n",
+         })
+        EXPECT_EQ(1, CountOf(console, line)) << line << console;
+}
+
+// The fixture's own faults and the new components' references name their JSON path.
+TEST_F(VuruzDataBundleCommandTest, BadPhysicsAndAudioDescriptionsNameTheJsonPath)
+{
+    WriteTone(m_Folder / "tone440.wav");
+    std::ofstream(m_Folder / "noise.wav", std::ios::binary) << "not a sound";
+    const std::string missing = m_Folder / "missing.wav";
+    const struct
+    {
+        std::string from;
+        std::string to;
+        std::string message;
+    } cases[] = {
+        {"{ \"audioListener\": {} }", "{ \"audioListner\": {} }",
+         "error: $.scenes[0].gameObjects[0].components[1].audioListner: unknown component kind\n"},
+        {"{ \"rigidbody2D\": { \"bodyType\": 2 } }, { \"boxCollider2D\": { \"size\": [10, 1] } }",
+         "{ \"boxCollider2D\": { \"size\": [10, 1] } }",
+         "error: $.scenes[0].gameObjects[1].components[0].boxCollider2D: no rigidbody2D on its game object or a "
+         "parent to attach to\n"},
+        {"\"tone440.wav\"", "\"missing.wav\"",
+         "error: $.scenes[0].audioClips[0].sound: cannot read '" + missing + "'\n"},
+        {"\"tone440.wav\"", "\"noise.wav\"",
+         "error: $.scenes[0].audioClips[0].sound: 'noise.wav' is not a PCM WAV the audio kit can play\n"},
+        {"\"clip\": \"Tone440\"", "\"clip\": \"Tone\"",
+         "error: $.scenes[0].gameObjects[3].components[0].audioSource.clip: no audio clip 'Tone' in the scene\n"},
+        {"\"bodyType\": 0", "\"bodyType\": 3",
+         "error: $.scenes[0].gameObjects[2].components[0].rigidbody2D.bodyType: expected an integer from 0 to 2\n"},
+        {"\"size\": [1, 1]", "\"size\": [1]",
+         "error: $.scenes[0].gameObjects[2].components[1].boxCollider2D.size: expected an array of 2 numbers\n"},
+        {"{ \"bodyType\": 0 }", "{ \"bodyType\": 0, \"drag\": 1 }",
+         "error: $.scenes[0].gameObjects[2].components[0].rigidbody2D.drag: unknown key\n"},
+        {"\"boxCollider2D\": { \"size\": [1, 1] } }", "\"boxCollider2D\": { \"size\": [1, 1] } }, "
+                                                      "{ \"hingeJoint2D\": { \"connectedBody\": \"Floor\" } }",
+         "error: $.scenes[0].gameObjects[2].components[2].hingeJoint2D.connectedBody: no game object 'Floor' in the "
+         "scene\n"},
+        {"{ \"audioSource\"", "{ \"hingeJoint2D\": { \"useMotor\": true } }, { \"audioSource\"",
+         "error: $.scenes[0].gameObjects[3].components[0].hingeJoint2D: a hinge joint needs a rigidbody2D on its "
+         "own game object\n"},
+        {"\"scenes\"", "\"physics2DSettings\": { \"gravity\": -9.81 }, \"scenes\"",
+         "error: $.physics2DSettings.gravity: expected an array of 2 numbers\n"},
+        {"\"scenes\"", "\"audioSettings\": { \"volume\": true }, \"scenes\"",
+         "error: $.audioSettings.volume: expected a number\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(1, WriteBundle(Replace(PhysicsAudioFixture(), c.from, c.to)));
+        EXPECT_EQ(c.message, m_Errors);
+        EXPECT_FALSE(IsDirectoryCreated(BundlePath().c_str())) << "a failed bundle is removed";
     }
 }

@@ -1,0 +1,282 @@
+#include "Tools/DataTool/Bundle/BundleSettings.h"
+#include <iterator>
+#include <limits>
+#include <type_traits>
+#include "Modules/Audio/Public/AudioClip.h"
+#include "Modules/Audio/Public/AudioManager.h"
+#include "Modules/Audio/Public/AudioSource.h"
+#include "Modules/Physics2D/HingeJoint2D.h"
+#include "Modules/Physics2D/Physics2DSettings.h"
+#include "Modules/Physics2D/Public/BoxCollider2D.h"
+#include "Modules/Physics2D/Public/CapsuleCollider2D.h"
+#include "Modules/Physics2D/Public/CircleCollider2D.h"
+#include "Modules/Physics2D/Public/PolygonCollider2D.h"
+#include "Modules/Physics2D/Public/Rigidbody2D.h"
+#include "Runtime/Camera/Camera.h"
+
+namespace
+{
+// One key and the setter of its value; exactly one setter is given, and it names the kind.
+template <class T> struct Row
+{
+    using Class = T;
+    const char* key;
+    void (*number)(T&, float);
+    void (*integer)(T&, int32_t);
+    void (*boolean)(T&, bool);
+    void (*vector)(T&, const Vector2f&);
+    void (*color)(T&, const ColorRGBAf&);
+    int32_t low;
+    int32_t high;
+};
+
+template <class T> constexpr Row<T> Number(const char* key, void (*set)(T&, float))
+{
+    return {key, set, nullptr, nullptr, nullptr, nullptr, 0, 0};
+}
+template <class T> constexpr Row<T> Integer(const char* key, int32_t low, int32_t high, void (*set)(T&, int32_t))
+{
+    return {key, nullptr, set, nullptr, nullptr, nullptr, low, high};
+}
+template <class T> constexpr Row<T> Flag(const char* key, void (*set)(T&, bool))
+{
+    return {key, nullptr, nullptr, set, nullptr, nullptr, 0, 0};
+}
+template <class T> constexpr Row<T> Vector(const char* key, void (*set)(T&, const Vector2f&))
+{
+    return {key, nullptr, nullptr, nullptr, set, nullptr, 0, 0};
+}
+template <class T> constexpr Row<T> Color(const char* key, void (*set)(T&, const ColorRGBAf&))
+{
+    return {key, nullptr, nullptr, nullptr, nullptr, set, 0, 0};
+}
+
+constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+
+using AM = AudioManager;
+const Row<AM> kAudioManagerRows[] = {
+    Number<AM>("volume", [](AM& m, float v) { m.m_Volume = v; }),
+    Number<AM>("rolloffScale", [](AM& m, float v) { m.m_RolloffScale = v; }),
+    Number<AM>("dopplerFactor", [](AM& m, float v) { m.m_DopplerFactor = v; }),
+    // Mono, stereo, quad, surround, 5.1, 7.1, prologic.
+    Integer<AM>("defaultSpeakerMode", 1, 7, [](AM& m, int32_t v) { m.m_DefaultSpeakerMode = v; }),
+    // 0 takes the device's rate.
+    Integer<AM>("sampleRate", 0, 96000, [](AM& m, int32_t v) { m.m_SampleRate = v; }),
+    Integer<AM>("dspBufferSize", 0, 8192, [](AM& m, int32_t v) { m.m_DSPBufferSize = v; }),
+    Integer<AM>("requestedDSPBufferSize", 0, 8192, [](AM& m, int32_t v) { m.m_RequestedDSPBufferSize = v; }),
+    Integer<AM>("virtualVoiceCount", 1, 4095, [](AM& m, int32_t v) { m.m_VirtualVoiceCount = v; }),
+    Integer<AM>("realVoiceCount", 1, 255, [](AM& m, int32_t v) { m.m_RealVoiceCount = v; }),
+    Flag<AM>("disableAudio", [](AM& m, bool v) { m.m_DisableAudio = v; }),
+    Flag<AM>("virtualizeEffects", [](AM& m, bool v) { m.m_VirtualizeEffects = v; }),
+};
+
+using PS = Physics2DSettings;
+const Row<PS> kPhysics2DSettingsRows[] = {
+    Vector<PS>("gravity", [](PS& s, const Vector2f& v) { s.m_Gravity = v; }),
+    Integer<PS>("velocityIterations", 1, kMaxInt, [](PS& s, int32_t v) { s.m_VelocityIterations = v; }),
+    Integer<PS>("positionIterations", 1, kMaxInt, [](PS& s, int32_t v) { s.m_PositionIterations = v; }),
+    Number<PS>("velocityThreshold", [](PS& s, float v) { s.m_VelocityThreshold = v; }),
+    Number<PS>("maxLinearCorrection", [](PS& s, float v) { s.m_MaxLinearCorrection = v; }),
+    Number<PS>("maxAngularCorrection", [](PS& s, float v) { s.m_MaxAngularCorrection = v; }),
+    Number<PS>("maxTranslationSpeed", [](PS& s, float v) { s.m_MaxTranslationSpeed = v; }),
+    Number<PS>("maxRotationSpeed", [](PS& s, float v) { s.m_MaxRotationSpeed = v; }),
+    Number<PS>("defaultContactOffset", [](PS& s, float v) { s.m_DefaultContactOffset = v; }),
+    Number<PS>("baumgarteScale", [](PS& s, float v) { s.m_BaumgarteScale = v; }),
+    Number<PS>("baumgarteTimeOfImpactScale", [](PS& s, float v) { s.m_BaumgarteTimeOfImpactScale = v; }),
+    Number<PS>("timeToSleep", [](PS& s, float v) { s.m_TimeToSleep = v; }),
+    Number<PS>("linearSleepTolerance", [](PS& s, float v) { s.m_LinearSleepTolerance = v; }),
+    Number<PS>("angularSleepTolerance", [](PS& s, float v) { s.m_AngularSleepTolerance = v; }),
+    Flag<PS>("queriesHitTriggers", [](PS& s, bool v) { s.m_QueriesHitTriggers = v; }),
+    Flag<PS>("queriesStartInColliders", [](PS& s, bool v) { s.m_QueriesStartInColliders = v; }),
+    Flag<PS>("callbacksOnDisable", [](PS& s, bool v) { s.m_CallbacksOnDisable = v; }),
+    Flag<PS>("reuseCollisionCallbacks", [](PS& s, bool v) { s.m_ReuseCollisionCallbacks = v; }),
+    Flag<PS>("autoSyncTransforms", [](PS& s, bool v) { s.m_AutoSyncTransforms = v; }),
+    Flag<PS>("autoSimulation", [](PS& s, bool v) { s.m_AutoSimulation = v; }),
+};
+
+using RB = Rigidbody2D;
+const Row<RB> kRigidbody2DRows[] = {
+    // Dynamic, kinematic, static.
+    Integer<RB>("bodyType", 0, 2, [](RB& r, int32_t v) { r.m_BodyType = v; }),
+    Flag<RB>("simulated", [](RB& r, bool v) { r.m_Simulated = v; }),
+    Flag<RB>("useAutoMass", [](RB& r, bool v) { r.m_UseAutoMass = v; }),
+    Flag<RB>("useFullKinematicContacts", [](RB& r, bool v) { r.m_UseFullKinematicContacts = v; }),
+    Number<RB>("mass", [](RB& r, float v) { r.m_Mass = v; }),
+    Number<RB>("linearDrag", [](RB& r, float v) { r.m_LinearDrag = v; }),
+    Number<RB>("angularDrag", [](RB& r, float v) { r.m_AngularDrag = v; }),
+    Number<RB>("gravityScale", [](RB& r, float v) { r.m_GravityScale = v; }),
+    // None, interpolate, extrapolate.
+    Integer<RB>("interpolate", 0, 2, [](RB& r, int32_t v) { r.m_Interpolate = v; }),
+    // Never sleep, start awake, start asleep.
+    Integer<RB>("sleepingMode", 0, 2, [](RB& r, int32_t v) { r.m_SleepingMode = v; }),
+    // Discrete, continuous.
+    Integer<RB>("collisionDetection", 0, 1, [](RB& r, int32_t v) { r.m_CollisionDetection = v; }),
+    // Bits: freeze x, freeze y, freeze rotation.
+    Integer<RB>("constraints", 0, 7, [](RB& r, int32_t v) { r.m_Constraints = v; }),
+};
+
+using CO = Collider2D;
+const Row<CO> kCollider2DRows[] = {
+    Vector<CO>("offset", [](CO& c, const Vector2f& v) { c.m_Offset = v; }),
+    Number<CO>("density", [](CO& c, float v) { c.m_Density = v; }),
+    Flag<CO>("isTrigger", [](CO& c, bool v) { c.m_IsTrigger = v; }),
+};
+
+const Row<CircleCollider2D> kCircleCollider2DRows[] = {
+    Number<CircleCollider2D>("radius", [](CircleCollider2D& c, float v) { c.m_Radius = v; }),
+};
+
+const Row<BoxCollider2D> kBoxCollider2DRows[] = {
+    Vector<BoxCollider2D>("size", [](BoxCollider2D& c, const Vector2f& v) { c.m_Size = v; }),
+    Number<BoxCollider2D>("edgeRadius", [](BoxCollider2D& c, float v) { c.m_EdgeRadius = v; }),
+};
+
+using CC = CapsuleCollider2D;
+const Row<CC> kCapsuleCollider2DRows[] = {
+    Vector<CC>("size", [](CC& c, const Vector2f& v) { c.m_Size = v; }),
+    // Vertical, horizontal.
+    Integer<CC>("direction", 0, 1, [](CC& c, int32_t v) { c.m_Direction = v; }),
+};
+
+using HJ = HingeJoint2D;
+const Row<HJ> kHingeJoint2DRows[] = {
+    Flag<HJ>("enableCollision", [](HJ& j, bool v) { j.m_EnableCollision = v; }),
+    Number<HJ>("breakForce", [](HJ& j, float v) { j.m_BreakForce = v; }),
+    Number<HJ>("breakTorque", [](HJ& j, float v) { j.m_BreakTorque = v; }),
+    Flag<HJ>("autoConfigureConnectedAnchor", [](HJ& j, bool v) { j.m_AutoConfigureConnectedAnchor = v; }),
+    Vector<HJ>("anchor", [](HJ& j, const Vector2f& v) { j.m_Anchor = v; }),
+    Vector<HJ>("connectedAnchor", [](HJ& j, const Vector2f& v) { j.m_ConnectedAnchor = v; }),
+    Flag<HJ>("useMotor", [](HJ& j, bool v) { j.m_UseMotor = v; }),
+    Number<HJ>("motorSpeed", [](HJ& j, float v) { j.m_Motor.m_MotorSpeed = v; }),
+    Number<HJ>("maximumMotorForce", [](HJ& j, float v) { j.m_Motor.m_MaximumMotorForce = v; }),
+    Flag<HJ>("useLimits", [](HJ& j, bool v) { j.m_UseLimits = v; }),
+    Number<HJ>("lowerAngle", [](HJ& j, float v) { j.m_AngleLimits.m_LowerAngle = v; }),
+    Number<HJ>("upperAngle", [](HJ& j, float v) { j.m_AngleLimits.m_UpperAngle = v; }),
+};
+
+using AS = AudioSource;
+const Row<AS> kAudioSourceRows[] = {
+    Flag<AS>("playOnAwake", [](AS& s, bool v) { s.m_PlayOnAwake = v; }),
+    Flag<AS>("loop", [](AS& s, bool v) { s.m_Loop = v; }),
+    Flag<AS>("mute", [](AS& s, bool v) { s.m_Mute = v; }),
+    Number<AS>("volume", [](AS& s, float v) { s.m_Volume = v; }),
+    Number<AS>("pitch", [](AS& s, float v) { s.m_Pitch = v; }),
+    Integer<AS>("priority", 0, 256, [](AS& s, int32_t v) { s.m_Priority = v; }),
+    Number<AS>("panStereo", [](AS& s, float v) { s.m_Pan2D = v; }),
+    // Into the spatial-blend curve, which holds it as its one key.
+    Number<AS>("spatialBlend", [](AS& s, float v) { s.SetSpatialBlend(v); }),
+    Number<AS>("dopplerLevel", [](AS& s, float v) { s.m_DopplerLevel = v; }),
+    Number<AS>("minDistance", [](AS& s, float v) { s.m_MinDistance = v; }),
+    Number<AS>("maxDistance", [](AS& s, float v) { s.m_MaxDistance = v; }),
+    // Logarithmic, linear, custom.
+    Integer<AS>("rolloffMode", 0, 2, [](AS& s, int32_t v) { s.m_RolloffMode = v; }),
+};
+
+using AC = AudioClip;
+const Row<AC> kAudioClipRows[] = {
+    // Decompress on load, compressed in memory, streaming.
+    Integer<AC>("loadType", 0, 2, [](AC& c, int32_t v) { c.m_LoadType = v; }),
+    Flag<AC>("preloadAudioData", [](AC& c, bool v) { c.m_PreloadAudioData = v; }),
+    Flag<AC>("loadInBackground", [](AC& c, bool v) { c.m_LoadInBackground = v; }),
+};
+
+const Row<Camera> kCameraRows[] = {
+    Flag<Camera>("orthographic", [](Camera& c, bool v) { c.SetOrthographic(v); }),
+    Number<Camera>("orthographicSize", [](Camera& c, float v) { c.SetOrthographicSize(v); }),
+    Number<Camera>("fieldOfView", [](Camera& c, float v) { c.SetFov(v); }),
+    Number<Camera>("nearClipPlane", [](Camera& c, float v) { c.SetNear(v); }),
+    Number<Camera>("farClipPlane", [](Camera& c, float v) { c.SetFar(v); }),
+    Number<Camera>("depth", [](Camera& c, float v) { c.SetDepth(v); }),
+    // Skybox, solid colour, depth only, nothing.
+    Integer<Camera>("clearFlags", 1, 4, [](Camera& c, int32_t v) { c.SetClearFlags(v); }),
+    Color<Camera>("backgroundColor", [](Camera& c, const ColorRGBAf& v) { c.SetBackgroundColor(v); }),
+};
+
+// Calls visit with the rows of the table.
+template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
+{
+    switch (table)
+    {
+        case BundleSettingTable::kAudioManager:
+            return visit(kAudioManagerRows);
+        case BundleSettingTable::kPhysics2DSettings:
+            return visit(kPhysics2DSettingsRows);
+        case BundleSettingTable::kRigidbody2D:
+            return visit(kRigidbody2DRows);
+        case BundleSettingTable::kCollider2D:
+            return visit(kCollider2DRows);
+        case BundleSettingTable::kCircleCollider2D:
+            return visit(kCircleCollider2DRows);
+        case BundleSettingTable::kBoxCollider2D:
+            return visit(kBoxCollider2DRows);
+        case BundleSettingTable::kCapsuleCollider2D:
+            return visit(kCapsuleCollider2DRows);
+        case BundleSettingTable::kHingeJoint2D:
+            return visit(kHingeJoint2DRows);
+        case BundleSettingTable::kAudioSource:
+            return visit(kAudioSourceRows);
+        case BundleSettingTable::kAudioClip:
+            return visit(kAudioClipRows);
+        case BundleSettingTable::kCamera:
+            return visit(kCameraRows);
+    }
+}
+
+template <class T> BundleSettingKind KindOf(const Row<T>& row)
+{
+    if (row.number != nullptr)
+        return BundleSettingKind::kNumber;
+    if (row.integer != nullptr)
+        return BundleSettingKind::kInteger;
+    if (row.boolean != nullptr)
+        return BundleSettingKind::kBoolean;
+    return row.vector != nullptr ? BundleSettingKind::kVector2 : BundleSettingKind::kColor;
+}
+
+bool FindInTable(BundleSettingTable table, const std::string& key, BundleSettingRow& found)
+{
+    bool known = false;
+    VisitRows(table, [&](const auto& rows) {
+        for (size_t i = 0; i < std::size(rows) && !known; ++i)
+            if (key == rows[i].key)
+            {
+                found = BundleSettingRow{table, i, KindOf(rows[i]), rows[i].low, rows[i].high};
+                known = true;
+            }
+    });
+    return known;
+}
+
+bool IsColliderKind(BundleSettingTable table)
+{
+    return table == BundleSettingTable::kCircleCollider2D || table == BundleSettingTable::kBoxCollider2D ||
+           table == BundleSettingTable::kCapsuleCollider2D;
+}
+} // namespace
+
+bool FindBundleSetting(BundleSettingTable table, const std::string& key, BundleSettingRow& found)
+{
+    if (FindInTable(table, key, found))
+        return true;
+    return IsColliderKind(table) && FindInTable(BundleSettingTable::kCollider2D, key, found);
+}
+
+void ApplyBundleSettings(Object& object, const std::vector<BundleSetting>& settings)
+{
+    for (const BundleSetting& setting : settings)
+        VisitRows(setting.table, [&](const auto& rows) {
+            const auto& row = rows[setting.row];
+            auto& target = static_cast<typename std::decay_t<decltype(row)>::Class&>(object);
+            const float* n = setting.numbers;
+            if (row.number != nullptr)
+                row.number(target, n[0]);
+            else if (row.integer != nullptr)
+                row.integer(target, setting.integer);
+            else if (row.boolean != nullptr)
+                row.boolean(target, setting.boolean);
+            else if (row.vector != nullptr)
+                row.vector(target, Vector2f(n[0], n[1]));
+            else
+                row.color(target, ColorRGBAf(n[0], n[1], n[2], n[3]));
+        });
+}
