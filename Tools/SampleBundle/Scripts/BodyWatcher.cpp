@@ -28,14 +28,17 @@ ScriptingObject* Boxed(float value)
 
 void BodyWatcher_Update(PlayerSample_BodyWatcher* self)
 {
-    ++self->frames;
+    const float now = Time_get_timeSinceLevelLoad();
     auto* transform = reinterpret_cast<VuruzEngine_Transform*>(
         Component_get_transform(reinterpret_cast<VuruzEngine_Component*>(self)));
     // "BodyWatcher: time " + time + " y " + y, boxed as the compiler lowers it.
-    ScriptingObject* time = Concat(Text("BodyWatcher: time "), Boxed(Time_get_timeSinceLevelLoad()));
+    ScriptingObject* time = Concat(Text("BodyWatcher: time "), Boxed(now));
     Debug_Log(Concat(Concat(time, Text(" y ")), Boxed(Transform_get_position(transform).y)));
-    if (self->quitAfterFrames > 0 && self->frames == self->quitAfterFrames)
+    if (self->quitAfterSeconds > 0 && now >= self->quitAfterSeconds && !self->quitting)
+    {
+        self->quitting = 1;
         Application_QuitDefault();
+    }
 }
 
 // collision.collider.name: the property finds the collider by its instance id.
@@ -49,8 +52,8 @@ void BodyWatcher_OnCollisionEnter2D(PlayerSample_BodyWatcher*, VuruzEngine_Colli
 
 VO2ROD_CLASS_BEGIN(PlayerSample_BodyWatcher, VUZ_PLAYER_SAMPLE_IMAGE, "PlayerSample", "BodyWatcher",
                    VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
-VO2ROD_FIELD(quitAfterFrames, "System.Int32", kFieldAttrPublic);
-VO2ROD_FIELD(frames, "System.Int32", kFieldAttrPrivate);
+VO2ROD_FIELD(quitAfterSeconds, "System.Single", kFieldAttrPublic);
+VO2ROD_FIELD(quitting, "System.Int32", kFieldAttrPrivate);
 VO2ROD_METHOD("Update", BodyWatcher_Update, "System.Void", "", kMethodAttrPrivate);
 VO2ROD_METHOD("OnCollisionEnter2D", BodyWatcher_OnCollisionEnter2D, "System.Void", "VuruzEngine.Collision2D",
               kMethodAttrPrivate);

@@ -6,12 +6,13 @@
 
 // PlayerSample.BodyWatcher: sits on a body. Each update logs the time since the level loaded and the
 // body's y; each OnCollisionEnter2D logs the name of the collision's collider (the other one). It
-// quits the application once the frame number reaches quitAfterFrames (0: never).
+// quits the application once that time reaches quitAfterSeconds (0: never); the player's clock is
+// the real one, so a bounded run is bounded in time.
 struct PlayerSample_BodyWatcher
 {
     VuruzEngine_MonoBehaviour base;
-    int32_t quitAfterFrames;
-    int32_t frames;
+    float quitAfterSeconds;
+    int32_t quitting;
 };
 VO2ROD_DECLARE_CLASS(PlayerSample_BodyWatcher);
 
