@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,15 +19,11 @@ namespace
 std::vector<std::pair<float, float>> BoxHeights(const std::string& output)
 {
     std::vector<std::pair<float, float>> heights;
-    std::istringstream lines(output);
-    std::string line;
-    const std::string prefix = "BodyWatcher: time ";
-    while (std::getline(lines, line))
+    for (const std::string& text : TextsAfter(output, "BodyWatcher: time "))
     {
-        const size_t at = line.find(prefix);
         float time = 0;
         float y = 0;
-        if (at != std::string::npos && std::sscanf(line.c_str() + at + prefix.size(), "%f y %f", &time, &y) == 2)
+        if (std::sscanf(text.c_str(), "%f y %f", &time, &y) == 2)
             heights.emplace_back(time, y);
     }
     return heights;
