@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
-#include "Benchmarks/Physics2DBenchmarkSupport.h"
 #include "Modules/Physics2D/ContactPairPool2D.h"
 #include "Modules/Physics2D/InterpolationPass2D.h"
 #include "Modules/Physics2D/Physics2DSettings.h"
@@ -36,7 +35,24 @@ void EnsurePhysics2D()
 {
     static const bool ready = []
     {
-        StartObjectModelWithPhysics2D(Vector2f(0.0f, 0.0f));
+        RunStaticInitializers();
+        InitializeObjectUnit();
+        RegisterNativeClassesByModule();
+        TypeManager::Get().InitializeAllTypes();
+        FinalizeEngineMessages();
+        MessageHandler& handler = GetMessageHandler();
+        handler.SetRootType(&TypeRecords::Object);
+        handler.Initialize();
+        TypeManager::Get().CallInitializeClass();
+        InitializeManagerContext();
+        p2ResetGlobals();
+        Physics2DSettings* settings = static_cast<Physics2DSettings*>(Produce(
+            &TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager, kCreateObjectDefault));
+        settings->ResetFields();
+        settings->m_Gravity = Vector2f(0.0f, 0.0f);
+        SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, settings);
+        Physics2DModuleLoad();
+        Physics2DSettings::InitializeClass();
         return true;
     }();
     (void)ready;
@@ -245,5 +261,12 @@ BENCHMARK(BM_InterpolationPass10000Bodies)->Arg(0)->Arg(7)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksOnPlayerAllocator(argc, argv);
+    // The player routes every label to its allocator before the first frame.
+    GetMemoryManager().ThreadInitialize(1 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

@@ -14,27 +14,34 @@
 #include <string>
 #include <vector>
 
-#include "Benchmarks/Physics2DBenchmarkSupport.h"
 #include "Modules/Audio/Public/AudioClip.h"
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Modules/Audio/Public/AudioModule.h"
 #include "Modules/Audio/Public/AudioSource.h"
+#include "Modules/Physics2D/Physics2DSettings.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/Physics2D/PhysicsScene2D.h"
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Modules/Physics2D/Solver/p2Body.h"
+#include "Modules/Physics2D/Solver/p2Settings.h"
 #include "Modules/Physics2D/Solver/p2World.h"
 #include "Platform/AudioKit/AudioKitEnvironment.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/EngineMessage.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 
@@ -62,9 +69,25 @@ void EnsureEngine()
 {
     static const bool ready = []
     {
-        StartObjectModelWithPhysics2D(Vector2f(0.0f, -9.81f));
+        RunStaticInitializers();
+        InitializeObjectUnit();
+        RegisterNativeClassesByModule();
+        TypeManager::Get().InitializeAllTypes();
+        FinalizeEngineMessages();
+        MessageHandler& handler = GetMessageHandler();
+        handler.SetRootType(&TypeRecords::Object);
+        handler.Initialize();
+        TypeManager::Get().CallInitializeClass();
+        InitializeManagerContext();
         if (GetFileSystemPointer() == nullptr)
             CreateFileSystem(kMemFile);
+        p2ResetGlobals();
+        Physics2DSettings* settings = static_cast<Physics2DSettings*>(Produce(
+            &TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager, kCreateObjectDefault));
+        settings->ResetFields();
+        SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, settings);
+        Physics2DModuleLoad();
+        Physics2DSettings::InitializeClass();
 
         GetAudioKitEnvironment().Reset();
         GetAudioKitEnvironment().pumpMode = true;
@@ -232,5 +255,12 @@ BENCHMARK(BM_AudioPartOfPlayerFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    return RunBenchmarksOnPlayerAllocator(argc, argv);
+    // The player routes every label to its allocator before the first frame.
+    GetMemoryManager().ThreadInitialize(1 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
