@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include "Tests/Classes/PlayerRunFixture.h"
 
@@ -17,15 +16,11 @@ namespace
 std::map<int, float> BoxPositions(const std::string& output)
 {
     std::map<int, float> positions;
-    std::istringstream lines(output);
-    std::string line;
-    const std::string prefix = "AnimatorTrigger: frame ";
-    while (std::getline(lines, line))
+    for (const std::string& text : TextsAfter(output, "AnimatorTrigger: frame "))
     {
-        const size_t at = line.find(prefix);
         int frame = 0;
         float x = 0;
-        if (at != std::string::npos && std::sscanf(line.c_str() + at + prefix.size(), "%d x %f", &frame, &x) == 2)
+        if (std::sscanf(text.c_str(), "%d x %f", &frame, &x) == 2)
             positions[frame] = x;
     }
     return positions;

@@ -1,6 +1,7 @@
 #include "Tests/Classes/PlayerRunFixture.h"
 #include <sys/wait.h>
 #include <cstdlib>
+#include <sstream>
 #include "Tests/Runtime/Utilities/TestFiles.h"
 
 int CountOf(const std::string& text, const std::string& needle)
@@ -9,6 +10,20 @@ int CountOf(const std::string& text, const std::string& needle)
     for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
         ++count;
     return count;
+}
+
+std::vector<std::string> TextsAfter(const std::string& text, const std::string& prefix)
+{
+    std::vector<std::string> texts;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        const size_t at = line.find(prefix);
+        if (at != std::string::npos)
+            texts.push_back(line.substr(at + prefix.size()));
+    }
+    return texts;
 }
 
 void PlayerRunFixture::WriteBundle(const std::string& descriptionPath, const std::string& field,

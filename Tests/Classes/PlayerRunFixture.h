@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
 // The player as a program, on bundles the data tool writes into a temporary folder.
@@ -11,6 +12,8 @@ struct PlayerRunResult
 };
 
 int CountOf(const std::string& text, const std::string& needle);
+// What follows the prefix on each line of the text that holds it, in order.
+std::vector<std::string> TextsAfter(const std::string& text, const std::string& prefix);
 
 class PlayerRunFixture : public ::testing::Test
 {
