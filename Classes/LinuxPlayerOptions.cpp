@@ -168,9 +168,9 @@ const char* GetLinuxPlayerUsage()
 {
     return "usage: player [bundle folder] [-frames N] [-audio-wav FILE] [engine options...]\n"
            "  bundle folder   the folder that holds \"Data\" (default: the program's own folder)\n"
-           "  -frames N       run N frames (1 to 10000000), then end the application as the system would;\n"
-           "                  without it the player runs until a script quits or the process is told to\n"
-           "                  quit (a signal), as on the device\n"
+           "  -frames N       run N frames (1 to 10000000), then end the application as the system would\n"
+           "                  and print \"ran N frames; scene 'level0' with K objects\"; without it the\n"
+           "                  player runs until it is told to quit (a script quits, or Ctrl-C), as on the device\n"
            "  -audio-wav FILE the sound is mixed into FILE, a float WAV file, instead of a sound device\n"
            "                  (default: the audio kit's own output, silent without a device)\n"
            "  -h, --help      this text\n"
