@@ -1,32 +1,60 @@
 #include "Classes/LinuxPlayerOptions.h"
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
+#include <vector>
+#include "Classes/VuruzAppController.h"
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Platform/AudioKit/AudioKitEnvironment.h"
 #include "Platform/Device/DeviceFrameworks.h"
 #include "Platform/Foundation/FoundationStandIns.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "Platform/UIKit/Application.h"
-#include "Platform/UIKit/DisplayLink.h"
 #include "Platform/UIKit/RunLoop.h"
 #include "Platform/UIKit/RunLoopClock.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/SceneManager/RuntimeScene.h"
+#include "Runtime/SceneManager/RuntimeSceneManager.h"
+#include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
+const int64_t kMaxFrames = 10000000;
 int64_t s_FrameBound = 0;
 int64_t s_FramesRun = 0;
 
-bool ParseCount(const char* text, int64_t& value)
+// Digits only: a sign, blanks or an overflow would make a run of a length nobody asked for.
+bool ParseFrameCount(const char* text, int64_t& value)
 {
-    char* end = nullptr;
-    const long long parsed = std::strtoll(text, &end, 10);
-    if (end == text || *end != '\0' || parsed < 1)
+    if (*text == '\0')
+        return false;
+    int64_t parsed = 0;
+    for (const char* c = text; *c != '\0'; ++c)
+    {
+        if (*c < '0' || *c > '9')
+            return false;
+        parsed = parsed * 10 + (*c - '0');
+        if (parsed > kMaxFrames)
+            return false;
+    }
+    if (parsed < 1)
         return false;
     value = parsed;
+    return true;
+}
+
+// The engine's options are "-key" with a key as the boot configuration writes them.
+bool IsEngineOptionForm(const char* argument)
+{
+    if (argument[0] != '-' || !std::isalpha(static_cast<unsigned char>(argument[1])))
+        return false;
+    for (const char* c = argument + 2; *c != '\0'; ++c)
+        if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '-' && *c != '_' && *c != '.')
+            return false;
     return true;
 }
 
@@ -48,6 +76,35 @@ const ModuleInterfaceQuery kModuleInterfaces[] = {
     {"TextRendering", [] { return GetTextRenderingModule() != nullptr; }},
 };
 
+// The game objects of the scene with build index 0, roots and their children; 0 when it did not load.
+size_t CountFirstSceneObjects()
+{
+    RuntimeSceneManager* scenes = GetSceneManagerPtr();
+    if (scenes == nullptr)
+        return 0;
+    for (size_t i = 0; i < scenes->GetSceneCount(); ++i)
+    {
+        RuntimeScene* scene = scenes->GetSceneAt(i);
+        if (scene->GetBuildIndex() != 0 || !scene->IsLoaded())
+            continue;
+        std::vector<const Transform*> pending;
+        ListNode<Transform>& roots = scene->GetRoots();
+        for (const ListNode<Transform>* node = roots.GetNext(); node != &roots; node = node->GetNext())
+            pending.push_back(node->GetData());
+        size_t count = 0;
+        while (!pending.empty())
+        {
+            const Transform* transform = pending.back();
+            pending.pop_back();
+            ++count;
+            for (size_t child = 0; child < transform->GetChildrenCount(); ++child)
+                pending.push_back(&transform->GetChild(child));
+        }
+        return count;
+    }
+    return 0;
+}
+
 // Once the engine is up, so that a run's log tells what it ran with.
 void LogLoadedModules()
 {
@@ -64,13 +121,14 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
     for (int i = 1; i < argc; ++i)
     {
         const char* argument = argv[i];
-        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-help") == 0)
+        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-help") == 0 ||
+            std::strcmp(argument, "-h") == 0)
             options.help = true;
         else if (std::strcmp(argument, "-frames") == 0)
         {
-            if (i + 1 >= argc || !ParseCount(argv[i + 1], options.frames))
+            if (i + 1 >= argc || !ParseFrameCount(argv[i + 1], options.frames))
             {
-                options.error = "-frames needs a whole number of frames above 0";
+                options.error = "-frames needs a whole number of frames from 1 to " + std::to_string(kMaxFrames);
                 return false;
             }
             ++i;
@@ -84,11 +142,16 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
             }
             options.audioWavFile = argv[++i];
         }
-        else if (argument[0] == '-')
+        else if (IsEngineOptionForm(argument))
         {
             // An engine option; its values follow it and are the engine's too.
             while (i + 1 < argc && argv[i + 1][0] != '-')
                 ++i;
+        }
+        else if (argument[0] == '-')
+        {
+            options.error = std::string("unknown option: ") + argument;
+            return false;
         }
         else if (options.bundlePath.empty())
             options.bundlePath = argument;
@@ -105,12 +168,17 @@ const char* GetLinuxPlayerUsage()
 {
     return "usage: player [bundle folder] [-frames N] [-audio-wav FILE] [engine options...]\n"
            "  bundle folder   the folder that holds \"Data\" (default: the program's own folder)\n"
-           "  -frames N       the system ends the application after N frames (default: run until a script quits)\n"
+           "  -frames N       run N frames (1 to 10000000), then end the application as the system would\n"
+           "                  and print \"ran N frames; scene 'level0' with K objects\"; without it the\n"
+           "                  player runs until it is told to quit (a script quits, or Ctrl-C), as on the device\n"
            "  -audio-wav FILE the sound is mixed into FILE, a float WAV file, instead of a sound device\n"
            "                  (default: the audio kit's own output, silent without a device)\n"
-           "  --help          this text\n"
-           "Engine options are the boot configuration's (\"-key value\"), e.g. -force-gfx-direct.\n"
-           "The player runs headless: a virtual screen whose display link fires as fast as frames finish.\n";
+           "  -h, --help      this text\n"
+           "Engine options are the boot configuration's keys as \"-key value\", e.g. -force-gfx-direct or\n"
+           "-gfx-enable-gfx-jobs 1; they override the bundle's Data/boot.config.\n"
+           "The player runs headless: a virtual screen whose display link fires as fast as frames finish.\n"
+           "Exit status: 0 the application quit (a script, the frame bound or the system), 1 the start-up\n"
+           "failed (its reason is in the log), 2 a bad command line.\n";
 }
 
 void SelectLinuxAudioOutput(const LinuxPlayerOptions& options)
@@ -128,10 +196,27 @@ void SelectLinuxAudioOutput(const LinuxPlayerOptions& options)
     AudioManager::SetStartupOutput(kOutputWavWriter);
 }
 
+std::string MakeAbsoluteBundlePath(const std::string& path)
+{
+    if (path.empty() || path[0] == '/')
+        return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        return path;
+    std::string normal = absolute.lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
+}
+
 void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
 {
+    // The engine's file system finds files by absolute path only; on the device the bundle path is one.
+    static std::string s_BundlePath;
+    s_BundlePath = MakeAbsoluteBundlePath(options.bundlePath);
     ShellFolderSettings folders;
-    folders.bundlePath = options.bundlePath.c_str();
+    folders.bundlePath = s_BundlePath.c_str();
     InstallFoundationStandIns(folders);
 
     // A framework the build cannot drive is one the device does not have.
@@ -149,11 +234,16 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
 
     s_FrameBound = options.frames;
     if (s_FrameBound > 0)
-        DisplayLink::SetFireObserver([](DisplayLink&) {
-            if (++s_FramesRun == s_FrameBound)
-                RunLoop::GetMain().EnqueueMainQueue([] {
-                    if (Application* application = Application::GetShared())
-                        application->Terminate();
-                });
-        });
+        GetShellState().afterFrameStep = [] {
+            if (++s_FramesRun < s_FrameBound)
+                return true;
+            // Read before the termination's clean-up unloads the scene.
+            SystemLog("ran %lld frames; scene 'level0' with %zu objects", static_cast<long long>(s_FramesRun),
+                      CountFirstSceneObjects());
+            RunLoop::GetMain().EnqueueMainQueue([] {
+                if (Application* application = Application::GetShared())
+                    application->Terminate();
+            });
+            return false;
+        };
 }

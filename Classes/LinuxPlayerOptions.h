@@ -10,8 +10,7 @@ struct LinuxPlayerOptions
     bool help = false;
     // Empty: the program's own folder, as on the device.
     std::string bundlePath;
-    // After this many display-link frames the system terminates the application; 0 runs until a
-    // script quits.
+    // After this many frame steps the system terminates the application; 0 runs until a script quits.
     int64_t frames = 0;
     // The float WAV file the audio kit mixes the sound into instead of a sound device; empty leaves the
     // output to the kit (silent without a device).
@@ -25,7 +24,9 @@ const char* GetLinuxPlayerUsage();
 // Where the audio manager's start-up sends the mix: the audio kit's WAV writer into audioWavFile, or
 // the kit's own choice when no file is given.
 void SelectLinuxAudioOutput(const LinuxPlayerOptions& options);
-// The stand-ins the run needs: the bundle folder, the graphics frameworks this build can drive, a
+// Relative paths are taken from the working folder; an empty path stays empty.
+std::string MakeAbsoluteBundlePath(const std::string& path);
+// The stand-ins the run needs: the bundle folder (made absolute), the graphics frameworks this build can drive, a
 // run loop whose clock jumps to the next frame (headless), the frame bound, the audio output, and a
 // line naming the engine modules that loaded.
 void ConfigureLinuxStandIns(const LinuxPlayerOptions& options);

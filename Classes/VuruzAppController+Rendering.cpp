@@ -108,6 +108,9 @@ void VuruzAppController::repaintDisplayLink()
 
 void VuruzAppController::repaint()
 {
+    ShellState& state = GetShellState();
+    if (state.framesStopped)
+        return;
     // Orientation requests and the rendering surface belong to the view handling, not in this build.
     iPhonePlayerDeliverUIEvents();
     if (iPhonePlayerIsPaused())
@@ -116,6 +119,8 @@ void VuruzAppController::repaint()
     // The main display's GL context would be made current for the frame here (the display surfaces).
     iPhonePlayerProcessInput();
     iPhonePlayerFrameStep(false);
+    if (state.afterFrameStep && !state.afterFrameStep())
+        state.framesStopped = true;
 }
 
 void VuruzAppController::processTouchEvents()

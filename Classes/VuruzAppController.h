@@ -123,6 +123,9 @@ struct ShellState
     EAGLContext* eaglContext = nullptr;
     std::shared_ptr<MTLDevice> metalDevice;
     bool metalBundleLoaded = false;
+    // Runs after each frame step; false stops the frames for good (the last frame of a bounded run).
+    std::function<bool()> afterFrameStep;
+    bool framesStopped = false;
 };
 ShellState& GetShellState();
 // Tests: the state of a fresh process.

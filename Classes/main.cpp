@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstring>
 #include "Classes/LinuxPlayerOptions.h"
 #include "Classes/ShellStartUp.h"
 
@@ -7,7 +8,10 @@ int main(int argc, char** argv)
     LinuxPlayerOptions options;
     if (!ParseLinuxPlayerOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "player: %s\n%s", options.error.c_str(), GetLinuxPlayerUsage());
+        // The usage line only: the whole help would bury the reason.
+        const char* usage = GetLinuxPlayerUsage();
+        std::fprintf(stderr, "player: %s\n%.*s\n", options.error.c_str(),
+                     static_cast<int>(std::strcspn(usage, "\n")), usage);
         return 2;
     }
     if (options.help)

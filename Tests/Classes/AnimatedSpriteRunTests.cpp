@@ -51,14 +51,13 @@ TEST_F(AnimatedSpriteRunTest, TheTriggerSwitchesTheSpriteToTheSecondState)
         int triggerFrame;
         int firstFrameAtTwo; // 0: never
     } cases[] = {{4, 5}, {1, 2}, {0, 0}};
-    const int frames = 6;
-    // Two frames of the game UI, then one per display-link frame.
-    const int updates = frames + 2;
+    // One update per frame of the bound.
+    const int updates = 8;
     for (const auto& c : cases)
     {
         SCOPED_TRACE("trigger in frame " + std::to_string(c.triggerFrame));
         WriteBundle(c.triggerFrame);
-        const PlayerRunResult run = Run("'" + Bundle() + "' -frames " + std::to_string(frames));
+        const PlayerRunResult run = Run("'" + Bundle() + "' -frames " + std::to_string(updates));
         ASSERT_EQ(0, run.exitCode) << run.output;
         const std::map<int, float> positions = BoxPositions(run.output);
         ASSERT_EQ(static_cast<size_t>(updates), positions.size()) << run.output;

@@ -21,8 +21,8 @@ protected:
 };
 } // namespace
 
-// The counter runs Start once, then one Update per frame; the system ends the bounded run and the
-// process exits 0 after the clean-up.
+// The counter runs Start once, then one Update per frame; the system ends the bounded run after its
+// last frame and the process exits 0 after the clean-up.
 TEST_F(PlayerProgramTest, SampleBundleLoadsLevelZeroAndStepsFrames)
 {
     WriteBundle(0);
@@ -35,15 +35,15 @@ TEST_F(PlayerProgramTest, SampleBundleLoadsLevelZeroAndStepsFrames)
     EXPECT_EQ(1, CountOf(out, "Engine modules loaded: Animation Audio Physics2D\n")) << out;
     const size_t start = out.find("FrameCounter: Start");
     size_t previous = start;
-    // Two frames of the game UI, then one per display-link frame.
-    for (int frame = 1; frame <= 7; ++frame)
+    // The game UI's two frames count as the first two of the bound.
+    for (int frame = 1; frame <= 5; ++frame)
     {
         const size_t at = out.find("FrameCounter: Update " + std::to_string(frame) + "\n");
         ASSERT_NE(std::string::npos, at) << frame << "\n" << out;
         EXPECT_GT(at, previous);
         previous = at;
     }
-    EXPECT_EQ(std::string::npos, out.find("FrameCounter: Update 8\n")) << out;
+    EXPECT_EQ(std::string::npos, out.find("FrameCounter: Update 6\n")) << out;
     EXPECT_NE(std::string::npos, out.find("-> applicationWillTerminate()\n", previous)) << out;
 }
 

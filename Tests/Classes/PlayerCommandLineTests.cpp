@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+#include "Classes/LinuxPlayerOptions.h"
+#include "Tests/Classes/PlayerRunFixture.h"
+#include "Tests/Runtime/Utilities/TestFiles.h"
+
+// The player's command line as a user meets it: the bundle path, the frame bound, refused options,
+// the help, and scripts/run's summary of a run.
+namespace
+{
+class PlayerCommandLineTest : public PlayerRunFixture
+{
+protected:
+    // The sample as it is: its counter never quits.
+    void WriteSampleBundle() { WriteBundle(VURUZ_SAMPLE_BUNDLE, "\"quitAfterFrames\": 0", "\"quitAfterFrames\": 0"); }
+
+    // scripts/run on the programs of this build, its player folders in the test's folder.
+    PlayerRunResult RunScript(const std::string& arguments) const
+    {
+        const std::string log = m_Folder / "run.txt";
+        const std::string command = "NO_BUILD=1 BUILD_DIR='" + std::string(VURUZ_BUILD_DIR) + "' HOME='" +
+                                    m_Folder.Path() + "' VURUZ_LIBRARY_PATH='" + (m_Folder / "Library") +
+                                    "' VURUZ_CACHES_PATH='" + (m_Folder / "Caches") + "' VURUZ_DOCUMENTS_PATH='" +
+                                    (m_Folder / "Documents") + "' '" + VURUZ_SOURCE_DIR + "/scripts/run' " +
+                                    arguments + " > '" + log + "' 2>&1";
+        const int status = std::system(command.c_str());
+        PlayerRunResult result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        ReadTestFile(log, result.output);
+        return result;
+    }
+};
+
+// A run's log without what differs between two runs of the same bundle: the line prefix with time
+// and process, addresses, context handles and measured times.
+std::string WithoutRunDetails(const std::string& output)
+{
+    static const std::regex details(
+        "[0-9-]+ [0-9:.]+ player\\[[0-9:]+\\] |0x[0-9a-f]+|handle [0-9]+|[0-9]+\\.[0-9]+ ms");
+    return std::regex_replace(output, details, "");
+}
+} // namespace
+
+TEST(LinuxPlayerOptions, CommandLinesAreTakenOrRefused)
+{
+    const std::string framesMessage = "-frames needs a whole number of frames from 1 to 10000000";
+    const struct
+    {
+        std::vector<const char*> arguments;
+        std::string error; // empty: taken
+        int64_t frames;
+        const char* bundle;
+        bool help;
+    } cases[] = {
+        {{"-frames", "1"}, "", 1, "", false},
+        {{"Bundle", "-frames", "10000000"}, "", 10000000, "Bundle", false},
+        {{"-frames", "10000001"}, framesMessage, 0, "", false},
+        {{"-frames", "0"}, framesMessage, 0, "", false},
+        {{"-frames", "-3"}, framesMessage, 0, "", false},
+        {{"-frames", "abc"}, framesMessage, 0, "", false},
+        {{"-frames", "99999999999999999999"}, framesMessage, 0, "", false},
+        {{"-frames", "+5"}, framesMessage, 0, "", false},
+        {{"-frames", "5 "}, framesMessage, 0, "", false},
+        {{"-frames"}, framesMessage, 0, "", false},
+        {{"--nosuch"}, "unknown option: --nosuch", 0, "", false},
+        {{"Bundle", "-"}, "unknown option: -", 0, "Bundle", false},
+        {{"-9lives"}, "unknown option: -9lives", 0, "", false},
+        {{"-what?"}, "unknown option: -what?", 0, "", false},
+        // The boot configuration's keys pass through to the engine with their values.
+        {{"Bundle", "-gfx-enable-gfx-jobs", "1", "-force-gfx-direct"}, "", 0, "Bundle", false},
+        {{"-h"}, "", 0, "", true},
+        {{"--help"}, "", 0, "", true},
+        {{"-help"}, "", 0, "", true},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<const char*> argv = {"player"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        std::string line;
+        for (const char* argument : argv)
+            line += std::string(" '") + argument + "'";
+        SCOPED_TRACE(line);
+        LinuxPlayerOptions options;
+        const bool taken = ParseLinuxPlayerOptions(static_cast<int>(argv.size()), argv.data(), options);
+        EXPECT_EQ(c.error.empty(), taken);
+        EXPECT_EQ(c.error, options.error);
+        if (!taken)
+            continue;
+        EXPECT_EQ(c.frames, options.frames);
+        EXPECT_EQ(c.bundle, options.bundlePath);
+        EXPECT_EQ(c.help, options.help);
+    }
+}
+
+TEST(LinuxPlayerOptions, BundlePathsAreMadeAbsoluteFromTheWorkingFolder)
+{
+    char buffer[4096];
+    ASSERT_NE(nullptr, getcwd(buffer, sizeof(buffer)));
+    const std::string here = buffer;
+    const std::string parent = here.substr(0, here.rfind('/'));
+    const struct
+    {
+        const char* given;
+        std::string absolute;
+    } cases[] = {
+        {"", ""},
+        {"/srv/Bundle", "/srv/Bundle"},
+        {"Bundle", here + "/Bundle"},
+        {"./build/Bundle/", here + "/build/Bundle"},
+        {"../Bundle", parent + "/Bundle"},
+        {".", here},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.absolute, MakeAbsoluteBundlePath(c.given)) << c.given;
+}
+
+// From the folder that holds it, the bundle given by a relative path boots and runs as by its
+// absolute one.
+TEST_F(PlayerCommandLineTest, RelativeBundlePathRunsAsTheAbsoluteOne)
+{
+    WriteSampleBundle();
+    const PlayerRunResult absolute = Run("'" + Bundle() + "' -frames 3");
+    ASSERT_EQ(0, absolute.exitCode) << absolute.output;
+    ASSERT_NE(std::string::npos, absolute.output.find("ran 3 frames; scene 'level0' with 1 objects\n"))
+        << absolute.output;
+    const std::string folderName = m_Folder.Path().substr(m_Folder.Path().rfind('/') + 1);
+    for (const std::string& relative : {std::string("Bundle"), std::string("./Bundle/"), "../" + folderName + "/Bundle"})
+    {
+        const PlayerRunResult run = Run("'" + relative + "' -frames 3");
+        EXPECT_EQ(0, run.exitCode) << relative << "\n" << run.output;
+        EXPECT_EQ(WithoutRunDetails(absolute.output), WithoutRunDetails(run.output)) << relative;
+    }
+}
+
+// A bad command line ends with status 2 and the reason before the engine prints anything; a bound
+// of N runs exactly N frame updates.
+TEST_F(PlayerCommandLineTest, CommandLinesEndAsTheyShould)
+{
+    WriteSampleBundle();
+    const struct
+    {
+        const char* arguments;
+        int exitCode;
+        int updates;
+        const char* message;
+    } cases[] = {
+        {"-frames 1", 0, 1, "ran 1 frames; scene 'level0' with 1 objects\n"},
+        {"-frames 10", 0, 10, "ran 10 frames; scene 'level0' with 1 objects\n"},
+        {"-frames 0", 2, 0, "player: -frames needs a whole number of frames from 1 to 10000000\nusage: player"},
+        {"-frames -3", 2, 0, "player: -frames needs a whole number of frames from 1 to 10000000\nusage: player"},
+        {"-frames abc", 2, 0, "player: -frames needs a whole number of frames from 1 to 10000000\nusage: player"},
+        {"-frames 99999999999999999999", 2, 0,
+         "player: -frames needs a whole number of frames from 1 to 10000000\nusage: player"},
+        {"--nosuch -frames 3", 2, 0, "player: unknown option: --nosuch\nusage: player"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const PlayerRunResult run = Run("'" + Bundle() + "' " + c.arguments);
+        EXPECT_EQ(c.exitCode, run.exitCode) << run.output;
+        EXPECT_NE(std::string::npos, run.output.find(c.message)) << run.output;
+        EXPECT_EQ(c.updates, CountOf(run.output, "FrameCounter: Update ")) << run.output;
+        if (c.exitCode == 2)
+        {
+            // The version line is the runtime's first.
+            EXPECT_EQ(std::string::npos, run.output.find("Built from")) << run.output;
+            // The usage line, not the whole help.
+            EXPECT_EQ(std::string::npos, run.output.find("Exit status:")) << run.output;
+        }
+    }
+}
+
+// The help goes to standard output with status 0: the options, the exit statuses, the engine's
+// options and how long a run without a bound lasts.
+TEST_F(PlayerCommandLineTest, HelpGoesToStandardOutput)
+{
+    for (const char* option : {"-h", "--help"})
+    {
+        SCOPED_TRACE(option);
+        const std::string out = m_Folder / "out.txt";
+        const std::string errors = m_Folder / "errors.txt";
+        const std::string command = std::string("'") + VURUZ_PLAYER_PROGRAM + "' " + option + " > '" + out + "' 2> '" +
+                                    errors + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(0, WEXITSTATUS(status));
+        std::string help, error;
+        ASSERT_TRUE(ReadTestFile(out, help));
+        ASSERT_TRUE(ReadTestFile(errors, error));
+        EXPECT_EQ("", error);
+        for (const char* needle : {"usage: player [bundle folder]", "-frames N", "-audio-wav FILE", "-h, --help",
+                                   "runs until it is told to quit", "boot configuration", "Exit status: 0",
+                                   "1 the start-up\nfailed", "2 a bad command line"})
+            EXPECT_NE(std::string::npos, help.find(needle)) << needle << "\n" << help;
+    }
+}
+
+// scripts/run names the scene's object count, and a level0 that loads nothing fails the run although
+// the player exits 0.
+TEST_F(PlayerCommandLineTest, RunScriptReportsTheFirstScenesObjects)
+{
+    WriteSampleBundle();
+    PlayerRunResult run = RunScript("'" + Bundle() + "' -frames 3");
+    EXPECT_EQ(0, run.exitCode) << run.output;
+    const size_t summary = run.output.find("== what happened\n");
+    ASSERT_NE(std::string::npos, summary) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("scene level0 loaded: 1 objects\n", summary)) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("frames stepped: 3\n", summary)) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("clean exit (status 0)\n", summary)) << run.output;
+
+    const std::string level = Bundle() + "/Data/level0";
+    std::string intact;
+    ASSERT_TRUE(ReadTestFile(level, intact));
+    ASSERT_TRUE(WriteTestFile(level, intact.substr(0, intact.size() / 2)));
+    run = RunScript("'" + Bundle() + "' -frames 3");
+    EXPECT_EQ(1, run.exitCode) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find("scene level0 loaded no objects", run.output.find("== what happened\n")))
+        << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("FrameCounter: Start")) << run.output;
+}
