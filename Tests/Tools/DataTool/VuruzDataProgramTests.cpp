@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include "Tests/Runtime/Serialize/TransferFunctions/TypeTreeTestSupport.h"
@@ -35,6 +36,35 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // Runs the program with the arguments; keeps standard output and standard error apart.
+    int RunTool(const std::string& arguments)
+    {
+        const std::string output = m_Folder.File("stdout.txt"), errors = m_Folder.File("stderr.txt");
+        const std::string command =
+            std::string(VURUZ_DATATOOL_PROGRAM) + " " + arguments + " > " + output + " 2> " + errors;
+        const int status = std::system(command.c_str());
+        m_Printed = ReadText(output);
+        m_Errors = ReadText(errors);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    static std::string ReadText(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    // The line after "for example:" in the help, as it is.
+    static std::string ExampleIn(const std::string& help)
+    {
+        const std::string lead = "for example:\n  ";
+        const size_t at = help.find(lead);
+        if (at == std::string::npos)
+            return std::string();
+        const size_t start = at + lead.size();
+        return help.substr(start, help.find('\n', start) - start);
+    }
+
     static std::string SampleDescription()
     {
         std::ifstream in(std::string(VURUZ_FIXTURES_DIR) + "/DataTool/sample.json", std::ios::binary);
@@ -60,6 +90,7 @@ protected:
 
     TempFolder m_Folder;
     std::string m_Printed;
+    std::string m_Errors;
 };
 
 // The same layout as the sample's class, through the engine's own transfer functions.
@@ -148,6 +179,87 @@ TEST_F(VuruzDataProgramTest, BadDescriptionsNameTheJsonPath)
         const std::string output = m_Folder.File("bad.serialized");
         EXPECT_EQ(Run(Replace(SampleDescription(), c.from, c.to), output), 1) << c.message;
         EXPECT_NE(m_Printed.find(c.message), std::string::npos) << m_Printed;
+    }
+}
+
+// The help is on standard output: a line per command saying what it writes, and each command's own help
+// with its usage and, where it reads JSON, an example that the command takes as it is.
+TEST_F(VuruzDataProgramTest, HelpDescribesEveryCommandWithExamplesThatWork)
+{
+    for (const char* help : {"--help", "-h"})
+    {
+        EXPECT_EQ(0, RunTool(help)) << help;
+        EXPECT_EQ("", m_Errors) << help;
+    }
+    const std::string overview = m_Printed;
+    EXPECT_EQ(0u, overview.find("usage: vuruzdata <description.json> <output file>\n")) << overview;
+    const std::string example = ExampleIn(overview);
+    ASSERT_FALSE(example.empty()) << overview;
+    std::ofstream(m_Folder.File("example.json"), std::ios::binary) << example;
+    EXPECT_EQ(0, RunTool(m_Folder.File("example.json") + " " + m_Folder.File("example.serialized"))) << m_Errors;
+
+    // Program files the shader example names, beside its description.
+    std::ofstream(m_Folder.File("flat.vert"), std::ios::binary) << "void main() {}";
+    std::ofstream(m_Folder.File("flat.frag"), std::ios::binary) << "void main() {}";
+    const std::string json = m_Folder.File("example.json");
+    const std::string output = m_Folder.File("example.out");
+    const struct
+    {
+        const char* name;
+        // How the command takes its example description; empty for a command that reads no JSON.
+        std::string run;
+    } commands[] = {
+        {"metadata", ""},
+        {"soundbank", ""},
+        {"globalgamemanagers", ""},
+        {"sharedassets", output + " --objects " + json + " 0:1"},
+        {"shader", output + " " + json},
+        {"bundle", m_Folder.File("bundle") + " " + json},
+        {"texture2d", ""},
+        {"layeredtexture", ""},
+        {"meshfilter", ""},
+        {"animatorcontroller", output + " " + json},
+        {"animationclip", output + " " + json},
+    };
+    for (const auto& command : commands)
+    {
+        SCOPED_TRACE(command.name);
+        const std::string name = command.name;
+        const size_t line = overview.find("\n  " + name + " ");
+        ASSERT_NE(std::string::npos, line) << overview;
+        // The name, then what it writes.
+        const std::string text = overview.substr(line + 3, overview.find('\n', line + 1) - line - 3);
+        EXPECT_NE(std::string::npos, text.find_first_not_of(' ', name.size())) << text;
+        ASSERT_EQ(0, RunTool(name + " --help"));
+        EXPECT_EQ("", m_Errors);
+        EXPECT_EQ(0u, m_Printed.find("usage: vuruzdata " + name + " ")) << m_Printed;
+        const std::string described = ExampleIn(m_Printed);
+        EXPECT_EQ(command.run.empty(), described.empty()) << m_Printed;
+        if (described.empty())
+            continue;
+        std::ofstream(json, std::ios::binary) << described;
+        EXPECT_EQ(0, RunTool(name + " " + command.run)) << m_Errors;
+    }
+}
+
+// A command line the tool cannot take prints the usage on standard error and exits 1.
+TEST_F(VuruzDataProgramTest, BadCommandLinesPrintTheUsageOnStandardError)
+{
+    const struct
+    {
+        const char* arguments;
+        const char* usage;
+    } cases[] = {
+        {"", "usage: vuruzdata <description.json> <output file>\n"},
+        {"--nosuch a b c", "usage: vuruzdata <description.json> <output file>\n"},
+        {"animationclip", "usage: vuruzdata animationclip <output file> <clip.json>\n"},
+        {"shader out.assets", "usage: vuruzdata shader <output file> <shader.json>\n"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(1, RunTool(c.arguments)) << c.arguments;
+        EXPECT_EQ(0u, m_Errors.find(c.usage)) << c.arguments << ": " << m_Errors;
+        EXPECT_EQ("", m_Printed) << c.arguments;
     }
 }
 } // namespace

@@ -1,5 +1,10 @@
 #include "Tools/DataTool/Bundle/BundleWriter.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -1072,7 +1077,119 @@ void WriteData(const BundleDescription& description, const fs::path& data)
 }
 } // namespace
 
-bool WriteBundle(const std::string& bundleFolder, const BundleDescription& description, std::string& error)
+namespace
+{
+// Inside "Data": every path the tool wrote there, one a line after the first. A bundle folder that holds
+// only "Data" (and the tool's own half-written folders), with exactly the files its list names, is an
+// earlier bundle of this tool's and may be replaced without --force.
+const char* const kBundleListName = ".vuruzdata-bundle";
+const char* const kBundleListHeader = "vuruzdata bundle";
+// Folders a bundle is written into before it is renamed to "Data".
+const char* const kStagingPrefix = ".Data-new-";
+
+bool IsStagingFolder(const fs::directory_entry& entry)
+{
+    std::error_code code;
+    return entry.path().filename().string().compare(0, std::strlen(kStagingPrefix), kStagingPrefix) == 0 &&
+           entry.is_directory(code);
+}
+
+// Every path under the folder but the list, relative and sorted; false when the folder cannot be read.
+bool ListTree(const fs::path& folder, std::vector<std::string>& paths)
+{
+    std::error_code code;
+    fs::recursive_directory_iterator it(folder, code), end;
+    for (; !code && it != end; it.increment(code))
+    {
+        const std::string path = it->path().lexically_relative(folder).generic_string();
+        if (path != kBundleListName)
+            paths.push_back(path);
+    }
+    std::sort(paths.begin(), paths.end());
+    return !code;
+}
+
+void WriteBundleList(const fs::path& data)
+{
+    std::vector<std::string> paths;
+    if (!ListTree(data, paths))
+        throw BundleError("cannot read '" + data.string() + "'");
+    const fs::path path = data / kBundleListName;
+    std::ofstream file(path, std::ios::binary);
+    file << kBundleListHeader << '\n';
+    for (const std::string& written : paths)
+        file << written << '\n';
+    file.close();
+    if (!file)
+        throw BundleError("cannot write '" + path.string() + "'");
+}
+
+bool HoldsOnlyItsOwnBundle(const fs::path& bundle)
+{
+    std::error_code code;
+    for (fs::directory_iterator it(bundle, code), end; !code && it != end; it.increment(code))
+        if (it->path().filename() != "Data" && !IsStagingFolder(*it))
+            return false;
+    if (code)
+        return false;
+    const fs::path data = bundle / "Data";
+    if (!fs::exists(fs::symlink_status(data, code)))
+        return true;
+    std::ifstream list(data / kBundleListName, std::ios::binary);
+    std::string line;
+    if (fs::is_symlink(fs::symlink_status(data, code)) || !std::getline(list, line) || line != kBundleListHeader)
+        return false;
+    std::vector<std::string> listed, found;
+    while (std::getline(list, line))
+        listed.push_back(line);
+    return ListTree(data, found) && found == listed;
+}
+
+// A folder beside "Data", made as mkdir makes any folder (the user's umask applies).
+fs::path MakeStagingFolder(const fs::path& bundle)
+{
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        const fs::path staging =
+            bundle / (kStagingPrefix + std::to_string(getpid()) + "-" + std::to_string(attempt));
+        if (mkdir(staging.c_str(), 0777) == 0)
+            return staging;
+        if (errno != EEXIST)
+            break;
+    }
+    return fs::path();
+}
+
+// "Data" becomes the new folder in one step where the file system can swap the two; the old one is then
+// removed from the new one's former place.
+void ReplaceWhole(const fs::path& staging, const fs::path& data)
+{
+    std::error_code code;
+    if (!fs::exists(fs::symlink_status(data, code)))
+    {
+        fs::rename(staging, data);
+        return;
+    }
+    if (renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, data.c_str(), RENAME_EXCHANGE) != 0)
+    {
+        const fs::path old = staging.string() + "-old";
+        fs::rename(data, old);
+        fs::rename(staging, data, code);
+        if (code)
+        {
+            std::error_code ignored;
+            fs::rename(old, data, ignored);
+            throw fs::filesystem_error("cannot rename the bundle into place", staging, data, code);
+        }
+        fs::remove_all(old, code);
+        return;
+    }
+    fs::remove_all(staging, code);
+}
+} // namespace
+
+bool WriteBundle(const std::string& bundleFolder, const BundleDescription& description, bool force,
+                 std::string& error)
 {
     const fs::path bundle(bundleFolder);
     std::error_code code;
@@ -1082,19 +1199,28 @@ bool WriteBundle(const std::string& bundleFolder, const BundleDescription& descr
         error = "cannot make '" + bundle.string() + "'";
         return false;
     }
-    std::string pattern = (bundle / ".Data-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
+    if (bundleExisted && !force && !HoldsOnlyItsOwnBundle(bundle))
+    {
+        error = "refusing to write into " + bundleFolder +
+                ": it holds files that are not a bundle; use --force to replace its Data folder";
+        return false;
+    }
+    // Earlier runs that stopped half-way.
+    for (fs::directory_iterator it(bundle, code), end; !code && it != end; it.increment(code))
+        if (IsStagingFolder(*it))
+            fs::remove_all(it->path(), code);
+    const fs::path staging = MakeStagingFolder(bundle);
+    if (staging.empty())
     {
         error = "cannot make a folder in '" + bundle.string() + "'";
         return false;
     }
-    const fs::path staging(pattern);
     const fs::path data = bundle / "Data";
     try
     {
         WriteData(description, staging);
-        fs::remove_all(data);
-        fs::rename(staging, data);
+        WriteBundleList(staging);
+        ReplaceWhole(staging, data);
         return true;
     }
     catch (const BundleError& failure)

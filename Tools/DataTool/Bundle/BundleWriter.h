@@ -17,9 +17,13 @@ struct BundleDescription;
 // Scene files refer to the scripts and sprites of their shared-assets file, and the scripting
 // manager lists every script, under the plain file names the scene loader opens.
 //
-// The folder is written under a temporary name beside it and renamed into place only when complete;
-// on failure nothing is left behind and an existing "Data" is untouched. Starts the managed runtime
-// over the bundle's own metadata and sets up the class registry, so it runs once per process (the
-// data tool's command). False with one message, which starts with the JSON path of the value at fault
-// when the description is to blame.
-bool WriteBundle(const std::string& bundleFolder, const BundleDescription& description, std::string& error);
+// The folder is written beside "Data" under another name and swapped into place only when complete, so
+// an earlier "Data" is replaced whole; on failure nothing is left behind and an existing "Data" is
+// untouched. Folders and files get the modes mkdir and open give (the user's umask applies). A bundle
+// folder that holds anything but an earlier bundle of this tool's (only "Data", with exactly the files
+// its list ".vuruzdata-bundle" names) is refused unless forced; forced, only its "Data" is replaced.
+// Starts the managed runtime over the bundle's own metadata and sets up the class registry, so it runs
+// once per process (the data tool's command). False with one message, which starts with the JSON path
+// of the value at fault when the description is to blame.
+bool WriteBundle(const std::string& bundleFolder, const BundleDescription& description, bool force,
+                 std::string& error);

@@ -410,13 +410,22 @@ int WriteLayeredTexture(int argc, char** argv)
     return Finish(written, error);
 }
 
-// vuruzdata bundle <bundle folder> <bundle.json>: the bundle's whole "Data" folder.
+// vuruzdata bundle [--force] <bundle folder> <bundle.json>: the bundle's whole "Data" folder.
 int WriteBundleFolder(int argc, char** argv)
 {
+    std::vector<std::string> operands;
+    bool force = false;
+    for (int i = 2; i < argc; ++i)
+    {
+        if (std::string(argv[i]) == "--force")
+            force = true;
+        else
+            operands.push_back(argv[i]);
+    }
     std::string text, error;
-    const std::string description = argc == 4 ? argv[3] : "";
+    const std::string description = operands.size() == 2 ? operands[1] : "";
     BundleDescription bundle;
-    if (argc != 4)
+    if (operands.size() != 2)
         error = "expected a bundle folder and one bundle description";
     else if (!ReadTextFile(description.c_str(), text))
         error = "cannot read '" + description + "'";
@@ -428,7 +437,7 @@ int WriteBundleFolder(int argc, char** argv)
         // own faults come back as the message below.
         FILE* quiet = std::fopen("/dev/null", "w");
         SetLogOutputStream(quiet);
-        WriteBundle(argv[2], bundle, error);
+        WriteBundle(operands[0], bundle, force, error);
         SetLogOutputStream(nullptr);
         if (quiet != nullptr)
             std::fclose(quiet);
@@ -436,58 +445,10 @@ int WriteBundleFolder(int argc, char** argv)
     // Description faults start with their JSON path.
     return Finish(error.empty(), error);
 }
-} // namespace
 
-// vuruzdata <description.json> <output file>: writes the serialized file the description gives.
-int main(int argc, char** argv)
+// vuruzdata <description.json> <output file>: the serialized file the description gives.
+int WriteDescribedFile(int, char** argv)
 {
-    if (argc >= 3 && std::string(argv[1]) == "metadata")
-        return WriteMetadata(argc, argv);
-    if (argc >= 3 && std::string(argv[1]) == "soundbank")
-        return WriteBank(argc, argv);
-    if (argc >= 3 && std::string(argv[1]) == "globalgamemanagers")
-        return WriteGameManagers(argc, argv);
-    if (argc >= 3 && std::string(argv[1]) == "sharedassets")
-        return WriteSharedAssets(argc, argv);
-    if (argc >= 4 && std::string(argv[1]) == "shader")
-        return WriteShader(argc, argv);
-    if (argc >= 4 && std::string(argv[1]) == "texture2d")
-        return WriteTexture2D(argc, argv);
-    if (argc >= 4 && std::string(argv[1]) == "layeredtexture")
-        return WriteLayeredTexture(argc, argv);
-    if (argc >= 3 && std::string(argv[1]) == "meshfilter")
-        return WriteMeshFilter(argc, argv);
-    if (argc == 4 && std::string(argv[1]) == "animatorcontroller")
-        return WriteDescribedObject<AnimatorControllerDescription>(argv, &ReadAnimatorControllerJson,
-                                                                   &AddAnimatorControllerObject);
-    if (argc == 4 && std::string(argv[1]) == "animationclip")
-        return WriteDescribedObject<AnimationClipDescription>(argv, &ReadAnimationClipJson, &AddAnimationClipObject);
-    if (argc >= 3 && std::string(argv[1]) == "bundle")
-        return WriteBundleFolder(argc, argv);
-    if (argc != 3)
-    {
-        std::fprintf(stderr,
-                     "usage: %s <description.json> <output file>\n"
-                     "       %s metadata <managed folder> <image>...\n"
-                     "       %s soundbank <output file> <wav>...\n"
-                     "       %s globalgamemanagers <output file> [scene path]...\n"
-                     "       %s sharedassets <output file> [--objects <description.json>] [--dependency <bundle>]...\n"
-                     "                [--explicit-layout] [<file ID>:<path ID>]...\n"
-                     "       %s shader <output file> <shader.json>\n"
-                     "       %s bundle <bundle folder> <bundle.json>\n"
-                     "       %s texture2d <output file> (<image.png> | --raw <pixels file> <W>x<H>) [--format <n>]\n"
-                     "                [--mipmaps] [--not-readable] [--name <name>] [--filter <n>] [--aniso <n>]\n"
-                     "                [--wrap <u>,<v>,<w>] [--resource-file <file>]\n"
-                     "       %s layeredtexture <output file> (cubemap | cubemaparray | texture3d | texture2darray)\n"
-                     "                --raw <pixels file> <W>x<H>x<D> [--format <n>] [--mipmaps] [--not-readable]\n"
-                     "                [--name <name>] [--resource-file <file>]\n"
-                     "       %s meshfilter <output file> [--mesh <file index>:<path ID>]\n"
-                     "       %s animatorcontroller <output file> <controller.json>\n"
-                     "       %s animationclip <output file> <clip.json>\n",
-                     argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0], argv[0],
-                     argv[0]);
-        return 1;
-    }
     // The common type-tree strings are looked up through a table built at static initialisation.
     RunStaticInitializers();
 
@@ -499,4 +460,163 @@ int main(int argc, char** argv)
     std::string error;
     const bool written = ReadJsonDescription(text, writer, error) && writer.WriteFile(argv[2], &error);
     return Finish(written, std::string(argv[1]) + ": " + error);
+}
+
+const char kSerializedFileExample[] =
+    R"({"objects": [{"localId": 1, "classId": 114, "tree": {"type": "Counter", "children": )"
+    R"([{"type": "string", "name": "m_Name"}, {"type": "int", "name": "m_Count"}]}, )"
+    R"("value": {"m_Name": "counter", "m_Count": 3}}]})";
+
+struct Command
+{
+    const char* name;
+    const char* arguments;
+    // One line: what the command writes.
+    const char* writes;
+    // More for the command's own help, or nullptr.
+    const char* details;
+    // A short description the command reads, or nullptr.
+    const char* example;
+    // Words after the command's name; most 0 for any number.
+    int leastArguments;
+    int mostArguments;
+    int (*run)(int argc, char** argv);
+};
+
+const Command kCommands[] = {
+    {"metadata", "<managed folder> <image>...", "the managed runtime's metadata file for the named images",
+     "Writes <managed folder>/Metadata/global-metadata.dat; each image must be compiled into this program.",
+     nullptr, 1, 0, &WriteMetadata},
+    {"soundbank", "<output file> <wav>...", "a sound bank holding the WAV files", nullptr, nullptr, 1, 0,
+     &WriteBank},
+    {"globalgamemanagers", "<output file> [scene path]...",
+     "the project-wide managers with their reset values and the scenes in build order", nullptr, nullptr, 1, 0,
+     &WriteGameManagers},
+    {"sharedassets",
+     "<output file> [--objects <description.json>] [--dependency <bundle>]...\n"
+     "                [--explicit-layout] [<file ID>:<path ID>]...",
+     "a scene's shared-assets file whose preload data lists the references",
+     "Its PreloadData at local file ID 1 lists the references; --objects adds the objects of a serialized\n"
+     "file's description (as for \"vuruzdata <description.json> <output file>\").",
+     kSerializedFileExample, 1, 0, &WriteSharedAssets},
+    {"shader", "<output file> <shader.json>", "a serialized file whose object 1 is the described shader",
+     "Program files are named relative to the description's folder.",
+     R"({"name": "Custom/Flat", "subShaders": [{"passes": [{"programs": )"
+     R"({"vertex": [{"file": "flat.vert"}], "fragment": [{"file": "flat.frag"}]}}]}]})",
+     2, 0, &WriteShader},
+    {"bundle", "[--force] <bundle folder> <bundle.json>", "a player's whole Data folder from a bundle description",
+     "Writes <bundle folder>/Data beside the earlier one and swaps it in whole. A bundle folder that holds\n"
+     "anything but an earlier bundle of this tool's is refused; --force replaces its Data folder and keeps\n"
+     "the rest. Files the description names are relative to its folder.",
+     R"({"graphicsAPIs": [11], "managedImages": ["PlayerSample.dll"], "scenes": [{"path": "Assets/Scenes/Main.vuruz", )"
+     R"("gameObjects": [{"name": "Counter", "components": [{"script": "PlayerSample.FrameCounter", )"
+     R"("fields": {"quitAfterFrames": 0}}]}]}]})",
+     1, 0, &WriteBundleFolder},
+    {"texture2d",
+     "<output file> (<image.png> | --raw <pixels file> <W>x<H>) [--format <n>]\n"
+     "                [--mipmaps] [--not-readable] [--name <name>] [--filter <n>] [--aniso <n>]\n"
+     "                [--wrap <u>,<v>,<w>] [--resource-file <file>]",
+     "a serialized file whose object 1 is a 2D texture from a PNG or raw pixels",
+     "A PNG is converted to the format; raw pixels are the format's bytes, rows bottom first. With a\n"
+     "resource file (only with --not-readable) the images are appended to it.",
+     nullptr, 2, 0, &WriteTexture2D},
+    {"layeredtexture",
+     "<output file> (cubemap | cubemaparray | texture3d | texture2darray)\n"
+     "                --raw <pixels file> <W>x<H>x<D> [--format <n>] [--mipmaps] [--not-readable]\n"
+     "                [--name <name>] [--resource-file <file>]",
+     "a serialized file whose object 1 is a cube map, cube array, volume or 2D array texture",
+     "The raw pixels are the elements one after the other.", nullptr, 2, 0, &WriteLayeredTexture},
+    {"meshfilter", "<output file> [--mesh <file index>:<path ID>]",
+     "a serialized file whose object 1 is a mesh filter", "Without --mesh the file also holds a quad mesh at ID 2.",
+     nullptr, 1, 0, &WriteMeshFilter},
+    {"animatorcontroller", "<output file> <controller.json>",
+     "a serialized file whose object 1 is the described animator controller", nullptr,
+     R"({"name": "Door", "parameters": [{"name": "Open", "type": "trigger"}], "layers": [{"states": )"
+     R"([{"name": "Closed", "transitions": [{"to": "Open", "conditions": [["Open", "if"]]}]}, {"name": "Open"}]}]})",
+     2, 2,
+     [](int, char** argv) {
+         return WriteDescribedObject<AnimatorControllerDescription>(argv, &ReadAnimatorControllerJson,
+                                                                    &AddAnimatorControllerObject);
+     }},
+    {"animationclip", "<output file> <clip.json>", "a serialized file whose object 1 is the described animation clip",
+     nullptr,
+     R"({"name": "Walk", "sampleRate": 30, "rotationCurves": )"
+     R"([{"path": "Hips", "keys": [[0, 0, 0, 0, 1], [1, 0, 1, 0, 0]]}]})",
+     2, 2,
+     [](int, char** argv) {
+         return WriteDescribedObject<AnimationClipDescription>(argv, &ReadAnimationClipJson, &AddAnimationClipObject);
+     }},
+};
+
+bool IsHelp(const std::string& argument)
+{
+    return argument == "--help" || argument == "-h";
+}
+
+void PrintCommandUsage(FILE* out, const Command& command)
+{
+    std::fprintf(out, "usage: vuruzdata %s %s\n", command.name, command.arguments);
+}
+
+// Everything on one page: a line per command and the plain command's description.
+void PrintHelp(FILE* out)
+{
+    std::fprintf(out, "usage: vuruzdata <description.json> <output file>\n"
+                      "       vuruzdata <command> <arguments>...\n"
+                      "\"vuruzdata <command> --help\" gives a command's arguments and an example of the JSON it "
+                      "reads.\n\n"
+                      "  %-20s%s\n",
+                 "<description.json>", "a serialized file of the described objects, their type trees and values");
+    for (const Command& command : kCommands)
+        std::fprintf(out, "  %-20s%s\n", command.name, command.writes);
+    std::fprintf(out,
+                 "\nA serialized file's description, for example:\n  %s\n"
+                 "\"tree\" is given once per class ID; \"formatVersion\" (2 to 17, 17 when left out), \"bigEndian\",\n"
+                 "\"typeTrees\", \"externals\" and \"scriptReferences\" are optional.\n\n"
+                 "Exit status: 0 when written, 1 when not (the reason on standard error).\n",
+                 kSerializedFileExample);
+}
+
+void PrintCommandHelp(const Command& command)
+{
+    PrintCommandUsage(stdout, command);
+    std::printf("Writes %s.\n", command.writes);
+    if (command.details != nullptr)
+        std::printf("%s\n", command.details);
+    if (command.example != nullptr)
+        std::printf("Its JSON description, for example:\n  %s\n", command.example);
+    std::printf("Exit status: 0 when written, 1 when not (the reason on standard error).\n");
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && IsHelp(argv[1]))
+    {
+        PrintHelp(stdout);
+        return 0;
+    }
+    for (const Command& command : kCommands)
+    {
+        if (argc < 2 || command.name != std::string(argv[1]))
+            continue;
+        if (argc == 3 && IsHelp(argv[2]))
+        {
+            PrintCommandHelp(command);
+            return 0;
+        }
+        const int given = argc - 2;
+        if (given < command.leastArguments || (command.mostArguments > 0 && given > command.mostArguments))
+        {
+            PrintCommandUsage(stderr, command);
+            return 1;
+        }
+        return command.run(argc, argv);
+    }
+    if (argc != 3)
+    {
+        PrintHelp(stderr);
+        return 1;
+    }
+    return WriteDescribedFile(argc, argv);
 }

@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -219,18 +221,20 @@ protected:
 
     // Runs "vuruzdata bundle" on the description; returns its exit status and keeps what it printed
     // on standard error.
-    int WriteBundle(const std::string& description)
+    int WriteBundle(const std::string& description, const std::string& options = "", const char* umask = "022")
     {
         const std::string input = m_Folder / "bundle.json";
         std::ofstream(input, std::ios::binary) << description;
-        return WriteBundleFrom(input);
+        return WriteBundleFrom(input, options, umask);
     }
-    // The same from a description file where it is, so that its images are found beside it.
-    int WriteBundleFrom(const std::string& input)
+    // The same from a description file where it is, so that its images are found beside it. The options
+    // go before the bundle folder; the program runs under that umask.
+    int WriteBundleFrom(const std::string& input, const std::string& options = "", const char* umask = "022")
     {
         const std::string errors = m_Folder / "errors.txt";
-        const std::string command = std::string(VURUZ_DATATOOL_PROGRAM) + " bundle '" + BundlePath() + "' '" + input +
-                                    "' > /dev/null 2> '" + errors + "'";
+        const std::string command = std::string("umask ") + umask + " && " + VURUZ_DATATOOL_PROGRAM + " bundle " +
+                                    options + " '" + BundlePath() + "' '" + input + "' > /dev/null 2> '" + errors +
+                                    "'";
         const int status = std::system(command.c_str());
         m_Errors = ReadFile(errors);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -563,6 +567,130 @@ TEST_F(VuruzDataBundleCommandTest, BadDescriptionsNameTheJsonPathAndLeaveNoData)
     EXPECT_EQ(1, WriteBundle(sample.substr(0, scenes) + "\"scenes\": []\n}\n"));
     EXPECT_EQ("error: $.scenes: expected at least one scene\n", m_Errors);
     EXPECT_FALSE(IsDirectoryCreated(BundlePath().c_str()));
+}
+
+namespace
+{
+namespace fs = std::filesystem;
+
+mode_t ModeOf(const fs::path& path)
+{
+    struct stat status = {};
+    return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// The names directly in the folder, sorted.
+std::vector<std::string> NamesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code code;
+    for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code))
+        names.push_back(it->path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The sample's scene second, after an empty one: its level1 tells an earlier bundle from a later one.
+std::string TwoSceneDescription(const std::string& sample)
+{
+    return Replace(sample, "\"scenes\": [",
+                   "\"scenes\": [\n    { \"path\": \"Assets/Scenes/Empty.vuruz\", \"gameObjects\": [ { \"name\": "
+                   "\"Nothing\" } ] },");
+}
+} // namespace
+
+// The bundle's folders and files get the modes mkdir and open give under the user's umask.
+TEST_F(VuruzDataBundleCommandTest, TheBundlesModesFollowTheUmask)
+{
+    const struct
+    {
+        const char* umask;
+        mode_t folder;
+        mode_t file;
+    } cases[] = {{"022", 0755, 0644}, {"027", 0750, 0640}, {"002", 0775, 0664}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.umask);
+        fs::remove_all(BundlePath());
+        ASSERT_EQ(0, WriteBundle(SampleDescription(), "", c.umask)) << m_Errors;
+        ASSERT_TRUE(IsFileCreated((DataPath() + "/Managed/Metadata/global-metadata.dat").c_str()));
+        EXPECT_EQ(c.folder, ModeOf(BundlePath()));
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(BundlePath()))
+            EXPECT_EQ(entry.is_directory() ? c.folder : c.file, ModeOf(entry.path())) << entry.path();
+    }
+}
+
+// The tool's own earlier bundle, or an empty folder, is written into without asking. The new Data is made
+// beside the old one and replaces it whole; a failed run leaves the old one as it was, and a folder a run
+// stopped half-way left behind is the tool's own and goes.
+TEST_F(VuruzDataBundleCommandTest, AnEarlierBundleIsReplacedWhole)
+{
+    ASSERT_TRUE(fs::create_directory(BundlePath()));
+    ASSERT_EQ(0, WriteBundle(TwoSceneDescription(SampleDescription()))) << m_Errors;
+    const std::string level1 = ReadFile(DataPath() + "/level1");
+    ASSERT_FALSE(level1.empty());
+
+    EXPECT_EQ(1, WriteBundle(Replace(SampleDescription(), "\"PlayerSample.FrameCounter\"", "\"PlayerSample.None\"")));
+    EXPECT_EQ(level1, ReadFile(DataPath() + "/level1"));
+    EXPECT_EQ(std::vector<std::string>{"Data"}, NamesIn(BundlePath()));
+
+    ASSERT_TRUE(fs::create_directories(BundlePath() + "/.Data-new-1-0/Managed"));
+    ASSERT_EQ(0, WriteBundle(SampleDescription())) << m_Errors;
+    EXPECT_EQ("", m_Errors);
+    EXPECT_EQ(std::vector<std::string>{"Data"}, NamesIn(BundlePath()));
+    EXPECT_TRUE(IsFileCreated((DataPath() + "/level0").c_str()));
+    EXPECT_FALSE(IsFileCreated((DataPath() + "/level1").c_str())) << "the earlier Data is gone whole";
+    RunBundle(1);
+    EXPECT_NE(std::string::npos, ReadFile(ConsoleFile()).find("FrameCounter: Update 1\n"));
+}
+
+// A bundle folder holding anything but the tool's own earlier bundle is refused and left as it is; forced,
+// its Data folder is replaced whole and the rest of the folder kept.
+TEST_F(VuruzDataBundleCommandTest, AFolderWithOtherFilesIsRefusedUnlessForced)
+{
+    const std::string refusal = "error: refusing to write into " + BundlePath() +
+                                ": it holds files that are not a bundle; use --force to replace its Data folder\n";
+    const struct
+    {
+        // A file of the user's, in the bundle folder; with an earlier bundle of the tool's, or a Data folder
+        // the tool did not write.
+        const char* file;
+        bool earlierBundle;
+    } cases[] = {
+        {"notes.txt", true},
+        {"Data/notes.txt", true},
+        {"Data/Managed/Metadata/notes.txt", true},
+        {"notes.txt", false},
+        {"Data/level1", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        fs::remove_all(BundlePath());
+        if (c.earlierBundle)
+        {
+            ASSERT_EQ(0, WriteBundle(TwoSceneDescription(SampleDescription()))) << m_Errors;
+        }
+        const std::string file = BundlePath() + "/" + c.file;
+        fs::create_directories(fs::path(file).parent_path());
+        std::ofstream(file, std::ios::binary) << "the user's";
+        const std::vector<std::string> names = NamesIn(DataPath());
+
+        EXPECT_EQ(1, WriteBundle(SampleDescription()));
+        EXPECT_EQ(refusal, m_Errors);
+        EXPECT_EQ("the user's", ReadFile(file));
+        EXPECT_EQ(names, NamesIn(DataPath()));
+
+        ASSERT_EQ(0, WriteBundle(SampleDescription(), "--force")) << m_Errors;
+        EXPECT_EQ("", m_Errors);
+        const bool inData = std::string(c.file).compare(0, 5, "Data/") == 0;
+        EXPECT_EQ(inData ? "" : "the user's", ReadFile(file));
+        EXPECT_TRUE(IsFileCreated((DataPath() + "/level0").c_str()));
+        EXPECT_FALSE(IsFileCreated((DataPath() + "/level1").c_str())) << "the earlier Data is gone whole";
+        const std::vector<std::string> kept =
+            inData ? std::vector<std::string>{"Data"} : std::vector<std::string>{"Data", "notes.txt"};
+        EXPECT_EQ(kept, NamesIn(BundlePath()));
+    }
 }
 
 namespace
