@@ -4,7 +4,7 @@
 #include "Tests/Fixtures/TestRun/TestRunFolder.h"
 
 // In place of GoogleTest's own main: the run's temporary files go to a folder of its own, removed
-// at the end. A death test's child never returns here, so it leaves the folder to its parent.
+// at the end. A death test's child never gets back here: what it made lies in its parent's folder.
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
