@@ -38,15 +38,18 @@ endfunction()
 # a suite whose name ends in "Slow" is labelled slow and left out of the default run (keep a short form
 # of the same check in a suite without the suffix); tests matching a TSAN pattern (gtest wildcards, "*"
 # for the whole program) are the threaded ones a ThreadSanitizer build checks with LABELS=tsan, and stay
-# in the default run. A slow test is never tsan.
+# in the default run. A slow test is never tsan. The program's main (Tests/Fixtures/TestRun) gives each
+# run its own temporary folder and removes it.
 function(vuruz_tests name)
   cmake_parse_arguments(ARG "" "" "LIBS;TSAN;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Compiled into each program rather than linked, so that its links stay those it names.
+  set(run ${PROJECT_SOURCE_DIR}/Tests/Fixtures/TestRun)
+  add_executable(${name} ${sources} ${run}/TestRunMain.cpp ${run}/TestRunFolder.cpp)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE VURUZ_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/Tests/Fixtures")
   set(environment)
   if(ARG_ENVIRONMENT)

@@ -16,6 +16,7 @@
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
+#include "Tests/Fixtures/TestRun/TestRunFolder.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 
@@ -40,9 +41,8 @@ protected:
         GetAudioKitEnvironment().pumpMode = true;
         m_Manager = MakeManager();
         SetManagerPtrInContext(ManagerContext::kAudioManager, m_Manager);
-        char folder[] = "/tmp/vuruz-audio-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(folder));
-        m_Folder = folder;
+        m_Folder = NewTemporaryFolder("vuruz-audio");
+        ASSERT_FALSE(m_Folder.empty());
     }
 
     void TearDown() override

@@ -8,6 +8,7 @@
 #include "Platform/VO2ROD/MetadataFile.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/VO2RODRuntime.h"
+#include "Tests/Fixtures/TestRun/TestRunFolder.h"
 
 namespace
 {
@@ -174,9 +175,7 @@ VO2ROD_GENERIC_INSTANCE(VuruzTests_Box_String, BoxOfString, VUZ_TEST_IMAGE, "Vur
 
 std::string MakeTemporaryFolder()
 {
-    char pattern[] = "/tmp/vo2rod-test-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made != nullptr ? made : "";
+    return NewTemporaryFolder("vo2rod-test");
 }
 
 void OnShortLivedThread(const std::function<void()>& body)

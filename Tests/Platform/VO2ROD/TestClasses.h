@@ -85,6 +85,7 @@ VO2ROD_DECLARE_CLASS(VuruzTests_Box_String);
 
 // Where the test image's metadata file lives; starts the runtime on first use.
 void EnsureRuntimeStarted();
+// A fresh folder in the run's temporary folder, which the run removes.
 std::string MakeTemporaryFolder();
 
 // Tests that expect an object to be reclaimed. The conservative collector keeps whatever a scanned

@@ -10,6 +10,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/ScriptingImage.h"
 #include "Platform/VO2ROD/VO2RODRuntime.h"
+#include "Tests/Fixtures/TestRun/TestRunFolder.h"
 #include "Tests/Platform/VO2ROD/TestClasses.h"
 
 namespace
@@ -52,10 +53,8 @@ void StartRuntimeWithEveryImage()
     std::vector<std::string> names;
     for (const ScriptingImage* image : ClassRegistry::Get().GetImages())
         names.push_back(image->name);
-    char pattern[] = "/tmp/vo2rod-resurrection-XXXXXX";
-    const char* folder = mkdtemp(pattern);
-    ASSERT_NE(nullptr, folder);
-    const std::string data = folder;
+    const std::string data = NewTemporaryFolder("vo2rod-resurrection");
+    ASSERT_FALSE(data.empty());
     ASSERT_EQ(0, mkdir((data + "/Metadata").c_str(), 0755));
     ASSERT_TRUE(MetadataFile::Write(data + "/" + MetadataFile::kRelativePath, MetadataFile::DescribeCompiledImages(names)));
     vo2rod_set_data_dir(data.c_str());

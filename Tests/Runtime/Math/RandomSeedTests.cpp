@@ -7,6 +7,7 @@
 #include "Runtime/Math/ScriptingRandom.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/Utilities/SystemRandom.h"
+#include "Tests/Fixtures/TestRun/TestRunFolder.h"
 
 namespace
 {
@@ -36,15 +37,15 @@ const char* TestVendor()
 
 TEST_F(GUIDTest, RandomDeviceBytesAreTheGUID)
 {
-    char name[] = "/tmp/vuruz-guid-XXXXXX";
-    const int fd = mkstemp(name);
+    std::string name = TemporaryRoot() + "/vuruz-guid-XXXXXX";
+    const int fd = mkstemp(&name[0]);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(16, write(fd, "ABCDEFGHIJKLMNOP", 16));
     close(fd);
-    SetRandomDevicePathsForTesting(name, kMissing);
+    SetRandomDevicePathsForTesting(name.c_str(), kMissing);
     uint8_t guid[16];
     GenerateGUID(guid);
-    unlink(name);
+    unlink(name.c_str());
     EXPECT_EQ("ABCDEFGHIJKLMNOP", Bytes(guid));
 }
 

@@ -11,6 +11,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/ScriptingBackend/InternalCallRegistration.h"
+#include "Tests/Fixtures/TestRun/TestRunFolder.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
 namespace
@@ -39,9 +40,7 @@ int32_t LaterCall()
 
 std::string MakeFolder(bool withMetadataFolder)
 {
-    char pattern[] = "/tmp/vuruz-startup-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    std::string folder = made != nullptr ? made : "";
+    std::string folder = NewTemporaryFolder("vuruz-startup");
     if (withMetadataFolder && !folder.empty())
         mkdir((folder + "/Metadata").c_str(), 0755);
     return folder;

@@ -14,6 +14,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/TestRun/TestRunFolder.h"
 
 namespace
 {
@@ -44,11 +45,9 @@ bool WriteMetadataForEveryImage(std::string& folder)
     std::vector<std::string> names;
     for (const ScriptingImage* image : ClassRegistry::Get().GetImages())
         names.push_back(image->name);
-    char pattern[] = "/tmp/vuruz-scripting-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (made == nullptr)
+    folder = NewTemporaryFolder("vuruz-scripting");
+    if (folder.empty())
         return false;
-    folder = made;
     if (mkdir((folder + "/Metadata").c_str(), 0755) != 0)
         return false;
     return MetadataFile::Write(folder + "/" + MetadataFile::kRelativePath, MetadataFile::DescribeCompiledImages(names));

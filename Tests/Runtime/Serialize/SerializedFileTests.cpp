@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
+#include "Tests/Fixtures/TestRun/TestRunFolder.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Serialize/SerializedFileTestSupport.h"
 
@@ -282,9 +283,8 @@ protected:
         TypeManager::Get().InitializeAllTypes();
         BuildClassIDRemapTable();
 
-        char pattern[] = "/tmp/sfile-tests-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_Folder = pattern;
+        m_Folder = NewTemporaryFolder("sfile-tests");
+        ASSERT_FALSE(m_Folder.empty());
     }
     void TearDown() override
     {

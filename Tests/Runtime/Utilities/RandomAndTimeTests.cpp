@@ -8,6 +8,7 @@
 #include "Runtime/Utilities/DateTime.h"
 #include "Runtime/Utilities/GUIDString.h"
 #include "Runtime/Utilities/SystemRandom.h"
+#include "Tests/Fixtures/TestRun/TestRunFolder.h"
 
 namespace
 {
@@ -17,9 +18,8 @@ class FakeDevice
 public:
     explicit FakeDevice(const std::string& content)
     {
-        char name[] = "/tmp/vuruz-random-XXXXXX";
-        const int fd = mkstemp(name);
-        m_Path = name;
+        m_Path = TemporaryRoot() + "/vuruz-random-XXXXXX";
+        const int fd = mkstemp(&m_Path[0]);
         if (fd >= 0)
         {
             EXPECT_EQ(static_cast<ssize_t>(content.size()), write(fd, content.data(), content.size()));

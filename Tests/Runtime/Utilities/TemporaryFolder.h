@@ -2,24 +2,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <ftw.h>
 #include <unistd.h>
+#include "Tests/Fixtures/TestRun/TestRunFolder.h"
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
+// A fresh folder in the run's temporary folder, removed with everything in it.
 class TemporaryFolder
 {
 public:
-    TemporaryFolder()
-    {
-        const char* root = std::getenv("TMPDIR");
-        std::string pattern = std::string(root != nullptr && *root != 0 ? root : "/tmp") + "/vuruz-files-XXXXXX";
-        if (mkdtemp(&pattern[0]) != nullptr)
-            m_Path = pattern;
-    }
+    TemporaryFolder() : m_Path(NewTemporaryFolder("vuruz-files")) {}
     ~TemporaryFolder()
     {
         if (!m_Path.empty())
-            nftw(m_Path.c_str(), &RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+            RemoveFolderTree(m_Path);
     }
     TemporaryFolder(const TemporaryFolder&) = delete;
     TemporaryFolder& operator=(const TemporaryFolder&) = delete;
@@ -28,7 +22,5 @@ public:
     std::string operator/(const std::string& name) const { return m_Path + "/" + name; }
 
 private:
-    static int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
-
     std::string m_Path;
 };

@@ -17,6 +17,7 @@
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
+#include "Tests/Fixtures/TestRun/TestRunFolder.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
@@ -269,9 +270,9 @@ TEST_F(AudioBindings, OneShotWithoutAClipDoesNothing)
 
 TEST_F(AudioBindings, DeprecatedDelayOfPlayIsInSamplesAtTheOldFixedRate)
 {
-    char folder[] = "/tmp/vuruz-audio-bindings-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    const std::string path = std::string(folder) + "/beep.resource";
+    const std::string folder = NewTemporaryFolder("vuruz-audio-bindings");
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "/beep.resource";
     std::vector<ResourceEntry> layout;
     std::string error;
     ASSERT_TRUE(WriteResourceFile(path, {MakeConstantWav(0.5f, 1, 48000, 48000)}, layout, error)) << error;
@@ -303,7 +304,7 @@ TEST_F(AudioBindings, DeprecatedDelayOfPlayIsInSamplesAtTheOldFixedRate)
     EXPECT_EQ(nullptr, InternalCalls::AudioSource_get_clip(self));
     DeleteObject(clip);
     unlink(path.c_str());
-    rmdir(folder);
+    rmdir(folder.c_str());
 }
 
 TEST_F(AudioBindings, DSPTimeAndTheActiveListener)
@@ -334,9 +335,9 @@ TEST_F(AudioBindings, ScriptFilterOnTheSourceShapesWhatIsHeard)
     m_Manager->CloseFMOD();
     ASSERT_TRUE(m_Manager->InitFMOD(kOutputCapture));
     m_Manager->AwakeFromLoad(kAwakeFromLoadDidLoad);
-    char folder[] = "/tmp/vuruz-audio-filter-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    const std::string path = std::string(folder) + "/tone.resource";
+    const std::string folder = NewTemporaryFolder("vuruz-audio-filter");
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "/tone.resource";
     std::vector<ResourceEntry> layout;
     std::string error;
     ASSERT_TRUE(WriteResourceFile(path, {MakeConstantWav(0.5f, 1, 48000, 48000)}, layout, error)) << error;
@@ -401,7 +402,7 @@ TEST_F(AudioBindings, ScriptFilterOnTheSourceShapesWhatIsHeard)
     source.Stop(true);
     DeleteObject(clip);
     unlink(path.c_str());
-    rmdir(folder);
+    rmdir(folder.c_str());
 }
 // A clip made by script: the kit asks its reader for every block (a stream) or for the whole
 // sample while it is created, and what the reader writes is what the source plays.
