@@ -276,6 +276,9 @@ public:
     {
         const size_t index = static_cast<size_t>(first - begin());
         const size_t count = static_cast<size_t>(last - first);
+        // Nothing goes: an empty array's begin() is null, which memmove must not be given.
+        if (count == 0)
+            return begin() + index;
         DestroyRange(index, index + count);
         std::memmove(static_cast<void*>(first), static_cast<const void*>(last),
                      (m_size - index - count) * sizeof(T));

@@ -189,6 +189,17 @@ TEST(DynamicArray, FailedGrowthKeepsTheOldBufferAndCapacity)
     }
 }
 
+TEST(DynamicArray, ErasingAnEmptyRangeMovesNothing)
+{
+    dynamic_array<int> empty;
+    EXPECT_EQ(empty.begin(), empty.erase(empty.begin(), empty.end()));
+    EXPECT_EQ(0u, empty.size());
+
+    dynamic_array<int> a{1, 2, 3};
+    EXPECT_EQ(a.begin() + 1, a.erase(a.begin() + 1, a.begin() + 1));
+    EXPECT_EQ((std::vector<int>{1, 2, 3}), std::vector<int>(a.begin(), a.end()));
+}
+
 TEST(DynamicArray, InsertEraseAndSwap)
 {
     dynamic_array<int> a{1, 2, 5};
