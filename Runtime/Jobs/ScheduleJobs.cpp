@@ -14,6 +14,17 @@ JobFence ResolveDependency(const JobFence& dependency, int32_t& priority)
         return dependency;
     return GetJobQueue()->GetDefaultFence();
 }
+
+// Without a queue (before the job systems start, after they are gone) work runs on the calling thread
+// at once; the output fence is left empty, which reads done. Only a fence of an earlier queue could be
+// in it, and that queue finished its work before it went away.
+bool RunsInline(JobFence& fence)
+{
+    if (JobQueueIsCreated())
+        return false;
+    fence.Clear();
+    return true;
+}
 } // namespace
 
 void ScheduleJob(JobFence& fence, JobFunc function, void* userData, int32_t priority)
@@ -23,12 +34,23 @@ void ScheduleJob(JobFence& fence, JobFunc function, void* userData, int32_t prio
 
 JobFence ScheduleJobWithoutFence(JobFunc function, void* userData, int32_t priority)
 {
+    JobFence fence;
+    if (RunsInline(fence))
+    {
+        function(userData);
+        return fence;
+    }
     const JobFence dependency = ResolveDependency(JobFence(), priority);
     return GetJobQueue()->ScheduleJob(function, userData, dependency, priority);
 }
 
 void ScheduleJobDepends(JobFence& fence, JobFunc function, void* userData, const JobFence& dependency, int32_t priority)
 {
+    if (RunsInline(fence))
+    {
+        function(userData);
+        return;
+    }
     // Resolved first: the caller may pass the output fence as the dependency.
     const JobFence resolved = ResolveDependency(dependency, priority);
     SyncFence(fence);
@@ -40,6 +62,12 @@ void ScheduleJobList(JobFence& fence, const JobListEntry* jobs, int32_t count, c
 {
     if (count <= 0)
         return;
+    if (RunsInline(fence))
+    {
+        for (int32_t i = 0; i < count; ++i)
+            jobs[i].function(jobs[i].userData);
+        return;
+    }
     const JobFence resolved = ResolveDependency(dependency, priority);
     SyncFence(fence);
     JobQueue* queue = GetJobQueue();
@@ -67,6 +95,14 @@ void ScheduleJobForEach(JobFence& fence, JobForEachFunc function, void* userData
 void ScheduleJobForEachDepends(JobFence& fence, JobForEachFunc function, void* userData, int32_t count,
                                const JobFence& dependency, JobFunc completion, int32_t priority)
 {
+    if (RunsInline(fence))
+    {
+        for (int32_t i = 0; i < count; ++i)
+            function(userData, static_cast<unsigned>(i));
+        if (count > 0 && completion != nullptr)
+            completion(userData);
+        return;
+    }
     const JobFence resolved = ResolveDependency(dependency, priority);
     SyncFence(fence);
     fence = GetJobQueue()->ScheduleJobForEach(function, userData, count, completion, resolved, priority);

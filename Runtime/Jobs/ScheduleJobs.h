@@ -19,6 +19,8 @@ struct JobListEntry
 };
 
 // Every call taking an output fence first waits for and clears it, then stores the new fence in it.
+// With no job queue the work runs on the calling thread before the call returns, and the fence is
+// left empty (done).
 void ScheduleJob(JobFence& fence, JobFunc function, void* userData, int32_t priority = kJobPriorityPending);
 JobFence ScheduleJobWithoutFence(JobFunc function, void* userData, int32_t priority = kJobPriorityPending);
 void ScheduleJobDepends(JobFence& fence, JobFunc function, void* userData, const JobFence& dependency,

@@ -368,3 +368,75 @@ TEST_F(JobQueueTest, NothingToCombineOrAwaitNeverBlocks)
     SyncFence(fence);
     EXPECT_EQ(1, runs.load());
 }
+
+TEST_F(JobQueueTest, WithoutAQueueJobsRunOnTheCallingThread)
+{
+    ASSERT_FALSE(JobQueueIsCreated());
+    struct Slot
+    {
+        int runs = 0;
+        std::thread::id ranOn;
+        void Hit()
+        {
+            ++runs;
+            ranOn = std::this_thread::get_id();
+        }
+        static void Run(void* userData) { static_cast<Slot*>(userData)->Hit(); }
+    };
+    struct Probe
+    {
+        Slot slots[3];
+        int completions = 0;
+        int runsAtCompletion = 0;
+        static void RunIndex(void* userData, unsigned index) { static_cast<Probe*>(userData)->slots[index].Hit(); }
+        static void Complete(void* userData)
+        {
+            Probe* self = static_cast<Probe*>(userData);
+            ++self->completions;
+            for (const Slot& slot : self->slots)
+                self->runsAtCompletion += slot.runs;
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        int jobs;
+        int completions;
+        void (*schedule)(JobFence& fence, Probe& probe);
+    };
+    const Case cases[] = {
+        {"ScheduleJob", 1, 0, [](JobFence& fence, Probe& probe) { ScheduleJob(fence, &Slot::Run, &probe.slots[0]); }},
+        {"ScheduleJobWithoutFence", 1, 0,
+         [](JobFence& fence, Probe& probe)
+         { fence = ScheduleJobWithoutFence(&Slot::Run, &probe.slots[0], kJobPriorityReady); }},
+        {"ScheduleJobForEach", 3, 1,
+         [](JobFence& fence, Probe& probe)
+         { ScheduleJobForEach(fence, &Probe::RunIndex, &probe, 3, &Probe::Complete); }},
+        {"ScheduleJobList", 3, 0,
+         [](JobFence& fence, Probe& probe)
+         {
+             const JobListEntry entries[] = {
+                 {&Slot::Run, &probe.slots[0]}, {&Slot::Run, &probe.slots[1]}, {&Slot::Run, &probe.slots[2]}};
+             ScheduleJobList(fence, entries, 3, JobFence());
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        Probe probe;
+        JobFence fence;
+        c.schedule(fence, probe);
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_EQ(i < c.jobs ? 1 : 0, probe.slots[i].runs) << c.name << ", job " << i;
+            if (i < c.jobs)
+            {
+                EXPECT_EQ(std::this_thread::get_id(), probe.slots[i].ranOn) << c.name << ", job " << i;
+            }
+        }
+        EXPECT_EQ(c.completions, probe.completions) << c.name;
+        EXPECT_EQ(c.completions * c.jobs, probe.runsAtCompletion) << c.name;
+        EXPECT_TRUE(IsFenceDone(fence)) << c.name;
+        SyncFence(fence);
+        EXPECT_TRUE(fence.IsEmpty()) << c.name;
+    }
+}
