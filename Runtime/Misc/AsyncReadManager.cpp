@@ -1,5 +1,6 @@
 #include "Runtime/Misc/AsyncReadManager.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/VirtualFileSystem/CachedFileHooks.h"
 
 namespace
 {
@@ -18,6 +19,14 @@ bool ReadRange(FileAccessor& file, uint64_t offset, uint64_t size, void* buffer)
         done += got;
     }
     return done == size;
+}
+
+// A file system that drops files (an archive whose reader goes) has them closed here first, so that
+// no cached accessor outlives the handler it was opened through.
+void CloseCachedFileOfManager(const core::string& path)
+{
+    if (s_AsyncReadManager != nullptr)
+        s_AsyncReadManager->CloseCachedFile(path);
 }
 } // namespace
 
@@ -156,10 +165,13 @@ void StartAsyncReadManager()
         return;
     s_AsyncReadManager = VZ_NEW(AsyncReadManager, kMemFile)();
     s_AsyncReadManager->Start();
+    SetCloseCachedFileHook(&CloseCachedFileOfManager);
 }
 
 void DestroyAsyncReadManager()
 {
+    if (s_AsyncReadManager != nullptr)
+        SetCloseCachedFileHook(nullptr);
     VZ_DELETE(s_AsyncReadManager, kMemFile);
     s_AsyncReadManager = nullptr;
 }

@@ -4,6 +4,7 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveReadFile.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
+#include "Runtime/VirtualFileSystem/CachedFileHooks.h"
 #include "Runtime/VirtualFileSystem/DirectoryListing.h"
 #include "Runtime/VirtualFileSystem/FileEntry.h"
 
@@ -92,19 +93,34 @@ bool ArchiveFileSystem::AddReader(ArchiveStorageReader* reader)
 
 bool ArchiveFileSystem::RemoveReader(ArchiveStorageReader* reader)
 {
-    Mutex::AutoLock lock(m_Mutex);
-    for (size_t i = 0; i < m_Readers.size(); ++i)
+    dynamic_array<core::string> removed(kMemTempAlloc);
+    core::string folder(kMemTempAlloc);
     {
-        if (m_Readers[i] != reader)
-            continue;
-        for (const ArchiveStorageNode& node : reader->GetDirectory())
+        Mutex::AutoLock lock(m_Mutex);
+        for (size_t i = 0; i < m_Readers.size(); ++i)
         {
-            core::string key(reader->GetMountPrefix(), m_Label);
-            key += node.path;
-            m_Nodes.erase(key);
+            if (m_Readers[i] != reader)
+                continue;
+            for (const ArchiveStorageNode& node : reader->GetDirectory())
+            {
+                core::string key(reader->GetMountPrefix(), m_Label);
+                key += node.path;
+                m_Nodes.erase(key);
+                removed.push_back(key);
+            }
+            folder = reader->GetArchiveFolder();
+            m_Readers.erase(m_Readers.begin() + i);
+            break;
         }
-        m_Readers.erase(m_Readers.begin() + i);
-        break;
+    }
+    // Readers above may keep the nodes open by path; their files must be closed while the reader and
+    // this handler are still there. Outside the mutex: a cache closes under its own lock, and may be
+    // opening through this handler at the same time. No key answers any more, so nothing reopens them.
+    for (const core::string& key : removed)
+    {
+        CloseCachedFileAbove(m_Root.empty() ? key : AppendPathName(m_Root, key));
+        if (!folder.empty())
+            CloseCachedFileAbove(AppendPathName(folder, key));
     }
     return true;
 }

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Misc/AsyncReadManager.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveFileSystem.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageCreator.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
@@ -167,6 +169,44 @@ TEST_F(AssetBundleFileSystemTest, MountedOnlyWhileBundlesAreLoaded)
     EXPECT_FALSE(AssetBundleFileSystem::Get().IsMounted());
     EXPECT_EQ(fallback, GetFileSystem().FindHandler("archive:/two/n"));
     EXPECT_NE(nullptr, AssetBundleFileSystem::Get().GetInnerFileSystem());
+}
+
+TEST_F(AssetBundleFileSystemTest, RemovingAReaderClosesTheReadManagersCachedFilesBelowIt)
+{
+    const std::string data = MakeRandomData(3000);
+    ArchiveStorageReader* reader = TestBundleLoader::Load(
+        WriteBundle("b.bundle", BuildTestArchive(data, {kCompressionLz4, false, 0}, {{"CAB-a", 0, 3000, 0}})), "one/");
+    ASSERT_NE(nullptr, reader);
+    StartAsyncReadManager();
+    AsyncReadManager& manager = *GetAsyncReadManager();
+    // Both caches, the thread's and the synchronous one, keep the node open.
+    std::vector<char> bytes(data.size());
+    auto read = [&](bool onThread) {
+        AsyncReadCommand command;
+        command.path = "archive:/one/CAB-a";
+        command.buffer = bytes.data();
+        command.size = bytes.size();
+        if (!onThread)
+        {
+            manager.SyncRequest(command);
+            return int32_t(command.status);
+        }
+        manager.Request(command);
+        while (command.status == kAsyncReadInProgress)
+            Thread::Sleep(0.001);
+        return int32_t(command.status);
+    };
+    for (bool onThread : {true, false})
+    {
+        ASSERT_EQ(kAsyncReadFinished, read(onThread));
+        EXPECT_TRUE(std::string(bytes.data(), bytes.size()) == data);
+    }
+    TestBundleLoader::Unload(reader);
+    // No cached file serves the removed bundle, and none outlives the file system that opened it.
+    EXPECT_EQ(kAsyncReadFailed, read(true));
+    EXPECT_EQ(kAsyncReadFailed, read(false));
+    AssetBundleFileSystem::Destroy();
+    DestroyAsyncReadManager();
 }
 
 TEST_F(AssetBundleFileSystemTest, LoaderRefusesStreamedCompressedArchives)
