@@ -1,6 +1,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <type_traits>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
@@ -30,16 +31,28 @@ Shader* s_ClearShader = nullptr;
 bool s_MaximumLODInitialized = false;
 ShaderMaterialHooks s_MaterialHooks = {nullptr, nullptr};
 
-dynamic_array<int32_t>& ReplaceList()
+// Pass application queues from job threads; only HandleErrors (main thread) settles.
+struct ErrorQueues
 {
-    static dynamic_array<int32_t> s_List(kMemShader);
-    return s_List;
+    ErrorQueues() : replace(kMemShader), reevaluate(kMemShader) {}
+
+    std::mutex mutex;
+    dynamic_array<int32_t> replace;
+    dynamic_array<int32_t> reevaluate;
+};
+
+ErrorQueues& GetErrorQueues()
+{
+    static ErrorQueues s_Queues;
+    return s_Queues;
 }
 
-dynamic_array<int32_t>& ReevaluateList()
+void QueueID(dynamic_array<int32_t> ErrorQueues::*list, const Shader* shader)
 {
-    static dynamic_array<int32_t> s_List(kMemShader);
-    return s_List;
+    const int32_t id = shader != nullptr ? shader->GetInstanceID() : 0;
+    ErrorQueues& queues = GetErrorQueues();
+    std::lock_guard<std::mutex> lock(queues.mutex);
+    (queues.*list).push_back(id);
 }
 
 void InitializeMaximumLODOnce()
@@ -406,20 +419,27 @@ ShaderFormShader* Shader::GetErrorShaderForm()
 
 void Shader::QueueReplaceWithErrorShader(const Shader* shader)
 {
-    ReplaceList().push_back(shader != nullptr ? shader->GetInstanceID() : 0);
+    QueueID(&ErrorQueues::replace, shader);
 }
 
 void Shader::QueueReevaluate(const Shader* shader)
 {
-    ReevaluateList().push_back(shader != nullptr ? shader->GetInstanceID() : 0);
+    QueueID(&ErrorQueues::reevaluate, shader);
 }
 
 void Shader::HandleErrors()
 {
-    dynamic_array<int32_t>& replace = ReplaceList();
-    dynamic_array<int32_t>& reevaluate = ReevaluateList();
-    if (replace.empty() && reevaluate.empty())
-        return;
+    // Settling resolves objects and rebuilds forms: take the lists and let queuing go on meanwhile.
+    ErrorQueues& queues = GetErrorQueues();
+    dynamic_array<int32_t> replace(kMemShader);
+    dynamic_array<int32_t> reevaluate(kMemShader);
+    {
+        std::lock_guard<std::mutex> lock(queues.mutex);
+        if (queues.replace.empty() && queues.reevaluate.empty())
+            return;
+        replace.swap(queues.replace);
+        reevaluate.swap(queues.reevaluate);
+    }
 
     for (size_t i = 0; i < reevaluate.size(); ++i)
     {
@@ -446,6 +466,14 @@ void Shader::HandleErrors()
         shader->SwitchToErrorForm();
     }
     replace.clear();
+    {
+        // Hand the emptied buffers back so a steady trickle of requests does not allocate each frame.
+        std::lock_guard<std::mutex> lock(queues.mutex);
+        if (queues.replace.empty())
+            queues.replace.swap(replace);
+        if (queues.reevaluate.empty())
+            queues.reevaluate.swap(reevaluate);
+    }
 
     RebuildAllMaterials();
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 #include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Shaders/ApplyPass.h"
@@ -138,6 +141,52 @@ TEST_F(ShaderTest, ReplaceQueueIsSettledByTheFrameStep)
     EXPECT_EQ(1, s_MaterialRebuilds);
     UnregisterShaderHandleErrorsStep();
     EXPECT_EQ(nullptr, GetPlayerFrameServices().shaderHandleErrors);
+}
+
+TEST_F(ShaderTest, QueuesTakeRequestsFromJobThreads)
+{
+    ASSERT_NE(nullptr, Shader::GetDefault());
+    SetShaderMaterialHooks(ShaderMaterialHooks{&CountRebuild, nullptr});
+    constexpr size_t kShaders = 100;
+    constexpr size_t kThreads = 8;
+    std::vector<Shader*> shaders;
+    for (size_t i = 0; i < kShaders; ++i)
+    {
+        SerializedShader serialized;
+        serialized.m_SubShaders.push_back(SubShader({Pass("P")}));
+        shaders.push_back(&MakeShader(("Test/Queued" + std::to_string(i)).c_str(), serialized));
+        ASSERT_TRUE(shaders.back()->IsSupported());
+    }
+
+    // Every thread re-evaluates every shader; each shader is replaced by exactly one thread.
+    std::atomic<size_t> running{kThreads};
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < kThreads; ++t)
+        threads.emplace_back([&shaders, &running, t] {
+            for (size_t i = 0; i < kShaders; ++i)
+            {
+                Shader::QueueReevaluate(shaders[i]);
+                if (i % kThreads == t)
+                    Shader::QueueReplaceWithErrorShader(shaders[i]);
+            }
+            Shader::QueueReevaluate(nullptr);
+            running.fetch_sub(1);
+        });
+    while (running.load() != 0)
+    {
+        Shader::HandleErrors();
+        std::this_thread::yield();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    Shader::HandleErrors();
+
+    for (size_t i = 0; i < kShaders; ++i)
+        EXPECT_EQ(Shader::GetErrorShaderForm(), shaders[i]->GetShaderFormShader()) << shaders[i]->GetShaderName();
+    // Nothing was left behind for a later frame.
+    s_MaterialRebuilds = 0;
+    Shader::HandleErrors();
+    EXPECT_EQ(0, s_MaterialRebuilds);
 }
 
 TEST_F(ShaderTest, CloningAParsedShaderGivesAnEmptyCopy)
