@@ -75,7 +75,9 @@ GPUFenceRecord* GPUFencePool::Acquire()
 {
     AtomicNode* node = m_Free->Pop();
     GPUFenceRecord* record = node != nullptr ? FromNode(node) : NewRecord();
-    AddRef(record);
+    // One reference for the pending stack and one for the caller, both in place before the push:
+    // a retire may pop and drop the stack's reference as soon as the record is on it.
+    record->refCount.fetch_add(2, std::memory_order_relaxed);
     m_Pending[m_Current.load(std::memory_order_acquire)]->Push(&record->node);
     return record;
 }
