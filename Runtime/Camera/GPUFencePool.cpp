@@ -84,9 +84,10 @@ GPUFenceRecord* GPUFencePool::Acquire()
 
 void GPUFencePool::Release(GPUFenceRecord* record)
 {
-    if (record->refCount.fetch_sub(1, std::memory_order_release) != 1)
+    // Acquire-release on the decrement itself rather than a separate fence: the thread sanitizer does
+    // not model standalone fences and would report the retire's read of the native fence as a race.
+    if (record->refCount.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
-    std::atomic_thread_fence(std::memory_order_acquire);
     m_Device.ReleaseGpuFence(record->nativeFence);
     record->nativeFence = 0;
     m_Free->Push(&record->node);
