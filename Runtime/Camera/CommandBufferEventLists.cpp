@@ -73,9 +73,10 @@ void CommandBufferEventLists::Execute(int32_t event, int32_t mask, ShaderPassCon
         RenderingCommandBuffer& buffer = *buffers[j];
         // The device's fence and queue operations are empty on both back ends; the record still
         // goes through the pool so it is retired like any other.
-        if (buffer.GetQueueType() != kQueueGraphics)
-            if (GPUFencePool* pool = GetGPUFencePool())
-                pool->Acquire();
+        GPUFencePool* pool = buffer.GetQueueType() != kQueueGraphics ? GetGPUFencePool() : nullptr;
+        GPUFenceRecord* fence = pool != nullptr ? pool->Acquire() : nullptr;
         ExecuteCommandBuffer(buffer, context, 0, nullptr, buffer.GetQueueType(), nullptr, nodeQueue);
+        if (fence != nullptr)
+            pool->Release(fence);
     }
 }

@@ -75,16 +75,19 @@ GPUFenceRecord* GPUFencePool::Acquire()
 {
     AtomicNode* node = m_Free->Pop();
     GPUFenceRecord* record = node != nullptr ? FromNode(node) : NewRecord();
-    AddRef(record);
+    // One reference for the pending stack and one for the caller, both in place before the push:
+    // a retire may pop and drop the stack's reference as soon as the record is on it.
+    record->refCount.fetch_add(2, std::memory_order_relaxed);
     m_Pending[m_Current.load(std::memory_order_acquire)]->Push(&record->node);
     return record;
 }
 
 void GPUFencePool::Release(GPUFenceRecord* record)
 {
-    if (record->refCount.fetch_sub(1, std::memory_order_release) != 1)
+    // Acquire-release on the decrement itself rather than a separate fence: the thread sanitizer does
+    // not model standalone fences and would report the retire's read of the native fence as a race.
+    if (record->refCount.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
-    std::atomic_thread_fence(std::memory_order_acquire);
     m_Device.ReleaseGpuFence(record->nativeFence);
     record->nativeFence = 0;
     m_Free->Push(&record->node);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 #include "Runtime/Camera/GPUFencePool.h"
@@ -12,6 +15,33 @@ class FenceDevice : public RecordingGfxDevice
 public:
     bool HasGpuFencePassed(GfxGpuFence) override { return passed.load(std::memory_order_relaxed); }
     std::atomic<bool> passed{true};
+};
+
+// Holds every thread of a round until all have finished it, so no round can run ahead of the retire.
+class RoundBarrier
+{
+public:
+    explicit RoundBarrier(int threads) : m_Threads(threads) {}
+    void Wait()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        const int round = m_Round;
+        if (++m_Arrived == m_Threads)
+        {
+            m_Arrived = 0;
+            ++m_Round;
+            m_Done.notify_all();
+            return;
+        }
+        m_Done.wait(lock, [this, round] { return m_Round != round; });
+    }
+
+private:
+    std::mutex m_Mutex;
+    std::condition_variable m_Done;
+    const int m_Threads;
+    int m_Arrived = 0;
+    int m_Round = 0;
 };
 } // namespace
 
@@ -28,8 +58,10 @@ TEST(GPUFencePool, ThirtyThirdRecordOutIsNewAndThePoolKeepsIt)
     EXPECT_EQ(33, pool.GetRecordCount());
     for (GPUFenceRecord* record : out)
     {
-        EXPECT_EQ(1, record->refCount.load());
+        EXPECT_EQ(2, record->refCount.load());
         EXPECT_EQ(1, record->generation.load());
+        pool.Release(record);
+        EXPECT_EQ(1, record->refCount.load());
     }
     pool.RetirePassed();
     for (GPUFenceRecord* record : out)
@@ -39,7 +71,7 @@ TEST(GPUFencePool, ThirtyThirdRecordOutIsNewAndThePoolKeepsIt)
     }
     // All 33 are free again: taking 33 makes no new record.
     for (int i = 0; i < 33; ++i)
-        pool.Acquire();
+        pool.Release(pool.Acquire());
     EXPECT_EQ(33, pool.GetRecordCount());
 }
 
@@ -48,8 +80,7 @@ TEST(GPUFencePool, UnpassedRecordStaysPendingWithItsReference)
     FenceDevice device;
     device.passed = false;
     GPUFencePool pool(device);
-    GPUFenceRecord* record = pool.Acquire();
-    GPUFencePool::AddRef(record);  // a command buffer holds it too
+    GPUFenceRecord* record = pool.Acquire();  // the caller's reference stands for a command buffer's
     pool.RetirePassed();
     pool.RetirePassed();
     pool.RetirePassed();
@@ -76,9 +107,7 @@ TEST(GPUFencePoolThreads, ReleasesOverlapAcquireAndRetire)
     for (std::vector<GPUFenceRecord*>& records : held)
         for (int i = 0; i < kPerWorker; ++i)
         {
-            GPUFenceRecord* record = pool.Acquire();
-            GPUFencePool::AddRef(record);
-            records.push_back(record);
+            records.push_back(pool.Acquire());
         }
     std::vector<std::thread> threads;
     for (std::vector<GPUFenceRecord*>& records : held)
@@ -93,7 +122,7 @@ TEST(GPUFencePoolThreads, ReleasesOverlapAcquireAndRetire)
     });
     // Records only the pending stack holds, acquired while the others run.
     for (int i = 0; i < 1000; ++i)
-        pool.Acquire();
+        pool.Release(pool.Acquire());
     for (std::thread& thread : threads)
         thread.join();
     done.store(true, std::memory_order_release);
@@ -103,6 +132,58 @@ TEST(GPUFencePoolThreads, ReleasesOverlapAcquireAndRetire)
     pool.RetirePassed();
     const int32_t records = pool.GetRecordCount();
     for (int32_t i = 0; i < records; ++i)
-        pool.Acquire();
+        pool.Release(pool.Acquire());
     EXPECT_EQ(records, pool.GetRecordCount());
+}
+
+TEST(GPUFencePoolThreads, RetireOfAPassedFenceLeavesTheCallersReference)
+{
+    // Fences pass at once, so a retire may drop the pending reference before Acquire has returned.
+    FenceDevice device;
+    GPUFencePool pool(device);
+    const int kWorkers = 4;
+    const int kRounds = 10000;
+    RoundBarrier barrier(kWorkers + 1);
+    std::atomic<int> badCounts{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < kWorkers; ++w)
+        threads.emplace_back([&] {
+            for (int round = 0; round < kRounds; ++round)
+            {
+                GPUFenceRecord* record = pool.Acquire();
+                // Ours alone besides the pending stack's, which the retire may already have dropped.
+                const int32_t count = record->refCount.load(std::memory_order_relaxed);
+                if (count < 1 || count > 2)
+                    badCounts.fetch_add(1, std::memory_order_relaxed);
+                pool.Release(record);
+                barrier.Wait();
+            }
+        });
+    threads.emplace_back([&] {
+        for (int round = 0; round < kRounds; ++round)
+        {
+            pool.RetirePassed();
+            barrier.Wait();
+        }
+    });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(0, badCounts.load());
+    // A record lingers at most two retires, so a round never has more than twelve out.
+    EXPECT_EQ(GPUFencePool::kPreallocatedRecords, pool.GetRecordCount());
+    pool.RetirePassed();
+    pool.RetirePassed();
+    // Every record is free exactly once: taking them all hands out each one once, unshared.
+    std::set<GPUFenceRecord*> seen;
+    std::vector<GPUFenceRecord*> out;
+    for (int32_t i = 0; i < GPUFencePool::kPreallocatedRecords; ++i)
+    {
+        GPUFenceRecord* record = pool.Acquire();
+        EXPECT_TRUE(seen.insert(record).second);
+        EXPECT_EQ(2, record->refCount.load());
+        out.push_back(record);
+    }
+    EXPECT_EQ(GPUFencePool::kPreallocatedRecords, pool.GetRecordCount());
+    for (GPUFenceRecord* record : out)
+        pool.Release(record);
 }
