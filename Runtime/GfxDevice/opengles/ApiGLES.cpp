@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
+#include "Runtime/GfxDevice/opengles/GLESContextRegistry.h"
 #include "Runtime/GfxDevice/opengles/GLESExtensions.h"
 #include "Runtime/GfxDevice/opengles/GLESTables.h"
 #include "Runtime/GfxDevice/opengles/GraphicsCapsGLES.h"
@@ -83,8 +83,7 @@ int ApiGLES::GetLevel() const
 
 void ApiGLES::Init(GLESContextRecord&, int& level)
 {
-    EAGLContext* current = GetCurrentGLESContext();
-    m_CurrentContext = current != nullptr ? reinterpret_cast<GLESContextHandle>(current) : kNoGLContext;
+    m_CurrentContext = GetCurrentGLContextOrSentinel();
     SetCurrentApiGLES(this);
     GraphicsCaps& caps = GetGraphicsCapsForUpdate();
     caps.gles.level = level;

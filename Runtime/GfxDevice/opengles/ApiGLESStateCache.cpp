@@ -2,7 +2,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ApiConstantsGLES.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
-#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
+#include "Runtime/GfxDevice/opengles/GLESContextRegistry.h"
 #include "Runtime/GfxDevice/opengles/GLESTables.h"
 #include "Runtime/GfxDevice/opengles/GraphicsCapsGLES.h"
 #include "Runtime/GfxDevice/opengles/StencilStateGLES.h"
@@ -340,8 +340,7 @@ void ApiGLES::ResetState(GLESContextRecord& context)
 {
     const GraphicsCaps& caps = GetGraphicsCaps();
     const GraphicsCapsGLES& g = caps.gles;
-    EAGLContext* current = GetCurrentGLESContext();
-    m_CurrentContext = current != nullptr ? reinterpret_cast<GLESContextHandle>(current) : kNoGLContext;
+    m_CurrentContext = GetCurrentGLContextOrSentinel();
     m_CacheValid = false;
     m_EnabledCaps = 0;
 
