@@ -6,9 +6,11 @@
 #include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/CommandBufferExecution.h"
+#include "Runtime/Camera/GPUFencePool.h"
 #include "Runtime/Camera/RenderCommandLayouts.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "Runtime/Threads/AtomicStack.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 
@@ -141,6 +143,101 @@ void ExecuteViewportsBareSwitch(benchmark::State& state)
     buffer->Release();
 }
 BENCHMARK(ExecuteViewportsBareSwitch);
+
+// A frame's worth of fences: each one acquired, dropped by its holder, then retired as passed.
+constexpr int kFencesPerRound = 16;
+
+void FencePoolRounds(benchmark::State& state)
+{
+    RecordingGfxDevice device;
+    device.recordCalls = false;
+    GPUFencePool pool(device);
+    GPUFenceRecord* held[kFencesPerRound];
+    for (auto _ : state)
+    {
+        for (GPUFenceRecord*& record : held)
+            record = pool.Acquire();
+        for (GPUFenceRecord* record : held)
+            pool.Release(record);
+        pool.RetirePassed();
+    }
+}
+BENCHMARK(FencePoolRounds);
+
+// The earlier pair: Acquire left only the pending stack's reference and the caller added its own
+// afterwards; the last release fenced separately.
+class EarlierFencePool
+{
+public:
+    explicit EarlierFencePool(GfxDevice& device) : m_Device(device), m_Free(CreateAtomicStack()), m_Pending(CreateAtomicStack())
+    {
+        for (GPUFenceRecord& record : m_Records)
+        {
+            record.refCount.store(0, std::memory_order_relaxed);
+            record.nativeFence = 0;
+            m_Free->Push(&record.node);
+        }
+    }
+    ~EarlierFencePool()
+    {
+        DestroyAtomicStack(m_Free);
+        DestroyAtomicStack(m_Pending);
+    }
+    GPUFenceRecord* Acquire()
+    {
+        GPUFenceRecord* record = reinterpret_cast<GPUFenceRecord*>(m_Free->Pop());
+        GPUFencePool::AddRef(record);
+        m_Pending->Push(&record->node);
+        return record;
+    }
+    void Release(GPUFenceRecord* record)
+    {
+        if (record->refCount.fetch_sub(1, std::memory_order_release) != 1)
+            return;
+        std::atomic_thread_fence(std::memory_order_acquire);
+        m_Device.ReleaseGpuFence(record->nativeFence);
+        record->nativeFence = 0;
+        m_Free->Push(&record->node);
+    }
+    void RetirePassed()
+    {
+        while (AtomicNode* node = m_Pending->Pop())
+        {
+            GPUFenceRecord* record = reinterpret_cast<GPUFenceRecord*>(node);
+            if (m_Device.HasGpuFencePassed(record->nativeFence))
+            {
+                record->generation.fetch_add(1, std::memory_order_relaxed);
+                Release(record);
+            }
+        }
+    }
+
+private:
+    GfxDevice& m_Device;
+    AtomicStack* m_Free;
+    AtomicStack* m_Pending;
+    GPUFenceRecord m_Records[kFencesPerRound];
+};
+
+void EarlierFencePoolRounds(benchmark::State& state)
+{
+    RecordingGfxDevice device;
+    device.recordCalls = false;
+    EarlierFencePool pool(device);
+    GPUFenceRecord* held[kFencesPerRound];
+    for (auto _ : state)
+    {
+        for (GPUFenceRecord*& record : held)
+        {
+            record = pool.Acquire();
+            GPUFencePool::AddRef(record);
+        }
+        for (GPUFenceRecord* record : held)
+            pool.Release(record);
+        pool.RetirePassed();
+    }
+}
+BENCHMARK(EarlierFencePoolRounds);
 } // namespace
 
 BENCHMARK_MAIN();
