@@ -29,7 +29,8 @@ GPUFencePool::GPUFencePool(GfxDevice& device)
     m_Pending[0] = CreateAtomicStack();
     m_Pending[1] = CreateAtomicStack();
     for (int32_t i = 0; i < kPreallocatedRecords; ++i)
-        m_Free->Push(&NewRecord()->node);
+        if (GPUFenceRecord* record = NewRecord())
+            m_Free->Push(&record->node);
 }
 
 GPUFencePool::~GPUFencePool()
@@ -62,6 +63,8 @@ GPUFencePool::~GPUFencePool()
 GPUFenceRecord* GPUFencePool::NewRecord()
 {
     void* memory = VZ_MALLOC_ALIGNED(m_Label, sizeof(GPUFenceRecord), alignof(GPUFenceRecord));
+    if (memory == nullptr)
+        return nullptr;
     GPUFenceRecord* record = new (memory) GPUFenceRecord();
     record->node._next = nullptr;
     record->nativeFence = 0;
@@ -75,6 +78,9 @@ GPUFenceRecord* GPUFencePool::Acquire()
 {
     AtomicNode* node = m_Free->Pop();
     GPUFenceRecord* record = node != nullptr ? FromNode(node) : NewRecord();
+    // Out of memory: the caller goes without a fence, as on a device without a pool.
+    if (record == nullptr)
+        return nullptr;
     // One reference for the pending stack and one for the caller, both in place before the push:
     // a retire may pop and drop the stack's reference as soon as the record is on it.
     record->refCount.fetch_add(2, std::memory_order_relaxed);

@@ -36,7 +36,7 @@ public:
     GPUFencePool& operator=(const GPUFencePool&) = delete;
 
     // A record that the current pending stack holds with one reference and the caller with another,
-    // which the caller drops with Release.
+    // which the caller drops with Release; null when no record can be made.
     GPUFenceRecord* Acquire();
     static void AddRef(GPUFenceRecord* record) { record->refCount.fetch_add(1, std::memory_order_relaxed); }
     // Drops one reference; the last one releases the native fence and recycles the record.

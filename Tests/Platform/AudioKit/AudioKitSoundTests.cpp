@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -106,6 +107,7 @@ TEST_F(AudioKitSoundFiles, FileRangeAtAnOffsetGoesThroughTheEngineCallbacks)
     const std::string path = TempPath("range.bin");
     std::vector<uint8_t> wav = ShortWav();
     std::vector<uint8_t> file(333, 0xAB);
+    file.reserve(333 + wav.size() + 100);
     file.insert(file.end(), wav.begin(), wav.end());
     file.insert(file.end(), 100, 0xCD);
     WriteFile(path, file);
@@ -188,6 +190,7 @@ TEST_F(AudioKitSoundFiles, OpenFailuresGiveTheirResults)
 TEST(AudioKitSoundHeaders, DamagedHeadersFailWithoutReadingPast)
 {
     const std::vector<uint8_t> good = ShortWav();
+    ASSERT_GE(good.size(), 44u);
     auto patch32 = [](std::vector<uint8_t> b, size_t at, uint32_t v) {
         for (int i = 0; i < 4; ++i)
             b[at + size_t(i)] = uint8_t(v >> (8 * i));
@@ -205,8 +208,7 @@ TEST(AudioKitSoundHeaders, DamagedHeadersFailWithoutReadingPast)
     };
     std::vector<uint8_t> noFormat = good;
     const char junk[] = "junk";
-    for (size_t i = 0; i < 4; ++i)
-        noFormat[12 + i] = uint8_t(junk[i]);
+    std::memcpy(noFormat.data() + 12, junk, 4);
     std::vector<uint8_t> adpcm = good;
     adpcm[20] = 2;
     const Case cases[] = {

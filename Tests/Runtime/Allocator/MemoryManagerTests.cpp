@@ -276,11 +276,14 @@ TEST_F(MemoryManagerTest, FreeOfAPointerNoAllocatorOwnsIsLoggedAndLeftAlone)
 {
     StartUp();
     alignas(16) char stackBuffer[64];
+    // Through a volatile, so the optimiser does not follow the pointer into the test allocator's
+    // free, which no owner check lets it reach.
+    char* volatile foreign = stackBuffer;
     for (MemLabelId label : {kMemDefault, kMemTexture, kMemNewDelete, MemLabelId(150), MemLabelId(9000), MemLabelId(-1)})
     {
         SCOPED_TRACE(label.identifier);
         LogRecorder log;
-        mm.Deallocate(stackBuffer, label);
+        mm.Deallocate(foreign, label);
         EXPECT_EQ(log.ModeOf("Could not free memory: pointer "), kLogModeError);
     }
     EXPECT_EQ(Named("ALLOC_DEFAULT")->foreignPointerCalls + Named("ALLOC_GFX")->foreignPointerCalls, 0);

@@ -52,6 +52,7 @@ TEST(SoundBankWriter, TheKitServesEachEntryAsASubSoundOfAResourceRange)
     TempFolder folder;
     const std::string path = folder.File("sounds.resource");
     std::vector<uint8_t> file(100, 0x5A);
+    file.reserve(100 + bank.size() + 50);
     file.insert(file.end(), bank.begin(), bank.end());
     file.insert(file.end(), 50, 0x5A);
     WriteFile(path, file);

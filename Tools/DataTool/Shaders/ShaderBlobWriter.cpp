@@ -117,9 +117,12 @@ bool AddShaderPlatformBlob(ShaderBlobTables& tables, uint32_t platform, const st
     ICompressor* compressor = CreateCompressor(kShaderBlobCompressor, kMemTempAlloc);
     if (compressor == nullptr)
         return false;
-    std::vector<uint8_t> compressed(compressor->GetMaxCompressedSize(blob.size()));
+    const size_t bound = compressor->GetMaxCompressedSize(blob.size());
+    std::vector<uint8_t> compressed;
+    if (bound != 0)
+        compressed.resize(bound);
     size_t size = compressed.size();
-    const bool ok = !compressed.empty() && compressor->Compress(blob.data(), blob.size(), compressed.data(), size, 1);
+    const bool ok = bound != 0 && compressor->Compress(blob.data(), blob.size(), compressed.data(), size, 1);
     VZ_DELETE(compressor, kMemTempAlloc);
     if (!ok)
         return false;

@@ -213,6 +213,7 @@ TEST_F(BlockTransferTest, BlobCopyIsSelfContainedAndRelocatable)
     Root* copy = CopyBlob(*root, copies, size);
     ASSERT_NE(nullptr, copy);
     // Moved once more by a plain byte copy, and the source freed: nothing points back.
+    ASSERT_TRUE(size >= sizeof(Root) && size < (1u << 20));
     std::vector<uint8_t> moved(size + 16);
     uint8_t* place = moved.data() + (16 - reinterpret_cast<uintptr_t>(moved.data()) % 16) % 16;
     std::memcpy(place, copy, size);
