@@ -25,6 +25,17 @@ void HierarchyChanged(const TransformAccess* accesses, uint32_t count)
         s_Manager->OnAnchorHierarchyChanged(accesses, count);
 }
 
+// Only the main thread gets here: the query looks the anchor's object and its components up.
+void CacheCubeProbe(int32_t instanceID, ReflectionProbeAnchorManager::Entry& entry)
+{
+    int16_t index = -1, importance = -1;
+    if (entry.unresolved != 0 || s_CubeProbeQuery == nullptr || !s_CubeProbeQuery(instanceID, index, importance) ||
+        index == -1)
+        index = importance = -1;
+    entry.cubeProbeIndex = index;
+    entry.cubeProbeImportance = importance;
+}
+
 bool AnchorPosition(int32_t instanceID, Vector3f& position)
 {
     return s_Manager != nullptr && s_Manager->GetAnchorPosition(instanceID, position);
@@ -79,6 +90,11 @@ void ReflectionProbeAnchorManager::SetInterest(Transform& transform, bool intere
             hierarchy->SetSystemInterested(*access.hierarchy, access.index, m_HierarchySystem, interested);
 }
 
+ReflectionProbeAnchorManager::Entry ReflectionProbeAnchorManager::Unresolved()
+{
+    return Entry{1, 0, Vector3f(0, 0, 0), -1, -1};
+}
+
 bool ReflectionProbeAnchorManager::Resolve(int32_t instanceID, Entry& entry) const
 {
     Transform* transform = FindTransform(instanceID);
@@ -94,15 +110,19 @@ void ReflectionProbeAnchorManager::AddAnchorReference(int32_t instanceID)
 {
     if (instanceID == 0)
         return;
-    const Entry fresh = {1, 0, Vector3f(0, 0, 0)};
-    auto inserted = m_Anchors.insert(instanceID, fresh);
+    auto inserted = m_Anchors.insert(instanceID, Unresolved());
     if (inserted.first == m_Anchors.end())
         return;
     Entry& entry = inserted.first->value;
-    if (entry.refCount == 0 && !Resolve(instanceID, entry))
+    if (entry.refCount == 0)
     {
-        entry.unresolved = 1;
-        m_Pending.insert(instanceID);
+        if (Resolve(instanceID, entry))
+            CacheCubeProbe(instanceID, entry);
+        else
+        {
+            entry.unresolved = 1;
+            m_Pending.insert(instanceID);
+        }
     }
     ++entry.refCount;
 }
@@ -134,6 +154,10 @@ void ReflectionProbeAnchorManager::UpdateAnchors()
     }
     for (int32_t id : found)
         m_Pending.Erase(id);
+    // A probe can be added to, removed from or renumbered on an anchor's object without any transform
+    // change, so every anchor is asked again; render-node jobs then read only these answers.
+    for (auto it = m_Anchors.begin(); it != m_Anchors.end(); ++it)
+        CacheCubeProbe(it->key, it->value);
     if (m_ChangeSystem < 0 || GetTransformChangeDispatch() == nullptr)
         return;
     dynamic_array<TransformAccess> changed(kMemTempAlloc);
@@ -162,7 +186,7 @@ bool ReflectionProbeAnchorManager::IsPending(int32_t instanceID) const
 bool ReflectionProbeAnchorManager::GetAnchorPosition(int32_t instanceID, Vector3f& position) const
 {
     const auto* bucket = m_Anchors.FindBucket(instanceID);
-    if (bucket == nullptr)
+    if (bucket == nullptr || bucket->value.unresolved != 0)
         return false;
     position = bucket->value.position;
     return true;
@@ -174,13 +198,13 @@ void ReflectionProbeAnchorManager::GetProbeBounds(int32_t anchorInstanceID, cons
     bounds = rendererBounds;
     probeIndex = secondaryIndex = -1;
     const auto* bucket = anchorInstanceID != 0 ? m_Anchors.FindBucket(anchorInstanceID) : nullptr;
-    if (bucket == nullptr)
+    // An anchor whose transform is gone (or not yet found) counts as none.
+    if (bucket == nullptr || bucket->value.unresolved != 0)
         return;
-    int16_t index = -1, importance = -1;
-    if (s_CubeProbeQuery != nullptr && s_CubeProbeQuery(anchorInstanceID, index, importance) && index != -1)
+    if (bucket->value.cubeProbeIndex != -1)
     {
-        probeIndex = index;
-        secondaryIndex = importance;
+        probeIndex = bucket->value.cubeProbeIndex;
+        secondaryIndex = bucket->value.cubeProbeImportance;
         return;
     }
     bounds.center = bucket->value.position;
@@ -196,8 +220,7 @@ void ReflectionProbeAnchorManager::OnAnchorHierarchyChanged(const TransformAcces
             continue;
         SetInterest(*transform, false);
         const int32_t id = transform->GetInstanceID();
-        const Entry fresh = {1, 0, Vector3f(0, 0, 0)};
-        auto inserted = m_Anchors.insert(id, fresh);
+        auto inserted = m_Anchors.insert(id, Unresolved());
         if (inserted.first == m_Anchors.end())
             continue;
         inserted.first->value.unresolved = 1;
@@ -208,6 +231,11 @@ void ReflectionProbeAnchorManager::OnAnchorHierarchyChanged(const TransformAcces
 void ReflectionProbeAnchorManager::SetCubeProbeQuery(AnchorCubeProbeQuery query)
 {
     s_CubeProbeQuery = query;
+}
+
+AnchorCubeProbeQuery ReflectionProbeAnchorManager::GetCubeProbeQuery()
+{
+    return s_CubeProbeQuery;
 }
 
 void CreateReflectionProbeAnchorManager()

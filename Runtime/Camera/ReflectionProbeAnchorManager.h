@@ -8,12 +8,12 @@ class Transform;
 struct TransformAccess;
 
 // The cube probe on an anchor's game object, as the probe manager registered it: false when the
-// object holds none (or none registered).
+// object holds none (or none registered). It looks objects up, so it is asked on the main thread only.
 typedef bool (*AnchorCubeProbeQuery)(int32_t anchorInstanceID, int16_t& managerIndex, int16_t& importance);
 
-// The transforms renderers use as probe anchors, with their world positions cached on the main
-// thread so that render-node jobs can read them. An anchor named before its transform exists stays
-// pending until an update finds it.
+// The transforms renderers use as probe anchors, with their world positions and cube probes cached on
+// the main thread so that render-node jobs can read them without looking objects up. An anchor named
+// before its transform exists stays pending until an update finds it.
 class ReflectionProbeAnchorManager
 {
 public:
@@ -22,6 +22,9 @@ public:
         int32_t unresolved;
         int32_t refCount;
         Vector3f position;
+        // The anchor's own cube probe as of the last update (-1 when none).
+        int16_t cubeProbeIndex;
+        int16_t cubeProbeImportance;
     };
 
     ReflectionProbeAnchorManager();
@@ -32,23 +35,27 @@ public:
     // Instance ID 0 is ignored by both.
     void AddAnchorReference(int32_t instanceID);
     void RemoveAnchorReference(int32_t instanceID);
-    // Before culling: resolves pending anchors, then refreshes the positions of moved ones.
+    // Before culling: resolves pending anchors, asks every anchor's object for its cube probe, then
+    // refreshes the positions of moved ones.
     void UpdateAnchors();
 
     bool IsAnchor(int32_t instanceID) const;
     bool IsPending(int32_t instanceID) const;
-    // False when the ID has no entry.
+    // False when the ID has no entry or its transform is not found (a destroyed anchor is no anchor).
     bool GetAnchorPosition(int32_t instanceID, Vector3f& position) const;
-    // The renderer's bounds for probe culling and its anchor probe (-1, -1 without one).
+    // The renderer's bounds for probe culling and its anchor probe (-1, -1 without one), from the
+    // cached answers only: safe on job threads while the main thread leaves the manager alone.
     void GetProbeBounds(int32_t anchorInstanceID, const AABB& rendererBounds, AABB& bounds, int16_t& probeIndex,
                         int16_t& secondaryIndex) const;
 
     void OnAnchorHierarchyChanged(const TransformAccess* accesses, uint32_t count);
     static void SetCubeProbeQuery(AnchorCubeProbeQuery query);
+    static AnchorCubeProbeQuery GetCubeProbeQuery();
 
 private:
     void SetInterest(Transform& transform, bool interested) const;
     bool Resolve(int32_t instanceID, Entry& entry) const;
+    static Entry Unresolved();
 
     core::hash_set<int32_t> m_Pending;
     core::hash_map<int32_t, Entry> m_Anchors;

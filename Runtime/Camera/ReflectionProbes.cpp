@@ -210,7 +210,8 @@ ReflectionProbes& GetReflectionProbes()
     return *s_Manager;
 }
 
-// The anchor's own cube probe, once the manager has registered it, is the renderer's probe.
+// The anchor's own cube probe, once the manager has registered it, is the renderer's probe. The anchor
+// manager asks this on the main thread and caches the answer for the render-node jobs.
 static bool AnchorCubeProbe(int32_t anchorInstanceID, int16_t& managerIndex, int16_t& importance)
 {
     Object* object = InstanceIDToObject(anchorInstanceID);
