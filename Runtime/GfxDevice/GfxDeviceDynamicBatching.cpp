@@ -73,7 +73,10 @@ void GfxDevice::DynamicBatchMesh(const DynamicBatchMeshData& mesh, const Matrix4
         return;
     // A mesh that would not fit the chunk, or that reads outside its own data, is left out: writing it
     // would run past the chunk the batch was granted.
-    if (firstVertex > mesh.vertexCount || vertexCount > mesh.vertexCount - firstVertex)
+    if (firstVertex < mesh.firstHeldVertex)
+        return;
+    const uint32_t skipped = firstVertex - mesh.firstHeldVertex;
+    if (skipped > mesh.vertexCount || vertexCount > mesh.vertexCount - skipped)
         return;
     if (indexCount > 0 && (mesh.indices == nullptr || firstIndex > mesh.indexCount || indexCount > mesh.indexCount - firstIndex))
         return;
@@ -113,7 +116,7 @@ void GfxDevice::DynamicBatchMesh(const DynamicBatchMeshData& mesh, const Matrix4
         node.sourceOffsets[c] = have.offset;
     }
     node.matrix = transform;
-    node.vertices = mesh.vertices + size_t(firstVertex) * mesh.vertexStride;
+    node.vertices = mesh.vertices + size_t(skipped) * mesh.vertexStride;
     node.vertexCount = vertexCount;
     node.firstVertex = firstVertex;
     node.sourceStride = mesh.vertexStride;
