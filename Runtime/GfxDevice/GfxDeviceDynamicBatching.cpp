@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstring>
 #include "Runtime/GfxDevice/DynamicBatchMeshData.h"
 #include "Runtime/GfxDevice/DynamicBatching.h"
@@ -95,8 +96,10 @@ void GfxDevice::DynamicBatchMesh(const DynamicBatchMeshData& mesh, const Matrix4
     if (batch.hasLayout && layout != batch.layout)
         return;
 
+    // Only the header and the one node are read: clearing all the record's node slots cost more than
+    // the copy itself.
     DynamicBatching::BatchJobRecord record;
-    std::memset(&record, 0, sizeof(record));
+    std::memset(&record, 0, offsetof(DynamicBatching::BatchJobRecord, nodes) + sizeof(record.nodes[0]));
     record.topology = kPrimitiveTriangles;
     record.channelMask = batch.channelMask;
     record.vertexStride = batch.stride;
