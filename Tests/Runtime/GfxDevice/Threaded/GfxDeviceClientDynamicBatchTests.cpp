@@ -5,7 +5,6 @@
 #include "Runtime/GfxDevice/DynamicBatchMeshData.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
-#include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/GfxDevice/VertexFormat.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
@@ -13,6 +12,7 @@
 #include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Runtime/GfxDevice/LoggedMessages.h"
+#include "Tests/Runtime/GfxDevice/Threaded/ThreadedClientOverDevice.h"
 
 namespace
 {
@@ -124,23 +124,10 @@ class ThreadedDynamicBatchTest : public ::testing::Test
 protected:
     void Start()
     {
-        m_Mode = GetCurrentGfxThreadingMode();
-        SetCurrentGfxThreadingMode(kGfxThreadingModeThreaded);
-        client = VZ_NEW_ALIGNED(GfxDeviceClient, kMemGfxDevice, 32)(kMemGfxDevice, 0, 0x100000, nullptr);
         real = VZ_NEW(GatedBatchDevice, kMemGfxDevice)();
-        client->AttachRealDevice(real);
-        SetRealGfxDevice(real);
-        client->GetWorker()->Startup();
+        client = m_Client.Start(real, kGfxThreadingModeThreaded, 0x100000);
     }
-    void Stop()
-    {
-        if (client == nullptr)
-            return;
-        VZ_DELETE(client, kMemGfxDevice);
-        client = nullptr;
-        SetCurrentGfxThreadingMode(m_Mode);
-    }
-    void TearDown() override { Stop(); }
+    void Stop() { m_Client.Stop(); }
     // Lets the worker run the batch and waits until it has.
     void Finish()
     {
@@ -150,7 +137,9 @@ protected:
 
     GfxDeviceClient* client = nullptr;
     GatedBatchDevice* real = nullptr;
-    int32_t m_Mode = 0;
+
+private:
+    ThreadedClientOverDevice m_Client;
 };
 
 // Each sprite's drawn vertices, moved by its offset and in its colour, and its indices renumbered
