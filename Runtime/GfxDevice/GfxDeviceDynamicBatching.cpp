@@ -1,3 +1,4 @@
+#include <cstddef>
 #include <cstring>
 #include "Runtime/GfxDevice/DynamicBatchMeshData.h"
 #include "Runtime/GfxDevice/DynamicBatching.h"
@@ -73,7 +74,10 @@ void GfxDevice::DynamicBatchMesh(const DynamicBatchMeshData& mesh, const Matrix4
         return;
     // A mesh that would not fit the chunk, or that reads outside its own data, is left out: writing it
     // would run past the chunk the batch was granted.
-    if (firstVertex > mesh.vertexCount || vertexCount > mesh.vertexCount - firstVertex)
+    if (firstVertex < mesh.firstHeldVertex)
+        return;
+    const uint32_t skipped = firstVertex - mesh.firstHeldVertex;
+    if (skipped > mesh.vertexCount || vertexCount > mesh.vertexCount - skipped)
         return;
     if (indexCount > 0 && (mesh.indices == nullptr || firstIndex > mesh.indexCount || indexCount > mesh.indexCount - firstIndex))
         return;
@@ -92,8 +96,10 @@ void GfxDevice::DynamicBatchMesh(const DynamicBatchMeshData& mesh, const Matrix4
     if (batch.hasLayout && layout != batch.layout)
         return;
 
+    // Only the header and the one node are read: clearing all the record's node slots cost more than
+    // the copy itself.
     DynamicBatching::BatchJobRecord record;
-    std::memset(&record, 0, sizeof(record));
+    std::memset(&record, 0, offsetof(DynamicBatching::BatchJobRecord, nodes) + sizeof(record.nodes[0]));
     record.topology = kPrimitiveTriangles;
     record.channelMask = batch.channelMask;
     record.vertexStride = batch.stride;
@@ -113,7 +119,7 @@ void GfxDevice::DynamicBatchMesh(const DynamicBatchMeshData& mesh, const Matrix4
         node.sourceOffsets[c] = have.offset;
     }
     node.matrix = transform;
-    node.vertices = mesh.vertices + size_t(firstVertex) * mesh.vertexStride;
+    node.vertices = mesh.vertices + size_t(skipped) * mesh.vertexStride;
     node.vertexCount = vertexCount;
     node.firstVertex = firstVertex;
     node.sourceStride = mesh.vertexStride;

@@ -1,5 +1,6 @@
 #include "Runtime/GfxDevice/Threaded/GfxCommandLayouts.h"
 #include <cstdlib>
+#include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Shaders/ComputeShaderTypes.h"
 
 namespace
@@ -161,4 +162,46 @@ void ViewComputeResources(const ComputeResourcesArgs& args, ComputeShaderResourc
     resources.uavMipLevels = ViewResourceArray(args.uavMipLevels);
     resources.uavBindPoints = ViewResourceArray(args.uavBindPoints);
     resources.uavExtra = ViewResourceArray(args.uavExtra);
+}
+
+uint64_t DynamicBatchMeshTailBytes(const DynamicBatchMeshArgs& args)
+{
+    const auto padded = [](uint64_t bytes) { return (bytes + 3) & ~uint64_t(3); };
+    return sizeof(VertexChannelsInfo) + padded(uint64_t(args.vertexCount) * args.vertexStride) +
+           padded(uint64_t(args.indexCount) * sizeof(uint16_t));
+}
+
+bool MakeDynamicBatchMeshArgs(const DynamicBatchMeshData& mesh, const Matrix4x4f& transform, uint32_t firstVertex,
+                              uint32_t vertexCount, uint32_t firstIndex, uint32_t indexCount,
+                              DynamicBatchMeshArgs& args)
+{
+    if (mesh.vertices == nullptr || firstVertex < mesh.firstHeldVertex || vertexCount > kMaxDynamicBatchMeshVertices)
+        return false;
+    const uint32_t skipped = firstVertex - mesh.firstHeldVertex;
+    if (skipped > mesh.vertexCount || vertexCount > mesh.vertexCount - skipped)
+        return false;
+    if (indexCount > 0 && (mesh.indices == nullptr || firstIndex > mesh.indexCount || indexCount > mesh.indexCount - firstIndex))
+        return false;
+    std::memcpy(args.transform, &transform, sizeof(args.transform));
+    args.firstVertex = firstVertex;
+    args.vertexCount = vertexCount;
+    args.indexCount = indexCount;
+    args.vertexStride = mesh.vertexStride;
+    args.channels = mesh.channels;
+    args.vertices = mesh.vertices + size_t(skipped) * mesh.vertexStride;
+    args.indices = indexCount > 0 ? mesh.indices + firstIndex : nullptr;
+    return true;
+}
+
+void ViewDynamicBatchMesh(const DynamicBatchMeshArgs& args, DynamicBatchMeshData& mesh, Matrix4x4f& transform)
+{
+    std::memcpy(&transform, args.transform, sizeof(args.transform));
+    mesh = DynamicBatchMeshData();
+    mesh.vertices = args.vertices;
+    mesh.vertexStride = static_cast<uint32_t>(args.vertexStride);
+    mesh.vertexCount = args.vertexCount;
+    mesh.firstHeldVertex = args.firstVertex;
+    mesh.channels = args.channels;
+    mesh.indices = args.indices;
+    mesh.indexCount = args.indexCount;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 #include <vector>
+#include "Runtime/GfxDevice/DynamicBatchMeshData.h"
 #include "Runtime/GfxDevice/GPUSkinningCompute.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GfxDrawTypes.h"
@@ -12,6 +13,7 @@
 #include "Runtime/GfxDevice/Threaded/GfxCommands.h"
 #include "Runtime/Shaders/ComputeBuffer.h"
 
+class Matrix4x4f;
 struct ComputeShaderResources;
 
 // Argument records of the commands whose layout the table's field codes cannot express, each with
@@ -51,33 +53,57 @@ template <typename V, size_t N, size_t A> inline void EndBlockVisit(V& visitor, 
         visitor.Block(block);
 }
 
-// 10052
+// 10052: a 112-byte block, then the mesh itself, because callers hand in scratch memory that they
+// refill for the next mesh.
+//   block: 0 transform [64], 72 first vertex, 76 vertex count, 88 index count, 92 vertex stride [8,
+//          only 4-aligned in the stream]; 64, 80, 100 and 104 are written as zero, 108 is pad.
+//   tail:  the 56-byte channel record, the bytes of the vertices drawn (vertex count x stride, from
+//          the first vertex on), the indices drawn (index count x 2), each padded to 4.
 struct DynamicBatchMeshArgs
 {
     float transform[16] = {};
-    uint64_t vertexData = 0;
-    uint32_t vertexArguments[2] = {};
-    uint64_t indexData = 0;
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
     uint32_t indexCount = 0;
-    // Stored at block offset 92, so not 8-aligned in the stream.
-    uint64_t seventhArgument = 0;
-    uint32_t lastArguments[2] = {};
+    uint64_t vertexStride = 0;
+    VertexChannelsInfo channels = {};
+    // The writer copies from the caller's memory; the reader points into the stream.
+    const uint8_t* vertices = nullptr;
+    const uint16_t* indices = nullptr;
 };
+
+// The device batches at most this many vertices; a reader refuses larger counts before sizing a view.
+enum { kMaxDynamicBatchMeshVertices = 0x10000 };
+
+// The bytes after the block.
+uint64_t DynamicBatchMeshTailBytes(const DynamicBatchMeshArgs& args);
 
 template <typename V> bool VisitDynamicBatchMesh(V& visitor, DynamicBatchMeshArgs& args)
 {
     GfxCommandBlock<112, 8> block;
     BeginBlockVisit(visitor, block);
     VisitBlockField<V>(block, 0, args.transform);
-    VisitBlockField<V>(block, 64, args.vertexData);
-    VisitBlockField<V>(block, 72, args.vertexArguments);
-    VisitBlockField<V>(block, 80, args.indexData);
+    VisitBlockField<V>(block, 72, args.firstVertex);
+    VisitBlockField<V>(block, 76, args.vertexCount);
     VisitBlockField<V>(block, 88, args.indexCount);
-    VisitBlockField<V>(block, 92, args.seventhArgument);
-    VisitBlockField<V>(block, 100, args.lastArguments);
+    VisitBlockField<V>(block, 92, args.vertexStride);
     EndBlockVisit(visitor, block);
-    return visitor.ok();
+    if (!visitor.ok() || args.vertexCount > kMaxDynamicBatchMeshVertices || args.vertexStride > UINT32_MAX)
+        return false;
+    visitor.Block(args.channels);
+    return visitor.View(args.vertices, size_t(args.vertexCount) * size_t(args.vertexStride)) &&
+           visitor.View(args.indices, args.indexCount);
 }
+
+// The client's side: the arguments of one call, the tail pointing at the caller's ranges. False for
+// a mesh the device would leave out without looking further: no vertices, too many, or ranges outside
+// the caller's data, which must not be copied.
+bool MakeDynamicBatchMeshArgs(const DynamicBatchMeshData& mesh, const Matrix4x4f& transform, uint32_t firstVertex,
+                              uint32_t vertexCount, uint32_t firstIndex, uint32_t indexCount,
+                              DynamicBatchMeshArgs& args);
+// The worker's side: a mesh over the bytes read, holding the drawn range only; the device is then
+// called with firstVertex, vertexCount, index 0 and indexCount.
+void ViewDynamicBatchMesh(const DynamicBatchMeshArgs& args, DynamicBatchMeshData& mesh, Matrix4x4f& transform);
 
 // 10048: one geometry-job request as it travels: what the caller fills in. The outputs are the
 // scheduler's, which fills them on the render thread.

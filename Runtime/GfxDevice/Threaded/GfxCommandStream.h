@@ -12,6 +12,7 @@
 //   Unaligned8: 8 bytes at 4-byte alignment.           FlagByte: a 4-byte slot, first byte used.
 //   Block: a record reserved as one item at its own alignment.
 //   Array: count elements at 4-byte alignment, padded to 4.
+//   View: laid out as Array; the reader points at the elements in the stream instead of copying them.
 class GfxCommandWriter
 {
 public:
@@ -51,6 +52,7 @@ public:
             std::memcpy(destination, elements, bytes);
         return true;
     }
+    template <typename T> bool View(const T*& elements, size_t count) { return Array(elements, count); }
     bool ok() const { return true; }
 
     void Submit() { m_Stream.WriteSubmitData(); }
@@ -117,6 +119,26 @@ public:
             std::memcpy(elements, source, bytes);
         return true;
     }
+    // The elements stay in the stream, valid until the reader's position is next published. The first
+    // view publishes what was read before it (all of it copied out), so that what a command holds
+    // while it runs is its views alone, which the writer could always place beside it.
+    template <typename T> bool View(const T*& elements, size_t count)
+    {
+        static_assert(std::is_trivially_copyable<T>::value && alignof(T) <= 4, "views are 4-aligned bytes");
+        elements = nullptr;
+        if (m_Failed || count > static_cast<size_t>(kMaxArrayBytes) / sizeof(T))
+            return Fail();
+        if (!m_Viewing)
+        {
+            m_Stream.ReadReleaseData();
+            m_Viewing = true;
+        }
+        const void* source = m_Stream.GetReadDataPointer(static_cast<int32_t>(count * sizeof(T)));
+        if (source == nullptr)
+            return Fail();
+        elements = static_cast<const T*>(source);
+        return true;
+    }
     // `bytes` (rounded up to 4) at the current position, unread.
     bool SkipBytes(int32_t bytes)
     {
@@ -146,4 +168,5 @@ private:
     }
     ThreadedStreamBuffer& m_Stream;
     bool m_Failed = false;
+    bool m_Viewing = false;
 };

@@ -1481,12 +1481,14 @@ void GfxDeviceClient::DynamicBatchMesh(const DynamicBatchMeshData& mesh, const M
         return;
     }
     DynamicBatchMeshArgs args;
-    std::memcpy(args.transform, &transform, sizeof(args.transform));
-    args.vertexData = PointerBits(&mesh);
-    args.vertexArguments[0] = firstVertex;
-    args.vertexArguments[1] = vertexCount;
-    args.indexCount = firstIndex;
-    args.lastArguments[0] = indexCount;
+    if (!MakeDynamicBatchMeshArgs(mesh, transform, firstVertex, vertexCount, firstIndex, indexCount, args))
+        return;
+    // The render thread views the tail in place, so it must fit one block of the stream.
+    if (DynamicBatchMeshTailBytes(args) > uint64_t(m_CurrentStream->GetMaxBlockSize()))
+    {
+        ErrorString("DynamicBatchMesh: the mesh is too large to pass to the render thread");
+        return;
+    }
     WriteWord(kGfxCmd_DynamicBatchMesh);
     GfxCommandWriter writer(*m_CurrentStream);
     VisitDynamicBatchMesh(writer, args);

@@ -461,12 +461,11 @@ GFX_WORKER_HANDLER(kGfxCmd_DynamicBatchMesh)
     GfxCommandReader reader(stream);
     if (!VisitDynamicBatchMesh(reader, args))
         return false;
+    DynamicBatchMeshData mesh;
     Matrix4x4f transform;
-    std::memcpy(&transform, args.transform, sizeof(args.transform));
-    const DynamicBatchMeshData* mesh = reinterpret_cast<const DynamicBatchMeshData*>(static_cast<uintptr_t>(args.vertexData));
-    if (mesh != nullptr)
-        worker.m_RealDevice->DynamicBatchMesh(*mesh, transform, args.vertexArguments[0], args.vertexArguments[1],
-                                              args.indexCount, args.lastArguments[0]);
+    ViewDynamicBatchMesh(args, mesh, transform);
+    // The mesh lies in the stream: the device is done with it before the position is published.
+    worker.m_RealDevice->DynamicBatchMesh(mesh, transform, args.firstVertex, args.vertexCount, 0, args.indexCount);
     GfxDeviceWorker::PublishReadPosition(stream);
     return false;
 }

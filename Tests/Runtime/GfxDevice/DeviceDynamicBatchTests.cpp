@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstring>
 #include <vector>
 #include "Runtime/GfxDevice/DynamicBatchMeshData.h"
 #include "Runtime/GfxDevice/VertexFormat.h"
@@ -92,6 +93,32 @@ TEST_F(DeviceDynamicBatchTest, MeshesThatDoNotFitOrReadOutsideAreLeftOut)
     EXPECT_EQ(3u, Vbo().releases[0].vertexCount);
     EXPECT_EQ(3u, Vbo().releases[0].indexCount);
     EXPECT_EQ(1, device.GetFrameStats().draws.batchedMeshes);
+}
+
+TEST_F(DeviceDynamicBatchTest, AMeshHoldingOnlyItsDrawnRangeBatchesAsTheWholeMesh)
+{
+    PositionMesh whole(8, {5, 6, 7, 7, 6, 5});
+    // The same mesh held from vertex 5 on, as a copy of the drawn range.
+    DynamicBatchMeshData held = whole.data;
+    held.vertices += 5 * 12;
+    held.vertexCount = 3;
+    held.firstHeldVertex = 5;
+
+    device.BeginDynamicBatching(1, 12, 16, 24, kPrimitiveTriangles);
+    device.DynamicBatchMesh(whole.data, Matrix4x4f::identity, 5, 3, 0, 6);
+    device.DynamicBatchMesh(held, Matrix4x4f::identity, 5, 3, 0, 6);
+    // Starting before the held vertices, or running past them, reads outside the copy.
+    device.DynamicBatchMesh(held, Matrix4x4f::identity, 4, 3, 0, 2);
+    device.DynamicBatchMesh(held, Matrix4x4f::identity, 6, 3, 3, 2);
+    device.EndDynamicBatching();
+
+    ASSERT_EQ(1u, Vbo().draws.size());
+    const CountingDynamicVBO::Draw& draw = Vbo().draws[0];
+    EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 2, 1, 0, 3, 4, 5, 5, 4, 3}), draw.indices);
+    ASSERT_EQ(6u * 12u, draw.vertices.size());
+    EXPECT_EQ(0, std::memcmp(draw.vertices.data(), draw.vertices.data() + 36, 36));
+    EXPECT_EQ(5.0f, reinterpret_cast<const float*>(draw.vertices.data())[9]);
+    EXPECT_EQ(2, device.GetFrameStats().draws.batchedMeshes);
 }
 
 TEST_F(DeviceDynamicBatchTest, WithoutAChunkNothingIsBatched)

@@ -133,34 +133,57 @@ TEST_F(GfxCommandStreamTest, FlagByteWritesOnlyItsFirstByte)
     EXPECT_EQ(kUnwritten, Bytes()[3]);
 }
 
+namespace
+{
+// Three vertices of 12 bytes drawn from vertex 4 on, five indices.
+struct BatchMeshSample
+{
+    uint8_t vertexBytes[36];
+    uint16_t indices[5] = {4, 5, 6, 6, 4};
+    DynamicBatchMeshArgs args;
+
+    BatchMeshSample()
+    {
+        for (size_t i = 0; i < sizeof(vertexBytes); ++i)
+            vertexBytes[i] = static_cast<uint8_t>(0x40 + i);
+        for (int i = 0; i < 16; ++i)
+            args.transform[i] = float(i) + 0.5f;
+        args.firstVertex = 4;
+        args.vertexCount = 3;
+        args.indexCount = 5;
+        args.vertexStride = 12;
+        args.channels.channels[0] = ChannelInfo{0, 0, 0, 3};
+        args.channels.channels[13] = ChannelInfo{0, 8, 2, 1};
+        args.vertices = vertexBytes;
+        args.indices = indices;
+    }
+};
+} // namespace
+
 TEST_F(GfxCommandStreamTest, DynamicBatchMeshKeepsTheUnalignedValueAtOffset92)
 {
-    DynamicBatchMeshArgs args;
-    for (int i = 0; i < 16; ++i)
-        args.transform[i] = float(i) + 0.5f;
-    args.vertexData = 0x1111222233334444ull;
-    args.vertexArguments[0] = 5;
-    args.vertexArguments[1] = 6;
-    args.indexData = 0x5555666677778888ull;
-    args.indexCount = 7;
-    args.seventhArgument = 0x0102030405060708ull;
-    args.lastArguments[0] = 9;
-    args.lastArguments[1] = 10;
+    BatchMeshSample sample;
     writer.Command(kGfxCmd_DynamicBatchMesh);
-    ASSERT_TRUE(VisitDynamicBatchMesh(writer, args));
+    ASSERT_TRUE(VisitDynamicBatchMesh(writer, sample.args));
 
-    // id at 0, 4 skipped bytes, the 112-byte block at 8.
-    ASSERT_EQ(120, stream.GetCurrentSize());
-    const size_t block = 8;
+    // id at 0, 4 skipped bytes, the 112-byte block at 8; then the channels, 36 vertex bytes and the
+    // ten index bytes padded to 12.
+    const size_t block = 8, tail = block + 112;
+    ASSERT_EQ(int32_t(tail + 56 + 36 + 12), stream.GetCurrentSize());
     EXPECT_EQ(0.5f, At<float>(block));
-    EXPECT_EQ(args.vertexData, At<uint64_t>(block + 64));
-    EXPECT_EQ(5u, At<uint32_t>(block + 72));
-    EXPECT_EQ(6u, At<uint32_t>(block + 76));
-    EXPECT_EQ(args.indexData, At<uint64_t>(block + 80));
-    EXPECT_EQ(7u, At<uint32_t>(block + 88));
-    EXPECT_EQ(args.seventhArgument, At<uint64_t>(block + 92));
-    EXPECT_EQ(9u, At<uint32_t>(block + 100));
-    EXPECT_EQ(10u, At<uint32_t>(block + 104));
+    EXPECT_EQ(15.5f, At<float>(block + 60));
+    EXPECT_EQ(0u, At<uint64_t>(block + 64));
+    EXPECT_EQ(4u, At<uint32_t>(block + 72));
+    EXPECT_EQ(3u, At<uint32_t>(block + 76));
+    EXPECT_EQ(0u, At<uint64_t>(block + 80));
+    EXPECT_EQ(5u, At<uint32_t>(block + 88));
+    EXPECT_EQ(12u, At<uint64_t>(block + 92));
+    EXPECT_EQ(0u, At<uint32_t>(block + 100));
+    EXPECT_EQ(0u, At<uint32_t>(block + 104));
+    EXPECT_EQ(0, std::memcmp(&sample.args.channels, Bytes() + tail, 56));
+    EXPECT_EQ(0, std::memcmp(sample.vertexBytes, Bytes() + tail + 56, 36));
+    EXPECT_EQ(0, std::memcmp(sample.indices, Bytes() + tail + 92, 10));
+    EXPECT_EQ(kUnwritten, Bytes()[tail + 102]);
 
     std::vector<uint8_t> bytes = Copy();
     ThreadedStreamBuffer view(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -168,10 +191,52 @@ TEST_F(GfxCommandStreamTest, DynamicBatchMeshKeepsTheUnalignedValueAtOffset92)
     EXPECT_EQ(kGfxCmd_DynamicBatchMesh, reader.Command());
     DynamicBatchMeshArgs read;
     ASSERT_TRUE(VisitDynamicBatchMesh(reader, read));
-    EXPECT_EQ(0, std::memcmp(args.transform, read.transform, sizeof(args.transform)));
-    EXPECT_EQ(args.seventhArgument, read.seventhArgument);
-    EXPECT_EQ(args.indexCount, read.indexCount);
-    EXPECT_EQ(args.lastArguments[1], read.lastArguments[1]);
+    EXPECT_EQ(0, std::memcmp(sample.args.transform, read.transform, sizeof(read.transform)));
+    EXPECT_EQ(4u, read.firstVertex);
+    EXPECT_EQ(3u, read.vertexCount);
+    EXPECT_EQ(5u, read.indexCount);
+    EXPECT_EQ(12u, read.vertexStride);
+    EXPECT_TRUE(sample.args.channels == read.channels);
+    // The reader points into the stream rather than at the writer's memory.
+    EXPECT_EQ(bytes.data() + tail + 56, read.vertices);
+    EXPECT_EQ(reinterpret_cast<const uint16_t*>(bytes.data() + tail + 92), read.indices);
+    EXPECT_EQ((std::vector<uint16_t>{4, 5, 6, 6, 4}), std::vector<uint16_t>(read.indices, read.indices + 5));
+}
+
+TEST_F(GfxCommandStreamTest, ShortOrOversizedBatchMeshesAreRefused)
+{
+    BatchMeshSample sample;
+    ASSERT_TRUE(VisitDynamicBatchMesh(writer, sample.args));
+    const std::vector<uint8_t> bytes = Copy();
+    // Offsets from the start of the 112-byte block, which the stream places at 0 here.
+    struct Case
+    {
+        const char* what;
+        size_t keep;
+        size_t patchOffset;
+        uint64_t patch;
+        int patchBytes;
+    };
+    const Case cases[] = {
+        {"cut inside the block", 100, 0, 0, 0},
+        {"cut inside the channel record", 140, 0, 0, 0},
+        {"cut inside the vertices", 112 + 56 + 20, 0, 0, 0},
+        {"cut inside the indices", bytes.size() - 8, 0, 0, 0},
+        {"vertex count beyond the data", bytes.size(), 76, 4, 4},
+        {"index count beyond the data", bytes.size(), 88, 50, 4},
+        {"more vertices than a batch takes", bytes.size(), 76, kMaxDynamicBatchMeshVertices + 1, 4},
+        {"a stride no mesh has", bytes.size(), 92, uint64_t(1) << 40, 8},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> damaged(bytes.begin(), bytes.begin() + c.keep);
+        std::memcpy(damaged.data() + c.patchOffset, &c.patch, c.patchBytes);
+        LogCount log;
+        ThreadedStreamBuffer view(damaged.data(), static_cast<int32_t>(damaged.size()));
+        GfxCommandReader reader(view);
+        DynamicBatchMeshArgs read;
+        EXPECT_FALSE(VisitDynamicBatchMesh(reader, read)) << c.what;
+    }
 }
 
 namespace

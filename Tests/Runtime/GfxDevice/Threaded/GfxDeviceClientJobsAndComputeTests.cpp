@@ -18,6 +18,7 @@
 #include "Runtime/Shaders/ComputeShaderTypes.h"
 #include "Runtime/Threads/ThreadedStreamBuffer.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Runtime/GfxDevice/Threaded/ThreadedClientOverDevice.h"
 
 namespace
 {
@@ -172,22 +173,10 @@ class ThreadedJobsAndComputeTest : public ::testing::Test
 protected:
     void Start(int32_t mode = kGfxThreadingModeThreaded)
     {
-        m_Mode = GetCurrentGfxThreadingMode();
-        SetCurrentGfxThreadingMode(mode);
-        client = VZ_NEW_ALIGNED(GfxDeviceClient, kMemGfxDevice, 32)(kMemGfxDevice, 0, 0x100000, nullptr);
         real = VZ_NEW(CapturingDevice, kMemGfxDevice)();
-        client->AttachRealDevice(real);
-        SetRealGfxDevice(real);
-        if (mode != kGfxThreadingModeNonThreadedClient)
-            client->GetWorker()->Startup();
+        client = m_Client.Start(real, mode, 0x100000);
     }
-    void TearDown() override
-    {
-        if (client == nullptr)
-            return;
-        VZ_DELETE(client, kMemGfxDevice);
-        SetCurrentGfxThreadingMode(m_Mode);
-    }
+    void TearDown() override { m_Client.Stop(); }
     template <typename T> T At(size_t offset) const
     {
         T value;
@@ -197,7 +186,9 @@ protected:
 
     GfxDeviceClient* client = nullptr;
     CapturingDevice* real = nullptr;
-    int32_t m_Mode = 0;
+
+private:
+    ThreadedClientOverDevice m_Client;
 };
 
 // The tables of one kernel's dispatch, held by the caller.
