@@ -17,7 +17,7 @@ void ScriptingClassTableRetireList::Retire(void* table)
 
 void ScriptingClassTableRetireList::EndOfFrame()
 {
-    // A table retired right after this load waits one frame longer, which is harmless.
+    // A table retired just as this reads zero waits one frame longer, which is harmless.
     if (m_Count.load(std::memory_order_relaxed) == 0)
         return;
     Mutex::AutoLock lock(m_Lock);

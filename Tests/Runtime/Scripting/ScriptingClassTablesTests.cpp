@@ -518,14 +518,30 @@ protected:
     void TearDown() override
     {
         s_BeforeRowsResolved = nullptr;
-        // Retired blocks of this allocator go before it does.
+        // Retired blocks of this allocator go before it does, past the test's own records.
+        m_Recording->m_OnFree = nullptr;
         CleanupScriptingClassTables();
         GetMemoryManager().SetLabelAllocator(kMemScriptManager, m_Previous);
         delete m_Recording;
     }
 
+    // Records from here on every block the allocator frees, then builds count tables one after the
+    // other; returns them in build order.
+    std::vector<void*> BuildTablesRecordingFrees(int count)
+    {
+        m_Recording->m_OnFree = [this](void* p) { m_Freed.push_back(p); };
+        std::vector<void*> built;
+        for (int i = 0; i < count; ++i)
+        {
+            FillTestTable();
+            built.push_back(s_TestSlot.GetCurrent());
+        }
+        return built;
+    }
+
     BaseAllocator* m_Previous = nullptr;
     RecordingAllocator* m_Recording = nullptr;
+    std::vector<void*> m_Freed;
 };
 
 TEST_F(ScriptingClassTableSlotTest, ABlockIsZeroedAndPublishedOnlyOnceFilledAndTheOldOneRetired)
@@ -592,44 +608,33 @@ TEST_F(ScriptingClassTableSlotTest, AnAbsentTableIsBuiltOnceForTwoThreads)
     EXPECT_EQ(built, seenElsewhere);
     EXPECT_EQ(built, static_cast<ThreeRows*>(seenElsewhere)->rows[2]);
 }
+
 TEST_F(ScriptingClassTableSlotTest, ARetiredTableIsFreedAtTheSecondEndOfFrameAfterItsReplacement)
 {
-    std::vector<void*> freed;
-    m_Recording->m_OnFree = [&](void* p) { freed.push_back(p); };
-    FillTestTable();
-    void* first = s_TestSlot.GetCurrent();
-    FillTestTable();
-    void* second = s_TestSlot.GetCurrent();
+    const std::vector<void*> built = BuildTablesRecordingFrees(2);
     ScriptingClassTablesEndOfFrame();
     // Retired between two ends of frame: it waits for two of its own.
     FillTestTable();
-    EXPECT_EQ(std::vector<void*>{}, freed);
+    EXPECT_EQ(std::vector<void*>{}, m_Freed);
     ScriptingClassTablesEndOfFrame();
-    EXPECT_EQ(std::vector<void*>{first}, freed);
+    EXPECT_EQ(std::vector<void*>{built[0]}, m_Freed);
     ScriptingClassTablesEndOfFrame();
-    EXPECT_EQ((std::vector<void*>{first, second}), freed);
+    EXPECT_EQ(built, m_Freed);
     ScriptingClassTablesEndOfFrame();
-    EXPECT_EQ((std::vector<void*>{first, second}), freed);
+    EXPECT_EQ(built, m_Freed);
 }
 
 TEST_F(ScriptingClassTableSlotTest, TheCleanupPassFreesRetiredTablesWithTheCurrentOne)
 {
-    std::vector<void*> freed;
-    m_Recording->m_OnFree = [&](void* p) { freed.push_back(p); };
-    FillTestTable();
-    void* first = s_TestSlot.GetCurrent();
-    FillTestTable();
-    void* second = s_TestSlot.GetCurrent();
-    FillTestTable();
-    void* third = s_TestSlot.GetCurrent();
+    const std::vector<void*> built = BuildTablesRecordingFrees(3);
     CleanupScriptingClassTables();
-    EXPECT_EQ((std::set<void*>{first, second, third}), std::set<void*>(freed.begin(), freed.end()));
-    EXPECT_EQ(3u, freed.size());
+    EXPECT_EQ(std::set<void*>(built.begin(), built.end()), std::set<void*>(m_Freed.begin(), m_Freed.end()));
+    EXPECT_EQ(3u, m_Freed.size());
     EXPECT_EQ(nullptr, s_TestSlot.GetCurrent());
     // Nothing is left for a later end of frame to free twice.
     ScriptingClassTablesEndOfFrame();
     ScriptingClassTablesEndOfFrame();
-    EXPECT_EQ(3u, freed.size());
+    EXPECT_EQ(3u, m_Freed.size());
 }
 
 // Rows that carry the number of the build that wrote them, written slowly so that a block published
