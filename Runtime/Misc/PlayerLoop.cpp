@@ -180,6 +180,8 @@ void PlayerLoop()
     if (s_DefaultLoop.empty())
         InitializeDefaultPlayerLoop();
     RunPlayerLoopSystems(*s_CurrentLoop);
+    // After every system, so that a loop a script replaced still ends its frames here.
+    ScriptingClassTablesEndOfFrame();
 }
 
 void ResetPlayerLoopToDefault()

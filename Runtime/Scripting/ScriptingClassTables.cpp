@@ -1,6 +1,7 @@
 #include "Runtime/Scripting/ScriptingClassTables.h"
 #include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Scripting/ScriptingClassTableRetireList.h"
 #include "Runtime/Threads/Mutex.h"
 
 // Constant-initialised: empty before any static constructor runs, so a table built during static
@@ -16,6 +17,15 @@ Mutex& GetTableLock()
 {
     static Mutex s_Lock;
     return s_Lock;
+}
+
+// Kept for the process: a table may be replaced during static initialisation, and the frame loop
+// may come after the clean-up pass.
+ScriptingClassTableRetireList& GetRetireList()
+{
+    static ScriptingClassTableRetireList* const s_List =
+        VZ_NEW(ScriptingClassTableRetireList, kMemMono)(kMemScriptManager, kMemMono);
+    return *s_List;
 }
 
 thread_local ScriptingClassTableFill* t_InnermostFill = nullptr;
@@ -40,6 +50,17 @@ void CleanupScriptingClassTables()
 {
     Mutex::AutoLock lock(GetTableLock());
     ScriptingClassesCleanupCallbacks.Invoke();
+    GetRetireList().FreeAll();
+}
+
+void ScriptingClassTablesEndOfFrame()
+{
+    GetRetireList().EndOfFrame();
+}
+
+size_t GetRetiredScriptingClassTableCount()
+{
+    return GetRetireList().GetCount();
 }
 
 void* ScriptingClassTableSlot::GetOrBuild()
@@ -77,10 +98,9 @@ ScriptingClassTableFill::ScriptingClassTableFill(ScriptingClassTableSlot& slot, 
 ScriptingClassTableFill::~ScriptingClassTableFill()
 {
     t_InnermostFill = m_Outer;
-    // The old table goes only once the new one is visible: from here on every reader gets a
-    // complete table, never a freed or half-filled one.
-    void* old = m_Slot.m_Current.exchange(m_Block, std::memory_order_acq_rel);
-    FreeWithLabel(old, kMemScriptManager);
+    // From here on every new reader gets the complete new table; one that loaded the old table
+    // just before may still be on it.
+    GetRetireList().Retire(m_Slot.m_Current.exchange(m_Block, std::memory_order_acq_rel));
     RegisterScriptingClassesCallbacks(m_Slot.m_Fill, m_Slot.m_Cleanup);
     GetTableLock().Unlock();
 }

@@ -17,7 +17,9 @@ typedef const ScriptingMethod* ScriptingMethodPtr;
 // each time, which costs one load once the table exists.
 //
 // Get<Module>ScriptingClasses: the current table, built first when there is none; never null.
-// Fill<Module>ScriptingClasses: builds a new table and makes it current, then frees the one it replaced.
+// Fill<Module>ScriptingClasses: builds a new table and makes it current, then retires the one it
+// replaced: another thread may still be reading it, so it is freed at the second end of frame from now
+// (ScriptingClassTablesEndOfFrame) or by the clean-up pass, whichever comes first.
 // Cleanup<Module>ScriptingClasses: frees the current table; the next accessor call builds a new one.
 #define SCRIPTING_CLASS_TABLE(module, assembly, visibility)                                                            \
     struct module##ScriptingClasses;                                                                                   \
@@ -42,14 +44,21 @@ extern CallbackArray<> ScriptingClassesCleanupCallbacks;
 void RegisterScriptingClassesCallbacks(CallbackArray<>::Callback fill, CallbackArray<>::Callback cleanup);
 
 // The scripting manager's passes. After it has loaded its assemblies: every table built before is
-// built anew (also one that was cleaned up since). When it is destroyed: every table is freed. The
-// lists keep their entries.
+// built anew (also one that was cleaned up since). When it is destroyed: every table is freed, the
+// retired ones too. The lists keep their entries.
 void RebuildScriptingClassTables();
 void CleanupScriptingClassTables();
 
+// The player loop calls this once its systems have run: frees the tables retired before the previous
+// end of frame. Main thread.
+void ScriptingClassTablesEndOfFrame();
+// The replaced tables that are not freed yet.
+size_t GetRetiredScriptingClassTableCount();
+
 // One module's current table. A block is published only once every row is resolved (a release store
 // that readers acquire), so another thread never sees a half-filled table; the block it replaces is
-// freed right after. Builds are serialised, so two threads asking for an absent table get one table.
+// retired, never freed under a reader. Builds are serialised, so two threads asking for an absent
+// table get one table.
 class ScriptingClassTableSlot
 {
 public:
@@ -66,6 +75,7 @@ public:
     // complete table, built first unless another thread built it meanwhile. During a rebuild the
     // accessor never gets here: every thread keeps the old, complete table until the new one is out.
     void* GetOrBuild();
+    // Frees the current table at once: the clean-up pass runs when no reader is left.
     void Cleanup();
 
 private:

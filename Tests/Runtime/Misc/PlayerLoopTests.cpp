@@ -283,6 +283,20 @@ TEST_F(PlayerLoopTest, AnExceptionThroughTheFrameLowersTheReentryGuard)
     EXPECT_EQ(ExpectedFrame(1), s_Calls);
 }
 
+// A loop whose systems do not end frames still frees replaced class tables: the frame itself does.
+TEST_F(PlayerLoopTest, TheSecondFrameAfterAClassTableRebuildFreesTheReplacedTable)
+{
+    BindAllRecorders();
+    GetCoreScriptingClasses();
+    const size_t before = GetRetiredScriptingClassTableCount();
+    FillCoreScriptingClasses();
+    EXPECT_EQ(before + 1, GetRetiredScriptingClassTableCount());
+    PlayerLoop();
+    EXPECT_EQ(before + 1, GetRetiredScriptingClassTableCount());
+    PlayerLoop();
+    EXPECT_EQ(0u, GetRetiredScriptingClassTableCount());
+}
+
 namespace
 {
 std::vector<int> s_CustomCalls;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -41,6 +42,64 @@ std::vector<std::string> LookupErrors(TestLogRecorder& log)
             errors.push_back(message);
     }
     return errors;
+}
+
+// Four reader threads work in frames that this thread runs: late in each frame it calls replaceTables
+// while the readers read, then ends the frame. A reader may still be on its reads of a frame after that
+// frame has ended (as a loading thread may), never after the next end: this thread waits for it
+// before ending the next frame. readWhole takes the current table, holds it across a yield and
+// answers whether every look at it found it whole; last is the reader's own state between reads.
+// Returns the reads that answered false.
+int CountBrokenReadsOverFrames(int frames, const std::function<void()>& replaceTables,
+                               const std::function<bool(uintptr_t& last)>& readWhole)
+{
+    constexpr int kReaders = 4;
+    constexpr int kReadsPerFrame = 16;
+    std::atomic<int> frame{0};
+    std::atomic<bool> stop{false};
+    std::atomic<int> broken{0};
+    std::atomic<int> finished[kReaders];
+    std::vector<std::thread> readers;
+    for (int r = 0; r < kReaders; ++r)
+    {
+        finished[r] = 0;
+        readers.emplace_back(
+            [&, r]
+            {
+                int seen = 0;
+                uintptr_t last = 0;
+                for (;;)
+                {
+                    const int current = frame.load(std::memory_order_acquire);
+                    if (current == seen)
+                    {
+                        if (stop.load(std::memory_order_acquire))
+                            return;
+                        std::this_thread::yield();
+                        continue;
+                    }
+                    seen = current;
+                    for (int i = 0; i < kReadsPerFrame; ++i)
+                        if (!readWhole(last))
+                            ++broken;
+                    finished[r].store(current, std::memory_order_release);
+                }
+            });
+    }
+    for (int f = 1; f <= frames; ++f)
+    {
+        frame.store(f, std::memory_order_release);
+        for (std::atomic<int>& done : finished)
+            while (done.load(std::memory_order_acquire) < f - 1)
+                std::this_thread::yield();
+        // Right before the end of frame, so that readers are still on the tables it replaces.
+        replaceTables();
+        ScriptingClassTablesEndOfFrame();
+    }
+    stop.store(true, std::memory_order_release);
+    for (std::thread& reader : readers)
+        reader.join();
+    return broken.load();
 }
 
 // Rows that hold null, and rows whose handle is not the class or method the row names.
@@ -270,6 +329,24 @@ TEST_F(StandInTables, DuringTheFirstBuildTheFillingThreadGetsItsBlockAndAnotherT
     EXPECT_EQ(std::vector<std::string>{kOmittedMethodError}, LookupErrors(log));
 }
 
+// The rebuild pass while four threads read the Core table through its accessor: every table a reader
+// gets holds every row as the first build resolved it, and none is freed under it.
+TEST_F(StandInTables, FourThreadsReadingCoreRowsThroughRebuildPassesGetWholeTables)
+{
+    const CoreScriptingClasses expected = GetCoreScriptingClasses();
+    TestLogRecorder log;
+    const int broken = CountBrokenReadsOverFrames(
+        12, [] { RebuildScriptingClassTables(); },
+        [&](uintptr_t&)
+        {
+            const CoreScriptingClasses& table = GetCoreScriptingClasses();
+            const bool whole = std::memcmp(&table, &expected, sizeof(expected)) == 0;
+            std::this_thread::yield();
+            return whole && std::memcmp(&table, &expected, sizeof(expected)) == 0;
+        });
+    EXPECT_EQ(0, broken);
+}
+
 // A manager that loads only the core stand-in module: the other modules' assemblies are absent.
 class TablesWithoutModules : public testing::Test
 {
@@ -441,16 +518,33 @@ protected:
     void TearDown() override
     {
         s_BeforeRowsResolved = nullptr;
-        CleanupTestTable();
+        // Retired blocks of this allocator go before it does, past the test's own records.
+        m_Recording->m_OnFree = nullptr;
+        CleanupScriptingClassTables();
         GetMemoryManager().SetLabelAllocator(kMemScriptManager, m_Previous);
         delete m_Recording;
     }
 
+    // Records from here on every block the allocator frees, then builds count tables one after the
+    // other; returns them in build order.
+    std::vector<void*> BuildTablesRecordingFrees(int count)
+    {
+        m_Recording->m_OnFree = [this](void* p) { m_Freed.push_back(p); };
+        std::vector<void*> built;
+        for (int i = 0; i < count; ++i)
+        {
+            FillTestTable();
+            built.push_back(s_TestSlot.GetCurrent());
+        }
+        return built;
+    }
+
     BaseAllocator* m_Previous = nullptr;
     RecordingAllocator* m_Recording = nullptr;
+    std::vector<void*> m_Freed;
 };
 
-TEST_F(ScriptingClassTableSlotTest, ABlockIsZeroedAndPublishedOnlyOnceFilledAndTheOldOneFreedAfter)
+TEST_F(ScriptingClassTableSlotTest, ABlockIsZeroedAndPublishedOnlyOnceFilledAndTheOldOneRetired)
 {
     FillTestTable();
     void* first = s_TestSlot.GetCurrent();
@@ -470,6 +564,11 @@ TEST_F(ScriptingClassTableSlotTest, ABlockIsZeroedAndPublishedOnlyOnceFilledAndT
 
     EXPECT_EQ((std::vector<void*>{nullptr, nullptr, nullptr}), rowsBeforeResolving);
     EXPECT_EQ(first, currentWhileFilling);
+    // A reader may still be on the old block: it outlives the fill, up to the second end of frame.
+    EXPECT_EQ((std::vector<std::pair<void*, void*>>{}), freedWithCurrent);
+    ScriptingClassTablesEndOfFrame();
+    EXPECT_EQ((std::vector<std::pair<void*, void*>>{}), freedWithCurrent);
+    ScriptingClassTablesEndOfFrame();
     EXPECT_EQ((std::vector<std::pair<void*, void*>>{{first, second}}), freedWithCurrent);
     ASSERT_EQ(2u, m_Recording->m_Allocations.size());
     for (const RecordingAllocator::Allocation& allocation : m_Recording->m_Allocations)
@@ -508,5 +607,94 @@ TEST_F(ScriptingClassTableSlotTest, AnAbsentTableIsBuiltOnceForTwoThreads)
     EXPECT_EQ(1, s_TestBuilds.load());
     EXPECT_EQ(built, seenElsewhere);
     EXPECT_EQ(built, static_cast<ThreeRows*>(seenElsewhere)->rows[2]);
+}
+
+TEST_F(ScriptingClassTableSlotTest, ARetiredTableIsFreedAtTheSecondEndOfFrameAfterItsReplacement)
+{
+    const std::vector<void*> built = BuildTablesRecordingFrees(2);
+    ScriptingClassTablesEndOfFrame();
+    // Retired between two ends of frame: it waits for two of its own.
+    FillTestTable();
+    EXPECT_EQ(std::vector<void*>{}, m_Freed);
+    ScriptingClassTablesEndOfFrame();
+    EXPECT_EQ(std::vector<void*>{built[0]}, m_Freed);
+    ScriptingClassTablesEndOfFrame();
+    EXPECT_EQ(built, m_Freed);
+    ScriptingClassTablesEndOfFrame();
+    EXPECT_EQ(built, m_Freed);
+}
+
+TEST_F(ScriptingClassTableSlotTest, TheCleanupPassFreesRetiredTablesWithTheCurrentOne)
+{
+    const std::vector<void*> built = BuildTablesRecordingFrees(3);
+    CleanupScriptingClassTables();
+    EXPECT_EQ(std::set<void*>(built.begin(), built.end()), std::set<void*>(m_Freed.begin(), m_Freed.end()));
+    EXPECT_EQ(3u, m_Freed.size());
+    EXPECT_EQ(nullptr, s_TestSlot.GetCurrent());
+    // Nothing is left for a later end of frame to free twice.
+    ScriptingClassTablesEndOfFrame();
+    ScriptingClassTablesEndOfFrame();
+    EXPECT_EQ(3u, m_Freed.size());
+}
+
+// Rows that carry the number of the build that wrote them, written slowly so that a block published
+// before it is filled would be seen half-written.
+struct GenerationRows
+{
+    uintptr_t rows[32];
+};
+
+void FillGenerationTable();
+void CleanupGenerationTable();
+ScriptingClassTableSlot s_GenerationSlot(&FillGenerationTable, &CleanupGenerationTable);
+uintptr_t s_Generation = 0;
+
+void FillGenerationTable()
+{
+    ScriptingClassTableFill fill(s_GenerationSlot, sizeof(GenerationRows));
+    GenerationRows& table = *static_cast<GenerationRows*>(fill.GetBlock());
+    ++s_Generation;
+    for (uintptr_t& row : table.rows)
+    {
+        row = s_Generation;
+        std::this_thread::yield();
+    }
+}
+
+void CleanupGenerationTable()
+{
+    s_GenerationSlot.Cleanup();
+}
+
+// Blocks come from the recording allocator, which frees into the C heap at once, so a read of a block
+// freed too early is a use after free that the address sanitizer reports.
+TEST_F(ScriptingClassTableSlotTest, FourReadersSeeWholeTablesOfOneBuildThatNeverGoBackWhileTablesAreRebuilt)
+{
+    FillGenerationTable();
+    const uintptr_t firstGeneration = s_Generation;
+    const int broken = CountBrokenReadsOverFrames(
+        400,
+        []
+        {
+            FillGenerationTable();
+            FillGenerationTable();
+        },
+        [](uintptr_t& last)
+        {
+            const GenerationRows& table = *static_cast<const GenerationRows*>(s_GenerationSlot.GetCurrent());
+            bool whole = true;
+            for (int look = 0; look < 8; ++look)
+            {
+                const uintptr_t generation = table.rows[0];
+                whole = whole && generation != 0 && generation >= last;
+                for (uintptr_t row : table.rows)
+                    whole = whole && row == generation;
+                last = generation;
+                std::this_thread::yield();
+            }
+            return whole;
+        });
+    EXPECT_EQ(0, broken);
+    EXPECT_EQ(firstGeneration + 800, s_Generation);
 }
 } // namespace
