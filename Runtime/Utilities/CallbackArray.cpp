@@ -104,7 +104,7 @@ void CallbackArrayBase::WaitForOtherPasses()
 
 // Moves the live slots down over the cleared ones, keeping their order. A pass indexes the slots,
 // so this only happens while none runs; otherwise the slots stay for a later try.
-bool CallbackArrayBase::Compact()
+void CallbackArrayBase::Compact()
 {
     // Other compactors hold the flag only for a look at the counts or for the move itself.
     AcquireStateFlag(kCompacting, true);
@@ -112,7 +112,7 @@ bool CallbackArrayBase::Compact()
     if (m_Passes[0].load(std::memory_order_seq_cst) + m_Passes[1].load(std::memory_order_seq_cst) != 0)
     {
         m_State.fetch_and(~kCompacting, std::memory_order_release);
-        return false;
+        return;
     }
     LockWriter();
     const uint32_t count = m_Count.load(std::memory_order_relaxed);
@@ -139,7 +139,6 @@ bool CallbackArrayBase::Compact()
     m_State.fetch_and(~kDirty, std::memory_order_relaxed);
     UnlockWriter();
     m_State.fetch_and(~kCompacting, std::memory_order_release);
-    return true;
 }
 
 bool CallbackArrayBase::AcquireStateFlag(uint32_t flag, bool wait)

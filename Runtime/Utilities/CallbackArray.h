@@ -100,7 +100,7 @@ private:
     }
 
     uint32_t HoldOffCompaction(uint32_t side);
-    bool Compact();
+    void Compact();
     void WaitForOtherPasses();
     bool AcquireStateFlag(uint32_t flag, bool wait);
     void LockWriter() const;

@@ -28,15 +28,17 @@ struct Registration
     std::atomic<bool> removed{false};
 };
 
-// What each record did, indexed by its identifier.
+// Where each record went, indexed by its identifier.
 struct Seen
 {
-    std::unique_ptr<std::atomic<int>[]> permanent{new std::atomic<int>[kRecords]()};
-    std::unique_ptr<std::atomic<int>[]> first{new std::atomic<int>[kRecords]()};
-    std::unique_ptr<std::atomic<int>[]> second{new std::atomic<int>[kRecords]()};
+    Seen() : permanent(kRecords), first(kRecords), second(kRecords), firstCycle(kRecords), secondCycle(kRecords) {}
+
+    std::vector<std::atomic<int>> permanent;
+    std::vector<std::atomic<int>> first;
+    std::vector<std::atomic<int>> second;
     // The registration a record reached (index + 1), per toggled handler.
-    std::unique_ptr<std::atomic<int>[]> firstCycle{new std::atomic<int>[kRecords]()};
-    std::unique_ptr<std::atomic<int>[]> secondCycle{new std::atomic<int>[kRecords]()};
+    std::vector<std::atomic<int>> firstCycle;
+    std::vector<std::atomic<int>> secondCycle;
     // Calls of a registration after its removal had returned, seen on entry or on the way out.
     std::atomic<int> lateCalls{0};
     Registration firstRegistrations[kCycles];
@@ -68,12 +70,12 @@ void Toggled(Registration* registrations, std::atomic<int>* seen, std::atomic<in
 
 void First(void* userData, const LogRecord& record, LogType, bool)
 {
-    Toggled(s_Seen->firstRegistrations, s_Seen->first.get(), s_Seen->firstCycle.get(), userData, record);
+    Toggled(s_Seen->firstRegistrations, s_Seen->first.data(), s_Seen->firstCycle.data(), userData, record);
 }
 
 void Second(void* userData, const LogRecord& record, LogType, bool)
 {
-    Toggled(s_Seen->secondRegistrations, s_Seen->second.get(), s_Seen->secondCycle.get(), userData, record);
+    Toggled(s_Seen->secondRegistrations, s_Seen->second.data(), s_Seen->secondCycle.data(), userData, record);
 }
 } // namespace
 
@@ -167,8 +169,10 @@ TEST(CallbackArrayThreading, RecordsFromFourThreadsReachExactlyTheHandlersRegist
         const bool secondThroughout = secondTurnOf[id] % 2 == 1;
         wrong += seen->permanent[id].load() != 1;
         wrong += seen->first[id].load() > 1 || seen->second[id].load() > 1;
-        wrong += firstThroughout && (seen->first[id].load() != 1 || seen->firstCycle[id].load() != (firstTurnOf[id] + 1) / 2);
-        wrong += secondThroughout && (seen->second[id].load() != 1 || seen->secondCycle[id].load() != (secondTurnOf[id] + 1) / 2);
+        wrong += firstThroughout &&
+                 (seen->first[id].load() != 1 || seen->firstCycle[id].load() != (firstTurnOf[id] + 1) / 2);
+        wrong += secondThroughout &&
+                 (seen->second[id].load() != 1 || seen->secondCycle[id].load() != (secondTurnOf[id] + 1) / 2);
     }
     EXPECT_EQ(0, wrong);
     s_Seen = nullptr;
