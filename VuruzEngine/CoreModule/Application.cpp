@@ -127,18 +127,35 @@ void Application_AddLogMessageHandler(VuruzEngine_LogMessageHandler* handler)
     Binding::Application_SetLogCallbackDefined::Call(1);
 }
 
+namespace
+{
+bool HasLogHandlers(const VuruzEngine_Application_StaticFields* statics)
+{
+    return statics->logHandlersMainThread != nullptr || statics->logHandlersAnyThread != nullptr;
+}
+} // namespace
+
 void Application_RemoveLogMessageHandler(VuruzEngine_LogMessageHandler* handler)
 {
-    // lock (typeof(Application)): subscribers may come and go on several threads.
-    ScriptingMonitorScope lock(scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_Application)));
     VuruzEngine_Application_StaticFields* statics = Statics();
-    __atomic_store_n(&statics->logHandlersMainThread,
-                     AsLogMessageHandler(ManagedDelegate::Remove(AsDelegate(statics->logHandlersMainThread),
-                                                                 AsDelegate(handler))),
-                     __ATOMIC_RELEASE);
-    // Nobody left to tell: the engine stops calling in on every log of every thread.
-    if (statics->logHandlersMainThread == nullptr && statics->logHandlersAnyThread == nullptr)
-        Binding::Application_SetLogCallbackDefined::Call(0);
+    {
+        // lock (typeof(Application)): subscribers may come and go on several threads.
+        ScriptingMonitorScope lock(scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_Application)));
+        __atomic_store_n(&statics->logHandlersMainThread,
+                         AsLogMessageHandler(ManagedDelegate::Remove(AsDelegate(statics->logHandlersMainThread),
+                                                                     AsDelegate(handler))),
+                         __ATOMIC_RELEASE);
+        if (HasLogHandlers(statics))
+            return;
+    }
+    // Nobody left to tell: the engine stops calling in on every log of every thread. Not under the
+    // lock: the engine's removal waits for log calls running on other threads, whose handlers may
+    // subscribe here.
+    Binding::Application_SetLogCallbackDefined::Call(0);
+    // A subscriber that came meanwhile keeps its calls.
+    ScriptingMonitorScope lock(scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_Application)));
+    if (HasLogHandlers(statics))
+        Binding::Application_SetLogCallbackDefined::Call(1);
 }
 
 void Application_CallLowMemory()

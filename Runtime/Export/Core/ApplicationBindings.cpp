@@ -25,6 +25,8 @@ namespace
 std::mutex s_LogCallbackMutex;
 // Read by every log call on every thread: a pass that started before the removal skips the call.
 std::atomic<bool> s_LogCallbackDefined{false};
+// What the last call asked for; guarded by s_LogCallbackMutex.
+bool s_LogCallbackWanted = false;
 
 void CallManagedLogCallback(const LogRecord& record, LogType type, bool isMainThread)
 {
@@ -47,19 +49,29 @@ void CallManagedLogCallback(const LogRecord& record, LogType type, bool isMainTh
 
 void SetManagedLogCallbackDefined(bool defined)
 {
-    std::lock_guard<std::mutex> lock(s_LogCallbackMutex);
     CallbackArray<const LogRecord&, LogType, bool>& callbacks = GetGlobalCallbacks().logCallbacks;
-    if (defined)
-    {
+    auto registerIfWanted = [&callbacks] {
+        if (!s_LogCallbackWanted)
+            return;
         if (!callbacks.IsRegistered(&CallManagedLogCallback))
             callbacks.Register(&CallManagedLogCallback);
         s_LogCallbackDefined.store(callbacks.IsRegistered(&CallManagedLogCallback), std::memory_order_release);
-    }
-    else
+    };
+    std::unique_lock<std::mutex> lock(s_LogCallbackMutex);
+    s_LogCallbackWanted = defined;
+    if (defined)
     {
-        s_LogCallbackDefined.store(false, std::memory_order_release);
-        callbacks.Unregister(&CallManagedLogCallback);
+        registerIfWanted();
+        return;
     }
+    s_LogCallbackDefined.store(false, std::memory_order_release);
+    // The removal waits for log calls running on other threads, whose managed handler may itself
+    // change the subscription and take this lock: remove outside it, then settle what was asked
+    // meanwhile.
+    lock.unlock();
+    callbacks.Unregister(&CallManagedLogCallback);
+    lock.lock();
+    registerIfWanted();
 }
 
 bool IsManagedLogCallbackRegistered()

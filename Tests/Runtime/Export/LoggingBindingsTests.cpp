@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <future>
 #include <string>
 #include <thread>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/Core/ApplicationBindings.h"
 #include "Runtime/Export/Core/DiagnosticsUtilsBindings.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
+#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
@@ -79,6 +84,58 @@ TEST_F(LoggingBindingsTest, LogCallbackDefinedTwiceRegistersOnce)
     InternalCalls::Application_SetLogCallbackDefined(0);
     EXPECT_FALSE(IsManagedLogCallbackRegistered());
     EXPECT_EQ(before, callbacks.GetCount());
+}
+
+std::atomic<int> s_SubscriberStage{0};
+
+// On a logging thread: once the main thread is leaving, subscribe again from inside the log call.
+void SubscribeFromALogCall(const LogRecord&, LogType, bool isMainThread)
+{
+    int expected = 1;
+    if (isMainThread || !s_SubscriberStage.compare_exchange_strong(expected, 2))
+        return;
+    while (s_SubscriberStage.load() != 3)
+        std::this_thread::yield();
+    // Lets the removal reach its wait for this call; the outcome does not depend on it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    SetManagedLogCallbackDefined(true);
+}
+
+TEST_F(LoggingBindingsTest, ALogCallSubscribingWhileTheLastSubscriberLeavesNeitherBlocksNorIsLost)
+{
+    CallbackArray<const LogRecord&, LogType, bool>& callbacks = GetGlobalCallbacks().logCallbacks;
+    CapturedLogRecords log;
+    callbacks.Register(&SubscribeFromALogCall);
+    SetManagedLogCallbackDefined(true);
+    s_SubscriberStage.store(1);
+    std::thread logger(
+        []
+        {
+            scripting_thread_attach(scripting_domain_get());
+            LogRecord record;
+            record.message = "from a worker";
+            record.mode = kLogModeLog | kLogModeDontExtractStacktrace;
+            PostLogRecord(record);
+        });
+    while (s_SubscriberStage.load() != 2)
+        std::this_thread::yield();
+    std::future<void> leaving = std::async(std::launch::async,
+                                           []
+                                           {
+                                               s_SubscriberStage.store(3);
+                                               SetManagedLogCallbackDefined(false);
+                                           });
+    if (leaving.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+    {
+        // The two threads wait on each other for good: nothing can be joined.
+        std::fprintf(stderr, "the removal and the log call's subscription wait on each other\n");
+        std::abort();
+    }
+    logger.join();
+    EXPECT_TRUE(IsManagedLogCallbackRegistered());
+    callbacks.Unregister(&SubscribeFromALogCall);
+    SetManagedLogCallbackDefined(false);
+    EXPECT_FALSE(IsManagedLogCallbackRegistered());
 }
 
 TEST(ForceCrash, UnknownCategoryFillsTheSlotAndReturns)
