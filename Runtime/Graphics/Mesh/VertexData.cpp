@@ -195,6 +195,15 @@ bool VertexData::AllocateStoredBlock(size_t bytes)
     return bytes == 0 || m_Data != nullptr;
 }
 
+bool VertexData::UpdateStoredStreams()
+{
+    for (const ChannelInfo& c : m_Layout.channels)
+        if (IsChannelPresent(c) && (c.stream >= kMaxVertexStreams || c.format >= kVertexFormatCount))
+            return false;
+    UpdateStreams();
+    return true;
+}
+
 void VertexData::CopyLayout(const VertexData& from, VertexData& to)
 {
     to.m_Layout = from.m_Layout;

@@ -159,6 +159,9 @@ public:
 private:
     // A block of `bytes` (none for 0) for a stored form to be read into; false when it could not be had.
     bool AllocateStoredBlock(size_t bytes);
+    // UpdateStreams for stored channel descriptors; false, leaving the streams, when one names a stream
+    // or format that does not exist.
+    bool UpdateStoredStreams();
 
     VertexLayoutInfo m_Layout;
     uint32_t m_VertexSize;

@@ -93,12 +93,7 @@ template <> inline StoredVertexClaim VertexData::ReadStoredForm(ConvertingReadTr
         std::memcpy(old, m_Layout.channels, sizeof(old));
         ApplyVersion1Channels(old, 6);
     }
-    bool sound = true;
-    for (const ChannelInfo& c : m_Layout.channels)
-        if (IsChannelPresent(c) && (c.stream >= kMaxVertexStreams || c.format >= kVertexFormatCount))
-            sound = false;
-    if (sound)
-        UpdateStreams();
+    const bool sound = UpdateStoredStreams();
     claim.layoutBytes = sound ? m_DataSize : 0;
     if (hasData)
     {
@@ -148,12 +143,7 @@ template <class TransferFunction> StoredVertexClaim VertexData::ReadStoredForm(T
     for (size_t i = 0; i < channels.size() && i < size_t(kShaderChannelCount); ++i)
         m_Layout.channels[i] =
             ChannelInfo{channels[i].stream, channels[i].offset, channels[i].format, channels[i].dimension};
-    bool sound = true;
-    for (const ChannelInfo& c : m_Layout.channels)
-        if (IsChannelPresent(c) && (c.stream >= kMaxVertexStreams || c.format >= kVertexFormatCount))
-            sound = false;
-    if (sound)
-        UpdateStreams();
+    const bool sound = UpdateStoredStreams();
     Deallocate();
     StoredVertexClaim claim;
     claim.vertexCount = vertexCount;
