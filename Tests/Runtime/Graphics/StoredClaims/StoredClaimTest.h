@@ -5,24 +5,14 @@
 #include <string>
 #include <vector>
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Graphics/Sprite.h"
-#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Math/HalfConversion.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/Allocator/HeapAllocationCounter.h"
 #include "Tests/Fixtures/Allocator/ScopedAddressSpaceCap.h"
-#include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
-#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
-#include "Tests/Runtime/Logging/TestLogRecorder.h"
+#include "Tests/Fixtures/Graphics/GraphicsObjectTest.h"
 
-// Meshes, sprites and textures on a recording device whose capabilities sample every format, read
-// with the memory manager routing every label, so that a HeapAllocationCounter sees each request the
-// readers make.
-class StoredClaimTest : public ::testing::Test
+// Meshes, sprites and textures read with the memory manager routing every label, so that a
+// HeapAllocationCounter sees each request the readers make.
+class StoredClaimTest : public GraphicsObjectTest
 {
 protected:
     void SetUp() override
@@ -30,41 +20,9 @@ protected:
         MemoryManager& manager = GetMemoryManager();
         if (!manager.IsInitialized())
             manager.ThreadInitialize(1 << 20);
-        RunStaticInitializers();
+        GraphicsObjectTest::SetUp();
         InitializeFloatToHalfTable();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
-        ResetGraphicsCaps();
-        GraphicsCaps& caps = GetGraphicsCapsForUpdate();
-        for (uint32_t& usage : caps.formatUsage)
-            usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear);
-        caps.maxTextureArraySlices = 16;
-        SetGfxDevice(&m_Device);
-    }
-    void TearDown() override
-    {
-        DeleteAllObjects();
-        TypeManager::Get().CallCleanupClass();
-        CleanupObjectUnit();
-        SetGfxDevice(nullptr);
-        ResetGraphicsCaps();
-    }
-
-    template <class T> static T& NewObject()
-    {
-        Object* object = Produce(T::GetStaticType(), T::GetStaticType(), 0, kMemSprites, kCreateObjectDefault);
-        object->ResetFields();
-        return static_cast<T&>(*object);
-    }
-    size_t CountLogged(const std::string& prefix) const
-    {
-        size_t n = 0;
-        for (const auto& e : m_Log.Entries())
-            n += e.message.compare(0, prefix.size(), prefix) == 0;
-        return n;
+        GetGraphicsCapsForUpdate().maxTextureArraySlices = 16;
     }
 
     static size_t FindOnce(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& pattern)
@@ -84,7 +42,4 @@ protected:
         if (offset + sizeof(value) <= bytes.size())
             std::memcpy(bytes.data() + offset, &value, sizeof(value));
     }
-
-    RecordingGfxDevice m_Device;
-    TestLogRecorder m_Log;
 };

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Texture/Texture2DArray.h"
 #include "Tests/Runtime/Graphics/StoredClaims/StoredClaimTest.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
