@@ -419,6 +419,15 @@ struct StoredSpriteVertex
                 transfer.Transfer(uv, "uv");
     }
 };
+
+// A stored mesh that cannot be kept: the sprite draws nothing rather than indices without vertices.
+void DropSpriteMesh(SharedMeshData& mesh)
+{
+    mesh.vertexData.Clear();
+    mesh.indexBuffer.clear_dealloc();
+    mesh.subMeshes.clear_dealloc();
+    mesh.bindPoses.clear_dealloc();
+}
 } // namespace
 
 template <class TransferFunction> void SpriteRenderData::Transfer(TransferFunction& transfer)
@@ -448,7 +457,15 @@ template <class TransferFunction> void SpriteRenderData::Transfer(TransferFuncti
         transfer.Align();
         transfer.Transfer(mesh.indexBuffer, "m_IndexBuffer", 1);
         transfer.Align();
-        transfer.Transfer(mesh.vertexData, "m_VertexData", 1);
+        StoredVertexClaim vertexClaim;
+        if constexpr (kReading)
+        {
+            VertexDataReading reading{mesh.vertexData, {}};
+            transfer.Transfer(reading, "m_VertexData", 1);
+            vertexClaim = reading.claim;
+        }
+        else
+            transfer.Transfer(mesh.vertexData, "m_VertexData", 1);
         std::vector<StoredBindPose> bindPoses;
         if constexpr (!kReading)
             bindPoses = ToStoredBindPoses(mesh.bindPoses);
@@ -460,6 +477,12 @@ template <class TransferFunction> void SpriteRenderData::Transfer(TransferFuncti
             mesh.indexFormat = kIndexFormat16;
             AssignStoredSubMeshes(subMeshes, mesh.subMeshes);
             AssignStoredBindPoses(bindPoses, mesh.bindPoses);
+            // Sprites keep no vertices outside the object: a layout without its bytes is nothing to draw.
+            if (!vertexClaim.IsHeld())
+            {
+                ErrorString(("Sprite mesh: " + DescribeUnheldVertexClaim(vertexClaim)).c_str());
+                DropSpriteMesh(mesh);
+            }
         }
         if constexpr (kConverting)
         {
@@ -482,19 +505,28 @@ template <class TransferFunction> void SpriteRenderData::Transfer(TransferFuncti
                 {
                     ResizeSpriteMeshVertices(mesh, uint32_t(vertices.size()));
                     ResizeSpriteMeshIndices(mesh, uint32_t(indices.size()));
-                    std::memcpy(mesh.indexBuffer.data(), indices.data(), indices.size() * 2);
                     StrideIterator pos = mesh.vertexData.MakeStrideIterator(kShaderChannelVertex);
                     StrideIterator uv = mesh.vertexData.MakeStrideIterator(kShaderChannelTexCoord0);
-                    for (size_t i = 0; i < vertices.size(); ++i)
+                    if (pos.pointer != nullptr && uv.pointer != nullptr &&
+                        mesh.indexBuffer.size() == indices.size() * 2)
                     {
-                        std::memcpy(pos.pointer + i * pos.stride, &vertices[i].pos, 12);
-                        std::memcpy(uv.pointer + i * uv.stride, &vertices[i].uv, 8);
+                        std::memcpy(mesh.indexBuffer.data(), indices.data(), indices.size() * 2);
+                        for (size_t i = 0; i < vertices.size(); ++i)
+                        {
+                            std::memcpy(pos.pointer + i * pos.stride, &vertices[i].pos, 12);
+                            std::memcpy(uv.pointer + i * uv.stride, &vertices[i].uv, 8);
+                        }
+                        SubMesh sm;
+                        sm.indexCount = uint32_t(indices.size());
+                        sm.vertexCount = uint32_t(vertices.size());
+                        mesh.subMeshes.clear();
+                        mesh.subMeshes.push_back(sm);
                     }
-                    SubMesh sm;
-                    sm.indexCount = uint32_t(indices.size());
-                    sm.vertexCount = uint32_t(vertices.size());
-                    mesh.subMeshes.clear();
-                    mesh.subMeshes.push_back(sm);
+                    else
+                    {
+                        // Memory that could not be had leaves no mesh rather than one without its bytes.
+                        DropSpriteMesh(mesh);
+                    }
                 }
             }
         }

@@ -222,5 +222,7 @@ private:
 
     void StartStreamedLoad();
     void ConvertingReadFields(class ConvertingReadTransfer& transfer);
+    // After a read: vertices their stored bytes (or the streamed ones) do not hold empty the mesh.
+    void CheckStoredVertices(const StoredVertexClaim& claim);
     void CompleteStreamedLoad();
 };

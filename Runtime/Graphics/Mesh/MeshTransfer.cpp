@@ -77,11 +77,19 @@ template <class TransferFunction> void Mesh::TransferFields(TransferFunction& tr
     const bool inMemoryCopy = (transfer.GetFlags() & kTransferSkipsObjectLinks) != 0;
     const bool compressed = m_MeshCompression != 0 && !inMemoryCopy;
     transfer.Transfer(shared.indexFormat, "m_IndexFormat");
+    StoredVertexClaim vertexClaim;
     if (!compressed)
     {
         transfer.Transfer(shared.indexBuffer, "m_IndexBuffer");
         transfer.Align();
-        transfer.Transfer(shared.vertexData, "m_VertexData");
+        if constexpr (kReading)
+        {
+            VertexDataReading reading{shared.vertexData, {}};
+            transfer.Transfer(reading, "m_VertexData");
+            vertexClaim = reading.claim;
+        }
+        else
+            transfer.Transfer(shared.vertexData, "m_VertexData");
         transfer.Align();
         CompressedMesh unused;
         transfer.Transfer(unused, "m_CompressedMesh");
@@ -119,7 +127,12 @@ template <class TransferFunction> void Mesh::TransferFields(TransferFunction& tr
     transfer.Align();
     transfer.TransferStreamingInfo("m_StreamData", m_StreamData);
     if constexpr (kReading)
+    {
         m_DirtyFlags |= kVertexDataDirty | kIndexDataDirty;
+        // A copy made in memory may be of a mesh that gave its vertex bytes back after upload.
+        if (!inMemoryCopy)
+            CheckStoredVertices(vertexClaim);
+    }
 }
 
 namespace
@@ -176,6 +189,7 @@ void Mesh::ConvertingReadFields(ConvertingReadTransfer& transfer)
         if (transfer.ConvertEndianess())
             SwapIndexBytes();
     }
+    StoredVertexClaim vertexClaim;
     if (version5)
     {
         // The per-channel arrays before the vertex data existed.
@@ -221,7 +235,11 @@ void Mesh::ConvertingReadFields(ConvertingReadTransfer& transfer)
         copy(kShaderChannelColor, colors.data(), colors.size(), 4);
     }
     else if (!compressed)
-        transfer.Transfer(shared.vertexData, "m_VertexData");
+    {
+        VertexDataReading reading{shared.vertexData, {}};
+        transfer.Transfer(reading, "m_VertexData");
+        vertexClaim = reading.claim;
+    }
     else
     {
         VertexData unused;
@@ -256,6 +274,24 @@ void Mesh::ConvertingReadFields(ConvertingReadTransfer& transfer)
     transfer.Transfer(m_MeshMetrics[1], "m_MeshMetrics[1]");
     transfer.TransferStreamingInfo("m_StreamData", m_StreamData);
     m_DirtyFlags |= kVertexDataDirty | kIndexDataDirty;
+    if ((transfer.GetFlags() & kTransferSkipsObjectLinks) == 0)
+        CheckStoredVertices(vertexClaim);
+}
+
+void Mesh::CheckStoredVertices(const StoredVertexClaim& claim)
+{
+    // A layout stored without bytes is one whose bytes are streamed from the resource file.
+    const uint64_t streamed = m_StreamData.path.empty() ? 0 : m_StreamData.size;
+    if (claim.IsHeld(streamed))
+        return;
+    ErrorStringObject(Format("Mesh '%s': %s", GetName(), DescribeUnheldVertexClaim(claim, streamed).c_str()).c_str(),
+                      GetInstanceID());
+    // Indices, submeshes and bind poses belong to the vertices that are not there: none of it is kept.
+    Clear(false);
+    m_SharedData->vertexData.Clear();
+    m_SharedData->bindPoses.clear_dealloc();
+    m_LocalAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    m_StreamData = StreamingInfo();
 }
 
 IMPLEMENT_OBJECT_TRANSFER(Mesh)

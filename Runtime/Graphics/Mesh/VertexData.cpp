@@ -15,10 +15,12 @@ namespace
 {
 constexpr size_t kSpareBytes = 16;
 
+// Null when the memory manager could not give the block (it reports that itself).
 uint8_t* AllocateVertexBlock(size_t dataSize)
 {
     uint8_t* block = static_cast<uint8_t*>(VZ_MALLOC_ALIGNED(kMemVertexData, dataSize + kSpareBytes, 32));
-    std::memset(block, 0, dataSize + kSpareBytes);
+    if (block != nullptr)
+        std::memset(block, 0, dataSize + kSpareBytes);
     return block;
 }
 
@@ -94,8 +96,8 @@ VertexData::VertexData(MemLabelId label, const VertexData& source, uint32_t chan
 {
     m_LayoutLabel = label;
     UpdateLayout(source.m_VertexCount, channelMask, 0, streams, formats);
-    if (m_DataSize != 0)
-        m_Data = AllocateVertexBlock(m_DataSize);
+    if (m_DataSize != 0 && (m_Data = AllocateVertexBlock(m_DataSize)) == nullptr)
+        Clear();
     if (m_Data == nullptr || source.m_Data == nullptr)
         return;
     if (m_DataSize == source.m_DataSize && m_CurrentChannels == source.m_CurrentChannels && m_Layout == source.m_Layout)
@@ -119,8 +121,8 @@ VertexData::VertexData(MemLabelId label, const VertexData& source, uint32_t chan
     m_LayoutLabel = label;
     VertexChannelFormats formats;
     UpdateLayout(source.m_VertexCount, channelMask, 0, source.GetStreamsLayout(), FormatsOf(source, formats));
-    if (m_DataSize != 0)
-        m_Data = AllocateVertexBlock(m_DataSize);
+    if (m_DataSize != 0 && (m_Data = AllocateVertexBlock(m_DataSize)) == nullptr)
+        Clear();
     if (m_Data == nullptr || source.m_Data == nullptr)
         return;
     if (m_DataSize == source.m_DataSize)
@@ -138,7 +140,10 @@ VertexData::VertexData(const VertexData& other)
     if (other.m_Data != nullptr && m_DataSize != 0)
     {
         m_Data = AllocateVertexBlock(m_DataSize);
-        std::memcpy(m_Data, other.m_Data, m_DataSize);
+        if (m_Data != nullptr)
+            std::memcpy(m_Data, other.m_Data, m_DataSize);
+        else
+            Clear();
     }
 }
 
@@ -175,11 +180,28 @@ void VertexData::Deallocate()
     m_Data = nullptr;
 }
 
-void VertexData::AllocateBlock()
+void VertexData::Clear()
+{
+    VertexData empty;
+    empty.m_LayoutLabel = m_LayoutLabel;
+    Swap(empty);
+}
+
+bool VertexData::AllocateStoredBlock(size_t bytes)
 {
     Deallocate();
-    if (m_DataSize != 0)
-        m_Data = AllocateVertexBlock(m_DataSize);
+    if (bytes != 0)
+        m_Data = AllocateVertexBlock(bytes);
+    return bytes == 0 || m_Data != nullptr;
+}
+
+bool VertexData::UpdateStoredStreams()
+{
+    for (const ChannelInfo& c : m_Layout.channels)
+        if (IsChannelPresent(c) && (c.stream >= kMaxVertexStreams || c.format >= kVertexFormatCount))
+            return false;
+    UpdateStreams();
+    return true;
 }
 
 void VertexData::CopyLayout(const VertexData& from, VertexData& to)
@@ -269,9 +291,17 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t rem
         m_Data = nullptr;
         return;
     }
+    // A block that cannot be had leaves no vertices rather than a count without bytes behind it.
+    uint8_t* block = static_cast<uint8_t*>(VZ_MALLOC_ALIGNED(kMemVertexData, m_DataSize + kSpareBytes, 32));
+    if (block == nullptr)
+    {
+        FreeVertexBlock(oldData);
+        m_Data = nullptr;
+        Clear();
+        return;
+    }
     if (oldData != nullptr && oldLayout == m_Layout)
     {
-        uint8_t* block = static_cast<uint8_t*>(VZ_MALLOC_ALIGNED(kMemVertexData, m_DataSize + kSpareBytes, 32));
         const size_t keep = std::min(oldSize, m_DataSize);
         std::memcpy(block, oldData, keep);
         std::memset(block + keep, 0, m_DataSize + kSpareBytes - keep);
@@ -279,7 +309,8 @@ void VertexData::Resize(uint32_t vertexCount, uint32_t addChannels, uint32_t rem
         m_Data = block;
         return;
     }
-    m_Data = AllocateVertexBlock(m_DataSize);
+    std::memset(block, 0, m_DataSize + kSpareBytes);
+    m_Data = block;
     if (oldData != nullptr)
     {
         ConvertVertexData(std::min(oldCount, vertexCount), oldMask & m_CurrentChannels, oldLayout.streams,

@@ -80,6 +80,21 @@ struct StrideIterator
     uint32_t stride;
 };
 
+// What a read of the stored form found: the vertex count and the bytes its layout claims, and the
+// bytes stored with them. A claim the stored bytes cannot hold (or a block that could not be had) is
+// refused and leaves the vertex data empty; a layout stored without any bytes is kept with its count
+// and no block, for bytes kept elsewhere: the owner checks that claim against them.
+struct StoredVertexClaim
+{
+    uint32_t vertexCount = 0;
+    uint64_t layoutBytes = 0;
+    uint32_t storedBytes = 0;
+    bool refused = false;
+
+    // Whether the claim is held, by the stored bytes or by `elsewhere` bytes kept outside them.
+    bool IsHeld(uint64_t elsewhere = 0) const { return !refused && (storedBytes != 0 || layoutBytes <= elsewhere); }
+};
+
 // Up to 14 channels in up to 4 streams, stored in one 32-byte aligned block with 16 zeroed spare bytes.
 class VertexData
 {
@@ -103,8 +118,8 @@ public:
     void SwapEndianness();
     void Swap(VertexData& other);
     void Deallocate();
-    // Allocates a zeroed block of the current data size (dropping any old one).
-    void AllocateBlock();
+    // No channels, no vertices, no block; the label stays.
+    void Clear();
 
     VertexStreamsLayout GetStreamsLayout() const;
     void GetChannelFormats(VertexChannelFormats& out) const;
@@ -130,6 +145,8 @@ public:
 
     // Stored form, version 2. A stored layout that does not fit its data leaves the vertex data empty.
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    // The reading side of Transfer, saying what was claimed (see VertexDataReading).
+    template <class TransferFunction> StoredVertexClaim ReadStoredForm(TransferFunction& transfer);
     static const char* GetTypeString() { return "VertexData"; }
     // Checks stored channels against the stored byte count; false for a layout no draw may read.
     bool IsStoredLayoutSound(size_t storedDataSize) const;
@@ -140,6 +157,12 @@ public:
     void RebuildVersion1Tangents();
 
 private:
+    // A block of `bytes` (none for 0) for a stored form to be read into; false when it could not be had.
+    bool AllocateStoredBlock(size_t bytes);
+    // UpdateStreams for stored channel descriptors; false, leaving the streams, when one names a stream
+    // or format that does not exist.
+    bool UpdateStoredStreams();
+
     VertexLayoutInfo m_Layout;
     uint32_t m_VertexSize;
     uint32_t m_CurrentChannels;

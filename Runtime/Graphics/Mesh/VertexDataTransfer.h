@@ -6,6 +6,7 @@
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
+#include "Runtime/Utilities/CoreString.h"
 
 // One stored channel descriptor ("ChannelInfo": four UInt8 fields).
 struct StoredChannelInfo
@@ -22,8 +23,33 @@ struct StoredChannelInfo
     }
 };
 
+// "m_VertexData" read by an owner that checks what it claims against the bytes it has.
+struct VertexDataReading
+{
+    VertexData& data;
+    StoredVertexClaim claim;
+
+    static const char* GetTypeString() { return VertexData::GetTypeString(); }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer)
+    {
+        claim = data.ReadStoredForm(transfer);
+    }
+};
+
+// Why a claim was not held, for the owner's error after its own prefix; `elsewhere` as for IsHeld.
+inline core::string DescribeUnheldVertexClaim(const StoredVertexClaim& claim, uint64_t elsewhere = 0)
+{
+    const uint64_t held = claim.storedBytes != 0 ? claim.storedBytes : elsewhere;
+    if (claim.layoutBytes > held)
+        return Format("its vertex data holds %llu bytes, its %u vertices need %llu",
+                      static_cast<unsigned long long>(held), claim.vertexCount,
+                      static_cast<unsigned long long>(claim.layoutBytes));
+    return Format("its stored vertex data (%u vertices in %u bytes) could not be read", claim.vertexCount,
+                  claim.storedBytes);
+}
+
 // The converting read: fields by name, version 1 in the old six-channel order, absent fields kept.
-template <> inline void VertexData::Transfer(ConvertingReadTransfer& transfer)
+template <> inline StoredVertexClaim VertexData::ReadStoredForm(ConvertingReadTransfer& transfer)
 {
     transfer.SetVersion(2);
     const bool version1 = transfer.IsVersionAtMost(1);
@@ -43,6 +69,9 @@ template <> inline void VertexData::Transfer(ConvertingReadTransfer& transfer)
     transfer.TransferTypelessData(dataSize, "m_DataSize");
     const bool hasData = transfer.DidReadLastField() || dataSize != 0;
     m_VertexCount = vertexCount;
+    StoredVertexClaim claim;
+    claim.vertexCount = vertexCount;
+    claim.storedBytes = dataSize;
     if (hasChannels)
     {
         std::vector<ChannelInfo> channels;
@@ -64,21 +93,13 @@ template <> inline void VertexData::Transfer(ConvertingReadTransfer& transfer)
         std::memcpy(old, m_Layout.channels, sizeof(old));
         ApplyVersion1Channels(old, 6);
     }
-    bool sound = true;
-    for (const ChannelInfo& c : m_Layout.channels)
-        if (IsChannelPresent(c) && (c.stream >= kMaxVertexStreams || c.format >= kVertexFormatCount))
-            sound = false;
-    if (sound)
-        UpdateStreams();
+    const bool sound = UpdateStoredStreams();
+    claim.layoutBytes = sound ? m_DataSize : 0;
     if (hasData)
     {
         Deallocate();
-        if (sound && IsStoredLayoutSound(dataSize == 0 ? m_DataSize : dataSize))
+        if (sound && IsStoredLayoutSound(dataSize == 0 ? m_DataSize : dataSize) && AllocateStoredBlock(dataSize))
         {
-            const size_t layoutSize = m_DataSize;
-            m_DataSize = dataSize;
-            AllocateBlock();
-            m_DataSize = layoutSize;
             transfer.TransferTypelessBytes(dataSize, m_Data);
             // Typeless bytes come as stored; they are turned before anything converts them.
             if (transfer.ConvertEndianess())
@@ -86,78 +107,87 @@ template <> inline void VertexData::Transfer(ConvertingReadTransfer& transfer)
         }
         else
         {
-            VertexData empty;
-            empty.m_LayoutLabel = m_LayoutLabel;
-            Swap(empty);
-            return;
+            Clear();
+            claim.refused = true;
+            return claim;
         }
     }
     else if (!sound)
     {
-        VertexData empty;
-        empty.m_LayoutLabel = m_LayoutLabel;
-        Swap(empty);
-        return;
+        Clear();
+        claim.refused = true;
+        return claim;
     }
     if (version1 && m_Data != nullptr)
         RebuildVersion1Tangents();
+    return claim;
+}
+
+template <> inline void VertexData::Transfer(ConvertingReadTransfer& transfer)
+{
+    ReadStoredForm(transfer);
+}
+
+template <class TransferFunction> StoredVertexClaim VertexData::ReadStoredForm(TransferFunction& transfer)
+{
+    transfer.SetVersion(2);
+    uint32_t vertexCount = 0;
+    transfer.Transfer(vertexCount, "m_VertexCount", TransferMetaFlags(1));
+    std::vector<StoredChannelInfo> channels;
+    transfer.Transfer(channels, "m_Channels", TransferMetaFlags(1));
+    transfer.Align();
+    uint32_t dataSize = 0;
+    transfer.TransferTypelessData(dataSize, "m_DataSize", TransferMetaFlags(1));
+    m_VertexCount = vertexCount;
+    std::memset(m_Layout.channels, 0, sizeof(m_Layout.channels));
+    for (size_t i = 0; i < channels.size() && i < size_t(kShaderChannelCount); ++i)
+        m_Layout.channels[i] =
+            ChannelInfo{channels[i].stream, channels[i].offset, channels[i].format, channels[i].dimension};
+    const bool sound = UpdateStoredStreams();
+    Deallocate();
+    StoredVertexClaim claim;
+    claim.vertexCount = vertexCount;
+    claim.layoutBytes = sound ? m_DataSize : 0;
+    claim.storedBytes = dataSize;
+    // No bytes at all: a layout whose vertices live elsewhere (streamed), nothing to overread.
+    if (sound && IsStoredLayoutSound(dataSize == 0 ? m_DataSize : dataSize) && AllocateStoredBlock(dataSize))
+    {
+        transfer.TransferTypelessBytes(dataSize, m_Data);
+    }
+    else
+    {
+        // A layout that does not fit its bytes: nothing may be drawn from it.
+        transfer.TransferTypelessBytes(dataSize, nullptr);
+        Clear();
+        claim.refused = true;
+    }
+    transfer.Align();
+    return claim;
 }
 
 template <class TransferFunction> void VertexData::Transfer(TransferFunction& transfer)
 {
-    constexpr bool kReading = std::is_same<TransferFunction, BinaryStreamReadTransfer>::value;
-    transfer.SetVersion(2);
-    uint32_t vertexCount = m_VertexCount;
-    transfer.Transfer(vertexCount, "m_VertexCount", TransferMetaFlags(1));
-    std::vector<StoredChannelInfo> channels(kReading ? 0 : kShaderChannelCount);
-    if constexpr (!kReading)
+    if constexpr (std::is_same<TransferFunction, BinaryStreamReadTransfer>::value)
+    {
+        ReadStoredForm(transfer);
+        return;
+    }
+    else
+    {
+        transfer.SetVersion(2);
+        uint32_t vertexCount = m_VertexCount;
+        transfer.Transfer(vertexCount, "m_VertexCount", TransferMetaFlags(1));
+        std::vector<StoredChannelInfo> channels(kShaderChannelCount);
         for (int i = 0; i < kShaderChannelCount; ++i)
         {
             const ChannelInfo& c = m_Layout.channels[i];
             channels[i] = StoredChannelInfo{c.stream, c.offset, c.format, c.dimension};
         }
-    transfer.Transfer(channels, "m_Channels", TransferMetaFlags(1));
-    transfer.Align();
-    uint32_t dataSize = m_Data != nullptr ? static_cast<uint32_t>(m_DataSize) : 0;
-    transfer.TransferTypelessData(dataSize, "m_DataSize", TransferMetaFlags(1));
-    if constexpr (kReading)
-    {
-        m_VertexCount = vertexCount;
-        std::memset(m_Layout.channels, 0, sizeof(m_Layout.channels));
-        for (size_t i = 0; i < channels.size() && i < size_t(kShaderChannelCount); ++i)
-            m_Layout.channels[i] = ChannelInfo{channels[i].stream, channels[i].offset, channels[i].format,
-                                               channels[i].dimension};
-        const bool sound = [&] {
-            for (const ChannelInfo& c : m_Layout.channels)
-                if (IsChannelPresent(c) && (c.stream >= kMaxVertexStreams || c.format >= kVertexFormatCount))
-                    return false;
-            return true;
-        }();
-        if (sound)
-            UpdateStreams();
-        Deallocate();
-        // No bytes at all: a layout whose vertices live elsewhere (streamed), nothing to overread.
-        if (sound && IsStoredLayoutSound(dataSize == 0 ? m_DataSize : dataSize))
-        {
-            // Stored bytes past the layout stay in the block unread by any channel.
-            const size_t layoutSize = m_DataSize;
-            m_DataSize = dataSize;
-            AllocateBlock();
-            m_DataSize = layoutSize;
-            transfer.TransferTypelessBytes(dataSize, m_Data);
-        }
-        else
-        {
-            // A layout that does not fit its bytes: nothing may be drawn from it.
-            transfer.TransferTypelessBytes(dataSize, nullptr);
-            VertexData empty;
-            empty.m_LayoutLabel = m_LayoutLabel;
-            Swap(empty);
-        }
-    }
-    else
-    {
+        transfer.Transfer(channels, "m_Channels", TransferMetaFlags(1));
+        transfer.Align();
+        uint32_t dataSize = m_Data != nullptr ? static_cast<uint32_t>(m_DataSize) : 0;
+        transfer.TransferTypelessData(dataSize, "m_DataSize", TransferMetaFlags(1));
         transfer.TransferTypelessBytes(dataSize, m_Data);
+        transfer.Align();
     }
-    transfer.Align();
 }

@@ -1142,7 +1142,9 @@ void Texture2D::TransferImageData(TransferFunction& transfer, int32_t width, int
             else if (!empty && !(refusal = GetStoredLayoutRefusal(width, height, mipCount, imageCount)).empty())
             {
             }
-            else if (dataSize != 0 && dataSize != total)
+            // Without bytes the images come from "m_StreamData", and only a texture that does not keep
+            // its pixels reads them from there; any other would get a block no byte is read into.
+            else if (dataSize != total && (dataSize != 0 || !PixelsComeFromStreamData(transfer.GetFlags())))
                 refusal = Format("Texture image data holds %u bytes, its images need %llu", dataSize,
                                  static_cast<unsigned long long>(total));
         }

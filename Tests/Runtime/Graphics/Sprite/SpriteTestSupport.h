@@ -3,50 +3,19 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
-#include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
-#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
-#include "Tests/Runtime/Logging/TestLogRecorder.h"
+#include "Tests/Fixtures/Graphics/GraphicsObjectTest.h"
 
-class SpriteTest : public ::testing::Test
+class SpriteTest : public GraphicsObjectTest
 {
 protected:
     void SetUp() override
     {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
-        ResetGraphicsCaps();
+        GraphicsObjectTest::SetUp();
         GraphicsCaps& caps = GetGraphicsCapsForUpdate();
-        for (uint32_t& usage : caps.formatUsage)
-            usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear);
         caps.npotSupport = 2;
         caps.maxTextureSize = 16384;
-        SetGfxDevice(&m_Device);
-    }
-    void TearDown() override
-    {
-        DeleteAllObjects();
-        TypeManager::Get().CallCleanupClass();
-        CleanupObjectUnit();
-        SetGfxDevice(nullptr);
-        ResetGraphicsCaps();
-    }
-
-    template <class T> static T& NewObject()
-    {
-        Object* object = Produce(T::GetStaticType(), T::GetStaticType(), 0, kMemSprites, kCreateObjectDefault);
-        object->ResetFields();
-        return static_cast<T&>(*object);
     }
 
     // An RGBA32 texture whose alpha is 255 where opaque(x, y) holds, else 0.
@@ -62,17 +31,6 @@ protected:
         texture.SetIsReadable(readable);
         return texture;
     }
-
-    size_t CountLogged(const std::string& prefix) const
-    {
-        size_t n = 0;
-        for (const auto& e : m_Log.Entries())
-            n += e.message.compare(0, prefix.size(), prefix) == 0;
-        return n;
-    }
-
-    RecordingGfxDevice m_Device;
-    TestLogRecorder m_Log;
 };
 
 inline float SignedArea(const std::vector<Vector2f>& p)

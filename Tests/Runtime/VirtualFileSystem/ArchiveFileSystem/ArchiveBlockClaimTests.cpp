@@ -4,10 +4,10 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStreamConverter.h"
+#include "Tests/Fixtures/Allocator/ScopedAddressSpaceCap.h"
 #include "Tests/Fuzz/ArchiveBlockFuzzInput.h"
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
-#include "Tests/Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveAllocationTestSupport.h"
 #include "Tests/Runtime/VirtualFileSystem/VfsTestFiles.h"
 
 // Archives whose block records claim what their stored bytes cannot hold, and blocks too small

@@ -4,9 +4,9 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/LzmaDecompressor.h"
+#include "Tests/Fixtures/Allocator/ScopedAddressSpaceCap.h"
 #include "Tests/Runtime/Allocator/AllocatorTestSupport.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
-#include "Tests/Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveAllocationTestSupport.h"
 #include "Tests/Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveReaderTestSupport.h"
 #include "Tests/Runtime/VirtualFileSystem/VfsTestFiles.h"
 

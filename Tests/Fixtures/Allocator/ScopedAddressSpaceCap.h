@@ -4,8 +4,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-// What reading the corrupt archives of these tests may map at most: far below what they claim, far
-// above what reading their data needs.
+// What reading the corrupt data of a test may map at most: far below what it claims, far above what
+// reading it needs.
 constexpr uint64_t kAddressSpaceHeadroom = 128u << 20;
 // How the engine's allocator reports a request that failed.
 constexpr const char* kOutOfMemoryMessage = "Could not allocate memory";
