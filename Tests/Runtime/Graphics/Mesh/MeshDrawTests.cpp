@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/RenderNode.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/Graphics/Mesh/MeshDrawHelpers.h"
 #include "Runtime/Graphics/Mesh/MeshRenderingData.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
+#include "Tests/Fixtures/GfxDevice/FakeGfxEndOfFrameQueue.h"
 #include "Tests/Runtime/Graphics/Mesh/MeshTestSupport.h"
 
 namespace
@@ -39,11 +44,18 @@ public:
         return RecordingGfxDevice::CreateVertexDeclaration(layout);
     }
     void SetShaderPropertiesShared(const ShaderPropertySheet& properties) override { sheets.push_back(&properties); }
+    void DeleteBuffer(GfxBuffer* buffer) override
+    {
+        deleted.push_back(buffer);
+        RecordingGfxDevice::DeleteBuffer(buffer);
+    }
+    size_t DeleteCount(const GfxBuffer* buffer) const { return size_t(std::count(deleted.begin(), deleted.end(), buffer)); }
 
     std::vector<Draw> draws;
     std::vector<Matrix4x4f> worldAtDraw;
     std::vector<VertexChannelsInfo> layouts;
     std::vector<const ShaderPropertySheet*> sheets;
+    std::vector<GfxBuffer*> deleted;
 };
 
 class MeshDrawTest : public MeshTest
@@ -147,6 +159,115 @@ TEST_F(MeshDrawTest, CapturedDataOutlivesEditsAndReleasesItsReferences)
     data.Release();
     EXPECT_EQ(nullptr, data.sharedData);
     EXPECT_EQ(nullptr, data.meshBuffers);
+}
+
+// The node goes on drawing what it captured; the buffers are deleted once, at an end of frame after
+// the node let go: the second trigger after the mesh went, or the first one after the node when it
+// held on past that.
+TEST_F(MeshDrawTest, AMeshDestroyedWhileANodeDrawsItDeletesItsBuffersOnceAfterTheNodesFrame)
+{
+    struct Case
+    {
+        int triggersWhileHeld;
+        int triggersAfterRelease;
+    };
+    const Case cases[] = {{0, 2}, {1, 1}, {3, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.triggersWhileHeld);
+        FakeGfxEndOfFrameQueue queue;
+        m_Capture.deleted.clear();
+        Mesh& mesh = ThreeSubMeshes();
+        MeshRenderingData node;
+        node.Init(mesh, nullptr, nullptr, nullptr);
+        GfxBuffer* const held[2] = {node.meshBuffers->indexBuffer, node.meshBuffers->vertexStreams[0].buffer};
+        ASSERT_NE(nullptr, held[0]);
+        ASSERT_NE(nullptr, held[1]);
+        DeleteObject(&mesh);
+
+        for (int frame = 0; frame < c.triggersWhileHeld; ++frame)
+            queue.Trigger();
+        MeshBuffersForDraw buffers;
+        DrawBuffersRange range;
+        ASSERT_TRUE(node.GetSubMeshDrawRange(buffers, range, m_Capture, 1u, 2, 0));
+        EXPECT_EQ(held[0], buffers.indexBuffer);
+        EXPECT_EQ(held[1], buffers.streams[0].buffer);
+        EXPECT_EQ(9u, range.indexCount);
+        EXPECT_TRUE(m_Capture.deleted.empty());
+
+        node.Release();
+        for (int frame = 1; frame < c.triggersAfterRelease; ++frame)
+            queue.Trigger();
+        EXPECT_TRUE(m_Capture.deleted.empty());
+        queue.Trigger();
+        for (int frame = 0; frame < 3; ++frame)
+            queue.Trigger();
+        for (GfxBuffer* buffer : held)
+            EXPECT_EQ(1u, m_Capture.DeleteCount(buffer));
+        EXPECT_EQ(2u, m_Capture.deleted.size());
+        EXPECT_EQ(0u, queue.GetPendingCount());
+    }
+}
+
+namespace
+{
+// The engine's device is the threaded client; the node's reference goes back on the render thread.
+class MeshRenderThreadTest : public MeshTest
+{
+protected:
+    void SetUp() override
+    {
+        MeshTest::SetUp();
+        m_Mode = GetCurrentGfxThreadingMode();
+        SetCurrentGfxThreadingMode(kGfxThreadingModeThreaded);
+        client = VZ_NEW_ALIGNED(GfxDeviceClient, kMemGfxDevice, 32)(kMemGfxDevice, 0, 0x100000, nullptr);
+        real = VZ_NEW(DrawCapturingDevice, kMemGfxDevice)();
+        client->AttachRealDevice(real);
+        SetRealGfxDevice(real);
+        client->GetWorker()->Startup();
+        SetGfxDevice(client);
+    }
+    void TearDown() override
+    {
+        MeshTest::TearDown();
+        // The client stops the worker, which destroys the real device.
+        VZ_DELETE(client, kMemGfxDevice);
+        SetCurrentGfxThreadingMode(m_Mode);
+    }
+
+    GfxDeviceClient* client = nullptr;
+    DrawCapturingDevice* real = nullptr;
+    int32_t m_Mode = 0;
+};
+} // namespace
+
+// The render thread drops the node's reference whenever it gets to it: an end of frame before that
+// keeps the buffers, and the first one after deletes them, once.
+TEST_F(MeshRenderThreadTest, ANodeLetGoOnTheRenderThreadHasTheBuffersOfItsDestroyedMeshDeletedOnce)
+{
+    FakeGfxEndOfFrameQueue queue;
+    Mesh& mesh = Quad();
+    MeshRenderingData node;
+    node.Init(mesh, nullptr, nullptr, nullptr);
+    GfxBuffer* const held[2] = {node.meshBuffers->indexBuffer, node.meshBuffers->vertexStreams[0].buffer};
+    ASSERT_NE(nullptr, held[0]);
+    ASSERT_NE(nullptr, held[1]);
+    DeleteObject(&mesh);
+    queue.Trigger();
+    queue.Trigger();
+    client->FinishRendering();
+    EXPECT_TRUE(real->deleted.empty());
+
+    node.Release();
+    // Races the render thread's release: either answer is right here.
+    queue.Trigger();
+    client->FinishRendering();
+    queue.Trigger();
+    client->FinishRendering();
+    for (GfxBuffer* buffer : held)
+        EXPECT_EQ(1u, real->DeleteCount(buffer));
+    EXPECT_EQ(2u, real->deleted.size());
+    EXPECT_EQ(0u, queue.GetPendingCount());
 }
 
 TEST_F(MeshDrawTest, AStreamZeroReplacementAndAnExtraBufferJoinTheDraw)
