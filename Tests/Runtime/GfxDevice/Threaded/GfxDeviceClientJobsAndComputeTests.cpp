@@ -18,6 +18,7 @@
 #include "Runtime/Shaders/ComputeShaderTypes.h"
 #include "Runtime/Threads/ThreadedStreamBuffer.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fixtures/GfxDevice/TestGfxDeviceClient.h"
 
 namespace
 {
@@ -173,13 +174,8 @@ protected:
     void Start(int32_t mode = kGfxThreadingModeThreaded)
     {
         m_Mode = GetCurrentGfxThreadingMode();
-        SetCurrentGfxThreadingMode(mode);
-        client = VZ_NEW_ALIGNED(GfxDeviceClient, kMemGfxDevice, 32)(kMemGfxDevice, 0, 0x100000, nullptr);
         real = VZ_NEW(CapturingDevice, kMemGfxDevice)();
-        client->AttachRealDevice(real);
-        SetRealGfxDevice(real);
-        if (mode != kGfxThreadingModeNonThreadedClient)
-            client->GetWorker()->Startup();
+        client = CreateTestGfxDeviceClient(real, mode);
     }
     void TearDown() override
     {

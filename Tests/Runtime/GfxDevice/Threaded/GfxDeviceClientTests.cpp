@@ -24,6 +24,7 @@
 #include "Runtime/Threads/ThreadedStreamBuffer.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fixtures/GfxDevice/TestGfxDeviceClient.h"
 #include "Tests/Runtime/GfxDevice/LoggedMessages.h"
 
 // Descriptors of the shader layer, as the device passes them: plain words here.
@@ -255,13 +256,8 @@ protected:
     void Start(int32_t streamSize = 0x800000, int32_t mode = kGfxThreadingModeThreaded)
     {
         m_Mode = GetCurrentGfxThreadingMode();
-        SetCurrentGfxThreadingMode(mode);
-        client = VZ_NEW_ALIGNED(GfxDeviceClient, kMemGfxDevice, 32)(kMemGfxDevice, 0, streamSize, nullptr);
         real = VZ_NEW(RecordingGfxDevice, kMemGfxDevice)(kGfxRendererMetal);
-        client->AttachRealDevice(real);
-        SetRealGfxDevice(real);
-        if (mode != kGfxThreadingModeNonThreadedClient)
-            client->GetWorker()->Startup();
+        client = CreateTestGfxDeviceClient(real, mode, streamSize);
     }
     void TearDown() override
     {

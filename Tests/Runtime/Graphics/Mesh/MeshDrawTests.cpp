@@ -5,12 +5,12 @@
 #include "Runtime/Camera/RenderNode.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
-#include "Runtime/GfxDevice/Threaded/GfxDeviceWorker.h"
 #include "Runtime/Graphics/Mesh/MeshDrawHelpers.h"
 #include "Runtime/Graphics/Mesh/MeshRenderingData.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
 #include "Tests/Fixtures/GfxDevice/FakeGfxEndOfFrameQueue.h"
+#include "Tests/Fixtures/GfxDevice/TestGfxDeviceClient.h"
 #include "Tests/Runtime/Graphics/Mesh/MeshTestSupport.h"
 
 namespace
@@ -87,6 +87,25 @@ Matrix4x4f Translation(float x)
     m.SetIdentity();
     m.Get(0, 3) = x;
     return m;
+}
+
+// A node captures the mesh, then the mesh is destroyed under it; the buffers the node holds.
+std::vector<GfxBuffer*> DestroyUnderNode(Mesh& mesh, MeshRenderingData& node)
+{
+    node.Init(mesh, nullptr, nullptr, nullptr);
+    const std::vector<GfxBuffer*> held = {node.meshBuffers->indexBuffer, node.meshBuffers->vertexStreams[0].buffer};
+    DeleteObject(&mesh);
+    return held;
+}
+
+void ExpectDeletedOnce(const DrawCapturingDevice& device, const std::vector<GfxBuffer*>& held)
+{
+    for (GfxBuffer* buffer : held)
+    {
+        EXPECT_NE(nullptr, buffer);
+        EXPECT_EQ(1u, device.DeleteCount(buffer));
+    }
+    EXPECT_EQ(held.size(), device.deleted.size());
 }
 } // namespace
 
@@ -177,13 +196,8 @@ TEST_F(MeshDrawTest, AMeshDestroyedWhileANodeDrawsItDeletesItsBuffersOnceAfterTh
         SCOPED_TRACE(c.triggersWhileHeld);
         FakeGfxEndOfFrameQueue queue;
         m_Capture.deleted.clear();
-        Mesh& mesh = ThreeSubMeshes();
         MeshRenderingData node;
-        node.Init(mesh, nullptr, nullptr, nullptr);
-        GfxBuffer* const held[2] = {node.meshBuffers->indexBuffer, node.meshBuffers->vertexStreams[0].buffer};
-        ASSERT_NE(nullptr, held[0]);
-        ASSERT_NE(nullptr, held[1]);
-        DeleteObject(&mesh);
+        const std::vector<GfxBuffer*> held = DestroyUnderNode(ThreeSubMeshes(), node);
 
         for (int frame = 0; frame < c.triggersWhileHeld; ++frame)
             queue.Trigger();
@@ -202,9 +216,7 @@ TEST_F(MeshDrawTest, AMeshDestroyedWhileANodeDrawsItDeletesItsBuffersOnceAfterTh
         queue.Trigger();
         for (int frame = 0; frame < 3; ++frame)
             queue.Trigger();
-        for (GfxBuffer* buffer : held)
-            EXPECT_EQ(1u, m_Capture.DeleteCount(buffer));
-        EXPECT_EQ(2u, m_Capture.deleted.size());
+        ExpectDeletedOnce(m_Capture, held);
         EXPECT_EQ(0u, queue.GetPendingCount());
     }
 }
@@ -219,12 +231,8 @@ protected:
     {
         MeshTest::SetUp();
         m_Mode = GetCurrentGfxThreadingMode();
-        SetCurrentGfxThreadingMode(kGfxThreadingModeThreaded);
-        client = VZ_NEW_ALIGNED(GfxDeviceClient, kMemGfxDevice, 32)(kMemGfxDevice, 0, 0x100000, nullptr);
         real = VZ_NEW(DrawCapturingDevice, kMemGfxDevice)();
-        client->AttachRealDevice(real);
-        SetRealGfxDevice(real);
-        client->GetWorker()->Startup();
+        client = CreateTestGfxDeviceClient(real, kGfxThreadingModeThreaded);
         SetGfxDevice(client);
     }
     void TearDown() override
@@ -246,13 +254,8 @@ protected:
 TEST_F(MeshRenderThreadTest, ANodeLetGoOnTheRenderThreadHasTheBuffersOfItsDestroyedMeshDeletedOnce)
 {
     FakeGfxEndOfFrameQueue queue;
-    Mesh& mesh = Quad();
     MeshRenderingData node;
-    node.Init(mesh, nullptr, nullptr, nullptr);
-    GfxBuffer* const held[2] = {node.meshBuffers->indexBuffer, node.meshBuffers->vertexStreams[0].buffer};
-    ASSERT_NE(nullptr, held[0]);
-    ASSERT_NE(nullptr, held[1]);
-    DeleteObject(&mesh);
+    const std::vector<GfxBuffer*> held = DestroyUnderNode(Quad(), node);
     queue.Trigger();
     queue.Trigger();
     client->FinishRendering();
@@ -264,9 +267,7 @@ TEST_F(MeshRenderThreadTest, ANodeLetGoOnTheRenderThreadHasTheBuffersOfItsDestro
     client->FinishRendering();
     queue.Trigger();
     client->FinishRendering();
-    for (GfxBuffer* buffer : held)
-        EXPECT_EQ(1u, real->DeleteCount(buffer));
-    EXPECT_EQ(2u, real->deleted.size());
+    ExpectDeletedOnce(*real, held);
     EXPECT_EQ(0u, queue.GetPendingCount());
 }
 
