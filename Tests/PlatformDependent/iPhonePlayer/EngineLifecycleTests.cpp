@@ -1,40 +1,23 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
-#include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/GfxDevice/DelayedDeletor.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshRenderingData.h"
 #include "Runtime/Misc/PlayerSettings.h"
-#include "Runtime/Misc/PlayerStartup.h"
 #include "Tests/Fixtures/GfxDevice/CountingVertexDeclarationCache.h"
+#include "Tests/PlatformDependent/iPhonePlayer/PlayerChildRun.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
 // The shell's graphics start-up installs the player loop's end of frame as the device's, and its
 // clean-up drains it. Start-up changes process-wide state for good, so each test runs in a child.
 namespace
 {
-std::vector<std::string> s_Events;
-
-void Event(const std::string& text)
-{
-    s_Events.push_back(text);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream input(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
-}
-
 int32_t SelectOpenGLES3()
 {
     return kShellAPIOpenGLES3;
@@ -70,34 +53,26 @@ protected:
     std::string DataPath() const { return m_Folder / "Data"; }
     std::string OutputFile() const { return m_Folder / "events.txt"; }
 
-    // The player's start-up with graphics on OpenGL ES 3 in a fresh child, then the body; the events
-    // go to OutputFile().
+    // The player's start-up with graphics on OpenGL ES 3 and its first scene (there is none) in a
+    // fresh child, then the body; the events go to OutputFile().
     template <typename Body> void RunChild(Body body) const
     {
-        const std::string output = OutputFile();
         const std::string data = DataPath();
         const std::string app = m_Folder.Path();
-        EXPECT_EXIT(
-            {
-                RuntimeInitialize();
-                InstallPlayerSubsystems();
-                ShellServiceFunctions shell = {};
-                shell.selectedRenderingAPI = &SelectOpenGLES3;
-                SetShellServiceFunctions(shell);
-                if (!PlayerInitEngineNoGraphics(data.c_str(), app.c_str()) || GetPlayerSettingsPtr() == nullptr)
-                    _exit(2);
-                // Frames run the whole loop at once, without the splash's frames first.
-                GetPlayerSettingsPtr()->GetSplashScreenSettings().m_ShowSplashScreen = false;
-                iPhonePlayerInitGraphics();
-                iPhonePlayerLoadApplication();
-                const bool ok = body();
-                std::ofstream file(output);
-                for (const std::string& event : s_Events)
-                    file << event << "\n";
-                file.close();
-                _exit(ok ? 0 : 1);
-            },
-            ::testing::ExitedWithCode(0), "");
+        RunPlayerChild(OutputFile(),
+                       [&]
+                       {
+                           ShellServiceFunctions shell = {};
+                           shell.selectedRenderingAPI = &SelectOpenGLES3;
+                           SetShellServiceFunctions(shell);
+                           if (!PlayerInitEngineNoGraphics(data.c_str(), app.c_str()) || GetPlayerSettingsPtr() == nullptr)
+                               return false;
+                           // Frames run the whole loop at once, without the splash's frames first.
+                           GetPlayerSettingsPtr()->GetSplashScreenSettings().m_ShowSplashScreen = false;
+                           iPhonePlayerInitGraphics();
+                           iPhonePlayerLoadApplication();
+                           return body();
+                       });
     }
 
     TemporaryFolder m_Folder;
@@ -123,7 +98,7 @@ TEST_F(EngineLifecycleTest, AReplacedDeclarationTableIsFreedAtTheSecondEndOfFram
             iPhonePlayerCleanup();
             return true;
         });
-    EXPECT_EQ("kept by the cache 0\npending 1\npending 1\npending 0\npending 0\n", ReadFile(OutputFile()));
+    EXPECT_EQ("kept by the cache 0\npending 1\npending 1\npending 0\npending 0\n", ReadChildEvents(OutputFile()));
 }
 
 // What still waits at shutdown runs while the device is up: a replaced table is freed, and a mesh
@@ -162,5 +137,5 @@ TEST_F(EngineLifecycleTest, CleanUpDrainsTheEndOfFrameQueueWhileTheDeviceIsUp)
             return true;
         });
     EXPECT_EQ("node draws\npending 1\npending 0\nqueue removed\nbuffers deleted\nnode's reference 1\n",
-              ReadFile(OutputFile()));
+              ReadChildEvents(OutputFile()));
 }
