@@ -22,8 +22,8 @@ bool QueueRetired(MeshBuffers* buffers)
     return true;
 }
 
-// A node still held by a render thread that lags behind keeps the set another frame. Once the queue
-// is gone the shutdown is draining it and nothing draws any more.
+// A node that still holds the set (a lagging render thread lets go late) keeps it another frame. Once
+// the queue is gone the shutdown is draining it and nothing draws any more.
 void RetireAtEndOfFrame(void* buffers)
 {
     MeshBuffers* retired = static_cast<MeshBuffers*>(buffers);
