@@ -16,6 +16,7 @@
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Director/Core/DirectorManager.h"
 #include "Runtime/Export/InternalCallTable.h"
+#include "Runtime/GfxDevice/DelayedDeletor.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/Graphics/CustomRenderTextureManager.h"
@@ -28,6 +29,7 @@
 #include "Runtime/Graphics/RenderTargetFrameSteps.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/EndOfFrameCallbacks.h"
 #include "Runtime/Misc/PlayerFrame.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Misc/PlayerFrameState.h"
@@ -113,6 +115,19 @@ void ApplyScreenSettings(const PlayerSettings& settings)
     if (orientation != 0)
         screen.RequestOrientation(orientation);
 }
+
+// What waits for an end of frame may still delete device buffers: it runs while the device is up.
+// The render thread goes idle first, so it neither queues more nor still holds what was queued;
+// two triggers run both queues, the next frame's as well.
+void DrainGfxEndOfFrameQueue()
+{
+    if (IsGfxDevice())
+        GetGfxDevice().FinishRendering();
+    SetGfxEndOfFrameQueue(nullptr);
+    TriggerEndOfFrameCallbacks();
+    TriggerEndOfFrameCallbacks();
+}
+
 // Compute dispatches read the global properties of the pass context when no sheet is given.
 const ShaderPropertySheet* GlobalShaderProperties()
 {
@@ -143,6 +158,8 @@ void iPhonePlayerInitNoGraphics(const char* bundlePath)
 
 void iPhonePlayerInitGraphics()
 {
+    // Before the device: what it replaces while starting waits for the loop's end of frame too.
+    SetGfxEndOfFrameQueue(&QueueEndOfFrameFunction);
     if (InitializeGfxDevice() == nullptr)
         FailStartup("gfx device intialization failed");
     CreateGPUFencePool(GetGfxDevice());
@@ -184,6 +201,7 @@ void iPhonePlayerCleanup()
     RemovePlayerRendering();
     RemoveCameraRendering();
     ReleaseSkyboxBuffers();
+    DrainGfxEndOfFrameQueue();
     DestroyGPUFencePool();
     DestroyGfxDevice();
     RuntimeCleanup();

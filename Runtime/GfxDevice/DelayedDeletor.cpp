@@ -4,6 +4,7 @@
 namespace
 {
 std::atomic<GfxEndOfFrameQueueFunction> s_Queue{nullptr};
+std::atomic<int32_t> s_Pending{0};
 }
 
 void SetGfxEndOfFrameQueue(GfxEndOfFrameQueueFunction queue)
@@ -21,8 +22,14 @@ bool DelayedDeletor::Queue(void* table, FreeFunction free)
     const GfxEndOfFrameQueueFunction queue = GetGfxEndOfFrameQueue();
     if (queue == nullptr)
         return false;
+    s_Pending.fetch_add(1, std::memory_order_relaxed);
     queue(&DelayedDeletor::Run, new DelayedDeletor(table, free), true);
     return true;
+}
+
+int32_t DelayedDeletor::GetPendingCount()
+{
+    return s_Pending.load(std::memory_order_relaxed);
 }
 
 void DelayedDeletor::Run(void* deletor)
@@ -30,4 +37,5 @@ void DelayedDeletor::Run(void* deletor)
     DelayedDeletor* self = static_cast<DelayedDeletor*>(deletor);
     self->m_Free(self->m_Table);
     delete self;
+    s_Pending.fetch_sub(1, std::memory_order_relaxed);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 // Frees a replaced table of a concurrent cache once no reader can still hold it: at the second
 // end-of-frame trigger after the replacement. Runs once, then deletes itself.
@@ -13,6 +14,8 @@ public:
     // Queues a deletor for the table through the installed end-of-frame queue; answers false
     // (queuing nothing) when none is installed, and the caller keeps the table.
     static bool Queue(void* table, FreeFunction free);
+    // Deletors queued whose tables are not freed yet: what a shutdown must have drained.
+    static int32_t GetPendingCount();
 
 private:
     DelayedDeletor(void* table, FreeFunction free) : m_Table(table), m_Free(free) {}

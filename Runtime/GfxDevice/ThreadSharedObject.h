@@ -16,7 +16,8 @@ public:
     void AddRef() { m_RefCount.fetch_add(1, std::memory_order_relaxed); }
     void Release();
 
-    int32_t GetRefCount() const { return m_RefCount.load(std::memory_order_relaxed); }
+    // Acquire: an owner that reads 1 sees everything the other holders did before they let go.
+    int32_t GetRefCount() const { return m_RefCount.load(std::memory_order_acquire); }
     MemLabelId GetMemoryLabel() const { return m_Label; }
 
 protected:

@@ -23,18 +23,29 @@ EndOfFrameQueues& GetQueues()
     }();
     return *s_Queues;
 }
-} // namespace
 
-void QueueEndOfFrameCallback(EndOfFrameCallback* callback, bool nextFrame)
+// A node carries either a callback object or a function with its argument.
+void Enqueue(void* callback, void* function, void* userData, bool nextFrame)
 {
     EndOfFrameQueues& queues = GetQueues();
     AtomicNode* node = static_cast<AtomicNode*>(VZ_MALLOC_ALIGNED(kMemThread, sizeof(AtomicNode), 16));
     node->_next = nullptr;
     node->data[0] = callback;
-    node->data[1] = nullptr;
-    node->data[2] = nullptr;
+    node->data[1] = function;
+    node->data[2] = userData;
     const int current = queues.current.load(std::memory_order_acquire);
     queues.queues[nextFrame ? 1 - current : current]->Enqueue(node);
+}
+} // namespace
+
+void QueueEndOfFrameCallback(EndOfFrameCallback* callback, bool nextFrame)
+{
+    Enqueue(callback, nullptr, nullptr, nextFrame);
+}
+
+void QueueEndOfFrameFunction(void (*function)(void*), void* userData, bool nextFrame)
+{
+    Enqueue(nullptr, reinterpret_cast<void*>(function), userData, nextFrame);
 }
 
 void TriggerEndOfFrameCallbacks()
@@ -46,8 +57,13 @@ void TriggerEndOfFrameCallbacks()
     while (AtomicNode* node = queue->Dequeue())
     {
         EndOfFrameCallback* callback = static_cast<EndOfFrameCallback*>(node->data[0]);
+        void (*function)(void*) = reinterpret_cast<void (*)(void*)>(node->data[1]);
+        void* userData = node->data[2];
         VZ_FREE(kMemThread, node);
-        callback->OnEndOfFrame();
+        if (callback != nullptr)
+            callback->OnEndOfFrame();
+        else
+            function(userData);
     }
     queues.current.store(1 - current, std::memory_order_release);
 }

@@ -13,6 +13,9 @@ protected:
 
 // Any thread. With nextFrame the callback waits for the trigger after the coming one.
 void QueueEndOfFrameCallback(EndOfFrameCallback* callback, bool nextFrame);
+// The same for a plain function and its argument, in the shape of the graphics device's
+// end-of-frame seam, which the player fills with it.
+void QueueEndOfFrameFunction(void (*function)(void*), void* userData, bool nextFrame);
 // The "PostLateUpdate/TriggerEndOfFrameCallbacks" step: runs the current queue in queue order, then
 // makes the other queue current.
 void TriggerEndOfFrameCallbacks();

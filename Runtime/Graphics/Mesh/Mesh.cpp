@@ -245,7 +245,8 @@ void Mesh::MakeMeshBuffersPrivate()
         return;
     const MemLabelId label = GetMemoryLabel();
     MeshBuffers* copy = VZ_NEW(MeshBuffers, label)(label);
-    m_MeshBuffers->Release();
+    // Nodes in flight still draw from the shared set; its buffers go once they are done with it.
+    MeshBuffers::Retire(m_MeshBuffers);
     m_MeshBuffers = copy;
 }
 

@@ -1,5 +1,37 @@
 #include "Runtime/Graphics/Mesh/MeshBuffers.h"
+#include "Runtime/GfxDevice/DelayedDeletor.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+
+namespace
+{
+void ReleaseNow(MeshBuffers& buffers)
+{
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        buffers.ReleaseAll(*device);
+    buffers.Release();
+}
+
+void RetireAtEndOfFrame(void* buffers);
+
+bool QueueRetired(MeshBuffers* buffers)
+{
+    const GfxEndOfFrameQueueFunction queue = GetGfxEndOfFrameQueue();
+    if (queue == nullptr)
+        return false;
+    queue(&RetireAtEndOfFrame, buffers, true);
+    return true;
+}
+
+// A node that still holds the set (a lagging render thread lets go late) keeps it another frame. Once
+// the queue is gone the shutdown is draining it and nothing draws any more.
+void RetireAtEndOfFrame(void* buffers)
+{
+    MeshBuffers* retired = static_cast<MeshBuffers*>(buffers);
+    if (retired->GetRefCount() != 1 && QueueRetired(retired))
+        return;
+    ReleaseNow(*retired);
+}
+} // namespace
 
 bool IsBufferUpdatableInPlace(const GfxBuffer& buffer, const GfxBufferDesc& desc)
 {
@@ -66,4 +98,12 @@ void MeshBuffers::UploadVertexBuffer(GfxDevice& device, int stream, const GfxBuf
     if (s.buffer != nullptr)
         device.InitBuffer(s.buffer, data);
     s.stride = desc.stride;
+}
+
+void MeshBuffers::Retire(MeshBuffers* buffers)
+{
+    if (buffers->GetRefCount() == 1)
+        ReleaseNow(*buffers);
+    else if (!QueueRetired(buffers))
+        buffers->Release();
 }

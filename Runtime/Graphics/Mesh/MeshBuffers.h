@@ -35,6 +35,11 @@ public:
     void UploadIndexBuffer(GfxDevice& device, const GfxBufferDesc& desc, const void* data);
     void UploadVertexBuffer(GfxDevice& device, int stream, const GfxBufferDesc& desc, const void* data);
 
+    // Gives up an owner's reference to a set that render nodes may still draw. Its device buffers go
+    // once no node holds it: at once when none does, else at an end of frame through the device's
+    // end-of-frame queue. Without a queue a held set is left to its holders, buffers and all.
+    static void Retire(MeshBuffers* buffers);
+
     GfxBuffer* indexBuffer = nullptr;
     Stream vertexStreams[4];
     MeshVertexFormat* vertexFormat = nullptr;

@@ -3,8 +3,6 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 #include "Modules/Audio/Public/AudioClip.h"
@@ -29,6 +27,7 @@
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Utilities/ModuleRegistration.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/PlatformDependent/iPhonePlayer/PlayerChildRun.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tools/DataTool/Audio/AudioSettingsWriter.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
@@ -39,19 +38,6 @@
 // manager. Start-up changes process-wide state for good, so each step runs in a child of its own.
 namespace
 {
-std::vector<std::string> s_Events;
-
-void Event(const std::string& text)
-{
-    s_Events.push_back(text);
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream input(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
-}
-
 // The one source the test plays, by instance ID: the clean-up destroys it.
 int32_t s_SourceID = 0;
 
@@ -106,27 +92,19 @@ protected:
     // Runs the player's start-up in a fresh child, then the body; the events go to OutputFile().
     template <typename Body> void RunChild(Body body) const
     {
-        const std::string output = OutputFile();
         const std::string data = DataPath();
         const std::string app = m_Folder.Path();
-        EXPECT_EXIT(
-            {
-                RuntimeInitialize();
-                InstallPlayerSubsystems();
-                // No graphics device: the built-in textures are not made.
-                GetPlayerStartupServices().initializeBuiltinGraphicsResources = nullptr;
-                GetPlayerStartupServices().cleanupGraphicsSystems = nullptr;
-                // Nothing is mixed unless asked, so a clip plays until it is stopped.
-                GetAudioKitEnvironment().pumpMode = true;
-                const bool ok = PlayerInitEngineNoGraphics(data.c_str(), app.c_str()) && PlayerInitEngineGraphics() &&
-                                body();
-                std::ofstream file(output);
-                for (const std::string& event : s_Events)
-                    file << event << "\n";
-                file.close();
-                _exit(ok ? 0 : 1);
-            },
-            ::testing::ExitedWithCode(0), "");
+        RunPlayerChild(OutputFile(),
+                       [&]
+                       {
+                           // No graphics device: the built-in textures are not made.
+                           GetPlayerStartupServices().initializeBuiltinGraphicsResources = nullptr;
+                           GetPlayerStartupServices().cleanupGraphicsSystems = nullptr;
+                           // Nothing is mixed unless asked, so a clip plays until it is stopped.
+                           GetAudioKitEnvironment().pumpMode = true;
+                           return PlayerInitEngineNoGraphics(data.c_str(), app.c_str()) && PlayerInitEngineGraphics() &&
+                                  body();
+                       });
     }
 
     TemporaryFolder m_Folder;
@@ -180,7 +158,7 @@ TEST_F(PlayerModulesTest, AudioModuleServesThePauseAndStopsTheSoundBeforeCleanUp
             return true;
         });
     EXPECT_EQ("audio started\nsource playing\npaused\nresumed\nclean-up: source stopped\nservices withdrawn\n",
-              ReadFile(OutputFile()));
+              ReadChildEvents(OutputFile()));
 }
 
 // The player's modules load with the engine and bind their loop steps; running the module step of the
@@ -216,5 +194,5 @@ TEST_F(PlayerModulesTest, ModulesLoadOnceAndBindTheirSteps)
             Event(same ? "second load changed nothing" : "second load changed something");
             return PlayerCleanup(true);
         });
-    EXPECT_EQ("bound\nbound\nbound\nbound\nbound\nsecond load changed nothing\n", ReadFile(OutputFile()));
+    EXPECT_EQ("bound\nbound\nbound\nbound\nbound\nsecond load changed nothing\n", ReadChildEvents(OutputFile()));
 }

@@ -1,75 +1,21 @@
 #include <gtest/gtest.h>
-#include <atomic>
 #include <cstring>
-#include <mutex>
 #include <thread>
 #include <vector>
 #include "Runtime/GfxDevice/DelayedDeletor.h"
 #include "Runtime/GfxDevice/VertexDeclaration.h"
 #include "Runtime/GfxDevice/VertexDeclarationCache.h"
+#include "Tests/Fixtures/GfxDevice/CountingVertexDeclarationCache.h"
+#include "Tests/Fixtures/GfxDevice/FakeGfxEndOfFrameQueue.h"
 
 namespace
 {
-class CountingDeclarationCache : public VertexDeclarationCache
-{
-public:
-    explicit CountingDeclarationCache(int32_t mode) : VertexDeclarationCache(mode) {}
-    ~CountingDeclarationCache() override
-    {
-        for (VertexDeclaration* declaration : made)
-            delete declaration;
-    }
-    VertexDeclaration* CreateVertexDeclaration(const VertexChannelsInfo& layout) override
-    {
-        created.fetch_add(1);
-        VertexDeclaration* declaration = new VertexDeclaration(layout);
-        std::lock_guard<std::mutex> lock(madeMutex);
-        made.push_back(declaration);
-        return declaration;
-    }
-    void DestroyVertexDeclaration(VertexDeclaration* declaration) override { delete declaration; }
-
-    std::atomic<int> created{0};
-    std::mutex madeMutex;
-    std::vector<VertexDeclaration*> made;
-};
+typedef CountingVertexDeclarationCache CountingDeclarationCache;
 
 VertexChannelsInfo Layout(int n)
 {
-    VertexChannelsInfo layout;
-    std::memset(&layout, 0, sizeof(layout));
-    layout.channels[0] = ChannelInfo{0, 0, 0, 3};
-    layout.channels[1] = ChannelInfo{1, static_cast<uint8_t>(n & 0xFF), 0, 4};
-    layout.channels[13] = ChannelInfo{0, static_cast<uint8_t>(n >> 8), 1, 2};
-    return layout;
+    return CountingVertexDeclarationCache::Layout(n);
 }
-
-// The player loop's two queues: a callback asked for the next frame runs at the second trigger.
-struct FakeEndOfFrame
-{
-    struct Item
-    {
-        void (*callback)(void*);
-        void* userData;
-    };
-    static std::vector<Item> current, next;
-    static int queuedForNextFrame;
-    static void Queue(void (*callback)(void*), void* userData, bool nextFrame)
-    {
-        queuedForNextFrame += nextFrame ? 1 : 0;
-        (nextFrame ? next : current).push_back(Item{callback, userData});
-    }
-    static void Trigger()
-    {
-        std::vector<Item> run;
-        run.swap(current);
-        current.swap(next);
-        for (const Item& item : run)
-            item.callback(item.userData);
-    }
-};
-std::vector<FakeEndOfFrame::Item> FakeEndOfFrame::current, FakeEndOfFrame::next;
-int FakeEndOfFrame::queuedForNextFrame = 0;
 
 TEST(VertexDeclarationCacheTest, OneLayoutIsCreatedOnceAndAgainAfterClear)
 {
@@ -89,29 +35,29 @@ TEST(VertexDeclarationCacheTest, OneLayoutIsCreatedOnceAndAgainAfterClear)
 
 TEST(VertexDeclarationCacheTest, SeventeenthLayoutGrowsTheTableAndTheOldOneGoesAtTheSecondTrigger)
 {
-    SetGfxEndOfFrameQueue(&FakeEndOfFrame::Queue);
-    FakeEndOfFrame::queuedForNextFrame = 0;
     {
+        FakeGfxEndOfFrameQueue queue;
         CountingDeclarationCache cache(2);
         std::vector<VertexDeclaration*> declarations;
         for (int n = 0; n < 16; ++n)
             declarations.push_back(cache.GetVertexDeclaration(Layout(n)));
         EXPECT_EQ(32u, cache.GetConcurrentCache().GetBucketCount());
-        EXPECT_EQ(0, FakeEndOfFrame::queuedForNextFrame);
+        EXPECT_EQ(0, queue.GetQueuedForNextFrameCount());
         cache.GetVertexDeclaration(Layout(16));
         EXPECT_EQ(64u, cache.GetConcurrentCache().GetBucketCount());
-        EXPECT_EQ(1, FakeEndOfFrame::queuedForNextFrame);
+        EXPECT_EQ(1, queue.GetQueuedForNextFrameCount());
         // Every earlier entry moved into the new table.
         for (int n = 0; n < 16; ++n)
             EXPECT_EQ(declarations[n], cache.GetVertexDeclaration(Layout(n)));
         EXPECT_EQ(17, cache.created.load());
 
-        FakeEndOfFrame::Trigger();
-        EXPECT_EQ(1u, FakeEndOfFrame::current.size());
-        FakeEndOfFrame::Trigger();
-        EXPECT_TRUE(FakeEndOfFrame::current.empty());
+        queue.Trigger();
+        EXPECT_EQ(1u, queue.GetPendingCount());
+        EXPECT_EQ(1, DelayedDeletor::GetPendingCount());
+        queue.Trigger();
+        EXPECT_EQ(0u, queue.GetPendingCount());
+        EXPECT_EQ(0, DelayedDeletor::GetPendingCount());
     }
-    SetGfxEndOfFrameQueue(nullptr);
 
     // Without a queue the replaced table stays with the cache until it goes.
     CountingDeclarationCache cache(3);

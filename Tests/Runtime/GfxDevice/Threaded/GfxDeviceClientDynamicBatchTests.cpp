@@ -12,7 +12,7 @@
 #include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Runtime/GfxDevice/LoggedMessages.h"
-#include "Tests/Runtime/GfxDevice/Threaded/ThreadedClientOverDevice.h"
+#include "Tests/Fixtures/GfxDevice/ThreadedClientOverDevice.h"
 
 namespace
 {

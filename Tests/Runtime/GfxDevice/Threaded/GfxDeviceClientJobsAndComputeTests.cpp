@@ -18,7 +18,7 @@
 #include "Runtime/Shaders/ComputeShaderTypes.h"
 #include "Runtime/Threads/ThreadedStreamBuffer.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
-#include "Tests/Runtime/GfxDevice/Threaded/ThreadedClientOverDevice.h"
+#include "Tests/Fixtures/GfxDevice/ThreadedClientOverDevice.h"
 
 namespace
 {

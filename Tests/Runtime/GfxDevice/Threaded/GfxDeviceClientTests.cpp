@@ -24,6 +24,7 @@
 #include "Runtime/Threads/ThreadedStreamBuffer.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fixtures/GfxDevice/ThreadedClientOverDevice.h"
 #include "Tests/Runtime/GfxDevice/LoggedMessages.h"
 
 // Descriptors of the shader layer, as the device passes them: plain words here.
@@ -254,24 +255,11 @@ class GfxDeviceClientThreadedTest : public ::testing::Test
 protected:
     void Start(int32_t streamSize = 0x800000, int32_t mode = kGfxThreadingModeThreaded)
     {
-        m_Mode = GetCurrentGfxThreadingMode();
-        SetCurrentGfxThreadingMode(mode);
-        client = VZ_NEW_ALIGNED(GfxDeviceClient, kMemGfxDevice, 32)(kMemGfxDevice, 0, streamSize, nullptr);
         real = VZ_NEW(RecordingGfxDevice, kMemGfxDevice)(kGfxRendererMetal);
-        client->AttachRealDevice(real);
-        SetRealGfxDevice(real);
-        if (mode != kGfxThreadingModeNonThreadedClient)
-            client->GetWorker()->Startup();
+        client = m_Client.Start(real, mode, streamSize);
     }
-    void TearDown() override
-    {
-        if (client != nullptr)
-        {
-            // The client's destructor stops the worker, which destroys the real device.
-            VZ_DELETE(client, kMemGfxDevice);
-            SetCurrentGfxThreadingMode(m_Mode);
-        }
-    }
+    // The client's destructor stops the worker, which destroys the real device.
+    void TearDown() override { m_Client.Stop(); }
     const uint8_t* StreamBytes() const { return static_cast<const uint8_t*>(client->GetCurrentStream()->GetBuffer()); }
     template <typename T> T At(size_t offset) const
     {
@@ -282,7 +270,9 @@ protected:
 
     GfxDeviceClient* client = nullptr;
     RecordingGfxDevice* real = nullptr;
-    int32_t m_Mode = 0;
+
+private:
+    ThreadedClientOverDevice m_Client;
 };
 
 TEST_F(GfxDeviceClientThreadedTest, BlockLargerThanTheStreamArrivesWhole)

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/RenderNode.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
 #include "Runtime/Graphics/Mesh/MeshDrawHelpers.h"
 #include "Runtime/Graphics/Mesh/MeshRenderingData.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
+#include "Tests/Fixtures/GfxDevice/FakeGfxEndOfFrameQueue.h"
+#include "Tests/Fixtures/GfxDevice/ThreadedClientOverDevice.h"
 #include "Tests/Runtime/Graphics/Mesh/MeshTestSupport.h"
 
 namespace
@@ -39,11 +44,18 @@ public:
         return RecordingGfxDevice::CreateVertexDeclaration(layout);
     }
     void SetShaderPropertiesShared(const ShaderPropertySheet& properties) override { sheets.push_back(&properties); }
+    void DeleteBuffer(GfxBuffer* buffer) override
+    {
+        deleted.push_back(buffer);
+        RecordingGfxDevice::DeleteBuffer(buffer);
+    }
+    size_t DeleteCount(const GfxBuffer* buffer) const { return size_t(std::count(deleted.begin(), deleted.end(), buffer)); }
 
     std::vector<Draw> draws;
     std::vector<Matrix4x4f> worldAtDraw;
     std::vector<VertexChannelsInfo> layouts;
     std::vector<const ShaderPropertySheet*> sheets;
+    std::vector<GfxBuffer*> deleted;
 };
 
 class MeshDrawTest : public MeshTest
@@ -75,6 +87,25 @@ Matrix4x4f Translation(float x)
     m.SetIdentity();
     m.Get(0, 3) = x;
     return m;
+}
+
+// A node captures the mesh, then the mesh is destroyed under it; the buffers the node holds.
+std::vector<GfxBuffer*> DestroyUnderNode(Mesh& mesh, MeshRenderingData& node)
+{
+    node.Init(mesh, nullptr, nullptr, nullptr);
+    const std::vector<GfxBuffer*> held = {node.meshBuffers->indexBuffer, node.meshBuffers->vertexStreams[0].buffer};
+    DeleteObject(&mesh);
+    return held;
+}
+
+void ExpectDeletedOnce(const DrawCapturingDevice& device, const std::vector<GfxBuffer*>& held)
+{
+    for (GfxBuffer* buffer : held)
+    {
+        EXPECT_NE(nullptr, buffer);
+        EXPECT_EQ(1u, device.DeleteCount(buffer));
+    }
+    EXPECT_EQ(held.size(), device.deleted.size());
 }
 } // namespace
 
@@ -147,6 +178,97 @@ TEST_F(MeshDrawTest, CapturedDataOutlivesEditsAndReleasesItsReferences)
     data.Release();
     EXPECT_EQ(nullptr, data.sharedData);
     EXPECT_EQ(nullptr, data.meshBuffers);
+}
+
+// The node goes on drawing what it captured; the buffers are deleted once, at an end of frame after
+// the node let go: the second trigger after the mesh went, or the first one after the node when it
+// held on past that.
+TEST_F(MeshDrawTest, AMeshDestroyedWhileANodeDrawsItDeletesItsBuffersOnceAfterTheNodesFrame)
+{
+    struct Case
+    {
+        int triggersWhileHeld;
+        int triggersAfterRelease;
+    };
+    const Case cases[] = {{0, 2}, {1, 1}, {3, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.triggersWhileHeld);
+        FakeGfxEndOfFrameQueue queue;
+        m_Capture.deleted.clear();
+        MeshRenderingData node;
+        const std::vector<GfxBuffer*> held = DestroyUnderNode(ThreeSubMeshes(), node);
+
+        for (int frame = 0; frame < c.triggersWhileHeld; ++frame)
+            queue.Trigger();
+        MeshBuffersForDraw buffers;
+        DrawBuffersRange range;
+        ASSERT_TRUE(node.GetSubMeshDrawRange(buffers, range, m_Capture, 1u, 2, 0));
+        EXPECT_EQ(held[0], buffers.indexBuffer);
+        EXPECT_EQ(held[1], buffers.streams[0].buffer);
+        EXPECT_EQ(9u, range.indexCount);
+        EXPECT_TRUE(m_Capture.deleted.empty());
+
+        node.Release();
+        for (int frame = 1; frame < c.triggersAfterRelease; ++frame)
+            queue.Trigger();
+        EXPECT_TRUE(m_Capture.deleted.empty());
+        queue.Trigger();
+        for (int frame = 0; frame < 3; ++frame)
+            queue.Trigger();
+        ExpectDeletedOnce(m_Capture, held);
+        EXPECT_EQ(0u, queue.GetPendingCount());
+    }
+}
+
+namespace
+{
+// The engine's device is the threaded client; the node's reference goes back on the render thread.
+class MeshRenderThreadTest : public MeshTest
+{
+protected:
+    void SetUp() override
+    {
+        MeshTest::SetUp();
+        real = VZ_NEW(DrawCapturingDevice, kMemGfxDevice)();
+        client = m_Client.Start(real, kGfxThreadingModeThreaded, 0x100000);
+        SetGfxDevice(client);
+    }
+    void TearDown() override
+    {
+        MeshTest::TearDown();
+        // The client stops the worker, which destroys the real device.
+        m_Client.Stop();
+    }
+
+    GfxDeviceClient* client = nullptr;
+    DrawCapturingDevice* real = nullptr;
+
+private:
+    ThreadedClientOverDevice m_Client;
+};
+} // namespace
+
+// The render thread drops the node's reference whenever it gets to it: an end of frame before that
+// keeps the buffers, and the first one after deletes them, once.
+TEST_F(MeshRenderThreadTest, ANodeLetGoOnTheRenderThreadHasTheBuffersOfItsDestroyedMeshDeletedOnce)
+{
+    FakeGfxEndOfFrameQueue queue;
+    MeshRenderingData node;
+    const std::vector<GfxBuffer*> held = DestroyUnderNode(Quad(), node);
+    queue.Trigger();
+    queue.Trigger();
+    client->FinishRendering();
+    EXPECT_TRUE(real->deleted.empty());
+
+    node.Release();
+    // Races the render thread's release: either answer is right here.
+    queue.Trigger();
+    client->FinishRendering();
+    queue.Trigger();
+    client->FinishRendering();
+    ExpectDeletedOnce(*real, held);
+    EXPECT_EQ(0u, queue.GetPendingCount());
 }
 
 TEST_F(MeshDrawTest, AStreamZeroReplacementAndAnExtraBufferJoinTheDraw)
