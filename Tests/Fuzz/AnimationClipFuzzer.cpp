@@ -11,19 +11,14 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fuzz/PatchedBytes.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Animation/AnimationClipWriter.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 ObjectBody Body(int variant)
 {
     AnimationClipDescription d;
@@ -52,8 +47,8 @@ ObjectBody Body(int variant)
 
 const std::vector<ObjectBody>& Start()
 {
-    static const std::vector<ObjectBody> bodies = [] {
-        SetPrintHook(&Quiet);
+    static const std::vector<ObjectBody> bodies = []
+    {
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -72,6 +67,7 @@ void Count(AnimationEvent&, const AnimationEventWindow&, void* count)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const std::vector<ObjectBody>& bodies = Start();
     if (size < 2)
         return 0;

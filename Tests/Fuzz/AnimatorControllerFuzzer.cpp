@@ -15,9 +15,9 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fuzz/PatchedBytes.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
 
@@ -26,11 +26,6 @@ namespace
 using namespace animcore;
 using namespace animcore::statemachine;
 using Description = AnimatorControllerDescription;
-
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
 
 ObjectBody Body(int variant)
 {
@@ -81,7 +76,6 @@ const std::vector<ObjectBody>& Start()
 {
     static const std::vector<ObjectBody> bodies = []
     {
-        SetPrintHook(&Quiet);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -185,6 +179,7 @@ void Play(AnimatorController& controller)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const std::vector<ObjectBody>& bodies = Start();
     if (size < 2)
         return 0;

@@ -9,19 +9,14 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fuzz/PatchedBytes.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/AnimatorController/AnimatorOverrideControllerWriter.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 ObjectBody Body(size_t pairs)
 {
     AnimatorOverrideControllerDescription description;
@@ -38,7 +33,6 @@ const std::vector<ObjectBody>& Start()
 {
     static const std::vector<ObjectBody> bodies = []
     {
-        SetPrintHook(&Quiet);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -52,6 +46,7 @@ const std::vector<ObjectBody>& Start()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const std::vector<ObjectBody>& bodies = Start();
     if (size < 2)
         return 0;

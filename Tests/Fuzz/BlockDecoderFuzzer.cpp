@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Format/TextureFormat.h"
 #include "Runtime/Graphics/TextureDecompression/TextureDecompression.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
@@ -28,6 +29,7 @@ int RoundUp(int value, int multiple)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     static const bool initialized = (RunStaticInitializers(), true);
     (void)initialized;
     if (size < 5)

@@ -2,7 +2,6 @@
 // the input as it is, or the stored packed form of a small skinned mesh with the (offset, value) byte
 // pairs after it written over it. The bytes are read with the stream reader, then decoded into a mesh.
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
@@ -11,12 +10,12 @@
 #include "Runtime/File/MemoryCacherReadBlocks.h"
 #include "Runtime/Graphics/Mesh/CompressedMesh.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/HalfConversion.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fuzz/PatchedBytes.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 
 namespace
@@ -60,7 +59,6 @@ const std::vector<uint8_t>& Start()
         RegisterNativeClassesByModule();
         TypeManager::Get().InitializeAllTypes();
         TypeManager::Get().CallInitializeClass();
-        SetLogOutputStream(std::fopen("/dev/null", "w"));
         return Base();
     }();
     return base;
@@ -69,6 +67,7 @@ const std::vector<uint8_t>& Start()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const std::vector<uint8_t>& base = Start();
     if (size < 1)
         return 0;

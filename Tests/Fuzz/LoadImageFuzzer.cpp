@@ -5,7 +5,6 @@
 // Files whose header promises more than a million pixels are skipped: their cost is the size (a cut
 // JPEG decodes whole, its missing rows grey), not their bytes.
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
@@ -15,10 +14,10 @@
 #include "Runtime/Graphics/Image/PngDecoder.h"
 #include "Runtime/Graphics/Texture/ImageConversion.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Fuzz/PatchedBytes.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
@@ -65,8 +64,6 @@ const Bases& Start()
         caps.maxTextureSize = kMaxTextureSize2D;
         static RecordingGfxDevice device;
         SetGfxDevice(&device);
-        // Every undecodable input logs; the console stays quiet.
-        SetLogOutputStream(std::fopen("/dev/null", "w"));
         return Bases{Encoded(false), Encoded(true)};
     }();
     return bases;
@@ -75,6 +72,7 @@ const Bases& Start()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const Bases& bases = Start();
     if (size < 1)
         return 0;

@@ -10,26 +10,20 @@
 #include <vector>
 #include "Runtime/File/BlockMemoryCacheWriter.h"
 #include "Runtime/File/MemoryCacherReadBlocks.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestClasses.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 bool Prepare()
 {
     static const bool s_Ready = []
     {
-        SetPrintHook(&Quiet);
         if (!EnsureScriptingTestRuntime())
             return false;
         if (CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_FIELD_TRANSFER_TEST_IMAGE},
@@ -72,6 +66,7 @@ void WriteBack(ScriptingObjectPtr instance)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     if (!Prepare() || size == 0)
         return 0;
     // The first byte picks the class.

@@ -2,18 +2,17 @@
 // first byte picks the bytes: the rest of the input as it is, or a data-tool mesh (plain or packed by
 // the low bit of the second byte) with the (offset, value) byte pairs after it written over it.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/HalfConversion.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Fuzz/PatchedBytes.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Meshes/MeshWriter.h"
 
@@ -53,7 +52,6 @@ const Bases& Start()
         TypeManager::Get().CallInitializeClass();
         static RecordingGfxDevice device;
         SetGfxDevice(&device);
-        SetLogOutputStream(std::fopen("/dev/null", "w"));
         return Bases{Body(0), Body(2)};
     }();
     return bases;
@@ -62,6 +60,7 @@ const Bases& Start()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const Bases& bases = Start();
     if (size < 2)
         return 0;

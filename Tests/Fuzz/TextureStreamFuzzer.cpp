@@ -4,7 +4,6 @@
 // the input as it is, or a data-tool body of that class with the (offset, value) byte pairs after the
 // first two bytes written over it. Layouts that ask for more than 64 MiB are skipped.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,10 +16,10 @@
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Texture/Texture2DArray.h"
 #include "Runtime/Graphics/Texture/Texture3D.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Fuzz/PatchedBytes.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Textures/LayeredTextureWriter.h"
 #include "Tools/DataTool/Textures/Texture2DWriter.h"
@@ -165,7 +164,6 @@ const std::vector<std::vector<uint8_t>>& Start()
         caps.shaderCaps |= kShaderCapsCubeArray;
         static ReadingDevice device;
         SetGfxDevice(&device);
-        SetLogOutputStream(std::fopen("/dev/null", "w"));
         std::vector<std::vector<uint8_t>> bodies;
         for (int index = 0; index < kClassCount; ++index)
             bodies.push_back(Body(index));
@@ -177,6 +175,7 @@ const std::vector<std::vector<uint8_t>>& Start()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const std::vector<std::vector<uint8_t>>& bases = Start();
     if (size < 2)
         return 0;
