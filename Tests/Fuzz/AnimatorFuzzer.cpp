@@ -7,39 +7,20 @@
 #include <vector>
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/AnimatorFuzzInput.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
 #include "Tests/Fuzz/PatchedBytes.h"
 #include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
-#include "Tools/DataTool/AnimatorController/AnimatorWriter.h"
 
 namespace
 {
-ObjectBody Body(int32_t version, int32_t animatePhysics)
-{
-    AnimatorDescription description;
-    description.classVersion = version;
-    description.animatePhysics = animatePhysics;
-    description.controller = {0, 10};
-    description.gameObject = {0, 2};
-    ObjectBody body;
-    std::string error;
-    MakeAnimatorBody(description, body, error);
-    return body;
-}
-
 const std::vector<ObjectBody>& Start()
 {
     static const std::vector<ObjectBody> bodies = []
     {
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
-        return std::vector<ObjectBody>{Body(3, -1), Body(2, 1), Body(2, -1)};
+        StartFuzzTypeSystem();
+        return AnimatorFuzzBases();
     }();
     return bodies;
 }

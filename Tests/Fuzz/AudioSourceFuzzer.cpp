@@ -1,10 +1,8 @@
 // Feeds one input to the audio source's readers (see AudioSourceFuzzInput.h); the sanitizers check
 // that nothing reads outside the bytes or the curves.
 #include <cstdint>
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fuzz/AudioSourceFuzzInput.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
 #include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
@@ -13,11 +11,7 @@ void Setup()
 {
     static const bool s_Done = []
     {
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
+        StartFuzzTypeSystem();
         AudioSourceFuzzBodies();
         return true;
     }();

@@ -5,16 +5,14 @@
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Math/HalfConversion.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
+#include "Tests/Fuzz/MeshStreamFuzzInput.h"
 #include "Tests/Fuzz/PatchedBytes.h"
 #include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
-#include "Tools/DataTool/Meshes/MeshWriter.h"
 
 namespace
 {
@@ -24,35 +22,15 @@ struct Bases
     std::vector<uint8_t> packed;
 };
 
-std::vector<uint8_t> Body(uint8_t compression)
-{
-    MeshDescription d;
-    d.positions = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    d.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
-    d.uv0 = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    d.skin = {{{1, 0, 0, 0}, {0, 0, 0, 0}}, {{0.5f, 0.5f, 0, 0}, {0, 1, 0, 0}},
-              {{0.4f, 0.3f, 0.2f, 0.1f}, {0, 1, 2, 3}}, {{1, 0, 0, 0}, {2, 0, 0, 0}}};
-    d.indices = {0, 1, 2, 0, 2, 3, 0, 1, 2, 3};
-    d.subMeshes = {{0, 6, 0}, {6, 4, 2}};
-    d.compression = compression;
-    ObjectBody body;
-    std::string error;
-    MakeMeshBody(d, body, error);
-    return body.bytes;
-}
-
 const Bases& Start()
 {
-    static const Bases bases = [] {
-        RunStaticInitializers();
+    static const Bases bases = []
+    {
+        StartFuzzTypeSystem();
         InitializeFloatToHalfTable();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
         static RecordingGfxDevice device;
         SetGfxDevice(&device);
-        return Bases{Body(0), Body(2)};
+        return Bases{MeshStreamFuzzBody(0), MeshStreamFuzzBody(2)};
     }();
     return bases;
 }
