@@ -6,14 +6,12 @@
 #include <cstdlib>
 #include <vector>
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/File/MemoryCacherReadBlocks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Shaders/ComputeShader.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
 #include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
@@ -24,11 +22,7 @@ void EnsureStarted()
 {
     static const bool s_Started = []
     {
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
+        StartFuzzTypeSystem();
         GetGraphicsCapsForUpdate().shaderCaps |= 0x4000;
         s_Device = new RecordingGfxDevice(kGfxRendererMetal);
         SetGfxDevice(s_Device);

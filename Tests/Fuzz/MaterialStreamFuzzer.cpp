@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <memory>
 #include <vector>
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/File/BlockMemoryCacheWriter.h"
 #include "Runtime/File/MemoryCacherReadBlocks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -16,7 +14,7 @@
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
 #include "Tests/Fuzz/MaterialStreamFuzzerShader.h"
 #include "Tests/Fuzz/QuietEngineLog.h"
 
@@ -29,11 +27,7 @@ void EnsureStarted()
 {
     static const bool s_Started = []
     {
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
+        StartFuzzTypeSystem();
         ResetGraphicsCaps();
         MakeMaterialFuzzerShader();
         Material* material = static_cast<Material*>(
