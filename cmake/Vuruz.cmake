@@ -68,9 +68,10 @@ endfunction()
 
 # vuruz_fuzzer(<name> SOURCES <files>... LIBS <targets>... [RUNS <count>] [SEEDS <files>... [SEED_LIBS <targets>...]])
 # The test runs <count> inputs (20000 unless given: fewer for targets whose inputs take long).
-# SEEDS: the sources of a program <name>Seeds that writes the seed corpus into the folder it is given.
-# The test <name>Seeds writes it into <build>/Fuzz/<name>, and the fuzz run starts from there (new
-# inputs it finds are added to that folder).
+# SEEDS: the sources of a program <name>Seeds that writes the seed corpus into the folder it is given:
+# they define WriteSeeds (Tests/Fuzz/SeedCorpus.h), and the shared main calls it. The test <name>Seeds
+# writes it into <build>/Fuzz/<name>, and the fuzz run starts from there (new inputs it finds are
+# added to that folder).
 function(vuruz_fuzzer name)
   if(NOT VURUZ_FUZZ)
     return()
@@ -79,7 +80,10 @@ function(vuruz_fuzzer name)
   if(NOT ARG_RUNS)
     set(ARG_RUNS 20000)
   endif()
-  add_executable(${name} ${ARG_SOURCES})
+  # The harnesses' set-up helpers, compiled into each target and seed writer like the tests' main.
+  set(fuzz ${PROJECT_SOURCE_DIR}/Tests/Fuzz)
+  set(setup ${fuzz}/FuzzSetUp.cpp ${PROJECT_SOURCE_DIR}/Tests/Fixtures/TestRun/TestRunFolder.cpp)
+  add_executable(${name} ${ARG_SOURCES} ${setup})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   if(NOT ARG_SEEDS)
@@ -88,7 +92,7 @@ function(vuruz_fuzzer name)
     return()
   endif()
   set(corpus ${CMAKE_BINARY_DIR}/Fuzz/${name})
-  add_executable(${name}Seeds ${ARG_SEEDS})
+  add_executable(${name}Seeds ${ARG_SEEDS} ${fuzz}/SeedCorpus.cpp ${fuzz}/SeedCorpusMain.cpp ${setup})
   target_link_libraries(${name}Seeds PRIVATE ${ARG_LIBS} ${ARG_SEED_LIBS})
   add_test(NAME ${name}Seeds COMMAND ${name}Seeds ${corpus})
   set_tests_properties(${name}Seeds PROPERTIES LABELS fuzz FIXTURES_SETUP ${name}Corpus)

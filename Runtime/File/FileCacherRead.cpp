@@ -153,3 +153,11 @@ bool FileCacherRead::DirectRead(void* buffer, uint64_t position, uint64_t size)
     manager->SyncRequest(m_DirectReadCommand);
     return m_DirectReadCommand.status == kAsyncReadFinished;
 }
+
+void FileCacherRead::CloseCachedFile()
+{
+    for (int i = 0; i < kSlotCount; ++i)
+        WaitForPendingRead(i);
+    if (AsyncReadManager* manager = GetAsyncReadManager())
+        manager->CloseCachedFile(m_Path);
+}

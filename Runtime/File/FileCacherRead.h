@@ -26,6 +26,9 @@ public:
     uint64_t GetCacheSize() const override { return m_CacheSize; }
     core::string GetPathName() const override { return m_Path; }
     uint64_t GetFileLength() const override { return m_FileSize; }
+    // Closes the file where the read manager keeps it open after the reads, for an owner that is
+    // done with it; a later read opens it again.
+    void CloseCachedFile();
 
     // For tests: the block a slot holds (-1 empty).
     int32_t GetSlotBlock(int slot) const { return m_Slots[slot].block; }

@@ -297,7 +297,8 @@ int32_t SerializedFile::OpenForRead(core::string_ref path, ResourceImage* const*
                                     bool readAhead, uint32_t options, uint32_t baseOffset, int64_t lengthLimit)
 {
     m_BaseOffset = baseOffset;
-    m_ReadFile = VZ_NEW(FileCacherRead, m_MemLabel)(m_MemLabel, path, cacheSize, readAhead);
+    FileCacherRead* readFile = VZ_NEW(FileCacherRead, m_MemLabel)(m_MemLabel, path, cacheSize, readAhead);
+    m_ReadFile = readFile;
     const uint64_t containerLength = m_ReadFile->GetFileLength();
     // Owned whatever the outcome, so a refused file frees them with everything else.
     for (int i = 0; i < CachedReader::kResourceImageCount; ++i)
@@ -315,7 +316,13 @@ int32_t SerializedFile::OpenForRead(core::string_ref path, ResourceImage* const*
         status = ReadHeader();
     }
     if (status != kSerializedFileLoadSuccess)
+    {
+        // The header reads left the file open in the read manager's cache, and nothing reads a refused
+        // file again: kept open, a file system that will not replace an open file (the memory one)
+        // could not have it rewritten.
+        readFile->CloseCachedFile();
         ReportSerializedFileLoadError(path, containerLength, status);
+    }
     return status;
 }
 

@@ -9,57 +9,20 @@
 #include "Runtime/Animation/AnimationSetBindings.h"
 #include "Runtime/Animation/animcore/HeapAllocator.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/AnimationClipFuzzInput.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
 #include "Tests/Fuzz/PatchedBytes.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
-#include "Tools/DataTool/Animation/AnimationClipWriter.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
-ObjectBody Body(int variant)
-{
-    AnimationClipDescription d;
-    d.name = "Fuzz";
-    d.rotationCurves = {{"Hips", {{0, Quaternionf(0, 0, 0, 1)}, {0.5f, Quaternionf(0, 0.6f, 0, 0.8f)}, {1, {}}}}};
-    d.positionCurves = {{"Hips", {{0, Vector3f(0, 0, 0)}, {1, Vector3f(1, 2, 3)}}}};
-    d.floatCurves = {{"", "MotionT.x", 95, {{0, 0}, {1, 1}}}, {"Arm", "m_Weight", -1, {{0, 1}}}};
-    d.pptrCurves = {{"", "m_Sprite", -1, {0, 0.5f}, {}}};
-    AnimationClipDescription::Event event;
-    event.time = 0.25f;
-    event.functionName = "OnStep";
-    d.events = {event, event};
-    d.bakeMuscleClip = variant != 2;
-    d.loopTime = true;
-    d.compressed = variant == 1;
-    if (variant == 2)
-    {
-        d.version = 4;
-        d.animationType = 2;
-    }
-    ObjectBody body;
-    std::string error;
-    MakeAnimationClipBody(d, body, error);
-    return body;
-}
-
 const std::vector<ObjectBody>& Start()
 {
-    static const std::vector<ObjectBody> bodies = [] {
-        SetPrintHook(&Quiet);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
-        return std::vector<ObjectBody>{Body(0), Body(1), Body(2)};
+    static const std::vector<ObjectBody> bodies = []
+    {
+        StartFuzzTypeSystem();
+        return AnimationClipFuzzBases();
     }();
     return bodies;
 }
@@ -72,6 +35,7 @@ void Count(AnimationEvent&, const AnimationEventWindow&, void* count)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const std::vector<ObjectBody>& bodies = Start();
     if (size < 2)
         return 0;

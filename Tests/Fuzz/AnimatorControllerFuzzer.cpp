@@ -13,81 +13,22 @@
 #include "Runtime/Animation/animcore/HeapAllocator.h"
 #include "Runtime/Animation/animcore/StateMachineEvaluation.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/AnimatorControllerFuzzInput.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
 #include "Tests/Fuzz/PatchedBytes.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
-#include "Tools/DataTool/AnimatorController/AnimatorControllerWriter.h"
 
 namespace
 {
 using namespace animcore;
 using namespace animcore::statemachine;
-using Description = AnimatorControllerDescription;
-
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
-ObjectBody Body(int variant)
-{
-    Description d;
-    d.parameters = {{"Go", 9}, {"Speed", 1, 1.0f}, {"On", 4, 0, 0, true}, {"Count", 3, 0, 2}};
-    Description::Layer base;
-    Description::State idle;
-    idle.name = "Idle";
-    idle.clip = 0;
-    Description::Transition go;
-    go.destination = "Run";
-    go.conditions = {{"Go", 1, 0}, {"Count", 6, 2}};
-    go.duration = 0.25f;
-    go.hasExitTime = variant == 1;
-    go.exitTime = 0.5f;
-    idle.transitions = {go};
-    Description::State run;
-    run.name = "Run";
-    run.clip = 1;
-    run.speedParameter = "Speed";
-    Description::Transition back;
-    back.destination = "Idle";
-    back.conditions = {{"On", 1, 0}};
-    back.interruptionSource = 3;
-    run.transitions = {back};
-    base.states = {idle, run};
-    Description::Transition any;
-    any.destination = "Idle";
-    any.conditions = {{"Speed", 4, 0.5f}};
-    base.anyStateTransitions = {any};
-    d.layers = {base};
-    if (variant == 1)
-    {
-        Description::Layer second = base;
-        second.name = "Upper";
-        second.defaultWeight = 0.5f;
-        second.defaultState = "Run";
-        d.layers.push_back(second);
-    }
-    d.clips = {{0, 0}, {0, 0}};
-    ObjectBody body;
-    std::string error;
-    MakeAnimatorControllerBody(d, body, error);
-    return body;
-}
-
 const std::vector<ObjectBody>& Start()
 {
     static const std::vector<ObjectBody> bodies = []
     {
-        SetPrintHook(&Quiet);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
-        return std::vector<ObjectBody>{Body(0), Body(1)};
+        StartFuzzTypeSystem();
+        return AnimatorControllerFuzzBases();
     }();
     return bodies;
 }
@@ -185,6 +126,7 @@ void Play(AnimatorController& controller)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const std::vector<ObjectBody>& bodies = Start();
     if (size < 2)
         return 0;

@@ -7,45 +7,20 @@
 #include <vector>
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/AnimatorFuzzInput.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
 #include "Tests/Fuzz/PatchedBytes.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
-#include "Tools/DataTool/AnimatorController/AnimatorWriter.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
-ObjectBody Body(int32_t version, int32_t animatePhysics)
-{
-    AnimatorDescription description;
-    description.classVersion = version;
-    description.animatePhysics = animatePhysics;
-    description.controller = {0, 10};
-    description.gameObject = {0, 2};
-    ObjectBody body;
-    std::string error;
-    MakeAnimatorBody(description, body, error);
-    return body;
-}
-
 const std::vector<ObjectBody>& Start()
 {
     static const std::vector<ObjectBody> bodies = []
     {
-        SetPrintHook(&Quiet);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
-        return std::vector<ObjectBody>{Body(3, -1), Body(2, 1), Body(2, -1)};
+        StartFuzzTypeSystem();
+        return AnimatorFuzzBases();
     }();
     return bodies;
 }
@@ -53,6 +28,7 @@ const std::vector<ObjectBody>& Start()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const std::vector<ObjectBody>& bodies = Start();
     if (size < 2)
         return 0;

@@ -7,44 +7,20 @@
 #include <vector>
 #include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/AnimatorOverrideControllerFuzzInput.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
 #include "Tests/Fuzz/PatchedBytes.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
-#include "Tools/DataTool/AnimatorController/AnimatorOverrideControllerWriter.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
-ObjectBody Body(size_t pairs)
-{
-    AnimatorOverrideControllerDescription description;
-    description.controller = {0, 10};
-    for (size_t i = 0; i < pairs; ++i)
-        description.clips.push_back({{0, static_cast<int64_t>(20 + i)}, {0, static_cast<int64_t>(40 + i)}});
-    ObjectBody body;
-    std::string error;
-    MakeAnimatorOverrideControllerBody(description, body, error);
-    return body;
-}
-
 const std::vector<ObjectBody>& Start()
 {
     static const std::vector<ObjectBody> bodies = []
     {
-        SetPrintHook(&Quiet);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
-        return std::vector<ObjectBody>{Body(0), Body(3)};
+        StartFuzzTypeSystem();
+        return AnimatorOverrideControllerFuzzBases();
     }();
     return bodies;
 }
@@ -52,6 +28,7 @@ const std::vector<ObjectBody>& Start()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const std::vector<ObjectBody>& bodies = Start();
     if (size < 2)
         return 0;

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <string>
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStreamConverter.h"
@@ -20,6 +19,7 @@
 #include "Runtime/VirtualFileSystem/FileAccessor.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tests/Fuzz/ArchiveBlockFuzzInput.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
@@ -30,14 +30,8 @@ constexpr size_t kFeedSlice = 97;
 constexpr uint64_t kMaximumRead = 256u << 10;
 constexpr uint64_t kPieceSize = 4093;
 
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 void Initialize()
 {
-    SetPrintHook(&Quiet);
     RunStaticInitializers();
     CreateFileSystem(kMemFile);
     if (GetFileSystem().AcquireMemoryFileSystem() == nullptr)
@@ -212,6 +206,7 @@ ReadResult ReadBlocks(ArchiveStorageReader& reader, const ArchiveFuzzArchive& ar
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     static const bool s_Initialized = (Initialize(), true);
     (void)s_Initialized;
 

@@ -3,18 +3,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveByteReader.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveHeaderReader.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tests/Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveTestSupport.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 // Everything a successful read hands out must be readable.
 void Touch(const ArchiveStorageContents& contents)
 {
@@ -44,9 +39,7 @@ void ReadAsFile(const std::string& bytes, uint64_t base)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool s_Quiet = (SetPrintHook(&Quiet), true);
-    (void)s_Quiet;
-
+    QuietEngineLog();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     ReadAsFile(bytes, 0);
     if (size > 0)

@@ -8,23 +8,17 @@
 #include "Modules/Audio/Public/mixer/AudioMixerConstant.h"
 #include "Runtime/File/BlockMemoryCacheWriter.h"
 #include "Runtime/File/MemoryCacherReadBlocks.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 void Setup()
 {
     static const bool s_Done = []
     {
-        SetPrintHook(&Quiet);
         RunStaticInitializers();
         return true;
     }();
@@ -64,6 +58,7 @@ volatile float g_Sink;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     Setup();
     if (size > (1u << 20))
         return 0;

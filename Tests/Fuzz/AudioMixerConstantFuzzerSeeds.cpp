@@ -1,28 +1,14 @@
 // Writes the seed corpus of AudioMixerConstantFuzzer into the folder given: a mixer with groups,
 // every effect kind, snapshots with transitions and exposed names; the smallest valid one; and a
 // truncated one.
-#include <sys/stat.h>
-#include <fstream>
 #include <string>
 #include <vector>
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/SeedCorpus.h"
 #include "Tools/DataTool/Audio/AudioMixerWriter.h"
 
 namespace
 {
-void MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        ::mkdir(path.substr(0, slash).c_str(), 0755);
-    ::mkdir(path.c_str(), 0755);
-}
-
-void Write(const std::string& folder, const char* name, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream file(folder + "/" + name, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 const char* const kFull = R"({
   "groups": [{"name": "Master", "volume": 0, "pitch": 1},
              {"name": "Music", "parent": 0, "volume": 2, "pitch": 1, "solo": true},
@@ -43,20 +29,16 @@ const char* const kSmallest = R"({"groups": [{"name": "Master", "volume": 0, "pi
   "snapshots": [{"name": "Snapshot", "values": [0, 1]}]})";
 } // namespace
 
-int main(int argc, char** argv)
+bool WriteSeeds(SeedCorpus& corpus)
 {
-    if (argc != 2)
-        return 1;
     RunStaticInitializers();
-    const std::string folder = argv[1];
-    MakeFolders(folder);
     MixerDescription full, smallest;
     std::string error;
     if (!ReadMixerDescription(kFull, full, error) || !ReadMixerDescription(kSmallest, smallest, error))
-        return 2;
+        return false;
     const std::vector<uint8_t> fullBytes = WriteMixerConstantStream(full);
-    Write(folder, "full", fullBytes);
-    Write(folder, "smallest", WriteMixerConstantStream(smallest));
-    Write(folder, "truncated", std::vector<uint8_t>(fullBytes.begin(), fullBytes.begin() + fullBytes.size() / 2));
-    return 0;
+    corpus.Add("full", fullBytes);
+    corpus.Add("smallest", WriteMixerConstantStream(smallest));
+    corpus.Add("truncated", std::vector<uint8_t>(fullBytes.begin(), fullBytes.begin() + fullBytes.size() / 2));
+    return true;
 }

@@ -1,29 +1,17 @@
 // Feeds one input to the audio source's readers (see AudioSourceFuzzInput.h); the sanitizers check
 // that nothing reads outside the bytes or the curves.
 #include <cstdint>
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fuzz/AudioSourceFuzzInput.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 void Setup()
 {
     static const bool s_Done = []
     {
-        SetPrintHook(&Quiet);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
+        StartFuzzTypeSystem();
         AudioSourceFuzzBodies();
         return true;
     }();
@@ -35,6 +23,7 @@ volatile float g_Sink;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     Setup();
     g_Sink = ReadAudioSourceFuzzInput(data, size);
     return 0;

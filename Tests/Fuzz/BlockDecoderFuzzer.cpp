@@ -5,21 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include "Runtime/Graphics/Format/TextureFormat.h"
 #include "Runtime/Graphics/TextureDecompression/TextureDecompression.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/BlockDecoderFuzzInput.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
-const TextureFormat kSources[] = {kTexFormatETC_RGB4,     kTexFormatETC2_RGB,     kTexFormatETC2_RGBA1,
-                                  kTexFormatETC2_RGBA8,   kTexFormatEAC_R,        kTexFormatEAC_RG,
-                                  kTexFormatPVRTC_RGB2,   kTexFormatPVRTC_RGBA2,  kTexFormatPVRTC_RGB4,
-                                  kTexFormatPVRTC_RGBA4,  kTexFormatASTC_RGB_4x4, kTexFormatASTC_RGB_5x5,
-                                  kTexFormatASTC_RGBA_6x6, kTexFormatASTC_RGBA_8x8, kTexFormatASTC_RGB_10x10,
-                                  kTexFormatASTC_RGBA_12x12, kTexFormatDXT5,       kTexFormatEAC_R_SIGNED};
-const TextureFormat kDestinations[] = {kTexFormatRGBA32, kTexFormatRGB565, kTexFormatRGBA4444,
-                                       kTexFormatR8,     kTexFormatRG16,   kTexFormatARGB32};
-
 int RoundUp(int value, int multiple)
 {
     return (value + multiple - 1) / multiple * multiple;
@@ -28,12 +20,13 @@ int RoundUp(int value, int multiple)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     static const bool initialized = (RunStaticInitializers(), true);
     (void)initialized;
     if (size < 5)
         return 0;
-    const TextureFormat source = kSources[data[0] % (sizeof(kSources) / sizeof(kSources[0]))];
-    const TextureFormat destination = kDestinations[data[1] % (sizeof(kDestinations) / sizeof(kDestinations[0]))];
+    const TextureFormat source = kBlockFuzzSources[data[0] % kBlockFuzzSourceCount];
+    const TextureFormat destination = kBlockFuzzDestinations[data[1] % kBlockFuzzDestinationCount];
     const int width = 1 + data[2] % 48;
     const int height = 1 + data[3] % 48;
     // Destinations are the level's size or enlarged to whole blocks, as callers pass them.

@@ -10,6 +10,7 @@
 #include "Runtime/Misc/BootConfigIntParameter.h"
 #include "Runtime/Misc/BootConfigTextParameter.h"
 #include "Runtime/Utilities/CommandLine.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
@@ -30,6 +31,7 @@ void ReadParameters(BootConfig& config)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const std::string text(reinterpret_cast<const char*>(data), size);
 
     BootConfig config;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/BundleCacheInfoFile.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
@@ -48,6 +49,7 @@ void CheckRoot(core::string_ref text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     // An empty input may come with no buffer at all.
     const core::string_ref text = size == 0 ? core::string_ref() : core::string_ref(reinterpret_cast<const char*>(data), size);
     CheckEntry(text);

@@ -4,22 +4,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fuzz/ClipMuscleConstantFuzzInput.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 void Setup()
 {
     static const bool s_Done = []
     {
-        SetPrintHook(&Quiet);
         RunStaticInitializers();
         return true;
     }();
@@ -29,6 +23,7 @@ void Setup()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     Setup();
     FuzzMuscleClip clip;
     ReadFuzzMuscleClip(data, size, clip);

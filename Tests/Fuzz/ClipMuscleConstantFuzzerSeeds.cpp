@@ -1,29 +1,14 @@
 // Writes the seed corpus of ClipMuscleConstantFuzzer into the folder given: a default muscle clip
 // and clips whose streamed, dense and constant parts are built from curves.
-#include <sys/stat.h>
-#include <fstream>
-#include <string>
 #include <vector>
 #include "Runtime/Animation/animcore/DenseClipBuilder.h"
 #include "Runtime/Animation/animcore/StreamedClipBuilder.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fuzz/ClipMuscleConstantFuzzInput.h"
+#include "Tests/Fuzz/SeedCorpus.h"
 
 namespace
 {
-void MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        ::mkdir(path.substr(0, slash).c_str(), 0755);
-    ::mkdir(path.c_str(), 0755);
-}
-
-void Save(const std::string& folder, const char* name, const std::vector<uint8_t>& bytes)
-{
-    std::ofstream out(folder + "/" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
 // streamed curves, dense curves, constants; channel entries on the last curve.
 std::vector<uint8_t> BuiltClip(int streamed, int dense, int constants)
 {
@@ -62,17 +47,13 @@ std::vector<uint8_t> BuiltClip(int streamed, int dense, int constants)
 }
 } // namespace
 
-int main(int argc, char** argv)
+bool WriteSeeds(SeedCorpus& corpus)
 {
-    if (argc < 2)
-        return 1;
     RunStaticInitializers();
-    const std::string folder = argv[1];
-    MakeFolders(folder);
     FuzzMuscleClip empty;
-    Save(folder, "default", WriteFuzzMuscleClip(empty));
-    Save(folder, "streamed", BuiltClip(3, 0, 0));
-    Save(folder, "dense", BuiltClip(0, 2, 0));
-    Save(folder, "mixed", BuiltClip(2, 1, 2));
-    return 0;
+    corpus.Add("default", WriteFuzzMuscleClip(empty));
+    corpus.Add("streamed", BuiltClip(3, 0, 0));
+    corpus.Add("dense", BuiltClip(0, 2, 0));
+    corpus.Add("mixed", BuiltClip(2, 1, 2));
+    return true;
 }

@@ -2,66 +2,28 @@
 // the input as it is, or the stored packed form of a small skinned mesh with the (offset, value) byte
 // pairs after it written over it. The bytes are read with the stream reader, then decoded into a mesh.
 #include <cstdint>
-#include <cstdio>
 #include <vector>
-#include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/File/BlockMemoryCacheWriter.h"
 #include "Runtime/File/MemoryCacherReadBlocks.h"
 #include "Runtime/Graphics/Mesh/CompressedMesh.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/HalfConversion.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/CompressedMeshFuzzInput.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
 #include "Tests/Fuzz/PatchedBytes.h"
-#include "Tools/DataTool/SerializedFileWriter.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
-Mesh& NewMesh()
-{
-    Object* object = Produce(&TypeRecords::Mesh, &TypeRecords::Mesh, 0, kMemGeometry, kCreateObjectDefault);
-    object->ResetFields();
-    return *static_cast<Mesh*>(object);
-}
-
-std::vector<uint8_t> Base()
-{
-    Mesh& mesh = NewMesh();
-    const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    mesh.SetVertices(positions, 4);
-    const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
-    mesh.SetTriangles(0, 0, indices, 6, true, 0);
-    mesh.AddChannel(kShaderChannelNormal, VertexFormatAndDimension{kVertexFormatFloat, 3});
-    mesh.AddChannel(kShaderChannelTexCoord0, VertexFormatAndDimension{kVertexFormatFloat, 2});
-    const BoneWeights4 skin[4] = {{{1, 0, 0, 0}, {1, 0, 0, 0}}, {{0.5f, 0.25f, 0.25f, 0}, {0, 1, 2, 0}},
-                                  {{0.4f, 0.3f, 0.2f, 0.1f}, {0, 1, 2, 3}}, {{0, 0, 0, 0}, {0, 0, 0, 0}}};
-    mesh.SetBoneWeights(skin, 4);
-    CompressedMesh packed;
-    packed.Compress(mesh, 3);
-    DeleteObject(&mesh);
-    BlockMemoryCacheWriter stream(kMemTempAlloc);
-    BinaryStreamWriteTransfer write;
-    write.GetCachedWriter().InitWrite(&stream);
-    packed.Transfer(write);
-    write.GetCachedWriter().CompleteWriting();
-    return CollectWrittenBytes(stream);
-}
-
 const std::vector<uint8_t>& Start()
 {
-    static const std::vector<uint8_t> base = [] {
-        RunStaticInitializers();
+    static const std::vector<uint8_t> base = []
+    {
+        StartFuzzTypeSystem();
         InitializeFloatToHalfTable();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
-        SetLogOutputStream(std::fopen("/dev/null", "w"));
-        return Base();
+        return CompressedMeshFuzzBase();
     }();
     return base;
 }
@@ -69,6 +31,7 @@ const std::vector<uint8_t>& Start()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const std::vector<uint8_t>& base = Start();
     if (size < 1)
         return 0;
@@ -91,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     read.GetCachedReader().Init(&blocks, 0, stream.GetFileLength());
     CompressedMesh packed;
     packed.Transfer(read);
-    Mesh& mesh = NewMesh();
+    Mesh& mesh = NewCompressedMeshFuzzMesh();
     packed.Decompress(mesh);
     DeleteObject(&mesh);
     return 0;

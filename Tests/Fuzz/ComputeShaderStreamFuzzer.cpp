@@ -6,35 +6,23 @@
 #include <cstdlib>
 #include <vector>
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/File/MemoryCacherReadBlocks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Shaders/ComputeShader.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 RecordingGfxDevice* s_Device = nullptr;
 
 void EnsureStarted()
 {
     static const bool s_Started = []
     {
-        SetPrintHook(&Quiet);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
+        StartFuzzTypeSystem();
         GetGraphicsCapsForUpdate().shaderCaps |= 0x4000;
         s_Device = new RecordingGfxDevice(kGfxRendererMetal);
         SetGfxDevice(s_Device);
@@ -49,6 +37,7 @@ const size_t kBlockSize = 64;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     EnsureStarted();
     std::vector<uint8_t> bytes(data, data + size);
     bytes.resize((size / kBlockSize + 1) * kBlockSize, 0);

@@ -1,41 +1,14 @@
 // Writes the seed corpus of ComputeShaderStreamFuzzer into the folder given: stored compute shaders
 // with kernels, resources and constant buffers, for the Metal and the OpenGL ES renderers.
-#include <sys/stat.h>
-#include <fstream>
-#include <string>
 #include <vector>
-#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/File/BlockMemoryCacheWriter.h"
-#include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
 #include "Runtime/Shaders/ComputeShader.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
+#include "Tests/Fuzz/SeedCorpus.h"
+#include "Tools/DataTool/SerializedFileWriter.h"
 
 namespace
 {
-void MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        ::mkdir(path.substr(0, slash).c_str(), 0755);
-    ::mkdir(path.c_str(), 0755);
-}
-
-std::vector<uint8_t> Write(ComputeShader& shader)
-{
-    BlockMemoryCacheWriter stream(kMemTempAlloc);
-    BinaryStreamWriteTransfer transfer;
-    transfer.GetCachedWriter().InitWrite(&stream);
-    shader.Transfer(transfer);
-    transfer.GetCachedWriter().CompleteWriting();
-    std::vector<uint8_t> bytes;
-    for (uint64_t i = 0; i < stream.GetFileLength(); ++i)
-        bytes.push_back(
-            stream.GetCacheBlocks()[i / BlockMemoryCacheWriter::kBlockSize][i % BlockMemoryCacheWriter::kBlockSize]);
-    return bytes;
-}
-
 ComputeShaderResource Resource(const char* name, int32_t bindPoint, int32_t dimension)
 {
     ComputeShaderResource resource;
@@ -96,16 +69,9 @@ ComputeShaderVariant Variant(int32_t renderer, int32_t level, int32_t kernels)
 }
 } // namespace
 
-int main(int argc, char** argv)
+bool WriteSeeds(SeedCorpus& corpus)
 {
-    if (argc < 2)
-        return 1;
-    RunStaticInitializers();
-    InitializeObjectUnit();
-    RegisterNativeClassesByModule();
-    TypeManager::Get().InitializeAllTypes();
-    const std::string folder = argv[1];
-    MakeFolders(folder);
+    StartFuzzTypeSystem();
     struct Seed
     {
         const char* name;
@@ -125,12 +91,8 @@ int main(int argc, char** argv)
         shader.SetName(seed.name);
         for (const ComputeShaderVariant& variant : seed.variants)
             shader.GetVariants().push_back(variant);
-        const std::vector<uint8_t> bytes = Write(shader);
+        corpus.Add(seed.name, WrittenBytes(shader, kNoTransferInstructionFlags));
         DeleteObject(&shader);
-        std::ofstream out(folder + "/" + seed.name, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
-            return 1;
     }
-    return 0;
+    return true;
 }

@@ -4,22 +4,16 @@
 // nothing for counts the bytes cannot hold, and leave a block whose blob copy is self-contained.
 #include <cstdint>
 #include <cstdlib>
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fuzz/ControllerConstantFuzzInput.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 const TypeTree& Tree(bool old)
 {
     static TypeTree* s_Trees = []
     {
-        SetPrintHook(&Quiet);
         RunStaticInitializers();
         animcore::RegisterControllerConstantFieldRenames();
         TypeTree* trees = new TypeTree[2];
@@ -33,6 +27,7 @@ const TypeTree& Tree(bool old)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     if (size == 0)
         return 0;
     const TypeTree& tree = Tree((data[0] & kControllerFuzzOldTree) != 0);

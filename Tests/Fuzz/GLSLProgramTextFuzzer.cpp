@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include "Runtime/GfxDevice/GLSLProgramText.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
@@ -19,6 +20,7 @@ std::unique_ptr<char[]> ExactCopy(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     if (size == 0)
         return 0;
     const size_t keywordSize = data[0] % 16 < size - 1 ? data[0] % 16 : size - 1;

@@ -1,41 +1,27 @@
 // Writes the seed corpus of GLSLProgramTextFuzzer into the folder given: combined stage sources with
 // nested and unclosed conditionals, and struct-array uniform names. The first byte is the keyword length.
-#include <sys/stat.h>
-#include <fstream>
 #include <string>
+#include "Tests/Fuzz/SeedCorpus.h"
 
 namespace
 {
-void MakeFolders(const std::string& path)
+void Save(SeedCorpus& corpus, const char* name, const std::string& keyword, const std::string& text)
 {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        ::mkdir(path.substr(0, slash).c_str(), 0755);
-    ::mkdir(path.c_str(), 0755);
-}
-
-void Save(const std::string& folder, const char* name, const std::string& keyword, const std::string& text)
-{
-    std::ofstream out(folder + "/" + name, std::ios::binary);
-    out.put(static_cast<char>(keyword.size()));
-    out << keyword << text;
+    corpus.Add(name, std::string(1, static_cast<char>(keyword.size())) + keyword + text);
 }
 } // namespace
 
-int main(int argc, char** argv)
+bool WriteSeeds(SeedCorpus& corpus)
 {
-    if (argc != 2)
-        return 1;
-    const std::string folder = argv[1];
-    MakeFolders(folder);
-    Save(folder, "stages", "VERTEX",
+    Save(corpus, "stages", "VERTEX",
          "#version 300 es\n#ifdef VERTEX\nin vec4 p;\n#if SHADOWS\nout vec4 s;\n#endif\nvoid main(){}\n#endif\n"
          "#ifdef FRAGMENT\nout vec4 c;\n#endif\n#ifdef VERTEX_SHADOWS\nx\n#endif\n");
-    Save(folder, "unclosed", "FRAGMENT", "#ifdef FRAGMENT\n#ifdef A\n#endif\n");
-    Save(folder, "keyword-at-end", "VERTEX", "#ifdef VERTEX");
-    Save(folder, "struct-array", "", "lights[12].color");
-    Save(folder, "nested-arrays", "", "a[0].b[1].c");
-    Save(folder, "bad-index", "", "lights[x].color");
-    Save(folder, "array-suffix", "", "boneArray.weight");
-    Save(folder, "first-element", "", "m[0]");
-    return 0;
+    Save(corpus, "unclosed", "FRAGMENT", "#ifdef FRAGMENT\n#ifdef A\n#endif\n");
+    Save(corpus, "keyword-at-end", "VERTEX", "#ifdef VERTEX");
+    Save(corpus, "struct-array", "", "lights[12].color");
+    Save(corpus, "nested-arrays", "", "a[0].b[1].c");
+    Save(corpus, "bad-index", "", "lights[x].color");
+    Save(corpus, "array-suffix", "", "boneArray.weight");
+    Save(corpus, "first-element", "", "m[0]");
+    return true;
 }

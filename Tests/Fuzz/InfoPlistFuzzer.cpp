@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include "Platform/Foundation/InfoPlist.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const char* text = reinterpret_cast<const char*>(data);
     InfoPlist first;
     const bool parsed = first.Parse(text, size);

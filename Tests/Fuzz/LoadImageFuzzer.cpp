@@ -5,20 +5,18 @@
 // Files whose header promises more than a million pixels are skipped: their cost is the size (a cut
 // JPEG decodes whole, its missing rows grey), not their bytes.
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Image/JpegDecoder.h"
 #include "Runtime/Graphics/Image/PngDecoder.h"
 #include "Runtime/Graphics/Texture/ImageConversion.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
-#include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
+#include "Tests/Fuzz/LoadImageFuzzInput.h"
 #include "Tests/Fuzz/PatchedBytes.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
@@ -27,20 +25,6 @@ struct Bases
     std::vector<uint8_t> png;
     std::vector<uint8_t> jpeg;
 };
-
-std::vector<uint8_t> Encoded(bool jpeg)
-{
-    const int width = 16, height = 8, channels = jpeg ? 3 : 4;
-    std::vector<uint8_t> pixels(width * height * channels);
-    for (size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<uint8_t>(i * 13);
-    dynamic_array<uint8_t> out(kMemTempAlloc);
-    if (jpeg)
-        WriteJPGToMemory(pixels.data(), width, height, width * channels, 75, out);
-    else
-        WritePNGToMemory(pixels.data(), width, height, width * channels, channels, out);
-    return std::vector<uint8_t>(out.begin(), out.end());
-}
 
 bool IsLarge(const std::vector<uint8_t>& bytes)
 {
@@ -55,19 +39,13 @@ const Bases& Start()
 {
     static const Bases bases = []
     {
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
+        StartFuzzTypeSystem();
         GraphicsCaps& caps = GetGraphicsCapsForUpdate();
         caps.npotSupport = 2;
         caps.maxTextureSize = kMaxTextureSize2D;
         static RecordingGfxDevice device;
         SetGfxDevice(&device);
-        // Every undecodable input logs; the console stays quiet.
-        SetLogOutputStream(std::fopen("/dev/null", "w"));
-        return Bases{Encoded(false), Encoded(true)};
+        return Bases{LoadImageFuzzBase(false), LoadImageFuzzBase(true)};
     }();
     return bases;
 }
@@ -75,6 +53,7 @@ const Bases& Start()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const Bases& bases = Start();
     if (size < 1)
         return 0;

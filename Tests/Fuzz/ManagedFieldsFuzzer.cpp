@@ -8,39 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include "Runtime/File/BlockMemoryCacheWriter.h"
 #include "Runtime/File/MemoryCacherReadBlocks.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
-#include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
-#include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
-#include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestClasses.h"
-#include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
+#include "Tests/Fuzz/ManagedFieldsFuzzInput.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
-bool Prepare()
-{
-    static const bool s_Ready = []
-    {
-        SetPrintHook(&Quiet);
-        if (!EnsureScriptingTestRuntime())
-            return false;
-        if (CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_FIELD_TRANSFER_TEST_IMAGE},
-                                  {0, 2, 0}) == nullptr)
-            return false;
-        InitializeManagedTransferers();
-        return true;
-    }();
-    return s_Ready;
-}
-
 void CheckLength(ScriptingArrayPtr array, size_t dataSize)
 {
     // Every stored element takes at least one byte: a longer array was never checked.
@@ -59,25 +34,14 @@ void ReadInto(ScriptingObjectPtr instance, const uint8_t* data, size_t size)
     TransferManagedFields(read, instance, scripting_object_get_class(instance), nullptr);
     read.GetCachedReader().End();
 }
-
-void WriteBack(ScriptingObjectPtr instance)
-{
-    BlockMemoryCacheWriter stream(kMemTempAlloc);
-    BinaryStreamWriteTransfer write;
-    write.GetCachedWriter().InitWrite(&stream);
-    TransferManagedFields(write, instance, scripting_object_get_class(instance), nullptr);
-    write.GetCachedWriter().CompleteWriting();
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (!Prepare() || size == 0)
+    QuietEngineLog();
+    if (!StartManagedFieldsFuzzRuntime() || size == 0)
         return 0;
-    // The first byte picks the class.
-    ScriptingClassPtr classes[] = {VO2ROD_CLASS(FieldTests_Rows), VO2ROD_CLASS(FieldTests_Collections),
-                                   VO2ROD_CLASS(FieldTests_Example), VO2ROD_CLASS(FieldTests_Chain)};
-    ScriptingClassPtr klass = classes[data[0] % 4];
+    const ScriptingClassPtr klass = ManagedFieldsFuzzClass(data[0]);
     const size_t dataSize = size - 1;
     ScriptingObjectPtr instance = scripting_object_new(klass);
     ReadInto(instance, data + 1, dataSize);
@@ -104,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CheckLength(collections->objects, dataSize);
     }
     // What was read writes back: strings, lists and arrays are whole managed values again.
-    WriteBack(instance);
+    (void)WriteManagedFieldsForFuzz(instance);
     return 0;
 }

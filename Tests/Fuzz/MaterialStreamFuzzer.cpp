@@ -6,27 +6,20 @@
 #include <cstdlib>
 #include <memory>
 #include <vector>
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/File/BlockMemoryCacheWriter.h"
 #include "Runtime/File/MemoryCacherReadBlocks.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
 #include "Tests/Fuzz/MaterialStreamFuzzerShader.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 std::unique_ptr<TypeTree> s_Tree;
 
 // On the first input, once every unit's start-up node is registered.
@@ -34,12 +27,7 @@ void EnsureStarted()
 {
     static const bool s_Started = []
     {
-        SetPrintHook(&Quiet);
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
+        StartFuzzTypeSystem();
         ResetGraphicsCaps();
         MakeMaterialFuzzerShader();
         Material* material = static_cast<Material*>(
@@ -59,6 +47,7 @@ const size_t kBlockSize = 64;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     EnsureStarted();
     // The first byte picks the reader.
     if (size == 0)

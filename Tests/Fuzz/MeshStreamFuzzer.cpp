@@ -1,17 +1,14 @@
 // Reads one input as the stored body of a mesh (see MeshStreamFuzzInput.h) and wakes it, uploading to
 // a recording device.
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/HalfConversion.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
 #include "Tests/Fuzz/MeshStreamFuzzInput.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
@@ -19,15 +16,10 @@ void Start()
 {
     static const bool started = []
     {
-        RunStaticInitializers();
+        StartFuzzTypeSystem();
         InitializeFloatToHalfTable();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
         static RecordingGfxDevice device;
         SetGfxDevice(&device);
-        SetLogOutputStream(std::fopen("/dev/null", "w"));
         MeshStreamFuzzBase(false);
         return true;
     }();
@@ -37,6 +29,7 @@ void Start()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     Start();
     const std::vector<uint8_t> bytes = MeshStreamFuzzBody(data, size);
     if (bytes.empty())

@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/metal/ComputeProgramMetal.h"
 #include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/metal/MetalGlobals.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     if (!gMetalDevice)
         gMetalDevice = std::make_shared<MTLDevice>(MTLDeviceSettings());
     size_t sourceLength = 0;

@@ -3,6 +3,7 @@
 #include "Platform/Metal/MetalDevice.h"
 #include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/metal/MetalGlobals.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     if (!gMetalDevice)
         gMetalDevice = std::make_shared<MTLDevice>(MTLDeviceSettings());
     std::unique_ptr<GpuProgramMetal> program(GpuProgramMetal::Create(GpuProgramMetal::kProgramTypeVertex, data, size));

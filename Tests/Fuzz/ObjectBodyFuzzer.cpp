@@ -7,23 +7,17 @@
 // object the direct read gives.
 #include <cstdint>
 #include <cstdlib>
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Serialize/BasicTypeConversions.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fuzz/ObjectBodyFuzzInput.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 const TypeTree& OwnTree()
 {
     static TypeTree* s_Tree = []
     {
-        SetPrintHook(&Quiet);
         RunStaticInitializers();
         RegisterBasicTypeConversions();
         // Older files name the field so.
@@ -70,6 +64,7 @@ void CheckCounts(const FuzzBody& body, size_t dataSize)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const TypeTree& own = OwnTree();
     if (size == 0)
         return 0;

@@ -1,27 +1,18 @@
 // Writes the seed corpus of ObjectBodyFuzzer into the folder given: object bodies made by the data
 // tool from live objects, the fuzzer's own layout in each tree form and byte order, and older and
 // reordered layouts that the converting read must convert, rename or skip.
-#include <sys/stat.h>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fuzz/ObjectBodyFuzzInput.h"
+#include "Tests/Fuzz/SeedCorpus.h"
 #include "Tools/DataTool/ObjectByteSwap.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 #include "Tools/DataTool/TypeTreeWriter.h"
 
 namespace
 {
-// The folder and the ones it lies in, as far as they are missing.
-void MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        ::mkdir(path.substr(0, slash).c_str(), 0755);
-    ::mkdir(path.c_str(), 0755);
-}
-
 // The inner structure as version 1 wrote it: the ratio as a percentage in a double.
 struct FuzzInnerV1
 {
@@ -130,8 +121,8 @@ FuzzBody MakeFullBody()
     return body;
 }
 
-// The input for a body: the flags, the tree in the form and byte order they pick, the bytes.
-bool MakeInput(const ObjectBody& body, uint8_t flags, std::string& input)
+// Adds the input for a body: the flags, the tree in the form and byte order they pick, the bytes.
+bool WriteSeed(SeedCorpus& corpus, const std::string& name, const ObjectBody& body, uint8_t flags)
 {
     const bool swapped = (flags & kBodyFuzzSwapped) != 0;
     std::vector<uint8_t> out(1, flags);
@@ -144,30 +135,13 @@ bool MakeInput(const ObjectBody& body, uint8_t flags, std::string& input)
         return false;
     }
     out.insert(out.end(), bytes.begin(), bytes.end());
-    input.assign(out.begin(), out.end());
+    corpus.Add(name, out);
     return true;
-}
-
-bool WriteSeed(const std::string& folder, const std::string& name, const ObjectBody& body, uint8_t flags)
-{
-    std::string input;
-    if (!MakeInput(body, flags, input))
-        return false;
-    std::ofstream out(folder + "/" + name, std::ios::binary | std::ios::trunc);
-    out << input;
-    return bool(out);
 }
 } // namespace
 
-int main(int argc, char** argv)
+bool WriteSeeds(SeedCorpus& corpus)
 {
-    if (argc != 2)
-    {
-        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-        return 1;
-    }
-    const std::string folder = argv[1];
-    MakeFolders(folder);
     // The common type-tree strings are looked up through a table built at static initialisation.
     RunStaticInitializers();
 
@@ -181,19 +155,15 @@ int main(int argc, char** argv)
     const ObjectBody other = MakeObjectBody(reordered, "FuzzBody");
 
     bool ok = true;
-    ok &= WriteSeed(folder, "own-blob", own, 0);
-    ok &= WriteSeed(folder, "own-nested", own, kBodyFuzzNestedTree);
-    ok &= WriteSeed(folder, "own-swapped", own, kBodyFuzzSwapped);
-    ok &= WriteSeed(folder, "own-nested-swapped-small", own, kBodyFuzzNestedTree | kBodyFuzzSwapped | kBodyFuzzSmallBlocks);
-    ok &= WriteSeed(folder, "own-small", own, kBodyFuzzSmallBlocks);
-    ok &= WriteSeed(folder, "own-empty", ownEmpty, 0);
-    ok &= WriteSeed(folder, "older-blob", older, 0);
-    ok &= WriteSeed(folder, "older-swapped-small", older, kBodyFuzzSwapped | kBodyFuzzSmallBlocks);
-    ok &= WriteSeed(folder, "reordered-nested", other, kBodyFuzzNestedTree);
-    if (!ok)
-    {
-        std::fprintf(stderr, "error: cannot write the seeds into '%s'\n", folder.c_str());
-        return 1;
-    }
-    return 0;
+    ok &= WriteSeed(corpus, "own-blob", own, 0);
+    ok &= WriteSeed(corpus, "own-nested", own, kBodyFuzzNestedTree);
+    ok &= WriteSeed(corpus, "own-swapped", own, kBodyFuzzSwapped);
+    ok &= WriteSeed(corpus, "own-nested-swapped-small", own,
+                    kBodyFuzzNestedTree | kBodyFuzzSwapped | kBodyFuzzSmallBlocks);
+    ok &= WriteSeed(corpus, "own-small", own, kBodyFuzzSmallBlocks);
+    ok &= WriteSeed(corpus, "own-empty", ownEmpty, 0);
+    ok &= WriteSeed(corpus, "older-blob", older, 0);
+    ok &= WriteSeed(corpus, "older-swapped-small", older, kBodyFuzzSwapped | kBodyFuzzSmallBlocks);
+    ok &= WriteSeed(corpus, "reordered-nested", other, kBodyFuzzNestedTree);
+    return ok;
 }

@@ -7,18 +7,13 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Physics2D/Physics2DSettingsWriter.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 Physics2DSettings* Make()
 {
     Object* object = Produce(&TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager,
@@ -37,7 +32,6 @@ const Trees& GetTrees()
 {
     static const Trees trees = []
     {
-        SetPrintHook(&Quiet);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -67,6 +61,7 @@ void Ask(Physics2DSettings& settings)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const Trees& trees = GetTrees();
     const std::vector<uint8_t> bytes(data, data + size);
 

@@ -10,18 +10,13 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Physics2D/PolygonCollider2DWriter.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 PolygonCollider2D* Make()
 {
     Object* object = Produce(&TypeRecords::PolygonCollider2D, &TypeRecords::PolygonCollider2D, 0, kMemDefault,
@@ -40,7 +35,6 @@ const Trees& GetTrees()
 {
     static const Trees trees = []
     {
-        SetPrintHook(&Quiet);
         RunStaticInitializers();
         InitializeObjectUnit();
         RegisterNativeClassesByModule();
@@ -83,6 +77,7 @@ void Use(PolygonCollider2D& polygon)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const Trees& trees = GetTrees();
     const std::vector<uint8_t> bytes(data, data + size);
 

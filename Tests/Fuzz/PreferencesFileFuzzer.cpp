@@ -1,36 +1,18 @@
 // Feeds one input as a preferences file. Whatever a store makes of it, saved and read again by a
-// second store it must come back to the very same file.
+// second store it must come back to the very same file. The file lives in the run's scratch folder,
+// which goes when the run ends.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 #include "Platform/Foundation/FileDefaultsStore.h"
-#include "Runtime/Logging/LogAssert.h"
+#include "Tests/Fuzz/FuzzSetUp.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
 const char kSentinel[] = "\xFF sentinel";
-
-std::string& FolderPath()
-{
-    static std::string folder;
-    if (folder.empty())
-    {
-        char pattern[] = "/tmp/vuruz-prefs-fuzz-XXXXXX";
-        if (::mkdtemp(pattern) == nullptr)
-            std::abort();
-        folder = pattern;
-        std::atexit([] {
-            ::unlink((FolderPath() + "/prefs").c_str());
-            ::rmdir(FolderPath().c_str());
-        });
-        // Damaged inputs are the rule here; their reports would only slow the run down.
-        SetLogOutputStream(std::fopen("/dev/null", "w"));
-    }
-    return folder;
-}
 
 std::vector<uint8_t> ReadAll(const std::string& path)
 {
@@ -54,18 +36,32 @@ std::vector<uint8_t> LoadAndSave(const std::string& path)
         std::abort();
     return ReadAll(path);
 }
+
+bool WriteInput(const std::string& path, const uint8_t* data, size_t size)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
+    return std::fclose(file) == 0 && written;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::string path = FolderPath() + "/prefs";
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr || std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0)
-        std::abort();
+    QuietEngineLog();
+    const std::string& folder = FuzzScratchFolder();
+    if (folder.empty())
+        return 0;
+    const std::string path = folder + "/prefs";
+    if (!WriteInput(path, data, size))
+    {
+        ReportFuzzSetUpFailure("cannot write " + path);
+        return 0;
+    }
     const std::vector<uint8_t> once = LoadAndSave(path);
     const std::vector<uint8_t> twice = LoadAndSave(path);
     if (once != twice)
         std::abort();
-    ::unlink(path.c_str());
     return 0;
 }

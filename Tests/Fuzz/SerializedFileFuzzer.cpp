@@ -4,58 +4,16 @@
 // bytes pick. The file lives in the memory file system, so a run leaves nothing on disk.
 #include <cstdint>
 #include <cstdlib>
-#include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/ObjectTransfer.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Logging/LogAssert.h"
+#include <string>
 #include "Runtime/Misc/AsyncReadManager.h"
-#include "Runtime/Serialize/ClassIDRemap.h"
 #include "Runtime/Serialize/SerializedFile.h"
+#include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileAccessor.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
-
-// Class id 1, so that small inputs name it: a few fields of each kind the reads handle.
-class FuzzObject : public Object
-{
-public:
-    FuzzObject(MemLabelId label, ObjectCreationMode) : Object(label), m_Int(0), m_Short(0), m_Float(0) {}
-    const Vuruz::Type* GetType() const override { return GetStaticType(); }
-    static const Vuruz::Type* GetStaticType();
-    DECLARE_OBJECT_TRANSFER()
-    int32_t m_Int;
-    int16_t m_Short;
-    float m_Float;
-    core::string m_Name;
-    dynamic_array<int32_t> m_Values;
-};
-
-template <class TransferFunction> void FuzzObject::TransferFields(TransferFunction& transfer)
-{
-    transfer.Transfer(m_Int, "m_Int");
-    transfer.Transfer(m_Short, "m_Short");
-    transfer.Align();
-    transfer.Transfer(m_Float, "m_Float");
-    transfer.Transfer(m_Name, "m_Name");
-    transfer.Transfer(m_Values, "m_Values");
-}
-IMPLEMENT_OBJECT_TRANSFER(FuzzObject)
-
-namespace
-{
-Vuruz::Type s_FuzzObjectType;
-
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
-} // namespace
-
-const Vuruz::Type* FuzzObject::GetStaticType()
-{
-    return &s_FuzzObjectType;
-}
+#include "Tests/Fuzz/FuzzSetUp.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
+#include "Tests/Fuzz/SerializedFileFuzzObject.h"
 
 namespace
 {
@@ -63,37 +21,28 @@ const char* const kFilePath = "mem:/serialized-file-fuzz";
 
 bool Initialize()
 {
-    SetPrintHook(&Quiet);
     RunStaticInitializers();
     if (GetFileSystemPointer() == nullptr)
         CreateFileSystem(kMemFile);
     if (GetFileSystem().AcquireMemoryFileSystem() == nullptr)
-        std::abort();
+        ReportFuzzSetUpFailure("no memory file system");
     if (GetAsyncReadManager() == nullptr)
         StartAsyncReadManager();
-    TypeRegistrationDesc desc = {};
-    desc.init.base = &TypeRecords::Object;
-    desc.init.factory = &NativeObjectFactory<FuzzObject>;
-    desc.init.className = "FuzzObject";
-    desc.init.classNamespace = "";
-    desc.init.module = "Fuzz";
-    desc.init.persistentTypeID = 1;
-    desc.init.size = sizeof(FuzzObject);
-    desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
-    desc.type = &s_FuzzObjectType;
-    TypeManager::Get().RegisterType(desc);
-    TypeManager::Get().InitializeAllTypes();
-    BuildClassIDRemapTable();
+    SerializedFileFuzzObject::Register();
     return true;
 }
 
-void WriteFile(const uint8_t* data, size_t size)
+// The read manager keeps the file of an accepted open in its cache: closed first, as it must be before
+// a file is replaced.
+bool WriteFile(const uint8_t* data, size_t size)
 {
+    GetAsyncReadManager()->CloseCachedFile(ToAbsolutePath(kFilePath));
     FileAccessor file;
     uint64_t written = 0;
-    if (!file.Open(kFilePath, kFileAccessWriteTruncate) || !file.Write(size, data, written) || written != size)
-        std::abort();
+    const bool ok =
+        file.Open(kFilePath, kFileAccessWriteTruncate) && file.Write(size, data, written) && written == size;
     file.Close();
+    return ok;
 }
 
 // Everything an accepted file hands out must be readable.
@@ -131,10 +80,10 @@ void ReadObjects(SerializedFile& file)
 {
     for (const ObjectInfo& info : file.GetObjects())
     {
-        if (file.GetClassOfObject(info.localIdentifierInFile) != &s_FuzzObjectType)
+        if (file.GetClassOfObject(info.localIdentifierInFile) != SerializedFileFuzzObject::GetStaticType())
             continue;
-        FuzzObject* object =
-            static_cast<FuzzObject*>(NativeObjectFactory<FuzzObject>(kMemBaseObject, kCreateObjectFromNonMainThread));
+        SerializedFileFuzzObject* object = static_cast<SerializedFileFuzzObject*>(
+            NativeObjectFactory<SerializedFileFuzzObject>(kMemBaseObject, kCreateObjectFromNonMainThread));
         const TypeTree* tree = nullptr;
         bool converted = false;
         file.ReadObject(info.localIdentifierInFile, 1, true, &tree, &converted, *object);
@@ -145,6 +94,7 @@ void ReadObjects(SerializedFile& file)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     static const bool s_Initialized = Initialize();
     (void)s_Initialized;
     if (size < 3)
@@ -152,7 +102,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     if ((data[0] & 1) != 0)
     {
-        WriteFile(data + 1, size - 1);
+        if (!WriteFile(data + 1, size - 1))
+        {
+            ReportFuzzSetUpFailure(std::string("cannot write ") + kFilePath);
+            return 0;
+        }
         SerializedFile* file = SerializedFile::Create();
         if (file->OpenForRead(kFilePath, nullptr, 7168, false, data[0] & 0x80 ? 0x1000000u : 0u) == 0)
         {

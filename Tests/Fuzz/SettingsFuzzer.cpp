@@ -11,6 +11,7 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 
@@ -56,6 +57,7 @@ const Trees& GetTrees()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const Trees& trees = GetTrees();
     const std::vector<uint8_t> bytes(data, data + size);
 

@@ -6,23 +6,18 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/File/MemoryCacherReadBlocks.h"
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Shaders/SerializedShaderObject.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 // On the first input, once every unit's start-up node is registered.
 void EnsureStarted()
 {
-    static const bool s_Started = [] {
-        SetPrintHook(&Quiet);
+    static const bool s_Started = []
+    {
         RunStaticInitializers();
         return true;
     }();
@@ -34,6 +29,7 @@ const size_t kBlockSize = 64;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     EnsureStarted();
     // The first byte picks the renderer whose blob is kept.
     if (size == 0)

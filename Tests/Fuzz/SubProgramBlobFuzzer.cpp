@@ -5,23 +5,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/GpuPrograms/SubProgramBlobReader.h"
 #include "Runtime/Shaders/ShaderBlob.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 namespace
 {
-bool Quiet(LogType, const char*, va_list)
-{
-    return false;
-}
-
 // On the first input, once every unit's start-up node is registered.
 void EnsureStarted()
 {
-    static const bool s_Started = [] {
-        SetPrintHook(&Quiet);
+    static const bool s_Started = []
+    {
         RunStaticInitializers();
         return true;
     }();
@@ -31,6 +26,7 @@ void EnsureStarted()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     EnsureStarted();
     std::unique_ptr<uint8_t[]> copy(new uint8_t[size == 0 ? 1 : size]);
     if (size != 0)

@@ -4,26 +4,21 @@
 // the input as it is, or a data-tool body of that class with the (offset, value) byte pairs after the
 // first two bytes written over it. Layouts that ask for more than 64 MiB are skipped.
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture/Cubemap.h"
 #include "Runtime/Graphics/Texture/CubemapArray.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Graphics/Texture/Texture2DArray.h"
 #include "Runtime/Graphics/Texture/Texture3D.h"
-#include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fuzz/FuzzTypeSystem.h"
 #include "Tests/Fuzz/PatchedBytes.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
+#include "Tests/Fuzz/TextureStreamFuzzInput.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
-#include "Tools/DataTool/Textures/LayeredTextureWriter.h"
-#include "Tools/DataTool/Textures/Texture2DWriter.h"
 
 namespace
 {
@@ -67,8 +62,6 @@ public:
     }
 };
 
-constexpr int kClassCount = 5;
-
 const Vuruz::Type* ClassOf(int index)
 {
     switch (index)
@@ -84,41 +77,6 @@ const Vuruz::Type* ClassOf(int index)
     default:
         return &TypeRecords::CubemapArray;
     }
-}
-
-std::vector<uint8_t> Pixels(size_t count)
-{
-    std::vector<uint8_t> pixels(count);
-    for (size_t i = 0; i < count; ++i)
-        pixels[i] = static_cast<uint8_t>(i * 7);
-    return pixels;
-}
-
-std::vector<uint8_t> Body(int index)
-{
-    ObjectBody body;
-    std::string error;
-    if (index == 0)
-    {
-        Texture2DDescription d;
-        d.width = 8;
-        d.height = 4;
-        d.mipChain = true;
-        d.pixels = Pixels(8 * 4 * 4);
-        MakeTexture2DBody(d, body, error);
-        return body.bytes;
-    }
-    const LayeredTextureKind kinds[] = {LayeredTextureKind::kCubemap, LayeredTextureKind::kTexture3D,
-                                        LayeredTextureKind::kTexture2DArray, LayeredTextureKind::kCubemapArray};
-    const size_t elements[] = {6, 2, 3, 12};
-    LayeredTextureDescription d;
-    d.kind = kinds[index - 1];
-    d.width = d.height = 4;
-    d.depth = index == 3 ? 3 : 2;
-    d.mipChain = true;
-    d.pixels = Pixels(elements[index - 1] * 4 * 4 * 4);
-    MakeLayeredTextureBody(d, body, error);
-    return body.bytes;
 }
 
 // The int at offset of the bytes, negatives as 0 (loading refuses those before it allocates).
@@ -152,23 +110,13 @@ const std::vector<std::vector<uint8_t>>& Start()
 {
     static const std::vector<std::vector<uint8_t>> bases = []
     {
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
-        GraphicsCaps& caps = GetGraphicsCapsForUpdate();
-        caps.npotSupport = 2;
-        caps.maxTextureSize = kMaxTextureSize2D;
-        caps.has3DTextures = true;
-        caps.maxTextureArraySlices = 256;
-        caps.shaderCaps |= kShaderCapsCubeArray;
+        StartFuzzTypeSystem();
+        SetTextureStreamFuzzCaps();
         static ReadingDevice device;
         SetGfxDevice(&device);
-        SetLogOutputStream(std::fopen("/dev/null", "w"));
         std::vector<std::vector<uint8_t>> bodies;
-        for (int index = 0; index < kClassCount; ++index)
-            bodies.push_back(Body(index));
+        for (int index = 0; index < kTextureStreamFuzzClassCount; ++index)
+            bodies.push_back(TextureStreamFuzzBody(index));
         return bodies;
     }();
     return bases;
@@ -177,12 +125,13 @@ const std::vector<std::vector<uint8_t>>& Start()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     const std::vector<std::vector<uint8_t>>& bases = Start();
     if (size < 2)
         return 0;
-    const int index = data[0] % kClassCount;
+    const int index = data[0] % kTextureStreamFuzzClassCount;
     std::vector<uint8_t> bytes;
-    if ((data[0] / kClassCount) % 2 == 0)
+    if ((data[0] / kTextureStreamFuzzClassCount) % 2 == 0)
         bytes.assign(data + 1, data + size);
     else
     {

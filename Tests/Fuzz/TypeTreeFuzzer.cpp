@@ -6,9 +6,11 @@
 #include <cstring>
 #include "Runtime/Serialize/TransferFunctions/TypeTree.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fuzz/QuietEngineLog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    QuietEngineLog();
     static const bool initialized = (RunStaticInitializers(), true);
     (void)initialized;
     if (size == 0)

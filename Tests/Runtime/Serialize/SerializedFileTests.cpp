@@ -13,6 +13,7 @@
 #include "Runtime/Serialize/SerializedFile.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Runtime/VirtualFileSystem/FileAccessor.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tests/Fixtures/TestRun/TestRunFolder.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
@@ -866,5 +867,54 @@ TEST_F(SerializedFileTest, FileAtABaseOffsetReadsFromItsOwnStart)
         EXPECT_EQ(a->m_Float, 3.5f);
         EXPECT_EQ(log.Text(), "");
         DeleteObjectMemoryOnly(a);
+    }
+}
+
+// A refused file is often rewritten and opened again (a download retried, a fuzz run); the read
+// manager must not keep it open, or the memory file system refuses to replace it.
+TEST_F(SerializedFileTest, RefusedFileCanBeWrittenAgain)
+{
+    struct MemoryMount
+    {
+        ~MemoryMount() { GetFileSystem().ReleaseMemoryFileSystem(); }
+    } mount;
+    ASSERT_NE(GetFileSystem().AcquireMemoryFileSystem(), nullptr);
+    const char* const path = "mem:/refused-serialized-file";
+    auto write = [path](const std::vector<uint8_t>& bytes) {
+        FileAccessor file;
+        uint64_t written = 0;
+        const bool ok = file.Open(path, kFileAccessWriteTruncate) && file.Write(bytes.size(), bytes.data(), written) &&
+                        written == bytes.size();
+        file.Close();
+        return ok;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int32_t status;
+    };
+    FileBytes unterminated(false);
+    unterminated.U8('1').U8('0');
+    // The first is the fuzz input that found it: refused on the header's version.
+    const Case cases[] = {
+        {"version 0xFFFFFFFF",
+         {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x6D, 0x65, 0x2D,
+          0x3A, 0x0F},
+         kSerializedFileLoadNewerVersion},
+        {"metadata that ends inside its version text", BuildSerializedFile(17, unterminated, FileBytes(false)),
+         kSerializedFileLoadError},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TestLogRecorder log;
+        for (int round = 0; round < 3; ++round)
+        {
+            ASSERT_TRUE(write(c.bytes)) << "round " << round;
+            SerializedFile* file = SerializedFile::Create();
+            EXPECT_EQ(file->OpenForRead(path, nullptr, 7168, false, 0), c.status);
+            file->Release();
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/metal/BufferMetal.h"
 #include "Runtime/GfxDevice/metal/ComputeProgramMetal.h"
 #include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
+#include "Tests/Runtime/GfxDevice/metal/MetalBlobTestSupport.h"
 
 #include <cstring>
 #include <memory>
@@ -15,43 +16,6 @@ namespace
 {
 const char* kVertexSource = "vertex float4 vmain(uint id [[vertex_id]]) { return float4(0); }";
 const char* kKernelSource = "kernel void computeMain(uint id [[thread_position_in_grid]]) {}";
-
-void PutU32(std::vector<uint8_t>& bytes, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(uint8_t(value >> (8 * i)));
-}
-
-void PutText(std::vector<uint8_t>& bytes, const std::string& text, bool terminate)
-{
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    if (terminate)
-        bytes.push_back(0);
-}
-
-// Magic, entry-name offset 36, version 2, source offset, tessellation block, one more word, name, source.
-std::vector<uint8_t> HeaderBlob(const std::string& entry, const std::string& source)
-{
-    std::vector<uint8_t> blob;
-    PutU32(blob, GpuProgramMetal::kMagic);
-    PutU32(blob, 36);
-    PutU32(blob, 2);
-    PutU32(blob, uint32_t(36 + entry.size() + 1));
-    for (int i = 0; i < 5; ++i)
-        PutU32(blob, 0);
-    PutText(blob, entry, true);
-    PutText(blob, source, false);
-    return blob;
-}
-
-std::vector<uint8_t> ComputeBlob(const std::string& source, uint32_t x, uint32_t y, uint32_t z)
-{
-    std::vector<uint8_t> blob(source.begin(), source.end());
-    PutU32(blob, x);
-    PutU32(blob, y);
-    PutU32(blob, z);
-    return blob;
-}
 
 class GpuProgramMetalTest : public MetalDeviceTest
 {
@@ -66,11 +30,7 @@ protected:
 
 TEST_F(GpuProgramMetalTest, HeaderlessBlobTakesTheEntryNameFromByteFour)
 {
-    std::vector<uint8_t> blob;
-    PutU32(blob, 4 + 6);
-    PutText(blob, "vmain", true);
-    PutText(blob, kVertexSource, false);
-    std::unique_ptr<GpuProgramMetal> program = Make(blob);
+    std::unique_ptr<GpuProgramMetal> program = Make(HeaderlessBlob("vmain", kVertexSource));
     EXPECT_EQ("vmain", program->GetEntryName());
     EXPECT_EQ(kVertexSource, program->GetSource());
     EXPECT_EQ(0u, program->GetHeader().version);

@@ -1,60 +1,18 @@
-#include <astcenc.h>
 #include "Platform/ASTC/AstcCodec.h"
 #include "Runtime/Graphics/Format/TextureFormat.h"
 #include "Runtime/Graphics/TextureDecompression/ASTCDecompression.h"
 #include "Runtime/Graphics/TextureDecompression/TextureDecompression.h"
 #include "Tests/Runtime/Graphics/Image/ImageTestSupport.h"
+#include "Tests/Runtime/Graphics/TextureDecompression/AstcTestEncoding.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
 {
-// A test image made in code: a colour gradient with a diagonal edge.
-std::vector<uint8_t> MakePicture(int width, int height)
-{
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-            p[0] = static_cast<uint8_t>(x * 255 / (width - 1));
-            p[1] = static_cast<uint8_t>(y * 255 / (height - 1));
-            p[2] = x > y ? 200 : 30;
-            p[3] = static_cast<uint8_t>(255 - x * 8);
-        }
-    return rgba;
-}
-
-struct AstcData
-{
-    std::vector<uint8_t> blocks;
-    std::vector<uint8_t> reference; // the library's own decode of the blocks, width x height
-};
-
-AstcData CompressWithLibrary(const std::vector<uint8_t>& rgba, int width, int height, int edge)
-{
-    astcenc_config config;
-    EXPECT_EQ(astcenc_config_init(ASTCENC_PRF_LDR, edge, edge, 1, ASTCENC_PRE_FASTEST, 0, &config), ASTCENC_SUCCESS);
-    astcenc_context* context = nullptr;
-    EXPECT_EQ(astcenc_context_alloc(&config, 1, &context), ASTCENC_SUCCESS);
-    const astcenc_swizzle swizzle{ASTCENC_SWZ_R, ASTCENC_SWZ_G, ASTCENC_SWZ_B, ASTCENC_SWZ_A};
-    void* in[1] = {const_cast<uint8_t*>(rgba.data())};
-    astcenc_image image{static_cast<unsigned>(width), static_cast<unsigned>(height), 1, ASTCENC_TYPE_U8, in};
-    AstcData out;
-    const int blocks = ((width + edge - 1) / edge) * ((height + edge - 1) / edge);
-    out.blocks.resize(static_cast<size_t>(blocks) * 16);
-    EXPECT_EQ(astcenc_compress_image(context, &image, &swizzle, out.blocks.data(), out.blocks.size(), 0), ASTCENC_SUCCESS);
-    out.reference.resize(rgba.size());
-    void* decoded[1] = {out.reference.data()};
-    astcenc_image target{static_cast<unsigned>(width), static_cast<unsigned>(height), 1, ASTCENC_TYPE_U8, decoded};
-    EXPECT_EQ(astcenc_decompress_image(context, out.blocks.data(), out.blocks.size(), &target, &swizzle, 0), ASTCENC_SUCCESS);
-    astcenc_context_free(context);
-    return out;
-}
-
 TEST(ASTCDecompressionTest, RowsLandDestinationWidthApart)
 {
     const int width = 8, height = 8, dstWidth = 12;
-    const AstcData data = CompressWithLibrary(MakePicture(width, height), width, height, 4);
+    AstcTestBlocks data;
+    ASSERT_TRUE(CompressWithAstcLibrary(MakeAstcTestPicture(width, height), width, height, 4, data));
     ASSERT_EQ(static_cast<int>(data.blocks.size()), CalculateImageSize(width, height, kTexFormatASTC_RGBA_4x4));
     std::vector<uint8_t> dst(static_cast<size_t>(dstWidth) * height * 4, 0xEE);
     ASSERT_TRUE(DecompressNativeTextureFormat(kTexFormatASTC_RGBA_4x4, kTexFormatRGBA32, width, height, data.blocks.data(),
@@ -76,7 +34,8 @@ TEST(ASTCDecompressionTest, PartialBlocksOfLargerEdges)
     {
         const int edge = format == kTexFormatASTC_RGB_5x5 ? 5 : (format == kTexFormatASTC_RGBA_6x6 ? 6 : 12);
         const int width = 7, height = 13;
-        const AstcData data = CompressWithLibrary(MakePicture(width, height), width, height, edge);
+        AstcTestBlocks data;
+        ASSERT_TRUE(CompressWithAstcLibrary(MakeAstcTestPicture(width, height), width, height, edge, data));
         ASSERT_EQ(static_cast<int>(data.blocks.size()), CalculateImageSize(width, height, format));
         std::vector<uint8_t> dst(static_cast<size_t>(width) * height * 4);
         ASSERT_TRUE(DecompressNativeTextureFormat(format, kTexFormatRGBA32, width, height, data.blocks.data(), width, height,

@@ -40,10 +40,9 @@ inline std::string EncodeTestBlock(const std::string& raw, int32_t kind)
     }
 }
 
-// A "VuruzFS" archive with an uncompressed block info after the header, encoded with the SDK and
-// liblz4 directly so that every kind can be made (the writer compresses LZ4 only).
-inline std::string BuildTestArchiveWithBlocks(const std::vector<ArchiveStorageBlock>& blocks,
-                                              const std::string& storedData, const std::vector<TestArchiveNode>& nodes)
+// The uncompressed block info: an empty hash, the block list and the directory.
+inline std::string BuildTestBlockInfo(const std::vector<ArchiveStorageBlock>& blocks,
+                                      const std::vector<TestArchiveNode>& nodes)
 {
     ArchiveBytes blob;
     blob.Zeros(16).U32(uint32_t(blocks.size()));
@@ -52,12 +51,20 @@ inline std::string BuildTestArchiveWithBlocks(const std::vector<ArchiveStorageBl
     blob.U32(uint32_t(nodes.size()));
     for (const TestArchiveNode& node : nodes)
         blob.Node(node.offset, node.size, node.flags, node.path);
-    const uint32_t blobSize = uint32_t(blob.Size());
+    return blob.Str();
+}
+
+// A "VuruzFS" archive with an uncompressed block info after the header, encoded with the SDK and
+// liblz4 directly so that every kind can be made (the writer compresses LZ4 only).
+inline std::string BuildTestArchiveWithBlocks(const std::vector<ArchiveStorageBlock>& blocks,
+                                              const std::string& storedData, const std::vector<TestArchiveNode>& nodes)
+{
+    const std::string blob = BuildTestBlockInfo(blocks, nodes);
+    const uint32_t blobSize = uint32_t(blob.size());
     ArchiveBytes header;
     header.FsHeader(0, blobSize, blobSize, kArchiveDirectoryInBlockInfo);
     const uint64_t total = header.Size() + blobSize + storedData.size();
-    return ArchiveBytes().FsHeader(total, blobSize, blobSize, kArchiveDirectoryInBlockInfo).Str() + blob.Str() +
-           storedData;
+    return ArchiveBytes().FsHeader(total, blobSize, blobSize, kArchiveDirectoryInBlockInfo).Str() + blob + storedData;
 }
 
 inline std::string BuildTestArchive(const std::string& data, const TestBlockLayout& layout,
