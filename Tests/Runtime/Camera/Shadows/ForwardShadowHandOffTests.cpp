@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include <string>
 #include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
@@ -144,5 +145,187 @@ TEST_F(ForwardShadowHandOffTest, NoShadowCastingLightMeansNoHandOff)
     Draw();
     EXPECT_EQ(0, s_Log.renders);
     EXPECT_EQ(2u, RecordedDraws().size());
+}
+
+// Shadow hand-off stubs that keep one record per light and log, in order, what the draws received.
+struct AdditionalLog
+{
+    std::vector<int32_t> rendered;
+    MinMaxAABB receivers[2];
+    std::vector<std::string> events;
+    int32_t releases = 0;
+};
+AdditionalLog s_Additional;
+int32_t s_Records[2] = {0, 1};
+
+void* RecordPerLight(CameraLoopContext&, int32_t lightIndex, const MinMaxAABB& receivers, ShaderPassContext&)
+{
+    s_Additional.rendered.push_back(lightIndex);
+    s_Additional.receivers[lightIndex] = receivers;
+    return &s_Records[lightIndex];
+}
+
+bool LogReceive(void* record, DeviceBuiltinValues&, ShaderPassContext&)
+{
+    s_Additional.events.push_back(record == &s_Records[0] ? "main" : "additional");
+    return true;
+}
+
+void LogClear(ShaderPassContext&)
+{
+    s_Additional.events.push_back("clear");
+}
+
+void CountRelease(void*)
+{
+    ++s_Additional.releases;
+}
+
+void LogDraw(const RenderNodeQueue&, uint32_t nodeIndex, int32_t, void*)
+{
+    s_Additional.events.push_back("draw " + std::to_string(nodeIndex));
+}
+
+void LogBatch(const RenderNodeQueue&, const RenderNodeSubset* subsets, uint32_t count, void*)
+{
+    for (uint32_t i = 0; i < count; ++i)
+        s_Additional.events.push_back("draw " + std::to_string(subsets[i].nodeIndex));
+}
+
+// A shadowed main directional light and a shadowed important point light over three receivers: two
+// within the default shadow distance (15) and one at 40, beyond it.
+class ForwardAdditionalShadowsTest : public RenderLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderLoopTest::SetUp();
+        s_Additional = AdditionalLog();
+        ForwardShadowHooks hooks;
+        hooks.renderLightShadows = &RecordPerLight;
+        hooks.setupShadowReceiving = &LogReceive;
+        hooks.clearShadowKeywords = &LogClear;
+        hooks.releaseShadows = &CountRelease;
+        SetForwardShadowHooks(hooks);
+
+        m_Snapshot = VZ_NEW(RendererSceneSnapshot, kMemTempJobAlloc)(kMemTempJobAlloc);
+        AddLight(kLightDirectional, Vector3f(0, 10, 0), 0);
+        // Render mode 1 (important): a pixel light whatever the quality level's budget.
+        AddLight(kLightPoint, Vector3f(0, 2, 5), 1);
+        m_Snapshot->visibleLights.directionalCount = 1;
+        m_Snapshot->visibleLights.pointCount = 1;
+
+        Shader& shader = MakeLightModeShader("Lit", {"FORWARDBASE", "FORWARDADD"});
+        SharedMaterialData* material = MakeMaterial(shader);
+        m_NearA = AddNode(Vector3f(0, 0, 4), {{material, -1}});
+        m_Far = AddNode(Vector3f(0, 0, 40), {{material, -1}});
+        m_NearB = AddNode(Vector3f(1, 0, 6), {{material, -1}});
+        for (uint32_t node = 0; node < m_Queue.GetNodeCount(); ++node)
+        {
+            RenderNode& record = m_Queue.GetNodes()[node];
+            record.rendererFlags = RenderNode::kReceiveShadows;
+            record.drawNode = &LogDraw;
+            record.drawBatch = &LogBatch;
+            m_Snapshot->nodeLights.offsets.push_back(2 * node);
+            m_Snapshot->nodeLights.entries.push_back(PerNodeLightEntry{0, 1.0f});
+            m_Snapshot->nodeLights.entries.push_back(PerNodeLightEntry{1, 1.0f});
+        }
+        m_Snapshot->nodeLights.offsets.push_back(2 * m_Queue.GetNodeCount());
+    }
+    void TearDown() override
+    {
+        SetForwardShadowHooks(ForwardShadowHooks{});
+        RenderLoopTest::TearDown();
+    }
+
+    void AddLight(int32_t type, const Vector3f& position, int32_t renderMode)
+    {
+        SharedLightState* state = VZ_NEW(SharedLightState, kMemDefault)(kMemDefault);
+        state->m_Type = type;
+        state->m_Shadows.m_Type = 1;
+        state->m_Range = 50.0f;
+        state->m_LocalToWorld.SetTranslate(position);
+        state->m_FinalColor = ColorRGBAf(1, 1, 1, 1);
+        VisibleLightData record;
+        std::memset(static_cast<void*>(&record), 0, sizeof(record));
+        record.light = state;
+        record.bakingOutput = LightBakingOutput();
+        record.lightType = type;
+        record.cullingMask = ~0u;
+        record.fade = 1.0f;
+        record.renderMode = renderMode;
+        record.shadowsVisible = true;
+        record.position = position;
+        record.range = state->m_Range;
+        m_Snapshot->visibleLights.Append(record);
+        state->Release();
+    }
+
+    // A perspective-sorted context, so entries carry their view depth.
+    CameraLoopContext& Context()
+    {
+        CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+        context.cullingOutput = m_Snapshot;
+        BuildDrawLists(context, nullptr, 0);
+        return context;
+    }
+
+    RendererSceneSnapshot* m_Snapshot = nullptr;
+    uint32_t m_NearA = 0;
+    uint32_t m_Far = 0;
+    uint32_t m_NearB = 0;
+};
+
+TEST_F(ForwardAdditionalShadowsTest, EachPassReceivesItsLightsRecordOnlyWithinTheShadowDistance)
+{
+    CameraLoopContext& context = Context();
+    DoForwardShaderRenderLoop(context, context.opaqueList, 1, true, false, false, 0);
+
+    EXPECT_EQ((std::vector<int32_t>{0, 1}), s_Additional.rendered);
+    for (const MinMaxAABB& receivers : s_Additional.receivers)
+    {
+        // The near receivers only.
+        EXPECT_FLOAT_EQ(3.5f, receivers.minimum.z);
+        EXPECT_FLOAT_EQ(6.5f, receivers.maximum.z);
+    }
+    EXPECT_EQ(2, s_Additional.releases);
+
+    // What each draw received last: the base passes the main light's record, the additive passes the
+    // point light's, and the far receiver no shadows in either.
+    std::vector<std::string> received;
+    std::string last = "none";
+    for (const std::string& event : s_Additional.events)
+    {
+        if (event.compare(0, 5, "draw ") == 0)
+            received.push_back(event.substr(5) + " " + last);
+        else
+            last = event;
+    }
+    const std::string a = std::to_string(m_NearA), b = std::to_string(m_NearB), far = std::to_string(m_Far);
+    EXPECT_EQ((std::vector<std::string>{a + " main", b + " main", far + " clear", a + " additional",
+                                        b + " additional", far + " clear"}),
+              received);
+}
+
+TEST_F(ForwardAdditionalShadowsTest, TheShadowBitOfTheStateKeyEndsTheBatchWhereItChanges)
+{
+    CameraLoopContext& context = Context();
+    ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
+    RenderForwardLoopShadows(*loop, GetDefaultPassContext());
+    ASSERT_EQ(6u, loop->items.size());
+    for (size_t i = 0; i < loop->items.size(); ++i)
+    {
+        const ForwardPassItem& item = loop->items[i];
+        const DrawStateKey key = MakeForwardStateKey(*loop, item);
+        const bool far = loop->entries[item.entryIndex].nodeIndex == m_Far;
+        EXPECT_EQ(!far, (key.flags & DrawStateKey::kReceivesShadows) != 0) << i;
+        if (i == 0 || loop->items[i - 1].pass != item.pass)
+            continue;
+        const DrawStateKey previous = MakeForwardStateKey(*loop, loop->items[i - 1]);
+        const bool changed = ((key.flags ^ previous.flags) & DrawStateKey::kReceivesShadows) != 0;
+        EXPECT_EQ(changed ? kDrawStateShadows : kDrawStateSame, CompareDrawStateKey(key, previous)) << i;
+    }
+    ReleaseForwardLoopShadows(*loop);
+    loop->Release();
 }
 } // namespace
