@@ -51,37 +51,73 @@ void StubRelease(void* record)
     ++s_Log.releases;
 }
 
-// A forward loop over two opaque nodes lit by one shadowed directional light; only the first node
-// receives shadows.
-class ForwardShadowHandOffTest : public RenderLoopTest
+// Forward loops over the fixture's nodes with the shadow hand-off stubbed and the snapshot's lights
+// made by the tests.
+class ForwardShadowTest : public RenderLoopTest
 {
 protected:
     void SetUp() override
     {
         RenderLoopTest::SetUp();
-        s_Log = HandOffLog();
-        ForwardShadowHooks hooks;
-        hooks.renderLightShadows = &StubRender;
-        hooks.setupShadowReceiving = &StubReceive;
-        hooks.clearShadowKeywords = &StubClear;
-        hooks.releaseShadows = &StubRelease;
-        SetForwardShadowHooks(hooks);
-
         m_Snapshot = VZ_NEW(RendererSceneSnapshot, kMemTempJobAlloc)(kMemTempJobAlloc);
+    }
+    void TearDown() override
+    {
+        SetForwardShadowHooks(ForwardShadowHooks{});
+        RenderLoopTest::TearDown();
+    }
+
+    static void InstallHooks(void* (*render)(CameraLoopContext&, int32_t, const MinMaxAABB&, ShaderPassContext&),
+                             bool (*receive)(void*, DeviceBuiltinValues&, ShaderPassContext&),
+                             void (*clear)(ShaderPassContext&), void (*release)(void*))
+    {
+        ForwardShadowHooks hooks;
+        hooks.renderLightShadows = render;
+        hooks.setupShadowReceiving = receive;
+        hooks.clearShadowKeywords = clear;
+        hooks.releaseShadows = release;
+        SetForwardShadowHooks(hooks);
+    }
+
+    // A visible light of the snapshot whose shadows reach the view.
+    void AddLight(int32_t type, int32_t shadowType, const Vector3f& position, int32_t renderMode)
+    {
         SharedLightState* state = VZ_NEW(SharedLightState, kMemDefault)(kMemDefault);
-        state->m_Type = kLightDirectional;
-        state->m_Shadows.m_Type = 2;
+        state->m_Type = type;
+        state->m_Shadows.m_Type = shadowType;
+        state->m_Range = 50.0f;
+        state->m_LocalToWorld.SetTranslate(position);
         state->m_FinalColor = ColorRGBAf(1, 1, 1, 1);
         VisibleLightData record;
         std::memset(static_cast<void*>(&record), 0, sizeof(record));
         record.light = state;
         record.bakingOutput = LightBakingOutput();
-        record.lightType = kLightDirectional;
+        record.lightType = type;
         record.cullingMask = ~0u;
         record.fade = 1.0f;
+        record.renderMode = renderMode;
+        record.shadowsVisible = true;
+        record.position = position;
+        record.range = state->m_Range;
         m_Snapshot->visibleLights.Append(record);
-        m_Snapshot->visibleLights.directionalCount = 1;
         state->Release();
+    }
+
+    RendererSceneSnapshot* m_Snapshot = nullptr;
+};
+
+// A forward loop over two opaque nodes lit by one shadowed directional light; only the first node
+// receives shadows.
+class ForwardShadowHandOffTest : public ForwardShadowTest
+{
+protected:
+    void SetUp() override
+    {
+        ForwardShadowTest::SetUp();
+        s_Log = HandOffLog();
+        InstallHooks(&StubRender, &StubReceive, &StubClear, &StubRelease);
+        AddLight(kLightDirectional, 2, Vector3f(0, 0, 0), 0);
+        m_Snapshot->visibleLights.directionalCount = 1;
 
         Shader& shader = MakeLightModeShader("Lit", {"FORWARDBASE"});
         SharedMaterialData* material = MakeMaterial(shader);
@@ -95,11 +131,6 @@ protected:
         m_Snapshot->nodeLights.offsets.push_back(1);
         m_Snapshot->nodeLights.offsets.push_back(2);
     }
-    void TearDown() override
-    {
-        SetForwardShadowHooks(ForwardShadowHooks{});
-        RenderLoopTest::TearDown();
-    }
 
     void Draw()
     {
@@ -109,7 +140,6 @@ protected:
         DoForwardShaderRenderLoop(context, context.opaqueList, 1, true, false, false, 0);
     }
 
-    RendererSceneSnapshot* m_Snapshot = nullptr;
     uint32_t m_Receiver = 0;
     uint32_t m_Other = 0;
 };
@@ -194,24 +224,17 @@ void LogBatch(const RenderNodeQueue&, const RenderNodeSubset* subsets, uint32_t 
 
 // A shadowed main directional light and a shadowed important point light over three receivers: two
 // within the default shadow distance (15) and one at 40, beyond it.
-class ForwardAdditionalShadowsTest : public RenderLoopTest
+class ForwardAdditionalShadowsTest : public ForwardShadowTest
 {
 protected:
     void SetUp() override
     {
-        RenderLoopTest::SetUp();
+        ForwardShadowTest::SetUp();
         s_Additional = AdditionalLog();
-        ForwardShadowHooks hooks;
-        hooks.renderLightShadows = &RecordPerLight;
-        hooks.setupShadowReceiving = &LogReceive;
-        hooks.clearShadowKeywords = &LogClear;
-        hooks.releaseShadows = &CountRelease;
-        SetForwardShadowHooks(hooks);
-
-        m_Snapshot = VZ_NEW(RendererSceneSnapshot, kMemTempJobAlloc)(kMemTempJobAlloc);
-        AddLight(kLightDirectional, Vector3f(0, 10, 0), 0);
+        InstallHooks(&RecordPerLight, &LogReceive, &LogClear, &CountRelease);
+        AddLight(kLightDirectional, 1, Vector3f(0, 10, 0), 0);
         // Render mode 1 (important): a pixel light whatever the quality level's budget.
-        AddLight(kLightPoint, Vector3f(0, 2, 5), 1);
+        AddLight(kLightPoint, 1, Vector3f(0, 2, 5), 1);
         m_Snapshot->visibleLights.directionalCount = 1;
         m_Snapshot->visibleLights.pointCount = 1;
 
@@ -232,35 +255,6 @@ protected:
         }
         m_Snapshot->nodeLights.offsets.push_back(2 * m_Queue.GetNodeCount());
     }
-    void TearDown() override
-    {
-        SetForwardShadowHooks(ForwardShadowHooks{});
-        RenderLoopTest::TearDown();
-    }
-
-    void AddLight(int32_t type, const Vector3f& position, int32_t renderMode)
-    {
-        SharedLightState* state = VZ_NEW(SharedLightState, kMemDefault)(kMemDefault);
-        state->m_Type = type;
-        state->m_Shadows.m_Type = 1;
-        state->m_Range = 50.0f;
-        state->m_LocalToWorld.SetTranslate(position);
-        state->m_FinalColor = ColorRGBAf(1, 1, 1, 1);
-        VisibleLightData record;
-        std::memset(static_cast<void*>(&record), 0, sizeof(record));
-        record.light = state;
-        record.bakingOutput = LightBakingOutput();
-        record.lightType = type;
-        record.cullingMask = ~0u;
-        record.fade = 1.0f;
-        record.renderMode = renderMode;
-        record.shadowsVisible = true;
-        record.position = position;
-        record.range = state->m_Range;
-        m_Snapshot->visibleLights.Append(record);
-        state->Release();
-    }
-
     // A perspective-sorted context, so entries carry their view depth.
     CameraLoopContext& Context()
     {
@@ -270,7 +264,6 @@ protected:
         return context;
     }
 
-    RendererSceneSnapshot* m_Snapshot = nullptr;
     uint32_t m_NearA = 0;
     uint32_t m_Far = 0;
     uint32_t m_NearB = 0;

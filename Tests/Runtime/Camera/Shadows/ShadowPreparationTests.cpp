@@ -79,16 +79,7 @@ class ShadowPreparationTest : public RendererTestBase
 protected:
     void RegisterTestTypes() override
     {
-        TypeRegistrationDesc desc = {};
-        desc.init.base = &TypeRecords::Renderer;
-        desc.init.factory = &NativeObjectFactory<CasterRenderer>;
-        desc.init.className = "CasterRenderer";
-        desc.init.classNamespace = "";
-        desc.init.module = "Tests";
-        desc.init.persistentTypeID = 920172;
-        desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
-        desc.type = &s_CasterRendererType;
-        TypeManager::Get().RegisterType(desc);
+        RegisterRendererClass(s_CasterRendererType, &NativeObjectFactory<CasterRenderer>, "CasterRenderer", 920172);
     }
     void AfterClassInitialize() override
     {
