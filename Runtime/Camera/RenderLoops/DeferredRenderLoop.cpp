@@ -50,7 +50,6 @@ const uint16_t kLastLightmapIndex = 0xFFFD;
 int32_t s_DeferredMaterial = 0;
 int32_t s_ReflectionsMaterial = 0;
 
-
 float ShadowDistance()
 {
     const QualitySettings* quality = GetQualitySettingsPtr();

@@ -163,8 +163,7 @@ void AddShadowReceiver(ForwardShaderRenderLoop& loop, const ObjectLightSet& set,
     {
         const int32_t index = set.GetLights()[i];
         // The culling marks the lights whose shadows can reach the view.
-        if (index != loop.mainShadow.lightIndex && CastsShadows(lights, index) &&
-            lights.records[index].shadowsVisible)
+        if (index != loop.mainShadow.lightIndex && CastsShadows(lights, index) && lights.records[index].shadowsVisible)
             AddReceiverBounds(loop, bounds, index);
     }
 }
@@ -512,7 +511,8 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
 
         if (shadows && (node.rendererFlags & RenderNode::kReceiveShadows) != 0 &&
             IsWithinShadowDistance(context, entry, node, loop->shadowDistance))
-            AddShadowReceiver(*loop, set, GetRenderNodeReceiverBounds(node), !vertexLitFallback && sub.m_HasForwardAddPass);
+            AddShadowReceiver(*loop, set, GetRenderNodeReceiverBounds(node),
+                              !vertexLitFallback && sub.m_HasForwardAddPass);
 
         // The passes this entry draws, in pass order.
         const RenderNodeMaterial& material = node.materials[entry.GetMaterialSlot()];
@@ -630,7 +630,8 @@ void RenderForwardLoopShadows(ForwardShaderRenderLoop& loop, ShaderPassContext& 
     {
         if (shadowed.lightIndex == loop.mainShadow.lightIndex)
             continue;
-        shadowed.record = s_ShadowHooks.renderLightShadows(context, shadowed.lightIndex, shadowed.receivers, passContext);
+        shadowed.record =
+            s_ShadowHooks.renderLightShadows(context, shadowed.lightIndex, shadowed.receivers, passContext);
         rendered = rendered || shadowed.record != nullptr;
     }
     if (rendered)
@@ -648,7 +649,8 @@ void RenderForwardLoopShadows(ForwardShaderRenderLoop& loop, ShaderPassContext& 
 
 void ReleaseForwardLoopShadows(ForwardShaderRenderLoop& loop)
 {
-    const auto release = [](ForwardShadowLight& shadowed) {
+    const auto release = [](ForwardShadowLight& shadowed)
+    {
         if (shadowed.record != nullptr && s_ShadowHooks.releaseShadows != nullptr)
             s_ShadowHooks.releaseShadows(shadowed.record);
         shadowed.record = nullptr;

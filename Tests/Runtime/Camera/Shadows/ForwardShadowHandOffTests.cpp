@@ -295,8 +295,8 @@ TEST_F(ForwardAdditionalShadowsTest, EachPassReceivesItsLightsRecordOnlyWithinTh
             last = event;
     }
     const std::string a = std::to_string(m_NearA), b = std::to_string(m_NearB), far = std::to_string(m_Far);
-    EXPECT_EQ((std::vector<std::string>{a + " main", b + " main", far + " clear", a + " additional",
-                                        b + " additional", far + " clear"}),
+    EXPECT_EQ((std::vector<std::string>{a + " main", b + " main", far + " clear", a + " additional", b + " additional",
+                                        far + " clear"}),
               received);
 }
 

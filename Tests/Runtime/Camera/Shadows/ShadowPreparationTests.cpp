@@ -83,10 +83,9 @@ protected:
     }
     void AfterClassInitialize() override
     {
-        GetRendererUpdateManager().RegisterRendererType(kCasterRendererType, 0, &UpdateCasterRenderers,
-                                                        &RendererUpdateManager::PrepareAllJob,
-                                                        &RendererUpdateManager::PrepareOneJob,
-                                                        &RendererUpdateManager::FinishJob);
+        GetRendererUpdateManager().RegisterRendererType(
+            kCasterRendererType, 0, &UpdateCasterRenderers, &RendererUpdateManager::PrepareAllJob,
+            &RendererUpdateManager::PrepareOneJob, &RendererUpdateManager::FinishJob);
     }
     void SetUp() override
     {
@@ -159,8 +158,8 @@ protected:
     {
         RendererRegistry& registry = GetRendererRegistry();
         GetRendererUpdateManager().ProcessAllTransformChanges(&registry);
-        m_Results.sources[0] =
-            RendererSourceList{registry.GetBounds(), registry.GetEntries(), static_cast<uint64_t>(registry.GetEntryCount())};
+        m_Results.sources[0] = RendererSourceList{registry.GetBounds(), registry.GetEntries(),
+                                                  static_cast<uint64_t>(registry.GetEntryCount())};
         AllocateIndexList(m_Casters.lists[0], static_cast<int32_t>(casters.size()));
         for (CasterRenderer* caster : casters)
         {
