@@ -15,6 +15,7 @@
 #include "Runtime/Camera/RenderLoops/LightmapSTState.h"
 #include "Runtime/Camera/RenderLoops/PerDrawParameters.h"
 #include "Runtime/Camera/RenderLoops/ProbeOcclusionState.h"
+#include "Runtime/Camera/RenderLoops/ReflectionProbeBlend.h"
 #include "Runtime/Camera/RenderLoops/ReflectionProbeState.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopKeywords.h"
@@ -40,7 +41,6 @@
 
 namespace
 {
-const uint32_t kOddNegativeScaleTransformBit = 1u << 2;
 const int32_t kClearFlagsNothing = 4;
 const uint16_t kRealtimeLightmapLimit = 0xFFFE;
 const GraphicsFormat kPackedTargetFormat = static_cast<GraphicsFormat>(75);
@@ -83,58 +83,11 @@ GfxStencilState MakeGBufferStencilState()
 }
 } // namespace
 
-uint32_t MakeDrawStateFlags(int32_t subShaderIndex, const RenderNode& node)
-{
-    uint32_t flags = static_cast<uint32_t>(subShaderIndex) & DrawStateKey::kSubShaderMask;
-    if ((node.transformType & kOddNegativeScaleTransformBit) != 0)
-        flags |= DrawStateKey::kOddNegativeScale;
-    if (node.lodFade > 0.0f)
-        flags |= DrawStateKey::kLODFade;
-    return flags;
-}
-
-DrawStateKey MakeDrawStateKey(const SharedMaterialData* material, Shader* shader, ShaderFormPass* pass,
-                              int32_t subShaderIndex, const RenderNode& node, uint32_t stencilReference)
-{
-    DrawStateKey key;
-    key.material = material;
-    key.shader = shader;
-    key.pass = pass;
-    key.flags = MakeDrawStateFlags(subShaderIndex, node);
-    key.lightmapIndices = GetRenderNodeLightmapWord(node);
-    key.stencilReference = stencilReference;
-    return key;
-}
-
 bool PassDrawsForMaterial(const ShaderFormPass& pass, int32_t passType, const SharedMaterialData& material)
 {
     if (pass.m_PassType != passType)
         return false;
     return !pass.HasLightMode() || !material.IsPassDisabled(pass.GetLightMode());
-}
-
-int32_t CompareDrawStateKey(const DrawStateKey& a, const DrawStateKey& b)
-{
-    if (a.material != b.material)
-        return kDrawStateMaterial;
-    if (a.pass != b.pass)
-        return kDrawStatePass;
-    if (a.flags == b.flags)
-        return a.lightmapIndices == b.lightmapIndices ? kDrawStateSame : kDrawStateLightmaps;
-    const uint32_t changed = a.flags ^ b.flags;
-    if ((changed & DrawStateKey::kOddNegativeScale) != 0)
-        return kDrawStateOddNegativeScale;
-    if ((changed & DrawStateKey::kReceivesShadows) != 0)
-        return kDrawStateShadows;
-    return kDrawStateOther;
-}
-
-int32_t CompareDeferredDrawKey(const DrawStateKey& a, const DrawStateKey& b)
-{
-    const int32_t reason = CompareDrawStateKey(a, b);
-    if (reason != kDrawStateSame || a.stencilReference == b.stencilReference)
-        return reason;
-    return ((a.stencilReference ^ b.stencilReference) & 0xFu) != 0 ? kDrawStateLayerStencil : kDrawStateOther;
 }
 
 int32_t GetRendererLightingMode(const LightProbeContext& probes, const RenderNode& node, bool cullingOutputFlag)
@@ -328,7 +281,16 @@ void RenderGBufferJob(DeferredRenderLoopScratch& scratch, DeferredRenderLoop& lo
     const LightmapSharedData& lightmaps = loop.lightmapData != nullptr ? *loop.lightmapData : s_NoLightmaps;
     const bool shadowMaskTarget = scratch.shadowMaskMode == DeferredRenderLoopScratch::kShadowMaskTarget;
     ReflectionProbeState reflections(batcher);
-    if ((loop.flags & DeferredRenderLoop::kDeferredReflections) != 0)
+    // Without deferred reflections the G-buffer shaders sample each object's own probes.
+    const RendererSceneSnapshot* snapshot = loop.context.cullingOutput;
+    const bool perObjectProbes = (loop.flags & DeferredRenderLoop::kDeferredReflections) == 0 && snapshot != nullptr;
+    ReflectionProbePairRecord defaultProbes = {};
+    if (perObjectProbes)
+    {
+        defaultProbes = MakeDefaultReflectionProbePair(snapshot->reflectionProbeData);
+        reflections.Set(defaultProbes);
+    }
+    else if ((loop.flags & DeferredRenderLoop::kDeferredReflections) != 0)
     {
         // The reflections pass adds the probes later; the G-buffer shaders must sample none.
         ReflectionProbePairRecord black = {};
@@ -376,6 +338,12 @@ void RenderGBufferJob(DeferredRenderLoopScratch& scratch, DeferredRenderLoop& lo
         occlusion.SetForNode(loop.lightProbes, shadowMaskTarget && node.lightmapIndex == kLightmapIndexNone,
                              lightingMode, node, DrawBatcher::SheetOf(node, entry.subMeshIndex));
         lodFade.Set(node.lodFade);
+        if (perObjectProbes)
+        {
+            ReflectionProbePairRecord probes;
+            GetRendererReflectionProbes(*snapshot, defaultProbes, node, static_cast<int32_t>(entry.nodeIndex), probes);
+            reflections.Set(probes);
+        }
 
         const uint32_t reference =
             DeferredStencilBase(lightingMode, node) | LayerStencilBitOf(loop.layerStencil, node.layer);

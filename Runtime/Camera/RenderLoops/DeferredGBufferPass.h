@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Camera/RenderLoops/DrawStateKey.h"
 
 class Camera;
 class DeferredRenderLoop;
@@ -12,48 +13,8 @@ struct LightProbeContext;
 struct RenderNode;
 struct RenderSurfaceBase;
 
-// The state one draw needs; consecutive draws with equal keys share one batch.
-struct DrawStateKey
-{
-    enum FlagBits : uint32_t
-    {
-        kSubShaderMask = 0x7FFF,
-        kOddNegativeScale = 1u << 15,
-        kLODFade = 1u << 16,
-        // Set only by loops whose draws receive a shadow map; a change needs another variant.
-        kReceivesShadows = 1u << 17,
-    };
-    const SharedMaterialData* material;
-    Shader* shader;
-    ShaderFormPass* pass;
-    uint32_t flags;
-    uint32_t lightmapIndices; // baked index low 16 bits, real-time index high 16 bits
-    uint32_t stencilReference;
-};
-
-// Batch-break reasons the comparisons answer (0: the draw may join the pending batch).
-enum DrawStateBreakReason : int32_t
-{
-    kDrawStateSame = 0,
-    kDrawStateOther = 1,
-    kDrawStateMaterial = 3,
-    kDrawStatePass = 4,
-    kDrawStateOddNegativeScale = 5,
-    kDrawStateShadows = 6,
-    kDrawStateLayerStencil = 8,
-    kDrawStateLightmaps = 14,
-};
-
-// The flags word: subshader index, the node's odd-negative-scale bit and LOD fade above 0.
-uint32_t MakeDrawStateFlags(int32_t subShaderIndex, const RenderNode& node);
-// The key of one pass of a node's material; flags and lightmap word come from the node.
-DrawStateKey MakeDrawStateKey(const SharedMaterialData* material, Shader* shader, ShaderFormPass* pass,
-                              int32_t subShaderIndex, const RenderNode& node, uint32_t stencilReference);
 // True when the pass is of the given type and the material does not disable its light mode.
 bool PassDrawsForMaterial(const ShaderFormPass& pass, int32_t passType, const SharedMaterialData& material);
-int32_t CompareDrawStateKey(const DrawStateKey& a, const DrawStateKey& b);
-// CompareDrawStateKey, then the stencil reference: 8 when the layer bits differ, else 1.
-int32_t CompareDeferredDrawKey(const DrawStateKey& a, const DrawStateKey& b);
 
 // The node's lighting mode: 0 lightmapped (or real-time lightmapped), 1 neither lightmap nor probes,
 // 3 lightmapped with probes, 4 probes, 5 custom probes.

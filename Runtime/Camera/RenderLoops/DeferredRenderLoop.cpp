@@ -50,14 +50,6 @@ const uint16_t kLastLightmapIndex = 0xFFFD;
 int32_t s_DeferredMaterial = 0;
 int32_t s_ReflectionsMaterial = 0;
 
-// Nodes whose bounds live in their custom data keep an AABB there.
-const AABB& ReceiverBoundsOf(const RenderNode& node)
-{
-    if (node.nodeKind == RenderNode::kNodeKindBoundsInCustomData && node.customData != nullptr)
-        return *static_cast<const AABB*>(node.customData);
-    return node.worldAABB;
-}
-
 float ShadowDistance()
 {
     const QualitySettings* quality = GetQualitySettingsPtr();
@@ -203,9 +195,6 @@ void PrepareDeferredEntries(DeferredRenderLoopScratch& scratch, DeferredRenderLo
     }
     const RenderNodeQueue& queue = *loop.context.nodeQueue;
     const float shadowDistance = ShadowDistance();
-    const Matrix4x4f& view = loop.context.worldToCamera;
-    // The camera's view axis in world space: the third row of the world-to-camera matrix.
-    const Vector3f axis(std::fabs(view.Get(2, 0)), std::fabs(view.Get(2, 1)), std::fabs(view.Get(2, 2)));
     uint32_t deferredLayers = 0;
     for (size_t i = 0; i < n && i < loop.order.size(); ++i)
     {
@@ -214,12 +203,10 @@ void PrepareDeferredEntries(DeferredRenderLoopScratch& scratch, DeferredRenderLo
             continue;
         const DrawListEntry& entry = loop.entries[index];
         const RenderNode& node = queue.GetNode(entry.nodeIndex);
-        const Vector3f& extent = node.worldAABB.extent;
-        const float reach = axis.x * extent.x + axis.y * extent.y + axis.z * extent.z;
-        const bool within = (entry.depth - reach <= shadowDistance || entry.depth <= shadowDistance) &&
-                            (node.rendererFlags & RenderNode::kReceiveShadows) != 0;
+        const bool within = (node.rendererFlags & RenderNode::kReceiveShadows) != 0 &&
+                            IsWithinShadowDistance(loop.context, entry, node, shadowDistance);
         if (within)
-            GrowBounds(loop.receiverBounds, ReceiverBoundsOf(node));
+            GrowBounds(loop.receiverBounds, GetRenderNodeReceiverBounds(node));
         const int32_t subShader = GetDeferredPathSubShader(entry.shader, entry.subShaderIndex, kShaderPathDeferredShading);
         bool leftover = subShader < 0;
         if (!leftover)

@@ -55,9 +55,7 @@ const int32_t kEndTransparentQueue = 5000;
 // Camera-stack target type 3 draws into the stack's own eye textures, sized to the viewport: its
 // scissor rectangles start at 0.
 const int32_t kStackTargetStackEyeTextures = 3;
-const uint32_t kStateKeyOddNegativeScale = 1u << 15;
-const uint32_t kStateKeyLODFade = 1u << 16;
-const uint32_t kStateKeyShadows = 1u << 17;
+const uint16_t kNoProxyVolume = 0xFFFF;
 
 ShaderFormShader* FormOf(Shader* shader)
 {
@@ -118,25 +116,69 @@ float Clamp01(float value)
     return std::min(std::max(value, 0.0f), 1.0f);
 }
 
-struct ForwardStateKey
+ForwardShadowLight MakeShadowLight(int32_t lightIndex)
 {
-    const SharedMaterialData* material;
-    Shader* shader;
-    ShaderFormPass* pass;
-    uint32_t subShader;
-    uint32_t lightmapWord;
-    uint32_t lightOffset;
-    bool valid;
-};
+    const float infinity = std::numeric_limits<float>::infinity();
+    ForwardShadowLight light;
+    light.lightIndex = lightIndex;
+    light.receivers.minimum = Vector3f(infinity, infinity, infinity);
+    light.receivers.maximum = Vector3f(-infinity, -infinity, -infinity);
+    light.record = nullptr;
+    return light;
+}
 
-bool SameState(const ForwardStateKey& a, const ForwardStateKey& b, const ForwardShaderRenderLoop& loop)
+const VisibleLightSet& LightsOf(const CameraLoopContext& context)
 {
-    if (!a.valid || !b.valid)
+    static const VisibleLightSet s_NoLights;
+    return context.cullingOutput != nullptr ? context.cullingOutput->visibleLights : s_NoLights;
+}
+
+bool CastsShadows(const VisibleLightSet& lights, int32_t index)
+{
+    if (index < 0 || static_cast<uint64_t>(index) >= lights.GetCount())
         return false;
-    if (a.material != b.material || a.shader != b.shader || a.pass != b.pass || a.subShader != b.subShader ||
-        a.lightmapWord != b.lightmapWord)
-        return false;
-    return GetObjectLightSet(loop.lightData, a.lightOffset).Equals(GetObjectLightSet(loop.lightData, b.lightOffset));
+    const SharedLightState* light = lights.records[index].light;
+    return light != nullptr && light->m_Shadows.m_Type != 0;
+}
+
+// The shadow choice of a receiver: the first shadowed main light becomes the loop's main shadow
+// light, every other shadowed light that lights the node gets an additional record.
+void AddShadowReceiver(ForwardShaderRenderLoop& loop, const ObjectLightSet& set, const AABB& bounds,
+                       bool additiveShadows)
+{
+    const VisibleLightSet& lights = LightsOf(loop.context);
+    if (CastsShadows(lights, set.mainLight))
+    {
+        if (loop.mainShadow.lightIndex < 0 || loop.mainShadow.lightIndex == set.mainLight)
+        {
+            loop.mainShadow.lightIndex = set.mainLight;
+            GrowReceivers(loop.mainShadow.receivers, bounds);
+        }
+        else
+            AddReceiverBounds(loop, bounds, set.mainLight);
+    }
+    if (!additiveShadows)
+        return;
+    for (int32_t i = 0; i < set.pixelLightCount; ++i)
+    {
+        const int32_t index = set.GetLights()[i];
+        // The culling marks the lights whose shadows can reach the view.
+        if (index != loop.mainShadow.lightIndex && CastsShadows(lights, index) && lights.records[index].shadowsVisible)
+            AddReceiverBounds(loop, bounds, index);
+    }
+}
+
+// The shadow values of one light for the next draws (-1: none), or the shadow keywords off when the
+// light has no record or its record no map.
+void ReceiveForwardShadows(const ForwardShaderRenderLoop& loop, int32_t lightIndex, DeviceBuiltinValues& builtins,
+                           ShaderPassContext& passContext)
+{
+    void* record = lightIndex >= 0 ? FindForwardShadowRecord(loop, lightIndex) : nullptr;
+    if (record != nullptr && s_ShadowHooks.setupShadowReceiving != nullptr &&
+        s_ShadowHooks.setupShadowReceiving(record, builtins, passContext))
+        return;
+    if (s_ShadowHooks.clearShadowKeywords != nullptr)
+        s_ShadowHooks.clearShadowKeywords(passContext);
 }
 
 // Per-object callback nodes follow the renderer nodes in render-queue order; a loop runs those of
@@ -179,11 +221,9 @@ bool RunExtraNodes(const RenderNodeQueue& queue, ExtraNodeCursor& cursor, int32_
 ForwardShaderRenderLoop::ForwardShaderRenderLoop(CameraLoopContext& loopContext)
     : ThreadSharedObject(kMemTempJobAlloc), context(loopContext), lightmapData(nullptr), entries(kMemTempJobAlloc),
       lightOffsets(kMemTempJobAlloc), lightData(kMemTempJobAlloc), items(kMemTempJobAlloc), spotCookieTexture(0),
-      attenuationTexture(0), flags(0), vertexLitMode(false), mainShadowLight(-1), shadowRecord(nullptr)
+      attenuationTexture(0), flags(0), vertexLitMode(false), shadowDistance(0.0f), proxyVolumes(false),
+      mainShadow(MakeShadowLight(-1)), additionalShadows(kMemTempJobAlloc)
 {
-    const float infinity = std::numeric_limits<float>::infinity();
-    shadowReceivers.minimum = Vector3f(infinity, infinity, infinity);
-    shadowReceivers.maximum = Vector3f(-infinity, -infinity, -infinity);
     context.AddRef();
 }
 
@@ -394,15 +434,19 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     loop->vertexLitMode = renderingPath == 0;
     if (loop->vertexLitMode)
         pixelLightCount = 0;
+    // Shadows fall only on the opaque list, and only when the hand-off is there and active.
+    const bool shadows = opaque && !loop->vertexLitMode && s_ShadowHooks.renderLightShadows != nullptr &&
+                         (s_ShadowHooks.shadowsActive == nullptr || s_ShadowHooks.shadowsActive());
+    loop->shadowDistance = loop->vertexLitMode ? 0.0f : level.shadowDistance;
 
     RendererSceneSnapshot* snapshot = context.cullingOutput;
     if (snapshot != nullptr)
     {
         SyncFence(snapshot->nodeLightsFence);
         SyncFence(snapshot->nodeProbesFence);
+        loop->proxyVolumes = snapshot->lightProbeProxyVolumesEnabled;
     }
-    static const VisibleLightSet s_NoLights;
-    const VisibleLightSet& lights = snapshot != nullptr ? snapshot->visibleLights : s_NoLights;
+    const VisibleLightSet& lights = LightsOf(context);
 
     for (size_t e = 0; e < loop->entries.size(); ++e)
     {
@@ -465,19 +509,10 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
                                 occlusionBias, loop->lightProbes);
         const ObjectLightSet& set = GetObjectLightSet(loop->lightData, loop->lightOffsets[e]);
 
-        // Shadow receivers of the first shadow-casting main light (opaque lists only).
-        if (opaque && !loop->vertexLitMode && s_ShadowHooks.renderLightShadows != nullptr && set.mainLight >= 0 &&
-            static_cast<uint64_t>(set.mainLight) < lights.GetCount() &&
-            (node.rendererFlags & RenderNode::kReceiveShadows) != 0)
-        {
-            const SharedLightState* mainLight = lights.records[set.mainLight].light;
-            if (mainLight != nullptr && mainLight->m_Shadows.m_Type != 0 &&
-                (loop->mainShadowLight < 0 || loop->mainShadowLight == set.mainLight))
-            {
-                loop->mainShadowLight = set.mainLight;
-                GrowReceivers(loop->shadowReceivers, node.worldAABB);
-            }
-        }
+        if (shadows && (node.rendererFlags & RenderNode::kReceiveShadows) != 0 &&
+            IsWithinShadowDistance(context, entry, node, loop->shadowDistance))
+            AddShadowReceiver(*loop, set, GetRenderNodeReceiverBounds(node),
+                              !vertexLitFallback && sub.m_HasForwardAddPass);
 
         // The passes this entry draws, in pass order.
         const RenderNodeMaterial& material = node.materials[entry.GetMaterialSlot()];
@@ -528,6 +563,103 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     return loop;
 }
 
+void AddReceiverBounds(ForwardShaderRenderLoop& loop, const AABB& bounds, int32_t lightIndex)
+{
+    for (ForwardShadowLight& shadowed : loop.additionalShadows)
+    {
+        if (shadowed.lightIndex == lightIndex)
+        {
+            GrowReceivers(shadowed.receivers, bounds);
+            return;
+        }
+    }
+    const VisibleLightSet& lights = LightsOf(loop.context);
+    if (lightIndex < 0 || static_cast<uint64_t>(lightIndex) >= lights.GetCount())
+        return;
+    const SharedLightState& light = *lights.records[lightIndex].light;
+    if (light.m_Type != kLightDirectional)
+    {
+        const float range =
+            light.m_Type == kLightRectangle || light.m_Type == kLightDisc ? light.m_AreaLightRange : light.m_Range;
+        const float depth = -loop.context.worldToCamera.MultiplyPoint3(light.m_LocalToWorld.GetPosition()).z;
+        if (depth - range > loop.shadowDistance)
+            return;
+    }
+    ForwardShadowLight shadowed = MakeShadowLight(lightIndex);
+    GrowReceivers(shadowed.receivers, bounds);
+    loop.additionalShadows.push_back(shadowed);
+}
+
+void* FindForwardShadowRecord(const ForwardShaderRenderLoop& loop, int32_t lightIndex)
+{
+    if (lightIndex >= 0 && lightIndex == loop.mainShadow.lightIndex)
+        return loop.mainShadow.record;
+    for (const ForwardShadowLight& shadowed : loop.additionalShadows)
+        if (shadowed.lightIndex == lightIndex)
+            return shadowed.record;
+    return nullptr;
+}
+
+DrawStateKey MakeForwardStateKey(const ForwardShaderRenderLoop& loop, const ForwardPassItem& item)
+{
+    const DrawListEntry& entry = loop.entries[item.entryIndex];
+    const RenderNode& node = NodeOf(loop, entry);
+    DrawStateKey key = MakeDrawStateKey(node.materials[entry.GetMaterialSlot()].shared, entry.shader, item.pass,
+                                        entry.subShaderIndex, node, 0);
+    if ((loop.flags & ForwardShaderRenderLoop::kHasShadows) != 0 &&
+        (node.rendererFlags & RenderNode::kReceiveShadows) != 0 &&
+        IsWithinShadowDistance(loop.context, entry, node, loop.shadowDistance))
+        key.flags |= DrawStateKey::kReceivesShadows;
+    return key;
+}
+
+void RenderForwardLoopShadows(ForwardShaderRenderLoop& loop, ShaderPassContext& passContext)
+{
+    if (s_ShadowHooks.renderLightShadows == nullptr ||
+        (loop.mainShadow.lightIndex < 0 && loop.additionalShadows.empty()))
+        return;
+    CameraLoopContext& context = loop.context;
+    bool rendered = false;
+    if (loop.mainShadow.lightIndex >= 0)
+    {
+        loop.mainShadow.record = s_ShadowHooks.renderLightShadows(context, loop.mainShadow.lightIndex,
+                                                                  loop.mainShadow.receivers, passContext);
+        rendered = loop.mainShadow.record != nullptr;
+    }
+    for (ForwardShadowLight& shadowed : loop.additionalShadows)
+    {
+        if (shadowed.lightIndex == loop.mainShadow.lightIndex)
+            continue;
+        shadowed.record =
+            s_ShadowHooks.renderLightShadows(context, shadowed.lightIndex, shadowed.receivers, passContext);
+        rendered = rendered || shadowed.record != nullptr;
+    }
+    if (rendered)
+    {
+        loop.flags |= ForwardShaderRenderLoop::kHasShadows;
+        // The shadow maps were drawn into their own targets with their own matrices.
+        const RenderLoopHooks& hooks = GetRenderLoopHooks();
+        if (context.camera != nullptr && hooks.reapplyCameraRenderSetup != nullptr)
+            hooks.reapplyCameraRenderSetup(*context.camera);
+        GetGfxDevice().SetViewMatrix(context.worldToCamera);
+    }
+    if (s_ShadowHooks.clearShadowKeywords != nullptr)
+        s_ShadowHooks.clearShadowKeywords(passContext);
+}
+
+void ReleaseForwardLoopShadows(ForwardShaderRenderLoop& loop)
+{
+    const auto release = [](ForwardShadowLight& shadowed)
+    {
+        if (shadowed.record != nullptr && s_ShadowHooks.releaseShadows != nullptr)
+            s_ShadowHooks.releaseShadows(shadowed.record);
+        shadowed.record = nullptr;
+    };
+    release(loop.mainShadow);
+    for (ForwardShadowLight& shadowed : loop.additionalShadows)
+        release(shadowed);
+}
+
 void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passContext, bool opaque)
 {
     GfxDevice& device = GetGfxDevice();
@@ -538,9 +670,7 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
     LODFadeState lodFade;
     lodFade.Reset(batcher);
     DeviceBuiltinValues& builtins = batcher.GetBuiltins();
-    static const VisibleLightSet s_NoLights;
-    const VisibleLightSet& lights =
-        loop.context.cullingOutput != nullptr ? loop.context.cullingOutput->visibleLights : s_NoLights;
+    const VisibleLightSet& lights = LightsOf(loop.context);
     static const LightmapSharedData s_NoLightmaps;
     const LightmapSharedData& lightmaps = loop.lightmapData != nullptr ? *loop.lightmapData : s_NoLightmaps;
 
@@ -554,7 +684,9 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
     const RendererSceneSnapshot* snapshot = loop.context.cullingOutput;
     const ReflectionProbePairRecord defaultProbes =
         snapshot != nullptr ? MakeDefaultReflectionProbePair(snapshot->reflectionProbeData) : ReflectionProbePairRecord{};
-    ForwardStateKey lastKey = {};
+    DrawStateKey lastKey = {};
+    uint32_t lastLightOffset = 0;
+    bool hasLastKey = false;
     bool previousWasAdd = false;
     const RenderNodeQueue& queue = *loop.context.nodeQueue;
     int32_t queueCursor = opaque ? 0 : kFirstTransparentQueue;
@@ -569,7 +701,7 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
             batcher.Flush();
             // A callback leaves the device in its own state: the next item applies its pass again.
             if (RunExtraNodes(queue, extraNodes, entry.renderQueue, passContext))
-                lastKey.valid = false;
+                hasLastKey = false;
             queueCursor = entry.renderQueue;
         }
         const RenderNode& node = loop.context.nodeQueue->GetNode(entry.nodeIndex);
@@ -578,27 +710,24 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
         const int32_t passType = item.GetPassType();
         const bool mirrored = (node.transformType & kOddNegativeScaleBit) != 0;
 
-        ForwardStateKey key;
-        key.material = material.shared;
-        key.shader = entry.shader;
-        key.pass = item.pass;
-        const bool receivesShadows =
-            loop.shadowRecord != nullptr && (node.rendererFlags & RenderNode::kReceiveShadows) != 0;
-        key.subShader = entry.subShaderIndex | (mirrored ? kStateKeyOddNegativeScale : 0) |
-                        (node.lodFade > 0.0f ? kStateKeyLODFade : 0) | (receivesShadows ? kStateKeyShadows : 0);
-        key.lightmapWord = GetRenderNodeLightmapWord(node);
-        key.lightOffset = loop.lightOffsets[item.entryIndex];
-        key.valid = true;
-        const bool reapply = passType == kPassForwardAdd || previousWasAdd || !SameState(key, lastKey, loop) ||
+        const DrawStateKey key = MakeForwardStateKey(loop, item);
+        const uint32_t lightOffset = loop.lightOffsets[item.entryIndex];
+        const bool receivesShadows = (key.flags & DrawStateKey::kReceivesShadows) != 0;
+        const bool sameState = hasLastKey && CompareDrawStateKey(key, lastKey) == kDrawStateSame &&
+                               key.shader == lastKey.shader &&
+                               set.Equals(GetObjectLightSet(loop.lightData, lastLightOffset));
+        const bool reapply = passType == kPassForwardAdd || previousWasAdd || !sameState ||
                              batcher.CanContinueRun(node, entry.subMeshIndex) != DrawBatcher::kContinue;
         previousWasAdd = passType == kPassForwardAdd;
         if (reapply)
         {
             batcher.Flush();
-            SetLODCrossFadeKeyword(passContext, (key.subShader & kStateKeyLODFade) != 0);
+            SetLODCrossFadeKeyword(passContext, (key.flags & DrawStateKey::kLODFade) != 0);
             SetWorldTransformSign(builtins, mirrored);
         }
         lastKey = key;
+        lastLightOffset = lightOffset;
+        hasLastKey = true;
 
         // Per-object values, each written only on a change.
         lightmapST.SetForNode(node);
@@ -635,6 +764,7 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
         const int32_t passIndex = item.GetPassIndex();
         if (passType == kPassForwardAdd)
         {
+            const bool usesProxyVolume = loop.proxyVolumes && node.lightProbeProxyVolumeIndex != kNoProxyVolume;
             for (int32_t i = 0; i < set.pixelLightCount; ++i)
             {
                 const VisibleLightData& light = lights.records[set.GetLights()[i]];
@@ -644,6 +774,9 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
                 SetupForwardAddLight(builtins, *light.light, passContext, light.cookieBinding.textureID,
                                      loop.spotCookieTexture, loop.attenuationTexture, fade);
                 SetupForwardLightShadowMask(builtins, noShadowmask, *light.light, lightmaps, indices, passContext);
+                if (usesProxyVolume)
+                    SetupProxyVolumeOcclusion(*light.light, passContext);
+                ReceiveForwardShadows(loop, receivesShadows ? set.GetLights()[i] : -1, builtins, passContext);
                 // A local light touches only its screen rectangle.
                 const bool scissored = light.light->m_Type != kLightDirectional;
                 if (scissored)
@@ -673,14 +806,7 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
                 else
                     SetupForwardLightShadowMask(builtins, noShadowmask, *lights.records[set.mainLight].light,
                                                 lightmaps, indices, passContext);
-                const bool receives = loop.shadowRecord != nullptr && set.mainLight == loop.mainShadowLight &&
-                                      (node.rendererFlags & RenderNode::kReceiveShadows) != 0;
-                if (!receives || s_ShadowHooks.setupShadowReceiving == nullptr ||
-                    !s_ShadowHooks.setupShadowReceiving(loop.shadowRecord, builtins, passContext))
-                {
-                    if (s_ShadowHooks.clearShadowKeywords != nullptr)
-                        s_ShadowHooks.clearShadowKeywords(passContext);
-                }
+                ReceiveForwardShadows(loop, receivesShadows ? set.mainLight : -1, builtins, passContext);
             }
             else if (passType == kPassAlways)
             {
@@ -739,21 +865,7 @@ void DoForwardShaderRenderLoop(CameraLoopContext& context, const DrawList& drawL
     if (context.cameraType != 4)
         loop->flags |= ForwardShaderRenderLoop::kInstancing;
 
-    // The shadow hand-off: the main shadow light's map is rendered before the draws that sample it.
-    if (loop->mainShadowLight >= 0 && s_ShadowHooks.renderLightShadows != nullptr)
-    {
-        loop->shadowRecord =
-            s_ShadowHooks.renderLightShadows(context, loop->mainShadowLight, loop->shadowReceivers, passContext);
-        if (loop->shadowRecord != nullptr)
-        {
-            loop->flags |= ForwardShaderRenderLoop::kHasShadows;
-            if (camera != nullptr && hooks.reapplyCameraRenderSetup != nullptr)
-                hooks.reapplyCameraRenderSetup(*camera);
-            device.SetViewMatrix(context.worldToCamera);
-        }
-        if (s_ShadowHooks.clearShadowKeywords != nullptr)
-            s_ShadowHooks.clearShadowKeywords(passContext);
-    }
+    RenderForwardLoopShadows(*loop, passContext);
 
     // Every device runs a loop as one job, in order, on this thread.
     RunForwardRenderJob(*loop, passContext, opaque);
@@ -764,8 +876,6 @@ void DoForwardShaderRenderLoop(CameraLoopContext& context, const DrawList& drawL
     if (camera != nullptr && hooks.runCameraEvent != nullptr)
         hooks.runCameraEvent(*camera, opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardAlpha,
                              context.commandBufferNodeQueue);
-    if (loop->shadowRecord != nullptr && s_ShadowHooks.releaseShadows != nullptr)
-        s_ShadowHooks.releaseShadows(loop->shadowRecord);
-    loop->shadowRecord = nullptr;
+    ReleaseForwardLoopShadows(*loop);
     device.ReleaseAsyncCommandHeader(loop);
 }

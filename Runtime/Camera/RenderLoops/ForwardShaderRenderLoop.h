@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Camera/RenderLoops/DrawStateKey.h"
 #include "Runtime/Camera/RenderLoops/LightProbeContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/GfxDevice/ThreadSharedObject.h"
@@ -29,6 +30,15 @@ struct ForwardPassItem
 
     int32_t GetPassIndex() const { return static_cast<int32_t>(flags & kPassIndexMask); }
     int32_t GetPassType() const { return static_cast<int32_t>((flags >> kPassTypeShift) & 0xFF); }
+};
+
+// One shadowed light of a forward loop: the bounds of its receivers and the record the shadow
+// hand-off made for it (null until its shadows are rendered, and when it has none).
+struct ForwardShadowLight
+{
+    int32_t lightIndex; // visible-light index, -1 none
+    MinMaxAABB receivers;
+    void* record;
 };
 
 // Options of DoForwardShaderRenderLoop.
@@ -64,11 +74,14 @@ public:
     uint32_t attenuationTexture;
     uint8_t flags;
     bool vertexLitMode;
-    // The first shadow-casting main light of the entries (visible-light index, -1 none), the bounds
-    // of its receivers and the shadow record the hand-off made for it.
-    int32_t mainShadowLight;
-    MinMaxAABB shadowReceivers;
-    void* shadowRecord;
+    // Nodes reach for shadows only within this view distance (0 in vertex-lit mode).
+    float shadowDistance;
+    // The snapshot's light-probe proxy volumes are in use.
+    bool proxyVolumes;
+    // The first shadow-casting main light of the entries, and every other shadowed light that a
+    // receiver's base or additive passes light.
+    ForwardShadowLight mainShadow;
+    dynamic_array<ForwardShadowLight> additionalShadows;
 
 protected:
     ~ForwardShaderRenderLoop() override;
@@ -116,3 +129,16 @@ void DoForwardShaderRenderLoop(CameraLoopContext& context, const DrawList& drawL
 ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& context, const DrawList& drawList,
                                                         int32_t renderingPath, bool opaque);
 void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passContext, bool opaque);
+
+// A receiver of a shadowed light other than the main shadow light: the light's receiver bounds grow,
+// or it gets its own record, unless it is a local light wholly beyond the shadow distance.
+void AddReceiverBounds(ForwardShaderRenderLoop& loop, const AABB& bounds, int32_t lightIndex);
+// The shadow record of a light (the main shadow light's or an additional one); null without.
+void* FindForwardShadowRecord(const ForwardShaderRenderLoop& loop, int32_t lightIndex);
+// The state key of one item; its flags carry bit 17 when the loop has shadows and the node receives
+// them within the shadow distance.
+DrawStateKey MakeForwardStateKey(const ForwardShaderRenderLoop& loop, const ForwardPassItem& item);
+// Renders every shadowed light of the loop through the hand-off before the draws that sample them;
+// a light with a record sets the loop's shadow flag. The records are released after the draws.
+void RenderForwardLoopShadows(ForwardShaderRenderLoop& loop, ShaderPassContext& passContext);
+void ReleaseForwardLoopShadows(ForwardShaderRenderLoop& loop);

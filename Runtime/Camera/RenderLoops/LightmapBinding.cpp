@@ -107,6 +107,12 @@ void SetupForwardLightShadowMask(DeviceBuiltinValues& builtins, bool plainShadow
                    true);
 }
 
+void SetupProxyVolumeOcclusion(const SharedLightState& light, ShaderPassContext& context)
+{
+    if (IsShadowmaskLight(light))
+        SetKeyword(context, kKeywordShadowsShadowmask, true);
+}
+
 void BindLightmaps(DeviceBuiltinValues& builtins, const LightmapSharedData& data, RendererLightmapIndices indices,
                    ShaderPassContext& context, bool keywordsOnly)
 {

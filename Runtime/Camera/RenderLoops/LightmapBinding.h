@@ -47,6 +47,10 @@ void BindShadowMask(DeviceBuiltinValues& builtins, bool enabled, const LightmapS
 void SetupForwardLightShadowMask(DeviceBuiltinValues& builtins, bool plainShadowmaskMode,
                                  const SharedLightState& light, const LightmapSharedData& data,
                                  RendererLightmapIndices indices, ShaderPassContext& context);
+// After SetupForwardLightShadowMask for a node lit through a light-probe proxy volume: a shadowmask
+// light's occlusion is sampled from the volume (by the light's occlusion-mask selector), so the node
+// keeps the shadowmask variant although it has no lightmap.
+void SetupProxyVolumeOcclusion(const SharedLightState& light, ShaderPassContext& context);
 void BindLightmaps(DeviceBuiltinValues& builtins, const LightmapSharedData& data, RendererLightmapIndices indices,
                    ShaderPassContext& context, bool keywordsOnly);
 void SetLightmapDecodeValues(const Vector4f& baked, const Vector4f& realtime, ShaderPassContext& context);

@@ -19,6 +19,7 @@
 #include "Runtime/Camera/RenderLoops/LightmapSTState.h"
 #include "Runtime/Camera/RenderLoops/MotionVectorRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/PerDrawParameters.h"
+#include "Runtime/Camera/RenderLoops/ReflectionProbeBlend.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopHooks.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopKeywords.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -162,22 +163,27 @@ RenderTexture* RenderPrePassBase(PrePassLoopRecord& loop, RenderTexture* cameraT
         return normals;
     const RenderNodeQueue& queue = *context.nodeQueue;
     const float shadowDistance = CurrentQuality().shadowDistance;
-    const Matrix4x4f& view = context.worldToCamera;
-    const Vector3f axis(std::fabs(view.Get(2, 0)), std::fabs(view.Get(2, 1)), std::fabs(view.Get(2, 2)));
     DrawBatcher batcher(device, queue, false, context.cameraType != 4, false);
     DeviceBuiltinValues& builtins = batcher.GetBuiltins();
     LODFadeState lodFade;
     lodFade.Reset(batcher);
+    // The base pass writes specular from each object's own reflection probes.
+    ReflectionProbeState reflections(batcher);
+    const RendererSceneSnapshot* snapshot = context.cullingOutput;
+    ReflectionProbePairRecord defaultProbes = {};
+    if (snapshot != nullptr)
+    {
+        defaultProbes = MakeDefaultReflectionProbePair(snapshot->reflectionProbeData);
+        reflections.Set(defaultProbes);
+    }
     DrawStateKey previous = {};
     bool hasPrevious = false;
     for (size_t i = 0; i < loop.entries.size(); ++i)
     {
         const DrawListEntry& entry = loop.entries[i];
         const RenderNode& node = queue.GetNode(entry.nodeIndex);
-        const Vector3f& extent = node.worldAABB.extent;
-        const float reach = axis.x * extent.x + axis.y * extent.y + axis.z * extent.z;
-        const bool receiver = (entry.depth <= shadowDistance || entry.depth - reach <= shadowDistance) &&
-                              (node.rendererFlags & RenderNode::kReceiveShadows) != 0;
+        const bool receiver = (node.rendererFlags & RenderNode::kReceiveShadows) != 0 &&
+                              IsWithinShadowDistance(context, entry, node, shadowDistance);
         const int32_t subShader = GetDeferredPathSubShader(entry.shader, entry.subShaderIndex, kShaderPathLegacyDeferred);
         if (subShader < 0)
         {
@@ -195,6 +201,12 @@ RenderTexture* RenderPrePassBase(PrePassLoopRecord& loop, RenderTexture* cameraT
         if (material == nullptr)
             continue;
         lodFade.Set(node.lodFade);
+        if (snapshot != nullptr)
+        {
+            ReflectionProbePairRecord probes;
+            GetRendererReflectionProbes(*snapshot, defaultProbes, node, static_cast<int32_t>(entry.nodeIndex), probes);
+            reflections.Set(probes);
+        }
         const int32_t lightingMode = GetRendererLightingMode(loop.lightProbes, node, false);
         const uint32_t reference =
             DeferredStencilBase(lightingMode, node) | LayerStencilBitOf(loop.layerStencil, node.layer);

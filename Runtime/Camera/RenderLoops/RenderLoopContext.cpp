@@ -188,6 +188,24 @@ uint32_t GetRenderNodeLightmapWord(const RenderNode& node)
     return static_cast<uint32_t>(node.lightmapIndex) | (static_cast<uint32_t>(node.realtimeLightmapIndex) << 16);
 }
 
+const AABB& GetRenderNodeReceiverBounds(const RenderNode& node)
+{
+    if (node.nodeKind == RenderNode::kNodeKindBoundsInCustomData && node.customData != nullptr)
+        return *static_cast<const AABB*>(node.customData);
+    return node.worldAABB;
+}
+
+bool IsWithinShadowDistance(const CameraLoopContext& context, const DrawListEntry& entry, const RenderNode& node,
+                            float shadowDistance)
+{
+    // The camera's view axis in world space is the third row of the world-to-camera matrix.
+    const Matrix4x4f& view = context.worldToCamera;
+    const Vector3f& extent = node.worldAABB.extent;
+    const float reach = std::fabs(view.Get(2, 0)) * extent.x + std::fabs(view.Get(2, 1)) * extent.y +
+                        std::fabs(view.Get(2, 2)) * extent.z;
+    return entry.depth - reach <= shadowDistance || entry.depth <= shadowDistance;
+}
+
 bool UseOpaqueDistanceSort(const CameraLoopContext& context)
 {
     const int32_t mode = context.camera != nullptr ? context.camera->GetOpaqueSortMode() : 0;

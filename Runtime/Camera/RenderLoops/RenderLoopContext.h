@@ -11,6 +11,7 @@ class CullResults;
 class RenderNodeQueue;
 class RendererSceneSnapshot;
 class Shader;
+struct AABB;
 struct RenderNode;
 
 // One draw of one render node's material slot, as the loops sort and draw it.
@@ -121,6 +122,13 @@ void BuildDrawLists(CameraLoopContext& context, Shader* replacementShader, int32
 
 // Sort-key helpers shared by the loops.
 uint32_t GetRenderNodeLightmapWord(const RenderNode& node);
+
+// What a node's shadow receiving covers: its world bounds, or the bounds its custom data keeps.
+const AABB& GetRenderNodeReceiverBounds(const RenderNode& node);
+// The entry reaches into the shadow distance: its view depth, or that depth less the reach of its
+// bounds along the view axis, is at most the distance.
+bool IsWithinShadowDistance(const CameraLoopContext& context, const DrawListEntry& entry, const RenderNode& node,
+                            float shadowDistance);
 inline uint8_t DistanceKeyTopByte(float key)
 {
     uint32_t bits;

@@ -4,6 +4,7 @@
 #include <limits>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/CameraRenderInfo.h"
 #include "Runtime/Camera/CullingGeometry.h"
 #include "Runtime/Camera/FrustumUtility.h"
 #include "Runtime/Camera/SharedLightState.h"
@@ -11,6 +12,9 @@
 #include "Runtime/Jobs/JobQueue.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Jobs/ScheduleJobs.h"
+#include "Runtime/Math/Matrix3x3.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
@@ -491,6 +495,64 @@ bool IsShadowCasterCandidate(const ShadowCasterFilter& filter, const RendererEnt
     plane.normal = data.cameraCullPlanes[kPlaneFrustumFar].normal;
     plane.distance = a + data.layerPlaneOffset;
     return !BoxOutsidePlane(plane, bounds.center, bounds.extent);
+}
+
+ShadowCasterCullingCallbacks& GetBeforeShadowCasterCullingCallbacks()
+{
+    static ShadowCasterCullingCallbacks s_Callbacks;
+    return s_Callbacks;
+}
+
+void GroupShadowCastersByType(const ShadowCasterSet& casters, const RendererSourceList* sources,
+                              const ShadowCullData& cullData, int32_t cameraType)
+{
+    GlobalCallbacks& callbacks = GetGlobalCallbacks();
+    bool active[kVisibilityCallbackTypeCount];
+    bool any = false;
+    for (int32_t t = 0; t < kVisibilityCallbackTypeCount; ++t)
+    {
+        active[t] = callbacks.rendererTypeCallbacks[t].GetCount() != 0;
+        any = any || active[t];
+    }
+    if (!any || sources == nullptr)
+        return;
+    dynamic_array<BaseRenderer*> byType[kVisibilityCallbackTypeCount];
+    for (dynamic_array<BaseRenderer*>& list : byType)
+        list.set_memory_label(kMemTempJobAlloc);
+    for (int32_t j = 0; j < kRendererSourceCount; ++j)
+    {
+        const VisibleIndexList& list = casters.lists[j];
+        const RendererSourceList& source = sources[j];
+        for (int32_t k = 0; k < list.size; ++k)
+        {
+            const int32_t index = list.indices[k];
+            if (index < 0 || static_cast<uint64_t>(index) >= source.count || source.nodes[index].renderer == nullptr)
+                continue;
+            BaseRenderer* renderer = source.nodes[index].renderer;
+            const uint32_t type = renderer->GetRendererType();
+            if (type < static_cast<uint32_t>(kVisibilityCallbackTypeCount) && active[type])
+                byType[type].push_back(renderer);
+        }
+    }
+    // The types build what their casters draw for the camera that sees their shadows.
+    RendererListContext view = {};
+    view.cameraType = cameraType;
+    view.matrix = cullData.worldToCamera;
+    view.worldToCamera = cullData.worldToCamera;
+    view.projection = cullData.projection;
+    // The camera-to-world matrix looks down -z; the camera's own rotation looks down +z.
+    Matrix4x4f rotation = cullData.cameraToWorld;
+    for (int32_t r = 0; r < 3; ++r)
+        rotation.Get(r, 2) = -rotation.Get(r, 2);
+    view.rotation = MatrixToQuaternion(Matrix3x3f(rotation));
+    view.position = cullData.position;
+    view.fieldOfView = cullData.fieldOfView;
+    view.nearClip = cullData.cameraNear;
+    view.farClip = cullData.cameraFar;
+    view.orthographic = cullData.isOrthographic;
+    for (int32_t t = 0; t < kVisibilityCallbackTypeCount; ++t)
+        if (!byType[t].empty())
+            callbacks.rendererTypeCallbacks[t].Invoke(byType[t].data(), static_cast<uint32_t>(byType[t].size()), &view);
 }
 
 int32_t CalculateShadowCasterJobCount(int32_t candidateCount)

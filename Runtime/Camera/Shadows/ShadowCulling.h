@@ -8,6 +8,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Utilities/CallbackArray.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
 class SharedLightState;
@@ -136,6 +137,16 @@ enum
 // Schedules the caster culling of each light (one set per light); each set's fence covers its jobs.
 void ScheduleShadowCasterCulling(const SharedLightState* const* lights, ShadowCasterSet* const* sets,
                                  int32_t lightCount, const ShadowCasterCullingContext& context);
+
+// Raised when a light's shadow map is prepared, once its caster lists are complete and before its
+// casters are grouped and built into nodes; the lists index the culling sources.
+typedef CallbackArray<ShadowCasterSet*> ShadowCasterCullingCallbacks;
+ShadowCasterCullingCallbacks& GetBeforeShadowCasterCullingCallbacks();
+
+// The light's casters by renderer type, for the types whose visibility callbacks are registered:
+// each such type's callbacks get its casters once, with the camera's view as the context.
+void GroupShadowCastersByType(const ShadowCasterSet& casters, const RendererSourceList* sources,
+                              const ShadowCullData& cullData, int32_t cameraType);
 
 // Cascade and cube-face masks: bit i of byte k when caster k may touch cascade or face i.
 struct CascadeMaskInput

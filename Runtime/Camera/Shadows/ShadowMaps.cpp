@@ -10,12 +10,14 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopKeywords.h"
 #include "Runtime/Camera/RenderNodeQueuePrepare.h"
+#include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/Camera/SharedLightState.h"
 #include "Runtime/Camera/Shadows/ShadowGeometry.h"
 #include "Runtime/Camera/VisibleLights.h"
 #include "Runtime/GfxDevice/DeviceBuiltinValues.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Graphics/RendererUpdateManager.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Jobs/ScheduleJobs.h"
 #include "Runtime/Shaders/MaterialSharedData.h"
@@ -567,6 +569,13 @@ ShadowMapJobHeader* PrepareShadowMaps(CameraLoopContext& context, const ShadowCu
     SyncFence(casters.fence);
     if (light.light == nullptr || IsEmptyMinMaxAABB(casters.bounds))
         return nullptr;
+    GetBeforeShadowCasterCullingCallbacks().Invoke(&casters);
+    // A caster that moved after the camera culled casts from where it is now: its node is built
+    // from the refreshed renderer below.
+    if (RendererUpdateManager* updates = GetRendererUpdateManagerPtr())
+        updates->ProcessAllTransformChanges(GetRendererRegistryPtr());
+    if (context.cullResults != nullptr)
+        GroupShadowCastersByType(casters, context.cullResults->sources, cullData, context.cameraType);
     SharedLightState& state = *light.light;
     const QualitySetting& quality = CurrentQuality();
     const TierGraphicsSettings& tier = CurrentTier();

@@ -88,6 +88,31 @@ TEST_F(LightmapBindingTest, ShadowmaskLightWithoutAShadowmaskTextureBindsTheFall
     EXPECT_FALSE(On(kKeywordLightmapShadowMixing));
 }
 
+// Without a lightmap a node has no shadowmask texture; lit through a proxy volume it still samples a
+// shadowmask light's occlusion, from the volume.
+TEST_F(LightmapBindingTest, ProxyVolumeNodesKeepTheShadowmaskVariantOfShadowmaskLightsOnly)
+{
+    m_Light->m_Type = kLightPoint;
+    m_Light->m_BakingOutput.isBaked = true;
+    m_Light->m_BakingOutput.lightmapBakeType = kLightmapBakeMixed;
+    m_Light->m_BakingOutput.occlusionMaskChannel = 1;
+    struct Case
+    {
+        int32_t mixedLightingMode;
+        bool shadowmask;
+    };
+    for (const Case c : {Case{kMixedLightingShadowmask, true}, Case{kMixedLightingSubtractive, false}})
+    {
+        m_Light->m_BakingOutput.mixedLightingMode = c.mixedLightingMode;
+        SetupForwardLightShadowMask(m_Builtins, true, *m_Light, m_Data, RendererLightmapIndices{65535, 65535},
+                                    m_Context);
+        EXPECT_FALSE(On(kKeywordShadowsShadowmask)) << c.mixedLightingMode;
+        SetupProxyVolumeOcclusion(*m_Light, m_Context);
+        EXPECT_EQ(c.shadowmask, On(kKeywordShadowsShadowmask)) << c.mixedLightingMode;
+        EXPECT_EQ(Vector4f(0, 1, 0, 0), m_Builtins.vectors[kShaderVecOcclusionMaskSelector]);
+    }
+}
+
 TEST_F(LightmapBindingTest, BakeTypeOfAreaAndUnbakedLights)
 {
     struct Case

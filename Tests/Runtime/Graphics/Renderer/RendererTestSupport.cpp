@@ -33,6 +33,21 @@ int RendererTestBase::CountLogged(const char* text)
     return count;
 }
 
+void RendererTestBase::RegisterRendererClass(Vuruz::Type& type, ObjectFactoryFunction factory, const char* className,
+                                             int32_t persistentTypeID)
+{
+    TypeRegistrationDesc desc = {};
+    desc.init.base = &TypeRecords::Renderer;
+    desc.init.factory = factory;
+    desc.init.className = className;
+    desc.init.classNamespace = "";
+    desc.init.module = "Tests";
+    desc.init.persistentTypeID = persistentTypeID;
+    desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
+    desc.type = &type;
+    TypeManager::Get().RegisterType(desc);
+}
+
 void RendererTestBase::SetUp()
 {
     RunStaticInitializers();

@@ -14,6 +14,9 @@ protected:
     // Between the registration of the engine's classes and their initialisation.
     virtual void RegisterTestTypes() {}
     virtual void AfterClassInitialize() {}
+    // A renderer class of the tests, from RegisterTestTypes.
+    static void RegisterRendererClass(Vuruz::Type& type, ObjectFactoryFunction factory, const char* className,
+                                      int32_t persistentTypeID);
 
 public:
     // How many captured lines contain the text.

@@ -43,16 +43,7 @@ class RendererTest : public RendererTestBase
 protected:
     void RegisterTestTypes() override
     {
-        TypeRegistrationDesc desc = {};
-        desc.init.base = &TypeRecords::Renderer;
-        desc.init.factory = &NativeObjectFactory<TestRenderer>;
-        desc.init.className = "TestRenderer";
-        desc.init.classNamespace = "";
-        desc.init.module = "Tests";
-        desc.init.persistentTypeID = 920171;
-        desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
-        desc.type = &s_TestRendererType;
-        TypeManager::Get().RegisterType(desc);
+        RegisterRendererClass(s_TestRendererType, &NativeObjectFactory<TestRenderer>, "TestRenderer", 920171);
     }
     void AfterClassInitialize() override
     {
