@@ -117,38 +117,48 @@ void ExecuteViewports(benchmark::State& state)
 }
 BENCHMARK(ExecuteViewports);
 
+// The bare walk of a stream of 4-aligned payloads: each id and its payload go to the switch, which
+// answers the payload size, or 0 to stop.
+template <typename Switch> void WalkStream(const RenderingCommandBuffer& buffer, Switch runCommand)
+{
+    const uint8_t* data = buffer.GetStream().GetData();
+    const uint32_t used = buffer.GetStream().GetUsedSize();
+    uint32_t offset = 0;
+    while (offset < used)
+    {
+        int32_t id;
+        std::memcpy(&id, data + offset, sizeof(id));
+        offset += sizeof(id);
+        const uint32_t size = runCommand(id, data + offset);
+        if (size == 0)
+            break;
+        offset += size;
+    }
+}
+
 // The same stream walked by a bare switch that makes the same device calls.
 void ExecuteViewportsBareSwitch(benchmark::State& state)
 {
     DeviceScope scope;
     RenderingCommandBuffer* buffer = MakeViewportBuffer();
-    const uint8_t* data = buffer->GetStream().GetData();
-    const uint32_t used = buffer->GetStream().GetUsedSize();
     GfxDevice& device = GetGfxDevice();
     for (auto _ : state)
-    {
-        uint32_t offset = 0;
-        while (offset < used)
-        {
-            int32_t id;
-            std::memcpy(&id, data + offset, sizeof(id));
-            offset += sizeof(id);
-            switch (id)
-            {
-                case kViewport:
-                {
-                    RectCommand rect;
-                    std::memcpy(&rect, data + offset, sizeof(rect));
-                    device.SetViewport(GfxRectInt{rect.x, rect.y, rect.width, rect.height});
-                    offset += sizeof(rect);
-                    break;
-                }
-                default:
-                    offset = used;
-                    break;
-            }
-        }
-    }
+        WalkStream(*buffer,
+                   [&device](int32_t id, const uint8_t* payload) -> uint32_t
+                   {
+                       switch (id)
+                       {
+                       case kViewport:
+                       {
+                           RectCommand rect;
+                           std::memcpy(&rect, payload, sizeof(rect));
+                           device.SetViewport(GfxRectInt{rect.x, rect.y, rect.width, rect.height});
+                           return sizeof(rect);
+                       }
+                       default:
+                           return 0;
+                       }
+                   });
     buffer->Release();
 }
 BENCHMARK(ExecuteViewportsBareSwitch);
@@ -219,38 +229,32 @@ void ExecuteGlobalTexturesBareSwitch(benchmark::State& state)
 {
     GlobalTextureScope scope;
     ShaderPassContext context;
-    const uint8_t* data = scope.buffer->GetStream().GetData();
-    const uint32_t used = scope.buffer->GetStream().GetUsedSize();
+    ShaderPropertySheet& sheet = context.GetProperties();
     for (auto _ : state)
     {
         Texture* resolved[GlobalTextureScope::kTextures];
         const dynamic_array<int32_t>& ids = scope.buffer->GetTextureIDs();
         for (int i = 0; i < GlobalTextureScope::kTextures; ++i)
             resolved[i] = dynamic_cast<Texture*>(InstanceIDToObject(ids[i]));
-        uint32_t offset = 0;
-        while (offset < used)
-        {
-            int32_t id;
-            std::memcpy(&id, data + offset, sizeof(id));
-            offset += sizeof(id);
-            switch (id)
-            {
-                case kGlobalTexture:
-                {
-                    GlobalTextureCommand command;
-                    std::memcpy(&command, data + offset, sizeof(command));
-                    FastPropertyName name;
-                    name.index = command.nameID;
-                    TexturePropertyNames names(name);
-                    context.GetProperties().SetTexture(names, resolved[command.textureIndex]);
-                    offset += sizeof(command);
-                    break;
-                }
-                default:
-                    offset = used;
-                    break;
-            }
-        }
+        WalkStream(*scope.buffer,
+                   [&sheet, &resolved](int32_t id, const uint8_t* payload) -> uint32_t
+                   {
+                       switch (id)
+                       {
+                       case kGlobalTexture:
+                       {
+                           GlobalTextureCommand command;
+                           std::memcpy(&command, payload, sizeof(command));
+                           FastPropertyName name;
+                           name.index = command.nameID;
+                           TexturePropertyNames names(name);
+                           sheet.SetTexture(names, resolved[command.textureIndex]);
+                           return sizeof(command);
+                       }
+                       default:
+                           return 0;
+                       }
+                   });
     }
 }
 BENCHMARK(ExecuteGlobalTexturesBareSwitch);

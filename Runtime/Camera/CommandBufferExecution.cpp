@@ -143,7 +143,8 @@ void Prepare(CommandBufferState& state, RenderingCommandBuffer& buffer, dynamic_
     state.temporaries = shared != nullptr ? shared : &state.ownTemporaries;
     if (RenderManager* manager = GetRenderManagerPtr())
         if (Camera* camera = manager->GetCurrentCamera())
-            for (int32_t type = CommandBufferState::kBuiltinCameraTarget; type < CommandBufferState::kBuiltinTargetCount; ++type)
+            for (int32_t type = CommandBufferState::kBuiltinCameraTarget;
+                 type < CommandBufferState::kBuiltinTargetCount; ++type)
                 state.builtinTargets[type] = dynamic_cast<RenderTexture*>(camera->GetRenderTarget(type));
     if (cameraTargetOverride != nullptr)
         state.builtinTargets[CommandBufferState::kBuiltinCameraTarget] = cameraTargetOverride;
@@ -590,7 +591,8 @@ bool ExecuteBlit(GfxDevice& device, ShaderPassContext& context, CommandBufferSta
     }
     DrawMaterial material;
     const bool hasMaterial = GetDrawMaterial(state, command.materialIndex, material);
-    uint32_t flags = command.destination.builtinType != CommandBufferState::kBuiltinActiveTarget ? kBlitSetRenderTarget : 0u;
+    uint32_t flags =
+        command.destination.builtinType != CommandBufferState::kBuiltinActiveTarget ? kBlitSetRenderTarget : 0u;
     if (source != nullptr && hasMaterial && material.data->GetProperties().HasProperty(FastPropertyName("_MainTex")))
         flags |= kBlitSetMainTexture;
     bool sourceUsable = true;

@@ -69,17 +69,15 @@ struct HeldReadbackCallback
 
 void DeliverReadback(const AsyncGPUReadbackRequest& request, ScriptingObjectPtr callback)
 {
-    if (!request.IsValid() || callback == nullptr ||
-        request.GetStatus() != GfxAsyncReadbackData::kStatusPending)
+    if (!request.IsValid() || callback == nullptr || request.GetStatus() != GfxAsyncReadbackData::kStatusPending)
     {
         InvokeReadbackCallback(callback, request);
         return;
     }
     // The manager keeps the function until the request finishes; the held delegate goes with it.
     std::shared_ptr<HeldReadbackCallback> held = std::make_shared<HeldReadbackCallback>(callback);
-    GetAsyncReadbackManager().SetCallback(request.node, [held](const AsyncGPUReadbackRequest& done) {
-        InvokeReadbackCallback(held->callback, done);
-    });
+    GetAsyncReadbackManager().SetCallback(request.node, [held](const AsyncGPUReadbackRequest& done)
+                                          { InvokeReadbackCallback(held->callback, done); });
 }
 } // namespace
 
@@ -101,8 +99,7 @@ void ExecuteComputeTextureParam(CommandBufferState& state, const ComputeTextureP
     ComputeShader* shader = FindComputeShader(command.shaderID);
     if (shader == nullptr)
         return;
-    Texture* texture =
-        command.textureID != 0 ? dynamic_cast<Texture*>(InstanceIDToObject(command.textureID)) : nullptr;
+    Texture* texture = command.textureID != 0 ? dynamic_cast<Texture*>(InstanceIDToObject(command.textureID)) : nullptr;
     if (texture == nullptr)
     {
         RenderTexture* target = nullptr;
@@ -117,9 +114,10 @@ void ExecuteComputeTextureParam(CommandBufferState& state, const ComputeTextureP
     const int32_t mipCount = texture->GetMipmapCount();
     if (mip < 0 || mip >= mipCount)
     {
-        ErrorString(Format("Attempting to bind MIP %d of Texture ID %d as an UAV, but the texture only has %d MIP levels!",
-                           mip, static_cast<int32_t>(texture->GetTextureID()), mipCount)
-                        .c_str());
+        ErrorString(
+            Format("Attempting to bind MIP %d of Texture ID %d as an UAV, but the texture only has %d MIP levels!", mip,
+                   static_cast<int32_t>(texture->GetTextureID()), mipCount)
+                .c_str());
         mip = 0;
     }
     shader->SetTextureParam(static_cast<uint32_t>(command.kernel), PropertyName(command.nameID),
@@ -155,11 +153,12 @@ void ExecuteRandomWriteTexture(GfxDevice& device, CommandBufferState& state, con
         return;
     TextureID id;
     if (texture != nullptr && !HasRandomWrite(*texture))
-        PostLogRecordOnce(Format("CommandBuffer: RenderTexture '%s' cannot be used with SetRandomWriteTarget because it "
-                                 "does not have random write enabled",
-                                 texture->GetName())
-                              .c_str(),
-                          kLogModeError, 0);
+        PostLogRecordOnce(
+            Format("CommandBuffer: RenderTexture '%s' cannot be used with SetRandomWriteTarget because it "
+                   "does not have random write enabled",
+                   texture->GetName())
+                .c_str(),
+            kLogModeError, 0);
     else if (RenderTexture* created = RenderTexture::GetCreated(texture))
         id = TextureID(created->GetTextureID());
     device.SetRandomWriteTargetTexture(command.slot, id);
@@ -185,30 +184,30 @@ void ExecuteCopyTexture(CommandBufferState& state, const CopyTextureCommand& com
     destination = CreatedIfRenderTexture(destination);
     switch (command.mode)
     {
-        case kCopyTextureWhole:
-            CopyTexture(source, destination);
-            break;
-        case kCopyTextureElement:
-            CopyTextureElement(source, command.sourceElement, destination, command.destinationElement);
-            break;
-        case kCopyTextureElementMip:
-            CopyTextureElementMip(source, command.sourceElement, command.sourceMip, destination,
-                                  command.destinationElement, command.destinationMip);
-            break;
-        case kCopyTextureRegion:
-            CopyTextureRegion(source, command.sourceElement, command.sourceMip, command.sourceX, command.sourceY,
-                              command.width, command.height, destination, command.destinationElement,
-                              command.destinationMip, command.destinationX, command.destinationY);
-            break;
-        default:
-            break;
+    case kCopyTextureWhole:
+        CopyTexture(source, destination);
+        break;
+    case kCopyTextureElement:
+        CopyTextureElement(source, command.sourceElement, destination, command.destinationElement);
+        break;
+    case kCopyTextureElementMip:
+        CopyTextureElementMip(source, command.sourceElement, command.sourceMip, destination, command.destinationElement,
+                              command.destinationMip);
+        break;
+    case kCopyTextureRegion:
+        CopyTextureRegion(source, command.sourceElement, command.sourceMip, command.sourceX, command.sourceY,
+                          command.width, command.height, destination, command.destinationElement,
+                          command.destinationMip, command.destinationX, command.destinationY);
+        break;
+    default:
+        break;
     }
 }
 
 void ExecuteConvertTexture(CommandBufferState& state, const ConvertTextureCommand& command)
 {
-    ConvertTexture(state.TextureAt(command.sourceIndex), command.sourceElement, state.TextureAt(command.destinationIndex),
-                   command.destinationElement);
+    ConvertTexture(state.TextureAt(command.sourceIndex), command.sourceElement,
+                   state.TextureAt(command.destinationIndex), command.destinationElement);
 }
 
 void ExecuteGlobalTexture(ShaderPassContext& context, CommandBufferState& state, const GlobalTextureCommand& command)
@@ -316,7 +315,8 @@ void ExecuteReadbackBuffer(const ReadbackBufferCommand& command)
 {
     const ComputeBuffer* buffer = command.buffer;
     const AsyncGPUReadbackRequest request = GetAsyncReadbackManager().RequestBuffer(
-        buffer != nullptr ? buffer->GetBuffer() : nullptr, buffer != nullptr ? static_cast<uint32_t>(buffer->GetCount()) : 0,
+        buffer != nullptr ? buffer->GetBuffer() : nullptr,
+        buffer != nullptr ? static_cast<uint32_t>(buffer->GetCount()) : 0,
         buffer != nullptr ? static_cast<uint32_t>(buffer->GetStride()) : 0, command.size, command.offset);
     DeliverReadback(request, command.callback);
 }
@@ -324,7 +324,7 @@ void ExecuteReadbackBuffer(const ReadbackBufferCommand& command)
 void ExecuteReadbackTexture(const ReadbackTextureCommand& command)
 {
     const AsyncGPUReadbackRequest request = GetAsyncReadbackManager().RequestTexture(
-        command.texture, command.mipIndex, command.x, command.width, command.y, command.height, command.z, command.depth,
-        static_cast<TextureFormat>(command.format));
+        command.texture, command.mipIndex, command.x, command.width, command.y, command.height, command.z,
+        command.depth, static_cast<TextureFormat>(command.format));
     DeliverReadback(request, command.callback);
 }

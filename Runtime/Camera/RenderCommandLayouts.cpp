@@ -83,7 +83,8 @@ static_assert(Matches<PluginTextureUpdateCommand>(kPluginTextureUpdate), "payloa
 static_assert(Matches<ResolveAACommand>(kResolveAA), "payload layout");
 static_assert(Matches<ReadbackBufferCommand>(kReadbackBuffer), "payload layout");
 static_assert(Matches<ReadbackTextureCommand>(kReadbackTexture), "payload layout");
-static_assert(offsetof(SetRenderTargetsCommand, depthIndex) == 100 && offsetof(SetRenderTargetsCommand, colorLoad) == 124 &&
+static_assert(offsetof(SetRenderTargetsCommand, depthIndex) == 100 &&
+                  offsetof(SetRenderTargetsCommand, colorLoad) == 124 &&
                   offsetof(SetRenderTargetsCommand, depthLoad) == 140,
               "offsets");
 static_assert(offsetof(CopyTextureCommand, destinationIndex) == 36 && offsetof(CopyTextureCommand, mode) == 64,

@@ -419,4 +419,3 @@ struct ReadbackTextureCommand
     int32_t format;
     ScriptingObjectPtr callback;
 };
-

@@ -145,15 +145,11 @@ protected:
         CameraRenderingTest::TearDown();
     }
     void Run() { ExecuteCommandBuffer(*buffer, context, 0, nullptr, kQueueGraphics, nullptr); }
-    template <typename T>
-    void Add(int32_t id, const T& payload)
-    {
-        buffer->AddCommand(id, &payload, sizeof(T));
-    }
+    template <typename T> void Add(int32_t id, const T& payload) { buffer->AddCommand(id, &payload, sizeof(T)); }
     static RenderTexture& NewTarget(int32_t colorFormat, uint32_t extraFlags = 0)
     {
-        RenderTexture& texture = static_cast<RenderTexture&>(
-            *Produce(RenderTexture::GetStaticType(), RenderTexture::GetStaticType(), 0, kMemTexture, kCreateObjectDefault));
+        RenderTexture& texture = static_cast<RenderTexture&>(*Produce(
+            RenderTexture::GetStaticType(), RenderTexture::GetStaticType(), 0, kMemTexture, kCreateObjectDefault));
         texture.ResetFields();
         RenderTextureDesc desc;
         desc.width = desc.height = 16;
@@ -196,7 +192,8 @@ TEST_F(CommandBufferResourceTest, ShadowSamplingHoldsForTheRunOnlyAndOnlyOnDepth
         Add(kShadowSampling, ShadowSamplingCommand{buffer->AddRenderTargetID(shadowMap.GetInstanceID()), {-1, -1}, 1});
         s_Observed = &shadowMap;
         // The plug-in looks at the texture while the run is on.
-        Add(kPluginEvent, PluginEventCommand{[](int32_t) {
+        Add(kPluginEvent, PluginEventCommand{[](int32_t)
+                                             {
                                                  s_ObservedMode = s_Observed->GetDesc().shadowSamplingMode;
                                                  s_ObservedFilter = s_Observed->GetSettings().m_FilterMode;
                                              },
@@ -216,7 +213,8 @@ TEST_F(CommandBufferResourceTest, RandomWriteSlotsGetTheirTargetOrNothing)
     plain.SetName("Plain");
     const std::string refusal = "CommandBuffer: RenderTexture 'Plain' cannot be used with SetRandomWriteTarget "
                                 "because it does not have random write enabled";
-    Add(kRandomWriteTexture, RandomWriteTextureCommand{1, buffer->AddRenderTargetID(writable.GetInstanceID()), {-1, -1}});
+    Add(kRandomWriteTexture,
+        RandomWriteTextureCommand{1, buffer->AddRenderTargetID(writable.GetInstanceID()), {-1, -1}});
     Add(kRandomWriteTexture, RandomWriteTextureCommand{2, buffer->AddRenderTargetID(plain.GetInstanceID()), {-1, -1}});
     Add(kRandomWriteTexture, RandomWriteTextureCommand{3, buffer->AddRenderTargetID(plain.GetInstanceID()), {-1, -1}});
     ComputeBuffer counted(4, 4, ComputeBuffer::kTypeCounter);
@@ -280,7 +278,8 @@ TEST_F(CommandBufferResourceTest, GlobalTexturesBuffersAndArraysLandInThePassCon
 
 TEST_F(CommandBufferResourceTest, PluginCommandsHandTheirRecords)
 {
-    const auto capture = [](int32_t eventID, void* data) {
+    const auto capture = [](int32_t eventID, void* data)
+    {
         s_PluginCall.eventID = eventID;
         const uint8_t* bytes = static_cast<const uint8_t*>(data);
         s_PluginCall.data.assign(bytes, bytes + sizeof(PluginCustomBlitParameters));
@@ -318,7 +317,7 @@ TEST_F(CommandBufferResourceTest, PluginCommandsHandTheirRecords)
         size_t update, offset, size;
         uint64_t value;
     };
-    const Field fields[] = {{0, 0, 1, 0}, {0, 16, 4, 0x55u}, {0, 20, 4, 0x11223344u},
+    const Field fields[] = {{0, 0, 1, 0}, {0, 16, 4, 0x55u},       {0, 20, 4, 0x11223344u},
                             {1, 0, 1, 1}, {1, 16, 8, 0x66778899u}, {1, 24, 4, 0xAAu}};
     for (const Field& field : fields)
     {

@@ -582,7 +582,8 @@ TEST_F(GfxDeviceClientThreadedTest, PluginBlitRecordTravelsAsACopy)
         for (int i = 0; i < 32; ++i)
             record[i] = static_cast<uint8_t>(i + 1);
         client->IssuePluginCommandBufferEvent(
-            [](int32_t eventID, void* data) {
+            [](int32_t eventID, void* data)
+            {
                 s_BlitEvent = eventID;
                 std::memcpy(s_BlitRecord, data, sizeof(s_BlitRecord));
             },

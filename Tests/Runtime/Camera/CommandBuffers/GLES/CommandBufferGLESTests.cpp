@@ -171,11 +171,7 @@ public:
         ExecuteCommandBuffer(*m_Buffer, m_Context, 0, nullptr, kQueueGraphics, nullptr);
         m_Device->EndFrame();
     }
-    template <typename T>
-    void Add(int32_t id, const T& payload)
-    {
-        m_Buffer->AddCommand(id, &payload, sizeof(T));
-    }
+    template <typename T> void Add(int32_t id, const T& payload) { m_Buffer->AddCommand(id, &payload, sizeof(T)); }
     int32_t TargetIndex(RenderTexture& texture) { return m_Buffer->AddRenderTargetID(texture.GetInstanceID()); }
     int32_t TextureIndex(Texture& texture) { return m_Buffer->AddTextureID(texture.GetInstanceID()); }
     // A target and a viewport over all of it.
@@ -190,8 +186,8 @@ public:
 
     static RenderTexture& NewTarget(int32_t size, int32_t samples = 1, bool mips = false)
     {
-        RenderTexture& texture = static_cast<RenderTexture&>(
-            *Produce(RenderTexture::GetStaticType(), RenderTexture::GetStaticType(), 0, kMemTexture, kCreateObjectDefault));
+        RenderTexture& texture = static_cast<RenderTexture&>(*Produce(
+            RenderTexture::GetStaticType(), RenderTexture::GetStaticType(), 0, kMemTexture, kCreateObjectDefault));
         texture.ResetFields();
         texture.SetWidth(size);
         texture.SetHeight(size);
@@ -233,7 +229,8 @@ public:
     {
         SerializedShaderObject stored;
         std::string error;
-        const auto loader = [glsl](const std::string&, std::vector<uint8_t>& bytes) {
+        const auto loader = [glsl](const std::string&, std::vector<uint8_t>& bytes)
+        {
             bytes.assign(glsl, glsl + std::strlen(glsl));
             return true;
         };
@@ -305,12 +302,13 @@ TEST_F(CommandBufferGLESTest, EachCommandLeavesItsPixels)
     };
     const Row rows[] = {
         {"SetGlobalTexture then DrawMesh samples it",
-         [](CommandBufferGLESTest& t, std::vector<RenderTexture*>& targets) {
+         [](CommandBufferGLESTest& t, std::vector<RenderTexture*>& targets)
+         {
              targets = {&NewTarget(8)};
              const ColorRGBA32 color(10, 200, 30, 255);
              Texture2D& texture = NewTexture(2, &color);
-             const GlobalTextureCommand global = {FastPropertyName("_GlobalTex").index, t.TextureIndex(texture),
-                                                  {-1, -1}};
+             const GlobalTextureCommand global = {
+                 FastPropertyName("_GlobalTex").index, t.TextureIndex(texture), {-1, -1}};
              t.Add(kGlobalTexture, global);
              t.SetTarget(*targets[0]);
              t.Clear(kBlack);
@@ -319,7 +317,8 @@ TEST_F(CommandBufferGLESTest, EachCommandLeavesItsPixels)
          },
          {{0, 0, 4, 4, {10, 200, 30, 255}}}},
         {"CopyTexture of a 4 x 4 region",
-         [](CommandBufferGLESTest& t, std::vector<RenderTexture*>& targets) {
+         [](CommandBufferGLESTest& t, std::vector<RenderTexture*>& targets)
+         {
              targets = {&NewTarget(8)};
              t.SetTarget(*targets[0]);
              t.Clear(kBlue);
@@ -334,10 +333,13 @@ TEST_F(CommandBufferGLESTest, EachCommandLeavesItsPixels)
              copy.mode = kCopyTextureRegion;
              t.Add(kCopyTexture, copy);
          },
-         {{0, 0, 1, 1, {64, 64, 0, 255}}, {0, 0, 4, 4, {160, 160, 0, 255}}, {0, 0, 0, 0, {0, 0, 255, 255}},
+         {{0, 0, 1, 1, {64, 64, 0, 255}},
+          {0, 0, 4, 4, {160, 160, 0, 255}},
+          {0, 0, 0, 0, {0, 0, 255, 255}},
           {0, 0, 5, 5, {0, 0, 255, 255}}}},
         {"SetRenderTargets with two colours writes both",
-         [](CommandBufferGLESTest& t, std::vector<RenderTexture*>& targets) {
+         [](CommandBufferGLESTest& t, std::vector<RenderTexture*>& targets)
+         {
              targets = {&NewTarget(8), &NewTarget(8)};
              for (RenderTexture* target : targets)
              {
@@ -358,7 +360,8 @@ TEST_F(CommandBufferGLESTest, EachCommandLeavesItsPixels)
          },
          {{0, 0, 3, 3, {0, 255, 0, 255}}, {1, 0, 3, 3, {0, 255, 0, 255}}}},
         {"GenerateMips averages mip 0 into mip 1",
-         [](CommandBufferGLESTest& t, std::vector<RenderTexture*>& targets) {
+         [](CommandBufferGLESTest& t, std::vector<RenderTexture*>& targets)
+         {
              targets = {&NewTarget(2, 1, true)};
              t.SetTarget(*targets[0]);
              t.Clear(kBlack);
@@ -370,7 +373,8 @@ TEST_F(CommandBufferGLESTest, EachCommandLeavesItsPixels)
          },
          {{0, 0, 0, 0, {255, 255, 255, 255}}, {0, 0, 1, 1, {0, 0, 0, 255}}, {0, 1, 0, 0, {128, 128, 128, 255}}}},
         {"ResolveAA of a 4-sample target",
-         [](CommandBufferGLESTest& t, std::vector<RenderTexture*>& targets) {
+         [](CommandBufferGLESTest& t, std::vector<RenderTexture*>& targets)
+         {
              targets = {&NewTarget(8), &NewTarget(8, 4)};
              t.SetTarget(*targets[0]);
              t.Clear(kRed);
@@ -391,9 +395,8 @@ TEST_F(CommandBufferGLESTest, EachCommandLeavesItsPixels)
         {
             const RGBA pixel = Pixel(*targets[probe.target], probe.mip, probe.x, probe.y);
             for (int c = 0; c < 4; ++c)
-                EXPECT_NEAR(probe.expected[c], pixel[c], 1)
-                    << "target " << probe.target << " mip " << probe.mip << " at " << probe.x << "," << probe.y
-                    << " channel " << c;
+                EXPECT_NEAR(probe.expected[c], pixel[c], 1) << "target " << probe.target << " mip " << probe.mip
+                                                            << " at " << probe.x << "," << probe.y << " channel " << c;
         }
         EXPECT_EQ(GLenum(GL_NO_ERROR), m_Device->GetApi().gl.glGetError());
     }
