@@ -35,6 +35,7 @@
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLSLProgramTestSupport.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Shaders/ShaderJsonReader.h"
 
@@ -432,4 +433,40 @@ TEST_F(CommandBufferGLESTest, ComputeDispatchWritesTheBufferWhoseBytesReachTheRe
     std::memcpy(values.data(), s_Delivered[0].bytes.data(), s_Delivered[0].bytes.size());
     EXPECT_EQ((std::vector<float>{1, 4, 7, 10}), values);
     result.ReleaseBuffer();
+}
+
+TEST_F(CommandBufferGLESTest, ComputeTextureParamBindsTheTargetAtMipZeroWhenTheMipIsOutOfRange)
+{
+    ComputeShader& shader = NewComputeShader(LoadShaderFixture("FillImage.glsl").c_str());
+    ASSERT_EQ(1, shader.GetKernelCount());
+    RenderTexture& target = static_cast<RenderTexture&>(
+        *Produce(RenderTexture::GetStaticType(), RenderTexture::GetStaticType(), 0, kMemTexture, kCreateObjectDefault));
+    target.ResetFields();
+    RenderTextureDesc desc = target.GetDesc();
+    desc.width = desc.height = 4;
+    desc.flags |= kRTCreationEnableRandomWrite;
+    target.SetRenderTextureDesc(desc);
+    ASSERT_TRUE(target.Create());
+
+    ComputeTextureParamCommand bind = {};
+    bind.shaderID = shader.GetInstanceID();
+    bind.nameID = FastPropertyName("_Result").index;
+    bind.textureID = target.GetInstanceID();
+    bind.identifier = {0, -1};
+    bind.mipLevel = 3;
+    Add(kComputeTextureParam, bind);
+    struct ValueParam
+    {
+        ComputeValueParamCommand head;
+        float value[4];
+    } value = {{shader.GetInstanceID(), FastPropertyName("_Value").index, 16}, {0, 1, 0, 1}};
+    Add(kComputeValueParam, value);
+    Add(kComputeDispatch, ComputeDispatchCommand{shader.GetInstanceID(), 0, {4, 4, 1}, 0, 0});
+    CapturedOutput output;
+    Run();
+
+    EXPECT_EQ(1,
+              output.CountMessages("Attempting to bind MIP 3 of Texture ID " + std::to_string(target.GetTextureID()) +
+                                   " as an UAV, but the texture only has 1 MIP levels!"));
+    EXPECT_EQ((RGBA{0, 255, 0, 255}), Pixel(target, 0, 3, 3));
 }
