@@ -1,4 +1,6 @@
 #include "Runtime/Camera/CommandBufferExecution.h"
+#include "Runtime/Camera/CommandBufferResourceCommands.h"
+#include "Runtime/Camera/CommandBufferState.h"
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Allocator/PageAllocatorCursor.h"
@@ -45,43 +47,12 @@
 
 namespace
 {
-enum : int32_t
-{
-    kBuiltinTargetCount = 20,
-    kBuiltinActiveTarget = 1,
-    kBuiltinCameraTarget = 2,
-};
-
-// What one run resolved from the buffer's side lists.
-struct CommandBufferState
-{
-    RenderingCommandBuffer* buffer = nullptr;
-    bool setUp = false;
-    dynamic_array<TempRTPair>* temporaries = nullptr;
-    dynamic_array<TempRTPair> ownTemporaries{kMemDynamicArray};
-    RenderTexture* builtinTargets[kBuiltinTargetCount] = {};
-    dynamic_array<RenderTexture*> targets{kMemDynamicArray};
-    dynamic_array<Texture*> textures{kMemDynamicArray};
-    dynamic_array<Material*> materials{kMemDynamicArray};
-    dynamic_array<Shader*> shaders{kMemDynamicArray};
-    dynamic_array<SharedMaterialData*> materialData{kMemDynamicArray};
-    dynamic_array<int32_t> nodeIndices{kMemDynamicArray};
-    RenderNodeQueue* nodeQueue = nullptr;
-};
-
 template <typename T>
 T ReadPayload(const uint8_t* payload)
 {
     T value;
     std::memcpy(&value, payload, sizeof(T));
     return value;
-}
-
-RenderTexture* DereferenceRenderTexture(int32_t instanceID)
-{
-    if (instanceID == 0)
-        return nullptr;
-    return dynamic_cast<RenderTexture*>(InstanceIDToObject(instanceID));
 }
 
 void ReleaseMeshNode(RenderNodeQueue& queue, uint32_t index)
@@ -172,10 +143,11 @@ void Prepare(CommandBufferState& state, RenderingCommandBuffer& buffer, dynamic_
     state.temporaries = shared != nullptr ? shared : &state.ownTemporaries;
     if (RenderManager* manager = GetRenderManagerPtr())
         if (Camera* camera = manager->GetCurrentCamera())
-            for (int32_t type = kBuiltinCameraTarget; type < kBuiltinTargetCount; ++type)
+            for (int32_t type = CommandBufferState::kBuiltinCameraTarget;
+                 type < CommandBufferState::kBuiltinTargetCount; ++type)
                 state.builtinTargets[type] = dynamic_cast<RenderTexture*>(camera->GetRenderTarget(type));
     if (cameraTargetOverride != nullptr)
-        state.builtinTargets[kBuiltinCameraTarget] = cameraTargetOverride;
+        state.builtinTargets[CommandBufferState::kBuiltinCameraTarget] = cameraTargetOverride;
     PrepareNodes(state, buffer);
     state.setUp = true;
 }
@@ -191,71 +163,6 @@ void Destroy(CommandBufferState& state)
         if (data != nullptr)
             data->Release();
     state.materialData.clear();
-}
-
-const TempRTPair* FindTempRTPair(CommandBufferState& state, int32_t nameID)
-{
-    if (!state.setUp)
-    {
-        FastPropertyName name;
-        name.index = nameID;
-        ErrorString(Format("CommandBufferState %s FindTempRTPair %s called while command buffer is not setup for "
-                           "execution",
-                           state.buffer->GetName().c_str(), name.GetName())
-                        .c_str());
-        return nullptr;
-    }
-    for (const TempRTPair& pair : *state.temporaries)
-        if (pair.nameID == nameID)
-            return &pair;
-    return nullptr;
-}
-
-bool GetAndCheckRT(CommandBufferState& state, RenderCommandIdentifier identifier, const char* context,
-                   RenderTexture*& texture)
-{
-    if (!state.setUp)
-    {
-        ErrorString(Format("CommandBufferState %s GetAndCheckRT called while command buffer is not setup for execution",
-                           state.buffer->GetName().c_str())
-                        .c_str());
-        return false;
-    }
-    const int32_t type = identifier.builtinType;
-    if (type == kBuiltinActiveTarget)
-    {
-        texture = RenderTexture::GetActive(0);
-        return true;
-    }
-    if (type >= kBuiltinCameraTarget && type < kBuiltinTargetCount)
-    {
-        texture = state.builtinTargets[type];
-        if (type == kBuiltinCameraTarget || texture != nullptr)
-            return true;
-        PostLogRecordOnce(Format("CommandBuffer: built-in render texture type %i not found while executing %s (%s)",
-                                 type, state.buffer->GetName().c_str(), context)
-                              .c_str(),
-                          kLogModeScriptingWarning, 0);
-        return false;
-    }
-    if (identifier.nameID == -1)
-        return true;
-    if (const TempRTPair* pair = FindTempRTPair(state, identifier.nameID))
-    {
-        if (pair->texture != nullptr)
-        {
-            texture = pair->texture;
-            return true;
-        }
-    }
-    texture = nullptr;
-    FastPropertyName name;
-    name.index = identifier.nameID;
-    PostLogRecordOnce(Format("CommandBuffer: temporary render texture %s not found while executing %s (%s)",
-                             name.GetName(), state.buffer->GetName().c_str(), context)
-                          .c_str(),
-                      kLogModeScriptingWarning, 0);
-    return false;
 }
 
 // The device state a run may change and puts back.
@@ -288,35 +195,78 @@ void SaveState(GfxDevice& device, ShaderPassContext& context, SavedExecutionStat
     saved.stencilEnabled = context.stencilEnabled;
 }
 
-bool ExecuteSetRenderTarget(GfxDevice& device, CommandBufferState& state, const SetRenderTargetCommand& command)
+// Only "don't care" requests override what the set-up asks for itself.
+void OverrideDontCareActions(uint8_t load, uint8_t store, uint8_t& setupLoad, uint8_t& setupStore)
 {
-    RenderTexture* texture = command.targetIndex >= 0 && static_cast<size_t>(command.targetIndex) < state.targets.size()
-                                 ? state.targets[command.targetIndex]
-                                 : nullptr;
-    if (!GetAndCheckRT(state, command.identifier, "SetRenderTarget", texture))
-        return false;
+    if (load == kSurfaceLoadActionDontCare)
+        setupLoad = kSurfaceLoadActionDontCare;
+    if (store == kSurfaceStoreActionDontCare)
+        setupStore = kSurfaceStoreActionDontCare;
+}
+
+// The surfaces of a target a command names: created on demand, the back buffer's for none.
+RenderSurfaceBase* ColorSurfaceOf(GfxDevice& device, RenderTexture*& texture)
+{
     if (texture != nullptr)
         texture = RenderTexture::GetCreated(texture);
-    TargetSurfaceSetup setup;
-    setup.colorCount = 1;
-    setup.color[0] = texture != nullptr ? texture->GetColorSurface() : device.GetBackBufferColorSurface();
-    setup.depth = texture != nullptr ? texture->GetDepthSurface() : device.GetBackBufferDepthSurface();
-    if (setup.color[0] == nullptr)
-        setup.colorCount = 0;
-    setup.mipLevel = command.mipLevel;
-    setup.cubemapFace = command.cubeFace;
-    setup.depthSlice = command.depthSlice;
-    // Only "don't care" requests override what the set-up asks for itself.
-    if (command.colorLoad == kSurfaceLoadActionDontCare)
-        setup.colorLoadAction[0] = kSurfaceLoadActionDontCare;
-    if (command.colorStore == kSurfaceStoreActionDontCare)
-        setup.colorStoreAction[0] = kSurfaceStoreActionDontCare;
-    if (command.depthLoad == kSurfaceLoadActionDontCare)
-        setup.depthLoadAction = kSurfaceLoadActionDontCare;
-    if (command.depthStore == kSurfaceStoreActionDontCare)
-        setup.depthStoreAction = kSurfaceStoreActionDontCare;
+    return texture != nullptr ? texture->GetColorSurface() : device.GetBackBufferColorSurface();
+}
+
+RenderSurfaceBase* DepthSurfaceOf(GfxDevice& device, RenderTexture*& texture)
+{
+    if (texture != nullptr)
+        texture = RenderTexture::GetCreated(texture);
+    return texture != nullptr ? texture->GetDepthSurface() : device.GetBackBufferDepthSurface();
+}
+
+void ActivateTargets(GfxDevice& device, TargetSurfaceSetup& setup, int32_t mipLevel, int32_t cubeFace,
+                     int32_t depthSlice)
+{
+    setup.mipLevel = mipLevel;
+    setup.cubemapFace = cubeFace;
+    setup.depthSlice = depthSlice;
     ApplyMemorylessActions(setup);
     ValidateRenderTargetSetup(device, setup);
+}
+
+bool ExecuteSetRenderTarget(GfxDevice& device, CommandBufferState& state, const SetRenderTargetCommand& command)
+{
+    RenderTexture* texture = state.TargetAt(command.targetIndex);
+    if (!GetAndCheckRT(state, command.identifier, "SetRenderTarget", texture))
+        return false;
+    TargetSurfaceSetup setup;
+    setup.color[0] = ColorSurfaceOf(device, texture);
+    setup.depth = DepthSurfaceOf(device, texture);
+    setup.colorCount = setup.color[0] != nullptr ? 1 : 0;
+    OverrideDontCareActions(command.colorLoad, command.colorStore, setup.colorLoadAction[0], setup.colorStoreAction[0]);
+    OverrideDontCareActions(command.depthLoad, command.depthStore, setup.depthLoadAction, setup.depthStoreAction);
+    ActivateTargets(device, setup, command.mipLevel, command.cubeFace, command.depthSlice);
+    return true;
+}
+
+bool ExecuteSetRenderTargets(GfxDevice& device, CommandBufferState& state, const SetRenderTargetsCommand& command)
+{
+    const int32_t count = std::min<int32_t>(std::max(command.colorCount, 0), SetRenderTargetsCommand::kMaxColors);
+    TargetSurfaceSetup setup;
+    // Every look-up runs, so each missing target is reported, before any is bound.
+    bool found = true;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        RenderTexture* texture = state.TargetAt(command.colorIndices[i]);
+        const RenderCommandIdentifier identifier = {command.colorTypes[i], command.colorNames[i]};
+        found &= GetAndCheckRT(state, identifier, "SetRenderTarget color buffer", texture);
+        setup.color[i] = ColorSurfaceOf(device, texture);
+        OverrideDontCareActions(command.colorLoad[i], command.colorStore[i], setup.colorLoadAction[i],
+                                setup.colorStoreAction[i]);
+    }
+    RenderTexture* depth = state.TargetAt(command.depthIndex);
+    found &= GetAndCheckRT(state, command.depth, "SetRenderTarget depth buffer", depth);
+    if (!found)
+        return false;
+    setup.depth = DepthSurfaceOf(device, depth);
+    setup.colorCount = static_cast<uint32_t>(count);
+    OverrideDontCareActions(command.depthLoad, command.depthStore, setup.depthLoadAction, setup.depthStoreAction);
+    ActivateTargets(device, setup, command.mipLevel, command.cubeFace, command.depthSlice);
     return true;
 }
 
@@ -632,10 +582,8 @@ void ExecuteDrawMeshInstancedIndirect(GfxDevice& device, ShaderPassContext& cont
 
 bool ExecuteBlit(GfxDevice& device, ShaderPassContext& context, CommandBufferState& state, const BlitCommand& command)
 {
-    Texture* source = command.sourceIndex >= 0 && static_cast<size_t>(command.sourceIndex) < state.textures.size()
-                          ? state.textures[command.sourceIndex]
-                          : nullptr;
-    if (source == nullptr && command.source.builtinType != kBuiltinActiveTarget)
+    Texture* source = state.TextureAt(command.sourceIndex);
+    if (source == nullptr && command.source.builtinType != CommandBufferState::kBuiltinActiveTarget)
     {
         RenderTexture* resolved = nullptr;
         GetAndCheckRT(state, command.source, "Blit source", resolved);
@@ -643,20 +591,18 @@ bool ExecuteBlit(GfxDevice& device, ShaderPassContext& context, CommandBufferSta
     }
     DrawMaterial material;
     const bool hasMaterial = GetDrawMaterial(state, command.materialIndex, material);
-    uint32_t flags = command.destination.builtinType != kBuiltinActiveTarget ? kBlitSetRenderTarget : 0u;
+    uint32_t flags =
+        command.destination.builtinType != CommandBufferState::kBuiltinActiveTarget ? kBlitSetRenderTarget : 0u;
     if (source != nullptr && hasMaterial && material.data->GetProperties().HasProperty(FastPropertyName("_MainTex")))
         flags |= kBlitSetMainTexture;
     bool sourceUsable = true;
-    if (source == nullptr && command.source.builtinType == kBuiltinActiveTarget)
+    if (source == nullptr && command.source.builtinType == CommandBufferState::kBuiltinActiveTarget)
     {
         RenderTexture* active = nullptr;
         sourceUsable = GetAndCheckRT(state, command.source, "Blit source", active);
         source = active;
     }
-    RenderTexture* destination =
-        command.destinationIndex >= 0 && static_cast<size_t>(command.destinationIndex) < state.targets.size()
-            ? state.targets[command.destinationIndex]
-            : nullptr;
+    RenderTexture* destination = state.TargetAt(command.destinationIndex);
     const bool destinationUsable = GetAndCheckRT(state, command.destination, "Blit destination", destination);
     if (!sourceUsable || !destinationUsable)
         return false;
@@ -718,6 +664,7 @@ struct RunFlags
 {
     bool targetsChanged = false;
     bool scissorChanged = false;
+    ShadowSamplingRestore shadowSampling;
 };
 
 void RunCommand(GfxDevice& device, ShaderPassContext& context, CommandBufferState& state, int32_t id,
@@ -760,6 +707,82 @@ void RunCommand(GfxDevice& device, ShaderPassContext& context, CommandBufferStat
         case kSetRenderTarget:
             if (ExecuteSetRenderTarget(device, state, ReadPayload<SetRenderTargetCommand>(payload)))
                 flags.targetsChanged = true;
+            break;
+        case kSetRenderTargets:
+            if (ExecuteSetRenderTargets(device, state, ReadPayload<SetRenderTargetsCommand>(payload)))
+                flags.targetsChanged = true;
+            break;
+        case kComputeValueParam:
+            ExecuteComputeValueParam(payload);
+            break;
+        case kComputeTextureParam:
+            ExecuteComputeTextureParam(state, ReadPayload<ComputeTextureParamCommand>(payload));
+            break;
+        case kComputeBufferParam:
+            ExecuteComputeBufferParam(ReadPayload<ComputeBufferParamCommand>(payload));
+            break;
+        case kComputeDispatch:
+            ExecuteComputeDispatch(context, ReadPayload<ComputeDispatchCommand>(payload));
+            break;
+        case kRandomWriteTexture:
+            ExecuteRandomWriteTexture(device, state, ReadPayload<RandomWriteTextureCommand>(payload));
+            break;
+        case kRandomWriteBuffer:
+            ExecuteRandomWriteBuffer(device, ReadPayload<RandomWriteBufferCommand>(payload));
+            break;
+        case kCopyTexture:
+            ExecuteCopyTexture(state, ReadPayload<CopyTextureCommand>(payload));
+            break;
+        case kConvertTexture:
+            ExecuteConvertTexture(state, ReadPayload<ConvertTextureCommand>(payload));
+            break;
+        case kGlobalTexture:
+            ExecuteGlobalTexture(context, state, ReadPayload<GlobalTextureCommand>(payload));
+            break;
+        case kGlobalBuffer:
+            ExecuteGlobalBuffer(context, ReadPayload<GlobalBufferCommand>(payload));
+            break;
+        case kGlobalFloatArray:
+            ExecuteGlobalArray(context, kSheetFloat, payload);
+            break;
+        case kGlobalVectorArray:
+            ExecuteGlobalArray(context, kSheetVector, payload);
+            break;
+        case kGlobalMatrixArray:
+            ExecuteGlobalArray(context, kSheetMatrix, payload);
+            break;
+        case kShadowSampling:
+            ExecuteShadowSampling(state, ReadPayload<ShadowSamplingCommand>(payload), flags.shadowSampling);
+            break;
+        case kPluginEvent:
+        {
+            const PluginEventCommand command = ReadPayload<PluginEventCommand>(payload);
+            device.IssuePluginEvent(command.callback, command.eventID);
+            break;
+        }
+        case kPluginEventData:
+        {
+            const PluginEventDataCommand command = ReadPayload<PluginEventDataCommand>(payload);
+            device.IssuePluginEventAndData(command.callback, command.eventID, command.data);
+            break;
+        }
+        case kPluginBlit:
+            ExecutePluginBlit(device, state, ReadPayload<PluginBlitCommand>(payload));
+            break;
+        case kPluginTextureUpdate:
+            ExecutePluginTextureUpdate(device, ReadPayload<PluginTextureUpdateCommand>(payload));
+            break;
+        case kGenerateMips:
+            ExecuteGenerateMips(ReadPayload<int32_t>(payload));
+            break;
+        case kResolveAA:
+            ExecuteResolveAA(device, ReadPayload<ResolveAACommand>(payload));
+            break;
+        case kReadbackBuffer:
+            ExecuteReadbackBuffer(ReadPayload<ReadbackBufferCommand>(payload));
+            break;
+        case kReadbackTexture:
+            ExecuteReadbackTexture(ReadPayload<ReadbackTextureCommand>(payload));
             break;
         case kClearRandomWrites:
             device.ClearRandomWriteTargets();
@@ -845,7 +868,7 @@ void RunCommand(GfxDevice& device, ShaderPassContext& context, CommandBufferStat
             device.SetUserBackfaceMode(payload[0] != 0);
             break;
         default:
-            // The fence commands are no-ops on both back ends; the other commands are not run here.
+            // The fence commands are no-ops on both back ends; 38 and 39 carry nothing to run.
             break;
     }
 }
@@ -853,6 +876,7 @@ void RunCommand(GfxDevice& device, ShaderPassContext& context, CommandBufferStat
 void RestoreState(GfxDevice& device, ShaderPassContext& context, const SavedExecutionState& saved,
                   const RunFlags& flags)
 {
+    RestoreShadowSampling(flags.shadowSampling);
     if (flags.targetsChanged)
     {
         TargetSurfaceSetup setup = saved.targets;

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/BaseClasses/ScriptingRuntimeHooks.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
 class RenderNodeQueue;
 class RenderingCommandBuffer;
 class RenderTexture;
 class ShaderPassContext;
+struct AsyncGPUReadbackRequest;
 
 // A temporary render texture a run registered under a property name.
 struct TempRTPair
@@ -25,3 +27,8 @@ void ExecuteCommandBuffer(RenderingCommandBuffer& buffer, ShaderPassContext& con
 
 // A run on request from a script, with the process-wide pass context.
 void ExecuteCommandBufferImmediate(RenderingCommandBuffer& buffer, int32_t queueType);
+
+// Read-back commands carry managed completion delegates; the scripting layer calls their Invoke with
+// the request. Without an invoker the delegates are not called.
+typedef void (*CommandBufferReadbackInvoker)(ScriptingObjectPtr callback, const AsyncGPUReadbackRequest& request);
+void SetCommandBufferReadbackInvoker(CommandBufferReadbackInvoker invoker);

@@ -61,6 +61,40 @@ static_assert(Matches<ToggleKeywordCommand>(kToggleKeyword), "payload layout");
 static_assert(Matches<ViewProjectionCommand>(kViewProjection), "payload layout");
 static_assert(Matches<CopyBufferCounterCommand>(kCopyBufferCounter), "payload layout");
 static_assert(Matches<FenceCommand>(kFenceInsert) && Matches<FenceCommand>(kFenceWait), "payload layout");
+static_assert(Matches<ComputeValueParamCommand>(kComputeValueParam), "payload layout");
+static_assert(Matches<ComputeTextureParamCommand>(kComputeTextureParam), "payload layout");
+static_assert(Matches<ComputeBufferParamCommand>(kComputeBufferParam), "payload layout");
+static_assert(Matches<ComputeDispatchCommand>(kComputeDispatch), "payload layout");
+static_assert(Matches<SetRenderTargetsCommand>(kSetRenderTargets), "payload layout");
+static_assert(Matches<RandomWriteTextureCommand>(kRandomWriteTexture), "payload layout");
+static_assert(Matches<RandomWriteBufferCommand>(kRandomWriteBuffer), "payload layout");
+static_assert(Matches<CopyTextureCommand>(kCopyTexture), "payload layout");
+static_assert(Matches<ConvertTextureCommand>(kConvertTexture), "payload layout");
+static_assert(Matches<GlobalTextureCommand>(kGlobalTexture), "payload layout");
+static_assert(Matches<GlobalBufferCommand>(kGlobalBuffer), "payload layout");
+static_assert(Matches<GlobalArrayCommand>(kGlobalFloatArray) && Matches<GlobalArrayCommand>(kGlobalVectorArray) &&
+                  Matches<GlobalArrayCommand>(kGlobalMatrixArray),
+              "payload layout");
+static_assert(Matches<ShadowSamplingCommand>(kShadowSampling), "payload layout");
+static_assert(Matches<PluginEventCommand>(kPluginEvent), "payload layout");
+static_assert(Matches<PluginEventDataCommand>(kPluginEventData), "payload layout");
+static_assert(Matches<PluginBlitCommand>(kPluginBlit), "payload layout");
+static_assert(Matches<PluginTextureUpdateCommand>(kPluginTextureUpdate), "payload layout");
+static_assert(Matches<ResolveAACommand>(kResolveAA), "payload layout");
+static_assert(Matches<ReadbackBufferCommand>(kReadbackBuffer), "payload layout");
+static_assert(Matches<ReadbackTextureCommand>(kReadbackTexture), "payload layout");
+static_assert(offsetof(SetRenderTargetsCommand, depthIndex) == 100 &&
+                  offsetof(SetRenderTargetsCommand, colorLoad) == 124 &&
+                  offsetof(SetRenderTargetsCommand, depthLoad) == 140,
+              "offsets");
+static_assert(offsetof(CopyTextureCommand, destinationIndex) == 36 && offsetof(CopyTextureCommand, mode) == 64,
+              "offsets");
+static_assert(offsetof(PluginBlitCommand, source) == 12 && offsetof(PluginBlitCommand, second) == 36, "offsets");
+static_assert(offsetof(PluginTextureUpdateCommand, layout) == 16, "offsets");
+static_assert(offsetof(ReadbackTextureCommand, format) == 36 && offsetof(ReadbackTextureCommand, callback) == 40,
+              "offsets");
+static_assert(sizeof(PluginCustomBlitParameters) == 32 && offsetof(PluginCustomBlitParameters, command) == 16,
+              "the record plug-ins read");
 static_assert(offsetof(DrawMeshCommand, subMesh) == 68 && offsetof(DrawMeshCommand, requestIndex) == 76, "offsets");
 static_assert(offsetof(SetRenderTargetCommand, colorLoad) == 24, "offsets");
 static_assert(offsetof(ViewProjectionCommand, setProjection) == 128, "offsets");

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "Runtime/BaseClasses/ScriptingRuntimeHooks.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Math/Matrix4x4.h"
 
@@ -180,6 +182,7 @@ struct ViewProjectionCommand
 };
 
 class ComputeBuffer;
+struct RenderSurfaceBase;
 struct CopyBufferCounterCommand
 {
     ComputeBuffer* source;
@@ -196,3 +199,223 @@ struct FenceCommand
     int32_t unused;
 };
 
+// Compute commands name the shader by instance id and buffers by their ComputeBufferID. The value
+// parameter's bytes follow its head in the stream.
+struct ComputeValueParamCommand
+{
+    int32_t shaderID;
+    int32_t nameID;
+    int32_t byteCount;
+};
+
+struct ComputeTextureParamCommand
+{
+    int32_t shaderID;
+    int32_t kernel;
+    int32_t nameID;
+    // 0: use the identifier.
+    int32_t textureID;
+    RenderCommandIdentifier identifier;
+    int32_t mipLevel;
+};
+
+struct ComputeBufferParamCommand
+{
+    int32_t shaderID;
+    int32_t kernel;
+    int32_t nameID;
+    uint32_t bufferHandle;
+};
+
+struct ComputeDispatchCommand
+{
+    int32_t shaderID;
+    int32_t kernel;
+    int32_t threadGroups[3];
+    // 0: a direct dispatch.
+    uint32_t argumentsHandle;
+    uint32_t argumentsOffset;
+};
+
+struct SetRenderTargetsCommand
+{
+    enum
+    {
+        kMaxColors = 8
+    };
+    int32_t colorCount;
+    int32_t colorIndices[kMaxColors];
+    int32_t colorTypes[kMaxColors];
+    int32_t colorNames[kMaxColors];
+    int32_t depthIndex;
+    RenderCommandIdentifier depth;
+    int32_t mipLevel;
+    int32_t cubeFace;
+    int32_t depthSlice;
+    uint8_t colorLoad[kMaxColors];
+    uint8_t colorStore[kMaxColors];
+    uint8_t depthLoad;
+    uint8_t depthStore;
+    uint8_t unused[2];
+};
+
+struct RandomWriteTextureCommand
+{
+    int32_t slot;
+    int32_t targetIndex;
+    RenderCommandIdentifier identifier;
+};
+
+struct RandomWriteBufferCommand
+{
+    int32_t slot;
+    uint8_t keepCounter;
+    uint8_t unused[3];
+    ComputeBuffer* buffer;
+};
+
+enum CopyTextureMode : int32_t
+{
+    kCopyTextureWhole = 1,
+    kCopyTextureElement = 2,
+    kCopyTextureElementMip = 3,
+    kCopyTextureRegion = 4,
+};
+
+struct CopyTextureCommand
+{
+    int32_t sourceIndex;
+    RenderCommandIdentifier source;
+    int32_t sourceElement;
+    int32_t sourceMip;
+    int32_t sourceX;
+    int32_t sourceY;
+    int32_t width;
+    int32_t height;
+    int32_t destinationIndex;
+    RenderCommandIdentifier destination;
+    int32_t destinationElement;
+    int32_t destinationMip;
+    int32_t destinationX;
+    int32_t destinationY;
+    int32_t mode;
+};
+
+struct ConvertTextureCommand
+{
+    int32_t sourceIndex;
+    int32_t sourceElement;
+    int32_t destinationIndex;
+    int32_t destinationElement;
+};
+
+struct GlobalTextureCommand
+{
+    int32_t nameID;
+    int32_t textureIndex;
+    // Built-in type -1: the texture of the index as it is.
+    RenderCommandIdentifier identifier;
+};
+
+struct GlobalBufferCommand
+{
+    int32_t nameID;
+    uint32_t bufferHandle;
+};
+
+// The head of the three array commands; count floats, vectors or matrices follow.
+struct GlobalArrayCommand
+{
+    int32_t nameID;
+    int32_t count;
+};
+
+struct ShadowSamplingCommand
+{
+    int32_t targetIndex;
+    RenderCommandIdentifier identifier;
+    int32_t mode;
+};
+
+struct PluginEventCommand
+{
+    GfxPluginEventFunction callback;
+    int32_t eventID;
+    int32_t unused;
+};
+
+struct PluginEventDataCommand
+{
+    GfxPluginEventAndDataFunction callback;
+    int32_t eventID;
+    int32_t unused;
+    void* data;
+};
+
+// A target of a plug-in blit: an object (instance id non-zero) or an identifier.
+struct PluginBlitTarget
+{
+    int32_t builtinType;
+    int32_t nameID;
+    int32_t instanceID;
+};
+
+struct PluginBlitCommand
+{
+    GfxPluginEventAndDataFunction callback;
+    uint32_t command;
+    PluginBlitTarget source;
+    PluginBlitTarget destination;
+    uint32_t second;
+    uint32_t third;
+    uint32_t unused;
+};
+
+// What a plug-in's custom blit receives as its data.
+struct PluginCustomBlitParameters
+{
+    uint32_t sourceTexture;
+    uint32_t unused;
+    RenderSurfaceBase* destination;
+    uint32_t command;
+    uint32_t second;
+    uint32_t third;
+};
+
+struct PluginTextureUpdateCommand
+{
+    GfxPluginTextureUpdateFunction callback;
+    uint32_t first;
+    uint32_t second;
+    // 0: the first update layout, else the second.
+    uint8_t layout;
+    uint8_t unused[7];
+};
+
+struct ResolveAACommand
+{
+    int32_t source;
+    // 0: the source's own resolved surface.
+    int32_t destination;
+};
+
+// The callbacks of read-backs are managed delegates.
+struct ReadbackBufferCommand
+{
+    ComputeBuffer* buffer;
+    uint32_t size;
+    uint32_t offset;
+    ScriptingObjectPtr callback;
+};
+
+class Texture;
+struct ReadbackTextureCommand
+{
+    Texture* texture;
+    int32_t mipIndex;
+    int32_t x, y, z;
+    int32_t width, height, depth;
+    // The TextureFormat the pixels arrive in.
+    int32_t format;
+    ScriptingObjectPtr callback;
+};

@@ -102,12 +102,23 @@ void RenderingCommandBuffer::AddDrawMesh(const Matrix4x4f& matrix, const Mesh* m
     m_Stream.Write(kDrawMesh, command);
 }
 
+int32_t RenderingCommandBuffer::AddTextureID(int32_t instanceID)
+{
+    m_TextureIDs.push_back(instanceID);
+    return static_cast<int32_t>(m_TextureIDs.size()) - 1;
+}
+
+int32_t RenderingCommandBuffer::AddRenderTargetID(int32_t instanceID)
+{
+    m_RenderTargetIDs.push_back(instanceID);
+    return static_cast<int32_t>(m_RenderTargetIDs.size()) - 1;
+}
+
 void RenderingCommandBuffer::AddSetRenderTarget(const RenderTargetIdentifier& target, uint8_t colorLoad,
                                                 uint8_t colorStore, uint8_t depthLoad, uint8_t depthStore)
 {
     SetRenderTargetCommand command;
-    command.targetIndex = static_cast<int32_t>(m_RenderTargetIDs.size());
-    m_RenderTargetIDs.push_back(target.instanceID);
+    command.targetIndex = AddRenderTargetID(target.instanceID);
     command.identifier = RenderCommandIdentifier{target.builtinType, target.nameID};
     command.mipLevel = target.mipLevel;
     command.cubeFace = target.cubeFace;

@@ -79,6 +79,9 @@ public:
     void AddReleaseTemporaryRT(int32_t nameID);
     // Any command with a fixed payload, for the commands without their own recorder.
     void AddCommand(int32_t id, const void* payload, uint32_t payloadSize) { m_Stream.WriteCommand(id, payload, payloadSize); }
+    // Entries of the side lists that such payloads name by index; the index is returned.
+    int32_t AddTextureID(int32_t instanceID);
+    int32_t AddRenderTargetID(int32_t instanceID);
     // Holds a fence record for the buffer's lifetime (one added reference).
     void AddFence(GPUFenceRecord* fence);
 

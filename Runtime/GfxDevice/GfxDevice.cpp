@@ -596,7 +596,7 @@ void GfxDevice::IssuePluginCommandBufferEvent(GfxPluginEventAndDataFunction call
     IssuePluginEventAndData(callback, 6, data);
 }
 
-void GfxDevice::IssuePluginCustomTextureUpdate(GfxPluginTextureUpdateFunction, Texture*, uint32_t)
+void GfxDevice::IssuePluginCustomTextureUpdate(GfxPluginTextureUpdateFunction, void*)
 {
     ErrorString("IssuePluginCustomTextureUpdate is not supported by this GfxDevice");
 }

@@ -2490,25 +2490,27 @@ void GfxDeviceClient::IssuePluginCommandBufferEvent(GfxPluginEventAndDataFunctio
             m_RealDevice->IssuePluginCommandBufferEvent(callback, data);
         return;
     }
+    // The event record lives on the caller's stack: the render thread gets a copy.
     UploadHeader<32, 8> header;
-    header.Put(PointerBits(data));
+    if (data != nullptr)
+        std::memcpy(header.block.bytes, data, sizeof(header.block.bytes));
     WriteWord(kGfxCmd_IssuePluginCommandBufferEvent);
     WriteQuad(reinterpret_cast<uintptr_t>(callback));
     WriteValue(header.block);
     Submit();
 }
 
-void GfxDeviceClient::IssuePluginCustomTextureUpdate(GfxPluginTextureUpdateFunction callback, Texture* texture,
-                                                     uint32_t userData)
+void GfxDeviceClient::IssuePluginCustomTextureUpdate(GfxPluginTextureUpdateFunction callback, void* parameters)
 {
     if (!m_Serialize)
     {
         if (m_RealDevice != nullptr)
-            m_RealDevice->IssuePluginCustomTextureUpdate(callback, texture, userData);
+            m_RealDevice->IssuePluginCustomTextureUpdate(callback, parameters);
         return;
     }
     UploadHeader<48, 8> header;
-    header.Put(PointerBits(texture)).Put(userData);
+    if (parameters != nullptr)
+        std::memcpy(header.block.bytes, parameters, sizeof(header.block.bytes));
     WriteWord(kGfxCmd_IssuePluginCustomTextureUpdate);
     WriteQuad(reinterpret_cast<uintptr_t>(callback));
     WriteValue(header.block);

@@ -1206,7 +1206,12 @@ GFX_WORKER_HANDLER(kGfxCmd_IssuePluginCustomTextureUpdate)
     const GfxPluginTextureUpdateFunction callback = GfxCommandArgumentsDetail::FromWideBits<GfxPluginTextureUpdateFunction>(ReadValue<uint64_t>(stream));
     const uint8_t* h = ReadBlock<48, 8>(stream);
     if (h != nullptr)
-        worker.m_RealDevice->IssuePluginCustomTextureUpdate(callback, BlockField<Texture*>(h, 0), BlockField<uint32_t>(h, 8));
+    {
+        // The device and the plug-in write into the record.
+        alignas(8) uint8_t parameters[48];
+        std::memcpy(parameters, h, sizeof(parameters));
+        worker.m_RealDevice->IssuePluginCustomTextureUpdate(callback, parameters);
+    }
     return false;
 }
 
@@ -1215,7 +1220,11 @@ GFX_WORKER_HANDLER(kGfxCmd_IssuePluginCommandBufferEvent)
     const GfxPluginEventAndDataFunction callback = GfxCommandArgumentsDetail::FromWideBits<GfxPluginEventAndDataFunction>(ReadValue<uint64_t>(stream));
     const uint8_t* h = ReadBlock<32, 8>(stream);
     if (h != nullptr)
-        worker.m_RealDevice->IssuePluginCommandBufferEvent(callback, BlockField<void*>(h, 0));
+    {
+        alignas(8) uint8_t record[32];
+        std::memcpy(record, h, sizeof(record));
+        worker.m_RealDevice->IssuePluginCommandBufferEvent(callback, record);
+    }
     return false;
 }
 

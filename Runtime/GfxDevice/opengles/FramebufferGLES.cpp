@@ -204,8 +204,10 @@ void FramebufferGLES::AttachTexture(const RenderTargetsDesc& setup, const Render
         WarningString("Warning: Rendering to mipmap levels other than zero is not supported on this device");
         level = 0;
     }
-    if (surface.mipCount > 0 && level >= surface.mipCount)
-        level = surface.mipCount - 1;
+    // A surface made without mips (the depth of a mip-mapped target among them) has level 0 only.
+    const int levels = std::max<int>(surface.mipCount, 1);
+    if (level >= levels)
+        level = levels - 1;
 
     const bool layered = setup.depthSlice == -1 && m_Api.gl.glFramebufferTexture != nullptr;
     switch (surface.dimension)

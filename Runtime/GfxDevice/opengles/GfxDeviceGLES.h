@@ -130,6 +130,10 @@ public:
     void DestroyComputeConstantBuffers(int32_t count, int32_t* bufferIDs) override;
     void SetComputeBufferData(GfxBuffer* buffer, uint32_t size, uint32_t offset, const void* data) override;
     void GetComputeBufferData(GfxBuffer* buffer, uint32_t size, uint32_t offset, void* destination) override;
+    // Compute buffers only, copied at once: the request is done when the call returns. Texture
+    // requests are refused as the base device refuses them.
+    void SubmitAsyncReadback(GfxAsyncReadbackData* data, const GfxAsyncReadbackRequest& request,
+                             int32_t requestNumber) override;
     // The uniform's data, size in bytes; false (with the message) when too little was given.
     bool SetComputeUniform(ComputeProgramHandle program, const ComputeUniformGLES& uniform, uint32_t size,
                            const void* data);

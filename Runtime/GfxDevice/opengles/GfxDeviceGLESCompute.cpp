@@ -3,6 +3,8 @@
 #include <string>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GPUSkinningCompute.h"
+#include "Runtime/GfxDevice/GfxAsyncReadbackData.h"
+#include "Runtime/GfxDevice/GfxAsyncReadbackRequest.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/ComputeProgramGLES.h"
@@ -287,6 +289,25 @@ void GfxDeviceGLES::GetComputeBufferData(GfxBuffer* buffer, uint32_t size, uint3
         return;
     std::memcpy(destination, mapped, size_t(bytes));
     storage->Unmap();
+}
+
+void GfxDeviceGLES::SubmitAsyncReadback(GfxAsyncReadbackData* data, const GfxAsyncReadbackRequest& request,
+                                        int32_t requestNumber)
+{
+    if (data == nullptr)
+        return;
+    if (request.kind != 0)
+    {
+        GfxDeviceDefaults::SubmitAsyncReadback(data, request, requestNumber);
+        return;
+    }
+    data->status = GfxAsyncReadbackData::kStatusFailed;
+    GfxBuffer* buffer = GetComputeBufferForID(request.resourceID);
+    if (buffer == nullptr || request.output == nullptr || request.x < 0 || request.width <= 0 ||
+        uint64_t(request.x) + uint64_t(request.width) > buffer->GetDesc().size)
+        return;
+    GetComputeBufferData(buffer, uint32_t(request.width), uint32_t(request.x), request.output);
+    data->status = GfxAsyncReadbackData::kStatusDone;
 }
 
 GPUSkinPoseBuffer* GfxDeviceGLES::CreateSkinPoseBuffer()

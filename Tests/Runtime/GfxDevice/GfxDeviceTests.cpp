@@ -128,7 +128,7 @@ TEST(GfxDeviceTest, UnsupportedOperationsLogTheirFixedMessages)
     RecordingGfxDevice device;
     TestLogRecorder log;
     device.CopyBuffer(nullptr, nullptr);
-    device.IssuePluginCustomTextureUpdate(nullptr, nullptr, 0);
+    device.IssuePluginCustomTextureUpdate(nullptr, nullptr);
     GfxAsyncReadbackData* readback = device.CreateAsyncReadbackData();
     ASSERT_NE(nullptr, readback);
     // The base refuses before it looks at the request.

@@ -556,3 +556,33 @@ TEST_F(GfxDeviceClientThreadedTest, ReservedAndUnknownIdsAreReportedAsOneWord)
     }
 }
 } // namespace
+
+namespace
+{
+uint8_t s_BlitRecord[32];
+int32_t s_BlitEvent = -1;
+
+// The custom-blit record lives on the caller's stack: the render thread must get its own copy.
+TEST_F(GfxDeviceClientThreadedTest, PluginBlitRecordTravelsAsACopy)
+{
+    Start();
+    s_BlitEvent = -1;
+    {
+        uint8_t record[32];
+        for (int i = 0; i < 32; ++i)
+            record[i] = static_cast<uint8_t>(i + 1);
+        client->IssuePluginCommandBufferEvent(
+            [](int32_t eventID, void* data)
+            {
+                s_BlitEvent = eventID;
+                std::memcpy(s_BlitRecord, data, sizeof(s_BlitRecord));
+            },
+            record);
+        std::memset(record, 0, sizeof(record));
+    }
+    client->FinishRendering();
+    EXPECT_EQ(6, s_BlitEvent);
+    for (int i = 0; i < 32; ++i)
+        EXPECT_EQ(i + 1, s_BlitRecord[i]) << i;
+}
+} // namespace
