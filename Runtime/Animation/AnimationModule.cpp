@@ -3,12 +3,14 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/AnimcoreAnimation.h"
+#include "Runtime/Animation/RectTransformAnimationBinding.h"
 #include "Runtime/Animation/animcore/AvatarConstant.h"
 #include "Runtime/Animation/animcore/ControllerConstant.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/BaseClasses/StaticModuleRegistration.h"
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Scripting/AnimationScriptingClasses.h"
+#include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
@@ -49,6 +51,8 @@ void AnimationModuleLoad()
     GetGlobalCallbacks().scriptCacheCreated.Register(&SetAnimationScriptClassFlags);
     animcore::RegisterControllerConstantFieldRenames();
     animcore::RegisterAvatarConstantFieldRenames();
+    SetRectTransformAnimationBindingHooks(RectTransformAnimationBindingHooks{&RegisterRectTransformAnimationBinding,
+                                                                             &UnregisterRectTransformAnimationBinding});
 }
 
 void AnimationModuleUnload()
@@ -56,6 +60,7 @@ void AnimationModuleUnload()
     if (!s_Loaded)
         return;
     GetGlobalCallbacks().scriptCacheCreated.Unregister(&SetAnimationScriptClassFlags);
+    SetRectTransformAnimationBindingHooks(RectTransformAnimationBindingHooks{});
     VZ_DELETE(s_Animation, kMemAnimation);
     s_Animation = nullptr;
     SetIAnimation(nullptr);

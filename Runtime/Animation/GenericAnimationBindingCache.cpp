@@ -402,6 +402,13 @@ bool GenericAnimationBindingCache::RegisterIAnimationBinding(const Vuruz::Type* 
     return true;
 }
 
+void GenericAnimationBindingCache::UnregisterIAnimationBinding(const IAnimationBinding* binding)
+{
+    for (IAnimationBinding*& registered : m_CustomBindings)
+        if (registered == binding)
+            registered = nullptr;
+}
+
 void GenericAnimationBindingCache::CreateGenericBinding(const char* path, const Vuruz::Type* type,
                                                         int32_t scriptInstanceID, const char* attribute,
                                                         bool isPPtrCurve, animcore::GenericBinding& out) const

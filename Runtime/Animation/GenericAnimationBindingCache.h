@@ -99,6 +99,8 @@ public:
 
     // Numbers outside 21..39 are refused: they would index past the binding table.
     bool RegisterIAnimationBinding(const Vuruz::Type* type, int32_t customBinding, IAnimationBinding* binding);
+    // Curves made or bound afterwards no longer reach the binding; for a binding that is freed.
+    void UnregisterIAnimationBinding(const IAnimationBinding* binding);
     void CreateGenericBinding(const char* path, const Vuruz::Type* type, int32_t scriptInstanceID, const char* attribute,
                               bool isPPtrCurve, animcore::GenericBinding& out) const;
     const Vuruz::Type* BindGeneric(const animcore::GenericBinding& binding, Transform& transform, BoundCurve& out);

@@ -118,8 +118,14 @@ template <class TransferFunction> void Component::TransferFields(TransferFunctio
     EditorExtension::TransferFields(transfer);
     if ((transfer.GetFlags() & kTransferSkipsObjectLinks) != 0)
         return;
-    ResolvedPPtr<GameObject> reference(m_GameObject);
+    GameObject* gameObject = m_GameObject;
+    ResolvedPPtr<GameObject> reference(gameObject);
     transfer.Transfer(reference, "m_GameObject", kGameObjectReferenceMetaFlags);
+    // Data cut short reads as a null reference, not as a stored one: the owner stays.
+    if constexpr (IsReadingTransfer<TransferFunction>::value)
+        if (transfer.GetCachedReader().IsOutOfBounds())
+            return;
+    m_GameObject = gameObject;
 }
 IMPLEMENT_OBJECT_TRANSFER(Component)
 } // namespace Vuruz

@@ -1,11 +1,11 @@
 #include "Runtime/Camera/CameraAnimationBindings.h"
 #include <cmath>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Animation/GenericPropertyBinding.h"
 #include "Runtime/Animation/IAnimation.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/GenericPropertyBinding.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
 #include <cmath>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Animation/GenericPropertyBinding.h"
 #include "Runtime/Animation/IAnimation.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Camera/CameraAnimationBindings.h"
-#include "Runtime/Camera/GenericPropertyBinding.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/SharedLightState.h"
 

@@ -22,6 +22,7 @@
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 
@@ -38,6 +39,32 @@ constexpr uint32_t kSpriteNodeFlagsBuilder = 3;
 constexpr uint32_t kSpriteNodeFlagsSingle = 1;
 // The transform-type bit for an odd number of negative scales: sprites flip through _Flip instead.
 constexpr uint32_t kOddNegativeScaleBit = 4;
+
+// A rect transform reset beside a sprite renderer takes the sprite's size and pivot.
+RectTransformSpriteLookup FindSpriteForRectTransform(GameObject& gameObject, RectTransformSpriteInfo& info)
+{
+    const SpriteRenderer* renderer = gameObject.QueryComponent<SpriteRenderer>();
+    if (renderer == nullptr)
+        return kRectTransformNoSpriteRenderer;
+    const Sprite* sprite = PPtrResolveTyped<Sprite>(renderer->GetSpriteID(), false);
+    if (sprite == nullptr)
+        return kRectTransformSpriteRendererWithoutSprite;
+    info.rectWidth = sprite->GetRect().width;
+    info.rectHeight = sprite->GetRect().height;
+    info.pixelsPerUnit = sprite->GetPixelsToUnits();
+    const AABB bounds = sprite->GetBounds();
+    info.boundsCenter = bounds.center;
+    info.boundsExtent = bounds.extent;
+    return kRectTransformSpriteRendererWithSprite;
+}
+
+// The scripting start-up owns the other entry of the rect transform's hooks.
+void SetRectTransformSpriteLookup(RectTransformSpriteLookup (*findSprite)(GameObject&, RectTransformSpriteInfo&))
+{
+    RectTransformHooks hooks = GetRectTransformHooks();
+    hooks.findSprite = findSprite;
+    SetRectTransformHooks(hooks);
+}
 
 bool IsDrawableMesh(const SharedMeshData& mesh)
 {
@@ -151,6 +178,7 @@ void SpriteRenderer::InitializeClass()
     if (!graphicsStarted.IsRegistered(&SpriteRenderer::CreateMaskInteractionStates))
         graphicsStarted.Register(&SpriteRenderer::CreateMaskInteractionStates);
     RegisterSpriteRendererAnimationBinding();
+    SetRectTransformSpriteLookup(&FindSpriteForRectTransform);
 }
 
 void SpriteRenderer::CleanupClass()
@@ -158,6 +186,7 @@ void SpriteRenderer::CleanupClass()
     if (RendererUpdateManager* manager = GetRendererUpdateManagerPtr())
         manager->UnregisterRendererType(kRendererSprite);
     RegisterRendererNodeCallbacks(kRendererSprite, nullptr, nullptr, nullptr, nullptr);
+    SetRectTransformSpriteLookup(nullptr);
 }
 
 void SpriteRenderer::UpdateTransform(RendererUpdateJobData* job, const TransformAccess* entries, const uint64_t*,

@@ -4,7 +4,10 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptComponentChecks.h"
+#include "Runtime/Scripting/EngineManagedCalls.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/ScriptingBackend/InternalCallRegistration.h"
+#include "Runtime/Transform/RectTransform.h"
 
 namespace
 {
@@ -14,6 +17,21 @@ const char* const kApplicationConfiguration = "unused_application_configuration"
 bool IsMonoManagerPresent()
 {
     return GetMonoManagerPtr() != nullptr;
+}
+
+// Layout code in managed scripts drives rect-transform values; it hears when they may need applying
+// again.
+void SendReapplyDrivenProperties(RectTransform& transform)
+{
+    InvokeRectTransformSendReapplyDrivenProperties(GetOrCreateScriptingWrapper(&transform));
+}
+
+// The sprite look-up beside it belongs to the sprite renderer, which installs its own entry.
+void SetReapplyDrivenPropertiesHook(void (*send)(RectTransform&))
+{
+    RectTransformHooks hooks = GetRectTransformHooks();
+    hooks.sendReapplyDrivenProperties = send;
+    SetRectTransformHooks(hooks);
 }
 } // namespace
 
@@ -31,12 +49,14 @@ bool StartScriptingRuntime(const char* configurationFolder, const char* dataFold
     vo2rod_install_engine_hooks(&IsMonoManagerPresent);
     // From now on adding a script component runs the script checks.
     InstallScriptComponentChecks();
+    SetReapplyDrivenPropertiesHook(&SendReapplyDrivenProperties);
     return true;
 }
 
 void StopScriptingRuntime()
 {
     SetStackTraceCallback(nullptr);
+    SetReapplyDrivenPropertiesHook(nullptr);
     RemoveScriptComponentChecks();
     vo2rod_shutdown();
 }

@@ -228,6 +228,11 @@ void InvokeSetMouseMoved(ScriptingExceptionPtr* exception)
     InvokeStatic(GetCoreScriptingClasses().sendMouseEvents_SetMouseMoved, exception);
 }
 
+void InvokeRectTransformSendReapplyDrivenProperties(ScriptingObjectPtr rectTransform, ScriptingExceptionPtr* exception)
+{
+    InvokeStatic(GetCoreScriptingClasses().rectTransform_SendReapplyDrivenProperties, exception, rectTransform);
+}
+
 void InvokeExecuteSynchronizationContextTasks(ScriptingExceptionPtr* exception)
 {
     InvokeStatic(GetCoreScriptingClasses().vuruzSynchronizationContext_ExecuteTasks, exception);

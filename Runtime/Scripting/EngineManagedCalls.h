@@ -52,6 +52,9 @@ void InvokeTickRealtimeProbes(ScriptingObjectPtr wrapper, bool* result, Scriptin
 // The managed method writes its answer through isSupported.
 void InvokeIsLightmapBakeTypeSupported(int32_t bakeType, bool* isSupported, ScriptingExceptionPtr* exception = nullptr);
 void InvokeSetMouseMoved(ScriptingExceptionPtr* exception = nullptr);
+// The rect transform's wrapper goes to the layout code that drives its values.
+void InvokeRectTransformSendReapplyDrivenProperties(ScriptingObjectPtr rectTransform,
+                                                    ScriptingExceptionPtr* exception = nullptr);
 void InvokeExecuteSynchronizationContextTasks(ScriptingExceptionPtr* exception = nullptr);
 void InvokeInitializeSynchronizationContext(ScriptingExceptionPtr* exception = nullptr);
 

@@ -19,6 +19,7 @@ namespace
 int32_t s_GlobalTChangeSystem = -1;
 int32_t s_ParentHierarchyChangeSystem = -1;
 RectTransformHooks s_Hooks = {};
+RectTransformAnimationBindingHooks s_AnimationBindingHooks = {};
 
 struct DepthGuard
 {
@@ -94,10 +95,14 @@ void InitializeRectTransformClass()
     GetMessageHandler().RegisterMessageCallback(&TypeRecords::RectTransform,
                                                 EngineMessages::OnBeforeTransformParentChanged,
                                                 &OnBeforeParentChanged, nullptr);
+    if (s_AnimationBindingHooks.create != nullptr)
+        s_AnimationBindingHooks.create();
 }
 
 void CleanupRectTransformClass()
 {
+    if (s_AnimationBindingHooks.destroy != nullptr)
+        s_AnimationBindingHooks.destroy();
     if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
         dispatch->UnregisterSystem(s_ParentHierarchyChangeSystem);
     s_ParentHierarchyChangeSystem = -1;
@@ -123,6 +128,11 @@ void SetRectTransformHooks(const RectTransformHooks& hooks)
 const RectTransformHooks& GetRectTransformHooks()
 {
     return s_Hooks;
+}
+
+void SetRectTransformAnimationBindingHooks(const RectTransformAnimationBindingHooks& hooks)
+{
+    s_AnimationBindingHooks = hooks;
 }
 
 bool RectTransformValuesEqual(const Vector2f& a, const Vector2f& b)

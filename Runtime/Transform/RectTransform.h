@@ -136,5 +136,16 @@ struct RectTransformHooks
 void SetRectTransformHooks(const RectTransformHooks& hooks);
 const RectTransformHooks& GetRectTransformHooks();
 
+// The animation binding of the layout fields sits with the animation module, above this library.
+// The module installs these when it loads, before the classes start: the class set-up creates the
+// binding only when the module is there, and the class clean-up frees it.
+struct RectTransformAnimationBindingHooks
+{
+    void (*create)();
+    void (*destroy)();
+};
+
+void SetRectTransformAnimationBindingHooks(const RectTransformAnimationBindingHooks& hooks);
+
 // True when each component of a and b is within 10 units in the last place of the other.
 bool RectTransformValuesEqual(const Vector2f& a, const Vector2f& b);

@@ -4,13 +4,19 @@
 
 namespace
 {
-float GetLocalZ(RectTransform& t)
+RectTransform& AsRectTransform(Object& component)
 {
-    return t.GetLocalPosition().z;
+    return static_cast<RectTransform&>(component);
 }
 
-void SetLocalZ(RectTransform& t, float z)
+float GetLocalZ(Object& component)
 {
+    return AsRectTransform(component).GetLocalPosition().z;
+}
+
+void SetLocalZ(Object& component, float z)
+{
+    RectTransform& t = AsRectTransform(component);
     const Vector3f p = t.GetLocalPosition();
     if (p.z == z)
         return;
@@ -25,9 +31,10 @@ typedef bool (RectTransform::*LayoutSetter)(const Vector2f&);
 // drivers are re-applied only on a change.
 template <auto getter, LayoutSetter setter> struct LayoutComponent
 {
-    template <int axis> static float Get(RectTransform& t) { return (t.*getter)()[axis]; }
-    template <int axis> static void Set(RectTransform& t, float value)
+    template <int axis> static float Get(Object& component) { return (AsRectTransform(component).*getter)()[axis]; }
+    template <int axis> static void Set(Object& component, float value)
     {
+        RectTransform& t = AsRectTransform(component);
         Vector2f next = (t.*getter)();
         next[axis] = value;
         if ((t.*setter)(next))

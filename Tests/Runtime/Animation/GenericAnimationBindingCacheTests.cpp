@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Animation/AnimcoreAnimation.h"
+#include "Runtime/Animation/RectTransformAnimationBinding.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
@@ -195,6 +196,23 @@ TEST_F(GenericAnimationBindingCacheTest, TheSpriteCurveBindsThroughTheSpriteRend
     EXPECT_FALSE(GenericAnimationBindingCache::SetPPtrValue(bound, sprite.GetInstanceID()));
     EXPECT_EQ(&sprite, renderer.GetCachedSprite());
     EXPECT_EQ(sprite.GetInstanceID(), GenericAnimationBindingCache::GetPPtrValue(bound));
+}
+
+// The binding is freed at the rect transform's class clean-up while the cache lives on: new curves
+// must not reach it afterwards.
+TEST_F(GenericAnimationBindingCacheTest, AFreedRectTransformBindingIsNoLongerOfferedToCurves)
+{
+    AnimcoreAnimation animation;
+    SetIAnimation(&animation);
+    RegisterRectTransformAnimationBinding();
+    SetIAnimation(nullptr);
+    animcore::GenericBinding binding;
+    m_Cache->CreateGenericBinding("", &TypeRecords::RectTransform, 0, "m_SizeDelta.y", false, binding);
+    EXPECT_EQ(kRectTransformAnimationBindingKind, binding.customType);
+
+    UnregisterRectTransformAnimationBinding();
+    m_Cache->CreateGenericBinding("", &TypeRecords::RectTransform, 0, "m_SizeDelta.y", false, binding);
+    EXPECT_EQ(0, binding.customType);
 }
 
 TEST_F(GenericAnimationBindingCacheTest, AnimatorMuscleCurvesBecomeAttributeIndices)

@@ -190,6 +190,39 @@ TEST_F(ObjectModelTransferTest, ComponentReferenceResolvesOnlyToAGameObject)
     }
 }
 
+// Stored data that ends inside the owner reference reads as no reference at all; a component that
+// already sits on a game object keeps it rather than losing it to the cut.
+TEST_F(ObjectModelTransferTest, ATruncatedComponentKeepsItsGameObject)
+{
+    GameObject& owner = NewGameObject("owner");
+    GameObject& stored = NewGameObject("stored");
+    Vuruz::Component& source = NewComponent<SilentComponent>();
+    source.SetGameObjectInternal(&stored);
+    const ObjectBody body = MakeObjectBody(source);
+    ASSERT_EQ(12u, body.bytes.size());
+    const struct
+    {
+        size_t keptBytes;
+        GameObject* expected;
+    } cases[] = {{12, &stored}, {11, &owner}, {4, &owner}, {0, &owner}};
+    for (const ReadKind& kind : kReadKinds)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << kind.name << ", " << c.keptBytes << " bytes");
+            Vuruz::Component& component = NewComponent<SilentComponent>();
+            component.SetGameObjectInternal(&owner);
+            StoredBytes cut(std::vector<uint8_t>(body.bytes.begin(), body.bytes.begin() + c.keptBytes));
+            ContextLogRecorder log;
+            if (kind.converting)
+                cut.ReadConverting(component, *body.tree);
+            else
+                cut.ReadBinary(component);
+            EXPECT_EQ(c.expected, component.GetGameObjectPtr());
+            DeleteObject(&component);
+        }
+    DeleteObject(&source);
+}
+
 TEST_F(ObjectModelTransferTest, GameObjectTreeHasTheStoredFieldsInOrder)
 {
     GameObject& gameObject = NewGameObject("tree");

@@ -5,6 +5,7 @@
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Transform/RectTransform.h"
+#include "Runtime/Transform/RectTransformAnimatedProperties.h"
 #include "Tests/Platform/VO2ROD/TestClasses.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
@@ -370,5 +371,25 @@ TEST_F(TransformApiTest, TheEngineAsksEverySubscriberToReapplyDrivenProperties)
     EXPECT_EQ(std::vector<VuruzEngine_RectTransform*>{rect}, s_Reapplied);
     RectTransform_remove_drivenProperties(callback);
     EXPECT_EQ(nullptr, VO2ROD_STATICS(VuruzEngine_RectTransform)->reapplyDrivenProperties);
+}
+
+// From the engine's side: the scripting start-up lets a rect transform reach the managed call, so a
+// driven value changed by its animated setter is announced once per change and not when it stays.
+TEST_F(TransformApiTest, AChangedDrivenPropertyReachesTheManagedReapplyOncePerChange)
+{
+    VuruzEngine_RectTransform* rect = NewRectTransform("Driven");
+    RectTransform& native = static_cast<RectTransform&>(NativeOf(&rect->base));
+    auto* callback = reinterpret_cast<VuruzEngine_RectTransform_ReapplyDrivenProperties*>(ManagedDelegate::Create(
+        VO2ROD_CLASS(VuruzEngine_RectTransform_ReapplyDrivenProperties), nullptr,
+        scripting_class_get_method_from_name(VO2ROD_CLASS(TransformApiTests_Driver), "Reapply", 1)));
+    const RectTransformAnimatedProperty* x = FindRectTransformAnimatedProperty("m_AnchoredPosition.x");
+    ASSERT_NE(nullptr, x);
+    RectTransform_add_drivenProperties(callback);
+    x->set(native, 5.0f);
+    x->set(native, 5.0f);
+    x->set(native, 7.0f);
+    RectTransform_remove_drivenProperties(callback);
+    EXPECT_EQ((std::vector<VuruzEngine_RectTransform*>{rect, rect}), s_Reapplied);
+    EXPECT_EQ(7.0f, native.GetAnchoredPosition().x);
 }
 } // namespace

@@ -23,6 +23,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/Animation/AvatarSkeletonBinding.h"
@@ -368,6 +369,35 @@ TEST_F(AnimatorTest, ATriggerSetInUpdateCrossFadesOverTheFixedDuration)
     for (size_t i = 0; i < xs.size(); ++i)
         EXPECT_NEAR(expected[i], xs[i], 1e-5f) << "frame " << i;
     EXPECT_EQ(s2.GetInstanceID(), renderer.GetSpriteID());
+}
+
+// A curve on a layout field binds under the rect transform's own kind, which clips store, and goes
+// through its setter, so its layout follows: the anchored position and the local position it places
+// move together.
+TEST_F(AnimatorTest, ACurveOnTheAnchoredPositionMovesARectTransform)
+{
+    animcore::GenericBinding binding;
+    GetGenericAnimationBindingCache()->CreateGenericBinding("Panel", RectTransform::GetStaticType(), 0,
+                                                            "m_AnchoredPosition.x", false, binding);
+    EXPECT_EQ(28, binding.customType);
+    AnimationClipDescription d;
+    d.floatCurves = {{"Panel",
+                      "m_AnchoredPosition.x",
+                      static_cast<int32_t>(RectTransform::GetStaticType()->GetPersistentTypeID()),
+                      {{0, 5.0f}, {1, 5.0f}}}};
+    d.loopTime = true;
+    d.bakeMuscleClip = true;
+    AnimationClip& clip = ClipOf(d);
+    Animator& animator = NewAnimator(nullptr);
+    RectTransform& panel = *CreateGameObject("Panel", "RectTransform", nullptr).QueryComponent<RectTransform>();
+    panel.SetParent(animator.GetGameObject().QueryComponent<Transform>(), false);
+    animator.SetRuntimeAnimatorController(&NewController(TwoStateController(), {&clip, &clip}));
+
+    Frame();
+    Frame();
+
+    EXPECT_EQ(5.0f, panel.GetAnchoredPosition().x);
+    EXPECT_EQ(5.0f, panel.GetLocalPosition().x);
 }
 
 TEST_F(AnimatorTest, RenderersBelowTheAnimatorDriveItsCulling)

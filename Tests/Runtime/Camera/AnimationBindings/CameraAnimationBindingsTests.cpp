@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 #include <zlib.h>
+#include "Runtime/Animation/GenericPropertyBinding.h"
 #include "Runtime/Animation/IAnimation.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
@@ -13,7 +14,6 @@
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraAnimationBindings.h"
-#include "Runtime/Camera/GenericPropertyBinding.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/SharedLightState.h"
 #include "Runtime/Misc/GameObjectUtility.h"

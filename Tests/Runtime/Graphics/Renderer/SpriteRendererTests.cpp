@@ -13,6 +13,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
 #include "Tests/Fixtures/Renderers/RendererNodeBuilding.h"
 #include "Tests/Runtime/Graphics/Renderer/RendererTestSupport.h"
@@ -289,6 +290,34 @@ TEST_F(SpriteRendererTest, TheAnimationBindingTakesOnlyTheSpriteReferenceCurve)
     binding.SetPPtrValue(bound, sprite.GetInstanceID());
     EXPECT_FLOAT_EQ(5.0f, renderer.GetSize().x);
     EXPECT_EQ(0.0f, binding.GetFloatValue(bound));
+}
+
+// The 64 x 32 texel sprite at 100 pixels per unit sizes the rect transform beside it and lends it
+// its pivot; a renderer without a sprite gives the unit size and leaves the pivot.
+TEST_F(SpriteRendererTest, ResettingARectTransformOnASpriteRendererTakesTheSpritesSizeAndPivot)
+{
+    const struct
+    {
+        bool withSprite;
+        Vector2f sizeDelta;
+        Vector2f pivot;
+    } cases[] = {{true, Vector2f(0.64f, 0.32f), Vector2f(0.25f, 0.75f)},
+                 {false, Vector2f(1.0f, 1.0f), Vector2f(0.5f, 0.5f)}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.withSprite ? "with a sprite" : "without a sprite");
+        GameObject& gameObject = CreateGameObject("Panel", "RectTransform", "SpriteRenderer", nullptr);
+        if (c.withSprite)
+            gameObject.QueryComponent<SpriteRenderer>()->SetSprite(NewSprite(Vector2f(0.25f, 0.75f)).GetInstanceID());
+        RectTransform& rect = *gameObject.QueryComponent<RectTransform>();
+
+        rect.Reset();
+
+        EXPECT_NEAR(c.sizeDelta.x, rect.GetSizeDelta().x, 1e-6f);
+        EXPECT_NEAR(c.sizeDelta.y, rect.GetSizeDelta().y, 1e-6f);
+        EXPECT_NEAR(c.pivot.x, rect.GetPivot().x, 1e-6f);
+        EXPECT_NEAR(c.pivot.y, rect.GetPivot().y, 1e-6f);
+    }
 }
 
 TEST_F(SpriteRendererTest, SlicedRenderersDrawTheirOwnNineSliceMeshOnceItIsFilled)

@@ -24,6 +24,7 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PlayerStartupServices.h"
 #include "Runtime/Serialize/PersistentManager.h"
+#include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
@@ -213,7 +214,7 @@ TEST_F(PlayerStartupTest, GoodDataFolderStepsFramesAndShutsDownInOrder)
                  const char* const argv[] = {"player"};
                  InstallInternalCallTable();
                  if (!PlayerStartScriptingRuntime(managed.c_str(), managed.c_str(), 1, argv) ||
-                     !vo2rod_is_initialized())
+                     !vo2rod_is_initialized() || GetRectTransformHooks().sendReapplyDrivenProperties == nullptr)
                      return false;
                  if (!PlayerInitEngineNoGraphics(data.c_str(), app.c_str()))
                      return false;
@@ -231,7 +232,7 @@ TEST_F(PlayerStartupTest, GoodDataFolderStepsFramesAndShutsDownInOrder)
                  // The quitting state stays; the services that lived between start-up and shutdown are gone.
                  if (GetPlayerPause() != kPlayerPausedByApplication || GetPersistentManagerPtr() != nullptr ||
                      GetAsyncReadManager() != nullptr || GetPlayerSettingsPtr() != nullptr ||
-                     GetBuildSettingsPtr() != nullptr)
+                     GetBuildSettingsPtr() != nullptr || GetRectTransformHooks().sendReapplyDrivenProperties != nullptr)
                      return false;
                  RuntimeCleanup();
                  Event(GetFileSystemPointer() == nullptr ? "file system gone" : "file system left");

@@ -1,4 +1,4 @@
-#include "Runtime/Camera/GenericPropertyBinding.h"
+#include "Runtime/Animation/GenericPropertyBinding.h"
 #include <cstring>
 #include "Runtime/Utilities/CRC32.h"
 
