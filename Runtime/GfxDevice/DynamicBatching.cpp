@@ -315,8 +315,11 @@ enum
 void CopyBatchJob(GeometryJobRequest* requests, uint32_t index)
 {
     const GeometryJobRequest& request = requests[index];
-    CopyBatch(*static_cast<const BatchJobRecord*>(request.userData), static_cast<uint8_t*>(request.outVertices),
-              static_cast<uint16_t*>(request.outIndices));
+    const BatchJobRecord& batch = *static_cast<const BatchJobRecord*>(request.userData);
+    // Without the memory it asked for the batch writes nothing, and its draw finds nothing to draw.
+    if (request.outVertices == nullptr || (batch.indexCount != 0 && request.outIndices == nullptr))
+        return;
+    CopyBatch(batch, static_cast<uint8_t*>(request.outVertices), static_cast<uint16_t*>(request.outIndices));
 }
 
 // Requests and batch records of one BuildAndDrawBatches call live in one temporary-job block that
