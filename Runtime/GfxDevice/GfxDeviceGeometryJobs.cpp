@@ -73,8 +73,8 @@ uint64_t AlignUp(uint64_t offset, uint32_t alignment)
 
 // Gives each request its offsets, every one on an element boundary of its buffer, and answers the
 // totals; false when they do not fit a 32-bit size.
-bool LayOutSharedRanges(GeometryJobRequest* requests, int32_t count, uint32_t vertexAlignment,
-                        uint32_t indexAlignment, uint32_t& vertexTotal, uint32_t& indexTotal)
+bool LayOutSharedRanges(GeometryJobRequest* requests, int32_t count, uint32_t vertexAlignment, uint32_t indexAlignment,
+                        uint32_t& vertexTotal, uint32_t& indexTotal)
 {
     uint64_t vertexEnd = 0, indexEnd = 0;
     for (int32_t i = 0; i < count; ++i)
@@ -218,8 +218,9 @@ void GfxDevice::ScheduleGeometryJobs(GeometryJobFence& fence, GeometryJobFunctio
     }
 
     const bool transient = vertexBuffer == nullptr && indexBuffer == nullptr;
-    const uint32_t vertexAlignment = vertexBuffer != nullptr ? vertexBuffer->GetDesc().stride
-                                                             : m_TransientGeometry.GetStride(TransientGeometry::kVertices);
+    const uint32_t vertexAlignment = vertexBuffer != nullptr
+                                         ? vertexBuffer->GetDesc().stride
+                                         : m_TransientGeometry.GetStride(TransientGeometry::kVertices);
     const uint32_t indexAlignment = indexBuffer != nullptr ? indexBuffer->GetDesc().stride
                                                            : m_TransientGeometry.GetStride(TransientGeometry::kIndices);
     uint32_t vertexTotal = 0, indexTotal = 0;

@@ -205,8 +205,8 @@ TEST(SharedGeometryJobsTest, JobsShareOneWritePerBufferFromElementBoundariesAndC
             requests[i].indexSize = indexSizes[i];
         }
         GeometryJobFence fence = kGeometryJobNone;
-        device.ScheduleGeometryJobs(fence, &LoggedFillJob, &LoggedCombine, &LoggedFenceCallback, requests, 3,
-                                    vertices, indices);
+        device.ScheduleGeometryJobs(fence, &LoggedFillJob, &LoggedCombine, &LoggedFenceCallback, requests, 3, vertices,
+                                    indices);
         ASSERT_NE(kGeometryJobNone, fence);
         EXPECT_EQ(0u, requests[0].vertexOffset);
         EXPECT_EQ(12u, requests[1].vertexOffset);
