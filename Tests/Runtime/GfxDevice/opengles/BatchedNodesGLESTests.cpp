@@ -134,8 +134,16 @@ protected:
         m_Device->SetShadersThreadable(programs, parameters, data);
     }
 
+    // The device itself, or a client over it in that threading mode. A forwarding client from before is
+    // let go of the device first, so that the device outlives it.
     GfxDevice& Target(int32_t mode)
     {
+        if (m_Client != nullptr)
+        {
+            m_Client->AttachRealDevice(nullptr);
+            m_ClientOverDevice.Stop();
+            m_Client = nullptr;
+        }
         if (mode == kGfxThreadingModeDirect)
             return *m_Device;
         m_Client = m_ClientOverDevice.Start(m_Device, mode, 0x100000);
@@ -175,7 +183,7 @@ private:
 };
 } // namespace
 
-TEST_F(BatchedNodesGLESTest, TwoQuadsOfOneMaterialDrawInOneCallInBothColoursAndEveryJobBlockIsFreed)
+TEST_F(BatchedNodesGLESTest, TwoQuadsOfOneMaterialDrawInOneCallInBothColoursAndEveryJobBlockIsFreedInEachMode)
 {
     const uint8_t red[4] = {255, 0, 0, 255};
     const uint8_t green[4] = {0, 255, 0, 255};
@@ -186,9 +194,10 @@ TEST_F(BatchedNodesGLESTest, TwoQuadsOfOneMaterialDrawInOneCallInBothColoursAndE
     nodes[1].worldMatrix.SetTranslate(Vector3f(0.5f, 0, 0));
     nodes[1].mesh = &right.mesh;
 
-    for (const int32_t mode : {kGfxThreadingModeDirect, kGfxThreadingModeThreaded})
+    // The render thread last: it keeps the device.
+    for (const int32_t mode : {kGfxThreadingModeDirect, kGfxThreadingModeNonThreadedClient, kGfxThreadingModeThreaded})
     {
-        SCOPED_TRACE(mode == kGfxThreadingModeDirect ? "direct" : "render thread");
+        SCOPED_TRACE("threading mode " + std::to_string(mode));
         GfxDevice& device = Target(mode);
         device.FinishRendering();
         const LiveBlockCounter jobBlocks(kMemTempJobAlloc);
