@@ -294,7 +294,7 @@ void GfxDevice::ReserveTransientGeometry(int32_t kind, uint32_t count, uint32_t 
 void GfxDevice::DrawGeometryJobBuffers(GeometryJobFence& fence, const GeometryJobDraw& draw)
 {
     // Jobs scheduled without buffers wrote the transient geometry.
-    if (draw.vertexBuffer == nullptr && draw.indexBuffer == nullptr)
+    if (IsTransientGeometryJob(fence))
     {
         m_TransientGeometry.Draw(*this, fence, draw);
         return;

@@ -242,9 +242,6 @@ void GfxDevice::ScheduleGeometryJobs(GeometryJobFence& fence, GeometryJobFunctio
     // A job whose memory could not be had finds null pointers and writes nothing.
     HandOutSharedRanges(requests, count, vertices, indices);
 
-    GeometryJobTable& table = GeometryJobTable::Get();
-    const GeometryJobFence entry = table.AllocateEntryIndex();
-    table.EnsureEntry(entry);
     JobFence jobs;
     if (GetJobQueue() == nullptr)
     {
@@ -276,25 +273,36 @@ void GfxDevice::ScheduleGeometryJobs(GeometryJobFence& fence, GeometryJobFunctio
         }
     }
 
+    if (transient)
+    {
+        // Needs no finishing, so no entry: its draws wait for the jobs and copy the memory out.
+        fence = m_TransientGeometry.SetWriter(jobs);
+        return;
+    }
+    GeometryJobTable& table = GeometryJobTable::Get();
+    const GeometryJobFence entry = table.AllocateEntryIndex();
+    table.EnsureEntry(entry);
     table.ReadLock();
     GeometryJobTable::Entry& slot = table.EntryAt(entry);
     slot.kind = GeometryJobTable::kBufferBacked;
     slot.fence = jobs;
     slot.active = true;
-    // The transient geometry needs no finishing: its draws copy it out.
-    slot.vertexTarget = !transient && vertices != nullptr ? vertexBuffer : nullptr;
+    slot.vertexTarget = vertices != nullptr ? vertexBuffer : nullptr;
     slot.vertexBytes = int32_t(vertexTotal);
-    slot.indexTarget = !transient && indices != nullptr ? indexBuffer : nullptr;
+    slot.indexTarget = indices != nullptr ? indexBuffer : nullptr;
     slot.indexBytes = int32_t(indexTotal);
     slot.vertexBuffer = slot.indexBuffer = nullptr;
     table.ReadUnlock();
-    if (transient)
-        m_TransientGeometry.SetWriter(entry, jobs);
     fence = entry;
 }
 
 void GfxDevice::EndGeometryJob(GeometryJobFence& fence)
 {
+    if (IsTransientGeometryJob(fence))
+    {
+        m_TransientGeometry.End(fence);
+        return;
+    }
     GeometryJobTable::Get().CompleteEntry(*this, fence);
 }
 

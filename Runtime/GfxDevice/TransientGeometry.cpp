@@ -1,7 +1,6 @@
 #include "Runtime/GfxDevice/TransientGeometry.h"
 #include <cstring>
 #include "Runtime/GfxDevice/DynamicVBO.h"
-#include "Runtime/GfxDevice/GeometryJobTable.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDrawTypes.h"
 
@@ -69,6 +68,7 @@ uint32_t TransientGeometry::GetStride(int32_t kind) const
 void TransientGeometry::Acquire(uint32_t vertexBytes, uint32_t indexBytes, uint8_t*& vertices, uint8_t*& indices)
 {
     WaitForWriter();
+    // A draw of the last schedule finds nothing now: its memory is about to be written again.
     m_Writer = kGeometryJobNone;
     m_Vertices.resize_uninitialized(vertexBytes);
     m_Indices.resize_uninitialized(indexBytes);
@@ -80,21 +80,27 @@ void TransientGeometry::Acquire(uint32_t vertexBytes, uint32_t indexBytes, uint8
     m_IndexBytes = indices != nullptr ? indexBytes : 0;
 }
 
-void TransientGeometry::SetWriter(GeometryJobFence entry, const JobFence& jobs)
+GeometryJobFence TransientGeometry::SetWriter(const JobFence& jobs)
 {
-    m_Writer = entry;
+    m_Schedules = (m_Schedules + 1) & uint32_t(kGeometryJobTransientBit - 1);
+    m_Writer = kGeometryJobTransientBit | GeometryJobFence(m_Schedules);
     m_WriterJobs = jobs;
+    return m_Writer;
+}
+
+void TransientGeometry::End(GeometryJobFence& fence)
+{
+    if (fence != kGeometryJobNone && fence == m_Writer)
+        WaitForWriter();
+    fence = kGeometryJobNone;
 }
 
 void TransientGeometry::Draw(GfxDevice& device, GeometryJobFence& fence, const GeometryJobDraw& draw)
 {
-    const GeometryJobFence named = fence;
-    // Only the table is touched: on the threaded client the entry is ended here, not on the render thread.
-    GeometryJobTable::Get().CompleteEntry(device, fence);
-    if (named == kGeometryJobNone || named != m_Writer)
+    const bool current = fence != kGeometryJobNone && fence == m_Writer;
+    End(fence);
+    if (!current)
         return;
-    // The entry may have been ended elsewhere before; the copy needs the jobs done either way.
-    WaitForWriter();
     DynamicVBO* vbo = device.GetDynamicVBO();
     if (vbo == nullptr || draw.stride == 0 || draw.ranges == nullptr)
         return;

@@ -36,12 +36,14 @@ public:
 
     // Memory for a schedule's jobs, once the jobs of the last one are done; null where it cannot be had.
     void Acquire(uint32_t vertexBytes, uint32_t indexBytes, uint8_t*& vertices, uint8_t*& indices);
-    // The schedule (its entry) whose jobs now write the memory, and the fence they finish on.
-    void SetWriter(GeometryJobFence entry, const JobFence& jobs);
+    // The jobs that now write the memory: answers the fence value that names their schedule.
+    GeometryJobFence SetWriter(const JobFence& jobs);
 
-    // Ends the job's entry and, when it names the current writer, draws each range of the draw from
-    // what the jobs wrote. Ranges count from the start of the memory; one that reaches past what the
-    // schedule covered is skipped.
+    // Waits for the named schedule's jobs (nothing for another schedule); the fence becomes none.
+    void End(GeometryJobFence& fence);
+    // When the fence names the current writer, waits for its jobs and draws each range of the draw from
+    // what they wrote; the fence becomes none. Ranges count from the start of the memory; one that
+    // reaches past what the schedule covered is skipped.
     void Draw(GfxDevice& device, GeometryJobFence& fence, const GeometryJobDraw& draw);
 
 private:
@@ -55,4 +57,5 @@ private:
     uint32_t m_IndexBytes = 0;
     GeometryJobFence m_Writer = kGeometryJobNone;
     JobFence m_WriterJobs;
+    uint32_t m_Schedules = 0;
 };

@@ -1344,7 +1344,7 @@ void GfxDeviceClient::DrawGeometryJobBuffers(GeometryJobFence& fence, const Geom
             m_RealDevice->DrawGeometryJobBuffers(fence, draw);
         return;
     }
-    if (draw.vertexBuffer == nullptr && draw.indexBuffer == nullptr)
+    if (IsTransientGeometryJob(fence))
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->GetTransientGeometry().Draw(*this, fence, draw);
@@ -1434,7 +1434,7 @@ void GfxDeviceClient::EndGeometryJob(GeometryJobFence& fence)
 {
     if (fence == kGeometryJobNone)
         return;
-    if (!m_Threaded)
+    if (!m_Threaded || IsTransientGeometryJob(fence))
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->EndGeometryJob(fence);
