@@ -105,7 +105,7 @@ void HaloJobs(benchmark::State& state, bool draw)
             requests[b].vertexSize = batches[b].count * kHaloBytes;
             requests[b].userData = &batches[b];
         }
-        device.ReserveTransientGeometry(0, kHalos * kHaloVerticesPerHalo, kHaloVertexSize);
+        device.ReserveTransientGeometry(TransientGeometry::kVertices, kHalos * kHaloVerticesPerHalo, kHaloVertexSize);
         GeometryJobFence fence = kGeometryJobNone;
         device.ScheduleGeometryJobs(fence, &FillHalos, nullptr, nullptr, requests.data(), int32_t(kHaloBatches),
                                     nullptr, nullptr);

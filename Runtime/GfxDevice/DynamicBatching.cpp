@@ -306,12 +306,6 @@ void CopyBatch(const BatchJobRecord& batch, uint8_t* vertexOut, uint16_t* indexO
 
 namespace
 {
-enum
-{
-    kTransientVertexKind = 0,
-    kTransientIndexKind = 1,
-};
-
 void CopyBatchJob(GeometryJobRequest* requests, uint32_t index)
 {
     const GeometryJobRequest& request = requests[index];
@@ -490,8 +484,8 @@ int BuildAndDrawBatches(GfxDevice& device, const DynamicBatchingNode* nodes, siz
         range.vertexCount = batches[b].vertexCount;
     }
 
-    device.ReserveTransientGeometry(kTransientVertexKind, totalVertices, stride);
-    device.ReserveTransientGeometry(kTransientIndexKind, totalIndices, 2);
+    device.ReserveTransientGeometry(TransientGeometry::kVertices, totalVertices, stride);
+    device.ReserveTransientGeometry(TransientGeometry::kIndices, totalIndices, 2);
     GeometryJobFence fence = kGeometryJobNone;
     device.ScheduleGeometryJobs(fence, &CopyBatchJob, &FreeBatchJobBlock, nullptr, requests,
                                 static_cast<int32_t>(batchCount), nullptr, nullptr);
