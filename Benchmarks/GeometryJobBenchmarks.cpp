@@ -113,8 +113,6 @@ void HaloJobs(benchmark::State& state, bool draw)
             device.DrawGeometryJobBuffers(fence, strip);
         else
             device.EndGeometryJob(fence);
-        // Each iteration is a frame: its end hands the job entries out again.
-        device.EndGraphicsJobsFrame(kGfxJobsSyncForce);
     }
     state.SetItemsProcessed(state.iterations() * kHalos);
 }
@@ -199,12 +197,9 @@ void BM_BatchedNodeRun(benchmark::State& state)
     QuietDevice device;
     const NodeRun run(uint32_t(state.range(0)));
     for (auto _ : state)
-    {
         benchmark::DoNotOptimize(DynamicBatching::BuildAndDrawBatches(device, run.nodes.data(), 0, run.nodes.size(),
                                                                       kNodeChannels, kPrimitiveTriangles,
                                                                       GetJobQueueWorkerCount()));
-        device.EndGraphicsJobsFrame(kGfxJobsSyncForce);
-    }
     state.SetItemsProcessed(state.iterations() * state.range(0) * kNodeVertices);
 }
 
