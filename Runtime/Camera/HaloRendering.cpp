@@ -25,7 +25,6 @@
 namespace
 {
 constexpr int32_t kActiveColorSpaceLinear = 1;
-constexpr int32_t kTransientVertexKind = 0;
 int32_t s_HaloMaterial = 0;
 // Whoever draws halos links the hooks that find the halo shader's material.
 [[gnu::used]] void (*const s_Hooks)() = &InstallLightRenderingHooks;
@@ -222,16 +221,11 @@ void HaloManager::RenderHalos(ShaderPassContext& context, const Matrix4x4f& view
     }
 
     GfxDevice& device = GetGfxDevice();
-    device.ReserveTransientGeometry(kTransientVertexKind, totalVertices, kHaloVertexSize);
+    device.ReserveTransientGeometry(TransientGeometry::kVertices, totalVertices, kHaloVertexSize);
     GeometryJobFence fence = kGeometryJobNone;
+    // The block is the jobs' from here on: the free function releases it once they have run.
     device.ScheduleGeometryJobs(fence, &FillHaloBatchJob, &FreeHaloBlock, nullptr, requests, int32_t(batchCount),
                                 nullptr, nullptr);
-    // A device without geometry jobs takes none: the block is still ours and there is nothing to draw.
-    if (fence == kGeometryJobNone)
-    {
-        VZ_FREE(kMemTempJobAlloc, block);
-        return;
-    }
 
     const Matrix4x4f savedWorld = device.GetWorldMatrix();
     const Matrix4x4f savedView = device.GetViewMatrix();

@@ -306,17 +306,14 @@ void CopyBatch(const BatchJobRecord& batch, uint8_t* vertexOut, uint16_t* indexO
 
 namespace
 {
-enum
-{
-    kTransientVertexKind = 0,
-    kTransientIndexKind = 1,
-};
-
 void CopyBatchJob(GeometryJobRequest* requests, uint32_t index)
 {
     const GeometryJobRequest& request = requests[index];
-    CopyBatch(*static_cast<const BatchJobRecord*>(request.userData), static_cast<uint8_t*>(request.outVertices),
-              static_cast<uint16_t*>(request.outIndices));
+    const BatchJobRecord& batch = *static_cast<const BatchJobRecord*>(request.userData);
+    // Without the memory it asked for the batch writes nothing, and its draw finds nothing to draw.
+    if (request.outVertices == nullptr || (batch.indexCount != 0 && request.outIndices == nullptr))
+        return;
+    CopyBatch(batch, static_cast<uint8_t*>(request.outVertices), static_cast<uint16_t*>(request.outIndices));
 }
 
 // Requests and batch records of one BuildAndDrawBatches call live in one temporary-job block that
@@ -487,8 +484,8 @@ int BuildAndDrawBatches(GfxDevice& device, const DynamicBatchingNode* nodes, siz
         range.vertexCount = batches[b].vertexCount;
     }
 
-    device.ReserveTransientGeometry(kTransientVertexKind, totalVertices, stride);
-    device.ReserveTransientGeometry(kTransientIndexKind, totalIndices, 2);
+    device.ReserveTransientGeometry(TransientGeometry::kVertices, totalVertices, stride);
+    device.ReserveTransientGeometry(TransientGeometry::kIndices, totalIndices, 2);
     GeometryJobFence fence = kGeometryJobNone;
     device.ScheduleGeometryJobs(fence, &CopyBatchJob, &FreeBatchJobBlock, nullptr, requests,
                                 static_cast<int32_t>(batchCount), nullptr, nullptr);

@@ -62,7 +62,7 @@ GfxDevice::GfxDevice(MemLabelId label)
     : m_MemoryLabel(label), m_Renderer(kGfxRendererNone), m_MaxBufferedFrames(1),
       m_GfxJobsSyncPoint(kGfxJobsSyncEndOfFrame), m_CapsValue(0), m_BackBufferColor(nullptr),
       m_BackBufferDepth(nullptr), m_DynamicVBO(nullptr), m_DynamicVBOFactory(nullptr), m_LastFrameEndFence(0),
-      m_FrameCallbacks(label), m_ImmediateMode(nullptr), m_StereoDeviceLink(*this)
+      m_FrameCallbacks(label), m_ImmediateMode(nullptr), m_TransientGeometry(label), m_StereoDeviceLink(*this)
 {
     // The record only keeps the reference; it calls the device when vertices are drawn.
     m_ImmediateMode = VZ_NEW(ImmediateModeData, label)(*this);
@@ -286,8 +286,19 @@ void GfxDevice::UpdateBufferRanges(GfxBuffer* buffer, const void* data, const Gf
     EndBufferWrite(buffer, last - first);
 }
 
+void GfxDevice::ReserveTransientGeometry(int32_t kind, uint32_t count, uint32_t stride)
+{
+    m_TransientGeometry.Reserve(kind, count, stride);
+}
+
 void GfxDevice::DrawGeometryJobBuffers(GeometryJobFence& fence, const GeometryJobDraw& draw)
 {
+    // Jobs scheduled without buffers wrote the transient geometry.
+    if (IsTransientGeometryJob(fence))
+    {
+        m_TransientGeometry.Draw(*this, fence, draw);
+        return;
+    }
     EndGeometryJob(fence);
     VertexStreamSource stream;
     stream.buffer = draw.vertexBuffer;

@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/ISinglePassStereoDevice.h"
 #include "Runtime/GfxDevice/RenderPassLayout.h"
 #include "Runtime/GfxDevice/SinglePassStereo.h"
+#include "Runtime/GfxDevice/TransientGeometry.h"
 #include "Runtime/GfxDevice/VertexDeclarationMRUCache.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
@@ -147,6 +148,9 @@ public:
     // (16-aligned) that is uploaded into the request's buffers when its entry is completed.
     void ScheduleTempMemoryGeometryJobs(GeometryJobFunction jobFunction, GeometryJobRequest* requests,
                                         int32_t count);
+    // What ScheduleGeometryJobs hands out when it is given no buffers (ReserveTransientGeometry sizes
+    // it, DrawGeometryJobBuffers draws from it). The threaded client draws the real device's.
+    TransientGeometry& GetTransientGeometry() { return m_TransientGeometry; }
 
     // Shared buffers
     // Bytes per vertex of a default vertex buffer: 28 for kind 1, 16 otherwise.
@@ -234,6 +238,7 @@ protected:
     GfxCPUFence m_LastFrameEndFence;
     dynamic_array<GfxDeviceFrameCallback> m_FrameCallbacks;
     ImmediateModeData* m_ImmediateMode;
+    TransientGeometry m_TransientGeometry;
     VertexDeclarationMRUCache m_VertexDeclarationCaches[kVertexDeclarationCacheCount];
     // The open dynamic batch: a chunk of the dynamic vertex buffer filled mesh by mesh.
     struct DynamicBatchState

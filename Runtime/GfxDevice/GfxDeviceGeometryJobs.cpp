@@ -42,6 +42,72 @@ void ScheduleEntryJob(GeometryJobTable& table, GeometryJobFunction function, Geo
     table.ReadUnlock();
 }
 
+// One schedule of jobs that share a vertex and an index buffer: what its jobs and its completion read.
+// The completion frees it.
+struct SharedGeometryJobs
+{
+    GeometryJobFunction function;
+    GeometryJobFunction combine;
+    GeometryJobRequest* requests;
+    int32_t count;
+};
+
+void RunSharedGeometryJob(void* userData, unsigned index)
+{
+    const SharedGeometryJobs* shared = static_cast<const SharedGeometryJobs*>(userData);
+    shared->function(shared->requests, index);
+}
+
+void FinishSharedGeometryJobs(void* userData)
+{
+    SharedGeometryJobs* shared = static_cast<SharedGeometryJobs*>(userData);
+    if (shared->combine != nullptr)
+        shared->combine(shared->requests, uint32_t(shared->count));
+    VZ_FREE(kMemTempJobAlloc, shared);
+}
+
+uint64_t AlignUp(uint64_t offset, uint32_t alignment)
+{
+    return alignment <= 1 ? offset : (offset + alignment - 1) / alignment * alignment;
+}
+
+// Gives each request its offsets, every one on an element boundary of its buffer, and answers the
+// totals; false when they do not fit a 32-bit size.
+bool LayOutSharedRanges(GeometryJobRequest* requests, int32_t count, uint32_t vertexAlignment, uint32_t indexAlignment,
+                        uint32_t& vertexTotal, uint32_t& indexTotal)
+{
+    uint64_t vertexEnd = 0, indexEnd = 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        GeometryJobRequest& request = requests[i];
+        const uint64_t vertexOffset = AlignUp(vertexEnd, vertexAlignment);
+        const uint64_t indexOffset = AlignUp(indexEnd, indexAlignment);
+        vertexEnd = vertexOffset + request.vertexSize;
+        indexEnd = indexOffset + request.indexSize;
+        if (vertexEnd > UINT32_MAX || indexEnd > UINT32_MAX)
+            return false;
+        request.vertexOffset = uint32_t(vertexOffset);
+        request.indexOffset = uint32_t(indexOffset);
+    }
+    vertexTotal = uint32_t(vertexEnd);
+    indexTotal = uint32_t(indexEnd);
+    return true;
+}
+
+void HandOutSharedRanges(GeometryJobRequest* requests, int32_t count, uint8_t* vertices, uint8_t* indices)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        GeometryJobRequest& request = requests[i];
+        const bool hasVertices = vertices != nullptr && request.vertexSize != 0;
+        const bool hasIndices = indices != nullptr && request.indexSize != 0;
+        request.outVertices = hasVertices ? vertices + request.vertexOffset : nullptr;
+        request.outVertexSize = hasVertices ? request.vertexSize : 0;
+        request.outIndices = hasIndices ? indices + request.indexOffset : nullptr;
+        request.outIndexSize = hasIndices ? request.indexSize : 0;
+    }
+}
+
 int32_t LargestEntry(const GeometryJobRequest* requests, int32_t count)
 {
     int32_t largest = -1;
@@ -137,8 +203,106 @@ void GfxDevice::ScheduleTempMemoryGeometryJobs(GeometryJobFunction jobFunction, 
     PrepareAndScheduleGeometryJobs(jobFunction, requests, count, allocateMemory);
 }
 
+void GfxDevice::ScheduleGeometryJobs(GeometryJobFence& fence, GeometryJobFunction jobFunction,
+                                     GeometryJobFunction combineFunction, GeometryJobFenceCallback fenceCallback,
+                                     GeometryJobRequest* requests, int32_t count, GfxBuffer* vertexBuffer,
+                                     GfxBuffer* indexBuffer)
+{
+    fence = kGeometryJobNone;
+    if (jobFunction == nullptr || requests == nullptr || count <= 0)
+    {
+        // The caller handed its requests over all the same; what the combine function frees goes now.
+        if (combineFunction != nullptr)
+            combineFunction(requests, uint32_t(count > 0 ? count : 0));
+        return;
+    }
+
+    const bool transient = vertexBuffer == nullptr && indexBuffer == nullptr;
+    const uint32_t vertexAlignment = vertexBuffer != nullptr
+                                         ? vertexBuffer->GetDesc().stride
+                                         : m_TransientGeometry.GetStride(TransientGeometry::kVertices);
+    const uint32_t indexAlignment = indexBuffer != nullptr ? indexBuffer->GetDesc().stride
+                                                           : m_TransientGeometry.GetStride(TransientGeometry::kIndices);
+    uint32_t vertexTotal = 0, indexTotal = 0;
+    uint8_t* vertices = nullptr;
+    uint8_t* indices = nullptr;
+    if (LayOutSharedRanges(requests, count, vertexAlignment, indexAlignment, vertexTotal, indexTotal))
+    {
+        // One write per buffer covers every job's range.
+        if (transient)
+            m_TransientGeometry.Acquire(vertexTotal, indexTotal, vertices, indices);
+        else
+        {
+            if (vertexBuffer != nullptr && vertexTotal != 0)
+                vertices = static_cast<uint8_t*>(BeginBufferWrite(vertexBuffer, 0, vertexTotal));
+            if (indexBuffer != nullptr && indexTotal != 0)
+                indices = static_cast<uint8_t*>(BeginBufferWrite(indexBuffer, 0, indexTotal));
+        }
+    }
+    // A job whose memory could not be had finds null pointers and writes nothing.
+    HandOutSharedRanges(requests, count, vertices, indices);
+
+    JobFence jobs;
+    if (GetJobQueue() == nullptr)
+    {
+        if (fenceCallback != nullptr)
+            fenceCallback(requests, jobs);
+        for (int32_t i = 0; i < count; ++i)
+            jobFunction(requests, uint32_t(i));
+        if (combineFunction != nullptr)
+            combineFunction(requests, uint32_t(count));
+    }
+    else
+    {
+        SharedGeometryJobs* shared =
+            static_cast<SharedGeometryJobs*>(VZ_MALLOC(kMemTempJobAlloc, sizeof(SharedGeometryJobs)));
+        shared->function = jobFunction;
+        shared->combine = combineFunction;
+        shared->requests = requests;
+        shared->count = count;
+        if (fenceCallback == nullptr)
+            ScheduleJobForEach(jobs, &RunSharedGeometryJob, shared, count, &FinishSharedGeometryJobs);
+        else
+        {
+            // The callback may read the requests, which the combine function may free: the combine job
+            // is scheduled only once the callback has returned.
+            JobFence items;
+            ScheduleJobForEach(items, &RunSharedGeometryJob, shared, count);
+            fenceCallback(requests, items);
+            ScheduleJobDepends(jobs, &FinishSharedGeometryJobs, shared, items);
+        }
+    }
+
+    if (transient)
+    {
+        // Needs no finishing, so no entry: its draws wait for the jobs and copy the memory out.
+        fence = m_TransientGeometry.SetWriter(jobs);
+        return;
+    }
+    GeometryJobTable& table = GeometryJobTable::Get();
+    const GeometryJobFence entry = table.AllocateEntryIndex();
+    table.EnsureEntry(entry);
+    table.ReadLock();
+    GeometryJobTable::Entry& slot = table.EntryAt(entry);
+    slot.kind = GeometryJobTable::kBufferBacked;
+    slot.fence = jobs;
+    slot.active = true;
+    slot.vertexTarget = vertices != nullptr ? vertexBuffer : nullptr;
+    slot.vertexBytes = int32_t(vertexTotal);
+    slot.indexTarget = indices != nullptr ? indexBuffer : nullptr;
+    slot.indexBytes = int32_t(indexTotal);
+    slot.vertexBuffer = slot.indexBuffer = nullptr;
+    table.ReadUnlock();
+    fence = entry;
+}
+
 void GfxDevice::EndGeometryJob(GeometryJobFence& fence)
 {
+    if (IsTransientGeometryJob(fence))
+    {
+        m_TransientGeometry.End(fence);
+        return;
+    }
     GeometryJobTable::Get().CompleteEntry(*this, fence);
 }
 

@@ -139,9 +139,16 @@ typedef void (*GfxPluginTextureUpdateFunction)(int32_t eventID, void* data);
 // A device-side fence value (CPU fences) and a GPU fence handle.
 typedef uint32_t GfxCPUFence;
 typedef uintptr_t GfxGpuFence;
-// Index of an entry of the geometry-job table; kGeometryJobNone when no job is pending.
+// Index of an entry of the geometry-job table; kGeometryJobNone when no job is pending. Jobs that write
+// the transient geometry take no entry (the table's entries are handed out anew every frame, and a render
+// thread may still end the last frame's): their fence is the transient bit with a schedule number.
 typedef int32_t GeometryJobFence;
 constexpr GeometryJobFence kGeometryJobNone = -1;
+constexpr GeometryJobFence kGeometryJobTransientBit = 0x40000000;
+inline bool IsTransientGeometryJob(GeometryJobFence fence)
+{
+    return fence >= 0 && (fence & kGeometryJobTransientBit) != 0;
+}
 
 // The thread that drives a device (the same type as CurrentThread::ThreadID).
 typedef pthread_t GfxThreadID;

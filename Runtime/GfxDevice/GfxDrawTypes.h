@@ -25,7 +25,10 @@ struct DrawBuffersRange
     uint32_t instanceCount = 0;
 };
 
-// One job of a geometry-job schedule: where it may write, filled in before the job runs.
+// One job of a geometry-job schedule: where it may write, filled in before the job runs. Jobs that
+// share one vertex and one index buffer (ScheduleGeometryJobs) give only their sizes: the schedule lays
+// them out one after the other, each on an element boundary, and fills in the offsets. A job whose
+// memory could not be had finds null outputs and must write nothing.
 struct GeometryJobRequest
 {
     GeometryJobFence entry = kGeometryJobNone;
@@ -42,7 +45,8 @@ struct GeometryJobRequest
     void* userData = nullptr;
 };
 
-// Job bodies get the request array and the index of their item.
+// Job bodies get the request array and the index of their item. A shared schedule's combine function
+// gets the array and the job count once, after every job, exactly once whatever the device.
 typedef void (*GeometryJobFunction)(GeometryJobRequest* requests, uint32_t index);
 // Told the fence of the scheduled jobs (for example to hand it to a later wait).
 typedef void (*GeometryJobFenceCallback)(GeometryJobRequest* requests, const JobFence& fence);

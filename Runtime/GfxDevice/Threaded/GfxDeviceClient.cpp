@@ -1327,23 +1327,13 @@ void GfxDeviceClient::DrawBuffersIndirect(GfxBuffer* indexBuffer, const VertexSt
     Submit();
 }
 
+// The transient geometry that jobs scheduled without buffers write belongs to the thread that schedules
+// them (see ScheduleGeometryJobs below): it is reserved there, and its draws are copied out there into
+// chunks of this client's dynamic vertex buffer, which take them to the render thread.
 void GfxDeviceClient::ReserveTransientGeometry(int32_t kind, uint32_t count, uint32_t stride)
 {
-    if (!m_Threaded)
-    {
-        if (m_RealDevice != nullptr)
-            m_RealDevice->ReserveTransientGeometry(kind, count, stride);
-        return;
-    }
-    GfxCommandBlock<24, 8> block;
-    std::memset(block.bytes, 0, sizeof(block.bytes));
-    const uint64_t c = count, s = stride;
-    std::memcpy(block.bytes, &kind, 4);
-    std::memcpy(block.bytes + 8, &c, 8);
-    std::memcpy(block.bytes + 16, &s, 8);
-    WriteWord(kGfxCmd_ReserveTransientGeometry);
-    WriteValue(block);
-    Submit();
+    if (m_RealDevice != nullptr)
+        m_RealDevice->ReserveTransientGeometry(kind, count, stride);
 }
 
 void GfxDeviceClient::DrawGeometryJobBuffers(GeometryJobFence& fence, const GeometryJobDraw& draw)
@@ -1352,6 +1342,12 @@ void GfxDeviceClient::DrawGeometryJobBuffers(GeometryJobFence& fence, const Geom
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->DrawGeometryJobBuffers(fence, draw);
+        return;
+    }
+    if (IsTransientGeometryJob(fence))
+    {
+        if (m_RealDevice != nullptr)
+            m_RealDevice->GetTransientGeometry().Draw(*this, fence, draw);
         return;
     }
     static_assert(sizeof(GeometryJobDraw) <= 48, "the draw record travels in the block");
@@ -1405,7 +1401,7 @@ void GfxDeviceClient::ScheduleGeometryJobs(GeometryJobFence& fence, GeometryJobF
                                            GfxBuffer* indexBuffer)
 {
     // Only jobs that write into device buffers need the render thread, which maps them; the others
-    // write the caller's memory and are scheduled from here.
+    // write the real device's transient geometry and are scheduled from here.
     if (!m_Threaded || (vertexBuffer == nullptr && indexBuffer == nullptr))
     {
         if (m_RealDevice != nullptr)
@@ -1438,7 +1434,7 @@ void GfxDeviceClient::EndGeometryJob(GeometryJobFence& fence)
 {
     if (fence == kGeometryJobNone)
         return;
-    if (!m_Threaded)
+    if (!m_Threaded || IsTransientGeometryJob(fence))
     {
         if (m_RealDevice != nullptr)
             m_RealDevice->EndGeometryJob(fence);

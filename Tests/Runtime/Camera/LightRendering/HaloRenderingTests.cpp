@@ -40,11 +40,11 @@ class JobRunningDevice : public RecordingGfxDevice
 {
 public:
     void ScheduleGeometryJobs(GeometryJobFence& fence, GeometryJobFunction job, GeometryJobFunction completion,
-                              GeometryJobFenceCallback fenceCallback, GeometryJobRequest* requests, int32_t count,
-                              GfxBuffer* vertexBuffer, GfxBuffer* indexBuffer) override
+                              GeometryJobFenceCallback, GeometryJobRequest* requests, int32_t count, GfxBuffer*,
+                              GfxBuffer*) override
     {
-        RecordingGfxDevice::ScheduleGeometryJobs(fence, job, completion, fenceCallback, requests, count, vertexBuffer,
-                                                 indexBuffer);
+        // Recorded only: the jobs run here, once.
+        RecordCall("ScheduleGeometryJobs", "");
         requestSizes.clear();
         size_t total = 0;
         for (int32_t i = 0; i < count; ++i)

@@ -134,13 +134,12 @@ public:
             destroyedIDs.push_back(bufferIDs[i]);
     }
 
-    void ScheduleGeometryJobs(GeometryJobFence& fence, GeometryJobFunction jobFunction,
-                              GeometryJobFunction combineFunction, GeometryJobFenceCallback fenceCallback,
-                              GeometryJobRequest* requests, int32_t count, GfxBuffer* vertexBuffer,
-                              GfxBuffer* indexBuffer) override
+    void ScheduleGeometryJobs(GeometryJobFence& fence, GeometryJobFunction, GeometryJobFunction,
+                              GeometryJobFenceCallback, GeometryJobRequest* requests, int32_t count,
+                              GfxBuffer* vertexBuffer, GfxBuffer* indexBuffer) override
     {
-        RecordingGfxDevice::ScheduleGeometryJobs(fence, jobFunction, combineFunction, fenceCallback, requests, count,
-                                                 vertexBuffer, indexBuffer);
+        // Recorded only: these tests look at where the call arrives, and nothing here runs its jobs.
+        RecordCall("ScheduleGeometryJobs", "");
         scheduleThread = std::this_thread::get_id();
         scheduledRequests = requests;
         scheduledCount = count;

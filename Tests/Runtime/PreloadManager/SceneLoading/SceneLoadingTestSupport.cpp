@@ -268,6 +268,11 @@ void SceneLoadingFixture::MapDataFile(const std::string& name)
     GetPersistentManager().SetPathRemap(name.c_str(), DataPath(name).c_str());
 }
 
+Object* SceneLoadingFixture::LoadFileObject(const std::string& name, int64_t localID)
+{
+    return InstanceIDToObject(GetPersistentManager().GetInstanceIDFromPathAndLocalID(name.c_str(), localID));
+}
+
 void SceneLoadingFixture::WriteLevel(int index, const std::vector<RootDescription>& roots)
 {
     std::vector<Object*> objects;

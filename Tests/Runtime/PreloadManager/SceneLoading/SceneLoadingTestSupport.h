@@ -64,6 +64,8 @@ protected:
     void WriteRawFile(const std::string& name, const std::string& bytes);
     // Makes a file name of the data folder resolve there.
     void MapDataFile(const std::string& name);
+    // The object at a local ID of a written file, loaded when it is not yet (an asset nothing refers to).
+    static Object* LoadFileObject(const std::string& name, int64_t localID);
 
     // The frame's preloading step as the player loop runs it.
     static void RunPreloadingStep();

@@ -10,8 +10,11 @@
 #include "PlatformDependent/iPhonePlayer/PlayerRendering.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRendering.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/HaloRendering.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -19,10 +22,13 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
 #include "Runtime/Shaders/ApplyPass.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Tests/Runtime/PreloadManager/SceneLoading/SceneLoadingTestSupport.h"
@@ -47,6 +53,7 @@ enum Asset : int64_t
     kTransparentShader,
     kRedMaterial,
     kGreenMaterial,
+    kHaloShader,
 };
 int32_t PlaceholderOf(Asset asset)
 {
@@ -73,6 +80,16 @@ const char kTransparentShaderJson[] = R"({
       "programs": {"vertex": [{"file": "UnlitColor.glsl"}], "fragment": [{"file": "UnlitColor.glsl"}]}
     }]
   }]
+})";
+
+// Adds each vertex's colour to what is there, in front of everything, both faces: a halo's strip as it
+// reaches the target.
+const char kHaloShaderJson[] = R"({
+  "name": "Test/Halo",
+  "subShaders": [{"passes": [{
+    "state": {"zTest": 8, "zWrite": 0, "culling": 0, "srcBlend": 1, "destBlend": 1},
+    "programs": {"vertex": [{"file": "VertexColorMVP.glsl"}], "fragment": [{"file": "VertexColorMVP.glsl"}]}
+  }]}]
 })";
 
 bool LoadGLSLFixture(const std::string& file, std::vector<uint8_t>& bytes)
@@ -111,7 +128,7 @@ protected:
         m_SavedStartup = GetGfxDeviceStartupHooks();
         GetGfxDeviceStartupHooks().getSelectedRenderingAPI = &SelectOpenGLES3;
         RegisterGfxDeviceGLES();
-        m_Device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGfxRendererOpenGLES3x));
+        m_Device = MakeDevice();
         ASSERT_NE(nullptr, m_Device);
         ASSERT_TRUE(m_Device->CreateOffscreenBackBuffer(kSize, kSize));
         SetRealGfxDevice(m_Device);
@@ -139,6 +156,11 @@ protected:
         RegisterGfxDeviceGLESFactory(nullptr);
         GetGfxDeviceStartupHooks() = m_SavedStartup;
         ResetGraphicsCaps();
+    }
+
+    virtual GfxDeviceGLES* MakeDevice()
+    {
+        return static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGfxRendererOpenGLES3x));
     }
 
     static GameObject& MakeGameObject(const char* name, const Vector3f& position, std::vector<Object*>& objects)
@@ -272,4 +294,164 @@ TEST_F(RenderLoopSceneGLESTest, OrthographicCameraDrawsTheOpaqueQuadOverItsBackg
     const int expected[4] = {0, 128, 128, 128};
     for (int c = 0; c < 4; ++c)
         EXPECT_NEAR(expected[c], blended[c], 1) << "channel " << c;
+}
+
+namespace
+{
+// Counts the jobs of every geometry-job schedule.
+class JobCountingGLESDevice : public GfxDeviceGLES
+{
+public:
+    void ScheduleGeometryJobs(GeometryJobFence& fence, GeometryJobFunction jobFunction,
+                              GeometryJobFunction combineFunction, GeometryJobFenceCallback fenceCallback,
+                              GeometryJobRequest* requests, int32_t count, GfxBuffer* vertexBuffer,
+                              GfxBuffer* indexBuffer) override
+    {
+        scheduledJobs.push_back(count);
+        GfxDeviceGLES::ScheduleGeometryJobs(fence, jobFunction, combineFunction, fenceCallback, requests, count,
+                                            vertexBuffer, indexBuffer);
+    }
+
+    std::vector<int32_t> scheduledJobs;
+};
+
+// Halos round a perspective camera at the origin, looking down +z over black, drawn by the render
+// loop with geometry jobs on two workers.
+class HaloGLESTest : public RenderLoopSceneGLESTest
+{
+protected:
+    enum
+    {
+        kHiddenLayer = 1u << 5,
+    };
+
+    void SetUp() override
+    {
+        CreateJobQueue("HaloJobs", "Worker", 2);
+        RenderLoopSceneGLESTest::SetUp();
+        ResetHaloMaterial();
+    }
+    void TearDown() override
+    {
+        for (int32_t handle : m_Halos)
+            GetHaloManagerPtr()->DeleteHalo(handle);
+        ResetHaloMaterial();
+        SetManagerPtrInContext(ManagerContext::kGraphicsSettings, nullptr);
+        RenderLoopSceneGLESTest::TearDown();
+        DestroyJobQueue();
+    }
+    GfxDeviceGLES* MakeDevice() override
+    {
+        JobCountingGLESDevice* device = VZ_NEW_ALIGNED(JobCountingGLESDevice, kMemGfxDevice, 64)();
+        // Level 2: OpenGL ES 3.0, as the selected API asks.
+        if (!device->Init(2))
+        {
+            VZ_DELETE(device, kMemGfxDevice);
+            return nullptr;
+        }
+        m_Counting = device;
+        return device;
+    }
+
+    // The scene's camera, and the loaded halo shader in the graphics settings' light-halo slot.
+    void LoadCameraScene()
+    {
+        std::vector<Object*> objects;
+        GameObject& cameraObject = MakeGameObject("Camera", Vector3f(0, 0, 0), objects);
+        Camera& camera = static_cast<Camera&>(MakeObject(Camera::GetStaticType()));
+        camera.SetClearFlags(2);
+        camera.SetBackgroundColor(ColorRGBAf(0, 0, 0, 1));
+        camera.SetCullingMask(~uint32_t(kHiddenLayer));
+        cameraObject.AppendComponentPair(camera);
+        objects.push_back(&camera);
+        WriteLevelObjects(0, objects, {{PlaceholderOf(kHaloShader), kHaloShader}},
+                          [](SerializedFileWriter& writer) { AddShader(writer, kHaloShader, kHaloShaderJson); });
+        LoadScene();
+
+        // Nothing in the scene refers to the shader: it is loaded from the level file by its local ID.
+        Object* loaded = LoadFileObject("level0", kHaloShader);
+        Shader* halo = loaded != nullptr && loaded->Is<Shader>() ? static_cast<Shader*>(loaded) : nullptr;
+        ASSERT_NE(nullptr, halo);
+        GraphicsSettings& settings = static_cast<GraphicsSettings&>(MakeObject(GraphicsSettings::GetStaticType()));
+        settings.GetBuiltinShaderSettingsForUpdate(kBuiltinShaderLightHalo).m_Shader = halo->GetInstanceID();
+        SetManagerPtrInContext(ManagerContext::kGraphicsSettings, &settings);
+    }
+
+    void AddHalo(const Vector3f& position, uint32_t layerMask)
+    {
+        GameObject& holder = CreateGameObject("Halo", "Transform", nullptr);
+        Transform& transform = *holder.QueryComponent<Transform>();
+        transform.SetPosition(position);
+        const int32_t handle = GetHaloManagerPtr()->AddHalo(0);
+        GetHaloManagerPtr()->UpdateHalo(handle, &transform, 0xFFFFFFFFu, layerMask, nullptr, 1.0f);
+        m_Halos.push_back(handle);
+    }
+    void RemoveHalos()
+    {
+        for (int32_t handle : m_Halos)
+            GetHaloManagerPtr()->DeleteHalo(handle);
+        m_Halos.clear();
+    }
+
+    // One frame; answers the draw calls it made.
+    int32_t RenderFrame()
+    {
+        const int32_t before = m_Device->GetFrameStats().draws.drawCalls;
+        GetPlayerFrameServices().updateAllRenderers();
+        m_Device->BeginFrame();
+        GetRenderManager().RenderCameras(0);
+        m_Device->EndFrame();
+        return m_Device->GetFrameStats().draws.drawCalls - before;
+    }
+
+    JobCountingGLESDevice* m_Counting = nullptr;
+    std::vector<int32_t> m_Halos;
+};
+} // namespace
+
+TEST_F(HaloGLESTest, HaloInFrontBrightensItsPixelBehindOrOnAHiddenLayerItLeavesTheFrame)
+{
+    LoadCameraScene();
+    const std::vector<uint8_t> black = {0, 0, 0, 255};
+    // Five units away a halo of radius 1 covers about 22 pixels round the centre.
+    struct Case
+    {
+        const char* what;
+        Vector3f position;
+        uint32_t layerMask;
+        int halos;
+        // The jobs of the one schedule, or none.
+        std::vector<int32_t> jobs;
+        int32_t drawCalls;
+    };
+    const Case cases[] = {
+        {"five units in front", Vector3f(0, 0, 5), 1u, 1, {1}, 1},
+        {"behind the camera", Vector3f(0, 0, -5), 1u, 1, {}, 0},
+        {"outside the culling mask", Vector3f(0, 0, 5), uint32_t(kHiddenLayer), 1, {}, 0},
+        {"65 in front: a full batch and one of one", Vector3f(0, 0, 5), 1u, 65, {2}, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (int i = 0; i < c.halos; ++i)
+            AddHalo(c.position, c.layerMask);
+        m_Counting->scheduledJobs.clear();
+        EXPECT_EQ(c.drawCalls, RenderFrame());
+        EXPECT_EQ(c.jobs, m_Counting->scheduledJobs);
+        const std::vector<uint8_t> pixels = ReadBack();
+        const std::vector<uint8_t> centre = Pixel(pixels, kSize / 2, kSize / 2);
+        if (c.drawCalls != 0)
+        {
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_GT(centre[channel], black[channel]) << "channel " << channel;
+            EXPECT_EQ(black, Pixel(pixels, 0, 0));
+        }
+        else
+        {
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x)
+                    ASSERT_EQ(black, Pixel(pixels, x, y)) << x << ", " << y;
+        }
+        RemoveHalos();
+    }
 }
