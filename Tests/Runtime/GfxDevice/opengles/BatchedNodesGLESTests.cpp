@@ -19,7 +19,7 @@
 #include "Runtime/Math/ColorRGBAf.h"
 #include "Tests/Fixtures/Allocator/LiveBlockCounter.h"
 #include "Tests/Fixtures/GfxDevice/FakeShaderPropertyLookup.h"
-#include "Tests/Runtime/GfxDevice/Threaded/ThreadedClientOverDevice.h"
+#include "Tests/Fixtures/GfxDevice/ThreadedClientOverDevice.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLSLProgramTestSupport.h"
 
