@@ -52,6 +52,9 @@ TEST_F(ScriptingLookup, NestedClassPathsAreResolvedPieceByPiece)
     CapturedLogRecords log;
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, GetScriptingClassByName(VUZ_SCRIPTING_TEST_IMAGE, "ScriptingTests", c.path)) << c.path;
+    // The runtime keeps a nested class under the empty namespace and its simple name.
+    EXPECT_EQ(inner, GetScriptingClassByName(VUZ_SCRIPTING_TEST_IMAGE, "", "AutoScope"));
+    EXPECT_EQ(nullptr, GetScriptingClassByName(VUZ_SCRIPTING_TEST_IMAGE, "", "ProfilerMarker"));
     EXPECT_TRUE(log.Records().empty()) << "the silent form logged";
 }
 
