@@ -164,6 +164,53 @@ TEST_F(ScriptingLookup, CommonClassesAreFilledFromTheCoreLibrary)
     EXPECT_EQ(&common, GetCommonScriptingClassesIfAvailable());
 }
 
+TEST_F(ScriptingLookup, EveryCommonClassRowResolvesWithoutAMessage)
+{
+    DestroyTestMonoManager();
+    CapturedLogRecords log;
+    ASSERT_NE(nullptr, CreateDefaultTestMonoManager());
+    for (const std::string& message : log.Messages())
+        EXPECT_EQ(std::string::npos, message.find("corlib")) << message;
+    const CommonScriptingClasses& common = GetMonoManager().GetCommonClasses();
+    const struct
+    {
+        ScriptingClassPtr row;
+        const char* namespaze;
+        const char* name;
+    } rows[] = {
+        {common.enumClass, "System", "Enum"},
+        {common.iEnumerator, "System.Collections", "IEnumerator"},
+        {common.systemType, "System", "Type"},
+        {common.valueType, "System", "ValueType"},
+        {common.attribute, "System", "Attribute"},
+        {common.fixedBufferAttribute, "System.Runtime.CompilerServices", "FixedBufferAttribute"},
+        {common.intPtr, "System", "IntPtr"},
+        {common.uInt16, "System", "UInt16"},
+        {common.uInt32, "System", "UInt32"},
+        {common.uInt64, "System", "UInt64"},
+        {common.int16, "System", "Int16"},
+        {common.int64, "System", "Int64"},
+        {common.boolean, "System", "Boolean"},
+        {common.multicastDelegate, "System", "MulticastDelegate"},
+        {common.attributeUsageAttribute, "System", "AttributeUsageAttribute"},
+        {common.hashtable, "System.Collections", "Hashtable"},
+        {common.arrayList, "System.Collections", "ArrayList"},
+        {common.dateTime, "System", "DateTime"},
+        {common.iDictionary, "System.Collections", "IDictionary"},
+        {common.iList, "System.Collections", "IList"},
+        {common.sByte, "System", "SByte"},
+        {common.byteClass, "System", "Byte"},
+        {common.charClass, "System", "Char"},
+        {common.floatDouble, "System", "Double"},
+    };
+    for (const auto& row : rows)
+    {
+        ASSERT_NE(nullptr, row.row) << row.namespaze << "." << row.name;
+        EXPECT_EQ(scripting_class_from_name(scripting_get_corlib(), row.namespaze, row.name), row.row) << row.name;
+    }
+    EXPECT_NE(nullptr, common.iEnumeratorGetCurrent);
+}
+
 TEST_F(ScriptingLookup, NothingIsFoundWithoutAManager)
 {
     DestroyTestMonoManager();
