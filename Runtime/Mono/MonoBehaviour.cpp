@@ -201,7 +201,7 @@ bool MonoBehaviour::CallScriptMethodByName(const char* name)
 {
     ScriptingClassPtr klass = GetClass();
     ScriptingMethodPtr method = klass != nullptr && GetInstance() != nullptr
-                                    ? scripting_class_get_method_from_name_inherited(klass, name, -1)
+                                    ? scripting_class_get_method_from_name_inherited(klass, name, kMethodFilterInstanceOnly)
                                     : nullptr;
     if (method == nullptr)
         return false;
