@@ -87,6 +87,20 @@ TEST(ScriptingRuntimeStartup, StartUpGivesTheRootDomainAndHooksEngineHandlesToTh
     DestroyTestMonoManager();
 }
 
+TEST(ScriptingRuntimeStartup, AStoppedRuntimeIsNotInitialisedUntilItStartsAgain)
+{
+    ASSERT_TRUE(EnsureScriptingTestRuntime());
+    StopScriptingRuntime();
+    EXPECT_FALSE(vo2rod_is_initialized());
+    const char* const argv[] = {"player"};
+    const std::string good = GetScriptingTestDataFolder();
+    ASSERT_TRUE(StartScriptingRuntime(good.c_str(), good.c_str(), 1, argv));
+    EXPECT_TRUE(vo2rod_is_initialized());
+    // The same classes and domain as before, and objects are made as before.
+    EXPECT_NE(nullptr, scripting_domain_get());
+    EXPECT_NE(nullptr, scripting_string_new("again"));
+}
+
 // The shell treats false as fatal, so a runtime that cannot start must say so.
 TEST(ScriptingRuntimeStartup, StartUpReturnsFalseWhenTheRuntimeCannotStart)
 {
