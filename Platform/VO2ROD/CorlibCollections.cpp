@@ -81,7 +81,8 @@ VO2ROD_CLASS_END()
 
 // The non-generic collections' interfaces, without the enumeration and synchronisation members that
 // nothing here asks for.
-VO2ROD_INTERFACE_BEGIN(System_Collections_ICollection, VO2ROD_CORLIB, "System.Collections", "ICollection", kTypeAttrPublic)
+VO2ROD_INTERFACE_BEGIN(System_Collections_ICollection, VO2ROD_CORLIB, "System.Collections", "ICollection",
+                       kTypeAttrPublic)
     VO2ROD_ABSTRACT_METHOD("get_Count", "System.Int32", "", kMethodAttrPublic | kMethodAttrSpecialName);
 VO2ROD_CLASS_END()
 
@@ -99,7 +100,8 @@ VO2ROD_INTERFACE_BEGIN(System_Collections_IList, VO2ROD_CORLIB, "System.Collecti
     VO2ROD_ABSTRACT_METHOD("Clear", "System.Void", "", kMethodAttrPublic);
 VO2ROD_CLASS_END()
 
-VO2ROD_INTERFACE_BEGIN(System_Collections_IDictionary, VO2ROD_CORLIB, "System.Collections", "IDictionary", kTypeAttrPublic)
+VO2ROD_INTERFACE_BEGIN(System_Collections_IDictionary, VO2ROD_CORLIB, "System.Collections", "IDictionary",
+                       kTypeAttrPublic)
     builder.Interface("System.Collections.ICollection");
     const uint32_t property = kMethodAttrPublic | kMethodAttrSpecialName;
     VO2ROD_ABSTRACT_METHOD("get_Item", "System.Object", "System.Object", property);

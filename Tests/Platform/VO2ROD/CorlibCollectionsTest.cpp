@@ -280,7 +280,8 @@ TEST_F(CorlibCollections, HashtableReadsNullForAMissingKeyAndAnswersAsAnIDiction
     EXPECT_EQ("System.Collections.Hashtable", table->header.klass->fullName);
     // Enough keys to grow and share buckets; boxed keys meet by value.
     for (int32_t i = 0; i < 40; ++i)
-        Dictionary_set_Item<ScriptingObject*, ScriptingObject*>(table, Boxed(int32, i), Object(std::to_string(i).c_str()));
+        Dictionary_set_Item<ScriptingObject*, ScriptingObject*>(table, Boxed(int32, i),
+                                                                Object(std::to_string(i).c_str()));
     EXPECT_EQ(40, Dictionary_get_Count(table));
     EXPECT_EQ("17", Text(reinterpret_cast<ScriptingString*>(Hashtable_get_Item(table, Boxed(int32, 17)))));
     EXPECT_EQ(nullptr, Hashtable_get_Item(table, Boxed(int32, 40)));

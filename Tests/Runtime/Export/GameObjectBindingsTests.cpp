@@ -184,7 +184,8 @@ TEST_F(GameObjectBindingsTest, ATagSearchWithoutTagManagerRaisesAndReadsNothing)
     EXPECT_EQ("Tag: Player cannot be looked up before the tag manager is loaded.", exception.message);
     // An empty name is still the argument's fault first.
     SetManagerPtrInContext(ManagerContext::kTagManager, nullptr);
-    RaisedException empty = RaisedBy([&] { InternalCalls::GameObject_FindGameObjectsWithTag(scripting_string_new("")); });
+    RaisedException empty =
+        RaisedBy([&] { InternalCalls::GameObject_FindGameObjectsWithTag(scripting_string_new("")); });
     SetManagerPtrInContext(ManagerContext::kTagManager, m_Tags);
     EXPECT_EQ("System.ArgumentException", empty.klass);
 }

@@ -39,8 +39,8 @@ VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(ScriptCacheTests_TextureEffect, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "TextureEffect",
                    VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
-    VO2ROD_METHOD("OnRenderImage", TakesTwoObjects, "System.Void", "VuruzEngine.RenderTexture,VuruzEngine.RenderTexture",
-                  kMethodAttrPublic);
+    VO2ROD_METHOD("OnRenderImage", TakesTwoObjects, "System.Void",
+                  "VuruzEngine.RenderTexture,VuruzEngine.RenderTexture", kMethodAttrPublic);
 VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(ScriptCacheTests_NumberEffect, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "NumberEffect",
@@ -103,7 +103,10 @@ TEST_F(MonoScriptCacheTest, OnRenderImageIsCheckedAgainstRenderTextureOnceThatIs
         std::vector<int32_t> types;
         bool registered;
     } managers[] = {
-        {"not registered", {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_BEHAVIOUR_TEST_IMAGE}, {0, 2, 0}, false},
+        {"not registered",
+         {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_BEHAVIOUR_TEST_IMAGE},
+         {0, 2, 0},
+         false},
         // The core module's missing classes are looked for in the marked image after it.
         {"registered", {"VuruzEngine.CoreModule.dll", VUZ_BEHAVIOUR_TEST_IMAGE}, {2, 2}, true},
     };
