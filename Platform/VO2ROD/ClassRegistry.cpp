@@ -189,6 +189,11 @@ bool ClassRegistry::LinkAll(std::string& error)
         std::string key = top->namespaze + '\0' + path;
         m_ByName.emplace(std::make_pair(klass->image, key), klass);
     }
+    // A nested class is also found under its own namespace (empty) and simple name, the key the type
+    // proxies ask with. A top-level class of that key, and of nested ones the first, keeps it.
+    for (ScriptingClass* klass : m_Classes)
+        if (klass->declaringType != nullptr && (klass->kind & kClassKindInflated) == 0)
+            m_ByName.emplace(std::make_pair(klass->image, klass->namespaze + '\0' + klass->name), klass);
     for (int pass = 0; pass < 2; ++pass)
         for (ScriptingClass* klass : m_Classes)
             if ((klass->image == m_Corlib) == (pass == 0))

@@ -371,6 +371,9 @@ VO2ROD_DECLARE_CLASS(System_Action);
 VO2ROD_DECLARE_CLASS(System_Guid);
 VO2ROD_DECLARE_CLASS(System_DateTime);
 VO2ROD_DECLARE_CLASS(System_DateTimeKind);
+VO2ROD_DECLARE_CLASS(System_Collections_ArrayList);
+VO2ROD_DECLARE_CLASS(System_Collections_Hashtable);
+VO2ROD_DECLARE_CLASS(System_Collections_Stack);
 __attribute__((used)) static const ScriptingClassDefinition* const s_LibraryClasses[] = {
     VO2ROD_DEF(System_Math),
     VO2ROD_DEF(System_Convert),
@@ -386,4 +389,7 @@ __attribute__((used)) static const ScriptingClassDefinition* const s_LibraryClas
     VO2ROD_DEF(System_Guid),
     VO2ROD_DEF(System_DateTime),
     VO2ROD_DEF(System_DateTimeKind),
+    VO2ROD_DEF(System_Collections_ArrayList),
+    VO2ROD_DEF(System_Collections_Hashtable),
+    VO2ROD_DEF(System_Collections_Stack),
 };

@@ -78,3 +78,36 @@ VO2ROD_CLASS_END()
 VO2ROD_INTERFACE_BEGIN(System_Collections_IEnumerable, VO2ROD_CORLIB, "System.Collections", "IEnumerable", kTypeAttrPublic)
     VO2ROD_ABSTRACT_METHOD("GetEnumerator", "System.Collections.IEnumerator", "", kMethodAttrPublic);
 VO2ROD_CLASS_END()
+
+// The non-generic collections' interfaces, without the enumeration and synchronisation members that
+// nothing here asks for.
+VO2ROD_INTERFACE_BEGIN(System_Collections_ICollection, VO2ROD_CORLIB, "System.Collections", "ICollection",
+                       kTypeAttrPublic)
+    VO2ROD_ABSTRACT_METHOD("get_Count", "System.Int32", "", kMethodAttrPublic | kMethodAttrSpecialName);
+VO2ROD_CLASS_END()
+
+VO2ROD_INTERFACE_BEGIN(System_Collections_IList, VO2ROD_CORLIB, "System.Collections", "IList", kTypeAttrPublic)
+    builder.Interface("System.Collections.ICollection");
+    const uint32_t property = kMethodAttrPublic | kMethodAttrSpecialName;
+    VO2ROD_ABSTRACT_METHOD("get_Item", "System.Object", "System.Int32", property);
+    VO2ROD_ABSTRACT_METHOD("set_Item", "System.Void", "System.Int32,System.Object", property);
+    VO2ROD_ABSTRACT_METHOD("Add", "System.Int32", "System.Object", kMethodAttrPublic);
+    VO2ROD_ABSTRACT_METHOD("Contains", "System.Boolean", "System.Object", kMethodAttrPublic);
+    VO2ROD_ABSTRACT_METHOD("IndexOf", "System.Int32", "System.Object", kMethodAttrPublic);
+    VO2ROD_ABSTRACT_METHOD("Insert", "System.Void", "System.Int32,System.Object", kMethodAttrPublic);
+    VO2ROD_ABSTRACT_METHOD("Remove", "System.Void", "System.Object", kMethodAttrPublic);
+    VO2ROD_ABSTRACT_METHOD("RemoveAt", "System.Void", "System.Int32", kMethodAttrPublic);
+    VO2ROD_ABSTRACT_METHOD("Clear", "System.Void", "", kMethodAttrPublic);
+VO2ROD_CLASS_END()
+
+VO2ROD_INTERFACE_BEGIN(System_Collections_IDictionary, VO2ROD_CORLIB, "System.Collections", "IDictionary",
+                       kTypeAttrPublic)
+    builder.Interface("System.Collections.ICollection");
+    const uint32_t property = kMethodAttrPublic | kMethodAttrSpecialName;
+    VO2ROD_ABSTRACT_METHOD("get_Item", "System.Object", "System.Object", property);
+    VO2ROD_ABSTRACT_METHOD("set_Item", "System.Void", "System.Object,System.Object", property);
+    VO2ROD_ABSTRACT_METHOD("Add", "System.Void", "System.Object,System.Object", kMethodAttrPublic);
+    VO2ROD_ABSTRACT_METHOD("Contains", "System.Boolean", "System.Object", kMethodAttrPublic);
+    VO2ROD_ABSTRACT_METHOD("Remove", "System.Void", "System.Object", kMethodAttrPublic);
+    VO2ROD_ABSTRACT_METHOD("Clear", "System.Void", "", kMethodAttrPublic);
+VO2ROD_CLASS_END()

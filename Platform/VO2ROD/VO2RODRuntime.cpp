@@ -118,14 +118,18 @@ bool vo2rod_init(const char* domainName)
 
     if (s_Initialized.load())
         return true;
-    for (const MetadataFile::ImageEntry& entry : images)
+    // After a shutdown the runtime starts again over the assemblies, statics and domain it kept.
+    if (s_Domain == nullptr)
     {
-        ScriptingImage* image = ClassRegistry::Get().FindImage(entry.name.c_str());
-        image->loaded = true;
-        Assemblies().push_back(new ScriptingAssembly{image});
+        for (const MetadataFile::ImageEntry& entry : images)
+        {
+            ScriptingImage* image = ClassRegistry::Get().FindImage(entry.name.c_str());
+            image->loaded = true;
+            Assemblies().push_back(new ScriptingAssembly{image});
+        }
+        ClassRegistry::Get().AllocateStaticStorage();
+        s_Domain = new ScriptingDomain{domainName != nullptr ? domainName : ""};
     }
-    ClassRegistry::Get().AllocateStaticStorage();
-    s_Domain = new ScriptingDomain{domainName != nullptr ? domainName : ""};
     s_Initialized.store(true);
     CreateOutOfMemoryException();
     scripting_thread_attach(s_Domain);
@@ -136,6 +140,7 @@ bool vo2rod_init(const char* domainName)
 void vo2rod_shutdown()
 {
     GarbageCollector::StopFinalizerThread();
+    s_Initialized.store(false);
 }
 
 ScriptingDomain* scripting_domain_get()

@@ -10,10 +10,12 @@ void vo2rod_set_data_dir(const char* directory);
 void vo2rod_set_debugger_agent_options(const char* options);
 // Starts the collector, builds the class records and reads "<data dir>/Metadata/global-metadata.dat".
 // False (nothing started) when the collector, the class records or the metadata file fail; the
-// reason is in vo2rod_get_startup_error. A second successful call changes nothing.
+// reason is in vo2rod_get_startup_error. A second successful call changes nothing; after a shutdown
+// it starts the runtime again with the assemblies of the first start.
 bool vo2rod_init(const char* domainName);
 void vo2rod_set_config(const char* configuration);
-// Stops the finalizer thread. Objects stay where they are; the process is about to end.
+// Stops the finalizer thread; the runtime no longer counts as initialised and attaches no new
+// thread. Objects stay where they are.
 void vo2rod_shutdown();
 bool vo2rod_is_initialized();
 const std::string& vo2rod_get_startup_error();

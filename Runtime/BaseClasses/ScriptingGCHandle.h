@@ -13,6 +13,8 @@ public:
 
     // With a null object the handle stays -1.
     void Acquire(ScriptingObjectPtr object, ScriptingGCHandleWeakness weakness);
+    // A weak handle keeps no copy of its target, so the collector may take it; it then reads null.
+    void AcquireWeak(ScriptingObjectPtr object) { Acquire(object, kGCHandleWeak); }
     void AcquireStrong(ScriptingObjectPtr object) { Acquire(object, kGCHandleStrong); }
     // Frees the handle if any; afterwards handle -1, weakness none, no cached target.
     void Release();

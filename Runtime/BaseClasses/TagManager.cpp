@@ -240,7 +240,15 @@ int32_t TagFromString(const char* name, ScriptingExceptionRequest& exception)
         exception.message = "Tag: tag name is null or empty.";
         return -1;
     }
-    const int32_t tag = GetTagManager().StringToTag(core::string(name));
+    // Before "globalgamemanagers" is read (or in a program without it) no tag is defined at all.
+    const TagManager* manager = static_cast<TagManager*>(GetManagerFromContext(ManagerContext::kTagManager));
+    if (manager == nullptr)
+    {
+        exception.kind = ScriptingExceptionRequest::kEngineException;
+        exception.message = Format("Tag: %s cannot be looked up before the tag manager is loaded.", name);
+        return -1;
+    }
+    const int32_t tag = manager->StringToTag(core::string(name));
     if (tag == -1)
     {
         exception.kind = ScriptingExceptionRequest::kEngineException;

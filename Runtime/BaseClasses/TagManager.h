@@ -95,5 +95,5 @@ private:
 TagManager& GetTagManager();
 
 // The tag index of a name for a script: a null or empty name asks for an argument exception, an
-// unknown one for an engine exception; both answer -1.
+// unknown one, or any name while there is no tag manager, for an engine exception; all answer -1.
 int32_t TagFromString(const char* name, ScriptingExceptionRequest& exception);

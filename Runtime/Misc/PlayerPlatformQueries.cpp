@@ -3,11 +3,12 @@
 
 namespace
 {
-// In the order of the managed SystemLanguage enumeration.
+// In the order of the managed SystemLanguage enumeration: ChineseSimplified is 40, ChineseTraditional 41,
+// as the shell numbers them.
 const char* const kLanguageCodes[] = {
     "af", "ar", "eu", "be", "bg", "ca", "zh", "cs", "da", "nl", "en", "et", "fo",      "fi",
     "fr", "de", "el", "he", "hu", "is", "id", "it", "ja", "ko", "lv", "lt", "no",      "pl",
-    "pt", "ro", "ru", "hr", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi", "zh-hant", "zh-hans",
+    "pt", "ro", "ru", "hr", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi", "zh-hans", "zh-hant",
 };
 const int32_t kLanguageCount = static_cast<int32_t>(sizeof(kLanguageCodes) / sizeof(kLanguageCodes[0]));
 static_assert(sizeof(kLanguageCodes) / sizeof(kLanguageCodes[0]) == 42, "42 language codes");

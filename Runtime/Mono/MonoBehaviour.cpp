@@ -200,9 +200,9 @@ bool MonoBehaviour::InvokeScriptMethod(ScriptingMethodPtr method)
 bool MonoBehaviour::CallScriptMethodByName(const char* name)
 {
     ScriptingClassPtr klass = GetClass();
-    ScriptingMethodPtr method = klass != nullptr && GetInstance() != nullptr
-                                    ? scripting_class_get_method_from_name_inherited(klass, name, -1)
-                                    : nullptr;
+    if (klass == nullptr || GetInstance() == nullptr)
+        return false;
+    ScriptingMethodPtr method = scripting_class_get_method_from_name_inherited(klass, name, kMethodFilterInstanceOnly);
     if (method == nullptr)
         return false;
     InvokeScriptMethod(method);

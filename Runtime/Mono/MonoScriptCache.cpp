@@ -200,6 +200,10 @@ bool MonoScriptCache::CheckMethodParameters(ScriptingMethodPtr method, Scripting
     const CommonScriptingClasses* common = GetCommonScriptingClassesIfAvailable();
     for (int32_t i = 0; i < count; ++i)
     {
+        // A class the managed modules do not register yet (RenderTexture before the rendering
+        // bindings) cannot be asked for: the parameter is not held against it.
+        if (expected[i] == nullptr)
+            continue;
         ScriptingClassPtr parameter = ParameterClass(method, static_cast<uint32_t>(i));
         if (parameter != nullptr && common != nullptr && parameter == common->systemObject)
             continue;

@@ -49,7 +49,10 @@ CallList* RuntimeCallList_PrepareInvoke(VuruzEngine_Events_RuntimeCallList* self
 {
     if (self->m_NeedsUpdate)
     {
-        List_Clear(self->m_PreparedCalls);
+        // A fresh list, not the old one cleared: an invoke from inside a listener comes here while the
+        // outer invoke still walks the old list, which must keep the listeners it started with.
+        self->m_PreparedCalls = List_New<VuruzEngine_Events_RuntimeCallBase*>(
+            self->m_PersistentCalls->_size + self->m_RuntimeCalls->_size);
         for (int32_t i = 0; i < self->m_PersistentCalls->_size; ++i)
             List_Add(self->m_PreparedCalls, List_get_Item(self->m_PersistentCalls, i));
         for (int32_t i = 0; i < self->m_RuntimeCalls->_size; ++i)

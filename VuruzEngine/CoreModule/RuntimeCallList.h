@@ -25,6 +25,7 @@ void RuntimeCallList_AddListener(VuruzEngine_Events_RuntimeCallList* self, Vuruz
 void RuntimeCallList_RemoveListener(VuruzEngine_Events_RuntimeCallList* self, ScriptingObject* target,
                                     const ScriptingMethod* method);
 void RuntimeCallList_ClearPersistent(VuruzEngine_Events_RuntimeCallList* self);
-// The prepared list, rebuilt in place when stale. Changes made while it is being walked only mark it
-// stale, so they take effect at the next preparation.
+// The prepared list, reused while nothing changed and replaced by a new one when stale. Changes made
+// while a list is being walked only mark it stale, so they take effect at the next preparation; a
+// walk already under way keeps its own list.
 ManagedList<VuruzEngine_Events_RuntimeCallBase*>* RuntimeCallList_PrepareInvoke(VuruzEngine_Events_RuntimeCallList* self);

@@ -7,6 +7,7 @@
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/PersistentDataPath.h"
 #include "Runtime/Misc/PlayerFrame.h"
 #include "Runtime/Misc/PlayerPlatformQueries.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -108,6 +109,11 @@ ScriptingStringPtr InternalCalls::Application_get_version()
 ScriptingStringPtr InternalCalls::Application_get_identifier()
 {
     return CreateScriptingString(GetApplicationInfo().GetApplicationIdentifier());
+}
+
+ScriptingStringPtr InternalCalls::Application_get_persistentDataPath()
+{
+    return CreateScriptingString(ComputePersistentDataPath());
 }
 
 ScriptingStringPtr InternalCalls::Application_get_productName()

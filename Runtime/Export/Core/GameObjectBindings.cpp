@@ -152,7 +152,14 @@ ScriptingArrayPtr FindGameObjectsWithTag(const core::string& tag)
         RaiseTagException(request);
     ScriptingClassPtr elementClass = GetCoreScriptingClasses().gameObject;
     dynamic_array<GameObject*> found(kMemTempAlloc);
-    FindGameObjectsWithTag(static_cast<uint16_t>(index), found);
+    if (index != 0)
+        FindGameObjectsWithTag(static_cast<uint16_t>(index), found);
+    else if (ActiveGameObjectLists* lists = GetActiveGameObjectLists())
+    {
+        // The object model's search walks the tagged list only; "Untagged" objects live in the other.
+        for (ListNode<GameObject>* node = lists->untagged.GetNext(); node != &lists->untagged; node = node->GetNext())
+            found.push_back(node->GetData());
+    }
     return CreateScriptingArrayOfWrappers(reinterpret_cast<Object* const*>(found.data()), found.size(), elementClass);
 }
 

@@ -4,8 +4,11 @@
 #include <functional>
 #include <limits>
 #include "Platform/VO2ROD/CorlibArray.h"
+#include "Platform/VO2ROD/CorlibArrayList.h"
 #include "Platform/VO2ROD/CorlibDictionary.h"
+#include "Platform/VO2ROD/CorlibHashtable.h"
 #include "Platform/VO2ROD/CorlibList.h"
+#include "Platform/VO2ROD/CorlibStack.h"
 #include "Platform/VO2ROD/CorlibString.h"
 #include "Tests/Platform/VO2ROD/CorlibTestSupport.h"
 #include "Tests/Platform/VO2ROD/TestClasses.h"
@@ -219,6 +222,113 @@ TEST_F(CorlibCollections, DictionaryAddLookupRemove)
     EXPECT_EQ(1, Dictionary_get_Item(byDouble, -std::numeric_limits<double>::quiet_NaN()));
     EXPECT_EQ(2, Dictionary_get_Item(byDouble, -0.0));
     EXPECT_EQ("System.ArgumentException", RaisedBy([&] { Dictionary_Add(byDouble, -0.0, 3); }));
+}
+
+namespace
+{
+ScriptingObject* Object(const char* text)
+{
+    return &Managed(text)->object;
+}
+
+// Calls the interface's member on the object as managed code does: through the object's method table.
+ScriptingObject* CallThrough(const char* interfaceName, const char* method, ScriptingObject* target, void** args)
+{
+    ScriptingClass* interface = scripting_class_from_name(scripting_get_corlib(), "System.Collections", interfaceName);
+    const ScriptingMethod* declared = scripting_class_get_method_from_name(interface, method, -1);
+    const ScriptingMethod* implementation = scripting_object_get_virtual_method(target, declared);
+    EXPECT_NE(declared, implementation) << interfaceName << "." << method;
+    ScriptingObject* exception = nullptr;
+    ScriptingObject* result = scripting_method_invoke(implementation, target, args, &exception);
+    EXPECT_EQ(nullptr, exception) << interfaceName << "." << method;
+    return result;
+}
+} // namespace
+
+TEST_F(CorlibCollections, ArrayListHoldsObjectsAndAnswersAsAnIList)
+{
+    ScriptingClass* int32 = scripting_class_from_name(scripting_get_corlib(), "System", "Int32");
+    System_Collections_ArrayList* list = ArrayList_New();
+    EXPECT_EQ("System.Collections.ArrayList", list->header.klass->fullName);
+    EXPECT_EQ(0, ArrayList_Add(list, Object("a")));
+    EXPECT_EQ(1, ArrayList_Add(list, Boxed(int32, 7)));
+    EXPECT_EQ(2, ArrayList_Add(list, nullptr));
+    // Equality is the items' own: a new box of 7 and a new "a" are found.
+    EXPECT_TRUE(List_Contains(list, Boxed(int32, 7)));
+    EXPECT_EQ(0, List_IndexOf(list, Object("a")));
+    ArrayList_Remove(list, Boxed(int32, 7));
+    ArrayList_Remove(list, Boxed(int32, 8));
+    EXPECT_EQ(2, List_get_Count(list));
+    EXPECT_EQ(nullptr, List_get_Item(list, 1));
+
+    ASSERT_TRUE(scripting_class_is_assignable_from(
+        scripting_class_from_name(scripting_get_corlib(), "System.Collections", "IList"), list->header.klass));
+    void* item[] = {Object("b")};
+    ScriptingObject* index = CallThrough("IList", "Add", &list->header, item);
+    ASSERT_NE(nullptr, index);
+    EXPECT_EQ(2, *static_cast<int32_t*>(scripting_object_unbox(index)));
+    ScriptingObject* count = CallThrough("ICollection", "get_Count", &list->header, nullptr);
+    ASSERT_NE(nullptr, count);
+    EXPECT_EQ(3, *static_cast<int32_t*>(scripting_object_unbox(count)));
+    EXPECT_EQ("System.ArgumentOutOfRangeException", RaisedBy([&] { List_get_Item(list, 3); }));
+}
+
+TEST_F(CorlibCollections, HashtableReadsNullForAMissingKeyAndAnswersAsAnIDictionary)
+{
+    ScriptingClass* int32 = scripting_class_from_name(scripting_get_corlib(), "System", "Int32");
+    System_Collections_Hashtable* table = Hashtable_New();
+    EXPECT_EQ("System.Collections.Hashtable", table->header.klass->fullName);
+    // Enough keys to grow and share buckets; boxed keys meet by value.
+    for (int32_t i = 0; i < 40; ++i)
+        Dictionary_set_Item<ScriptingObject*, ScriptingObject*>(table, Boxed(int32, i),
+                                                                Object(std::to_string(i).c_str()));
+    EXPECT_EQ(40, Dictionary_get_Count(table));
+    EXPECT_EQ("17", Text(reinterpret_cast<ScriptingString*>(Hashtable_get_Item(table, Boxed(int32, 17)))));
+    EXPECT_EQ(nullptr, Hashtable_get_Item(table, Boxed(int32, 40)));
+    EXPECT_EQ(nullptr, Hashtable_get_Item(table, Object("17"))) << "a string is not a boxed int";
+    EXPECT_EQ("System.ArgumentException", RaisedBy([&] {
+                  Dictionary_Add<ScriptingObject*, ScriptingObject*>(table, Boxed(int32, 3), nullptr);
+              }));
+    EXPECT_EQ("System.ArgumentNullException", RaisedBy([&] { Hashtable_get_Item(table, nullptr); }));
+    Hashtable_Remove(table, Boxed(int32, 3));
+    Hashtable_Remove(table, Boxed(int32, 3));
+    EXPECT_EQ(39, Dictionary_get_Count(table));
+
+    ASSERT_TRUE(scripting_class_is_assignable_from(
+        scripting_class_from_name(scripting_get_corlib(), "System.Collections", "IDictionary"), table->header.klass));
+    void* lookup[] = {Boxed(int32, 20)};
+    ScriptingObject* found = CallThrough("IDictionary", "get_Item", &table->header, lookup);
+    EXPECT_EQ("20", Text(reinterpret_cast<ScriptingString*>(found)));
+    ScriptingObject* contains = CallThrough("IDictionary", "Contains", &table->header, lookup);
+    ASSERT_NE(nullptr, contains);
+    EXPECT_TRUE(*static_cast<bool*>(scripting_object_unbox(contains)));
+}
+
+TEST_F(CorlibCollections, StackStartsWithRoomForTenAndPopsLastInFirstOut)
+{
+    System_Collections_Stack* stack = Stack_New();
+    EXPECT_EQ("System.Collections.Stack", stack->header.klass->fullName);
+    EXPECT_EQ(0, Stack_get_Count(stack));
+    EXPECT_EQ(10, scripting_array_length(stack->_array));
+    EXPECT_EQ("System.InvalidOperationException", RaisedBy([&] { Stack_Pop(stack); }));
+    EXPECT_EQ("System.InvalidOperationException", RaisedBy([&] { Stack_Peek(stack); }));
+    for (int32_t i = 0; i < 11; ++i)
+        Stack_Push(stack, Object(std::to_string(i).c_str()));
+    EXPECT_EQ(20, scripting_array_length(stack->_array));
+    EXPECT_TRUE(Stack_Contains(stack, Object("0")));
+    EXPECT_EQ("10", Text(reinterpret_cast<ScriptingString*>(Stack_Peek(stack))));
+    EXPECT_EQ("10", Text(reinterpret_cast<ScriptingString*>(Stack_Pop(stack))));
+    EXPECT_EQ("9", Text(reinterpret_cast<ScriptingString*>(Stack_Pop(stack))));
+    EXPECT_EQ(nullptr, *static_cast<ScriptingObject**>(scripting_array_element_address(stack->_array, 8, 9)))
+        << "a popped slot keeps nothing alive";
+    Stack_Clear(stack);
+    EXPECT_EQ(0, Stack_get_Count(stack));
+    EXPECT_FALSE(Stack_Contains(stack, Object("0")));
+
+    System_Collections_Stack* small = vo2rod_collections::NewObject<System_Collections_Stack>(stack->header.klass);
+    Stack_ctor_capacity(small, 3);
+    EXPECT_EQ(10, scripting_array_length(small->_array));
+    EXPECT_EQ("System.ArgumentOutOfRangeException", RaisedBy([&] { Stack_ctor_capacity(small, -1); }));
 }
 
 TEST_F(CorlibCollections, ArrayCopyClearResize)

@@ -107,10 +107,11 @@ TEST_F(EngineHooks, WeakRecordReadsNullOnceItsObjectIsCollected)
     ScriptingGCHandle weak;
     OnShortLivedThread([&] {
         ScriptingObject* object = scripting_object_new(VO2ROD_CLASS(VuruzTests_Listener));
-        weak.Acquire(object, kGCHandleWeak);
+        weak.AcquireWeak(object);
         EXPECT_EQ(object, weak.Resolve());
     });
     ASSERT_NE(-1, weak.GetHandle());
+    EXPECT_EQ(kGCHandleWeak, weak.GetWeakness());
     CollectOnClearedStack();
     EXPECT_EQ(nullptr, weak.Resolve());
     weak.Release();

@@ -251,7 +251,8 @@ TEST_F(Reflection, ClassesAreFoundByNameAndReportTheirDeclaration)
         {VUZ_REFL_NS, "Holder`1", VO2ROD_CLASS(ReflTests_Holder_1), VUZ_REFL_NS ".Holder`1", object, nullptr,
          kTypeAttrPublic | kTypeAttrSerializable},
         {VUZ_REFL_NS, "Egg", nullptr, nullptr, nullptr, nullptr, 0},
-        {"", "Egg", nullptr, nullptr, nullptr, nullptr, 0},
+        // A nested class is also found as the runtime keeps it: no namespace, its simple name.
+        {"", "Egg", m_Egg, VUZ_REFL_NS ".Dragon/Egg", object, m_Dragon, kTypeAttrNestedPublic | kTypeAttrSealed},
         {"VuruzTests.reflection", "Dragon", nullptr, nullptr, nullptr, nullptr, 0},
     };
     for (const Case& c : cases)

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/PreferredLanguages.h"
 #include "PlatformDependent/iPhonePlayer/DeviceInformation.h"
 #include "PlatformDependent/iPhonePlayer/SystemLanguage.h"
+#include "Runtime/Misc/PlayerPlatformQueries.h"
 #include "Tests/Platform/Foundation/FoundationTestEnvironment.h"
 
 namespace
@@ -24,6 +25,18 @@ TEST(SystemLanguageTest, CodeGivesTheLanguageNumber)
     for (const Case& row : cases)
         EXPECT_EQ(row.language, SystemLanguageFromCode(row.code)) << row.code;
     EXPECT_EQ(42, SystemLanguageFromCode(nullptr));
+}
+
+// The shell's number and the engine's code table are two sides of one managed enumeration.
+TEST(SystemLanguageTest, TheNumberOfACodeNamesThatCodesLanguage)
+{
+    const char* const cases[][2] = {
+        {"zh-Hans-CN", "zh-hans"}, {"zh-Hant-TW", "zh-hant"}, {"zh-HK", "zh-hant"}, {"zh-CN", "zh"},
+        {"pt-BR", "pt"},           {"iw-IL", "he"},           {"nb-NO", "no"},      {"sr-Latn", "hr"},
+        {"vi", "vi"},              {"xx", ""},
+    };
+    for (const auto& row : cases)
+        EXPECT_STREQ(row[1], GetSystemLanguageName(SystemLanguageFromCode(row[0]))) << row[0];
 }
 
 // A device without a preferred language reports the unknown language, and keeps reporting it.

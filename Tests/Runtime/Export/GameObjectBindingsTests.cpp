@@ -154,6 +154,42 @@ TEST_F(GameObjectBindingsTest, TagSearchesRaiseForEmptyAndUnknownNamesAndFindAct
     EXPECT_EQ(0, scripting_array_length(none));
 }
 
+TEST_F(GameObjectBindingsTest, UntaggedFindsEveryActiveObjectWithoutATag)
+{
+    GameObject& first = NewGameObject("First");
+    GameObject& tagged = NewGameObject("Tagged");
+    GameObject& second = NewGameObject("Second");
+    GameObject& hidden = NewGameObject("Hidden", false);
+    GameObject& third = NewGameObject("Third");
+    tagged.SetTagInternal(6);
+    tagged.UpdateActiveListMembership();
+    (void)hidden;
+    ScriptingArrayPtr found = InternalCalls::GameObject_FindGameObjectsWithTag(scripting_string_new("Untagged"));
+    ASSERT_NE(nullptr, found);
+    std::vector<ScriptingObjectPtr> wrappers;
+    for (int64_t i = 0; i < scripting_array_length(found); ++i)
+        wrappers.push_back(*static_cast<ScriptingObjectPtr*>(scripting_array_element_address(found, 8, i)));
+    EXPECT_EQ((std::vector<ScriptingObjectPtr>{Wrap(first), Wrap(second), Wrap(third)}), wrappers);
+}
+
+TEST_F(GameObjectBindingsTest, ATagSearchWithoutTagManagerRaisesAndReadsNothing)
+{
+    NewGameObject("Anyone");
+    SetManagerPtrInContext(ManagerContext::kTagManager, nullptr);
+    RaisedException exception =
+        RaisedBy([&] { InternalCalls::GameObject_FindGameObjectsWithTag(scripting_string_new("Player")); });
+    SetManagerPtrInContext(ManagerContext::kTagManager, m_Tags);
+    ASSERT_TRUE(exception.Raised());
+    EXPECT_EQ("VuruzEngine.VuruzException", exception.klass);
+    EXPECT_EQ("Tag: Player cannot be looked up before the tag manager is loaded.", exception.message);
+    // An empty name is still the argument's fault first.
+    SetManagerPtrInContext(ManagerContext::kTagManager, nullptr);
+    RaisedException empty =
+        RaisedBy([&] { InternalCalls::GameObject_FindGameObjectsWithTag(scripting_string_new("")); });
+    SetManagerPtrInContext(ManagerContext::kTagManager, m_Tags);
+    EXPECT_EQ("System.ArgumentException", empty.klass);
+}
+
 TEST_F(GameObjectBindingsTest, FindByPathGivesTheGameObjectOrNull)
 {
     GameObject& root = NewGameObject("Level");

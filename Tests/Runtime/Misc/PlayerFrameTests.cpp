@@ -421,7 +421,7 @@ TEST(PlayerPlatformQueries, AnswerForTheIPhonePlayer)
     EXPECT_EQ(0, GetOperatingSystemFamily());
     EXPECT_STREQ("iPhonePlayer", PlayerPlatformName());
     const std::pair<int32_t, const char*> languages[] = {
-        {0, "af"}, {10, "en"}, {26, "no"}, {40, "zh-hant"}, {41, "zh-hans"}, {42, ""}, {-1, ""},
+        {0, "af"}, {10, "en"}, {26, "no"}, {40, "zh-hans"}, {41, "zh-hant"}, {42, ""}, {-1, ""},
     };
     for (const auto& language : languages)
         EXPECT_STREQ(language.second, GetSystemLanguageName(language.first)) << language.first;

@@ -29,6 +29,37 @@
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
+// A script whose Reset is inherited, beside a static method that a call by name must not reach.
+namespace
+{
+struct BehaviourTests_ResetBase
+{
+    VuruzEngine_MonoBehaviour base;
+};
+struct BehaviourTests_ResetDerived
+{
+    BehaviourTests_ResetBase base;
+};
+void ResetBase_Reset(ScriptingObject*)
+{
+    BehaviourCallLog().push_back("Reset");
+}
+void ResetDerived_Announce()
+{
+    BehaviourCallLog().push_back("Announce");
+}
+} // namespace
+
+VO2ROD_CLASS_BEGIN(BehaviourTests_ResetBase, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "ResetBase",
+                   VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
+    VO2ROD_METHOD("Reset", ResetBase_Reset, "System.Void", "", kMethodAttrPrivate);
+VO2ROD_CLASS_END()
+
+VO2ROD_CLASS_BEGIN(BehaviourTests_ResetDerived, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "ResetDerived",
+                   VO2ROD_DEF(BehaviourTests_ResetBase), kTypeAttrPublic)
+    VO2ROD_METHOD("Announce", ResetDerived_Announce, "System.Void", "", kMethodAttrPublic | kMethodAttrStatic);
+VO2ROD_CLASS_END()
+
 namespace
 {
 std::string s_Console;
@@ -393,6 +424,17 @@ TEST_F(MonoBehaviourTest, WithoutTheGUIModuleOnGUIIsAnnouncedOnTheConsole)
     EXPECT_EQ("OnGUI function detected on MonoBehaviour, but not called, because IMGUI module is stripped.\n",
               s_Console);
     EXPECT_FALSE(behaviour->DoGUI(0, 0, 0));
+}
+
+TEST_F(MonoBehaviourTest, ACallByNameFindsAnInheritedInstanceMethodOnly)
+{
+    GameObject& gameObject = NewGameObject("Player");
+    MonoBehaviour* behaviour = Load(gameObject, VO2ROD_CLASS(BehaviourTests_ResetDerived));
+    TakeCalls();
+    EXPECT_TRUE(behaviour->CallScriptMethodByName("Reset"));
+    EXPECT_FALSE(behaviour->CallScriptMethodByName("Missing"));
+    EXPECT_FALSE(behaviour->CallScriptMethodByName("Announce"));
+    EXPECT_EQ(Calls({"Reset"}), TakeCalls());
 }
 
 TEST_F(MonoBehaviourTest, ABehaviourRefusesAGenericWrapperAndItsInstanceIsItsOwnWrapper)

@@ -8,9 +8,45 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
+
+// The render-texture class the engine's rendering bindings register, and two image effects: one over
+// render textures, one over numbers.
+namespace
+{
+struct ScriptCacheTests_RenderTexture
+{
+    ScriptingObject header;
+};
+struct ScriptCacheTests_TextureEffect
+{
+    VuruzEngine_MonoBehaviour base;
+};
+struct ScriptCacheTests_NumberEffect
+{
+    VuruzEngine_MonoBehaviour base;
+};
+void TakesTwoObjects(ScriptingObject*, ScriptingObject*, ScriptingObject*) {}
+void TakesTwoInts(ScriptingObject*, int32_t, int32_t) {}
+} // namespace
+
+VO2ROD_CLASS_BEGIN(ScriptCacheTests_RenderTexture, VUZ_BEHAVIOUR_TEST_IMAGE, "VuruzEngine", "RenderTexture",
+                   VO2ROD_DEF(System_Object), kTypeAttrPublic)
+VO2ROD_CLASS_END()
+
+VO2ROD_CLASS_BEGIN(ScriptCacheTests_TextureEffect, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "TextureEffect",
+                   VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
+    VO2ROD_METHOD("OnRenderImage", TakesTwoObjects, "System.Void",
+                  "VuruzEngine.RenderTexture,VuruzEngine.RenderTexture", kMethodAttrPublic);
+VO2ROD_CLASS_END()
+
+VO2ROD_CLASS_BEGIN(ScriptCacheTests_NumberEffect, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "NumberEffect",
+                   VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
+    VO2ROD_METHOD("OnRenderImage", TakesTwoInts, "System.Void", "System.Int32,System.Int32", kMethodAttrPublic);
+VO2ROD_CLASS_END()
 
 namespace
 {
@@ -54,6 +90,51 @@ TEST_F(MonoScriptCacheTest, MessageSlotsFollowTheirRulesAndLogWhatTheyRefuse)
               }),
               messages);
     record->Release();
+}
+
+// Until the rendering bindings register RenderTexture, no OnRenderImage is refused for want of it;
+// once it is there, the parameters must take it and the refusal names it.
+TEST_F(MonoScriptCacheTest, OnRenderImageIsCheckedAgainstRenderTextureOnceThatIsRegistered)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> assemblies;
+        std::vector<int32_t> types;
+        bool registered;
+    } managers[] = {
+        {"not registered",
+         {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_BEHAVIOUR_TEST_IMAGE},
+         {0, 2, 0},
+         false},
+        // The core module's missing classes are looked for in the marked image after it.
+        {"registered", {"VuruzEngine.CoreModule.dll", VUZ_BEHAVIOUR_TEST_IMAGE}, {2, 2}, true},
+    };
+    for (const auto& manager : managers)
+    {
+        SCOPED_TRACE(manager.what);
+        ASSERT_NE(nullptr, CreateTestMonoManager(manager.assemblies, manager.types));
+        ASSERT_EQ(manager.registered ? VO2ROD_CLASS(ScriptCacheTests_RenderTexture) : nullptr,
+                  GetCoreScriptingClasses().renderTexture);
+        TestLogRecorder log;
+        MonoScriptCache* textures = CreateMonoScriptCache(VO2ROD_CLASS(ScriptCacheTests_TextureEffect), nullptr, 0);
+        MonoScriptCache* numbers = CreateMonoScriptCache(VO2ROD_CLASS(ScriptCacheTests_NumberEffect), nullptr, 0);
+        EXPECT_NE(nullptr, textures->GetMethod(kSlotOnRenderImage));
+        EXPECT_EQ(!manager.registered, numbers->GetMethod(kSlotOnRenderImage) != nullptr);
+        std::vector<std::string> messages;
+        for (const TestLogRecorder::Entry& entry : log.Entries())
+            if (entry.message.rfind("Script error", 0) == 0)
+                messages.push_back(entry.message);
+        if (manager.registered)
+            EXPECT_EQ((std::vector<std::string>{"Script error(NumberEffect): OnRenderImage.\nThe function parameters "
+                                                "have to be of type: RenderTexture and RenderTexture.\nThe function "
+                                                "will be ignored."}),
+                      messages);
+        else
+            EXPECT_TRUE(messages.empty()) << messages[0];
+        textures->Release();
+        numbers->Release();
+    }
 }
 
 TEST_F(MonoScriptCacheTest, TheMostDerivedDeclarationWins)

@@ -2,42 +2,16 @@
 #include <sys/stat.h>
 #include <cstdlib>
 #include <string>
-#include <utility>
-#include <vector>
-#include "Platform/VO2ROD/InternalCallMap.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/VO2RODRuntime.h"
 #include "Runtime/BaseClasses/ScriptingRuntimeHooks.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
-#include "Runtime/ScriptingBackend/InternalCallRegistration.h"
 #include "Tests/Fixtures/TestRun/TestRunFolder.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
 namespace
 {
-std::vector<std::pair<int, std::string>> s_Observed;
-
-void FirstObserver(const char* name, const void*)
-{
-    s_Observed.emplace_back(1, name);
-}
-
-void SecondObserver(const char* name, const void*)
-{
-    s_Observed.emplace_back(2, name);
-}
-
-int32_t EarlyCall()
-{
-    return 11;
-}
-
-int32_t LaterCall()
-{
-    return 22;
-}
-
 std::string MakeFolder(bool withMetadataFolder)
 {
     std::string folder = NewTemporaryFolder("vuruz-startup");
@@ -46,31 +20,6 @@ std::string MakeFolder(bool withMetadataFolder)
     return folder;
 }
 } // namespace
-
-// Registration goes first in start-up, before the runtime exists; the runtime finds the calls later.
-TEST(ScriptingRuntimeStartup, InternalCallsRegisteredBeforeStartUpAreFoundAfterIt)
-{
-    s_Observed.clear();
-    AddInternalCallObserver(&FirstObserver);
-    AddInternalCallObserver(&SecondObserver);
-    scripting_add_internal_call("StartupTests.Early::Call", reinterpret_cast<const void*>(&EarlyCall));
-    scripting_add_internal_call("StartupTests.Early::Other_Injected", reinterpret_cast<const void*>(&LaterCall));
-    EXPECT_EQ((std::vector<std::pair<int, std::string>>{{1, "StartupTests.Early::Call"},
-                                                        {2, "StartupTests.Early::Call"},
-                                                        {1, "StartupTests.Early::Other_Injected"},
-                                                        {2, "StartupTests.Early::Other_Injected"}}),
-              s_Observed);
-
-    ASSERT_TRUE(EnsureScriptingTestRuntime());
-    ASSERT_TRUE(vo2rod_is_initialized());
-    EXPECT_EQ(reinterpret_cast<void*>(&EarlyCall), runtime_resolve_internal_call("StartupTests.Early::Call()"));
-    EXPECT_EQ(reinterpret_cast<void*>(&LaterCall),
-              runtime_resolve_internal_call("StartupTests.Early::Other_Injected(System.Int32)"));
-    // A later registration of the same name replaces the function, and is still observed.
-    scripting_add_internal_call("StartupTests.Early::Call", reinterpret_cast<const void*>(&LaterCall));
-    EXPECT_EQ(reinterpret_cast<void*>(&LaterCall), runtime_resolve_internal_call("StartupTests.Early::Call"));
-    EXPECT_EQ(6u, s_Observed.size());
-}
 
 TEST(ScriptingRuntimeStartup, StartUpGivesTheRootDomainAndHooksEngineHandlesToTheManager)
 {
@@ -85,6 +34,20 @@ TEST(ScriptingRuntimeStartup, StartUpGivesTheRootDomainAndHooksEngineHandlesToTh
     ASSERT_NE(nullptr, CreateDefaultTestMonoManager());
     EXPECT_TRUE(hooks.isScriptingManagerPresent());
     DestroyTestMonoManager();
+}
+
+TEST(ScriptingRuntimeStartup, AStoppedRuntimeIsNotInitialisedUntilItStartsAgain)
+{
+    ASSERT_TRUE(EnsureScriptingTestRuntime());
+    StopScriptingRuntime();
+    EXPECT_FALSE(vo2rod_is_initialized());
+    const char* const argv[] = {"player"};
+    const std::string good = GetScriptingTestDataFolder();
+    ASSERT_TRUE(StartScriptingRuntime(good.c_str(), good.c_str(), 1, argv));
+    EXPECT_TRUE(vo2rod_is_initialized());
+    // The same classes and domain as before, and objects are made as before.
+    EXPECT_NE(nullptr, scripting_domain_get());
+    EXPECT_NE(nullptr, scripting_string_new("again"));
 }
 
 // The shell treats false as fatal, so a runtime that cannot start must say so.

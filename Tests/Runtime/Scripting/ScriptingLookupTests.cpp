@@ -52,6 +52,9 @@ TEST_F(ScriptingLookup, NestedClassPathsAreResolvedPieceByPiece)
     CapturedLogRecords log;
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, GetScriptingClassByName(VUZ_SCRIPTING_TEST_IMAGE, "ScriptingTests", c.path)) << c.path;
+    // The runtime keeps a nested class under the empty namespace and its simple name.
+    EXPECT_EQ(inner, GetScriptingClassByName(VUZ_SCRIPTING_TEST_IMAGE, "", "AutoScope"));
+    EXPECT_EQ(nullptr, GetScriptingClassByName(VUZ_SCRIPTING_TEST_IMAGE, "", "ProfilerMarker"));
     EXPECT_TRUE(log.Records().empty()) << "the silent form logged";
 }
 
@@ -159,6 +162,53 @@ TEST_F(ScriptingLookup, CommonClassesAreFilledFromTheCoreLibrary)
     ASSERT_NE(nullptr, common.engineImage);
     EXPECT_STREQ(VUZ_CORE_MODULE_IMAGE, scripting_image_get_name(common.engineImage));
     EXPECT_EQ(&common, GetCommonScriptingClassesIfAvailable());
+}
+
+TEST_F(ScriptingLookup, EveryCommonClassRowResolvesWithoutAMessage)
+{
+    DestroyTestMonoManager();
+    CapturedLogRecords log;
+    ASSERT_NE(nullptr, CreateDefaultTestMonoManager());
+    for (const std::string& message : log.Messages())
+        EXPECT_EQ(std::string::npos, message.find("corlib")) << message;
+    const CommonScriptingClasses& common = GetMonoManager().GetCommonClasses();
+    const struct
+    {
+        ScriptingClassPtr row;
+        const char* namespaze;
+        const char* name;
+    } rows[] = {
+        {common.enumClass, "System", "Enum"},
+        {common.iEnumerator, "System.Collections", "IEnumerator"},
+        {common.systemType, "System", "Type"},
+        {common.valueType, "System", "ValueType"},
+        {common.attribute, "System", "Attribute"},
+        {common.fixedBufferAttribute, "System.Runtime.CompilerServices", "FixedBufferAttribute"},
+        {common.intPtr, "System", "IntPtr"},
+        {common.uInt16, "System", "UInt16"},
+        {common.uInt32, "System", "UInt32"},
+        {common.uInt64, "System", "UInt64"},
+        {common.int16, "System", "Int16"},
+        {common.int64, "System", "Int64"},
+        {common.boolean, "System", "Boolean"},
+        {common.multicastDelegate, "System", "MulticastDelegate"},
+        {common.attributeUsageAttribute, "System", "AttributeUsageAttribute"},
+        {common.hashtable, "System.Collections", "Hashtable"},
+        {common.arrayList, "System.Collections", "ArrayList"},
+        {common.dateTime, "System", "DateTime"},
+        {common.iDictionary, "System.Collections", "IDictionary"},
+        {common.iList, "System.Collections", "IList"},
+        {common.sByte, "System", "SByte"},
+        {common.byteClass, "System", "Byte"},
+        {common.charClass, "System", "Char"},
+        {common.floatDouble, "System", "Double"},
+    };
+    for (const auto& row : rows)
+    {
+        ASSERT_NE(nullptr, row.row) << row.namespaze << "." << row.name;
+        EXPECT_EQ(scripting_class_from_name(scripting_get_corlib(), row.namespaze, row.name), row.row) << row.name;
+    }
+    EXPECT_NE(nullptr, common.iEnumeratorGetCurrent);
 }
 
 TEST_F(ScriptingLookup, NothingIsFoundWithoutAManager)

@@ -37,18 +37,27 @@ VO2ROD_CLASS_BEGIN(ProxyTests_GUIContent, "VuruzEngine.IMGUIModule.dll", "VuruzE
     VO2ROD_FIELD(m_Tooltip, "System.String", kFieldAttrPrivate);
 VO2ROD_CLASS_END()
 
-// A top-level class under the empty namespace with the simple name of a nested proxy type: the key a
-// nested proxy is looked up with names it.
+// ParticleSystem/Particle, nested as the particle module declares it; its proxy asks for it by the
+// empty namespace and the simple name.
 namespace
 {
+struct ProxyTests_ParticleSystem
+{
+    ScriptingObject header;
+};
 struct ProxyTests_Particle
 {
     ScriptingObject header;
 };
 } // namespace
 
-VO2ROD_CLASS_BEGIN(ProxyTests_Particle, "VuruzEngine.ParticleSystemModule.dll", "", "Particle",
+VO2ROD_CLASS_BEGIN(ProxyTests_ParticleSystem, "VuruzEngine.ParticleSystemModule.dll", "VuruzEngine", "ParticleSystem",
                    VO2ROD_DEF(System_Object), kTypeAttrPublic)
+VO2ROD_CLASS_END()
+
+VO2ROD_CLASS_BEGIN(ProxyTests_Particle, "VuruzEngine.ParticleSystemModule.dll", "", "Particle",
+                   VO2ROD_DEF(System_Object), kTypeAttrNestedPublic)
+    builder.DeclaringType(VO2ROD_DEF(ProxyTests_ParticleSystem));
 VO2ROD_CLASS_END()
 
 namespace
@@ -169,6 +178,8 @@ TEST_F(ScriptingTypeProxiesTest, EveryProxyHoldsTheRuntimesClassForItsKeyOrNothi
     const size_t monoBehaviour = FindProxy("VuruzEngine", "", "MonoBehaviour");
     const size_t terrain = FindProxy("VuruzEngine", "", "Terrain");
     const size_t particle = FindProxy("VuruzEngine", "ParticleSystem", "Particle");
+    // Nested in the core stand-in module's ProfilerMarker.
+    const size_t autoScope = FindProxy("Vuruz.Profiling", "ProfilerMarker", "AutoScope");
     const struct
     {
         const char* label;
@@ -176,8 +187,8 @@ TEST_F(ScriptingTypeProxiesTest, EveryProxyHoldsTheRuntimesClassForItsKeyOrNothi
         std::vector<size_t> resolved;
         std::vector<size_t> missing;
     } managers[] = {
-        {"every stand-in", &full, {guiContent, guiStyle, object, monoBehaviour, particle}, {terrain}},
-        {"without IMGUI", &withoutIMGUI, {object, monoBehaviour, particle}, {guiContent, guiStyle, terrain}},
+        {"every stand-in", &full, {guiContent, guiStyle, object, monoBehaviour, particle, autoScope}, {terrain}},
+        {"without IMGUI", &withoutIMGUI, {object, monoBehaviour, particle, autoScope}, {guiContent, guiStyle, terrain}},
     };
     for (const auto& manager : managers)
     {
@@ -205,6 +216,10 @@ TEST_F(ScriptingTypeProxiesTest, EveryProxyHoldsTheRuntimesClassForItsKeyOrNothi
         for (size_t index : manager.resolved)
             EXPECT_NE(nullptr, g_ScriptingTypeProxies[index].klass) << GetScriptingTypeProxyIdentity(index).name;
         EXPECT_EQ(VO2ROD_CLASS(ProxyTests_Particle), g_ScriptingTypeProxies[particle].klass);
+        ScriptingClassPtr scope = g_ScriptingTypeProxies[autoScope].klass;
+        ASSERT_NE(nullptr, scope);
+        ASSERT_NE(nullptr, scripting_class_get_declaring_type(scope));
+        EXPECT_STREQ("ProfilerMarker", scripting_class_get_name(scripting_class_get_declaring_type(scope)));
         for (size_t index : manager.missing)
             EXPECT_EQ(nullptr, g_ScriptingTypeProxies[index].klass) << GetScriptingTypeProxyIdentity(index).name;
 

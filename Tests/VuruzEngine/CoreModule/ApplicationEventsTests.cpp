@@ -5,9 +5,12 @@
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/Core/ApplicationBindings.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Runtime/VirtualFileSystem/ShellPaths.h"
 #include "Runtime/Scripting/EngineManagedCalls.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
+#include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "Tests/VuruzEngine/CoreModule/LoggingTestClasses.h"
 #include "VuruzEngine/CoreModule/Application.h"
@@ -171,6 +174,32 @@ TEST_F(ApplicationEventsTest, ConcurrentSubscriptionsAreNotLost)
     EXPECT_FALSE(IsManagedLogCallbackRegistered());
     for (uint32_t handle : handles)
         scripting_gchandle_free(handle);
+}
+
+std::string s_Documents;
+core::string Documents()
+{
+    return core::string(s_Documents.c_str());
+}
+
+TEST_F(ApplicationEventsTest, AScriptReadsThePersistentDataPathTheEngineMakes)
+{
+    TemporaryFolder root;
+    s_Documents = root / "Container/Documents";
+    ShellPathFunctions shell = GetDefaultShellPathFunctions();
+    shell.documentsPath = &Documents;
+    const ShellPathFunctions before = SetShellPathFunctions(shell);
+    // As a script reads the property: through the managed member and its binding.
+    ScriptingMethodPtr getter =
+        scripting_class_get_method_from_name(VO2ROD_CLASS(VuruzEngine_Application), "get_persistentDataPath", 0);
+    ASSERT_NE(nullptr, getter);
+    ScriptingObject* exception = nullptr;
+    ScriptingObject* read = scripting_method_invoke(getter, nullptr, nullptr, &exception);
+    SetShellPathFunctions(before);
+    ASSERT_EQ(nullptr, exception);
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(s_Documents, scripting_string_to_utf8(reinterpret_cast<ScriptingString*>(read)));
+    EXPECT_TRUE(IsDirectoryCreated(core::string(s_Documents.c_str())));
 }
 
 TEST_F(ApplicationEventsTest, PlayerFacts)

@@ -55,6 +55,19 @@ void Target_AddsC(EventTests_Target* self)
     s_Heard.push_back("adds");
     VuruzEvent_AddListener(s_Event, reinterpret_cast<VuruzEngine_Events_EventCallback*>(Callback(&self->base.header, "C")));
 }
+// On its first call adds C and invokes the event again from inside its own invocation.
+bool s_Reentered = false;
+void Target_Reenters(EventTests_Target* self)
+{
+    s_Heard.push_back("reenters");
+    if (s_Reentered)
+        return;
+    s_Reentered = true;
+    VuruzEvent_AddListener(s_Event, reinterpret_cast<VuruzEngine_Events_EventCallback*>(Callback(&self->base.header, "C")));
+    s_Heard.push_back("(");
+    VuruzEvent_Invoke(s_Event);
+    s_Heard.push_back(")");
+}
 void Target_TakesInt(EventTests_Target*, int32_t value) { s_Heard.push_back("i:" + std::to_string(value)); }
 void Target_TakesFloat(EventTests_Target*, float value)
 {
@@ -84,6 +97,7 @@ VO2ROD_CLASS_BEGIN(EventTests_Target, VUZ_TEST_IMAGE, "EventTests", "Target", VO
     VO2ROD_METHOD("D", Target_D, "System.Void", "", flags);
     VO2ROD_METHOD("Throws", Target_Throws, "System.Void", "", flags);
     VO2ROD_METHOD("AddsC", Target_AddsC, "System.Void", "", flags);
+    VO2ROD_METHOD("Reenters", Target_Reenters, "System.Void", "", flags);
     VO2ROD_METHOD("Take", Target_TakesInt, "System.Void", "System.Int32", flags);
     VO2ROD_METHOD("Take", Target_TakesFloat, "System.Void", "System.Single", flags);
     VO2ROD_METHOD("Take", Target_TakesString, "System.Void", "System.String", flags);
@@ -177,6 +191,17 @@ TEST_F(VuruzEventTest, AListenerAddedDuringInvokeRunsFromTheNextInvoke)
     // Each invoke adds another C, which the following invoke runs.
     EXPECT_EQ(Heard({"adds", "D", "C"}), Invoke());
     EXPECT_EQ(Heard({"adds", "D", "C", "C"}), Invoke());
+}
+
+TEST_F(VuruzEventTest, AnInvokeFromInsideAListenerLeavesTheOuterWalkOverItsOwnListeners)
+{
+    s_Reentered = false;
+    AddPersistent(target, "A", kListenerModeVoid);
+    AddRuntime(target, "Reenters");
+    AddRuntime(target, "D");
+    // The inner invoke sees the C added before it; the outer one goes on with A, Reenters and D.
+    EXPECT_EQ(Heard({"A", "reenters", "(", "A", "reenters", "D", "C", ")", "D"}), Invoke());
+    EXPECT_EQ(Heard({"A", "reenters", "D", "C"}), Invoke());
 }
 
 TEST_F(VuruzEventTest, AThrowingListenerIsLoggedAndTheLaterListenersStillRun)
