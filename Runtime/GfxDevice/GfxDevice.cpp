@@ -48,6 +48,7 @@ Mutex& GetDynamicVBOCreationMutex()
 
 GfxDevice* s_GfxDevice = nullptr;
 GfxDevice* s_RealGfxDevice = nullptr;
+GfxDeviceShutdownHooks s_ShutdownHooks = {};
 GfxThreadID s_RealGfxDeviceThread;
 bool s_HasRealGfxDeviceThread = false;
 
@@ -857,9 +858,24 @@ bool IsRealGfxDeviceThread()
     return s_HasRealGfxDeviceThread && pthread_equal(s_RealGfxDeviceThread, CurrentThread::GetID()) != 0;
 }
 
+GfxDeviceShutdownHooks& GetGfxDeviceShutdownHooks()
+{
+    return s_ShutdownHooks;
+}
+
 void DestroyGfxDevice()
 {
     GfxDevice* device = s_GfxDevice;
+    const GfxDeviceShutdownHooks& hooks = s_ShutdownHooks;
+    if (device != nullptr)
+    {
+        if (hooks.releasePendingBuffers != nullptr)
+            hooks.releasePendingBuffers();
+        // Not made now if nothing drew through it. A client queues the release for its worker, which
+        // runs it before it quits.
+        if (DynamicVBO* vbo = device->GetDynamicVBOIfCreated())
+            vbo->ReleasePendingBuffers();
+    }
     s_GfxDevice = nullptr;
     if (device == s_RealGfxDevice)
         s_RealGfxDevice = nullptr;
@@ -867,7 +883,14 @@ void DestroyGfxDevice()
     // A client normally takes its real device down with it; whatever is left goes now.
     DestroyRealGfxDevice();
     s_HasRealGfxDeviceThread = false;
-    // Native resources registered under texture identifiers belonged to the device just destroyed.
-    if (device != nullptr)
-        GetTextureIdMap().Clear();
+    if (device == nullptr)
+        return;
+    // What these hold named objects of the device just destroyed.
+    if (hooks.clearCapabilityTableCache != nullptr)
+        hooks.clearCapabilityTableCache();
+    GetTextureIdMap().Clear();
+    if (hooks.destroyRendererGlobals != nullptr)
+        hooks.destroyRendererGlobals();
+    if (hooks.destroyRenderPassSurfaceQueue != nullptr)
+        hooks.destroyRenderPassSurfaceQueue();
 }
