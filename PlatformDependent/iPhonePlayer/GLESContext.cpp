@@ -1,6 +1,7 @@
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include <dlfcn.h>
 #include "Platform/EAGL/EAGLContext.h"
+#include "PlatformDependent/iPhonePlayer/DeviceGeneration.h"
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
 
@@ -216,5 +217,6 @@ void InstallGLESContextServices()
     services.releaseBlitProgram = &GLESContext_ReleaseBlitProgram;
     services.getMainDisplaySurface = &GLESContext_GetMainDisplaySurface;
     services.presentMainDisplay = &GLESContext_PresentMainDisplay;
+    services.getDeviceGeneration = &ShellDeviceGeneration;
     SetGLESContextServices(services);
 }

@@ -65,3 +65,8 @@ bool PresentGLESMainDisplay()
 {
     return s_Services.presentMainDisplay != nullptr && s_Services.presentMainDisplay();
 }
+
+int32_t GetGLESShellDeviceGeneration()
+{
+    return s_Services.getDeviceGeneration != nullptr ? s_Services.getDeviceGeneration() : 0;
+}

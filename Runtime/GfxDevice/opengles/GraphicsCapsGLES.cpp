@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
+#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorUtility.h"
 #include "Runtime/Utilities/CommandLine.h"
@@ -200,6 +201,20 @@ void FillFormatUsage(GraphicsCaps& caps, int level, bool clamped)
             u[row] |= 0x80;
     }
     caps.formatTableReady = true;
+}
+
+// The device-wide fields, from what the GLES part of the record already decided.
+void FillGraphicsCapsGLES(GraphicsCaps& caps)
+{
+    const GraphicsCapsGLES& g = caps.gles;
+    caps.rendererName = g.renderer;
+    caps.vendorName = g.vendor;
+    caps.has32BitIndexBuffer = g.has32BitIndices;
+    caps.hasInstancing = (caps.shaderCaps & kShaderCapInstancing) != 0;
+    caps.hasRandomWrite = (caps.shaderCaps & kShaderCapRandomWrite) != 0;
+    caps.maxTextureSize = g.maxTextureSize;
+    caps.maxConstantBufferSize = g.maxUniformBlockSize;
+    caps.usesOpenGLDepthRange = true;
 }
 } // namespace
 
@@ -551,7 +566,7 @@ void InitGraphicsCapsGLES(ApiGLES& api, GraphicsCaps& caps, int& level, const GL
     g.hasCopyBuffer = desktop || es3 || (n && ext(kGL_ARB_copy_buffer));
     g.useVertexArrayObjects = level >= 3;
     g.buggyVAO = false;
-    g.isNewerDevice = 0;
+    g.isNewerDevice = GetGLESShellDeviceGeneration() > 17 ? 1 : 0;
     g.hasES3Compatibility = desktop && ext(kGL_ARB_ES3_compatibility);
     g.hasES31Compatibility = desktop && ext(kGL_ARB_ES3_1_compatibility);
     if (level == 1 && gl.glGetShaderPrecisionFormat != nullptr)
@@ -635,7 +650,6 @@ void InitGraphicsCapsGLES(ApiGLES& api, GraphicsCaps& caps, int& level, const GL
         g.maxUniformBlockSize = GetInt(api, GL_MAX_UNIFORM_BLOCK_SIZE);
         g.maxUniformBufferBindings = std::min(GetInt(api, GL_MAX_UNIFORM_BUFFER_BINDINGS), 64);
     }
-    caps.maxConstantBufferSize = g.maxUniformBlockSize;
 
     // 18. Instancing.
     caps.shaderCaps &= ~uint32_t(kShaderCapInstancing);
@@ -674,13 +688,6 @@ void InitGraphicsCapsGLES(ApiGLES& api, GraphicsCaps& caps, int& level, const GL
         caps.shaderCaps |= kShaderCapES31;
     g.isComputeLevel = computeLevel;
 
-    // General fields the engine above reads.
-    caps.has32BitIndexBuffer = g.has32BitIndices;
-    caps.hasInstancing = (caps.shaderCaps & kShaderCapInstancing) != 0;
-    caps.hasRandomWrite = (caps.shaderCaps & kShaderCapRandomWrite) != 0;
-    caps.maxTextureSize = g.maxTextureSize;
-    caps.usesOpenGLDepthRange = true;
-
     // 21. Per-format usage.
     FillFormatUsage(caps, level, clamped);
 
@@ -703,4 +710,6 @@ void InitGraphicsCapsGLES(ApiGLES& api, GraphicsCaps& caps, int& level, const GL
 
     // 23. Single-pass stereo.
     g.singlePassStereoSupport = desktop ? 1 : g.hasMultiview ? 3 : g.hasLayerFromVertexShader ? 2 : 0;
+
+    FillGraphicsCapsGLES(caps);
 }

@@ -1,11 +1,19 @@
 #include <algorithm>
 #include <cstring>
 #include "Runtime/GfxDevice/opengles/GLESExtensions.h"
+#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
 #include "Runtime/GfxDevice/opengles/GraphicsCapsGLES.h"
+#include "Runtime/Shaders/GraphicsCapsScriptBindings.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
 
 namespace
 {
+int32_t s_DeviceGeneration = 0;
+int32_t DeviceGeneration()
+{
+    return s_DeviceGeneration;
+}
+
 class ApiGLESInitTest : public GLESTestBase
 {
 protected:
@@ -16,6 +24,14 @@ protected:
         m_Args[1] = option;
         ParseCommandLine(2, m_Args);
         InitApi(3);
+    }
+    // The capability fill again on the initialised wrapper, through its entry points as the test left them.
+    void Refill()
+    {
+        CapturedOutput quiet;
+        GLExtensionNameList names;
+        CollectGLExtensions(api, names);
+        InitGraphicsCapsGLES(api, GetGraphicsCapsForUpdate(), level, names);
     }
 
 private:
@@ -38,6 +54,35 @@ TEST_F(ApiGLESInitTest, Level3OnAnES32DriverKeepsLevelAndFillsCoreSlots)
     EXPECT_EQ(4, GetGraphicsCaps().supportedProgramTypes[0]);
     EXPECT_EQ(3, GetGraphicsCaps().supportedProgramTypes[1]);
     EXPECT_EQ(GL_NO_ERROR, api.gl.glGetError());
+}
+
+TEST_F(ApiGLESInitTest, ScriptsSeeTheGLRendererAsTheDeviceName)
+{
+    InitApi(3);
+    const char* renderer = reinterpret_cast<const char*>(api.gl.glGetString(GL_RENDERER));
+    ASSERT_NE(nullptr, renderer);
+    EXPECT_NE("", ScriptingGraphicsCaps::GetGraphicsDeviceName());
+    EXPECT_EQ(renderer, ScriptingGraphicsCaps::GetGraphicsDeviceName());
+    EXPECT_EQ(reinterpret_cast<const char*>(api.gl.glGetString(GL_VENDOR)), GetGraphicsCaps().vendorName);
+}
+
+TEST_F(ApiGLESInitTest, DevicesAfterGeneration17AreNewer)
+{
+    InitApi(3);
+    GLESContextServices services = GetGLESContextServices();
+    services.getDeviceGeneration = &DeviceGeneration;
+    SetGLESContextServices(services);
+    const struct
+    {
+        int32_t generation;
+        int32_t newer;
+    } cases[] = {{0, 0}, {17, 0}, {18, 1}, {39, 1}};
+    for (const auto& c : cases)
+    {
+        s_DeviceGeneration = c.generation;
+        Refill();
+        EXPECT_EQ(c.newer, Caps().isNewerDevice) << "generation " << c.generation;
+    }
 }
 
 TEST_F(ApiGLESInitTest, PlatformForcesPowerVRFlagsWhateverTheRenderer)
