@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ClearAndBlitQuad.h"
 #include "Runtime/Camera/CameraRendering.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -23,11 +24,15 @@
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
 #include "Runtime/Shaders/ApplyPass.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/CommandLine.h"
+#include "Tests/Runtime/Graphics/Sprite/BuiltinResourceFile.h"
 #include "Tests/Runtime/PreloadManager/SceneLoading/SceneLoadingTestSupport.h"
 #include "Tools/DataTool/Materials/MaterialWriter.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
+#include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
 #include "Tools/DataTool/Shaders/ShaderJsonReader.h"
 #include "Tools/DataTool/Sprites/SpriteWriter.h"
@@ -47,7 +52,11 @@ enum Asset : int64_t
     kTransparentShader,
     kRedMaterial,
     kGreenMaterial,
+    kVertexOnlyShader,
+    kVertexOnlyMaterial,
 };
+const Asset kAssets[] = {kWhiteTexture, kQuadSprite,         kOpaqueShader,      kTransparentShader,
+                         kRedMaterial,  kGreenMaterial,      kVertexOnlyShader,  kVertexOnlyMaterial};
 int32_t PlaceholderOf(Asset asset)
 {
     return 0x7F000000 + static_cast<int32_t>(asset);
@@ -73,6 +82,12 @@ const char kTransparentShaderJson[] = R"({
       "programs": {"vertex": [{"file": "UnlitColor.glsl"}], "fragment": [{"file": "UnlitColor.glsl"}]}
     }]
   }]
+})";
+
+// Its one pass has no fragment program, so no subshader is left for any device.
+const char kVertexOnlyShaderJson[] = R"({
+  "name": "Test/VertexOnly",
+  "subShaders": [{"passes": [{"programs": {"vertex": [{"file": "UnlitColor.glsl"}]}}]}]
 })";
 
 bool LoadGLSLFixture(const std::string& file, std::vector<uint8_t>& bytes)
@@ -127,6 +142,11 @@ protected:
     }
     void TearDown() override
     {
+        if (m_UsesBuiltinShaders)
+        {
+            Shader::CleanupGraphics();
+            StopUsingBuiltinResourceFile(m_MadePersistentManager);
+        }
         SceneLoadingFixture::TearDown();
         CleanupPassApplication();
         RemovePlayerRendering();
@@ -198,6 +218,23 @@ protected:
         AddShader(writer, kTransparentShader, kTransparentShaderJson);
         AddMaterial(writer, kRedMaterial, kOpaqueShader, ColorRGBAf(1, 0, 0, 1));
         AddMaterial(writer, kGreenMaterial, kTransparentShader, ColorRGBAf(0, 1, 0, 0.5f));
+        AddShader(writer, kVertexOnlyShader, kVertexOnlyShaderJson);
+        AddMaterial(writer, kVertexOnlyMaterial, kVertexOnlyShader, ColorRGBAf(1, 1, 1, 1));
+    }
+
+    // The data tool's built-in shaders for OpenGL ES 3 as the built-in resource file, the error shader
+    // loaded as graphics start-up loads it.
+    void UseBuiltinShaders()
+    {
+        BuiltinShaderResources shaders;
+        MakeBuiltinShaders(shaders, 4);
+        const std::string path = m_Folder / "vuruz default resources";
+        std::string error;
+        ASSERT_TRUE(WriteBuiltinShaderResources(path, shaders, &error)) << error;
+        UseBuiltinResourceFile(path, m_MadePersistentManager);
+        m_UsesBuiltinShaders = true;
+        ASSERT_NE(nullptr, Shader::GetDefault());
+        ASSERT_NE(nullptr, Shader::GetClearShader());
     }
 
     RuntimeScene& LoadScene()
@@ -228,6 +265,8 @@ protected:
     GfxDeviceGLES* m_Device = nullptr;
 
 private:
+    bool m_UsesBuiltinShaders = false;
+    bool m_MadePersistentManager = false;
     GfxDeviceStartupHooks m_SavedStartup;
     CameraServices m_SavedServices;
 };
@@ -248,7 +287,7 @@ TEST_F(RenderLoopSceneGLESTest, OrthographicCameraDrawsTheOpaqueQuadOverItsBackg
     // Half a unit to the right of the opaque quad and farther from the camera.
     AddQuad(MakeGameObject("Transparent", Vector3f(0.5f, 0, 2), objects), kGreenMaterial, objects);
     std::map<int32_t, int64_t> placeholders;
-    for (Asset asset : {kWhiteTexture, kQuadSprite, kOpaqueShader, kTransparentShader, kRedMaterial, kGreenMaterial})
+    for (Asset asset : kAssets)
         placeholders[PlaceholderOf(asset)] = asset;
     WriteLevelObjects(0, objects, placeholders, &AddDescribedAssets);
 
@@ -272,4 +311,48 @@ TEST_F(RenderLoopSceneGLESTest, OrthographicCameraDrawsTheOpaqueQuadOverItsBackg
     const int expected[4] = {0, 128, 128, 128};
     for (int c = 0; c < 4; ++c)
         EXPECT_NEAR(expected[c], blended[c], 1) << "channel " << c;
+}
+
+TEST_F(RenderLoopSceneGLESTest, AQuadWhoseShaderNoSubshaderSupportsDrawsInTheErrorColour)
+{
+    UseBuiltinShaders();
+    std::vector<Object*> objects;
+    GameObject& cameraObject = MakeGameObject("Camera", Vector3f(0, 0, -10), objects);
+    Camera& camera = static_cast<Camera&>(MakeObject(Camera::GetStaticType()));
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(1.0f);
+    camera.SetClearFlags(2);
+    camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+    cameraObject.AppendComponentPair(camera);
+    objects.push_back(&camera);
+    AddQuad(MakeGameObject("Unsupported", Vector3f(0, 0, 0), objects), kVertexOnlyMaterial, objects);
+    std::map<int32_t, int64_t> placeholders;
+    for (Asset asset : kAssets)
+        placeholders[PlaceholderOf(asset)] = asset;
+    WriteLevelObjects(0, objects, placeholders, &AddDescribedAssets);
+
+    LoadScene();
+    GetPlayerFrameServices().updateAllRenderers();
+    m_Device->BeginFrame();
+    GetRenderManager().RenderCameras(0);
+    m_Device->EndFrame();
+
+    const std::vector<uint8_t> pixels = ReadBack();
+    EXPECT_EQ((std::vector<uint8_t>{255, 0, 255, 255}), Pixel(pixels, 32, 32));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), Pixel(pixels, 1, 1));
+}
+
+TEST_F(RenderLoopSceneGLESTest, ClearingByDrawingFillsOnlyTheViewportWithTheColour)
+{
+    UseBuiltinShaders();
+    m_Device->BeginFrame();
+    m_Device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 1, 1), 1.0f, 0);
+    m_Device->SetViewport(GfxRectInt{0, 0, kSize / 2, kSize});
+    ClearByDrawing(kGfxClearColor, ColorRGBAf(0, 1, 0, 1), GetDefaultPassContext());
+    m_Device->EndFrame();
+
+    const std::vector<uint8_t> pixels = ReadBack();
+    for (int x : {0, kSize / 2 - 1})
+        EXPECT_EQ((std::vector<uint8_t>{0, 255, 0, 255}), Pixel(pixels, x, kSize / 2)) << "x " << x;
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), Pixel(pixels, kSize / 2, kSize / 2));
 }
