@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 #include "Platform/EAGL/EAGLContext.h"
 #include "PlatformDependent/iPhonePlayer/DeviceGeneration.h"
+#include "PlatformDependent/iPhonePlayer/DeviceInformation.h"
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
 
@@ -218,5 +219,6 @@ void InstallGLESContextServices()
     services.getMainDisplaySurface = &GLESContext_GetMainDisplaySurface;
     services.presentMainDisplay = &GLESContext_PresentMainDisplay;
     services.getDeviceGeneration = &ShellDeviceGeneration;
+    services.getGraphicsMemoryMB = &GetGraphicsMemoryMB;
     SetGLESContextServices(services);
 }

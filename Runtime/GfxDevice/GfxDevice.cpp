@@ -885,6 +885,8 @@ void DestroyGfxDevice()
     s_HasRealGfxDeviceThread = false;
     if (device == nullptr)
         return;
+    // The next device names itself; the rest of the record stays until then.
+    GetGraphicsCapsForUpdate().ClearStrings();
     // What these hold named objects of the device just destroyed.
     if (hooks.clearCapabilityTableCache != nullptr)
         hooks.clearCapabilityTableCache();

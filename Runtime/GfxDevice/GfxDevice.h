@@ -333,9 +333,10 @@ void SetRealGfxDeviceThread(GfxThreadID thread);
 bool IsRealGfxDeviceThread();
 // Destroys the current device (and the real one behind a client) and clears both. Around it, when
 // there was a device: first the buffers waiting for an end of frame go (the shutdown hook, then the
-// dynamic vertex buffer's), while the device can still delete them; after it the caches of what the
-// device made, in this order: the capability-table cache, the texture-identifier map, the renderer
-// globals and the render-pass surface queue.
+// dynamic vertex buffer's), while the device can still delete them; after it the capability record's
+// device names are emptied, then the caches of what the device made go, in this order: the
+// capability-table cache, the texture-identifier map, the renderer globals and the render-pass
+// surface queue.
 void DestroyGfxDevice();
 
 // What DestroyGfxDevice asks of the layers above the device that keep device data; each layer fills

@@ -70,3 +70,8 @@ int32_t GetGLESShellDeviceGeneration()
 {
     return s_Services.getDeviceGeneration != nullptr ? s_Services.getDeviceGeneration() : 0;
 }
+
+int32_t GetGLESShellGraphicsMemoryMB()
+{
+    return s_Services.getGraphicsMemoryMB != nullptr ? s_Services.getGraphicsMemoryMB() : 0;
+}
