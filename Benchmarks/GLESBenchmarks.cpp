@@ -543,7 +543,8 @@ void GL_APIENTRY RecordGetIntegerv(GLenum name, GLint* value)
 
 const GLExtensionNameList& CapsExtensions()
 {
-    static const GLExtensionNameList names = [] {
+    static const GLExtensionNameList names = []
+    {
         GLExtensionNameList collected;
         CollectGLExtensions(Api(), collected);
         return collected;

@@ -516,9 +516,9 @@ TEST(GfxDeviceTest, DestroyReleasesPendingBuffersBeforeTheDeviceAndItsCachesAfte
         SetRealGfxDevice(device);
         GetTextureIdMap().UpdateResource(kMappedTexture, &s_MappedResource);
         DestroyGfxDevice();
-        std::vector<std::string> expected = {"pending buffers (device up)", "dynamic buffer end of frame", "destructor",
-                                             "capability tables (ids mapped)", "renderer globals (ids cleared)",
-                                             "surface queue"};
+        std::vector<std::string> expected = {
+            "pending buffers (device up)",    "dynamic buffer end of frame",    "destructor",
+            "capability tables (ids mapped)", "renderer globals (ids cleared)", "surface queue"};
         if (!madeBuffer)
             expected.erase(expected.begin() + 1);
         EXPECT_EQ(expected, s_Teardown);

@@ -121,7 +121,8 @@ void UseGLSLPrograms(SerializedShaderObject& shader, const char* glsl)
         json += std::string(i == 0 ? "" : ", ") +
                 R"({"programs": {"vertex": [{"file": "glsl"}], "fragment": [{"file": "glsl"}]}})";
     json += R"(]}], "platforms": [5, 9]})";
-    const auto load = [glsl](const std::string&, std::vector<uint8_t>& bytes) {
+    const auto load = [glsl](const std::string&, std::vector<uint8_t>& bytes)
+    {
         bytes.assign(glsl, glsl + std::strlen(glsl));
         return true;
     };

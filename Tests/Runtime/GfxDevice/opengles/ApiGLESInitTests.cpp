@@ -103,7 +103,8 @@ TEST_F(ApiGLESInitTest, TheDeviceIsNamedByItsGLStringsWithTheOpenGLOrigin)
     EXPECT_EQ(renderer, Shared().rendererName.c_str());
     EXPECT_EQ(reinterpret_cast<const char*>(api.gl.glGetString(GL_VENDOR)), Shared().vendorName);
     EXPECT_EQ(version, Shared().versionName.c_str());
-    EXPECT_EQ(0u, std::string(Shared().fullVersionName.c_str()).rfind("OpenGL ES 3.", 0)) << Shared().fullVersionName.c_str();
+    EXPECT_EQ(0u, std::string(Shared().fullVersionName.c_str()).rfind("OpenGL ES 3.", 0))
+        << Shared().fullVersionName.c_str();
     // "OpenGL ES 3.2 Mesa 22.3.6": the driver is the fourth word.
     std::istringstream words(version);
     std::string word;
@@ -164,7 +165,8 @@ TEST_F(ApiGLESInitTest, LimitsComeFromTheirQueriesWithinTheEnginesBounds)
     for (const auto& c : cases)
     {
         RefillFaking(nullptr, {{c.query, c.answer}});
-        EXPECT_EQ(c.expected, Shared().*c.field) << "query 0x" << std::hex << c.query << std::dec << " answering " << c.answer;
+        EXPECT_EQ(c.expected, Shared().*c.field)
+            << "query 0x" << std::hex << c.query << std::dec << " answering " << c.answer;
     }
 }
 

@@ -55,8 +55,8 @@ enum Asset : int64_t
     kVertexOnlyShader,
     kVertexOnlyMaterial,
 };
-const Asset kAssets[] = {kWhiteTexture, kQuadSprite,         kOpaqueShader,      kTransparentShader,
-                         kRedMaterial,  kGreenMaterial,      kVertexOnlyShader,  kVertexOnlyMaterial};
+const Asset kAssets[] = {kWhiteTexture, kQuadSprite,    kOpaqueShader,     kTransparentShader,
+                         kRedMaterial,  kGreenMaterial, kVertexOnlyShader, kVertexOnlyMaterial};
 int32_t PlaceholderOf(Asset asset)
 {
     return 0x7F000000 + static_cast<int32_t>(asset);
@@ -248,6 +248,36 @@ protected:
         return scene;
     }
 
+    // An orthographic camera 10 units in front of the origin, 2 units high, clearing to blue.
+    static std::vector<Object*> CameraOverBlue()
+    {
+        std::vector<Object*> objects;
+        GameObject& cameraObject = MakeGameObject("Camera", Vector3f(0, 0, -10), objects);
+        Camera& camera = static_cast<Camera&>(MakeObject(Camera::GetStaticType()));
+        camera.SetOrthographic(true);
+        camera.SetOrthographicSize(1.0f);
+        camera.SetClearFlags(2);
+        camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+        cameraObject.AppendComponentPair(camera);
+        objects.push_back(&camera);
+        return objects;
+    }
+    // The objects with the described assets as level 0, loaded and drawn by the render manager in one frame.
+    void DrawLevel(const std::vector<Object*>& objects)
+    {
+        std::map<int32_t, int64_t> placeholders;
+        for (Asset asset : kAssets)
+            placeholders[PlaceholderOf(asset)] = asset;
+        WriteLevelObjects(0, objects, placeholders, &AddDescribedAssets);
+        LoadScene();
+        // The frame's renderer step ("PostLateUpdate/UpdateAllRenderers") brings the world matrices up to date.
+        ASSERT_NE(nullptr, GetPlayerFrameServices().updateAllRenderers);
+        GetPlayerFrameServices().updateAllRenderers();
+        m_Device->BeginFrame();
+        GetRenderManager().RenderCameras(0);
+        m_Device->EndFrame();
+    }
+
     // The back buffer as RGBA bytes, rows bottom first.
     std::vector<uint8_t> ReadBack()
     {
@@ -274,30 +304,11 @@ private:
 
 TEST_F(RenderLoopSceneGLESTest, OrthographicCameraDrawsTheOpaqueQuadOverItsBackgroundAndTheTransparentOneBehindIt)
 {
-    std::vector<Object*> objects;
-    GameObject& cameraObject = MakeGameObject("Camera", Vector3f(0, 0, -10), objects);
-    Camera& camera = static_cast<Camera&>(MakeObject(Camera::GetStaticType()));
-    camera.SetOrthographic(true);
-    camera.SetOrthographicSize(1.0f);
-    camera.SetClearFlags(2);
-    camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
-    cameraObject.AppendComponentPair(camera);
-    objects.push_back(&camera);
+    std::vector<Object*> objects = CameraOverBlue();
     AddQuad(MakeGameObject("Opaque", Vector3f(0, 0, 0), objects), kRedMaterial, objects);
     // Half a unit to the right of the opaque quad and farther from the camera.
     AddQuad(MakeGameObject("Transparent", Vector3f(0.5f, 0, 2), objects), kGreenMaterial, objects);
-    std::map<int32_t, int64_t> placeholders;
-    for (Asset asset : kAssets)
-        placeholders[PlaceholderOf(asset)] = asset;
-    WriteLevelObjects(0, objects, placeholders, &AddDescribedAssets);
-
-    LoadScene();
-    // The frame's renderer step ("PostLateUpdate/UpdateAllRenderers") brings the world matrices up to date.
-    ASSERT_NE(nullptr, GetPlayerFrameServices().updateAllRenderers);
-    GetPlayerFrameServices().updateAllRenderers();
-    m_Device->BeginFrame();
-    GetRenderManager().RenderCameras(0);
-    m_Device->EndFrame();
+    DrawLevel(objects);
 
     // The camera's height of 2 units covers 64 pixels: the opaque quad spans pixels 16 to 47, the
     // transparent one 32 to 63.
@@ -316,26 +327,9 @@ TEST_F(RenderLoopSceneGLESTest, OrthographicCameraDrawsTheOpaqueQuadOverItsBackg
 TEST_F(RenderLoopSceneGLESTest, AQuadWhoseShaderNoSubshaderSupportsDrawsInTheErrorColour)
 {
     UseBuiltinShaders();
-    std::vector<Object*> objects;
-    GameObject& cameraObject = MakeGameObject("Camera", Vector3f(0, 0, -10), objects);
-    Camera& camera = static_cast<Camera&>(MakeObject(Camera::GetStaticType()));
-    camera.SetOrthographic(true);
-    camera.SetOrthographicSize(1.0f);
-    camera.SetClearFlags(2);
-    camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
-    cameraObject.AppendComponentPair(camera);
-    objects.push_back(&camera);
+    std::vector<Object*> objects = CameraOverBlue();
     AddQuad(MakeGameObject("Unsupported", Vector3f(0, 0, 0), objects), kVertexOnlyMaterial, objects);
-    std::map<int32_t, int64_t> placeholders;
-    for (Asset asset : kAssets)
-        placeholders[PlaceholderOf(asset)] = asset;
-    WriteLevelObjects(0, objects, placeholders, &AddDescribedAssets);
-
-    LoadScene();
-    GetPlayerFrameServices().updateAllRenderers();
-    m_Device->BeginFrame();
-    GetRenderManager().RenderCameras(0);
-    m_Device->EndFrame();
+    DrawLevel(objects);
 
     const std::vector<uint8_t> pixels = ReadBack();
     EXPECT_EQ((std::vector<uint8_t>{255, 0, 255, 255}), Pixel(pixels, 32, 32));
