@@ -21,6 +21,8 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/GLESBufferPool.h"
+#include "Runtime/GfxDevice/opengles/GLESExtensions.h"
+#include "Runtime/GfxDevice/opengles/GraphicsCapsGLES.h"
 #include "Runtime/Logging/LogAssert.h"
 
 namespace
@@ -520,6 +522,78 @@ void BM_UnconditionalUniformUpload(benchmark::State& state)
     device.InvalidateState();
 }
 BENCHMARK(BM_UnconditionalUniformUpload)->Unit(benchmark::kMicrosecond);
+
+// The capability fill runs once per device start: InitGraphicsCapsGLES as the wrapper's start calls it,
+// against the GL queries it issues made alone (the same glGetString and glGetIntegerv calls, recorded
+// from one fill and replayed raw). The console lines go to a hook that drops them.
+std::vector<GLenum> s_StringQueries;
+std::vector<GLenum> s_IntegerQueries;
+PFNGLGETSTRINGPROC s_GetString = nullptr;
+PFNGLGETINTEGERVPROC s_GetIntegerv = nullptr;
+const GLubyte* GL_APIENTRY RecordGetString(GLenum name)
+{
+    s_StringQueries.push_back(name);
+    return s_GetString(name);
+}
+void GL_APIENTRY RecordGetIntegerv(GLenum name, GLint* value)
+{
+    s_IntegerQueries.push_back(name);
+    s_GetIntegerv(name, value);
+}
+
+const GLExtensionNameList& CapsExtensions()
+{
+    static const GLExtensionNameList names = []
+    {
+        GLExtensionNameList collected;
+        CollectGLExtensions(Api(), collected);
+        return collected;
+    }();
+    return names;
+}
+
+void BM_InitGraphicsCapsGLES(benchmark::State& state)
+{
+    ApiGLES& api = Api();
+    const GLExtensionNameList& names = CapsExtensions();
+    SetPrintHook(&Quiet);
+    for (auto _ : state)
+    {
+        int level = 3;
+        InitGraphicsCapsGLES(api, GetGraphicsCapsForUpdate(), level, names);
+        benchmark::DoNotOptimize(GetGraphicsCaps().maxRenderTargets);
+    }
+    SetPrintHook(nullptr);
+}
+BENCHMARK(BM_InitGraphicsCapsGLES)->Unit(benchmark::kMicrosecond);
+
+void BM_InitGraphicsCapsGLESQueriesAlone(benchmark::State& state)
+{
+    ApiGLES& api = Api();
+    const GLESEntryPoints saved = api.gl;
+    s_GetString = api.gl.glGetString;
+    s_GetIntegerv = api.gl.glGetIntegerv;
+    api.gl.glGetString = &RecordGetString;
+    api.gl.glGetIntegerv = &RecordGetIntegerv;
+    s_StringQueries.clear();
+    s_IntegerQueries.clear();
+    SetPrintHook(&Quiet);
+    int level = 3;
+    InitGraphicsCapsGLES(api, GetGraphicsCapsForUpdate(), level, CapsExtensions());
+    SetPrintHook(nullptr);
+    api.gl = saved;
+    for (auto _ : state)
+    {
+        for (GLenum name : s_StringQueries)
+            benchmark::DoNotOptimize(s_GetString(name));
+        GLint value = 0;
+        for (GLenum name : s_IntegerQueries)
+            s_GetIntegerv(name, &value);
+        benchmark::DoNotOptimize(value);
+    }
+    state.counters["glQueries"] = double(s_StringQueries.size() + s_IntegerQueries.size());
+}
+BENCHMARK(BM_InitGraphicsCapsGLESQueriesAlone)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

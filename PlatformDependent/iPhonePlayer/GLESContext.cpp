@@ -1,6 +1,8 @@
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include <dlfcn.h>
 #include "Platform/EAGL/EAGLContext.h"
+#include "PlatformDependent/iPhonePlayer/DeviceGeneration.h"
+#include "PlatformDependent/iPhonePlayer/DeviceInformation.h"
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
 
@@ -216,5 +218,7 @@ void InstallGLESContextServices()
     services.releaseBlitProgram = &GLESContext_ReleaseBlitProgram;
     services.getMainDisplaySurface = &GLESContext_GetMainDisplaySurface;
     services.presentMainDisplay = &GLESContext_PresentMainDisplay;
+    services.getDeviceGeneration = &ShellDeviceGeneration;
+    services.getGraphicsMemoryMB = &GetGraphicsMemoryMB;
     SetGLESContextServices(services);
 }

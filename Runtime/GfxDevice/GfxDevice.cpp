@@ -48,6 +48,7 @@ Mutex& GetDynamicVBOCreationMutex()
 
 GfxDevice* s_GfxDevice = nullptr;
 GfxDevice* s_RealGfxDevice = nullptr;
+GfxDeviceShutdownHooks s_ShutdownHooks = {};
 GfxThreadID s_RealGfxDeviceThread;
 bool s_HasRealGfxDeviceThread = false;
 
@@ -868,9 +869,24 @@ bool IsRealGfxDeviceThread()
     return s_HasRealGfxDeviceThread && pthread_equal(s_RealGfxDeviceThread, CurrentThread::GetID()) != 0;
 }
 
+GfxDeviceShutdownHooks& GetGfxDeviceShutdownHooks()
+{
+    return s_ShutdownHooks;
+}
+
 void DestroyGfxDevice()
 {
     GfxDevice* device = s_GfxDevice;
+    const GfxDeviceShutdownHooks& hooks = s_ShutdownHooks;
+    if (device != nullptr)
+    {
+        if (hooks.releasePendingBuffers != nullptr)
+            hooks.releasePendingBuffers();
+        // Not made now if nothing drew through it. A client queues the release for its worker, which
+        // runs it before it quits.
+        if (DynamicVBO* vbo = device->GetDynamicVBOIfCreated())
+            vbo->ReleasePendingBuffers();
+    }
     s_GfxDevice = nullptr;
     if (device == s_RealGfxDevice)
         s_RealGfxDevice = nullptr;
@@ -878,7 +894,16 @@ void DestroyGfxDevice()
     // A client normally takes its real device down with it; whatever is left goes now.
     DestroyRealGfxDevice();
     s_HasRealGfxDeviceThread = false;
-    // Native resources registered under texture identifiers belonged to the device just destroyed.
-    if (device != nullptr)
-        GetTextureIdMap().Clear();
+    if (device == nullptr)
+        return;
+    // The next device names itself; the rest of the record stays until then.
+    GetGraphicsCapsForUpdate().ClearStrings();
+    // What these hold named objects of the device just destroyed.
+    if (hooks.clearCapabilityTableCache != nullptr)
+        hooks.clearCapabilityTableCache();
+    GetTextureIdMap().Clear();
+    if (hooks.destroyRendererGlobals != nullptr)
+        hooks.destroyRendererGlobals();
+    if (hooks.destroyRenderPassSurfaceQueue != nullptr)
+        hooks.destroyRenderPassSurfaceQueue();
 }

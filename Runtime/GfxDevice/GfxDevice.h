@@ -136,6 +136,8 @@ public:
     // The device's dynamic vertex buffer, made on first use by the factory the back end (or a test)
     // installed; null while none is installed.
     DynamicVBO* GetDynamicVBO();
+    // The same without making it: null until the first GetDynamicVBO.
+    DynamicVBO* GetDynamicVBOIfCreated() const { return m_DynamicVBO.load(std::memory_order_acquire); }
     void SetDynamicVBOFactory(DynamicVBOFactory factory) { m_DynamicVBOFactory = factory; }
 
     // Graphics-jobs end of frame: acts when the phase is the device's sync point or
@@ -334,6 +336,25 @@ void DestroyRealGfxDevice();
 // The thread that drives the real device; recording it tells the real device (SetDeviceThread).
 void SetRealGfxDeviceThread(GfxThreadID thread);
 bool IsRealGfxDeviceThread();
-// Destroys the current device (and the real one behind a client), clears both and shuts down the
-// caches that depend on the device.
+// Destroys the current device (and the real one behind a client) and clears both. Around it, when
+// there was a device: first the buffers waiting for an end of frame go (the shutdown hook, then the
+// dynamic vertex buffer's), while the device can still delete them; after it the capability record's
+// device names are emptied, then the caches of what the device made go, in this order: the
+// capability-table cache, the texture-identifier map, the renderer globals and the render-pass
+// surface queue.
 void DestroyGfxDevice();
+
+// What DestroyGfxDevice asks of the layers above the device that keep device data; each layer fills
+// its entry at start-up, and a null entry is skipped.
+struct GfxDeviceShutdownHooks
+{
+    // Deletes the GPU buffers queued for release at an end of frame.
+    void (*releasePendingBuffers)();
+    // The shaders' cache of per-capability tables.
+    void (*clearCapabilityTableCache)();
+    // The renderer-side global object that graphics start-up made (GfxDeviceStartupHooks).
+    void (*destroyRendererGlobals)();
+    // The render loops' queue of deferred surface work.
+    void (*destroyRenderPassSurfaceQueue)();
+};
+GfxDeviceShutdownHooks& GetGfxDeviceShutdownHooks();

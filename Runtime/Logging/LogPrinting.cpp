@@ -1,6 +1,7 @@
 #include "Runtime/Logging/LogAssert.h"
+#include <algorithm>
+#include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Utilities/CoreString.h"
 
 namespace
 {
@@ -138,16 +139,19 @@ void PrintMultilineToConsole(const char* text, int maxLineLength)
     const char* p = text;
     while (IsLineBreak(*p))
         ++p;
-    core::string piece(kMemTempAlloc);
-    while (*p != '\0')
+    // The device start prints its whole extension list through here, one long line: look for a line
+    // end only as far as one piece reaches, and print each piece in place.
+    const char* const end = p + std::strlen(p);
+    while (p != end)
     {
-        size_t length = 0;
-        while (p[length] != '\0' && !IsLineBreak(p[length]))
-            ++length;
+        const size_t window = std::min(static_cast<size_t>(end - p), maximum + 1);
+        const char* newline = static_cast<const char*>(std::memchr(p, '\n', window));
+        const size_t beforeNewline = newline != nullptr ? static_cast<size_t>(newline - p) : window;
+        const char* carriage = static_cast<const char*>(std::memchr(p, '\r', beforeNewline));
+        const size_t length = carriage != nullptr ? static_cast<size_t>(carriage - p) : beforeNewline;
         bool cut = length > maximum;
         size_t taken = cut ? maximum : length;
-        piece.assign(p, taken);
-        PrintfConsole("%s\n", piece.c_str());
+        PrintfConsole("%.*s\n", static_cast<int>(taken), p);
         p += taken;
         if (!cut)
         {

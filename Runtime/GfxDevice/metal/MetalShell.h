@@ -1,21 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include "Runtime/GfxDevice/VuruzFrameStats.h"
 
 class MTLCommandQueue;
 class MTLDevice;
 class MTLTexture;
-
-// The shell's present record; the shell does not read its values.
-struct VuruzFrameStats
-{
-    uint64_t frameValues[9];
-    int32_t frameCounts[2];
-    uint64_t drawValue;
-    int32_t drawCounts[3];
-    uint64_t batchValue;
-    int32_t statCounts[8];
-};
 
 // What the Metal device asks of the iOS shell. The shell that owns the display surfaces installs one;
 // without one there is no Metal device.

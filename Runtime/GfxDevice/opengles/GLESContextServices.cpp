@@ -65,3 +65,13 @@ bool PresentGLESMainDisplay()
 {
     return s_Services.presentMainDisplay != nullptr && s_Services.presentMainDisplay();
 }
+
+int32_t GetGLESShellDeviceGeneration()
+{
+    return s_Services.getDeviceGeneration != nullptr ? s_Services.getDeviceGeneration() : 0;
+}
+
+int32_t GetGLESShellGraphicsMemoryMB()
+{
+    return s_Services.getGraphicsMemoryMB != nullptr ? s_Services.getGraphicsMemoryMB() : 0;
+}

@@ -16,9 +16,10 @@ struct GLESMainDisplaySurface
     int height = 0;
 };
 
-// What the device asks of the shell's OpenGL ES context. The shell sits above the device, so it
-// installs its functions here at start-up. A missing entry answers as a shell without a context: the
-// main context cannot be made, nothing is current or valid, and there is no display surface.
+// What the device asks of the shell: its OpenGL ES context, and the device facts the capability
+// record reads. The shell sits above the device, so it installs its functions here at start-up. A
+// missing entry answers as a shell without a context: the main context cannot be made, nothing is
+// current or valid, there is no display surface, and the device generation and memory are 0 (unknown).
 struct GLESContextServices
 {
     // Makes the main display's context current; true when the shared context exists.
@@ -33,6 +34,9 @@ struct GLESContextServices
     // Null when the shell has no display surface.
     const GLESMainDisplaySurface* (*getMainDisplaySurface)() = nullptr;
     bool (*presentMainDisplay)() = nullptr;
+    // The shell's device generation code of the model it runs on, and its graphics-memory estimate.
+    int32_t (*getDeviceGeneration)() = nullptr;
+    int32_t (*getGraphicsMemoryMB)() = nullptr;
 };
 
 void SetGLESContextServices(const GLESContextServices& services);
@@ -48,3 +52,5 @@ bool HandleInvalidGLESContext(bool* recreated);
 void ReleaseGLESBlitProgram();
 const GLESMainDisplaySurface* GetGLESMainDisplaySurface();
 bool PresentGLESMainDisplay();
+int32_t GetGLESShellDeviceGeneration();
+int32_t GetGLESShellGraphicsMemoryMB();

@@ -1,5 +1,4 @@
 #include "Runtime/GfxDevice/opengles/GraphicsCapsGLES.h"
-#include <unistd.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
+#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Math/ColorUtility.h"
 #include "Runtime/Utilities/CommandLine.h"
@@ -33,18 +33,6 @@ bool Contains(const core::string& text, const char* part)
 int GetInt(ApiGLES& api, GLenum parameter)
 {
     return QueryGLInteger(api, parameter);
-}
-
-// A quarter of the physical memory, rounded up to a power of two first.
-float GraphicsMemoryEstimateMB()
-{
-    long pages = sysconf(_SC_PHYS_PAGES);
-    long pageSize = sysconf(_SC_PAGESIZE);
-    uint64_t megabytes = pages > 0 && pageSize > 0 ? uint64_t(pages) * uint64_t(pageSize) / (1024 * 1024) : 1024;
-    uint64_t rounded = 1;
-    while (rounded < megabytes)
-        rounded <<= 1;
-    return float(rounded / 4);
 }
 
 std::vector<std::string> SplitAtBlanks(const char* text)
@@ -200,6 +188,53 @@ void FillFormatUsage(GraphicsCaps& caps, int level, bool clamped)
             u[row] |= 0x80;
     }
     caps.formatTableReady = true;
+}
+
+// The device-wide fields, from what the GLES part of the record already decided. The driver name is
+// the version text's fourth word whatever the first three are.
+void FillGraphicsCapsGLES(GraphicsCaps& caps, const std::vector<std::string>& versionWords)
+{
+    const GraphicsCapsGLES& g = caps.gles;
+    caps.rendererName = g.renderer;
+    caps.vendorName = g.vendor;
+    caps.versionName = g.version;
+    caps.fullVersionName = g.deviceVersion;
+    caps.driverName = versionWords.size() > 3 ? versionWords[3].c_str() : "n/a";
+    caps.vendorId = 0;
+    caps.deviceId = 0;
+    caps.graphicsTier = g.isNewerDevice != 0 ? 1 : 0;
+    caps.videoMemoryMB = g.videoMemoryMB;
+    caps.bottomLeftTargetOrigin = true;
+    caps.reversedDepth = false;
+    caps.usesOpenGLDepthRange = true;
+
+    caps.maxAnisotropy = g.maxAnisotropy;
+    caps.maxTextureUnits = g.maxTexUnits;
+    caps.maxTextureSize = g.maxTextureSize;
+    caps.maxCubemapSize = g.maxCubeMapSize;
+    caps.maxRenderTextureSize = g.maxRenderBufferSize;
+    caps.maxTextureArraySlices = g.maxTextureArraySlices;
+    caps.maxRenderTargets = g.maxColorAttachments;
+    caps.maxRandomWriteTargets = g.maxRandomWriteTargets;
+    caps.maxConstantBufferSize = g.maxUniformBlockSize;
+
+    caps.hasAnisoFilter = g.hasAnisoFilter;
+    caps.hasMultiSample = g.hasMultisample;
+    caps.hasMultiSampleAutoResolve = g.hasMultisampledRenderToTexture;
+    caps.hasIndependentBlend = g.hasSeparateMRTBlend;
+    caps.hasBlendMinMax = g.hasBlendMinMax;
+    caps.hasAdvancedBlendOps = g.hasBlendAdvanced;
+    caps.hasAdvancedBlendOpsCoherent = g.hasBlendAdvancedCoherent;
+    caps.has32BitIndexBuffer = g.has32BitIndices;
+    caps.hasInstancing = (caps.shaderCaps & kShaderCapInstancing) != 0;
+    caps.hasRandomWrite = (caps.shaderCaps & kShaderCapRandomWrite) != 0;
+    caps.has3DTextures = g.has3DTextures;
+    // Depth textures with comparison come with OpenGL ES 3.
+    caps.hasNativeShadowMaps = g.isES3Level;
+    caps.npotSupport = g.npotSupport;
+    caps.npotRenderTextureSupport = g.npotRenderTextureSupport;
+    caps.hasSRGBReadWrite = g.hasSRGB;
+    caps.copyTextureSupport = uint32_t(g.copyTextureSupport);
 }
 } // namespace
 
@@ -367,7 +402,7 @@ void InitGraphicsCapsGLES(ApiGLES& api, GraphicsCaps& caps, int& level, const GL
 
     // 8. Limits and simple flags.
     g.canRenderToMipLevels = level == 1 ? ext(kGL_OES_fbo_render_mipmap) : true;
-    g.videoMemoryMB = GraphicsMemoryEstimateMB();
+    g.videoMemoryMB = float(GetGLESShellGraphicsMemoryMB());
     g.hasStereo = desktop && GetInt(api, GL_STEREO) == 1;
     g.hasDebugLabel = ext(kGL_EXT_debug_label);
     g.hasNVDepthNonlinear = n && ext(kGL_NV_depth_nonlinear);
@@ -551,7 +586,7 @@ void InitGraphicsCapsGLES(ApiGLES& api, GraphicsCaps& caps, int& level, const GL
     g.hasCopyBuffer = desktop || es3 || (n && ext(kGL_ARB_copy_buffer));
     g.useVertexArrayObjects = level >= 3;
     g.buggyVAO = false;
-    g.isNewerDevice = 0;
+    g.isNewerDevice = GetGLESShellDeviceGeneration() > 17 ? 1 : 0;
     g.hasES3Compatibility = desktop && ext(kGL_ARB_ES3_compatibility);
     g.hasES31Compatibility = desktop && ext(kGL_ARB_ES3_1_compatibility);
     if (level == 1 && gl.glGetShaderPrecisionFormat != nullptr)
@@ -635,7 +670,6 @@ void InitGraphicsCapsGLES(ApiGLES& api, GraphicsCaps& caps, int& level, const GL
         g.maxUniformBlockSize = GetInt(api, GL_MAX_UNIFORM_BLOCK_SIZE);
         g.maxUniformBufferBindings = std::min(GetInt(api, GL_MAX_UNIFORM_BUFFER_BINDINGS), 64);
     }
-    caps.maxConstantBufferSize = g.maxUniformBlockSize;
 
     // 18. Instancing.
     caps.shaderCaps &= ~uint32_t(kShaderCapInstancing);
@@ -674,13 +708,6 @@ void InitGraphicsCapsGLES(ApiGLES& api, GraphicsCaps& caps, int& level, const GL
         caps.shaderCaps |= kShaderCapES31;
     g.isComputeLevel = computeLevel;
 
-    // General fields the engine above reads.
-    caps.has32BitIndexBuffer = g.has32BitIndices;
-    caps.hasInstancing = (caps.shaderCaps & kShaderCapInstancing) != 0;
-    caps.hasRandomWrite = (caps.shaderCaps & kShaderCapRandomWrite) != 0;
-    caps.maxTextureSize = g.maxTextureSize;
-    caps.usesOpenGLDepthRange = true;
-
     // 21. Per-format usage.
     FillFormatUsage(caps, level, clamped);
 
@@ -703,4 +730,6 @@ void InitGraphicsCapsGLES(ApiGLES& api, GraphicsCaps& caps, int& level, const GL
 
     // 23. Single-pass stereo.
     g.singlePassStereoSupport = desktop ? 1 : g.hasMultiview ? 3 : g.hasLayerFromVertexShader ? 2 : 0;
+
+    FillGraphicsCapsGLES(caps, parts);
 }

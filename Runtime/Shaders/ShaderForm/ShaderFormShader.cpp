@@ -613,7 +613,7 @@ ShaderFormShader* CreateShaderFormShader(const SerializedShader& serialized, con
         if (!serialized.m_DisableNoSubshadersMessage)
         {
             PrintfConsole("ERROR: Shader ");
-            PrintfConsole("Shader is not supported on this GPU (none of subshaders/fallbacks are suitable)");
+            PrintfConsole("Shader is not supported on this GPU (none of subshaders/fallbacks are suitable)\n");
         }
         return nullptr;
     }

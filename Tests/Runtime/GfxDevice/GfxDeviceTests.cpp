@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxAsyncReadbackData.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/ThreadSharedObject.h"
 #include "Runtime/Jobs/JobFence.h"
 #include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
@@ -446,5 +447,84 @@ TEST(GfxDeviceTest, StereoOperationsDriveTheDevicesStereoBlock)
     device.SetSinglePassStereo(0);
     EXPECT_EQ(1u, device.CountCalls("GetStereoBaseViewport"));
     EXPECT_EQ(1u, device.CountCalls("GetViewport"));
+}
+} // namespace
+
+namespace
+{
+std::vector<std::string> s_Teardown;
+constexpr TextureID kMappedTexture(77);
+int s_MappedResource = 0;
+
+class TeardownDevice : public RecordingGfxDevice
+{
+public:
+    ~TeardownDevice() override { s_Teardown.push_back("destructor"); }
+};
+
+class TeardownVBO : public CountingDynamicVBO
+{
+public:
+    using CountingDynamicVBO::CountingDynamicVBO;
+    void ReleasePendingBuffers() override { s_Teardown.push_back("dynamic buffer end of frame"); }
+    static DynamicVBO* Create(GfxDevice& device) { return VZ_NEW(TeardownVBO, device.GetMemoryLabel())(device); }
+};
+
+// The caches say whether the texture identifiers were still mapped when they went.
+std::string IdentifierMap()
+{
+    return GetTextureIdMap().QueryResource(kMappedTexture) != nullptr ? " (ids mapped)" : " (ids cleared)";
+}
+void OnPendingBuffers()
+{
+    s_Teardown.push_back(IsGfxDevice() ? "pending buffers (device up)" : "pending buffers (no device)");
+}
+void OnCapabilityTables()
+{
+    s_Teardown.push_back("capability tables" + IdentifierMap());
+}
+void OnRendererGlobals()
+{
+    s_Teardown.push_back("renderer globals" + IdentifierMap());
+}
+void OnSurfaceQueue()
+{
+    s_Teardown.push_back("surface queue");
+}
+
+TEST(GfxDeviceTest, DestroyReleasesPendingBuffersBeforeTheDeviceAndItsCachesAfterItInOrder)
+{
+    GfxDeviceShutdownHooks& hooks = GetGfxDeviceShutdownHooks();
+    const GfxDeviceShutdownHooks saved = hooks;
+    hooks = GfxDeviceShutdownHooks{&OnPendingBuffers, &OnCapabilityTables, &OnRendererGlobals, &OnSurfaceQueue};
+    s_Teardown.clear();
+    DestroyGfxDevice();
+    EXPECT_TRUE(s_Teardown.empty());
+
+    // A dynamic buffer nothing asked for is not made just to be released.
+    for (const bool madeBuffer : {true, false})
+    {
+        SCOPED_TRACE(madeBuffer ? "buffer made" : "no buffer");
+        s_Teardown.clear();
+        TeardownDevice* device = VZ_NEW(TeardownDevice, kMemGfxDevice)();
+        device->SetDynamicVBOFactory(&TeardownVBO::Create);
+        if (madeBuffer)
+        {
+            ASSERT_NE(nullptr, device->GetDynamicVBO());
+        }
+        SetGfxDevice(device);
+        SetRealGfxDevice(device);
+        GetTextureIdMap().UpdateResource(kMappedTexture, &s_MappedResource);
+        DestroyGfxDevice();
+        std::vector<std::string> expected = {
+            "pending buffers (device up)",    "dynamic buffer end of frame",    "destructor",
+            "capability tables (ids mapped)", "renderer globals (ids cleared)", "surface queue"};
+        if (!madeBuffer)
+            expected.erase(expected.begin() + 1);
+        EXPECT_EQ(expected, s_Teardown);
+        EXPECT_FALSE(IsGfxDevice());
+        EXPECT_EQ(nullptr, GetUncheckedRealGfxDevice());
+    }
+    hooks = saved;
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
+#include <cstring>
 #include "Tools/DataTool/SerializedFileWriter.h"
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
 #include "Tools/DataTool/Shaders/ShaderJsonReader.h"
@@ -40,6 +41,52 @@ void main()
 #endif
 )";
 
+// What a shader the device cannot run draws: opaque magenta, which no scene means.
+const char kErrorGLSL[] = R"(#version 300 es
+#ifdef VERTEX
+in highp vec4 in_POSITION0;
+uniform highp mat4 vuruz_ObjectToWorld;
+uniform highp mat4 vuruz_MatrixVP;
+void main()
+{
+    gl_Position = vuruz_MatrixVP * (vuruz_ObjectToWorld * vec4(in_POSITION0.xyz, 1.0));
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+out vec4 SV_Target0;
+void main()
+{
+    SV_Target0 = vec4(1.0, 0.0, 1.0, 1.0);
+}
+#endif
+)";
+
+// Clearing by drawing: the quad's vertex colour is the clear colour; the pass's state picks what it writes.
+const char kClearGLSL[] = R"(#version 300 es
+#ifdef VERTEX
+in highp vec4 in_POSITION0;
+in lowp vec4 in_COLOR0;
+uniform highp mat4 vuruz_ObjectToWorld;
+uniform highp mat4 vuruz_MatrixVP;
+out lowp vec4 vs_COLOR0;
+void main()
+{
+    gl_Position = vuruz_MatrixVP * (vuruz_ObjectToWorld * vec4(in_POSITION0.xyz, 1.0));
+    vs_COLOR0 = in_COLOR0;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+in lowp vec4 vs_COLOR0;
+out vec4 SV_Target0;
+void main()
+{
+    SV_Target0 = vs_COLOR0;
+}
+#endif
+)";
+
 // Alpha-blended over what is there, no depth test or writes, both faces.
 const char kGUITextureShaderJson[] = R"({
   "name": "Hidden/Internal-GUITexture",
@@ -57,6 +104,39 @@ bool LoadGUITextureProgram(const std::string&, std::vector<uint8_t>& bytes)
 {
     bytes.assign(kGUITextureGLSL, kGUITextureGLSL + sizeof(kGUITextureGLSL) - 1);
     return true;
+}
+
+bool IsGLSLESProgramType(int32_t programType)
+{
+    return programType == 4 || programType == 5;
+}
+
+// Gives every pass of the shader one program text for both stages, kept for the OpenGL ES platforms
+// the way the GUI texture shader's description keeps its program; the passes' states stay.
+void UseGLSLPrograms(SerializedShaderObject& shader, const char* glsl)
+{
+    std::vector<SerializedPass>& passes = shader.m_ParsedForm->m_SubShaders.front().m_Passes;
+    std::string json = R"({"subShaders": [{"passes": [)";
+    for (size_t i = 0; i < passes.size(); ++i)
+        json += std::string(i == 0 ? "" : ", ") +
+                R"({"programs": {"vertex": [{"file": "glsl"}], "fragment": [{"file": "glsl"}]}})";
+    json += R"(]}], "platforms": [5, 9]})";
+    const auto load = [glsl](const std::string&, std::vector<uint8_t>& bytes)
+    {
+        bytes.assign(glsl, glsl + std::strlen(glsl));
+        return true;
+    };
+    SerializedShaderObject programs;
+    std::string message;
+    ReadShaderJson(json, load, programs, message);
+    shader.m_Tables = programs.m_Tables;
+    const std::vector<SerializedPass>& read = programs.m_ParsedForm->m_SubShaders.front().m_Passes;
+    for (size_t i = 0; i < passes.size(); ++i)
+    {
+        passes[i].m_ProgramMask = read[i].m_ProgramMask;
+        passes[i].progVertex = read[i].progVertex;
+        passes[i].progFragment = read[i].progFragment;
+    }
 }
 
 SerializedPass PlainPass(const char* name, int32_t programType)
@@ -114,6 +194,11 @@ void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType)
     clear.m_SubShaders.push_back(clearSubShader);
     shaders.clearShader.m_Name = "Hidden/InternalClear";
     *shaders.clearShader.m_ParsedForm = clear;
+    if (IsGLSLESProgramType(programType))
+    {
+        UseGLSLPrograms(shaders.errorShader, kErrorGLSL);
+        UseGLSLPrograms(shaders.clearShader, kClearGLSL);
+    }
 
     // The description and its program are constants: reading them cannot fail.
     std::string message;

@@ -23,8 +23,10 @@ constexpr int64_t kBuiltinGUITextureShaderLocalID = 70;
 // The name the engine finds it by.
 extern const char* const kBuiltinGUITextureShaderName;
 
-// The error and clear shaders with one vertex and one fragment variant of the program type per pass (no
-// blob: the variants carry their own parameter tables), and the GUI texture shader.
+// The error and clear shaders with one vertex and one fragment variant of the program type per pass, and
+// the GUI texture shader. For the OpenGL ES program types (4 and 5) the variants run GLSL of our own,
+// stored in the OpenGL ES platforms' blobs; for the others there is no blob (the variants carry their
+// own parameter tables).
 void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType);
 // Adds the three shaders to a built-in resource file under their local IDs.
 bool AddBuiltinShaderResources(SerializedFileWriter& writer, BuiltinShaderResources& shaders,

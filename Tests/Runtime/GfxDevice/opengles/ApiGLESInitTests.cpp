@@ -1,22 +1,77 @@
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
 #include "Runtime/GfxDevice/opengles/GLESExtensions.h"
+#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
 #include "Runtime/GfxDevice/opengles/GraphicsCapsGLES.h"
+#include "Runtime/Shaders/GraphicsCapsScriptBindings.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
 
 namespace
 {
+int32_t s_DeviceGeneration = 0;
+int32_t DeviceGeneration()
+{
+    return s_DeviceGeneration;
+}
+
+// Answers a test fakes in the wrapper's entry-point table; every other query reaches the driver.
+const char* s_FakeVersion = nullptr;
+std::map<GLenum, GLint> s_FakeIntegers;
+PFNGLGETSTRINGPROC s_DriverGetString = nullptr;
+PFNGLGETINTEGERVPROC s_DriverGetIntegerv = nullptr;
+const GLubyte* GL_APIENTRY FakeGetString(GLenum name)
+{
+    if (name == GL_VERSION && s_FakeVersion != nullptr)
+        return reinterpret_cast<const GLubyte*>(s_FakeVersion);
+    return s_DriverGetString(name);
+}
+void GL_APIENTRY FakeGetIntegerv(GLenum name, GLint* value)
+{
+    const auto fake = s_FakeIntegers.find(name);
+    if (fake != s_FakeIntegers.end())
+        *value = fake->second;
+    else
+        s_DriverGetIntegerv(name, value);
+}
+
 class ApiGLESInitTest : public GLESTestBase
 {
 protected:
-    void InitWithOption(const char* option)
+    void InitWithOption(const char* option, int requestedLevel = 3)
     {
         // The parsed arguments are kept by pointer, so they must outlive the test.
         m_Args[0] = "test";
         m_Args[1] = option;
         ParseCommandLine(2, m_Args);
-        InitApi(3);
+        InitApi(requestedLevel);
     }
+    // The capability fill again on the initialised wrapper, through its entry points as the test left them.
+    void Refill()
+    {
+        CapturedOutput quiet;
+        GLExtensionNameList names;
+        CollectGLExtensions(api, names);
+        InitGraphicsCapsGLES(api, GetGraphicsCapsForUpdate(), level, names);
+    }
+    // The same with the driver's version text and integer limits replaced where the test says.
+    void RefillFaking(const char* version, const std::map<GLenum, GLint>& integers)
+    {
+        const GLESEntryPoints saved = api.gl;
+        s_DriverGetString = api.gl.glGetString;
+        s_DriverGetIntegerv = api.gl.glGetIntegerv;
+        s_FakeVersion = version;
+        s_FakeIntegers = integers;
+        api.gl.glGetString = &FakeGetString;
+        api.gl.glGetIntegerv = &FakeGetIntegerv;
+        Refill();
+        api.gl = saved;
+        s_FakeVersion = nullptr;
+        s_FakeIntegers.clear();
+    }
+    static const GraphicsCaps& Shared() { return GetGraphicsCaps(); }
 
 private:
     const char* m_Args[2] = {};
@@ -38,6 +93,141 @@ TEST_F(ApiGLESInitTest, Level3OnAnES32DriverKeepsLevelAndFillsCoreSlots)
     EXPECT_EQ(4, GetGraphicsCaps().supportedProgramTypes[0]);
     EXPECT_EQ(3, GetGraphicsCaps().supportedProgramTypes[1]);
     EXPECT_EQ(GL_NO_ERROR, api.gl.glGetError());
+}
+
+TEST_F(ApiGLESInitTest, TheDeviceIsNamedByItsGLStringsWithTheOpenGLOrigin)
+{
+    InitApi(3);
+    const std::string renderer = reinterpret_cast<const char*>(api.gl.glGetString(GL_RENDERER));
+    const std::string version = reinterpret_cast<const char*>(api.gl.glGetString(GL_VERSION));
+    EXPECT_EQ(renderer, Shared().rendererName.c_str());
+    EXPECT_EQ(reinterpret_cast<const char*>(api.gl.glGetString(GL_VENDOR)), Shared().vendorName);
+    EXPECT_EQ(version, Shared().versionName.c_str());
+    EXPECT_EQ(0u, std::string(Shared().fullVersionName.c_str()).rfind("OpenGL ES 3.", 0))
+        << Shared().fullVersionName.c_str();
+    // "OpenGL ES 3.2 Mesa 22.3.6": the driver is the fourth word.
+    std::istringstream words(version);
+    std::string word;
+    for (int i = 0; i < 4; ++i)
+        words >> word;
+    EXPECT_EQ(word, Shared().driverName.c_str());
+    EXPECT_EQ(0, Shared().vendorId);
+    EXPECT_EQ(0, Shared().deviceId);
+    EXPECT_TRUE(Shared().bottomLeftTargetOrigin);
+    EXPECT_FALSE(Shared().reversedDepth);
+    // What scripts read as SystemInfo.graphicsDeviceName.
+    EXPECT_NE("", ScriptingGraphicsCaps::GetGraphicsDeviceName());
+    EXPECT_EQ(renderer, ScriptingGraphicsCaps::GetGraphicsDeviceName().c_str());
+}
+
+TEST_F(ApiGLESInitTest, VersionTextsGiveTheFullVersionAndTheDriverWord)
+{
+    InitApi(3);
+    const struct
+    {
+        const char* version;
+        const char* fullVersion;
+        const char* driver;
+    } cases[] = {
+        {"OpenGL ES 3.0", "OpenGL ES 3.0", "n/a"},
+        {"3.3 Foo Bar Baz", "OpenGL 3.3 Foo Bar Baz", "Baz"},
+        {"OpenGL ES 3.2 Vendor 1.0", "OpenGL ES 3.2 Vendor 1.0", "Vendor"},
+    };
+    for (const auto& c : cases)
+    {
+        RefillFaking(c.version, {});
+        EXPECT_EQ(c.version, Shared().versionName) << c.version;
+        EXPECT_EQ(c.fullVersion, Shared().fullVersionName) << c.version;
+        EXPECT_EQ(c.driver, Shared().driverName) << c.version;
+    }
+}
+
+TEST_F(ApiGLESInitTest, LimitsComeFromTheirQueriesWithinTheEnginesBounds)
+{
+    InitApi(3);
+    GLint renderbufferSize = 0;
+    api.gl.glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbufferSize);
+    const struct
+    {
+        GLenum query;
+        GLint answer;
+        int32_t GraphicsCaps::*field;
+        int32_t expected;
+    } cases[] = {
+        {GL_MAX_COLOR_ATTACHMENTS, 12, &GraphicsCaps::maxRenderTargets, 8},
+        {GL_MAX_COLOR_ATTACHMENTS, 0, &GraphicsCaps::maxRenderTargets, 1},
+        {GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, 48, &GraphicsCaps::maxTextureUnits, 32},
+        {GL_MAX_RENDERBUFFER_SIZE, 1234, &GraphicsCaps::maxRenderTextureSize, 1234},
+        {GL_MAX_TEXTURE_SIZE, 1234, &GraphicsCaps::maxRenderTextureSize, renderbufferSize},
+        {GL_MAX_TEXTURE_SIZE, 1234, &GraphicsCaps::maxTextureSize, 1234},
+        {GL_MAX_CUBE_MAP_TEXTURE_SIZE, 1234, &GraphicsCaps::maxCubemapSize, 1234},
+    };
+    for (const auto& c : cases)
+    {
+        RefillFaking(nullptr, {{c.query, c.answer}});
+        EXPECT_EQ(c.expected, Shared().*c.field)
+            << "query 0x" << std::hex << c.query << std::dec << " answering " << c.answer;
+    }
+}
+
+TEST_F(ApiGLESInitTest, DevicesAfterGeneration17AreNewerAndOnTier1)
+{
+    InitApi(3);
+    GLESContextServices services = GetGLESContextServices();
+    services.getDeviceGeneration = &DeviceGeneration;
+    SetGLESContextServices(services);
+    const struct
+    {
+        int32_t generation;
+        int32_t newer;
+    } cases[] = {{0, 0}, {17, 0}, {18, 1}, {39, 1}};
+    for (const auto& c : cases)
+    {
+        s_DeviceGeneration = c.generation;
+        Refill();
+        EXPECT_EQ(c.newer, Caps().isNewerDevice) << "generation " << c.generation;
+        EXPECT_EQ(c.newer, Shared().graphicsTier) << "generation " << c.generation;
+    }
+}
+
+TEST_F(ApiGLESInitTest, FeatureFlagsFollowTheLevel)
+{
+    const struct
+    {
+        int level;
+        const char* option;
+        bool es3Features; // sRGB reads and writes, native shadow maps, 3D textures
+        int32_t npot;
+    } cases[] = {{1, "-no-extensions", false, 1}, {2, "", true, 2}, {3, "", true, 2}, {4, "", true, 2}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        InitWithOption(c.option, c.level);
+        ASSERT_EQ(c.level, level);
+        EXPECT_EQ(c.es3Features, Shared().hasSRGBReadWrite);
+        EXPECT_EQ(c.es3Features, Shared().hasNativeShadowMaps);
+        EXPECT_EQ(c.es3Features, Shared().has3DTextures);
+        EXPECT_EQ(c.npot, Shared().npotSupport);
+        EXPECT_EQ(c.npot, Shared().npotRenderTextureSupport);
+        // Per-target blending starts with desktop OpenGL 4.0.
+        EXPECT_FALSE(Shared().hasIndependentBlend);
+        TearDown();
+    }
+    // Level 3 copies images through the driver's extension.
+    InitApi(3);
+    EXPECT_EQ(31u, Shared().copyTextureSupport);
+}
+
+TEST_F(ApiGLESInitTest, AdvancedBlendingNeedsItsExtensionsUnclamped)
+{
+    InitApi(3);
+    ASSERT_TRUE(HasGLExtension(kGL_KHR_blend_equation_advanced));
+    EXPECT_TRUE(Shared().hasAdvancedBlendOps);
+    EXPECT_EQ(HasGLExtension(kGL_KHR_blend_equation_advanced_coherent), Shared().hasAdvancedBlendOpsCoherent);
+    TearDown();
+    InitWithOption("-force-clamped");
+    EXPECT_FALSE(Shared().hasAdvancedBlendOps);
+    EXPECT_FALSE(Shared().hasAdvancedBlendOpsCoherent);
 }
 
 TEST_F(ApiGLESInitTest, PlatformForcesPowerVRFlagsWhateverTheRenderer)

@@ -23,6 +23,7 @@
 #include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Math/ColorRGBAf.h"
+#include "Runtime/Math/ColorUtility.h"
 #include "Tests/Fixtures/GfxDevice/FakeShaderPropertyLookup.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLSLProgramTestSupport.h"
@@ -124,6 +125,46 @@ TEST_F(GfxDeviceGLESTest, CreationNamesTheContextLevelAndHandleAndSetsTheRendere
         VZ_DELETE(device, kMemGfxDevice);
         device = nullptr;
     }
+}
+
+int32_t LinearColorSpace()
+{
+    return 1;
+}
+
+TEST_F(GfxDeviceGLESTest, TheCapabilitiesPassTheLinearCheckAndNameOnlyTheLiveDevice)
+{
+    SetActiveColorSpaceQuery(&LinearColorSpace);
+    Create();
+    SetGfxDevice(device);
+    SetRealGfxDevice(device);
+    const GraphicsCaps& caps = GetGraphicsCaps();
+    EXPECT_EQ("", caps.CheckGPUSupported());
+    SetActiveColorSpaceQuery(nullptr);
+    GetGraphicsCapsForUpdate().SharedCapsPostInitialize();
+    EXPECT_TRUE(caps.supportsDeferredLighting);
+    EXPECT_EQ(caps.maxRenderTargets > 3, caps.supportsDeferredShading);
+    const int32_t renderTargets = caps.maxRenderTargets;
+    GetGraphicsCapsForUpdate().maxRenderTargets = 3;
+    GetGraphicsCapsForUpdate().FinishSetup(kGfxRendererOpenGLES3x, 2048);
+    EXPECT_FALSE(caps.supportsDeferredShading);
+    GetGraphicsCapsForUpdate().maxRenderTargets = renderTargets;
+
+    const auto names = [&caps]
+    {
+        return std::vector<std::string>{caps.rendererName.c_str(), caps.vendorName.c_str(), caps.versionName.c_str(),
+                                        caps.fullVersionName.c_str(), caps.driverName.c_str()};
+    };
+    const std::vector<std::string> filled = names();
+    for (const std::string& name : filled)
+        EXPECT_NE("", name);
+    DestroyGfxDevice();
+    device = nullptr;
+    EXPECT_EQ(std::vector<std::string>(5), names());
+    Create();
+    EXPECT_EQ(filled, names());
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
 }
 
 TEST_F(GfxDeviceGLESTest, WithoutContextServicesCreationFailsAndTheContextQueriesAnswerNone)

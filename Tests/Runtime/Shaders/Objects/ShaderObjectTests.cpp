@@ -75,7 +75,10 @@ TEST_F(ShaderTest, UnsupportedShaderUsesTheErrorForm)
     const std::string console = log.Text();
     const std::string warning = "WARNING: Shader Unsupported: 'Test/Unsupported' - Setting to default shader.\n";
     ASSERT_NE(std::string::npos, console.find(warning)) << console;
-    EXPECT_LT(console.find("Shader is not supported on this GPU"), console.find(warning));
+    // The builder's message is a line of its own, before the warning.
+    EXPECT_NE(std::string::npos, console.find("ERROR: Shader Shader is not supported on this GPU (none of "
+                                              "subshaders/fallbacks are suitable)\n" + warning))
+        << console;
     EXPECT_FALSE(shader.IsSupported());
     EXPECT_EQ(Shader::GetDefault()->GetShaderFormShader(), shader.GetShaderFormShader());
     EXPECT_EQ(nullptr, shader.GetParsedForm());

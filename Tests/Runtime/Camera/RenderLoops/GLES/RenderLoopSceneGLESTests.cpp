@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/ClearAndBlitQuad.h"
 #include "Runtime/Camera/CameraRendering.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/HaloRendering.h"
@@ -29,11 +30,14 @@
 #include "Runtime/Shaders/ApplyPass.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/CommandLine.h"
+#include "Tests/Runtime/Graphics/Sprite/BuiltinResourceFile.h"
 #include "Tests/Runtime/PreloadManager/SceneLoading/SceneLoadingTestSupport.h"
 #include "Tools/DataTool/Materials/MaterialWriter.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
+#include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
 #include "Tools/DataTool/Shaders/ShaderJsonReader.h"
 #include "Tools/DataTool/Sprites/SpriteWriter.h"
@@ -54,7 +58,11 @@ enum Asset : int64_t
     kRedMaterial,
     kGreenMaterial,
     kHaloShader,
+    kVertexOnlyShader,
+    kVertexOnlyMaterial,
 };
+const Asset kAssets[] = {kWhiteTexture, kQuadSprite,    kOpaqueShader,     kTransparentShader,
+                         kRedMaterial,  kGreenMaterial, kVertexOnlyShader, kVertexOnlyMaterial};
 int32_t PlaceholderOf(Asset asset)
 {
     return 0x7F000000 + static_cast<int32_t>(asset);
@@ -90,6 +98,12 @@ const char kHaloShaderJson[] = R"({
     "state": {"zTest": 8, "zWrite": 0, "culling": 0, "srcBlend": 1, "destBlend": 1},
     "programs": {"vertex": [{"file": "VertexColorMVP.glsl"}], "fragment": [{"file": "VertexColorMVP.glsl"}]}
   }]}]
+})";
+
+// Its one pass has no fragment program, so no subshader is left for any device.
+const char kVertexOnlyShaderJson[] = R"({
+  "name": "Test/VertexOnly",
+  "subShaders": [{"passes": [{"programs": {"vertex": [{"file": "UnlitColor.glsl"}]}}]}]
 })";
 
 bool LoadGLSLFixture(const std::string& file, std::vector<uint8_t>& bytes)
@@ -144,6 +158,11 @@ protected:
     }
     void TearDown() override
     {
+        if (m_UsesBuiltinShaders)
+        {
+            Shader::CleanupGraphics();
+            StopUsingBuiltinResourceFile(m_MadePersistentManager);
+        }
         SceneLoadingFixture::TearDown();
         CleanupPassApplication();
         RemovePlayerRendering();
@@ -220,6 +239,23 @@ protected:
         AddShader(writer, kTransparentShader, kTransparentShaderJson);
         AddMaterial(writer, kRedMaterial, kOpaqueShader, ColorRGBAf(1, 0, 0, 1));
         AddMaterial(writer, kGreenMaterial, kTransparentShader, ColorRGBAf(0, 1, 0, 0.5f));
+        AddShader(writer, kVertexOnlyShader, kVertexOnlyShaderJson);
+        AddMaterial(writer, kVertexOnlyMaterial, kVertexOnlyShader, ColorRGBAf(1, 1, 1, 1));
+    }
+
+    // The data tool's built-in shaders for OpenGL ES 3 as the built-in resource file, the error shader
+    // loaded as graphics start-up loads it.
+    void UseBuiltinShaders()
+    {
+        BuiltinShaderResources shaders;
+        MakeBuiltinShaders(shaders, 4);
+        const std::string path = m_Folder / "vuruz default resources";
+        std::string error;
+        ASSERT_TRUE(WriteBuiltinShaderResources(path, shaders, &error)) << error;
+        UseBuiltinResourceFile(path, m_MadePersistentManager);
+        m_UsesBuiltinShaders = true;
+        ASSERT_NE(nullptr, Shader::GetDefault());
+        ASSERT_NE(nullptr, Shader::GetClearShader());
     }
 
     RuntimeScene& LoadScene()
@@ -231,6 +267,36 @@ protected:
         RuntimeScene& scene = operation->GetScene();
         operation->Release();
         return scene;
+    }
+
+    // An orthographic camera 10 units in front of the origin, 2 units high, clearing to blue.
+    static std::vector<Object*> CameraOverBlue()
+    {
+        std::vector<Object*> objects;
+        GameObject& cameraObject = MakeGameObject("Camera", Vector3f(0, 0, -10), objects);
+        Camera& camera = static_cast<Camera&>(MakeObject(Camera::GetStaticType()));
+        camera.SetOrthographic(true);
+        camera.SetOrthographicSize(1.0f);
+        camera.SetClearFlags(2);
+        camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
+        cameraObject.AppendComponentPair(camera);
+        objects.push_back(&camera);
+        return objects;
+    }
+    // The objects with the described assets as level 0, loaded and drawn by the render manager in one frame.
+    void DrawLevel(const std::vector<Object*>& objects)
+    {
+        std::map<int32_t, int64_t> placeholders;
+        for (Asset asset : kAssets)
+            placeholders[PlaceholderOf(asset)] = asset;
+        WriteLevelObjects(0, objects, placeholders, &AddDescribedAssets);
+        LoadScene();
+        // The frame's renderer step ("PostLateUpdate/UpdateAllRenderers") brings the world matrices up to date.
+        ASSERT_NE(nullptr, GetPlayerFrameServices().updateAllRenderers);
+        GetPlayerFrameServices().updateAllRenderers();
+        m_Device->BeginFrame();
+        GetRenderManager().RenderCameras(0);
+        m_Device->EndFrame();
     }
 
     // The back buffer as RGBA bytes, rows bottom first.
@@ -250,6 +316,8 @@ protected:
     GfxDeviceGLES* m_Device = nullptr;
 
 private:
+    bool m_UsesBuiltinShaders = false;
+    bool m_MadePersistentManager = false;
     GfxDeviceStartupHooks m_SavedStartup;
     CameraServices m_SavedServices;
 };
@@ -257,30 +325,11 @@ private:
 
 TEST_F(RenderLoopSceneGLESTest, OrthographicCameraDrawsTheOpaqueQuadOverItsBackgroundAndTheTransparentOneBehindIt)
 {
-    std::vector<Object*> objects;
-    GameObject& cameraObject = MakeGameObject("Camera", Vector3f(0, 0, -10), objects);
-    Camera& camera = static_cast<Camera&>(MakeObject(Camera::GetStaticType()));
-    camera.SetOrthographic(true);
-    camera.SetOrthographicSize(1.0f);
-    camera.SetClearFlags(2);
-    camera.SetBackgroundColor(ColorRGBAf(0, 0, 1, 1));
-    cameraObject.AppendComponentPair(camera);
-    objects.push_back(&camera);
+    std::vector<Object*> objects = CameraOverBlue();
     AddQuad(MakeGameObject("Opaque", Vector3f(0, 0, 0), objects), kRedMaterial, objects);
     // Half a unit to the right of the opaque quad and farther from the camera.
     AddQuad(MakeGameObject("Transparent", Vector3f(0.5f, 0, 2), objects), kGreenMaterial, objects);
-    std::map<int32_t, int64_t> placeholders;
-    for (Asset asset : {kWhiteTexture, kQuadSprite, kOpaqueShader, kTransparentShader, kRedMaterial, kGreenMaterial})
-        placeholders[PlaceholderOf(asset)] = asset;
-    WriteLevelObjects(0, objects, placeholders, &AddDescribedAssets);
-
-    LoadScene();
-    // The frame's renderer step ("PostLateUpdate/UpdateAllRenderers") brings the world matrices up to date.
-    ASSERT_NE(nullptr, GetPlayerFrameServices().updateAllRenderers);
-    GetPlayerFrameServices().updateAllRenderers();
-    m_Device->BeginFrame();
-    GetRenderManager().RenderCameras(0);
-    m_Device->EndFrame();
+    DrawLevel(objects);
 
     // The camera's height of 2 units covers 64 pixels: the opaque quad spans pixels 16 to 47, the
     // transparent one 32 to 63.
@@ -454,4 +503,31 @@ TEST_F(HaloGLESTest, HaloInFrontBrightensItsPixelBehindOrOnAHiddenLayerItLeavesT
         }
         RemoveHalos();
     }
+}
+
+TEST_F(RenderLoopSceneGLESTest, AQuadWhoseShaderNoSubshaderSupportsDrawsInTheErrorColour)
+{
+    UseBuiltinShaders();
+    std::vector<Object*> objects = CameraOverBlue();
+    AddQuad(MakeGameObject("Unsupported", Vector3f(0, 0, 0), objects), kVertexOnlyMaterial, objects);
+    DrawLevel(objects);
+
+    const std::vector<uint8_t> pixels = ReadBack();
+    EXPECT_EQ((std::vector<uint8_t>{255, 0, 255, 255}), Pixel(pixels, 32, 32));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), Pixel(pixels, 1, 1));
+}
+
+TEST_F(RenderLoopSceneGLESTest, ClearingByDrawingFillsOnlyTheViewportWithTheColour)
+{
+    UseBuiltinShaders();
+    m_Device->BeginFrame();
+    m_Device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 1, 1), 1.0f, 0);
+    m_Device->SetViewport(GfxRectInt{0, 0, kSize / 2, kSize});
+    ClearByDrawing(kGfxClearColor, ColorRGBAf(0, 1, 0, 1), GetDefaultPassContext());
+    m_Device->EndFrame();
+
+    const std::vector<uint8_t> pixels = ReadBack();
+    for (int x : {0, kSize / 2 - 1})
+        EXPECT_EQ((std::vector<uint8_t>{0, 255, 0, 255}), Pixel(pixels, x, kSize / 2)) << "x " << x;
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), Pixel(pixels, kSize / 2, kSize / 2));
 }
