@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Input/DelayedCallManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
@@ -133,6 +134,10 @@ bool GlobalGameManagersWriter::Fill(SerializedFileWriter& writer, std::string* e
     if (!AddManagerOrFieldless(writer, ManagerContext::kRuntimeInitializeOnLoadManager,
                                m_RuntimeInitializeOnLoadManager, *RuntimeInitializeOnLoadManager::GetStaticType(),
                                error))
+        return false;
+    // Script starts and coroutine waits are scheduled on it; it has no fields of its own.
+    if (!AddManagerOrFieldless(writer, ManagerContext::kDelayedCallManager, nullptr,
+                               *DelayedCallManager::GetStaticType(), error))
         return false;
     if (m_ResourceManagerRequested)
     {

@@ -147,7 +147,8 @@ TEST_F(GlobalGameManagersWriterTest, EnginePhaseLoadsTheWrittenManagers)
     }
 }
 
-// The later phase fills the other slots: the tag manager, the clock and the scripting manager.
+// The later phase fills the other slots: the tag manager, the clock, the delayed calls and the
+// scripting manager.
 TEST_F(GlobalGameManagersWriterTest, GraphicsPhaseFindsTheRemainingManagers)
 {
     {
@@ -169,6 +170,9 @@ TEST_F(GlobalGameManagersWriterTest, GraphicsPhaseFindsTheRemainingManagers)
     ASSERT_NE(nullptr, GetTimeManagerPtr());
     EXPECT_EQ(0.025f, GetTimeManager().GetFixedTimestep());
     EXPECT_EQ(nullptr, GetManagerFromContext(ManagerContext::kMonoManager));
+    const Object* calls = GetManagerFromContext(ManagerContext::kDelayedCallManager);
+    ASSERT_NE(nullptr, calls);
+    EXPECT_STREQ("DelayedCallManager", calls->GetType()->GetName());
 }
 
 // A program that links the shader name map writes it into its slot, and the graphics phase loads it
