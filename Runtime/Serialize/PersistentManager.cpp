@@ -276,8 +276,9 @@ void PersistentManager::UnloadStream(core::string_ref path, bool freeDestroyedRe
 {
     Mutex::AutoLock lock(m_Mutex);
     const int32_t streamIndex = InsertPathName(path, false);
-    if (streamIndex == -1 || m_Streams[streamIndex].stream == nullptr)
+    if (streamIndex == -1)
         return;
+    // A stream closed before still holds its destroyed records until they are freed here.
     CloseStream(streamIndex, freeDestroyedRecords);
     Mutex::AutoLock pathLock(m_PathSetMutex);
     m_ExplicitlyLoadedPaths.erase(core::string(path, kMemString));

@@ -187,6 +187,19 @@ TEST_F(PersistentManagerTest, UnloadUnusedStreamsKeepsExplicitFilesAndFilesWithD
     EXPECT_EQ(4, Deref(m_Manager->GetInstanceIDFromPathAndLocalID(File("plain"), 1))->value);
 }
 
+TEST_F(PersistentManagerTest, UnloadingAClosedStreamStillFreesItsDestroyedRecordsWhenAsked)
+{
+    WriteStoredValueFile(File("assets"), {{1, 1}, {2, 2}});
+    m_Manager->MakeObjectUnpersistent(m_Manager->GetInstanceIDFromPathAndLocalID(File("assets"), 2), 1);
+    // Closed, with its record kept; then unloaded for good.
+    m_Manager->UnloadStream(File("assets"), false);
+    ASSERT_FALSE(m_Manager->IsStreamOpen(File("assets")));
+    m_Manager->UnloadStream(File("assets"), true);
+    dynamic_array<int64_t> loadable;
+    m_Manager->GetLoadableLocalIDs(File("assets"), loadable);
+    EXPECT_EQ((std::vector<int64_t>{1, 2}), std::vector<int64_t>(loadable.begin(), loadable.end()));
+}
+
 TEST_F(PersistentManagerTest, DereferenceLoadsObjectsOfAVersion17File)
 {
     WriteStoredValueFile(File("assets"), {{1, 100}, {2, 200}, {3, 300}});
