@@ -120,6 +120,10 @@ bool SerializedFileWriter::AddObject(int64_t localID, int32_t classID, const Obj
                     *error = "format 3 cannot describe the padding after an aligned field";
                 return false;
             }
+    // A tree that does not describe its bytes misleads every converting read of them, whatever the
+    // byte order.
+    if (!bigEndian && !TreeDescribesObjectBytes(*body.tree, body.bytes, false, error))
+        return false;
     std::vector<uint8_t> bytes = body.bytes;
     if (bigEndian && !SwapObjectByteOrder(*body.tree, bytes, false, error))
         return false;

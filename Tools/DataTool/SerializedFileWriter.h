@@ -140,7 +140,8 @@ public:
     uint32_t FindOrAddType(int32_t classID, std::shared_ptr<const TypeTree> tree, int16_t scriptTypeIndex = -1);
     void AddObject(int64_t localID, uint32_t typeIndex, std::vector<uint8_t> bytes);
     // A body in little-endian order, swapped by its tree for a big-endian file. False (with a message)
-    // when the tree does not describe the bytes, or in format 3 when the body has alignment padding.
+    // when the tree does not describe the bytes, in either byte order, or in format 3 when the body
+    // has alignment padding.
     bool AddObject(int64_t localID, int32_t classID, const ObjectBody& body, std::string* error = nullptr,
                    int16_t scriptTypeIndex = -1);
     template <class T> bool AddLiveObject(int64_t localID, int32_t classID, T& object, const char* className)
