@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Tools/DataTool/ByteSink.h"
 #include "Tools/DataTool/ObjectByteSwap.h"
@@ -133,7 +134,28 @@ bool SerializedFileWriter::AddObject(int64_t localID, int32_t classID, const Obj
 
 bool SerializedFileWriter::AddLiveObject(int64_t localID, Object& object, std::string* error)
 {
-    return AddObject(localID, object.GetType()->GetPersistentTypeID(), MakeObjectBody(object), error);
+    SelectWriteStream();
+    const ObjectBody body = MakeObjectBody(object);
+    ClearWriteStream();
+    return AddObject(localID, object.GetType()->GetPersistentTypeID(), body, error);
+}
+
+void SerializedFileWriter::SelectWriteStream() const
+{
+    PersistentManager* manager = GetHookedPersistentManager();
+    if (pathName.empty() || manager == nullptr)
+        return;
+    dynamic_array<core::string> externalPaths(kMemTempAlloc);
+    for (const ExternalEntry& external : externals)
+        externalPaths.push_back(core::string(external.path.c_str()));
+    manager->SetWriteStream(pathName.c_str(), externalPaths);
+}
+
+void SerializedFileWriter::ClearWriteStream() const
+{
+    PersistentManager* manager = GetHookedPersistentManager();
+    if (!pathName.empty() && manager != nullptr)
+        manager->ClearWriteStream();
 }
 
 std::vector<size_t> SerializedFileWriter::ObjectOrder() const

@@ -129,6 +129,11 @@ public:
     std::string userInformation;
     // The reader only finds objects stored in ascending local-id order; off keeps the order given.
     bool sortObjects = true;
+    // The name the persistent manager knows the written file by. When set, references in the bodies
+    // of the objects added are stored as the manager maps their IDs: into this file and into the
+    // externals (fill those first); any other reference is null. Empty: every reference is null
+    // (writers that name objects which do not exist here install their own reference hook).
+    std::string pathName;
 
     std::vector<SerializedTypeEntry> types;
     std::vector<SerializedObjectEntry> objects;
@@ -146,7 +151,10 @@ public:
                    int16_t scriptTypeIndex = -1);
     template <class T> bool AddLiveObject(int64_t localID, int32_t classID, T& object, const char* className)
     {
-        return AddObject(localID, classID, MakeObjectBody(object, className));
+        SelectWriteStream();
+        const ObjectBody body = MakeObjectBody(object, className);
+        ClearWriteStream();
+        return AddObject(localID, classID, body);
     }
     // Of the object's own class.
     bool AddLiveObject(int64_t localID, Object& object, std::string* error = nullptr);
@@ -156,6 +164,10 @@ public:
     std::vector<uint8_t> WriteMetadata() const;
     std::vector<uint8_t> Write() const;
     bool WriteFile(const std::string& path, std::string* error = nullptr) const;
+
+    // Around the making of a body: references are stored against pathName while it is set.
+    void SelectWriteStream() const;
+    void ClearWriteStream() const;
 
 private:
     std::vector<uint8_t> WriteMetadata(const std::vector<uint32_t>& byteStarts) const;
@@ -171,7 +183,10 @@ bool AddMadeObject(SerializedFileWriter& writer, int64_t localID, int32_t classI
 {
     ObjectBody body;
     std::string message;
-    if (!make(description, body, message))
+    writer.SelectWriteStream();
+    const bool made = make(description, body, message);
+    writer.ClearWriteStream();
+    if (!made)
     {
         if (error != nullptr)
             *error = message;
