@@ -335,7 +335,7 @@ std::vector<uint8_t> SerializedFileWriter::Write() const
     return file;
 }
 
-bool SerializedFileWriter::WriteFile(const std::string& path, std::string* error) const
+bool SerializedFileWriter::WriteFile(const std::string& path, std::string* error)
 {
     const std::vector<uint8_t> bytes = Write();
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -346,5 +346,10 @@ bool SerializedFileWriter::WriteFile(const std::string& path, std::string* error
         ok = false;
     if (!ok && error != nullptr)
         *error = "cannot write '" + path + "': " + std::strerror(errno);
+    // The resource bytes belong to this file's objects: without the file nothing names them.
+    if (ok)
+        resourceAppends.Keep();
+    else
+        resourceAppends.Undo();
     return ok;
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTree.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
+#include "Tools/DataTool/ResourceAppendJournal.h"
 
 class Object;
 namespace Vuruz
@@ -134,6 +135,8 @@ public:
     // externals (fill those first); any other reference is null. Empty: every reference is null
     // (writers that name objects which do not exist here install their own reference hook).
     std::string pathName;
+    // Appends to resource files made for the objects added; taken back when WriteFile fails.
+    ResourceAppendJournal resourceAppends;
 
     std::vector<SerializedTypeEntry> types;
     std::vector<SerializedObjectEntry> objects;
@@ -163,7 +166,8 @@ public:
     // endianness byte at the file's end.
     std::vector<uint8_t> WriteMetadata() const;
     std::vector<uint8_t> Write() const;
-    bool WriteFile(const std::string& path, std::string* error = nullptr) const;
+    // A failure takes back the resource appends of the objects added; success keeps them.
+    bool WriteFile(const std::string& path, std::string* error = nullptr);
 
     // Around the making of a body: references are stored against pathName while it is set.
     void SelectWriteStream() const;
@@ -175,22 +179,23 @@ private:
     std::vector<uint32_t> ByteStarts(const std::vector<size_t>& order, uint32_t first) const;
 };
 
-// What the writers' Add...Object functions do: the body from make, then the object of the class;
-// the text of a failure goes to `error` when given.
-template <class Description>
+// What the writers' Add...Object functions do: the body from make (description, body, message),
+// then the object of the class; the text of a failure goes to `error` when given. What make appended
+// to the resource file is taken back when the object is not added.
+template <class Description, class Make>
 bool AddMadeObject(SerializedFileWriter& writer, int64_t localID, int32_t classID, const Description& description,
-                   bool (*make)(const Description&, ObjectBody&, std::string&), std::string* error)
+                   Make make, std::string* error, const std::string& resourcePath = std::string())
 {
+    const size_t mark = resourcePath.empty() ? 0 : writer.resourceAppends.Note(resourcePath);
     ObjectBody body;
     std::string message;
     writer.SelectWriteStream();
     const bool made = make(description, body, message);
     writer.ClearWriteStream();
-    if (!made)
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, classID, body, error);
+    const bool added = made && writer.AddObject(localID, classID, body, error);
+    if (!made && error != nullptr)
+        *error = message;
+    if (!added && !resourcePath.empty())
+        writer.resourceAppends.UndoSince(mark);
+    return added;
 }
