@@ -125,15 +125,19 @@ void CachedReader::Read(void* buffer, uint64_t size)
                 m_Current += size;
                 return;
             }
-            LockBlockAt(position + size);
+            // The tail's block is the one after the head's, also when the value ends exactly on its
+            // end: the block of position + size would then be one too far.
+            const uint64_t tailStart = position + head;
+            LockBlockAt(tailStart);
             const uint64_t tail = size - head;
             // The tail must continue exactly where the first block's bytes ended; a block shorter
             // than the stream claims is treated like any broken read.
-            const bool joins = position + head == static_cast<uint64_t>(m_Block) * m_CacheSize &&
+            const bool joins = tailStart == static_cast<uint64_t>(m_Block) * m_CacheSize &&
                                static_cast<uint64_t>(m_End - m_Begin) >= tail;
             if (!m_OutOfBounds && joins)
             {
                 std::memcpy(out + head, m_Begin, tail);
+                m_Current = m_Begin + tail;
                 return;
             }
             if (!m_OutOfBounds)

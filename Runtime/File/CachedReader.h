@@ -53,7 +53,7 @@ public:
             ReadAtSlow(&out, sizeof(T), position);
     }
 
-    // At most one block.
+    // The rest of the current block and at most one more: a value may be longer than a block.
     void Read(void* buffer, uint64_t size);
     // Any size; whole blocks go to the cacher's DirectRead.
     void ReadRange(void* buffer, uint64_t size);

@@ -19,9 +19,15 @@ void CachedWriter::Write(const void* data, uint64_t size)
     const uint64_t position = GetPosition();
     const uint64_t fits = m_End > m_Current ? std::min<uint64_t>(size, static_cast<uint64_t>(m_End - m_Current)) : 0;
     std::memcpy(m_Current, in, fits);
+    if (fits < size)
+    {
+        // The rest starts the next block, even when it fills that block exactly: the block of
+        // position + size would then be one too far.
+        SwitchBlock(position + fits);
+        std::memcpy(m_Current, in + fits, size - fits);
+    }
+    // A write that ends on a border moves on to the next block, as the fast path expects.
     SwitchBlock(position + size);
-    // The rest belongs at the start of the block the write ends in.
-    std::memcpy(m_Begin, in + fits, size - fits);
 }
 
 void CachedWriter::SwitchBlock(uint64_t position)

@@ -24,7 +24,7 @@ public:
             Write(&value, sizeof(T));
     }
 
-    // At most one block.
+    // The rest of the current block and at most one more: a value may be longer than a block.
     void Write(const void* data, uint64_t size);
     void WriteRange(const void* data, uint64_t size);
     void Align4();

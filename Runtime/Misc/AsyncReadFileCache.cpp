@@ -1,6 +1,7 @@
 #include "Runtime/Misc/AsyncReadFileCache.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Format.h"
+#include "Runtime/VirtualFileSystem/FileSystemHandler.h"
 
 AsyncReadFileCache::AsyncReadFileCache() : m_UseCounter(0) {}
 
@@ -51,6 +52,16 @@ void AsyncReadFileCache::CloseAll()
 {
     for (Slot& slot : m_Slots)
         CloseSlot(slot);
+}
+
+void AsyncReadFileCache::CloseFilesOf(const FileSystemHandler* handler)
+{
+    for (Slot& slot : m_Slots)
+    {
+        const FileEntry& entry = slot.file.GetEntry();
+        if (slot.open && (entry.GetHandler() == handler || entry.GetIO() == handler))
+            CloseSlot(slot);
+    }
 }
 
 void AsyncReadFileCache::CloseSlot(Slot& slot)

@@ -3,6 +3,8 @@
 #include "Runtime/Utilities/CoreString.h"
 #include "Runtime/VirtualFileSystem/FileAccessor.h"
 
+class FileSystemHandler;
+
 // The files a reader opened last, by path, so that repeated reads of the same archive or resource
 // file do not reopen it. The least recently used slot makes room for a new path. Not locked: the
 // read manager guards each of its caches with its own mutex.
@@ -26,6 +28,8 @@ public:
     // Closes the slot holding the path, if any; callers do this before they delete or replace a file.
     void Close(const core::string& path);
     void CloseAll();
+    // Closes every slot whose file was opened through the handler (it is being unmounted).
+    void CloseFilesOf(const FileSystemHandler* handler);
 
     // Empty for a free slot.
     const core::string& GetSlotPath(int slot) const { return m_Slots[slot].path; }

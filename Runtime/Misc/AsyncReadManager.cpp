@@ -28,6 +28,13 @@ void CloseCachedFileOfManager(const core::string& path)
     if (s_AsyncReadManager != nullptr)
         s_AsyncReadManager->CloseCachedFile(path);
 }
+
+// An unmounted file system likewise: its handler may be destroyed right after.
+void CloseCachedFilesOfHandlerOfManager(const FileSystemHandler* handler)
+{
+    if (s_AsyncReadManager != nullptr)
+        s_AsyncReadManager->CloseCachedFilesOf(handler);
+}
 } // namespace
 
 AsyncReadManager::AsyncReadManager() : m_Queue(kMemFile)
@@ -99,6 +106,16 @@ void AsyncReadManager::CloseCachedFile(const core::string& path)
     m_SyncCache.Close(path);
 }
 
+void AsyncReadManager::CloseCachedFilesOf(const FileSystemHandler* handler)
+{
+    {
+        Mutex::AutoLock lock(m_ThreadCacheMutex);
+        m_ThreadCache.CloseFilesOf(handler);
+    }
+    Mutex::AutoLock lock(m_SyncCacheMutex);
+    m_SyncCache.CloseFilesOf(handler);
+}
+
 void* AsyncReadManager::ThreadMain(void* manager)
 {
     static_cast<AsyncReadManager*>(manager)->Run();
@@ -166,12 +183,16 @@ void StartAsyncReadManager()
     s_AsyncReadManager = VZ_NEW(AsyncReadManager, kMemFile)();
     s_AsyncReadManager->Start();
     SetCloseCachedFileHook(&CloseCachedFileOfManager);
+    SetCloseCachedFilesOfHandlerHook(&CloseCachedFilesOfHandlerOfManager);
 }
 
 void DestroyAsyncReadManager()
 {
     if (s_AsyncReadManager != nullptr)
+    {
         SetCloseCachedFileHook(nullptr);
+        SetCloseCachedFilesOfHandlerHook(nullptr);
+    }
     VZ_DELETE(s_AsyncReadManager, kMemFile);
     s_AsyncReadManager = nullptr;
 }

@@ -67,6 +67,8 @@ public:
     void Request(AsyncReadCommand& command);
     // Closes the path in both caches; call it before deleting or replacing the file.
     void CloseCachedFile(const core::string& path);
+    // Closes, in both caches, every file opened through the handler; call it before the handler goes.
+    void CloseCachedFilesOf(const FileSystemHandler* handler);
 
 private:
     static void* ThreadMain(void* manager);

@@ -276,8 +276,9 @@ void PersistentManager::UnloadStream(core::string_ref path, bool freeDestroyedRe
 {
     Mutex::AutoLock lock(m_Mutex);
     const int32_t streamIndex = InsertPathName(path, false);
-    if (streamIndex == -1 || m_Streams[streamIndex].stream == nullptr)
+    if (streamIndex == -1)
         return;
+    // A stream closed before still holds its destroyed records until they are freed here.
     CloseStream(streamIndex, freeDestroyedRecords);
     Mutex::AutoLock pathLock(m_PathSetMutex);
     m_ExplicitlyLoadedPaths.erase(core::string(path, kMemString));
@@ -395,16 +396,34 @@ LocalSerializedObjectIdentifier PersistentManager::FileReferenceFromInstanceID(i
     Mutex::AutoLock lock(m_Mutex);
     LocalSerializedObjectIdentifier result = {0, 0};
     SerializedObjectIdentifier identifier;
-    // Nothing here sets a write stream; the mapping answers {0, 0} until a writer selects one.
+    // Until a writer selects its file, the mapping answers {0, 0}.
     if (m_WriteNameSpace == -1 || !m_Remapper->IDToFileAndLocalID(instanceID, identifier))
         return result;
-    const std::map<int32_t, int32_t>& globalToLocal = m_GlobalToLocalNameSpace[m_WriteNameSpace];
-    std::map<int32_t, int32_t>::const_iterator found = globalToLocal.find(identifier.serializedFileIndex);
-    if (found == globalToLocal.end())
+    std::map<int32_t, int32_t>::const_iterator found = m_WriteGlobalToLocal.find(identifier.serializedFileIndex);
+    if (found == m_WriteGlobalToLocal.end())
         return result;
     result.localSerializedFileIndex = found->second;
     result.localIdentifierInFile = identifier.localIdentifierInFile;
     return result;
+}
+
+void PersistentManager::SetWriteStream(core::string_ref path, const dynamic_array<core::string>& externalPaths)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    m_WriteGlobalToLocal.clear();
+    const int32_t streamIndex = InsertPathName(path, true);
+    // As the reader numbers them: external k is file index k; a path listed twice keeps its last.
+    for (size_t k = 1; k <= externalPaths.size(); ++k)
+        m_WriteGlobalToLocal[PathToStreamID(externalPaths[k - 1], 3)] = static_cast<int32_t>(k);
+    m_WriteGlobalToLocal[streamIndex] = 0;
+    m_WriteNameSpace = streamIndex;
+}
+
+void PersistentManager::ClearWriteStream()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    m_WriteNameSpace = -1;
+    m_WriteGlobalToLocal.clear();
 }
 
 void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, int32_t mode)
@@ -545,6 +564,11 @@ PersistentManager& GetPersistentManager()
 PersistentManager* GetPersistentManagerPtr()
 {
     return s_PersistentManager;
+}
+
+PersistentManager* GetHookedPersistentManager()
+{
+    return s_HookedManager;
 }
 
 void CreatePersistentManager()

@@ -85,6 +85,13 @@ public:
     int32_t InstanceIDFromFileReference(int32_t streamIndex, const LocalSerializedObjectIdentifier& reference,
                                         int32_t lockFlags = kLockFlagNone);
     LocalSerializedObjectIdentifier FileReferenceFromInstanceID(int32_t instanceID);
+    // Selects the file that writing transfers store references against, with the paths of its
+    // externals in their order: objects of that file become {0, local id}, objects of its k-th
+    // external {k, local id}, anything else null. The stream is created when new. The maps are the
+    // writer's own: an open file of the same name keeps those it was read with.
+    void SetWriteStream(core::string_ref path, const dynamic_array<core::string>& externalPaths);
+    // No file is being written: every reference is stored as null again.
+    void ClearWriteStream();
     // Mode 1 (the object is destroyed) records its local id as destroyed in its stream.
     void MakeObjectUnpersistent(int32_t instanceID, int32_t mode);
     bool ForgetInstanceIDsOfFile(core::string_ref path);
@@ -168,6 +175,8 @@ private:
     std::map<core::string, core::string, bool (*)(const core::string&, const core::string&)> m_PathRemap;
     int32_t m_ActiveNameSpace;
     int32_t m_WriteNameSpace;
+    // Stream index -> position in the written file's external list (0 = itself).
+    std::map<int32_t, int32_t> m_WriteGlobalToLocal;
     std::set<core::string> m_ExplicitlyLoadedPaths;
     ThreadedObjectQueue m_ThreadedObjectQueue;
     Mutex m_Mutex;
@@ -183,3 +192,6 @@ PersistentManager& GetPersistentManager();
 PersistentManager* GetPersistentManagerPtr();
 void CreatePersistentManager();
 void DestroyPersistentManager();
+// The manager the object model's reference hooks reach: the one constructed last (tests make their
+// own), which a writer tells what it writes. Null when none is alive.
+PersistentManager* GetHookedPersistentManager();

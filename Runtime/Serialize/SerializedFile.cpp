@@ -533,7 +533,6 @@ bool SerializedFile::ReadMetadata(bool swap, uint32_t version, uint32_t dataOffs
     if (!in.Read(objectCount) || !CountFits(objectCount, in.Remaining(), MinimumObjectEntrySize(version)))
         return false;
     m_Objects.reserve(static_cast<size_t>(objectCount));
-    m_ObjectTableOrdered = true;
     dynamic_array<uint8_t> typeSeen(kMemTempAlloc);
     if (version <= 16)
         typeSeen.resize(m_Types.size());
@@ -615,9 +614,11 @@ bool SerializedFile::ReadMetadata(bool swap, uint32_t version, uint32_t dataOffs
         if (byteStart + info.byteSize > 0xFFFFFFFFull || byteStart + info.byteSize > dataEnd)
             return false;
         info.byteStart = static_cast<uint32_t>(byteStart);
-        // The table is taken as stored; look-up hints are safe only over a strictly ordered one.
+        // The table is searched by halving and never sorted: an entry that does not rise above the
+        // ones before it cannot be found, so it is left out rather than left to mislead the search
+        // for the others.
         if (!m_Objects.empty() && m_Objects.back().localIdentifierInFile >= info.localIdentifierInFile)
-            m_ObjectTableOrdered = false;
+            continue;
         m_Objects.push_back(info);
     }
 
@@ -788,16 +789,15 @@ void SerializedFile::PatchRemappedTypes()
 const ObjectInfo* SerializedFile::FindObject(int64_t localID) const
 {
     // Loads ask for one object several times and for whole files in table order: the last entry
-    // found and the one after it answer most look-ups without a search. In a strictly ordered table
-    // that is the entry the search would find.
+    // found and the one after it answer most look-ups without a search. The table is strictly
+    // ordered, so that is the entry the search would find.
     const size_t hint = m_FindHint.load(std::memory_order_relaxed);
-    if (m_ObjectTableOrdered)
-        for (size_t i = hint; i < hint + 2 && i < m_Objects.size(); ++i)
-            if (m_Objects[i].localIdentifierInFile == localID)
-            {
-                m_FindHint.store(i, std::memory_order_relaxed);
-                return &m_Objects[i];
-            }
+    for (size_t i = hint; i < hint + 2 && i < m_Objects.size(); ++i)
+        if (m_Objects[i].localIdentifierInFile == localID)
+        {
+            m_FindHint.store(i, std::memory_order_relaxed);
+            return &m_Objects[i];
+        }
     const ObjectInfo* it = std::lower_bound(
         m_Objects.begin(), m_Objects.end(), localID,
         [](const ObjectInfo& info, int64_t id) { return info.localIdentifierInFile < id; });

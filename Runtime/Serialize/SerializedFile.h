@@ -146,8 +146,6 @@ private:
     dynamic_array<ObjectInfo> m_Objects;
     // Where FindObject last found an entry (a hint only; any thread may move it).
     mutable std::atomic<size_t> m_FindHint{0};
-    // Local ids strictly ascending, as the format requires; set when the table is read.
-    bool m_ObjectTableOrdered = false;
     uint8_t m_IsBigEndian;
     uint8_t m_ExplicitlyLoaded;
     uint32_t m_Options;

@@ -7,6 +7,7 @@
 #include "Runtime/Misc/BootConfigBoolParameter.h"
 #include "Runtime/Misc/BootConfigTextParameter.h"
 #include "Runtime/Utilities/StringUtilities.h"
+#include "Runtime/VirtualFileSystem/CachedFileHooks.h"
 #include "Runtime/VirtualFileSystem/FileEntry.h"
 #include "Runtime/VirtualFileSystem/FileSystemHandler.h"
 #include "Runtime/VirtualFileSystem/HandlerChain.h"
@@ -109,16 +110,25 @@ bool FileSystem::MountHandler(FileSystemHandler* handler)
 
 bool FileSystem::UnmountHandler(FileSystemHandler* handler)
 {
-    WriteLockScope lock(*m_HandlerLock);
-    for (size_t i = 0; i < m_MountedHandlers.size(); ++i)
+    bool unmounted = false;
     {
-        if (m_MountedHandlers[i] == handler)
+        WriteLockScope lock(*m_HandlerLock);
+        for (size_t i = 0; i < m_MountedHandlers.size(); ++i)
         {
-            m_MountedHandlers.erase(m_MountedHandlers.begin() + i);
-            return true;
+            if (m_MountedHandlers[i] == handler)
+            {
+                m_MountedHandlers.erase(m_MountedHandlers.begin() + i);
+                unmounted = true;
+                break;
+            }
         }
     }
-    return false;
+    // Files readers above keep open through the handler would outlive it: they are closed while it
+    // is still there. Outside the handler lock, since a cache opens files under its own lock and
+    // then finds their handler; no path reaches this handler any more, so nothing reopens them.
+    if (unmounted)
+        CloseCachedFilesOfHandlerAbove(handler);
+    return unmounted;
 }
 
 core::string FileSystem::ToAbsolutePath(const char* path)

@@ -8,7 +8,11 @@ namespace
 class Swapper
 {
 public:
-    Swapper(std::vector<uint8_t>& bytes, bool sourceIsBigEndian) : m_Bytes(bytes), m_SourceBig(sourceIsBigEndian) {}
+    // Without swapping the bytes are only measured against the tree and never written.
+    Swapper(std::vector<uint8_t>& bytes, bool sourceIsBigEndian, bool swap)
+        : m_Bytes(bytes), m_SourceBig(sourceIsBigEndian), m_Swap(swap)
+    {
+    }
 
     bool Walk(const TypeTreeIterator& it)
     {
@@ -55,7 +59,7 @@ private:
         const uint64_t total = count * static_cast<uint64_t>(width);
         if (total > m_Bytes.size() - m_Position)
             return Fail(it, "the body ends first");
-        if (width > 1)
+        if (width > 1 && m_Swap)
             for (uint64_t i = 0; i < count; ++i)
                 std::reverse(m_Bytes.begin() + static_cast<std::ptrdiff_t>(m_Position + i * width),
                              m_Bytes.begin() + static_cast<std::ptrdiff_t>(m_Position + (i + 1) * width));
@@ -75,7 +79,8 @@ private:
         const uint32_t count = m_SourceBig
                                    ? (uint32_t(at[0]) << 24 | uint32_t(at[1]) << 16 | uint32_t(at[2]) << 8 | at[3])
                                    : (uint32_t(at[3]) << 24 | uint32_t(at[2]) << 16 | uint32_t(at[1]) << 8 | at[0]);
-        std::reverse(at, at + 4);
+        if (m_Swap)
+            std::reverse(at, at + 4);
         m_Position += 4;
         if (static_cast<int32_t>(count) < 0)
             return Fail(it, "negative array count");
@@ -96,14 +101,15 @@ private:
 
     std::vector<uint8_t>& m_Bytes;
     bool m_SourceBig;
+    bool m_Swap;
     size_t m_Position = 0;
     std::string m_Error;
 };
-} // namespace
 
-bool SwapObjectByteOrder(const TypeTree& tree, std::vector<uint8_t>& bytes, bool sourceIsBigEndian, std::string* error)
+bool WalkObjectBytes(const TypeTree& tree, std::vector<uint8_t>& bytes, bool sourceIsBigEndian, bool swap,
+                     std::string* error)
 {
-    Swapper swapper(bytes, sourceIsBigEndian);
+    Swapper swapper(bytes, sourceIsBigEndian, swap);
     std::string message;
     if (tree.Nodes().empty())
         message = "the type tree has no nodes";
@@ -117,4 +123,17 @@ bool SwapObjectByteOrder(const TypeTree& tree, std::vector<uint8_t>& bytes, bool
     if (error != nullptr)
         *error = message;
     return false;
+}
+} // namespace
+
+bool SwapObjectByteOrder(const TypeTree& tree, std::vector<uint8_t>& bytes, bool sourceIsBigEndian, std::string* error)
+{
+    return WalkObjectBytes(tree, bytes, sourceIsBigEndian, true, error);
+}
+
+bool TreeDescribesObjectBytes(const TypeTree& tree, const std::vector<uint8_t>& bytes, bool bigEndian,
+                              std::string* error)
+{
+    // Not swapping: the walk only reads the bytes.
+    return WalkObjectBytes(tree, const_cast<std::vector<uint8_t>&>(bytes), bigEndian, false, error);
 }

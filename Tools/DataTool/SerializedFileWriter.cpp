@@ -5,6 +5,7 @@
 #include <cstring>
 #include <numeric>
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Serialize/PersistentManager.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Tools/DataTool/ByteSink.h"
 #include "Tools/DataTool/ObjectByteSwap.h"
@@ -120,6 +121,10 @@ bool SerializedFileWriter::AddObject(int64_t localID, int32_t classID, const Obj
                     *error = "format 3 cannot describe the padding after an aligned field";
                 return false;
             }
+    // A tree that does not describe its bytes misleads every converting read of them, whatever the
+    // byte order.
+    if (!bigEndian && !TreeDescribesObjectBytes(*body.tree, body.bytes, false, error))
+        return false;
     std::vector<uint8_t> bytes = body.bytes;
     if (bigEndian && !SwapObjectByteOrder(*body.tree, bytes, false, error))
         return false;
@@ -129,7 +134,28 @@ bool SerializedFileWriter::AddObject(int64_t localID, int32_t classID, const Obj
 
 bool SerializedFileWriter::AddLiveObject(int64_t localID, Object& object, std::string* error)
 {
-    return AddObject(localID, object.GetType()->GetPersistentTypeID(), MakeObjectBody(object), error);
+    SelectWriteStream();
+    const ObjectBody body = MakeObjectBody(object);
+    ClearWriteStream();
+    return AddObject(localID, object.GetType()->GetPersistentTypeID(), body, error);
+}
+
+void SerializedFileWriter::SelectWriteStream() const
+{
+    PersistentManager* manager = GetHookedPersistentManager();
+    if (pathName.empty() || manager == nullptr)
+        return;
+    dynamic_array<core::string> externalPaths(kMemTempAlloc);
+    for (const ExternalEntry& external : externals)
+        externalPaths.push_back(core::string(external.path.c_str()));
+    manager->SetWriteStream(pathName.c_str(), externalPaths);
+}
+
+void SerializedFileWriter::ClearWriteStream() const
+{
+    PersistentManager* manager = GetHookedPersistentManager();
+    if (!pathName.empty() && manager != nullptr)
+        manager->ClearWriteStream();
 }
 
 std::vector<size_t> SerializedFileWriter::ObjectOrder() const
@@ -309,7 +335,7 @@ std::vector<uint8_t> SerializedFileWriter::Write() const
     return file;
 }
 
-bool SerializedFileWriter::WriteFile(const std::string& path, std::string* error) const
+bool SerializedFileWriter::WriteFile(const std::string& path, std::string* error)
 {
     const std::vector<uint8_t> bytes = Write();
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -320,5 +346,10 @@ bool SerializedFileWriter::WriteFile(const std::string& path, std::string* error
         ok = false;
     if (!ok && error != nullptr)
         *error = "cannot write '" + path + "': " + std::strerror(errno);
+    // The resource bytes belong to this file's objects: without the file nothing names them.
+    if (ok)
+        resourceAppends.Keep();
+    else
+        resourceAppends.Undo();
     return ok;
 }

@@ -8,6 +8,7 @@
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTree.h"
 #include "Runtime/Serialize/TransferFunctions/TypeTreeGenerateTransfer.h"
+#include "Tools/DataTool/ResourceAppendJournal.h"
 
 class Object;
 namespace Vuruz
@@ -129,6 +130,13 @@ public:
     std::string userInformation;
     // The reader only finds objects stored in ascending local-id order; off keeps the order given.
     bool sortObjects = true;
+    // The name the persistent manager knows the written file by. When set, references in the bodies
+    // of the objects added are stored as the manager maps their IDs: into this file and into the
+    // externals (fill those first); any other reference is null. Empty: every reference is null
+    // (writers that name objects which do not exist here install their own reference hook).
+    std::string pathName;
+    // Appends to resource files made for the objects added; taken back when WriteFile fails.
+    ResourceAppendJournal resourceAppends;
 
     std::vector<SerializedTypeEntry> types;
     std::vector<SerializedObjectEntry> objects;
@@ -140,12 +148,16 @@ public:
     uint32_t FindOrAddType(int32_t classID, std::shared_ptr<const TypeTree> tree, int16_t scriptTypeIndex = -1);
     void AddObject(int64_t localID, uint32_t typeIndex, std::vector<uint8_t> bytes);
     // A body in little-endian order, swapped by its tree for a big-endian file. False (with a message)
-    // when the tree does not describe the bytes, or in format 3 when the body has alignment padding.
+    // when the tree does not describe the bytes, in either byte order, or in format 3 when the body
+    // has alignment padding.
     bool AddObject(int64_t localID, int32_t classID, const ObjectBody& body, std::string* error = nullptr,
                    int16_t scriptTypeIndex = -1);
     template <class T> bool AddLiveObject(int64_t localID, int32_t classID, T& object, const char* className)
     {
-        return AddObject(localID, classID, MakeObjectBody(object, className));
+        SelectWriteStream();
+        const ObjectBody body = MakeObjectBody(object, className);
+        ClearWriteStream();
+        return AddObject(localID, classID, body);
     }
     // Of the object's own class.
     bool AddLiveObject(int64_t localID, Object& object, std::string* error = nullptr);
@@ -154,7 +166,12 @@ public:
     // endianness byte at the file's end.
     std::vector<uint8_t> WriteMetadata() const;
     std::vector<uint8_t> Write() const;
-    bool WriteFile(const std::string& path, std::string* error = nullptr) const;
+    // A failure takes back the resource appends of the objects added; success keeps them.
+    bool WriteFile(const std::string& path, std::string* error = nullptr);
+
+    // Around the making of a body: references are stored against pathName while it is set.
+    void SelectWriteStream() const;
+    void ClearWriteStream() const;
 
 private:
     std::vector<uint8_t> WriteMetadata(const std::vector<uint32_t>& byteStarts) const;
@@ -162,19 +179,23 @@ private:
     std::vector<uint32_t> ByteStarts(const std::vector<size_t>& order, uint32_t first) const;
 };
 
-// What the writers' Add...Object functions do: the body from make, then the object of the class;
-// the text of a failure goes to `error` when given.
-template <class Description>
+// What the writers' Add...Object functions do: the body from make (description, body, message),
+// then the object of the class; the text of a failure goes to `error` when given. What make appended
+// to the resource file is taken back when the object is not added.
+template <class Description, class Make>
 bool AddMadeObject(SerializedFileWriter& writer, int64_t localID, int32_t classID, const Description& description,
-                   bool (*make)(const Description&, ObjectBody&, std::string&), std::string* error)
+                   Make make, std::string* error, const std::string& resourcePath = std::string())
 {
+    const size_t mark = resourcePath.empty() ? 0 : writer.resourceAppends.Note(resourcePath);
     ObjectBody body;
     std::string message;
-    if (!make(description, body, message))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, classID, body, error);
+    writer.SelectWriteStream();
+    const bool made = make(description, body, message);
+    writer.ClearWriteStream();
+    const bool added = made && writer.AddObject(localID, classID, body, error);
+    if (!made && error != nullptr)
+        *error = message;
+    if (!added && !resourcePath.empty())
+        writer.resourceAppends.UndoSince(mark);
+    return added;
 }

@@ -122,7 +122,7 @@ FieldRenameTable& GetFieldRenameTable()
 ConvertingReadTransfer::ConvertingReadTransfer()
     : m_Flags(kNoTransferInstructionFlags), m_UserData(nullptr), m_MemLabel(), m_DataStart(0), m_StoredSize(0),
       m_CurrentPosition(nullptr), m_CurrentArray(nullptr), m_PositionStack(kMemSerialization),
-      m_ArrayStack(kMemSerialization), m_DidReadLastField(0), m_ExtraRenames(nullptr)
+      m_ArrayStack(kMemSerialization), m_DidReadLastField(0), m_ExtraRenames(nullptr), m_FurthestPosition(0)
 {
     m_Cache.Reset();
     m_PositionStack.reserve(64);
@@ -142,6 +142,7 @@ CachedReader& ConvertingReadTransfer::Init(const TypeTreeIterator& storedRoot, u
     m_ArrayStack.clear();
     m_CurrentPosition = nullptr;
     m_CurrentArray = nullptr;
+    m_FurthestPosition = dataStart;
     return m_Cache;
 }
 
@@ -304,9 +305,21 @@ int32_t ConvertingReadTransfer::BeginTransfer(const char* name, const char* type
 
 void ConvertingReadTransfer::EndTransfer()
 {
+    const uint64_t position = m_Cache.GetPosition();
+    if (position > m_FurthestPosition)
+        m_FurthestPosition = position;
     m_PositionStack.pop_back();
-    m_CurrentPosition = m_PositionStack.empty() ? nullptr : &m_PositionStack.back();
     m_DidReadLastField = 1;
+    if (!m_PositionStack.empty())
+    {
+        m_CurrentPosition = &m_PositionStack.back();
+        return;
+    }
+    m_CurrentPosition = nullptr;
+    // The object is done: the reader's end is what its caller checks against the stored size, so it
+    // must not lie before a field that was read earlier at a later position.
+    if (m_FurthestPosition > position && m_Cache.GetCacher() != nullptr)
+        m_Cache.LockBlockAt(m_FurthestPosition);
 }
 
 bool ConvertingReadTransfer::BeginArrayTransfer(const char* name, const char* typeName, int32_t& count)

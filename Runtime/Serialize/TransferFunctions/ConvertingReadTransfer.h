@@ -137,6 +137,7 @@ public:
     template <class Container> void TransferSTLStyleArray(Container& data, TransferMetaFlags = kNoTransferMetaFlags);
 
     int32_t BeginTransfer(const char* name, const char* typeName, ConversionFunction* conversion, int32_t matchFlags);
+    // Ending the root leaves the reader behind the furthest field read, for CachedReader::End.
     void EndTransfer();
     bool BeginArrayTransfer(const char* name, const char* typeName, int32_t& count);
     void EndArrayTransfer();
@@ -198,6 +199,9 @@ private:
     dynamic_array<ArrayEntry> m_ArrayStack;
     uint8_t m_DidReadLastField;
     const FieldRenameTable* m_ExtraRenames;
+    // The furthest stream position a finished field left the reader at: fields are read at their
+    // own positions, in any order, and the read ends behind the furthest of them.
+    uint64_t m_FurthestPosition;
 };
 
 template <class Container> void ConvertingReadTransfer::TransferSTLStyleArray(Container& data, TransferMetaFlags)
@@ -214,6 +218,9 @@ template <class Container> void ConvertingReadTransfer::TransferSTLStyleArray(Co
     {
         ConversionFunction conversion = nullptr;
         const int32_t result = BeginTransfer("data", elementType, &conversion, 0);
+        // An element the stored layout lacks is skipped and keeps what the resize gave it. Every
+        // element is looked up in the same stored array node, so when one is absent all the rest are:
+        // skipping them all is stopping here.
         if (result == kNotFound)
             break;
         if (result == kFastPathMatchesType)

@@ -1,4 +1,5 @@
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
+#include <sys/stat.h>
 #include <algorithm>
 #include <cfloat>
 #include <cstring>
@@ -26,15 +27,34 @@ constexpr uint32_t kMinimumEstimatedStoredSize = 65536;
 
 // Only the engine's own local file systems, which read files as they are: any other handler (or one
 // layered over them) sees every read.
-std::shared_ptr<const MappedFileBytes> MapLocalFile(FileAccessor& file)
+bool IsPlainLocalFile(FileAccessor& file)
 {
     FileAccessorHandler* io = file.GetEntry().GetIO();
-    if (io == nullptr || (typeid(*io) != typeid(LocalFileSystemPosix) && typeid(*io) != typeid(LocalFileSystemiPhone)))
+    return io != nullptr &&
+           (typeid(*io) == typeid(LocalFileSystemPosix) || typeid(*io) == typeid(LocalFileSystemiPhone));
+}
+
+std::shared_ptr<const MappedFileBytes> MapLocalFile(FileAccessor& file)
+{
+    if (!IsPlainLocalFile(file))
         return nullptr;
     std::shared_ptr<MappedFileBytes> mapped = std::make_shared<MappedFileBytes>();
     if (!mapped->Map(LocalFileSystemPosix::GetDescriptor(file.GetEntry())))
         return nullptr;
     return mapped;
+}
+
+// The size of the file as it is open: a local file asks its descriptor, since its path may meanwhile
+// name another file or none (an archive replaced or unlinked while it is read).
+uint64_t SizeOfOpenFile(FileAccessor& file)
+{
+    if (!IsPlainLocalFile(file))
+        return file.GetSize();
+    struct stat status;
+    const int descriptor = LocalFileSystemPosix::GetDescriptor(file.GetEntry());
+    if (descriptor < 0 || fstat(descriptor, &status) != 0 || status.st_size < 0)
+        return 0;
+    return static_cast<uint64_t>(status.st_size);
 }
 
 struct DecodeWork
@@ -660,7 +680,7 @@ int32_t ArchiveStorageReader::CheckWholeBlockClaims(size_t blockIndex)
     uint64_t fileSize = 0;
     {
         Mutex::AutoLock lock(m_FileMutex);
-        fileSize = m_File.GetSize();
+        fileSize = SizeOfOpenFile(m_File);
     }
     // What the file does not hold cannot be read: no room is made for it.
     if (storedEnd > fileSize)

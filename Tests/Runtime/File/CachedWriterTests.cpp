@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <string>
+#include <vector>
 #include "Runtime/File/BlockMemoryCacheWriter.h"
 #include "Runtime/File/CachedReader.h"
 #include "Runtime/File/CachedWriter.h"
@@ -80,6 +83,59 @@ TEST(CachedWriter, WhatIsWrittenReadsBackThroughTheSameBlockTable)
     EXPECT_EQ(big, back);
     EXPECT_EQ(length, reader.End());
     EXPECT_FALSE(reader.IsOutOfBounds());
+}
+
+// The slow paths take the rest of the current block and the whole next one: the next block is the
+// one written and read, not the block after the value's end.
+TEST(CachedWriter, AValueLongerThanABlockThatEndsOnABlockEndFillsTheNextBlockBothWays)
+{
+    struct Case
+    {
+        uint64_t start;
+        uint64_t size;
+    };
+    const Case cases[] = {{212, 300}, {0, 512}};
+    const uint32_t marker = 0xC0DEFACEu;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes from " << c.start);
+        const std::string filler(static_cast<size_t>(c.start), '\x11');
+        const std::string value = PatternBytes(c.size, 3);
+        std::string expected = filler + value;
+        expected.append(reinterpret_cast<const char*>(&marker), 4);
+
+        BlockMemoryCacheWriter cacher(kMemTempAlloc);
+        CachedWriter writer;
+        writer.InitWrite(&cacher);
+        writer.WriteRange(filler.data(), filler.size());
+        writer.Write(value.data(), value.size());
+        writer.Write(marker);
+        EXPECT_EQ(expected.size(), writer.GetPosition());
+        ASSERT_TRUE(writer.CompleteWriting());
+        std::string written;
+        for (uint64_t at = 0; at < expected.size(); at += 256)
+            written.append(reinterpret_cast<const char*>(cacher.GetCacheBlocks()[at / 256]),
+                           static_cast<size_t>(std::min<uint64_t>(256, expected.size() - at)));
+        EXPECT_EQ(expected, written);
+
+        std::vector<uint8_t*> table;
+        for (uint64_t at = 0; at < expected.size(); at += 256)
+            table.push_back(reinterpret_cast<uint8_t*>(&expected[static_cast<size_t>(at)]));
+        MemoryCacherReadBlocks blocks(table.data(), static_cast<int32_t>(expected.size()), 256);
+        LogRecorder log;
+        CachedReader reader;
+        reader.Reset();
+        reader.Init(&blocks, 0, expected.size());
+        reader.Skip(c.start);
+        std::string back(value.size(), '\0');
+        reader.Read(&back[0], back.size());
+        uint32_t after = 0;
+        reader.Read(after);
+        EXPECT_EQ(value, back);
+        EXPECT_EQ(marker, after);
+        EXPECT_EQ(expected.size(), reader.End());
+        EXPECT_TRUE(log.entries.empty());
+    }
 }
 
 TEST(CachedWriter, Align4WritesOneToThreeZeroBytes)

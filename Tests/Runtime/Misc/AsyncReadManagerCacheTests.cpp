@@ -7,6 +7,7 @@
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/Runtime/VirtualFileSystem/TestFileSystemHandler.h"
 
 namespace
 {
@@ -178,6 +179,40 @@ TEST_F(AsyncReadQueueTest, ClosingACachedFileMakesTheNextReadSeeTheReplacement)
         EXPECT_EQ(kAsyncReadFinished, status);
         manager.CloseCachedFile(path.c_str());
     }
+}
+
+// The caches keep files open through their handler; an unmounted handler may be destroyed at once.
+TEST_F(AsyncReadQueueTest, UnmountingAFileSystemClosesTheFilesBothCachesKeepOpenThroughIt)
+{
+    const bool startsManager = GetAsyncReadManager() == nullptr;
+    if (startsManager)
+        StartAsyncReadManager();
+    TestFileSystemHandler handler("test:/", "test");
+    handler.files["test:/a.bin"] = "abcd";
+    handler.files["test:/b.bin"] = "efgh";
+    ASSERT_TRUE(GetFileSystem().MountHandler(&handler));
+    const std::string local = m_Folder / "local.bin";
+    WriteFile(local, "ijkl");
+    for (bool queued : {false, true})
+    {
+        int32_t status = -1;
+        EXPECT_EQ("abcd", ReadAll(*GetAsyncReadManager(), "test:/a.bin", 4, queued, status));
+        EXPECT_EQ("efgh", ReadAll(*GetAsyncReadManager(), "test:/b.bin", 4, queued, status));
+        EXPECT_EQ("ijkl", ReadAll(*GetAsyncReadManager(), local, 4, queued, status));
+    }
+    EXPECT_EQ(4, handler.openFiles);
+    ASSERT_TRUE(GetFileSystem().UnmountHandler(&handler));
+    EXPECT_EQ(0, handler.openFiles);
+    // Files of the other handlers stay cached: the local one still reads after it is unlinked.
+    ASSERT_EQ(0, std::remove(local.c_str()));
+    for (bool queued : {false, true})
+    {
+        int32_t status = -1;
+        EXPECT_EQ("ijkl", ReadAll(*GetAsyncReadManager(), local, 4, queued, status));
+        EXPECT_EQ(kAsyncReadFinished, status);
+    }
+    if (startsManager)
+        DestroyAsyncReadManager();
 }
 
 TEST_F(AsyncReadQueueTest, ScatteredReadsStopAtTheFirstShortPiece)

@@ -13,6 +13,7 @@ namespace
 {
 Vuruz::Type s_StoredValueType;
 Vuruz::Type s_ScriptHostType;
+Vuruz::Type s_ReferenceHolderType;
 
 } // namespace
 
@@ -37,6 +38,19 @@ const Vuruz::Type* StoredValueObject::GetStaticType()
 {
     return &s_StoredValueType;
 }
+
+const Vuruz::Type* ReferenceHolderObject::GetStaticType()
+{
+    return &s_ReferenceHolderType;
+}
+
+template <class TransferFunction> void ReferenceHolderObject::TransferFields(TransferFunction& transfer)
+{
+    transfer.Transfer(references[0], "m_First");
+    transfer.Transfer(references[1], "m_Second");
+    transfer.Transfer(references[2], "m_Third");
+}
+IMPLEMENT_OBJECT_TRANSFER(ReferenceHolderObject)
 
 const Vuruz::Type* ScriptHostObject::GetStaticType()
 {
@@ -95,6 +109,8 @@ void RestartObjectUnitWithStubClasses()
                   &NativeObjectFactory<StoredValueObject>);
     RegisterTestClass(s_ScriptHostType, "ScriptHostObject", ScriptHostObject::kPersistentTypeID, &TypeRecords::Object,
                   &NativeObjectFactory<ScriptHostObject>);
+    RegisterTestClass(s_ReferenceHolderType, "ReferenceHolderObject", ReferenceHolderObject::kPersistentTypeID,
+                      &TypeRecords::Object, &NativeObjectFactory<ReferenceHolderObject>);
     TypeManager::Get().InitializeAllTypes();
     AwakeLog().clear();
     ConsistencyLog().clear();

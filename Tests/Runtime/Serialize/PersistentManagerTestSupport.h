@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/DisallowedCallbacks.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Serialize/SerializableManagedRef.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -63,6 +64,20 @@ public:
     static inline int32_t s_DereferenceDuringRead = 0;
 };
 
+// Holds three references, stored as the reference transfers store them.
+class ReferenceHolderObject : public Object
+{
+public:
+    static constexpr int32_t kPersistentTypeID = 900303;
+
+    ReferenceHolderObject(MemLabelId label, ObjectCreationMode) : Object(label) {}
+    const Vuruz::Type* GetType() const override { return GetStaticType(); }
+    static const Vuruz::Type* GetStaticType();
+    DECLARE_OBJECT_TRANSFER()
+
+    PPtr<Object> references[3];
+};
+
 // Hosts a managed instance: what the persistent manager set on its reference at production.
 class ScriptHostObject : public Object, public IManagedObjectHost
 {
@@ -79,7 +94,8 @@ public:
 };
 
 // Restarts the object unit with the engine records of the awake order (Transform, MonoBehaviour,
-// Texture2D, TagManager and their bases, plus the classes of the queue table) and StoredValueObject.
+// Texture2D, TagManager and their bases, plus the classes of the queue table), StoredValueObject,
+// ReferenceHolderObject and ScriptHostObject.
 void RestartObjectUnitWithStubClasses();
 
 // A fresh folder under the system's temporary folder, removed with its files at destruction.

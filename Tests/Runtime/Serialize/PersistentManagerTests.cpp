@@ -187,6 +187,19 @@ TEST_F(PersistentManagerTest, UnloadUnusedStreamsKeepsExplicitFilesAndFilesWithD
     EXPECT_EQ(4, Deref(m_Manager->GetInstanceIDFromPathAndLocalID(File("plain"), 1))->value);
 }
 
+TEST_F(PersistentManagerTest, UnloadingAClosedStreamStillFreesItsDestroyedRecordsWhenAsked)
+{
+    WriteStoredValueFile(File("assets"), {{1, 1}, {2, 2}});
+    m_Manager->MakeObjectUnpersistent(m_Manager->GetInstanceIDFromPathAndLocalID(File("assets"), 2), 1);
+    // Closed, with its record kept; then unloaded for good.
+    m_Manager->UnloadStream(File("assets"), false);
+    ASSERT_FALSE(m_Manager->IsStreamOpen(File("assets")));
+    m_Manager->UnloadStream(File("assets"), true);
+    dynamic_array<int64_t> loadable;
+    m_Manager->GetLoadableLocalIDs(File("assets"), loadable);
+    EXPECT_EQ((std::vector<int64_t>{1, 2}), std::vector<int64_t>(loadable.begin(), loadable.end()));
+}
+
 TEST_F(PersistentManagerTest, DereferenceLoadsObjectsOfAVersion17File)
 {
     WriteStoredValueFile(File("assets"), {{1, 100}, {2, 200}, {3, 300}});
@@ -233,6 +246,43 @@ TEST_F(PersistentManagerTest, DereferenceLoadsTheSameValuesFromFilesWithTreesInB
             EXPECT_EQ(values[i], object->value);
         }
     }
+}
+
+// A data-tool file told its own name stores its references as the manager maps them: into the file
+// itself and into its externals; a reference into a file it does not list is null.
+TEST_F(PersistentManagerTest, ReferencesOfAWrittenFileResolveAfterItIsLoaded)
+{
+    const core::string path = File("written");
+    const core::string other = File("other");
+    WriteStoredValueFile(other, {{5, 55}});
+    ReferenceHolderObject holder(kMemTempAlloc, kCreateObjectDefault);
+    holder.references[0].SetInstanceID(m_Manager->GetInstanceIDFromPathAndLocalID(path, 2));
+    holder.references[1].SetInstanceID(m_Manager->GetInstanceIDFromPathAndLocalID(other, 5));
+    holder.references[2].SetInstanceID(m_Manager->GetInstanceIDFromPathAndLocalID(File("unlisted"), 5));
+    StoredValueObject target(kMemTempAlloc, kCreateObjectDefault);
+    target.value = 22;
+    {
+        SerializedFileWriter writer(17, false, true);
+        writer.pathName = path.c_str();
+        ExternalEntry external;
+        external.path = other.c_str();
+        writer.externals.push_back(external);
+        ASSERT_TRUE(writer.AddLiveObject(1, holder));
+        ASSERT_TRUE(writer.AddLiveObject(2, target));
+        ASSERT_TRUE(writer.WriteFile(path.c_str()));
+    }
+
+    const int32_t holderID = m_Manager->GetInstanceIDFromPathAndLocalID(path, 1);
+    m_Loaded.push_back(holderID);
+    const ReferenceHolderObject* loaded = static_cast<ReferenceHolderObject*>(InstanceIDToObject(holderID));
+    ASSERT_NE(nullptr, loaded);
+    EXPECT_EQ(0, loaded->references[2].GetInstanceID());
+    ASSERT_EQ(holder.references[0], loaded->references[0]);
+    ASSERT_EQ(holder.references[1], loaded->references[1]);
+    EXPECT_EQ(22, Deref(loaded->references[0].GetInstanceID())->value);
+    EXPECT_EQ(55, Deref(loaded->references[1].GetInstanceID())->value);
+    // Once written, references are null again.
+    EXPECT_EQ(0, m_Manager->FileReferenceFromInstanceID(holder.references[0].GetInstanceID()).localIdentifierInFile);
 }
 
 TEST_F(PersistentManagerTest, ABulkLoadGivesNoIDForQueuedOrLiveObjectsAndStillReadsTheQueuedOnes)

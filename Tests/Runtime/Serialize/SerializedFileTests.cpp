@@ -609,6 +609,41 @@ TEST_F(SerializedFileTest, Version17ReadsEqualValuesInBothByteOrders)
     }
 }
 
+// The table is searched by halving and never sorted: an entry that does not rise above those before
+// it cannot be found, and it must not hide the others from the search either.
+TEST_F(SerializedFileTest, AnObjectTableOutOfOrderFindsEveryEntryInOrderAndNoOther)
+{
+    const std::vector<StoredObject> objects = {
+        {2, 0, BytesOfA(false, 20, 0, false), 0}, {6, 0, BytesOfA(false, 60, 0, false), 0},
+        {4, 0, BytesOfA(false, 40, 0, false), 0}, {8, 0, BytesOfA(false, 80, 0, false), 0},
+        {8, 0, BytesOfA(false, 81, 0, false), 0},
+    };
+    TestLogRecorder log;
+    int32_t status = -5;
+    SerializedFile* file = Open(
+        BuildSerializedFile(17, Metadata17(false, {{kClassA, nullptr}}, objects, false), ObjectData(false, objects)),
+        &status);
+    ASSERT_EQ(status, 0);
+    dynamic_array<int64_t> ids(kMemTempAlloc);
+    file->GetLocalIDs(ids);
+    EXPECT_EQ(std::vector<int64_t>(ids.begin(), ids.end()), (std::vector<int64_t>{2, 6, 8}));
+    const struct
+    {
+        int64_t localID;
+        int32_t value; // 0: not found
+    } cases[] = {{6, 60}, {4, 0}, {8, 80}, {2, 20}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.localID);
+        EXPECT_EQ(file->IsAvailable(c.localID), c.value != 0);
+        SFTestA* a = MakeObject<SFTestA>();
+        file->ReadObject(c.localID, 1, true, nullptr, nullptr, *a);
+        EXPECT_EQ(a->m_Int, c.value != 0 ? c.value : -7);
+        DeleteObjectMemoryOnly(a);
+    }
+    EXPECT_EQ(log.Text(), "");
+}
+
 TEST_F(SerializedFileTest, ObjectReadsReportWhatTheyCouldNotRead)
 {
     const TypeTree treeA = TreeOf<SFTestA>();

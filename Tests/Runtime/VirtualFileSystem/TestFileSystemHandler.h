@@ -29,6 +29,8 @@ public:
     bool failReads = false;
     bool failMoves = false;
     int readCalls = 0;
+    // Opened and not yet closed.
+    int openFiles = 0;
 
     TestFileSystemHandler(const char* prefix, const char* name) : m_Prefix(prefix), m_Name(name) {}
 
@@ -44,6 +46,7 @@ public:
             files[entry.GetPath()].clear();
         entry.SetHandle(new OpenFile{entry.GetPath(), 0});
         entry.Bind(this);
+        ++openFiles;
         return true;
     }
     bool ReadAt(FileEntry& entry, uint64_t position, uint64_t size, void* buffer, uint64_t& bytesRead) override
@@ -90,6 +93,8 @@ public:
     }
     bool Close(FileEntry& entry) override
     {
+        if (entry.GetHandle() != nullptr)
+            --openFiles;
         delete static_cast<OpenFile*>(entry.GetHandle());
         entry.SetHandle(nullptr);
         return true;

@@ -169,4 +169,30 @@ TEST_F(SerializedFileWriterTest, SwapRefusesBodiesTheTreeDoesNotDescribe)
         EXPECT_EQ(error, c.message) << c.name;
     }
 }
+
+TEST_F(SerializedFileWriterTest, LittleEndianFilesRefuseBodiesTheTreeDoesNotDescribe)
+{
+    Swappy object;
+    const ObjectBody body = MakeObjectBody(object, "Swappy");
+    ObjectBody longer = body;
+    longer.bytes.push_back(0);
+    ObjectBody cut = body;
+    cut.bytes.resize(cut.bytes.size() - 2);
+    const struct
+    {
+        const ObjectBody& body;
+        const char* message;
+    } cases[] = {
+        {longer, "the type tree describes 28 bytes but the body has 29"},
+        {cut, "field \"m_Float\" (float) at byte 24: the body ends first"},
+    };
+    for (const auto& c : cases)
+    {
+        SerializedFileWriter writer(17, false, true);
+        std::string error;
+        EXPECT_FALSE(writer.AddObject(1, 114, c.body, &error)) << c.message;
+        EXPECT_EQ(error, c.message);
+        EXPECT_TRUE(writer.objects.empty()) << c.message;
+    }
+}
 } // namespace

@@ -199,7 +199,7 @@ private:
     ScopedReferenceHook m_Hook;
 };
 
-void WriteFile(const SerializedFileWriter& writer, const fs::path& path)
+void WriteFile(SerializedFileWriter& writer, const fs::path& path)
 {
     std::string error;
     if (!writer.WriteFile(path.string(), &error))

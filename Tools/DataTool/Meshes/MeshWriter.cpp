@@ -126,13 +126,10 @@ bool MakeMeshBody(const MeshDescription& description, ObjectBody& body, std::str
 bool AddMeshObject(SerializedFileWriter& writer, int64_t localID, const MeshDescription& description,
                    std::string* error)
 {
-    ObjectBody body;
-    std::string message;
-    if (!MakeMeshBody(description, body, message, writer.bigEndian))
-    {
-        if (error != nullptr)
-            *error = message;
-        return false;
-    }
-    return writer.AddObject(localID, kMeshClassID, body, error);
+    const bool bigEndian = writer.bigEndian;
+    return AddMadeObject(
+        writer, localID, kMeshClassID, description,
+        [bigEndian](const MeshDescription& mesh, ObjectBody& body, std::string& message)
+        { return MakeMeshBody(mesh, body, message, bigEndian); },
+        error, description.resourcePath);
 }

@@ -197,5 +197,6 @@ bool MakeLayeredTextureBody(const LayeredTextureDescription& description, Object
 bool AddLayeredTextureObject(SerializedFileWriter& writer, int64_t localID,
                              const LayeredTextureDescription& description, std::string* error)
 {
-    return AddMadeObject(writer, localID, ClassIDOf(description.kind), description, &MakeLayeredTextureBody, error);
+    return AddMadeObject(writer, localID, ClassIDOf(description.kind), description, &MakeLayeredTextureBody, error,
+                         description.resourcePath);
 }

@@ -134,5 +134,6 @@ bool MakeTexture2DBody(const Texture2DDescription& description, ObjectBody& body
 bool AddTexture2DObject(SerializedFileWriter& writer, int64_t localID, const Texture2DDescription& description,
                         std::string* error)
 {
-    return AddMadeObject(writer, localID, kTexture2DClassID, description, &MakeTexture2DBody, error);
+    return AddMadeObject(writer, localID, kTexture2DClassID, description, &MakeTexture2DBody, error,
+                         description.resourcePath);
 }

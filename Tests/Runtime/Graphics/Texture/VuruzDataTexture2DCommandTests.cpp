@@ -111,3 +111,26 @@ TEST_F(TextureTest, VuruzDataWritesTexture2DImagesToAResourceFile)
     EXPECT_NE(0, RunTexture2DCommand(folder.File("bad.assets") + common + " --resource-file " +
                                      folder.File("readable.resS")));
 }
+
+// The images belong to the file that names them: when that file cannot be written, the resource
+// file is left as it was, or not left at all when it was new.
+TEST_F(TextureTest, VuruzDataTakesBackTheResourceAppendWhenTheFileIsNotWritten)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    WriteBytes(folder.File("pixels.bin"), std::vector<uint8_t>(4 * 2 * 4, 7));
+    const std::vector<uint8_t> before = {1, 2, 3};
+    for (const bool existed : {true, false})
+    {
+        SCOPED_TRACE(existed ? "an existing resource file" : "a new resource file");
+        const std::string resource = folder.File(existed ? "kept.resS" : "new.resS");
+        if (existed)
+            WriteBytes(resource, before);
+        EXPECT_NE(0, RunTexture2DCommand(folder.File("missing/out.assets") + " --raw " + folder.File("pixels.bin") +
+                                         " 4x2 --not-readable --resource-file " + resource));
+        if (existed)
+            EXPECT_EQ(before, ReadBytes(resource));
+        else
+            EXPECT_FALSE(std::ifstream(resource).good());
+    }
+}

@@ -108,9 +108,11 @@ public:
         transfer.Init(m_Tree.Root(), 0, m_Bytes.size(), flags, kMemTempAlloc).Init(&cacher, 0, m_Bytes.size());
         body(transfer);
         m_OutOfBounds = transfer.GetCachedReader().IsOutOfBounds();
-        transfer.GetCachedReader().End();
+        m_End = transfer.GetCachedReader().End();
     }
     bool WasOutOfBounds() const { return m_OutOfBounds; }
+    // Where the reader ended, as the serialized file checks it against the stored size.
+    uint64_t EndPosition() const { return m_End; }
 
 private:
     static constexpr uint64_t kBlockSize = 8;
@@ -119,4 +121,5 @@ private:
     TypeTree m_Tree;
     std::vector<uint8_t> m_Bytes;
     bool m_OutOfBounds = false;
+    uint64_t m_End = 0;
 };

@@ -40,6 +40,35 @@ TEST_F(ConvertingReadTransferTest, FieldsAskedOutOfStoredOrderAreFoundAndMissing
     EXPECT_FALSE(stored.WasOutOfBounds());
 }
 
+TEST_F(ConvertingReadTransferTest, TheReadEndsBehindTheFurthestFieldWhateverTheOrder)
+{
+    const struct
+    {
+        std::vector<const char*> order;
+        uint64_t end;
+    } cases[] = {{{"c", "a"}, 12}, {{"b", "a"}, 8}, {{"c", "b", "a"}, 12}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.order.front());
+        StoredObject stored;
+        stored.Add(stored.Root(), "int", "a", 4);
+        stored.Add(stored.Root(), "int", "b", 4);
+        stored.Add(stored.Root(), "int", "c", 4);
+        stored.Value<int32_t>(1).Value<int32_t>(2).Value<int32_t>(3);
+        stored.Read(
+            [&](ConvertingReadTransfer& transfer)
+            {
+                for (const char* name : c.order)
+                {
+                    int32_t value = 0;
+                    transfer.Transfer(value, name);
+                }
+            });
+        EXPECT_EQ(c.end, stored.EndPosition());
+        EXPECT_FALSE(stored.WasOutOfBounds());
+    }
+}
+
 TEST_F(ConvertingReadTransferTest, RenamedFieldIsFoundUnderItsOldNameForTheClassBeingRead)
 {
     struct Case
@@ -160,6 +189,29 @@ TEST_F(ConvertingReadTransferTest, FixedSizeElementsAreReadBackToBackAndSwappedI
         EXPECT_EQ((std::vector<int32_t>{5, -6, 0x01020304}), values);
         EXPECT_EQ(-2, shortValue);
     }
+}
+
+// As the splash-logo list reads it: the array takes the stored count, and an element the stored
+// layout lacks is skipped, keeping what it held (new entries zero), while the fields after the
+// array still read.
+TEST_F(ConvertingReadTransferTest, ArrayElementsTheStoredLayoutLacksAreSkippedAndKeepTheirValues)
+{
+    StoredObject stored;
+    stored.AddArray(stored.Root(), "vector", "m_Values");
+    stored.Add(stored.Root(), "SInt16", "m_Short", 2);
+    stored.Value<int32_t>(2).Value<int16_t>(-2);
+
+    std::vector<int32_t> values = {7};
+    int16_t shortValue = 0;
+    stored.Read(
+        [&](ConvertingReadTransfer& transfer)
+        {
+            transfer.Transfer(values, "m_Values");
+            transfer.Transfer(shortValue, "m_Short");
+        });
+    EXPECT_EQ((std::vector<int32_t>{7, 0}), values);
+    EXPECT_EQ(-2, shortValue);
+    EXPECT_FALSE(stored.WasOutOfBounds());
 }
 
 TEST_F(ConvertingReadTransferTest, VersionQueriesCompareTheStoredSignedVersion)

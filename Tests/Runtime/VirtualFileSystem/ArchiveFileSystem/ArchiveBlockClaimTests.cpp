@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveStorageReader.h"
@@ -149,6 +150,42 @@ TEST(ArchiveBlockClaims, StoredBytesBeyondTheFileFailTheReadWithoutBeingAllocate
     EXPECT_FALSE(reads.partOk);
     EXPECT_FALSE(reads.wholeOk);
     EXPECT_EQ(-1, log.ModeOf(kOutOfMemoryMessage));
+}
+
+// An open archive is read through what it was opened as: its path may meanwhile name another file,
+// or none, without the blocks' stored bytes looking cut short.
+TEST(ArchiveBlockClaims, AnOpenArchiveWhosePathIsUnlinkedOrReplacedStillReadsItsBlocks)
+{
+    const std::string stored = EncodeTestBlock(kPlain, kCompressionLz4);
+    const std::string archive = BuildFuzzFsArchive(
+        {{uint32_t(kPlain.size()), uint32_t(stored.size()), kCompressionLz4}}, stored, kPlain.size(), false);
+    for (const bool replaced : {false, true})
+    {
+        SCOPED_TRACE(replaced ? "replaced by an empty file" : "unlinked");
+        TemporaryFolder folder;
+        const std::string path = folder / "open.bundle";
+        WriteTestFile(path, archive);
+        ArchiveStorageReader* reader = VZ_NEW(ArchiveStorageReader, kMemFile)(kMemFile);
+        ASSERT_EQ(kArchiveHeaderOk, reader->ReadHeader(FileEntry(path.c_str()), 0, true, true));
+        if (replaced)
+        {
+            WriteTestFile(folder / "empty", "");
+            ASSERT_EQ(0, std::rename((folder / "empty").c_str(), path.c_str()));
+        }
+        else
+            ASSERT_EQ(0, std::remove(path.c_str()));
+        const LogRecorder log;
+        char part[16];
+        uint64_t got = 0;
+        EXPECT_TRUE(reader->Read(1, sizeof(part), part, got));
+        EXPECT_EQ(kPlain.substr(1, sizeof(part)), std::string(part, size_t(got)));
+        std::string whole(kPlain.size(), '\0');
+        EXPECT_TRUE(reader->Read(0, whole.size(), &whole[0], got));
+        EXPECT_EQ(kPlain, whole.substr(0, size_t(got)));
+        EXPECT_TRUE(log.entries.empty());
+        reader->ReleaseFile();
+        reader->Release();
+    }
 }
 
 TEST(ArchiveBlockClaims, AWholeBlockStoredAtItsSizeIsConvertedAsTheReaderReadsIt)
