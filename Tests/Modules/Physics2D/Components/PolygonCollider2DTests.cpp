@@ -87,12 +87,15 @@ protected:
     }
     void TearDown() override
     {
-        SetTilingPathsAdapter2D(nullptr);
-        SetTilingBoxAdapter2D(nullptr);
+        SetTilingPathsAdapter2D(m_EnginePaths);
+        SetTilingBoxAdapter2D(m_EngineBoxes);
         FakeTiling::s_Returned.clear();
         FakeTiling::s_Calls = 0;
         Physics2DTest::TearDown();
     }
+
+    const TilingPathsAdapter2D m_EnginePaths = GetTilingPathsAdapter2D();
+    const TilingBoxAdapter2D m_EngineBoxes = GetTilingBoxAdapter2D();
 
     PolygonCollider2D& NewPolygon(const char* name)
     {
