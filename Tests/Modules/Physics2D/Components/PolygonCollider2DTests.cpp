@@ -330,6 +330,29 @@ TEST_F(Polygons2D, TilingChangesRebuildOnlyWhenAutoTilingAndTheyDiffer)
     EXPECT_NEAR(1.0f, FixtureArea(polygon), 1e-4f);
 }
 
+TEST_F(Polygons2D, AutoTilingTakesTheTiledOutlineOfTheEngine)
+{
+    PolygonCollider2D& polygon = NewPolygon("Sliced");
+    polygon.SetPath(0, Square(0.4f, 0.5f, 0.5f));
+    polygon.m_AutoTiling = true;
+    // Drawn at twice the sprite's size, without borders: the outline doubles about the origin (the pivot).
+    SendTiling(polygon, Sliced());
+    EXPECT_NEAR(2.56f, FixtureArea(polygon), 1e-3f);
+    EXPECT_TRUE(polygon.OverlapPoint(Vector2f(1.7f, 1.7f)));
+    EXPECT_FALSE(polygon.OverlapPoint(Vector2f(0.15f, 0.15f)));
+
+    GameObject& gameObject = CreateGameObject("Crate", "Transform", nullptr);
+    AddComponent(gameObject, BoxCollider2D::GetStaticType(), nullptr, nullptr);
+    BoxCollider2D& box = *gameObject.QueryComponent<BoxCollider2D>();
+    box.m_Offset = Vector2f(0.5f, 0.5f);
+    box.m_AutoTiling = true;
+    const EngineMessage& message = EngineMessages::OnSpriteTilingPropertyChange;
+    const SpriteTilingProperty property = Sliced();
+    gameObject.SendMessageAny(message, MessageData::FromPointer(message.GetParameterType(), &property));
+    ASSERT_EQ(1u, box.GetFixtures().size());
+    EXPECT_NEAR(4.0f, FixtureArea(box), 1e-3f);
+}
+
 TEST_F(Polygons2D, TilingUnionSkipsPathsTheClipperCannotHold)
 {
     SetTilingPathsAdapter2D(&FakeTiling::Paths);
