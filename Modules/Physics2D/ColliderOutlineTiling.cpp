@@ -16,11 +16,6 @@ float SqrDistance(const Vector2f& a, const Vector2f& b)
     return SqrMagnitude(a - b);
 }
 
-float Clamp(float v, float low, float high)
-{
-    return std::max(low, std::min(v, high));
-}
-
 // Where segment a-b meets the unbounded line through p along d. The segment may overshoot a little so
 // that a crossing exactly at an end point still counts.
 bool IntersectSegmentLine(const Vector2f& a, const Vector2f& b, const Vector2f& p, const Vector2f& d, Vector2f& out)
@@ -120,40 +115,6 @@ struct SectionEdges
     bool left, bottom, right, top;
 };
 } // namespace
-
-TilingRegionGrid::TilingRegionGrid(const SpriteTilingProperty& property)
-{
-    const Vector4f& b = property.border;
-    const float ow = property.oldSize.x, oh = property.oldSize.y;
-    const float sx = -ow * property.pivot.x, sy = -oh * property.pivot.y;
-    x1 = b.x + sx;
-    x2 = ow - b.z + sx;
-    y1 = b.y + sy;
-    y2 = oh - b.w + sy;
-    originX[0] = sx;
-    originX[1] = x1;
-    originX[2] = x2;
-    originY[0] = sy;
-    originY[1] = y1;
-    originY[2] = y2;
-    spriteMin = Vector2f(sx, sy);
-    spriteMax = Vector2f(sx + ow, sy + oh);
-}
-
-int32_t TilingRegionGrid::RegionOf(const Vector2f& point) const
-{
-    const int32_t column = point.x >= x2 ? 2 : (point.x >= x1 ? 1 : 0);
-    const int32_t row = point.y >= y2 ? 2 : (point.y >= y1 ? 1 : 0);
-    return column + 3 * row;
-}
-
-Vector2f TilingRegionGrid::ClampInto(int32_t region, const Vector2f& point) const
-{
-    const float lowX[3] = {-INFINITY, x1, x2}, highX[3] = {x1, x2, INFINITY};
-    const float lowY[3] = {-INFINITY, y1, y2}, highY[3] = {y1, y2, INFINITY};
-    const int32_t column = region % 3, row = region / 3;
-    return Vector2f(Clamp(point.x, lowX[column], highX[column]), Clamp(point.y, lowY[row], highY[row]));
-}
 
 void SplitOutlineBySpriteBorders(ColliderTilingJobData& job, const TilingPathList& paths)
 {
@@ -410,9 +371,9 @@ TiledCorner TileBoxCorner(ColliderTilingJobData& job, const TilingRegionGrid& gr
     const SpriteTilingSection& section = job.sections[sectionIndex];
     const int32_t region = section.index;
     if (region % 3 == 1)
-        corner.x = Clamp(corner.x, grid.x1, grid.x2);
+        corner.x = std::max(grid.x1, std::min(corner.x, grid.x2));
     if (region / 3 == 1)
-        corner.y = Clamp(corner.y, grid.y1, grid.y2);
+        corner.y = std::max(grid.y1, std::min(corner.y, grid.y2));
     const TilingPathList input(1, Polygon2D::Path(1, corner - grid.Origin(region)));
     TilingPathList tiles;
     TileSectionOutline(job, sectionIndex, input, tiles);

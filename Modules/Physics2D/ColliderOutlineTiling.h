@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 #include "Modules/Physics2D/Polygon2D.h"
+#include "Modules/Physics2D/TilingRegionGrid.h"
 #include "Runtime/Graphics/SpriteTiling.h"
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Math/Vector2.h"
@@ -11,22 +12,6 @@
 // tile of its section.
 
 typedef std::vector<Polygon2D::Path> TilingPathList;
-
-// The border lines of a tiling property and the regions they make; region = column + 3 x row.
-struct TilingRegionGrid
-{
-    float x1, x2, y1, y2;
-    // Lower-left corners the points of a region are made relative to.
-    float originX[3], originY[3];
-    // The sprite's own rectangle.
-    Vector2f spriteMin, spriteMax;
-
-    explicit TilingRegionGrid(const SpriteTilingProperty& property);
-    int32_t RegionOf(const Vector2f& point) const;
-    Vector2f Origin(int32_t region) const { return Vector2f(originX[region % 3], originY[region / 3]); }
-    // Regions are unbounded outwards.
-    Vector2f ClampInto(int32_t region, const Vector2f& point) const;
-};
 
 // One conversion: written on the main thread, then each section job writes only its own region's output.
 struct ColliderTilingJobData
