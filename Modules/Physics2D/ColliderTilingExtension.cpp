@@ -1,14 +1,50 @@
 #include "Modules/Physics2D/ColliderTilingExtension.h"
 #include <cmath>
 #include <cstring>
+#include "Modules/Physics2D/ColliderOutlineTiling.h"
 #include "Modules/Physics2D/Public/Collider2D.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/RendererBounds.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 
 namespace
 {
-TilingPathsAdapter2D s_Adapter = nullptr;
-TilingBoxAdapter2D s_BoxAdapter = nullptr;
+SpriteTilingProperty ToSpriteTilingProperty(const ColliderTilingProperty2D& property)
+{
+    SpriteTilingProperty result{};
+    result.border = Vector4f(property.border.x, property.border.y, property.border.z, property.border.w);
+    result.pivot = property.pivot;
+    result.oldSize = property.oldSize;
+    result.newSize = property.newSize;
+    result.drawMode = property.drawMode;
+    result.adaptiveTiling = property.adaptiveTiling;
+    result.adaptiveTilingThreshold = property.adaptiveTilingThreshold;
+    return result;
+}
+
+void TilePathsOnWorkers(const ColliderTilingProperty2D& property, int minimumPoints,
+                        const std::vector<Polygon2D::Path>& paths, float tolerance,
+                        std::vector<Polygon2D::Path>& adapted)
+{
+    Polygon2D output;
+    JobFence fence;
+    ScheduleColliderPathTiling(fence, ToSpriteTilingProperty(property), minimumPoints, paths, output, tolerance);
+    SyncFence(fence);
+    adapted = output.GetPaths();
+}
+
+void TileBoxOnWorker(const ColliderTilingProperty2D& property, const Vector2f& rectMin, const Vector2f& rectMax,
+                     float tolerance, std::vector<Polygon2D::Path>& quads)
+{
+    Polygon2D output;
+    JobFence fence;
+    ScheduleBoxColliderTiling(fence, ToSpriteTilingProperty(property), rectMin, rectMax, output, tolerance);
+    SyncFence(fence);
+    quads = output.GetPaths();
+}
+
+TilingPathsAdapter2D s_Adapter = &TilePathsOnWorkers;
+TilingBoxAdapter2D s_BoxAdapter = &TileBoxOnWorker;
 } // namespace
 
 void SetTilingBoxAdapter2D(TilingBoxAdapter2D adapter)
@@ -88,9 +124,14 @@ bool ColliderTilingExtension::GetRendererBounds(const Collider2D& collider, Vect
 {
     const GameObject* gameObject = collider.GetGameObjectPtr();
     SpriteRenderer* renderer = gameObject != nullptr ? gameObject->QueryComponent<SpriteRenderer>() : nullptr;
-    if (renderer == nullptr)
-        return collider.GetRendererLocalBounds(centre, extents);
     AABB local;
+    if (renderer == nullptr)
+    {
+        const bool found = GetRendererBoundsInTransformSpace(collider.GetGameObjectPtr(), local);
+        centre = Vector2f(local.center.x, local.center.y);
+        extents = Vector2f(local.extent.x, local.extent.y);
+        return found;
+    }
     renderer->GetLocalAABB(local);
     centre = Vector2f(local.center.x, local.center.y);
     extents = Vector2f(local.extent.x, local.extent.y);

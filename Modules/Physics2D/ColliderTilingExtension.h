@@ -44,7 +44,7 @@ struct ColliderTilingProperty2D
     }
 };
 
-// The sprite's tiling outline generators, installed by the sprite side: paths adapted to the tiling.
+// The tiling outline generators; by default the tiled collider outlines, worked out on the job workers.
 typedef void (*TilingPathsAdapter2D)(const ColliderTilingProperty2D& property, int mode,
                                      const std::vector<Polygon2D::Path>& paths, float tolerance,
                                      std::vector<Polygon2D::Path>& adapted);

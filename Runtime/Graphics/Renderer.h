@@ -121,6 +121,7 @@ public:
     void SetProbeAnchor(int32_t transformID);
     int32_t GetProbeAnchorID() const { return m_ProbeAnchor.GetInstanceID(); }
     void ClearStaticBatchInfo();
+    PPtr<Transform> GetStaticBatchRoot() const { return m_StaticBatchRoot; }
 
     // --- scene registration ---
     bool IsInScene() const { return GetSceneHandle() >= 0; }

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Graphics/SpriteOutline.h"
 #include "Runtime/Graphics/SpriteRenderData.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector2.h"
@@ -106,6 +107,15 @@ public:
     const SpriteRenderDataKey& GetRenderDataKey() const { return m_RenderDataKey; }
     void SetRenderDataKey(const SpriteRenderDataKey& key) { m_RenderDataKey = key; }
     void MarkRenderDataDirty() { m_RD.SetDirty(); }
+    // Outlines of the opaque parts of rect in the texture (or the given custom paths, in pixels relative
+    // to the rectangle centre), optionally tessellated into meshData. Paths come back in pixels relative
+    // to the offset point; outBounds in region pixels.
+    static SpriteOutlineResult GenerateOutlineFromTexture(const PPtr<Texture2D>& texture, const Rectf& rect,
+                                                          const Vector2f& offset, uint8_t alphaThreshold,
+                                                          bool keepHoles, int32_t extrude, int32_t mode,
+                                                          bool noRounding, float pixelsToUnits, float detail,
+                                                          OutlinePaths* paths, SharedMeshData* meshData,
+                                                          Rectf* outBounds, Vector4f* outPixelTransform);
     // Paths in units. A negative extrude means the sprite's own.
     void GenerateOutline(float alphaThreshold, bool keepHoles, SpritePaths& outPaths, int32_t extrude, float detail);
 

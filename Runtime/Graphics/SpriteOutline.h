@@ -88,6 +88,16 @@ private:
 
 typedef std::vector<std::vector<Vector2f>> OutlinePaths;
 
+enum SpriteOutlineResult
+{
+    kSpriteOutlineDone = 0,
+    // No texture, or a region outside it: nothing produced, nothing logged.
+    kSpriteOutlineNothing,
+    kSpriteOutlineUnreadable,
+    // The tessellation needs more vertices than 16-bit indices reach; the mesh is left untouched.
+    kSpriteOutlineTooManyVertices,
+};
+
 // Tessellated outlines: deduplicated vertices and 16-bit indices. False, with both outputs empty,
 // when the result would need more distinct vertices than 16-bit indices can address.
 bool TessellateOutlines(const OutlinePaths& paths, std::vector<Vector2f>& vertices, std::vector<uint16_t>& indices,

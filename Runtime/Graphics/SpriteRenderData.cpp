@@ -218,8 +218,8 @@ void SpriteRenderData::GenerateTightMesh(const Rectf& rect, const Vector2f& offs
         paths = *outline;
     OutlinePaths* pathsArg = outline != nullptr && !outline->empty() ? &paths : nullptr;
     const SpriteOutlineResult result =
-        GenerateSpriteOutlineFromTexture(texture, rect, offset, 0, true, int32_t(extrude), 1, isPolygon, ppu, detail,
-                                         pathsArg, m_MeshData, &outRect, &uvTransform);
+        Sprite::GenerateOutlineFromTexture(texture, rect, offset, 0, true, int32_t(extrude), 1, isPolygon, ppu, detail,
+                                           pathsArg, m_MeshData, &outRect, &uvTransform);
     if (result == kSpriteOutlineTooManyVertices)
     {
         WarningString(kSpriteMeshTooManyVerticesMessage);

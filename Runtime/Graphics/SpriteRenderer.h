@@ -32,18 +32,6 @@ struct GfxStencilState;
 GfxStencilState GetSpriteMaskInteractionStencilDesc(int32_t interaction);
 DeviceStencilState* GetSpriteMaskInteractionStencilState(int32_t interaction);
 
-// What 2D colliders read of a sprite renderer's tiling.
-struct SpriteTilingProperty
-{
-    Vector4f border;
-    Vector2f pivot;
-    Vector2f oldSize;
-    Vector2f newSize;
-    int32_t drawMode;
-    bool adaptiveTiling;
-    float adaptiveTilingThreshold;
-};
-
 // Draws a Sprite on its game object: the sprite's own mesh (simple) or a private mesh sized by m_Size
 // (sliced, tiled), tinted and flipped, in one render node per visible renderer. Main thread, except
 // the node builders' job pass.

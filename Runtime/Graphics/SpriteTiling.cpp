@@ -20,17 +20,25 @@ namespace
 constexpr uint32_t kMaxTilingVertices = 65534;
 constexpr uint32_t kMaxTilingIndices = 196604;
 
-struct AxisTiles
+void ReleaseMesh(SharedMeshData* mesh)
 {
-    int32_t count;
-    float tileSize;
-    bool adaptive;
-    float n;
-};
+    if (mesh != nullptr)
+        mesh->Release();
+}
 
-AxisTiles ComputeAxis(float drawSize, float textureSize, bool tiled, bool adaptive, float threshold)
+void SpriteTilingJob(void* userData)
 {
-    AxisTiles a{1, drawSize, adaptive, 1};
+    SpriteTilingJobData* copy = static_cast<SpriteTilingJobData*>(userData);
+    GenerateTiled(*copy);
+    ReleaseMesh(copy->mesh);
+    copy->~SpriteTilingJobData();
+    FreeWithLabel(copy, kMemTempJobAlloc);
+}
+} // namespace
+
+SpriteTilingAxis ComputeSpriteTilingAxis(float drawSize, float textureSize, bool tiled, bool adaptive, float threshold)
+{
+    SpriteTilingAxis a{1, drawSize, adaptive, 1};
     if (!tiled)
     {
         a.adaptive = true; // fractions of 1
@@ -55,30 +63,6 @@ AxisTiles ComputeAxis(float drawSize, float textureSize, bool tiled, bool adapti
     a.tileSize = drawSize / float(a.count);
     return a;
 }
-
-float Fraction(const AxisTiles& a, int32_t k)
-{
-    if (a.adaptive)
-        return 1;
-    const float r = a.n - float(k);
-    return r < 1 ? r : 1;
-}
-
-void ReleaseMesh(SharedMeshData* mesh)
-{
-    if (mesh != nullptr)
-        mesh->Release();
-}
-
-void SpriteTilingJob(void* userData)
-{
-    SpriteTilingJobData* copy = static_cast<SpriteTilingJobData*>(userData);
-    GenerateTiled(*copy);
-    ReleaseMesh(copy->mesh);
-    copy->~SpriteTilingJobData();
-    FreeWithLabel(copy, kMemTempJobAlloc);
-}
-} // namespace
 
 int32_t CalculateSpriteTilingSections(const Vector4f& border, const Vector2f& corner, const Vector2f& drawSize,
                                       const Vector2f& spriteSize, SpriteTilingSection* sections)
@@ -130,8 +114,10 @@ void CountSpriteTilingGeometry(float threshold, int32_t drawMode, bool adaptive,
     {
         if (drawMode == kSpriteDrawModeTiled)
         {
-            const AxisTiles cx = ComputeAxis(sections[i].drawSize.x, sections[i].textureSize.x, true, adaptive, threshold);
-            const AxisTiles cy = ComputeAxis(sections[i].drawSize.y, sections[i].textureSize.y, true, adaptive, threshold);
+            const SpriteTilingAxis cx =
+                ComputeSpriteTilingAxis(sections[i].drawSize.x, sections[i].textureSize.x, true, adaptive, threshold);
+            const SpriteTilingAxis cy =
+                ComputeSpriteTilingAxis(sections[i].drawSize.y, sections[i].textureSize.y, true, adaptive, threshold);
             const float tiles = float(cx.count) * float(cy.count);
             vertices = float(int64_t(vertices + tiles * 4));
             indices = float(int64_t(indices + tiles * 6));
@@ -244,8 +230,10 @@ void GenerateTiled(const SpriteTilingJobData& job)
     for (int32_t si = 0; si < job.sectionCount; ++si)
     {
         const SpriteTilingSection& s = job.sections[si];
-        const AxisTiles ax = ComputeAxis(s.drawSize.x, s.textureSize.x, tiled, job.adaptive, threshold);
-        const AxisTiles ay = ComputeAxis(s.drawSize.y, s.textureSize.y, tiled, job.adaptive, threshold);
+        const SpriteTilingAxis ax =
+            ComputeSpriteTilingAxis(s.drawSize.x, s.textureSize.x, tiled, job.adaptive, threshold);
+        const SpriteTilingAxis ay =
+            ComputeSpriteTilingAxis(s.drawSize.y, s.textureSize.y, tiled, job.adaptive, threshold);
         const uint32_t tiles = uint32_t(ax.count) * uint32_t(ay.count);
         if (vw + tiles * 4 > allocatedVertices || iw + tiles * 6 > allocatedIndices)
         {
@@ -261,11 +249,11 @@ void GenerateTiled(const SpriteTilingJobData& job)
         const float v1 = o.y + ((s.textureOrigin.y + s.textureSize.y) / job.spriteSize.y) * (o.w - o.y);
         for (int32_t r = 0; r < ay.count; ++r)
         {
-            const float J = Fraction(ay, r);
+            const float J = ay.Fraction(r);
             const float vTop = v1 * J + v0 * (1 - J);
             for (int32_t c = 0; c < ax.count; ++c)
             {
-                const float C = Fraction(ax, c);
+                const float C = ax.Fraction(c);
                 const float uRight = u1 * C + u0 * (1 - C);
                 const float px = s.drawPosition.x, py = s.drawPosition.y, tx = ax.tileSize, ty = ay.tileSize;
                 const float p[4][3] = {{px + tx * float(c), py + ty * float(r), 0},

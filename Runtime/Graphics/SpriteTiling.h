@@ -27,6 +27,40 @@ struct SpriteTilingSection
     Vector2f drawSize;
 };
 
+// What 2D colliders read of a sprite renderer's tiling: border in units (left, bottom, right, top),
+// normalised pivot, the sprite's own size and the drawn size.
+struct SpriteTilingProperty
+{
+    Vector4f border;
+    Vector2f pivot;
+    Vector2f oldSize;
+    Vector2f newSize;
+    int32_t drawMode;
+    bool adaptiveTiling;
+    float adaptiveTilingThreshold;
+};
+
+// The tiles of one section along one axis. Sliced drawing is one stretched tile; tiled drawing repeats
+// the section's image, cutting the last tile short (continuous) or stretching whole tiles (adaptive).
+struct SpriteTilingAxis
+{
+    int32_t count;
+    float tileSize;
+    // Whole tiles only: every fraction is 1.
+    bool adaptive;
+    float n;
+
+    // The covered part of tile k, 1 for all but a cut last tile.
+    float Fraction(int32_t k) const
+    {
+        if (adaptive)
+            return 1;
+        const float r = n - float(k);
+        return r < 1 ? r : 1;
+    }
+};
+SpriteTilingAxis ComputeSpriteTilingAxis(float drawSize, float textureSize, bool tiled, bool adaptive, float threshold);
+
 struct SpriteTilingJobData
 {
     SharedMeshData* mesh = nullptr;

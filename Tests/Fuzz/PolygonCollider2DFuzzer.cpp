@@ -41,7 +41,7 @@ const Trees& GetTrees()
         TypeManager::Get().InitializeAllTypes();
         RegisterFieldRename("PolygonCollider2D", "m_Poly", "m_Points");
         PolygonCollider2D* polygon = Make();
-        polygon->m_Points.SetDefault();
+        polygon->m_Points.CreateDefaultBox();
         Trees made;
         made.current = MakePolygonCollider2DBody(*polygon, false).tree;
         made.old = MakePolygonCollider2DBody(*polygon, true).tree;

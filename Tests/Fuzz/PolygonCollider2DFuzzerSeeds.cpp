@@ -12,7 +12,7 @@ bool WriteSeeds(SeedCorpus& corpus)
         static_cast<PolygonCollider2D*>(ProduceResetObject(PolygonCollider2D::GetStaticType(), kMemDefault));
     if (polygon == nullptr)
         return false;
-    polygon->m_Points.SetDefault();
+    polygon->m_Points.CreateDefaultBox();
     corpus.Add("default", MakePolygonCollider2DBody(*polygon, false).bytes);
     corpus.Add("default-old-layout", MakePolygonCollider2DBody(*polygon, true).bytes);
     const Polygon2D::Path concave = {{0, 0}, {4, 0}, {4, 4}, {2, 1}, {0, 4}};

@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Graphics/RendererBounds.h"
 #include "Runtime/Math/VectorTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
@@ -72,12 +73,11 @@ void CapsuleCollider2D::ResetFields()
 void CapsuleCollider2D::Reset()
 {
     Collider2D::Reset();
-    Vector2f centre;
-    Vector2f extents;
-    if (!GetRendererLocalBounds(centre, extents))
+    AABB bounds;
+    if (!GetRendererBoundsInTransformSpace(GetGameObjectPtr(), bounds))
         return;
-    m_Size = Vector2f(2.0f * extents.x, 2.0f * extents.y);
-    m_Offset = centre;
+    m_Size = Vector2f(2.0f * bounds.extent.x, 2.0f * bounds.extent.y);
+    m_Offset = Vector2f(bounds.center.x, bounds.center.y);
 }
 
 template <class TransferFunction> void CapsuleCollider2D::TransferFields(TransferFunction& transfer)

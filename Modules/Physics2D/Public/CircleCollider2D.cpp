@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Graphics/RendererBounds.h"
 #include "Runtime/Math/VectorTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
@@ -58,12 +59,11 @@ void CircleCollider2D::ResetFields()
 void CircleCollider2D::Reset()
 {
     Collider2D::Reset();
-    Vector2f centre;
-    Vector2f extents;
-    if (!GetRendererLocalBounds(centre, extents))
+    AABB bounds;
+    if (!GetRendererBoundsInTransformSpace(GetGameObjectPtr(), bounds))
         return;
-    m_Radius = ClampRadius(extents.x > extents.y ? extents.x : extents.y);
-    m_Offset = centre;
+    m_Radius = ClampRadius(bounds.extent.x > bounds.extent.y ? bounds.extent.x : bounds.extent.y);
+    m_Offset = Vector2f(bounds.center.x, bounds.center.y);
 }
 
 void CircleCollider2D::SetRadius(float radius)

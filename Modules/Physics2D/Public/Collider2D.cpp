@@ -591,23 +591,3 @@ bool IsValidConvexPolygon(const Vector2f* points, int count, float squaredWeldDi
     area *= 0.5f;
     return std::isfinite(area) && area > 1.1920929e-7f;
 }
-
-bool Collider2D::GetRendererLocalBounds(Vector2f& centre, Vector2f& extents) const
-{
-    centre = Vector2f(0.0f, 0.0f);
-    extents = Vector2f(0.0f, 0.0f);
-    GameObject* gameObject = GetGameObjectPtr();
-    Renderer* renderer = gameObject != nullptr ? gameObject->QueryComponent<Renderer>() : nullptr;
-    Transform* transform = gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
-    if (renderer == nullptr || transform == nullptr)
-        return false;
-    AABB world;
-    renderer->GetWorldAABB(world);
-    if (world.extent.x == 0.0f && world.extent.y == 0.0f && world.extent.z == 0.0f)
-        return false;
-    AABB local;
-    TransformAABB(world, transform->GetWorldToLocalMatrix(), local);
-    centre = Vector2f(local.center.x, local.center.y);
-    extents = Vector2f(local.extent.x, local.extent.y);
-    return true;
-}

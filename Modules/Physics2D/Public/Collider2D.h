@@ -75,9 +75,6 @@ public:
     PhysicsScene2D* GetPhysicsScene() const { return m_PhysicsScene; }
     const Matrix4x4f& GetColliderTransform() const { return m_ColliderTransform; }
     const Vector3f& GetBodyScale() const { return m_BodyScale; }
-    // The game object's renderer bounds brought into the collider's space (centre and extents); false
-    // without a renderer or when its bounds are empty.
-    bool GetRendererLocalBounds(Vector2f& centre, Vector2f& extents) const;
     // The larger absolute x, y of the transform's approximate world scale.
     float GetLargestPlanarScale() const;
 

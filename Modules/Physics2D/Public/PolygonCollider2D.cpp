@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Graphics/RendererBounds.h"
 #include "Runtime/Math/VectorTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamWriteTransfer.h"
@@ -113,27 +114,22 @@ void PolygonCollider2D::Reset()
     Sprite* sprite = renderer != nullptr ? PPtr<Sprite>(renderer->GetSpriteID()).operator Sprite*() : nullptr;
     if (sprite != nullptr)
     {
-        // The sprite's own physics shape, else outlines traced from its texture.
-        SpritePaths paths = sprite->GetPhysicsShape();
-        if (paths.empty())
-            sprite->GenerateOutline(200.0f, true, paths, 0, 0.25f);
-        if (!paths.empty())
+        m_Points.SetFromSpritePhysicsShape(*sprite, Vector2f(0.0f, 0.0f), 200.0f, true, 0.25f);
+        if (m_Points.GetPathCount() > 0)
         {
-            m_Points.SetPaths(paths);
             m_Offset = Vector2f(0.0f, 0.0f);
             CaptureFromSpriteRenderer(gameObject);
             return;
         }
     }
-    Vector2f centre;
-    Vector2f extents;
+    AABB bounds;
     float radius = 1.0f;
-    if (GetRendererLocalBounds(centre, extents))
+    if (GetRendererBoundsInTransformSpace(gameObject, bounds))
     {
-        const float larger = extents.x > extents.y ? extents.x : extents.y;
+        const float larger = bounds.extent.x > bounds.extent.y ? bounds.extent.x : bounds.extent.y;
         radius = larger > 0.0f ? larger : 1.0f;
     }
-    m_Points.CreateRegularPolygon(5, Vector2f(radius, radius), centre);
+    m_Points.CreateEllipse(5, Vector2f(radius, radius), Vector2f(bounds.center.x, bounds.center.y));
     CaptureFromSpriteRenderer(gameObject);
 }
 

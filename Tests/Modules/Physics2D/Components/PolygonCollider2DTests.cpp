@@ -87,12 +87,15 @@ protected:
     }
     void TearDown() override
     {
-        SetTilingPathsAdapter2D(nullptr);
-        SetTilingBoxAdapter2D(nullptr);
+        SetTilingPathsAdapter2D(m_EnginePaths);
+        SetTilingBoxAdapter2D(m_EngineBoxes);
         FakeTiling::s_Returned.clear();
         FakeTiling::s_Calls = 0;
         Physics2DTest::TearDown();
     }
+
+    const TilingPathsAdapter2D m_EnginePaths = GetTilingPathsAdapter2D();
+    const TilingBoxAdapter2D m_EngineBoxes = GetTilingBoxAdapter2D();
 
     PolygonCollider2D& NewPolygon(const char* name)
     {
@@ -325,6 +328,29 @@ TEST_F(Polygons2D, TilingChangesRebuildOnlyWhenAutoTilingAndTheyDiffer)
     SendTiling(polygon, plain);
     EXPECT_EQ(1, FakeTiling::s_Calls);
     EXPECT_NEAR(1.0f, FixtureArea(polygon), 1e-4f);
+}
+
+TEST_F(Polygons2D, AutoTilingTakesTheTiledOutlineOfTheEngine)
+{
+    PolygonCollider2D& polygon = NewPolygon("Sliced");
+    polygon.SetPath(0, Square(0.4f, 0.5f, 0.5f));
+    polygon.m_AutoTiling = true;
+    // Drawn at twice the sprite's size, without borders: the outline doubles about the origin (the pivot).
+    SendTiling(polygon, Sliced());
+    EXPECT_NEAR(2.56f, FixtureArea(polygon), 1e-3f);
+    EXPECT_TRUE(polygon.OverlapPoint(Vector2f(1.7f, 1.7f)));
+    EXPECT_FALSE(polygon.OverlapPoint(Vector2f(0.15f, 0.15f)));
+
+    GameObject& gameObject = CreateGameObject("Crate", "Transform", nullptr);
+    AddComponent(gameObject, BoxCollider2D::GetStaticType(), nullptr, nullptr);
+    BoxCollider2D& box = *gameObject.QueryComponent<BoxCollider2D>();
+    box.m_Offset = Vector2f(0.5f, 0.5f);
+    box.m_AutoTiling = true;
+    const EngineMessage& message = EngineMessages::OnSpriteTilingPropertyChange;
+    const SpriteTilingProperty property = Sliced();
+    gameObject.SendMessageAny(message, MessageData::FromPointer(message.GetParameterType(), &property));
+    ASSERT_EQ(1u, box.GetFixtures().size());
+    EXPECT_NEAR(4.0f, FixtureArea(box), 1e-3f);
 }
 
 TEST_F(Polygons2D, TilingUnionSkipsPathsTheClipperCannotHold)

@@ -15,9 +15,9 @@ bool InRing(int32_t x, int32_t y)
 OutlinePaths TraceRing(Texture2D& texture, bool keepHoles)
 {
     OutlinePaths paths;
-    const SpriteOutlineResult result = GenerateSpriteOutlineFromTexture(
-        PPtr<Texture2D>(&texture), Rectf{0, 0, 64, 64}, Vector2f(0, 0), 0, keepHoles, 1, 1, false, 100, 0.5f, &paths,
-        nullptr, nullptr, nullptr);
+    const SpriteOutlineResult result =
+        Sprite::GenerateOutlineFromTexture(PPtr<Texture2D>(&texture), Rectf{0, 0, 64, 64}, Vector2f(0, 0), 0, keepHoles,
+                                           1, 1, false, 100, 0.5f, &paths, nullptr, nullptr, nullptr);
     EXPECT_EQ(kSpriteOutlineDone, result);
     return paths;
 }
@@ -81,9 +81,9 @@ TEST_F(SpriteTest, UnreadableTextureReportsAndProducesNothing)
 {
     Texture2D& texture = AlphaTexture(32, 32, [](int32_t, int32_t) { return true; }, false);
     OutlinePaths paths;
-    const SpriteOutlineResult result = GenerateSpriteOutlineFromTexture(
-        PPtr<Texture2D>(&texture), Rectf{0, 0, 32, 32}, Vector2f(0, 0), 0, true, 1, 1, false, 100, 0.5f, &paths,
-        nullptr, nullptr, nullptr);
+    const SpriteOutlineResult result =
+        Sprite::GenerateOutlineFromTexture(PPtr<Texture2D>(&texture), Rectf{0, 0, 32, 32}, Vector2f(0, 0), 0, true, 1,
+                                           1, false, 100, 0.5f, &paths, nullptr, nullptr, nullptr);
     EXPECT_EQ(kSpriteOutlineUnreadable, result);
     EXPECT_TRUE(paths.empty());
     EXPECT_EQ(1u, CountLogged("Sprite outline generation failed - could not read texture pixel data. Did you forget "
