@@ -14,6 +14,8 @@
 // Colour store action of an attachment from its engine store code.
 MTLStoreAction ChooseColorStoreAction(uint32_t code, uint32_t memorylessMode, MTLStorageMode storageMode, bool hasResolve,
                                       bool resolveRequested);
+// A pixel rectangle as a viewport over the whole depth range.
+MTLViewport MakeMetalViewport(const GfxRectInt& rect);
 // Clear values a pass begun without explicit clears uses: eight RGBA colours; depth, stencil and 8 more bytes.
 extern float gPassClearColors[8][4];
 extern uint8_t gPassDepthStencilClear[16];

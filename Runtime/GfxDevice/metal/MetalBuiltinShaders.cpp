@@ -160,16 +160,7 @@ void MetalBuiltinShaders::Blit(GfxDeviceMetalBase& device, const std::shared_ptr
     if (MTLRenderCommandEncoder* encoder = context.GetRenderEncoder())
     {
         if (letterbox)
-        {
-            MTLViewport viewport;
-            viewport.originX = rect.x;
-            viewport.originY = rect.y;
-            viewport.width = rect.width;
-            viewport.height = rect.height;
-            viewport.znear = 0.0;
-            viewport.zfar = 1.0;
-            encoder->setViewport(viewport);
-        }
+            encoder->setViewport(MakeMetalViewport(rect));
         encoder->setRenderPipelineState(m_Pipeline);
         encoder->setCullMode(MTLCullModeNone);
         encoder->setVertexBuffer(m_VertexBuffer, 0, 0);
