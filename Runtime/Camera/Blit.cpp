@@ -3,6 +3,7 @@
 #include "Runtime/Camera/ClearAndBlitQuad.h"
 #include "Runtime/Camera/PixelRect.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/FullScreenOrthoMatrices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Math/Vector2.h"
@@ -181,10 +182,7 @@ void BlitPasses(ShaderPassContext& context, Texture* source, RenderTexture* dest
     const Matrix4x4f savedProjection = device.GetProjectionMatrix();
     const bool savedWireframe = device.GetWireframe();
     device.SetWireframe(false);
-    Matrix4x4f projection;
-    projection.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
-    device.SetProjectionMatrix(projection);
-    device.SetViewMatrix(Matrix4x4f::identity);
+    SetFullScreenOrthoMatrices(device, -1.0f, 100.0f);
 
     SetBlitRenderTarget(device, destination, depthSlice, flags, cubeFace);
     const bool flipped = source != nullptr && source->GetTexelSizeY() < 0.0f;

@@ -216,7 +216,7 @@ void BeginRenderPass(GfxDevice& device, const RenderPassLayout& setup)
         device.m_RenderPassLayout.depthAttachment = setup.depthAttachment;
     }
     device.m_CurrentSubPass = 0;
-    device.BeginRenderPass(device.m_RenderPassLayout);
+    device.BeginRenderPassImpl(device.m_RenderPassLayout);
 }
 
 void NextSubPass(GfxDevice& device)
@@ -228,7 +228,7 @@ void NextSubPass(GfxDevice& device)
     }
     ++device.m_CurrentSubPass;
     if (static_cast<size_t>(device.m_CurrentSubPass) < device.m_RenderPassLayout.subpasses.size())
-        device.NextSubPass();
+        device.NextSubPassImpl();
     else
         ErrorString("NextSubPass: Already at the last subpass");
 }
@@ -240,13 +240,13 @@ void EndRenderPass(GfxDevice& device)
         ErrorString("EndRenderPass: Not inside a renderpass");
         return;
     }
-    device.EndRenderPass();
+    device.EndRenderPassImpl();
     device.m_CurrentSubPass = -1;
 }
 
 // The base emulation: each subpass becomes one render-target switch with the load and store
 // actions that keep exactly the contents later subpasses need.
-void GfxDevice::BeginRenderPass(const RenderPassSetup& setup)
+void GfxDevice::BeginRenderPassImpl(const RenderPassSetup& setup)
 {
     const int32_t subpassCount = static_cast<int32_t>(setup.subpasses.size());
     std::vector<AttachmentUse> uses(setup.attachments.size());
@@ -289,10 +289,10 @@ void GfxDevice::BeginRenderPass(const RenderPassSetup& setup)
             actions.depthStore = SubPassStoreAction(setup.attachments[a].storeAction, uses[a], j);
         }
     }
-    NextSubPass();
+    NextSubPassImpl();
 }
 
-void GfxDevice::NextSubPass()
+void GfxDevice::NextSubPassImpl()
 {
     const RenderPassLayout& layout = m_RenderPassLayout;
     if (m_CurrentSubPass < 0 || static_cast<size_t>(m_CurrentSubPass) >= layout.subpasses.size() ||
@@ -353,7 +353,7 @@ void GfxDevice::NextSubPass()
     }
 }
 
-void GfxDevice::EndRenderPass()
+void GfxDevice::EndRenderPassImpl()
 {
     for (const RenderPassAttachment& attachment : m_RenderPassLayout.attachments)
     {

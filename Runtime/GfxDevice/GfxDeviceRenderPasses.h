@@ -13,9 +13,9 @@ class Texture;
 void ValidateRenderTargetSetup(GfxDevice& device, const RenderTargetsDesc& setup);
 
 // Render passes with subpasses. These validate and keep the device's pass state; the device's
-// virtual BeginRenderPass, NextSubPass and EndRenderPass carry the pass out (the base emulates it
-// with render-target switches, a back end may open a native pass). A failed validation logs and
-// leaves the device outside a pass.
+// virtual BeginRenderPassImpl, NextSubPassImpl and EndRenderPassImpl carry the pass out (the base
+// emulates it with render-target switches, a back end may open a native pass). A failed validation
+// logs and leaves the device outside a pass.
 void BeginRenderPass(GfxDevice& device, const RenderPassLayout& setup);
 void NextSubPass(GfxDevice& device);
 void EndRenderPass(GfxDevice& device);

@@ -18,6 +18,7 @@
 #include "Runtime/Camera/Shadows/ShadowMaps.h"
 #include "Runtime/Camera/VisibleLights.h"
 #include "Runtime/GfxDevice/DeviceBuiltinValues.h"
+#include "Runtime/GfxDevice/FullScreenOrthoMatrices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RenderTargetsDesc.h"
@@ -127,13 +128,8 @@ void RestoreDeferredDeviceMatrices(GfxDevice& device, const DeferredDeviceMatric
 
 void LoadDeferredFullScreenOrtho(GfxDevice& device, float farPlane)
 {
-    Matrix4x4f ortho;
-    ortho.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, farPlane);
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    device.SetProjectionMatrix(ortho);
-    device.SetViewMatrix(identity);
-    device.SetWorldMatrix(identity);
+    SetFullScreenOrthoMatrices(device, 0.0f, farPlane);
+    device.SetWorldMatrix(Matrix4x4f::identity);
 }
 
 DeferredLightShape GetDeferredLightShape(const VisibleLightData& light)

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Camera/RenderLoops/PerDrawParameters.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/GfxDevice/FullScreenOrthoMatrices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/RenderTargetsDesc.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
@@ -127,13 +128,8 @@ void DrawCameraMotion(GfxDevice& device, const Camera& camera, Material& materia
     const Matrix4x4f savedWorld = device.GetWorldMatrix();
     const Matrix4x4f savedView = device.GetViewMatrix();
     const Matrix4x4f savedProjection = device.GetProjectionMatrix();
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    Matrix4x4f ortho;
-    ortho.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, 0.0f, camera.GetProjectionFar());
-    device.SetProjectionMatrix(ortho);
-    device.SetViewMatrix(identity);
-    device.SetWorldMatrix(identity);
+    SetFullScreenOrthoMatrices(device, 0.0f, camera.GetProjectionFar());
+    device.SetWorldMatrix(Matrix4x4f::identity);
 
     const MotionPropertyNames& names = Names();
     if (block.singlePassStereo)

@@ -2,6 +2,7 @@
 #include <cstring>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
+#include "Runtime/GfxDevice/FullScreenOrthoMatrices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -15,12 +16,7 @@
 void InternalCalls::GL_LoadOrtho()
 {
     GfxDevice& device = GetGfxDevice();
-    Matrix4x4f projection;
-    projection.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
-    Matrix4x4f identity;
-    identity.SetIdentity();
-    device.SetProjectionMatrix(projection);
-    device.SetViewMatrix(identity);
+    SetFullScreenOrthoMatrices(device, -1.0f, 100.0f);
     if (device.GetSinglePassStereo() == kSinglePassStereoNone)
         return;
     // Both eyes draw in this pass: each gets the same flat projection (as the device adjusted it).
@@ -28,8 +24,8 @@ void InternalCalls::GL_LoadOrtho()
     for (int32_t eye = kStereoEyeLeft; eye <= kStereoEyeRight; ++eye)
     {
         device.SetStereoMatrix(eye, kStereoMatrixProjection, current);
-        device.SetStereoMatrix(eye, kStereoMatrixView, identity);
-        device.SetStereoMatrix(eye, kStereoMatrixWorldToCamera, identity);
+        device.SetStereoMatrix(eye, kStereoMatrixView, Matrix4x4f::identity);
+        device.SetStereoMatrix(eye, kStereoMatrixWorldToCamera, Matrix4x4f::identity);
     }
 }
 

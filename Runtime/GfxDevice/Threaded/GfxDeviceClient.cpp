@@ -203,9 +203,9 @@
 #define GFX_CLIENT_HAND_WRITTEN_EndCommandBufferSection GFX_CLIENT_PROBE
 #define GFX_CLIENT_HAND_WRITTEN_RunFrameCallbacks GFX_CLIENT_PROBE
 #define GFX_CLIENT_HAND_WRITTEN_SetRenderTargets GFX_CLIENT_PROBE
-#define GFX_CLIENT_HAND_WRITTEN_BeginRenderPass GFX_CLIENT_PROBE
-#define GFX_CLIENT_HAND_WRITTEN_NextSubPass GFX_CLIENT_PROBE
-#define GFX_CLIENT_HAND_WRITTEN_EndRenderPass GFX_CLIENT_PROBE
+#define GFX_CLIENT_HAND_WRITTEN_BeginRenderPassImpl GFX_CLIENT_PROBE
+#define GFX_CLIENT_HAND_WRITTEN_NextSubPassImpl GFX_CLIENT_PROBE
+#define GFX_CLIENT_HAND_WRITTEN_EndRenderPassImpl GFX_CLIENT_PROBE
 
 namespace
 {
@@ -1793,11 +1793,11 @@ void GfxDeviceClient::SetRenderTargets(const GfxRenderTargetSetup& setup)
     ValidateRenderTargetSetup(*m_RealDevice, real);
 }
 
-void GfxDeviceClient::BeginRenderPass(const RenderPassSetup& setup)
+void GfxDeviceClient::BeginRenderPassImpl(const RenderPassSetup& setup)
 {
     if (!GetGraphicsCaps().hasNativeRenderPass)
     {
-        GfxDevice::BeginRenderPass(setup);
+        GfxDevice::BeginRenderPassImpl(setup);
         return;
     }
     m_RenderPassLayout = setup;
@@ -1819,11 +1819,11 @@ void GfxDeviceClient::BeginRenderPass(const RenderPassSetup& setup)
     ::BeginRenderPass(*m_RealDevice, real);
 }
 
-void GfxDeviceClient::NextSubPass()
+void GfxDeviceClient::NextSubPassImpl()
 {
     if (!GetGraphicsCaps().hasNativeRenderPass)
     {
-        GfxDevice::NextSubPass();
+        GfxDevice::NextSubPassImpl();
         return;
     }
     ++m_CurrentSubPass;
@@ -1836,11 +1836,11 @@ void GfxDeviceClient::NextSubPass()
         ::NextSubPass(*m_RealDevice);
 }
 
-void GfxDeviceClient::EndRenderPass()
+void GfxDeviceClient::EndRenderPassImpl()
 {
     if (!GetGraphicsCaps().hasNativeRenderPass)
     {
-        GfxDevice::EndRenderPass();
+        GfxDevice::EndRenderPassImpl();
         return;
     }
     m_CurrentSubPass = -1;

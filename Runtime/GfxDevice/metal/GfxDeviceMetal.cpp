@@ -117,7 +117,7 @@ GfxDeviceMetal::~GfxDeviceMetal()
         m_Context.programs[stage] = nullptr;
         m_Context.parameters[stage] = nullptr;
     }
-    m_ClearShader.Destroy();
+    m_ClearShader.DestroyClearShader();
     VZ_DELETE(m_VertexDeclarations, kMemGfxDevice);
     m_DepthStencilCache.Clear();
     VZ_DELETE(m_StateCaches, kMemGfxDevice);

@@ -41,8 +41,8 @@ void GfxDeviceMetalBase::ResetStageBindings(int stage)
         m_BoundBuffers[stage][slot].reset();
         m_BoundOffsets[stage][slot] = 0;
     }
-    m_DirtyBuffers[stage][0] = m_DirtyBuffers[stage][1] = -1;
-    m_DirtyOffsets[stage][0] = m_DirtyOffsets[stage][1] = -1;
+    m_BuffersChanged[stage][0] = m_BuffersChanged[stage][1] = -1;
+    m_OffsetsChanged[stage][0] = m_OffsetsChanged[stage][1] = -1;
 }
 
 void GfxDeviceMetalBase::ResetComputeBindings()

@@ -14,6 +14,8 @@
 // Colour store action of an attachment from its engine store code.
 MTLStoreAction ChooseColorStoreAction(uint32_t code, uint32_t memorylessMode, MTLStorageMode storageMode, bool hasResolve,
                                       bool resolveRequested);
+// A pixel rectangle as a viewport over the whole depth range.
+MTLViewport MakeMetalViewport(const GfxRectInt& rect);
 // Clear values a pass begun without explicit clears uses: eight RGBA colours; depth, stencil and 8 more bytes.
 extern float gPassClearColors[8][4];
 extern uint8_t gPassDepthStencilClear[16];
@@ -113,9 +115,9 @@ public:
     void ResetViewportAndScissor();
 
     // Engine passes: all attachments bound at once, subpasses as remap values.
-    void BeginRenderPass(const RenderPassSetup& setup) override;
-    void NextSubPass() override;
-    void EndRenderPass() override;
+    void BeginRenderPassImpl(const RenderPassSetup& setup) override;
+    void NextSubPassImpl() override;
+    void EndRenderPassImpl() override;
     uint64_t GetOutputRemap() const { return m_OutputRemap; }
     void ScaleRenderSurface(RenderSurfaceBase* surface, float widthScale, float heightScale) override;
 
@@ -146,7 +148,12 @@ public:
     bool IsShaderActive(ShaderType stage) override;
     void DestroyGpuProgram(GpuProgram* program) override;
     void UpdateConstantBuffer(int32_t bufferID, const void* data, uint32_t size) override;
+    // Keys as the store's: name id low, size high. Each buffer takes the size of its new key; the
+    // instance count does not matter on Metal.
+    void ResizeConstantBuffers(const uint64_t* oldKeys, const uint64_t* newKeys, int32_t count, int32_t instanceCount);
     void BeforeDrawCall() override;
+    // The stereo block's epilogue of a draw: a muted eye gets its real matrices back.
+    void AfterDrawCall();
     void DrawBuffers(GfxBuffer* indexBuffer, GfxPrimitiveType topology, const VertexStreamSource* streams,
                      int32_t streamCount, const DrawBuffersRange* ranges, int32_t rangeCount,
                      VertexDeclaration* declaration) override;
@@ -324,8 +331,8 @@ protected:
 
     std::shared_ptr<MTLBuffer> m_BoundBuffers[kStageCount][kBufferSlots];
     uint64_t m_BoundOffsets[kStageCount][kBufferSlots] = {};
-    int32_t m_DirtyBuffers[kStageCount][2];
-    int32_t m_DirtyOffsets[kStageCount][2];
+    int32_t m_BuffersChanged[kStageCount][2];
+    int32_t m_OffsetsChanged[kStageCount][2];
     const void* m_LastRenderPipeline = nullptr;
     dynamic_array<uint8_t> m_ParamsScratch{kMemGfxDevice};
     const void* m_LastComputePipeline = nullptr;

@@ -108,5 +108,6 @@ void GfxDeviceMetalBase::DrawBuffersBatched(const GfxBatchedDraw& batch)
     }
     if (batch.headers != nullptr)
         VZ_FREE(kMemTempJobAlloc, batch.headers);
+    AfterDrawCall();
     data.buffer.reset();
 }

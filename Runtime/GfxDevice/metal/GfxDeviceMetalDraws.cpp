@@ -256,6 +256,14 @@ void GfxDeviceMetalBase::UpdateConstantBuffer(int32_t bufferID, const void* data
         store.Write(entry, 0, data, size);
 }
 
+void GfxDeviceMetalBase::ResizeConstantBuffers(const uint64_t* oldKeys, const uint64_t* newKeys, int32_t count,
+                                               int32_t)
+{
+    MetalConstantBufferStore& store = m_Context.constantBuffers;
+    for (int32_t i = 0; i < count; ++i)
+        store.ResizeEntry(oldKeys[i], uint32_t(newKeys[i] >> 32));
+}
+
 // Buffer bindings
 
 void GfxDeviceMetalBase::SetConstantBufferForStage(int32_t stage, int32_t slot, const std::shared_ptr<MTLBuffer>& buffer,
@@ -272,16 +280,16 @@ void GfxDeviceMetalBase::SetConstantBufferForStage(int32_t stage, int32_t slot, 
         if (m_BoundOffsets[stage][slot] != offset)
         {
             m_BoundOffsets[stage][slot] = offset;
-            widen(m_DirtyOffsets[stage]);
+            widen(m_OffsetsChanged[stage]);
         }
-        if (m_DirtyBuffers[stage][0] == -1 || immediate)
+        if (m_BuffersChanged[stage][0] == -1 || immediate)
             BindConstantBuffers(stage, stage);
         return;
     }
     m_BoundBuffers[stage][slot] = buffer;
     m_BoundOffsets[stage][slot] = offset;
-    widen(m_DirtyBuffers[stage]);
-    widen(m_DirtyOffsets[stage]);
+    widen(m_BuffersChanged[stage]);
+    widen(m_OffsetsChanged[stage]);
     if (immediate)
         BindConstantBuffers(stage, stage);
 }
@@ -290,10 +298,10 @@ void GfxDeviceMetalBase::BindConstantBuffers(int32_t firstStage, int32_t lastSta
 {
     for (int32_t stage = std::max(firstStage, 0); stage <= std::min(lastStage, 2); ++stage)
     {
-        const int32_t first = m_DirtyOffsets[stage][0], last = m_DirtyOffsets[stage][1];
+        const int32_t first = m_OffsetsChanged[stage][0], last = m_OffsetsChanged[stage][1];
         if (first == -1)
             continue;
-        const bool buffersClean = m_DirtyBuffers[stage][0] == -1 || m_DirtyBuffers[stage][0] > m_DirtyBuffers[stage][1];
+        const bool buffersClean = m_BuffersChanged[stage][0] == -1 || m_BuffersChanged[stage][0] > m_BuffersChanged[stage][1];
         const bool offsetOnly = first == last && buffersClean && GetGraphicsCapsMetal().metalBufferOffsetCalls;
         MTLComputeCommandEncoder* compute = nullptr;
         MTLRenderCommandEncoder* render = nullptr;
@@ -329,8 +337,8 @@ void GfxDeviceMetalBase::BindConstantBuffers(int32_t firstStage, int32_t lastSta
                     render->setFragmentBuffer(buffer, offset, uint32_t(slot));
             }
         }
-        m_DirtyBuffers[stage][0] = m_DirtyBuffers[stage][1] = -1;
-        m_DirtyOffsets[stage][0] = m_DirtyOffsets[stage][1] = -1;
+        m_BuffersChanged[stage][0] = m_BuffersChanged[stage][1] = -1;
+        m_OffsetsChanged[stage][0] = m_OffsetsChanged[stage][1] = -1;
     }
 }
 
@@ -543,6 +551,12 @@ void GfxDeviceMetalBase::DrawBuffers(GfxBuffer* indexBuffer, GfxPrimitiveType to
     draw.rangeCount = rangeCount;
     draw.declaration = declaration;
     GetSinglePassStereoBlock().Draw(draw);
+    AfterDrawCall();
+}
+
+void GfxDeviceMetalBase::AfterDrawCall()
+{
+    GetSinglePassStereoBlock().PrepareStereoDrawCall();
 }
 
 void GfxDeviceMetalBase::StereoDrawBuffers(const StereoDrawArguments& draw, bool eyeRestricted)
@@ -683,6 +697,7 @@ void GfxDeviceMetalBase::DrawBuffersIndirect(GfxBuffer* indexBuffer, const Verte
     IndirectDrawCall call = {indexBuffer, topology, arguments, argumentsOffset, words};
     const PerEyeDraw perEye = {&IssueIndirectDraw, &call};
     DrawForEachEye(perEye, true);
+    AfterDrawCall();
 }
 
 void GfxDeviceMetalBase::DrawForEachEye(const PerEyeDraw& draw, bool perEyeWhenInstanced)

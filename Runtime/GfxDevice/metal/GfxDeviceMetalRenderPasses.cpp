@@ -443,9 +443,9 @@ void GfxDeviceMetal::Clear(uint32_t clearFlags, const ColorRGBAf& color, float d
         return;
     }
     // Inside a pass the clear is drawn, so the pass and what it drew so far stay.
-    if (m_ClearShader.Ensure())
+    if (m_ClearShader.EnsureClearShader())
     {
-        m_ClearShader.Draw(*this, clearFlags, color);
+        m_ClearShader.DrawClearQuad(*this, clearFlags, color);
         return;
     }
     // Without the clear shader the pass restarts on the same targets with the clears as its load

@@ -155,6 +155,11 @@ void GfxDeviceMetalBase::ApplyViewport(const GfxRectInt& rect)
     m_Context.viewport = rect;
     if (!m_Context.IsRenderEncoderOpen() || m_Context.GetRenderEncoder() == nullptr)
         return;
+    m_Context.GetRenderEncoder()->setViewport(MakeMetalViewport(rect));
+}
+
+MTLViewport MakeMetalViewport(const GfxRectInt& rect)
+{
     MTLViewport viewport;
     viewport.originX = double(float(rect.x));
     viewport.originY = double(float(rect.y));
@@ -162,7 +167,7 @@ void GfxDeviceMetalBase::ApplyViewport(const GfxRectInt& rect)
     viewport.height = double(float(rect.height));
     viewport.znear = 0.0;
     viewport.zfar = 1.0;
-    m_Context.GetRenderEncoder()->setViewport(viewport);
+    return viewport;
 }
 
 GfxRectInt GfxDeviceMetalBase::GetViewport()

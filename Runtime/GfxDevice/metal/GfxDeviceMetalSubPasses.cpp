@@ -13,7 +13,7 @@
 
 // A whole engine pass is one Metal pass: every attachment is bound at once and each subpass only
 // changes the remap value its shaders are compiled with.
-void GfxDeviceMetalBase::BeginRenderPass(const RenderPassSetup& setup)
+void GfxDeviceMetalBase::BeginRenderPassImpl(const RenderPassSetup& setup)
 {
     RenderTargetsDesc targets;
     float clearColors[RenderTargetsDesc::kMaxColors * 4] = {};
@@ -43,10 +43,10 @@ void GfxDeviceMetalBase::BeginRenderPass(const RenderPassSetup& setup)
         UnpackRenderPassTarget(setup.attachments[0].target, targets.mipLevel, targets.cubemapFace, targets.depthSlice);
     SetRenderTargetsImpl(targets, clearColors, depthStencilClear);
     SplitCommandBufferIfEnabled();
-    NextSubPass();
+    NextSubPassImpl();
 }
 
-void GfxDeviceMetalBase::NextSubPass()
+void GfxDeviceMetalBase::NextSubPassImpl()
 {
     const RenderPassLayout& layout = GetRenderPassLayout();
     const int32_t index = GetCurrentSubPassIndex();
@@ -81,7 +81,7 @@ void GfxDeviceMetalBase::NextSubPass()
     m_OutputRemap = outputs << 32 | inputs;
 }
 
-void GfxDeviceMetalBase::EndRenderPass()
+void GfxDeviceMetalBase::EndRenderPassImpl()
 {
     m_OutputRemap = 0x0123456701234567ull;
 }

@@ -60,7 +60,7 @@ static void CopyTextureImpl(GfxDeviceMetalBase& device, const MetalTextureCopyPa
         for (int32_t i = 0; i < request.sliceCount; ++i)
             for (int32_t j = 0; j < request.mipCount; ++j)
                 shaders.Blit(device, pair.source, uint32_t(request.sourceSlice + i), uint32_t(request.sourceMip + j),
-                             uint32_t(request.destinationSlice + i), uint32_t(request.destinationMip + j));
+                             uint32_t(request.destinationSlice + i), uint32_t(request.destinationMip + j), false);
         return;
     }
     if (request.sourceMip < 0 || request.destinationMip < 0 || request.sliceCount <= 0)

@@ -5,11 +5,13 @@
 #include "Platform/Metal/MetalEncoders.h"
 #include "Platform/Metal/MetalResources.h"
 #include "Platform/Metal/MetalStates.h"
+#include "Runtime/GfxDevice/GfxDeviceHelpers.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetalBase.h"
 #include "Runtime/GfxDevice/metal/GpuProgramMetal.h"
 #include "Runtime/GfxDevice/metal/GraphicsCapsMetal.h"
 #include "Runtime/GfxDevice/metal/MetalDescriptorClasses.h"
 #include "Runtime/GfxDevice/metal/MetalGlobals.h"
+#include "Runtime/GfxDevice/metal/MetalTextureMap.h"
 #include "Runtime/Logging/LogAssert.h"
 
 #include <cstring>
@@ -51,8 +53,8 @@ std::shared_ptr<MTLBuffer> CreateMetalBuffer(const void* bytes, size_t length, i
 
 MetalBuiltinShaders& GetBuiltinBlitShaders()
 {
-    static MetalBuiltinShaders s_Shaders;
-    return s_Shaders;
+    static MetalBuiltinShaders gBuiltinBlitShaders;
+    return gBuiltinBlitShaders;
 }
 
 bool MetalBuiltinShaders::Create(const std::shared_ptr<MTLTexture>& destination)
@@ -106,7 +108,7 @@ bool MetalBuiltinShaders::Create(const std::shared_ptr<MTLTexture>& destination)
 }
 
 void MetalBuiltinShaders::Blit(GfxDeviceMetalBase& device, const std::shared_ptr<MTLTexture>& source, uint32_t sourceSlice,
-                               uint32_t sourceLevel, uint32_t destinationSlice, uint32_t destinationLevel)
+                               uint32_t sourceLevel, uint32_t destinationSlice, uint32_t destinationLevel, bool fitAspect)
 {
     if (!source || !m_Destination || !m_Pipeline)
         return;
@@ -125,6 +127,14 @@ void MetalBuiltinShaders::Blit(GfxDeviceMetalBase& device, const std::shared_ptr
     MetalContext& context = device.GetContext();
     if (context.IsRenderEncoderOpen())
         context.EndRenderEncoder();
+    GfxRectInt rect;
+    bool letterbox = false;
+    if (fitAspect)
+    {
+        const int32_t width = int32_t(m_Destination->width()), height = int32_t(m_Destination->height());
+        rect = FitRectPreservingAspect(int32_t(source->width()), int32_t(source->height()), width, height);
+        letterbox = rect.width != width || rect.height != height;
+    }
     std::shared_ptr<MTLRenderPassDescriptor> pass = NewMetalDescriptor<MTLRenderPassDescriptor>(kMetalClassMTLRenderPassDescriptor);
     std::shared_ptr<MTLRenderPassColorAttachmentDescriptor> color =
         NewMetalDescriptor<MTLRenderPassColorAttachmentDescriptor>(kMetalClassMTLRenderPassColorAttachmentDescriptor);
@@ -133,7 +143,7 @@ void MetalBuiltinShaders::Blit(GfxDeviceMetalBase& device, const std::shared_ptr
     color->texture = m_Destination;
     color->slice = destinationSlice;
     color->level = destinationLevel;
-    color->loadAction = MTLLoadActionDontCare;
+    color->loadAction = letterbox ? MTLLoadActionClear : MTLLoadActionDontCare;
     color->clearColor = MTLClearColor{0, 0, 0, 1};
     color->storeAction = MTLStoreActionStore;
     pass->colorAttachments[0] = color;
@@ -149,6 +159,8 @@ void MetalBuiltinShaders::Blit(GfxDeviceMetalBase& device, const std::shared_ptr
     device.InvalidateState();
     if (MTLRenderCommandEncoder* encoder = context.GetRenderEncoder())
     {
+        if (letterbox)
+            encoder->setViewport(MakeMetalViewport(rect));
         encoder->setRenderPipelineState(m_Pipeline);
         encoder->setCullMode(MTLCullModeNone);
         encoder->setVertexBuffer(m_VertexBuffer, 0, 0);
@@ -156,6 +168,14 @@ void MetalBuiltinShaders::Blit(GfxDeviceMetalBase& device, const std::shared_ptr
         encoder->drawIndexedPrimitives(MTLPrimitiveTypeTriangle, 6, MTLIndexTypeUInt16, m_IndexBuffer, 0);
     }
     context.EndRenderEncoder();
+}
+
+void MetalBuiltinShaders::BlitTextureID(GfxDeviceMetalBase& device, uint32_t textureID, bool fitAspect)
+{
+    const MetalTextureEntry* entry = MetalTextureMap::Lookup(textureID, "GetResource");
+    if (entry == nullptr)
+        return;
+    Blit(device, entry->secondTexture ? entry->secondTexture : entry->texture, 0, 0, 0, 0, fitAspect);
 }
 
 void MetalBuiltinShaders::Release()

@@ -18,9 +18,12 @@ public:
     // Prepares drawing into the destination; false without the shader's functions.
     bool Create(const std::shared_ptr<MTLTexture>& destination);
     // Draws the source level into the prepared destination's slice and level; the device's active
-    // targets stay as they were.
+    // targets stay as they were. With fitAspect the source keeps its aspect ratio, centred, and the
+    // bars around it are cleared to opaque black.
     void Blit(GfxDeviceMetalBase& device, const std::shared_ptr<MTLTexture>& source, uint32_t sourceSlice,
-              uint32_t sourceLevel, uint32_t destinationSlice, uint32_t destinationLevel);
+              uint32_t sourceLevel, uint32_t destinationSlice, uint32_t destinationLevel, bool fitAspect);
+    // Blit of the texture registered for the ID (its resolve texture when it has one), level and slice 0.
+    void BlitTextureID(GfxDeviceMetalBase& device, uint32_t textureID, bool fitAspect);
     void Release();
 
 private:

@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/metal/MetalClearShader.h"
 
 #include "Platform/Metal/MetalEncoders.h"
+#include "Runtime/GfxDevice/FullScreenOrthoMatrices.h"
 #include "Runtime/GfxDevice/GpuProgramParameters.h"
 #include "Runtime/GfxDevice/ImmediateModeData.h"
 #include "Runtime/GfxDevice/ShaderParamsBlock.h"
@@ -42,7 +43,7 @@ GpuProgramMetal* MakeProgram(int32_t stage, const char* entry)
 }
 } // namespace
 
-bool MetalClearShader::Ensure()
+bool MetalClearShader::EnsureClearShader()
 {
     if (m_VertexProgram != nullptr)
         return true;
@@ -73,7 +74,7 @@ bool MetalClearShader::Ensure()
     return m_VertexProgram != nullptr;
 }
 
-void MetalClearShader::Destroy()
+void MetalClearShader::DestroyClearShader()
 {
     delete m_VertexProgram;
     delete m_FragmentProgram;
@@ -83,7 +84,7 @@ void MetalClearShader::Destroy()
     m_VertexParameters = m_FragmentParameters = nullptr;
 }
 
-void MetalClearShader::Draw(GfxDeviceMetal& device, uint32_t clearFlags, const ColorRGBAf& color)
+void MetalClearShader::DrawClearQuad(GfxDeviceMetal& device, uint32_t clearFlags, const ColorRGBAf& color)
 {
     MetalContext& context = device.GetContext();
     const DeviceBlendState* savedBlend = context.blendState;
@@ -132,15 +133,7 @@ void MetalClearShader::Draw(GfxDeviceMetal& device, uint32_t clearFlags, const C
     const bool wireframe = device.GetWireframe();
     device.SetWireframe(false);
 
-    const Matrix4x4f savedWorld = device.GetWorldMatrix();
-    const Matrix4x4f savedView = device.GetViewMatrix();
-    const Matrix4x4f savedProjection = device.GetProjectionMatrix();
-    Matrix4x4f identity, ortho;
-    identity.SetIdentity();
-    ortho.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
-    device.SetWorldMatrix(identity);
-    device.SetViewMatrix(identity);
-    device.SetProjectionMatrix(ortho);
+    const SavedDeviceMatrices savedMatrices = LoadFullScreenOrthoMatrices(device);
 
     // The quad as two triangles in immediate-mode vertices, from the frame's scratch memory.
     VertexDeclaration* declaration = device.CreateVertexDeclaration(ImmediateModeData::GetVertexLayout());
@@ -177,7 +170,5 @@ void MetalClearShader::Draw(GfxDeviceMetal& device, uint32_t clearFlags, const C
     device.SetDepthState(savedDepth);
     device.SetStencilState(savedStencil, savedStencilRef);
     device.SetRasterState(savedRaster);
-    device.SetWorldMatrix(savedWorld);
-    device.SetViewMatrix(savedView);
-    device.SetProjectionMatrix(savedProjection);
+    RestoreDeviceMatrices(device, savedMatrices);
 }

@@ -12,15 +12,15 @@ class MetalClearShader
 {
 public:
     MetalClearShader() = default;
-    ~MetalClearShader() { Destroy(); }
+    ~MetalClearShader() { DestroyClearShader(); }
     MetalClearShader(const MetalClearShader&) = delete;
     MetalClearShader& operator=(const MetalClearShader&) = delete;
 
     // Compiles the two programs on first use; false when the vertex program could not be made.
-    bool Ensure();
+    bool EnsureClearShader();
     // Clear flags: bit 0 colour, bit 1 depth, bit 2 stencil. Every state the draw changes is restored.
-    void Draw(GfxDeviceMetal& device, uint32_t clearFlags, const ColorRGBAf& color);
-    void Destroy();
+    void DrawClearQuad(GfxDeviceMetal& device, uint32_t clearFlags, const ColorRGBAf& color);
+    void DestroyClearShader();
 
     GpuProgramMetal* GetVertexProgram() const { return m_VertexProgram; }
 

@@ -20,23 +20,23 @@ GfxDeviceMetal* Device()
     return device != nullptr ? device : GetGfxDeviceMetal();
 }
 
-MTLBundle* PluginBundle()
+MTLBundle* MetalPluginBundle()
 {
     return &MTLBundle::MetalFramework();
 }
 
-std::shared_ptr<MTLDevice> PluginDevice()
+std::shared_ptr<MTLDevice> MetalPluginDevice()
 {
     return gMetalDevice;
 }
 
-std::shared_ptr<MTLCommandBuffer> PluginCommandBuffer()
+std::shared_ptr<MTLCommandBuffer> MetalPluginCommandBuffer()
 {
     GfxDeviceMetal* device = Device();
     return device != nullptr ? device->GetContext().GetCommandBuffer() : nullptr;
 }
 
-std::shared_ptr<MTLRenderCommandEncoder> PluginRenderEncoder()
+std::shared_ptr<MTLRenderCommandEncoder> MetalPluginRenderEncoder()
 {
     GfxDeviceMetal* device = Device();
     if (device == nullptr || !device->GetContext().IsRenderEncoderOpen())
@@ -45,13 +45,13 @@ std::shared_ptr<MTLRenderCommandEncoder> PluginRenderEncoder()
     return encoder != nullptr ? encoder->SharedAs<MTLRenderCommandEncoder>() : nullptr;
 }
 
-void PluginEndEncoder()
+void MetalPluginEndEncoder()
 {
     if (GfxDeviceMetal* device = Device())
         device->EndCurrentRenderPass(0);
 }
 
-std::shared_ptr<MTLRenderPassDescriptor> PluginRenderPassDescriptor()
+std::shared_ptr<MTLRenderPassDescriptor> MetalPluginRenderPassDescriptor()
 {
     GfxDeviceMetal* device = Device();
     const MTLRenderPassDescriptor* pass = device != nullptr ? device->GetContext().GetRenderPassDescriptor() : nullptr;
@@ -70,12 +70,12 @@ std::shared_ptr<MTLRenderPassDescriptor> PluginRenderPassDescriptor()
     return copy;
 }
 
-RenderSurfaceBase* PluginSurfaceFromHandle(RenderSurfaceBase* handle)
+RenderSurfaceBase* MetalPluginSurfaceFromHandle(RenderSurfaceBase* handle)
 {
     return handle;
 }
 
-std::shared_ptr<MTLTexture> PluginSurfaceTexture(RenderSurfaceBase* surface)
+std::shared_ptr<MTLTexture> MetalPluginSurfaceTexture(RenderSurfaceBase* surface)
 {
     if (surface == nullptr)
         return nullptr;
@@ -84,7 +84,7 @@ std::shared_ptr<MTLTexture> PluginSurfaceTexture(RenderSurfaceBase* surface)
     return AsMetal(surface)->texture;
 }
 
-std::shared_ptr<MTLTexture> PluginSurfaceResolvedTexture(RenderSurfaceBase* surface)
+std::shared_ptr<MTLTexture> MetalPluginSurfaceResolvedTexture(RenderSurfaceBase* surface)
 {
     if (surface == nullptr || !surface->colorSurface)
         return nullptr;
@@ -92,7 +92,7 @@ std::shared_ptr<MTLTexture> PluginSurfaceResolvedTexture(RenderSurfaceBase* surf
     return AsMetal(surface)->secondTexture;
 }
 
-std::shared_ptr<MTLTexture> PluginSurfaceStencilTexture(RenderSurfaceBase* surface)
+std::shared_ptr<MTLTexture> MetalPluginSurfaceStencilTexture(RenderSurfaceBase* surface)
 {
     if (surface == nullptr || surface->colorSurface)
         return nullptr;
@@ -135,16 +135,16 @@ void RegisterMetalPluginInterfaces()
     for (int i = 0; i < 2; ++i)
     {
         VuruzInterfaceMetal& table = s_Tables[i];
-        table.MetalBundle = &PluginBundle;
-        table.MetalDevice = &PluginDevice;
-        table.CurrentCommandBuffer = &PluginCommandBuffer;
-        table.CurrentRenderEncoder = &PluginRenderEncoder;
-        table.EndCurrentRenderEncoder = &PluginEndEncoder;
-        table.CurrentRenderPassDescriptor = &PluginRenderPassDescriptor;
-        table.SurfaceFromHandle = &PluginSurfaceFromHandle;
-        table.SurfaceTexture = &PluginSurfaceTexture;
-        table.SurfaceResolvedTexture = &PluginSurfaceResolvedTexture;
-        table.SurfaceStencilTexture = &PluginSurfaceStencilTexture;
+        table.MetalBundle = &MetalPluginBundle;
+        table.MetalDevice = &MetalPluginDevice;
+        table.CurrentCommandBuffer = &MetalPluginCommandBuffer;
+        table.CurrentRenderEncoder = &MetalPluginRenderEncoder;
+        table.EndCurrentRenderEncoder = &MetalPluginEndEncoder;
+        table.CurrentRenderPassDescriptor = &MetalPluginRenderPassDescriptor;
+        table.SurfaceFromHandle = &MetalPluginSurfaceFromHandle;
+        table.SurfaceTexture = &MetalPluginSurfaceTexture;
+        table.SurfaceResolvedTexture = &MetalPluginSurfaceResolvedTexture;
+        table.SurfaceStencilTexture = &MetalPluginSurfaceStencilTexture;
         GetPluginInterfaces()->RegisterInterfaceSplit(guids[i][0], guids[i][1], &table);
     }
 }

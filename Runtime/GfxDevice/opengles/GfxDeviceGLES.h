@@ -219,6 +219,19 @@ public:
     // The per-range draw core; also what the stereo block calls once per eye.
     void DrawRanges(const StereoDrawArguments& draw, bool stereoInstanced);
 
+    // What the stereo block asks of the device, in its interface's order after the viewport.
+    // The flag only: the GL scissor test follows when a scissor rectangle is set.
+    virtual void EnableStereoScissor(bool enable);
+    virtual void SetStereoScissorRect(const GfxRectInt& rect);
+    // Eye 0, 1, or 2 for both.
+    virtual void BindStereoConstantBuffers(int32_t eye, bool perEyeOnly);
+    // A cache record keyed by the id and size, first holding `size` bytes of `data`, kept for the slot.
+    virtual void CreateStereoConstantBuffer(int32_t slot, uint32_t id, uint32_t size, const void* data);
+    // A whole 1,088-byte image; a slot without a buffer takes nothing.
+    virtual void UpdateStereoConstantBuffer(int32_t slot, const void* data);
+    virtual void SetStereoConstantBufferMatrix(int32_t slot, int32_t byteOffset, const float* data);
+    virtual void SetStereoConstantBufferVector(int32_t slot, int32_t byteOffset, const float* data);
+
     // Render targets and surfaces
     void DiscardContents(RenderSurfaceBase* surface) override;
     RenderSurfaceBase* GetActiveRenderColorSurface(int32_t index) override;

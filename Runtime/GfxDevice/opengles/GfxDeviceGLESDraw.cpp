@@ -526,48 +526,79 @@ void GfxDeviceGLES::StereoLink::SetViewport(const GfxRectInt& rect)
 
 void GfxDeviceGLES::StereoLink::OnScissorRectsChanged(const GfxRectInt&, const GfxRectInt&)
 {
-    m_Device.m_StateGLES.scissorEnabled = true;
+    m_Device.EnableStereoScissor(true);
 }
 
 void GfxDeviceGLES::StereoLink::SetScissor(const GfxRectInt& rect)
 {
-    m_Device.GetFramebuffer().SetScissor(ToGLES(rect));
+    m_Device.SetStereoScissorRect(rect);
 }
 
 void GfxDeviceGLES::StereoLink::SetActiveEye(int32_t eye, bool perEyeOnly)
 {
-    m_Device.m_StateGLES.uniformBuffers.UploadAndBind(eye, perEyeOnly);
+    m_Device.BindStereoConstantBuffers(eye, perEyeOnly);
 }
 
 void GfxDeviceGLES::StereoLink::InitStereoConstants(int32_t set, const char*, const Vector4f*)
 {
-    if (set < 0 || set >= kStereoConstantSets)
-        return;
-    const uint32_t size = uint32_t(kStereoConstantSetSize);
-    std::vector<uint8_t> zero(size, 0);
-    m_Device.m_StereoBuffers[set] = m_Device.m_StateGLES.uniformBuffers.GetOrCreate(
-        UniformBufferCacheGLES::MakeKey(uint32_t(set), size), zero.data(), size);
+    // The set number is the buffer's id: the block names the sets, the cache only needs them apart.
+    const std::vector<uint8_t> zero(kStereoConstantSetSize, 0);
+    m_Device.CreateStereoConstantBuffer(set, uint32_t(set), uint32_t(kStereoConstantSetSize), zero.data());
 }
 
 void GfxDeviceGLES::StereoLink::UploadStereoConstants(int32_t set, const void* image)
 {
-    if (m_Device.HasStereoBuffer(set))
-        m_Device.m_StateGLES.uniformBuffers.SetValue(int(m_Device.m_StereoBuffers[set]), 0, image,
-                                                     uint32_t(kStereoConstantSetSize));
+    m_Device.UpdateStereoConstantBuffer(set, image);
 }
 
 void GfxDeviceGLES::StereoLink::SetStereoConstantMatrix(int32_t set, int32_t byteOffset, const Matrix4x4f& matrix)
 {
-    if (m_Device.HasStereoBuffer(set))
-        m_Device.m_StateGLES.uniformBuffers.SetValue(int(m_Device.m_StereoBuffers[set]), uint32_t(byteOffset),
-                                                     matrix.m_Data, 64);
+    m_Device.SetStereoConstantBufferMatrix(set, byteOffset, matrix.m_Data);
 }
 
 void GfxDeviceGLES::StereoLink::SetStereoConstantVector(int32_t set, int32_t byteOffset, const float vector[4])
 {
-    if (m_Device.HasStereoBuffer(set))
-        m_Device.m_StateGLES.uniformBuffers.SetValue(int(m_Device.m_StereoBuffers[set]), uint32_t(byteOffset), vector,
-                                                     16);
+    m_Device.SetStereoConstantBufferVector(set, byteOffset, vector);
+}
+
+void GfxDeviceGLES::EnableStereoScissor(bool enable)
+{
+    m_StateGLES.scissorEnabled = enable;
+}
+
+void GfxDeviceGLES::SetStereoScissorRect(const GfxRectInt& rect)
+{
+    GetFramebuffer().SetScissor(ToGLES(rect));
+}
+
+void GfxDeviceGLES::BindStereoConstantBuffers(int32_t eye, bool perEyeOnly)
+{
+    m_StateGLES.uniformBuffers.UploadAndBind(eye, perEyeOnly);
+}
+
+void GfxDeviceGLES::CreateStereoConstantBuffer(int32_t slot, uint32_t id, uint32_t size, const void* data)
+{
+    if (slot < 0 || slot >= kStereoConstantSets)
+        return;
+    m_StereoBuffers[slot] = m_StateGLES.uniformBuffers.GetOrCreate(UniformBufferCacheGLES::MakeKey(id, size), data, size);
+}
+
+void GfxDeviceGLES::UpdateStereoConstantBuffer(int32_t slot, const void* data)
+{
+    if (HasStereoBuffer(slot))
+        m_StateGLES.uniformBuffers.SetValue(int(m_StereoBuffers[slot]), 0, data, uint32_t(kStereoConstantSetSize));
+}
+
+void GfxDeviceGLES::SetStereoConstantBufferMatrix(int32_t slot, int32_t byteOffset, const float* data)
+{
+    if (HasStereoBuffer(slot))
+        m_StateGLES.uniformBuffers.SetValue(int(m_StereoBuffers[slot]), uint32_t(byteOffset), data, 64);
+}
+
+void GfxDeviceGLES::SetStereoConstantBufferVector(int32_t slot, int32_t byteOffset, const float* data)
+{
+    if (HasStereoBuffer(slot))
+        m_StateGLES.uniformBuffers.SetValue(int(m_StereoBuffers[slot]), uint32_t(byteOffset), data, 16);
 }
 
 void GfxDeviceGLES::StereoLink::DrawStereo(const StereoDrawArguments& draw, bool instanced)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <cstring>
+#include "Runtime/GfxDevice/FullScreenOrthoMatrices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIDAllocator.h"
@@ -305,3 +306,36 @@ TEST(GfxDeviceLiveBuffersTest, RegisteringPutsABufferFirstAndUnregisteringUnlink
     EXPECT_FALSE(b.GetLiveLink().IsLinked());
 }
 } // namespace
+
+TEST_F(GfxDeviceBaseStateTest, FullScreenOrthoMatricesSpanTheUnitSquareAndRestoringPutsTheWorldBackLast)
+{
+    struct Case
+    {
+        float nearPlane, farPlane;
+    };
+    const Case cases[] = {{-1.0f, 100.0f}, {0.0f, 50.0f}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.farPlane);
+        device.SetViewMatrix(MakeView());
+        device.SetWorldMatrix(MakeMatrix(3.0f));
+        SetFullScreenOrthoMatrices(device, test.nearPlane, test.farPlane);
+        Matrix4x4f ortho;
+        ortho.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, test.nearPlane, test.farPlane);
+        EXPECT_TRUE(SameBits(ortho, device.GetProjectionMatrix()));
+        EXPECT_TRUE(SameBits(Matrix4x4f::identity, device.GetViewMatrix()));
+        // Setting the view starts objects from the identity again.
+        EXPECT_TRUE(SameBits(Matrix4x4f::identity, device.GetWorldMatrix()));
+    }
+
+    const Matrix4x4f projection = MakeMatrix(1.0f), view = MakeView(), world = MakeMatrix(5.0f);
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(view);
+    device.SetWorldMatrix(world);
+    const SavedDeviceMatrices saved = LoadFullScreenOrthoMatrices(device);
+    EXPECT_TRUE(SameBits(Matrix4x4f::identity, device.GetWorldMatrix()));
+    RestoreDeviceMatrices(device, saved);
+    EXPECT_TRUE(SameBits(projection, device.GetProjectionMatrix()));
+    EXPECT_TRUE(SameBits(view, device.GetViewMatrix()));
+    EXPECT_TRUE(SameBits(world, device.GetWorldMatrix()));
+}

@@ -267,7 +267,7 @@ TEST_F(RenderPassTest, SubpassStepsOutsideOrPastThePassOnlyLog)
                                                "NextSubPass: Already at the last subpass"};
     EXPECT_EQ(expected, Messages());
     EXPECT_EQ(1u, device.CountCalls("SetRenderTargets"));
-    EXPECT_EQ(1u, device.CountCalls("EndRenderPass"));
+    EXPECT_EQ(1u, device.CountCalls("EndRenderPassImpl"));
 }
 
 TEST_F(RenderPassTest, ResolvesRunAtTheEndOfThePass)

@@ -221,6 +221,88 @@ TEST_F(MetalDrawTest, ConstantsBoundForADrawAreNotChangedByLaterWrites)
     EXPECT_EQ(0, store.Write(globals, 120, tint, 16));
 }
 
+TEST_F(MetalDrawTest, ResizedConstantBuffersAreLaidOutAgainAtTheirNewSize)
+{
+    MakePrograms();
+    const float tint[4] = {1, 2, 3, 4};
+    SetShaders(tint);
+    MetalConstantBufferStore& store = Device().GetConstantBufferStore();
+    const int32_t id = m_Lookup.ResolveName("Globals");
+    const int32_t globals = store.FindEntry(MetalConstantBufferStore::MakeKey(id, 128));
+    ASSERT_GE(globals, 0);
+
+    // An unknown old key changes nothing; the instance count plays no part.
+    const uint64_t oldKeys[2] = {MetalConstantBufferStore::MakeKey(id + 1000, 128), MetalConstantBufferStore::MakeKey(id, 128)};
+    const uint64_t newKeys[2] = {MetalConstantBufferStore::MakeKey(id + 1000, 512), MetalConstantBufferStore::MakeKey(id, 320)};
+    Device().ResizeConstantBuffers(oldKeys, newKeys, 2, 7);
+    EXPECT_EQ(-1, store.FindEntry(oldKeys[0]));
+    EXPECT_EQ(-1, store.FindEntry(newKeys[0]));
+    EXPECT_EQ(-1, store.FindEntry(oldKeys[1]));
+    ASSERT_EQ(globals, store.FindEntry(newKeys[1]));
+    EXPECT_EQ(320u, store.GetEntries()[globals].size);
+    EXPECT_EQ(uint32_t(MetalConstantBufferStore::kStateNeedsLayout),
+              store.GetKind(MetalConstantBufferStore::kKindOrdinary).state);
+
+    // The whole new size is written and bound: 320 rounds up to a 320-byte block. The draw writes its
+    // world matrix over the first 64 bytes.
+    std::vector<uint8_t> bytes(320);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i);
+    Device().UpdateConstantBuffer(id, bytes.data(), 320);
+    EXPECT_EQ(320u, store.GetKind(MetalConstantBufferStore::kKindOrdinary).blockSize);
+    GfxBuffer* vertices = MakeBuffer(sizeof(kTriangle), 1, kTriangle);
+    VertexStreamSource stream{vertices, 12};
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    Device().DrawBuffers(nullptr, kPrimitiveTriangles, &stream, 1, &range, 1, PositionDeclaration());
+    const std::vector<uint8_t> bound = BoundConstants(0, 320);
+    ASSERT_EQ(320u, bound.size());
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 64, bytes.end()), std::vector<uint8_t>(bound.begin() + 64, bound.end()));
+}
+
+TEST_F(MetalDrawTest, AfterADrawAMutedEyeGetsItsViewportBack)
+{
+    // Instanced stereo with one eye: the draw muted the other eye; the epilogue of the draw puts the
+    // left eye's viewport back whatever the right eye drew with.
+    MakePrograms();
+    const float tint[4] = {0, 0, 0, 0};
+    SetShaders(tint);
+    const GfxRectInt left = {0, 0, 160, 100}, right = {160, 0, 160, 100};
+    GfxBuffer* vertices = MakeBuffer(sizeof(kTriangle), 1, kTriangle);
+    VertexStreamSource stream{vertices, 12};
+    VertexDeclaration* declaration = PositionDeclaration();
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+
+    struct Case
+    {
+        int32_t mode, eyeMask;
+        double drawnX;
+        int32_t afterX;
+    };
+    const Case cases[] = {
+        {kSinglePassStereoInstancing, 2, 160.0, 0},
+        {kSinglePassStereoInstancing, 1, 0.0, 0},
+        {kSinglePassStereoInstancing, 3, 0.0, 0},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.eyeMask);
+        Device().SetSinglePassStereo(test.mode);
+        Device().SetStereoViewport(kStereoEyeLeft, left, false);
+        Device().SetStereoViewport(kStereoEyeRight, right, false);
+        Device().SetStereoActiveEye(test.eyeMask);
+        Device().SetViewport(left);
+        MetalDevice().ClearDrawRecords();
+        Device().DrawBuffers(nullptr, kPrimitiveTriangles, &stream, 1, &range, 1, declaration);
+        const std::vector<MTLDrawRecord> records = MetalDevice().GetDrawRecords();
+        ASSERT_EQ(1u, records.size());
+        EXPECT_EQ(test.drawnX, records[0].viewport.originX);
+        EXPECT_EQ(test.afterX, Device().GetContext().viewport.x);
+        Device().SetSinglePassStereo(kSinglePassStereoNone);
+    }
+}
+
 TEST_F(MetalDrawTest, SystemBuffersAreKnownByNameAndSize)
 {
     Device();
@@ -410,6 +492,53 @@ TEST_F(MetalDrawTest, ClearInsideAPassIsDrawnAndLeavesProgramsConstantsAndStates
     float boundTint[4];
     std::memcpy(boundTint, constants.data() + 64, 16);
     EXPECT_EQ(std::vector<float>(tint, tint + 4), std::vector<float>(boundTint, boundTint + 4));
+}
+
+TEST_F(MetalDrawTest, ClearQuadWritesWhatItsFlagsSayAndGivesTheMatricesBack)
+{
+    MakePrograms();
+    const float tint[4] = {0, 0, 0, 0};
+    SetShaders(tint);
+    GfxBuffer* vertices = MakeBuffer(sizeof(kTriangle), 1, kTriangle);
+    VertexStreamSource stream{vertices, 12};
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    Device().DrawBuffers(nullptr, kPrimitiveTriangles, &stream, 1, &range, 1, PositionDeclaration());
+    Matrix4x4f world, projection;
+    world.SetTranslate(Vector3f(1, 2, 3));
+    projection.SetPerspective(60.0f, 1.0f, 0.3f, 1000.0f);
+    Device().SetWorldMatrix(world);
+    Device().SetProjectionMatrix(projection);
+
+    struct Case
+    {
+        uint32_t flags;
+        const char* colorMask;
+        bool depthWrite, stencilZeroed;
+    };
+    const Case cases[] = {
+        {kGfxClearColor, "", false, false},
+        {kGfxClearDepth | kGfxClearStencil, " m0", true, true},
+        {kGfxClearAll, "", true, true},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.flags);
+        MetalDevice().ClearDrawRecords();
+        Device().Clear(test.flags, ColorRGBAf(0, 0, 1, 1), 1.0f, 0);
+        const std::vector<MTLDrawRecord> records = MetalDevice().GetDrawRecords();
+        ASSERT_EQ(1u, records.size());
+        // A full write mask is left out of the key.
+        EXPECT_EQ(*test.colorMask != 0, records[0].pipelineKey.find(" m") != std::string::npos) << records[0].pipelineKey;
+        EXPECT_NE(std::string::npos, records[0].pipelineKey.find(test.colorMask)) << records[0].pipelineKey;
+        ASSERT_NE(nullptr, records[0].depthStencilState);
+        EXPECT_EQ(test.depthWrite, records[0].depthStencilState->DepthWriteEnabled());
+        const MTLStencilDescriptor* front = records[0].depthStencilState->FrontFaceStencil();
+        EXPECT_EQ(test.stencilZeroed, front != nullptr && front->depthStencilPassOperation == MTLStencilOperationZero);
+        EXPECT_EQ(0, std::memcmp(world.GetPtr(), Device().GetWorldMatrix().GetPtr(), sizeof(Matrix4x4f)));
+        EXPECT_EQ(0, std::memcmp(projection.GetPtr(), Device().GetProjectionMatrix().GetPtr(), sizeof(Matrix4x4f)));
+        EXPECT_FALSE(Device().GetWireframe());
+    }
 }
 
 // Draw headers, ranges and passes in one temporary-job block, as the batcher hands them over.

@@ -1,5 +1,6 @@
 #include "Tests/Runtime/GfxDevice/metal/MetalDeviceTestFixture.h"
 
+#include "Runtime/GfxDevice/metal/MetalBuiltinShaders.h"
 #include "Runtime/GfxDevice/metal/MetalFormats.h"
 #include "Runtime/GfxDevice/metal/MetalTextureCopyPair.h"
 #include "Runtime/GfxDevice/metal/MetalTextureMap.h"
@@ -130,4 +131,67 @@ TEST_F(MetalTextureCopyTest, CopiesBetweenIncompatibleFormatsAreDrawn)
     EXPECT_EQ(6u, draws[0].indexCount);
     EXPECT_EQ(0u, draws[0].pipelineKey.find("vprog/fshader c0=115 ")) << draws[0].pipelineKey;
     EXPECT_FALSE(Device().GetContext().IsRenderEncoderOpen());
+}
+
+TEST_F(MetalTextureCopyTest, BlitOfATextureIDFitsItsAspectAndClearsTheBars)
+{
+    MTLTextureDescriptor desc;
+    desc.pixelFormat = MTLPixelFormatRGBA8Unorm;
+    desc.width = desc.height = 1024;
+    desc.usage = MTLTextureUsageShaderRead | MTLTextureUsageRenderTarget;
+    std::shared_ptr<MTLTexture> destination = MetalDevice().newTextureWithDescriptor(desc);
+    MTLTextureDescriptor wideDesc = desc;
+    wideDesc.width = 1920;
+    wideDesc.height = 1080;
+    std::shared_ptr<MTLTexture> wide = MetalDevice().newTextureWithDescriptor(wideDesc);
+    Device().RegisterNativeTexture(TextureID(1), reinterpret_cast<intptr_t>(wide.get()), 2);
+    MTLTextureDescriptor squareDesc = desc;
+    squareDesc.width = squareDesc.height = 512;
+    std::shared_ptr<MTLTexture> square = MetalDevice().newTextureWithDescriptor(squareDesc);
+    Device().RegisterNativeTexture(TextureID(2), reinterpret_cast<intptr_t>(square.get()), 2);
+    MetalBuiltinShaders& shaders = GetBuiltinBlitShaders();
+    ASSERT_TRUE(shaders.Create(destination));
+
+    struct Case
+    {
+        uint32_t id;
+        bool fitAspect;
+        MTLViewport viewport;
+        bool cleared;
+    };
+    const Case cases[] = {
+        {1, true, {0, 224, 1024, 576, 0, 1}, true},
+        {1, false, {0, 0, 1024, 1024, 0, 1}, false},
+        {2, true, {0, 0, 1024, 1024, 0, 1}, false},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.id * 10 + test.fitAspect);
+        std::fill(destination->LevelMemory(0, 0), destination->LevelMemory(0, 0) + destination->LevelBytes(0), uint8_t(0x55));
+        MetalDevice().ClearDrawRecords();
+        shaders.BlitTextureID(Device(), test.id, test.fitAspect);
+        const std::vector<MTLDrawRecord> draws = MetalDevice().GetDrawRecords();
+        ASSERT_EQ(1u, draws.size());
+        EXPECT_EQ(test.viewport.originX, draws[0].viewport.originX);
+        EXPECT_EQ(test.viewport.originY, draws[0].viewport.originY);
+        EXPECT_EQ(test.viewport.width, draws[0].viewport.width);
+        EXPECT_EQ(test.viewport.height, draws[0].viewport.height);
+        Complete();
+        // Draws are only recorded, so the clear of the bars shows everywhere.
+        const uint8_t* corner = destination->LevelMemory(0, 0);
+        const std::vector<uint8_t> expected = test.cleared ? std::vector<uint8_t>{0, 0, 0, 255} : std::vector<uint8_t>(4, 0x55);
+        EXPECT_EQ(expected, std::vector<uint8_t>(corner, corner + 4));
+    }
+
+    // Unknown and out-of-range IDs draw nothing; the latter is reported.
+    MetalDevice().ClearDrawRecords();
+    ConsoleCapture console;
+    shaders.BlitTextureID(Device(), 77, true);
+    EXPECT_TRUE(console.lines.empty());
+    shaders.BlitTextureID(Device(), 0x100000, true);
+    ASSERT_EQ(1u, console.lines.size());
+    EXPECT_EQ(0u, console.lines[0].find("Resource ID out of range in GetResource: 1048576 (max is 1048575)"));
+    EXPECT_TRUE(MetalDevice().GetDrawRecords().empty());
+    Device().UnregisterNativeTexture(TextureID(1));
+    Device().UnregisterNativeTexture(TextureID(2));
 }

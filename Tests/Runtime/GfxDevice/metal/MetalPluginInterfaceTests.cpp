@@ -1,5 +1,6 @@
 #include "Tests/Runtime/GfxDevice/metal/MetalDeviceTestFixture.h"
 
+#include "Platform/Metal/MetalBundle.h"
 #include "Platform/Metal/MetalEncoders.h"
 #include "Runtime/GfxDevice/PluginInterfaceRegistry.h"
 #include "Runtime/GfxDevice/metal/MetalPluginInterface.h"
@@ -29,10 +30,12 @@ TEST_F(MetalDeviceTest, PluginRenderEncoderIsNilBetweenPasses)
         EXPECT_EQ(Device().GetContext().GetRenderEncoder(), metal.CurrentRenderEncoder().get());
         EXPECT_EQ(Device().GetContext().GetCommandBuffer(), metal.CurrentCommandBuffer());
         EXPECT_EQ(m_MetalDevice, metal.MetalDevice());
+        EXPECT_EQ(&MTLBundle::MetalFramework(), metal.MetalBundle());
 
         // The descriptor is a copy of its own.
         std::shared_ptr<MTLRenderPassDescriptor> copy = metal.CurrentRenderPassDescriptor();
         ASSERT_NE(nullptr, copy);
+        EXPECT_NE(copy, metal.CurrentRenderPassDescriptor()) << "every call makes a new copy";
         copy->colorAttachments[0]->loadAction = MTLLoadActionDontCare;
         EXPECT_NE(MTLLoadActionDontCare, Device().GetContext().GetRenderPassDescriptor()->colorAttachments[0]->loadAction);
 

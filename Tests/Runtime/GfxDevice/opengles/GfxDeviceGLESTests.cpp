@@ -13,6 +13,7 @@
 #include "Runtime/GfxDevice/opengles/RenderSurfaceBridgeGLES.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/ShaderParamsBlock.h"
+#include "Runtime/GfxDevice/SinglePassStereo.h"
 #include "Runtime/GfxDevice/opengles/BufferGLES.h"
 #include "Runtime/GfxDevice/opengles/DataBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GLESTables.h"
@@ -1029,3 +1030,56 @@ TEST_F(GfxDeviceGLESTest, DebugNamesReachTheGLObjects)
     device->DestroyRenderSurface(multisampled);
 }
 } // namespace
+
+TEST_F(GfxDeviceGLESTest, StereoConstantBuffersTakeWholeImagesMatricesAndVectors)
+{
+    Create();
+    UniformBufferCacheGLES& cache = device->GetState().uniformBuffers;
+    std::vector<float> image(kStereoConstantSetSize / 4);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = float(i);
+    device->CreateStereoConstantBuffer(3, 901, kStereoConstantSetSize, image.data());
+    const uint32_t index = cache.Find(UniformBufferCacheGLES::MakeKey(901, kStereoConstantSetSize));
+    ASSERT_NE(0xFFFFFFFFu, index);
+    EXPECT_EQ(0, std::memcmp(image.data(), cache.GetShadow(index), kStereoConstantSetSize));
+    // A slot the device does not have keeps no buffer.
+    device->CreateStereoConstantBuffer(4, 902, kStereoConstantSetSize, image.data());
+    EXPECT_EQ(0xFFFFFFFFu, cache.Find(UniformBufferCacheGLES::MakeKey(902, kStereoConstantSetSize)));
+
+    struct Case
+    {
+        const char* what;
+        int32_t offset;
+        uint32_t length;
+    };
+    const Case cases[] = {{"matrix", 128, 64}, {"vector", 1040, 16}, {"image", 0, uint32_t(kStereoConstantSetSize)}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        std::vector<uint8_t> expected(cache.GetShadow(index), cache.GetShadow(index) + kStereoConstantSetSize);
+        std::vector<float> values(test.length / 4);
+        for (size_t i = 0; i < values.size(); ++i)
+            values[i] = -1.0f - float(i) - float(test.offset);
+        std::memcpy(expected.data() + test.offset, values.data(), test.length);
+        if (test.length == 64)
+            device->SetStereoConstantBufferMatrix(3, test.offset, values.data());
+        else if (test.length == 16)
+            device->SetStereoConstantBufferVector(3, test.offset, values.data());
+        else
+            device->UpdateStereoConstantBuffer(3, values.data());
+        EXPECT_EQ(expected, std::vector<uint8_t>(cache.GetShadow(index), cache.GetShadow(index) + kStereoConstantSetSize));
+        EXPECT_TRUE(cache.IsDirty(index));
+    }
+}
+
+TEST_F(GfxDeviceGLESTest, StereoScissorSetsTheDevicesFlagWithoutTheGLTest)
+{
+    Create();
+    device->DisableScissor();
+    ASSERT_FALSE(device->IsScissorEnabled());
+    device->EnableStereoScissor(true);
+    EXPECT_TRUE(device->IsScissorEnabled());
+    EXPECT_FALSE(device->GetApi().gl.glIsEnabled(GL_SCISSOR_TEST));
+    device->EnableStereoScissor(false);
+    EXPECT_FALSE(device->IsScissorEnabled());
+}
