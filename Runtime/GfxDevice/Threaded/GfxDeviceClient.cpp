@@ -1826,7 +1826,7 @@ void GfxDeviceClient::NextSubPassImpl()
         GfxDevice::NextSubPassImpl();
         return;
     }
-    ++m_CurrentSubPass;
+    // NextSubPass has counted the step already.
     if (m_Serialize)
     {
         WriteWord(kGfxCmd_NextSubPass);

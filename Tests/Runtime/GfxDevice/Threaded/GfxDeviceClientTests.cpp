@@ -586,3 +586,36 @@ TEST_F(GfxDeviceClientThreadedTest, PluginBlitRecordTravelsAsACopy)
         EXPECT_EQ(i + 1, s_BlitRecord[i]) << i;
 }
 } // namespace
+
+// With native render passes the free NextSubPass counts the subpass; the client passes the step on
+// without counting it again.
+TEST_F(GfxDeviceClientThreadedTest, NativeRenderPassWalksEachSubpassOnce)
+{
+    GraphicsCaps& caps = GetGraphicsCapsForUpdate();
+    const bool native = caps.hasNativeRenderPass;
+    caps.hasNativeRenderPass = true;
+    Start(0x800000, kGfxThreadingModeNonThreadedClient);
+    RenderSurfaceBase* color = client->CreateRenderColorSurface(TextureID(100), 8, 8, 1, 1, 2, GraphicsFormat(8), 0);
+    RenderPassLayout pass;
+    RenderPassAttachment attachment;
+    attachment.surface = color;
+    attachment.loadAction = kSurfaceClear;
+    attachment.storeAction = kSurfaceStore;
+    pass.attachments.push_back(attachment);
+    for (int i = 0; i < 3; ++i)
+    {
+        SubPassLayout subpass;
+        subpass.colors.push_back(0);
+        pass.subpasses.push_back(subpass);
+    }
+    LoggedMessages log;
+    BeginRenderPass(*client, pass);
+    NextSubPass(*client);
+    NextSubPass(*client);
+    EXPECT_EQ(2, client->GetCurrentSubPassIndex());
+    EXPECT_EQ(2, real->GetCurrentSubPassIndex());
+    EndRenderPass(*client);
+    client->DestroyRenderSurface(color);
+    caps.hasNativeRenderPass = native;
+    EXPECT_EQ(std::vector<std::string>(), log.messages);
+}
