@@ -7,7 +7,9 @@
 #include "Runtime/Camera/CameraRendering.h"
 #include "Runtime/Camera/CameraStackState.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/PixelMatrices.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/SavedDeviceMatrices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -71,31 +73,9 @@ Material* GetCubeMaterial(int32_t which)
     return material;
 }
 
-struct SavedDeviceMatrices
-{
-    explicit SavedDeviceMatrices(GfxDevice& device)
-        : m_Device(device), m_View(device.GetViewMatrix()), m_World(device.GetWorldMatrix()),
-          m_Projection(device.GetProjectionMatrix())
-    {
-    }
-    ~SavedDeviceMatrices()
-    {
-        m_Device.SetProjectionMatrix(m_Projection);
-        m_Device.SetViewMatrix(m_View);
-        m_Device.SetWorldMatrix(m_World);
-    }
-    GfxDevice& m_Device;
-    Matrix4x4f m_View;
-    Matrix4x4f m_World;
-    Matrix4x4f m_Projection;
-};
-
 void LoadCubePassMatrices(GfxDevice& device)
 {
-    Matrix4x4f ortho;
-    ortho.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
-    device.SetProjectionMatrix(ortho);
-    device.SetViewMatrix(Matrix4x4f::identity);
+    SetFullScreenOrthoMatrices(device, -1.0f, 100.0f);
     device.SetWorldMatrix(Matrix4x4f::identity);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Camera/CullingGeometry.h"
+#include "Runtime/Camera/CullingListFilters.h"
 #include "Runtime/Camera/CullingSetup.h"
 #include "Runtime/Camera/PerNodeLightCulling.h"
+#include "Runtime/Camera/VisibleIndexList.h"
 #include "Runtime/Camera/VisibleLights.h"
 #include "Runtime/Camera/RendererEntry.h"
 #include "Runtime/Geometry/AABB.h"
@@ -13,15 +14,6 @@ class BaseRenderer;
 class IRenderNodeRequest;
 class RendererSceneSnapshot;
 class Object;
-
-// Visible indices into one renderer source, allocated once at full candidate capacity under
-// TempJobAlloc before the culling job writes it; never grows.
-struct VisibleIndexList
-{
-    int32_t* indices;
-    int32_t size;
-    int32_t capacity;
-};
 
 // One renderer input of a culling pass: bounds and entries in step.
 struct RendererSourceList

@@ -60,8 +60,3 @@ void ScheduleNodeLightCulling(int32_t renderingPath, const RenderNodeQueue& queu
 // Builds every renderer node's reflection-probe list in jobs under fence.
 void ScheduleNodeReflectionProbeCulling(const RenderNodeQueue& queue, const CulledReflectionProbe* probes,
                                         int32_t probeCount, PerNodeProbeLists& out, JobFence& fence);
-
-bool IntersectAABBSphere(const AABB& box, const Vector3f& center, float radius);
-// The sphere against the local box under the matrix (conservative under non-uniform scale).
-bool IntersectTransformedAABBSphere(const AABB& localBox, const Matrix4x4f& localToWorld, const Vector3f& center,
-                                    float radius);

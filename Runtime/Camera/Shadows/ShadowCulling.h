@@ -43,12 +43,6 @@ struct ShadowCullData
     float shadowDistanceToFar;
 };
 
-// The empty box: minimum +infinity, maximum -infinity.
-MinMaxAABB EmptyMinMaxAABB();
-bool IsEmptyMinMaxAABB(const MinMaxAABB& box);
-void EncapsulateMinMaxAABB(MinMaxAABB& box, const AABB& add);
-void EncapsulateMinMaxAABB(MinMaxAABB& box, const MinMaxAABB& add);
-
 // Fills the planes that bound where casters of the light can throw a shadow into the camera's view
 // (at most kMaxCullingPlanes); answers their count. skip may be null (nothing skipped).
 int32_t ComputeShadowCullingPlanes(bool isOrthographic, const Plane frustum[kPlaneFrustumCount],
@@ -126,6 +120,18 @@ struct ShadowCasterFilter
 };
 
 bool IsShadowCasterCandidate(const ShadowCasterFilter& filter, const RendererEntry& entry, const AABB& bounds);
+// In-place filters of a light's caster list (order kept): the caster filter alone (directional
+// lights), then also the light's range (point lights, strict), or its six spot planes against both
+// the world bounds and the renderer's own box under its world matrix (spot lights).
+void CullShadowCasterList(VisibleIndexList& list, const RendererEntry* entries, const AABB* bounds,
+                          const ShadowCasterFilter& filter);
+void CullPointLightShadowCasters(VisibleIndexList& list, const RendererEntry* entries, const AABB* bounds,
+                                 const ShadowCasterFilter& filter);
+void CullSpotLightShadowCasters(VisibleIndexList& list, const RendererEntry* entries, const AABB* bounds,
+                                const ShadowCasterFilter& filter);
+// Whether the box lies within the camera's shadow range: the shadow sphere when there is one, else
+// the camera's far plane.
+bool IsAABBInsideCullingVolume(const ShadowCullData& data, const AABB& box);
 
 // Jobs per list: min(16, 2 x workers + 2, ceil(n / 4096)), 1 without workers.
 int32_t CalculateShadowCasterJobCount(int32_t candidateCount);

@@ -1,0 +1,19 @@
+#pragma once
+#include "Runtime/Math/Matrix4x4.h"
+
+class GfxDevice;
+
+// Like SavedDeviceMatrices for passes that leave the world matrix to their draws.
+class SavedViewProjectionMatrices
+{
+public:
+    explicit SavedViewProjectionMatrices(GfxDevice& device);
+    ~SavedViewProjectionMatrices();
+    SavedViewProjectionMatrices(const SavedViewProjectionMatrices&) = delete;
+    SavedViewProjectionMatrices& operator=(const SavedViewProjectionMatrices&) = delete;
+
+private:
+    GfxDevice& m_Device;
+    Matrix4x4f m_View;
+    Matrix4x4f m_Projection;
+};
