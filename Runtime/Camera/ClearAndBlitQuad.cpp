@@ -92,7 +92,6 @@ void ClearByDrawing(uint32_t clearFlags, const ColorRGBAf& color, ShaderPassCont
     GfxDevice& device = GetGfxDevice();
     SavedDeviceMatrices savedMatrices(device);
     SetFullScreenOrthoMatrices(device, -1.0f, 100.0f);
-    device.SetWorldMatrix(Matrix4x4f::identity);
     const bool stereo = device.GetSinglePassStereo() != kSinglePassStereoNone;
     SinglePassStereo& stereoBlock = device.GetSinglePassStereoBlock();
     if (stereo)

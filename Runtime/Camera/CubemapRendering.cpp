@@ -73,12 +73,6 @@ Material* GetCubeMaterial(int32_t which)
     return material;
 }
 
-void LoadCubePassMatrices(GfxDevice& device)
-{
-    SetFullScreenOrthoMatrices(device, -1.0f, 100.0f);
-    device.SetWorldMatrix(Matrix4x4f::identity);
-}
-
 void CopyLevel(GfxDevice& device, Material& copy, ShaderPassContext& context, RenderTexture* from, RenderTexture* to,
                int32_t level, int32_t faceMask, float& z)
 {
@@ -134,7 +128,7 @@ bool CubemapBlend(RenderTexture* sourceA, RenderTexture* sourceB, RenderTexture*
     ShaderPassContext& context = GetDefaultPassContext();
     {
         SavedDeviceMatrices saved(device);
-        LoadCubePassMatrices(device);
+        SetFullScreenOrthoMatrices(device, -1.0f, 100.0f);
         const int32_t size = destination->GetDataWidth();
         const bool singleLevel =
             !destination->HasMipMap() || (destination->GetDesc().flags & kRTCreationAutoGenerateMips);
@@ -190,7 +184,7 @@ int32_t CubemapConvolve(RenderTexture* source, RenderTexture* destination, int32
     int32_t result = 0;
     {
         SavedDeviceMatrices saved(device);
-        LoadCubePassMatrices(device);
+        SetFullScreenOrthoMatrices(device, -1.0f, 100.0f);
         float z = kFirstQuadDepth;
         const int32_t s = source->GetDataWidth();
         bool reachedLast = false;

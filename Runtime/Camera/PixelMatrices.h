@@ -6,7 +6,8 @@ class GfxDevice;
 // Pixel coordinates of the rectangle onto the viewport: an orthographic projection over it with depths
 // -1 to 100, and an identity view when asked.
 void LoadPixelMatrix(const Rectf& rect, GfxDevice& device, bool identityView);
-// The unit square onto the viewport, with an identity view; the world matrix is left alone.
+// The unit square onto the viewport, with an identity view (which starts the world matrix from the
+// identity too).
 void SetFullScreenOrthoMatrices(GfxDevice& device, float nearPlane, float farPlane);
 // The current device's viewport over the rectangle's pixels, edges rounded to the nearest pixel.
 void SetViewportRectf(const Rectf& rect);

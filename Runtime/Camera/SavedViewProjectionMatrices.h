@@ -3,7 +3,8 @@
 
 class GfxDevice;
 
-// Like SavedDeviceMatrices for passes that leave the world matrix to their draws.
+// Like SavedDeviceMatrices for the view and projection only; restoring the view starts the world
+// matrix from the identity.
 class SavedViewProjectionMatrices
 {
 public:

@@ -134,7 +134,6 @@ void DrawFrame(bool clearFirst)
     {
         SavedDeviceMatrices saved(device);
         LoadPixelMatrix(Rectf{0.0f, 0.0f, width, height}, device, true);
-        device.SetWorldMatrix(Matrix4x4f::identity);
         // Programs take the view-projection, which a new projection alone leaves as it was.
         device.UpdateViewProjectionMatrix();
         device.SetViewport(GfxRectInt{0, 0, int32_t(width), int32_t(height)});

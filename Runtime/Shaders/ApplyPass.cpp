@@ -913,7 +913,6 @@ void WarmUpShaderVariants(const std::vector<ShaderVariantWarmUpEntry>& collectio
     {
         SavedDeviceMatrices savedMatrices(device);
         SetFullScreenOrthoMatrices(device, -1.0f, 100.0f);
-        device.SetWorldMatrix(Matrix4x4f::identity);
 
         const int32_t maximumLOD = GetGlobalMaximumShaderLOD();
         const int32_t instancingKeyword = GetShaderKeywordIndex("INSTANCING_ON");

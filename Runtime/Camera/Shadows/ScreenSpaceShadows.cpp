@@ -132,7 +132,6 @@ RenderTexture* CollectScreenSpaceShadows(Camera& camera, const SharedLightState&
     {
         SavedDeviceMatrices savedMatrices(device);
         SetFullScreenOrthoMatrices(device, -1.0f, 100.0f);
-        device.SetWorldMatrix(Matrix4x4f::identity);
 
         static FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
         material->SetTexture(s_ShadowMapTexture, shadowMap);
