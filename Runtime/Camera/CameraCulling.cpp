@@ -6,7 +6,6 @@
 #include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/CullingGroup.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -112,30 +111,7 @@ void Camera::CullWithParameters(const CameraCullRequest& request, CullResults& r
         FillSourcesFromRegistry(results);
     results.AllocateVisibleIndices();
     ScheduleSceneCulling(results.rendererCullingFence, results, results.visibleIndices);
-    ScheduleVisibilityFilter(results);
-    if (services.cullLightsAndProbes != nullptr)
-        services.cullLightsAndProbes(*this, setup, results);
-    if (!results.rendererCullingFence.IsEmpty())
-        SyncFence(results.rendererCullingFence);
-    if (CullingGroupList* groups = GetCullingGroupList())
-    {
-        // No occlusion data in this system; the groups' spheres are culled by the camera's planes.
-        const CullingGroupContext context;
-        UpdateCullingGroupsForCamera(*groups, results.cullingParameters, GetInstanceID(), context, JobFence());
-    }
-    // Visibility messages first, then "OnWillRenderObject" once the post-cull lists are complete.
-    if (RendererRegistry* registry = GetRendererRegistryPtr())
-        registry->NotifyBecameVisible(results.visibleIndices[kSourceStaticOccluded].indices,
-                                      results.visibleIndices[kSourceStaticOccluded].size,
-                                      results.visibleIndices[kSourceSceneRenderers].indices,
-                                      results.visibleIndices[kSourceSceneRenderers].size);
-    if (!results.visibilityFilterFence.IsEmpty())
-        SyncFence(results.visibilityFilterFence);
-    if (!results.willRenderObjectRenderers.empty())
-        SendOnWillRenderObject(results.willRenderObjectRenderers.data(), results.willRenderObjectRenderers.size());
-    // Those scripts may have moved renderers: their bounds are refreshed before the nodes are built.
-    if (services.updateRendererTransforms != nullptr)
-        services.updateRendererTransforms();
+    CullSceneForCamera(*this, setup, results);
     results.cullingDone = true;
     m_IsCulling = false;
 }

@@ -96,7 +96,7 @@ public:
     dynamic_array<BaseRenderer*> rendererTypeVisible[kRendererTypeVisibleCount];
     // Filled by light culling (wait for lightCullingDoneFence) and probe culling.
     VisibleLightSet visibleLights;
-    dynamic_array<CulledReflectionProbe> visibleReflectionProbes;
+    dynamic_array<VisibleProbeData> visibleReflectionProbes;
 
     // Made on first request from these results; the results hold one reference.
     RendererSceneSnapshot* GetOrCreateRendererSceneSnapshot();

@@ -176,7 +176,7 @@ bool NodeNeedsLights(const RenderNode& node, int32_t path, const VisibleLightSet
 struct NodeProbeJobData
 {
     const RenderNode* nodes;
-    const CulledReflectionProbe* probes;
+    const VisibleProbeData* probes;
     int32_t probeCount;
     BlockRange ranges[kMaxJobsPerParallelLoop];
     int32_t rangeCount;
@@ -199,7 +199,7 @@ void NodeProbeJob(void* userData, unsigned jobIndex)
         if (node.anchorProbeIndex != -1)
         {
             for (int32_t p = 0; p < data.probeCount; ++p)
-                if (data.probes[p].managerIndex == node.anchorProbeIndex)
+                if (static_cast<int64_t>(data.probes[p].index) == node.anchorProbeIndex)
                 {
                     indices.push_back(p);
                     anchored = true;
@@ -277,7 +277,7 @@ void ScheduleNodeLightCulling(int32_t renderingPath, const RenderNodeQueue& queu
     ScheduleJobForEach(fence, &NodeLightJob, data, data->rangeCount, &NodeLightCompletion);
 }
 
-void ScheduleNodeReflectionProbeCulling(const RenderNodeQueue& queue, const CulledReflectionProbe* probes,
+void ScheduleNodeReflectionProbeCulling(const RenderNodeQueue& queue, const VisibleProbeData* probes,
                                         int32_t probeCount, PerNodeProbeLists& out, JobFence& fence)
 {
     const uint32_t nodes = queue.rendererNodeCount;

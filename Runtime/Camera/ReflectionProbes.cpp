@@ -98,30 +98,10 @@ void ReceiveDefaultReflection(int32_t cubemap, float intensity)
         s_Manager->SetDefaultReflection(cubemap, intensity);
 }
 
-// The culling source the light culling reads: the cube probes whose boxes the camera sees.
-void CollectVisibleProbes(const CullingParameters& parameters, dynamic_array<CulledReflectionProbe>& out)
-{
-    if (s_Manager == nullptr)
-        return;
-    std::vector<ReflectionProbeBox> boxes;
-    std::vector<ReflectionProbeRecord> records;
-    ReflectionProbeDefaultRecord defaults[2];
-    s_Manager->CopyCullingArrays(boxes, records, defaults);
-    for (size_t i = 0; i < boxes.size(); ++i)
-    {
-        // Probes in layers the camera does not see reflect nothing in its view.
-        if ((records[i].cullingMask & parameters.cullingMask) == 0)
-            continue;
-        const AABB bounds(boxes[i].center, boxes[i].extents);
-        if (IntersectAABBPlanes(bounds, parameters.cullingPlanes, parameters.cullingPlaneCount))
-            out.push_back(CulledReflectionProbe{bounds, static_cast<int32_t>(i)});
-    }
-}
-
 void CopyProbeSceneData(ReflectionProbeSceneData& out)
 {
     if (s_Manager != nullptr)
-        s_Manager->CopySceneData(out);
+        CopyReflectionProbeData(out, *s_Manager);
 }
 
 void SetSnapshotProbeSource(bool installed)
@@ -233,7 +213,7 @@ void CreateReflectionProbes()
     CreateReflectionProbeAnchorManager();
     ReflectionProbeAnchorManager::SetCubeProbeQuery(&AnchorCubeProbe);
     GetGlobalCallbacks().activeSceneChanged.Register(&OnActiveSceneChanged);
-    SetReflectionProbeCullingSource(&CollectVisibleProbes);
+    SetReflectionProbeCullingSource(&CopyProbeSceneData);
     SetSnapshotProbeSource(true);
     SetDefaultReflectionReceiver(&ReceiveDefaultReflection);
 }
@@ -258,6 +238,11 @@ bool TickRealtimeReflectionSystem()
     if (s_Hooks.tickManagedReflectionSystem == nullptr || !s_Hooks.tickManagedReflectionSystem(result))
         return false;
     return result;
+}
+
+void CopyReflectionProbeData(ReflectionProbeSceneData& destination, const ReflectionProbes& manager)
+{
+    manager.CopyCullingArrays(destination.boxes, destination.records, destination.defaults);
 }
 
 bool TickBuiltinReflectionSystem(bool& result)

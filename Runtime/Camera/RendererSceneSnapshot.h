@@ -55,7 +55,7 @@ public:
     RenderNodeQueue secondQueue;
     // Per-renderer lights and probes of the main queue; read after their fences.
     VisibleLightSet visibleLights;
-    dynamic_array<CulledReflectionProbe> reflectionProbes;
+    dynamic_array<VisibleProbeData> reflectionProbes;
     PerNodeLightLists nodeLights;
     PerNodeProbeLists nodeProbes;
     JobFence nodeLightsFence;

@@ -1,16 +1,63 @@
 #include "Runtime/Camera/SceneLightCulling.h"
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightProbeProxyVolumeManager.h"
+#include "Runtime/Camera/ReflectionProbeCulling.h"
+#include "Runtime/Camera/ReflectionProbeSceneData.h"
 #include "Runtime/Camera/RendererSceneSnapshot.h"
+#include "Runtime/Jobs/ScheduleJobs.h"
 
 namespace
 {
 SceneLightCullingSettings s_Settings;
 ReflectionProbeCullingSource s_ProbeSource = nullptr;
+
+// The camera's probe culling: its own copy of the manager's arrays, the candidates and the visible
+// ones, kept until the fill step has listed them.
+struct CameraProbeCulling
+{
+    CameraProbeCulling() : candidates(kMemTempJobAlloc), visible(kMemTempJobAlloc), visibleCount(0) {}
+
+    CullResults* results;
+    ReflectionProbeSceneData probeData;
+    dynamic_array<int32_t> candidates;
+    dynamic_array<int32_t> visible;
+    int32_t visibleCount;
+};
+
+void FillCameraProbes(void* userData)
+{
+    CameraProbeCulling* culling = static_cast<CameraProbeCulling*>(userData);
+    FillVisibleProbes(*culling->results, culling->probeData, culling->candidates.data(),
+                      static_cast<int32_t>(culling->candidates.size()), culling->visible.data(), culling->visibleCount);
+    VZ_DELETE(culling, kMemTempJobAlloc);
 }
+
+void ScheduleCameraProbeCulling(const CullingParameters& parameters, CullResults& results)
+{
+    CameraProbeCulling* culling = VZ_NEW(CameraProbeCulling, kMemTempJobAlloc)();
+    culling->results = &results;
+    s_ProbeSource(culling->probeData);
+    const std::vector<ReflectionProbeRecord>& records = culling->probeData.records;
+    for (size_t i = 0; i < records.size() && i < culling->probeData.boxes.size(); ++i)
+        // Probes in layers the camera does not see reflect nothing in its view.
+        if ((records[i].cullingMask & parameters.cullingMask) != 0)
+            culling->candidates.push_back(static_cast<int32_t>(i));
+    if (culling->candidates.empty())
+    {
+        VZ_DELETE(culling, kMemTempJobAlloc);
+        return;
+    }
+    culling->visible.resize_uninitialized(culling->candidates.size());
+    ScheduleProbeCulling(results.probeCullingFence, parameters, culling->probeData, culling->candidates.data(),
+                         static_cast<int32_t>(culling->candidates.size()), culling->visible.data(),
+                         &culling->visibleCount);
+    ScheduleJobDepends(results.probeCullingDoneFence, &FillCameraProbes, culling, results.probeCullingFence);
+}
+} // namespace
 
 void SetReflectionProbeCullingSource(ReflectionProbeCullingSource source)
 {
@@ -33,7 +80,7 @@ void CullLightsAndProbesForCamera(Camera&, const CullingSetup& setup, CullResult
         volumes->Update();
     results.visibleReflectionProbes.clear();
     if (results.cullReflectionProbes && s_ProbeSource != nullptr)
-        s_ProbeSource(setup.parameters, results.visibleReflectionProbes);
+        ScheduleCameraProbeCulling(setup.parameters, results);
     if (!results.cullLights)
         return;
     LightManager* manager = GetLightManagerPtr();

@@ -682,8 +682,8 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
     LightProbeSHState lightProbeSH(batcher, passContext);
     ReflectionProbeState reflections(batcher);
     const RendererSceneSnapshot* snapshot = loop.context.cullingOutput;
-    const ReflectionProbePairRecord defaultProbes =
-        snapshot != nullptr ? MakeDefaultReflectionProbePair(snapshot->reflectionProbeData) : ReflectionProbePairRecord{};
+    const RendererProbeBlendData defaultProbes =
+        snapshot != nullptr ? MakeDefaultReflectionProbePair(snapshot->reflectionProbeData) : RendererProbeBlendData{};
     DrawStateKey lastKey = {};
     uint32_t lastLightOffset = 0;
     bool hasLastKey = false;
@@ -748,7 +748,7 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
             mainLightColor.Set(set.mainLight >= 0 ? &mainColor : nullptr, set.mainLightOcclusion);
             if (snapshot != nullptr)
             {
-                ReflectionProbePairRecord probes;
+                RendererProbeBlendData probes;
                 GetRendererReflectionProbes(*snapshot, defaultProbes, node, entry.nodeIndex, probes);
                 reflections.Set(probes);
             }

@@ -423,7 +423,10 @@ TEST_F(SceneRenderingTest, SnapshotCopiesLightsAndProbesWithOrWithoutPerRenderer
             VisibleLightData record = {};
             record.light = light;
             results.visibleLights.Append(record);
-            results.visibleReflectionProbes.push_back(CulledReflectionProbe{AABB(Vector3f(1, 2, 3), Vector3f(1, 1, 1)), 7});
+            VisibleProbeData probe = {};
+            probe.bounds = AABB(Vector3f(1, 2, 3), Vector3f(1, 1, 1));
+            probe.index = 7;
+            results.visibleReflectionProbes.push_back(probe);
             results.cullingDone = true;
             RendererSceneSnapshot* snapshot = results.GetOrCreateRendererSceneSnapshot();
             ASSERT_EQ(1u, snapshot->visibleLights.GetCount());
@@ -431,7 +434,7 @@ TEST_F(SceneRenderingTest, SnapshotCopiesLightsAndProbesWithOrWithoutPerRenderer
             // The results and the snapshot hold one reference each, besides the creator's.
             EXPECT_EQ(3, light->GetRefCount());
             ASSERT_EQ(1u, snapshot->reflectionProbes.size());
-            EXPECT_EQ(7, snapshot->reflectionProbes[0].managerIndex);
+            EXPECT_EQ(7u, snapshot->reflectionProbes[0].index);
         }
         EXPECT_EQ(1, light->GetRefCount());
         light->Release();
