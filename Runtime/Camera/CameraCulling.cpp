@@ -53,7 +53,11 @@ bool Camera::SendPreCull(const CameraCullRequest& request)
 
 void Camera::PrepareCullResults(const CameraCullRequest& request, CullResults& results)
 {
+    // This system has no occlusion data.
+    results.PrepareLightOutputs(nullptr);
     CalculateCullingParameters(results.cullingParameters);
+    results.visibleIndicesView = results.visibleIndices;
+    results.sceneRendererData = GetRendererRegistryPtr();
     results.requestData0 = request.userData0;
     results.requestData1 = request.userData1;
     results.cullLights = (request.flags & CameraCullRequest::kCullLights) != 0;
@@ -62,7 +66,6 @@ void Camera::PrepareCullResults(const CameraCullRequest& request, CullResults& r
     results.renderingPath = GetRenderingPath();
     results.bakedShadowmaskMode =
         GetCameraServices().isBakedShadowmaskMode != nullptr && GetCameraServices().isBakedShadowmaskMode();
-    // This system has no occlusion data.
     results.useOcclusionCulling = false;
 }
 
@@ -132,10 +135,10 @@ void Camera::ComputeLODForCulling(CullResults& results) const
     manager->RemoveExpiredCameras();
     results.lodMaskSets[0] = output.masks;
     results.lodFadeSets[0] = output.fades;
-    results.lodOutput.masks = results.lodMaskSets;
-    results.lodOutput.fades = results.lodFadeSets;
-    results.lodOutput.dataSetCount = 1;
-    results.lodMasks = &results.lodOutput;
+    results.lodData.masks = results.lodMaskSets;
+    results.lodData.fades = results.lodFadeSets;
+    results.lodData.dataSetCount = 1;
+    results.lodMasks = &results.lodData;
 }
 
 void Camera::FillSourcesFromRegistry(CullResults& results) const

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/CullingGeometry.h"
 #include "Runtime/Camera/FrustumUtility.h"
 #include "Runtime/Jobs/BlockRange.h"
@@ -41,6 +42,7 @@ struct LightCullingJobData
     VisibleLightSet* out;
     // The custom callbacks' records, or null.
     VisibleLightSet* custom;
+    CullResults* results;
 };
 
 CustomLightCallbacks s_CustomLightCallbacks;
@@ -80,6 +82,16 @@ VisibleLightSet* CollectCustomLights(const LightCullingInfo& info, const CullRes
 bool ShadowTypeNotNone(const SharedLightState& light)
 {
     return light.m_Shadows.m_Type != 0;
+}
+
+// Every visible light is its own entry.
+void FillLightIndexMap(CullResults* results, const VisibleLightSet& lights)
+{
+    if (results == nullptr)
+        return;
+    results->lightIndexMap.resize_uninitialized(lights.records.size());
+    for (size_t i = 0; i < lights.records.size(); ++i)
+        results->lightIndexMap[i] = static_cast<int32_t>(i);
 }
 
 bool HasShadowmask(const VisibleLightData& record)
@@ -189,6 +201,7 @@ void BuildVisibleLights(void* userData)
     }
     out.offScreenSpotCount = offCounts[0];
     out.offScreenPointCount = offCounts[1];
+    FillLightIndexMap(data.results, out);
     for (int32_t j = 0; j < data.count; ++j)
         data.lights[j].light->Release();
     VZ_FREE(kMemTempJobAlloc, data.lights);
@@ -425,9 +438,11 @@ CustomLightCallbacks& GetCustomLightCallbacks()
 }
 
 void CullLights(const LightCandidate* lights, int32_t count, const CullingParameters& parameters,
-                const LightCullingInfo& info, VisibleLightSet& out, JobFence& fence, const CullResults* results)
+                const LightCullingInfo& info, VisibleLightSet& out, JobFence& fence, CullResults* results)
 {
     out.Clear();
+    if (results != nullptr)
+        results->lightHasStrongShadows.clear();
     dynamic_array<SharedLightState*> directional(kMemTempAlloc);
     LocalLightEntry* local =
         count > 0 ? static_cast<LocalLightEntry*>(VZ_MALLOC(kMemTempJobAlloc, sizeof(LocalLightEntry) * count))
@@ -455,6 +470,9 @@ void CullLights(const LightCandidate* lights, int32_t count, const CullingParame
             radius *= light->m_SpotBoundingFactor;
         light->Retain();
         local[n++] = LocalLightEntry{light, light->m_LocalToWorld.GetPosition(), radius};
+        if (results != nullptr)
+            results->lightHasStrongShadows.push_back(
+                ShadowTypeNotNone(*light) && light->m_Shadows.m_Strength >= 1.0f ? 1 : 0);
     }
 
     // Directional lights, main light first.
@@ -489,6 +507,7 @@ void CullLights(const LightCandidate* lights, int32_t count, const CullingParame
             out.pointCount = AppendCustomLights(custom, kLightPoint, out);
             VZ_DELETE(custom, kMemTempJobAlloc);
         }
+        FillLightIndexMap(results, out);
         return;
     }
     // One block holding the header and every array the jobs write, sized before they run.
@@ -515,6 +534,7 @@ void CullLights(const LightCandidate* lights, int32_t count, const CullingParame
     data->lights = local;
     data->out = &out;
     data->custom = custom;
+    data->results = results;
     data->rangeCount = ConfigureBlockRanges(data->ranges, n, kMinLightsPerJob);
     ScheduleJobForEach(fence, &LightCullingBlock, data, data->rangeCount, &BuildVisibleLights);
 }

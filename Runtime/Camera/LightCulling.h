@@ -71,7 +71,7 @@ CustomLightCallbacks& GetCustomLightCallbacks();
 
 // Gathers, culls and orders the lights into out (which it clears). Local lights are tested in jobs
 // under fence; out is complete once the fence is synced. Type values outside 0 to 4 log
-// "Unsupported light type".
+// "Unsupported light type". With results, their lightHasStrongShadows gets one entry per gathered
+// local light at once, and their lightIndexMap one per visible light under fence.
 void CullLights(const LightCandidate* lights, int32_t count, const CullingParameters& parameters,
-                const LightCullingInfo& info, VisibleLightSet& out, JobFence& fence,
-                const CullResults* results = nullptr);
+                const LightCullingInfo& info, VisibleLightSet& out, JobFence& fence, CullResults* results = nullptr);

@@ -109,5 +109,6 @@ void FillVisibleProbes(CullResults& results, const ReflectionProbeSceneData& pro
         probe.bounds = AABB(probeData.boxes[index].center, probeData.boxes[index].extents);
         probe.probe = probeData.records[index];
         out.push_back(probe);
+        results.reflectionProbeIndexMap.push_back(static_cast<int32_t>(out.size() - 1));
     }
 }

@@ -14,6 +14,7 @@ void ScheduleProbeCulling(JobFence& fence, const CullingParameters& parameters, 
                           const int32_t* candidates, int32_t candidateCount, int32_t* outIndices, int32_t* outCount);
 
 // Lists every candidate in the results' visible reflection probes, in candidate order, with inView set
-// for those among visible (a subset of the candidates, in their order).
+// for those among visible (a subset of the candidates, in their order); each listed probe also gets
+// its own entry in the results' reflection-probe index map.
 void FillVisibleProbes(CullResults& results, const ReflectionProbeSceneData& probeData, const int32_t* candidates,
                        int32_t candidateCount, const int32_t* visible, int32_t visibleCount);

@@ -240,6 +240,23 @@ bool TickRealtimeReflectionSystem()
     return result;
 }
 
+void MakeProbeRenderInfo(CameraRenderInfo& out, const ReflectionProbe& probe, const Matrix4x4f& matrix)
+{
+    Transform* transform = probe.GetGameObject().QueryComponent<Transform>();
+    out.cameraType = 1;
+    out.matrix = matrix;
+    // The box offset moves the probe's box, not where it renders from.
+    out.position = transform != nullptr ? transform->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f);
+    out.rotation = transform != nullptr ? transform->GetRotation() : Quaternionf(0, 0, 0, 1);
+    out.worldToCamera.SetTranslate(-out.position);
+    out.projection.SetPerspective(90.0f, 1.0f, probe.GetNearClip(), probe.GetFarClip());
+    out.fieldOfView = 90.0f;
+    out.nearClip = probe.GetNearClip();
+    out.farClip = probe.GetFarClip();
+    out.orthographic = false;
+    out.isReflectionProbe = true;
+}
+
 void CopyReflectionProbeData(ReflectionProbeSceneData& destination, const ReflectionProbes& manager)
 {
     manager.CopyCullingArrays(destination.boxes, destination.records, destination.defaults);

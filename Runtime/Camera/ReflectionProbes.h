@@ -3,6 +3,7 @@
 #include <deque>
 #include <mutex>
 #include <vector>
+#include "Runtime/Camera/CameraRenderInfo.h"
 #include "Runtime/Camera/ReflectionProbeSceneData.h"
 #include "Runtime/Utilities/Hash128.h"
 
@@ -163,6 +164,10 @@ bool IsRenderingReflectionProbe();
 // The camera-rendering pass's once-per-frame tick: the managed reflection system's delegate, whose
 // result it returns (false without one).
 bool TickRealtimeReflectionSystem();
+
+// What per-renderer-type visibility callbacks learn of a probe's render: an ordinary view (type 1) at
+// the probe transform's position, its rotation, 90 degrees square between the probe's clip planes.
+void MakeProbeRenderInfo(CameraRenderInfo& out, const ReflectionProbe& probe, const Matrix4x4f& matrix);
 
 // The manager's boxes, records and per-frame default records as one record, as a camera's render
 // snapshot keeps them; the destination's arrays keep their memory.

@@ -32,8 +32,8 @@ RendererSceneSnapshot::RendererSceneSnapshot(MemLabelId label)
 RendererSceneSnapshot::~RendererSceneSnapshot()
 {
     // The per-renderer jobs read the main queue's nodes: they finish before the queue is cleared.
-    SyncFence(nodeLightsFence);
-    SyncFence(nodeProbesFence);
+    SyncFence(perRendererLightingFence);
+    SyncFence(perRendererLightingFence2);
     mainQueue.SyncPendingFences();
     mainQueue.Clear(false);
     if (sortingGroups != nullptr)

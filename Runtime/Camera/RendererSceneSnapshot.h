@@ -58,8 +58,8 @@ public:
     dynamic_array<VisibleProbeData> reflectionProbes;
     PerNodeLightLists nodeLights;
     PerNodeProbeLists nodeProbes;
-    JobFence nodeLightsFence;
-    JobFence nodeProbesFence;
+    JobFence perRendererLightingFence;
+    JobFence perRendererLightingFence2;
     ReflectionProbeSceneData reflectionProbeData;
     dynamic_array<uint8_t> lightProbeProxyVolumes;
     bool lightProbeProxyVolumesEnabled;

@@ -79,6 +79,7 @@ void CullLightsAndProbesForCamera(Camera&, const CullingSetup& setup, CullResult
     if (LightProbeProxyVolumeManager* volumes = GetLightProbeProxyVolumeManager())
         volumes->Update();
     results.visibleReflectionProbes.clear();
+    results.reflectionProbeIndexMap.clear();
     if (results.cullReflectionProbes && s_ProbeSource != nullptr)
         ScheduleCameraProbeCulling(setup.parameters, results);
     if (!results.cullLights)
@@ -97,7 +98,11 @@ void CullLightsAndProbesForCamera(Camera&, const CullingSetup& setup, CullResult
         // Every loaded scene is listed in the mask: lights belong to all of them here.
         candidates.push_back(LightCandidate{&light->GetLightData(), ~uint64_t(0), light->GetInstanceID()});
     }
-    LightCullingInfo info = {};
+    // The results own the camera's light-culling block and free it.
+    if (results.lightCullingInfo == nullptr)
+        results.lightCullingInfo = VZ_NEW(LightCullingInfo, kMemTempJobAlloc)();
+    LightCullingInfo& info = *results.lightCullingInfo;
+    info = LightCullingInfo();
     info.cameraPosition = setup.parameters.position;
     info.viewDirection = setup.viewDirection;
     info.nearDistance = setup.cameraNear;
@@ -120,10 +125,10 @@ void ScheduleLightAndProbeAssignment(const CullResults& results, RendererSceneSn
     snapshot.visibleLights = results.visibleLights;
     snapshot.reflectionProbes.assign(results.visibleReflectionProbes.begin(), results.visibleReflectionProbes.end());
     ScheduleNodeLightCulling(results.renderingPath, snapshot.mainQueue, snapshot.visibleLights, s_Settings.nodeHooks,
-                             snapshot.nodeLights, snapshot.nodeLightsFence);
-    snapshot.mainQueue.AddPendingFence(snapshot.nodeLightsFence);
+                             snapshot.nodeLights, snapshot.perRendererLightingFence);
+    snapshot.mainQueue.AddPendingFence(snapshot.perRendererLightingFence);
     ScheduleNodeReflectionProbeCulling(snapshot.mainQueue, snapshot.reflectionProbes.data(),
                                        static_cast<int32_t>(snapshot.reflectionProbes.size()), snapshot.nodeProbes,
-                                       snapshot.nodeProbesFence);
-    snapshot.mainQueue.AddPendingFence(snapshot.nodeProbesFence);
+                                       snapshot.perRendererLightingFence2);
+    snapshot.mainQueue.AddPendingFence(snapshot.perRendererLightingFence2);
 }

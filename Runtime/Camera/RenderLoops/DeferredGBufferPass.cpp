@@ -221,7 +221,7 @@ int32_t RenderGBuffer(DeferredRenderLoop& loop, RenderTexture* cameraTarget, Ren
     if (camera != nullptr && hooks.runCameraEvent != nullptr)
         hooks.runCameraEvent(*camera, kCameraEventBeforeGBuffer, loop.context.commandBufferNodeQueue);
     if ((loop.flags & DeferredRenderLoop::kDeferredReflections) == 0 && loop.context.cullingOutput != nullptr)
-        SyncFence(loop.context.cullingOutput->nodeProbesFence);
+        SyncFence(loop.context.cullingOutput->perRendererLightingFence2);
 
     if (loop.lightmapData == nullptr)
     {

@@ -442,8 +442,8 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     RendererSceneSnapshot* snapshot = context.cullingOutput;
     if (snapshot != nullptr)
     {
-        SyncFence(snapshot->nodeLightsFence);
-        SyncFence(snapshot->nodeProbesFence);
+        SyncFence(snapshot->perRendererLightingFence);
+        SyncFence(snapshot->perRendererLightingFence2);
         loop->proxyVolumes = snapshot->lightProbeProxyVolumesEnabled;
     }
     const VisibleLightSet& lights = LightsOf(context);

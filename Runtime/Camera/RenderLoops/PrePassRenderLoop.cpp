@@ -134,7 +134,7 @@ RenderTexture* RenderPrePassBase(PrePassLoopRecord& loop, RenderTexture* cameraT
     Camera* camera = context.camera;
     ShaderPassContext& passContext = GetDefaultPassContext();
     if (context.cullingOutput != nullptr)
-        SyncFence(context.cullingOutput->nodeProbesFence);
+        SyncFence(context.cullingOutput->perRendererLightingFence2);
     device.SetUserBackfaceMode(false);
     GfxStencilState geometry;
     geometry.enabled = 1;

@@ -83,7 +83,7 @@ ShadowMapJobHeader* CullCastersAndPrepareShadowMaps(CameraLoopContext& context, 
 {
     VisibleIndexList candidates[kRendererSourceCount];
     FillShadowCasterCandidates(*context.cullResults, candidates);
-    ShadowCasterSet casters;
+    ShadowCasterCullRecord casters;
     ShadowCasterCullingContext cullingContext;
     cullingContext.sources = context.cullResults->sources;
     cullingContext.candidates = candidates;
@@ -91,7 +91,7 @@ ShadowMapJobHeader* CullCastersAndPrepareShadowMaps(CameraLoopContext& context, 
     cullingContext.cameraCullingMask = context.camera->GetCullingMask();
     cullingContext.defaultSkipLightmapped = false;
     const SharedLightState* lights[1] = {light.light};
-    ShadowCasterSet* sets[1] = {&casters};
+    ShadowCasterCullRecord* sets[1] = {&casters};
     ScheduleShadowCasterCulling(lights, sets, 1, cullingContext);
     // PrepareShadowMaps waits for the culling; its job copies what it needs of the caster set.
     ShadowMapJobHeader* header = PrepareShadowMaps(context, cullData, light, casters);

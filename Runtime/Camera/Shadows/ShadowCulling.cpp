@@ -69,7 +69,7 @@ AABB ToAABB(const MinMaxAABB& box)
 struct CasterJobData
 {
     ShadowCasterCullingContext context;
-    ShadowCasterSet* set;
+    ShadowCasterCullRecord* set;
     int32_t listIndex;
     ShadowCasterFilter filter;
     BlockRange ranges[kMaxJobsPerParallelLoop];
@@ -147,7 +147,7 @@ void CasterCombineJob(void* userData)
 
 void UnionListBoundsJob(void* userData)
 {
-    ShadowCasterSet& set = *static_cast<ShadowCasterSet*>(userData);
+    ShadowCasterCullRecord& set = *static_cast<ShadowCasterCullRecord*>(userData);
     MinMaxAABB bounds = EmptyMinMaxAABB();
     for (const MinMaxAABB& box : set.listBounds)
         EncapsulateMinMaxAABB(bounds, box);
@@ -380,7 +380,7 @@ bool GetLightmappedCasterFilter(const SharedLightState& light, bool defaultSkip)
     return defaultSkip;
 }
 
-ShadowCasterSet::ShadowCasterSet() : planeCount(0)
+ShadowCasterCullRecord::ShadowCasterCullRecord() : planeCount(0)
 {
     for (int32_t i = 0; i < kRendererSourceCount; ++i)
     {
@@ -391,12 +391,12 @@ ShadowCasterSet::ShadowCasterSet() : planeCount(0)
     bounds = EmptyMinMaxAABB();
 }
 
-ShadowCasterSet::~ShadowCasterSet()
+ShadowCasterCullRecord::~ShadowCasterCullRecord()
 {
     Reset();
 }
 
-void ShadowCasterSet::Reset()
+void ShadowCasterCullRecord::Reset()
 {
     SyncFence(fence);
     for (int32_t i = 0; i < kRendererSourceCount; ++i)
@@ -409,7 +409,7 @@ void ShadowCasterSet::Reset()
     planeCount = 0;
 }
 
-uint32_t ShadowCasterSet::GetCasterCount() const
+uint32_t ShadowCasterCullRecord::GetCasterCount() const
 {
     uint32_t count = 0;
     for (const VisibleIndexList& list : lists)
@@ -498,7 +498,7 @@ ShadowCasterCullingCallbacks& GetBeforeShadowCasterCullingCallbacks()
     return s_Callbacks;
 }
 
-void GroupShadowCastersByType(const ShadowCasterSet& casters, const RendererSourceList* sources,
+void GroupShadowCastersByType(const ShadowCasterCullRecord& casters, const RendererSourceList* sources,
                               const ShadowCullData& cullData, int32_t cameraType)
 {
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
@@ -555,14 +555,14 @@ int32_t CalculateShadowCasterJobCount(int32_t candidateCount)
     return CalculateJobCountWithMinIndicesPerJob(candidateCount, kMinShadowCastersPerJob);
 }
 
-void ScheduleShadowCasterCulling(const SharedLightState* const* lights, ShadowCasterSet* const* sets,
+void ScheduleShadowCasterCulling(const SharedLightState* const* lights, ShadowCasterCullRecord* const* sets,
                                  int32_t lightCount, const ShadowCasterCullingContext& context)
 {
     const ShadowCullData& cullData = *context.cullData;
     for (int32_t l = 0; l < lightCount; ++l)
     {
         const SharedLightState& light = *lights[l];
-        ShadowCasterSet& set = *sets[l];
+        ShadowCasterCullRecord& set = *sets[l];
         set.Reset();
         const float farFactor = cullData.cameraFar > 0.0f ? cullData.shadowDistance / cullData.cameraFar : 1.0f;
         const Vector3f lightVector =

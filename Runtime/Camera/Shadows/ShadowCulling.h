@@ -77,12 +77,12 @@ bool GetLightmappedCasterFilter(const SharedLightState& light, bool defaultSkip)
 
 // One light's caster lists over the culling sources, and their bounds. Filled by the caster jobs;
 // readers wait for the fence first.
-struct ShadowCasterSet
+struct ShadowCasterCullRecord
 {
-    ShadowCasterSet();
-    ~ShadowCasterSet();
-    ShadowCasterSet(const ShadowCasterSet&) = delete;
-    ShadowCasterSet& operator=(const ShadowCasterSet&) = delete;
+    ShadowCasterCullRecord();
+    ~ShadowCasterCullRecord();
+    ShadowCasterCullRecord(const ShadowCasterCullRecord&) = delete;
+    ShadowCasterCullRecord& operator=(const ShadowCasterCullRecord&) = delete;
 
     void Reset();
     uint32_t GetCasterCount() const;
@@ -141,17 +141,17 @@ enum
 };
 
 // Schedules the caster culling of each light (one set per light); each set's fence covers its jobs.
-void ScheduleShadowCasterCulling(const SharedLightState* const* lights, ShadowCasterSet* const* sets,
+void ScheduleShadowCasterCulling(const SharedLightState* const* lights, ShadowCasterCullRecord* const* sets,
                                  int32_t lightCount, const ShadowCasterCullingContext& context);
 
 // Raised when a light's shadow map is prepared, once its caster lists are complete and before its
 // casters are grouped and built into nodes; the lists index the culling sources.
-typedef CallbackArray<ShadowCasterSet*> ShadowCasterCullingCallbacks;
+typedef CallbackArray<ShadowCasterCullRecord*> ShadowCasterCullingCallbacks;
 ShadowCasterCullingCallbacks& GetBeforeShadowCasterCullingCallbacks();
 
 // The light's casters by renderer type, for the types whose visibility callbacks are registered:
 // each such type's callbacks get its casters once, with the camera's view as the context.
-void GroupShadowCastersByType(const ShadowCasterSet& casters, const RendererSourceList* sources,
+void GroupShadowCastersByType(const ShadowCasterCullRecord& casters, const RendererSourceList* sources,
                               const ShadowCullData& cullData, int32_t cameraType);
 
 // Cascade and cube-face masks: bit i of byte k when caster k may touch cascade or face i.

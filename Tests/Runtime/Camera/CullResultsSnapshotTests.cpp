@@ -99,7 +99,7 @@ TEST_F(SceneRenderingTest, SnapshotIsMadeOnceAndHoldsTheVisibleNodes)
 {
     {
         CullResults never;
-        EXPECT_EQ(nullptr, never.GetRendererSceneSnapshot());
+        EXPECT_EQ(nullptr, never.sharedScene);
     }
     FakeRenderer front(2), behind(2);
     Place(front, 10.0f);
@@ -117,7 +117,7 @@ TEST_F(SceneRenderingTest, SnapshotIsMadeOnceAndHoldsTheVisibleNodes)
     // A render job's reference keeps it alive after the results let go.
     snapshot->AddRef();
     results.ReleaseRendererSceneSnapshot();
-    EXPECT_EQ(nullptr, results.GetRendererSceneSnapshot());
+    EXPECT_EQ(nullptr, results.sharedScene);
     EXPECT_EQ(1, snapshot->GetRefCount());
     snapshot->Release();
 }

@@ -67,7 +67,9 @@ TEST(ReflectionProbeCulling, BlocksOnWorkersKeepTheCandidatesInsideInTheirOrder)
         EXPECT_EQ(2.0f * candidates[k] - 0.5f <= 60.0f, probe.inView) << candidates[k];
         EXPECT_EQ(1000 + candidates[k], probe.probe.probeInstanceID);
         EXPECT_EQ(Vector3f(2.0f * candidates[k], 0, 0), probe.bounds.center);
+        EXPECT_EQ(static_cast<int32_t>(k), results.reflectionProbeIndexMap[k]);
     }
+    EXPECT_EQ(candidates.size(), results.reflectionProbeIndexMap.size());
     DestroyJobQueue();
 }
 

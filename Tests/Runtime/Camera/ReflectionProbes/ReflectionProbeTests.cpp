@@ -362,6 +362,37 @@ TEST_F(ReflectionProbeTest, CopiedProbeDataMatchesTheManagersArraysInTheDestinat
     EXPECT_EQ(GetReflectionProbes().GetDefaultRecord(1).textureID, destination.defaults[1].textureID);
 }
 
+TEST_F(ReflectionProbeTest, ProbeRenderInfoIsASquareNinetyDegreeViewFromTheProbeTransform)
+{
+    ReflectionProbe& probe = NewRealtimeProbe("P", 16);
+    Transform& transform = *probe.GetGameObject().QueryComponent<Transform>();
+    transform.SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    const Quaternionf turned(0.0f, 0.70710677f, 0.0f, 0.70710677f);
+    transform.SetRotation(turned);
+    probe.SetBoxOffset(Vector3f(5.0f, 0.0f, 0.0f));
+    probe.SetNearClip(0.5f);
+    probe.SetFarClip(80.0f);
+    Matrix4x4f matrix;
+    matrix.SetScale(Vector3f(2.0f, 2.0f, 2.0f));
+    CameraRenderInfo info = {};
+    MakeProbeRenderInfo(info, probe, matrix);
+    EXPECT_EQ(1, info.cameraType);
+    EXPECT_TRUE(info.isReflectionProbe);
+    EXPECT_FALSE(info.orthographic);
+    EXPECT_EQ(Vector3f(1.0f, 2.0f, 3.0f), info.position);
+    EXPECT_NEAR(turned.y, info.rotation.y, 1e-6f);
+    EXPECT_NEAR(turned.w, info.rotation.w, 1e-6f);
+    EXPECT_EQ(90.0f, info.fieldOfView);
+    EXPECT_EQ(0.5f, info.nearClip);
+    EXPECT_EQ(80.0f, info.farClip);
+    EXPECT_EQ(2.0f, info.matrix.Get(0, 0));
+    EXPECT_EQ(-2.0f, info.worldToCamera.Get(1, 3));
+    Matrix4x4f projection;
+    projection.SetPerspective(90.0f, 1.0f, 0.5f, 80.0f);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(projection.m_Data[i], info.projection.m_Data[i]) << i;
+}
+
 TEST_F(ReflectionProbeTest, RenderToCubemapRefusesATwoDimensionalTarget)
 {
     Camera& camera = NewCamera("Cam");
