@@ -31,7 +31,7 @@ constexpr uint32_t kNodeLightSecondGroupBit = 0x80000000u;
 struct PerNodeProbeLists
 {
     PerNodeProbeLists() : indices(kMemTempJobAlloc), offsets(kMemTempJobAlloc) {}
-    dynamic_array<int32_t> indices; // into the culled probes
+    dynamic_array<int32_t> indices; // into the visible probes
     dynamic_array<uint32_t> offsets;
 };
 

@@ -63,9 +63,9 @@ void RendererSceneSnapshot::Fill(const CullResults& results)
     {
         // The render loops read the snapshot's lights and probes even when no renderer gets its own list.
         SyncFenceNoClear(results.lightCullingDoneFence);
-        visibleLights = results.visibleLights;
+        lights = results.visibleLights;
         SyncFenceNoClear(results.probeCullingDoneFence);
-        reflectionProbes.assign(results.visibleReflectionProbes.begin(), results.visibleReflectionProbes.end());
+        probes.assign(results.visibleReflectionProbes.begin(), results.visibleReflectionProbes.end());
     }
     CopySceneData();
 }

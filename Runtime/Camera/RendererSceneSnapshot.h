@@ -54,8 +54,8 @@ public:
     RenderNodeQueue mainQueue;
     RenderNodeQueue secondQueue;
     // Per-renderer lights and probes of the main queue; read after their fences.
-    VisibleLightSet visibleLights;
-    dynamic_array<VisibleProbeData> reflectionProbes;
+    VisibleLightSet lights;
+    dynamic_array<VisibleProbeData> probes;
     PerNodeLightLists nodeLights;
     PerNodeProbeLists nodeProbes;
     JobFence perRendererLightingFence;

@@ -122,13 +122,13 @@ void ScheduleLightAndProbeAssignment(const CullResults& results, RendererSceneSn
 {
     SyncFenceNoClear(results.lightCullingDoneFence);
     SyncFenceNoClear(results.probeCullingDoneFence);
-    snapshot.visibleLights = results.visibleLights;
-    snapshot.reflectionProbes.assign(results.visibleReflectionProbes.begin(), results.visibleReflectionProbes.end());
-    ScheduleNodeLightCulling(results.renderingPath, snapshot.mainQueue, snapshot.visibleLights, s_Settings.nodeHooks,
+    snapshot.lights = results.visibleLights;
+    snapshot.probes.assign(results.visibleReflectionProbes.begin(), results.visibleReflectionProbes.end());
+    ScheduleNodeLightCulling(results.renderingPath, snapshot.mainQueue, snapshot.lights, s_Settings.nodeHooks,
                              snapshot.nodeLights, snapshot.perRendererLightingFence);
     snapshot.mainQueue.AddPendingFence(snapshot.perRendererLightingFence);
-    ScheduleNodeReflectionProbeCulling(snapshot.mainQueue, snapshot.reflectionProbes.data(),
-                                       static_cast<int32_t>(snapshot.reflectionProbes.size()), snapshot.nodeProbes,
+    ScheduleNodeReflectionProbeCulling(snapshot.mainQueue, snapshot.probes.data(),
+                                       static_cast<int32_t>(snapshot.probes.size()), snapshot.nodeProbes,
                                        snapshot.perRendererLightingFence2);
     snapshot.mainQueue.AddPendingFence(snapshot.perRendererLightingFence2);
 }

@@ -130,7 +130,7 @@ ForwardShadowLight MakeShadowLight(int32_t lightIndex)
 const VisibleLightSet& LightsOf(const CameraLoopContext& context)
 {
     static const VisibleLightSet s_NoLights;
-    return context.cullingOutput != nullptr ? context.cullingOutput->visibleLights : s_NoLights;
+    return context.cullingOutput != nullptr ? context.cullingOutput->lights : s_NoLights;
 }
 
 bool CastsShadows(const VisibleLightSet& lights, int32_t index)

@@ -219,6 +219,6 @@ void GetRendererReflectionProbes(const RendererSceneSnapshot& snapshot, const Re
         out = defaults;
         return;
     }
-    ComputeReflectionProbeBlend(defaults, snapshot.reflectionProbes, input, snapshot.nodeProbes.indices.data() + begin,
+    ComputeReflectionProbeBlend(defaults, snapshot.probes, input, snapshot.nodeProbes.indices.data() + begin,
                                 static_cast<int32_t>(end - begin), out);
 }

@@ -107,7 +107,7 @@ ForwardShadowRecord* RenderForwardLightShadows(CameraLoopContext& context, int32
     if (!ShadowsEnabledForRendering(true) || context.camera == nullptr || context.cullResults == nullptr ||
         context.cullingOutput == nullptr)
         return nullptr;
-    const VisibleLightSet& lights = context.cullingOutput->visibleLights;
+    const VisibleLightSet& lights = context.cullingOutput->lights;
     if (lightIndex < 0 || static_cast<uint64_t>(lightIndex) >= lights.GetCount())
         return nullptr;
     const VisibleLightData& light = lights.records[lightIndex];

@@ -429,12 +429,12 @@ TEST_F(SceneRenderingTest, SnapshotCopiesLightsAndProbesWithOrWithoutPerRenderer
             results.visibleReflectionProbes.push_back(probe);
             results.cullingDone = true;
             RendererSceneSnapshot* snapshot = results.GetOrCreateRendererSceneSnapshot();
-            ASSERT_EQ(1u, snapshot->visibleLights.GetCount());
-            EXPECT_EQ(light, snapshot->visibleLights.records[0].light);
+            ASSERT_EQ(1u, snapshot->lights.GetCount());
+            EXPECT_EQ(light, snapshot->lights.records[0].light);
             // The results and the snapshot hold one reference each, besides the creator's.
             EXPECT_EQ(3, light->GetRefCount());
-            ASSERT_EQ(1u, snapshot->reflectionProbes.size());
-            EXPECT_EQ(7u, snapshot->reflectionProbes[0].index);
+            ASSERT_EQ(1u, snapshot->probes.size());
+            EXPECT_EQ(7u, snapshot->probes[0].index);
         }
         EXPECT_EQ(1, light->GetRefCount());
         light->Release();

@@ -133,7 +133,7 @@ TEST(ReflectionProbeBlendTest, NodesTakeTheirListOrTheDefaultReflection)
     snapshot.reflectionProbeData.defaults[0].textureID = 40;
     snapshot.reflectionProbeData.defaults[1].textureID = 41;
     for (const VisibleProbeData& probe : scene.visible)
-        snapshot.reflectionProbes.push_back(probe);
+        snapshot.probes.push_back(probe);
     // Node 0 lists the probe, node 1 lists nothing.
     snapshot.nodeProbes.indices.push_back(0);
     for (uint32_t offset : {0u, 1u, 1u})

@@ -66,7 +66,7 @@ protected:
         probe.probe = record;
         probe.bounds = AABB(Vector3f(0, 0, 5), Vector3f(2, 2, 2));
         probe.inView = true;
-        m_Snapshot->reflectionProbes.push_back(probe);
+        m_Snapshot->probes.push_back(probe);
 
         Shader& shader = MakeLightModeShader("Test/DeferredAndPrePass", {"DEFERRED", "PREPASSBASE"});
         SharedMaterialData* material = MakeMaterial(shader);
