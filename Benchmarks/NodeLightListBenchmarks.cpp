@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/CullingGeometry.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/PerNodeLightCulling.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
@@ -106,8 +107,8 @@ void BM_NodeLightDoubleLoop(benchmark::State& state)
             {
                 const VisibleLightData& light = scene.lights.records[l];
                 if (!IntersectAABBSphere(node.worldAABB, light.cullSphereCenter, light.cullSphereRadius) ||
-                    !IntersectTransformedAABBSphere(node.localAABB, node.worldMatrix, light.cullSphereCenter,
-                                                    light.cullSphereRadius))
+                    !IntersectTransformedAABBSphere(node.localAABB, node.worldMatrix, node.transformType,
+                                                    light.cullSphereCenter, light.cullSphereRadius))
                     continue;
                 const float d2 = SqrMagnitude(node.worldAABB.center - light.position);
                 entries.push_back(PerNodeLightEntry{l, light.luminance / (1.0f + 25.0f * d2 / (light.range * light.range))});

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/CullingGeometry.h"
 #include "Runtime/Camera/FrustumUtility.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Jobs/JobSystem.h"

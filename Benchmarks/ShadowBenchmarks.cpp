@@ -138,10 +138,10 @@ struct CasterScene
 
     int32_t Cull()
     {
-        ShadowCasterSet set;
+        ShadowCasterCullRecord set;
         ShadowCasterCullingContext context = {sources, candidates, &cullData, ~0u, false};
         const SharedLightState* lights[1] = {&light};
-        ShadowCasterSet* sets[1] = {&set};
+        ShadowCasterCullRecord* sets[1] = {&set};
         ScheduleShadowCasterCulling(lights, sets, 1, context);
         SyncFence(set.fence);
         return set.lists[kSourceSceneRenderers].size;

@@ -35,6 +35,7 @@
 #include "Runtime/Graphics/SplashScreen.h"
 #include "Runtime/Graphics/SplashScreenDrawing.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
+#include "Runtime/Scripting/ReflectionSystemHooks.h"
 #include "Runtime/Shaders/ApplyPassGrabTextures.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialSharedData.h"
@@ -201,12 +202,27 @@ void TickReflectionProbes()
     TickRealtimeReflectionSystem();
 }
 
-// The managed library has no runtime reflection system: the built-in one ticks natively.
+// The managed reflection system ticks when the managed library installed one; without it the built-in
+// system ticks natively, so that real-time probes still refresh.
+bool TickReflectionSystem(bool& result)
+{
+    if (ScriptingObjectPtr instance = GetReflectionSystemInstance())
+    {
+        result = TickRealtimeProbes(instance);
+        return true;
+    }
+    return TickBuiltinReflectionSystem(result);
+}
+
 void SetReflectionProbeServices(bool installed)
 {
     ReflectionProbesHooks probes = GetReflectionProbesHooks();
-    probes.tickManagedReflectionSystem = installed ? &TickBuiltinReflectionSystem : nullptr;
+    probes.tickManagedReflectionSystem = installed ? &TickReflectionSystem : nullptr;
     SetReflectionProbesHooks(probes);
+    if (installed)
+        InstallReflectionSystemHooks();
+    else
+        RemoveReflectionSystemHooks();
     RenderManagerServices services = {};
     services.tickRealtimeReflectionProbes = installed ? &TickReflectionProbes : nullptr;
     RenderManager::SetServices(services);

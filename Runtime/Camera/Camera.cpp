@@ -929,7 +929,7 @@ bool Camera::Unproject(const Vector3f& screen, Vector3f& out) const
 {
     Matrix4x4f clipToWorld;
     InvertMatrix4x4Full(GetWorldToClipMatrix(), clipToWorld);
-    return CameraUnProject(screen, GetCameraToWorldMatrix(), clipToWorld, GetScreenViewportRectInt(true), out);
+    return UnprojectScreenToWorld(screen, GetCameraToWorldMatrix(), clipToWorld, GetScreenViewportRectInt(true), out);
 }
 
 Vector3f Camera::ScreenToWorldPoint(const Vector3f& p, int32_t) const
@@ -979,10 +979,12 @@ void Camera::ScreenPointToRay(const Vector2f& p, Vector3f& origin, Vector3f& dir
 
 Vector3f Camera::WorldToScreenPoint(const Vector3f& p, bool* inFront, int32_t) const
 {
+    const RectInt r = GetScreenViewportRectInt(true);
+    const Rectf viewport = {float(r.x), float(r.y), float(r.width), float(r.height)};
     Vector3f out;
-    const bool front = CameraProject(p, GetCameraToWorldMatrix(), GetWorldToClipMatrix(), GetScreenViewportRectInt(true), out);
+    const bool projected = ProjectWorldToScreen(p, GetCameraToWorldMatrix(), GetWorldToClipMatrix(), viewport, out);
     if (inFront != nullptr)
-        *inFront = front;
+        *inFront = projected && out.z > 0.0f;
     return out;
 }
 

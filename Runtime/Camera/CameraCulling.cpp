@@ -6,7 +6,6 @@
 #include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/CullingGroup.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -54,7 +53,11 @@ bool Camera::SendPreCull(const CameraCullRequest& request)
 
 void Camera::PrepareCullResults(const CameraCullRequest& request, CullResults& results)
 {
+    // This system has no occlusion data.
+    results.PrepareLightOutputs(nullptr);
     CalculateCullingParameters(results.cullingParameters);
+    results.visibleIndicesView = results.visibleIndices;
+    results.sceneRendererData = GetRendererRegistryPtr();
     results.requestData0 = request.userData0;
     results.requestData1 = request.userData1;
     results.cullLights = (request.flags & CameraCullRequest::kCullLights) != 0;
@@ -63,7 +66,6 @@ void Camera::PrepareCullResults(const CameraCullRequest& request, CullResults& r
     results.renderingPath = GetRenderingPath();
     results.bakedShadowmaskMode =
         GetCameraServices().isBakedShadowmaskMode != nullptr && GetCameraServices().isBakedShadowmaskMode();
-    // This system has no occlusion data.
     results.useOcclusionCulling = false;
 }
 
@@ -112,30 +114,7 @@ void Camera::CullWithParameters(const CameraCullRequest& request, CullResults& r
         FillSourcesFromRegistry(results);
     results.AllocateVisibleIndices();
     ScheduleSceneCulling(results.rendererCullingFence, results, results.visibleIndices);
-    ScheduleVisibilityFilter(results);
-    if (services.cullLightsAndProbes != nullptr)
-        services.cullLightsAndProbes(*this, setup, results);
-    if (!results.rendererCullingFence.IsEmpty())
-        SyncFence(results.rendererCullingFence);
-    if (CullingGroupList* groups = GetCullingGroupList())
-    {
-        // No occlusion data in this system; the groups' spheres are culled by the camera's planes.
-        const CullingGroupContext context;
-        UpdateCullingGroupsForCamera(*groups, results.cullingParameters, GetInstanceID(), context, JobFence());
-    }
-    // Visibility messages first, then "OnWillRenderObject" once the post-cull lists are complete.
-    if (RendererRegistry* registry = GetRendererRegistryPtr())
-        registry->NotifyBecameVisible(results.visibleIndices[kSourceStaticOccluded].indices,
-                                      results.visibleIndices[kSourceStaticOccluded].size,
-                                      results.visibleIndices[kSourceSceneRenderers].indices,
-                                      results.visibleIndices[kSourceSceneRenderers].size);
-    if (!results.visibilityFilterFence.IsEmpty())
-        SyncFence(results.visibilityFilterFence);
-    if (!results.willRenderObjectRenderers.empty())
-        SendOnWillRenderObject(results.willRenderObjectRenderers.data(), results.willRenderObjectRenderers.size());
-    // Those scripts may have moved renderers: their bounds are refreshed before the nodes are built.
-    if (services.updateRendererTransforms != nullptr)
-        services.updateRendererTransforms();
+    CullSceneForCamera(*this, setup, results);
     results.cullingDone = true;
     m_IsCulling = false;
 }
@@ -156,10 +135,10 @@ void Camera::ComputeLODForCulling(CullResults& results) const
     manager->RemoveExpiredCameras();
     results.lodMaskSets[0] = output.masks;
     results.lodFadeSets[0] = output.fades;
-    results.lodOutput.masks = results.lodMaskSets;
-    results.lodOutput.fades = results.lodFadeSets;
-    results.lodOutput.dataSetCount = 1;
-    results.lodMasks = &results.lodOutput;
+    results.lodData.masks = results.lodMaskSets;
+    results.lodData.fades = results.lodFadeSets;
+    results.lodData.dataSetCount = 1;
+    results.lodMasks = &results.lodData;
 }
 
 void Camera::FillSourcesFromRegistry(CullResults& results) const

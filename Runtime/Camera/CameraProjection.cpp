@@ -12,28 +12,26 @@ Vector3f Forward(const Matrix4x4f& cameraToWorld)
 }
 } // namespace
 
-bool CameraProject(const Vector3f& p, const Matrix4x4f& cameraToWorld, const Matrix4x4f& worldToClip,
-                   const RectInt& viewport, Vector3f& out)
+bool ProjectWorldToScreen(const Vector3f& p, const Matrix4x4f& cameraToWorld, const Matrix4x4f& viewProjection,
+                          const Rectf& viewport, Vector3f& out)
 {
-    const float* m = worldToClip.m_Data;
-    const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
-    const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    const float* m = viewProjection.m_Data;
     const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
-    const Vector3f forward = Forward(cameraToWorld);
-    const float distance = Dot(forward, p - cameraToWorld.GetPosition());
     if (std::fabs(w) <= kMinW)
     {
-        out = Vector3f(0.0f, 0.0f, distance);
+        out = Vector3f(0.0f, 0.0f, 0.0f);
         return false;
     }
-    out.x = viewport.x + (1.0f + x / w) * viewport.width * 0.5f;
-    out.y = viewport.y + (1.0f + y / w) * viewport.height * 0.5f;
-    out.z = distance;
-    return w > 0.0f;
+    const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+    const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    out.x = viewport.x + (x / w + 1.0f) * viewport.width * 0.5f;
+    out.y = viewport.y + (y / w + 1.0f) * viewport.height * 0.5f;
+    out.z = Dot(Forward(cameraToWorld), p - cameraToWorld.GetPosition());
+    return true;
 }
 
-bool CameraUnProject(const Vector3f& p, const Matrix4x4f& cameraToWorld, const Matrix4x4f& clipToWorld,
-                     const RectInt& viewport, Vector3f& out)
+bool UnprojectScreenToWorld(const Vector3f& p, const Matrix4x4f& cameraToWorld, const Matrix4x4f& clipToWorld,
+                            const RectInt& viewport, Vector3f& out)
 {
     out = Vector3f(0.0f, 0.0f, 0.0f);
     const float nx = (p.x - viewport.x) * 2.0f / viewport.width - 1.0f;
@@ -41,7 +39,7 @@ bool CameraUnProject(const Vector3f& p, const Matrix4x4f& cameraToWorld, const M
     const float nz = 0.95f;
     const float* m = clipToWorld.m_Data;
     const float w = m[3] * nx + m[7] * ny + m[11] * nz + m[15];
-    if (std::fabs(w) < kMinW)
+    if (std::fabs(w) <= kMinW)
         return false;
     const Vector3f onRay(m[0] * nx + m[4] * ny + m[8] * nz + m[12], m[1] * nx + m[5] * ny + m[9] * nz + m[13],
                          m[2] * nx + m[6] * ny + m[10] * nz + m[14]);

@@ -21,7 +21,7 @@ void MakeCameraRenderInfo(CameraRenderInfo& out, const Camera& camera, const Mat
     out.isReflectionProbe = false;
 }
 
-void InvokeRendererTypeCallbacks(dynamic_array<BaseRenderer*>* rendererTypeVisible, CameraRenderInfo& info)
+void InvokeRendererTypeCallbacks(dynamic_array<BaseRenderer*>* rendererTypeVisible, CameraRenderInfo& cameraInfo)
 {
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
     for (int t = 0; t < kVisibilityCallbackTypeCount; ++t)
@@ -29,6 +29,6 @@ void InvokeRendererTypeCallbacks(dynamic_array<BaseRenderer*>* rendererTypeVisib
         dynamic_array<BaseRenderer*>& renderers = rendererTypeVisible[t];
         if (renderers.empty())
             continue;
-        callbacks.rendererTypeCallbacks[t].Invoke(renderers.data(), static_cast<uint32_t>(renderers.size()), &info);
+        callbacks.rendererTypeCallbacks[t].Invoke(renderers.data(), static_cast<uint32_t>(renderers.size()), &cameraInfo);
     }
 }

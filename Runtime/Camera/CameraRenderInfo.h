@@ -33,4 +33,4 @@ enum
 
 void MakeCameraRenderInfo(CameraRenderInfo& out, const Camera& camera, const Matrix4x4f& matrix);
 // For each renderer type whose array is not empty, the global visibility callbacks of that type.
-void InvokeRendererTypeCallbacks(dynamic_array<BaseRenderer*>* rendererTypeVisible, CameraRenderInfo& info);
+void InvokeRendererTypeCallbacks(dynamic_array<BaseRenderer*>* rendererTypeVisible, CameraRenderInfo& cameraInfo);

@@ -1,7 +1,8 @@
 #include "Runtime/Camera/ClearAndBlitQuad.h"
 #include <algorithm>
+#include "Runtime/Camera/PixelMatrices.h"
+#include "Runtime/Camera/SavedDeviceMatrices.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
-#include "Runtime/GfxDevice/FullScreenOrthoMatrices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/SinglePassStereo.h"
@@ -89,7 +90,8 @@ void ClearByDrawing(uint32_t clearFlags, const ColorRGBAf& color, ShaderPassCont
         return;
 
     GfxDevice& device = GetGfxDevice();
-    const SavedDeviceMatrices savedMatrices = LoadFullScreenOrthoMatrices(device);
+    SavedDeviceMatrices savedMatrices(device);
+    SetFullScreenOrthoMatrices(device, -1.0f, 100.0f);
     const bool stereo = device.GetSinglePassStereo() != kSinglePassStereoNone;
     SinglePassStereo& stereoBlock = device.GetSinglePassStereoBlock();
     if (stereo)
@@ -120,7 +122,6 @@ void ClearByDrawing(uint32_t clearFlags, const ColorRGBAf& color, ShaderPassCont
     context.stencilEnabled = savedStencil;
     if (stereo)
         stereoBlock.RestoreStereoMatrices();
-    RestoreDeviceMatrices(device, savedMatrices);
 }
 
 MeshVertexFormat& GetBlitQuadVertexFormat()

@@ -7,7 +7,9 @@
 #include "Runtime/Camera/CameraRendering.h"
 #include "Runtime/Camera/CameraStackState.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/PixelMatrices.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/SavedDeviceMatrices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -71,34 +73,6 @@ Material* GetCubeMaterial(int32_t which)
     return material;
 }
 
-struct SavedDeviceMatrices
-{
-    explicit SavedDeviceMatrices(GfxDevice& device)
-        : m_Device(device), m_View(device.GetViewMatrix()), m_World(device.GetWorldMatrix()),
-          m_Projection(device.GetProjectionMatrix())
-    {
-    }
-    ~SavedDeviceMatrices()
-    {
-        m_Device.SetProjectionMatrix(m_Projection);
-        m_Device.SetViewMatrix(m_View);
-        m_Device.SetWorldMatrix(m_World);
-    }
-    GfxDevice& m_Device;
-    Matrix4x4f m_View;
-    Matrix4x4f m_World;
-    Matrix4x4f m_Projection;
-};
-
-void LoadCubePassMatrices(GfxDevice& device)
-{
-    Matrix4x4f ortho;
-    ortho.SetOrtho(0.0f, 1.0f, 0.0f, 1.0f, -1.0f, 100.0f);
-    device.SetProjectionMatrix(ortho);
-    device.SetViewMatrix(Matrix4x4f::identity);
-    device.SetWorldMatrix(Matrix4x4f::identity);
-}
-
 void CopyLevel(GfxDevice& device, Material& copy, ShaderPassContext& context, RenderTexture* from, RenderTexture* to,
                int32_t level, int32_t faceMask, float& z)
 {
@@ -154,7 +128,7 @@ bool CubemapBlend(RenderTexture* sourceA, RenderTexture* sourceB, RenderTexture*
     ShaderPassContext& context = GetDefaultPassContext();
     {
         SavedDeviceMatrices saved(device);
-        LoadCubePassMatrices(device);
+        SetFullScreenOrthoMatrices(device, -1.0f, 100.0f);
         const int32_t size = destination->GetDataWidth();
         const bool singleLevel =
             !destination->HasMipMap() || (destination->GetDesc().flags & kRTCreationAutoGenerateMips);
@@ -210,7 +184,7 @@ int32_t CubemapConvolve(RenderTexture* source, RenderTexture* destination, int32
     int32_t result = 0;
     {
         SavedDeviceMatrices saved(device);
-        LoadCubePassMatrices(device);
+        SetFullScreenOrthoMatrices(device, -1.0f, 100.0f);
         float z = kFirstQuadDepth;
         const int32_t s = source->GetDataWidth();
         bool reachedLast = false;

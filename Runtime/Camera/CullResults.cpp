@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/RenderNodeQueuePrepare.h"
 #include "Runtime/Camera/RendererSceneSnapshot.h"
 
 void AllocateIndexList(VisibleIndexList& list, int32_t capacity)
@@ -26,9 +28,11 @@ CullResults::CullResults()
     : useOcclusionCulling(false), occlusionVisibility(nullptr), lodMasks(nullptr), bakedShadowmaskMode(false),
       cullLights(false), cullReflectionProbes(false), stereo(false), reservedFlag(false),
       assignLightsAndProbesPerRenderer(true), renderingPath(0), requestData0(0), requestData1(0),
-      replacementShader(nullptr), replacementTag(0), cullingDone(false), lodOutput{}, lodMaskSets{},
-      lodFadeSets{}, nodeRequests(nullptr), nodeRequestCount(0), willRenderObjectRenderers(kMemTempJobAlloc),
-      m_SharedScene(nullptr)
+      replacementShader(nullptr), replacementTag(0), cullingDone(false), lodData{}, lodMaskSets{},
+      lodFadeSets{}, customCullData(kMemTempJobAlloc), visibleIndicesView(nullptr), sceneRendererData(nullptr),
+      extensionHandle(nullptr), reservedFloat(-1.0f), lightCullingInfo(nullptr), lightHasStrongShadows(kMemDynamicArray),
+      lightIndexMap(kMemDynamicArray), reflectionProbeIndexMap(kMemDynamicArray),
+      willRenderObjectRenderers(kMemTempJobAlloc), visibleReflectionProbes(kMemTempJobAlloc), sharedScene(nullptr)
 {
     for (dynamic_array<BaseRenderer*>& list : rendererTypeVisible)
         list.set_memory_label(kMemTempJobAlloc);
@@ -46,25 +50,32 @@ CullResults::~CullResults()
     ReleaseRendererSceneSnapshot();
     for (VisibleIndexList& list : visibleIndices)
         FreeIndexList(list);
+    for (IRenderNodeRequest* data : customCullData)
+        if (data != nullptr)
+            data->Release();
+    customCullData.clear();
+    if (lightCullingInfo != nullptr)
+        VZ_DELETE(lightCullingInfo, kMemTempJobAlloc);
+    lightCullingInfo = nullptr;
 }
 
 RendererSceneSnapshot* CullResults::GetOrCreateRendererSceneSnapshot()
 {
-    if (m_SharedScene != nullptr)
-        return m_SharedScene;
-    m_SharedScene = VZ_NEW(RendererSceneSnapshot, kMemTempJobAlloc)(kMemTempJobAlloc);
+    if (sharedScene != nullptr)
+        return sharedScene;
+    sharedScene = VZ_NEW(RendererSceneSnapshot, kMemTempJobAlloc)(kMemTempJobAlloc);
     // The node writers read the filled visible lists.
     if (!rendererCullingFence.IsEmpty())
         SyncFence(rendererCullingFence);
-    m_SharedScene->Fill(*this);
-    return m_SharedScene;
+    sharedScene->Fill(*this);
+    return sharedScene;
 }
 
 void CullResults::ReleaseRendererSceneSnapshot()
 {
-    if (m_SharedScene != nullptr)
-        m_SharedScene->Release();
-    m_SharedScene = nullptr;
+    if (sharedScene != nullptr)
+        sharedScene->Release();
+    sharedScene = nullptr;
 }
 
 void CullResults::SyncAllFences()
@@ -76,12 +87,31 @@ void CullResults::SyncAllFences()
             SyncFence(*fence);
 }
 
+void AllocateIndexLists(VisibleIndexList lists[kRendererSourceCount], const RendererSourceList sources[kRendererSourceCount])
+{
+    for (int i = 0; i < kRendererSourceCount; ++i)
+        AllocateIndexList(lists[i], static_cast<int32_t>(sources[i].count));
+}
+
 void CullResults::AllocateVisibleIndices()
 {
+    if (occlusionVisibility == nullptr)
+    {
+        AllocateIndexLists(visibleIndices, sources);
+        return;
+    }
+    // Occlusion data sizes the first list itself.
     for (int i = 1; i < kRendererSourceCount; ++i)
         AllocateIndexList(visibleIndices[i], static_cast<int32_t>(sources[i].count));
-    if (occlusionVisibility == nullptr)
-        AllocateIndexList(visibleIndices[0], static_cast<int32_t>(sources[0].count));
+}
+
+void CullResults::PrepareLightOutputs(const void*)
+{
+    visibleLights.hasMainLight = false;
+    visibleLights.directionalCount = visibleLights.spotCount = visibleLights.pointCount = 0;
+    visibleLights.offScreenSpotCount = visibleLights.offScreenPointCount = 0;
+    visibleLights.directionalShadows = visibleLights.directionalShadowmask = visibleLights.localShadowmask = false;
+    occlusionVisibility = nullptr;
 }
 
 void SetCullingPlanes(CullingParameters& parameters, const LODParameters& lodParameters, uint32_t cullingMask,

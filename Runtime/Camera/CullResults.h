@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Camera/CullingGeometry.h"
+#include "Runtime/Camera/CullingListFilters.h"
 #include "Runtime/Camera/CullingSetup.h"
 #include "Runtime/Camera/PerNodeLightCulling.h"
+#include "Runtime/Camera/VisibleIndexList.h"
 #include "Runtime/Camera/VisibleLights.h"
 #include "Runtime/Camera/RendererEntry.h"
 #include "Runtime/Geometry/AABB.h"
@@ -11,17 +12,10 @@
 
 class BaseRenderer;
 class IRenderNodeRequest;
+class RendererRegistry;
 class RendererSceneSnapshot;
 class Object;
-
-// Visible indices into one renderer source, allocated once at full candidate capacity under
-// TempJobAlloc before the culling job writes it; never grows.
-struct VisibleIndexList
-{
-    int32_t* indices;
-    int32_t size;
-    int32_t capacity;
-};
+struct LightCullingInfo;
 
 // One renderer input of a culling pass: bounds and entries in step.
 struct RendererSourceList
@@ -46,6 +40,8 @@ constexpr int kRendererTypeVisibleCount = 14;
 
 // Fills the list with room for capacity indices; size 0.
 void AllocateIndexList(VisibleIndexList& list, int32_t capacity);
+// The same for the six lists of a pass, each with room for every entry of its source.
+void AllocateIndexLists(VisibleIndexList lists[kRendererSourceCount], const RendererSourceList sources[kRendererSourceCount]);
 void FreeIndexList(VisibleIndexList& list);
 
 // The results of one culling pass: filled by the camera's culling entry, read by its rendering, and
@@ -63,6 +59,9 @@ public:
     void SyncAllFences();
     // Index-list memory for sources 1 to 5, and for source 0 when there is no occlusion visibility.
     void AllocateVisibleIndices();
+    // First of the culling entry: the visible lights' main-light choice and counts cleared. This
+    // system has no occlusion data, so there is never an occlusion visibility to keep.
+    void PrepareLightOutputs(const void* occlusionData);
 
     JobFence auxiliaryFence;
     JobFence rendererCullingFence;
@@ -92,27 +91,37 @@ public:
     // Set when the culling entry has finished; rendering does nothing with results without it.
     bool cullingDone;
     // The camera's LOD selection when the LOD group manager made it (lodMasks then points here).
-    LODOutput lodOutput;
+    LODOutput lodData;
     const uint8_t* lodMaskSets[1];
     const float* lodFadeSets[1];
-    // Extra nodes that a rendering module adds after the renderers' (not owned).
-    IRenderNodeRequest* const* nodeRequests;
-    uint32_t nodeRequestCount;
+    // Objects that add their own nodes after the renderers' (a rendering module's); the results call
+    // Release on each when they end.
+    dynamic_array<IRenderNodeRequest*> customCullData;
+    // Set by the culling entry: the visible lists, the scene's renderer registry.
+    VisibleIndexList* visibleIndicesView;
+    RendererRegistry* sceneRendererData;
+    // A culling extension's handle; no such module exists, so it stays null.
+    void* extensionHandle;
+    float reservedFloat;
+    // The camera's part of light culling, made by the culling entry when it culls lights; owned.
+    LightCullingInfo* lightCullingInfo;
+    // Per gathered local light, in gathering order: 1 when it casts full-strength shadows.
+    dynamic_array<uint8_t> lightHasStrongShadows;
+    // One entry per visible light and per visible reflection probe, each its own index.
+    dynamic_array<int32_t> lightIndexMap;
+    dynamic_array<int32_t> reflectionProbeIndexMap;
     // Filled by the visibility filter (wait for visibilityFilterFence): the visible renderers that
     // receive "OnWillRenderObject", and per renderer type those whose type has visibility callbacks.
     dynamic_array<BaseRenderer*> willRenderObjectRenderers;
     dynamic_array<BaseRenderer*> rendererTypeVisible[kRendererTypeVisibleCount];
     // Filled by light culling (wait for lightCullingDoneFence) and probe culling.
     VisibleLightSet visibleLights;
-    dynamic_array<CulledReflectionProbe> visibleReflectionProbes;
+    dynamic_array<VisibleProbeData> visibleReflectionProbes;
 
-    // Made on first request from these results; the results hold one reference.
+    // Made on first request from these results (null until then); the results hold one reference.
     RendererSceneSnapshot* GetOrCreateRendererSceneSnapshot();
     void ReleaseRendererSceneSnapshot();
-    RendererSceneSnapshot* GetRendererSceneSnapshot() const { return m_SharedScene; }
-
-private:
-    RendererSceneSnapshot* m_SharedScene;
+    RendererSceneSnapshot* sharedScene;
 };
 
 // Copies the level-of-detail parameters and planeCount planes, stores the masks, and turns per-layer

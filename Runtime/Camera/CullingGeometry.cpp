@@ -1,6 +1,8 @@
 #include "Runtime/Camera/CullingGeometry.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include "Runtime/Transform/TransformType.h"
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -53,20 +55,70 @@ bool IsOutsidePlane(const AABB& box, const Plane& plane)
     return Dot(n, box.center) + plane.distance + reach < 0.0f;
 }
 
-bool IsOutsideLayerPlane(const AABB& box, const CullingParameters& parameters, int32_t layer)
+// Squared distance from the point to the box; the fourth lane of the engine's vector form is
+// masked off, so only x, y and z add up.
+float SqrDistanceToBox(const Vector3f& center, const Vector3f& extent, const Vector3f& point)
 {
-    // Plane mode stores plane distances per layer; the normal is the far plane's.
-    const Plane plane = {parameters.cullingPlanes[kPlaneFrustumFar].normal, parameters.layerCullDistances[layer]};
-    return IsOutsidePlane(box, plane);
+    float sum = 0.0f;
+    for (int i = 0; i < 3; ++i)
+    {
+        const float d = std::max(std::fabs(point[i] - center[i]) - extent[i], 0.0f);
+        sum += d * d;
+    }
+    return sum;
 }
 
-bool IsBeyondLayerSphereDistance(int32_t layer, const Vector3f& center, const CullingParameters& parameters)
+// A zero axis stays zero.
+Vector3f NormalizeOrKeep(const Vector3f& v, float& length)
 {
-    const float distance = parameters.layerCullDistances[layer];
-    if (distance == 0.0f)
-        return false;
-    return SqrMagnitude(center - parameters.position) > distance * distance;
+    length = Magnitude(v);
+    return length > 0.0f ? v / length : v;
 }
+
+// The box under a non-uniform scale, as an oriented box whose faces need not be orthogonal.
+bool IntersectScaledBoxSphere(const AABB& localBox, const Matrix4x4f& world, const Vector3f& center, float radius)
+{
+    const Vector3f o = center - world.MultiplyPoint3(localBox.center);
+    if (SqrMagnitude(o) < radius * radius)
+        return true;
+    const Vector3f columns[3] = {world.GetAxisX(), world.GetAxisY(), world.GetAxisZ()};
+    float lengths[3];
+    Vector3f axes[3];
+    for (int j = 0; j < 3; ++j)
+        axes[j] = NormalizeOrKeep(columns[j], lengths[j]);
+    const float skew = std::max(std::fabs(Dot(axes[0], axes[1])),
+                                std::max(std::fabs(Dot(axes[1], axes[2])), std::fabs(Dot(axes[2], axes[0]))));
+    if (skew <= 1e-4f)
+    {
+        float sum = 0.0f;
+        for (int j = 0; j < 3; ++j)
+        {
+            const float d = std::max(std::fabs(Dot(o, axes[j])) - localBox.extent[j] * lengths[j], 0.0f);
+            sum += d * d;
+        }
+        return sum < radius * radius;
+    }
+    // Face normals: the columns of the inverse transpose of the normalised axes, that is the cross
+    // products of the other two axes over the determinant. A degenerate basis has no faces.
+    const float det = Dot(axes[0], Cross(axes[1], axes[2]));
+    const Vector3f crossed[3] = {Cross(axes[1], axes[2]), Cross(axes[2], axes[0]), Cross(axes[0], axes[1])};
+    float largest = 0.0f;
+    for (int j = 0; j < 3; ++j)
+    {
+        Vector3f normal(0.0f, 0.0f, 0.0f);
+        if (det * det >= 1e-25f)
+        {
+            const Vector3f n = crossed[j] / det;
+            const float length = Magnitude(n);
+            if (length > 1e-5f)
+                normal = n / length;
+        }
+        const float reach = std::fabs(localBox.extent[j] * Dot(columns[j], normal));
+        largest = std::max(largest, std::max(std::fabs(Dot(o, normal)) - reach, 0.0f));
+    }
+    return largest < radius;
+}
+
 } // namespace
 
 bool IntersectAABBAABB(const AABB& a, const AABB& b)
@@ -85,10 +137,75 @@ bool IntersectAABBAABBInclusive(const AABB& a, const AABB& b)
     return true;
 }
 
+bool IntersectMinMaxAABB(const MinMaxAABB& a, const MinMaxAABB& b)
+{
+    for (int i = 0; i < 3; ++i)
+        if (a.minimum[i] > b.maximum[i] || a.maximum[i] < b.minimum[i])
+            return false;
+    return true;
+}
+
+bool IntersectionMinMaxAABB(const MinMaxAABB& a, const MinMaxAABB& b, MinMaxAABB& out)
+{
+    if (!IntersectMinMaxAABB(a, b))
+        return false;
+    for (int i = 0; i < 3; ++i)
+    {
+        out.minimum[i] = std::max(a.minimum[i], b.minimum[i]);
+        out.maximum[i] = std::min(a.maximum[i], b.maximum[i]);
+    }
+    return true;
+}
+
+bool IntersectAABBSphere(const AABB& box, const Vector3f& center, float radius)
+{
+    return SqrDistanceToBox(box.center, box.extent, center) < radius * radius;
+}
+
+bool IntersectTransformedAABBSphere(const AABB& localBox, const Matrix4x4f& localToWorld, uint32_t transformType,
+                                    const Vector3f& center, float radius)
+{
+    if ((transformType & kNonUniformScaleTransform) != 0)
+        return IntersectScaledBoxSphere(localBox, localToWorld, center, radius);
+    // A similarity: the sphere goes into the box's space, the axes' common length undone.
+    const Vector3f axes[3] = {localToWorld.GetAxisX(), localToWorld.GetAxisY(), localToWorld.GetAxisZ()};
+    const float k = transformType == kNoScaleTransform ? 1.0f : 1.0f / Magnitude(axes[0]);
+    const Vector3f offset = center - localToWorld.GetPosition();
+    const Vector3f local(k * k * Dot(offset, axes[0]), k * k * Dot(offset, axes[1]), k * k * Dot(offset, axes[2]));
+    const float localRadius = k * radius;
+    return SqrDistanceToBox(localBox.center, localBox.extent, local) < localRadius * localRadius;
+}
+
+bool IsSweptSphereInsideSphere(const Vector3f& p1, const Vector3f& p2, float sweepRadius, const Vector3f& center,
+                               float radius)
+{
+    const float r2 = radius * radius;
+    const float a2 = sweepRadius * sweepRadius;
+    return r2 > a2 + SqrMagnitude(center - p1) && r2 > a2 + SqrMagnitude(center - p2);
+}
+
+float TriangleArea(const Vector3f& a, const Vector3f& b, const Vector3f& c)
+{
+    return 0.5f * Magnitude(Cross(b - a, c - a));
+}
+
 bool IntersectAABBPlanes(const AABB& box, const Plane* planes, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
         if (IsOutsidePlane(box, planes[i]))
+            return false;
+    return true;
+}
+
+bool IntersectAABBFrustum(const AABB& box, const Plane planes[kPlaneFrustumCount])
+{
+    return IntersectAABBPlanes(box, planes, kPlaneFrustumCount);
+}
+
+bool IntersectAABBPlaneMask(const AABB& box, const Plane* planes, uint32_t mask)
+{
+    for (uint32_t k = 0; k < 32 && (1u << k) <= mask; ++k)
+        if ((mask & (1u << k)) != 0 && IsOutsidePlane(box, planes[k]))
             return false;
     return true;
 }
@@ -116,6 +233,22 @@ bool IntersectAABBPlaneGroups(const AABB& box, const PlaneGroup* groups, int32_t
     return BoxInsidePlaneGroups(box, groups, (planeCount + 3) / 4);
 }
 
+float ComputeSmallestPlanePenetration(const Vector3f& point, const Plane* planes, int32_t count)
+{
+    float closest = -std::numeric_limits<float>::infinity();
+    bool behind = false;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const float d = Dot(planes[i].normal, point) + planes[i].distance;
+        if (d < 0.0f && d > closest)
+        {
+            closest = d;
+            behind = true;
+        }
+    }
+    return behind ? -closest : 0.0f;
+}
+
 bool IntersectSpherePlaneGroups(const Vector3f& centre, float radius, const PlaneGroup* groups, int32_t planeCount)
 {
     for (int32_t g = 0; g < (planeCount + 3) / 4; ++g)
@@ -129,53 +262,6 @@ bool IntersectSpherePlaneGroups(const Vector3f& centre, float radius, const Plan
         }
     }
     return true;
-}
-
-bool IsEntryVisibleByMasks(const RendererEntry& entry, const CullingParameters& parameters, const LODOutput* lod)
-{
-    if ((parameters.cullingMask & (1u << (entry.layer & 31))) == 0)
-        return false;
-    if ((entry.sceneCullingMask & parameters.sceneCullingMask) == 0)
-        return false;
-    if (entry.renderer == nullptr || (entry.packed & RendererEntry::kRemovalPending) != 0)
-        return false;
-    const uint32_t group = entry.GetLODGroupIndex();
-    if (group == 0)
-        return true;
-    // Without a LOD selection for the entry's data set no level is active.
-    if (lod == nullptr || entry.lodDataSet >= lod->dataSetCount || lod->masks[entry.lodDataSet] == nullptr)
-        return false;
-    return (entry.lodMask & lod->masks[entry.lodDataSet][group]) != 0;
-}
-
-int32_t CullEntryRangeByPlanes(int32_t* indices, const CullingParameters& parameters, const LODOutput* lod,
-                               const RendererEntry* entries, const AABB* bounds, int32_t first, int32_t end)
-{
-    const int32_t planeCount = parameters.cullingPlaneCount;
-    if (planeCount <= 0)
-        return 0;
-    PlaneGroup groups[(kMaxCullingPlanes + 3) / 4];
-    TransposePlanes(parameters.cullingPlanes, planeCount, groups);
-    const int32_t groupCount = (planeCount + 3) / 4;
-    const int32_t mode = parameters.layerCull;
-    if (mode < 0 || mode > 2)
-        return 0;
-    int32_t kept = 0;
-    for (int32_t i = first; i < end; ++i)
-    {
-        const RendererEntry& entry = entries[i];
-        if (!IsEntryVisibleByMasks(entry, parameters, lod))
-            continue;
-        const int32_t layer = entry.layer & 31;
-        if (mode == 1 && IsOutsideLayerPlane(bounds[i], parameters, layer))
-            continue;
-        if (mode == 2 && IsBeyondLayerSphereDistance(layer, bounds[i].center, parameters))
-            continue;
-        if (!BoxInsidePlaneGroups(bounds[i], groups, groupCount))
-            continue;
-        indices[kept++] = i;
-    }
-    return kept;
 }
 
 void GetCubeFaceBasis(int32_t face, Vector3f& right, Vector3f& up, Vector3f& forward)

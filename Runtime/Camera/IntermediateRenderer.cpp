@@ -83,7 +83,7 @@ int32_t IntermediateRenderer::AddAsRenderNode(RenderNodeQueue& queue, const Rend
     const ShaderPropertySheet* sheet = m_CustomProperties;
     FillRenderNodePropertySheets(&sheet, 1, *request.pages, node);
     ResetRenderNodeProbeData(node);
-    FillRenderNodeMaterialData(*this, *request.pages, node);
+    FillRenderNodeMaterials(*this, *request.pages, node);
     node.customData = nullptr;
     node.drawNode = nullptr;
     node.drawNodeAlternative = nullptr;

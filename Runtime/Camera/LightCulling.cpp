@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/CullingGeometry.h"
+#include "Runtime/Camera/FrustumUtility.h"
 #include "Runtime/Jobs/BlockRange.h"
 #include "Runtime/Jobs/ScheduleJobs.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -39,6 +42,7 @@ struct LightCullingJobData
     VisibleLightSet* out;
     // The custom callbacks' records, or null.
     VisibleLightSet* custom;
+    CullResults* results;
 };
 
 CustomLightCallbacks s_CustomLightCallbacks;
@@ -80,6 +84,16 @@ bool ShadowTypeNotNone(const SharedLightState& light)
     return light.m_Shadows.m_Type != 0;
 }
 
+// Every visible light is its own entry.
+void FillLightIndexMap(CullResults* results, const VisibleLightSet& lights)
+{
+    if (results == nullptr)
+        return;
+    results->lightIndexMap.resize_uninitialized(lights.records.size());
+    for (size_t i = 0; i < lights.records.size(); ++i)
+        results->lightIndexMap[i] = static_cast<int32_t>(i);
+}
+
 bool HasShadowmask(const VisibleLightData& record)
 {
     return record.bakingOutput.lightmapBakeType == 1 && record.bakingOutput.mixedLightingMode == 2;
@@ -96,7 +110,7 @@ void LightCullingBlock(void* userData, unsigned blockIndex)
     {
         const LocalLightEntry& entry = data.lights[j];
         data.eyeMasks[j] = 0;
-        const float d = DistanceOutsidePlanes(data.planes, data.planeCount, entry.center);
+        const float d = ComputeSmallestPlanePenetration(entry.center, data.planes, data.planeCount);
         if (d < entry.radius)
         {
             data.visible[start + visible++] = j;
@@ -187,6 +201,7 @@ void BuildVisibleLights(void* userData)
     }
     out.offScreenSpotCount = offCounts[0];
     out.offScreenPointCount = offCounts[1];
+    FillLightIndexMap(data.results, out);
     for (int32_t j = 0; j < data.count; ++j)
         data.lights[j].light->Release();
     VZ_FREE(kMemTempJobAlloc, data.lights);
@@ -196,61 +211,6 @@ void BuildVisibleLights(void* userData)
     VZ_FREE(kMemTempJobAlloc, &data);
 }
 
-// Sutherland-Hodgman against -w <= x, y, z <= w in clip space.
-int32_t ClipPolygon(Vector4f* poly, int32_t count, Vector4f* scratch)
-{
-    for (int32_t p = 0; p < 6 && count > 0; ++p)
-    {
-        const int32_t axis = p / 2;
-        const float sign = (p & 1) ? -1.0f : 1.0f;
-        int32_t outCount = 0;
-        for (int32_t i = 0; i < count; ++i)
-        {
-            const Vector4f& a = poly[i];
-            const Vector4f& b = poly[(i + 1) % count];
-            const float da = a.w + sign * (&a.x)[axis];
-            const float db = b.w + sign * (&b.x)[axis];
-            if (da >= 0.0f)
-                scratch[outCount++] = a;
-            if ((da >= 0.0f) != (db >= 0.0f))
-            {
-                const float t = da / (da - db);
-                scratch[outCount++] = Vector4f(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                                               a.w + (b.w - a.w) * t);
-            }
-        }
-        for (int32_t i = 0; i < outCount; ++i)
-            poly[i] = scratch[i];
-        count = outCount;
-    }
-    return count;
-}
-
-Vector4f ToClip(const Matrix4x4f& m, const Vector3f& p)
-{
-    return Vector4f(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-                    m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14], m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15]);
-}
-
-void GrowByFace(const Matrix4x4f& worldToClip, const Vector3f* points, int32_t count, float minB[2], float maxB[2])
-{
-    Vector4f poly[16];
-    Vector4f scratch[16];
-    for (int32_t i = 0; i < count; ++i)
-        poly[i] = ToClip(worldToClip, points[i]);
-    const int32_t clipped = ClipPolygon(poly, count, scratch);
-    for (int32_t i = 0; i < clipped; ++i)
-    {
-        if (poly[i].w <= 0.0f)
-            continue;
-        const float x = poly[i].x / poly[i].w;
-        const float y = poly[i].y / poly[i].w;
-        minB[0] = std::min(minB[0], x);
-        minB[1] = std::min(minB[1], y);
-        maxB[0] = std::max(maxB[0], x);
-        maxB[1] = std::max(maxB[1], y);
-    }
-}
 } // namespace
 
 int32_t GetLightBakingClass(const SharedLightState& light)
@@ -316,74 +276,56 @@ void FillCullingPlane(const LightCullingInfo& info, LightCullingPlane& out)
     out.cullingMask = info.cullingMask;
 }
 
-float DistanceOutsidePlanes(const Plane* planes, int32_t count, const Vector3f& center)
-{
-    float closest = -std::numeric_limits<float>::infinity();
-    bool behind = false;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const float d = Dot(planes[i].normal, center) + planes[i].distance;
-        if (d < 0.0f && d > closest)
-        {
-            closest = d;
-            behind = true;
-        }
-    }
-    return behind ? -closest : 0.0f;
-}
-
-void GetSpotLightPyramidPoints(const SharedLightState& light, Vector3f out[5])
-{
-    const Matrix4x4f& m = light.m_LocalToWorld;
-    const float range = light.m_Range;
-    const float half = range / light.m_SpotCotangent;
-    out[0] = m.GetPosition();
-    const Vector3f corners[4] = {Vector3f(-half, -half, range), Vector3f(half, -half, range),
-                                 Vector3f(half, half, range), Vector3f(-half, half, range)};
-    for (int32_t i = 0; i < 4; ++i)
-        out[i + 1] = m.MultiplyPoint3(corners[i]);
-}
-
 void ComputeLightScreenRect(const LightCullingInfo& info, const SharedLightState& light, LightScreenRect rects[2],
                             int32_t& eyeMask)
 {
+    // A point light's volume is the box of its range: six quads. A spot light's is its pyramid: the
+    // far quad, then four triangles from the apex.
+    Vector3f points[24];
+    uint8_t counts[6];
+    int32_t polygons = 0;
+    if (light.m_Type == kLightPoint)
+    {
+        const Vector3f c = light.m_LocalToWorld.GetPosition();
+        const float r = light.m_Range;
+        Vector3f v[8];
+        for (int32_t i = 0; i < 8; ++i)
+            v[i] = c + Vector3f((i & 1) ? r : -r, (i & 2) ? r : -r, (i & 4) ? r : -r);
+        static const int32_t kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
+                                             {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
+        for (const auto& face : kFaces)
+        {
+            for (int32_t k = 0; k < 4; ++k)
+                points[4 * polygons + k] = v[face[k]];
+            counts[polygons++] = 4;
+        }
+    }
+    else
+    {
+        Vector3f p[5];
+        GetSpotPyramidCorners(light.m_LocalToWorld, light.m_Range, light.m_SpotCotangent, p);
+        int32_t written = 0;
+        for (int32_t k = 1; k <= 4; ++k)
+            points[written++] = p[k];
+        counts[polygons++] = 4;
+        for (int32_t i = 0; i < 4; ++i)
+        {
+            points[written++] = p[0];
+            points[written++] = p[1 + i];
+            points[written++] = p[1 + (i + 1) % 4];
+            counts[polygons++] = 3;
+        }
+    }
     const int32_t eyes = info.stereo ? 2 : 1;
     for (int32_t e = 0; e < eyes; ++e)
     {
-        float minB[2] = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
-        float maxB[2] = {-std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
-        const Matrix4x4f& m = info.eyeWorldToClip[e];
-        if (light.m_Type == kLightPoint)
+        MinMaxAABB bounds;
+        ComputeClippedPolygonBounds(points, counts, polygons, info.eyeWorldToClip[e], bounds);
+        if (!IsEmptyMinMaxAABB(bounds))
         {
-            const Vector3f c = light.m_LocalToWorld.GetPosition();
-            const float r = light.m_Range;
-            Vector3f v[8];
-            for (int32_t i = 0; i < 8; ++i)
-                v[i] = c + Vector3f((i & 1) ? r : -r, (i & 2) ? r : -r, (i & 4) ? r : -r);
-            static const int32_t kFaces[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1},
-                                                 {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-            for (const auto& face : kFaces)
-            {
-                const Vector3f quad[4] = {v[face[0]], v[face[1]], v[face[2]], v[face[3]]};
-                GrowByFace(m, quad, 4, minB, maxB);
-            }
-        }
-        else
-        {
-            Vector3f p[5];
-            GetSpotLightPyramidPoints(light, p);
-            const Vector3f base[4] = {p[1], p[2], p[3], p[4]};
-            GrowByFace(m, base, 4, minB, maxB);
-            for (int32_t i = 0; i < 4; ++i)
-            {
-                const Vector3f tri[3] = {p[0], p[1 + i], p[1 + (i + 1) % 4]};
-                GrowByFace(m, tri, 3, minB, maxB);
-            }
-        }
-        if (minB[0] <= maxB[0] && minB[1] <= maxB[1])
-        {
-            rects[e] = LightScreenRect{(minB[0] + 1.0f) * 0.5f, (minB[1] + 1.0f) * 0.5f, (maxB[0] - minB[0]) * 0.5f,
-                                       (maxB[1] - minB[1]) * 0.5f};
+            rects[e] = LightScreenRect{(bounds.minimum.x + 1.0f) * 0.5f, (bounds.minimum.y + 1.0f) * 0.5f,
+                                       (bounds.maximum.x - bounds.minimum.x) * 0.5f,
+                                       (bounds.maximum.y - bounds.minimum.y) * 0.5f};
             eyeMask |= 1 << e;
         }
         else
@@ -454,7 +396,7 @@ void MakeLocalLightData(const LightCullingPlane& plane, const LightCullingInfo& 
     else
     {
         Vector3f p[5];
-        GetSpotLightPyramidPoints(light, p);
+        GetSpotPyramidCorners(light.m_LocalToWorld, light.m_Range, light.m_SpotCotangent, p);
         float minDepth = std::numeric_limits<float>::infinity();
         float maxDepth = -std::numeric_limits<float>::infinity();
         Vector3f lo = p[0], hi = p[0];
@@ -496,9 +438,11 @@ CustomLightCallbacks& GetCustomLightCallbacks()
 }
 
 void CullLights(const LightCandidate* lights, int32_t count, const CullingParameters& parameters,
-                const LightCullingInfo& info, VisibleLightSet& out, JobFence& fence, const CullResults* results)
+                const LightCullingInfo& info, VisibleLightSet& out, JobFence& fence, CullResults* results)
 {
     out.Clear();
+    if (results != nullptr)
+        results->lightHasStrongShadows.clear();
     dynamic_array<SharedLightState*> directional(kMemTempAlloc);
     LocalLightEntry* local =
         count > 0 ? static_cast<LocalLightEntry*>(VZ_MALLOC(kMemTempJobAlloc, sizeof(LocalLightEntry) * count))
@@ -526,6 +470,9 @@ void CullLights(const LightCandidate* lights, int32_t count, const CullingParame
             radius *= light->m_SpotBoundingFactor;
         light->Retain();
         local[n++] = LocalLightEntry{light, light->m_LocalToWorld.GetPosition(), radius};
+        if (results != nullptr)
+            results->lightHasStrongShadows.push_back(
+                ShadowTypeNotNone(*light) && light->m_Shadows.m_Strength >= 1.0f ? 1 : 0);
     }
 
     // Directional lights, main light first.
@@ -560,6 +507,7 @@ void CullLights(const LightCandidate* lights, int32_t count, const CullingParame
             out.pointCount = AppendCustomLights(custom, kLightPoint, out);
             VZ_DELETE(custom, kMemTempJobAlloc);
         }
+        FillLightIndexMap(results, out);
         return;
     }
     // One block holding the header and every array the jobs write, sized before they run.
@@ -586,6 +534,7 @@ void CullLights(const LightCandidate* lights, int32_t count, const CullingParame
     data->lights = local;
     data->out = &out;
     data->custom = custom;
+    data->results = results;
     data->rangeCount = ConfigureBlockRanges(data->ranges, n, kMinLightsPerJob);
     ScheduleJobForEach(fence, &LightCullingBlock, data, data->rangeCount, &BuildVisibleLights);
 }

@@ -60,10 +60,6 @@ void MakeLocalLightData(const LightCullingPlane& plane, const LightCullingInfo& 
 // Projects a spot or point light's volume into each eye; bit e of eyeMask is set when eye e sees it.
 void ComputeLightScreenRect(const LightCullingInfo& info, const SharedLightState& light, LightScreenRect rects[2],
                             int32_t& eyeMask);
-// Distance from the centre to the nearest plane it lies behind, 0 when in front of all.
-float DistanceOutsidePlanes(const Plane* planes, int32_t count, const Vector3f& center);
-// The five spot pyramid points: apex, then the four far corners.
-void GetSpotLightPyramidPoints(const SharedLightState& light, Vector3f out[5]);
 
 // Lights other modules add to every culling pass (particle lights): invoked on the main thread for spot
 // lights (type 0), then point lights (type 2), with the culling plane, the cull results (may be null), the
@@ -75,7 +71,7 @@ CustomLightCallbacks& GetCustomLightCallbacks();
 
 // Gathers, culls and orders the lights into out (which it clears). Local lights are tested in jobs
 // under fence; out is complete once the fence is synced. Type values outside 0 to 4 log
-// "Unsupported light type".
+// "Unsupported light type". With results, their lightHasStrongShadows gets one entry per gathered
+// local light at once, and their lightIndexMap one per visible light under fence.
 void CullLights(const LightCandidate* lights, int32_t count, const CullingParameters& parameters,
-                const LightCullingInfo& info, VisibleLightSet& out, JobFence& fence,
-                const CullResults* results = nullptr);
+                const LightCullingInfo& info, VisibleLightSet& out, JobFence& fence, CullResults* results = nullptr);

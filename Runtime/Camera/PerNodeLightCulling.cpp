@@ -61,31 +61,7 @@ bool SpotCulls(const VisibleLightData& light, const RenderNode& node, uint32_t l
     MultiplyMatrices4x4(clip, node.worldMatrix);
     Plane planes[kPlaneFrustumCount];
     ExtractFrustumPlanes(clip, planes);
-    return !IntersectAABBPlanes(node.localAABB, planes, kPlaneFrustumCount);
-}
-
-// The node's world-to-local matrix and the largest stretch of it, made once per node.
-struct NodeLocalFrame
-{
-    Matrix4x4f worldToLocal;
-    float stretch;
-    bool valid;
-};
-
-NodeLocalFrame MakeLocalFrame(const Matrix4x4f& localToWorld)
-{
-    NodeLocalFrame frame;
-    frame.valid = InvertMatrix3x4(localToWorld, frame.worldToLocal);
-    frame.stretch = std::max(Magnitude(frame.worldToLocal.GetAxisX()),
-                             std::max(Magnitude(frame.worldToLocal.GetAxisY()), Magnitude(frame.worldToLocal.GetAxisZ())));
-    return frame;
-}
-
-bool IntersectLocalAABBSphere(const AABB& localBox, const NodeLocalFrame& frame, const Vector3f& center, float radius)
-{
-    if (!frame.valid)
-        return true;
-    return IntersectAABBSphere(localBox, frame.worldToLocal.MultiplyPoint3(center), radius * frame.stretch);
+    return !IntersectAABBFrustum(node.localAABB, planes);
 }
 
 float LocalImportance(const VisibleLightData& light, const Vector3f& c)
@@ -112,7 +88,6 @@ void NodeLightJob(void* userData, unsigned jobIndex)
         const uint32_t layerBit = 1u << (node.layer & 31);
         const bool lightmapped = IsLightmapped(node);
         const Vector3f c = node.worldAABB.center;
-        const NodeLocalFrame frame = MakeLocalFrame(node.worldMatrix);
         bool second = false;
         for (const LightGroup& group : data.groups)
         {
@@ -137,7 +112,8 @@ void NodeLightJob(void* userData, unsigned jobIndex)
                     if ((lightmapped && light.bakingClass != 0) || (light.cullingMask & layerBit) == 0)
                         continue;
                     if (!IntersectAABBSphere(node.worldAABB, light.cullSphereCenter, light.cullSphereRadius) ||
-                        !IntersectLocalAABBSphere(node.localAABB, frame, light.cullSphereCenter, light.cullSphereRadius))
+                        !IntersectTransformedAABBSphere(node.localAABB, node.worldMatrix, node.transformType,
+                                                        light.cullSphereCenter, light.cullSphereRadius))
                         continue;
                     importance = LocalImportance(light, c);
                 }
@@ -200,21 +176,13 @@ bool NodeNeedsLights(const RenderNode& node, int32_t path, const VisibleLightSet
 struct NodeProbeJobData
 {
     const RenderNode* nodes;
-    const CulledReflectionProbe* probes;
+    const VisibleProbeData* probes;
     int32_t probeCount;
     BlockRange ranges[kMaxJobsPerParallelLoop];
     int32_t rangeCount;
     dynamic_array<int32_t>* jobIndices[kMaxJobsPerParallelLoop];
     PerNodeProbeLists* out;
 };
-
-bool TouchAABB(const AABB& a, const AABB& b)
-{
-    for (int i = 0; i < 3; ++i)
-        if (!(std::fabs(b.center[i] - a.center[i]) <= a.extent[i] + b.extent[i]))
-            return false;
-    return true;
-}
 
 void NodeProbeJob(void* userData, unsigned jobIndex)
 {
@@ -231,7 +199,7 @@ void NodeProbeJob(void* userData, unsigned jobIndex)
         if (node.anchorProbeIndex != -1)
         {
             for (int32_t p = 0; p < data.probeCount; ++p)
-                if (data.probes[p].managerIndex == node.anchorProbeIndex)
+                if (static_cast<int64_t>(data.probes[p].index) == node.anchorProbeIndex)
                 {
                     indices.push_back(p);
                     anchored = true;
@@ -241,7 +209,7 @@ void NodeProbeJob(void* userData, unsigned jobIndex)
         if (anchored)
             continue;
         for (int32_t p = 0; p < data.probeCount; ++p)
-            if (TouchAABB(data.probes[p].bounds, node.reflectionProbeBounds))
+            if (IntersectAABBAABBInclusive(data.probes[p].bounds, node.reflectionProbeBounds))
                 indices.push_back(p);
     }
 }
@@ -271,27 +239,6 @@ int32_t PerJobCount(uint32_t nodes, uint64_t others, int32_t pairsPerJob)
     return static_cast<int32_t>(std::max<uint64_t>(1, nodes / wanted));
 }
 } // namespace
-
-bool IntersectAABBSphere(const AABB& box, const Vector3f& center, float radius)
-{
-    float d2 = 0.0f;
-    for (int i = 0; i < 3; ++i)
-    {
-        const float lo = box.center[i] - box.extent[i];
-        const float hi = box.center[i] + box.extent[i];
-        const float c = center[i];
-        const float e = c < lo ? lo - c : c > hi ? c - hi : 0.0f;
-        d2 += e * e;
-    }
-    return d2 <= radius * radius;
-}
-
-bool IntersectTransformedAABBSphere(const AABB& localBox, const Matrix4x4f& localToWorld, const Vector3f& center,
-                                    float radius)
-{
-    // The largest stretch of the inverse bounds the sphere's radius in local space.
-    return IntersectLocalAABBSphere(localBox, MakeLocalFrame(localToWorld), center, radius);
-}
 
 void ScheduleNodeLightCulling(int32_t renderingPath, const RenderNodeQueue& queue, const VisibleLightSet& lights,
                               const NodeLightCullingHooks& hooks, PerNodeLightLists& out, JobFence& fence)
@@ -330,7 +277,7 @@ void ScheduleNodeLightCulling(int32_t renderingPath, const RenderNodeQueue& queu
     ScheduleJobForEach(fence, &NodeLightJob, data, data->rangeCount, &NodeLightCompletion);
 }
 
-void ScheduleNodeReflectionProbeCulling(const RenderNodeQueue& queue, const CulledReflectionProbe* probes,
+void ScheduleNodeReflectionProbeCulling(const RenderNodeQueue& queue, const VisibleProbeData* probes,
                                         int32_t probeCount, PerNodeProbeLists& out, JobFence& fence)
 {
     const uint32_t nodes = queue.rendererNodeCount;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Camera/VisibleLights.h"
+#include "Runtime/Camera/VisibleProbeData.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Utilities/DynamicArray.h"
@@ -27,17 +28,10 @@ struct PerNodeLightLists
 constexpr uint32_t kNodeLightOffsetMask = 0x7FFFFFFFu;
 constexpr uint32_t kNodeLightSecondGroupBit = 0x80000000u;
 
-// A reflection probe the camera culled: its world box and its index in the probe manager.
-struct CulledReflectionProbe
-{
-    AABB bounds;
-    int32_t managerIndex;
-};
-
 struct PerNodeProbeLists
 {
     PerNodeProbeLists() : indices(kMemTempJobAlloc), offsets(kMemTempJobAlloc) {}
-    dynamic_array<int32_t> indices; // into the culled probes
+    dynamic_array<int32_t> indices; // into the visible probes
     dynamic_array<uint32_t> offsets;
 };
 
@@ -58,10 +52,5 @@ void ScheduleNodeLightCulling(int32_t renderingPath, const RenderNodeQueue& queu
                               const NodeLightCullingHooks& hooks, PerNodeLightLists& out, JobFence& fence);
 
 // Builds every renderer node's reflection-probe list in jobs under fence.
-void ScheduleNodeReflectionProbeCulling(const RenderNodeQueue& queue, const CulledReflectionProbe* probes,
+void ScheduleNodeReflectionProbeCulling(const RenderNodeQueue& queue, const VisibleProbeData* probes,
                                         int32_t probeCount, PerNodeProbeLists& out, JobFence& fence);
-
-bool IntersectAABBSphere(const AABB& box, const Vector3f& center, float radius);
-// The sphere against the local box under the matrix (conservative under non-uniform scale).
-bool IntersectTransformedAABBSphere(const AABB& localBox, const Matrix4x4f& localToWorld, const Vector3f& center,
-                                    float radius);

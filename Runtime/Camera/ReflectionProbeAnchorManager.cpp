@@ -192,22 +192,22 @@ bool ReflectionProbeAnchorManager::GetAnchorPosition(int32_t instanceID, Vector3
     return true;
 }
 
-void ReflectionProbeAnchorManager::GetProbeBounds(int32_t anchorInstanceID, const AABB& rendererBounds, AABB& bounds,
-                                                  int16_t& probeIndex, int16_t& secondaryIndex) const
+void ReflectionProbeAnchorManager::GetProbeBounds(int32_t anchorInstanceID, const AABB& rendererBounds, AABB& outBounds,
+                                                  int16_t& outProbeIndex, int16_t& outSecondaryIndex) const
 {
-    bounds = rendererBounds;
-    probeIndex = secondaryIndex = -1;
+    outBounds = rendererBounds;
+    outProbeIndex = outSecondaryIndex = -1;
     const auto* bucket = anchorInstanceID != 0 ? m_Anchors.FindBucket(anchorInstanceID) : nullptr;
     // An anchor whose transform is gone (or not yet found) counts as none.
     if (bucket == nullptr || bucket->value.unresolved != 0)
         return;
     if (bucket->value.cubeProbeIndex != -1)
     {
-        probeIndex = bucket->value.cubeProbeIndex;
-        secondaryIndex = bucket->value.cubeProbeImportance;
+        outProbeIndex = bucket->value.cubeProbeIndex;
+        outSecondaryIndex = bucket->value.cubeProbeImportance;
         return;
     }
-    bounds.center = bucket->value.position;
+    outBounds.center = bucket->value.position;
 }
 
 void ReflectionProbeAnchorManager::OnAnchorHierarchyChanged(const TransformAccess* accesses, uint32_t count)

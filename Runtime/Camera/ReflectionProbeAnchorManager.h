@@ -45,8 +45,8 @@ public:
     bool GetAnchorPosition(int32_t instanceID, Vector3f& position) const;
     // The renderer's bounds for probe culling and its anchor probe (-1, -1 without one), from the
     // cached answers only: safe on job threads while the main thread leaves the manager alone.
-    void GetProbeBounds(int32_t anchorInstanceID, const AABB& rendererBounds, AABB& bounds, int16_t& probeIndex,
-                        int16_t& secondaryIndex) const;
+    void GetProbeBounds(int32_t anchorInstanceID, const AABB& rendererBounds, AABB& outBounds, int16_t& outProbeIndex,
+                        int16_t& outSecondaryIndex) const;
 
     void OnAnchorHierarchyChanged(const TransformAccess* accesses, uint32_t count);
     static void SetCubeProbeQuery(AnchorCubeProbeQuery query);

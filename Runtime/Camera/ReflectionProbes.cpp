@@ -98,30 +98,10 @@ void ReceiveDefaultReflection(int32_t cubemap, float intensity)
         s_Manager->SetDefaultReflection(cubemap, intensity);
 }
 
-// The culling source the light culling reads: the cube probes whose boxes the camera sees.
-void CollectVisibleProbes(const CullingParameters& parameters, dynamic_array<CulledReflectionProbe>& out)
-{
-    if (s_Manager == nullptr)
-        return;
-    std::vector<ReflectionProbeBox> boxes;
-    std::vector<ReflectionProbeRecord> records;
-    ReflectionProbeDefaultRecord defaults[2];
-    s_Manager->CopyCullingArrays(boxes, records, defaults);
-    for (size_t i = 0; i < boxes.size(); ++i)
-    {
-        // Probes in layers the camera does not see reflect nothing in its view.
-        if ((records[i].cullingMask & parameters.cullingMask) == 0)
-            continue;
-        const AABB bounds(boxes[i].center, boxes[i].extents);
-        if (IntersectAABBPlanes(bounds, parameters.cullingPlanes, parameters.cullingPlaneCount))
-            out.push_back(CulledReflectionProbe{bounds, static_cast<int32_t>(i)});
-    }
-}
-
 void CopyProbeSceneData(ReflectionProbeSceneData& out)
 {
     if (s_Manager != nullptr)
-        s_Manager->CopySceneData(out);
+        CopyReflectionProbeData(out, *s_Manager);
 }
 
 void SetSnapshotProbeSource(bool installed)
@@ -233,7 +213,7 @@ void CreateReflectionProbes()
     CreateReflectionProbeAnchorManager();
     ReflectionProbeAnchorManager::SetCubeProbeQuery(&AnchorCubeProbe);
     GetGlobalCallbacks().activeSceneChanged.Register(&OnActiveSceneChanged);
-    SetReflectionProbeCullingSource(&CollectVisibleProbes);
+    SetReflectionProbeCullingSource(&CopyProbeSceneData);
     SetSnapshotProbeSource(true);
     SetDefaultReflectionReceiver(&ReceiveDefaultReflection);
 }
@@ -258,6 +238,28 @@ bool TickRealtimeReflectionSystem()
     if (s_Hooks.tickManagedReflectionSystem == nullptr || !s_Hooks.tickManagedReflectionSystem(result))
         return false;
     return result;
+}
+
+void MakeProbeRenderInfo(CameraRenderInfo& out, const ReflectionProbe& probe, const Matrix4x4f& matrix)
+{
+    Transform* transform = probe.GetGameObject().QueryComponent<Transform>();
+    out.cameraType = 1;
+    out.matrix = matrix;
+    // The box offset moves the probe's box, not where it renders from.
+    out.position = transform != nullptr ? transform->GetPosition() : Vector3f(0.0f, 0.0f, 0.0f);
+    out.rotation = transform != nullptr ? transform->GetRotation() : Quaternionf(0, 0, 0, 1);
+    out.worldToCamera.SetTranslate(-out.position);
+    out.projection.SetPerspective(90.0f, 1.0f, probe.GetNearClip(), probe.GetFarClip());
+    out.fieldOfView = 90.0f;
+    out.nearClip = probe.GetNearClip();
+    out.farClip = probe.GetFarClip();
+    out.orthographic = false;
+    out.isReflectionProbe = true;
+}
+
+void CopyReflectionProbeData(ReflectionProbeSceneData& destination, const ReflectionProbes& manager)
+{
+    manager.CopyCullingArrays(destination.boxes, destination.records, destination.defaults);
 }
 
 bool TickBuiltinReflectionSystem(bool& result)

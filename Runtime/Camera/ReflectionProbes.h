@@ -3,6 +3,7 @@
 #include <deque>
 #include <mutex>
 #include <vector>
+#include "Runtime/Camera/CameraRenderInfo.h"
 #include "Runtime/Camera/ReflectionProbeSceneData.h"
 #include "Runtime/Utilities/Hash128.h"
 
@@ -112,8 +113,6 @@ public:
     const std::vector<ReflectionProbeBox>& GetBoxes() const { return m_Boxes; }
     const std::vector<ReflectionProbeRecord>& GetRecords() const { return m_Records; }
     const ReflectionProbeDefaultRecord& GetDefaultRecord(int32_t index) const { return m_DefaultRecords[index]; }
-    // The same three as one record, as render snapshots keep them.
-    void CopySceneData(ReflectionProbeSceneData& out) const { CopyCullingArrays(out.boxes, out.records, out.defaults); }
 
     // Render-target pairs.
     RenderTargetPair* BorrowRenderTargetPair(ReflectionProbe& probe);
@@ -165,6 +164,14 @@ bool IsRenderingReflectionProbe();
 // The camera-rendering pass's once-per-frame tick: the managed reflection system's delegate, whose
 // result it returns (false without one).
 bool TickRealtimeReflectionSystem();
+
+// What per-renderer-type visibility callbacks learn of a probe's render: an ordinary view (type 1) at
+// the probe transform's position, its rotation, 90 degrees square between the probe's clip planes.
+void MakeProbeRenderInfo(CameraRenderInfo& out, const ReflectionProbe& probe, const Matrix4x4f& matrix);
+
+// The manager's boxes, records and per-frame default records as one record, as a camera's render
+// snapshot keeps them; the destination's arrays keep their memory.
+void CopyReflectionProbeData(ReflectionProbeSceneData& destination, const ReflectionProbes& manager);
 
 // The built-in runtime reflection system's tick done natively: the manager's update, as the managed
 // built-in system's tick runs it through "BuiltinUpdate". Players whose managed library has no

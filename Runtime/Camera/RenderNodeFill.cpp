@@ -99,7 +99,7 @@ bool FillRenderNodePropertySheets(const ShaderPropertySheet* const* sheets, int3
     return true;
 }
 
-bool FillRenderNodeMaterialData(const BaseRenderer& renderer, PageAllocatorCursor& pages, RenderNode& node)
+bool FillRenderNodeMaterials(const BaseRenderer& renderer, PageAllocatorCursor& pages, RenderNode& node)
 {
     const int32_t count = renderer.GetMaterialCount();
     node.materialCount = 0;

@@ -31,7 +31,7 @@ void FillRenderNodeBasicData(const BaseRenderer& renderer, RenderNode& node, flo
 bool FillRenderNodePropertySheets(const ShaderPropertySheet* const* sheets, int32_t count, PageAllocatorCursor& pages,
                                   RenderNode& node);
 // materialCount and the material records in the cursor's pages.
-bool FillRenderNodeMaterialData(const BaseRenderer& renderer, PageAllocatorCursor& pages, RenderNode& node);
+bool FillRenderNodeMaterials(const BaseRenderer& renderer, PageAllocatorCursor& pages, RenderNode& node);
 // Light-probe usage and bits 13-17 cleared; no proxy volume, no reflection probe.
 void ResetRenderNodeProbeData(RenderNode& node);
 // Reflection-probe bounds and indices, the proxy volume and the light probes by the node's usage

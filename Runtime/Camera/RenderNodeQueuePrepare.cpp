@@ -298,7 +298,7 @@ bool FinishPrepareRenderNodes(RenderNodePrepareHeader* header, const RenderNodeR
         const LightProbeContext* probes =
             (header->flags & kRenderNodeWantProbeData) != 0 ? header->lightProbeContext : nullptr;
         // A request may not add more than it announced: the node array was sized by it.
-        const uint32_t count = request->AddNodes(queue, queue.rendererNodeCount, header->lod, probes, first.pages);
+        const uint32_t count = request->AddRenderNodes(queue, queue.rendererNodeCount, header->lod, probes, first.pages);
         queue.rendererNodeCount = std::min(count, queue.GetNodeCount());
     }
 
@@ -321,7 +321,8 @@ bool FinishPrepareRenderNodes(RenderNodePrepareHeader* header, const RenderNodeR
 bool BuildRenderNodeQueue(const CullResults& results, uint32_t flags, RenderNodeQueue& queue,
                           const LightProbeContext* lightProbeContext)
 {
-    const RenderNodeRequests requests = {results.nodeRequests, results.nodeRequestCount};
+    const RenderNodeRequests requests = {results.customCullData.data(),
+                                         static_cast<uint32_t>(results.customCullData.size())};
     uint32_t extraCount = 0;
     for (uint32_t r = 0; r < requests.count; ++r)
         if (requests.requests[r] != nullptr)

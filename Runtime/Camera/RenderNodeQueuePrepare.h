@@ -75,8 +75,10 @@ public:
     virtual ~IRenderNodeRequest() = default;
     virtual uint32_t GetNodeCount() const = 0;
     // Appends nodes from currentCount; returns the new count.
-    virtual uint32_t AddNodes(RenderNodeQueue& queue, uint32_t currentCount, const LODOutput* lod,
-                              const LightProbeContext* lightProbeContext, PageAllocatorCursor& pages) = 0;
+    virtual uint32_t AddRenderNodes(RenderNodeQueue& queue, uint32_t currentCount, const LODOutput* lod,
+                                    const LightProbeContext* lightProbeContext, PageAllocatorCursor& pages) = 0;
+    // The cull results that list the object are done with it.
+    virtual void Release() {}
 };
 
 struct RenderNodeRequests

@@ -32,8 +32,8 @@ RendererSceneSnapshot::RendererSceneSnapshot(MemLabelId label)
 RendererSceneSnapshot::~RendererSceneSnapshot()
 {
     // The per-renderer jobs read the main queue's nodes: they finish before the queue is cleared.
-    SyncFence(nodeLightsFence);
-    SyncFence(nodeProbesFence);
+    SyncFence(perRendererLightingFence);
+    SyncFence(perRendererLightingFence2);
     mainQueue.SyncPendingFences();
     mainQueue.Clear(false);
     if (sortingGroups != nullptr)
@@ -63,9 +63,9 @@ void RendererSceneSnapshot::Fill(const CullResults& results)
     {
         // The render loops read the snapshot's lights and probes even when no renderer gets its own list.
         SyncFenceNoClear(results.lightCullingDoneFence);
-        visibleLights = results.visibleLights;
+        lights = results.visibleLights;
         SyncFenceNoClear(results.probeCullingDoneFence);
-        reflectionProbes.assign(results.visibleReflectionProbes.begin(), results.visibleReflectionProbes.end());
+        probes.assign(results.visibleReflectionProbes.begin(), results.visibleReflectionProbes.end());
     }
     CopySceneData();
 }

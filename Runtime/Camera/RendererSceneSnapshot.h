@@ -54,12 +54,12 @@ public:
     RenderNodeQueue mainQueue;
     RenderNodeQueue secondQueue;
     // Per-renderer lights and probes of the main queue; read after their fences.
-    VisibleLightSet visibleLights;
-    dynamic_array<CulledReflectionProbe> reflectionProbes;
+    VisibleLightSet lights;
+    dynamic_array<VisibleProbeData> probes;
     PerNodeLightLists nodeLights;
     PerNodeProbeLists nodeProbes;
-    JobFence nodeLightsFence;
-    JobFence nodeProbesFence;
+    JobFence perRendererLightingFence;
+    JobFence perRendererLightingFence2;
     ReflectionProbeSceneData reflectionProbeData;
     dynamic_array<uint8_t> lightProbeProxyVolumes;
     bool lightProbeProxyVolumesEnabled;

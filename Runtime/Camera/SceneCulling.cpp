@@ -4,7 +4,10 @@
 #include <memory>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/CullingGroup.h"
+#include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/Jobs/BlockRange.h"
 #include "Runtime/Jobs/JobBatchDispatcher.h"
 #include "Runtime/Jobs/JobSystem.h"
@@ -160,4 +163,34 @@ void ScheduleSceneCulling(JobFence& rendererCullingFence, CullResults& results, 
         return;
     batch->CombineFences(rendererCullingFence, fences, scheduled);
     batch->KickJobs();
+}
+
+void CullSceneForCamera(Camera& camera, const CullingSetup& setup, CullResults& results)
+{
+    const CameraServices& services = GetCameraServices();
+    ScheduleVisibilityFilter(results);
+    // Lights and probes cull while the renderer jobs run; then wait for the renderers.
+    if (services.cullLightsAndProbes != nullptr)
+        services.cullLightsAndProbes(camera, setup, results);
+    if (!results.rendererCullingFence.IsEmpty())
+        SyncFence(results.rendererCullingFence);
+    if (CullingGroupList* groups = GetCullingGroupList())
+    {
+        // No occlusion data in this system; the groups' spheres are culled by the camera's planes.
+        const CullingGroupContext context;
+        UpdateCullingGroupsForCamera(*groups, results.cullingParameters, camera.GetInstanceID(), context, JobFence());
+    }
+    // Visibility messages first, then "OnWillRenderObject" once the post-cull lists are complete.
+    if (RendererRegistry* registry = GetRendererRegistryPtr())
+        registry->NotifyBecameVisible(results.visibleIndices[kSourceStaticOccluded].indices,
+                                      results.visibleIndices[kSourceStaticOccluded].size,
+                                      results.visibleIndices[kSourceSceneRenderers].indices,
+                                      results.visibleIndices[kSourceSceneRenderers].size);
+    if (!results.visibilityFilterFence.IsEmpty())
+        SyncFence(results.visibilityFilterFence);
+    if (!results.willRenderObjectRenderers.empty())
+        SendOnWillRenderObject(results.willRenderObjectRenderers.data(), results.willRenderObjectRenderers.size());
+    // Those scripts may have moved renderers: their bounds are refreshed before the nodes are built.
+    if (services.updateRendererTransforms != nullptr)
+        services.updateRendererTransforms();
 }

@@ -3,7 +3,9 @@
 #include "Runtime/Jobs/JobFence.h"
 
 struct BlockRange;
+class Camera;
 class CullResults;
+struct CullingSetup;
 struct RendererSourceList;
 struct VisibleIndexList;
 
@@ -24,3 +26,8 @@ int32_t ConfigureSceneCullingBlocks(BlockRange* ranges, int32_t count);
 // "OnWillRenderObject" and, per renderer type with visibility callbacks registered now, the visible
 // renderers of that type. The results' visibilityFilterFence receives the job.
 void ScheduleVisibilityFilter(CullResults& results);
+
+// The camera's culling after its renderer jobs were scheduled: the visibility filter, lights and
+// probes, the wait for the renderers, the culling groups, the visibility messages, then
+// "OnWillRenderObject" and the refresh of the bounds those scripts may have moved.
+void CullSceneForCamera(Camera& camera, const CullingSetup& setup, CullResults& results);

@@ -1,16 +1,63 @@
 #include "Runtime/Camera/SceneLightCulling.h"
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightProbeProxyVolumeManager.h"
+#include "Runtime/Camera/ReflectionProbeCulling.h"
+#include "Runtime/Camera/ReflectionProbeSceneData.h"
 #include "Runtime/Camera/RendererSceneSnapshot.h"
+#include "Runtime/Jobs/ScheduleJobs.h"
 
 namespace
 {
 SceneLightCullingSettings s_Settings;
 ReflectionProbeCullingSource s_ProbeSource = nullptr;
+
+// The camera's probe culling: its own copy of the manager's arrays, the candidates and the visible
+// ones, kept until the fill step has listed them.
+struct CameraProbeCulling
+{
+    CameraProbeCulling() : candidates(kMemTempJobAlloc), visible(kMemTempJobAlloc), visibleCount(0) {}
+
+    CullResults* results;
+    ReflectionProbeSceneData probeData;
+    dynamic_array<int32_t> candidates;
+    dynamic_array<int32_t> visible;
+    int32_t visibleCount;
+};
+
+void FillCameraProbes(void* userData)
+{
+    CameraProbeCulling* culling = static_cast<CameraProbeCulling*>(userData);
+    FillVisibleProbes(*culling->results, culling->probeData, culling->candidates.data(),
+                      static_cast<int32_t>(culling->candidates.size()), culling->visible.data(), culling->visibleCount);
+    VZ_DELETE(culling, kMemTempJobAlloc);
 }
+
+void ScheduleCameraProbeCulling(const CullingParameters& parameters, CullResults& results)
+{
+    CameraProbeCulling* culling = VZ_NEW(CameraProbeCulling, kMemTempJobAlloc)();
+    culling->results = &results;
+    s_ProbeSource(culling->probeData);
+    const std::vector<ReflectionProbeRecord>& records = culling->probeData.records;
+    for (size_t i = 0; i < records.size() && i < culling->probeData.boxes.size(); ++i)
+        // Probes in layers the camera does not see reflect nothing in its view.
+        if ((records[i].cullingMask & parameters.cullingMask) != 0)
+            culling->candidates.push_back(static_cast<int32_t>(i));
+    if (culling->candidates.empty())
+    {
+        VZ_DELETE(culling, kMemTempJobAlloc);
+        return;
+    }
+    culling->visible.resize_uninitialized(culling->candidates.size());
+    ScheduleProbeCulling(results.probeCullingFence, parameters, culling->probeData, culling->candidates.data(),
+                         static_cast<int32_t>(culling->candidates.size()), culling->visible.data(),
+                         &culling->visibleCount);
+    ScheduleJobDepends(results.probeCullingDoneFence, &FillCameraProbes, culling, results.probeCullingFence);
+}
+} // namespace
 
 void SetReflectionProbeCullingSource(ReflectionProbeCullingSource source)
 {
@@ -32,8 +79,9 @@ void CullLightsAndProbesForCamera(Camera&, const CullingSetup& setup, CullResult
     if (LightProbeProxyVolumeManager* volumes = GetLightProbeProxyVolumeManager())
         volumes->Update();
     results.visibleReflectionProbes.clear();
+    results.reflectionProbeIndexMap.clear();
     if (results.cullReflectionProbes && s_ProbeSource != nullptr)
-        s_ProbeSource(setup.parameters, results.visibleReflectionProbes);
+        ScheduleCameraProbeCulling(setup.parameters, results);
     if (!results.cullLights)
         return;
     LightManager* manager = GetLightManagerPtr();
@@ -50,7 +98,11 @@ void CullLightsAndProbesForCamera(Camera&, const CullingSetup& setup, CullResult
         // Every loaded scene is listed in the mask: lights belong to all of them here.
         candidates.push_back(LightCandidate{&light->GetLightData(), ~uint64_t(0), light->GetInstanceID()});
     }
-    LightCullingInfo info = {};
+    // The results own the camera's light-culling block and free it.
+    if (results.lightCullingInfo == nullptr)
+        results.lightCullingInfo = VZ_NEW(LightCullingInfo, kMemTempJobAlloc)();
+    LightCullingInfo& info = *results.lightCullingInfo;
+    info = LightCullingInfo();
     info.cameraPosition = setup.parameters.position;
     info.viewDirection = setup.viewDirection;
     info.nearDistance = setup.cameraNear;
@@ -70,13 +122,13 @@ void ScheduleLightAndProbeAssignment(const CullResults& results, RendererSceneSn
 {
     SyncFenceNoClear(results.lightCullingDoneFence);
     SyncFenceNoClear(results.probeCullingDoneFence);
-    snapshot.visibleLights = results.visibleLights;
-    snapshot.reflectionProbes.assign(results.visibleReflectionProbes.begin(), results.visibleReflectionProbes.end());
-    ScheduleNodeLightCulling(results.renderingPath, snapshot.mainQueue, snapshot.visibleLights, s_Settings.nodeHooks,
-                             snapshot.nodeLights, snapshot.nodeLightsFence);
-    snapshot.mainQueue.AddPendingFence(snapshot.nodeLightsFence);
-    ScheduleNodeReflectionProbeCulling(snapshot.mainQueue, snapshot.reflectionProbes.data(),
-                                       static_cast<int32_t>(snapshot.reflectionProbes.size()), snapshot.nodeProbes,
-                                       snapshot.nodeProbesFence);
-    snapshot.mainQueue.AddPendingFence(snapshot.nodeProbesFence);
+    snapshot.lights = results.visibleLights;
+    snapshot.probes.assign(results.visibleReflectionProbes.begin(), results.visibleReflectionProbes.end());
+    ScheduleNodeLightCulling(results.renderingPath, snapshot.mainQueue, snapshot.lights, s_Settings.nodeHooks,
+                             snapshot.nodeLights, snapshot.perRendererLightingFence);
+    snapshot.mainQueue.AddPendingFence(snapshot.perRendererLightingFence);
+    ScheduleNodeReflectionProbeCulling(snapshot.mainQueue, snapshot.probes.data(),
+                                       static_cast<int32_t>(snapshot.probes.size()), snapshot.nodeProbes,
+                                       snapshot.perRendererLightingFence2);
+    snapshot.mainQueue.AddPendingFence(snapshot.perRendererLightingFence2);
 }

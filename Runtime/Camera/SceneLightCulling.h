@@ -17,17 +17,17 @@ struct SceneLightCullingSettings
 void SetSceneLightCullingSettings(const SceneLightCullingSettings& settings);
 const SceneLightCullingSettings& GetSceneLightCullingSettings();
 
-// The reflection-probe manager's cube probes that the culling parameters see, appended with their
-// manager indices. Installed by the probe manager while it exists; null lists no probes.
-struct CullingParameters;
-typedef void (*ReflectionProbeCullingSource)(const CullingParameters& parameters,
-                                             dynamic_array<CulledReflectionProbe>& visible);
+// A copy of the reflection-probe manager's boxes and records, which the probe culling jobs read.
+// Installed by the probe manager while it exists; null lists no probes.
+struct ReflectionProbeSceneData;
+typedef void (*ReflectionProbeCullingSource)(ReflectionProbeSceneData& out);
 void SetReflectionProbeCullingSource(ReflectionProbeCullingSource source);
 
 // The light and probe part of a camera's culling (its cullLightsAndProbes service): refreshes the
 // lights whose transforms changed, culls the light manager's lights into results.visibleLights
-// under lightCullingDoneFence, lists the visible reflection probes in visibleReflectionProbes when
-// the results ask for probes, and updates the proxy volumes.
+// under lightCullingDoneFence, lists the manager's probes that share a layer with the camera in
+// visibleReflectionProbes (under probeCullingDoneFence, each marked in view or not) when the results
+// ask for probes, and updates the proxy volumes.
 void CullLightsAndProbesForCamera(Camera& camera, const CullingSetup& setup, CullResults& results);
 
 // Copies the culled lights and probes into the snapshot and builds the per-renderer lists of its

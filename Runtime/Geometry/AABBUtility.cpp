@@ -98,3 +98,37 @@ bool IsAABBContained(const AABB& inner, const AABB& outer)
     }
     return true;
 }
+
+MinMaxAABB EmptyMinMaxAABB()
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    MinMaxAABB box;
+    box.minimum = Vector3f(inf, inf, inf);
+    box.maximum = Vector3f(-inf, -inf, -inf);
+    return box;
+}
+
+bool IsEmptyMinMaxAABB(const MinMaxAABB& box)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    return (box.minimum.x == inf && box.minimum.y == inf && box.minimum.z == inf) ||
+           (box.maximum.x == -inf && box.maximum.y == -inf && box.maximum.z == -inf);
+}
+
+void EncapsulateMinMaxAABB(MinMaxAABB& box, const AABB& add)
+{
+    const Vector3f lo = add.center - add.extent;
+    const Vector3f hi = add.center + add.extent;
+    box.minimum = Vector3f(std::min(box.minimum.x, lo.x), std::min(box.minimum.y, lo.y), std::min(box.minimum.z, lo.z));
+    box.maximum = Vector3f(std::max(box.maximum.x, hi.x), std::max(box.maximum.y, hi.y), std::max(box.maximum.z, hi.z));
+}
+
+void EncapsulateMinMaxAABB(MinMaxAABB& box, const MinMaxAABB& add)
+{
+    if (IsEmptyMinMaxAABB(add))
+        return;
+    box.minimum = Vector3f(std::min(box.minimum.x, add.minimum.x), std::min(box.minimum.y, add.minimum.y),
+                           std::min(box.minimum.z, add.minimum.z));
+    box.maximum = Vector3f(std::max(box.maximum.x, add.maximum.x), std::max(box.maximum.y, add.maximum.y),
+                           std::max(box.maximum.z, add.maximum.z));
+}

@@ -10,6 +10,12 @@ struct MinMaxAABB
     Vector3f maximum;
 };
 
+// The empty box: minimum +infinity, maximum -infinity.
+MinMaxAABB EmptyMinMaxAABB();
+bool IsEmptyMinMaxAABB(const MinMaxAABB& box);
+void EncapsulateMinMaxAABB(MinMaxAABB& box, const AABB& add);
+void EncapsulateMinMaxAABB(MinMaxAABB& box, const MinMaxAABB& add);
+
 // Squared distance from the point to the nearest point of the box; 0 inside or on it.
 float CalculateSqrDistancePointAABB(const Vector3f& point, const AABB& box);
 // The corners in x-fastest order: (lo,lo,lo), (hi,lo,lo), (lo,hi,lo), ... (hi,hi,hi).

@@ -489,7 +489,7 @@ int32_t Renderer::AddBasicRenderNode(RenderNodeQueue& queue, const RenderNodeAdd
     FillRenderNodeLightingData(m_ProbeAnchor.GetInstanceID(), m_LightProbeHint, volume, request.lightProbeContext,
                                node);
     if (request.pages != nullptr)
-        FillRenderNodeMaterialData(*this, *request.pages, node);
+        FillRenderNodeMaterials(*this, *request.pages, node);
     return static_cast<int32_t>(request.nodeIndex);
 }
 

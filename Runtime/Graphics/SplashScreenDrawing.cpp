@@ -2,7 +2,8 @@
 #include <vector>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/GfxDevice/FullScreenOrthoMatrices.h"
+#include "Runtime/Camera/PixelMatrices.h"
+#include "Runtime/Camera/SavedDeviceMatrices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -130,19 +131,18 @@ void DrawFrame(bool clearFirst)
     ScreenManager* screen = GetScreenManagerPtr();
     const float width = screen != nullptr ? float(screen->GetWidth()) : 0.0f;
     const float height = screen != nullptr ? float(screen->GetHeight()) : 0.0f;
-    const SavedDeviceMatrices saved = LoadFullScreenOrthoMatrices(device);
-    Matrix4x4f pixels;
-    pixels.SetOrtho(0.0f, width, 0.0f, height, -1.0f, 100.0f);
-    device.SetProjectionMatrix(pixels);
-    // Programs take the view-projection, which a new projection alone leaves as it was.
-    device.UpdateViewProjectionMatrix();
-    device.SetViewport(GfxRectInt{0, 0, int32_t(width), int32_t(height)});
-    std::vector<Quad> quads;
-    CollectFrameQuads(width, height, linear, quads);
-    if (Material* material = DrawingMaterial())
-        for (const Quad& quad : quads)
-            DrawQuad(device, *material, quad);
-    RestoreDeviceMatrices(device, saved);
+    {
+        SavedDeviceMatrices saved(device);
+        LoadPixelMatrix(Rectf{0.0f, 0.0f, width, height}, device, true);
+        // Programs take the view-projection, which a new projection alone leaves as it was.
+        device.UpdateViewProjectionMatrix();
+        device.SetViewport(GfxRectInt{0, 0, int32_t(width), int32_t(height)});
+        std::vector<Quad> quads;
+        CollectFrameQuads(width, height, linear, quads);
+        if (Material* material = DrawingMaterial())
+            for (const Quad& quad : quads)
+                DrawQuad(device, *material, quad);
+    }
     if (beginFrame)
         device.EndFrame();
 }

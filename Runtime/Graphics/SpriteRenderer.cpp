@@ -12,6 +12,7 @@
 #include "Runtime/Camera/RenderNodeFill.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Camera/RenderNodeQueuePrepare.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeReferences.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxRenderStates.h"
 #include "Runtime/Graphics/SpriteRendererNodeDraw.h"
@@ -551,7 +552,7 @@ bool SpriteRenderer::BuildNode(RenderNodeBuildContext& context, bool mainThread)
         node.worldAABB = TransformSpriteAABB(local, worldMatrix);
     }
     (void)mainThread;
-    FillRenderNodeMaterialData(*this, context.pages, node);
+    FillRenderNodeMaterials(*this, context.pages, node);
     node.batchKey = m_CachedSprite->GetSpriteID();
     if (s_NodeHooks.createNodeData != nullptr)
     {
@@ -600,8 +601,8 @@ void SpriteRenderer::AddRenderNodesJob(RenderNodeBuildContext& context)
     {
         if (renderer.m_CachedSprite == nullptr)
             return;
-        // Uploads and fence waits belong to the main thread.
-        if (!renderer.IsGeometryReady())
+        // Uploads, fence waits and material builds belong to the main thread.
+        if (!renderer.IsGeometryReady() || !AreRendererMaterialsReady(renderer))
             context.DeferToMainThread();
         else
             renderer.BuildNode(context, false);

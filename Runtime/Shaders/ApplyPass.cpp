@@ -4,8 +4,9 @@
 #include <cstring>
 #include <typeinfo>
 #include <xxhash.h>
+#include "Runtime/Camera/PixelMatrices.h"
+#include "Runtime/Camera/SavedDeviceMatrices.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
-#include "Runtime/GfxDevice/FullScreenOrthoMatrices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxTextureBinding.h"
 #include "Runtime/GfxDevice/GfxThreadableDevice.h"
@@ -909,47 +910,49 @@ void WarmUpShaderVariants(const std::vector<ShaderVariantWarmUpEntry>& collectio
         else
             vbo = nullptr;
     }
-    const SavedDeviceMatrices savedMatrices = LoadFullScreenOrthoMatrices(device);
-
-    const int32_t maximumLOD = GetGlobalMaximumShaderLOD();
-    const int32_t instancingKeyword = GetShaderKeywordIndex("INSTANCING_ON");
-    for (const ShaderVariantWarmUpEntry& entry : collection)
     {
-        ShaderFormShader* form = entry.shader != nullptr ? entry.shader->GetShaderFormShader() : nullptr;
-        if (form == nullptr)
-            continue;
-        for (const auto& variant : entry.variants)
+        SavedDeviceMatrices savedMatrices(device);
+        SetFullScreenOrthoMatrices(device, -1.0f, 100.0f);
+
+        const int32_t maximumLOD = GetGlobalMaximumShaderLOD();
+        const int32_t instancingKeyword = GetShaderKeywordIndex("INSTANCING_ON");
+        for (const ShaderVariantWarmUpEntry& entry : collection)
         {
-            if (variant.second < 0 || variant.second > 14)
+            ShaderFormShader* form = entry.shader != nullptr ? entry.shader->GetShaderFormShader() : nullptr;
+            if (form == nullptr)
                 continue;
-            for (ShaderFormSubShader* subShader : form->m_SubShaders)
+            for (const auto& variant : entry.variants)
             {
-                if (subShader->m_LOD > maximumLOD)
+                if (variant.second < 0 || variant.second > 14)
                     continue;
-                for (size_t i = 0; i < subShader->m_Passes.size(); ++i)
+                for (ShaderFormSubShader* subShader : form->m_SubShaders)
                 {
-                    ShaderFormPass& pass = *subShader->m_Passes[i];
-                    if (pass.GetKind() != ShaderFormPass::kNormal || pass.m_PassType != variant.second)
+                    if (subShader->m_LOD > maximumLOD)
                         continue;
-                    ShaderPassContext context(GetDefaultPassContext());
-                    context.keywords = variant.first;
-                    ShaderFormSubProgram* chosen[ShaderFormPass::kStageCount] = {};
-                    if (ApplyPass(pass, 0, form->m_DefaultProperties, context, entry.shader, static_cast<int>(i),
-                                  nullptr, chosen, nullptr) == -1 ||
-                        vbo == nullptr)
-                        continue;
-                    const bool instanced = instancingKeyword >= 0 && variant.first.IsEnabled(instancingKeyword) &&
-                                           pass.m_HasInstancingVariant && Instancing::IsSupported();
-                    if (instanced)
-                        DrawDummyTriangleInstanced(device, *vbo, declaration, chosen);
-                    else
-                        vbo->DrawChunk(declaration);
+                    for (size_t i = 0; i < subShader->m_Passes.size(); ++i)
+                    {
+                        ShaderFormPass& pass = *subShader->m_Passes[i];
+                        if (pass.GetKind() != ShaderFormPass::kNormal || pass.m_PassType != variant.second)
+                            continue;
+                        ShaderPassContext context(GetDefaultPassContext());
+                        context.keywords = variant.first;
+                        ShaderFormSubProgram* chosen[ShaderFormPass::kStageCount] = {};
+                        if (ApplyPass(pass, 0, form->m_DefaultProperties, context, entry.shader, static_cast<int>(i),
+                                      nullptr, chosen, nullptr) == -1 ||
+                            vbo == nullptr)
+                            continue;
+                        const bool instanced = instancingKeyword >= 0 && variant.first.IsEnabled(instancingKeyword) &&
+                                               pass.m_HasInstancingVariant && Instancing::IsSupported();
+                        if (instanced)
+                            DrawDummyTriangleInstanced(device, *vbo, declaration, chosen);
+                        else
+                            vbo->DrawChunk(declaration);
+                    }
                 }
             }
         }
-    }
 
-    RestoreDeviceMatrices(device, savedMatrices);
+    }
     if (beganFrame)
         device.EndFrame();
 }

@@ -221,7 +221,7 @@ int32_t RenderGBuffer(DeferredRenderLoop& loop, RenderTexture* cameraTarget, Ren
     if (camera != nullptr && hooks.runCameraEvent != nullptr)
         hooks.runCameraEvent(*camera, kCameraEventBeforeGBuffer, loop.context.commandBufferNodeQueue);
     if ((loop.flags & DeferredRenderLoop::kDeferredReflections) == 0 && loop.context.cullingOutput != nullptr)
-        SyncFence(loop.context.cullingOutput->nodeProbesFence);
+        SyncFence(loop.context.cullingOutput->perRendererLightingFence2);
 
     if (loop.lightmapData == nullptr)
     {
@@ -284,7 +284,7 @@ void RenderGBufferJob(DeferredRenderLoopScratch& scratch, DeferredRenderLoop& lo
     // Without deferred reflections the G-buffer shaders sample each object's own probes.
     const RendererSceneSnapshot* snapshot = loop.context.cullingOutput;
     const bool perObjectProbes = (loop.flags & DeferredRenderLoop::kDeferredReflections) == 0 && snapshot != nullptr;
-    ReflectionProbePairRecord defaultProbes = {};
+    RendererProbeBlendData defaultProbes = {};
     if (perObjectProbes)
     {
         defaultProbes = MakeDefaultReflectionProbePair(snapshot->reflectionProbeData);
@@ -293,9 +293,9 @@ void RenderGBufferJob(DeferredRenderLoopScratch& scratch, DeferredRenderLoop& lo
     else if ((loop.flags & DeferredRenderLoop::kDeferredReflections) != 0)
     {
         // The reflections pass adds the probes later; the G-buffer shaders must sample none.
-        ReflectionProbePairRecord black = {};
+        RendererProbeBlendData black = {};
         const Vector4f decode = GetTextureDecodeValues(0, GetActiveColorSpace() == kLinearColorSpace);
-        for (ReflectionProbePairRecord::Probe& probe : black.probes)
+        for (RendererProbeBlendData::Probe& probe : black.probes)
         {
             probe.textureID = GetBlackCubeTextureID().m_ID;
             probe.hdrDecodeValues = decode;
@@ -340,7 +340,7 @@ void RenderGBufferJob(DeferredRenderLoopScratch& scratch, DeferredRenderLoop& lo
         lodFade.Set(node.lodFade);
         if (perObjectProbes)
         {
-            ReflectionProbePairRecord probes;
+            RendererProbeBlendData probes;
             GetRendererReflectionProbes(*snapshot, defaultProbes, node, static_cast<int32_t>(entry.nodeIndex), probes);
             reflections.Set(probes);
         }

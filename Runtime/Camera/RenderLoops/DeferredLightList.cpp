@@ -89,7 +89,7 @@ void BuildDeferredLightList(DeferredLightList& outList, CameraLoopContext& conte
     outList.count = 0;
     if (context.cullingOutput == nullptr)
         return;
-    const VisibleLightSet& lights = context.cullingOutput->visibleLights;
+    const VisibleLightSet& lights = context.cullingOutput->lights;
     const uint64_t groups =
         std::min<uint64_t>(lights.directionalCount + lights.spotCount + lights.pointCount, lights.GetCount());
     const bool hasMain = lights.hasMainLight && groups > 0;

@@ -130,7 +130,7 @@ ForwardShadowLight MakeShadowLight(int32_t lightIndex)
 const VisibleLightSet& LightsOf(const CameraLoopContext& context)
 {
     static const VisibleLightSet s_NoLights;
-    return context.cullingOutput != nullptr ? context.cullingOutput->visibleLights : s_NoLights;
+    return context.cullingOutput != nullptr ? context.cullingOutput->lights : s_NoLights;
 }
 
 bool CastsShadows(const VisibleLightSet& lights, int32_t index)
@@ -442,8 +442,8 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     RendererSceneSnapshot* snapshot = context.cullingOutput;
     if (snapshot != nullptr)
     {
-        SyncFence(snapshot->nodeLightsFence);
-        SyncFence(snapshot->nodeProbesFence);
+        SyncFence(snapshot->perRendererLightingFence);
+        SyncFence(snapshot->perRendererLightingFence2);
         loop->proxyVolumes = snapshot->lightProbeProxyVolumesEnabled;
     }
     const VisibleLightSet& lights = LightsOf(context);
@@ -682,8 +682,8 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
     LightProbeSHState lightProbeSH(batcher, passContext);
     ReflectionProbeState reflections(batcher);
     const RendererSceneSnapshot* snapshot = loop.context.cullingOutput;
-    const ReflectionProbePairRecord defaultProbes =
-        snapshot != nullptr ? MakeDefaultReflectionProbePair(snapshot->reflectionProbeData) : ReflectionProbePairRecord{};
+    const RendererProbeBlendData defaultProbes =
+        snapshot != nullptr ? MakeDefaultReflectionProbePair(snapshot->reflectionProbeData) : RendererProbeBlendData{};
     DrawStateKey lastKey = {};
     uint32_t lastLightOffset = 0;
     bool hasLastKey = false;
@@ -748,7 +748,7 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
             mainLightColor.Set(set.mainLight >= 0 ? &mainColor : nullptr, set.mainLightOcclusion);
             if (snapshot != nullptr)
             {
-                ReflectionProbePairRecord probes;
+                RendererProbeBlendData probes;
                 GetRendererReflectionProbes(*snapshot, defaultProbes, node, entry.nodeIndex, probes);
                 reflections.Set(probes);
             }

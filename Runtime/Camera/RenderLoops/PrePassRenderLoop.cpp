@@ -134,7 +134,7 @@ RenderTexture* RenderPrePassBase(PrePassLoopRecord& loop, RenderTexture* cameraT
     Camera* camera = context.camera;
     ShaderPassContext& passContext = GetDefaultPassContext();
     if (context.cullingOutput != nullptr)
-        SyncFence(context.cullingOutput->nodeProbesFence);
+        SyncFence(context.cullingOutput->perRendererLightingFence2);
     device.SetUserBackfaceMode(false);
     GfxStencilState geometry;
     geometry.enabled = 1;
@@ -170,7 +170,7 @@ RenderTexture* RenderPrePassBase(PrePassLoopRecord& loop, RenderTexture* cameraT
     // The base pass writes specular from each object's own reflection probes.
     ReflectionProbeState reflections(batcher);
     const RendererSceneSnapshot* snapshot = context.cullingOutput;
-    ReflectionProbePairRecord defaultProbes = {};
+    RendererProbeBlendData defaultProbes = {};
     if (snapshot != nullptr)
     {
         defaultProbes = MakeDefaultReflectionProbePair(snapshot->reflectionProbeData);
@@ -203,7 +203,7 @@ RenderTexture* RenderPrePassBase(PrePassLoopRecord& loop, RenderTexture* cameraT
         lodFade.Set(node.lodFade);
         if (snapshot != nullptr)
         {
-            ReflectionProbePairRecord probes;
+            RendererProbeBlendData probes;
             GetRendererReflectionProbes(*snapshot, defaultProbes, node, static_cast<int32_t>(entry.nodeIndex), probes);
             reflections.Set(probes);
         }

@@ -46,7 +46,7 @@ struct CandidateOrder
     }
 };
 
-void FillSlot(const Candidate& candidate, ReflectionProbePairRecord::Probe& slot)
+void FillSlot(const Candidate& candidate, RendererProbeBlendData::Probe& slot)
 {
     const ReflectionProbeRecord& record = *candidate.record;
     slot.center = candidate.bounds.center;
@@ -59,7 +59,7 @@ void FillSlot(const Candidate& candidate, ReflectionProbePairRecord::Probe& slot
 
 // A box-projected probe's box is stretched over the renderer so that the projection never
 // samples from behind it.
-void StretchOverRenderer(ReflectionProbePairRecord::Probe& slot, const AABB& renderer)
+void StretchOverRenderer(RendererProbeBlendData::Probe& slot, const AABB& renderer)
 {
     Vector3f low = slot.center - slot.extents, high = slot.center + slot.extents;
     const Vector3f corners[2] = {Min(renderer), Max(renderer)};
@@ -111,43 +111,47 @@ float CalculateProbeBlendWeight(int32_t importanceA, const AABB& boundsA, int32_
     return 1.0f;
 }
 
-void ComputeReflectionProbeBlend(const ReflectionProbePairRecord& defaults, const CulledReflectionProbe* probes,
-                                 int32_t probeCount, const ReflectionProbeSceneData& data,
+void ComputeReflectionProbeBlend(const RendererProbeBlendData& defaults,
+                                 const dynamic_array<VisibleProbeData>& visibleProbes,
                                  const RendererProbeBlendInput& renderer, const int32_t* indices, int32_t count,
-                                 ReflectionProbePairRecord& out)
+                                 RendererProbeBlendData& out)
 {
     out = defaults;
     if (indices == nullptr || count <= 0)
         return;
+    const int32_t probeCount = static_cast<int32_t>(visibleProbes.size());
     Candidate candidates[2];
     int32_t candidateCount = 0;
     int32_t mode = renderer.usageMode;
-    const size_t recordCount = data.records.size();
     if (renderer.explicitProbe >= 0)
     {
-        const size_t index = static_cast<size_t>(renderer.explicitProbe);
-        if (index >= recordCount || index >= data.boxes.size())
-            return;
-        const AABB bounds(data.boxes[index].center, data.boxes[index].extents);
-        candidates[0] = Candidate{bounds, &data.records[index], 1.0f, renderer.explicitImportance};
-        candidateCount = 1;
-        mode = kModeSimple;
+        for (int32_t i = 0; i < count && candidateCount == 0; ++i)
+        {
+            const int32_t p = indices[i];
+            if (p >= 0 && p < probeCount && visibleProbes[p].index == static_cast<uint64_t>(renderer.explicitProbe))
+            {
+                candidates[0] = Candidate{visibleProbes[p].bounds, &visibleProbes[p].probe, 1.0f,
+                                          renderer.explicitImportance};
+                candidateCount = 1;
+                mode = kModeSimple;
+            }
+        }
     }
-    else
+    // A named probe the camera culled away leaves the renderer to the probes its bounds reach.
+    if (candidateCount == 0)
     {
         // Only the two best are kept: insertion into a two-entry list by the candidate order.
         const CandidateOrder order{renderer.bounds.center};
         for (int32_t i = 0; i < count; ++i)
         {
             const int32_t p = indices[i];
-            if (p < 0 || p >= probeCount || probes[p].managerIndex < 0 ||
-                static_cast<size_t>(probes[p].managerIndex) >= recordCount)
+            if (p < 0 || p >= probeCount)
                 continue;
-            const float volume = CalculateProbeOverlapVolume(renderer.bounds, probes[p].bounds);
+            const VisibleProbeData& probe = visibleProbes[p];
+            const float volume = CalculateProbeOverlapVolume(renderer.bounds, probe.bounds);
             if (volume <= 0.0f)
                 continue;
-            const ReflectionProbeRecord& record = data.records[probes[p].managerIndex];
-            const Candidate candidate{probes[p].bounds, &record, volume, record.importance};
+            const Candidate candidate{probe.bounds, &probe.probe, volume, probe.probe.importance};
             if (candidateCount < 2)
                 candidates[candidateCount++] = candidate;
             else if (order(candidate, candidates[1]))
@@ -170,14 +174,14 @@ void ComputeReflectionProbeBlend(const ReflectionProbePairRecord& defaults, cons
             two ? candidates[1].bounds : AABB(Vector3f(0, 0, 0), Vector3f(-1, -1, -1)), renderer.bounds, mode,
             candidates[0].volume, two ? candidates[1].volume : 0.0f);
     }
-    for (ReflectionProbePairRecord::Probe& slot : out.probes)
+    for (RendererProbeBlendData::Probe& slot : out.probes)
         if (slot.position.w > 0.0f)
             StretchOverRenderer(slot, renderer.bounds);
 }
 
-ReflectionProbePairRecord MakeDefaultReflectionProbePair(const ReflectionProbeSceneData& data)
+RendererProbeBlendData MakeDefaultReflectionProbePair(const ReflectionProbeSceneData& data)
 {
-    ReflectionProbePairRecord pair = {};
+    RendererProbeBlendData pair = {};
     for (int k = 0; k < 2; ++k)
     {
         const ReflectionProbeDefaultRecord& record = data.defaults[k];
@@ -194,8 +198,8 @@ ReflectionProbePairRecord MakeDefaultReflectionProbePair(const ReflectionProbeSc
     return pair;
 }
 
-void GetRendererReflectionProbes(const RendererSceneSnapshot& snapshot, const ReflectionProbePairRecord& defaults,
-                                 const RenderNode& node, int32_t nodeIndex, ReflectionProbePairRecord& out)
+void GetRendererReflectionProbes(const RendererSceneSnapshot& snapshot, const RendererProbeBlendData& defaults,
+                                 const RenderNode& node, int32_t nodeIndex, RendererProbeBlendData& out)
 {
     RendererProbeBlendInput input;
     input.usageMode = static_cast<int32_t>((node.rendererFlags >> RenderNode::kReflectionProbeUsageShift) & 3u);
@@ -215,8 +219,6 @@ void GetRendererReflectionProbes(const RendererSceneSnapshot& snapshot, const Re
         out = defaults;
         return;
     }
-    ComputeReflectionProbeBlend(defaults, snapshot.reflectionProbes.data(),
-                                static_cast<int32_t>(snapshot.reflectionProbes.size()), snapshot.reflectionProbeData,
-                                input, snapshot.nodeProbes.indices.data() + begin, static_cast<int32_t>(end - begin),
-                                out);
+    ComputeReflectionProbeBlend(defaults, snapshot.probes, input, snapshot.nodeProbes.indices.data() + begin,
+                                static_cast<int32_t>(end - begin), out);
 }

@@ -7,7 +7,7 @@ namespace
 {
 const int32_t kTextureDimensionCube = 4;
 
-bool SameProbe(const ReflectionProbePairRecord::Probe& a, const ReflectionProbePairRecord::Probe& b)
+bool SameProbe(const RendererProbeBlendData::Probe& a, const RendererProbeBlendData::Probe& b)
 {
     return a.center == b.center && a.extents == b.extents && a.textureID == b.textureID &&
            a.hdrDecodeValues == b.hdrDecodeValues && a.position == b.position;
@@ -31,7 +31,7 @@ const ProbeSlots kSlots[2] = {
 
 ReflectionProbeState::ReflectionProbeState(DrawBatcher& batcher) : m_Batcher(batcher), m_Last(), m_Fresh(true) {}
 
-void ReflectionProbeState::Set(const ReflectionProbePairRecord& record)
+void ReflectionProbeState::Set(const RendererProbeBlendData& record)
 {
     if (!m_Fresh && SameProbe(record.probes[0], m_Last.probes[0]) && SameProbe(record.probes[1], m_Last.probes[1]) &&
         record.blendWeight == m_Last.blendWeight)
@@ -40,7 +40,7 @@ void ReflectionProbeState::Set(const ReflectionProbePairRecord& record)
     DeviceBuiltinValues& builtins = m_Batcher.GetBuiltins();
     for (int k = 0; k < 2; ++k)
     {
-        const ReflectionProbePairRecord::Probe& probe = record.probes[k];
+        const RendererProbeBlendData::Probe& probe = record.probes[k];
         const Vector3f high = probe.center + probe.extents;
         const Vector3f low = probe.center - probe.extents;
         // The first probe's box minimum carries the blend weight.

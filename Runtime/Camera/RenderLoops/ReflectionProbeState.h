@@ -6,7 +6,7 @@
 class DrawBatcher;
 
 // The two reflection probes a node blends between, as culling computes them per node.
-struct ReflectionProbePairRecord
+struct RendererProbeBlendData
 {
     struct Probe
     {
@@ -29,10 +29,10 @@ public:
     ReflectionProbeState(const ReflectionProbeState&) = delete;
     ReflectionProbeState& operator=(const ReflectionProbeState&) = delete;
 
-    void Set(const ReflectionProbePairRecord& record);
+    void Set(const RendererProbeBlendData& record);
 
 private:
     DrawBatcher& m_Batcher;
-    ReflectionProbePairRecord m_Last;
+    RendererProbeBlendData m_Last;
     bool m_Fresh;
 };

@@ -65,6 +65,22 @@ void SheetHashes(const ShaderPropertySheet* sheet, uint32_t& hash, uint32_t& lay
 }
 } // namespace
 
+bool AreRendererMaterialsReady(const BaseRenderer& renderer)
+{
+    const int32_t count = renderer.GetMaterialCount();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int32_t id = MaterialIDOf(renderer, i);
+        if (id == 0)
+            continue;
+        // A material not loaded yet is not ready either: loading belongs to the main thread.
+        Object* object = InstanceIDToObjectThreaded(id, true);
+        if (object == nullptr || !object->Is<Material>() || !static_cast<Material*>(object)->IsReadyForRendering())
+            return false;
+    }
+    return true;
+}
+
 void InstallRenderNodeReferences()
 {
     RenderNodeReferenceHooks hooks = {};

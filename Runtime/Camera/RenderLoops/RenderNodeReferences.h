@@ -6,3 +6,9 @@
 // carry no materials and draw nothing.
 void InstallRenderNodeReferences();
 void RemoveRenderNodeReferences();
+
+class BaseRenderer;
+// Whether a job may write the renderer's node: every material slot is empty or holds a loaded material
+// that is ready to render. Looks objects up without loading, so any thread may ask; a renderer that
+// is not ready has its node added on the main thread.
+bool AreRendererMaterialsReady(const BaseRenderer& renderer);

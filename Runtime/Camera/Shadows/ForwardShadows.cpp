@@ -83,7 +83,7 @@ ShadowMapJobHeader* CullCastersAndPrepareShadowMaps(CameraLoopContext& context, 
 {
     VisibleIndexList candidates[kRendererSourceCount];
     FillShadowCasterCandidates(*context.cullResults, candidates);
-    ShadowCasterSet casters;
+    ShadowCasterCullRecord casters;
     ShadowCasterCullingContext cullingContext;
     cullingContext.sources = context.cullResults->sources;
     cullingContext.candidates = candidates;
@@ -91,7 +91,7 @@ ShadowMapJobHeader* CullCastersAndPrepareShadowMaps(CameraLoopContext& context, 
     cullingContext.cameraCullingMask = context.camera->GetCullingMask();
     cullingContext.defaultSkipLightmapped = false;
     const SharedLightState* lights[1] = {light.light};
-    ShadowCasterSet* sets[1] = {&casters};
+    ShadowCasterCullRecord* sets[1] = {&casters};
     ScheduleShadowCasterCulling(lights, sets, 1, cullingContext);
     // PrepareShadowMaps waits for the culling; its job copies what it needs of the caster set.
     ShadowMapJobHeader* header = PrepareShadowMaps(context, cullData, light, casters);
@@ -107,7 +107,7 @@ ForwardShadowRecord* RenderForwardLightShadows(CameraLoopContext& context, int32
     if (!ShadowsEnabledForRendering(true) || context.camera == nullptr || context.cullResults == nullptr ||
         context.cullingOutput == nullptr)
         return nullptr;
-    const VisibleLightSet& lights = context.cullingOutput->visibleLights;
+    const VisibleLightSet& lights = context.cullingOutput->lights;
     if (lightIndex < 0 || static_cast<uint64_t>(lightIndex) >= lights.GetCount())
         return nullptr;
     const VisibleLightData& light = lights.records[lightIndex];

@@ -7,7 +7,8 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopKeywords.h"
 #include "Runtime/Camera/Shadows/ShadowCasterDrawing.h"
 #include "Runtime/Camera/Shadows/ShadowMaps.h"
-#include "Runtime/GfxDevice/FullScreenOrthoMatrices.h"
+#include "Runtime/Camera/PixelMatrices.h"
+#include "Runtime/Camera/SavedDeviceMatrices.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/QualitySettings.h"
@@ -128,49 +129,51 @@ RenderTexture* CollectScreenSpaceShadows(Camera& camera, const SharedLightState&
     ClearActiveTarget(1, ColorRGBAf(1, 1, 1, 1), 0, passContext, 1.0f);
 
     GfxDevice& device = GetGfxDevice();
-    const SavedDeviceMatrices savedMatrices = LoadFullScreenOrthoMatrices(device);
-
-    static FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
-    material->SetTexture(s_ShadowMapTexture, shadowMap);
-
-    const bool savedStencil = passContext.stencilEnabled;
-    passContext.stencilEnabled = true;
-    if (GetShadowRenderHooks().runLightEvent != nullptr)
-        GetShadowRenderHooks().runLightEvent(light, 2, ~0u, passContext);
-    passContext.stencilEnabled = savedStencil;
-
-    const QualitySettings* qualitySettings = GetQualitySettingsPtr();
-    const QualitySetting defaults;
-    const QualitySetting& quality = qualitySettings != nullptr ? qualitySettings->GetCurrent() : defaults;
-    const GraphicsCaps& caps = GetGraphicsCaps();
-    const bool soft = shadowType == 2 && quality.shadowDistance > 0.0f && quality.shadows > 1 &&
-                      !caps.restrictSoftShadows && caps.softShadowBias;
-    const bool inverseProjection = HasPerspectiveBottomRow(camera.GetProjectionMatrix());
-    const int32_t pass = FindShadowCollectorPass(*material, soft, inverseProjection);
-    const uint32_t channels = material->SetPass(pass, passContext, -1, 0);
-
-    // View-space rays to the far corners: bottom-left, bottom-right, top-right, top-left.
-    const float far = camera.GetProjectionFar();
-    const Matrix4x4f worldToCamera = camera.GetWorldToCameraMatrix();
-    const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    Vector3f rays[4];
-    for (int32_t i = 0; i < 4; ++i)
     {
-        const Vector3f world = camera.ViewportToWorldPoint(Vector3f(corners[i][0], corners[i][1], far));
-        Vector3f view = worldToCamera.MultiplyPoint3(world);
-        view.z = -view.z;
-        rays[i] = view;
+        SavedDeviceMatrices savedMatrices(device);
+        SetFullScreenOrthoMatrices(device, -1.0f, 100.0f);
+
+        static FastPropertyName s_ShadowMapTexture("_ShadowMapTexture");
+        material->SetTexture(s_ShadowMapTexture, shadowMap);
+
+        const bool savedStencil = passContext.stencilEnabled;
+        passContext.stencilEnabled = true;
+        if (GetShadowRenderHooks().runLightEvent != nullptr)
+            GetShadowRenderHooks().runLightEvent(light, 2, ~0u, passContext);
+        passContext.stencilEnabled = savedStencil;
+
+        const QualitySettings* qualitySettings = GetQualitySettingsPtr();
+        const QualitySetting defaults;
+        const QualitySetting& quality = qualitySettings != nullptr ? qualitySettings->GetCurrent() : defaults;
+        const GraphicsCaps& caps = GetGraphicsCaps();
+        const bool soft = shadowType == 2 && quality.shadowDistance > 0.0f && quality.shadows > 1 &&
+                          !caps.restrictSoftShadows && caps.softShadowBias;
+        const bool inverseProjection = HasPerspectiveBottomRow(camera.GetProjectionMatrix());
+        const int32_t pass = FindShadowCollectorPass(*material, soft, inverseProjection);
+        const uint32_t channels = material->SetPass(pass, passContext, -1, 0);
+
+        // View-space rays to the far corners: bottom-left, bottom-right, top-right, top-left.
+        const float far = camera.GetProjectionFar();
+        const Matrix4x4f worldToCamera = camera.GetWorldToCameraMatrix();
+        const float corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        Vector3f rays[4];
+        for (int32_t i = 0; i < 4; ++i)
+        {
+            const Vector3f world = camera.ViewportToWorldPoint(Vector3f(corners[i][0], corners[i][1], far));
+            Vector3f view = worldToCamera.MultiplyPoint3(world);
+            view.z = -view.z;
+            rays[i] = view;
+        }
+        device.ImmediateBegin(kPrimitiveQuads, channels);
+        const float quad[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int32_t i = 0; i < 4; ++i)
+        {
+            device.ImmediateTexCoord(0, quad[i][0], quad[i][1], 0.0f);
+            device.ImmediateTexCoord(1, rays[i].x, rays[i].y, rays[i].z);
+            device.ImmediateVertex(quad[i][0], quad[i][1], 0.1f);
+        }
+        device.ImmediateEnd();
     }
-    device.ImmediateBegin(kPrimitiveQuads, channels);
-    const float quad[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int32_t i = 0; i < 4; ++i)
-    {
-        device.ImmediateTexCoord(0, quad[i][0], quad[i][1], 0.0f);
-        device.ImmediateTexCoord(1, rays[i].x, rays[i].y, rays[i].z);
-        device.ImmediateVertex(quad[i][0], quad[i][1], 0.1f);
-    }
-    device.ImmediateEnd();
-    RestoreDeviceMatrices(device, savedMatrices);
 
     ReleaseShadowMap(shadowMap, stereo);
     keywords.Enable(kKeywordShadowsScreen);

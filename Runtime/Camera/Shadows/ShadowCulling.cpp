@@ -6,6 +6,7 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Camera/CameraRenderInfo.h"
 #include "Runtime/Camera/CullingGeometry.h"
+#include "Runtime/Camera/CullingListFilters.h"
 #include "Runtime/Camera/FrustumUtility.h"
 #include "Runtime/Camera/SharedLightState.h"
 #include "Runtime/Jobs/BlockRange.h"
@@ -68,7 +69,7 @@ AABB ToAABB(const MinMaxAABB& box)
 struct CasterJobData
 {
     ShadowCasterCullingContext context;
-    ShadowCasterSet* set;
+    ShadowCasterCullRecord* set;
     int32_t listIndex;
     ShadowCasterFilter filter;
     BlockRange ranges[kMaxJobsPerParallelLoop];
@@ -95,35 +96,6 @@ bool LocalBoxOutsideSpotPlanes(const ShadowCasterFilter& filter, const BaseRende
     return false;
 }
 
-bool PassesLightTypeFilter(const ShadowCasterFilter& filter, const RendererEntry& entry, const AABB& bounds)
-{
-    if (filter.lightType == kLightPoint)
-    {
-        if (!IsShadowCasterCandidate(filter, entry, bounds))
-            return false;
-        float sum = 0.0f;
-        for (int axis = 0; axis < 3; ++axis)
-        {
-            const float d = std::max(std::fabs(filter.lightPosition[axis] - bounds.center[axis]) - bounds.extent[axis], 0.0f);
-            sum += d * d;
-        }
-        return sum < filter.lightRange * filter.lightRange;
-    }
-    if (filter.lightType == kLightSpot)
-    {
-        if (!IsShadowCasterCandidate(filter, entry, bounds))
-            return false;
-        for (const Plane& plane : filter.spotPlanes)
-        {
-            if (BoxOutsidePlane(plane, bounds.center, bounds.extent))
-                return false;
-        }
-        return entry.renderer == nullptr || !LocalBoxOutsideSpotPlanes(filter, *entry.renderer);
-    }
-    // Directional lights take the caster filter too: a renderer whose shadows are off casts none.
-    return IsShadowCasterCandidate(filter, entry, bounds);
-}
-
 void CasterChunkJob(void* userData, unsigned index)
 {
     CasterJobData& data = *static_cast<CasterJobData*>(userData);
@@ -134,23 +106,23 @@ void CasterChunkJob(void* userData, unsigned index)
     PlaneGroup groups[(kMaxCullingPlanes + 3) / 4];
     const int32_t planeCount = data.set->planeCount;
     TransposePlanes(data.set->planes, planeCount, groups);
-    int32_t* out = list.indices + range.startIndex;
-    int32_t kept = 0;
-    MinMaxAABB bounds = EmptyMinMaxAABB();
+    VisibleIndexList kept = {list.indices + range.startIndex, 0, static_cast<int32_t>(range.rangeSize)};
     for (uint64_t i = 0; i < range.rangeSize; ++i)
     {
         const int32_t entryIndex = list.indices[range.startIndex + i];
         if (entryIndex < 0 || static_cast<uint64_t>(entryIndex) >= source.count)
             continue;
-        const AABB& box = source.bounds[entryIndex];
-        if (!IntersectAABBPlaneGroups(box, groups, planeCount) ||
-            !PassesLightTypeFilter(data.filter, source.nodes[entryIndex], box))
-            continue;
-        out[kept++] = entryIndex;
-        EncapsulateMinMaxAABB(bounds, box);
+        if (IntersectAABBPlaneGroups(source.bounds[entryIndex], groups, planeCount))
+            kept.indices[kept.size++] = entryIndex;
     }
-    data.keptCounts[index] = kept;
-    data.jobBounds[index] = bounds;
+    if (data.filter.lightType == kLightPoint)
+        CullPointLightShadowCasters(kept, source.nodes, source.bounds, data.filter);
+    else if (data.filter.lightType == kLightSpot)
+        CullSpotLightShadowCasters(kept, source.nodes, source.bounds, data.filter);
+    else
+        CullShadowCasterList(kept, source.nodes, source.bounds, data.filter);
+    data.keptCounts[index] = kept.size;
+    data.jobBounds[index] = ComputeListBounds(source.bounds, kept);
 }
 
 // Unions the job bounds and closes the gaps between the jobs' kept indices, order kept.
@@ -175,7 +147,7 @@ void CasterCombineJob(void* userData)
 
 void UnionListBoundsJob(void* userData)
 {
-    ShadowCasterSet& set = *static_cast<ShadowCasterSet*>(userData);
+    ShadowCasterCullRecord& set = *static_cast<ShadowCasterCullRecord*>(userData);
     MinMaxAABB bounds = EmptyMinMaxAABB();
     for (const MinMaxAABB& box : set.listBounds)
         EncapsulateMinMaxAABB(bounds, box);
@@ -209,38 +181,6 @@ float PointSegmentDistance(const Vector3f& p, const Vector3f& a, const Vector3f&
     return Magnitude(p - (a + ab * t));
 }
 } // namespace
-
-MinMaxAABB EmptyMinMaxAABB()
-{
-    MinMaxAABB box;
-    box.minimum = Vector3f(kInfinity, kInfinity, kInfinity);
-    box.maximum = Vector3f(-kInfinity, -kInfinity, -kInfinity);
-    return box;
-}
-
-bool IsEmptyMinMaxAABB(const MinMaxAABB& box)
-{
-    return (box.minimum.x == kInfinity && box.minimum.y == kInfinity && box.minimum.z == kInfinity) ||
-           (box.maximum.x == -kInfinity && box.maximum.y == -kInfinity && box.maximum.z == -kInfinity);
-}
-
-void EncapsulateMinMaxAABB(MinMaxAABB& box, const AABB& add)
-{
-    const Vector3f lo = add.center - add.extent;
-    const Vector3f hi = add.center + add.extent;
-    box.minimum = Vector3f(std::min(box.minimum.x, lo.x), std::min(box.minimum.y, lo.y), std::min(box.minimum.z, lo.z));
-    box.maximum = Vector3f(std::max(box.maximum.x, hi.x), std::max(box.maximum.y, hi.y), std::max(box.maximum.z, hi.z));
-}
-
-void EncapsulateMinMaxAABB(MinMaxAABB& box, const MinMaxAABB& add)
-{
-    if (IsEmptyMinMaxAABB(add))
-        return;
-    box.minimum = Vector3f(std::min(box.minimum.x, add.minimum.x), std::min(box.minimum.y, add.minimum.y),
-                           std::min(box.minimum.z, add.minimum.z));
-    box.maximum = Vector3f(std::max(box.maximum.x, add.maximum.x), std::max(box.maximum.y, add.maximum.y),
-                           std::max(box.maximum.z, add.maximum.z));
-}
 
 bool ComputeShadowEdgePlane(bool isOrthographic, const Plane frustum[kPlaneFrustumCount],
                             const Matrix4x4f& clipToWorld, const Vector3f& cameraPosition, int32_t a, int32_t b,
@@ -440,7 +380,7 @@ bool GetLightmappedCasterFilter(const SharedLightState& light, bool defaultSkip)
     return defaultSkip;
 }
 
-ShadowCasterSet::ShadowCasterSet() : planeCount(0)
+ShadowCasterCullRecord::ShadowCasterCullRecord() : planeCount(0)
 {
     for (int32_t i = 0; i < kRendererSourceCount; ++i)
     {
@@ -451,12 +391,12 @@ ShadowCasterSet::ShadowCasterSet() : planeCount(0)
     bounds = EmptyMinMaxAABB();
 }
 
-ShadowCasterSet::~ShadowCasterSet()
+ShadowCasterCullRecord::~ShadowCasterCullRecord()
 {
     Reset();
 }
 
-void ShadowCasterSet::Reset()
+void ShadowCasterCullRecord::Reset()
 {
     SyncFence(fence);
     for (int32_t i = 0; i < kRendererSourceCount; ++i)
@@ -469,7 +409,7 @@ void ShadowCasterSet::Reset()
     planeCount = 0;
 }
 
-uint32_t ShadowCasterSet::GetCasterCount() const
+uint32_t ShadowCasterCullRecord::GetCasterCount() const
 {
     uint32_t count = 0;
     for (const VisibleIndexList& list : lists)
@@ -497,13 +437,68 @@ bool IsShadowCasterCandidate(const ShadowCasterFilter& filter, const RendererEnt
     return !BoxOutsidePlane(plane, bounds.center, bounds.extent);
 }
 
+void CullShadowCasterList(VisibleIndexList& list, const RendererEntry* entries, const AABB* bounds,
+                          const ShadowCasterFilter& filter)
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < list.size; ++i)
+    {
+        const int32_t index = list.indices[i];
+        if (IsShadowCasterCandidate(filter, entries[index], bounds[index]))
+            list.indices[kept++] = index;
+    }
+    list.size = kept;
+}
+
+void CullPointLightShadowCasters(VisibleIndexList& list, const RendererEntry* entries, const AABB* bounds,
+                                 const ShadowCasterFilter& filter)
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < list.size; ++i)
+    {
+        const int32_t index = list.indices[i];
+        if (IsShadowCasterCandidate(filter, entries[index], bounds[index]) &&
+            IntersectAABBSphere(bounds[index], filter.lightPosition, filter.lightRange))
+            list.indices[kept++] = index;
+    }
+    list.size = kept;
+}
+
+void CullSpotLightShadowCasters(VisibleIndexList& list, const RendererEntry* entries, const AABB* bounds,
+                                const ShadowCasterFilter& filter)
+{
+    PlaneGroup groups[2];
+    TransposePlanes(filter.spotPlanes, kPlaneFrustumCount, groups);
+    int32_t kept = 0;
+    for (int32_t i = 0; i < list.size; ++i)
+    {
+        const int32_t index = list.indices[i];
+        const RendererEntry& entry = entries[index];
+        if (!IsShadowCasterCandidate(filter, entry, bounds[index]) ||
+            !IntersectAABBPlaneGroups(bounds[index], groups, kPlaneFrustumCount) ||
+            (entry.renderer != nullptr && LocalBoxOutsideSpotPlanes(filter, *entry.renderer)))
+            continue;
+        list.indices[kept++] = index;
+    }
+    list.size = kept;
+}
+
+bool IsAABBInsideCullingVolume(const ShadowCullData& data, const AABB& box)
+{
+    if (!data.hasSphere)
+        return IntersectAABBPlanes(box, &data.cameraCullPlanes[kPlaneFrustumFar], 1);
+    if (SqrMagnitude(box.center - data.sphereCenter) < data.sphereRadiusSq)
+        return true;
+    return IntersectAABBSphere(box, data.sphereCenter, data.sphereRadius);
+}
+
 ShadowCasterCullingCallbacks& GetBeforeShadowCasterCullingCallbacks()
 {
     static ShadowCasterCullingCallbacks s_Callbacks;
     return s_Callbacks;
 }
 
-void GroupShadowCastersByType(const ShadowCasterSet& casters, const RendererSourceList* sources,
+void GroupShadowCastersByType(const ShadowCasterCullRecord& casters, const RendererSourceList* sources,
                               const ShadowCullData& cullData, int32_t cameraType)
 {
     GlobalCallbacks& callbacks = GetGlobalCallbacks();
@@ -560,14 +555,14 @@ int32_t CalculateShadowCasterJobCount(int32_t candidateCount)
     return CalculateJobCountWithMinIndicesPerJob(candidateCount, kMinShadowCastersPerJob);
 }
 
-void ScheduleShadowCasterCulling(const SharedLightState* const* lights, ShadowCasterSet* const* sets,
+void ScheduleShadowCasterCulling(const SharedLightState* const* lights, ShadowCasterCullRecord* const* sets,
                                  int32_t lightCount, const ShadowCasterCullingContext& context)
 {
     const ShadowCullData& cullData = *context.cullData;
     for (int32_t l = 0; l < lightCount; ++l)
     {
         const SharedLightState& light = *lights[l];
-        ShadowCasterSet& set = *sets[l];
+        ShadowCasterCullRecord& set = *sets[l];
         set.Reset();
         const float farFactor = cullData.cameraFar > 0.0f ? cullData.shadowDistance / cullData.cameraFar : 1.0f;
         const Vector3f lightVector =

@@ -43,12 +43,6 @@ struct ShadowCullData
     float shadowDistanceToFar;
 };
 
-// The empty box: minimum +infinity, maximum -infinity.
-MinMaxAABB EmptyMinMaxAABB();
-bool IsEmptyMinMaxAABB(const MinMaxAABB& box);
-void EncapsulateMinMaxAABB(MinMaxAABB& box, const AABB& add);
-void EncapsulateMinMaxAABB(MinMaxAABB& box, const MinMaxAABB& add);
-
 // Fills the planes that bound where casters of the light can throw a shadow into the camera's view
 // (at most kMaxCullingPlanes); answers their count. skip may be null (nothing skipped).
 int32_t ComputeShadowCullingPlanes(bool isOrthographic, const Plane frustum[kPlaneFrustumCount],
@@ -83,12 +77,12 @@ bool GetLightmappedCasterFilter(const SharedLightState& light, bool defaultSkip)
 
 // One light's caster lists over the culling sources, and their bounds. Filled by the caster jobs;
 // readers wait for the fence first.
-struct ShadowCasterSet
+struct ShadowCasterCullRecord
 {
-    ShadowCasterSet();
-    ~ShadowCasterSet();
-    ShadowCasterSet(const ShadowCasterSet&) = delete;
-    ShadowCasterSet& operator=(const ShadowCasterSet&) = delete;
+    ShadowCasterCullRecord();
+    ~ShadowCasterCullRecord();
+    ShadowCasterCullRecord(const ShadowCasterCullRecord&) = delete;
+    ShadowCasterCullRecord& operator=(const ShadowCasterCullRecord&) = delete;
 
     void Reset();
     uint32_t GetCasterCount() const;
@@ -126,6 +120,18 @@ struct ShadowCasterFilter
 };
 
 bool IsShadowCasterCandidate(const ShadowCasterFilter& filter, const RendererEntry& entry, const AABB& bounds);
+// In-place filters of a light's caster list (order kept): the caster filter alone (directional
+// lights), then also the light's range (point lights, strict), or its six spot planes against both
+// the world bounds and the renderer's own box under its world matrix (spot lights).
+void CullShadowCasterList(VisibleIndexList& list, const RendererEntry* entries, const AABB* bounds,
+                          const ShadowCasterFilter& filter);
+void CullPointLightShadowCasters(VisibleIndexList& list, const RendererEntry* entries, const AABB* bounds,
+                                 const ShadowCasterFilter& filter);
+void CullSpotLightShadowCasters(VisibleIndexList& list, const RendererEntry* entries, const AABB* bounds,
+                                const ShadowCasterFilter& filter);
+// Whether the box lies within the camera's shadow range: the shadow sphere when there is one, else
+// the camera's far plane.
+bool IsAABBInsideCullingVolume(const ShadowCullData& data, const AABB& box);
 
 // Jobs per list: min(16, 2 x workers + 2, ceil(n / 4096)), 1 without workers.
 int32_t CalculateShadowCasterJobCount(int32_t candidateCount);
@@ -135,17 +141,17 @@ enum
 };
 
 // Schedules the caster culling of each light (one set per light); each set's fence covers its jobs.
-void ScheduleShadowCasterCulling(const SharedLightState* const* lights, ShadowCasterSet* const* sets,
+void ScheduleShadowCasterCulling(const SharedLightState* const* lights, ShadowCasterCullRecord* const* sets,
                                  int32_t lightCount, const ShadowCasterCullingContext& context);
 
 // Raised when a light's shadow map is prepared, once its caster lists are complete and before its
 // casters are grouped and built into nodes; the lists index the culling sources.
-typedef CallbackArray<ShadowCasterSet*> ShadowCasterCullingCallbacks;
+typedef CallbackArray<ShadowCasterCullRecord*> ShadowCasterCullingCallbacks;
 ShadowCasterCullingCallbacks& GetBeforeShadowCasterCullingCallbacks();
 
 // The light's casters by renderer type, for the types whose visibility callbacks are registered:
 // each such type's callbacks get its casters once, with the camera's view as the context.
-void GroupShadowCastersByType(const ShadowCasterSet& casters, const RendererSourceList* sources,
+void GroupShadowCastersByType(const ShadowCasterCullRecord& casters, const RendererSourceList* sources,
                               const ShadowCullData& cullData, int32_t cameraType);
 
 // Cascade and cube-face masks: bit i of byte k when caster k may touch cascade or face i.

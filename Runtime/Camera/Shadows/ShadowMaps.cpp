@@ -563,7 +563,7 @@ void ReleaseShadowMapJobHeaderJob(void* userData)
 }
 
 ShadowMapJobHeader* PrepareShadowMaps(CameraLoopContext& context, const ShadowCullData& cullData,
-                                      const VisibleLightData& light, ShadowCasterSet& casters)
+                                      const VisibleLightData& light, ShadowCasterCullRecord& casters)
 {
     // The bounds come from the caster jobs; they are complete only after their fence.
     SyncFence(casters.fence);

@@ -10,7 +10,7 @@ class ShaderKeywordSet;
 
 // Null: no shadow map for this light this frame. The caster set's fence is waited for first.
 ShadowMapJobHeader* PrepareShadowMaps(CameraLoopContext& context, const ShadowCullData& cullData,
-                                      const VisibleLightData& light, ShadowCasterSet& casters);
+                                      const VisibleLightData& light, ShadowCasterCullRecord& casters);
 // The worker job that PrepareShadowMaps schedules; also callable directly on a prepared header.
 void ComputeShadowMatricesJob(void* header);
 // Drops the reference raised for the matrix job.

@@ -133,7 +133,9 @@ void MetalClearShader::DrawClearQuad(GfxDeviceMetal& device, uint32_t clearFlags
     const bool wireframe = device.GetWireframe();
     device.SetWireframe(false);
 
-    const SavedDeviceMatrices savedMatrices = LoadFullScreenOrthoMatrices(device);
+    const Matrix4x4f savedWorld = device.GetWorldMatrix(), savedView = device.GetViewMatrix(),
+                     savedProjection = device.GetProjectionMatrix();
+    SetFullScreenOrthoMatrices(device, -1.0f, 100.0f);
 
     // The quad as two triangles in immediate-mode vertices, from the frame's scratch memory.
     VertexDeclaration* declaration = device.CreateVertexDeclaration(ImmediateModeData::GetVertexLayout());
@@ -170,5 +172,8 @@ void MetalClearShader::DrawClearQuad(GfxDeviceMetal& device, uint32_t clearFlags
     device.SetDepthState(savedDepth);
     device.SetStencilState(savedStencil, savedStencilRef);
     device.SetRasterState(savedRaster);
-    RestoreDeviceMatrices(device, savedMatrices);
+    // The world goes last: setting the view resets it.
+    device.SetProjectionMatrix(savedProjection);
+    device.SetViewMatrix(savedView);
+    device.SetWorldMatrix(savedWorld);
 }

@@ -99,7 +99,7 @@ TEST_F(SceneRenderingTest, SnapshotIsMadeOnceAndHoldsTheVisibleNodes)
 {
     {
         CullResults never;
-        EXPECT_EQ(nullptr, never.GetRendererSceneSnapshot());
+        EXPECT_EQ(nullptr, never.sharedScene);
     }
     FakeRenderer front(2), behind(2);
     Place(front, 10.0f);
@@ -117,7 +117,7 @@ TEST_F(SceneRenderingTest, SnapshotIsMadeOnceAndHoldsTheVisibleNodes)
     // A render job's reference keeps it alive after the results let go.
     snapshot->AddRef();
     results.ReleaseRendererSceneSnapshot();
-    EXPECT_EQ(nullptr, results.GetRendererSceneSnapshot());
+    EXPECT_EQ(nullptr, results.sharedScene);
     EXPECT_EQ(1, snapshot->GetRefCount());
     snapshot->Release();
 }
@@ -423,15 +423,18 @@ TEST_F(SceneRenderingTest, SnapshotCopiesLightsAndProbesWithOrWithoutPerRenderer
             VisibleLightData record = {};
             record.light = light;
             results.visibleLights.Append(record);
-            results.visibleReflectionProbes.push_back(CulledReflectionProbe{AABB(Vector3f(1, 2, 3), Vector3f(1, 1, 1)), 7});
+            VisibleProbeData probe = {};
+            probe.bounds = AABB(Vector3f(1, 2, 3), Vector3f(1, 1, 1));
+            probe.index = 7;
+            results.visibleReflectionProbes.push_back(probe);
             results.cullingDone = true;
             RendererSceneSnapshot* snapshot = results.GetOrCreateRendererSceneSnapshot();
-            ASSERT_EQ(1u, snapshot->visibleLights.GetCount());
-            EXPECT_EQ(light, snapshot->visibleLights.records[0].light);
+            ASSERT_EQ(1u, snapshot->lights.GetCount());
+            EXPECT_EQ(light, snapshot->lights.records[0].light);
             // The results and the snapshot hold one reference each, besides the creator's.
             EXPECT_EQ(3, light->GetRefCount());
-            ASSERT_EQ(1u, snapshot->reflectionProbes.size());
-            EXPECT_EQ(7, snapshot->reflectionProbes[0].managerIndex);
+            ASSERT_EQ(1u, snapshot->probes.size());
+            EXPECT_EQ(7u, snapshot->probes[0].index);
         }
         EXPECT_EQ(1, light->GetRefCount());
         light->Release();

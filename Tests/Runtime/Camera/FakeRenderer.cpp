@@ -17,7 +17,7 @@ int32_t FakeRenderer::AddAsRenderNode(RenderNodeQueue& queue, const RenderNodeAd
     RenderNode& node = queue.GetNodes()[request.nodeIndex];
     FillRenderNodeBasicData(*this, node, request.lodFade);
     FillRenderNodePropertySheets(nullptr, 0, *request.pages, node);
-    FillRenderNodeMaterialData(*this, *request.pages, node);
+    FillRenderNodeMaterials(*this, *request.pages, node);
     return static_cast<int32_t>(request.nodeIndex);
 }
 

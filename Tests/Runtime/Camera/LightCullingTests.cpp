@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
@@ -243,4 +244,31 @@ TEST(LightCulling, CustomLightsFollowTheCulledLightsOfTheirType)
         s_Custom.spot->Release();
         s_Custom.point->Release();
     }
+}
+
+TEST(LightCulling, ResultsGetTheStrongShadowFlagsOfGatheredLightsAndAnIdentityIndexMap)
+{
+    ScopedLightJobQueue jobs(2);
+    LightList lights;
+    lights.Add(MakeLight(kLightDirectional, Vector3f(0, 0, 0), 1.0f));
+    SharedLightState* strong = lights.Add(MakeLight(kLightPoint, Vector3f(0, 0, -5), 2.0f));
+    strong->m_Shadows.m_Type = 1;
+    SharedLightState* weak = lights.Add(MakeLight(kLightPoint, Vector3f(2, 0, -5), 2.0f));
+    weak->m_Shadows.m_Type = 1;
+    weak->m_Shadows.m_Strength = 0.5f;
+    lights.Add(MakeLight(kLightPoint, Vector3f(-2, 0, -5), 2.0f));
+    // Far outside the view: gathered, but culled.
+    lights.Add(MakeLight(kLightPoint, Vector3f(500, 0, -5), 2.0f));
+    const BoxView view;
+    CullResults results;
+    JobFence fence;
+    CullLights(lights.candidates.data(), static_cast<int32_t>(lights.candidates.size()), view.parameters, view.info,
+               results.visibleLights, fence, &results);
+    // One entry per gathered local light, at once, in gathering order.
+    EXPECT_EQ((std::vector<uint8_t>{1, 0, 0, 0}),
+              std::vector<uint8_t>(results.lightHasStrongShadows.begin(), results.lightHasStrongShadows.end()));
+    SyncFence(fence);
+    ASSERT_EQ(4u, results.visibleLights.GetCount());
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 3}),
+              std::vector<int32_t>(results.lightIndexMap.begin(), results.lightIndexMap.end()));
 }

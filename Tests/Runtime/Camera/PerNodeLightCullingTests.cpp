@@ -147,8 +147,11 @@ TEST(PerNodeLightCulling, ProbeWhoseBoundsOnlyTouchIsListed)
     RenderNodeQueue queue(kMemTempAlloc);
     FillNodes(queue, {Vector3f(0, 0, 0), Vector3f(10, 0, 0)}, {0, 0});
     // Probe 0 touches node 0's box face to face; probe 1 is apart from both.
-    const CulledReflectionProbe probes[2] = {{AABB(Vector3f(1.5f, 0, 0), Vector3f(1, 1, 1)), 4},
-                                             {AABB(Vector3f(5, 0, 0), Vector3f(1, 1, 1)), 9}};
+    VisibleProbeData probes[2] = {};
+    probes[0].bounds = AABB(Vector3f(1.5f, 0, 0), Vector3f(1, 1, 1));
+    probes[0].index = 4;
+    probes[1].bounds = AABB(Vector3f(5, 0, 0), Vector3f(1, 1, 1));
+    probes[1].index = 9;
     queue.GetNodes()[1].anchorProbeIndex = 9;
     PerNodeProbeLists lists;
     JobFence fence;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -7,6 +8,8 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/RenderNodeQueuePrepare.h"
 #include "Runtime/Camera/RenderStateOverride.h"
 #include "Runtime/Camera/PlainMeshShadowCaster.h"
 
@@ -99,6 +102,75 @@ TEST(CullResults, DeleteFreesTheBlockUnderTheJobLabel)
     manager.SetLabelAllocator(kMemTempJobAlloc, previous);
     EXPECT_TRUE(allocatedThere);
     EXPECT_EQ(recording.m_Freed, std::vector<void*>{results});
+}
+
+namespace
+{
+class CountedCullData : public IRenderNodeRequest
+{
+public:
+    uint32_t GetNodeCount() const override { return 0; }
+    uint32_t AddRenderNodes(RenderNodeQueue&, uint32_t currentCount, const LODOutput*, const LightProbeContext*,
+                            PageAllocatorCursor&) override
+    {
+        return currentCount;
+    }
+    void Release() override { ++releases; }
+    int32_t releases = 0;
+};
+} // namespace
+
+TEST(CullResults, TheResultsFreeTheirLightCullingBlockAndReleaseTheirCustomCullData)
+{
+    MemoryManager& manager = GetMemoryManager();
+    if (!manager.IsInitialized())
+        manager.ThreadInitialize(1 << 20);
+    BaseAllocator* previous = manager.GetAllocator(kMemTempJobAlloc);
+    RecordingAllocator recording;
+    manager.SetLabelAllocator(kMemTempJobAlloc, &recording);
+    CountedCullData custom;
+    void* block = nullptr;
+    {
+        CullResults results;
+        EXPECT_EQ(nullptr, results.lightCullingInfo);
+        EXPECT_EQ(nullptr, results.extensionHandle);
+        EXPECT_EQ(-1.0f, results.reservedFloat);
+        results.lightCullingInfo = VZ_NEW(LightCullingInfo, kMemTempJobAlloc)();
+        block = results.lightCullingInfo;
+        results.customCullData.push_back(&custom);
+    }
+    manager.SetLabelAllocator(kMemTempJobAlloc, previous);
+    EXPECT_EQ(1, custom.releases);
+    EXPECT_EQ(1u, std::count(recording.m_Freed.begin(), recording.m_Freed.end(), block));
+    EXPECT_TRUE(recording.m_Live.empty());
+}
+
+TEST(CullResults, IndexListsTakeTheirSourcesCountsAndLightOutputsStartCleared)
+{
+    CullResults results;
+    const uint64_t counts[kRendererSourceCount] = {0, 7, 3, 0, 1, 0};
+    for (int i = 0; i < kRendererSourceCount; ++i)
+        results.sources[i] = RendererSourceList{nullptr, nullptr, counts[i]};
+    VisibleIndexList lists[kRendererSourceCount];
+    AllocateIndexLists(lists, results.sources);
+    for (int i = 0; i < kRendererSourceCount; ++i)
+    {
+        EXPECT_EQ(static_cast<int32_t>(counts[i]), lists[i].capacity) << i;
+        EXPECT_EQ(0, lists[i].size) << i;
+        EXPECT_EQ(counts[i] == 0, lists[i].indices == nullptr) << i;
+        FreeIndexList(lists[i]);
+    }
+    results.visibleLights.hasMainLight = true;
+    results.visibleLights.directionalCount = 2;
+    results.visibleLights.offScreenPointCount = 4;
+    results.visibleLights.localShadowmask = true;
+    results.occlusionVisibility = &results;
+    results.PrepareLightOutputs(nullptr);
+    EXPECT_FALSE(results.visibleLights.hasMainLight);
+    EXPECT_EQ(0u, results.visibleLights.directionalCount);
+    EXPECT_EQ(0u, results.visibleLights.offScreenPointCount);
+    EXPECT_FALSE(results.visibleLights.localShadowmask);
+    EXPECT_EQ(nullptr, results.occlusionVisibility);
 }
 
 namespace

@@ -46,7 +46,7 @@ void AddJobTypeNodes(RenderNodeBuildContext& context)
         {
             RenderNode& node = context.nodes[context.writeIndex++];
             FillRenderNodeBasicData(renderer, node, 0.0f);
-            FillRenderNodeMaterialData(renderer, context.pages, node);
+            FillRenderNodeMaterials(renderer, context.pages, node);
             node.cleanup = &CountCleanup;
         }
         ++context.position;
@@ -204,8 +204,8 @@ class ExtraNodes : public IRenderNodeRequest
 {
 public:
     uint32_t GetNodeCount() const override { return 2; }
-    uint32_t AddNodes(RenderNodeQueue& queue, uint32_t currentCount, const LODOutput*, const LightProbeContext*,
-                      PageAllocatorCursor&) override
+    uint32_t AddRenderNodes(RenderNodeQueue& queue, uint32_t currentCount, const LODOutput*, const LightProbeContext*,
+                            PageAllocatorCursor&) override
     {
         for (uint32_t i = 0; i < 2; ++i)
         {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/CullingGeometry.h"
 #include "Runtime/Camera/FrustumUtility.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Jobs/BlockRange.h"

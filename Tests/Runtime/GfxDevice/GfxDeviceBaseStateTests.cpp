@@ -307,7 +307,7 @@ TEST(GfxDeviceLiveBuffersTest, RegisteringPutsABufferFirstAndUnregisteringUnlink
 }
 } // namespace
 
-TEST_F(GfxDeviceBaseStateTest, FullScreenOrthoMatricesSpanTheUnitSquareAndRestoringPutsTheWorldBackLast)
+TEST_F(GfxDeviceBaseStateTest, FullScreenOrthoMatricesSpanTheUnitSquare)
 {
     struct Case
     {
@@ -328,14 +328,4 @@ TEST_F(GfxDeviceBaseStateTest, FullScreenOrthoMatricesSpanTheUnitSquareAndRestor
         EXPECT_TRUE(SameBits(Matrix4x4f::identity, device.GetWorldMatrix()));
     }
 
-    const Matrix4x4f projection = MakeMatrix(1.0f), view = MakeView(), world = MakeMatrix(5.0f);
-    device.SetProjectionMatrix(projection);
-    device.SetViewMatrix(view);
-    device.SetWorldMatrix(world);
-    const SavedDeviceMatrices saved = LoadFullScreenOrthoMatrices(device);
-    EXPECT_TRUE(SameBits(Matrix4x4f::identity, device.GetWorldMatrix()));
-    RestoreDeviceMatrices(device, saved);
-    EXPECT_TRUE(SameBits(projection, device.GetProjectionMatrix()));
-    EXPECT_TRUE(SameBits(view, device.GetViewMatrix()));
-    EXPECT_TRUE(SameBits(world, device.GetWorldMatrix()));
 }

@@ -340,6 +340,59 @@ TEST_F(ReflectionProbeTest, CullingArraysListCubeProbesOnlyWithBoxesAndTheBlackC
     EXPECT_EQ(0, GetReflectionProbes().GetRecords()[0].textureInstanceID);
 }
 
+TEST_F(ReflectionProbeTest, CopiedProbeDataMatchesTheManagersArraysInTheDestinationsMemory)
+{
+    ReflectionProbe& first = NewRealtimeProbe("A", 16);
+    first.GetGameObject().QueryComponent<Transform>()->SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    NewRealtimeProbe("B", 16).SetImportance(4);
+    GetReflectionProbes().RebuildCullingArrays();
+    ReflectionProbeSceneData destination;
+    destination.boxes.resize(8);
+    destination.records.resize(8);
+    const ReflectionProbeBox* boxMemory = destination.boxes.data();
+    const ReflectionProbeRecord* recordMemory = destination.records.data();
+    CopyReflectionProbeData(destination, GetReflectionProbes());
+    ASSERT_EQ(2u, destination.boxes.size());
+    ASSERT_EQ(2u, destination.records.size());
+    EXPECT_EQ(boxMemory, destination.boxes.data());
+    EXPECT_EQ(recordMemory, destination.records.data());
+    EXPECT_EQ(Vector3f(1.0f, 2.0f, 3.0f), destination.boxes[0].center);
+    EXPECT_EQ(4, destination.records[1].importance);
+    EXPECT_EQ(GetReflectionProbes().GetRecords()[1].probeInstanceID, destination.records[1].probeInstanceID);
+    EXPECT_EQ(GetReflectionProbes().GetDefaultRecord(1).textureID, destination.defaults[1].textureID);
+}
+
+TEST_F(ReflectionProbeTest, ProbeRenderInfoIsASquareNinetyDegreeViewFromTheProbeTransform)
+{
+    ReflectionProbe& probe = NewRealtimeProbe("P", 16);
+    Transform& transform = *probe.GetGameObject().QueryComponent<Transform>();
+    transform.SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    const Quaternionf turned(0.0f, 0.70710677f, 0.0f, 0.70710677f);
+    transform.SetRotation(turned);
+    probe.SetBoxOffset(Vector3f(5.0f, 0.0f, 0.0f));
+    probe.SetNearClip(0.5f);
+    probe.SetFarClip(80.0f);
+    Matrix4x4f matrix;
+    matrix.SetScale(Vector3f(2.0f, 2.0f, 2.0f));
+    CameraRenderInfo info = {};
+    MakeProbeRenderInfo(info, probe, matrix);
+    EXPECT_EQ(1, info.cameraType);
+    EXPECT_TRUE(info.isReflectionProbe);
+    EXPECT_FALSE(info.orthographic);
+    EXPECT_EQ(Vector3f(1.0f, 2.0f, 3.0f), info.position);
+    EXPECT_NEAR(turned.y, info.rotation.y, 1e-6f);
+    EXPECT_NEAR(turned.w, info.rotation.w, 1e-6f);
+    EXPECT_EQ(90.0f, info.fieldOfView);
+    EXPECT_EQ(0.5f, info.nearClip);
+    EXPECT_EQ(80.0f, info.farClip);
+    EXPECT_EQ(2.0f, info.matrix.Get(0, 0));
+    EXPECT_EQ(-2.0f, info.worldToCamera.Get(1, 3));
+    Matrix4x4f projection;
+    projection.SetPerspective(90.0f, 1.0f, 0.5f, 80.0f);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(projection.m_Data[i], info.projection.m_Data[i]) << i;
+}
+
 TEST_F(ReflectionProbeTest, RenderToCubemapRefusesATwoDimensionalTarget)
 {
     Camera& camera = NewCamera("Cam");
@@ -450,7 +503,7 @@ TEST_F(ReflectionProbeTest, RenderSnapshotKeepsTheProbeRecordsAsTheyWereWhenItWa
     EXPECT_EQ(Vector3f(1.0f, 2.0f, 3.0f), snapshot.reflectionProbeData.boxes[0].center);
 }
 
-TEST_F(ReflectionProbeTest, CameraCullingListsTheCubeProbesInsideThePlanesWithTheirManagerIndices)
+TEST_F(ReflectionProbeTest, CameraCullingListsTheCubeProbesOfItsLayersAndMarksThoseInsideThePlanes)
 {
     ReflectionProbe& outside = NewRealtimeProbe("Outside", 16);
     outside.GetGameObject().QueryComponent<Transform>()->SetPosition(Vector3f(-20.0f, 0.0f, 0.0f));
@@ -465,25 +518,43 @@ TEST_F(ReflectionProbeTest, CameraCullingListsTheCubeProbesInsideThePlanesWithTh
     // One plane keeping x >= 0: the inside probe's box (half size 5) reaches it, the outside one not.
     setup.parameters.cullingPlanes[0] = Plane{Vector3f(1.0f, 0.0f, 0.0f), 0.0f};
     setup.parameters.cullingPlaneCount = 1;
+    struct Listed
+    {
+        int32_t managerIndex;
+        bool inView;
+    };
     struct Case
     {
         bool cullProbes;
         uint32_t cameraMask;
-        size_t listed;
+        std::vector<Listed> listed;
     };
-    // A camera whose mask misses the probe's layers does not list it.
-    for (const Case& c : {Case{true, ~0u, 1}, Case{false, ~0u, 0}, Case{true, ~(1u << 4), 0}})
+    // A probe outside the planes is still listed, out of view; a camera whose mask misses a probe's
+    // layers does not list it at all.
+    const Case cases[] = {
+        {true, ~0u, {{outside.GetManagerIndex(), false}, {inside.GetManagerIndex(), true}}},
+        {false, ~0u, {}},
+        {true, ~(1u << 4), {{outside.GetManagerIndex(), false}}},
+    };
+    for (const Case& c : cases)
     {
         setup.parameters.cullingMask = c.cameraMask;
         CullResults results;
         results.cullLights = false;
         results.cullReflectionProbes = c.cullProbes;
         CullLightsAndProbesForCamera(camera, setup, results);
-        ASSERT_EQ(c.listed, results.visibleReflectionProbes.size());
-        if (c.listed == 1)
+        SyncFence(results.probeCullingDoneFence);
+        ASSERT_EQ(c.listed.size(), results.visibleReflectionProbes.size());
+        for (size_t i = 0; i < c.listed.size(); ++i)
         {
-            EXPECT_EQ(inside.GetManagerIndex(), results.visibleReflectionProbes[0].managerIndex);
-            EXPECT_EQ(Vector3f(3.0f, 0.0f, 0.0f), results.visibleReflectionProbes[0].bounds.center);
+            const VisibleProbeData& probe = results.visibleReflectionProbes[i];
+            EXPECT_EQ(static_cast<uint64_t>(c.listed[i].managerIndex), probe.index) << i;
+            EXPECT_EQ(c.listed[i].inView, probe.inView) << i;
+            EXPECT_EQ(GetReflectionProbes().GetRecords()[probe.index].probeInstanceID, probe.probe.probeInstanceID);
+        }
+        if (c.listed.size() == 2)
+        {
+            EXPECT_EQ(Vector3f(3.0f, 0.0f, 0.0f), results.visibleReflectionProbes[1].bounds.center);
         }
     }
 }

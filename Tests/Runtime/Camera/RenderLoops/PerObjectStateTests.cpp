@@ -214,15 +214,15 @@ TEST_F(PerObjectStateTest, MainLightColorIsTheLightTimesTheMultiplier)
 
 TEST_F(PerObjectStateTest, ReflectionProbePairWritesBoxesAndCubesOnlyWhenItDiffers)
 {
-    ReflectionProbePairRecord pair = {};
+    RendererProbeBlendData pair = {};
     pair.probes[0] = {Vector3f(1, 2, 3), Vector3f(0.5f, 1, 2), 17, Vector4f(2, 1, 0, 0), Vector4f(1, 2, 3, 1)};
     pair.probes[1] = {Vector3f(0, 0, 0), Vector3f(1, 1, 1), 18, Vector4f(1, 1, 0, 0), Vector4f(0, 0, 0, 0)};
     pair.blendWeight = 0.25f;
-    ReflectionProbePairRecord otherCube = pair;
+    RendererProbeBlendData otherCube = pair;
     otherCube.probes[1].textureID = 19;
     struct Case
     {
-        const ReflectionProbePairRecord* second;
+        const RendererProbeBlendData* second;
         std::vector<uint32_t> batches;
     };
     const Case cases[] = {{&pair, {2, 2}}, {&otherCube, {1, 1}}};

@@ -8,7 +8,7 @@
 
 namespace
 {
-// One culled probe and its manager record; texture ids tell the probes apart.
+// One visible probe with its manager record; texture ids tell the probes apart.
 struct ProbeSpec
 {
     Vector3f center;
@@ -20,7 +20,7 @@ struct ProbeSpec
 struct ProbeScene
 {
     ReflectionProbeSceneData data;
-    std::vector<CulledReflectionProbe> culled;
+    dynamic_array<VisibleProbeData> visible{kMemTempAlloc};
     std::vector<int32_t> indices;
 
     explicit ProbeScene(const std::vector<ProbeSpec>& specs)
@@ -34,21 +34,26 @@ struct ProbeScene
             record.localToWorld.SetTranslate(specs[i].center);
             data.records.push_back(record);
             data.boxes.push_back(ReflectionProbeBox{specs[i].center, specs[i].extents});
-            culled.push_back(CulledReflectionProbe{AABB(specs[i].center, specs[i].extents), static_cast<int32_t>(i)});
+            VisibleProbeData probe = {};
+            probe.probe = record;
+            probe.bounds = AABB(specs[i].center, specs[i].extents);
+            probe.index = i;
+            probe.inView = true;
+            visible.push_back(probe);
             indices.push_back(static_cast<int32_t>(i));
         }
     }
 
-    ReflectionProbePairRecord Blend(const AABB& renderer, int32_t mode, int32_t explicitProbe = -1)
+    RendererProbeBlendData Blend(const AABB& renderer, int32_t mode, int32_t explicitProbe = -1)
     {
-        ReflectionProbePairRecord defaults = {};
+        RendererProbeBlendData defaults = {};
         defaults.probes[0].textureID = 7;
         defaults.probes[1].textureID = 8;
         defaults.blendWeight = 1.0f;
         const RendererProbeBlendInput input = {mode, explicitProbe, 5, renderer};
-        ReflectionProbePairRecord out;
-        ComputeReflectionProbeBlend(defaults, culled.data(), static_cast<int32_t>(culled.size()), data, input,
-                                    indices.data(), static_cast<int32_t>(indices.size()), out);
+        RendererProbeBlendData out;
+        ComputeReflectionProbeBlend(defaults, visible, input, indices.data(), static_cast<int32_t>(indices.size()),
+                                    out);
         return out;
     }
 };
@@ -83,7 +88,7 @@ TEST(ReflectionProbeBlendTest, ProbeChoiceAndWeight)
     for (const Case& c : cases)
     {
         ProbeScene scene(c.probes);
-        const ReflectionProbePairRecord out = scene.Blend(AABB(origin, kUnit), c.mode);
+        const RendererProbeBlendData out = scene.Blend(AABB(origin, kUnit), c.mode);
         EXPECT_EQ(c.first, out.probes[0].textureID) << c.what;
         EXPECT_EQ(c.second, out.probes[1].textureID) << c.what;
         EXPECT_FLOAT_EQ(c.weight, out.blendWeight) << c.what;
@@ -96,15 +101,17 @@ TEST(ReflectionProbeBlendTest, BoxProjectedProbesStretchOverTheRendererAndNamedP
     // box grows to reach the renderer.
     ProbeScene scene({{Vector3f(0.25f, 0, 0), Vector3f(1, 1, 1), 1, false}, {Vector3f(10.0f, 0, 0), Vector3f(1, 1, 1), 3, true}});
     const AABB renderer(Vector3f(0, 0, 0), kUnit);
-    const ReflectionProbePairRecord named = scene.Blend(renderer, 1, 1);
+    const RendererProbeBlendData named = scene.Blend(renderer, 1, 1);
     EXPECT_EQ(101u, named.probes[0].textureID);
     EXPECT_EQ(8u, named.probes[1].textureID);
     EXPECT_FLOAT_EQ(1.0f, named.blendWeight);
     EXPECT_FLOAT_EQ(-0.5f, named.probes[0].center.x - named.probes[0].extents.x);
     EXPECT_FLOAT_EQ(11.0f, named.probes[0].center.x + named.probes[0].extents.x);
     EXPECT_EQ(Vector4f(10.0f, 0, 0, 1.0f), named.probes[0].position);
-    // A named probe outside the manager's arrays leaves the defaults.
-    EXPECT_EQ(7u, scene.Blend(renderer, 1, 9).probes[0].textureID);
+    // A named probe the camera did not list leaves the renderer to the probes its bounds reach.
+    const RendererProbeBlendData unlisted = scene.Blend(renderer, 1, 9);
+    EXPECT_EQ(100u, unlisted.probes[0].textureID);
+    EXPECT_EQ(8u, unlisted.probes[1].textureID);
 }
 
 TEST(ReflectionProbeBlendTest, OverlapVolumes)
@@ -125,8 +132,8 @@ TEST(ReflectionProbeBlendTest, NodesTakeTheirListOrTheDefaultReflection)
     snapshot.reflectionProbeData = scene.data;
     snapshot.reflectionProbeData.defaults[0].textureID = 40;
     snapshot.reflectionProbeData.defaults[1].textureID = 41;
-    for (const CulledReflectionProbe& probe : scene.culled)
-        snapshot.reflectionProbes.push_back(probe);
+    for (const VisibleProbeData& probe : scene.visible)
+        snapshot.probes.push_back(probe);
     // Node 0 lists the probe, node 1 lists nothing.
     snapshot.nodeProbes.indices.push_back(0);
     for (uint32_t offset : {0u, 1u, 1u})
@@ -143,7 +150,7 @@ TEST(ReflectionProbeBlendTest, NodesTakeTheirListOrTheDefaultReflection)
         node.rendererFlags = c.usage << RenderNode::kReflectionProbeUsageShift;
         node.anchorProbeIndex = -1;
         node.worldAABB = AABB(Vector3f(0, 0, 0), kUnit);
-        ReflectionProbePairRecord out;
+        RendererProbeBlendData out;
         GetRendererReflectionProbes(snapshot, MakeDefaultReflectionProbePair(snapshot.reflectionProbeData), node,
                                     c.node, out);
         EXPECT_EQ(c.first, out.probes[0].textureID) << c.node << " " << c.usage;

@@ -263,7 +263,7 @@ TEST_F(DrawListTest, AdditiveLocalLightDrawsInsideItsScissorWithItsShadowmaskCha
     record.cullingMask = 0xFFFFFFFFu;
     record.fade = 1.0f;
     record.screenRect[0] = LightScreenRect{0.25f, 0.5f, 0.5f, 0.25f};
-    snapshot->visibleLights.Append(record);
+    snapshot->lights.Append(record);
     light->Release();
     snapshot->nodeLights.entries.push_back(PerNodeLightEntry{0, 1.0f});
     snapshot->nodeLights.offsets.push_back(0);

@@ -99,7 +99,7 @@ protected:
         record.shadowsVisible = true;
         record.position = position;
         record.range = state->m_Range;
-        m_Snapshot->visibleLights.Append(record);
+        m_Snapshot->lights.Append(record);
         state->Release();
     }
 
@@ -117,7 +117,7 @@ protected:
         s_Log = HandOffLog();
         InstallHooks(&StubRender, &StubReceive, &StubClear, &StubRelease);
         AddLight(kLightDirectional, 2, Vector3f(0, 0, 0), 0);
-        m_Snapshot->visibleLights.directionalCount = 1;
+        m_Snapshot->lights.directionalCount = 1;
 
         Shader& shader = MakeLightModeShader("Lit", {"FORWARDBASE"});
         SharedMaterialData* material = MakeMaterial(shader);
@@ -171,7 +171,7 @@ TEST_F(ForwardShadowHandOffTest, WithoutAShadowRecordTheLightDrawsUnshadowed)
 
 TEST_F(ForwardShadowHandOffTest, NoShadowCastingLightMeansNoHandOff)
 {
-    m_Snapshot->visibleLights.records[0].light->m_Shadows.m_Type = 0;
+    m_Snapshot->lights.records[0].light->m_Shadows.m_Type = 0;
     Draw();
     EXPECT_EQ(0, s_Log.renders);
     EXPECT_EQ(2u, RecordedDraws().size());
@@ -235,8 +235,8 @@ protected:
         AddLight(kLightDirectional, 1, Vector3f(0, 10, 0), 0);
         // Render mode 1 (important): a pixel light whatever the quality level's budget.
         AddLight(kLightPoint, 1, Vector3f(0, 2, 5), 1);
-        m_Snapshot->visibleLights.directionalCount = 1;
-        m_Snapshot->visibleLights.pointCount = 1;
+        m_Snapshot->lights.directionalCount = 1;
+        m_Snapshot->lights.pointCount = 1;
 
         Shader& shader = MakeLightModeShader("Lit", {"FORWARDBASE", "FORWARDADD"});
         SharedMaterialData* material = MakeMaterial(shader);

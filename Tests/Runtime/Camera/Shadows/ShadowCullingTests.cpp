@@ -259,7 +259,7 @@ protected:
     }
 
     // The same filter as the jobs, applied to every candidate in order.
-    std::vector<int32_t> BruteForce(const ShadowCasterSet& set) const
+    std::vector<int32_t> BruteForce(const ShadowCasterCullRecord& set) const
     {
         ShadowCasterFilter filter = {};
         filter.cullData = &m_CullData;
@@ -283,11 +283,11 @@ protected:
         return kept;
     }
 
-    void Run(ShadowCasterSet& set)
+    void Run(ShadowCasterCullRecord& set)
     {
         ShadowCasterCullingContext context = {m_Sources, m_Candidates, &m_CullData, m_CameraMask, false};
         const SharedLightState* lights[1] = {&m_Light};
-        ShadowCasterSet* sets[1] = {&set};
+        ShadowCasterCullRecord* sets[1] = {&set};
         ScheduleShadowCasterCulling(lights, sets, 1, context);
         SyncFence(set.fence);
     }
@@ -307,7 +307,7 @@ TEST_F(ShadowCasterCulling, TenThousandCandidatesOnFourWorkersRunAsThreeJobsAndK
     CreateJobQueue("Job", "Worker", 4);
     MakeScene(10000);
     EXPECT_EQ(3, CalculateShadowCasterJobCount(10000));
-    ShadowCasterSet set;
+    ShadowCasterCullRecord set;
     Run(set);
     EXPECT_EQ(3, set.jobCounts[kSourceSceneRenderers]);
     // Directional lights keep what the planes keep, in candidate order.
@@ -328,7 +328,7 @@ TEST_F(ShadowCasterCulling, WithoutWorkersOneJobAndTheSameResult)
 {
     MakeScene(9000);
     EXPECT_EQ(1, CalculateShadowCasterJobCount(9000));
-    ShadowCasterSet set;
+    ShadowCasterCullRecord set;
     Run(set);
     EXPECT_EQ(1, set.jobCounts[kSourceSceneRenderers]);
     EXPECT_EQ(static_cast<int32_t>(BruteForce(set).size()), set.lists[kSourceSceneRenderers].size);
@@ -338,7 +338,7 @@ TEST_F(ShadowCasterCulling, EmptyNodeListsScheduleNothingAndLeaveTheCastersEmpty
 {
     CreateJobQueue("Job", "Worker", 2);
     MakeScene(0);
-    ShadowCasterSet set;
+    ShadowCasterCullRecord set;
     Run(set);
     EXPECT_TRUE(set.fence.IsEmpty());
     EXPECT_EQ(0u, set.GetCasterCount());
@@ -356,7 +356,7 @@ TEST_F(ShadowCasterCulling, PointLightsKeepCastersOfTheirLayersWithinRange)
     m_Light.m_Range = 20.0f;
     m_Light.m_CullingMask = ~(1u << 3);
     m_Light.m_LocalToWorld.SetTranslate(Vector3f(0, 0, -10));
-    ShadowCasterSet set;
+    ShadowCasterCullRecord set;
     Run(set);
     const VisibleIndexList& list = set.lists[kSourceSceneRenderers];
     ASSERT_GT(list.size, 0);

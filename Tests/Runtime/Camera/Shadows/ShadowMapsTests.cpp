@@ -258,7 +258,7 @@ TEST_F(ShadowMapJobTest, EmptyCasterBoundsGiveNoJobHeader)
     FillCameraCullData(cullData);
     VisibleLightData light = {};
     light.light = &m_Light;
-    ShadowCasterSet casters;
+    ShadowCasterCullRecord casters;
     const int32_t before = m_Light.GetRefCount();
     EXPECT_EQ(nullptr, PrepareShadowMaps(context, cullData, light, casters));
     EXPECT_EQ(before, m_Light.GetRefCount());

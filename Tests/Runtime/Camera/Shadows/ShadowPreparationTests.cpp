@@ -51,13 +51,13 @@ void UpdateCasterRenderers(RendererUpdateJobData* job, const TransformAccess* en
 
 struct PreparationLog
 {
-    std::vector<ShadowCasterSet*> beforeCulling;
+    std::vector<ShadowCasterCullRecord*> beforeCulling;
     std::vector<std::vector<BaseRenderer*>> casterTypeCalls;
     int32_t uncalledTypeCalls = 0;
 };
 PreparationLog s_Log;
 
-void RecordBeforeCulling(ShadowCasterSet* casters)
+void RecordBeforeCulling(ShadowCasterCullRecord* casters)
 {
     s_Log.beforeCulling.push_back(casters);
 }
@@ -174,7 +174,7 @@ protected:
     VisibleLightData m_VisibleLight = {};
     ShadowCullData m_CullData = {};
     CullResults m_Results;
-    ShadowCasterSet m_Casters;
+    ShadowCasterCullRecord m_Casters;
     CameraRenderLoop m_Holder = {nullptr, nullptr, nullptr};
     CameraLoopContext* m_Context = nullptr;
 };
@@ -206,7 +206,7 @@ TEST_F(ShadowPreparationTest, TheCallbacksOfACasterTypeGetExactlyItsCastersOnce)
 
     ShadowMapJobHeader* header = PrepareShadowMaps(*m_Context, m_CullData, m_VisibleLight, m_Casters);
     ASSERT_NE(nullptr, header);
-    EXPECT_EQ((std::vector<ShadowCasterSet*>{&m_Casters}), s_Log.beforeCulling);
+    EXPECT_EQ((std::vector<ShadowCasterCullRecord*>{&m_Casters}), s_Log.beforeCulling);
     ASSERT_EQ(1u, s_Log.casterTypeCalls.size());
     EXPECT_EQ((std::vector<BaseRenderer*>{&first, &second}), s_Log.casterTypeCalls[0]);
     EXPECT_EQ(0, s_Log.uncalledTypeCalls);

@@ -4,6 +4,7 @@
 #include "Runtime/Allocator/PageAllocatorCursor.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/GfxDevice/GfxRenderStates.h"
+#include "Runtime/Camera/RenderLoops/RenderNodeReferences.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
@@ -12,10 +13,13 @@
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialSharedData.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
 #include "Tests/Fixtures/Renderers/RendererNodeBuilding.h"
+#include "Tests/Fixtures/Shaders/TestShaders.h"
 #include "Tests/Runtime/Graphics/Renderer/RendererTestSupport.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Renderers/SpriteRendererWriter.h"
@@ -431,4 +435,29 @@ TEST_F(SpriteRendererTest, NodesHandTheirTintFlipsAndMaskToTheDrawAndGiveTheMesh
     queue.Clear(false);
     EXPECT_EQ(references, sprite.GetRenderData().GetMeshData().GetRefCount());
     SetSpriteRendererNodeHooks(GetSpriteRendererNodeDrawHooks());
+}
+
+TEST_F(SpriteRendererTest, MaterialsAreReadyWhenEverySlotIsEmptyOrABuiltMaterial)
+{
+    SpriteRenderer& renderer = NewRenderer();
+    renderer.SetMaterialCount(2);
+    renderer.SetMaterialInstanceID(0, 0);
+    renderer.SetMaterialInstanceID(0, 1);
+    // Empty slots do not hold a renderer back.
+    EXPECT_TRUE(AreRendererMaterialsReady(renderer));
+    Material& material = *static_cast<Material*>(
+        Produce(&TypeRecords::Material, &TypeRecords::Material, 0, kMemBaseObject, kCreateObjectDefault));
+    material.ResetFields();
+    renderer.SetMaterialInstanceID(material.GetInstanceID(), 1);
+    // A material whose properties are not built yet is built on the main thread at its first use.
+    EXPECT_FALSE(AreRendererMaterialsReady(renderer));
+    material.SetShaderReference(PPtr<Shader>(MakePlainTestShader("Test/Ready", 1).GetInstanceID()));
+    material.GetSharedMaterialData()->Release();
+    EXPECT_TRUE(AreRendererMaterialsReady(renderer));
+    // An id that names no loaded object is a material still to be loaded.
+    renderer.SetMaterialInstanceID(987654, 0);
+    EXPECT_FALSE(AreRendererMaterialsReady(renderer));
+    renderer.SetMaterialInstanceID(0, 0);
+    EXPECT_TRUE(AreRendererMaterialsReady(renderer));
+    DestroySingleObject(&material);
 }

@@ -63,9 +63,9 @@ protected:
         SharedLightState* state = VZ_NEW(SharedLightState, kMemDefault)(kMemDefault);
         state->m_Type = type;
         state->m_OwnerInstanceID = id;
-        m_Snapshot->visibleLights.Append(LightRecord(state, type, onScreen, ~0u));
+        m_Snapshot->lights.Append(LightRecord(state, type, onScreen, ~0u));
         state->Release();
-        return m_Snapshot->visibleLights.records.back();
+        return m_Snapshot->lights.records.back();
     }
 
     RendererSceneSnapshot* m_Snapshot = nullptr;
@@ -74,7 +74,7 @@ protected:
 
 TEST_F(DeferredLightListTest, VisibleLightsKeepTheirOrderAndTheMainLightStandsApart)
 {
-    VisibleLightSet& lights = m_Snapshot->visibleLights;
+    VisibleLightSet& lights = m_Snapshot->lights;
     Append(kLightDirectional, true, 1);
     Append(kLightSpot, true, 2);
     Append(kLightSpot, false, 3);
@@ -127,7 +127,7 @@ TEST_F(DeferredLightListTest, VisibleLightsKeepTheirOrderAndTheMainLightStandsAp
 
 TEST_F(DeferredLightListTest, WithoutReceiversNoLightGetsAShadowJob)
 {
-    VisibleLightSet& lights = m_Snapshot->visibleLights;
+    VisibleLightSet& lights = m_Snapshot->lights;
     Append(kLightSpot, true, 7).light->m_Shadows.m_Type = 1;
     lights.spotCount = 1;
     DeferredLightList list;

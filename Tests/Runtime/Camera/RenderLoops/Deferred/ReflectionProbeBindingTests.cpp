@@ -62,7 +62,11 @@ protected:
         m_Snapshot->reflectionProbeData.boxes.push_back(ReflectionProbeBox{Vector3f(0, 0, 5), Vector3f(2, 2, 2)});
         for (int k = 0; k < 2; ++k)
             m_Snapshot->reflectionProbeData.defaults[k].textureID = kDefaultTextures[k];
-        m_Snapshot->reflectionProbes.push_back(CulledReflectionProbe{AABB(Vector3f(0, 0, 5), Vector3f(2, 2, 2)), 0});
+        VisibleProbeData probe = {};
+        probe.probe = record;
+        probe.bounds = AABB(Vector3f(0, 0, 5), Vector3f(2, 2, 2));
+        probe.inView = true;
+        m_Snapshot->probes.push_back(probe);
 
         Shader& shader = MakeLightModeShader("Test/DeferredAndPrePass", {"DEFERRED", "PREPASSBASE"});
         SharedMaterialData* material = MakeMaterial(shader);
