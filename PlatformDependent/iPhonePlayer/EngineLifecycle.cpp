@@ -59,6 +59,7 @@ bool s_CleanedUp = false;
 {
     std::printf("   %s\n", message);
     std::fflush(stdout);
+    StopWorkersAfterFailedStartup();
     std::exit(1);
 }
 
