@@ -318,3 +318,55 @@ TEST(AudioKitVoices, CloseDeliversTheEndCallbacksStillOwedOnce)
     EXPECT_EQ(std::this_thread::get_id(), finished.thread);
     EXPECT_EQ(std::this_thread::get_id(), playing.thread);
 }
+
+// The mixer ranks the voices in every block it mixes on its own thread; the main thread's look at
+// a voice's virtual state meanwhile reads it under the lock and sees the ranking of whole blocks.
+TEST(AudioKitVoices, VirtualStateReadWhileTheMixerRanksTheVoicesIsItsRanking)
+{
+    AudioKitEnvironment& environment = GetAudioKitEnvironment();
+    environment.Reset();
+    AudioKitManualClock clock;
+    environment.clock = &clock;
+    FMOD::System* system = nullptr;
+    ASSERT_EQ(0, System_Create(&system));
+    ASSERT_EQ(0, system->setOutput(kOutputCapture));
+    ASSERT_EQ(0, system->setDSPBufferSize(1024, 4));
+    ASSERT_EQ(0, system->setSoftwareChannels(1));
+    ASSERT_EQ(0, system->init(8, 0, nullptr));
+    const std::vector<uint8_t> wav = Blip(48000, 0.5f);
+    AudioKitCreateSoundInfo info = {};
+    info.cbsize = sizeof(info);
+    info.length = unsigned(wav.size());
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(0, system->createSound(reinterpret_cast<const char*>(wav.data()), kModeLoopOff | kModeOpenMemory, &info,
+                                     &sound));
+    FMOD::Channel* minor = nullptr;
+    FMOD::Channel* important = nullptr;
+    ASSERT_EQ(0, system->playSound(kChannelFree, sound, true, &minor));
+    ASSERT_EQ(0, minor->setPriority(200));
+    ASSERT_EQ(0, minor->setPaused(false));
+    ASSERT_EQ(0, system->playSound(kChannelFree, sound, false, &important));
+    ASSERT_EQ(0, important->setPriority(10));
+    const uint64_t kBlockNanoseconds = uint64_t(1024) * 1000000000ull / 48000 + 1;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    unsigned hi = 0, lo = 0;
+    bool minorVirtual = false;
+    bool importantVirtual = true;
+    for (unsigned block = 1; block <= 20; ++block)
+    {
+        clock.Advance(kBlockNanoseconds);
+        do
+        {
+            ASSERT_EQ(0, minor->isVirtual(&minorVirtual));
+            ASSERT_EQ(0, important->isVirtual(&importantVirtual));
+            system->getDSPClock(&hi, &lo);
+        } while (lo < block * 1024 && std::chrono::steady_clock::now() < giveUp);
+    }
+    EXPECT_EQ(20u * 1024, lo);
+    ASSERT_EQ(0, minor->isVirtual(&minorVirtual));
+    ASSERT_EQ(0, important->isVirtual(&importantVirtual));
+    EXPECT_TRUE(minorVirtual);
+    EXPECT_FALSE(importantVirtual);
+    ASSERT_EQ(0, system->release());
+    environment.Reset();
+}
