@@ -55,6 +55,11 @@ function(vuruz_tests name)
   if(ARG_ENVIRONMENT)
     set(environment ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
+  if(VURUZ_SANITIZE MATCHES "thread")
+    # Appended, so the options of the caller's environment (scripts/test) stay.
+    list(APPEND environment ENVIRONMENT_MODIFICATION
+         "TSAN_OPTIONS=string_append::suppressions=${PROJECT_SOURCE_DIR}/Tests/ThreadSanitizerSuppressions.txt")
+  endif()
   set(slow "*Slow.*")
   set(plain "-${slow}")
   if(ARG_TSAN)

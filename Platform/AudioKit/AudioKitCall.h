@@ -16,8 +16,10 @@
 // The kit's plain accessors: the call is entered, a getter refuses a null pointer, and the value
 // moves under the system's lock. `live`, when given, is a handle's in-use flag, read under the lock:
 // a handle no longer in use is refused.
+// The value is taken by reference: a getter passes the field itself, which the mixer thread may be
+// writing, and a copy made for the call would read it before the lock.
 template <class T>
-FMOD_RESULT AudioKitStoreField(std::recursive_mutex& lock, T& field, T value, const bool* live)
+FMOD_RESULT AudioKitStoreField(std::recursive_mutex& lock, T& field, const T& value, const bool* live)
 {
     std::lock_guard<std::recursive_mutex> guard(lock);
     if (live != nullptr && !*live)

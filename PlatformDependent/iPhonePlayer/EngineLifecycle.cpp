@@ -61,6 +61,7 @@ bool s_CleanedUp = false;
 {
     std::printf("   %s\n", message);
     std::fflush(stdout);
+    StopWorkersAfterFailedStartup();
     std::exit(1);
 }
 

@@ -388,6 +388,11 @@ bool PlayerInitEngineGraphics()
     return true;
 }
 
+void StopWorkersAfterFailedStartup()
+{
+    StopJobWorkers();
+}
+
 bool InitializeEngineGraphics()
 {
     if (s_GraphicsInitialized)

@@ -21,6 +21,9 @@ bool PlayerStartScriptingRuntime(const char* configurationFolder, const char* da
 
 bool PlayerInitEngineNoGraphics(const char* dataPath, const char* appPath);
 bool PlayerInitEngineGraphics();
+// Before the shell exits after a failed start-up: the job workers read what the exit handlers free
+// (the boot configuration), so they are joined first. Safe at any point of start-up.
+void StopWorkersAfterFailedStartup();
 // True loads the first scene asynchronously and gives the operation with one reference that the
 // caller releases; null for a synchronous load, or when XR or a missing scene manager loads nothing.
 AsyncOperation* LoadFirstSceneIfAllowed(bool async);

@@ -148,13 +148,13 @@ TEST_F(PhysicsAudioRunTest, ALoopingToneReachesTheWavFileAndFallsSilentWhenPause
     {
         const char* fields;
         bool pauses;
-    } cases[] = {{"\"pauseAtDSPTime\": 0, \"quitAtDSPTime\": 0.4", false},
-                 {"\"pauseAtDSPTime\": 0.3, \"quitAtDSPTime\": 0.6", true}};
+    } cases[] = {{"\"pauseAfter\": 0, \"quitAfter\": 0.4", false},
+                 {"\"pauseAfter\": 0.3, \"quitAfter\": 0.6", true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.fields);
         WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/LoopingTone.json",
-                    "\"pauseAtDSPTime\": 0, \"quitAtDSPTime\": 0.5", c.fields);
+                    "\"pauseAfter\": 0, \"quitAfter\": 0.5", c.fields);
         const std::string output = m_Folder / "mix.wav";
         std::remove(output.c_str());
         const PlayerRunResult run = Run("'" + Bundle() + "' -audio-wav '" + output + "'");

@@ -22,9 +22,11 @@ FMOD_RESULT ToKitResult(int result)
 void RefreshFromShared(AudioEffectState* state)
 {
     const AudioEffectSharedState& shared = *state->shared;
-    state->flags = (state->flags & ~3u) | (shared.flags & 3u);
+    // The main thread stores these two in every update while the mixer runs (AudioManager::Update).
+    const uint32_t flags = __atomic_load_n(&shared.flags, __ATOMIC_RELAXED);
+    state->flags = (state->flags & ~3u) | (flags & 3u);
     state->currdsptick = shared.currdsptick;
-    state->samplerate = shared.samplerate;
+    state->samplerate = __atomic_load_n(&shared.samplerate, __ATOMIC_RELAXED);
     state->dspbuffersize = shared.dspbuffersize;
 }
 

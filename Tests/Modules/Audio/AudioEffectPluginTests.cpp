@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include "Modules/Audio/Public/AudioEffectPlugin.h"
 #include "Modules/Audio/Public/AudioNativePlugins.h"
@@ -47,6 +49,16 @@ int WriteQuarter(AudioEffectState* state, float*, float* out, unsigned length, i
     return 0;
 }
 
+// Blocks the mixer thread ran while the shared flags said "playing".
+std::atomic<int> s_PlayingBlocks{0};
+
+int CountPlayingBlocks(AudioEffectState* state, float*, float*, unsigned, int, int)
+{
+    if ((state->flags & AudioEffectState::kIsPlaying) != 0)
+        s_PlayingBlocks.fetch_add(1);
+    return 0;
+}
+
 int RecordParameter(AudioEffectState*, int, float value)
 {
     s_Record.lastParameter = value;
@@ -90,9 +102,13 @@ int SecondPluginDefinitions(AudioEffectDefinition*** definitions)
 class AudioEffectPlugins : public AudioTest
 {
 protected:
-    void SetUp() override
+    void SetUp() override { SetUpMixing(true); }
+
+    // Pumped, the kit mixes only when asked; otherwise its mixer thread keeps up with the clock.
+    void SetUpMixing(bool pumped)
     {
         AudioTest::SetUp();
+        GetAudioKitEnvironment().pumpMode = pumped;
         s_Record = EffectRecord();
         s_FirstOffers.clear();
         s_SecondOffers.clear();
@@ -146,6 +162,31 @@ protected:
         return static_cast<AudioEffectState*>(state);
     }
 };
+
+class AudioEffectPluginThreads : public AudioEffectPlugins
+{
+protected:
+    void SetUp() override { SetUpMixing(false); }
+};
+
+// The main thread's updates store the shared flags while the mixer thread runs the effect, which
+// reads them at the start of every block.
+TEST_F(AudioEffectPluginThreads, FlagsOfTheMainThreadsUpdatesReachAnEffectTheMixerRuns)
+{
+    AudioEffectDefinition definition = MakeDefinition("Counter", 0);
+    definition.process = &CountPlayingBlocks;
+    s_FirstOffers = {&definition};
+    s_PlayingBlocks = 0;
+    FMOD::DSP* dsp = Insert(Registered("Counter"));
+    ASSERT_NE(nullptr, dsp);
+    // Many updates, so that some fall while a block is mixed; about a second of blocks.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (s_PlayingBlocks.load() < 40 && std::chrono::steady_clock::now() < deadline)
+        m_Manager->Update();
+    EXPECT_GE(s_PlayingBlocks.load(), 40);
+    dsp->remove();
+    dsp->release();
+}
 
 TEST_F(AudioEffectPlugins, RefreshKeepsTheFirstOfEachNameAndDropsWithdrawnDefinitions)
 {

@@ -40,6 +40,40 @@ std::vector<uint8_t> Blip(int frames, float value)
 {
     return MakeWav(std::vector<float>(size_t(frames), value), 1, 48000, 32, 3);
 }
+
+// A system on the capture output that mixes in real time on its own thread, by a clock the test
+// advances: blocks of 1024 frames at 48 kHz. `init` is the first set-up call that failed, else 0.
+struct ClockedSystem
+{
+    AudioKitManualClock clock;
+    FMOD::System* system = nullptr;
+    FMOD_RESULT init = 0;
+
+    // 0 real voices keeps the kit's own count.
+    explicit ClockedSystem(int realVoices = 0)
+    {
+        AudioKitEnvironment& environment = GetAudioKitEnvironment();
+        environment.Reset();
+        environment.clock = &clock;
+        init = System_Create(&system);
+        if (init == 0)
+            init = system->setOutput(kOutputCapture);
+        if (init == 0)
+            init = system->setDSPBufferSize(1024, 4);
+        if (init == 0 && realVoices > 0)
+            init = system->setSoftwareChannels(realVoices);
+        if (init == 0)
+            init = system->init(8, 0, nullptr);
+    }
+    ~ClockedSystem()
+    {
+        if (system != nullptr)
+            system->release();
+        GetAudioKitEnvironment().Reset();
+    }
+    ClockedSystem(const ClockedSystem&) = delete;
+    ClockedSystem& operator=(const ClockedSystem&) = delete;
+};
 }
 
 TEST(AudioKitVoices, EndCallbackComesOncePerChannelOnlyInsideUpdateOrStop)
@@ -237,21 +271,15 @@ TEST(AudioKitVoices, WithOneRealVoiceTheLowerPriorityIsVirtualSilentAndAdvancing
 
 TEST(AudioKitVoices, RealTimeMixingFollowsTheInjectedClock)
 {
-    AudioKitEnvironment& environment = GetAudioKitEnvironment();
-    environment.Reset();
-    AudioKitManualClock clock;
-    environment.clock = &clock;
-    FMOD::System* system = nullptr;
-    ASSERT_EQ(0, System_Create(&system));
-    ASSERT_EQ(0, system->setOutput(kOutputCapture));
-    ASSERT_EQ(0, system->setDSPBufferSize(1024, 4));
-    ASSERT_EQ(0, system->init(8, 0, nullptr));
+    ClockedSystem kit;
+    ASSERT_EQ(0, kit.init);
+    FMOD::System* system = kit.system;
     EXPECT_EQ(kAudioErrUnsupported, system->pump(1));
     unsigned hi = 0, lo = 0;
     system->getDSPClock(&hi, &lo);
     EXPECT_EQ(0u, lo);
     // Ten blocks of time; the mixer catches up on its own thread.
-    clock.Advance(uint64_t(10) * 1024 * 1000000000ull / 48000 + 1);
+    kit.clock.Advance(uint64_t(10) * 1024 * 1000000000ull / 48000 + 1);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (lo < 10240 && std::chrono::steady_clock::now() < giveUp)
     {
@@ -260,7 +288,7 @@ TEST(AudioKitVoices, RealTimeMixingFollowsTheInjectedClock)
     }
     EXPECT_EQ(10240u, lo);
     ASSERT_EQ(0, system->release());
-    environment.Reset();
+    kit.system = nullptr;
 }
 
 TEST(AudioKitVoices, StoppingAGroupLeavesTheEndCallbacksToTheNextUpdate)
@@ -317,4 +345,47 @@ TEST(AudioKitVoices, CloseDeliversTheEndCallbacksStillOwedOnce)
     EXPECT_EQ(1, stopped.count);
     EXPECT_EQ(std::this_thread::get_id(), finished.thread);
     EXPECT_EQ(std::this_thread::get_id(), playing.thread);
+}
+
+// The mixer ranks the voices in every block it mixes on its own thread; the main thread's look at
+// a voice's virtual state meanwhile reads it under the lock and sees the ranking of whole blocks.
+TEST(AudioKitVoices, VirtualStateReadWhileTheMixerRanksTheVoicesIsItsRanking)
+{
+    ClockedSystem kit(1);
+    ASSERT_EQ(0, kit.init);
+    FMOD::System* system = kit.system;
+    const std::vector<uint8_t> wav = Blip(48000, 0.5f);
+    AudioKitCreateSoundInfo info = {};
+    info.cbsize = sizeof(info);
+    info.length = unsigned(wav.size());
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(0, system->createSound(reinterpret_cast<const char*>(wav.data()), kModeLoopOff | kModeOpenMemory, &info,
+                                     &sound));
+    FMOD::Channel* minor = nullptr;
+    FMOD::Channel* important = nullptr;
+    ASSERT_EQ(0, system->playSound(kChannelFree, sound, true, &minor));
+    ASSERT_EQ(0, minor->setPriority(200));
+    ASSERT_EQ(0, minor->setPaused(false));
+    ASSERT_EQ(0, system->playSound(kChannelFree, sound, false, &important));
+    ASSERT_EQ(0, important->setPriority(10));
+    const uint64_t kBlockNanoseconds = uint64_t(1024) * 1000000000ull / 48000 + 1;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    unsigned hi = 0, lo = 0;
+    bool minorVirtual = false;
+    bool importantVirtual = true;
+    for (unsigned block = 1; block <= 20; ++block)
+    {
+        kit.clock.Advance(kBlockNanoseconds);
+        do
+        {
+            ASSERT_EQ(0, minor->isVirtual(&minorVirtual));
+            ASSERT_EQ(0, important->isVirtual(&importantVirtual));
+            system->getDSPClock(&hi, &lo);
+        } while (lo < block * 1024 && std::chrono::steady_clock::now() < giveUp);
+    }
+    EXPECT_EQ(20u * 1024, lo);
+    ASSERT_EQ(0, minor->isVirtual(&minorVirtual));
+    ASSERT_EQ(0, important->isVirtual(&importantVirtual));
+    EXPECT_TRUE(minorVirtual);
+    EXPECT_FALSE(importantVirtual);
 }

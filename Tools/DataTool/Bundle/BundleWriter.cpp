@@ -160,6 +160,11 @@ public:
     MadeObjects& operator=(const MadeObjects&) = delete;
     ~MadeObjects()
     {
+        // Marked first, as the engine's own destruction does: a component's clean-up (an audio
+        // source's look for script filters) then skips the list that still names freed siblings.
+        for (int32_t id : m_IDs)
+            if (Object* object = InstanceIDToObjectMap::find(id); object != nullptr && object->Is<GameObject>())
+                static_cast<GameObject*>(object)->SetIsDestroying();
         for (auto it = m_IDs.rbegin(); it != m_IDs.rend(); ++it)
             if (Object* object = InstanceIDToObjectMap::find(*it))
                 DeleteObject(object);

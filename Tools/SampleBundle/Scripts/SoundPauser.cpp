@@ -21,12 +21,22 @@ ScriptingObject* Source(PlayerSample_SoundPauser* self)
                                                      scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_Behaviour)));
     return source == reinterpret_cast<ScriptingObject*>(self) ? nullptr : source;
 }
+
+double AudioClock()
+{
+    return Binding::AudioSettings_get_dspTime::Call();
+}
 } // namespace
 
 void SoundPauser_Update(PlayerSample_SoundPauser* self)
 {
-    const double now = Binding::AudioSettings_get_dspTime::Call();
-    if (self->pauseAtDSPTime > 0 && now >= self->pauseAtDSPTime && !self->paused)
+    const double now = AudioClock();
+    if (!self->started)
+    {
+        self->started = 1;
+        self->startedAt = now;
+    }
+    if (self->pauseAfter > 0 && now - self->startedAt >= self->pauseAfter && !self->paused)
     {
         self->paused = 1;
         ScriptingObject* source = Source(self);
@@ -36,9 +46,14 @@ void SoundPauser_Update(PlayerSample_SoundPauser* self)
             return;
         }
         Binding::AudioSource_INTERNAL_CALL_Pause::Call(source);
+        // Read after the call: a mixer that fell behind catches up under the kit's lock, which the pause
+        // waits for, and the blocks of that catch-up still sound.
+        self->pausedAt = AudioClock();
         Log("SoundPauser: paused");
     }
-    if (now >= self->quitAtDSPTime && !self->quitting)
+    const double sincePause = AudioClock() - self->pausedAt;
+    const bool pauseHeld = !self->paused || sincePause >= self->quitAfter - self->pauseAfter;
+    if (now - self->startedAt >= self->quitAfter && pauseHeld && !self->quitting)
     {
         self->quitting = 1;
         Log("SoundPauser: quitting");
@@ -56,8 +71,11 @@ void SoundPauser_OnDisable(PlayerSample_SoundPauser* self)
 
 VO2ROD_CLASS_BEGIN(PlayerSample_SoundPauser, VUZ_PLAYER_SAMPLE_IMAGE, "PlayerSample", "SoundPauser",
                    VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
-VO2ROD_FIELD(pauseAtDSPTime, "System.Double", kFieldAttrPublic);
-VO2ROD_FIELD(quitAtDSPTime, "System.Double", kFieldAttrPublic);
+VO2ROD_FIELD(pauseAfter, "System.Double", kFieldAttrPublic);
+VO2ROD_FIELD(quitAfter, "System.Double", kFieldAttrPublic);
+VO2ROD_FIELD(startedAt, "System.Double", kFieldAttrPrivate);
+VO2ROD_FIELD(pausedAt, "System.Double", kFieldAttrPrivate);
+VO2ROD_FIELD(started, "System.Int32", kFieldAttrPrivate);
 VO2ROD_FIELD(paused, "System.Int32", kFieldAttrPrivate);
 VO2ROD_FIELD(quitting, "System.Int32", kFieldAttrPrivate);
 VO2ROD_METHOD("Update", SoundPauser_Update, "System.Void", "", kMethodAttrPrivate);

@@ -1018,6 +1018,16 @@ TEST_F(VuruzDataBundleCommandTest, PhysicsAndAudioComponentsLoadWithTheirValues)
         EXPECT_EQ(1, CountOf(console, line)) << line << console;
 }
 
+// The program deletes what it made once the bundle is written, the script before the source made ahead
+// of it on the same game object; the source's clean-up then must not look the script up (a read of
+// freed memory, which the sanitizer builds report as a failed run).
+TEST_F(VuruzDataBundleCommandTest, AScriptAfterAnAudioSourceOnOneGameObjectIsWrittenCleanly)
+{
+    WriteTone(m_Folder / "Tone.wav");
+    ASSERT_EQ(0, WriteBundle(ReadFile(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/LoopingTone.json"))) << m_Errors;
+    EXPECT_EQ("", m_Errors);
+}
+
 // The fixture's own faults and the new components' references name their JSON path.
 TEST_F(VuruzDataBundleCommandTest, BadPhysicsAndAudioDescriptionsNameTheJsonPath)
 {
