@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Image/ImageMipMaps.h"
 #include "Runtime/Graphics/Image/ImagePixelAccess.h"
 #include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
+#include "Runtime/Graphics/Texture/TextureUploadJobs.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
 
@@ -408,7 +409,7 @@ bool Texture2D::ExtractImage(const ImageReference& destination, ImageBlitMode mo
 
 // --- Upload ---
 
-void Texture2D::PrepareUploadImages(TextureData*& scaled, TextureData*& padded)
+bool Texture2D::PrepareUploadImages(TextureData*& scaled, TextureData*& padded)
 {
     if (m_TextureDimension == kTexDimAny)
         m_TextureDimension = kTexDim2D;
@@ -422,7 +423,7 @@ void Texture2D::PrepareUploadImages(TextureData*& scaled, TextureData*& padded)
         scaled = padded = m_TexData;
         m_TexelSizeX = 1.0f / static_cast<float>(m_Width);
         m_TexelSizeY = 1.0f / static_cast<float>(m_Height);
-        return;
+        return true;
     }
 
     const int32_t imageCount = m_TexData->GetImageCount();
@@ -458,9 +459,18 @@ void Texture2D::PrepareUploadImages(TextureData*& scaled, TextureData*& padded)
         scaled = paddedBlock;
         m_TexData->AddRef();
         padded = m_TexData;
-        return;
+        return true;
     }
 
+    // Crunch data is decoded once for all images and before the scaled block is made: a few stored bytes
+    // that do not decode would otherwise get a block of the device size for every image they claim.
+    TextureImageDesc source = m_TexData->GetImageDesc();
+    void* decrunched = nullptr;
+    if (IsCrunchFormat(format) && (decrunched = DecrunchTextureImages(source, source)) == nullptr)
+    {
+        ErrorStringObject("Decrunching failed.", GetInstanceID());
+        return false;
+    }
     const TextureFormat scaledFormat = compressed ? kTexFormatRGBA32 : format;
     const int32_t scaledMips = HasMipMap() ? FullMipChainCount(m_GLWidth, m_GLHeight) : 1;
     const uint64_t size = CalculateMipChainSize64(m_GLWidth, m_GLHeight, scaledFormat, scaledMips);
@@ -468,9 +478,12 @@ void Texture2D::PrepareUploadImages(TextureData*& scaled, TextureData*& padded)
                                                                 imageCount, scaledMips, kTextureDataAllocate);
     for (int32_t image = 0; image < imageCount; ++image)
         for (int32_t mip = 0; mip < scaledMips; ++mip)
-            m_TexData->ExtractImage(scaledBlock->GetImageReference(image, mip), kImageBlitBilinear, true, image);
+            ExtractTextureImage(source, scaledBlock->GetImageReference(image, mip), kImageBlitBilinear, true, image);
+    if (decrunched != nullptr)
+        VZ_FREE(kMemTempAlloc, decrunched);
     scaled = scaledBlock;
     padded = paddedBlock;
+    return true;
 }
 
 void Texture2D::ApplySettingsTo(TextureID id, bool isNonPowerOfTwo, bool hasMipMaps)
@@ -495,7 +508,8 @@ void Texture2D::UploadTexture()
 
     TextureData* scaled = nullptr;
     TextureData* padded = nullptr;
-    PrepareUploadImages(scaled, padded);
+    if (!PrepareUploadImages(scaled, padded))
+        return;
     const bool paddedMode = m_UsageMode == kTexUsagePadded;
     if (paddedMode)
     {

@@ -135,8 +135,9 @@ protected:
     void InitTextureInternal(int32_t width, int32_t height, TextureFormat format, uint64_t imageSize, uint32_t flags,
                              int32_t imageCount, int32_t mipCount);
     // The images the device gets: both are the pixel block when the device can use its size; else a
-    // scaled copy at the device size and the source padded into that size. One reference each.
-    void PrepareUploadImages(TextureData*& scaled, TextureData*& padded);
+    // scaled copy at the device size and the source padded into that size. One reference each. False,
+    // with neither made, when Crunch data that needs scaling does not decode.
+    bool PrepareUploadImages(TextureData*& scaled, TextureData*& padded);
     void DestroyGfxTexture();
     void ReleaseTextureData();
     // The sampler settings for one of the two device textures.

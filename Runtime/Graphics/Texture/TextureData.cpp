@@ -91,13 +91,18 @@ bool TextureData::ExtractImage(const ImageReference& destination, ImageBlitMode 
 {
     if (m_Data.empty())
         return false;
-    TextureImageDesc source;
-    source.data = m_Data.data();
-    source.imageSize = m_ImageSize;
-    source.width = m_Width;
-    source.height = m_Height;
-    source.imageCount = m_ImageCount;
-    source.format = m_Format;
-    source.mipCount = m_MipCount;
-    return ExtractTextureImage(source, destination, mode, useBestMip, imageIndex);
+    return ExtractTextureImage(GetImageDesc(), destination, mode, useBestMip, imageIndex);
+}
+
+TextureImageDesc TextureData::GetImageDesc() const
+{
+    TextureImageDesc desc;
+    desc.data = m_Data.data();
+    desc.imageSize = m_ImageSize;
+    desc.width = m_Width;
+    desc.height = m_Height;
+    desc.imageCount = m_ImageCount;
+    desc.format = m_Format;
+    desc.mipCount = m_MipCount;
+    return desc;
 }

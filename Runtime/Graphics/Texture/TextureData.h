@@ -5,6 +5,8 @@
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
+struct TextureImageDesc;
+
 // Construction flags of a pixel block.
 enum TextureDataFlags : uint32_t
 {
@@ -41,6 +43,8 @@ public:
     // before that. False when the block has no pixels or the data cannot be decoded.
     bool ExtractImage(const ImageReference& destination, ImageBlitMode mode, bool useBestMip,
                       int32_t imageIndex) const;
+    // The block as the upload jobs read pixels; it points into the block.
+    TextureImageDesc GetImageDesc() const;
 
     uint8_t* GetData() { return m_Data.data(); }
     const uint8_t* GetData() const { return m_Data.data(); }

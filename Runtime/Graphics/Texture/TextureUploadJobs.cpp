@@ -120,6 +120,22 @@ bool ExtractTextureImage(const TextureImageDesc& source, const ImageReference& d
     return ok;
 }
 
+void* DecrunchTextureImages(const TextureImageDesc& source, TextureImageDesc& decoded)
+{
+    const int32_t images = std::max(source.imageCount, 0);
+    uint32_t size = static_cast<uint32_t>(source.imageSize * static_cast<uint64_t>(images));
+    TextureFormat format = source.format;
+    void* data = LoadCrunchedTextureData(source.data, &size, &format, source.mipCount, source.width, source.height,
+                                         images, kMemTempAlloc, 0);
+    if (data == nullptr)
+        return nullptr;
+    decoded = source;
+    decoded.data = static_cast<const uint8_t*>(data);
+    decoded.format = format;
+    decoded.imageSize = images > 0 ? size / static_cast<uint32_t>(images) : 0;
+    return data;
+}
+
 void ConvertTextureMip(const TextureImageDesc& source, const TextureImageDesc& destination, int32_t image, int32_t mip,
                        bool copyBlocks, bool bilinear)
 {

@@ -36,6 +36,11 @@ bool IsCrunchTextureFormat(TextureFormat format);
 bool ExtractTextureImage(const TextureImageDesc& source, const ImageReference& destination, ImageBlitMode mode,
                          bool pickLevel, int32_t imageIndex);
 
+// Decodes the Crunch data of every image at once, each its chain from level 0: `decoded` then describes
+// the result, whose memory the caller frees under kMemTempAlloc. Null, after the decoder's error, when
+// the data does not decode.
+void* DecrunchTextureImages(const TextureImageDesc& source, TextureImageDesc& decoded);
+
 // Fills mip `mip` of image `image` of a destination set from the source: block rows copied and the
 // rest zeroed when copyBlocks is set for a block-compressed set, else extracted (bilinear or copy).
 void ConvertTextureMip(const TextureImageDesc& source, const TextureImageDesc& destination, int32_t image, int32_t mip,

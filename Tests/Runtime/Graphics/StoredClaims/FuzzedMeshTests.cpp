@@ -5,31 +5,6 @@
 #include "Tests/Fuzz/MeshStreamFuzzInput.h"
 #include "Tests/Runtime/Graphics/StoredClaims/StoredClaimTest.h"
 
-namespace
-{
-std::vector<uint8_t> DecodeBase64(const std::string& text)
-{
-    static const std::string kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::vector<uint8_t> out;
-    uint32_t bits = 0;
-    int count = 0;
-    for (char c : text)
-    {
-        const size_t digit = kDigits.find(c);
-        if (digit == std::string::npos)
-            break;
-        bits = (bits << 6) | uint32_t(digit);
-        count += 6;
-        if (count >= 8)
-        {
-            count -= 8;
-            out.push_back(uint8_t(bits >> count));
-        }
-    }
-    return out;
-}
-} // namespace
-
 // Found by the mesh-stream fuzzer: a plain mesh whose vertex count says 1.6 billion while its vertex
 // data holds no bytes. Waking it re-laid the vertices out for the device, asked for hundreds of
 // gigabytes and wrote into the null block it got.

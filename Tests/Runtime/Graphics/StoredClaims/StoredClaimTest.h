@@ -42,4 +42,26 @@ protected:
         if (offset + sizeof(value) <= bytes.size())
             std::memcpy(bytes.data() + offset, &value, sizeof(value));
     }
+    // Fuzz inputs are kept in the tests as libFuzzer prints them.
+    static std::vector<uint8_t> DecodeBase64(const std::string& text)
+    {
+        static const std::string kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::vector<uint8_t> out;
+        uint32_t bits = 0;
+        int count = 0;
+        for (char c : text)
+        {
+            const size_t digit = kDigits.find(c);
+            if (digit == std::string::npos)
+                break;
+            bits = (bits << 6) | uint32_t(digit);
+            count += 6;
+            if (count >= 8)
+            {
+                count -= 8;
+                out.push_back(uint8_t(bits >> count));
+            }
+        }
+        return out;
+    }
 };

@@ -21,7 +21,8 @@ constexpr uint32_t kClaimedVertices = 0x10000000;
 
 // Offsets in a stored Texture2D with an empty name: name length, fallback format, downscale flag, then
 // these fields.
-constexpr size_t kTexture2DWidth = 12, kTexture2DHeight = 16, kTexture2DImageSize = 20, kTexture2DReadable = 32;
+constexpr size_t kTexture2DWidth = 12, kTexture2DHeight = 16, kTexture2DImageSize = 20, kTexture2DFormat = 24,
+                 kTexture2DReadable = 32, kTexture2DImageCount = 40;
 // And in a stored Texture2DArray with an empty name.
 constexpr size_t kArrayWidth = 12, kArrayHeight = 16;
 
@@ -94,6 +95,29 @@ TEST_F(StoredClaimTest, ACountTheStoredBytesCannotHoldFailsTheReadWithoutAllocat
     pixels[kTexture2DReadable] = 1;
     cases.push_back({"readable texture without image data", Texture2D::GetStaticType(), pixels,
                      "Texture image data holds 0 bytes, its images need 1073741824"});
+
+    // Found by the texture-stream fuzzer (its first byte picks the class): a readable Crunch texture of
+    // 49152 images without image data, which the upload scaled into 8 GB.
+    const std::vector<uint8_t> fuzzed =
+        DecodeBase64("AAAAAAAEAAAAAAAAAHoAAAAEAQAAKQAAAEAAAAAEAAAAAiYAAAAAAAAAwAAAAAAAAAAAAAAA");
+    cases.push_back({"fuzzed Crunch texture without image data", Texture2D::GetStaticType(),
+                     std::vector<uint8_t>(fuzzed.begin() + 1, fuzzed.end()),
+                     "Texture image data holds 0 bytes, its images need 2015232"});
+
+    // Four images of 16 Crunch bytes each that no decoder here reads, at a size the device gets scaled:
+    // the scaled block of a gigabyte per image is not made before the data decodes.
+    Texture2DDescription crunch;
+    crunch.width = crunch.height = 4;
+    crunch.pixels.assign(4 * 4 * 4, 7);
+    ObjectBody crunchBody;
+    ASSERT_TRUE(MakeTexture2DBody(crunch, crunchBody, error)) << error;
+    std::vector<uint8_t>& crunched = crunchBody.bytes;
+    WriteU32(crunched, kTexture2DWidth, 16383);
+    WriteU32(crunched, kTexture2DHeight, 16383);
+    WriteU32(crunched, kTexture2DImageSize, 16);
+    WriteU32(crunched, kTexture2DFormat, kTexFormatDXT1Crunched);
+    WriteU32(crunched, kTexture2DImageCount, 4);
+    cases.push_back({"Crunch data that does not decode", Texture2D::GetStaticType(), crunched, "Decrunching failed."});
 
     Texture2DArray& source = NewObject<Texture2DArray>();
     ASSERT_TRUE(source.InitTexture(4, 4, 3, kTexFormatRGBA32, false));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include "Platform/Crunch/CrunchDecoder.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Tests/Runtime/Graphics/Texture/TextureTestSupport.h"
 
@@ -169,4 +170,55 @@ TEST_F(TextureTest, LoadingRefusesLayoutsTheImageDataDoesNotCover)
         EXPECT_EQ(1u, CountLogged(c.error));
         DeleteObject(&texture);
     }
+}
+
+namespace
+{
+// Unpacks every level of every face as ETC1 blocks of one colour: base (31, 0, 31) in 5 bits, differential
+// mode, table 0, every pixel +2.
+class SolidCrunch : public CrunchDecoderBackend
+{
+public:
+    CrunchUnpackContext UnpackBegin(const void*, uint32_t) override { return this; }
+    bool GetTextureInfo(const void*, uint32_t, CrunchTextureInfo* info) override
+    {
+        info->userData0 = 1;
+        info->format = 10; // ETC1
+        return true;
+    }
+    bool UnpackLevel(CrunchUnpackContext, void** destinations, uint32_t count, uint32_t size, uint32_t,
+                     uint32_t) override
+    {
+        static const uint8_t kBlock[8] = {0xF8, 0x00, 0xF8, 0x02, 0, 0, 0, 0};
+        for (uint32_t face = 0; face < count; ++face)
+            for (uint32_t at = 0; at + 8 <= size; at += 8)
+                std::memcpy(static_cast<uint8_t*>(destinations[face]) + at, kBlock, 8);
+        return true;
+    }
+    bool UnpackEnd(CrunchUnpackContext) override { return true; }
+};
+} // namespace
+
+// A 6x6 Crunch texture is decoded before it is scaled into the 8x8 the device gets.
+TEST_F(TextureTest, CrunchDataThatNeedsScalingUploadsItsDecodedImage)
+{
+    std::vector<uint8_t> body = MakeBody(4, 4);
+    WriteInt(body, kStoredWidth, 6);
+    WriteInt(body, kStoredHeight, 6);
+    WriteInt(body, kStoredFormat, kTexFormatETC_RGB4Crunched);
+    SolidCrunch decoder;
+    SetCrunchDecoderBackend(&decoder);
+    Texture2D& texture = LoadTexture(body);
+    SetCrunchDecoderBackend(nullptr);
+    ASSERT_EQ(1u, m_Device.uploads.size());
+    const TextureRecordingDevice::Upload& scaled = m_Device.uploads[0];
+    EXPECT_EQ(8, scaled.width);
+    EXPECT_EQ(8, scaled.height);
+    ASSERT_EQ(8u * 8u * 4u, scaled.bytes.size());
+    for (size_t i = 0; i < scaled.bytes.size(); i += 4)
+        ASSERT_EQ((std::vector<uint8_t>{255, 2, 255, 255}),
+                  std::vector<uint8_t>(scaled.bytes.begin() + i, scaled.bytes.begin() + i + 4))
+            << "pixel " << i / 4;
+    EXPECT_EQ(0u, CountLogged("Decrunching failed."));
+    DeleteObject(&texture);
 }
