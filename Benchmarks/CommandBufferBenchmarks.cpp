@@ -262,11 +262,11 @@ BENCHMARK(ExecuteGlobalTexturesBareSwitch);
 // A frame's worth of fences: each one acquired, dropped by its holder, then retired as passed.
 constexpr int kFencesPerRound = 16;
 
-void FencePoolRounds(benchmark::State& state)
+template <typename Pool> void FenceRounds(benchmark::State& state)
 {
     RecordingGfxDevice device;
     device.recordCalls = false;
-    GPUFencePool pool(device);
+    Pool pool(device);
     GPUFenceRecord* held[kFencesPerRound];
     for (auto _ : state)
     {
@@ -276,6 +276,11 @@ void FencePoolRounds(benchmark::State& state)
             pool.Release(record);
         pool.RetirePassed();
     }
+}
+
+void FencePoolRounds(benchmark::State& state)
+{
+    FenceRounds<GPUFencePool>(state);
 }
 BENCHMARK(FencePoolRounds);
 
@@ -298,11 +303,13 @@ public:
         DestroyAtomicStack(m_Free);
         DestroyAtomicStack(m_Pending);
     }
+    // With the reference the caller then added itself.
     GPUFenceRecord* Acquire()
     {
         GPUFenceRecord* record = reinterpret_cast<GPUFenceRecord*>(m_Free->Pop());
         GPUFencePool::AddRef(record);
         m_Pending->Push(&record->node);
+        GPUFencePool::AddRef(record);
         return record;
     }
     void Release(GPUFenceRecord* record)
@@ -336,21 +343,7 @@ private:
 
 void EarlierFencePoolRounds(benchmark::State& state)
 {
-    RecordingGfxDevice device;
-    device.recordCalls = false;
-    EarlierFencePool pool(device);
-    GPUFenceRecord* held[kFencesPerRound];
-    for (auto _ : state)
-    {
-        for (GPUFenceRecord*& record : held)
-        {
-            record = pool.Acquire();
-            GPUFencePool::AddRef(record);
-        }
-        for (GPUFenceRecord* record : held)
-            pool.Release(record);
-        pool.RetirePassed();
-    }
+    FenceRounds<EarlierFencePool>(state);
 }
 BENCHMARK(EarlierFencePoolRounds);
 } // namespace
