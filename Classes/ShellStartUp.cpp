@@ -36,7 +36,7 @@ void AddPlatformShims()
         View::AddSafeAreaInsetsShim([](const View&) { return UIEdgeInsetsZero; });
 }
 
-bool IsDebuggerAttachedToConsole()
+bool isDebuggerAttachedToConsole()
 {
     bool traced = false;
     const bool junk = !ReadProcessTraced(static_cast<int32_t>(getpid()), traced);
@@ -58,7 +58,7 @@ void ShellStartUp()
     s_IsOS11OrNewer = CompareVersionStrings(version, "11.0") >= 0;
     AddPlatformShims();
     // Under a debugger the console stays on standard output.
-    if (!IsDebuggerAttachedToConsole())
+    if (!isDebuggerAttachedToConsole())
         SetPrintHook(&LogToNSLogHandler);
 }
 

@@ -13,6 +13,7 @@
 #include "Platform/UIKit/Screen.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
 
 namespace
 {
@@ -146,7 +147,9 @@ void VuruzAppController::callbackPresent(const VuruzFrameStats&)
     const ShellState& state = GetShellState();
     if (state.skipPresent || state.inactive)
         return;
-    // The display surfaces present here; they are not part of this build.
+    // Only the main display exists here; Metal presents from its own device.
+    if (state.selectedAPI == kAPIOpenGLES2 || state.selectedAPI == kAPIOpenGLES3)
+        PresentGLESMainDisplay();
 }
 
 void VuruzAppController::callbackFramerateChange(int32_t targetFrameRate)

@@ -43,9 +43,9 @@ void ShellQuitImpl()
 {
     s_State.inactive = true;
     VuruzAppController* controller = GetAppController();
-    if (controller != nullptr && controller->hasQuitHandler())
+    if (controller != nullptr && controller->quitHandler())
     {
-        controller->runQuitHandler();
+        controller->quitHandler()();
         return;
     }
     std::exit(0);
@@ -196,14 +196,24 @@ bool VuruzAppController::DidFinishLaunchingWithOptions(Application& application,
     selectRenderingAPI();
 
     m_Window = new Window(Screen::GetMain().GetBounds());
-    // The game view; the rendering view of the selected API comes with the display surfaces.
-    m_VuruzView = new View(Screen::GetMain().GetBounds());
+    m_VuruzView = createVuruzView();
     createUI();
     preStartVuruz();
     for (const std::shared_ptr<GestureRecognizer>& recognizer : m_Window->GetGestureRecognizers())
         recognizer->delaysTouchesBegan = false;
     (void)application;
     return true;
+}
+
+View* VuruzAppController::createVuruzView()
+{
+    // The rendering view of the selected API comes with the display surfaces.
+    return new View(Screen::GetMain().GetBounds());
+}
+
+View* VuruzAppController::createSnapshotView()
+{
+    return nullptr;
 }
 
 void VuruzAppController::startVuruz()
@@ -264,8 +274,9 @@ void VuruzAppController::WillResignActive(Application&)
             RunLoop::GetMain().EnqueueMainQueue([this] {
                 if (!s_State.inactive || m_SnapshotView != nullptr || m_RootView == nullptr)
                     return;
-                m_SnapshotView = new View(m_RootView->GetBounds());
-                m_RootView->AddSubview(m_SnapshotView);
+                m_SnapshotView = createSnapshotView();
+                if (m_SnapshotView != nullptr)
+                    m_RootView->AddSubview(m_SnapshotView);
             });
         }
     }

@@ -67,6 +67,10 @@ public:
     // The game UI: the window's content and the first frames.
     void createUI();
     void showGameUI();
+    // The game view, made while launching; a subclass may supply its own (retained).
+    virtual View* createVuruzView();
+    // Shown over the game while inactive: none here, a subclass may supply one (retained).
+    virtual View* createSnapshotView();
 
     // Hooks for subclasses.
     virtual void preStartVuruz() {}
@@ -78,8 +82,7 @@ public:
 
     // Called instead of exiting when the engine quits.
     void setQuitHandler(std::function<void()> handler) { m_QuitHandler = std::move(handler); }
-    bool hasQuitHandler() const { return static_cast<bool>(m_QuitHandler); }
-    void runQuitHandler() { m_QuitHandler(); }
+    const std::function<void()>& quitHandler() const { return m_QuitHandler; }
 
     Window* window() const { return m_Window; }
     View* vuruzView() const { return m_VuruzView; }

@@ -39,18 +39,25 @@ void SetSystemInformationOverrides(const SystemInformationOverrides& overrides)
     Overrides() = overrides;
 }
 
-core::string systeminfo::GetOperatingSystem()
+bool ShellSystemName(core::string& name)
 {
-    const core::string name =
-        Answer(&SystemInformationOverrides::systemName, [](const utsname& n) { return n.sysname; });
-    const core::string version =
-        Answer(&SystemInformationOverrides::systemVersion, [](const utsname& n) { return n.release; });
-    return name + " " + version;
+    name = Answer(&SystemInformationOverrides::systemName, [](const utsname& n) { return n.sysname; });
+    return !name.empty();
 }
 
-core::string systeminfo::GetSystemVersion()
+bool ShellSystemVersion(core::string& version)
 {
-    return Answer(&SystemInformationOverrides::systemVersion, [](const utsname& n) { return n.release; });
+    version = Answer(&SystemInformationOverrides::systemVersion, [](const utsname& n) { return n.release; });
+    return !version.empty();
+}
+
+core::string GetOperatingSystemString()
+{
+    core::string name;
+    core::string version;
+    ShellSystemName(name);
+    ShellSystemVersion(version);
+    return name + " " + version;
 }
 
 core::string GetProcessorTypeString()
@@ -75,7 +82,7 @@ int32_t systeminfo::GetPhysicalMemoryMB()
     return megabytes > INT32_MAX ? INT32_MAX : static_cast<int32_t>(megabytes);
 }
 
-bool GetDeviceName(core::string& name)
+bool ShellDeviceName(core::string& name)
 {
     {
         Mutex::AutoLock lock(OverridesMutex());
@@ -84,6 +91,11 @@ bool GetDeviceName(core::string& name)
     }
     name = Answer(&SystemInformationOverrides::deviceName, [](const utsname& n) { return n.nodename; });
     return !name.empty();
+}
+
+bool GetDeviceName(core::string& name)
+{
+    return ShellDeviceName(name);
 }
 
 bool ShellDeviceModel(core::string& model)

@@ -21,13 +21,12 @@ struct SystemInformationOverrides
 // Replaces the pinned answers; a default-constructed set returns to the system's.
 void SetSystemInformationOverrides(const SystemInformationOverrides& overrides);
 
-namespace systeminfo
-{
+// The system's name and version ("iOS" and "13.0" on a device; the kernel's here). False when the
+// system gives none.
+bool ShellSystemName(core::string& name);
+bool ShellSystemVersion(core::string& version);
 // "%s %s" of the system's name and version.
-core::string GetOperatingSystem();
-// The version alone ("13.0" on a device; the kernel release here).
-core::string GetSystemVersion();
-} // namespace systeminfo
+core::string GetOperatingSystemString();
 
 // The architecture name, else "UNKNOWN".
 core::string GetProcessorTypeString();
@@ -37,6 +36,8 @@ namespace systeminfo
 // GetPhysicalMemoryMB serves the memory manager.
 int32_t GetPhysicalMemoryMB();
 } // namespace systeminfo
-// False when the device has none.
+// The device's user-visible name; false when the device has none.
+bool ShellDeviceName(core::string& name);
+// The engine's question, answered by the shell's name.
 bool GetDeviceName(core::string& name);
 bool ShellDeviceModel(core::string& model);

@@ -16,6 +16,7 @@ namespace
 {
 std::atomic<const char*> s_VendorIdentifier{nullptr};
 std::atomic<const char*> s_LaunchStoryboardName{nullptr};
+std::atomic<const char*> s_BundleIdentifier{nullptr};
 std::atomic<const char*> s_BundleVersion{nullptr};
 std::atomic<const char*> s_BundleShortVersion{nullptr};
 std::atomic<int> s_HasARKit{-1};
@@ -150,6 +151,11 @@ bool ShellWideColorGamutScreen()
 const char* ShellLaunchStoryboardName()
 {
     return CachedBundleString(s_LaunchStoryboardName, "UILaunchStoryboardName");
+}
+
+const char* GetBundleIdentifier()
+{
+    return CachedBundleString(s_BundleIdentifier, "CFBundleIdentifier");
 }
 
 const char* GetBundleVersion()

@@ -34,6 +34,8 @@ bool ShellWideColorGamutScreen();
 // Values of the main bundle's Info.plist; null when it has none.
 // "UILaunchStoryboardName".
 const char* ShellLaunchStoryboardName();
+// "CFBundleIdentifier".
+const char* GetBundleIdentifier();
 // "CFBundleVersion".
 const char* GetBundleVersion();
 // "CFBundleShortVersionString", else the bundle version.

@@ -38,7 +38,9 @@ int32_t GetOSVersionNumbers()
     int32_t number = s_OSVersionNumber.load(std::memory_order_relaxed);
     if (number == 0)
     {
-        number = OSVersionNumberFromText(systeminfo::GetSystemVersion().c_str());
+        core::string version;
+        ShellSystemVersion(version);
+        number = OSVersionNumberFromText(version.c_str());
         s_OSVersionNumber.store(number, std::memory_order_relaxed);
     }
     return number;

@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/SplashScreen.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TouchTable.h"
 #include "Runtime/Misc/PlayerFrame.h"
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/Misc/PlayerLoop.h"
@@ -102,13 +103,17 @@ void iPhonePlayerProcessInput()
     if (GetPlayerPause() != kPlayerRunning || !PlayerSplashScreen::IsFinished())
         return;
     if (!s_InputStarted)
+    {
+        ResetTouchesOnFocusLoss();
         s_InputStarted = true;
-    // Touches, motion sensors and game controllers are not part of this build: nothing to sample.
+    }
+    // Motion sensors and game controllers are not part of this build; touches are.
+    UpdateInputDevices();
 }
 
 int32_t iPhonePlayerDefaultFrameRate()
 {
-    const int32_t target = GetTargetFrameRate();
+    const int32_t target = GetPlayerTargetFrameRate();
     if (target >= 1)
         return target;
     // An XR device would give its own rate here; this build has none.

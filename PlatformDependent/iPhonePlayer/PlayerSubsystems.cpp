@@ -24,6 +24,7 @@
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture/AsyncUploadHandles.h"
 #include "Runtime/Input/TimeSinceStartup.h"
+#include "Runtime/Input/TouchTable.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
@@ -36,13 +37,13 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 
-namespace
-{
-int32_t SelectedRenderingAPI()
+int32_t iPhonePlayerRenderingAPI()
 {
     return VuruzSelectedRenderingAPI();
 }
 
+namespace
+{
 void ShowBlockingAlert(const char* text)
 {
     ShowDebugAlertAndWait(text);
@@ -55,7 +56,7 @@ bool HasBuildSettings()
 
 void RefreshTargetFrameRate()
 {
-    ShellNotifyFramerateChange(GetTargetFrameRate());
+    ShellNotifyFramerateChange(GetPlayerTargetFrameRate());
 }
 
 // Asked of the managed render pipeline; no answer (no managed class, or a throw before it wrote
@@ -131,11 +132,15 @@ void InstallPlayerSubsystems()
     // OpenGL ES runs direct; its back buffer is the main screen's layer.
     RegisterGfxDeviceGLES();
     InstallGLESContextServices();
+    // The device's finished frames reach the application controller, which presents the displays.
+    GLESContextServices gles = GetGLESContextServices();
+    gles.notifyPresent = &ShellNotifyPresent;
+    SetGLESContextServices(gles);
     const Screen& screen = Screen::GetMain();
     GLESContext_SetMainDisplaySize(int(screen.GetBounds().size.width * screen.GetScale()),
                                    int(screen.GetBounds().size.height * screen.GetScale()));
     GfxDeviceStartupHooks& hooks = GetGfxDeviceStartupHooks();
-    hooks.getSelectedRenderingAPI = &SelectedRenderingAPI;
+    hooks.getSelectedRenderingAPI = &iPhonePlayerRenderingAPI;
     hooks.notifyGfxInited = &ShellNotifyGfxInited;
     PlayerStartupServices& startup = GetPlayerStartupServices();
     startup.showBlockingAlert = &ShowBlockingAlert;
@@ -157,6 +162,7 @@ void InstallPlayerSubsystems()
     SetAdvertisingIdentifierPlatform(&kAdvertisingPlatform);
     PlayerFrameServices& frame = GetPlayerFrameServices();
     frame.refreshTargetFrameRate = &RefreshTargetFrameRate;
+    frame.resetTouchesAndInputEvents = &ResetTouchesOnFocusLoss;
     frame.audioStaysPausedOnResume = &ShellKeepsAudioPaused;
     // Pause and focus changes wait for the build settings, which the managers file brings.
     frame.hasBuildSettings = &HasBuildSettings;

@@ -49,12 +49,17 @@ void iPhonePlayerInitRuntime(int argc, const char* const argv[])
 void RegisterShellFeatures()
 {
     s_GyroAndDeviceMotion = false;
-    s_StylusPrecision = false;
+    SetStylusPrecision(false);
 }
 
 bool IsGyroAndDeviceMotionEnabled()
 {
     return s_GyroAndDeviceMotion;
+}
+
+void SetStylusPrecision(bool on)
+{
+    s_StylusPrecision = on;
 }
 
 bool IsStylusPrecisionEnabled()

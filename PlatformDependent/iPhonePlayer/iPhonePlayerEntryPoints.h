@@ -22,6 +22,8 @@ bool LogToNSLogHandler(LogType type, const char* format, va_list args);
 // The gyroscope/device-motion switch and the stylus-precision switch, both off.
 void RegisterShellFeatures();
 bool IsGyroAndDeviceMotionEnabled();
+// The touch input's stylus-precision switch.
+void SetStylusPrecision(bool on);
 bool IsStylusPrecisionEnabled();
 
 // The engine seams of the subsystems the player links: the modules' load and unload, scenes,
@@ -62,6 +64,9 @@ void VuruzPause(int32_t pause);
 bool iPhonePlayerIsPaused();
 void iPhonePlayerWillPause();
 void iPhonePlayerWillResume();
+
+// The shell's selected API code, as the engine's graphics start-up reads it.
+int32_t iPhonePlayerRenderingAPI();
 
 // The first min(maxCount, 3) entries of the build settings' graphics API list as shell API codes
 // (8 -> 2, 11 -> 3, 16 -> 4; other codes are dropped but still count); an empty result is the single

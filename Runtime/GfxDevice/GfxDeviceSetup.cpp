@@ -110,6 +110,11 @@ GfxDeviceStartupHooks& GetGfxDeviceStartupHooks()
     return s_StartupHooks;
 }
 
+int32_t GetSelectedRenderingAPI()
+{
+    return s_StartupHooks.getSelectedRenderingAPI != nullptr ? s_StartupHooks.getSelectedRenderingAPI() : kShellAPINone;
+}
+
 int32_t GetCurrentGfxThreadingMode()
 {
     return s_ThreadingMode;
@@ -241,7 +246,7 @@ GfxDevice* InitializeGfxDevice()
     GetGlobalCallbacks().beforeGraphicsDeviceCreated.Invoke();
 
     const GfxDeviceStartupHooks& hooks = s_StartupHooks;
-    const int32_t shellAPI = hooks.getSelectedRenderingAPI != nullptr ? hooks.getSelectedRenderingAPI() : kShellAPINone;
+    const int32_t shellAPI = GetSelectedRenderingAPI();
     GfxDevice* device = nullptr;
     if (shellAPI == kShellAPINone)
     {

@@ -39,6 +39,8 @@ struct GfxDeviceStartupHooks
     void (*notifyGfxInited)();
 };
 GfxDeviceStartupHooks& GetGfxDeviceStartupHooks();
+// The shell's selected graphics API through the hook; 0 (none) without a shell.
+int32_t GetSelectedRenderingAPI();
 
 // The process-wide threading mode (GfxThreadingMode), fixed once the device exists.
 int32_t GetCurrentGfxThreadingMode();

@@ -146,3 +146,13 @@ TouchTable& GetTouchTable()
     static TouchTable table;
     return table;
 }
+
+void ResetTouchesOnFocusLoss()
+{
+    GetTouchTable().Reset();
+}
+
+void UpdateInputDevices()
+{
+    GetTouchTable().Commit();
+}

@@ -98,3 +98,9 @@ private:
 
 // The table the shell feeds and the input bindings read.
 TouchTable& GetTouchTable();
+
+// Forgets the touches of the table: on focus loss, and on the first frame that samples input, so
+// events from before the game started never reach scripts.
+void ResetTouchesOnFocusLoss();
+// The per-frame input step: the touches fed since the last frame become the frame's reported set.
+void UpdateInputDevices();

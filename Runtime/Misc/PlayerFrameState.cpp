@@ -51,7 +51,7 @@ void SetFirstPresent(bool first)
     s_FirstPresent = first;
 }
 
-int32_t GetTargetFrameRate()
+int32_t GetPlayerTargetFrameRate()
 {
     return s_TargetFrameRate;
 }

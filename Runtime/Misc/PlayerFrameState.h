@@ -30,7 +30,7 @@ bool IsFirstPresent();
 void SetFirstPresent(bool first);
 
 // Initially -1.
-int32_t GetTargetFrameRate();
+int32_t GetPlayerTargetFrameRate();
 void SetTargetFrameRateRaw(int32_t rate);
 
 // Initially kPlayerRunning.

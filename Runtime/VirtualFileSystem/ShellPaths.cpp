@@ -9,7 +9,10 @@ core::string NoPath()
     return core::string();
 }
 
-bool SetNoBackupAttribute(const char* path, bool on)
+ShellPathFunctions s_Functions = GetDefaultShellPathFunctions();
+} // namespace
+
+bool ShellSetExcludedFromBackup(const char* path, bool on)
 {
     if (on)
     {
@@ -20,9 +23,6 @@ bool SetNoBackupAttribute(const char* path, bool on)
     return ::removexattr(path, kNoBackupAttributeName) == 0 || errno == ENODATA;
 }
 
-ShellPathFunctions s_Functions = GetDefaultShellPathFunctions();
-} // namespace
-
 ShellPathFunctions GetDefaultShellPathFunctions()
 {
     ShellPathFunctions functions;
@@ -30,7 +30,7 @@ ShellPathFunctions GetDefaultShellPathFunctions()
     functions.libraryPath = &NoPath;
     functions.cachesPath = &NoPath;
     functions.documentsPath = &NoPath;
-    functions.setNoBackupFlag = &SetNoBackupAttribute;
+    functions.setNoBackupFlag = &ShellSetExcludedFromBackup;
     return functions;
 }
 

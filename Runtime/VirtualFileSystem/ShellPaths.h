@@ -23,6 +23,9 @@ core::string ShellLibraryPath();
 core::string ShellCachesPath();
 core::string ShellDocumentsPath();
 bool SetNoBackupFlag(const char* path, bool on);
+// The default marker: on sets the attribute below to the single byte 1, off removes it (a missing
+// one counts as removed); true on success.
+bool ShellSetExcludedFromBackup(const char* path, bool on);
 
 // The extended attribute the default marker uses (Linux wants the "user." namespace).
 constexpr const char* kNoBackupAttributeName = "user.com.apple.MobileBackup";

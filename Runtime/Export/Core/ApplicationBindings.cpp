@@ -2,7 +2,7 @@
 #include <atomic>
 #include <mutex>
 #include "Platform/VO2ROD/ScriptingAPI.h"
-#include "Runtime/BaseClasses/ApplicationInfo.h"
+#include "Runtime/BaseClasses/ApplicationInfoCache.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Input/InputManager.h"

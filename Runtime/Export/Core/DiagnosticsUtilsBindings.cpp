@@ -39,19 +39,26 @@ void DiagnosticsUtils_Bindings::ForceCrash(int32_t category, ScriptingExceptionP
     }
 }
 
+void SetCrashManagedException(const char* type, const char* message, const char* stackTrace)
+{
+    std::lock_guard<std::mutex> lock(s_ReportMutex);
+    s_Reported = true;
+    s_Report.type = type != nullptr ? type : "";
+    s_Report.message = message != nullptr ? message : "";
+    s_Report.stackTrace = stackTrace != nullptr ? stackTrace : "";
+    s_Report.onMainThread = CurrentThreadIsMainThread();
+}
+
+void CrashProcessNow()
+{
+    __builtin_trap();
+}
+
 void ReportManagedExceptionAndCrash(const char* type, const char* message, const char* stackTrace)
 {
-    const bool onMainThread = CurrentThreadIsMainThread();
-    {
-        std::lock_guard<std::mutex> lock(s_ReportMutex);
-        s_Reported = true;
-        s_Report.type = type != nullptr ? type : "";
-        s_Report.message = message != nullptr ? message : "";
-        s_Report.stackTrace = stackTrace != nullptr ? stackTrace : "";
-        s_Report.onMainThread = onMainThread;
-    }
-    if (onMainThread)
-        __builtin_trap();
+    SetCrashManagedException(type, message, stackTrace);
+    if (CurrentThreadIsMainThread())
+        CrashProcessNow();
 }
 
 bool GetReportedManagedException(ReportedManagedException& out)

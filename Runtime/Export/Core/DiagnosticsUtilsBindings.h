@@ -34,6 +34,10 @@ struct ReportedManagedException
 // worker's exception is kept as well (it used to be dropped) and the process goes on, since ending
 // it from a worker would cut the main thread off in the middle of a frame.
 void ReportManagedExceptionAndCrash(const char* type, const char* message, const char* stackTrace);
+// The record the crash reporter reads; null texts are kept as empty ones.
+void SetCrashManagedException(const char* type, const char* message, const char* stackTrace);
+// A trap instruction: the crash reporter sees the process stop where it was.
+[[noreturn]] void CrashProcessNow();
 // False when nothing was reported since the last clear.
 bool GetReportedManagedException(ReportedManagedException& out);
 void ClearReportedManagedException();

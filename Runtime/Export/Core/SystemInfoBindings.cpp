@@ -6,7 +6,7 @@
 
 ScriptingStringPtr InternalCalls::SystemInfo_GetOperatingSystem()
 {
-    return CreateScriptingString(systeminfo::GetOperatingSystem());
+    return CreateScriptingString(GetOperatingSystemString());
 }
 
 int32_t InternalCalls::SystemInfo_GetOperatingSystemFamily()

@@ -169,15 +169,7 @@ void GfxDeviceMetal::PresentFrame()
     EndCurrentRenderPass(0);
     // The record advances even with the statistics off, so a later capture never reads a stale frame.
     m_FrameTiming.Present(FrameTimingManagerMetal::NowTicks());
-    VuruzFrameStats stats = {};
-    const GfxDeviceStats& frame = GetFrameStats();
-    // The engine's own frame record has no source here, so its values stay 0; the shell reads none of it.
-    stats.drawValue = uint64_t(frame.draws.vertices);
-    stats.drawCounts[0] = frame.draws.drawCalls;
-    stats.drawCounts[1] = frame.draws.batches;
-    stats.drawCounts[2] = frame.draws.setPassCalls;
-    stats.batchValue = uint64_t(frame.draws.primitives);
-    stats.statCounts[0] = frame.draws.batchedMeshes;
+    const VuruzFrameStats stats = MakeVuruzFrameStats(GetFrameStats());
     MetalShell* shell = GetMetalShell();
     if (shell != nullptr)
         shell->NotifyPresent(&stats);

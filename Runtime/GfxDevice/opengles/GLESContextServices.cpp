@@ -1,4 +1,5 @@
 #include "Runtime/GfxDevice/opengles/GLESContextServices.h"
+#include "Runtime/GfxDevice/VuruzFrameStats.h"
 
 namespace
 {
@@ -64,6 +65,12 @@ const GLESMainDisplaySurface* GetGLESMainDisplaySurface()
 bool PresentGLESMainDisplay()
 {
     return s_Services.presentMainDisplay != nullptr && s_Services.presentMainDisplay();
+}
+
+void PresentFrameToShell(const GfxDeviceStats& frame)
+{
+    if (s_Services.notifyPresent != nullptr)
+        s_Services.notifyPresent(MakeVuruzFrameStats(frame));
 }
 
 int32_t GetGLESShellDeviceGeneration()

@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 
+struct GfxDeviceStats;
+struct VuruzFrameStats;
+
 class EAGLContext;
 
 // The main display's GL surface: a system framebuffer over a colour renderbuffer whose storage is the
@@ -34,6 +37,9 @@ struct GLESContextServices
     // Null when the shell has no display surface.
     const GLESMainDisplaySurface* (*getMainDisplaySurface)() = nullptr;
     bool (*presentMainDisplay)() = nullptr;
+    // A finished frame for the shell to present (ShellNotifyPresent); the shell decides whether the
+    // display shows it.
+    void (*notifyPresent)(const VuruzFrameStats& stats) = nullptr;
     // The shell's device generation code of the model it runs on, and its graphics-memory estimate.
     int32_t (*getDeviceGeneration)() = nullptr;
     int32_t (*getGraphicsMemoryMB)() = nullptr;
@@ -52,5 +58,7 @@ bool HandleInvalidGLESContext(bool* recreated);
 void ReleaseGLESBlitProgram();
 const GLESMainDisplaySurface* GetGLESMainDisplaySurface();
 bool PresentGLESMainDisplay();
+// The device's present: the frame's record goes to the shell, which presents its displays.
+void PresentFrameToShell(const GfxDeviceStats& frame);
 int32_t GetGLESShellDeviceGeneration();
 int32_t GetGLESShellGraphicsMemoryMB();

@@ -299,7 +299,7 @@ void GfxDeviceGLES::EndFrame()
 void GfxDeviceGLES::PresentFrame()
 {
     if (m_PresentsShellSurface)
-        PresentGLESMainDisplay();
+        PresentFrameToShell(GetFrameStats());
 }
 
 bool GfxDeviceGLES::IsValidState()
@@ -550,8 +550,7 @@ GfxDevice* CreateGfxDeviceGLESBackend(GfxDeviceRenderer renderer)
     else if (renderer == kGfxRendererOpenGLES3x)
     {
         level = 4;
-        const GfxDeviceStartupHooks& hooks = GetGfxDeviceStartupHooks();
-        const int32_t api = hooks.getSelectedRenderingAPI != nullptr ? hooks.getSelectedRenderingAPI() : 0;
+        const int32_t api = GetSelectedRenderingAPI();
         if (api >= 2 && api <= 5)
             level = api - 1;
     }

@@ -125,15 +125,16 @@ TEST(BundleInformationTest, InfoPlistValuesAreKeptOnceFoundAndTheShortVersionFal
 {
     struct Case
     {
+        const char* identifier;
         const char* version;
         const char* shortVersion;
         const char* storyboard;
         const char* expectedShort;
     };
     const Case cases[] = {
-        {"42", "1.2.3", "LaunchScreen", "1.2.3"},
-        {"42", nullptr, "LaunchScreen", "42"},
-        {nullptr, nullptr, nullptr, nullptr},
+        {"com.example.puzzles", "42", "1.2.3", "LaunchScreen", "1.2.3"},
+        {"com.example.puzzles", "42", nullptr, "LaunchScreen", "42"},
+        {nullptr, nullptr, nullptr, nullptr, nullptr},
     };
     for (const Case& c : cases)
     {
@@ -142,6 +143,8 @@ TEST(BundleInformationTest, InfoPlistValuesAreKeptOnceFoundAndTheShortVersionFal
             [&c]
             {
                 InfoPlist values;
+                if (c.identifier != nullptr)
+                    values.SetString("CFBundleIdentifier", c.identifier);
                 if (c.version != nullptr)
                     values.SetString("CFBundleVersion", c.version);
                 if (c.shortVersion != nullptr)
@@ -149,16 +152,19 @@ TEST(BundleInformationTest, InfoPlistValuesAreKeptOnceFoundAndTheShortVersionFal
                 if (c.storyboard != nullptr)
                     values.SetString("UILaunchStoryboardName", c.storyboard);
                 InfoPlist::SetMainBundleForTests(&values);
+                EXPECT_EQ(Text(c.identifier), Text(GetBundleIdentifier()));
                 EXPECT_EQ(Text(c.version), Text(GetBundleVersion()));
                 EXPECT_EQ(Text(c.expectedShort), Text(GetBundleShortVersion()));
                 EXPECT_EQ(Text(c.storyboard), Text(ShellLaunchStoryboardName()));
 
                 // What was found stays; what was missing is looked for again.
                 InfoPlist later;
+                later.SetString("CFBundleIdentifier", "com.example.later");
                 later.SetString("CFBundleVersion", "99");
                 later.SetString("CFBundleShortVersionString", "9.9");
                 later.SetString("UILaunchStoryboardName", "Later");
                 InfoPlist::SetMainBundleForTests(&later);
+                EXPECT_EQ(c.identifier != nullptr ? c.identifier : "com.example.later", Text(GetBundleIdentifier()));
                 EXPECT_EQ(c.version != nullptr ? c.version : "99", Text(GetBundleVersion()));
                 EXPECT_EQ(c.shortVersion != nullptr ? c.shortVersion : "9.9", Text(GetBundleShortVersion()));
                 EXPECT_EQ(c.storyboard != nullptr ? c.storyboard : "Later", Text(ShellLaunchStoryboardName()));

@@ -30,6 +30,48 @@ TEST(DeviceInformationTest, VersionNumbersComeFromTheDevicesSystemVersion)
     SetSystemInformationOverrides(SystemInformationOverrides());
 }
 
+TEST(DeviceInformationTest, DeviceAndSystemNamesComeFromTheDeviceAndAMissingNameIsNone)
+{
+    struct Case
+    {
+        const char* systemName;
+        const char* systemVersion;
+        const char* deviceName;
+        bool noDeviceName;
+        bool expectedHasDeviceName;
+        const char* expectedOperatingSystem;
+    };
+    const Case cases[] = {
+        {"iOS", "13.5", "Ann's iPhone", false, true, "iOS 13.5"},
+        {"iOS", "12.4.1", "", true, false, "iOS 12.4.1"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.expectedOperatingSystem);
+        SystemInformationOverrides overrides;
+        overrides.systemName = c.systemName;
+        overrides.systemVersion = c.systemVersion;
+        overrides.deviceName = c.deviceName;
+        overrides.noDeviceName = c.noDeviceName;
+        SetSystemInformationOverrides(overrides);
+        core::string name, version, device;
+        EXPECT_TRUE(ShellSystemName(name));
+        EXPECT_TRUE(ShellSystemVersion(version));
+        EXPECT_EQ(c.expectedHasDeviceName, ShellDeviceName(device));
+        EXPECT_EQ(c.expectedHasDeviceName, GetDeviceName(device));
+        EXPECT_EQ(c.systemName, name);
+        EXPECT_EQ(c.systemVersion, version);
+        if (c.expectedHasDeviceName)
+            EXPECT_EQ(c.deviceName, device);
+        EXPECT_EQ(c.expectedOperatingSystem, GetOperatingSystemString());
+    }
+    // Unpinned, the machine's own kernel answers.
+    SetSystemInformationOverrides(SystemInformationOverrides());
+    core::string name;
+    EXPECT_TRUE(ShellSystemName(name));
+    EXPECT_FALSE(name.empty());
+}
+
 TEST(DeviceInformationTest, GraphicsMemoryIsAQuarterOfThePhysicalMemoryRoundedUpToAPowerOfTwo)
 {
     const int32_t cases[][2] = {{2987, 1024}, {2048, 512}, {2049, 1024}, {4096, 1024}, {1, 0}, {0, 0}, {-1, 0}};

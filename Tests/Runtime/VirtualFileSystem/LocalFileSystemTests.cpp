@@ -384,6 +384,38 @@ TEST(LocalFileSystemiPhone, BackupMarkerFollowsTheAttributes)
     }
 }
 
+TEST(LocalFileSystemiPhone, ExcludedFromBackupSetsOneByteAndRemovingAMissingMarkerSucceeds)
+{
+    TemporaryFolder folder;
+    WriteTestFile(folder / "f", "x");
+    const std::string path = folder / "f";
+    unsigned char probe = 1;
+    if (::setxattr(path.c_str(), kNoBackupAttributeName, &probe, 1, 0) != 0)
+        GTEST_SKIP() << "this file system refuses user extended attributes";
+    ::removexattr(path.c_str(), kNoBackupAttributeName);
+    const struct
+    {
+        const char* name;
+        bool on;
+        bool expected;
+        ssize_t markerSize;
+    } steps[] = {
+        {"f", false, true, -1}, {"f", true, true, 1}, {"f", true, true, 1},
+        {"f", false, true, -1}, {"missing", true, false, -1}, {"missing", false, false, -1},
+    };
+    for (const auto& step : steps)
+    {
+        const std::string target = folder / step.name;
+        EXPECT_EQ(step.expected, ShellSetExcludedFromBackup(target.c_str(), step.on)) << step.name << " " << step.on;
+        unsigned char value = 0;
+        EXPECT_EQ(step.markerSize, ::getxattr(path.c_str(), kNoBackupAttributeName, &value, 1)) << step.name;
+        if (step.markerSize == 1)
+        {
+            EXPECT_EQ(1, value);
+        }
+    }
+}
+
 TEST(LocalFileSystemiPhone, ApplicationFoldersComeFromTheShell)
 {
     ShellPathFunctions functions = {};

@@ -1,4 +1,4 @@
-#include "Runtime/BaseClasses/ApplicationInfo.h"
+#include "Runtime/BaseClasses/ApplicationInfoCache.h"
 #include "Runtime/Utilities/LazyStaticObject.h"
 
 namespace
@@ -33,7 +33,7 @@ const ApplicationInfoProvider kDefaultProvider = {&DefaultBundleIdentifier, &Def
 
 const ApplicationInfoProvider* s_Provider = &kDefaultProvider;
 
-LazyStatic<ApplicationInfo> s_ApplicationInfo(kMemManager, "ApplicationInfo", "BaseClasses");
+LazyStatic<ApplicationInfoCache> s_ApplicationInfo(kMemManager, "ApplicationInfoCache", "BaseClasses");
 } // namespace
 
 void SetApplicationInfoProvider(const ApplicationInfoProvider* provider)
@@ -46,13 +46,13 @@ const ApplicationInfoProvider& GetApplicationInfoProvider()
     return *s_Provider;
 }
 
-ApplicationInfo::ApplicationInfo(MemLabelId label)
+ApplicationInfoCache::ApplicationInfoCache(MemLabelId label)
     : m_BundleIdentifier(label), m_BundleVersion(label), m_ShortVersion(label), m_InstallerName(label),
       m_InstallationSource(0), m_Filled(0)
 {
 }
 
-const core::string& ApplicationInfo::Fill(core::string& text, FilledField field, core::string (*query)())
+const core::string& ApplicationInfoCache::Fill(core::string& text, FilledField field, core::string (*query)())
 {
     Mutex::AutoLock lock(m_Mutex);
     if ((m_Filled & field) == 0)
@@ -68,27 +68,27 @@ const core::string& ApplicationInfo::Fill(core::string& text, FilledField field,
     return text;
 }
 
-const core::string& ApplicationInfo::GetApplicationIdentifier()
+const core::string& ApplicationInfoCache::GetApplicationIdentifier()
 {
     return Fill(m_BundleIdentifier, kFilledIdentifier, GetApplicationInfoProvider().bundleIdentifier);
 }
 
-const core::string& ApplicationInfo::GetBuildVersion()
+const core::string& ApplicationInfoCache::GetBuildVersion()
 {
     return Fill(m_BundleVersion, kFilledBuildVersion, GetApplicationInfoProvider().bundleVersion);
 }
 
-const core::string& ApplicationInfo::GetVersion()
+const core::string& ApplicationInfoCache::GetVersion()
 {
     return Fill(m_ShortVersion, kFilledVersion, GetApplicationInfoProvider().bundleShortVersion);
 }
 
-const core::string& ApplicationInfo::GetInstallerName()
+const core::string& ApplicationInfoCache::GetInstallerName()
 {
     return Fill(m_InstallerName, kFilledInstallerName, GetApplicationInfoProvider().installerName);
 }
 
-int32_t ApplicationInfo::GetInstallMode()
+int32_t ApplicationInfoCache::GetInstallMode()
 {
     Mutex::AutoLock lock(m_Mutex);
     if ((m_Filled & kFilledInstallMode) == 0)
@@ -100,7 +100,7 @@ int32_t ApplicationInfo::GetInstallMode()
     return m_InstallationSource;
 }
 
-ApplicationInfo& GetApplicationInfo()
+ApplicationInfoCache& GetApplicationInfo()
 {
     return s_ApplicationInfo.Get();
 }

@@ -5,7 +5,7 @@
 #include "Runtime/Utilities/CoreString.h"
 
 // Where the application texts come from: the shell installs the device's answers at start-up.
-// Each entry is asked at most once per ApplicationInfo.
+// Each entry is asked at most once per ApplicationInfoCache.
 struct ApplicationInfoProvider
 {
     core::string (*bundleIdentifier)();
@@ -23,12 +23,12 @@ void SetApplicationInfoProvider(const ApplicationInfoProvider* provider);
 const ApplicationInfoProvider& GetApplicationInfoProvider();
 
 // The process's cache of application texts: each is filled on its first request and then kept.
-class ApplicationInfo
+class ApplicationInfoCache
 {
 public:
-    explicit ApplicationInfo(MemLabelId label = kMemManager);
-    ApplicationInfo(const ApplicationInfo&) = delete;
-    ApplicationInfo& operator=(const ApplicationInfo&) = delete;
+    explicit ApplicationInfoCache(MemLabelId label = kMemManager);
+    ApplicationInfoCache(const ApplicationInfoCache&) = delete;
+    ApplicationInfoCache& operator=(const ApplicationInfoCache&) = delete;
 
     // The bundle identifier.
     const core::string& GetApplicationIdentifier();
@@ -61,4 +61,4 @@ private:
 };
 
 // Created on first use under the label Manager; destroyed by static clean-up.
-ApplicationInfo& GetApplicationInfo();
+ApplicationInfoCache& GetApplicationInfo();

@@ -1,4 +1,4 @@
-#include "Runtime/BaseClasses/ApplicationInfo.h"
+#include "Runtime/BaseClasses/ApplicationInfoCache.h"
 #include <gtest/gtest.h>
 
 namespace
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(ApplicationInfoTest, EachTextIsAskedOnceAndKept)
 {
-    ApplicationInfo info;
+    ApplicationInfoCache info;
     EXPECT_EQ(s_Queries, 0); // nothing is asked before the first request
     EXPECT_EQ(info.GetApplicationIdentifier(), "com.example.puzzles");
     EXPECT_EQ(info.GetBuildVersion(), "417");
@@ -66,7 +66,7 @@ TEST_F(ApplicationInfoTest, EachTextIsAskedOnceAndKept)
 
 TEST_F(ApplicationInfoTest, TextsKeepTheCacheLabel)
 {
-    ApplicationInfo info(kMemManager);
+    ApplicationInfoCache info(kMemManager);
     EXPECT_EQ(info.GetVersion().get_memory_label(), kMemManager);
     EXPECT_EQ(info.GetApplicationIdentifier().get_memory_label(), kMemManager);
 }
@@ -74,7 +74,7 @@ TEST_F(ApplicationInfoTest, TextsKeepTheCacheLabel)
 TEST_F(ApplicationInfoTest, DefaultsDescribeADevelopmentBuild)
 {
     SetApplicationInfoProvider(nullptr);
-    ApplicationInfo info;
+    ApplicationInfoCache info;
     EXPECT_FALSE(info.GetApplicationIdentifier().empty());
     EXPECT_FALSE(info.GetBuildVersion().empty());
     EXPECT_FALSE(info.GetVersion().empty());
@@ -86,7 +86,7 @@ TEST_F(ApplicationInfoTest, MissingProviderEntriesAnswerEmpty)
 {
     const ApplicationInfoProvider partial = {&FakeIdentifier, nullptr, nullptr, nullptr, nullptr};
     SetApplicationInfoProvider(&partial);
-    ApplicationInfo info;
+    ApplicationInfoCache info;
     EXPECT_EQ(info.GetApplicationIdentifier(), "com.example.puzzles");
     EXPECT_TRUE(info.GetVersion().empty());
     EXPECT_EQ(info.GetInstallMode(), 0);
