@@ -168,7 +168,7 @@ class BenchmarkShell : public MetalShell
 public:
     BenchmarkShell() : m_Device(std::make_shared<MTLDevice>()), m_Queue(m_Device->newCommandQueue()) {}
     std::shared_ptr<MTLDevice> MetalDevice() override { return m_Device; }
-    std::shared_ptr<MTLCommandQueue> MainDisplayCommandQueue() override { return m_Queue; }
+    std::shared_ptr<MTLCommandQueue> ShellMainDisplayCommandQueue() override { return m_Queue; }
     std::shared_ptr<MTLTexture> NextDrawableTexture() override { return nullptr; }
     void NotifyPresent(const VuruzFrameStats*) override {}
     void GetMainDisplaySize(int32_t& width, int32_t& height) override { width = height = 64; }
@@ -242,7 +242,7 @@ class DisplayShell : public BenchmarkShell
 public:
     DisplayShell() : m_Layer(*m_DisplayDevice, 1024, 768, 80) {}
     std::shared_ptr<MTLDevice> MetalDevice() override { return m_DisplayDevice; }
-    std::shared_ptr<MTLCommandQueue> MainDisplayCommandQueue() override { return m_DisplayQueue; }
+    std::shared_ptr<MTLCommandQueue> ShellMainDisplayCommandQueue() override { return m_DisplayQueue; }
     std::shared_ptr<MTLTexture> NextDrawableTexture() override
     {
         if (!m_Drawable)

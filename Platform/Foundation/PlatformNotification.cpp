@@ -15,7 +15,7 @@ void PlatformNotification::Release()
         delete this;
 }
 
-void DestroyLocalNotificationHolder(LocalNotificationHolder* holder)
+void DestroyLocalNotification(LocalNotificationHolder* holder)
 {
     if (holder == nullptr)
         return;
@@ -24,7 +24,7 @@ void DestroyLocalNotificationHolder(LocalNotificationHolder* holder)
     VZ_DELETE(holder, kMemDefault);
 }
 
-void DestroyRemoteNotificationHolder(RemoteNotificationHolder* holder)
+void DestroyRemoteNotification(RemoteNotificationHolder* holder)
 {
     if (holder == nullptr)
         return;

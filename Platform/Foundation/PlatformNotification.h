@@ -42,5 +42,5 @@ struct RemoteNotificationHolder
 
 // Each drops the holder's reference (a null one is skipped) and frees the holder, its texts with it;
 // a null holder frees nothing.
-void DestroyLocalNotificationHolder(LocalNotificationHolder* holder);
-void DestroyRemoteNotificationHolder(RemoteNotificationHolder* holder);
+void DestroyLocalNotification(LocalNotificationHolder* holder);
+void DestroyRemoteNotification(RemoteNotificationHolder* holder);

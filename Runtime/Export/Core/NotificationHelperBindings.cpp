@@ -6,10 +6,10 @@
 
 void InternalCalls::iOS_NotificationHelper_DestroyLocal(intptr_t notification)
 {
-    DestroyLocalNotificationHolder(reinterpret_cast<LocalNotificationHolder*>(notification));
+    DestroyLocalNotification(reinterpret_cast<LocalNotificationHolder*>(notification));
 }
 
 void InternalCalls::iOS_NotificationHelper_DestroyRemote(intptr_t notification)
 {
-    DestroyRemoteNotificationHolder(reinterpret_cast<RemoteNotificationHolder*>(notification));
+    DestroyRemoteNotification(reinterpret_cast<RemoteNotificationHolder*>(notification));
 }

@@ -176,7 +176,7 @@ void GfxDeviceMetal::PresentFrame()
     ThrottleAndSubmit();
     if (shell != nullptr)
     {
-        shell->EndFrameRendering();
+        shell->ShellEndFrameRendering();
         shell->StartFrameRendering();
     }
     StartFrameOnSurfaces();
@@ -233,7 +233,7 @@ GfxDevice* CreateGfxDeviceMetalBackend()
     LoadMetalDescriptorClasses();
     MetalShell* shell = GetMetalShell();
     if (shell != nullptr)
-        shell->MainDisplayInitRendering();
+        shell->ShellMainDisplayInitRendering();
     gMetalDevice = shell != nullptr ? shell->MetalDevice() : nullptr;
     if (!gMetalDevice)
         return nullptr;

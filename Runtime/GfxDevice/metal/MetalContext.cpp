@@ -39,7 +39,7 @@ std::shared_ptr<MTLCommandQueue> MetalContext::ChooseQueue() const
 {
     // No XR device is registered in this system, so the display's second queue is never chosen.
     MetalShell* shell = GetMetalShell();
-    return shell != nullptr ? shell->MainDisplayCommandQueue() : m_CurrentQueue;
+    return shell != nullptr ? shell->ShellMainDisplayCommandQueue() : m_CurrentQueue;
 }
 
 void MetalContext::EnsureCommandBuffer()

@@ -16,10 +16,10 @@ public:
 
     // The device the shell selected; null means no Metal.
     virtual std::shared_ptr<MTLDevice> MetalDevice() = 0;
-    virtual void MainDisplayInitRendering() {}
+    virtual void ShellMainDisplayInitRendering() {}
     virtual void InstallMetalDescriptorShims() {}
-    virtual std::shared_ptr<MTLCommandQueue> MainDisplayCommandQueue() = 0;
-    virtual std::shared_ptr<MTLCommandQueue> MainDisplaySecondCommandQueue() { return MainDisplayCommandQueue(); }
+    virtual std::shared_ptr<MTLCommandQueue> ShellMainDisplayCommandQueue() = 0;
+    virtual std::shared_ptr<MTLCommandQueue> ShellMainDisplaySecondCommandQueue() { return ShellMainDisplayCommandQueue(); }
     // Acquires the display's next drawable (at most once a frame); null when none can be had.
     virtual std::shared_ptr<MTLTexture> NextDrawableTexture() = 0;
     // The main display's depth and stencil textures; null when the display has none.
@@ -27,7 +27,7 @@ public:
     virtual std::shared_ptr<MTLTexture> MainDisplayStencilTexture() { return nullptr; }
     // Presents the main display's drawable on the current command buffer, then the other displays.
     virtual void NotifyPresent(const VuruzFrameStats* stats) = 0;
-    virtual void EndFrameRendering() {}
+    virtual void ShellEndFrameRendering() {}
     virtual void StartFrameRendering() {}
     // Size of the main display's colour surface.
     virtual void GetMainDisplaySize(int32_t& width, int32_t& height) = 0;

@@ -34,7 +34,7 @@ public:
     }
 
     std::shared_ptr<MTLDevice> MetalDevice() override { return hasMetal ? m_Device : nullptr; }
-    std::shared_ptr<MTLCommandQueue> MainDisplayCommandQueue() override
+    std::shared_ptr<MTLCommandQueue> ShellMainDisplayCommandQueue() override
     {
         if (!m_Queue)
             m_Queue = m_Device->newCommandQueue();
