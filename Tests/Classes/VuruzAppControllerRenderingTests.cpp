@@ -16,6 +16,8 @@
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerFrameState.h"
+#include "Runtime/GfxDevice/VuruzFrameStats.h"
+#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 namespace
@@ -184,4 +186,39 @@ TEST_F(ShellRenderingTest, DisplayLinkFramesFollowTheRateAndSkipWhileInactive)
         loop.RunOnce(RunLoop::kDefaultMode, end);
     EXPECT_NEAR(30, fired, 1);
     loop.SetClock(nullptr);
+}
+
+TEST_F(ShellRenderingTest, AnOpenGLESFrameReachesTheMainDisplayUnlessSkippedOrInactive)
+{
+    static int s_Presents = 0;
+    s_Presents = 0;
+    const GLESContextServices installed = GetGLESContextServices();
+    GLESContextServices services;
+    services.presentMainDisplay = [] { return ++s_Presents > 0; };
+    SetGLESContextServices(services);
+    struct Case
+    {
+        int32_t api;
+        bool skipPresent;
+        bool inactive;
+        int expectedPresents;
+    };
+    const Case cases[] = {
+        {VuruzAppController::kAPIOpenGLES3, false, false, 1}, {VuruzAppController::kAPIOpenGLES2, false, false, 1},
+        {VuruzAppController::kAPIOpenGLES3, true, false, 0},  {VuruzAppController::kAPIOpenGLES3, false, true, 0},
+        {VuruzAppController::kAPIMetal, false, false, 0},     {VuruzAppController::kAPINone, false, false, 0},
+    };
+    const VuruzFrameStats stats = {};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.api << " " << c.skipPresent << " " << c.inactive);
+        s_Presents = 0;
+        ShellState& state = GetShellState();
+        state.selectedAPI = c.api;
+        state.skipPresent = c.skipPresent;
+        state.inactive = c.inactive;
+        m_Controller->callbackPresent(stats);
+        EXPECT_EQ(c.expectedPresents, s_Presents);
+    }
+    SetGLESContextServices(installed);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
+#include "Runtime/GfxDevice/VuruzFrameStats.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
@@ -702,7 +703,22 @@ TEST_F(GfxDeviceGLESTest, ShellDisplaySurfaceBecomesTheBackBufferAndPresents)
     EXPECT_EQ(GLint(surface->framebuffer), BoundDrawFramebuffer());
     EXPECT_EQ((std::vector<uint8_t>{51, 102, 153, 255}), std::vector<uint8_t>(pixels.end() - 4, pixels.end()));
     device->EndFrame();
+    // The frame's record goes to the shell, which decides whether the display shows it.
+    static int s_Notified = 0;
+    static int32_t s_DrawCalls = -1;
+    const GLESContextServices installed = GetGLESContextServices();
+    GLESContextServices services = installed;
+    services.notifyPresent = [](const VuruzFrameStats& stats)
+    {
+        ++s_Notified;
+        s_DrawCalls = stats.drawCounts[0];
+    };
+    SetGLESContextServices(services);
+    device->GetFrameStatsForUpdate().draws.drawCalls = 3;
     device->PresentFrame();
+    SetGLESContextServices(installed);
+    EXPECT_EQ(1, s_Notified);
+    EXPECT_EQ(3, s_DrawCalls);
     EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
 
     VZ_DELETE(device, kMemGfxDevice);
