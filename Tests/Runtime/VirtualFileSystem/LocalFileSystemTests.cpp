@@ -356,15 +356,25 @@ TEST(LocalFileSystem, CreateMoveCopyAndQueries)
     EXPECT_GT(freeBytes, 0u);
 }
 
+// A file "f" in the folder without the backup marker; false when the file system refuses user
+// extended attributes.
+bool MakeUnmarkedFile(TemporaryFolder& folder, std::string& path)
+{
+    WriteTestFile(folder / "f", "x");
+    path = folder / "f";
+    unsigned char probe = 1;
+    if (::setxattr(path.c_str(), kNoBackupAttributeName, &probe, 1, 0) != 0)
+        return false;
+    ::removexattr(path.c_str(), kNoBackupAttributeName);
+    return true;
+}
+
 TEST(LocalFileSystemiPhone, BackupMarkerFollowsTheAttributes)
 {
     TemporaryFolder folder;
-    WriteTestFile(folder / "f", "x");
-    const std::string path = folder / "f";
-    unsigned char probe = 1;
-    if (::setxattr(path.c_str(), kNoBackupAttributeName, &probe, 1, 0) != 0)
+    std::string path;
+    if (!MakeUnmarkedFile(folder, path))
         GTEST_SKIP() << "this file system refuses user extended attributes";
-    ::removexattr(path.c_str(), kNoBackupAttributeName);
     auto hasMarker = [&] { return ::getxattr(path.c_str(), kNoBackupAttributeName, nullptr, 0) == 1; };
 
     LocalFileSystemiPhone local;
@@ -387,12 +397,9 @@ TEST(LocalFileSystemiPhone, BackupMarkerFollowsTheAttributes)
 TEST(LocalFileSystemiPhone, ExcludedFromBackupSetsOneByteAndRemovingAMissingMarkerSucceeds)
 {
     TemporaryFolder folder;
-    WriteTestFile(folder / "f", "x");
-    const std::string path = folder / "f";
-    unsigned char probe = 1;
-    if (::setxattr(path.c_str(), kNoBackupAttributeName, &probe, 1, 0) != 0)
+    std::string path;
+    if (!MakeUnmarkedFile(folder, path))
         GTEST_SKIP() << "this file system refuses user extended attributes";
-    ::removexattr(path.c_str(), kNoBackupAttributeName);
     const struct
     {
         const char* name;
