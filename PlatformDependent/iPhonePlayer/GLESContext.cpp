@@ -102,17 +102,18 @@ bool CreateMainSurface(EAGLContext* context)
     return true;
 }
 
+} // namespace
+
 // Without a window system the main display renders through the shared context itself.
-EAGLContext* MainDisplayContext()
+EAGLContext* ShellMainDisplayGLESContext()
 {
     return SharedContext();
 }
-} // namespace
 
 bool GLESContext_InitMain()
 {
     EAGLContext* shared = SharedContext();
-    s_MainDisplayContext = MainDisplayContext();
+    s_MainDisplayContext = ShellMainDisplayGLESContext();
     if (s_MainDisplayContext != nullptr)
         EAGLContext::SetCurrentContext(s_MainDisplayContext);
     // The display's surface is made once, when the shell knows the layer's size.
@@ -169,7 +170,7 @@ bool GLESContext_PresentMainDisplay()
 bool GLESContext_MakeMainCurrent()
 {
     if (s_MainDisplayContext == nullptr)
-        s_MainDisplayContext = MainDisplayContext();
+        s_MainDisplayContext = ShellMainDisplayGLESContext();
     EAGLContext::SetCurrentContext(s_MainDisplayContext);
     return true;
 }

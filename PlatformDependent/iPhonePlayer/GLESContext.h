@@ -11,6 +11,8 @@ void InstallGLESContextServices();
 // Creates or fetches the shared context, makes the main display's context current (creating it when
 // the thread has none) and forgets the blit program; true when the shared context exists.
 bool GLESContext_InitMain();
+// The context the main display renders with.
+EAGLContext* ShellMainDisplayGLESContext();
 bool GLESContext_MakeMainCurrent();
 void GLESContext_ClearCurrent();
 EAGLContext* GLESContext_GetCurrent();
