@@ -62,7 +62,9 @@ TEST(DeviceInformationTest, DeviceAndSystemNamesComeFromTheDeviceAndAMissingName
         EXPECT_EQ(c.systemName, name);
         EXPECT_EQ(c.systemVersion, version);
         if (c.expectedHasDeviceName)
+        {
             EXPECT_EQ(c.deviceName, device);
+        }
         EXPECT_EQ(c.expectedOperatingSystem, GetOperatingSystemString());
     }
     // Unpinned, the machine's own kernel answers.
