@@ -53,3 +53,6 @@ struct AsyncTextureLoadRequest
         node._next = nullptr;
     }
 };
+
+// The texture upload code's name for the record.
+using AsyncTextureUploadRequest = AsyncTextureLoadRequest;

@@ -9,17 +9,18 @@ namespace
 {
 AsyncTextureLoadRequestPool* s_Pool = nullptr;
 
-void InitializePoolStep(void*)
+// The static initialiser and clean-up of the pool.
+void CreateAsyncTextureUploadPool(void*)
 {
     InitializeAsyncTextureLoadRequestPool();
 }
 
-void CleanupPoolStep(void*)
+void DestroyAsyncTextureUploadPool(void*)
 {
     CleanupAsyncTextureLoadRequestPool();
 }
 
-StaticInitRegistration s_PoolRegistration(&InitializePoolStep, &CleanupPoolStep, 0, nullptr);
+StaticInitRegistration s_PoolRegistration(&CreateAsyncTextureUploadPool, &DestroyAsyncTextureUploadPool, 0, nullptr);
 } // namespace
 
 AsyncTextureLoadRequestPool::AsyncTextureLoadRequestPool(int count, MemLabelId label)

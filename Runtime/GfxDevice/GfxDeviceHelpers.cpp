@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
+#include "Runtime/Graphics/Image/ImageMipMaps.h"
 #include "Runtime/Threads/Thread.h"
 
 namespace
@@ -130,6 +131,20 @@ bool SkipTextureMipsForUpload(int32_t mipCount, GraphicsFormat format, int32_t s
         height = std::max(height / 2, 1);
     }
     skipped = count;
+    const int32_t maxSize = GetGraphicsCaps().maxTextureSize;
+    return width <= maxSize && height <= maxSize;
+}
+
+bool ComputeMipReduction(int32_t reduction, TextureFormat format, int32_t mipCount, uint64_t& offset, int32_t& width,
+                         int32_t& height, int32_t& dropped, bool oneLess)
+{
+    dropped = ComputeMipsToDrop(reduction, mipCount, width, height, oneLess);
+    for (int32_t level = 0; level < dropped; ++level)
+    {
+        offset += static_cast<uint64_t>(CalculateMipLevelSize(width, height, format, 0));
+        width = std::max(width / 2, 1);
+        height = std::max(height / 2, 1);
+    }
     const int32_t maxSize = GetGraphicsCaps().maxTextureSize;
     return width <= maxSize && height <= maxSize;
 }

@@ -31,6 +31,16 @@ int32_t GetShaderModelFromRequirements(uint32_t requirements);
 // How many top mip levels to skip: fewer when a skipped-to level would be 7 texels or less, and
 // more while the level is above the capabilities' largest texture size.
 int32_t CalculateMipsToSkip(int32_t skip, int32_t mipCount, int32_t width, int32_t height, bool skipOneLess);
+// The texture upload's name for the same count.
+inline int32_t ComputeMipsToDrop(int32_t reduction, int32_t mipCount, int32_t width, int32_t height, bool oneLess)
+{
+    return CalculateMipsToSkip(reduction, mipCount, width, height, oneLess);
+}
+// SkipTextureMipsForUpload for texture formats: the dropped levels' bytes added to offset, width and
+// height halved per dropped level (at least 1), their count in dropped. False when the new size is still
+// above the largest texture size.
+bool ComputeMipReduction(int32_t reduction, TextureFormat format, int32_t mipCount, uint64_t& offset, int32_t& width,
+                         int32_t& height, int32_t& dropped, bool oneLess);
 // Advances dataOffset, width and height past the skipped levels and stores their count in skipped.
 // False when the first uploaded level is still above the largest texture size.
 bool SkipTextureMipsForUpload(int32_t mipCount, GraphicsFormat format, int32_t skip, uint64_t& dataOffset,

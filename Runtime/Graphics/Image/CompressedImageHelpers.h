@@ -13,6 +13,14 @@ int GetCompressedBlockEdge(TextureFormat format);
 // the source are zeroed.
 void CopyCompressedImagePadded(TextureFormat format, const uint8_t* source, int sourceWidth, int sourceHeight,
                                uint8_t* destination, int destinationWidth, int destinationHeight, bool zeroFill);
+// The texture jobs' name for the same copy.
+inline void CopyCompressedImageToLarger(TextureFormat format, const uint8_t* source, int sourceWidth, int sourceHeight,
+                                        uint8_t* destination, int destinationWidth, int destinationHeight,
+                                        bool zeroFill)
+{
+    CopyCompressedImagePadded(format, source, sourceWidth, sourceHeight, destination, destinationWidth,
+                              destinationHeight, zeroFill);
+}
 
 // Writes every 8-byte DXT1 block as a 16-byte opaque DXT5 block (alpha endpoints 255, 255); destination block
 // rows are ceil(destinationWidth / 4) x 16 bytes apart.
@@ -22,3 +30,8 @@ void ConvertDXT1BlocksToDXT5(const uint8_t* dxt1Blocks, int width, int height, u
 // For an image valid only in its top-left validWidth x validHeight: repeats the last valid column to the right
 // and the last (extended) valid row below.
 void ExtendImageEdges(const ImageReference& image, int validWidth, int validHeight);
+// The texture jobs' name for the same fill.
+inline void PadImageEdges(const ImageReference& image, int validWidth, int validHeight)
+{
+    ExtendImageEdges(image, validWidth, validHeight);
+}

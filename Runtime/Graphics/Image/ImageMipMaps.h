@@ -6,6 +6,11 @@
 int CalculateMipMapCount3D(int width, int height, int depth);
 // The bytes of the first levelCount levels (each side halved per level, at least 1); 0 for an empty size.
 int CalculateMipChainSize(int width, int height, TextureFormat format, int levelCount);
+// Where level `level` starts in a chain: the bytes of the levels before it.
+inline int CalculateMipOffset(int width, int height, TextureFormat format, int level)
+{
+    return CalculateMipChainSize(width, height, format, level);
+}
 // Every level down to 1 x 1.
 int CalculateFullMipChainSize(int width, int height, TextureFormat format);
 int CalculateMipLevelSize(int width, int height, TextureFormat format, int level);

@@ -18,23 +18,18 @@
 
 namespace
 {
-int32_t MipSize(int32_t size, int32_t level)
-{
-    return std::max(1, size >> level);
-}
-
-uint32_t SetBytes(const AsyncTextureLoadRequest::ImageSet& set)
+uint32_t SetBytes(const AsyncTextureUploadRequest::ImageSet& set)
 {
     return set.imageSize * static_cast<uint32_t>(std::max(set.imageCount, 0)) +
            static_cast<uint32_t>(GetTextureDataPadding(static_cast<TextureFormat>(set.format)));
 }
 
-uint32_t DataPadding(const AsyncTextureLoadRequest& request)
+uint32_t DataPadding(const AsyncTextureUploadRequest& request)
 {
     return static_cast<uint32_t>(GetTextureDataPadding(static_cast<TextureFormat>(request.format)));
 }
 
-void ResetRequest(AsyncTextureLoadRequest& request)
+void ResetRequest(AsyncTextureUploadRequest& request)
 {
     request.textureIDs[0] = request.textureIDs[1] = 0;
     for (uint32_t& word : request.readDescription)
@@ -51,11 +46,11 @@ void ResetRequest(AsyncTextureLoadRequest& request)
     request.settingsFlags = 0;
     request.uploadFlags = 0;
     request.data = request.preparedData = nullptr;
-    request.imageSets[0] = request.imageSets[1] = AsyncTextureLoadRequest::ImageSet();
+    request.imageSets[0] = request.imageSets[1] = AsyncTextureUploadRequest::ImageSet();
     request.notifyTexture = nullptr;
 }
 
-void ReleaseRequest(AsyncTextureLoadRequest* request)
+void ReleaseRequest(AsyncTextureUploadRequest* request)
 {
     if (request->preparedData != nullptr)
         VZ_FREE(kMemTempJobAlloc, request->preparedData);
@@ -67,7 +62,7 @@ void ReleaseRequest(AsyncTextureLoadRequest* request)
 
 void RunRequestJob(void* userData)
 {
-    AsyncTextureLoadRequest& request = *static_cast<AsyncTextureLoadRequest*>(userData);
+    AsyncTextureUploadRequest& request = *static_cast<AsyncTextureUploadRequest*>(userData);
     switch (request.conversionStage)
     {
     case kAsyncTextureJobImageSets:
@@ -84,7 +79,7 @@ void RunRequestJob(void* userData)
     }
 }
 
-uint8_t ChooseJob(const AsyncTextureLoadRequest& request)
+uint8_t ChooseJob(const AsyncTextureUploadRequest& request)
 {
     const bool cube = GetAsyncRequestDimension(request) == kTexDimCube;
     const bool crunched = IsCrunchTextureFormat(static_cast<TextureFormat>(request.format));
@@ -99,7 +94,7 @@ uint8_t ChooseJob(const AsyncTextureLoadRequest& request)
     return kAsyncTextureJobNone;
 }
 
-GLTextureSettings SettingsOf(const AsyncTextureLoadRequest& request)
+GLTextureSettings SettingsOf(const AsyncTextureUploadRequest& request)
 {
     GLTextureSettings settings;
     settings.m_Aniso = static_cast<int32_t>((request.settingsFlags >> 8) & 0x3F);
@@ -152,17 +147,17 @@ uint32_t PackAsyncTextureSettings(int32_t mipCount, int32_t aniso, int32_t dimen
            ((static_cast<uint32_t>(wrapV) & 0x3) << 27) | ((static_cast<uint32_t>(wrapW) & 0x3) << 29);
 }
 
-int32_t GetAsyncRequestDimension(const AsyncTextureLoadRequest& request)
+int32_t GetAsyncRequestDimension(const AsyncTextureUploadRequest& request)
 {
     return static_cast<int32_t>((request.settingsFlags >> 14) & 0xF);
 }
 
-int32_t GetAsyncRequestMipCount(const AsyncTextureLoadRequest& request)
+int32_t GetAsyncRequestMipCount(const AsyncTextureUploadRequest& request)
 {
     return static_cast<int32_t>(request.settingsFlags & 0xFF);
 }
 
-uint32_t ComputeAsyncTextureReadSize(const AsyncTextureLoadRequest& request)
+uint32_t ComputeAsyncTextureReadSize(const AsyncTextureUploadRequest& request)
 {
     uint64_t size = uint64_t(request.dataSize) + DataPadding(request);
     if ((request.uploadFlags & kAsyncTextureTwoImageSets) != 0)
@@ -172,15 +167,33 @@ uint32_t ComputeAsyncTextureReadSize(const AsyncTextureLoadRequest& request)
              !IsCrunchTextureFormat(static_cast<TextureFormat>(request.format)))
     {
         const int32_t mipCount = GetAsyncRequestMipCount(request);
-        const int32_t drop =
-            CalculateMipsToSkip(static_cast<int32_t>(request.readDescription[kAsyncTextureReadMipReduction]), mipCount,
-                                request.width, request.height, false);
-        size += 6ull * static_cast<uint64_t>(
-                           CalculateMipChainSize(MipSize(request.width, drop), MipSize(request.height, drop),
-                                                 static_cast<TextureFormat>(request.format), mipCount - drop));
+        const TextureFormat format = static_cast<TextureFormat>(request.format);
+        uint64_t offset = 0;
+        int32_t width = request.width;
+        int32_t height = request.height;
+        int32_t dropped = 0;
+        ComputeMipReduction(static_cast<int32_t>(request.readDescription[kAsyncTextureReadMipReduction]), format,
+                            mipCount, offset, width, height, dropped, false);
+        size += 6ull * static_cast<uint64_t>(CalculateMipChainSize(width, height, format, mipCount - dropped));
     }
     size = (size + 3) & ~uint64_t(3);
     return static_cast<uint32_t>(std::min<uint64_t>(size, 0xFFFFFFFCull));
+}
+
+AsyncTextureUploadRequest* AcquireAsyncTextureUploadRequest()
+{
+    AsyncTextureLoadRequestPool* pool = GetAsyncTextureLoadRequestPool();
+    if (pool == nullptr)
+        return nullptr;
+    // A recycled record still holds its last upload; only its string buffers are worth keeping.
+    AsyncTextureUploadRequest* request = pool->Acquire();
+    ResetRequest(*request);
+    return request;
+}
+
+void MarkTextureAsyncReadDone(Texture& texture)
+{
+    texture.OnAsyncUploadDone();
 }
 
 void RunJobInlineOrSchedule(JobFence& fence, JobFunc function, void* userData)
@@ -197,13 +210,13 @@ AsyncUploadHandle BeginAsyncTextureUpload(Texture& texture, int32_t mipReduction
 {
     queued = false;
     AsyncUploadManager* manager = GetAsyncUploadManager();
-    AsyncTextureLoadRequestPool* pool = GetAsyncTextureLoadRequestPool();
-    if (manager == nullptr || pool == nullptr)
+    if (manager == nullptr)
         return AsyncUploadHandle();
-    AsyncTextureLoadRequest* request = pool->Acquire();
-    ResetRequest(*request);
+    AsyncTextureUploadRequest* request = AcquireAsyncTextureUploadRequest();
+    if (request == nullptr)
+        return AsyncUploadHandle();
     request->readDescription[kAsyncTextureReadMipReduction] = static_cast<uint32_t>(std::max(mipReduction, 0));
-    if (!texture.PrepareAsyncUploadCommand(*request, mipReduction, notify))
+    if (!texture.FillCommonAsyncUploadRequest(*request, mipReduction, notify))
     {
         ReleaseRequest(request);
         return AsyncUploadHandle();
@@ -221,11 +234,11 @@ AsyncUploadHandle BeginAsyncTextureUpload(Texture& texture, int32_t mipReduction
 
 JobFence OnAsyncTextureRead(bool success, const AsyncUploadCommandData& data)
 {
-    AsyncTextureLoadRequest* request = static_cast<AsyncTextureLoadRequest*>(data.userData);
+    AsyncTextureUploadRequest* request = static_cast<AsyncTextureUploadRequest*>(data.userData);
     request->readDescription[kAsyncTextureReadSize] = ComputeAsyncTextureReadSize(*request);
     request->data = static_cast<uint8_t*>(data.buffer);
     if (request->notifyTexture != nullptr)
-        static_cast<Texture*>(request->notifyTexture)->OnAsyncUploadDone();
+        MarkTextureAsyncReadDone(*static_cast<Texture*>(request->notifyTexture));
     if ((request->uploadFlags & kAsyncTextureTwoImageSets) != 0 && request->data != nullptr)
     {
         request->imageSets[0].data = request->data + request->dataSize + DataPadding(*request);
@@ -249,7 +262,7 @@ JobFence OnAsyncTextureRead(bool success, const AsyncUploadCommandData& data)
 
 void UploadAsyncTexture(GfxDevice* devicePointer, const AsyncUploadCommandData& data)
 {
-    AsyncTextureLoadRequest* request = static_cast<AsyncTextureLoadRequest*>(data.userData);
+    AsyncTextureUploadRequest* request = static_cast<AsyncTextureUploadRequest*>(data.userData);
     GfxDevice& device = devicePointer != nullptr ? *devicePointer : GetGfxDevice();
     const GraphicsCaps& caps = GetGraphicsCaps();
     GLTextureSettings settings = SettingsOf(*request);
@@ -272,7 +285,7 @@ void UploadAsyncTexture(GfxDevice* devicePointer, const AsyncUploadCommandData& 
         device.DeleteTexture(primary);
         if ((request->uploadFlags & kAsyncTextureTwoImageSets) != 0)
         {
-            const AsyncTextureLoadRequest::ImageSet& first =
+            const AsyncTextureUploadRequest::ImageSet& first =
                 usageMode == kTexUsagePadded ? request->imageSets[1] : request->imageSets[0];
             failed |=
                 !Upload2D(device, primary, first.data, first.imageSize, first.width, first.height,
@@ -281,7 +294,7 @@ void UploadAsyncTexture(GfxDevice* devicePointer, const AsyncUploadCommandData& 
                            !IsPowerOfTwo(first.width) || !IsPowerOfTwo(first.height));
             if ((request->uploadFlags & kAsyncTextureSecondTexture) != 0)
             {
-                const AsyncTextureLoadRequest::ImageSet& second = request->imageSets[1];
+                const AsyncTextureUploadRequest::ImageSet& second = request->imageSets[1];
                 device.DeleteTexture(secondary);
                 failed |=
                     !Upload2D(device, secondary, second.data, second.imageSize, second.width, second.height,

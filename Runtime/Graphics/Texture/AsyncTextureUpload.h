@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/GfxDevice/AsyncTextureLoadRequest.h"
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
 
 class Texture;
-struct AsyncTextureLoadRequest;
 
-// Words of AsyncTextureLoadRequest::readDescription.
+// Words of AsyncTextureUploadRequest::readDescription.
 enum AsyncTextureReadWord
 {
     kAsyncTextureReadFileOffset = 0,
@@ -13,7 +13,7 @@ enum AsyncTextureReadWord
     kAsyncTextureReadMipReduction = 2,
 };
 
-// Bits of AsyncTextureLoadRequest::uploadFlags.
+// Bits of AsyncTextureUploadRequest::uploadFlags.
 enum AsyncTextureUploadFlags : uint8_t
 {
     kAsyncTextureColorSpaceMask = 0x3,
@@ -28,14 +28,19 @@ enum AsyncTextureUploadFlags : uint8_t
 // The packed settings word: mip count, aniso, dimension, usage mode, filter and the three wraps.
 uint32_t PackAsyncTextureSettings(int32_t mipCount, int32_t aniso, int32_t dimension, int32_t usageMode,
                                   int32_t filterMode, int32_t wrapU, int32_t wrapV, int32_t wrapW);
-int32_t GetAsyncRequestDimension(const AsyncTextureLoadRequest& request);
-int32_t GetAsyncRequestMipCount(const AsyncTextureLoadRequest& request);
+int32_t GetAsyncRequestDimension(const AsyncTextureUploadRequest& request);
+int32_t GetAsyncRequestMipCount(const AsyncTextureUploadRequest& request);
 
 // Takes a request from the pool, lets the texture fill it and queues the read of its streamed pixels.
 // queued is false (and the handle empty) when the texture has nothing to stream or there is no manager.
 AsyncUploadHandle BeginAsyncTextureUpload(Texture& texture, int32_t mipReduction, bool notify, bool& queued);
+// A record from the pool as a fresh one: ids, words and sizes zero, strings empty, no job. Null before
+// the pool exists.
+AsyncTextureUploadRequest* AcquireAsyncTextureUploadRequest();
+// Sets the texture's read-done flag and signals the upload semaphore once (from the file-read thread).
+void MarkTextureAsyncReadDone(Texture& texture);
 // Bytes the read needs in the staging ring: the data, its padding and the room the preparation job writes.
-uint32_t ComputeAsyncTextureReadSize(const AsyncTextureLoadRequest& request);
+uint32_t ComputeAsyncTextureReadSize(const AsyncTextureUploadRequest& request);
 
 // The manager's callbacks for a request (exposed for tests).
 JobFence OnAsyncTextureRead(bool success, const AsyncUploadCommandData& data);

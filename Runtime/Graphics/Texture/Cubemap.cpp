@@ -142,7 +142,7 @@ void Cubemap::UploadTexture()
         ReleaseTextureData();
 }
 
-bool Cubemap::FillAsyncUploadCommand(AsyncTextureLoadRequest& request)
+bool Cubemap::FillAsyncUploadCommand(AsyncTextureUploadRequest& request)
 {
     const TextureFormat format = GetTextureFormat();
     const bool crunched = IsCrunchFormat(format) || (m_CreationFlags & kTextureCreateCrunched) != 0;

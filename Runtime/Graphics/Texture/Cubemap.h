@@ -21,7 +21,7 @@ public:
     bool InitTexture(int32_t width, int32_t height, TextureFormat format, uint32_t flags = 0, int32_t imageCount = 6,
                      int32_t mipCount = -1, intptr_t nativeTexture = 0) override;
     void UploadTexture() override;
-    bool FillAsyncUploadCommand(AsyncTextureLoadRequest& request) override;
+    bool FillAsyncUploadCommand(AsyncTextureUploadRequest& request) override;
     void RebuildMipMap() override;
 
     // The face textures an importer built the cube map from; only carried.

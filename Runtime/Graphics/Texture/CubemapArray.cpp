@@ -214,7 +214,7 @@ void CubemapArray::AwakeFromLoadThreaded()
         QueueAsyncUpload(0, true);
 }
 
-bool CubemapArray::FillAsyncUploadCommand(AsyncTextureLoadRequest& request)
+bool CubemapArray::FillAsyncUploadCommand(AsyncTextureUploadRequest& request)
 {
     const TextureFormat format = static_cast<TextureFormat>(m_Format);
     // A refused read leaves its fields behind, so they are checked again here.

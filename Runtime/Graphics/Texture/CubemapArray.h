@@ -19,7 +19,7 @@ public:
     void MainThreadCleanup() override;
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void AwakeFromLoadThreaded() override;
-    bool FillAsyncUploadCommand(AsyncTextureLoadRequest& request) override;
+    bool FillAsyncUploadCommand(AsyncTextureUploadRequest& request) override;
     void ResetFields() override;
     const Vuruz::Type* GetType() const override;
     static const Vuruz::Type* GetStaticType();

@@ -198,7 +198,8 @@ bool Texture::PixelsComeFromStreamData(TransferInstructionFlags flags) const
 void Texture::ApplySettings()
 {
     const bool npot = !IsPowerOfTwo(GetGLWidth()) || !IsPowerOfTwo(GetGLHeight());
-    m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), GetActiveColorSpaceValue(), GetSamplerTag(), npot);
+    m_TextureSettings.Apply(m_TexID, GetDimension(), HasMipMap(), GetActiveColorSpaceValue(), GetShadowSamplingMode(),
+                            npot);
 }
 
 void Texture::SetFilterMode(int32_t mode)
@@ -290,9 +291,9 @@ bool Texture::QueueAsyncUpload(int32_t mipsToSkip, bool notify)
     return queued;
 }
 
-bool Texture::PrepareAsyncUploadCommand(AsyncTextureLoadRequest& request, int32_t mipsToSkip, bool notify)
+bool Texture::PrepareAsyncUploadCommand(AsyncTextureUploadRequest& request, int32_t mipsToSkip, bool notify)
 {
-    request.imageSets[0] = request.imageSets[1] = AsyncTextureLoadRequest::ImageSet();
+    request.imageSets[0] = request.imageSets[1] = AsyncTextureUploadRequest::ImageSet();
     request.textureIDs[0] = m_TexID.m_ID;
     request.textureName = GetName();
     request.width = GetDataWidth();
@@ -302,7 +303,7 @@ bool Texture::PrepareAsyncUploadCommand(AsyncTextureLoadRequest& request, int32_
     request.imageCount = 1;
     request.mipBias = m_TextureSettings.m_MipBias;
     request.settingsFlags = PackAsyncTextureSettings(
-        GetMipmapCount(), m_TextureSettings.m_Aniso, GetDimension(), m_UsageMode, m_TextureSettings.m_FilterMode,
+        CountMipmaps(), m_TextureSettings.m_Aniso, GetDimension(), m_UsageMode, m_TextureSettings.m_FilterMode,
         m_TextureSettings.m_WrapU, m_TextureSettings.m_WrapV, m_TextureSettings.m_WrapW);
     request.uploadFlags = static_cast<uint8_t>(GetActiveColorSpaceValue() & kAsyncTextureColorSpaceMask);
     if (HasMipMap())
@@ -313,7 +314,7 @@ bool Texture::PrepareAsyncUploadCommand(AsyncTextureLoadRequest& request, int32_
     request.notifyTexture = notify ? this : nullptr;
     request.path = m_StreamData.path;
     request.readDescription[kAsyncTextureReadFileOffset] = static_cast<uint32_t>(m_StreamData.offset);
-    return FillAsyncUploadCommand(request);
+    return FillAsyncUploadRequest(request);
 }
 
 void Texture::OnAsyncUploadDone()
@@ -420,16 +421,16 @@ void Texture::SetMasterTextureLimit(int32_t limit, bool reloadTextures)
     for (Object* object : objects)
     {
         Texture* texture = static_cast<Texture*>(object);
-        if (!texture->HasMipMap() || !texture->CanReloadData())
+        if (!texture->HasMipMap() || !texture->HasDataForReupload())
             continue;
-        texture->UnloadFromGfxDevice(false);
+        texture->UnloadFromGPU(false);
         reloaded.push_back(texture);
     }
     // The device must have let go of the old data before it gets the new.
     if (GfxDevice* device = GetUncheckedGfxDevice())
         device->WaitOnCPUFence(device->InsertCPUFence());
     for (Texture* texture : reloaded)
-        texture->UploadToGfxDevice();
+        texture->Reupload();
     if (s_Hooks.markAllSpritesDirty != nullptr)
         s_Hooks.markAllSpritesDirty();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/GfxDevice/AsyncTextureLoadRequest.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
 #include "Runtime/Graphics/Format/TextureFormat.h"
@@ -16,7 +17,6 @@
 
 class GfxDevice;
 class TexturePixelBuffer;
-struct AsyncTextureLoadRequest;
 
 // Usage modes (how the texels are meant) that the texture code itself tests.
 enum TextureUsageMode : int32_t
@@ -130,6 +130,15 @@ public:
                               int32_t imageIndex) const = 0;
     // True when there is streamed data: waits for its upload, or reports that nothing was queued.
     virtual bool AwaitAsyncUpload();
+    // The same operations under the names the upload and reload paths use.
+    int32_t CountMipmaps() const { return GetMipmapCount(); }
+    int32_t GetShadowSamplingMode() const { return GetSamplerTag(); }
+    bool SupportsNonPowerOfTwoUse() const { return CanUseNPOT(); }
+    bool HasDataForReupload() const { return CanReloadData(); }
+    bool FillAsyncUploadRequest(AsyncTextureUploadRequest& request) { return FillAsyncUploadCommand(request); }
+    bool CompleteStreamedUpload() { return AwaitAsyncUpload(); }
+    void UnloadFromGPU(bool forced) { UnloadFromGfxDevice(forced); }
+    void Reupload() { UploadToGfxDevice(); }
 
     // --- ShaderSheetTexture ---
     float GetTexelSizeX() const override { return GetTexelSize().x; }
@@ -167,9 +176,13 @@ public:
     bool QueueAsyncUpload(int32_t mipsToSkip, bool notify);
     // Fills the common part of an upload request, then lets the subclass add its layout and file
     // range (FillAsyncUploadCommand). False when the subclass streams nothing.
-    bool PrepareAsyncUploadCommand(AsyncTextureLoadRequest& request, int32_t mipsToSkip, bool notify);
+    bool PrepareAsyncUploadCommand(AsyncTextureUploadRequest& request, int32_t mipsToSkip, bool notify);
+    bool FillCommonAsyncUploadRequest(AsyncTextureUploadRequest& request, int32_t mipReduction, bool notify)
+    {
+        return PrepareAsyncUploadCommand(request, mipReduction, notify);
+    }
     // The subclass's part of an upload request: format, sizes, file range; called on the loading thread.
-    virtual bool FillAsyncUploadCommand(AsyncTextureLoadRequest&) { return false; }
+    virtual bool FillAsyncUploadCommand(AsyncTextureUploadRequest&) { return false; }
     // Called by the upload request's read completion, on the reading thread.
     void OnAsyncUploadDone();
     const AsyncUploadHandle& GetAsyncUploadHandle() const { return m_AsyncUploadCommand; }

@@ -416,7 +416,7 @@ bool Texture2D::PrepareUploadImages(TextureData*& scaled, TextureData*& padded)
     const TextureFormat format = m_TexData->GetFormat();
     const int32_t alignment = GetTextureFormatBlockAlignment(format);
     const bool aligned = m_Width % alignment == 0 && m_Height % alignment == 0;
-    if (aligned && (m_IsPowerOfTwo || CanUseNPOT()))
+    if (aligned && (m_IsPowerOfTwo || SupportsNonPowerOfTwoUse()))
     {
         m_TexData->AddRef();
         m_TexData->AddRef();
@@ -466,11 +466,8 @@ bool Texture2D::PrepareUploadImages(TextureData*& scaled, TextureData*& padded)
     // that do not decode would otherwise get a block of the device size for every image they claim.
     TextureImageDesc source = m_TexData->GetImageDesc();
     void* decrunched = nullptr;
-    if (IsCrunchFormat(format) && (decrunched = DecrunchTextureImages(source, source)) == nullptr)
-    {
-        ErrorStringObject("Decrunching failed.", GetInstanceID());
+    if (IsCrunchFormat(format) && (decrunched = DecrunchTextureDataToTemp(source, source)) == nullptr)
         return false;
-    }
     const TextureFormat scaledFormat = compressed ? kTexFormatRGBA32 : format;
     const int32_t scaledMips = HasMipMap() ? FullMipChainCount(m_GLWidth, m_GLHeight) : 1;
     const uint64_t size = CalculateMipChainSize64(m_GLWidth, m_GLHeight, scaledFormat, scaledMips);
@@ -655,7 +652,7 @@ void Texture2D::UploadToGfxDevice()
 
 // --- Loading ---
 
-bool Texture2D::FillAsyncUploadCommand(AsyncTextureLoadRequest& request)
+bool Texture2D::FillAsyncUploadCommand(AsyncTextureUploadRequest& request)
 {
     if (m_TextureDimension == kTexDimAny)
         m_TextureDimension = kTexDim2D;
@@ -699,7 +696,7 @@ bool Texture2D::FillAsyncUploadCommand(AsyncTextureLoadRequest& request)
 
     const int32_t alignment = GetTextureFormatBlockAlignment(format);
     const bool aligned = m_Width % alignment == 0 && m_Height % alignment == 0;
-    if (aligned && (m_IsPowerOfTwo || CanUseNPOT()))
+    if (aligned && (m_IsPowerOfTwo || SupportsNonPowerOfTwoUse()))
     {
         m_TexelSizeX = 1.0f / static_cast<float>(m_Width);
         m_TexelSizeY = 1.0f / static_cast<float>(m_Height);
@@ -711,7 +708,7 @@ bool Texture2D::FillAsyncUploadCommand(AsyncTextureLoadRequest& request)
     const int32_t glWidth = MipSize(m_GLWidth, skipped);
     const int32_t glHeight = MipSize(m_GLHeight, skipped);
     const bool compressed = IsCompressedTextureFormat(format);
-    AsyncTextureLoadRequest::ImageSet& scaled = request.imageSets[0];
+    AsyncTextureUploadRequest::ImageSet& scaled = request.imageSets[0];
     scaled.width = glWidth;
     scaled.height = glHeight;
     scaled.format = compressed ? kTexFormatRGBA32 : format;
@@ -719,7 +716,7 @@ bool Texture2D::FillAsyncUploadCommand(AsyncTextureLoadRequest& request)
     scaled.imageCount = imageCount;
     scaled.imageSize = static_cast<uint32_t>(
         CalculateMipChainSize64(glWidth, glHeight, static_cast<TextureFormat>(scaled.format), scaled.mipCount));
-    AsyncTextureLoadRequest::ImageSet& padded = request.imageSets[1];
+    AsyncTextureUploadRequest::ImageSet& padded = request.imageSets[1];
     if (!crunched)
     {
         padded.width = glWidth;

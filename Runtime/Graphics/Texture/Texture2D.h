@@ -60,7 +60,7 @@ public:
     bool ExtractImage(const ImageReference& destination, ImageBlitMode mode, bool useBestMip,
                       int32_t imageIndex) const override;
     bool AwaitAsyncUpload() override;
-    bool FillAsyncUploadCommand(AsyncTextureLoadRequest& request) override;
+    bool FillAsyncUploadCommand(AsyncTextureUploadRequest& request) override;
 
     // --- Texture2D ---
     virtual void UploadTexture();

@@ -202,7 +202,7 @@ void Texture2DArray::AwakeFromLoadThreaded()
     QueueAsyncUpload(0, true);
 }
 
-bool Texture2DArray::FillAsyncUploadCommand(AsyncTextureLoadRequest& request)
+bool Texture2DArray::FillAsyncUploadCommand(AsyncTextureUploadRequest& request)
 {
     const TextureFormat format = static_cast<TextureFormat>(m_Format);
     const uint64_t layoutSize = StoredArraySize(m_Width, m_Height, m_Depth, format, m_MipCount);

@@ -225,7 +225,7 @@ void Texture3D::AwakeFromLoadThreaded()
     QueueAsyncUpload(0, true);
 }
 
-bool Texture3D::FillAsyncUploadCommand(AsyncTextureLoadRequest& request)
+bool Texture3D::FillAsyncUploadCommand(AsyncTextureUploadRequest& request)
 {
     const TextureFormat format = static_cast<TextureFormat>(m_Format);
     const uint64_t dataSize = StoredVolumeSize(m_Width, m_Height, m_Depth, format, m_MipCount);

@@ -27,7 +27,7 @@ void LogJobError(const char* message)
     DebugStringToFile(message, "", 0, kLogModeError);
 }
 
-TextureImageDesc DescOfSet(const AsyncTextureLoadRequest::ImageSet& set)
+TextureImageDesc DescOfSet(const AsyncTextureUploadRequest::ImageSet& set)
 {
     TextureImageDesc desc;
     desc.data = set.data;
@@ -62,6 +62,16 @@ bool ExtractTextureImage(const TextureImageDesc& source, const ImageReference& d
     if (source.data == nullptr || source.width <= 0 || source.height <= 0 || imageIndex < 0 ||
         imageIndex >= source.imageCount)
         return false;
+    if (IsCrunchTextureFormat(source.format))
+    {
+        TextureImageDesc decoded;
+        void* temporary = DecrunchTextureDataToTemp(decoded, source);
+        if (temporary == nullptr)
+            return false;
+        const bool extracted = ExtractTextureImage(decoded, destination, mode, pickLevel, imageIndex);
+        VZ_FREE(kMemTempAlloc, temporary);
+        return extracted;
+    }
     int32_t level = 0;
     if (pickLevel)
         level =
@@ -69,25 +79,9 @@ bool ExtractTextureImage(const TextureImageDesc& source, const ImageReference& d
                      std::max(source.mipCount - 1, 0));
     const int32_t width = MipSize(source.width, level);
     const int32_t height = MipSize(source.height, level);
-    TextureFormat format = source.format;
-    const uint8_t* imageData = source.data + static_cast<uint64_t>(imageIndex) * source.imageSize;
-    void* decrunched = nullptr;
-    if (IsCrunchTextureFormat(format))
-    {
-        // Every image's chain is decoded from the chosen level on.
-        uint32_t size = static_cast<uint32_t>(source.imageSize * static_cast<uint64_t>(source.imageCount));
-        decrunched = LoadCrunchedTextureData(source.data, &size, &format, source.mipCount, source.width, source.height,
-                                             source.imageCount, kMemTempAlloc, level);
-        if (decrunched == nullptr)
-        {
-            LogJobError("Decrunching failed.");
-            return false;
-        }
-        const int32_t chain = CalculateMipChainSize(width, height, format, source.mipCount - level);
-        imageData = static_cast<const uint8_t*>(decrunched) + static_cast<uint64_t>(imageIndex) * chain;
-    }
-    else
-        imageData += CalculateMipChainSize(source.width, source.height, format, level);
+    const TextureFormat format = source.format;
+    const uint8_t* imageData = source.data + static_cast<uint64_t>(imageIndex) * source.imageSize +
+                               CalculateMipOffset(source.width, source.height, format, level);
 
     bool ok = true;
     ImageReference view;
@@ -112,27 +106,30 @@ bool ExtractTextureImage(const TextureImageDesc& source, const ImageReference& d
     {
         BlitImage(view, destination, mode);
         if (mode == kImageBlitCopy && (width < destination.GetWidth() || height < destination.GetHeight()))
-            ExtendImageEdges(destination, std::min(width, destination.GetWidth()),
-                             std::min(height, destination.GetHeight()));
+            PadImageEdges(destination, std::min(width, destination.GetWidth()),
+                          std::min(height, destination.GetHeight()));
     }
-    if (decrunched != nullptr)
-        VZ_FREE(kMemTempAlloc, decrunched);
     return ok;
 }
 
-void* DecrunchTextureImages(const TextureImageDesc& source, TextureImageDesc& decoded)
+void* DecrunchTextureDataToTemp(TextureImageDesc& temporary, const TextureImageDesc& source)
 {
-    const int32_t images = std::max(source.imageCount, 0);
-    uint32_t size = static_cast<uint32_t>(source.imageSize * static_cast<uint64_t>(images));
-    TextureFormat format = source.format;
-    void* data = LoadCrunchedTextureData(source.data, &size, &format, source.mipCount, source.width, source.height,
-                                         images, kMemTempAlloc, 0);
+    // The temporary may be the source itself.
+    const TextureImageDesc crunched = source;
+    const int32_t images = std::max(crunched.imageCount, 0);
+    uint32_t size = static_cast<uint32_t>(crunched.imageSize * static_cast<uint64_t>(images));
+    TextureFormat format = crunched.format;
+    void* data = DecrunchTextureData(crunched.data, &size, &format, crunched.mipCount, crunched.width, crunched.height,
+                                     images, kMemTempAlloc, 0);
     if (data == nullptr)
+    {
+        LogJobError("Decrunching failed.");
         return nullptr;
-    decoded = source;
-    decoded.data = static_cast<const uint8_t*>(data);
-    decoded.format = format;
-    decoded.imageSize = images > 0 ? size / static_cast<uint32_t>(images) : 0;
+    }
+    temporary = crunched;
+    temporary.data = static_cast<const uint8_t*>(data);
+    temporary.format = format;
+    temporary.imageSize = images > 0 ? size / static_cast<uint32_t>(images) : 0;
     return data;
 }
 
@@ -142,7 +139,7 @@ void ConvertTextureMip(const TextureImageDesc& source, const TextureImageDesc& d
     if (source.width <= 0 || source.height <= 0 || destination.data == nullptr)
         return;
     uint8_t* pixels = const_cast<uint8_t*>(destination.data) + static_cast<uint64_t>(image) * destination.imageSize +
-                      CalculateMipChainSize(destination.width, destination.height, destination.format, mip);
+                      CalculateMipOffset(destination.width, destination.height, destination.format, mip);
     const int32_t width = MipSize(destination.width, mip);
     const int32_t height = MipSize(destination.height, mip);
     if (copyBlocks && IsCompressedTextureFormat(destination.format))
@@ -150,9 +147,9 @@ void ConvertTextureMip(const TextureImageDesc& source, const TextureImageDesc& d
         const int32_t level =
             std::min(GetMipLevelForSize(source.width, source.height, width, height), std::max(source.mipCount - 1, 0));
         const uint8_t* sourcePixels = source.data + static_cast<uint64_t>(image) * source.imageSize +
-                                      CalculateMipChainSize(source.width, source.height, source.format, level);
-        CopyCompressedImagePadded(destination.format, sourcePixels, MipSize(source.width, level),
-                                  MipSize(source.height, level), pixels, width, height, true);
+                                      CalculateMipOffset(source.width, source.height, source.format, level);
+        CopyCompressedImageToLarger(destination.format, sourcePixels, MipSize(source.width, level),
+                                    MipSize(source.height, level), pixels, width, height, true);
         return;
     }
     const ImageReference target(width, height, GetRowBytesFromWidthAndFormat(width, destination.format),
@@ -160,7 +157,7 @@ void ConvertTextureMip(const TextureImageDesc& source, const TextureImageDesc& d
     ExtractTextureImage(source, target, bilinear ? kImageBlitBilinear : kImageBlitCopy, true, image);
 }
 
-void PrepareTextureImageSets(AsyncTextureLoadRequest& request)
+void PrepareTextureImageSets(AsyncTextureUploadRequest& request)
 {
     TextureImageDesc source;
     source.data = request.data;
@@ -183,18 +180,18 @@ void PrepareTextureImageSets(AsyncTextureLoadRequest& request)
         }
 }
 
-void DoDeCruncherJob(AsyncTextureLoadRequest& request)
+void DoDeCruncherJob(AsyncTextureUploadRequest& request)
 {
     const bool cube = GetAsyncRequestDimension(request) == kTexDimCube;
     int32_t mipCount = static_cast<int32_t>(request.settingsFlags & 0xFF);
     // A cube map keeps its whole chain here: the face reduction below drops its levels.
     const int32_t drop = cube ? 0
-                              : CalculateMipsToSkip(static_cast<int32_t>(request.readDescription[2]), mipCount,
-                                                    request.width, request.height, false);
+                              : ComputeMipsToDrop(static_cast<int32_t>(request.readDescription[2]), mipCount,
+                                                  request.width, request.height, false);
     uint32_t size = request.dataSize;
     TextureFormat format = static_cast<TextureFormat>(request.format);
-    void* decoded = LoadCrunchedTextureData(request.data, &size, &format, mipCount, request.width, request.height,
-                                            cube ? 6 : 1, kMemTempJobAlloc, drop);
+    void* decoded = DecrunchTextureData(request.data, &size, &format, mipCount, request.width, request.height,
+                                        cube ? 6 : 1, kMemTempJobAlloc, drop);
     if (decoded == nullptr)
         LogJobError("DoDeCruncherJob failed.");
     else
@@ -220,16 +217,18 @@ void DoDeCruncherJob(AsyncTextureLoadRequest& request)
         ReduceCubemapMips(request);
 }
 
-void ReduceCubemapMips(AsyncTextureLoadRequest& request)
+void ReduceCubemapMips(AsyncTextureUploadRequest& request)
 {
     const int32_t mipCount = static_cast<int32_t>(request.settingsFlags & 0xFF);
     const TextureFormat format = static_cast<TextureFormat>(request.format);
-    const int32_t drop = CalculateMipsToSkip(static_cast<int32_t>(request.readDescription[2]), mipCount, request.width,
-                                             request.height, false);
+    uint64_t offset = 0;
+    int32_t width = request.width;
+    int32_t height = request.height;
+    int32_t drop = 0;
+    ComputeMipReduction(static_cast<int32_t>(request.readDescription[2]), format, mipCount, offset, width, height, drop,
+                        false);
     if (drop <= 0 || request.data == nullptr)
         return;
-    const int32_t width = MipSize(request.width, drop);
-    const int32_t height = MipSize(request.height, drop);
     const uint32_t chain = static_cast<uint32_t>(CalculateMipChainSize(width, height, format, mipCount - drop));
     const uint32_t faceSize = request.dataSize / 6;
     if (chain > faceSize)

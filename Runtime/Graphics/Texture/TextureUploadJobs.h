@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/GfxDevice/AsyncTextureLoadRequest.h"
 #include "Runtime/Graphics/Format/TextureFormat.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
-
-struct AsyncTextureLoadRequest;
 
 // A block of texture pixels as the upload jobs see it: imageCount images of imageSize bytes, each a
 // mip chain of mipCount levels.
@@ -36,10 +35,10 @@ bool IsCrunchTextureFormat(TextureFormat format);
 bool ExtractTextureImage(const TextureImageDesc& source, const ImageReference& destination, ImageBlitMode mode,
                          bool pickLevel, int32_t imageIndex);
 
-// Decodes the Crunch data of every image at once, each its chain from level 0: `decoded` then describes
-// the result, whose memory the caller frees under kMemTempAlloc. Null, after the decoder's error, when
-// the data does not decode.
-void* DecrunchTextureImages(const TextureImageDesc& source, TextureImageDesc& decoded);
+// Decodes the Crunch data of every image at once, each its chain from level 0: `temporary` (which may be
+// the source) then describes the result, whose memory the caller frees under kMemTempAlloc. Null, after
+// the decoder's error and "Decrunching failed.", when the data does not decode.
+void* DecrunchTextureDataToTemp(TextureImageDesc& temporary, const TextureImageDesc& source);
 
 // Fills mip `mip` of image `image` of a destination set from the source: block rows copied and the
 // rest zeroed when copyBlocks is set for a block-compressed set, else extracted (bilinear or copy).
@@ -47,8 +46,8 @@ void ConvertTextureMip(const TextureImageDesc& source, const TextureImageDesc& d
                        bool copyBlocks, bool bilinear);
 
 // The jobs; each leaves the request describing exactly what the upload will send.
-void PrepareTextureImageSets(AsyncTextureLoadRequest& request);
+void PrepareTextureImageSets(AsyncTextureUploadRequest& request);
 // Decodes Crunch data from the first kept level on; a cube map's faces are then reduced like any other.
-void DoDeCruncherJob(AsyncTextureLoadRequest& request);
+void DoDeCruncherJob(AsyncTextureUploadRequest& request);
 // Packs the kept levels of the six faces after the read data (the room the read size reserved).
-void ReduceCubemapMips(AsyncTextureLoadRequest& request);
+void ReduceCubemapMips(AsyncTextureUploadRequest& request);

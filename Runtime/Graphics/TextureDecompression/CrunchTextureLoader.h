@@ -9,3 +9,9 @@
 // memLabel), or null after logging the error.
 void* LoadCrunchedTextureData(const void* data, uint32_t* inOutSize, TextureFormat* inOutFormat, int mipCount, int width,
                               int height, int imageCount, MemLabelId memLabel, int firstMip);
+// The upload jobs' name for the same decoder entry; a cube map's faces are its images.
+inline void* DecrunchTextureData(const void* data, uint32_t* inOutSize, TextureFormat* inOutFormat, int mipCount,
+                                 int width, int height, int faces, MemLabelId label, int firstLevel)
+{
+    return LoadCrunchedTextureData(data, inOutSize, inOutFormat, mipCount, width, height, faces, label, firstLevel);
+}

@@ -118,6 +118,49 @@ TEST_F(GfxDeviceHelpersTest, SkippingMipsForUploadAdvancesPastTheSkippedLevels)
     EXPECT_EQ(32, width);
 }
 
+TEST_F(GfxDeviceHelpersTest, MipReductionDropsLevelsOfTextureFormats)
+{
+    struct Case
+    {
+        int32_t reduction;
+        TextureFormat format;
+        int32_t mipCount;
+        int32_t width;
+        int32_t height;
+        int32_t maxTextureSize;
+        int32_t dropped;
+        uint64_t offset;
+        int32_t newWidth;
+        int32_t newHeight;
+        bool fits;
+    };
+    const Case cases[] = {
+        {1, kTexFormatRGBA32, 7, 64, 64, 16384, 1, 64 * 64 * 4, 32, 32, true},
+        {0, kTexFormatRGBA32, 7, 64, 64, 16384, 0, 0, 64, 64, true},
+        // 32 >> 3 would be 4 texels: two levels only.
+        {3, kTexFormatRGBA32, 6, 32, 32, 16384, 2, 32 * 32 * 4 + 16 * 16 * 4, 8, 8, true},
+        {2, kTexFormatDXT1, 7, 64, 64, 16384, 2, 2048 + 512, 16, 16, true},
+        {1, kTexFormatDXT5, 8, 128, 32, 16384, 1, 128 * 32, 64, 16, true},
+        // Above the largest size the last level is reached and still too big.
+        {0, kTexFormatRGBA32, 2, 64, 64, 16, 1, 64 * 64 * 4, 32, 32, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.reduction);
+        GetGraphicsCapsForUpdate().maxTextureSize = c.maxTextureSize;
+        uint64_t offset = 0;
+        int32_t width = c.width;
+        int32_t height = c.height;
+        int32_t dropped = -1;
+        EXPECT_EQ(c.fits,
+                  ComputeMipReduction(c.reduction, c.format, c.mipCount, offset, width, height, dropped, false));
+        EXPECT_EQ(c.dropped, dropped);
+        EXPECT_EQ(c.offset, offset);
+        EXPECT_EQ(c.newWidth, width);
+        EXPECT_EQ(c.newHeight, height);
+    }
+}
+
 TEST_F(GfxDeviceHelpersTest, FlipRectOnlyForBottomUpSurfaces)
 {
     RenderSurfaceBase surface = {};

@@ -189,6 +189,30 @@ TEST(ImageMipMapTest, SizesOfChains)
     EXPECT_EQ(CalculateMipLevelSize(64, 16, kTexFormatRGBA32, 5), 2 * 1 * 4);
 }
 
+TEST(ImageMipMapTest, MipOffsetsAreTheBytesOfTheLevelsBefore)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        TextureFormat format;
+        int level;
+        int offset;
+    };
+    const Case cases[] = {
+        {16, 16, kTexFormatRGBA32, 0, 0},
+        {16, 16, kTexFormatRGBA32, 2, 1024 + 256},
+        {16, 4, kTexFormatRGBA32, 3, 256 + 64 + 16},
+        {16, 8, kTexFormatDXT1, 1, 64},
+        // Levels below a block still take a whole block.
+        {8, 8, kTexFormatDXT1, 3, 32 + 8 + 8},
+        {0, 16, kTexFormatRGBA32, 1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.offset, CalculateMipOffset(c.width, c.height, c.format, c.level))
+            << c.width << "x" << c.height << " level " << c.level;
+}
+
 TEST(ImageMipMapTest, VolumeLevelsAverageSlicePairs)
 {
     // 4 x 4 x 3 RGBA32: level 1 (2 x 2 x 1) from slices 0 and 1 only; level 2 is 1 x 1 x 1.

@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Texture/AsyncTextureUpload.h"
 #include "Runtime/Graphics/Texture/AsyncUploadHandles.h"
 #include "Runtime/Graphics/Texture/TextureUploadJobs.h"
+#include "Runtime/Jobs/JobFence.h"
 #include "Tests/Runtime/File/ReadManagerTestEnvironment.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tests/Runtime/Graphics/Texture/TextureTestSupport.h"
@@ -419,7 +420,7 @@ TEST_F(AsyncTextureUploadTest, AMissingResourceFileLogsTheNameAndPathAndTheHandl
 TEST_F(AsyncTextureUploadTest, AnUploadOfNoKnownDimensionLogsTheFailureAndStillNamesTheTexture)
 {
     AsyncTextureLoadRequestPool& pool = *GetAsyncTextureLoadRequestPool();
-    AsyncTextureLoadRequest* request = pool.Acquire();
+    AsyncTextureUploadRequest* request = pool.Acquire();
     request->textureIDs[0] = 77;
     request->textureIDs[1] = 0;
     request->textureName = "broken";
@@ -432,7 +433,7 @@ TEST_F(AsyncTextureUploadTest, AnUploadOfNoKnownDimensionLogsTheFailureAndStillN
     EXPECT_EQ("broken", m_Device.names[77]);
     EXPECT_TRUE(m_Device.uploads.empty());
     // The record went back to the pool: the next request takes it.
-    AsyncTextureLoadRequest* next = pool.Acquire();
+    AsyncTextureUploadRequest* next = pool.Acquire();
     EXPECT_EQ(request, next);
     pool.Release(next);
 }
@@ -469,11 +470,96 @@ TEST_F(AsyncTextureUploadTest, AStreamRangeShorterThanTheImageIsNotQueued)
     EXPECT_TRUE(AsyncUploadManager::IsUploadDone(texture.GetAsyncUploadHandle()));
 }
 
+TEST_F(AsyncTextureUploadTest, ARecycledRequestIsAcquiredFresh)
+{
+    AsyncTextureLoadRequestPool& pool = *GetAsyncTextureLoadRequestPool();
+    AsyncTextureUploadRequest* used = pool.Acquire();
+    used->textureIDs[0] = used->textureIDs[1] = 9;
+    for (uint32_t& word : used->readDescription)
+        word = 5;
+    used->path = "Library/some/long/resource/path/that/the/record/keeps.resS";
+    used->textureName = "used";
+    used->conversionStage = kAsyncTextureJobDecrunch;
+    used->dataSize = used->faceDataSize = 100;
+    used->settingsFlags = 0xFFFF;
+    used->uploadFlags = kAsyncTextureTwoImageSets;
+    used->imageSets[1].imageSize = 7;
+    used->notifyTexture = used;
+    pool.Release(used);
+    const int allocated = pool.GetAllocatedCount();
+
+    AsyncTextureUploadRequest* request = AcquireAsyncTextureUploadRequest();
+    ASSERT_EQ(used, request);
+    EXPECT_EQ(allocated, pool.GetAllocatedCount());
+    EXPECT_EQ(0, request->textureIDs[0]);
+    EXPECT_EQ(0, request->textureIDs[1]);
+    for (uint32_t word : request->readDescription)
+        EXPECT_EQ(0u, word);
+    EXPECT_TRUE(request->path.empty());
+    EXPECT_TRUE(request->textureName.empty());
+    EXPECT_EQ(kAsyncTextureJobNone, request->conversionStage);
+    EXPECT_EQ(0u, request->dataSize);
+    EXPECT_EQ(0u, request->faceDataSize);
+    EXPECT_EQ(0u, request->settingsFlags);
+    EXPECT_EQ(0, request->uploadFlags);
+    EXPECT_EQ(0u, request->imageSets[1].imageSize);
+    EXPECT_EQ(nullptr, request->notifyTexture);
+    pool.Release(request);
+}
+
+// A cube map's faces, each a full RGBA32 chain whose bytes name the face and whether the level is kept.
+std::vector<uint8_t> CubeFaces(int32_t size, int32_t mipCount, int32_t dropped, uint32_t bufferSize)
+{
+    const uint32_t face = static_cast<uint32_t>(CalculateMipChainSize(size, size, kTexFormatRGBA32, mipCount));
+    const uint32_t droppedBytes = static_cast<uint32_t>(CalculateMipOffset(size, size, kTexFormatRGBA32, dropped));
+    std::vector<uint8_t> buffer(bufferSize, 0xEE);
+    for (uint32_t f = 0; f < 6; ++f)
+        for (uint32_t i = 0; i < face; ++i)
+            buffer[f * face + i] = static_cast<uint8_t>(f * 16 + (i < droppedBytes ? 0 : 1));
+    return buffer;
+}
+
+TEST_F(AsyncTextureUploadTest, ACubeMapWithAMipReductionIsUploadedReducedAfterItsRead)
+{
+    AsyncTextureUploadRequest* request = AcquireAsyncTextureUploadRequest();
+    ASSERT_NE(nullptr, request);
+    const uint32_t face = static_cast<uint32_t>(CalculateMipChainSize(64, 64, kTexFormatRGBA32, 7));
+    const uint32_t kept = static_cast<uint32_t>(CalculateMipChainSize(32, 32, kTexFormatRGBA32, 6));
+    request->textureIDs[0] = 41;
+    request->textureName = "sky";
+    request->format = kTexFormatRGBA32;
+    request->width = request->height = request->dataWidth = request->dataHeight = 64;
+    request->dataSize = face * 6;
+    request->faceDataSize = face;
+    request->settingsFlags = PackAsyncTextureSettings(7, 1, kTexDimCube, 0, 1, 1, 1, 1);
+    request->readDescription[kAsyncTextureReadMipReduction] = 1;
+    const uint32_t readSize = ComputeAsyncTextureReadSize(*request);
+    // The read reserves the six reduced chains after the data and its one pixel of padding.
+    EXPECT_EQ((face * 6 + 4 + kept * 6 + 3) & ~3u, readSize);
+    std::vector<uint8_t> buffer = CubeFaces(64, 7, 1, readSize);
+
+    const AsyncUploadCommandData data{request, buffer.data(), readSize, nullptr, 0};
+    JobFence fence = OnAsyncTextureRead(true, data);
+    SyncFence(fence);
+    UploadAsyncTexture(&m_Device, data);
+
+    ASSERT_EQ(1u, m_Device.cubeUploads.size());
+    const TextureRecordingDevice::Upload& upload = m_Device.cubeUploads[0];
+    EXPECT_EQ(41u, upload.texture);
+    EXPECT_EQ(32, upload.width);
+    EXPECT_EQ(6, upload.mipCount);
+    ASSERT_EQ(kept * 6, upload.bytes.size());
+    for (uint32_t f = 0; f < 6; ++f)
+        for (uint32_t i = 0; i < kept; i += 97)
+            ASSERT_EQ(f * 16 + 1, upload.bytes[f * kept + i]) << f << " " << i;
+    EXPECT_EQ("sky", m_Device.names[41]);
+}
+
 // Six faces of a 32 x 32 RGBA32 chain of four levels (32, 16, 8, 4), each byte naming its face.
 struct CubeRequest
 {
     std::vector<uint8_t> buffer;
-    AsyncTextureLoadRequest request;
+    AsyncTextureUploadRequest request;
     uint32_t faceSize = 0;
     uint32_t keptSize = 0;
 
@@ -487,10 +573,7 @@ struct CubeRequest
         request.faceDataSize = faceSize;
         request.settingsFlags = PackAsyncTextureSettings(4, 1, kTexDimCube, 0, 1, 1, 1, 1);
         request.readDescription[kAsyncTextureReadMipReduction] = mipReduction;
-        buffer.assign(ComputeAsyncTextureReadSize(request), 0xEE);
-        for (uint32_t face = 0; face < 6; ++face)
-            for (uint32_t i = 0; i < faceSize; ++i)
-                buffer[face * faceSize + i] = static_cast<uint8_t>(face * 16 + (i < faceSize - keptSize ? 0 : 1));
+        buffer = CubeFaces(32, 4, 1, ComputeAsyncTextureReadSize(request));
         request.data = buffer.data();
     }
 };
@@ -534,20 +617,27 @@ public:
     std::vector<uint32_t> levels;
 };
 
-TEST(AsyncTextureJobs, ACrunchCubeIsDecodedWholeAndThenReducedFaceByFace)
+// Runs the decoder job on Crunch DXT1 data of a square texture with mip reduction 1.
+void RunDecrunchReducedByOne(AsyncTextureUploadRequest& request, ScriptedCrunch& decoder, int32_t dimension,
+                             int32_t size, int32_t mipCount)
 {
-    ScriptedCrunch decoder;
     SetCrunchDecoderBackend(&decoder);
     std::vector<uint8_t> crunched(100, 0x55);
-    AsyncTextureLoadRequest request;
     request.format = kTexFormatDXT1Crunched;
-    request.width = request.height = request.dataWidth = request.dataHeight = 32;
+    request.width = request.height = request.dataWidth = request.dataHeight = size;
     request.dataSize = static_cast<uint32_t>(crunched.size());
-    request.settingsFlags = PackAsyncTextureSettings(4, 1, kTexDimCube, 0, 1, 1, 1, 1);
+    request.settingsFlags = PackAsyncTextureSettings(mipCount, 1, dimension, 0, 1, 1, 1, 1);
     request.readDescription[kAsyncTextureReadMipReduction] = 1;
     request.data = crunched.data();
     DoDeCruncherJob(request);
     SetCrunchDecoderBackend(nullptr);
+}
+
+TEST(AsyncTextureJobs, ACrunchCubeIsDecodedWholeAndThenReducedFaceByFace)
+{
+    ScriptedCrunch decoder;
+    AsyncTextureUploadRequest request;
+    RunDecrunchReducedByOne(request, decoder, kTexDimCube, 32, 4);
 
     EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3}), decoder.levels);
     ASSERT_NE(nullptr, request.preparedData);
@@ -563,10 +653,80 @@ TEST(AsyncTextureJobs, ACrunchCubeIsDecodedWholeAndThenReducedFaceByFace)
     VZ_FREE(kMemTempJobAlloc, request.preparedData);
 }
 
+TEST(AsyncTextureJobs, A2DCrunchTextureWithAMipReductionIsDecodedFromItsFirstKeptLevel)
+{
+    ScriptedCrunch decoder;
+    AsyncTextureUploadRequest request;
+    RunDecrunchReducedByOne(request, decoder, kTexDim2D, 128, 8);
+
+    EXPECT_EQ((std::vector<uint32_t>{1, 2, 3, 4, 5, 6, 7}), decoder.levels);
+    ASSERT_NE(nullptr, request.preparedData);
+    EXPECT_EQ(request.preparedData, request.data);
+    EXPECT_EQ(kTexFormatDXT1, request.format);
+    EXPECT_EQ(64, request.width);
+    EXPECT_EQ(64, request.height);
+    EXPECT_EQ(64, request.dataWidth);
+    EXPECT_EQ(64, request.dataHeight);
+    EXPECT_EQ(7, GetAsyncRequestMipCount(request));
+    EXPECT_EQ(static_cast<uint32_t>(CalculateMipChainSize(64, 64, kTexFormatDXT1, 7)), request.dataSize);
+    EXPECT_EQ(1, request.data[0]);
+    VZ_FREE(kMemTempJobAlloc, request.preparedData);
+}
+
+// Square images of one format laid out one after the other in `bytes`.
+TextureImageDesc DescOf(const std::vector<uint8_t>& bytes, int32_t size, TextureFormat format, int32_t imageCount,
+                        int32_t mipCount)
+{
+    TextureImageDesc desc;
+    desc.data = bytes.data();
+    desc.imageSize = bytes.size() / static_cast<size_t>(imageCount);
+    desc.width = desc.height = size;
+    desc.imageCount = imageCount;
+    desc.format = format;
+    desc.mipCount = mipCount;
+    return desc;
+}
+
+TEST(AsyncTextureJobs, DecrunchingToATemporaryDescribesEveryImageFromLevelZero)
+{
+    ScriptedCrunch decoder;
+    SetCrunchDecoderBackend(&decoder);
+    const std::vector<uint8_t> crunched(60, 0x55);
+    const TextureImageDesc source = DescOf(crunched, 8, kTexFormatDXT1Crunched, 2, 4);
+    TextureImageDesc temporary;
+    void* decoded = DecrunchTextureDataToTemp(temporary, source);
+    SetCrunchDecoderBackend(nullptr);
+
+    ASSERT_NE(nullptr, decoded);
+    const uint64_t chain = static_cast<uint64_t>(CalculateMipChainSize(8, 8, kTexFormatDXT1, 4));
+    EXPECT_EQ(decoded, temporary.data);
+    EXPECT_EQ(kTexFormatDXT1, temporary.format);
+    EXPECT_EQ(chain, temporary.imageSize);
+    EXPECT_EQ(8, temporary.width);
+    EXPECT_EQ(2, temporary.imageCount);
+    EXPECT_EQ(4, temporary.mipCount);
+    // Image 1 follows image 0's whole chain; its level 2 sits at the chain's level offset.
+    EXPECT_EQ(1, temporary.data[CalculateMipOffset(8, 8, kTexFormatDXT1, 1)]);
+    EXPECT_EQ(16 + 0, temporary.data[chain]);
+    EXPECT_EQ(16 + 2, temporary.data[chain + CalculateMipOffset(8, 8, kTexFormatDXT1, 2)]);
+    VZ_FREE(kMemTempAlloc, decoded);
+}
+
+TEST_F(AsyncTextureUploadTest, ExtractingCrunchDataThatDoesNotDecodeLogsOnceAndLeavesTheImage)
+{
+    const std::vector<uint8_t> crunched(64, 0x55);
+    const TextureImageDesc source = DescOf(crunched, 8, kTexFormatETC2_RGBA8Crunched, 1, 1);
+    std::vector<uint8_t> out(8 * 8 * 4, 0x3C);
+    const ImageReference destination(8, 8, 32, kTexFormatRGBA32, out.data());
+    EXPECT_FALSE(ExtractTextureImage(source, destination, kImageBlitCopy, true, 0));
+    EXPECT_EQ(1u, CountLogged("Decrunching failed."));
+    EXPECT_EQ(std::vector<uint8_t>(8 * 8 * 4, 0x3C), out);
+}
+
 TEST_F(AsyncTextureUploadTest, WithoutACrunchDecoderTheJobReportsItAndNothingIsDecoded)
 {
     std::vector<uint8_t> crunched(64, 0x55);
-    AsyncTextureLoadRequest request;
+    AsyncTextureUploadRequest request;
     request.format = kTexFormatDXT5Crunched;
     request.width = request.height = 64;
     request.dataSize = static_cast<uint32_t>(crunched.size());
@@ -584,13 +744,7 @@ TEST(AsyncTextureJobs, ExtractingASmallerLevelInCopyModeRepeatsTheLastColumnAndR
     std::vector<uint8_t> source(5 * 5 * 4);
     for (size_t i = 0; i < source.size(); ++i)
         source[i] = static_cast<uint8_t>(i);
-    TextureImageDesc desc;
-    desc.data = source.data();
-    desc.imageSize = source.size();
-    desc.width = desc.height = 5;
-    desc.imageCount = 1;
-    desc.format = kTexFormatRGBA32;
-    desc.mipCount = 1;
+    const TextureImageDesc desc = DescOf(source, 5, kTexFormatRGBA32, 1, 1);
     std::vector<uint8_t> out(8 * 8 * 4, 0);
     const ImageReference destination(8, 8, 32, kTexFormatRGBA32, out.data());
     ASSERT_TRUE(ExtractTextureImage(desc, destination, kImageBlitCopy, true, 0));
@@ -600,5 +754,56 @@ TEST(AsyncTextureJobs, ExtractingASmallerLevelInCopyModeRepeatsTheLastColumnAndR
             const int sx = std::min(x, 4), sy = std::min(y, 4);
             ASSERT_EQ(0, std::memcmp(&out[(y * 8 + x) * 4], &source[(sy * 5 + sx) * 4], 4)) << x << "," << y;
         }
+}
+
+// ETC1 blocks of one colour: individual mode, both halves the same 4-bit colour, table 0, index 0 (+2).
+void PutSolidEtcBlocks(uint8_t* blocks, int count, uint8_t red, uint8_t blue)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        uint8_t* block = blocks + i * 8;
+        std::memset(block, 0, 8);
+        block[0] = red;
+        block[2] = blue;
+    }
+}
+
+TEST(AsyncTextureJobs, ExtractingBlockDataIntoASmallerImagePicksTheLevelOfItsSize)
+{
+    // 16 x 16 red at level 0, 8 x 8 blue at level 1.
+    std::vector<uint8_t> blocks(128 + 32);
+    PutSolidEtcBlocks(blocks.data(), 16, 0xFF, 0x00);
+    PutSolidEtcBlocks(blocks.data() + 128, 4, 0x00, 0xFF);
+    const TextureImageDesc source = DescOf(blocks, 16, kTexFormatETC_RGB4, 1, 2);
+    std::vector<uint8_t> out(8 * 8 * 4, 0x80);
+    const ImageReference destination(8, 8, 32, kTexFormatRGBA32, out.data());
+    ASSERT_TRUE(ExtractTextureImage(source, destination, kImageBlitCopy, true, 0));
+    for (int i = 0; i < 64; ++i)
+    {
+        ASSERT_LT(out[i * 4], 16) << i;
+        ASSERT_GT(out[i * 4 + 2], 240) << i;
+        ASSERT_EQ(255, out[i * 4 + 3]) << i;
+    }
+}
+
+TEST(AsyncTextureJobs, CopyingBlocksIntoALargerSetZeroesTheBlocksPastTheSource)
+{
+    // A 4 x 4 DXT1 source (one block) into mip 0 of an 8 x 8 DXT1 set of two images; image 1 is written.
+    std::vector<uint8_t> block(8);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<uint8_t>(0xA0 + i);
+    TextureImageDesc source = DescOf(block, 4, kTexFormatDXT1, 2, 1);
+    source.imageSize = 0; // every image reads the one block
+    const uint64_t setImage = static_cast<uint64_t>(CalculateMipChainSize(8, 8, kTexFormatDXT1, 2));
+    std::vector<uint8_t> set(setImage * 2, 0xEE);
+    const TextureImageDesc destination = DescOf(set, 8, kTexFormatDXT1, 2, 2);
+    ConvertTextureMip(source, destination, 1, 0, true, false);
+
+    const uint8_t* mip0 = set.data() + setImage;
+    EXPECT_EQ(0, std::memcmp(block.data(), mip0, 8));
+    EXPECT_EQ(std::vector<uint8_t>(24, 0), std::vector<uint8_t>(mip0 + 8, mip0 + 32));
+    // Image 0 and the next level are not touched.
+    EXPECT_EQ(std::vector<uint8_t>(setImage, 0xEE), std::vector<uint8_t>(set.begin(), set.begin() + setImage));
+    EXPECT_EQ(std::vector<uint8_t>(8, 0xEE), std::vector<uint8_t>(mip0 + 32, mip0 + 40));
 }
 } // namespace
