@@ -3,12 +3,12 @@
 
 void CompressRotationCurve(const QuaternionCurve& source, CompressedAnimationCurve& destination)
 {
-    destination.CompressQuatCurve(source);
+    destination.FromQuaternionCurve(source);
 }
 
 bool DecompressRotationCurve(const CompressedAnimationCurve& source, QuaternionCurve& destination)
 {
-    if (source.DecompressQuatCurve(destination))
+    if (source.ToQuaternionCurve(destination))
         return true;
     // The packed data would read past its bytes or its keys: nothing of it is used.
     const int32_t rotationOrder = destination.curve.GetRotationOrder();

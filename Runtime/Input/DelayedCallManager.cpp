@@ -54,16 +54,16 @@ void DelayedCallManager::CallDelayed(Callback callback, int32_t instanceID, void
 {
     const TimeManager& time = GetTimeManager();
     double base = std::numeric_limits<double>::max();
-    if (mode & kFixedPass)
+    if (mode & FixedPass)
         base = time.GetFixedTime().m_CurFrameTime;
-    if (mode & kDynamicPass)
+    if (mode & DynamicPass)
         base = std::min(base, time.GetDynamicTime().m_CurFrameTime);
-    if ((mode & (kFixedPass | kDynamicPass)) == 0)
+    if ((mode & (FixedPass | DynamicPass)) == 0)
         base = time.GetCurTime();
 
-    Record record;
+    DelayedCallRecord record;
     record.time = base + static_cast<double>(delaySeconds);
-    record.frame = (mode & kNotThisFrame) ? time.GetFrameCount() + 1 : -1;
+    record.frame = (mode & NotThisFrame) ? time.GetFrameCount() + 1 : -1;
     record.repeatRate = repeatRate;
     record.repeat = repeatRate != 0.0f;
     record.userData = userData;
@@ -75,7 +75,7 @@ void DelayedCallManager::CallDelayed(Callback callback, int32_t instanceID, void
     Insert(record);
 }
 
-void DelayedCallManager::Insert(Record& record)
+void DelayedCallManager::Insert(DelayedCallRecord& record)
 {
     // A NaN key would break the ordered container; such a call waits forever (until cancelled or cleared).
     if (std::isnan(record.time))
@@ -83,7 +83,7 @@ void DelayedCallManager::Insert(Record& record)
     m_Records.emplace(record.time, record);
 }
 
-bool DelayedCallManager::FindTarget(const Record& record, Object*& object)
+bool DelayedCallManager::FindTarget(const DelayedCallRecord& record, Object*& object)
 {
     object = nullptr;
     if (record.instanceID == 0)
@@ -112,7 +112,7 @@ void DelayedCallManager::Update(uint32_t modeMask)
     while (it != m_Records.end() && it->first <= now)
     {
         m_Next = std::next(it);
-        Record record = it->second;
+        DelayedCallRecord record = it->second;
         if ((record.mode & modeMask) == 0 || record.passStamp == m_PassCounter || record.frame > frame)
         {
             it = m_Next;
@@ -127,9 +127,9 @@ void DelayedCallManager::Update(uint32_t modeMask)
         }
         else if (record.repeat)
         {
-            Record next = record;
+            DelayedCallRecord next = record;
             next.time += static_cast<double>(record.repeatRate);
-            if (record.mode & kNotThisFrame)
+            if (record.mode & NotThisFrame)
                 next.frame = frame + 1;
             Insert(next);
             Remove(it);
@@ -151,7 +151,7 @@ void DelayedCallManager::CancelCallDelayed(int32_t instanceID, Callback callback
 {
     for (Container::iterator it = m_Records.begin(); it != m_Records.end();)
     {
-        const Record record = it->second;
+        const DelayedCallRecord record = it->second;
         Container::iterator following = std::next(it);
         if (record.instanceID == instanceID && record.callback == callback &&
             (match == nullptr || match(record.userData, userData) != 0))
@@ -168,7 +168,7 @@ void DelayedCallManager::CancelCallDelayedPair(int32_t instanceID, Callback call
 {
     for (Container::iterator it = m_Records.begin(); it != m_Records.end();)
     {
-        const Record record = it->second;
+        const DelayedCallRecord record = it->second;
         Container::iterator following = std::next(it);
         if (record.instanceID == instanceID && (record.callback == callbackA || record.callback == callbackB))
         {
@@ -185,7 +185,7 @@ bool DelayedCallManager::HasDelayedCall(int32_t instanceID, Callback callback, M
 {
     for (const auto& entry : m_Records)
     {
-        const Record& record = entry.second;
+        const DelayedCallRecord& record = entry.second;
         if (record.instanceID == instanceID && record.callback == callback &&
             (match == nullptr || (match(record.userData, userData) & 1) != 0))
             return true;
@@ -198,9 +198,9 @@ void DelayedCallManager::ClearAll()
     while (!m_Records.empty())
     {
         Container::iterator it = m_Records.begin();
-        const Record record = it->second;
+        const DelayedCallRecord record = it->second;
         Object* object;
-        if ((record.mode & kCallOnClear) && FindTarget(record, object))
+        if ((record.mode & CallOnClear) && FindTarget(record, object))
             record.callback(object, record.userData);
         Remove(it);
         if (record.cleanup != nullptr)
@@ -222,5 +222,5 @@ DelayedCallManager& GetDelayedCallManager()
 void DestroyObjectDelayed(Object* object, float delaySeconds)
 {
     GetDelayedCallManager().CallDelayed(&DestroyDelayedObject, object != nullptr ? object->GetInstanceID() : 0, nullptr,
-                                        nullptr, kFixedPass | kDynamicPass | kCallOnClear, delaySeconds, 0.0f);
+                                        nullptr, FixedPass | DynamicPass | CallOnClear, delaySeconds, 0.0f);
 }

@@ -6,13 +6,13 @@
 // Bits of a delayed call's mode: which passes may run it and how it behaves.
 enum DelayedCallMode : uint32_t
 {
-    kFixedPass = 1,
-    kDynamicPass = 2,
-    kStartupPass = 4,
-    kNotThisFrame = 8,
-    kAfterSceneLoad = 16,
-    kEndOfFramePass = 32,
-    kCallOnClear = 64,
+    FixedPass = 1,
+    DynamicPass = 2,
+    StartupPass = 4,
+    NotThisFrame = 8,
+    AfterSceneLoad = 16,
+    EndOfFramePass = 32,
+    CallOnClear = 64,
 };
 
 // Runs a function for an object at a later time or frame, once or repeatedly. The player loop
@@ -43,7 +43,7 @@ public:
     void ClearAll();
 
 private:
-    struct Record
+    struct DelayedCallRecord
     {
         double time;
         int32_t frame;
@@ -57,12 +57,12 @@ private:
         int32_t passStamp;
     };
     // multimap keeps insertion order among equal keys, so equal times run in scheduling order.
-    typedef std::multimap<double, Record> Container;
+    typedef std::multimap<double, DelayedCallRecord> Container;
 
     // The object a record runs with; false when its object is gone.
-    static bool FindTarget(const Record& record, Object*& object);
+    static bool FindTarget(const DelayedCallRecord& record, Object*& object);
     void Remove(Container::iterator it);
-    void Insert(Record& record);
+    void Insert(DelayedCallRecord& record);
 
     Container m_Records;
     Container::iterator m_Next;

@@ -156,7 +156,7 @@ void UpdateInputManager()
 
 void ScriptRunDelayedStartupFrame()
 {
-    RunDelayedCalls(kStartupPass);
+    RunDelayedCalls(StartupPass);
 }
 
 void DeliverIosPlatformEvents()
@@ -174,7 +174,7 @@ void ScriptRunBehaviourFixedUpdate()
 void ScriptRunDelayedFixedFrameRate()
 {
     if (IsWorldPlayingThisFrame())
-        RunDelayedCalls(kFixedPass);
+        RunDelayedCalls(FixedPass);
 }
 
 // --- PreUpdate ------------------------------------------------------------------------------------
@@ -205,7 +205,7 @@ void ScriptRunBehaviourUpdate()
 
 void ScriptRunDelayedDynamicFrameRate()
 {
-    RunDelayedCalls(kDynamicPass);
+    RunDelayedCalls(DynamicPass);
 }
 
 void ScriptRunDelayedTasks()
@@ -275,7 +275,7 @@ void PlayerSendFrameComplete()
 {
     if (!ShouldRenderThisFrame())
         return;
-    RunDelayedCalls(kEndOfFramePass);
+    RunDelayedCalls(EndOfFramePass);
     CallHook(GetPlayerFrameHooks().xrFrameComplete);
 }
 

@@ -37,7 +37,7 @@ const bool s_MonoBehaviourHooksSet = SetNativeClassHooks(
 // The name's node flags as files store them.
 constexpr TransferMetaFlags kNameMetaFlags = 0x80001;
 // Due at once: the first fixed, per-frame or start-up delayed pass runs the start step.
-constexpr uint32_t kStartCallModes = kFixedPass | kDynamicPass | kStartupPass;
+constexpr uint32_t kStartCallModes = FixedPass | DynamicPass | StartupPass;
 constexpr float kStartCallDelay = -10.0f;
 // The awake mode bit of re-applied animation properties.
 constexpr int32_t kAwakeAnimationPropertiesBit = 16;

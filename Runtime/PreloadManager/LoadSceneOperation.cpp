@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GlobalManagerLoader.h"
 #include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/Input/DelayedCallManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -254,6 +255,8 @@ void LoadSceneOperation::IntegrateMainThread()
     if (m_LoadingMode == kFirstScene)
         if (RuntimeInitializeOnLoadManager* methods = GetRuntimeInitializeOnLoadManager())
             RuntimeInitializeOnLoadManager::ExecuteMethods(*methods, RuntimeInitializeOnLoadManager::kAfterSceneLoad);
+    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
+        calls->Update(AfterSceneLoad);
 
     m_AwakeQueue.Clear();
     FreeIntegrationQueues();

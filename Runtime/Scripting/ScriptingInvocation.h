@@ -21,6 +21,9 @@ public:
     // is on). The method must be set (see Check).
     ScriptingObjectPtr Invoke(ScriptingExceptionPtr* exception = nullptr);
     ScriptingObjectPtr InvokeChecked(ScriptingExceptionPtr* exception = nullptr);
+    // The same call for the call sites that forward the result as a handle of their own.
+    ScriptingObjectPtr InvokeForwarder(ScriptingExceptionPtr* exception = nullptr) { return Invoke(exception); }
+    ScriptingObjectPtr InvokeForwarder2(ScriptingExceptionPtr* exception = nullptr) { return Invoke(exception); }
     // True when no exception was thrown and the method returned true (it must return a boolean).
     bool InvokeReturningBool(ScriptingExceptionPtr* exception = nullptr);
     // The returned 32-bit integer, 0 after an exception.

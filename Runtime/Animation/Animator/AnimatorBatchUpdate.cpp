@@ -249,6 +249,7 @@ void SelectEntries(PlayableOutput* const* outputs, int32_t count, bool stateMach
         entry.spans.clear();
         Transform* transform = animator->GetBoundTransform();
         entry.hierarchy = transform != nullptr ? transform->GetTransformAccess().hierarchy : nullptr;
+        animator->GetStreamBindings().RefreshTransformAccess();
         entry.playables.push_back(input);
     }
     entries.resize(buffers.used);
@@ -322,6 +323,7 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
 void Animator::BeginFrame(float deltaTime)
 {
     m_DeltaTime = deltaTime;
+    m_StreamBindings.ReadStreamProperties();
     SyncFence(m_JobFence);
     m_Written = false;
     CaptureRootPose();
@@ -663,6 +665,7 @@ void Animator::FinishUpdate(float batchDeltaTime)
     {
         animcore::WriteBoundDiscreteValues(*m_SceneBindings, values);
         animcore::WriteBoundIntegers(*m_SceneBindings, values);
+        m_StreamBindings.WriteStreamProperties();
         ClearFirstUpdate(batchDeltaTime);
     }
     SetRunningCallback(kCallbackWriteBack, false);

@@ -3,6 +3,9 @@
 #include "Runtime/Animation/animcore/SkeletonPose.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Transform/Transform.h"
+#include "Runtime/Transform/TransformChangeDispatch.h"
+#include "Runtime/Transform/TransformHierarchy.h"
 
 namespace
 {
@@ -20,7 +23,136 @@ int32_t NodeIndex(const int32_t* table, int32_t node)
 {
     return table != nullptr ? table[node] : -1;
 }
+
+// Object references travel as their instance id; everything else as the binding cache reads it.
+float ReadProperty(const BoundCurve& bound)
+{
+    if (bound.bindType == kBindScriptObjectReference)
+        return static_cast<float>(GenericAnimationBindingCache::GetPPtrValue(bound));
+    return GenericAnimationBindingCache::GetFloatValue(bound);
+}
+
+void WriteProperty(const BoundCurve& bound, float value)
+{
+    if (bound.bindType == kBindScriptObjectReference)
+        GenericAnimationBindingCache::SetPPtrValue(bound, static_cast<int32_t>(value));
+    else
+        GenericAnimationBindingCache::SetFloatValue(bound, value);
+}
+
+// Kinds up to 4 are transform channels, which the stream does not read or write as properties.
+bool IsReadable(const BoundCurve& bound)
+{
+    return bound.bindType > 4;
+}
+
+void MarkMovedFromRoot(TransformHierarchy& hierarchy)
+{
+    const uint64_t global = hierarchy.globalTSystems | hierarchy.globalRSystems | hierarchy.globalSSystems;
+    MarkNodeAndDescendantsChanged(hierarchy, 0, hierarchy.selfLocalSystems | global, global);
+    if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
+        dispatch->QueueChangedHierarchy(hierarchy);
+}
 } // namespace
+
+size_t AnimatorStreamBindings::AddTransform(Transform& transform)
+{
+    AnimatorStreamTransform entry;
+    entry.transform = &transform;
+    m_Transforms.push_back(entry);
+    Listen(transform);
+    return m_Transforms.size() - 1;
+}
+
+size_t AnimatorStreamBindings::AddProperty(const animcore::GenericBinding& binding, Transform& component)
+{
+    AnimatorStreamProperty property;
+    property.binding = binding;
+    property.component = &component;
+    m_Properties.push_back(property);
+    Listen(component);
+    return m_Properties.size() - 1;
+}
+
+void AnimatorStreamBindings::Listen(Object& object)
+{
+    ObjectEventList& events = object.GetEventList();
+    if (!events.Has(&OnObjectEvent, this))
+        events.Add(&OnObjectEvent, this);
+}
+
+void AnimatorStreamBindings::OnObjectEvent(void* userData, Object* sender, int32_t eventCode)
+{
+    if (eventCode == kObjectWillBeDestroyedEvent && sender != nullptr)
+        static_cast<AnimatorStreamBindings*>(userData)->ObjectDestroyed(*sender);
+}
+
+void AnimatorStreamBindings::ObjectDestroyed(Object& object)
+{
+    for (AnimatorStreamTransform& entry : m_Transforms)
+        if (entry.transform == &object)
+            entry = AnimatorStreamTransform();
+    for (AnimatorStreamProperty& property : m_Properties)
+    {
+        if (property.component == &object)
+            property.component = nullptr;
+        if (property.target == &object)
+        {
+            property.bound = BoundCurve();
+            property.target = nullptr;
+        }
+    }
+}
+
+void AnimatorStreamBindings::RefreshTransformAccess()
+{
+    for (AnimatorStreamTransform& entry : m_Transforms)
+    {
+        if (entry.transform == nullptr)
+            continue;
+        const TransformAccess access = entry.transform->GetTransformAccess();
+        entry.hierarchy = access.hierarchy;
+        entry.index = access.index;
+    }
+}
+
+void AnimatorStreamBindings::RefreshStreamAccess()
+{
+    RefreshTransformAccess();
+    GenericAnimationBindingCache* cache = GetGenericAnimationBindingCache();
+    for (AnimatorStreamProperty& property : m_Properties)
+    {
+        property.bound = BoundCurve();
+        property.target = nullptr;
+        if (property.component == nullptr || cache == nullptr)
+            continue;
+        cache->BindGeneric(property.binding, *property.component, property.bound);
+        property.target = property.bound.targetObject;
+        if (property.target != nullptr)
+            Listen(*property.target);
+    }
+}
+
+void AnimatorStreamBindings::ReadStreamProperties()
+{
+    for (AnimatorStreamProperty& property : m_Properties)
+        if (IsReadable(property.bound))
+            property.value = ReadProperty(property.bound);
+}
+
+void AnimatorStreamBindings::WriteStreamProperties()
+{
+    for (AnimatorStreamProperty& property : m_Properties)
+    {
+        if (property.dirty == 0 || !IsReadable(property.bound))
+            continue;
+        WriteProperty(property.bound, property.value);
+        property.dirty = 0;
+    }
+    for (const AnimatorStreamTransform& entry : m_Transforms)
+        if (entry.hierarchy != nullptr)
+            MarkMovedFromRoot(*entry.hierarchy);
+}
 
 AnimatorStreamHandle& AnimatorStreamBindings::AddHandle(const AnimatorStreamHandle& handle)
 {
@@ -38,6 +170,7 @@ void AnimatorStreamBindings::ResolveStreamHandles(const AnimatorStreamAvatarBind
     }
     for (AnimatorStreamHandle& handle : m_Handles)
         ResolveHandle(handle, avatar);
+    RefreshStreamAccess();
 }
 
 void AnimatorStreamBindings::ResolveHandle(AnimatorStreamHandle& handle, const AnimatorStreamAvatarBindings& avatar) const
@@ -189,4 +322,27 @@ void AnimatorStreamBindings::ReleaseStreamBindings()
         DestroySingleObject(m_DefaultValuesClip);
     m_DefaultValuesClip = nullptr;
     m_ClipDirty = 1;
+    Detach();
+}
+
+AnimatorStreamBindings::~AnimatorStreamBindings()
+{
+    Detach();
+}
+
+void AnimatorStreamBindings::Detach()
+{
+    // Each object carries at most one node of this record; a second removal finds nothing.
+    for (const AnimatorStreamTransform& entry : m_Transforms)
+        if (entry.transform != nullptr)
+            entry.transform->GetEventList().Remove(&OnObjectEvent, this);
+    for (const AnimatorStreamProperty& property : m_Properties)
+    {
+        if (property.component != nullptr)
+            property.component->GetEventList().Remove(&OnObjectEvent, this);
+        if (property.target != nullptr)
+            property.target->GetEventList().Remove(&OnObjectEvent, this);
+    }
+    m_Transforms.clear();
+    m_Properties.clear();
 }

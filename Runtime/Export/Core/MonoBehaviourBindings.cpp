@@ -1,58 +1,15 @@
-#include <cstdlib>
-#include <cstring>
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
-#include "Runtime/Input/DelayedCallManager.h"
 #include "Runtime/Mono/Coroutine.h"
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Mono/MonoBehaviourInvoke.h"
 #include "Runtime/Scripting/BindingArguments.h"
 #include "Runtime/ScriptingBackend/ScriptingStringArgument.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
 
 namespace
 {
-// Delayed invocations carry their own copy of the method name: the managed string may be gone
-// by the time the call falls due.
-char* DuplicateName(ScriptingStringArgument& name)
-{
-    if (name.IsNull())
-        return nullptr;
-    const core::string& text = name.ToUTF8();
-    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
-    std::memcpy(copy, text.c_str(), text.size() + 1);
-    return copy;
-}
-
-void FreeName(void* userData)
-{
-    std::free(userData);
-}
-
-int InvokeNamedMethod(Object* object, void* userData)
-{
-    // The call has done its work either way, so a non-repeating one is cleaned up.
-    if (object == nullptr || userData == nullptr || !object->Is<MonoBehaviour>())
-        return 1;
-    MonoBehaviour& behaviour = static_cast<MonoBehaviour&>(*object);
-    // A collected managed instance has nothing left to call.
-    ScriptingClassPtr klass = behaviour.GetClass();
-    if (behaviour.GetInstance() == nullptr || klass == nullptr)
-        return 1;
-    if (ScriptingMethodPtr method = scripting_class_get_method_from_name_inherited(
-            klass, static_cast<const char*>(userData), kMethodFilterInstanceOnly))
-        behaviour.InvokeScriptMethod(method);
-    return 1;
-}
-
-int MatchesInvokeName(void* recordUserData, void* name)
-{
-    return recordUserData != nullptr && name != nullptr &&
-                   std::strcmp(static_cast<const char*>(recordUserData), static_cast<const char*>(name)) == 0
-               ? 1
-               : 0;
-}
-
-// The managed name as text for the comparisons; null stays "no text", which matches nothing.
+// The managed name as text for the native side; null stays "no text".
 const char* NameOrNull(ScriptingStringArgument& name)
 {
     return name.IsNull() ? nullptr : name.ToUTF8().c_str();
@@ -72,54 +29,31 @@ void InternalCalls::MonoBehaviour_InvokeDelayed(ScriptingObjectPtr self, Scripti
 {
     MonoBehaviour& behaviour = GetRequiredEngineObject<MonoBehaviour>(self);
     ScriptingStringArgument name(methodName);
-    char* copy = DuplicateName(name);
-    DelayedCallManager* calls = GetDelayedCallManagerPtr();
-    if (calls == nullptr)
-    {
-        FreeName(copy);
-        return;
-    }
-    calls->CallDelayed(&InvokeNamedMethod, behaviour.GetInstanceID(), copy, &FreeName, kFixedPass | kDynamicPass, time,
-                       repeatRate);
+    InvokeMethodDelayed(behaviour, NameOrNull(name), time, repeatRate);
 }
 
 void InternalCalls::MonoBehaviour_CancelInvoke(ScriptingObjectPtr self, ScriptingStringPtr methodName)
 {
     MonoBehaviour& behaviour = GetRequiredEngineObject<MonoBehaviour>(self);
     ScriptingStringArgument name(methodName);
-    const char* text = NameOrNull(name);
-    if (DelayedCallManager* calls = GetDelayedCallManagerPtr(); calls != nullptr && text != nullptr)
-        calls->CancelCallDelayed(behaviour.GetInstanceID(), &InvokeNamedMethod, &MatchesInvokeName,
-                                 const_cast<char*>(text));
+    CancelInvokeMethod(behaviour, NameOrNull(name));
 }
 
 void InternalCalls::MonoBehaviour_Internal_CancelInvokeAll(ScriptingObjectPtr self)
 {
-    MonoBehaviour& behaviour = GetRequiredEngineObject<MonoBehaviour>(self);
-    if (DelayedCallManager* calls = GetDelayedCallManagerPtr())
-        calls->CancelCallDelayed(behaviour.GetInstanceID(), &InvokeNamedMethod, nullptr, nullptr);
+    CancelInvokeAllMethods(GetRequiredEngineObject<MonoBehaviour>(self));
 }
 
 ScriptingBool InternalCalls::MonoBehaviour_IsInvoking(ScriptingObjectPtr self, ScriptingStringPtr methodName)
 {
     MonoBehaviour& behaviour = GetRequiredEngineObject<MonoBehaviour>(self);
     ScriptingStringArgument name(methodName);
-    const char* text = NameOrNull(name);
-    DelayedCallManager* calls = GetDelayedCallManagerPtr();
-    return calls != nullptr && text != nullptr &&
-                   calls->HasDelayedCall(behaviour.GetInstanceID(), &InvokeNamedMethod, &MatchesInvokeName,
-                                         const_cast<char*>(text))
-               ? 1
-               : 0;
+    return IsInvokingMethod(behaviour, NameOrNull(name)) ? 1 : 0;
 }
 
 ScriptingBool InternalCalls::MonoBehaviour_Internal_IsInvokingAll(ScriptingObjectPtr self)
 {
-    MonoBehaviour& behaviour = GetRequiredEngineObject<MonoBehaviour>(self);
-    DelayedCallManager* calls = GetDelayedCallManagerPtr();
-    return calls != nullptr && calls->HasDelayedCall(behaviour.GetInstanceID(), &InvokeNamedMethod, nullptr, nullptr)
-               ? 1
-               : 0;
+    return IsInvokingAnyMethod(GetRequiredEngineObject<MonoBehaviour>(self)) ? 1 : 0;
 }
 
 ScriptingObjectPtr InternalCalls::MonoBehaviour_StartCoroutineManaged(ScriptingObjectPtr self,

@@ -8,7 +8,7 @@ CompressedAnimationCurve::CompressedAnimationCurve()
 {
 }
 
-void CompressedAnimationCurve::CompressTimes(PackedBitVector& times, const AnimationCurveQuat& curve)
+void CompressedAnimationCurve::PackKeyTimes(PackedBitVector& times, const AnimationCurveQuat& curve)
 {
     const dynamic_array<AnimationCurveQuat::KeyframeType>& keys = curve.GetKeys();
     float base = 0.0f;
@@ -22,11 +22,11 @@ void CompressedAnimationCurve::CompressTimes(PackedBitVector& times, const Anima
         deltas[i] = q - previous;
         previous = q;
     }
-    times.PackInts(deltas.data(), static_cast<uint32_t>(deltas.size()));
+    times.PackIntegers(deltas.data(), static_cast<uint32_t>(deltas.size()));
 }
 
-void CompressedAnimationCurve::DecompressTimes(const PackedBitVector& times,
-                                               dynamic_array<AnimationCurveQuat::KeyframeType>& keys)
+void CompressedAnimationCurve::UnpackKeyTimes(const PackedBitVector& times,
+                                              dynamic_array<AnimationCurveQuat::KeyframeType>& keys)
 {
     const uint32_t n = times.GetItemCount();
     dynamic_array<uint32_t> deltas(n, kMemTempAlloc);
@@ -40,16 +40,16 @@ void CompressedAnimationCurve::DecompressTimes(const PackedBitVector& times,
     }
 }
 
-void CompressedAnimationCurve::CompressQuatCurve(const QuaternionCurve& source)
+void CompressedAnimationCurve::FromQuaternionCurve(const QuaternionCurve& source)
 {
     const AnimationCurveQuat& curve = source.curve;
     const dynamic_array<AnimationCurveQuat::KeyframeType>& keys = curve.GetKeys();
     const uint32_t n = static_cast<uint32_t>(keys.size());
-    CompressTimes(m_Times, curve);
+    PackKeyTimes(m_Times, curve);
     dynamic_array<Quaternionf> values(n, kMemTempAlloc);
     for (uint32_t i = 0; i < n; ++i)
         values[i] = keys[i].value;
-    m_Values.PackQuaternions(values.data(), n);
+    m_Values.PackRotations(values.data(), n);
     dynamic_array<float> slopes(size_t(n) * 8, kMemTempAlloc);
     bool sameSlopes = true;
     for (uint32_t i = 0; i < n; ++i)
@@ -64,13 +64,13 @@ void CompressedAnimationCurve::CompressQuatCurve(const QuaternionCurve& source)
             sameSlopes = sameSlopes && inF[k] == outF[k];
         }
     }
-    m_Slopes.PackFloats(slopes.data(), 1, 4, int(sameSlopes ? 4 * n : 8 * n), 6, false);
+    m_Slopes.QuantizeFloats(slopes.data(), 1, 4, int(sameSlopes ? 4 * n : 8 * n), 6, false);
     m_PreInfinity = curve.GetPreInfinityInternal();
     m_PostInfinity = curve.GetPostInfinityInternal();
     m_Path = source.path;
 }
 
-bool CompressedAnimationCurve::DecompressQuatCurve(QuaternionCurve& destination) const
+bool CompressedAnimationCurve::ToQuaternionCurve(QuaternionCurve& destination) const
 {
     const uint32_t n = m_Values.GetItemCount();
     const uint32_t m = m_Slopes.GetItemCount();
@@ -82,11 +82,11 @@ bool CompressedAnimationCurve::DecompressQuatCurve(QuaternionCurve& destination)
         return false;
     }
     dynamic_array<AnimationCurveQuat::KeyframeType> keys(kMemTempAlloc);
-    DecompressTimes(m_Times, keys);
+    UnpackKeyTimes(m_Times, keys);
     dynamic_array<Quaternionf> values(n, kMemTempAlloc);
-    m_Values.UnpackQuaternions(values.data());
+    m_Values.UnpackRotations(values.data());
     dynamic_array<float> slopes(m, kMemTempAlloc);
-    m_Slopes.UnpackFloats(slopes.data(), 1, 4, 0, -1);
+    m_Slopes.DequantizeFloats(slopes.data(), 1, 4, 0, -1);
     for (uint32_t i = 0; i < n; ++i)
     {
         AnimationCurveQuat::KeyframeType& key = keys[i];

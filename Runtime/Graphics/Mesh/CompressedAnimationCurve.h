@@ -17,11 +17,22 @@ class CompressedAnimationCurve
 public:
     CompressedAnimationCurve();
 
-    void CompressQuatCurve(const QuaternionCurve& source);
+    void FromQuaternionCurve(const QuaternionCurve& source);
     // False, with the destination left as it was, for packed data whose times and values disagree.
-    bool DecompressQuatCurve(QuaternionCurve& destination) const;
-    static void CompressTimes(PackedBitVector& times, const AnimationCurveQuat& curve);
-    static void DecompressTimes(const PackedBitVector& times, dynamic_array<AnimationCurveQuat::KeyframeType>& keys);
+    bool ToQuaternionCurve(QuaternionCurve& destination) const;
+    // Times as centisecond steps from the earliest key (or 0 when none is earlier); the steps come
+    // back as times from 0, so keys before 0 are shifted.
+    static void PackKeyTimes(PackedBitVector& times, const AnimationCurveQuat& curve);
+    static void UnpackKeyTimes(const PackedBitVector& times, dynamic_array<AnimationCurveQuat::KeyframeType>& keys);
+
+    // The names the compressed-curve readers use for the same steps.
+    void CompressQuatCurve(const QuaternionCurve& source) { FromQuaternionCurve(source); }
+    bool DecompressQuatCurve(QuaternionCurve& destination) const { return ToQuaternionCurve(destination); }
+    static void CompressTimes(PackedBitVector& times, const AnimationCurveQuat& curve) { PackKeyTimes(times, curve); }
+    static void DecompressTimes(const PackedBitVector& times, dynamic_array<AnimationCurveQuat::KeyframeType>& keys)
+    {
+        UnpackKeyTimes(times, keys);
+    }
 
     core::string m_Path;
     PackedBitVector m_Times;

@@ -131,8 +131,8 @@ uint32_t PackedBitVector::GetInt(uint32_t index) const
     return bits != 0 ? ReadBitsAt(m_Data.data(), m_Data.size(), uint64_t(index) * bits, bits) : 0;
 }
 
-void PackedBitVector::PackFloats(const float* data, int itemsPerChunk, int chunkStride, int chunkCount, int bitSize,
-                                 bool adaptBitSize)
+void PackedBitVector::QuantizeFloats(const float* data, int itemsPerChunk, int chunkStride, int chunkCount, int bitSize,
+                                     bool adaptBitSize)
 {
     float minValue = std::numeric_limits<float>::infinity();
     float maxValue = -std::numeric_limits<float>::infinity();
@@ -170,8 +170,8 @@ void PackedBitVector::PackFloats(const float* data, int itemsPerChunk, int chunk
         }
 }
 
-void PackedBitVector::UnpackFloats(float* out, int itemsPerChunk, int chunkStride, int firstItem,
-                                   int chunkCount) const
+void PackedBitVector::DequantizeFloats(float* out, int itemsPerChunk, int chunkStride, int firstItem,
+                                       int chunkCount) const
 {
     if (chunkCount == -1)
         chunkCount = itemsPerChunk != 0 ? static_cast<int>(m_NumItems / uint32_t(itemsPerChunk)) : 0;
@@ -209,7 +209,7 @@ void PackedBitVector::UnpackFloats(float* out, int itemsPerChunk, int chunkStrid
     }
 }
 
-void PackedBitVector::PackInts(const uint32_t* values, uint32_t count)
+void PackedBitVector::PackIntegers(const uint32_t* values, uint32_t count)
 {
     uint32_t largest = 0;
     for (uint32_t i = 0; i < count; ++i)
@@ -229,7 +229,7 @@ void PackedBitVector::PackInts16(const uint16_t* values, uint32_t count)
     dynamic_array<uint32_t> wide(count, kMemTempAlloc);
     for (uint32_t i = 0; i < count; ++i)
         wide[i] = values[i];
-    PackInts(wide.data(), count);
+    PackIntegers(wide.data(), count);
 }
 
 void PackedBitVector::UnpackInts(uint32_t* out) const
@@ -262,7 +262,7 @@ void PackedBitVector::UnpackInts16(uint16_t* out) const
         out[i] = static_cast<uint16_t>(bits != 0 ? ReadBitsAt(data, size, bit, bits) : 0);
 }
 
-void PackedBitVector::PackQuaternions(const Quaternionf* values, uint32_t count)
+void PackedBitVector::PackRotations(const Quaternionf* values, uint32_t count)
 {
     m_NumItems = count;
     m_Data.clear();
@@ -293,7 +293,7 @@ void PackedBitVector::PackQuaternions(const Quaternionf* values, uint32_t count)
     }
 }
 
-void PackedBitVector::UnpackQuaternions(Quaternionf* out) const
+void PackedBitVector::UnpackRotations(Quaternionf* out) const
 {
     BitReader reader(m_Data.data(), 0);
     for (uint32_t q = 0; q < m_NumItems; ++q)

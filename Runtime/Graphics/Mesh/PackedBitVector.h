@@ -21,16 +21,32 @@ public:
 
     // Quantises every item to bitSize bits between the smallest and largest value; with adaptBitSize
     // the bits grow with the range.
-    void PackFloats(const float* data, int itemsPerChunk, int chunkStride, int chunkCount, int bitSize,
-                    bool adaptBitSize);
+    void QuantizeFloats(const float* data, int itemsPerChunk, int chunkStride, int chunkCount, int bitSize,
+                        bool adaptBitSize);
     // chunkCount -1: every item from firstItem on.
-    void UnpackFloats(float* out, int itemsPerChunk, int chunkStride, int firstItem = 0, int chunkCount = -1) const;
-    void PackInts(const uint32_t* values, uint32_t count);
+    void DequantizeFloats(float* out, int itemsPerChunk, int chunkStride, int firstItem = 0, int chunkCount = -1) const;
+    // The bit size is that of the largest value.
+    void PackIntegers(const uint32_t* values, uint32_t count);
     void PackInts16(const uint16_t* values, uint32_t count);
     void UnpackInts(uint32_t* out) const;
     void UnpackInts16(uint16_t* out) const;
-    void PackQuaternions(const Quaternionf* values, uint32_t count);
-    void UnpackQuaternions(Quaternionf* out) const;
+    // 32 bits per unit quaternion: the largest component is dropped and rebuilt from the others.
+    void PackRotations(const Quaternionf* values, uint32_t count);
+    void UnpackRotations(Quaternionf* out) const;
+
+    // The names the mesh compression uses for the same packing.
+    void PackFloats(const float* data, int itemsPerChunk, int chunkStride, int chunkCount, int bitSize,
+                    bool adaptBitSize)
+    {
+        QuantizeFloats(data, itemsPerChunk, chunkStride, chunkCount, bitSize, adaptBitSize);
+    }
+    void UnpackFloats(float* out, int itemsPerChunk, int chunkStride, int firstItem = 0, int chunkCount = -1) const
+    {
+        DequantizeFloats(out, itemsPerChunk, chunkStride, firstItem, chunkCount);
+    }
+    void PackInts(const uint32_t* values, uint32_t count) { PackIntegers(values, count); }
+    void PackQuaternions(const Quaternionf* values, uint32_t count) { PackRotations(values, count); }
+    void UnpackQuaternions(Quaternionf* out) const { UnpackRotations(out); }
 
     uint32_t GetItemCount() const { return m_NumItems; }
     uint8_t GetBitSize() const { return m_BitSize; }

@@ -50,7 +50,7 @@ int SameText(void* recordData, void* data)
 int ScheduleAnother(Object*, void*)
 {
     s_Log += "s";
-    s_Manager->CallDelayed(&Record, 0, const_cast<char*>("b"), nullptr, kDynamicPass, 0.0f, 0.0f);
+    s_Manager->CallDelayed(&Record, 0, const_cast<char*>("b"), nullptr, DynamicPass, 0.0f, 0.0f);
     return 0;
 }
 int32_t s_CancelTarget = 0;
@@ -126,43 +126,43 @@ protected:
 TEST_F(DelayedCallManagerTest, RunsDueCallsInTimeThenSchedulingOrderOnlyInMatchingPasses)
 {
     EXPECT_EQ(m_Calls, &GetDelayedCallManager());
-    Call("c", kDynamicPass, 0.25f);
-    Call("a", kDynamicPass, 0.0f);
-    Call("b", kDynamicPass, 0.0f);
-    Call("s", kStartupPass, 0.0f);
-    m_Calls->Update(kFixedPass | kEndOfFramePass);
+    Call("c", DynamicPass, 0.25f);
+    Call("a", DynamicPass, 0.0f);
+    Call("b", DynamicPass, 0.0f);
+    Call("s", StartupPass, 0.0f);
+    m_Calls->Update(FixedPass | EndOfFramePass);
     EXPECT_EQ("", s_Log);
-    m_Calls->Update(kDynamicPass);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ("ab", s_Log);
     EXPECT_EQ(m_Target, s_LastObject);
     Frame(0.1);
-    m_Calls->Update(kDynamicPass);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ("ab", s_Log) << "not due yet";
     Frame(0.2);
-    m_Calls->Update(kDynamicPass);
-    m_Calls->Update(kStartupPass);
+    m_Calls->Update(DynamicPass);
+    m_Calls->Update(StartupPass);
     EXPECT_EQ("abcs", s_Log);
 }
 
 TEST_F(DelayedCallManagerTest, NotThisFrameWaitsForTheNextFrame)
 {
-    Call("n", kDynamicPass | kNotThisFrame, 0.0f);
-    m_Calls->Update(kDynamicPass);
-    m_Calls->Update(kDynamicPass);
+    Call("n", DynamicPass | NotThisFrame, 0.0f);
+    m_Calls->Update(DynamicPass);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ("", s_Log);
     Frame(0.1);
-    m_Calls->Update(kDynamicPass);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ("n", s_Log);
 }
 
 TEST_F(DelayedCallManagerTest, FixedPassCountsFromTheFixedClock)
 {
     // The fixed clock lags the frame clock until the fixed steps catch up.
-    Call("f", kFixedPass, 0.0f);
+    Call("f", FixedPass, 0.0f);
     int steps = 0;
     while (m_Time->StepFixedTime() && steps < 100)
     {
-        m_Calls->Update(kFixedPass);
+        m_Calls->Update(FixedPass);
         ++steps;
     }
     EXPECT_EQ("f", s_Log);
@@ -180,22 +180,22 @@ TEST_F(DelayedCallManagerTest, CleanupAfterOneShotOnlyWhenTheCallbackReturnsOne)
     {
         s_Log.clear();
         s_Result = c.result;
-        Call("x", kDynamicPass, 0.0f);
-        m_Calls->Update(kDynamicPass);
+        Call("x", DynamicPass, 0.0f);
+        m_Calls->Update(DynamicPass);
         EXPECT_EQ(c.expected, s_Log) << "result " << c.result;
     }
 }
 
 TEST_F(DelayedCallManagerTest, RepeatingCallRearmsAndIsDroppedWithCleanupWhenItsObjectDies)
 {
-    Call("r", kDynamicPass, 0.0f, 0.5f);
-    m_Calls->Update(kDynamicPass);
+    Call("r", DynamicPass, 0.0f, 0.5f);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ("r", s_Log);
     Frame(0.25);
-    m_Calls->Update(kDynamicPass);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ("r", s_Log);
     Frame(0.3);
-    m_Calls->Update(kDynamicPass);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ("rr", s_Log);
     EXPECT_TRUE(m_Calls->HasDelayedCall(m_Target->GetInstanceID(), &Record, nullptr, nullptr));
 
@@ -203,22 +203,22 @@ TEST_F(DelayedCallManagerTest, RepeatingCallRearmsAndIsDroppedWithCleanupWhenIts
     m_Target = nullptr;
     Frame(0.3);
     Frame(0.3);
-    m_Calls->Update(kDynamicPass);
-    m_Calls->Update(kDynamicPass);
+    m_Calls->Update(DynamicPass);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ("rr~r", s_Log) << "clean-up once, callback never";
 }
 
 TEST_F(DelayedCallManagerTest, CallWithoutObjectIsKeptAndRunsWithNullObject)
 {
     s_LastObject = m_Target;
-    m_Calls->CallDelayed(&Record, 0, const_cast<char*>("o"), &Cleanup, kDynamicPass, 0.0f, 0.0f);
+    m_Calls->CallDelayed(&Record, 0, const_cast<char*>("o"), &Cleanup, DynamicPass, 0.0f, 0.0f);
     EXPECT_TRUE(m_Calls->HasDelayedCall(0, &Record, nullptr, nullptr));
-    m_Calls->Update(kDynamicPass);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ("o", s_Log);
     EXPECT_EQ(nullptr, s_LastObject);
     EXPECT_FALSE(m_Calls->HasDelayedCall(0, &Record, nullptr, nullptr));
 
-    m_Calls->CallDelayed(&Record, 0, const_cast<char*>("q"), &Cleanup, kCallOnClear, 100.0f, 0.0f);
+    m_Calls->CallDelayed(&Record, 0, const_cast<char*>("q"), &Cleanup, CallOnClear, 100.0f, 0.0f);
     m_Calls->ClearAll();
     EXPECT_EQ("oq~q", s_Log) << "runs on clear too";
 }
@@ -226,10 +226,10 @@ TEST_F(DelayedCallManagerTest, CallWithoutObjectIsKeptAndRunsWithNullObject)
 TEST_F(DelayedCallManagerTest, CancelsByObjectCallbackAndMatch)
 {
     const int32_t id = m_Target->GetInstanceID();
-    Call("a", kDynamicPass, 1.0f);
-    Call("b", kDynamicPass, 1.0f);
-    Call("o", kDynamicPass, 1.0f, 0.0f, &Other);
-    m_Calls->CallDelayed(&Record, 0, const_cast<char*>("z"), &Cleanup, kDynamicPass, 1.0f, 0.0f);
+    Call("a", DynamicPass, 1.0f);
+    Call("b", DynamicPass, 1.0f);
+    Call("o", DynamicPass, 1.0f, 0.0f, &Other);
+    m_Calls->CallDelayed(&Record, 0, const_cast<char*>("z"), &Cleanup, DynamicPass, 1.0f, 0.0f);
 
     m_Calls->CancelCallDelayed(id, &Record, &SameText, const_cast<char*>("b"));
     EXPECT_EQ("~b", s_Log);
@@ -244,27 +244,27 @@ TEST_F(DelayedCallManagerTest, CancelsByObjectCallbackAndMatch)
 
 TEST_F(DelayedCallManagerTest, CallScheduledDuringAPassWaitsForTheNextPass)
 {
-    m_Calls->CallDelayed(&ScheduleAnother, 0, nullptr, nullptr, kDynamicPass, 0.0f, 0.0f);
-    m_Calls->Update(kDynamicPass);
+    m_Calls->CallDelayed(&ScheduleAnother, 0, nullptr, nullptr, DynamicPass, 0.0f, 0.0f);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ("s", s_Log);
-    m_Calls->Update(kDynamicPass);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ("sb", s_Log);
 }
 
 TEST_F(DelayedCallManagerTest, CancellingTheNextRecordFromACallbackStopsIt)
 {
     s_CancelTarget = m_Target->GetInstanceID();
-    m_Calls->CallDelayed(&CancelOther, 0, nullptr, nullptr, kDynamicPass, 0.0f, 0.0f);
-    Call("n", kDynamicPass, 0.0f);
-    Call("m", kDynamicPass, 0.0f);
-    m_Calls->Update(kDynamicPass);
+    m_Calls->CallDelayed(&CancelOther, 0, nullptr, nullptr, DynamicPass, 0.0f, 0.0f);
+    Call("n", DynamicPass, 0.0f);
+    Call("m", DynamicPass, 0.0f);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ("c~n~m", s_Log);
 }
 
 TEST_F(DelayedCallManagerTest, ClearAllRunsOnlyCallOnClearCallbacksAndEveryCleanup)
 {
-    Call("k", kDynamicPass | kCallOnClear, 10.0f);
-    Call("d", kDynamicPass, 10.0f);
+    Call("k", DynamicPass | CallOnClear, 10.0f);
+    Call("d", DynamicPass, 10.0f);
     m_Calls->ClearAll();
     EXPECT_EQ("k~k~d", s_Log);
     EXPECT_FALSE(m_Calls->HasDelayedCall(m_Target->GetInstanceID(), &Record, nullptr, nullptr));
@@ -278,14 +278,14 @@ TEST_F(DelayedCallManagerTest, DestroyObjectDelayedByZeroSecondsDestroysInTheNex
     const int32_t clearedID = cleared->GetInstanceID();
     DestroyObjectDelayed(passed, 0.0f);
 
-    m_Calls->Update(kStartupPass);
+    m_Calls->Update(StartupPass);
     EXPECT_EQ(passed, InstanceIDToObject(passedID));
-    m_Calls->Update(kDynamicPass);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ(nullptr, InstanceIDToObject(passedID));
 
     // A long delay that never comes due: shutdown clearing still destroys the object.
     DestroyObjectDelayed(cleared, 1000.0f);
-    m_Calls->Update(kDynamicPass);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ(cleared, InstanceIDToObject(clearedID));
     m_Calls->ClearAll();
     EXPECT_EQ(nullptr, InstanceIDToObject(clearedID));
@@ -293,15 +293,15 @@ TEST_F(DelayedCallManagerTest, DestroyObjectDelayedByZeroSecondsDestroysInTheNex
 
 TEST_F(DelayedCallManagerTest, ARepeatRateOfNaNRunsOnceAndLeavesTheOtherCallsInOrder)
 {
-    Call("n", kDynamicPass, 0.0f, std::numeric_limits<float>::quiet_NaN());
-    Call("a", kDynamicPass, 0.1f);
-    Call("b", kDynamicPass, 0.2f);
-    m_Calls->Update(kDynamicPass);
+    Call("n", DynamicPass, 0.0f, std::numeric_limits<float>::quiet_NaN());
+    Call("a", DynamicPass, 0.1f);
+    Call("b", DynamicPass, 0.2f);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ("n", s_Log);
     for (int frame = 0; frame < 3; ++frame)
     {
         Frame(0.1);
-        m_Calls->Update(kDynamicPass);
+        m_Calls->Update(DynamicPass);
     }
     EXPECT_EQ("nab", s_Log);
     // It waits for ever, but can still be found and cancelled.

@@ -1,5 +1,6 @@
 #include "Runtime/Misc/PlayerFrame.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -288,8 +289,8 @@ TEST_F(PlayerFrameTest, ALostDeviceSkipsTheFrameUnlessItRecovers)
 
 TEST_F(PlayerFrameTest, WithoutPlayTheFixedScriptStepsAndTheJoystickResetRest)
 {
-    m_DelayedCalls->CallDelayed(&RecordDelayedCall, 0, const_cast<char*>("fixed"), nullptr, kFixedPass, 0.0f, 0.0f);
-    m_DelayedCalls->CallDelayed(&RecordDelayedCall, 0, const_cast<char*>("dynamic"), nullptr, kDynamicPass, 0.0f, 0.0f);
+    m_DelayedCalls->CallDelayed(&RecordDelayedCall, 0, const_cast<char*>("fixed"), nullptr, FixedPass, 0.0f, 0.0f);
+    m_DelayedCalls->CallDelayed(&RecordDelayedCall, 0, const_cast<char*>("dynamic"), nullptr, DynamicPass, 0.0f, 0.0f);
     for (bool playing : {false, true})
     {
         SCOPED_TRACE(playing ? "playing" : "not playing");
@@ -425,4 +426,61 @@ TEST(PlayerPlatformQueries, AnswerForTheIPhonePlayer)
     };
     for (const auto& language : languages)
         EXPECT_STREQ(language.second, GetSystemLanguageName(language.first)) << language.first;
+}
+
+namespace
+{
+DelayedCallManager* s_SchedulingManager = nullptr;
+// Run in the Update-phase pass: one call for later this frame, one for the next frame.
+int ScheduleLaterCalls(Object*, void*)
+{
+    Event("update");
+    s_SchedulingManager->CallDelayed(&RecordDelayedCall, 0, const_cast<char*>("late"), nullptr, DynamicPass, 0.0f,
+                                     0.0f);
+    s_SchedulingManager->CallDelayed(&RecordDelayedCall, 0, const_cast<char*>("next"), nullptr,
+                                     DynamicPass | NotThisFrame, 0.0f, 0.0f);
+    return 0;
+}
+} // namespace
+
+TEST_F(PlayerFrameTest, EachDelayedCallStepRunsOnlyTheCallsOfItsPass)
+{
+    struct Case
+    {
+        uint32_t mode;
+        PlayerLoopSystemIndex step;
+        bool rendered;
+        bool runs;
+    };
+    const Case cases[] = {
+        {StartupPass, kPlayerLoopSystem_EarlyUpdate_ScriptRunDelayedStartupFrame, true, true},
+        {EndOfFramePass, kPlayerLoopSystem_EarlyUpdate_ScriptRunDelayedStartupFrame, true, false},
+        {EndOfFramePass, kPlayerLoopSystem_PostLateUpdate_PlayerSendFrameComplete, true, true},
+        {EndOfFramePass, kPlayerLoopSystem_PostLateUpdate_PlayerSendFrameComplete, false, false},
+        {StartupPass, kPlayerLoopSystem_PostLateUpdate_PlayerSendFrameComplete, true, false},
+        {DynamicPass, kPlayerLoopSystem_PostLateUpdate_ScriptRunDelayedDynamicFrameRate, true, true},
+        {AfterSceneLoad, kPlayerLoopSystem_PostLateUpdate_ScriptRunDelayedDynamicFrameRate, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(GetPlayerLoopSystemName(c.step));
+        s_Events.clear();
+        m_DelayedCalls->ClearAll();
+        SetShouldRenderThisFrame(c.rendered);
+        m_DelayedCalls->CallDelayed(&RecordDelayedCall, 0, const_cast<char*>("call"), nullptr, c.mode, 0.0f, 0.0f);
+        Run(c.step);
+        EXPECT_EQ(c.runs, std::find(s_Events.begin(), s_Events.end(), "call") != s_Events.end()) << c.mode;
+    }
+}
+
+TEST_F(PlayerFrameTest, ACallMadeInTheUpdatePassRunsInTheLatePassUnlessItWaitsForTheNextFrame)
+{
+    s_SchedulingManager = m_DelayedCalls;
+    m_DelayedCalls->CallDelayed(&ScheduleLaterCalls, 0, nullptr, nullptr, DynamicPass, 0.0f, 0.0f);
+    Run(kPlayerLoopSystem_Update_ScriptRunDelayedDynamicFrameRate);
+    Run(kPlayerLoopSystem_PostLateUpdate_ScriptRunDelayedDynamicFrameRate);
+    EXPECT_EQ((std::vector<std::string>{"update", "late"}), s_Events);
+    m_Time->Update();
+    Run(kPlayerLoopSystem_Update_ScriptRunDelayedDynamicFrameRate);
+    EXPECT_EQ((std::vector<std::string>{"update", "late", "next"}), s_Events);
 }

@@ -113,13 +113,13 @@ protected:
     void Frame()
     {
         NextFrame();
-        m_Calls->Update(kFixedPass);
+        m_Calls->Update(FixedPass);
         GetFixedBehaviourManager().Update();
-        m_Calls->Update(kDynamicPass);
+        m_Calls->Update(DynamicPass);
         GetBehaviourManager().Update();
         GetLateBehaviourManager().Update();
-        m_Calls->Update(kDynamicPass);
-        m_Calls->Update(kEndOfFramePass);
+        m_Calls->Update(DynamicPass);
+        m_Calls->Update(EndOfFramePass);
     }
     static Calls TakeCalls()
     {

@@ -68,11 +68,11 @@ TEST_F(CoroutineTest, ACoroutineThatYieldsNullOnceStepsAgainInTheNextFramesUpdat
     EXPECT_EQ(1u, CoroutineCount(runner));
 
     // Not in the frame that scheduled it, and not in a fixed pass.
-    m_Calls->Update(kDynamicPass);
+    m_Calls->Update(DynamicPass);
     NextFrame();
-    m_Calls->Update(kFixedPass);
+    m_Calls->Update(FixedPass);
     EXPECT_EQ(Calls{}, TakeCalls());
-    m_Calls->Update(kDynamicPass);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ(Calls{"S 2"}, TakeCalls());
     EXPECT_EQ(0u, CoroutineCount(runner));
     Frame();
@@ -103,7 +103,7 @@ TEST_F(CoroutineTest, TheYieldedValueChoosesThePassThatResumes)
         NextFrame();
         std::string resumedIn;
         const std::pair<uint32_t, const char*> passes[] = {
-            {kFixedPass, "fixed"}, {kDynamicPass, "update"}, {kEndOfFramePass, "end of frame"}};
+            {FixedPass, "fixed"}, {DynamicPass, "update"}, {EndOfFramePass, "end of frame"}};
         for (const auto& pass : passes)
         {
             m_Calls->Update(pass.first);

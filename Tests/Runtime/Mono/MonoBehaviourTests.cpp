@@ -195,11 +195,11 @@ TEST_F(MonoBehaviourTest, ABehaviourDisabledBeforeItsDelayedStartStartsOnlyWhenE
     MonoBehaviour* behaviour = Load(gameObject, VO2ROD_CLASS(BehaviourTests_Lifecycle));
     behaviour->SetEnabled(false);
     TakeCalls();
-    m_Calls->Update(kDynamicPass);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ(Calls{}, TakeCalls());
     behaviour->SetEnabled(true);
     TakeCalls();
-    m_Calls->Update(kDynamicPass);
+    m_Calls->Update(DynamicPass);
     EXPECT_EQ((Calls{"Main", "Start"}), TakeCalls());
 }
 

@@ -46,6 +46,11 @@ TEST_F(ScriptingInvocationTest, ArgumentsArriveInParameterOrderAndResultsAreBoxe
     ASSERT_NE(nullptr, result);
     EXPECT_EQ(42, Unboxed(result));
     EXPECT_EQ(42, add.InvokeReturningInt());
+    for (ScriptingObjectPtr forwarded : {add.InvokeChecked(), add.InvokeForwarder(), add.InvokeForwarder2()})
+    {
+        ASSERT_NE(nullptr, forwarded);
+        EXPECT_EQ(42, Unboxed(forwarded));
+    }
 
     ScriptingInvocation greet(Method("Greet", 1));
     greet.AddString("vuruz");
@@ -228,6 +233,13 @@ TEST_F(ScriptingInvocationTest, AnExceptionInTheCallersSlotWithLoggingOffPostsNo
     EXPECT_EQ(nullptr, thrower.Invoke(&exception));
     ASSERT_NE(nullptr, exception);
     EXPECT_STREQ("InvalidOperationException", scripting_class_get_name(scripting_object_get_class(exception)));
+    EXPECT_TRUE(log.Records().empty());
+    for (auto invoke : {&ScriptingInvocation::InvokeForwarder, &ScriptingInvocation::InvokeForwarder2})
+    {
+        exception = nullptr;
+        EXPECT_EQ(nullptr, (thrower.*invoke)(&exception));
+        EXPECT_NE(nullptr, exception);
+    }
     EXPECT_TRUE(log.Records().empty());
 
     // The typed forms give false and 0 after an exception.

@@ -5,6 +5,7 @@
 #include <thread>
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Runtime/Mono/Coroutine.h"
+#include "Runtime/Mono/MonoBehaviourInvoke.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
@@ -271,3 +272,22 @@ TEST_F(MonoBehaviourApiTest, EnabledAndActiveAndEnabledFollowTheEngine)
     EXPECT_FALSE(Behaviour_get_isActiveAndEnabled(behaviour));
 }
 } // namespace
+
+TEST_F(MonoBehaviourApiTest, ANamedCallWhoseManagedInstanceIsGoneFallsDueQuietly)
+{
+    MonoBehaviour& gone = NewRunner("Gone");
+    MonoBehaviour& kept = NewRunner("Kept");
+    InvokeMethodDelayed(gone, "Ping", 0.0f, 0.0f);
+    InvokeMethodDelayed(kept, "Ping", 0.0f, 0.0f);
+    EXPECT_TRUE(IsInvokingMethod(gone, "Ping"));
+    EXPECT_FALSE(IsInvokingMethod(gone, "Pin"));
+    EXPECT_FALSE(IsInvokingMethod(gone, nullptr));
+    EXPECT_TRUE(IsInvokingAnyMethod(gone));
+    gone.ReleaseManagedInstance();
+    CapturedLogRecords log;
+    Frame();
+    EXPECT_EQ(Calls{"Ping"}, TakeCalls()) << "only the kept behaviour's";
+    EXPECT_FALSE(IsInvokingAnyMethod(gone));
+    EXPECT_FALSE(IsInvokingAnyMethod(kept));
+    EXPECT_EQ(std::vector<std::string>{}, log.Messages());
+}

@@ -5,7 +5,10 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/IPhysics2D.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
+#include "Runtime/Input/DelayedCallManager.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/PlayerStartupServices.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
 #include "Runtime/PreloadManager/UnloadSceneOperation.h"
@@ -396,3 +399,58 @@ TEST_F(SceneLoadingTest, MergingMovesTheRootsOverAndUnloadsTheSource)
     EXPECT_EQ(1u, Scenes().GetSceneCount());
 }
 } // namespace
+
+namespace
+{
+int s_AfterLoadCalls = 0;
+int CountAfterLoadCall(Object*, void*)
+{
+    ++s_AfterLoadCalls;
+    return 0;
+}
+} // namespace
+
+TEST_F(SceneLoadingTest, CallsWaitingForASceneLoadRunOnceWhenItCompletes)
+{
+    WriteLevel(0, {{"Menu", {}}});
+    WriteLevel(1, {{"Level", {}}});
+    Scenes().LoadFirstScene(false);
+    // The fixture's player has neither clock nor delayed calls of its own.
+    TimeManager* ownTime = nullptr;
+    if (GetTimeManagerPtr() == nullptr)
+    {
+        ownTime = static_cast<TimeManager*>(&MakeObject(&TypeRecords::TimeManager));
+        ownTime->ResetFields();
+        SetManagerPtrInContext(ManagerContext::kTimeManager, ownTime);
+        ownTime->ResetTime(true);
+    }
+    DelayedCallManager* calls = GetDelayedCallManagerPtr();
+    DelayedCallManager* own = nullptr;
+    if (calls == nullptr)
+    {
+        own = static_cast<DelayedCallManager*>(&MakeObject(&TypeRecords::DelayedCallManager));
+        SetManagerPtrInContext(ManagerContext::kDelayedCallManager, own);
+        calls = own;
+    }
+    s_AfterLoadCalls = 0;
+    calls->CallDelayed(&CountAfterLoadCall, 0, nullptr, nullptr, AfterSceneLoad, 0.0f, 0.0f);
+    calls->CallDelayed(&CountAfterLoadCall, 0, nullptr, nullptr, DynamicPass, 1000.0f, 0.0f);
+    calls->Update(DynamicPass | EndOfFramePass);
+    EXPECT_EQ(0, s_AfterLoadCalls);
+
+    Complete(Load(1, LoadSceneOperation::kAdditive));
+    EXPECT_EQ(1, s_AfterLoadCalls);
+    calls->Update(AfterSceneLoad);
+    EXPECT_EQ(1, s_AfterLoadCalls) << "a one-shot call is gone once it ran";
+    calls->CancelCallDelayed(0, &CountAfterLoadCall, nullptr, nullptr);
+    if (own != nullptr)
+    {
+        SetManagerPtrInContext(ManagerContext::kDelayedCallManager, nullptr);
+        DestroySingleObject(own);
+    }
+    if (ownTime != nullptr)
+    {
+        SetManagerPtrInContext(ManagerContext::kTimeManager, nullptr);
+        DestroySingleObject(ownTime);
+    }
+}
