@@ -150,17 +150,27 @@ void Renderer::SetProbeAnchor(int32_t transformID)
 }
 
 // m_PreviousProbeAnchor is the anchor this renderer holds a reference on while it is in the scene.
-void Renderer::SwapProbeAnchorReference()
+void Renderer::AddToProbeAnchorManager()
 {
     const int32_t anchor = m_ProbeAnchor.GetInstanceID();
-    if (anchor == m_PreviousProbeAnchor)
-        return;
     if (ReflectionProbeAnchorManager* anchors = GetReflectionProbeAnchorManagerPtr())
-    {
-        anchors->RemoveAnchorReference(m_PreviousProbeAnchor);
         anchors->AddAnchorReference(anchor);
-    }
     m_PreviousProbeAnchor = anchor;
+}
+
+void Renderer::RemoveFromProbeAnchorManager()
+{
+    if (ReflectionProbeAnchorManager* anchors = GetReflectionProbeAnchorManagerPtr())
+        anchors->RemoveAnchorReference(m_PreviousProbeAnchor);
+    m_PreviousProbeAnchor = 0;
+}
+
+void Renderer::SwapProbeAnchorReference()
+{
+    if (m_ProbeAnchor.GetInstanceID() == m_PreviousProbeAnchor)
+        return;
+    RemoveFromProbeAnchorManager();
+    AddToProbeAnchorManager();
 }
 
 void Renderer::CheckConsistency()
@@ -207,7 +217,18 @@ void Renderer::SetVisibilityEnabled(bool enabled)
 void Renderer::OnMessageMaskChanged(uint32_t newMask)
 {
     Vuruz::Component::OnMessageMaskChanged(newMask);
-    WriteSceneEntryFlags();
+    SupportedMessagesDidChange();
+}
+
+void Renderer::SupportedMessagesDidChange()
+{
+    if (RendererEntry* entry = SceneEntryOf(*this))
+    {
+        if (HandlesWillRenderObject())
+            entry->packed |= RendererEntry::kHandlesWillRenderObject;
+        else
+            entry->packed &= ~RendererEntry::kHandlesWillRenderObject;
+    }
 }
 
 bool Renderer::HandlesWillRenderObject() const
@@ -218,14 +239,12 @@ bool Renderer::HandlesWillRenderObject() const
 
 void Renderer::WriteSceneEntryFlags()
 {
+    SupportedMessagesDidChange();
     RendererEntry* entry = SceneEntryOf(*this);
     if (entry == nullptr)
         return;
-    uint32_t packed = entry->packed & ~(RendererEntry::kHandlesWillRenderObject | (3u << RendererEntry::kShadowCastingShift));
-    if (HandlesWillRenderObject())
-        packed |= RendererEntry::kHandlesWillRenderObject;
-    packed |= GetShadowCastingMode() << RendererEntry::kShadowCastingShift;
-    entry->packed = packed;
+    entry->packed = (entry->packed & ~(3u << RendererEntry::kShadowCastingShift)) |
+                    (GetShadowCastingMode() << RendererEntry::kShadowCastingShift);
     entry->dynamicOccludee = (typeAndFlags & kDynamicOccludeeBit) != 0 ? 1 : 0;
 }
 
@@ -260,8 +279,6 @@ void Renderer::AddToScene()
     entry.packed &= ~RendererEntry::kLODGroupIndexMask;
     WriteSceneEntryFlags();
     m_LastUpdateFrame = -1;
-    m_PreviousProbeAnchor = 0;
-    SwapProbeAnchorReference();
     if (RendererUpdateManager* manager = GetRendererUpdateManagerPtr())
         manager->AddRenderer(*this);
     if (s_RenderersPerGameObject != nullptr)
@@ -271,13 +288,11 @@ void Renderer::AddToScene()
             if (Transform* transform = TransformOf(*this))
                 SetHierarchyInterest(*transform, true);
     }
+    AddToProbeAnchorManager();
 }
 
 void Renderer::RemoveFromScene()
 {
-    if (ReflectionProbeAnchorManager* anchors = GetReflectionProbeAnchorManagerPtr())
-        anchors->RemoveAnchorReference(m_PreviousProbeAnchor);
-    m_PreviousProbeAnchor = 0;
     if (RendererUpdateManager* manager = GetRendererUpdateManagerPtr())
         manager->RemoveRenderer(*this);
     if (RendererRegistry* registry = GetRendererRegistryPtr())
@@ -296,6 +311,7 @@ void Renderer::RemoveFromScene()
                 SetHierarchyInterest(*transform, false);
         }
     }
+    RemoveFromProbeAnchorManager();
 }
 
 void Renderer::RefreshSceneRegistration()
@@ -413,16 +429,34 @@ void Renderer::RefreshTransformInfo()
         manager->UpdateRendererIfTransformChanged(*this, GetRendererRegistryPtr());
 }
 
-void Renderer::GetWorldAABB(AABB& out)
+const BaseRenderer& Renderer::GetTransformInfo()
 {
     RefreshTransformInfo();
-    out = worldBounds;
+    return *this;
+}
+
+Transform* Renderer::GetStaticBatchTransform() const
+{
+    if (staticBatchSubMeshCount == 0)
+        return TransformOf(*this);
+    const int32_t root = m_StaticBatchRoot.GetInstanceID();
+    return root != 0 ? dynamic_cast<Transform*>(InstanceIDToObjectMap::find(root)) : nullptr;
+}
+
+Matrix4x4f Renderer::GetStaticBatchTransformMatrix() const
+{
+    Transform* transform = GetStaticBatchTransform();
+    return transform != nullptr ? transform->GetLocalToWorldMatrix() : Matrix4x4f::identity;
+}
+
+void Renderer::GetWorldAABB(AABB& out)
+{
+    out = GetTransformInfo().worldBounds;
 }
 
 void Renderer::GetLocalAABB(AABB& out)
 {
-    RefreshTransformInfo();
-    out = localBounds;
+    out = GetTransformInfo().localBounds;
 }
 
 void Renderer::BoundsChanged()
@@ -456,7 +490,7 @@ int32_t Renderer::AddBasicRenderNode(RenderNodeQueue& queue, const RenderNodeAdd
     const int32_t materialCount = GetMaterialCount();
     bool anyPerMaterial = false;
     for (int32_t i = 0; i < materialCount && !anyPerMaterial; ++i)
-        anyPerMaterial = GetPerMaterialPropertyBlock(i) != nullptr;
+        anyPerMaterial = GetPropertyBlockForMaterial(i) != nullptr;
     if (anyPerMaterial && request.pages != nullptr)
     {
         // Small lists stay on the stack; long ones come from the temporary allocator.
@@ -471,15 +505,15 @@ int32_t Renderer::AddBasicRenderNode(RenderNodeQueue& queue, const RenderNodeAdd
         }
         for (int32_t i = 0; i < materialCount; ++i)
         {
-            const ShaderPropertySheet* sheet = GetPerMaterialPropertyBlock(i);
+            const ShaderPropertySheet* sheet = GetPropertyBlockForMaterial(i);
             sheets[i] = sheet != nullptr ? sheet : GetRendererPropertyBlock();
         }
-        FillRenderNodePropertySheets(sheets, materialCount, *request.pages, node);
+        FillRenderNodeCustomProperties(sheets, materialCount, *request.pages, node);
     }
     else if (request.pages != nullptr)
     {
         const ShaderPropertySheet* shared = GetRendererPropertyBlock();
-        FillRenderNodePropertySheets(&shared, 1, *request.pages, node);
+        FillRenderNodeCustomProperties(&shared, 1, *request.pages, node);
     }
     node.lodMask = 0;
     node.instanceID = GetInstanceID();

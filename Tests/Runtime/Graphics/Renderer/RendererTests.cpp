@@ -169,7 +169,7 @@ TEST_F(RendererTest, BoundsRefreshFollowsTheParentChainIntoTheRegistry)
     EXPECT_FLOAT_EQ(0.2f, scene.extent.z);
     EXPECT_FLOAT_EQ(13.0f, renderer.worldBounds.center.x);
     // The first refresh has no older matrix to keep.
-    EXPECT_FLOAT_EQ(renderer.worldMatrix.GetPosition().x, renderer.prevWorldMatrix.GetPosition().x);
+    EXPECT_FLOAT_EQ(renderer.worldMatrix.GetPosition().x, renderer.secondMatrix.GetPosition().x);
 
     // A single-renderer query refreshes only when the transform moved.
     parent.SetLocalPosition(Vector3f(0, 0, 0));
@@ -248,5 +248,82 @@ TEST_F(RendererTest, ProbeAnchorReferencesFollowTheSceneAndMoveTheNodesProbeBoun
     EXPECT_TRUE(anchors.IsAnchor(anchor.GetInstanceID()));
     renderer.SetProbeAnchor(0);
     EXPECT_FALSE(anchors.IsAnchor(anchor.GetInstanceID()));
+    DestroyReflectionProbeAnchorManager();
+}
+
+TEST_F(RendererTest, SortingDataIsTheKeyAndTheGroupWordAsOnePair)
+{
+    GameObject& gameObject = CreateGameObject("Sorted", "Transform", nullptr);
+    TestRenderer& renderer = AddRenderer(gameObject);
+    EXPECT_EQ(0xFFFFF00080008000ull, renderer.GetSortingData(0));
+
+    renderer.SetSortingData(0, 0x0000500780017FFFull);
+    EXPECT_EQ(5u, renderer.GetSortingGroupID(0));
+    EXPECT_EQ(7u, renderer.GetSortingGroupOrder(0));
+    EXPECT_EQ(0x80017FFFu, renderer.GetSortKey());
+    // One entry: the index is not looked at.
+    EXPECT_EQ(0x0000500780017FFFull, renderer.GetSortingData(3));
+    renderer.SetSortingGroupOrder(0, 0xABC);
+    EXPECT_EQ(0x00005ABC80017FFFull, renderer.GetSortingData(0));
+}
+
+TEST_F(RendererTest, MaterialIDsAreTheSlotsAndZeroOutsideThem)
+{
+    GameObject& gameObject = CreateGameObject("Materials", "Transform", nullptr);
+    TestRenderer& renderer = AddRenderer(gameObject);
+    renderer.SetMaterialCount(2);
+    renderer.SetMaterialInstanceID(55, 1);
+    const BaseRenderer& base = renderer;
+    const struct
+    {
+        int32_t index;
+        int32_t id;
+    } cases[] = {{0, 0}, {1, 55}, {2, 0}, {-1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.id, base.GetMaterialID(c.index)) << c.index;
+}
+
+TEST_F(RendererTest, AStaticallyBatchedRendererWithoutItsRootSitsInWorldSpace)
+{
+    GameObject& gameObject = CreateGameObject("Batched", "Transform", nullptr);
+    Transform& transform = *gameObject.QueryComponent<Transform>();
+    transform.SetPosition(Vector3f(3, 0, 0));
+    TestRenderer& renderer = AddRenderer(gameObject);
+    EXPECT_EQ(&transform, renderer.GetStaticBatchTransform());
+    EXPECT_EQ(Vector3f(3, 0, 0), renderer.GetStaticBatchTransformMatrix().GetPosition());
+    // The refresh runs before the answer.
+    transform.SetPosition(Vector3f(4, 0, 0));
+    EXPECT_EQ(Vector3f(4, 0, 0), renderer.GetTransformInfo().worldMatrix.GetPosition());
+
+    renderer.staticBatchSubMeshCount = 2;
+    EXPECT_EQ(nullptr, renderer.GetStaticBatchTransform());
+    EXPECT_EQ(Vector3f(0, 0, 0), renderer.GetStaticBatchTransformMatrix().GetPosition());
+    renderer.ClearStaticBatchInfo();
+    EXPECT_EQ(&transform, renderer.GetStaticBatchTransform());
+}
+
+TEST_F(RendererTest, RenderersSharingAnAnchorHoldOneReferenceEach)
+{
+    CreateReflectionProbeAnchorManager();
+    ReflectionProbeAnchorManager& anchors = *GetReflectionProbeAnchorManagerPtr();
+    GameObject& anchorObject = CreateGameObject("Anchor", "Transform", nullptr);
+    const int32_t anchor = anchorObject.QueryComponent<Transform>()->GetInstanceID();
+    TestRenderer& first = AddRenderer(CreateGameObject("First", "Transform", nullptr));
+    TestRenderer& second = AddRenderer(CreateGameObject("Second", "Transform", nullptr));
+    first.SetProbeAnchor(anchor);
+    second.SetProbeAnchor(anchor);
+    ASSERT_TRUE(anchors.IsAnchor(anchor));
+
+    first.RemoveFromProbeAnchorManager();
+    EXPECT_TRUE(anchors.IsAnchor(anchor));
+    second.RemoveFromProbeAnchorManager();
+    EXPECT_FALSE(anchors.IsAnchor(anchor));
+    // Taking it again, then leaving the scene, gives it back exactly once.
+    first.AddToProbeAnchorManager();
+    EXPECT_TRUE(anchors.IsAnchor(anchor));
+    first.SetEnabled(false);
+    EXPECT_FALSE(anchors.IsAnchor(anchor));
+    second.SetEnabled(false);
+    EXPECT_FALSE(anchors.IsAnchor(anchor));
     DestroyReflectionProbeAnchorManager();
 }
