@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/BaseClasses/TransformHierarchyHooks.h"
 #include "Runtime/Camera/LightProbeProxyVolumeManager.h"
 #include "Runtime/Camera/ReflectionProbeAnchorManager.h"
 #include "Runtime/Camera/RenderNodeFill.h"
@@ -25,6 +26,7 @@
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Transform/TransformHierarchy.h"
 #include "Runtime/Transform/TransformHierarchyChangeDispatch.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 const char* const kInvalidSortingLayerIDMessage =
     "Invalid layer id. Please use the unique id of the layer (which is not the same as its index in the list).";
@@ -118,10 +120,12 @@ void Renderer::InitializeClass()
     CreateRendererUpdateManager();
     CreateSortingGroupRegistry();
     InstallRendererFrameSteps();
+    GetGlobalCallbacks().afterRootMovedToScene.Register(&Renderer::OnGameObjectSceneChanged);
 }
 
 void Renderer::CleanupClass()
 {
+    GetGlobalCallbacks().afterRootMovedToScene.Unregister(&Renderer::OnGameObjectSceneChanged);
     RemoveRendererFrameSteps();
     if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
         if (s_ParentHierarchySystem >= 0)
@@ -480,6 +484,37 @@ void Renderer::OnParentHierarchyChanged(const TransformAccess* accesses, uint32_
             if (component.GetType()->IsDerivedFrom(&TypeRecords::Renderer))
                 ClearRendererSortingGroups(static_cast<Renderer&>(component));
         }
+    }
+}
+
+uint64_t Renderer::GetSceneCullingMask() const
+{
+    const TransformHierarchyHooks& hooks = GetTransformHierarchyHooks();
+    Transform* transform = TransformOf(*this);
+    if (transform == nullptr || hooks.getRootSceneMask == nullptr)
+        return BaseRenderer::GetSceneCullingMask();
+    return hooks.getRootSceneMask(transform);
+}
+
+void Renderer::OnGameObjectSceneChanged(GameObject* gameObject)
+{
+    Transform* root = gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
+    if (root == nullptr)
+        return;
+    dynamic_array<Transform*> pending(kMemTempAlloc);
+    pending.push_back(root);
+    while (!pending.empty())
+    {
+        Transform* transform = pending.back();
+        pending.pop_back();
+        GameObject* owner = transform->GetGameObjectPtr();
+        Renderer* renderer = owner != nullptr ? owner->QueryComponent<Renderer>() : nullptr;
+        if (renderer != nullptr)
+            if (RendererEntry* entry = SceneEntryOf(*renderer))
+                entry->sceneCullingMask = renderer->GetSceneCullingMask();
+        // Children pushed last to first, so they are visited in order.
+        for (size_t i = transform->GetChildrenCount(); i > 0; --i)
+            pending.push_back(&transform->GetChild(i - 1));
     }
 }
 

@@ -75,6 +75,8 @@ public:
     int32_t AddAsRenderNode(RenderNodeQueue& queue, const RenderNodeAddRequest& request) override;
     int32_t GetLayer() const override;
     int32_t GetInstanceID() const override { return Object::GetInstanceID(); }
+    // The mask of the scene that holds the game object's root.
+    uint64_t GetSceneCullingMask() const override;
     void UpdateSceneState() override;
     void BecameVisible() override;
     void BecameInvisible() override;
@@ -146,6 +148,8 @@ public:
     void BoundsChanged();
 
     static void OnParentHierarchyChanged(const TransformAccess* accesses, uint32_t count);
+    // A root moved to a scene of another mask: the scene entries of its renderers take the new mask.
+    static void OnGameObjectSceneChanged(GameObject* gameObject);
 
 protected:
     // Stores value (masked) in the flags word's field at shift; leaves every other bit.

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/BaseClasses/TransformHierarchyHooks.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/ReflectionProbeAnchorManager.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Tests/Runtime/Graphics/Renderer/RendererTestSupport.h"
 
 namespace
@@ -326,4 +328,48 @@ TEST_F(RendererTest, RenderersSharingAnAnchorHoldOneReferenceEach)
     second.SetEnabled(false);
     EXPECT_FALSE(anchors.IsAnchor(anchor));
     DestroyReflectionProbeAnchorManager();
+}
+
+namespace
+{
+uint64_t s_RootSceneMask = 0;
+uint64_t TestRootSceneMask(Vuruz::Component*)
+{
+    return s_RootSceneMask;
+}
+} // namespace
+
+TEST_F(RendererTest, AMovedRootGivesEveryRegisteredRendererBelowItTheNewSceneMask)
+{
+    const TransformHierarchyHooks saved = GetTransformHierarchyHooks();
+    TransformHierarchyHooks hooks = saved;
+    hooks.getRootSceneMask = &TestRootSceneMask;
+    SetTransformHierarchyHooks(hooks);
+    s_RootSceneMask = 0x1;
+
+    GameObject& rootObject = CreateGameObject("Root", "Transform", nullptr);
+    GameObject& childObject = CreateGameObject("Child", "Transform", nullptr);
+    GameObject& grandchildObject = CreateGameObject("Grandchild", "Transform", nullptr);
+    GameObject& otherObject = CreateGameObject("Other", "Transform", nullptr);
+    childObject.QueryComponent<Transform>()->SetParent(rootObject.QueryComponent<Transform>(), false);
+    grandchildObject.QueryComponent<Transform>()->SetParent(childObject.QueryComponent<Transform>(), false);
+    TestRenderer& root = AddRenderer(rootObject);
+    TestRenderer& grandchild = AddRenderer(grandchildObject);
+    TestRenderer& disabled = AddRenderer(childObject);
+    TestRenderer& other = AddRenderer(otherObject);
+    disabled.SetEnabled(false);
+    const RendererEntry* entries = GetRendererRegistry().GetEntries();
+    ASSERT_EQ(0x1u, entries[root.GetSceneHandle()].sceneCullingMask);
+
+    s_RootSceneMask = 0x4;
+    GetGlobalCallbacks().afterRootMovedToScene.Invoke(&rootObject);
+    entries = GetRendererRegistry().GetEntries();
+    EXPECT_EQ(0x4u, entries[root.GetSceneHandle()].sceneCullingMask);
+    EXPECT_EQ(0x4u, entries[grandchild.GetSceneHandle()].sceneCullingMask);
+    EXPECT_EQ(0x1u, entries[other.GetSceneHandle()].sceneCullingMask);
+    EXPECT_FALSE(disabled.IsInScene());
+    // Entering later reads the scene's mask then.
+    disabled.SetEnabled(true);
+    EXPECT_EQ(0x4u, GetRendererRegistry().GetEntries()[disabled.GetSceneHandle()].sceneCullingMask);
+    SetTransformHierarchyHooks(saved);
 }
