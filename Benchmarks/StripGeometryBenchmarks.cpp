@@ -35,8 +35,8 @@ void BM_BuildStrip(benchmark::State& state)
     for (auto _ : state)
     {
         uint8_t* cursor = out.data();
-        BuildStripGeometry(cursor, *parameters, Matrix4x4f::identity, Matrix4x4f::identity, positions.data(), nullptr,
-                           kPoints, false, 0.0f);
+        BuildLineStripGeometry(cursor, *parameters, Matrix4x4f::identity, Matrix4x4f::identity, positions.data(),
+                               nullptr, kPoints, false, 0.0f);
         benchmark::DoNotOptimize(cursor);
     }
     state.SetItemsProcessed(state.iterations() * int64_t(vertices));

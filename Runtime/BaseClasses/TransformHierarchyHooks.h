@@ -34,6 +34,8 @@ struct TransformHierarchyHooks
     int32_t (*getRootSceneHandle)(Vuruz::Component* transform);
     // The scene manager's active scene, -1 when there is none.
     int32_t (*getActiveSceneHandle)();
+    // The culling mask of the scene holding the root of the transform's hierarchy; all bits when none.
+    uint64_t (*getRootSceneMask)(Vuruz::Component* transform);
 };
 
 void SetTransformHierarchyHooks(const TransformHierarchyHooks& hooks);

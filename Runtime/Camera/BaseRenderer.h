@@ -31,6 +31,8 @@ public:
     virtual int32_t AddAsRenderNode(RenderNodeQueue& queue, const RenderNodeAddRequest& request) = 0;
     virtual int32_t GetLayer() const = 0;
     virtual int32_t GetMaterialCount() const { return 0; }
+    // The material instance id of slot index (0 <= index < GetMaterialCount()).
+    virtual int32_t GetMaterialID(int32_t) const { return 0; }
     // Tells the visibility callbacks of the renderer's type that it renders for the current camera;
     // nothing without one.
     virtual void RendererWillRender();
@@ -50,9 +52,32 @@ public:
 
     uint32_t GetRendererType() const { return typeAndFlags & 0x3Fu; }
 
+    // Sorting entries: one here; a renderer drawn as several nodes (a sprite mask) has more. The base
+    // ignores the entry index.
+    virtual int32_t GetSortingEntryCount() const { return 1; }
+    virtual uint32_t GetSortingGroupID(int32_t) const { return packedValue32 >> 12; }
+    virtual void SetSortingGroupID(int32_t, uint32_t id) { packedValue32 = (packedValue32 & 0xFFFu) | (id << 12); }
+    virtual uint32_t GetSortingGroupOrder(int32_t) const { return packedValue32 & 0xFFFu; }
+    virtual void SetSortingGroupOrder(int32_t, uint32_t order)
+    {
+        packedValue32 = (packedValue32 & ~0xFFFu) | (order & 0xFFFu);
+    }
+    // The sort key in the low half, the sorting-group word in the high half.
+    virtual uint64_t GetSortingData(int32_t) const
+    {
+        return static_cast<uint64_t>(static_cast<uint32_t>(sortingKey)) | (static_cast<uint64_t>(packedValue32) << 32);
+    }
+    virtual void SetSortingData(int32_t, uint64_t value)
+    {
+        sortingKey = static_cast<int32_t>(static_cast<uint32_t>(value));
+        packedValue32 = static_cast<uint32_t>(value >> 32);
+    }
+
     // Copied into every node of the renderer (FillRenderNodeBasicData).
     Matrix4x4f worldMatrix;
-    Matrix4x4f prevWorldMatrix;
+    // The owner's companion matrix: the renderer component keeps the previous frame's world matrix
+    // here, for motion vectors.
+    Matrix4x4f secondMatrix;
     AABB worldBounds;
     AABB localBounds;
     uint32_t transformType;
@@ -60,7 +85,8 @@ public:
     uint16_t staticBatchFirstSubMesh;
     uint16_t staticBatchSubMeshCount;
     int32_t sortingKey;
-    uint32_t sortingGroup;
+    // Bits 12-31 the sorting-group index (0xFFFFF none), bits 0-11 the order inside the group.
+    uint32_t packedValue32;
     float lightmapScaleOffset[4];
     float realtimeLightmapScaleOffset[4];
     uint16_t lightmapIndex;

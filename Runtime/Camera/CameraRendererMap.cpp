@@ -1,6 +1,6 @@
 #include "Runtime/Camera/CameraRendererMap.h"
 #include <vector>
-#include "Runtime/Camera/IntermediateRendererList.h"
+#include "Runtime/Camera/IntermediateRenderers.h"
 
 namespace
 {
@@ -34,15 +34,15 @@ CameraRendererMap::~CameraRendererMap()
     FreeIndices().push_back(m_Index);
 }
 
-IntermediateRendererList& CameraRendererMap::GetOrCreate(int32_t cameraID)
+IntermediateRenderers& CameraRendererMap::GetOrCreate(int32_t cameraID)
 {
-    IntermediateRendererList*& list = m_Lists[cameraID];
+    IntermediateRenderers*& list = m_Lists[cameraID];
     if (list == nullptr)
-        list = new IntermediateRendererList();
+        list = new IntermediateRenderers();
     return *list;
 }
 
-IntermediateRendererList* CameraRendererMap::Find(int32_t cameraID) const
+IntermediateRenderers* CameraRendererMap::Find(int32_t cameraID) const
 {
     auto it = m_Lists.find(cameraID);
     return it != m_Lists.end() ? it->second : nullptr;
@@ -50,7 +50,7 @@ IntermediateRendererList* CameraRendererMap::Find(int32_t cameraID) const
 
 void CameraRendererMap::Trim(int32_t cameraID, size_t count)
 {
-    if (IntermediateRendererList* list = Find(cameraID))
+    if (IntermediateRenderers* list = Find(cameraID))
         list->Resize(count);
 }
 
@@ -65,7 +65,7 @@ void CameraRendererMap::Remove(int32_t cameraID)
     auto it = m_Lists.find(cameraID);
     if (it == m_Lists.end())
         return;
-    IntermediateRendererList* list = it->second;
+    IntermediateRenderers* list = it->second;
     // Out of the map before the renderers go, so their destructors see no half-removed entry.
     m_Lists.erase(it);
     list->Resize(0);

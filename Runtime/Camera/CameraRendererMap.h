@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-class IntermediateRendererList;
+class IntermediateRenderers;
 
 // Per camera (by instance id), the intermediate renderers only that camera draws. Lists appear on
 // first use and belong to the map. Main thread only.
@@ -15,9 +15,9 @@ public:
     CameraRendererMap(const CameraRendererMap&) = delete;
     CameraRendererMap& operator=(const CameraRendererMap&) = delete;
 
-    IntermediateRendererList& GetOrCreate(int32_t cameraID);
+    IntermediateRenderers& GetOrCreate(int32_t cameraID);
     // Null when the camera has no list.
-    IntermediateRendererList* Find(int32_t cameraID) const;
+    IntermediateRenderers* Find(int32_t cameraID) const;
     void Trim(int32_t cameraID, size_t count);
     void TrimAll();
     void Remove(int32_t cameraID);
@@ -26,7 +26,7 @@ public:
     int32_t GetIndex() const { return m_Index; }
 
 private:
-    std::unordered_map<int32_t, IntermediateRendererList*> m_Lists;
+    std::unordered_map<int32_t, IntermediateRenderers*> m_Lists;
     int32_t m_Index;
 };
 

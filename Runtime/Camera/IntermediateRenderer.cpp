@@ -36,14 +36,14 @@ void ReleaseSheet(const ShaderPropertySheet* sheet)
 } // namespace
 
 IntermediateRenderer::IntermediateRenderer()
-    : BaseRenderer(kRendererType), m_CustomProperties(nullptr), m_Material(0), m_Layer(0)
+    : BaseRenderer(kRendererType), customProperties(nullptr), m_Material(0), m_Layer(0)
 {
 }
 
 IntermediateRenderer::~IntermediateRenderer()
 {
-    ReleaseSheet(m_CustomProperties);
-    m_CustomProperties = nullptr;
+    ReleaseSheet(customProperties);
+    customProperties = nullptr;
 }
 
 void IntermediateRenderer::Initialize(const Matrix4x4f& matrix, const AABB& bounds, int32_t material, int32_t layer,
@@ -72,16 +72,16 @@ void IntermediateRenderer::SetCustomProperties(const ShaderPropertySheet* sheet)
     const RenderNodeReferenceHooks& hooks = GetRenderNodeReferenceHooks();
     if (sheet != nullptr && hooks.retainPropertySheet != nullptr)
         hooks.retainPropertySheet(sheet);
-    ReleaseSheet(m_CustomProperties);
-    m_CustomProperties = sheet;
+    ReleaseSheet(customProperties);
+    customProperties = sheet;
 }
 
 int32_t IntermediateRenderer::AddAsRenderNode(RenderNodeQueue& queue, const RenderNodeAddRequest& request)
 {
     RenderNode& node = queue.GetNodes()[request.nodeIndex];
     FillRenderNodeBasicData(*this, node, request.lodFade);
-    const ShaderPropertySheet* sheet = m_CustomProperties;
-    FillRenderNodePropertySheets(&sheet, 1, *request.pages, node);
+    const ShaderPropertySheet* sheet = customProperties;
+    FillRenderNodeCustomProperties(&sheet, 1, *request.pages, node);
     ResetRenderNodeProbeData(node);
     FillRenderNodeMaterials(*this, *request.pages, node);
     node.customData = nullptr;

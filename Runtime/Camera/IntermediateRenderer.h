@@ -25,17 +25,17 @@ public:
                     uint32_t shadowCastingMode, bool receiveShadows);
     // Takes one reference to the sheet (null allowed) and drops the previous one.
     void SetCustomProperties(const ShaderPropertySheet* sheet);
-    const ShaderPropertySheet* GetCustomProperties() const { return m_CustomProperties; }
+    const ShaderPropertySheet* GetCustomProperties() const { return customProperties; }
 
     int32_t AddAsRenderNode(RenderNodeQueue& queue, const RenderNodeAddRequest& request) override;
     int32_t GetLayer() const override { return m_Layer; }
     int32_t GetMaterialCount() const override { return 1; }
     // The one material, whatever the index.
-    int32_t GetMaterial(int32_t) const { return m_Material; }
+    int32_t GetMaterialID(int32_t) const override { return m_Material; }
     uint32_t GetShadowCastingMode() const { return (typeAndFlags >> 6) & 3u; }
 
 private:
-    const ShaderPropertySheet* m_CustomProperties;
+    const ShaderPropertySheet* customProperties;
     int32_t m_Material;
     int32_t m_Layer;
 };

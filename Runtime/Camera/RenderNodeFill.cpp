@@ -7,7 +7,7 @@
 void FillRenderNodeBasicData(const BaseRenderer& renderer, RenderNode& node, float lodFade)
 {
     node.worldMatrix = renderer.worldMatrix;
-    node.prevWorldMatrix = renderer.prevWorldMatrix;
+    node.prevWorldMatrix = renderer.secondMatrix;
     node.worldAABB = renderer.worldBounds;
     node.localAABB = renderer.localBounds;
     node.transformType = renderer.transformType;
@@ -15,7 +15,7 @@ void FillRenderNodeBasicData(const BaseRenderer& renderer, RenderNode& node, flo
     node.staticBatchFirstSubMesh = renderer.staticBatchFirstSubMesh;
     node.staticBatchSubMeshCount = renderer.staticBatchSubMeshCount;
     node.sortingKey = renderer.sortingKey;
-    node.sortingGroup = renderer.sortingGroup;
+    node.sortingGroup = renderer.packedValue32;
     std::memcpy(node.lightmapScaleOffset, renderer.lightmapScaleOffset, sizeof(node.lightmapScaleOffset));
     std::memcpy(node.realtimeLightmapScaleOffset, renderer.realtimeLightmapScaleOffset,
                 sizeof(node.realtimeLightmapScaleOffset));
@@ -70,8 +70,8 @@ void SheetWords(const ShaderPropertySheet* sheet, uint32_t& info, uint32_t& info
 }
 } // namespace
 
-bool FillRenderNodePropertySheets(const ShaderPropertySheet* const* sheets, int32_t count, PageAllocatorCursor& pages,
-                                  RenderNode& node)
+bool FillRenderNodeCustomProperties(const ShaderPropertySheet* const* sheets, int32_t count, PageAllocatorCursor& pages,
+                                    RenderNode& node)
 {
     if (count <= 1)
     {

@@ -28,8 +28,8 @@ const RenderNodeLightingHooks& GetRenderNodeLightingHooks();
 void FillRenderNodeBasicData(const BaseRenderer& renderer, RenderNode& node, float lodFade);
 // Count 0 or 1: the single sheet (or null); more: an array of count records in the cursor's pages.
 // Raises each sheet's count. False when the pages are exhausted (the node then holds no sheet).
-bool FillRenderNodePropertySheets(const ShaderPropertySheet* const* sheets, int32_t count, PageAllocatorCursor& pages,
-                                  RenderNode& node);
+bool FillRenderNodeCustomProperties(const ShaderPropertySheet* const* sheets, int32_t count, PageAllocatorCursor& pages,
+                                    RenderNode& node);
 // materialCount and the material records in the cursor's pages.
 bool FillRenderNodeMaterials(const BaseRenderer& renderer, PageAllocatorCursor& pages, RenderNode& node);
 // Light-probe usage and bits 13-17 cleared; no proxy volume, no reflection probe.

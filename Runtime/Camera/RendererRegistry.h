@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include "Runtime/Camera/IntermediateRendererList.h"
+#include "Runtime/Camera/IntermediateRenderers.h"
 #include "Runtime/Camera/RendererEntry.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Utilities/DynamicArray.h"
@@ -68,7 +68,7 @@ public:
     size_t GetPendingAdditionCount() const { return m_PendingAdditions.size(); }
     void* GetStaticQueryData() const { return m_StaticQueryData; }
     // The scene's one-frame renderers; locked together with the registry.
-    IntermediateRendererList& GetIntermediateRenderers() { return m_IntermediateRenderers; }
+    IntermediateRenderers& GetIntermediateRenderers() { return m_IntermediateRenderers; }
 
     static void SetOcclusionHooks(const RendererRegistryOcclusionHooks& hooks);
 
@@ -84,7 +84,7 @@ private:
     void ClearStaticOrder();
     void RebuildStaticOrder();
 
-    IntermediateRendererList m_IntermediateRenderers;
+    IntermediateRenderers m_IntermediateRenderers;
     dynamic_array<PendingAddition> m_PendingAdditions;
     dynamic_array<SceneHandle> m_PendingRemovals;
     dynamic_array<RendererEntry> m_Entries;

@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/BaseClasses/TransformHierarchyHooks.h"
 #include "Runtime/Camera/LightProbeProxyVolumeManager.h"
 #include "Runtime/Camera/ReflectionProbeAnchorManager.h"
 #include "Runtime/Camera/RenderNodeFill.h"
@@ -25,6 +26,7 @@
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Transform/TransformHierarchy.h"
 #include "Runtime/Transform/TransformHierarchyChangeDispatch.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 const char* const kInvalidSortingLayerIDMessage =
     "Invalid layer id. Please use the unique id of the layer (which is not the same as its index in the list).";
@@ -118,10 +120,12 @@ void Renderer::InitializeClass()
     CreateRendererUpdateManager();
     CreateSortingGroupRegistry();
     InstallRendererFrameSteps();
+    GetGlobalCallbacks().afterRootMovedToScene.Register(&Renderer::OnGameObjectSceneChanged);
 }
 
 void Renderer::CleanupClass()
 {
+    GetGlobalCallbacks().afterRootMovedToScene.Unregister(&Renderer::OnGameObjectSceneChanged);
     RemoveRendererFrameSteps();
     if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
         if (s_ParentHierarchySystem >= 0)
@@ -150,17 +154,27 @@ void Renderer::SetProbeAnchor(int32_t transformID)
 }
 
 // m_PreviousProbeAnchor is the anchor this renderer holds a reference on while it is in the scene.
-void Renderer::SwapProbeAnchorReference()
+void Renderer::AddToProbeAnchorManager()
 {
     const int32_t anchor = m_ProbeAnchor.GetInstanceID();
-    if (anchor == m_PreviousProbeAnchor)
-        return;
     if (ReflectionProbeAnchorManager* anchors = GetReflectionProbeAnchorManagerPtr())
-    {
-        anchors->RemoveAnchorReference(m_PreviousProbeAnchor);
         anchors->AddAnchorReference(anchor);
-    }
     m_PreviousProbeAnchor = anchor;
+}
+
+void Renderer::RemoveFromProbeAnchorManager()
+{
+    if (ReflectionProbeAnchorManager* anchors = GetReflectionProbeAnchorManagerPtr())
+        anchors->RemoveAnchorReference(m_PreviousProbeAnchor);
+    m_PreviousProbeAnchor = 0;
+}
+
+void Renderer::SwapProbeAnchorReference()
+{
+    if (m_ProbeAnchor.GetInstanceID() == m_PreviousProbeAnchor)
+        return;
+    RemoveFromProbeAnchorManager();
+    AddToProbeAnchorManager();
 }
 
 void Renderer::CheckConsistency()
@@ -207,7 +221,18 @@ void Renderer::SetVisibilityEnabled(bool enabled)
 void Renderer::OnMessageMaskChanged(uint32_t newMask)
 {
     Vuruz::Component::OnMessageMaskChanged(newMask);
-    WriteSceneEntryFlags();
+    SupportedMessagesDidChange();
+}
+
+void Renderer::SupportedMessagesDidChange()
+{
+    if (RendererEntry* entry = SceneEntryOf(*this))
+    {
+        if (HandlesWillRenderObject())
+            entry->packed |= RendererEntry::kHandlesWillRenderObject;
+        else
+            entry->packed &= ~RendererEntry::kHandlesWillRenderObject;
+    }
 }
 
 bool Renderer::HandlesWillRenderObject() const
@@ -218,14 +243,12 @@ bool Renderer::HandlesWillRenderObject() const
 
 void Renderer::WriteSceneEntryFlags()
 {
+    SupportedMessagesDidChange();
     RendererEntry* entry = SceneEntryOf(*this);
     if (entry == nullptr)
         return;
-    uint32_t packed = entry->packed & ~(RendererEntry::kHandlesWillRenderObject | (3u << RendererEntry::kShadowCastingShift));
-    if (HandlesWillRenderObject())
-        packed |= RendererEntry::kHandlesWillRenderObject;
-    packed |= GetShadowCastingMode() << RendererEntry::kShadowCastingShift;
-    entry->packed = packed;
+    entry->packed = (entry->packed & ~(3u << RendererEntry::kShadowCastingShift)) |
+                    (GetShadowCastingMode() << RendererEntry::kShadowCastingShift);
     entry->dynamicOccludee = (typeAndFlags & kDynamicOccludeeBit) != 0 ? 1 : 0;
 }
 
@@ -260,8 +283,6 @@ void Renderer::AddToScene()
     entry.packed &= ~RendererEntry::kLODGroupIndexMask;
     WriteSceneEntryFlags();
     m_LastUpdateFrame = -1;
-    m_PreviousProbeAnchor = 0;
-    SwapProbeAnchorReference();
     if (RendererUpdateManager* manager = GetRendererUpdateManagerPtr())
         manager->AddRenderer(*this);
     if (s_RenderersPerGameObject != nullptr)
@@ -271,13 +292,11 @@ void Renderer::AddToScene()
             if (Transform* transform = TransformOf(*this))
                 SetHierarchyInterest(*transform, true);
     }
+    AddToProbeAnchorManager();
 }
 
 void Renderer::RemoveFromScene()
 {
-    if (ReflectionProbeAnchorManager* anchors = GetReflectionProbeAnchorManagerPtr())
-        anchors->RemoveAnchorReference(m_PreviousProbeAnchor);
-    m_PreviousProbeAnchor = 0;
     if (RendererUpdateManager* manager = GetRendererUpdateManagerPtr())
         manager->RemoveRenderer(*this);
     if (RendererRegistry* registry = GetRendererRegistryPtr())
@@ -296,6 +315,7 @@ void Renderer::RemoveFromScene()
                 SetHierarchyInterest(*transform, false);
         }
     }
+    RemoveFromProbeAnchorManager();
 }
 
 void Renderer::RefreshSceneRegistration()
@@ -413,16 +433,34 @@ void Renderer::RefreshTransformInfo()
         manager->UpdateRendererIfTransformChanged(*this, GetRendererRegistryPtr());
 }
 
-void Renderer::GetWorldAABB(AABB& out)
+const BaseRenderer& Renderer::GetTransformInfo()
 {
     RefreshTransformInfo();
-    out = worldBounds;
+    return *this;
+}
+
+Transform* Renderer::GetStaticBatchTransform() const
+{
+    if (staticBatchSubMeshCount == 0)
+        return TransformOf(*this);
+    const int32_t root = m_StaticBatchRoot.GetInstanceID();
+    return root != 0 ? dynamic_cast<Transform*>(InstanceIDToObjectMap::find(root)) : nullptr;
+}
+
+Matrix4x4f Renderer::GetStaticBatchTransformMatrix() const
+{
+    Transform* transform = GetStaticBatchTransform();
+    return transform != nullptr ? transform->GetLocalToWorldMatrix() : Matrix4x4f::identity;
+}
+
+void Renderer::GetWorldAABB(AABB& out)
+{
+    out = GetTransformInfo().worldBounds;
 }
 
 void Renderer::GetLocalAABB(AABB& out)
 {
-    RefreshTransformInfo();
-    out = localBounds;
+    out = GetTransformInfo().localBounds;
 }
 
 void Renderer::BoundsChanged()
@@ -449,6 +487,37 @@ void Renderer::OnParentHierarchyChanged(const TransformAccess* accesses, uint32_
     }
 }
 
+uint64_t Renderer::GetSceneCullingMask() const
+{
+    const TransformHierarchyHooks& hooks = GetTransformHierarchyHooks();
+    Transform* transform = TransformOf(*this);
+    if (transform == nullptr || hooks.getRootSceneMask == nullptr)
+        return BaseRenderer::GetSceneCullingMask();
+    return hooks.getRootSceneMask(transform);
+}
+
+void Renderer::OnGameObjectSceneChanged(GameObject* gameObject)
+{
+    Transform* root = gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
+    if (root == nullptr)
+        return;
+    dynamic_array<Transform*> pending(kMemTempAlloc);
+    pending.push_back(root);
+    while (!pending.empty())
+    {
+        Transform* transform = pending.back();
+        pending.pop_back();
+        GameObject* owner = transform->GetGameObjectPtr();
+        Renderer* renderer = owner != nullptr ? owner->QueryComponent<Renderer>() : nullptr;
+        if (renderer != nullptr)
+            if (RendererEntry* entry = SceneEntryOf(*renderer))
+                entry->sceneCullingMask = renderer->GetSceneCullingMask();
+        // Children pushed last to first, so they are visited in order.
+        for (size_t i = transform->GetChildrenCount(); i > 0; --i)
+            pending.push_back(&transform->GetChild(i - 1));
+    }
+}
+
 int32_t Renderer::AddBasicRenderNode(RenderNodeQueue& queue, const RenderNodeAddRequest& request)
 {
     RenderNode& node = queue.GetNodes()[request.nodeIndex];
@@ -456,7 +525,7 @@ int32_t Renderer::AddBasicRenderNode(RenderNodeQueue& queue, const RenderNodeAdd
     const int32_t materialCount = GetMaterialCount();
     bool anyPerMaterial = false;
     for (int32_t i = 0; i < materialCount && !anyPerMaterial; ++i)
-        anyPerMaterial = GetPerMaterialPropertyBlock(i) != nullptr;
+        anyPerMaterial = GetPropertyBlockForMaterial(i) != nullptr;
     if (anyPerMaterial && request.pages != nullptr)
     {
         // Small lists stay on the stack; long ones come from the temporary allocator.
@@ -471,15 +540,15 @@ int32_t Renderer::AddBasicRenderNode(RenderNodeQueue& queue, const RenderNodeAdd
         }
         for (int32_t i = 0; i < materialCount; ++i)
         {
-            const ShaderPropertySheet* sheet = GetPerMaterialPropertyBlock(i);
+            const ShaderPropertySheet* sheet = GetPropertyBlockForMaterial(i);
             sheets[i] = sheet != nullptr ? sheet : GetRendererPropertyBlock();
         }
-        FillRenderNodePropertySheets(sheets, materialCount, *request.pages, node);
+        FillRenderNodeCustomProperties(sheets, materialCount, *request.pages, node);
     }
     else if (request.pages != nullptr)
     {
         const ShaderPropertySheet* shared = GetRendererPropertyBlock();
-        FillRenderNodePropertySheets(&shared, 1, *request.pages, node);
+        FillRenderNodeCustomProperties(&shared, 1, *request.pages, node);
     }
     node.lodMask = 0;
     node.instanceID = GetInstanceID();

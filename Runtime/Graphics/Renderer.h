@@ -67,12 +67,16 @@ public:
     bool GetEnabled() const override { return m_Enabled != 0; }
     void SetEnabled(bool enabled) override;
     void OnMessageMaskChanged(uint32_t newMask) override;
+    // Bit 28 of the scene entry: whether a script on the game object handles "OnWillRenderObject".
+    void SupportedMessagesDidChange();
     DECLARE_OBJECT_TRANSFER()
 
     // --- BaseRenderer ---
     int32_t AddAsRenderNode(RenderNodeQueue& queue, const RenderNodeAddRequest& request) override;
     int32_t GetLayer() const override;
     int32_t GetInstanceID() const override { return Object::GetInstanceID(); }
+    // The mask of the scene that holds the game object's root.
+    uint64_t GetSceneCullingMask() const override;
     void UpdateSceneState() override;
     void BecameVisible() override;
     void BecameInvisible() override;
@@ -84,18 +88,15 @@ public:
     PPtr<Material> GetMaterialSlot(int index) const override;
     void SetMaterialSlot(int index, PPtr<Material> material) override;
     int32_t GetMaterialInstanceID(int32_t index) const { return m_Materials[index].GetInstanceID(); }
+    // Node building asks for every slot below GetMaterialCount; the check keeps a stale count safe.
+    int32_t GetMaterialID(int32_t index) const override
+    {
+        return index >= 0 && index < GetMaterialCount() ? m_Materials[index].GetInstanceID() : 0;
+    }
     void SetMaterialInstanceID(int32_t id, int32_t index) { m_Materials[index] = PPtr<Material>(id); }
     void SetMaterialCount(int32_t count);
 
     // --- sorting ---
-    virtual int32_t GetSortingEntryCount() const { return 1; }
-    virtual uint32_t GetSortingGroupID(int32_t) const { return sortingGroup >> 12; }
-    virtual void SetSortingGroupID(int32_t, uint32_t id) { sortingGroup = (sortingGroup & 0xFFFu) | (id << 12); }
-    virtual uint32_t GetSortingGroupOrder(int32_t) const { return sortingGroup & 0xFFFu; }
-    virtual void SetSortingGroupOrder(int32_t, uint32_t order)
-    {
-        sortingGroup = (sortingGroup & ~0xFFFu) | (order & 0xFFFu);
-    }
     virtual void OnSortingChanged();
     void SetSortingOrder(int16_t order);
     int16_t GetSortingOrder() const { return m_SortingOrder; }
@@ -119,9 +120,17 @@ public:
     void SetVisibilityEnabled(bool enabled);
     // In the scene, the anchor manager's references follow the change.
     void SetProbeAnchor(int32_t transformID);
+    // The reference on the probe anchor that a renderer in the scene holds.
+    virtual void AddToProbeAnchorManager();
+    virtual void RemoveFromProbeAnchorManager();
     int32_t GetProbeAnchorID() const { return m_ProbeAnchor.GetInstanceID(); }
     void ClearStaticBatchInfo();
     PPtr<Transform> GetStaticBatchRoot() const { return m_StaticBatchRoot; }
+    // Whose matrix places the renderer: its own transform, or for a statically batched renderer the
+    // batch root when loaded (never loaded here); null for a batched renderer without one, which
+    // sits in world space.
+    Transform* GetStaticBatchTransform() const;
+    Matrix4x4f GetStaticBatchTransformMatrix() const;
 
     // --- scene registration ---
     bool IsInScene() const { return GetSceneHandle() >= 0; }
@@ -131,12 +140,16 @@ public:
 
     // --- transform and bounds (each refreshes the renderer first) ---
     void RefreshTransformInfo();
+    // The render data: matrices, bounds and the rest of the block nodes copy.
+    const BaseRenderer& GetTransformInfo();
     void GetWorldAABB(AABB& out);
     void GetLocalAABB(AABB& out);
     // After the subclass changed localBounds.
     void BoundsChanged();
 
     static void OnParentHierarchyChanged(const TransformAccess* accesses, uint32_t count);
+    // A root moved to a scene of another mask: the scene entries of its renderers take the new mask.
+    static void OnGameObjectSceneChanged(GameObject* gameObject);
 
 protected:
     // Stores value (masked) in the flags word's field at shift; leaves every other bit.

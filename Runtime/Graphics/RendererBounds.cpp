@@ -7,14 +7,6 @@
 
 namespace
 {
-Transform* GetRendererTransform(Renderer& renderer)
-{
-    if (renderer.staticBatchSubMeshCount != 0)
-        if (Transform* root = renderer.GetStaticBatchRoot())
-            return root;
-    return renderer.GetGameObject().QueryComponent<Transform>();
-}
-
 const AABB kZeroBounds(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
 } // namespace
 
@@ -28,11 +20,12 @@ bool GetRendererBoundsInTransformSpace(GameObject* gameObject, AABB& outBounds)
     renderer->GetLocalAABB(local);
     if (local.extent.x == 0.0f && local.extent.y == 0.0f && local.extent.z == 0.0f)
         return false;
-    Transform* transform = GetRendererTransform(*renderer);
-    if (transform == nullptr)
+    // A batched renderer without a loaded root is in world space.
+    Transform* transform = renderer->GetStaticBatchTransform();
+    if (transform == nullptr && renderer->staticBatchSubMeshCount == 0)
         return false;
     // The world matrix is the renderer's own (refreshed above), which a batch root need not share.
-    Matrix4x4f toTransformSpace = transform->GetWorldToLocalMatrix();
+    Matrix4x4f toTransformSpace = transform != nullptr ? transform->GetWorldToLocalMatrix() : Matrix4x4f::identity;
     MultiplyMatrices4x4(toTransformSpace, renderer->worldMatrix);
     TransformAABB(local, toTransformSpace, outBounds);
     return true;

@@ -171,7 +171,7 @@ ScriptingArrayPtr InternalCalls::Renderer_GetSharedMaterialArray(ScriptingObject
 
 ScriptingObjectPtr InternalCalls::Renderer_GetMaterial(ScriptingObjectPtr self)
 {
-    return WrapperOf(Self(self).GetMaterial(0));
+    return WrapperOf(Self(self).GetInstantiatedMaterial(0));
 }
 
 ScriptingObjectPtr InternalCalls::Renderer_GetSharedMaterial(ScriptingObjectPtr self)

@@ -300,7 +300,7 @@ void UpdateRendererTransformsOfType(RendererUpdateJobData* job, const TransformA
         renderer->transformType = hierarchy.transformType[node] & transformTypeMask;
         if (renderer->GetLastUpdateFrame() != job->frame)
         {
-            renderer->prevWorldMatrix = renderer->GetLastUpdateFrame() == -1 ? world : renderer->worldMatrix;
+            renderer->secondMatrix = renderer->GetLastUpdateFrame() == -1 ? world : renderer->worldMatrix;
             renderer->transformFrame = static_cast<uint32_t>(job->frame);
             renderer->SetLastUpdateFrame(job->frame);
         }

@@ -370,8 +370,7 @@ void SpriteRenderer::SetupMaterialProperties()
     static const FastPropertyName kMainTexTexelSize("_MainTex_TexelSize");
     static const FastPropertyName kMaskInteractionEnabled("_MaskInteractionEnabled");
     // The renderer's block holds these next to whatever a script put there.
-    ShaderPropertySheet& sheet = *CreatePropertySheet(kMemTempAlloc);
-    GetPropertyBlock(sheet);
+    ShaderPropertySheet& sheet = GetOrCreatePropertySheet();
     const PPtr<Texture2D> textureRef = sprite->GetRenderData().texture;
     Texture2D* texture = textureRef.GetInstanceID() != 0 ? static_cast<Texture2D*>(textureRef) : nullptr;
     uint32_t textureID = 0;
@@ -388,8 +387,6 @@ void SpriteRenderer::SetupMaterialProperties()
     sheet.SetVector(kMainTexTexelSize, texel, 0);
     sheet.SetFloat(kMaskInteractionEnabled, 0, m_MaskInteraction != 0 ? 1.0f : 0.0f);
     sheet.ComputeHash();
-    SetPropertyBlock(&sheet);
-    sheet.Release();
 }
 
 bool SpriteRenderer::IsSpriteUsable() const
@@ -540,7 +537,7 @@ bool SpriteRenderer::BuildNode(RenderNodeBuildContext& context, bool mainThread)
     const RendererEntry& entry = context.GetEntry();
     FillRenderNodeBasicData(*this, node, 0.0f);
     const ShaderPropertySheet* sheet = GetRendererPropertyBlock();
-    FillRenderNodePropertySheets(&sheet, 1, context.pages, node);
+    FillRenderNodeCustomProperties(&sheet, 1, context.pages, node);
     node.lodMask = entry.lodMask;
     node.instanceID = GetInstanceID();
     if (m_SpriteSortPoint == 1)

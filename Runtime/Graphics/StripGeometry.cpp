@@ -104,7 +104,7 @@ struct StripVertexWriter
 };
 
 void EmitCap(const StripVertexWriter& writer, int32_t index, bool end, const Vector2f& normal, uint8_t*& cursor,
-             const StripWorkRecord& work, float halfWidth)
+             const LineWorkPoints& work, float halfWidth)
 {
     const Vector4f& p = work.points[index];
     const bool flip = p.z > 0.0f ? !end : end;
@@ -130,7 +130,7 @@ void EmitCap(const StripVertexWriter& writer, int32_t index, bool end, const Vec
     }
 }
 
-void EmitCorner(const StripVertexWriter& writer, int32_t index, uint8_t*& cursor, const StripWorkRecord& work,
+void EmitCorner(const StripVertexWriter& writer, int32_t index, uint8_t*& cursor, const LineWorkPoints& work,
                 float halfWidth)
 {
     const Vector4f& p = work.points[index];
@@ -169,7 +169,7 @@ void EmitCorner(const StripVertexWriter& writer, int32_t index, uint8_t*& cursor
     }
 }
 
-void EmitPair(const StripVertexWriter& writer, int32_t index, uint8_t*& cursor, const StripWorkRecord& work,
+void EmitPair(const StripVertexWriter& writer, int32_t index, uint8_t*& cursor, const LineWorkPoints& work,
               float halfWidth)
 {
     const int32_t last = work.pointCount - 1;
@@ -196,7 +196,7 @@ void EmitPair(const StripVertexWriter& writer, int32_t index, uint8_t*& cursor, 
 }
 
 // Carves the work arrays out of one temporary block.
-void* AllocateWorkRecord(StripWorkRecord& work, int32_t pointCount)
+void* AllocateWorkRecord(LineWorkPoints& work, int32_t pointCount)
 {
     const size_t n = static_cast<size_t>(pointCount);
     const size_t miterCount = n > 2 ? n - 2 : 0;
@@ -227,7 +227,7 @@ VertexDeclaration* StripDeclaration(GfxDevice& device, bool lit, const void* arg
     return device.GetVertexDeclaration(format.GetLayout(), 1);
 }
 
-DrawBuffersRange StripRange(const StripGeometryRecord& record)
+DrawBuffersRange StripRange(const LineRenderNodeData& record)
 {
     const uint32_t stride = record.hasLightingData != 0 ? kStripVertexSizeLit : kStripVertexSize;
     DrawBuffersRange range;
@@ -237,7 +237,7 @@ DrawBuffersRange StripRange(const StripGeometryRecord& record)
     return range;
 }
 
-void DrawRanges(GfxDevice& device, const StripGeometryRecord& first, const DrawBuffersRange* ranges, int32_t count,
+void DrawRanges(GfxDevice& device, const LineRenderNodeData& first, const DrawBuffersRange* ranges, int32_t count,
                 const void* argument)
 {
     const bool lit = first.hasLightingData != 0;
@@ -254,13 +254,19 @@ void DrawRanges(GfxDevice& device, const StripGeometryRecord& first, const DrawB
 }
 } // namespace
 
-ColorRGBA32 EvaluateGradientRGBA8(const Gradient& gradient, float t)
+ColorRGBA32 EvaluateGradientColor32(const Gradient& gradient, float t)
 {
-    return ColorRGBA32(gradient.Evaluate(t));
+    const float times[4] = {t, t, t, t};
+    ColorRGBAf colors[4];
+    if (gradient.GetMode() == kGradientModeBlend)
+        gradient.Evaluate4Blend(times, colors);
+    else
+        gradient.Evaluate4Fixed(times, colors);
+    return ColorRGBA32(colors[0]);
 }
 
-void PrepareStripPoints(StripWorkRecord& work, float& total, const Matrix4x4f& stripTransform,
-                        const float* positions, float widthMultiplier)
+void PrepareLinePoints(LineWorkPoints& work, float& total, const Matrix4x4f& stripTransform, const float* positions,
+                       float widthMultiplier)
 {
     const int32_t n = work.pointCount;
     Vector4f* P = work.points;
@@ -377,49 +383,48 @@ void PrepareStripPoints(StripWorkRecord& work, float& total, const Matrix4x4f& s
     total = std::max(total, 1e-6f);
 }
 
-void EmitStripPair(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const StripWorkRecord& work,
-                   float halfWidth, float u, ColorRGBA32 color)
+void WriteLineVertex(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
+                     float halfWidth, float u, ColorRGBA32 color)
 {
     EmitPair(StripVertexWriter{outputTransform, false, u, color}, index, cursor, work, halfWidth);
 }
 
-void EmitStripPairLit(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform,
-                      const StripWorkRecord& work, float halfWidth, float u, ColorRGBA32 color)
+void WriteLineVertexLit(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
+                        float halfWidth, float u, ColorRGBA32 color)
 {
     EmitPair(StripVertexWriter{outputTransform, true, u, color}, index, cursor, work, halfWidth);
 }
 
-void EmitStripCorner(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const StripWorkRecord& work,
+void EmitStripCorner(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
                      float halfWidth, float u, ColorRGBA32 color)
 {
     EmitCorner(StripVertexWriter{outputTransform, false, u, color}, index, cursor, work, halfWidth);
 }
 
-void EmitStripCornerLit(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform,
-                        const StripWorkRecord& work, float halfWidth, float u, ColorRGBA32 color)
+void EmitStripCornerLit(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
+                        float halfWidth, float u, ColorRGBA32 color)
 {
     EmitCorner(StripVertexWriter{outputTransform, true, u, color}, index, cursor, work, halfWidth);
 }
 
-void EmitStripCap(int32_t index, bool end, const Vector2f& normal, uint8_t*& cursor,
-                  const Matrix4x4f& outputTransform, const StripWorkRecord& work, float halfWidth, float u,
-                  ColorRGBA32 color)
+void EmitStripCap(int32_t index, bool end, const Vector2f& normal, uint8_t*& cursor, const Matrix4x4f& outputTransform,
+                  const LineWorkPoints& work, float halfWidth, float u, ColorRGBA32 color)
 {
     EmitCap(StripVertexWriter{outputTransform, false, u, color}, index, end, normal, cursor, work, halfWidth);
 }
 
 void EmitStripCapLit(int32_t index, bool end, const Vector2f& normal, uint8_t*& cursor,
-                     const Matrix4x4f& outputTransform, const StripWorkRecord& work, float halfWidth, float u,
+                     const Matrix4x4f& outputTransform, const LineWorkPoints& work, float halfWidth, float u,
                      ColorRGBA32 color)
 {
     EmitCap(StripVertexWriter{outputTransform, true, u, color}, index, end, normal, cursor, work, halfWidth);
 }
 
-void BuildStripGeometry(uint8_t*& cursor, const LineParameters& parameters, const Matrix4x4f& stripTransform,
-                        const Matrix4x4f& outputTransform, const float* positions, const float* widthFactors,
-                        int32_t count, bool loop, float shadowBias)
+void BuildLineStripGeometry(uint8_t*& cursor, const LineParameters& parameters, const Matrix4x4f& stripTransform,
+                            const Matrix4x4f& outputTransform, const float* positions, const float* widthFactors,
+                            int32_t count, bool loop, float shadowBias)
 {
-    StripWorkRecord work;
+    LineWorkPoints work;
     const int32_t n = loop ? count + 2 : count;
     void* block = AllocateWorkRecord(work, n);
     work.cornerVertexCount = parameters.numCornerVertices;
@@ -429,7 +434,7 @@ void BuildStripGeometry(uint8_t*& cursor, const LineParameters& parameters, cons
     work.loop = loop;
 
     float total = 0.0f;
-    PrepareStripPoints(work, total, stripTransform, positions, parameters.widthMultiplier);
+    PrepareLinePoints(work, total, stripTransform, positions, parameters.widthMultiplier);
     const bool perSegment = (parameters.textureMode | 1) == 3;
     float step = 0.0f;
     if (perSegment)
@@ -452,14 +457,14 @@ void BuildStripGeometry(uint8_t*& cursor, const LineParameters& parameters, cons
             u = accumulated / total;
         }
         const float t = ClampTo(u, 0.0f, 1.0f);
-        const ColorRGBA32 color = EvaluateGradientRGBA8(parameters.colorGradient, t);
+        const ColorRGBA32 color = EvaluateGradientColor32(parameters.colorGradient, t);
         const float factor = widthFactors != nullptr ? *widthFactors++ : 1.0f;
         const float width = parameters.widthCurve.EvaluateWithoutCache(t) * parameters.widthMultiplier * factor;
         work.points[i].z += width * shadowBias;
         if (parameters.generateLightingData)
-            EmitStripPairLit(i, cursor, outputTransform, work, width * 0.5f, uScale * u, color);
+            WriteLineVertexLit(i, cursor, outputTransform, work, width * 0.5f, uScale * u, color);
         else
-            EmitStripPair(i, cursor, outputTransform, work, width * 0.5f, uScale * u, color);
+            WriteLineVertex(i, cursor, outputTransform, work, width * 0.5f, uScale * u, color);
     }
     VZ_FREE(kMemTempAlloc, block);
 }
@@ -467,7 +472,7 @@ void BuildStripGeometry(uint8_t*& cursor, const LineParameters& parameters, cons
 void DrawStripNode(const RenderNodeQueue& queue, uint32_t nodeIndex, int32_t subsetIndex, void* argument)
 {
     const RenderNode& node = queue.GetNode(nodeIndex);
-    const StripGeometryRecord* record = static_cast<const StripGeometryRecord*>(node.customData);
+    const LineRenderNodeData* record = static_cast<const LineRenderNodeData*>(node.customData);
     if (record == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();
@@ -482,8 +487,8 @@ void DrawStripBatch(const RenderNodeQueue& queue, const RenderNodeSubset* subset
 {
     if (count == 0)
         return;
-    const StripGeometryRecord* first =
-        static_cast<const StripGeometryRecord*>(queue.GetNode(subsets[0].nodeIndex).customData);
+    const LineRenderNodeData* first =
+        static_cast<const LineRenderNodeData*>(queue.GetNode(subsets[0].nodeIndex).customData);
     if (first == nullptr)
         return;
     GfxDevice& device = GetGfxDevice();
@@ -497,7 +502,7 @@ void DrawStripBatch(const RenderNodeQueue& queue, const RenderNodeSubset* subset
     for (uint32_t i = 0; i < count; ++i)
     {
         const RenderNode& node = queue.GetNode(subsets[i].nodeIndex);
-        const StripGeometryRecord* record = static_cast<const StripGeometryRecord*>(node.customData);
+        const LineRenderNodeData* record = static_cast<const LineRenderNodeData*>(node.customData);
         if (record == nullptr)
             continue;
         SelectSurfaceAndApply(device, node, subsets[i].subsetIndex);

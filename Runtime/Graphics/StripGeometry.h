@@ -20,7 +20,7 @@ constexpr uint32_t kStripVertexSizeLit = 52;
 
 // The arrays of one build, in one temporary block: strip-space points, segment lengths, width
 // ratios, normals and the n - 2 miters.
-struct StripWorkRecord
+struct LineWorkPoints
 {
     Vector4f* points;
     float* lengths;
@@ -35,7 +35,7 @@ struct StripWorkRecord
 };
 
 // What a line or trail node carries for its draws: the geometry job and where its vertices are.
-struct StripGeometryRecord
+struct LineRenderNodeData
 {
     GeometryJobFence fence;
     GfxBuffer* vertexBuffer;
@@ -48,35 +48,34 @@ struct StripGeometryRecord
 // Writes the strip of count positions at the cursor and moves the cursor past it. With loop the
 // caller passes one position more than it has distinct ones (the first again); callers pass at least
 // two strip points. widthFactors, when given, scale each visited point's width.
-void BuildStripGeometry(uint8_t*& cursor, const LineParameters& parameters, const Matrix4x4f& stripTransform,
-                        const Matrix4x4f& outputTransform, const float* positions, const float* widthFactors,
-                        int32_t count, bool loop, float shadowBias);
+void BuildLineStripGeometry(uint8_t*& cursor, const LineParameters& parameters, const Matrix4x4f& stripTransform,
+                            const Matrix4x4f& outputTransform, const float* positions, const float* widthFactors,
+                            int32_t count, bool loop, float shadowBias);
 
 // Fills the work record's points, lengths, ratios, normals and miters; total receives the strip's
 // length (at least 1e-6). The record's counts must be set.
-void PrepareStripPoints(StripWorkRecord& work, float& total, const Matrix4x4f& stripTransform,
-                        const float* positions, float widthMultiplier);
+void PrepareLinePoints(LineWorkPoints& work, float& total, const Matrix4x4f& stripTransform, const float* positions,
+                       float widthMultiplier);
 
 // One strip point's vertices, corner or caps included.
-void EmitStripPair(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const StripWorkRecord& work,
-                   float halfWidth, float u, ColorRGBA32 color);
-void EmitStripPairLit(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform,
-                      const StripWorkRecord& work, float halfWidth, float u, ColorRGBA32 color);
-void EmitStripCorner(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const StripWorkRecord& work,
+void WriteLineVertex(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
                      float halfWidth, float u, ColorRGBA32 color);
-void EmitStripCornerLit(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform,
-                        const StripWorkRecord& work, float halfWidth, float u, ColorRGBA32 color);
-void EmitStripCap(int32_t index, bool end, const Vector2f& normal, uint8_t*& cursor,
-                  const Matrix4x4f& outputTransform, const StripWorkRecord& work, float halfWidth, float u,
-                  ColorRGBA32 color);
+void WriteLineVertexLit(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
+                        float halfWidth, float u, ColorRGBA32 color);
+void EmitStripCorner(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
+                     float halfWidth, float u, ColorRGBA32 color);
+void EmitStripCornerLit(int32_t index, uint8_t*& cursor, const Matrix4x4f& outputTransform, const LineWorkPoints& work,
+                        float halfWidth, float u, ColorRGBA32 color);
+void EmitStripCap(int32_t index, bool end, const Vector2f& normal, uint8_t*& cursor, const Matrix4x4f& outputTransform,
+                  const LineWorkPoints& work, float halfWidth, float u, ColorRGBA32 color);
 void EmitStripCapLit(int32_t index, bool end, const Vector2f& normal, uint8_t*& cursor,
-                     const Matrix4x4f& outputTransform, const StripWorkRecord& work, float halfWidth, float u,
+                     const Matrix4x4f& outputTransform, const LineWorkPoints& work, float halfWidth, float u,
                      ColorRGBA32 color);
 
 // The gradient at t, each channel clamped to [0, 1] and rounded to a byte.
-ColorRGBA32 EvaluateGradientRGBA8(const Gradient& gradient, float t);
+ColorRGBA32 EvaluateGradientColor32(const Gradient& gradient, float t);
 
-// The draw functions of line and trail nodes, whose custom data is a StripGeometryRecord; the
+// The draw functions of line and trail nodes, whose custom data is a LineRenderNodeData; the
 // argument is the pass's channel mask (an int32_t, negative or null for the strip's own channels).
 void DrawStripNode(const RenderNodeQueue& queue, uint32_t nodeIndex, int32_t subsetIndex, void* argument);
 void DrawStripBatch(const RenderNodeQueue& queue, const RenderNodeSubset* subsets, uint32_t count, void* argument);

@@ -155,8 +155,12 @@ bool Gradient::Equals(const Gradient& other) const
 
 ColorRGBAf Gradient::Evaluate(float time) const
 {
+    return EvaluateKeys(time, m_Mode == kGradientModeBlend);
+}
+
+ColorRGBAf Gradient::EvaluateKeys(float time, bool blend) const
+{
     const float t = time * kTimeScale;
-    const bool blend = m_Mode == kGradientModeBlend;
     ColorRGBAf result(1.0f, 1.0f, 1.0f, 1.0f);
 
     const int colorCount = UsedCount(m_NumColorKeys);
@@ -195,10 +199,27 @@ ColorRGBAf Gradient::Evaluate(float time) const
     return result;
 }
 
-void Gradient::Evaluate4(const float times[4], ColorRGBA32 out[4]) const
+void Gradient::Evaluate4Blend(const float times[4], ColorRGBAf out[4]) const
 {
     for (int i = 0; i < 4; ++i)
-        out[i] = ColorRGBA32(Evaluate(times[i]));
+        out[i] = EvaluateKeys(times[i], true);
+}
+
+void Gradient::Evaluate4Fixed(const float times[4], ColorRGBAf out[4]) const
+{
+    for (int i = 0; i < 4; ++i)
+        out[i] = EvaluateKeys(times[i], false);
+}
+
+void Gradient::Evaluate4(const float times[4], ColorRGBA32 out[4]) const
+{
+    ColorRGBAf colors[4];
+    if (m_Mode == kGradientModeBlend)
+        Evaluate4Blend(times, colors);
+    else
+        Evaluate4Fixed(times, colors);
+    for (int i = 0; i < 4; ++i)
+        out[i] = ColorRGBA32(colors[i]);
 }
 
 void Gradient::BuildLookupTable(GradientLookupTable& table) const

@@ -43,6 +43,9 @@ public:
 
     // Four times in 0..1 to packed colours, as the particle kernels compute them.
     void Evaluate4(const float times[4], ColorRGBA32 out[4]) const;
+    // Four times by the blend or by the fixed-key kernel, whatever the gradient's mode.
+    void Evaluate4Blend(const float times[4], ColorRGBAf out[4]) const;
+    void Evaluate4Fixed(const float times[4], ColorRGBAf out[4]) const;
     ColorRGBAf Evaluate(float time) const;
     void BuildLookupTable(GradientLookupTable& table) const;
 
@@ -65,6 +68,8 @@ public:
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 private:
+    ColorRGBAf EvaluateKeys(float time, bool blend) const;
+
     ColorRGBAf m_Keys[kMaxKeys];
     uint16_t m_ColorTimes[kMaxKeys];
     uint16_t m_AlphaTimes[kMaxKeys];

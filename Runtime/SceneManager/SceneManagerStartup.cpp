@@ -103,6 +103,12 @@ int32_t RootSceneHandle(Vuruz::Component* transform)
     return scene != nullptr ? scene->GetHandle() : -1;
 }
 
+uint64_t RootSceneMask(Vuruz::Component* transform)
+{
+    RuntimeScene* scene = static_cast<Transform*>(transform)->GetRootScene();
+    return scene != nullptr ? scene->GetSceneMask() : ~0ull;
+}
+
 int32_t ActiveSceneHandle()
 {
     RuntimeScene* scene = GetSceneManager().GetActiveScene();
@@ -162,6 +168,7 @@ void InstallSceneManagerHooks()
     TransformHierarchyHooks hierarchy = GetTransformHierarchyHooks();
     hierarchy.getRootSceneHandle = &RootSceneHandle;
     hierarchy.getActiveSceneHandle = &ActiveSceneHandle;
+    hierarchy.getRootSceneMask = &RootSceneMask;
     SetTransformHierarchyHooks(hierarchy);
 
     GameObjectUtilityHooks utility = GetGameObjectUtilityHooks();
@@ -185,6 +192,7 @@ void UninstallSceneManagerHooks()
     TransformHierarchyHooks hierarchy = GetTransformHierarchyHooks();
     hierarchy.getRootSceneHandle = nullptr;
     hierarchy.getActiveSceneHandle = nullptr;
+    hierarchy.getRootSceneMask = nullptr;
     SetTransformHierarchyHooks(hierarchy);
 
     GameObjectUtilityHooks utility = GetGameObjectUtilityHooks();

@@ -8,14 +8,10 @@ RendererMaterialSlots::RendererMaterialSlots() : m_PropertyBlock(nullptr), m_Per
 
 RendererMaterialSlots::~RendererMaterialSlots()
 {
-    if (m_PropertyBlock != nullptr)
-        m_PropertyBlock->Release();
-    for (ShaderPropertySheet* block : m_PerMaterialPropertyBlocks)
-        if (block != nullptr)
-            block->Release();
+    ReleasePropertySheets();
 }
 
-Material* RendererMaterialSlots::GetMaterial(int index)
+Material* RendererMaterialSlots::GetInstantiatedMaterial(int index)
 {
     if (index < 0)
         return nullptr;
@@ -47,12 +43,31 @@ void RendererMaterialSlots::SetPropertyBlock(ShaderPropertySheet* block)
 {
     if (block == nullptr)
     {
-        if (m_PropertyBlock != nullptr)
-            m_PropertyBlock->Release();
-        m_PropertyBlock = nullptr;
+        ReleasePropertySheet();
         return;
     }
     CopyInto(m_PropertyBlock, *block);
+}
+
+ShaderPropertySheet& RendererMaterialSlots::GetOrCreatePropertySheet()
+{
+    return *UnsharePropertySheet(m_PropertyBlock, kMemShader);
+}
+
+void RendererMaterialSlots::ReleasePropertySheet()
+{
+    if (m_PropertyBlock != nullptr)
+        m_PropertyBlock->Release();
+    m_PropertyBlock = nullptr;
+}
+
+void RendererMaterialSlots::ReleasePropertySheets()
+{
+    ReleasePropertySheet();
+    for (ShaderPropertySheet* block : m_PerMaterialPropertyBlocks)
+        if (block != nullptr)
+            block->Release();
+    m_PerMaterialPropertyBlocks.clear();
 }
 
 void RendererMaterialSlots::GetPropertyBlock(ShaderPropertySheet& destination) const
@@ -68,37 +83,45 @@ void RendererMaterialSlots::SetPropertyBlockMaterialIndex(ShaderPropertySheet* b
     if (!IsValidMaterialIndex(index))
         return;
     if (block == nullptr)
-    {
-        if (static_cast<size_t>(index) >= m_PerMaterialPropertyBlocks.size())
-            return;
-        if (m_PerMaterialPropertyBlocks[index] != nullptr)
-            m_PerMaterialPropertyBlocks[index]->Release();
-        m_PerMaterialPropertyBlocks[index] = nullptr;
-        for (ShaderPropertySheet* remaining : m_PerMaterialPropertyBlocks)
-            if (remaining != nullptr)
-                return;
-        m_PerMaterialPropertyBlocks.clear();
+        ClearPropertyBlockForMaterial(index);
+    else
+        SetPropertyBlockForMaterial(index, *block);
+}
+
+void RendererMaterialSlots::ClearPropertyBlockForMaterial(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_PerMaterialPropertyBlocks.size())
         return;
-    }
+    if (m_PerMaterialPropertyBlocks[index] != nullptr)
+        m_PerMaterialPropertyBlocks[index]->Release();
+    m_PerMaterialPropertyBlocks[index] = nullptr;
+    for (ShaderPropertySheet* remaining : m_PerMaterialPropertyBlocks)
+        if (remaining != nullptr)
+            return;
+    m_PerMaterialPropertyBlocks.clear();
+}
+
+void RendererMaterialSlots::SetPropertyBlockForMaterial(int index, ShaderPropertySheet& block)
+{
     if (m_PerMaterialPropertyBlocks.empty())
         m_PerMaterialPropertyBlocks.resize_with_value(static_cast<size_t>(GetMaterialCount()), nullptr);
     else if (static_cast<size_t>(index) >= m_PerMaterialPropertyBlocks.size())
         // The material list grew without the renderer telling us: keep the array as long as it.
         ResizePerMaterialPropertyBlocks();
-    CopyInto(m_PerMaterialPropertyBlocks[index], *block);
+    CopyInto(m_PerMaterialPropertyBlocks[index], block);
 }
 
 void RendererMaterialSlots::GetPropertyBlockMaterialIndex(ShaderPropertySheet& destination, int index) const
 {
     if (!IsValidMaterialIndex(index))
         return;
-    if (const ShaderPropertySheet* block = GetPerMaterialPropertyBlock(index))
+    if (const ShaderPropertySheet* block = GetPropertyBlockForMaterial(index))
         destination.CopyFrom(*block);
     else
         destination.Clear(true);
 }
 
-ShaderPropertySheet* RendererMaterialSlots::GetPerMaterialPropertyBlock(int index) const
+ShaderPropertySheet* RendererMaterialSlots::GetPropertyBlockForMaterial(int index) const
 {
     if (index < 0 || static_cast<size_t>(index) >= m_PerMaterialPropertyBlocks.size())
         return nullptr;

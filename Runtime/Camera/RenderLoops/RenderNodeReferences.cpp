@@ -1,25 +1,14 @@
 #include "Runtime/Camera/RenderLoops/RenderNodeReferences.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Camera/BaseRenderer.h"
-#include "Runtime/Camera/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/MaterialRendererSlots.h"
 #include "Runtime/Shaders/MaterialSharedData.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
 #include "Runtime/Threads/Thread.h"
 
 namespace
 {
-int32_t MaterialIDOf(const BaseRenderer& renderer, int32_t index)
-{
-    if (const RendererMaterialSlots* slots = dynamic_cast<const RendererMaterialSlots*>(&renderer))
-        return index < slots->GetMaterialCount() ? slots->GetMaterialSlot(index).GetInstanceID() : 0;
-    if (const IntermediateRenderer* intermediate = dynamic_cast<const IntermediateRenderer*>(&renderer))
-        return intermediate->GetMaterial(index);
-    return 0;
-}
-
 // Nodes are written on job threads too: there the look-up never loads and a material is taken only
 // when it is already up to date; the main thread brings it up to date and may make the default one.
 const SharedMaterialData* SharedDataOf(Material& material, bool mainThread)
@@ -29,7 +18,7 @@ const SharedMaterialData* SharedDataOf(Material& material, bool mainThread)
 
 const SharedMaterialData* AcquireMaterial(const BaseRenderer& renderer, int32_t index, int32_t& customRenderQueue)
 {
-    const int32_t id = MaterialIDOf(renderer, index);
+    const int32_t id = renderer.GetMaterialID(index);
     const bool mainThread = CurrentThreadIsMainThread();
     Object* object = id != 0 ? InstanceIDToObjectThreaded(id, !mainThread) : nullptr;
     if (object != nullptr && object->Is<Material>())
@@ -70,7 +59,7 @@ bool AreRendererMaterialsReady(const BaseRenderer& renderer)
     const int32_t count = renderer.GetMaterialCount();
     for (int32_t i = 0; i < count; ++i)
     {
-        const int32_t id = MaterialIDOf(renderer, i);
+        const int32_t id = renderer.GetMaterialID(i);
         if (id == 0)
             continue;
         // A material not loaded yet is not ready either: loading belongs to the main thread.

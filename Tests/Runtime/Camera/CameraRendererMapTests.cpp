@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "Runtime/Camera/CameraRendererMap.h"
-#include "Runtime/Camera/IntermediateRendererList.h"
+#include "Runtime/Camera/IntermediateRenderers.h"
 #include "Tests/Runtime/Camera/FakeRenderer.h"
 
 namespace
@@ -17,7 +17,7 @@ public:
 
 void Fill(CameraRendererMap& map, int32_t camera, int32_t count, int32_t firstID)
 {
-    IntermediateRendererList& list = map.GetOrCreate(camera);
+    IntermediateRenderers& list = map.GetOrCreate(camera);
     for (int32_t i = 0; i < count; ++i)
         list.Add(new CountedRenderer(firstID + i), i);
 }

@@ -16,7 +16,7 @@ int32_t FakeRenderer::AddAsRenderNode(RenderNodeQueue& queue, const RenderNodeAd
         return -1;
     RenderNode& node = queue.GetNodes()[request.nodeIndex];
     FillRenderNodeBasicData(*this, node, request.lodFade);
-    FillRenderNodePropertySheets(nullptr, 0, *request.pages, node);
+    FillRenderNodeCustomProperties(nullptr, 0, *request.pages, node);
     FillRenderNodeMaterials(*this, *request.pages, node);
     return static_cast<int32_t>(request.nodeIndex);
 }

@@ -176,6 +176,33 @@ TEST(Gradient, Evaluate4PacksRounded)
     EXPECT_EQ(ColorRGBA32(255, 255, 255, 255), out[3]);
 }
 
+TEST(Gradient, FourWideKernelsBlendOrStepWhateverTheMode)
+{
+    Gradient g;
+    const GradientColorKey keys[] = {ColorKey(0, 0, 0, 0.0f), ColorKey(0.2f, 0, 0, 0.25f), ColorKey(0.6f, 0, 0, 0.5f),
+                                     ColorKey(1, 0, 0, 1.0f)};
+    g.SetColorKeys(keys, 4);
+    const float times[4] = {0.0f, 0.1f, 0.3f, 0.6f};
+    const float blended[4] = {0.0f, 0.08f, 0.28f, 0.68f};
+    const float stepped[4] = {0.0f, 0.2f, 0.6f, 1.0f};
+    // The kernel is the caller's choice; the stored mode does not change it.
+    for (GradientMode mode : {kGradientModeBlend, kGradientModeFixed})
+    {
+        g.SetMode(mode);
+        ColorRGBAf blend[4];
+        ColorRGBAf fixed[4];
+        g.Evaluate4Blend(times, blend);
+        g.Evaluate4Fixed(times, fixed);
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_NEAR(blended[i], blend[i].r, 1e-4f) << "mode " << mode << " time " << times[i];
+            EXPECT_NEAR(stepped[i], fixed[i].r, 1e-4f) << "mode " << mode << " time " << times[i];
+            EXPECT_EQ(1.0f, blend[i].a);
+            EXPECT_EQ(1.0f, fixed[i].a);
+        }
+    }
+}
+
 TEST(Gradient, LookupTableOfTheDefault)
 {
     const Gradient g;

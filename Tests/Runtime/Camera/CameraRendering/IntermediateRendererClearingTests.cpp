@@ -17,7 +17,7 @@ public:
 TEST_F(CameraRenderingTest, FrameEndClearDestroysTheScenesImmediateRenderers)
 {
     ClearSceneIntermediateRenderers();
-    IntermediateRendererList& list = GetRendererRegistry().GetIntermediateRenderers();
+    IntermediateRenderers& list = GetRendererRegistry().GetIntermediateRenderers();
     s_Destroyed = 0;
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(list.Add(new CountedRenderer(), SceneHandle()));

@@ -5,7 +5,7 @@
 #include <map>
 #include "Runtime/Allocator/PageAllocatorCursor.h"
 #include "Runtime/Camera/IntermediateRenderer.h"
-#include "Runtime/Camera/IntermediateRendererList.h"
+#include "Runtime/Camera/IntermediateRenderers.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/Camera/RenderNodeFill.h"
@@ -48,7 +48,7 @@ protected:
         };
         hooks.acquireMaterial = [](const BaseRenderer& renderer, int32_t index, int32_t& queue) {
             ++s_MaterialRefs;
-            queue = static_cast<const IntermediateRenderer&>(renderer).GetMaterial(index) + 1000;
+            queue = static_cast<const IntermediateRenderer&>(renderer).GetMaterialID(index) + 1000;
             return reinterpret_cast<const SharedMaterialData*>(uintptr_t(0x1000));
         };
         hooks.releaseMaterial = [](const SharedMaterialData*) { --s_MaterialRefs; };
@@ -103,7 +103,7 @@ TEST_F(IntermediateRendererTest, InitializeStoresLayerFlagsAndBounds)
         renderer.Initialize(Translated(10, 20, 30, 2), c.local, 55, c.layer, c.shadows, c.receive);
         SCOPED_TRACE(c.layer);
         EXPECT_EQ(c.expectedLayer, renderer.GetLayer());
-        EXPECT_EQ(55, renderer.GetMaterial(4));
+        EXPECT_EQ(55, renderer.GetMaterialID(4));
         EXPECT_EQ(12u, renderer.GetRendererType());
         EXPECT_EQ(c.shadows, renderer.GetShadowCastingMode());
         EXPECT_EQ(c.receive, (renderer.typeAndFlags & (1u << 8)) != 0);
@@ -166,7 +166,7 @@ TEST_F(IntermediateRendererTest, NodeHoldsOneMaterialTheSheetAndNoProbes)
 TEST_F(IntermediateRendererTest, LockedListRefusesWithTheErrorAndDestroysTheRenderer)
 {
     const ShaderPropertySheet* sheet = Sheet(0x3000);
-    IntermediateRendererList list;
+    IntermediateRenderers list;
     TrackedRenderer* kept = new TrackedRenderer();
     kept->Initialize(Translated(1, 2, 3, 1), AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), 1, 0, 0, false);
     ASSERT_TRUE(list.Add(kept, 3));
@@ -197,6 +197,32 @@ TEST_F(IntermediateRendererTest, LockedListRefusesWithTheErrorAndDestroysTheRend
     EXPECT_EQ(kept, list.GetRenderer(0));
     list.Resize(0);
     EXPECT_EQ(3, s_Destroyed);
+}
+
+TEST_F(IntermediateRendererTest, EntriesCarryTheSceneHandleLayerAndShadowMode)
+{
+    IntermediateRenderers list;
+    const struct
+    {
+        int32_t layer;
+        uint32_t shadows;
+        SceneHandle handle;
+    } cases[] = {{0, 0, 3}, {7, 3, 4}, {31, 2, 5}};
+    for (const auto& c : cases)
+    {
+        TrackedRenderer* renderer = new TrackedRenderer();
+        renderer->Initialize(Translated(0, 0, 0, 1), AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1)), 1, c.layer, c.shadows,
+                             true);
+        ASSERT_TRUE(list.Add(renderer, c.handle));
+    }
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const IntermediateRenderers::Entry& entry = list.GetEntries()[i];
+        EXPECT_EQ(cases[i].handle, entry.sceneHandle) << i;
+        EXPECT_EQ(list.GetRenderer(i), entry.renderer) << i;
+        EXPECT_EQ(static_cast<uint32_t>(cases[i].layer), entry.layer) << i;
+        EXPECT_EQ(cases[i].shadows << 30, entry.flags) << i;
+    }
 }
 
 TEST_F(IntermediateRendererTest, SceneListIsLockedWithTheRegistry)

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/BaseClasses/TransformHierarchyHooks.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/ReflectionProbeAnchorManager.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
@@ -18,6 +19,7 @@
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Tests/Runtime/Graphics/Renderer/RendererTestSupport.h"
 
 namespace
@@ -169,7 +171,7 @@ TEST_F(RendererTest, BoundsRefreshFollowsTheParentChainIntoTheRegistry)
     EXPECT_FLOAT_EQ(0.2f, scene.extent.z);
     EXPECT_FLOAT_EQ(13.0f, renderer.worldBounds.center.x);
     // The first refresh has no older matrix to keep.
-    EXPECT_FLOAT_EQ(renderer.worldMatrix.GetPosition().x, renderer.prevWorldMatrix.GetPosition().x);
+    EXPECT_FLOAT_EQ(renderer.worldMatrix.GetPosition().x, renderer.secondMatrix.GetPosition().x);
 
     // A single-renderer query refreshes only when the transform moved.
     parent.SetLocalPosition(Vector3f(0, 0, 0));
@@ -249,4 +251,125 @@ TEST_F(RendererTest, ProbeAnchorReferencesFollowTheSceneAndMoveTheNodesProbeBoun
     renderer.SetProbeAnchor(0);
     EXPECT_FALSE(anchors.IsAnchor(anchor.GetInstanceID()));
     DestroyReflectionProbeAnchorManager();
+}
+
+TEST_F(RendererTest, SortingDataIsTheKeyAndTheGroupWordAsOnePair)
+{
+    GameObject& gameObject = CreateGameObject("Sorted", "Transform", nullptr);
+    TestRenderer& renderer = AddRenderer(gameObject);
+    EXPECT_EQ(0xFFFFF00080008000ull, renderer.GetSortingData(0));
+
+    renderer.SetSortingData(0, 0x0000500780017FFFull);
+    EXPECT_EQ(5u, renderer.GetSortingGroupID(0));
+    EXPECT_EQ(7u, renderer.GetSortingGroupOrder(0));
+    EXPECT_EQ(0x80017FFFu, renderer.GetSortKey());
+    // One entry: the index is not looked at.
+    EXPECT_EQ(0x0000500780017FFFull, renderer.GetSortingData(3));
+    renderer.SetSortingGroupOrder(0, 0xABC);
+    EXPECT_EQ(0x00005ABC80017FFFull, renderer.GetSortingData(0));
+}
+
+TEST_F(RendererTest, MaterialIDsAreTheSlotsAndZeroOutsideThem)
+{
+    GameObject& gameObject = CreateGameObject("Materials", "Transform", nullptr);
+    TestRenderer& renderer = AddRenderer(gameObject);
+    renderer.SetMaterialCount(2);
+    renderer.SetMaterialInstanceID(55, 1);
+    const BaseRenderer& base = renderer;
+    const struct
+    {
+        int32_t index;
+        int32_t id;
+    } cases[] = {{0, 0}, {1, 55}, {2, 0}, {-1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.id, base.GetMaterialID(c.index)) << c.index;
+}
+
+TEST_F(RendererTest, AStaticallyBatchedRendererWithoutItsRootSitsInWorldSpace)
+{
+    GameObject& gameObject = CreateGameObject("Batched", "Transform", nullptr);
+    Transform& transform = *gameObject.QueryComponent<Transform>();
+    transform.SetPosition(Vector3f(3, 0, 0));
+    TestRenderer& renderer = AddRenderer(gameObject);
+    EXPECT_EQ(&transform, renderer.GetStaticBatchTransform());
+    EXPECT_EQ(Vector3f(3, 0, 0), renderer.GetStaticBatchTransformMatrix().GetPosition());
+    // The refresh runs before the answer.
+    transform.SetPosition(Vector3f(4, 0, 0));
+    EXPECT_EQ(Vector3f(4, 0, 0), renderer.GetTransformInfo().worldMatrix.GetPosition());
+
+    renderer.staticBatchSubMeshCount = 2;
+    EXPECT_EQ(nullptr, renderer.GetStaticBatchTransform());
+    EXPECT_EQ(Vector3f(0, 0, 0), renderer.GetStaticBatchTransformMatrix().GetPosition());
+    renderer.ClearStaticBatchInfo();
+    EXPECT_EQ(&transform, renderer.GetStaticBatchTransform());
+}
+
+TEST_F(RendererTest, RenderersSharingAnAnchorHoldOneReferenceEach)
+{
+    CreateReflectionProbeAnchorManager();
+    ReflectionProbeAnchorManager& anchors = *GetReflectionProbeAnchorManagerPtr();
+    GameObject& anchorObject = CreateGameObject("Anchor", "Transform", nullptr);
+    const int32_t anchor = anchorObject.QueryComponent<Transform>()->GetInstanceID();
+    TestRenderer& first = AddRenderer(CreateGameObject("First", "Transform", nullptr));
+    TestRenderer& second = AddRenderer(CreateGameObject("Second", "Transform", nullptr));
+    first.SetProbeAnchor(anchor);
+    second.SetProbeAnchor(anchor);
+    ASSERT_TRUE(anchors.IsAnchor(anchor));
+
+    first.RemoveFromProbeAnchorManager();
+    EXPECT_TRUE(anchors.IsAnchor(anchor));
+    second.RemoveFromProbeAnchorManager();
+    EXPECT_FALSE(anchors.IsAnchor(anchor));
+    // Taking it again, then leaving the scene, gives it back exactly once.
+    first.AddToProbeAnchorManager();
+    EXPECT_TRUE(anchors.IsAnchor(anchor));
+    first.SetEnabled(false);
+    EXPECT_FALSE(anchors.IsAnchor(anchor));
+    second.SetEnabled(false);
+    EXPECT_FALSE(anchors.IsAnchor(anchor));
+    DestroyReflectionProbeAnchorManager();
+}
+
+namespace
+{
+uint64_t s_RootSceneMask = 0;
+uint64_t TestRootSceneMask(Vuruz::Component*)
+{
+    return s_RootSceneMask;
+}
+} // namespace
+
+TEST_F(RendererTest, AMovedRootGivesEveryRegisteredRendererBelowItTheNewSceneMask)
+{
+    const TransformHierarchyHooks saved = GetTransformHierarchyHooks();
+    TransformHierarchyHooks hooks = saved;
+    hooks.getRootSceneMask = &TestRootSceneMask;
+    SetTransformHierarchyHooks(hooks);
+    s_RootSceneMask = 0x1;
+
+    GameObject& rootObject = CreateGameObject("Root", "Transform", nullptr);
+    GameObject& childObject = CreateGameObject("Child", "Transform", nullptr);
+    GameObject& grandchildObject = CreateGameObject("Grandchild", "Transform", nullptr);
+    GameObject& otherObject = CreateGameObject("Other", "Transform", nullptr);
+    childObject.QueryComponent<Transform>()->SetParent(rootObject.QueryComponent<Transform>(), false);
+    grandchildObject.QueryComponent<Transform>()->SetParent(childObject.QueryComponent<Transform>(), false);
+    TestRenderer& root = AddRenderer(rootObject);
+    TestRenderer& grandchild = AddRenderer(grandchildObject);
+    TestRenderer& disabled = AddRenderer(childObject);
+    TestRenderer& other = AddRenderer(otherObject);
+    disabled.SetEnabled(false);
+    const RendererEntry* entries = GetRendererRegistry().GetEntries();
+    ASSERT_EQ(0x1u, entries[root.GetSceneHandle()].sceneCullingMask);
+
+    s_RootSceneMask = 0x4;
+    GetGlobalCallbacks().afterRootMovedToScene.Invoke(&rootObject);
+    entries = GetRendererRegistry().GetEntries();
+    EXPECT_EQ(0x4u, entries[root.GetSceneHandle()].sceneCullingMask);
+    EXPECT_EQ(0x4u, entries[grandchild.GetSceneHandle()].sceneCullingMask);
+    EXPECT_EQ(0x1u, entries[other.GetSceneHandle()].sceneCullingMask);
+    EXPECT_FALSE(disabled.IsInScene());
+    // Entering later reads the scene's mask then.
+    disabled.SetEnabled(true);
+    EXPECT_EQ(0x4u, GetRendererRegistry().GetEntries()[disabled.GetSceneHandle()].sceneCullingMask);
+    SetTransformHierarchyHooks(saved);
 }

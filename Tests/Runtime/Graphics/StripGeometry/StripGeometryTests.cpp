@@ -52,8 +52,8 @@ size_t Build(const LineParameters& parameters, const std::vector<float>& positio
 {
     out.assign(64 * 1024, 0);
     uint8_t* cursor = out.data();
-    BuildStripGeometry(cursor, parameters, Matrix4x4f::identity, output, positions.data(), nullptr,
-                       static_cast<int32_t>(positions.size() / 3), loop, shadowBias);
+    BuildLineStripGeometry(cursor, parameters, Matrix4x4f::identity, output, positions.data(), nullptr,
+                           static_cast<int32_t>(positions.size() / 3), loop, shadowBias);
     const size_t written = static_cast<size_t>(cursor - out.data());
     out.resize(written);
     return written;
@@ -211,6 +211,122 @@ TEST(StripGeometry, LitVerticesTakeTheOutputAxisAsNormalAndTheTurnedNormalAsTang
     }
 }
 
+// The work arrays of E points, laid out as a build lays them out.
+struct WorkPoints
+{
+    WorkPoints(int32_t count, bool loop)
+        : points(count), lengths(count), ratios(count), normals(count), miters(count > 2 ? count - 2 : 0)
+    {
+        work.points = points.data();
+        work.lengths = lengths.data();
+        work.ratios = ratios.data();
+        work.normals = normals.data();
+        work.miters = miters.data();
+        work.cornerVertexCount = 0;
+        work.capVertexCount = 0;
+        work.pointCount = count;
+        work.alignment = 1;
+        work.loop = loop;
+    }
+    std::vector<Vector4f> points;
+    std::vector<float> lengths;
+    std::vector<float> ratios;
+    std::vector<Vector2f> normals;
+    std::vector<Vector2f> miters;
+    LineWorkPoints work;
+};
+
+TEST(StripGeometry, PreparedPointsCarryLengthsRatiosNormalsAndMiters)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<float> positions;
+        float width;
+        std::vector<float> lengths;
+        std::vector<Vector2f> normals;
+        float total;
+    };
+    const float h = std::sqrt(0.5f);
+    const Case cases[] = {
+        {"corner", {0, 0, 0, 2, 0, 0, 2, 2, 0}, 1.0f, {0, 2, 2}, {{0, 1}, {0, 1}, {-1, 0}}, 4.0f},
+        // The second segment is no longer than the width: the normals at its ends become their mean.
+        {"short segment", {0, 0, 0, 2, 0, 0, 2, 1, 0}, 1.0f, {0, 2, 1}, {{0, 1}, {-h, h}, {-h, h}}, 3.0f},
+        // The first point has no segment of its own and takes the next one's direction.
+        {"coincident", {0, 0, 0, 0, 0, 0, 3, 0, 0}, 0.5f, {0, 0, 3}, {{0, 1}, {0, 1}, {0, 1}}, 3.0f},
+        {"all coincident", {1, 1, 0, 1, 1, 0}, 0.5f, {0, 0}, {{0, -1}, {0, -1}}, 1e-6f},
+    };
+    for (const Case& c : cases)
+    {
+        const int32_t count = static_cast<int32_t>(c.positions.size() / 3);
+        WorkPoints points(count, false);
+        float total = 0.0f;
+        PrepareLinePoints(points.work, total, Matrix4x4f::identity, c.positions.data(), c.width);
+        EXPECT_FLOAT_EQ(c.total, total) << c.name;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            EXPECT_FLOAT_EQ(c.lengths[i], points.lengths[i]) << c.name << " " << i;
+            EXPECT_NEAR(c.normals[i].x, points.normals[i].x, 1e-5f) << c.name << " " << i;
+            EXPECT_NEAR(c.normals[i].y, points.normals[i].y, 1e-5f) << c.name << " " << i;
+        }
+    }
+
+    // The corner's miter meets both offset edges: (1, -1) for a left turn of half width 1.
+    WorkPoints corner(3, false);
+    const float positions[9] = {0, 0, 0, 2, 0, 0, 2, 2, 0};
+    float total = 0.0f;
+    PrepareLinePoints(corner.work, total, Matrix4x4f::identity, positions, 1.0f);
+    EXPECT_FLOAT_EQ(1.0f, corner.ratios[0]);
+    EXPECT_NEAR(1.0f, corner.miters[0].x, 1e-4f);
+    EXPECT_NEAR(-1.0f, corner.miters[0].y, 1e-4f);
+}
+
+TEST(StripGeometry, AClosedLineWrapsOnePointBeforeAndTwoAfter)
+{
+    // A unit square: seven work points, only the four sides counted in the length.
+    const float positions[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    WorkPoints points(7, true);
+    float total = 0.0f;
+    PrepareLinePoints(points.work, total, Matrix4x4f::identity, positions, 1.0f);
+    EXPECT_FLOAT_EQ(4.0f, total);
+    const float lengths[7] = {0, 0, 1, 1, 1, 1, 0};
+    for (int i = 0; i < 7; ++i)
+        EXPECT_FLOAT_EQ(lengths[i], points.lengths[i]) << i;
+    const float xy[7][2] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}, {1, 0}};
+    for (int i = 0; i < 7; ++i)
+    {
+        EXPECT_EQ(xy[i][0], points.points[i].x) << i;
+        EXPECT_EQ(xy[i][1], points.points[i].y) << i;
+    }
+}
+
+TEST(StripGeometry, GradientColoursTakeTheKernelOfTheModeAndRoundClampedChannels)
+{
+    Gradient gradient;
+    const GradientColorKey keys[] = {{ColorRGBAf(-0.5f, 0, 0), 0.0f},
+                                     {ColorRGBAf(0.2f, 0, 0), 0.25f},
+                                     {ColorRGBAf(0.6f, 0, 0), 0.5f},
+                                     {ColorRGBAf(1.5f, 0, 0), 1.0f}};
+    gradient.SetColorKeys(keys, 4);
+    const struct
+    {
+        GradientMode mode;
+        float t;
+        uint8_t red;
+    } cases[] = {
+        {kGradientModeBlend, 0.0f, 0},  {kGradientModeBlend, 0.375f, 102}, {kGradientModeBlend, 1.0f, 255},
+        {kGradientModeFixed, 0.0f, 0},  {kGradientModeFixed, 0.375f, 153}, {kGradientModeFixed, 0.9f, 255},
+        {kGradientModeBlend, 0.2f, 15}, {kGradientModeFixed, 0.2f, 51},
+    };
+    for (const auto& c : cases)
+    {
+        gradient.SetMode(c.mode);
+        const ColorRGBA32 color = EvaluateGradientColor32(gradient, c.t);
+        EXPECT_EQ(c.red, color.r) << "mode " << c.mode << " t " << c.t;
+        EXPECT_EQ(255, color.a);
+    }
+}
+
 TEST(LineParameters, StoredFormIsVersionThreeInFieldOrder)
 {
     EnsureCommonStringTable();
@@ -257,7 +373,7 @@ protected:
     void TearDown() override { SetGfxDevice(nullptr); }
 
     // Nodes with nothing but their strip records.
-    void MakeNodes(RenderNodeQueue& queue, std::vector<StripGeometryRecord>& records)
+    void MakeNodes(RenderNodeQueue& queue, std::vector<LineRenderNodeData>& records)
     {
         queue.ResizeNodes(static_cast<uint32_t>(records.size()));
         for (size_t i = 0; i < records.size(); ++i)
@@ -273,7 +389,7 @@ protected:
 
 TEST_F(StripDrawTest, ANodeDrawsItsRangeInWorldSpaceAndANodeWithoutARecordNothing)
 {
-    std::vector<StripGeometryRecord> records = {{7, nullptr, nullptr, 50, 0, 12}, {7, nullptr, nullptr, 104, 1, 6}};
+    std::vector<LineRenderNodeData> records = {{7, nullptr, nullptr, 50, 0, 12}, {7, nullptr, nullptr, 104, 1, 6}};
     RenderNodeQueue queue(kMemTempAlloc);
     MakeNodes(queue, records);
     DrawStripNode(queue, 0, 0, nullptr);
@@ -301,7 +417,7 @@ TEST_F(StripDrawTest, ABatchIsOneDrawOfEveryNodesRangeEvenPastTheLocalBuffer)
     for (uint32_t count : {3u, 70u})
     {
         m_Device.draws.clear();
-        std::vector<StripGeometryRecord> records;
+        std::vector<LineRenderNodeData> records;
         for (uint32_t i = 0; i < count; ++i)
             records.push_back({5, nullptr, nullptr, i * 10 * kStripVertexSize, 0, 10});
         RenderNodeQueue queue(kMemTempAlloc);

@@ -68,7 +68,7 @@ TEST_F(MaterialPropertyBlockTest, AnIndexOutsideTheMaterialsIsRefusedAndChangesN
         const std::string message = "MaterialPropertyBlock index " + std::to_string(index) + " is out of range";
         EXPECT_EQ(2u, CountLogged(message)) << index;
         EXPECT_FALSE(renderer.HasPropertyBlock());
-        EXPECT_EQ(nullptr, renderer.GetPerMaterialPropertyBlock(0));
+        EXPECT_EQ(nullptr, renderer.GetPropertyBlockForMaterial(0));
         EXPECT_EQ(1.0f, BlockFloat(destination.sheet, "MatBlockKeep"));
     }
 }
@@ -80,8 +80,8 @@ TEST_F(MaterialPropertyBlockTest, ClearingTheLastPerMaterialBlockLeavesNone)
     MaterialPropertyBlockScripting::SetFloat(block.sheet, FastPropertyName("MatBlockF"), 4.0f);
     renderer.SetPropertyBlockMaterialIndex(block.sheet, 2);
     EXPECT_TRUE(renderer.HasPropertyBlock());
-    EXPECT_EQ(nullptr, renderer.GetPerMaterialPropertyBlock(0));
-    EXPECT_EQ(4.0f, BlockFloat(renderer.GetPerMaterialPropertyBlock(2), "MatBlockF"));
+    EXPECT_EQ(nullptr, renderer.GetPropertyBlockForMaterial(0));
+    EXPECT_EQ(4.0f, BlockFloat(renderer.GetPropertyBlockForMaterial(2), "MatBlockF"));
 
     ScriptBlock copy;
     renderer.GetPropertyBlockMaterialIndex(*copy.sheet, 2);
@@ -89,11 +89,44 @@ TEST_F(MaterialPropertyBlockTest, ClearingTheLastPerMaterialBlockLeavesNone)
 
     renderer.SetPropertyBlockMaterialIndex(nullptr, 2);
     EXPECT_FALSE(renderer.HasPropertyBlock());
-    EXPECT_EQ(nullptr, renderer.GetPerMaterialPropertyBlock(2));
+    EXPECT_EQ(nullptr, renderer.GetPropertyBlockForMaterial(2));
     // Without a block the destination is emptied, its storage kept for the next fill.
     renderer.GetPropertyBlockMaterialIndex(*copy.sheet, 2);
     EXPECT_EQ(0, copy.sheet->GetPropertyCount());
     EXPECT_NE(nullptr, copy.sheet->GetValueBytes());
     renderer.GetPropertyBlock(*copy.sheet);
     EXPECT_EQ(0, copy.sheet->GetPropertyCount());
+}
+
+TEST_F(MaterialPropertyBlockTest, TheRenderersOwnSheetIsMadeOnFirstUseAndCopiedWhileANodeHoldsIt)
+{
+    TestRenderer renderer(2);
+    EXPECT_EQ(nullptr, renderer.GetRendererPropertyBlock());
+    ShaderPropertySheet& made = renderer.GetOrCreatePropertySheet();
+    EXPECT_EQ(&made, renderer.GetRendererPropertyBlock());
+    made.SetFloat(FastPropertyName("MatBlockF"), 0, 3.0f);
+    EXPECT_EQ(&made, &renderer.GetOrCreatePropertySheet());
+
+    // A node's reference keeps what it took: the next write goes to a copy.
+    made.AddRef();
+    ShaderPropertySheet& copy = renderer.GetOrCreatePropertySheet();
+    EXPECT_NE(&made, &copy);
+    EXPECT_EQ(3.0f, BlockFloat(&copy, "MatBlockF"));
+    made.Release();
+
+    ScriptBlock block;
+    MaterialPropertyBlockScripting::SetFloat(block.sheet, FastPropertyName("MatBlockF"), 6.0f);
+    renderer.SetPropertyBlockForMaterial(1, *block.sheet);
+    EXPECT_EQ(nullptr, renderer.GetPropertyBlockForMaterial(0));
+    EXPECT_EQ(6.0f, BlockFloat(renderer.GetPropertyBlockForMaterial(1), "MatBlockF"));
+
+    renderer.ReleasePropertySheet();
+    EXPECT_EQ(nullptr, renderer.GetRendererPropertyBlock());
+    EXPECT_TRUE(renderer.HasPropertyBlock());
+    renderer.SetPropertyBlockForMaterial(0, *block.sheet);
+    renderer.GetOrCreatePropertySheet();
+    renderer.ReleasePropertySheets();
+    EXPECT_FALSE(renderer.HasPropertyBlock());
+    EXPECT_EQ(nullptr, renderer.GetPropertyBlockForMaterial(0));
+    EXPECT_EQ(nullptr, renderer.GetPropertyBlockForMaterial(1));
 }

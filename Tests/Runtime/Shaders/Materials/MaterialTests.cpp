@@ -181,7 +181,7 @@ TEST_F(MaterialTest, RendererMaterialOutsidePlayModeWarnsOnceAndReturnsOneInstan
                                 "leak materials into the scene. You most likely want to use renderer.sharedMaterial "
                                 "instead.";
 
-    Material* first = renderer.GetMaterial(1);
+    Material* first = renderer.GetInstantiatedMaterial(1);
     ASSERT_NE(nullptr, first);
     EXPECT_NE(&shared, first);
     EXPECT_EQ("Shared (Instance)", std::string(first->GetName()));
@@ -192,7 +192,7 @@ TEST_F(MaterialTest, RendererMaterialOutsidePlayModeWarnsOnceAndReturnsOneInstan
     ASSERT_EQ(1u, CountLogged(warning));
     EXPECT_EQ(renderer.id, m_Log.entries.back().instanceID);
 
-    Material* second = renderer.GetMaterial(1);
+    Material* second = renderer.GetInstantiatedMaterial(1);
     EXPECT_EQ(first, second);
     EXPECT_EQ(1u, CountLogged(warning));
     // The instance is independent of the shared material.
@@ -201,15 +201,15 @@ TEST_F(MaterialTest, RendererMaterialOutsidePlayModeWarnsOnceAndReturnsOneInstan
 
     // An empty slot gets an instance of the default material.
     TestRenderer empty(1);
-    Material* made = empty.GetMaterial(0);
+    Material* made = empty.GetInstantiatedMaterial(0);
     ASSERT_NE(nullptr, made);
     EXPECT_EQ(std::string(GetBuiltinDefaultMaterial()->GetName()) + " (Instance)", made->GetName());
-    EXPECT_EQ(made, empty.GetMaterial(0));
+    EXPECT_EQ(made, empty.GetInstantiatedMaterial(0));
 
     SetIsPlaying(true);
     TestRenderer playing(1);
     playing.slots[0] = PPtr<Material>(&shared);
-    EXPECT_NE(nullptr, playing.GetMaterial(0));
+    EXPECT_NE(nullptr, playing.GetInstantiatedMaterial(0));
     EXPECT_EQ(2u, CountLogged(warning));
     // Beyond the list the slots grow to the index and the last gets its own default instance.
     const struct
@@ -220,7 +220,7 @@ TEST_F(MaterialTest, RendererMaterialOutsidePlayModeWarnsOnceAndReturnsOneInstan
     for (const auto& c : beyond)
     {
         TestRenderer growing(c.count);
-        Material* instance = growing.GetMaterial(c.index);
+        Material* instance = growing.GetInstantiatedMaterial(c.index);
         if (instance == nullptr)
         {
             ADD_FAILURE() << "no instance for index " << c.index;
@@ -229,9 +229,9 @@ TEST_F(MaterialTest, RendererMaterialOutsidePlayModeWarnsOnceAndReturnsOneInstan
         EXPECT_EQ(static_cast<size_t>(c.index) + 1, growing.slots.size());
         EXPECT_EQ(instance, growing.slots[c.index].Dereference());
         EXPECT_EQ(growing.id, instance->GetOwnerRenderer());
-        EXPECT_EQ(instance, growing.GetMaterial(c.index));
+        EXPECT_EQ(instance, growing.GetInstantiatedMaterial(c.index));
     }
-    EXPECT_EQ(nullptr, empty.GetMaterial(-1));
+    EXPECT_EQ(nullptr, empty.GetInstantiatedMaterial(-1));
     SetIsPlaying(false);
 }
 
