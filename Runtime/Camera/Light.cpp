@@ -231,6 +231,8 @@ void Light::AwakeFromLoad(AwakeFromLoadMode mode)
             m_LightData->SetTransformMatrices(transform->GetLocalToWorldMatrix(), transform->GetWorldToLocalMatrix());
     RefreshCachedState();
     m_LightData->UpdateCookieTextureID();
+    // A GI runtime that came up after the data was made hands its table over now.
+    RefreshLightFalloffTable(m_LightData->m_GILightData);
     NotifyLightChanged();
 }
 

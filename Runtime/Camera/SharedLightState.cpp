@@ -42,6 +42,7 @@ SharedLightState::SharedLightState(MemLabelId label)
 {
     m_WorldToLocal.SetIdentity();
     m_LocalToWorld.SetIdentity();
+    RefreshLightFalloffTable(m_GILightData);
 }
 
 SharedLightState::SharedLightState(const SharedLightState& other)
@@ -63,10 +64,12 @@ SharedLightState::SharedLightState(const SharedLightState& other)
         m_ExtraBlock = static_cast<uint8_t*>(VZ_MALLOC(m_Label, kExtraBlockSize));
         std::memcpy(m_ExtraBlock, other.m_ExtraBlock, kExtraBlockSize);
     }
+    RefreshLightFalloffTable(m_GILightData);
 }
 
 SharedLightState::~SharedLightState()
 {
+    ReleaseLightFalloffTable(m_GILightData);
     if (m_ExtraBlock != nullptr)
         VZ_FREE(m_Label, m_ExtraBlock);
 }
@@ -109,6 +112,7 @@ void SharedLightState::Reset()
         VZ_FREE(m_Label, m_ExtraBlock);
         m_ExtraBlock = nullptr;
     }
+    RefreshLightFalloffTable(m_GILightData);
 }
 
 void SharedLightState::CheckConsistency()

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <cstdint>
 #include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/Camera/LightFalloffTable.h"
 #include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector2.h"
@@ -105,6 +106,8 @@ public:
     Matrix4x4f m_WorldToLocal;
     Matrix4x4f m_LocalToWorld;
     float m_BounceIntensity;
+    // Its reference to the realtime GI runtime's falloff table.
+    GILightData m_GILightData;
 
     static constexpr int32_t kExtraBlockSize = 128;
 };

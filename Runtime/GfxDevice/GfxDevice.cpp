@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxAsyncReadbackData.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
+#include "Runtime/GfxDevice/GfxDeviceAsyncCommand.h"
 #include "Runtime/GfxDevice/GPUSkinningCompute.h"
 #include "Runtime/GfxDevice/GeometryJobTable.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
@@ -329,6 +330,23 @@ void GfxDevice::ReleaseAsyncCommandHeader(ThreadSharedObject* header)
 {
     if (header != nullptr)
         header->Release();
+}
+
+// Every device runs the jobs here, in order, on the calling thread; the threaded client runs this
+// body on itself, so the jobs' device calls become its commands.
+void GfxDevice::ExecuteAsync(int32_t count, GfxAsyncCommandFunction function,
+                             GfxDeviceAsyncCommand::ArgScratch** scratches, GfxDeviceAsyncCommand::Arg* argument,
+                             const JobFence& fence)
+{
+    // The fence may be shared by later work of the caller: wait without clearing it.
+    SyncFenceNoClear(fence);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        GfxDeviceAsyncCommand::ArgScratch* scratch = scratches[i];
+        scratch->device = this;
+        function(scratch, argument);
+        scratch->EndJob();
+    }
 }
 
 GPUSkinPoseBuffer* GfxDevice::CreateAndInitSkinPoseBuffer()

@@ -58,7 +58,15 @@ class ThreadSharedObject;
 class DynamicVBO;
 class ImmediateModeData;
 
-typedef void (*GfxAsyncCommandFunction)(ThreadSharedObject* argument, void* userData);
+namespace GfxDeviceAsyncCommand
+{
+class Arg;
+class ArgScratch;
+} // namespace GfxDeviceAsyncCommand
+
+// One job of an asynchronous render command: its scratch and the command's shared argument.
+typedef void (*GfxAsyncCommandFunction)(GfxDeviceAsyncCommand::ArgScratch* scratch,
+                                        GfxDeviceAsyncCommand::Arg* argument);
 
 // Makes the device's dynamic vertex buffer on first use (bound to that device, under its label).
 typedef DynamicVBO* (*DynamicVBOFactory)(GfxDevice& device);

@@ -89,8 +89,7 @@ bool ForwardShadowsNeedDepth(const Camera& camera, const CullResults& results)
         return false;
     if (!results.visibleLights.directionalShadows)
         return false;
-    const ForwardShadowHooks& shadows = GetForwardShadowHooks();
-    return shadows.shadowsActive != nullptr && shadows.shadowsActive();
+    return AreCameraShadowsActive();
 }
 
 void SetGlobal(ShaderPassContext& context, const char* name, RenderTexture* texture)
@@ -99,8 +98,8 @@ void SetGlobal(ShaderPassContext& context, const char* name, RenderTexture* text
 }
 } // namespace
 
-bool RenderCameraDepthTexture(Camera& camera, CullResults& results, RendererSceneSnapshot& scene,
-                              ShaderPassContext& context, int32_t renderFlags)
+bool RenderDepthTexture(Camera& camera, CullResults& results, RendererSceneSnapshot& scene, ShaderPassContext& context,
+                        int32_t renderFlags)
 {
     (void)renderFlags;
     CameraRenderData& data = GetCameraRenderData(camera);
@@ -167,7 +166,7 @@ void RenderReplacementIntoTexture(Camera& camera, RendererSceneSnapshot& scene, 
     camera.ExecuteCommandBuffers(secondEvent, context, &scratch);
 }
 
-void UpdateCameraDepthTextures(Camera& camera, CullResults& results, RendererSceneSnapshot* scene, int32_t renderFlags)
+void UpdateDepthTextures(Camera& camera, CullResults& results, RendererSceneSnapshot* scene, int32_t renderFlags)
 {
     ShaderPassContext& context = GetDefaultPassContext();
     context.keywords.Disable(kKeywordSoftParticlesOn);
@@ -195,7 +194,7 @@ void UpdateCameraDepthTextures(Camera& camera, CullResults& results, RendererSce
 
     bool rendered = false;
     if ((wanted & kDepthTextureModeDepth) != 0)
-        rendered |= RenderCameraDepthTexture(camera, results, *scene, context, renderFlags);
+        rendered |= RenderDepthTexture(camera, results, *scene, context, renderFlags);
     if ((wanted2 & kDepthTextureModeDepthNormals) != 0)
         rendered |= RenderCameraDepthNormalsTexture(camera, results, *scene, context, renderFlags);
 
@@ -206,7 +205,7 @@ void UpdateCameraDepthTextures(Camera& camera, CullResults& results, RendererSce
         RenderTexture::SetActive(AsRenderTexture(camera.GetCurrentTargetTexture()));
 }
 
-void ReleaseCameraDepthTextures(Camera& camera)
+void ReleaseTempRenderTextures(Camera& camera)
 {
     CameraRenderingData* existing = camera.GetRenderingData();
     if (existing == nullptr)
@@ -218,6 +217,6 @@ void ReleaseCameraDepthTextures(Camera& camera)
 
 void SetCameraDepthTextureHooks(CameraRenderingHooks& hooks)
 {
-    hooks.updateDepthTextures = &UpdateCameraDepthTextures;
-    hooks.releaseTempRenderTextures = &ReleaseCameraDepthTextures;
+    hooks.updateDepthTextures = &UpdateDepthTextures;
+    hooks.releaseTempRenderTextures = &ReleaseTempRenderTextures;
 }

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Camera/RenderLoops/ForwardLights.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoopScratch.h"
 #include "Runtime/Camera/RenderLoops/LightmapBinding.h"
 #include "Runtime/Camera/RenderLoops/LightProbeSHState.h"
 #include "Runtime/Camera/RenderLoops/LightScissor.h"
@@ -22,6 +23,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/QualitySettings.h"
+#include "Runtime/Jobs/ScheduleJobs.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Shaders/MaterialSharedData.h"
 #include "Runtime/Shaders/Shader.h"
@@ -111,11 +113,6 @@ int32_t CompareBatchingOrder(const ForwardShaderRenderLoop& loop, const DrawList
     return 0;
 }
 
-float Clamp01(float value)
-{
-    return std::min(std::max(value, 0.0f), 1.0f);
-}
-
 ForwardShadowLight MakeShadowLight(int32_t lightIndex)
 {
     const float infinity = std::numeric_limits<float>::infinity();
@@ -168,6 +165,20 @@ void AddShadowReceiver(ForwardShaderRenderLoop& loop, const ObjectLightSet& set,
     }
 }
 
+// The shadow record of every shadowed light: the camera's cached map or a prepared map job.
+void PrepareShadowRecords(ForwardShaderRenderLoop& loop)
+{
+    if (loop.mainShadow.lightIndex >= 0)
+        loop.mainShadow.record =
+            s_ShadowHooks.prepareLightShadowMap(loop.context, loop.mainShadow.lightIndex, loop.mainShadow.receivers);
+    for (ForwardShadowLight& shadowed : loop.additionalShadows)
+    {
+        if (shadowed.lightIndex != loop.mainShadow.lightIndex)
+            shadowed.record =
+                s_ShadowHooks.prepareLightShadowMap(loop.context, shadowed.lightIndex, shadowed.receivers);
+    }
+}
+
 // The shadow values of one light for the next draws (-1: none), or the shadow keywords off when the
 // light has no record or its record no map.
 void ReceiveForwardShadows(const ForwardShaderRenderLoop& loop, int32_t lightIndex, DeviceBuiltinValues& builtins,
@@ -189,14 +200,22 @@ struct ExtraNodeCursor
     uint32_t end;
 };
 
-ExtraNodeCursor StartExtraNodes(const RenderNodeQueue& queue, int32_t startQueue)
+// From the node index where a job starts, past the extra nodes below its start queue.
+ExtraNodeCursor StartExtraNodes(const RenderNodeQueue& queue, uint32_t first, int32_t startQueue)
 {
     ExtraNodeCursor cursor;
     cursor.end = std::min(queue.rendererNodeCount + queue.extraNodeCount, queue.GetNodeCount());
-    cursor.next = std::min(queue.rendererNodeCount, cursor.end);
+    cursor.next = std::min(std::max(first, queue.rendererNodeCount), cursor.end);
     while (cursor.next < cursor.end && queue.GetNode(cursor.next).layer < startQueue)
         ++cursor.next;
     return cursor;
+}
+
+// Moves past the extra nodes up to and including lastQueue without running them.
+void SkipExtraNodes(const RenderNodeQueue& queue, ExtraNodeCursor& cursor, int32_t lastQueue)
+{
+    while (cursor.next < cursor.end && queue.GetNode(cursor.next).layer <= lastQueue)
+        ++cursor.next;
 }
 
 // Runs the callback nodes up to and including lastQueue; answers whether any ran.
@@ -219,7 +238,7 @@ bool RunExtraNodes(const RenderNodeQueue& queue, ExtraNodeCursor& cursor, int32_
 } // namespace
 
 ForwardShaderRenderLoop::ForwardShaderRenderLoop(CameraLoopContext& loopContext)
-    : ThreadSharedObject(kMemTempJobAlloc), context(loopContext), lightmapData(nullptr), entries(kMemTempJobAlloc),
+    : Arg(kMemTempJobAlloc), context(loopContext), lightmapData(nullptr), entries(kMemTempJobAlloc),
       lightOffsets(kMemTempJobAlloc), lightData(kMemTempJobAlloc), items(kMemTempJobAlloc), spotCookieTexture(0),
       attenuationTexture(0), flags(0), vertexLitMode(false), shadowDistance(0.0f), proxyVolumes(false),
       mainShadow(MakeShadowLight(-1)), additionalShadows(kMemTempJobAlloc)
@@ -243,6 +262,11 @@ void SetForwardShadowHooks(const ForwardShadowHooks& hooks)
 const ForwardShadowHooks& GetForwardShadowHooks()
 {
     return s_ShadowHooks;
+}
+
+bool AreCameraShadowsActive()
+{
+    return s_ShadowHooks.shadowsActive != nullptr && s_ShadowHooks.shadowsActive();
 }
 
 bool ShouldDrawForwardPass(bool softVegetation, int32_t passOptions, int32_t passType, bool lightmapped,
@@ -435,8 +459,8 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     if (loop->vertexLitMode)
         pixelLightCount = 0;
     // Shadows fall only on the opaque list, and only when the hand-off is there and active.
-    const bool shadows = opaque && !loop->vertexLitMode && s_ShadowHooks.renderLightShadows != nullptr &&
-                         (s_ShadowHooks.shadowsActive == nullptr || s_ShadowHooks.shadowsActive());
+    const bool shadows =
+        opaque && !loop->vertexLitMode && s_ShadowHooks.prepareLightShadowMap != nullptr && AreCameraShadowsActive();
     loop->shadowDistance = loop->vertexLitMode ? 0.0f : level.shadowDistance;
 
     RendererSceneSnapshot* snapshot = context.cullingOutput;
@@ -548,6 +572,9 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         }
     }
 
+    if (shadows)
+        PrepareShadowRecords(*loop);
+
     // The sort: front-to-back distance for opaque items, back-to-front for transparent ones.
     if (opaque)
     {
@@ -615,24 +642,21 @@ DrawStateKey MakeForwardStateKey(const ForwardShaderRenderLoop& loop, const Forw
 
 void RenderForwardLoopShadows(ForwardShaderRenderLoop& loop, ShaderPassContext& passContext)
 {
-    if (s_ShadowHooks.renderLightShadows == nullptr ||
-        (loop.mainShadow.lightIndex < 0 && loop.additionalShadows.empty()))
-        return;
     CameraLoopContext& context = loop.context;
     bool rendered = false;
-    if (loop.mainShadow.lightIndex >= 0)
+    const auto render = [&](ForwardShadowLight& shadowed)
     {
-        loop.mainShadow.record = s_ShadowHooks.renderLightShadows(context, loop.mainShadow.lightIndex,
-                                                                  loop.mainShadow.receivers, passContext);
-        rendered = loop.mainShadow.record != nullptr;
-    }
+        if (shadowed.record == nullptr)
+            return;
+        if (s_ShadowHooks.renderLightShadowMap != nullptr)
+            s_ShadowHooks.renderLightShadowMap(context, shadowed.record, passContext);
+        rendered = true;
+    };
+    render(loop.mainShadow);
     for (ForwardShadowLight& shadowed : loop.additionalShadows)
     {
-        if (shadowed.lightIndex == loop.mainShadow.lightIndex)
-            continue;
-        shadowed.record =
-            s_ShadowHooks.renderLightShadows(context, shadowed.lightIndex, shadowed.receivers, passContext);
-        rendered = rendered || shadowed.record != nullptr;
+        if (shadowed.lightIndex != loop.mainShadow.lightIndex)
+            render(shadowed);
     }
     if (rendered)
     {
@@ -647,7 +671,7 @@ void RenderForwardLoopShadows(ForwardShaderRenderLoop& loop, ShaderPassContext& 
         s_ShadowHooks.clearShadowKeywords(passContext);
 }
 
-void ReleaseForwardLoopShadows(ForwardShaderRenderLoop& loop)
+void ForwardShaderRenderLoop::ReleaseShadows(ForwardShaderRenderLoop& loop)
 {
     const auto release = [](ForwardShadowLight& shadowed)
     {
@@ -658,11 +682,15 @@ void ReleaseForwardLoopShadows(ForwardShaderRenderLoop& loop)
     release(loop.mainShadow);
     for (ForwardShadowLight& shadowed : loop.additionalShadows)
         release(shadowed);
+    GetGfxDevice().ReleaseAsyncCommandHeader(&loop);
 }
 
-void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passContext, bool opaque)
+void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsyncCommand::Arg* argument)
 {
-    GfxDevice& device = GetGfxDevice();
+    ForwardShaderRenderLoopScratch& job = *static_cast<ForwardShaderRenderLoopScratch*>(scratch);
+    ForwardShaderRenderLoop& loop = *static_cast<ForwardShaderRenderLoop*>(argument);
+    GfxDevice& device = job.device != nullptr ? *job.device : GetGfxDevice();
+    ShaderPassContext& passContext = job.passContext;
     const GfxRectInt savedScissor = device.GetScissorRect();
     const bool scissorWasOn = device.IsScissorEnabled();
     DrawBatcher batcher(device, *loop.context.nodeQueue, (loop.flags & ForwardShaderRenderLoop::kDynamicBatching) != 0,
@@ -675,8 +703,7 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
     const LightmapSharedData& lightmaps = loop.lightmapData != nullptr ? *loop.lightmapData : s_NoLightmaps;
 
     // Quality shadowmask mode 0 turns shadow mixing on for shadowmask lights.
-    const QualitySettings* quality = GetQualitySettingsPtr();
-    const bool noShadowmask = quality == nullptr || quality->GetCurrent().shadowmaskMode == 0;
+    const bool noShadowmask = job.noShadowmask;
     LightmapSTState lightmapST(batcher);
     MainLightColorState mainLightColor(batcher);
     LightProbeSHState lightProbeSH(batcher, passContext);
@@ -689,12 +716,13 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
     bool hasLastKey = false;
     bool previousWasAdd = false;
     const RenderNodeQueue& queue = *loop.context.nodeQueue;
-    int32_t queueCursor = opaque ? 0 : kFirstTransparentQueue;
-    const int32_t endQueue = opaque ? kFirstTransparentQueue : kEndTransparentQueue;
-    ExtraNodeCursor extraNodes = StartExtraNodes(queue, queueCursor);
+    int32_t queueCursor = job.queueCursor;
+    ExtraNodeCursor extraNodes = StartExtraNodes(queue, job.extraNodeCursor, queueCursor);
+    const uint32_t endItem = std::min<uint32_t>(job.endItem, static_cast<uint32_t>(loop.items.size()));
 
-    for (const ForwardPassItem& item : loop.items)
+    for (uint32_t itemIndex = job.firstItem; itemIndex < endItem; ++itemIndex)
     {
+        const ForwardPassItem& item = loop.items[itemIndex];
         const DrawListEntry& entry = loop.entries[item.entryIndex];
         if (entry.renderQueue > queueCursor)
         {
@@ -827,24 +855,110 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
         batcher.Add(entry.nodeIndex, entry.subMeshIndex);
     }
     batcher.End();
-    RunExtraNodes(queue, extraNodes, endQueue - 1, passContext);
+    if (job.lastJob)
+        RunExtraNodes(queue, extraNodes, job.endQueue - 1, passContext);
     passContext.keywords.Disable(kKeywordInstancingOn);
     passContext.keywords.Disable(kKeywordProceduralInstancingOn);
     device.SetUserBackfaceMode(false);
+    if (s_ShadowHooks.clearShadowKeywords != nullptr)
+        s_ShadowHooks.clearShadowKeywords(passContext);
     EnableLightScissor(scissorWasOn, savedScissor, device);
-    (void)Clamp01;
 }
 
-void DoForwardShaderRenderLoop(CameraLoopContext& context, const DrawList& drawList, int32_t renderingPath,
-                               bool opaque, bool afterDeferred, bool clearCamera, uint32_t options)
+void AssignExtraNodeCursors(ForwardExtraNodeCursorData& data)
 {
-    ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, drawList, renderingPath, opaque);
+    if (data.count < 2)
+        return;
+    const ForwardShaderRenderLoop& loop = *data.loop;
+    const RenderNodeQueue& queue = *loop.context.nodeQueue;
+    int32_t reached = data.scratches[0]->queueCursorStart;
+    ExtraNodeCursor cursor = StartExtraNodes(queue, data.scratches[0]->extraNodeCursor, reached);
+    int32_t next = 1;
+    // Replays how one job would move through the extra nodes: a queue above the last one reached runs
+    // every extra node up to it.
+    for (uint32_t i = 0; i < loop.items.size() && next < data.count; ++i)
+    {
+        if (i == data.scratches[next]->firstItem)
+        {
+            ForwardShaderRenderLoopScratch& scratch = *data.scratches[next];
+            scratch.extraNodeCursor = cursor.next;
+            scratch.queueCursor = reached;
+            scratch.queueCursorStart = reached;
+            ++next;
+        }
+        const int32_t itemQueue = loop.entries[loop.items[i].entryIndex].renderQueue;
+        if (itemQueue > reached)
+        {
+            SkipExtraNodes(queue, cursor, itemQueue);
+            reached = itemQueue;
+        }
+    }
+}
+
+namespace
+{
+void AssignExtraNodeCursorsJob(void* userData)
+{
+    AssignExtraNodeCursors(*static_cast<ForwardExtraNodeCursorData*>(userData));
+}
+} // namespace
+
+void ForwardShaderRenderLoop::RunJobs(ForwardShaderRenderLoop& loop, const JobFence& sortFence, bool opaque,
+                                      bool noShadowmask, ShaderPassContext& passContext)
+{
+    GfxDevice& device = GetGfxDevice();
+    const uint32_t itemCount = static_cast<uint32_t>(loop.items.size());
+    // Grab passes capture what the items before them drew: their loop draws as one job, in order.
+    const uint32_t jobCount = (loop.flags & kSingleJob) != 0
+                                  ? 1u
+                                  : static_cast<uint32_t>(std::max<int32_t>(1, device.GetParallelRenderJobCount()));
+    const uint32_t perJob = std::max(itemCount / jobCount + 1,
+                                     static_cast<uint32_t>(std::max<int32_t>(1, device.GetMinItemsPerRenderJob())));
+    const uint32_t scratchCount = std::max(1u, (itemCount + perJob - 1) / perJob);
+    const RenderNodeQueue& queue = *loop.context.nodeQueue;
+    const uint32_t firstExtraNode = std::min(queue.rendererNodeCount, queue.GetNodeCount());
+
+    dynamic_array<ForwardShaderRenderLoopScratch*> scratches(kMemTempJobAlloc);
+    scratches.resize_uninitialized(scratchCount);
+    for (uint32_t i = 0; i < scratchCount; ++i)
+    {
+        ForwardShaderRenderLoopScratch* scratch =
+            VZ_NEW(ForwardShaderRenderLoopScratch, kMemTempJobAlloc)(passContext, loop.context);
+        scratch->firstItem = std::min(itemCount, i * perJob);
+        scratch->endItem = std::min(itemCount, (i + 1) * perJob);
+        scratch->extraNodeCursor = firstExtraNode;
+        scratch->queueCursor = opaque ? 0 : kFirstTransparentQueue;
+        scratch->queueCursorStart = scratch->queueCursor;
+        scratch->endQueue = opaque ? kFirstTransparentQueue : kEndTransparentQueue;
+        scratch->lastJob = i + 1 == scratchCount;
+        scratch->noShadowmask = noShadowmask;
+        scratches[i] = scratch;
+    }
+
+    JobFence cursorFence;
+    ForwardExtraNodeCursorData cursorData = {&loop, scratches.data(), static_cast<int32_t>(scratchCount)};
+    const bool placeCursors = scratchCount > 1 && itemCount > 0 && queue.extraNodeCount > 0;
+    if (placeCursors)
+        ScheduleJobDepends(cursorFence, &AssignExtraNodeCursorsJob, &cursorData, sortFence);
+    device.ExecuteAsync(static_cast<int32_t>(scratchCount), &ForwardRenderJob,
+                        reinterpret_cast<GfxDeviceAsyncCommand::ArgScratch**>(scratches.data()), &loop,
+                        placeCursors ? cursorFence : sortFence);
+    SyncFence(cursorFence);
+    for (ForwardShaderRenderLoopScratch* scratch : scratches)
+        device.ReleaseAsyncCommandHeader(scratch);
+}
+
+void ForwardShaderRenderLoop::ExecuteForward(ForwardShaderRenderLoop& loop, const JobFence& sortFence,
+                                             bool afterDeferred, bool clearCamera, bool opaque, uint32_t options)
+{
+    CameraLoopContext& context = loop.context;
     GfxDevice& device = GetGfxDevice();
     ShaderPassContext& passContext = GetDefaultPassContext();
     const RenderLoopHooks& hooks = GetRenderLoopHooks();
     Camera* camera = context.camera;
 
-    if (loop->lightmapData != nullptr)
+    RenderForwardLoopShadows(loop, passContext);
+    if (loop.lightmapData != nullptr)
     {
         Vector4f baked, realtime;
         GetSceneLightmapDecodeValues(baked, realtime);
@@ -861,21 +975,25 @@ void DoForwardShaderRenderLoop(CameraLoopContext& context, const DrawList& drawL
                              context.commandBufferNodeQueue);
     const BuildSettings* build = GetBuildSettingsPtr();
     if (build != nullptr && build->enableDynamicBatching && !afterDeferred)
-        loop->flags |= ForwardShaderRenderLoop::kDynamicBatching;
+        loop.flags |= kDynamicBatching;
     if (context.cameraType != 4)
-        loop->flags |= ForwardShaderRenderLoop::kInstancing;
+        loop.flags |= kInstancing;
 
-    RenderForwardLoopShadows(*loop, passContext);
-
-    // Every device runs a loop as one job, in order, on this thread.
-    RunForwardRenderJob(*loop, passContext, opaque);
-    if (s_ShadowHooks.clearShadowKeywords != nullptr)
-        s_ShadowHooks.clearShadowKeywords(passContext);
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool noShadowmask = quality == nullptr || quality->GetCurrent().shadowmaskMode == 0;
+    RunJobs(loop, sortFence, opaque, noShadowmask, passContext);
 
     device.SetViewMatrix(context.worldToCamera);
     if (camera != nullptr && hooks.runCameraEvent != nullptr)
         hooks.runCameraEvent(*camera, opaque ? kCameraEventAfterForwardOpaque : kCameraEventAfterForwardAlpha,
                              context.commandBufferNodeQueue);
-    ReleaseForwardLoopShadows(*loop);
-    device.ReleaseAsyncCommandHeader(loop);
+    ReleaseShadows(loop);
+}
+
+void DoForwardShaderRenderLoop(CameraLoopContext& context, const DrawList& drawList, int32_t renderingPath, bool opaque,
+                               bool afterDeferred, bool clearCamera, uint32_t options)
+{
+    ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, drawList, renderingPath, opaque);
+    // The items are sorted on this thread: there is no sort job to wait for.
+    ForwardShaderRenderLoop::ExecuteForward(*loop, JobFence(), afterDeferred, clearCamera, opaque, options);
 }

@@ -3,11 +3,13 @@
 #include "Runtime/Camera/RenderLoops/DrawStateKey.h"
 #include "Runtime/Camera/RenderLoops/LightProbeContext.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopContext.h"
-#include "Runtime/GfxDevice/ThreadSharedObject.h"
+#include "Runtime/GfxDevice/GfxDeviceAsyncCommand.h"
 #include "Runtime/Geometry/AABBUtility.h"
 #include "Runtime/Shaders/ApplyPass.h"
+#include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
+class ForwardShaderRenderLoopScratch;
 class ShaderFormPass;
 class SharedMaterialData;
 struct DeviceBuiltinValues;
@@ -33,7 +35,7 @@ struct ForwardPassItem
 };
 
 // One shadowed light of a forward loop: the bounds of its receivers and the record the shadow
-// hand-off made for it (null until its shadows are rendered, and when it has none).
+// hand-off prepared for it (null when it has neither a cached map nor a map to render).
 struct ForwardShadowLight
 {
     int32_t lightIndex; // visible-light index, -1 none
@@ -47,8 +49,9 @@ enum ForwardLoopOptions : uint32_t
     kForwardLoopLeftovers = 0x80,
 };
 
-// One forward draw of one list: its entries, their light sets and pass items. Lives for one call.
-class ForwardShaderRenderLoop : public ThreadSharedObject
+// One forward draw of one list: its entries, their light sets and pass items. Lives for one call
+// and its draw jobs.
+class ForwardShaderRenderLoop : public GfxDeviceAsyncCommand::Arg
 {
 public:
     enum Flags : uint8_t
@@ -83,6 +86,16 @@ public:
     ForwardShadowLight mainShadow;
     dynamic_array<ForwardShadowLight> additionalShadows;
 
+    // The main-thread half after the preparation: renders the shadow maps, sets the camera-wide
+    // values, runs the draw jobs between the camera events and releases the loop.
+    static void ExecuteForward(ForwardShaderRenderLoop& loop, const JobFence& sortFence, bool afterDeferred,
+                               bool clearCamera, bool opaque, uint32_t options);
+    // Splits the items into the device's jobs and runs them with ForwardRenderJob once the sort is done.
+    static void RunJobs(ForwardShaderRenderLoop& loop, const JobFence& sortFence, bool opaque, bool noShadowmask,
+                        ShaderPassContext& passContext);
+    // Hands the shadow records back and releases the loop through the device.
+    static void ReleaseShadows(ForwardShaderRenderLoop& loop);
+
 protected:
     ~ForwardShaderRenderLoop() override;
 };
@@ -91,21 +104,26 @@ protected:
 // it answers null, lights draw without shadows.
 struct ForwardShadowHooks
 {
-    // Renders the shadows of one light for receivers within the bounds; answers the loop's record.
-    void* (*renderLightShadows)(CameraLoopContext& context, int32_t lightIndex, const MinMaxAABB& receivers,
-                                ShaderPassContext& passContext) = nullptr;
+    // The record of one light for receivers within the bounds: the camera's cached map, or a prepared
+    // shadow-map job; null when there is neither.
+    void* (*prepareLightShadowMap)(CameraLoopContext& context, int32_t lightIndex,
+                                   const MinMaxAABB& receivers) = nullptr;
+    // Renders a prepared map (a cached one is used as it is) before the draws that sample it.
+    void (*renderLightShadowMap)(CameraLoopContext& context, void* record, ShaderPassContext& passContext) = nullptr;
     // Receiver values and keywords for the record's light; false (shadow keywords cleared) without a map.
     bool (*setupShadowReceiving)(void* record, DeviceBuiltinValues& builtins,
                                  ShaderPassContext& passContext) = nullptr;
     // Shadow keywords off.
     void (*clearShadowKeywords)(ShaderPassContext& passContext) = nullptr;
     void (*releaseShadows)(void* record) = nullptr;
-    // The build, the device and the quality level allow shadows at a positive distance; the camera
-    // depth texture asks it for cascaded screen-space shadows.
+    // The build, the device and the quality level allow shadows at a positive distance.
     bool (*shadowsActive)() = nullptr;
 };
 void SetForwardShadowHooks(const ForwardShadowHooks& hooks);
 const ForwardShadowHooks& GetForwardShadowHooks();
+// Shadows are active for cameras: the forward loop and the camera depth texture ask it (false
+// without the shadow layer).
+bool AreCameraShadowsActive();
 
 // True when the forward loop draws a pass of this type for the entry.
 bool ShouldDrawForwardPass(bool softVegetation, int32_t passOptions, int32_t passType, bool lightmapped,
@@ -128,7 +146,19 @@ void DoForwardShaderRenderLoop(CameraLoopContext& context, const DrawList& drawL
 // its light sets and items, sorted. The caller releases it.
 ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& context, const DrawList& drawList,
                                                         int32_t renderingPath, bool opaque);
-void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passContext, bool opaque);
+// Draws the items of one scratch of the loop (a ForwardShaderRenderLoop).
+void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsyncCommand::Arg* loop);
+
+// The scratches of a loop whose extra-node and queue cursors are still to be placed.
+struct ForwardExtraNodeCursorData
+{
+    const ForwardShaderRenderLoop* loop;
+    ForwardShaderRenderLoopScratch* const* scratches;
+    int32_t count;
+};
+// Walks the sorted items: the first item of every scratch after the first fixes where that scratch
+// starts among the extra nodes, just after those the earlier items reached.
+void AssignExtraNodeCursors(ForwardExtraNodeCursorData& data);
 
 // A receiver of a shadowed light other than the main shadow light: the light's receiver bounds grow,
 // or it gets its own record, unless it is a local light wholly beyond the shadow distance.
@@ -138,7 +168,6 @@ void* FindForwardShadowRecord(const ForwardShaderRenderLoop& loop, int32_t light
 // The state key of one item; its flags carry bit 17 when the loop has shadows and the node receives
 // them within the shadow distance.
 DrawStateKey MakeForwardStateKey(const ForwardShaderRenderLoop& loop, const ForwardPassItem& item);
-// Renders every shadowed light of the loop through the hand-off before the draws that sample them;
-// a light with a record sets the loop's shadow flag. The records are released after the draws.
+// Renders every prepared shadow map of the loop before the draws that sample them; a light with a
+// record sets the loop's shadow flag. The records are released after the draws.
 void RenderForwardLoopShadows(ForwardShaderRenderLoop& loop, ShaderPassContext& passContext);
-void ReleaseForwardLoopShadows(ForwardShaderRenderLoop& loop);

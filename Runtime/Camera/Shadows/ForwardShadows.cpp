@@ -43,15 +43,19 @@ void ReleaseTexture(RenderTexture* texture)
         GetRenderBufferManager().ReleaseTempBuffer(texture);
 }
 
-void* RenderHook(CameraLoopContext& context, int32_t lightIndex, const MinMaxAABB& receivers,
-                 ShaderPassContext& passContext)
+void* PrepareHook(CameraLoopContext& context, int32_t lightIndex, const MinMaxAABB& receivers)
 {
-    return RenderForwardLightShadows(context, lightIndex, receivers, passContext);
+    return PrepareLightShadowMap(context, lightIndex, receivers);
+}
+
+void RenderHook(CameraLoopContext& context, void* record, ShaderPassContext& passContext)
+{
+    RenderLightShadowMap(context, *static_cast<ForwardShadowRecord*>(record), passContext);
 }
 
 bool ReceiveHook(void* record, DeviceBuiltinValues& builtins, ShaderPassContext& passContext)
 {
-    return SetupForwardShadowReceiving(*static_cast<ForwardShadowRecord*>(record), builtins, passContext);
+    return SetupShadowReceiving(*static_cast<ForwardShadowRecord*>(record), builtins, passContext);
 }
 
 void ClearHook(ShaderPassContext& passContext)
@@ -100,9 +104,9 @@ ShadowMapJobHeader* CullCastersAndPrepareShadowMaps(CameraLoopContext& context, 
     return header;
 }
 
-ForwardShadowRecord* RenderForwardLightShadows(CameraLoopContext& context, int32_t lightIndex,
-                                               const MinMaxAABB& receivers, ShaderPassContext& passContext)
+ForwardShadowRecord* PrepareLightShadowMap(CameraLoopContext& context, int32_t lightIndex, const MinMaxAABB& receivers)
 {
+    // The casters are culled against the light and the camera's shadow volume, not the receivers.
     (void)receivers;
     if (!ShadowsEnabledForRendering(true) || context.camera == nullptr || context.cullResults == nullptr ||
         context.cullingOutput == nullptr)
@@ -113,8 +117,13 @@ ForwardShadowRecord* RenderForwardLightShadows(CameraLoopContext& context, int32
     const VisibleLightData& light = lights.records[lightIndex];
     if (light.light == nullptr || light.light->m_Shadows.m_Type == 0)
         return nullptr;
-    SharedLightState& state = *light.light;
+    const SharedLightState& state = *light.light;
     const QualitySetting& quality = CurrentQuality();
+    CullingSetup setup;
+    if (!PrepareCameraCullingParameters(*context.camera, setup))
+        return nullptr;
+    ShadowCullData cullData;
+    SetupShadowCullData(setup, true, quality.shadowDistance, cullData);
 
     ForwardShadowRecord* record = VZ_NEW(ForwardShadowRecord, kMemTempJobAlloc)();
     record->lightIndex = lightIndex;
@@ -131,83 +140,80 @@ ForwardShadowRecord* RenderForwardLightShadows(CameraLoopContext& context, int32
     record->worldToShadow.SetIdentity();
     record->shadowProjection = quality.shadowProjection;
     record->softShadows = SoftShadowsAllowed(quality.shadows, quality.shadowDistance);
-
-    CullingSetup setup;
-    if (!PrepareCameraCullingParameters(*context.camera, setup))
-    {
-        VZ_DELETE(record, kMemTempJobAlloc);
-        return nullptr;
-    }
-    ShadowCullData cullData;
-    SetupShadowCullData(setup, true, quality.shadowDistance, cullData);
     const ShadowCullSphere sphere = GetShadowCullSphere(cullData);
     record->shadowDistance = sphere.shadowDistance;
     record->fadeEnd = sphere.fadeEnd;
     record->cameraFar = cullData.cameraFar;
-    DeviceBuiltinValues& builtins = GetGfxDevice().GetBuiltinValuesForUpdate();
-    builtins.vectors[kShaderVecShadowFadeCenterAndType] =
-        Vector4f(sphere.center.x, sphere.center.y, sphere.center.z, sphere.useSphere);
-    builtins.dirty = true;
+    record->fadeCenterAndType = Vector4f(sphere.center.x, sphere.center.y, sphere.center.z, sphere.useSphere);
+    record->cached = false;
+    record->job = nullptr;
+    record->cacheKey = state.m_OwnerInstanceID;
 
-    LightShadowCache* cache = static_cast<LightShadowCache*>(context.shadowDataCache);
-    const int32_t key = state.m_OwnerInstanceID;
-    if (const LightShadowData* cached = cache != nullptr ? cache->Find(key) : nullptr)
+    const LightShadowCache* cache = static_cast<const LightShadowCache*>(context.shadowDataCache);
+    if (const LightShadowData* cached = cache != nullptr ? cache->Find(record->cacheKey) : nullptr)
     {
+        record->cached = true;
         record->texture = cached->shadowTexture;
         record->worldToShadow = cached->matrices[0];
         record->screenSpace = cached->intValue != 0;
         return record;
     }
-
-    ShadowMapJobHeader* header = CullCastersAndPrepareShadowMaps(context, cullData, light);
-    if (header == nullptr)
+    record->job = CullCastersAndPrepareShadowMaps(context, cullData, light);
+    if (record->job == nullptr)
     {
         VZ_DELETE(record, kMemTempJobAlloc);
         return nullptr;
     }
-
-    SetShadowKeywords(passContext.keywords, state.m_Type, record->shadowType, record->shadowProjection, false,
-                      record->softShadows);
-    GetGfxDevice().SetViewMatrix(context.worldToCamera);
-    RenderTexture* map = RenderShadowMaps(*header, passContext, 0);
-    if (map != nullptr)
-    {
-        record->worldToShadow = header->worldToShadow[0];
-        builtins.matrices[kShaderMatWorldToShadow0] = header->worldToShadow[0];
-        if (state.m_Type == kLightDirectional && UseCascadedShadowMaps())
-        {
-            SetupCascadedShadowReceiverParams(builtins, header->worldToShadow, header->cascadeCount,
-                                              header->splitDistances, header->splitSpheres, passContext.keywords);
-            // The collector hands the map back to the pool; receivers sample the mask instead.
-            record->texture = CollectScreenSpaceShadows(*context.camera, state, map, record->shadowType,
-                                                        record->shadowProjection, passContext, 0);
-            record->screenSpace = record->texture != nullptr;
-        }
-        else
-            record->texture = map;
-    }
-    LightShadowData data = {};
-    data.key = key;
-    data.shadowTexture = record->texture;
-    for (int32_t i = 0; i < 4; ++i)
-        data.matrices[i] = header->worldToShadow[i];
-    data.intValue = record->screenSpace ? 1 : 0;
-    header->Release();
-
-    if (record->texture == nullptr)
-    {
-        VZ_DELETE(record, kMemTempJobAlloc);
-        return nullptr;
-    }
-    if (cache != nullptr)
-        cache->Store(key, data);
-    else
-        record->textureOwned = true;
     return record;
 }
 
-bool SetupForwardShadowReceiving(const ForwardShadowRecord& record, DeviceBuiltinValues& builtins,
-                                 ShaderPassContext& passContext)
+void RenderLightShadowMap(CameraLoopContext& context, ForwardShadowRecord& record, ShaderPassContext& passContext)
+{
+    DeviceBuiltinValues& builtins = GetGfxDevice().GetBuiltinValuesForUpdate();
+    builtins.vectors[kShaderVecShadowFadeCenterAndType] = record.fadeCenterAndType;
+    builtins.dirty = true;
+    if (record.cached || record.job == nullptr)
+        return;
+    ShadowMapJobHeader& header = *record.job;
+    const SharedLightState& state = *context.cullingOutput->lights.records[record.lightIndex].light;
+    SetShadowKeywords(passContext.keywords, record.lightType, record.shadowType, record.shadowProjection, false,
+                      record.softShadows);
+    GetGfxDevice().SetViewMatrix(context.worldToCamera);
+    RenderTexture* map = RenderShadowMaps(header, passContext, 0);
+    if (map != nullptr)
+    {
+        record.worldToShadow = header.worldToShadow[0];
+        builtins.matrices[kShaderMatWorldToShadow0] = header.worldToShadow[0];
+        if (record.lightType == kLightDirectional && UseCascadedShadowMaps())
+        {
+            SetupCascadedShadowReceiverParams(builtins, header.worldToShadow, header.cascadeCount,
+                                              header.splitDistances, header.splitSpheres, passContext.keywords);
+            // The collector hands the map back to the pool; receivers sample the mask instead.
+            record.texture = CollectScreenSpaceShadows(*context.camera, state, map, record.shadowType,
+                                                       record.shadowProjection, passContext, 0);
+            record.screenSpace = record.texture != nullptr;
+        }
+        else
+            record.texture = map;
+    }
+    LightShadowData data = {};
+    data.key = record.cacheKey;
+    data.shadowTexture = record.texture;
+    for (int32_t i = 0; i < 4; ++i)
+        data.matrices[i] = header.worldToShadow[i];
+    data.intValue = record.screenSpace ? 1 : 0;
+    header.Release();
+    record.job = nullptr;
+    if (record.texture == nullptr)
+        return;
+    if (LightShadowCache* cache = static_cast<LightShadowCache*>(context.shadowDataCache))
+        cache->Store(record.cacheKey, data);
+    else
+        record.textureOwned = true;
+}
+
+bool SetupShadowReceiving(const ForwardShadowRecord& record, DeviceBuiltinValues& builtins,
+                          ShaderPassContext& passContext)
 {
     if (record.texture == nullptr)
     {
@@ -247,11 +253,15 @@ void ReleaseForwardShadows(ForwardShadowRecord* record)
 {
     if (record == nullptr)
         return;
+    if (record->job != nullptr)
+        record->job->Release();
     if (record->textureOwned)
         ReleaseTexture(record->texture);
     VZ_DELETE(record, kMemTempJobAlloc);
 }
 
+// The camera shadows test: the build, the device and the quality level allow shadows at a positive
+// distance.
 static bool ShadowsActiveHook()
 {
     return ShadowsEnabledForRendering(true);
@@ -261,7 +271,8 @@ void InstallForwardShadows()
 {
     ForwardShadowHooks hooks;
     hooks.shadowsActive = &ShadowsActiveHook;
-    hooks.renderLightShadows = &RenderHook;
+    hooks.prepareLightShadowMap = &PrepareHook;
+    hooks.renderLightShadowMap = &RenderHook;
     hooks.setupShadowReceiving = &ReceiveHook;
     hooks.clearShadowKeywords = &ClearHook;
     hooks.releaseShadows = &ReleaseHook;

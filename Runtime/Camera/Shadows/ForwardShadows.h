@@ -29,14 +29,23 @@ struct ForwardShadowRecord
     float cameraFar;
     int32_t shadowProjection;
     bool softShadows;
+    // "vuruz_ShadowFadeCenterAndType": the shadow sphere's centre and whether it is used.
+    Vector4f fadeCenterAndType;
+    // The camera's cached map, used as it is; else the job that renders the map.
+    bool cached;
+    ShadowMapJobHeader* job;
+    int32_t cacheKey;
 };
 
-// Culls the light's casters, prepares and renders its map (or takes the camera's cached one) and,
-// for a cascaded directional light, collects it in screen space. Null: the light draws unshadowed.
-ForwardShadowRecord* RenderForwardLightShadows(CameraLoopContext& context, int32_t lightIndex,
-                                               const MinMaxAABB& receivers, ShaderPassContext& passContext);
-bool SetupForwardShadowReceiving(const ForwardShadowRecord& record, DeviceBuiltinValues& builtins,
-                                 ShaderPassContext& passContext);
+// The light's map from the camera's shadow-data cache, or its casters culled and its map job
+// prepared. Null (the light draws unshadowed) when shadows are off or there is nothing to draw.
+ForwardShadowRecord* PrepareLightShadowMap(CameraLoopContext& context, int32_t lightIndex, const MinMaxAABB& receivers);
+// Renders a prepared map and, for a cascaded directional light, collects it in screen space; the map
+// is stored in the camera's cache. A record that ends without a texture receives no shadows.
+void RenderLightShadowMap(CameraLoopContext& context, ForwardShadowRecord& record, ShaderPassContext& passContext);
+// Receiver values and keywords of the record's light; false (shadow keywords cleared) without a map.
+bool SetupShadowReceiving(const ForwardShadowRecord& record, DeviceBuiltinValues& builtins,
+                          ShaderPassContext& passContext);
 void ReleaseForwardShadows(ForwardShadowRecord* record);
 // Shadow-caster candidates of a light: every renderer of every source, since casters outside the view
 // still throw shadows into it.

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/LightFalloff.h"
+#include "Runtime/Camera/LightFalloffTable.h"
+#include "Runtime/Camera/VuruzInputLightFalloffTable.h"
 #include "Runtime/Camera/SharedLightState.h"
 #include "Runtime/Math/HalfConversion.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
@@ -86,4 +89,57 @@ TEST(LightFalloff, GITableEnds)
     EXPECT_EQ(0.0f, table[1]);
     EXPECT_EQ(1.0f, table[15]);
     EXPECT_FLOAT_EQ(ComputeLightAttenuation(0.25f * 0.25f), table[8]);
+}
+
+TEST(LightFalloff, TheGIRuntimesTableIsMadeOnceWithTheFalloffValues)
+{
+    GIFalloffTableOwner manager;
+    VuruzInputLightFalloffTable* table = GetGIFalloffTable(manager);
+    ASSERT_NE(nullptr, table);
+    EXPECT_EQ(table, GetGIFalloffTable(manager));
+    float expected[kGIFalloffTableSize];
+    BuildGIFalloffTable(expected);
+    EXPECT_EQ(0, std::memcmp(expected, table->GetData(), sizeof(expected)));
+    EXPECT_EQ(1, table->GetRefCount());
+    ReleaseGIFalloffTable(manager);
+    EXPECT_EQ(nullptr, manager.table);
+}
+
+TEST(LightFalloff, LightsHoldTheRegisteredTableWhileTheyLive)
+{
+    // Without a GI runtime the light carries no table.
+    SharedLightState* alone = VZ_NEW(SharedLightState, kMemDefault)(kMemDefault);
+    EXPECT_EQ(nullptr, alone->m_GILightData.falloffTable);
+    EXPECT_EQ(nullptr, GetLightFalloffTableData(alone->m_GILightData));
+
+    GIFalloffTableOwner manager;
+    SetGIFalloffTableOwner(&manager);
+    SharedLightState* light = VZ_NEW(SharedLightState, kMemDefault)(kMemDefault);
+    VuruzInputLightFalloffTable* table = manager.table;
+    ASSERT_NE(nullptr, table);
+    EXPECT_EQ(table, light->m_GILightData.falloffTable);
+    SharedLightState* copy = VZ_NEW(SharedLightState, kMemDefault)(*light);
+    EXPECT_EQ(table, copy->m_GILightData.falloffTable);
+    // The manager's reference and one per light; setting the light up again keeps its one.
+    light->Reset();
+    EXPECT_EQ(3, table->GetRefCount());
+    const float* values = GetLightFalloffTableData(light->m_GILightData);
+    ASSERT_NE(nullptr, values);
+    EXPECT_EQ(0.0f, values[1]);
+    EXPECT_EQ(1.0f, values[15]);
+    EXPECT_FLOAT_EQ(ComputeLightAttenuation(0.25f * 0.25f), values[8]);
+
+    // A light made before the runtime takes its table when it is set up again.
+    alone->Reset();
+    EXPECT_EQ(table, alone->m_GILightData.falloffTable);
+
+    // The runtime going first leaves the lights' table alive until the last one lets go.
+    SetGIFalloffTableOwner(nullptr);
+    ReleaseGIFalloffTable(manager);
+    EXPECT_EQ(3, table->GetRefCount());
+    alone->Release();
+    copy->Release();
+    EXPECT_EQ(1, table->GetRefCount());
+    EXPECT_FLOAT_EQ(values[8], GetLightFalloffTableData(light->m_GILightData)[8]);
+    light->Release();
 }

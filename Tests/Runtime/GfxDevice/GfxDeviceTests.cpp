@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -7,10 +8,13 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/GfxAsyncReadbackData.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceAsyncCommand.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/ThreadSharedObject.h"
 #include "Runtime/Jobs/JobFence.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Jobs/ScheduleJobs.h"
 #include "Tests/Fixtures/GfxDevice/CountingDynamicVBO.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
@@ -528,3 +532,70 @@ TEST(GfxDeviceTest, DestroyReleasesPendingBuffersBeforeTheDeviceAndItsCachesAfte
     hooks = saved;
 }
 } // namespace
+
+namespace
+{
+// A job's scratch that logs, into the shared argument, when its job ran and when it ended.
+struct LogArgument : GfxDeviceAsyncCommand::Arg
+{
+    LogArgument() : Arg(kMemTempJobAlloc) {}
+    std::atomic<bool> dependencyDone{false};
+    std::vector<std::string> events;
+};
+
+struct LogScratch : GfxDeviceAsyncCommand::ArgScratch
+{
+    LogScratch(LogArgument& argument, int32_t index) : ArgScratch(kMemTempJobAlloc), log(argument), id(index) {}
+    void EndJob() override { log.events.push_back("end " + std::to_string(id)); }
+    LogArgument& log;
+    int32_t id;
+    GfxDevice* ranOn = nullptr;
+};
+
+void LogJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsyncCommand::Arg* argument)
+{
+    LogScratch& job = *static_cast<LogScratch*>(scratch);
+    LogArgument& log = *static_cast<LogArgument*>(argument);
+    job.ranOn = job.device;
+    log.events.push_back(std::string("run ") + std::to_string(job.id) + (log.dependencyDone ? " after" : " before"));
+}
+
+void FinishDependency(void* userData)
+{
+    // Long enough that a device that did not wait would run its jobs first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    static_cast<LogArgument*>(userData)->dependencyDone = true;
+}
+} // namespace
+
+TEST(GfxDeviceTest, AsyncJobsRunInOrderOnTheDeviceAfterTheirFenceAndEndOneByOne)
+{
+    for (const int32_t workers : {0, 2})
+    {
+        if (workers != 0)
+            CreateJobQueue("Job", "Worker", workers);
+        RecordingGfxDevice device;
+        LogArgument* argument = VZ_NEW(LogArgument, kMemTempJobAlloc)();
+        LogScratch* scratches[3];
+        for (int32_t i = 0; i < 3; ++i)
+            scratches[i] = VZ_NEW(LogScratch, kMemTempJobAlloc)(*argument, i);
+        JobFence fence;
+        ScheduleJob(fence, &FinishDependency, argument);
+        device.ExecuteAsync(3, &LogJob, reinterpret_cast<GfxDeviceAsyncCommand::ArgScratch**>(scratches), argument,
+                            fence);
+        // The caller's fence is left for it to clear.
+        EXPECT_EQ(workers != 0, !fence.IsEmpty()) << workers;
+        SyncFence(fence);
+        EXPECT_EQ((std::vector<std::string>{"run 0 after", "end 0", "run 1 after", "end 1", "run 2 after", "end 2"}),
+                  argument->events)
+            << workers;
+        for (LogScratch* scratch : scratches)
+        {
+            EXPECT_EQ(&device, scratch->ranOn);
+            scratch->Release();
+        }
+        argument->Release();
+        if (workers != 0)
+            DestroyJobQueue();
+    }
+}

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderLoops/CameraDepthTextures.h"
 #include "Runtime/Camera/RenderLoops/DepthPassHelpers.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/MotionVectorRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopKeywords.h"
 #include "Runtime/Camera/RenderLoops/ReplacementPass.h"
@@ -143,7 +144,7 @@ protected:
     void TearDown() override
     {
         if (m_Camera != nullptr)
-            ReleaseCameraDepthTextures(*m_Camera);
+            ReleaseTempRenderTextures(*m_Camera);
         m_Stack.ReleaseTemporaries();
         m_Snapshot->Release();
         GetRenderManager().SetCurrentCamera(nullptr, nullptr);
@@ -446,7 +447,7 @@ TEST_F(DepthTextureTest, CameraDepthTexturesFollowTheModeAndThePath)
         CullResults results;
         m_Capture.clearColors.clear();
         RecordedDraws().clear();
-        UpdateCameraDepthTextures(camera, results, m_Snapshot, 0);
+        UpdateDepthTextures(camera, results, m_Snapshot, 0);
         CameraRenderData& data = GetCameraRenderData(camera);
         RenderTexture* depth = static_cast<RenderTexture*>(data.depthTexture);
         RenderTexture* normalsTexture = static_cast<RenderTexture*>(data.depthNormalsTexture);
@@ -476,7 +477,7 @@ TEST_F(DepthTextureTest, CameraDepthTexturesFollowTheModeAndThePath)
         }
         // One draw of the object per texture: its caster pass, or its depth-normals subshader's pass.
         EXPECT_EQ(expectedClears.size(), RecordedDraws().size());
-        ReleaseCameraDepthTextures(camera);
+        ReleaseTempRenderTextures(camera);
         EXPECT_EQ(nullptr, data.depthTexture);
         EXPECT_EQ(nullptr, data.depthNormalsTexture);
         EXPECT_EQ(0u, GetRenderBufferManager().GetLentCount());
@@ -518,15 +519,64 @@ TEST_F(DepthTextureTest, SoftParticlesNeedAPerspectiveCameraWithADepthTextureOrA
         s_DepthFormatRenderable = c.depthFormatRenderable;
         GetDefaultPassContext().keywords.Enable(kKeywordSoftParticlesOn);
         CullResults results;
-        UpdateCameraDepthTextures(camera, results, m_Snapshot, 0);
+        UpdateDepthTextures(camera, results, m_Snapshot, 0);
         EXPECT_EQ(c.keyword, GetDefaultPassContext().keywords.IsEnabled(kKeywordSoftParticlesOn))
             << c.path << " " << c.orthographic << " " << c.mode << " " << c.depthFormatRenderable;
         EXPECT_EQ(c.depthTexture, GetCameraRenderData(camera).depthTexture != nullptr) << c.path << " " << c.mode;
-        ReleaseCameraDepthTextures(camera);
+        ReleaseTempRenderTextures(camera);
     }
     s_DepthFormatRenderable = true;
     GetDefaultPassContext().keywords.Disable(kKeywordSoftParticlesOn);
     SetManagerPtrInContext(ManagerContext::kQualitySettings, nullptr);
+}
+
+namespace
+{
+bool s_CameraShadowsActive = false;
+bool CameraShadowsActive()
+{
+    return s_CameraShadowsActive;
+}
+} // namespace
+
+TEST_F(DepthTextureTest, ForwardScreenSpaceShadowsNeedADepthTextureOnlyWhileCameraShadowsAreActive)
+{
+    Shader& caster = MakeLightModeShader("Test/Caster", {"FORWARDBASE", "SHADOWCASTER"});
+    AddNodeTo(m_Snapshot->mainQueue, Vector3f(0, 0, 5), {{MakeMaterial(caster), -1}});
+    m_Graphics->GetTierSettingsForUpdate(GetGraphicsCaps().graphicsTier).useCascadedShadowMaps = true;
+    m_Graphics->GetBuiltinShaderSettingsForUpdate(kBuiltinShaderScreenSpaceShadows).m_Shader = caster.GetInstanceID();
+    struct Case
+    {
+        bool shadowLayer; // the shadow layer installed its test
+        bool active;
+        bool directionalShadows;
+        bool depthTexture;
+    };
+    const Case cases[] = {
+        {true, true, true, true},
+        {true, false, true, false},
+        {true, true, false, false},
+        {false, true, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        ForwardShadowHooks hooks;
+        if (c.shadowLayer)
+            hooks.shadowsActive = &CameraShadowsActive;
+        SetForwardShadowHooks(hooks);
+        s_CameraShadowsActive = c.active;
+        EXPECT_EQ(c.shadowLayer && c.active, AreCameraShadowsActive());
+        Camera& camera = NewCamera();
+        camera.SetRenderingPath(1);
+        CullResults results;
+        results.visibleLights.directionalShadows = c.directionalShadows;
+        UpdateDepthTextures(camera, results, m_Snapshot, 0);
+        EXPECT_EQ(c.depthTexture, GetCameraRenderData(camera).depthTexture != nullptr)
+            << c.shadowLayer << " " << c.active << " " << c.directionalShadows;
+        ReleaseTempRenderTextures(camera);
+    }
+    SetForwardShadowHooks(ForwardShadowHooks{});
+    m_Graphics->GetBuiltinShaderSettingsForUpdate(kBuiltinShaderScreenSpaceShadows).m_Shader = 0;
 }
 
 TEST_F(DepthTextureTest, LeftoverDepthDrawsShadowReceiversWithACasterPassUnlessAllEntriesAreAsked)

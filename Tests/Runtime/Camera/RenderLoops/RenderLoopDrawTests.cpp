@@ -6,10 +6,12 @@
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Camera/RenderLoops/MotionVectorRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoopScratch.h"
 #include "Runtime/Camera/RenderLoops/PerDrawParameters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopKeywords.h"
 #include "Runtime/GfxDevice/DeviceBuiltinValues.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Shaders/MaterialSharedData.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
@@ -173,11 +175,13 @@ namespace
 {
 std::vector<std::pair<uint32_t, bool>> s_Callbacks;
 
-// A per-object callback: the node and whether it got the pass context, with instancing off.
+// A per-object callback: the node and whether it got its job's copy of the caller's pass context
+// (which carries soft particles on), with instancing off.
 void RecordCallback(const RenderNodeQueue&, uint32_t nodeIndex, int32_t, void* argument)
 {
-    ShaderPassContext& context = GetDefaultPassContext();
-    s_Callbacks.emplace_back(nodeIndex, argument == &context && !context.keywords.IsEnabled(kKeywordInstancingOn));
+    const ShaderPassContext* context = static_cast<const ShaderPassContext*>(argument);
+    s_Callbacks.emplace_back(nodeIndex, context != nullptr && context->keywords.IsEnabled(kKeywordSoftParticlesOn) &&
+                                            !context->keywords.IsEnabled(kKeywordInstancingOn));
     RecordedDraws().push_back(RecordedNodeDraw{nodeIndex, 0, Matrix4x4f::identity, false, 1});
 }
 } // namespace
@@ -203,6 +207,7 @@ TEST_F(DrawListTest, ObjectCallbackNodesRunAmongTheItemsOfTheirQueueInTheirLoop)
     m_Queue.extraNodeCount = 7;
     s_Callbacks.clear();
     GetDefaultPassContext().keywords.Enable(kKeywordInstancingOn);
+    GetDefaultPassContext().keywords.Enable(kKeywordSoftParticlesOn);
     CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
     BuildDrawLists(context, nullptr, 0);
     ASSERT_EQ(1u, context.opaqueList.size());
@@ -214,6 +219,95 @@ TEST_F(DrawListTest, ObjectCallbackNodesRunAmongTheItemsOfTheirQueueInTheirLoop)
               DrawnNodes());
     for (const std::pair<uint32_t, bool>& callback : s_Callbacks)
         EXPECT_TRUE(callback.second) << callback.first;
+    GetDefaultPassContext().keywords.Disable(kKeywordSoftParticlesOn);
+    m_Queue.extraNodeCount = 0;
+}
+
+namespace
+{
+// The recording device with the draw jobs split as a device that draws on several threads would
+// ask: up to `jobs` jobs of at least one item.
+class SplittingGfxDevice : public RecordingGfxDevice
+{
+public:
+    int32_t GetParallelRenderJobCount() override { return jobs; }
+    int32_t GetMinItemsPerRenderJob() override { return 1; }
+    int32_t jobs = 1;
+};
+
+// The item count of every ExecuteAsync the device saw (its first argument).
+std::vector<int32_t> ExecutedJobCounts(const RecordingGfxDevice& device)
+{
+    std::vector<int32_t> counts;
+    for (const RecordedGfxCall& call : device.GetCalls())
+        if (call.name == "ExecuteAsync")
+            counts.push_back(std::stoi(call.arguments));
+    return counts;
+}
+} // namespace
+
+TEST_F(DrawListTest, DrawJobsSplitOverTheItemsDrawAndRunCallbacksAsOneJobWould)
+{
+    Shader& shader = MakeLightModeShader("Test/Forward", {"FORWARDBASE"});
+    SharedMaterialData* material = MakeMaterial(shader);
+    // Opaque and transparent objects over several queues, callbacks among, before and after them.
+    for (const int32_t queue : {1000, 2000, 2000, 2100, 2450, 2500, 2501, 2600, 3000, 3000})
+        AddNode(Vector3f(0, 0, static_cast<float>(queue) / 100.0f), {{material, queue}});
+    const int32_t callbackQueues[] = {500, 1000, 1500, 2000, 2200, 2500, 2501, 2800, 3000, 4999, 5000};
+    const uint32_t first = m_Queue.GetNodeCount();
+    const uint32_t callbacks = static_cast<uint32_t>(sizeof(callbackQueues) / sizeof(callbackQueues[0]));
+    m_Queue.ResizeNodes(first + callbacks);
+    for (uint32_t i = 0; i < callbacks; ++i)
+    {
+        RenderNode& node = m_Queue.GetNodes()[first + i];
+        std::memset(static_cast<void*>(&node), 0, sizeof(node));
+        node.nodeKind = RenderNode::kNodeKindObjectCallback;
+        node.layer = callbackQueues[i];
+        node.drawNode = &RecordCallback;
+    }
+    m_Queue.extraNodeCount = callbacks;
+    CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+    BuildDrawLists(context, nullptr, 0);
+    ASSERT_EQ(6u, context.opaqueList.size());
+    ASSERT_EQ(4u, context.transparentList.size());
+    const int32_t references = context.refCount.load();
+
+    SplittingGfxDevice device;
+    SetGfxDevice(&device);
+    struct Split
+    {
+        int32_t jobs;
+        std::vector<int32_t> scratches; // opaque loop, transparent loop
+    };
+    // Items per job: max(items / jobs + 1, 1).
+    const Split splits[] = {{1, {1, 1}}, {2, {2, 2}}, {4, {3, 2}}, {9, {6, 4}}};
+    std::vector<uint32_t> oneJob;
+    // With workers the cursors are placed by a job on one of them while the device waits for it.
+    for (const int32_t workers : {0, 2})
+    {
+        if (workers != 0)
+            CreateJobQueue("Job", "Worker", workers);
+        for (const Split& split : splits)
+        {
+            device.jobs = split.jobs;
+            device.ClearCalls();
+            RecordedDraws().clear();
+            DoForwardShaderRenderLoop(context, context.opaqueList, 1, true, false, false, 0);
+            DoForwardShaderRenderLoop(context, context.transparentList, 1, false, false, false, 0);
+            EXPECT_EQ(split.scratches, ExecutedJobCounts(device)) << workers << " " << split.jobs;
+            if (oneJob.empty())
+                oneJob = DrawnNodes();
+            EXPECT_EQ(oneJob, DrawnNodes()) << workers << " " << split.jobs;
+            // Every job gave its context reference back.
+            EXPECT_EQ(references, context.refCount.load()) << workers << " " << split.jobs;
+        }
+        if (workers != 0)
+            DestroyJobQueue();
+    }
+    // Queue 5000 lies past the transparent loop; the rest ran once each, among the objects.
+    EXPECT_EQ(10u + callbacks - 1, oneJob.size());
+    EXPECT_EQ(first, oneJob.front());
+    SetGfxDevice(&m_Device);
     m_Queue.extraNodeCount = 0;
 }
 
@@ -226,12 +320,14 @@ struct DrawState
     bool shadowmask;
 };
 std::vector<DrawState> s_DrawStates;
+// The pass context of the draw job under test.
+const ShaderPassContext* s_JobContext = nullptr;
 
 void RecordDrawState(const RenderNodeQueue&, uint32_t, int32_t, void*)
 {
     RecordingGfxDevice& device = static_cast<RecordingGfxDevice&>(GetGfxDevice());
     s_DrawStates.push_back(DrawState{device.scissorEnabled, device.scissorRect,
-                                     GetDefaultPassContext().keywords.IsEnabled(kKeywordShadowsShadowmask)});
+                                     s_JobContext->keywords.IsEnabled(kKeywordShadowsShadowmask)});
 }
 } // namespace
 
@@ -276,7 +372,19 @@ TEST_F(DrawListTest, AdditiveLocalLightDrawsInsideItsScissorWithItsShadowmaskCha
     BuildDrawLists(context, nullptr, 0);
     m_Device.DisableScissor();
     s_DrawStates.clear();
-    DoForwardShaderRenderLoop(context, context.opaqueList, 1, true, false, false, 0);
+    // One draw job over the whole list, as the loop runs it, with the job's own pass context in view.
+    ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
+    ForwardShaderRenderLoopScratch* job =
+        VZ_NEW(ForwardShaderRenderLoopScratch, kMemTempJobAlloc)(GetDefaultPassContext(), context);
+    job->endItem = static_cast<uint32_t>(loop->items.size());
+    job->endQueue = 2501;
+    job->lastJob = true;
+    job->noShadowmask = true;
+    s_JobContext = &job->passContext;
+    GfxDeviceAsyncCommand::ArgScratch* scratches[1] = {job};
+    m_Device.ExecuteAsync(1, &ForwardRenderJob, scratches, loop, JobFence());
+    job->Release();
+    ForwardShaderRenderLoop::ReleaseShadows(*loop);
 
     ASSERT_EQ(2u, s_DrawStates.size());
     // The base pass has no main light: no scissor, no shadowmask.

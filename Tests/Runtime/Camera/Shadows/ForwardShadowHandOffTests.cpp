@@ -14,6 +14,7 @@ namespace
 {
 struct HandOffLog
 {
+    int32_t prepares = 0;
     int32_t renders = 0;
     int32_t lightIndex = -1;
     MinMaxAABB receivers;
@@ -24,12 +25,23 @@ struct HandOffLog
 HandOffLog s_Log;
 int32_t s_Record = 0;
 
-void* StubRender(CameraLoopContext&, int32_t lightIndex, const MinMaxAABB& receivers, ShaderPassContext&)
+void* StubPrepare(CameraLoopContext&, int32_t lightIndex, const MinMaxAABB& receivers)
 {
-    ++s_Log.renders;
+    ++s_Log.prepares;
     s_Log.lightIndex = lightIndex;
     s_Log.receivers = receivers;
     return s_Log.answerRecord ? &s_Record : nullptr;
+}
+
+void StubRender(CameraLoopContext&, void* record, ShaderPassContext&)
+{
+    EXPECT_EQ(&s_Record, record);
+    ++s_Log.renders;
+}
+
+bool ShadowsOn()
+{
+    return true;
 }
 
 bool StubReceive(void* record, DeviceBuiltinValues&, ShaderPassContext& passContext)
@@ -67,12 +79,15 @@ protected:
         RenderLoopTest::TearDown();
     }
 
-    static void InstallHooks(void* (*render)(CameraLoopContext&, int32_t, const MinMaxAABB&, ShaderPassContext&),
+    static void InstallHooks(void* (*prepare)(CameraLoopContext&, int32_t, const MinMaxAABB&),
+                             void (*render)(CameraLoopContext&, void*, ShaderPassContext&),
                              bool (*receive)(void*, DeviceBuiltinValues&, ShaderPassContext&),
                              void (*clear)(ShaderPassContext&), void (*release)(void*))
     {
         ForwardShadowHooks hooks;
-        hooks.renderLightShadows = render;
+        hooks.shadowsActive = &ShadowsOn;
+        hooks.prepareLightShadowMap = prepare;
+        hooks.renderLightShadowMap = render;
         hooks.setupShadowReceiving = receive;
         hooks.clearShadowKeywords = clear;
         hooks.releaseShadows = release;
@@ -115,7 +130,7 @@ protected:
     {
         ForwardShadowTest::SetUp();
         s_Log = HandOffLog();
-        InstallHooks(&StubRender, &StubReceive, &StubClear, &StubRelease);
+        InstallHooks(&StubPrepare, &StubRender, &StubReceive, &StubClear, &StubRelease);
         AddLight(kLightDirectional, 2, Vector3f(0, 0, 0), 0);
         m_Snapshot->lights.directionalCount = 1;
 
@@ -147,6 +162,7 @@ protected:
 TEST_F(ForwardShadowHandOffTest, TheMainShadowLightIsRenderedForItsReceiversAndReleasedAfterTheDraws)
 {
     Draw();
+    EXPECT_EQ(1, s_Log.prepares);
     EXPECT_EQ(1, s_Log.renders);
     EXPECT_EQ(0, s_Log.lightIndex);
     // Only the receiving node grows the receiver bounds.
@@ -163,7 +179,8 @@ TEST_F(ForwardShadowHandOffTest, WithoutAShadowRecordTheLightDrawsUnshadowed)
 {
     s_Log.answerRecord = false;
     Draw();
-    EXPECT_EQ(1, s_Log.renders);
+    EXPECT_EQ(1, s_Log.prepares);
+    EXPECT_EQ(0, s_Log.renders);
     EXPECT_TRUE(s_Log.receivedWithScreenKeyword.empty());
     EXPECT_EQ(0, s_Log.releases);
     EXPECT_EQ(2u, RecordedDraws().size());
@@ -173,7 +190,7 @@ TEST_F(ForwardShadowHandOffTest, NoShadowCastingLightMeansNoHandOff)
 {
     m_Snapshot->lights.records[0].light->m_Shadows.m_Type = 0;
     Draw();
-    EXPECT_EQ(0, s_Log.renders);
+    EXPECT_EQ(0, s_Log.prepares);
     EXPECT_EQ(2u, RecordedDraws().size());
 }
 
@@ -188,11 +205,15 @@ struct AdditionalLog
 AdditionalLog s_Additional;
 int32_t s_Records[2] = {0, 1};
 
-void* RecordPerLight(CameraLoopContext&, int32_t lightIndex, const MinMaxAABB& receivers, ShaderPassContext&)
+void* RecordPerLight(CameraLoopContext&, int32_t lightIndex, const MinMaxAABB& receivers)
 {
-    s_Additional.rendered.push_back(lightIndex);
     s_Additional.receivers[lightIndex] = receivers;
     return &s_Records[lightIndex];
+}
+
+void RenderPerLight(CameraLoopContext&, void* record, ShaderPassContext&)
+{
+    s_Additional.rendered.push_back(static_cast<int32_t>(static_cast<int32_t*>(record) - s_Records));
 }
 
 bool LogReceive(void* record, DeviceBuiltinValues&, ShaderPassContext&)
@@ -231,7 +252,7 @@ protected:
     {
         ForwardShadowTest::SetUp();
         s_Additional = AdditionalLog();
-        InstallHooks(&RecordPerLight, &LogReceive, &LogClear, &CountRelease);
+        InstallHooks(&RecordPerLight, &RenderPerLight, &LogReceive, &LogClear, &CountRelease);
         AddLight(kLightDirectional, 1, Vector3f(0, 10, 0), 0);
         // Render mode 1 (important): a pixel light whatever the quality level's budget.
         AddLight(kLightPoint, 1, Vector3f(0, 2, 5), 1);
@@ -318,7 +339,6 @@ TEST_F(ForwardAdditionalShadowsTest, TheShadowBitOfTheStateKeyEndsTheBatchWhereI
         const bool changed = ((key.flags ^ previous.flags) & DrawStateKey::kReceivesShadows) != 0;
         EXPECT_EQ(changed ? kDrawStateShadows : kDrawStateSame, CompareDrawStateKey(key, previous)) << i;
     }
-    ReleaseForwardLoopShadows(*loop);
-    loop->Release();
+    ForwardShaderRenderLoop::ReleaseShadows(*loop);
 }
 } // namespace
