@@ -247,6 +247,16 @@ void Renderer::UpdateSceneState()
         RemoveFromScene();
 }
 
+namespace
+{
+RendererStreamingHooks s_StreamingHooks{nullptr, nullptr};
+} // namespace
+
+void SetRendererStreamingHooks(const RendererStreamingHooks& hooks)
+{
+    s_StreamingHooks = hooks;
+}
+
 void Renderer::AddToScene()
 {
     RendererRegistry& registry = GetRendererRegistry();
@@ -264,6 +274,8 @@ void Renderer::AddToScene()
     SwapProbeAnchorReference();
     if (RendererUpdateManager* manager = GetRendererUpdateManagerPtr())
         manager->AddRenderer(*this);
+    if (s_StreamingHooks.addRenderer != nullptr)
+        s_StreamingHooks.addRenderer(*this);
     if (s_RenderersPerGameObject != nullptr)
     {
         int32_t& count = (*s_RenderersPerGameObject)[GetGameObject().GetInstanceID()];
@@ -275,6 +287,8 @@ void Renderer::AddToScene()
 
 void Renderer::RemoveFromScene()
 {
+    if (s_StreamingHooks.removeRenderer != nullptr)
+        s_StreamingHooks.removeRenderer(*this);
     if (ReflectionProbeAnchorManager* anchors = GetReflectionProbeAnchorManagerPtr())
         anchors->RemoveAnchorReference(m_PreviousProbeAnchor);
     m_PreviousProbeAnchor = 0;
