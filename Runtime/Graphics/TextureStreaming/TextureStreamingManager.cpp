@@ -321,8 +321,7 @@ void TextureStreamingManager::FinishPendingLoads()
     std::vector<StreamingTexture>& records = UnshareData().GetTextures();
     for (size_t i = 0; i < records.size(); ++i)
     {
-        if (!m_Data->IsTextureActive(static_cast<int32_t>(i)) || !records[i].IsUploadInFlight() ||
-            m_StreamingTextures[i] == nullptr)
+        if (records[i].IsFree() || !records[i].IsUploadInFlight() || m_StreamingTextures[i] == nullptr)
             continue;
         if (m_StreamingTextures[i]->IsAsyncUploadDone())
             records[i].SetLoadedLevel(records[i].GetRequestedLevel());
@@ -376,7 +375,8 @@ void TextureStreamingManager::LoadAll()
         if (remaining == 0)
             break;
         StreamingTexture& record = records[index];
-        if (!m_Data->IsTextureActive(index) || m_StreamingTextures[index] == nullptr || record.GetLoadedLevel() == 0 ||
+        // Records a job never saw count too: they may still sit at their first, coarser level.
+        if (record.IsFree() || m_StreamingTextures[index] == nullptr || record.GetLoadedLevel() == 0 ||
             record.GetRequestedLevel() == 0)
             continue;
         // Textures coarser than the limit come back to it; those at it stay.
@@ -391,8 +391,7 @@ void TextureStreamingManager::LoadAll()
     }
     bool settled = true;
     for (size_t i = 0; i < records.size() && i < m_Results->textures.size(); ++i)
-        if (m_Data->IsTextureActive(static_cast<int32_t>(i)) &&
-            records[i].GetLoadedLevel() != m_Results->textures[i].budgetedLevel)
+        if (!records[i].IsFree() && records[i].GetLoadedLevel() != m_Results->textures[i].budgetedLevel)
             settled = false;
     m_LoadAllPending = !settled;
 }

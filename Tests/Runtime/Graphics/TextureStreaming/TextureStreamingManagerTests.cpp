@@ -1,156 +1,9 @@
 #include <gtest/gtest.h>
-#include <cstdarg>
 #include <vector>
-#include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/EngineMessages.h"
-#include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/MessageHandler.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Filters/Mesh/MeshFilter.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
-#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/QualitySettings.h"
-#include "Runtime/Graphics/Renderer.h"
-#include "Runtime/Graphics/Texture/Texture2D.h"
-#include "Runtime/Graphics/TextureStreaming/TextureStreamingData.h"
-#include "Runtime/Graphics/TextureStreaming/TextureStreamingManager.h"
-#include "Runtime/Logging/LogAssert.h"
-#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
-#include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
-#include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
-
-namespace
-{
-Vuruz::Type s_TestRendererType;
-constexpr uint32_t kTestRendererType = 4;
-
-class TestRenderer : public Renderer
-{
-public:
-    TestRenderer(MemLabelId label, ObjectCreationMode mode) : Renderer(kTestRendererType, label, mode) {}
-    const Vuruz::Type* GetType() const override { return &s_TestRendererType; }
-};
-
-bool IgnoreLog(LogType, const char*, va_list)
-{
-    return true;
-}
-
-class TextureStreamingManagerTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeRegistrationDesc desc = {};
-        desc.init.base = &TypeRecords::Renderer;
-        desc.init.factory = &NativeObjectFactory<TestRenderer>;
-        desc.init.className = "StreamingTestRenderer";
-        desc.init.classNamespace = "";
-        desc.init.module = "Tests";
-        desc.init.persistentTypeID = 920233;
-        desc.init.runtimeTypeIndex = Vuruz::Type::kUndefinedRuntimeTypeIndex;
-        desc.type = &s_TestRendererType;
-        TypeManager::Get().RegisterType(desc);
-        TypeManager::Get().InitializeAllTypes();
-        FinalizeEngineMessages();
-        GetMessageHandler().SetRootType(&TypeRecords::Object);
-        GetMessageHandler().Initialize();
-        TypeManager::Get().CallInitializeClass();
-        ResetGraphicsCaps();
-        GraphicsCaps& caps = GetGraphicsCapsForUpdate();
-        for (uint32_t& usage : caps.formatUsage)
-            usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear);
-        caps.npotSupport = 2;
-        caps.maxTextureSize = kMaxTextureSize2D;
-        SetGfxDevice(&m_Device);
-        SetPrintHook(&IgnoreLog);
-        InstallTextureStreaming();
-        m_Manager = GetTextureStreamingManager();
-    }
-
-    void TearDown() override
-    {
-        RemoveTextureStreaming();
-        Texture::SetMasterTextureLimit(0, false);
-        dynamic_array<Object*> objects(kMemTempAlloc);
-        for (;;)
-        {
-            objects.clear();
-            Object::FindObjectsOfType(&TypeRecords::GameObject, objects, false);
-            if (objects.empty())
-                break;
-            DestroyObjectInternal(objects[0]);
-        }
-        DeleteAllObjects();
-        TypeManager::Get().CallCleanupClass();
-        CleanupObjectUnit();
-        SetPrintHook(nullptr);
-        SetGfxDevice(nullptr);
-        ResetGraphicsCaps();
-    }
-
-    template <class T> static T& NewObject()
-    {
-        Object* object = Produce(T::GetStaticType(), T::GetStaticType(), 0, kMemBaseObject, kCreateObjectDefault);
-        object->ResetFields();
-        return static_cast<T&>(*object);
-    }
-
-    // A 64 x 64 texture with a full chain, streamed from a resource file; variants leave one of the
-    // three conditions out.
-    static Texture2D& NewTexture(bool flag = true, bool mips = true, bool streamed = true)
-    {
-        Texture2D& texture = NewObject<Texture2D>();
-        texture.SetStreamingMipmaps(flag, 0);
-        if (streamed)
-            texture.GetStreamDataForUpdate().path = "archive:/texture.resS";
-        EXPECT_TRUE(texture.InitTexture(64, 64, kTexFormatRGBA32, mips ? uint32_t(kTextureCreateMipChain) : 0u));
-        return texture;
-    }
-
-    // A game object with a mesh that has texture coordinates and a renderer whose material shows
-    // the texture as "_MainTex".
-    TestRenderer& NewRenderer(Texture2D& texture)
-    {
-        GameObject& gameObject = CreateGameObject("Streamed", "Transform", "MeshFilter", nullptr);
-        Mesh& mesh = NewObject<Mesh>();
-        const Vector3f positions[3] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0)};
-        const float uvs[6] = {0, 0, 1, 0, 0, 1};
-        mesh.SetVertices(positions, 3);
-        mesh.SetUVs(0, uvs, 2, 3);
-        gameObject.QueryComponent<MeshFilter>()->SetSharedMesh(mesh.GetInstanceID());
-        Material& material = NewObject<Material>();
-        material.GetSavedPropertiesForUpdate().m_TexEnvs[FastPropertyName("_MainTex")].m_Texture =
-            PPtr<Texture>(&texture);
-        TestRenderer& renderer = *static_cast<TestRenderer*>(
-            GameObject::AddComponentInternal(gameObject, &s_TestRendererType, nullptr, nullptr, nullptr));
-        renderer.SetMaterialCount(1);
-        renderer.SetMaterialSlot(0, PPtr<Material>(&material));
-        return renderer;
-    }
-
-    const TextureStreamingData& Data() const { return m_Manager->GetData(); }
-    int32_t ReferenceCount(const Renderer& renderer) const
-    {
-        return Data().GetRenderers()[renderer.GetTextureStreamingIndex()].GetReferenceCount();
-    }
-    int32_t FirstReferencedTexture(const Renderer& renderer) const
-    {
-        return Data().GetReferences(renderer.GetTextureStreamingIndex())[0].textureIndex;
-    }
-
-    RecordingGfxDevice m_Device;
-    TextureStreamingManager* m_Manager = nullptr;
-};
-} // namespace
+#include "Tests/Runtime/Graphics/TextureStreaming/TextureStreamingTestSupport.h"
 
 TEST_F(TextureStreamingManagerTest, TexturesRegisterOnActivationAndOnlyChainsWithStreamedDataStream)
 {
@@ -244,9 +97,9 @@ TEST_F(TextureStreamingManagerTest, RenderersRebuildTheirTexturesInTheirOwnBatch
     Texture2D& first = NewTexture();
     Texture2D& second = NewTexture();
     // Existing renderers in the scene join on activation; later ones as they enter it.
-    TestRenderer& a = NewRenderer(first);
+    StreamingTestRenderer& a = NewRenderer(first);
     m_Manager->SetStreamingActive(true);
-    TestRenderer& b = NewRenderer(second);
+    StreamingTestRenderer& b = NewRenderer(second);
     ASSERT_EQ(0, a.GetTextureStreamingIndex());
     ASSERT_EQ(1, b.GetTextureStreamingIndex());
     m_Manager->SetRenderersPerFrame(1);
