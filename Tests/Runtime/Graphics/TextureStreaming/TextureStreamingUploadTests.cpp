@@ -85,6 +85,13 @@ TEST_F(TextureStreamingUploadTest, LoadsFollowTheJobOneFrameLaterWithinTheReques
     EXPECT_EQ(2, m_Manager->GetPendingLoads());
     EXPECT_EQ(2, m_Manager->GetLoadCount());
     EXPECT_EQ(2, CountRequested(0));
+    // Uploads reach the device only in the upload manager's time slices: both are still on their
+    // way, so the third load waits although the new list names it.
+    UpdateWithCameraAtOrigin();
+    EXPECT_EQ(1, m_Manager->GetResults().loadListLength);
+    EXPECT_EQ(2, m_Manager->GetPendingLoads());
+    EXPECT_EQ(0, m_Manager->GetLoadCount());
+    EXPECT_EQ(2, CountRequested(0));
 
     FinishUploads(textures);
     UpdateWithCameraAtOrigin();
