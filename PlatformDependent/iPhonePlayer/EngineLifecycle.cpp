@@ -27,6 +27,7 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Graphics/RenderTargetCameraHooks.h"
 #include "Runtime/Graphics/RenderTargetFrameSteps.h"
+#include "Runtime/Graphics/TextureStreaming/TextureStreamingManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/EndOfFrameCallbacks.h"
@@ -197,6 +198,7 @@ void iPhonePlayerCleanup()
     CleanupPassApplication();
     Shader::CleanupGraphics();
     RemoveRenderTargetFrameSteps();
+    RemoveTextureStreaming();
     RemoveRenderTargetCameraHooks();
     SetLoadUploadHooks(LoadUploadHooks{nullptr, nullptr});
     RemovePlayerRendering();

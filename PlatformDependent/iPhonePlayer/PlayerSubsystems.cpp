@@ -21,6 +21,7 @@
 #include "Runtime/Graphics/RenderTargetCameraHooks.h"
 #include "Runtime/Graphics/RenderTextureConversion.h"
 #include "Runtime/Graphics/RenderTargetFrameSteps.h"
+#include "Runtime/Graphics/TextureStreaming/TextureStreamingManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture/AsyncUploadHandles.h"
 #include "Runtime/Input/TimeSinceStartup.h"
@@ -153,6 +154,7 @@ void InstallPlayerSubsystems()
     InstallRenderTargetFrameSteps();
     InstallRenderTargetCameraHooks();
     InstallRenderTextureConversion();
+    InstallTextureStreaming();
     GetDirectorManager().InstallPlayerLoopSteps();
     InstallPlayerModules();
     // Scene loads wait for the texture and mesh uploads their objects started.

@@ -214,6 +214,16 @@ void QualitySettings::AwakeFromLoad(AwakeFromLoadMode mode)
     ApplySettings(-1, false);
 }
 
+namespace
+{
+void (*s_StreamingHook)(const QualitySetting& level) = nullptr;
+} // namespace
+
+void SetQualityStreamingHook(void (*hook)(const QualitySetting& level))
+{
+    s_StreamingHook = hook;
+}
+
 void QualitySettings::ApplySettings(int32_t, bool)
 {
     if (m_QualitySettings.empty())
@@ -226,6 +236,8 @@ void QualitySettings::ApplySettings(int32_t, bool)
     upload.buffer.bufferSizeMB = level.asyncUploadBufferSize;
     upload.buffer.persistentBuffer = level.asyncUploadPersistentBuffer;
     SetAsyncUploadQualitySettings(upload);
+    if (s_StreamingHook != nullptr)
+        s_StreamingHook(level);
 }
 
 float QualitySettings::GetShadowDistance() const

@@ -93,3 +93,7 @@ void RegisterQualitySettingsClass();
 
 QualitySettings& GetQualitySettings();
 QualitySettings* GetQualitySettingsPtr();
+
+// Mip streaming takes the current level's settings each time they are applied; null while it is not
+// there.
+void SetQualityStreamingHook(void (*hook)(const QualitySetting& level));

@@ -270,6 +270,16 @@ void Renderer::UpdateSceneState()
         RemoveFromScene();
 }
 
+namespace
+{
+RendererStreamingHooks s_StreamingHooks{nullptr, nullptr};
+} // namespace
+
+void SetRendererStreamingHooks(const RendererStreamingHooks& hooks)
+{
+    s_StreamingHooks = hooks;
+}
+
 void Renderer::AddToScene()
 {
     RendererRegistry& registry = GetRendererRegistry();
@@ -285,6 +295,8 @@ void Renderer::AddToScene()
     m_LastUpdateFrame = -1;
     if (RendererUpdateManager* manager = GetRendererUpdateManagerPtr())
         manager->AddRenderer(*this);
+    if (s_StreamingHooks.addRenderer != nullptr)
+        s_StreamingHooks.addRenderer(*this);
     if (s_RenderersPerGameObject != nullptr)
     {
         int32_t& count = (*s_RenderersPerGameObject)[GetGameObject().GetInstanceID()];
@@ -297,6 +309,8 @@ void Renderer::AddToScene()
 
 void Renderer::RemoveFromScene()
 {
+    if (s_StreamingHooks.removeRenderer != nullptr)
+        s_StreamingHooks.removeRenderer(*this);
     if (RendererUpdateManager* manager = GetRendererUpdateManagerPtr())
         manager->RemoveRenderer(*this);
     if (RendererRegistry* registry = GetRendererRegistryPtr())

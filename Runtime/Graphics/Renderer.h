@@ -143,6 +143,9 @@ public:
     // The render data: matrices, bounds and the rest of the block nodes copy.
     const BaseRenderer& GetTransformInfo();
     void GetWorldAABB(AABB& out);
+    // The renderer's record in mip streaming; -1 when not registered.
+    int32_t GetTextureStreamingIndex() const { return m_TextureStreamingIndex; }
+    void SetTextureStreamingIndex(int32_t index) { m_TextureStreamingIndex = index; }
     void GetLocalAABB(AABB& out);
     // After the subclass changed localBounds.
     void BoundsChanged();
@@ -183,3 +186,11 @@ private:
 };
 
 extern const char* const kInvalidSortingLayerIDMessage;
+
+// Mip streaming follows renderers into and out of the scene; null members while it is not there.
+struct RendererStreamingHooks
+{
+    void (*addRenderer)(Renderer& renderer);
+    void (*removeRenderer)(Renderer& renderer);
+};
+void SetRendererStreamingHooks(const RendererStreamingHooks& hooks);

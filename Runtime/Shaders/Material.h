@@ -159,3 +159,7 @@ private:
 Material* GetStandardMaterial();
 Material* GetBuiltinDefaultMaterial();
 Material* GetStencilWriteMaterial();
+
+// Mip streaming rebuilds the texture list of the renderer owning a material whose texture changed;
+// null while it is not there.
+void SetMaterialTextureChangedHook(void (*hook)(Material& material));

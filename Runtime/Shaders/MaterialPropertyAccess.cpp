@@ -101,6 +101,16 @@ void Material::SetMatrixArray(FastPropertyName name, const Matrix4x4f* values, i
     MarkHashesPendingIfStateProperty(name);
 }
 
+namespace
+{
+void (*s_TextureChangedHook)(Material& material) = nullptr;
+} // namespace
+
+void SetMaterialTextureChangedHook(void (*hook)(Material& material))
+{
+    s_TextureChangedHook = hook;
+}
+
 void Material::SetTexture(FastPropertyName name, Texture* texture)
 {
     VuruzPropertySheet::TexEnvMap::iterator saved = m_SavedProperties.m_TexEnvs.find(name);
@@ -114,6 +124,8 @@ void Material::SetTexture(FastPropertyName name, Texture* texture)
         SharedData().GetPropertiesForUpdate().SetTexture(names, texture);
     }
     MarkHashesPendingIfStateProperty(name);
+    if (s_TextureChangedHook != nullptr)
+        s_TextureChangedHook(*this);
 }
 
 void Material::SetTextureScaleAndOffset(FastPropertyName name, const Vector2f& scale, const Vector2f& offset)
