@@ -94,7 +94,7 @@ protected:
     }
     MonoScript* ScriptFor(ScriptingClassPtr klass)
     {
-        MonoScript* script = FindMonoScriptByClass(GetMonoManager().GetScriptInstanceIDs(), klass);
+        MonoScript* script = FindMonoScriptForClass(GetMonoManager().GetScriptInstanceIDs(), klass);
         return script != nullptr ? script : CreateMonoScriptForClass(klass);
     }
 
@@ -328,10 +328,10 @@ TEST_F(MonoBehaviourTest, NamesComeFromTheGameObjectElseTheOwnName)
 {
     MonoBehaviour* loose = NewBehaviour();
     const SerializableManagedRef& reference = loose->GetManagedReference();
-    EXPECT_STREQ("(null)", reference.GetOwnerDisplayName(loose));
-    EXPECT_STREQ("(null)", reference.GetOwnerDisplayName(nullptr));
+    EXPECT_STREQ("(null)", reference.GetOwnerDescription(loose));
+    EXPECT_STREQ("(null)", reference.GetOwnerDescription(nullptr));
     loose->SetName("Settings");
-    EXPECT_STREQ("Settings", reference.GetOwnerDisplayName(loose));
+    EXPECT_STREQ("Settings", reference.GetOwnerDescription(loose));
 
     GameObject& gameObject = NewGameObject("Player");
     MonoBehaviour* attached = Load(gameObject, VO2ROD_CLASS(BehaviourTests_Lifecycle));
