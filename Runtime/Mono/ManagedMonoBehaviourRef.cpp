@@ -71,7 +71,7 @@ bool ManagedMonoBehaviourRef::CheckHost(Object& owner)
 }
 
 void ManagedMonoBehaviourRef::RebuildMonoInstanceForScript(Object& owner, ScriptingClass* scriptClass,
-                                                       ScriptingObjectPtr instance, Object* script)
+                                                           ScriptingObjectPtr instance, Object* script)
 {
     Behaviour* behaviour = owner.Is<Behaviour>() ? static_cast<Behaviour*>(&owner) : nullptr;
     const bool wasAdded = behaviour != nullptr && behaviour->IsAddedToManager();

@@ -27,7 +27,7 @@ public:
     bool CheckHost(Object& owner) override;
     // A behaviour in its managers leaves them for the rebuild and rejoins with the new table.
     void RebuildMonoInstanceForScript(Object& owner, ScriptingClass* scriptClass, ScriptingObjectPtr instance,
-                                  Object* script) override;
+                                      Object* script) override;
     void ReportMissingScript(Object& owner) override;
     const char* GetScriptErrorText(int32_t scriptType) const override;
     // Scriptable-object scripts never sit on a game object, and a scriptable object keeps its kind.

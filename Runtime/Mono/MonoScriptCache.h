@@ -89,7 +89,10 @@ public:
     static uintptr_t KeyOfClass(ScriptingClassPtr klass) { return ~reinterpret_cast<uintptr_t>(klass); }
 
     // The class's field-transfer command lists: none until the first transfer builds them.
-    SerializationCommandCache* GetSerializationCache() const { return m_SerializationCache.load(std::memory_order_acquire); }
+    SerializationCommandCache* GetSerializationCache() const
+    {
+        return m_SerializationCache.load(std::memory_order_acquire);
+    }
     // Publishes the cache unless another thread did first; false then, and the caller keeps its own.
     bool InstallSerializationCache(SerializationCommandCache* cache);
 

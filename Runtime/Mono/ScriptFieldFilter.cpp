@@ -38,8 +38,8 @@ void LogDepthLimitExceeded(const ManagedFieldInfo& field)
 }
 } // namespace
 
-bool IsFieldSerialized(SerializationCommandList& list, ScriptingClassPtr klass, int32_t depth,
-                                ManagedFieldInfo& field, const CoreScriptingClasses& core)
+bool IsFieldSerialized(SerializationCommandList& list, ScriptingClassPtr klass, int32_t depth, ManagedFieldInfo& field,
+                       const CoreScriptingClasses& core)
 {
     if ((field.attributeFlags & (kFieldAttrStatic | kFieldAttrInitOnly | kFieldAttrNotSerialized)) != 0)
         return false;

@@ -208,7 +208,7 @@ bool SetupManagedFieldInfo(ManagedFieldInfo& info, const ManagedFieldInfo* enclo
 }
 
 void AppendFieldSerializationCommands(const ManagedTransferer& table, const ManagedFieldInfo& field,
-                                   SerializationCommandList& list, uint8_t option)
+                                      SerializationCommandList& list, uint8_t option)
 {
     if (field.typeClass == nullptr)
         return;

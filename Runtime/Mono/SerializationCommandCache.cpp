@@ -23,9 +23,10 @@ struct BuilderSet
 LazyStatic<BuilderSet> s_Builders(kMemScriptManager, "SerializationCommandBuilders", "Scripting");
 
 SerializationCommandBuilderFunction* FindBuilder(dynamic_array<SerializationCommandBuilderFunction>& builders,
-                                             SerializationCommandBuilderFunction builder)
+                                                 SerializationCommandBuilderFunction builder)
 {
-    return std::lower_bound(builders.begin(), builders.end(), builder, std::less<SerializationCommandBuilderFunction>());
+    return std::lower_bound(builders.begin(), builders.end(), builder,
+                            std::less<SerializationCommandBuilderFunction>());
 }
 } // namespace
 
@@ -89,7 +90,7 @@ void DestroySerializationCommandCache(SerializationCommandCache* cache)
 }
 
 bool AddSerializationCommandsForKind(uint16_t key, ScriptingClassPtr klass, SerializationCommandCache& cache,
-                                           uint8_t& reported)
+                                     uint8_t& reported)
 {
     if (GetManagedTransferer(key) == nullptr || klass == nullptr)
         return false;

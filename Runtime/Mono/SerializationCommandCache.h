@@ -36,7 +36,7 @@ private:
 // Further kinds that modules add to every cache (the JSON serializer's two): called with the class,
 // the cache being built and the reported flag, which they pass on to the lists they add.
 typedef void (*SerializationCommandBuilderFunction)(ScriptingClassPtr klass, SerializationCommandCache& cache,
-                                                uint8_t& reported);
+                                                    uint8_t& reported);
 
 // The list of the script class for the key, building the class's cache on first use. Null without a
 // script cache or class, and for a key that has no list.
@@ -53,7 +53,7 @@ void DestroySerializationCommandCache(SerializationCommandCache* cache);
 bool BuildSerializationCommandsForKind(uint16_t key, ScriptingClassPtr klass, SerializationCommandList& list);
 // Builds the key's list into the cache; false when the kind has no transfer table or the cache is full.
 bool AddSerializationCommandsForKind(uint16_t key, ScriptingClassPtr klass, SerializationCommandCache& cache,
-                                           uint8_t& reported);
+                                     uint8_t& reported);
 
 // Start-up and shutdown only; caches are built without a lock. No duplicates; removing tells whether
 // the builder was there.

@@ -172,7 +172,7 @@ void SerializableManagedRef::ReleaseMonoInstance(Object& owner)
 }
 
 void SerializableManagedRef::RebuildMonoInstanceForScript(Object& owner, ScriptingClass* scriptClass,
-                                                      ScriptingObjectPtr instance, Object* script)
+                                                          ScriptingObjectPtr instance, Object* script)
 {
     if (s_RebuildMonoInstance != nullptr)
         s_RebuildMonoInstance(*this, owner, scriptClass, instance, script);

@@ -111,7 +111,7 @@ public:
     void ReleaseFromHost(Object& owner) { ReleaseMonoInstance(owner); }
     // The base runs the installed rebuild.
     virtual void RebuildMonoInstanceForScript(Object& owner, ScriptingClass* scriptClass, ScriptingObjectPtr instance,
-                                          Object* script);
+                                              Object* script);
     virtual void ReportMissingScript(Object& owner);
     // The text for a script type that cannot be used ("%s" stands for the display name); empty by default.
     virtual const char* GetScriptErrorText(int32_t scriptType) const;

@@ -232,6 +232,34 @@ TEST_F(ScriptSerializationLayoutTest, MutuallyContainingClassesStopAtTheDepthLim
     EXPECT_EQ(0, entries[1].instanceID);
 }
 
+TEST_F(ScriptSerializationLayoutTest, AListBuiltForAKindAloneIsTheOneTheCacheKeepsForIt)
+{
+    for (uint16_t kind : kTestKinds)
+    {
+        SCOPED_TRACE(kind);
+        SerializationCommandList alone;
+        ASSERT_TRUE(BuildSerializationCommandsForKind(kind, VO2ROD_CLASS(SerTests_Holder), alone));
+        EXPECT_EQ(Build(VO2ROD_CLASS(SerTests_Holder), kind), Describe(&alone));
+    }
+    SerializationCommandList none;
+    EXPECT_FALSE(BuildSerializationCommandsForKind(kManagedTransferJsonWrite, VO2ROD_CLASS(SerTests_Holder), none));
+    EXPECT_FALSE(BuildSerializationCommandsForKind(kManagedTransferBinaryRead, nullptr, none));
+    EXPECT_TRUE(none.commands.empty());
+
+    // A list that starts out reported does not log the depth warning again.
+    TestLogRecorder log;
+    SerializationCommandList reported;
+    reported.reported = 1;
+    ASSERT_TRUE(
+        BuildSerializationCommandsForKind(kManagedTransferBinaryRead, VO2ROD_CLASS(SerTests_CycleHolder), reported));
+    EXPECT_TRUE(log.Entries().empty());
+    SerializationCommandList fresh;
+    ASSERT_TRUE(
+        BuildSerializationCommandsForKind(kManagedTransferBinaryRead, VO2ROD_CLASS(SerTests_CycleHolder), fresh));
+    EXPECT_EQ(1u, log.Entries().size());
+    EXPECT_EQ(1, fresh.reported);
+}
+
 TEST_F(ScriptSerializationLayoutTest, TheCacheHoldsTheStandardKindsInOrderThenTheRegisteredBuilders)
 {
     static int s_Calls = 0;
@@ -271,15 +299,15 @@ TEST_F(ScriptSerializationLayoutTest, AFullCacheTakesNoFurtherKind)
     SerializationCommandCache cache;
     uint8_t reported = 0;
     for (int i = 0; i < SerializationCommandCache::kMaxEntries; ++i)
-        EXPECT_TRUE(AddSerializationCommandsForKind(kManagedTransferBinaryRead, VO2ROD_CLASS(SerTests_Holder),
-                                                          cache, reported));
-    EXPECT_FALSE(AddSerializationCommandsForKind(kManagedTransferJsonRead, VO2ROD_CLASS(SerTests_Holder), cache,
-                                                       reported));
+        EXPECT_TRUE(AddSerializationCommandsForKind(kManagedTransferBinaryRead, VO2ROD_CLASS(SerTests_Holder), cache,
+                                                    reported));
+    EXPECT_FALSE(
+        AddSerializationCommandsForKind(kManagedTransferJsonRead, VO2ROD_CLASS(SerTests_Holder), cache, reported));
     EXPECT_EQ(SerializationCommandCache::kMaxEntries, cache.GetCount());
     EXPECT_EQ(nullptr, cache.FindSerializationCommandsForKind(kManagedTransferJsonRead));
     // A kind without a transfer table gets no list.
-    EXPECT_FALSE(AddSerializationCommandsForKind(kManagedTransferJsonWrite, VO2ROD_CLASS(SerTests_Holder),
-                                                       cache, reported));
+    EXPECT_FALSE(
+        AddSerializationCommandsForKind(kManagedTransferJsonWrite, VO2ROD_CLASS(SerTests_Holder), cache, reported));
 }
 
 // A builder that publishes another cache while the first build is still running, as a second thread
@@ -334,7 +362,8 @@ TEST_F(ScriptSerializationLayoutTest, TwoThreadsAskingForANewClassCacheShareOneI
         other.join();
         ASSERT_NE(nullptr, seen[0]);
         EXPECT_EQ(seen[0], seen[1]);
-        EXPECT_EQ(record->GetSerializationCache()->FindSerializationCommandsForKind(kManagedTransferBinaryWrite), seen[0]);
+        EXPECT_EQ(record->GetSerializationCache()->FindSerializationCommandsForKind(kManagedTransferBinaryWrite),
+                  seen[0]);
     }
 }
 } // namespace

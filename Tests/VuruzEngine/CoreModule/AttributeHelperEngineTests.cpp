@@ -11,11 +11,11 @@
 #include "VuruzEngine/CoreModule/ExecutionAttributes.h"
 
 // Script classes without fields.
-#define ATTRIBUTE_TEST_STRUCT(Token)                                                                     \
-    struct Token                                                                                         \
-    {                                                                                                    \
-        VuruzEngine_MonoBehaviour base;                                                                  \
-    };                                                                                                   \
+#define ATTRIBUTE_TEST_STRUCT(Token)                                                                                   \
+    struct Token                                                                                                       \
+    {                                                                                                                  \
+        VuruzEngine_MonoBehaviour base;                                                                                \
+    };                                                                                                                 \
     VO2ROD_DECLARE_CLASS(Token)
 ATTRIBUTE_TEST_STRUCT(AttributeTests_Single);
 ATTRIBUTE_TEST_STRUCT(AttributeTests_SingleChild);
@@ -30,10 +30,9 @@ ATTRIBUTE_TEST_STRUCT(AttributeTests_EditBelowAlways);
 ATTRIBUTE_TEST_STRUCT(AttributeTests_BelowAlways);
 ATTRIBUTE_TEST_STRUCT(AttributeTests_EditThenAlways);
 
-#define ATTRIBUTE_TEST_CLASS(Token, name, Parent, ...)                                                   \
-    VO2ROD_CLASS_BEGIN(Token, VUZ_BEHAVIOUR_TEST_IMAGE, "AttributeTests", name, VO2ROD_DEF(Parent),          \
-                       kTypeAttrPublic)                                                                    \
-    __VA_ARGS__                                                                                            \
+#define ATTRIBUTE_TEST_CLASS(Token, name, Parent, ...)                                                                 \
+    VO2ROD_CLASS_BEGIN(Token, VUZ_BEHAVIOUR_TEST_IMAGE, "AttributeTests", name, VO2ROD_DEF(Parent), kTypeAttrPublic)   \
+    __VA_ARGS__                                                                                                        \
     VO2ROD_CLASS_END()
 
 // Single carries the mark, SingleChild inherits it, SingleAgain below them carries it once more.
@@ -53,13 +52,15 @@ ATTRIBUTE_TEST_CLASS(AttributeTests_EditBelowAlways, "EditBelowAlways", Attribut
                      builder.Attribute("VuruzEngine.ExecuteInEditMode");)
 ATTRIBUTE_TEST_CLASS(AttributeTests_BelowAlways, "BelowAlways", AttributeTests_Always, )
 ATTRIBUTE_TEST_CLASS(AttributeTests_EditThenAlways, "EditThenAlways", VuruzEngine_MonoBehaviour,
-                     builder.Attribute("VuruzEngine.ExecuteInEditMode"); builder.Attribute("VuruzEngine.ExecuteAlways");)
+                     builder.Attribute("VuruzEngine.ExecuteInEditMode");
+                     builder.Attribute("VuruzEngine.ExecuteAlways");)
 
 namespace
 {
 const RequiredComponents kTransformOnly[] = {RequiredComponents("VuruzEngine.Transform")};
-const RequiredComponents kTwoAttributes[] = {RequiredComponents("VuruzEngine.Transform"),
-                                             RequiredComponents("AttributeTests.Plain", nullptr, "AttributeTests.Always")};
+const RequiredComponents kTwoAttributes[] = {
+    RequiredComponents("VuruzEngine.Transform"),
+    RequiredComponents("AttributeTests.Plain", nullptr, "AttributeTests.Always")};
 const RequiredComponents kListener[] = {RequiredComponents("Game.Listener", "No.Such.Class")};
 const bool s_Declared = (DeclareRequiredComponents(VO2ROD_DEF(AttributeTests_NeedsOne), kTransformOnly, 1),
                          DeclareRequiredComponents(VO2ROD_DEF(AttributeTests_NeedsOneBelow), kTransformOnly, 1),

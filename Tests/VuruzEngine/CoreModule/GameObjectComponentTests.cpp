@@ -74,7 +74,8 @@ TEST_F(GameObjectComponentTest, GetComponentsOfAComponentFillsTheListWithItsGame
     MonoBehaviour* first = Load(gameObject, VO2ROD_CLASS(BehaviourTests_Base));
     Load(gameObject, VO2ROD_CLASS(BehaviourTests_Listener));
     MonoBehaviour* second = Load(gameObject, VO2ROD_CLASS(BehaviourTests_Base));
-    ScriptingMethodPtr method = scripting_class_get_method_from_name(VO2ROD_CLASS(VuruzEngine_Component), "GetComponents", 2);
+    ScriptingMethodPtr method =
+        scripting_class_get_method_from_name(VO2ROD_CLASS(VuruzEngine_Component), "GetComponents", 2);
     ASSERT_NE(nullptr, method);
     ManagedList<VuruzEngine_Component*>* list = List_New<VuruzEngine_Component*>(0);
     ScriptingInvocation invocation(method);
