@@ -29,33 +29,11 @@ StaticInitRegistration s_StorageLifetime(&CreateAtStaticInit, &DestroyAtStaticCl
 
 AssetReferenceStorage::AssetReferenceStorage(MemLabelId label) : m_Counts(label) {}
 
-void AssetReferenceStorage::Retain(int32_t instanceID)
-{
-    if (instanceID == 0)
-        return;
-    if (int32_t* count = m_Counts.FindOrInsertValue(instanceID))
-        ++*count;
-}
-
-void AssetReferenceStorage::Release(int32_t instanceID)
-{
-    if (instanceID == 0)
-        return;
-    core::hash_map<int32_t, int32_t>::iterator it = m_Counts.find(instanceID);
-    if (it != m_Counts.end() && --it->value <= 0)
-        m_Counts.erase(it);
-}
-
-int32_t AssetReferenceStorage::GetReferenceCount(int32_t instanceID) const
-{
-    const HashMapBucket<int32_t, int32_t>* bucket = m_Counts.FindBucket(instanceID);
-    return bucket != nullptr ? bucket->value : 0;
-}
-
 void AssetReferenceStorage::MarkReferencedAssets(UnusedAssetsMarkingContext* context)
 {
-    for (core::hash_map<int32_t, int32_t>::iterator it = m_Counts.begin(); it != m_Counts.end(); ++it)
-        MarkObjectAsUsed(context, it->key);
+    m_Counts.ForEachID([](void* marking, int32_t id)
+                       { MarkObjectAsUsed(static_cast<UnusedAssetsMarkingContext*>(marking), id); },
+                       context);
 }
 
 AssetReferenceStorage& GetAssetReferenceStorage()

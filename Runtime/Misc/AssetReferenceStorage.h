@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "Runtime/Allocator/MemoryLabels.h"
-#include "Runtime/Utilities/HashTable.h"
+#include "Runtime/Misc/ReferenceCountedIDSet.h"
 
 struct UnusedAssetsMarkingContext;
 
@@ -14,18 +14,18 @@ public:
     explicit AssetReferenceStorage(MemLabelId label);
 
     // The holder's side of taking an asset; an ID of 0 is ignored.
-    void Retain(int32_t instanceID);
+    void Retain(int32_t instanceID) { m_Counts.Add(instanceID); }
     // Gives back one count; the entry goes at 0. An ID of 0, or one without an entry, is ignored.
-    void Release(int32_t instanceID);
+    void Release(int32_t instanceID) { m_Counts.Remove(instanceID); }
     // 0 for an asset without an entry.
-    int32_t GetReferenceCount(int32_t instanceID) const;
+    int32_t GetReferenceCount(int32_t instanceID) const { return m_Counts.GetReferenceCount(instanceID); }
     size_t GetCount() const { return m_Counts.size(); }
 
     // Marks every counted asset as used in the collection.
     void MarkReferencedAssets(UnusedAssetsMarkingContext* context);
 
 private:
-    core::hash_map<int32_t, int32_t> m_Counts;
+    ReferenceCountedIDSet m_Counts;
 };
 
 // The process's storage, made at static initialisation (or on first use) and freed at static clean-up.

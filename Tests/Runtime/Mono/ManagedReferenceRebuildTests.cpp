@@ -62,29 +62,11 @@ protected:
         BehaviourFixture::SetUp();
         s_BoundAtConstruction.clear();
     }
-    void TearDown() override
-    {
-        for (int32_t id : m_Loose)
-            if (Object* object = InstanceIDToObject(id))
-                DestroyObjectChecked(object, false);
-        BehaviourFixture::TearDown();
-    }
-    // Without a game object.
-    MonoBehaviour* NewBehaviour()
-    {
-        core::string error;
-        Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, &error);
-        EXPECT_NE(nullptr, component) << error.c_str();
-        m_Loose.push_back(component->GetInstanceID());
-        return static_cast<MonoBehaviour*>(component);
-    }
     static MonoScript* ScriptFor(ScriptingClassPtr klass)
     {
         MonoScript* script = FindMonoScriptForClass(klass);
         return script != nullptr ? script : CreateMonoScriptForClass(klass);
     }
-
-    std::vector<int32_t> m_Loose;
 };
 
 TEST_F(ManagedReferenceRebuildTest, AnInstanceInTheHostsWrapperIsFoundSetAndReleased)

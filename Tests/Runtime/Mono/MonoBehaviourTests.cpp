@@ -74,31 +74,11 @@ bool RecordConsole(LogType, const char* format, va_list args)
 class MonoBehaviourTest : public BehaviourFixture
 {
 protected:
-    void TearDown() override
-    {
-        SetBehaviourCallHook(nullptr);
-        for (int32_t id : m_Loose)
-            if (Object* object = InstanceIDToObject(id))
-                DestroyObjectChecked(object, false);
-        BehaviourFixture::TearDown();
-    }
-
-    // Without a game object: a scriptable object's native side.
-    MonoBehaviour* NewBehaviour()
-    {
-        core::string error;
-        Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, &error);
-        EXPECT_NE(nullptr, component) << error.c_str();
-        m_Loose.push_back(component->GetInstanceID());
-        return static_cast<MonoBehaviour*>(component);
-    }
     MonoScript* ScriptFor(ScriptingClassPtr klass)
     {
         MonoScript* script = FindMonoScriptForClass(GetMonoManager().GetScriptInstanceIDs(), klass);
         return script != nullptr ? script : CreateMonoScriptForClass(klass);
     }
-
-    std::vector<int32_t> m_Loose;
 };
 
 TEST_F(MonoBehaviourTest, AnEnabledBehaviourOnAnActiveObjectGoesThroughItsWholeLife)
