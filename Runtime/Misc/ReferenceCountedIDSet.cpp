@@ -26,3 +26,9 @@ int32_t ReferenceCountedIDSet::GetReferenceCount(int32_t id) const
     const auto* bucket = m_Counts.FindBucket(id);
     return bucket != nullptr ? bucket->value : 0;
 }
+
+void ReferenceCountedIDSet::ForEachID(VisitFunction visit, void* userData)
+{
+    for (core::hash_map<int32_t, int32_t>::iterator it = m_Counts.begin(); it != m_Counts.end(); ++it)
+        visit(userData, it->key);
+}

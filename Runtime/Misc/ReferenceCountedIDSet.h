@@ -19,6 +19,9 @@ public:
     // The number of distinct IDs.
     size_t size() const { return m_Counts.size(); }
     bool empty() const { return m_Counts.size() == 0; }
+    // Each ID in the set once, in no particular order; the set must not change meanwhile.
+    typedef void (*VisitFunction)(void* userData, int32_t id);
+    void ForEachID(VisitFunction visit, void* userData);
 
 private:
     core::hash_map<int32_t, int32_t> m_Counts;

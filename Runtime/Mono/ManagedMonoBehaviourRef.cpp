@@ -49,7 +49,7 @@ ScriptingClassPtr ManagedMonoBehaviourRef::GetClass() const
     return GetScriptCache() != nullptr ? GetScriptCache()->GetClass() : nullptr;
 }
 
-bool ManagedMonoBehaviourRef::WillUnload(Object& owner)
+bool ManagedMonoBehaviourRef::CheckHost(Object& owner)
 {
     ScriptingObjectPtr instance = GetInstance(owner);
     if (instance == nullptr)
@@ -70,14 +70,14 @@ bool ManagedMonoBehaviourRef::WillUnload(Object& owner)
     return IsManagedInstanceAlive(instance);
 }
 
-void ManagedMonoBehaviourRef::RebuildInstanceForScript(Object& owner, ScriptingClass* scriptClass,
-                                                       ScriptingObjectPtr instance, Object* script)
+void ManagedMonoBehaviourRef::RebuildMonoInstanceForScript(Object& owner, ScriptingClass* scriptClass,
+                                                           ScriptingObjectPtr instance, Object* script)
 {
     Behaviour* behaviour = owner.Is<Behaviour>() ? static_cast<Behaviour*>(&owner) : nullptr;
     const bool wasAdded = behaviour != nullptr && behaviour->IsAddedToManager();
     if (wasAdded)
         behaviour->RemoveFromManager();
-    SerializableManagedRef::RebuildInstanceForScript(owner, scriptClass, instance, script);
+    SerializableManagedRef::RebuildMonoInstanceForScript(owner, scriptClass, instance, script);
     if (wasAdded && behaviour->IsAddedToManager())
         behaviour->AddToManager();
 }
@@ -94,7 +94,7 @@ void ManagedMonoBehaviourRef::ReportMissingScript(Object& owner)
     WarningStringObject(text.c_str(), owner.GetInstanceID());
 }
 
-const char* ManagedMonoBehaviourRef::GetScriptTypeErrorText(int32_t scriptType) const
+const char* ManagedMonoBehaviourRef::GetScriptErrorText(int32_t scriptType) const
 {
     switch (scriptType)
     {
@@ -117,7 +117,7 @@ const char* ManagedMonoBehaviourRef::GetScriptTypeErrorText(int32_t scriptType) 
     }
 }
 
-bool ManagedMonoBehaviourRef::MayAssignScript(Object& owner, int32_t scriptInstanceID)
+bool ManagedMonoBehaviourRef::MaySetScript(Object& owner, int32_t scriptInstanceID)
 {
     bool resolved = false;
     const int32_t type = ScriptTypeOf(scriptInstanceID, resolved);
@@ -135,7 +135,7 @@ bool ManagedMonoBehaviourRef::MayAssignScript(Object& owner, int32_t scriptInsta
     return true;
 }
 
-bool ManagedMonoBehaviourRef::MayInstantiate(Object* script, ScriptingClass* scriptClass)
+bool ManagedMonoBehaviourRef::ValidateClassForInstance(Object* script, ScriptingClass* scriptClass)
 {
     MonoScript* monoScript = script != nullptr && script->Is<MonoScript>() ? static_cast<MonoScript*>(script) : nullptr;
     const int32_t type = monoScript != nullptr && monoScript->GetScriptCache() != nullptr ? monoScript->GetScriptType()
@@ -155,7 +155,7 @@ bool ManagedMonoBehaviourRef::MayInstantiate(Object* script, ScriptingClass* scr
     return false;
 }
 
-bool ManagedMonoBehaviourRef::IsUsableScriptType(int32_t scriptType) const
+bool ManagedMonoBehaviourRef::IsSupportedScriptType(int32_t scriptType) const
 {
     return scriptType == kScriptTypeMonoBehaviourDerived || IsScriptableObjectType(scriptType);
 }

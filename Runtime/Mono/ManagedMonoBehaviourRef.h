@@ -2,12 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 #include "Platform/VO2ROD/ScriptingAPI.h"
-#include "Runtime/Serialize/SerializableManagedRef.h"
+#include "Runtime/Serialize/ObjectStoredSerializableManagedRef.h"
 
 // A behaviour's managed reference. The managed instance is the owning behaviour's own wrapper; the
 // reference keeps the script's cache and a copy of its method table, which every message call reads
 // (valid as long as the reference holds its count on the cache).
-class ManagedMonoBehaviourRef : public SerializableManagedRef
+class ManagedMonoBehaviourRef : public ObjectStoredSerializableManagedRef
 {
 public:
     ManagedMonoBehaviourRef() : m_Methods(nullptr), m_MethodCount(0) {}
@@ -24,16 +24,16 @@ public:
     int32_t GetExecutionOrder() const;
     ScriptingClassPtr GetClass() const;
 
-    bool WillUnload(Object& owner) override;
+    bool CheckHost(Object& owner) override;
     // A behaviour in its managers leaves them for the rebuild and rejoins with the new table.
-    void RebuildInstanceForScript(Object& owner, ScriptingClass* scriptClass, ScriptingObjectPtr instance,
-                                  Object* script) override;
+    void RebuildMonoInstanceForScript(Object& owner, ScriptingClass* scriptClass, ScriptingObjectPtr instance,
+                                      Object* script) override;
     void ReportMissingScript(Object& owner) override;
-    const char* GetScriptTypeErrorText(int32_t scriptType) const override;
+    const char* GetScriptErrorText(int32_t scriptType) const override;
     // Scriptable-object scripts never sit on a game object, and a scriptable object keeps its kind.
-    bool MayAssignScript(Object& owner, int32_t scriptInstanceID) override;
-    bool MayInstantiate(Object* script, ScriptingClass* scriptClass) override;
-    bool IsUsableScriptType(int32_t scriptType) const override;
+    bool MaySetScript(Object& owner, int32_t scriptInstanceID) override;
+    bool ValidateClassForInstance(Object* script, ScriptingClass* scriptClass) override;
+    bool IsSupportedScriptType(int32_t scriptType) const override;
     void SetScriptCache(MonoScriptCache* cache) override;
 
 private:

@@ -5,6 +5,7 @@
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/MonoScript.h"
 #include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Scripting/ScriptingExceptionLogging.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Serialize/SerializableManagedRef.h"
 #include "Runtime/Utilities/Format.h"
@@ -48,25 +49,32 @@ core::string FillDisplayName(const char* text, const core::string& name)
 }
 } // namespace
 
+void EnsureScriptCache(SerializableManagedRef& reference, Object& owner, ScriptingClassPtr klass, Object* script)
+{
+    if (reference.GetScriptCache() != nullptr)
+        return;
+    MonoScript* monoScript = AsMonoScript(script);
+    MonoScriptCache* cache = monoScript != nullptr ? monoScript->GetScriptCache() : nullptr;
+    if (cache != nullptr && (klass == nullptr || cache->GetClass() == klass))
+    {
+        reference.SetScriptCache(cache);
+        return;
+    }
+    if (klass == nullptr)
+        return;
+    MonoScriptCache* found =
+        GetScriptCacheForClass(klass, &owner, monoScript != nullptr ? monoScript->GetExecutionOrder() : 0);
+    reference.SetScriptCache(found);
+    if (found != nullptr)
+        found->Release();
+}
+
 void RebuildManagedInstance(SerializableManagedRef& reference, Object& owner, ScriptingClassPtr klass,
                             ScriptingObjectPtr instance, Object* script)
 {
-    reference.ReleaseInstance(owner);
-    MonoScript* monoScript = AsMonoScript(script);
-    MonoScriptCache* cache = monoScript != nullptr ? monoScript->GetScriptCache() : nullptr;
-    if (cache != nullptr && klass != nullptr && cache->GetClass() != klass)
-        cache = nullptr;
-    if (cache != nullptr)
-        reference.SetScriptCache(cache);
-    else if (klass != nullptr)
-    {
-        MonoScriptCache* found =
-            GetScriptCacheForClass(klass, &owner, monoScript != nullptr ? monoScript->GetExecutionOrder() : 0);
-        reference.SetScriptCache(found);
-        if (found != nullptr)
-            found->Release();
-        cache = found;
-    }
+    reference.ReleaseMonoInstance(owner);
+    EnsureScriptCache(reference, owner, klass, script);
+    MonoScriptCache* cache = reference.GetScriptCache();
     if (klass == nullptr && cache != nullptr)
         klass = cache->GetClass();
     if (klass == nullptr || cache == nullptr)
@@ -75,58 +83,90 @@ void RebuildManagedInstance(SerializableManagedRef& reference, Object& owner, Sc
         return;
     }
     const int32_t scriptType = cache->GetScriptType();
-    if (!reference.IsUsableScriptType(scriptType))
+    if (!reference.IsSupportedScriptType(scriptType))
     {
         if (IsPlaying())
         {
-            const core::string text = FillDisplayName(reference.GetScriptTypeErrorText(scriptType),
+            const core::string text = FillDisplayName(reference.GetScriptErrorText(scriptType),
                                                       GetManagedReferenceDisplayName(reference, &owner));
             if (!text.empty())
                 WarningStringObject(text.c_str(), owner.GetInstanceID());
         }
         return;
     }
-    if (instance == nullptr)
-        instance = scripting_object_new(klass);
-    if (instance == nullptr)
+    if (instance != nullptr)
+    {
+        BindScriptingWrapper(instance, &owner);
         return;
-    LockObjectCreation();
-    SetCachedPtrOfScriptingWrapper(instance, &owner);
-    reference.SetInstance(owner, instance);
-    UnlockObjectCreation();
+    }
+    // Bound before the constructor runs, so a constructor that asks for its native object finds it.
+    ScriptingExceptionPtr exception = nullptr;
+    instance = scripting_object_new_bound_and_construct(klass, &owner, &exception);
+    if (exception != nullptr)
+        LogScriptingException(exception, owner.GetInstanceID());
+    if (instance == nullptr && IsPlaying())
+        WarningStringObject(FormatString("The script '%s' could not be instantiated!",
+                                         GetManagedReferenceDisplayName(reference, &owner).c_str())
+                                .c_str(),
+                            owner.GetInstanceID());
+}
+
+MonoScript* FindScriptForClass(SerializableManagedRef& reference, ScriptingClassPtr klass)
+{
+    if (klass == nullptr)
+    {
+        ErrorString("Instance couldn't be created because type was null.");
+        return nullptr;
+    }
+    MonoScript* script = FindMonoScriptForClass(klass);
+    if (script == nullptr || !reference.ValidateClassForInstance(script, klass))
+        return nullptr;
+    if (script->GetScriptCache() != nullptr && script->GetClass() != nullptr)
+        return script;
+    ErrorString(FormatString("Instance of %s couldn't be created. All script needs to successfully compile first!",
+                             scripting_class_get_name(klass))
+                    .c_str());
+    return nullptr;
 }
 
 bool SetScriptFromClass(SerializableManagedRef& reference, Object& owner, ScriptingClassPtr klass,
                         ScriptingObjectPtr instance)
 {
-    MonoScript* script = nullptr;
-    if (klass != nullptr && GetMonoManagerPtr() != nullptr)
+    if (klass == nullptr)
     {
-        script = FindMonoScriptByClass(GetMonoManager().GetScriptInstanceIDs(), klass);
-        if (script == nullptr)
-            script = CreateMonoScriptForClass(klass);
-    }
-    if (!reference.MayInstantiate(script, klass))
-    {
-        reference.SetScriptInstanceID(0);
-        reference.ReleaseInstance(owner);
+        reference.ReportMissingScript(owner);
         return false;
     }
-    const int32_t scriptID = script != nullptr ? script->GetInstanceID() : 0;
-    if (!reference.MayAssignScript(owner, scriptID))
+    // A class without an asset gets a script of its own, so its behaviours can be saved and copied.
+    if (GetMonoManagerPtr() != nullptr && FindMonoScriptForClass(klass) == nullptr)
+        CreateMonoScriptForClass(klass);
+    MonoScript* script = FindScriptForClass(reference, klass);
+    if (script == nullptr)
     {
+        // Refused: the reference is left without a script and without an instance.
         reference.SetScriptInstanceID(0);
+        reference.ReleaseMonoInstance(owner);
         return false;
     }
-    reference.SetScriptInstanceID(scriptID);
-    reference.RebuildMonoInstance(owner, klass, instance, script);
-    return true;
+    reference.SetScript(owner, script->GetInstanceID(), instance);
+    return reference.GetScriptInstanceID() == script->GetInstanceID();
+}
+
+void SetScriptFromReference(SerializableManagedRef& reference, Object& owner, const SerializableManagedRef& other)
+{
+    if (other.GetScriptInstanceID() != 0)
+    {
+        reference.SetScript(owner, other.GetScriptInstanceID());
+        return;
+    }
+    MonoScriptCache* cache = other.GetScriptCache();
+    SetScriptFromClass(reference, owner, cache != nullptr ? cache->GetClass() : nullptr, nullptr);
 }
 
 void SetScript(SerializableManagedRef& reference, Object& owner, MonoScript* script)
 {
     const int32_t scriptID = script != nullptr ? script->GetInstanceID() : 0;
-    if (!reference.MayAssignScript(owner, scriptID))
+    if (!reference.MaySetScript(owner, scriptID))
     {
         reference.SetScriptInstanceID(0);
         reference.RebuildMonoInstance(owner, nullptr, nullptr, nullptr);

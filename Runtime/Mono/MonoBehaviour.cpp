@@ -148,7 +148,7 @@ void MonoBehaviour::MainThreadCleanup()
 
 void MonoBehaviour::ReleaseManagedInstance()
 {
-    m_Ref.ReleaseInstance(*this);
+    m_Ref.ReleaseFromHost(*this);
 }
 
 const Vuruz::Type* MonoBehaviour::GetType() const

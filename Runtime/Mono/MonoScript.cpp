@@ -222,7 +222,7 @@ MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass)
     return script;
 }
 
-MonoScript* FindMonoScriptByClass(const dynamic_array<int32_t>& scripts, ScriptingClassPtr klass)
+MonoScript* FindMonoScriptForClass(const dynamic_array<int32_t>& scripts, ScriptingClassPtr klass)
 {
     for (int32_t id : scripts)
     {
@@ -234,6 +234,13 @@ MonoScript* FindMonoScriptByClass(const dynamic_array<int32_t>& scripts, Scripti
             return script;
     }
     return nullptr;
+}
+
+MonoScript* FindMonoScriptForClass(ScriptingClassPtr klass)
+{
+    MonoManager* manager = GetMonoManagerPtr();
+    return manager != nullptr && klass != nullptr ? FindMonoScriptForClass(manager->GetScriptInstanceIDs(), klass)
+                                                  : nullptr;
 }
 
 MonoScript* FindMonoScriptByName(const dynamic_array<int32_t>& scripts, const char* name)

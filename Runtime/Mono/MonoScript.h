@@ -63,6 +63,8 @@ core::string GetNestedClassPath(ScriptingClassPtr klass);
 // Creates, lists in the scripting manager's scripts and awakens a script for a class without asset.
 MonoScript* CreateMonoScriptForClass(ScriptingClassPtr klass);
 // The first script in the list (ids that no longer resolve are skipped) whose class is klass.
-MonoScript* FindMonoScriptByClass(const dynamic_array<int32_t>& scripts, ScriptingClassPtr klass);
+MonoScript* FindMonoScriptForClass(const dynamic_array<int32_t>& scripts, ScriptingClassPtr klass);
+// The same over the scripting manager's scripts; null before the manager exists.
+MonoScript* FindMonoScriptForClass(ScriptingClassPtr klass);
 // "Name" matches any namespace; "Space.Name" splits at the last ".".
 MonoScript* FindMonoScriptByName(const dynamic_array<int32_t>& scripts, const char* name);

@@ -20,13 +20,6 @@ void SetError(core::string* error, const core::string& text)
         *error = text;
 }
 
-MonoScript* FindScriptAsset(ScriptingClassPtr klass)
-{
-    MonoManager* manager = GetMonoManagerPtr();
-    return manager != nullptr && klass != nullptr ? FindMonoScriptByClass(manager->GetScriptInstanceIDs(), klass)
-                                                   : nullptr;
-}
-
 ScriptingClassPtr ScriptClassOf(const Vuruz::Component& component)
 {
     const GameObjectUtilityHooks& hooks = GetGameObjectUtilityHooks();
@@ -109,7 +102,7 @@ bool AddRequiredClasses(GameObject& gameObject, ScriptingClassPtr scriptClass, A
         if (type == nullptr)
         {
             // Script components are added for their script asset; a class without one is left out.
-            if (FindScriptAsset(requiredClass) == nullptr)
+            if (FindMonoScriptForClass(requiredClass) == nullptr)
                 continue;
             type = &TypeRecords::MonoBehaviour;
             requestClass = requiredClass;
@@ -170,7 +163,7 @@ bool CanAddScriptComponent(GameObject& gameObject, const Vuruz::Type*, Scripting
 {
     if (scriptClass == nullptr)
         return true;
-    if (const MonoScript* script = FindScriptAsset(scriptClass))
+    if (const MonoScript* script = FindMonoScriptForClass(scriptClass))
         if (!CheckScriptClassMatchesFile(script, error))
             return false;
     if (!CheckSingleInstance(gameObject, scriptClass, error))

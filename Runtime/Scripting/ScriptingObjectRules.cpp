@@ -125,7 +125,7 @@ void UnloadAssetFromScripting(Object* object)
     }
     // A scriptable object hears OnDisable before it goes.
     if (IManagedObjectHost* host = QueryObjectInterface(*object))
-        host->GetManagedReference().WillUnload(*object);
+        host->GetManagedReference().CheckHost(*object);
     DestroyObjectUnderLock(object);
 }
 } // namespace Scripting

@@ -86,6 +86,21 @@ ScriptingObjectPtr scripting_object_new_bound(ScriptingClassPtr klass, Object* o
     return BindScriptingWrapper(wrapper, object);
 }
 
+ScriptingObjectPtr scripting_object_new_bound_and_construct(ScriptingClassPtr klass, Object* object,
+                                                            ScriptingExceptionPtr* exception)
+{
+    if (exception != nullptr)
+        *exception = nullptr;
+    ScriptingObjectPtr wrapper = scripting_object_new_bound(klass, object);
+    if (wrapper == nullptr)
+        return nullptr;
+    ScriptingMethodPtr constructor =
+        scripting_class_get_method_from_name_ex(klass, ".ctor", 0, kMethodFilterInstanceOnly, nullptr);
+    if (constructor != nullptr)
+        scripting_method_invoke(constructor, wrapper, nullptr, exception);
+    return wrapper;
+}
+
 ScriptingObjectPtr GetScriptingWrapperForInstanceIDFast(int32_t instanceID)
 {
     if (instanceID == 0)

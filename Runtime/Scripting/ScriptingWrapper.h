@@ -36,6 +36,10 @@ ScriptingObjectPtr BindScriptingWrapper(ScriptingObjectPtr wrapper, Object* obje
 // A new instance of the class without constructor, bound to the object; the bound wrapper is
 // returned (the other one when another thread bound first).
 ScriptingObjectPtr scripting_object_new_bound(ScriptingClassPtr klass, Object* object);
+// The same, then the parameterless constructor of the class (when it has one); an exception it
+// throws is stored in the slot and the object kept. Null when no object could be made.
+ScriptingObjectPtr scripting_object_new_bound_and_construct(ScriptingClassPtr klass, Object* object,
+                                                            ScriptingExceptionPtr* exception);
 
 // Loads a persistent object that is not in memory. Null for id 0 or no object.
 ScriptingObjectPtr GetScriptingWrapperForInstanceIDFast(int32_t instanceID);

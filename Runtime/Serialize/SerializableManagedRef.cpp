@@ -35,16 +35,16 @@ void SerializableManagedRef::SetManagedFieldsTransferFunctions(const ManagedFiel
     s_FieldsTransfer = functions != nullptr ? *functions : ManagedFieldsTransferFunctions{};
 }
 
-void SerializableManagedRef::SetScript(Object& host, int32_t scriptInstanceID)
+void SerializableManagedRef::SetScript(Object& host, int32_t scriptInstanceID, ScriptingObjectPtr existing)
 {
     if (scriptInstanceID == m_ScriptInstanceID)
     {
         ReportMissingScript(host);
         return;
     }
-    m_ScriptInstanceID = MayAssignScript(host, scriptInstanceID) ? scriptInstanceID : 0;
+    m_ScriptInstanceID = MaySetScript(host, scriptInstanceID) ? scriptInstanceID : 0;
     Object* script = m_ScriptInstanceID != 0 ? InstanceIDToObject(m_ScriptInstanceID) : nullptr;
-    RebuildInstanceForScript(host, GetScriptClassOfScript(script), nullptr, script);
+    RebuildMonoInstanceForScript(host, GetScriptClassOfScript(script), existing, script);
 }
 
 void SerializableManagedRef::TransferScriptForRead(Object& host, BinaryStreamReadTransfer& transfer, bool scriptOnly)
@@ -150,49 +150,29 @@ SerializableManagedRef::~SerializableManagedRef()
 void SerializableManagedRef::RebuildMonoInstance(Object& owner, ScriptingClass* scriptClass,
                                                  ScriptingObjectPtr instance, Object* script)
 {
-    RebuildInstanceForScript(owner, scriptClass, instance, script);
+    RebuildMonoInstanceForScript(owner, scriptClass, instance, script);
 }
 
-bool SerializableManagedRef::HasNoInstance(const Object& owner) const
-{
-    return !HasInstance(owner);
-}
-
-bool SerializableManagedRef::HasInstance(const Object& owner) const
-{
-    return owner.HasCachedScriptingObject();
-}
-
-ScriptingObjectPtr SerializableManagedRef::GetInstance(const Object& owner) const
-{
-    return owner.GetCachedScriptingObject();
-}
-
-void SerializableManagedRef::SetInstance(Object& owner, ScriptingObjectPtr instance)
-{
-    owner.SetCachedScriptingObject(instance);
-}
-
-const char* SerializableManagedRef::GetOwnerDisplayName(const Object* owner) const
+const char* SerializableManagedRef::GetOwnerDescription(const Object* owner) const
 {
     const char* name = owner != nullptr ? owner->GetName() : nullptr;
     return name != nullptr && name[0] != '\0' ? name : "(null)";
 }
 
-bool SerializableManagedRef::WillUnload(Object& owner)
+bool SerializableManagedRef::CheckHost(Object&)
 {
-    return HasInstance(owner);
+    return true;
 }
 
-void SerializableManagedRef::ReleaseInstance(Object& owner)
+void SerializableManagedRef::ReleaseMonoInstance(Object& owner)
 {
-    if (owner.HasCachedScriptingObject())
-        owner.SetCachedScriptingObject(nullptr);
+    if (HasInstance(owner))
+        SetInstance(owner, nullptr);
     SetScriptCache(nullptr);
 }
 
-void SerializableManagedRef::RebuildInstanceForScript(Object& owner, ScriptingClass* scriptClass,
-                                                      ScriptingObjectPtr instance, Object* script)
+void SerializableManagedRef::RebuildMonoInstanceForScript(Object& owner, ScriptingClass* scriptClass,
+                                                          ScriptingObjectPtr instance, Object* script)
 {
     if (s_RebuildMonoInstance != nullptr)
         s_RebuildMonoInstance(*this, owner, scriptClass, instance, script);
@@ -200,22 +180,22 @@ void SerializableManagedRef::RebuildInstanceForScript(Object& owner, ScriptingCl
 
 void SerializableManagedRef::ReportMissingScript(Object&) {}
 
-const char* SerializableManagedRef::GetScriptTypeErrorText(int32_t) const
+const char* SerializableManagedRef::GetScriptErrorText(int32_t) const
 {
     return "";
 }
 
-bool SerializableManagedRef::MayAssignScript(Object&, int32_t)
+bool SerializableManagedRef::MaySetScript(Object&, int32_t)
 {
     return true;
 }
 
-bool SerializableManagedRef::MayInstantiate(Object*, ScriptingClass*)
+bool SerializableManagedRef::ValidateClassForInstance(Object*, ScriptingClass*)
 {
     return true;
 }
 
-bool SerializableManagedRef::IsUsableScriptType(int32_t scriptType) const
+bool SerializableManagedRef::IsSupportedScriptType(int32_t scriptType) const
 {
     return scriptType == -2 || scriptType >= 0;
 }

@@ -16,7 +16,7 @@ struct ScriptingClass;
 // ID (set when the object is produced) and a counted reference to the script's cache. The scripting
 // host installs the rebuild of the managed instance and the cache's counting; until then a rebuild
 // only remembers the script. Hosting classes specialise the virtual operations below (in this
-// order); the base answers for hosts whose managed instance is their own wrapper.
+// order); ObjectStoredSerializableManagedRef keeps the instance in the host's own wrapper.
 class SerializableManagedRef
 {
 public:
@@ -83,40 +83,45 @@ public:
     const dynamic_array<uint8_t>& GetStoredFieldBytes() const { return m_StoredFieldBytes; }
 
     // The same script again only gives ReportMissingScript its chance; another one (0 when
-    // MayAssignScript refuses it) is looked up, which may load it, and the instance rebuilt for it.
-    void SetScript(Object& host, int32_t scriptInstanceID);
+    // MaySetScript refuses it) is looked up, which may load it, and the instance rebuilt for it.
+    // An existing managed instance is bound to the host instead of a new one being made.
+    void SetScript(Object& host, int32_t scriptInstanceID, ScriptingObjectPtr existing = nullptr);
 
     int32_t GetScriptInstanceID() const { return m_ScriptInstanceID; }
     void SetScriptInstanceID(int32_t instanceID) { m_ScriptInstanceID = instanceID; }
     MonoScriptCache* GetScriptCache() const { return m_ScriptCache; }
 
     // The entry of the persistent manager and of script changes: goes through the host's
-    // RebuildInstanceForScript.
+    // RebuildMonoInstanceForScript.
     void RebuildMonoInstance(Object& owner, ScriptingClass* scriptClass, ScriptingObjectPtr instance, Object* script);
 
-    virtual bool HasNoInstance(const Object& owner) const;
-    virtual bool HasInstance(const Object& owner) const;
-    virtual ScriptingObjectPtr GetInstance(const Object& owner) const;
-    virtual void SetInstance(Object& owner, ScriptingObjectPtr instance);
+    // Where the managed instance lives is the derived class's business.
+    virtual bool IsInstanceMissing(const Object& owner) const = 0;
+    virtual bool HasInstance(const Object& owner) const = 0;
+    virtual ScriptingObjectPtr GetInstance(const Object& owner) const = 0;
+    virtual void SetInstance(Object& owner, ScriptingObjectPtr instance) = 0;
     // "(null)" without an owner or a name.
-    virtual const char* GetOwnerDisplayName(const Object* owner) const;
-    // Before an asset that hosts the instance is unloaded; whether the instance is still alive.
-    virtual bool WillUnload(Object& owner);
+    virtual const char* GetOwnerDescription(const Object* owner) const;
+    // Before an asset that hosts the instance is unloaded; whether the host may go on with its
+    // instance. The base has nothing to check.
+    virtual bool CheckHost(Object& owner);
     // Drops the instance and the cache reference.
-    virtual void ReleaseInstance(Object& owner);
+    virtual void ReleaseMonoInstance(Object& owner);
+    // The host's main-thread clean-up, before the reference is destroyed.
+    void ReleaseFromHost(Object& owner) { ReleaseMonoInstance(owner); }
     // The base runs the installed rebuild.
-    virtual void RebuildInstanceForScript(Object& owner, ScriptingClass* scriptClass, ScriptingObjectPtr instance,
-                                          Object* script);
+    virtual void RebuildMonoInstanceForScript(Object& owner, ScriptingClass* scriptClass, ScriptingObjectPtr instance,
+                                              Object* script);
     virtual void ReportMissingScript(Object& owner);
     // The text for a script type that cannot be used ("%s" stands for the display name); empty by default.
-    virtual const char* GetScriptTypeErrorText(int32_t scriptType) const;
-    virtual bool MayAssignScript(Object& owner, int32_t scriptInstanceID);
+    virtual const char* GetScriptErrorText(int32_t scriptType) const;
+    virtual bool MaySetScript(Object& owner, int32_t scriptInstanceID);
     // Nothing asks it yet; kept so the operations stay in their order.
-    virtual bool GetFlagSlot() const { return false; }
-    virtual bool MayInstantiate(Object* script, ScriptingClass* scriptClass);
+    virtual bool GetQueryFlag() const { return false; }
+    virtual bool ValidateClassForInstance(Object* script, ScriptingClass* scriptClass);
     // -2 and every type of 0 or more.
-    virtual bool IsUsableScriptType(int32_t scriptType) const;
-    virtual const SerializableManagedRef* GetIdentity() const { return this; }
+    virtual bool IsSupportedScriptType(int32_t scriptType) const;
+    virtual const SerializableManagedRef* GetSelf() const { return this; }
     // Takes a reference on the new cache, then gives back the old one.
     virtual void SetScriptCache(MonoScriptCache* cache);
 

@@ -1,8 +1,13 @@
 #include "VuruzEngine/CoreModule/Component.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/CorlibGeneric.h"
+#include "Platform/VO2ROD/CorlibList.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
+
+// The list that GetComponents fills.
+VO2ROD_MANAGED_TYPE(VuruzEngine_Component*, "VuruzEngine.Component", VuruzEngine_Component);
 
 namespace
 {
@@ -90,6 +95,9 @@ void DescribeComponentMembers(ClassBuilder& builder)
                   "System.Type,System.Boolean", kPublic);
     VO2ROD_METHOD("GetComponentInParent", Component_GetComponentInParent, "VuruzEngine.Component", "System.Type",
                   kPublic);
+    (void)ListRecords<VuruzEngine_Component*>::ListClass();
+    VO2ROD_METHOD("GetComponents", Component_GetComponents, "System.Void",
+                  "System.Type,System.Collections.Generic.List`1<VuruzEngine.Component>", kPublic);
     VO2ROD_METHOD("GetComponentsForListInternal", Component_GetComponentsForListInternal, "System.Void",
                   "System.Type,System.Object", kMethodAttrPrivate);
     VO2ROD_METHOD("SendMessage", Component_SendMessage_Options, "System.Void",

@@ -69,6 +69,6 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_ScriptableObject, VUZ_CORE_MODULE_IMAGE, "VuruzEn
     DescribeScriptableObjectMembers(builder);
 VO2ROD_CLASS_END()
 
-VO2ROD_CLASS_BEGIN(VuruzEngine_DisallowMultipleComponent, VUZ_CORE_MODULE_IMAGE, "VuruzEngine",
-                   "DisallowMultipleComponent", VO2ROD_DEF(System_Attribute), kTypeAttrPublic | kTypeAttrSealed)
+VO2ROD_CLASS_BEGIN(VuruzEngine_DisallowMultipleInclusion, VUZ_CORE_MODULE_IMAGE, "VuruzEngine",
+                   "DisallowMultipleInclusion", VO2ROD_DEF(System_Attribute), kTypeAttrPublic | kTypeAttrSealed)
 VO2ROD_CLASS_END()

@@ -64,8 +64,8 @@ struct VuruzEngine_ScriptableObject
 VO2ROD_DECLARE_CLASS(VuruzEngine_ScriptableObject);
 
 // Marks a behaviour class of which a game object may hold one instance only.
-struct VuruzEngine_DisallowMultipleComponent
+struct VuruzEngine_DisallowMultipleInclusion
 {
     ScriptingObject header;
 };
-VO2ROD_DECLARE_CLASS(VuruzEngine_DisallowMultipleComponent);
+VO2ROD_DECLARE_CLASS(VuruzEngine_DisallowMultipleInclusion);

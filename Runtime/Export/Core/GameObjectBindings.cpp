@@ -40,8 +40,7 @@ ComponentQuery SingleQuery(GameObject& gameObject, ScriptingObjectPtr type)
 // MonoBehaviour; the scripting manager gets a script for it first when it has none.
 Vuruz::Component* AddScriptComponent(GameObject& gameObject, ScriptingClassPtr klass, core::string& error)
 {
-    MonoManager* manager = GetMonoManagerPtr();
-    if (manager != nullptr && FindMonoScriptByClass(manager->GetScriptInstanceIDs(), klass) == nullptr)
+    if (GetMonoManagerPtr() != nullptr && FindMonoScriptForClass(klass) == nullptr)
         CreateMonoScriptForClass(klass);
     return AddComponent(gameObject, &TypeRecords::MonoBehaviour, klass, &error);
 }

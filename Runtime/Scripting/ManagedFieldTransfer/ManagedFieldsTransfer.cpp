@@ -1,6 +1,6 @@
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
 #include "Runtime/Mono/MonoScriptCache.h"
-#include "Runtime/Mono/ScriptSerializationCache.h"
+#include "Runtime/Mono/SerializationCommandCache.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/TypetreeManagedTransferer.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/RemapManagedTransferer.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ConvertManagedTransferer.h"
@@ -16,19 +16,16 @@ void TransferManagedFields(T& transfer, ScriptingObjectPtr instance, ScriptingCl
     if (instance == nullptr || klass == nullptr)
         return;
     TransferCommandContext context = {1, instance, klass, -1, nullptr, nullptr, nullptr, &transfer, nullptr};
-    const SerializationCommandList* list = GetScriptSerializationCommands(scriptCache, kind);
+    const SerializationCommandList* list = GetSerializationCommands(scriptCache, kind);
     if (list != nullptr)
     {
         RunSerializationCommands(*list, transfer, context);
         return;
     }
     // Starts unreported, so every such run may log the depth warning again.
-    ScriptSerializationCache temporary;
-    uint8_t reported = 0;
-    if (!AddScriptSerializationCommandsForKind(kind, klass, temporary, reported))
-        return;
-    if (const SerializationCommandList* built = temporary.Find(kind))
-        RunSerializationCommands(*built, transfer, context);
+    SerializationCommandList temporary;
+    if (BuildSerializationCommandsForKind(kind, klass, temporary))
+        RunSerializationCommands(temporary, transfer, context);
 }
 
 template void TransferManagedFields<BinaryStreamReadTransfer>(BinaryStreamReadTransfer&, ScriptingObjectPtr,

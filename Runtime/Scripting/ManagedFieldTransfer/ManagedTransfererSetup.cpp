@@ -36,28 +36,14 @@ template <class T> void TransferInstanceFields(T& transfer, ScriptingObjectPtr i
     TransferManagedFields(transfer, instance, klass, cache);
 }
 
-// A copy takes the source's script (by its asset, else by class) and so gets its own managed instance
-// before the source's fields are copied into it.
+// A copy takes the source's script and so gets its own managed instance before the source's fields
+// are copied into it.
 void SetCloneScriptFromSource(Object& clone, Object& source)
 {
     IManagedObjectHost* cloneHost = QueryObjectInterface(clone);
     IManagedObjectHost* sourceHost = QueryObjectInterface(source);
-    if (cloneHost == nullptr || sourceHost == nullptr)
-        return;
-    SerializableManagedRef& to = cloneHost->GetManagedReference();
-    const SerializableManagedRef& from = sourceHost->GetManagedReference();
-    if (from.GetScriptInstanceID() != 0)
-    {
-        Object* script = InstanceIDToObject(from.GetScriptInstanceID());
-        if (script != nullptr && script->Is<MonoScript>())
-            SetScript(to, clone, static_cast<MonoScript*>(script));
-        else
-            to.SetScriptInstanceID(from.GetScriptInstanceID());
-        return;
-    }
-    MonoScriptCache* cache = from.GetScriptCache();
-    if (cache != nullptr && cache->GetClass() != nullptr)
-        SetScriptFromClass(to, clone, cache->GetClass(), nullptr);
+    if (cloneHost != nullptr && sourceHost != nullptr)
+        SetScriptFromReference(cloneHost->GetManagedReference(), clone, sourceHost->GetManagedReference());
 }
 
 // The stored tree's position of the fields is named after the script class before they are read.

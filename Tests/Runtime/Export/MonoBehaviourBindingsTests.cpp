@@ -16,13 +16,6 @@ namespace
 class MonoBehaviourBindingsTest : public BehaviourFixture
 {
 protected:
-    void TearDown() override
-    {
-        for (int32_t id : m_Loose)
-            if (Object* object = InstanceIDToObjectMap::find(id))
-                DestroyObjectChecked(object, false);
-        BehaviourFixture::TearDown();
-    }
     MonoBehaviour& NewRunner(const char* name = "Player")
     {
         MonoBehaviour* runner = Load(NewGameObject(name), VO2ROD_CLASS(BehaviourTests_Runner));
@@ -30,7 +23,6 @@ protected:
         return *runner;
     }
     static ScriptingStringPtr Text(const char* text) { return scripting_string_new(text); }
-    std::vector<int32_t> m_Loose;
 };
 
 TEST_F(MonoBehaviourBindingsTest, OnlyScriptBehavioursAreMonoBehaviours)

@@ -74,6 +74,9 @@ protected:
     void TearDown() override
     {
         SetBehaviourCallHook(nullptr);
+        for (int32_t id : m_Loose)
+            if (Object* object = InstanceIDToObjectMap::find(id))
+                DestroyObjectChecked(object, false);
         // By id: destroying a parent has already destroyed its children.
         for (int32_t id : m_GameObjects)
             if (Object* gameObject = InstanceIDToObjectMap::find(id))
@@ -94,6 +97,15 @@ protected:
             gameObject.SetActive(false);
         m_GameObjects.push_back(gameObject.GetInstanceID());
         return gameObject;
+    }
+    // Without a game object: a scriptable object's native side; destroyed after the test.
+    MonoBehaviour* NewBehaviour()
+    {
+        core::string error;
+        Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, &error);
+        EXPECT_NE(nullptr, component) << error.c_str();
+        m_Loose.push_back(component->GetInstanceID());
+        return static_cast<MonoBehaviour*>(component);
     }
     MonoBehaviour* Load(GameObject& gameObject, ScriptingClassPtr klass, bool enabled = true)
     {
@@ -139,4 +151,5 @@ protected:
     TimeManager* m_Time = nullptr;
     DelayedCallManager* m_Calls = nullptr;
     std::vector<int32_t> m_GameObjects;
+    std::vector<int32_t> m_Loose;
 };

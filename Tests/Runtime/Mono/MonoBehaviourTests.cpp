@@ -74,31 +74,11 @@ bool RecordConsole(LogType, const char* format, va_list args)
 class MonoBehaviourTest : public BehaviourFixture
 {
 protected:
-    void TearDown() override
-    {
-        SetBehaviourCallHook(nullptr);
-        for (int32_t id : m_Loose)
-            if (Object* object = InstanceIDToObject(id))
-                DestroyObjectChecked(object, false);
-        BehaviourFixture::TearDown();
-    }
-
-    // Without a game object: a scriptable object's native side.
-    MonoBehaviour* NewBehaviour()
-    {
-        core::string error;
-        Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, &error);
-        EXPECT_NE(nullptr, component) << error.c_str();
-        m_Loose.push_back(component->GetInstanceID());
-        return static_cast<MonoBehaviour*>(component);
-    }
     MonoScript* ScriptFor(ScriptingClassPtr klass)
     {
-        MonoScript* script = FindMonoScriptByClass(GetMonoManager().GetScriptInstanceIDs(), klass);
+        MonoScript* script = FindMonoScriptForClass(GetMonoManager().GetScriptInstanceIDs(), klass);
         return script != nullptr ? script : CreateMonoScriptForClass(klass);
     }
-
-    std::vector<int32_t> m_Loose;
 };
 
 TEST_F(MonoBehaviourTest, AnEnabledBehaviourOnAnActiveObjectGoesThroughItsWholeLife)
@@ -328,10 +308,10 @@ TEST_F(MonoBehaviourTest, NamesComeFromTheGameObjectElseTheOwnName)
 {
     MonoBehaviour* loose = NewBehaviour();
     const SerializableManagedRef& reference = loose->GetManagedReference();
-    EXPECT_STREQ("(null)", reference.GetOwnerDisplayName(loose));
-    EXPECT_STREQ("(null)", reference.GetOwnerDisplayName(nullptr));
+    EXPECT_STREQ("(null)", reference.GetOwnerDescription(loose));
+    EXPECT_STREQ("(null)", reference.GetOwnerDescription(nullptr));
     loose->SetName("Settings");
-    EXPECT_STREQ("Settings", reference.GetOwnerDisplayName(loose));
+    EXPECT_STREQ("Settings", reference.GetOwnerDescription(loose));
 
     GameObject& gameObject = NewGameObject("Player");
     MonoBehaviour* attached = Load(gameObject, VO2ROD_CLASS(BehaviourTests_Lifecycle));

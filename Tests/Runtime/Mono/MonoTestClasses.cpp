@@ -45,7 +45,7 @@ VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(MonoTests_Single, "Bar.dll", "MonoTests", "Single", VO2ROD_DEF(VuruzEngine_MonoBehaviour),
                    kTypeAttrPublic)
-    builder.Attribute("VuruzEngine.DisallowMultipleComponent");
+    builder.Attribute("VuruzEngine.DisallowMultipleInclusion");
 VO2ROD_CLASS_END()
 VO2ROD_CLASS_BEGIN(MonoTests_SingleChild, "Bar.dll", "MonoTests", "SingleChild", VO2ROD_DEF(MonoTests_Single),
                    kTypeAttrPublic)

@@ -230,8 +230,8 @@ TEST_F(ScriptAssetTest, NamesWithAndWithoutNamespaceFindTheirScripts)
     withGone.push_back(gameEnemy.GetInstanceID());
     EXPECT_EQ(&gameEnemy, FindMonoScriptByName(withGone, "Enemy"));
     gameEnemy.AwakeFromLoad(kAwakeFromLoadCreatedAtRunTime);
-    EXPECT_EQ(&gameEnemy, FindMonoScriptByClass(withGone, VO2ROD_CLASS(BehaviourTests_Enemy)));
-    EXPECT_EQ(nullptr, FindMonoScriptByClass(withGone, VO2ROD_CLASS(BehaviourTests_Base)));
+    EXPECT_EQ(&gameEnemy, FindMonoScriptForClass(withGone, VO2ROD_CLASS(BehaviourTests_Enemy)));
+    EXPECT_EQ(nullptr, FindMonoScriptForClass(withGone, VO2ROD_CLASS(BehaviourTests_Base)));
 }
 
 TEST_F(ScriptAssetTest, AScriptMadeForANestedClassIsListedOnceWithItsPath)

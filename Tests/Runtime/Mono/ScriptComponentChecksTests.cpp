@@ -54,7 +54,7 @@ struct ChecksTests_NeedsFree
 
 VO2ROD_CLASS_BEGIN(ChecksTests_Single, VUZ_CHECKS_TEST_IMAGE, "Game", "Single", VO2ROD_DEF(VuruzEngine_MonoBehaviour),
                    kTypeAttrPublic)
-    builder.Attribute("VuruzEngine.DisallowMultipleComponent");
+    builder.Attribute("VuruzEngine.DisallowMultipleInclusion");
 VO2ROD_CLASS_END()
 VO2ROD_CLASS_BEGIN(ChecksTests_SingleChild, VUZ_CHECKS_TEST_IMAGE, "Game", "SingleChild", VO2ROD_DEF(ChecksTests_Single),
                    kTypeAttrPublic)
@@ -81,8 +81,8 @@ VO2ROD_CLASS_END()
 
 namespace
 {
-const char* const kTransformRequirement[] = {"VuruzEngine.Transform"};
-const char* const kFreeRequirement[] = {"Game.Free"};
+const RequiredComponents kTransformRequirement[] = {RequiredComponents("VuruzEngine.Transform")};
+const RequiredComponents kFreeRequirement[] = {RequiredComponents("Game.Free")};
 const bool s_RequirementsDeclared =
     (DeclareRequiredComponents(VO2ROD_DEF(ChecksTests_NeedsTransform), kTransformRequirement, 1),
      DeclareRequiredComponents(VO2ROD_DEF(ChecksTests_NeedsFree), kFreeRequirement, 1), true);
@@ -324,7 +324,7 @@ TEST_F(ScriptComponentChecksTest, RequiredClassesAreAddedFirstUnlessPresent)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.label);
-        if (c.freeHasAsset && FindMonoScriptByClass(GetMonoManager().GetScriptInstanceIDs(), free) == nullptr)
+        if (c.freeHasAsset && FindMonoScriptForClass(GetMonoManager().GetScriptInstanceIDs(), free) == nullptr)
             NewScriptAsset(free, "Free");
         GameObject& host = NewHost();
         if (c.existing == kTransform)

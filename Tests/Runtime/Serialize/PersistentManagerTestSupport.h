@@ -6,7 +6,7 @@
 #include "Runtime/BaseClasses/DisallowedCallbacks.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/PPtr.h"
-#include "Runtime/Serialize/SerializableManagedRef.h"
+#include "Runtime/Serialize/ObjectStoredSerializableManagedRef.h"
 #include "Runtime/Serialize/TransferFunctions/BinaryStreamReadTransfer.h"
 #include "Runtime/Utilities/CoreString.h"
 
@@ -90,7 +90,7 @@ public:
     SerializableManagedRef& GetManagedReference() override { return reference; }
     void ReleaseManagedInstance() override {}
 
-    SerializableManagedRef reference;
+    ObjectStoredSerializableManagedRef reference;
 };
 
 // Restarts the object unit with the engine records of the awake order (Transform, MonoBehaviour,

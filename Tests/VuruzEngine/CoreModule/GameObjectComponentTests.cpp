@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include "Platform/VO2ROD/CorlibGeneric.h"
+#include "Platform/VO2ROD/CorlibList.h"
 #include "Runtime/Export/InternalCalls/ComponentFastPathSlot.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
+
+VO2ROD_MANAGED_TYPE(VuruzEngine_Component*, "VuruzEngine.Component", VuruzEngine_Component);
 
 namespace
 {
@@ -62,5 +67,26 @@ TEST_F(GameObjectComponentTest, TheFastPathAnswersThroughTheEngineSlotAndLeavesI
                   GetCachedPtrFromScriptingWrapper(Component_GetComponentFastPath(component, TypeOf(c.klass))));
         EXPECT_EQ(nullptr, t_ComponentFastPathSlot.result);
     }
+}
+TEST_F(GameObjectComponentTest, GetComponentsOfAComponentFillsTheListWithItsGameObjectsMatches)
+{
+    GameObject& gameObject = NewGameObject("Lister");
+    MonoBehaviour* first = Load(gameObject, VO2ROD_CLASS(BehaviourTests_Base));
+    Load(gameObject, VO2ROD_CLASS(BehaviourTests_Listener));
+    MonoBehaviour* second = Load(gameObject, VO2ROD_CLASS(BehaviourTests_Base));
+    ScriptingMethodPtr method =
+        scripting_class_get_method_from_name(VO2ROD_CLASS(VuruzEngine_Component), "GetComponents", 2);
+    ASSERT_NE(nullptr, method);
+    ManagedList<VuruzEngine_Component*>* list = List_New<VuruzEngine_Component*>(0);
+    ScriptingInvocation invocation(method);
+    invocation.SetTargetObject(GetOrCreateScriptingWrapper(second));
+    invocation.AddObject(TypeOf(VO2ROD_CLASS(BehaviourTests_Base)));
+    invocation.AddObject(reinterpret_cast<ScriptingObjectPtr>(list));
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.Invoke(&exception);
+    ASSERT_EQ(nullptr, exception);
+    ASSERT_EQ(2, list->_size);
+    EXPECT_EQ(first, GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObjectPtr>(List_get_Item(list, 0))));
+    EXPECT_EQ(second, GetCachedPtrFromScriptingWrapper(reinterpret_cast<ScriptingObjectPtr>(List_get_Item(list, 1))));
 }
 } // namespace
