@@ -93,3 +93,5 @@ void RegisterQualitySettingsClass();
 
 QualitySettings& GetQualitySettings();
 QualitySettings* GetQualitySettingsPtr();
+// The current level's "softVegetation" switch; a level's default without the manager.
+bool GetQualitySoftVegetation();

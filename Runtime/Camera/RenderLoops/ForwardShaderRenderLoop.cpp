@@ -417,7 +417,7 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     QualitySetting defaults;
     const QualitySetting& level = quality != nullptr ? quality->GetCurrent() : defaults;
     int32_t pixelLightCount = level.pixelLightCount;
-    const bool softVegetation = level.softVegetation;
+    const bool softVegetation = GetQualitySoftVegetation();
 
     void* memory = MallocWithLabel(sizeof(ForwardShaderRenderLoop), kMemTempJobAlloc, 16, __FILE__, __LINE__);
     ForwardShaderRenderLoop* loop = new (memory) ForwardShaderRenderLoop(context);
@@ -668,8 +668,10 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
     DrawBatcher batcher(device, *loop.context.nodeQueue, (loop.flags & ForwardShaderRenderLoop::kDynamicBatching) != 0,
                         (loop.flags & ForwardShaderRenderLoop::kInstancing) != 0, false);
     LODFadeState lodFade;
-    lodFade.Reset(batcher);
+    lodFade.ResetLODFade(batcher);
     DeviceBuiltinValues& builtins = batcher.GetBuiltins();
+    ProbeVolumeState probeVolume;
+    ResetProbeVolumeParameters(probeVolume, builtins);
     const VisibleLightSet& lights = LightsOf(loop.context);
     static const LightmapSharedData s_NoLightmaps;
     const LightmapSharedData& lightmaps = loop.lightmapData != nullptr ? *loop.lightmapData : s_NoLightmaps;
@@ -733,7 +735,7 @@ void RunForwardRenderJob(ForwardShaderRenderLoop& loop, ShaderPassContext& passC
         lightmapST.SetForNode(node);
         if (passType == kPassVertexLM)
             lightmapST.SetLightmapMatrix(node);
-        lodFade.Set(node.lodFade);
+        lodFade.SetLODFade(node.lodFade);
         if (passType == kPassForwardBase)
         {
             Vector4f constants[SphericalHarmonicsL2::kShaderConstantCount];
