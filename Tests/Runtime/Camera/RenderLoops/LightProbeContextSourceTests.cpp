@@ -44,6 +44,32 @@ struct ProbeScene
     }
 };
 
+// Four probes around one cell whose matrix gives the weights directly: P - q3 weighs probes 0, 1
+// and 2, so the walk from any hint ends in cell 0.
+struct WalkableProbeScene
+{
+    SphericalHarmonicsL2 coefficients[4];
+    Vector3f positions[4] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(0, 0, 0)};
+    Vector3f rays[4] = {};
+    Tetrahedron cell = {};
+    SharedLightProbeData data = {};
+
+    WalkableProbeScene()
+    {
+        for (int i = 0; i < 4; ++i)
+            cell.indices[i] = i;
+        cell.matrix[0] = cell.matrix[4] = cell.matrix[8] = 1.0f;
+        data.label = kMemDefault;
+        data.refCount.store(1);
+        data.probeCount = 4;
+        data.coefficients = coefficients;
+        data.tetrahedronCount = 1;
+        data.tetrahedra = &cell;
+        data.positions = positions;
+        data.hullRays = rays;
+    }
+};
+
 LightProbeSample Sample(int32_t index, uint8_t interpolated, float w0, float w1, float w2, float w3)
 {
     LightProbeSample sample = {{w0, w1, w2, w3}, index, interpolated};
@@ -175,23 +201,8 @@ TEST_F(LightProbeContextSourceTest, MissingOrPartialProbeDataLeavesOnlyWhatCanBe
 // the node, and the renderer's hint becomes the cell found.
 TEST_F(LightProbeContextSourceTest, NodesSampleTheProbesWhereTheirBoundsAreThroughTheWalk)
 {
-    SphericalHarmonicsL2 coefficients[4];
-    Vector3f positions[4] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(0, 0, 0)};
-    Vector3f rays[4] = {};
-    Tetrahedron cell = {};
-    for (int i = 0; i < 4; ++i)
-        cell.indices[i] = i;
-    // P - q3 gives the weights of probes 0, 1 and 2 directly.
-    cell.matrix[0] = cell.matrix[4] = cell.matrix[8] = 1.0f;
-    SharedLightProbeData data = {};
-    data.label = kMemDefault;
-    data.refCount.store(1);
-    data.probeCount = 4;
-    data.coefficients = coefficients;
-    data.tetrahedronCount = 1;
-    data.tetrahedra = &cell;
-    data.positions = positions;
-    data.hullRays = rays;
+    WalkableProbeScene scene;
+    SharedLightProbeData& data = scene.data;
     LightProbeContext* context = Create(&data);
 
     struct Case
@@ -206,7 +217,7 @@ TEST_F(LightProbeContextSourceTest, NodesSampleTheProbesWhereTheirBoundsAreThrou
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.usage);
-        data.positions = c.positions ? positions : nullptr;
+        data.positions = c.positions ? scene.positions : nullptr;
         RenderNode node = {};
         node.rendererFlags = c.usage << 15;
         node.worldAABB = AABB(Vector3f(0.1f, 0.2f, 0.3f), Vector3f(1, 1, 1));
@@ -229,13 +240,6 @@ TEST_F(LightProbeContextSourceTest, NodesSampleTheProbesWhereTheirBoundsAreThrou
 
 TEST_F(LightProbeContextSourceTest, FindTetrahedronAnswersOnlyWhenTheContextHasCellsToWalk)
 {
-    SphericalHarmonicsL2 coefficients[4];
-    Vector3f positions[4] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(0, 0, 0)};
-    Vector3f rays[4] = {};
-    Tetrahedron cell = {};
-    for (int i = 0; i < 4; ++i)
-        cell.indices[i] = i;
-    cell.matrix[0] = cell.matrix[4] = cell.matrix[8] = 1.0f;
     struct Case
     {
         const char* name;
@@ -251,16 +255,11 @@ TEST_F(LightProbeContextSourceTest, FindTetrahedronAnswersOnlyWhenTheContextHasC
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        SharedLightProbeData data = {};
-        data.label = kMemDefault;
-        data.refCount.store(1);
-        data.probeCount = 4;
-        data.coefficients = coefficients;
-        data.tetrahedronCount = c.cellCount;
-        data.tetrahedra = c.cellCount > 0 ? &cell : nullptr;
-        data.positions = c.positions ? positions : nullptr;
-        data.hullRays = rays;
-        LightProbeContext* context = Create(&data);
+        WalkableProbeScene scene;
+        scene.data.tetrahedronCount = c.cellCount;
+        scene.data.tetrahedra = c.cellCount > 0 ? &scene.cell : nullptr;
+        scene.data.positions = c.positions ? scene.positions : nullptr;
+        LightProbeContext* context = Create(&scene.data);
         LightProbeSample sample = Sample(7, 1, 1, 1, 1, 1);
         int32_t hint = 3;
         EXPECT_EQ(c.found, context->FindTetrahedron(Vector3f(0.1f, 0.2f, 0.3f), hint, sample));
