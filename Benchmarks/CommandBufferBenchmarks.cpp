@@ -50,7 +50,7 @@ void RecordDrawMeshesIntoVectors(benchmark::State& state)
     matrix.SetIdentity();
     std::vector<uint8_t> bytes;
     std::vector<int32_t> materials;
-    std::vector<CommandBufferNodeRequest> requests;
+    std::vector<NodeRequest> requests;
     for (auto _ : state)
     {
         bytes.clear();
@@ -64,7 +64,7 @@ void RecordDrawMeshesIntoVectors(benchmark::State& state)
             command.materialIndex = static_cast<int32_t>(materials.size());
             materials.push_back(0);
             command.requestIndex = static_cast<int32_t>(requests.size());
-            requests.push_back(CommandBufferNodeRequest{0, 0, command.materialIndex, 0});
+            requests.push_back(NodeRequest{0, 0, command.materialIndex, 0});
             command.subMesh = static_cast<int16_t>(i & 3);
             command.pass = 0;
             const int32_t id = kDrawMesh;

@@ -121,7 +121,7 @@ void SetBlitRenderTarget(GfxDevice& device, RenderTexture* destination, int32_t 
                          int32_t cubeFace)
 {
     const bool multisampled = ActiveColorSamples(device) > 1;
-    if ((flags & kBlitSetRenderTarget) == 0 && !multisampled && !device.HasActiveRandomWriteTarget())
+    if ((flags & kBlitSetRenderTarget) == 0 && !multisampled && !device.HasRandomWriteTargets())
         return;
     RenderTexture* created = RenderTexture::GetCreated(destination);
     const int32_t slice = created != nullptr && HasDepthSlices(*created) ? depthSlice : 0;

@@ -12,10 +12,12 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderNode.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshDrawHelpers.h"
 #include "Runtime/Graphics/Mesh/MeshRenderingData.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RendererUpdateManager.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Shaders/ApplyPass.h"
 #include "Runtime/Shaders/Material.h"
@@ -30,13 +32,13 @@
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Camera/TargetSurfaceSetup.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceHelpers.h"
 #include "Runtime/GfxDevice/InstancedDrawLoops.h"
 #include "Runtime/GfxDevice/InstancedPropertySetters.h"
 #include "Runtime/GfxDevice/InstancingBuiltins.h"
 #include "Runtime/GfxDevice/InstancingProperties.h"
 #include "Runtime/GfxDevice/VertexFormat.h"
 #include "Runtime/Shaders/GpuPrograms/ShaderFormSubProgram.h"
-#include "Runtime/GfxDevice/GfxDeviceRenderPasses.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -69,7 +71,7 @@ void ClearNode(RenderNode& node)
 // draws it through its captured draw data.
 void PrepareNodes(CommandBufferState& state, RenderingCommandBuffer& buffer)
 {
-    const dynamic_array<CommandBufferNodeRequest>& requests = buffer.GetNodeRequests();
+    const dynamic_array<NodeRequest>& requests = buffer.GetNodeRequests();
     if (requests.empty() || state.nodeQueue == nullptr)
         return;
     RenderNodeQueue& queue = *state.nodeQueue;
@@ -79,7 +81,7 @@ void PrepareNodes(CommandBufferState& state, RenderingCommandBuffer& buffer)
     state.nodeIndices.resize_uninitialized(requests.size());
     for (size_t i = 0; i < requests.size(); ++i)
     {
-        const CommandBufferNodeRequest& request = requests[i];
+        const NodeRequest& request = requests[i];
         const uint32_t index = base + static_cast<uint32_t>(i);
         ClearNode(queue.GetNodes()[index]);
         BaseRenderer* renderer =
@@ -174,6 +176,7 @@ struct SavedExecutionState
     GfxRectInt scissor;
     Matrix4x4f view, world, projection;
     TargetSurfaceSetup targets;
+    RenderTexture* colorTexture = nullptr;
     // The device does not answer its active face; targets come back without one.
     int32_t cubeFace = -1;
     bool stencilEnabled = true;
@@ -192,6 +195,7 @@ void SaveState(GfxDevice& device, ShaderPassContext& context, SavedExecutionStat
     for (uint32_t i = 0; i < saved.targets.colorCount; ++i)
         saved.targets.color[i] = device.GetActiveRenderColorSurface(static_cast<int32_t>(i));
     saved.targets.depth = device.GetActiveRenderDepthSurface();
+    saved.colorTexture = saved.targets.colorCount > 0 ? RenderTexture::FindBySurface(saved.targets.color[0]) : nullptr;
     saved.stencilEnabled = context.stencilEnabled;
 }
 
@@ -219,28 +223,23 @@ RenderSurfaceBase* DepthSurfaceOf(GfxDevice& device, RenderTexture*& texture)
     return texture != nullptr ? texture->GetDepthSurface() : device.GetBackBufferDepthSurface();
 }
 
-void ActivateTargets(GfxDevice& device, TargetSurfaceSetup& setup, int32_t mipLevel, int32_t cubeFace,
-                     int32_t depthSlice)
+// The viewport follows the new targets, as it does for every target activation.
+void ActivateTargets(TargetSurfaceSetup& setup, RenderTexture* colorTexture)
 {
-    setup.mipLevel = mipLevel;
-    setup.cubemapFace = cubeFace;
-    setup.depthSlice = depthSlice;
     ApplyMemorylessActions(setup);
-    ValidateRenderTargetSetup(device, setup);
+    RenderTexture::SetActiveTargets(setup, colorTexture, 0);
 }
 
-bool ExecuteSetRenderTarget(GfxDevice& device, CommandBufferState& state, const SetRenderTargetCommand& command)
+bool ExecuteSetRenderTarget(CommandBufferState& state, const SetRenderTargetCommand& command)
 {
     RenderTexture* texture = state.TargetAt(command.targetIndex);
     if (!GetAndCheckRT(state, command.identifier, "SetRenderTarget", texture))
         return false;
     TargetSurfaceSetup setup;
-    setup.color[0] = ColorSurfaceOf(device, texture);
-    setup.depth = DepthSurfaceOf(device, texture);
-    setup.colorCount = setup.color[0] != nullptr ? 1 : 0;
+    texture = RenderTexture::MakeTargetSetup(setup, texture, command.mipLevel, command.cubeFace, command.depthSlice, 0);
     OverrideDontCareActions(command.colorLoad, command.colorStore, setup.colorLoadAction[0], setup.colorStoreAction[0]);
     OverrideDontCareActions(command.depthLoad, command.depthStore, setup.depthLoadAction, setup.depthStoreAction);
-    ActivateTargets(device, setup, command.mipLevel, command.cubeFace, command.depthSlice);
+    ActivateTargets(setup, texture);
     return true;
 }
 
@@ -250,12 +249,15 @@ bool ExecuteSetRenderTargets(GfxDevice& device, CommandBufferState& state, const
     TargetSurfaceSetup setup;
     // Every look-up runs, so each missing target is reported, before any is bound.
     bool found = true;
+    RenderTexture* firstColor = nullptr;
     for (int32_t i = 0; i < count; ++i)
     {
         RenderTexture* texture = state.TargetAt(command.colorIndices[i]);
         const RenderCommandIdentifier identifier = {command.colorTypes[i], command.colorNames[i]};
         found &= GetAndCheckRT(state, identifier, "SetRenderTarget color buffer", texture);
         setup.color[i] = ColorSurfaceOf(device, texture);
+        if (i == 0)
+            firstColor = texture;
         OverrideDontCareActions(command.colorLoad[i], command.colorStore[i], setup.colorLoadAction[i],
                                 setup.colorStoreAction[i]);
     }
@@ -266,7 +268,10 @@ bool ExecuteSetRenderTargets(GfxDevice& device, CommandBufferState& state, const
     setup.depth = DepthSurfaceOf(device, depth);
     setup.colorCount = static_cast<uint32_t>(count);
     OverrideDontCareActions(command.depthLoad, command.depthStore, setup.depthLoadAction, setup.depthStoreAction);
-    ActivateTargets(device, setup, command.mipLevel, command.cubeFace, command.depthSlice);
+    setup.mipLevel = command.mipLevel;
+    setup.cubemapFace = command.cubeFace;
+    setup.depthSlice = command.depthSlice;
+    ActivateTargets(setup, firstColor);
     return true;
 }
 
@@ -367,8 +372,18 @@ void ForEachAppliedPass(ShaderPassContext& context, const DrawMaterial& material
     }
 }
 
-void ExecuteDrawRenderer(GfxDevice& device, ShaderPassContext& context, CommandBufferState& state,
-                         const DrawRendererCommand& command)
+// The mesh of a recorded mesh draw's node, with its material; null when either is missing.
+const MeshRenderingData* RequestedMesh(CommandBufferState& state, int32_t requestIndex, int32_t materialIndex,
+                                       DrawMaterial& material)
+{
+    const int32_t nodeIndex = RequestNode(state, requestIndex);
+    if (nodeIndex < 0 || !GetDrawMaterial(state, materialIndex, material))
+        return nullptr;
+    const RenderNode& node = state.nodeQueue->GetNode(static_cast<uint32_t>(nodeIndex));
+    return static_cast<const MeshRenderingData*>(node.customData);
+}
+
+void ExecuteDrawRenderer(ShaderPassContext& context, CommandBufferState& state, const DrawRendererCommand& command)
 {
     DrawMaterial material;
     const int32_t nodeIndex = RequestNode(state, command.requestIndex);
@@ -376,7 +391,7 @@ void ExecuteDrawRenderer(GfxDevice& device, ShaderPassContext& context, CommandB
         return;
     const RenderNodeQueue& queue = *state.nodeQueue;
     const RenderNode& node = queue.GetNode(static_cast<uint32_t>(nodeIndex));
-    device.SetWorldMatrixAndType(node.worldMatrix, node.transformType);
+    ApplyWorldMatrixAndType(node.worldMatrix, node.transformType);
     int32_t subMesh = command.subMesh;
     if (node.staticBatchSubMeshCount != 0 && subMesh >= node.staticBatchSubMeshCount)
         subMesh = node.staticBatchSubMeshCount - 1;
@@ -391,19 +406,22 @@ void ExecuteDrawMesh(GfxDevice& device, ShaderPassContext& context, CommandBuffe
                      const DrawMeshCommand& command)
 {
     DrawMaterial material;
-    const int32_t nodeIndex = RequestNode(state, command.requestIndex);
-    if (nodeIndex < 0 || !GetDrawMaterial(state, command.materialIndex, material))
+    const MeshRenderingData* mesh = RequestedMesh(state, command.requestIndex, command.materialIndex, material);
+    if (mesh == nullptr)
         return;
     const Matrix4x4f& m = command.matrix;
     const Vector3f scale(Magnitude(Vector3f(m[0], m[1], m[2])), Magnitude(Vector3f(m[4], m[5], m[6])),
                          Magnitude(Vector3f(m[8], m[9], m[10])));
-    device.SetWorldMatrixAndType(m, ComputeTransformType(scale));
+    ApplyWorldMatrixAndType(m, ComputeTransformType(scale));
     const ShaderPropertySheet* sheet = RecordedSheet(state, command.sheetIndex);
-    const RenderNodeQueue& queue = *state.nodeQueue;
     ForEachAppliedPass(context, material, command.pass, "DrawMesh", kInstancingNone, [&](uint32_t channels) {
         if (sheet != nullptr)
             device.SetShaderPropertiesShared(*sheet);
-        GetMeshNodeCallbacks().draw(queue.GetNodes(), static_cast<uint32_t>(nodeIndex), channels, command.subMesh);
+        MeshBuffersForDraw buffers;
+        DrawBuffersRange range;
+        if (mesh->PrepareSubMeshDrawRange(buffers, range, device, channels,
+                                          static_cast<uint32_t>(std::max<int32_t>(command.subMesh, 0)), 0))
+            DrawBuffersWithIndexTopology(device, buffers, &range, 1);
     });
 }
 
@@ -414,7 +432,7 @@ void ExecuteDrawProcedural(GfxDevice& device, ShaderPassContext& context, Comman
     if (!GetDrawMaterial(state, command.materialIndex, material))
         return;
     // Procedural draws carry their matrix as given; transform type 1 marks it as not uniformly scaled.
-    device.SetWorldMatrixAndType(command.matrix, 1);
+    ApplyWorldMatrixAndType(command.matrix, 1);
     const ShaderPropertySheet* sheet = RecordedSheet(state, command.sheetIndex);
     ForEachAppliedPass(context, material, command.pass, "DrawProcedural", kInstancingNone, [&](uint32_t) {
         if (sheet != nullptr)
@@ -430,7 +448,7 @@ void ExecuteDrawProceduralIndirect(GfxDevice& device, ShaderPassContext& context
     DrawMaterial material;
     if (!GetDrawMaterial(state, command.materialIndex, material))
         return;
-    device.SetWorldMatrixAndType(command.matrix, 1);
+    ApplyWorldMatrixAndType(command.matrix, 1);
     const ShaderPropertySheet* sheet = RecordedSheet(state, command.sheetIndex);
     // The stream carries the compute buffer's id; a buffer that is gone resolves to none, which the
     // draw refuses like handle 0.
@@ -468,17 +486,6 @@ uint32_t InstanceCountOf(const ShaderPropertySheet& sheet)
     return count > 0 ? count : 1u;
 }
 
-// The mesh of a recorded mesh draw's node, with its material; null when either is missing.
-const MeshRenderingData* RequestedMesh(CommandBufferState& state, int32_t requestIndex, int32_t materialIndex,
-                                       DrawMaterial& material)
-{
-    const int32_t nodeIndex = RequestNode(state, requestIndex);
-    if (nodeIndex < 0 || !GetDrawMaterial(state, materialIndex, material))
-        return nullptr;
-    const RenderNode& node = state.nodeQueue->GetNode(static_cast<uint32_t>(nodeIndex));
-    return static_cast<const MeshRenderingData*>(node.customData);
-}
-
 // The device takes at most four vertex streams from a mesh draw.
 int32_t CopyVertexStreams(const MeshBuffersForDraw& buffers, VertexStreamSource (&streams)[4])
 {
@@ -513,12 +520,9 @@ void DrawInstances(void* userData, uint32_t firstInstance, uint32_t instanceCoun
     // The shaders index their arrays from the run's first instance.
     draw.context->GetProperties().SetFloat(FastPropertyName("vuruz_BaseInstanceID"), 0,
                                            static_cast<float>(firstInstance) + 0.5f);
-    VertexStreamSource streams[4];
-    const int32_t streamCount = CopyVertexStreams(*draw.buffers, streams);
     DrawBuffersRange range = draw.range;
     range.instanceCount = instanceCount;
-    draw.device->DrawBuffers(draw.buffers->indexBuffer, range.topology, streams, streamCount, &range, 1,
-                             draw.buffers->declaration);
+    DrawBuffersWithIndexTopology(*draw.device, *draw.buffers, &range, 1);
 }
 
 void ExecuteDrawMeshInstanced(GfxDevice& device, ShaderPassContext& context, CommandBufferState& state,
@@ -542,8 +546,8 @@ void ExecuteDrawMeshInstanced(GfxDevice& device, ShaderPassContext& context, Com
                 return;
             MeshBuffersForDraw buffers;
             InstancedMeshDraw draw = {&device, &context, &layout, sheet, &buffers, DrawBuffersRange()};
-            if (!mesh->GetSubMeshDrawRange(buffers, draw.range, device, channels,
-                                           static_cast<uint32_t>(std::max<int32_t>(command.subMesh, 0)), 0))
+            if (!mesh->PrepareSubMeshDrawRange(buffers, draw.range, device, channels,
+                                               static_cast<uint32_t>(std::max<int32_t>(command.subMesh, 0)), 0))
                 return;
             Instancing::InstancedDrawCallbacks callbacks;
             callbacks.fill = &FillInstances;
@@ -567,9 +571,9 @@ void ExecuteDrawMeshInstancedIndirect(GfxDevice& device, ShaderPassContext& cont
                        [&](uint32_t channels) {
                            MeshBuffersForDraw buffers;
                            DrawBuffersRange range;
-                           if (!mesh->GetSubMeshDrawRange(buffers, range, device, channels,
-                                                          static_cast<uint32_t>(std::max<int32_t>(command.subMesh, 0)),
-                                                          0))
+                           if (!mesh->PrepareSubMeshDrawRange(
+                                   buffers, range, device, channels,
+                                   static_cast<uint32_t>(std::max<int32_t>(command.subMesh, 0)), 0))
                                return;
                            if (sheet != nullptr)
                                device.SetShaderPropertiesShared(*sheet);
@@ -673,7 +677,7 @@ void RunCommand(GfxDevice& device, ShaderPassContext& context, CommandBufferStat
     switch (id)
     {
         case kDrawRenderer:
-            ExecuteDrawRenderer(device, context, state, ReadPayload<DrawRendererCommand>(payload));
+            ExecuteDrawRenderer(context, state, ReadPayload<DrawRendererCommand>(payload));
             break;
         case kDrawMesh:
             ExecuteDrawMesh(device, context, state, ReadPayload<DrawMeshCommand>(payload));
@@ -705,7 +709,7 @@ void RunCommand(GfxDevice& device, ShaderPassContext& context, CommandBufferStat
             ExecuteCopyBufferCounter(device, ReadPayload<CopyBufferCounterCommand>(payload));
             break;
         case kSetRenderTarget:
-            if (ExecuteSetRenderTarget(device, state, ReadPayload<SetRenderTargetCommand>(payload)))
+            if (ExecuteSetRenderTarget(state, ReadPayload<SetRenderTargetCommand>(payload)))
                 flags.targetsChanged = true;
             break;
         case kSetRenderTargets:
@@ -867,8 +871,12 @@ void RunCommand(GfxDevice& device, ShaderPassContext& context, CommandBufferStat
         case kInvertCulling:
             device.SetUserBackfaceMode(payload[0] != 0);
             break;
+        case kReserved38:
+        case kReserved39:
+            // Kept in the stream format for old recordings; they carry nothing to run.
+            break;
         default:
-            // The fence commands are no-ops on both back ends; 38 and 39 carry nothing to run.
+            // The fence commands are no-ops on both back ends.
             break;
     }
 }
@@ -883,7 +891,7 @@ void RestoreState(GfxDevice& device, ShaderPassContext& context, const SavedExec
         setup.cubemapFace = saved.cubeFace;
         setup.depthSlice = 0;
         setup.mipLevel = 0;
-        ValidateRenderTargetSetup(device, setup);
+        RenderTexture::SetActiveTargets(setup, saved.colorTexture, 0);
     }
     context.stencilEnabled = saved.stencilEnabled;
     device.SetGlobalDepthBias(saved.depthBias, saved.slopeBias);
@@ -973,7 +981,10 @@ void ExecuteCommandBuffer(RenderingCommandBuffer& buffer, ShaderPassContext& con
         VZ_DELETE(ownQueue, kMemTempJobAlloc);
 }
 
-void ExecuteCommandBufferImmediate(RenderingCommandBuffer& buffer, int32_t queueType)
+void RenderingCommandBuffer::ExecuteImmediate(int32_t queueType)
 {
-    ExecuteCommandBuffer(buffer, GetDefaultPassContext(), 0, nullptr, queueType, nullptr);
+    // Renderers drawn by the buffer are drawn where they are now, not where the last cull saw them.
+    if (RendererUpdateManager* updates = GetRendererUpdateManagerPtr())
+        updates->ProcessAllTransformChanges(GetRendererRegistryPtr());
+    ExecuteCommandBuffer(*this, GetDefaultPassContext(), 0, nullptr, queueType, nullptr);
 }

@@ -25,9 +25,6 @@ void ExecuteCommandBuffer(RenderingCommandBuffer& buffer, ShaderPassContext& con
                           dynamic_array<TempRTPair>* sharedTemporaries, int32_t queueType,
                           RenderTexture* cameraTargetOverride, RenderNodeQueue* nodeQueue = nullptr);
 
-// A run on request from a script, with the process-wide pass context.
-void ExecuteCommandBufferImmediate(RenderingCommandBuffer& buffer, int32_t queueType);
-
 // Read-back commands carry managed completion delegates; the scripting layer calls their Invoke with
 // the request. Without an invoker the delegates are not called.
 typedef void (*CommandBufferReadbackInvoker)(ScriptingObjectPtr callback, const AsyncGPUReadbackRequest& request);

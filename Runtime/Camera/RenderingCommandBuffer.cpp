@@ -95,8 +95,7 @@ void RenderingCommandBuffer::AddDrawMesh(const Matrix4x4f& matrix, const Mesh* m
     command.materialIndex = static_cast<int32_t>(m_MaterialIDs.size());
     m_MaterialIDs.push_back(material != nullptr ? material->GetInstanceID() : 0);
     command.requestIndex = static_cast<int32_t>(m_NodeRequests.size());
-    m_NodeRequests.push_back(
-        CommandBufferNodeRequest{0, mesh != nullptr ? mesh->GetInstanceID() : 0, command.materialIndex, 0});
+    m_NodeRequests.push_back(NodeRequest{0, mesh != nullptr ? mesh->GetInstanceID() : 0, command.materialIndex, 0});
     command.subMesh = static_cast<int16_t>(subMesh);
     command.pass = static_cast<int16_t>(pass);
     m_Stream.Write(kDrawMesh, command);
@@ -196,8 +195,7 @@ void RenderingCommandBuffer::AddDrawMeshInstanced(const Mesh* mesh, int32_t subM
     command.pass = static_cast<int16_t>(pass);
     command.sheetIndex = AddPropertySheetCopy(properties);
     command.requestIndex = static_cast<int32_t>(m_NodeRequests.size());
-    m_NodeRequests.push_back(
-        CommandBufferNodeRequest{0, mesh != nullptr ? mesh->GetInstanceID() : 0, command.materialIndex, 1});
+    m_NodeRequests.push_back(NodeRequest{0, mesh != nullptr ? mesh->GetInstanceID() : 0, command.materialIndex, 1});
     m_Stream.Write(kDrawMeshInstanced, command);
 }
 
@@ -229,8 +227,7 @@ void RenderingCommandBuffer::AddDrawMeshInstancedIndirect(const Mesh* mesh, int3
     command.sheetIndex = AddPropertySheetCopy(properties);
     command.requestIndex = static_cast<int32_t>(m_NodeRequests.size());
     // Instanced requests: the material must enable instancing.
-    m_NodeRequests.push_back(
-        CommandBufferNodeRequest{0, mesh != nullptr ? mesh->GetInstanceID() : 0, command.materialIndex, 1});
+    m_NodeRequests.push_back(NodeRequest{0, mesh != nullptr ? mesh->GetInstanceID() : 0, command.materialIndex, 1});
     m_Stream.Write(kDrawMeshInstancedIndirect, command);
 }
 

@@ -25,7 +25,7 @@ struct RenderTargetIdentifier
 };
 
 // An object that needs a render node when the buffer runs.
-struct CommandBufferNodeRequest
+struct NodeRequest
 {
     int32_t rendererID;
     int32_t meshID;
@@ -88,6 +88,10 @@ public:
     // Empties the stream (keeping its capacity) and every side list.
     void ClearCommands();
 
+    // Runs the buffer at once on request from a script, with the process-wide pass context; the
+    // renderers' pending transform changes are processed first.
+    void ExecuteImmediate(int32_t queueType);
+
     // A snapshot of the sheet owned by the buffer; -1 for null.
     int32_t AddPropertySheetCopy(const ShaderPropertySheet* properties);
 
@@ -100,7 +104,7 @@ public:
     const CommandStream& GetStream() const { return m_Stream; }
     CommandStream& GetStream() { return m_Stream; }
     const dynamic_array<ShaderPropertySheet*>& GetPropertySheets() const { return m_PropertySheets; }
-    const dynamic_array<CommandBufferNodeRequest>& GetNodeRequests() const { return m_NodeRequests; }
+    const dynamic_array<NodeRequest>& GetNodeRequests() const { return m_NodeRequests; }
     const dynamic_array<int32_t>& GetTextureIDs() const { return m_TextureIDs; }
     const dynamic_array<int32_t>& GetMaterialIDs() const { return m_MaterialIDs; }
     const dynamic_array<int32_t>& GetRenderTargetIDs() const { return m_RenderTargetIDs; }
@@ -114,7 +118,7 @@ private:
     std::atomic<int32_t> m_RefCount;
     CommandStream m_Stream;
     dynamic_array<ShaderPropertySheet*> m_PropertySheets;
-    dynamic_array<CommandBufferNodeRequest> m_NodeRequests;
+    dynamic_array<NodeRequest> m_NodeRequests;
     dynamic_array<int32_t> m_TextureIDs;
     dynamic_array<int32_t> m_MaterialIDs;
     dynamic_array<int32_t> m_RenderTargetIDs;

@@ -184,3 +184,8 @@ void FlipRectForSurface(const RenderSurfaceBase* surface, GfxRectInt& rect)
     rect.y = y;
     rect.height = h;
 }
+
+void ApplyWorldMatrixAndType(const Matrix4x4f& matrix, uint32_t transformType)
+{
+    GetGfxDevice().SetWorldMatrixAndType(matrix, transformType);
+}

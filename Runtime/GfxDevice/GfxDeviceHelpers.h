@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Format/TextureFormat.h"
 
+class Matrix4x4f;
 struct RenderSurfaceBase;
 
 // Device-independent helpers of the device layer.
@@ -51,3 +52,6 @@ GfxRectInt FitRectPreservingAspect(int32_t sourceWidth, int32_t sourceHeight, in
                                    int32_t destinationHeight);
 // Turns a rectangle upside down for surfaces stored bottom-up (the back buffer and flagged surfaces).
 void FlipRectForSurface(const RenderSurfaceBase* surface, GfxRectInt& rect);
+
+// The current device's world matrix and its transform type (bit 2: mirrored winding).
+void ApplyWorldMatrixAndType(const Matrix4x4f& matrix, uint32_t transformType);

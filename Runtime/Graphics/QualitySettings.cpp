@@ -305,6 +305,12 @@ QualitySettings* GetQualitySettingsPtr()
     return static_cast<QualitySettings*>(GetManagerPtrFromContext(ManagerContext::kQualitySettings));
 }
 
+bool GetQualitySoftVegetation()
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr ? quality->GetCurrent().softVegetation : QualitySetting().softVegetation;
+}
+
 QualitySettings& GetQualitySettings()
 {
     return *GetQualitySettingsPtr();

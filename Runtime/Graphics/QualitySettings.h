@@ -97,3 +97,5 @@ QualitySettings* GetQualitySettingsPtr();
 // Mip streaming takes the current level's settings each time they are applied; null while it is not
 // there.
 void SetQualityStreamingHook(void (*hook)(const QualitySetting& level));
+// The current level's "softVegetation" switch; a level's default without the manager.
+bool GetQualitySoftVegetation();

@@ -9,6 +9,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/GfxDeviceRenderPasses.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/RenderBufferScaleManager.h"
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
@@ -702,20 +703,19 @@ void RenderTexture::ClampRectToSize(int32_t& x, int32_t& y, int32_t& width, int3
     height = std::min(height, m_Desc.height);
 }
 
-bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t face, int32_t slice, uint32_t flags)
+RenderTexture* RenderTexture::MakeTargetSetup(RenderTargetsDesc& setup, RenderTexture* texture, int32_t mipLevel,
+                                              int32_t face, int32_t slice, uint32_t flags)
 {
+    setup = RenderTargetsDesc();
     GfxDevice* device = GetUncheckedGfxDevice();
-    if (device == nullptr)
-        return false;
     texture = GetCreated(texture);
-    RenderTargetsDesc setup;
     if (texture != nullptr)
     {
         setup.color[0] = texture->m_ColorSurface;
         setup.depth = texture->m_DepthSurface;
         setup.mipLevel = texture->HasMipMap() ? std::clamp(mipLevel, 0, texture->GetMipmapCount() - 1) : 0;
     }
-    else
+    else if (device != nullptr)
     {
         setup.color[0] = device->GetBackBufferColorSurface();
         setup.depth = device->GetBackBufferDepthSurface();
@@ -725,7 +725,15 @@ bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t 
     setup.cubemapFace = face;
     setup.depthSlice = slice;
     setup.flags = ((flags >> 2) & 0x3u) | ((flags & 0x2u) << 2) | (flags & 0x30u);
-    device->SetRenderTargets(setup);
+    return texture;
+}
+
+bool RenderTexture::SetActiveTargets(const RenderTargetsDesc& setup, RenderTexture* texture, uint32_t flags)
+{
+    GfxDevice* device = GetUncheckedGfxDevice();
+    if (device == nullptr)
+        return false;
+    ValidateRenderTargetSetup(*device, setup);
     const RenderSurfaceBase* sized = setup.color[0] != nullptr ? setup.color[0] : setup.depth;
     if ((flags & 0x1u) == 0 && sized != nullptr)
         device->SetViewport(ActiveTargetViewport(*sized, setup.mipLevel, texture));
@@ -733,6 +741,15 @@ bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t 
     device->SetInvertProjectionMatrix(toTexture && (texture->m_Desc.flags & kRTCreationAllowVerticalFlip) != 0 &&
                                       !GetRenderTargetCaps().renderTargetsNeedNoFlip);
     return true;
+}
+
+bool RenderTexture::SetActive(RenderTexture* texture, int32_t mipLevel, int32_t face, int32_t slice, uint32_t flags)
+{
+    if (GetUncheckedGfxDevice() == nullptr)
+        return false;
+    RenderTargetsDesc setup;
+    texture = MakeTargetSetup(setup, texture, mipLevel, face, slice, flags);
+    return SetActiveTargets(setup, texture, flags);
 }
 
 RenderTexture* RenderTexture::GetActive(int32_t index)

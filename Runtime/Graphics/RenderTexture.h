@@ -4,6 +4,7 @@
 #include "Runtime/Graphics/Texture/Texture.h"
 
 struct RenderSurfaceBase;
+struct RenderTargetsDesc;
 struct TempBufferEntry;
 
 // A texture the GPU renders into: a colour surface, an optional resolved surface for multisampled
@@ -48,8 +49,17 @@ public:
     void NotifySurfacesReleased(int32_t flag);
     void ClampRectToSize(int32_t& x, int32_t& y, int32_t& width, int32_t& height) const;
 
+    // MakeTargetSetup then SetActiveTargets. Flags: 1 keeps the viewport, 2 (the previous target was
+    // multisampled), 4 and 8 colour and depth contents not needed, 0x10 and 0x20 passed to the device.
     static bool SetActive(RenderTexture* texture, int32_t mipLevel = 0, int32_t face = -1, int32_t slice = 0,
                           uint32_t flags = 0);
+    // The one-target set-up of the texture, created on demand (the back buffer's surfaces for null or a
+    // texture that cannot be created), its mip level clamped to the texture's. Returns the texture used.
+    static RenderTexture* MakeTargetSetup(RenderTargetsDesc& setup, RenderTexture* texture, int32_t mipLevel,
+                                          int32_t face, int32_t slice, uint32_t flags);
+    // Hands the set-up to the device; unless flags bit 0, the viewport becomes the target's (the
+    // rendering camera's for the back buffer). `texture` owns colour 0, or is null.
+    static bool SetActiveTargets(const RenderTargetsDesc& setup, RenderTexture* texture, uint32_t flags);
     static RenderTexture* GetActive(int32_t index = 0);
     static RenderTexture* FindByID(TextureID id);
     static RenderTexture* FindBySurface(const RenderSurfaceBase* surface);

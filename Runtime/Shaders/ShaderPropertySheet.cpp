@@ -294,8 +294,8 @@ void ShaderPropertySheet::SetDerivedVector(int textureOffset, int slot, TextureP
     std::memcpy(ValueFloats(m_KindStart[1] + index), &value, sizeof(value));
 }
 
-void ShaderPropertySheet::AssignTexture(int textureOffset, uint32_t textureID, int32_t dimension, int32_t classInteger,
-                                        int32_t classFlag, FastPropertyName name)
+void ShaderPropertySheet::AssignTextureProperty(int textureOffset, uint32_t textureID, int32_t dimension,
+                                                int32_t classInteger, int32_t classFlag, FastPropertyName name)
 {
     ShaderTextureEntry& entry = GetTextureEntryForUpdate(textureOffset);
     entry.textureID = textureID;
@@ -314,14 +314,14 @@ void ShaderPropertySheet::SetTextureFromObject(TexturePropertyNames& names, cons
     const int offset = FindOrAddTexture(names);
     if (texture == nullptr || !texture->IsBindable())
     {
-        AssignTexture(offset, 0, 0, 0, 0, names.name);
+        AssignTextureProperty(offset, 0, 0, 0, 0, names.name);
         SetDerivedVector(offset, kDerivedTexelSize, names, Vector4f(1.0f, 1.0f, 1.0f, 1.0f));
         SetDerivedVector(offset, kDerivedDecode, names, GammaDecodeValues());
         return;
     }
     const uint32_t id = dataSized ? texture->GetBindingTextureID() : texture->GetTextureID();
-    AssignTexture(offset, id, texture->GetDimension(), texture->GetEntryInteger(), texture->GetEntryFlag() ? 1 : 0,
-                  names.name);
+    AssignTextureProperty(offset, id, texture->GetDimension(), texture->GetEntryInteger(),
+                          texture->GetEntryFlag() ? 1 : 0, names.name);
     const int width = dataSized ? texture->GetDataWidth() : texture->GetGPUWidth();
     const int height = dataSized ? texture->GetDataHeight() : texture->GetGPUHeight();
     SetDerivedVector(offset, kDerivedTexelSize, names,
@@ -375,8 +375,8 @@ void ShaderPropertySheet::SetTextureFromRecord(TexturePropertyNames& names, cons
         return;
     }
     const int offset = FindOrAddTexture(names);
-    AssignTexture(offset, record->textureID, record->dimension, record->classInteger, record->classFlag ? 1 : 0,
-                  names.name);
+    AssignTextureProperty(offset, record->textureID, record->dimension, record->classInteger, record->classFlag ? 1 : 0,
+                          names.name);
     SetDerivedVector(offset, kDerivedTexelSize, names, record->texelSize);
     SetDerivedVector(offset, kDerivedDecode, names, record->decodeValues);
 }
@@ -385,7 +385,7 @@ void ShaderPropertySheet::SetTextureWithSize(TexturePropertyNames& names, uint32
                                              float texelWidth, float texelHeight)
 {
     const int offset = FindOrAddTexture(names);
-    AssignTexture(offset, textureID, textureID != 0 ? 2 : 0, 0, 0, names.name);
+    AssignTextureProperty(offset, textureID, textureID != 0 ? 2 : 0, 0, 0, names.name);
     const Vector4f texelSize = textureID != 0 ? Vector4f(texelWidth, texelHeight, static_cast<float>(width),
                                                          static_cast<float>(height))
                                               : Vector4f(1.0f, 1.0f, 1.0f, 1.0f);
@@ -398,7 +398,7 @@ void ShaderPropertySheet::SetTextureID(FastPropertyName name, uint32_t textureID
 {
     TexturePropertyNames names(name);
     const int offset = FindOrAddTexture(names);
-    AssignTexture(offset, textureID, dimension, classInteger, 0, name);
+    AssignTextureProperty(offset, textureID, dimension, classInteger, 0, name);
 }
 
 void ShaderPropertySheet::SetTextureEntry(FastPropertyName name, const ShaderTextureEntry& entry)

@@ -165,8 +165,8 @@ private:
     int GetOrAddDerivedVector(FastPropertyName propertyName, FastPropertyName& derivedName, const char* suffix);
     int DerivedIndex(int textureOffset, int slot, TexturePropertyNames& names);
     void SetDerivedVector(int textureOffset, int slot, TexturePropertyNames& names, const Vector4f& value);
-    void AssignTexture(int textureOffset, uint32_t textureID, int32_t dimension, int32_t classInteger, int32_t classFlag,
-                       FastPropertyName name);
+    void AssignTextureProperty(int textureOffset, uint32_t textureID, int32_t dimension, int32_t classInteger,
+                               int32_t classFlag, FastPropertyName name);
     void SetTextureFromObject(TexturePropertyNames& names, const ShaderSheetTexture* texture, bool dataSized);
     void CopyVectorProperty(FastPropertyName name, const ShaderPropertySheet& source, int sourceVectorIndex);
 

@@ -97,8 +97,9 @@ int32_t GetRendererLightingMode(const LightProbeContext& probes, const RenderNod
     const uint32_t usage = LightProbeUsageOf(node);
     if (usage == 4)
         return 5;
-    const bool probesApply = ((usage == 1 || usage == 2) && probes.HasLightProbes() && probes.HasTetrahedra()) ||
-                             (usage == 3 && probes.HasLightProbes());
+    const bool probesApply =
+        ((usage == 1 || usage == 2) && probes.HasLightProbes() && probes.HasLightProbeTetrahedra()) ||
+        (usage == 3 && probes.HasLightProbes());
     const bool baked = node.lightmapIndex < kRealtimeLightmapLimit;
     if (probesApply && cullingOutputFlag && node.lodMask >= 2)
         return baked ? 3 : 4;
@@ -273,7 +274,7 @@ void RenderGBufferJob(DeferredRenderLoopScratch& scratch, DeferredRenderLoop& lo
                         loop.context.cameraType != 4, false);
     DeviceBuiltinValues& builtins = batcher.GetBuiltins();
     LODFadeState lodFade;
-    lodFade.Reset(batcher);
+    lodFade.ResetLODFade(batcher);
     LightmapSTState lightmapST(batcher);
     ProbeOcclusionState occlusion(batcher);
     LightProbeSHState sh(batcher, passContext);
@@ -337,7 +338,7 @@ void RenderGBufferJob(DeferredRenderLoopScratch& scratch, DeferredRenderLoop& lo
         sh.Update(constants, lightingMode != 0);
         occlusion.SetForNode(loop.lightProbes, shadowMaskTarget && node.lightmapIndex == kLightmapIndexNone,
                              lightingMode, node, DrawBatcher::SheetOf(node, entry.subMeshIndex));
-        lodFade.Set(node.lodFade);
+        lodFade.SetLODFade(node.lodFade);
         if (perObjectProbes)
         {
             RendererProbeBlendData probes;

@@ -148,7 +148,7 @@ void RunDepthPassJob(DepthPass& pass, ShaderPassContext& passContext)
     GfxDevice& device = GetGfxDevice();
     DrawBatcher batcher(device, pass.queue, pass.dynamicBatching, pass.instancingRequested, false);
     LODFadeState lodFade;
-    lodFade.Reset(batcher);
+    lodFade.ResetLODFade(batcher);
     DeviceBuiltinValues& builtins = batcher.GetBuiltins();
     device.SetViewMatrix(pass.worldToCamera);
     builtins.vectors[kShaderVecLightShadowBias] = Vector4f(0, 0, 0, 0);
@@ -177,7 +177,7 @@ void RunDepthPassJob(DepthPass& pass, ShaderPassContext& passContext)
         const uint32_t subShaderKey =
             item.subShaderIndex | (mirrored ? 1u << 15 : 0u) | (node.lodFade > 0.0f ? 1u << 16 : 0u);
         const uint32_t subMesh = SubMeshOfSlot(node, item.materialSlot);
-        lodFade.Set(node.lodFade);
+        lodFade.SetLODFade(node.lodFade);
         const bool sameKey = material == lastMaterial && item.shader == lastShader && casterPass == lastPass &&
                              subShaderKey == lastSubShader;
         if (!sameKey || batcher.CanContinueRun(node, subMesh) != DrawBatcher::kContinue)

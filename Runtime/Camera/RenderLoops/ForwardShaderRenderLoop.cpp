@@ -441,7 +441,7 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     QualitySetting defaults;
     const QualitySetting& level = quality != nullptr ? quality->GetCurrent() : defaults;
     int32_t pixelLightCount = level.pixelLightCount;
-    const bool softVegetation = level.softVegetation;
+    const bool softVegetation = GetQualitySoftVegetation();
 
     void* memory = MallocWithLabel(sizeof(ForwardShaderRenderLoop), kMemTempJobAlloc, 16, __FILE__, __LINE__);
     ForwardShaderRenderLoop* loop = new (memory) ForwardShaderRenderLoop(context);
@@ -696,8 +696,10 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     DrawBatcher batcher(device, *loop.context.nodeQueue, (loop.flags & ForwardShaderRenderLoop::kDynamicBatching) != 0,
                         (loop.flags & ForwardShaderRenderLoop::kInstancing) != 0, false);
     LODFadeState lodFade;
-    lodFade.Reset(batcher);
+    lodFade.ResetLODFade(batcher);
     DeviceBuiltinValues& builtins = batcher.GetBuiltins();
+    ProbeVolumeState probeVolume;
+    ResetProbeVolumeParameters(probeVolume, builtins);
     const VisibleLightSet& lights = LightsOf(loop.context);
     static const LightmapSharedData s_NoLightmaps;
     const LightmapSharedData& lightmaps = loop.lightmapData != nullptr ? *loop.lightmapData : s_NoLightmaps;
@@ -761,7 +763,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         lightmapST.SetForNode(node);
         if (passType == kPassVertexLM)
             lightmapST.SetLightmapMatrix(node);
-        lodFade.Set(node.lodFade);
+        lodFade.SetLODFade(node.lodFade);
         if (passType == kPassForwardBase)
         {
             Vector4f constants[SphericalHarmonicsL2::kShaderConstantCount];

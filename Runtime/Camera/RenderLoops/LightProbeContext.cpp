@@ -53,7 +53,7 @@ void LightProbeContext::Init(const SphericalHarmonicsL2& ambient, bool hasLightP
         flags |= kHasLightProbes;
     if (hasLightProbes && hasTetrahedra)
         flags |= kHasTetrahedra;
-    if (!HasTetrahedra())
+    if (!HasLightProbeTetrahedra())
     {
         tetrahedra = nullptr;
         probeSH = nullptr;
@@ -230,24 +230,33 @@ void SetLightProbeContextSource(bool installed)
 }
 } // namespace
 
-int32_t InterpolateLightProbes(const LightProbeContext* context, const Vector3f& position, int32_t hint,
-                               LightProbeSample& sample)
+bool LightProbeContext::FindTetrahedron(const Vector3f& position, int32_t& hint, LightProbeSample& out) const
 {
-    LightProbeContext::MakeProbeResult(-1, sample);
-    if (context == nullptr || !context->HasTetrahedra() || context->probeData == nullptr)
-        return hint;
-    const SharedLightProbeData& data = *context->probeData;
+    MakeProbeResult(-1, out);
+    if (!HasLightProbeTetrahedra() || probeData == nullptr)
+        return false;
+    const SharedLightProbeData& data = *probeData;
     if (data.positions == nullptr || data.hullRays == nullptr)
-        return hint;
+        return false;
     const LightProbeSearchView view = {data.tetrahedra, data.tetrahedronCount, data.positions,
                                        data.probeCount,  data.hullRays,         data.probeCount};
     float weights[4];
     if (!FindLightProbeTetrahedron(view, position, hint, weights))
-        return hint;
+        return false;
     for (int32_t i = 0; i < 4; ++i)
-        sample.weights[i] = weights[i];
-    sample.index = hint;
-    sample.interpolated = 1;
+        out.weights[i] = weights[i];
+    out.index = hint;
+    out.interpolated = 1;
+    return true;
+}
+
+int32_t InterpolateLightProbes(const LightProbeContext* context, const Vector3f& position, int32_t hint,
+                               LightProbeSample& sample)
+{
+    if (context == nullptr)
+        LightProbeContext::MakeProbeResult(-1, sample);
+    else
+        context->FindTetrahedron(position, hint, sample);
     return hint;
 }
 

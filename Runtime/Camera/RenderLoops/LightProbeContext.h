@@ -50,8 +50,12 @@ struct LightProbeContext
     void Init(const SphericalHarmonicsL2& ambient, bool hasLightProbes, bool hasTetrahedra);
 
     bool HasLightProbes() const { return (flags & kHasLightProbes) != 0; }
-    bool HasTetrahedra() const { return (flags & kHasTetrahedra) != 0; }
+    bool HasLightProbeTetrahedra() const { return (flags & kHasTetrahedra) != 0; }
 
+    // Walks from the hint (left at the cell reached) to the tetrahedron holding the position: its
+    // weights and index, marked as a tetrahedron. Without tetrahedra, or when the walk fails, the
+    // result names no probe (index -1) and false is returned.
+    bool FindTetrahedron(const Vector3f& position, int32_t& hint, LightProbeSample& out) const;
     // A single probe's result: weights 0, not a tetrahedron.
     static void MakeProbeResult(int32_t probeIndex, LightProbeSample& out);
     void GetProbeSH(int32_t probeIndex, int32_t lightingMode, SphericalHarmonicsL2& out) const;
@@ -60,9 +64,8 @@ struct LightProbeContext
     Vector4f GetProbesOcclusion(const LightProbeSample& sample) const;
 };
 
-// Walks from the tetrahedron hint to the cell holding position and writes the cell and its weights
-// into sample; returns the cell reached. Without cells, or when the walk fails, the sample names no
-// probe and the hint is returned as the walk left it.
+// The render-node fill's probe hook: FindTetrahedron of the context (no probe without one); returns
+// the cell the walk reached, the next search's hint.
 int32_t InterpolateLightProbes(const LightProbeContext* context, const Vector3f& position, int32_t hint,
                                LightProbeSample& sample);
 

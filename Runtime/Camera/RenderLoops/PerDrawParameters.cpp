@@ -1,9 +1,13 @@
 #include "Runtime/Camera/RenderLoops/PerDrawParameters.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopKeywords.h"
 #include "Runtime/GfxDevice/DeviceBuiltinValues.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
+#include "Runtime/Graphics/Texture/GLTextureSettings.h"
+#include "Runtime/Shaders/DynamicPropertySheet.h"
 #include "Runtime/Math/SphericalHarmonicsL2.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 
@@ -67,7 +71,7 @@ void SetAmbientProbeConstants(DeviceBuiltinValues& builtins, ShaderPassContext& 
     builtins.dirty = true;
 }
 
-void LODFadeState::Reset(DrawBatcher& batcher)
+void LODFadeState::ResetLODFade(DrawBatcher& batcher)
 {
     m_Batcher = &batcher;
     m_Previous = 0.0f;
@@ -76,7 +80,7 @@ void LODFadeState::Reset(DrawBatcher& batcher)
     builtins.dirty = true;
 }
 
-void LODFadeState::Set(float fade)
+void LODFadeState::SetLODFade(float fade)
 {
     if (m_Batcher == nullptr)
         return;
@@ -99,4 +103,57 @@ void LODFadeState::Set(float fade)
     m_Batcher->Flush();
     m_Batcher->WriteVector(kShaderVecLODFade, MakeLODFadeVector(fade));
     m_Previous = fade;
+}
+
+ProbeVolumeDrawData MakeDefaultProbeVolumeData()
+{
+    ProbeVolumeDrawData data;
+    data.center = Vector3f(0.0f, 0.0f, 0.0f);
+    const float infinity = std::numeric_limits<float>::infinity();
+    data.extents = Vector3f(infinity, infinity, infinity);
+    data.worldToObject.SetIdentity();
+    data.resolution = 1.0f;
+    data.localSpace = true;
+    const uint32_t texture = GetDefaultTextureIDForDimension(kTexDim3D).m_ID;
+    data.shTextures[0] = texture;
+    data.shTextures[1] = texture;
+    return data;
+}
+
+void ResetProbeVolumeParameters(ProbeVolumeState& state, DeviceBuiltinValues& builtins)
+{
+    const ProbeVolumeDrawData data = MakeDefaultProbeVolumeData();
+    const Vector3f min = data.center - data.extents;
+    builtins.vectors[kShaderVecProbeVolumeMin] = Vector4f(min.x, min.y, min.z, 0.0f);
+    builtins.vectors[kShaderVecProbeVolumeSizeInv] = Vector4f(1.0f, 1.0f, 1.0f, 0.0f);
+    builtins.matrices[kShaderMatProbeVolumeWorldToObject] = data.worldToObject;
+    builtins.vectors[kShaderVecProbeVolumeParams] =
+        Vector4f(0.0f, data.localSpace ? 1.0f : 0.0f, data.resolution, 0.0f);
+    ShaderTextureValue& texture = builtins.textures[kShaderTexProbeVolumeSH];
+    texture.textureID = data.shTextures[0];
+    texture.dimension = kTexDim3D;
+    builtins.dirty = true;
+    state.currentVolume = -1;
+}
+
+void SetProbeVolumeParameters(DrawBatcher& batcher, const ProbeVolumeDrawData& volume, int32_t lightingMode,
+                              bool useVolume)
+{
+    batcher.Flush();
+    const Vector3f min = volume.center - volume.extents;
+    batcher.WriteVector(kShaderVecProbeVolumeMin, Vector4f(min.x, min.y, min.z, 0.0f));
+    Vector4f sizeInv(1.0f, 1.0f, 1.0f, 0.0f);
+    // A flat volume would divide by zero; it keeps the unit scale.
+    if (useVolume && SqrMagnitude(volume.extents) > 1e-10f)
+        sizeInv = Vector4f(0.5f / volume.extents.x, 0.5f / volume.extents.y, 0.5f / volume.extents.z, 0.0f);
+    batcher.WriteVector(kShaderVecProbeVolumeSizeInv, sizeInv);
+    batcher.WriteMatrix(kShaderMatProbeVolumeWorldToObject, volume.worldToObject);
+    batcher.WriteVector(kShaderVecProbeVolumeParams,
+                        Vector4f(useVolume ? 1.0f : 0.0f, volume.localSpace ? 1.0f : 0.0f, volume.resolution, 0.0f));
+    const uint32_t texture = volume.shTextures[lightingMode == 3 ? 1 : 0];
+    ShaderTextureValue& value = batcher.GetBuiltins().textures[kShaderTexProbeVolumeSH];
+    value.textureID = texture;
+    value.dimension = kTexDim3D;
+    batcher.GetSheet().SetTextureID(FastPropertyName(BuiltinShaderNames::GetTextureName(kShaderTexProbeVolumeSH)),
+                                    texture, kTexDim3D, 0);
 }

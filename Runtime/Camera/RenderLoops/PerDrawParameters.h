@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 
 class DrawBatcher;
@@ -25,10 +28,41 @@ class LODFadeState
 {
 public:
     LODFadeState() : m_Previous(0.0f), m_Batcher(nullptr) {}
-    void Reset(DrawBatcher& batcher);
-    void Set(float fade);
+    // "vuruz_LODFade" = 0 for the job's first draw, which takes the batcher.
+    void ResetLODFade(DrawBatcher& batcher);
+    void SetLODFade(float fade);
 
 private:
     float m_Previous;
     DrawBatcher* m_Batcher;
 };
+
+// What a light-probe proxy volume gives the draws it lights.
+struct ProbeVolumeDrawData
+{
+    Vector3f center;
+    Vector3f extents;
+    Matrix4x4f worldToObject;
+    float resolution;
+    // The volume samples in its own space ("vuruz_ProbeVolumeParams".y).
+    bool localSpace;
+    // The SH volume textures: the second one for lighting mode 3.
+    uint32_t shTextures[2];
+};
+
+// The values drawn with when no volume applies: infinite extents around the origin, resolution 1,
+// identity, the default 3D texture.
+ProbeVolumeDrawData MakeDefaultProbeVolumeData();
+
+// The proxy volume of a draw job; -1 while the no-volume values are in place.
+struct ProbeVolumeState
+{
+    int32_t currentVolume = -1;
+};
+
+// The no-volume values, written to the device parameters.
+void ResetProbeVolumeParameters(ProbeVolumeState& state, DeviceBuiltinValues& builtins);
+// One draw's proxy-volume parameters, to the device parameters and the batcher's per-draw sheet; the
+// pending batch is drawn first. Callers call it only when the volume or lighting mode changes.
+void SetProbeVolumeParameters(DrawBatcher& batcher, const ProbeVolumeDrawData& volume, int32_t lightingMode,
+                              bool useVolume);

@@ -166,7 +166,7 @@ RenderTexture* RenderPrePassBase(PrePassLoopRecord& loop, RenderTexture* cameraT
     DrawBatcher batcher(device, queue, false, context.cameraType != 4, false);
     DeviceBuiltinValues& builtins = batcher.GetBuiltins();
     LODFadeState lodFade;
-    lodFade.Reset(batcher);
+    lodFade.ResetLODFade(batcher);
     // The base pass writes specular from each object's own reflection probes.
     ReflectionProbeState reflections(batcher);
     const RendererSceneSnapshot* snapshot = context.cullingOutput;
@@ -200,7 +200,7 @@ RenderTexture* RenderPrePassBase(PrePassLoopRecord& loop, RenderTexture* cameraT
         const SharedMaterialData* material = node.materials[entry.GetMaterialSlot()].shared;
         if (material == nullptr)
             continue;
-        lodFade.Set(node.lodFade);
+        lodFade.SetLODFade(node.lodFade);
         if (snapshot != nullptr)
         {
             RendererProbeBlendData probes;
@@ -408,7 +408,7 @@ void RenderPrePassFinal(PrePassLoopRecord& loop, RenderTexture* cameraTarget, Re
     DeviceBuiltinValues& builtins = batcher.GetBuiltins();
     LightmapSTState lightmapST(batcher);
     LODFadeState lodFade;
-    lodFade.Reset(batcher);
+    lodFade.ResetLODFade(batcher);
     LightmapSharedData* lightmapData = nullptr;
     if (LightmapSettings* lightmaps = GetLightmapSettingsPtr())
         lightmapData = lightmaps->AcquireSharedData();
@@ -429,7 +429,7 @@ void RenderPrePassFinal(PrePassLoopRecord& loop, RenderTexture* cameraTarget, Re
         if (material == nullptr)
             continue;
         lightmapST.SetForNode(node);
-        lodFade.Set(node.lodFade);
+        lodFade.SetLODFade(node.lodFade);
         const ShaderFormSubShader& sub = *entry.shader->GetShaderFormShader()->m_SubShaders[subShader];
         for (size_t p = 0; p < sub.m_Passes.size(); ++p)
         {

@@ -250,7 +250,7 @@ void RenderShadowCastersForSplit(int32_t splitIndex, const ShadowCullData& cullD
     DeviceBuiltinValues& builtins = batcher.GetBuiltins();
     SetLODFadeAndKeyword(builtins, passContext, 0.0f);
     LODFadeState lodFade;
-    lodFade.Reset(batcher);
+    lodFade.ResetLODFade(batcher);
     const Vector4f biasAsRead = builtins.vectors[kShaderVecLightShadowBias];
     const Vector4f biasWithoutNormal(biasAsRead.x, biasAsRead.y, 0.0f, biasAsRead.w);
 
@@ -265,7 +265,7 @@ void RenderShadowCastersForSplit(int32_t splitIndex, const ShadowCullData& cullD
         const ShadowDrawItem& item = items[i];
         const RenderNode& node = queue.GetNode(item.nodeIndex);
         const ShadowCasterDrawRecord& record = drawRecords[item.drawRecordIndex];
-        lodFade.Set(node.lodFade);
+        lodFade.SetLODFade(node.lodFade);
         const uint32_t type = node.GetRendererType();
         const bool noNormalBias = type == 5 || type == 6 || type == 7;
         const bool hasLODFade = node.lodFade > 0.0f;

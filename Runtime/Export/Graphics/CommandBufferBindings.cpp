@@ -1,7 +1,6 @@
 #include <cstring>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Allocator/MemoryMacros.h"
-#include "Runtime/Camera/CommandBufferExecution.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -30,14 +29,46 @@ RenderTargetIdentifier ReadManagedTargetIdentifier(const void* managed)
 }
 } // namespace
 
+// The native side of the managed CommandBuffer; the internal calls below unwrap their arguments.
+namespace RenderingCommandBuffer_Bindings
+{
+RenderingCommandBuffer* InitBuffer()
+{
+    return VZ_NEW(RenderingCommandBuffer, kMemRenderer)(kMemRenderer);
+}
+
+void ReleaseBuffer(RenderingCommandBuffer& buffer)
+{
+    buffer.Release();
+}
+
+void Internal_DrawMesh(RenderingCommandBuffer& buffer, Mesh* mesh, const Matrix4x4f& matrix, Material* material,
+                       int32_t subMesh, int32_t pass, const ShaderPropertySheet* properties)
+{
+    if (mesh == nullptr)
+    {
+        scripting_raise_exception(CreateArgumentNullException("mesh"));
+        return;
+    }
+    buffer.AddDrawMesh(matrix, mesh, material, subMesh, pass, properties);
+}
+
+void ClearRenderTarget(RenderingCommandBuffer& buffer, bool clearDepth, bool clearColor, const ColorRGBAf& color,
+                       float depth)
+{
+    const uint32_t flags = (clearColor ? 1u : 0u) | (clearDepth ? 6u : 0u);
+    buffer.AddClearRenderTarget(flags, color, 0, depth);
+}
+} // namespace RenderingCommandBuffer_Bindings
+
 intptr_t InternalCalls::Rendering_CommandBuffer_InitBuffer()
 {
-    return reinterpret_cast<intptr_t>(VZ_NEW(RenderingCommandBuffer, kMemRenderer)(kMemRenderer));
+    return reinterpret_cast<intptr_t>(RenderingCommandBuffer_Bindings::InitBuffer());
 }
 
 void InternalCalls::Rendering_CommandBuffer_ReleaseBuffer(ScriptingObjectPtr self)
 {
-    GetRequiredNativePointer<RenderingCommandBuffer>(self).Release();
+    RenderingCommandBuffer_Bindings::ReleaseBuffer(GetRequiredNativePointer<RenderingCommandBuffer>(self));
 }
 
 void InternalCalls::Rendering_CommandBuffer_set_name(ScriptingObjectPtr self, ScriptingStringPtr name)
@@ -57,17 +88,15 @@ void InternalCalls::Rendering_CommandBuffer_Internal_DrawMesh_Injected(Scripting
                                                                        ScriptingObjectPtr properties)
 {
     RenderingCommandBuffer& buffer = GetRequiredNativePointer<RenderingCommandBuffer>(self);
-    Mesh* nativeMesh = GetOptionalEngineObject<Mesh>(mesh);
-    if (nativeMesh == nullptr)
-    {
-        scripting_raise_exception(CreateArgumentNullException("mesh"));
-        return;
-    }
     Matrix4x4f transform;
     std::memcpy(&transform, matrix, sizeof(transform));
-    const ShaderPropertySheet* sheet =
-        properties != nullptr ? &GetRequiredNativePointer<ShaderPropertySheet>(properties) : nullptr;
-    buffer.AddDrawMesh(transform, nativeMesh, GetOptionalEngineObject<Material>(material), subMesh, pass, sheet);
+    Mesh* nativeMesh = GetOptionalEngineObject<Mesh>(mesh);
+    // A missing mesh is reported before the property block is looked at.
+    const ShaderPropertySheet* sheet = nativeMesh != nullptr && properties != nullptr
+                                           ? &GetRequiredNativePointer<ShaderPropertySheet>(properties)
+                                           : nullptr;
+    RenderingCommandBuffer_Bindings::Internal_DrawMesh(
+        buffer, nativeMesh, transform, GetOptionalEngineObject<Material>(material), subMesh, pass, sheet);
 }
 
 void InternalCalls::Rendering_CommandBuffer_ClearRenderTarget_Injected(ScriptingObjectPtr self, ScriptingBool clearDepth,
@@ -77,8 +106,7 @@ void InternalCalls::Rendering_CommandBuffer_ClearRenderTarget_Injected(Scripting
     RenderingCommandBuffer& buffer = GetRequiredNativePointer<RenderingCommandBuffer>(self);
     ColorRGBAf value;
     std::memcpy(&value, color, sizeof(value));
-    const uint32_t flags = (clearColor ? 1u : 0u) | (clearDepth ? 6u : 0u);
-    buffer.AddClearRenderTarget(flags, value, 0, depth);
+    RenderingCommandBuffer_Bindings::ClearRenderTarget(buffer, clearDepth, clearColor, value, depth);
 }
 
 void InternalCalls::Rendering_CommandBuffer_SetRenderTargetSingle_Internal_Injected(ScriptingObjectPtr self, void* target,
@@ -98,5 +126,5 @@ void InternalCalls::Graphics_ExecuteCommandBuffer(ScriptingObjectPtr buffer)
         scripting_raise_exception(CreateArgumentNullException("buffer"));
         return;
     }
-    ExecuteCommandBufferImmediate(GetRequiredNativePointer<RenderingCommandBuffer>(buffer), kQueueGraphics);
+    GetRequiredNativePointer<RenderingCommandBuffer>(buffer).ExecuteImmediate(kQueueGraphics);
 }

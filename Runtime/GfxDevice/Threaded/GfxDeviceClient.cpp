@@ -176,7 +176,7 @@
 #define GFX_CLIENT_HAND_WRITTEN_WaitAsyncReadback GFX_CLIENT_PROBE
 #define GFX_CLIENT_HAND_WRITTEN_SetRandomWriteTargetTexture GFX_CLIENT_PROBE
 #define GFX_CLIENT_HAND_WRITTEN_SetRandomWriteTargetBuffer GFX_CLIENT_PROBE
-#define GFX_CLIENT_HAND_WRITTEN_HasActiveRandomWriteTarget GFX_CLIENT_PROBE
+#define GFX_CLIENT_HAND_WRITTEN_HasRandomWriteTargets GFX_CLIENT_PROBE
 #define GFX_CLIENT_HAND_WRITTEN_CreateComputeProgram GFX_CLIENT_PROBE
 #define GFX_CLIENT_HAND_WRITTEN_DestroyComputeProgram GFX_CLIENT_PROBE
 #define GFX_CLIENT_HAND_WRITTEN_ResolveComputeProgramResources GFX_CLIENT_PROBE
@@ -2784,7 +2784,7 @@ void GfxDeviceClient::SetRandomWriteTargetBuffer(int32_t index, GfxBuffer* buffe
         m_RealDevice->SetRandomWriteTargetBuffer(index, buffer);
 }
 
-bool GfxDeviceClient::HasActiveRandomWriteTarget()
+bool GfxDeviceClient::HasRandomWriteTargets()
 {
     return GetGraphicsCaps().maxRandomWriteTargets > 0 && m_ActiveRandomWriteTarget;
 }

@@ -157,7 +157,7 @@ bool GfxDeviceGLES::Init(int level)
     SetGpuProgramDeviceGLES(&m_ProgramLink);
     RegisterGpuProgramFactoryGLES();
 
-    InitStateObjects();
+    InitDeviceStateGLES();
     SetActiveContext(kMainGLContextHandle);
     AdoptShellBackBuffer();
 

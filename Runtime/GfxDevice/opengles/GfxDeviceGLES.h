@@ -110,7 +110,7 @@ public:
     void SetRandomWriteTargetTexture(int32_t index, TextureID texture) override;
     void SetRandomWriteTargetBuffer(int32_t index, GfxBuffer* buffer) override;
     void ClearRandomWriteTargets() override;
-    bool HasActiveRandomWriteTarget() override;
+    bool HasRandomWriteTargets() override;
     void IssueBarrierNow(uint64_t stamp, int kind);
     void IssuePendingBarriers();
     bool BindImageTextureGLES(TextureID id, int unit, int level);
@@ -150,7 +150,9 @@ public:
     // under it and DeleteBuffer takes it out.
     GfxBuffer* GetComputeBufferForID(uint32_t id) const;
     void BindComputeTexture(TextureID texture, int unit, int samplerState);
-    void BindComputeBuffer(GfxBuffer* buffer, int binding, bool read, bool write);
+    // A compute buffer as a shader storage buffer: a read marks its GL buffer used this frame and waits
+    // for earlier shader writes; a write stamps it and marks the GL buffer written.
+    void BindComputeBufferGLES(GfxBuffer* buffer, int binding, bool read, bool write);
 
     // Transform-feedback skinning. A pose buffer is made only when the capabilities allow this kind of
     // skinning and the context has transform feedback; null otherwise.
@@ -294,7 +296,9 @@ private:
     };
 
     void ApplyFrontFace();
-    void InitStateObjects();
+    // The state block at start-up: the fixed state objects, no random-write targets, the barrier
+    // clock at 1 with nothing issued or owed.
+    void InitDeviceStateGLES();
     void ResetStateObjects();
     void ApplyBlendState(const BlendStateObjectGLES* object);
     void RestoreWriteMasks(uint32_t clearFlags);
@@ -304,7 +308,6 @@ private:
     void NoteTextureSampled(const GLESTexture& texture);
     void NoteTextureUpdated(const GLESTexture& texture);
     void BindRandomWriteTargets();
-    void BindStorageBufferForWrite(GfxBuffer* buffer, int binding);
     bool HasCompute() const;
     void FlushSkinning();
     void BeforeIndirectDraw(GfxBuffer* argumentsBuffer);

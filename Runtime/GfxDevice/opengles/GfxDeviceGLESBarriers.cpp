@@ -19,27 +19,27 @@ void GfxDeviceGLES::IssueBarrierNow(uint64_t stamp, int kind)
         return;
     m_Api.gl.glMemoryBarrier(kBarrierBitsGLES[kind]);
     // Covers every write stamped so far (stamps go up to clock + 1); later writes get newer stamps.
-    b.lastBarrier[kind] = b.clock + 1;
-    ++b.clock;
-    b.pending &= ~kBarrierBitsGLES[kind];
+    b.m_LastBarrier[kind] = b.m_BarrierClock + 1;
+    ++b.m_BarrierClock;
+    b.m_PendingBarriers &= ~kBarrierBitsGLES[kind];
 }
 
 void GfxDeviceGLES::IssuePendingBarriers()
 {
     MemoryBarriersGLES& b = m_StateGLES.barriers;
-    if (b.pending == 0)
+    if (b.m_PendingBarriers == 0)
         return;
-    const uint32_t issue = b.pending & b.consumer;
+    const uint32_t issue = b.m_PendingBarriers & b.m_ConsumerBarriers;
     if (issue != 0 && m_Api.gl.glMemoryBarrier != nullptr)
     {
         m_Api.gl.glMemoryBarrier(issue);
         for (int kind = 0; kind < kBarrierKindCount; ++kind)
             if ((issue & kBarrierBitsGLES[kind]) != 0)
-                b.lastBarrier[kind] = b.clock + 1;
-        b.pending &= ~issue;
+                b.m_LastBarrier[kind] = b.m_BarrierClock + 1;
+        b.m_PendingBarriers &= ~issue;
     }
-    ++b.clock;
-    b.consumer = kBarrierConsumerDraw;
+    ++b.m_BarrierClock;
+    b.m_ConsumerBarriers = kBarrierConsumerDraw;
 }
 
 void GfxDeviceGLES::NoteTextureSampled(const GLESTexture& texture)
@@ -120,7 +120,7 @@ void GfxDeviceGLES::ClearRandomWriteTargets()
     m_RandomWriteMax = -1;
 }
 
-bool GfxDeviceGLES::HasActiveRandomWriteTarget()
+bool GfxDeviceGLES::HasRandomWriteTargets()
 {
     return m_RandomWriteMax != -1;
 }
@@ -132,19 +132,8 @@ void GfxDeviceGLES::BindRandomWriteTargets()
         if (m_RandomWriteTextures[i] != 0)
             BindImageTextureGLES(TextureID(m_RandomWriteTextures[i]), i, 0);
         else if (m_RandomWriteBuffers[i] != nullptr)
-            BindStorageBufferForWrite(m_RandomWriteBuffers[i], i);
+            BindComputeBufferGLES(m_RandomWriteBuffers[i], i, false, true);
     }
-}
-
-void GfxDeviceGLES::BindStorageBufferForWrite(GfxBuffer* buffer, int binding)
-{
-    DataBufferGLES* data = static_cast<BufferGLES*>(buffer)->GetDataBuffer();
-    if (data == nullptr)
-        return;
-    uint64_t& stamp = m_BufferWriteStamps[buffer];
-    m_StateGLES.barriers.MarkPending(stamp, kBarrierShaderStorage);
-    stamp = m_StateGLES.barriers.WriteStamp();
-    m_Api.BindStorageBuffer(binding, data->GetName());
 }
 
 bool GfxDeviceGLES::BindHiddenCounter(GfxBuffer* buffer, int64_t byteOffset, int binding)
@@ -191,7 +180,7 @@ bool GfxDeviceGLES::BindHiddenCounter(GfxBuffer* buffer, int64_t byteOffset, int
     }
     else
         m_StateGLES.barriers.MarkPending(m_CounterStamps[self], kBarrierAtomicCounter);
-    m_CounterStamps[self] = m_StateGLES.barriers.clock;
+    m_CounterStamps[self] = m_StateGLES.barriers.m_BarrierClock;
     m_Api.BindAtomicCounterBuffer(binding, m_CounterBuffer);
     return true;
 }

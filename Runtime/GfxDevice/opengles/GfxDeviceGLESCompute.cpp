@@ -160,7 +160,7 @@ void GfxDeviceGLES::BindComputeTexture(TextureID texture, int unit, int samplerS
     SetDeviceTexture(m_Api, m_StateGLES.textureUnits, unit, record->name, record->target, samplerState);
 }
 
-void GfxDeviceGLES::BindComputeBuffer(GfxBuffer* buffer, int binding, bool read, bool write)
+void GfxDeviceGLES::BindComputeBufferGLES(GfxBuffer* buffer, int binding, bool read, bool write)
 {
     DataBufferGLES* data = DataOf(buffer);
     if (data == nullptr)
@@ -183,7 +183,7 @@ void GfxDeviceGLES::BeginDispatch(ComputeProgramGLES& program, uint32_t extraCon
     // The draw program is made current again before the next draw.
     if (m_StateGLES.activeProgram != nullptr)
         m_StateGLES.activeProgram->RequestRebind();
-    m_StateGLES.barriers.consumer = kBarrierConsumerDispatch | extraConsumers;
+    m_StateGLES.barriers.m_ConsumerBarriers = kBarrierConsumerDispatch | extraConsumers;
     IssuePendingBarriers();
 }
 
@@ -266,9 +266,9 @@ void GfxDeviceGLES::SetComputeBufferData(GfxBuffer* buffer, uint32_t size, uint3
         return;
     storage->EnsureAllocated(total);
     storage->Upload(offset, bytes, data);
-    stamp = m_StateGLES.barriers.clock;
-    if (m_StateGLES.barriers.lastBarrier[kBarrierBufferUpdate] != stamp)
-        m_StateGLES.barriers.pending |= kBarrierBitsGLES[kBarrierBufferUpdate];
+    stamp = m_StateGLES.barriers.m_BarrierClock;
+    if (m_StateGLES.barriers.m_LastBarrier[kBarrierBufferUpdate] != stamp)
+        m_StateGLES.barriers.m_PendingBarriers |= kBarrierBitsGLES[kBarrierBufferUpdate];
 }
 
 void GfxDeviceGLES::GetComputeBufferData(GfxBuffer* buffer, uint32_t size, uint32_t offset, void* destination)

@@ -298,7 +298,7 @@ void GfxDeviceGLES::UpdateComputeResources(const ComputeShaderResources& resourc
         if (bindPoint < 0 || (uint32_t(bindPoint) & kBindTagMask) != 0)
             continue;
         if (GfxBuffer* buffer = GetComputeBufferForID(resources.bufferHandles[i]))
-            BindComputeBuffer(buffer, bindPoint, true, false);
+            BindComputeBufferGLES(buffer, bindPoint, true, false);
     }
 
     for (int32_t i = 0; i < resources.uavCount; ++i)
@@ -316,7 +316,7 @@ void GfxDeviceGLES::UpdateComputeResources(const ComputeShaderResources& resourc
         GfxBuffer* buffer = GetComputeBufferForID(resources.uavBufferHandles[i]);
         if (buffer == nullptr)
             continue;
-        BindComputeBuffer(buffer, bindPoint, true, true);
+        BindComputeBufferGLES(buffer, bindPoint, true, true);
         const uint64_t counter = resources.uavExtra != nullptr ? resources.uavExtra[i] : kNoResolutionData;
         if (counter != kNoResolutionData)
             BindHiddenCounter(buffer, int64_t(uint32_t(counter)), int(uint32_t(counter >> 32)));

@@ -348,7 +348,7 @@ void GfxDeviceGLES::BeforeDrawCall()
     {
         BindRandomWriteTargets();
         // What this draw reads decides what is issued; an indirect draw also reads its arguments.
-        m_StateGLES.barriers.consumer = m_IndirectDraw ? kBarrierConsumerIndirectDraw : kBarrierConsumerDraw;
+        m_StateGLES.barriers.m_ConsumerBarriers = m_IndirectDraw ? kBarrierConsumerIndirectDraw : kBarrierConsumerDraw;
         IssuePendingBarriers();
     }
 }

@@ -36,9 +36,17 @@ bool SameEquations(const BlendStateGLES::TargetGL& a, const BlendStateGLES::Targ
 }
 } // namespace
 
-void GfxDeviceGLES::InitStateObjects()
+void GfxDeviceGLES::InitDeviceStateGLES()
 {
     DeviceStateGLES& s = m_StateGLES;
+    // Nothing issued or owed yet; a stamp left from an earlier Init can only cost one extra barrier.
+    s.barriers = MemoryBarriersGLES();
+    for (int32_t i = 0; i < kRandomWriteTargetCount; ++i)
+    {
+        m_RandomWriteTextures[i] = 0;
+        m_RandomWriteBuffers[i] = nullptr;
+    }
+    m_RandomWriteMax = -1;
     GfxDepthState depth;
     depth.depthWrite = 0;
     depth.depthFunc = kFuncAlways;

@@ -31,17 +31,18 @@ const uint32_t kBarrierConsumerDispatch = 0x382C;
 // issued before the write.
 struct MemoryBarriersGLES
 {
-    uint64_t clock = 1;
-    uint64_t lastBarrier[kBarrierKindCount] = {};
-    uint32_t pending = 0;
-    uint32_t consumer = 0;
+    uint64_t m_BarrierClock = 1;
+    uint64_t m_LastBarrier[kBarrierKindCount] = {};
+    // GL bits: the barriers owed, and the kinds the next draw or dispatch reads.
+    uint32_t m_PendingBarriers = 0;
+    uint32_t m_ConsumerBarriers = 0;
 
-    uint64_t WriteStamp() const { return clock + 1; }
-    bool Covers(uint64_t stamp, int kind) const { return lastBarrier[kind] >= stamp; }
+    uint64_t WriteStamp() const { return m_BarrierClock + 1; }
+    bool Covers(uint64_t stamp, int kind) const { return m_LastBarrier[kind] >= stamp; }
     void MarkPending(uint64_t stamp, int kind)
     {
         if (stamp != 0 && !Covers(stamp, kind))
-            pending |= kBarrierBitsGLES[kind];
+            m_PendingBarriers |= kBarrierBitsGLES[kind];
     }
 };
 

@@ -5,20 +5,21 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/MeshRenderingData.h"
 
-namespace
+void DrawBuffersWithIndexTopology(GfxDevice& device, const MeshBuffersForDraw& buffers, const DrawBuffersRange* ranges,
+                                  int32_t rangeCount)
 {
-void DrawRange(GfxDevice& device, const MeshBuffersForDraw& buffers, const DrawBuffersRange& range)
-{
+    if (rangeCount <= 0)
+        return;
     VertexStreamSource streams[4];
-    for (uint32_t s = 0; s < buffers.streamCount && s < 4; ++s)
+    const uint32_t streamCount = std::min<uint32_t>(buffers.streamCount, 4);
+    for (uint32_t s = 0; s < streamCount; ++s)
     {
         streams[s].buffer = buffers.streams[s].buffer;
         streams[s].stride = buffers.streams[s].stride;
     }
-    device.DrawBuffers(buffers.indexBuffer, range.topology, streams, static_cast<int32_t>(buffers.streamCount), &range,
-                       1, buffers.declaration);
+    device.DrawBuffers(buffers.indexBuffer, ranges[0].topology, streams, static_cast<int32_t>(streamCount), ranges,
+                       rangeCount, buffers.declaration);
 }
-} // namespace
 
 void SelectSurfaceAndApply(GfxDevice& device, const RenderNode& node, int32_t subMeshIndex)
 {
@@ -46,7 +47,7 @@ void DrawMeshSubmesh(const MeshBuffersForDraw& buffers, const Mesh& mesh, int32_
         ToDrawBuffersRange(mesh.GetSubMeshDrawRange(submesh, AreTessellationStagesActive(device)));
     if (range.indexCount == 0)
         return;
-    DrawRange(device, buffers, range);
+    DrawBuffersWithIndexTopology(device, buffers, &range, 1);
 }
 
 void DrawMeshSubmeshWithChannels(uint32_t channelMask, Mesh& mesh, int32_t subMeshIndex, Mesh* additionalStreams)
@@ -90,11 +91,11 @@ void MeshNodeDraw(const RenderNode* nodes, uint32_t index, uint32_t channelMask,
     GfxDevice& device = GetGfxDevice();
     MeshBuffersForDraw buffers;
     DrawBuffersRange range;
-    if (!data->GetSubMeshDrawRange(buffers, range, device, channelMask,
-                                   static_cast<uint32_t>(std::max(subMeshIndex, 0)), 0))
+    if (!data->PrepareSubMeshDrawRange(buffers, range, device, channelMask,
+                                       static_cast<uint32_t>(std::max(subMeshIndex, 0)), 0))
         return;
     SelectSurfaceAndApply(device, node, subMeshIndex);
-    DrawRange(device, buffers, range);
+    DrawBuffersWithIndexTopology(device, buffers, &range, 1);
 }
 
 const MeshNodeCallbacks& GetMeshNodeCallbacks()

@@ -4,10 +4,16 @@
 class GfxDevice;
 class Matrix4x4f;
 class Mesh;
+struct DrawBuffersRange;
 struct MeshBuffersForDraw;
 struct RenderNode;
 
 // Shared routines that draw a mesh, or one submesh of it, through the device.
+
+// Draws prepared ranges of the mesh's buffers (at most four vertex streams) with the topology the
+// index data gives the ranges; the ranges of one call share it.
+void DrawBuffersWithIndexTopology(GfxDevice& device, const MeshBuffersForDraw& buffers, const DrawBuffersRange* ranges,
+                                  int32_t rangeCount);
 
 // Hands the node's shader properties for the submesh to the device: one shared block, or one per
 // submesh counted from the node's first submesh.

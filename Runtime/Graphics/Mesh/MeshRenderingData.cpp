@@ -64,8 +64,8 @@ bool MeshRenderingData::GetDrawBuffers(MeshBuffersForDraw& out, uint32_t wantedC
     return true;
 }
 
-bool MeshRenderingData::GetSubMeshDrawRange(MeshBuffersForDraw& buffers, DrawBuffersRange& range, GfxDevice& device,
-                                            uint32_t wantedChannels, uint32_t submesh, uint32_t flags) const
+bool MeshRenderingData::PrepareSubMeshDrawRange(MeshBuffersForDraw& buffers, DrawBuffersRange& range, GfxDevice& device,
+                                                uint32_t wantedChannels, uint32_t submesh, uint32_t flags) const
 {
     if (!GetDrawBuffers(buffers, wantedChannels, flags, false) || sharedData->subMeshes.empty())
         return false;

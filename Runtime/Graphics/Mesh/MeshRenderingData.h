@@ -30,6 +30,6 @@ struct MeshRenderingData
     void Release();
     bool GetDrawBuffers(MeshBuffersForDraw& out, uint32_t wantedChannels, uint32_t flags, bool useExtraBuffer) const;
     // Fails without buffers or submeshes; the submesh index is cut to the last submesh.
-    bool GetSubMeshDrawRange(MeshBuffersForDraw& buffers, DrawBuffersRange& range, GfxDevice& device,
-                             uint32_t wantedChannels, uint32_t submesh, uint32_t flags) const;
+    bool PrepareSubMeshDrawRange(MeshBuffersForDraw& buffers, DrawBuffersRange& range, GfxDevice& device,
+                                 uint32_t wantedChannels, uint32_t submesh, uint32_t flags) const;
 };

@@ -197,3 +197,24 @@ TEST_F(GfxDeviceHelpersTest, UseCountWaitsForThePendingFenceOnTheMainThread)
     SetGfxDevice(nullptr);
 }
 } // namespace
+
+TEST_F(GfxDeviceHelpersTest, WorldMatrixAndTypeGoToTheCurrentDeviceWithTheMirroredWinding)
+{
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    Matrix4x4f matrix;
+    matrix.SetIdentity();
+    matrix.Get(0, 3) = 7.0f;
+    const struct
+    {
+        uint32_t transformType;
+        bool mirrored;
+    } cases[] = {{0u, false}, {4u, true}, {1u | 4u, true}, {2u, false}};
+    for (const auto& c : cases)
+    {
+        ApplyWorldMatrixAndType(matrix, c.transformType);
+        EXPECT_EQ(7.0f, device.GetWorldMatrix().Get(0, 3));
+        EXPECT_EQ(c.mirrored, device.backface) << c.transformType;
+    }
+    SetGfxDevice(nullptr);
+}

@@ -3,6 +3,7 @@
 #include "Platform/Foundation/PlayerPrefs.h"
 #include "Platform/Foundation/PreferencesStore.h"
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
@@ -184,4 +185,23 @@ TEST_F(QualitySettingsTest, VersionFourFileWithSixLevelsGetsTheLevelNamesAndTheM
         EXPECT_STREQ(names[i], read.GetLevels()[i].name.c_str());
     EXPECT_EQ(3, read.GetLevels()[1].pixelLightCount);
     EXPECT_EQ(1, read.GetCurrentIndex());
+}
+
+TEST_F(QualitySettingsTest, SoftVegetationIsTheCurrentLevelsSwitch)
+{
+    EXPECT_EQ(QualitySetting().softVegetation, GetQualitySoftVegetation());
+    QualitySettings& settings = NewSettings();
+    SetManagerPtrInContext(ManagerContext::kQualitySettings, &settings);
+    // The default levels turn it on from "High" up.
+    const struct
+    {
+        int32_t level;
+        bool soft;
+    } cases[] = {{0, false}, {2, false}, {3, true}, {5, true}};
+    for (const auto& c : cases)
+    {
+        settings.SetCurrentIndex(c.level);
+        EXPECT_EQ(c.soft, GetQualitySoftVegetation()) << c.level;
+    }
+    SetManagerPtrInContext(ManagerContext::kQualitySettings, nullptr);
 }

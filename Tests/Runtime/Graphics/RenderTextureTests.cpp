@@ -289,3 +289,83 @@ TEST_F(RenderTargetTest, SurfaceHintsReachEachExistingSurfaceOnlyOnceCreated)
     ASSERT_EQ(1u, m_Device.CountCalls("MarkDepthSurface"));
     EXPECT_EQ("ptr,3", m_Device.FindCall("MarkDepthSurface")->arguments);
 }
+
+TEST_F(RenderTargetTest, TargetSetupUsesTheTexturesSurfacesOrTheBackBufferWithTheMipClamped)
+{
+    RenderSurfaceBase backColor = {};
+    backColor.colorSurface = true;
+    RenderSurfaceBase backDepth = {};
+    m_Device.SetBackBufferColorDepthSurface(&backColor, &backDepth);
+    RenderTexture& plain = NewRenderTexture();
+    RenderTexture& mipped = NewRenderTexture();
+    mipped.SetMipMap(true);
+    struct Case
+    {
+        const char* name;
+        RenderTexture* texture;
+        int32_t mip;
+        int32_t expectedMip;
+    };
+    // 256 x 256 with mips has nine levels.
+    const Case cases[] = {
+        {"back buffer", nullptr, 3, 0},          {"no mips", &plain, 3, 0},    {"inside the chain", &mipped, 3, 3},
+        {"past the last level", &mipped, 20, 8}, {"negative", &mipped, -2, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RenderTargetsDesc setup;
+        setup.colorCount = 5;
+        RenderTexture* used = RenderTexture::MakeTargetSetup(setup, c.texture, c.mip, 2, 1, 0);
+        EXPECT_EQ(c.texture, used);
+        EXPECT_EQ(1u, setup.colorCount);
+        EXPECT_EQ(c.expectedMip, setup.mipLevel);
+        EXPECT_EQ(2, setup.cubemapFace);
+        EXPECT_EQ(1, setup.depthSlice);
+        if (c.texture == nullptr)
+        {
+            EXPECT_EQ(m_Device.GetBackBufferColorSurface(), setup.color[0]);
+            EXPECT_EQ(m_Device.GetBackBufferDepthSurface(), setup.depth);
+        }
+        else
+        {
+            // Made on demand.
+            EXPECT_TRUE(c.texture->IsCreated());
+            EXPECT_EQ(c.texture->GetColorSurface(), setup.color[0]);
+            EXPECT_EQ(c.texture->GetDepthSurface(), setup.depth);
+        }
+    }
+
+    // Discard bits 2 and 3 become set-up bits 0 and 1, bit 1 becomes bit 3, bits 4 and 5 stay.
+    const struct
+    {
+        uint32_t flags;
+        uint32_t setupFlags;
+    } flagCases[] = {{0x4u, 0x1u}, {0x8u, 0x2u}, {0x2u, 0x8u}, {0x30u, 0x30u}, {0x1u, 0x0u}};
+    for (const auto& c : flagCases)
+    {
+        RenderTargetsDesc setup;
+        RenderTexture::MakeTargetSetup(setup, &plain, 0, -1, 0, c.flags);
+        EXPECT_EQ(c.setupFlags, setup.flags) << c.flags;
+    }
+}
+
+TEST_F(RenderTargetTest, ActivatedTargetsGetTheViewportOfTheirMipUnlessItIsKept)
+{
+    RenderTexture& texture = NewRenderTexture();
+    texture.SetWidth(64);
+    texture.SetHeight(32);
+    texture.SetMipMap(true);
+    RenderTargetsDesc setup;
+    RenderTexture* used = RenderTexture::MakeTargetSetup(setup, &texture, 1, -1, 0, 0);
+    m_Device.viewport = GfxRectInt{1, 2, 3, 4};
+    m_Device.renderTargetSetups.clear();
+    ASSERT_TRUE(RenderTexture::SetActiveTargets(setup, used, 1));
+    ASSERT_EQ(1u, m_Device.renderTargetSetups.size());
+    EXPECT_EQ(texture.GetColorSurface(), m_Device.renderTargetSetups[0].color[0]);
+    EXPECT_EQ(3, m_Device.viewport.width);
+    ASSERT_TRUE(RenderTexture::SetActiveTargets(setup, used, 0));
+    EXPECT_EQ(0, m_Device.viewport.x);
+    EXPECT_EQ(32, m_Device.viewport.width);
+    EXPECT_EQ(16, m_Device.viewport.height);
+}

@@ -159,6 +159,49 @@ TEST_F(ShaderPropertySheetTest, ScaleOffsetSnapsNearIdentity)
     EXPECT_EQ(1.5f, st.y);
 }
 
+TEST_F(ShaderPropertySheetTest, TextureAssignmentChecksTheDeclaredDimensionButStoresAnyway)
+{
+    struct Case
+    {
+        const char* property;
+        int32_t declared;
+        int32_t assigned;
+        bool none;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"_Cube2D", 4, 2, false,
+         "Error assigning 2D texture to cubemap texture property '_Cube2D': Dimensions must match"},
+        {"_Odd", 2, 9, false, "Error assigning Invalid texture to 2D texture property '_Odd': Dimensions must match"},
+        {"_Any", 1, 4, false, nullptr},
+        {"_Same", 3, 3, false, nullptr},
+        {"_Nothing", 4, 0, true, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.property);
+        TexturePropertyNames names(FastPropertyName(c.property));
+        sheet->AddTextureFromDefault(names, c.declared, FastPropertyName("white"));
+        FakeTexture texture;
+        texture.dimension = c.assigned;
+        TestLogRecorder log;
+        sheet->SetTexture(names, c.none ? nullptr : &texture);
+        if (c.message != nullptr)
+        {
+            ASSERT_EQ(1u, log.Entries().size());
+            EXPECT_EQ(c.message, log.Entries()[0].message);
+        }
+        else
+        {
+            EXPECT_TRUE(log.Entries().empty());
+        }
+        const ShaderTextureEntry& entry = sheet->GetTextureEntry(sheet->FindTexture(FastPropertyName(c.property)));
+        EXPECT_EQ(c.none ? 0u : 5u, entry.textureID);
+        EXPECT_EQ(c.assigned, entry.dimension);
+        EXPECT_EQ(c.declared, entry.declaredDimension);
+    }
+}
+
 TEST_F(ShaderPropertySheetTest, TextureAssignment)
 {
     TexturePropertyNames names(FastPropertyName("_Cube"));

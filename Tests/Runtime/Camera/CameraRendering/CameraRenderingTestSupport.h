@@ -42,6 +42,9 @@ public:
         uint32_t vertexCount;
         bool indexed;
         uint32_t instanceCount;
+        GfxPrimitiveType topology;
+        uint32_t firstIndexByte;
+        uint32_t indexCount;
     };
     void DrawBuffers(GfxBuffer* indexBuffer, GfxPrimitiveType topology, const VertexStreamSource* streams,
                      int32_t streamCount, const DrawBuffersRange* ranges, int32_t rangeCount,
@@ -49,8 +52,9 @@ public:
     {
         RecordingGfxDevice::DrawBuffers(indexBuffer, topology, streams, streamCount, ranges, rangeCount, declaration);
         for (int32_t i = 0; i < rangeCount; ++i)
-            draws.push_back(Draw{streamCount > 0 ? streams[0].stride : 0u, ranges[i].firstVertex,
-                                 ranges[i].vertexCount, indexBuffer != nullptr, ranges[i].instanceCount});
+            draws.push_back(Draw{streamCount > 0 ? streams[0].stride : 0u, ranges[i].firstVertex, ranges[i].vertexCount,
+                                 indexBuffer != nullptr, ranges[i].instanceCount, topology, ranges[i].firstIndexByte,
+                                 ranges[i].indexCount});
         worldAtDraw.push_back(GetWorldMatrix());
     }
     struct IndirectDraw

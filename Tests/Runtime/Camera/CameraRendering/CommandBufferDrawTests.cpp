@@ -313,3 +313,87 @@ TEST_F(CommandBufferDrawTest, InstancedMeshWithoutAnInstancingLayoutOrSheetDraws
     buffer->AddDrawMeshInstanced(&mesh, 0, &plain, -1, nullptr);
     EXPECT_EQ(0u, buffer->GetStream().GetUsedSize());
 }
+
+TEST_F(CommandBufferDrawTest, DrawMeshDrawsTheRangeAndTopologyOfItsSubMesh)
+{
+    Mesh& mesh = NewQuadMesh();
+    mesh.SetSubMeshCount(2);
+    const uint32_t lines[4] = {0, 1, 2, 3};
+    ASSERT_TRUE(mesh.SetTriangles(1, kPrimitiveLines, lines, 4, true, 0));
+    Material& material = NewMaterial(MakeShader("One", 1));
+    struct Case
+    {
+        int32_t subMesh;
+        GfxPrimitiveType topology;
+        uint32_t indexCount;
+        bool secondRange;
+    };
+    // A sub-mesh past the last one draws the last one.
+    const Case cases[] = {
+        {0, kPrimitiveTriangles, 6, false}, {1, kPrimitiveLines, 4, true}, {7, kPrimitiveLines, 4, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.subMesh);
+        buffer->ClearCommands();
+        buffer->AddDrawMesh(Matrix4x4f::identity, &mesh, &material, c.subMesh, 0, nullptr);
+        device.draws.clear();
+        Run();
+        ASSERT_EQ(1u, device.draws.size());
+        EXPECT_TRUE(device.draws[0].indexed);
+        EXPECT_EQ(c.topology, device.draws[0].topology);
+        EXPECT_EQ(c.indexCount, device.draws[0].indexCount);
+        EXPECT_EQ(c.secondRange, device.draws[0].firstIndexByte > 0);
+    }
+}
+
+TEST_F(CommandBufferDrawTest, SetRenderTargetActivatesTheTextureAtItsMipAndTheRestoreBringsBackTheSavedTarget)
+{
+    RenderTexture& texture = static_cast<RenderTexture&>(
+        *Produce(RenderTexture::GetStaticType(), RenderTexture::GetStaticType(), 0, kMemTexture, kCreateObjectDefault));
+    texture.ResetFields();
+    texture.SetWidth(64);
+    texture.SetHeight(32);
+    texture.SetMipMap(true);
+    RenderSurfaceBase savedColor = {};
+    savedColor.colorSurface = true;
+    savedColor.width = 640;
+    savedColor.height = 480;
+    struct Case
+    {
+        int32_t mip;
+        int32_t expectedMip;
+        int32_t width;
+        int32_t height;
+    };
+    // 64 x 32 has seven levels; the last is 1 x 1.
+    const Case cases[] = {{1, 1, 32, 16}, {9, 6, 1, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mip);
+        device.activeColorSurfaces[0] = &savedColor;
+        device.activeColorCount = 1;
+        buffer->ClearCommands();
+        RenderTargetIdentifier target;
+        target.instanceID = texture.GetInstanceID();
+        target.mipLevel = c.mip;
+        buffer->AddSetRenderTarget(target, 2, 3, 0, 0);
+        device.renderTargetSetups.clear();
+        device.viewport = GfxRectInt{0, 0, 0, 0};
+        device.ClearCalls();
+        Run();
+        ASSERT_EQ(2u, device.renderTargetSetups.size());
+        const RenderTargetsDesc& set = device.renderTargetSetups[0];
+        EXPECT_EQ(texture.GetColorSurface(), set.color[0]);
+        EXPECT_EQ(c.expectedMip, set.mipLevel);
+        EXPECT_EQ(2, set.colorLoadAction[0]);
+        EXPECT_EQ(3, set.colorStoreAction[0]);
+        const RecordedGfxCall* viewport = device.FindCall("SetViewport");
+        ASSERT_NE(nullptr, viewport);
+        EXPECT_EQ("0 0 " + std::to_string(c.width) + " " + std::to_string(c.height), viewport->arguments);
+        // The saved target comes back as the run leaves, and the viewport follows it.
+        EXPECT_EQ(&savedColor, device.renderTargetSetups[1].color[0]);
+        EXPECT_EQ(0, device.renderTargetSetups[1].mipLevel);
+        EXPECT_EQ(640, device.viewport.width);
+        EXPECT_EQ(480, device.viewport.height);
+    }
+}

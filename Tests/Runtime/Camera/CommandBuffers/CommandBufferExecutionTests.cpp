@@ -140,6 +140,29 @@ TEST_F(CommandBufferExecution, GlobalsAndKeywordsOutliveTheRun)
     EXPECT_FALSE(context.keywords.IsEnabled(3));
 }
 
+TEST_F(CommandBufferExecution, ImmediateRunUsesTheProcessWidePassContextAndRestoresTheState)
+{
+    ShaderPassContext& global = GetDefaultPassContext();
+    global.keywords.Disable(71);
+    ToggleKeywordCommand on = {};
+    on.keyword = 71;
+    on.enable = 1;
+    Add(kToggleKeyword, on);
+    buffer->AddClearRenderTarget(1, ColorRGBAf(1.0f, 0.0f, 0.0f, 1.0f), 0, 1.0f);
+    Add(kDepthBias, DepthBiasCommand{2.0f, 3.0f});
+    device.SetGlobalDepthBias(0.5f, 0.25f);
+    buffer->ExecuteImmediate(kQueueGraphics);
+    EXPECT_TRUE(global.keywords.IsEnabled(71));
+    EXPECT_FALSE(context.keywords.IsEnabled(71));
+    EXPECT_EQ(1u, device.CountCalls("Clear"));
+    float bias = 0.0f;
+    float slope = 0.0f;
+    device.GetGlobalDepthBias(bias, slope);
+    EXPECT_EQ(0.5f, bias);
+    EXPECT_EQ(0.25f, slope);
+    global.keywords.Disable(71);
+}
+
 TEST_F(CommandBufferExecution, CounterCopyWithUnalignedOffsetIsSkipped)
 {
     GetGraphicsCapsForUpdate().shaderCaps |= 0x4000u;  // compute support

@@ -44,6 +44,32 @@ struct ProbeScene
     }
 };
 
+// Four probes around one cell whose matrix gives the weights directly: P - q3 weighs probes 0, 1
+// and 2, so the walk from any hint ends in cell 0.
+struct WalkableProbeScene
+{
+    SphericalHarmonicsL2 coefficients[4];
+    Vector3f positions[4] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(0, 0, 0)};
+    Vector3f rays[4] = {};
+    Tetrahedron cell = {};
+    SharedLightProbeData data = {};
+
+    WalkableProbeScene()
+    {
+        for (int i = 0; i < 4; ++i)
+            cell.indices[i] = i;
+        cell.matrix[0] = cell.matrix[4] = cell.matrix[8] = 1.0f;
+        data.label = kMemDefault;
+        data.refCount.store(1);
+        data.probeCount = 4;
+        data.coefficients = coefficients;
+        data.tetrahedronCount = 1;
+        data.tetrahedra = &cell;
+        data.positions = positions;
+        data.hullRays = rays;
+    }
+};
+
 LightProbeSample Sample(int32_t index, uint8_t interpolated, float w0, float w1, float w2, float w3)
 {
     LightProbeSample sample = {{w0, w1, w2, w3}, index, interpolated};
@@ -98,7 +124,7 @@ TEST_F(LightProbeContextSourceTest, ContextStartsFromTheAmbientAndSamplesTheHeld
     ASSERT_NE(nullptr, context);
     EXPECT_EQ(0.25f, context->ambientProbe.GetPtr()[0]);
     EXPECT_TRUE(context->HasLightProbes());
-    EXPECT_TRUE(context->HasTetrahedra());
+    EXPECT_TRUE(context->HasLightProbeTetrahedra());
     // Coefficients are read in place; the cells are the context's own index copies.
     EXPECT_EQ(scene.coefficients, context->probeSH);
     EXPECT_EQ(5u, context->probeCount);
@@ -155,7 +181,7 @@ TEST_F(LightProbeContextSourceTest, MissingOrPartialProbeDataLeavesOnlyWhatCanBe
         // Without render settings the ambient is black.
         EXPECT_EQ(0.0f, context->ambientProbe.GetPtr()[0]);
         EXPECT_EQ(c.hasProbes, context->HasLightProbes());
-        EXPECT_EQ(c.hasCells, context->HasTetrahedra());
+        EXPECT_EQ(c.hasCells, context->HasLightProbeTetrahedra());
         EXPECT_EQ(c.hasProbes ? c.probeCount : 0u, context->probeCount);
         EXPECT_EQ(c.hasCells ? c.cellCount : 0u, context->tetrahedronCount);
         if (!c.hasCells)
@@ -175,23 +201,8 @@ TEST_F(LightProbeContextSourceTest, MissingOrPartialProbeDataLeavesOnlyWhatCanBe
 // the node, and the renderer's hint becomes the cell found.
 TEST_F(LightProbeContextSourceTest, NodesSampleTheProbesWhereTheirBoundsAreThroughTheWalk)
 {
-    SphericalHarmonicsL2 coefficients[4];
-    Vector3f positions[4] = {Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(0, 0, 1), Vector3f(0, 0, 0)};
-    Vector3f rays[4] = {};
-    Tetrahedron cell = {};
-    for (int i = 0; i < 4; ++i)
-        cell.indices[i] = i;
-    // P - q3 gives the weights of probes 0, 1 and 2 directly.
-    cell.matrix[0] = cell.matrix[4] = cell.matrix[8] = 1.0f;
-    SharedLightProbeData data = {};
-    data.label = kMemDefault;
-    data.refCount.store(1);
-    data.probeCount = 4;
-    data.coefficients = coefficients;
-    data.tetrahedronCount = 1;
-    data.tetrahedra = &cell;
-    data.positions = positions;
-    data.hullRays = rays;
+    WalkableProbeScene scene;
+    SharedLightProbeData& data = scene.data;
     LightProbeContext* context = Create(&data);
 
     struct Case
@@ -206,7 +217,7 @@ TEST_F(LightProbeContextSourceTest, NodesSampleTheProbesWhereTheirBoundsAreThrou
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.usage);
-        data.positions = c.positions ? positions : nullptr;
+        data.positions = c.positions ? scene.positions : nullptr;
         RenderNode node = {};
         node.rendererFlags = c.usage << 15;
         node.worldAABB = AABB(Vector3f(0.1f, 0.2f, 0.3f), Vector3f(1, 1, 1));
@@ -225,4 +236,45 @@ TEST_F(LightProbeContextSourceTest, NodesSampleTheProbesWhereTheirBoundsAreThrou
         }
     }
     Destroy(context);
+}
+
+TEST_F(LightProbeContextSourceTest, FindTetrahedronAnswersOnlyWhenTheContextHasCellsToWalk)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t cellCount;
+        bool positions;
+        bool found;
+    };
+    const Case cases[] = {
+        {"cells and positions", 1, true, true},
+        {"no positions to walk", 1, false, false},
+        {"probes without cells", 0, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WalkableProbeScene scene;
+        scene.data.tetrahedronCount = c.cellCount;
+        scene.data.tetrahedra = c.cellCount > 0 ? &scene.cell : nullptr;
+        scene.data.positions = c.positions ? scene.positions : nullptr;
+        LightProbeContext* context = Create(&scene.data);
+        LightProbeSample sample = Sample(7, 1, 1, 1, 1, 1);
+        int32_t hint = 3;
+        EXPECT_EQ(c.found, context->FindTetrahedron(Vector3f(0.1f, 0.2f, 0.3f), hint, sample));
+        EXPECT_EQ(c.found ? 0 : -1, sample.index);
+        EXPECT_EQ(c.found ? 1 : 0, sample.interpolated);
+        if (c.found)
+        {
+            EXPECT_EQ(0, hint);
+            EXPECT_FLOAT_EQ(0.1f, sample.weights[0]);
+            EXPECT_FLOAT_EQ(0.4f, sample.weights[3]);
+        }
+        else
+        {
+            EXPECT_EQ(0.0f, sample.weights[0]);
+        }
+        Destroy(context);
+    }
 }

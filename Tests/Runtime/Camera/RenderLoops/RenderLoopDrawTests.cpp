@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -12,6 +13,7 @@
 #include "Runtime/GfxDevice/DeviceBuiltinValues.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Shaders/DynamicPropertySheet.h"
 #include "Runtime/Shaders/MaterialSharedData.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
@@ -554,12 +556,12 @@ TEST_F(DrawListTest, LODFadeWithinOneStepKeepsTheBatchAndANewStepEndsIt)
         RecordedDraws().clear();
         DrawBatcher batcher(m_Device, m_Queue, true, false, false);
         LODFadeState fade;
-        fade.Reset(batcher);
+        fade.ResetLODFade(batcher);
         batcher.ApplyPass(context, *material, &shader, pass, 0, 1, false, nullptr);
         ASSERT_NE(-1, batcher.GetPassResult());
-        fade.Set(0.5f);
+        fade.SetLODFade(0.5f);
         batcher.Add(0, 0);
-        fade.Set(c.second);
+        fade.SetLODFade(c.second);
         batcher.Add(1, 0);
         batcher.End();
         std::vector<uint32_t> counts;
@@ -578,6 +580,72 @@ TEST_F(DrawListTest, LODFadeWithinOneStepKeepsTheBatchAndANewStepEndsIt)
         {
             EXPECT_EQ(0.5f, written.x);
         }
+    }
+}
+
+TEST_F(DrawListTest, ProbeVolumeParametersResetToNoVolumeAndFollowEachDrawsVolume)
+{
+    Shader& shader = MakeLightModeShader("Test/Forward", {"FORWARDBASE"});
+    SharedMaterialData* material = MakeMaterial(shader);
+    AddNode(Vector3f(0, 0, 5), {{material, -1}});
+    ShaderFormPass& pass = *shader.GetShaderFormShader()->m_SubShaders[0]->m_Passes[0];
+    ShaderPassContext& context = GetDefaultPassContext();
+    DeviceBuiltinValues& builtins = m_Device.GetBuiltinValuesForUpdate();
+
+    ProbeVolumeState state;
+    state.currentVolume = 4;
+    ResetProbeVolumeParameters(state, builtins);
+    EXPECT_EQ(-1, state.currentVolume);
+    const Vector4f& min = builtins.vectors[kShaderVecProbeVolumeMin];
+    EXPECT_TRUE(std::isinf(min.x) && min.x < 0.0f);
+    EXPECT_EQ(0.0f, min.w);
+    EXPECT_TRUE(builtins.vectors[kShaderVecProbeVolumeSizeInv] == Vector4f(1, 1, 1, 0));
+    EXPECT_TRUE(builtins.vectors[kShaderVecProbeVolumeParams] == Vector4f(0, 1, 1, 0));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(Matrix4x4f::identity[i], builtins.matrices[kShaderMatProbeVolumeWorldToObject][i]);
+    EXPECT_EQ(MakeDefaultProbeVolumeData().shTextures[0], builtins.textures[kShaderTexProbeVolumeSH].textureID);
+    EXPECT_EQ(3, builtins.textures[kShaderTexProbeVolumeSH].dimension);
+
+    ProbeVolumeDrawData volume = MakeDefaultProbeVolumeData();
+    volume.center = Vector3f(1, 2, 3);
+    volume.resolution = 8.0f;
+    volume.localSpace = false;
+    volume.shTextures[0] = 41;
+    volume.shTextures[1] = 42;
+    struct Case
+    {
+        const char* name;
+        Vector3f extents;
+        bool useVolume;
+        int32_t lightingMode;
+        Vector4f sizeInv;
+        uint32_t texture;
+    };
+    const Case cases[] = {
+        {"volume", Vector3f(2, 4, 8), true, 2, Vector4f(0.25f, 0.125f, 0.0625f, 0), 41},
+        {"flat volume", Vector3f(0, 0, 0), true, 2, Vector4f(1, 1, 1, 0), 41},
+        {"volume not used", Vector3f(2, 4, 8), false, 2, Vector4f(1, 1, 1, 0), 41},
+        {"lighting mode 3", Vector3f(2, 4, 8), true, 3, Vector4f(0.25f, 0.125f, 0.0625f, 0), 42},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        volume.extents = c.extents;
+        RecordedDraws().clear();
+        DrawBatcher batcher(m_Device, m_Queue, true, false, false);
+        batcher.ApplyPass(context, *material, &shader, pass, 0, 1, false, nullptr);
+        batcher.Add(0, 0);
+        SetProbeVolumeParameters(batcher, volume, c.lightingMode, c.useVolume);
+        // The pending draw went out with the values it was added under.
+        EXPECT_EQ(1u, RecordedDraws().size());
+        EXPECT_TRUE(builtins.vectors[kShaderVecProbeVolumeMin] ==
+                    Vector4f(1 - c.extents.x, 2 - c.extents.y, 3 - c.extents.z, 0));
+        EXPECT_TRUE(builtins.vectors[kShaderVecProbeVolumeSizeInv] == c.sizeInv);
+        EXPECT_TRUE(builtins.vectors[kShaderVecProbeVolumeParams] == Vector4f(c.useVolume ? 1.0f : 0.0f, 0, 8, 0));
+        EXPECT_EQ(c.texture, builtins.textures[kShaderTexProbeVolumeSH].textureID);
+        EXPECT_TRUE(batcher.GetSheet().HasProperty(FastPropertyName("vuruz_ProbeVolumeSizeInv")));
+        EXPECT_TRUE(batcher.GetSheet().HasProperty(FastPropertyName("vuruz_ProbeVolumeSH")));
+        batcher.End();
     }
 }
 

@@ -162,7 +162,7 @@ TEST_F(GfxDeviceGLESLevel3Test, DispatchWritingATextureThenADrawSamplingItIssues
         device->SetTextures(kShaderFragment, 1, &sampled);
         Draw();
         EXPECT_EQ(1, counter.Count(glcount::k_glMemoryBarrier));
-        EXPECT_EQ(0u, device->GetBarriers().pending & 0x8u);
+        EXPECT_EQ(0u, device->GetBarriers().m_PendingBarriers & 0x8u);
         counter.Reset();
         device->SetTextures(kShaderFragment, 1, &sampled);
         Draw();
@@ -183,6 +183,36 @@ TEST_F(GfxDeviceGLESLevel3Test, DispatchWritingATextureThenADrawSamplingItIssues
     device->DestroyComputeProgram(fill);
     EXPECT_EQ(nullptr, fill.object);
     device->DestroyRenderSurface(target);
+    device->DestroyGpuProgram(program.release());
+}
+
+TEST_F(GfxDeviceGLESLevel3Test, BufferADrawWritesAsRandomWriteTargetIsWaitedForOnceByTheNextStorageRead)
+{
+    ASSERT_NE(0u, GetGraphicsCaps().shaderCaps & kShaderCapRandomWrite);
+    const uint32_t zeros[4] = {};
+    GfxBufferDesc desc;
+    desc.size = sizeof(zeros);
+    desc.stride = 4;
+    desc.target = 16; // structured buffer
+    GfxBuffer* storage = device->CreateBuffer(desc);
+    device->InitBuffer(storage, zeros);
+    buffers.push_back(storage);
+    BindSolidColor();
+    device->SetRandomWriteTargetBuffer(1, storage);
+    Draw();
+    device->ClearRandomWriteTargets();
+
+    // Reading what the draw wrote owes a storage barrier; the next draw issues it, and only once.
+    device->BindComputeBufferGLES(storage, 0, true, false);
+    EXPECT_EQ(0x2000u, device->GetBarriers().m_PendingBarriers & 0x2000u);
+    GLCallCounter counter(device->GetApi());
+    Draw();
+    EXPECT_EQ(1, counter.Count(glcount::k_glMemoryBarrier));
+    EXPECT_EQ(0u, device->GetBarriers().m_PendingBarriers);
+    counter.Reset();
+    device->BindComputeBufferGLES(storage, 0, true, false);
+    Draw();
+    EXPECT_EQ(0, counter.Count(glcount::k_glMemoryBarrier));
     device->DestroyGpuProgram(program.release());
 }
 

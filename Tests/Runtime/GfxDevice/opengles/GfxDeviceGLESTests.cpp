@@ -670,11 +670,11 @@ TEST_F(GfxDeviceGLESTest, RandomWriteIndexPastTheTargetsIsRefused)
     device->SetRandomWriteTargetTexture(8, device->CreateTextureID());
     device->SetRandomWriteTargetBuffer(-1, nullptr);
     EXPECT_EQ(2, output.CountMessages("Random write target index out of bounds"));
-    EXPECT_FALSE(device->HasActiveRandomWriteTarget());
+    EXPECT_FALSE(device->HasRandomWriteTargets());
     device->SetRandomWriteTargetTexture(2, device->CreateTextureID());
-    EXPECT_TRUE(device->HasActiveRandomWriteTarget());
+    EXPECT_TRUE(device->HasRandomWriteTargets());
     device->ClearRandomWriteTargets();
-    EXPECT_FALSE(device->HasActiveRandomWriteTarget());
+    EXPECT_FALSE(device->HasRandomWriteTargets());
 }
 TEST_F(GfxDeviceGLESTest, ShellDisplaySurfaceBecomesTheBackBufferAndPresents)
 {

@@ -171,7 +171,7 @@ TEST_F(MeshDrawTest, CapturedDataOutlivesEditsAndReleasesItsReferences)
 
     MeshBuffersForDraw buffers;
     DrawBuffersRange range;
-    ASSERT_TRUE(data.GetSubMeshDrawRange(buffers, range, m_Capture, 1u, 5, 0));
+    ASSERT_TRUE(data.PrepareSubMeshDrawRange(buffers, range, m_Capture, 1u, 5, 0));
     EXPECT_EQ(9u, range.indexCount);
     EXPECT_EQ(0u, range.instanceCount);
 
@@ -203,7 +203,7 @@ TEST_F(MeshDrawTest, AMeshDestroyedWhileANodeDrawsItDeletesItsBuffersOnceAfterTh
             queue.Trigger();
         MeshBuffersForDraw buffers;
         DrawBuffersRange range;
-        ASSERT_TRUE(node.GetSubMeshDrawRange(buffers, range, m_Capture, 1u, 2, 0));
+        ASSERT_TRUE(node.PrepareSubMeshDrawRange(buffers, range, m_Capture, 1u, 2, 0));
         EXPECT_EQ(held[0], buffers.indexBuffer);
         EXPECT_EQ(held[1], buffers.streams[0].buffer);
         EXPECT_EQ(9u, range.indexCount);
