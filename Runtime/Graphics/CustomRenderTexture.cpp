@@ -81,8 +81,8 @@ void CustomRenderTexture::UpdateSecondBuffer()
     if (current != nullptr && SecondBufferMatches(*current, *this))
         return;
     ReleaseSecondBuffer();
-    RenderTexture* buffer = static_cast<RenderTexture*>(Produce(
-        RenderTexture::GetStaticType(), RenderTexture::GetStaticType(), 0, kMemTexture, kCreateObjectDefault));
+    RenderTexture* buffer = static_cast<RenderTexture*>(
+        Produce(RenderTexture::GetStaticType(), RenderTexture::GetStaticType(), 0, kMemTexture, kCreateObjectDefault));
     buffer->ResetFields();
     buffer->SetHideFlags(kHideAndDontSave);
     buffer->SetName(Format("%s_2", GetName()).c_str());
@@ -227,7 +227,8 @@ void CustomRenderTexture::RebuildZones()
             shiftsV.push_back(-1.0f);
         if (v - r < 0.0f)
             shiftsV.push_back(1.0f);
-        auto copy = [&](float su, float sv) {
+        auto copy = [&](float su, float sv)
+        {
             const Vector3f center(zone.center.x + su * shiftU, zone.center.y + sv * shiftV, zone.center.z);
             AddZone(center, zone.size, zone.rotation, zone.pass, zone.needsSwap, index);
         };

@@ -20,8 +20,8 @@ struct CustomRenderTextureDrawHooks
     void (*collectMaterialTextures)(const CustomRenderTexture& texture, std::vector<int32_t>& instanceIDs);
     // Draws the initialisation material or texture into the target's face (cube) or slice; false when
     // there is neither, and the target is cleared to the colour instead.
-    bool (*drawInitialization)(CustomRenderTextureManager& manager, CustomRenderTexture& texture,
-                               RenderTexture& target, int32_t faceOrSlice);
+    bool (*drawInitialization)(CustomRenderTextureManager& manager, CustomRenderTexture& texture, RenderTexture& target,
+                               int32_t faceOrSlice);
     // The update passes into the active target's face or slice.
     void (*drawUpdate)(CustomRenderTextureManager& manager, CustomRenderTexture& texture, int32_t faceOrSlice);
     // Sizes the update material's zone arrays to one draw's worth of zeros.

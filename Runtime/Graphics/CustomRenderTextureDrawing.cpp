@@ -182,8 +182,9 @@ void ResetZoneArrays(CustomRenderTexture& texture)
         SetZoneArrays(*material, texture, 0, 0);
 }
 
-const CustomRenderTextureDrawHooks s_Hooks = {&CreateBlitMaterial, &ComputeMaterialHashes, &CollectMaterialTextures,
-                                              &DrawInitialization, &DrawUpdate,          &ResetZoneArrays};
+const CustomRenderTextureDrawHooks s_Hooks = {
+    &CreateBlitMaterial, &ComputeMaterialHashes, &CollectMaterialTextures, &DrawInitialization,
+    &DrawUpdate,         &ResetZoneArrays};
 } // namespace
 
 void InstallCustomRenderTextureDrawing()

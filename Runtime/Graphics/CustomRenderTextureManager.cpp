@@ -126,7 +126,7 @@ void CustomRenderTextureManager::RefreshDependencies(CustomRenderTexture& textur
 }
 
 int32_t CustomRenderTextureManager::DependencyDepth(const CustomRenderTexture& texture,
-                                                   std::vector<int32_t>& visiting) const
+                                                    std::vector<int32_t>& visiting) const
 {
     const int32_t self = texture.GetInstanceID();
     // A cycle has no order to keep; it ends the chain.
@@ -187,7 +187,7 @@ void CustomRenderTextureManager::MakeDrawResources()
 {
     if (m_BlitMaterial == nullptr && s_DrawHooks != nullptr)
         m_BlitMaterial = s_DrawHooks->createBlitMaterial();
-    if (m_DepthState == nullptr)
+    if (m_DepthState == nullptr && IsGfxDevice())
     {
         GfxDepthState state;
         state.depthWrite = 0;

@@ -6,14 +6,11 @@
 #include <set>
 #include <string>
 #include <vector>
-#include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/CustomRenderTexture.h"
 #include "Runtime/Graphics/CustomRenderTextureDrawing.h"
@@ -29,17 +26,12 @@
 #include "Runtime/Shaders/ShaderPropertyLookupImpl.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
-#include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
-#include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
-#include "Tools/DataTool/Shaders/ShaderJsonReader.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLESTestDevice.h"
+#include "Tests/Tools/DataTool/Shaders/StoredShaderSupport.h"
+#include "Tests/Runtime/Graphics/CustomRenderTextureTestSupport.h"
 
 namespace
 {
-int32_t SelectLevel3()
-{
-    return 4;
-}
-
 // _MainTex times _Color over the blit quad: what the manager's blit material draws with.
 const char kBlitCopyJson[] = R"({
   "name": "Hidden/BlitCopy",
@@ -119,20 +111,9 @@ public:
         TypeManager::Get().InitializeAllTypes();
         FinalizeEngineMessages();
         TypeManager::Get().CallInitializeClass();
-        InstallGLESContextServices();
-        ASSERT_TRUE(GLESContext_InitMain()) << "no GL context";
-        ResetGraphicsCaps();
-        m_SavedStartup = GetGfxDeviceStartupHooks();
-        GetGfxDeviceStartupHooks().getSelectedRenderingAPI = &SelectLevel3;
-        RegisterGfxDeviceGLES();
-        {
-            CapturedOutput quiet;
-            m_Device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGfxRendererOpenGLES3x));
-        }
+        m_GLES.Start(16);
+        m_Device = m_GLES.Get();
         ASSERT_NE(nullptr, m_Device);
-        ASSERT_TRUE(m_Device->CreateOffscreenBackBuffer(16, 16));
-        SetRealGfxDevice(m_Device);
-        SetGfxDevice(m_Device);
         RegisterShaderPropertyLookup();
         InitializePassApplication();
         m_Mapper = static_cast<ScriptMapper*>(
@@ -140,7 +121,8 @@ public:
         SetManagerPtrInContext(ManagerContext::kScriptMapper, m_Mapper);
         const std::string blit = Program(kBlitVertex, "uniform lowp sampler2D _MainTex;\nuniform highp vec4 _Color;",
                                          "texture(_MainTex, uv) * _Color");
-        m_Mapper->AddShader(NewShader(kBlitCopyJson, {{"blit", blit}}).GetInstanceID(), core::string("Hidden/BlitCopy"));
+        m_Mapper->AddShader(NewShader(kBlitCopyJson, {{"blit", blit}}).GetInstanceID(),
+                            core::string("Hidden/BlitCopy"));
         InstallCustomRenderTextureDrawing();
         CustomRenderTextureManager::Create();
         m_Manager = GetCustomRenderTextureManager();
@@ -155,36 +137,22 @@ public:
         CleanupPassApplication();
         TypeManager::Get().CallCleanupClass();
         CleanupObjectUnit();
-        SetGfxDevice(nullptr);
-        SetRealGfxDevice(nullptr);
-        if (m_Device != nullptr)
-            VZ_DELETE(m_Device, kMemGfxDevice);
-        RegisterGfxDeviceGLESFactory(nullptr);
-        GetGfxDeviceStartupHooks() = m_SavedStartup;
-        ResetGraphicsCaps();
+        m_GLES.Stop();
+        m_Device = nullptr;
     }
 
-    // A shader stored by the data tool and read back as the player reads it; programs by file name.
+    // Program texts by file name.
     static Shader& NewShader(const std::string& json, const std::map<std::string, std::string>& programs)
     {
-        SerializedShaderObject stored;
-        std::string error;
-        const auto loader = [&programs](const std::string& file, std::vector<uint8_t>& bytes)
-        {
-            const auto found = programs.find(file);
-            if (found == programs.end())
-                return false;
-            bytes.assign(found->second.begin(), found->second.end());
-            return true;
-        };
-        EXPECT_TRUE(ReadShaderJson(json, loader, stored, error)) << error;
-        const ObjectBody body = MakeObjectBody(stored, "Shader");
-        Shader& shader = static_cast<Shader&>(
-            *Produce(Shader::GetStaticType(), Shader::GetStaticType(), 0, kMemShader, kCreateObjectDefault));
-        StoredBytes(body.bytes).ReadBinary(shader);
-        shader.AwakeFromLoadThreaded();
-        shader.AwakeFromLoad(kAwakeFromLoadDidLoad);
-        return shader;
+        return NewStoredShader(json,
+                               [&programs](const std::string& file, std::vector<uint8_t>& bytes)
+                               {
+                                   const auto found = programs.find(file);
+                                   if (found == programs.end())
+                                       return false;
+                                   bytes.assign(found->second.begin(), found->second.end());
+                                   return true;
+                               });
     }
     static Material& NewMaterial(const std::string& json, const std::map<std::string, std::string>& programs)
     {
@@ -204,15 +172,10 @@ public:
                            {{"solid", Program(kZoneVertex, "uniform highp vec4 _Color;", "_Color")}});
     }
 
-    static CustomRenderTexture& NewCustomTexture(int32_t size = 16)
+    static CustomRenderTexture& NewCustomTexture()
     {
-        Object* object = NativeObjectFactory<CustomRenderTexture>(kMemTexture, kCreateObjectDefault);
-        Object::AssignNewInstanceID(object);
-        object->ResetFields();
-        CustomRenderTexture& texture = static_cast<CustomRenderTexture&>(*object);
+        CustomRenderTexture& texture = NewCustomRenderTexture(16, 16);
         texture.SetName("Custom");
-        texture.SetWidth(size);
-        texture.SetHeight(size);
         texture.SetMipMap(false);
         texture.SetAutoGenerateMips(false);
         texture.SetInitializationColor(ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
@@ -229,16 +192,6 @@ public:
         texture.Apply(false, false);
         return texture;
     }
-    static CustomRenderTextureUpdateZone Zone(float u, float v, float size, int32_t pass = -1, bool swap = false)
-    {
-        CustomRenderTextureUpdateZone zone;
-        zone.center = Vector3f(u, v, 0.5f);
-        zone.size = Vector3f(size, size, 1.0f);
-        zone.pass = pass;
-        zone.needsSwap = swap;
-        return zone;
-    }
-
     void Frame()
     {
         m_Device->BeginFrame();
@@ -266,7 +219,7 @@ public:
     int32_t m_Frame = 0;
 
 private:
-    GfxDeviceStartupHooks m_SavedStartup;
+    GLESTestDevice m_GLES;
 };
 } // namespace
 
@@ -278,10 +231,9 @@ TEST_F(CustomRenderTextureDrawingTest, InitialisesFromTheColourTheTextureTimesTh
     ASSERT_NE(nullptr, blit);
     Frame();
     EXPECT_EQ(blit, m_Manager->GetBlitMaterial());
-    Material& fromMaterial = NewMaterial(
-        ShaderJson("Test/Init", {"init"}),
-        {{"init", Program(kBlitVertex, "uniform highp vec4 _CustomRenderTextureInfo;",
-                          "vec4(0.0, 0.0, _CustomRenderTextureInfo.x / 32.0, 1.0)")}});
+    Material& fromMaterial = NewMaterial(ShaderJson("Test/Init", {"init"}),
+                                         {{"init", Program(kBlitVertex, "uniform highp vec4 _CustomRenderTextureInfo;",
+                                                           "vec4(0.0, 0.0, _CustomRenderTextureInfo.x / 32.0, 1.0)")}});
     Texture2D& texture = NewSolidTexture(ColorRGBA32(10, 200, 30, 255));
     struct Row
     {
@@ -321,7 +273,7 @@ TEST_F(CustomRenderTextureDrawingTest, UpdatesDrawEachZoneWithItsPassAndItsEntry
     for (int32_t i = 0; i < 17; ++i)
     {
         // Columns over the whole height.
-        seventeen.push_back(Zone((0.5f + i) / 17.0f, 0.5f, 1.0f / 17.0f));
+        seventeen.push_back(MakeUpdateZone((0.5f + i) / 17.0f, 0.5f, 1.0f / 17.0f));
         seventeen.back().size.y = 1.0f;
     }
     struct Probe
@@ -339,15 +291,18 @@ TEST_F(CustomRenderTextureDrawingTest, UpdatesDrawEachZoneWithItsPassAndItsEntry
     };
     const Row rows[] = {
         {"two passes",
-         {Zone(0.25f, 0.25f, 0.25f), Zone(0.75f, 0.75f, 0.25f, 1)},
+         {MakeUpdateZone(0.25f, 0.25f, 0.25f), MakeUpdateZone(0.75f, 0.75f, 0.25f, 1)},
          false,
          2,
          {{4, 4, {0, 255, 0, 255}}, {12, 12, {16, 0, 255, 255}}, {4, 12, {0, 0, 0, 255}}}},
         // Sixteen zones a draw: the last one comes with the second draw as its first entry, id 16.
         {"seventeen zones", seventeen, false, 2, {{0, 8, {0, 255, 0, 255}}, {15, 8, {255, 255, 0, 255}}}},
         // The zone over the right edge comes back in on the left.
-        {"wrapped", {Zone(0.95f, 0.5f, 0.2f)}, true, 1, {{15, 8, {0, 255, 0, 255}}, {0, 8, {0, 255, 0, 255}},
-                                                        {8, 8, {0, 0, 0, 255}}}},
+        {"wrapped",
+         {MakeUpdateZone(0.95f, 0.5f, 0.2f)},
+         true,
+         1,
+         {{15, 8, {0, 255, 0, 255}}, {0, 8, {0, 255, 0, 255}}, {8, 8, {0, 0, 0, 255}}}},
         // Without zones one zone covers the texture.
         {"no zones", {}, false, 1, {{0, 0, {0, 255, 0, 255}}, {15, 15, {0, 255, 0, 255}}}},
     };
@@ -375,8 +330,8 @@ TEST_F(CustomRenderTextureDrawingTest, UpdatesDrawEachZoneWithItsPassAndItsEntry
 TEST_F(CustomRenderTextureDrawingTest, DoubleBufferedUpdatesReadTheContentTheLastSwapCopiedIn)
 {
     // Adds a quarter of red to what the texture held.
-    const std::string accumulate =
-        Program(kZoneVertex, "uniform lowp sampler2D _SelfTexture2D;", "texture(_SelfTexture2D, uv) + vec4(0.25, 0.0, 0.0, 0.0)");
+    const std::string accumulate = Program(kZoneVertex, "uniform lowp sampler2D _SelfTexture2D;",
+                                           "texture(_SelfTexture2D, uv) + vec4(0.25, 0.0, 0.0, 0.0)");
     struct Row
     {
         const char* name;
@@ -390,7 +345,11 @@ TEST_F(CustomRenderTextureDrawingTest, DoubleBufferedUpdatesReadTheContentTheLas
         {"one update", {}, 1, 0, 64},
         {"two updates", {}, 2, 64, 128},
         // A zone that needs a swap sees the zones drawn before it.
-        {"swap between zones", {Zone(0.5f, 0.5f, 1.0f), Zone(0.5f, 0.5f, 1.0f, -1, true)}, 1, 64, 128},
+        {"swap between zones",
+         {MakeUpdateZone(0.5f, 0.5f, 1.0f), MakeUpdateZone(0.5f, 0.5f, 1.0f, -1, true)},
+         1,
+         64,
+         128},
     };
     for (const Row& row : rows)
     {
