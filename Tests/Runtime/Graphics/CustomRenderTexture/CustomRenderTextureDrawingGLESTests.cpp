@@ -32,14 +32,7 @@
 
 namespace
 {
-// _MainTex times _Color over the blit quad: what the manager's blit material draws with.
-const char kBlitCopyJson[] = R"({
-  "name": "Hidden/BlitCopy",
-  "subShaders": [{"passes": [{
-    "state": {"zTest": 8, "zWrite": 0, "culling": 0},
-    "programs": {"vertex": [{"file": "blit"}], "fragment": [{"file": "blit"}]}
-  }]}]
-})";
+// The blit quad with its texture coordinates.
 const char kBlitVertex[] = R"(#version 300 es
 #ifdef VERTEX
 in highp vec4 in_POSITION0;
@@ -119,9 +112,10 @@ public:
         m_Mapper = static_cast<ScriptMapper*>(
             Produce(&TypeRecords::ScriptMapper, &TypeRecords::ScriptMapper, 0, kMemManager, kCreateObjectDefault));
         SetManagerPtrInContext(ManagerContext::kScriptMapper, m_Mapper);
+        // _MainTex times _Color: what the manager's blit material draws with.
         const std::string blit = Program(kBlitVertex, "uniform lowp sampler2D _MainTex;\nuniform highp vec4 _Color;",
                                          "texture(_MainTex, uv) * _Color");
-        m_Mapper->AddShader(NewShader(kBlitCopyJson, {{"blit", blit}}).GetInstanceID(),
+        m_Mapper->AddShader(NewShader(ShaderJson("Hidden/BlitCopy", {"blit"}), {{"blit", blit}}).GetInstanceID(),
                             core::string("Hidden/BlitCopy"));
         InstallCustomRenderTextureDrawing();
         CustomRenderTextureManager::Create();
