@@ -19,6 +19,7 @@
 #include "Runtime/GfxDevice/DelayedDeletor.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/CustomRenderTextureDrawing.h"
 #include "Runtime/Graphics/CustomRenderTextureManager.h"
 #include "Runtime/PreloadManager/LoadOperation.h"
 #include "Runtime/Shaders/ApplyPass.h"
@@ -172,6 +173,7 @@ void iPhonePlayerInitGraphics()
     InitializePassApplication();
     SetComputeShaderHooks(ComputeShaderHooks{&GlobalShaderProperties, nullptr});
     RegisterShaderHandleErrorsStep();
+    InstallCustomRenderTextureDrawing();
     CustomRenderTextureManager::Create();
 }
 
@@ -192,6 +194,7 @@ void iPhonePlayerCleanup()
     DirectorManager::RemovePlayerLoopSteps();
     DestroyDirectorManager();
     CustomRenderTextureManager::Destroy();
+    RemoveCustomRenderTextureDrawing();
     UnregisterShaderHandleErrorsStep();
     SetComputeShaderHooks(ComputeShaderHooks{nullptr, nullptr});
     ClearBlitMaterials();

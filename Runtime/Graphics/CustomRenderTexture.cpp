@@ -3,12 +3,14 @@
 #include <cmath>
 #include "Runtime/Graphics/CustomRenderTextureManager.h"
 #include "Runtime/Graphics/Texture/GLTextureSettings.h"
+#include "Runtime/Graphics/Texture/TextureCopy.h"
+#include "Runtime/Utilities/CoreString.h"
 
 CustomRenderTexture::CustomRenderTexture(MemLabelId label, ObjectCreationMode mode)
     : RenderTexture(label, mode), m_UpdateMaterialHash(0), m_DefaultPass(0), m_InitSourceKind(0),
       m_InitializationMaterialHash(0), m_InitMode(0), m_InitializationColor(1.0f, 1.0f, 1.0f, 1.0f), m_UpdateMode(0),
       m_UpdateInterval(0.0f), m_TimeSinceLastUpdate(0.0f), m_ZoneSpace(0), m_UsesSecondBuffer(false),
-      m_ZonesChanged(true), m_FaceMask(0x3F), m_WrapZones(false), m_SecondBuffer(nullptr), m_UpdateCount(0)
+      m_ZonesChanged(true), m_FaceMask(0x3F), m_WrapZones(false), m_UpdateCount(0)
 {
     if (CustomRenderTextureManager* manager = GetCustomRenderTextureManager())
         manager->AddTexture(*this);
@@ -18,6 +20,91 @@ CustomRenderTexture::~CustomRenderTexture()
 {
     if (CustomRenderTextureManager* manager = GetCustomRenderTextureManager())
         manager->RemoveTexture(*this);
+    ReleaseSecondBuffer();
+}
+
+void CustomRenderTexture::SetMaterial(PPtr<Material> material)
+{
+    m_UpdateMaterial = material;
+    if (CustomRenderTextureManager* manager = GetCustomRenderTextureManager())
+        manager->AddMaterialRefresh(*this);
+}
+
+void CustomRenderTexture::SetInitializationMaterial(PPtr<Material> material)
+{
+    m_InitializationMaterial = material;
+    if (CustomRenderTextureManager* manager = GetCustomRenderTextureManager())
+        manager->AddMaterialRefresh(*this);
+}
+
+void CustomRenderTexture::SetInitializationTexture(PPtr<Texture> texture)
+{
+    m_InitializationTexture = texture;
+    if (CustomRenderTextureManager* manager = GetCustomRenderTextureManager())
+        manager->AddMaterialRefresh(*this);
+}
+
+void CustomRenderTexture::ReleaseSecondBuffer()
+{
+    RenderTexture* buffer = m_SecondBuffer;
+    m_SecondBuffer = PPtr<RenderTexture>();
+    if (buffer == nullptr)
+        return;
+    buffer->Release();
+    DestroySingleObject(buffer);
+}
+
+namespace
+{
+// Hidden and never saved.
+constexpr int32_t kHideAndDontSave = 61;
+
+bool SecondBufferMatches(const RenderTexture& buffer, const RenderTexture& texture)
+{
+    const RenderTextureDesc& a = buffer.GetDesc();
+    const RenderTextureDesc& b = texture.GetDesc();
+    const uint32_t flags = kRTCreationMipMap | kRTCreationAutoGenerateMips | kRTCreationSRGB;
+    return a.width == b.width && a.height == b.height && a.volumeDepth == b.volumeDepth &&
+           buffer.GetResolvedColorFormat() == texture.GetResolvedColorFormat() && a.dimension == b.dimension &&
+           (a.flags & flags) == (b.flags & flags) && a.depthBufferFormat == b.depthBufferFormat;
+}
+} // namespace
+
+void CustomRenderTexture::UpdateSecondBuffer()
+{
+    if (!m_UsesSecondBuffer)
+    {
+        ReleaseSecondBuffer();
+        return;
+    }
+    const RenderTexture* current = m_SecondBuffer;
+    if (current != nullptr && SecondBufferMatches(*current, *this))
+        return;
+    ReleaseSecondBuffer();
+    RenderTexture* buffer = static_cast<RenderTexture*>(
+        Produce(RenderTexture::GetStaticType(), RenderTexture::GetStaticType(), 0, kMemTexture, kCreateObjectDefault));
+    buffer->ResetFields();
+    buffer->SetHideFlags(kHideAndDontSave);
+    buffer->SetName(Format("%s_2", GetName()).c_str());
+    const RenderTextureDesc& desc = GetDesc();
+    buffer->SetWidth(desc.width);
+    buffer->SetHeight(desc.height);
+    buffer->SetVolumeDepth(desc.volumeDepth);
+    buffer->SetColorFormat(GetResolvedColorFormat());
+    buffer->SetSRGBReadWrite((desc.flags & kRTCreationSRGB) != 0);
+    buffer->SetMipMap((desc.flags & kRTCreationMipMap) != 0);
+    buffer->SetAutoGenerateMips((desc.flags & kRTCreationAutoGenerateMips) != 0);
+    buffer->SetDepthFormat(desc.depthBufferFormat);
+    buffer->SetDimension(desc.dimension);
+    buffer->AwakeFromLoad(kAwakeFromLoadCreatedAtRunTime);
+    buffer->Create();
+    m_SecondBuffer = PPtr<RenderTexture>(buffer);
+}
+
+void CustomRenderTexture::SwapBuffers()
+{
+    if (RenderTexture* second = m_SecondBuffer)
+        CopyTexture(second, this);
 }
 
 void CustomRenderTexture::RequestInitialize()
@@ -140,7 +227,8 @@ void CustomRenderTexture::RebuildZones()
             shiftsV.push_back(-1.0f);
         if (v - r < 0.0f)
             shiftsV.push_back(1.0f);
-        auto copy = [&](float su, float sv) {
+        auto copy = [&](float su, float sv)
+        {
             const Vector3f center(zone.center.x + su * shiftU, zone.center.y + sv * shiftV, zone.center.z);
             AddZone(center, zone.size, zone.rotation, zone.pass, zone.needsSwap, index);
         };

@@ -64,16 +64,23 @@ public:
     void SetFaceMask(uint32_t mask) { m_FaceMask = mask; }
     void SetUsesSecondBuffer(bool uses) { m_UsesSecondBuffer = uses; }
     void SetInitializationColor(const ColorRGBAf& color) { m_InitializationColor = color; }
+    // Materials and the initialisation texture: the manager looks at their hashes and the custom
+    // render textures they read in its next frame.
+    void SetMaterial(PPtr<Material> material);
+    void SetInitializationMaterial(PPtr<Material> material);
+    void SetInitializationTexture(PPtr<Texture> texture);
+    void SetInitSourceKind(int32_t kind) { m_InitSourceKind = kind; }
+    PPtr<Material> GetMaterial() const { return m_UpdateMaterial; }
+    PPtr<Material> GetInitializationMaterial() const { return m_InitializationMaterial; }
+    PPtr<Texture> GetInitializationTexture() const { return m_InitializationTexture; }
+    int32_t GetInitSourceKind() const { return m_InitSourceKind; }
+    int32_t GetDefaultPass() const { return m_DefaultPass; }
+    int32_t GetZoneSpace() const { return m_ZoneSpace; }
+    bool UsesSecondBuffer() const { return m_UsesSecondBuffer; }
     int32_t GetUpdateMode() const { return m_UpdateMode; }
     int32_t GetInitMode() const { return m_InitMode; }
     bool AreZonesChanged() const { return m_ZonesChanged; }
     const ColorRGBAf& GetInitializationColor() const { return m_InitializationColor; }
-    // Initialised by drawing a material or a texture rather than by clearing to the colour.
-    bool InitializesFromMaterialOrTexture() const
-    {
-        return (m_InitSourceKind == kInitFromMaterial && m_InitializationMaterial.GetInstanceID() != 0) ||
-               m_InitializationTexture.GetInstanceID() != 0;
-    }
 
     // Generated zone arrays and draw calls, rebuilt when the zones changed.
     void RebuildZones();
@@ -90,7 +97,34 @@ public:
     void CountUpdate() { ++m_UpdateCount; }
     int32_t GetUpdateCount() const { return m_UpdateCount; }
 
+    // Double buffering: the second buffer follows the texture's description (replaced when it no
+    // longer matches) while the texture uses one, and is released when it stops.
+    void UpdateSecondBuffer();
+    RenderTexture* GetSecondBuffer() const { return m_SecondBuffer; }
+    // Where initialisation and updates draw: the second buffer when double buffered.
+    RenderTexture& GetTarget()
+    {
+        RenderTexture* second = m_SecondBuffer;
+        return second != nullptr ? *second : *this;
+    }
+    // Copies the second buffer into the texture.
+    void SwapBuffers();
+
+    // Stored hashes of the update and initialisation materials, to notice changes.
+    int32_t GetMaterialHash() const { return m_UpdateMaterialHash; }
+    int32_t GetInitializationMaterialHash() const { return m_InitializationMaterialHash; }
+    void SetMaterialHashes(int32_t update, int32_t initialization)
+    {
+        m_UpdateMaterialHash = update;
+        m_InitializationMaterialHash = initialization;
+    }
+    // Instance ids of the custom render textures this one reads, and of those that read it.
+    std::set<int32_t>& GetReads() { return m_Reads; }
+    std::set<int32_t>& GetReadBy() { return m_ReadBy; }
+    const std::set<int32_t>& GetReads() const { return m_Reads; }
+
 private:
+    void ReleaseSecondBuffer();
     void AddZone(const Vector3f& center, const Vector3f& size, float rotation, int32_t pass, bool needsSwap,
                  int32_t index);
     bool PassesMatch(int32_t a, int32_t b) const;
@@ -117,7 +151,8 @@ private:
     bool m_ZonesChanged;
     uint32_t m_FaceMask;
     bool m_WrapZones;
-    RenderTexture* m_SecondBuffer;
+    // By reference: clean-up may destroy it before this texture.
+    PPtr<RenderTexture> m_SecondBuffer;
     std::set<int32_t> m_Reads;
     std::set<int32_t> m_ReadBy;
     int32_t m_UpdateCount;

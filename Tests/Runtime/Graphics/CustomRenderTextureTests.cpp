@@ -3,6 +3,7 @@
 #include "Runtime/Graphics/CustomRenderTexture.h"
 #include "Runtime/Graphics/CustomRenderTextureManager.h"
 #include "Runtime/Graphics/Texture/GLTextureSettings.h"
+#include "Tests/Runtime/Graphics/CustomRenderTextureTestSupport.h"
 #include "Tests/Runtime/Graphics/RenderTargetTestSupport.h"
 
 namespace
@@ -22,26 +23,13 @@ protected:
         RenderTargetTest::TearDown();
     }
 
-    // No object class is registered for these: made like the factory of one would.
     static CustomRenderTexture& NewCustomTexture(int32_t width = 64, int32_t height = 32)
     {
-        Object* object = NativeObjectFactory<CustomRenderTexture>(kMemTexture, kCreateObjectDefault);
-        Object::AssignNewInstanceID(object);
-        object->ResetFields();
-        CustomRenderTexture& texture = static_cast<CustomRenderTexture&>(*object);
-        texture.SetWidth(width);
-        texture.SetHeight(height);
-        return texture;
+        return NewCustomRenderTexture(width, height);
     }
-
     static CustomRenderTextureUpdateZone Zone(float u, float v, float size, int32_t pass = -1, bool swap = false)
     {
-        CustomRenderTextureUpdateZone zone;
-        zone.center = Vector3f(u, v, 0.5f);
-        zone.size = Vector3f(size, size, 1.0f);
-        zone.pass = pass;
-        zone.needsSwap = swap;
-        return zone;
+        return MakeUpdateZone(u, v, size, pass, swap);
     }
 
     static std::vector<int32_t> ZoneCounts(const CustomRenderTexture& texture)
@@ -182,7 +170,8 @@ TEST_F(CustomRenderTextureTest, WrappedZonesAddCopiesAcrossTheEdgesTheyCross)
     const Case cases[] = {
         {0.95f, 0.5f, {Vector3f(0.95f, 0.5f, 0.5f), Vector3f(-0.05f, 0.5f, 0.5f)}},
         {0.5f, 0.5f, {Vector3f(0.5f, 0.5f, 0.5f)}},
-        {0.05f, 0.95f,
+        {0.05f,
+         0.95f,
          {Vector3f(0.05f, 0.95f, 0.5f), Vector3f(1.05f, 0.95f, 0.5f), Vector3f(0.05f, -0.05f, 0.5f),
           Vector3f(1.05f, -0.05f, 0.5f)}},
     };

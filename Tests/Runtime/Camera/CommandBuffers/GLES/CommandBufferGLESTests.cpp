@@ -36,17 +36,13 @@
 #include "Tests/Runtime/BaseClasses/DeleteAllObjects.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLSLProgramTestSupport.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLESTestDevice.h"
+#include "Tests/Tools/DataTool/Shaders/StoredShaderSupport.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Shaders/ShaderJsonReader.h"
 
 namespace
 {
-// The shell's API code 4: OpenGL ES 3.1, so compute runs too.
-int32_t SelectLevel3()
-{
-    return 4;
-}
-
 // Draws whatever it covers with the global texture's centre texel.
 const char kSampleGlobalJson[] = R"({
   "name": "Test/SampleGlobal",
@@ -122,21 +118,10 @@ public:
         TypeManager::Get().InitializeAllTypes();
         FinalizeEngineMessages();
         TypeManager::Get().CallInitializeClass();
-        InstallGLESContextServices();
-        ASSERT_TRUE(GLESContext_InitMain()) << "no GL context";
-        ResetGraphicsCaps();
-        m_SavedStartup = GetGfxDeviceStartupHooks();
-        GetGfxDeviceStartupHooks().getSelectedRenderingAPI = &SelectLevel3;
-        RegisterGfxDeviceGLES();
-        {
-            CapturedOutput quiet;
-            m_Device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGfxRendererOpenGLES3x));
-        }
+        m_GLES.Start(kSize);
+        m_Device = m_GLES.Get();
         ASSERT_NE(nullptr, m_Device);
         ASSERT_EQ(3, m_Device->GetContextLevel());
-        ASSERT_TRUE(m_Device->CreateOffscreenBackBuffer(kSize, kSize));
-        SetRealGfxDevice(m_Device);
-        SetGfxDevice(m_Device);
         // Draws give their vertices in clip space; the view-projection follows the view.
         m_Device->SetProjectionMatrix(Matrix4x4f::identity);
         m_Device->SetViewMatrix(Matrix4x4f::identity);
@@ -157,13 +142,8 @@ public:
         CleanupPassApplication();
         TypeManager::Get().CallCleanupClass();
         CleanupObjectUnit();
-        SetGfxDevice(nullptr);
-        SetRealGfxDevice(nullptr);
-        if (m_Device != nullptr)
-            VZ_DELETE(m_Device, kMemGfxDevice);
-        RegisterGfxDeviceGLESFactory(nullptr);
-        GetGfxDeviceStartupHooks() = m_SavedStartup;
-        ResetGraphicsCaps();
+        m_GLES.Stop();
+        m_Device = nullptr;
     }
 
     void Run()
@@ -225,24 +205,14 @@ public:
         mesh.SetTriangles(0, kPrimitiveTriangles, indices, 6, true, 0);
         return mesh;
     }
-    // A shader stored by the data tool from its description and read back as the player reads it.
     static Shader& NewGLSLShader(const char* json, const char* glsl)
     {
-        SerializedShaderObject stored;
-        std::string error;
-        const auto loader = [glsl](const std::string&, std::vector<uint8_t>& bytes)
-        {
-            bytes.assign(glsl, glsl + std::strlen(glsl));
-            return true;
-        };
-        EXPECT_TRUE(ReadShaderJson(json, loader, stored, error)) << error;
-        const ObjectBody body = MakeObjectBody(stored, "Shader");
-        Shader& shader = static_cast<Shader&>(
-            *Produce(Shader::GetStaticType(), Shader::GetStaticType(), 0, kMemShader, kCreateObjectDefault));
-        StoredBytes(body.bytes).ReadBinary(shader);
-        shader.AwakeFromLoadThreaded();
-        shader.AwakeFromLoad(kAwakeFromLoadDidLoad);
-        return shader;
+        return NewStoredShader(json,
+                               [glsl](const std::string&, std::vector<uint8_t>& bytes)
+                               {
+                                   bytes.assign(glsl, glsl + std::strlen(glsl));
+                                   return true;
+                               });
     }
     static ComputeShader& NewComputeShader(const char* code)
     {
@@ -279,7 +249,7 @@ public:
     ShaderPassContext m_Context;
 
 private:
-    GfxDeviceStartupHooks m_SavedStartup;
+    GLESTestDevice m_GLES;
 };
 
 const ColorRGBAf kRed(1, 0, 0, 1), kGreen(0, 1, 0, 1), kBlue(0, 0, 1, 1), kBlack(0, 0, 0, 1), kWhite(1, 1, 1, 1);
