@@ -49,6 +49,8 @@ private:
     Thread m_Thread;
     Semaphore m_QueuedSemaphore;
     Semaphore m_IntegratedSemaphore;
+    // Signalled per performed operation; wakes the main thread's wait for everything.
+    Semaphore m_PerformedSemaphore;
     Mutex m_QueueMutex;
     Mutex m_PauseMutex;
     dynamic_array<PreloadManagerOperation*> m_QueuedOperations;

@@ -1,0 +1,162 @@
+// The player's start-up on the sample bundle, process start to the first scene's Start, split at the
+// lines its log prints between the phases; beside it, in the same iteration, a fresh process opening
+// the EGL display and creating and binding a GLES context through the same platform layer, which is the
+// part of the start-up the engine does not own. "engine_ms" is the player's time less that reference.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "Platform/EAGL/EAGLContext.h"
+
+extern char** environ;
+
+namespace
+{
+typedef std::chrono::steady_clock Clock;
+
+double MillisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Written once per run into a scratch folder, with the player's own folders beside it.
+const std::string& SampleBundleFolder()
+{
+    static const std::string s_Folder = []
+    {
+        char scratch[] = "/tmp/vuruz-startup-XXXXXX";
+        const std::string root = mkdtemp(scratch) != nullptr ? scratch : "/tmp";
+        const std::string bundle = root + "/SampleBundle";
+        const std::string command = std::string(VURUZ_DATATOOL_PROGRAM) + " bundle '" + bundle + "' '" +
+                                    VURUZ_SAMPLE_BUNDLE + "' > /dev/null";
+        if (std::system(command.c_str()) != 0)
+            return std::string();
+        setenv("VURUZ_LIBRARY_PATH", (root + "/Library").c_str(), 1);
+        setenv("VURUZ_CACHES_PATH", (root + "/Caches").c_str(), 1);
+        setenv("VURUZ_DOCUMENTS_PATH", (root + "/Documents").c_str(), 1);
+        return bundle;
+    }();
+    return s_Folder;
+}
+
+// Milliseconds from spawning to the log line that closes each phase; negative when it never came.
+struct PlayerPhases
+{
+    double modulesLoaded = -1.0; // the engine without graphics: scripting, managers, modules
+    double engineVersion = -1.0; // the rendering API's context and the graphics device
+    double firstStart = -1.0;    // graphics managers, built-in resources, the first scene, its Start
+};
+
+bool RunPlayer(PlayerPhases& phases)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    const std::string bundle = SampleBundleFolder();
+    char* const arguments[] = {const_cast<char*>(VURUZ_PLAYER_PROGRAM), const_cast<char*>(bundle.c_str()),
+                               const_cast<char*>("-frames"), const_cast<char*>("1"), nullptr};
+    const Clock::time_point start = Clock::now();
+    pid_t child = 0;
+    const bool spawned = posix_spawn(&child, VURUZ_PLAYER_PROGRAM, &actions, nullptr, arguments, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+
+    std::string pending;
+    char buffer[4096];
+    ssize_t got = 0;
+    while (spawned && (got = read(pipeEnds[0], buffer, sizeof(buffer))) > 0)
+    {
+        pending.append(buffer, static_cast<size_t>(got));
+        size_t end = 0;
+        while ((end = pending.find('\n')) != std::string::npos)
+        {
+            const std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (phases.modulesLoaded < 0.0 && line.find("Engine modules loaded") != std::string::npos)
+                phases.modulesLoaded = MillisecondsSince(start);
+            else if (phases.engineVersion < 0.0 && line.find("Initialize engine version") != std::string::npos)
+                phases.engineVersion = MillisecondsSince(start);
+            else if (phases.firstStart < 0.0 && line.find("FrameCounter: Start") != std::string::npos)
+                phases.firstStart = MillisecondsSince(start);
+        }
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    if (spawned)
+        waitpid(child, &status, 0);
+    return spawned && WIFEXITED(status) && WEXITSTATUS(status) == 0 && phases.firstStart >= 0.0;
+}
+
+// In a forked child, so the display opens and the GL library loads cold, as in a starting player.
+double CreateDisplayAndContextInChild()
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1.0;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(pipeEnds[0]);
+        const Clock::time_point start = Clock::now();
+        EAGLContext* context = EAGLContext::Create(EAGLContext::kEAGLRenderingAPIOpenGLES3, nullptr);
+        const bool current = context != nullptr && EAGLContext::SetCurrentContext(context);
+        const double elapsed = current ? MillisecondsSince(start) : -1.0;
+        const ssize_t written = write(pipeEnds[1], &elapsed, sizeof(elapsed));
+        _exit(written == sizeof(elapsed) ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    double elapsed = -1.0;
+    if (child < 0 || read(pipeEnds[0], &elapsed, sizeof(elapsed)) != sizeof(elapsed))
+        elapsed = -1.0;
+    close(pipeEnds[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return elapsed;
+}
+
+void BM_PlayerStartupToFirstStart(benchmark::State& state)
+{
+    if (SampleBundleFolder().empty())
+    {
+        state.SkipWithError("the sample bundle could not be written");
+        return;
+    }
+    double total = 0.0, display = 0.0, modules = 0.0, graphics = 0.0, scene = 0.0;
+    for (auto _ : state)
+    {
+        const double reference = CreateDisplayAndContextInChild();
+        PlayerPhases phases;
+        if (reference < 0.0 || !RunPlayer(phases))
+        {
+            state.SkipWithError("the player or the reference context did not start");
+            return;
+        }
+        state.SetIterationTime(phases.firstStart / 1000.0);
+        total += phases.firstStart;
+        display += reference;
+        modules += phases.modulesLoaded;
+        graphics += phases.engineVersion - phases.modulesLoaded;
+        scene += phases.firstStart - phases.engineVersion;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["player_ms"] = total / runs;
+    state.counters["egl_gles_ms"] = display / runs;
+    state.counters["engine_ms"] = (total - display) / runs;
+    state.counters["to_modules_ms"] = modules / runs;
+    state.counters["to_device_ms"] = graphics / runs;
+    state.counters["to_start_ms"] = scene / runs;
+}
+BENCHMARK(BM_PlayerStartupToFirstStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+} // namespace
+
+BENCHMARK_MAIN();
