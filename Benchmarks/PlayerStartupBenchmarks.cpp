@@ -1,7 +1,8 @@
 // The player's start-up on the sample bundle, process start to the first scene's Start, split at the
-// lines its log prints between the phases; beside it, in the same iteration, a fresh process opening
-// the EGL display and creating and binding a GLES context through the same platform layer, which is the
-// part of the start-up the engine does not own. "engine_ms" is the player's time less that reference.
+// lines its log prints between the phases; beside it, in the same iteration, a fresh process doing the
+// player's EGL and GLES creation with the player's own code: the display and the shell's probe context
+// (the rendering API choice), then the device's context made current with the main display's surface.
+// "engine_ms" is the player's time less that reference.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -12,6 +13,8 @@
 #include <cstring>
 #include <string>
 #include "Platform/EAGL/EAGLContext.h"
+#include "Platform/UIKit/Screen.h"
+#include "PlatformDependent/iPhonePlayer/GLESContext.h"
 
 extern char** environ;
 
@@ -108,9 +111,12 @@ double CreateDisplayAndContextInChild()
     {
         close(pipeEnds[0]);
         const Clock::time_point start = Clock::now();
-        EAGLContext* context = EAGLContext::Create(EAGLContext::kEAGLRenderingAPIOpenGLES3, nullptr);
-        const bool current = context != nullptr && EAGLContext::SetCurrentContext(context);
-        const double elapsed = current ? MillisecondsSince(start) : -1.0;
+        const bool probed = EAGLContext::Create(EAGLContext::kEAGLRenderingAPIOpenGLES3, nullptr) != nullptr;
+        const Screen& screen = Screen::GetMain();
+        GLESContext_SetMainDisplaySize(int(screen.GetBounds().size.width * screen.GetScale()),
+                                       int(screen.GetBounds().size.height * screen.GetScale()));
+        const bool made = probed && GLESContext_InitMain() && GLESContext_GetMainDisplaySurface() != nullptr;
+        const double elapsed = made ? MillisecondsSince(start) : -1.0;
         const ssize_t written = write(pipeEnds[1], &elapsed, sizeof(elapsed));
         _exit(written == sizeof(elapsed) ? 0 : 1);
     }

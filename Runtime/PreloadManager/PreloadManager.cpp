@@ -119,14 +119,32 @@ void PreloadManager::WaitForAllOperations()
 {
     const int savedPriority = m_Thread.GetPriority();
     m_Thread.SetPriority(kThreadPriorityHigh);
+    bool retried = false;
     while (HasPendingOperations())
     {
         // A completed operation may have made room for the next one: look again at once.
         if (IntegrateFinishedOperations(kIntegrateWaitingForAll, 16))
+        {
+            retried = false;
             continue;
+        }
+        // A performed scene asks for one more call before it integrates; only a second miss waits.
+        if (!retried && IsFrontOperationPerformed())
+        {
+            retried = true;
+            continue;
+        }
+        retried = false;
         PauseUntilPerformed(m_PerformedSemaphore);
     }
     m_Thread.SetPriority(savedPriority);
+}
+
+bool PreloadManager::IsFrontOperationPerformed()
+{
+    Mutex::AutoLock lock(m_QueueMutex);
+    return !m_ProcessingOperations.empty() &&
+           m_ProcessingOperations[0]->GetState() == PreloadManagerOperation::kPerformed;
 }
 
 bool PreloadManager::HasPendingOperations()

@@ -45,6 +45,7 @@ private:
     void StartThreadIfNeeded(bool stopping);
     PreloadManagerOperation* TakeNextOperation();
     void RunNextOperation();
+    bool IsFrontOperationPerformed();
 
     Thread m_Thread;
     Semaphore m_QueuedSemaphore;
