@@ -2,16 +2,18 @@
 // lines its log prints between the phases; beside it, in the same iteration, a fresh process doing the
 // player's EGL and GLES creation with the player's own code: the display and the shell's probe context
 // (the rendering API choice), then the device's context made current with the main display's surface.
-// "engine_ms" is the player's time less that reference.
+// "engine_ms" is the player's time less that reference, per iteration; the counters are medians.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/UIKit/Screen.h"
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
@@ -130,6 +132,14 @@ double CreateDisplayAndContextInChild()
     return elapsed;
 }
 
+// Medians: other programs on the machine stretch single runs by tens of milliseconds.
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
 void BM_PlayerStartupToFirstStart(benchmark::State& state)
 {
     if (SampleBundleFolder().empty())
@@ -137,7 +147,7 @@ void BM_PlayerStartupToFirstStart(benchmark::State& state)
         state.SkipWithError("the sample bundle could not be written");
         return;
     }
-    double total = 0.0, display = 0.0, modules = 0.0, graphics = 0.0, scene = 0.0;
+    std::vector<double> total, display, engine, modules, device, scene;
     for (auto _ : state)
     {
         const double reference = CreateDisplayAndContextInChild();
@@ -148,21 +158,21 @@ void BM_PlayerStartupToFirstStart(benchmark::State& state)
             return;
         }
         state.SetIterationTime(phases.firstStart / 1000.0);
-        total += phases.firstStart;
-        display += reference;
-        modules += phases.modulesLoaded;
-        graphics += phases.engineVersion - phases.modulesLoaded;
-        scene += phases.firstStart - phases.engineVersion;
+        total.push_back(phases.firstStart);
+        display.push_back(reference);
+        engine.push_back(phases.firstStart - reference);
+        modules.push_back(phases.modulesLoaded);
+        device.push_back(phases.engineVersion - phases.modulesLoaded);
+        scene.push_back(phases.firstStart - phases.engineVersion);
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["player_ms"] = total / runs;
-    state.counters["egl_gles_ms"] = display / runs;
-    state.counters["engine_ms"] = (total - display) / runs;
-    state.counters["to_modules_ms"] = modules / runs;
-    state.counters["to_device_ms"] = graphics / runs;
-    state.counters["to_start_ms"] = scene / runs;
+    state.counters["player_ms"] = Median(total);
+    state.counters["egl_gles_ms"] = Median(display);
+    state.counters["engine_ms"] = Median(engine);
+    state.counters["to_modules_ms"] = Median(modules);
+    state.counters["to_device_ms"] = Median(device);
+    state.counters["to_start_ms"] = Median(scene);
 }
-BENCHMARK(BM_PlayerStartupToFirstStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PlayerStartupToFirstStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 } // namespace
 
 BENCHMARK_MAIN();
