@@ -57,6 +57,13 @@ struct PlayerPhases
     double firstStart = -1.0;    // graphics managers, built-in resources, the first scene, its Start
 };
 
+// VURUZ_PLAYER_PROGRAM in the environment measures another build's player on the same bundle.
+const char* PlayerProgram()
+{
+    const char* other = std::getenv("VURUZ_PLAYER_PROGRAM");
+    return other != nullptr && other[0] != '\0' ? other : VURUZ_PLAYER_PROGRAM;
+}
+
 bool RunPlayer(PlayerPhases& phases)
 {
     int pipeEnds[2];
@@ -68,11 +75,12 @@ bool RunPlayer(PlayerPhases& phases)
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     const std::string bundle = SampleBundleFolder();
-    char* const arguments[] = {const_cast<char*>(VURUZ_PLAYER_PROGRAM), const_cast<char*>(bundle.c_str()),
+    const char* program = PlayerProgram();
+    char* const arguments[] = {const_cast<char*>(program), const_cast<char*>(bundle.c_str()),
                                const_cast<char*>("-frames"), const_cast<char*>("1"), nullptr};
     const Clock::time_point start = Clock::now();
     pid_t child = 0;
-    const bool spawned = posix_spawn(&child, VURUZ_PLAYER_PROGRAM, &actions, nullptr, arguments, environ) == 0;
+    const bool spawned = posix_spawn(&child, program, &actions, nullptr, arguments, environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
 
