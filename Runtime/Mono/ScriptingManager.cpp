@@ -93,20 +93,36 @@ void ScriptingManager::RebuildNativeTypeToScriptingClass()
                (klass == engineObject || scripting_class_is_subclass_of(klass, engineObject));
     };
 
+    // Each type's own class is looked up once: the base walks below reuse it instead of asking again
+    // for every derived type (a miss costs a look-up per engine namespace).
+    dynamic_array<ScriptingClassPtr> ownClasses(kMemTempAlloc);
+    ownClasses.resize_initialized(m_ScriptingClassPerNativeType.size());
+    dynamic_array<uint8_t> ownKnown(kMemTempAlloc);
+    ownKnown.resize_initialized(m_ScriptingClassPerNativeType.size());
+    auto ownClass = [&](const Vuruz::Type* type)
+    {
+        const bool indexed = type->HasValidRuntimeTypeIndex() && type->GetRuntimeTypeIndex() < ownClasses.size();
+        if (indexed && ownKnown[type->GetRuntimeTypeIndex()] != 0)
+            return ownClasses[type->GetRuntimeTypeIndex()];
+        ScriptingClassPtr klass = FindEngineModuleScriptingClass(type->GetName(), type->GetModule());
+        if (!accepted(klass))
+            klass = nullptr;
+        if (indexed)
+        {
+            ownClasses[type->GetRuntimeTypeIndex()] = klass;
+            ownKnown[type->GetRuntimeTypeIndex()] = 1;
+        }
+        return klass;
+    };
+
     for (const Vuruz::Type* type : nativeTypes)
     {
-        ScriptingClassPtr own = FindEngineModuleScriptingClass(type->GetName(), type->GetModule());
-        if (!accepted(own))
-            own = nullptr;
+        ScriptingClassPtr own = ownClass(type);
         ScriptingClassPtr klass = own;
         // The walk ends at Object's own native type.
         for (const Vuruz::Type* base = type->GetBaseClass(); klass == nullptr && base != nullptr;
              base = base->GetBaseClass())
-        {
-            ScriptingClassPtr candidate = FindEngineModuleScriptingClass(base->GetName(), base->GetModule());
-            if (accepted(candidate))
-                klass = candidate;
-        }
+            klass = ownClass(base);
         if (type->HasValidRuntimeTypeIndex() && type->GetRuntimeTypeIndex() < m_ScriptingClassPerNativeType.size())
             m_ScriptingClassPerNativeType[type->GetRuntimeTypeIndex()] = klass;
         if (own != nullptr)

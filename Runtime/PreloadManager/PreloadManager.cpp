@@ -1,5 +1,8 @@
 #include "Runtime/PreloadManager/PreloadManager.h"
+#include <semaphore.h>
+#include <cerrno>
 #include <climits>
+#include <ctime>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Allocator/ManagedTempMemScope.h"
 #include "Runtime/Allocator/MemoryManager.h"
@@ -17,6 +20,25 @@ constexpr uint64_t kPreloadTempAllocatorSize = 256 * 1024;
 uint64_t NowTicks()
 {
     return GetMonotonicAbsoluteTime();
+}
+
+// The wait for everything pauses at most this long between integrations (10 ms and 1 ms).
+constexpr long kWaitPauseNanoseconds = 11000000;
+
+// Returns at the loading thread's next performed operation, or when the pause is over.
+void PauseUntilPerformed(Semaphore& performed)
+{
+    timespec deadline;
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    deadline.tv_nsec += kWaitPauseNanoseconds;
+    if (deadline.tv_nsec >= 1000000000)
+    {
+        deadline.tv_sec += 1;
+        deadline.tv_nsec -= 1000000000;
+    }
+    while (sem_clockwait(performed.GetHandle(), CLOCK_MONOTONIC, &deadline) != 0 && errno == EINTR)
+    {
+    }
 }
 
 // The per-frame integration budget follows the loading thread's priority.
@@ -97,13 +119,32 @@ void PreloadManager::WaitForAllOperations()
 {
     const int savedPriority = m_Thread.GetPriority();
     m_Thread.SetPriority(kThreadPriorityHigh);
+    bool retried = false;
     while (HasPendingOperations())
     {
-        IntegrateFinishedOperations(kIntegrateWaitingForAll, 16);
-        Thread::Sleep(0.010);
-        Thread::Sleep(0.001);
+        // A completed operation may have made room for the next one: look again at once.
+        if (IntegrateFinishedOperations(kIntegrateWaitingForAll, 16))
+        {
+            retried = false;
+            continue;
+        }
+        // A performed scene asks for one more call before it integrates; only a second miss waits.
+        if (!retried && IsFrontOperationPerformed())
+        {
+            retried = true;
+            continue;
+        }
+        retried = false;
+        PauseUntilPerformed(m_PerformedSemaphore);
     }
     m_Thread.SetPriority(savedPriority);
+}
+
+bool PreloadManager::IsFrontOperationPerformed()
+{
+    Mutex::AutoLock lock(m_QueueMutex);
+    return !m_ProcessingOperations.empty() &&
+           m_ProcessingOperations[0]->GetState() == PreloadManagerOperation::kPerformed;
 }
 
 bool PreloadManager::HasPendingOperations()
@@ -176,6 +217,7 @@ void PreloadManager::Stop()
     }
     m_Thread.WaitForExit(false);
     m_QueuedSemaphore.Reset();
+    m_PerformedSemaphore.Reset();
 
     // Dropped outside the lock: clean-ups and destructors are other code.
     dynamic_array<PreloadManagerOperation*> dropped(kMemTempAlloc);
@@ -264,6 +306,7 @@ void PreloadManager::RunNextOperation()
     const bool canContinue = operation->CanContinueBeforeIntegration();
     // The main thread may free the operation as soon as it sees the new state.
     operation->SetState(PreloadManagerOperation::kPerformed);
+    m_PerformedSemaphore.Signal();
     if (!canContinue)
         m_IntegratedSemaphore.WaitForSignal();
 }

@@ -45,10 +45,13 @@ private:
     void StartThreadIfNeeded(bool stopping);
     PreloadManagerOperation* TakeNextOperation();
     void RunNextOperation();
+    bool IsFrontOperationPerformed();
 
     Thread m_Thread;
     Semaphore m_QueuedSemaphore;
     Semaphore m_IntegratedSemaphore;
+    // Signalled per performed operation; wakes the main thread's wait for everything.
+    Semaphore m_PerformedSemaphore;
     Mutex m_QueueMutex;
     Mutex m_PauseMutex;
     dynamic_array<PreloadManagerOperation*> m_QueuedOperations;

@@ -51,7 +51,17 @@ public:
         if (performed != nullptr)
             performed->Signal();
     }
-    bool IntegrateTimeSliced(int) override { return sliceDone; }
+    bool IntegrateTimeSliced(int) override
+    {
+        if (!sliceDone)
+            return false;
+        if (slicesLeft > 0)
+        {
+            --slicesLeft;
+            return false;
+        }
+        return true;
+    }
     void IntegrateMainThread() override { m_Log.Add("integrate " + m_Name); }
     bool GetAllowSceneActivation() const override { return allowActivation; }
     void SetAllowSceneActivation(bool allow) override { allowActivation = allow; }
@@ -64,6 +74,8 @@ public:
     bool canContinue = true;
     // Main thread only: false keeps the time-sliced integration unfinished.
     bool sliceDone = true;
+    // Main thread only: calls that still come back unfinished before the integration may end.
+    int slicesLeft = 0;
 
 private:
     EventLog& m_Log;
@@ -328,5 +340,35 @@ TEST_F(PreloadManagerTest, OperationsCompleteInTheOrderTheThreadTookThem)
     m_Manager.WaitForAllOperations();
     EXPECT_EQ((std::vector<std::string>{"perform slow", "perform quick", "integrate slow", "integrate quick"}),
               m_Log.Take());
+}
+// The wait for everything goes on at once after a completed operation and after a performed one's
+// first unfinished slice; whatever the count of unfinished slices and whether the thread waits for
+// each integration, everything is integrated in the order performed.
+TEST_F(PreloadManagerTest, WaitForEverythingIntegratesOperationsThatNeedMoreSlices)
+{
+    struct Case
+    {
+        int slicesLeft;
+        bool canContinue;
+    };
+    const Case cases[] = {{0, true}, {1, true}, {3, true}, {1, false}, {2, false}};
+    for (const Case& row : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "slices left " << row.slicesLeft << ", continues " << row.canContinue);
+        LoggingOperation& first = NewOperation("first");
+        LoggingOperation& second = NewOperation("second");
+        for (LoggingOperation* operation : {&first, &second})
+        {
+            operation->slicesLeft = row.slicesLeft;
+            operation->canContinue = row.canContinue;
+            m_Manager.AddToQueue(operation);
+        }
+        m_Manager.WaitForAllOperations();
+        EXPECT_FALSE(m_Manager.HasPendingOperations());
+        EXPECT_TRUE(first.IsDone());
+        EXPECT_TRUE(second.IsDone());
+        EXPECT_EQ((std::vector<std::string>{"integrate first", "integrate second"}), m_Log.Of("integrate"));
+        m_Log.Take();
+    }
 }
 } // namespace
