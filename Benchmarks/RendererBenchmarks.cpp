@@ -1,6 +1,6 @@
-// Bounds refresh of 10,000 sprite renderers through the renderer update manager (the transform-change
-// collection, the per-type batched jobs and the registry bounds) against a plain loop that builds each
-// world matrix from its TRS and transforms the same local box.
+// Bounds refresh of 1,000 to 100,000 sprite renderers (10,000 is the measured case) through the renderer
+// update manager (the transform-change collection, the per-type batched jobs and the registry bounds)
+// against a plain loop that builds each world matrix from its TRS and transforms the same local box.
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <thread>
@@ -22,14 +22,13 @@
 
 namespace
 {
-constexpr int kRendererCount = 10000;
-
 struct Scene
 {
     std::vector<SpriteRenderer*> renderers;
 };
 
-Scene& GetScene()
+// Holds at least count renderers; the engine starts up on the first call.
+Scene& GetScene(int count)
 {
     static Scene scene;
     if (scene.renderers.empty())
@@ -42,34 +41,37 @@ Scene& GetScene()
         GetMessageHandler().SetRootType(&TypeRecords::Object);
         GetMessageHandler().Initialize();
         TypeManager::Get().CallInitializeClass();
-        for (int i = 0; i < kRendererCount; ++i)
-        {
-            GameObject& gameObject = CreateGameObject("Sprite", "Transform", "SpriteRenderer", nullptr);
-            Transform& transform = *gameObject.QueryComponent<Transform>();
-            transform.SetLocalPosition(Vector3f(static_cast<float>(i % 100), static_cast<float>(i / 100), 0));
-            transform.SetLocalScale(Vector3f(1.5f, 1.5f, 1));
-            SpriteRenderer& renderer = *gameObject.QueryComponent<SpriteRenderer>();
-            renderer.localBounds = AABB(Vector3f(0.32f, 0.16f, 0), Vector3f(0.32f, 0.16f, 0.1f));
-            scene.renderers.push_back(&renderer);
-        }
     }
+    for (int i = static_cast<int>(scene.renderers.size()); i < count; ++i)
+    {
+        GameObject& gameObject = CreateGameObject("Sprite", "Transform", "SpriteRenderer", nullptr);
+        Transform& transform = *gameObject.QueryComponent<Transform>();
+        transform.SetLocalPosition(Vector3f(static_cast<float>(i % 100), static_cast<float>(i / 100), 0));
+        transform.SetLocalScale(Vector3f(1.5f, 1.5f, 1));
+        SpriteRenderer& renderer = *gameObject.QueryComponent<SpriteRenderer>();
+        renderer.localBounds = AABB(Vector3f(0.32f, 0.16f, 0), Vector3f(0.32f, 0.16f, 0.1f));
+        scene.renderers.push_back(&renderer);
+    }
+    // New renderers start out changed: refresh them before the timing.
+    GetRendererUpdateManager().ProcessAllTransformChanges(GetRendererRegistryPtr());
     return scene;
 }
 
 void BM_RendererBoundsRefresh(benchmark::State& state)
 {
-    Scene& scene = GetScene();
+    const int count = static_cast<int>(state.range(0));
+    Scene& scene = GetScene(count);
     RendererUpdateManager& manager = GetRendererUpdateManager();
     for (auto _ : state)
     {
         state.PauseTiming();
-        for (SpriteRenderer* renderer : scene.renderers)
-            manager.MarkRendererChanged(*renderer);
+        for (int i = 0; i < count; ++i)
+            manager.MarkRendererChanged(*scene.renderers[i]);
         state.ResumeTiming();
         manager.ProcessAllTransformChanges(GetRendererRegistryPtr());
     }
     benchmark::DoNotOptimize(scene.renderers[0]->worldBounds);
-    state.SetItemsProcessed(state.iterations() * kRendererCount);
+    state.SetItemsProcessed(state.iterations() * count);
 }
 
 void BM_PlainAABBTransformLoop(benchmark::State& state)
@@ -81,16 +83,17 @@ void BM_PlainAABBTransformLoop(benchmark::State& state)
         Vector3f scale;
         AABB local;
     };
-    std::vector<Entry> entries(kRendererCount);
-    for (int i = 0; i < kRendererCount; ++i)
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Entry> entries(count);
+    for (int i = 0; i < count; ++i)
         entries[i] = Entry{Vector3f(static_cast<float>(i % 100), static_cast<float>(i / 100), 0),
                            Quaternionf(0, 0, 0, 1), Vector3f(1.5f, 1.5f, 1),
                            AABB(Vector3f(0.32f, 0.16f, 0), Vector3f(0.32f, 0.16f, 0.1f))};
-    std::vector<Matrix4x4f> matrices(kRendererCount);
-    std::vector<AABB> bounds(kRendererCount);
+    std::vector<Matrix4x4f> matrices(count);
+    std::vector<AABB> bounds(count);
     for (auto _ : state)
     {
-        for (int i = 0; i < kRendererCount; ++i)
+        for (int i = 0; i < count; ++i)
         {
             matrices[i].SetTRS(entries[i].position, entries[i].rotation, entries[i].scale);
             bounds[i] = TransformRendererBounds(entries[i].local, matrices[i].GetPtr());
@@ -98,12 +101,12 @@ void BM_PlainAABBTransformLoop(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(bounds.data());
-    state.SetItemsProcessed(state.iterations() * kRendererCount);
+    state.SetItemsProcessed(state.iterations() * count);
 }
 } // namespace
 
-BENCHMARK(BM_RendererBoundsRefresh)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainAABBTransformLoop)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RendererBoundsRefresh)->Arg(10000)->Arg(1000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainAABBTransformLoop)->Arg(10000)->Arg(1000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/RendererUpdateManager.h"
+#include <algorithm>
 #include <cmath>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -49,6 +50,84 @@ Matrix4x4f NodeMatrix(const TransformTRS& trs)
     Matrix4x4f m;
     m.SetTRS(trs.GetTranslation(), trs.GetRotation(), trs.GetScale());
     return m;
+}
+
+constexpr uint32_t kResolveBatch = 32;
+
+void Prefetch(const void* address)
+{
+    __builtin_prefetch(address);
+}
+
+void PrefetchForWrite(const void* address)
+{
+    __builtin_prefetch(address, 1);
+}
+
+void ResolveRenderers(const TransformAccess* batch, uint32_t count, const Vuruz::Type* rendererClass,
+                      Renderer** renderers)
+{
+    Transform* transforms[kResolveBatch];
+    GameObject* gameObjects[kResolveBatch];
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const TransformHierarchy& hierarchy = *batch[i].hierarchy;
+        Transform* transform = hierarchy.transforms[batch[i].index];
+        transforms[i] = transform;
+        // The game object link follows the object header.
+        if (transform != nullptr)
+            Prefetch(reinterpret_cast<const char*>(transform) + sizeof(EditorExtension));
+        Prefetch(&hierarchy.localTransforms[batch[i].index]);
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        GameObject* gameObject = transforms[i] != nullptr ? transforms[i]->GetGameObjectPtr() : nullptr;
+        gameObjects[i] = gameObject;
+        if (gameObject != nullptr)
+            Prefetch(&gameObject->GetComponentContainer());
+    }
+    for (uint32_t i = 0; i < count; ++i)
+        if (gameObjects[i] != nullptr && gameObjects[i]->GetComponentCount() != 0)
+            Prefetch(&gameObjects[i]->GetComponentContainer()[0]);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        Renderer* renderer = gameObjects[i] != nullptr
+                                 ? static_cast<Renderer*>(gameObjects[i]->QueryComponentByType(rendererClass))
+                                 : nullptr;
+        renderers[i] = renderer;
+        if (renderer != nullptr)
+        {
+            PrefetchForWrite(&renderer->worldMatrix);
+            PrefetchForWrite(&renderer->worldBounds);
+            PrefetchForWrite(&renderer->transformType);
+            // The scene handle follows the priority.
+            Prefetch(&renderer->rendererPriority);
+        }
+    }
+}
+
+void UpdateRendererTransform(Renderer& renderer, const TransformHierarchy& hierarchy, int32_t node,
+                             const RendererUpdateJobData& job, uint32_t transformTypeMask)
+{
+    Matrix4x4f world = NodeMatrix(hierarchy.localTransforms[node]);
+    for (int32_t parent = hierarchy.parentIndices[node]; parent >= 0; parent = hierarchy.parentIndices[parent])
+    {
+        Matrix4x4f product;
+        MultiplyMatrices3x4(NodeMatrix(hierarchy.localTransforms[parent]), world, product);
+        world = product;
+    }
+    renderer.transformType = hierarchy.transformType[node] & transformTypeMask;
+    if (renderer.GetLastUpdateFrame() != job.frame)
+    {
+        renderer.secondMatrix = renderer.GetLastUpdateFrame() == -1 ? world : renderer.worldMatrix;
+        renderer.transformFrame = static_cast<uint32_t>(job.frame);
+        renderer.SetLastUpdateFrame(job.frame);
+    }
+    renderer.worldMatrix = world;
+    renderer.worldBounds = TransformRendererBounds(renderer.localBounds, world.GetPtr());
+    const int32_t handle = renderer.GetSceneHandle();
+    if (job.sceneBounds != nullptr && handle >= 0)
+        job.sceneBounds[handle] = renderer.worldBounds;
 }
 } // namespace
 
@@ -280,34 +359,18 @@ AABB TransformRendererBounds(const AABB& local, const float* m)
 void UpdateRendererTransformsOfType(RendererUpdateJobData* job, const TransformAccess* entries, uint32_t count,
                                     const Vuruz::Type* rendererClass, uint32_t transformTypeMask)
 {
-    for (uint32_t i = 0; i < count; ++i)
+    // The renderer of a node is several dependent loads away (transform, game object, component list,
+    // renderer), each a likely miss in a large scene: a batch takes one step at a time for all of its
+    // entries, prefetching the next step's data, so the misses of a step overlap.
+    Renderer* renderers[kResolveBatch];
+    for (uint32_t start = 0; start < count; start += kResolveBatch)
     {
-        const TransformHierarchy& hierarchy = *entries[i].hierarchy;
-        const int32_t node = static_cast<int32_t>(entries[i].index);
-        Transform* transform = hierarchy.transforms[node];
-        GameObject* gameObject = transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
-        Renderer* renderer =
-            gameObject != nullptr ? static_cast<Renderer*>(gameObject->QueryComponentByType(rendererClass)) : nullptr;
-        if (renderer == nullptr)
-            continue;
-        Matrix4x4f world = NodeMatrix(hierarchy.localTransforms[node]);
-        for (int32_t parent = hierarchy.parentIndices[node]; parent >= 0; parent = hierarchy.parentIndices[parent])
-        {
-            Matrix4x4f product;
-            MultiplyMatrices3x4(NodeMatrix(hierarchy.localTransforms[parent]), world, product);
-            world = product;
-        }
-        renderer->transformType = hierarchy.transformType[node] & transformTypeMask;
-        if (renderer->GetLastUpdateFrame() != job->frame)
-        {
-            renderer->secondMatrix = renderer->GetLastUpdateFrame() == -1 ? world : renderer->worldMatrix;
-            renderer->transformFrame = static_cast<uint32_t>(job->frame);
-            renderer->SetLastUpdateFrame(job->frame);
-        }
-        renderer->worldMatrix = world;
-        renderer->worldBounds = TransformRendererBounds(renderer->localBounds, world.GetPtr());
-        const int32_t handle = renderer->GetSceneHandle();
-        if (job->sceneBounds != nullptr && handle >= 0)
-            job->sceneBounds[handle] = renderer->worldBounds;
+        const TransformAccess* batch = entries + start;
+        const uint32_t n = std::min(count - start, kResolveBatch);
+        ResolveRenderers(batch, n, rendererClass, renderers);
+        for (uint32_t i = 0; i < n; ++i)
+            if (renderers[i] != nullptr)
+                UpdateRendererTransform(*renderers[i], *batch[i].hierarchy, static_cast<int32_t>(batch[i].index),
+                                        *job, transformTypeMask);
     }
 }

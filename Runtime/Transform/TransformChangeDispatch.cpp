@@ -34,9 +34,23 @@ void DestroyDispatch(void*)
 StaticInitRegistration s_DispatchRegistration(&CreateDispatch, &DestroyDispatch, -2);
 
 constexpr uint32_t kBatchSize = 32;
-// Fence scratch below this many bytes lives on the stack.
-constexpr size_t kStackFenceBytes = 2000;
-constexpr size_t kStackFenceCount = kStackFenceBytes / sizeof(JobFence) - 1;
+
+// How many hierarchies ahead of the one being read a pass prefetches.
+constexpr uint64_t kPrefetchAhead = 16;
+
+// The header's first line holds the collection's fields, the second the rest of what the callbacks read.
+void PrefetchHierarchyHeader(const TransformHierarchy& h)
+{
+    __builtin_prefetch(&h);
+    __builtin_prefetch(reinterpret_cast<const char*>(&h) + 64);
+}
+
+// The first node's change mask and chain link; the callbacks read the rest of the node.
+void PrefetchFirstNode(const TransformHierarchy& h)
+{
+    __builtin_prefetch(h.systemChanged, 1);
+    __builtin_prefetch(h.nextIndices);
+}
 
 struct CollectRequest
 {
@@ -70,9 +84,18 @@ void CollectBlockJob(void* userData)
     uint64_t masks[kBatchSize];
     uint32_t batched = 0;
     uint64_t kept = range.startIndex;
-    for (uint64_t i = range.startIndex; i < range.startIndex + range.rangeSize; ++i)
+    const uint64_t end = range.startIndex + range.rangeSize;
+    for (uint64_t i = range.startIndex; i < end; ++i)
     {
+        // Hierarchies are separate blocks: fetch a few ahead, their node arrays once the header is in.
+        if (i + kPrefetchAhead < end)
+            PrefetchHierarchyHeader(*list[i + kPrefetchAhead]);
+        if (i + kPrefetchAhead / 2 < end)
+            PrefetchFirstNode(*list[i + kPrefetchAhead / 2]);
         TransformHierarchy& h = *list[i];
+        // After whatever was writing the hierarchy; usually nothing is.
+        if (!h.fence.IsEmpty())
+            SyncFence(h.fence);
         uint64_t pending = h.combinedSystemChanged & ~request.hasChangedSystemMask;
         if ((pending & mask) != 0)
         {
@@ -339,44 +362,27 @@ void TransformChangeDispatch::GetChangedTransforms(uint64_t systemMask, Transfor
                        finishCallback, m_HasChangedSystemMask,      keptCounts};
 
     JobFence blockFences[kMaxJobsPerParallelLoop];
+    m_ChangedSystems &= ~systemMask;
     if (JobQueueIsCreated())
     {
-        JobFence stackFences[kStackFenceCount];
-        JobFence* fences = stackFences;
-        if (static_cast<size_t>(listed) > kStackFenceCount)
-            fences = static_cast<JobFence*>(VZ_MALLOC(kMemTempAlloc, listed * sizeof(JobFence)));
-
+        // Each block waits for its own hierarchies' fences as it reaches them (CollectBlockJob): a
+        // pass over every listed hierarchy here would only delay the start of all blocks.
         JobBatchDispatcher dispatcher;
         for (int32_t b = 0; b < blockCount; ++b)
         {
             blocks[b] = CollectBlock{request, b};
-            int32_t fenceCount = 0;
-            for (uint64_t i = ranges[b].startIndex; i < ranges[b].startIndex + ranges[b].rangeSize; ++i)
-            {
-                JobFence& fence = m_ChangedHierarchies[i]->fence;
-                if (!fence.IsEmpty() && (fenceCount == 0 || fences[fenceCount - 1] != fence))
-                    fences[fenceCount++] = fence;
-                fence.Clear();
-            }
-            JobFence dependency;
-            dispatcher.CombineFences(dependency, fences, fenceCount);
-            dispatcher.ScheduleJob(blockFences[b], &CollectBlockJob, &blocks[b], dependency);
+            dispatcher.ScheduleJob(blockFences[b], &CollectBlockJob, &blocks[b], JobFence());
         }
         dispatcher.KickJobs();
-        m_ChangedSystems &= ~systemMask;
-        SyncFences(blockFences, blockCount);
-        if (fences != stackFences)
-            VZ_FREE(kMemTempAlloc, fences);
+        // One block at a time from the back: this thread runs the blocks no worker has started yet.
+        for (int32_t b = blockCount - 1; b >= 0; --b)
+            SyncFence(blockFences[b]);
     }
     else
     {
-        // Without workers the blocks run here, after whatever was writing the hierarchies.
-        m_ChangedSystems &= ~systemMask;
         for (int32_t b = 0; b < blockCount; ++b)
         {
             blocks[b] = CollectBlock{request, b};
-            for (uint64_t i = ranges[b].startIndex; i < ranges[b].startIndex + ranges[b].rangeSize; ++i)
-                SyncFence(m_ChangedHierarchies[i]->fence);
             CollectBlockJob(&blocks[b]);
         }
     }

@@ -47,16 +47,17 @@ TransformHierarchy* CreateTransformHierarchy(uint32_t capacity, MemLabelId label
     TransformHierarchy* hierarchy = nullptr;
     BatchAllocator batch;
     batch.Add(reinterpret_cast<void**>(&hierarchy), -1, 1, sizeof(TransformHierarchy), alignof(TransformHierarchy));
-    AddArray<TransformTRS>(batch, offsetof(TransformHierarchy, localTransforms), capacity);
-    AddArray<int32_t>(batch, offsetof(TransformHierarchy, parentIndices), capacity);
-    AddArray<uint32_t>(batch, offsetof(TransformHierarchy, deepChildCount), capacity);
-    AddArray<Transform*>(batch, offsetof(TransformHierarchy, transforms), capacity);
-    AddArray<int32_t>(batch, offsetof(TransformHierarchy, reservedHandles), capacity);
-    AddArray<uint32_t>(batch, offsetof(TransformHierarchy, transformType), capacity);
+    // What a change collection reads per node comes first: a small hierarchy then spans few lines.
     AddArray<uint64_t>(batch, offsetof(TransformHierarchy, systemChanged), capacity);
+    AddArray<Transform*>(batch, offsetof(TransformHierarchy, transforms), capacity);
+    AddArray<int32_t>(batch, offsetof(TransformHierarchy, nextIndices), capacity);
+    AddArray<int32_t>(batch, offsetof(TransformHierarchy, parentIndices), capacity);
+    AddArray<uint32_t>(batch, offsetof(TransformHierarchy, transformType), capacity);
+    AddArray<TransformTRS>(batch, offsetof(TransformHierarchy, localTransforms), capacity);
+    AddArray<uint32_t>(batch, offsetof(TransformHierarchy, deepChildCount), capacity);
+    AddArray<int32_t>(batch, offsetof(TransformHierarchy, reservedHandles), capacity);
     AddArray<uint64_t>(batch, offsetof(TransformHierarchy, systemInterested), capacity);
     AddArray<uint32_t>(batch, offsetof(TransformHierarchy, hierarchySystemInterested), capacity);
-    AddArray<int32_t>(batch, offsetof(TransformHierarchy, nextIndices), capacity);
     AddArray<int32_t>(batch, offsetof(TransformHierarchy, prevIndices), capacity);
     if (batch.Commit(label) == nullptr)
         return nullptr;

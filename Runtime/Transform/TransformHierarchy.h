@@ -25,28 +25,29 @@ static_assert(sizeof(TransformTRS) == 48, "a node's TRS record is three 16-byte 
 // All transforms below one root, in one block of parallel per-node arrays. The used slots form one
 // chain in depth-first pre-order from slot 0, so a subtree is a run of deepChildCount nodes along
 // nextIndices; free slots form a second chain from firstFree.
-struct TransformHierarchy
+struct alignas(64) TransformHierarchy
 {
+    // The first cache line holds what marking a change and a change collection touch per hierarchy.
     JobFence fence;
+    int32_t dispatchIndex;
     uint32_t capacity;
-    int32_t firstFree;
+    uint64_t combinedSystemChanged;
+    uint64_t* systemChanged;
+    int32_t* nextIndices;
+    Transform** transforms;
     TransformTRS* localTransforms;
     int32_t* parentIndices;
+    uint32_t* transformType;
+    int32_t firstFree;
     uint32_t* deepChildCount;
-    Transform** transforms;
     int32_t* reservedHandles;
-    int32_t dispatchIndex;
-    uint64_t combinedSystemChanged;
     uint64_t selfLocalSystems;
     uint64_t globalTSystems;
     uint64_t globalRSystems;
     uint64_t globalSSystems;
-    uint64_t* systemChanged;
     uint64_t* systemInterested;
     uint64_t combinedSystemInterested;
     uint32_t* hierarchySystemInterested;
-    uint32_t* transformType;
-    int32_t* nextIndices;
     int32_t* prevIndices;
     MemLabelId memoryLabel;
 };

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
@@ -316,6 +317,78 @@ TEST_F(TransformTest, CollectionWaitsForJobsWritingTheHierarchy)
     EXPECT_EQ(ToSet(accesses), Nodes({&root, &child}));
     DrainAll();
     DeleteObject(&root);
+}
+
+TEST_F(TransformTest, EveryBlockWaitsForTheJobsWritingItsHierarchies)
+{
+    // Enough hierarchies for several blocks, with fenced ones at the block edges and between.
+    const struct
+    {
+        int32_t workers;
+        int32_t hierarchies;
+        int32_t fencedEvery;
+    } cases[] = {{1, 5, 1}, {2, 40, 3}, {4, 100, 7}, {2, 16, 16}};
+    struct Mark
+    {
+        TransformHierarchy* hierarchy;
+        uint64_t bit;
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.workers << " workers, " << test.hierarchies << " hierarchies");
+        ScopedJobQueue queue(test.workers);
+        std::vector<Transform*> roots;
+        std::vector<Mark> marks(test.hierarchies);
+        NodeSet expected;
+        for (int32_t i = 0; i < test.hierarchies; ++i)
+        {
+            Transform& root = NewTransform();
+            Awake(root);
+            roots.push_back(&root);
+            TransformHierarchy& h = Hierarchy(root);
+            // Listed through another system's bit; only the jobs set the collected one, except on the
+            // first hierarchy, which tells the dispatch that the collected kind has changes.
+            const uint64_t listedBits = Bit(m_WorldR) | (i == 0 ? Bit(m_SelfLocal) : 0);
+            h.systemChanged[0] |= listedBits;
+            h.combinedSystemChanged |= listedBits;
+            Dispatch().QueueChangedHierarchy(h);
+            if (i % test.fencedEvery != 0)
+                continue;
+            marks[i] = Mark{&h, Bit(m_SelfLocal)};
+            expected.insert({&h, 0});
+            ScheduleJob(
+                h.fence,
+                [](void* data)
+                {
+                    const Mark& m = *static_cast<Mark*>(data);
+                    m.hierarchy->systemChanged[0] |= m.bit;
+                    m.hierarchy->combinedSystemChanged |= m.bit;
+                },
+                &marks[i]);
+        }
+        // Straight to the blocks: the array form would wait for every fence before it collects.
+        struct Reported
+        {
+            std::mutex lock;
+            NodeSet nodes;
+        } reported;
+        Dispatch().GetChangedTransforms(
+            Bit(m_SelfLocal),
+            [](void* data, int32_t, const TransformAccess* accesses, const uint64_t*, uint32_t count)
+            {
+                Reported& out = *static_cast<Reported*>(data);
+                std::lock_guard<std::mutex> guard(out.lock);
+                for (uint32_t i = 0; i < count; ++i)
+                    out.nodes.insert({accesses[i].hierarchy, accesses[i].index});
+            },
+            &reported, nullptr);
+        EXPECT_TRUE(reported.nodes == expected);
+        for (Transform* root : roots)
+            EXPECT_TRUE(Hierarchy(*root).fence.IsEmpty());
+        DrainAll();
+        for (Transform* root : roots)
+            DeleteObject(root);
+    }
 }
 
 TEST_F(TransformTest, TypeRegisteredSystemsFollowTheComponentsOfTheNode)

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -179,6 +181,61 @@ TEST_F(RendererTest, BoundsRefreshFollowsTheParentChainIntoTheRegistry)
     renderer.GetWorldAABB(world);
     EXPECT_FLOAT_EQ(3.0f, world.center.x);
     EXPECT_FLOAT_EQ(3.0f, GetRendererRegistry().GetBounds()[renderer.GetSceneHandle()].center.x);
+}
+
+TEST_F(RendererTest, EveryRendererOfARefreshGetsTheBoundsOfItsOwnNode)
+{
+    // Rows cross the refresh's 32-entry batches; every bareEvery-th node has no renderer of the type.
+    const struct
+    {
+        int32_t roots;
+        int32_t children;
+        int32_t bareEvery;
+    } cases[] = {{1, 0, 0}, {32, 0, 0}, {33, 0, 5}, {2, 40, 3}, {70, 1, 4}};
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(testing::Message() << test.roots << " x " << test.children << ", bare every " << test.bareEvery);
+        std::vector<std::pair<Transform*, TestRenderer*>> nodes;
+        int32_t index = 0;
+        auto addNode = [&](Transform* parent, const Vector3f& position)
+        {
+            GameObject& gameObject = CreateGameObject("Node", "Transform", nullptr);
+            Transform& transform = *gameObject.QueryComponent<Transform>();
+            if (parent != nullptr)
+                transform.SetParent(parent, false);
+            transform.SetLocalPosition(position);
+            TestRenderer* renderer = nullptr;
+            if (test.bareEvery == 0 || index++ % test.bareEvery != 0)
+            {
+                renderer = &AddRenderer(gameObject);
+                renderer->localBounds = AABB(Vector3f(0.5f, 0, 0), Vector3f(1, 0.5f, 0.25f));
+                renderer->BoundsChanged();
+            }
+            nodes.push_back({&transform, renderer});
+            return &transform;
+        };
+        for (int32_t r = 0; r < test.roots; ++r)
+        {
+            Transform* root = addNode(nullptr, Vector3f(static_cast<float>(r), 2.0f * r, 0));
+            for (int32_t c = 0; c < test.children; ++c)
+                addNode(root, Vector3f(0, 0, c + 1.0f));
+        }
+
+        GetRendererUpdateManager().ProcessAllTransformChanges(GetRendererRegistryPtr());
+        for (const auto& node : nodes)
+        {
+            if (node.second == nullptr)
+                continue;
+            const Vector3f expected = node.first->GetPosition() + Vector3f(0.5f, 0, 0);
+            const AABB& world = node.second->worldBounds;
+            EXPECT_FLOAT_EQ(expected.x, world.center.x);
+            EXPECT_FLOAT_EQ(expected.y, world.center.y);
+            EXPECT_FLOAT_EQ(expected.z, world.center.z);
+            EXPECT_FLOAT_EQ(0.25f, world.extent.z);
+            ASSERT_TRUE(node.second->IsInScene());
+            EXPECT_FLOAT_EQ(expected.z, GetRendererRegistry().GetBounds()[node.second->GetSceneHandle()].center.z);
+        }
+    }
 }
 
 TEST_F(RendererTest, RendererNotifyInvisibleTellsRenderersNotSeenThisFrame)
