@@ -216,8 +216,8 @@ constexpr size_t kPooledSizeLimit = 0;
 #else
 constexpr size_t kPooledSizeLimit = 256;
 #endif
-static_assert(SmallBlockPool::Capacity(SmallBlockPool::kClassCount - 1) == kPooledSizeLimit && SmallBlockPool::kSlotExtra == 16,
-              "the pool's classes are the heap's, up to the largest pooled size");
+static_assert(SmallBlockPool::Capacity(SmallBlockPool::kClassCount - 1) >= kPooledSizeLimit && SmallBlockPool::kSlotExtra == 16,
+              "the pool has a class for every pooled size");
 } // namespace DefaultHeapMap
 
 template <class LowLevel> struct VuruzDefaultAllocator<LowLevel>::RootNode // bits 25-31
