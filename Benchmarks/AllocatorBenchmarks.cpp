@@ -1,8 +1,10 @@
 // The scratch allocators against what they replace: TempAlloc (the thread's stack allocator behind the
 // manager) against a bare bump pointer and the C heap; TempJobAlloc (the lock-free linear allocator)
-// against the C heap with eight threads allocating at once.
+// against the C heap with eight threads allocating at once. And the default heap's small blocks against
+// the C heap when many are taken and then all freed, as a load and an unload do.
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Allocator/MemoryManager.h"
 
@@ -91,6 +93,36 @@ void BM_SystemMalloc(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
+// Object and node sizes of a loaded scene; all within the small-block pool.
+const size_t kSmallSizes[8] = {24, 48, 64, 80, 96, 128, 176, 256};
+
+void BM_DefaultHeapBulk(benchmark::State& state)
+{
+    std::vector<void*> blocks(static_cast<size_t>(state.range(0)));
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < blocks.size(); ++i)
+            blocks[i] = MallocWithLabel(kSmallSizes[i % 8], kMemDefault, 16, __FILE__, __LINE__);
+        benchmark::ClobberMemory();
+        for (void* block : blocks)
+            FreeWithLabel(block, kMemDefault);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_SystemMallocBulk(benchmark::State& state)
+{
+    std::vector<void*> blocks(static_cast<size_t>(state.range(0)));
+    for (auto _ : state)
+    {
+        for (size_t i = 0; i < blocks.size(); ++i)
+            blocks[i] = std::malloc(kSmallSizes[i % 8]);
+        benchmark::ClobberMemory();
+        for (void* block : blocks)
+            std::free(block);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
 } // namespace
 
 BENCHMARK(BM_TempAlloc);
@@ -100,6 +132,8 @@ BENCHMARK(BM_TempJobAlloc);
 BENCHMARK(BM_SystemMalloc);
 BENCHMARK(BM_TempJobAlloc)->Threads(8)->UseRealTime();
 BENCHMARK(BM_SystemMalloc)->Threads(8)->UseRealTime();
+BENCHMARK(BM_DefaultHeapBulk)->Arg(10000)->Arg(100000)->Arg(1000000);
+BENCHMARK(BM_SystemMallocBulk)->Arg(10000)->Arg(100000)->Arg(1000000);
 
 int main(int argc, char** argv)
 {

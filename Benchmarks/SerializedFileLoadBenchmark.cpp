@@ -1,6 +1,7 @@
 // Loading serialized files through the persistent manager, against reading the same file with read()
-// and against memcpy of its bytes: one of 100,000 small objects, and one of a few large ones (pixel
-// data). The allocators are initialised as the player does before anything is loaded.
+// and against memcpy of its bytes: files of 10,000, 100,000 and 1,000,000 small objects (how the cost
+// per object grows), and one of a few large ones (pixel data). The allocators are initialised as the
+// player does before anything is loaded; a file is written the first time a benchmark asks for it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 #include "Runtime/Allocator/MemoryManager.h"
@@ -23,7 +25,6 @@
 
 namespace
 {
-constexpr int kObjectCount = 100000;
 constexpr size_t kPayloadSize = 480;
 constexpr int kLargeObjectCount = 24;
 constexpr size_t kLargePayloadSize = 2 << 20;
@@ -84,10 +85,6 @@ struct Environment
 
         char pattern[] = "/tmp/loadbenchXXXXXX";
         folder = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
-        small.path = folder + "/sharedassets0.assets";
-        small.size = WriteObjects(small.path, kObjectCount, kPayloadSize);
-        large.path = folder + "/sharedassets1.assets";
-        large.size = WriteObjects(large.path, kLargeObjectCount, kLargePayloadSize);
     }
     ~Environment() { std::filesystem::remove_all(folder); }
 
@@ -112,10 +109,21 @@ struct Environment
     {
         std::string path;
         uintmax_t size = 0;
+        int count = 0;
     };
+    const File& Get(int count, size_t payloadSize)
+    {
+        File& file = files[count];
+        if (file.count == 0)
+        {
+            file.path = folder + "/sharedassets" + std::to_string(files.size()) + ".assets";
+            file.size = WriteObjects(file.path, count, payloadSize);
+            file.count = count;
+        }
+        return file;
+    }
     std::string folder;
-    File small;
-    File large;
+    std::map<int, File> files;
 };
 
 Environment& GetEnvironment()
@@ -124,10 +132,19 @@ Environment& GetEnvironment()
     return environment;
 }
 
+// Argument 0: the count of small objects, or 0 for the file of large ones.
 const Environment::File& FileOf(benchmark::State& state)
 {
-    Environment& environment = GetEnvironment();
-    return state.range(0) == 0 ? environment.small : environment.large;
+    const int count = static_cast<int>(state.range(0));
+    return count != 0 ? GetEnvironment().Get(count, kPayloadSize) : GetEnvironment().Get(kLargeObjectCount, kLargePayloadSize);
+}
+
+// Seconds per object, so that the rows of different file sizes compare directly.
+void CountObjects(benchmark::State& state, const Environment::File& file)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size));
+    state.counters["per_object"] =
+        benchmark::Counter(file.count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_LoadFileCompletely(benchmark::State& state)
@@ -146,7 +163,7 @@ void BM_LoadFileCompletely(benchmark::State& state)
         state.ResumeTiming();
         benchmark::DoNotOptimize(ids.data());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(environment.size));
+    CountObjects(state, environment);
 }
 
 void BM_ReadSyscall(benchmark::State& state)
@@ -160,7 +177,7 @@ void BM_ReadSyscall(benchmark::State& state)
             benchmark::DoNotOptimize(buffer.data());
         close(fd);
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(environment.size));
+    CountObjects(state, environment);
 }
 
 void BM_Memcpy(benchmark::State& state)
@@ -172,20 +189,22 @@ void BM_Memcpy(benchmark::State& state)
         std::memcpy(target.data(), source.data(), source.size());
         benchmark::DoNotOptimize(target.data());
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(environment.size));
+    CountObjects(state, environment);
 }
 } // namespace
 
-// Argument 0: the file of 100,000 small objects; 1: the file of 24 objects of 2 MB each.
-BENCHMARK(BM_LoadFileCompletely)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadSyscall)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Memcpy)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void FileArguments(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->Arg(10000)->Arg(100000)->Arg(1000000)->Arg(0)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_LoadFileCompletely)->Apply(FileArguments);
+BENCHMARK(BM_ReadSyscall)->Apply(FileArguments);
+BENCHMARK(BM_Memcpy)->Apply(FileArguments);
 
 int main(int argc, char** argv)
 {
     // The player routes every label to its allocator before it loads anything.
     GetMemoryManager().ThreadInitialize(1 << 20);
-    // The files are written before the first timing starts.
     GetEnvironment();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "Runtime/Allocator/AllocatorSpinLock.h"
 #include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/SmallBlockPool.h"
 #include "Runtime/Allocator/SystemHeapBlockSet.h"
 #include "Runtime/Allocator/ThreadStatistics.h"
 
@@ -20,6 +21,8 @@
 //   (glibc gives every thread its own heap region, so threads rarely meet on a shard); look-ups take
 //   no lock and check a per-shard sequence number instead.
 // - the statistics are kept per thread and summed on read.
+// - blocks of up to 256 bytes live in slots of a small-block pool, not in a system-heap block each;
+//   such a block looks like one padded by 8 bytes whose padding carries the pool's tag.
 // Instantiated for LowLevelAllocator only; the definitions live in the .cpp.
 template <class LowLevel> class VuruzDefaultAllocator : public BaseAllocator
 {
@@ -103,6 +106,14 @@ private:
     // Gives the older half of a size class's cache back to the heap.
     __attribute__((noinline)) void TrimCache(ThreadCache& cache, int sizeClass);
     void InitializeBlock(char* raw, size_t size, size_t alignment, size_t pad);
+    // The memory of a new block, from the pool or the low-level heap, laid out and tagged; null when
+    // neither has any. `rawSize` is what the low-level heap was asked for, 0 for a pool slot.
+    char* NewBlock(size_t size, size_t alignment, size_t& rawSize);
+    // Gives a block's memory back where it came from; its header must still be readable.
+    void FreeBlockMemory(void* ptr, size_t size);
+    static bool IsPooled(const void* ptr);
+    // Reallocation where the old or the new block is a pool slot; the old one is unregistered already.
+    void* ReallocateSmall(void* ptr, size_t oldSize, size_t size, size_t alignment);
     static size_t RawSizeFor(size_t size, size_t alignment);
     bool IsLiveBlock(const void* ptr) const;
     bool IsRegisteredLocked(const void* ptr) const;
@@ -122,6 +133,7 @@ private:
     // regions, so a fixed slot count alone would lose track of blocks.
     mutable SystemHeapBlockSet m_OtherRegionPointers;
     std::atomic<size_t> m_OtherRegionCount{0};
+    SmallBlockPool m_Pool;
 };
 
 class LowLevelAllocator;

@@ -206,6 +206,18 @@ inline int CachedSizeClassOf(size_t size) // size <= kTabledSizeLimit
 {
     return kSizeClasses.classes[(size + 15) >> 4];
 }
+
+// A pool slot holds the tag, the marker of an 8-byte padding, the header and the block.
+constexpr uint32_t kPoolTag = 0x504F4F00u; // the low byte is the size class
+constexpr uint32_t kPooledMarker = (8u << 1) | 1u;
+#ifdef VURUZ_LEAK_CHECKED
+// The leak checker must see every block as a heap block of its own.
+constexpr size_t kPooledSizeLimit = 0;
+#else
+constexpr size_t kPooledSizeLimit = 256;
+#endif
+static_assert(SmallBlockPool::Capacity(SmallBlockPool::kClassCount - 1) >= kPooledSizeLimit && SmallBlockPool::kSlotExtra == 16,
+              "the pool has a class for every pooled size");
 } // namespace DefaultHeapMap
 
 template <class LowLevel> struct VuruzDefaultAllocator<LowLevel>::RootNode // bits 25-31
@@ -217,7 +229,7 @@ template <class LowLevel> struct VuruzDefaultAllocator<LowLevel>::RootNode // bi
 
 template <class LowLevel>
 VuruzDefaultAllocator<LowLevel>::VuruzDefaultAllocator(const char* name)
-    : BaseAllocator(name), m_Statistics(static_cast<int64_t>(kBlockOverhead))
+    : BaseAllocator(name), m_Statistics(static_cast<int64_t>(kBlockOverhead)), m_Pool(&LowLevel::Malloc, &LowLevel::Free)
 {
     static_assert(sizeof(RootNode) == 1032, "node sizes are part of the overhead accounting");
     static_assert(sizeof(ThreadCache) == 384, "a thread's cache spans six cache lines");
@@ -263,7 +275,7 @@ template <class LowLevel> VuruzDefaultAllocator<LowLevel>::~VuruzDefaultAllocato
                 {
                     void* next;
                     std::memcpy(&next, block, sizeof(next));
-                    LowLevel::Free(static_cast<char*>(block) - 8 - PaddingOf(block), 0);
+                    FreeBlockMemory(block, 0);
                     block = next;
                 }
 #ifdef VURUZ_LEAK_CHECKED
@@ -684,6 +696,56 @@ void VuruzDefaultAllocator<LowLevel>::InitializeBlock(char* raw, size_t size, si
     DefaultHeapMap::StoreHeaderWord(header + 8, (static_cast<uint64_t>(size) << 1) | (pad != 0 ? 1u : 0u));
 }
 
+template <class LowLevel>
+char* VuruzDefaultAllocator<LowLevel>::NewBlock(size_t size, size_t alignment, size_t& rawSize)
+{
+    using namespace DefaultHeapMap;
+    if (size <= kPooledSizeLimit && alignment <= 16)
+    {
+        const int sizeClass = CachedSizeClassOf(size);
+        if (char* slot = static_cast<char*>(m_Pool.Allocate(AllocatorThreadIndex::Peek(), sizeClass)))
+        {
+            InitializeBlock(slot, size, alignment, 8);
+            const uint32_t tag = kPoolTag | static_cast<uint32_t>(sizeClass);
+            std::memcpy(slot, &tag, sizeof(tag));
+            rawSize = 0;
+            return slot + 16;
+        }
+    }
+    rawSize = RawSizeFor(size, alignment);
+    char* raw = static_cast<char*>(LowLevel::Malloc(rawSize));
+    if (raw == nullptr)
+        return nullptr;
+    const size_t pad = PaddingFor(raw, alignment);
+    InitializeBlock(raw, size, alignment, pad);
+    return raw + pad + 8;
+}
+
+template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::IsPooled(const void* ptr)
+{
+    using namespace DefaultHeapMap;
+    if ((HeaderWord(ptr) & 1) == 0)
+        return false;
+    // A heap block padded by 8 has filler where a slot has its tag.
+    uint32_t marker, tag;
+    std::memcpy(&marker, static_cast<const char*>(ptr) - 12, sizeof(marker));
+    std::memcpy(&tag, static_cast<const char*>(ptr) - 16, sizeof(tag));
+    return marker == kPooledMarker && (tag & ~0xFFu) == kPoolTag;
+}
+
+template <class LowLevel> void VuruzDefaultAllocator<LowLevel>::FreeBlockMemory(void* ptr, size_t size)
+{
+    if (IsPooled(ptr))
+    {
+        char* slot = static_cast<char*>(ptr) - 16;
+        uint32_t tag;
+        std::memcpy(&tag, slot, sizeof(tag));
+        m_Pool.Free(AllocatorThreadIndex::Peek(), slot, static_cast<int>(tag & 0xFFu));
+        return;
+    }
+    LowLevel::Free(static_cast<char*>(ptr) - 8 - DefaultHeapMap::PaddingOf(ptr), size);
+}
+
 template <class LowLevel> size_t VuruzDefaultAllocator<LowLevel>::RawSizeFor(size_t size, size_t alignment)
 {
     // Small blocks are made at their class's capacity, whatever their alignment, so any of them can
@@ -710,7 +772,7 @@ template <class LowLevel> void VuruzDefaultAllocator<LowLevel>::ReleaseBlock(voi
 {
     // Its map bit goes first: once the heap has the block back, another thread may be handed it.
     UnregisterPointer(ptr);
-    LowLevel::Free(static_cast<char*>(ptr) - 8 - DefaultHeapMap::PaddingOf(ptr), 0);
+    FreeBlockMemory(ptr, 0);
 }
 
 template <class LowLevel> void VuruzDefaultAllocator<LowLevel>::FlushCache(ThreadCache& cache)
@@ -792,17 +854,14 @@ template <class LowLevel> void* VuruzDefaultAllocator<LowLevel>::FlushStatistics
 
 template <class LowLevel> void* VuruzDefaultAllocator<LowLevel>::AllocateFromHeap(size_t size, size_t alignment)
 {
-    const size_t rawSize = RawSizeFor(size, alignment);
-    char* raw = static_cast<char*>(LowLevel::Malloc(rawSize));
-    if (raw == nullptr)
+    size_t rawSize;
+    char* ptr = NewBlock(size, alignment, rawSize);
+    if (ptr == nullptr)
         return nullptr;
-    const size_t pad = DefaultHeapMap::PaddingFor(raw, alignment);
-    InitializeBlock(raw, size, alignment, pad);
-    char* ptr = raw + pad + 8;
     if (!RegisterPointer(ptr))
     {
         // An untracked block could never be found again at free time.
-        LowLevel::Free(raw, rawSize);
+        FreeBlockMemory(ptr, rawSize);
         return nullptr;
     }
     m_Statistics.AddBlock(static_cast<int64_t>(size));
@@ -884,7 +943,7 @@ template <class LowLevel> bool VuruzDefaultAllocator<LowLevel>::TryDeallocateSlo
     // One look-up that both answers ownership and releases it.
     if (!UnregisterPointer(ptr))
         return false;
-    LowLevel::Free(static_cast<char*>(ptr) - 8 - DefaultHeapMap::PaddingOf(ptr), size);
+    FreeBlockMemory(ptr, size);
     return true;
 }
 
@@ -902,6 +961,8 @@ template <class LowLevel> void* VuruzDefaultAllocator<LowLevel>::Reallocate(void
     // The kept bytes sit behind the old padding until they are moved; a smaller alignment than the
     // block was made with must not cut them off.
     const size_t kept = oldSize < size ? oldSize : size;
+    if (IsPooled(ptr) || (size <= DefaultHeapMap::kPooledSizeLimit && alignment <= 16))
+        return ReallocateSmall(ptr, oldSize, size, alignment);
     size_t rawSize = RawSizeFor(size, alignment);
     if (rawSize < oldPad + 8 + kept)
         rawSize = oldPad + 8 + kept;
@@ -922,6 +983,43 @@ template <class LowLevel> void* VuruzDefaultAllocator<LowLevel>::Reallocate(void
     if (!RegisterPointer(newPtr))
     {
         LowLevel::Free(raw, rawSize);
+        return nullptr;
+    }
+    m_Statistics.AddBlock(static_cast<int64_t>(size));
+    return newPtr;
+}
+
+template <class LowLevel>
+void* VuruzDefaultAllocator<LowLevel>::ReallocateSmall(void* ptr, size_t oldSize, size_t size, size_t alignment)
+{
+    using namespace DefaultHeapMap;
+    // A slot that fits the new size stays; otherwise the block moves between the pool and the heap.
+    char* newPtr = static_cast<char*>(ptr);
+    size_t rawSize = 0;
+    uint32_t tag = 0;
+    const bool pooled = IsPooled(ptr);
+    if (pooled)
+        std::memcpy(&tag, newPtr - 16, sizeof(tag));
+    const bool stays = pooled && size <= kPooledSizeLimit && alignment <= 16 &&
+                       static_cast<int>(tag & 0xFFu) == CachedSizeClassOf(size);
+    if (stays)
+        StoreHeaderWord(newPtr, (static_cast<uint64_t>(size) << 1) | 1u);
+    else
+    {
+        newPtr = NewBlock(size, alignment, rawSize);
+        if (newPtr == nullptr)
+        {
+            // The old block is untouched and still the caller's: it must stay findable and freeable.
+            if (RegisterPointer(ptr))
+                m_Statistics.AddBlock(static_cast<int64_t>(oldSize));
+            return nullptr;
+        }
+        std::memcpy(newPtr, ptr, oldSize < size ? oldSize : size);
+        FreeBlockMemory(ptr, oldSize);
+    }
+    if (!RegisterPointer(newPtr))
+    {
+        FreeBlockMemory(newPtr, rawSize);
         return nullptr;
     }
     m_Statistics.AddBlock(static_cast<int64_t>(size));

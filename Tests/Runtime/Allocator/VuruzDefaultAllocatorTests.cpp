@@ -277,14 +277,15 @@ TEST(VuruzDefaultAllocator, BlocksFromMoreRegionsThanSlotsAreStillFoundAndFreed)
         LogRecorder log;
         for (int i = 0; i < 3 * ScatteredHeap::kRegions; ++i)
         {
-            void* p = allocator.Allocate(40 + i, 16);
+            // Above the small-block pool, so that each block is one of the scattered heap's.
+            void* p = allocator.Allocate(300 + i, 16);
             ASSERT_NE(p, nullptr);
             blocks.push_back(p);
         }
         for (size_t i = 0; i < blocks.size(); ++i)
         {
             EXPECT_TRUE(allocator.Contains(blocks[i])) << i;
-            EXPECT_EQ(allocator.GetPtrSize(blocks[i]), 40 + i);
+            EXPECT_EQ(allocator.GetPtrSize(blocks[i]), 300 + i);
         }
         // Free the blocks of the regions that hold slots first: the slots open up for other regions
         // while blocks taken before that still wait to be found.
@@ -308,6 +309,100 @@ TEST(VuruzDefaultAllocator, BlocksFromMoreRegionsThanSlotsAreStillFoundAndFreed)
         EXPECT_TRUE(log.entries.empty());
     }
     ScatteredHeap::Unmap();
+}
+
+namespace
+{
+// A low-level heap that knows its live blocks.
+struct CountingHeap
+{
+    static std::set<void*> live;
+    static void* Malloc(size_t size)
+    {
+        void* p = std::malloc(size);
+        if (p != nullptr)
+            live.insert(p);
+        return p;
+    }
+    static void* Realloc(void* ptr, size_t newSize, size_t)
+    {
+        void* p = std::realloc(ptr, newSize);
+        if (p != nullptr)
+        {
+            live.erase(ptr);
+            live.insert(p);
+        }
+        return p;
+    }
+    static void Free(void* ptr, size_t)
+    {
+        EXPECT_EQ(live.erase(ptr), 1u) << "not a block of the low-level heap";
+        std::free(ptr);
+    }
+    static void* CallocChecked(size_t count, size_t size)
+    {
+        void* p = std::calloc(count, size);
+        if (p != nullptr)
+            live.insert(p);
+        return p;
+    }
+};
+std::set<void*> CountingHeap::live;
+} // namespace
+
+// Small blocks come from the pool, others (and aligned ones) from the low-level heap; whichever way a
+// block is taken, moved or freed, what it answers is the same, and every low-level block goes back.
+TEST(VuruzDefaultAllocator, PooledAndHeapBlocksAnswerAlikeAndAllMemoryGoesBack)
+{
+    struct Case
+    {
+        size_t size, alignment, newSize, newAlignment;
+    };
+    const Case cases[] = {{1, 16, 16, 16},  {40, 16, 48, 16},   {48, 16, 200, 16},   {256, 16, 257, 16},
+                          {257, 16, 40, 16}, {100, 8, 100, 32},  {200, 32, 24, 16},   {200, 64, 250, 8},
+                          {24, 4096, 24, 16}, {5000, 16, 100, 16}, {100, 16, 5000, 16}, {0, 16, 256, 16}};
+    CountingHeap::live.clear();
+    {
+        VuruzDefaultAllocator<CountingHeap> allocator("ALLOC_COUNTED");
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.size << "/" << c.alignment << " -> " << c.newSize << "/" << c.newAlignment);
+            // Enough blocks that the aligned ones meet every padding their alignment allows.
+            std::vector<void*> blocks;
+            for (unsigned i = 0; i < 40; ++i)
+            {
+                void* p = allocator.Allocate(c.size, c.alignment);
+                ASSERT_NE(p, nullptr);
+                EXPECT_TRUE(IsAligned(p, c.alignment));
+                Fill(p, c.size, i);
+                blocks.push_back(p);
+            }
+            EXPECT_EQ(allocator.GetAllocatedBytes(), 40 * c.size);
+            EXPECT_EQ(allocator.GetReservedBytes(), 40 * (c.size + DefaultAllocator::kBlockOverhead));
+            for (unsigned i = 0; i < 40; ++i)
+            {
+                EXPECT_TRUE(allocator.Contains(blocks[i]));
+                EXPECT_EQ(allocator.GetPtrSize(blocks[i]), c.size);
+                void* q = allocator.Reallocate(blocks[i], c.newSize, c.newAlignment);
+                ASSERT_NE(q, nullptr);
+                EXPECT_TRUE(IsAligned(q, c.newAlignment));
+                EXPECT_TRUE(Holds(q, c.size < c.newSize ? c.size : c.newSize, i));
+                EXPECT_EQ(allocator.GetPtrSize(q), c.newSize);
+                blocks[i] = q;
+            }
+            EXPECT_EQ(allocator.GetAllocatedBytes(), 40 * c.newSize);
+            EXPECT_EQ(allocator.GetAllocationCount(), 40);
+            for (void* p : blocks)
+            {
+                EXPECT_TRUE(allocator.Contains(p));
+                EXPECT_TRUE(allocator.TryDeallocate(p));
+                EXPECT_FALSE(allocator.Contains(p));
+            }
+            EXPECT_EQ(allocator.GetAllocationCount(), 0);
+            EXPECT_EQ(allocator.GetOverheadBytes(), 0u);
+        }
+    }
+    EXPECT_TRUE(CountingHeap::live.empty()) << CountingHeap::live.size() << " low-level blocks left";
 }
 
 TEST(LowLevelAllocator, CallocCheckedRefusesOverflowingProducts)

@@ -1,0 +1,119 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "Runtime/Allocator/AllocatorSpinLock.h"
+
+// Slots for small blocks in 16-byte classes, carved from larger blocks of the system heap: for a heap
+// of many small blocks the system heap's call pair costs more than the rest of an allocation, and its
+// bins grow slow to search once many such blocks were freed.
+//
+// Each thread index has its own free lists and carving cursors, used without a lock or an atomic
+// read-modify-write; a freed slot joins the freeing thread's list. A thread's list that outgrows its
+// limit goes whole to the shared lists as one batch, and a thread whose list is empty takes a batch
+// before it carves: moving a batch touches one slot, not each. Threads without an index use the
+// shared lists under a lock. The large blocks go back only with the pool, and only when none of its
+// slots is held.
+class SmallBlockPool
+{
+public:
+    static constexpr int kClassCount = 16;
+    // Bytes a slot has beyond its class's capacity, for the holder's own bookkeeping.
+    static constexpr size_t kSlotExtra = 16;
+    static constexpr size_t kChunkSize = size_t(32) << 10;
+    typedef void* (*ChunkMalloc)(size_t size);
+    typedef void (*ChunkFree)(void* ptr, size_t size);
+
+    SmallBlockPool(ChunkMalloc chunkMalloc, ChunkFree chunkFree);
+    ~SmallBlockPool();
+    SmallBlockPool(const SmallBlockPool&) = delete;
+    SmallBlockPool& operator=(const SmallBlockPool&) = delete;
+
+    // The heap's size classes: 16-byte steps to 256, then four steps per doubling; a slot holds its
+    // class's capacity plus kSlotExtra.
+    static constexpr size_t Capacity(int c)
+    {
+        return c < 16 ? size_t(c + 1) * 16 : size_t(5 + (c - 16) % 4) << (6 + (c - 16) / 4);
+    }
+    static constexpr size_t SlotSize(int sizeClass) { return Capacity(sizeClass) + kSlotExtra; }
+    // A 16-aligned slot of the class; null when the system heap has no block to carve. `thread` is
+    // the caller's thread index, or -1.
+    void* Allocate(int thread, int sizeClass)
+    {
+        if (thread >= 0 && m_Threads != nullptr)
+        {
+            ThreadLists& lists = m_Threads[thread];
+            FreeList& list = lists.classes[sizeClass];
+            if (void* slot = list.head)
+            {
+                list.head = *static_cast<void**>(slot);
+                --list.count;
+                // The next slot is likely cold; its line is wanted by the next allocation of the class.
+                __builtin_prefetch(list.head, 1);
+                ++lists.held;
+                return slot;
+            }
+        }
+        return AllocateSlow(thread, sizeClass);
+    }
+    void Free(int thread, void* slot, int sizeClass)
+    {
+        if (thread >= 0 && m_Threads != nullptr)
+        {
+            ThreadLists& lists = m_Threads[thread];
+            FreeList& list = lists.classes[sizeClass];
+            Push(list, slot);
+            --lists.held;
+            if (__builtin_expect(list.count > KeptSlots(sizeClass), 0))
+                GiveUp(list, sizeClass);
+            return;
+        }
+        FreeShared(slot, sizeClass);
+    }
+
+private:
+    struct FreeList
+    {
+        void* head;
+        void* tail;
+        uint32_t count;
+        char* cursor; // the class's carving block
+        char* end;
+    };
+    struct alignas(64) ThreadLists
+    {
+        FreeList classes[kClassCount];
+        int64_t held;
+    };
+    // A batch is linked through its first slot: word 0 is the next slot as in any list, then the next
+    // batch, the last slot and the count.
+    struct BatchHead
+    {
+        void* next;
+        void* nextBatch;
+        void* tail;
+        uint64_t count;
+    };
+    static_assert(sizeof(BatchHead) <= 16 + kSlotExtra, "the smallest slot holds a batch head");
+    static uint32_t KeptSlots(int sizeClass) { return static_cast<uint32_t>((size_t(64) << 10) / SlotSize(sizeClass)); }
+    static void Push(FreeList& list, void* slot)
+    {
+        *static_cast<void**>(slot) = list.head;
+        if (list.head == nullptr)
+            list.tail = slot;
+        list.head = slot;
+        ++list.count;
+    }
+    __attribute__((noinline)) void* AllocateSlow(int thread, int sizeClass);
+    __attribute__((noinline)) void GiveUp(FreeList& list, int sizeClass);
+    void FreeShared(void* slot, int sizeClass);
+    // Under m_SharedLock.
+    void* Carve(FreeList& list, int sizeClass);
+
+    ChunkMalloc m_ChunkMalloc;
+    ChunkFree m_ChunkFree;
+    ThreadLists* m_Threads = nullptr; // one per thread index, mapped; null for none
+    AllocatorSpinLock m_SharedLock;
+    ThreadLists m_Shared;          // for threads without an index
+    void* m_Batches[kClassCount] = {}; // given up by threads
+    void* m_Chunks = nullptr; // linked through their first word, under the lock
+};
