@@ -4,6 +4,7 @@
 // bindings or connections change, so that the passes themselves never allocate.
 #include <atomic>
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 #include "Runtime/Animation/Director/AnimationEvaluationRecords.h"
 #include "Runtime/Animation/animcore/HeapAllocator.h"
@@ -83,6 +84,15 @@ private:
     uint8_t m_MemoryAllocated = 0;
     uint32_t m_NameReference = 0;
 };
+
+// dynamic_cast<T*> for a port that nearly always holds exactly a T: the type compare settles it
+// without walking the class tree.
+template <class T> T* CastExactFirst(Playable* node)
+{
+    if (node != nullptr && typeid(*node) == typeid(T))
+        return static_cast<T*>(node);
+    return dynamic_cast<T*>(node);
+}
 
 // The name table the playables' name references point into; set by whoever registers names.
 using AnimationPlayableNameRelease = void (*)(uint32_t reference);

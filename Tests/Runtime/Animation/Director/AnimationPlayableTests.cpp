@@ -31,6 +31,9 @@ public:
 class SecondBasePlayable : public Listener, public AnimationPlayable
 {
 };
+class DerivedClipPlayable : public AnimationClipPlayable
+{
+};
 class OtherPlayable : public Playable
 {
 public:
@@ -168,16 +171,18 @@ TEST_F(AnimationPlayableBaseTest, AKeptQuietAnswerGivesWayToEveryLaterChange)
     }
 }
 
-TEST_F(AnimationPlayableBaseTest, TheCastAnswersAsDynamicCastForEveryKindOfNode)
+TEST_F(AnimationPlayableBaseTest, TheCastsAnswerAsDynamicCastForEveryKindOfNode)
 {
-    Playable* nodes[] = {Add<AnimationPlayable>(), Add<AnimationMixerPlayable>(), Add<AnimationClipPlayable>(),
-                         Add<SecondBasePlayable>(), Add<OtherPlayable>(), Add<AnimationMixerPlayable>(), nullptr};
+    Playable* nodes[] = {Add<AnimationPlayable>(),   Add<AnimationMixerPlayable>(), Add<AnimationClipPlayable>(),
+                         Add<SecondBasePlayable>(),  Add<OtherPlayable>(),         Add<AnimationMixerPlayable>(),
+                         Add<DerivedClipPlayable>(), nullptr};
     // Twice round: the first answer per class is looked up, the second is the kept one.
     for (int round = 0; round < 2; ++round)
         for (Playable* node : nodes)
         {
             SCOPED_TRACE(round);
             EXPECT_EQ(dynamic_cast<AnimationPlayable*>(node), AnimationPlayable::Cast(node));
+            EXPECT_EQ(dynamic_cast<AnimationClipPlayable*>(node), CastExactFirst<AnimationClipPlayable>(node));
         }
 }
 
