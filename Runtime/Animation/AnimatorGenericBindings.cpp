@@ -1,4 +1,5 @@
 #include "Runtime/Animation/AnimatorGenericBindings.h"
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -582,9 +583,10 @@ void ReadBoundDefaultValues(AnimatorGenericBindings& bindings, const AvatarConst
                 GenericAnimationBindingCache::GetPPtrValue(bindings.integers[i]);
 }
 
-bool WriteLocalPosition(Transform& transform, const float3& position, uint64_t extra)
+namespace
 {
-    const TransformAccess access = transform.GetTransformAccess();
+bool WriteLocalPositionAt(const TransformAccess& access, const float3& position, uint64_t extra)
+{
     TransformHierarchy& h = *access.hierarchy;
     if (!Store3(h.localTransforms[access.index].translation, position))
         return false;
@@ -593,9 +595,8 @@ bool WriteLocalPosition(Transform& transform, const float3& position, uint64_t e
     return true;
 }
 
-bool WriteLocalRotation(Transform& transform, const float4& rotation, uint64_t extra)
+bool WriteLocalRotationAt(const TransformAccess& access, const float4& rotation, uint64_t extra)
 {
-    const TransformAccess access = transform.GetTransformAccess();
     TransformHierarchy& h = *access.hierarchy;
     TransformTRS& trs = h.localTransforms[access.index];
     const float d = Dot4(rotation, rotation);
@@ -612,9 +613,8 @@ bool WriteLocalRotation(Transform& transform, const float4& rotation, uint64_t e
     return changed;
 }
 
-bool WriteLocalScale(Transform& transform, const float3& scale, uint64_t extra)
+bool WriteLocalScaleAt(const TransformAccess& access, const float3& scale, uint64_t extra)
 {
-    const TransformAccess access = transform.GetTransformAccess();
     TransformHierarchy& h = *access.hierarchy;
     if (!Store3(h.localTransforms[access.index].scale, scale))
         return false;
@@ -624,17 +624,56 @@ bool WriteLocalScale(Transform& transform, const float3& scale, uint64_t extra)
     return true;
 }
 
+} // namespace
+
+bool WriteLocalPosition(Transform& transform, const float3& position, uint64_t extra)
+{
+    return WriteLocalPositionAt(transform.GetTransformAccess(), position, extra);
+}
+
+bool WriteLocalRotation(Transform& transform, const float4& rotation, uint64_t extra)
+{
+    return WriteLocalRotationAt(transform.GetTransformAccess(), rotation, extra);
+}
+
+bool WriteLocalScale(Transform& transform, const float3& scale, uint64_t extra)
+{
+    return WriteLocalScaleAt(transform.GetTransformAccess(), scale, extra);
+}
+
 void WriteBoundTransforms(const AnimatorGenericBindings& bindings, const ValueArray& values,
                           const Transform* excluded, uint64_t extraChangeBits)
 {
+    // The transforms lie apart in memory: their places are read for a run of them first, so that
+    // the loads overlap instead of each write waiting for its own.
+    constexpr uint32_t kRun = 16;
+    TransformAccess accesses[kRun];
     uint32_t counters[3] = {0, 0, 0};
-    for (uint32_t i = 0; i < bindings.transformCount; ++i)
+    for (uint32_t first = 0; first < bindings.transformCount; first += kRun)
     {
-        const BoundTransform& bound = bindings.transforms[i];
-        const uint32_t slot = Counter(counters, bound.kind)++;
-        if (bound.transform == nullptr || bound.transform == excluded || !SlotInRange(values, bound.kind, slot))
-            continue;
-        WriteValue(*bound.transform, bound.kind, values, slot, extraChangeBits);
+        const uint32_t end = std::min(bindings.transformCount, first + kRun);
+        for (uint32_t i = first; i < end; ++i)
+        {
+            const Transform* transform = bindings.transforms[i].transform;
+            accesses[i - first] = transform != nullptr ? transform->GetTransformAccessNoSync() : TransformAccess{};
+            if (accesses[i - first].hierarchy != nullptr)
+                __builtin_prefetch(&accesses[i - first].hierarchy->localTransforms[accesses[i - first].index], 1);
+        }
+        for (uint32_t i = first; i < end; ++i)
+        {
+            const BoundTransform& bound = bindings.transforms[i];
+            const uint32_t slot = Counter(counters, bound.kind)++;
+            if (bound.transform == nullptr || bound.transform == excluded || !SlotInRange(values, bound.kind, slot))
+                continue;
+            const TransformAccess& access = accesses[i - first];
+            ::SyncFence(access.hierarchy->fence);
+            if (bound.kind == kBindTransformPosition)
+                WriteLocalPositionAt(access, values.m_PositionValues[slot], extraChangeBits);
+            else if (bound.kind == kBindTransformScale)
+                WriteLocalScaleAt(access, values.m_ScaleValues[slot], extraChangeBits);
+            else
+                WriteLocalRotationAt(access, values.m_QuaternionValues[slot], extraChangeBits);
+        }
     }
 }
 

@@ -35,6 +35,7 @@ struct AnimatorJobEntry
     Animator* animator = nullptr;
     std::vector<AnimatorOutputInput> playables;
     std::vector<ClipEventSpan> spans;
+    bool spansCollected = false;
     size_t order = 0;
 };
 
@@ -62,6 +63,16 @@ struct BlockJob
     bool stateMachine;
 };
 
+void CollectSpans(AnimatorJobEntry& entry)
+{
+    entry.spansCollected = true;
+    if ((entry.animator->GetRunningCallbacks() & kCallbackAnimationEvents) != 0)
+        return;
+    for (const AnimatorOutputInput& input : entry.playables)
+        if (AnimationPlayable* playable = AnimationPlayable::Cast(input.playable.Get()))
+            playable->CollectWeightedClips(entry.spans, 1.0f);
+}
+
 void RunBlock(void* userData, unsigned block)
 {
     BlockJob& job = *static_cast<BlockJob*>(userData);
@@ -80,10 +91,9 @@ void RunBlock(void* userData, unsigned block)
         if (job.stateMachine)
         {
             animator.EvaluateStateMachine(inputs, count);
-            if ((animator.GetRunningCallbacks() & kCallbackAnimationEvents) == 0)
-                for (const AnimatorOutputInput& input : entry.playables)
-                    if (AnimationPlayable* playable = dynamic_cast<AnimationPlayable*>(input.playable.Get()))
-                        playable->CollectWeightedClips(entry.spans, 1.0f);
+            // Only an animator that fires events reads the spans; the walk touches every node.
+            if (animator.HasEventClips() && animator.FiresEvents())
+                CollectSpans(entry);
         }
         else
         {
@@ -247,6 +257,7 @@ void SelectEntries(PlayableOutput* const* outputs, int32_t count, bool stateMach
         entry.animator = animator;
         entry.playables.clear();
         entry.spans.clear();
+        entry.spansCollected = false;
         Transform* transform = animator->GetBoundTransform();
         entry.hierarchy = transform != nullptr ? transform->GetTransformAccess().hierarchy : nullptr;
         animator->GetStreamBindings().RefreshTransformAccess();
@@ -290,7 +301,12 @@ void AnimatorBatchUpdate(PlayableOutput* const* outputs, int32_t count, bool sta
             {
                 Animator& animator = *entry.animator;
                 if (animator.HasEventClips() && animator.FiresEvents() && animator.IsBound())
+                {
+                    // An earlier animator's event may have turned this one's events on.
+                    if (!entry.spansCollected)
+                        CollectSpans(entry);
                     animator.FireAnimationEvents(entry.spans);
+                }
                 if (animator.HasStateMachineBehaviours() && animator.IsBound())
                     animator.SendStateMachineBehaviourMessages(7, -1);
             }

@@ -12,14 +12,14 @@ AnimationClipPlayable* AnimationBlendTreePlayable::GetClipInput(int32_t index) c
 {
     if (index < 0 || index >= GetClipCapacity())
         return nullptr;
-    return dynamic_cast<AnimationClipPlayable*>(GetInput(index).source);
+    return CastExactFirst<AnimationClipPlayable>(GetInput(index).source);
 }
 
 AnimationPosePlayable* AnimationBlendTreePlayable::GetPoseInput() const
 {
     if (GetInputCount() == 0)
         return nullptr;
-    return dynamic_cast<AnimationPosePlayable*>(GetInput(GetInputCount() - 1).source);
+    return CastExactFirst<AnimationPosePlayable>(GetInput(GetInputCount() - 1).source);
 }
 
 void CreateBlendTreeClips(AnimationBlendTreePlayable& tree, PlayableGraph& graph, int32_t n)

@@ -1,8 +1,39 @@
 #include "Runtime/Animation/Director/AnimationPlayable.h"
+#include <cstddef>
+#include <typeinfo>
 
 namespace
 {
 AnimationPlayableNameRelease s_NameRelease = nullptr;
+
+// The answer of the cast depends on the dynamic type only: it is kept per type, per thread, for
+// the few node classes a graph is made of.
+struct CastEntry
+{
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t offset = 0;
+    bool animation = false;
+};
+constexpr uint32_t kCastEntries = 8;
+thread_local CastEntry t_CastEntries[kCastEntries];
+thread_local uint32_t t_NextCastEntry = 0;
+} // namespace
+
+AnimationPlayable* AnimationPlayable::Cast(Playable* node)
+{
+    if (node == nullptr)
+        return nullptr;
+    const std::type_info* type = &typeid(*node);
+    for (const CastEntry& entry : t_CastEntries)
+        if (entry.type == type)
+            return entry.animation ? reinterpret_cast<AnimationPlayable*>(reinterpret_cast<char*>(node) + entry.offset)
+                                   : nullptr;
+    AnimationPlayable* result = dynamic_cast<AnimationPlayable*>(node);
+    CastEntry& entry = t_CastEntries[t_NextCastEntry++ % kCastEntries];
+    entry.type = type;
+    entry.animation = result != nullptr;
+    entry.offset = result != nullptr ? reinterpret_cast<char*>(result) - reinterpret_cast<char*>(node) : 0;
+    return result;
 }
 
 void SetAnimationPlayableNameRelease(AnimationPlayableNameRelease release)
@@ -34,8 +65,15 @@ void AnimationPlayable::Destroy()
 bool AnimationPlayable::ConnectInput(Playable* source, int32_t inputPort, int32_t sourceOutputPort)
 {
     const bool connected = Playable::ConnectInput(source, inputPort, sourceOutputPort);
-    m_TopologyChanged = 1;
+    SetTopologyChanged(true);
     return connected;
+}
+
+void AnimationPlayable::SetTopologyChanged(bool on)
+{
+    if (on)
+        BumpTopologyGeneration();
+    m_TopologyChanged = on ? 1 : 0;
 }
 
 void AnimationPlayable::Allocate(const EvaluationConstant& constant)
@@ -123,11 +161,16 @@ void AnimationPlayable::FreeMemory()
 
 bool AnimationPlayable::HasConnectionChanges()
 {
+    const uint64_t generation = GetTopologyGeneration();
+    if (m_QuietGeneration.load(std::memory_order_relaxed) == generation)
+        return false;
     bool changed = m_TopologyChanged != 0;
     const int32_t count = GetInputCount();
     for (int32_t i = 0; i < count; ++i)
         if (AnimationPlayable* child = GetEffectiveInput(this, i))
             changed = child->HasConnectionChanges() || changed;
+    if (!changed)
+        m_QuietGeneration.store(generation, std::memory_order_relaxed);
     return changed;
 }
 
@@ -150,7 +193,7 @@ AnimationPlayable* AnimationPlayable::GetEffectiveInput(const Playable* playable
         current = connection->source;
     }
     // Only animation playables are mixed; any other node is not an animation input.
-    return dynamic_cast<AnimationPlayable*>(current);
+    return Cast(current);
 }
 
 Playable* AnimationPlayable::FindMixRoot(Playable* playable, int32_t traversalMode)

@@ -2,7 +2,9 @@
 // The base of every playable that produces animation: two evaluation passes (root motion, then
 // pose) over the effective inputs, the collect walks, and evaluation memory that is taken only when
 // bindings or connections change, so that the passes themselves never allocate.
+#include <atomic>
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 #include "Runtime/Animation/Director/AnimationEvaluationRecords.h"
 #include "Runtime/Animation/animcore/HeapAllocator.h"
@@ -42,6 +44,8 @@ public:
     virtual bool HasConnectionChanges();
     virtual void SetLastWeight(float weight);
 
+    // dynamic_cast<AnimationPlayable*>, without walking the class tree on every call.
+    static AnimationPlayable* Cast(Playable* node);
     // The mix playable reached through port i, passing through passthrough playables by port.
     static AnimationPlayable* GetEffectiveInput(const Playable* playable, int32_t port);
     static Playable* FindMixRoot(Playable* playable, int32_t traversalMode);
@@ -53,7 +57,7 @@ public:
 
     animcore::memory::RuntimeBaseAllocator& GetAllocator() { return m_Allocator; }
     bool GetTopologyChanged() const { return m_TopologyChanged != 0; }
-    void SetTopologyChanged(bool on) { m_TopologyChanged = on ? 1 : 0; }
+    void SetTopologyChanged(bool on);
     bool GetCapturePending() const { return m_CapturePending != 0; }
     void SetCapturePending(bool on) { m_CapturePending = on ? 1 : 0; }
     bool IsMemoryDirty() const { return m_MemoryDirty != 0; }
@@ -70,12 +74,25 @@ protected:
 private:
     animcore::memory::HeapAllocator m_Allocator;
     uint8_t m_TopologyChanged = 0;
+    // The topology generation at which no flag was set below this node; flags are only ever set
+    // together with a new generation, so the walk is skipped while it is current.
+    // Atomic since a node feeding two animators is walked from two workers.
+    std::atomic<uint64_t> m_QuietGeneration{~static_cast<uint64_t>(0)};
     uint8_t m_CapturePending = 0;
     uint8_t m_MemoryDirty = 0;
     uint8_t m_SubtreeDirty = 0;
     uint8_t m_MemoryAllocated = 0;
     uint32_t m_NameReference = 0;
 };
+
+// dynamic_cast<T*> for a port that nearly always holds exactly a T: the type compare settles it
+// without walking the class tree.
+template <class T> T* CastExactFirst(Playable* node)
+{
+    if (node != nullptr && typeid(*node) == typeid(T))
+        return static_cast<T*>(node);
+    return dynamic_cast<T*>(node);
+}
 
 // The name table the playables' name references point into; set by whoever registers names.
 using AnimationPlayableNameRelease = void (*)(uint32_t reference);

@@ -81,14 +81,14 @@ AnimationBlendTreePlayable* AnimationStateMachineMixerPlayable::GetStatePlayable
     const int32_t port = current ? 0 : 1;
     if (port >= GetInputCount())
         return nullptr;
-    return dynamic_cast<AnimationBlendTreePlayable*>(GetInput(port).source);
+    return CastExactFirst<AnimationBlendTreePlayable>(GetInput(port).source);
 }
 
 AnimationPosePlayable* AnimationStateMachineMixerPlayable::GetPosePlayable() const
 {
     if (m_PoseIndex >= GetInputCount())
         return nullptr;
-    return dynamic_cast<AnimationPosePlayable*>(GetInput(m_PoseIndex).source);
+    return CastExactFirst<AnimationPosePlayable>(GetInput(m_PoseIndex).source);
 }
 
 // The state machine's view: input 0 is the current state (the frozen pose after an interruption),

@@ -877,7 +877,7 @@ AnimationStateMachineMixerPlayable* AnimatorControllerPlayable::GetLayerStateMac
     AnimationLayerMixerPlayable* layerMixer = GetLayerMixer();
     if (layerMixer == nullptr || layer < 0 || layer >= layerMixer->GetInputCount())
         return nullptr;
-    return dynamic_cast<AnimationStateMachineMixerPlayable*>(layerMixer->GetInput(layer).source);
+    return CastExactFirst<AnimationStateMachineMixerPlayable>(layerMixer->GetInput(layer).source);
 }
 
 bool AnimatorControllerPlayable::BehaviourContext::IsValid() const

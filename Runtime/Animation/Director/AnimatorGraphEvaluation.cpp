@@ -80,7 +80,7 @@ void Walk(const AnimatorOutputInput* inputs, uint32_t count, AnimatorEvaluationP
     bool first = true;
     for (uint32_t i = 0; i < count; ++i)
     {
-        AnimationPlayable* playable = dynamic_cast<AnimationPlayable*>(inputs[i].playable.Get());
+        AnimationPlayable* playable = AnimationPlayable::Cast(inputs[i].playable.Get());
         if (playable == nullptr)
             continue;
         if (playable->HasConnectionChanges() || !playable->IsMemoryAllocated())

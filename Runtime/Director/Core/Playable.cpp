@@ -1,4 +1,5 @@
 #include "Runtime/Director/Core/Playable.h"
+#include <atomic>
 #include <cmath>
 #include "Runtime/Director/Core/IAnimatedPropertyEvaluator.h"
 #include "Runtime/Director/Core/DirectorManager.h"
@@ -269,8 +270,25 @@ void Playable::UpdateTime(double delta)
     SetFlag(kPlayableTimeSet, false);
 }
 
+namespace
+{
+// Changes happen on the main thread; walks on job workers read it.
+std::atomic<uint64_t> s_TopologyGeneration{0};
+} // namespace
+
+uint64_t Playable::GetTopologyGeneration()
+{
+    return s_TopologyGeneration.load(std::memory_order_relaxed);
+}
+
+void Playable::BumpTopologyGeneration()
+{
+    s_TopologyGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Playable::MarkTopologyChanged()
 {
+    BumpTopologyGeneration();
     SetFlag(kPlayableTopologyChanged, true);
     if (m_Graph != nullptr)
         m_Graph->MarkTopologyChanged();

@@ -94,7 +94,12 @@ public:
     int32_t GetKind() const { return m_Kind; }
     uint32_t GetFlags() const { return m_Flags; }
     bool HasFlag(uint32_t flag) const { return (m_Flags & flag) != 0; }
-    void SetFlag(uint32_t flag, bool on) { m_Flags = on ? (m_Flags | flag) : (m_Flags & ~flag); }
+    void SetFlag(uint32_t flag, bool on)
+    {
+        if ((flag & kPlayablePassThrough) != 0)
+            BumpTopologyGeneration();
+        m_Flags = on ? (m_Flags | flag) : (m_Flags & ~flag);
+    }
     bool IsDestroyed() const { return HasFlag(kPlayableDestroyed); }
     bool IsPassThrough() const { return HasFlag(kPlayablePassThrough); }
 
@@ -132,6 +137,11 @@ public:
     void SetDerivedFlags(uint32_t flags) { m_DerivedFlags = flags; }
     void* GetCreatorContext() const { return m_CreatorContext; }
     void SetCreatorContext(void* context) { m_CreatorContext = context; }
+
+    // Moves on with every change of any node's connections or traversal, so that what a walk found
+    // below a node holds for as long as the number stays the same.
+    static uint64_t GetTopologyGeneration();
+    static void BumpTopologyGeneration();
 
 private:
     void MarkTopologyChanged();

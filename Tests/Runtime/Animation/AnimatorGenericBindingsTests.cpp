@@ -1,6 +1,7 @@
 #include "Runtime/Animation/AnimatorGenericBindings.h"
 #include <gtest/gtest.h>
 #include <cmath>
+#include <string>
 #include <vector>
 #include <zlib.h>
 #include "Runtime/Animation/AvatarSkeletonBinding.h"
@@ -163,6 +164,61 @@ TEST_F(AnimatorGenericBindingsTest, UnchangedValuesRaiseNoChangeBits)
     animcore::WriteBoundTransforms(*bindings, values.values, nullptr, 0);
     EXPECT_EQ(0u, access.hierarchy->systemChanged[access.index]);
     EXPECT_EQ(0u, access.hierarchy->combinedSystemChanged);
+    animcore::DestroyAnimatorGenericBindings(bindings, m_Allocator);
+}
+
+// A rig longer than the writer's run of looked-up transforms, with every kind, a destroyed bone and
+// the excluded root among them: each bone gets its own slot's value.
+TEST_F(AnimatorGenericBindingsTest, LongChainsWriteEveryBoneFromItsOwnSlot)
+{
+    constexpr int kBones = 37;
+    m_Root = CreateGameObject("Root", "Transform", nullptr).QueryComponent<Transform>();
+    std::vector<Transform*> bones;
+    std::vector<AnimationSetTransformBinding> list = {{0, animcore::kBindTransformPosition}};
+    std::string path;
+    Transform* parent = m_Root;
+    for (int i = 0; i < kBones; ++i)
+    {
+        const std::string name = "t" + std::to_string(i);
+        path += (i == 0 ? "" : "/") + name;
+        Transform* bone = CreateGameObject(name.c_str(), "Transform", nullptr).QueryComponent<Transform>();
+        bone->SetParent(parent, false);
+        bones.push_back(bone);
+        parent = bone;
+        list.push_back({Crc(path.c_str()), static_cast<uint32_t>(1 + i % 3)});
+    }
+    std::vector<float> constants;
+    AnimationSetBindings set = Set(list, static_cast<int32_t>(list.size()), constants);
+    animcore::AnimatorGenericBindings* bindings =
+        animcore::BindGenericAnimation(set, *m_Root, nullptr, false, m_Allocator);
+    ASSERT_NE(nullptr, bindings);
+    ASSERT_EQ(list.size(), bindings->transformCount);
+    DestroyObjectInternal(&bones[kBones - 1]->GetGameObject());
+    bones.pop_back();
+
+    TestValues values(1 + (kBones + 2) / 3, (kBones + 1) / 3, kBones / 3);
+    for (size_t i = 0; i < values.positions.size(); ++i)
+        values.positions[i] = animcore::float3(static_cast<float>(i) + 1.0f, 0, 0);
+    for (size_t i = 0; i < values.rotations.size(); ++i)
+        values.rotations[i] = animcore::float4(std::sin(0.1f * static_cast<float>(i + 1)), 0, 0,
+                                               std::cos(0.1f * static_cast<float>(i + 1)));
+    for (size_t i = 0; i < values.scales.size(); ++i)
+        values.scales[i] = animcore::float3(static_cast<float>(i) + 2.0f, 1, 1);
+    animcore::WriteBoundTransforms(*bindings, values.values, m_Root, 0);
+
+    EXPECT_EQ(0.0f, m_Root->GetLocalPosition().x) << "excluded";
+    for (int i = 0; i < static_cast<int>(bones.size()); ++i)
+    {
+        SCOPED_TRACE(i);
+        // The root takes position slot 0; bone i is the (i / 3)-th of its kind after it.
+        const int slot = i / 3;
+        switch (i % 3)
+        {
+        case 0: EXPECT_EQ(static_cast<float>(slot + 1) + 1.0f, bones[i]->GetLocalPosition().x); break;
+        case 1: EXPECT_FLOAT_EQ(std::sin(0.1f * static_cast<float>(slot + 1)), bones[i]->GetLocalRotation().x); break;
+        default: EXPECT_EQ(static_cast<float>(slot) + 2.0f, bones[i]->GetLocalScale().x); break;
+        }
+    }
     animcore::DestroyAnimatorGenericBindings(bindings, m_Allocator);
 }
 

@@ -18,6 +18,26 @@ public:
 
 class AnimationPlayableBaseTest : public AnimationPlayableTest
 {
+public:
+    using AnimationPlayableTest::Add;
+};
+
+// An animation playable that is not the first base of its class, and a node of another kind.
+class Listener
+{
+public:
+    virtual ~Listener() = default;
+};
+class SecondBasePlayable : public Listener, public AnimationPlayable
+{
+};
+class DerivedClipPlayable : public AnimationClipPlayable
+{
+};
+class OtherPlayable : public Playable
+{
+public:
+    OtherPlayable() : Playable(5) {}
 };
 } // namespace
 
@@ -84,6 +104,86 @@ TEST_F(AnimationPlayableBaseTest, UserConnectionsCountAsChangesQuietOnesDoNot)
     // A refused connection still marks the playable.
     EXPECT_FALSE(root->ConnectInput(grandChild, 5, 0));
     EXPECT_TRUE(root->GetTopologyChanged());
+}
+
+// Root <- child <- leaf, asked once so that the root has a quiet answer kept; each row then changes
+// the tree in one way, and the root must see it (or, for a change that only removes, stay quiet).
+TEST_F(AnimationPlayableBaseTest, AKeptQuietAnswerGivesWayToEveryLaterChange)
+{
+    using Step = void (*)(AnimationPlayableBaseTest& test, AnimationPlayable& child, AnimationPlayable& leaf);
+    struct Row
+    {
+        const char* change;
+        Step before;
+        Step apply;
+        bool changed;
+    };
+    const Row rows[] = {
+        {"a user connection below the child",
+         nullptr,
+         [](AnimationPlayableBaseTest& test, AnimationPlayable&, AnimationPlayable& leaf) {
+             ASSERT_TRUE(Playable::Connect(test.Add<AnimationPlayable>(), 0, &leaf, -1));
+         },
+         true},
+        {"a flag set by hand on the leaf",
+         nullptr,
+         [](AnimationPlayableBaseTest&, AnimationPlayable&, AnimationPlayable& leaf) { leaf.SetTopologyChanged(true); },
+         true},
+        {"a refused connection on the leaf",
+         nullptr,
+         [](AnimationPlayableBaseTest& test, AnimationPlayable&, AnimationPlayable& leaf) {
+             EXPECT_FALSE(leaf.ConnectInput(test.Add<AnimationPlayable>(), 5, 0));
+         },
+         true},
+        {"a passthrough turned off, uncovering a changed input it skipped",
+         [](AnimationPlayableBaseTest& test, AnimationPlayable& child, AnimationPlayable&) {
+             // Crossed by port 0, the child leads to the leaf only; its port 1 holds a changed node.
+             AnimationPlayable* hidden = test.Add<AnimationPlayable>();
+             ASSERT_TRUE(AnimationPlayable::ConnectQuietly(hidden, &child, 0, -1));
+             ASSERT_TRUE(Playable::Connect(test.Add<AnimationPlayable>(), 0, hidden, -1));
+             child.SetFlag(kPlayablePassThrough, true);
+         },
+         [](AnimationPlayableBaseTest&, AnimationPlayable& child, AnimationPlayable&) {
+             child.SetFlag(kPlayablePassThrough, false);
+         },
+         true},
+        {"a disconnection below the root",
+         nullptr,
+         [](AnimationPlayableBaseTest&, AnimationPlayable& child, AnimationPlayable&) { Playable::Disconnect(&child, 0); },
+         false},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.change);
+        AnimationPlayable* root = Add<AnimationPlayable>();
+        AnimationPlayable* child = Add<AnimationPlayable>();
+        AnimationPlayable* leaf = Add<AnimationPlayable>();
+        ASSERT_TRUE(AnimationPlayable::ConnectQuietly(leaf, child, 0, -1));
+        ASSERT_TRUE(AnimationPlayable::ConnectQuietly(child, root, 0, -1));
+        if (row.before != nullptr)
+            row.before(*this, *child, *leaf);
+        ASSERT_FALSE(root->HasConnectionChanges());
+        ASSERT_FALSE(root->HasConnectionChanges()) << "asked again, unchanged";
+        row.apply(*this, *child, *leaf);
+        EXPECT_EQ(row.changed, root->HasConnectionChanges());
+        root->CaptureOutput(m_Constant, nullptr);
+        EXPECT_FALSE(root->HasConnectionChanges()) << "capture clears what the change marked";
+    }
+}
+
+TEST_F(AnimationPlayableBaseTest, TheCastsAnswerAsDynamicCastForEveryKindOfNode)
+{
+    Playable* nodes[] = {Add<AnimationPlayable>(),   Add<AnimationMixerPlayable>(), Add<AnimationClipPlayable>(),
+                         Add<SecondBasePlayable>(),  Add<OtherPlayable>(),         Add<AnimationMixerPlayable>(),
+                         Add<DerivedClipPlayable>(), nullptr};
+    // Twice round: the first answer per class is looked up, the second is the kept one.
+    for (int round = 0; round < 2; ++round)
+        for (Playable* node : nodes)
+        {
+            SCOPED_TRACE(round);
+            EXPECT_EQ(dynamic_cast<AnimationPlayable*>(node), AnimationPlayable::Cast(node));
+            EXPECT_EQ(dynamic_cast<AnimationClipPlayable*>(node), CastExactFirst<AnimationClipPlayable>(node));
+        }
 }
 
 TEST_F(AnimationPlayableBaseTest, InvalidationMarksTheMixRootUnlessTheChainForks)

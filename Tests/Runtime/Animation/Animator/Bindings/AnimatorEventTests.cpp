@@ -25,10 +25,15 @@ VO2ROD_MANAGED_TYPE(VuruzEngine_AnimatorClipInfo, "VuruzEngine.AnimatorClipInfo"
 namespace
 {
 std::vector<float> s_Hits;
+// An animator whose events the next hit turns on.
+Animator* s_TurnOnAtHit = nullptr;
 
 void OnHit(ScriptingObject*, float value)
 {
     s_Hits.push_back(value);
+    if (s_TurnOnAtHit != nullptr)
+        s_TurnOnAtHit->SetFireEvents(true);
+    s_TurnOnAtHit = nullptr;
 }
 
 // "<behaviour id> <message> <normalized time>" per state message heard.
@@ -103,6 +108,7 @@ protected:
         CreateGenericAnimationBindingCache();
         SetWorldPlayingThisFrame(true);
         s_Hits.clear();
+        s_TurnOnAtHit = nullptr;
     }
     void TearDown() override
     {
@@ -207,6 +213,19 @@ TEST_F(AnimatorEventTest, AnEventOfALoopingClipFiresOncePerLoop)
         EXPECT_EQ(c.expectedX, m_Box->GetLocalPosition().x);
         DestroyObjectChecked(animator.GetGameObjectPtr(), false);
     }
+}
+
+TEST_F(AnimatorEventTest, AnAnimatorWhoseEventsAnEarlierEventTurnsOnFiresInThatFrame)
+{
+    AnimatorController& controller = HitController();
+    Animator& first = NewAnimator(controller);
+    Animator& second = NewAnimator(controller);
+    second.SetFireEvents(false);
+    s_TurnOnAtHit = &second;
+    DirectorFrames(2);
+    EXPECT_EQ((std::vector<float>{2.5f, 2.5f}), s_Hits) << "both cross 0.5 s in the second frame";
+    DestroyObjectChecked(first.GetGameObjectPtr(), false);
+    DestroyObjectChecked(second.GetGameObjectPtr(), false);
 }
 
 TEST_F(AnimatorEventTest, ClipRecordsFillAManagedListKeepingALongEnoughArray)
