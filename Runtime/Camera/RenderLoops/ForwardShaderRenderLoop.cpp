@@ -7,6 +7,7 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Camera/RenderLoops/ForwardLights.h"
+#include "Runtime/Camera/RenderLoops/ForwardOpaqueSort.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoopScratch.h"
 #include "Runtime/Camera/RenderLoops/LightmapBinding.h"
 #include "Runtime/Camera/RenderLoops/LightProbeSHState.h"
@@ -287,118 +288,15 @@ bool ShouldDrawForwardPass(bool softVegetation, int32_t passOptions, int32_t pas
     return lightModeTag == 0 || !material.IsPassDisabled(lightModeTag);
 }
 
-namespace
-{
-// What the opaque order reads of an item, its entry and its node, copied once per item so that the
-// sort compares flat records.
-struct OpaqueSortRecord
-{
-    uint32_t sortingKey;
-    int16_t queue;
-    bool first;
-    uint8_t distanceByte;
-    bool staticBatched;
-    int32_t batchKey;
-    uint16_t firstSubMesh;
-    uint32_t materialKey;
-    uint32_t lightmapWord;
-    int32_t shaderID;
-    int32_t passIndex;
-    uint32_t instancingKey;
-    float distance;
-    uint16_t canvasOrder;
-    uint32_t entryIndex;
-    ForwardPassItem item;
-};
-
-OpaqueSortRecord MakeOpaqueSortRecord(const ForwardShaderRenderLoop& loop, const ForwardPassItem& item)
-{
-    const DrawListEntry& entry = loop.entries[item.entryIndex];
-    const RenderNode& node = NodeOf(loop, entry);
-    OpaqueSortRecord record;
-    record.sortingKey = static_cast<uint32_t>(entry.sortingValue);
-    record.queue = entry.renderQueue;
-    record.first = (item.flags & ForwardPassItem::kFirstPass) != 0;
-    record.distanceByte = DistanceKeyTopByte(entry.distanceKey);
-    record.staticBatched = IsStaticBatched(node);
-    record.batchKey = static_cast<int32_t>(node.batchKey);
-    record.firstSubMesh = node.staticBatchFirstSubMesh;
-    record.materialKey = entry.materialSortKey;
-    record.lightmapWord = GetRenderNodeLightmapWord(node);
-    record.shaderID = ShaderInstanceID(entry.shader);
-    record.passIndex = item.GetPassIndex();
-    record.instancingKey = entry.instancingKey;
-    record.distance = entry.distanceKey;
-    record.canvasOrder = node.canvasBatchOrder;
-    record.entryIndex = item.entryIndex;
-    record.item = item;
-    return record;
-}
-
-bool OpaqueRecordLess(const OpaqueSortRecord& a, const OpaqueSortRecord& b, bool distanceSort)
-{
-    if (a.sortingKey != b.sortingKey)
-        return a.sortingKey < b.sortingKey;
-    if (a.queue != b.queue)
-        return a.queue < b.queue;
-    if (a.first != b.first)
-        return a.first;
-    if (distanceSort && a.distanceByte != b.distanceByte)
-        return a.distanceByte < b.distanceByte;
-    if (a.staticBatched && b.staticBatched)
-    {
-        if (a.materialKey != b.materialKey)
-            return a.materialKey < b.materialKey;
-        if (a.batchKey != b.batchKey)
-            return a.batchKey < b.batchKey;
-        if (a.firstSubMesh != b.firstSubMesh)
-            return a.firstSubMesh < b.firstSubMesh;
-    }
-    else if (a.staticBatched != b.staticBatched)
-        return a.staticBatched;
-    else
-    {
-        if (a.lightmapWord != b.lightmapWord)
-            return a.lightmapWord < b.lightmapWord;
-        if (a.shaderID != b.shaderID)
-            return a.shaderID < b.shaderID;
-        if (a.materialKey != b.materialKey)
-            return a.materialKey < b.materialKey;
-    }
-    if (a.passIndex != b.passIndex)
-        return a.passIndex < b.passIndex;
-    if (a.instancingKey != b.instancingKey)
-        return a.instancingKey > b.instancingKey;
-    if (a.distance != b.distance)
-        return a.distance > b.distance;
-    if (a.canvasOrder != b.canvasOrder)
-        return a.canvasOrder > b.canvasOrder;
-    return a.entryIndex < b.entryIndex;
-}
-
-void SortOpaqueItems(ForwardShaderRenderLoop& loop, bool distanceSort)
-{
-    dynamic_array<OpaqueSortRecord> records(kMemTempJobAlloc);
-    records.reserve(loop.items.size());
-    for (const ForwardPassItem& item : loop.items)
-        records.push_back(MakeOpaqueSortRecord(loop, item));
-    std::sort(records.begin(), records.end(), [distanceSort](const OpaqueSortRecord& a, const OpaqueSortRecord& b) {
-        return OpaqueRecordLess(a, b, distanceSort);
-    });
-    for (size_t i = 0; i < records.size(); ++i)
-        loop.items[i] = records[i].item;
-}
-} // namespace
-
 bool ForwardOpaqueItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& a, const ForwardPassItem& b,
                            bool distanceSort)
 {
-    return OpaqueRecordLess(MakeOpaqueSortRecord(loop, a), MakeOpaqueSortRecord(loop, b), distanceSort);
+    return OpaqueItemLess(loop, a, b, distanceSort);
 }
 
 void SortForwardOpaqueItems(ForwardShaderRenderLoop& loop, bool distanceSort)
 {
-    SortOpaqueItems(loop, distanceSort);
+    SortOpaqueItemsByKey(loop, distanceSort);
 }
 
 bool ForwardTransparentItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& a,
@@ -578,7 +476,7 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     // The sort: front-to-back distance for opaque items, back-to-front for transparent ones.
     if (opaque)
     {
-        SortOpaqueItems(*loop, UseOpaqueDistanceSort(context));
+        SortOpaqueItemsByKey(*loop, UseOpaqueDistanceSort(context));
     }
     else
     {
