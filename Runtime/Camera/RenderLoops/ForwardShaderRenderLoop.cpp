@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -193,6 +194,26 @@ void ReceiveForwardShadows(const ForwardShaderRenderLoop& loop, int32_t lightInd
         s_ShadowHooks.clearShadowKeywords(passContext);
 }
 
+const uint32_t kNoLightSet = 0xFFFFFFFFu;
+const size_t kReservedLightSets = 16;
+// The zero SH of passes other than the forward base, as the last SH a draw job wrote.
+const uint32_t kZeroSHWritten = 0xFFFFFFFEu;
+
+// Neighbouring entries mostly get the same lights and SH: a set equal byte for byte to the last one
+// kept is dropped again and its entry shares the kept one, so that the draws compare offsets.
+uint32_t ShareRepeatedLightSet(dynamic_array<uint8_t>& buffer, uint32_t& lastKept, uint32_t built)
+{
+    const size_t size = buffer.size() - built;
+    if (lastKept != kNoLightSet && built - lastKept == size &&
+        std::memcmp(buffer.data() + lastKept, buffer.data() + built, size) == 0)
+    {
+        buffer.resize_uninitialized(built);
+        return lastKept;
+    }
+    lastKept = built;
+    return built;
+}
+
 // Per-object callback nodes follow the renderer nodes in render-queue order; a loop runs those of
 // its queue range between its items, so that they land among the objects of their queue.
 struct ExtraNodeCursor
@@ -345,7 +366,8 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     ForwardShaderRenderLoop* loop = new (memory) ForwardShaderRenderLoop(context);
     loop->entries.assign(drawList.begin(), drawList.end());
     loop->lightOffsets.resize_initialized(loop->entries.size(), 0);
-    loop->lightData.reserve(loop->entries.size() * sizeof(ObjectLightSet));
+    // Repeated sets are shared, so the buffer mostly stays far below one set per entry.
+    loop->lightData.reserve(std::min<size_t>(loop->entries.size(), kReservedLightSets) * sizeof(ObjectLightSet));
     if (LightmapSettings* lightmaps = GetLightmapSettingsPtr())
         loop->lightmapData = lightmaps->AcquireSharedData();
     // The scene's ambient probe; the baked probes reach the loop through the nodes' own samples.
@@ -369,6 +391,12 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         loop->proxyVolumes = snapshot->lightProbeProxyVolumesEnabled;
     }
     const VisibleLightSet& lights = LightsOf(context);
+    loop->items.reserve(loop->entries.size());
+    uint32_t lastBuiltSet = kNoLightSet;
+    ForwardLightSettings settings;
+    settings.pixelLightBudget = pixelLightCount;
+    settings.ambientSH = loop->lightProbes.ambientProbe;
+    settings.occlusionFlags = 0;
 
     for (size_t e = 0; e < loop->entries.size(); ++e)
     {
@@ -414,21 +442,18 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
             }
         }
         const int32_t probeMode = lightmapped ? 0 : 1;
-        ForwardLightSettings settings;
         settings.flags = (lightmapped ? static_cast<uint32_t>(ForwardLightSettings::kNoVertexOrSHLights) : 0u) |
                          (vertexLitFallback || loop->vertexLitMode
                               ? static_cast<uint32_t>(ForwardLightSettings::kVertexLitMode)
                               : 0u) |
                          (static_cast<uint32_t>(probeMode) << ForwardLightSettings::kProbeModeShift) |
                          (noAdditivePass ? static_cast<uint32_t>(ForwardLightSettings::kNoAdditiveLights) : 0u);
-        settings.pixelLightBudget = pixelLightCount;
-        settings.ambientSH = loop->lightProbes.ambientProbe;
-        settings.occlusionFlags = 0;
         const float occlusionBias = node.lightProbeProxyVolumeIndex != 0xFFFF ? 1.0f : 0.0f;
-        loop->lightOffsets[e] =
+        const uint32_t built =
             BuildObjectLightSet(loop->lightData, candidates, candidateCount, lights, node,
                                 node.HasPropertySheetArray() ? nullptr : node.propertySheets, filterFlag, settings,
                                 occlusionBias, loop->lightProbes);
+        loop->lightOffsets[e] = ShareRepeatedLightSet(loop->lightData, lastBuiltSet, built);
         const ObjectLightSet& set = GetObjectLightSet(loop->lightData, loop->lightOffsets[e]);
 
         if (shadows && (node.rendererFlags & RenderNode::kReceiveShadows) != 0 &&
@@ -611,6 +636,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         snapshot != nullptr ? MakeDefaultReflectionProbePair(snapshot->reflectionProbeData) : RendererProbeBlendData{};
     DrawStateKey lastKey = {};
     uint32_t lastLightOffset = 0;
+    uint32_t shWritten = kNoLightSet;
     bool hasLastKey = false;
     bool previousWasAdd = false;
     const RenderNodeQueue& queue = *loop.context.nodeQueue;
@@ -641,7 +667,8 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         const bool receivesShadows = (key.flags & DrawStateKey::kReceivesShadows) != 0;
         const bool sameState = hasLastKey && CompareDrawStateKey(key, lastKey) == kDrawStateSame &&
                                key.shader == lastKey.shader &&
-                               set.Equals(GetObjectLightSet(loop.lightData, lastLightOffset));
+                               (lightOffset == lastLightOffset ||
+                                set.Equals(GetObjectLightSet(loop.lightData, lastLightOffset)));
         const bool reapply = passType == kPassForwardAdd || previousWasAdd || !sameState ||
                              batcher.CanContinueRun(node, entry.subMeshIndex) != DrawBatcher::kContinue;
         previousWasAdd = passType == kPassForwardAdd;
@@ -662,9 +689,14 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         lodFade.Set(node.lodFade);
         if (passType == kPassForwardBase)
         {
-            Vector4f constants[SphericalHarmonicsL2::kShaderConstantCount];
-            set.sh.GetShaderConstants(constants);
-            lightProbeSH.Update(constants, set.lightProbeMode != 0);
+            // The state would find the same constants again.
+            if (lightOffset != shWritten)
+            {
+                Vector4f constants[SphericalHarmonicsL2::kShaderConstantCount];
+                set.sh.GetShaderConstants(constants);
+                lightProbeSH.Update(constants, set.lightProbeMode != 0);
+                shWritten = lightOffset;
+            }
             Vector4f mainColor(0.0f, 0.0f, 0.0f, 0.0f);
             if (set.mainLight >= 0)
             {
@@ -679,11 +711,12 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
                 reflections.Set(probes);
             }
         }
-        else
+        else if (shWritten != kZeroSHWritten)
         {
             Vector4f zero[SphericalHarmonicsL2::kShaderConstantCount];
             SphericalHarmonicsL2().GetShaderConstants(zero);
             lightProbeSH.Update(zero, false);
+            shWritten = kZeroSHWritten;
         }
 
         const RendererLightmapIndices indices = {node.lightmapIndex, node.realtimeLightmapIndex};
