@@ -92,7 +92,7 @@ bool OpaqueRecordLess(const OpaqueSortRecord& a, const OpaqueSortRecord& b, bool
 }
 
 // The comparator's fields, most significant first, each as an unsigned word that ascends in the
-// comparator's order. Static and non-static items differ in the field before the three group words,
+// comparator's order; its last one, the entry index, is the item's rank in the key's low bits. Static and non-static items differ in the field before the three group words,
 // so those words are only ever compared between items of one kind.
 enum OpaqueKeyField
 {
@@ -108,7 +108,6 @@ enum OpaqueKeyField
     kFieldInstancing,
     kFieldDistance,
     kFieldCanvasOrder,
-    kFieldEntry,
     kFieldCount
 };
 
@@ -143,7 +142,6 @@ void FillEntryKeyFields(const ForwardShaderRenderLoop& loop, const DrawListEntry
     fields[kFieldInstancing] = ~entry.instancingKey;
     fields[kFieldDistance] = ~AscendingFloatBits(entry.distanceKey);
     fields[kFieldCanvasOrder] = 0xFFFFu - node.canvasBatchOrder;
-    fields[kFieldEntry] = 0;
 }
 
 uint32_t BitLength(uint64_t value)
@@ -206,7 +204,6 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     {
         varying[kFieldLaterPass] |= (item.flags ^ firstItem.flags) & ForwardPassItem::kFirstPass;
         varying[kFieldPassIndex] |= (item.flags ^ firstItem.flags) & ForwardPassItem::kPassIndexMask;
-        varying[kFieldEntry] |= item.entryIndex ^ firstItem.entryIndex;
     }
     varying[kFieldLaterPass] = varying[kFieldLaterPass] != 0 ? 1u : 0u;
 
@@ -234,7 +231,7 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
         exact = exact && taken == width;
         places[f] = KeyFieldPlace{top == 32 ? ~0u : (1u << top) - 1u, static_cast<uint8_t>(low + width - taken),
                                   static_cast<uint8_t>(room + placeBits)};
-        if (f != kFieldLaterPass && f != kFieldPassIndex && f != kFieldEntry)
+        if (f != kFieldLaterPass && f != kFieldPassIndex)
             entryFields[entryFieldCount++] = f;
     }
     const auto pack = [&places](int32_t field, uint32_t value) {
@@ -252,22 +249,39 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
             key |= pack(entryFields[p], row[entryFields[p]]);
         entryKeys[e] = key;
     }
+    // The items ranked by entry, and by pass within an entry (a counting sort): equal keys then keep
+    // the comparator's last order, the entry index, through the rank in their low bits.
+    dynamic_array<uint32_t> ends(kMemTempJobAlloc);
+    ends.resize_initialized(entryCount + 1, 0);
+    for (const ForwardPassItem& item : loop.items)
+        ++ends[item.entryIndex + 1];
+    for (size_t e = 1; e <= entryCount; ++e)
+        ends[e] += ends[e - 1];
+    dynamic_array<ForwardPassItem> ranked(kMemTempJobAlloc);
+    ranked.resize_uninitialized(count);
+    for (const ForwardPassItem& item : loop.items)
+        ranked[ends[item.entryIndex]++] = item;
+    for (size_t e = 0, begin = 0; e < entryCount; begin = ends[e++])
+    {
+        for (size_t i = begin + 1; i < ends[e]; ++i)
+            for (size_t j = i; j > begin && ranked[j].GetPassIndex() < ranked[j - 1].GetPassIndex(); --j)
+                std::swap(ranked[j], ranked[j - 1]);
+    }
+
     dynamic_array<uint64_t> keys(kMemTempJobAlloc);
     keys.resize_uninitialized(count);
-    for (size_t i = 0; i < count; ++i)
+    for (size_t rank = 0; rank < count; ++rank)
     {
-        const ForwardPassItem& item = loop.items[i];
-        keys[i] = entryKeys[item.entryIndex] | pack(kFieldLaterPass, (item.flags & ForwardPassItem::kFirstPass) == 0) |
-                  pack(kFieldPassIndex, static_cast<uint32_t>(item.GetPassIndex())) |
-                  pack(kFieldEntry, item.entryIndex) | i;
+        const ForwardPassItem& item = ranked[rank];
+        keys[rank] = entryKeys[item.entryIndex] |
+                     pack(kFieldLaterPass, (item.flags & ForwardPassItem::kFirstPass) == 0) |
+                     pack(kFieldPassIndex, static_cast<uint32_t>(item.GetPassIndex())) | rank;
     }
     std::sort(keys.begin(), keys.end());
 
-    dynamic_array<ForwardPassItem> unsorted(kMemTempJobAlloc);
-    unsorted.assign(loop.items.begin(), loop.items.end());
     const uint64_t placeMask = (uint64_t(1) << placeBits) - 1;
     for (size_t i = 0; i < count; ++i)
-        loop.items[i] = unsorted[keys[i] & placeMask];
+        loop.items[i] = ranked[keys[i] & placeMask];
     if (exact)
         return;
     // Items whose packed fields tie differ only in bits the key had no room for.
