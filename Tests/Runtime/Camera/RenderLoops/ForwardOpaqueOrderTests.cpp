@@ -1,7 +1,14 @@
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RendererSceneSnapshot.h"
+#include "Runtime/Camera/SharedLightState.h"
+#include "Runtime/Camera/VisibleLights.h"
+#include "Runtime/GfxDevice/DeviceBuiltinValues.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Tests/Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 
 namespace
@@ -98,4 +105,77 @@ TEST_F(ForwardOpaqueOrderTest, KeySortGivesTheComparatorsOrder)
         EXPECT_EQ(expected.size(), same) << "distance sort " << c.distanceSort << ", spread " << c.spread;
         loop->Release();
     }
+}
+
+namespace
+{
+struct SHDraw
+{
+    uint32_t node;
+    uint32_t batchCount;
+    Vector4f shAr;
+};
+std::vector<SHDraw> s_SHDraws;
+
+void RecordSHBatch(const RenderNodeQueue&, const RenderNodeSubset* subsets, uint32_t count, void*)
+{
+    for (uint32_t i = 0; i < count; ++i)
+        s_SHDraws.push_back(SHDraw{subsets[i].nodeIndex, count, GetGfxDevice().GetBuiltinValues().vectors[kShaderVecSHAr]});
+}
+
+void RecordSHDraw(const RenderNodeQueue& queue, uint32_t node, int32_t subMesh, void*)
+{
+    const RenderNodeSubset subset = {node, subMesh};
+    RecordSHBatch(queue, &subset, 1, nullptr);
+}
+} // namespace
+
+// Neighbours with equal lights share one light set and one run; a node whose light set differs (an
+// unimportant directional light in its SH) draws alone with its own SH, and the next node gets the
+// plain SH back although its set repeats an earlier one.
+TEST_F(ForwardOpaqueOrderTest, EqualLightSetsShareARunAndADifferentSetWritesItsOwnSH)
+{
+    SharedMaterialData* material = MakeMaterial(MakeLightModeShader("Test/Forward", {"FORWARDBASE"}));
+    const uint32_t kNodes = 4;
+    for (uint32_t i = 0; i < kNodes; ++i)
+    {
+        const uint32_t node = AddNode(Vector3f(0, 0, 5.0f + static_cast<float>(i)), {{material, -1}});
+        m_Queue.GetNodes()[node].drawNode = &RecordSHDraw;
+        m_Queue.GetNodes()[node].drawBatch = &RecordSHBatch;
+    }
+    RendererSceneSnapshot* snapshot = VZ_NEW(RendererSceneSnapshot, kMemTempJobAlloc)(kMemTempJobAlloc);
+    SharedLightState* light = VZ_NEW(SharedLightState, kMemDefault)(kMemDefault);
+    light->m_Type = kLightDirectional;
+    light->m_FinalColor = ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f);
+    light->m_LocalToWorld.SetIdentity();
+    light->m_WorldToLocal.SetIdentity();
+    VisibleLightData record;
+    std::memset(static_cast<void*>(&record), 0, sizeof(record));
+    record.light = light;
+    record.renderMode = 2; // not important: into the SH
+    record.lightType = kLightDirectional;
+    record.cullingMask = 0xFFFFFFFFu;
+    record.fade = 1.0f;
+    snapshot->lights.Append(record);
+    light->Release();
+    // Only the third node is lit by it.
+    const uint32_t offsets[kNodes + 1] = {0, 0, 0, 1, 1};
+    snapshot->nodeLights.entries.push_back(PerNodeLightEntry{0, 1.0f});
+    snapshot->nodeLights.offsets.assign(offsets, offsets + kNodes + 1);
+
+    CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+    context.cullingOutput = snapshot;
+    BuildDrawLists(context, nullptr, 0);
+    s_SHDraws.clear();
+    DoForwardShaderRenderLoop(context, context.opaqueList, 1, true, false, false, 0);
+
+    ASSERT_EQ(kNodes, s_SHDraws.size());
+    const uint32_t nodes[kNodes] = {s_SHDraws[0].node, s_SHDraws[1].node, s_SHDraws[2].node, s_SHDraws[3].node};
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3}), std::vector<uint32_t>(nodes, nodes + kNodes));
+    const uint32_t counts[kNodes] = {s_SHDraws[0].batchCount, s_SHDraws[1].batchCount, s_SHDraws[2].batchCount,
+                                     s_SHDraws[3].batchCount};
+    EXPECT_EQ((std::vector<uint32_t>{2, 2, 1, 1}), std::vector<uint32_t>(counts, counts + kNodes));
+    EXPECT_EQ(s_SHDraws[0].shAr, s_SHDraws[1].shAr);
+    EXPECT_NE(s_SHDraws[0].shAr, s_SHDraws[2].shAr);
+    EXPECT_EQ(s_SHDraws[0].shAr, s_SHDraws[3].shAr);
 }
