@@ -1,13 +1,15 @@
-// Render loops: the forward loop's CPU cost per draw for 1,000 nodes of one material with batching
-// off, against a raw loop that applies the pass once and issues the same per-node draws on the same
-// device; and the opaque item sort with the loop's comparator against std::sort of plain 64-bit keys
-// over the same items. The instanced pair draws the same nodes with a material that has instancing on
+// Render loops: the forward loop's CPU cost per draw for 100, 1,000 and 10,000 nodes of one material
+// with batching off, against a raw loop that applies the pass once and issues the same per-node draws
+// on the same device; and the opaque item sort against std::sort of plain 64-bit keys over the same
+// items, at 1,000, 10,000 and 100,000 nodes. The instanced pair draws the same nodes with a material that has instancing on
 // through a node type whose batch callback draws instanced runs: once with instancing (runs of up to
 // 128 instances), once from a camera of type 4, which turns instancing off, so that the same batch
 // callback draws every node alone.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <random>
 #include <vector>
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
@@ -122,13 +124,14 @@ struct NodeSet
     CameraRenderLoop holder = {nullptr, nullptr, nullptr};
     CameraLoopContext* context = nullptr;
 
-    void Fill(SharedMaterialData* shared, uint32_t typeFlags, RenderNodeDrawBatchFunction drawBatch)
+    void Fill(SharedMaterialData* shared, uint32_t typeFlags, RenderNodeDrawBatchFunction drawBatch,
+              uint32_t count = kNodeCount)
     {
-        materials.assign(kNodeCount, RenderNodeMaterial{shared, -1});
+        materials.assign(count, RenderNodeMaterial{shared, -1});
         std::mt19937 random(7);
         std::uniform_real_distribution<float> position(-50.0f, 50.0f);
-        queue.ResizeNodes(kNodeCount);
-        for (uint32_t i = 0; i < kNodeCount; ++i)
+        queue.ResizeNodes(count);
+        for (uint32_t i = 0; i < count; ++i)
         {
             RenderNode& node = queue.GetNodes()[i];
             std::memset(static_cast<void*>(&node), 0, sizeof(node));
@@ -146,7 +149,7 @@ struct NodeSet
             node.drawBatch = drawBatch;
             node.typeFlags = typeFlags;
         }
-        queue.rendererNodeCount = kNodeCount;
+        queue.rendererNodeCount = count;
         context = CreateCameraLoopContext(nullptr, nullptr, holder);
         context->nodeQueue = &queue;
         context->worldToCamera.SetIdentity();
@@ -166,6 +169,21 @@ struct World
     Material* instancedMaterial = nullptr;
     // Mergeable nodes that ask for instancing (type flags 3).
     NodeSet instanced;
+    // Plain sets of other sizes, made on first use.
+    std::map<uint32_t, std::unique_ptr<NodeSet>> sized;
+
+    NodeSet& Plain(uint32_t count)
+    {
+        if (count == kNodeCount)
+            return plain;
+        std::unique_ptr<NodeSet>& set = sized[count];
+        if (!set)
+        {
+            set.reset(new NodeSet());
+            set->Fill(shared, 0u, nullptr, count);
+        }
+        return *set;
+    }
 };
 
 World& GetWorld()
@@ -216,17 +234,19 @@ World& GetWorld()
 void BM_ForwardLoopOpaque(benchmark::State& state)
 {
     World& world = GetWorld();
+    NodeSet& set = world.Plain(static_cast<uint32_t>(state.range(0)));
     for (auto _ : state)
-        DoForwardShaderRenderLoop(*world.plain.context, world.plain.context->opaqueList, 1, true, false, false, 0);
-    state.SetItemsProcessed(state.iterations() * kNodeCount);
+        DoForwardShaderRenderLoop(*set.context, set.context->opaqueList, 1, true, false, false, 0);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
     benchmark::DoNotOptimize(s_Draws);
 }
-BENCHMARK(BM_ForwardLoopOpaque);
+BENCHMARK(BM_ForwardLoopOpaque)->Arg(100)->Arg(kNodeCount)->Arg(10000);
 
 // The reference: the pass applied once, then per node its world matrix and its draw callback.
 void BM_RawDrawLoop(benchmark::State& state)
 {
     World& world = GetWorld();
+    NodeSet& set = world.Plain(static_cast<uint32_t>(state.range(0)));
     ShaderPassContext& context = GetDefaultPassContext();
     ShaderFormPass& pass = *world.shader->GetShaderFormShader()->m_SubShaders[0]->m_Passes[0];
     GfxDevice& device = world.device;
@@ -235,17 +255,17 @@ void BM_RawDrawLoop(benchmark::State& state)
     {
         passResult = ApplyPass(pass, world.shared->m_StatePropertiesHash, &world.shared->GetProperties(), context,
                                world.shader, 0, nullptr, nullptr, nullptr);
-        for (const DrawListEntry& entry : world.plain.context->opaqueList)
+        for (const DrawListEntry& entry : set.context->opaqueList)
         {
-            const RenderNode& node = world.plain.queue.GetNode(entry.nodeIndex);
+            const RenderNode& node = set.queue.GetNode(entry.nodeIndex);
             device.SetWorldMatrixAndType(node.worldMatrix, node.transformType);
-            node.drawNode(world.plain.queue, entry.nodeIndex, entry.subMeshIndex, &passResult);
+            node.drawNode(set.queue, entry.nodeIndex, entry.subMeshIndex, &passResult);
         }
     }
-    state.SetItemsProcessed(state.iterations() * kNodeCount);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
     benchmark::DoNotOptimize(s_Draws);
 }
-BENCHMARK(BM_RawDrawLoop);
+BENCHMARK(BM_RawDrawLoop)->Arg(100)->Arg(kNodeCount)->Arg(10000);
 
 // The instanced path: the nodes go to the batch callback as runs that draw 128 instances each.
 void BM_ForwardLoopInstanced(benchmark::State& state)
@@ -284,10 +304,11 @@ BENCHMARK(BM_ForwardLoopInstancingOff);
 void BM_OpaqueComparatorSort(benchmark::State& state)
 {
     World& world = GetWorld();
-    CameraLoopContext& context = *world.plain.context;
+    const uint32_t count = static_cast<uint32_t>(state.range(0));
+    CameraLoopContext& context = *world.Plain(count).context;
     ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
     std::vector<ForwardPassItem> shuffled(loop->items.begin(), loop->items.end());
-    if (shuffled.size() != kNodeCount)
+    if (shuffled.size() != count)
         state.SkipWithError("the loop made no item per node");
     std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(3));
     for (auto _ : state)
@@ -296,16 +317,17 @@ void BM_OpaqueComparatorSort(benchmark::State& state)
         SortForwardOpaqueItems(*loop, true);
         benchmark::DoNotOptimize(loop->items.data());
     }
-    state.SetItemsProcessed(state.iterations() * kNodeCount);
+    state.SetItemsProcessed(state.iterations() * count);
     loop->Release();
 }
-BENCHMARK(BM_OpaqueComparatorSort);
+BENCHMARK(BM_OpaqueComparatorSort)->Arg(kNodeCount)->Arg(10000)->Arg(100000);
 
 // The reference: the same items ordered by a precomputed 64-bit key (queue, distance byte, entry).
 void BM_StdSortOfPlainKeys(benchmark::State& state)
 {
     World& world = GetWorld();
-    const DrawList& list = world.plain.context->opaqueList;
+    const uint32_t count = static_cast<uint32_t>(state.range(0));
+    const DrawList& list = world.Plain(count).context->opaqueList;
     std::vector<uint64_t> shuffled;
     for (uint32_t i = 0; i < list.size(); ++i)
         shuffled.push_back((static_cast<uint64_t>(static_cast<uint16_t>(list[i].renderQueue)) << 48) |
@@ -318,9 +340,9 @@ void BM_StdSortOfPlainKeys(benchmark::State& state)
         std::sort(keys.begin(), keys.end());
         benchmark::DoNotOptimize(keys.data());
     }
-    state.SetItemsProcessed(state.iterations() * kNodeCount);
+    state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_StdSortOfPlainKeys);
+BENCHMARK(BM_StdSortOfPlainKeys)->Arg(kNodeCount)->Arg(10000)->Arg(100000);
 } // namespace
 
 BENCHMARK_MAIN();

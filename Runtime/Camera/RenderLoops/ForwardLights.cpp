@@ -206,7 +206,11 @@ uint32_t BuildObjectLightSet(dynamic_array<uint8_t>& buffer, const PerNodeLightE
     set.vertexLightCount = 0;
     set.lastPixelLightFade = 1.0f;
     set.lastVertexLightFade = 1.0f;
-    set.sh.SetZero();
+    const bool ambientStart = !vertexLit && (flags & (3u << 3)) == 0;
+    if (ambientStart)
+        set.sh = settings.ambientSH;
+    else
+        set.sh.SetZero();
 
     const Vector3f center = node.worldAABB.center;
     const Vector3f extents = node.worldAABB.extent;
@@ -220,8 +224,6 @@ uint32_t BuildObjectLightSet(dynamic_array<uint8_t>& buffer, const PerNodeLightE
         if (lights.hasMainLight && lights.GetCount() != 0 && (records[0].cullingMask & (1u << node.layer)) != 0 &&
             !HasCookie(records[0]))
             set.mainLight = 0;
-        if ((flags & (3u << 3)) == 0)
-            set.sh = settings.ambientSH;
         const bool noVertexOrSH = (flags & ForwardLightSettings::kNoVertexOrSHLights) != 0;
         if ((flags & ForwardLightSettings::kNoPerObjectLights) == 0)
         {

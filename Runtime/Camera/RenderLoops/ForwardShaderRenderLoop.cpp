@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -7,6 +8,7 @@
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderLoops/DrawBatcher.h"
 #include "Runtime/Camera/RenderLoops/ForwardLights.h"
+#include "Runtime/Camera/RenderLoops/ForwardOpaqueSort.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoopScratch.h"
 #include "Runtime/Camera/RenderLoops/LightmapBinding.h"
 #include "Runtime/Camera/RenderLoops/LightProbeSHState.h"
@@ -192,6 +194,26 @@ void ReceiveForwardShadows(const ForwardShaderRenderLoop& loop, int32_t lightInd
         s_ShadowHooks.clearShadowKeywords(passContext);
 }
 
+const uint32_t kNoLightSet = 0xFFFFFFFFu;
+const size_t kReservedLightSets = 16;
+// The zero SH of passes other than the forward base, as the last SH a draw job wrote.
+const uint32_t kZeroSHWritten = 0xFFFFFFFEu;
+
+// Neighbouring entries mostly get the same lights and SH: a set equal byte for byte to the last one
+// kept is dropped again and its entry shares the kept one, so that the draws compare offsets.
+uint32_t ShareRepeatedLightSet(dynamic_array<uint8_t>& buffer, uint32_t& lastKept, uint32_t built)
+{
+    const size_t size = buffer.size() - built;
+    if (lastKept != kNoLightSet && built - lastKept == size &&
+        std::memcmp(buffer.data() + lastKept, buffer.data() + built, size) == 0)
+    {
+        buffer.resize_uninitialized(built);
+        return lastKept;
+    }
+    lastKept = built;
+    return built;
+}
+
 // Per-object callback nodes follow the renderer nodes in render-queue order; a loop runs those of
 // its queue range between its items, so that they land among the objects of their queue.
 struct ExtraNodeCursor
@@ -287,118 +309,15 @@ bool ShouldDrawForwardPass(bool softVegetation, int32_t passOptions, int32_t pas
     return lightModeTag == 0 || !material.IsPassDisabled(lightModeTag);
 }
 
-namespace
-{
-// What the opaque order reads of an item, its entry and its node, copied once per item so that the
-// sort compares flat records.
-struct OpaqueSortRecord
-{
-    uint32_t sortingKey;
-    int16_t queue;
-    bool first;
-    uint8_t distanceByte;
-    bool staticBatched;
-    int32_t batchKey;
-    uint16_t firstSubMesh;
-    uint32_t materialKey;
-    uint32_t lightmapWord;
-    int32_t shaderID;
-    int32_t passIndex;
-    uint32_t instancingKey;
-    float distance;
-    uint16_t canvasOrder;
-    uint32_t entryIndex;
-    ForwardPassItem item;
-};
-
-OpaqueSortRecord MakeOpaqueSortRecord(const ForwardShaderRenderLoop& loop, const ForwardPassItem& item)
-{
-    const DrawListEntry& entry = loop.entries[item.entryIndex];
-    const RenderNode& node = NodeOf(loop, entry);
-    OpaqueSortRecord record;
-    record.sortingKey = static_cast<uint32_t>(entry.sortingValue);
-    record.queue = entry.renderQueue;
-    record.first = (item.flags & ForwardPassItem::kFirstPass) != 0;
-    record.distanceByte = DistanceKeyTopByte(entry.distanceKey);
-    record.staticBatched = IsStaticBatched(node);
-    record.batchKey = static_cast<int32_t>(node.batchKey);
-    record.firstSubMesh = node.staticBatchFirstSubMesh;
-    record.materialKey = entry.materialSortKey;
-    record.lightmapWord = GetRenderNodeLightmapWord(node);
-    record.shaderID = ShaderInstanceID(entry.shader);
-    record.passIndex = item.GetPassIndex();
-    record.instancingKey = entry.instancingKey;
-    record.distance = entry.distanceKey;
-    record.canvasOrder = node.canvasBatchOrder;
-    record.entryIndex = item.entryIndex;
-    record.item = item;
-    return record;
-}
-
-bool OpaqueRecordLess(const OpaqueSortRecord& a, const OpaqueSortRecord& b, bool distanceSort)
-{
-    if (a.sortingKey != b.sortingKey)
-        return a.sortingKey < b.sortingKey;
-    if (a.queue != b.queue)
-        return a.queue < b.queue;
-    if (a.first != b.first)
-        return a.first;
-    if (distanceSort && a.distanceByte != b.distanceByte)
-        return a.distanceByte < b.distanceByte;
-    if (a.staticBatched && b.staticBatched)
-    {
-        if (a.materialKey != b.materialKey)
-            return a.materialKey < b.materialKey;
-        if (a.batchKey != b.batchKey)
-            return a.batchKey < b.batchKey;
-        if (a.firstSubMesh != b.firstSubMesh)
-            return a.firstSubMesh < b.firstSubMesh;
-    }
-    else if (a.staticBatched != b.staticBatched)
-        return a.staticBatched;
-    else
-    {
-        if (a.lightmapWord != b.lightmapWord)
-            return a.lightmapWord < b.lightmapWord;
-        if (a.shaderID != b.shaderID)
-            return a.shaderID < b.shaderID;
-        if (a.materialKey != b.materialKey)
-            return a.materialKey < b.materialKey;
-    }
-    if (a.passIndex != b.passIndex)
-        return a.passIndex < b.passIndex;
-    if (a.instancingKey != b.instancingKey)
-        return a.instancingKey > b.instancingKey;
-    if (a.distance != b.distance)
-        return a.distance > b.distance;
-    if (a.canvasOrder != b.canvasOrder)
-        return a.canvasOrder > b.canvasOrder;
-    return a.entryIndex < b.entryIndex;
-}
-
-void SortOpaqueItems(ForwardShaderRenderLoop& loop, bool distanceSort)
-{
-    dynamic_array<OpaqueSortRecord> records(kMemTempJobAlloc);
-    records.reserve(loop.items.size());
-    for (const ForwardPassItem& item : loop.items)
-        records.push_back(MakeOpaqueSortRecord(loop, item));
-    std::sort(records.begin(), records.end(), [distanceSort](const OpaqueSortRecord& a, const OpaqueSortRecord& b) {
-        return OpaqueRecordLess(a, b, distanceSort);
-    });
-    for (size_t i = 0; i < records.size(); ++i)
-        loop.items[i] = records[i].item;
-}
-} // namespace
-
 bool ForwardOpaqueItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& a, const ForwardPassItem& b,
                            bool distanceSort)
 {
-    return OpaqueRecordLess(MakeOpaqueSortRecord(loop, a), MakeOpaqueSortRecord(loop, b), distanceSort);
+    return OpaqueItemLess(loop, a, b, distanceSort);
 }
 
 void SortForwardOpaqueItems(ForwardShaderRenderLoop& loop, bool distanceSort)
 {
-    SortOpaqueItems(loop, distanceSort);
+    SortOpaqueItemsByKey(loop, distanceSort);
 }
 
 bool ForwardTransparentItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& a,
@@ -447,7 +366,8 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     ForwardShaderRenderLoop* loop = new (memory) ForwardShaderRenderLoop(context);
     loop->entries.assign(drawList.begin(), drawList.end());
     loop->lightOffsets.resize_initialized(loop->entries.size(), 0);
-    loop->lightData.reserve(loop->entries.size() * sizeof(ObjectLightSet));
+    // Repeated sets are shared, so the buffer mostly stays far below one set per entry.
+    loop->lightData.reserve(std::min<size_t>(loop->entries.size(), kReservedLightSets) * sizeof(ObjectLightSet));
     if (LightmapSettings* lightmaps = GetLightmapSettingsPtr())
         loop->lightmapData = lightmaps->AcquireSharedData();
     // The scene's ambient probe; the baked probes reach the loop through the nodes' own samples.
@@ -471,6 +391,12 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
         loop->proxyVolumes = snapshot->lightProbeProxyVolumesEnabled;
     }
     const VisibleLightSet& lights = LightsOf(context);
+    loop->items.reserve(loop->entries.size());
+    uint32_t lastBuiltSet = kNoLightSet;
+    ForwardLightSettings settings;
+    settings.pixelLightBudget = pixelLightCount;
+    settings.ambientSH = loop->lightProbes.ambientProbe;
+    settings.occlusionFlags = 0;
 
     for (size_t e = 0; e < loop->entries.size(); ++e)
     {
@@ -516,21 +442,18 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
             }
         }
         const int32_t probeMode = lightmapped ? 0 : 1;
-        ForwardLightSettings settings;
         settings.flags = (lightmapped ? static_cast<uint32_t>(ForwardLightSettings::kNoVertexOrSHLights) : 0u) |
                          (vertexLitFallback || loop->vertexLitMode
                               ? static_cast<uint32_t>(ForwardLightSettings::kVertexLitMode)
                               : 0u) |
                          (static_cast<uint32_t>(probeMode) << ForwardLightSettings::kProbeModeShift) |
                          (noAdditivePass ? static_cast<uint32_t>(ForwardLightSettings::kNoAdditiveLights) : 0u);
-        settings.pixelLightBudget = pixelLightCount;
-        settings.ambientSH = loop->lightProbes.ambientProbe;
-        settings.occlusionFlags = 0;
         const float occlusionBias = node.lightProbeProxyVolumeIndex != 0xFFFF ? 1.0f : 0.0f;
-        loop->lightOffsets[e] =
+        const uint32_t built =
             BuildObjectLightSet(loop->lightData, candidates, candidateCount, lights, node,
                                 node.HasPropertySheetArray() ? nullptr : node.propertySheets, filterFlag, settings,
                                 occlusionBias, loop->lightProbes);
+        loop->lightOffsets[e] = ShareRepeatedLightSet(loop->lightData, lastBuiltSet, built);
         const ObjectLightSet& set = GetObjectLightSet(loop->lightData, loop->lightOffsets[e]);
 
         if (shadows && (node.rendererFlags & RenderNode::kReceiveShadows) != 0 &&
@@ -578,7 +501,7 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     // The sort: front-to-back distance for opaque items, back-to-front for transparent ones.
     if (opaque)
     {
-        SortOpaqueItems(*loop, UseOpaqueDistanceSort(context));
+        SortOpaqueItemsByKey(*loop, UseOpaqueDistanceSort(context));
     }
     else
     {
@@ -715,6 +638,7 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         snapshot != nullptr ? MakeDefaultReflectionProbePair(snapshot->reflectionProbeData) : RendererProbeBlendData{};
     DrawStateKey lastKey = {};
     uint32_t lastLightOffset = 0;
+    uint32_t shWritten = kNoLightSet;
     bool hasLastKey = false;
     bool previousWasAdd = false;
     const RenderNodeQueue& queue = *loop.context.nodeQueue;
@@ -745,7 +669,8 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         const bool receivesShadows = (key.flags & DrawStateKey::kReceivesShadows) != 0;
         const bool sameState = hasLastKey && CompareDrawStateKey(key, lastKey) == kDrawStateSame &&
                                key.shader == lastKey.shader &&
-                               set.Equals(GetObjectLightSet(loop.lightData, lastLightOffset));
+                               (lightOffset == lastLightOffset ||
+                                set.Equals(GetObjectLightSet(loop.lightData, lastLightOffset)));
         const bool reapply = passType == kPassForwardAdd || previousWasAdd || !sameState ||
                              batcher.CanContinueRun(node, entry.subMeshIndex) != DrawBatcher::kContinue;
         previousWasAdd = passType == kPassForwardAdd;
@@ -766,9 +691,14 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         lodFade.SetLODFade(node.lodFade);
         if (passType == kPassForwardBase)
         {
-            Vector4f constants[SphericalHarmonicsL2::kShaderConstantCount];
-            set.sh.GetShaderConstants(constants);
-            lightProbeSH.Update(constants, set.lightProbeMode != 0);
+            // The state would find the same constants again.
+            if (lightOffset != shWritten)
+            {
+                Vector4f constants[SphericalHarmonicsL2::kShaderConstantCount];
+                set.sh.GetShaderConstants(constants);
+                lightProbeSH.Update(constants, set.lightProbeMode != 0);
+                shWritten = lightOffset;
+            }
             Vector4f mainColor(0.0f, 0.0f, 0.0f, 0.0f);
             if (set.mainLight >= 0)
             {
@@ -783,11 +713,12 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
                 reflections.Set(probes);
             }
         }
-        else
+        else if (shWritten != kZeroSHWritten)
         {
             Vector4f zero[SphericalHarmonicsL2::kShaderConstantCount];
             SphericalHarmonicsL2().GetShaderConstants(zero);
             lightProbeSH.Update(zero, false);
+            shWritten = kZeroSHWritten;
         }
 
         const RendererLightmapIndices indices = {node.lightmapIndex, node.realtimeLightmapIndex};

@@ -1,0 +1,297 @@
+#include "Runtime/Camera/RenderLoops/ForwardOpaqueSort.h"
+#include <algorithm>
+#include <cstring>
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/Shaders/Shader.h"
+
+namespace
+{
+// What the opaque order reads of an item, its entry and its node.
+struct OpaqueSortRecord
+{
+    uint32_t sortingKey;
+    int16_t queue;
+    bool first;
+    uint8_t distanceByte;
+    bool staticBatched;
+    int32_t batchKey;
+    uint16_t firstSubMesh;
+    uint32_t materialKey;
+    uint32_t lightmapWord;
+    int32_t shaderID;
+    int32_t passIndex;
+    uint32_t instancingKey;
+    float distance;
+    uint16_t canvasOrder;
+    uint32_t entryIndex;
+};
+
+OpaqueSortRecord MakeOpaqueSortRecord(const ForwardShaderRenderLoop& loop, const ForwardPassItem& item)
+{
+    const DrawListEntry& entry = loop.entries[item.entryIndex];
+    const RenderNode& node = loop.context.nodeQueue->GetNode(entry.nodeIndex);
+    OpaqueSortRecord record;
+    record.sortingKey = static_cast<uint32_t>(entry.sortingValue);
+    record.queue = entry.renderQueue;
+    record.first = (item.flags & ForwardPassItem::kFirstPass) != 0;
+    record.distanceByte = DistanceKeyTopByte(entry.distanceKey);
+    record.staticBatched = node.staticBatchSubMeshCount != 0;
+    record.batchKey = static_cast<int32_t>(node.batchKey);
+    record.firstSubMesh = node.staticBatchFirstSubMesh;
+    record.materialKey = entry.materialSortKey;
+    record.lightmapWord = GetRenderNodeLightmapWord(node);
+    record.shaderID = entry.shader != nullptr ? entry.shader->GetInstanceID() : 0;
+    record.passIndex = item.GetPassIndex();
+    record.instancingKey = entry.instancingKey;
+    record.distance = entry.distanceKey;
+    record.canvasOrder = node.canvasBatchOrder;
+    record.entryIndex = item.entryIndex;
+    return record;
+}
+
+bool OpaqueRecordLess(const OpaqueSortRecord& a, const OpaqueSortRecord& b, bool distanceSort)
+{
+    if (a.sortingKey != b.sortingKey)
+        return a.sortingKey < b.sortingKey;
+    if (a.queue != b.queue)
+        return a.queue < b.queue;
+    if (a.first != b.first)
+        return a.first;
+    if (distanceSort && a.distanceByte != b.distanceByte)
+        return a.distanceByte < b.distanceByte;
+    if (a.staticBatched && b.staticBatched)
+    {
+        if (a.materialKey != b.materialKey)
+            return a.materialKey < b.materialKey;
+        if (a.batchKey != b.batchKey)
+            return a.batchKey < b.batchKey;
+        if (a.firstSubMesh != b.firstSubMesh)
+            return a.firstSubMesh < b.firstSubMesh;
+    }
+    else if (a.staticBatched != b.staticBatched)
+        return a.staticBatched;
+    else
+    {
+        if (a.lightmapWord != b.lightmapWord)
+            return a.lightmapWord < b.lightmapWord;
+        if (a.shaderID != b.shaderID)
+            return a.shaderID < b.shaderID;
+        if (a.materialKey != b.materialKey)
+            return a.materialKey < b.materialKey;
+    }
+    if (a.passIndex != b.passIndex)
+        return a.passIndex < b.passIndex;
+    if (a.instancingKey != b.instancingKey)
+        return a.instancingKey > b.instancingKey;
+    if (a.distance != b.distance)
+        return a.distance > b.distance;
+    if (a.canvasOrder != b.canvasOrder)
+        return a.canvasOrder > b.canvasOrder;
+    return a.entryIndex < b.entryIndex;
+}
+
+// The comparator's fields, most significant first, each as an unsigned word that ascends in the
+// comparator's order; its last one, the entry index, is the item's rank in the key's low bits. Static and non-static items differ in the field before the three group words,
+// so those words are only ever compared between items of one kind.
+enum OpaqueKeyField
+{
+    kFieldSortingKey,
+    kFieldQueue,
+    kFieldLaterPass,
+    kFieldDistanceByte,
+    kFieldNotStatic,
+    kFieldGroup0,
+    kFieldGroup1,
+    kFieldGroup2,
+    kFieldPassIndex,
+    kFieldInstancing,
+    kFieldDistance,
+    kFieldCanvasOrder,
+    kFieldCount
+};
+
+const uint32_t kSignBit = 0x80000000u;
+
+// Ascends with the float; both zeros give one word, as they compare equal.
+uint32_t AscendingFloatBits(float value)
+{
+    if (value == 0.0f)
+        value = 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    return (bits & kSignBit) != 0 ? ~bits : bits | kSignBit;
+}
+
+// The fields an entry gives all of its items (the item's own are left at 0).
+void FillEntryKeyFields(const ForwardShaderRenderLoop& loop, const DrawListEntry& entry, bool distanceSort,
+                        uint32_t* fields)
+{
+    const RenderNode& node = loop.context.nodeQueue->GetNode(entry.nodeIndex);
+    const bool staticBatched = node.staticBatchSubMeshCount != 0;
+    const int32_t shaderID = entry.shader != nullptr ? entry.shader->GetInstanceID() : 0;
+    fields[kFieldSortingKey] = static_cast<uint32_t>(entry.sortingValue);
+    fields[kFieldQueue] = static_cast<uint16_t>(entry.renderQueue) ^ 0x8000u;
+    fields[kFieldLaterPass] = 0;
+    fields[kFieldDistanceByte] = distanceSort ? DistanceKeyTopByte(entry.distanceKey) : 0u;
+    fields[kFieldNotStatic] = staticBatched ? 0u : 1u;
+    fields[kFieldGroup0] = staticBatched ? entry.materialSortKey : GetRenderNodeLightmapWord(node);
+    fields[kFieldGroup1] = (staticBatched ? node.batchKey : static_cast<uint32_t>(shaderID)) ^ kSignBit;
+    fields[kFieldGroup2] = staticBatched ? node.staticBatchFirstSubMesh : entry.materialSortKey;
+    fields[kFieldPassIndex] = 0;
+    fields[kFieldInstancing] = ~entry.instancingKey;
+    fields[kFieldDistance] = ~AscendingFloatBits(entry.distanceKey);
+    fields[kFieldCanvasOrder] = 0xFFFFu - node.canvasBatchOrder;
+}
+
+uint32_t BitLength(uint64_t value)
+{
+    return value == 0 ? 0u : 64u - static_cast<uint32_t>(__builtin_clzll(value));
+}
+
+// Where one field goes in the key: the span of its varying bits, less the low ones that did not fit.
+struct KeyFieldPlace
+{
+    uint32_t mask;
+    uint8_t drop;
+    uint8_t shift;
+};
+
+void SortRunByComparison(ForwardShaderRenderLoop& loop, ForwardPassItem* items, size_t count, bool distanceSort)
+{
+    struct Sorted
+    {
+        OpaqueSortRecord record;
+        ForwardPassItem item;
+    };
+    dynamic_array<Sorted> run(kMemTempJobAlloc);
+    run.resize_uninitialized(count);
+    for (size_t i = 0; i < count; ++i)
+        run[i] = Sorted{MakeOpaqueSortRecord(loop, items[i]), items[i]};
+    std::sort(run.begin(), run.end(), [distanceSort](const Sorted& a, const Sorted& b) {
+        return OpaqueRecordLess(a.record, b.record, distanceSort);
+    });
+    for (size_t i = 0; i < count; ++i)
+        items[i] = run[i].item;
+}
+} // namespace
+
+bool OpaqueItemLess(const ForwardShaderRenderLoop& loop, const ForwardPassItem& a, const ForwardPassItem& b,
+                    bool distanceSort)
+{
+    return OpaqueRecordLess(MakeOpaqueSortRecord(loop, a), MakeOpaqueSortRecord(loop, b), distanceSort);
+}
+
+void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
+{
+    const size_t count = loop.items.size();
+    if (count < 2)
+        return;
+    // Entries (and so nodes) are read once each, in their own order, which is mostly memory order.
+    const size_t entryCount = loop.entries.size();
+    dynamic_array<uint32_t> rows(kMemTempJobAlloc);
+    rows.resize_uninitialized(entryCount * kFieldCount);
+    uint32_t varying[kFieldCount] = {};
+    for (size_t e = 0; e < entryCount; ++e)
+    {
+        uint32_t* row = rows.data() + e * kFieldCount;
+        FillEntryKeyFields(loop, loop.entries[e], distanceSort, row);
+        for (int32_t f = 0; f < kFieldCount; ++f)
+            varying[f] |= row[f] ^ rows[f];
+    }
+    const ForwardPassItem& firstItem = loop.items[0];
+    for (const ForwardPassItem& item : loop.items)
+    {
+        varying[kFieldLaterPass] |= (item.flags ^ firstItem.flags) & ForwardPassItem::kFirstPass;
+        varying[kFieldPassIndex] |= (item.flags ^ firstItem.flags) & ForwardPassItem::kPassIndexMask;
+    }
+    varying[kFieldLaterPass] = varying[kFieldLaterPass] != 0 ? 1u : 0u;
+
+    // Bits that every item shares do not order anything: only the span of varying ones takes room.
+    const uint32_t placeBits = BitLength(count - 1);
+    uint32_t room = 64 - placeBits;
+    bool exact = true;
+    KeyFieldPlace places[kFieldCount] = {};
+    int32_t entryFields[kFieldCount];
+    int32_t entryFieldCount = 0;
+    for (int32_t f = 0; f < kFieldCount; ++f)
+    {
+        if (varying[f] == 0)
+            continue;
+        if (room == 0)
+        {
+            exact = false;
+            break;
+        }
+        const uint32_t top = BitLength(varying[f]);
+        const uint32_t low = static_cast<uint32_t>(__builtin_ctz(varying[f]));
+        const uint32_t width = top - low;
+        const uint32_t taken = std::min(width, room);
+        room -= taken;
+        exact = exact && taken == width;
+        places[f] = KeyFieldPlace{top == 32 ? ~0u : (1u << top) - 1u, static_cast<uint8_t>(low + width - taken),
+                                  static_cast<uint8_t>(room + placeBits)};
+        if (f != kFieldLaterPass && f != kFieldPassIndex)
+            entryFields[entryFieldCount++] = f;
+    }
+    const auto pack = [&places](int32_t field, uint32_t value) {
+        const KeyFieldPlace& place = places[field];
+        return static_cast<uint64_t>((value & place.mask) >> place.drop) << place.shift;
+    };
+
+    dynamic_array<uint64_t> entryKeys(kMemTempJobAlloc);
+    entryKeys.resize_uninitialized(entryCount);
+    for (size_t e = 0; e < entryCount; ++e)
+    {
+        const uint32_t* row = rows.data() + e * kFieldCount;
+        uint64_t key = 0;
+        for (int32_t p = 0; p < entryFieldCount; ++p)
+            key |= pack(entryFields[p], row[entryFields[p]]);
+        entryKeys[e] = key;
+    }
+    // The items ranked by entry, and by pass within an entry (a counting sort): equal keys then keep
+    // the comparator's last order, the entry index, through the rank in their low bits.
+    dynamic_array<uint32_t> ends(kMemTempJobAlloc);
+    ends.resize_initialized(entryCount + 1, 0);
+    for (const ForwardPassItem& item : loop.items)
+        ++ends[item.entryIndex + 1];
+    for (size_t e = 1; e <= entryCount; ++e)
+        ends[e] += ends[e - 1];
+    dynamic_array<ForwardPassItem> ranked(kMemTempJobAlloc);
+    ranked.resize_uninitialized(count);
+    for (const ForwardPassItem& item : loop.items)
+        ranked[ends[item.entryIndex]++] = item;
+    for (size_t e = 0, begin = 0; e < entryCount; begin = ends[e++])
+    {
+        for (size_t i = begin + 1; i < ends[e]; ++i)
+            for (size_t j = i; j > begin && ranked[j].GetPassIndex() < ranked[j - 1].GetPassIndex(); --j)
+                std::swap(ranked[j], ranked[j - 1]);
+    }
+
+    dynamic_array<uint64_t> keys(kMemTempJobAlloc);
+    keys.resize_uninitialized(count);
+    for (size_t rank = 0; rank < count; ++rank)
+    {
+        const ForwardPassItem& item = ranked[rank];
+        keys[rank] = entryKeys[item.entryIndex] |
+                     pack(kFieldLaterPass, (item.flags & ForwardPassItem::kFirstPass) == 0) |
+                     pack(kFieldPassIndex, static_cast<uint32_t>(item.GetPassIndex())) | rank;
+    }
+    std::sort(keys.begin(), keys.end());
+
+    const uint64_t placeMask = (uint64_t(1) << placeBits) - 1;
+    for (size_t i = 0; i < count; ++i)
+        loop.items[i] = ranked[keys[i] & placeMask];
+    if (exact)
+        return;
+    // Items whose packed fields tie differ only in bits the key had no room for.
+    for (size_t begin = 0; begin < count;)
+    {
+        size_t end = begin + 1;
+        while (end < count && (keys[end] >> placeBits) == (keys[begin] >> placeBits))
+            ++end;
+        if (end - begin > 1)
+            SortRunByComparison(loop, loop.items.data() + begin, end - begin, distanceSort);
+        begin = end;
+    }
+}

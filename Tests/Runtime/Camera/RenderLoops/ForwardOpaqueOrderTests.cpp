@@ -1,0 +1,181 @@
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RendererSceneSnapshot.h"
+#include "Runtime/Camera/SharedLightState.h"
+#include "Runtime/Camera/VisibleLights.h"
+#include "Runtime/GfxDevice/DeviceBuiltinValues.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Tests/Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
+
+namespace
+{
+class ForwardOpaqueOrderTest : public RenderLoopTest
+{
+};
+
+// One of a few values (ties), small ones or spread over the whole range of the field.
+uint32_t Pick(std::mt19937& random, bool wide, uint32_t few)
+{
+    const uint32_t value = static_cast<uint32_t>(random() % few);
+    return wide ? (value + 1) * 2654435761u : value;
+}
+} // namespace
+
+// The key sort against the comparator on 10,000 random nodes: few distinct values make long runs of
+// ties down to the entry index; spread over the fields' whole ranges they need more bits than one key.
+TEST_F(ForwardOpaqueOrderTest, KeySortGivesTheComparatorsOrder)
+{
+    std::mt19937 random(11);
+    std::vector<SharedMaterialData*> materials;
+    for (int32_t s = 0; s < 3; ++s)
+    {
+        const char* names[] = {"Test/A", "Test/B", "Test/C"};
+        Shader& shader = s == 2 ? MakeLightModeShader(names[s], {"ALWAYS", "FORWARDBASE"})
+                                : MakeLightModeShader(names[s], {"FORWARDBASE"});
+        for (int32_t m = 0; m < 2; ++m)
+            materials.push_back(MakeMaterial(shader));
+    }
+    const int32_t queues[] = {-1, 1000, 2450};
+    const uint32_t kNodes = 10000;
+    for (uint32_t i = 0; i < kNodes; ++i)
+    {
+        const Vector3f at(static_cast<float>(random() % 9), 0.0f, static_cast<float>(1 + random() % 40));
+        AddNode(at, {{materials[random() % materials.size()], queues[random() % 3]}});
+    }
+    CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+    BuildDrawLists(context, nullptr, 0);
+
+    enum Spread
+    {
+        kSmallValues,  // ties on every field
+        kFewFields,    // only some fields vary, within one key
+        kWholeRanges,  // more varying bits than one key holds
+    };
+    struct Case
+    {
+        bool distanceSort;
+        Spread spread;
+    };
+    const Case cases[] = {{true, kSmallValues}, {false, kSmallValues}, {true, kFewFields},
+                          {false, kFewFields},  {true, kWholeRanges},  {false, kWholeRanges}};
+    for (const Case& c : cases)
+    {
+        ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
+        ASSERT_GT(loop->items.size(), kNodes);
+        const bool wide = c.spread == kWholeRanges;
+        const bool all = c.spread != kFewFields;
+        for (DrawListEntry& entry : loop->entries)
+        {
+            RenderNode& node = m_Queue.GetNodes()[entry.nodeIndex];
+            // Instancing key, canvas order, sorting layer and order.
+            entry.sortingValue = all ? static_cast<int32_t>(Pick(random, wide, 3) << 16 | Pick(random, wide, 2)) : 0;
+            entry.instancingKey = Pick(random, wide, 2);
+            node.canvasBatchOrder = static_cast<uint16_t>(Pick(random, wide, 2));
+            if (wide)
+            {
+                const float distances[] = {0.0f, -0.0f, 1.5f, -2.0f, 1e30f, -3e-20f};
+                entry.distanceKey = distances[random() % 6];
+                entry.materialSortKey = Pick(random, true, 3);
+            }
+            else if (!all)
+            {
+                // The two zeros are one distance (but two distance bytes).
+                const float distances[] = {0.0f, -0.0f, 2.0f, 3.0f};
+                entry.distanceKey = distances[random() % 4];
+            }
+            node.lightmapIndex = static_cast<uint16_t>(!all || Pick(random, wide, 2) == 0 ? 0xFFFF : Pick(random, wide, 3));
+            node.staticBatchSubMeshCount = static_cast<uint16_t>(all && random() % 4 == 0 ? 1 : 0);
+            node.staticBatchFirstSubMesh = static_cast<uint16_t>(all ? Pick(random, wide, 3) : 0);
+            node.batchKey = all ? Pick(random, wide, 3) : 0;
+        }
+        std::vector<ForwardPassItem> expected(loop->items.begin(), loop->items.end());
+        std::shuffle(loop->items.begin(), loop->items.end(), random);
+        std::sort(expected.begin(), expected.end(), [&](const ForwardPassItem& a, const ForwardPassItem& b) {
+            return ForwardOpaqueItemLess(*loop, a, b, c.distanceSort);
+        });
+        SortForwardOpaqueItems(*loop, c.distanceSort);
+        size_t same = 0;
+        while (same < expected.size() && expected[same].entryIndex == loop->items[same].entryIndex &&
+               expected[same].pass == loop->items[same].pass)
+            ++same;
+        EXPECT_EQ(expected.size(), same) << "distance sort " << c.distanceSort << ", spread " << c.spread;
+        loop->Release();
+    }
+}
+
+namespace
+{
+struct SHDraw
+{
+    uint32_t node;
+    uint32_t batchCount;
+    Vector4f shAr;
+};
+std::vector<SHDraw> s_SHDraws;
+
+void RecordSHBatch(const RenderNodeQueue&, const RenderNodeSubset* subsets, uint32_t count, void*)
+{
+    for (uint32_t i = 0; i < count; ++i)
+        s_SHDraws.push_back(SHDraw{subsets[i].nodeIndex, count, GetGfxDevice().GetBuiltinValues().vectors[kShaderVecSHAr]});
+}
+
+void RecordSHDraw(const RenderNodeQueue& queue, uint32_t node, int32_t subMesh, void*)
+{
+    const RenderNodeSubset subset = {node, subMesh};
+    RecordSHBatch(queue, &subset, 1, nullptr);
+}
+} // namespace
+
+// Neighbours with equal lights share one light set and one run; a node whose light set differs (an
+// unimportant directional light in its SH) draws alone with its own SH, and the next node gets the
+// plain SH back although its set repeats an earlier one.
+TEST_F(ForwardOpaqueOrderTest, EqualLightSetsShareARunAndADifferentSetWritesItsOwnSH)
+{
+    SharedMaterialData* material = MakeMaterial(MakeLightModeShader("Test/Forward", {"FORWARDBASE"}));
+    const uint32_t kNodes = 4;
+    for (uint32_t i = 0; i < kNodes; ++i)
+    {
+        const uint32_t node = AddNode(Vector3f(0, 0, 5.0f + static_cast<float>(i)), {{material, -1}});
+        m_Queue.GetNodes()[node].drawNode = &RecordSHDraw;
+        m_Queue.GetNodes()[node].drawBatch = &RecordSHBatch;
+    }
+    RendererSceneSnapshot* snapshot = VZ_NEW(RendererSceneSnapshot, kMemTempJobAlloc)(kMemTempJobAlloc);
+    SharedLightState* light = VZ_NEW(SharedLightState, kMemDefault)(kMemDefault);
+    light->m_Type = kLightDirectional;
+    light->m_FinalColor = ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f);
+    light->m_LocalToWorld.SetIdentity();
+    light->m_WorldToLocal.SetIdentity();
+    VisibleLightData record;
+    std::memset(static_cast<void*>(&record), 0, sizeof(record));
+    record.light = light;
+    record.renderMode = 2; // not important: into the SH
+    record.lightType = kLightDirectional;
+    record.cullingMask = 0xFFFFFFFFu;
+    record.fade = 1.0f;
+    snapshot->lights.Append(record);
+    light->Release();
+    // Only the third node is lit by it.
+    const uint32_t offsets[kNodes + 1] = {0, 0, 0, 1, 1};
+    snapshot->nodeLights.entries.push_back(PerNodeLightEntry{0, 1.0f});
+    snapshot->nodeLights.offsets.assign(offsets, offsets + kNodes + 1);
+
+    CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+    context.cullingOutput = snapshot;
+    BuildDrawLists(context, nullptr, 0);
+    s_SHDraws.clear();
+    DoForwardShaderRenderLoop(context, context.opaqueList, 1, true, false, false, 0);
+
+    ASSERT_EQ(kNodes, s_SHDraws.size());
+    const uint32_t nodes[kNodes] = {s_SHDraws[0].node, s_SHDraws[1].node, s_SHDraws[2].node, s_SHDraws[3].node};
+    EXPECT_EQ((std::vector<uint32_t>{0, 1, 2, 3}), std::vector<uint32_t>(nodes, nodes + kNodes));
+    const uint32_t counts[kNodes] = {s_SHDraws[0].batchCount, s_SHDraws[1].batchCount, s_SHDraws[2].batchCount,
+                                     s_SHDraws[3].batchCount};
+    EXPECT_EQ((std::vector<uint32_t>{2, 2, 1, 1}), std::vector<uint32_t>(counts, counts + kNodes));
+    EXPECT_EQ(s_SHDraws[0].shAr, s_SHDraws[1].shAr);
+    EXPECT_NE(s_SHDraws[0].shAr, s_SHDraws[2].shAr);
+    EXPECT_EQ(s_SHDraws[0].shAr, s_SHDraws[3].shAr);
+}
