@@ -122,27 +122,31 @@ bool StartRuntime()
 
 // Each thread allocates from its own free lists once registered; per item, the wall time of all
 // threads together (items_per_second) against the collector's own call for the same size and kind.
-void BM_ManagedAllocate(benchmark::State& state)
+// Inlined into each benchmark, so that the allocation is a direct call.
+__attribute__((always_inline)) inline void MeasureAllocation(benchmark::State& state,
+                                                             void* (*allocate)(ScriptingClass*, size_t))
 {
     REQUIRE_RUNTIME(state);
     GarbageCollector::RegisterCurrentThread();
     const size_t size = static_cast<size_t>(state.range(0));
     ScriptingClass* klass = VO2ROD_CLASS(Bench_Shape);
     for (auto _ : state)
-        benchmark::DoNotOptimize(GarbageCollector::AllocateSized(klass, size, true));
+        benchmark::DoNotOptimize(allocate(klass, size));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+void BM_ManagedAllocate(benchmark::State& state)
+{
+    MeasureAllocation(state, [](ScriptingClass* klass, size_t size) -> void* {
+        return GarbageCollector::AllocateSized(klass, size, true);
+    });
 }
 BENCHMARK(BM_ManagedAllocate)->Arg(24)->Arg(64)->Arg(256)->Threads(1)->Threads(8)->UseRealTime();
 
 // The reference: bdwgc's scanned kind through its thread-local allocator, nothing written after.
 void BM_CollectorMallocKind(benchmark::State& state)
 {
-    REQUIRE_RUNTIME(state);
-    GarbageCollector::RegisterCurrentThread();
-    const size_t size = static_cast<size_t>(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(GC_malloc_kind(size, GC_I_NORMAL));
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    MeasureAllocation(state, [](ScriptingClass*, size_t size) { return GC_malloc_kind(size, GC_I_NORMAL); });
 }
 BENCHMARK(BM_CollectorMallocKind)->Arg(24)->Arg(64)->Arg(256)->Threads(1)->Threads(8)->UseRealTime();
 
@@ -150,24 +154,15 @@ BENCHMARK(BM_CollectorMallocKind)->Arg(24)->Arg(64)->Arg(256)->Threads(1)->Threa
 // uncleared.
 void BM_ManagedAllocatePointerFree(benchmark::State& state)
 {
-    REQUIRE_RUNTIME(state);
-    GarbageCollector::RegisterCurrentThread();
-    const size_t size = static_cast<size_t>(state.range(0));
-    ScriptingClass* klass = VO2ROD_CLASS(Bench_Shape);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(GarbageCollector::AllocateSized(klass, size, false));
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    MeasureAllocation(state, [](ScriptingClass* klass, size_t size) -> void* {
+        return GarbageCollector::AllocateSized(klass, size, false);
+    });
 }
 BENCHMARK(BM_ManagedAllocatePointerFree)->Arg(24)->Arg(64)->Arg(256)->Threads(1)->Threads(8)->UseRealTime();
 
 void BM_CollectorMallocAtomic(benchmark::State& state)
 {
-    REQUIRE_RUNTIME(state);
-    GarbageCollector::RegisterCurrentThread();
-    const size_t size = static_cast<size_t>(state.range(0));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(GC_malloc_kind(size, GC_I_PTRFREE));
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    MeasureAllocation(state, [](ScriptingClass*, size_t size) { return GC_malloc_kind(size, GC_I_PTRFREE); });
 }
 BENCHMARK(BM_CollectorMallocAtomic)->Arg(24)->Arg(64)->Arg(256)->Threads(1)->Threads(8)->UseRealTime();
 
