@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <gc/gc.h>
+#include <gc/gc_inline.h>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibTypes.h"
 #include "Platform/VO2ROD/GarbageCollector.h"
@@ -118,16 +120,51 @@ bool StartRuntime()
         return;                                     \
     }
 
-void BM_ManagedAllocate(benchmark::State& state)
+// Each thread allocates from its own free lists once registered; per item, the wall time of all
+// threads together (items_per_second) against the collector's own call for the same size and kind.
+// Inlined into each benchmark, so that the allocation is a direct call.
+__attribute__((always_inline)) inline void MeasureAllocation(benchmark::State& state,
+                                                             void* (*allocate)(ScriptingClass*, size_t))
 {
     REQUIRE_RUNTIME(state);
+    GarbageCollector::RegisterCurrentThread();
     const size_t size = static_cast<size_t>(state.range(0));
     ScriptingClass* klass = VO2ROD_CLASS(Bench_Shape);
     for (auto _ : state)
-        benchmark::DoNotOptimize(GarbageCollector::AllocateSized(klass, size, true));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
+        benchmark::DoNotOptimize(allocate(klass, size));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
-BENCHMARK(BM_ManagedAllocate)->Arg(24)->Arg(64)->Arg(256);
+
+void BM_ManagedAllocate(benchmark::State& state)
+{
+    MeasureAllocation(state, [](ScriptingClass* klass, size_t size) -> void* {
+        return GarbageCollector::AllocateSized(klass, size, true);
+    });
+}
+BENCHMARK(BM_ManagedAllocate)->Arg(24)->Arg(64)->Arg(256)->Threads(1)->Threads(8)->UseRealTime();
+
+// The reference: bdwgc's scanned kind through its thread-local allocator, nothing written after.
+void BM_CollectorMallocKind(benchmark::State& state)
+{
+    MeasureAllocation(state, [](ScriptingClass*, size_t size) { return GC_malloc_kind(size, GC_I_NORMAL); });
+}
+BENCHMARK(BM_CollectorMallocKind)->Arg(24)->Arg(64)->Arg(256)->Threads(1)->Threads(8)->UseRealTime();
+
+// Pointer-free objects (strings, arrays of values): the atomic kind, which the collector hands out
+// uncleared.
+void BM_ManagedAllocatePointerFree(benchmark::State& state)
+{
+    MeasureAllocation(state, [](ScriptingClass* klass, size_t size) -> void* {
+        return GarbageCollector::AllocateSized(klass, size, false);
+    });
+}
+BENCHMARK(BM_ManagedAllocatePointerFree)->Arg(24)->Arg(64)->Arg(256)->Threads(1)->Threads(8)->UseRealTime();
+
+void BM_CollectorMallocAtomic(benchmark::State& state)
+{
+    MeasureAllocation(state, [](ScriptingClass*, size_t size) { return GC_malloc_kind(size, GC_I_PTRFREE); });
+}
+BENCHMARK(BM_CollectorMallocAtomic)->Arg(24)->Arg(64)->Arg(256)->Threads(1)->Threads(8)->UseRealTime();
 
 // malloc also pays for its free; the collector pays for reclaiming in its collections.
 void BM_MallocFree(benchmark::State& state)

@@ -1,7 +1,10 @@
 #include "Platform/VO2ROD/GarbageCollector.h"
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <thread>
 #include <gc/gc.h>
+#include <gc/gc_inline.h>
 #include "Platform/VO2ROD/FinalizerThread.h"
 #include "Platform/VO2ROD/ManagedObjects.h"
 #include "Platform/VO2ROD/ScriptingClass.h"
@@ -9,6 +12,14 @@
 namespace
 {
 std::atomic<bool> s_Initialized{false};
+// bdwgc collects once about a third of the roots and live heap has been allocated: with a small heap
+// that is every few hundred KiB, and each collection stops every thread and wakes the markers.
+// Short-lived objects are the common case, so let at least this much go by between collections.
+constexpr size_t kMinBytesBetweenCollections = 4 * 1024 * 1024;
+// bdwgc's default is a marker per core, all woken at every collection while the world waits for the
+// last one to run. Past four they add more waiting than marking, on a large live heap too, and they
+// compete with the job workers. GC_MARKERS in the environment still decides when set.
+constexpr unsigned kMaxMarkers = 4;
 // Never destroyed: at process exit the thread may still wait on it.
 FinalizerThread& s_FinalizerThread = *new FinalizerThread();
 
@@ -37,11 +48,14 @@ void Initialize()
 {
     if (s_Initialized.load())
         return;
+    const unsigned cores = std::thread::hardware_concurrency();
+    GC_set_markers_count(std::min(cores == 0 ? 1u : cores, kMaxMarkers));
     GC_INIT();
     GC_allow_register_threads();
     // Never run finalizers inside an allocation: the finalizer thread runs them when told.
     GC_set_finalize_on_demand(1);
     GC_set_finalizer_notifier(&NotifyFinalizers);
+    GC_set_min_bytes_allocd(kMinBytesBetweenCollections);
     t_Registration.registered = true; // GC_INIT registers the thread it runs on
     s_Initialized.store(true);
 }
@@ -53,15 +67,17 @@ bool IsInitialized()
 
 ScriptingObject* AllocateSized(ScriptingClass* klass, size_t size, bool hasReferences)
 {
+    // Straight to the kind: the thread's own free lists, no lock unless a list must be refilled.
     void* memory;
     if (hasReferences)
-        memory = GC_MALLOC(size);
+        memory = GC_malloc_kind(size, GC_I_NORMAL);
     else
     {
         // The atomic heap hands out uncleared memory.
-        memory = GC_MALLOC_ATOMIC(size);
-        if (memory != nullptr)
-            std::memset(memory, 0, size);
+        memory = GC_malloc_kind(size, GC_I_PTRFREE);
+        // The class word is written below; clear only what follows it.
+        if (memory != nullptr && size > sizeof(ScriptingClass*))
+            std::memset(static_cast<char*>(memory) + sizeof(ScriptingClass*), 0, size - sizeof(ScriptingClass*));
     }
     if (memory == nullptr)
         return nullptr;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <gc/gc.h>
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <thread>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/ScriptingClass.h"
@@ -161,4 +163,80 @@ TEST_F(GarbageCollector, AttachedThreadsHaveAManagedThreadObject)
     EXPECT_TRUE(after);
     ASSERT_NE(nullptr, thread);
     EXPECT_EQ(VO2ROD_CLASS(System_Threading_Thread), thread->klass);
+}
+
+namespace
+{
+ScriptingObject* NewString(size_t units)
+{
+    return &scripting_string_new(std::string(units, 'a').c_str())->object;
+}
+ScriptingObject* NewArray(ScriptingClass* element, uint32_t elementSize, uintptr_t length)
+{
+    return &scripting_array_new(element, elementSize, length)->object;
+}
+
+struct ReuseRow
+{
+    const char* what;
+    ScriptingObject* (*make)();
+    size_t size;
+    // What the constructor itself writes (lengths, units); every other byte past the class word reads zero.
+    size_t writtenFrom;
+    size_t writtenTo;
+};
+} // namespace
+
+// Memory a collection took back comes out cleared past the class word in both heaps, whatever its
+// last owner left there.
+TEST_F(GarbageCollector, ReusedMemoryComesBackCleared)
+{
+    const ReuseRow rows[] = {
+        {"string of 1 unit", [] { return NewString(1); }, 24, 16, 22},
+        {"string of 21 units", [] { return NewString(21); }, 64, 16, 62},
+        {"string of 117 units", [] { return NewString(117); }, 256, 16, 254},
+        {"int[0]", [] { return NewArray(VO2ROD_CLASS(System_Int32), 4, 0); }, 32, 24, 32},
+        {"int[8]", [] { return NewArray(VO2ROD_CLASS(System_Int32), 4, 8); }, 64, 24, 32},
+        {"int[56]", [] { return NewArray(VO2ROD_CLASS(System_Int32), 4, 56); }, 256, 24, 32},
+        {"string[4]", [] { return NewArray(VO2ROD_CLASS(System_String), 8, 4); }, 64, 24, 32},
+        {"string[28]", [] { return NewArray(VO2ROD_CLASS(System_String), 8, 28); }, 256, 24, 32},
+    };
+    constexpr int kCount = 2048;
+    for (const ReuseRow& row : rows)
+    {
+        OnShortLivedThread([&] {
+            for (int i = 0; i < kCount; ++i)
+            {
+                char* bytes = reinterpret_cast<char*>(row.make());
+                std::memset(bytes + sizeof(ScriptingClass*), 0xA5, row.size - sizeof(ScriptingClass*));
+            }
+        });
+        CollectOnClearedStack();
+        ScriptingClass* klass = row.make()->klass;
+        int dirty = 0;
+        for (int i = 0; i < kCount; ++i)
+        {
+            const char* bytes = reinterpret_cast<const char*>(row.make());
+            EXPECT_EQ(klass, reinterpret_cast<const ScriptingObject*>(bytes)->klass) << row.what;
+            for (size_t at = sizeof(ScriptingClass*); at < row.size; ++at)
+                if ((at < row.writtenFrom || at >= row.writtenTo) && bytes[at] != 0)
+                    ++dirty;
+        }
+        EXPECT_EQ(0, dirty) << row.what;
+    }
+}
+
+// Garbage alone does not grow the heap: collections keep pace with it.
+TEST_F(GarbageCollector, GarbageChurnKeepsTheHeapBounded)
+{
+    const int64_t before = scripting_gc_get_heap_size();
+    OnShortLivedThread([] {
+        // 256 MiB of garbage in objects of 256 bytes, half of them scanned.
+        for (int i = 0; i < (1 << 19); ++i)
+        {
+            NewArray(VO2ROD_CLASS(System_Int32), 4, 56);
+            NewArray(VO2ROD_CLASS(System_String), 8, 28);
+        }
+    });
+    EXPECT_LT(scripting_gc_get_heap_size() - before, int64_t(64) << 20);
 }
