@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/TextureStreaming/TextureStreamingResults.h"
 #include "Tests/Runtime/File/ReadManagerTestEnvironment.h"
 #include "Tests/Runtime/Graphics/TextureStreaming/TextureStreamingTestSupport.h"
@@ -128,4 +129,27 @@ TEST_F(TextureStreamingUploadTest, ANoughtBudgetBringsEveryTextureBackToTheMaste
     EXPECT_EQ(0, m_Manager->GetPendingLoads());
     for (Texture2D* texture : textures)
         EXPECT_EQ(0, m_Manager->GetLoadedMipLevel(*texture));
+}
+
+// The quality level's "streamingMipmapsMemoryBudget" of 0 switches streaming off as the call does, and
+// the textures come back at the master limit, not at full resolution.
+TEST_F(TextureStreamingUploadTest, ANoughtQualityBudgetLoadsEveryTextureAtAHigherMasterLimit)
+{
+    const std::vector<Texture2D*> textures = StreamedTextures(2);
+    Texture::SetMasterTextureLimit(2, false);
+    QualitySetting level;
+    level.streamingMipmapsActive = true;
+    level.streamingMipmapsMaxFileIORequests = 4;
+    level.streamingMipmapsMemoryBudget = 0.0f;
+    m_Manager->ApplyQualitySettings(level);
+    EXPECT_FALSE(m_Manager->IsStreamingActive());
+
+    m_Manager->Update();
+    EXPECT_EQ(2, CountRequested(2));
+    FinishUploads(textures);
+    m_Manager->Update();
+    m_Manager->Update();
+    EXPECT_EQ(0, m_Manager->GetPendingLoads());
+    for (Texture2D* texture : textures)
+        EXPECT_EQ(2, m_Manager->GetLoadedMipLevel(*texture));
 }
