@@ -102,7 +102,8 @@ void SpriteMask::InitializeClass()
                                                     &RendererUpdateManager::PrepareAllJob,
                                                     &RendererUpdateManager::PrepareOneJob,
                                                     &RendererUpdateManager::FinishJob);
-    CallbackArray<>& graphicsStarted = GetGlobalCallbacks().afterInitializeEngineGraphics;
+    // After the graphics managers are loaded: the shader name map finds "Sprites/Mask" only then.
+    CallbackArray<>& graphicsStarted = GetGlobalCallbacks().afterPlayerInitEngineGraphics;
     if (!graphicsStarted.IsRegistered(&SpriteMask::OnGraphicsInitialized))
         graphicsStarted.Register(&SpriteMask::OnGraphicsInitialized);
     // No job builder: a mask makes two nodes, and a job's range has room for one per renderer. The
