@@ -167,8 +167,15 @@ void SpriteMask::LoadMaskMaterial()
     Shader* shader = nullptr;
     if (const ScriptMapper* mapper = GetScriptMapper())
         shader = static_cast<Shader*>(mapper->FindShader(core::string("Sprites/Mask")));
+    // The default shader as graphics start-up left it: asking the resource table again would only
+    // repeat its message when the player has no built-in resources.
     if (shader == nullptr)
-        shader = Shader::GetDefault();
+        shader = Shader::GetDefaultIfLoaded();
+    if (shader == nullptr)
+    {
+        s_MaskMaterialID = 0;
+        return;
+    }
     Material* material = Material::CreateMaterial(shader, kMaskMaterialHideFlags);
     s_MaskMaterialID = material != nullptr ? material->GetInstanceID() : 0;
 }
@@ -502,12 +509,7 @@ void SpriteMask::CleanupMaskNode(RenderNodeQueue& queue, uint32_t nodeIndex)
     SpriteMaskNodeData* data = static_cast<SpriteMaskNodeData*>(node.customData);
     if (data == nullptr)
         return;
-    if (data->buffers != nullptr)
-        data->buffers->Release();
-    if (data->mesh != nullptr)
-        data->mesh->Release();
-    data->buffers = nullptr;
-    data->mesh = nullptr;
+    ReleaseSpriteNodeRecords(data->buffers, data->mesh);
     node.customData = nullptr;
 }
 

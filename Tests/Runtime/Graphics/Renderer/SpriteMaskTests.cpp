@@ -57,21 +57,9 @@ protected:
         return *gameObject.QueryComponent<SpriteMask>();
     }
 
-    // Layers "Back" (id 77), "Default" (0) and "Front" (99), in that order.
     void UseTagManager()
     {
-        m_Tags = static_cast<TagManager*>(
-            Produce(TagManager::GetStaticType(), TagManager::GetStaticType(), 0, kMemBaseObject, kCreateObjectDefault));
-        m_Tags->ResetFields();
-        dynamic_array<SortingLayerEntry> layers;
-        layers.resize_initialized(3);
-        layers[0].name = "Back";
-        layers[0].uniqueID = 77;
-        layers[1].name = "Default";
-        layers[1].uniqueID = 0;
-        layers[2].name = "Front";
-        layers[2].uniqueID = 99;
-        m_Tags->SetSortingLayers(layers);
+        m_Tags = &NewTagManagerWithThreeLayers();
         m_PreviousTags = GetManagerPtrFromContext(ManagerContext::kTagManager);
         SetManagerPtrInContext(ManagerContext::kTagManager, m_Tags);
     }
