@@ -98,10 +98,9 @@ const Vuruz::Type* SpriteMask::GetType() const
 
 void SpriteMask::InitializeClass()
 {
-    GetRendererUpdateManager().RegisterRendererType(kRendererSpriteMask, 0, &SpriteMask::UpdateTransform,
-                                                    &RendererUpdateManager::PrepareAllJob,
-                                                    &RendererUpdateManager::PrepareOneJob,
-                                                    &RendererUpdateManager::FinishJob);
+    GetRendererUpdateManager().RegisterRendererType(
+        kRendererSpriteMask, 0, &SpriteMask::UpdateTransform, &RendererUpdateManager::PrepareAllJob,
+        &RendererUpdateManager::PrepareOneJob, &RendererUpdateManager::FinishJob);
     // After the graphics managers are loaded: the shader name map finds "Sprites/Mask" only then.
     CallbackArray<>& graphicsStarted = GetGlobalCallbacks().afterPlayerInitEngineGraphics;
     if (!graphicsStarted.IsRegistered(&SpriteMask::OnGraphicsInitialized))
@@ -414,7 +413,8 @@ void SpriteMask::FillRenderNodeMaskData(RenderNode& node, SpriteMaskNodeData& da
     data.mesh = renderData.AcquireMeshData();
     data.increment = which == kBackEnd ? 1 : 0;
     if (m_SpriteSortPoint == 1)
-        node.worldAABB = TransformSpriteAABB(CalculateSpriteLocalBounds(*m_CachedSprite, false, false), node.worldMatrix);
+        node.worldAABB =
+            TransformSpriteAABB(CalculateSpriteLocalBounds(*m_CachedSprite, false, false), node.worldMatrix);
     const uint64_t entry = GetSortingData(which);
     node.sortingKey = static_cast<int32_t>(static_cast<uint32_t>(entry));
     node.sortingGroup = static_cast<uint32_t>(entry >> 32);

@@ -253,8 +253,8 @@ BundleComponent ReadComponent(const Value& json, const std::string& path)
         CheckKeys(json, path, {"spriteMask"});
         const std::string at = Key(path, "spriteMask");
         const Value& mask = JsonObject(*Find(json, "spriteMask"), at);
-        CheckKeys(mask, at, {"sprite", "alphaCutoff", "customRange", "frontSortingOrder", "backSortingOrder",
-                             "spriteSortPoint"});
+        CheckKeys(mask, at,
+                  {"sprite", "alphaCutoff", "customRange", "frontSortingOrder", "backSortingOrder", "spriteSortPoint"});
         component.kind = BundleComponent::kSpriteMask;
         component.path = at;
         component.sprite = Text(Require(mask, "sprite", at), Key(at, "sprite"));

@@ -261,8 +261,8 @@ TEST_F(SpriteMaskTest, ADataToolMaskReadsBackWithItsReferencesAndRewritesByteFor
 {
     InstanceIDReferenceHooks hooks;
     Sprite& sprite = NewSprite();
-    Object& material = *Produce(&TypeRecords::Material, &TypeRecords::Material, 0, kMemBaseObject,
-                                kCreateObjectDefault);
+    Object& material =
+        *Produce(&TypeRecords::Material, &TypeRecords::Material, 0, kMemBaseObject, kCreateObjectDefault);
     SpriteMaskDescription description;
     description.sprite = LocalSerializedObjectIdentifier{0, InstanceIDReferenceHooks::PathIDOf(sprite)};
     description.material = LocalSerializedObjectIdentifier{0, InstanceIDReferenceHooks::PathIDOf(material)};

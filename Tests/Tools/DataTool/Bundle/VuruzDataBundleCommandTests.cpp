@@ -223,10 +223,10 @@ void PrintSpriteMaskScene()
     if (found.size() != 1)
         return;
     const SpriteMask& mask = *static_cast<SpriteMask*>(found[0]);
-    std::printf("mask sprite %s, cutoff %g\n", mask.GetCachedSprite() != nullptr ? mask.GetCachedSprite()->GetName() : "none",
+    std::printf("mask sprite %s, cutoff %g\n",
+                mask.GetCachedSprite() != nullptr ? mask.GetCachedSprite()->GetName() : "none",
                 mask.GetMaskAlphaCutoff());
-    const Material* material =
-        mask.GetMaterialCount() == 1 ? static_cast<Material*>(mask.GetMaterialSlot(0)) : nullptr;
+    const Material* material = mask.GetMaterialCount() == 1 ? static_cast<Material*>(mask.GetMaterialSlot(0)) : nullptr;
     const Shader* shader = material != nullptr ? material->GetShader() : nullptr;
     std::printf("mask material over %s\n", shader != nullptr ? shader->GetShaderName() : "nothing");
     RenderNodeQueue queue(kMemTempJobAlloc);
@@ -535,7 +535,8 @@ TEST_F(VuruzDataBundleCommandTest, ASceneSpriteMaskDrawsWithTheBuiltInMaskShader
                              "nodes: 3\n", "mask node 00000000 raises\n", "mask node ffffffff lowers\n"})
         EXPECT_EQ(1, CountOf(console, line)) << line << console;
 
-    EXPECT_NE(0, WriteBundle(Replace(masked, "\"sprite\": \"Box\", \"alphaCutoff\"", "\"sprite\": \"Crate\", \"alphaCutoff\"")));
+    EXPECT_NE(0, WriteBundle(Replace(masked, "\"sprite\": \"Box\", \"alphaCutoff\"",
+                                     "\"sprite\": \"Crate\", \"alphaCutoff\"")));
     EXPECT_NE(std::string::npos, m_Errors.find("spriteMask.sprite: no sprite 'Crate' in the scene")) << m_Errors;
 }
 

@@ -65,9 +65,9 @@ enum Asset : int64_t
     kMaskShader,
     kMaskMaterial,
 };
-const Asset kAssets[] = {kWhiteTexture,       kQuadSprite,   kOpaqueShader,     kTransparentShader,
-                         kRedMaterial,        kGreenMaterial, kVertexOnlyShader, kVertexOnlyMaterial,
-                         kRedTransparentMaterial, kMaskShader, kMaskMaterial};
+const Asset kAssets[] = {kWhiteTexture,  kQuadSprite,       kOpaqueShader,       kTransparentShader,      kRedMaterial,
+                         kGreenMaterial, kVertexOnlyShader, kVertexOnlyMaterial, kRedTransparentMaterial, kMaskShader,
+                         kMaskMaterial};
 int32_t PlaceholderOf(Asset asset)
 {
     return 0x7F000000 + static_cast<int32_t>(asset);
