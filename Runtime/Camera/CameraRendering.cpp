@@ -554,9 +554,11 @@ void SetBillboardConstants(GfxDevice& device, ShaderPassContext& context, const 
     // world's up axis only, so it is flattened onto the ground plane.
     const Vector3f backward(view.Get(2, 0), view.Get(2, 1), view.Get(2, 2));
     Vector3f tangent(-backward.z, 0.0f, backward.x);
-    const float length = Magnitude(tangent);
-    tangent = length > 1e-6f ? tangent / length : Vector3f(1.0f, 0.0f, 0.0f);
-    const Vector3f normal(tangent.z, 0.0f, -tangent.x);
+    const float squared = SqrMagnitude(tangent);
+    // Looking straight up or down leaves no ground direction: the camera's own x axis stands in.
+    tangent = squared > 1e-6f ? tangent / std::sqrt(squared) : Vector3f(view.Get(0, 0), view.Get(0, 1), view.Get(0, 2));
+    // Up x tangent: already unit for a ground tangent, not for a tilted camera x axis.
+    const Vector3f normal = Normalize(Vector3f(tangent.z, 0.0f, -tangent.x));
     float angle = std::atan2(normal.z, normal.x);
     if (angle < 0.0f)
         angle += 2.0f * 3.14159265358979f;

@@ -340,13 +340,18 @@ void ReleaseSpriteNode(RenderNodeQueue& queue, uint32_t nodeIndex)
     SpriteNodeData* data = static_cast<SpriteNodeData*>(node.customData);
     if (data == nullptr)
         return;
-    if (data->buffers != nullptr)
-        data->buffers->Release();
-    if (data->mesh != nullptr)
-        data->mesh->Release();
-    data->buffers = nullptr;
-    data->mesh = nullptr;
+    ReleaseSpriteNodeRecords(data->buffers, data->mesh);
     node.customData = nullptr;
+}
+
+void ReleaseSpriteNodeRecords(MeshBuffers*& buffers, SharedMeshData*& mesh)
+{
+    if (buffers != nullptr)
+        buffers->Release();
+    if (mesh != nullptr)
+        mesh->Release();
+    buffers = nullptr;
+    mesh = nullptr;
 }
 
 bool PrepareSpriteNodeBuffersDraw(GfxDevice& device, const SpriteNodeData& data, uint32_t channelMask,

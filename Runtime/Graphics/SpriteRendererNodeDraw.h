@@ -36,6 +36,8 @@ SpriteNodeData* CreateSpriteNodeData(PageAllocatorCursor& pages, const SpriteRen
                                      const ColorRGBAf& color, bool flipX, bool flipY, int32_t stencilIndex,
                                      GfxBuffer* rendererVertexBuffer = nullptr);
 void ReleaseSpriteNode(RenderNodeQueue& queue, uint32_t nodeIndex);
+// Gives back a node's references on the render data's buffers and mesh and clears them.
+void ReleaseSpriteNodeRecords(MeshBuffers*& buffers, SharedMeshData*& mesh);
 
 // The node's draw: through the device buffers when it carries its own vertex buffer, else through
 // the dynamic vertex buffer. The argument points at the applied pass's channel mask.

@@ -235,7 +235,7 @@ BundleComponent ReadComponent(const Value& json, const std::string& path)
         CheckKeys(json, path, {"spriteRenderer"});
         const std::string at = Key(path, "spriteRenderer");
         const Value& renderer = JsonObject(*Find(json, "spriteRenderer"), at);
-        CheckKeys(renderer, at, {"sprite", "color", "sortingOrder", "flipX", "flipY"});
+        CheckKeys(renderer, at, {"sprite", "color", "sortingOrder", "flipX", "flipY", "maskInteraction"});
         component.kind = BundleComponent::kSpriteRenderer;
         component.path = at;
         if (const Value* sprite = Find(renderer, "sprite"))
@@ -245,6 +245,28 @@ BundleComponent ReadComponent(const Value& json, const std::string& path)
             component.sortingOrder = IntegerIn(*order, Key(at, "sortingOrder"), -32768, 32767);
         component.flipX = JsonReading::OptionalBool(renderer, "flipX", at, false);
         component.flipY = JsonReading::OptionalBool(renderer, "flipY", at, false);
+        if (const Value* interaction = Find(renderer, "maskInteraction"))
+            component.maskInteraction = IntegerIn(*interaction, Key(at, "maskInteraction"), 0, 2);
+    }
+    else if (Find(json, "spriteMask") != nullptr)
+    {
+        CheckKeys(json, path, {"spriteMask"});
+        const std::string at = Key(path, "spriteMask");
+        const Value& mask = JsonObject(*Find(json, "spriteMask"), at);
+        CheckKeys(mask, at,
+                  {"sprite", "alphaCutoff", "customRange", "frontSortingOrder", "backSortingOrder", "spriteSortPoint"});
+        component.kind = BundleComponent::kSpriteMask;
+        component.path = at;
+        component.sprite = Text(Require(mask, "sprite", at), Key(at, "sprite"));
+        if (const Value* cutoff = Find(mask, "alphaCutoff"))
+            component.maskAlphaCutoff = static_cast<float>(JsonReading::Number(*cutoff, Key(at, "alphaCutoff")));
+        component.customRange = JsonReading::OptionalBool(mask, "customRange", at, false);
+        if (const Value* order = Find(mask, "frontSortingOrder"))
+            component.frontSortingOrder = IntegerIn(*order, Key(at, "frontSortingOrder"), -32768, 32767);
+        if (const Value* order = Find(mask, "backSortingOrder"))
+            component.backSortingOrder = IntegerIn(*order, Key(at, "backSortingOrder"), -32768, 32767);
+        if (const Value* point = Find(mask, "spriteSortPoint"))
+            component.spriteSortPoint = IntegerIn(*point, Key(at, "spriteSortPoint"), 0, 1);
     }
     else if (Find(json, "light") != nullptr)
     {

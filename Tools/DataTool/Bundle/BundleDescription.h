@@ -33,7 +33,10 @@ struct BundleFieldValue
 //   {"script": "PlayerSample.FrameCounter", "fields": {"quitAfterFrames": 0}}   the managed class by its full name
 //   {"animator": {"controller": "Hero", "cullingMode": 0, "updateMode": 0}}    a controller of the scene by name
 //   {"spriteRenderer": {"sprite": "Box", "color": [1, 1, 1, 1], "sortingOrder": 0, "flipX": false,
-//                       "flipY": false}}                                       a sprite of the scene by name
+//                       "flipY": false, "maskInteraction": 0}}                 a sprite of the scene by name;
+//       masks: 0 none, 1 visible inside, 2 visible outside
+//   {"spriteMask": {"sprite": "Box", "alphaCutoff": 0.2, "customRange": false, "frontSortingOrder": 0,
+//                   "backSortingOrder": 0, "spriteSortPoint": 0}}             a sprite of the scene by name
 //   {"light": {"type": 1, "color": [1, 1, 1, 1], "intensity": 1, "range": 10, "spotAngle": 30, "shadows": 0}}
 //   {"camera": {"orthographic": true, "orthographicSize": 5, "backgroundColor": [0, 0, 0, 1]}}
 //   {"rigidbody2D": {"bodyType": 2, "mass": 1, "gravityScale": 1}}                 0 dynamic, 1 kinematic, 2 static
@@ -53,6 +56,7 @@ struct BundleComponent
         kScript,
         kAnimator,
         kSpriteRenderer,
+        kSpriteMask,
         kLight,
         kCamera,
         kRigidbody2D,
@@ -77,6 +81,13 @@ struct BundleComponent
     int32_t sortingOrder = 0;
     bool flipX = false;
     bool flipY = false;
+    int32_t maskInteraction = 0;
+    // SpriteMask (its sprite in sprite).
+    float maskAlphaCutoff = 0.2f;
+    bool customRange = false;
+    int32_t frontSortingOrder = 0;
+    int32_t backSortingOrder = 0;
+    int32_t spriteSortPoint = 0;
     // Light (and its colour in color): unset values keep the light's reset values.
     std::optional<int32_t> lightType;
     bool hasColor = false;

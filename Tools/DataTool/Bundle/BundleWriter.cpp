@@ -47,6 +47,7 @@
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Graphics/SpriteMask.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -457,10 +458,33 @@ void AddSpriteRenderer(const BundleComponent& component, GameObject& gameObject,
     renderer.SetSortingOrder(static_cast<int16_t>(component.sortingOrder));
     renderer.SetFlipX(component.flipX);
     renderer.SetFlipY(component.flipY);
+    renderer.SetMaskInteraction(component.maskInteraction);
     if (sprite != nullptr)
         renderer.SetStoredSpriteID(sprite->placeholderID);
     gameObject.AppendComponentPair(renderer);
     files.levelObjects.push_back(LevelObject{&renderer, nextLocalID++, -1});
+}
+
+void AddSpriteMask(const BundleComponent& component, GameObject& gameObject, SceneFiles& files, MadeObjects& made,
+                   int64_t& nextLocalID)
+{
+    const SceneSprite* sprite = nullptr;
+    for (const SceneSprite& candidate : files.sprites)
+        if (candidate.description.name == component.sprite)
+            sprite = &candidate;
+    if (sprite == nullptr)
+        throw BundleError(component.path + ".sprite", "no sprite '" + component.sprite + "' in the scene");
+    SpriteMask& mask = made.Add(Make<SpriteMask>());
+    // One slot, left empty: the player's reset material is not stored, so the mask finds its own.
+    mask.SetMaterialCount(1);
+    mask.SetStoredSpriteID(sprite->placeholderID);
+    mask.SetMaskAlphaCutoff(component.maskAlphaCutoff);
+    mask.SetSortingOrder(SpriteMask::kFrontEnd, static_cast<int16_t>(component.frontSortingOrder));
+    mask.SetSortingOrder(SpriteMask::kBackEnd, static_cast<int16_t>(component.backSortingOrder));
+    mask.SetCustomRangeActive(component.customRange);
+    mask.SetSpriteSortPoint(component.spriteSortPoint);
+    gameObject.AppendComponentPair(mask);
+    files.levelObjects.push_back(LevelObject{&mask, nextLocalID++, -1});
 }
 
 // A file the description names, relative to its folder unless absolute.
@@ -748,6 +772,9 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
                 case BundleComponent::kSpriteRenderer:
                     AddSpriteRenderer(component, gameObject, files, made, nextLocalID);
                     break;
+                case BundleComponent::kSpriteMask:
+                    AddSpriteMask(component, gameObject, files, made, nextLocalID);
+                    break;
                 case BundleComponent::kLight:
                     AddLight(component, gameObject, files, made, nextLocalID);
                     break;
@@ -957,6 +984,7 @@ void ConfigureManagers(GlobalGameManagersWriter& managers, const BundleDescripti
 
 // Stands for the built-in GUI texture shader while the managers are written; no live object has it.
 const int32_t kGUITextureShaderStandIn = std::numeric_limits<int32_t>::max();
+const int32_t kSpriteMaskShaderStandIn = kGUITextureShaderStandIn - 1;
 
 void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& description,
                    const std::vector<SceneFiles>& scenes, const fs::path& data)
@@ -975,6 +1003,9 @@ void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& 
         references[kGUITextureShaderStandIn] = LocalSerializedObjectIdentifier{
             static_cast<int32_t>(writer.externals.size()), kBuiltinGUITextureShaderLocalID};
         mapper->AddShader(kGUITextureShaderStandIn, core::string(kBuiltinGUITextureShaderName));
+        references[kSpriteMaskShaderStandIn] = LocalSerializedObjectIdentifier{
+            static_cast<int32_t>(writer.externals.size()), kBuiltinSpriteMaskShaderLocalID};
+        mapper->AddShader(kSpriteMaskShaderStandIn, core::string(kBuiltinSpriteMaskShaderName));
     }
     for (const SceneFiles& scene : scenes)
     {

@@ -242,10 +242,10 @@ void ReadRawPixels(const std::string& raw, std::vector<uint8_t>& pixels, std::st
 }
 
 // vuruzdata texture2d <output file> (<image.png> | --raw <pixels file> <W>x<H>) [--format <n>] [--mipmaps]
-// [--not-readable] [--name <name>] [--filter <n>] [--aniso <n>] [--wrap <u>,<v>,<w>] [--resource-file <file>]:
-// a serialized file whose object at local file ID 1 is the 2D texture. A PNG is converted to the format;
-// raw pixels are the format's bytes, rows bottom first, of level 0 or of the whole chain. With a resource
-// file (only with --not-readable) the images are appended to it and the texture names them there.
+// [--not-readable] [--name <name>] [--filter <n>] [--aniso <n>] [--wrap <u>,<v>,<w>] [--resource-file <file>]
+// [--streaming-mipmaps <priority>]: a serialized file whose object at local file ID 1 is the 2D texture. A PNG is
+// converted to the format; raw pixels are the format's bytes, rows bottom first, of level 0 or of the whole chain. With
+// a resource file (only with --not-readable) the images are appended to it and the texture names them there.
 int WriteTexture2D(int argc, char** argv)
 {
     StartObjectUnit();
@@ -274,6 +274,12 @@ int WriteTexture2D(int argc, char** argv)
         {
             if (!ParseWraps(argv[++i], description.settings))
                 error = std::string("bad wrap modes '") + argv[i] + "'";
+        }
+        else if (argument == "--streaming-mipmaps" && hasValue)
+        {
+            description.streamingMipmaps = true;
+            if (!ParseNumber(argv[++i], -128, 127, description.streamingMipmapsPriority))
+                error = std::string("bad streaming priority '") + argv[i] + "'";
         }
         else if (argument == "--raw" && i + 2 < argc && png.empty() && raw.empty())
         {

@@ -100,6 +100,57 @@ const char kGUITextureShaderJson[] = R"({
   "platforms": [5, 9]
 })";
 
+// The sprite's shape into the stencil: texels whose alpha does not pass the cutoff are discarded,
+// the others write no colour (the pass masks it) and leave the stencil to the node's state.
+const char kSpriteMaskGLSL[] = R"(#version 300 es
+#ifdef VERTEX
+in highp vec4 in_POSITION0;
+in highp vec2 in_TEXCOORD0;
+uniform highp mat4 vuruz_ObjectToWorld;
+uniform highp mat4 vuruz_MatrixVP;
+out highp vec2 vs_TEXCOORD0;
+void main()
+{
+    gl_Position = vuruz_MatrixVP * (vuruz_ObjectToWorld * vec4(in_POSITION0.xyz, 1.0));
+    vs_TEXCOORD0 = in_TEXCOORD0;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform lowp sampler2D _MainTex;
+uniform highp float _Cutoff;
+in highp vec2 vs_TEXCOORD0;
+out vec4 SV_Target0;
+void main()
+{
+    if (texture(_MainTex, vs_TEXCOORD0).a <= _Cutoff)
+        discard;
+    SV_Target0 = vec4(1.0);
+}
+#endif
+)";
+
+// In the transparent queue with the sprites it masks; no depth writes, both faces, no colour.
+const char kSpriteMaskShaderJson[] = R"({
+  "name": "Sprites/Mask",
+  "properties": [{"name": "_MainTex", "type": "texture", "texture": "white"},
+                 {"name": "_Cutoff", "type": "range", "default": [0.2, 0, 1, 0]}],
+  "subShaders": [{
+    "tags": {"Queue": "Transparent"},
+    "passes": [{
+      "state": {"zTest": 4, "zWrite": 0, "culling": 0, "colMask": 0},
+      "programs": {"vertex": [{"file": "Sprites-Mask.glsl"}], "fragment": [{"file": "Sprites-Mask.glsl"}]}
+    }]
+  }],
+  "platforms": [5, 9]
+})";
+
+bool LoadSpriteMaskProgram(const std::string&, std::vector<uint8_t>& bytes)
+{
+    bytes.assign(kSpriteMaskGLSL, kSpriteMaskGLSL + sizeof(kSpriteMaskGLSL) - 1);
+    return true;
+}
+
 bool LoadGUITextureProgram(const std::string&, std::vector<uint8_t>& bytes)
 {
     bytes.assign(kGUITextureGLSL, kGUITextureGLSL + sizeof(kGUITextureGLSL) - 1);
@@ -162,6 +213,7 @@ SerializedPass PlainPass(const char* name, int32_t programType)
 } // namespace
 
 const char* const kBuiltinGUITextureShaderName = "Hidden/Internal-GUITexture";
+const char* const kBuiltinSpriteMaskShaderName = "Sprites/Mask";
 
 void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType)
 {
@@ -203,13 +255,15 @@ void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType)
     // The description and its program are constants: reading them cannot fail.
     std::string message;
     ReadShaderJson(kGUITextureShaderJson, &LoadGUITextureProgram, shaders.guiTextureShader, message);
+    ReadShaderJson(kSpriteMaskShaderJson, &LoadSpriteMaskProgram, shaders.spriteMaskShader, message);
 }
 
 bool AddBuiltinShaderResources(SerializedFileWriter& writer, BuiltinShaderResources& shaders, std::string* error)
 {
     return AddShaderObject(writer, kErrorShaderLocalID, shaders.errorShader, error) &&
            AddShaderObject(writer, kClearShaderLocalID, shaders.clearShader, error) &&
-           AddShaderObject(writer, kBuiltinGUITextureShaderLocalID, shaders.guiTextureShader, error);
+           AddShaderObject(writer, kBuiltinGUITextureShaderLocalID, shaders.guiTextureShader, error) &&
+           AddShaderObject(writer, kBuiltinSpriteMaskShaderLocalID, shaders.spriteMaskShader, error);
 }
 
 bool WriteBuiltinShaderResources(const std::string& path, BuiltinShaderResources& shaders, std::string* error)

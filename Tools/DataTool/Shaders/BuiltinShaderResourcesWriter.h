@@ -15,6 +15,9 @@ struct BuiltinShaderResources
     // "Hidden/Internal-GUITexture": the splash screen's and the GUI layer's textured, vertex-coloured
     // quads, with GLSL programs for the OpenGL ES platforms. Found by name through the shader name map.
     SerializedShaderObject guiTextureShader;
+    // "Sprites/Mask": the sprite mask's stencil draw, the sprite's alpha tested against "_Cutoff" and no
+    // colour written. Found by name through the shader name map, like the GUI texture shader.
+    SerializedShaderObject spriteMaskShader;
 };
 
 // The GUI texture shader's local ID in the built-in resource file (the resource table has no row for
@@ -22,15 +25,17 @@ struct BuiltinShaderResources
 constexpr int64_t kBuiltinGUITextureShaderLocalID = 70;
 // The name the engine finds it by.
 extern const char* const kBuiltinGUITextureShaderName;
+constexpr int64_t kBuiltinSpriteMaskShaderLocalID = 71;
+extern const char* const kBuiltinSpriteMaskShaderName;
 
 // The error and clear shaders with one vertex and one fragment variant of the program type per pass, and
-// the GUI texture shader. For the OpenGL ES program types (4 and 5) the variants run GLSL of our own,
+// the GUI texture and sprite mask shaders. For the OpenGL ES program types (4 and 5) the variants run GLSL of our own,
 // stored in the OpenGL ES platforms' blobs; for the others there is no blob (the variants carry their
 // own parameter tables).
 void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType);
-// Adds the three shaders to a built-in resource file under their local IDs.
+// Adds the four shaders to a built-in resource file under their local IDs.
 bool AddBuiltinShaderResources(SerializedFileWriter& writer, BuiltinShaderResources& shaders,
                                std::string* error = nullptr);
-// Writes "vuruz default resources" holding the three shaders under their local IDs.
+// Writes "vuruz default resources" holding the four shaders under their local IDs.
 bool WriteBuiltinShaderResources(const std::string& path, BuiltinShaderResources& shaders,
                                  std::string* error = nullptr);

@@ -125,6 +125,7 @@ bool MakeTexture2DBody(const Texture2DDescription& description, ObjectBody& body
         texture.GetSettingsForUpdate() = description.settings;
         texture.SetUsageMode(description.usageMode);
         texture.SetStoredColorSpace(description.colorSpace);
+        texture.SetStreamingMipmaps(description.streamingMipmaps, description.streamingMipmapsPriority);
         body = MakeObjectBody(texture);
     }
     DeleteObject(&texture);

@@ -19,6 +19,9 @@ struct Texture2DDescription
     bool readable = true;
     int32_t usageMode = 0;
     int32_t colorSpace = 0;
+    // Mip streaming: whether the texture takes part, and its priority among those that do.
+    bool streamingMipmaps = false;
+    int32_t streamingMipmapsPriority = 0;
     GLTextureSettings settings;
     // Rows bottom first, tightly packed in the format: either the whole stored image (every level), or
     // level 0 alone of an uncompressed format, whose other levels are then generated.

@@ -191,6 +191,55 @@ TEST_F(CameraRenderingTest, BillboardConstantsTurnAboutTheUpAxisTowardsTheViewer
     }
 }
 
+// With no ground direction left (the backward axis within 0.001 of vertical) billboards take the
+// camera's own x axis as their tangent.
+TEST_F(CameraRenderingTest, BillboardConstantsLookingStraightUpOrDownTakeTheCamerasOwnXAxis)
+{
+    const float pi = 3.14159265358979f;
+    const float s = std::sqrt(0.5f);
+    struct Case
+    {
+        const char* name;
+        Vector3f right;    // the view's first row
+        Vector3f backward; // the view's third row
+        Vector3f tangent;
+        Vector3f normal;
+        float angle;
+    };
+    const Case cases[] = {
+        {"down", Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(1, 0, 0), Vector3f(0, 0, -1), 3 * pi / 2},
+        {"down, turned", Vector3f(0, 0, -1), Vector3f(0, 1, 0), Vector3f(0, 0, -1), Vector3f(-1, 0, 0), pi},
+        {"up, turned half", Vector3f(s, 0, s), Vector3f(0, -1, 0), Vector3f(s, 0, s), Vector3f(s, 0, -s), 7 * pi / 4},
+        // The ground part has length 0.0009: squared it is below the limit.
+        {"almost down", Vector3f(1, 0, 0), Vector3f(0.0009f, 0.9999996f, 0), Vector3f(1, 0, 0), Vector3f(0, 0, -1),
+         3 * pi / 2},
+        // Looking along +z the ground tangent is found as usual.
+        {"along +z", Vector3f(-1, 0, 0), Vector3f(0, 0, -1), Vector3f(1, 0, 0), Vector3f(0, 0, -1), 3 * pi / 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Matrix4x4f view;
+        view.SetIdentity();
+        for (int i = 0; i < 3; ++i)
+        {
+            view.Get(0, i) = c.right[i];
+            view.Get(2, i) = c.backward[i];
+        }
+        SetBillboardConstants(device, context, view, Vector3f(0, 0, 0), false);
+        const DeviceBuiltinValues& builtins = device.GetBuiltinValues();
+        const Vector4f tangent = builtins.vectors[kShaderVecBillboardTangent];
+        const Vector4f normal = builtins.vectors[kShaderVecBillboardNormal];
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_NEAR(c.tangent[i], tangent[i], 1e-6f) << i;
+            EXPECT_NEAR(c.normal[i], normal[i], 1e-6f) << i;
+        }
+        EXPECT_EQ(0.0f, tangent.w);
+        EXPECT_NEAR(c.angle, builtins.vectors[kShaderVecBillboardCameraParams].w, 1e-5f);
+    }
+}
+
 TEST_F(CameraRenderingTest, SetupRenderWritesTheBillboardCameraPosition)
 {
     Camera& camera = NewCamera("Cam");

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -23,6 +24,23 @@ bool RecordLog(LogType, const char* format, va_list args)
     return true;
 }
 } // namespace
+
+TagManager& RendererTestBase::NewTagManagerWithThreeLayers()
+{
+    TagManager& tags = *static_cast<TagManager*>(
+        Produce(TagManager::GetStaticType(), TagManager::GetStaticType(), 0, kMemBaseObject, kCreateObjectDefault));
+    tags.ResetFields();
+    dynamic_array<SortingLayerEntry> layers;
+    layers.resize_initialized(3);
+    layers[0].name = "Back";
+    layers[0].uniqueID = 77;
+    layers[1].name = "Default";
+    layers[1].uniqueID = 0;
+    layers[2].name = "Front";
+    layers[2].uniqueID = 99;
+    tags.SetSortingLayers(layers);
+    return tags;
+}
 
 int RendererTestBase::CountLogged(const char* text)
 {

@@ -4,6 +4,8 @@
 #include <vector>
 #include "Runtime/BaseClasses/GameObject.h"
 
+class TagManager;
+
 // The engine's classes registered and initialised (subclasses add their own types first) and the
 // log captured.
 class RendererTestBase : public ::testing::Test
@@ -22,5 +24,8 @@ public:
     // How many captured lines contain the text.
     static int CountLogged(const char* text);
     static bool Logged(const char* text) { return CountLogged(text) > 0; }
+    // A tag manager with the sorting layers "Back" (unique id 77), "Default" (0) and "Front" (99), in
+    // that order; not installed.
+    static TagManager& NewTagManagerWithThreeLayers();
     static std::vector<std::string> s_Logged;
 };

@@ -87,18 +87,7 @@ TEST_F(RendererTest, SortKeyOrdersByLayerValueThenOrder)
 
 TEST_F(RendererTest, SortingLayerIDsSetTheLayerValueAndUnknownOnesChangeNothing)
 {
-    TagManager& tags = *static_cast<TagManager*>(
-        Produce(TagManager::GetStaticType(), TagManager::GetStaticType(), 0, kMemBaseObject, kCreateObjectDefault));
-    tags.ResetFields();
-    dynamic_array<SortingLayerEntry> layers;
-    layers.resize_initialized(3);
-    layers[0].name = "Back";
-    layers[0].uniqueID = 77;
-    layers[1].name = "Default";
-    layers[1].uniqueID = 0;
-    layers[2].name = "Front";
-    layers[2].uniqueID = 99;
-    tags.SetSortingLayers(layers);
+    TagManager& tags = NewTagManagerWithThreeLayers();
     Object* previous = GetManagerPtrFromContext(ManagerContext::kTagManager);
     SetManagerPtrInContext(ManagerContext::kTagManager, &tags);
 

@@ -134,3 +134,41 @@ TEST_F(TextureTest, VuruzDataTakesBackTheResourceAppendWhenTheFileIsNotWritten)
             EXPECT_FALSE(std::ifstream(resource).good());
     }
 }
+
+// The streaming flag and priority reach the loaded texture, from the library and from the program.
+TEST_F(TextureTest, VuruzDataWritesTheMipStreamingFlagAndPriority)
+{
+    TempFolder folder;
+    ASSERT_TRUE(folder.IsValid());
+    Texture2DDescription description;
+    description.name = "Texture2D";
+    description.width = 4;
+    description.height = 4;
+    description.mipChain = true;
+    description.pixels.assign(4 * 4 * 4, 200);
+    for (const int32_t priority : {-3, 0, 7})
+    {
+        SCOPED_TRACE(priority);
+        description.streamingMipmaps = true;
+        description.streamingMipmapsPriority = priority;
+        ObjectBody body;
+        std::string error;
+        ASSERT_TRUE(MakeTexture2DBody(description, body, error)) << error;
+        const Texture2D& texture = LoadTexture(body.bytes);
+        EXPECT_TRUE(texture.GetStreamingMipmaps());
+        EXPECT_EQ(priority, texture.GetStreamingMipmapsPriority());
+
+        WriteBytes(folder.File("pixels.bin"), description.pixels);
+        ASSERT_EQ(0, RunTexture2DCommand(folder.File("out.assets") + " --raw " + folder.File("pixels.bin") +
+                                         " 4x4 --mipmaps --streaming-mipmaps " + std::to_string(priority)));
+        EXPECT_EQ(ExpectedFile(description), ReadBytes(folder.File("out.assets")));
+    }
+    description.streamingMipmaps = false;
+    description.streamingMipmapsPriority = 0;
+    ObjectBody body;
+    std::string error;
+    ASSERT_TRUE(MakeTexture2DBody(description, body, error)) << error;
+    EXPECT_FALSE(LoadTexture(body.bytes).GetStreamingMipmaps());
+    EXPECT_NE(0, RunTexture2DCommand(folder.File("bad.assets") + " --raw " + folder.File("pixels.bin") +
+                                     " 4x4 --streaming-mipmaps high"));
+}

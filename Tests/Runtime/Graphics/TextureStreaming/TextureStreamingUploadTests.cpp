@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Graphics/AsyncUpload/AsyncUploadManager.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/TextureStreaming/TextureStreamingResults.h"
 #include "Tests/Runtime/File/ReadManagerTestEnvironment.h"
 #include "Tests/Runtime/Graphics/TextureStreaming/TextureStreamingTestSupport.h"
@@ -128,4 +129,30 @@ TEST_F(TextureStreamingUploadTest, ANoughtBudgetBringsEveryTextureBackToTheMaste
     EXPECT_EQ(0, m_Manager->GetPendingLoads());
     for (Texture2D* texture : textures)
         EXPECT_EQ(0, m_Manager->GetLoadedMipLevel(*texture));
+}
+
+// The quality level's "streamingMipmapsMemoryBudget" of 0 switches streaming off as the call does:
+// textures that came up coarser than the master limit are brought to it, not to full resolution.
+TEST_F(TextureStreamingUploadTest, ANoughtQualityBudgetBringsCoarserTexturesToANonZeroMasterLimit)
+{
+    const std::vector<Texture2D*> textures = StreamedTextures(2);
+    Texture::SetMasterTextureLimit(1, false);
+    QualitySetting level;
+    level.streamingMipmapsActive = true;
+    level.streamingMipmapsMaxLevelReduction = 3;
+    level.streamingMipmapsMaxFileIORequests = 4;
+    level.streamingMipmapsMemoryBudget = 0.0f;
+    m_Manager->ApplyQualitySettings(level);
+    EXPECT_FALSE(m_Manager->IsStreamingActive());
+    for (Texture2D* texture : textures)
+        ASSERT_GT(m_Manager->GetLoadedMipLevel(*texture), 1);
+
+    m_Manager->Update();
+    EXPECT_EQ(2, CountRequested(1));
+    FinishUploads(textures);
+    m_Manager->Update();
+    m_Manager->Update();
+    EXPECT_EQ(0, m_Manager->GetPendingLoads());
+    for (Texture2D* texture : textures)
+        EXPECT_EQ(1, m_Manager->GetLoadedMipLevel(*texture));
 }

@@ -34,6 +34,7 @@
 #include "Runtime/Graphics/SplashScreen.h"
 #include "Runtime/Graphics/SplashScreenDrawing.h"
 #include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/SpriteMask.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/BaseClasses/GlobalManagerLoader.h"
@@ -209,6 +210,35 @@ void PrintGUITextureShader()
     if (const Material* material = GetGUITextureMaterial())
         std::printf("GUI layer material over %s\n",
                     shader != nullptr && material->GetShader() == shader ? "that shader" : "another shader");
+    std::fflush(stdout);
+}
+
+// The scene's sprite mask as the player loaded it: its sprite, the material it draws with, and the
+// keys and stencil steps of the nodes it builds.
+void PrintSpriteMaskScene()
+{
+    dynamic_array<Object*> found(kMemTempAlloc);
+    Object::FindObjectsOfType(SpriteMask::GetStaticType(), found, true);
+    std::printf("sprite masks: %d\n", static_cast<int>(found.size()));
+    if (found.size() != 1)
+        return;
+    const SpriteMask& mask = *static_cast<SpriteMask*>(found[0]);
+    std::printf("mask sprite %s, cutoff %g\n",
+                mask.GetCachedSprite() != nullptr ? mask.GetCachedSprite()->GetName() : "none",
+                mask.GetMaskAlphaCutoff());
+    const Material* material = mask.GetMaterialCount() == 1 ? static_cast<Material*>(mask.GetMaterialSlot(0)) : nullptr;
+    const Shader* shader = material != nullptr ? material->GetShader() : nullptr;
+    std::printf("mask material over %s\n", shader != nullptr ? shader->GetShaderName() : "nothing");
+    RenderNodeQueue queue(kMemTempJobAlloc);
+    std::printf("nodes: %u\n", BuildNodesOfAllRenderers(queue));
+    for (uint32_t i = 0; i < queue.rendererNodeCount; ++i)
+    {
+        const RenderNode& node = queue.GetNode(i);
+        if (node.GetRendererType() == kRendererSpriteMask && node.customData != nullptr)
+            std::printf("mask node %08x %s\n", static_cast<uint32_t>(node.sortingKey),
+                        static_cast<const SpriteMaskNodeData*>(node.customData)->increment != 0 ? "raises" : "lowers");
+    }
+    queue.Clear(false);
     std::fflush(stdout);
 }
 
@@ -482,6 +512,32 @@ TEST_F(VuruzDataBundleCommandTest, TheGUITextureShaderIsFoundByNameInTheBuiltInR
         for (const auto& line : c.lines)
             EXPECT_EQ(line.second, CountOf(console, line.first)) << line.first << console;
     }
+}
+
+// A "spriteMask" component over the scene's sprite, beside a renderer drawn inside masks: in the player
+// the mask finds its sprite and, having no stored material, the shared one over the built-in
+// "Sprites/Mask"; it builds its raising and lowering nodes around everything else.
+TEST_F(VuruzDataBundleCommandTest, ASceneSpriteMaskDrawsWithTheBuiltInMaskShader)
+{
+    const std::string scene = Replace(ReadFile(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/SpriteScene.json"),
+                                      "\"Box.png\"", "\"" + std::string(VURUZ_FIXTURES_DIR) + "/Bundles/Box.png\"");
+    const std::string withShaders =
+        Replace(scene, "\"scenes\"", "\"builtinResources\": { \"shaderProgramType\": 4 },\n  \"scenes\"");
+    const std::string masked =
+        Replace(withShaders, "\"flipX\": true } }",
+                "\"flipX\": true, \"maskInteraction\": 1 } },\n"
+                "                          { \"spriteMask\": { \"sprite\": \"Box\", \"alphaCutoff\": 0.5 } }");
+    ASSERT_NE(masked, withShaders);
+    ASSERT_EQ(0, WriteBundle(masked)) << m_Errors;
+    RunBundle(1, -1, &PrintSpriteMaskScene);
+    const std::string console = ReadFile(ConsoleFile());
+    for (const char* line : {"sprite masks: 1\n", "mask sprite Box, cutoff 0.5\n", "mask material over Sprites/Mask\n",
+                             "nodes: 3\n", "mask node 00000000 raises\n", "mask node ffffffff lowers\n"})
+        EXPECT_EQ(1, CountOf(console, line)) << line << console;
+
+    EXPECT_NE(0, WriteBundle(Replace(masked, "\"sprite\": \"Box\", \"alphaCutoff\"",
+                                     "\"sprite\": \"Crate\", \"alphaCutoff\"")));
+    EXPECT_NE(std::string::npos, m_Errors.find("spriteMask.sprite: no sprite 'Crate' in the scene")) << m_Errors;
 }
 
 // Faults of the sprite fixture's textures, sprites and renderer, and of built-in resources added to it,

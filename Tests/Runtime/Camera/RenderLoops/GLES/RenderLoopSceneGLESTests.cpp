@@ -22,6 +22,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
+#include "Runtime/Graphics/SpriteMask.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -60,9 +61,13 @@ enum Asset : int64_t
     kHaloShader,
     kVertexOnlyShader,
     kVertexOnlyMaterial,
+    kRedTransparentMaterial,
+    kMaskShader,
+    kMaskMaterial,
 };
-const Asset kAssets[] = {kWhiteTexture, kQuadSprite,    kOpaqueShader,     kTransparentShader,
-                         kRedMaterial,  kGreenMaterial, kVertexOnlyShader, kVertexOnlyMaterial};
+const Asset kAssets[] = {kWhiteTexture,  kQuadSprite,       kOpaqueShader,       kTransparentShader,      kRedMaterial,
+                         kGreenMaterial, kVertexOnlyShader, kVertexOnlyMaterial, kRedTransparentMaterial, kMaskShader,
+                         kMaskMaterial};
 int32_t PlaceholderOf(Asset asset)
 {
     return 0x7F000000 + static_cast<int32_t>(asset);
@@ -241,6 +246,12 @@ protected:
         AddMaterial(writer, kGreenMaterial, kTransparentShader, ColorRGBAf(0, 1, 0, 0.5f));
         AddShader(writer, kVertexOnlyShader, kVertexOnlyShaderJson);
         AddMaterial(writer, kVertexOnlyMaterial, kVertexOnlyShader, ColorRGBAf(1, 1, 1, 1));
+        AddMaterial(writer, kRedTransparentMaterial, kTransparentShader, ColorRGBAf(1, 0, 0, 1));
+        // The built-in "Sprites/Mask" as the data tool makes it for OpenGL ES 3.
+        BuiltinShaderResources builtin;
+        MakeBuiltinShaders(builtin, 4);
+        ASSERT_TRUE(AddShaderObject(writer, kMaskShader, builtin.spriteMaskShader, &error)) << error;
+        AddMaterial(writer, kMaskMaterial, kMaskShader, ColorRGBAf(1, 1, 1, 1));
     }
 
     // The data tool's built-in shaders for OpenGL ES 3 as the built-in resource file, the error shader
@@ -530,4 +541,35 @@ TEST_F(RenderLoopSceneGLESTest, ClearingByDrawingFillsOnlyTheViewportWithTheColo
     for (int x : {0, kSize / 2 - 1})
         EXPECT_EQ((std::vector<uint8_t>{0, 255, 0, 255}), Pixel(pixels, x, kSize / 2)) << "x " << x;
     EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), Pixel(pixels, kSize / 2, kSize / 2));
+}
+
+// The mask raises the stencil over its sprite before the red sprite draws and lowers it after: the
+// sprite, visible inside masks, shows only where the two overlap, and the mask itself draws no colour.
+TEST_F(RenderLoopSceneGLESTest, ASpriteVisibleInsideAMaskShowsOnlyWhereTheMaskCoversIt)
+{
+    SpriteRenderer::CreateMaskInteractionStates();
+    SpriteMask::CreateStencilStates();
+    std::vector<Object*> objects = CameraOverBlue();
+    GameObject& spriteObject = MakeGameObject("Sprite", Vector3f(0, 0, 0), objects);
+    AddQuad(spriteObject, kRedTransparentMaterial, objects);
+    static_cast<SpriteRenderer*>(objects.back())->SetMaskInteraction(1);
+    // One unit to the left: it covers the sprite's left half.
+    GameObject& maskObject = MakeGameObject("Mask", Vector3f(-0.5f, 0, 0), objects);
+    SpriteMask& mask = static_cast<SpriteMask&>(MakeObject(SpriteMask::GetStaticType()));
+    mask.SetMaterialCount(1);
+    mask.SetMaterialSlot(0, PPtr<Material>(PlaceholderOf(kMaskMaterial)));
+    mask.SetStoredSpriteID(PlaceholderOf(kQuadSprite));
+    maskObject.AppendComponentPair(mask);
+    objects.push_back(&mask);
+    DrawLevel(objects);
+
+    // The sprite spans pixels 16 to 47, the mask 0 to 31.
+    const std::vector<uint8_t> pixels = ReadBack();
+    const std::vector<uint8_t> red = {255, 0, 0, 255};
+    const std::vector<uint8_t> blue = {0, 0, 255, 255};
+    for (const int x : {17, 24, 30})
+        EXPECT_EQ(red, Pixel(pixels, x, 32)) << x;
+    for (const int x : {1, 10, 15, 33, 40, 46, 60})
+        EXPECT_EQ(blue, Pixel(pixels, x, 32)) << x;
+    SpriteMask::ReleaseStencilStates();
 }
