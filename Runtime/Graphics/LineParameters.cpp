@@ -1,17 +1,91 @@
 #include "Runtime/Graphics/LineParameters.h"
+#include <atomic>
 
-LineParameters::LineParameters()
-    : widthMultiplier(1.0f), numCornerVertices(0), numCapVertices(0), alignment(0), textureMode(0),
-      shadowBias(0.5f), generateLightingData(false), m_RefCount(1)
+LineParameters::LineParameters(MemLabelId label) : m_Label(label), m_RefCount(1)
 {
-    AnimationCurve::KeyframeType key;
-    key.time = 0.0f;
-    key.value = 1.0f;
-    widthCurve.AddKey(key);
+    ResetToDefaults();
 }
 
 void LineParameters::Release()
 {
-    if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if (m_RefCount.fetch_sub(1, std::memory_order_release) == 1)
+    {
+        // Every other holder's writes happen before the record goes.
+        std::atomic_thread_fence(std::memory_order_acquire);
         delete this;
+    }
+}
+
+LineParameters* LineParameters::Unshare(LineParameters* record)
+{
+    if (record->GetRefCount() == 1)
+        return record;
+    LineParameters* copy = new LineParameters(record->m_Label);
+    copy->widthMultiplier = record->widthMultiplier;
+    // The curve's key array is copied into storage of its own under the old array's label.
+    copy->widthCurve = record->widthCurve;
+    copy->colorGradient = record->colorGradient;
+    copy->numCornerVertices = record->numCornerVertices;
+    copy->numCapVertices = record->numCapVertices;
+    copy->alignment = record->alignment;
+    copy->textureMode = record->textureMode;
+    copy->shadowBias = record->shadowBias;
+    copy->generateLightingData = record->generateLightingData;
+    record->Release();
+    return copy;
+}
+
+void LineParameters::ResetToDefaults()
+{
+    widthMultiplier = 1.0f;
+    widthCurve = AnimationCurve();
+    AnimationCurve::KeyframeType key;
+    key.time = 0.0f;
+    key.value = 1.0f;
+    widthCurve.AddKey(key);
+    colorGradient = Gradient();
+    numCornerVertices = 0;
+    numCapVertices = 0;
+    alignment = 0;
+    textureMode = 0;
+    shadowBias = 0.5f;
+    generateLightingData = false;
+}
+
+void LineParameters::CheckConsistency()
+{
+    if (!(widthMultiplier > 0.0f))
+        widthMultiplier = 0.0f;
+    if (!(shadowBias > 0.0f))
+        shadowBias = 0.0f;
+    numCornerVertices = numCornerVertices < 0 ? 0 : (numCornerVertices > 90 ? 90 : numCornerVertices);
+    numCapVertices = numCapVertices < 0 ? 0 : (numCapVertices > 90 ? 90 : numCapVertices);
+}
+
+void LineParameters::SetStartAndEndWidths(float startWidth, float endWidth)
+{
+    const float larger = startWidth > endWidth ? startWidth : endWidth;
+    widthMultiplier = larger > 1.0f ? larger : 1.0f;
+    const AnimationCurve::KeyframeType keys[2] = {AnimationCurve::KeyframeType(0.0f, startWidth / widthMultiplier),
+                                                  AnimationCurve::KeyframeType(1.0f, endWidth / widthMultiplier)};
+    widthCurve = AnimationCurve();
+    widthCurve.AssignKeys(keys, keys + 2);
+}
+
+void LineParameters::SetEvenlySpacedColors(const ColorRGBA32* colors, int count)
+{
+    count = count < Gradient::kMaxKeys ? count : Gradient::kMaxKeys;
+    if (count < 2)
+        return;
+    GradientColorKey colorKeys[Gradient::kMaxKeys];
+    GradientAlphaKey alphaKeys[Gradient::kMaxKeys];
+    for (int i = 0; i < count; ++i)
+    {
+        const float time = static_cast<float>(i) / static_cast<float>(count - 1);
+        const ColorRGBAf color = colors[i].ToColorRGBAf();
+        colorKeys[i] = GradientColorKey{color, time};
+        alphaKeys[i] = GradientAlphaKey{color.a, time};
+    }
+    colorGradient.SetColorKeys(colorKeys, count);
+    colorGradient.SetAlphaKeys(alphaKeys, count);
 }
