@@ -424,6 +424,8 @@ void TrailRenderer::BuildGeometry(BaseRenderer** renderers, uint32_t count, Rend
     {
         TrailRenderer& trail = static_cast<TrailRenderer&>(*static_cast<Renderer*>(renderers[i]));
         trail.m_NodeData.vertexCount = 0;
+        // Points and matrix up to date with the transform first.
+        trail.RefreshTransformInfo();
         trail.RemoveExpiredPoints(now, true);
         LineGeometryJobData job;
         if (!trail.MakeJobData(now, context->worldToCamera, job))

@@ -8,10 +8,12 @@
 #include "Runtime/Camera/CameraRenderInfo.h"
 #include "Runtime/Camera/RenderNode.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/Graphics/LineGeometryJobs.h"
 #include "Runtime/Graphics/LineParameters.h"
 #include "Runtime/Graphics/LineRenderer.h"
 #include "Runtime/Graphics/LineWidthBinding.h"
+#include "Runtime/Graphics/RendererUpdateManager.h"
 #include "Runtime/Graphics/TrailRenderer.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -325,6 +327,44 @@ TEST_F(LineRendererTest, OldTrailDataKeepsItsWidthsAndFiveColoursAsAGradient)
     {
         EXPECT_EQ(ColorRGBA32(gradient.Evaluate(float(i) * 0.25f)), colors[i]) << i;
         EXPECT_NEAR(float(i) * 0.25f, float(gradient.GetColorTime(i)) / 65535.0f, 1e-4f) << i;
+    }
+}
+
+TEST_F(LineRendererTest, AMovingTrailRecordsItsPathAndLineBoundsFollowTheirSpace)
+{
+    TrailRenderer& trail = NewTrail();
+    trail.Reset();
+    ASSERT_TRUE(trail.IsInScene());
+    Transform& transform = *trail.GetGameObject().QueryComponent<Transform>();
+    GetRendererUpdateManager().ProcessAllTransformChanges(GetRendererRegistryPtr());
+    ASSERT_EQ(0, trail.GetPointCount());
+    // The first move of an empty trail records where the object was; a move shorter than the minimum
+    // distance of 0.1 adds nothing more.
+    transform.SetPosition(Vector3f(0.05f, 0, 0));
+    GetRendererUpdateManager().ProcessAllTransformChanges(GetRendererRegistryPtr());
+    ASSERT_EQ(1, trail.GetPointCount());
+    EXPECT_EQ(0.0f, trail.GetPoint(0).position.x);
+    transform.SetPosition(Vector3f(2, 0, 0));
+    GetRendererUpdateManager().ProcessAllTransformChanges(GetRendererRegistryPtr());
+    ASSERT_EQ(2, trail.GetPointCount());
+    EXPECT_EQ(2.0f, trail.GetPoint(1).position.x);
+    // The bounds hold the points, half the width beyond.
+    EXPECT_FLOAT_EQ(2.5f, trail.worldBounds.center.x + trail.worldBounds.extent.x);
+
+    struct Case
+    {
+        bool worldSpace;
+        float centerX;
+    };
+    // A world-space line stays where its positions are when its transform moves.
+    for (const Case c : {Case{false, 11.0f}, Case{true, 1.0f}})
+    {
+        LineRenderer& line = NewLine({Vector3f(0, 0, 0), Vector3f(2, 0, 0)});
+        line.SetUseWorldSpace(c.worldSpace);
+        line.GetGameObject().QueryComponent<Transform>()->SetPosition(Vector3f(10, 0, 0));
+        GetRendererUpdateManager().ProcessAllTransformChanges(GetRendererRegistryPtr());
+        EXPECT_FLOAT_EQ(c.centerX, line.worldBounds.center.x) << c.worldSpace;
+        EXPECT_FLOAT_EQ(1.5f, line.worldBounds.extent.x) << c.worldSpace;
     }
 }
 
