@@ -89,3 +89,41 @@ void LineParameters::SetEvenlySpacedColors(const ColorRGBA32* colors, int count)
     colorGradient.SetColorKeys(colorKeys, count);
     colorGradient.SetAlphaKeys(alphaKeys, count);
 }
+
+float LineParameters::GetStartWidth() const
+{
+    return widthCurve.GetKeyCount() != 0 ? widthCurve.GetKeys()[0].value * widthMultiplier : 0.0f;
+}
+
+float LineParameters::GetEndWidth() const
+{
+    const int keys = widthCurve.GetKeyCount();
+    return keys != 0 ? widthCurve.GetKeys()[keys - 1].value * widthMultiplier : 0.0f;
+}
+
+namespace
+{
+// Sets the value of key index, or adds a key at time when the curve has fewer than needed.
+void SetCurveValue(AnimationCurve& curve, int index, int needed, float time, float value)
+{
+    if (curve.GetKeyCount() < needed)
+    {
+        curve.AddKey(AnimationCurve::KeyframeType(time, value));
+        return;
+    }
+    dynamic_array<AnimationCurve::KeyframeType> keys = curve.GetKeys();
+    keys[size_t(index)].value = value;
+    curve.AssignKeys(keys.begin(), keys.end());
+    curve.InvalidateCache();
+}
+} // namespace
+
+void LineParameters::SetStartWidth(float width)
+{
+    SetCurveValue(widthCurve, 0, 1, 0.0f, width / widthMultiplier);
+}
+
+void LineParameters::SetEndWidth(float width)
+{
+    SetCurveValue(widthCurve, widthCurve.GetKeyCount() - 1, 2, 1.0f, width / widthMultiplier);
+}

@@ -30,6 +30,13 @@ public:
     // What old data's two widths mean: the larger width as the multiplier when above 1 (else 1) and a
     // curve of two keys from start to end relative to it.
     void SetStartAndEndWidths(float startWidth, float endWidth);
+    // The width at the first and last key of the curve (times the multiplier); 0 without keys.
+    float GetStartWidth() const;
+    float GetEndWidth() const;
+    // The first key's value (a key at time 0 without keys), or the last one's (a key at time 1 when
+    // there are fewer than two), set to give that width.
+    void SetStartWidth(float width);
+    void SetEndWidth(float width);
     // A gradient of count colour and alpha keys (at most eight) spread evenly from time 0 to 1.
     void SetEvenlySpacedColors(const ColorRGBA32* colors, int count);
     // Non-positive widths and shadow biases become 0; corner and cap counts are kept to 0..90.

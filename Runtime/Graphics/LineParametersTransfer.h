@@ -1,5 +1,4 @@
 #pragma once
-#include <cstring>
 #include <type_traits>
 #include "Runtime/Graphics/LineParameters.h"
 #include "Runtime/Math/AnimationCurveTransfer.h"
@@ -9,22 +8,6 @@
 
 namespace line_transfer
 {
-// A packed colour of old data; false, leaving out untouched, when the data lacks the field.
-inline bool ReadPackedColor(ConvertingReadTransfer& transfer, const char* name, ColorRGBA32& out)
-{
-    gradient_transfer::PackedKey packed = {out.GetUInt32()};
-    transfer.Transfer(packed, name);
-    if (!transfer.DidReadLastField())
-        return false;
-    // The bytes count in stored order.
-    if (transfer.ConvertEndianess())
-        SwapEndianBytes(packed.rgba);
-    uint8_t bytes[4];
-    std::memcpy(bytes, &packed.rgba, sizeof(bytes));
-    out = ColorRGBA32(bytes[0], bytes[1], bytes[2], bytes[3]);
-    return true;
-}
-
 // Version 1 kept two widths and two colours where later data has the curve and the gradient.
 inline void ReadVersion1Fields(LineParameters& parameters, ConvertingReadTransfer& transfer)
 {
@@ -35,8 +18,8 @@ inline void ReadVersion1Fields(LineParameters& parameters, ConvertingReadTransfe
     if (haveStart || transfer.DidReadLastField())
         parameters.SetStartAndEndWidths(startWidth, endWidth);
     ColorRGBA32 colors[2] = {ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255)};
-    const bool haveStartColor = ReadPackedColor(transfer, "m_StartColor", colors[0]);
-    const bool haveEndColor = ReadPackedColor(transfer, "m_EndColor", colors[1]);
+    const bool haveStartColor = gradient_transfer::ReadPackedColor(transfer, "m_StartColor", colors[0]);
+    const bool haveEndColor = gradient_transfer::ReadPackedColor(transfer, "m_EndColor", colors[1]);
     if (haveStartColor || haveEndColor)
         parameters.SetEvenlySpacedColors(colors, 2);
 }

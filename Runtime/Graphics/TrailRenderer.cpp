@@ -65,7 +65,7 @@ struct DeprecatedColors
     {
         static const char* const kNames[5] = {"m_Color[0]", "m_Color[1]", "m_Color[2]", "m_Color[3]", "m_Color[4]"};
         for (int i = 0; i < 5; ++i)
-            read |= line_transfer::ReadPackedColor(transfer, kNames[i], colors[i]);
+            read |= gradient_transfer::ReadPackedColor(transfer, kNames[i], colors[i]);
     }
 };
 } // namespace
@@ -183,48 +183,22 @@ LineParameters& TrailRenderer::GetWritableParameters()
 
 float TrailRenderer::GetStartWidth() const
 {
-    const AnimationCurve& curve = m_Parameters->widthCurve;
-    return curve.GetKeyCount() != 0 ? curve.GetKeys()[0].value * m_Parameters->widthMultiplier : 0.0f;
+    return m_Parameters->GetStartWidth();
 }
 
 float TrailRenderer::GetEndWidth() const
 {
-    const AnimationCurve& curve = m_Parameters->widthCurve;
-    const int keys = curve.GetKeyCount();
-    return keys != 0 ? curve.GetKeys()[keys - 1].value * m_Parameters->widthMultiplier : 0.0f;
+    return m_Parameters->GetEndWidth();
 }
 
 void TrailRenderer::SetStartWidth(float width)
 {
-    LineParameters& parameters = GetWritableParameters();
-    AnimationCurve& curve = parameters.widthCurve;
-    const float value = width / parameters.widthMultiplier;
-    // A curve without keys gets one at time 0.
-    if (curve.GetKeyCount() == 0)
-    {
-        curve.AddKey(AnimationCurve::KeyframeType(0.0f, value));
-        return;
-    }
-    dynamic_array<AnimationCurve::KeyframeType> keys = curve.GetKeys();
-    keys[0].value = value;
-    curve.AssignKeys(keys.begin(), keys.end());
-    curve.InvalidateCache();
+    GetWritableParameters().SetStartWidth(width);
 }
 
 void TrailRenderer::SetEndWidth(float width)
 {
-    LineParameters& parameters = GetWritableParameters();
-    AnimationCurve& curve = parameters.widthCurve;
-    const float value = width / parameters.widthMultiplier;
-    if (curve.GetKeyCount() < 2)
-    {
-        curve.AddKey(AnimationCurve::KeyframeType(1.0f, value));
-        return;
-    }
-    dynamic_array<AnimationCurve::KeyframeType> keys = curve.GetKeys();
-    keys[keys.size() - 1].value = value;
-    curve.AssignKeys(keys.begin(), keys.end());
-    curve.InvalidateCache();
+    GetWritableParameters().SetEndWidth(width);
 }
 
 void TrailRenderer::AddPoint(const Vector3f& position, float time)

@@ -16,7 +16,7 @@ struct StoredLineParametersVersion1
     {
         LineParameters& p = const_cast<LineParameters&>(*parameters);
         transfer.SetVersion(1);
-        float startWidth = StoredStartWidth(p), endWidth = StoredEndWidth(p);
+        float startWidth = p.GetStartWidth(), endWidth = p.GetEndWidth();
         gradient_transfer::PackedKey startColor = StoredColorAt(p, 0.0f), endColor = StoredColorAt(p, 1.0f);
         transfer.Transfer(startWidth, "startWidth");
         transfer.Transfer(endWidth, "endWidth");

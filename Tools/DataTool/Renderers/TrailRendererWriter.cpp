@@ -30,7 +30,7 @@ struct StoredTrailRendererVersion1
         transfer.SetVersion(1);
         const LineParameters& parameters = r.GetParameters();
         float time = r.GetTime();
-        float startWidth = StoredStartWidth(parameters), endWidth = StoredEndWidth(parameters);
+        float startWidth = parameters.GetStartWidth(), endWidth = parameters.GetEndWidth();
         StoredDeprecatedColors colors;
         for (int i = 0; i < 5; ++i)
             colors.colors[i] = StoredColorAt(parameters, static_cast<float>(i) * 0.25f);
