@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
@@ -34,14 +35,17 @@ protected:
     void SetUp() override
     {
         CreateJobQueue("Job", "Worker", 2);
-        m_Device.SetDynamicVBOFactory(&CountingDynamicVBO::Create);
-        SetGfxDevice(&m_Device);
+        m_Device.reset(new RecordingGfxDevice());
+        m_Device->SetDynamicVBOFactory(&CountingDynamicVBO::Create);
+        SetGfxDevice(m_Device.get());
         RendererTestBase::SetUp();
     }
     void TearDown() override
     {
         RendererTestBase::TearDown();
         SetGfxDevice(nullptr);
+        // The device waits for the strips' jobs, which need the queue.
+        m_Device.reset();
         DestroyJobQueue();
     }
 
@@ -64,9 +68,9 @@ protected:
         context.worldToCamera.SetIdentity();
         LineRenderer::BuildGeometry(renderers.data(), uint32_t(renderers.size()), &context);
     }
-    CountingDynamicVBO& VBO() { return *static_cast<CountingDynamicVBO*>(m_Device.GetDynamicVBO()); }
+    CountingDynamicVBO& VBO() { return *static_cast<CountingDynamicVBO*>(m_Device->GetDynamicVBO()); }
 
-    RecordingGfxDevice m_Device;
+    std::unique_ptr<RecordingGfxDevice> m_Device;
 };
 
 // What the builder writes for the line on its own, as a closed line passes its first position again.
