@@ -372,6 +372,39 @@ TEST_F(LineRendererTest, AMovingTrailRecordsItsPathAndLineBoundsFollowTheirSpace
     }
 }
 
+TEST_F(LineRendererTest, EndSettersAddTheSecondKeyTheyNeed)
+{
+    LineRenderer& line = NewLine({});
+    Gradient& gradient = line.GetWritableParameters().colorGradient;
+    gradient.SetNumColorKeys(1);
+    gradient.SetNumAlphaKeys(1);
+    line.SetEndColor(ColorRGBAf(0, 1, 0, 0.5f));
+    ASSERT_EQ(2, gradient.GetNumColorKeys());
+    ASSERT_EQ(2, gradient.GetNumAlphaKeys());
+    EXPECT_EQ(65535, gradient.GetColorTime(1));
+    EXPECT_EQ(65535, gradient.GetAlphaTime(1));
+    EXPECT_EQ(1.0f, gradient.GetKey(1).g);
+    EXPECT_EQ(128.0f / 255.0f, gradient.GetKey(1).a);
+    // The start colour leaves the end keys.
+    line.SetStartColor(ColorRGBAf(1, 0, 0, 1));
+    EXPECT_EQ(1.0f, gradient.GetKey(0).r);
+    EXPECT_EQ(1.0f, gradient.GetKey(1).g);
+
+    TrailRenderer& trail = NewTrail();
+    trail.GetWritableParameters().widthMultiplier = 2.0f;
+    EXPECT_EQ(2.0f, trail.GetEndWidth());
+    // One key: the end width is a new key at time 1, the start width the existing one.
+    trail.SetEndWidth(3.0f);
+    trail.SetStartWidth(1.0f);
+    const AnimationCurve& curve = trail.GetParameters().widthCurve;
+    ASSERT_EQ(2, curve.GetKeyCount());
+    EXPECT_EQ(1.0f, curve.GetKeys()[1].time);
+    EXPECT_EQ(1.5f, curve.GetKeys()[1].value);
+    EXPECT_EQ(0.5f, curve.GetKeys()[0].value);
+    EXPECT_EQ(1.0f, trail.GetStartWidth());
+    EXPECT_EQ(3.0f, trail.GetEndWidth());
+}
+
 TEST(LineParametersSharing, UnshareCopiesOnlyASharedRecordAndARacingReleaseFreesTheOldOne)
 {
     LineParameters* alone = new LineParameters();
