@@ -1,5 +1,4 @@
 #include "Runtime/Graphics/LineParameters.h"
-#include <atomic>
 
 LineParameters::LineParameters(MemLabelId label) : m_Label(label), m_RefCount(1)
 {
@@ -8,12 +7,10 @@ LineParameters::LineParameters(MemLabelId label) : m_Label(label), m_RefCount(1)
 
 void LineParameters::Release()
 {
-    if (m_RefCount.fetch_sub(1, std::memory_order_release) == 1)
-    {
-        // Every other holder's writes happen before the record goes.
-        std::atomic_thread_fence(std::memory_order_acquire);
+    // Acquire as well, so every other holder's reads and writes happen before the record goes (an
+    // acquire on the read-modify-write rather than a fence, which the thread sanitizer follows).
+    if (m_RefCount.fetch_sub(1, std::memory_order_acq_rel) == 1)
         delete this;
-    }
 }
 
 LineParameters* LineParameters::Unshare(LineParameters* record)

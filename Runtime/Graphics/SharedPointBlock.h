@@ -14,9 +14,9 @@ template <class Point> struct SharedPointBlock
     void AddRef() { refCount.fetch_add(1, std::memory_order_relaxed); }
     void Release()
     {
-        if (refCount.fetch_sub(1, std::memory_order_release) != 1)
+        // Acquire as well: the last holder frees after every other holder's reads.
+        if (refCount.fetch_sub(1, std::memory_order_acq_rel) != 1)
             return;
-        std::atomic_thread_fence(std::memory_order_acquire);
         const MemLabelId memoryLabel = label;
         VZ_DELETE(this, memoryLabel);
     }
