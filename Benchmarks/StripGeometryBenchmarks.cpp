@@ -1,5 +1,6 @@
 // Strip building in vertices per second: a 10,000-point zig-zag line with and without rounded
-// corners, against memcpy of the same output bytes (the bandwidth bound of writing the strip).
+// corners, and the ribbons of 1,000 lines of 64 points, each against memcpy of the same output bytes
+// (the bandwidth bound of writing the strips).
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstring>
@@ -58,6 +59,52 @@ void BM_MemcpyStripBytes(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * int64_t(out.size()));
 }
 BENCHMARK(BM_MemcpyStripBytes)->Arg(0)->Arg(4);
+
+constexpr int kRibbons = 1000;
+constexpr int kRibbonPoints = 64;
+constexpr size_t kRibbonVertices = size_t(kRibbons) * 2 * kRibbonPoints;
+
+void BM_BuildRibbons(benchmark::State& state)
+{
+    LineParameters* parameters = new LineParameters();
+    parameters->widthMultiplier = 0.2f;
+    // Lines of one shape at different places: every one is prepared and written on its own.
+    std::vector<float> positions;
+    for (int line = 0; line < kRibbons; ++line)
+        for (int i = 0; i < kRibbonPoints; ++i)
+        {
+            positions.push_back(static_cast<float>(i) * 0.5f);
+            positions.push_back(std::sin(static_cast<float>(i + line) * 0.7f) + static_cast<float>(line));
+            positions.push_back(2.0f);
+        }
+    std::vector<uint8_t> out(kRibbonVertices * kStripVertexSize);
+    for (auto _ : state)
+    {
+        uint8_t* cursor = out.data();
+        for (int line = 0; line < kRibbons; ++line)
+            BuildLineStripGeometry(cursor, *parameters, Matrix4x4f::identity, Matrix4x4f::identity,
+                                   positions.data() + size_t(line) * kRibbonPoints * 3, nullptr, kRibbonPoints, false,
+                                   0.0f);
+        benchmark::DoNotOptimize(cursor);
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kRibbonVertices));
+    state.SetBytesProcessed(state.iterations() * int64_t(out.size()));
+    parameters->Release();
+}
+BENCHMARK(BM_BuildRibbons);
+
+void BM_MemcpyRibbonBytes(benchmark::State& state)
+{
+    std::vector<uint8_t> in(kRibbonVertices * kStripVertexSize, 7), out(in.size());
+    for (auto _ : state)
+    {
+        std::memcpy(out.data(), in.data(), in.size());
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t(kRibbonVertices));
+    state.SetBytesProcessed(state.iterations() * int64_t(out.size()));
+}
+BENCHMARK(BM_MemcpyRibbonBytes);
 } // namespace
 
 int main(int argc, char** argv)

@@ -107,7 +107,8 @@ void ResolveRenderers(const TransformAccess* batch, uint32_t count, const Vuruz:
 }
 
 void UpdateRendererTransform(Renderer& renderer, const TransformHierarchy& hierarchy, int32_t node,
-                             const RendererUpdateJobData& job, uint32_t transformTypeMask)
+                             const RendererUpdateJobData& job, uint32_t transformTypeMask,
+                             RendererBoundsFunction bounds = nullptr, uint64_t changeMask = 0)
 {
     Matrix4x4f world = NodeMatrix(hierarchy.localTransforms[node]);
     for (int32_t parent = hierarchy.parentIndices[node]; parent >= 0; parent = hierarchy.parentIndices[parent])
@@ -116,6 +117,9 @@ void UpdateRendererTransform(Renderer& renderer, const TransformHierarchy& hiera
         MultiplyMatrices3x4(NodeMatrix(hierarchy.localTransforms[parent]), world, product);
         world = product;
     }
+    // A type's own bounds step still sees the matrix and frame of the last update.
+    const AABB worldBounds = bounds != nullptr ? bounds(renderer, world, changeMask, job)
+                                               : TransformRendererBounds(renderer.localBounds, world.GetPtr());
     renderer.transformType = hierarchy.transformType[node] & transformTypeMask;
     if (renderer.GetLastUpdateFrame() != job.frame)
     {
@@ -124,7 +128,7 @@ void UpdateRendererTransform(Renderer& renderer, const TransformHierarchy& hiera
         renderer.SetLastUpdateFrame(job.frame);
     }
     renderer.worldMatrix = world;
-    renderer.worldBounds = TransformRendererBounds(renderer.localBounds, world.GetPtr());
+    renderer.worldBounds = worldBounds;
     const int32_t handle = renderer.GetSceneHandle();
     if (job.sceneBounds != nullptr && handle >= 0)
         job.sceneBounds[handle] = renderer.worldBounds;
@@ -359,6 +363,13 @@ AABB TransformRendererBounds(const AABB& local, const float* m)
 void UpdateRendererTransformsOfType(RendererUpdateJobData* job, const TransformAccess* entries, uint32_t count,
                                     const Vuruz::Type* rendererClass, uint32_t transformTypeMask)
 {
+    UpdateRendererTransformsOfType(job, entries, nullptr, count, rendererClass, transformTypeMask, nullptr);
+}
+
+void UpdateRendererTransformsOfType(RendererUpdateJobData* job, const TransformAccess* entries, const uint64_t* masks,
+                                    uint32_t count, const Vuruz::Type* rendererClass, uint32_t transformTypeMask,
+                                    RendererBoundsFunction bounds)
+{
     // The renderer of a node is several dependent loads away (transform, game object, component list,
     // renderer), each a likely miss in a large scene: a batch takes one step at a time for all of its
     // entries, prefetching the next step's data, so the misses of a step overlap.
@@ -371,6 +382,6 @@ void UpdateRendererTransformsOfType(RendererUpdateJobData* job, const TransformA
         for (uint32_t i = 0; i < n; ++i)
             if (renderers[i] != nullptr)
                 UpdateRendererTransform(*renderers[i], *batch[i].hierarchy, static_cast<int32_t>(batch[i].index),
-                                        *job, transformTypeMask);
+                                        *job, transformTypeMask, bounds, masks != nullptr ? masks[start + i] : ~0ull);
     }
 }

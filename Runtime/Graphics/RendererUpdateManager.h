@@ -100,5 +100,13 @@ void DestroyRendererUpdateManager();
 // transformTypeMask), frame stamps and world bounds.
 void UpdateRendererTransformsOfType(RendererUpdateJobData* job, const TransformAccess* entries, uint32_t count,
                                     const Vuruz::Type* rendererClass, uint32_t transformTypeMask);
+// The same with a type's own bounds: given the renderer, its new world matrix and the entry's change
+// bits, the function sets what the type keeps (its local bounds among them) and answers the world box.
+class Matrix4x4f;
+typedef AABB (*RendererBoundsFunction)(Renderer& renderer, const Matrix4x4f& world, uint64_t changeMask,
+                                       const RendererUpdateJobData& job);
+void UpdateRendererTransformsOfType(RendererUpdateJobData* job, const TransformAccess* entries, const uint64_t* masks,
+                                    uint32_t count, const Vuruz::Type* rendererClass, uint32_t transformTypeMask,
+                                    RendererBoundsFunction bounds);
 // World bounds of a local box under an affine matrix.
 AABB TransformRendererBounds(const AABB& local, const float* matrix);

@@ -45,6 +45,22 @@ template <class TransferFunction> void TransferKeys(ColorRGBAf* keys, TransferFu
         transfer.Transfer(keys[i], KeyNames()[i], kHideInEditorMask | kTransferUsingFlowMappingStyle);
 }
 
+// A packed colour of old data; false, leaving out untouched, when the data lacks the field.
+inline bool ReadPackedColor(ConvertingReadTransfer& transfer, const char* name, ColorRGBA32& out)
+{
+    PackedKey packed = {out.GetUInt32()};
+    transfer.Transfer(packed, name, kHideInEditorMask);
+    if (!transfer.DidReadLastField())
+        return false;
+    // The read swapped a big-endian word; the bytes count in stored order, so swap it back.
+    if (transfer.ConvertEndianess())
+        SwapEndianBytes(packed.rgba);
+    uint8_t bytes[4];
+    std::memcpy(bytes, &packed.rgba, sizeof(bytes));
+    out = ColorRGBA32(bytes[0], bytes[1], bytes[2], bytes[3]);
+    return true;
+}
+
 inline void TransferKeys(ColorRGBAf* keys, ConvertingReadTransfer& transfer)
 {
     if (!transfer.IsVersionAtMost(1))
@@ -54,17 +70,10 @@ inline void TransferKeys(ColorRGBAf* keys, ConvertingReadTransfer& transfer)
     }
     for (int i = 0; i < Gradient::kMaxKeys; ++i)
     {
-        PackedKey packed = {ColorRGBA32(keys[i]).GetUInt32()};
-        transfer.Transfer(packed, KeyNames()[i], kHideInEditorMask);
         // A key the data lacks keeps its value unquantised.
-        if (!transfer.DidReadLastField())
-            continue;
-        // The read swapped a big-endian word; the bytes count in stored order, so swap it back.
-        if (transfer.ConvertEndianess())
-            SwapEndianBytes(packed.rgba);
-        uint8_t bytes[4];
-        std::memcpy(bytes, &packed.rgba, sizeof(bytes));
-        keys[i] = ColorRGBA32(bytes[0], bytes[1], bytes[2], bytes[3]).ToColorRGBAf();
+        ColorRGBA32 packed(keys[i]);
+        if (ReadPackedColor(transfer, KeyNames()[i], packed))
+            keys[i] = packed.ToColorRGBAf();
     }
 }
 } // namespace gradient_transfer

@@ -23,6 +23,8 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/SpriteMask.h"
+#include "Runtime/Graphics/LineParameters.h"
+#include "Runtime/Graphics/LineRenderer.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -64,10 +66,12 @@ enum Asset : int64_t
     kRedTransparentMaterial,
     kMaskShader,
     kMaskMaterial,
+    kTwoSidedShader,
+    kTwoSidedRedMaterial,
 };
 const Asset kAssets[] = {kWhiteTexture,  kQuadSprite,       kOpaqueShader,       kTransparentShader,      kRedMaterial,
                          kGreenMaterial, kVertexOnlyShader, kVertexOnlyMaterial, kRedTransparentMaterial, kMaskShader,
-                         kMaskMaterial};
+                         kMaskMaterial,  kTwoSidedShader,   kTwoSidedRedMaterial};
 int32_t PlaceholderOf(Asset asset)
 {
     return 0x7F000000 + static_cast<int32_t>(asset);
@@ -79,6 +83,15 @@ const char kOpaqueShaderJson[] = R"({
   "properties": [{"name": "_Color", "type": "color", "default": [1, 1, 1, 1]}],
   "subShaders": [{"passes": [{
     "state": {"zTest": 4, "zWrite": 1, "srcBlend": 1, "destBlend": 0},
+    "programs": {"vertex": [{"file": "UnlitColor.glsl"}], "fragment": [{"file": "UnlitColor.glsl"}]}
+  }]}]
+})";
+// As the opaque one with both faces drawn: a strip's facing follows its points.
+const char kTwoSidedShaderJson[] = R"({
+  "name": "Test/UnlitColorTwoSided",
+  "properties": [{"name": "_Color", "type": "color", "default": [1, 1, 1, 1]}],
+  "subShaders": [{"passes": [{
+    "state": {"zTest": 4, "zWrite": 1, "culling": 0, "srcBlend": 1, "destBlend": 0},
     "programs": {"vertex": [{"file": "UnlitColor.glsl"}], "fragment": [{"file": "UnlitColor.glsl"}]}
   }]}]
 })";
@@ -252,6 +265,8 @@ protected:
         MakeBuiltinShaders(builtin, 4);
         ASSERT_TRUE(AddShaderObject(writer, kMaskShader, builtin.spriteMaskShader, &error)) << error;
         AddMaterial(writer, kMaskMaterial, kMaskShader, ColorRGBAf(1, 1, 1, 1));
+        AddShader(writer, kTwoSidedShader, kTwoSidedShaderJson);
+        AddMaterial(writer, kTwoSidedRedMaterial, kTwoSidedShader, ColorRGBAf(1, 0, 0, 1));
     }
 
     // The data tool's built-in shaders for OpenGL ES 3 as the built-in resource file, the error shader
@@ -572,4 +587,33 @@ TEST_F(RenderLoopSceneGLESTest, ASpriteVisibleInsideAMaskShowsOnlyWhereTheMaskCo
     for (const int x : {1, 10, 15, 33, 40, 46, 60})
         EXPECT_EQ(blue, Pixel(pixels, x, 32)) << x;
     SpriteMask::ReleaseStencilStates();
+}
+
+TEST_F(RenderLoopSceneGLESTest, ATwoPointLineEightPixelsWideCoversItsSegmentAndNothingBeside)
+{
+    std::vector<Object*> objects = CameraOverBlue();
+    GameObject& gameObject = MakeGameObject("Line", Vector3f(0, 0, 0), objects);
+    LineRenderer& line = static_cast<LineRenderer&>(MakeObject(LineRenderer::GetStaticType()));
+    line.SetMaterialCount(1);
+    line.SetMaterialSlot(0, PPtr<Material>(PlaceholderOf(kTwoSidedRedMaterial)));
+    line.SetUseWorldSpace(true);
+    const Vector3f positions[2] = {Vector3f(-0.75f, 0, 0), Vector3f(0.75f, 0, 0)};
+    line.SetPositions(positions, 2);
+    // 32 pixels a unit: 8 pixels are a quarter unit.
+    line.GetWritableParameters().widthMultiplier = 0.25f;
+    gameObject.AppendComponentPair(line);
+    objects.push_back(&line);
+    DrawLevel(objects);
+
+    // The segment runs from pixel 8 to 56 along row 32, rows 28 to 35.
+    const std::vector<uint8_t> pixels = ReadBack();
+    for (int x : {12, 32, 52})
+        for (int y : {29, 32, 34})
+            EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), Pixel(pixels, x, y)) << x << ", " << y;
+    for (int x : {12, 32, 52})
+    {
+        EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), Pixel(pixels, x, 42)) << x;
+        EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), Pixel(pixels, x, 22)) << x;
+    }
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), Pixel(pixels, 60, 32));
 }
