@@ -15,6 +15,7 @@
 #include "Runtime/Camera/RenderNodeFill.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Camera/RendererRegistry.h"
+#include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Graphics/RendererFrameSteps.h"
 #include "Runtime/Graphics/RendererUpdateManager.h"
 #include "Runtime/Graphics/SortingGroupRegistry.h"
@@ -121,10 +122,12 @@ void Renderer::InitializeClass()
     CreateSortingGroupRegistry();
     InstallRendererFrameSteps();
     GetGlobalCallbacks().afterRootMovedToScene.Register(&Renderer::OnGameObjectSceneChanged);
+    RegisterRendererAnimationBindings();
 }
 
 void Renderer::CleanupClass()
 {
+    CleanupRendererAnimationBindings();
     GetGlobalCallbacks().afterRootMovedToScene.Unregister(&Renderer::OnGameObjectSceneChanged);
     RemoveRendererFrameSteps();
     if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
