@@ -57,9 +57,10 @@ void SetSortingOrder(Object& component, float value)
 
 int16_t RoundSortingOrder(float value)
 {
-    float u = value + 0.5f;
-    if (u < 0.0f)
-        u -= 0.99999994f;
+    // In double: in float, -2.0 - 0.99999994 would round to -3.
+    double u = static_cast<double>(value) + 0.5;
+    if (u < 0.0)
+        u -= 0.99999994;
     return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(static_cast<int32_t>(u)) & 0xFFFFu));
 }
 

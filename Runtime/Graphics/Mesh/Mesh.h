@@ -189,6 +189,8 @@ public:
     void SetStreamData(const StreamingInfo& info) { m_StreamData = info; }
     bool HasBlendShapeChannels() const { return !m_Shapes.channels.empty(); }
     const dynamic_array<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
+    void SetBoneNameHashes(const uint32_t* hashes, size_t count);
+    void SetBindPoses(const Matrix4x4f* poses, size_t count);
     uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
 
     // Streamed vertex data (bytes kept in a resource file): started on the load thread, completed by

@@ -35,6 +35,8 @@ public:
     void SetMeshID(int32_t id);
     int32_t GetMeshID() const { return m_MeshID; }
     void SetAdditionalVertexStreams(int32_t id);
+    // Stores the reference without resolving it (writers of stored renderers).
+    void SetStoredAdditionalVertexStreamsID(int32_t id) { m_AdditionalVertexStreams = PPtr<Mesh>(id); }
     int32_t GetAdditionalVertexStreamsID() const { return m_AdditionalVertexStreams.GetInstanceID(); }
     Mesh* GetCachedMesh() const { return m_CachedMesh; }
     Mesh* GetCachedAdditionalMesh() const { return m_CachedAdditionalMesh; }

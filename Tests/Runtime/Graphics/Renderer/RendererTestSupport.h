@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "Runtime/Animation/IAnimation.h"
 #include "Runtime/BaseClasses/GameObject.h"
 
 // The engine's classes registered and initialised (subclasses add their own types first) and the
@@ -23,4 +24,26 @@ public:
     static int CountLogged(const char* text);
     static bool Logged(const char* text) { return CountLogged(text) > 0; }
     static std::vector<std::string> s_Logged;
+};
+
+// Stands for the animation module: records the bindings handed to it and finds no skeleton bones.
+class RecordingAnimation : public IAnimation
+{
+public:
+    struct Registration
+    {
+        const Vuruz::Type* type;
+        int32_t kind;
+        IAnimationBinding* binding;
+    };
+    std::vector<Registration> registrations;
+
+    bool PopulateSkeletonIndices(Animator&, const uint32_t*, size_t, uint16_t*) override { return false; }
+    void RegisterIAnimationBinding(const Vuruz::Type* type, int32_t kind, IAnimationBinding* binding) override
+    {
+        registrations.push_back(Registration{type, kind, binding});
+    }
+    JobFence* GetAnimatorJobFence(Animator&) override { return nullptr; }
+    IAnimatedPropertyEvaluator* CreateAnimatedPropertyEvaluator(Object&, ScriptingClassPtr) override { return nullptr; }
+    void DestroyAnimatedPropertyEvaluator(IAnimatedPropertyEvaluator**) override {}
 };
