@@ -109,6 +109,13 @@ void ResolveRenderers(const TransformAccess* batch, uint32_t count, const Vuruz:
 void UpdateRendererTransform(Renderer& renderer, const TransformHierarchy& hierarchy, int32_t node,
                              const RendererUpdateJobData& job, uint32_t transformTypeMask)
 {
+    UpdateRendererWorldMatrix(renderer, CalculateHierarchyNodeMatrix(hierarchy, node),
+                              hierarchy.transformType[node] & transformTypeMask, job);
+}
+} // namespace
+
+Matrix4x4f CalculateHierarchyNodeMatrix(const TransformHierarchy& hierarchy, int32_t node)
+{
     Matrix4x4f world = NodeMatrix(hierarchy.localTransforms[node]);
     for (int32_t parent = hierarchy.parentIndices[node]; parent >= 0; parent = hierarchy.parentIndices[parent])
     {
@@ -116,7 +123,13 @@ void UpdateRendererTransform(Renderer& renderer, const TransformHierarchy& hiera
         MultiplyMatrices3x4(NodeMatrix(hierarchy.localTransforms[parent]), world, product);
         world = product;
     }
-    renderer.transformType = hierarchy.transformType[node] & transformTypeMask;
+    return world;
+}
+
+void UpdateRendererWorldMatrix(Renderer& renderer, const Matrix4x4f& world, uint32_t transformType,
+                               const RendererUpdateJobData& job)
+{
+    renderer.transformType = transformType;
     if (renderer.GetLastUpdateFrame() != job.frame)
     {
         renderer.secondMatrix = renderer.GetLastUpdateFrame() == -1 ? world : renderer.worldMatrix;
@@ -129,7 +142,6 @@ void UpdateRendererTransform(Renderer& renderer, const TransformHierarchy& hiera
     if (job.sceneBounds != nullptr && handle >= 0)
         job.sceneBounds[handle] = renderer.worldBounds;
 }
-} // namespace
 
 RendererUpdateManager::RendererUpdateManager() : m_Slots(), m_SharedMask(0), m_FrameCounter(0)
 {

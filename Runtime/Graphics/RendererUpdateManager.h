@@ -2,10 +2,12 @@
 #include <cstdint>
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Math/Matrix4x4.h"
 
 class Renderer;
 class RendererRegistry;
 struct TransformAccess;
+struct TransformHierarchy;
 namespace Vuruz
 {
 class Type;
@@ -100,5 +102,11 @@ void DestroyRendererUpdateManager();
 // transformTypeMask), frame stamps and world bounds.
 void UpdateRendererTransformsOfType(RendererUpdateJobData* job, const TransformAccess* entries, uint32_t count,
                                     const Vuruz::Type* rendererClass, uint32_t transformTypeMask);
+// The world matrix of a hierarchy node: the TRS walk up its parents.
+Matrix4x4f CalculateHierarchyNodeMatrix(const TransformHierarchy& hierarchy, int32_t node);
+// The standard refresh of one renderer from its world matrix: transform type, frame stamps, previous
+// matrix once per frame, world bounds and the scene bounds slot.
+void UpdateRendererWorldMatrix(Renderer& renderer, const Matrix4x4f& world, uint32_t transformType,
+                               const RendererUpdateJobData& job);
 // World bounds of a local box under an affine matrix.
 AABB TransformRendererBounds(const AABB& local, const float* matrix);

@@ -20,6 +20,9 @@
 #include "Runtime/Graphics/Mesh/MeshRenderingData.h"
 #include "Runtime/Graphics/RendererUpdateManager.h"
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
+#include "Runtime/Transform/Transform.h"
+#include "Runtime/Transform/TransformHierarchy.h"
+#include "Runtime/Allocator/MemoryMacros.h"
 
 namespace
 {
@@ -110,6 +113,65 @@ const bool s_MeshRendererHooksSet = SetNativeClassHooks(
                      &MeshRenderer::InitializeClass, nullptr, &MeshRenderer::CleanupClass});
 } // namespace
 
+namespace
+{
+// The mesh renderers' bounds job: the common head, then the renderers whose static-batch root lies in
+// another hierarchy, done on the main thread once the jobs are through.
+struct MeshRendererUpdateJobData
+{
+    RendererUpdateJobData head;
+    std::atomic<uint32_t> deferredCount;
+    uint32_t capacity;
+    MeshRenderer** deferred;
+};
+
+RendererUpdateJobData* PrepareMeshRendererJob(RendererRegistry* scene, uint32_t capacity)
+{
+    const size_t size = sizeof(MeshRendererUpdateJobData) + sizeof(MeshRenderer*) * capacity;
+    void* memory = VZ_MALLOC_ALIGNED(kMemTempAlloc, size, alignof(MeshRendererUpdateJobData));
+    MeshRendererUpdateJobData* record = new (memory) MeshRendererUpdateJobData();
+    RendererUpdateManager::InitJobData(record->head, scene);
+    record->deferredCount.store(0, std::memory_order_relaxed);
+    record->capacity = capacity;
+    record->deferred = reinterpret_cast<MeshRenderer**>(record + 1);
+    return &record->head;
+}
+
+RendererUpdateJobData* PrepareAllMeshRenderersJob(RendererRegistry* scene)
+{
+    return PrepareMeshRendererJob(scene, static_cast<uint32_t>(std::max(MeshRenderer::GetRegisteredCount(), 0)));
+}
+
+RendererUpdateJobData* PrepareOneMeshRendererJob(RendererRegistry* scene, Renderer&)
+{
+    return PrepareMeshRendererJob(scene, 1);
+}
+
+// From the batch root on the main thread; the hidden identity root when there is none.
+void UpdateFromStaticBatchRoot(MeshRenderer& renderer, const RendererUpdateJobData& job)
+{
+    Transform* root = renderer.GetStaticBatchTransform();
+    if (root == nullptr)
+    {
+        UpdateRendererWorldMatrix(renderer, Matrix4x4f::identity, 0, job);
+        return;
+    }
+    const TransformAccess access = root->GetTransformAccess();
+    UpdateRendererWorldMatrix(renderer, CalculateHierarchyNodeMatrix(*access.hierarchy, static_cast<int32_t>(access.index)),
+                              access.hierarchy->transformType[access.index], job);
+}
+
+void FinishMeshRendererJob(RendererUpdateJobData* job)
+{
+    MeshRendererUpdateJobData* record = reinterpret_cast<MeshRendererUpdateJobData*>(job);
+    const uint32_t count = std::min(record->deferredCount.load(std::memory_order_acquire), record->capacity);
+    for (uint32_t i = 0; i < count; ++i)
+        UpdateFromStaticBatchRoot(*record->deferred[i], record->head);
+    record->~MeshRendererUpdateJobData();
+    VZ_FREE(kMemTempAlloc, record);
+}
+} // namespace
+
 void MeshRendererNodeDraw(const RenderNodeQueue& queue, uint32_t nodeIndex, int32_t subsetIndex, void* argument)
 {
     const RenderNode& node = queue.GetNode(nodeIndex);
@@ -156,9 +218,8 @@ void MeshRenderer::InitializeClass()
     RegisterRendererNodeCallbacks(kRendererMesh, &MeshRenderer::AddRenderNodesMainThread,
                                   &MeshRenderer::AddRenderNodesJob, nullptr, nullptr);
     GetRendererUpdateManager().RegisterRendererType(kRendererMesh, 0, &MeshRenderer::UpdateTransform,
-                                                    &RendererUpdateManager::PrepareAllJob,
-                                                    &RendererUpdateManager::PrepareOneJob,
-                                                    &RendererUpdateManager::FinishJob);
+                                                    &PrepareAllMeshRenderersJob, &PrepareOneMeshRendererJob,
+                                                    &FinishMeshRendererJob);
     SetMeshFilterRendererLink(MeshFilterRendererLink{&GetRendererMesh, &SetRendererMesh});
     ShadowCasterHooks shadows = GetShadowCasterHooks();
     shadows.standardMeshRendererDrawCallback = &MeshRendererNodeDraw;
@@ -265,7 +326,38 @@ void MeshRenderer::UpdateLocalBounds()
 void MeshRenderer::UpdateTransform(RendererUpdateJobData* job, const TransformAccess* entries, const uint64_t*,
                                    uint32_t count)
 {
-    UpdateRendererTransformsOfType(job, entries, count, &TypeRecords::MeshRenderer, ~0u);
+    MeshRendererUpdateJobData& record = *reinterpret_cast<MeshRendererUpdateJobData*>(job);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const TransformHierarchy& hierarchy = *entries[i].hierarchy;
+        const int32_t node = static_cast<int32_t>(entries[i].index);
+        Transform* transform = hierarchy.transforms[node];
+        GameObject* gameObject = transform != nullptr ? transform->GetGameObjectPtr() : nullptr;
+        MeshRenderer* renderer = gameObject != nullptr ? gameObject->QueryComponent<MeshRenderer>() : nullptr;
+        if (renderer == nullptr)
+            continue;
+        if (!renderer->IsStaticallyBatched())
+        {
+            UpdateRendererWorldMatrix(*renderer, CalculateHierarchyNodeMatrix(hierarchy, node),
+                                      hierarchy.transformType[node], *job);
+            continue;
+        }
+        // The batch root is read here only when it sits in the hierarchy this job owns.
+        Transform* root = renderer->GetStaticBatchTransform();
+        const TransformAccess rootAccess = root != nullptr ? root->GetTransformAccessNoSync() : TransformAccess{};
+        if (root == nullptr)
+            UpdateRendererWorldMatrix(*renderer, Matrix4x4f::identity, 0, *job);
+        else if (rootAccess.hierarchy == &hierarchy)
+            UpdateRendererWorldMatrix(*renderer,
+                                      CalculateHierarchyNodeMatrix(hierarchy, static_cast<int32_t>(rootAccess.index)),
+                                      hierarchy.transformType[rootAccess.index], *job);
+        else
+        {
+            const uint32_t slot = record.deferredCount.fetch_add(1, std::memory_order_acq_rel);
+            if (slot < record.capacity)
+                record.deferred[slot] = renderer;
+        }
+    }
 }
 
 void MeshRenderer::BuildNode(RenderNodeBuildContext& context, bool onJob)

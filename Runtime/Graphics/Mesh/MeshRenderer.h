@@ -52,8 +52,9 @@ public:
     static void UpdateTransform(RendererUpdateJobData* job, const TransformAccess* entries, const uint64_t* masks,
                                 uint32_t count);
 
-private:
     bool IsStaticallyBatched() const { return staticBatchSubMeshCount != 0; }
+
+private:
     void BuildNode(RenderNodeBuildContext& context, bool onJob);
 
     Mesh* m_CachedMesh;

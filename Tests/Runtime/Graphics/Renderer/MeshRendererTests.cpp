@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Transform/Transform.h"
 #include "Tests/Runtime/Graphics/Renderer/RendererTestSupport.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tools/DataTool/Renderers/MeshRendererWriter.h"
@@ -147,4 +148,23 @@ TEST_F(MeshRendererTest, ADataToolRendererReadsBackWithItsReferencesAndRewritesB
     EXPECT_FALSE(renderer.GetReceiveShadows());
     EXPECT_EQ(9, renderer.GetSortingOrder());
     EXPECT_EQ(body.bytes, MakeObjectBody(renderer).bytes);
+}
+
+TEST_F(MeshRendererTest, AStaticallyBatchedRendererWithoutABatchRootSitsAtTheIdentity)
+{
+    Mesh& combined = MeshOfTriangles(2);
+    MeshRenderer& renderer = NewRenderer();
+    renderer.SetMaterialCount(2);
+    renderer.SetMeshID(combined.GetInstanceID());
+    renderer.GetGameObject().QueryComponent<Transform>()->SetLocalPosition(Vector3f(5, 0, 0));
+    EXPECT_FLOAT_EQ(5.0f, renderer.GetTransformInfo().worldMatrix.GetPosition().x);
+
+    renderer.staticBatchFirstSubMesh = 1;
+    renderer.staticBatchSubMeshCount = 1;
+    renderer.UpdateLocalBounds();
+    renderer.GetGameObject().QueryComponent<Transform>()->SetLocalPosition(Vector3f(6, 0, 0));
+    const BaseRenderer& info = renderer.GetTransformInfo();
+    EXPECT_FLOAT_EQ(0.0f, info.worldMatrix.GetPosition().x);
+    // Submesh 1 spans x from 2 to 3 where the combined mesh put it.
+    EXPECT_FLOAT_EQ(2.5f, info.worldBounds.center.x);
 }
