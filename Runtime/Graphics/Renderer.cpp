@@ -14,6 +14,7 @@
 #include "Runtime/Camera/ReflectionProbeAnchorManager.h"
 #include "Runtime/Camera/RenderNodeFill.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/Camera/RenderNodeQueuePrepare.h"
 #include "Runtime/Camera/RendererRegistry.h"
 #include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Graphics/RendererFrameSteps.h"
@@ -673,3 +674,15 @@ template <class TransferFunction> void Renderer::TransferFields(TransferFunction
 }
 
 IMPLEMENT_OBJECT_TRANSFER(Renderer)
+
+void ForEachRendererOfRun(RenderNodeBuildContext& context, RendererRunVisitor visit)
+{
+    const uint32_t type = context.GetRendererType();
+    while (context.position < context.end && context.GetRendererType() == type)
+    {
+        const RendererEntry& entry = context.GetEntry();
+        if (entry.renderer != nullptr && (entry.packed & RendererEntry::kRemovalPending) == 0)
+            visit(*static_cast<Renderer*>(entry.renderer), context);
+        ++context.position;
+    }
+}

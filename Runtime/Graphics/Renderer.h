@@ -187,6 +187,12 @@ private:
 
 extern const char* const kInvalidSortingLayerIDMessage;
 
+// Visits a node builder's run of renderers of the current entry's type, leaving out those being
+// removed, and moves the context past the run.
+struct RenderNodeBuildContext;
+typedef void (*RendererRunVisitor)(Renderer& renderer, RenderNodeBuildContext& context);
+void ForEachRendererOfRun(RenderNodeBuildContext& context, RendererRunVisitor visit);
+
 // Mip streaming follows renderers into and out of the scene; null members while it is not there.
 struct RendererStreamingHooks
 {

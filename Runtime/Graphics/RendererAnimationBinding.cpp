@@ -17,13 +17,6 @@ RendererAnimationBinding* s_SlotBinding = nullptr;
 RendererMaterialAnimationBinding* s_MaterialBinding = nullptr;
 GenericPropertyBinding* s_GenericBinding = nullptr;
 
-Renderer* RendererOf(const BoundCurve& bound)
-{
-    return bound.targetObject != nullptr && bound.targetObject->Is<Renderer>()
-               ? static_cast<Renderer*>(bound.targetObject)
-               : nullptr;
-}
-
 int32_t SlotOf(const BoundCurve& bound)
 {
     return static_cast<int32_t>(reinterpret_cast<intptr_t>(bound.targetPtr));
@@ -54,6 +47,13 @@ void SetSortingOrder(Object& component, float value)
     AsRenderer(component).SetSortingOrder(RoundSortingOrder(value));
 }
 } // namespace
+
+Renderer* RendererAnimationBinding::RendererOf(const BoundCurve& bound)
+{
+    return bound.targetObject != nullptr && bound.targetObject->Is<Renderer>()
+               ? static_cast<Renderer*>(bound.targetObject)
+               : nullptr;
+}
 
 int16_t RoundSortingOrder(float value)
 {

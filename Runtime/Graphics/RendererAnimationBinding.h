@@ -4,10 +4,15 @@
 
 // Object-reference curves 'm_Materials.Array.data[N]': which material sits in slot N of a renderer.
 // A bound curve keeps N in BoundCurve::targetPtr. Stateless; main thread.
+class Renderer;
+
 class RendererAnimationBinding : public IAnimationBinding
 {
 public:
     static constexpr int32_t kBindingKind = 21;
+
+    // The renderer a curve is bound to, or null.
+    static Renderer* RendererOf(const BoundCurve& bound);
 
     // The slot a path names; false when the path does not name one.
     static bool ParseSlot(const char* path, int32_t& slot);

@@ -2,6 +2,7 @@
 #include <cstring>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/Graphics/Renderer.h"
+#include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -9,13 +10,6 @@
 namespace
 {
 const char kPrefix[] = "material.";
-
-Renderer* RendererOf(const BoundCurve& bound)
-{
-    return bound.targetObject != nullptr && bound.targetObject->Is<Renderer>()
-               ? static_cast<Renderer*>(bound.targetObject)
-               : nullptr;
-}
 
 uint32_t BoundAttributeOf(const BoundCurve& bound)
 {
@@ -98,7 +92,7 @@ const Vuruz::Type* RendererMaterialAnimationBinding::BindValue(Object&, const an
 
 float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) const
 {
-    Renderer* renderer = RendererOf(bound);
+    Renderer* renderer = RendererAnimationBinding::RendererOf(bound);
     if (renderer == nullptr)
         return 0.0f;
     const uint32_t attribute = BoundAttributeOf(bound);
@@ -140,7 +134,7 @@ float RendererMaterialAnimationBinding::GetFloatValue(const BoundCurve& bound) c
 
 void RendererMaterialAnimationBinding::SetFloatValue(const BoundCurve& bound, float value) const
 {
-    Renderer* renderer = RendererOf(bound);
+    Renderer* renderer = RendererAnimationBinding::RendererOf(bound);
     if (renderer == nullptr)
         return;
     const uint32_t attribute = BoundAttributeOf(bound);

@@ -95,18 +95,6 @@ AABB Enclose(const AABB& a, const AABB& b)
     return AABB((lo + hi) * 0.5f, (hi - lo) * 0.5f);
 }
 
-template <class VisitRenderer> void ForEachMeshRendererEntry(RenderNodeBuildContext& context, VisitRenderer visit)
-{
-    const uint32_t type = context.GetRendererType();
-    while (context.position < context.end && context.GetRendererType() == type)
-    {
-        const RendererEntry& entry = context.GetEntry();
-        if (entry.renderer != nullptr && (entry.packed & RendererEntry::kRemovalPending) == 0)
-            visit(static_cast<MeshRenderer&>(*static_cast<Renderer*>(entry.renderer)));
-        ++context.position;
-    }
-}
-
 const bool s_MeshRendererHooksSet = SetNativeClassHooks(
     TypeRecords::MeshRenderer,
     NativeClassHooks{&NativeObjectFactory<MeshRenderer>, static_cast<int32_t>(sizeof(MeshRenderer)),
@@ -388,22 +376,24 @@ void MeshRenderer::BuildNode(RenderNodeBuildContext& context, bool onJob)
 
 void MeshRenderer::AddRenderNodesMainThread(RenderNodeBuildContext& context)
 {
-    const auto build = [&context](MeshRenderer& renderer)
+    const auto build = [](Renderer& entry, RenderNodeBuildContext& run)
     {
+        MeshRenderer& renderer = static_cast<MeshRenderer&>(entry);
         if (renderer.m_CachedMesh == nullptr)
             return;
         renderer.m_CachedMesh->UploadIfStale();
         if (renderer.m_CachedAdditionalMesh != nullptr)
             renderer.m_CachedAdditionalMesh->UploadIfStale();
-        renderer.BuildNode(context, false);
+        renderer.BuildNode(run, false);
     };
-    ForEachMeshRendererEntry(context, build);
+    ForEachRendererOfRun(context, build);
 }
 
 void MeshRenderer::AddRenderNodesJob(RenderNodeBuildContext& context)
 {
-    const auto build = [&context](MeshRenderer& renderer)
+    const auto build = [](Renderer& entry, RenderNodeBuildContext& run)
     {
+        MeshRenderer& renderer = static_cast<MeshRenderer&>(entry);
         if (renderer.m_CachedMesh == nullptr)
             return;
         // Uploads belong to the main thread.
@@ -412,11 +402,11 @@ void MeshRenderer::AddRenderNodesJob(RenderNodeBuildContext& context)
             (renderer.m_CachedAdditionalMesh != nullptr &&
              (renderer.m_CachedAdditionalMesh->GetDirtyFlags() & kPendingMeshChanges) != 0);
         if (pending || !AreRendererMaterialsReady(renderer))
-            context.DeferToMainThread();
+            run.DeferToMainThread();
         else
-            renderer.BuildNode(context, true);
+            renderer.BuildNode(run, true);
     };
-    ForEachMeshRendererEntry(context, build);
+    ForEachRendererOfRun(context, build);
 }
 
 int32_t MeshRenderer::AddAsRenderNode(RenderNodeQueue& queue, const RenderNodeAddRequest& request)

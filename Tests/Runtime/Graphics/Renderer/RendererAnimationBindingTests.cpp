@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <vector>
-#include "Runtime/Animation/IAnimation.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Graphics/RendererMaterialAnimationBinding.h"
@@ -15,20 +13,9 @@
 namespace
 {
 // The renderer class registers its bindings at class set-up when the animation module is there.
-class RendererAnimationBindingTest : public RendererTestBase
+class RendererAnimationBindingTest : public AnimatedRendererTestBase
 {
 protected:
-    void SetUp() override
-    {
-        SetIAnimation(&m_Animation);
-        RendererTestBase::SetUp();
-    }
-    void TearDown() override
-    {
-        RendererTestBase::TearDown();
-        SetIAnimation(nullptr);
-    }
-
     static MeshRenderer& NewRenderer()
     {
         GameObject& gameObject = CreateGameObject("Bound", "Transform", "MeshRenderer", nullptr);
@@ -39,20 +26,10 @@ protected:
         return *static_cast<Material*>(
             Produce(&TypeRecords::Material, &TypeRecords::Material, 0, kMemBaseObject, kCreateObjectDefault));
     }
-    // Binds a curve as the animation system does; false when the path is refused.
     static bool Bind(IAnimationBinding& binding, Object& target, const char* path, bool isReference, BoundCurve& bound)
     {
-        animcore::GenericBinding curve;
-        curve.isPPtrCurve = isReference ? 1 : 0;
-        if (!binding.GenerateBinding(core::string(path), isReference, curve))
-            return false;
-        bound = BoundCurve();
-        bound.targetObject = &target;
-        bound.customBinding = &binding;
-        return binding.BindValue(target, curve, bound) != nullptr;
+        return BindCurve(binding, target, path, bound, isReference);
     }
-
-    RecordingAnimation m_Animation;
 };
 } // namespace
 

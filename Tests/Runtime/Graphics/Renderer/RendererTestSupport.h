@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Runtime/Animation/IAnimation.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Tests/Fixtures/Animation/RecordingAnimation.h"
 
 // The engine's classes registered and initialised (subclasses add their own types first) and the
 // log captured.
@@ -26,24 +26,12 @@ public:
     static std::vector<std::string> s_Logged;
 };
 
-// Stands for the animation module: records the bindings handed to it and finds no skeleton bones.
-class RecordingAnimation : public IAnimation
+// The same with the animation module stood for, so that the classes register their bindings.
+class AnimatedRendererTestBase : public RendererTestBase
 {
-public:
-    struct Registration
-    {
-        const Vuruz::Type* type;
-        int32_t kind;
-        IAnimationBinding* binding;
-    };
-    std::vector<Registration> registrations;
+protected:
+    void SetUp() override;
+    void TearDown() override;
 
-    bool PopulateSkeletonIndices(Animator&, const uint32_t*, size_t, uint16_t*) override { return false; }
-    void RegisterIAnimationBinding(const Vuruz::Type* type, int32_t kind, IAnimationBinding* binding) override
-    {
-        registrations.push_back(Registration{type, kind, binding});
-    }
-    JobFence* GetAnimatorJobFence(Animator&) override { return nullptr; }
-    IAnimatedPropertyEvaluator* CreateAnimatedPropertyEvaluator(Object&, ScriptingClassPtr) override { return nullptr; }
-    void DestroyAnimatedPropertyEvaluator(IAnimatedPropertyEvaluator**) override {}
+    RecordingAnimation m_Animation;
 };

@@ -2,7 +2,6 @@
 #include <cstring>
 #include "Runtime/Animation/Animator/Animator.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/Mesh/SkinMeshInfo.h"
 #include "Runtime/Graphics/Mesh/SkinnedMeshSkeletonBinding.h"
@@ -12,27 +11,16 @@
 
 namespace
 {
-class SkinningDataTest : public RendererTestBase
+// With the animation module stood for, so that a binding can reach the animator.
+class SkinningDataTest : public AnimatedRendererTestBase
 {
 protected:
-    void SetUp() override
-    {
-        SetIAnimation(&m_Animation);
-        RendererTestBase::SetUp();
-    }
-    void TearDown() override
-    {
-        RendererTestBase::TearDown();
-        SetIAnimation(nullptr);
-    }
     static Mesh& NewMesh()
     {
         Object* object = Produce(Mesh::GetStaticType(), Mesh::GetStaticType(), 0, kMemGeometry, kCreateObjectDefault);
         object->ResetFields();
         return static_cast<Mesh&>(*object);
     }
-
-    RecordingAnimation m_Animation;
 };
 } // namespace
 
