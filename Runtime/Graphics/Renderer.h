@@ -126,6 +126,7 @@ public:
     int32_t GetProbeAnchorID() const { return m_ProbeAnchor.GetInstanceID(); }
     void ClearStaticBatchInfo();
     PPtr<Transform> GetStaticBatchRoot() const { return m_StaticBatchRoot; }
+    void SetStaticBatchRoot(PPtr<Transform> root) { m_StaticBatchRoot = root; }
     // Whose matrix places the renderer: its own transform, or for a statically batched renderer the
     // batch root when loaded (never loaded here); null for a batched renderer without one, which
     // sits in world space.

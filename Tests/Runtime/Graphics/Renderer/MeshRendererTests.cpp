@@ -168,3 +168,20 @@ TEST_F(MeshRendererTest, AStaticallyBatchedRendererWithoutABatchRootSitsAtTheIde
     // Submesh 1 spans x from 2 to 3 where the combined mesh put it.
     EXPECT_FLOAT_EQ(2.5f, info.worldBounds.center.x);
 }
+
+TEST_F(MeshRendererTest, ABatchRootInAnotherHierarchyPlacesTheRendererAfterTheJobs)
+{
+    Mesh& combined = MeshOfTriangles(1);
+    MeshRenderer& renderer = NewRenderer();
+    renderer.SetMaterialCount(1);
+    renderer.SetMeshID(combined.GetInstanceID());
+    GameObject& root = CreateGameObject("Batch root", "Transform", nullptr);
+    Transform& rootTransform = *root.QueryComponent<Transform>();
+    rootTransform.SetLocalPosition(Vector3f(3, 0, 0));
+    renderer.SetStaticBatchRoot(PPtr<Transform>(rootTransform.GetInstanceID()));
+    renderer.staticBatchSubMeshCount = 1;
+    renderer.UpdateLocalBounds();
+    renderer.GetGameObject().QueryComponent<Transform>()->SetLocalPosition(Vector3f(-4, 0, 0));
+    EXPECT_FLOAT_EQ(3.0f, renderer.GetTransformInfo().worldMatrix.GetPosition().x);
+    EXPECT_FLOAT_EQ(3.5f, renderer.GetTransformInfo().worldBounds.center.x);
+}
