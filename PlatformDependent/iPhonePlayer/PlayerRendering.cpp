@@ -28,6 +28,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Format/TextureFormat.h"
 #include "Runtime/Graphics/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -334,6 +335,8 @@ CameraRenderingHooks s_PreviousCameraHooks;
 void InstallPlayerRendering()
 {
     InstallLightRenderingHooks();
+    // Mesh renderers are reached only through the class table; naming the class keeps it in the link.
+    (void)MeshRenderer::GetStaticType();
     s_PreviousCameraHooks = GetCameraRenderingHooks();
     CameraRenderingHooks camera = s_PreviousCameraHooks;
     camera.doRenderLoop = &RenderWithLoop;

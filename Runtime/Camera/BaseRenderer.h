@@ -33,6 +33,8 @@ public:
     virtual int32_t GetMaterialCount() const { return 0; }
     // The material instance id of slot index (0 <= index < GetMaterialCount()).
     virtual int32_t GetMaterialID(int32_t) const { return 0; }
+    // The combined mesh a statically batched renderer draws from; 0 for none.
+    virtual int32_t GetStaticBatchMeshID() const { return 0; }
     // Tells the visibility callbacks of the renderer's type that it renders for the current camera;
     // nothing without one.
     virtual void RendererWillRender();

@@ -14,7 +14,9 @@
 #include "Runtime/Camera/ReflectionProbeAnchorManager.h"
 #include "Runtime/Camera/RenderNodeFill.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
+#include "Runtime/Camera/RenderNodeQueuePrepare.h"
 #include "Runtime/Camera/RendererRegistry.h"
+#include "Runtime/Graphics/RendererAnimationBinding.h"
 #include "Runtime/Graphics/RendererFrameSteps.h"
 #include "Runtime/Graphics/RendererUpdateManager.h"
 #include "Runtime/Graphics/SortingGroupRegistry.h"
@@ -121,10 +123,12 @@ void Renderer::InitializeClass()
     CreateSortingGroupRegistry();
     InstallRendererFrameSteps();
     GetGlobalCallbacks().afterRootMovedToScene.Register(&Renderer::OnGameObjectSceneChanged);
+    RegisterRendererAnimationBindings();
 }
 
 void Renderer::CleanupClass()
 {
+    CleanupRendererAnimationBindings();
     GetGlobalCallbacks().afterRootMovedToScene.Unregister(&Renderer::OnGameObjectSceneChanged);
     RemoveRendererFrameSteps();
     if (TransformHierarchyChangeDispatch* dispatch = GetTransformHierarchyChangeDispatch())
@@ -670,3 +674,15 @@ template <class TransferFunction> void Renderer::TransferFields(TransferFunction
 }
 
 IMPLEMENT_OBJECT_TRANSFER(Renderer)
+
+void ForEachRendererOfRun(RenderNodeBuildContext& context, RendererRunVisitor visit)
+{
+    const uint32_t type = context.GetRendererType();
+    while (context.position < context.end && context.GetRendererType() == type)
+    {
+        const RendererEntry& entry = context.GetEntry();
+        if (entry.renderer != nullptr && (entry.packed & RendererEntry::kRemovalPending) == 0)
+            visit(*static_cast<Renderer*>(entry.renderer), context);
+        ++context.position;
+    }
+}

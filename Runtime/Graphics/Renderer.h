@@ -126,6 +126,7 @@ public:
     int32_t GetProbeAnchorID() const { return m_ProbeAnchor.GetInstanceID(); }
     void ClearStaticBatchInfo();
     PPtr<Transform> GetStaticBatchRoot() const { return m_StaticBatchRoot; }
+    void SetStaticBatchRoot(PPtr<Transform> root) { m_StaticBatchRoot = root; }
     // Whose matrix places the renderer: its own transform, or for a statically batched renderer the
     // batch root when loaded (never loaded here); null for a batched renderer without one, which
     // sits in world space.
@@ -186,6 +187,12 @@ private:
 };
 
 extern const char* const kInvalidSortingLayerIDMessage;
+
+// Visits a node builder's run of renderers of the current entry's type, leaving out those being
+// removed, and moves the context past the run.
+struct RenderNodeBuildContext;
+typedef void (*RendererRunVisitor)(Renderer& renderer, RenderNodeBuildContext& context);
+void ForEachRendererOfRun(RenderNodeBuildContext& context, RendererRunVisitor visit);
 
 // Mip streaming follows renderers into and out of the scene; null members while it is not there.
 struct RendererStreamingHooks

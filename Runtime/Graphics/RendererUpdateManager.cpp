@@ -110,6 +110,21 @@ void UpdateRendererTransform(Renderer& renderer, const TransformHierarchy& hiera
                              const RendererUpdateJobData& job, uint32_t transformTypeMask,
                              RendererBoundsFunction bounds = nullptr, uint64_t changeMask = 0)
 {
+    const Matrix4x4f world = CalculateHierarchyNodeMatrix(hierarchy, node);
+    const uint32_t transformType = hierarchy.transformType[node] & transformTypeMask;
+    if (bounds == nullptr)
+    {
+        UpdateRendererWorldMatrix(renderer, world, transformType, job);
+        return;
+    }
+    // A type's own bounds step still sees the matrix and frame of the last update.
+    const AABB worldBounds = bounds(renderer, world, changeMask, job);
+    UpdateRendererWorldMatrix(renderer, world, transformType, job, &worldBounds);
+}
+} // namespace
+
+Matrix4x4f CalculateHierarchyNodeMatrix(const TransformHierarchy& hierarchy, int32_t node)
+{
     Matrix4x4f world = NodeMatrix(hierarchy.localTransforms[node]);
     for (int32_t parent = hierarchy.parentIndices[node]; parent >= 0; parent = hierarchy.parentIndices[parent])
     {
@@ -117,10 +132,13 @@ void UpdateRendererTransform(Renderer& renderer, const TransformHierarchy& hiera
         MultiplyMatrices3x4(NodeMatrix(hierarchy.localTransforms[parent]), world, product);
         world = product;
     }
-    // A type's own bounds step still sees the matrix and frame of the last update.
-    const AABB worldBounds = bounds != nullptr ? bounds(renderer, world, changeMask, job)
-                                               : TransformRendererBounds(renderer.localBounds, world.GetPtr());
-    renderer.transformType = hierarchy.transformType[node] & transformTypeMask;
+    return world;
+}
+
+void UpdateRendererWorldMatrix(Renderer& renderer, const Matrix4x4f& world, uint32_t transformType,
+                               const RendererUpdateJobData& job, const AABB* worldBounds)
+{
+    renderer.transformType = transformType;
     if (renderer.GetLastUpdateFrame() != job.frame)
     {
         renderer.secondMatrix = renderer.GetLastUpdateFrame() == -1 ? world : renderer.worldMatrix;
@@ -133,7 +151,6 @@ void UpdateRendererTransform(Renderer& renderer, const TransformHierarchy& hiera
     if (job.sceneBounds != nullptr && handle >= 0)
         job.sceneBounds[handle] = renderer.worldBounds;
 }
-} // namespace
 
 RendererUpdateManager::RendererUpdateManager() : m_Slots(), m_SharedMask(0), m_FrameCounter(0)
 {

@@ -2,10 +2,12 @@
 #include <cstdint>
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Math/Matrix4x4.h"
 
 class Renderer;
 class RendererRegistry;
 struct TransformAccess;
+struct TransformHierarchy;
 namespace Vuruz
 {
 class Type;
@@ -108,5 +110,12 @@ typedef AABB (*RendererBoundsFunction)(Renderer& renderer, const Matrix4x4f& wor
 void UpdateRendererTransformsOfType(RendererUpdateJobData* job, const TransformAccess* entries, const uint64_t* masks,
                                     uint32_t count, const Vuruz::Type* rendererClass, uint32_t transformTypeMask,
                                     RendererBoundsFunction bounds);
+// The world matrix of a hierarchy node: the TRS walk up its parents.
+Matrix4x4f CalculateHierarchyNodeMatrix(const TransformHierarchy& hierarchy, int32_t node);
+// The standard refresh of one renderer from its world matrix: transform type, frame stamps, previous
+// matrix once per frame, world bounds (the given box, else the local bounds moved) and the scene bounds
+// slot.
+void UpdateRendererWorldMatrix(Renderer& renderer, const Matrix4x4f& world, uint32_t transformType,
+                               const RendererUpdateJobData& job, const AABB* worldBounds = nullptr);
 // World bounds of a local box under an affine matrix.
 AABB TransformRendererBounds(const AABB& local, const float* matrix);

@@ -566,45 +566,31 @@ bool SpriteRenderer::BuildNode(RenderNodeBuildContext& context, bool mainThread)
     return true;
 }
 
-namespace
-{
-// Visits the context's run of sprite renderers, leaving out those being removed.
-template <class VisitRenderer> void ForEachSpriteRendererEntry(RenderNodeBuildContext& context, VisitRenderer visit)
-{
-    const uint32_t type = context.GetRendererType();
-    while (context.position < context.end && context.GetRendererType() == type)
-    {
-        const RendererEntry& entry = context.GetEntry();
-        if (entry.renderer != nullptr && (entry.packed & RendererEntry::kRemovalPending) == 0)
-            visit(static_cast<SpriteRenderer&>(*static_cast<Renderer*>(entry.renderer)));
-        ++context.position;
-    }
-}
-} // namespace
-
 void SpriteRenderer::AddRenderNodesMainThread(RenderNodeBuildContext& context)
 {
-    const auto build = [&context](SpriteRenderer& renderer)
+    const auto build = [](Renderer& entry, RenderNodeBuildContext& run)
     {
+        SpriteRenderer& renderer = static_cast<SpriteRenderer&>(entry);
         if (renderer.m_CachedSprite != nullptr && renderer.PrepareGeometry())
-            renderer.BuildNode(context, true);
+            renderer.BuildNode(run, true);
     };
-    ForEachSpriteRendererEntry(context, build);
+    ForEachRendererOfRun(context, build);
 }
 
 void SpriteRenderer::AddRenderNodesJob(RenderNodeBuildContext& context)
 {
-    const auto build = [&context](SpriteRenderer& renderer)
+    const auto build = [](Renderer& entry, RenderNodeBuildContext& run)
     {
+        SpriteRenderer& renderer = static_cast<SpriteRenderer&>(entry);
         if (renderer.m_CachedSprite == nullptr)
             return;
         // Uploads, fence waits and material builds belong to the main thread.
         if (!renderer.IsGeometryReady() || !AreRendererMaterialsReady(renderer))
-            context.DeferToMainThread();
+            run.DeferToMainThread();
         else
-            renderer.BuildNode(context, false);
+            renderer.BuildNode(run, false);
     };
-    ForEachSpriteRendererEntry(context, build);
+    ForEachRendererOfRun(context, build);
 }
 
 int32_t SpriteRenderer::AddAsRenderNode(RenderNodeQueue& queue, const RenderNodeAddRequest& request)

@@ -380,6 +380,17 @@ void Mesh::SetBoneWeights(const BoneWeights4* weights, uint32_t count)
         std::memcpy(m_SharedData->vertexData.GetData() + stream.offset, weights, size_t(count) * sizeof(BoneWeights4));
 }
 
+void Mesh::SetBoneNameHashes(const uint32_t* hashes, size_t count)
+{
+    m_BoneNameHashes.assign(hashes, hashes + count);
+}
+
+void Mesh::SetBindPoses(const Matrix4x4f* poses, size_t count)
+{
+    UnshareMeshData();
+    m_SharedData->bindPoses.assign(poses, poses + count);
+}
+
 void Mesh::ResizeSubMeshes(uint32_t count, bool recalculateBounds)
 {
     UnshareMeshData();

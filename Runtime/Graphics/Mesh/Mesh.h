@@ -188,6 +188,10 @@ public:
     const StreamingInfo& GetStreamData() const { return m_StreamData; }
     void SetStreamData(const StreamingInfo& info) { m_StreamData = info; }
     bool HasBlendShapeChannels() const { return !m_Shapes.channels.empty(); }
+    const dynamic_array<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
+    void SetBoneNameHashes(const uint32_t* hashes, size_t count);
+    void SetBindPoses(const Matrix4x4f* poses, size_t count);
+    uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
 
     // Streamed vertex data (bytes kept in a resource file): started on the load thread, completed by
     // AwakeFromLoad. Null when the mesh streams nothing.

@@ -42,6 +42,12 @@ public:
     // The index at position i of the whole buffer.
     uint32_t GetIndex(size_t i) const;
     void ClearCachedBoneWeights();
+    // Whether the vertices carry bone indices.
+    bool HasBoneWeights() const { return vertexData.HasChannel(kShaderChannelBlendIndices); }
+    // Per-vertex bone weights for 1, 2 or 4 bones per vertex: bone index (UInt32); two renormalised
+    // weights then two indices; four weights then four indices. Null without bone indices or for any
+    // other count. Built on first use; the caller keeps the data from changing meanwhile.
+    const void* GetBoneWeights(int32_t bonesPerVertex);
 
     VertexData vertexData;
     dynamic_array<uint8_t> indexBuffer;

@@ -18,31 +18,10 @@
 #include "Runtime/Camera/SharedLightState.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Animation/RecordingAnimation.h"
 
 namespace
 {
-// Records what is handed to the animation module.
-class FakeAnimation : public IAnimation
-{
-public:
-    struct Registration
-    {
-        const Vuruz::Type* type;
-        int32_t kind;
-        IAnimationBinding* binding;
-    };
-    std::vector<Registration> registrations;
-
-    bool PopulateSkeletonIndices(Animator&, const uint32_t*, size_t, uint16_t*) override { return false; }
-    void RegisterIAnimationBinding(const Vuruz::Type* type, int32_t kind, IAnimationBinding* binding) override
-    {
-        registrations.push_back(Registration{type, kind, binding});
-    }
-    JobFence* GetAnimatorJobFence(Animator&) override { return nullptr; }
-    IAnimatedPropertyEvaluator* CreateAnimatedPropertyEvaluator(Object&, ScriptingClassPtr) override { return nullptr; }
-    void DestroyAnimatedPropertyEvaluator(IAnimatedPropertyEvaluator**) override {}
-};
-
 uint32_t ZlibCrc(const char* name)
 {
     return static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(name), static_cast<uInt>(std::strlen(name))));
@@ -86,19 +65,12 @@ protected:
         return result;
     }
 
-    // Binds a curve of that attribute to the component the way the animation system does.
     static bool Bind(IAnimationBinding& binding, Object& target, const char* attribute, BoundCurve& bound)
     {
-        animcore::GenericBinding curve;
-        if (!binding.GenerateBinding(core::string(attribute), false, curve))
-            return false;
-        bound = BoundCurve();
-        bound.targetObject = &target;
-        bound.customBinding = &binding;
-        return binding.BindValue(target, curve, bound) != nullptr;
+        return BindCurve(binding, target, attribute, bound);
     }
 
-    FakeAnimation m_Animation;
+    RecordingAnimation m_Animation;
 };
 
 TEST_F(AnimationBindingsTest, WithoutTheAnimationModuleNothingIsRegistered)

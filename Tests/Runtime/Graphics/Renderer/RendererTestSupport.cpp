@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/BaseClasses/TypeManager.h"
@@ -104,4 +105,16 @@ void RendererTestBase::TearDown()
     GetMessageHandler().Cleanup();
     DestroyRendererRegistry();
     CleanupObjectUnit();
+}
+
+void AnimatedRendererTestBase::SetUp()
+{
+    SetIAnimation(&m_Animation);
+    RendererTestBase::SetUp();
+}
+
+void AnimatedRendererTestBase::TearDown()
+{
+    RendererTestBase::TearDown();
+    SetIAnimation(nullptr);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Tests/Fixtures/Animation/RecordingAnimation.h"
 
 class TagManager;
 
@@ -28,4 +29,14 @@ public:
     // that order; not installed.
     static TagManager& NewTagManagerWithThreeLayers();
     static std::vector<std::string> s_Logged;
+};
+
+// The same with the animation module stood for, so that the classes register their bindings.
+class AnimatedRendererTestBase : public RendererTestBase
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    RecordingAnimation m_Animation;
 };

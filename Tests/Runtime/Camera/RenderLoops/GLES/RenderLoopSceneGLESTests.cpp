@@ -21,10 +21,12 @@
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/SpriteMask.h"
 #include "Runtime/Graphics/LineParameters.h"
 #include "Runtime/Graphics/LineRenderer.h"
+#include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Misc/GameObjectUtility.h"
@@ -39,6 +41,7 @@
 #include "Tests/Runtime/Graphics/Sprite/BuiltinResourceFile.h"
 #include "Tests/Runtime/PreloadManager/SceneLoading/SceneLoadingTestSupport.h"
 #include "Tools/DataTool/Materials/MaterialWriter.h"
+#include "Tools/DataTool/Meshes/MeshWriter.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 #include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
@@ -68,10 +71,11 @@ enum Asset : int64_t
     kMaskMaterial,
     kTwoSidedShader,
     kTwoSidedRedMaterial,
+    kQuadMesh,
 };
 const Asset kAssets[] = {kWhiteTexture,  kQuadSprite,       kOpaqueShader,       kTransparentShader,      kRedMaterial,
                          kGreenMaterial, kVertexOnlyShader, kVertexOnlyMaterial, kRedTransparentMaterial, kMaskShader,
-                         kMaskMaterial,  kTwoSidedShader,   kTwoSidedRedMaterial};
+                         kMaskMaterial,  kTwoSidedShader,   kTwoSidedRedMaterial, kQuadMesh};
 int32_t PlaceholderOf(Asset asset)
 {
     return 0x7F000000 + static_cast<int32_t>(asset);
@@ -221,6 +225,18 @@ protected:
         gameObject.AppendComponentPair(renderer);
         objects.push_back(&renderer);
     }
+    static void AddMeshQuad(GameObject& gameObject, Asset material, std::vector<Object*>& objects)
+    {
+        MeshFilter& filter = static_cast<MeshFilter&>(MakeObject(MeshFilter::GetStaticType()));
+        MeshRenderer& renderer = static_cast<MeshRenderer&>(MakeObject(MeshRenderer::GetStaticType()));
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterialSlot(0, PPtr<Material>(PlaceholderOf(material)));
+        gameObject.AppendComponentPair(filter);
+        gameObject.AppendComponentPair(renderer);
+        filter.SetSharedMesh(PlaceholderOf(kQuadMesh));
+        objects.push_back(&filter);
+        objects.push_back(&renderer);
+    }
     static void AddShader(SerializedFileWriter& writer, Asset asset, const char* json)
     {
         SerializedShaderObject shader;
@@ -267,6 +283,12 @@ protected:
         AddMaterial(writer, kMaskMaterial, kMaskShader, ColorRGBAf(1, 1, 1, 1));
         AddShader(writer, kTwoSidedShader, kTwoSidedShaderJson);
         AddMaterial(writer, kTwoSidedRedMaterial, kTwoSidedShader, ColorRGBAf(1, 0, 0, 1));
+        // Half a unit square around the origin, clockwise as the camera sees it.
+        MeshDescription mesh;
+        mesh.name = "Quad";
+        mesh.positions = {{-0.25f, -0.25f, 0}, {-0.25f, 0.25f, 0}, {0.25f, 0.25f, 0}, {0.25f, -0.25f, 0}};
+        mesh.indices = {0, 1, 2, 0, 2, 3};
+        ASSERT_TRUE(AddMeshObject(writer, kQuadMesh, mesh, &error)) << error;
     }
 
     // The data tool's built-in shaders for OpenGL ES 3 as the built-in resource file, the error shader
@@ -616,4 +638,18 @@ TEST_F(RenderLoopSceneGLESTest, ATwoPointLineEightPixelsWideCoversItsSegmentAndN
         EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), Pixel(pixels, x, 22)) << x;
     }
     EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), Pixel(pixels, 60, 32));
+}
+
+TEST_F(RenderLoopSceneGLESTest, AMeshRendererDrawsTheMeshItsFilterNames)
+{
+    std::vector<Object*> objects = CameraOverBlue();
+    AddMeshQuad(MakeGameObject("Mesh", Vector3f(0, 0, 0), objects), kRedMaterial, objects);
+    DrawLevel(objects);
+
+    // Half a unit of the camera's 2 covers pixels 24 to 39.
+    const std::vector<uint8_t> pixels = ReadBack();
+    for (int at : {25, 32, 38})
+        EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), Pixel(pixels, at, at)) << at;
+    for (int at : {22, 41})
+        EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), Pixel(pixels, at, 32)) << at;
 }
