@@ -146,7 +146,8 @@ void UpdateRendererWorldMatrix(Renderer& renderer, const Matrix4x4f& world, uint
         renderer.SetLastUpdateFrame(job.frame);
     }
     renderer.worldMatrix = world;
-    renderer.worldBounds = worldBounds;
+    renderer.worldBounds =
+        worldBounds != nullptr ? *worldBounds : TransformRendererBounds(renderer.localBounds, world.GetPtr());
     const int32_t handle = renderer.GetSceneHandle();
     if (job.sceneBounds != nullptr && handle >= 0)
         job.sceneBounds[handle] = renderer.worldBounds;
