@@ -24,6 +24,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Shaders/GpuPrograms/ShaderFormProgram.h"
 #include "Runtime/Shaders/GpuPrograms/ShaderFormSubProgram.h"
+#include "Runtime/Shaders/PluginShaderHooks.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywordRegistry.h"
 #include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
@@ -558,7 +559,11 @@ bool EnsureStateObjects(ShaderFormPass& pass, uint32_t key, const ShaderProperty
     for (const ShaderFormPass::StateObjects& entry : pass.m_StateObjects)
         added = added && entry.key != key;
     if (added)
+    {
         pass.m_StateObjects.push_back(created);
+        // An application that fell back to the key-0 objects must now find these.
+        AdvanceVariantChoiceEpoch();
+    }
     pass.m_StateObjectsLock.WriteUnlock();
     return added;
 }
@@ -597,9 +602,24 @@ uint32_t ComputeStateValueHash(const ShaderFormShader& shader, const ShaderPrope
     return XXH32(values.data(), values.size() * sizeof(float), kHashSeed);
 }
 
-bool SelectPassVariants(ShaderFormPass& pass, const ShaderKeywordSet& keywords, Shader* shader,
-                        ShaderFormSubProgram* results[ShaderFormPass::kStageCount])
+namespace
 {
+// Whether the variants chosen for the pass stand in for the error shader's: a fragment program of the
+// combined GLSL kind needs its vertex half.
+bool MissesCombinedVertex(ShaderFormSubProgram* const results[ShaderFormPass::kStageCount])
+{
+    const ShaderFormSubProgram* fragment = results[kShaderFragment];
+    const GpuProgram* fragmentProgram = fragment != nullptr ? fragment->GetGpuProgram() : nullptr;
+    return results[kShaderVertex] == nullptr && fragmentProgram != nullptr &&
+           fragmentProgram->m_BackendValue == kCombinedGLSLProgram;
+}
+
+// The selection proper; clean is set when every stage answered without a failure, so the answer is
+// the programs' cached one and may be remembered.
+bool SelectVariants(ShaderFormPass& pass, const ShaderKeywordSet& keywords, Shader* shader,
+                    ShaderFormSubProgram* results[ShaderFormPass::kStageCount], bool& clean)
+{
+    clean = false;
     int failures = 0;
     bool noted = false;
     bool selectionFailed = false;
@@ -677,12 +697,8 @@ bool SelectPassVariants(ShaderFormPass& pass, const ShaderKeywordSet& keywords, 
         break;
     }
     if (!useErrorShader)
-    {
-        const ShaderFormSubProgram* fragment = results[kShaderFragment];
-        const GpuProgram* fragmentProgram = fragment != nullptr ? fragment->GetGpuProgram() : nullptr;
-        useErrorShader = results[kShaderVertex] == nullptr && fragmentProgram != nullptr &&
-                         fragmentProgram->m_BackendValue == kCombinedGLSLProgram;
-    }
+        useErrorShader = MissesCombinedVertex(results);
+    clean = !noted && !useErrorShader;
     if (!useErrorShader)
         return true;
     const bool found = UseErrorShaderVariants(results);
@@ -691,6 +707,74 @@ bool SelectPassVariants(ShaderFormPass& pass, const ShaderKeywordSet& keywords, 
     else
         Shader::QueueReplaceWithErrorShader(shader);
     return found;
+}
+
+// A thread's last answers for a pass and keyword set: the variants, and the state objects for one
+// state key. Pass application runs per draw on every render thread, and the programs' shared caches
+// cost a locked probe per stage; these answers stand while the variant choice epoch holds.
+struct PassChoice
+{
+    const ShaderFormPass* pass = nullptr;
+    uint64_t epoch = 0;
+    ShaderKeywordSet keywords;
+    ShaderFormSubProgram* variants[ShaderFormPass::kStageCount] = {};
+    bool hasObjects = false;
+    ShaderFormPass::StateObjects objects = {};
+};
+const int kPassChoiceBits = 7;
+thread_local PassChoice s_PassChoices[1 << kPassChoiceBits];
+
+PassChoice& PassChoiceSlot(const ShaderFormPass& pass, const ShaderKeywordSet& keywords)
+{
+    const uint64_t* words = keywords.GetWords();
+    uint64_t mixed = reinterpret_cast<uintptr_t>(&pass) ^ (words[0] * 0x9E3779B97F4A7C15ull) ^
+                     (words[1] * 0xC2B2AE3D27D4EB4Full) ^ (words[2] * 0x165667B19E3779F9ull) ^
+                     (words[3] * 0xD6E8FEB86659FD93ull);
+    mixed ^= mixed >> 29;
+    mixed *= 0x9E3779B97F4A7C15ull;
+    return s_PassChoices[mixed >> (64 - kPassChoiceBits)];
+}
+
+// SelectPassVariants through the thread's remembered answer; returns the variants, either the
+// remembered ones or scratch filled in. A plug-in that reserves the requested keywords may turn a
+// cached answer down, so that case always goes through the programs.
+ShaderFormSubProgram* const* SelectPassVariantsRemembered(ShaderFormPass& pass, const ShaderKeywordSet& keywords,
+                                                          Shader* shader,
+                                                          ShaderFormSubProgram* scratch[ShaderFormPass::kStageCount],
+                                                          PassChoice*& remembered)
+{
+    const uint64_t epoch = GetVariantChoiceEpoch();
+    PassChoice& slot = PassChoiceSlot(pass, keywords);
+    const bool pluginSelects = PluginShaderHooks::ContainsReservedKeyword(keywords);
+    if (slot.pass == &pass && slot.epoch == epoch && slot.keywords == keywords && !pluginSelects)
+    {
+        remembered = &slot;
+        if (!MissesCombinedVertex(slot.variants))
+            return slot.variants;
+        SelectPassVariants(pass, keywords, shader, scratch);
+        return scratch;
+    }
+    bool clean = false;
+    SelectVariants(pass, keywords, shader, scratch, clean);
+    remembered = nullptr;
+    if (!clean || pluginSelects)
+        return scratch;
+    slot.pass = &pass;
+    slot.epoch = epoch;
+    slot.keywords = keywords;
+    for (int stage = 0; stage < ShaderFormPass::kStageCount; ++stage)
+        slot.variants[stage] = scratch[stage];
+    slot.hasObjects = false;
+    remembered = &slot;
+    return scratch;
+}
+} // namespace
+
+bool SelectPassVariants(ShaderFormPass& pass, const ShaderKeywordSet& keywords, Shader* shader,
+                        ShaderFormSubProgram* results[ShaderFormPass::kStageCount])
+{
+    bool clean = false;
+    return SelectVariants(pass, keywords, shader, results, clean);
 }
 
 int32_t ApplyPass(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertySheet* materialSheet,
@@ -709,8 +793,10 @@ int32_t ApplyPass(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertyS
         return -1;
     }
 
-    ShaderFormSubProgram* variants[ShaderFormPass::kStageCount];
-    SelectPassVariants(pass, context.keywords, shader, variants);
+    ShaderFormSubProgram* scratch[ShaderFormPass::kStageCount];
+    PassChoice* remembered = nullptr;
+    ShaderFormSubProgram* const* variants =
+        SelectPassVariantsRemembered(pass, context.keywords, shader, scratch, remembered);
     if (outSubPrograms != nullptr)
         for (int stage = 0; stage < ShaderFormPass::kStageCount; ++stage)
             outSubPrograms[stage] = variants[stage];
@@ -748,10 +834,22 @@ int32_t ApplyPass(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertyS
     ShaderFormPass::StateObjects objects = {stateKey, nullptr, nullptr, nullptr, nullptr};
     if (StatePropertyMode(pass, shader) == 2)
         objects = CreateStateObjects(pass.m_State, materialSheet, global, stateKey);
-    else if (!FindStateObjects(pass, stateKey, objects) && !FindStateObjects(pass, 0, objects))
+    else if (remembered != nullptr && remembered->hasObjects && remembered->objects.key == stateKey)
+        objects = remembered->objects;
+    else
     {
-        EnsureStateObjects(pass, 0, nullptr, global);
-        FindStateObjects(pass, 0, objects);
+        // The epoch read before the look-up: objects added meanwhile advance it past the remembered one.
+        if (!FindStateObjects(pass, stateKey, objects) && !FindStateObjects(pass, 0, objects))
+        {
+            EnsureStateObjects(pass, 0, nullptr, global);
+            FindStateObjects(pass, 0, objects);
+        }
+        if (remembered != nullptr)
+        {
+            remembered->objects = objects;
+            remembered->objects.key = stateKey;
+            remembered->hasObjects = true;
+        }
     }
     int32_t stencilRef = TruncateInt(ResolveStateFloat(pass.m_State.stencilRef, materialSheet, global));
     if (stateOverride != nullptr)

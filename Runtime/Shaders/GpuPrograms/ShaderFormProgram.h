@@ -70,3 +70,9 @@ private:
 };
 
 uint32_t HashKeywordSet(const ShaderKeywordSet& keywords);
+
+// Advances after anything that can change which variant a program or pass answers for a keyword
+// set (cache changes, added or removed variants, failed keywords, programs attached or destroyed),
+// once the change is visible, so an answer remembered under an older value is not used again.
+uint64_t GetVariantChoiceEpoch();
+void AdvanceVariantChoiceEpoch();
