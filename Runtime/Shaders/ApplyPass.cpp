@@ -745,7 +745,8 @@ ShaderFormSubProgram* const* SelectPassVariantsRemembered(ShaderFormPass& pass, 
 {
     const uint64_t epoch = GetVariantChoiceEpoch();
     PassChoice& slot = PassChoiceSlot(pass, keywords);
-    const bool pluginSelects = PluginShaderHooks::ContainsReservedKeyword(keywords);
+    const bool pluginSelects =
+        PluginShaderHooks::AnyPluginSelects() && PluginShaderHooks::ContainsReservedKeyword(keywords);
     if (slot.pass == &pass && slot.epoch == epoch && slot.keywords == keywords && !pluginSelects)
     {
         remembered = &slot;
