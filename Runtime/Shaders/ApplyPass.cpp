@@ -709,15 +709,20 @@ bool SelectVariants(ShaderFormPass& pass, const ShaderKeywordSet& keywords, Shad
     return found;
 }
 
-// A thread's last answers for a pass and keyword set: the variants, and the state objects for one
-// state key. Pass application runs per draw on every render thread, and the programs' shared caches
-// cost a locked probe per stage; these answers stand while the variant choice epoch holds.
+// A thread's last answers for a pass and keyword set: the variants with their GPU programs and
+// parameters, and the state objects for one state key. Pass application runs per draw on every
+// render thread, and the programs' shared caches cost a locked probe per stage; these answers stand
+// while the variant choice epoch holds. A variant's GPU program, once made, stays until the variant
+// goes, so the program lists are kept once every variant has one.
 struct PassChoice
 {
     const ShaderFormPass* pass = nullptr;
     uint64_t epoch = 0;
     ShaderKeywordSet keywords;
     ShaderFormSubProgram* variants[ShaderFormPass::kStageCount] = {};
+    bool hasPrograms = false;
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParameters* parameters[kShaderTypeCount] = {};
     bool hasObjects = false;
     ShaderFormPass::StateObjects objects = {};
 };
@@ -749,9 +754,12 @@ ShaderFormSubProgram* const* SelectPassVariantsRemembered(ShaderFormPass& pass, 
         PluginShaderHooks::AnyPluginSelects() && PluginShaderHooks::ContainsReservedKeyword(keywords);
     if (slot.pass == &pass && slot.epoch == epoch && slot.keywords == keywords && !pluginSelects)
     {
-        remembered = &slot;
         if (!MissesCombinedVertex(slot.variants))
+        {
+            remembered = &slot;
             return slot.variants;
+        }
+        remembered = nullptr;
         SelectPassVariants(pass, keywords, shader, scratch);
         return scratch;
     }
@@ -765,6 +773,7 @@ ShaderFormSubProgram* const* SelectPassVariantsRemembered(ShaderFormPass& pass, 
     slot.keywords = keywords;
     for (int stage = 0; stage < ShaderFormPass::kStageCount; ++stage)
         slot.variants[stage] = scratch[stage];
+    slot.hasPrograms = false;
     slot.hasObjects = false;
     remembered = &slot;
     return scratch;
@@ -803,14 +812,32 @@ int32_t ApplyPass(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertyS
             outSubPrograms[stage] = variants[stage];
 
     const ShaderPropertySheet* global = &context.GetProperties();
-    GpuProgram* programs[kShaderTypeCount] = {};
-    const GpuProgramParameters* parameters[kShaderTypeCount] = {};
-    for (int stage = 1; stage < kShaderTypeCount; ++stage)
+    GpuProgram* stageProgramList[kShaderTypeCount] = {};
+    const GpuProgramParameters* stageParameterList[kShaderTypeCount] = {};
+    GpuProgram* const* programs = stageProgramList;
+    const GpuProgramParameters* const* parameters = stageParameterList;
+    if (remembered != nullptr && remembered->hasPrograms)
     {
-        if (variants[stage] == nullptr)
-            continue;
-        programs[stage] = variants[stage]->GetGpuProgram();
-        parameters[stage] = &variants[stage]->GetParameters();
+        programs = remembered->programs;
+        parameters = remembered->parameters;
+    }
+    else
+    {
+        bool complete = true;
+        for (int stage = 1; stage < kShaderTypeCount; ++stage)
+        {
+            if (variants[stage] == nullptr)
+                continue;
+            stageProgramList[stage] = variants[stage]->GetGpuProgram();
+            stageParameterList[stage] = &variants[stage]->GetParameters();
+            complete = complete && stageProgramList[stage] != nullptr;
+        }
+        if (remembered != nullptr && complete)
+        {
+            std::copy(stageProgramList, stageProgramList + kShaderTypeCount, remembered->programs);
+            std::copy(stageParameterList, stageParameterList + kShaderTypeCount, remembered->parameters);
+            remembered->hasPrograms = true;
+        }
     }
     if (IsThreadableDevice(device))
     {

@@ -11,7 +11,6 @@ namespace
 {
 const uint32_t kShaderHashSeed = 0x8F37154Bu;
 const size_t kMinimumCacheBuckets = 32;
-std::atomic<uint64_t> s_VariantChoiceEpoch{1};
 
 ShaderKeywordSet EmptyCacheKey()
 {
@@ -53,14 +52,11 @@ struct WriteLocked
 };
 } // namespace
 
-uint64_t GetVariantChoiceEpoch()
-{
-    return s_VariantChoiceEpoch.load(std::memory_order_acquire);
-}
+std::atomic<uint64_t> g_VariantChoiceEpoch{1};
 
 void AdvanceVariantChoiceEpoch()
 {
-    s_VariantChoiceEpoch.fetch_add(1, std::memory_order_acq_rel);
+    g_VariantChoiceEpoch.fetch_add(1, std::memory_order_acq_rel);
 }
 
 uint32_t HashKeywordSet(const ShaderKeywordSet& keywords)
