@@ -724,12 +724,16 @@ struct PassChoice
     GpuProgram* programs[kShaderTypeCount] = {};
     const GpuProgramParameters* parameters[kShaderTypeCount] = {};
     bool hasObjects = false;
+    // On a set's first way: whether it was written after the second.
+    bool newer = false;
     ShaderFormPass::StateObjects objects = {};
 };
-const int kPassChoiceBits = 7;
-thread_local PassChoice s_PassChoices[1 << kPassChoiceBits];
+// Two ways per set, so two passes or keyword sets meeting in one set do not keep pushing each
+// other out.
+const int kPassChoiceSetBits = 6;
+thread_local PassChoice s_PassChoices[2 << kPassChoiceSetBits];
 
-PassChoice& PassChoiceSlot(const ShaderFormPass& pass, const ShaderKeywordSet& keywords)
+PassChoice* PassChoiceSet(const ShaderFormPass& pass, const ShaderKeywordSet& keywords)
 {
     const uint64_t* words = keywords.GetWords();
     uint64_t mixed = reinterpret_cast<uintptr_t>(&pass) ^ (words[0] * 0x9E3779B97F4A7C15ull) ^
@@ -737,7 +741,12 @@ PassChoice& PassChoiceSlot(const ShaderFormPass& pass, const ShaderKeywordSet& k
                      (words[3] * 0xD6E8FEB86659FD93ull);
     mixed ^= mixed >> 29;
     mixed *= 0x9E3779B97F4A7C15ull;
-    return s_PassChoices[mixed >> (64 - kPassChoiceBits)];
+    return &s_PassChoices[(mixed >> (64 - kPassChoiceSetBits)) * 2];
+}
+
+bool Holds(const PassChoice& slot, const ShaderFormPass& pass, uint64_t epoch, const ShaderKeywordSet& keywords)
+{
+    return slot.pass == &pass && slot.epoch == epoch && slot.keywords == keywords;
 }
 
 // SelectPassVariants through the thread's remembered answer; returns the variants, either the
@@ -749,34 +758,53 @@ ShaderFormSubProgram* const* SelectPassVariantsRemembered(ShaderFormPass& pass, 
                                                           PassChoice*& remembered)
 {
     const uint64_t epoch = GetVariantChoiceEpoch();
-    PassChoice& slot = PassChoiceSlot(pass, keywords);
+    PassChoice* set = PassChoiceSet(pass, keywords);
     const bool pluginSelects =
         PluginShaderHooks::AnyPluginSelects() && PluginShaderHooks::ContainsReservedKeyword(keywords);
-    if (slot.pass == &pass && slot.epoch == epoch && slot.keywords == keywords && !pluginSelects)
+    if (pluginSelects)
     {
-        if (!MissesCombinedVertex(slot.variants))
+        remembered = nullptr;
+        SelectPassVariants(pass, keywords, shader, scratch);
+        return scratch;
+    }
+    PassChoice* held = Holds(set[0], pass, epoch, keywords)   ? &set[0]
+                       : Holds(set[1], pass, epoch, keywords) ? &set[1]
+                                                              : nullptr;
+    if (held != nullptr)
+    {
+        if (!MissesCombinedVertex(held->variants))
         {
-            remembered = &slot;
-            return slot.variants;
+            remembered = held;
+            return held->variants;
         }
         remembered = nullptr;
         SelectPassVariants(pass, keywords, shader, scratch);
         return scratch;
     }
+    // The way that does not hold a current answer, else the one not written last. The selection
+    // writes into it directly: copying the answer over right after it was written stalls.
+    const bool firstCurrent = set[0].epoch == epoch;
+    const bool secondCurrent = set[1].epoch == epoch;
+    PassChoice& slot = !firstCurrent ? set[0] : !secondCurrent ? set[1] : set[set[0].newer ? 1 : 0];
+    set[0].newer = &slot == &set[0];
+    slot.pass = nullptr;
     bool clean = false;
-    SelectVariants(pass, keywords, shader, scratch, clean);
-    remembered = nullptr;
-    if (!clean || pluginSelects)
+    SelectVariants(pass, keywords, shader, slot.variants, clean);
+    if (!clean)
+    {
+        remembered = nullptr;
+        std::copy(slot.variants, slot.variants + ShaderFormPass::kStageCount, scratch);
         return scratch;
+    }
     slot.pass = &pass;
     slot.epoch = epoch;
     slot.keywords = keywords;
-    for (int stage = 0; stage < ShaderFormPass::kStageCount; ++stage)
-        slot.variants[stage] = scratch[stage];
     slot.hasPrograms = false;
     slot.hasObjects = false;
-    remembered = &slot;
-    return scratch;
+    // The programs and state objects join at the answer's first reuse: a thread going through more
+    // passes and keyword sets than it keeps answers for then pays little for writing them.
+    remembered = nullptr;
+    return slot.variants;
 }
 } // namespace
 
@@ -812,8 +840,9 @@ int32_t ApplyPass(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertyS
             outSubPrograms[stage] = variants[stage];
 
     const ShaderPropertySheet* global = &context.GetProperties();
-    GpuProgram* stageProgramList[kShaderTypeCount] = {};
-    const GpuProgramParameters* stageParameterList[kShaderTypeCount] = {};
+    // Every entry is written below when these are used.
+    GpuProgram* stageProgramList[kShaderTypeCount];
+    const GpuProgramParameters* stageParameterList[kShaderTypeCount];
     GpuProgram* const* programs = stageProgramList;
     const GpuProgramParameters* const* parameters = stageParameterList;
     if (remembered != nullptr && remembered->hasPrograms)
@@ -823,21 +852,22 @@ int32_t ApplyPass(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertyS
     }
     else
     {
+        // Written where they are kept, as with the variants.
+        GpuProgram** programList = remembered != nullptr ? remembered->programs : stageProgramList;
+        const GpuProgramParameters** parameterList =
+            remembered != nullptr ? remembered->parameters : stageParameterList;
         bool complete = true;
-        for (int stage = 1; stage < kShaderTypeCount; ++stage)
+        for (int stage = 0; stage < kShaderTypeCount; ++stage)
         {
-            if (variants[stage] == nullptr)
-                continue;
-            stageProgramList[stage] = variants[stage]->GetGpuProgram();
-            stageParameterList[stage] = &variants[stage]->GetParameters();
-            complete = complete && stageProgramList[stage] != nullptr;
+            ShaderFormSubProgram* variant = stage > 0 ? variants[stage] : nullptr;
+            programList[stage] = variant != nullptr ? variant->GetGpuProgram() : nullptr;
+            parameterList[stage] = variant != nullptr ? &variant->GetParameters() : nullptr;
+            complete = complete && (variant == nullptr || programList[stage] != nullptr);
         }
-        if (remembered != nullptr && complete)
-        {
-            std::copy(stageProgramList, stageProgramList + kShaderTypeCount, remembered->programs);
-            std::copy(stageParameterList, stageParameterList + kShaderTypeCount, remembered->parameters);
-            remembered->hasPrograms = true;
-        }
+        if (remembered != nullptr)
+            remembered->hasPrograms = complete;
+        programs = programList;
+        parameters = parameterList;
     }
     if (IsThreadableDevice(device))
     {
@@ -859,45 +889,60 @@ int32_t ApplyPass(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertyS
             device.SetShaderPropertiesCopied(*materialSheet);
     }
 
-    ShaderFormPass::StateObjects objects = {stateKey, nullptr, nullptr, nullptr, nullptr};
+    const ShaderFormPass::StateObjects* objects = nullptr;
+    ShaderFormPass::StateObjects local = {stateKey, nullptr, nullptr, nullptr, nullptr};
     if (StatePropertyMode(pass, shader) == 2)
-        objects = CreateStateObjects(pass.m_State, materialSheet, global, stateKey);
+    {
+        local = CreateStateObjects(pass.m_State, materialSheet, global, stateKey);
+        objects = &local;
+    }
     else if (remembered != nullptr && remembered->hasObjects && remembered->objects.key == stateKey)
-        objects = remembered->objects;
+        objects = &remembered->objects;
     else
     {
-        // The epoch read before the look-up: objects added meanwhile advance it past the remembered one.
-        if (!FindStateObjects(pass, stateKey, objects) && !FindStateObjects(pass, 0, objects))
+        // Looked up into the remembered answer directly, as with the variants. The epoch was read
+        // before: objects added meanwhile advance it past the remembered one.
+        ShaderFormPass::StateObjects& found = remembered != nullptr ? remembered->objects : local;
+        found.key = stateKey;
+        found.blend = nullptr;
+        found.depth = nullptr;
+        found.raster = nullptr;
+        found.stencil = nullptr;
+        if (!FindStateObjects(pass, stateKey, found) && !FindStateObjects(pass, 0, found))
         {
             EnsureStateObjects(pass, 0, nullptr, global);
-            FindStateObjects(pass, 0, objects);
+            FindStateObjects(pass, 0, found);
         }
         if (remembered != nullptr)
         {
-            remembered->objects = objects;
-            remembered->objects.key = stateKey;
+            found.key = stateKey;
             remembered->hasObjects = true;
         }
+        objects = &found;
     }
+    const DeviceBlendState* blend = objects->blend;
+    const DeviceDepthState* depth = objects->depth;
+    const DeviceRasterState* raster = objects->raster;
+    const DeviceStencilState* stencil = objects->stencil;
     int32_t stencilRef = TruncateInt(ResolveStateFloat(pass.m_State.stencilRef, materialSheet, global));
     if (stateOverride != nullptr)
     {
         if (stateOverride->blend != nullptr)
-            objects.blend = stateOverride->blend;
+            blend = stateOverride->blend;
         if (stateOverride->depth != nullptr)
-            objects.depth = stateOverride->depth;
+            depth = stateOverride->depth;
         if (stateOverride->raster != nullptr)
-            objects.raster = stateOverride->raster;
+            raster = stateOverride->raster;
         if (stateOverride->stencil != nullptr)
-            objects.stencil = stateOverride->stencil;
+            stencil = stateOverride->stencil;
         if (stateOverride->overrideStencilRef)
             stencilRef = stateOverride->stencilRef;
     }
-    device.SetBlendState(objects.blend);
-    device.SetDepthState(objects.depth);
-    device.SetRasterState(objects.raster);
+    device.SetBlendState(blend);
+    device.SetDepthState(depth);
+    device.SetRasterState(raster);
     if (context.stencilEnabled)
-        device.SetStencilState(objects.stencil, stencilRef);
+        device.SetStencilState(stencil, stencilRef);
 
     const ShaderFormSubProgram* vertex = variants[kShaderVertex];
     return vertex != nullptr ? vertex->GetChannelMask() : -1;
