@@ -3,6 +3,8 @@
 // the answers already known. The difference is what pass application adds per draw.
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <string>
+#include <vector>
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Shaders/ApplyPass.h"
@@ -148,8 +150,32 @@ void BM_ReplayDeviceCalls(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kApplications);
 }
+// Applications of one pass cycling through n keyword sets: per application cost as the number of
+// sets a thread goes through grows past what it remembers.
+void BM_ApplyPassKeywordSets(benchmark::State& state)
+{
+    Scene& scene = GetScene();
+    ShaderFormPass& pass = *scene.form->m_SubShaders[0]->m_Passes[0];
+    const int count = static_cast<int>(state.range(0));
+    std::vector<ShaderKeywordSet> sets(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        for (int bit = 0; bit < 12; ++bit)
+            if ((i >> bit) & 1)
+                sets[static_cast<size_t>(i)].Enable(GetShaderKeywordIndex(("BENCH_BIT" + std::to_string(bit)).c_str()));
+    ShaderPassContext context;
+    for (auto _ : state)
+    {
+        for (int i = 0; i < kApplications; ++i)
+        {
+            context.keywords = sets[static_cast<size_t>(i % count)];
+            benchmark::DoNotOptimize(ApplyPass(pass, 0, scene.sheet, context, nullptr, 0, nullptr, nullptr, nullptr));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kApplications);
+}
 } // namespace
 
 BENCHMARK(BM_ApplyPassAlternating);
 BENCHMARK(BM_ReplayDeviceCalls);
+BENCHMARK(BM_ApplyPassKeywordSets)->Arg(2)->Arg(64)->Arg(1024);
 BENCHMARK_MAIN();

@@ -24,6 +24,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Shaders/GpuPrograms/ShaderFormProgram.h"
 #include "Runtime/Shaders/GpuPrograms/ShaderFormSubProgram.h"
+#include "Runtime/Shaders/PluginShaderHooks.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywordRegistry.h"
 #include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
@@ -558,7 +559,11 @@ bool EnsureStateObjects(ShaderFormPass& pass, uint32_t key, const ShaderProperty
     for (const ShaderFormPass::StateObjects& entry : pass.m_StateObjects)
         added = added && entry.key != key;
     if (added)
+    {
         pass.m_StateObjects.push_back(created);
+        // An application that fell back to the key-0 objects must now find these.
+        AdvanceVariantChoiceEpoch();
+    }
     pass.m_StateObjectsLock.WriteUnlock();
     return added;
 }
@@ -597,9 +602,24 @@ uint32_t ComputeStateValueHash(const ShaderFormShader& shader, const ShaderPrope
     return XXH32(values.data(), values.size() * sizeof(float), kHashSeed);
 }
 
-bool SelectPassVariants(ShaderFormPass& pass, const ShaderKeywordSet& keywords, Shader* shader,
-                        ShaderFormSubProgram* results[ShaderFormPass::kStageCount])
+namespace
 {
+// Whether the variants chosen for the pass stand in for the error shader's: a fragment program of the
+// combined GLSL kind needs its vertex half.
+bool MissesCombinedVertex(ShaderFormSubProgram* const results[ShaderFormPass::kStageCount])
+{
+    const ShaderFormSubProgram* fragment = results[kShaderFragment];
+    const GpuProgram* fragmentProgram = fragment != nullptr ? fragment->GetGpuProgram() : nullptr;
+    return results[kShaderVertex] == nullptr && fragmentProgram != nullptr &&
+           fragmentProgram->m_BackendValue == kCombinedGLSLProgram;
+}
+
+// The selection proper; clean is set when every stage answered without a failure, so the answer is
+// the programs' cached one and may be remembered.
+bool SelectVariants(ShaderFormPass& pass, const ShaderKeywordSet& keywords, Shader* shader,
+                    ShaderFormSubProgram* results[ShaderFormPass::kStageCount], bool& clean)
+{
+    clean = false;
     int failures = 0;
     bool noted = false;
     bool selectionFailed = false;
@@ -677,12 +697,8 @@ bool SelectPassVariants(ShaderFormPass& pass, const ShaderKeywordSet& keywords, 
         break;
     }
     if (!useErrorShader)
-    {
-        const ShaderFormSubProgram* fragment = results[kShaderFragment];
-        const GpuProgram* fragmentProgram = fragment != nullptr ? fragment->GetGpuProgram() : nullptr;
-        useErrorShader = results[kShaderVertex] == nullptr && fragmentProgram != nullptr &&
-                         fragmentProgram->m_BackendValue == kCombinedGLSLProgram;
-    }
+        useErrorShader = MissesCombinedVertex(results);
+    clean = !noted && !useErrorShader;
     if (!useErrorShader)
         return true;
     const bool found = UseErrorShaderVariants(results);
@@ -691,6 +707,112 @@ bool SelectPassVariants(ShaderFormPass& pass, const ShaderKeywordSet& keywords, 
     else
         Shader::QueueReplaceWithErrorShader(shader);
     return found;
+}
+
+// A thread's last answers for a pass and keyword set: the variants with their GPU programs and
+// parameters, and the state objects for one state key. Pass application runs per draw on every
+// render thread, and the programs' shared caches cost a locked probe per stage; these answers stand
+// while the variant choice epoch holds. A variant's GPU program, once made, stays until the variant
+// goes, so the program lists are kept once every variant has one.
+struct PassChoice
+{
+    const ShaderFormPass* pass = nullptr;
+    uint64_t epoch = 0;
+    ShaderKeywordSet keywords;
+    ShaderFormSubProgram* variants[ShaderFormPass::kStageCount] = {};
+    bool hasPrograms = false;
+    GpuProgram* programs[kShaderTypeCount] = {};
+    const GpuProgramParameters* parameters[kShaderTypeCount] = {};
+    bool hasObjects = false;
+    // On a set's first way: whether it was written after the second.
+    bool newer = false;
+    ShaderFormPass::StateObjects objects = {};
+};
+// Two ways per set, so two passes or keyword sets meeting in one set do not keep pushing each
+// other out.
+const int kPassChoiceSetBits = 6;
+thread_local PassChoice s_PassChoices[2 << kPassChoiceSetBits];
+
+PassChoice* PassChoiceSet(const ShaderFormPass& pass, const ShaderKeywordSet& keywords)
+{
+    const uint64_t* words = keywords.GetWords();
+    uint64_t mixed = reinterpret_cast<uintptr_t>(&pass) ^ (words[0] * 0x9E3779B97F4A7C15ull) ^
+                     (words[1] * 0xC2B2AE3D27D4EB4Full) ^ (words[2] * 0x165667B19E3779F9ull) ^
+                     (words[3] * 0xD6E8FEB86659FD93ull);
+    mixed ^= mixed >> 29;
+    mixed *= 0x9E3779B97F4A7C15ull;
+    return &s_PassChoices[(mixed >> (64 - kPassChoiceSetBits)) * 2];
+}
+
+bool Holds(const PassChoice& slot, const ShaderFormPass& pass, uint64_t epoch, const ShaderKeywordSet& keywords)
+{
+    return slot.pass == &pass && slot.epoch == epoch && slot.keywords == keywords;
+}
+
+// SelectPassVariants through the thread's remembered answer; returns the variants, either the
+// remembered ones or scratch filled in. A plug-in that reserves the requested keywords may turn a
+// cached answer down, so that case always goes through the programs.
+ShaderFormSubProgram* const* SelectPassVariantsRemembered(ShaderFormPass& pass, const ShaderKeywordSet& keywords,
+                                                          Shader* shader,
+                                                          ShaderFormSubProgram* scratch[ShaderFormPass::kStageCount],
+                                                          PassChoice*& remembered)
+{
+    const uint64_t epoch = GetVariantChoiceEpoch();
+    PassChoice* set = PassChoiceSet(pass, keywords);
+    const bool pluginSelects =
+        PluginShaderHooks::AnyPluginSelects() && PluginShaderHooks::ContainsReservedKeyword(keywords);
+    if (pluginSelects)
+    {
+        remembered = nullptr;
+        SelectPassVariants(pass, keywords, shader, scratch);
+        return scratch;
+    }
+    PassChoice* held = Holds(set[0], pass, epoch, keywords)   ? &set[0]
+                       : Holds(set[1], pass, epoch, keywords) ? &set[1]
+                                                              : nullptr;
+    if (held != nullptr)
+    {
+        if (!MissesCombinedVertex(held->variants))
+        {
+            remembered = held;
+            return held->variants;
+        }
+        remembered = nullptr;
+        SelectPassVariants(pass, keywords, shader, scratch);
+        return scratch;
+    }
+    // The way that does not hold a current answer, else the one not written last. The selection
+    // writes into it directly: copying the answer over right after it was written stalls.
+    const bool firstCurrent = set[0].epoch == epoch;
+    const bool secondCurrent = set[1].epoch == epoch;
+    PassChoice& slot = !firstCurrent ? set[0] : !secondCurrent ? set[1] : set[set[0].newer ? 1 : 0];
+    set[0].newer = &slot == &set[0];
+    slot.pass = nullptr;
+    bool clean = false;
+    SelectVariants(pass, keywords, shader, slot.variants, clean);
+    if (!clean)
+    {
+        remembered = nullptr;
+        std::copy(slot.variants, slot.variants + ShaderFormPass::kStageCount, scratch);
+        return scratch;
+    }
+    slot.pass = &pass;
+    slot.epoch = epoch;
+    slot.keywords = keywords;
+    slot.hasPrograms = false;
+    slot.hasObjects = false;
+    // The programs and state objects join at the answer's first reuse: a thread going through more
+    // passes and keyword sets than it keeps answers for then pays little for writing them.
+    remembered = nullptr;
+    return slot.variants;
+}
+} // namespace
+
+bool SelectPassVariants(ShaderFormPass& pass, const ShaderKeywordSet& keywords, Shader* shader,
+                        ShaderFormSubProgram* results[ShaderFormPass::kStageCount])
+{
+    bool clean = false;
+    return SelectVariants(pass, keywords, shader, results, clean);
 }
 
 int32_t ApplyPass(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertySheet* materialSheet,
@@ -709,21 +831,43 @@ int32_t ApplyPass(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertyS
         return -1;
     }
 
-    ShaderFormSubProgram* variants[ShaderFormPass::kStageCount];
-    SelectPassVariants(pass, context.keywords, shader, variants);
+    ShaderFormSubProgram* scratch[ShaderFormPass::kStageCount];
+    PassChoice* remembered = nullptr;
+    ShaderFormSubProgram* const* variants =
+        SelectPassVariantsRemembered(pass, context.keywords, shader, scratch, remembered);
     if (outSubPrograms != nullptr)
         for (int stage = 0; stage < ShaderFormPass::kStageCount; ++stage)
             outSubPrograms[stage] = variants[stage];
 
     const ShaderPropertySheet* global = &context.GetProperties();
-    GpuProgram* programs[kShaderTypeCount] = {};
-    const GpuProgramParameters* parameters[kShaderTypeCount] = {};
-    for (int stage = 1; stage < kShaderTypeCount; ++stage)
+    // Every entry is written below when these are used.
+    GpuProgram* stageProgramList[kShaderTypeCount];
+    const GpuProgramParameters* stageParameterList[kShaderTypeCount];
+    GpuProgram* const* programs = stageProgramList;
+    const GpuProgramParameters* const* parameters = stageParameterList;
+    if (remembered != nullptr && remembered->hasPrograms)
     {
-        if (variants[stage] == nullptr)
-            continue;
-        programs[stage] = variants[stage]->GetGpuProgram();
-        parameters[stage] = &variants[stage]->GetParameters();
+        programs = remembered->programs;
+        parameters = remembered->parameters;
+    }
+    else
+    {
+        // Written where they are kept, as with the variants.
+        GpuProgram** programList = remembered != nullptr ? remembered->programs : stageProgramList;
+        const GpuProgramParameters** parameterList =
+            remembered != nullptr ? remembered->parameters : stageParameterList;
+        bool complete = true;
+        for (int stage = 0; stage < kShaderTypeCount; ++stage)
+        {
+            ShaderFormSubProgram* variant = stage > 0 ? variants[stage] : nullptr;
+            programList[stage] = variant != nullptr ? variant->GetGpuProgram() : nullptr;
+            parameterList[stage] = variant != nullptr ? &variant->GetParameters() : nullptr;
+            complete = complete && (variant == nullptr || programList[stage] != nullptr);
+        }
+        if (remembered != nullptr)
+            remembered->hasPrograms = complete;
+        programs = programList;
+        parameters = parameterList;
     }
     if (IsThreadableDevice(device))
     {
@@ -745,33 +889,60 @@ int32_t ApplyPass(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertyS
             device.SetShaderPropertiesCopied(*materialSheet);
     }
 
-    ShaderFormPass::StateObjects objects = {stateKey, nullptr, nullptr, nullptr, nullptr};
+    const ShaderFormPass::StateObjects* objects = nullptr;
+    ShaderFormPass::StateObjects local = {stateKey, nullptr, nullptr, nullptr, nullptr};
     if (StatePropertyMode(pass, shader) == 2)
-        objects = CreateStateObjects(pass.m_State, materialSheet, global, stateKey);
-    else if (!FindStateObjects(pass, stateKey, objects) && !FindStateObjects(pass, 0, objects))
     {
-        EnsureStateObjects(pass, 0, nullptr, global);
-        FindStateObjects(pass, 0, objects);
+        local = CreateStateObjects(pass.m_State, materialSheet, global, stateKey);
+        objects = &local;
     }
+    else if (remembered != nullptr && remembered->hasObjects && remembered->objects.key == stateKey)
+        objects = &remembered->objects;
+    else
+    {
+        // Looked up into the remembered answer directly, as with the variants. The epoch was read
+        // before: objects added meanwhile advance it past the remembered one.
+        ShaderFormPass::StateObjects& found = remembered != nullptr ? remembered->objects : local;
+        found.key = stateKey;
+        found.blend = nullptr;
+        found.depth = nullptr;
+        found.raster = nullptr;
+        found.stencil = nullptr;
+        if (!FindStateObjects(pass, stateKey, found) && !FindStateObjects(pass, 0, found))
+        {
+            EnsureStateObjects(pass, 0, nullptr, global);
+            FindStateObjects(pass, 0, found);
+        }
+        if (remembered != nullptr)
+        {
+            found.key = stateKey;
+            remembered->hasObjects = true;
+        }
+        objects = &found;
+    }
+    const DeviceBlendState* blend = objects->blend;
+    const DeviceDepthState* depth = objects->depth;
+    const DeviceRasterState* raster = objects->raster;
+    const DeviceStencilState* stencil = objects->stencil;
     int32_t stencilRef = TruncateInt(ResolveStateFloat(pass.m_State.stencilRef, materialSheet, global));
     if (stateOverride != nullptr)
     {
         if (stateOverride->blend != nullptr)
-            objects.blend = stateOverride->blend;
+            blend = stateOverride->blend;
         if (stateOverride->depth != nullptr)
-            objects.depth = stateOverride->depth;
+            depth = stateOverride->depth;
         if (stateOverride->raster != nullptr)
-            objects.raster = stateOverride->raster;
+            raster = stateOverride->raster;
         if (stateOverride->stencil != nullptr)
-            objects.stencil = stateOverride->stencil;
+            stencil = stateOverride->stencil;
         if (stateOverride->overrideStencilRef)
             stencilRef = stateOverride->stencilRef;
     }
-    device.SetBlendState(objects.blend);
-    device.SetDepthState(objects.depth);
-    device.SetRasterState(objects.raster);
+    device.SetBlendState(blend);
+    device.SetDepthState(depth);
+    device.SetRasterState(raster);
     if (context.stencilEnabled)
-        device.SetStencilState(objects.stencil, stencilRef);
+        device.SetStencilState(stencil, stencilRef);
 
     const ShaderFormSubProgram* vertex = variants[kShaderVertex];
     return vertex != nullptr ? vertex->GetChannelMask() : -1;

@@ -83,3 +83,8 @@ bool PluginShaderHooks::AnyPluginWantsSelection(int bit)
 {
     return HasBit(s_SelectionUnion.load(std::memory_order_acquire), bit);
 }
+
+bool PluginShaderHooks::AnyPluginSelects()
+{
+    return s_SelectionUnion.load(std::memory_order_acquire) != 0;
+}

@@ -21,4 +21,6 @@ public:
     // Whether any plug-in wants bit (a stage or a program type) for creation or selection.
     static bool AnyPluginWantsCreation(int bit);
     static bool AnyPluginWantsSelection(int bit);
+    // Whether any plug-in wants variant selection at all.
+    static bool AnyPluginSelects();
 };

@@ -1,4 +1,5 @@
 #include "Runtime/Shaders/GpuPrograms/ShaderFormProgram.h"
+#include <atomic>
 #include <new>
 #include <xxhash.h>
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -51,6 +52,13 @@ struct WriteLocked
 };
 } // namespace
 
+std::atomic<uint64_t> g_VariantChoiceEpoch{1};
+
+void AdvanceVariantChoiceEpoch()
+{
+    g_VariantChoiceEpoch.fetch_add(1, std::memory_order_acq_rel);
+}
+
 uint32_t HashKeywordSet(const ShaderKeywordSet& keywords)
 {
     return XXH32(keywords.GetWords(), sizeof(ShaderKeywordSet), kShaderHashSeed);
@@ -73,6 +81,7 @@ ShaderFormProgram::~ShaderFormProgram()
 {
     for (ShaderFormSubProgram* subProgram : m_SubPrograms)
         delete subProgram;
+    AdvanceVariantChoiceEpoch();
 }
 
 void ShaderFormProgram::AddSubProgram(ShaderFormSubProgram* subProgram)
@@ -93,6 +102,7 @@ void ShaderFormProgram::AddSubProgram(ShaderFormSubProgram* subProgram)
     WriteLocked lock(m_Lock);
     m_SubPrograms.push_back(subProgram);
     m_SubProgramKeywords.push_back(keywords);
+    AdvanceVariantChoiceEpoch();
 }
 
 bool ShaderFormProgram::IsFailed(const ShaderKeywordSet& keywords) const
@@ -175,6 +185,7 @@ void ShaderFormProgram::AddFailedKeywords(const ShaderKeywordSet& keywords)
     WriteLocked lock(m_Lock);
     if (!IsFailed(keywords))
         m_FailedKeywords.push_back(keywords);
+    AdvanceVariantChoiceEpoch();
 }
 
 void ShaderFormProgram::RemoveSubProgramsWithKeywords(const std::vector<ShaderKeywordSet>& keywordSets)
@@ -197,6 +208,7 @@ void ShaderFormProgram::RemoveSubProgramsWithKeywords(const std::vector<ShaderKe
         m_SubPrograms.pop_back();
         m_SubProgramKeywords.pop_back();
     }
+    AdvanceVariantChoiceEpoch();
 }
 
 bool ShaderFormProgram::CacheFind(const ShaderKeywordSet& key, uint32_t hash, ShaderFormSubProgram*& value) const
@@ -255,11 +267,13 @@ void ShaderFormProgram::CacheInsert(const ShaderKeywordSet& key, uint32_t hash, 
         {
             entry = CacheEntry{key, hash, value};
             ++m_CacheCount;
+            AdvanceVariantChoiceEpoch();
             return;
         }
         if (entry.hash == hash && entry.key == key)
         {
             entry.value = value;
+            AdvanceVariantChoiceEpoch();
             return;
         }
         index = (index + step) & mask;
@@ -272,4 +286,5 @@ void ShaderFormProgram::CacheClear()
     m_Cache.clear();
     m_Cache.shrink_to_fit();
     m_CacheCount = 0;
+    AdvanceVariantChoiceEpoch();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <vector>
 #include "Runtime/GfxDevice/ThreadSharedObject.h"
@@ -70,3 +71,14 @@ private:
 };
 
 uint32_t HashKeywordSet(const ShaderKeywordSet& keywords);
+
+// Advances after anything that can change which variant a program or pass answers for a keyword
+// set (cache changes, added or removed variants, failed keywords, programs attached or destroyed),
+// once the change is visible, so an answer remembered under an older value is not used again.
+// Read per draw, so inline.
+extern std::atomic<uint64_t> g_VariantChoiceEpoch;
+inline uint64_t GetVariantChoiceEpoch()
+{
+    return g_VariantChoiceEpoch.load(std::memory_order_acquire);
+}
+void AdvanceVariantChoiceEpoch();

@@ -27,6 +27,8 @@ ShaderFormPass::~ShaderFormPass()
     for (ShaderFormProgram* program : m_Programs)
         if (program != nullptr)
             program->Release();
+    // A later pass at this address must not inherit remembered choices.
+    AdvanceVariantChoiceEpoch();
 }
 
 void ShaderFormPass::AttachProgram(int stage, ShaderFormProgram* program)
@@ -52,6 +54,7 @@ void ShaderFormPass::AttachProgram(int stage, ShaderFormProgram* program)
     if (m_Programs[stage] != nullptr)
         m_Programs[stage]->Release();
     m_Programs[stage] = program;
+    AdvanceVariantChoiceEpoch();
 }
 
 void ShaderFormPass::RemoveFailedVariants()

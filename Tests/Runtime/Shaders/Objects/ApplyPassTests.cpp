@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/ApplyPass.h"
 #include "Runtime/Shaders/GpuPrograms/ShaderFormProgram.h"
 #include "Runtime/Shaders/GpuPrograms/ShaderFormSubProgram.h"
+#include "Runtime/Shaders/PluginShaderHooks.h"
 #include "Runtime/Shaders/ShaderKeywordRegistry.h"
 #include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
@@ -324,4 +325,109 @@ TEST_F(ApplyPassTest, WarmUpDrawsAnInstancingVariantThroughTheInstancedSetUp)
     EXPECT_EQ(2u, vbo.draws.size());
     SetGfxDevice(&m_Device);
     Instancing::ResetCaps();
+}
+
+// Each application answers what the programs answer now, whatever changed since the one before.
+TEST_F(ApplyPassTest, VariantChangesReachTheNextApplication)
+{
+    ShaderKeywordSet requested;
+    requested.Enable(GetShaderKeywordIndex("KW_CHOICE"));
+    requested.Enable(GetShaderKeywordIndex("KW_HOOKED"));
+    ShaderKeywordSet hooked = requested;
+    const auto variant = [](const ShaderKeywordSet& keywords)
+    {
+        const uint8_t code[4] = {1, 2, 3, 4};
+        return new ShaderFormSubProgram("Test", 24, code, sizeof(code), nullptr, keywords);
+    };
+    const struct
+    {
+        const char* change;
+        bool newAnswer;
+    } cases[] = {
+        {"none", false},
+        {"chosen variant removed", true},
+        {"other program attached", true},
+        {"variant for a hooked plug-in keyword added", true},
+        {"variant added without a hook", false},
+    };
+    int index = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.change);
+        SerializedShader serialized;
+        serialized.m_SubShaders.push_back(SubShader({Pass("P", {{}, {"KW_CHOICE"}})}));
+        Shader& shader = MakeShader(("Test/Choice" + std::to_string(index++)).c_str(), serialized);
+        ShaderFormPass& pass = *shader.GetShaderFormShader()->m_SubShaders[0]->m_Passes[0];
+        ShaderPassContext context;
+        context.keywords = requested;
+        ShaderFormProgram* other = ShaderFormProgram::Create(kMemShader, 1, kShaderVertex, 0);
+        other->AddSubProgram(variant(ShaderKeywordSet()));
+        // Twice: the first application fills the programs' caches.
+        ShaderFormSubProgram* before[ShaderFormPass::kStageCount] = {};
+        for (int i = 0; i < 2; ++i)
+            ApplyPass(pass, 0, nullptr, context, &shader, 0, nullptr, before, nullptr);
+        ASSERT_NE(nullptr, before[kShaderVertex]);
+        ShaderFormProgram& vertex = *pass.GetProgram(kShaderVertex);
+        const std::string change = c.change;
+        if (change == "chosen variant removed")
+            vertex.RemoveSubProgramsWithKeywords({before[kShaderVertex]->GetKeywords()});
+        else if (change == "other program attached")
+            pass.AttachProgram(kShaderVertex, other);
+        else if (change == "variant for a hooked plug-in keyword added")
+        {
+            ShaderKeywordSet reserved;
+            reserved.Enable(GetShaderKeywordIndex("KW_HOOKED"));
+            vertex.AddSubProgram(variant(hooked));
+            // Answered from the cache while no plug-in asks; the plug-in arrives after.
+            ApplyPass(pass, 0, nullptr, context, &shader, 0, nullptr, nullptr, nullptr);
+            PluginShaderHooks::SetReservedKeywords(reserved);
+            PluginShaderHooks::RegisterPlugin(0, 1u << kShaderVertex);
+        }
+        else if (change == "variant added without a hook")
+            vertex.AddSubProgram(variant(hooked));
+
+        ShaderFormSubProgram* after[ShaderFormPass::kStageCount] = {};
+        ApplyPass(pass, 0, nullptr, context, &shader, 0, nullptr, after, nullptr);
+        ShaderFormSubProgram* fresh[ShaderFormPass::kStageCount] = {};
+        SelectPassVariants(pass, requested, &shader, fresh);
+        for (int stage = 0; stage < ShaderFormPass::kStageCount; ++stage)
+            EXPECT_EQ(fresh[stage], after[stage]) << stage;
+        EXPECT_EQ(c.newAnswer, after[kShaderVertex] != before[kShaderVertex]);
+        other->Release();
+        PluginShaderHooks::Reset();
+    }
+}
+
+// State objects made for a material's key after a draw fell back to the pass's own are used from
+// then on, also when draws alternate between the keys.
+TEST_F(ApplyPassTest, StateObjectsAddedForAKeyReachLaterApplications)
+{
+    SerializedShader serialized;
+    SerializedProperty property;
+    property.m_Name = "_ZTestOfKey";
+    property.m_Type = SerializedProperty::kFloat;
+    property.m_DefValue[0] = 4.0f;
+    serialized.m_PropInfo.m_Props.push_back(property);
+    SerializedPass keyed = Pass("Keyed");
+    keyed.m_State.zTest = FromProperty("_ZTestOfKey");
+    serialized.m_SubShaders.push_back(SubShader({keyed}));
+    Shader& shader = MakeShader("Test/KeyedStates", serialized);
+    ShaderFormPass& pass = *shader.GetShaderFormShader()->m_SubShaders[0]->m_Passes[0];
+    ShaderPassContext& context = GetDefaultPassContext();
+    const auto depthFuncFor = [&](uint32_t key)
+    {
+        m_Device.lastDepth = nullptr;
+        ApplyPass(pass, key, nullptr, context, &shader, 0, nullptr, nullptr, nullptr);
+        return m_Device.lastDepth != nullptr ? StateRecordingDevice::Depth(m_Device.lastDepth).depthFunc : -1;
+    };
+    // No objects for key 7 yet: the pass's own (key 0) stand in.
+    const int fallback = depthFuncFor(7);
+    EXPECT_EQ(fallback, depthFuncFor(7));
+    ShaderPropertySheet* sheet = CreatePropertySheet(kMemShader);
+    sheet->SetFloat(FastPropertyName("_ZTestOfKey"), 0, 3.0f);
+    EXPECT_TRUE(EnsureStateObjects(pass, 7, sheet, nullptr));
+    sheet->Release();
+    ASSERT_NE(3, fallback);
+    for (uint32_t key : {7u, 0u, 7u, 9u, 7u})
+        EXPECT_EQ(key == 7 ? 3 : fallback, depthFuncFor(key)) << key;
 }

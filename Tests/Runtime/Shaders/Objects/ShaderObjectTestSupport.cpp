@@ -94,6 +94,12 @@ DeviceRasterState* StateRecordingDevice::CreateRasterState(const GfxRasterState&
     return reinterpret_cast<DeviceRasterState*>(Keep(rasters, state));
 }
 
+void StateRecordingDevice::SetDepthState(const DeviceDepthState* state)
+{
+    lastDepth = state;
+    RecordingGfxDevice::SetDepthState(state);
+}
+
 const GfxBlendState& StateRecordingDevice::Blend(const DeviceBlendState* state)
 {
     return *reinterpret_cast<const GfxBlendState*>(state);

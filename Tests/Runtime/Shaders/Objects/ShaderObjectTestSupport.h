@@ -18,6 +18,7 @@ public:
     DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
     DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
     DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
 
     static const GfxBlendState& Blend(const DeviceBlendState* state);
     static const GfxDepthState& Depth(const DeviceDepthState* state);
@@ -27,6 +28,7 @@ public:
     std::vector<std::unique_ptr<GfxDepthState>> depths;
     std::vector<std::unique_ptr<GfxStencilState>> stencils;
     std::vector<std::unique_ptr<GfxRasterState>> rasters;
+    const DeviceDepthState* lastDepth = nullptr;
 };
 
 // Native classes registered, the built-in resource file ("vuruz default resources" from the data
