@@ -1,4 +1,5 @@
 #include "Runtime/Input/InputManager.h"
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -148,7 +149,12 @@ void InputManager::UpdateAxes(float dt)
 {
     if (!m_JoystickAxes.empty())
     {
+        // Row 0 spans every column any joystick has.
+        size_t columns = 0;
+        for (const std::vector<float>& row : m_JoystickAxes)
+            columns = std::max(columns, row.size());
         std::vector<float>& combined = m_JoystickAxes[0];
+        combined.resize(columns, 0.0f);
         for (size_t column = 0; column < combined.size(); ++column)
         {
             float largest = 0.0f;

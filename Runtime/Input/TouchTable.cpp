@@ -148,7 +148,7 @@ void TouchTable::Commit()
                 touch.phase = slot.heldBackPhase;
                 slot.heldBackPhase = -1;
             }
-            else if (slot.lastEventFrame != m_Frame)
+            else if (slot.lastEventFrame != m_Frame && !IsEndPhase(touch.phase))
                 touch.phase = kTouchStationary;
         }
         m_Reported[m_ReportedCount++] = static_cast<int32_t>(&slot - m_Slots);
