@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -79,10 +80,13 @@ void BM_MemcpyOfTenSlots(benchmark::State& state)
     };
     static Slot source[kTouches];
     static Slot target[kTouches];
+    Slot* from = source;
+    Slot* to = target;
     for (auto _ : state)
     {
-        benchmark::DoNotOptimize(source);
-        std::memcpy(target, source, sizeof(target));
+        benchmark::DoNotOptimize(from);
+        benchmark::DoNotOptimize(to);
+        std::memcpy(to, from, sizeof(target));
         benchmark::ClobberMemory();
     }
 }
@@ -141,7 +145,8 @@ void BM_ParseTouchScript(benchmark::State& state)
 }
 BENCHMARK(BM_ParseTouchScript)->Unit(benchmark::kMillisecond);
 
-// The same lines through sscanf, with the phase read as a word and looked up.
+// The same lines through sscanf, each copied out first (sscanf measures the whole rest of its
+// input on every call), with the phase read as a word and looked up.
 void BM_SscanfTouchScript(benchmark::State& state)
 {
     const std::string& text = ScriptOfAHundredThousandLines();
@@ -151,23 +156,28 @@ void BM_SscanfTouchScript(benchmark::State& state)
     {
         touches.clear();
         const char* at = text.c_str();
-        while (*at != '\0')
+        const char* const end = at + text.size();
+        char line[96];
+        while (at < end)
         {
+            const char* lineEnd = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+            if (lineEnd == nullptr)
+                lineEnd = end;
+            const size_t length = std::min(static_cast<size_t>(lineEnd - at), sizeof(line) - 1);
+            std::memcpy(line, at, length);
+            line[length] = '\0';
             long long frame = 0;
             int finger = 0;
             char phase[16];
             double x = 0;
             double y = 0;
-            int used = 0;
-            if (std::sscanf(at, "%lld %d %15s %lf %lf%n", &frame, &finger, phase, &x, &y, &used) != 5)
+            if (std::sscanf(line, "%lld %d %15s %lf %lf", &frame, &finger, phase, &x, &y) != 5)
                 break;
             int32_t code = 0;
             while (code < 5 && std::strcmp(phase, phases[code]) != 0)
                 ++code;
             touches.push_back(ScriptedTouch{frame, finger, code, x, y});
-            at += used;
-            while (*at == '\n')
-                ++at;
+            at = lineEnd + 1;
         }
         benchmark::DoNotOptimize(touches.data());
     }
