@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <mutex>
 #include <vector>
+#include "Classes/ScriptedTouches.h"
 #include "Classes/VuruzAppController.h"
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Platform/AudioKit/AudioKitEnvironment.h"
@@ -114,14 +117,61 @@ void LogLoadedModules()
             names += std::string(names.empty() ? "" : " ") + module.name;
     SystemLog("Engine modules loaded: %s", names.empty() ? "none" : names.c_str());
 }
+
+
+bool ReadTouchFile(const char* path, LinuxPlayerOptions& options)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    if (!file || !(text << file.rdbuf()))
+    {
+        // An empty file reads as a failed copy too; it is a valid script without touches.
+        if (file && file.peek() == std::ifstream::traits_type::eof())
+            return true;
+        options.error = std::string("--touches cannot read ") + path;
+        return false;
+    }
+    std::string reason;
+    if (!ParseTouchScript(text.str(), options.touches, reason))
+    {
+        options.error = std::string("--touches ") + path + " " + reason;
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOptions& options)
 {
+    int64_t touchLines = 0;
     for (int i = 1; i < argc; ++i)
     {
         const char* argument = argv[i];
-        if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-help") == 0 ||
+        if (std::strcmp(argument, "--touches") == 0)
+        {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0')
+            {
+                options.error = "--touches needs the touch script file";
+                return false;
+            }
+            if (!ReadTouchFile(argv[++i], options))
+                return false;
+        }
+        else if (std::strcmp(argument, "--touch") == 0)
+        {
+            ++touchLines;
+            std::string reason;
+            ScriptedTouch touch;
+            const char* line = i + 1 < argc ? argv[i + 1] : "";
+            if (!ParseTouchLine(line, line + std::strlen(line), touch, reason))
+            {
+                options.error = "--touch line " + std::to_string(touchLines) + ": " + reason;
+                return false;
+            }
+            options.touches.push_back(touch);
+            ++i;
+        }
+        else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-help") == 0 ||
             std::strcmp(argument, "-h") == 0)
             options.help = true;
         else if (std::strcmp(argument, "-frames") == 0)
@@ -166,13 +216,19 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
 
 const char* GetLinuxPlayerUsage()
 {
-    return "usage: player [bundle folder] [-frames N] [-audio-wav FILE] [engine options...]\n"
+    return "usage: player [bundle folder] [-frames N] [-audio-wav FILE] [--touches FILE] [--touch LINE]...\n"
+           "              [engine options...]\n"
            "  bundle folder   the folder that holds \"Data\" (default: the program's own folder)\n"
            "  -frames N       run N frames (1 to 10000000), then end the application as the system would\n"
            "                  and print \"ran N frames; scene 'level0' with K objects\"; without it the\n"
            "                  player runs until it is told to quit (a script quits, or Ctrl-C), as on the device\n"
            "  -audio-wav FILE the sound is mixed into FILE, a float WAV file, instead of a sound device\n"
            "                  (default: the audio kit's own output, silent without a device)\n"
+           "  --touches FILE  play the touch script FILE: one touch a line, \"FRAME FINGER PHASE X Y\", in frame\n"
+           "                  FRAME (from 1) finger FINGER (0 to 127) reports PHASE (began, moved, stationary,\n"
+           "                  ended or cancelled) at X Y in view points, origin at the bottom left; empty lines\n"
+           "                  and lines starting with # are skipped\n"
+           "  --touch LINE    one line of a touch script; may be repeated, and adds to --touches\n"
            "  -h, --help      this text\n"
            "Engine options are the boot configuration's keys as \"-key value\", e.g. -force-gfx-direct or\n"
            "-gfx-enable-gfx-jobs 1; they override the bundle's Data/boot.config.\n"
@@ -232,10 +288,14 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     if (!engineReady.IsRegistered(&LogLoadedModules))
         engineReady.Register(&LogLoadedModules);
 
+    SetScriptedTouches(options.touches);
     s_FrameBound = options.frames;
-    if (s_FrameBound > 0)
+    if (s_FrameBound > 0 || !options.touches.empty())
         GetShellState().afterFrameStep = [] {
-            if (++s_FramesRun < s_FrameBound)
+            ++s_FramesRun;
+            // The next frame's touches reach the input queue, drained before that frame's input step.
+            PostScriptedTouches(s_FramesRun + 1);
+            if (s_FrameBound == 0 || s_FramesRun < s_FrameBound)
                 return true;
             // Read before the termination's clean-up unloads the scene.
             SystemLog("ran %lld frames; scene 'level0' with %zu objects", static_cast<long long>(s_FramesRun),

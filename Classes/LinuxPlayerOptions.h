@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+#include "Classes/TouchScript.h"
 
 // What the Linux player takes on its command line beside the engine's own options: the bundle to
 // run, a bounded run for scripts and tests, and where the sound goes when no device plays it.
@@ -15,6 +17,8 @@ struct LinuxPlayerOptions
     // The float WAV file the audio kit mixes the sound into instead of a sound device; empty leaves the
     // output to the kit (silent without a device).
     std::string audioWavFile;
+    // From --touches FILE and --touch "LINE", in the order given.
+    std::vector<ScriptedTouch> touches;
     std::string error;
 };
 

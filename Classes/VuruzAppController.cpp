@@ -1,4 +1,5 @@
 #include "Classes/VuruzAppController.h"
+#include "Classes/VuruzView.h"
 #include <cstdio>
 #include <cstdlib>
 #include "Classes/RenderPluginDelegate.h"
@@ -208,7 +209,7 @@ bool VuruzAppController::DidFinishLaunchingWithOptions(Application& application,
 View* VuruzAppController::createVuruzView()
 {
     // The rendering view of the selected API comes with the display surfaces.
-    return new View(Screen::GetMain().GetBounds());
+    return new VuruzView(Screen::GetMain().GetBounds());
 }
 
 View* VuruzAppController::createSnapshotView()

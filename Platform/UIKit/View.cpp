@@ -194,3 +194,8 @@ void View::ResetForTests()
     SafeAreaInsetsShim() = nullptr;
     PendingLayout().reset();
 }
+
+void View::TouchesBegan(const std::vector<Touch*>&, const TouchesEvent&) {}
+void View::TouchesMoved(const std::vector<Touch*>&, const TouchesEvent&) {}
+void View::TouchesEnded(const std::vector<Touch*>&, const TouchesEvent&) {}
+void View::TouchesCancelled(const std::vector<Touch*>&, const TouchesEvent&) {}

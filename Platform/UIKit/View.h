@@ -6,8 +6,10 @@
 #include "Platform/UIKit/UIGeometry.h"
 #include "Platform/UIKit/UIObject.h"
 
+class Touch;
 class ViewController;
 class Window;
+struct TouchesEvent;
 
 // A rectangle in the view tree. A view retains its subviews. Layout runs when asked (LayoutIfNeeded)
 // and, for views in a visible window, on the main run loop's next pass after SetNeedsLayout, as the
@@ -47,6 +49,15 @@ public:
     void SetContentScaleFactor(double scale) { m_ContentScaleFactor = scale; }
 
     virtual void LayoutSubviews();
+
+    // The touch callbacks of the responder chain: the touches that changed, and the event with every
+    // touch on the screen. The plain view ignores them.
+    virtual void TouchesBegan(const std::vector<Touch*>& touches, const TouchesEvent& event);
+    virtual void TouchesMoved(const std::vector<Touch*>& touches, const TouchesEvent& event);
+    virtual void TouchesEnded(const std::vector<Touch*>& touches, const TouchesEvent& event);
+    virtual void TouchesCancelled(const std::vector<Touch*>& touches, const TouchesEvent& event);
+    void SetMultipleTouchEnabled(bool enabled) { m_MultipleTouchEnabled = enabled; }
+    bool IsMultipleTouchEnabled() const { return m_MultipleTouchEnabled; }
     void SetNeedsLayout();
     bool NeedsLayout() const { return m_NeedsLayout; }
     // Lays out this view when marked (between its controller's ViewWillLayoutSubviews and
@@ -78,6 +89,7 @@ private:
     UIEdgeInsets m_SafeAreaInsets;
     std::vector<std::shared_ptr<GestureRecognizer>> m_GestureRecognizers;
     double m_ContentScaleFactor = 1.0;
+    bool m_MultipleTouchEnabled = false;
     bool m_Hidden = false;
     bool m_NeedsLayout = true;
 };

@@ -26,6 +26,7 @@
 #include "Runtime/Graphics/Texture/AsyncUploadHandles.h"
 #include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Input/TouchTable.h"
+#include "PlatformDependent/iPhonePlayer/InputEntryPoints.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GarbageCollectSharedAssets.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
@@ -165,6 +166,7 @@ void InstallPlayerSubsystems()
     PlayerFrameServices& frame = GetPlayerFrameServices();
     frame.refreshTargetFrameRate = &RefreshTargetFrameRate;
     frame.resetTouchesAndInputEvents = &ResetTouchesOnFocusLoss;
+    InstallInputFrameServices();
     frame.audioStaysPausedOnResume = &ShellKeepsAudioPaused;
     // Pause and focus changes wait for the build settings, which the managers file brings.
     frame.hasBuildSettings = &HasBuildSettings;

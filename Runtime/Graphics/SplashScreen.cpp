@@ -185,7 +185,8 @@ bool IsFinished()
     if (gSplashState == kNotStarted)
         return !IsEnabled();
     Advance();
-    return gSplashState == kDone;
+    // The frame's drawing runs the state even when disabled; a disabled splash never holds input back.
+    return gSplashState == kDone || !IsEnabled();
 }
 
 bool IsFadingOutOrDone()

@@ -20,6 +20,15 @@ public:
 
     int32_t m_Type = 0; // stays the first field
     int32_t m_DisplayIndex = 0;
+    // Pointer events: top-left origin, pixels.
+    float m_MousePosition[2] = {0.0f, 0.0f};
+    float m_Delta[2] = {0.0f, 0.0f};
+    int32_t m_Button = 0;
+    int32_t m_ClickCount = 0;
+    float m_Pressure = 0.0f;
+    // Key events.
+    int32_t m_KeyCode = 0;
+    int32_t m_Character = 0;
 
 private:
     char* m_CommandName = nullptr;

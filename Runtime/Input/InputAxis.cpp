@@ -1,7 +1,9 @@
 #include "Runtime/Input/InputAxis.h"
 #include <algorithm>
 #include <cmath>
+#include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/KeyCodeNames.h"
 #include "Runtime/Input/TimeManager.h"
 
 namespace
@@ -157,3 +159,41 @@ void InputAxis::UpdateButtons(const InputAxisSource& input, float dt)
         ApplyGravity(dt);
     }
 }
+
+namespace
+{
+template <class TransferFunction> void TransferKey(TransferFunction& transfer, int32_t& code, const char* name)
+{
+    core::string text(KeyNameFromCode(code));
+    transfer.Transfer(text, name);
+    code = KeyCodeFromName(text);
+}
+} // namespace
+
+template <class TransferFunction> void InputAxis::Transfer(TransferFunction& transfer)
+{
+    transfer.SetVersion(3);
+    transfer.Transfer(m_Name, "m_Name");
+    transfer.Transfer(descriptiveName, "descriptiveName");
+    transfer.Transfer(descriptiveNegativeName, "descriptiveNegativeName");
+    TransferKey(transfer, negativeButton, "negativeButton");
+    TransferKey(transfer, positiveButton, "positiveButton");
+    TransferKey(transfer, altNegativeButton, "altNegativeButton");
+    TransferKey(transfer, altPositiveButton, "altPositiveButton");
+    transfer.Transfer(gravity, "gravity");
+    transfer.Transfer(dead, "dead");
+    transfer.Transfer(sensitivity, "sensitivity");
+    transfer.Transfer(snap, "snap");
+    transfer.Transfer(invert, "invert");
+    transfer.Align();
+    transfer.Transfer(type, "type");
+    transfer.Transfer(axis, "axis");
+    transfer.Transfer(joyNum, "joyNum");
+    m_NameHash = HashName(m_Name);
+}
+
+template void InputAxis::Transfer(BinaryStreamWriteTransfer&);
+template void InputAxis::Transfer(BinaryStreamReadTransfer&);
+template void InputAxis::Transfer(PPtrRemapTransfer&);
+template void InputAxis::Transfer(TypeTreeGenerateTransfer&);
+template void InputAxis::Transfer(ConvertingReadTransfer&);

@@ -35,6 +35,17 @@ public:
 
     static uint32_t HashName(const core::string& name);
 
+    // Keys are stored by name; reading turns them back into codes (0 for an unknown name) and
+    // recomputes the name hash.
+    static const char* GetTypeString() { return "InputAxis"; }
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+    // Runtime state only: the smoothed and raw values back to 0.
+    void ResetValues()
+    {
+        m_Value = 0.0f;
+        m_RawValue = 0.0f;
+    }
+
 private:
     void UpdateButtons(const InputAxisSource& input, float dt);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 #include "Runtime/BaseClasses/GlobalGameManager.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Input/InputAxis.h"
 #include "Runtime/Input/InputAxisSource.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -30,6 +31,10 @@ public:
 
     const Vuruz::Type* GetType() const override;
     static const Vuruz::Type* GetStaticType();
+    DECLARE_OBJECT_TRANSFER()
+    // The default axes again, composition text released.
+    void Reset() override;
+    void CheckConsistency() override;
 
     // 0 outside the known joysticks or their axes.
     float GetJoystickAxisValue(int32_t joystick, int32_t axis) const override;
@@ -47,6 +52,27 @@ public:
     bool GetKey(int32_t set, int32_t key) const;
     // The frame is over: what went down or up is no longer news.
     void ClearKeyTransitions();
+    // A key from the platform: a down sets went-down only when the key was not held, an up sets
+    // went-up only when it was, so repeats report one transition.
+    void SetKeyState(int32_t key, bool down);
+    // The end of the frame: transitions, mouse and scroll movement and the typed text cleared.
+    void ClearFrameKeys();
+    // Every axis value, key set, joystick value and movement back to 0; the mouse stays where it is.
+    void ResetInputAxes();
+    // Row 0 of the joysticks from the others, then every axis from the keys, mouse and joysticks.
+    void UpdateAxes(float dt);
+    // The eighteen axes a new project starts with.
+    void MakeDefaultAxes();
+    // "Submit", "Submit" and "Cancel", which data from before they existed lacks.
+    void AddSubmitCancelAxes();
+
+    // Text typed this frame (key downs of codes 1..127).
+    const core::string& GetInputString() const { return m_InputString; }
+    void AppendInputString(char c) { m_InputString.append(&c, 1); }
+    bool GetTextFieldInput() const { return m_TextFieldInput; }
+    void SetTextFieldInput(bool input) { m_TextFieldInput = input; }
+    bool GetSimulateMouseWithTouches() const { return m_SimulateMouseWithTouches; }
+    void SetSimulateMouseWithTouches(bool simulate) { m_SimulateMouseWithTouches = simulate; }
 
     // The named axes; several may share a name (a key and a joystick binding of one control).
     void AddAxis(const InputAxis& axis) { m_Axes.push_back(axis); }
@@ -55,7 +81,7 @@ public:
     // none has the name.
     float GetAxis(const core::string& name) const;
     float GetAxisRaw(const core::string& name) const;
-    // The positive or alternative positive button of an axis of that name went down this frame.
+    // Any of the four buttons of a key axis of that name went down this frame.
     bool GetButtonDown(const core::string& name) const;
 
     void SetMousePosition(float x, float y)
@@ -116,8 +142,17 @@ private:
     uint8_t m_QuitRequested;
     uint8_t m_ShouldQuit;
     int32_t m_QuitCode;
+    core::string m_InputString;
+    bool m_TextFieldInput;
+    bool m_SimulateMouseWithTouches;
 };
 
 // The manager in context slot 1.
 InputManager& GetInputManager();
 InputManager* GetInputManagerPtr();
+
+// A key from the shell: the key sets, an immediate-mode key event for display 0, and the typed
+// text for codes 1..127.
+void InputManagerKeyEvent(int32_t code, bool down);
+// Rows 0..16 and columns 0..27; anything else is ignored.
+void InputManagerJoystickAxis(int32_t row, int32_t column, float value);

@@ -1,5 +1,7 @@
 #include "Runtime/Input/TouchTable.h"
 #include <cstring>
+#include "Runtime/Input/GUIEventQueue.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Logging/LogAssert.h"
 
 namespace
@@ -97,6 +99,40 @@ void TouchTable::AddEvent(const TouchEvent& event)
     touch.phase = event.phase;
 }
 
+void TouchTable::ProcessTouches(const TouchEvent* events, int32_t count, const void* const* allTouches,
+                                int32_t allCount)
+{
+    for (int32_t i = 0; i < count; ++i)
+        AddEvent(events[i]);
+    for (Slot& slot : m_Slots)
+    {
+        if (!slot.inUse || IsEndPhase(slot.touch.phase) || slot.heldBackPhase >= 0)
+            continue;
+        bool present = false;
+        for (int32_t i = 0; i < allCount && !present; ++i)
+            present = allTouches[i] == slot.deviceTouch;
+        if (present)
+            continue;
+        // Still unreported, the began must be seen first: the cancel waits like an early end.
+        if (slot.reported)
+            slot.touch.phase = kTouchCanceled;
+        else
+            slot.heldBackPhase = kTouchCanceled;
+    }
+}
+
+int32_t TouchTable::CountActivePointerTouches() const
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < m_ReportedCount; ++i)
+    {
+        const TouchData& touch = m_ReportedTouches[i];
+        if (!IsEndPhase(touch.phase) && touch.type != 1)
+            ++count;
+    }
+    return count;
+}
+
 void TouchTable::Commit()
 {
     m_ReportedCount = 0;
@@ -112,7 +148,7 @@ void TouchTable::Commit()
                 touch.phase = slot.heldBackPhase;
                 slot.heldBackPhase = -1;
             }
-            else if (slot.lastEventFrame != m_Frame)
+            else if (slot.lastEventFrame != m_Frame && !IsEndPhase(touch.phase))
                 touch.phase = kTouchStationary;
         }
         m_Reported[m_ReportedCount++] = static_cast<int32_t>(&slot - m_Slots);
@@ -152,7 +188,129 @@ void ResetTouchesOnFocusLoss()
     GetTouchTable().Reset();
 }
 
+namespace
+{
+constexpr float kFarAway = 3.4028235e38f;
+
+float (*s_ScreenHeightQuery)() = nullptr;
+
+// What the mouse simulation remembers between frames.
+struct SimulatedMouse
+{
+    int32_t previousActive = 0;
+    float lastPosition[2] = {0.0f, 0.0f};
+    bool buttonDown[2] = {false, false};
+};
+SimulatedMouse s_Mouse;
+
+GUIEvent MouseEventFromTouches(const TouchTable& table, const InputManager& input)
+{
+    GUIEvent event;
+    const float height = s_ScreenHeightQuery != nullptr ? s_ScreenHeightQuery() : 0.0f;
+    event.m_MousePosition[0] = input.GetMousePosition(0);
+    event.m_MousePosition[1] = height - input.GetMousePosition(1);
+    event.m_Delta[0] = input.GetMouseDelta(0);
+    event.m_Delta[1] = input.GetMouseDelta(1);
+    event.m_Pressure = 1.0f;
+    event.m_ClickCount = 1;
+    const int32_t active = table.CountActivePointerTouches();
+    TouchData touch;
+    for (int32_t i = 0; i < active; ++i)
+        if (table.GetTouch(i, touch) && touch.tapCount > event.m_ClickCount)
+            event.m_ClickCount = touch.tapCount;
+    return event;
+}
+
+void SendSimulatedMouseButton(const TouchTable& table, const InputManager& input, int32_t button, bool down)
+{
+    GUIEventQueue& queue = GetCurrentEventState();
+    GUIEvent event = MouseEventFromTouches(table, input);
+    event.m_Button = button;
+    event.m_Type = down ? 0 : 1;
+    queue.Push(event);
+    if (!down)
+    {
+        // Nothing is under a lifted finger: GUI hover ends.
+        GUIEvent away;
+        away.m_Type = 1;
+        away.m_MousePosition[0] = away.m_MousePosition[1] = kFarAway;
+        queue.Push(away);
+    }
+}
+
+void MouseFromTouchesStep(const TouchTable& table, InputManager& input)
+{
+    const int32_t active = table.CountActivePointerTouches();
+    bool down[3];
+    for (int32_t i = 0; i < 3; ++i)
+    {
+        down[i] = i < active;
+        if (input.GetSimulateMouseWithTouches() && (i < active || i < s_Mouse.previousActive))
+            input.SetKeyState(InputManager::kMouseButtonKeyCode + i, down[i]);
+    }
+    s_Mouse.previousActive = active;
+
+    const int32_t count = table.GetTouchCount();
+    float sum[2] = {0.0f, 0.0f};
+    TouchData touch;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        if (!table.GetTouch(i, touch) || touch.type == 1)
+            continue;
+        if (touch.phase == kTouchCanceled)
+        {
+            sum[0] = sum[1] = kFarAway;
+            break;
+        }
+        sum[0] += touch.positionX;
+        sum[1] += touch.positionY;
+    }
+    if (count > 0)
+    {
+        const float x = sum[0] / static_cast<float>(count);
+        const float y = sum[1] / static_cast<float>(count);
+        input.SetMousePosition(x, y);
+        input.SetMouseDelta(0, x - s_Mouse.lastPosition[0]);
+        input.SetMouseDelta(1, y - s_Mouse.lastPosition[1]);
+        input.SetMouseScrollDelta(0.0f, 0.0f);
+        s_Mouse.lastPosition[0] = x;
+        s_Mouse.lastPosition[1] = y;
+    }
+
+    const float dx = input.GetMouseDelta(0), dy = input.GetMouseDelta(1);
+    const float sx = input.GetMouseScrollDelta(0), sy = input.GetMouseScrollDelta(1);
+    if (dx * dx + dy * dy + sx * sx + sy * sy > 1e-6f)
+    {
+        GUIEvent move = MouseEventFromTouches(table, input);
+        move.m_Type = 2;
+        if (down[0] && s_Mouse.buttonDown[0])
+            move.m_Type = 3;
+        if (down[1] && s_Mouse.buttonDown[1])
+        {
+            move.m_Type = 3;
+            move.m_Button = 1;
+        }
+        GetCurrentEventState().Push(move);
+    }
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        if (down[i] == s_Mouse.buttonDown[i])
+            continue;
+        SendSimulatedMouseButton(table, input, i, down[i]);
+        s_Mouse.buttonDown[i] = down[i];
+    }
+}
+} // namespace
+
 void UpdateInputDevices()
 {
-    GetTouchTable().Commit();
+    TouchTable& table = GetTouchTable();
+    table.Commit();
+    if (InputManager* input = GetInputManagerPtr())
+        MouseFromTouchesStep(table, *input);
+}
+
+void SetTouchScreenHeightQuery(float (*query)())
+{
+    s_ScreenHeightQuery = query;
 }

@@ -66,8 +66,13 @@ public:
     // A began event takes the lowest free slot ("Out of free touches!" when there is none); the
     // others go to the slot of the same device touch and are ignored when it has none.
     void AddEvent(const TouchEvent& event);
+    // One platform callback: each of its touches as AddEvent, then every live touch that is not in
+    // allTouches (the event's whole set) is cancelled, as the platform forgot to end it.
+    void ProcessTouches(const TouchEvent* events, int32_t count, const void* const* allTouches, int32_t allCount);
     // Builds the set reported for the frame that starts now.
     void Commit();
+    // Reported touches that are still down and not indirect pointers.
+    int32_t CountActivePointerTouches() const;
     // Forgets every touch (the application lost focus).
     void Reset();
 
@@ -102,5 +107,8 @@ TouchTable& GetTouchTable();
 // Forgets the touches of the table: on focus loss, and on the first frame that samples input, so
 // events from before the game started never reach scripts.
 void ResetTouchesOnFocusLoss();
-// The per-frame input step: the touches fed since the last frame become the frame's reported set.
+// The per-frame input step: the touches fed since the last frame become the frame's reported set,
+// and, while the input manager lets them, they move the mouse and its first three buttons.
 void UpdateInputDevices();
+// The screen height in pixels, for the top-left positions of simulated mouse events; null gives 0.
+void SetTouchScreenHeightQuery(float (*query)());

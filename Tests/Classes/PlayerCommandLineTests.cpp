@@ -76,6 +76,11 @@ TEST(LinuxPlayerOptions, CommandLinesAreTakenOrRefused)
         {{"-h"}, "", 0, "", true},
         {{"--help"}, "", 0, "", true},
         {{"-help"}, "", 0, "", true},
+        {{"--touch", "3 0 began 1 2", "--touch", "3 0 hover 1 2"},
+         "--touch line 2: phase \"hover\" is not one of began, moved, stationary, ended, cancelled", 0, "", false},
+        {{"--touch"}, "--touch line 1: expected \"FRAME FINGER PHASE X Y\", found 0 fields", 0, "", false},
+        {{"--touches"}, "--touches needs the touch script file", 0, "", false},
+        {{"Bundle", "--touch", "3 0 began 1 2"}, "", 0, "Bundle", false},
     };
     for (const auto& c : cases)
     {
@@ -193,7 +198,8 @@ TEST_F(PlayerCommandLineTest, HelpGoesToStandardOutput)
         ASSERT_TRUE(ReadTestFile(out, help));
         ASSERT_TRUE(ReadTestFile(errors, error));
         EXPECT_EQ("", error);
-        for (const char* needle : {"usage: player [bundle folder]", "-frames N", "-audio-wav FILE", "-h, --help",
+        for (const char* needle : {"usage: player [bundle folder]", "-frames N", "-audio-wav FILE", "--touches FILE",
+                                   "--touch LINE", "-h, --help",
                                    "runs until it is told to quit", "boot configuration", "Exit status: 0",
                                    "1 the start-up\nfailed", "2 a bad command line"})
             EXPECT_NE(std::string::npos, help.find(needle)) << needle << "\n" << help;

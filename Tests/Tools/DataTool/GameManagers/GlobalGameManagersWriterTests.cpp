@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/KeyCodeNames.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -145,6 +146,14 @@ TEST_F(GlobalGameManagersWriterTest, EnginePhaseLoadsTheWrittenManagers)
         ASSERT_NE(nullptr, GetManagerFromContext(slot)) << slot;
         EXPECT_STREQ(GetManagerContextSlotClassName(slot), GetManagerFromContext(slot)->GetType()->GetName());
     }
+    // The input manager's axes are stored, keys by name, and read back as codes.
+    std::vector<InputAxis>& axes = GetInputManager().GetAxes();
+    ASSERT_EQ(18u, axes.size());
+    EXPECT_EQ("Horizontal", std::string(axes[0].GetName().c_str()));
+    EXPECT_EQ(KeyCodeFromName("right"), axes[0].positiveButton);
+    EXPECT_EQ(KeyCodeFromName("a"), axes[0].altNegativeButton);
+    EXPECT_EQ("Cancel", std::string(axes[17].GetName().c_str()));
+    EXPECT_EQ(KeyCodeFromName("joystick button 1"), axes[17].altPositiveButton);
 }
 
 // The later phase fills the other slots: the tag manager, the clock, the delayed calls and the

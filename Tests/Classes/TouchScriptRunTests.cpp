@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+#include <string>
+#include "Tests/Classes/PlayerRunFixture.h"
+#include "Tests/Runtime/Utilities/TestFiles.h"
+
+// The player on a bundle whose one script logs Input.touchCount and each touch's phase every update,
+// with touches given on the command line or in a file.
+namespace
+{
+class TouchScriptRunTest : public PlayerRunFixture
+{
+protected:
+    void SetUp() override
+    {
+        WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/TouchLog.json", "\"fields\": { }", "\"fields\": { }");
+    }
+};
+} // namespace
+
+// A tap that begins and ends on two frames: seen as began, then ended with the same finger, then gone.
+TEST_F(TouchScriptRunTest, ATapReachesTheScriptAsBeganThenEndedThenNothing)
+{
+    const std::string file = m_Folder / "tap.txt";
+    ASSERT_TRUE(WriteTestFile(file, "# a tap\n3 0 began 100 200\r\n\n4 0 ended 100 200\n"));
+    const std::string arguments[] = {"--touch '3 0 began 100 200' --touch '4 0 ended 100 200'",
+                                     "--touches '" + file + "'"};
+    for (const std::string& touches : arguments)
+    {
+        SCOPED_TRACE(touches);
+        const PlayerRunResult run = Run("'" + Bundle() + "' -frames 6 " + touches);
+        ASSERT_EQ(0, run.exitCode) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "TouchLogger: frame 2 count 0\n")) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "TouchLogger: frame 3 count 1\n")) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "TouchLogger: frame 3 finger 0 phase 0\n")) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "TouchLogger: frame 4 count 1\n")) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "TouchLogger: frame 4 finger 0 phase 3\n")) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, "TouchLogger: frame 5 count 0\n")) << run.output;
+        EXPECT_EQ(2, CountOf(run.output, " phase ")) << run.output;
+    }
+}
+
+// A bad line stops the player before the engine starts, with the line it came from.
+TEST_F(TouchScriptRunTest, ABadLineEndsWithStatusTwoBeforeTheEngineStarts)
+{
+    const std::string file = m_Folder / "bad.txt";
+    ASSERT_TRUE(WriteTestFile(file, "3 0 began 1 2\n3 0 hover 1 2\n"));
+    const struct
+    {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"--touch '3 0 hover 1 2'", "--touch line 1: phase \"hover\""},
+        {"--touch '3 0 began 1 2' --touch '4 0 ended 1'", "--touch line 2: expected"},
+        {"--touches '" + file + "'", "--touches " + file + " line 2: phase \"hover\""},
+        {"--touches '" + (m_Folder / "missing.txt") + "'", "--touches cannot read"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        const PlayerRunResult run = Run("'" + Bundle() + "' -frames 2 " + c.arguments);
+        EXPECT_EQ(2, run.exitCode) << run.output;
+        EXPECT_EQ(1, CountOf(run.output, c.message)) << run.output;
+        EXPECT_EQ(0, CountOf(run.output, "Initialize engine version")) << run.output;
+    }
+}

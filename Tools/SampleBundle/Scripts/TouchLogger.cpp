@@ -1,0 +1,55 @@
+#include "Tools/SampleBundle/Scripts/TouchLogger.h"
+#include "Platform/VO2ROD/CorlibString.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "VuruzEngine/CoreModule/Debug.h"
+#include "VuruzEngine/CoreModule/Input.h"
+
+namespace
+{
+ScriptingObject* Text(const char* text)
+{
+    return reinterpret_cast<ScriptingObject*>(scripting_string_new(text));
+}
+
+ScriptingObject* Object(ScriptingString* text)
+{
+    return reinterpret_cast<ScriptingObject*>(text);
+}
+
+ScriptingObject* Boxed(int32_t value)
+{
+    return scripting_value_box(VO2ROD_CLASS(System_Int32), &value);
+}
+
+// "TouchLogger: frame " + frame + label + value, as the compiler lowers it.
+void LogFrameLine(int32_t frame, const char* label, int32_t value, const char* secondLabel, int32_t second)
+{
+    ScriptingObject* line = Object(String_ConcatObjects(Text("TouchLogger: frame "), Boxed(frame)));
+    line = Object(String_ConcatObjects(line, Text(label)));
+    line = Object(String_ConcatObjects(line, Boxed(value)));
+    if (secondLabel != nullptr)
+    {
+        line = Object(String_ConcatObjects(line, Text(secondLabel)));
+        line = Object(String_ConcatObjects(line, Boxed(second)));
+    }
+    Debug_Log(line);
+}
+} // namespace
+
+void TouchLogger_Update(PlayerSample_TouchLogger* self)
+{
+    ++self->frames;
+    const int32_t count = Input_get_touchCount();
+    LogFrameLine(self->frames, " count ", count, nullptr, 0);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const VuruzEngine_Touch touch = Input_GetTouch(i);
+        LogFrameLine(self->frames, " finger ", touch.m_FingerId, " phase ", touch.m_Phase);
+    }
+}
+
+VO2ROD_CLASS_BEGIN(PlayerSample_TouchLogger, VUZ_PLAYER_SAMPLE_IMAGE, "PlayerSample", "TouchLogger",
+                   VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
+VO2ROD_FIELD(frames, "System.Int32", kFieldAttrPrivate);
+VO2ROD_METHOD("Update", TouchLogger_Update, "System.Void", "", kMethodAttrPrivate);
+VO2ROD_CLASS_END()
