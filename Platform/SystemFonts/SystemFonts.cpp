@@ -189,7 +189,10 @@ void SetSystemFontFolder(const char* folder)
         return;
     FcInit();
     FcConfig* config = FcConfigCreate();
-    FcConfigAppFontAddDir(config, reinterpret_cast<const FcChar8*>(folder));
+    // The scan's cache goes beside the fonts, so nothing is written elsewhere (and nothing complains).
+    const std::string text = std::string("<fontconfig><dir>") + folder + "</dir><cachedir>" + folder +
+                             "/.fontconfig-cache</cachedir></fontconfig>";
+    FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(text.c_str()), FcFalse);
     FcConfigBuildFonts(config);
     s_Config = config;
     s_OwnsConfig = true;

@@ -26,8 +26,8 @@ SystemFontInfo GetSystemFontInfo(const void* pattern);
 // a null entry; built once per language and kept until SetSystemFontFolder or shutdown.
 const char* const* GetFallbackFontNames(const char* language);
 
-// Tests: look fonts up in this folder alone instead of the system's configuration; null goes back
-// to the system's. Drops the cached fallback lists.
+// Tests: look fonts up in this folder alone instead of the system's configuration (the scan's cache
+// is kept in the folder); null goes back to the system's. Drops the cached fallback lists.
 void SetSystemFontFolder(const char* folder);
 // Releases the configuration and the cached lists.
 void CleanupSystemFonts();

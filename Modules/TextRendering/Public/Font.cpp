@@ -123,6 +123,7 @@ void Font::InitializeClass()
 void Font::CleanupClass()
 {
     CleanupSystemFontRegistry();
+    CleanupFontFallbackList();
     CleanupFreeType();
 }
 

@@ -113,6 +113,7 @@ Font* GetDefaultFont();
 // "Arial" ... "LastResort", with the platform's list for the current language in between; built
 // on first use and kept until FreeType shuts down.
 const dynamic_array<core::string>& GetFontFallbackList();
+void CleanupFontFallbackList();
 // Resets the texture of every loaded font, then drops the cached text generators.
 void RebuildAllFontTextures();
 // Drops the cached text generators; the text mesh cache fills it in when it starts.
