@@ -5,6 +5,7 @@
 #include <vector>
 #include "Modules/TextRendering/Public/CharacterInfoTransfer.h"
 #include "Modules/TextRendering/Public/FreeTypeLibrary.h"
+#include "Modules/TextRendering/Public/StoredKerningValues.h"
 #include "Modules/TextRendering/Public/SystemFontRegistry.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
@@ -43,37 +44,6 @@ const bool s_FontHooksSet = SetNativeClassHooks(
 // A grid font larger than this is not a font but a corrupt count.
 const int32_t kMaxGridCells = 1 << 16;
 
-// The stored kerning map: pairs of {pair of code units, value}.
-struct StoredKerningKey
-{
-    uint16_t first = 0, second = 0;
-    static const char* GetTypeString() { return "pair"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(first, "first");
-        transfer.Transfer(second, "second");
-    }
-};
-struct StoredKerningEntry
-{
-    StoredKerningKey first;
-    float second = 0;
-    static const char* GetTypeString() { return "pair"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        transfer.Transfer(first, "first");
-        transfer.Transfer(second, "second");
-    }
-};
-struct StoredKerningMap
-{
-    std::vector<StoredKerningEntry> entries;
-    static const char* GetTypeString() { return "map"; }
-    template <class TransferFunction> void Transfer(TransferFunction& transfer)
-    {
-        SerializeTraits<std::vector<StoredKerningEntry>>::Transfer(entries, transfer);
-    }
-};
 struct StoredCharacterKerning
 {
     int32_t first = 0;
@@ -200,11 +170,6 @@ template <class TransferFunction> void Font::TransferFields(TransferFunction& tr
     transfer.Transfer(impl.m_CharacterSpacing, "m_CharacterSpacing");
     transfer.Transfer(impl.m_CharacterPadding, "m_CharacterPadding");
     transfer.Transfer(impl.m_ConvertCase, "m_ConvertCase");
-    if constexpr (kConverting)
-    {
-        if (version3)
-            TransferGridFont(transfer);
-    }
     {
         // A dynamic font's glyphs live in its texture only: written empty, read and dropped.
         dynamic_array<CharacterInfo> stored(kMemTempAlloc);
@@ -213,22 +178,16 @@ template <class TransferFunction> void Font::TransferFields(TransferFunction& tr
         transfer.Align();
         if constexpr (kReading)
         {
-            if (impl.m_ConvertCase != kDynamicFont && (!stored.empty() || !version3))
+            if (impl.m_ConvertCase != kDynamicFont)
                 impl.m_CharacterRects.assign(stored.begin(), stored.end());
         }
     }
-    StoredKerningMap kerning;
+    StoredKerningValues kerning;
     if constexpr (!kReading)
-        for (const KerningPair& pair : impl.m_KerningValues)
-            kerning.entries.push_back(StoredKerningEntry{StoredKerningKey{pair.first, pair.second}, pair.value});
+        kerning.From(impl);
     transfer.Transfer(kerning, "m_KerningValues", kHideInEditorMask);
     if constexpr (kReading)
-    {
-        std::vector<KerningPair> pairs;
-        for (const StoredKerningEntry& entry : kerning.entries)
-            pairs.push_back(KerningPair{entry.first.first, entry.first.second, entry.second});
-        impl.SetKerningValues(pairs);
-    }
+        kerning.To(impl);
     transfer.Transfer(impl.m_PixelScale, "m_PixelScale", kHideInEditorMask);
     transfer.Align();
     transfer.Transfer(impl.m_FontData, "m_FontData", kHideInEditorMask);
@@ -251,6 +210,9 @@ template <class TransferFunction> void Font::TransferFields(TransferFunction& tr
             m_LineSpacing += 1.0f;
         if (version4)
             impl.m_Descent = impl.m_Ascent - m_LineSpacing;
+        // Last, so that its cells and scale win over what the rest of the data says.
+        if (version3)
+            TransferGridFont(transfer);
     }
 }
 IMPLEMENT_OBJECT_TRANSFER(Font)
