@@ -157,8 +157,7 @@ bool AddFontObject(SerializedFileWriter& writer, int64_t localID, const FontDesc
     return AddMadeObject(writer, localID, kFontClassID, description, &MakeFontBody, error);
 }
 
-bool AddDefaultFontResources(SerializedFileWriter& writer, const std::vector<char>& fontFile, const std::string& family,
-                             std::string* error)
+bool AddDefaultFontResources(SerializedFileWriter& writer, const std::vector<char>& fontFile, std::string* error)
 {
     Texture2DDescription texture;
     texture.name = "Font Texture";
@@ -173,7 +172,7 @@ bool AddDefaultFontResources(SerializedFileWriter& writer, const std::vector<cha
     font.fontSize = 16;
     font.convertCase = TextRendering::Font::kDynamicFont;
     font.fontData = fontFile;
-    font.fontNames = {"Arial", family};
+    font.fontNames = {"Arial"};
     font.texture = LocalSerializedObjectIdentifier{0, kDefaultFontTextureLocalID};
     return AddFontObject(writer, kDefaultFontLocalID, font, error);
 }

@@ -46,6 +46,7 @@ bool AddFontObject(SerializedFileWriter& writer, int64_t localID, const FontDesc
                    std::string* error = nullptr);
 
 // The built-in "Arial.ttf": a dynamic font over the file's bytes (DejaVu Sans on these machines), with
-// its 256 x 256 alpha texture, under the local IDs the engine's table reserves.
-bool AddDefaultFontResources(SerializedFileWriter& writer, const std::vector<char>& fontFile, const std::string& family,
+// its 256 x 256 alpha texture, under the local IDs the engine's table reserves. The file's own family
+// joins the names when the font loads.
+bool AddDefaultFontResources(SerializedFileWriter& writer, const std::vector<char>& fontFile,
                              std::string* error = nullptr);

@@ -512,6 +512,8 @@ TEST_F(VuruzDataBundleCommandTest, BadTexturesSpritesAndSpriteReferencesNameTheJ
          "error: $.scenes[0].textures[0].image: cannot read '" + missing + "'\n"},
         {"\"scenes\"", "\"builtinResources\": { \"splashLogo\": \"Missing.png\" }, \"scenes\"",
          "error: $.builtinResources.splashLogo: cannot read '" + missing + "'\n"},
+        {"\"scenes\"", "\"builtinResources\": { \"defaultFont\": \"Missing.ttf\" }, \"scenes\"",
+         "error: $.builtinResources.defaultFont: cannot read '" + std::string(m_Folder / "Missing.ttf") + "'\n"},
         {"\"scenes\"", "\"builtinResources\": { \"shaderProgramType\": 0 }, \"scenes\"",
          "error: $.builtinResources.shaderProgramType: expected an integer from 1 to 255\n"},
         {"\"scenes\"", "\"builtinResources\": { \"logo\": \"Box.png\" }, \"scenes\"",

@@ -173,3 +173,28 @@ TEST_F(FontData, GridFontWithoutCellsOrWithAbsurdlyManyIsRefusedWithAWarning)
     }
 }
 } // namespace
+
+namespace
+{
+// The built-in default font is dynamic over the given file, with its texture beside it under the
+// table's local IDs.
+TEST_F(FontData, DefaultFontResourcesAreADynamicFontAndItsTexture)
+{
+    SerializedFileWriter writer;
+    const std::vector<char> file = {'f', 'o', 'n', 't'};
+    std::string error;
+    ASSERT_TRUE(AddDefaultFontResources(writer, file, &error)) << error;
+    ASSERT_EQ(2u, writer.objects.size());
+    const SerializedObjectEntry* font = nullptr;
+    for (const SerializedObjectEntry& entry : writer.objects)
+        if (entry.localID == 10102)
+            font = &entry;
+    ASSERT_NE(nullptr, font);
+    EXPECT_TRUE(writer.objects[0].localID == 10103 || writer.objects[1].localID == 10103);
+    Font& read = Make();
+    EXPECT_EQ(font->bytes.size(), StoredBytes(font->bytes).ReadBinary(read));
+    EXPECT_TRUE(read.IsDynamic());
+    EXPECT_EQ(4u, read.GetImpl().m_FontData.size());
+    EXPECT_EQ(16, read.m_FontSize);
+}
+} // namespace
