@@ -308,9 +308,6 @@ void Font::NormalizeSizeAndStyle(int32_t& size, uint32_t& style, int32_t& errorF
         style = 0;
         errorFlags |= kStyleIgnored;
     }
-    // Static records carry the font's size once the look-up is built.
-    if (size == 0)
-        size = m_FontSize;
     scale = 1.0f;
 }
 

@@ -98,7 +98,8 @@ public:
 
 private:
     template <class TransferFunction> void TransferGridFont(TransferFunction& transfer);
-    // Size 0 -> m_FontSize, limited to 500; a static font drops other sizes and styles.
+    // Size 0 -> m_FontSize, limited to 500; a static font turns other sizes into 0, which no record
+    // has, and drops styles.
     void NormalizeSizeAndStyle(int32_t& size, uint32_t& style, int32_t& errorFlags, float& scale) const;
     CharacterInfo* FindGlyph(uint32_t code, int32_t size, uint32_t style, int32_t& errorFlags, float scale);
     FT_Face TryFace(const core::string& name, uint32_t style, uint32_t code);

@@ -1049,10 +1049,11 @@ void WriteBuiltinResources(const BundleDescription& description, const fs::path&
     }
     if (!resources.defaultFont.empty())
     {
-        std::ifstream in(SourcePath(resources.defaultFont, description.sourceFolder), std::ios::binary);
+        const std::string path = SourcePath(resources.defaultFont, description.sourceFolder);
+        std::ifstream in(path, std::ios::binary);
         const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (bytes.empty())
-            throw BundleError(resources.defaultFontPath, "cannot read '" + resources.defaultFont + "'");
+            throw BundleError(resources.defaultFontPath, "cannot read '" + path + "'");
         if (!AddDefaultFontResources(writer, bytes, &error))
             throw BundleError(error);
     }
