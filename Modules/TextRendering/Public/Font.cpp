@@ -11,7 +11,6 @@
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Graphics/Texture/Texture.h"
-#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/TextRenderingScriptingClasses.h"
@@ -27,19 +26,9 @@ namespace TextRendering
 {
 namespace
 {
-void InitializeFontClass()
-{
-    Font::InitializeClass();
-}
-
-void CleanupFontClass()
-{
-    Font::CleanupClass();
-}
-
 const bool s_FontHooksSet = SetNativeClassHooks(
     TypeRecords::Font, NativeClassHooks{&NativeObjectFactory<Font>, static_cast<int32_t>(sizeof(Font)),
-                                        &InitializeFontClass, nullptr, &CleanupFontClass});
+                                        &Font::InitializeClass, nullptr, &Font::CleanupClass});
 
 // A grid font larger than this is not a font but a corrupt count.
 const int32_t kMaxGridCells = 1 << 16;
@@ -56,11 +45,6 @@ struct StoredCharacterKerning
     }
 };
 
-int32_t CurrentFrameCount()
-{
-    TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetFrameCount() : 0;
-}
 } // namespace
 
 Font::Font(MemLabelId label, ObjectCreationMode mode)
@@ -342,7 +326,7 @@ bool Font::HasCharacterInTexture(uint32_t code, int32_t size, uint32_t style, in
     CharacterInfo* info = FindGlyph(code, size, style, errorFlags, scale);
     if (info == nullptr)
         return false;
-    info->lastUsedFrame = CurrentFrameCount();
+    info->lastUsedFrame = GetGlyphFrameCount();
     return true;
 }
 

@@ -26,7 +26,7 @@ public:
         kSizeIgnored = 1,
         kStyleIgnored = 2
     };
-    static const int32_t kMaxFontSize = 500;
+    static constexpr int32_t kMaxFontSize = 500;
 
     Font(MemLabelId label, ObjectCreationMode mode);
     ~Font() override;

@@ -10,7 +10,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
-#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/Format.h"
 
@@ -21,12 +20,6 @@ namespace
 const uint32_t kMaxDynamicTextureSize = 4096;
 
 RefreshTextMeshesFunction s_RefreshTextMeshes = nullptr;
-
-int32_t CurrentFrameCount()
-{
-    TimeManager* time = GetTimeManagerPtr();
-    return time != nullptr ? time->GetFrameCount() : 0;
-}
 
 uint32_t NextPowerOfTwo(uint32_t value)
 {
@@ -263,7 +256,7 @@ bool Font::AddCharacterToTexture(uint32_t code, int32_t size, uint32_t style, fl
     info.size = size != 0 ? size : m_FontSize;
     info.style = static_cast<int32_t>(style);
     info.scale = scale;
-    info.lastUsedFrame = CurrentFrameCount();
+    info.lastUsedFrame = GetGlyphFrameCount();
     info.flipped = flipped;
     impl.m_CharacterRects.push_back(info);
     impl.InsertCharacter(info);
@@ -399,7 +392,7 @@ bool Font::CacheFontForText(const uint16_t* text, int32_t length, int32_t size, 
         }
         if (CharacterInfo* present = impl.FindCharacter(key))
         {
-            present->lastUsedFrame = CurrentFrameCount();
+            present->lastUsedFrame = GetGlyphFrameCount();
             ++i;
             continue;
         }
@@ -412,7 +405,7 @@ bool Font::CacheFontForText(const uint16_t* text, int32_t length, int32_t size, 
         if (!estimated)
         {
             estimated = true;
-            const int32_t frame = CurrentFrameCount();
+            const int32_t frame = GetGlyphFrameCount();
             double cachedSum = 0;
             for (const CharacterInfo& cached : impl.m_CharacterLookup)
                 cachedSum += double(cached.size) * cached.size;

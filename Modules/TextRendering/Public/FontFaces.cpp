@@ -15,16 +15,6 @@ namespace
 {
 dynamic_array<core::string>* s_FallbackList = nullptr;
 
-uint32_t StyleOfFace(FT_Face face)
-{
-    uint32_t style = 0;
-    if ((face->style_flags & FT_STYLE_FLAG_ITALIC) != 0)
-        style |= kStyleItalic;
-    if ((face->style_flags & FT_STYLE_FLAG_BOLD) != 0)
-        style |= kStyleBold;
-    return style;
-}
-
 bool HasGlyph(FT_Face face, uint32_t code)
 {
     return face != nullptr && FT_Get_Char_Index(face, code) != 0;
@@ -89,7 +79,7 @@ void Font::LoadFromMemory()
             const core::string family(face->family_name != nullptr ? face->family_name : "Unreadeable font name.");
             if (impl.m_FontNames.empty() || impl.m_FontNames[0] != family)
                 impl.m_FontNames.insert(impl.m_FontNames.begin(), family);
-            const uint32_t style = StyleOfFace(face);
+            const uint32_t style = GetFaceStyleBits(face);
             impl.m_FaceCache[FontImpl::FaceKey(family, style)] = face;
             // The plain style must find the font's own face too.
             FT_Face plain = nullptr;

@@ -2,9 +2,16 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <algorithm>
+#include "Runtime/Input/TimeManager.h"
 
 namespace TextRendering
 {
+int32_t GetGlyphFrameCount()
+{
+    TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetFrameCount() : 0;
+}
+
 FontImpl::FontImpl(Font& owner) : m_Owner(owner)
 {
 }

@@ -15,6 +15,9 @@ namespace TextRendering
 {
 class Font;
 
+// The time manager's frame count (0 without one): the stamp of glyphs looked up this frame.
+int32_t GetGlyphFrameCount();
+
 struct KerningPair
 {
     uint16_t first;

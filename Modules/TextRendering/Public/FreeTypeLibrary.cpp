@@ -4,6 +4,7 @@
 #include FT_BITMAP_H
 #include FT_MODULE_H
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Modules/TextRendering/Public/CharacterInfo.h"
 #include "Runtime/Logging/LogAssert.h"
 
 namespace TextRendering
@@ -84,5 +85,15 @@ FT_Bitmap_* GetConversionBitmap()
         s_ConversionBitmapInitialized = true;
     }
     return &s_ConversionBitmap;
+}
+
+uint32_t GetFaceStyleBits(FT_Face face)
+{
+    uint32_t style = 0;
+    if ((face->style_flags & FT_STYLE_FLAG_BOLD) != 0)
+        style |= kStyleBold;
+    if ((face->style_flags & FT_STYLE_FLAG_ITALIC) != 0)
+        style |= kStyleItalic;
+    return style;
 }
 } // namespace TextRendering

@@ -29,16 +29,6 @@ struct Registry
 };
 Registry* s_Registry = nullptr;
 
-uint32_t StyleOfFace(FT_Face face)
-{
-    uint32_t style = 0;
-    if ((face->style_flags & FT_STYLE_FLAG_BOLD) != 0)
-        style |= kStyleBold;
-    if ((face->style_flags & FT_STYLE_FLAG_ITALIC) != 0)
-        style |= kStyleItalic;
-    return style;
-}
-
 // A scanned entry is never replaced; anything else takes the newer answer.
 void Register(Registry& registry, const RegistryKey& key, const FontLocation& location)
 {
@@ -63,7 +53,7 @@ void ScanFile(Registry& registry, const core::string& path)
             break;
         faceCount = face->num_faces;
         if (FT_IS_SCALABLE(face) && face->family_name != nullptr)
-            Register(registry, RegistryKey(core::string(face->family_name), StyleOfFace(face)),
+            Register(registry, RegistryKey(core::string(face->family_name), GetFaceStyleBits(face)),
                      FontLocation{path, static_cast<int32_t>(i)});
         FT_Done_Face(face);
     }
