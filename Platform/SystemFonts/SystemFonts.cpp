@@ -187,7 +187,6 @@ void SetSystemFontFolder(const char* folder)
     ReleaseConfig();
     if (folder == nullptr)
         return;
-    FcInit();
     FcConfig* config = FcConfigCreate();
     // The scan's cache goes beside the fonts, so nothing is written elsewhere (and nothing complains).
     const std::string text = std::string("<fontconfig><dir>") + folder + "</dir><cachedir>" + folder +

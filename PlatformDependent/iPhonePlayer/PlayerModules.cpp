@@ -1,5 +1,6 @@
 #include "Modules/Audio/Public/AudioModule.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
+#include "Modules/TextRendering/Public/TextRenderingModule.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Animation/AnimationModule.h"
 
@@ -9,4 +10,5 @@ void InstallPlayerModules()
     InstallAnimationModuleCallbacks();
     InstallAudioModuleCallbacks();
     InstallPhysics2DModuleCallbacks();
+    InstallTextRenderingModuleCallbacks();
 }
