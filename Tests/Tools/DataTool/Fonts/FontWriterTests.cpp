@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 #include "Modules/TextRendering/Public/Font.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
+#include "Tests/Tools/DataTool/RegisteredClassesTest.h"
 #include "Tools/DataTool/Fonts/FontWriter.h"
 
 using TextRendering::CharacterInfo;
@@ -13,34 +11,10 @@ using TextRendering::Font;
 
 namespace
 {
-class FontData : public ::testing::Test
+class FontData : public RegisteredClassesTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
-    }
-    static void TearDownTestSuite()
-    {
-        TypeManager::Get().CallCleanupClass();
-        CleanupObjectUnit();
-    }
-    void TearDown() override
-    {
-        for (Object* made : m_Made)
-            DeleteObject(made);
-    }
-    Font& Make()
-    {
-        Object* object = Produce(&TypeRecords::Font, &TypeRecords::Font, 0, kMemDefault, kCreateObjectDefault);
-        m_Made.push_back(object);
-        object->ResetFields();
-        return *static_cast<Font*>(object);
-    }
+    Font& Make() { return RegisteredClassesTest::Make<Font>(); }
     Font& ReadBack(const FontDescription& d)
     {
         ObjectBody body;
@@ -73,7 +47,6 @@ protected:
         return d;
     }
 
-    std::vector<Object*> m_Made;
 };
 
 // Each stored form reads back into the current fields: version 1 gains a line of spacing, version 4
