@@ -1,5 +1,6 @@
 #include "Modules/Audio/Public/AudioModule.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
+#include "Modules/TextRendering/Public/TextRenderingModule.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Graphics/SpriteMask.h"
@@ -10,6 +11,7 @@ void InstallPlayerModules()
     InstallAnimationModuleCallbacks();
     InstallAudioModuleCallbacks();
     InstallPhysics2DModuleCallbacks();
+    InstallTextRenderingModuleCallbacks();
     // Nothing else names the mask: scenes reach it only through their stored data.
     LinkSpriteMaskClass();
 }

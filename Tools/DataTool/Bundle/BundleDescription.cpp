@@ -526,11 +526,14 @@ void ReadPlayerSettings(const Value& json, const std::string& path, BundleDescri
 
 BundleBuiltinResources ReadBuiltinResources(const Value& json, const std::string& path)
 {
-    CheckKeys(json, path, {"splashLogo", "shaderProgramType"});
+    CheckKeys(json, path, {"splashLogo", "shaderProgramType", "defaultFont"});
     BundleBuiltinResources resources;
     resources.splashLogoPath = Key(path, "splashLogo");
     if (const Value* logo = Find(json, "splashLogo"))
         resources.splashLogo = Text(*logo, resources.splashLogoPath);
+    resources.defaultFontPath = Key(path, "defaultFont");
+    if (const Value* font = Find(json, "defaultFont"))
+        resources.defaultFont = Text(*font, resources.defaultFontPath);
     if (const Value* type = Find(json, "shaderProgramType"))
         resources.shaderProgramType = IntegerIn(*type, Key(path, "shaderProgramType"), 1, 255);
     return resources;

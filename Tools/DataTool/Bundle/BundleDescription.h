@@ -192,11 +192,14 @@ struct BundleScene
 
 // What "vuruz default resources" holds: {"splashLogo": "logo.png", "shaderProgramType": 4}. The logo
 // (a PNG named like a scene texture's image) becomes the splash screen's engine logo, texture and
-// sprite; with a program type the error and clear shaders go in with programs of that type.
+// sprite; with a program type the error and clear shaders go in with programs of that type. A
+// "defaultFont" (a TrueType file) becomes the dynamic "Arial.ttf" with its texture.
 struct BundleBuiltinResources
 {
     std::string splashLogo;
     std::string splashLogoPath;
+    std::string defaultFont;
+    std::string defaultFontPath;
     std::optional<int32_t> shaderProgramType;
 };
 

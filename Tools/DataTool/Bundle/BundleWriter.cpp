@@ -76,6 +76,7 @@
 #include "Tools/DataTool/SerializedFileWriter.h"
 #include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
 #include "Tools/DataTool/SoundBankWriter.h"
+#include "Tools/DataTool/Fonts/FontWriter.h"
 #include "Tools/DataTool/Sprites/SpriteWriter.h"
 #include "Tools/DataTool/Textures/Texture2DWriter.h"
 
@@ -1075,6 +1076,16 @@ void WriteBuiltinResources(const BundleDescription& description, const fs::path&
         if (!ReadPNGIntoDescription(SourcePath(resources.splashLogo, description.sourceFolder), logo, error))
             throw BundleError(resources.splashLogoPath, error);
         if (!AddSplashScreenResources(writer, logo, &error))
+            throw BundleError(error);
+    }
+    if (!resources.defaultFont.empty())
+    {
+        const std::string path = SourcePath(resources.defaultFont, description.sourceFolder);
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.empty())
+            throw BundleError(resources.defaultFontPath, "cannot read '" + path + "'");
+        if (!AddDefaultFontResources(writer, bytes, &error))
             throw BundleError(error);
     }
     WriteFile(writer, data / "vuruz default resources");

@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "Modules/TextRendering/Public/Font.h"
 #include "Modules/Audio/Public/AudioClip.h"
 #include "Modules/Audio/Public/AudioListener.h"
 #include "Modules/Audio/Public/AudioManager.h"
@@ -185,6 +186,30 @@ void PrintBuiltinResources()
         return;
     std::printf("after shutdown: %d rows, sprite id %d\n", static_cast<int>(table.GetRows().size()),
                 table.GetResourceInstanceID(&TypeRecords::Sprite, logo));
+}
+
+// The built-in default font as the player's table gives it: dynamic over the bundled file, whose family
+// joined its names, with an alpha texture the first request fills.
+void PrintDefaultFont()
+{
+    TextRendering::Font* font = TextRendering::GetDefaultFont();
+    if (font == nullptr)
+    {
+        std::printf("no default font\n");
+        std::fflush(stdout);
+        return;
+    }
+    const TextRendering::FontImpl& impl = font->GetImpl();
+    std::printf("default font %s dynamic %d first name %s\n", font->GetName(), font->IsDynamic() ? 1 : 0,
+                impl.m_FontNames.empty() ? "" : impl.m_FontNames[0].c_str());
+    const uint16_t hello[] = {'H', 'e', 'l', 'l', 'o'};
+    const bool cached = font->CacheFontForText(hello, 5, 0, 0, nullptr, 1.0f);
+    const Texture2D* texture = static_cast<Texture2D*>(InstanceIDToObject(font->GetTextureInstanceID()));
+    if (texture != nullptr)
+        std::printf("cached %d glyphs %d texture %dx%d format %d\n", cached ? 1 : 0,
+                    int(impl.m_CharacterRects.size()), texture->GetDataWidth(), texture->GetDataHeight(),
+                    int(texture->GetTextureFormat()));
+    std::fflush(stdout);
 }
 
 // The GUI texture shader as the player finds it by name, and the materials the splash screen and the
@@ -479,6 +504,26 @@ TEST_F(VuruzDataBundleCommandTest, ThePlayersBuiltInResourcesComeFromTheBundlesF
     }
 }
 
+// "defaultFont" puts the dynamic "Arial.ttf" over the given file into the built-in resources; the
+// player loads it from there and renders glyphs into its texture. Without it there is no default font.
+TEST_F(VuruzDataBundleCommandTest, TheDefaultFontIsADynamicArialOverTheBundledFile)
+{
+    const std::string scene = Replace(ReadFile(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/SpriteScene.json"),
+                                      "\"Box.png\"", "\"" + std::string(VURUZ_FIXTURES_DIR) + "/Bundles/Box.png\"");
+    const std::string withFont = Replace(scene, "\"scenes\"",
+                                         "\"builtinResources\": { \"defaultFont\": "
+                                         "\"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf\" },\n  \"scenes\"");
+    ASSERT_EQ(0, WriteBundle(withFont)) << m_Errors;
+    RunBundle(1, -1, &PrintDefaultFont);
+    const std::string console = ReadFile(ConsoleFile());
+    EXPECT_EQ(1, CountOf(console, "default font Arial dynamic 1 first name DejaVu Sans\n")) << console;
+    EXPECT_EQ(1, CountOf(console, "cached 1 glyphs 4 texture 256x256 format 1\n")) << console;
+
+    ASSERT_EQ(0, WriteBundle(scene)) << m_Errors;
+    RunBundle(1, -1, &PrintDefaultFont);
+    EXPECT_EQ(1, CountOf(ReadFile(ConsoleFile()), "no default font\n"));
+}
+
 // With built-in shaders the bundle's shader name map lists "Hidden/Internal-GUITexture" as an object of
 // the built-in resource file: the player finds it by name and the splash screen and the GUI layer make
 // their materials from it. Without them neither has a material.
@@ -568,6 +613,8 @@ TEST_F(VuruzDataBundleCommandTest, BadTexturesSpritesAndSpriteReferencesNameTheJ
          "error: $.scenes[0].textures[0].image: cannot read '" + missing + "'\n"},
         {"\"scenes\"", "\"builtinResources\": { \"splashLogo\": \"Missing.png\" }, \"scenes\"",
          "error: $.builtinResources.splashLogo: cannot read '" + missing + "'\n"},
+        {"\"scenes\"", "\"builtinResources\": { \"defaultFont\": \"Missing.ttf\" }, \"scenes\"",
+         "error: $.builtinResources.defaultFont: cannot read '" + std::string(m_Folder / "Missing.ttf") + "'\n"},
         {"\"scenes\"", "\"builtinResources\": { \"shaderProgramType\": 0 }, \"scenes\"",
          "error: $.builtinResources.shaderProgramType: expected an integer from 1 to 255\n"},
         {"\"scenes\"", "\"builtinResources\": { \"logo\": \"Box.png\" }, \"scenes\"",

@@ -2,10 +2,8 @@
 #include "Modules/Physics2D/HingeJoint2D.h"
 #include <gtest/gtest.h>
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
+#include "Tests/Tools/DataTool/RegisteredClassesTest.h"
 #include "Tools/DataTool/Physics2D/HingeJoint2DWriter.h"
 
 namespace
@@ -18,37 +16,8 @@ bool HasField(const TypeTree& tree, const char* name)
     return false;
 }
 
-class HingeJoint2DData : public ::testing::Test
+class HingeJoint2DData : public RegisteredClassesTest
 {
-protected:
-    // The class registry, once, with the classes' initialisation: it registers the older field names.
-    static void SetUpTestSuite()
-    {
-        RunStaticInitializers();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
-    }
-    static void TearDownTestSuite()
-    {
-        TypeManager::Get().CallCleanupClass();
-        CleanupObjectUnit();
-    }
-    void TearDown() override
-    {
-        for (Object* made : m_Made)
-            DeleteObject(made);
-    }
-    HingeJoint2D& Make()
-    {
-        Object* object =
-            Produce(&TypeRecords::HingeJoint2D, &TypeRecords::HingeJoint2D, 0, kMemDefault, kCreateObjectDefault);
-        m_Made.push_back(object);
-        static_cast<HingeJoint2D*>(object)->ResetFields();
-        return *static_cast<HingeJoint2D*>(object);
-    }
-    std::vector<Object*> m_Made;
 };
 
 // Each stored form holds the fields of its version under their names then, and reads back through the
@@ -56,7 +25,7 @@ protected:
 // the older collision name into the current field, and every other field as written.
 TEST_F(HingeJoint2DData, OlderFormsReadBackIntoTheCurrentFields)
 {
-    HingeJoint2D& source = Make();
+    HingeJoint2D& source = Make<HingeJoint2D>();
     source.m_EnableCollision = true;
     source.m_BreakForce = 12.5f;
     source.m_Anchor = Vector2f(0.25f, -0.5f);
@@ -79,7 +48,7 @@ TEST_F(HingeJoint2DData, OlderFormsReadBackIntoTheCurrentFields)
         EXPECT_EQ(c.version >= 4, HasField(*body.tree, "m_AutoConfigureConnectedAnchor"));
         EXPECT_EQ(c.oldCollisionName, HasField(*body.tree, "m_CollideConnected"));
         EXPECT_NE(c.oldCollisionName, HasField(*body.tree, "m_EnableCollision"));
-        HingeJoint2D& read = Make();
+        HingeJoint2D& read = Make<HingeJoint2D>();
         EXPECT_EQ(body.bytes.size(), StoredBytes(body.bytes).ReadConverting(read, *body.tree));
         EXPECT_EQ(c.autoConfigure, read.m_AutoConfigureConnectedAnchor);
         EXPECT_TRUE(read.m_EnableCollision);

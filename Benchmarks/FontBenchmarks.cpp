@@ -1,0 +1,99 @@
+#include <benchmark/benchmark.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+#include "Modules/TextRendering/Public/Font.h"
+#include "Modules/TextRendering/Public/FreeTypeLibrary.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
+
+// Glyph rendering of a dynamic font (face search, sizing, load, render, bitmap checks) against the
+// FreeType load and render calls alone on the same face, for the same characters at the same size.
+namespace
+{
+const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string kCharacters = "The quick brown fox jumps over the lazy dog 0123456789";
+const int kSize = 16;
+
+std::vector<char> ReadFontFile()
+{
+    std::ifstream in(kFontFile, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TextRendering::Font& SharedFont()
+{
+    static TextRendering::Font* font = []()
+    {
+        RunStaticInitializers();
+        InitializeObjectUnit();
+        RegisterNativeClassesByModule();
+        TypeManager::Get().InitializeAllTypes();
+        TypeManager::Get().CallInitializeClass();
+        Object* object = Produce(&TypeRecords::Font, &TypeRecords::Font, 0, kMemFont, kCreateObjectDefault);
+        object->ResetFields();
+        TextRendering::Font& made = *static_cast<TextRendering::Font*>(object);
+        made.m_FontSize = kSize;
+        TextRendering::FontImpl& impl = made.GetImpl();
+        impl.m_ConvertCase = TextRendering::Font::kDynamicFont;
+        const std::vector<char> data = ReadFontFile();
+        impl.m_FontData.assign(data.data(), data.data() + data.size());
+        impl.m_FontNames.push_back(core::string("DejaVu Sans"));
+        made.LoadFromMemory();
+        return &made;
+    }();
+    return *font;
+}
+
+void BM_FontRenderGlyph(benchmark::State& state)
+{
+    TextRendering::Font& font = SharedFont();
+    for (auto _ : state)
+    {
+        for (char c : kCharacters)
+        {
+            TextRendering::Font::RenderedGlyph glyph;
+            font.RenderGlyph(static_cast<uint32_t>(c), kSize, 0, 1.0f, glyph);
+            benchmark::DoNotOptimize(glyph.pixels);
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kCharacters.size()));
+}
+BENCHMARK(BM_FontRenderGlyph);
+
+void BM_FreeTypeLoadAndRender(benchmark::State& state)
+{
+    SharedFont();
+    const std::vector<char> data = ReadFontFile();
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(TextRendering::GetFreeTypeLibrary(), reinterpret_cast<const FT_Byte*>(data.data()),
+                           FT_Long(data.size()), 0, &face) != 0)
+    {
+        state.SkipWithError("no face");
+        return;
+    }
+    FT_Set_Char_Size(face, 0, kSize * 64, 72, 72);
+    std::vector<FT_UInt> indices;
+    for (char c : kCharacters)
+        indices.push_back(FT_Get_Char_Index(face, FT_ULong(c)));
+    for (auto _ : state)
+    {
+        for (FT_UInt index : indices)
+        {
+            FT_Load_Glyph(face, index, FT_LOAD_NO_HINTING);
+            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+            benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(kCharacters.size()));
+    FT_Done_Face(face);
+}
+BENCHMARK(BM_FreeTypeLoadAndRender);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,28 @@
+#include "Modules/TextRendering/Public/TextRenderingModule.h"
+#include "Modules/TextRendering/Public/Font.h"
+#include "Runtime/BaseClasses/StaticModuleRegistration.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
+
+namespace
+{
+void RegisterTextRenderingBindings()
+{
+}
+
+void TextRenderingModuleLoad()
+{
+    GetGlobalCallbacks().afterInitializeEngineGraphics.Register(&TextRendering::RebuildAllFontTextures);
+}
+
+void TextRenderingModuleUnload()
+{
+    GetGlobalCallbacks().afterInitializeEngineGraphics.Unregister(&TextRendering::RebuildAllFontTextures);
+}
+} // namespace
+
+void InstallTextRenderingModuleCallbacks()
+{
+    SetStaticModuleCallbacks(kStaticModule_RegisterModule_TextRendering,
+                             StaticModuleCallbacks{&RegisterTextRenderingBindings, &TextRenderingModuleLoad,
+                                                   &TextRenderingModuleUnload});
+}
