@@ -280,8 +280,22 @@ void GfxDeviceGLES::BindStreams(const StereoDrawArguments& draw, uint32_t firstV
     const VertexDeclarationGLES& declaration = *static_cast<const VertexDeclarationGLES*>(draw.declaration);
     if (GetGraphicsCaps().gles.useVertexArrayObjects)
         m_Api.BindVertexArray(m_Contexts->GetCurrentVertexArray(m_Api));
-    BindVertexAttributes(m_ProgramLink, uint32_t(m_StateGLES.activeProgram->GetVertexChannelMask()),
-                         declaration.channels, streams, count, int(firstVertex), 0);
+    const uint32_t channelMask = uint32_t(m_StateGLES.activeProgram->GetVertexChannelMask());
+    // Runs of draws share layout and buffers; while nothing touched the attributes they still hold.
+    BoundStreams& bound = m_BoundStreams;
+    if (bound.valid && m_Api.IsCacheValid() && bound.generation == m_Api.GetVertexAttribGeneration() &&
+        bound.channelMask == channelMask && bound.firstVertex == firstVertex && bound.count == count &&
+        std::memcmp(bound.streams, streams, sizeof(VertexStreamGLES) * size_t(count)) == 0 &&
+        std::memcmp(&bound.channels, &declaration.channels, sizeof(VertexChannelsInfo)) == 0)
+        return;
+    bound.valid = BindVertexAttributes(m_ProgramLink, channelMask, declaration.channels, streams, count,
+                                       int(firstVertex), 0);
+    bound.generation = m_Api.GetVertexAttribGeneration();
+    bound.channelMask = channelMask;
+    bound.firstVertex = firstVertex;
+    bound.count = count;
+    std::memcpy(bound.streams, streams, sizeof(VertexStreamGLES) * size_t(count));
+    bound.channels = declaration.channels;
 }
 
 void GfxDeviceGLES::SendBuiltinMatrices()
