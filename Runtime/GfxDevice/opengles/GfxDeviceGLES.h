@@ -354,7 +354,7 @@ private:
         uint32_t channelMask = 0;
         uint32_t firstVertex = 0;
         int count = 0;
-        VertexChannelsInfo channels = {};
+        uint32_t declarationSerial = 0;
         VertexStreamGLES streams[16] = {};
     } m_BoundStreams;
     uint32_t m_RandomWriteTextures[kRandomWriteTargetCount] = {};
