@@ -429,7 +429,8 @@ void BM_RawSpriteDraws(benchmark::State& state)
     GfxDeviceGLES& device = *scene.device;
     device.GetFramebuffer().PrepareForDraw(false);
     const GLESEntryPoints& raw = device.GetApi().gl;
-    const GLuint program = device.GetApi().GetProgram();
+    // From the program itself: the wrapper's cache is reset after every run of a raw loop.
+    const GLuint program = scene.program->GetVariant(0).program;
     const GLint color = raw.glGetUniformLocation(program, "_Color");
     const GLint sampler = raw.glGetUniformLocation(program, "_MainTex");
     const GLuint buffer = static_cast<BufferGLES*>(scene.vertices)->GetDataBuffer()->GetName();
@@ -465,6 +466,9 @@ void BM_RawSpriteDraws(benchmark::State& state)
         ++frames;
     }
     state.counters["glCallsPerDraw"] = double(devicecount::g_Calls) / double(frames * kDraws);
+    // A rejected call would make the reference cheaper than the work it stands for.
+    if (raw.glGetError() != GL_NO_ERROR)
+        state.SkipWithError("the raw loop raised a GL error");
     // The raw loop changed GL behind the device's caches.
     device.InvalidateState();
 }
@@ -503,9 +507,16 @@ void BM_UnconditionalUniformUpload(benchmark::State& state)
     GfxDeviceGLES& device = *scene.device;
     device.GetFramebuffer().PrepareForDraw(false);
     const GLESEntryPoints& raw = device.GetApi().gl;
-    const GLuint program = device.GetApi().GetProgram();
+    const GLuint program = scene.program->GetVariant(0).program;
     const GLint color = raw.glGetUniformLocation(program, "_Color");
+    const GLint sampler = raw.glGetUniformLocation(program, "_MainTex");
+    const GLuint buffer = static_cast<BufferGLES*>(scene.vertices)->GetDataBuffer()->GetName();
     const float white[4] = {1, 1, 1, 1};
+    raw.glUseProgram(program);
+    raw.glUniform1i(sampler, 0);
+    raw.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    raw.glEnableVertexAttribArray(0);
+    raw.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
     devicecount::Counter counter(device.GetApi());
     int64_t draws = 0;
     for (auto _ : state)
@@ -519,6 +530,8 @@ void BM_UnconditionalUniformUpload(benchmark::State& state)
         draws += kDraws;
     }
     state.counters["glCallsPerDraw"] = double(devicecount::g_Calls) / double(draws);
+    if (raw.glGetError() != GL_NO_ERROR)
+        state.SkipWithError("the raw loop raised a GL error");
     device.InvalidateState();
 }
 BENCHMARK(BM_UnconditionalUniformUpload)->Unit(benchmark::kMicrosecond);

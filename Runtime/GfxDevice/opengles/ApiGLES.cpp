@@ -248,6 +248,9 @@ bool ApiGLES::SetCurrentContext(GLESContextHandle context)
 {
     if (context == kNoGLContext)
         return false;
+    // Vertex attribute state belongs to the context.
+    if (context != m_CurrentContext)
+        ++m_VertexAttribGeneration;
     m_CurrentContext = context;
     return true;
 }

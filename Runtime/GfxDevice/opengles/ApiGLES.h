@@ -148,6 +148,9 @@ public:
     void SetVertexAttrib(int attribute, GLuint buffer, int format, int components, uint32_t stride, uint64_t offset,
                          bool integerAsFloat = false);
     void DisableVertexAttrib(int attribute);
+    // Changes whenever the vertex attribute state may have changed (a record, an enable, the vertex array,
+    // a deleted buffer, a reset): equal values mean the attributes are as they were.
+    uint32_t GetVertexAttribGeneration() const { return m_VertexAttribGeneration; }
     void SetPatchVertices(int count);
     void SetStencilState(const StencilStateGLES* state, int reference);
     void SetWireframe(bool on);
@@ -248,6 +251,7 @@ private:
     GLESObjectPair m_DefaultVertexArray;
     GLESVertexAttribRecord m_VertexAttribs[kGLESMaxVertexAttributes];
     uint32_t m_EnabledAttribs;
+    uint32_t m_VertexAttribGeneration = 0;
     int m_CullMode;
     int m_PatchVertices;
     const StencilStateGLES* m_StencilState;

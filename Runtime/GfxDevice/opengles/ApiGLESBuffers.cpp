@@ -121,6 +121,8 @@ void ApiGLES::DeleteGLBuffer(GLuint& name)
     if (name == 0 || name == GLuint(-1))
         return;
     UnbindBufferEverywhere(name);
+    // Attributes may still name it; a new buffer can get the same name.
+    ++m_VertexAttribGeneration;
     gl.glDeleteBuffers(1, &name);
     name = GLuint(-1);
 }

@@ -115,6 +115,7 @@ void ApiGLES::BindVertexArray(GLESObjectPair vertexArray)
     if (m_CacheValid && ((vertexArray.name == 0 && m_VertexArray.name == 0) || m_VertexArray == vertexArray))
         return;
     m_VertexArray = vertexArray;
+    ++m_VertexAttribGeneration;
     gl.glBindVertexArray(IsForeign(vertexArray) ? kForeignName : vertexArray.name);
 }
 
@@ -132,6 +133,7 @@ void ApiGLES::SetVertexAttrib(int attribute, GLuint buffer, int format, int comp
         {
             gl.glEnableVertexAttribArray(GLuint(attribute));
             m_EnabledAttribs |= 1u << attribute;
+            ++m_VertexAttribGeneration;
         }
     }
     else
@@ -141,6 +143,7 @@ void ApiGLES::SetVertexAttrib(int attribute, GLuint buffer, int format, int comp
     if (m_CacheValid && record.buffer == buffer && record.format == format && record.components == components &&
         record.integerAsFloat == integerAsFloat && record.stride == stride && record.offset == offset)
         return;
+    ++m_VertexAttribGeneration;
     record.buffer = buffer;
     record.format = uint16_t(format);
     record.components = uint8_t(components);
@@ -183,6 +186,7 @@ void ApiGLES::DisableVertexAttrib(int attribute)
     const bool enabled = !m_CacheValid || (m_EnabledAttribs & (1u << attribute)) != 0;
     m_EnabledAttribs &= ~(1u << attribute);
     m_VertexAttribs[attribute] = GLESVertexAttribRecord();
+    ++m_VertexAttribGeneration;
     // Draws disable every attribute they do not use; only the ones that are on cost a GL call.
     if (enabled)
         gl.glDisableVertexAttribArray(GLuint(attribute));
@@ -342,6 +346,7 @@ void ApiGLES::ResetState(GLESContextRecord& context)
     const GraphicsCapsGLES& g = caps.gles;
     m_CurrentContext = GetCurrentGLContextOrSentinel();
     m_CacheValid = false;
+    ++m_VertexAttribGeneration;
     m_EnabledCaps = 0;
 
     gl.glDisable(GL_DEPTH_TEST);

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GfxDevice/GfxDeviceDefaults.h"
 #include "Runtime/GfxDevice/opengles/GpuProgramDeviceGLES.h"
+#include "Runtime/GfxDevice/opengles/VertexAttributesGLES.h"
 #include "Runtime/GfxDevice/opengles/VertexDeclarationCacheGLES.h"
 
 class FramebufferGLES;
@@ -345,6 +346,17 @@ private:
     GLuint m_OffscreenDepth = 0;
     bool m_PresentsShellSurface = false;
     int m_LastBaseVertex = -1;
+    // What the last BindStreams pointed the attributes at, and the wrapper's attribute generation after it.
+    struct BoundStreams
+    {
+        bool valid = false;
+        uint32_t generation = 0;
+        uint32_t channelMask = 0;
+        uint32_t firstVertex = 0;
+        int count = 0;
+        uint32_t declarationSerial = 0;
+        VertexStreamGLES streams[16] = {};
+    } m_BoundStreams;
     uint32_t m_RandomWriteTextures[kRandomWriteTargetCount] = {};
     GfxBuffer* m_RandomWriteBuffers[kRandomWriteTargetCount] = {};
     int32_t m_RandomWriteMax = -1;

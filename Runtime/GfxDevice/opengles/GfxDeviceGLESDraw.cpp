@@ -270,7 +270,7 @@ VertexDeclaration* GfxDeviceGLES::CreateVertexDeclaration(const VertexChannelsIn
 
 void GfxDeviceGLES::BindStreams(const StereoDrawArguments& draw, uint32_t firstVertex)
 {
-    VertexStreamGLES streams[16] = {};
+    VertexStreamGLES streams[16];
     const int count = std::min<int>(draw.streamCount, 16);
     for (int i = 0; i < count; ++i)
     {
@@ -280,8 +280,29 @@ void GfxDeviceGLES::BindStreams(const StereoDrawArguments& draw, uint32_t firstV
     const VertexDeclarationGLES& declaration = *static_cast<const VertexDeclarationGLES*>(draw.declaration);
     if (GetGraphicsCaps().gles.useVertexArrayObjects)
         m_Api.BindVertexArray(m_Contexts->GetCurrentVertexArray(m_Api));
-    BindVertexAttributes(m_ProgramLink, uint32_t(m_StateGLES.activeProgram->GetVertexChannelMask()),
-                         declaration.channels, streams, count, int(firstVertex), 0);
+    const uint32_t channelMask = uint32_t(m_StateGLES.activeProgram->GetVertexChannelMask());
+    // Runs of draws share layout and buffers; while nothing touched the attributes they still hold.
+    BoundStreams& bound = m_BoundStreams;
+    if (bound.valid && m_Api.IsCacheValid() && bound.generation == m_Api.GetVertexAttribGeneration() &&
+        bound.declarationSerial == declaration.serial && bound.channelMask == channelMask &&
+        bound.firstVertex == firstVertex && bound.count == count)
+    {
+        bool same = true;
+        for (int i = 0; i < count && same; ++i)
+            same = bound.streams[i].buffer == streams[i].buffer && bound.streams[i].stride == streams[i].stride;
+        if (same)
+            return;
+    }
+    bound.valid = BindVertexAttributes(m_ProgramLink, channelMask, declaration.channels, streams, count,
+                                       int(firstVertex), 0);
+    bound.generation = m_Api.GetVertexAttribGeneration();
+    bound.channelMask = channelMask;
+    bound.firstVertex = firstVertex;
+    bound.count = count;
+    std::copy(streams, streams + count, bound.streams);
+    // A declaration made outside the cache has no serial and is never taken for the last one.
+    bound.declarationSerial = declaration.serial;
+    bound.valid = bound.valid && declaration.serial != 0;
 }
 
 void GfxDeviceGLES::SendBuiltinMatrices()

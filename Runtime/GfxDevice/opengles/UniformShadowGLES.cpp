@@ -169,6 +169,18 @@ void UniformShadowGLES::Write(size_t index, const ValueParam& param, const uint8
     const size_t words = size_t(perElement) * count;
     if (words == 0)
         return;
+    uint32_t* stored = m_Values.data() + m_Entries[index].offset;
+    // Float vectors laid out in the block as in the shadow (one element, scalars, four columns) are compared
+    // and copied in place: most writes repeat the value already there.
+    if (param.isMatrix == 0 && param.type == Params::kValueFloat &&
+        (count == 1 || param.columns == 1 || param.columns == 4))
+    {
+        if (words <= kCompareWords && std::memcmp(stored, data, words * 4) == 0)
+            return;
+        std::memcpy(stored, data, words * 4);
+        m_Entries[index].stamp = stamp;
+        return;
+    }
     ScratchWords scratch(words);
     uint32_t* out = scratch.Data();
     const uint32_t sourceBytes = BlockBytesPerElement(param);
@@ -189,7 +201,6 @@ void UniformShadowGLES::Write(size_t index, const ValueParam& param, const uint8
                 target[k] = ConvertWord(element + k * 4, param.type);
         }
     }
-    uint32_t* stored = m_Values.data() + m_Entries[index].offset;
     if (words <= kCompareWords && std::memcmp(stored, out, words * 4) == 0)
         return;
     std::memcpy(stored, out, words * 4);

@@ -57,13 +57,14 @@ bool BindVertexAttributeLocations(ApiGLES& api, core::string_ref vertexText, GLu
     return true;
 }
 
-void BindVertexAttributes(GpuProgramDeviceGLES& device, uint32_t channelMask, const VertexChannelsInfo& layout,
+bool BindVertexAttributes(GpuProgramDeviceGLES& device, uint32_t channelMask, const VertexChannelsInfo& layout,
                           const VertexStreamGLES* streams, int streamCount, int firstVertex,
                           uint32_t defaultStreamSize)
 {
     ApiGLES& api = device.GetApi();
     const int maxAttributes = std::min<int>(GetGraphicsCaps().gles.maxVertexAttributes, kGLESMaxVertexAttributes);
     uint32_t used = 0;
+    bool complete = true;
     int nextLocation = 0;
     for (int channel = 0; channel < kShaderChannelCount && (1u << channel) <= channelMask; ++channel)
     {
@@ -92,6 +93,7 @@ void BindVertexAttributes(GpuProgramDeviceGLES& device, uint32_t channelMask, co
         {
             PrintfConsole("OpenGL warning: Trying to bind too many vertex attributes (got %i max is %i).\n",
                           location + 1, maxAttributes);
+            complete = false;
             continue;
         }
         api.SetVertexAttrib(location, buffer, entry.format, entry.dimension & 0xF, stride,
@@ -101,4 +103,5 @@ void BindVertexAttributes(GpuProgramDeviceGLES& device, uint32_t channelMask, co
     for (int attribute = 1; attribute < maxAttributes; ++attribute)
         if ((used & (1u << attribute)) == 0)
             api.DisableVertexAttrib(attribute);
+    return complete;
 }

@@ -33,7 +33,7 @@ struct VertexStreamGLES
 
 // Points the attributes of the channels in channelMask at their streams. A channel whose stream index
 // equals streamCount reads the device's default vertex data of defaultStreamSize bytes. Unused
-// attributes other than 0 are disabled.
-void BindVertexAttributes(GpuProgramDeviceGLES& device, uint32_t channelMask, const VertexChannelsInfo& layout,
+// attributes other than 0 are disabled. False when an attribute was dropped with a warning.
+bool BindVertexAttributes(GpuProgramDeviceGLES& device, uint32_t channelMask, const VertexChannelsInfo& layout,
                           const VertexStreamGLES* streams, int streamCount, int firstVertex,
                           uint32_t defaultStreamSize);

@@ -11,6 +11,7 @@ VertexDeclarationCacheGLES::~VertexDeclarationCacheGLES()
 VertexDeclaration* VertexDeclarationCacheGLES::CreateVertexDeclaration(const VertexChannelsInfo& layout)
 {
     VertexDeclarationGLES* declaration = VZ_NEW_ALIGNED(VertexDeclarationGLES, kMemGfxDevice, 8)(layout);
+    declaration->serial = ++m_LastSerial;
     m_Made.push_back(declaration);
     return declaration;
 }

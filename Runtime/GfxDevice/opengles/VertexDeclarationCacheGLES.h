@@ -20,4 +20,5 @@ public:
 private:
     // The base cache forgets declarations without destroying them, so the ones made are kept here.
     std::vector<VertexDeclaration*> m_Made;
+    uint32_t m_LastSerial = 0;
 };

@@ -1,3 +1,5 @@
+#include <functional>
+#include <vector>
 #include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/GfxDevice/opengles/StencilStateGLES.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestSupport.h"
@@ -78,6 +80,42 @@ TEST_F(ApiGLESStateCacheTest, UnchangedVertexAttribRecordIsSkipped)
     EXPECT_GT(first, 0);
     api.SetVertexAttrib(0, buffer, 0, 3, 12, 0);
     EXPECT_EQ(first, counter.Total());
+    api.DeleteGLBuffer(buffer);
+}
+
+// The attribute generation moves with every change that can leave attributes other than they were.
+TEST_F(ApiGLESStateCacheTest, AttributeGenerationMovesWhenAttributesMayHaveChanged)
+{
+    GLuint buffer = api.CreateGLBuffer(kGLESBufferSlotArray, 64, nullptr, GL_STATIC_DRAW);
+    GLuint doomed = api.CreateGLBuffer(kGLESBufferSlotArray, 64, nullptr, GL_STATIC_DRAW);
+    api.SetVertexAttrib(0, buffer, 0, 3, 12, 0);
+    const GLESObjectPair own = context.vertexArray;
+    GLESObjectPair made = api.GenVertexArray();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        bool moves;
+    };
+    const std::vector<Case> cases = {
+        {"the same record", [&] { api.SetVertexAttrib(0, buffer, 0, 3, 12, 0); }, false},
+        {"the same vertex array", [&] { api.BindVertexArray(own); }, false},
+        {"the same context", [&] { api.SetCurrentContext(api.GetCurrentContext()); }, false},
+        {"another offset", [&] { api.SetVertexAttrib(0, buffer, 0, 3, 12, 4); }, true},
+        {"another attribute", [&] { api.SetVertexAttrib(2, buffer, 0, 2, 8, 0); }, true},
+        {"a disable", [&] { api.DisableVertexAttrib(2); }, true},
+        {"another vertex array", [&] { api.BindVertexArray(made); }, true},
+        {"the own vertex array again", [&] { api.BindVertexArray(own); }, true},
+        {"a deleted buffer", [&] { api.DeleteGLBuffer(doomed); }, true},
+        {"a reset", [&] { api.ResetState(context); }, true},
+    };
+    for (const Case& test : cases)
+    {
+        const uint32_t before = api.GetVertexAttribGeneration();
+        test.change();
+        EXPECT_EQ(test.moves, api.GetVertexAttribGeneration() != before) << test.name;
+    }
+    api.gl.glDeleteVertexArrays(1, &made.name);
     api.DeleteGLBuffer(buffer);
 }
 

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -421,6 +422,78 @@ TEST_F(GfxDeviceGLESDrawTest, ClearedBackBufferAndOneTriangleReadBack)
     EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
     device->DestroyGpuProgram(program.release());
 }
+// A run of draws with one layout and buffer points the attributes once; anything that may have moved
+// them makes the next draw point them again, and every draw still lands where it should.
+TEST_F(GfxDeviceGLESDrawTest, RepeatedDrawsKeepTheirAttributesUntilSomethingMayHaveMovedThem)
+{
+    BindRed();
+    ApiGLES& api = device->GetApi();
+    // A corner vertex, then a triangle at the right edge: drawn from either offset, the centre stays clear.
+    const float shifted[12] = {-0.9f, -0.9f, 0.0f, 0.6f, -0.5f, 0.0f, 0.8f, 0.5f, 0.0f, 0.9f, -0.5f, 0.0f};
+    GfxBufferDesc desc;
+    desc.size = sizeof(shifted);
+    desc.stride = 12;
+    desc.target = BufferGLES::kTargetVertex;
+    GfxBuffer* other = device->CreateBuffer(desc);
+    device->InitBuffer(other, shifted);
+    const GLuint vertexName = static_cast<BufferGLES*>(vertices)->GetDataBuffer()->GetName();
+    const GLuint otherName = static_cast<BufferGLES*>(other)->GetDataBuffer()->GetName();
+    VertexChannelsInfo offsetLayout = {};
+    offsetLayout.channels[0] = {0, 12, 0, 3};
+    VertexDeclaration* offsetDeclaration = device->CreateVertexDeclaration(offsetLayout);
+    VertexChannelsInfo sameLayout = {};
+    sameLayout.channels[0] = {0, 0, 0, 3};
+    VertexDeclaration* sameDeclaration = device->CreateVertexDeclaration(sameLayout);
+    const std::vector<uint8_t> red = {255, 0, 0, 255};
+    const std::vector<uint8_t> clear = {0, 0, 0, 255};
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> between;
+        GfxBuffer* drawn;
+        VertexDeclaration* layout;
+        bool rebinds;
+        std::vector<uint8_t> centre;
+    };
+    GLuint scratch = api.CreateGLBuffer(kGLESBufferSlotArray, 64, nullptr, GL_STATIC_DRAW);
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, vertices, declaration, false, red},
+        {"another declaration of the same layout", [] {}, vertices, sameDeclaration, false, red},
+        {"another buffer", [] {}, other, declaration, true, clear},
+        {"another offset into another buffer", [] {}, other, offsetDeclaration, true, clear},
+        {"the wrapper's reset", [&] { device->InvalidateState(); }, vertices, declaration, true, red},
+        {"attribute 0 pointed elsewhere", [&] { api.SetVertexAttrib(0, scratch, 0, 3, 12, 0); }, vertices,
+         declaration, true, red},
+        {"attribute 0 disabled", [&] { api.DisableVertexAttrib(0); }, vertices, declaration, true, red},
+    };
+    for (const Case& test : cases)
+    {
+        Draw();
+        test.between();
+        device->Clear(7, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        const VertexStreamSource stream = {test.drawn, 12};
+        DrawBuffersRange range;
+        range.vertexCount = 3;
+        GLCallCounter counter(api);
+        device->DrawBuffers(nullptr, kPrimitiveTriangles, &stream, 1, &range, 1, test.layout);
+        const int pointed = counter.Count(glcount::k_glVertexAttribPointer);
+        EXPECT_EQ(test.rebinds, pointed > 0) << test.name;
+        EXPECT_EQ(1, counter.Count(glcount::k_glDrawArrays)) << test.name;
+        GLint buffer = -1, enabled = -1;
+        api.gl.glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &buffer);
+        api.gl.glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        EXPECT_EQ(GLint(test.drawn == other ? otherName : vertexName), buffer) << test.name;
+        EXPECT_EQ(1, enabled) << test.name;
+        const std::vector<uint8_t> pixels = Capture();
+        EXPECT_EQ(test.centre, Pixel(pixels, kSize / 2, kSize / 2)) << test.name;
+    }
+    EXPECT_EQ(GLenum(GL_NO_ERROR), api.gl.glGetError());
+    api.DeleteGLBuffer(scratch);
+    device->DeleteBuffer(other);
+    device->DestroyGpuProgram(program.release());
+}
+
 // Queries the wrapper has no slot for.
 const auto glGetBooleanvDirect = [] { return reinterpret_cast<PFNGLGETBOOLEANVPROC>(LookUpGLFunction("glGetBooleanv")); };
 const auto glGetFloatvDirect = [] { return reinterpret_cast<PFNGLGETFLOATVPROC>(LookUpGLFunction("glGetFloatv")); };

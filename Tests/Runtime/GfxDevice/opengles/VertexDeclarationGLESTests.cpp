@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <set>
 #include "Runtime/GfxDevice/opengles/VertexDeclarationCacheGLES.h"
 #include "Runtime/GfxDevice/opengles/VertexDeclarationGLES.h"
 
@@ -23,5 +24,28 @@ TEST(VertexDeclarationCacheGLESTest, EqualLayoutsShareOneDeclarationThatKeepsThe
 
     cache.DestroyAll();
     EXPECT_NE(nullptr, cache.GetVertexDeclaration(position));
+}
+
+// Draws tell layouts apart by serial: a declaration made after others were destroyed, possibly in their
+// memory, never carries one of theirs.
+TEST(VertexDeclarationCacheGLESTest, SerialsAreNonZeroAndNeverRepeatAcrossDestruction)
+{
+    VertexDeclarationCacheGLES cache;
+    std::set<uint32_t> seen;
+    for (int round = 0; round < 3; ++round)
+    {
+        for (uint8_t offset = 0; offset < 4; ++offset)
+        {
+            VertexChannelsInfo layout = {};
+            layout.channels[0] = {0, offset, 0, 3};
+            VertexDeclaration* made = cache.GetVertexDeclaration(layout);
+            const uint32_t serial = static_cast<const VertexDeclarationGLES*>(made)->serial;
+            EXPECT_NE(0u, serial);
+            EXPECT_TRUE(seen.insert(serial).second) << "round " << round << " offset " << int(offset);
+            if (offset == 3)
+                cache.DestroyVertexDeclaration(made);
+        }
+        cache.DestroyAll();
+    }
 }
 } // namespace
