@@ -3,6 +3,7 @@
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageData.h"
+#include "Runtime/Camera/BillboardCameraParams.h"
 #include "Runtime/Camera/Blit.h"
 #include "Runtime/Camera/CameraRenderInfo.h"
 #include "Runtime/Camera/CameraStackState.h"
@@ -542,36 +543,9 @@ void Camera::SetupRender(ShaderPassContext& context, const RenderMatrices& matri
     device.SetViewMatrix(matrices.view);
     SetCameraShaderProps(context, matrices);
     const QualitySettings* quality = GetQualitySettingsPtr();
-    SetBillboardConstants(device, context, matrices.view, matrices.position,
-                          quality != nullptr && quality->GetCurrent().billboardsFaceCameraPosition);
-}
-
-void SetBillboardConstants(GfxDevice& device, ShaderPassContext& context, const Matrix4x4f& view,
-                           const Vector3f& cameraPosition, bool faceCameraPosition)
-{
-    static const int s_FaceCameraKeyword = GetShaderKeywordIndex("BILLBOARD_FACE_CAMERA_POS");
-    // The view's third row is the camera's backward axis in world space; billboards turn about the
-    // world's up axis only, so it is flattened onto the ground plane.
-    const Vector3f backward(view.Get(2, 0), view.Get(2, 1), view.Get(2, 2));
-    Vector3f tangent(-backward.z, 0.0f, backward.x);
-    const float squared = SqrMagnitude(tangent);
-    // Looking straight up or down leaves no ground direction: the camera's own x axis stands in.
-    tangent = squared > 1e-6f ? tangent / std::sqrt(squared) : Vector3f(view.Get(0, 0), view.Get(0, 1), view.Get(0, 2));
-    // Up x tangent: already unit for a ground tangent, not for a tilted camera x axis.
-    const Vector3f normal = Normalize(Vector3f(tangent.z, 0.0f, -tangent.x));
-    float angle = std::atan2(normal.z, normal.x);
-    if (angle < 0.0f)
-        angle += 2.0f * 3.14159265358979f;
-    DeviceBuiltinValues& builtins = device.GetBuiltinValuesForUpdate();
-    builtins.GetVector(kShaderVecBillboardNormal) = Vector4f(normal.x, normal.y, normal.z, 0.0f);
-    builtins.GetVector(kShaderVecBillboardTangent) = Vector4f(tangent.x, tangent.y, tangent.z, 0.0f);
-    builtins.GetVector(kShaderVecBillboardCameraParams) =
-        Vector4f(cameraPosition.x, cameraPosition.y, cameraPosition.z, angle);
-    builtins.dirty = true;
-    if (faceCameraPosition)
-        context.keywords.Enable(s_FaceCameraKeyword);
-    else
-        context.keywords.Disable(s_FaceCameraKeyword);
+    SetupBillboardCameraParams(context.keywords, device.GetBuiltinValuesForUpdate(),
+                               quality != nullptr && quality->GetCurrent().billboardsFaceCameraPosition, matrices.view,
+                               matrices.position);
 }
 
 RectInt Camera::GetRenderTargetViewport() const

@@ -78,12 +78,6 @@ struct CameraRenderStateBackup
 void SaveCameraRenderState(CameraRenderStateBackup& backup, const ShaderPassContext& context);
 void RestoreCameraRenderState(const CameraRenderStateBackup& backup, ShaderPassContext& context);
 
-// "vuruz_BillboardNormal", "vuruz_BillboardTangent" and "vuruz_BillboardCameraParams" (camera
-// position, the facing angle about the up axis in [0, 2 pi)) for a view, and the keyword
-// "BILLBOARD_FACE_CAMERA_POS" when billboards turn towards the camera's position.
-void SetBillboardConstants(GfxDevice& device, ShaderPassContext& context, const Matrix4x4f& view,
-                           const Vector3f& cameraPosition, bool faceCameraPosition);
-
 void SetCameraRenderingHooks(const CameraRenderingHooks& hooks);
 const CameraRenderingHooks& GetCameraRenderingHooks();
 

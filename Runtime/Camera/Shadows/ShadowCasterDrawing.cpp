@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/BillboardCameraParams.h"
+#include "Runtime/Camera/BillboardParamsScope.h"
 #include "Runtime/Camera/ClearAndBlitQuad.h"
 #include "Runtime/Camera/FrustumUtility.h"
 #include "Runtime/Camera/GraphicsSettings.h"
@@ -353,6 +355,9 @@ RenderTexture* RenderShadowMaps(ShadowMapJobHeader& header, ShaderPassContext& p
 
     DeviceBuiltinValues& builtins = device.GetBuiltinValuesForUpdate();
     const GraphicsCaps& caps = GetGraphicsCaps();
+    // Billboards cast from the light's view; the camera's values come back when the maps are done.
+    BillboardParamsScope billboards(passContext.keywords, builtins);
+    const Vector3f origin(0.0f, 0.0f, 0.0f);
     if (header.lightType == kLightDirectional)
         builtins.vectors[kShaderVecWorldSpaceLightPos0] =
             Vector4f(-header.lightForward.x, -header.lightForward.y, -header.lightForward.z, 0.0f);
@@ -395,6 +400,8 @@ RenderTexture* RenderShadowMaps(ShadowMapJobHeader& header, ShaderPassContext& p
             ShadowMapJobHeaderScratch* scratch = VZ_NEW(ShadowMapJobHeaderScratch, kMemTempJobAlloc)(passContext);
             scratch->passContext.keywords.Disable(kKeywordStereoInstancingOn);
             scratch->passContext.keywords.Disable(kKeywordStereoMultiviewOn);
+            // The jobs copy the context before any view is set; casters never face a position.
+            scratch->passContext.keywords.Disable(GetBillboardFaceCameraKeyword());
             scratch->splitIndex = s;
             scratch->dynamicBatching = dynamicBatching;
             scratch->mainCasters = header.casters.data() + start;
@@ -425,6 +432,7 @@ RenderTexture* RenderShadowMaps(ShadowMapJobHeader& header, ShaderPassContext& p
                 const ShadowSplitRecord& split = header.splits[s];
                 device.SetProjectionMatrix(split.projection);
                 device.SetViewMatrix(split.worldToLightView);
+                billboards.SetupBillboardCameraParams(false, split.worldToLightView, origin);
                 UpdateCameraWorldClipPlanes(device);
                 const float p10 = device.GetProjectionMatrix()[10];
                 const float k = softBias ? 3.65f : 1.0f;
@@ -458,6 +466,7 @@ RenderTexture* RenderShadowMaps(ShadowMapJobHeader& header, ShaderPassContext& p
                 RunLightEvent(light, 0, eventMask, passContext);
             device.SetProjectionMatrix(header.faceProjections[f]);
             device.SetViewMatrix(header.faceViews[f]);
+            billboards.SetupBillboardCameraParams(false, header.faceViews[f], origin);
             UpdateCameraWorldClipPlanes(device);
             RunLightEvent(light, 4, 1u << f, passContext);
             RunSplitJobs(jobs[f], header);
@@ -471,6 +480,7 @@ RenderTexture* RenderShadowMaps(ShadowMapJobHeader& header, ShaderPassContext& p
         RunLightEvent(light, 0, eventMask, passContext);
         device.SetProjectionMatrix(header.spotProjection);
         device.SetViewMatrix(header.spotView);
+        billboards.SetupBillboardCameraParams(false, header.spotView, origin);
         UpdateCameraWorldClipPlanes(device);
         float scale = caps.doubleDepthBias ? 2.0f : 1.0f;
         if (caps.usesReverseZ)

@@ -5,6 +5,7 @@
 #include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/BillboardCameraParams.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
 #include "Runtime/GfxDevice/DeviceBuiltinValues.h"
@@ -172,7 +173,9 @@ TEST_F(CameraRenderingTest, BillboardConstantsTurnAboutTheUpAxisTowardsTheViewer
         view.Get(2, 2) = c.backward.z;
         for (bool faceCamera : {false, true})
         {
-            SetBillboardConstants(device, context, view, Vector3f(1, 2, 3), faceCamera);
+            device.GetBuiltinValuesForUpdate().dirty = false;
+            const float angle = SetupBillboardCameraParams(context.keywords, device.GetBuiltinValuesForUpdate(),
+                                                           faceCamera, view, Vector3f(1, 2, 3));
             const DeviceBuiltinValues& builtins = device.GetBuiltinValues();
             const Vector4f normal = builtins.vectors[kShaderVecBillboardNormal];
             const Vector4f tangent = builtins.vectors[kShaderVecBillboardTangent];
@@ -186,6 +189,8 @@ TEST_F(CameraRenderingTest, BillboardConstantsTurnAboutTheUpAxisTowardsTheViewer
             EXPECT_NEAR(1.0f, tangent.x * tangent.x + tangent.z * tangent.z, 1e-6f);
             EXPECT_EQ(3.0f, params.z);
             EXPECT_NEAR(c.angle, params.w, 1e-5f);
+            EXPECT_EQ(angle, params.w);
+            EXPECT_TRUE(builtins.dirty);
             EXPECT_EQ(faceCamera, context.keywords.IsEnabled(keyword));
         }
     }
@@ -226,7 +231,8 @@ TEST_F(CameraRenderingTest, BillboardConstantsLookingStraightUpOrDownTakeTheCame
             view.Get(0, i) = c.right[i];
             view.Get(2, i) = c.backward[i];
         }
-        SetBillboardConstants(device, context, view, Vector3f(0, 0, 0), false);
+        SetupBillboardCameraParams(context.keywords, device.GetBuiltinValuesForUpdate(), false, view,
+                                   Vector3f(0, 0, 0));
         const DeviceBuiltinValues& builtins = device.GetBuiltinValues();
         const Vector4f tangent = builtins.vectors[kShaderVecBillboardTangent];
         const Vector4f normal = builtins.vectors[kShaderVecBillboardNormal];

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/BillboardCameraParams.h"
 #include "Runtime/Camera/FrustumUtility.h"
 #include "Runtime/Camera/RenderLoops/LightmapBinding.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopKeywords.h"
 #include "Runtime/Camera/SharedLightState.h"
+#include "Runtime/Camera/Shadows/ShadowCasterDrawing.h"
 #include "Runtime/Camera/Shadows/ShadowMaps.h"
 #include "Runtime/Camera/VisibleLights.h"
+#include "Runtime/GfxDevice/DeviceBuiltinValues.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Shaders/ShaderKeywordSet.h"
+#include "Runtime/Shaders/ShaderPassContext.h"
 #include "Tests/Runtime/Camera/RenderLoops/RenderLoopTestSupport.h"
 
 namespace
@@ -279,5 +286,74 @@ TEST_F(ShadowMapJobTest, OnlyNodesWithACasterPassGetDrawRecords)
     ASSERT_EQ(2u, records.size());
     EXPECT_EQ(1u, records[0].subMeshIndex);
     EXPECT_EQ(2u, records[1].subMeshIndex);
+}
+// What the billboard built-ins held at each caster draw, against the device's view then.
+struct BillboardAtDraw
+{
+    Vector4f tangent;
+    Vector4f params;
+    BillboardBasis expected;
+};
+std::vector<BillboardAtDraw> s_BillboardDraws;
+
+void RecordBillboardAtDraw(const RenderNodeQueue&, uint32_t, int32_t, void*)
+{
+    GfxDevice& device = GetGfxDevice();
+    const DeviceBuiltinValues& builtins = device.GetBuiltinValues();
+    s_BillboardDraws.push_back(BillboardAtDraw{builtins.vectors[kShaderVecBillboardTangent],
+                                               builtins.vectors[kShaderVecBillboardCameraParams],
+                                               CalculateBillboardBasis(device.GetViewMatrix())});
+}
+
+void RecordBillboardAtBatch(const RenderNodeQueue& queue, const RenderNodeSubset* subsets, uint32_t count, void*)
+{
+    for (uint32_t i = 0; i < count; ++i)
+        RecordBillboardAtDraw(queue, subsets[i].nodeIndex, subsets[i].subsetIndex, nullptr);
+}
+
+TEST_F(ShadowMapJobTest, CastersDrawWithTheLightsBillboardValuesAndTheCamerasComeBackAfterwards)
+{
+    s_BillboardDraws.clear();
+    // The shadow map needs a depth target the device can render.
+    for (uint32_t& usage : GetGraphicsCapsForUpdate().formatUsage)
+        usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageRender);
+    ShadowMapJobHeader* header = MakeDirectionalHeader(2, 2048, 1024);
+    for (uint32_t i = 0; i < header->casterQueue.GetNodeCount(); ++i)
+    {
+        header->casterQueue.GetNodes()[i].drawNode = &RecordBillboardAtDraw;
+        header->casterQueue.GetNodes()[i].drawBatch = &RecordBillboardAtBatch;
+    }
+    ComputeShadowMatricesJob(header);
+
+    ShaderPassContext& context = GetDefaultPassContext();
+    DeviceBuiltinValues& builtins = GetGfxDevice().GetBuiltinValuesForUpdate();
+    // A camera looking down +x: its billboards spread along z, the light's along x.
+    Matrix4x4f cameraView;
+    cameraView.SetBasisTransposed(Vector3f(0, 0, -1), Vector3f(0, 1, 0), Vector3f(1, 0, 0));
+    SetupBillboardCameraParams(context.keywords, builtins, true, cameraView, Vector3f(1, 2, 3));
+    const Vector4f tangent = builtins.vectors[kShaderVecBillboardTangent];
+    const Vector4f normal = builtins.vectors[kShaderVecBillboardNormal];
+    const Vector4f params = builtins.vectors[kShaderVecBillboardCameraParams];
+
+    RenderTexture* map = RenderShadowMaps(*header, context, 0);
+    ASSERT_NE(nullptr, map);
+    GetRenderBufferManager().ReleaseTempBuffer(map);
+    ASSERT_FALSE(s_BillboardDraws.empty());
+    for (const BillboardAtDraw& draw : s_BillboardDraws)
+    {
+        const Vector3f& t = draw.expected.tangent;
+        EXPECT_EQ(Vector4f(t.x, t.y, t.z, 0.0f), draw.tangent);
+        EXPECT_EQ(Vector4f(0.0f, 0.0f, 0.0f, draw.expected.angle), draw.params);
+    }
+    EXPECT_NE(tangent, s_BillboardDraws[0].tangent);
+    EXPECT_EQ(tangent, builtins.vectors[kShaderVecBillboardTangent]);
+    EXPECT_EQ(normal, builtins.vectors[kShaderVecBillboardNormal]);
+    EXPECT_EQ(params, builtins.vectors[kShaderVecBillboardCameraParams]);
+    EXPECT_TRUE(context.keywords.IsEnabled(GetBillboardFaceCameraKeyword()));
+    // The fixture owns the nodes' materials; the queue must not release them.
+    header->casterQueue.ResizeNodes(0);
+    header->Release();
+    CleanupRenderBufferManager();
+    ResetGraphicsCaps();
 }
 } // namespace
