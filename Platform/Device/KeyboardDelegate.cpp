@@ -273,7 +273,8 @@ void KeyboardDelegate::Hide()
 
 bool KeyboardDelegate::IsEditViewShown() const
 {
-    return !m_EditView->IsHidden();
+    // A toolbar is made visible; it shows once its input has the keyboard.
+    return !m_EditView->IsHidden() && m_InputView->IsFirstResponder();
 }
 
 void KeyboardDelegate::ShowUI()
