@@ -1,6 +1,5 @@
 #include "PlatformDependent/iPhonePlayer/InputEntryPoints.h"
 #include <algorithm>
-#include <cstdlib>
 #include <set>
 #include "Platform/Device/KeyboardDelegate.h"
 #include "Platform/UIKit/Device.h"
@@ -57,15 +56,6 @@ bool Find(Capability& capability, bool (*compute)())
     return capability.value;
 }
 
-bool SystemIsAtLeast(int32_t major, int32_t minor)
-{
-    const std::string version = Device::GetCurrent().GetSystemVersion();
-    char* end = nullptr;
-    const long foundMajor = std::strtol(version.c_str(), &end, 10);
-    const long foundMinor = end != nullptr && *end == '.' ? std::strtol(end + 1, nullptr, 10) : 0;
-    return foundMajor > major || (foundMajor == major && foundMinor >= minor);
-}
-
 bool ComputeForceTouch()
 {
     return Screen::GetMain().GetForceTouchCapability() == 2;
@@ -73,7 +63,7 @@ bool ComputeForceTouch()
 
 bool ComputePreciseStylus()
 {
-    return SystemIsAtLeast(9, 1) && ShellHasForceTouchModel();
+    return CompareVersionStrings(Device::GetCurrent().GetSystemVersion(), "9.1") >= 0 && ShellHasForceTouchModel();
 }
 
 bool ComputePressure()
