@@ -15,6 +15,8 @@
 #include "Platform/UIKit/View.h"
 #include "Platform/UIKit/ViewController.h"
 #include "Platform/UIKit/Window.h"
+#include "Platform/Device/KeyboardDelegate.h"
+#include "PlatformDependent/iPhonePlayer/InputEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Misc/PlayerSettings.h"
@@ -127,6 +129,15 @@ View* ShellVuruzView()
 {
     return s_AppController != nullptr ? s_AppController->vuruzView() : nullptr;
 }
+
+namespace
+{
+// The keyboard's edit view goes into the root view until the game view has views of its own.
+View* ShellKeyboardGameView()
+{
+    return s_AppController != nullptr ? s_AppController->rootView() : nullptr;
+}
+} // namespace
 
 EAGLContext* ShellEAGLContext()
 {
@@ -359,6 +370,10 @@ void VuruzAppController::createUI()
     m_RootView = m_VuruzView;
     m_Window->SetRootViewController(m_RootController);
     m_Window->MakeKeyAndVisible();
+    SetTouchVuruzViewQuery(&ShellVuruzView);
+    InstallKeyboardShellServices(&ShellKeyboardGameView);
+    if (KeyboardDelegate::Existing() == nullptr)
+        KeyboardDelegate::Initialize();
 }
 
 void VuruzAppController::showGameUI()

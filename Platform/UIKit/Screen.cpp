@@ -26,6 +26,8 @@ void Screen::RestoreDefaults()
     m_HardwareMaximumFps = 60;
     // The default phone's panel is a Display P3 one.
     m_DisplayGamut = kDisplayGamutP3;
+    // That phone has no force touch.
+    m_ForceTouchCapability = 1;
 }
 
 Screen& Screen::GetMain()

@@ -38,6 +38,8 @@ public:
     int64_t GetDisplayGamut() const { return m_DisplayGamut; }
     static bool TraitCollectionRespondsToDisplayGamut();
     static void SetTraitCollectionRespondsToDisplayGamut(bool responds);
+    // The trait collection's force-touch capability: 0 unknown, 1 unavailable, 2 available.
+    int64_t GetForceTouchCapability() const { return m_ForceTouchCapability; }
 
     // Stand-in settings.
     void SetBounds(const CGRect& bounds) { m_Bounds = bounds; }
@@ -45,6 +47,7 @@ public:
     void SetNativeScale(double scale) { m_NativeScale = scale; }
     void SetHardwareMaximumFramesPerSecond(int64_t fps) { m_HardwareMaximumFps = fps; }
     void SetDisplayGamut(int64_t gamut) { m_DisplayGamut = gamut; }
+    void SetForceTouchCapability(int64_t capability) { m_ForceTouchCapability = capability; }
     // The panel's refresh rate whatever the OS answers: what drives display links.
     int64_t GetHardwareMaximumFramesPerSecond() const { return m_HardwareMaximumFps; }
 
@@ -60,4 +63,5 @@ private:
     double m_NativeScale;
     int64_t m_HardwareMaximumFps;
     int64_t m_DisplayGamut;
+    int64_t m_ForceTouchCapability;
 };

@@ -20,3 +20,13 @@ void Touch::MoveTo(const CGPoint& location, double timestamp, Phase phase)
     m_Timestamp = timestamp;
     m_Phase = phase;
 }
+
+CGPoint Touch::GetLocationInView(const View* view) const
+{
+    return view == m_View ? m_Location : m_View->ConvertPoint(m_Location, view);
+}
+
+CGPoint Touch::GetPreviousLocationInView(const View* view) const
+{
+    return view == m_View ? m_PreviousLocation : m_View->ConvertPoint(m_PreviousLocation, view);
+}

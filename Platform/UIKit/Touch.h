@@ -37,6 +37,9 @@ public:
     CGPoint GetPreviousLocation() const { return m_PreviousLocation; }
     double GetTimestamp() const { return m_Timestamp; }
     Phase GetPhase() const { return m_Phase; }
+    // The locations in another view of the same tree. The stand-in's precise locations are these.
+    CGPoint GetLocationInView(const View* view) const;
+    CGPoint GetPreviousLocationInView(const View* view) const;
 
     int32_t tapCount = 1;
     Type type = kDirect;
@@ -44,6 +47,9 @@ public:
     double maximumPossibleForce = 0.0;
     double majorRadius = 0.0;
     double majorRadiusTolerance = 0.0;
+    // A stylus's angles, in radians.
+    double altitudeAngle = 0.0;
+    double azimuthAngle = 0.0;
 
 protected:
     ~Touch() override;

@@ -49,10 +49,14 @@ void ScheduleLayoutPass()
 }
 } // namespace
 
+View* View::s_FirstResponder = nullptr;
+
 View::View(const CGRect& frame) : m_Frame(frame) {}
 
 View::~View()
 {
+    if (s_FirstResponder == this)
+        s_FirstResponder = nullptr;
     for (View* subview : m_Subviews)
     {
         subview->m_Superview = nullptr;
@@ -188,8 +192,54 @@ void View::AddGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer)
     m_GestureRecognizers.push_back(std::move(recognizer));
 }
 
+CGPoint View::ConvertPoint(const CGPoint& point, const View* to) const
+{
+    CGPoint result = point;
+    for (const View* view = this; view != nullptr; view = view->m_Superview)
+    {
+        if (view == to)
+            return result;
+        if (view->m_Superview == nullptr)
+            break;
+        result.x += view->m_Frame.origin.x;
+        result.y += view->m_Frame.origin.y;
+    }
+    if (to == nullptr)
+        return result;
+    // Down from the root into the target.
+    for (const View* view = to; view->m_Superview != nullptr; view = view->m_Superview)
+    {
+        result.x -= view->m_Frame.origin.x;
+        result.y -= view->m_Frame.origin.y;
+    }
+    return result;
+}
+
+bool View::BecomeFirstResponder()
+{
+    if (s_FirstResponder == this)
+        return true;
+    if (!CanBecomeFirstResponder())
+        return false;
+    if (s_FirstResponder != nullptr)
+        s_FirstResponder->ResignFirstResponder();
+    s_FirstResponder = this;
+    DidBecomeFirstResponder();
+    return true;
+}
+
+bool View::ResignFirstResponder()
+{
+    if (s_FirstResponder != this)
+        return false;
+    s_FirstResponder = nullptr;
+    DidResignFirstResponder();
+    return true;
+}
+
 void View::ResetForTests()
 {
+    s_FirstResponder = nullptr;
     s_RespondsToSafeAreaInsets = true;
     SafeAreaInsetsShim() = nullptr;
     PendingLayout().reset();

@@ -43,6 +43,17 @@ public:
     static void SetRespondsToSafeAreaInsets(bool responds);
     static void AddSafeAreaInsetsShim(std::function<UIEdgeInsets(const View&)> shim);
 
+    // A point in this view's coordinates in those of another view of the same tree (null: the root).
+    CGPoint ConvertPoint(const CGPoint& point, const View* to) const;
+
+    // The responder that gets key input. Only views that accept it can become it; the previous one
+    // resigns first. Not retained: a destroyed first responder leaves none.
+    virtual bool CanBecomeFirstResponder() const { return false; }
+    bool BecomeFirstResponder();
+    bool ResignFirstResponder();
+    bool IsFirstResponder() const { return s_FirstResponder == this; }
+    static View* GetFirstResponder() { return s_FirstResponder; }
+
     void SetHidden(bool hidden) { m_Hidden = hidden; }
     bool IsHidden() const { return m_Hidden; }
     double GetContentScaleFactor() const { return m_ContentScaleFactor; }
@@ -78,6 +89,12 @@ protected:
 
 private:
     friend class ViewController;
+
+    // What a responder does as it gains or loses the input (a text input brings up the keyboard).
+    virtual void DidBecomeFirstResponder() {}
+    virtual void DidResignFirstResponder() {}
+
+    static View* s_FirstResponder;
 
     bool IsAncestorOrSelf(const View* view) const;
     void DetachFromSuperview();

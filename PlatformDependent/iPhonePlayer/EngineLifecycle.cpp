@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <deque>
 #include "Platform/Foundation/PlayerPrefs.h"
+#include "PlatformDependent/iPhonePlayer/InputEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlayerRendering.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -175,6 +176,8 @@ void iPhonePlayerInitGraphics()
     RegisterShaderHandleErrorsStep();
     InstallCustomRenderTextureDrawing();
     CustomRenderTextureManager::Create();
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    InitNewInputSystem(settings != nullptr && settings->disableOldInputManagerSupport);
 }
 
 void iPhonePlayerCleanup()
@@ -182,6 +185,7 @@ void iPhonePlayerCleanup()
     if (s_CleanedUp)
         return;
     s_CleanedUp = true;
+    ShutdownNewInputSystem();
     if (s_ResourceHandler != nullptr)
     {
         if (FileSystem* fileSystem = GetFileSystemPointer())

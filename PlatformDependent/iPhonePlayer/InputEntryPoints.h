@@ -18,6 +18,31 @@ void iPhonePlayerTouchesCancelled(const std::vector<Touch*>& touches, const Touc
 // manager's size (0 without one).
 CGPoint ViewPointToScreenPixels(const CGPoint& point, const View& view);
 
+// How the touch input treats a view's touches: mode 0 ignores them, mode 1 measures them against
+// the game's view (the VuruzView) instead of their own; any other mode undoes both. Retains the
+// views it keeps.
+void SetViewTouchProcessing(View* view, int32_t mode);
+void iPhonePlayerSetViewTouchProcessing(View* view, int32_t mode);
+// The game's view, for the views of mode 1 and for touches sent as mouse events.
+void SetTouchVuruzViewQuery(View* (*query)());
+// Tests: both view sets emptied.
+void ResetViewTouchProcessing();
+
+// Device capabilities, each found once on first use.
+bool IsForceTouchAvailable();
+bool IsPreciseStylusSupported();
+bool IsPressureSupported();
+// Tests: found again on next use.
+void ResetTouchCapabilities();
+
+// Input start-up and shutdown: the legacy input manager is used unless the player settings turn it
+// off; then touches become mouse events of the immediate-mode queue.
+void InitNewInputSystem(bool disableOldInputManagerSupport);
+void ShutdownNewInputSystem();
+
+// The keyboard's services: its edit view goes into the view that gameView answers.
+void InstallKeyboardShellServices(View* (*gameView)());
+
 // A key from the shell (hardware keys, controller buttons).
 void iPhonePlayerSetKeyState(int32_t code, bool down);
 int32_t iPhonePlayerKeyCodeFromName(const char* name);

@@ -302,8 +302,25 @@ void MouseFromTouchesStep(const TouchTable& table, InputManager& input)
 }
 } // namespace
 
+namespace
+{
+bool s_LegacyInput = true;
+}
+
+void SetLegacyInputEnabled(bool enabled)
+{
+    s_LegacyInput = enabled;
+}
+
+bool IsLegacyInputEnabled()
+{
+    return s_LegacyInput;
+}
+
 void UpdateInputDevices()
 {
+    if (!s_LegacyInput)
+        return;
     TouchTable& table = GetTouchTable();
     table.Commit();
     if (InputManager* input = GetInputManagerPtr())

@@ -112,3 +112,8 @@ void ResetTouchesOnFocusLoss();
 void UpdateInputDevices();
 // The screen height in pixels, for the top-left positions of simulated mouse events; null gives 0.
 void SetTouchScreenHeightQuery(float (*query)());
+// Whether the legacy input manager is in use: without it touches never reach the table (the shell
+// sends them as mouse events instead) and the frame step does nothing. On until input start-up
+// reads the player settings.
+void SetLegacyInputEnabled(bool enabled);
+bool IsLegacyInputEnabled();

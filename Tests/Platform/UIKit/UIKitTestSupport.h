@@ -3,6 +3,7 @@
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/Device.h"
 #include "Platform/UIKit/DisplayLink.h"
+#include "Platform/UIKit/KeyboardNotifications.h"
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/UIKit/RunLoop.h"
 #include "Platform/UIKit/RunLoopClock.h"
@@ -34,6 +35,7 @@ protected:
         Screen::ResetForTests();
         View::ResetForTests();
         Device::ResetForTests();
+        SystemKeyboard::ResetForTests();
     }
 
     VirtualRunLoopClock m_Clock;
