@@ -71,7 +71,8 @@ private:
 // object only when its type is T or derived from it, else null.
 template <typename T> T* PPtrResolveTyped(int32_t instanceID, bool threaded)
 {
-    Object* object = GetObjectFromInstanceID(instanceID, threaded);
+    // The main thread's look-up inline: materials resolve their shader on every pass.
+    Object* object = threaded ? GetObjectFromInstanceID(instanceID, true) : InstanceIDToObject(instanceID);
     return object != nullptr && object->IsDerivedFrom(T::GetStaticType()) ? static_cast<T*>(object) : nullptr;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -68,30 +69,36 @@ struct RenderNode
         kNodeKindObjectCallback = 2,
     };
 
+    // The fields the opaque sort key reads come first (the probe volume index fills their last word),
+    // so building the keys touches one cache line per node rather than three.
+    uint16_t staticBatchFirstSubMesh;
+    uint16_t staticBatchSubMeshCount;
+    uint32_t batchKey;
+    uint16_t lightmapIndex;
+    uint16_t realtimeLightmapIndex;
+    uint16_t canvasBatchOrder;
+    uint16_t lightProbeProxyVolumeIndex;
     Matrix4x4f worldMatrix;
     Matrix4x4f prevWorldMatrix;
     AABB worldAABB;
     AABB localAABB;
     uint32_t transformType;
     uint32_t transformFrame;
-    uint16_t staticBatchFirstSubMesh;
-    uint16_t staticBatchSubMeshCount;
     int32_t sortingKey;
     uint32_t sortingGroup;
     float lightmapScaleOffset[4];
     float realtimeLightmapScaleOffset[4];
-    uint16_t lightmapIndex;
-    uint16_t realtimeLightmapIndex;
     uint32_t rendererFlags;
     uint32_t renderingLayerMask;
     int32_t rendererPriority;
     uint32_t nodeKind;
     int32_t layer;
     int32_t materialCount;
-    uint32_t batchKey;
     float lodFade;
     uint8_t lodMask;
     float sortDistanceBias;
+    int16_t anchorProbeIndex;
+    int16_t anchorProbeImportance;
     union
     {
         const ShaderPropertySheet* propertySheets;
@@ -99,10 +106,6 @@ struct RenderNode
     };
     uint32_t propertySheetsInfo;
     uint32_t propertySheetsInfo2;
-    uint16_t lightProbeProxyVolumeIndex;
-    uint16_t canvasBatchOrder;
-    int16_t anchorProbeIndex;
-    int16_t anchorProbeImportance;
     AABB reflectionProbeBounds;
     LightProbeSample lightProbeSample;
     RenderNodeMaterial* materials;
@@ -118,3 +121,5 @@ struct RenderNode
     uint32_t GetRendererType() const { return rendererFlags & kRendererTypeMask; }
     bool HasPropertySheetArray() const { return (propertySheetsInfo & kPropertySheetArray) != 0; }
 };
+static_assert(offsetof(RenderNode, lightProbeProxyVolumeIndex) + sizeof(uint16_t) == 16,
+              "the opaque sort key's fields share the node's first 16 bytes");

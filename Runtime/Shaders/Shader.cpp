@@ -107,11 +107,6 @@ const Vuruz::Type* Shader::GetType() const
     return &TypeRecords::Shader;
 }
 
-const Vuruz::Type* Shader::GetStaticType()
-{
-    return &TypeRecords::Shader;
-}
-
 const char* Shader::GetName() const
 {
     return GetShaderName();

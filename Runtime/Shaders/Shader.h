@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Shaders/SerializedShaderObject.h"
@@ -35,7 +36,8 @@ public:
     ~Shader() override;
 
     const Vuruz::Type* GetType() const override;
-    static const Vuruz::Type* GetStaticType();
+    // Inline: the typed shader look-up behind every material pass asks for it.
+    static const Vuruz::Type* GetStaticType() { return &TypeRecords::Shader; }
     DECLARE_OBJECT_TRANSFER()
 
     void MainThreadCleanup() override;

@@ -192,8 +192,15 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     dynamic_array<uint32_t> rows(kMemTempJobAlloc);
     rows.resize_uninitialized(entryCount * kFieldCount);
     uint32_t varying[kFieldCount] = {};
+    // Nodes of large lists outgrow the cache: ask for a node's sort fields (its first line) a few
+    // entries ahead. Small lists are cached, where the extra loads only cost.
+    const size_t kPrefetchDistance = 8;
+    const size_t prefetchEnd = entryCount > 4096 ? entryCount - kPrefetchDistance : 0;
+    const RenderNodeQueue& nodes = *loop.context.nodeQueue;
     for (size_t e = 0; e < entryCount; ++e)
     {
+        if (e < prefetchEnd)
+            __builtin_prefetch(&nodes.GetNode(loop.entries[e + kPrefetchDistance].nodeIndex));
         uint32_t* row = rows.data() + e * kFieldCount;
         FillEntryKeyFields(loop, loop.entries[e], distanceSort, row);
         for (int32_t f = 0; f < kFieldCount; ++f)
