@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include "Platform/CrashReporter/CrashReportFields.h"
 #include "Platform/CrashReporter/ProtobufWireWriter.h"
+#include "Runtime/Utilities/FileUtilities.h"
 
 namespace
 {
@@ -327,17 +328,6 @@ int RecordImage(dl_phdr_info* info, size_t, void* data)
     return 0;
 }
 
-bool MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1))
-    {
-        const std::string part = path.substr(0, slash);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-        if (slash == std::string::npos)
-            return true;
-    }
-}
 } // namespace
 
 CrashReporter& CrashReporter::Shared()
@@ -400,9 +390,10 @@ bool CrashReporter::Enable(std::string& error)
         return false;
     }
     const std::string path = s_LivePath;
-    if (!MakeFolders(path.substr(0, path.rfind('/'))))
+    const std::string folder = path.substr(0, path.rfind('/'));
+    if (!CreateDirectoryRecursive(core::string(folder.c_str())))
     {
-        error = "cannot create " + path.substr(0, path.rfind('/')) + ": " + strerror(errno);
+        error = "cannot create " + folder + ": " + strerror(errno);
         return false;
     }
     RefreshLoadedImages();

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include "Platform/CrashReporter/CrashReport.h"
@@ -14,6 +13,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/CrashReporting/CrashReportRecord.h"
 #include "Runtime/CrashReporting/CrashReportingState.h"
+#include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 #include "Tests/Fixtures/TestRun/TestRunFolder.h"
 
@@ -37,16 +37,6 @@ std::vector<uint8_t> ReadFile(const std::string& path)
         bytes.push_back(static_cast<uint8_t>(c));
     std::fclose(file);
     return bytes;
-}
-
-bool MakeFolders(const std::string& path)
-{
-    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1))
-    {
-        mkdir(path.substr(0, slash).c_str(), 0755);
-        if (slash == std::string::npos)
-            return access(path.c_str(), F_OK) == 0;
-    }
 }
 
 // A report holding only what the signal handler writes first.
@@ -81,7 +71,7 @@ protected:
     {
         InstallCrashCallback();
         const std::string live = GetLiveCrashReportPath().c_str();
-        EXPECT_TRUE(MakeFolders(live.substr(0, live.rfind('/'))));
+        EXPECT_TRUE(CreateDirectoryRecursive(core::string(live.substr(0, live.rfind('/')).c_str())));
         const int fd = open(live.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         EXPECT_GE(fd, 0);
         WriteSignalRecord(fd);
@@ -210,7 +200,7 @@ struct ConvertedFrameCase
 TEST_F(CrashReporterGlueTest, ThePendingCopyConvertsFrameByFrameAndIsDeleted)
 {
     const std::string folder = GetCrashReportsDirectory().c_str();
-    ASSERT_TRUE(MakeFolders(folder));
+    ASSERT_TRUE(CreateDirectoryRecursive(core::string(folder.c_str())));
     const std::string path = folder + "/" + CrashReporter::PendingCopyName();
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(fd, 0);
@@ -278,7 +268,7 @@ TEST_F(CrashReporterGlueTest, ThePendingCopyConvertsFrameByFrameAndIsDeleted)
 TEST_F(CrashReporterGlueTest, AnUnreadablePendingCopyGivesNoRecord)
 {
     const std::string folder = GetCrashReportsDirectory().c_str();
-    ASSERT_TRUE(MakeFolders(folder));
+    ASSERT_TRUE(CreateDirectoryRecursive(core::string(folder.c_str())));
     const std::string path = folder + "/" + CrashReporter::PendingCopyName();
     FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
