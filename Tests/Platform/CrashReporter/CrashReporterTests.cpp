@@ -81,6 +81,9 @@ protected:
         const pid_t child = fork();
         if (child == 0)
         {
+            // A sanitizer's handlers would otherwise be the earlier ones: start from the default actions.
+            for (int caught : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP})
+                ::signal(caught, SIG_DFL);
             before();
             CrashReporter& reporter = CrashReporter::Shared();
             CrashReporterCallbacks callbacks = {0, nullptr, &NoteCallback};
