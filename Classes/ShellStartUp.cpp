@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 #include <cmath>
+#include "Classes/CrashHandling.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/VuruzAppController.h"
 #include "Platform/Device/KernelInfo.h"
@@ -19,6 +20,7 @@ namespace
 {
 bool s_IsOS91OrNewer = false;
 bool s_IsOS11OrNewer = false;
+bool s_CrashCaptureRequested = false;
 
 // Its address is what the start-up line reports: a marker in the program's constant data.
 const char kRegisteredModulesMarker[] = "VuruzRegisteredModules";
@@ -52,7 +54,8 @@ void RegisterManagedModules()
 
 void ShellStartUp()
 {
-    // Crash capture would be set up first; this build has no crash reporter.
+    if (s_CrashCaptureRequested)
+        InitCrashHandling();
     const std::string version = Device::GetCurrent().GetSystemVersion();
     s_IsOS91OrNewer = CompareVersionStrings(version, "9.1") >= 0;
     s_IsOS11OrNewer = CompareVersionStrings(version, "11.0") >= 0;
@@ -60,6 +63,11 @@ void ShellStartUp()
     // Under a debugger the console stays on standard output.
     if (!isDebuggerAttachedToConsole())
         SetPrintHook(&LogToNSLogHandler);
+}
+
+void RequestShellCrashCapture(bool on)
+{
+    s_CrashCaptureRequested = on;
 }
 
 bool ShellIsOS91OrNewer()

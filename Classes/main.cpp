@@ -20,5 +20,6 @@ int main(int argc, char** argv)
         return 0;
     }
     ConfigureLinuxStandIns(options);
+    RequestShellCrashCapture(true);
     return VuruzMain(argc, argv);
 }

@@ -59,6 +59,16 @@ TEST_F(PlayerProgramTest, QuitRequestInAFrameEndsTheProcessAfterIt)
     EXPECT_EQ(std::string::npos, run.output.find("applicationWillTerminate")) << run.output;
 }
 
+// Crash capture is the first thing the player starts; a first run has no report to save.
+TEST_F(PlayerProgramTest, CrashCaptureStartsFirstAndAFirstRunSavesNothing)
+{
+    WriteBundle(1);
+    const PlayerRunResult run = Run("'" + Bundle() + "'");
+    EXPECT_EQ(0, run.exitCode) << run.output;
+    EXPECT_EQ(0u, run.output.find("CrashReporter: initialized\n")) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("CrashReporter: saved")) << run.output;
+}
+
 TEST_F(PlayerProgramTest, MissingBootConfigIsReportedOnce)
 {
     WriteBundle(1);

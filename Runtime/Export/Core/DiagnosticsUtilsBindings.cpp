@@ -1,4 +1,5 @@
 #include "Runtime/Export/Core/DiagnosticsUtilsBindings.h"
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include "Runtime/Logging/LogAssert.h"
@@ -13,6 +14,7 @@ namespace
 std::mutex s_ReportMutex;
 bool s_Reported = false;
 ReportedManagedException s_Report;
+std::atomic<CrashManagedExceptionSink> s_Sink{nullptr};
 } // namespace
 
 void DiagnosticsUtils_Bindings::ForceCrash(int32_t category, ScriptingExceptionPtr* exception)
@@ -47,6 +49,13 @@ void SetCrashManagedException(const char* type, const char* message, const char*
     s_Report.message = message != nullptr ? message : "";
     s_Report.stackTrace = stackTrace != nullptr ? stackTrace : "";
     s_Report.onMainThread = CurrentThreadIsMainThread();
+    if (CrashManagedExceptionSink sink = s_Sink.load())
+        sink(s_Report.type.c_str(), s_Report.message.c_str(), s_Report.stackTrace.c_str());
+}
+
+void SetCrashManagedExceptionSink(CrashManagedExceptionSink sink)
+{
+    s_Sink.store(sink);
 }
 
 void CrashProcessNow()

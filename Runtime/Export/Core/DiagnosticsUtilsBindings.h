@@ -36,6 +36,10 @@ struct ReportedManagedException
 void ReportManagedExceptionAndCrash(const char* type, const char* message, const char* stackTrace);
 // The record the crash reporter reads; null texts are kept as empty ones.
 void SetCrashManagedException(const char* type, const char* message, const char* stackTrace);
+// Where crash capture keeps copies of its own that its signal handler can read without the lock;
+// called by SetCrashManagedException with the same texts. Null removes it.
+using CrashManagedExceptionSink = void (*)(const char* type, const char* message, const char* stackTrace);
+void SetCrashManagedExceptionSink(CrashManagedExceptionSink sink);
 // A trap instruction: the crash reporter sees the process stop where it was.
 [[noreturn]] void CrashProcessNow();
 // False when nothing was reported since the last clear.
