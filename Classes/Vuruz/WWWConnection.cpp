@@ -136,9 +136,10 @@ WebURL VuruzWWWConnectionDelegate::ExtractUserPassFromUrl(const WebURL& url)
 
 void VuruzWWWConnectionDelegate::StartConnection()
 {
+    // Marked first: the queue may cancel from a callback before Start returns.
+    m_ConnectionStarted = true;
     if (!m_ConnectionCancelled && m_Connection)
         m_Connection->Start();
-    m_ConnectionStarted = true;
 }
 
 void VuruzWWWConnectionDelegate::CancelConnection()

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -96,8 +97,9 @@ private:
     uint64_t m_EstimatedLength = 0;
     int32_t m_RetryCount = 0;
     std::shared_ptr<BoundStreamPair> m_OutputStream;
-    bool m_ConnectionStarted = false;
-    bool m_ConnectionCancelled = false;
+    // Set from the engine's thread and from a redirect on the queue.
+    std::atomic<bool> m_ConnectionStarted{false};
+    std::atomic<bool> m_ConnectionCancelled{false};
     bool m_ManuallyHandleRedirect = false;
     bool m_WantCertificateCallback = false;
     uint64_t m_ReceivedBytes = 0;
