@@ -16,6 +16,14 @@ const uint32_t kUploadPieceBytes = 1024;
 
 std::mutex s_ClassLock;
 
+// The factory registered under the name, or null.
+template <class Factory> Factory FindClass(const std::map<std::string, Factory>& classes, const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(s_ClassLock);
+    auto found = classes.find(name);
+    return found == classes.end() ? nullptr : found->second;
+}
+
 std::map<std::string, VuruzWWWConnectionDelegate::Factory>& ConnectionClasses()
 {
     static std::map<std::string, VuruzWWWConnectionDelegate::Factory> classes = {
@@ -59,13 +67,7 @@ void VuruzWWWConnectionDelegate::RegisterProviderClass(const char* name, Provide
 
 VuruzWWWConnectionDelegate* VuruzWWWConnectionDelegate::NewDelegateWithURL(const WebURL& url, WWWConnectionTransport* udata)
 {
-    Factory factory = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(s_ClassLock);
-        auto found = ConnectionClasses().find(s_ConnectionClassName);
-        if (found != ConnectionClasses().end())
-            factory = found->second;
-    }
+    const Factory factory = FindClass(ConnectionClasses(), s_ConnectionClassName);
     if (factory == nullptr)
         SHELL_ASSERT_FAILURE("You MUST subclass VuruzWWWConnectionDelegate", "Classes/Vuruz/WWWConnection.mm", __LINE__);
     VuruzWWWConnectionDelegate* connection = factory();
@@ -83,13 +85,7 @@ VuruzWWWConnectionDelegate* VuruzWWWConnectionDelegate::NewDelegateWithCStringUR
 
 URLRequest* VuruzWWWConnectionDelegate::NewRequestForHTTPMethod(const std::string& method, const WebURL& url, const HTTPHeaderList& headers)
 {
-    ProviderFactory factory = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(s_ClassLock);
-        auto found = ProviderClasses().find(s_RequestProviderClassName);
-        if (found != ProviderClasses().end())
-            factory = found->second;
-    }
+    const ProviderFactory factory = FindClass(ProviderClasses(), s_RequestProviderClassName);
     if (factory == nullptr)
         SHELL_ASSERT_FAILURE("You MUST implement VuruzWWWRequestProvider protocol", "Classes/Vuruz/WWWConnection.mm", __LINE__);
     std::unique_ptr<VuruzWWWRequestProvider> provider(factory());
@@ -161,10 +157,8 @@ std::shared_ptr<BoundStreamPair> VuruzWWWConnectionDelegate::NewBoundStreamPair(
     return std::make_shared<BoundStreamPair>(bufferSize);
 }
 
-void VuruzWWWConnectionDelegate::FeedBodyPiece(bool closeWhenShort)
+void VuruzWWWConnectionDelegate::WriteBodyPiece(const void* piece, uint32_t length)
 {
-    uint32_t length = 0;
-    const void* piece = m_UData->GetUploadData(kUploadPieceBytes, &length);
     long written = 0;
     if (piece != nullptr && length > 0)
     {
@@ -181,7 +175,8 @@ void VuruzWWWConnectionDelegate::FeedBodyPiece(bool closeWhenShort)
     }
     else
         length = 0;
-    if (closeWhenShort && length < kUploadPieceBytes && static_cast<uint32_t>(written) == length)
+    // A short piece taken whole was the last one.
+    if (length < kUploadPieceBytes && static_cast<uint32_t>(written) == length)
     {
         m_OutputStream->CloseWrite();
         m_OutputStream.reset();
@@ -207,26 +202,10 @@ void VuruzWWWConnectionDelegate::PrepareAndStart(const void* body, uint32_t body
         const void* piece = m_UData->GetUploadData(kUploadPieceBytes, &length);
         if (piece != nullptr && length > 0)
         {
-            std::shared_ptr<BoundStreamPair> pair = NewBoundStreamPair(kUploadPieceBytes);
-            request.bodyStream = pair;
+            m_OutputStream = NewBoundStreamPair(kUploadPieceBytes);
+            request.bodyStream = m_OutputStream;
             request.SetHeader("Transfer-Encoding", "chunked");
-            m_OutputStream = pair;
-            const long written = pair->Write(static_cast<const uint8_t*>(piece), length);
-            if (written < 0)
-            {
-                m_UData->ConsumeUploadData(0);
-                pair->FailWrite();
-                m_OutputStream.reset();
-            }
-            else
-            {
-                m_UData->ConsumeUploadData(static_cast<uint32_t>(written));
-                if (length < kUploadPieceBytes && static_cast<uint32_t>(written) == length)
-                {
-                    pair->CloseWrite();
-                    m_OutputStream.reset();
-                }
-            }
+            WriteBodyPiece(piece, length);
         }
     }
     // All bits set is far beyond any real wait.
@@ -306,7 +285,11 @@ void VuruzWWWConnectionDelegate::DidSendBodyData(URLConnection&, int64_t, int64_
 {
     m_UData->UploadProgress(totalBytesWritten);
     if (m_OutputStream)
-        FeedBodyPiece(true);
+    {
+        uint32_t length = 0;
+        const void* piece = m_UData->GetUploadData(kUploadPieceBytes, &length);
+        WriteBodyPiece(piece, length);
+    }
 }
 
 bool VuruzWWWConnectionDelegate::HandleAuthenticationChallenge(URLConnection&, URLAuthenticationChallenge&)

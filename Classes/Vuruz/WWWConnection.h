@@ -83,8 +83,9 @@ protected:
     virtual std::shared_ptr<BoundStreamPair> NewBoundStreamPair(size_t bufferSize);
 
 private:
-    // One piece from the engine into the body stream; false when the write failed.
-    void FeedBodyPiece(bool closeWhenShort);
+    // One piece from the engine into the body stream, which closes after the last piece and fails
+    // when a write does.
+    void WriteBodyPiece(const void* piece, uint32_t length);
 
     WWWConnectionTransport* m_UData = nullptr;
     std::unique_ptr<URLRequest> m_Request;

@@ -4,18 +4,8 @@
 #include <cstdlib>
 #include <string>
 #include "Platform/WebConnections/HTTPResponseParser.h"
+#include "Tests/Platform/WebConnections/ResponseCollector.h"
 #include "Tests/Fuzz/QuietEngineLog.h"
-
-namespace
-{
-struct Collector : HTTPResponseParser::Listener
-{
-    int heads = 0;
-    std::string body;
-    void OnHead() override { ++heads; }
-    void OnBody(const uint8_t* bytes, size_t count) override { body.append(reinterpret_cast<const char*>(bytes), count); }
-};
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -25,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t split = data[0] % size;
     ++data;
     --size;
-    Collector whole;
+    ResponseCollector whole;
     HTTPResponseParser first(whole);
     const bool firstOk = first.Feed(data, size) && (first.GetState() == HTTPResponseParser::kComplete || first.FinishAtClose());
-    Collector pieces;
+    ResponseCollector pieces;
     HTTPResponseParser second(pieces);
     const size_t at = split < size ? split : size;
     const bool secondOk = second.Feed(data, at) && second.Feed(data + at, size - at) &&

@@ -1,17 +1,10 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "Platform/WebConnections/HTTPResponseParser.h"
+#include "Tests/Platform/WebConnections/ResponseCollector.h"
 
 namespace
 {
-struct Collector : HTTPResponseParser::Listener
-{
-    int heads = 0;
-    std::string body;
-    void OnHead() override { ++heads; }
-    void OnBody(const uint8_t* bytes, size_t count) override { body.append(reinterpret_cast<const char*>(bytes), count); }
-};
-
 bool FeedText(HTTPResponseParser& parser, const std::string& text)
 {
     return parser.Feed(reinterpret_cast<const uint8_t*>(text.data()), text.size());
@@ -48,7 +41,7 @@ TEST(HTTPResponseParserTest, FramingsGiveTheSameBodyWhateverThePieces)
         for (int bytewise = 0; bytewise < 2; ++bytewise)
         {
             SCOPED_TRACE(std::string(c.name) + (bytewise ? " bytewise" : " whole"));
-            Collector collector;
+            ResponseCollector collector;
             HTTPResponseParser parser(collector);
             ASSERT_TRUE(bytewise ? FeedBytewise(parser, c.wire) : FeedText(parser, c.wire));
             if (c.endsAtClose)
@@ -98,7 +91,7 @@ TEST(HTTPResponseParserTest, BadInputIsRefused)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Collector collector;
+        ResponseCollector collector;
         HTTPResponseParser parser(collector);
         EXPECT_FALSE(FeedText(parser, c.wire));
         EXPECT_EQ(HTTPResponseParser::kFailed, parser.GetState());
@@ -120,7 +113,7 @@ TEST(HTTPResponseParserTest, ACloseBeforeTheFramedEndIsACutNotAnEnd)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        Collector collector;
+        ResponseCollector collector;
         HTTPResponseParser parser(collector);
         ASSERT_TRUE(FeedText(parser, c.wire));
         EXPECT_FALSE(parser.FinishAtClose());
@@ -142,7 +135,7 @@ TEST(HTTPResponseParserTest, BodylessResponsesEndAtTheHead)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.wire);
-        Collector collector;
+        ResponseCollector collector;
         HTTPResponseParser parser(collector, c.headRequest);
         ASSERT_TRUE(FeedText(parser, c.wire + "ignored"));
         EXPECT_EQ(HTTPResponseParser::kComplete, parser.GetState());
