@@ -2,6 +2,7 @@
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Animation/AnimationModule.h"
+#include "Runtime/UI/UIModule.h"
 
 // Apart from the other subsystems: the audio kit's names clash with the graphics formats'.
 void InstallPlayerModules()
@@ -9,4 +10,5 @@ void InstallPlayerModules()
     InstallAnimationModuleCallbacks();
     InstallAudioModuleCallbacks();
     InstallPhysics2DModuleCallbacks();
+    InstallUIModuleCallbacks();
 }
