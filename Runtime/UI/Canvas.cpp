@@ -766,6 +766,40 @@ Material* Canvas::GetETC1SupportedCanvasMaterial()
     return s_ETC1Material;
 }
 
+Canvas::StoredValues Canvas::GetStoredValues() const
+{
+    StoredValues v;
+    v.renderMode = m_RenderMode;
+    v.cameraInstanceID = m_Camera.GetInstanceID();
+    v.planeDistance = m_PlaneDistance;
+    v.pixelPerfect = m_PixelPerfect;
+    v.receivesEvents = m_ReceivesEvents;
+    v.overrideSorting = m_OverrideSorting;
+    v.overridePixelPerfect = m_OverridePixelPerfect;
+    v.sortingBucketNormalizedSize = m_SortingBucketNormalizedSize;
+    v.additionalShaderChannels = m_AdditionalShaderChannelsFlag;
+    v.sortingLayerID = m_SortingLayerID;
+    v.sortingOrder = m_SortingOrder;
+    v.targetDisplay = m_TargetDisplay;
+    return v;
+}
+
+void Canvas::SetStoredValues(const StoredValues& v)
+{
+    m_RenderMode = v.renderMode;
+    m_Camera = PPtr<Camera>(v.cameraInstanceID);
+    m_PlaneDistance = v.planeDistance;
+    m_PixelPerfect = v.pixelPerfect;
+    m_ReceivesEvents = v.receivesEvents;
+    m_OverrideSorting = v.overrideSorting;
+    m_OverridePixelPerfect = v.overridePixelPerfect;
+    m_SortingBucketNormalizedSize = v.sortingBucketNormalizedSize;
+    m_AdditionalShaderChannelsFlag = v.additionalShaderChannels;
+    m_SortingLayerID = v.sortingLayerID;
+    m_SortingOrder = v.sortingOrder;
+    m_TargetDisplay = v.targetDisplay;
+}
+
 // --- Stored form ----------------------------------------------------------------------------------
 
 template <class TransferFunction> void Canvas::TransferFields(TransferFunction& transfer)

@@ -29,6 +29,24 @@ public:
         kWorldSpace = 2,
     };
 
+    // The serialized fields as stored, for tools that write canvases; setting them does no layout,
+    // sorting or manager work.
+    struct StoredValues
+    {
+        int32_t renderMode = kWorldSpace;
+        int32_t cameraInstanceID = 0;
+        float planeDistance = 100.0f;
+        bool pixelPerfect = false;
+        bool receivesEvents = true;
+        bool overrideSorting = false;
+        bool overridePixelPerfect = false;
+        float sortingBucketNormalizedSize = 0.0f;
+        int32_t additionalShaderChannels = 0;
+        int32_t sortingLayerID = 0;
+        int16_t sortingOrder = 0;
+        int8_t targetDisplay = 0;
+    };
+
     Canvas(MemLabelId label, ObjectCreationMode mode);
     ~Canvas() override;
 
@@ -46,6 +64,9 @@ public:
 
     static void InitializeClass();
     static void CleanupClass();
+
+    StoredValues GetStoredValues() const;
+    void SetStoredValues(const StoredValues& values);
 
     // --- Derived canvases ---
     Canvas* GetParentCanvas() const { return m_ParentCanvas; }

@@ -29,7 +29,8 @@ public:
     bool GetInteractable() const { return m_Interactable != 0; }
     bool GetBlocksRaycasts() const { return m_BlocksRaycasts != 0; }
     bool GetIgnoreParentGroups() const { return m_IgnoreParentGroups != 0; }
-    // The stored switches; the native side never broadcasts for them.
+    // The stored values as a loader or tool writes them; the native side never broadcasts for them.
+    void SetStoredAlpha(float alpha) { m_Alpha = alpha; }
     void SetInteractable(bool value) { m_Interactable = value ? 1 : 0; }
     void SetBlocksRaycasts(bool value) { m_BlocksRaycasts = value ? 1 : 0; }
     void SetIgnoreParentGroups(bool value) { m_IgnoreParentGroups = value ? 1 : 0; }

@@ -272,7 +272,10 @@ void CanvasManager::UpdateScreenSpaceCameraCanvases()
 
 void CanvasManager::UpdateCanvases()
 {
-    if (ScriptingMethodPtr method = GetUIScriptingClasses().canvas_SendWillRenderCanvases)
+    // Without a canvas the managed event has nothing to rebuild, and a player without the managed UI
+    // does not look the method up at all.
+    ScriptingMethodPtr method = m_Canvases.empty() ? nullptr : GetUIScriptingClasses().canvas_SendWillRenderCanvases;
+    if (method != nullptr)
     {
         // A managed exception is logged by the invocation; the batches of the frame still build.
         ScriptingInvocation invocation(method);
