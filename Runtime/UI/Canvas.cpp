@@ -14,6 +14,7 @@
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Shaders/ScriptableRenderPipeline.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/TransformChangeDispatch.h"
@@ -29,6 +30,9 @@ constexpr float kMinimumScale = 0.0001f;
 // Read back when stored data predates the channel field: uv1, normal and tangent.
 constexpr int32_t kChannelsOfVersion2 = kCanvasChannelTexCoord1 | kCanvasChannelNormal | kCanvasChannelTangent;
 constexpr int32_t kMaterialHideFlags = 61;
+// The pipeline's default-material kinds for UI and for UI with a separate alpha texture.
+constexpr int32_t kPipelineUIMaterial = 4;
+constexpr int32_t kPipelineUIETC1Material = 6;
 // Awake mode bits as the object model passes them.
 constexpr int32_t kAwakeBit1 = 1, kAwakeBit2 = 2, kAwakeBit4 = 4, kAwakeBit8 = 8, kAwakeValueEdit = 16;
 
@@ -57,6 +61,12 @@ Material* MakeDefaultMaterial(const char* shaderName, const char* materialName)
     if (material != nullptr)
         material->SetName(materialName);
     return material;
+}
+
+Material* PipelineMaterial(int32_t kind)
+{
+    Object* material = GetRenderPipelineDefaultMaterial(kind);
+    return material != nullptr && material->Is<Material>() ? static_cast<Material*>(material) : nullptr;
 }
 
 bool ScaleDiffers(const Vector3f& a, float s)
@@ -754,6 +764,8 @@ void Canvas::ReleaseBatches()
 
 Material* Canvas::GetDefaultCanvasMaterial()
 {
+    if (Material* material = PipelineMaterial(kPipelineUIMaterial))
+        return material;
     if (s_DefaultMaterial == nullptr)
         s_DefaultMaterial = MakeDefaultMaterial("UI/Default", "Default UI Material");
     return s_DefaultMaterial;
@@ -761,6 +773,8 @@ Material* Canvas::GetDefaultCanvasMaterial()
 
 Material* Canvas::GetETC1SupportedCanvasMaterial()
 {
+    if (Material* material = PipelineMaterial(kPipelineUIETC1Material))
+        return material;
     if (s_ETC1Material == nullptr)
         s_ETC1Material = MakeDefaultMaterial("UI/DefaultETC1", "ETC1 Supported UI Material");
     return s_ETC1Material;
