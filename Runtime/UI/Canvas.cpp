@@ -13,9 +13,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ScriptableRenderPipeline.h"
-#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/TransformChangeDispatch.h"
 #include "Runtime/Transform/TransformHierarchyChangeDispatch.h"
@@ -29,7 +27,6 @@ namespace
 constexpr float kMinimumScale = 0.0001f;
 // Read back when stored data predates the channel field: uv1, normal and tangent.
 constexpr int32_t kChannelsOfVersion2 = kCanvasChannelTexCoord1 | kCanvasChannelNormal | kCanvasChannelTangent;
-constexpr int32_t kMaterialHideFlags = 61;
 // The pipeline's default-material kinds for UI and for UI with a separate alpha texture.
 constexpr int32_t kPipelineUIMaterial = 4;
 constexpr int32_t kPipelineUIETC1Material = 6;
@@ -39,26 +36,19 @@ constexpr int32_t kAwakeBit1 = 1, kAwakeBit2 = 2, kAwakeBit4 = 4, kAwakeBit8 = 8
 int32_t s_TRSChangeSystem = -1;
 int32_t s_SiblingChangeSystem = -1;
 int32_t s_ParentHierarchySystem = -1;
-Material* s_DefaultMaterial = nullptr;
-Material* s_ETC1Material = nullptr;
+PPtr<Material> s_DefaultMaterial;
+PPtr<Material> s_ETC1Material;
 
 const bool s_CanvasHooksSet = SetNativeClassHooks(
     TypeRecords::Canvas, NativeClassHooks{&NativeObjectFactory<Canvas>, static_cast<int32_t>(sizeof(Canvas)),
                                           &Canvas::InitializeClass, nullptr, &Canvas::CleanupClass});
 
-Material* MakeDefaultMaterial(const char* shaderName, const char* materialName)
+// Named once, when it is made (again).
+Material* DefaultMaterial(PPtr<Material>& kept, const char* shaderName, const char* materialName)
 {
-    Shader* shader = nullptr;
-    if (ScriptMapper* mapper = GetScriptMapper())
-    {
-        Object* found = mapper->FindShader(shaderName);
-        if (found != nullptr && found->Is<Shader>())
-            shader = static_cast<Shader*>(found);
-    }
-    if (shader == nullptr)
-        shader = Shader::GetDefault();
-    Material* material = Material::CreateMaterial(shader, kMaterialHideFlags);
-    if (material != nullptr)
+    const int32_t before = kept.GetInstanceID();
+    Material* material = KeptMaterial(kept, shaderName);
+    if (material != nullptr && material->GetInstanceID() != before)
         material->SetName(materialName);
     return material;
 }
@@ -127,7 +117,7 @@ void Canvas::CleanupClass()
     CanvasManager::CleanupClass();
     // The dispatchers go with the transform classes; a later set-up registers afresh.
     s_TRSChangeSystem = s_SiblingChangeSystem = s_ParentHierarchySystem = -1;
-    s_DefaultMaterial = s_ETC1Material = nullptr;
+    s_DefaultMaterial = s_ETC1Material = PPtr<Material>();
 }
 
 void Canvas::OnParentHierarchyChanged(const TransformAccess* accesses, uint32_t count)
@@ -766,18 +756,14 @@ Material* Canvas::GetDefaultCanvasMaterial()
 {
     if (Material* material = PipelineMaterial(kPipelineUIMaterial))
         return material;
-    if (s_DefaultMaterial == nullptr)
-        s_DefaultMaterial = MakeDefaultMaterial("UI/Default", "Default UI Material");
-    return s_DefaultMaterial;
+    return DefaultMaterial(s_DefaultMaterial, "UI/Default", "Default UI Material");
 }
 
 Material* Canvas::GetETC1SupportedCanvasMaterial()
 {
     if (Material* material = PipelineMaterial(kPipelineUIETC1Material))
         return material;
-    if (s_ETC1Material == nullptr)
-        s_ETC1Material = MakeDefaultMaterial("UI/DefaultETC1", "ETC1 Supported UI Material");
-    return s_ETC1Material;
+    return DefaultMaterial(s_ETC1Material, "UI/DefaultETC1", "ETC1 Supported UI Material");
 }
 
 Canvas::StoredValues Canvas::GetStoredValues() const

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/UI/CanvasTestFixture.h"
@@ -165,4 +166,22 @@ TEST_F(CanvasTest, The129thPerCameraRegistrationIsRefused)
     for (uintptr_t filler : fillers)
         array.Unregister(reinterpret_cast<CallbackArray<Camera*>::Callback>(filler));
     EXPECT_EQ(before, array.GetCount());
+}
+
+TEST_F(CanvasTest, DefaultMaterialsAreMadeOnceNamedAndHidden)
+{
+    Material* ui = UI::Canvas::GetDefaultCanvasMaterial();
+    Material* etc1 = UI::Canvas::GetETC1SupportedCanvasMaterial();
+    ASSERT_NE(nullptr, ui);
+    ASSERT_NE(nullptr, etc1);
+    EXPECT_NE(ui, etc1);
+    EXPECT_EQ(ui, UI::Canvas::GetDefaultCanvasMaterial());
+    EXPECT_STREQ("Default UI Material", ui->GetName());
+    EXPECT_STREQ("ETC1 Supported UI Material", etc1->GetName());
+    EXPECT_EQ(61, ui->GetHideFlags());
+    // A destroyed one is made again, under the same name.
+    DeleteObject(ui);
+    Material* again = UI::Canvas::GetDefaultCanvasMaterial();
+    ASSERT_NE(nullptr, again);
+    EXPECT_STREQ("Default UI Material", again->GetName());
 }
