@@ -306,7 +306,8 @@ void Canvas::SetSortingLayerID(int32_t id)
 {
     if (GetRenderMode() == kScreenSpaceOverlay || (m_ParentCanvas != nullptr && !m_OverrideSorting))
         return;
-    if (!GetTagManager().IsValidSortingLayerID(static_cast<uint32_t>(id)))
+    const TagManager* tags = GetTagManagerPtr();
+    if (tags == nullptr || !tags->IsValidSortingLayerID(static_cast<uint32_t>(id)))
         id = 0;
     if (id == m_SortingLayerID)
         return;
@@ -347,8 +348,11 @@ void Canvas::SetAdditionalShaderChannels(int32_t bits)
 
 void Canvas::RefreshSortingLayerValue()
 {
-    m_SortingLayerValue =
-        static_cast<int16_t>(GetTagManager().GetSortingLayerValueFromUniqueID(static_cast<uint32_t>(m_SortingLayerID)));
+    // Without a tag manager only the default layer exists, at order 0.
+    const TagManager* tags = GetTagManagerPtr();
+    m_SortingLayerValue = tags != nullptr ? static_cast<int16_t>(tags->GetSortingLayerValueFromUniqueID(
+                                                static_cast<uint32_t>(m_SortingLayerID)))
+                                          : 0;
 }
 
 // --- Placement ------------------------------------------------------------------------------------
