@@ -650,9 +650,8 @@ void Canvas::PrepareForDestroy()
 
 void Canvas::MainThreadCleanup()
 {
-    m_RenderData.Release();
-    ReleaseBatches();
-    m_RenderData.flags = 0;
+    m_RenderData.Clear();
+    ClearCanvasBatchData(m_BatchData);
     Behaviour::MainThreadCleanup();
 }
 
@@ -750,7 +749,7 @@ void Canvas::CheckConsistency()
 
 void Canvas::ReleaseBatches()
 {
-    ReleaseCanvasBatchData(m_BatchData);
+    ClearCanvasBatchData(m_BatchData);
     SetRenderDataFlags(CanvasRenderData::kRegenerateBatches | CanvasRenderData::kRebuildRenderList);
 }
 

@@ -12,4 +12,4 @@ struct CanvasBatchData
 };
 
 // Waits for the canvas's jobs and frees what they made; the fences end up cleared.
-void ReleaseCanvasBatchData(CanvasBatchData& data);
+void ClearCanvasBatchData(CanvasBatchData& data);

@@ -4,7 +4,7 @@
 // The frame's batch work of a canvas. The render list, the batch jobs and the batch renderers are
 // built on top of these entry points; until then a canvas only brings its records up to date.
 
-void ReleaseCanvasBatchData(CanvasBatchData& data)
+void ClearCanvasBatchData(CanvasBatchData& data)
 {
     data.batchBounds = EmptyMinMaxAABB();
     data.geometryFence = -1;

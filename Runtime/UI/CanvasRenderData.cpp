@@ -73,28 +73,28 @@ void CanvasRenderData::RemoveLink(RendererLink& link)
     if (link.recordIndex >= 0 && static_cast<size_t>(link.recordIndex) < records.size())
     {
         // The slot stays until the rebuild so that the other links' record indices hold.
-        CanvasRenderRecord& record = records[link.recordIndex];
-        SetCanvasRecordMesh(record, nullptr);
-        record.instructionCount = 0;
-        record.cull[0] = 1;
+        SetCanvasRecordMesh(records[link.recordIndex], nullptr);
     }
     link = RendererLink();
     flags |= kRegenerateBatches | kRebuildRenderList;
 }
 
-void CanvasRenderData::ClearRecords()
-{
-    for (CanvasRenderRecord& record : records)
-        SetCanvasRecordMesh(record, nullptr);
-    records.clear();
-}
-
-void CanvasRenderData::Release()
+void CanvasRenderData::Clear()
 {
     for (RendererLink* link : links)
         if (link != nullptr && link->owner == this)
             *link = RendererLink();
-    ClearRecords();
+    for (CanvasRenderRecord& record : records)
+        SetCanvasRecordMesh(record, nullptr);
     links.clear();
+    records.clear();
+    vertexTotal = indexTotal = 0;
     flags = 0;
+}
+
+void CanvasRenderData::Release()
+{
+    Clear();
+    links.clear_dealloc();
+    records.clear_dealloc();
 }

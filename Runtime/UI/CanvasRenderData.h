@@ -69,9 +69,10 @@ struct CanvasRenderData
     void AddLink(RendererLink& link);
     // Empties the link's slot and record; the list rebuild drops them.
     void RemoveLink(RendererLink& link);
-    // Drops every record's mesh reference and the records; the links stay (the rebuild refills).
-    void ClearRecords();
-    // Detaches every link that still points here, then frees both lists and zeroes the flags.
+    // Detaches every link that still points here, drops every record's mesh reference and empties
+    // both lists; totals and flags go to 0. The batch jobs must be done with the records.
+    void Clear();
+    // As Clear, and the lists' memory is freed too.
     void Release();
 
     Matrix4x4f worldToCanvas;

@@ -108,6 +108,27 @@ TEST_F(CanvasRendererTest, ColourMarksEvenWhenUnchangedAndReachesTheRecordAtTheC
     EXPECT_EQ(4, record.changeLevel);
 }
 
+TEST_F(CanvasRendererTest, ACanvasLeavingItsManagerLetsGoOfItsRenderers)
+{
+    Mesh& mesh = NewMeshWithSubMeshes("Quad", 1);
+    renderer->SetMaterialCount(1);
+    renderer->SetMesh(&mesh);
+    Manager().SyncDirtyRenderers(*canvas);
+    ASSERT_TRUE(renderer->GetMainLink().IsAttached());
+    ASSERT_EQ(4u, canvas->GetRenderData().vertexTotal);
+
+    canvas->SetEnabled(false);
+    EXPECT_FALSE(renderer->GetMainLink().IsAttached());
+    EXPECT_EQ(-1, renderer->GetAbsoluteDepth());
+    EXPECT_EQ(nullptr, renderer->GetCanvas());
+    EXPECT_EQ(0u, renderer->GetVertexCountContributed());
+    EXPECT_TRUE(canvas->GetRenderData().records.empty());
+    EXPECT_EQ(0u, canvas->GetRenderData().vertexTotal);
+    // Changes made meanwhile wait for the next canvas: nothing is recorded for the disabled one.
+    renderer->SetColor(ColorRGBAf(0, 1, 0, 1));
+    EXPECT_FALSE(Manager().HasDirtyRenderers(canvas));
+}
+
 TEST(CanvasVertexLayout, StrideFollowsTheExtraChannels)
 {
     struct Case
