@@ -4,6 +4,7 @@
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Graphics/SpriteMask.h"
+#include "Runtime/UI/UIModule.h"
 
 // Apart from the other subsystems: the audio kit's names clash with the graphics formats'.
 void InstallPlayerModules()
@@ -12,6 +13,7 @@ void InstallPlayerModules()
     InstallAudioModuleCallbacks();
     InstallPhysics2DModuleCallbacks();
     InstallTextRenderingModuleCallbacks();
+    InstallUIModuleCallbacks();
     // Nothing else names the mask: scenes reach it only through their stored data.
     LinkSpriteMaskClass();
 }

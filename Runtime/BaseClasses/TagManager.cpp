@@ -229,7 +229,12 @@ bool TagManager::IsValidSortingLayerID(uint32_t id) const
 
 TagManager& GetTagManager()
 {
-    return *static_cast<TagManager*>(GetManagerFromContext(ManagerContext::kTagManager));
+    return *GetTagManagerPtr();
+}
+
+TagManager* GetTagManagerPtr()
+{
+    return static_cast<TagManager*>(GetManagerFromContext(ManagerContext::kTagManager));
 }
 
 int32_t TagFromString(const char* name, ScriptingExceptionRequest& exception)

@@ -93,6 +93,8 @@ private:
 
 // The manager in context slot 2.
 TagManager& GetTagManager();
+// Null before the global managers are read (tools, tests of single components).
+TagManager* GetTagManagerPtr();
 
 // The tag index of a name for a script: a null or empty name asks for an argument exception, an
 // unknown one, or any name while there is no tag manager, for an engine exception; all answer -1.

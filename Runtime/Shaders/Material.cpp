@@ -495,6 +495,7 @@ Material* MakeBuiltinMaterial(const char* shaderName)
 
 PPtr<Material> s_StandardMaterial;
 PPtr<Material> s_StencilWriteMaterial;
+} // namespace
 
 Material* KeptMaterial(PPtr<Material>& kept, const char* shaderName)
 {
@@ -506,7 +507,6 @@ Material* KeptMaterial(PPtr<Material>& kept, const char* shaderName)
     }
     return material;
 }
-} // namespace
 
 Material* GetStandardMaterial()
 {

@@ -158,6 +158,9 @@ private:
 
 Material* GetStandardMaterial();
 Material* GetBuiltinDefaultMaterial();
+// A process-wide material over the named shader (the error shader when the name is unknown), hidden
+// and never saved; made on first use and again once it was destroyed.
+Material* KeptMaterial(PPtr<Material>& kept, const char* shaderName);
 Material* GetStencilWriteMaterial();
 
 // Mip streaming rebuilds the texture list of the renderer owning a material whose texture changed;

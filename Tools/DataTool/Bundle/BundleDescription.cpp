@@ -176,6 +176,9 @@ const TableComponent kTableComponents[] = {
     {"hingeJoint2D", BundleComponent::kHingeJoint2D, BundleSettingTable::kHingeJoint2D, "connectedBody"},
     {"audioSource", BundleComponent::kAudioSource, BundleSettingTable::kAudioSource, "clip"},
     {"audioListener", BundleComponent::kAudioListener, std::nullopt, nullptr},
+    {"canvas", BundleComponent::kCanvas, BundleSettingTable::kCanvas, nullptr},
+    {"canvasRenderer", BundleComponent::kCanvasRenderer, BundleSettingTable::kCanvasRenderer, nullptr},
+    {"canvasGroup", BundleComponent::kCanvasGroup, BundleSettingTable::kCanvasGroup, nullptr},
 };
 
 void ReadTableComponent(const TableComponent& kind, const Value& json, const std::string& path,
@@ -310,12 +313,32 @@ BundleComponent ReadComponent(const Value& json, const std::string& path)
     return component;
 }
 
+BundleRectTransform ReadRectTransform(const Value& json, const std::string& at)
+{
+    JsonObject(json, at);
+    const char* const keys[] = {"anchorMin", "anchorMax", "anchoredPosition", "sizeDelta", "pivot"};
+    CheckKeys(json, at, {keys[0], keys[1], keys[2], keys[3], keys[4]});
+    BundleRectTransform rect;
+    std::optional<std::array<float, 2>>* const fields[] = {&rect.anchorMin, &rect.anchorMax, &rect.anchoredPosition,
+                                                           &rect.sizeDelta, &rect.pivot};
+    for (size_t i = 0; i < 5; ++i)
+        if (const Value* value = Find(json, keys[i]))
+        {
+            std::array<float, 2> pair = {0, 0};
+            ReadNumberArray(*value, Key(at, keys[i]), pair.data(), 2);
+            *fields[i] = pair;
+        }
+    return rect;
+}
+
 BundleGameObject ReadGameObject(const Value& object, const std::string& at)
 {
-    CheckKeys(object, at, {"name", "position", "components", "children"});
+    CheckKeys(object, at, {"name", "position", "rectTransform", "components", "children"});
     BundleGameObject gameObject;
     gameObject.name = Text(Require(object, "name", at), Key(at, "name"));
     ReadNumbers(object, "position", at, gameObject.position, 3);
+    if (const Value* rect = Find(object, "rectTransform"))
+        gameObject.rectTransform = ReadRectTransform(*rect, Key(at, "rectTransform"));
     if (const Value* components = Find(object, "components"))
         for (rapidjson::SizeType j = 0; j < Array(*components, Key(at, "components")).Size(); ++j)
             gameObject.components.push_back(ReadComponent((*components)[j], Index(Key(at, "components"), j)));

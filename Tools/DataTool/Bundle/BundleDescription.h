@@ -47,6 +47,9 @@ struct BundleFieldValue
 //       its game object's name; without one the joint holds to the world
 //   {"audioSource": {"clip": "Tone", "loop": true, "playOnAwake": true, "volume": 1}} a clip of the scene by name
 //   {"audioListener": {}}
+//   {"canvas": {"renderMode": 0, "sortingOrder": 0, "pixelPerfect": false, "additionalShaderChannels": 0}}
+//   {"canvasRenderer": {"cullTransparentMesh": false}}
+//   {"canvasGroup": {"alpha": 1, "interactable": true, "blocksRaycasts": true, "ignoreParentGroups": false}}
 // Besides the names above, a kind's keys are those of its settings table (BundleSettings.cpp), each
 // named after the stored field it sets.
 struct BundleComponent
@@ -67,6 +70,9 @@ struct BundleComponent
         kHingeJoint2D,
         kAudioSource,
         kAudioListener,
+        kCanvas,
+        kCanvasRenderer,
+        kCanvasGroup,
     };
     Kind kind = kScript;
     std::string script;
@@ -116,12 +122,25 @@ struct BundleSceneLighting
     bool lightProbes = false;
 };
 
-// A game object; it always gets a Transform (at its local position), then its components in order,
-// then its children.
+// The layout of a game object's RectTransform: {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+// "anchoredPosition": [0, 0], "sizeDelta": [100, 100], "pivot": [0.5, 0.5]}; unset values keep the
+// rect transform's reset values.
+struct BundleRectTransform
+{
+    std::optional<std::array<float, 2>> anchorMin;
+    std::optional<std::array<float, 2>> anchorMax;
+    std::optional<std::array<float, 2>> anchoredPosition;
+    std::optional<std::array<float, 2>> sizeDelta;
+    std::optional<std::array<float, 2>> pivot;
+};
+
+// A game object; it always gets a Transform (at its local position), or a RectTransform when
+// "rectTransform" is given, then its components in order, then its children.
 struct BundleGameObject
 {
     std::string name;
     float position[3] = {0, 0, 0};
+    std::optional<BundleRectTransform> rectTransform;
     std::vector<BundleComponent> components;
     std::vector<BundleGameObject> children;
 };

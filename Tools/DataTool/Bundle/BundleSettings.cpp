@@ -13,6 +13,9 @@
 #include "Modules/Physics2D/Public/PolygonCollider2D.h"
 #include "Modules/Physics2D/Public/Rigidbody2D.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 
 namespace
 {
@@ -192,6 +195,48 @@ const Row<Camera> kCameraRows[] = {
     Color<Camera>("backgroundColor", [](Camera& c, const ColorRGBAf& v) { c.SetBackgroundColor(v); }),
 };
 
+// A canvas's stored values, changed one field at a time.
+template <class V> void SetCanvasValue(UI::Canvas& canvas, V UI::Canvas::StoredValues::*field, V value)
+{
+    UI::Canvas::StoredValues values = canvas.GetStoredValues();
+    values.*field = value;
+    canvas.SetStoredValues(values);
+}
+
+using CV = UI::Canvas;
+const Row<CV> kCanvasRows[] = {
+    // Screen-space overlay, screen-space camera, world space.
+    Integer<CV>("renderMode", 0, 2, [](CV& c, int32_t v) { SetCanvasValue(c, &CV::StoredValues::renderMode, v); }),
+    Number<CV>("planeDistance", [](CV& c, float v) { SetCanvasValue(c, &CV::StoredValues::planeDistance, v); }),
+    Flag<CV>("pixelPerfect", [](CV& c, bool v) { SetCanvasValue(c, &CV::StoredValues::pixelPerfect, v); }),
+    Flag<CV>("receivesEvents", [](CV& c, bool v) { SetCanvasValue(c, &CV::StoredValues::receivesEvents, v); }),
+    Flag<CV>("overrideSorting", [](CV& c, bool v) { SetCanvasValue(c, &CV::StoredValues::overrideSorting, v); }),
+    Flag<CV>("overridePixelPerfect",
+             [](CV& c, bool v) { SetCanvasValue(c, &CV::StoredValues::overridePixelPerfect, v); }),
+    Number<CV>("sortingBucketNormalizedSize",
+               [](CV& c, float v) { SetCanvasValue(c, &CV::StoredValues::sortingBucketNormalizedSize, v); }),
+    // Bits: uv1, uv2, uv3, normal, tangent.
+    Integer<CV>("additionalShaderChannels", 0, 31,
+                [](CV& c, int32_t v) { SetCanvasValue(c, &CV::StoredValues::additionalShaderChannels, v); }),
+    Integer<CV>("sortingOrder", -32768, 32767,
+                [](CV& c, int32_t v) { SetCanvasValue(c, &CV::StoredValues::sortingOrder, static_cast<int16_t>(v)); }),
+    Integer<CV>("targetDisplay", 0, 7,
+                [](CV& c, int32_t v) { SetCanvasValue(c, &CV::StoredValues::targetDisplay, static_cast<int8_t>(v)); }),
+};
+
+using CR = UI::CanvasRenderer;
+const Row<CR> kCanvasRendererRows[] = {
+    Flag<CR>("cullTransparentMesh", [](CR& r, bool v) { r.SetCullTransparentMesh(v); }),
+};
+
+using CG = UI::CanvasGroup;
+const Row<CG> kCanvasGroupRows[] = {
+    Number<CG>("alpha", [](CG& g, float v) { g.SetStoredAlpha(v); }),
+    Flag<CG>("interactable", [](CG& g, bool v) { g.SetInteractable(v); }),
+    Flag<CG>("blocksRaycasts", [](CG& g, bool v) { g.SetBlocksRaycasts(v); }),
+    Flag<CG>("ignoreParentGroups", [](CG& g, bool v) { g.SetIgnoreParentGroups(v); }),
+};
+
 // Calls visit with the rows of the table.
 template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
 {
@@ -219,6 +264,12 @@ template <class Visit> void VisitRows(BundleSettingTable table, Visit&& visit)
             return visit(kAudioClipRows);
         case BundleSettingTable::kCamera:
             return visit(kCameraRows);
+        case BundleSettingTable::kCanvas:
+            return visit(kCanvasRows);
+        case BundleSettingTable::kCanvasRenderer:
+            return visit(kCanvasRendererRows);
+        case BundleSettingTable::kCanvasGroup:
+            return visit(kCanvasGroupRows);
     }
 }
 

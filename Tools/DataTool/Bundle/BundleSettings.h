@@ -24,6 +24,9 @@ enum class BundleSettingTable
     kAudioSource,
     kAudioClip,
     kCamera,
+    kCanvas,
+    kCanvasRenderer,
+    kCanvasGroup,
 };
 
 enum class BundleSettingKind

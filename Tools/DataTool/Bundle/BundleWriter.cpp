@@ -60,7 +60,11 @@
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Shaders/ScriptMapper.h"
+#include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "Runtime/VirtualFileSystem/FileSystem.h"
 #include "Tools/DataTool/Audio/AudioClipWriter.h"
@@ -669,12 +673,28 @@ bool DescribesBody(const BundleGameObject& described)
 
 // Game objects and transforms first, the whole hierarchy, so that parenting sends nothing to a
 // component.
+// After the parent is set: the layout is relative to the parent's rectangle.
+void ApplyRectLayout(const BundleRectTransform& layout, RectTransform& rect)
+{
+    const auto apply = [&rect](const std::optional<std::array<float, 2>>& value,
+                               bool (RectTransform::*set)(const Vector2f&)) {
+        if (value)
+            (rect.*set)(Vector2f((*value)[0], (*value)[1]));
+    };
+    apply(layout.anchorMin, &RectTransform::SetAnchorMin);
+    apply(layout.anchorMax, &RectTransform::SetAnchorMax);
+    apply(layout.pivot, &RectTransform::SetPivot);
+    apply(layout.sizeDelta, &RectTransform::SetSizeDelta);
+    apply(layout.anchoredPosition, &RectTransform::SetAnchoredPosition);
+}
+
 void MakeHierarchy(const BundleGameObject& described, Transform* parent, bool bodyAbove, SceneFiles& files,
                    MadeObjects& made, int64_t& nextLocalID, std::vector<SceneGameObject>& order)
 {
     GameObject& gameObject = made.Add(Make<GameObject>());
     gameObject.SetName(described.name.c_str());
-    Transform& transform = made.Add(Make<Transform>());
+    Transform& transform = described.rectTransform ? static_cast<Transform&>(made.Add(Make<RectTransform>()))
+                                                   : made.Add(Make<Transform>());
     gameObject.AppendComponentPair(transform);
     // Stored active. Activated while the transform is its only component, so that no script of
     // the game runs inside the tool.
@@ -682,6 +702,8 @@ void MakeHierarchy(const BundleGameObject& described, Transform* parent, bool bo
     transform.SetLocalPosition(Vector3f(described.position[0], described.position[1], described.position[2]));
     if (parent != nullptr)
         transform.SetParent(parent, false);
+    if (described.rectTransform)
+        ApplyRectLayout(*described.rectTransform, static_cast<RectTransform&>(transform));
     files.levelObjects.push_back(LevelObject{&gameObject, nextLocalID++, -1});
     files.levelObjects.push_back(LevelObject{&transform, nextLocalID++, -1});
     const bool ownBody = DescribesBody(described);
@@ -819,6 +841,17 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
                     break;
                 case BundleComponent::kAudioListener:
                     AddTableComponent<AudioListener>(component, gameObject, files, made, nextLocalID);
+                    break;
+                case BundleComponent::kCanvas:
+                    if (entry.described->rectTransform == std::nullopt)
+                        throw BundleError(component.path, "a canvas needs a rectTransform on its game object");
+                    AddTableComponent<UI::Canvas>(component, gameObject, files, made, nextLocalID);
+                    break;
+                case BundleComponent::kCanvasRenderer:
+                    AddTableComponent<UI::CanvasRenderer>(component, gameObject, files, made, nextLocalID);
+                    break;
+                case BundleComponent::kCanvasGroup:
+                    AddTableComponent<UI::CanvasGroup>(component, gameObject, files, made, nextLocalID);
                     break;
             }
         }

@@ -42,7 +42,12 @@
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/Director/Core/DirectorManager.h"
+#include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/UI/Canvas.h"
+#include "Runtime/UI/CanvasGroup.h"
+#include "Runtime/UI/CanvasManager.h"
+#include "Runtime/UI/CanvasRenderer.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightProbes.h"
@@ -1180,4 +1185,76 @@ TEST_F(VuruzDataBundleCommandTest, BadPhysicsAndAudioDescriptionsNameTheJsonPath
         EXPECT_EQ(c.message, m_Errors);
         EXPECT_FALSE(IsDirectoryCreated(BundlePath().c_str())) << "a failed bundle is removed";
     }
+}
+
+namespace
+{
+const char kCanvasScene[] = R"({
+  "graphicsAPIs": [11],
+  "playerSettings": { "splashScreen": false },
+  "scenes": [
+    { "path": "Assets/Scenes/Menu.vuruz",
+      "gameObjects": [
+        { "name": "UI Root", "rectTransform": {},
+          "components": [ { "canvas": { "renderMode": 0, "sortingOrder": 3, "additionalShaderChannels": 5,
+                                        "pixelPerfect": true } } ],
+          "children": [
+            { "name": "Panel",
+              "rectTransform": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -10],
+                                 "pivot": [0.25, 0.5] },
+              "components": [ { "canvasRenderer": { "cullTransparentMesh": true } },
+                              { "canvasGroup": { "alpha": 0.5, "interactable": false } } ] } ] }
+      ] }
+  ]
+})";
+
+// The scene's canvases, rect transforms, canvas renderers and canvas groups as the player loaded them.
+void PrintCanvases()
+{
+    for (UI::Canvas* canvas : ObjectsOfType<UI::Canvas>())
+    {
+        const UI::CanvasManager* manager = UI::GetCanvasManager();
+        std::printf("canvas on %s: mode %d, order %d, channels %d, pixel perfect %d, listed at %d\n",
+                    GameObjectName(canvas), canvas->GetRenderMode(), canvas->GetSortingOrder(),
+                    canvas->GetAdditionalShaderChannels(), canvas->GetPixelPerfect() ? 1 : 0,
+                    manager != nullptr ? static_cast<int>(manager->GetCanvasIndex(*canvas)) : -1);
+    }
+    for (RectTransform* rect : ObjectsOfType<RectTransform>())
+        if (std::strcmp(GameObjectName(rect), "Panel") == 0)
+            std::printf("rect on Panel: anchors %g %g %g %g, size delta %g %g, pivot %g %g\n", rect->GetAnchorMin().x,
+                        rect->GetAnchorMin().y, rect->GetAnchorMax().x, rect->GetAnchorMax().y,
+                        rect->GetSizeDelta().x, rect->GetSizeDelta().y, rect->GetPivot().x, rect->GetPivot().y);
+    for (UI::CanvasRenderer* renderer : ObjectsOfType<UI::CanvasRenderer>())
+        std::printf("canvas renderer on %s: cull transparent %d\n", GameObjectName(renderer),
+                    renderer->GetCullTransparentMesh() ? 1 : 0);
+    for (UI::CanvasGroup* group : ObjectsOfType<UI::CanvasGroup>())
+        std::printf("canvas group on %s: alpha %g, interactable %d, blocks raycasts %d\n", GameObjectName(group),
+                    group->GetAlpha(), group->GetInteractable() ? 1 : 0, group->GetBlocksRaycasts() ? 1 : 0);
+}
+} // namespace
+
+// A canvas hierarchy written from its description loads in the player: the root canvas is listed with
+// the canvas manager and the panel keeps its layout.
+TEST_F(VuruzDataBundleCommandTest, CanvasComponentsLoadOnTheirRectTransforms)
+{
+    ASSERT_EQ(0, WriteBundle(kCanvasScene)) << m_Errors;
+    EXPECT_EQ("", m_Errors);
+    RunBundle(1, -1, &PrintCanvases);
+    const std::string console = ReadFile(ConsoleFile());
+    for (const char* line : {
+             "canvas on UI Root: mode 0, order 3, channels 5, pixel perfect 1, listed at 0\n",
+             "rect on Panel: anchors 0 0 1 1, size delta -20 -10, pivot 0.25 0.5\n",
+             "canvas renderer on Panel: cull transparent 1\n",
+             "canvas group on Panel: alpha 0.5, interactable 0, blocks raycasts 1\n",
+         })
+        EXPECT_EQ(1, CountOf(console, line)) << line << console;
+
+    EXPECT_EQ(1, WriteBundle(Replace(kCanvasScene, "\"name\": \"UI Root\", \"rectTransform\": {},",
+                                     "\"name\": \"UI Root\",")));
+    EXPECT_EQ("error: $.scenes[0].gameObjects[0].components[0].canvas: a canvas needs a rectTransform on its game "
+              "object\n",
+              m_Errors);
+    EXPECT_EQ(1, WriteBundle(Replace(kCanvasScene, "\"sizeDelta\": [-20, -10]", "\"sizeDelta\": [-20]")));
+    EXPECT_NE(std::string::npos, m_Errors.find("$.scenes[0].gameObjects[0].children[0].rectTransform.sizeDelta"))
+        << m_Errors;
 }
