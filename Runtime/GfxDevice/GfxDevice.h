@@ -147,6 +147,10 @@ public:
     // The same without making it: null until the first GetDynamicVBO.
     DynamicVBO* GetDynamicVBOIfCreated() const { return m_DynamicVBO.load(std::memory_order_acquire); }
     void SetDynamicVBOFactory(DynamicVBOFactory factory) { m_DynamicVBOFactory = factory; }
+    // Reserves count * stride bytes of the calling thread's dynamic buffer of that kind (1 vertices,
+    // 2 indices), making or growing it through CreateScratchBuffer; the thread's record then names the
+    // buffer and where the space starts. Lock-free: each thread has its own buffers.
+    void ReserveDynamicBufferSpace(uint32_t kind, uint32_t count, uint32_t stride);
 
     // Graphics-jobs end of frame: acts when the phase is the device's sync point or
     // kGfxJobsSyncForce. EndGraphicsJobsNow does the same work unconditionally.
