@@ -22,6 +22,22 @@ DynamicVBO::~DynamicVBO()
     m_QuadIndices.clear_dealloc();
 }
 
+namespace
+{
+// Reserves the space in the calling thread's buffer of that kind, names the buffer in the handle and
+// maps the reservation; null when the device cannot map it.
+void* ReserveAndMap(GfxDevice& device, uint32_t kind, uint32_t count, uint32_t stride, DynamicBufferHandle& handle)
+{
+    device.ReserveDynamicBufferSpace(kind, count, stride);
+    ThreadDynamicBuffers& record = GetThreadDynamicBuffers();
+    handle.buffer = record.Handle(kind).buffer;
+    handle.kind = kind;
+    if (handle.buffer == nullptr)
+        return nullptr;
+    return device.BeginBufferWrite(handle.buffer, uint32_t(record.Offset(kind)), count * stride);
+}
+} // namespace
+
 bool DynamicVBO::ConvertsQuads() const
 {
     return m_Topology == kPrimitiveQuads && !GetGraphicsCaps().hasNativeQuads;
@@ -84,14 +100,7 @@ bool DynamicVBO::GetChunk(uint32_t vertexStride, uint32_t vertexCount, uint32_t 
 
     if (vertexBytes != 0)
     {
-        m_Device.ReserveDynamicBufferSpace(kDynamicBufferVertex, vertexCount, vertexStride);
-        ThreadDynamicBuffers& record = GetThreadDynamicBuffers();
-        m_VertexHandle.buffer = record.vertex.buffer;
-        m_VertexHandle.kind = kDynamicBufferVertex;
-        *outVertices = m_VertexHandle.buffer != nullptr
-                           ? m_Device.BeginBufferWrite(m_VertexHandle.buffer, uint32_t(record.vertexOffset),
-                                                       uint32_t(vertexBytes))
-                           : nullptr;
+        *outVertices = ReserveAndMap(m_Device, kDynamicBufferVertex, vertexCount, vertexStride, m_VertexHandle);
         if (*outVertices == nullptr)
         {
             FailChunk(outVertices, outIndices);
@@ -100,14 +109,7 @@ bool DynamicVBO::GetChunk(uint32_t vertexStride, uint32_t vertexCount, uint32_t 
     }
     if (indexBytes != 0)
     {
-        m_Device.ReserveDynamicBufferSpace(kDynamicBufferIndex, indexCount, indexStride);
-        ThreadDynamicBuffers& record = GetThreadDynamicBuffers();
-        m_IndexHandle.buffer = record.index.buffer;
-        m_IndexHandle.kind = kDynamicBufferIndex;
-        void* indices = m_IndexHandle.buffer != nullptr
-                            ? m_Device.BeginBufferWrite(m_IndexHandle.buffer, uint32_t(record.indexOffset),
-                                                        uint32_t(indexBytes))
-                            : nullptr;
+        void* indices = ReserveAndMap(m_Device, kDynamicBufferIndex, indexCount, indexStride, m_IndexHandle);
         if (indices == nullptr || outIndices == nullptr)
         {
             FailChunk(outVertices, outIndices);
@@ -181,14 +183,8 @@ void DynamicVBO::ConvertQuadsToTriangles()
     uint32_t quads = count / 4;
     if (quads != 0)
     {
-        m_Device.ReserveDynamicBufferSpace(kDynamicBufferIndex, quads * 6, 2);
-        ThreadDynamicBuffers& record = GetThreadDynamicBuffers();
-        m_IndexHandle.buffer = record.index.buffer;
-        m_IndexHandle.kind = kDynamicBufferIndex;
-        uint16_t* indices = m_IndexHandle.buffer != nullptr
-                                ? static_cast<uint16_t*>(m_Device.BeginBufferWrite(
-                                      m_IndexHandle.buffer, uint32_t(record.indexOffset), quads * 12))
-                                : nullptr;
+        uint16_t* indices =
+            static_cast<uint16_t*>(ReserveAndMap(m_Device, kDynamicBufferIndex, quads * 6, 2, m_IndexHandle));
         if (indices != nullptr)
             WriteQuadTriangleIndices(indices, quadIndices, quads);
         else

@@ -8,14 +8,7 @@
 namespace
 {
 constexpr uint64_t kMinVertexBytes = 1u << 20;
-constexpr uint64_t kVertexGranularity = 65536;
 constexpr uint64_t kMinIndexBytes = 131072;
-constexpr uint64_t kIndexGranularity = 2048;
-
-uint64_t RoundUp(uint64_t value, uint64_t granularity)
-{
-    return (value + granularity - 1) / granularity * granularity;
-}
 
 // Every record ever made, pushed lock-free; taken off whole only to release the buffers.
 std::atomic<ThreadDynamicBuffers*> s_Records{nullptr};
@@ -46,8 +39,8 @@ struct RecordsAtExit
 
 GfxBuffer* CreateThreadDynamicBuffer(GfxDevice& device, DynamicBufferHandle& handle, uint32_t kind, uint64_t& size)
 {
-    size = kind == kDynamicBufferIndex ? RoundUp(size > kMinIndexBytes ? size : kMinIndexBytes, kIndexGranularity)
-                                       : RoundUp(size > kMinVertexBytes ? size : kMinVertexBytes, kVertexGranularity);
+    const uint64_t minimum = kind == kDynamicBufferIndex ? kMinIndexBytes : kMinVertexBytes;
+    size = RoundDynamicBufferSize(kind, size > minimum ? size : minimum);
     GfxScratchMemory* scratch = nullptr;
     GfxBuffer* buffer = device.CreateScratchBuffer(&scratch, uint32_t(size), int32_t(kind), true);
     if (buffer != nullptr && scratch == nullptr)
@@ -83,6 +76,14 @@ void GfxDevice::ReserveDynamicBufferSpace(uint32_t kind, uint32_t count, uint32_
         record.owner = this;
     }
     DynamicBufferHandle& handle = record.Handle(kind);
+    // Device buffer sizes are 32-bit: a larger reservation leaves the thread without a buffer.
+    if (RoundDynamicBufferSize(kind, size) > UINT32_MAX)
+    {
+        if (handle.buffer != nullptr)
+            ReleaseDynamicBufferHandle(*this, handle);
+        record.Offset(kind) = record.End(kind) = 0;
+        return;
+    }
     if (handle.buffer == nullptr)
         CreateThreadDynamicBuffer(*this, handle, kind, size);
     else if (handle.scratch != nullptr)
@@ -135,6 +136,12 @@ bool DeviceUsesScratchDynamicBuffers(const GfxDevice& device)
     default:
         return false;
     }
+}
+
+uint64_t RoundDynamicBufferSize(uint32_t kind, uint64_t bytes)
+{
+    const uint64_t granularity = kind == kDynamicBufferIndex ? 2048 : 65536;
+    return (bytes + granularity - 1) / granularity * granularity;
 }
 
 void ReleaseDynamicBufferHandle(GfxDevice& device, DynamicBufferHandle& handle)

@@ -37,6 +37,8 @@ uint64_t GetDynamicBufferHandleOffset(const DynamicBufferHandle& handle);
 // Metal-like devices give each reservation fresh scratch memory instead of growing a buffer.
 bool DeviceUsesScratchDynamicBuffers(const GfxDevice& device);
 
+// Bytes rounded up to the buffer granularity of the kind: 65,536 for vertices, 2,048 for indices.
+uint64_t RoundDynamicBufferSize(uint32_t kind, uint64_t bytes);
 // Destroys the scratch memory and deletes the buffer; the handle is left empty.
 void ReleaseDynamicBufferHandle(GfxDevice& device, DynamicBufferHandle& handle);
 // Releases the buffers of every thread record (made by that device, or by any with null) and empties

@@ -28,11 +28,6 @@ dynamic_array<DynamicBufferHandle>& FreePool(uint32_t kind)
 {
     return kind == kDynamicBufferIndex ? Lists().freeIndex : Lists().freeVertex;
 }
-
-uint32_t RoundUp(uint32_t value, uint32_t granularity)
-{
-    return (value + granularity - 1) / granularity * granularity;
-}
 } // namespace
 
 void SetTransientGfxBufferSource(const TransientGfxBufferSource& source)
@@ -48,7 +43,10 @@ DynamicBufferHandle AllocateTransientGfxBuffer(GfxDevice& device, uint32_t kind,
         ReleaseAllDynamicBuffers();
         lists.device = &device;
     }
-    const uint32_t size = kind == kDynamicBufferIndex ? RoundUp(bytes, 2048) : RoundUp(bytes, 65536);
+    const uint64_t rounded = RoundDynamicBufferSize(kind, bytes);
+    if (rounded > UINT32_MAX)
+        return DynamicBufferHandle();
+    const uint32_t size = uint32_t(rounded);
     DynamicBufferHandle handle;
     handle.transient = 1;
     handle.kind = kind;
