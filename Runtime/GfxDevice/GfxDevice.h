@@ -350,7 +350,7 @@ void SetRealGfxDeviceThread(GfxThreadID thread);
 bool IsRealGfxDeviceThread();
 // Destroys the current device (and the real one behind a client) and clears both. Around it, when
 // there was a device: first the buffers waiting for an end of frame go (the shutdown hook, then the
-// dynamic vertex buffer's), while the device can still delete them; after it the capability record's
+// dynamic vertex buffer's, then every dynamic and transient buffer), while the device can still delete them; after it the capability record's
 // device names are emptied, then the caches of what the device made go, in this order: the
 // capability-table cache, the texture-identifier map, the renderer globals and the render-pass
 // surface queue.
