@@ -6,6 +6,7 @@
 #include <vector>
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/SkinningKernels.h"
+#include "Runtime/Math/TransformVerticesForBatching.h"
 #include "Runtime/Math/VertexTransformKernels.h"
 
 namespace
@@ -110,6 +111,52 @@ void BM_SkinVerticesPNT(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
+
+// A batched mesh of position, normal and two UV words (32 bytes) into world space.
+// args: vertex count, request (0: transformed normal, strided kernel; 1: generated normal and colour, generic loop)
+void BM_TransformVerticesForBatching(benchmark::State& state)
+{
+    const size_t count = (size_t)state.range(0);
+    const uint32_t flags = state.range(1) == 0 ? kBatchTransformNormal : kBatchSkipSourceNormal | kBatchGenerateNormal | kBatchWriteColour;
+    const uint32_t stride = 32;
+    Streams s(stride * count, (stride + 4) * count);
+    const uint8_t* begin = reinterpret_cast<const uint8_t*>(s.source.data());
+    for (auto _ : state)
+    {
+        TransformVerticesForBatching(s.destination.data(), s.matrix, uint32_t(count), begin, stride, begin + 24, stride, 8,
+                                     MakeBatchVertexRequest(flags, 0xFFFFFFFFu));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+// The same work as a plain loop: a full 4x4 product per position and a 3x3 one per normal.
+void BM_ScalarTransform4x4(benchmark::State& state)
+{
+    const size_t count = (size_t)state.range(0);
+    const uint32_t stride = 32;
+    Streams s(stride * count, stride * count);
+    const float* m = s.matrix.m_Data;
+    for (auto _ : state)
+    {
+        const float* src = s.source.data();
+        float* dst = s.destination.data();
+        for (size_t v = 0; v < count; ++v, src += 8, dst += 8)
+        {
+            for (int row = 0; row < 4; ++row)
+            {
+                const float r = m[row] * src[0] + m[4 + row] * src[1] + m[8 + row] * src[2] + m[12 + row];
+                if (row < 3)
+                    dst[row] = r;
+            }
+            for (int row = 0; row < 3; ++row)
+                dst[3 + row] = m[row] * src[3] + m[4 + row] * src[4] + m[8 + row] * src[5];
+            std::memcpy(dst + 6, src + 6, 8);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
 }
 
 // 4096 vertices stay in the caches; 1M vertices stream from memory.
@@ -117,6 +164,8 @@ BENCHMARK(BM_TransformVerticesStrided)->ArgsProduct({{4096, 1 << 20}, {0}, {0, 2
 BENCHMARK(BM_TransformVerticesStrided)->ArgsProduct({{4096, 1 << 20}, {1, 2}, {2}});
 BENCHMARK(BM_MemcpySameBytes)->ArgsProduct({{4096, 1 << 20}, {12, 20, 32, 48}});
 BENCHMARK(BM_TransformSpriteVerticesPNT)->Arg(4096)->Arg(1 << 20);
+BENCHMARK(BM_TransformVerticesForBatching)->ArgsProduct({{100000}, {0, 1}});
+BENCHMARK(BM_ScalarTransform4x4)->Arg(100000);
 BENCHMARK(BM_SkinVerticesPNT)->ArgsProduct({{4096, 1 << 20}, {1, 2, 4}});
 
 BENCHMARK_MAIN();

@@ -4,7 +4,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GfxDrawTypes.h"
 #include "Runtime/GfxDevice/VertexFormat.h"
-#include "Runtime/Math/VertexTransformKernels.h"
+#include "Runtime/Math/TransformVerticesForBatching.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
 namespace DynamicBatching
@@ -74,37 +74,36 @@ void TransformDirection(const Matrix4x4f& m, const uint8_t* src, uint8_t* dst)
     }
 }
 
-// The kernels cover position, then optionally normal and tangent, packed from offset 0 on both sides,
-// followed by up to 20 bytes that lie together in the source in the same order.
-TransformVerticesStridedFunc FindKernel(const BatchJobRecord& batch, const BatchNodeEntry& node,
-                                        uint32_t& extraSourceOffset)
+// A node whose position, normal and tangent lie packed at the start of each source vertex, with the
+// remaining channels together in the destination's order, is one batching request: the flags of the
+// channels it transforms, and the bytes that follow them copied unchanged.
+bool DescribeRequest(const BatchJobRecord& batch, const BatchNodeEntry& node, uint32_t& flags,
+                     uint32_t& copyOffset, uint32_t& copySize)
 {
     const uint32_t mask = batch.channelMask;
     if ((mask & (1u << kChannelPosition)) == 0 || node.sourceOffsets[kChannelPosition] != 0)
-        return nullptr;
-    int prefix = 1;
+        return false;
+    flags = 0;
     uint32_t prefixBytes = 12;
     if (mask & (1u << kChannelNormal))
     {
         if (node.sourceOffsets[kChannelNormal] != 12)
-            return nullptr;
-        prefix = 2;
+            return false;
+        flags |= kBatchTransformNormal;
         prefixBytes = 24;
-        if (mask & (1u << kChannelTangent))
-        {
-            if (node.sourceOffsets[kChannelTangent] != 24)
-                return nullptr;
-            prefix = 3;
-            prefixBytes = 40;
-        }
     }
-    else if (mask & (1u << kChannelTangent))
-        return nullptr;
+    if (mask & (1u << kChannelTangent))
+    {
+        if (node.sourceOffsets[kChannelTangent] != prefixBytes)
+            return false;
+        flags |= kBatchTransformTangent;
+        prefixBytes += 16;
+    }
 
-    const uint32_t extraBytes = batch.vertexStride - prefixBytes;
-    if (extraBytes % 4 != 0 || extraBytes / 4 >= kTransformVerticesMaxExtraWords)
-        return nullptr;
-    extraSourceOffset = 0;
+    copySize = batch.vertexStride - prefixBytes;
+    if (copySize % 4 != 0)
+        return false;
+    copyOffset = 0;
     bool first = true;
     uint32_t expected = 0;
     for (int c = kChannelTangent + 1; c < kShaderChannelCount; ++c)
@@ -113,32 +112,28 @@ TransformVerticesStridedFunc FindKernel(const BatchJobRecord& batch, const Batch
             continue;
         if (first)
         {
-            extraSourceOffset = node.sourceOffsets[c];
-            expected = extraSourceOffset;
+            copyOffset = node.sourceOffsets[c];
+            expected = copyOffset;
             first = false;
         }
         if (node.sourceOffsets[c] != expected)
-            return nullptr;
+            return false;
         expected += batch.destSizes[c];
     }
-    if (!first && extraSourceOffset + extraBytes > node.sourceStride)
-        return nullptr;
-    const TransformVerticesStridedFunc* table = prefix == 1   ? kTransformVerticesStridedP
-                                                : prefix == 2 ? kTransformVerticesStridedPN
-                                                              : kTransformVerticesStridedPNT;
-    return table[extraBytes / 4];
+    return first || copyOffset + copySize <= node.sourceStride;
 }
 
 void CopyVertices(const BatchJobRecord& batch, const BatchNodeEntry& node, uint8_t* dst)
 {
     if (node.vertexCount == 0)
         return;
-    uint32_t extraOffset = 0;
-    if (TransformVerticesStridedFunc kernel = FindKernel(batch, node, extraOffset))
+    uint32_t flags = 0, copyOffset = 0, copySize = 0;
+    if (DescribeRequest(batch, node, flags, copyOffset, copySize))
     {
         const uint8_t* begin = node.vertices;
-        kernel(begin, begin + static_cast<size_t>(node.vertexCount) * node.sourceStride, begin + extraOffset,
-               node.matrix, dst, static_cast<int>(node.sourceStride));
+        TransformVerticesForBatching(dst, node.matrix, node.vertexCount, begin, node.sourceStride,
+                                     copySize != 0 ? begin + copyOffset : nullptr, node.sourceStride, copySize,
+                                     MakeBatchVertexRequest(flags, 0));
         return;
     }
     for (uint32_t v = 0; v < node.vertexCount; ++v)

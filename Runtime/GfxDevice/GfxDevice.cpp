@@ -3,6 +3,7 @@
 #include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
+#include "Runtime/GfxDevice/TransientGfxBuffers.h"
 #include "Runtime/GfxDevice/GfxAsyncReadbackData.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDeviceAsyncCommand.h"
@@ -822,6 +823,8 @@ void GfxDevice::EndGraphicsJobsNow()
     EndGeometryJobFrame();
     // Every job started this frame is finished before its buffers are used again.
     EndAllGeometryJobs(GeometryJobTable::Get().TakeStartedJobCount());
+    // No geometry job writes the frame's transient buffers any more.
+    ProcessPendingGfxBufferReleases();
     RunFrameCallbacks();
     m_LastFrameEndFence = InsertCPUFence();
 }
@@ -904,6 +907,7 @@ void DestroyGfxDevice()
         // runs it before it quits.
         if (DynamicVBO* vbo = device->GetDynamicVBOIfCreated())
             vbo->ReleasePendingBuffers();
+        ReleaseAllDynamicBuffers();
     }
     s_GfxDevice = nullptr;
     if (device == s_RealGfxDevice)

@@ -147,6 +147,10 @@ public:
     // The same without making it: null until the first GetDynamicVBO.
     DynamicVBO* GetDynamicVBOIfCreated() const { return m_DynamicVBO.load(std::memory_order_acquire); }
     void SetDynamicVBOFactory(DynamicVBOFactory factory) { m_DynamicVBOFactory = factory; }
+    // Reserves count * stride bytes of the calling thread's dynamic buffer of that kind (1 vertices,
+    // 2 indices), making or growing it through CreateScratchBuffer; the thread's record then names the
+    // buffer and where the space starts. Lock-free: each thread has its own buffers.
+    void ReserveDynamicBufferSpace(uint32_t kind, uint32_t count, uint32_t stride);
 
     // Graphics-jobs end of frame: acts when the phase is the device's sync point or
     // kGfxJobsSyncForce. EndGraphicsJobsNow does the same work unconditionally.
@@ -346,7 +350,7 @@ void SetRealGfxDeviceThread(GfxThreadID thread);
 bool IsRealGfxDeviceThread();
 // Destroys the current device (and the real one behind a client) and clears both. Around it, when
 // there was a device: first the buffers waiting for an end of frame go (the shutdown hook, then the
-// dynamic vertex buffer's), while the device can still delete them; after it the capability record's
+// dynamic vertex buffer's, then every dynamic and transient buffer), while the device can still delete them; after it the capability record's
 // device names are emptied, then the caches of what the device made go, in this order: the
 // capability-table cache, the texture-identifier map, the renderer globals and the render-pass
 // surface queue.

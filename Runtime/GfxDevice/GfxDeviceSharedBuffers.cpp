@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TransientGfxBuffers.h"
 
 namespace
 {
@@ -160,6 +161,7 @@ GfxBuffer* GfxDevice::GetQuadIndexBuffer(uint32_t quadCount)
 
 void GfxDevice::DeleteSharedBuffers()
 {
+    ReleaseDeviceDynamicBuffers(*this);
     for (int slot = 0; slot < 2; ++slot)
     {
         if (m_DefaultVertexBuffers[slot] != nullptr)

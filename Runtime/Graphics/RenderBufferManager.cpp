@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/GraphicsCaps.h"
+#include "Runtime/GfxDevice/TransientGfxBuffers.h"
 #include "Runtime/Graphics/Format/GraphicsFormat.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -464,13 +465,30 @@ RenderBufferManager& GetRenderBufferManager()
     return *s_Manager;
 }
 
+namespace
+{
+GfxBuffer* GetTransientTempBuffer(uint64_t size, int32_t kind)
+{
+    return GetRenderBufferManager().GetTempGfxBuffer(size, kind, 0);
+}
+
+void ReleaseTransientTempBuffer(GfxBuffer* buffer)
+{
+    GetRenderBufferManager().ReleaseTempGfxBuffer(buffer);
+}
+} // namespace
+
 void InitializeRenderBufferManager()
 {
     GetRenderBufferManager();
+    // The frame's transient geometry buffers are temporary buffers of the manager's pool.
+    SetTransientGfxBufferSource(TransientGfxBufferSource{&GetTransientTempBuffer, &ReleaseTransientTempBuffer});
 }
 
 void CleanupRenderBufferManager()
 {
+    ProcessPendingGfxBufferReleases();
+    SetTransientGfxBufferSource(TransientGfxBufferSource{nullptr, nullptr});
     delete s_Manager;
     s_Manager = nullptr;
 }

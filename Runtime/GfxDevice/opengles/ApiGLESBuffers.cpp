@@ -121,7 +121,11 @@ void ApiGLES::DeleteGLBuffer(GLuint& name)
     if (name == 0 || name == GLuint(-1))
         return;
     UnbindBufferEverywhere(name);
-    // Attributes may still name it; a new buffer can get the same name.
+    // GL detaches the buffer from the attributes that read it; a new buffer can get the same name, so
+    // the records naming it must not match that buffer later.
+    for (GLESVertexAttribRecord& record : m_VertexAttribs)
+        if (record.buffer == name)
+            record = GLESVertexAttribRecord();
     ++m_VertexAttribGeneration;
     gl.glDeleteBuffers(1, &name);
     name = GLuint(-1);

@@ -1,5 +1,5 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
-#include "Runtime/GfxDevice/opengles/DynamicVBOGLES.h"
+#include "Runtime/GfxDevice/DynamicVBO.h"
 #include <cinttypes>
 #include <cstring>
 #include <vector>
@@ -98,7 +98,7 @@ GfxDeviceGLES::GfxDeviceGLES()
       m_FrameTiming(new FrameTimingManager())
 {
     m_StateGLES.api = &m_Api;
-    SetDynamicVBOFactory(&DynamicVBOGLES::Create);
+    SetDynamicVBOFactory(&DynamicVBO::Create);
 }
 
 GfxDeviceGLES::~GfxDeviceGLES()

@@ -198,6 +198,7 @@ public:
 
     // Buffers and drawing
     GfxBuffer* CreateBuffer(const GfxBufferDesc& desc) override;
+    GfxBuffer* CreateScratchBuffer(GfxScratchMemory** outScratch, uint32_t size, int32_t kind, bool flag) override;
     void InitBuffer(GfxBuffer* buffer, const void* data) override;
     void UpdateBuffer(GfxBuffer* buffer, const void* data) override;
     void* BeginBufferWrite(GfxBuffer* buffer, uint32_t offset, uint32_t size) override;

@@ -197,6 +197,19 @@ GfxBuffer* GfxDeviceGLES::CreateBuffer(const GfxBufferDesc& desc)
     return VZ_NEW(BufferGLES, kMemGfxDevice)(desc);
 }
 
+GfxBuffer* GfxDeviceGLES::CreateScratchBuffer(GfxScratchMemory** outScratch, uint32_t size, int32_t kind, bool)
+{
+    // No scratch memory here: a dynamic buffer whose GL storage is renamed when a write finds the GPU
+    // still reading it (BufferGLES::RefreshDataBuffer).
+    if (outScratch != nullptr)
+        *outScratch = nullptr;
+    GfxBufferDesc desc;
+    desc.size = size;
+    desc.target = kind == 2 ? BufferGLES::kTargetIndex : BufferGLES::kTargetVertex;
+    desc.usage = 1;
+    return CreateBuffer(desc);
+}
+
 void GfxDeviceGLES::InitBuffer(GfxBuffer* buffer, const void* data)
 {
     RegisterBuffer(buffer);
@@ -223,9 +236,10 @@ void* GfxDeviceGLES::BeginBufferWrite(GfxBuffer* buffer, uint32_t offset, uint32
     if (offset > total)
         return nullptr;
     WriteStaging& staging = m_WriteStaging[buffer];
-    staging.bytes.resize(total);
+    // Only the mapped span goes up; a dynamic buffer is far larger than most writes into it.
+    const uint32_t end = size != 0 && size <= total - offset ? offset + size : total;
+    staging.bytes.resize(end);
     staging.offset = offset;
-    (void)size;
     return staging.bytes.data() + offset;
 }
 

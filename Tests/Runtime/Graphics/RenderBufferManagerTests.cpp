@@ -1,4 +1,5 @@
 #include "Tests/Runtime/Graphics/RenderTargetTestSupport.h"
+#include "Runtime/GfxDevice/TransientGfxBuffers.h"
 #include "Runtime/Graphics/StereoRenderTexture.h"
 
 namespace
@@ -171,4 +172,25 @@ TEST_F(RenderTargetTest, PooledTextureDestroyedElsewhereIsSkippedByTheNextBorrow
     ASSERT_NE(nullptr, fresh);
     EXPECT_STREQ("TempBuffer 3 512x512", fresh->GetName());
     EXPECT_EQ(0u, GetRenderBufferManager().GetPooledCount());
+}
+
+// On a device without scratch memory the frame's transient buffers are the manager's temporary ones.
+TEST_F(RenderTargetTest, TransientBuffersAreBorrowedFromThePoolAndReturnedAtTheEndOfTheFrame)
+{
+    RecordingGfxDevice gles(kGfxRendererOpenGLES3x);
+    SetGfxDevice(&gles);
+    InitializeRenderBufferManager();
+    RenderBufferManager& manager = GetRenderBufferManager();
+    const DynamicBufferHandle handle = AllocateTransientGfxBuffer(gles, kDynamicBufferIndex, 3000);
+    ASSERT_NE(nullptr, handle.buffer);
+    EXPECT_EQ("4096,0,2,0", gles.FindCall("CreateBuffer")->arguments);
+    EXPECT_EQ(0u, manager.GetPooledGfxBufferCount());
+    ProcessPendingGfxBufferReleases();
+    EXPECT_EQ(1u, manager.GetPooledGfxBufferCount());
+    EXPECT_EQ(handle.buffer, AllocateTransientGfxBuffer(gles, kDynamicBufferIndex, 4000).buffer);
+    EXPECT_EQ(1u, gles.CountCalls("CreateBuffer"));
+    CleanupRenderBufferManager();
+    EXPECT_EQ(1u, gles.CountCalls("DeleteBuffer"));
+    ReleaseAllDynamicBuffers();
+    SetGfxDevice(&m_Device);
 }

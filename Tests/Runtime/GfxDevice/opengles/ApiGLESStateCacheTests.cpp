@@ -83,6 +83,28 @@ TEST_F(ApiGLESStateCacheTest, UnchangedVertexAttribRecordIsSkipped)
     api.DeleteGLBuffer(buffer);
 }
 
+// GL may hand a deleted buffer's name to the next buffer it makes; an attribute then set with that name
+// must be pointed at it again, as GL detached the deleted one.
+TEST_F(ApiGLESStateCacheTest, AttributeIsRepointedAfterItsBufferIsDeleted)
+{
+    GLuint buffer = api.CreateGLBuffer(kGLESBufferSlotArray, 64, nullptr, GL_STATIC_DRAW);
+    const GLuint name = buffer;
+    api.SetVertexAttrib(0, buffer, 0, 3, 12, 0);
+    api.DeleteGLBuffer(buffer);
+    // The same name, as a reused one would come back.
+    GLuint reused = name;
+    api.gl.glBindBuffer(GL_ARRAY_BUFFER, reused);
+    api.gl.glBufferData(GL_ARRAY_BUFFER, 64, nullptr, GL_STATIC_DRAW);
+    api.gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    GLCallCounter counter(api);
+    api.SetVertexAttrib(0, reused, 0, 3, 12, 0);
+    EXPECT_GT(counter.Total(), 0);
+    GLint bound = 0;
+    api.gl.glGetVertexAttribiv(0, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &bound);
+    EXPECT_EQ(GLint(name), bound);
+    api.DeleteGLBuffer(reused);
+}
+
 // The attribute generation moves with every change that can leave attributes other than they were.
 TEST_F(ApiGLESStateCacheTest, AttributeGenerationMovesWhenAttributesMayHaveChanged)
 {
