@@ -52,6 +52,23 @@ TextRendering::Font& SharedFont()
     return *font;
 }
 
+// The font file's face at the benchmarks' size, straight from FreeType; null (and the benchmark
+// skipped) when it cannot open.
+FT_Face OpenSizedFace(benchmark::State& state)
+{
+    SharedFont();
+    static const std::vector<char> data = ReadFontFile();
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(TextRendering::GetFreeTypeLibrary(), reinterpret_cast<const FT_Byte*>(data.data()),
+                           FT_Long(data.size()), 0, &face) != 0)
+    {
+        state.SkipWithError("no face");
+        return nullptr;
+    }
+    FT_Set_Char_Size(face, 0, kSize * 64, 72, 72);
+    return face;
+}
+
 void BM_FontRenderGlyph(benchmark::State& state)
 {
     TextRendering::Font& font = SharedFont();
@@ -70,16 +87,9 @@ BENCHMARK(BM_FontRenderGlyph);
 
 void BM_FreeTypeLoadAndRender(benchmark::State& state)
 {
-    SharedFont();
-    const std::vector<char> data = ReadFontFile();
-    FT_Face face = nullptr;
-    if (FT_New_Memory_Face(TextRendering::GetFreeTypeLibrary(), reinterpret_cast<const FT_Byte*>(data.data()),
-                           FT_Long(data.size()), 0, &face) != 0)
-    {
-        state.SkipWithError("no face");
+    FT_Face face = OpenSizedFace(state);
+    if (face == nullptr)
         return;
-    }
-    FT_Set_Char_Size(face, 0, kSize * 64, 72, 72);
     std::vector<FT_UInt> indices;
     for (char c : kCharacters)
         indices.push_back(FT_Get_Char_Index(face, FT_ULong(c)));
@@ -150,16 +160,9 @@ BENCHMARK(BM_TextLayout10000);
 
 void BM_FreeTypeMetrics10000(benchmark::State& state)
 {
-    SharedFont();
-    const std::vector<char> data = ReadFontFile();
-    FT_Face face = nullptr;
-    if (FT_New_Memory_Face(TextRendering::GetFreeTypeLibrary(), reinterpret_cast<const FT_Byte*>(data.data()),
-                           FT_Long(data.size()), 0, &face) != 0)
-    {
-        state.SkipWithError("no face");
+    FT_Face face = OpenSizedFace(state);
+    if (face == nullptr)
         return;
-    }
-    FT_Set_Char_Size(face, 0, kSize * 64, 72, 72);
     const std::vector<uint16_t> text = LayoutText();
     for (auto _ : state)
     {
