@@ -8,8 +8,8 @@
 #include "Runtime/Shaders/Material.h"
 #include "Tools/DataTool/Materials/MaterialWriter.h"
 #include "Tools/DataTool/ScopedReferenceHook.h"
+#include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
-#include "Tools/DataTool/Shaders/ShaderJsonReader.h"
 #include "Tools/DataTool/Textures/Texture2DWriter.h"
 
 namespace
@@ -19,55 +19,6 @@ constexpr int64_t kDefaultFontLocalID = 10102;
 constexpr int64_t kDefaultFontTextureLocalID = 10103;
 constexpr int64_t kDefaultFontMaterialLocalID = 10100;
 constexpr int64_t kFontShaderLocalID = 10101;
-
-// The glyph coverage of the font's alpha texture as the alpha of the vertex colour.
-const char kTextGLSL[] = R"(#version 300 es
-#ifdef VERTEX
-in highp vec4 in_POSITION0;
-in lowp vec4 in_COLOR0;
-in highp vec2 in_TEXCOORD0;
-uniform highp mat4 vuruz_ObjectToWorld;
-uniform highp mat4 vuruz_MatrixVP;
-out lowp vec4 vs_COLOR0;
-out highp vec2 vs_TEXCOORD0;
-void main()
-{
-    gl_Position = vuruz_MatrixVP * (vuruz_ObjectToWorld * vec4(in_POSITION0.xyz, 1.0));
-    vs_COLOR0 = in_COLOR0;
-    vs_TEXCOORD0 = in_TEXCOORD0;
-}
-#endif
-#ifdef FRAGMENT
-precision highp float;
-uniform lowp sampler2D _MainTex;
-in lowp vec4 vs_COLOR0;
-in highp vec2 vs_TEXCOORD0;
-out vec4 SV_Target0;
-void main()
-{
-    SV_Target0 = vec4(vs_COLOR0.rgb, vs_COLOR0.a * texture(_MainTex, vs_TEXCOORD0).a);
-}
-#endif
-)";
-
-// Alpha-blended over what is there, no depth test or writes, both faces, like the GUI's textures.
-const char kTextShaderJson[] = R"({
-  "name": "GUI/Text Shader",
-  "properties": [{"name": "_MainTex", "type": "texture", "texture": "white"}],
-  "subShaders": [{
-    "passes": [{
-      "state": {"zTest": 8, "zWrite": 0, "culling": 0, "srcBlend": 5, "destBlend": 10},
-      "programs": {"vertex": [{"file": "Font.glsl"}], "fragment": [{"file": "Font.glsl"}]}
-    }]
-  }],
-  "platforms": [5, 9]
-})";
-
-bool LoadTextProgram(const std::string&, std::vector<uint8_t>& bytes)
-{
-    bytes.assign(kTextGLSL, kTextGLSL + sizeof(kTextGLSL) - 1);
-    return true;
-}
 
 // Placeholder instance IDs stand for the described references while the body is written.
 std::map<int32_t, LocalSerializedObjectIdentifier> s_Placeholders;
@@ -222,14 +173,9 @@ bool AddDefaultFontResources(SerializedFileWriter& writer, const std::vector<cha
     if (!AddTexture2DObject(writer, kDefaultFontTextureLocalID, texture, error))
         return false;
     SerializedShaderObject shader;
-    std::string message;
-    if (!ReadShaderJson(kTextShaderJson, &LoadTextProgram, shader, message) ||
-        !AddShaderObject(writer, kFontShaderLocalID, shader, error))
-    {
-        if (error != nullptr && error->empty())
-            *error = message;
+    MakeBuiltinTextShader(shader);
+    if (!AddShaderObject(writer, kFontShaderLocalID, shader, error))
         return false;
-    }
     MaterialDescription material;
     material.name = "Font Material";
     material.shader = LocalSerializedObjectIdentifier{0, kFontShaderLocalID};
