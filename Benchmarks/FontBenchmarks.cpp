@@ -7,6 +7,8 @@
 #include <vector>
 #include "Modules/TextRendering/Public/Font.h"
 #include "Modules/TextRendering/Public/FreeTypeLibrary.h"
+#include "Modules/TextRendering/Public/TextLayout.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/BaseClasses/TypeManager.h"
@@ -50,6 +52,23 @@ TextRendering::Font& SharedFont()
     return *font;
 }
 
+// The font file's face at the benchmarks' size, straight from FreeType; null (and the benchmark
+// skipped) when it cannot open.
+FT_Face OpenSizedFace(benchmark::State& state)
+{
+    SharedFont();
+    static const std::vector<char> data = ReadFontFile();
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(TextRendering::GetFreeTypeLibrary(), reinterpret_cast<const FT_Byte*>(data.data()),
+                           FT_Long(data.size()), 0, &face) != 0)
+    {
+        state.SkipWithError("no face");
+        return nullptr;
+    }
+    FT_Set_Char_Size(face, 0, kSize * 64, 72, 72);
+    return face;
+}
+
 void BM_FontRenderGlyph(benchmark::State& state)
 {
     TextRendering::Font& font = SharedFont();
@@ -68,16 +87,9 @@ BENCHMARK(BM_FontRenderGlyph);
 
 void BM_FreeTypeLoadAndRender(benchmark::State& state)
 {
-    SharedFont();
-    const std::vector<char> data = ReadFontFile();
-    FT_Face face = nullptr;
-    if (FT_New_Memory_Face(TextRendering::GetFreeTypeLibrary(), reinterpret_cast<const FT_Byte*>(data.data()),
-                           FT_Long(data.size()), 0, &face) != 0)
-    {
-        state.SkipWithError("no face");
+    FT_Face face = OpenSizedFace(state);
+    if (face == nullptr)
         return;
-    }
-    FT_Set_Char_Size(face, 0, kSize * 64, 72, 72);
     std::vector<FT_UInt> indices;
     for (char c : kCharacters)
         indices.push_back(FT_Get_Char_Index(face, FT_ULong(c)));
@@ -94,6 +106,78 @@ void BM_FreeTypeLoadAndRender(benchmark::State& state)
     FT_Done_Face(face);
 }
 BENCHMARK(BM_FreeTypeLoadAndRender);
+
+// Layout of 10,000 characters of cached glyphs against looking their metrics up in FreeType: the
+// layout's own cost over the face's.
+std::vector<uint16_t> LayoutText()
+{
+    std::vector<uint16_t> text;
+    while (text.size() < 10000)
+        for (char c : kCharacters)
+            text.push_back(uint16_t(c));
+    text.resize(10000);
+    return text;
+}
+
+TextRendering::Font& TexturedFont()
+{
+    TextRendering::Font& font = SharedFont();
+    if (font.m_Texture.IsNull())
+    {
+        Object* texture = Produce(&TypeRecords::Texture2D, &TypeRecords::Texture2D, 0, kMemFont, kCreateObjectDefault);
+        texture->ResetFields();
+        font.m_Texture = static_cast<Texture2D*>(texture);
+    }
+    return font;
+}
+
+void BM_TextLayout10000(benchmark::State& state)
+{
+    TextRendering::Font& font = TexturedFont();
+    const std::vector<uint16_t> text = LayoutText();
+    TextRendering::TextLayoutSettings settings;
+    settings.font = &font;
+    settings.pixelSize = kSize;
+    settings.wrapWidth = 800;
+    settings.maxHeight = 1e30f;
+    TextRendering::TextLayout warm(text.data(), int32_t(text.size()), settings);
+    warm.Prepare();
+    warm.Run();
+    if (warm.GetLines().size() < 2 || warm.GetWidths()[0] <= 0)
+    {
+        state.SkipWithError("the glyphs did not reach the font texture");
+        return;
+    }
+    for (auto _ : state)
+    {
+        TextRendering::TextLayout layout(text.data(), int32_t(text.size()), settings);
+        layout.Prepare();
+        benchmark::DoNotOptimize(layout.Run());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_TextLayout10000);
+
+void BM_FreeTypeMetrics10000(benchmark::State& state)
+{
+    FT_Face face = OpenSizedFace(state);
+    if (face == nullptr)
+        return;
+    const std::vector<uint16_t> text = LayoutText();
+    for (auto _ : state)
+    {
+        FT_Pos advance = 0;
+        for (uint16_t c : text)
+        {
+            FT_Load_Glyph(face, FT_Get_Char_Index(face, FT_ULong(c)), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+            advance += face->glyph->advance.x;
+        }
+        benchmark::DoNotOptimize(advance);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+    FT_Done_Face(face);
+}
+BENCHMARK(BM_FreeTypeMetrics10000);
 } // namespace
 
 BENCHMARK_MAIN();

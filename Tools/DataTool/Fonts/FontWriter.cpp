@@ -6,7 +6,10 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Shaders/Material.h"
+#include "Tools/DataTool/Materials/MaterialWriter.h"
 #include "Tools/DataTool/ScopedReferenceHook.h"
+#include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
+#include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
 #include "Tools/DataTool/Textures/Texture2DWriter.h"
 
 namespace
@@ -14,6 +17,8 @@ namespace
 constexpr int32_t kFontClassID = 128;
 constexpr int64_t kDefaultFontLocalID = 10102;
 constexpr int64_t kDefaultFontTextureLocalID = 10103;
+constexpr int64_t kDefaultFontMaterialLocalID = 10100;
+constexpr int64_t kFontShaderLocalID = 10101;
 
 // Placeholder instance IDs stand for the described references while the body is written.
 std::map<int32_t, LocalSerializedObjectIdentifier> s_Placeholders;
@@ -167,8 +172,21 @@ bool AddDefaultFontResources(SerializedFileWriter& writer, const std::vector<cha
     texture.pixels.assign(size_t(texture.width) * size_t(texture.height), 0);
     if (!AddTexture2DObject(writer, kDefaultFontTextureLocalID, texture, error))
         return false;
+    SerializedShaderObject shader;
+    MakeBuiltinTextShader(shader);
+    if (!AddShaderObject(writer, kFontShaderLocalID, shader, error))
+        return false;
+    MaterialDescription material;
+    material.name = "Font Material";
+    material.shader = LocalSerializedObjectIdentifier{0, kFontShaderLocalID};
+    MaterialDescription::TexEnv mainTexture;
+    mainTexture.texture = LocalSerializedObjectIdentifier{0, kDefaultFontTextureLocalID};
+    material.texEnvs.push_back({"_MainTex", mainTexture});
+    if (!AddMaterialObject(writer, kDefaultFontMaterialLocalID, material, error))
+        return false;
     FontDescription font;
     font.name = "Arial";
+    font.material = LocalSerializedObjectIdentifier{0, kDefaultFontMaterialLocalID};
     font.fontSize = 16;
     font.convertCase = TextRendering::Font::kDynamicFont;
     font.fontData = fontFile;

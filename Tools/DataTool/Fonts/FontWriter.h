@@ -46,7 +46,8 @@ bool AddFontObject(SerializedFileWriter& writer, int64_t localID, const FontDesc
                    std::string* error = nullptr);
 
 // The built-in "Arial.ttf": a dynamic font over the file's bytes (DejaVu Sans on these machines), with
-// its 256 x 256 alpha texture, under the local IDs the engine's table reserves. The file's own family
+// its 256 x 256 alpha texture and its material over the text shader ("GUI/Text Shader", with GLSL ES
+// programs), under the local IDs the engine's table reserves. The file's own family
 // joins the names when the font loads.
 bool AddDefaultFontResources(SerializedFileWriter& writer, const std::vector<char>& fontFile,
                              std::string* error = nullptr);

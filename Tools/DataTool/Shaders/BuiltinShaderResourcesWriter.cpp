@@ -11,8 +11,9 @@ const int64_t kErrorShaderLocalID = 17;
 const int64_t kClearShaderLocalID = 68;
 const int kClearPassCount = 8;
 
-// Texture times vertex colour, doubled: callers pass half colours so that white reaches 1.
-const char kGUITextureGLSL[] = R"(#version 300 es
+// The textured, vertex-coloured quads of the GUI textures and of text: the stages up to the fragment's
+// main, which each shader adds.
+const char kTexturedQuadGLSL[] = R"(#version 300 es
 #ifdef VERTEX
 in highp vec4 in_POSITION0;
 in lowp vec4 in_COLOR0;
@@ -34,9 +35,20 @@ uniform lowp sampler2D _MainTex;
 in lowp vec4 vs_COLOR0;
 in highp vec2 vs_TEXCOORD0;
 out vec4 SV_Target0;
-void main()
+)";
+
+// Texture times vertex colour, doubled: callers pass half colours so that white reaches 1.
+const char kGUITextureFragmentGLSL[] = R"(void main()
 {
     SV_Target0 = 2.0 * vs_COLOR0 * texture(_MainTex, vs_TEXCOORD0);
+}
+#endif
+)";
+
+// The glyph coverage of a font's alpha texture as the alpha of the vertex colour.
+const char kTextFragmentGLSL[] = R"(void main()
+{
+    SV_Target0 = vec4(vs_COLOR0.rgb, vs_COLOR0.a * texture(_MainTex, vs_TEXCOORD0).a);
 }
 #endif
 )";
@@ -87,18 +99,33 @@ void main()
 #endif
 )";
 
-// Alpha-blended over what is there, no depth test or writes, both faces.
-const char kGUITextureShaderJson[] = R"({
-  "name": "Hidden/Internal-GUITexture",
+// Alpha-blended over what is there, no depth test or writes, both faces; "%s" is the shader's name.
+const char kTexturedQuadShaderJson[] = R"({
+  "name": "%s",
   "properties": [{"name": "_MainTex", "type": "texture", "texture": "white"}],
   "subShaders": [{
     "passes": [{
       "state": {"zTest": 8, "zWrite": 0, "culling": 0, "srcBlend": 5, "destBlend": 10},
-      "programs": {"vertex": [{"file": "Internal-GUITexture.glsl"}], "fragment": [{"file": "Internal-GUITexture.glsl"}]}
+      "programs": {"vertex": [{"file": "quad.glsl"}], "fragment": [{"file": "quad.glsl"}]}
     }]
   }],
   "platforms": [5, 9]
 })";
+
+// The description and its program are constants: reading them cannot fail.
+void ReadTexturedQuadShader(const char* name, const char* fragmentMain, SerializedShaderObject& shader)
+{
+    std::string json = kTexturedQuadShaderJson;
+    json.replace(json.find("%s"), 2, name);
+    const std::string glsl = std::string(kTexturedQuadGLSL) + fragmentMain;
+    const auto load = [&glsl](const std::string&, std::vector<uint8_t>& bytes)
+    {
+        bytes.assign(glsl.begin(), glsl.end());
+        return true;
+    };
+    std::string message;
+    ReadShaderJson(json, load, shader, message);
+}
 
 // The sprite's shape into the stencil: texels whose alpha does not pass the cutoff are discarded,
 // the others write no colour (the pass masks it) and leave the stencil to the node's state.
@@ -148,12 +175,6 @@ const char kSpriteMaskShaderJson[] = R"({
 bool LoadSpriteMaskProgram(const std::string&, std::vector<uint8_t>& bytes)
 {
     bytes.assign(kSpriteMaskGLSL, kSpriteMaskGLSL + sizeof(kSpriteMaskGLSL) - 1);
-    return true;
-}
-
-bool LoadGUITextureProgram(const std::string&, std::vector<uint8_t>& bytes)
-{
-    bytes.assign(kGUITextureGLSL, kGUITextureGLSL + sizeof(kGUITextureGLSL) - 1);
     return true;
 }
 
@@ -254,8 +275,13 @@ void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType)
 
     // The description and its program are constants: reading them cannot fail.
     std::string message;
-    ReadShaderJson(kGUITextureShaderJson, &LoadGUITextureProgram, shaders.guiTextureShader, message);
+    ReadTexturedQuadShader(kBuiltinGUITextureShaderName, kGUITextureFragmentGLSL, shaders.guiTextureShader);
     ReadShaderJson(kSpriteMaskShaderJson, &LoadSpriteMaskProgram, shaders.spriteMaskShader, message);
+}
+
+void MakeBuiltinTextShader(SerializedShaderObject& shader)
+{
+    ReadTexturedQuadShader("GUI/Text Shader", kTextFragmentGLSL, shader);
 }
 
 bool AddBuiltinShaderResources(SerializedFileWriter& writer, BuiltinShaderResources& shaders, std::string* error)

@@ -33,6 +33,9 @@ extern const char* const kBuiltinSpriteMaskShaderName;
 // stored in the OpenGL ES platforms' blobs; for the others there is no blob (the variants carry their
 // own parameter tables).
 void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType);
+// "GUI/Text Shader": a font's glyph coverage as the alpha of the vertex colour, alpha-blended, with
+// GLSL programs for the OpenGL ES platforms; the default font's material draws with it.
+void MakeBuiltinTextShader(SerializedShaderObject& shader);
 // Adds the four shaders to a built-in resource file under their local IDs.
 bool AddBuiltinShaderResources(SerializedFileWriter& writer, BuiltinShaderResources& shaders,
                                std::string* error = nullptr);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <map>
 #include "Modules/TextRendering/Public/Font.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
@@ -149,21 +150,24 @@ TEST_F(FontData, GridFontWithoutCellsOrWithAbsurdlyManyIsRefusedWithAWarning)
 
 namespace
 {
-// The built-in default font is dynamic over the given file, with its texture beside it under the
-// table's local IDs.
+// The built-in default font is dynamic over the given file, with its texture, its material and the
+// text shader beside it under the table's local IDs.
 TEST_F(FontData, DefaultFontResourcesAreADynamicFontAndItsTexture)
 {
     SerializedFileWriter writer;
     const std::vector<char> file = {'f', 'o', 'n', 't'};
     std::string error;
     ASSERT_TRUE(AddDefaultFontResources(writer, file, &error)) << error;
-    ASSERT_EQ(2u, writer.objects.size());
+    std::map<int64_t, int32_t> classes;
     const SerializedObjectEntry* font = nullptr;
     for (const SerializedObjectEntry& entry : writer.objects)
+    {
+        classes[entry.localID] = writer.types[entry.typeIndex].classID;
         if (entry.localID == 10102)
             font = &entry;
+    }
+    EXPECT_EQ((std::map<int64_t, int32_t>{{10100, 21}, {10101, 48}, {10102, 128}, {10103, 28}}), classes);
     ASSERT_NE(nullptr, font);
-    EXPECT_TRUE(writer.objects[0].localID == 10103 || writer.objects[1].localID == 10103);
     Font& read = Make();
     EXPECT_EQ(font->bytes.size(), StoredBytes(font->bytes).ReadBinary(read));
     EXPECT_TRUE(read.IsDynamic());

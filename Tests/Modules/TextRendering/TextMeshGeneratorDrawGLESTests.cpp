@@ -1,0 +1,121 @@
+// A cached text drawn through the OpenGL ES device's dynamic vertex buffer (Mesa, surfaceless) and
+// read back.
+#include <memory>
+#include "Modules/TextRendering/Public/TextMeshGenerator.h"
+#include "Modules/TextRendering/Public/TextMeshGeneratorCache.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
+#include "Runtime/GfxDevice/GpuProgramCreation.h"
+#include "Runtime/GfxDevice/ShaderParamsBlock.h"
+#include "Runtime/GfxDevice/opengles/GlslGpuProgramGLES.h"
+#include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
+#include "Runtime/Graphics/Image/ImageReference.h"
+#include "Tests/Fixtures/GfxDevice/FakeShaderPropertyLookup.h"
+#include "Tests/Modules/TextRendering/FontTestSupport.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLESTestDevice.h"
+#include "Tests/Runtime/GfxDevice/opengles/GLSLProgramTestSupport.h"
+
+using TextRendering::Font;
+using TextRendering::TextMeshGenerator;
+using TextRendering::TextMeshGeneratorCache;
+
+namespace
+{
+constexpr int kSize = 64;
+// Where the shader puts layout (0, 0), in pixels from the target's top left.
+constexpr int kOrigin = 8;
+
+class TextMeshGeneratorDrawGLESTest : public FontTest
+{
+protected:
+    void TearDown() override
+    {
+        if (m_Gles.Get() != nullptr && m_Program != nullptr)
+            m_Gles.Get()->DestroyGpuProgram(m_Program.release());
+        m_Gles.Stop();
+        SetShaderPropertyLookup(nullptr);
+        SetGLSLGpuProgramFactory(nullptr);
+        TextMeshGeneratorCache::Stop();
+        SetGfxDevice(&m_Device);
+        FontTest::TearDown();
+    }
+
+    // The text program with the atlas on unit 0.
+    void BindTextProgram(GfxDeviceGLES& device, const TextureID& atlas)
+    {
+        SetShaderPropertyLookup(&m_Lookup);
+        const std::string text = LoadShaderFixture("TextCoverage.glsl");
+        ASSERT_FALSE(text.empty());
+        m_Output.shaderName = &m_ProgramName;
+        m_Program.reset(
+            CreateGpuProgramGLES(*GetGpuProgramDeviceGLES(), core::string_ref(text.data(), text.size()), m_Output));
+        ASSERT_TRUE(m_Program->IsSupported());
+        FakePropertySheet sheet;
+        WriteFullShaderParamsBlock(*m_Output.newParams, sheet.Get(), nullptr, m_Block, 0, nullptr, nullptr);
+        GpuProgram* programs[kShaderTypeCount] = {nullptr, m_Program.get()};
+        const GpuProgramParameters* parameters[kShaderTypeCount] = {nullptr, m_Output.newParams};
+        const uint8_t* data[kShaderTypeCount] = {nullptr, m_Block.data()};
+        device.SetShadersThreadable(programs, parameters, data);
+        const GfxTextureBinding binding = {0, 0, 0, atlas.m_ID};
+        device.SetTextures(kShaderFragment, 1, &binding);
+    }
+
+    GLESTestDevice m_Gles;
+    FakeShaderPropertyLookup m_Lookup;
+    core::string m_ProgramName = "TextCoverage";
+    CreateGpuProgramOutput m_Output;
+    dynamic_array<uint8_t> m_Block{kMemTempAlloc};
+    std::unique_ptr<GlslGpuProgramGLES> m_Program;
+};
+
+TEST_F(TextMeshGeneratorDrawGLESTest, BlackHelloDarkensPixelsInsideItsBoundsOnly)
+{
+    Font& font = NewDynamicFont(ReadTestFontFile("DejaVuSans.ttf"));
+    TextMeshGeneratorCache::Start();
+    const std::vector<uint16_t> text = Utf16("Hello");
+    TextMeshGenerator* generator = GetTextRenderingModule()->GetGenerator(
+        text.data(), int32_t(text.size()), &font, 0, 0, false, true, ColorRGBA32(0, 0, 0, 255), 16, 0, 4, 1, 1, 0, 0);
+    ASSERT_NE(nullptr, generator);
+    const Rectf bounds = generator->GetBounds();
+    ASSERT_GT(bounds.width, 10.0f);
+    ASSERT_LT(bounds.width + kOrigin, float(kSize));
+
+    // The glyph atlas as the device's own texture: its coverage in the red channel.
+    ImageReference atlas;
+    ASSERT_TRUE(TextureOf(font).GetWritableImageReference(atlas, 0, 0));
+    std::vector<uint8_t> texels;
+    for (int y = 0; y < atlas.GetHeight(); ++y)
+        texels.insert(texels.end(), atlas.GetRowPtr(y), atlas.GetRowPtr(y) + atlas.GetWidth());
+
+    m_Gles.Start(kSize);
+    GfxDeviceGLES* device = m_Gles.Get();
+    ASSERT_NE(nullptr, device);
+    const TextureID id = device->CreateTextureID();
+    device->UploadTexture2D(id, kSurfaceDim2D, texels.data(), texels.size(), atlas.GetWidth(), atlas.GetHeight(),
+                            kFormatR8_UNorm, 1, 0);
+    BindTextProgram(*device, id);
+    device->BeginFrame();
+    device->Clear(kGfxClearAll, ColorRGBAf(1, 1, 1, 1), 1.0f, 0);
+    generator->Draw(*device, 0);
+    device->EndFrame();
+    device->FinishRendering();
+
+    std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4, 0);
+    ImageReference image(kSize, kSize, kSize * 4, kTexFormatRGBA32, pixels.data());
+    ASSERT_TRUE(device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
+    int inside = 0, outside = 0;
+    for (int row = 0; row < kSize; ++row)
+        for (int x = 0; x < kSize; ++x)
+        {
+            // Rows are read bottom up; layout y grows downwards from the origin.
+            const float layoutX = float(x) + 0.5f - kOrigin;
+            const float layoutY = float(kSize - 1 - row) + 0.5f - kOrigin;
+            const bool dark = pixels[(size_t(row) * kSize + x) * 4] < 128;
+            const bool within = layoutX >= bounds.x - 1 && layoutX <= bounds.x + bounds.width + 1 &&
+                                layoutY >= bounds.y - 1 && layoutY <= bounds.y + bounds.height + 1;
+            (within ? inside : outside) += dark ? 1 : 0;
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(0, outside);
+    device->DeleteTexture(id);
+}
+} // namespace
