@@ -2,7 +2,10 @@
 #include <cstdlib>
 #include <deque>
 #include "Platform/Foundation/PlayerPrefs.h"
+#include "PlatformDependent/iPhonePlayer/GameCenterCallbacks.h"
 #include "PlatformDependent/iPhonePlayer/PlayerRendering.h"
+#include "PlatformDependent/iPhonePlayer/SendMessageQueue.h"
+#include "PlatformDependent/iPhonePlayer/WindManager.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -155,6 +158,9 @@ void iPhonePlayerInitNoGraphics(const char* bundlePath)
         FailStartup("engine intialization failed");
 
     GetPlayerFrameServices().deliverPlatformEvents = &DeliverPlatformEvents;
+    GetPlayerFrameServices().processWebSendMessages = &ProcessQueuedSendMessages;
+    InstallWindManager();
+    GameCenter::InstallGameCenterCallbackStep();
     if (const PlayerSettings* settings = GetPlayerSettingsPtr())
         ApplyScreenSettings(*settings);
 }
@@ -182,6 +188,8 @@ void iPhonePlayerCleanup()
     if (s_CleanedUp)
         return;
     s_CleanedUp = true;
+    // Results still queued hold managed objects; the runtime goes below.
+    GameCenter::ClearQueuedCallbacks();
     if (s_ResourceHandler != nullptr)
     {
         if (FileSystem* fileSystem = GetFileSystemPointer())
