@@ -35,36 +35,41 @@ GcLocalUser& GcLocalUser::GetInstance()
     return *s_Instance;
 }
 
-GcLocalUser::GcLocalUser() : m_Supported(LoadGameKit() != nullptr), m_PresentingSignIn(false) {}
+GcLocalUser::GcLocalUser() : m_PresentingSignIn(false) {}
+
+bool GcLocalUser::IsSupported()
+{
+    return LoadGameKit() != nullptr;
+}
 
 bool GcLocalUser::IsAuthenticated()
 {
     GameServices* framework = LoadGameKit();
-    return m_Supported && framework != nullptr && framework->IsLocalPlayerAuthenticated();
+    return framework != nullptr && framework->IsLocalPlayerAuthenticated();
 }
 
 std::string GcLocalUser::GetUserName()
 {
     GameServices* framework = LoadGameKit();
-    return m_Supported && framework != nullptr ? framework->GetLocalPlayerAlias() : std::string();
+    return framework != nullptr ? framework->GetLocalPlayerAlias() : std::string();
 }
 
 std::string GcLocalUser::GetUserID()
 {
     GameServices* framework = LoadGameKit();
-    return m_Supported && framework != nullptr ? framework->GetLocalPlayerID() : std::string();
+    return framework != nullptr ? framework->GetLocalPlayerID() : std::string();
 }
 
 bool GcLocalUser::IsUnderage()
 {
     GameServices* framework = LoadGameKit();
-    return m_Supported && framework != nullptr && framework->IsLocalPlayerUnderage();
+    return framework != nullptr && framework->IsLocalPlayerUnderage();
 }
 
 void GcLocalUser::Authenticate()
 {
     GameServices* framework = LoadGameKit();
-    if (!m_Supported || framework == nullptr)
+    if (framework == nullptr)
     {
         AnswerAuthenticate(false, 0, "GameCenter is not supported");
         return;

@@ -22,7 +22,8 @@ public:
     // The stored photo once signed in; otherwise a new placeholder, which replaces the stored image.
     Texture2D* GetUserImage();
 
-    bool IsSupported() const { return m_Supported; }
+    // The framework is there.
+    bool IsSupported();
     // True while the sign-in view is shown.
     bool IsPresentingSignIn() const { return m_PresentingSignIn; }
 
@@ -31,7 +32,6 @@ private:
     void OnAuthenticate(bool hasViewController, const std::string* error);
     void StoreImage(Texture2D* image);
 
-    bool m_Supported;
     bool m_PresentingSignIn;
 };
 } // namespace GameCenter
