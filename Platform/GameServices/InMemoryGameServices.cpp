@@ -1,15 +1,5 @@
 #include "Platform/GameServices/InMemoryGameServices.h"
 
-namespace
-{
-// A completion's error outlives the lock: the task keeps its own copy.
-struct ErrorCopy
-{
-    bool failed = false;
-    GameServicesError error;
-    const GameServicesError* Get() const { return failed ? &error : nullptr; }
-};
-} // namespace
 
 InMemoryGameServices::InMemoryGameServices()
 {
@@ -60,9 +50,19 @@ void InMemoryGameServices::WaitUntilIdle()
     m_Changed.wait(lock, [this] { return m_Tasks.empty() && m_Running == 0; });
 }
 
-const GameServicesError* InMemoryGameServices::FailureLocked()
+void InMemoryGameServices::Complete(const std::function<void()>& apply, const Completion& completion)
 {
-    return m_Failing ? &m_Failure : nullptr;
+    bool failed;
+    GameServicesError error;
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        failed = m_Failing;
+        // The completion runs unlocked, with a copy of its own.
+        error = m_Failure;
+        if (!failed)
+            apply();
+    }
+    completion(failed ? &error : nullptr);
 }
 
 void InMemoryGameServices::SetLocalPlayer(const std::string& alias, const std::string& playerID, bool underage)
@@ -198,16 +198,13 @@ void InMemoryGameServices::LoadAchievements(AchievementsCompletion completion)
         [this, completion]
         {
             std::vector<GameServicesAchievement> achievements;
-            ErrorCopy error;
-            {
-                std::lock_guard<std::mutex> lock(m_Mutex);
-                if (const GameServicesError* failure = FailureLocked())
-                    error = ErrorCopy{true, *failure};
-                else
+            Complete(
+                [&]
+                {
                     for (const auto& entry : m_Achievements)
                         achievements.push_back(entry.second);
-            }
-            completion(achievements, error.Get());
+                },
+                [&](const GameServicesError* error) { completion(achievements, error); });
         });
 }
 
@@ -216,54 +213,25 @@ void InMemoryGameServices::ReportAchievement(const GameServicesAchievement& achi
     Post(
         [this, achievement, completion]
         {
-            ErrorCopy error;
-            {
-                std::lock_guard<std::mutex> lock(m_Mutex);
-                if (const GameServicesError* failure = FailureLocked())
-                    error = ErrorCopy{true, *failure};
-                else
+            Complete(
+                [&]
                 {
                     GameServicesAchievement& stored = m_Achievements[achievement.identifier];
                     stored = achievement;
                     stored.completed = achievement.percentComplete >= 100.0;
                     ++m_ReportedAchievements;
-                }
-            }
-            completion(error.Get());
+                },
+                completion);
         });
 }
 
 void InMemoryGameServices::ResetAchievements(Completion completion)
 {
-    Post(
-        [this, completion]
-        {
-            ErrorCopy error;
-            {
-                std::lock_guard<std::mutex> lock(m_Mutex);
-                if (const GameServicesError* failure = FailureLocked())
-                    error = ErrorCopy{true, *failure};
-                else
-                    m_Achievements.clear();
-            }
-            completion(error.Get());
-        });
+    Post([this, completion] { Complete([this] { m_Achievements.clear(); }, completion); });
 }
 
 void InMemoryGameServices::ReportScore(const GameServicesScore& score, Completion completion)
 {
     (void)score;
-    Post(
-        [this, completion]
-        {
-            ErrorCopy error;
-            {
-                std::lock_guard<std::mutex> lock(m_Mutex);
-                if (const GameServicesError* failure = FailureLocked())
-                    error = ErrorCopy{true, *failure};
-                else
-                    ++m_ReportedScores;
-            }
-            completion(error.Get());
-        });
+    Post([this, completion] { Complete([this] { ++m_ReportedScores; }, completion); });
 }

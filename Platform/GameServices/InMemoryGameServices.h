@@ -46,8 +46,8 @@ public:
 private:
     void Post(std::function<void()> task);
     void Run();
-    // Under m_Mutex.
-    const GameServicesError* FailureLocked();
+    // Worker thread: apply under the lock unless requests fail, then the completion unlocked.
+    void Complete(const std::function<void()>& apply, const Completion& completion);
 
     std::mutex m_Mutex;
     std::condition_variable m_Changed;
