@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/PlayerFrame.h"
+#include "Runtime/ScriptingBackend/ScopedThreadAttach.h"
 
 namespace GameCenter
 {
@@ -16,6 +17,8 @@ constexpr const char* kAuthenticateCallback = "AuthenticateCallbackWrapper";
 
 void AnswerAuthenticate(bool queued, int32_t result, const char* error)
 {
+    // Completions come on the framework's threads; the error text becomes a managed string here.
+    ScopedThreadAttach attach(scripting_domain_get());
     ScriptingArguments arguments;
     arguments.AddInt(result);
     arguments.AddString(error);
