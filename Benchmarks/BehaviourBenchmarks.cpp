@@ -6,6 +6,7 @@
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ClassRegistry.h"
 #include "Platform/VO2ROD/MetadataFile.h"
+#include "PlatformDependent/iPhonePlayer/SendMessageQueue.h"
 #include "Platform/VO2ROD/ScriptingImage.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/BehaviourManager.h"
@@ -220,6 +221,46 @@ void BM_DirectMethodCall(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DirectMethodCall)->Unit(benchmark::kNanosecond);
+
+constexpr int kQueuedMessageCount = 10000;
+
+// One frame's delivery of 10,000 messages queued by name; the queueing itself is not timed.
+void BM_DeliverQueuedMessages(benchmark::State& state)
+{
+    if (!StartScene())
+    {
+        state.SkipWithError(s_Failure);
+        return;
+    }
+    const int64_t before = s_Pings;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        for (int i = 0; i < kQueuedMessageCount; ++i)
+            QueueSendMessage("Receiver", "Ping", "x");
+        state.ResumeTiming();
+        ProcessQueuedSendMessages();
+    }
+    if (s_Pings - before != static_cast<int64_t>(state.iterations()) * kQueuedMessageCount)
+        state.SkipWithError("the messages were not received");
+    state.SetItemsProcessed(state.iterations() * kQueuedMessageCount);
+}
+BENCHMARK(BM_DeliverQueuedMessages)->Unit(benchmark::kMicrosecond);
+
+// The reference: as many SendMessage calls on the game object, without look-up by name.
+void BM_DirectSendMessages(benchmark::State& state)
+{
+    if (!StartScene())
+    {
+        state.SkipWithError(s_Failure);
+        return;
+    }
+    for (auto _ : state)
+        for (int i = 0; i < kQueuedMessageCount; ++i)
+            benchmark::DoNotOptimize(Scripting::SendScriptingMessage(*s_Receiver, "Ping", nullptr));
+    state.SetItemsProcessed(state.iterations() * kQueuedMessageCount);
+}
+BENCHMARK(BM_DirectSendMessages)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

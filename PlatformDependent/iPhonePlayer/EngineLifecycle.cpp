@@ -2,8 +2,11 @@
 #include <cstdlib>
 #include <deque>
 #include "Platform/Foundation/PlayerPrefs.h"
+#include "PlatformDependent/iPhonePlayer/GameCenterCallbacks.h"
 #include "PlatformDependent/iPhonePlayer/InputEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlayerRendering.h"
+#include "PlatformDependent/iPhonePlayer/SendMessageQueue.h"
+#include "PlatformDependent/iPhonePlayer/WindManager.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -156,6 +159,9 @@ void iPhonePlayerInitNoGraphics(const char* bundlePath)
         FailStartup("engine intialization failed");
 
     GetPlayerFrameServices().deliverPlatformEvents = &DeliverPlatformEvents;
+    GetPlayerFrameServices().processWebSendMessages = &ProcessQueuedSendMessages;
+    InstallWindManager();
+    GameCenter::InstallGameCenterCallbackStep();
     if (const PlayerSettings* settings = GetPlayerSettingsPtr())
         ApplyScreenSettings(*settings);
 }
@@ -186,6 +192,8 @@ void iPhonePlayerCleanup()
         return;
     s_CleanedUp = true;
     ShutdownNewInputSystem();
+    // Results still queued hold managed objects; the runtime goes below.
+    GameCenter::ClearQueuedCallbacks();
     if (s_ResourceHandler != nullptr)
     {
         if (FileSystem* fileSystem = GetFileSystemPointer())

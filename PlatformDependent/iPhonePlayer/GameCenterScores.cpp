@@ -1,0 +1,47 @@
+#include "PlatformDependent/iPhonePlayer/GameCenterScores.h"
+#include <memory>
+#include "Platform/GameServices/GameServices.h"
+#include "PlatformDependent/iPhonePlayer/GameCenterCallbacks.h"
+#include "PlatformDependent/iPhonePlayer/GameCenterFramework.h"
+#include "Runtime/BaseClasses/ScriptingGCHandle.h"
+#include "Runtime/ScriptingBackend/ScopedThreadAttach.h"
+
+namespace GameCenter
+{
+GcScoreData GcScore::ToData(const GameServicesScore& score)
+{
+    const uint64_t value = static_cast<uint64_t>(score.value);
+    GcScoreData data;
+    data.leaderboardIdentifier = scripting_string_new(score.leaderboardIdentifier.c_str());
+    data.valueLow = static_cast<int32_t>(static_cast<uint32_t>(value & 0xffffffffu));
+    data.valueHigh = static_cast<int32_t>(static_cast<uint32_t>(value >> 32));
+    data.date = static_cast<int32_t>(static_cast<int64_t>(score.date));
+    data.formattedValue = scripting_string_new(score.formattedValue.c_str());
+    data.playerIdentifier = scripting_string_new(score.playerID.c_str());
+    data.rank = score.rank;
+    return data;
+}
+
+void GcScore::ReportScore(int64_t value, const char* leaderboardIdentifier, ScriptingObjectPtr callback)
+{
+    std::shared_ptr<ScriptingGCHandle> handle = HoldCallback(callback);
+    auto answer = [handle](int32_t success)
+    {
+        ScopedThreadAttach attach(scripting_domain_get());
+        ScriptingArguments arguments;
+        arguments.AddObject(handle->Resolve());
+        arguments.AddInt(success);
+        QueueCallback("ScoreCallbackWrapper", handle->Resolve(), arguments);
+    };
+    GameServices* framework = LoadGameKit();
+    if (framework == nullptr)
+    {
+        answer(0);
+        return;
+    }
+    GameServicesScore score;
+    score.leaderboardIdentifier = leaderboardIdentifier != nullptr ? leaderboardIdentifier : "";
+    score.value = value;
+    framework->ReportScore(score, [answer](const GameServicesError* error) { answer(error == nullptr ? 1 : 0); });
+}
+} // namespace GameCenter

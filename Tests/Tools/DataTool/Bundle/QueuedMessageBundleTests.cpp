@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include "PlatformDependent/iPhonePlayer/SendMessageQueue.h"
+#include "Runtime/Export/InternalCallTable.h"
+#include "Runtime/Misc/PlayerFrameServices.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Runtime/Misc/PlayerStartup.h"
+#include "Runtime/SceneManager/RuntimeSceneManager.h"
+#include "Runtime/Utilities/FileUtilities.h"
+#include "Tests/Runtime/Utilities/TemporaryFolder.h"
+
+namespace
+{
+std::string ReadText(const std::string& path)
+{
+    std::ifstream input(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+}
+
+size_t Count(const std::string& text, const std::string& needle)
+{
+    size_t count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size()))
+        ++count;
+    return count;
+}
+
+const char kDescription[] = R"({
+  "graphicsAPIs": [11, 16],
+  "managedImages": ["PlayerSample.dll"],
+  "scenes": [
+    { "path": "Assets/Scenes/Target.vuruz",
+      "gameObjects": [ { "name": "Target", "components": [ { "script": "PlayerSample.MessageLogger" } ] } ] }
+  ]
+})";
+
+// A message queued by a plug-in thread between two frames reaches the scene's script in the next
+// frame's delivery step, once.
+TEST(QueuedMessageBundleTest, AMessageQueuedFromAnotherThreadArrivesInTheNextFrameOnce)
+{
+    TemporaryFolder folder;
+    const std::string input = folder / "bundle.json";
+    std::ofstream(input, std::ios::binary) << kDescription;
+    const std::string bundle = folder / "bundle";
+    const std::string errors = folder / "errors.txt";
+    const std::string command =
+        std::string(VURUZ_DATATOOL_PROGRAM) + " bundle '" + bundle + "' '" + input + "' > /dev/null 2> '" + errors + "'";
+    ASSERT_EQ(0, std::system(command.c_str())) << ReadText(errors);
+    const std::string data = bundle + "/Data";
+    const std::string managed = data + "/Managed";
+    const std::string console = folder / "console.txt";
+    const std::string home = folder.Path();
+    EXPECT_EXIT(
+        {
+            if (std::freopen(console.c_str(), "w", stdout) == nullptr)
+                _exit(3);
+            setenv("HOME", home.c_str(), 1);
+            RuntimeInitialize();
+            SetCurrentDirectory(data.c_str());
+            const char* const argv[] = {"player"};
+            InstallInternalCallTable();
+            if (!PlayerStartScriptingRuntime(managed.c_str(), managed.c_str(), 1, argv) ||
+                !PlayerInitEngineNoGraphics(data.c_str(), bundle.c_str()) || !PlayerInitEngineGraphics())
+                _exit(1);
+            GetPlayerFrameServices().processWebSendMessages = &ProcessQueuedSendMessages;
+            LoadFirstSceneIfAllowed(false);
+            for (int frame = 1; frame <= 3; ++frame)
+            {
+                if (frame == 2)
+                    std::thread([] { QueueSendMessage("Target", "Ping", "x"); }).join();
+                std::printf("frame %d begins\n", frame);
+                std::fflush(stdout);
+                PlayerLoop();
+            }
+            std::printf("done\n");
+            std::fflush(stdout);
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const std::string output = ReadText(console);
+    EXPECT_EQ(1u, Count(output, "MessageLogger: Ping x\n")) << output;
+    const size_t ping = output.find("MessageLogger: Ping x\n");
+    EXPECT_LT(output.find("frame 2 begins\n"), ping) << output;
+    EXPECT_LT(ping, output.find("frame 3 begins\n")) << output;
+}
+} // namespace
