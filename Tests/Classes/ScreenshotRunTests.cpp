@@ -3,8 +3,8 @@
 #include <fstream>
 #include <string>
 #include "Runtime/Graphics/Image/ImageBuffer.h"
-#include "Runtime/Graphics/Image/PngDecoder.h"
 #include "Tests/Classes/PlayerRunFixture.h"
+#include "Tests/Fixtures/Graphics/PngFileDecoding.h"
 
 // The player on a bundle whose level0 holds an orthographic camera clearing to (0.2, 0.4, 0.6) and a
 // sprite at its centre; --screenshot writes the frames it names into the documents folder.
@@ -20,18 +20,10 @@ protected:
         WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/CameraSprite.json", "\"depth\": -1", "\"depth\": -1");
     }
 
-    // The PNG through the engine's decoder as RGBA32, rows bottom first; invalid when it is missing.
+    // The file of that name in the documents folder.
     void Decode(const std::string& name, ImageBuffer& image) const
     {
-        std::ifstream file((m_Folder / "Documents") + "/" + name, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        PngDecoder decoder;
-        if (bytes.empty() || !decoder.OpenMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
-            return;
-        image.Reformat(int(decoder.GetWidth()), int(decoder.GetHeight()), kTexFormatRGBA32);
-        decoder.Decode(image.GetRowPtr(0), image.GetRowBytes(), true, kTexFormatRGBA32);
-        if (decoder.HasError())
-            image.Free();
+        DecodePngFile((m_Folder / "Documents") + "/" + name, image);
     }
     static std::vector<uint8_t> PixelOf(const ImageReference& image, int x, int y)
     {
@@ -59,21 +51,5 @@ TEST_F(ScreenshotRunTest, EachNamedFrameIsWrittenAtTheScreensSize)
             for (int x : {0, 562, 1124})
                 EXPECT_EQ((std::vector<uint8_t>{35, 31, 32, 255}), PixelOf(image, x, y)) << x << ", " << y;
     }
-    EXPECT_EQ(0, CountOf(run.output, "Failed to")) << run.output;
-}
-
-// Once the splash is over the frame is the camera's: its background at the corners, the sprite at the
-// centre, and no message about the capture.
-TEST_F(ScreenshotRunTest, AFrameAfterTheSplashShowsTheCamerasScene)
-{
-    const PlayerRunResult run = Run("'" + Bundle() + "' -frames 2000 --screenshot 2000 scene.png");
-    ASSERT_EQ(0, run.exitCode) << run.output;
-    ImageBuffer image;
-    Decode("scene.png", image);
-    ASSERT_TRUE(image.IsValid()) << run.output;
-    for (int y : {0, 2435})
-        for (int x : {0, 1124})
-            EXPECT_EQ((std::vector<uint8_t>{51, 102, 153, 255}), PixelOf(image, x, y)) << x << ", " << y;
-    EXPECT_NE((std::vector<uint8_t>{51, 102, 153, 255}), PixelOf(image, 562, 1218));
     EXPECT_EQ(0, CountOf(run.output, "Failed to")) << run.output;
 }

@@ -28,7 +28,6 @@
 #include "Runtime/Filters/Mesh/MeshFilter.h"
 #include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
-#include "Runtime/Graphics/Image/PngDecoder.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/SplashScreen.h"
 #include "Runtime/Graphics/Texture/Texture.h"
@@ -49,6 +48,7 @@
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
+#include "Tests/Fixtures/Graphics/PngFileDecoding.h"
 #include "Tests/Runtime/Graphics/Sprite/BuiltinResourceFile.h"
 #include "Tests/Runtime/PreloadManager/SceneLoading/SceneLoadingTestSupport.h"
 #include "Tools/DataTool/Materials/MaterialWriter.h"
@@ -716,21 +716,7 @@ protected:
         AddQuad(MakeGameObject("Opaque", Vector3f(0, 0, 0), objects), kRedMaterial, objects);
         DrawLevel(objects);
     }
-
-    // The file through the engine's PNG decoder as RGBA32, rows bottom first; an invalid image when
-    // there is no such file.
-    static void Decode(const std::string& path, ImageBuffer& image)
-    {
-        std::ifstream file(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        PngDecoder decoder;
-        if (bytes.empty() || !decoder.OpenMemory(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()))
-            return;
-        image.Reformat(int(decoder.GetWidth()), int(decoder.GetHeight()), kTexFormatRGBA32);
-        decoder.Decode(image.GetRowPtr(0), image.GetRowBytes(), true, kTexFormatRGBA32);
-        if (decoder.HasError())
-            image.Free();
-    }
+    static void Decode(const std::string& path, ImageBuffer& image) { DecodePngFile(path, image); }
 
     static std::vector<uint8_t> PixelOf(const ImageReference& image, int x, int y)
     {
