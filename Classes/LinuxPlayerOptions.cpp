@@ -10,6 +10,7 @@
 #include "Classes/ScriptedTouches.h"
 #include "Classes/VuruzAppController.h"
 #include "Modules/Audio/Public/AudioManager.h"
+#include "Modules/ScreenCapture/ScreenCapture.h"
 #include "Platform/AudioKit/AudioKitEnvironment.h"
 #include "Platform/Device/DeviceFrameworks.h"
 #include "Platform/Foundation/FoundationStandIns.h"
@@ -29,6 +30,15 @@ namespace
 const int64_t kMaxFrames = 10000000;
 int64_t s_FrameBound = 0;
 int64_t s_FramesRun = 0;
+std::vector<LinuxPlayerOptions::Screenshot> s_Screenshots;
+
+// Before the frame's step, so that the capture reads the frame that step draws.
+void RequestScreenshots(int64_t frame)
+{
+    for (const LinuxPlayerOptions::Screenshot& shot : s_Screenshots)
+        if (shot.frame == frame)
+            CaptureScreenshotToFile(shot.file.c_str(), 0, 0);
+}
 
 // Digits only: a sign, blanks or an overflow would make a run of a length nobody asked for.
 bool ParseFrameCount(const char* text, int64_t& value)
@@ -171,6 +181,18 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
             options.touches.push_back(touch);
             ++i;
         }
+        else if (std::strcmp(argument, "--screenshot") == 0)
+        {
+            LinuxPlayerOptions::Screenshot shot;
+            if (i + 2 >= argc || !ParseFrameCount(argv[i + 1], shot.frame) || argv[i + 2][0] == '\0')
+            {
+                options.error = "--screenshot needs a frame from 1 to " + std::to_string(kMaxFrames) + " and a file";
+                return false;
+            }
+            shot.file = argv[i + 2];
+            options.screenshots.push_back(shot);
+            i += 2;
+        }
         else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-help") == 0 ||
             std::strcmp(argument, "-h") == 0)
             options.help = true;
@@ -217,7 +239,7 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
 const char* GetLinuxPlayerUsage()
 {
     return "usage: player [bundle folder] [-frames N] [-audio-wav FILE] [--touches FILE] [--touch LINE]...\n"
-           "              [engine options...]\n"
+           "              [--screenshot FRAME FILE]... [engine options...]\n"
            "  bundle folder   the folder that holds \"Data\" (default: the program's own folder)\n"
            "  -frames N       run N frames (1 to 10000000), then end the application as the system would\n"
            "                  and print \"ran N frames; scene 'level0' with K objects\"; without it the\n"
@@ -229,6 +251,9 @@ const char* GetLinuxPlayerUsage()
            "                  ended or cancelled) at X Y in view points, origin at the bottom left; empty lines\n"
            "                  and lines starting with # are skipped\n"
            "  --touch LINE    one line of a touch script; may be repeated, and adds to --touches\n"
+           "  --screenshot FRAME FILE\n"
+           "                  write frame FRAME (from 1) as the PNG file FILE in the documents folder\n"
+           "                  (VURUZ_DOCUMENTS_PATH, else the data home's application Documents); repeatable\n"
            "  -h, --help      this text\n"
            "Engine options are the boot configuration's keys as \"-key value\", e.g. -force-gfx-direct or\n"
            "-gfx-enable-gfx-jobs 1; they override the bundle's Data/boot.config.\n"
@@ -290,9 +315,12 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
 
     SetScriptedTouches(options.touches);
     s_FrameBound = options.frames;
-    if (s_FrameBound > 0 || !options.touches.empty())
+    s_Screenshots = options.screenshots;
+    RequestScreenshots(1);
+    if (s_FrameBound > 0 || !options.touches.empty() || !s_Screenshots.empty())
         GetShellState().afterFrameStep = [] {
             ++s_FramesRun;
+            RequestScreenshots(s_FramesRun + 1);
             // The next frame's touches reach the input queue, drained before that frame's input step.
             PostScriptedTouches(s_FramesRun + 1);
             if (s_FrameBound == 0 || s_FramesRun < s_FrameBound)

@@ -19,6 +19,13 @@ struct LinuxPlayerOptions
     std::string audioWavFile;
     // From --touches FILE and --touch "LINE", in the order given.
     std::vector<ScriptedTouch> touches;
+    // From --screenshot FRAME FILE: frame FRAME (from 1) is written as the PNG FILE in the documents folder.
+    struct Screenshot
+    {
+        int64_t frame;
+        std::string file;
+    };
+    std::vector<Screenshot> screenshots;
     std::string error;
 };
 

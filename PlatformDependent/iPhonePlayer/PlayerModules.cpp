@@ -1,5 +1,6 @@
 #include "Modules/Audio/Public/AudioModule.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
+#include "Modules/ScreenCapture/ScreenCapture.h"
 #include "Modules/TextRendering/Public/TextRenderingModule.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Animation/AnimationModule.h"
@@ -14,6 +15,7 @@ void InstallPlayerModules()
     InstallPhysics2DModuleCallbacks();
     InstallTextRenderingModuleCallbacks();
     InstallUIModuleCallbacks();
+    InstallScreenCaptureModuleCallbacks();
     // Nothing else names the mask: scenes reach it only through their stored data.
     LinkSpriteMaskClass();
 }

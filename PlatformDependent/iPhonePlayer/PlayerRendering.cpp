@@ -1,4 +1,5 @@
 #include "PlatformDependent/iPhonePlayer/PlayerRendering.h"
+#include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include <algorithm>
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -143,6 +144,9 @@ void DeviceEndFrame()
 
 void DevicePresentFrame(int32_t argument)
 {
+    // OpenGL ES reads a requested screenshot from the drawn frame before the present hands it on.
+    if (GetGfxDevice().GetRenderer() != kGfxRendererMetal && iPhonePlayerScreenshotPending())
+        iPhonePlayerCaptureScreenshot();
     GetGfxDevice().PresentFrameWithArg(argument);
 }
 

@@ -112,3 +112,10 @@ bool iPhonePlayerDeferSystemGesturesTop();
 bool iPhonePlayerDeferSystemGesturesLeft();
 bool iPhonePlayerDeferSystemGesturesBottom();
 bool iPhonePlayerDeferSystemGesturesRight();
+
+// --- Screen capture ---
+
+// False when no capture implementation is registered, else whether a request waits for a frame.
+bool iPhonePlayerScreenshotPending();
+// The registered implementation's capture of the drawn frame; nothing without one.
+void iPhonePlayerCaptureScreenshot();

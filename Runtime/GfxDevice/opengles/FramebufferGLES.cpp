@@ -390,6 +390,14 @@ void FramebufferGLES::SetScissor(const GLESRect& rect)
     }
 }
 
+void FramebufferGLES::PrepareForRead()
+{
+    for (uint32_t& action : m_PendingLoadActions)
+        if (action == kSurfaceLoadDontCare)
+            action = kSurfaceLoad;
+    PrepareForDraw(true);
+}
+
 void FramebufferGLES::PrepareForDraw(bool skipLoad)
 {
     if (!m_Pending)

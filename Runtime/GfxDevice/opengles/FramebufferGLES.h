@@ -54,6 +54,9 @@ public:
 
     void SetRenderTargets(const RenderTargetsDesc& setup);
     void PrepareForDraw(bool skipLoad);
+    // Binds the requested setup for a read: what the targets hold is kept whatever the next draw's load
+    // actions say, so a frame read back after a new frame began is still the drawn one.
+    void PrepareForRead();
     void ActivateSetup(bool requested);
     void SetViewport(const GLESRect& rect);
     void SetScissor(const GLESRect& rect);

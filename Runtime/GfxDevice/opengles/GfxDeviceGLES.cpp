@@ -490,7 +490,7 @@ bool GfxDeviceGLES::CaptureScreenshot(int32_t left, int32_t bottom, int32_t widt
     if (destination == nullptr || width <= 0 || height <= 0)
         return false;
     FramebufferGLES& framebuffers = GetFramebuffer();
-    framebuffers.PrepareForDraw(false);
+    framebuffers.PrepareForRead();
     // Shader writes into the target's texture must land before GL reads the framebuffer.
     if (RenderSurfaceBase* color = framebuffers.GetActiveSetup().color[0])
         if (color->textureID.m_ID != 0 && color->textureID.m_ID <= TextureIdMap::kMaxID)

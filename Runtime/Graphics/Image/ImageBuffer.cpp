@@ -28,6 +28,23 @@ void ImageBuffer::Allocate(int width, int height, int rowBytes, TextureFormat fo
     m_Pixels = AllocatePixels(height, m_RowBytes, width, format);
 }
 
+bool ImageBuffer::TryAllocate(int width, int height, TextureFormat format)
+{
+    m_Width = width;
+    m_Height = height;
+    m_Format = format;
+    m_RowBytes = width * GetBytesPerPixel(format);
+    m_Pixels = nullptr;
+    if (!IsValidImageFormat(width, height, format))
+        return false;
+    const size_t bytes = static_cast<size_t>(m_RowBytes) * static_cast<size_t>(height);
+    m_Pixels = static_cast<uint8_t*>(VZ_MALLOC_NULL(m_Label, bytes + kImagePaddingBytes));
+    if (m_Pixels == nullptr)
+        return false;
+    std::memset(m_Pixels + bytes, 0, kImagePaddingBytes);
+    return true;
+}
+
 void ImageBuffer::Free()
 {
     VZ_FREE(m_Label, m_Pixels);

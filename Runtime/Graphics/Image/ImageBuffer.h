@@ -21,6 +21,8 @@ public:
     // Row bytes = max(width x bytes per pixel, rowBytes). Allocates only for a valid size and format; does
     // not free an earlier block.
     void Allocate(int width, int height, int rowBytes, TextureFormat format);
+    // Tight rows; false, with no pixels, when the memory cannot be had instead of the out-of-memory report.
+    bool TryAllocate(int width, int height, TextureFormat format);
     void Free();
     // New size and format with tight rows; the block is replaced when it must grow (or, with force, whenever
     // its size changes). The contents are not kept.

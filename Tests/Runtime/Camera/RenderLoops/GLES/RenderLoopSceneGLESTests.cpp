@@ -1,11 +1,15 @@
 // A scene the data tool's writers describe, loaded through the scene manager and drawn by the
 // render manager on the OpenGL ES device (Mesa, surfaceless), then read back.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
+#include "Modules/ScreenCapture/ScreenCapture.h"
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "PlatformDependent/iPhonePlayer/PlayerRendering.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -22,7 +26,11 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Filters/Mesh/MeshFilter.h"
+#include "Runtime/Graphics/Image/ImageBuffer.h"
 #include "Runtime/Graphics/Image/ImageReference.h"
+#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Graphics/SplashScreen.h"
+#include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Graphics/SpriteMask.h"
 #include "Runtime/Graphics/LineParameters.h"
 #include "Runtime/Graphics/LineRenderer.h"
@@ -38,6 +46,9 @@
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/CommandLine.h"
+#include "Runtime/VirtualFileSystem/ShellPaths.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
+#include "Tests/Fixtures/Graphics/PngFileDecoding.h"
 #include "Tests/Runtime/Graphics/Sprite/BuiltinResourceFile.h"
 #include "Tests/Runtime/PreloadManager/SceneLoading/SceneLoadingTestSupport.h"
 #include "Tools/DataTool/Materials/MaterialWriter.h"
@@ -652,4 +663,206 @@ TEST_F(RenderLoopSceneGLESTest, AMeshRendererDrawsTheMeshItsFilterNames)
         EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), Pixel(pixels, at, at)) << at;
     for (int at : {22, 41})
         EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), Pixel(pixels, at, 32)) << at;
+}
+
+namespace
+{
+int32_t s_ScreenWidth = kSize;
+int32_t s_ScreenHeight = kSize;
+std::string s_Documents;
+
+class CaptureScreen : public ScreenManager
+{
+public:
+    int32_t GetWidth() const override { return s_ScreenWidth; }
+    int32_t GetHeight() const override { return s_ScreenHeight; }
+};
+
+core::string TestDocuments()
+{
+    return core::string(s_Documents.c_str());
+}
+
+// A drawn frame in the back buffer of a 64 x 64 screen, the documents folder in the test's folder.
+class ScreenCaptureGLESTest : public RenderLoopSceneGLESTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderLoopSceneGLESTest::SetUp();
+        s_ScreenWidth = s_ScreenHeight = kSize;
+        InitScreenManager(new CaptureScreen());
+        s_Documents = m_Folder / "Documents";
+        std::filesystem::create_directories(s_Documents);
+        ShellPathFunctions paths = {};
+        paths.documentsPath = &TestDocuments;
+        m_SavedPaths = SetShellPathFunctions(paths);
+        // Past the splash, as a player is by the time its scene shows.
+        PlayerSplashScreen::SetState(PlayerSplashScreen::kDone);
+    }
+    void TearDown() override
+    {
+        WaitForScreenshotSaver();
+        PlayerSplashScreen::Reset();
+        SetShellPathFunctions(m_SavedPaths);
+        ReleaseScreenManager();
+        RenderLoopSceneGLESTest::TearDown();
+    }
+
+    // The opaque red quad at the centre of the blue background.
+    void DrawQuadOverBlue()
+    {
+        std::vector<Object*> objects = CameraOverBlue();
+        AddQuad(MakeGameObject("Opaque", Vector3f(0, 0, 0), objects), kRedMaterial, objects);
+        DrawLevel(objects);
+    }
+    static void Decode(const std::string& path, ImageBuffer& image) { DecodePngFile(path, image); }
+
+    static std::vector<uint8_t> PixelOf(const ImageReference& image, int x, int y)
+    {
+        const uint8_t* p = image.GetRowPtr(y) + size_t(x) * 4;
+        return std::vector<uint8_t>(p, p + 4);
+    }
+
+private:
+    ShellPathFunctions m_SavedPaths;
+};
+} // namespace
+
+// Super-size 2 renders the frame four times with the projection a quarter pixel off each way, so the
+// image is twice the screen and every pixel away from the quad's edges is the colour of the screen
+// pixel it came from; afterwards the camera and the textures are as before.
+TEST_F(ScreenCaptureGLESTest, SuperSizeTwoWritesTwiceTheScreenWithTheDrawnPixelsAndRestoresTheCameras)
+{
+    DrawQuadOverBlue();
+    const std::vector<uint8_t> screen = ReadBack();
+    std::vector<Camera*> cameras(GetRenderManager().GetAllCamerasCount());
+    cameras.resize(GetRenderManager().GetAllCameras(cameras.data()));
+    ASSERT_EQ(1u, cameras.size());
+    Camera* camera = cameras[0];
+    const Matrix4x4f projection = camera->GetProjectionMatrix();
+    const int32_t mode = camera->GetProjectionMatrixMode();
+    const Rectf viewport = camera->GetNormalizedViewportRect();
+    dynamic_array<Object*> textures;
+    Object::FindObjectsOfType(Texture::GetStaticType(), textures, false);
+    ASSERT_FALSE(textures.empty());
+    std::vector<float> biases;
+    for (Object* texture : textures)
+        biases.push_back(static_cast<Texture*>(texture)->GetSettings().m_MipBias);
+    int32_t anisoMinimum = 0, anisoMaximum = 0;
+    Texture::GetGlobalAnisoLimits(anisoMinimum, anisoMaximum);
+
+    CaptureScreenshotToFile("shot.png", 2, 0);
+    EXPECT_TRUE(IsScreenshotPending());
+    CapturePendingScreenshot();
+    EXPECT_FALSE(IsScreenshotPending());
+    WaitForScreenshotSaver();
+
+    ImageBuffer image;
+    Decode(s_Documents + "/shot.png", image);
+    ASSERT_TRUE(image.IsValid());
+    ASSERT_EQ(2 * kSize, image.GetWidth());
+    ASSERT_EQ(2 * kSize, image.GetHeight());
+    int compared = 0;
+    for (int y = 1; y < kSize - 1; ++y)
+        for (int x = 1; x < kSize - 1; ++x)
+        {
+            const std::vector<uint8_t> here = Pixel(screen, x, y);
+            bool uniform = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    uniform = uniform && Pixel(screen, x + dx, y + dy) == here;
+            if (!uniform)
+                continue;
+            ++compared;
+            for (int row = 0; row < 2; ++row)
+                for (int column = 0; column < 2; ++column)
+                    ASSERT_EQ(here, PixelOf(image, 2 * x + column, 2 * y + row)) << x << ", " << y;
+        }
+    // Both colours are in the comparison: the quad's 32 x 32 pixels and the background around it.
+    EXPECT_GT(compared, 2000);
+    EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), PixelOf(image, 64, 64));
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), PixelOf(image, 2, 2));
+
+    EXPECT_EQ(mode, camera->GetProjectionMatrixMode());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(projection[i], camera->GetProjectionMatrix()[i]) << i;
+    EXPECT_EQ(viewport.width, camera->GetNormalizedViewportRect().width);
+    for (size_t i = 0; i < textures.size(); ++i)
+        EXPECT_EQ(biases[i], static_cast<Texture*>(textures[i])->GetSettings().m_MipBias);
+    int32_t minimumAfter = 0, maximumAfter = 0;
+    Texture::GetGlobalAnisoLimits(minimumAfter, maximumAfter);
+    EXPECT_EQ(anisoMinimum, minimumAfter);
+    EXPECT_EQ(anisoMaximum, maximumAfter);
+}
+
+// The factor as the file's size shows it; the second request of a frame replaces the first.
+TEST_F(ScreenCaptureGLESTest, TheFactorIsClampedAndTheLastRequestOfAFrameIsTheOneWritten)
+{
+    DrawQuadOverBlue();
+    const struct
+    {
+        int32_t superSize;
+        int32_t scale;
+    } cases[] = {{0, 1}, {1, 1}, {-3, 1}, {3, 3}, {17, 16}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("super-size " + std::to_string(c.superSize));
+        std::filesystem::remove(s_Documents + "/first.png");
+        CaptureScreenshotToFile("first.png", c.superSize, 0);
+        CaptureScreenshotToFile("second.png", c.superSize, 0);
+        CapturePendingScreenshot();
+        WaitForScreenshotSaver();
+        EXPECT_FALSE(std::filesystem::exists(s_Documents + "/first.png"));
+        ImageBuffer image;
+        Decode(s_Documents + "/second.png", image);
+        ASSERT_TRUE(image.IsValid());
+        EXPECT_EQ(kSize * c.scale, image.GetWidth());
+        EXPECT_EQ(kSize * c.scale, image.GetHeight());
+        EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), PixelOf(image, image.GetWidth() / 2, image.GetHeight() / 2));
+    }
+}
+
+TEST_F(ScreenCaptureGLESTest, AFileThatCannotBeWrittenIsLoggedWithItsPath)
+{
+    DrawQuadOverBlue();
+    TestLogRecorder log;
+    CaptureScreenshotToFile("no such folder/shot.png", 0, 0);
+    CapturePendingScreenshot();
+    WaitForScreenshotSaver();
+    const std::string expected = "Failed to store screen shot (" + s_Documents + "/no such folder/shot.png)";
+    int found = 0;
+    for (const TestLogRecorder::Entry& entry : log.Entries())
+        found += entry.message == expected ? 1 : 0;
+    EXPECT_EQ(1, found);
+    EXPECT_FALSE(IsScreenshotPending());
+}
+
+// Child of the death test: exits 0 when the capture failed with its one message and dropped the request.
+static void CaptureWithBoundedMemory()
+{
+    std::ifstream statm("/proc/self/statm");
+    size_t pages = 0;
+    statm >> pages;
+    const rlim_t limit = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 30);
+    const rlimit bound = {limit, limit};
+    setrlimit(RLIMIT_AS, &bound);
+    TestLogRecorder log;
+    CaptureScreenshotToFile("huge.png", 16, 0);
+    CapturePendingScreenshot();
+    int failed = 0;
+    for (const TestLogRecorder::Entry& entry : log.Entries())
+        failed += entry.message == "Failed to capture screen shot" ? 1 : 0;
+    std::_Exit(failed == 1 && !IsScreenshotPending() ? 0 : 1);
+}
+
+// 16 times a 2436 x 1125 screen is about 2.8 GB; with the address space held to 1 GB more than the
+// process uses, the request is logged and dropped instead of ending the process.
+TEST_F(ScreenCaptureGLESTest, ASuperSizedImageTooLargeForMemoryIsDroppedWithAMessage)
+{
+    DrawQuadOverBlue();
+    s_ScreenWidth = 2436;
+    s_ScreenHeight = 1125;
+    ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+    EXPECT_EXIT(CaptureWithBoundedMemory(), ::testing::ExitedWithCode(0), "");
 }

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include "Runtime/Graphics/Image/ImageBuffer.h"
+#include "Tests/Classes/PlayerRunFixture.h"
+#include "Tests/Fixtures/Graphics/PngFileDecoding.h"
+
+// The player on a bundle whose level0 holds an orthographic camera clearing to (0.2, 0.4, 0.6) and a
+// sprite at its centre; --screenshot writes the frames it names into the documents folder.
+namespace
+{
+class ScreenshotRunTest : public PlayerRunFixture
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::copy_file(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/Box.png", m_Folder / "Box.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+        WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/CameraSprite.json", "\"depth\": -1", "\"depth\": -1");
+    }
+
+    // The file of that name in the documents folder.
+    void Decode(const std::string& name, ImageBuffer& image) const
+    {
+        DecodePngFile((m_Folder / "Documents") + "/" + name, image);
+    }
+    static std::vector<uint8_t> PixelOf(const ImageReference& image, int x, int y)
+    {
+        const uint8_t* p = image.GetRowPtr(y) + size_t(x) * 4;
+        return std::vector<uint8_t>(p, p + 4);
+    }
+};
+} // namespace
+
+// The first frames show the splash over the scene, whatever the settings say: the screen is its
+// background colour. Each repeat of the option writes its own file at the screen's size.
+TEST_F(ScreenshotRunTest, EachNamedFrameIsWrittenAtTheScreensSize)
+{
+    const PlayerRunResult run = Run("'" + Bundle() + "' -frames 3 --screenshot 2 two.png --screenshot 3 three.png");
+    ASSERT_EQ(0, run.exitCode) << run.output;
+    for (const char* name : {"two.png", "three.png"})
+    {
+        SCOPED_TRACE(name);
+        ImageBuffer image;
+        Decode(name, image);
+        ASSERT_TRUE(image.IsValid()) << run.output;
+        EXPECT_EQ(1125, image.GetWidth());
+        EXPECT_EQ(2436, image.GetHeight());
+        for (int y : {0, 1218, 2435})
+            for (int x : {0, 562, 1124})
+                EXPECT_EQ((std::vector<uint8_t>{35, 31, 32, 255}), PixelOf(image, x, y)) << x << ", " << y;
+    }
+    EXPECT_EQ(0, CountOf(run.output, "Failed to")) << run.output;
+}
