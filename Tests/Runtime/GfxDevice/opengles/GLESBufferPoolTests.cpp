@@ -176,7 +176,7 @@ TEST_F(GLESBufferPoolTest, InitialisedBufferHoldsItsData)
 {
     GfxBufferDesc desc;
     desc.size = 16;
-    desc.target = BufferGLES::kTargetVertex;
+    desc.target = kGfxBufferTargetVertex;
     const uint8_t bytes[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     BufferGLES buffer(desc);
     buffer.Initialise(bytes);
