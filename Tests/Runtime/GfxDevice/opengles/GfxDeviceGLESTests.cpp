@@ -1129,9 +1129,16 @@ TEST_F(GfxDeviceGLESTest, SharedBuffersUploadUnderTheTargetOfTheirKind)
     GetGraphicsCapsForUpdate().gles.usePerUsageUploadTargets = true;
     // Contents, so that every buffer has its GL object before it is looked at.
     const uint8_t zeros[64] = {};
-    GfxBufferDesc temporary;
-    temporary.size = sizeof(zeros);
-    temporary.stride = 4;
+    // As the render buffer manager makes its temporary buffers.
+    const auto makeTemporary = [&](uint32_t target) {
+        GfxBufferDesc desc;
+        desc.size = sizeof(zeros);
+        desc.stride = 4;
+        desc.target = target;
+        GfxBuffer* buffer = device->CreateBuffer(desc);
+        device->InitBuffer(buffer, zeros);
+        return buffer;
+    };
     struct Case
     {
         const char* name;
@@ -1143,22 +1150,8 @@ TEST_F(GfxDeviceGLESTest, SharedBuffersUploadUnderTheTargetOfTheirKind)
         {"quad indices", [&] { return device->GetQuadIndexBuffer(4); }, GL_ELEMENT_ARRAY_BUFFER, false},
         {"32-bit quad indices", [&] { return device->GetQuadIndexBuffer(20000); }, GL_ELEMENT_ARRAY_BUFFER, false},
         {"default vertices", [&] { return device->GetDefaultVertexBuffer(1, 4); }, GL_ARRAY_BUFFER, false},
-        {"temporary indices",
-         [&] {
-             temporary.target = kGfxBufferTargetIndex;
-             GfxBuffer* buffer = device->CreateBuffer(temporary);
-             device->InitBuffer(buffer, zeros);
-             return buffer;
-         },
-         GL_ELEMENT_ARRAY_BUFFER, true},
-        {"temporary vertices",
-         [&] {
-             temporary.target = kGfxBufferTargetVertex;
-             GfxBuffer* buffer = device->CreateBuffer(temporary);
-             device->InitBuffer(buffer, zeros);
-             return buffer;
-         },
-         GL_ARRAY_BUFFER, true},
+        {"temporary indices", [&] { return makeTemporary(kGfxBufferTargetIndex); }, GL_ELEMENT_ARRAY_BUFFER, true},
+        {"temporary vertices", [&] { return makeTemporary(kGfxBufferTargetVertex); }, GL_ARRAY_BUFFER, true},
         {"index chunk",
          [&] {
              GfxBuffer* buffer = device->CreateScratchBuffer(nullptr, sizeof(zeros), kDynamicBufferIndex, true);
