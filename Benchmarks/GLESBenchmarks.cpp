@@ -348,7 +348,7 @@ struct DeviceScene
         GfxBufferDesc desc;
         desc.size = sizeof(quad);
         desc.stride = 12;
-        desc.target = BufferGLES::kTargetVertex;
+        desc.target = kGfxBufferTargetVertex;
         vertices = device->CreateBuffer(desc);
         device->InitBuffer(vertices, quad);
         VertexChannelsInfo layout = {};

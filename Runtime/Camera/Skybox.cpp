@@ -42,8 +42,6 @@ const uint32_t kWhite = 0xFFFFFFFFu;
 const int32_t kSkyboxVertexLightSlots = 8;
 // vuruz_SHAr to vuruz_SHC.
 const int32_t kSkyboxProbeVectorCount = 7;
-// The buffer target the device takes vertex buffers under.
-const uint32_t kVertexBufferTarget = 1;
 
 struct SkyboxState
 {
@@ -161,7 +159,7 @@ GfxBuffer* CreateVertexBuffer(GfxDevice& device, const void* data, uint32_t size
     GfxBufferDesc desc;
     desc.size = size;
     desc.stride = stride;
-    desc.target = kVertexBufferTarget;
+    desc.target = kGfxBufferTargetVertex;
     GfxBuffer* buffer = device.CreateBuffer(desc);
     if (buffer != nullptr)
         device.InitBuffer(buffer, data);

@@ -1,6 +1,13 @@
 #pragma once
 #include <cstdint>
 
+// Bits of GfxBufferDesc::target; every device reads these.
+enum : uint32_t
+{
+    kGfxBufferTargetVertex = 1,
+    kGfxBufferTargetIndex = 2,
+};
+
 // What a buffer is created for.
 struct GfxBufferDesc
 {

@@ -8,9 +8,6 @@
 
 namespace
 {
-// Buffer targets as the mesh code names them.
-constexpr uint32_t kVertexBufferTarget = 1;
-constexpr uint32_t kIndexBufferTarget = 2;
 // Contents above this size are built on the heap, smaller ones on the stack.
 constexpr size_t kStackContentsLimit = 2000;
 
@@ -77,7 +74,7 @@ GfxBuffer* MakeQuadIndexBuffer(GfxDevice& device, uint32_t quadCount, uint32_t i
     GfxBufferDesc desc;
     desc.size = uint32_t(size);
     desc.stride = indexSize;
-    desc.target = kIndexBufferTarget;
+    desc.target = kGfxBufferTargetIndex;
     GfxBuffer* buffer = device.CreateBuffer(desc);
     if (buffer == nullptr)
         return nullptr;
@@ -117,7 +114,7 @@ GfxBuffer* GfxDevice::GetDefaultVertexBuffer(int32_t kind, uint32_t vertexCount)
     GfxBufferDesc desc;
     desc.size = uint32_t(size);
     desc.stride = stride;
-    desc.target = kVertexBufferTarget;
+    desc.target = kGfxBufferTargetVertex;
     GfxBuffer* buffer = CreateBuffer(desc);
     if (buffer == nullptr)
         return nullptr;

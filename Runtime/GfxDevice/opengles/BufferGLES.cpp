@@ -15,9 +15,9 @@ BufferGLES::BufferGLES(const GfxBufferDesc& desc) : GfxBuffer(desc), m_DataBuffe
     const uint32_t mode = desc.usage;
     if (compute)
         m_Usage = kDataBufferCompute;
-    else if ((desc.target & kTargetIndex) != 0)
+    else if ((desc.target & kGfxBufferTargetIndex) != 0)
         m_Usage = mode <= 4 ? kIndexUsage[mode] : kDataBufferIndexDynamic;
-    else if ((desc.target & kTargetVertex) != 0)
+    else if ((desc.target & kGfxBufferTargetVertex) != 0)
         m_Usage = mode <= 4 ? kVertexUsage[mode] : kDataBufferVertexDynamic;
 }
 

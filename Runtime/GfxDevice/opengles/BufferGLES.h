@@ -22,8 +22,6 @@ public:
 
     enum
     {
-        kTargetVertex = 1 << 1,
-        kTargetIndex = 1 << 2,
         kTargetComputeMask = 0x1f0,
     };
     bool IsComputeBuffer() const { return (m_Desc.target & kTargetComputeMask) != 0; }

@@ -205,7 +205,7 @@ GfxBuffer* GfxDeviceGLES::CreateScratchBuffer(GfxScratchMemory** outScratch, uin
         *outScratch = nullptr;
     GfxBufferDesc desc;
     desc.size = size;
-    desc.target = kind == 2 ? BufferGLES::kTargetIndex : BufferGLES::kTargetVertex;
+    desc.target = kind == 2 ? kGfxBufferTargetIndex : kGfxBufferTargetVertex;
     desc.usage = 1;
     return CreateBuffer(desc);
 }

@@ -6,11 +6,9 @@
 class GfxDevice;
 class MeshVertexFormat;
 
-// Buffer kinds and usage modes of a mesh's device buffers.
+// Usage modes of a mesh's device buffers.
 enum : uint32_t
 {
-    kGfxBufferTargetVertex = 1,
-    kGfxBufferTargetIndex = 2,
     kGfxBufferUsageStatic = 0,
     kGfxBufferUsageDynamic = 1,
 };

@@ -159,8 +159,10 @@ TEST_F(GLESBufferPoolTest, BufferUsageFollowsTheDescription)
         uint32_t target, mode;
         int usage;
     };
-    const Case cases[] = {{2, 0, 0}, {2, 1, 1}, {2, 2, 2}, {2, 3, 3}, {2, 4, 1}, {2, 9, 1},
-                          {4, 0, 4}, {4, 1, 5}, {4, 2, 6}, {4, 3, 5}, {4, 7, 5}, {0x10, 0, 9}, {0, 2, 0}};
+    const uint32_t vertex = kGfxBufferTargetVertex, index = kGfxBufferTargetIndex;
+    const Case cases[] = {{vertex, 0, 0}, {vertex, 1, 1}, {vertex, 2, 2}, {vertex, 3, 3}, {vertex, 4, 1},
+                          {vertex, 9, 1}, {index, 0, 4},  {index, 1, 5},  {index, 2, 6},  {index, 3, 5},
+                          {index, 7, 5},  {0x10, 0, 9},   {0, 2, 0}};
     for (const Case& c : cases)
     {
         GfxBufferDesc desc;
@@ -176,7 +178,7 @@ TEST_F(GLESBufferPoolTest, InitialisedBufferHoldsItsData)
 {
     GfxBufferDesc desc;
     desc.size = 16;
-    desc.target = BufferGLES::kTargetVertex;
+    desc.target = kGfxBufferTargetVertex;
     const uint8_t bytes[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     BufferGLES buffer(desc);
     buffer.Initialise(bytes);

@@ -209,7 +209,7 @@ TEST_F(ComputeResourcesGLESTest, ComputeBuffersAreFoundByTheirIDWhileTheyExist)
     // Buffers that are not for compute, and buffers without an id, are not entered.
     GfxBufferDesc desc;
     desc.size = 16;
-    desc.target = BufferGLES::kTargetVertex;
+    desc.target = kGfxBufferTargetVertex;
     desc.bufferID = uint32_t(device->CreateBufferID());
     GfxBuffer* vertices = device->CreateBuffer(desc);
     device->InitBuffer(vertices, nullptr);

@@ -75,7 +75,7 @@ protected:
         GfxBufferDesc desc;
         desc.size = size;
         desc.stride = stride;
-        desc.target = BufferGLES::kTargetVertex;
+        desc.target = kGfxBufferTargetVertex;
         GfxBuffer* buffer = device->CreateBuffer(desc);
         device->InitBuffer(buffer, data);
         buffers.push_back(buffer);

@@ -12,6 +12,8 @@
 #include "Runtime/GfxDevice/GfxTextureBinding.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/GLESTexture.h"
+#include "Runtime/GfxDevice/opengles/ApiConstantsGLES.h"
+#include "Runtime/GfxDevice/DynamicBufferHandle.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceBridgeGLES.h"
 #include "Runtime/GfxDevice/GpuProgramCreation.h"
 #include "Runtime/GfxDevice/ShaderParamsBlock.h"
@@ -292,7 +294,7 @@ protected:
         GfxBufferDesc desc;
         desc.size = sizeof(positions);
         desc.stride = 12;
-        desc.target = BufferGLES::kTargetVertex;
+        desc.target = kGfxBufferTargetVertex;
         vertices = device->CreateBuffer(desc);
         device->InitBuffer(vertices, positions);
         VertexChannelsInfo layout = {};
@@ -303,7 +305,7 @@ protected:
         GfxBufferDesc indexDesc;
         indexDesc.size = sizeof(order);
         indexDesc.stride = 2;
-        indexDesc.target = BufferGLES::kTargetIndex;
+        indexDesc.target = kGfxBufferTargetIndex;
         indices = device->CreateBuffer(indexDesc);
         device->InitBuffer(indices, order);
     }
@@ -433,7 +435,7 @@ TEST_F(GfxDeviceGLESDrawTest, RepeatedDrawsKeepTheirAttributesUntilSomethingMayH
     GfxBufferDesc desc;
     desc.size = sizeof(shifted);
     desc.stride = 12;
-    desc.target = BufferGLES::kTargetVertex;
+    desc.target = kGfxBufferTargetVertex;
     GfxBuffer* other = device->CreateBuffer(desc);
     device->InitBuffer(other, shifted);
     const GLuint vertexName = static_cast<BufferGLES*>(vertices)->GetDataBuffer()->GetName();
@@ -1088,7 +1090,7 @@ TEST_F(GfxDeviceGLESTest, DebugNamesReachTheGLObjects)
     GfxBufferDesc desc;
     desc.size = 16;
     desc.stride = 4;
-    desc.target = BufferGLES::kTargetVertex;
+    desc.target = kGfxBufferTargetVertex;
     GfxBuffer* buffer = device->CreateBuffer(desc);
     const uint32_t zeros[4] = {};
     device->InitBuffer(buffer, zeros);
@@ -1117,6 +1119,64 @@ TEST_F(GfxDeviceGLESTest, DebugNamesReachTheGLObjects)
     device->DeleteBuffer(buffer);
     device->DestroyRenderSurface(textured);
     device->DestroyRenderSurface(multisampled);
+}
+
+// Buffers made by the device-independent code name their kind with the shared target bits; GL must
+// upload each under the target it is drawn from, as Mali drivers require.
+TEST_F(GfxDeviceGLESTest, SharedBuffersUploadUnderTheTargetOfTheirKind)
+{
+    Create();
+    GetGraphicsCapsForUpdate().gles.usePerUsageUploadTargets = true;
+    // Contents, so that every buffer has its GL object before it is looked at.
+    const uint8_t zeros[64] = {};
+    // As the render buffer manager makes its temporary buffers.
+    const auto makeTemporary = [&](uint32_t target) {
+        GfxBufferDesc desc;
+        desc.size = sizeof(zeros);
+        desc.stride = 4;
+        desc.target = target;
+        GfxBuffer* buffer = device->CreateBuffer(desc);
+        device->InitBuffer(buffer, zeros);
+        return buffer;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<GfxBuffer*()> make;
+        GLenum target;
+        bool made;
+    };
+    const Case cases[] = {
+        {"quad indices", [&] { return device->GetQuadIndexBuffer(4); }, GL_ELEMENT_ARRAY_BUFFER, false},
+        {"32-bit quad indices", [&] { return device->GetQuadIndexBuffer(20000); }, GL_ELEMENT_ARRAY_BUFFER, false},
+        {"default vertices", [&] { return device->GetDefaultVertexBuffer(1, 4); }, GL_ARRAY_BUFFER, false},
+        {"temporary indices", [&] { return makeTemporary(kGfxBufferTargetIndex); }, GL_ELEMENT_ARRAY_BUFFER, true},
+        {"temporary vertices", [&] { return makeTemporary(kGfxBufferTargetVertex); }, GL_ARRAY_BUFFER, true},
+        {"index chunk",
+         [&] {
+             GfxBuffer* buffer = device->CreateScratchBuffer(nullptr, sizeof(zeros), kDynamicBufferIndex, true);
+             device->InitBuffer(buffer, zeros);
+             return buffer;
+         },
+         GL_ELEMENT_ARRAY_BUFFER, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        GfxBuffer* buffer = c.make();
+        ASSERT_NE(nullptr, buffer);
+        const DataBufferGLES* data = static_cast<BufferGLES*>(buffer)->GetDataBuffer();
+        ASSERT_NE(nullptr, data);
+        EXPECT_EQ(c.target, gles::kBufferTarget[data->GetUploadTarget()]);
+        GLint bound = 0;
+        device->GetApi().gl.glGetIntegerv(
+            c.target == GL_ELEMENT_ARRAY_BUFFER ? GL_ELEMENT_ARRAY_BUFFER_BINDING : GL_ARRAY_BUFFER_BINDING, &bound);
+        EXPECT_EQ(GLint(data->GetName()), bound);
+        // The device keeps the shared buffers it hands out.
+        if (c.made)
+            device->DeleteBuffer(buffer);
+    }
+    EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
 }
 } // namespace
 
