@@ -364,7 +364,8 @@ bool URLConnection::RunOneExchange(URLRequest& request, int& authenticationFailu
         }
         if (count == 0 ? !parser.FinishAtClose() : !parser.Feed(buffer.get(), static_cast<size_t>(count)))
         {
-            if (outcome == kDeliver && !listener.stopped)
+            // A redirect or a challenge decided on the head still ends here: its bytes broke in this read.
+            if (outcome != kStop && !listener.stopped)
                 // Cut short after the head is a lost connection; a head that doesn't parse is the server's fault.
                 Fail(listener.headSeen ? kURLErrorNetworkConnectionLost : kURLErrorBadServerResponse);
             return false;

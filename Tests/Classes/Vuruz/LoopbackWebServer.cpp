@@ -36,6 +36,13 @@ struct Random
 };
 
 // The socket under the server's TLS, or plain.
+// A client that has given up closes first; the reply to it must not raise SIGPIPE.
+int SendQuietly(void* context, const unsigned char* bytes, size_t count)
+{
+    const ssize_t sent = send(static_cast<mbedtls_net_context*>(context)->fd, bytes, count, MSG_NOSIGNAL);
+    return sent < 0 ? MBEDTLS_ERR_NET_SEND_FAILED : static_cast<int>(sent);
+}
+
 struct Connection
 {
     int fd;
@@ -252,7 +259,7 @@ void LoopbackWebServer::ServeOne(int client)
         }
         if (ready)
         {
-            mbedtls_ssl_set_bio(&ssl, &net, mbedtls_net_send, mbedtls_net_recv, nullptr);
+            mbedtls_ssl_set_bio(&ssl, &net, SendQuietly, mbedtls_net_recv, nullptr);
             int step;
             while ((step = mbedtls_ssl_handshake(&ssl)) == MBEDTLS_ERR_SSL_WANT_READ || step == MBEDTLS_ERR_SSL_WANT_WRITE)
             {

@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <string>
 #include "Classes/Vuruz/WWWConnection.h"
 #include "Platform/Foundation/SystemLog.h"
@@ -131,6 +134,25 @@ TEST(WWWConnectionTest, ARedirectReachesTheEngineWithTheAbsoluteTargetAndNothing
     EXPECT_EQ("length 0", events.back());
     EXPECT_EQ("", run.transport.GetBody());
     EXPECT_EQ(1u, server.GetRequests().size());
+}
+
+TEST(WWWConnectionTest, ABrokenBodyAfterARedirectOrAChallengeFailsTheRequest)
+{
+    const char* const responses[] = {
+        "HTTP/1.1 302 Found\r\nLocation: /next\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
+        "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"t\"\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
+    };
+    for (const char* response : responses)
+    {
+        SCOPED_TRACE(response);
+        const std::string text = response;
+        LoopbackWebServer server([&](const LoopbackRequest&) { return text; });
+        RequestRun run("http://user:pass@127.0.0.1:" + std::to_string(server.GetPort()) + "/start");
+        run.Start(nullptr, 0);
+        ASSERT_TRUE(run.transport.WaitForFinished());
+        EXPECT_EQ((std::vector<std::string>{"error " + std::to_string(kURLErrorNetworkConnectionLost), "finished"}), run.transport.GetEvents());
+        EXPECT_EQ(1u, server.GetRequests().size());
+    }
 }
 
 TEST(WWWConnectionTest, ExpectedLengthIsZeroWithoutAStatedLength)
@@ -378,5 +400,33 @@ TEST_F(WWWConnectionTLSTest, AServerThatClosesHalfwayFailsTheRequest)
         ASSERT_GE(events.size(), 2u);
         EXPECT_EQ("error " + std::to_string(kURLErrorNetworkConnectionLost), events[events.size() - 2]);
         EXPECT_EQ("finished", events.back());
+    }
+}
+
+TEST_F(WWWConnectionTLSTest, AServerThatStallsTimesTheRequestOut)
+{
+    for (TestCertificate* certificate : {static_cast<TestCertificate*>(nullptr), s_Trusted})
+    {
+        SCOPED_TRACE(certificate ? "https" : "http");
+        std::mutex lock;
+        std::condition_variable changed;
+        bool release = false;
+        LoopbackWebServer server(
+            [&](const LoopbackRequest&) {
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait_for(hold, std::chrono::seconds(20), [&] { return release; });
+                return Response("HTTP/1.1 200 OK\r\nContent-Length: 2", "ok");
+            },
+            certificate);
+        RequestRun run(server.URL("/stall"));
+        ShellWWWConnectionStart(run.connection, nullptr, 0, 1, false);
+        const bool finished = run.transport.WaitForFinished();
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            release = true;
+        }
+        changed.notify_all();
+        ASSERT_TRUE(finished);
+        EXPECT_EQ((std::vector<std::string>{"error " + std::to_string(kURLErrorTimedOut), "finished"}), run.transport.GetEvents());
     }
 }
