@@ -32,6 +32,15 @@ constexpr int kSize = 64;
 // Where the shader puts layout (0, 0), in pixels from the target's top left.
 constexpr int kOrigin = 8;
 
+// Black "Hello" at size 16 from the started cache.
+TextMeshGenerator* BlackHello(Font& font)
+{
+    TextMeshGeneratorCache::Start();
+    const std::vector<uint16_t> text = Utf16("Hello");
+    return GetTextRenderingModule()->GetGenerator(text.data(), int32_t(text.size()), &font, 0, 0, false, true,
+                                                  ColorRGBA32(0, 0, 0, 255), 16, 0, 4, 1, 1, 0, 0);
+}
+
 // Dark pixels of the back buffer within one pixel of the layout bounds (placed at kOrigin) and beyond.
 void CountDarkPixels(GfxDeviceGLES& device, const Rectf& bounds, int& inside, int& outside)
 {
@@ -101,10 +110,7 @@ protected:
 TEST_F(TextMeshGeneratorDrawGLESTest, BlackHelloDarkensPixelsInsideItsBoundsOnly)
 {
     Font& font = NewDynamicFont(ReadTestFontFile("DejaVuSans.ttf"));
-    TextMeshGeneratorCache::Start();
-    const std::vector<uint16_t> text = Utf16("Hello");
-    TextMeshGenerator* generator = GetTextRenderingModule()->GetGenerator(
-        text.data(), int32_t(text.size()), &font, 0, 0, false, true, ColorRGBA32(0, 0, 0, 255), 16, 0, 4, 1, 1, 0, 0);
+    TextMeshGenerator* generator = BlackHello(font);
     ASSERT_NE(nullptr, generator);
     const Rectf bounds = generator->GetBounds();
     ASSERT_GT(bounds.width, 10.0f);
@@ -175,10 +181,7 @@ protected:
 TEST_F(TextMeshGeneratorFontMaterialGLESTest, BlackHelloThroughTheFontsMaterialDarkensPixelsInsideItsBoundsOnly)
 {
     Font& font = NewDynamicFont(ReadTestFontFile("DejaVuSans.ttf"));
-    TextMeshGeneratorCache::Start();
-    const std::vector<uint16_t> text = Utf16("Hello");
-    TextMeshGenerator* generator = GetTextRenderingModule()->GetGenerator(
-        text.data(), int32_t(text.size()), &font, 0, 0, false, true, ColorRGBA32(0, 0, 0, 255), 16, 0, 4, 1, 1, 0, 0);
+    TextMeshGenerator* generator = BlackHello(font);
     ASSERT_NE(nullptr, generator);
     const Rectf bounds = generator->GetBounds();
     ASSERT_GT(bounds.width, 10.0f);
