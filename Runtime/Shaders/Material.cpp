@@ -526,18 +526,22 @@ Material* GetStencilWriteMaterial()
     return KeptMaterial(s_StencilWriteMaterial, "Hidden/Internal-StencilWrite");
 }
 
-void Material::RebuildAllMaterials()
+void Material::RebuildAllMaterials(bool loadShaders)
 {
     ForEachLoadedMaterial(
-        [](Material& material, const void*)
+        [](Material& material, const void* argument)
         {
             if (material.m_SharedMaterialData == nullptr)
+                return;
+            const bool load = *static_cast<const bool*>(argument);
+            const int32_t shaderID = material.m_Shader.GetInstanceID();
+            if (!load && shaderID != 0 && InstanceIDToObjectMap::find(shaderID) == nullptr)
                 return;
             material.UnshareMaterialData();
             material.m_SharedMaterialData->m_ShaderObject = nullptr;
             material.BuildProperties();
         },
-        nullptr);
+        &loadShaders);
 }
 
 void Material::ShaderCleanedUp(const Shader* shader)

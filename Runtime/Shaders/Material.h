@@ -124,7 +124,7 @@ public:
     VuruzPropertySheet& GetSavedPropertiesForUpdate() { return m_SavedProperties; }
 
     // What the shader objects call on every loaded material (installed at start-up).
-    static void RebuildAllMaterials();
+    static void RebuildAllMaterials(bool loadShaders = true);
     static void ShaderCleanedUp(const Shader* shader);
     // Engine shutdown: every loaded material forgets its built properties.
     static void ClearAllMaterialProperties();

@@ -69,10 +69,10 @@ Shader* ResolveShader(int32_t instanceID)
     return object != nullptr && object->Is<Shader>() ? static_cast<Shader*>(object) : nullptr;
 }
 
-void RebuildAllMaterials()
+void RebuildAllMaterials(bool loadShaders = true)
 {
     if (s_MaterialHooks.rebuildAllMaterials != nullptr)
-        s_MaterialHooks.rebuildAllMaterials();
+        s_MaterialHooks.rebuildAllMaterials(loadShaders);
 }
 } // namespace
 
@@ -154,7 +154,7 @@ void Shader::MainThreadCleanup()
     m_ShadowCasterPass = nullptr;
     m_ShadowCasterPassIndex = 0;
     m_Data.m_ParsedForm.reset();
-    RebuildAllMaterials();
+    RebuildAllMaterials(false);
     if (s_MaterialHooks.shaderCleanedUp != nullptr)
         s_MaterialHooks.shaderCleanedUp(this);
     NamedObject::MainThreadCleanup();

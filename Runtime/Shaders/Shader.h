@@ -19,8 +19,10 @@ struct SerializedShader;
 // Either entry may be null (no materials linked).
 struct ShaderMaterialHooks
 {
-    // Every loaded material drops its cached shader data (the runtime forms changed).
-    void (*rebuildAllMaterials)();
+    // Every loaded material drops its cached shader data (the runtime forms changed). Without
+    // loading, a material whose shader is not in memory is left as it is: a clean-up runs under
+    // the object lock, and a load from there would take the loader's lock after it.
+    void (*rebuildAllMaterials)(bool loadShaders);
     // The shader is being cleaned up: every material whose built data points at it moves to the
     // cached error shader.
     void (*shaderCleanedUp)(const class Shader* shader);

@@ -18,7 +18,7 @@
 namespace
 {
 int s_MaterialRebuilds = 0;
-void CountRebuild()
+void CountRebuild(bool)
 {
     ++s_MaterialRebuilds;
 }

@@ -860,6 +860,9 @@ static void CaptureWithBoundedMemory()
 // process uses, the request is logged and dropped instead of ending the process.
 TEST_F(ScreenCaptureGLESTest, ASuperSizedImageTooLargeForMemoryIsDroppedWithAMessage)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the thread sanitizer's allocator ends the process instead of failing the allocation";
+#endif
     DrawQuadOverBlue();
     s_ScreenWidth = 2436;
     s_ScreenHeight = 1125;
