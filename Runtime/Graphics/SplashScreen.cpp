@@ -250,7 +250,8 @@ void Advance()
 
 void RenderFrame()
 {
-    if (gSplashState == kDone)
+    // A disabled splash never starts: nothing is drawn over the first scene's frames.
+    if (gSplashState == kDone || (gSplashState == kNotStarted && !IsEnabled()))
     {
         if (gEngineLogo != nullptr && s_Hooks.unloadEngineLogo != nullptr)
             s_Hooks.unloadEngineLogo(gEngineLogo);

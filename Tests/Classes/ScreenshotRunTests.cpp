@@ -33,9 +33,9 @@ protected:
 };
 } // namespace
 
-// The first frames show the splash over the scene, whatever the settings say: the screen is its
-// background colour. Each repeat of the option writes its own file at the screen's size.
-TEST_F(ScreenshotRunTest, EachNamedFrameIsWrittenAtTheScreensSize)
+// The splash is off in the bundle's settings, so every frame shows the scene: the camera's clear
+// colour around the sprite. Each repeat of the option writes its own file at the screen's size.
+TEST_F(ScreenshotRunTest, EachNamedFrameIsWrittenAtTheScreensSizeWithTheScene)
 {
     const PlayerRunResult run = Run("'" + Bundle() + "' -frames 3 --screenshot 2 two.png --screenshot 3 three.png");
     ASSERT_EQ(0, run.exitCode) << run.output;
@@ -48,8 +48,10 @@ TEST_F(ScreenshotRunTest, EachNamedFrameIsWrittenAtTheScreensSize)
         EXPECT_EQ(1125, image.GetWidth());
         EXPECT_EQ(2436, image.GetHeight());
         for (int y : {0, 1218, 2435})
-            for (int x : {0, 562, 1124})
-                EXPECT_EQ((std::vector<uint8_t>{35, 31, 32, 255}), PixelOf(image, x, y)) << x << ", " << y;
+            for (int x : {0, 1124})
+                EXPECT_EQ((std::vector<uint8_t>{51, 102, 153, 255}), PixelOf(image, x, y)) << x << ", " << y;
+        for (int y : {0, 2435})
+            EXPECT_EQ((std::vector<uint8_t>{51, 102, 153, 255}), PixelOf(image, 562, y)) << y;
     }
     EXPECT_EQ(0, CountOf(run.output, "Failed to")) << run.output;
 }

@@ -162,6 +162,19 @@ TEST_F(SplashScreenTest, DisabledSplashIsFinishedBeforeItStarts)
     EXPECT_TRUE(s_States.empty());
 }
 
+TEST_F(SplashScreenTest, DisabledSplashDrawsNothingAndNeverStarts)
+{
+    m_Settings.m_ShowSplashScreen = false;
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        EXPECT_TRUE(Frame(800, 600).empty());
+        s_Now += 1;
+    }
+    EXPECT_EQ(PlayerSplashScreen::kNotStarted, PlayerSplashScreen::GetState());
+    EXPECT_TRUE(s_States.empty());
+    EXPECT_EQ(0, s_MaterialsMade);
+}
+
 TEST_F(SplashScreenTest, OverlayOpacityDarkensALightBackgroundForLightLogos)
 {
     const float grey[3] = {0.9f, 0.9f, 0.9f};
