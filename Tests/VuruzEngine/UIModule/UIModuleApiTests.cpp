@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
@@ -10,6 +9,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Tests/Platform/VO2ROD/TestClasses.h"
 #include "Tests/Runtime/Export/UI/UITestFixture.h"
+#include "Tests/Runtime/Scripting/AttachedThreads.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "VuruzEngine/CoreModule/Quaternion.h"
 #include "VuruzEngine/CoreModule/RectTransform.h"
@@ -135,24 +135,15 @@ TEST_F(UIModuleApiTest, ConcurrentSubscriptionsAreNotLost)
         handles.push_back(scripting_gchandle_new(&Handler(i % 2 ? "A" : "B")->base.base.header, false));
     auto run = [&handles](bool add)
     {
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t)
-            threads.emplace_back(
-                [&handles, add, t]
-                {
-                    scripting_thread_attach(scripting_domain_get());
-                    for (int i = 0; i < kEach; ++i)
-                    {
-                        auto* handler = reinterpret_cast<VuruzEngine_Canvas_WillRenderCanvases*>(
-                            scripting_gchandle_get_target(handles[t * kEach + i]));
-                        if (add)
-                            Canvas_add_willRenderCanvases(handler);
-                        else
-                            Canvas_remove_willRenderCanvases(handler);
-                    }
-                });
-        for (std::thread& thread : threads)
-            thread.join();
+        ForEachHandleOnAttachedThreads(handles, kThreads,
+                                       [add](ScriptingObjectPtr target)
+                                       {
+                                           auto* handler = reinterpret_cast<VuruzEngine_Canvas_WillRenderCanvases*>(target);
+                                           if (add)
+                                               Canvas_add_willRenderCanvases(handler);
+                                           else
+                                               Canvas_remove_willRenderCanvases(handler);
+                                       });
     };
     run(true);
     ASSERT_NE(nullptr, VO2ROD_STATICS(VuruzEngine_Canvas)->willRenderCanvases);

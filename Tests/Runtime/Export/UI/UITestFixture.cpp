@@ -4,20 +4,10 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Export/InternalCallTable.h"
-#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
+#include "Tests/Fixtures/Graphics/FixedScreen.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
-
-namespace
-{
-class FixedScreen : public ScreenManager
-{
-public:
-    int32_t GetWidth() const override { return 1024; }
-    int32_t GetHeight() const override { return 768; }
-};
-} // namespace
 
 void UITest::SetUp()
 {
@@ -33,7 +23,7 @@ void UITest::SetUp()
     }();
     (void)s_ClassesInitialized;
     ASSERT_NE(nullptr, UI::GetCanvasManager());
-    InitScreenManager(new FixedScreen());
+    InitScreenManager(new FixedScreen(1024, 768));
     ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll",
                                               "VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll"},
                                              {0, 2, 2, 2}));
