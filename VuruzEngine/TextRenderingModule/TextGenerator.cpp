@@ -262,6 +262,28 @@ int32_t TextGenerator_get_characterCountVisible(VuruzEngine_TextGenerator* self)
     return TextGenerator_get_characterCount(self) - 1;
 }
 
+namespace
+{
+void UIVertex_cctor()
+{
+    VuruzEngine_UIVertex_StaticFields* statics = VO2ROD_STATICS(VuruzEngine_UIVertex);
+    statics->s_DefaultColor = VuruzEngine_Color32{255, 255, 255, 255};
+    statics->s_DefaultTangent = VuruzEngine_Vector4{1.0f, 0.0f, 0.0f, -1.0f};
+    VuruzEngine_UIVertex& vertex = statics->simpleVert;
+    vertex.position = VuruzEngine_Vector3{0.0f, 0.0f, 0.0f};
+    vertex.normal = VuruzEngine_Vector3{0.0f, 0.0f, -1.0f};
+    vertex.tangent = statics->s_DefaultTangent;
+    vertex.color = statics->s_DefaultColor;
+    vertex.uv0 = vertex.uv1 = vertex.uv2 = vertex.uv3 = VuruzEngine_Vector2{0.0f, 0.0f};
+}
+} // namespace
+
+VuruzEngine_UIVertex UIVertex_get_simpleVert()
+{
+    scripting_runtime_class_init(VO2ROD_CLASS(VuruzEngine_UIVertex));
+    return VO2ROD_STATICS(VuruzEngine_UIVertex)->simpleVert;
+}
+
 static_assert(sizeof(VuruzEngine_UIVertex) == 76, "the engine copies 76-byte vertices");
 static_assert(sizeof(VuruzEngine_UICharInfo) == 12, "the engine copies 12-byte character infos");
 static_assert(sizeof(VuruzEngine_UILineInfo) == 16, "the engine copies 16-byte line infos");
@@ -276,6 +298,13 @@ VO2ROD_VALUETYPE_BEGIN(VuruzEngine_UIVertex, VUZ_TEXT_RENDERING_MODULE_IMAGE, "V
     VO2ROD_FIELD(uv1, "VuruzEngine.Vector2", kFieldAttrPublic);
     VO2ROD_FIELD(uv2, "VuruzEngine.Vector2", kFieldAttrPublic);
     VO2ROD_FIELD(uv3, "VuruzEngine.Vector2", kFieldAttrPublic);
+    VO2ROD_STATIC_FIELD(VuruzEngine_UIVertex_StaticFields, s_DefaultColor, "VuruzEngine.Color32",
+                        kFieldAttrPrivate | kFieldAttrStatic);
+    VO2ROD_STATIC_FIELD(VuruzEngine_UIVertex_StaticFields, s_DefaultTangent, "VuruzEngine.Vector4",
+                        kFieldAttrPrivate | kFieldAttrStatic);
+    VO2ROD_STATIC_FIELD(VuruzEngine_UIVertex_StaticFields, simpleVert, "VuruzEngine.UIVertex",
+                        kFieldAttrPublic | kFieldAttrStatic);
+    builder.ClassConstructor(&UIVertex_cctor);
 VO2ROD_CLASS_END()
 
 VO2ROD_VALUETYPE_BEGIN(VuruzEngine_UICharInfo, VUZ_TEXT_RENDERING_MODULE_IMAGE, "VuruzEngine", "UICharInfo",

@@ -18,7 +18,16 @@ struct VuruzEngine_UIVertex
     VuruzEngine_Color32 color;
     VuruzEngine_Vector2 uv0, uv1, uv2, uv3;
 };
+// Set once by the class constructor; generated vertices start as a copy of simpleVert.
+struct VuruzEngine_UIVertex_StaticFields
+{
+    VuruzEngine_Color32 s_DefaultColor;
+    VuruzEngine_Vector4 s_DefaultTangent;
+    VuruzEngine_UIVertex simpleVert;
+};
 VO2ROD_DECLARE_CLASS(VuruzEngine_UIVertex);
+// Position 0, normal (0, 0, -1), tangent (1, 0, 0, -1), opaque white, all uvs 0.
+VuruzEngine_UIVertex UIVertex_get_simpleVert();
 struct VuruzEngine_UICharInfo
 {
     VuruzEngine_Vector2 cursorPos;

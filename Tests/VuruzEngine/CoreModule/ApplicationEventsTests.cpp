@@ -9,6 +9,7 @@
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 #include "Runtime/Scripting/EngineManagedCalls.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
+#include "Tests/Runtime/Scripting/AttachedThreads.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
@@ -145,24 +146,15 @@ TEST_F(ApplicationEventsTest, ConcurrentSubscriptionsAreNotLost)
         handles.push_back(scripting_gchandle_new(&LogHandler("OnMainThreadLog")->base.base.header, false));
     auto run = [&handles](bool add)
     {
-        std::vector<std::thread> threads;
-        for (int t = 0; t < kThreads; ++t)
-            threads.emplace_back(
-                [&handles, add, t]
-                {
-                    scripting_thread_attach(scripting_domain_get());
-                    for (int i = 0; i < kEach; ++i)
-                    {
-                        auto* handler = reinterpret_cast<VuruzEngine_LogMessageHandler*>(
-                            scripting_gchandle_get_target(handles[t * kEach + i]));
-                        if (add)
-                            Application_AddLogMessageHandler(handler);
-                        else
-                            Application_RemoveLogMessageHandler(handler);
-                    }
-                });
-        for (std::thread& thread : threads)
-            thread.join();
+        ForEachHandleOnAttachedThreads(handles, kThreads,
+                                       [add](ScriptingObjectPtr target)
+                                       {
+                                           auto* handler = reinterpret_cast<VuruzEngine_LogMessageHandler*>(target);
+                                           if (add)
+                                               Application_AddLogMessageHandler(handler);
+                                           else
+                                               Application_RemoveLogMessageHandler(handler);
+                                       });
     };
     run(true);
     ASSERT_NE(nullptr, Statics()->logHandlersMainThread);

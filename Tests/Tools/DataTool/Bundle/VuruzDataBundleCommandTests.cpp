@@ -48,6 +48,7 @@
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/Scripting/UIScriptingClasses.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightProbes.h"
@@ -1232,6 +1233,26 @@ void PrintCanvases()
                     group->GetAlpha(), group->GetInteractable() ? 1 : 0, group->GetBlocksRaycasts() ? 1 : 0);
 }
 } // namespace
+
+// The frame's canvas event as the engine found it in the loaded images.
+void PrintCanvasEvent()
+{
+    std::printf("canvas event: %s\n", GetUIScriptingClasses().canvas_SendWillRenderCanvases != nullptr ? "found" : "missing");
+}
+
+// A bundle naming the managed UI module: the engine finds the canvas event it calls every frame, and
+// the frames with a listed canvas log no look-up error.
+TEST_F(VuruzDataBundleCommandTest, TheManagedUIModuleServesTheFramesCanvasEvent)
+{
+    const std::string description = Replace(kCanvasScene, "\"graphicsAPIs\": [11],",
+                                             "\"graphicsAPIs\": [11],\n  \"managedImages\": [\"VuruzEngine.UIModule.dll\"],");
+    ASSERT_EQ(0, WriteBundle(description)) << m_Errors;
+    RunBundle(3, -1, &PrintCanvasEvent);
+    const std::string console = ReadFile(ConsoleFile());
+    EXPECT_EQ(1, CountOf(console, "canvas event: found\n")) << console;
+    EXPECT_EQ(1, CountOf(console, "frame 3: run\n")) << console;
+    EXPECT_EQ(std::string::npos, console.find("SendWillRenderCanvases")) << console;
+}
 
 // A canvas hierarchy written from its description loads in the player: the root canvas is listed with
 // the canvas manager and the panel keeps its layout.

@@ -1,0 +1,4 @@
+#pragma once
+
+// The image name of the engine's managed UI module.
+#define VUZ_UI_MODULE_IMAGE "VuruzEngine.UIModule.dll"
