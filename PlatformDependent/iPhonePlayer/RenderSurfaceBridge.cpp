@@ -21,11 +21,13 @@ namespace
 // Only OpenGL ES surfaces go through here on this platform's GL path; the device is the real one.
 GfxDeviceGLES* DeviceGLES()
 {
-    GfxDevice& device = GetRealGfxDevice();
-    const GfxDeviceRenderer renderer = device.GetRenderer();
+    GfxDevice* device = GetUncheckedRealGfxDevice();
+    if (device == nullptr)
+        return nullptr;
+    const GfxDeviceRenderer renderer = device->GetRenderer();
     if (renderer != kGfxRendererOpenGLES20 && renderer != kGfxRendererOpenGLES3x)
         return nullptr;
-    return static_cast<GfxDeviceGLES*>(&device);
+    return static_cast<GfxDeviceGLES*>(device);
 }
 
 ShellSurfaceDescGLES ToGLES(const ShellRenderBufferDesc& desc)
