@@ -1,12 +1,13 @@
 #include "Classes/Vuruz/CVTextureCache.h"
 #include <cstdio>
 #include "Classes/ShellAssert.h"
-#include "Classes/Vuruz/DisplaySurface.h"
+#include "Classes/Vuruz/DisplayConnection.h"
+#include "Classes/Vuruz/DisplayManager.h"
+#include "Classes/Vuruz/GlesHelper.h"
 #include "Platform/Metal/MetalResources.h"
 #include "Platform/PixelBuffers/PixelBuffer.h"
 #include "Platform/PixelBuffers/TextureCacheGLES.h"
 #include "Platform/PixelBuffers/TextureCacheMetal.h"
-#include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 
 namespace
@@ -22,6 +23,15 @@ uint32_t s_MetalColorFormat = MTLPixelFormatBGRA8Unorm;
 bool OnMetal()
 {
     return VuruzSelectedRenderingAPI() == apiMetal;
+}
+
+// The main display surface's context; none before the display has a surface.
+EAGLContext* MainDisplayContext()
+{
+    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
+    VuruzDisplaySurfaceBase* surface = main != nullptr ? main->surface() : nullptr;
+    return surface != nullptr && surface->api != apiMetal ? static_cast<VuruzDisplaySurfaceGLES*>(surface)->context
+                                                          : nullptr;
 }
 
 // Opaque pointers are always the CVObject base.
@@ -49,7 +59,7 @@ void* NewCVTextureCache()
     else
     {
         TextureCacheGLES* gles = nullptr;
-        status = TextureCacheGLES::Create(ShellMainDisplayGLESContext(), &gles);
+        status = TextureCacheGLES::Create(MainDisplayContext(), &gles);
         cache = gles;
     }
     if (status != kCVReturnSuccess)

@@ -461,8 +461,12 @@ void PreparePresentGLES(VuruzDisplaySurfaceGLES* surface)
     {
         EAGLContextSetCurrentAutoRestore scope(surface->context);
         const GLenum all[] = {kColorAttachment0, kDepthAttachment, kStencilAttachment};
+        // The blit to the screen may have moved the read binding off the multisampled framebuffer.
         if (surface->msaaFramebuffer != 0)
+        {
+            BindFramebuffer(kReadFramebuffer, surface->msaaFramebuffer);
             Discard(surface, kReadFramebuffer, 3, all);
+        }
         if (surface->targetFramebuffer != 0)
         {
             BindFramebuffer(kFramebuffer, surface->targetFramebuffer);
