@@ -132,7 +132,9 @@ bool EAGLContext::PresentRenderbuffer(unsigned)
         auto pixelStore = reinterpret_cast<PixelStoreiFunction>(eglGetProcAddress("glPixelStorei"));
         if (pixelStore != nullptr)
             pixelStore(kPackAlignment, 4);
-        std::vector<uint8_t> pixels(size_t(drawable.width) * size_t(drawable.height) * 4);
+        // Kept between presents: a frame-sized allocation each present costs more than the read.
+        std::vector<uint8_t>& pixels = m_ReadBack;
+        pixels.resize(size_t(drawable.width) * size_t(drawable.height) * 4);
         gl->readPixels(0, 0, drawable.width, drawable.height, kRGBA, kUnsignedByte, pixels.data());
         gl->bindFramebuffer(kDrawFramebuffer, unsigned(previousDraw));
         gl->bindFramebuffer(kReadFramebuffer, unsigned(previousRead));

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <map>
+#include <vector>
 
 class FrameSink;
 
@@ -52,4 +54,5 @@ private:
     void* m_Context;
     // Renderbuffer name to the drawable whose storage it holds.
     std::map<unsigned, const EAGLDrawable*> m_Drawables;
+    std::vector<uint8_t> m_ReadBack;
 };

@@ -1,24 +1,25 @@
 #include "Platform/FrameSink/MemoryFrameSink.h"
 #include <cstring>
+#include <utility>
 
 void MemoryFrameSink::PresentFrame(const FrameImage& frame)
 {
     const int width = frame.width > 0 && frame.pixels != nullptr ? frame.width : 0;
     const int height = width > 0 && frame.height > 0 ? frame.height : 0;
     const size_t rowSize = size_t(width) * 4;
-    std::vector<uint8_t> pixels(rowSize * size_t(height));
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    // The buffer is reused: same-sized frames copy without allocating.
+    m_Pixels.resize(rowSize * size_t(height));
     for (int y = 0; y < height; ++y)
     {
         const int sourceRow = frame.bottomRowFirst ? height - 1 - y : y;
         const uint8_t* source = frame.pixels + size_t(sourceRow) * size_t(frame.rowBytes);
-        uint8_t* destination = pixels.data() + size_t(y) * rowSize;
+        uint8_t* destination = m_Pixels.data() + size_t(y) * rowSize;
         std::memcpy(destination, source, rowSize);
         if (frame.order == FrameImage::kBGRA8)
             for (size_t i = 0; i < rowSize; i += 4)
                 std::swap(destination[i], destination[i + 2]);
     }
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_Pixels.swap(pixels);
     m_Width = width;
     m_Height = height;
     ++m_Presents;
