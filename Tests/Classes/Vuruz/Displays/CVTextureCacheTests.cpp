@@ -13,28 +13,18 @@
 #include "Platform/UIKit/View.h"
 #include "Platform/UIKit/Window.h"
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
-#include "PlatformDependent/iPhonePlayer/ShellServices.h"
+#include "Tests/Classes/Vuruz/Displays/DisplayTestSupport.h"
 
 namespace
 {
-int32_t s_API = apiOpenGLES3;
-
 class CVTextureCacheTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ShellServiceFunctions functions = {};
-        functions.selectedRenderingAPI = [] { return s_API; };
-        m_Saved = SetShellServiceFunctions(functions);
-    }
     void TearDown() override
     {
         DisplayManager::DestroyForTests();
         SetCVTextureCacheMetalDevice(nullptr, 80);
         RegisterDisplaySurfaceBackend(apiOpenGLES3, nullptr);
-        SetShellServiceFunctions(m_Saved);
-        s_API = apiOpenGLES3;
     }
     static std::string NewCacheOutput(void** cache)
     {
@@ -43,18 +33,17 @@ protected:
         return testing::internal::GetCapturedStdout();
     }
 
-private:
-    ShellServiceFunctions m_Saved = {};
+    SelectedAPIScope api{apiOpenGLES3};
 };
 
 TEST_F(CVTextureCacheTest, AFailedCacheNamesTheGLESCallWithoutALineFeedOnEitherAPI)
 {
     // OpenGL ES before the main display has a surface (no context), Metal without a device.
-    for (int32_t api : {int32_t(apiOpenGLES3), int32_t(apiMetal)})
+    for (int32_t code : {int32_t(apiOpenGLES3), int32_t(apiMetal)})
     {
-        s_API = api;
+        SelectedAPIScope::SelectedAPI() = code;
         void* cache = reinterpret_cast<void*>(1);
-        EXPECT_EQ("Error at CVOpenGLESTextureCacheCreate: -6661", NewCacheOutput(&cache)) << api;
+        EXPECT_EQ("Error at CVOpenGLESTextureCacheCreate: -6661", NewCacheOutput(&cache)) << code;
         EXPECT_EQ(nullptr, cache);
     }
 }
@@ -103,7 +92,7 @@ TEST_F(CVTextureCacheTest, OnOpenGLESTheBGRABufferIsUploadedAsRGBA)
 
 TEST_F(CVTextureCacheTest, OnMetalTheTextureSharesTheBuffersMemoryInTheMainDisplaysFormat)
 {
-    s_API = apiMetal;
+    SelectedAPIScope::SelectedAPI() = apiMetal;
     MTLDevice device;
     SetCVTextureCacheMetalDevice(&device, MTLPixelFormatBGRA8Unorm_sRGB);
     void* cache = nullptr;

@@ -6,8 +6,8 @@
 #include "Platform/UIKit/View.h"
 #include "Platform/UIKit/Window.h"
 #include "PlatformDependent/iPhonePlayer/RenderSurfaceBridge.h"
-#include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+#include "Tests/Classes/Vuruz/Displays/DisplayTestSupport.h"
 
 namespace
 {
@@ -43,23 +43,11 @@ void CountingSystemSize(void*, int32_t& width, int32_t& height)
     width = height = 1;
 }
 
-RenderingSurfaceParams Params(int32_t samples, int32_t width, int32_t height)
-{
-    RenderingSurfaceParams params = {};
-    params.sampleCount = samples;
-    params.renderWidth = width;
-    params.renderHeight = height;
-    return params;
-}
-
 class DisplayManagerTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        ShellServiceFunctions functions = {};
-        functions.selectedRenderingAPI = [] { return kTestAPI; };
-        m_SavedServices = SetShellServiceFunctions(functions);
         RegisterDisplaySurfaceBackend(kTestAPI, &backend);
         ResetDisplayListCache();
         s_SizeReads = 0;
@@ -81,17 +69,14 @@ protected:
         SetDisplaySystemSizeFunction(nullptr);
         ResetDisplayListCache();
         RegisterDisplaySurfaceBackend(kTestAPI, nullptr);
-        SetShellServiceFunctions(m_SavedServices);
     }
 
+    SelectedAPIScope api{kTestAPI};
     CountingBackend backend;
     Window* window = nullptr;
     View* view = nullptr;
     DisplayConnection* main = nullptr;
     std::vector<Screen*> external;
-
-private:
-    ShellServiceFunctions m_SavedServices = {};
 };
 
 TEST_F(DisplayManagerTest, ANonPositiveRenderingSizeTakesTheSystemSizeEachDimensionOnItsOwn)

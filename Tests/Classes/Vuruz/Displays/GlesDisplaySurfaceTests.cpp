@@ -8,25 +8,16 @@
 #include "Platform/UIKit/View.h"
 #include "Platform/UIKit/Window.h"
 #include "PlatformDependent/iPhonePlayer/RenderSurfaceBridge.h"
-#include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "Runtime/GfxDevice/opengles/FramebufferGLES.h"
 #include "Runtime/GfxDevice/opengles/RenderSurfaceGLES.h"
 #include "Runtime/Math/ColorRGBAf.h"
+#include "Tests/Classes/Vuruz/Displays/DisplayTestSupport.h"
 #include "Tests/Runtime/GfxDevice/opengles/GLESTestDevice.h"
 
 namespace
 {
 const unsigned kFramebuffer = 0x8D40;
 const unsigned kFramebufferComplete = 0x8CD5;
-
-RenderingSurfaceParams Params(int32_t samples, int32_t width, int32_t height)
-{
-    RenderingSurfaceParams params = {};
-    params.sampleCount = samples;
-    params.renderWidth = width;
-    params.renderHeight = height;
-    return params;
-}
 
 // The main display of a 32 by 24 pixel view on an OpenGL ES 3 device, presenting into memory.
 class GlesDisplaySurfaceTest : public ::testing::Test
@@ -36,9 +27,6 @@ protected:
     {
         device.Start(64);
         ASSERT_NE(nullptr, device.Get());
-        ShellServiceFunctions functions = {};
-        functions.selectedRenderingAPI = [] { return int32_t(apiOpenGLES3); };
-        m_SavedServices = SetShellServiceFunctions(functions);
         InitRenderingGLES(apiOpenGLES3);
         RegisterDisplaySurfaceBackendGLES();
         window = new Window(CGRectMake(0, 0, 32, 24));
@@ -58,19 +46,16 @@ protected:
             window->Release();
         RegisterDisplaySurfaceBackend(apiOpenGLES2, nullptr);
         RegisterDisplaySurfaceBackend(apiOpenGLES3, nullptr);
-        SetShellServiceFunctions(m_SavedServices);
         device.Stop();
     }
     VuruzDisplaySurfaceGLES* Surface() { return static_cast<VuruzDisplaySurfaceGLES*>(main->surface()); }
 
     GLESTestDevice device;
+    SelectedAPIScope api{apiOpenGLES3};
     MemoryFrameSink sink;
     Window* window = nullptr;
     View* view = nullptr;
     DisplayConnection* main = nullptr;
-
-private:
-    ShellServiceFunctions m_SavedServices = {};
 };
 
 TEST_F(GlesDisplaySurfaceTest, EqualSizesWithoutMultisamplingKeepOnlyTheSystemFramebuffer)
