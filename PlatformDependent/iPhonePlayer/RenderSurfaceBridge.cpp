@@ -1,4 +1,5 @@
 #include "PlatformDependent/iPhonePlayer/RenderSurfaceBridge.h"
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -95,7 +96,14 @@ void iPhonePlayerDestroyRenderSurface(RenderSurfaceBase* surface)
     if (surface->textureID.m_ID != 0)
         device.DeleteTexture(surface->textureID);
     if (GfxDeviceGLES* gles = DeviceGLES())
+    {
         gles->GetFramebuffer().OnSurfaceDestroyedElsewhere(surface);
+        // The GL storage is the shell's; only the record's storage count is the device's to free.
+        RenderSurfaceGLES& record = *AsGLES(surface);
+        if (record.m_SharedStorage != nullptr)
+            VZ_DELETE(record.m_SharedStorage, kMemGfxDevice);
+        record.m_SharedStorage = nullptr;
+    }
     device.DeallocRenderSurface(surface);
 }
 
