@@ -1,4 +1,7 @@
 #include "Platform/EAGL/EAGLContext.h"
+#include <vector>
+#include "Platform/EAGL/GLFunctions.h"
+#include "Platform/FrameSink/FrameSink.h"
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <dlfcn.h>
@@ -72,33 +75,81 @@ EAGLContext* EAGLContext::CurrentContext()
 
 namespace
 {
-// The GL entry points the layer stand-in needs, from the GL library the display opened.
-typedef void (*RenderbufferStorageFunction)(unsigned, unsigned, int, int);
-typedef void (*FinishFunction)();
 const unsigned kRGBA8 = 0x8058;
+const unsigned kRenderbufferBinding = 0x8CA7;
+const unsigned kFramebufferBinding = 0x8CA6;
+const unsigned kFramebuffer = 0x8D40;
+const unsigned kReadFramebuffer = 0x8CA8;
+const unsigned kDrawFramebuffer = 0x8CA9;
+const unsigned kReadFramebufferBinding = 0x8CAA;
+const unsigned kRenderbuffer = 0x8D41;
+const unsigned kColorAttachment0 = 0x8CE0;
+const unsigned kPackAlignment = 0x0D05;
+const unsigned kRGBA = 0x1908;
+const unsigned kUnsignedByte = 0x1401;
+typedef void (*FlushFunction)();
+typedef void (*PixelStoreiFunction)(unsigned, int);
 } // namespace
 
 bool EAGLContext::RenderbufferStorageFromDrawable(unsigned target, const EAGLDrawable* drawable)
 {
-    if (t_Current != this)
-        return false;
-    auto storage = reinterpret_cast<RenderbufferStorageFunction>(eglGetProcAddress("glRenderbufferStorage"));
-    if (storage == nullptr)
+    const GLFunctions* gl = GetPlatformGLFunctions();
+    if (t_Current != this || gl == nullptr)
         return false;
     const int width = drawable != nullptr ? drawable->width : 0;
     const int height = drawable != nullptr ? drawable->height : 0;
     if (width < 0 || height < 0)
         return false;
-    storage(target, kRGBA8, width, height);
+    gl->renderbufferStorage(target, kRGBA8, width, height);
+    GLFunctions::GLint bound = 0;
+    gl->getIntegerv(kRenderbufferBinding, &bound);
+    if (drawable != nullptr)
+        m_Drawables[unsigned(bound)] = drawable;
+    else
+        m_Drawables.erase(unsigned(bound));
     return true;
 }
 
 bool EAGLContext::PresentRenderbuffer(unsigned)
 {
-    if (t_Current != this)
+    const GLFunctions* gl = GetPlatformGLFunctions();
+    if (t_Current != this || gl == nullptr)
         return false;
-    auto finish = reinterpret_cast<FinishFunction>(eglGetProcAddress("glFlush"));
-    if (finish != nullptr)
-        finish();
+    GLFunctions::GLint bound = 0;
+    gl->getIntegerv(kRenderbufferBinding, &bound);
+    auto found = m_Drawables.find(unsigned(bound));
+    if (found != m_Drawables.end() && found->second->sink != nullptr && found->second->width > 0 &&
+        found->second->height > 0)
+    {
+        const EAGLDrawable& drawable = *found->second;
+        GLFunctions::GLint previousDraw = 0, previousRead = 0;
+        gl->getIntegerv(kFramebufferBinding, &previousDraw);
+        gl->getIntegerv(kReadFramebufferBinding, &previousRead);
+        GLFunctions::GLuint framebuffer = 0;
+        gl->genFramebuffers(1, &framebuffer);
+        gl->bindFramebuffer(kFramebuffer, framebuffer);
+        gl->framebufferRenderbuffer(kFramebuffer, kColorAttachment0, kRenderbuffer, unsigned(bound));
+        auto pixelStore = reinterpret_cast<PixelStoreiFunction>(eglGetProcAddress("glPixelStorei"));
+        if (pixelStore != nullptr)
+            pixelStore(kPackAlignment, 4);
+        // Kept between presents: a frame-sized allocation each present costs more than the read.
+        std::vector<uint8_t>& pixels = m_ReadBack;
+        pixels.resize(size_t(drawable.width) * size_t(drawable.height) * 4);
+        gl->readPixels(0, 0, drawable.width, drawable.height, kRGBA, kUnsignedByte, pixels.data());
+        gl->bindFramebuffer(kDrawFramebuffer, unsigned(previousDraw));
+        gl->bindFramebuffer(kReadFramebuffer, unsigned(previousRead));
+        gl->deleteFramebuffers(1, &framebuffer);
+        FrameImage frame;
+        frame.width = drawable.width;
+        frame.height = drawable.height;
+        frame.rowBytes = drawable.width * 4;
+        frame.order = FrameImage::kRGBA8;
+        frame.bottomRowFirst = true;
+        frame.pixels = pixels.data();
+        drawable.sink->PresentFrame(frame);
+        return true;
+    }
+    if (auto flush = reinterpret_cast<FlushFunction>(eglGetProcAddress("glFlush")))
+        flush();
     return true;
 }

@@ -1,11 +1,19 @@
 #pragma once
+#include <cstdint>
+#include <map>
+#include <vector>
+
+class FrameSink;
 
 // What a layer offers as drawable storage: the size of the window's pixels. There is no window here; the
-// layer's pixels are ordinary renderbuffer storage of that size.
+// layer's pixels are ordinary renderbuffer storage of that size, and a present hands them to the sink.
 struct EAGLDrawable
 {
     int width = 0;
     int height = 0;
+    bool opaque = false;
+    // None: presented frames stay in the renderbuffer.
+    FrameSink* sink = nullptr;
 };
 
 // The platform's GL context object, over Mesa EGL without a window system: contexts render only into
@@ -31,7 +39,8 @@ public:
     // Gives the renderbuffer bound at target (GL_RENDERBUFFER) the drawable's colour storage (RGBA8);
     // a null drawable takes the storage away. The context must be current.
     bool RenderbufferStorageFromDrawable(unsigned target, const EAGLDrawable* drawable);
-    // Shows the renderbuffer bound at target: without a screen, the frame is finished and stays in it.
+    // Shows the renderbuffer bound at target: the frame is finished and, when the renderbuffer's
+    // storage came from a drawable with a sink, read back into it (bottom row first, RGBA).
     bool PresentRenderbuffer(unsigned target);
 
     // Null clears the calling thread's context; false when the platform refused.
@@ -43,4 +52,7 @@ private:
 
     RenderingAPI m_API;
     void* m_Context;
+    // Renderbuffer name to the drawable whose storage it holds.
+    std::map<unsigned, const EAGLDrawable*> m_Drawables;
+    std::vector<uint8_t> m_ReadBack;
 };

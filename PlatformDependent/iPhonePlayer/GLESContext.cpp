@@ -1,6 +1,6 @@
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
-#include <dlfcn.h>
 #include "Platform/EAGL/EAGLContext.h"
+#include "Platform/EAGL/GLFunctions.h"
 #include "PlatformDependent/iPhonePlayer/DeviceGeneration.h"
 #include "PlatformDependent/iPhonePlayer/DeviceInformation.h"
 #define GL_GLES_PROTOTYPES 0
@@ -28,48 +28,14 @@ EAGLDrawable s_MainDrawable;
 GLESMainDisplaySurface s_MainSurface;
 bool s_HasMainSurface = false;
 
-// The shell's own GL calls, from the GL library the platform loaded into the global scope.
-struct ShellGL
-{
-    PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
-    PFNGLDELETEFRAMEBUFFERSPROC deleteFramebuffers;
-    PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
-    PFNGLGENRENDERBUFFERSPROC genRenderbuffers;
-    PFNGLDELETERENDERBUFFERSPROC deleteRenderbuffers;
-    PFNGLBINDRENDERBUFFERPROC bindRenderbuffer;
-    PFNGLRENDERBUFFERSTORAGEPROC renderbufferStorage;
-    PFNGLGETINTEGERVPROC getIntegerv;
-
-    bool Load()
-    {
-        genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(dlsym(RTLD_DEFAULT, "glGenFramebuffers"));
-        deleteFramebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(dlsym(RTLD_DEFAULT, "glDeleteFramebuffers"));
-        bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(dlsym(RTLD_DEFAULT, "glBindFramebuffer"));
-        framebufferRenderbuffer =
-            reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(dlsym(RTLD_DEFAULT, "glFramebufferRenderbuffer"));
-        checkFramebufferStatus =
-            reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(dlsym(RTLD_DEFAULT, "glCheckFramebufferStatus"));
-        genRenderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(dlsym(RTLD_DEFAULT, "glGenRenderbuffers"));
-        deleteRenderbuffers =
-            reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(dlsym(RTLD_DEFAULT, "glDeleteRenderbuffers"));
-        bindRenderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(dlsym(RTLD_DEFAULT, "glBindRenderbuffer"));
-        renderbufferStorage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(dlsym(RTLD_DEFAULT, "glRenderbufferStorage"));
-        getIntegerv = reinterpret_cast<PFNGLGETINTEGERVPROC>(dlsym(RTLD_DEFAULT, "glGetIntegerv"));
-        return genFramebuffers && deleteFramebuffers && bindFramebuffer && framebufferRenderbuffer &&
-               checkFramebufferStatus && genRenderbuffers && deleteRenderbuffers && bindRenderbuffer &&
-               renderbufferStorage && getIntegerv;
-    }
-};
-
 // The system framebuffer over the layer's renderbuffer, and the depth renderbuffer on it. Bindings are
 // put back as they were, so the engine's cached bindings stay right.
 bool CreateMainSurface(EAGLContext* context)
 {
-    ShellGL gl;
-    if (context == nullptr || s_MainDrawable.width <= 0 || s_MainDrawable.height <= 0 || !gl.Load())
+    const GLFunctions* functions = GetPlatformGLFunctions();
+    if (context == nullptr || s_MainDrawable.width <= 0 || s_MainDrawable.height <= 0 || functions == nullptr)
         return false;
+    const GLFunctions& gl = *functions;
     GLint previousFramebuffer = 0, previousRenderbuffer = 0;
     gl.getIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
     gl.getIntegerv(GL_RENDERBUFFER_BINDING, &previousRenderbuffer);
@@ -136,9 +102,10 @@ const GLESMainDisplaySurface* GLESContext_GetMainDisplaySurface()
 
 void GLESContext_DestroyMainDisplaySurface()
 {
-    ShellGL gl;
-    if (!s_HasMainSurface || !gl.Load())
+    const GLFunctions* functions = GetPlatformGLFunctions();
+    if (!s_HasMainSurface || functions == nullptr)
         return;
+    const GLFunctions& gl = *functions;
     EAGLContext* previous = EAGLContext::CurrentContext();
     EAGLContext::SetCurrentContext(s_MainDisplayContext);
     gl.bindRenderbuffer(GL_RENDERBUFFER, s_MainSurface.colorRenderbuffer);
@@ -156,9 +123,10 @@ bool GLESContext_PresentMainDisplay()
 {
     if (!s_HasMainSurface || s_MainDisplayContext == nullptr)
         return false;
-    ShellGL gl;
-    if (!gl.Load())
+    const GLFunctions* functions = GetPlatformGLFunctions();
+    if (functions == nullptr)
         return false;
+    const GLFunctions& gl = *functions;
     GLint previous = 0;
     gl.getIntegerv(GL_RENDERBUFFER_BINDING, &previous);
     gl.bindRenderbuffer(GL_RENDERBUFFER, s_MainSurface.colorRenderbuffer);
