@@ -40,9 +40,25 @@ void CopyOrDefault(uint8_t*& out, const uint8_t* source, uint32_t stride, uint32
         Put(out, fallback, count);
 }
 
-float Linear(float c)
+// Source colours are bytes, so their linear values are a table rather than a power per vertex.
+struct ByteToFloat
 {
-    return ShaderGammaToLinear(c);
+    float gamma[256];
+    float linear[256];
+    ByteToFloat()
+    {
+        for (int i = 0; i < 256; ++i)
+        {
+            gamma[i] = static_cast<float>(i) / 255.0f;
+            linear[i] = ShaderGammaToLinear(gamma[i]);
+        }
+    }
+};
+
+const ByteToFloat& ByteColors()
+{
+    static const ByteToFloat table;
+    return table;
 }
 } // namespace
 
@@ -58,6 +74,7 @@ void WriteCanvasBatchVertices(const CanvasVertexCopy* copies, uint32_t count, ui
     static const float kTangent[4] = {1, 0, 0, -1};
 
     const uint32_t stride = GetCanvasVertexStride(channels);
+    const ByteToFloat& table = ByteColors();
     uint8_t* out = vertexOut;
     uint32_t written = 0, indexWritten = 0;
     for (uint32_t c = 0; c < count; ++c)
@@ -85,6 +102,8 @@ void WriteCanvasBatchVertices(const CanvasVertexCopy* copies, uint32_t count, ui
         const bool byteColor = colorInfo != nullptr && (colorInfo->format == kVertexFormatColor || colorInfo->format == kVertexFormatUNorm8);
         const bool floatColor = colorInfo != nullptr && colorInfo->format == kVertexFormatFloat && (colorInfo->dimension & 15u) >= 4;
         const Matrix4x4f& m = order.matrix;
+        const float* rgb = linearColorSpace ? table.linear : table.gamma;
+        ColorRGBA32 lastSource(255, 255, 255, 255), tinted(255, 255, 255, 255);
 
         for (uint32_t j = 0; j < n; ++j)
         {
@@ -127,11 +146,13 @@ void WriteCanvasBatchVertices(const CanvasVertexCopy* copies, uint32_t count, ui
                 std::memcpy(&f, colorIt.pointer + size_t(j) * colorIt.stride, sizeof(f));
                 source = ColorRGBA32(f);
             }
-            ColorRGBAf color = source.ToColorRGBAf();
-            if (linearColorSpace)
-                color = ColorRGBAf(Linear(color.r), Linear(color.g), Linear(color.b), color.a);
-            const ColorRGBA32 tinted(ColorRGBAf(color.r * order.color.r, color.g * order.color.g,
-                                                color.b * order.color.b, color.a * order.color.a));
+            // Elements mostly have one colour on all their vertices.
+            if (j == 0 || source != lastSource)
+            {
+                lastSource = source;
+                tinted = ColorRGBA32(ColorRGBAf(rgb[source.r] * order.color.r, rgb[source.g] * order.color.g,
+                                                rgb[source.b] * order.color.b, table.gamma[source.a] * order.color.a));
+            }
             std::memcpy(out, &tinted, 4);
             out += 4;
             for (int k = 0; k < 4; ++k)
