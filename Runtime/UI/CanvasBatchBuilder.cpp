@@ -202,29 +202,35 @@ bool IsMeshFullyTransparent(const SharedMeshData& mesh)
     return false;
 }
 
+namespace
+{
+// What markers and drawn instructions both take from their record.
+void CopyPlacement(const CanvasRenderRecord& r, CanvasInstruction& out)
+{
+    out.index = static_cast<uint32_t>(r.recordIndex);
+    out.matrix = r.rendererToCanvas;
+    out.rectA = r.rectA;
+    out.rectB = r.rectB;
+    out.canvasBounds = r.canvasBounds;
+    out.color = r.color;
+    out.inheritedAlpha = r.inheritedAlpha;
+    out.flat = r.flat;
+}
+} // namespace
+
 bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorldSpace, CanvasInstruction& out)
 {
     out.valid = 0;
     if (r.nestedCanvas)
     {
-        out.materialID = 0;
-        out.textureID = out.alphaTextureID = 0;
+        CopyPlacement(r, out);
+        out.materialID = out.textureID = out.alphaTextureID = 0;
         out.texelSize = Vector4f(0, 0, 0, 0);
         out.meshData = r.meshData;
         out.subMesh = SubMesh();
-        out.subMesh.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
-        out.subMesh.firstByte = out.subMesh.indexCount = out.subMesh.vertexCount = 0;
-        out.index = static_cast<uint32_t>(r.recordIndex);
-        out.matrix = r.rendererToCanvas;
-        out.rectA = r.rectA;
-        out.rectB = r.rectB;
-        out.canvasBounds = r.canvasBounds;
-        out.color = r.color;
-        out.inheritedAlpha = r.inheritedAlpha;
         out.clipRect = Vector4f(0, 0, 0, 0);
         out.alphaTextureFlag = out.clipping = 0;
         out.nestedCanvas = 1;
-        out.flat = r.flat;
         out.valid = 1;
         return true;
     }
@@ -241,7 +247,7 @@ bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorld
     if (subMesh.vertexCount >= kCanvasMaxDrawCallVertices)
     {
         WarningString(FormatString("A canvas element of %u vertices fits no draw call (at most %u) and is not drawn.",
-                             subMesh.vertexCount, kCanvasMaxDrawCallVertices - 1)
+                                   subMesh.vertexCount, kCanvasMaxDrawCallVertices - 1)
                           .c_str());
         return false;
     }
@@ -251,23 +257,16 @@ bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorld
     if (r.cull[1] != 0 && IsMeshFullyTransparent(*r.meshData))
         return false;
 
+    CopyPlacement(r, out);
     out.materialID = r.materialIDs[k];
     out.textureID = r.textureID;
     out.alphaTextureID = r.alphaTextureID;
     out.texelSize = r.texelSize;
     out.subMesh = subMesh;
-    out.index = static_cast<uint32_t>(r.recordIndex);
-    out.matrix = r.rendererToCanvas;
-    out.rectA = r.rectA;
-    out.rectB = r.rectB;
-    out.canvasBounds = r.canvasBounds;
-    out.color = r.color;
-    out.inheritedAlpha = r.inheritedAlpha;
     out.clipRect = r.clipRect;
     out.alphaTextureFlag = r.alphaTextureFlag;
     out.clipping = r.clipping;
     out.nestedCanvas = 0;
-    out.flat = r.flat;
     r.meshData->AddRef();
     out.meshData = r.meshData;
     out.valid = 1;
