@@ -15,23 +15,6 @@ namespace
 {
 constexpr float kClipRectTolerance = 1e-6f;
 
-struct UIShaderProperties
-{
-    FastPropertyName mainTex{"_MainTex"};
-    FastPropertyName alphaTex{"_AlphaTex"};
-    FastPropertyName mainTexTexelSize{"_MainTex_TexelSize"};
-    FastPropertyName textureSampleAdd{"_TextureSampleAdd"};
-    FastPropertyName useClipRect{"_UseClipRect"};
-    FastPropertyName clipRect{"_ClipRect"};
-};
-
-// Resolved on first use from the main thread (the schedule), before any job fills a sheet.
-const UIShaderProperties& ShaderProperties()
-{
-    static const UIShaderProperties properties;
-    return properties;
-}
-
 bool Overlaps(const Vector4f& laterRectB, const Vector4f& earlierRectA)
 {
     return laterRectB.x > earlierRectA.x && laterRectB.y > earlierRectA.y && laterRectB.z > earlierRectA.z &&
@@ -148,7 +131,7 @@ ShaderPropertySheet* PrepareSheet(CanvasDrawCall& entry)
 
 void FillSheet(ShaderPropertySheet& sheet, const CanvasInstruction& f)
 {
-    const UIShaderProperties& names = ShaderProperties();
+    const UIShaderProperties& names = GetUIShaderProperties();
     sheet.SetTextureID(names.mainTex, static_cast<uint32_t>(f.textureID), 2, 0);
     sheet.SetVector(names.mainTexTexelSize, f.texelSize, 0);
     sheet.SetTextureID(names.alphaTex, static_cast<uint32_t>(f.alphaTextureID), 2, 0);
@@ -168,6 +151,12 @@ bool JoinsDrawCall(const CanvasInstruction& f, const CanvasInstruction& p)
     return !f.clipping || ClipRectsMatch(f.clipRect, p.clipRect);
 }
 } // namespace
+
+const UIShaderProperties& GetUIShaderProperties()
+{
+    static const UIShaderProperties properties;
+    return properties;
+}
 
 bool IsMeshFullyTransparent(const SharedMeshData& mesh)
 {

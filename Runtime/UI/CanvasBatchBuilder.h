@@ -6,9 +6,23 @@
 #include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector4.h"
+#include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/UI/CanvasBatchData.h"
 
 struct CanvasRenderRecord;
+
+// The properties of a draw call's sheet, as UI shaders read them.
+struct UIShaderProperties
+{
+    FastPropertyName mainTex{"_MainTex"};
+    FastPropertyName alphaTex{"_AlphaTex"};
+    FastPropertyName mainTexTexelSize{"_MainTex_TexelSize"};
+    FastPropertyName textureSampleAdd{"_TextureSampleAdd"};
+    FastPropertyName useClipRect{"_UseClipRect"};
+    FastPropertyName clipRect{"_ClipRect"};
+};
+// Resolved on the first call, which the schedule makes on the main thread before any job runs.
+const UIShaderProperties& GetUIShaderProperties();
 
 // One renderable of a canvas (a record times one of its submeshes) as the batch jobs see it.
 struct CanvasInstruction

@@ -142,6 +142,8 @@ void ScheduleCanvasBatchJobs(CanvasBatchData& data, uint32_t recordCount, const 
                              uint32_t vertexTotal, uint32_t indexTotal, const CanvasBatchParameters& parameters)
 {
     SyncFence(data.batchFence);
+    // Names are registered here, never from a job.
+    GetUIShaderProperties();
     if (s_Hooks != nullptr && s_Hooks->endGeometryJob != nullptr)
         s_Hooks->endGeometryJob(data);
     data.geometryFence = -1;

@@ -189,3 +189,19 @@ TEST_F(CanvasRenderListTest, NestedCanvasesSortByOrderThenPlacement)
     EXPECT_EQ(&empty, nested[2]);
     EXPECT_EQ(-1.0f, empty.GetNestedOrder());
 }
+
+TEST_F(CanvasRenderListTest, CanvasUnderADisabledCanvasNestsInTheNextOneUp)
+{
+    UI::Canvas& middle = NewCanvas("middle", UI::Canvas::kScreenSpaceOverlay, 0, &canvas->GetGameObject());
+    UI::Canvas& inner = NewCanvas("inner", UI::Canvas::kScreenSpaceOverlay, 0, &middle.GetGameObject());
+    ASSERT_EQ(&middle, inner.GetParentCanvas());
+
+    middle.SetEnabled(false);
+    EXPECT_EQ(canvas, inner.GetParentCanvas());
+    const dynamic_array<UI::Canvas*>& nested = canvas->GetNestedCanvases();
+    ASSERT_EQ(1u, nested.size());
+    EXPECT_EQ(&inner, nested[0]);
+
+    middle.SetEnabled(true);
+    EXPECT_EQ(&middle, inner.GetParentCanvas());
+}
