@@ -69,9 +69,8 @@ void Canvas::UpdateChangedCanvasMatrices()
 
 void Canvas::RebuildRenderListIfNeeded()
 {
-    if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
+    if (GetTransformChangeDispatch() != nullptr && GetSiblingChangeSystem() >= 0)
     {
-        (void)dispatch;
         dynamic_array<TransformAccess> changed(kMemTempAlloc);
         ExpandBitsToArray(GetSiblingChangeSystem(), changed);
         for (const TransformAccess& access : changed)
