@@ -40,6 +40,45 @@ void CopyOrDefault(uint8_t*& out, const uint8_t* source, uint32_t stride, uint32
         Put(out, fallback, count);
 }
 
+// Where a mesh's channels start and how far apart their vertices are: position, normal, tangent,
+// uv0 to uv3 and colour, null when absent, not wanted or not in a readable format.
+struct ChannelLayout
+{
+    const SharedMeshData* mesh = nullptr;
+    const uint8_t* base[8] = {};
+    uint32_t stride[8] = {};
+    bool byteColor = false;
+    bool floatColor = false;
+
+    ChannelLayout() = default;
+    ChannelLayout(const SharedMeshData& source, bool normals, bool tangents, const bool* extraUV) : mesh(&source)
+    {
+        const VertexData& vertices = source.vertexData;
+        base[0] = FloatChannel(vertices, kShaderChannelVertex, 3, 0, stride[0]);
+        if (normals)
+            base[1] = FloatChannel(vertices, kShaderChannelNormal, 3, 0, stride[1]);
+        if (tangents)
+            base[2] = FloatChannel(vertices, kShaderChannelTangent, 4, 0, stride[2]);
+        for (int k = 0; k < 4; ++k)
+            if (k == 0 || extraUV[k - 1])
+                base[3 + k] = FloatChannel(vertices, kShaderChannelTexCoord0 + k, 2, 0, stride[3 + k]);
+        if (vertices.HasChannel(kShaderChannelColor))
+        {
+            const ChannelInfo& info = vertices.GetChannel(kShaderChannelColor);
+            byteColor = info.format == kVertexFormatColor || info.format == kVertexFormatUNorm8;
+            floatColor = info.format == kVertexFormatFloat && (info.dimension & 15u) >= 4;
+            if (byteColor || floatColor)
+            {
+                const StrideIterator it = vertices.MakeStrideIterator(kShaderChannelColor, 0);
+                base[7] = it.pointer;
+                stride[7] = it.stride;
+                byteColor = byteColor && it.pointer != nullptr;
+                floatColor = floatColor && it.pointer != nullptr;
+            }
+        }
+    }
+};
+
 // Source colours are bytes, so their linear values are a table rather than a power per vertex.
 struct ByteToFloat
 {
@@ -77,6 +116,7 @@ void WriteCanvasBatchVertices(const CanvasVertexCopy* copies, uint32_t count, ui
     const ByteToFloat& table = ByteColors();
     uint8_t* out = vertexOut;
     uint32_t written = 0, indexWritten = 0;
+    ChannelLayout layout;
     for (uint32_t c = 0; c < count; ++c)
     {
         const CanvasVertexCopy& order = copies[c];
@@ -88,19 +128,23 @@ void WriteCanvasBatchVertices(const CanvasVertexCopy* copies, uint32_t count, ui
         const uint32_t n = first < vertices.GetVertexCount()
                                ? std::min(order.vertexCount, vertices.GetVertexCount() - first)
                                : 0;
-        uint32_t sPos = 0, sNormal = 0, sTangent = 0, sUV[4] = {0, 0, 0, 0};
-        const uint8_t* pos = FloatChannel(vertices, kShaderChannelVertex, 3, first, sPos);
-        const uint8_t* nrm = normals ? FloatChannel(vertices, kShaderChannelNormal, 3, first, sNormal) : nullptr;
-        const uint8_t* tan = tangents ? FloatChannel(vertices, kShaderChannelTangent, 4, first, sTangent) : nullptr;
+        // Consecutive elements mostly share a mesh (text, sliced images): look its channels up once.
+        if (&mesh != layout.mesh)
+            layout = ChannelLayout(mesh, normals, tangents, extraUV);
+        auto at = [first](const uint8_t* base, uint32_t channelStride) {
+            return base != nullptr ? base + size_t(first) * channelStride : nullptr;
+        };
+        const uint32_t sPos = layout.stride[0], sNormal = layout.stride[1], sTangent = layout.stride[2];
+        const uint8_t* pos = at(layout.base[0], sPos);
+        const uint8_t* nrm = at(layout.base[1], sNormal);
+        const uint8_t* tan = at(layout.base[2], sTangent);
+        const uint32_t* sUV = layout.stride + 3;
         const uint8_t* uv[4];
         for (int k = 0; k < 4; ++k)
-            uv[k] = k == 0 || extraUV[k - 1] ? FloatChannel(vertices, kShaderChannelTexCoord0 + k, 2, first, sUV[k])
-                                             : nullptr;
-        const ChannelInfo* colorInfo = vertices.HasChannel(kShaderChannelColor) ? &vertices.GetChannel(kShaderChannelColor) : nullptr;
-        const StrideIterator colorIt =
-            colorInfo != nullptr ? vertices.MakeStrideIterator(kShaderChannelColor, first) : StrideIterator{nullptr, 1};
-        const bool byteColor = colorInfo != nullptr && (colorInfo->format == kVertexFormatColor || colorInfo->format == kVertexFormatUNorm8);
-        const bool floatColor = colorInfo != nullptr && colorInfo->format == kVertexFormatFloat && (colorInfo->dimension & 15u) >= 4;
+            uv[k] = at(layout.base[3 + k], sUV[k]);
+        const StrideIterator colorIt{const_cast<uint8_t*>(at(layout.base[7], layout.stride[7])), layout.stride[7]};
+        const bool byteColor = layout.byteColor;
+        const bool floatColor = layout.floatColor;
         const Matrix4x4f& m = order.matrix;
         const float* rgb = linearColorSpace ? table.linear : table.gamma;
         ColorRGBA32 lastSource(255, 255, 255, 255), tinted(255, 255, 255, 255);
@@ -162,8 +206,11 @@ void WriteCanvasBatchVertices(const CanvasVertexCopy* copies, uint32_t count, ui
 
         // A mesh shorter than its submesh claims: the rest stays zero so later orders keep their place.
         const size_t missing = size_t(order.vertexCount - n) * stride;
-        std::memset(out, 0, missing);
-        out += missing;
+        if (missing != 0)
+        {
+            std::memset(out, 0, missing);
+            out += missing;
+        }
 
         const uint32_t indexSize = mesh.GetIndexSize();
         const uint32_t available = static_cast<uint32_t>(mesh.indexBuffer.size());
