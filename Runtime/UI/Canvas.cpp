@@ -75,9 +75,15 @@ Canvas::Canvas(MemLabelId label, ObjectCreationMode mode)
       m_PreviousSortingBucketNormalizedSize(0.0f), m_SortingLayerValue(0), m_NestedCanvases(label)
 {
     (void)s_CanvasHooksSet;
+    m_RenderData.batchFence = &m_BatchData.batchFence;
 }
 
-Canvas::~Canvas() = default;
+Canvas::~Canvas()
+{
+    // The batch data goes first; the render data must not wait on its fence afterwards.
+    ClearCanvasBatchData(m_BatchData);
+    m_RenderData.batchFence = nullptr;
+}
 
 const Vuruz::Type* Canvas::GetType() const
 {
@@ -92,6 +98,11 @@ const Vuruz::Type* Canvas::GetStaticType()
 int32_t Canvas::GetTransformChangeSystem()
 {
     return s_TRSChangeSystem;
+}
+
+int32_t Canvas::GetSiblingChangeSystem()
+{
+    return s_SiblingChangeSystem;
 }
 
 // --- Class set-up ---------------------------------------------------------------------------------
@@ -478,22 +489,7 @@ void Canvas::UpdateParentCanvas()
 {
     GameObject* gameObject = GetGameObjectPtr();
     Transform* own = gameObject != nullptr ? gameObject->QueryComponent<Transform>() : nullptr;
-    Transform* from = own != nullptr ? own->GetParent() : nullptr;
-    Canvas* found = nullptr;
-    while (from != nullptr)
-    {
-        Vuruz::Component* component = GetComponentInParent(from->GetGameObject(), &TypeRecords::Canvas);
-        if (component == nullptr)
-            break;
-        Canvas* candidate = static_cast<Canvas*>(component);
-        if ((candidate->GetGameObject().IsActive() || candidate->IsAddedToManager()) && !candidate->m_IsBeingDestroyed)
-        {
-            found = candidate;
-            break;
-        }
-        Transform* candidateTransform = candidate->GetGameObject().QueryComponent<Transform>();
-        from = candidateTransform != nullptr ? candidateTransform->GetParent() : nullptr;
-    }
+    Canvas* found = FindCanvasAtOrAbove(own != nullptr ? own->GetParent() : nullptr);
     if (found == m_ParentCanvas)
         return;
 

@@ -11,6 +11,7 @@
 class Camera;
 class Material;
 class RectTransform;
+class Transform;
 struct MessageData;
 struct TransformAccess;
 
@@ -137,6 +138,18 @@ public:
 
     // The frame's batch work for this canvas (the render list, the batch jobs and their drawing).
     void UpdateBatches(bool updateRectTransform);
+    // Rebuilds the render list when asked for: records in hierarchy order, placeholders for nested
+    // canvases, nested canvases sorted and every instruction's absolute depth.
+    void RebuildRenderListIfNeeded();
+    void WaitForBatchJob();
+    MinMaxAABB GetCombinedBounds();
+    int32_t GetSortingBucketCellSize();
+    // The product of the canvas groups from this canvas up, through the parent canvases.
+    float GetInheritedAlpha();
+    static bool CompareNestedCanvases(Canvas* a, Canvas* b);
+    // The nearest canvas on the transform or above that is enabled, active (or still added) and not
+    // being destroyed: the one its elements and nested canvases belong to.
+    static Canvas* FindCanvasAtOrAbove(Transform* from);
     void RenderOverlay();
     void AddBatchesToCamera(Camera& camera, uint16_t& counter, bool force);
 
@@ -145,9 +158,15 @@ public:
     static Material* GetETC1SupportedCanvasMaterial();
 
     static int32_t GetTransformChangeSystem();
+    static int32_t GetSiblingChangeSystem();
 
 private:
     RectTransform* GetRectTransform() const;
+    void CollectRenderers(Transform& transform, int32_t& placed);
+    void AddNestedPlaceholder(Canvas& nested, int32_t& placed);
+    // Numbers this canvas's instructions from depth on; answers the next free depth.
+    int32_t AssignDepths(int32_t depth);
+    static void UpdateChangedCanvasMatrices();
     void OnOverrideSortingChanged();
     // What an edit of the stored values on a live canvas applies (awake mode 16).
     void ApplyEditedValues();

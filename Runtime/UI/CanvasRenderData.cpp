@@ -25,7 +25,7 @@ CanvasRenderRecord MakeEmptyCanvasRenderRecord()
     record.alphaTextureFlag = 0;
     record.clipping = 0;
     record.nestedCanvas = 0;
-    record.flat = 0;
+    record.flat = 1;
     record.cull[0] = record.cull[1] = 0;
     return record;
 }
@@ -49,8 +49,15 @@ CanvasRenderData::~CanvasRenderData()
     Release();
 }
 
+void CanvasRenderData::WaitForReaders()
+{
+    if (batchFence != nullptr)
+        SyncFence(*batchFence);
+}
+
 void CanvasRenderData::AddLink(RendererLink& link)
 {
+    WaitForReaders();
     if (link.owner != nullptr)
         link.owner->RemoveLink(link);
     link.owner = this;
@@ -68,6 +75,7 @@ void CanvasRenderData::RemoveLink(RendererLink& link)
 {
     if (link.owner != this)
         return;
+    WaitForReaders();
     if (link.linkIndex >= 0 && static_cast<size_t>(link.linkIndex) < links.size())
         links[link.linkIndex] = nullptr;
     if (link.recordIndex >= 0 && static_cast<size_t>(link.recordIndex) < records.size())
@@ -81,6 +89,7 @@ void CanvasRenderData::RemoveLink(RendererLink& link)
 
 void CanvasRenderData::Clear()
 {
+    WaitForReaders();
     for (RendererLink* link : links)
         if (link != nullptr && link->owner == this)
             *link = RendererLink();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Runtime/Geometry/AABBUtility.h"
+#include "Runtime/Jobs/JobFence.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Math/Matrix4x4.h"
@@ -64,6 +65,7 @@ struct CanvasRenderData
     CanvasRenderData(const CanvasRenderData&) = delete;
     CanvasRenderData& operator=(const CanvasRenderData&) = delete;
 
+    void WaitForReaders();
     // Appends a fresh record for the link and marks batches and list; a link attached elsewhere
     // leaves there first.
     void AddLink(RendererLink& link);
@@ -76,6 +78,8 @@ struct CanvasRenderData
     void Release();
 
     Matrix4x4f worldToCanvas;
+    // The owner's batch jobs read the records until this fence: every change of the lists waits it.
+    JobFence* batchFence = nullptr;
     dynamic_array<RendererLink*> links;
     dynamic_array<CanvasRenderRecord> records;
     uint32_t vertexTotal;

@@ -401,10 +401,7 @@ void CanvasRenderer::AttachToCanvas(Canvas* canvas, bool pop)
 
 bool CanvasRenderer::FindCanvas()
 {
-    GameObject* gameObject = GetGameObjectPtr();
-    Vuruz::Component* found =
-        gameObject != nullptr ? GetComponentInParent(*gameObject, &TypeRecords::Canvas) : nullptr;
-    Canvas* canvas = static_cast<Canvas*>(found);
+    Canvas* canvas = Canvas::FindCanvasAtOrAbove(TransformOf(*this));
     SetCanvas(canvas);
     if (canvas != nullptr)
     {
@@ -603,7 +600,7 @@ void CanvasRenderer::AwakeFromLoad(AwakeFromLoadMode mode)
     }
     if ((mode & 1) != 0 || m_MainLink.IsAttached())
         return;
-    Canvas* canvas = static_cast<Canvas*>(GetComponentInParent(*gameObject, &TypeRecords::Canvas));
+    Canvas* canvas = Canvas::FindCanvasAtOrAbove(TransformOf(*this));
     SetCanvas(canvas);
     if (canvas != nullptr)
     {

@@ -1,0 +1,419 @@
+#include "Runtime/UI/CanvasBatchBuilder.h"
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/UI/CanvasRenderData.h"
+#include "Runtime/Utilities/Format.h"
+
+namespace
+{
+constexpr float kClipRectTolerance = 1e-6f;
+
+bool Overlaps(const Vector4f& laterRectB, const Vector4f& earlierRectA)
+{
+    return laterRectB.x > earlierRectA.x && laterRectB.y > earlierRectA.y && laterRectB.z > earlierRectA.z &&
+           laterRectB.w > earlierRectA.w;
+}
+
+bool ClipRectsMatch(const Vector4f& a, const Vector4f& b)
+{
+    return std::fabs(a.x - b.x) <= kClipRectTolerance && std::fabs(a.y - b.y) <= kClipRectTolerance &&
+           std::fabs(a.z - b.z) <= kClipRectTolerance && std::fabs(a.w - b.w) <= kClipRectTolerance;
+}
+
+bool IsDrawn(const CanvasInstruction& p)
+{
+    return p.flat && !p.nestedCanvas;
+}
+
+float ToLinear(float c)
+{
+    return ShaderGammaToLinear(c);
+}
+
+struct CellEntry
+{
+    Vector4f rectA;
+    Vector4f rectB;
+    uint32_t index;
+    int32_t depth;
+};
+
+// Instructions only compete with those that share a cell; cells are keyed by their packed coordinates.
+class SortGrid
+{
+public:
+    SortGrid(const CanvasInstruction* instructions, float cellSize) : m_Instructions(instructions), m_CellSize(cellSize)
+    {
+    }
+
+    void Reset(int32_t baseDepth)
+    {
+        m_Cells.clear();
+        m_BaseDepth = baseDepth;
+    }
+
+    int32_t AssignDepth(const CanvasInstruction& p)
+    {
+        const float minX = p.rectA.x, minY = p.rectA.y, maxX = -p.rectA.z, maxY = -p.rectA.w;
+        const int64_t x0 = static_cast<int64_t>(std::floor(minX / m_CellSize));
+        const int64_t x1 = static_cast<int64_t>(std::ceil(maxX / m_CellSize)) - 1;
+        const int64_t y0 = static_cast<int64_t>(std::floor(minY / m_CellSize));
+        const int64_t y1 = static_cast<int64_t>(std::ceil(maxY / m_CellSize)) - 1;
+        int32_t local = 0;
+        m_Touched.clear();
+        for (int64_t x = x0; x <= x1; ++x)
+            for (int64_t y = y0; y <= y1; ++y)
+            {
+                std::vector<CellEntry>& cell = m_Cells[Key(x, y)];
+                local = std::max(local, DepthInCell(cell, p));
+                m_Touched.push_back(&cell);
+            }
+        for (std::vector<CellEntry>* cell : m_Touched)
+            cell->push_back(CellEntry{p.rectA, p.rectB, p.index, local});
+        return local + m_BaseDepth;
+    }
+
+private:
+    static uint64_t Key(int64_t x, int64_t y)
+    {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(y);
+    }
+
+    int32_t DepthInCell(const std::vector<CellEntry>& cell, const CanvasInstruction& p) const
+    {
+        int32_t highest = -1;
+        bool breaks = false;
+        for (const CellEntry& entry : cell)
+        {
+            if (!Overlaps(p.rectB, entry.rectA))
+                continue;
+            if (entry.depth > highest)
+            {
+                highest = entry.depth;
+                breaks = false;
+            }
+            if (entry.depth == highest && !breaks)
+                breaks = CanvasInstructionBreaksBatch(m_Instructions[entry.index], p) != 0;
+        }
+        if (highest < 0)
+            return 0;
+        return breaks ? highest + 1 : highest;
+    }
+
+    const CanvasInstruction* m_Instructions;
+    float m_CellSize;
+    int32_t m_BaseDepth = 0;
+    std::unordered_map<uint64_t, std::vector<CellEntry>> m_Cells;
+    std::vector<std::vector<CellEntry>*> m_Touched;
+};
+
+ShaderPropertySheet* PrepareSheet(CanvasDrawCall& entry)
+{
+    if (entry.sheet != nullptr && entry.sheet->GetRefCount() > 1)
+    {
+        // A render node still draws with it; it must not change under that node.
+        entry.sheet->Release();
+        entry.sheet = nullptr;
+    }
+    if (entry.sheet == nullptr)
+        entry.sheet = CreatePropertySheet(kMemRenderer);
+    entry.sheet->Clear(true);
+    entry.sheet->ReserveProperties(6);
+    return entry.sheet;
+}
+
+void FillSheet(ShaderPropertySheet& sheet, const CanvasInstruction& f)
+{
+    const UIShaderProperties& names = GetUIShaderProperties();
+    sheet.SetTextureID(names.mainTex, static_cast<uint32_t>(f.textureID), 2, 0);
+    sheet.SetVector(names.mainTexTexelSize, f.texelSize, 0);
+    sheet.SetTextureID(names.alphaTex, static_cast<uint32_t>(f.alphaTextureID), 2, 0);
+    sheet.SetVector(names.textureSampleAdd, f.alphaTextureFlag ? Vector4f(1, 1, 1, 0) : Vector4f(0, 0, 0, 0), 0);
+    sheet.SetFloat(names.useClipRect, 0, f.clipping ? 1.0f : 0.0f);
+    const float inf = INFINITY;
+    const Vector4f& r = f.clipRect;
+    sheet.SetVector(names.clipRect, f.clipping ? Vector4f(r.x, r.y, r.x + r.z, r.y + r.w) : Vector4f(-inf, -inf, inf, inf),
+                    0);
+}
+
+bool JoinsDrawCall(const CanvasInstruction& f, const CanvasInstruction& p)
+{
+    if (p.nestedCanvas || p.materialID != f.materialID || p.clipping != f.clipping || p.textureID != f.textureID ||
+        p.alphaTextureFlag != f.alphaTextureFlag)
+        return false;
+    return !f.clipping || ClipRectsMatch(f.clipRect, p.clipRect);
+}
+} // namespace
+
+const UIShaderProperties& GetUIShaderProperties()
+{
+    static const UIShaderProperties properties;
+    return properties;
+}
+
+bool IsMeshFullyTransparent(const SharedMeshData& mesh)
+{
+    const VertexData& vertices = mesh.vertexData;
+    if (!vertices.HasChannel(kShaderChannelColor))
+        return false;
+    const uint32_t count = vertices.GetVertexCount();
+    if (count == 0)
+        return true;
+    const ChannelInfo& channel = vertices.GetChannel(kShaderChannelColor);
+    const StrideIterator it = vertices.MakeStrideIterator(kShaderChannelColor);
+    if (it.pointer == nullptr)
+        return false;
+    if (channel.format == kVertexFormatFloat)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            float alpha;
+            std::memcpy(&alpha, it.pointer + size_t(i) * it.stride + 3 * sizeof(float), sizeof(float));
+            if (!(alpha <= 0.001f))
+                return false;
+        }
+        return true;
+    }
+    if (channel.format == kVertexFormatColor || channel.format == kVertexFormatUNorm8)
+    {
+        for (uint32_t i = 0; i < count; ++i)
+            if (it.pointer[size_t(i) * it.stride + 3] != 0)
+                return false;
+        return true;
+    }
+    return false;
+}
+
+namespace
+{
+// What markers and drawn instructions both take from their record.
+void CopyPlacement(const CanvasRenderRecord& r, CanvasInstruction& out)
+{
+    out.index = static_cast<uint32_t>(r.recordIndex);
+    out.matrix = r.rendererToCanvas;
+    out.rectA = r.rectA;
+    out.rectB = r.rectB;
+    out.canvasBounds = r.canvasBounds;
+    out.color = r.color;
+    out.inheritedAlpha = r.inheritedAlpha;
+    out.flat = r.flat;
+}
+} // namespace
+
+bool FillCanvasInstruction(const CanvasRenderRecord& r, int32_t k, bool notWorldSpace, CanvasInstruction& out)
+{
+    out.valid = 0;
+    if (r.nestedCanvas)
+    {
+        CopyPlacement(r, out);
+        out.materialID = out.textureID = out.alphaTextureID = 0;
+        out.texelSize = Vector4f(0, 0, 0, 0);
+        out.meshData = r.meshData;
+        out.subMesh = SubMesh();
+        out.clipRect = Vector4f(0, 0, 0, 0);
+        out.alphaTextureFlag = out.clipping = 0;
+        out.nestedCanvas = 1;
+        out.valid = 1;
+        return true;
+    }
+    if (r.cull[0] != 0 || r.meshData == nullptr || k >= r.instructionCount)
+        return false;
+    if (notWorldSpace && (r.rectA.x >= r.rectB.x || r.rectA.y >= r.rectB.y || r.rectA.z >= r.rectB.z ||
+                          r.rectA.w >= r.rectB.w))
+        return false;
+    if (!(r.inheritedAlpha > 0.0f) || !(r.color.a > 0.0f))
+        return false;
+    const SubMesh& subMesh = r.subMeshes[k];
+    if (subMesh.vertexCount == 0 || subMesh.indexCount == 0)
+        return false;
+    if (subMesh.vertexCount >= kCanvasMaxDrawCallVertices)
+    {
+        WarningString(FormatString("A canvas element of %u vertices fits no draw call (at most %u) and is not drawn.",
+                                   subMesh.vertexCount, kCanvasMaxDrawCallVertices - 1)
+                          .c_str());
+        return false;
+    }
+    // Only what is loaded already: a job must not start a load.
+    if (InstanceIDToObjectThreaded(r.materialIDs[k], true) == nullptr)
+        return false;
+    if (r.cull[1] != 0 && IsMeshFullyTransparent(*r.meshData))
+        return false;
+
+    CopyPlacement(r, out);
+    out.materialID = r.materialIDs[k];
+    out.textureID = r.textureID;
+    out.alphaTextureID = r.alphaTextureID;
+    out.texelSize = r.texelSize;
+    out.subMesh = subMesh;
+    out.clipRect = r.clipRect;
+    out.alphaTextureFlag = r.alphaTextureFlag;
+    out.clipping = r.clipping;
+    out.nestedCanvas = 0;
+    r.meshData->AddRef();
+    out.meshData = r.meshData;
+    out.valid = 1;
+    return true;
+}
+
+int32_t CanvasInstructionBreaksBatch(const CanvasInstruction& e, const CanvasInstruction& p)
+{
+    if (&e == &p)
+        return 0;
+    if (!p.flat)
+        return 1;
+    if (p.nestedCanvas)
+        return 2;
+    if (e.materialID != p.materialID)
+        return 4;
+    if (e.clipping != p.clipping)
+        return 8;
+    if (e.textureID != p.textureID)
+        return 16;
+    if (e.alphaTextureFlag != p.alphaTextureFlag)
+        return 32;
+    if (!p.clipping)
+        return 0;
+    return ClipRectsMatch(e.clipRect, p.clipRect) ? 0 : 64;
+}
+
+void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last)
+{
+    std::sort(first, last, [](const CanvasSortRecord& a, const CanvasSortRecord& b) {
+        if (a.depth != b.depth)
+            return a.depth < b.depth;
+        if (a.materialID != b.materialID)
+            return a.materialID < b.materialID;
+        if (a.textureID != b.textureID)
+            return a.textureID < b.textureID;
+        return a.index < b.index;
+    });
+}
+
+int32_t GetCanvasBatchCellSize(const MinMaxAABB& bounds, float bucket, int32_t canvasCellSize)
+{
+    int32_t boundsCell = 120;
+    if (!IsEmptyMinMaxAABB(bounds))
+    {
+        const float side = std::max(bounds.maximum.x - bounds.minimum.x, bounds.maximum.y - bounds.minimum.y);
+        boundsCell = static_cast<int32_t>(std::min(std::fabs(side) * bucket, 2147483520.0f));
+    }
+    return std::max(boundsCell, canvasCellSize);
+}
+
+void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t count, CanvasInstruction* output,
+                             int32_t cellSize, int32_t* depthsOut)
+{
+    dynamic_array<CanvasSortRecord> records(kMemTempJobAlloc);
+    records.resize_uninitialized(count);
+    // A zero cell would divide into infinities; one unit is the finest grid that still means something.
+    SortGrid grid(instructions, static_cast<float>(std::max(cellSize, 1)));
+    int32_t maxDepth = 0;
+    uint32_t i = 0;
+    auto record = [&](uint32_t at, int32_t depth) {
+        const CanvasInstruction& p = instructions[at];
+        records[at] = CanvasSortRecord{static_cast<int32_t>(at), depth, p.materialID, static_cast<uint32_t>(p.textureID)};
+        if (depthsOut != nullptr)
+            depthsOut[at] = depth;
+    };
+    while (i < count)
+    {
+        if (IsDrawn(instructions[i]))
+        {
+            const int32_t depth = grid.AssignDepth(instructions[i]);
+            maxDepth = std::max(maxDepth, depth);
+            record(i, depth);
+            ++i;
+            continue;
+        }
+        // A barrier: nothing moves across it, so it sits strictly between what comes before and after.
+        for (; i < count && !IsDrawn(instructions[i]); ++i)
+            record(i, ++maxDepth);
+        if (i == count)
+            break;
+        grid.Reset(++maxDepth);
+    }
+    SortCanvasInstructions(records.begin(), records.end());
+    for (uint32_t k = 0; k < count; ++k)
+        output[k] = instructions[records[k].index];
+}
+
+void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* sorted, uint32_t count,
+                        CanvasVertexCopy* copies, bool linearColorSpace)
+{
+    uint32_t vertices = 0, indices = 0;
+    uint32_t i = 0;
+    while (i < count)
+    {
+        CanvasBatch batch{0, 0, static_cast<uint32_t>(data.usedDrawCalls), 0};
+        if (sorted[i].nestedCanvas)
+        {
+            batch.nestedCanvas = 1;
+            copies[i].meshData = nullptr;
+            copies[i].valid = 0;
+            data.batches.push_back(batch);
+            ++i;
+            continue;
+        }
+        batch.materialID = static_cast<uint32_t>(sorted[i].materialID);
+        while (i < count && !sorted[i].nestedCanvas && static_cast<uint32_t>(sorted[i].materialID) == batch.materialID)
+        {
+            if (static_cast<size_t>(data.usedDrawCalls) == data.drawCalls.size())
+                data.drawCalls.emplace_back();
+            CanvasDrawCall& call = data.drawCalls[data.usedDrawCalls++];
+            const CanvasInstruction& f = sorted[i];
+            FillSheet(*PrepareSheet(call), f);
+            call.range = DrawBuffersRange();
+            call.range.topology = kPrimitiveTriangles;
+            call.range.firstIndexByte = 2 * indices;
+            call.range.baseVertex = vertices;
+            call.range.firstVertex = 0;
+            uint32_t callVertices = 0;
+            do
+            {
+                const CanvasInstruction& p = sorted[i];
+                CanvasVertexCopy& copy = copies[i];
+                copy.meshData = p.meshData;
+                copy.firstVertex = p.subMesh.firstVertex;
+                copy.vertexCount = p.subMesh.vertexCount;
+                copy.firstIndexByte = p.subMesh.firstByte;
+                copy.indexCount = p.subMesh.indexCount;
+                copy.matrix = p.matrix;
+                copy.color = linearColorSpace ? ColorRGBAf(ToLinear(p.color.r), ToLinear(p.color.g), ToLinear(p.color.b), 0)
+                                              : p.color;
+                copy.color.a = p.color.a * p.inheritedAlpha;
+                copy.drawBaseVertex = static_cast<int32_t>(call.range.baseVertex);
+                copy.valid = 1;
+                vertices += p.subMesh.vertexCount;
+                indices += p.subMesh.indexCount;
+                callVertices += p.subMesh.vertexCount;
+                EncapsulateMinMaxAABB(data.batchBounds, p.canvasBounds);
+                ++i;
+            } while (i < count && JoinsDrawCall(f, sorted[i]) &&
+                     callVertices + sorted[i].subMesh.vertexCount < kCanvasMaxDrawCallVertices);
+            call.range.vertexCount = vertices - call.range.baseVertex;
+            call.range.indexCount = indices - call.range.firstIndexByte / 2;
+            ++batch.drawCallCount;
+        }
+        data.batches.push_back(batch);
+    }
+}
+
+uint32_t GetCanvasVertexChannelMask(int32_t channels)
+{
+    uint32_t mask = (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+    if (channels & 8)
+        mask |= 1u << kShaderChannelNormal;
+    if (channels & 16)
+        mask |= 1u << kShaderChannelTangent;
+    for (int32_t k = 0; k < 3; ++k)
+        if (channels & (1 << k))
+            mask |= 1u << (kShaderChannelTexCoord0 + 1 + k);
+    return mask;
+}

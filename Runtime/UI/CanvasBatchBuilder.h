@@ -1,0 +1,121 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Geometry/AABBUtility.h"
+#include "Runtime/Graphics/Mesh/SharedMeshData.h"
+#include "Runtime/Jobs/BlockRange.h"
+#include "Runtime/Math/ColorRGBAf.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Vector4.h"
+#include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/UI/CanvasBatchData.h"
+
+struct CanvasRenderRecord;
+
+// The properties of a draw call's sheet, as UI shaders read them.
+struct UIShaderProperties
+{
+    FastPropertyName mainTex{"_MainTex"};
+    FastPropertyName alphaTex{"_AlphaTex"};
+    FastPropertyName mainTexTexelSize{"_MainTex_TexelSize"};
+    FastPropertyName textureSampleAdd{"_TextureSampleAdd"};
+    FastPropertyName useClipRect{"_UseClipRect"};
+    FastPropertyName clipRect{"_ClipRect"};
+};
+// Resolved on the first call, which the schedule makes on the main thread before any job runs.
+const UIShaderProperties& GetUIShaderProperties();
+
+// One renderable of a canvas (a record times one of its submeshes) as the batch jobs see it.
+struct CanvasInstruction
+{
+    int32_t materialID;
+    int32_t textureID;
+    int32_t alphaTextureID;
+    Vector4f texelSize;
+    SharedMeshData* meshData;
+    SubMesh subMesh;
+    uint32_t index;
+    Matrix4x4f matrix;
+    Vector4f rectA;
+    Vector4f rectB;
+    MinMaxAABB canvasBounds;
+    ColorRGBAf color;
+    float inheritedAlpha;
+    Vector4f clipRect;
+    uint8_t alphaTextureFlag;
+    uint8_t clipping;
+    uint8_t nestedCanvas;
+    uint8_t flat;
+    uint8_t valid;
+};
+
+struct CanvasSortRecord
+{
+    int32_t index;
+    int32_t depth;
+    int32_t materialID;
+    uint32_t textureID;
+};
+
+// Indices are 16-bit and relative to a draw call's base vertex, so no draw call reaches this count.
+constexpr uint32_t kCanvasMaxDrawCallVertices = 65536;
+
+// Fills out from submesh k of the record; false (out invalid) when it draws nothing. A marker takes
+// the record's mesh pointer uncounted; any other accepted instruction holds a counted reference.
+// An instruction of 65536 vertices or more fits no draw call: it is refused with a warning.
+bool FillCanvasInstruction(const CanvasRenderRecord& record, int32_t k, bool notWorldSpace, CanvasInstruction& out);
+bool IsMeshFullyTransparent(const SharedMeshData& mesh);
+
+// Why p cannot join the draw call of the earlier e (0: it can).
+int32_t CanvasInstructionBreaksBatch(const CanvasInstruction& e, const CanvasInstruction& p);
+// Gives every instruction a depth from what it overlaps and writes them out sorted for batching.
+void OrderCanvasInstructions(const CanvasInstruction* instructions, uint32_t count, CanvasInstruction* output,
+                             int32_t cellSize, int32_t* depthsOut = nullptr);
+void SortCanvasInstructions(CanvasSortRecord* first, CanvasSortRecord* last);
+int32_t GetCanvasBatchCellSize(const MinMaxAABB& bounds, float bucket, int32_t canvasCellSize);
+
+// Turns sorted instructions into batches and draw calls, one copy order per instruction.
+void BuildCanvasBatches(CanvasBatchData& data, const CanvasInstruction* sorted, uint32_t count,
+                        CanvasVertexCopy* copies, bool linearColorSpace);
+
+// One rebuild's work, handed from job to job; the last consumer frees it.
+struct CanvasBatchJobState
+{
+    uint32_t vertexCount;
+    uint32_t indexCount;
+    uint32_t instructionCount;
+    CanvasInstruction* gathered;
+    CanvasInstruction* sorted;
+    CanvasVertexCopy* copies;
+    MinMaxAABB bounds;
+
+    CanvasBatchData* batchData;
+    const CanvasRenderRecord* records;
+    uint32_t recordCount;
+    uint8_t notWorldSpace;
+    uint8_t linearColorSpace;
+    uint8_t releaseAfterBatching;
+    float bucket;
+    int32_t canvasCellSize;
+    int32_t rangeCount;
+    BlockRange ranges[kMaxJobsPerParallelLoop];
+    uint32_t rangeInstructions[kMaxJobsPerParallelLoop];
+    uint32_t rangeVertices[kMaxJobsPerParallelLoop];
+    uint32_t rangeIndices[kMaxJobsPerParallelLoop];
+    MinMaxAABB rangeBounds[kMaxJobsPerParallelLoop];
+};
+
+struct CanvasBatchParameters
+{
+    uint8_t notWorldSpace;
+    float bucket;
+    int32_t canvasCellSize;
+    int32_t additionalShaderChannels;
+};
+
+// Rebuilds the canvas's batches in jobs; the records must stay untouched until data.batchFence.
+// A record count of 0 (or no vertices or indices) leaves the canvas drawing nothing.
+void ScheduleCanvasBatchJobs(CanvasBatchData& data, uint32_t recordCount, const CanvasRenderRecord* records,
+                             uint32_t vertexTotal, uint32_t indexTotal, const CanvasBatchParameters& parameters);
+// Lets go of the orders' mesh references and frees the state with its buffers.
+void ReleaseCanvasBatchJobState(CanvasBatchJobState* state);
+uint32_t GetCanvasVertexChannelMask(int32_t additionalShaderChannels);

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+#include <cstring>
+#include <vector>
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderPropertySheet.h"
+#include "Runtime/UI/CanvasBatchBuilder.h"
+#include "Runtime/UI/CanvasBatchVertices.h"
+#include "Runtime/UI/UIStructs.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
+#include "Tests/Runtime/UI/CanvasTestFixture.h"
+
+namespace
+{
+// A flat element covering the rectangle, drawn with the material and texture.
+CanvasInstruction Element(float x0, float y0, float x1, float y1, int32_t material, int32_t texture,
+                          uint32_t vertices = 4)
+{
+    CanvasInstruction p{};
+    p.materialID = material;
+    p.textureID = texture;
+    p.subMesh.vertexCount = vertices;
+    p.subMesh.indexCount = vertices / 4 * 6;
+    p.matrix = Matrix4x4f::identity;
+    p.rectA = Vector4f(x0, y0, -x1, -y1);
+    p.rectB = Vector4f(x1, y1, -x0, -y0);
+    p.canvasBounds = MinMaxAABB{Vector3f(x0, y0, 0), Vector3f(x1, y1, 0)};
+    p.color = ColorRGBAf(1, 1, 1, 1);
+    p.inheritedAlpha = 1;
+    p.flat = 1;
+    p.valid = 1;
+    return p;
+}
+
+class CanvasBatchBuilderTest : public CanvasTest
+{
+protected:
+    void TearDown() override
+    {
+        ClearCanvasBatchData(data);
+        CanvasTest::TearDown();
+    }
+
+    // Orders the elements as given (hierarchy order) and batches them.
+    void Build(std::vector<CanvasInstruction> elements, int32_t cellSize = 1000)
+    {
+        for (size_t i = 0; i < elements.size(); ++i)
+            elements[i].index = static_cast<uint32_t>(i);
+        depths.assign(elements.size(), -1);
+        sorted.resize(elements.size());
+        OrderCanvasInstructions(elements.data(), static_cast<uint32_t>(elements.size()), sorted.data(), cellSize,
+                                depths.data());
+        copies.resize(elements.size());
+        BuildCanvasBatches(data, sorted.data(), static_cast<uint32_t>(sorted.size()), copies.data(), false);
+    }
+
+    const CanvasDrawCall& DrawCall(const CanvasBatch& batch, uint32_t k) const
+    {
+        return data.drawCalls[batch.firstDrawCall + k];
+    }
+
+    CanvasBatchData data;
+    std::vector<int32_t> depths;
+    std::vector<CanvasInstruction> sorted;
+    std::vector<CanvasVertexCopy> copies;
+};
+} // namespace
+
+TEST_F(CanvasBatchBuilderTest, TextBetweenTwoImagesOfOneMaterialKeepsThemInSeparateBatches)
+{
+    // A, then T over A with another material, then B over T (touching A only at a corner) with A's.
+    Build({Element(0, 0, 100, 100, 1, 10), Element(50, 50, 150, 150, 2, 20), Element(100, 100, 200, 200, 1, 10)});
+
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 2}), depths);
+    ASSERT_EQ(3u, data.batches.size());
+    EXPECT_EQ(1u, data.batches[0].materialID);
+    EXPECT_EQ(2u, data.batches[1].materialID);
+    EXPECT_EQ(1u, data.batches[2].materialID);
+    for (const CanvasBatch& batch : data.batches)
+        EXPECT_EQ(1u, batch.drawCallCount);
+}
+
+TEST_F(CanvasBatchBuilderTest, OverlappingElementsOfOneMaterialAndTextureShareOneDrawCall)
+{
+    Build({Element(0, 0, 100, 100, 1, 10), Element(50, 50, 150, 150, 1, 10)});
+
+    EXPECT_EQ((std::vector<int32_t>{0, 0}), depths);
+    ASSERT_EQ(1u, data.batches.size());
+    ASSERT_EQ(1u, data.batches[0].drawCallCount);
+    ASSERT_EQ(1, data.usedDrawCalls);
+    const DrawBuffersRange& range = DrawCall(data.batches[0], 0).range;
+    EXPECT_EQ(kPrimitiveTriangles, range.topology);
+    EXPECT_EQ(0u, range.baseVertex);
+    EXPECT_EQ(8u, range.vertexCount);
+    EXPECT_EQ(12u, range.indexCount);
+    EXPECT_EQ(0, copies[1].drawBaseVertex);
+}
+
+TEST_F(CanvasBatchBuilderTest, DrawCallPast65535VerticesSplitsAtTheElementThatDoesNotFit)
+{
+    Build({Element(0, 0, 10, 10, 1, 10, 30000), Element(20, 0, 30, 10, 1, 10, 30000),
+           Element(40, 0, 50, 10, 1, 10, 30000)});
+
+    ASSERT_EQ(1u, data.batches.size());
+    ASSERT_EQ(2u, data.batches[0].drawCallCount);
+    const DrawBuffersRange& first = DrawCall(data.batches[0], 0).range;
+    const DrawBuffersRange& second = DrawCall(data.batches[0], 1).range;
+    EXPECT_EQ(60000u, first.vertexCount);
+    EXPECT_EQ(60000u, second.baseVertex);
+    EXPECT_EQ(30000u, second.vertexCount);
+    EXPECT_EQ(2u * first.indexCount, second.firstIndexByte);
+    EXPECT_EQ(60000, copies[2].drawBaseVertex);
+}
+
+TEST_F(CanvasBatchBuilderTest, ElementOutOfThePlaneIsABarrierNothingCrosses)
+{
+    CanvasInstruction tilted = Element(500, 500, 600, 600, 3, 10);
+    tilted.flat = 0;
+    // Without the barrier the two material-2 elements would sort together after material 1.
+    Build({Element(0, 0, 10, 10, 2, 10), tilted, Element(100, 100, 110, 110, 2, 10), Element(200, 0, 210, 10, 1, 10)});
+
+    EXPECT_EQ((std::vector<int32_t>{0, 1, 2, 2}), depths);
+    ASSERT_EQ(4u, data.batches.size());
+    EXPECT_EQ(2u, data.batches[0].materialID);
+    EXPECT_EQ(3u, data.batches[1].materialID);
+    EXPECT_EQ(1u, data.batches[2].materialID);
+    EXPECT_EQ(2u, data.batches[3].materialID);
+}
+
+TEST_F(CanvasBatchBuilderTest, SeparateElementsSortByMaterialThenTextureWhateverTheirOrder)
+{
+    Build({Element(0, 0, 10, 10, 7, 30), Element(20, 0, 30, 10, 3, 10), Element(40, 0, 50, 10, 7, 20)});
+
+    EXPECT_EQ((std::vector<int32_t>{0, 0, 0}), depths);
+    ASSERT_EQ(2u, data.batches.size());
+    EXPECT_EQ(3u, data.batches[0].materialID);
+    EXPECT_EQ(7u, data.batches[1].materialID);
+    ASSERT_EQ(2u, data.batches[1].drawCallCount);
+    EXPECT_EQ(20, sorted[1].textureID);
+    EXPECT_EQ(30, sorted[2].textureID);
+}
+
+TEST_F(CanvasBatchBuilderTest, NestedCanvasMarkerGetsABatchOfItsOwn)
+{
+    CanvasInstruction marker = Element(0, 0, 10, 10, 0, 0);
+    marker.nestedCanvas = 1;
+    Build({Element(0, 0, 10, 10, 1, 10), marker, Element(0, 0, 10, 10, 1, 10)});
+
+    ASSERT_EQ(3u, data.batches.size());
+    EXPECT_EQ(1, data.batches[1].nestedCanvas);
+    EXPECT_EQ(0u, data.batches[1].drawCallCount);
+    EXPECT_EQ(0, copies[1].valid);
+    EXPECT_EQ(1, copies[2].valid);
+}
+
+TEST_F(CanvasBatchBuilderTest, ClipRectsShareADrawCallOnlyWithinTolerance)
+{
+    struct Case
+    {
+        float offset;
+        uint32_t drawCalls;
+    };
+    for (const Case& c : {Case{5e-7f, 1u}, Case{2e-6f, 2u}})
+    {
+        CanvasInstruction a = Element(0, 0, 10, 10, 1, 10), b = Element(20, 0, 30, 10, 1, 10);
+        a.clipping = b.clipping = 1;
+        a.clipRect = Vector4f(0.5f, 0, 100, 100);
+        b.clipRect = Vector4f(0.5f + c.offset, 0, 100, 100);
+        ClearCanvasBatchData(data);
+        Build({a, b});
+        ASSERT_EQ(1u, data.batches.size()) << c.offset;
+        EXPECT_EQ(c.drawCalls, data.batches[0].drawCallCount) << c.offset;
+    }
+}
+
+TEST_F(CanvasBatchBuilderTest, SheetsCarryTheTexturesAndTheClipRect)
+{
+    CanvasInstruction clipped = Element(0, 0, 10, 10, 1, 10);
+    clipped.clipping = 1;
+    clipped.clipRect = Vector4f(1, 2, 30, 40);
+    Build({clipped});
+
+    ASSERT_EQ(1, data.usedDrawCalls);
+    const ShaderPropertySheet& sheet = *data.drawCalls[0].sheet;
+    const int clip = sheet.FindPropertyIndex(FastPropertyName("_ClipRect"), kSheetVector);
+    const int use = sheet.FindPropertyIndex(FastPropertyName("_UseClipRect"), kSheetFloat);
+    ASSERT_GE(clip, 0);
+    ASSERT_GE(use, 0);
+    EXPECT_EQ(1.0f, sheet.GetFloat(use));
+    const Vector4f rect = sheet.GetVector(clip);
+    EXPECT_EQ(Vector4f(1, 2, 31, 42), rect);
+    EXPECT_GE(sheet.FindTexture(FastPropertyName("_MainTex")), 0);
+}
+
+TEST_F(CanvasBatchBuilderTest, SheetIsReusedUntilSomethingElseHoldsIt)
+{
+    Build({Element(0, 0, 10, 10, 1, 10)});
+    ShaderPropertySheet* first = data.drawCalls[0].sheet;
+    const int main = first->FindTexture(FastPropertyName("_MainTex"));
+    data.batches.clear();
+    data.usedDrawCalls = 0;
+    Build({Element(0, 0, 10, 10, 1, 11)});
+    ASSERT_EQ(first, data.drawCalls[0].sheet);
+
+    // A render node still draws with it: the rebuild must leave it as it was.
+    first->AddRef();
+    data.batches.clear();
+    data.usedDrawCalls = 0;
+    Build({Element(0, 0, 10, 10, 1, 99)});
+    EXPECT_NE(first, data.drawCalls[0].sheet);
+    EXPECT_EQ(11u, first->GetTextureEntry(main).textureID);
+    EXPECT_EQ(1, first->GetRefCount());
+    first->Release();
+}
+
+TEST_F(CanvasBatchBuilderTest, ElementOf65536VerticesIsSkippedWithAWarning)
+{
+    Material& material = *static_cast<Material*>(
+        Produce(&TypeRecords::Material, &TypeRecords::Material, 0, kMemBaseObject, kCreateObjectDefault));
+    Mesh& mesh = *static_cast<Mesh*>(Produce(&TypeRecords::Mesh, &TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    CanvasRenderRecord record = MakeEmptyCanvasRenderRecord();
+    SetCanvasRecordMesh(record, mesh.AcquireSharedMeshData());
+    record.meshData->Release();
+    record.instructionCount = 1;
+    record.materialIDs[0] = material.GetInstanceID();
+    record.subMeshes[0].indexCount = 6;
+    record.rectA = Vector4f(0, 0, -10, -10);
+    record.rectB = Vector4f(10, 10, 0, 0);
+
+    CanvasInstruction out;
+    record.subMeshes[0].vertexCount = 65535;
+    ASSERT_TRUE(FillCanvasInstruction(record, 0, true, out));
+    out.meshData->Release();
+    record.subMeshes[0].vertexCount = 65536;
+    TestLogRecorder log;
+    EXPECT_FALSE(FillCanvasInstruction(record, 0, true, out));
+    ASSERT_EQ(1u, log.Entries().size());
+    EXPECT_EQ("A canvas element of 65536 vertices fits no draw call (at most 65535) and is not drawn.",
+              log.Entries()[0].message);
+    SetCanvasRecordMesh(record, nullptr);
+}
+
+TEST_F(CanvasBatchBuilderTest, RecordsThatDrawNothingGiveNoInstruction)
+{
+    Material& material = *static_cast<Material*>(
+        Produce(&TypeRecords::Material, &TypeRecords::Material, 0, kMemBaseObject, kCreateObjectDefault));
+    Mesh& mesh = *static_cast<Mesh*>(Produce(&TypeRecords::Mesh, &TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    mesh.SetVertices(positions, 4);
+    const ColorRGBA32 clear[4] = {{255, 255, 255, 0}, {255, 255, 255, 0}, {255, 255, 255, 0}, {255, 255, 255, 0}};
+    mesh.SetColors32(clear, 4);
+
+    CanvasRenderRecord base = MakeEmptyCanvasRenderRecord();
+    SetCanvasRecordMesh(base, mesh.AcquireSharedMeshData());
+    base.meshData->Release();
+    base.instructionCount = 1;
+    base.materialIDs[0] = material.GetInstanceID();
+    base.subMeshes[0].vertexCount = 4;
+    base.subMeshes[0].indexCount = 6;
+    base.rectA = Vector4f(0, 0, -10, -10);
+    base.rectB = Vector4f(10, 10, 0, 0);
+
+    struct Case
+    {
+        const char* what;
+        void (*change)(CanvasRenderRecord&);
+        bool worldSpaceDraws;
+    };
+    const Case cases[] = {
+        {"culled", [](CanvasRenderRecord& r) { r.cull[0] = 1; }, false},
+        {"group alpha 0", [](CanvasRenderRecord& r) { r.inheritedAlpha = 0; }, false},
+        {"colour alpha 0", [](CanvasRenderRecord& r) { r.color.a = 0; }, false},
+        {"transparent vertices, culled", [](CanvasRenderRecord& r) { r.cull[1] = 1; }, false},
+        {"material not loaded", [](CanvasRenderRecord& r) { r.materialIDs[0] = 123456; }, false},
+        {"no indices", [](CanvasRenderRecord& r) { r.subMeshes[0].indexCount = 0; }, false},
+        {"zero width", [](CanvasRenderRecord& r) { r.rectB.x = r.rectA.x; r.rectA.z = r.rectB.z; }, true},
+    };
+    CanvasInstruction out;
+    ASSERT_TRUE(FillCanvasInstruction(base, 0, true, out));
+    out.meshData->Release();
+    for (const Case& c : cases)
+    {
+        CanvasRenderRecord r = base;
+        c.change(r);
+        EXPECT_FALSE(FillCanvasInstruction(r, 0, true, out)) << c.what;
+        const bool drawn = FillCanvasInstruction(r, 0, false, out);
+        EXPECT_EQ(c.worldSpaceDraws, drawn) << c.what;
+        if (drawn)
+            out.meshData->Release();
+    }
+    SetCanvasRecordMesh(base, nullptr);
+}
+
+TEST_F(CanvasBatchBuilderTest, VertexJobPlacesTintsAndRebasesEachElement)
+{
+    Mesh& mesh = *static_cast<Mesh*>(Produce(&TypeRecords::Mesh, &TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+    const Vector3f positions[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    mesh.SetVertices(positions, 4);
+    const ColorRGBA32 colors[4] = {{188, 255, 0, 255}, {188, 255, 0, 255}, {188, 255, 0, 255}, {188, 255, 0, 255}};
+    mesh.SetColors32(colors, 4);
+    // The last index points past the mesh: it is pinned instead of reaching another element.
+    const uint16_t indices[6] = {0, 1, 2, 0, 2, 9};
+    mesh.SetIndexBuffer(indices, sizeof(indices));
+    SharedMeshData* shared = mesh.AcquireSharedMeshData();
+
+    CanvasVertexCopy orders[2] = {};
+    for (int k = 0; k < 2; ++k)
+    {
+        orders[k].meshData = shared;
+        orders[k].vertexCount = 4;
+        orders[k].indexCount = 6;
+        orders[k].matrix.SetTranslate(Vector3f(10.0f * static_cast<float>(k), 0, 0));
+        orders[k].color = ColorRGBAf(1, 1, 1, 0.5f);
+        orders[k].valid = 1;
+    }
+    // The second element opens a draw call of its own at base vertex 4.
+    orders[1].drawBaseVertex = 4;
+    const uint32_t stride = GetCanvasVertexStride(0);
+    std::vector<uint8_t> vertices(8 * stride);
+    std::vector<uint16_t> out(12);
+    WriteCanvasBatchVertices(orders, 2, vertices.data(), out.data(), 0, true);
+
+    EXPECT_EQ((std::vector<uint16_t>{0, 1, 2, 0, 2, 0, 0, 1, 2, 0, 2, 0}), out);
+    Vector3f p;
+    std::memcpy(&p, vertices.data() + 6 * stride, sizeof(p));
+    EXPECT_EQ(Vector3f(11, 1, 0), p);
+    ColorRGBA32 c;
+    std::memcpy(&c, vertices.data() + 12, 4);
+    // 188 is about 0.503 once linear; alpha halves.
+    EXPECT_EQ(ColorRGBA32::FromFloat(CanvasVertexColorComponent(188, true)), c.r);
+    EXPECT_EQ(128, ColorRGBA32::FromFloat(0.503f));
+    EXPECT_EQ(255, c.g);
+    EXPECT_EQ(128, c.a);
+    shared->Release();
+}
