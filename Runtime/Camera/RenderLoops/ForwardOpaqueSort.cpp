@@ -112,6 +112,9 @@ enum OpaqueKeyField
 };
 
 const uint32_t kSignBit = 0x80000000u;
+// Below this many items std::sort of the keys is faster than the digit passes.
+const size_t kRadixSortMinimum = 256;
+const size_t kWideDigitMinimum = 16384;
 
 // Ascends with the float; both zeros give one word, as they compare equal.
 uint32_t AscendingFloatBits(float value)
@@ -157,6 +160,52 @@ struct KeyFieldPlace
     uint8_t shift;
 };
 
+// Orders keys that are unique through their low bits and already ascend in them: a stable sort by
+// the bits above lowBits then gives the order of a full sort. Least significant digit first; a
+// digit in which every key is equal takes no pass.
+template <uint32_t kDigitBits>
+void SortKeysByHighBits(dynamic_array<uint64_t>& keys, uint32_t lowBits)
+{
+    const size_t count = keys.size();
+    if (lowBits >= 64)
+        return;
+    const uint32_t digitCount = (64 - lowBits + kDigitBits - 1) / kDigitBits;
+    const uint32_t kBuckets = 1u << kDigitBits;
+    const uint64_t kMask = kBuckets - 1;
+    dynamic_array<uint32_t> counts(kMemTempJobAlloc);
+    counts.resize_initialized(digitCount * kBuckets, 0);
+    uint32_t* histogram = counts.data();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint64_t high = keys[i] >> lowBits;
+        for (uint32_t d = 0; d < digitCount; ++d)
+            ++histogram[d * kBuckets + ((high >> (d * kDigitBits)) & kMask)];
+    }
+    dynamic_array<uint64_t> other(kMemTempJobAlloc);
+    other.resize_uninitialized(count);
+    uint64_t* from = keys.data();
+    uint64_t* to = other.data();
+    for (uint32_t d = 0; d < digitCount; ++d)
+    {
+        uint32_t* bucket = histogram + d * kBuckets;
+        const uint32_t shift = lowBits + d * kDigitBits;
+        if (bucket[(from[0] >> shift) & kMask] == count)
+            continue;
+        uint32_t start = 0;
+        for (uint32_t b = 0; b < kBuckets; ++b)
+        {
+            const uint32_t n = bucket[b];
+            bucket[b] = start;
+            start += n;
+        }
+        for (size_t i = 0; i < count; ++i)
+            to[bucket[(from[i] >> shift) & kMask]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != keys.data())
+        std::memcpy(keys.data(), from, count * sizeof(uint64_t));
+}
+
 void SortRunByComparison(ForwardShaderRenderLoop& loop, ForwardPassItem* items, size_t count, bool distanceSort)
 {
     struct Sorted
@@ -192,10 +241,10 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     dynamic_array<uint32_t> rows(kMemTempJobAlloc);
     rows.resize_uninitialized(entryCount * kFieldCount);
     uint32_t varying[kFieldCount] = {};
-    // Nodes of large lists outgrow the cache: ask for a node's sort fields (its first line) a few
-    // entries ahead. Small lists are cached, where the extra loads only cost.
+    // Ask for a node's sort fields (its first line) a few entries ahead: past a few hundred nodes
+    // they come from the L2 or memory. On the shortest lists the extra loads only cost.
     const size_t kPrefetchDistance = 8;
-    const size_t prefetchEnd = entryCount > 4096 ? entryCount - kPrefetchDistance : 0;
+    const size_t prefetchEnd = entryCount > 256 ? entryCount - kPrefetchDistance : 0;
     const RenderNodeQueue& nodes = *loop.context.nodeQueue;
     for (size_t e = 0; e < entryCount; ++e)
     {
@@ -284,7 +333,14 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
                      pack(kFieldLaterPass, (item.flags & ForwardPassItem::kFirstPass) == 0) |
                      pack(kFieldPassIndex, static_cast<uint32_t>(item.GetPassIndex())) | rank;
     }
-    std::sort(keys.begin(), keys.end());
+    // Keys were made in rank order: a stable sort by the fields above the rank is the full sort.
+    // Wider digits pay for their bucket sums only on long lists.
+    if (count >= kWideDigitMinimum)
+        SortKeysByHighBits<11>(keys, placeBits + room);
+    else if (count >= kRadixSortMinimum)
+        SortKeysByHighBits<8>(keys, placeBits + room);
+    else
+        std::sort(keys.begin(), keys.end());
 
     const uint64_t placeMask = (uint64_t(1) << placeBits) - 1;
     for (size_t i = 0; i < count; ++i)

@@ -214,6 +214,38 @@ uint32_t ShareRepeatedLightSet(dynamic_array<uint8_t>& buffer, uint32_t& lastKep
     return built;
 }
 
+// What a light set is made of when it does not read the node's placement: the next entry with the
+// same inputs gets the same bytes, so it takes the last set without building it again.
+// Packed in two words, so that comparing them reads what was just written whole.
+struct LightSetInputs
+{
+    const PerNodeLightEntry* candidates;
+    uint64_t countAndFlags;
+    uint64_t layerBiasFilter;
+};
+
+LightSetInputs MakeLightSetInputs(const PerNodeLightEntry* candidates, uint32_t count, uint32_t flags, int32_t layer,
+                                  float occlusionBias, bool filterFlag)
+{
+    uint32_t bias;
+    std::memcpy(&bias, &occlusionBias, sizeof(bias));
+    LightSetInputs inputs;
+    inputs.candidates = candidates;
+    inputs.countAndFlags = static_cast<uint64_t>(count) << 32 | flags;
+    inputs.layerBiasFilter =
+        static_cast<uint64_t>(static_cast<uint32_t>(layer)) << 32 | (bias & ~1u) | (filterFlag ? 1u : 0u);
+    return inputs;
+}
+
+bool SameLightSetInputs(const LightSetInputs& a, const LightSetInputs& b)
+{
+    if (a.countAndFlags != b.countAndFlags || a.layerBiasFilter != b.layerBiasFilter)
+        return false;
+    const uint32_t count = static_cast<uint32_t>(a.countAndFlags >> 32);
+    return a.candidates == b.candidates || count == 0 ||
+           std::memcmp(a.candidates, b.candidates, count * sizeof(PerNodeLightEntry)) == 0;
+}
+
 // Per-object callback nodes follow the renderer nodes in render-queue order; a loop runs those of
 // its queue range between its items, so that they land among the objects of their queue.
 struct ExtraNodeCursor
@@ -393,6 +425,8 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     const VisibleLightSet& lights = LightsOf(context);
     loop->items.reserve(loop->entries.size());
     uint32_t lastBuiltSet = kNoLightSet;
+    LightSetInputs lastInputs = {};
+    bool lastInputsReusable = false;
     ForwardLightSettings settings;
     settings.pixelLightBudget = pixelLightCount;
     settings.ambientSH = loop->lightProbes.ambientProbe;
@@ -449,11 +483,21 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
                          (static_cast<uint32_t>(probeMode) << ForwardLightSettings::kProbeModeShift) |
                          (noAdditivePass ? static_cast<uint32_t>(ForwardLightSettings::kNoAdditiveLights) : 0u);
         const float occlusionBias = node.lightProbeProxyVolumeIndex != 0xFFFF ? 1.0f : 0.0f;
-        const uint32_t built =
-            BuildObjectLightSet(loop->lightData, candidates, candidateCount, lights, node,
-                                node.HasPropertySheetArray() ? nullptr : node.propertySheets, filterFlag, settings,
-                                occlusionBias, loop->lightProbes);
-        loop->lightOffsets[e] = ShareRepeatedLightSet(loop->lightData, lastBuiltSet, built);
+        const LightSetInputs inputs =
+            MakeLightSetInputs(candidates, candidateCount, settings.flags, node.layer, occlusionBias, filterFlag);
+        if (lastInputsReusable && SameLightSetInputs(inputs, lastInputs))
+            loop->lightOffsets[e] = lastBuiltSet;
+        else
+        {
+            bool readsPlacement = true;
+            const uint32_t built =
+                BuildObjectLightSet(loop->lightData, candidates, candidateCount, lights, node,
+                                    node.HasPropertySheetArray() ? nullptr : node.propertySheets, filterFlag,
+                                    settings, occlusionBias, loop->lightProbes, &readsPlacement);
+            loop->lightOffsets[e] = ShareRepeatedLightSet(loop->lightData, lastBuiltSet, built);
+            lastInputs = inputs;
+            lastInputsReusable = !readsPlacement;
+        }
         const ObjectLightSet& set = GetObjectLightSet(loop->lightData, loop->lightOffsets[e]);
 
         if (shadows && (node.rendererFlags & RenderNode::kReceiveShadows) != 0 &&
@@ -473,19 +517,22 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
             if (!ShouldDrawForwardPass(softVegetation, pass->m_Options, pass->m_PassType, lightmapped, vertexLit,
                                        set.pixelLightCount > 0, *material.shared, lightMode))
                 continue;
-            ForwardPassItem item;
-            item.pass = pass;
-            item.entryIndex = static_cast<uint32_t>(e);
-            item.flags = (static_cast<uint32_t>(p) & ForwardPassItem::kPassIndexMask) |
-                         (static_cast<uint32_t>(pass->m_PassType) << ForwardPassItem::kPassTypeShift);
+            uint32_t itemFlags = (static_cast<uint32_t>(p) & ForwardPassItem::kPassIndexMask) |
+                                 (static_cast<uint32_t>(pass->m_PassType) << ForwardPassItem::kPassTypeShift);
             if (accepted == 0)
-                item.flags |= ForwardPassItem::kFirstPass;
+                itemFlags |= ForwardPassItem::kFirstPass;
             if (pass->GetKind() == ShaderFormPass::kGrab)
             {
-                item.flags |= ForwardPassItem::kGrabbedPass;
+                itemFlags |= ForwardPassItem::kGrabbedPass;
                 loop->flags |= ForwardShaderRenderLoop::kSingleJob;
             }
-            loop->items.push_back(item);
+            // Written in place: a whole-item copy would read back the fields just stored.
+            ForwardPassItem* item = loop->items.emplace_back_uninitialized();
+            if (item == nullptr)
+                continue;
+            item->pass = pass;
+            item->entryIndex = static_cast<uint32_t>(e);
+            item->flags = itemFlags;
             accepted = std::min(accepted + 1, 2);
         }
         if (accepted > 1)
