@@ -206,6 +206,56 @@ void SortKeysByHighBits(dynamic_array<uint64_t>& keys, uint32_t lowBits)
         std::memcpy(keys.data(), from, count * sizeof(uint64_t));
 }
 
+// Each item into the slot of its entry and pass index, then the slots read in order. False (ranked
+// left unwritten) when the slots would be sparse or two items claim one slot.
+bool RankItemsBySlot(const dynamic_array<ForwardPassItem>& items, size_t entryCount, uint32_t passBits,
+                     dynamic_array<ForwardPassItem>& ranked)
+{
+    const size_t slotCount = entryCount << passBits;
+    if (slotCount > 4 * items.size() + 64)
+        return false;
+    const uint32_t kEmpty = ~0u;
+    dynamic_array<ForwardPassItem> slots(kMemTempJobAlloc);
+    slots.resize_uninitialized(slotCount);
+    for (ForwardPassItem& slot : slots)
+        slot.entryIndex = kEmpty;
+    for (const ForwardPassItem& item : items)
+    {
+        ForwardPassItem& slot = slots[(static_cast<size_t>(item.entryIndex) << passBits) |
+                                      static_cast<uint32_t>(item.GetPassIndex())];
+        if (slot.entryIndex != kEmpty)
+            return false;
+        slot = item;
+    }
+    size_t rank = 0;
+    for (const ForwardPassItem& slot : slots)
+    {
+        if (slot.entryIndex != kEmpty)
+            ranked[rank++] = slot;
+    }
+    return true;
+}
+
+// The same through a counting sort by entry and an insertion sort by pass index within each entry.
+void RankItemsByCounting(const dynamic_array<ForwardPassItem>& items, size_t entryCount,
+                         dynamic_array<ForwardPassItem>& ranked)
+{
+    dynamic_array<uint32_t> ends(kMemTempJobAlloc);
+    ends.resize_initialized(entryCount + 1, 0);
+    for (const ForwardPassItem& item : items)
+        ++ends[item.entryIndex + 1];
+    for (size_t e = 1; e <= entryCount; ++e)
+        ends[e] += ends[e - 1];
+    for (const ForwardPassItem& item : items)
+        ranked[ends[item.entryIndex]++] = item;
+    for (size_t e = 0, begin = 0; e < entryCount; begin = ends[e++])
+    {
+        for (size_t i = begin + 1; i < ends[e]; ++i)
+            for (size_t j = i; j > begin && ranked[j].GetPassIndex() < ranked[j - 1].GetPassIndex(); --j)
+                std::swap(ranked[j], ranked[j - 1]);
+    }
+}
+
 void SortRunByComparison(ForwardShaderRenderLoop& loop, ForwardPassItem* items, size_t count, bool distanceSort)
 {
     struct Sorted
@@ -250,17 +300,26 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     {
         if (e < prefetchEnd)
             __builtin_prefetch(&nodes.GetNode(loop.entries[e + kPrefetchDistance].nodeIndex));
-        uint32_t* row = rows.data() + e * kFieldCount;
-        FillEntryKeyFields(loop, loop.entries[e], distanceSort, row);
+        FillEntryKeyFields(loop, loop.entries[e], distanceSort, rows.data() + e * kFieldCount);
+    }
+    // A pass of its own over the rows, in whole vectors: interleaved with the fill it would read
+    // back fields still in flight to memory.
+    const uint32_t* firstRow = rows.data();
+    for (size_t e = 1; e < entryCount; ++e)
+    {
+        const uint32_t* row = rows.data() + e * kFieldCount;
         for (int32_t f = 0; f < kFieldCount; ++f)
-            varying[f] |= row[f] ^ rows[f];
+            varying[f] |= row[f] ^ firstRow[f];
     }
     const ForwardPassItem& firstItem = loop.items[0];
+    uint32_t passIndices = 0;
     for (const ForwardPassItem& item : loop.items)
     {
         varying[kFieldLaterPass] |= (item.flags ^ firstItem.flags) & ForwardPassItem::kFirstPass;
         varying[kFieldPassIndex] |= (item.flags ^ firstItem.flags) & ForwardPassItem::kPassIndexMask;
+        passIndices |= item.flags & ForwardPassItem::kPassIndexMask;
     }
+    const uint32_t passBits = BitLength(passIndices);
     varying[kFieldLaterPass] = varying[kFieldLaterPass] != 0 ? 1u : 0u;
 
     // Bits that every item shares do not order anything: only the span of varying ones takes room.
@@ -295,41 +354,22 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
         return static_cast<uint64_t>((value & place.mask) >> place.drop) << place.shift;
     };
 
-    dynamic_array<uint64_t> entryKeys(kMemTempJobAlloc);
-    entryKeys.resize_uninitialized(entryCount);
-    for (size_t e = 0; e < entryCount; ++e)
-    {
-        const uint32_t* row = rows.data() + e * kFieldCount;
-        uint64_t key = 0;
-        for (int32_t p = 0; p < entryFieldCount; ++p)
-            key |= pack(entryFields[p], row[entryFields[p]]);
-        entryKeys[e] = key;
-    }
-    // The items ranked by entry, and by pass within an entry (a counting sort): equal keys then keep
-    // the comparator's last order, the entry index, through the rank in their low bits.
-    dynamic_array<uint32_t> ends(kMemTempJobAlloc);
-    ends.resize_initialized(entryCount + 1, 0);
-    for (const ForwardPassItem& item : loop.items)
-        ++ends[item.entryIndex + 1];
-    for (size_t e = 1; e <= entryCount; ++e)
-        ends[e] += ends[e - 1];
+    // The items ranked by entry, and by pass within an entry: equal keys then keep the comparator's
+    // last order, the entry index, through the rank in their low bits.
     dynamic_array<ForwardPassItem> ranked(kMemTempJobAlloc);
     ranked.resize_uninitialized(count);
-    for (const ForwardPassItem& item : loop.items)
-        ranked[ends[item.entryIndex]++] = item;
-    for (size_t e = 0, begin = 0; e < entryCount; begin = ends[e++])
-    {
-        for (size_t i = begin + 1; i < ends[e]; ++i)
-            for (size_t j = i; j > begin && ranked[j].GetPassIndex() < ranked[j - 1].GetPassIndex(); --j)
-                std::swap(ranked[j], ranked[j - 1]);
-    }
-
+    if (!RankItemsBySlot(loop.items, entryCount, passBits, ranked))
+        RankItemsByCounting(loop.items, entryCount, ranked);
     dynamic_array<uint64_t> keys(kMemTempJobAlloc);
     keys.resize_uninitialized(count);
     for (size_t rank = 0; rank < count; ++rank)
     {
         const ForwardPassItem& item = ranked[rank];
-        keys[rank] = entryKeys[item.entryIndex] |
+        const uint32_t* row = rows.data() + static_cast<size_t>(item.entryIndex) * kFieldCount;
+        uint64_t entryKey = 0;
+        for (int32_t p = 0; p < entryFieldCount; ++p)
+            entryKey |= pack(entryFields[p], row[entryFields[p]]);
+        keys[rank] = entryKey |
                      pack(kFieldLaterPass, (item.flags & ForwardPassItem::kFirstPass) == 0) |
                      pack(kFieldPassIndex, static_cast<uint32_t>(item.GetPassIndex())) | rank;
     }

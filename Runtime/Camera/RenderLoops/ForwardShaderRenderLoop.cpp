@@ -693,8 +693,12 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     ExtraNodeCursor extraNodes = StartExtraNodes(queue, job.extraNodeCursor, queueCursor);
     const uint32_t endItem = std::min<uint32_t>(job.endItem, static_cast<uint32_t>(loop.items.size()));
 
+    // Sorted items visit their nodes out of memory order: ask for a later item's node ahead.
+    const uint32_t kPrefetchItems = 4;
     for (uint32_t itemIndex = job.firstItem; itemIndex < endItem; ++itemIndex)
     {
+        if (itemIndex + kPrefetchItems < endItem)
+            __builtin_prefetch(&queue.GetNode(loop.entries[loop.items[itemIndex + kPrefetchItems].entryIndex].nodeIndex));
         const ForwardPassItem& item = loop.items[itemIndex];
         const DrawListEntry& entry = loop.entries[item.entryIndex];
         if (entry.renderQueue > queueCursor)
