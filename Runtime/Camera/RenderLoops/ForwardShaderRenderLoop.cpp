@@ -246,6 +246,14 @@ bool SameLightSetInputs(const LightSetInputs& a, const LightSetInputs& b)
            std::memcmp(a.candidates, b.candidates, count * sizeof(PerNodeLightEntry)) == 0;
 }
 
+// What decides the passes an entry draws besides the loop's settings.
+struct PassChoiceInputs
+{
+    const ShaderFormSubShader* subShader;
+    const SharedMaterialData* material;
+    uint32_t bits; // lightmapped, vertex-lit, additive lights
+};
+
 // Per-object callback nodes follow the renderer nodes in render-queue order; a loop runs those of
 // its queue range between its items, so that they land among the objects of their queue.
 struct ExtraNodeCursor
@@ -427,6 +435,9 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     uint32_t lastBuiltSet = kNoLightSet;
     LightSetInputs lastInputs = {};
     bool lastInputsReusable = false;
+    PassChoiceInputs lastPassInputs = {};
+    size_t lastPassItemsBegin = 0;
+    bool lastPassItemsValid = false;
     ForwardLightSettings settings;
     settings.pixelLightBudget = pixelLightCount;
     settings.ambientSH = loop->lightProbes.ambientProbe;
@@ -505,11 +516,35 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
             AddShadowReceiver(*loop, set, GetRenderNodeReceiverBounds(node),
                               !vertexLitFallback && sub.m_HasForwardAddPass);
 
-        // The passes this entry draws, in pass order.
+        // The passes this entry draws, in pass order. They follow from the subshader, the material,
+        // the lightmap and vertex-lit choice and whether there are additive lights: an entry that
+        // repeats the last one's takes its passes.
         const RenderNodeMaterial& material = node.materials[entry.GetMaterialSlot()];
         const bool vertexLit = vertexLitFallback || loop->vertexLitMode;
+        const PassChoiceInputs passInputs = {&sub, material.shared,
+                                             (lightmapped ? 1u : 0u) | (vertexLit ? 2u : 0u) |
+                                                 (set.pixelLightCount > 0 ? 4u : 0u)};
         int32_t accepted = 0;
         const size_t firstItem = loop->items.size();
+        if (lastPassItemsValid && passInputs.subShader == lastPassInputs.subShader &&
+            passInputs.material == lastPassInputs.material && passInputs.bits == lastPassInputs.bits)
+        {
+            for (size_t i = lastPassItemsBegin; i < firstItem; ++i)
+            {
+                ForwardPassItem* item = loop->items.emplace_back_uninitialized();
+                if (item == nullptr)
+                    break;
+                const ForwardPassItem& repeated = loop->items[i];
+                item->pass = repeated.pass;
+                item->entryIndex = static_cast<uint32_t>(e);
+                item->flags = repeated.flags;
+            }
+            lastPassItemsBegin = firstItem;
+            continue;
+        }
+        lastPassInputs = passInputs;
+        lastPassItemsBegin = firstItem;
+        lastPassItemsValid = true;
         for (size_t p = 0; p < sub.m_Passes.size(); ++p)
         {
             ShaderFormPass* pass = sub.m_Passes[p];

@@ -269,3 +269,38 @@ TEST_F(ForwardOpaqueOrderTest, NeighboursWithTheSameLightListGetTheSetsTheirPlac
         loop->Release();
     }
 }
+
+// Neighbours of one material draw the passes their own lights ask for: the additive pass only for a
+// node with a pixel light. Each row says which of three neighbouring nodes one important point
+// light reaches.
+TEST_F(ForwardOpaqueOrderTest, NeighboursOfOneMaterialDrawThePassesTheirOwnLightsAskFor)
+{
+    const bool rows[][3] = {{true, false, true}, {false, true, false}, {true, true, false}, {false, false, true}};
+    SharedMaterialData* material = MakeMaterial(MakeLightModeShader("Test/BaseAdd", {"FORWARDBASE", "FORWARDADD"}));
+    for (const auto& lit : rows)
+    {
+        m_Queue.ResizeNodes(0);
+        for (int32_t i = 0; i < 3; ++i)
+            AddNode(Vector3f(0.0f, 0.0f, 5.0f + static_cast<float>(i)), {{material, -1}});
+        RendererSceneSnapshot* snapshot = VZ_NEW(RendererSceneSnapshot, kMemTempJobAlloc)(kMemTempJobAlloc);
+        AddSnapshotLight(*snapshot, kLightPoint, Vector3f(0.0f, 1.0f, 5.0f), 1, ~0u);
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            snapshot->nodeLights.offsets.push_back(static_cast<uint32_t>(snapshot->nodeLights.entries.size()));
+            if (lit[i])
+                snapshot->nodeLights.entries.push_back(PerNodeLightEntry{0, 1.0f});
+        }
+        snapshot->nodeLights.offsets.push_back(static_cast<uint32_t>(snapshot->nodeLights.entries.size()));
+
+        CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+        context.cullingOutput = snapshot;
+        BuildDrawLists(context, nullptr, 0);
+        ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
+        std::vector<int32_t> passes(3, 0);
+        for (const ForwardPassItem& item : loop->items)
+            passes[loop->entries[item.entryIndex].nodeIndex] += 1 << item.GetPassIndex();
+        const std::vector<int32_t> expected = {lit[0] ? 3 : 1, lit[1] ? 3 : 1, lit[2] ? 3 : 1};
+        EXPECT_EQ(expected, passes) << lit[0] << lit[1] << lit[2];
+        loop->Release();
+    }
+}
