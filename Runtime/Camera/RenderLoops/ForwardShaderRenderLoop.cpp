@@ -632,17 +632,39 @@ void* FindForwardShadowRecord(const ForwardShaderRenderLoop& loop, int32_t light
     return nullptr;
 }
 
-DrawStateKey MakeForwardStateKey(const ForwardShaderRenderLoop& loop, const ForwardPassItem& item)
+namespace
 {
-    const DrawListEntry& entry = loop.entries[item.entryIndex];
-    const RenderNode& node = NodeOf(loop, entry);
-    DrawStateKey key = MakeDrawStateKey(node.materials[entry.GetMaterialSlot()].shared, entry.shader, item.pass,
-                                        entry.subShaderIndex, node, 0);
+// The key's flags word, with the shadow-receiving bit of this loop.
+uint32_t ForwardStateFlags(const ForwardShaderRenderLoop& loop, const DrawListEntry& entry, const RenderNode& node)
+{
+    uint32_t flags = MakeDrawStateFlags(entry.subShaderIndex, node);
     if ((loop.flags & ForwardShaderRenderLoop::kHasShadows) != 0 &&
         (node.rendererFlags & RenderNode::kReceiveShadows) != 0 &&
         IsWithinShadowDistance(loop.context, entry, node, loop.shadowDistance))
-        key.flags |= DrawStateKey::kReceivesShadows;
+        flags |= DrawStateKey::kReceivesShadows;
+    return flags;
+}
+
+// Inline, so that the draw loop keeps the key in registers: a key returned in memory and copied
+// stalls on reading back what was just written.
+inline DrawStateKey ForwardStateKey(const ForwardShaderRenderLoop& loop, const ForwardPassItem& item,
+                                    const DrawListEntry& entry, const RenderNode& node)
+{
+    DrawStateKey key;
+    key.material = node.materials[entry.GetMaterialSlot()].shared;
+    key.shader = entry.shader;
+    key.pass = item.pass;
+    key.flags = ForwardStateFlags(loop, entry, node);
+    key.lightmapIndices = GetRenderNodeLightmapWord(node);
+    key.stencilReference = 0;
     return key;
+}
+} // namespace
+
+DrawStateKey MakeForwardStateKey(const ForwardShaderRenderLoop& loop, const ForwardPassItem& item)
+{
+    const DrawListEntry& entry = loop.entries[item.entryIndex];
+    return ForwardStateKey(loop, item, entry, NodeOf(loop, entry));
 }
 
 void RenderForwardLoopShadows(ForwardShaderRenderLoop& loop, ShaderPassContext& passContext)
@@ -750,10 +772,12 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         const int32_t passType = item.GetPassType();
         const bool mirrored = (node.transformType & kOddNegativeScaleBit) != 0;
 
-        const DrawStateKey key = MakeForwardStateKey(loop, item);
+        const DrawStateKey key = ForwardStateKey(loop, item, entry, node);
         const uint32_t lightOffset = loop.lightOffsets[item.entryIndex];
         const bool receivesShadows = (key.flags & DrawStateKey::kReceivesShadows) != 0;
-        const bool sameState = hasLastKey && CompareDrawStateKey(key, lastKey) == kDrawStateSame &&
+        // Field by field, as CompareDrawStateKey answers "same" (no stencil in this loop).
+        const bool sameState = hasLastKey && key.material == lastKey.material && key.pass == lastKey.pass &&
+                               key.flags == lastKey.flags && key.lightmapIndices == lastKey.lightmapIndices &&
                                key.shader == lastKey.shader &&
                                (lightOffset == lastLightOffset ||
                                 set.Equals(GetObjectLightSet(loop.lightData, lastLightOffset)));
