@@ -645,26 +645,16 @@ uint32_t ForwardStateFlags(const ForwardShaderRenderLoop& loop, const DrawListEn
     return flags;
 }
 
-// Inline, so that the draw loop keeps the key in registers: a key returned in memory and copied
-// stalls on reading back what was just written.
-inline DrawStateKey ForwardStateKey(const ForwardShaderRenderLoop& loop, const ForwardPassItem& item,
-                                    const DrawListEntry& entry, const RenderNode& node)
-{
-    DrawStateKey key;
-    key.material = node.materials[entry.GetMaterialSlot()].shared;
-    key.shader = entry.shader;
-    key.pass = item.pass;
-    key.flags = ForwardStateFlags(loop, entry, node);
-    key.lightmapIndices = GetRenderNodeLightmapWord(node);
-    key.stencilReference = 0;
-    return key;
-}
 } // namespace
 
 DrawStateKey MakeForwardStateKey(const ForwardShaderRenderLoop& loop, const ForwardPassItem& item)
 {
     const DrawListEntry& entry = loop.entries[item.entryIndex];
-    return ForwardStateKey(loop, item, entry, NodeOf(loop, entry));
+    const RenderNode& node = NodeOf(loop, entry);
+    DrawStateKey key = MakeDrawStateKey(node.materials[entry.GetMaterialSlot()].shared, entry.shader, item.pass,
+                                        entry.subShaderIndex, node, 0);
+    key.flags = ForwardStateFlags(loop, entry, node);
+    return key;
 }
 
 void RenderForwardLoopShadows(ForwardShaderRenderLoop& loop, ShaderPassContext& passContext)
@@ -740,7 +730,10 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     const RendererSceneSnapshot* snapshot = loop.context.cullingOutput;
     const RendererProbeBlendData defaultProbes =
         snapshot != nullptr ? MakeDefaultReflectionProbePair(snapshot->reflectionProbeData) : RendererProbeBlendData{};
-    DrawStateKey lastKey = {};
+    const SharedMaterialData* lastMaterial = nullptr;
+    const ShaderFormPass* lastPass = nullptr;
+    const Shader* lastShader = nullptr;
+    uint64_t lastStateWord = 0;
     uint32_t lastLightOffset = 0;
     uint32_t shWritten = kNoLightSet;
     bool hasLastKey = false;
@@ -750,12 +743,18 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     ExtraNodeCursor extraNodes = StartExtraNodes(queue, job.extraNodeCursor, queueCursor);
     const uint32_t endItem = std::min<uint32_t>(job.endItem, static_cast<uint32_t>(loop.items.size()));
 
-    // Sorted items visit their nodes out of memory order: ask for a later item's node ahead.
+    // Sorted items visit their nodes out of memory order, and a draw reads most of its node's lines:
+    // ask for a later item's node ahead.
     const uint32_t kPrefetchItems = 4;
     for (uint32_t itemIndex = job.firstItem; itemIndex < endItem; ++itemIndex)
     {
         if (itemIndex + kPrefetchItems < endItem)
-            __builtin_prefetch(&queue.GetNode(loop.entries[loop.items[itemIndex + kPrefetchItems].entryIndex].nodeIndex));
+        {
+            const char* ahead = reinterpret_cast<const char*>(
+                &queue.GetNode(loop.entries[loop.items[itemIndex + kPrefetchItems].entryIndex].nodeIndex));
+            for (size_t line = 0; line < sizeof(RenderNode); line += 64)
+                __builtin_prefetch(ahead + line);
+        }
         const ForwardPassItem& item = loop.items[itemIndex];
         const DrawListEntry& entry = loop.entries[item.entryIndex];
         if (entry.renderQueue > queueCursor)
@@ -772,13 +771,14 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         const int32_t passType = item.GetPassType();
         const bool mirrored = (node.transformType & kOddNegativeScaleBit) != 0;
 
-        const DrawStateKey key = ForwardStateKey(loop, item, entry, node);
+        // The draw's state key (MakeForwardStateKey's) in registers: flags and lightmap word in one
+        // word. Compared as CompareDrawStateKey answers "same" (no stencil reference in this loop).
+        const uint32_t stateFlags = ForwardStateFlags(loop, entry, node);
+        const uint64_t stateWord = static_cast<uint64_t>(stateFlags) << 32 | GetRenderNodeLightmapWord(node);
         const uint32_t lightOffset = loop.lightOffsets[item.entryIndex];
-        const bool receivesShadows = (key.flags & DrawStateKey::kReceivesShadows) != 0;
-        // Field by field, as CompareDrawStateKey answers "same" (no stencil in this loop).
-        const bool sameState = hasLastKey && key.material == lastKey.material && key.pass == lastKey.pass &&
-                               key.flags == lastKey.flags && key.lightmapIndices == lastKey.lightmapIndices &&
-                               key.shader == lastKey.shader &&
+        const bool receivesShadows = (stateFlags & DrawStateKey::kReceivesShadows) != 0;
+        const bool sameState = hasLastKey && material.shared == lastMaterial && item.pass == lastPass &&
+                               stateWord == lastStateWord && entry.shader == lastShader &&
                                (lightOffset == lastLightOffset ||
                                 set.Equals(GetObjectLightSet(loop.lightData, lastLightOffset)));
         const bool reapply = passType == kPassForwardAdd || previousWasAdd || !sameState ||
@@ -787,10 +787,13 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         if (reapply)
         {
             batcher.Flush();
-            SetLODCrossFadeKeyword(passContext, (key.flags & DrawStateKey::kLODFade) != 0);
+            SetLODCrossFadeKeyword(passContext, (stateFlags & DrawStateKey::kLODFade) != 0);
             SetWorldTransformSign(builtins, mirrored);
         }
-        lastKey = key;
+        lastMaterial = material.shared;
+        lastPass = item.pass;
+        lastShader = entry.shader;
+        lastStateWord = stateWord;
         lastLightOffset = lightOffset;
         hasLastKey = true;
 
