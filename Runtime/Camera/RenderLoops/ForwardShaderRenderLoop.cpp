@@ -232,8 +232,9 @@ LightSetInputs MakeLightSetInputs(const PerNodeLightEntry* candidates, uint32_t 
     LightSetInputs inputs;
     inputs.candidates = candidates;
     inputs.countAndFlags = static_cast<uint64_t>(count) << 32 | flags;
-    inputs.layerBiasFilter =
-        static_cast<uint64_t>(static_cast<uint32_t>(layer)) << 32 | (bias & ~1u) | (filterFlag ? 1u : 0u);
+    // Layers are 0-31: the layer and the filter flag share the low word.
+    inputs.layerBiasFilter = static_cast<uint64_t>(bias) << 32 | static_cast<uint32_t>(layer) << 1 |
+                             (filterFlag ? 1u : 0u);
     return inputs;
 }
 
