@@ -169,9 +169,10 @@ uint32_t BuildObjectLightSet(dynamic_array<uint8_t>& buffer, const PerNodeLightE
                              const VisibleLightSet& lights, const RenderNode& node,
                              const ShaderPropertySheet* propertySheet, bool filterFlag,
                              const ForwardLightSettings& settings, float occlusionBias,
-                             const LightProbeContext& probes)
+                             const LightProbeContext& probes, bool* readsPlacement)
 {
     const uint32_t flags = settings.flags;
+    bool placed = false;
     const bool vertexLit = (flags & ForwardLightSettings::kVertexLitMode) != 0;
     const VisibleLightData* records = lights.records.data();
 
@@ -255,7 +256,10 @@ uint32_t BuildObjectLightSet(dynamic_array<uint8_t>& buffer, const PerNodeLightE
                 if (noVertexOrSH)
                     continue;
                 if (type == kLightDirectional || vertexLights.size() >= static_cast<size_t>(kMaxForwardVertexLights))
+                {
+                    placed = placed || type != kLightDirectional;
                     AddLightToSH(set.sh, light, center, extents, 1.0f);
+                }
                 else
                     vertexLights.push_back(index);
             }
@@ -284,6 +288,7 @@ uint32_t BuildObjectLightSet(dynamic_array<uint8_t>& buffer, const PerNodeLightE
         }
         if (set.lightProbeMode >= 2 && set.lightProbeMode <= 4)
         {
+            placed = true;
             SphericalHarmonicsL2 probeSH;
             probes.GetInterpolatedSH(node.lightProbeSample, set.lightProbeMode, probeSH);
             set.sh.Add(probeSH);
@@ -320,6 +325,8 @@ uint32_t BuildObjectLightSet(dynamic_array<uint8_t>& buffer, const PerNodeLightE
         occlusions.push_back(occlusionOf(index));
     if (set.mainLight != -1)
         set.mainLightOcclusion = occlusionOf(set.mainLight);
+    if (readsPlacement != nullptr)
+        *readsPlacement = placed || ((customProbes || bakedOcclusion) && (set.mainLight != -1 || !listed.empty()));
 
     const uint32_t offset = static_cast<uint32_t>(buffer.size());
     size_t size = sizeof(ObjectLightSet) + listed.size() * (sizeof(int32_t) + sizeof(float));

@@ -60,12 +60,14 @@ constexpr int32_t kMaxForwardVertexLights = 4;
 constexpr int32_t kMaxVertexLitLights = 8;
 constexpr float kImportantLightBias = 1000.0f;
 
-// Appends the object's light set to the buffer and answers its offset there.
+// Appends the object's light set to the buffer and answers its offset there. readsPlacement, when
+// given, says whether the set read the node's bounds, probe sample or sheet; otherwise the set
+// follows from the candidates, the flags, the node's layer and the occlusion bias alone.
 uint32_t BuildObjectLightSet(dynamic_array<uint8_t>& buffer, const PerNodeLightEntry* candidates, uint32_t count,
                              const VisibleLightSet& lights, const RenderNode& node,
                              const ShaderPropertySheet* propertySheet, bool filterFlag,
                              const ForwardLightSettings& settings, float occlusionBias,
-                             const LightProbeContext& probes);
+                             const LightProbeContext& probes, bool* readsPlacement = nullptr);
 inline const ObjectLightSet& GetObjectLightSet(const dynamic_array<uint8_t>& buffer, uint32_t offset)
 {
     return *reinterpret_cast<const ObjectLightSet*>(buffer.data() + offset);

@@ -112,6 +112,9 @@ enum OpaqueKeyField
 };
 
 const uint32_t kSignBit = 0x80000000u;
+// Below this many items std::sort of the keys is faster than the digit passes.
+const size_t kRadixSortMinimum = 256;
+const size_t kWideDigitMinimum = 16384;
 
 // Ascends with the float; both zeros give one word, as they compare equal.
 uint32_t AscendingFloatBits(float value)
@@ -157,6 +160,102 @@ struct KeyFieldPlace
     uint8_t shift;
 };
 
+// Orders keys that are unique through their low bits and already ascend in them: a stable sort by
+// the bits above lowBits then gives the order of a full sort. Least significant digit first; a
+// digit in which every key is equal takes no pass.
+template <uint32_t kDigitBits>
+void SortKeysByHighBits(dynamic_array<uint64_t>& keys, uint32_t lowBits)
+{
+    const size_t count = keys.size();
+    if (lowBits >= 64)
+        return;
+    const uint32_t digitCount = (64 - lowBits + kDigitBits - 1) / kDigitBits;
+    const uint32_t kBuckets = 1u << kDigitBits;
+    const uint64_t kMask = kBuckets - 1;
+    dynamic_array<uint32_t> counts(kMemTempJobAlloc);
+    counts.resize_initialized(digitCount * kBuckets, 0);
+    uint32_t* histogram = counts.data();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint64_t high = keys[i] >> lowBits;
+        for (uint32_t d = 0; d < digitCount; ++d)
+            ++histogram[d * kBuckets + ((high >> (d * kDigitBits)) & kMask)];
+    }
+    dynamic_array<uint64_t> other(kMemTempJobAlloc);
+    other.resize_uninitialized(count);
+    uint64_t* from = keys.data();
+    uint64_t* to = other.data();
+    for (uint32_t d = 0; d < digitCount; ++d)
+    {
+        uint32_t* bucket = histogram + d * kBuckets;
+        const uint32_t shift = lowBits + d * kDigitBits;
+        if (bucket[(from[0] >> shift) & kMask] == count)
+            continue;
+        uint32_t start = 0;
+        for (uint32_t b = 0; b < kBuckets; ++b)
+        {
+            const uint32_t n = bucket[b];
+            bucket[b] = start;
+            start += n;
+        }
+        for (size_t i = 0; i < count; ++i)
+            to[bucket[(from[i] >> shift) & kMask]++] = from[i];
+        std::swap(from, to);
+    }
+    if (from != keys.data())
+        std::memcpy(keys.data(), from, count * sizeof(uint64_t));
+}
+
+// Each item into the slot of its entry and pass index, then the slots read in order. False (ranked
+// left unwritten) when the slots would be sparse or two items claim one slot.
+bool RankItemsBySlot(const dynamic_array<ForwardPassItem>& items, size_t entryCount, uint32_t passBits,
+                     dynamic_array<ForwardPassItem>& ranked)
+{
+    const size_t slotCount = entryCount << passBits;
+    if (slotCount > 4 * items.size() + 64)
+        return false;
+    const uint32_t kEmpty = ~0u;
+    dynamic_array<ForwardPassItem> slots(kMemTempJobAlloc);
+    slots.resize_uninitialized(slotCount);
+    for (ForwardPassItem& slot : slots)
+        slot.entryIndex = kEmpty;
+    for (const ForwardPassItem& item : items)
+    {
+        ForwardPassItem& slot = slots[(static_cast<size_t>(item.entryIndex) << passBits) |
+                                      static_cast<uint32_t>(item.GetPassIndex())];
+        if (slot.entryIndex != kEmpty)
+            return false;
+        slot = item;
+    }
+    size_t rank = 0;
+    for (const ForwardPassItem& slot : slots)
+    {
+        if (slot.entryIndex != kEmpty)
+            ranked[rank++] = slot;
+    }
+    return true;
+}
+
+// The same through a counting sort by entry and an insertion sort by pass index within each entry.
+void RankItemsByCounting(const dynamic_array<ForwardPassItem>& items, size_t entryCount,
+                         dynamic_array<ForwardPassItem>& ranked)
+{
+    dynamic_array<uint32_t> ends(kMemTempJobAlloc);
+    ends.resize_initialized(entryCount + 1, 0);
+    for (const ForwardPassItem& item : items)
+        ++ends[item.entryIndex + 1];
+    for (size_t e = 1; e <= entryCount; ++e)
+        ends[e] += ends[e - 1];
+    for (const ForwardPassItem& item : items)
+        ranked[ends[item.entryIndex]++] = item;
+    for (size_t e = 0, begin = 0; e < entryCount; begin = ends[e++])
+    {
+        for (size_t i = begin + 1; i < ends[e]; ++i)
+            for (size_t j = i; j > begin && ranked[j].GetPassIndex() < ranked[j - 1].GetPassIndex(); --j)
+                std::swap(ranked[j], ranked[j - 1]);
+    }
+}
+
 void SortRunByComparison(ForwardShaderRenderLoop& loop, ForwardPassItem* items, size_t count, bool distanceSort)
 {
     struct Sorted
@@ -192,26 +291,35 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
     dynamic_array<uint32_t> rows(kMemTempJobAlloc);
     rows.resize_uninitialized(entryCount * kFieldCount);
     uint32_t varying[kFieldCount] = {};
-    // Nodes of large lists outgrow the cache: ask for a node's sort fields (its first line) a few
-    // entries ahead. Small lists are cached, where the extra loads only cost.
+    // Ask for a node's sort fields (its first line) a few entries ahead: past a few hundred nodes
+    // they come from the L2 or memory. On the shortest lists the extra loads only cost.
     const size_t kPrefetchDistance = 8;
-    const size_t prefetchEnd = entryCount > 4096 ? entryCount - kPrefetchDistance : 0;
+    const size_t prefetchEnd = entryCount > 256 ? entryCount - kPrefetchDistance : 0;
     const RenderNodeQueue& nodes = *loop.context.nodeQueue;
     for (size_t e = 0; e < entryCount; ++e)
     {
         if (e < prefetchEnd)
             __builtin_prefetch(&nodes.GetNode(loop.entries[e + kPrefetchDistance].nodeIndex));
-        uint32_t* row = rows.data() + e * kFieldCount;
-        FillEntryKeyFields(loop, loop.entries[e], distanceSort, row);
+        FillEntryKeyFields(loop, loop.entries[e], distanceSort, rows.data() + e * kFieldCount);
+    }
+    // A pass of its own over the rows, in whole vectors: interleaved with the fill it would read
+    // back fields still in flight to memory.
+    const uint32_t* firstRow = rows.data();
+    for (size_t e = 1; e < entryCount; ++e)
+    {
+        const uint32_t* row = rows.data() + e * kFieldCount;
         for (int32_t f = 0; f < kFieldCount; ++f)
-            varying[f] |= row[f] ^ rows[f];
+            varying[f] |= row[f] ^ firstRow[f];
     }
     const ForwardPassItem& firstItem = loop.items[0];
+    uint32_t passIndices = 0;
     for (const ForwardPassItem& item : loop.items)
     {
         varying[kFieldLaterPass] |= (item.flags ^ firstItem.flags) & ForwardPassItem::kFirstPass;
         varying[kFieldPassIndex] |= (item.flags ^ firstItem.flags) & ForwardPassItem::kPassIndexMask;
+        passIndices |= item.flags & ForwardPassItem::kPassIndexMask;
     }
+    const uint32_t passBits = BitLength(passIndices);
     varying[kFieldLaterPass] = varying[kFieldLaterPass] != 0 ? 1u : 0u;
 
     // Bits that every item shares do not order anything: only the span of varying ones takes room.
@@ -246,45 +354,33 @@ void SortOpaqueItemsByKey(ForwardShaderRenderLoop& loop, bool distanceSort)
         return static_cast<uint64_t>((value & place.mask) >> place.drop) << place.shift;
     };
 
-    dynamic_array<uint64_t> entryKeys(kMemTempJobAlloc);
-    entryKeys.resize_uninitialized(entryCount);
-    for (size_t e = 0; e < entryCount; ++e)
-    {
-        const uint32_t* row = rows.data() + e * kFieldCount;
-        uint64_t key = 0;
-        for (int32_t p = 0; p < entryFieldCount; ++p)
-            key |= pack(entryFields[p], row[entryFields[p]]);
-        entryKeys[e] = key;
-    }
-    // The items ranked by entry, and by pass within an entry (a counting sort): equal keys then keep
-    // the comparator's last order, the entry index, through the rank in their low bits.
-    dynamic_array<uint32_t> ends(kMemTempJobAlloc);
-    ends.resize_initialized(entryCount + 1, 0);
-    for (const ForwardPassItem& item : loop.items)
-        ++ends[item.entryIndex + 1];
-    for (size_t e = 1; e <= entryCount; ++e)
-        ends[e] += ends[e - 1];
+    // The items ranked by entry, and by pass within an entry: equal keys then keep the comparator's
+    // last order, the entry index, through the rank in their low bits.
     dynamic_array<ForwardPassItem> ranked(kMemTempJobAlloc);
     ranked.resize_uninitialized(count);
-    for (const ForwardPassItem& item : loop.items)
-        ranked[ends[item.entryIndex]++] = item;
-    for (size_t e = 0, begin = 0; e < entryCount; begin = ends[e++])
-    {
-        for (size_t i = begin + 1; i < ends[e]; ++i)
-            for (size_t j = i; j > begin && ranked[j].GetPassIndex() < ranked[j - 1].GetPassIndex(); --j)
-                std::swap(ranked[j], ranked[j - 1]);
-    }
-
+    if (!RankItemsBySlot(loop.items, entryCount, passBits, ranked))
+        RankItemsByCounting(loop.items, entryCount, ranked);
     dynamic_array<uint64_t> keys(kMemTempJobAlloc);
     keys.resize_uninitialized(count);
     for (size_t rank = 0; rank < count; ++rank)
     {
         const ForwardPassItem& item = ranked[rank];
-        keys[rank] = entryKeys[item.entryIndex] |
+        const uint32_t* row = rows.data() + static_cast<size_t>(item.entryIndex) * kFieldCount;
+        uint64_t entryKey = 0;
+        for (int32_t p = 0; p < entryFieldCount; ++p)
+            entryKey |= pack(entryFields[p], row[entryFields[p]]);
+        keys[rank] = entryKey |
                      pack(kFieldLaterPass, (item.flags & ForwardPassItem::kFirstPass) == 0) |
                      pack(kFieldPassIndex, static_cast<uint32_t>(item.GetPassIndex())) | rank;
     }
-    std::sort(keys.begin(), keys.end());
+    // Keys were made in rank order: a stable sort by the fields above the rank is the full sort.
+    // Wider digits pay for their bucket sums only on long lists.
+    if (count >= kWideDigitMinimum)
+        SortKeysByHighBits<11>(keys, placeBits + room);
+    else if (count >= kRadixSortMinimum)
+        SortKeysByHighBits<8>(keys, placeBits + room);
+    else
+        std::sort(keys.begin(), keys.end());
 
     const uint64_t placeMask = (uint64_t(1) << placeBits) - 1;
     for (size_t i = 0; i < count; ++i)

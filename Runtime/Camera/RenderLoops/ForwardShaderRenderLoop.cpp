@@ -214,6 +214,47 @@ uint32_t ShareRepeatedLightSet(dynamic_array<uint8_t>& buffer, uint32_t& lastKep
     return built;
 }
 
+// What a light set is made of when it does not read the node's placement: the next entry with the
+// same inputs gets the same bytes, so it takes the last set without building it again.
+// Packed in two words, so that comparing them reads what was just written whole.
+struct LightSetInputs
+{
+    const PerNodeLightEntry* candidates;
+    uint64_t countAndFlags;
+    uint64_t layerBiasFilter;
+};
+
+LightSetInputs MakeLightSetInputs(const PerNodeLightEntry* candidates, uint32_t count, uint32_t flags, int32_t layer,
+                                  float occlusionBias, bool filterFlag)
+{
+    uint32_t bias;
+    std::memcpy(&bias, &occlusionBias, sizeof(bias));
+    LightSetInputs inputs;
+    inputs.candidates = candidates;
+    inputs.countAndFlags = static_cast<uint64_t>(count) << 32 | flags;
+    // Layers are 0-31: the layer and the filter flag share the low word.
+    inputs.layerBiasFilter = static_cast<uint64_t>(bias) << 32 | static_cast<uint32_t>(layer) << 1 |
+                             (filterFlag ? 1u : 0u);
+    return inputs;
+}
+
+bool SameLightSetInputs(const LightSetInputs& a, const LightSetInputs& b)
+{
+    if (a.countAndFlags != b.countAndFlags || a.layerBiasFilter != b.layerBiasFilter)
+        return false;
+    const uint32_t count = static_cast<uint32_t>(a.countAndFlags >> 32);
+    return a.candidates == b.candidates || count == 0 ||
+           std::memcmp(a.candidates, b.candidates, count * sizeof(PerNodeLightEntry)) == 0;
+}
+
+// What decides the passes an entry draws besides the loop's settings.
+struct PassChoiceInputs
+{
+    const ShaderFormSubShader* subShader;
+    const SharedMaterialData* material;
+    uint32_t bits; // lightmapped, vertex-lit, additive lights
+};
+
 // Per-object callback nodes follow the renderer nodes in render-queue order; a loop runs those of
 // its queue range between its items, so that they land among the objects of their queue.
 struct ExtraNodeCursor
@@ -393,6 +434,11 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
     const VisibleLightSet& lights = LightsOf(context);
     loop->items.reserve(loop->entries.size());
     uint32_t lastBuiltSet = kNoLightSet;
+    LightSetInputs lastInputs = {};
+    bool lastInputsReusable = false;
+    PassChoiceInputs lastPassInputs = {};
+    size_t lastPassItemsBegin = 0;
+    bool lastPassItemsValid = false;
     ForwardLightSettings settings;
     settings.pixelLightBudget = pixelLightCount;
     settings.ambientSH = loop->lightProbes.ambientProbe;
@@ -449,11 +495,21 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
                          (static_cast<uint32_t>(probeMode) << ForwardLightSettings::kProbeModeShift) |
                          (noAdditivePass ? static_cast<uint32_t>(ForwardLightSettings::kNoAdditiveLights) : 0u);
         const float occlusionBias = node.lightProbeProxyVolumeIndex != 0xFFFF ? 1.0f : 0.0f;
-        const uint32_t built =
-            BuildObjectLightSet(loop->lightData, candidates, candidateCount, lights, node,
-                                node.HasPropertySheetArray() ? nullptr : node.propertySheets, filterFlag, settings,
-                                occlusionBias, loop->lightProbes);
-        loop->lightOffsets[e] = ShareRepeatedLightSet(loop->lightData, lastBuiltSet, built);
+        const LightSetInputs inputs =
+            MakeLightSetInputs(candidates, candidateCount, settings.flags, node.layer, occlusionBias, filterFlag);
+        if (lastInputsReusable && SameLightSetInputs(inputs, lastInputs))
+            loop->lightOffsets[e] = lastBuiltSet;
+        else
+        {
+            bool readsPlacement = true;
+            const uint32_t built =
+                BuildObjectLightSet(loop->lightData, candidates, candidateCount, lights, node,
+                                    node.HasPropertySheetArray() ? nullptr : node.propertySheets, filterFlag,
+                                    settings, occlusionBias, loop->lightProbes, &readsPlacement);
+            loop->lightOffsets[e] = ShareRepeatedLightSet(loop->lightData, lastBuiltSet, built);
+            lastInputs = inputs;
+            lastInputsReusable = !readsPlacement;
+        }
         const ObjectLightSet& set = GetObjectLightSet(loop->lightData, loop->lightOffsets[e]);
 
         if (shadows && (node.rendererFlags & RenderNode::kReceiveShadows) != 0 &&
@@ -461,11 +517,35 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
             AddShadowReceiver(*loop, set, GetRenderNodeReceiverBounds(node),
                               !vertexLitFallback && sub.m_HasForwardAddPass);
 
-        // The passes this entry draws, in pass order.
+        // The passes this entry draws, in pass order. They follow from the subshader, the material,
+        // the lightmap and vertex-lit choice and whether there are additive lights: an entry that
+        // repeats the last one's takes its passes.
         const RenderNodeMaterial& material = node.materials[entry.GetMaterialSlot()];
         const bool vertexLit = vertexLitFallback || loop->vertexLitMode;
+        const PassChoiceInputs passInputs = {&sub, material.shared,
+                                             (lightmapped ? 1u : 0u) | (vertexLit ? 2u : 0u) |
+                                                 (set.pixelLightCount > 0 ? 4u : 0u)};
         int32_t accepted = 0;
         const size_t firstItem = loop->items.size();
+        if (lastPassItemsValid && passInputs.subShader == lastPassInputs.subShader &&
+            passInputs.material == lastPassInputs.material && passInputs.bits == lastPassInputs.bits)
+        {
+            for (size_t i = lastPassItemsBegin; i < firstItem; ++i)
+            {
+                ForwardPassItem* item = loop->items.emplace_back_uninitialized();
+                if (item == nullptr)
+                    break;
+                const ForwardPassItem& repeated = loop->items[i];
+                item->pass = repeated.pass;
+                item->entryIndex = static_cast<uint32_t>(e);
+                item->flags = repeated.flags;
+            }
+            lastPassItemsBegin = firstItem;
+            continue;
+        }
+        lastPassInputs = passInputs;
+        lastPassItemsBegin = firstItem;
+        lastPassItemsValid = true;
         for (size_t p = 0; p < sub.m_Passes.size(); ++p)
         {
             ShaderFormPass* pass = sub.m_Passes[p];
@@ -473,19 +553,22 @@ ForwardShaderRenderLoop* PrepareForwardShaderRenderLoop(CameraLoopContext& conte
             if (!ShouldDrawForwardPass(softVegetation, pass->m_Options, pass->m_PassType, lightmapped, vertexLit,
                                        set.pixelLightCount > 0, *material.shared, lightMode))
                 continue;
-            ForwardPassItem item;
-            item.pass = pass;
-            item.entryIndex = static_cast<uint32_t>(e);
-            item.flags = (static_cast<uint32_t>(p) & ForwardPassItem::kPassIndexMask) |
-                         (static_cast<uint32_t>(pass->m_PassType) << ForwardPassItem::kPassTypeShift);
+            uint32_t itemFlags = (static_cast<uint32_t>(p) & ForwardPassItem::kPassIndexMask) |
+                                 (static_cast<uint32_t>(pass->m_PassType) << ForwardPassItem::kPassTypeShift);
             if (accepted == 0)
-                item.flags |= ForwardPassItem::kFirstPass;
+                itemFlags |= ForwardPassItem::kFirstPass;
             if (pass->GetKind() == ShaderFormPass::kGrab)
             {
-                item.flags |= ForwardPassItem::kGrabbedPass;
+                itemFlags |= ForwardPassItem::kGrabbedPass;
                 loop->flags |= ForwardShaderRenderLoop::kSingleJob;
             }
-            loop->items.push_back(item);
+            // Written in place: a whole-item copy would read back the fields just stored.
+            ForwardPassItem* item = loop->items.emplace_back_uninitialized();
+            if (item == nullptr)
+                continue;
+            item->pass = pass;
+            item->entryIndex = static_cast<uint32_t>(e);
+            item->flags = itemFlags;
             accepted = std::min(accepted + 1, 2);
         }
         if (accepted > 1)
@@ -550,16 +633,28 @@ void* FindForwardShadowRecord(const ForwardShaderRenderLoop& loop, int32_t light
     return nullptr;
 }
 
+namespace
+{
+// The key's flags word, with the shadow-receiving bit of this loop.
+uint32_t ForwardStateFlags(const ForwardShaderRenderLoop& loop, const DrawListEntry& entry, const RenderNode& node)
+{
+    uint32_t flags = MakeDrawStateFlags(entry.subShaderIndex, node);
+    if ((loop.flags & ForwardShaderRenderLoop::kHasShadows) != 0 &&
+        (node.rendererFlags & RenderNode::kReceiveShadows) != 0 &&
+        IsWithinShadowDistance(loop.context, entry, node, loop.shadowDistance))
+        flags |= DrawStateKey::kReceivesShadows;
+    return flags;
+}
+
+} // namespace
+
 DrawStateKey MakeForwardStateKey(const ForwardShaderRenderLoop& loop, const ForwardPassItem& item)
 {
     const DrawListEntry& entry = loop.entries[item.entryIndex];
     const RenderNode& node = NodeOf(loop, entry);
     DrawStateKey key = MakeDrawStateKey(node.materials[entry.GetMaterialSlot()].shared, entry.shader, item.pass,
                                         entry.subShaderIndex, node, 0);
-    if ((loop.flags & ForwardShaderRenderLoop::kHasShadows) != 0 &&
-        (node.rendererFlags & RenderNode::kReceiveShadows) != 0 &&
-        IsWithinShadowDistance(loop.context, entry, node, loop.shadowDistance))
-        key.flags |= DrawStateKey::kReceivesShadows;
+    key.flags = ForwardStateFlags(loop, entry, node);
     return key;
 }
 
@@ -636,7 +731,10 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     const RendererSceneSnapshot* snapshot = loop.context.cullingOutput;
     const RendererProbeBlendData defaultProbes =
         snapshot != nullptr ? MakeDefaultReflectionProbePair(snapshot->reflectionProbeData) : RendererProbeBlendData{};
-    DrawStateKey lastKey = {};
+    const SharedMaterialData* lastMaterial = nullptr;
+    const ShaderFormPass* lastPass = nullptr;
+    const Shader* lastShader = nullptr;
+    uint64_t lastStateWord = 0;
     uint32_t lastLightOffset = 0;
     uint32_t shWritten = kNoLightSet;
     bool hasLastKey = false;
@@ -646,8 +744,18 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
     ExtraNodeCursor extraNodes = StartExtraNodes(queue, job.extraNodeCursor, queueCursor);
     const uint32_t endItem = std::min<uint32_t>(job.endItem, static_cast<uint32_t>(loop.items.size()));
 
+    // Sorted items visit their nodes out of memory order, and a draw reads most of its node's lines:
+    // ask for a later item's node ahead.
+    const uint32_t kPrefetchItems = 4;
     for (uint32_t itemIndex = job.firstItem; itemIndex < endItem; ++itemIndex)
     {
+        if (itemIndex + kPrefetchItems < endItem)
+        {
+            const char* ahead = reinterpret_cast<const char*>(
+                &queue.GetNode(loop.entries[loop.items[itemIndex + kPrefetchItems].entryIndex].nodeIndex));
+            for (size_t line = 0; line < sizeof(RenderNode); line += 64)
+                __builtin_prefetch(ahead + line);
+        }
         const ForwardPassItem& item = loop.items[itemIndex];
         const DrawListEntry& entry = loop.entries[item.entryIndex];
         if (entry.renderQueue > queueCursor)
@@ -664,11 +772,14 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         const int32_t passType = item.GetPassType();
         const bool mirrored = (node.transformType & kOddNegativeScaleBit) != 0;
 
-        const DrawStateKey key = MakeForwardStateKey(loop, item);
+        // The draw's state key (MakeForwardStateKey's) in registers: flags and lightmap word in one
+        // word. Compared as CompareDrawStateKey answers "same" (no stencil reference in this loop).
+        const uint32_t stateFlags = ForwardStateFlags(loop, entry, node);
+        const uint64_t stateWord = static_cast<uint64_t>(stateFlags) << 32 | GetRenderNodeLightmapWord(node);
         const uint32_t lightOffset = loop.lightOffsets[item.entryIndex];
-        const bool receivesShadows = (key.flags & DrawStateKey::kReceivesShadows) != 0;
-        const bool sameState = hasLastKey && CompareDrawStateKey(key, lastKey) == kDrawStateSame &&
-                               key.shader == lastKey.shader &&
+        const bool receivesShadows = (stateFlags & DrawStateKey::kReceivesShadows) != 0;
+        const bool sameState = hasLastKey && material.shared == lastMaterial && item.pass == lastPass &&
+                               stateWord == lastStateWord && entry.shader == lastShader &&
                                (lightOffset == lastLightOffset ||
                                 set.Equals(GetObjectLightSet(loop.lightData, lastLightOffset)));
         const bool reapply = passType == kPassForwardAdd || previousWasAdd || !sameState ||
@@ -677,10 +788,13 @@ void ForwardRenderJob(GfxDeviceAsyncCommand::ArgScratch* scratch, GfxDeviceAsync
         if (reapply)
         {
             batcher.Flush();
-            SetLODCrossFadeKeyword(passContext, (key.flags & DrawStateKey::kLODFade) != 0);
+            SetLODCrossFadeKeyword(passContext, (stateFlags & DrawStateKey::kLODFade) != 0);
             SetWorldTransformSign(builtins, mirrored);
         }
-        lastKey = key;
+        lastMaterial = material.shared;
+        lastPass = item.pass;
+        lastShader = entry.shader;
+        lastStateWord = stateWord;
         lastLightOffset = lightOffset;
         hasLastKey = true;
 

@@ -3,6 +3,7 @@
 #include <random>
 #include <vector>
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Camera/RenderLoops/ForwardLights.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RendererSceneSnapshot.h"
 #include "Runtime/Camera/SharedLightState.h"
@@ -25,8 +26,9 @@ uint32_t Pick(std::mt19937& random, bool wide, uint32_t few)
 }
 } // namespace
 
-// The key sort against the comparator on 10,000 random nodes: few distinct values make long runs of
-// ties down to the entry index; spread over the fields' whole ranges they need more bits than one key.
+// The key sort against the comparator on 10,000 random nodes, then on 20,000 (lists that long sort
+// by wider digits): few distinct values make long runs of ties down to the entry index; spread over
+// the fields' whole ranges they need more bits than one key.
 TEST_F(ForwardOpaqueOrderTest, KeySortGivesTheComparatorsOrder)
 {
     std::mt19937 random(11);
@@ -40,70 +42,75 @@ TEST_F(ForwardOpaqueOrderTest, KeySortGivesTheComparatorsOrder)
             materials.push_back(MakeMaterial(shader));
     }
     const int32_t queues[] = {-1, 1000, 2450};
-    const uint32_t kNodes = 10000;
-    for (uint32_t i = 0; i < kNodes; ++i)
+    for (const uint32_t kNodes : {10000u, 20000u})
     {
-        const Vector3f at(static_cast<float>(random() % 9), 0.0f, static_cast<float>(1 + random() % 40));
-        AddNode(at, {{materials[random() % materials.size()], queues[random() % 3]}});
-    }
-    CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
-    BuildDrawLists(context, nullptr, 0);
-
-    enum Spread
-    {
-        kSmallValues,  // ties on every field
-        kFewFields,    // only some fields vary, within one key
-        kWholeRanges,  // more varying bits than one key holds
-    };
-    struct Case
-    {
-        bool distanceSort;
-        Spread spread;
-    };
-    const Case cases[] = {{true, kSmallValues}, {false, kSmallValues}, {true, kFewFields},
-                          {false, kFewFields},  {true, kWholeRanges},  {false, kWholeRanges}};
-    for (const Case& c : cases)
-    {
-        ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
-        ASSERT_GT(loop->items.size(), kNodes);
-        const bool wide = c.spread == kWholeRanges;
-        const bool all = c.spread != kFewFields;
-        for (DrawListEntry& entry : loop->entries)
+        while (m_Queue.GetNodeCount() < kNodes)
         {
-            RenderNode& node = m_Queue.GetNodes()[entry.nodeIndex];
-            // Instancing key, canvas order, sorting layer and order.
-            entry.sortingValue = all ? static_cast<int32_t>(Pick(random, wide, 3) << 16 | Pick(random, wide, 2)) : 0;
-            entry.instancingKey = Pick(random, wide, 2);
-            node.canvasBatchOrder = static_cast<uint16_t>(Pick(random, wide, 2));
-            if (wide)
-            {
-                const float distances[] = {0.0f, -0.0f, 1.5f, -2.0f, 1e30f, -3e-20f};
-                entry.distanceKey = distances[random() % 6];
-                entry.materialSortKey = Pick(random, true, 3);
-            }
-            else if (!all)
-            {
-                // The two zeros are one distance (but two distance bytes).
-                const float distances[] = {0.0f, -0.0f, 2.0f, 3.0f};
-                entry.distanceKey = distances[random() % 4];
-            }
-            node.lightmapIndex = static_cast<uint16_t>(!all || Pick(random, wide, 2) == 0 ? 0xFFFF : Pick(random, wide, 3));
-            node.staticBatchSubMeshCount = static_cast<uint16_t>(all && random() % 4 == 0 ? 1 : 0);
-            node.staticBatchFirstSubMesh = static_cast<uint16_t>(all ? Pick(random, wide, 3) : 0);
-            node.batchKey = all ? Pick(random, wide, 3) : 0;
+            const Vector3f at(static_cast<float>(random() % 9), 0.0f, static_cast<float>(1 + random() % 40));
+            AddNode(at, {{materials[random() % materials.size()], queues[random() % 3]}});
         }
-        std::vector<ForwardPassItem> expected(loop->items.begin(), loop->items.end());
-        std::shuffle(loop->items.begin(), loop->items.end(), random);
-        std::sort(expected.begin(), expected.end(), [&](const ForwardPassItem& a, const ForwardPassItem& b) {
-            return ForwardOpaqueItemLess(*loop, a, b, c.distanceSort);
-        });
-        SortForwardOpaqueItems(*loop, c.distanceSort);
-        size_t same = 0;
-        while (same < expected.size() && expected[same].entryIndex == loop->items[same].entryIndex &&
-               expected[same].pass == loop->items[same].pass)
-            ++same;
-        EXPECT_EQ(expected.size(), same) << "distance sort " << c.distanceSort << ", spread " << c.spread;
-        loop->Release();
+        CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+        BuildDrawLists(context, nullptr, 0);
+
+        enum Spread
+        {
+            kSmallValues, // ties on every field
+            kFewFields,   // only some fields vary, within one key
+            kWholeRanges, // more varying bits than one key holds
+        };
+        struct Case
+        {
+            bool distanceSort;
+            Spread spread;
+        };
+        const Case cases[] = {{true, kSmallValues}, {false, kSmallValues}, {true, kFewFields},
+                              {false, kFewFields},  {true, kWholeRanges},  {false, kWholeRanges}};
+        for (const Case& c : cases)
+        {
+            ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
+            ASSERT_GT(loop->items.size(), kNodes);
+            const bool wide = c.spread == kWholeRanges;
+            const bool all = c.spread != kFewFields;
+            for (DrawListEntry& entry : loop->entries)
+            {
+                RenderNode& node = m_Queue.GetNodes()[entry.nodeIndex];
+                // Instancing key, canvas order, sorting layer and order.
+                entry.sortingValue =
+                    all ? static_cast<int32_t>(Pick(random, wide, 3) << 16 | Pick(random, wide, 2)) : 0;
+                entry.instancingKey = Pick(random, wide, 2);
+                node.canvasBatchOrder = static_cast<uint16_t>(Pick(random, wide, 2));
+                if (wide)
+                {
+                    const float distances[] = {0.0f, -0.0f, 1.5f, -2.0f, 1e30f, -3e-20f};
+                    entry.distanceKey = distances[random() % 6];
+                    entry.materialSortKey = Pick(random, true, 3);
+                }
+                else if (!all)
+                {
+                    // The two zeros are one distance (but two distance bytes).
+                    const float distances[] = {0.0f, -0.0f, 2.0f, 3.0f};
+                    entry.distanceKey = distances[random() % 4];
+                }
+                node.lightmapIndex =
+                    static_cast<uint16_t>(!all || Pick(random, wide, 2) == 0 ? 0xFFFF : Pick(random, wide, 3));
+                node.staticBatchSubMeshCount = static_cast<uint16_t>(all && random() % 4 == 0 ? 1 : 0);
+                node.staticBatchFirstSubMesh = static_cast<uint16_t>(all ? Pick(random, wide, 3) : 0);
+                node.batchKey = all ? Pick(random, wide, 3) : 0;
+            }
+            std::vector<ForwardPassItem> expected(loop->items.begin(), loop->items.end());
+            std::shuffle(loop->items.begin(), loop->items.end(), random);
+            std::sort(expected.begin(), expected.end(),
+                      [&](const ForwardPassItem& a, const ForwardPassItem& b)
+                      { return ForwardOpaqueItemLess(*loop, a, b, c.distanceSort); });
+            SortForwardOpaqueItems(*loop, c.distanceSort);
+            size_t same = 0;
+            while (same < expected.size() && expected[same].entryIndex == loop->items[same].entryIndex &&
+                   expected[same].pass == loop->items[same].pass)
+                ++same;
+            EXPECT_EQ(expected.size(), same)
+                << kNodes << " nodes, distance sort " << c.distanceSort << ", spread " << c.spread;
+            loop->Release();
+        }
     }
 }
 
@@ -120,7 +127,8 @@ std::vector<SHDraw> s_SHDraws;
 void RecordSHBatch(const RenderNodeQueue&, const RenderNodeSubset* subsets, uint32_t count, void*)
 {
     for (uint32_t i = 0; i < count; ++i)
-        s_SHDraws.push_back(SHDraw{subsets[i].nodeIndex, count, GetGfxDevice().GetBuiltinValues().vectors[kShaderVecSHAr]});
+        s_SHDraws.push_back(
+            SHDraw{subsets[i].nodeIndex, count, GetGfxDevice().GetBuiltinValues().vectors[kShaderVecSHAr]});
 }
 
 void RecordSHDraw(const RenderNodeQueue& queue, uint32_t node, int32_t subMesh, void*)
@@ -178,4 +186,121 @@ TEST_F(ForwardOpaqueOrderTest, EqualLightSetsShareARunAndADifferentSetWritesItsO
     EXPECT_EQ(s_SHDraws[0].shAr, s_SHDraws[1].shAr);
     EXPECT_NE(s_SHDraws[0].shAr, s_SHDraws[2].shAr);
     EXPECT_EQ(s_SHDraws[0].shAr, s_SHDraws[3].shAr);
+}
+
+namespace
+{
+SharedLightState* AddSnapshotLight(RendererSceneSnapshot& snapshot, int32_t type, const Vector3f& at,
+                                   int32_t renderMode, uint32_t cullingMask)
+{
+    SharedLightState* light = VZ_NEW(SharedLightState, kMemDefault)(kMemDefault);
+    light->m_Type = type;
+    light->m_FinalColor = ColorRGBAf(1.0f, 0.5f, 0.25f, 1.0f);
+    light->m_Range = 10.0f;
+    light->m_LocalToWorld.SetTranslate(at);
+    light->m_WorldToLocal.SetTranslate(-at);
+    VisibleLightData record;
+    std::memset(static_cast<void*>(&record), 0, sizeof(record));
+    record.light = light;
+    record.renderMode = renderMode;
+    record.lightType = type;
+    record.cullingMask = cullingMask;
+    record.fade = 1.0f;
+    snapshot.lights.Append(record);
+    light->Release();
+    return light;
+}
+} // namespace
+
+// Neighbours with the same light list may still need their own sets: a point light in the SH (the
+// fifth unimportant one, after four vertex lights) depends on where the node is, the main light on
+// the node's layer. Each row: the second node's position and layer, the point lights, and whether
+// its set and its SH must equal the first node's.
+TEST_F(ForwardOpaqueOrderTest, NeighboursWithTheSameLightListGetTheSetsTheirPlaceAndLayerMake)
+{
+    struct Case
+    {
+        float secondX;
+        int32_t secondLayer;
+        int32_t pointLights;
+        bool sameSet;
+        bool sameSH;
+    };
+    const Case cases[] = {{0.0f, 0, 5, true, true},
+                          {3.0f, 0, 5, false, false},
+                          {3.0f, 0, 2, true, true},
+                          {0.0f, 3, 2, false, true},
+                          {0.0f, 3, 5, false, true}};
+    SharedMaterialData* material = MakeMaterial(MakeLightModeShader("Test/Forward", {"FORWARDBASE"}));
+    for (const Case& c : cases)
+    {
+        m_Queue.ResizeNodes(0);
+        AddNode(Vector3f(0.0f, 0.0f, 5.0f), {{material, -1}});
+        const uint32_t second = AddNode(Vector3f(c.secondX, 0.0f, 5.0f), {{material, -1}});
+        m_Queue.GetNodes()[second].layer = c.secondLayer;
+        RendererSceneSnapshot* snapshot = VZ_NEW(RendererSceneSnapshot, kMemTempJobAlloc)(kMemTempJobAlloc);
+        // The main light misses layer 3.
+        AddSnapshotLight(*snapshot, kLightDirectional, Vector3f(0, 0, 0), 1, ~(1u << 3));
+        snapshot->lights.hasMainLight = true;
+        for (int32_t i = 0; i < c.pointLights; ++i)
+            AddSnapshotLight(*snapshot, kLightPoint, Vector3f(static_cast<float>(i), 1.0f, 5.0f), 2, ~0u);
+        for (uint32_t node = 0; node < 2; ++node)
+        {
+            snapshot->nodeLights.offsets.push_back(static_cast<uint32_t>(snapshot->nodeLights.entries.size()));
+            for (int32_t i = 1; i <= c.pointLights; ++i)
+                snapshot->nodeLights.entries.push_back(PerNodeLightEntry{i, 1.0f / static_cast<float>(i)});
+        }
+        snapshot->nodeLights.offsets.push_back(static_cast<uint32_t>(snapshot->nodeLights.entries.size()));
+
+        CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+        context.cullingOutput = snapshot;
+        BuildDrawLists(context, nullptr, 0);
+        ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
+        ASSERT_EQ(2u, loop->entries.size());
+        const ObjectLightSet* sets[2] = {};
+        for (size_t e = 0; e < 2; ++e)
+            sets[loop->entries[e].nodeIndex] = &GetObjectLightSet(loop->lightData, loop->lightOffsets[e]);
+        ASSERT_EQ(std::min(c.pointLights, 4), sets[0]->vertexLightCount);
+        EXPECT_EQ(0, sets[0]->mainLight);
+        EXPECT_EQ(c.secondLayer == 3 ? -1 : 0, sets[1]->mainLight)
+            << c.secondX << " " << c.secondLayer << " " << c.pointLights;
+        EXPECT_EQ(c.sameSet, sets[0]->Equals(*sets[1])) << c.secondX << " " << c.secondLayer << " " << c.pointLights;
+        EXPECT_EQ(c.sameSH, sets[0]->sh == sets[1]->sh) << c.secondX << " " << c.secondLayer << " " << c.pointLights;
+        loop->Release();
+    }
+}
+
+// Neighbours of one material draw the passes their own lights ask for: the additive pass only for a
+// node with a pixel light. Each row says which of three neighbouring nodes one important point
+// light reaches.
+TEST_F(ForwardOpaqueOrderTest, NeighboursOfOneMaterialDrawThePassesTheirOwnLightsAskFor)
+{
+    const bool rows[][3] = {{true, false, true}, {false, true, false}, {true, true, false}, {false, false, true}};
+    SharedMaterialData* material = MakeMaterial(MakeLightModeShader("Test/BaseAdd", {"FORWARDBASE", "FORWARDADD"}));
+    for (const auto& lit : rows)
+    {
+        m_Queue.ResizeNodes(0);
+        for (int32_t i = 0; i < 3; ++i)
+            AddNode(Vector3f(0.0f, 0.0f, 5.0f + static_cast<float>(i)), {{material, -1}});
+        RendererSceneSnapshot* snapshot = VZ_NEW(RendererSceneSnapshot, kMemTempJobAlloc)(kMemTempJobAlloc);
+        AddSnapshotLight(*snapshot, kLightPoint, Vector3f(0.0f, 1.0f, 5.0f), 1, ~0u);
+        for (int32_t i = 0; i < 3; ++i)
+        {
+            snapshot->nodeLights.offsets.push_back(static_cast<uint32_t>(snapshot->nodeLights.entries.size()));
+            if (lit[i])
+                snapshot->nodeLights.entries.push_back(PerNodeLightEntry{0, 1.0f});
+        }
+        snapshot->nodeLights.offsets.push_back(static_cast<uint32_t>(snapshot->nodeLights.entries.size()));
+
+        CameraLoopContext& context = MakeContext(kTransparencySortPerspective);
+        context.cullingOutput = snapshot;
+        BuildDrawLists(context, nullptr, 0);
+        ForwardShaderRenderLoop* loop = PrepareForwardShaderRenderLoop(context, context.opaqueList, 1, true);
+        std::vector<int32_t> passes(3, 0);
+        for (const ForwardPassItem& item : loop->items)
+            passes[loop->entries[item.entryIndex].nodeIndex] += 1 << item.GetPassIndex();
+        const std::vector<int32_t> expected = {lit[0] ? 3 : 1, lit[1] ? 3 : 1, lit[2] ? 3 : 1};
+        EXPECT_EQ(expected, passes) << lit[0] << lit[1] << lit[2];
+        loop->Release();
+    }
 }
