@@ -563,6 +563,8 @@ bool ShaderFormShader::RemoveUnsupportedSubShaders(const char* shaderName)
         m_SubShaders.erase(m_SubShaders.begin() + static_cast<std::ptrdiff_t>(i));
         removedAny = true;
     }
+    // Kept subshaders may have lost passes, and the indices moved: passes resolved by index go.
+    AdvanceVariantChoiceEpoch();
     return removedAny;
 }
 
