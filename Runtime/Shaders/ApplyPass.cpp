@@ -901,48 +901,29 @@ int32_t ApplyPass(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertyS
                                 outSubPrograms, stateOverride, nullptr);
 }
 
-int32_t ApplyPassForKeywords(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertySheet* materialSheet,
-                             ShaderPassContext& context, const ShaderKeywordSet& keywords, Shader* shader,
-                             int passIndex, GrabPassMap* grabs, ShaderFormSubProgram** outSubPrograms,
-                             const PassStateOverride* stateOverride, PassApplicationHint* hint)
+namespace
 {
-    (void)passIndex;
-    GfxDevice& device = GetGfxDevice();
-    device.IncrementSetPassCount();
-    if (pass.GetKind() == ShaderFormPass::kGrab)
-    {
-        ApplyGrabPass(pass, context, grabs);
-        if (outSubPrograms != nullptr)
-            for (int stage = 0; stage < ShaderFormPass::kStageCount; ++stage)
-                outSubPrograms[stage] = nullptr;
-        return -1;
-    }
+// Out of line, so a repeat of a complete answer does not pay for this frame.
+__attribute__((noinline)) int32_t ApplyGrabPassForDraw(const ShaderFormPass& pass, ShaderPassContext& context,
+                                                      GrabPassMap* grabs, ShaderFormSubProgram** outSubPrograms)
+{
+    ApplyGrabPass(pass, context, grabs);
+    if (outSubPrograms != nullptr)
+        for (int stage = 0; stage < ShaderFormPass::kStageCount; ++stage)
+            outSubPrograms[stage] = nullptr;
+    return -1;
+}
 
-    const uint64_t epoch = GetVariantChoiceEpoch();
-    PassChoice* set = nullptr;
-    PassChoice* held = nullptr;
-    if (!PluginMaySelect(keywords))
-    {
-        PassChoice* hinted = hint != nullptr ? HintedChoice(*hint) : nullptr;
-        held = hinted != nullptr && Holds(*hinted, pass, epoch, keywords) ? hinted
-                                                                          : FindHeldChoice(pass, keywords, epoch, set);
-    }
-    if (hint != nullptr)
-        hint->choice = held;
+// Pass application without a complete answer held: selects (or takes the held variants), finds the
+// programs and state objects, binds them and completes the remembered answer where it may.
+__attribute__((noinline)) int32_t ApplyPassSelecting(GfxDevice& device, ShaderFormPass& pass, uint32_t stateKey,
+                                                    const ShaderPropertySheet* materialSheet,
+                                                    ShaderPassContext& context, const ShaderKeywordSet& keywords,
+                                                    Shader* shader, ShaderFormSubProgram** outSubPrograms,
+                                                    const PassStateOverride* stateOverride, uint64_t epoch,
+                                                    PassChoice* set, PassChoice* held)
+{
     const ShaderPropertySheet* global = &context.GetProperties();
-    // A repeat of a complete answer binds it and does nothing else.
-    if (held != nullptr && held->complete && held->objects.key == stateKey)
-    {
-        if (outSubPrograms != nullptr)
-            std::copy(held->variants, held->variants + ShaderFormPass::kStageCount, outSubPrograms);
-        BindPassShaders(device, held->programs, held->parameters, materialSheet, global);
-        const int32_t stencilRef = !context.stencilEnabled ? 0
-                                   : held->fixedStencilRef ? held->stencilRef
-                                                           : PassStencilRef(pass, materialSheet, context);
-        BindPassStates(device, held->objects, stencilRef, context, stateOverride);
-        return held->channelMask;
-    }
-
     ShaderFormSubProgram* scratch[ShaderFormPass::kStageCount];
     PassChoice* remembered = nullptr;
     ShaderFormSubProgram* const* variants =
@@ -1028,6 +1009,47 @@ int32_t ApplyPassForKeywords(ShaderFormPass& pass, uint32_t stateKey, const Shad
         remembered->stencilRef = remembered->fixedStencilRef ? TruncateInt(pass.m_State.stencilRef.val) : 0;
     }
     return channelMask;
+}
+
+} // namespace
+
+int32_t ApplyPassForKeywords(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertySheet* materialSheet,
+                             ShaderPassContext& context, const ShaderKeywordSet& keywords, Shader* shader,
+                             int passIndex, GrabPassMap* grabs, ShaderFormSubProgram** outSubPrograms,
+                             const PassStateOverride* stateOverride, PassApplicationHint* hint)
+{
+    (void)passIndex;
+    GfxDevice& device = GetGfxDevice();
+    device.IncrementSetPassCount();
+    if (pass.GetKind() == ShaderFormPass::kGrab)
+        return ApplyGrabPassForDraw(pass, context, grabs, outSubPrograms);
+
+    const uint64_t epoch = GetVariantChoiceEpoch();
+    PassChoice* set = nullptr;
+    PassChoice* held = nullptr;
+    if (!PluginMaySelect(keywords))
+    {
+        PassChoice* hinted = hint != nullptr ? HintedChoice(*hint) : nullptr;
+        held = hinted != nullptr && Holds(*hinted, pass, epoch, keywords) ? hinted
+                                                                          : FindHeldChoice(pass, keywords, epoch, set);
+    }
+    if (hint != nullptr && hint->choice != held)
+        hint->choice = held;
+    // A repeat of a complete answer binds it and does nothing else.
+    if (held != nullptr && held->complete && held->objects.key == stateKey)
+    {
+        if (outSubPrograms != nullptr)
+            std::copy(held->variants, held->variants + ShaderFormPass::kStageCount, outSubPrograms);
+        BindPassShaders(device, held->programs, held->parameters, materialSheet, &context.GetProperties());
+        const int32_t stencilRef = !context.stencilEnabled ? 0
+                                   : held->fixedStencilRef ? held->stencilRef
+                                                           : PassStencilRef(pass, materialSheet, context);
+        BindPassStates(device, held->objects, stencilRef, context, stateOverride);
+        return held->channelMask;
+    }
+
+    return ApplyPassSelecting(device, pass, stateKey, materialSheet, context, keywords, shader, outSubPrograms,
+                              stateOverride, epoch, set, held);
 }
 
 int32_t ApplyPassWithExtraKeywords(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertySheet* materialSheet,
