@@ -101,7 +101,7 @@ Shader::~Shader()
     // The clear shader's cache would dangle too; the next look-up loads it again.
     if (s_ClearShader == this)
         s_ClearShader = nullptr;
-    // Materials keep the shader they resolved from an id while the epoch holds.
+    // Materials keep the shader they resolved from an id, and its passes, while the epoch holds.
     AdvanceVariantChoiceEpoch();
 }
 
@@ -156,7 +156,6 @@ void Shader::MainThreadCleanup()
     m_ShaderForm = nullptr;
     m_ShadowCasterPass = nullptr;
     m_ShadowCasterPassIndex = 0;
-    AdvanceVariantChoiceEpoch();
     m_Data.m_ParsedForm.reset();
     RebuildAllMaterials();
     if (s_MaterialHooks.shaderCleanedUp != nullptr)
