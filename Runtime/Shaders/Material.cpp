@@ -598,15 +598,17 @@ uint32_t Material::SetPass(int passIndex, ShaderPassContext& context, int subSha
         UpdateStateHashes();
     const SharedMaterialData& data = *m_SharedMaterialData;
     // The material's keywords join the context's for the variant choice only.
-    if (data.m_Keywords.IsEmpty())
-        return static_cast<uint32_t>(ApplyPassForKeywords(*resolved, data.m_StatePropertiesHash, &data.GetProperties(),
-                                                          context, context.keywords, shader, passIndex, nullptr,
-                                                          nullptr, nullptr, &m_ResolvedPass.hint));
-    ShaderKeywordSet keywords = context.keywords;
-    keywords.Union(data.m_Keywords);
+    const ShaderKeywordSet* keywords = &context.keywords;
+    ShaderKeywordSet joined;
+    if (!data.m_Keywords.IsEmpty())
+    {
+        joined = context.keywords;
+        joined.Union(data.m_Keywords);
+        keywords = &joined;
+    }
     return static_cast<uint32_t>(ApplyPassForKeywords(*resolved, data.m_StatePropertiesHash, &data.GetProperties(),
-                                                      context, keywords, shader, passIndex, nullptr, nullptr,
-                                                      nullptr, &m_ResolvedPass.hint));
+                                                      context, *keywords, shader, passIndex, nullptr, nullptr, nullptr,
+                                                      &m_ResolvedPass.hint));
 }
 
 void Material::ReportMissingProperty(const char* format, FastPropertyName name) const
