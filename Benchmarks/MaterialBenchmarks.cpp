@@ -184,7 +184,9 @@ void BM_MaterialSetPassAlternating(benchmark::State& state)
 }
 BENCHMARK(BM_MaterialSetPassAlternating);
 
-// The reference: the same device calls with the arguments the two applications passed.
+// The reference: the same device calls with the arguments the two applications passed. The calls go
+// through the device interface as the engine's do: on the capture device itself the compiler inlines
+// them into plain stores, which no caller of a real device gets.
 void BM_ReplayRecordedPassCalls(benchmark::State& state)
 {
     World& world = GetWorld();
@@ -193,7 +195,7 @@ void BM_ReplayRecordedPassCalls(benchmark::State& state)
     const CaptureDevice::Calls first = world.device.last;
     world.second->SetPass(0, context, 0, 0);
     const CaptureDevice::Calls second = world.device.last;
-    GfxDevice& device = world.device;
+    GfxDevice& device = GetGfxDevice();
     for (auto _ : state)
         for (int i = 0; i < kPasses; ++i)
         {

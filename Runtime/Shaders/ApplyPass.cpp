@@ -726,6 +726,13 @@ struct PassChoice
     bool hasObjects = false;
     // On a set's first way: whether it was written after the second.
     bool newer = false;
+    // Programs and state objects kept, and the variants stand for themselves (none borrowed from the
+    // error shader): a repeat only binds them. channelMask is then the vertex variant's answer.
+    bool complete = false;
+    // A stencil reference that reads no property, resolved once.
+    bool fixedStencilRef = false;
+    int32_t stencilRef = 0;
+    int32_t channelMask = -1;
     ShaderFormPass::StateObjects objects = {};
 };
 // Two ways per set, so two passes or keyword sets meeting in one set do not keep pushing each
@@ -749,34 +756,44 @@ bool Holds(const PassChoice& slot, const ShaderFormPass& pass, uint64_t epoch, c
     return slot.pass == &pass && slot.epoch == epoch && slot.keywords == keywords;
 }
 
-// SelectPassVariants through the thread's remembered answer; returns the variants, either the
-// remembered ones or scratch filled in. A plug-in that reserves the requested keywords may turn a
-// cached answer down, so that case always goes through the programs.
+// Whether a plug-in that reserves the requested keywords may turn a cached answer down; then the
+// selection always goes through the programs.
+bool PluginMaySelect(const ShaderKeywordSet& keywords)
+{
+    return PluginShaderHooks::AnyPluginSelects() && PluginShaderHooks::ContainsReservedKeyword(keywords);
+}
+
+// The thread's answer for the pass and keywords under the epoch, or null; set is where it belongs.
+PassChoice* FindHeldChoice(const ShaderFormPass& pass, const ShaderKeywordSet& keywords, uint64_t epoch,
+                           PassChoice*& set)
+{
+    set = PassChoiceSet(pass, keywords);
+    return Holds(set[0], pass, epoch, keywords) ? &set[0] : Holds(set[1], pass, epoch, keywords) ? &set[1] : nullptr;
+}
+
+// The hinted answer when it is one of this thread's (a hint may come from another thread's use).
+PassChoice* HintedChoice(const PassApplicationHint& hint)
+{
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(hint.choice) - reinterpret_cast<uintptr_t>(&s_PassChoices[0]);
+    return offset < sizeof(s_PassChoices) ? &s_PassChoices[offset / sizeof(PassChoice)] : nullptr;
+}
+
+// SelectPassVariants through the thread's remembered answer (held, may be null; else one is written
+// into set, unless set is null: nothing may be remembered); returns the variants, either the
+// remembered ones or scratch filled in.
 ShaderFormSubProgram* const* SelectPassVariantsRemembered(ShaderFormPass& pass, const ShaderKeywordSet& keywords,
-                                                          Shader* shader,
+                                                          Shader* shader, uint64_t epoch, PassChoice* set,
+                                                          PassChoice* held,
                                                           ShaderFormSubProgram* scratch[ShaderFormPass::kStageCount],
                                                           PassChoice*& remembered)
 {
-    const uint64_t epoch = GetVariantChoiceEpoch();
-    PassChoice* set = PassChoiceSet(pass, keywords);
-    const bool pluginSelects =
-        PluginShaderHooks::AnyPluginSelects() && PluginShaderHooks::ContainsReservedKeyword(keywords);
-    if (pluginSelects)
+    if (held != nullptr && !MissesCombinedVertex(held->variants))
     {
-        remembered = nullptr;
-        SelectPassVariants(pass, keywords, shader, scratch);
-        return scratch;
+        remembered = held;
+        return held->variants;
     }
-    PassChoice* held = Holds(set[0], pass, epoch, keywords)   ? &set[0]
-                       : Holds(set[1], pass, epoch, keywords) ? &set[1]
-                                                              : nullptr;
-    if (held != nullptr)
+    if (held != nullptr || set == nullptr)
     {
-        if (!MissesCombinedVertex(held->variants))
-        {
-            remembered = held;
-            return held->variants;
-        }
         remembered = nullptr;
         SelectPassVariants(pass, keywords, shader, scratch);
         return scratch;
@@ -788,6 +805,7 @@ ShaderFormSubProgram* const* SelectPassVariantsRemembered(ShaderFormPass& pass, 
     PassChoice& slot = !firstCurrent ? set[0] : !secondCurrent ? set[1] : set[set[0].newer ? 1 : 0];
     set[0].newer = &slot == &set[0];
     slot.pass = nullptr;
+    slot.complete = false;
     bool clean = false;
     SelectVariants(pass, keywords, shader, slot.variants, clean);
     if (!clean)
@@ -806,6 +824,66 @@ ShaderFormSubProgram* const* SelectPassVariantsRemembered(ShaderFormPass& pass, 
     remembered = nullptr;
     return slot.variants;
 }
+
+__attribute__((always_inline)) inline void BindPassShaders(GfxDevice& device, GpuProgram* const* programs, const GpuProgramParameters* const* parameters,
+                     const ShaderPropertySheet* materialSheet, const ShaderPropertySheet* global)
+{
+    if (IsThreadableDevice(device))
+    {
+        GfxThreadableDevice* threadable = static_cast<GfxThreadableDevice*>(&device);
+        thread_local dynamic_array<uint8_t> s_Block(kMemShader);
+        s_Block.clear();
+        GpuProgram* stagePrograms[kShaderTypeCount];
+        const GpuProgramParameters* stageParameters[kShaderTypeCount];
+        const uint8_t* data[kShaderTypeCount];
+        PrepareShadersThreadableData(s_Block, stagePrograms, stageParameters, data, programs, parameters,
+                                     materialSheet, global);
+        threadable->SetShadersThreadable(stagePrograms, stageParameters, data);
+    }
+    else
+    {
+        // The device binds with the global values; the material's are applied over them.
+        device.SetShadersMainThread(programs, parameters, global);
+        if (materialSheet != nullptr && materialSheet->GetPropertyCount() > 0)
+            device.SetShaderPropertiesCopied(*materialSheet);
+    }
+}
+
+int32_t PassStencilRef(const ShaderFormPass& pass, const ShaderPropertySheet* materialSheet,
+                       const ShaderPassContext& context)
+{
+    return TruncateInt(ResolveStateFloat(pass.m_State.stencilRef, materialSheet, &context.GetProperties()));
+}
+
+// The reference only reaches the device with the stencil state.
+__attribute__((always_inline)) inline void BindPassStates(GfxDevice& device,
+                                                          const ShaderFormPass::StateObjects& objects,
+                                                          int32_t stencilRef, const ShaderPassContext& context,
+                                                          const PassStateOverride* stateOverride)
+{
+    const DeviceBlendState* blend = objects.blend;
+    const DeviceDepthState* depth = objects.depth;
+    const DeviceRasterState* raster = objects.raster;
+    const DeviceStencilState* stencil = objects.stencil;
+    if (stateOverride != nullptr)
+    {
+        if (stateOverride->blend != nullptr)
+            blend = stateOverride->blend;
+        if (stateOverride->depth != nullptr)
+            depth = stateOverride->depth;
+        if (stateOverride->raster != nullptr)
+            raster = stateOverride->raster;
+        if (stateOverride->stencil != nullptr)
+            stencil = stateOverride->stencil;
+        if (stateOverride->overrideStencilRef)
+            stencilRef = stateOverride->stencilRef;
+    }
+    device.SetBlendState(blend);
+    device.SetDepthState(depth);
+    device.SetRasterState(raster);
+    if (context.stencilEnabled)
+        device.SetStencilState(stencil, stencilRef);
+}
 } // namespace
 
 bool SelectPassVariants(ShaderFormPass& pass, const ShaderKeywordSet& keywords, Shader* shader,
@@ -819,27 +897,41 @@ int32_t ApplyPass(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertyS
                   ShaderPassContext& context, Shader* shader, int passIndex, GrabPassMap* grabs,
                   ShaderFormSubProgram** outSubPrograms, const PassStateOverride* stateOverride)
 {
-    (void)passIndex;
-    GfxDevice& device = GetGfxDevice();
-    device.IncrementSetPassCount();
-    if (pass.GetKind() == ShaderFormPass::kGrab)
-    {
-        ApplyGrabPass(pass, context, grabs);
-        if (outSubPrograms != nullptr)
-            for (int stage = 0; stage < ShaderFormPass::kStageCount; ++stage)
-                outSubPrograms[stage] = nullptr;
-        return -1;
-    }
+    return ApplyPassForKeywords(pass, stateKey, materialSheet, context, context.keywords, shader, passIndex, grabs,
+                                outSubPrograms, stateOverride, nullptr);
+}
 
+namespace
+{
+// Out of line, so a repeat of a complete answer does not pay for this frame.
+__attribute__((noinline)) int32_t ApplyGrabPassForDraw(const ShaderFormPass& pass, ShaderPassContext& context,
+                                                      GrabPassMap* grabs, ShaderFormSubProgram** outSubPrograms)
+{
+    ApplyGrabPass(pass, context, grabs);
+    if (outSubPrograms != nullptr)
+        for (int stage = 0; stage < ShaderFormPass::kStageCount; ++stage)
+            outSubPrograms[stage] = nullptr;
+    return -1;
+}
+
+// Pass application without a complete answer held: selects (or takes the held variants), finds the
+// programs and state objects, binds them and completes the remembered answer where it may.
+__attribute__((noinline)) int32_t ApplyPassSelecting(GfxDevice& device, ShaderFormPass& pass, uint32_t stateKey,
+                                                    const ShaderPropertySheet* materialSheet,
+                                                    ShaderPassContext& context, const ShaderKeywordSet& keywords,
+                                                    Shader* shader, ShaderFormSubProgram** outSubPrograms,
+                                                    const PassStateOverride* stateOverride, uint64_t epoch,
+                                                    PassChoice* set, PassChoice* held)
+{
+    const ShaderPropertySheet* global = &context.GetProperties();
     ShaderFormSubProgram* scratch[ShaderFormPass::kStageCount];
     PassChoice* remembered = nullptr;
     ShaderFormSubProgram* const* variants =
-        SelectPassVariantsRemembered(pass, context.keywords, shader, scratch, remembered);
+        SelectPassVariantsRemembered(pass, keywords, shader, epoch, set, held, scratch, remembered);
     if (outSubPrograms != nullptr)
         for (int stage = 0; stage < ShaderFormPass::kStageCount; ++stage)
             outSubPrograms[stage] = variants[stage];
 
-    const ShaderPropertySheet* global = &context.GetProperties();
     // Every entry is written below when these are used.
     GpuProgram* stageProgramList[kShaderTypeCount];
     const GpuProgramParameters* stageParameterList[kShaderTypeCount];
@@ -869,25 +961,7 @@ int32_t ApplyPass(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertyS
         programs = programList;
         parameters = parameterList;
     }
-    if (IsThreadableDevice(device))
-    {
-        GfxThreadableDevice* threadable = static_cast<GfxThreadableDevice*>(&device);
-        thread_local dynamic_array<uint8_t> s_Block(kMemShader);
-        s_Block.clear();
-        GpuProgram* stagePrograms[kShaderTypeCount];
-        const GpuProgramParameters* stageParameters[kShaderTypeCount];
-        const uint8_t* data[kShaderTypeCount];
-        PrepareShadersThreadableData(s_Block, stagePrograms, stageParameters, data, programs, parameters,
-                                     materialSheet, global);
-        threadable->SetShadersThreadable(stagePrograms, stageParameters, data);
-    }
-    else
-    {
-        // The device binds with the global values; the material's are applied over them.
-        device.SetShadersMainThread(programs, parameters, global);
-        if (materialSheet != nullptr && materialSheet->GetPropertyCount() > 0)
-            device.SetShaderPropertiesCopied(*materialSheet);
-    }
+    BindPassShaders(device, programs, parameters, materialSheet, global);
 
     const ShaderFormPass::StateObjects* objects = nullptr;
     ShaderFormPass::StateObjects local = {stateKey, nullptr, nullptr, nullptr, nullptr};
@@ -920,32 +994,62 @@ int32_t ApplyPass(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertyS
         }
         objects = &found;
     }
-    const DeviceBlendState* blend = objects->blend;
-    const DeviceDepthState* depth = objects->depth;
-    const DeviceRasterState* raster = objects->raster;
-    const DeviceStencilState* stencil = objects->stencil;
-    int32_t stencilRef = TruncateInt(ResolveStateFloat(pass.m_State.stencilRef, materialSheet, global));
-    if (stateOverride != nullptr)
-    {
-        if (stateOverride->blend != nullptr)
-            blend = stateOverride->blend;
-        if (stateOverride->depth != nullptr)
-            depth = stateOverride->depth;
-        if (stateOverride->raster != nullptr)
-            raster = stateOverride->raster;
-        if (stateOverride->stencil != nullptr)
-            stencil = stateOverride->stencil;
-        if (stateOverride->overrideStencilRef)
-            stencilRef = stateOverride->stencilRef;
-    }
-    device.SetBlendState(blend);
-    device.SetDepthState(depth);
-    device.SetRasterState(raster);
-    if (context.stencilEnabled)
-        device.SetStencilState(stencil, stencilRef);
+    BindPassStates(device, *objects, context.stencilEnabled ? PassStencilRef(pass, materialSheet, context) : 0,
+                   context, stateOverride);
 
     const ShaderFormSubProgram* vertex = variants[kShaderVertex];
-    return vertex != nullptr ? vertex->GetChannelMask() : -1;
+    const int32_t channelMask = vertex != nullptr ? vertex->GetChannelMask() : -1;
+    // Kept variants are never borrowed ones (those are not clean), and the objects stand for the key
+    // only while the pass's state reads no value the sheets alone know.
+    if (remembered != nullptr && remembered->hasPrograms && remembered->hasObjects && objects == &remembered->objects)
+    {
+        remembered->complete = true;
+        remembered->channelMask = channelMask;
+        remembered->fixedStencilRef = pass.m_State.stencilRef.name.index == -1;
+        remembered->stencilRef = remembered->fixedStencilRef ? TruncateInt(pass.m_State.stencilRef.val) : 0;
+    }
+    return channelMask;
+}
+
+} // namespace
+
+int32_t ApplyPassForKeywords(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertySheet* materialSheet,
+                             ShaderPassContext& context, const ShaderKeywordSet& keywords, Shader* shader,
+                             int passIndex, GrabPassMap* grabs, ShaderFormSubProgram** outSubPrograms,
+                             const PassStateOverride* stateOverride, PassApplicationHint* hint)
+{
+    (void)passIndex;
+    GfxDevice& device = GetGfxDevice();
+    device.IncrementSetPassCount();
+    if (pass.GetKind() == ShaderFormPass::kGrab)
+        return ApplyGrabPassForDraw(pass, context, grabs, outSubPrograms);
+
+    const uint64_t epoch = GetVariantChoiceEpoch();
+    PassChoice* set = nullptr;
+    PassChoice* held = nullptr;
+    if (!PluginMaySelect(keywords))
+    {
+        PassChoice* hinted = hint != nullptr ? HintedChoice(*hint) : nullptr;
+        held = hinted != nullptr && Holds(*hinted, pass, epoch, keywords) ? hinted
+                                                                          : FindHeldChoice(pass, keywords, epoch, set);
+    }
+    if (hint != nullptr && hint->choice != held)
+        hint->choice = held;
+    // A repeat of a complete answer binds it and does nothing else.
+    if (held != nullptr && held->complete && held->objects.key == stateKey)
+    {
+        if (outSubPrograms != nullptr)
+            std::copy(held->variants, held->variants + ShaderFormPass::kStageCount, outSubPrograms);
+        BindPassShaders(device, held->programs, held->parameters, materialSheet, &context.GetProperties());
+        const int32_t stencilRef = !context.stencilEnabled ? 0
+                                   : held->fixedStencilRef ? held->stencilRef
+                                                           : PassStencilRef(pass, materialSheet, context);
+        BindPassStates(device, held->objects, stencilRef, context, stateOverride);
+        return held->channelMask;
+    }
+
+    return ApplyPassSelecting(device, pass, stateKey, materialSheet, context, keywords, shader, outSubPrograms,
+                              stateOverride, epoch, set, held);
 }
 
 int32_t ApplyPassWithExtraKeywords(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertySheet* materialSheet,
@@ -953,9 +1057,10 @@ int32_t ApplyPassWithExtraKeywords(ShaderFormPass& pass, uint32_t stateKey, cons
                                    Shader* shader, int passIndex, GrabPassMap* grabs,
                                    ShaderFormSubProgram** outSubPrograms, const PassStateOverride* stateOverride)
 {
-    ScopedPassContextKeywords scope(context, extraKeywords);
-    return ApplyPass(pass, stateKey, materialSheet, context, shader, passIndex, grabs, outSubPrograms,
-                     stateOverride);
+    ShaderKeywordSet keywords = context.keywords;
+    keywords.Union(extraKeywords);
+    return ApplyPassForKeywords(pass, stateKey, materialSheet, context, keywords, shader, passIndex, grabs,
+                                outSubPrograms, stateOverride, nullptr);
 }
 
 uint32_t ComputeParametersHash(ShaderFormPass& pass, const ShaderKeywordSet& keywords, const ShaderPropertySheet* sheet,

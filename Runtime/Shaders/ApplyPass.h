@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GfxRenderStates.h"
 #include "Runtime/GfxDevice/ShaderPropertyLookup.h"
 #include "Runtime/Shaders/FastPropertyName.h"
+#include "Runtime/Shaders/PassApplicationHint.h"
 #include "Runtime/Shaders/ShaderForm/ShaderFormPass.h"
 #include "Runtime/Shaders/ShaderKeywordSet.h"
 
@@ -72,6 +73,12 @@ void SetGrabPassServices(const GrabPassServices& services);
 int32_t ApplyPass(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertySheet* materialSheet,
                   ShaderPassContext& context, Shader* shader, int passIndex, GrabPassMap* grabs,
                   ShaderFormSubProgram** outSubPrograms, const PassStateOverride* stateOverride);
+// The same with the variants chosen for the given keywords in place of the context's (the context's
+// keywords are neither read nor changed); hint may be null.
+int32_t ApplyPassForKeywords(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertySheet* materialSheet,
+                             ShaderPassContext& context, const ShaderKeywordSet& keywords, Shader* shader,
+                             int passIndex, GrabPassMap* grabs, ShaderFormSubProgram** outSubPrograms,
+                             const PassStateOverride* stateOverride, PassApplicationHint* hint);
 // The same with extra keywords (a render node's) joined to the context's for the call.
 int32_t ApplyPassWithExtraKeywords(ShaderFormPass& pass, uint32_t stateKey, const ShaderPropertySheet* materialSheet,
                                    ShaderPassContext& context, const ShaderKeywordSet& extraKeywords,

@@ -8,6 +8,7 @@
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Shaders/ApplyPass.h"
+#include "Runtime/Shaders/GpuPrograms/ShaderFormProgram.h"
 #include "Runtime/Shaders/MaterialRendererSlots.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -568,31 +569,50 @@ void Material::ClearAllMaterialProperties()
 uint32_t Material::SetPass(int passIndex, ShaderPassContext& context, int subShaderIndex, int flags)
 {
     (void)flags;
-    Shader* shader = GetShader();
-    ShaderFormShader* form = shader != nullptr ? shader->GetShaderFormShader() : nullptr;
-    if (form == nullptr || subShaderIndex < 0 || subShaderIndex >= static_cast<int>(form->m_SubShaders.size()))
-        return static_cast<uint32_t>(-1);
-    ShaderFormSubShader& subShader = *form->m_SubShaders[subShaderIndex];
-    if (passIndex < 0 || passIndex >= static_cast<int>(subShader.m_Passes.size()))
-        return static_cast<uint32_t>(-1);
-    ShaderFormPass& pass = *subShader.m_Passes[passIndex];
+    // Read first: any change from here on leaves what is resolved below behind.
+    const uint64_t epoch = GetVariantChoiceEpoch();
+    const int32_t shaderID = m_Shader.GetInstanceID();
+    Shader* shader = m_ResolvedPass.shader;
+    ShaderFormPass* resolved = m_ResolvedPass.pass;
+    if (m_ResolvedPass.epoch != epoch || m_ResolvedPass.shaderID != shaderID ||
+        m_ResolvedPass.subShaderIndex != subShaderIndex || m_ResolvedPass.passIndex != passIndex)
+    {
+        Shader* own = ResolveShader(shaderID);
+        shader = own != nullptr ? own : Shader::GetDefault();
+        ShaderFormShader* form = shader != nullptr ? shader->GetShaderFormShader() : nullptr;
+        if (form == nullptr || subShaderIndex < 0 || subShaderIndex >= static_cast<int>(form->m_SubShaders.size()))
+            return static_cast<uint32_t>(-1);
+        ShaderFormSubShader& subShader = *form->m_SubShaders[subShaderIndex];
+        if (passIndex < 0 || passIndex >= static_cast<int>(subShader.m_Passes.size()))
+            return static_cast<uint32_t>(-1);
+        resolved = subShader.m_Passes[passIndex];
+        // The stand-in for a missing shader is not kept: the reference may load under its id.
+        m_ResolvedPass.epoch = own != nullptr ? epoch : 0;
+        m_ResolvedPass.shaderID = shaderID;
+        m_ResolvedPass.subShaderIndex = subShaderIndex;
+        m_ResolvedPass.passIndex = passIndex;
+        m_ResolvedPass.shader = shader;
+        m_ResolvedPass.pass = resolved;
+    }
 
     EnsureSharedData();
-    ScopedPassContextKeywords keywords(context, m_SharedMaterialData->m_Keywords);
-    if (IsPropertiesBuilt() && m_SharedMaterialData->m_ShaderObject != nullptr)
-    {
-        if (m_SharedMaterialData->HasFlag(SharedMaterialData::kHashesPending))
-            UpdateStateHashes();
-    }
-    else
-    {
+    if (!IsPropertiesBuilt() || m_SharedMaterialData->m_ShaderObject == nullptr)
         BuildProperties();
-        if (m_SharedMaterialData->HasFlag(SharedMaterialData::kHashesPending))
-            UpdateStateHashes();
-    }
+    if (m_SharedMaterialData->HasFlag(SharedMaterialData::kHashesPending))
+        UpdateStateHashes();
     const SharedMaterialData& data = *m_SharedMaterialData;
-    return static_cast<uint32_t>(ApplyPass(pass, data.m_StatePropertiesHash, &data.GetProperties(), context, shader,
-                                           passIndex, nullptr, nullptr, nullptr));
+    // The material's keywords join the context's for the variant choice only.
+    const ShaderKeywordSet* keywords = &context.keywords;
+    ShaderKeywordSet joined;
+    if (!data.m_Keywords.IsEmpty())
+    {
+        joined = context.keywords;
+        joined.Union(data.m_Keywords);
+        keywords = &joined;
+    }
+    return static_cast<uint32_t>(ApplyPassForKeywords(*resolved, data.m_StatePropertiesHash, &data.GetProperties(),
+                                                      context, *keywords, shader, passIndex, nullptr, nullptr, nullptr,
+                                                      &m_ResolvedPass.hint));
 }
 
 void Material::ReportMissingProperty(const char* format, FastPropertyName name) const

@@ -11,6 +11,7 @@
 #include "Runtime/Shaders/FastPropertyName.h"
 #include "Runtime/Shaders/MaterialSavedProperties.h"
 #include "Runtime/Shaders/MaterialSharedData.h"
+#include "Runtime/Shaders/PassApplicationHint.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderKeywordSet.h"
 #include "Runtime/Shaders/ShaderTags.h"
@@ -20,6 +21,7 @@ class Texture;
 class ShaderPassContext;
 class ShaderFormShader;
 class RendererMaterialSlots;
+class ShaderFormPass;
 
 // A shader with the values of its properties, enabled keywords and render settings. The saved state
 // (shader reference, keyword text, saved maps) is what assets store; the built state is the shared
@@ -154,6 +156,20 @@ private:
     // The properties the render states of m_StateNamesForm read: setters consult them on every call.
     const ShaderFormShader* m_StateNamesForm = nullptr;
     std::vector<FastPropertyName> m_StateNames;
+    // The shader and pass SetPass last resolved. The variant choice epoch moves whenever a shader is
+    // destroyed, parsed or changes its form, and the reference is compared, so a held answer is what
+    // resolving again would give. Epoch 0 is never current.
+    struct ResolvedPass
+    {
+        uint64_t epoch = 0;
+        int32_t shaderID = 0;
+        int32_t subShaderIndex = 0;
+        int32_t passIndex = 0;
+        Shader* shader = nullptr;
+        ShaderFormPass* pass = nullptr;
+        PassApplicationHint hint;
+    };
+    ResolvedPass m_ResolvedPass;
 };
 
 Material* GetStandardMaterial();

@@ -16,7 +16,6 @@ ShaderKeywordSet s_Reserved;
 std::vector<PluginMasks> s_Plugins;
 // Union of every plug-in's masks, so the common case (no plug-in) costs one load per query.
 std::atomic<uint32_t> s_CreationUnion{0};
-std::atomic<uint32_t> s_SelectionUnion{0};
 std::atomic<bool> s_AnyReserved{false};
 
 bool HasBit(uint32_t mask, int bit)
@@ -24,6 +23,8 @@ bool HasBit(uint32_t mask, int bit)
     return bit >= 0 && bit < 32 && (mask & (1u << bit)) != 0;
 }
 } // namespace
+
+std::atomic<uint32_t> g_PluginSelectionUnion{0};
 
 void PluginShaderHooks::SetReservedKeywords(const ShaderKeywordSet& keywords)
 {
@@ -54,7 +55,7 @@ int PluginShaderHooks::RegisterPlugin(uint32_t creationMask, uint32_t selectionM
     std::lock_guard<std::mutex> lock(s_Mutex);
     s_Plugins.push_back(PluginMasks{creationMask, selectionMask});
     s_CreationUnion.fetch_or(creationMask, std::memory_order_acq_rel);
-    s_SelectionUnion.fetch_or(selectionMask, std::memory_order_acq_rel);
+    g_PluginSelectionUnion.fetch_or(selectionMask, std::memory_order_acq_rel);
     return static_cast<int>(s_Plugins.size()) - 1;
 }
 
@@ -71,7 +72,7 @@ void PluginShaderHooks::Reset()
     s_Reserved = ShaderKeywordSet();
     s_AnyReserved.store(false, std::memory_order_release);
     s_CreationUnion.store(0, std::memory_order_release);
-    s_SelectionUnion.store(0, std::memory_order_release);
+    g_PluginSelectionUnion.store(0, std::memory_order_release);
 }
 
 bool PluginShaderHooks::AnyPluginWantsCreation(int bit)
@@ -81,10 +82,6 @@ bool PluginShaderHooks::AnyPluginWantsCreation(int bit)
 
 bool PluginShaderHooks::AnyPluginWantsSelection(int bit)
 {
-    return HasBit(s_SelectionUnion.load(std::memory_order_acquire), bit);
+    return HasBit(g_PluginSelectionUnion.load(std::memory_order_acquire), bit);
 }
 
-bool PluginShaderHooks::AnyPluginSelects()
-{
-    return s_SelectionUnion.load(std::memory_order_acquire) != 0;
-}

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include "Runtime/Shaders/ShaderKeywordSet.h"
 
@@ -21,6 +22,13 @@ public:
     // Whether any plug-in wants bit (a stage or a program type) for creation or selection.
     static bool AnyPluginWantsCreation(int bit);
     static bool AnyPluginWantsSelection(int bit);
-    // Whether any plug-in wants variant selection at all.
+    // Whether any plug-in wants variant selection at all; asked per draw, so inline.
     static bool AnyPluginSelects();
 };
+
+// Union of every plug-in's selection mask.
+extern std::atomic<uint32_t> g_PluginSelectionUnion;
+inline bool PluginShaderHooks::AnyPluginSelects()
+{
+    return g_PluginSelectionUnion.load(std::memory_order_acquire) != 0;
+}

@@ -9,6 +9,7 @@
 #include "Runtime/Misc/BuiltinResourceTable.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Shaders/CGProgram.h"
+#include "Runtime/Shaders/GpuPrograms/ShaderFormProgram.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/SerializedShader.h"
@@ -100,6 +101,8 @@ Shader::~Shader()
     // The clear shader's cache would dangle too; the next look-up loads it again.
     if (s_ClearShader == this)
         s_ClearShader = nullptr;
+    // Materials keep the shader they resolved from an id, and its passes, while the epoch holds.
+    AdvanceVariantChoiceEpoch();
 }
 
 const Vuruz::Type* Shader::GetType() const
@@ -175,6 +178,7 @@ void Shader::AwakeFromLoadThreaded()
         m_ShadowCasterPass = nullptr;
         m_ShadowCasterPassIndex = 0;
         m_NeedsParse = true;
+        AdvanceVariantChoiceEpoch();
     }
 }
 
@@ -213,6 +217,8 @@ void Shader::Parse()
         PrintfConsole("Unsupported: '%s' - Setting to default shader.\n", GetShaderName());
         m_ShaderForm = s_ErrorForm;
     }
+    // Passes resolved from the old form, the error form among them, are not used again.
+    AdvanceVariantChoiceEpoch();
 }
 
 Shader* Shader::FindReferencedShader(const core::string& name, std::vector<ShaderReference>& dependencies,
@@ -367,6 +373,7 @@ void Shader::SwitchToErrorForm()
     m_ShaderForm = s_ErrorForm;
     m_ShadowCasterPass = nullptr;
     m_ShadowCasterPassIndex = 0;
+    AdvanceVariantChoiceEpoch();
 }
 
 Shader* Shader::GetDefault()
@@ -386,6 +393,7 @@ Shader* Shader::GetDefault()
         // shaders: keep one error form, so IsSupported stays true to every shader on it.
         s_ErrorShader->m_ShaderForm = s_ErrorForm;
         delete form;
+        AdvanceVariantChoiceEpoch();
         s_ErrorShader->UpdateShadowCasterPass();
     }
     return s_ErrorShader;
@@ -493,6 +501,7 @@ void Shader::CleanupGraphics()
         }
         delete s_ErrorForm;
         s_ErrorForm = nullptr;
+        AdvanceVariantChoiceEpoch();
     }
     s_MaximumLODInitialized = false;
     s_ClearShader = nullptr;

@@ -74,7 +74,9 @@ uint32_t HashKeywordSet(const ShaderKeywordSet& keywords);
 
 // Advances after anything that can change which variant a program or pass answers for a keyword
 // set (cache changes, added or removed variants, failed keywords, programs attached or destroyed),
-// once the change is visible, so an answer remembered under an older value is not used again.
+// or which pass a shader answers by index (a shader destroyed, parsed or given another form, its
+// subshaders dropped), once the change is visible, so an answer remembered under an older value is
+// not used again.
 // Read per draw, so inline.
 extern std::atomic<uint64_t> g_VariantChoiceEpoch;
 inline uint64_t GetVariantChoiceEpoch()

@@ -555,6 +555,9 @@ int32_t ShaderFormShader::GetSubShaderRenderQueue(int index) const
 bool ShaderFormShader::RemoveUnsupportedSubShaders(const char* shaderName)
 {
     bool removedAny = false;
+    size_t passesBefore = 0;
+    for (const ShaderFormSubShader* subShader : m_SubShaders)
+        passesBefore += subShader->m_Passes.size();
     for (size_t i = m_SubShaders.size(); i-- > 0;)
     {
         if (IsSubShaderSupported(*m_SubShaders[i], shaderName))
@@ -563,6 +566,12 @@ bool ShaderFormShader::RemoveUnsupportedSubShaders(const char* shaderName)
         m_SubShaders.erase(m_SubShaders.begin() + static_cast<std::ptrdiff_t>(i));
         removedAny = true;
     }
+    size_t passesAfter = 0;
+    for (const ShaderFormSubShader* subShader : m_SubShaders)
+        passesAfter += subShader->m_Passes.size();
+    // Indices moved: passes resolved by index are not used again.
+    if (removedAny || passesAfter != passesBefore)
+        AdvanceVariantChoiceEpoch();
     return removedAny;
 }
 

@@ -9,6 +9,8 @@
 #include "Runtime/Shaders/ShaderForm/ShaderFormShader.h"
 #include "Runtime/Shaders/ShaderKeywordRegistry.h"
 #include "Runtime/Shaders/ShaderPassContext.h"
+#include "Tests/Fixtures/Shaders/TestShaders.h"
+#include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
 #include "Tests/Runtime/Shaders/Materials/MaterialTestSupport.h"
 
 namespace
@@ -86,7 +88,7 @@ protected:
 
     // One pass: fragment variants without keywords, with the material's and with both keywords; the
     // depth test from the material property "MatZTest".
-    Shader& MakeKeywordShader()
+    static SerializedShader KeywordShaderForm()
     {
         SerializedShader serialized;
         SerializedProperty zTest;
@@ -101,7 +103,22 @@ protected:
         SerializedSubShader subShader;
         subShader.m_Passes.push_back(pass);
         serialized.m_SubShaders.push_back(subShader);
-        return MakeShader("Test/SetPass", serialized);
+        return serialized;
+    }
+    Shader& MakeKeywordShader(const char* name = "Test/SetPass") { return MakeShader(name, KeywordShaderForm()); }
+
+    // Reads the stored form into the shader again, as a reload does, and parses it.
+    static void ReloadShader(Shader& shader, SerializedShader serialized)
+    {
+        serialized.m_Name = "Test/SetPass";
+        Object* object = Produce(Shader::GetStaticType(), Shader::GetStaticType(), 0, kMemShader, kCreateObjectDefault);
+        Shader& stored = *static_cast<Shader*>(object);
+        stored.ResetFields();
+        *stored.GetParsedFormForEditing() = serialized;
+        const ObjectBody body = MakeObjectBody(stored);
+        StoredBytes(body.bytes).ReadBinary(shader);
+        shader.Parse();
+        shader.UpdateShadowCasterPass();
     }
 
     static GpuProgram* FragmentVariant(Shader& shader, std::initializer_list<const char*> keywords)
@@ -182,3 +199,138 @@ TEST_F(MaterialSetPassTest, OneStateObjectPerDescriptionAcrossMaterials)
     EXPECT_EQ(3, m_PassDevice.boundDepth->depthFunc);
     EXPECT_EQ(3u, m_PassDevice.depths.size());
 }
+
+namespace
+{
+struct PassEventWorld
+{
+    Shader* shader;
+    Shader* other;
+    Material* material;
+    ShaderPassContext* context;
+};
+
+struct PassEventCase
+{
+    const char* event;
+    void (*apply)(PassEventWorld& world);
+    // What resolving afresh gives: nothing to apply, or the variant of these keywords of the
+    // material's shader as it now is, with this depth test (-1: a material built before a reload
+    // keeps the state values it built, which this does not look at).
+    bool applies;
+    bool otherShader;
+    std::initializer_list<const char*> keywords;
+    int zTest;
+};
+
+class MaterialPassEventTest : public MaterialSetPassTest, public ::testing::WithParamInterface<PassEventCase>
+{
+public:
+    // The first subshader turns out unusable and is dropped: the second takes its index.
+    static void DropFirstSubShader(Shader& shader)
+    {
+        for (ShaderFormPass* pass : shader.GetShaderFormShader()->m_SubShaders[0]->m_Passes)
+            pass->m_Broken = true;
+        Shader::QueueReevaluate(&shader);
+        Shader::HandleErrors();
+    }
+    static void ReloadWith(Shader& shader, bool usable)
+    {
+        SerializedShader serialized = KeywordShaderForm();
+        if (!usable)
+            serialized.m_SubShaders.clear();
+        ReloadShader(shader, serialized);
+    }
+};
+
+const PassEventCase kPassEvents[] = {
+    {"Nothing", [](PassEventWorld&) {}, true, false, {}, 4},
+    {"ShaderDestroyed", [](PassEventWorld& world) { DeleteObject(world.shader); }, false, false, {}, 0},
+    {"ShaderReloaded", [](PassEventWorld& world) { MaterialPassEventTest::ReloadWith(*world.shader, true); }, true,
+     false, {}, -1},
+    {"ShaderReloadedUnusable", [](PassEventWorld& world) { MaterialPassEventTest::ReloadWith(*world.shader, false); },
+     false, false, {}, 0},
+    {"ShaderReplacedByTheErrorForm",
+     [](PassEventWorld& world)
+     {
+         Shader::QueueReplaceWithErrorShader(world.shader);
+         Shader::HandleErrors();
+     },
+     false, false, {}, 0},
+    {"FirstSubShaderDropped", [](PassEventWorld& world) { MaterialPassEventTest::DropFirstSubShader(*world.shader); },
+     true, false, {}, 4},
+    {"MaterialShaderChanged", [](PassEventWorld& world) { world.material->SetShader(world.other); }, true, true, {}, 4},
+    {"MaterialKeywordEnabled", [](PassEventWorld& world) { world.material->EnableKeyword("MAT_OWN_ON"); }, true, false,
+     {"MAT_OWN_ON"}, 4},
+    {"GlobalKeywordEnabled",
+     [](PassEventWorld& world) { world.context->keywords.Enable(GetShaderKeywordIndex("MAT_OWN_ON")); }, true, false,
+     {"MAT_OWN_ON"}, 4},
+    {"PassStateValueChanged", [](PassEventWorld& world) { world.material->SetFloat(FastPropertyName("MatZTest"), 3.0f); },
+     true, false, {}, 3},
+};
+} // namespace
+
+// A material keeps what it resolved for its passes between draws; after each event the next pass must
+// bind what resolving afresh binds. The old passes stay alive, as when a render thread still holds them.
+TEST_P(MaterialPassEventTest, NextPassMatchesAFreshResolution)
+{
+    const PassEventCase& row = GetParam();
+    // Two subshaders alike, so one can be dropped.
+    SerializedShader form = KeywordShaderForm();
+    form.m_SubShaders.push_back(form.m_SubShaders[0]);
+    Shader& shader = MakeShader("Test/SetPass", form);
+    Shader& other = MakeKeywordShader("Test/SetPassOther");
+    Material& material = NewMaterial();
+    material.SetShader(&shader);
+    ShaderPassContext& context = GetDefaultPassContext();
+    const ShaderKeywordSet globals = context.keywords;
+    context.keywords.Clear();
+    // What the events lead to is drawn first, so that nothing else about them is new.
+    Material& otherShader = NewMaterial();
+    otherShader.SetShader(&other);
+    Material& otherValue = NewMaterial();
+    otherValue.SetShader(&shader);
+    otherValue.SetFloat(FastPropertyName("MatZTest"), 3.0f);
+    Material& otherKeyword = NewMaterial();
+    otherKeyword.SetShader(&shader);
+    otherKeyword.EnableKeyword("MAT_OWN_ON");
+    for (Material* warm : {&otherShader, &otherValue, &otherKeyword, &otherShader, &otherValue, &otherKeyword})
+        ASSERT_NE(static_cast<uint32_t>(-1), warm->SetPass(0, context, 0, 0));
+    for (int repeat = 0; repeat < 3; ++repeat)
+        ASSERT_NE(static_cast<uint32_t>(-1), material.SetPass(0, context, 0, 0));
+    ASSERT_EQ(FragmentVariant(shader, {}), m_PassDevice.fragment);
+    std::vector<ShaderFormPass*> held;
+    for (ShaderFormSubShader* subShader : shader.GetShaderFormShader()->m_SubShaders)
+        for (ShaderFormPass* pass : subShader->m_Passes)
+        {
+            pass->AddRef();
+            held.push_back(pass);
+        }
+
+    PassEventWorld world = {&shader, &other, &material, &context};
+    row.apply(world);
+    m_PassDevice.fragment = nullptr;
+    m_PassDevice.boundDepth = nullptr;
+    const uint32_t channels = material.SetPass(0, context, 0, 0);
+    if (row.applies)
+    {
+        EXPECT_NE(static_cast<uint32_t>(-1), channels);
+        EXPECT_EQ(FragmentVariant(row.otherShader ? other : shader, row.keywords), m_PassDevice.fragment);
+        ASSERT_NE(nullptr, m_PassDevice.boundDepth);
+        if (row.zTest >= 0)
+        {
+            EXPECT_EQ(row.zTest, m_PassDevice.boundDepth->depthFunc);
+        }
+    }
+    else
+    {
+        EXPECT_EQ(static_cast<uint32_t>(-1), channels);
+        EXPECT_EQ(nullptr, m_PassDevice.fragment);
+    }
+    for (ShaderFormPass* pass : held)
+        pass->Release();
+    context.keywords = globals;
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, MaterialPassEventTest, ::testing::ValuesIn(kPassEvents),
+                         [](const ::testing::TestParamInfo<PassEventCase>& info) { return info.param.event; });
