@@ -62,6 +62,18 @@ void InvokeCallback(const char* methodName, ScriptingArguments& arguments)
     invocation.Invoke();
 }
 
+void InvokeMethod(ScriptingObjectPtr target, const char* methodName, ScriptingArguments& arguments)
+{
+    ScopedThreadAttach attach(scripting_domain_get());
+    if (target == nullptr)
+        return;
+    ScriptingInvocation invocation(target, methodName);
+    if (invocation.method() == nullptr)
+        return;
+    invocation.CopyFrom(arguments);
+    invocation.Invoke();
+}
+
 void QueueCallback(const char* methodName, ScriptingObjectPtr callback, const ScriptingArguments& arguments)
 {
     QueuedCallback record;
