@@ -22,11 +22,7 @@ constexpr const char* kTrigger = "TriggerAchievementDescriptionCallback";
 
 void QueueTrigger(const std::shared_ptr<ScriptingGCHandle>& callback)
 {
-    ScopedThreadAttach attach(scripting_domain_get());
-    ScriptingObjectPtr target = callback->Resolve();
-    ScriptingArguments arguments;
-    arguments.AddObject(target);
-    QueueCallback(kTrigger, target, arguments);
+    QueueResult(kTrigger, callback);
 }
 } // namespace
 

@@ -89,6 +89,30 @@ void QueueCallback(const char* methodName, ScriptingObjectPtr callback, const Sc
     Queue().push_back(std::move(record));
 }
 
+namespace
+{
+void QueueResultWith(const char* methodName, const std::shared_ptr<ScriptingGCHandle>& callback, const int32_t* value)
+{
+    ScopedThreadAttach attach(scripting_domain_get());
+    ScriptingObjectPtr target = callback->Resolve();
+    ScriptingArguments arguments;
+    arguments.AddObject(target);
+    if (value != nullptr)
+        arguments.AddInt(*value);
+    QueueCallback(methodName, target, arguments);
+}
+} // namespace
+
+void QueueResult(const char* methodName, const std::shared_ptr<ScriptingGCHandle>& callback)
+{
+    QueueResultWith(methodName, callback, nullptr);
+}
+
+void QueueResult(const char* methodName, const std::shared_ptr<ScriptingGCHandle>& callback, int32_t value)
+{
+    QueueResultWith(methodName, callback, &value);
+}
+
 std::shared_ptr<ScriptingGCHandle> HoldCallback(ScriptingObjectPtr callback)
 {
     std::shared_ptr<ScriptingGCHandle> handle(new ScriptingGCHandle(),

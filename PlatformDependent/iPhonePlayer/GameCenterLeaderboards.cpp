@@ -5,6 +5,7 @@
 #include "Platform/GameServices/GameServices.h"
 #include "PlatformDependent/iPhonePlayer/GameCenterCallbacks.h"
 #include "PlatformDependent/iPhonePlayer/GameCenterFramework.h"
+#include "PlatformDependent/iPhonePlayer/GameCenterPlayers.h"
 #include "PlatformDependent/iPhonePlayer/GameCenterScores.h"
 #include "PlatformDependent/iPhonePlayer/GameCenterScreens.h"
 #include "Runtime/BaseClasses/ScriptingGCHandle.h"
@@ -25,11 +26,7 @@ namespace
 {
 void QueueLeaderboardResult(const std::shared_ptr<ScriptingGCHandle>& callback, int32_t success)
 {
-    ScriptingObjectPtr target = callback->Resolve();
-    ScriptingArguments arguments;
-    arguments.AddObject(target);
-    arguments.AddInt(success);
-    QueueCallback("LeaderboardCallbackWrapper", target, arguments);
+    QueueResult("LeaderboardCallbackWrapper", callback, success);
 }
 
 void FillLeaderboard(ScriptingObjectPtr managed, ScriptingArrayPtr scores, const GameServicesLeaderboardScores& result)
@@ -153,18 +150,11 @@ void GcLeaderboard::LoadScores(ScriptingArrayPtr playerIDs, const std::string& i
         }
         LoadPlatformScores(leaderboard, handle, managed);
     };
-    const int64_t idCount = playerIDs != nullptr ? scripting_array_length(playerIDs) : 0;
-    if (idCount == 0)
+    const std::vector<std::string> ids = PlayerWrapper::IdentifiersFromArray(playerIDs);
+    if (ids.empty())
     {
         create(request);
         return;
-    }
-    std::vector<std::string> ids;
-    for (int64_t i = 0; i < idCount; ++i)
-    {
-        ScriptingStringPtr id = *static_cast<ScriptingStringPtr*>(
-            scripting_array_element_address(playerIDs, sizeof(ScriptingStringPtr), static_cast<uintptr_t>(i)));
-        ids.push_back(id != nullptr ? scripting_string_to_utf8(id) : std::string());
     }
     framework->LoadPlayers(ids,
                            [create, request, ids](const std::vector<GameServicesPlayer>& players,

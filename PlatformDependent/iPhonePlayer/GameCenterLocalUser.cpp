@@ -49,15 +49,7 @@ void GcLocalUser::LoadFriends(ScriptingObjectPtr callback)
 {
     GameServices* framework = LoadGameKit();
     std::shared_ptr<ScriptingGCHandle> handle = HoldCallback(callback);
-    auto done = [handle]
-    {
-        ScopedThreadAttach attach(scripting_domain_get());
-        ScriptingObjectPtr target = handle->Resolve();
-        ScriptingArguments arguments;
-        arguments.AddObject(target);
-        arguments.AddInt(1);
-        QueueCallback("TriggerFriendsCallbackWrapper", target, arguments);
-    };
+    auto done = [handle] { QueueResult("TriggerFriendsCallbackWrapper", handle, 1); };
     if (framework == nullptr)
     {
         done();
@@ -68,23 +60,9 @@ void GcLocalUser::LoadFriends(ScriptingObjectPtr callback)
 
 void GcLocalUser::LoadUsers(ScriptingArrayPtr playerIDs, ScriptingObjectPtr callback)
 {
-    std::vector<std::string> ids;
-    const int64_t count = playerIDs != nullptr ? scripting_array_length(playerIDs) : 0;
-    for (int64_t i = 0; i < count; ++i)
-    {
-        ScriptingStringPtr id = *static_cast<ScriptingStringPtr*>(
-            scripting_array_element_address(playerIDs, sizeof(ScriptingStringPtr), static_cast<uintptr_t>(i)));
-        ids.push_back(id != nullptr ? scripting_string_to_utf8(id) : std::string());
-    }
+    const std::vector<std::string> ids = PlayerWrapper::IdentifiersFromArray(playerIDs);
     std::shared_ptr<ScriptingGCHandle> handle = HoldCallback(callback);
-    auto done = [handle]
-    {
-        ScopedThreadAttach attach(scripting_domain_get());
-        ScriptingObjectPtr target = handle->Resolve();
-        ScriptingArguments arguments;
-        arguments.AddObject(target);
-        QueueCallback("TriggerUsersCallbackWrapper", target, arguments);
-    };
+    auto done = [handle] { QueueResult("TriggerUsersCallbackWrapper", handle); };
     GameServices* framework = LoadGameKit();
     if (framework == nullptr)
     {

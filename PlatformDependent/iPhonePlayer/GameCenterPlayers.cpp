@@ -40,6 +40,19 @@ void LoadUserPhotoAsync(GameServices& framework, const GameServicesPlayer& playe
 }
 } // namespace
 
+std::vector<std::string> PlayerWrapper::IdentifiersFromArray(ScriptingArrayPtr playerIDs)
+{
+    std::vector<std::string> ids;
+    const int64_t count = playerIDs != nullptr ? scripting_array_length(playerIDs) : 0;
+    for (int64_t i = 0; i < count; ++i)
+    {
+        ScriptingStringPtr id = *static_cast<ScriptingStringPtr*>(
+            scripting_array_element_address(playerIDs, sizeof(ScriptingStringPtr), static_cast<uintptr_t>(i)));
+        ids.push_back(id != nullptr ? scripting_string_to_utf8(id) : std::string());
+    }
+    return ids;
+}
+
 void PlayerWrapper::LoadFriends(GameServices& framework, const Completion& completion)
 {
     GameServices* services = &framework;

@@ -29,6 +29,9 @@ public:
     typedef std::function<void()> Completion;
     typedef std::function<bool(const GameServicesPlayer& player)> IsFriend;
 
+    // The managed string array's texts in order; none for null.
+    static std::vector<std::string> IdentifiersFromArray(ScriptingArrayPtr playerIDs);
+
     static void LoadFriends(GameServices& framework, const Completion& completion);
     static void LoadUserIds(GameServices& framework, const std::vector<std::string>& playerIDs, bool friendsList,
                             const Completion& completion);

@@ -27,14 +27,7 @@ GcScoreData GcScore::ToData(const GameServicesScore& score)
 void GcScore::ReportScore(int64_t value, const char* leaderboardIdentifier, ScriptingObjectPtr callback)
 {
     std::shared_ptr<ScriptingGCHandle> handle = HoldCallback(callback);
-    auto answer = [handle](int32_t success)
-    {
-        ScopedThreadAttach attach(scripting_domain_get());
-        ScriptingArguments arguments;
-        arguments.AddObject(handle->Resolve());
-        arguments.AddInt(success);
-        QueueCallback("ScoreCallbackWrapper", handle->Resolve(), arguments);
-    };
+    auto answer = [handle](int32_t success) { QueueResult("ScoreCallbackWrapper", handle, success); };
     GameServices* framework = LoadGameKit();
     if (framework == nullptr)
     {

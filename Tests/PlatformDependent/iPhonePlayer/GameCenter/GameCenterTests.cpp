@@ -7,10 +7,8 @@
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/GameServices/GameServicesViewController.h"
 #include "Platform/UIKit/Application.h"
-#include "Platform/UIKit/ApplicationDelegate.h"
 #include "Platform/UIKit/RunLoop.h"
 #include "Platform/UIKit/RunLoopClock.h"
-#include "Platform/UIKit/Window.h"
 #include "Platform/VO2ROD/CorlibTypes.h"
 #include "PlatformDependent/iPhonePlayer/GameCenterAchievementCache.h"
 #include "PlatformDependent/iPhonePlayer/GameCenterAchievementDescriptions.h"
@@ -28,6 +26,7 @@
 #include "Runtime/Scripting/ScriptingManagerHooks.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
+#include "Tests/PlatformDependent/iPhonePlayer/WindowedTestDelegate.h"
 #include "Tests/Runtime/Scripting/ModuleStandIns.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
@@ -250,29 +249,6 @@ VO2ROD_CLASS_END()
 
 namespace
 {
-// A window with a root view controller, which presents the framework's views.
-class WindowedDelegate : public ApplicationDelegate
-{
-public:
-    WindowedDelegate() : m_Window(new Window(CGRectMake(0, 0, 375, 812))), m_Root(new ViewController())
-    {
-        m_Window->SetRootViewController(m_Root);
-        m_Window->MakeKeyAndVisible();
-    }
-    Window* GetWindow() const override { return m_Window; }
-    ViewController* Root() const { return m_Root; }
-
-protected:
-    ~WindowedDelegate() override
-    {
-        m_Root->Release();
-        m_Window->Release();
-    }
-
-private:
-    Window* m_Window;
-    ViewController* m_Root;
-};
 
 class GameCenterTest : public testing::Test
 {
@@ -346,7 +322,7 @@ protected:
     ViewController* ShowWindow()
     {
         RunLoop::GetMain().SetClock(&m_Clock);
-        m_Delegate = new WindowedDelegate();
+        m_Delegate = new WindowedTestDelegate();
         Application::CreateForTests(m_Delegate);
         m_Delegate->Release();
         GetPlayerFrameServices().hasBuildSettings = [] { return true; };
@@ -386,7 +362,7 @@ protected:
     ScriptingManagerHooks m_Hooks;
     InMemoryGameServices m_Services;
     VirtualRunLoopClock m_Clock;
-    WindowedDelegate* m_Delegate = nullptr;
+    WindowedTestDelegate* m_Delegate = nullptr;
 };
 
 ScriptingManagerHooks GameCenterTest::s_ManagerHooks;
