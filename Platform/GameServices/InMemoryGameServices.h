@@ -18,13 +18,27 @@ public:
     void SetLocalPlayer(const std::string& alias, const std::string& playerID, bool underage);
     void SetPhoto(const GameServicesImage& photo);
     void SetAchievements(const std::vector<GameServicesAchievement>& achievements);
+    // Other players the service knows; friends of the local player by identifier.
+    void SetPlayers(const std::vector<GameServicesPlayer>& players);
+    void SetFriends(const std::vector<std::string>& playerIDs);
+    void SetPlayerPhoto(const std::string& playerID, const GameServicesImage& photo);
+    // Older systems cannot load the friends as players.
+    void SetCanLoadFriendPlayers(bool can);
+    void SetAchievementDescriptions(const std::vector<GameServicesAchievementDescription>& descriptions);
+    void SetAchievementDescriptionImage(const std::string& identifier, const GameServicesImage& image);
+    void AddScore(const GameServicesScore& score);
+    void SetLeaderboardTitle(const std::string& identifier, const std::string& title);
+    // Screens made from now on have the leaderboard identifier property (true) or only the category.
+    void SetScreensHaveLeaderboardIdentifier(bool has);
     // The next requests of every kind fail with this description; empty clears it.
     void SetFailure(const std::string& description);
 
     // Signs the local player in: the handler gets no view controller and, on failure, the error.
     void CompleteSignIn(bool success);
-    // Asks for the sign-in view first, as the platform does for a new player.
+    // Asks for the sign-in view first, as the platform does for a new player: the handler gets it on
+    // the calling thread, the main thread on the platform. CompleteSignIn closes it.
     void RequestSignInView();
+    ViewController* GetSignInView();
 
     // Returns once every request made so far has completed.
     void WaitUntilIdle();
@@ -42,12 +56,27 @@ public:
     void ReportAchievement(const GameServicesAchievement& achievement, Completion completion) override;
     void ResetAchievements(Completion completion) override;
     void ReportScore(const GameServicesScore& score, Completion completion) override;
+    bool CanLoadFriendPlayers() override;
+    void LoadFriendPlayers(PlayersCompletion completion) override;
+    void LoadFriendIdentifiers(IdentifiersCompletion completion) override;
+    void LoadPlayers(const std::vector<std::string>& playerIDs, PlayersCompletion completion) override;
+    void LoadPlayerPhoto(const std::string& playerID, PhotoCompletion completion) override;
+    void LoadAchievementDescriptions(DescriptionsCompletion completion) override;
+    void LoadAchievementDescriptionImage(const std::string& identifier, PhotoCompletion completion) override;
+    std::shared_ptr<GameServicesLeaderboard> CreateLeaderboard(const GameServicesLeaderboardRequest& request) override;
+    GameServicesViewController* NewGameCenterViewController() override;
 
 private:
+    friend class InMemoryLeaderboard;
     void Post(std::function<void()> task);
     void Run();
     // Worker thread: apply under the lock unless requests fail, then the completion unlocked.
     void Complete(const std::function<void()>& apply, const Completion& completion);
+    // Worker thread: the photo stored under the key, else the error for a missing one.
+    void CompletePhoto(const std::map<std::string, GameServicesImage>& photos, const std::string& key,
+                       const PhotoCompletion& completion);
+    // Worker thread, under the lock: the leaderboard's best scores first, ranked from 1.
+    GameServicesLeaderboardScores ReadLeaderboard(const GameServicesLeaderboardRequest& request);
 
     std::mutex m_Mutex;
     std::condition_variable m_Changed;
@@ -67,6 +96,16 @@ private:
     bool m_Failing = false;
     int32_t m_ReportedAchievements = 0;
     int32_t m_ReportedScores = 0;
+    std::map<std::string, GameServicesPlayer> m_Players;
+    std::vector<std::string> m_Friends;
+    std::map<std::string, GameServicesImage> m_PlayerPhotos;
+    bool m_CanLoadFriendPlayers = true;
+    std::vector<GameServicesAchievementDescription> m_Descriptions;
+    std::map<std::string, GameServicesImage> m_DescriptionImages;
+    std::vector<GameServicesScore> m_Scores;
+    std::map<std::string, std::string> m_LeaderboardTitles;
+    bool m_ScreensHaveLeaderboardIdentifier = true;
+    ViewController* m_SignInView = nullptr;
 
     std::thread m_Worker;
 };

@@ -17,16 +17,6 @@ namespace
 {
 std::atomic<bool> s_ShowBanner{false};
 
-void QueueResult(const char* method, const std::shared_ptr<ScriptingGCHandle>& callback, int32_t success)
-{
-    ScopedThreadAttach attach(scripting_domain_get());
-    ScriptingObjectPtr target = callback->Resolve();
-    ScriptingArguments arguments;
-    arguments.AddObject(target);
-    arguments.AddInt(success);
-    QueueCallback(method, target, arguments);
-}
-
 void Report(const GameServicesAchievement& achievement, const std::shared_ptr<ScriptingGCHandle>& callback)
 {
     GameServices* framework = LoadGameKit();

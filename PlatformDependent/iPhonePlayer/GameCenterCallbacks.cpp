@@ -62,6 +62,18 @@ void InvokeCallback(const char* methodName, ScriptingArguments& arguments)
     invocation.Invoke();
 }
 
+void InvokeMethod(ScriptingObjectPtr target, const char* methodName, ScriptingArguments& arguments)
+{
+    ScopedThreadAttach attach(scripting_domain_get());
+    if (target == nullptr)
+        return;
+    ScriptingInvocation invocation(target, methodName);
+    if (invocation.method() == nullptr)
+        return;
+    invocation.CopyFrom(arguments);
+    invocation.Invoke();
+}
+
 void QueueCallback(const char* methodName, ScriptingObjectPtr callback, const ScriptingArguments& arguments)
 {
     QueuedCallback record;
@@ -75,6 +87,30 @@ void QueueCallback(const char* methodName, ScriptingObjectPtr callback, const Sc
     }
     Mutex::AutoLock lock(QueueMutex());
     Queue().push_back(std::move(record));
+}
+
+namespace
+{
+void QueueResultWith(const char* methodName, const std::shared_ptr<ScriptingGCHandle>& callback, const int32_t* value)
+{
+    ScopedThreadAttach attach(scripting_domain_get());
+    ScriptingObjectPtr target = callback->Resolve();
+    ScriptingArguments arguments;
+    arguments.AddObject(target);
+    if (value != nullptr)
+        arguments.AddInt(*value);
+    QueueCallback(methodName, target, arguments);
+}
+} // namespace
+
+void QueueResult(const char* methodName, const std::shared_ptr<ScriptingGCHandle>& callback)
+{
+    QueueResultWith(methodName, callback, nullptr);
+}
+
+void QueueResult(const char* methodName, const std::shared_ptr<ScriptingGCHandle>& callback, int32_t value)
+{
+    QueueResultWith(methodName, callback, &value);
 }
 
 std::shared_ptr<ScriptingGCHandle> HoldCallback(ScriptingObjectPtr callback)

@@ -1,10 +1,15 @@
 #include "PlatformDependent/iPhonePlayer/GameCenterLocalUser.h"
 #include <atomic>
+#include <memory>
+#include <vector>
 #include "Platform/GameServices/GameServices.h"
 #include "PlatformDependent/iPhonePlayer/GameCenterCallbacks.h"
 #include "PlatformDependent/iPhonePlayer/GameCenterFramework.h"
+#include "PlatformDependent/iPhonePlayer/GameCenterPlayers.h"
+#include "PlatformDependent/iPhonePlayer/GameCenterScreens.h"
 #include "PlatformDependent/iPhonePlayer/GameCenterTextures.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ScriptingGCHandle.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/PlayerFrame.h"
 #include "Runtime/ScriptingBackend/ScopedThreadAttach.h"
@@ -39,6 +44,33 @@ GcLocalUser& GcLocalUser::GetInstance()
 }
 
 GcLocalUser::GcLocalUser() : m_PresentingSignIn(false) {}
+
+void GcLocalUser::LoadFriends(ScriptingObjectPtr callback)
+{
+    GameServices* framework = LoadGameKit();
+    std::shared_ptr<ScriptingGCHandle> handle = HoldCallback(callback);
+    auto done = [handle] { QueueResult("TriggerFriendsCallbackWrapper", handle, 1); };
+    if (framework == nullptr)
+    {
+        done();
+        return;
+    }
+    PlayerWrapper::LoadFriends(*framework, done);
+}
+
+void GcLocalUser::LoadUsers(ScriptingArrayPtr playerIDs, ScriptingObjectPtr callback)
+{
+    const std::vector<std::string> ids = PlayerWrapper::IdentifiersFromArray(playerIDs);
+    std::shared_ptr<ScriptingGCHandle> handle = HoldCallback(callback);
+    auto done = [handle] { QueueResult("TriggerUsersCallbackWrapper", handle); };
+    GameServices* framework = LoadGameKit();
+    if (framework == nullptr)
+    {
+        done();
+        return;
+    }
+    PlayerWrapper::LoadUserIds(*framework, ids, false, done);
+}
 
 bool GcLocalUser::IsSupported()
 {
@@ -83,32 +115,31 @@ void GcLocalUser::Authenticate()
         return;
     }
     framework->SetAuthenticateHandler(
-        [this](bool hasViewController, const GameServicesError* error)
+        [this](ViewController* viewController, const GameServicesError* error)
         {
             if (error != nullptr)
             {
                 const std::string description = error->localizedDescription;
-                OnAuthenticate(hasViewController, &description);
+                OnAuthenticate(viewController, &description);
             }
             else
-                OnAuthenticate(hasViewController, nullptr);
+                OnAuthenticate(viewController, nullptr);
         });
 }
 
-void GcLocalUser::OnAuthenticate(bool hasViewController, const std::string* error)
+void GcLocalUser::OnAuthenticate(ViewController* viewController, const std::string* error)
 {
-    if (hasViewController)
+    if (viewController != nullptr)
     {
-        // The shell's root controller shows the view; the game loses focus meanwhile.
+        // The game loses focus while the view is shown.
+        if (ViewController* root = RootViewController())
+            root->PresentViewController(viewController, true);
         m_PresentingSignIn = true;
         SetPlayerFocus(false, false);
         return;
     }
-    if (m_PresentingSignIn)
-    {
+    if (m_PresentingSignIn.exchange(false))
         SetPlayerFocus(true, false);
-        m_PresentingSignIn = false;
-    }
     GameServices* framework = LoadGameKit();
     if (framework != nullptr && framework->IsLocalPlayerAuthenticated())
     {

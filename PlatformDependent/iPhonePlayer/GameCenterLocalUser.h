@@ -1,8 +1,10 @@
 #pragma once
+#include <atomic>
 #include <string>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 
 class Texture2D;
+class ViewController;
 
 namespace GameCenter
 {
@@ -21,17 +23,22 @@ public:
     bool IsUnderage();
     // The stored photo once signed in; otherwise a new placeholder, which replaces the stored image.
     Texture2D* GetUserImage();
+    // Queue "TriggerFriendsCallbackWrapper" / "TriggerUsersCallbackWrapper" once the list and all its
+    // photos have been handed to scripts (at once for none).
+    void LoadFriends(ScriptingObjectPtr callback);
+    void LoadUsers(ScriptingArrayPtr playerIDs, ScriptingObjectPtr callback);
 
     // The framework is there.
     bool IsSupported();
     // True while the sign-in view is shown.
-    bool IsPresentingSignIn() const { return m_PresentingSignIn; }
+    bool IsPresentingSignIn() const { return m_PresentingSignIn.load(); }
 
 private:
     GcLocalUser();
-    void OnAuthenticate(bool hasViewController, const std::string* error);
+    void OnAuthenticate(ViewController* viewController, const std::string* error);
     void StoreImage(Texture2D* image);
 
-    bool m_PresentingSignIn;
+    // Set on the main thread, cleared by the handler on the framework's thread.
+    std::atomic<bool> m_PresentingSignIn;
 };
 } // namespace GameCenter

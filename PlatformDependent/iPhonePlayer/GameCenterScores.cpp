@@ -3,6 +3,8 @@
 #include "Platform/GameServices/GameServices.h"
 #include "PlatformDependent/iPhonePlayer/GameCenterCallbacks.h"
 #include "PlatformDependent/iPhonePlayer/GameCenterFramework.h"
+#include "PlatformDependent/iPhonePlayer/GameCenterLeaderboards.h"
+#include "Runtime/Scripting/GameCenterScriptingClasses.h"
 #include "Runtime/BaseClasses/ScriptingGCHandle.h"
 #include "Runtime/ScriptingBackend/ScopedThreadAttach.h"
 
@@ -25,14 +27,7 @@ GcScoreData GcScore::ToData(const GameServicesScore& score)
 void GcScore::ReportScore(int64_t value, const char* leaderboardIdentifier, ScriptingObjectPtr callback)
 {
     std::shared_ptr<ScriptingGCHandle> handle = HoldCallback(callback);
-    auto answer = [handle](int32_t success)
-    {
-        ScopedThreadAttach attach(scripting_domain_get());
-        ScriptingArguments arguments;
-        arguments.AddObject(handle->Resolve());
-        arguments.AddInt(success);
-        QueueCallback("ScoreCallbackWrapper", handle->Resolve(), arguments);
-    };
+    auto answer = [handle](int32_t success) { QueueResult("ScoreCallbackWrapper", handle, success); };
     GameServices* framework = LoadGameKit();
     if (framework == nullptr)
     {
@@ -43,5 +38,25 @@ void GcScore::ReportScore(int64_t value, const char* leaderboardIdentifier, Scri
     score.leaderboardIdentifier = leaderboardIdentifier != nullptr ? leaderboardIdentifier : "";
     score.value = value;
     framework->ReportScore(score, [answer](const GameServicesError* error) { answer(error == nullptr ? 1 : 0); });
+}
+
+void GcScore::LoadScores(const char* leaderboardIdentifier, ScriptingObjectPtr callback)
+{
+    std::shared_ptr<ScriptingGCHandle> handle = HoldCallback(callback);
+    GameServices* framework = LoadGameKit();
+    if (framework == nullptr)
+    {
+        ScriptingArguments arguments;
+        arguments.AddObject(handle->Resolve());
+        arguments.AddArray(scripting_array_new(GetGameCenterScriptingClassesPublic().gcScoreData, sizeof(GcScoreData), 0));
+        InvokeCallback("ScoreLoaderCallbackWrapper", arguments);
+        return;
+    }
+    GameServicesLeaderboardRequest request;
+    request.identifier = leaderboardIdentifier != nullptr ? leaderboardIdentifier : "";
+    request.timeScope = 2;
+    request.location = 1;
+    request.length = 1;
+    GcLeaderboard::LoadPlatformScores(framework->CreateLeaderboard(request), handle, nullptr);
 }
 } // namespace GameCenter

@@ -23,6 +23,9 @@ class GcScore
 public:
     // Queues "ScoreCallbackWrapper" with 1 when the platform took the score, else 0.
     static void ReportScore(int64_t value, const char* leaderboardIdentifier, ScriptingObjectPtr callback);
+    // The top score of all time: "ScoreLoaderCallbackWrapper" with at most one score, at once from
+    // the completion.
+    static void LoadScores(const char* leaderboardIdentifier, ScriptingObjectPtr callback);
     // The value splits into its low and high 32 bits.
     static GcScoreData ToData(const GameServicesScore& score);
 };

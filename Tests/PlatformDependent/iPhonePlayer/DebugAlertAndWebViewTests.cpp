@@ -10,39 +10,17 @@
 #include "PlatformDependent/iPhonePlayer/WebViewController.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/Misc/PlayerFrameState.h"
+#include "Tests/PlatformDependent/iPhonePlayer/WindowedTestDelegate.h"
 
 namespace
 {
-class WindowedDelegate : public ApplicationDelegate
-{
-public:
-    WindowedDelegate() : m_Window(new Window(CGRectMake(0, 0, 375, 812))), m_Root(new ViewController())
-    {
-        m_Window->SetRootViewController(m_Root);
-        m_Window->MakeKeyAndVisible();
-    }
-    Window* GetWindow() const override { return m_Window; }
-    ViewController* Root() const { return m_Root; }
-
-protected:
-    ~WindowedDelegate() override
-    {
-        m_Root->Release();
-        m_Window->Release();
-    }
-
-private:
-    Window* m_Window;
-    ViewController* m_Root;
-};
-
 class ShellDialogTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         RunLoop::GetMain().SetClock(&m_Clock);
-        m_Delegate = new WindowedDelegate();
+        m_Delegate = new WindowedTestDelegate();
         m_Application = Application::CreateForTests(m_Delegate);
         m_Delegate->Release();
     }
@@ -54,7 +32,7 @@ protected:
     }
 
     VirtualRunLoopClock m_Clock;
-    WindowedDelegate* m_Delegate = nullptr;
+    WindowedTestDelegate* m_Delegate = nullptr;
     Application* m_Application = nullptr;
 };
 } // namespace
