@@ -118,9 +118,10 @@ void VuruzAppController::transitionToViewController(ViewController* controller)
     if (from != nullptr && from != controller)
         from->SetView(nullptr);
     m_Window->SetRootViewController(nullptr);
+    // The game view is the new root's before the window shows it.
+    controller->SetView(m_RootView);
     m_Window->SetRootViewController(controller);
     Store(m_RootController, controller);
-    controller->SetView(m_RootView);
     m_Window->SetFrame(Screen::GetMain().GetBounds());
     m_RootView->SetBounds(m_Window->GetBounds());
     m_RootView->SetCenter(m_Window->GetCenter());
@@ -231,4 +232,16 @@ uint64_t VuruzAppController::supportedInterfaceOrientationsForWindow(const Windo
 void VuruzAppController::willChangeStatusBarOrientation(int32_t orientation)
 {
     m_StatusBarOrientationBit = 1u << orientation;
+}
+
+void VuruzAppController::setViewsForTests(Window* window, View* gameView)
+{
+    window->Retain();
+    gameView->Retain();
+    if (m_Window != nullptr)
+        m_Window->Release();
+    if (m_VuruzView != nullptr)
+        m_VuruzView->Release();
+    m_Window = window;
+    m_VuruzView = gameView;
 }

@@ -95,6 +95,9 @@ public:
     uint64_t supportedInterfaceOrientationsForWindow(const Window* window) const;
     void willChangeStatusBarOrientation(int32_t orientation);
 
+    // Tests: the window and game view that launching would make (both retained).
+    void setViewsForTests(Window* window, View* gameView);
+
     // Hooks for subclasses.
     virtual void preStartVuruz() {}
     virtual void shouldAttachRenderDelegate() {}
