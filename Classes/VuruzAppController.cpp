@@ -431,4 +431,5 @@ void VuruzAppController::showGameUI()
     repaint();
     s_State.skipPresent = false;
     repaint();
+    View::SetAnimationsEnabled(true);
 }
