@@ -69,6 +69,7 @@ void SplashScreen::UpdateOrientation(int32_t orientation, const LaunchOrientatio
         {
             m_XibView = new View(GetBounds());
             AddSubview(m_XibView);
+            m_XibView->Release();
         }
         return;
     }
@@ -84,6 +85,7 @@ void SplashScreen::UpdateOrientation(int32_t orientation, const LaunchOrientatio
         {
             m_ImageView = new View(GetBounds());
             AddSubview(m_ImageView);
+            m_ImageView->Release();
         }
         return;
     }

@@ -9,6 +9,7 @@
 #include "Platform/Foundation/InfoPlist.h"
 #include "Platform/Foundation/ShellFolders.h"
 #include "Platform/UIKit/Device.h"
+#include "Platform/UIKit/RunLoop.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/View.h"
 #include "Platform/UIKit/Window.h"
@@ -102,6 +103,10 @@ protected:
     }
     void TearDown() override
     {
+        // The windows' queued appearance calls hold their controllers until they run.
+        while (RunLoop::GetMain().RunOnce(RunLoop::kDefaultMode, RunLoop::kDistantPast))
+        {
+        }
         HideActivityIndicator();
         HideSplashScreen();
         m_Window->Release();

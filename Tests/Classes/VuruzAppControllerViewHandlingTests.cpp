@@ -39,6 +39,10 @@ protected:
     }
     void TearDown() override
     {
+        // The windows' queued appearance calls hold their controllers until they run.
+        while (RunLoop::GetMain().RunOnce(RunLoop::kDefaultMode, RunLoop::kDistantPast))
+        {
+        }
         HideSplashScreen();
         Application::DestroyForTests();
         NotificationCenter::GetDefault().Reset();
