@@ -2,6 +2,7 @@
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/VuruzAppController.h"
+#include "Classes/VuruzView.h"
 #include "Platform/Device/DeviceFrameworks.h"
 #include "Platform/Device/OnScreenKeyboard.h"
 #include "Platform/EAGL/EAGLContext.h"
@@ -56,7 +57,8 @@ void VuruzAppController::selectRenderingAPI()
     for (int32_t i = 0; i < count; ++i)
     {
         const int32_t api = apis[i];
-        const bool works = api == kAPIMetal ? TryMetal() : (api == kAPIOpenGLES2 || api == kAPIOpenGLES3) && TryOpenGLES(api);
+        const bool works =
+            api == kAPIMetal ? TryMetal() : (api == kAPIOpenGLES2 || api == kAPIOpenGLES3) && TryOpenGLES(api);
         if (works)
         {
             state.selectedAPI = api;
@@ -112,7 +114,9 @@ void VuruzAppController::repaint()
     ShellState& state = GetShellState();
     if (state.framesStopped)
         return;
-    // Orientation requests and the rendering surface belong to the view handling, not in this build.
+    checkOrientationRequest();
+    if (VuruzView* view = dynamic_cast<VuruzView*>(m_VuruzView))
+        view->RecreateRenderingSurfaceIfNeeded();
     iPhonePlayerDeliverUIEvents();
     if (iPhonePlayerIsPaused())
         return;

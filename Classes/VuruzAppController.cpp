@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include "Classes/RenderPluginDelegate.h"
+#include "Classes/ActivityIndicator.h"
+#include "Classes/OrientationSupport.h"
 #include "Classes/ShellAssert.h"
+#include "Classes/SplashScreen.h"
+#include "Platform/Foundation/InfoPlist.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/Metal/MetalDevice.h"
 #include "Platform/UIKit/Application.h"
@@ -179,6 +183,12 @@ VuruzAppController::~VuruzAppController()
         m_SnapshotView->Release();
     if (m_RootController != nullptr)
         m_RootController->Release();
+    for (ViewController*& controller : m_ViewControllerForOrientation)
+    {
+        if (controller != nullptr)
+            controller->Release();
+        controller = nullptr;
+    }
     if (m_VuruzView != nullptr)
         m_VuruzView->Release();
     if (m_Window != nullptr)
@@ -206,6 +216,7 @@ bool VuruzAppController::DidFinishLaunchingWithOptions(Application& application,
 
     iPhonePlayerInitNoGraphics(ShellBundlePath().c_str());
     selectRenderingAPI();
+    VuruzRenderingView::InitializeForAPI(s_State.selectedAPI);
 
     m_Window = new Window(Screen::GetMain().GetBounds());
     m_VuruzView = createVuruzView();
@@ -219,8 +230,7 @@ bool VuruzAppController::DidFinishLaunchingWithOptions(Application& application,
 
 View* VuruzAppController::createVuruzView()
 {
-    // The rendering view of the selected API comes with the display surfaces.
-    return new VuruzView(Screen::GetMain().GetBounds());
+    return VuruzView::CreateFromMainScreen();
 }
 
 View* VuruzAppController::createSnapshotView()
@@ -247,10 +257,12 @@ void VuruzAppController::DidBecomeActive(Application&)
     {
         View* snapshot = m_SnapshotView;
         m_SnapshotView = nullptr;
-        RunLoop::GetMain().EnqueueMainQueue([snapshot] {
-            snapshot->RemoveFromSuperview();
-            snapshot->Release();
-        });
+        RunLoop::GetMain().EnqueueMainQueue(
+            [snapshot]
+            {
+                snapshot->RemoveFromSuperview();
+                snapshot->Release();
+            });
     }
     if (s_State.engineReady)
     {
@@ -283,13 +295,15 @@ void VuruzAppController::WillResignActive(Application&)
             // A last frame in which the scripts receive the pause message.
             repaint();
             VuruzPause(1);
-            RunLoop::GetMain().EnqueueMainQueue([this] {
-                if (!s_State.inactive || m_SnapshotView != nullptr || m_RootView == nullptr)
-                    return;
-                m_SnapshotView = createSnapshotView();
-                if (m_SnapshotView != nullptr)
-                    m_RootView->AddSubview(m_SnapshotView);
-            });
+            RunLoop::GetMain().EnqueueMainQueue(
+                [this]
+                {
+                    if (!s_State.inactive || m_SnapshotView != nullptr || m_RootView == nullptr)
+                        return;
+                    m_SnapshotView = createSnapshotView();
+                    if (m_SnapshotView != nullptr)
+                        m_RootView->AddSubview(m_SnapshotView);
+                });
         }
     }
     s_State.inactive = true;
@@ -365,11 +379,33 @@ void VuruzAppController::setPaused(bool paused)
 
 void VuruzAppController::createUI()
 {
-    m_RootController = new ViewController();
-    m_RootController->SetView(m_VuruzView);
-    m_RootView = m_VuruzView;
-    m_Window->SetRootViewController(m_RootController);
+    if (m_VuruzView == nullptr)
+        SHELL_ASSERT_FAILURE("_vuruzView should be inited at this point", "Classes/VuruzAppController", __LINE__);
+    if (m_Window == nullptr)
+        SHELL_ASSERT_FAILURE("_window should be inited at this point", "Classes/VuruzAppController", __LINE__);
+    ViewController* root = createRootViewController();
+    if (root != nullptr)
+        root->Retain();
+    if (m_RootController != nullptr)
+        m_RootController->Release();
+    m_RootController = root;
+    if (m_RootController != nullptr)
+        willStartWithViewController(m_RootController);
+    if (m_RootView == nullptr)
+        SHELL_ASSERT_FAILURE("_rootView  should be inited at this point", "Classes/VuruzAppController", __LINE__);
+    if (m_RootController == nullptr)
+        SHELL_ASSERT_FAILURE("_rootController should be inited at this point", "Classes/VuruzAppController", __LINE__);
     m_Window->MakeKeyAndVisible();
+    View::SetAnimationsEnabled(false);
+    ShowSplashScreen(m_Window);
+    updateAppOrientation(EngineOrientationOfController(m_Window->GetRootViewController()));
+    ShowActivityIndicator(SplashScreen::Instance(), LoadingActivityIndicatorStyle());
+    bool controllerBasedStatusBar = true;
+    if (InfoPlist::GetMainBundleBool("UIViewControllerBasedStatusBarAppearance", controllerBasedStatusBar) &&
+        !controllerBasedStatusBar)
+        std::printf("\nSetting UIViewControllerBasedStatusBarAppearance to NO is no longer supported.\nApple actively "
+                    "discourages that, and all application-wide methods of changing status bar appearance are "
+                    "deprecated\n");
     SetTouchVuruzViewQuery(&ShellVuruzView);
     InstallKeyboardShellServices(&ShellKeyboardGameView);
     if (KeyboardDelegate::Existing() == nullptr)
@@ -378,10 +414,22 @@ void VuruzAppController::createUI()
 
 void VuruzAppController::showGameUI()
 {
+    HideActivityIndicator();
+    HideSplashScreen();
+    checkOrientationRequest();
+    VuruzView* gameView = dynamic_cast<VuruzView*>(m_VuruzView);
+    if (gameView != nullptr)
+        gameView->RecreateRenderingSurface();
+    m_Window->AddSubview(m_RootView);
+    m_Window->SetRootViewController(m_RootController);
+    m_Window->BringSubviewToFront(m_RootView);
+    updateAppOrientation(EngineOrientationOfController(m_RootController));
+
     s_State.engineReady = true;
     // The first frame is drawn but not shown, so the launch screen stays until a whole frame exists.
     s_State.skipPresent = true;
     repaint();
     s_State.skipPresent = false;
     repaint();
+    View::SetAnimationsEnabled(true);
 }

@@ -72,6 +72,32 @@ public:
     // Shown over the game while inactive: none here, a subclass may supply one (retained).
     virtual View* createSnapshotView();
 
+    // View handling (VuruzAppController+ViewHandling.cpp): the root controller for the orientation
+    // scripts request, applied at the start of a frame. Index 0 is the auto-rotating controller,
+    // 1 to 4 one per fixed orientation, each made on first use.
+    virtual ViewController* createVuruzViewControllerDefault();
+    virtual ViewController* createVuruzViewControllerForOrientation(int32_t orientation);
+    ViewController* createRootViewController();
+    ViewController* createRootViewControllerForOrientation(int32_t orientation);
+    void willStartWithViewController(ViewController* controller);
+    virtual void willTransitionToViewController(ViewController* toController, ViewController* fromController);
+    void didTransitionToViewController(ViewController* toController, ViewController* fromController);
+    void transitionToViewController(ViewController* controller);
+    ViewController* topMostController() const;
+    void updateAppOrientation(int32_t orientation);
+    void interfaceWillChangeOrientationTo(int32_t orientation);
+    void interfaceDidChangeOrientationFrom(int32_t orientation);
+    void orientInterface(int32_t orientation);
+    void checkOrientationRequest();
+    void executeForEveryViewController(const std::function<void(ViewController*)>& block) const;
+    ViewController* viewControllerForOrientation(int32_t index) const;
+    // The platform's questions: what the window may show, and the status bar's coming orientation.
+    uint64_t supportedInterfaceOrientationsForWindow(const Window* window) const;
+    void willChangeStatusBarOrientation(int32_t orientation);
+
+    // Tests: the window and game view that launching would make (both retained).
+    void setViewsForTests(Window* window, View* gameView);
+
     // Hooks for subclasses.
     virtual void preStartVuruz() {}
     virtual void shouldAttachRenderDelegate() {}
@@ -104,6 +130,8 @@ private:
     ViewController* m_RootController = nullptr;
     View* m_SnapshotView = nullptr;
     int64_t m_CurOrientation = 1;
+    ViewController* m_ViewControllerForOrientation[5] = {};
+    uint64_t m_StatusBarOrientationBit = 0;
     RenderPluginDelegate* m_RenderDelegate = nullptr;
     std::function<void()> m_QuitHandler;
 };

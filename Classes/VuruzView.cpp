@@ -1,11 +1,33 @@
 #include "Classes/VuruzView.h"
 #include <cstring>
+#include "Classes/OrientationSupport.h"
+#include "Classes/VuruzAppController.h"
 #include "Platform/Device/KeyboardDelegate.h"
+#include "Platform/UIKit/Screen.h"
 #include "PlatformDependent/iPhonePlayer/InputEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 
 namespace
 {
 int32_t s_HeldKey = 0;
+MainDisplaySurfaceSeam s_SurfaceSeam;
+
+MainDisplaySurfaceSettings WantedSurfaceSettings()
+{
+    MainDisplaySurfaceSettings wanted;
+    if (s_SurfaceSeam.querySettings != nullptr)
+        s_SurfaceSeam.querySettings(wanted);
+    iPhonePlayerRequestedRenderSize(wanted.renderWidth, wanted.renderHeight);
+    return wanted;
+}
+
+// The engine frame of a repaint, drawn while presents are skipped.
+void RunEngineFrame()
+{
+    iPhonePlayerProcessInput();
+    iPhonePlayerFrameStep(false);
+}
 
 // The keys of a hardware keyboard the engine tells apart, unmodified.
 const char kPlainKeys[] = "1234567890-=qwertyuiop[]asdfghjkl;'\\`zxcvbnm,./!@#$%^&*()_+{}:\"|<>?~ \t\r\b\\";
@@ -59,8 +81,125 @@ const char* NumericPadKeyName(char c)
 }
 } // namespace
 
-VuruzView::VuruzView(const CGRect& frame) : View(frame)
+void SetMainDisplaySurfaceSeam(const MainDisplaySurfaceSeam& seam)
 {
+    s_SurfaceSeam = seam;
+}
+
+VuruzView::VuruzView(const CGRect& frame, double scaleFactor) : VuruzRenderingView(frame)
+{
+    SetMultipleTouchEnabled(true);
+    SetExclusiveTouch(true);
+    SetContentScaleFactor(scaleFactor);
+    OnUpdateSurfaceSize(frame.size);
+}
+
+VuruzView* VuruzView::CreateFromMainScreen()
+{
+    const Screen& screen = Screen::GetMain();
+    return new VuruzView(screen.GetBounds(), screen.GetScale());
+}
+
+void VuruzView::OnUpdateSurfaceSize(const CGSize& size)
+{
+    m_SurfaceSize = size;
+    const double scale = GetContentScaleFactor();
+    const uint32_t width = static_cast<uint32_t>(size.width * scale);
+    const uint32_t height = static_cast<uint32_t>(size.height * scale);
+    m_CurOrientation = iPhonePlayerSetSurfaceSize(width, height, m_CurOrientation);
+    ReportSafeArea();
+    const char* layer = LayerClass();
+    if (layer != nullptr && std::strcmp(layer, "CAMetalLayer") == 0)
+        m_DrawableSize = CGSize{size.width * scale, size.height * scale};
+}
+
+void VuruzView::ReportSafeArea()
+{
+    const float s = static_cast<float>(GetContentScaleFactor());
+    const UIEdgeInsets insets = View::InstancesRespondToSafeAreaInsets() ? GetSafeAreaInsets() : UIEdgeInsetsZero;
+    const CGRect bounds = GetBounds();
+    const auto pixels = [s](double points) { return static_cast<float>(static_cast<uint32_t>(points * s)); };
+    iPhonePlayerSetSafeArea(pixels(insets.left), pixels(insets.bottom),
+                            pixels(bounds.size.width - insets.left - insets.right),
+                            pixels(bounds.size.height - insets.top - insets.bottom));
+}
+
+void VuruzView::SafeAreaInsetsDidChange()
+{
+    ReportSafeArea();
+}
+
+void VuruzView::LayoutSubviews()
+{
+    const CGSize size = GetBounds().size;
+    if (m_SurfaceSize != size)
+        m_ShouldRecreateView = true;
+    OnUpdateSurfaceSize(size);
+    const std::vector<View*> subviews = GetSubviews();
+    for (View* subview : subviews)
+        if (auto* listener = dynamic_cast<VuruzViewLayoutListener*>(subview))
+            listener->OnVuruzUpdateViewLayout();
+    View::LayoutSubviews();
+}
+
+void VuruzView::RecreateRenderingSurfaceIfNeeded()
+{
+    const MainDisplaySurfaceSettings wanted = WantedSurfaceSettings();
+    MainDisplaySurfaceSettings current;
+    bool multisampling = false;
+    // Without the display side there is nothing to compare: only a layout change rebuilds.
+    bool upToDate = true;
+    if (s_SurfaceSeam.currentSurface != nullptr)
+    {
+        upToDate = s_SurfaceSeam.currentSurface(current, multisampling) && current.renderWidth == wanted.renderWidth &&
+                   current.renderHeight == wanted.renderHeight &&
+                   current.disableDepthAndStencil == wanted.disableDepthAndStencil &&
+                   (!multisampling || current.msaaSampleCount == wanted.msaaSampleCount) &&
+                   current.srgb == wanted.srgb && current.wideColor == wanted.wideColor &&
+                   current.metalMemorylessDepth == wanted.metalMemorylessDepth;
+    }
+    if (m_ShouldRecreateView || !upToDate)
+        RecreateRenderingSurface();
+}
+
+void VuruzView::RecreateRenderingSurface()
+{
+    ShellState& state = GetShellState();
+    if (state.renderingInitialised)
+    {
+        const MainDisplaySurfaceSettings wanted = WantedSurfaceSettings();
+        if (s_SurfaceSeam.recreateSurface != nullptr)
+            s_SurfaceSeam.recreateSurface(wanted);
+        // The frames drawn here fill the new surface without reaching the screen.
+        if (state.engineReady)
+        {
+            state.skipPresent = true;
+            if (!iPhonePlayerIsPaused())
+            {
+                RunEngineFrame();
+                if (m_ViewIsRotating)
+                    RunEngineFrame();
+            }
+            state.skipPresent = false;
+        }
+    }
+    m_ShouldRecreateView = false;
+}
+
+void VuruzView::WillRotateToOrientation(int32_t to, int32_t from)
+{
+    to = ConvertToEngineOrientation(to);
+    from = ConvertToEngineOrientation(from);
+    m_CurOrientation =
+        from != 0 ? OrientationAfterTransform(m_CurOrientation, TransformBetweenOrientations(from, to)) : to;
+    m_ViewIsRotating = true;
+}
+
+void VuruzView::DidRotate()
+{
+    if (m_ShouldRecreateView)
+        RecreateRenderingSurface();
+    m_ViewIsRotating = false;
 }
 
 VuruzView::~VuruzView() = default;

@@ -1,5 +1,7 @@
 #include "Platform/Foundation/InfoPlist.h"
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -378,6 +380,50 @@ private:
     const char* m_End;
 };
 
+// Decimal or hexadecimal integers, decimal reals; surrounding whitespace is allowed. A number that
+// does not read is passed over, as a value of an unknown kind.
+bool ParseNumber(const core::string& text, bool integer, double& number)
+{
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    errno = 0;
+    if (integer)
+        number = static_cast<double>(std::strtoll(begin, &end, 0));
+    else
+        number = std::strtod(begin, &end);
+    if (end == begin || errno != 0)
+        return false;
+    while (*end != '\0' && IsSpace(*end))
+        ++end;
+    return *end == '\0' && std::isfinite(number);
+}
+
+// The strings of an array whose opening tag is read; other elements are passed over.
+bool ReadStringArray(PlistCursor& cursor, std::vector<core::string>& items)
+{
+    Tag tag;
+    core::string value;
+    for (;;)
+    {
+        if (!cursor.SkipSpaceAndComments() || !cursor.ReadTag(tag))
+            return false;
+        if (tag.Is(kCloseTag, "array"))
+            return true;
+        if (tag.Is(kOpenTag, "string"))
+        {
+            if (!cursor.ReadText(value) || !cursor.ReadTag(tag) || !tag.Is(kCloseTag, "string"))
+                return false;
+            items.push_back(value);
+        }
+        else if (tag.Is(kEmptyTag, "string"))
+            items.emplace_back();
+        else if (tag.kind == kCloseTag)
+            return false;
+        else if (tag.kind == kOpenTag && !cursor.SkipElementContent(tag, 2))
+            return false;
+    }
+}
+
 // The top-level dictionary's entries, or false for anything that is not a whole property list.
 bool ParseDocument(PlistCursor& cursor, InfoPlist& values)
 {
@@ -412,6 +458,24 @@ bool ParseDocument(PlistCursor& cursor, InfoPlist& values)
             }
             else if (tag.Is(kEmptyTag, "string"))
                 values.SetString(key, core::string());
+            else if (tag.Is(kEmptyTag, "true") || tag.Is(kEmptyTag, "false"))
+                values.SetNumber(key, tag.Is(kEmptyTag, "true") ? 1.0 : 0.0, true);
+            else if (tag.Is(kOpenTag, "integer") || tag.Is(kOpenTag, "real"))
+            {
+                const Tag open = tag;
+                if (!cursor.ReadText(value) || !cursor.ReadTag(tag) || tag.kind != kCloseTag || !tag.SameName(open))
+                    return false;
+                double number;
+                if (ParseNumber(value, open.Is(kOpenTag, "integer"), number))
+                    values.SetNumber(key, number);
+            }
+            else if (tag.Is(kOpenTag, "array"))
+            {
+                std::vector<core::string> items;
+                if (!ReadStringArray(cursor, items))
+                    return false;
+                values.SetStringArray(key, items);
+            }
             else if (tag.kind == kCloseTag)
                 return false;
             else if (tag.kind == kOpenTag && !cursor.SkipElementContent(tag, 1))
@@ -465,21 +529,44 @@ InfoPlist& MainBundleValues()
 }
 
 bool s_MainBundleRead = false;
+
+// The main bundle's values, read on first use, under the lock.
+template <typename Getter> bool ReadMainBundle(Getter get)
+{
+    Mutex::AutoLock lock(MainBundleMutex());
+    if (!s_MainBundleRead)
+    {
+        const core::string bundle = ShellBundlePath();
+        if (!bundle.empty())
+        {
+            MainBundleValues().ReadFromBundle(bundle);
+            s_MainBundleRead = true;
+        }
+    }
+    return get(MainBundleValues());
+}
 } // namespace
+
+void InfoPlist::Clear()
+{
+    m_Entries.clear();
+    m_Numbers.clear();
+    m_Arrays.clear();
+}
 
 bool InfoPlist::Parse(const char* text, size_t length)
 {
-    m_Entries.clear();
+    Clear();
     PlistCursor cursor(text, length);
     if (ParseDocument(cursor, *this))
         return true;
-    m_Entries.clear();
+    Clear();
     return false;
 }
 
 bool InfoPlist::ReadFromBundle(const core::string& bundlePath)
 {
-    m_Entries.clear();
+    Clear();
     core::string bytes;
     if (!ReadWholeFile(AppendPathName(bundlePath, kFileName), bytes))
         return false;
@@ -499,8 +586,81 @@ bool InfoPlist::GetString(const char* key, core::string& value) const
     return false;
 }
 
+void InfoPlist::Forget(const core::string& key, bool strings)
+{
+    auto erase = [&key](auto& entries)
+    {
+        for (auto it = entries.begin(); it != entries.end(); ++it)
+        {
+            if (it->first == key)
+            {
+                entries.erase(it);
+                return;
+            }
+        }
+    };
+    if (strings)
+        erase(m_Entries);
+    erase(m_Numbers);
+    erase(m_Arrays);
+}
+
+bool InfoPlist::GetBool(const char* key, bool& value) const
+{
+    for (const auto& entry : m_Numbers)
+    {
+        if (entry.first.compare(key) == 0)
+        {
+            value = entry.second.value != 0.0;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool InfoPlist::GetInteger(const char* key, int64_t& value) const
+{
+    for (const auto& entry : m_Numbers)
+    {
+        if (entry.first.compare(key) == 0)
+        {
+            // Out of range saturates rather than overflowing the conversion.
+            const double number = entry.second.value;
+            value = number >= 9.2e18 ? INT64_MAX : number <= -9.2e18 ? INT64_MIN : static_cast<int64_t>(number);
+            return true;
+        }
+    }
+    return false;
+}
+
+void InfoPlist::SetNumber(const core::string& key, double value, bool isBoolean)
+{
+    Forget(key, true);
+    m_Numbers.emplace_back(key, Number{value, isBoolean});
+}
+
+bool InfoPlist::GetStringArray(const char* key, std::vector<core::string>& value) const
+{
+    for (const auto& entry : m_Arrays)
+    {
+        if (entry.first.compare(key) == 0)
+        {
+            value = entry.second;
+            return true;
+        }
+    }
+    return false;
+}
+
+void InfoPlist::SetStringArray(const core::string& key, const std::vector<core::string>& value)
+{
+    Forget(key, true);
+    m_Arrays.emplace_back(key, value);
+}
+
 void InfoPlist::SetString(const core::string& key, const core::string& value)
 {
+    Forget(key, false);
     for (auto& entry : m_Entries)
     {
         if (entry.first.compare(key) == 0)
@@ -514,17 +674,22 @@ void InfoPlist::SetString(const core::string& key, const core::string& value)
 
 bool InfoPlist::GetMainBundleString(const char* key, core::string& value)
 {
-    Mutex::AutoLock lock(MainBundleMutex());
-    if (!s_MainBundleRead)
-    {
-        const core::string bundle = ShellBundlePath();
-        if (!bundle.empty())
-        {
-            MainBundleValues().ReadFromBundle(bundle);
-            s_MainBundleRead = true;
-        }
-    }
-    return MainBundleValues().GetString(key, value);
+    return ReadMainBundle([&](const InfoPlist& values) { return values.GetString(key, value); });
+}
+
+bool InfoPlist::GetMainBundleBool(const char* key, bool& value)
+{
+    return ReadMainBundle([&](const InfoPlist& values) { return values.GetBool(key, value); });
+}
+
+bool InfoPlist::GetMainBundleInteger(const char* key, int64_t& value)
+{
+    return ReadMainBundle([&](const InfoPlist& values) { return values.GetInteger(key, value); });
+}
+
+bool InfoPlist::GetMainBundleStringArray(const char* key, std::vector<core::string>& value)
+{
+    return ReadMainBundle([&](const InfoPlist& values) { return values.GetStringArray(key, value); });
 }
 
 void InfoPlist::SetMainBundleForTests(const InfoPlist* values)

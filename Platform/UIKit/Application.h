@@ -35,6 +35,9 @@ public:
     void EndIgnoringInteractionEvents();
     bool IsStatusBarHidden() const { return m_StatusBarHidden; }
     void SetStatusBarHidden(bool hidden) { m_StatusBarHidden = hidden; }
+    // The interface orientation the status bar is drawn for (1 to 4).
+    int64_t GetStatusBarOrientation() const { return m_StatusBarOrientation; }
+    void SetStatusBarOrientation(int64_t orientation) { m_StatusBarOrientation = orientation; }
 
     void ResignActive();    // active -> inactive: WillResignActive
     void EnterBackground(); // inactive -> background: DidEnterBackground
@@ -61,4 +64,5 @@ private:
     State m_State = kStateInactive;
     int m_IgnoringInteraction = 0;
     bool m_StatusBarHidden = true;
+    int64_t m_StatusBarOrientation = 1;
 };

@@ -80,6 +80,7 @@ void Device::ResetForTests()
     device.m_SystemVersion = kDefaultSystemVersion;
     device.m_Orientation = kDeviceOrientationPortrait;
     device.m_GeneratingCount = 0;
+    device.m_UserInterfaceIdiom = 0;
 }
 
 int CompareVersionStrings(const std::string& a, const std::string& b)

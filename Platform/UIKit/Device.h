@@ -28,6 +28,9 @@ public:
     std::string GetModel() const { return "iPhone"; }
     std::string GetSystemVersion() const;
     void SetSystemVersion(std::string version);
+    // The interface idiom: 0 phone, 1 pad.
+    int64_t GetUserInterfaceIdiom() const { return m_UserInterfaceIdiom; }
+    void SetUserInterfaceIdiom(int64_t idiom) { m_UserInterfaceIdiom = idiom; }
 
     // Nested: notifications stop when every begin has its end.
     void BeginGeneratingDeviceOrientationNotifications();
@@ -48,6 +51,7 @@ private:
     std::string m_SystemVersion;
     int64_t m_Orientation;
     int m_GeneratingCount;
+    int64_t m_UserInterfaceIdiom = 0;
 };
 
 // -1, 0 or 1, comparing runs of digits as numbers ("9.1" < "10.0", "12.4.1" > "12.4", "9" < "9.1").

@@ -35,6 +35,26 @@ void Screen::RestoreDefaults()
     m_DisplayGamut = kDisplayGamutP3;
     // That phone has no force touch.
     m_ForceTouchCapability = 1;
+    m_InterfaceOrientation = 1;
+}
+
+CGPoint Screen::ConvertPointToFixedCoordinateSpace(const CGPoint& point) const
+{
+    // The fixed space is the portrait one of the bounds; the interface's origin sits at the corner
+    // of the fixed space its rotation brings to the top left.
+    const double w = m_Bounds.size.width < m_Bounds.size.height ? m_Bounds.size.width : m_Bounds.size.height;
+    const double h = m_Bounds.size.width < m_Bounds.size.height ? m_Bounds.size.height : m_Bounds.size.width;
+    switch (m_InterfaceOrientation)
+    {
+    case 2:
+        return CGPoint{w - point.x, h - point.y};
+    case 3:
+        return CGPoint{w - point.y, point.x};
+    case 4:
+        return CGPoint{point.y, h - point.x};
+    default:
+        return point;
+    }
 }
 
 Screen& Screen::GetMain()

@@ -49,6 +49,12 @@ public:
     // The trait collection's force-touch capability: 0 unknown, 1 unavailable, 2 available.
     int64_t GetForceTouchCapability() const { return m_ForceTouchCapability; }
 
+    // The interface orientation the screen's coordinate space is turned to (1 to 4, as the
+    // platform numbers them), and a point of that space in the fixed, portrait-up space.
+    int64_t GetInterfaceOrientation() const { return m_InterfaceOrientation; }
+    void SetInterfaceOrientation(int64_t orientation) { m_InterfaceOrientation = orientation; }
+    CGPoint ConvertPointToFixedCoordinateSpace(const CGPoint& point) const;
+
     // Stand-in settings.
     void SetBounds(const CGRect& bounds) { m_Bounds = bounds; }
     void SetScale(double scale) { m_Scale = scale; }
@@ -72,4 +78,5 @@ private:
     int64_t m_HardwareMaximumFps;
     int64_t m_DisplayGamut;
     int64_t m_ForceTouchCapability;
+    int64_t m_InterfaceOrientation;
 };

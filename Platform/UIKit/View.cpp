@@ -50,6 +50,7 @@ void ScheduleLayoutPass()
 } // namespace
 
 View* View::s_FirstResponder = nullptr;
+bool View::s_AnimationsEnabled = true;
 
 View::View(const CGRect& frame) : m_Frame(frame) {}
 
@@ -61,6 +62,37 @@ View::~View()
     {
         subview->m_Superview = nullptr;
         subview->Release();
+    }
+}
+
+void View::SetBounds(const CGRect& bounds)
+{
+    const CGPoint center = GetCenter();
+    SetFrame(CGRectMake(center.x - bounds.size.width / 2, center.y - bounds.size.height / 2, bounds.size.width,
+                        bounds.size.height));
+}
+
+CGPoint View::GetCenter() const
+{
+    return CGPoint{m_Frame.origin.x + m_Frame.size.width / 2, m_Frame.origin.y + m_Frame.size.height / 2};
+}
+
+void View::SetCenter(const CGPoint& center)
+{
+    m_Frame.origin.x = center.x - m_Frame.size.width / 2;
+    m_Frame.origin.y = center.y - m_Frame.size.height / 2;
+}
+
+void View::BringSubviewToFront(View* view)
+{
+    for (auto it = m_Subviews.begin(); it != m_Subviews.end(); ++it)
+    {
+        if (*it == view)
+        {
+            m_Subviews.erase(it);
+            m_Subviews.push_back(view);
+            return;
+        }
     }
 }
 
@@ -240,6 +272,7 @@ bool View::ResignFirstResponder()
 void View::ResetForTests()
 {
     s_FirstResponder = nullptr;
+    s_AnimationsEnabled = true;
     s_RespondsToSafeAreaInsets = true;
     SafeAreaInsetsShim() = nullptr;
     PendingLayout().reset();

@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include "Platform/UIKit/AffineTransform.h"
 #include "Platform/UIKit/GestureRecognizer.h"
 #include "Platform/UIKit/UIGeometry.h"
 #include "Platform/UIKit/UIObject.h"
@@ -23,6 +24,22 @@ public:
     // A new size marks the view for layout.
     void SetFrame(const CGRect& frame);
     CGRect GetBounds() const { return CGRect{CGPoint(), m_Frame.size}; }
+    // A new bounds size keeps the view's centre and marks it for layout; the origin stays zero.
+    void SetBounds(const CGRect& bounds);
+    CGPoint GetCenter() const;
+    void SetCenter(const CGPoint& center);
+    // Kept for whoever draws the view; the stand-in's frame does not follow it.
+    CGAffineTransform GetTransform() const { return m_Transform; }
+    void SetTransform(const CGAffineTransform& transform) { m_Transform = transform; }
+    // The autoresizing mask (flexible width 2, flexible height 16) and the subview flag, as set.
+    void SetAutoresizingMask(uint64_t mask) { m_AutoresizingMask = mask; }
+    uint64_t GetAutoresizingMask() const { return m_AutoresizingMask; }
+    void SetAutoresizesSubviews(bool on) { m_AutoresizesSubviews = on; }
+    bool GetAutoresizesSubviews() const { return m_AutoresizesSubviews; }
+    void SetExclusiveTouch(bool on) { m_ExclusiveTouch = on; }
+    bool IsExclusiveTouch() const { return m_ExclusiveTouch; }
+    // Raises the subview to the front (the end of the subview list); nothing for another view's.
+    void BringSubviewToFront(View* view);
 
     // Retains the view and moves it from its old superview; re-adding brings it to the front.
     void AddSubview(View* view);
@@ -81,6 +98,10 @@ public:
         return m_GestureRecognizers;
     }
 
+    // Whether view changes animate; on by default.
+    static void SetAnimationsEnabled(bool enabled) { s_AnimationsEnabled = enabled; }
+    static bool AreAnimationsEnabled() { return s_AnimationsEnabled; }
+
     // The safe-area feature back to its default, shim removed, no layout pass pending.
     static void ResetForTests();
 
@@ -95,11 +116,16 @@ private:
     virtual void DidResignFirstResponder() {}
 
     static View* s_FirstResponder;
+    static bool s_AnimationsEnabled;
 
     bool IsAncestorOrSelf(const View* view) const;
     void DetachFromSuperview();
 
     CGRect m_Frame;
+    CGAffineTransform m_Transform;
+    uint64_t m_AutoresizingMask = 0;
+    bool m_AutoresizesSubviews = true;
+    bool m_ExclusiveTouch = false;
     View* m_Superview = nullptr;
     std::vector<View*> m_Subviews;
     ViewController* m_ViewController = nullptr;

@@ -2,6 +2,8 @@
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/View.h"
 
+int32_t ViewController::s_RotationAttempts = 0;
+
 ViewController::~ViewController()
 {
     if (m_Presented != nullptr)
@@ -74,4 +76,9 @@ void ViewController::LoadView()
     View* view = new View(Screen::GetMain().GetBounds());
     SetView(view);
     view->Release();
+}
+
+void ViewController::ViewWillTransitionToSize(const CGSize&, TransitionCoordinator*)
+{
+    ++m_TransitionCount;
 }

@@ -2,7 +2,9 @@
 #include <cstdint>
 #include "Platform/UIKit/UIObject.h"
 
+class TransitionCoordinator;
 class View;
+struct CGSize;
 
 // Interface orientation masks: one bit per orientation.
 enum : uint64_t
@@ -41,6 +43,17 @@ public:
     virtual uint64_t SupportedInterfaceOrientations() const { return kInterfaceOrientationMaskAllButUpsideDown; }
     virtual bool PrefersStatusBarHidden() const { return false; }
     virtual bool ShouldAutorotate() const { return true; }
+    // The platform's own answers: default status-bar style 0, no edges deferred, indicator shown.
+    virtual int64_t PreferredStatusBarStyle() const { return 0; }
+    virtual uint64_t PreferredScreenEdgesDeferringSystemGestures() const { return 0; }
+    virtual bool PrefersHomeIndicatorAutoHidden() const { return false; }
+    // The platform implementation counts the calls; the coordinator may be null.
+    virtual void ViewWillTransitionToSize(const CGSize& size, TransitionCoordinator* coordinator);
+    int32_t GetTransitionCount() const { return m_TransitionCount; }
+    // Asks the system to turn the interface to the device's orientation; the stand-in counts.
+    static void AttemptRotationToDeviceOrientation() { ++s_RotationAttempts; }
+    static int32_t GetRotationAttempts() { return s_RotationAttempts; }
+    static void ResetRotationAttemptsForTests() { s_RotationAttempts = 0; }
 
     // Modal presentation: retains the presented controller until it is dismissed. Presenting while
     // something is presented does nothing, as on the device (with a warning there).
@@ -56,7 +69,10 @@ protected:
     virtual void DidPresent() {}
 
 private:
+    static int32_t s_RotationAttempts;
+
     View* m_View = nullptr;
+    int32_t m_TransitionCount = 0;
     ViewController* m_Presented = nullptr;
     ViewController* m_Presenting = nullptr;
 };

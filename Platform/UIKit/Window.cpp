@@ -1,6 +1,7 @@
 #include "Platform/UIKit/Window.h"
 #include <algorithm>
 #include "Platform/UIKit/RunLoop.h"
+#include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/ViewController.h"
 
 Window* Window::s_KeyWindow = nullptr;
@@ -85,6 +86,20 @@ void Window::SetRootViewController(ViewController* controller)
         View* content = controller->GetView();
         content->SetFrame(GetBounds());
         AddSubview(content);
+        // The interface turns to an orientation the new root supports, as the system's does.
+        const uint64_t supported = controller->SupportedInterfaceOrientations();
+        Screen& screen = Screen::GetMain();
+        if (supported != 0 && (supported & (1u << screen.GetInterfaceOrientation())) == 0)
+        {
+            for (int64_t orientation = 1; orientation <= 4; ++orientation)
+            {
+                if ((supported & (1u << orientation)) != 0)
+                {
+                    screen.SetInterfaceOrientation(orientation);
+                    break;
+                }
+            }
+        }
         if (visible)
             BeginAppearance(controller);
     }

@@ -175,3 +175,9 @@ bool ShellHasForceTouchModel()
 {
     return GenerationHasForceTouch(ShellDeviceGeneration());
 }
+
+void ForgetShellDeviceGenerationForTests()
+{
+    s_Generation.store(0, std::memory_order_relaxed);
+    s_DPI.store(-1.0f, std::memory_order_relaxed);
+}

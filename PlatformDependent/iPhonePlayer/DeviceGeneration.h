@@ -23,3 +23,5 @@ int32_t ShellDeviceGeneration();
 float ShellDeviceDPI();
 int32_t ShellAllowedOrientationMask();
 bool ShellHasForceTouchModel();
+// Tests: the next answers are computed again from the shell's device model.
+void ForgetShellDeviceGenerationForTests();

@@ -34,6 +34,51 @@ TEST(InfoPlistTest, TopLevelStringsAreReadAndOtherValuesPassedOver)
     EXPECT_EQ("", Value(values, "Empty"));
 }
 
+TEST(InfoPlistTest, NumbersBooleansAndStringArraysAreReadByKind)
+{
+    const char text[] = R"(<plist><dict>
+        <key>Hidden</key><false/>
+        <key>Style</key><integer> -2 </integer>
+        <key>Hex</key><integer>0x1f</integer>
+        <key>Ratio</key><real>2.75</real>
+        <key>Bad</key><integer>12ab</integer>
+        <key>Orientations</key><array><string>A</string><dict><key>x</key><string>n</string></dict><string/><integer>3</integer></array>
+        <key>Replaced</key><true/>
+        <key>Replaced</key><string>now text</string>
+    </dict></plist>)";
+    InfoPlist values;
+    ASSERT_TRUE(values.Parse(text, sizeof(text) - 1));
+    bool flag = true;
+    ASSERT_TRUE(values.GetBool("Hidden", flag));
+    EXPECT_FALSE(flag);
+    int64_t number = 0;
+    ASSERT_TRUE(values.GetInteger("Style", number));
+    EXPECT_EQ(-2, number);
+    ASSERT_TRUE(values.GetInteger("Hex", number));
+    EXPECT_EQ(31, number);
+    ASSERT_TRUE(values.GetInteger("Ratio", number));
+    EXPECT_EQ(2, number);
+    ASSERT_TRUE(values.GetBool("Style", flag));
+    EXPECT_TRUE(flag);
+    EXPECT_FALSE(values.GetInteger("Bad", number));
+    EXPECT_EQ("(none)", Value(values, "Hidden"));
+    std::vector<core::string> items;
+    ASSERT_TRUE(values.GetStringArray("Orientations", items));
+    ASSERT_EQ(2u, items.size());
+    EXPECT_STREQ("A", items[0].c_str());
+    EXPECT_STREQ("", items[1].c_str());
+    EXPECT_FALSE(values.GetBool("Replaced", flag));
+    EXPECT_EQ("now text", Value(values, "Replaced"));
+
+    ASSERT_TRUE(values.Parse(kInfoPlist, sizeof(kInfoPlist) - 1));
+    ASSERT_TRUE(values.GetBool("UIStatusBarHidden", flag));
+    EXPECT_TRUE(flag);
+    EXPECT_FALSE(values.GetInteger("Style", number));
+    const char unclosed[] = "<plist><dict><key>A</key><array><string>x</string></dict></plist>";
+    EXPECT_FALSE(values.Parse(unclosed, sizeof(unclosed) - 1));
+    EXPECT_TRUE(values.IsEmpty());
+}
+
 // No cut of a whole list is itself whole: every one must give no values and read nothing past its
 // end (the parser sees exactly the cut bytes, so a sanitizer run catches an over-read).
 TEST(InfoPlistTest, EveryTruncationHasNoValues)
