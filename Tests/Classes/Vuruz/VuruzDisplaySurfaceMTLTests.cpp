@@ -153,7 +153,8 @@ protected:
         std::shared_ptr<MTLCommandBuffer> commandBuffer = m_Recorded.commandBuffer;
         commandBuffer->commit();
         m_Recorded.commandBuffer.reset();
-        commandBuffer->waitUntilScheduled();
+        // Scheduled handlers, the presents among them, have run once the buffer completes.
+        commandBuffer->waitUntilCompleted();
         EndFrameRenderingMTL(*m_Surface);
         StartFrameRenderingMTL(*m_Surface);
     }
@@ -284,7 +285,7 @@ TEST_F(DisplaySurfaceMTLTest, AnotherDisplayPresentsOnItsOwnCommandBufferAtFrame
     const std::shared_ptr<MTLCommandBuffer> present = surface.presentCommandBuffer;
     EXPECT_EQ(MTLCommandBufferStatusNotEnqueued, present->status());
     EndFrameRenderingMTL(surface);
-    present->waitUntilScheduled();
+    present->waitUntilCompleted();
     EXPECT_EQ(1u, m_Layer.last->GetPresentCount());
     EXPECT_FALSE(surface.presentCommandBuffer);
     EXPECT_FALSE(surface.drawable);
