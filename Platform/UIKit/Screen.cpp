@@ -1,8 +1,15 @@
 #include "Platform/UIKit/Screen.h"
+#include <algorithm>
+#include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/UIKit/UnrecognizedSelector.h"
+
+const char* const kScreenDidConnectNotification = "UIScreenDidConnectNotification";
+const char* const kScreenDidDisconnectNotification = "UIScreenDidDisconnectNotification";
 
 namespace
 {
+std::vector<Screen*> s_ExternalScreens;
+
 bool s_RespondsToMaximumFps = true;
 bool s_TraitsRespondToDisplayGamut = true;
 
@@ -38,7 +45,31 @@ Screen& Screen::GetMain()
 
 std::vector<Screen*> Screen::GetScreens()
 {
-    return std::vector<Screen*>{&GetMain()};
+    std::vector<Screen*> screens{&GetMain()};
+    screens.insert(screens.end(), s_ExternalScreens.begin(), s_ExternalScreens.end());
+    return screens;
+}
+
+Screen* Screen::ConnectExternal(const CGRect& bounds, double scale)
+{
+    Screen* screen = new Screen();
+    screen->m_Bounds = bounds;
+    screen->m_Scale = screen->m_NativeScale = scale;
+    // External panels are plain sRGB ones.
+    screen->m_DisplayGamut = kDisplayGamutSRGB;
+    s_ExternalScreens.push_back(screen);
+    NotificationCenter::GetDefault().Post(kScreenDidConnectNotification, screen);
+    return screen;
+}
+
+void Screen::Disconnect(Screen* screen)
+{
+    auto found = std::find(s_ExternalScreens.begin(), s_ExternalScreens.end(), screen);
+    if (found == s_ExternalScreens.end())
+        return;
+    NotificationCenter::GetDefault().Post(kScreenDidDisconnectNotification, screen);
+    s_ExternalScreens.erase(std::find(s_ExternalScreens.begin(), s_ExternalScreens.end(), screen));
+    delete screen;
 }
 
 int64_t Screen::GetMaximumFramesPerSecond() const

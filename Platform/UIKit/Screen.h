@@ -12,14 +12,22 @@ enum : int64_t
     kDisplayGamutP3 = 1,
 };
 
+extern const char* const kScreenDidConnectNotification;
+extern const char* const kScreenDidDisconnectNotification;
+
 // The device's screens. The main screen describes an "iPhone10,3" held upright until tests say
 // otherwise. Main thread only.
 class Screen
 {
 public:
     static Screen& GetMain();
-    // Main first.
+    // Main first, then the external screens in connection order.
     static std::vector<Screen*> GetScreens();
+    // Stand-in: an external screen joins the list, then UIScreenDidConnectNotification is posted with
+    // it as the object.
+    static Screen* ConnectExternal(const CGRect& bounds, double scale);
+    // UIScreenDidDisconnectNotification is posted, then the screen leaves the list and is deleted.
+    static void Disconnect(Screen* screen);
 
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+// One presented frame as the display hands it over: tightly or loosely packed 8-bit pixels. GL reads
+// back bottom row first; drawables are top row first.
+struct FrameImage
+{
+    enum PixelOrder
+    {
+        kRGBA8 = 0,
+        kBGRA8 = 1,
+    };
+
+    int width = 0;
+    int height = 0;
+    int rowBytes = 0;
+    PixelOrder order = kRGBA8;
+    bool bottomRowFirst = false;
+    // Valid only during PresentFrame.
+    const uint8_t* pixels = nullptr;
+};
+
+// Where a display's presented frames go when there is no screen: memory for tests, a window for a
+// viewer. PresentFrame may be called on whichever thread presents (the render thread with Metal).
+class FrameSink
+{
+public:
+    virtual ~FrameSink() = default;
+    virtual void PresentFrame(const FrameImage& frame) = 0;
+};
