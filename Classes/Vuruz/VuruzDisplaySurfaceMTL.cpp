@@ -1,8 +1,10 @@
 #include "Classes/Vuruz/VuruzDisplaySurfaceMTL.h"
 
 #include <mutex>
+#include <vector>
 
 #include "Classes/ShellAssert.h"
+#include "Platform/FrameSink/FrameSink.h"
 #include "Platform/Metal/MetalCommandBuffer.h"
 #include "Platform/Metal/MetalCommandQueue.h"
 #include "Platform/Metal/MetalDescriptors.h"
@@ -42,9 +44,42 @@ void MakeMultisampled(MTLTextureDescriptor& descriptor, const VuruzDisplaySurfac
     descriptor.sampleCount = SupportedSampleCount(*surface.device, surface.sampleCount);
 }
 
-ShellRenderBufferDesc BufferDesc(uint32_t width, uint32_t height, int32_t samples)
+// Target-sized buffers carry the surface's samples, screen-sized ones a single sample.
+struct BufferSize
 {
-    return ShellRenderBufferDesc{width, height, 1, samples, 1};
+    uint32_t width, height;
+    int32_t samples;
+};
+
+BufferSize TargetSize(const VuruzDisplaySurfaceMTL& surface)
+{
+    return BufferSize{surface.targetWidth, surface.targetHeight, surface.sampleCount};
+}
+
+BufferSize SystemSize(const VuruzDisplaySurfaceMTL& surface)
+{
+    return BufferSize{surface.systemWidth, surface.systemHeight, 1};
+}
+
+void PresentDrawable(MTLCommandBuffer& commandBuffer, const VuruzDisplaySurfaceMTL& surface)
+{
+    commandBuffer.presentDrawable(surface.drawable);
+    FrameSink* sink = surface.frameSink;
+    if (sink == nullptr)
+        return;
+    // The texture holds the frame once the command buffer has run; the drawable keeps it alive until then.
+    std::shared_ptr<MTLTexture> texture = surface.drawable->texture();
+    commandBuffer.addCompletedHandler([sink, texture](MTLCommandBuffer&) {
+        FrameImage frame;
+        frame.width = int(texture->width());
+        frame.height = int(texture->height());
+        frame.rowBytes = frame.width * 4;
+        frame.order = FrameImage::kBGRA8;
+        std::vector<uint8_t> pixels(size_t(frame.rowBytes) * size_t(frame.height));
+        texture->getBytes(pixels.data(), size_t(frame.rowBytes), MTLRegion{{0, 0, 0}, {texture->width(), texture->height(), 1}}, 0);
+        frame.pixels = pixels.data();
+        sink->PresentFrame(frame);
+    });
 }
 
 void DestroyEngineSurface(RenderSurfaceBase*& surface)
@@ -56,10 +91,18 @@ void DestroyEngineSurface(RenderSurfaceBase*& surface)
 
 void UpdateColorSurface(VuruzDisplaySurfaceMTL& surface, RenderSurfaceBase*& buffer,
                         const std::shared_ptr<MTLTexture>& texture, const std::shared_ptr<MTLTexture>& resolve,
-                        const ShellRenderBufferDesc& desc, bool linked)
+                        const BufferSize& size, bool linked)
 {
     if (s_Services.createColorSurface != nullptr)
-        buffer = s_Services.createColorSurface(buffer, texture, resolve, desc, linked ? &surface : nullptr);
+        buffer = s_Services.createColorSurface(buffer, texture, resolve, size.width, size.height, size.samples,
+                                               linked ? &surface : nullptr);
+}
+
+void UpdateDepthSurface(RenderSurfaceBase*& buffer, const std::shared_ptr<MTLTexture>& depth,
+                        const std::shared_ptr<MTLTexture>& stencil, const BufferSize& size)
+{
+    if (s_Services.createDepthSurface != nullptr)
+        buffer = s_Services.createDepthSurface(buffer, depth, stencil, size.width, size.height, size.samples);
 }
 } // namespace
 
@@ -181,8 +224,7 @@ void DestroySharedDepthbufferMTL(VuruzDisplaySurfaceMTL& surface)
 
 void CreateVuruzRenderBuffersMTL(VuruzDisplaySurfaceMTL& surface)
 {
-    const ShellRenderBufferDesc target = BufferDesc(surface.targetWidth, surface.targetHeight, surface.sampleCount);
-    const ShellRenderBufferDesc system = BufferDesc(surface.systemWidth, surface.systemHeight, 1);
+    const BufferSize target = TargetSize(surface), system = SystemSize(surface);
     surface.currentColorTexture = surface.proxyColorTextures[surface.proxyIndex % 3];
     if (surface.targetAAColorRT)
         UpdateColorSurface(surface, surface.engineColorBuffer, surface.targetAAColorRT, surface.targetColorRT, target, false);
@@ -190,12 +232,9 @@ void CreateVuruzRenderBuffersMTL(VuruzDisplaySurfaceMTL& surface)
         UpdateColorSurface(surface, surface.engineColorBuffer, surface.targetColorRT, nullptr, target, false);
     else
         UpdateColorSurface(surface, surface.engineColorBuffer, surface.currentColorTexture, nullptr, target, true);
-    if (s_Services.createDepthSurface != nullptr)
-        surface.engineDepthBuffer = s_Services.createDepthSurface(surface.engineDepthBuffer, surface.depthTexture,
-                                                                  surface.stencilTexture, target);
+    UpdateDepthSurface(surface.engineDepthBuffer, surface.depthTexture, surface.stencilTexture, target);
     UpdateColorSurface(surface, surface.systemColorBuffer, surface.currentColorTexture, nullptr, system, true);
-    if (s_Services.createDepthSurface != nullptr)
-        surface.systemDepthBuffer = s_Services.createDepthSurface(surface.systemDepthBuffer, nullptr, nullptr, system);
+    UpdateDepthSurface(surface.systemDepthBuffer, nullptr, nullptr, system);
 }
 
 void DestroyVuruzRenderBuffersMTL(VuruzDisplaySurfaceMTL& surface)
@@ -210,12 +249,10 @@ void StartFrameRenderingMTL(VuruzDisplaySurfaceMTL& surface)
 {
     surface.drawable.reset();
     surface.currentColorTexture = surface.proxyColorTextures[surface.proxyIndex % 3];
-    const ShellRenderBufferDesc system = BufferDesc(surface.systemWidth, surface.systemHeight, 1);
-    UpdateColorSurface(surface, surface.systemColorBuffer, surface.currentColorTexture, nullptr, system, true);
+    UpdateColorSurface(surface, surface.systemColorBuffer, surface.currentColorTexture, nullptr, SystemSize(surface), true);
     if (surface.targetColorRT)
         return;
-    const ShellRenderBufferDesc target = BufferDesc(surface.targetWidth, surface.targetHeight, surface.sampleCount);
-    UpdateColorSurface(surface, surface.engineColorBuffer, surface.currentColorTexture, nullptr, target, true);
+    UpdateColorSurface(surface, surface.engineColorBuffer, surface.currentColorTexture, nullptr, TargetSize(surface), true);
 }
 
 std::shared_ptr<MTLTexture> ShellNextDrawableTexture(VuruzDisplaySurfaceMTL* surface)
@@ -245,7 +282,7 @@ void PresentMTL(VuruzDisplaySurfaceMTL& surface)
     if (!surface.drawable || s_Services.currentCommandBuffer == nullptr)
         return;
     if (std::shared_ptr<MTLCommandBuffer> commandBuffer = s_Services.currentCommandBuffer())
-        commandBuffer->presentDrawable(surface.drawable);
+        PresentDrawable(*commandBuffer, surface);
 }
 
 void PresentNonMainDisplayMTL(VuruzDisplaySurfaceMTL& surface)
@@ -253,7 +290,7 @@ void PresentNonMainDisplayMTL(VuruzDisplaySurfaceMTL& surface)
     if (!surface.drawable)
         return;
     surface.presentCommandBuffer = surface.presentQueue->commandBuffer();
-    surface.presentCommandBuffer->presentDrawable(surface.drawable);
+    PresentDrawable(*surface.presentCommandBuffer, surface);
 }
 
 void EndFrameRenderingMTL(VuruzDisplaySurfaceMTL& surface)

@@ -1,5 +1,5 @@
 #pragma once
-#include "Classes/Vuruz/VuruzDisplaySurfaceBase.h"
+#include "Classes/Vuruz/DisplaySurface.h"
 #include "Platform/Metal/MetalTypes.h"
 
 #include <atomic>
@@ -43,13 +43,14 @@ struct VuruzDisplaySurfaceMTL : VuruzDisplaySurfaceBase
 // and nothing is blitted.
 struct DisplaySurfaceMTLServices
 {
-    // Create, or update the given surface; displayLink makes the texture the display's drawable on first use.
+    // Create, or update the given surface, of the size and samples; displayLink makes the texture the
+    // display's drawable on first use.
     RenderSurfaceBase* (*createColorSurface)(RenderSurfaceBase* surface, const std::shared_ptr<MTLTexture>& texture,
-                                             const std::shared_ptr<MTLTexture>& resolveTexture,
-                                             const ShellRenderBufferDesc& desc, VuruzDisplaySurfaceMTL* displayLink) = nullptr;
+                                             const std::shared_ptr<MTLTexture>& resolveTexture, uint32_t width,
+                                             uint32_t height, int32_t samples, VuruzDisplaySurfaceMTL* displayLink) = nullptr;
     RenderSurfaceBase* (*createDepthSurface)(RenderSurfaceBase* surface, const std::shared_ptr<MTLTexture>& depth,
-                                             const std::shared_ptr<MTLTexture>& stencil,
-                                             const ShellRenderBufferDesc& desc) = nullptr;
+                                             const std::shared_ptr<MTLTexture>& stencil, uint32_t width,
+                                             uint32_t height, int32_t samples) = nullptr;
     void (*destroySurface)(RenderSurfaceBase* surface) = nullptr;
     void (*blitToBackbuffer)(RenderSurfaceBase* source, RenderSurfaceBase* color, RenderSurfaceBase* depth) = nullptr;
     std::shared_ptr<MTLCommandBuffer> (*currentCommandBuffer)() = nullptr;
@@ -81,6 +82,7 @@ void StartFrameRenderingMTL(VuruzDisplaySurfaceMTL& surface);
 // layer has no drawable to give (the frame then stays in the proxy and is not presented).
 std::shared_ptr<MTLTexture> ShellNextDrawableTexture(VuruzDisplaySurfaceMTL* surface);
 void PreparePresentMTL(VuruzDisplaySurfaceMTL& surface);
+// Also hands the drawable's pixels to the surface's frame sink once the frame has run on the GPU.
 void PresentMTL(VuruzDisplaySurfaceMTL& surface);
 void PresentNonMainDisplayMTL(VuruzDisplaySurfaceMTL& surface);
 void EndFrameRenderingMTL(VuruzDisplaySurfaceMTL& surface);

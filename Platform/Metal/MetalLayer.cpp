@@ -3,6 +3,8 @@
 #include "Platform/Metal/MetalDevice.h"
 #include "Platform/Metal/MetalDrawable.h"
 
+CAMetalLayer::CAMetalLayer(uint32_t width, uint32_t height) : m_Width(width), m_Height(height) {}
+
 CAMetalLayer::~CAMetalLayer() = default;
 
 void CAMetalLayer::setDevice(std::shared_ptr<MTLDevice> device)

@@ -14,7 +14,7 @@ class MTLDrawable;
 class CAMetalLayer
 {
 public:
-    CAMetalLayer(uint32_t width, uint32_t height) : m_Width(width), m_Height(height) {}
+    CAMetalLayer(uint32_t width, uint32_t height);
     virtual ~CAMetalLayer();
 
     void setDevice(std::shared_ptr<MTLDevice> device);

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Vuruz/DisplaySurfaceBackendMTL.h"
 #include "Classes/Vuruz/VuruzDisplaySurfaceMTL.h"
+#include "Platform/FrameSink/MemoryFrameSink.h"
 #include "Platform/Metal/MetalCommandBuffer.h"
 #include "Platform/Metal/MetalCommandQueue.h"
 #include "Platform/Metal/MetalDevice.h"
@@ -20,7 +22,8 @@ struct SurfaceCall
 {
     bool color;
     std::shared_ptr<MTLTexture> texture, second;
-    ShellRenderBufferDesc desc;
+    uint32_t width, height;
+    int32_t samples;
     const VuruzDisplaySurfaceMTL* link;
 };
 
@@ -48,13 +51,14 @@ DisplaySurfaceMTLServices RecordingServices()
 {
     DisplaySurfaceMTLServices services;
     services.createColorSurface = [](RenderSurfaceBase* surface, const std::shared_ptr<MTLTexture>& texture,
-                                     const std::shared_ptr<MTLTexture>& resolve, const ShellRenderBufferDesc& desc,
-                                     VuruzDisplaySurfaceMTL* link) {
-        return Record(surface, SurfaceCall{true, texture, resolve, desc, link});
+                                     const std::shared_ptr<MTLTexture>& resolve, uint32_t width, uint32_t height,
+                                     int32_t samples, VuruzDisplaySurfaceMTL* link) {
+        return Record(surface, SurfaceCall{true, texture, resolve, width, height, samples, link});
     };
     services.createDepthSurface = [](RenderSurfaceBase* surface, const std::shared_ptr<MTLTexture>& depth,
-                                     const std::shared_ptr<MTLTexture>& stencil, const ShellRenderBufferDesc& desc) {
-        return Record(surface, SurfaceCall{false, depth, stencil, desc, nullptr});
+                                     const std::shared_ptr<MTLTexture>& stencil, uint32_t width, uint32_t height,
+                                     int32_t samples) {
+        return Record(surface, SurfaceCall{false, depth, stencil, width, height, samples, nullptr});
     };
     services.destroySurface = [](RenderSurfaceBase*) { ++s_Recorded->destroyed; };
     services.blitToBackbuffer = [](RenderSurfaceBase*, RenderSurfaceBase*, RenderSurfaceBase*) { ++s_Recorded->blits; };
@@ -199,7 +203,7 @@ TEST_F(DisplaySurfaceMTLTest, MultisamplingAtEqualSizesResolvesIntoAnUnlabelledT
     EXPECT_EQ(surface.targetAAColorRT, BuildCall(0).texture);
     EXPECT_EQ(surface.targetColorRT, BuildCall(0).second);
     EXPECT_EQ(nullptr, BuildCall(0).link);
-    EXPECT_EQ(4, BuildCall(0).desc.samples);
+    EXPECT_EQ(4, BuildCall(0).samples);
     PresentFrame();
     EXPECT_EQ(1, m_Recorded.blits);
 }
@@ -214,10 +218,10 @@ TEST_F(DisplaySurfaceMTLTest, ASmallerTargetIsLabelledAndAnUnsupportedSampleCoun
     for (const std::shared_ptr<MTLTexture>& texture : {surface.targetAAColorRT, surface.depthTexture, surface.stencilTexture})
         EXPECT_EQ(4u, texture->sampleCount());
     // Engine buffers at the target size, the system buffers at the screen's with one sample.
-    EXPECT_EQ(20u, BuildCall(1).desc.width);
-    EXPECT_EQ(8, BuildCall(1).desc.samples);
-    EXPECT_EQ(40u, BuildCall(2).desc.width);
-    EXPECT_EQ(1, BuildCall(2).desc.samples);
+    EXPECT_EQ(20u, BuildCall(1).width);
+    EXPECT_EQ(8, BuildCall(1).samples);
+    EXPECT_EQ(40u, BuildCall(2).width);
+    EXPECT_EQ(1, BuildCall(2).samples);
 }
 
 TEST_F(DisplaySurfaceMTLTest, NoDepthStencilMakesNeitherTextureAndADepthSurfaceWithoutTextures)
@@ -289,6 +293,46 @@ TEST_F(DisplaySurfaceMTLTest, AnotherDisplayPresentsOnItsOwnCommandBufferAtFrame
     EXPECT_EQ(1u, m_Layer.last->GetPresentCount());
     EXPECT_FALSE(surface.presentCommandBuffer);
     EXPECT_FALSE(surface.drawable);
+}
+
+TEST_F(DisplaySurfaceMTLTest, ThePresentedDrawableReachesTheFrameSinkTopRowFirst)
+{
+    VuruzDisplaySurfaceMTL& surface = Build({1, 40, 30, 0, 0});
+    MemoryFrameSink sink;
+    surface.frameSink = &sink;
+    const std::shared_ptr<MTLTexture> texture = ShellNextDrawableTexture(&surface);
+    ASSERT_TRUE(texture);
+    // B, G, R, A in memory; the second row differs.
+    std::vector<uint8_t> pixels(40 * 30 * 4, 0);
+    for (size_t i = 0; i < 40 * 4; i += 4)
+    {
+        pixels[i] = 153, pixels[i + 1] = 102, pixels[i + 2] = 51, pixels[i + 3] = 255;
+        pixels[40 * 4 + i + 2] = 7;
+    }
+    texture->replaceRegion(MTLRegion{{0, 0, 0}, {40, 30, 1}}, 0, pixels.data(), 40 * 4);
+    PresentFrame();
+    ASSERT_EQ(1, sink.GetPresentCount());
+    EXPECT_EQ(40, sink.GetWidth());
+    EXPECT_EQ(30, sink.GetHeight());
+    EXPECT_EQ(sink.GetPixelRGBA(3, 0), uint32_t(51) << 24 | 102u << 16 | 153u << 8 | 255u);
+    EXPECT_NE(sink.GetPixelRGBA(3, 0), sink.GetPixelRGBA(3, 1));
+}
+
+TEST_F(DisplaySurfaceMTLTest, TheBackendMakesMetalRecordsWithALayerOfTheirOwn)
+{
+    DisplaySurfaceBackendMTL backend(m_Device);
+    VuruzDisplaySurfaceBase* record = backend.NewSurface();
+    EXPECT_EQ(apiMetal, record->api);
+    EXPECT_FALSE(backend.HasSystemSurface(record));
+    EXPECT_FALSE(backend.MultisamplingSupported());
+    record->systemWidth = record->targetWidth = 8;
+    record->systemHeight = record->targetHeight = 6;
+    backend.CreateSystemSurface(record);
+    EXPECT_TRUE(backend.HasSystemSurface(record));
+    CAMetalLayer* layer = static_cast<VuruzDisplaySurfaceMTL*>(record)->layer;
+    EXPECT_EQ(8u, layer->drawableWidth());
+    EXPECT_EQ(6u, layer->drawableHeight());
+    backend.FreeSurface(record);
 }
 
 TEST_F(DisplaySurfaceMTLTest, RebuildingTheSystemSurfaceResetsTheProxiesAndSetsUpTheLayer)
