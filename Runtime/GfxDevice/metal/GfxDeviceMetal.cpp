@@ -164,6 +164,13 @@ void GfxDeviceMetal::FinishRendering()
     m_Context.EnsureCommandBuffer();
 }
 
+void GfxDeviceMetal::BeginFrame()
+{
+    if (!m_SurfacesStarted)
+        StartFrameOnSurfaces();
+    GfxDeviceMetalBase::BeginFrame();
+}
+
 void GfxDeviceMetal::PresentFrame()
 {
     EndCurrentRenderPass(0);
@@ -184,6 +191,7 @@ void GfxDeviceMetal::PresentFrame()
 
 void GfxDeviceMetal::StartFrameOnSurfaces()
 {
+    m_SurfacesStarted = true;
     gMetalFrameCounter.fetch_add(1, std::memory_order_seq_cst);
     m_Context.EnsureCommandBuffer();
     MetalShell* shell = GetMetalShell();
