@@ -2,7 +2,7 @@
 
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/VuruzAppController.h"
-#include "Classes/Vuruz/DisplaySurfaceBackendMTL.h"
+#include "Classes/Vuruz/MetalSurfaceBackend.h"
 #include "Classes/Vuruz/VuruzDisplaySurfaceMTL.h"
 #include "Platform/Metal/MetalResources.h"
 #include "Platform/UIKit/Screen.h"
@@ -24,7 +24,7 @@ void NotifyFrameResolved()
 } // namespace
 
 MetalMainDisplay::MetalMainDisplay(std::shared_ptr<MTLDevice> device)
-    : m_Device(std::move(device)), m_Backend(new DisplaySurfaceBackendMTL(m_Device))
+    : m_Device(std::move(device)), m_Backend(new MetalSurfaceBackend(m_Device))
 {
     // No engine surfaces over the display's textures yet: the device renders into them as its back buffer.
     DisplaySurfaceMTLServices services;

@@ -2,7 +2,7 @@
 #include <memory>
 #include "Runtime/GfxDevice/metal/MetalShell.h"
 
-class DisplaySurfaceBackendMTL;
+class MetalSurfaceBackend;
 class MTLDevice;
 struct VuruzDisplaySurfaceMTL;
 
@@ -36,7 +36,7 @@ public:
 
 private:
     std::shared_ptr<MTLDevice> m_Device;
-    std::unique_ptr<DisplaySurfaceBackendMTL> m_Backend;
+    std::unique_ptr<MetalSurfaceBackend> m_Backend;
     VuruzDisplaySurfaceMTL* m_Surface = nullptr;
 };
 

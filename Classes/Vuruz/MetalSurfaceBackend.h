@@ -6,10 +6,10 @@ class MTLDevice;
 
 // The display surface steps on Metal, over the shell's Metal device. Each display's surface gets a
 // layer of its own, sized by the system surface.
-class DisplaySurfaceBackendMTL : public DisplaySurfaceBackend
+class MetalSurfaceBackend : public DisplaySurfaceBackend
 {
 public:
-    explicit DisplaySurfaceBackendMTL(std::shared_ptr<MTLDevice> device) : m_Device(std::move(device)) {}
+    explicit MetalSurfaceBackend(std::shared_ptr<MTLDevice> device) : m_Device(std::move(device)) {}
 
     VuruzDisplaySurfaceBase* InitRendering(DisplayConnection& display) override;
     // A record not made by InitRendering, as tests and the player's main display build one.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/Vuruz/DisplaySurfaceBackendMTL.h"
+#include "Classes/Vuruz/MetalSurfaceBackend.h"
 #include "Classes/Vuruz/VuruzDisplaySurfaceMTL.h"
 #include "Platform/FrameSink/MemoryFrameSink.h"
 #include "Platform/Metal/MetalCommandBuffer.h"
@@ -320,7 +320,7 @@ TEST_F(DisplaySurfaceMTLTest, ThePresentedDrawableReachesTheFrameSinkTopRowFirst
 
 TEST_F(DisplaySurfaceMTLTest, TheBackendMakesMetalRecordsWithALayerOfTheirOwn)
 {
-    DisplaySurfaceBackendMTL backend(m_Device);
+    MetalSurfaceBackend backend(m_Device);
     VuruzDisplaySurfaceBase* record = backend.NewSurface();
     EXPECT_EQ(apiMetal, record->api);
     EXPECT_FALSE(backend.HasSystemSurface(record));
