@@ -299,7 +299,7 @@ void EndFrameRenderingMTL(VuruzDisplaySurfaceMTL& surface)
     {
         // A display's present must follow the engine's frame onto the GPU.
         if (s_Services.currentCommandBuffer != nullptr && s_Services.currentCommandBuffer() != nullptr)
-            SHELL_ASSERT_FAILURE("VuruzCurrentMTLCommandBuffer() == nil", "Classes/Vuruz/MetalHelper", 1);
+            SHELL_ASSERT_FAILURE("VuruzCurrentMTLCommandBuffer() == nil", "Classes/Vuruz/MetalHelper", __LINE__);
         surface.presentCommandBuffer->enqueue();
         surface.presentCommandBuffer->commit();
         surface.presentCommandBuffer.reset();
