@@ -20,6 +20,7 @@
 #include "Platform/UIKit/RunLoopClock.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/SceneManager/RuntimeScene.h"
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
 #include "Runtime/Transform/Transform.h"
@@ -300,7 +301,8 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     folders.bundlePath = s_BundlePath.c_str();
     InstallFoundationStandIns(folders);
 
-    // A framework the build cannot drive is one the device does not have.
+    // A framework the build cannot drive is one the device does not have; Metal runs on the stand-in.
+    RegisterGfxDeviceMetal();
     DeviceFrameworks& frameworks = GetDeviceFrameworks();
     frameworks.metal = IsGfxDeviceMetalFactoryRegistered();
     frameworks.openGLES = IsGfxDeviceGLESFactoryRegistered();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include "Classes/MetalMainDisplay.h"
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/VuruzAppController.h"
@@ -42,6 +43,8 @@ bool TryMetal()
     state.metalDevice = std::make_shared<MTLDevice>();
     if (state.metalDevice == nullptr)
         state.metalBundleLoaded = false;
+    else
+        SetShellMetalMainDisplay(std::unique_ptr<MetalMainDisplay>(new MetalMainDisplay(state.metalDevice)));
     return state.metalDevice != nullptr;
 }
 } // namespace
@@ -151,9 +154,11 @@ void VuruzAppController::callbackPresent(const VuruzFrameStats&)
     const ShellState& state = GetShellState();
     if (state.skipPresent || state.inactive)
         return;
-    // Only the main display exists here; Metal presents from its own device.
+    // Only the main display exists here.
     if (state.selectedAPI == kAPIOpenGLES2 || state.selectedAPI == kAPIOpenGLES3)
         PresentGLESMainDisplay();
+    else if (MetalMainDisplay* metal = ShellMetalMainDisplay())
+        metal->Present();
 }
 
 void VuruzAppController::callbackFramerateChange(int32_t targetFrameRate)

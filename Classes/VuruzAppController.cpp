@@ -1,4 +1,5 @@
 #include "Classes/VuruzAppController.h"
+#include "Classes/MetalMainDisplay.h"
 #include "Classes/VuruzView.h"
 #include <cstdio>
 #include <cstdlib>
@@ -109,6 +110,7 @@ ShellState& GetShellState()
 void ResetShellState()
 {
     delete s_State.eaglContext;
+    SetShellMetalMainDisplay(nullptr);
     s_State = ShellState();
 }
 

@@ -1,3 +1,4 @@
+#include <mutex>
 #include "Platform/Device/KernelInfo.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Input/TimeSinceStartup.h"
@@ -7,7 +8,9 @@ namespace
 // 0 until the first reading.
 double s_StartTime = 0.0;
 
-// The uptime cache: the previous call's wall clock and the boot time read then.
+// The uptime cache: the previous call's wall clock and the boot time read then. The render thread's
+// frame statistics read the time too.
+std::mutex s_UptimeMutex;
 KernelTimeValue s_PreviousWallClock = {0, 0};
 KernelTimeValue s_BootTime = {0, 0};
 bool s_HasBootTime = false;
@@ -31,6 +34,7 @@ double ShellTimeSinceStartup()
 
 double GetUptimeSeconds()
 {
+    std::lock_guard<std::mutex> lock(s_UptimeMutex);
     const KernelTimeValue now = ReadWallClock();
     // Within 33 ms the cached boot time stands; a longer gap may hide a clock change.
     if (!s_HasBootTime || MicrosecondsBetween(s_PreviousWallClock, now) > 33000)

@@ -180,14 +180,15 @@ void CullSceneForCamera(Camera& camera, const CullingSetup& setup, CullResults& 
         const CullingGroupContext context;
         UpdateCullingGroupsForCamera(*groups, results.cullingParameters, camera.GetInstanceID(), context, JobFence());
     }
+    // The filter reads the renderers' type words, which the visibility messages below write.
+    if (!results.visibilityFilterFence.IsEmpty())
+        SyncFence(results.visibilityFilterFence);
     // Visibility messages first, then "OnWillRenderObject" once the post-cull lists are complete.
     if (RendererRegistry* registry = GetRendererRegistryPtr())
         registry->NotifyBecameVisible(results.visibleIndices[kSourceStaticOccluded].indices,
                                       results.visibleIndices[kSourceStaticOccluded].size,
                                       results.visibleIndices[kSourceSceneRenderers].indices,
                                       results.visibleIndices[kSourceSceneRenderers].size);
-    if (!results.visibilityFilterFence.IsEmpty())
-        SyncFence(results.visibilityFilterFence);
     if (!results.willRenderObjectRenderers.empty())
         SendOnWillRenderObject(results.willRenderObjectRenderers.data(), results.willRenderObjectRenderers.size());
     // Those scripts may have moved renderers: their bounds are refreshed before the nodes are built.

@@ -41,6 +41,22 @@ void InitBackBufferSurface(RenderSurfaceMetal& surface, bool color)
     surface.colorSurface = color;
 }
 
+// The client reads the back buffer's size on the main thread; it is written only when the display's
+// size changes, and first while the device is made, before the render thread starts.
+void SizeBackBufferSurfaces(MetalShell& shell)
+{
+    int32_t width = 0, height = 0;
+    shell.GetMainDisplaySize(width, height);
+    for (RenderSurfaceBase* surface : {static_cast<RenderSurfaceBase*>(&gBackBufferColorSurface),
+                                       static_cast<RenderSurfaceBase*>(&gBackBufferDepthSurface)})
+    {
+        if (surface->width == uint16_t(width) && surface->height == uint16_t(height))
+            continue;
+        surface->width = surface->scaledWidth = uint16_t(width);
+        surface->height = surface->scaledHeight = uint16_t(height);
+    }
+}
+
 // Any program that links the Metal device gets it from the factory.
 struct MetalFactoryRegistration
 {
@@ -81,6 +97,8 @@ GfxDeviceMetal::GfxDeviceMetal(MemLabelId label) : GfxDeviceMetalBase(label)
     InitBackBufferSurface(gBackBufferDepthSurface, false);
     gBackBufferDepthSurface.resolvedDepthTexture.reset();
     gBackBufferDepthSurface.resolvedStencilTexture.reset();
+    if (MetalShell* shell = GetMetalShell())
+        SizeBackBufferSurfaces(*shell);
     m_BackBufferColor = &gBackBufferColorSurface;
     m_BackBufferDepth = &gBackBufferDepthSurface;
     m_Context.activeTargets.color[0] = &gBackBufferColorSurface;
@@ -164,6 +182,13 @@ void GfxDeviceMetal::FinishRendering()
     m_Context.EnsureCommandBuffer();
 }
 
+void GfxDeviceMetal::BeginFrame()
+{
+    if (!m_SurfacesStarted)
+        StartFrameOnSurfaces();
+    GfxDeviceMetalBase::BeginFrame();
+}
+
 void GfxDeviceMetal::PresentFrame()
 {
     EndCurrentRenderPass(0);
@@ -184,19 +209,13 @@ void GfxDeviceMetal::PresentFrame()
 
 void GfxDeviceMetal::StartFrameOnSurfaces()
 {
+    m_SurfacesStarted = true;
     gMetalFrameCounter.fetch_add(1, std::memory_order_seq_cst);
     m_Context.EnsureCommandBuffer();
     MetalShell* shell = GetMetalShell();
     if (shell != nullptr)
     {
-        int32_t width = 0, height = 0;
-        shell->GetMainDisplaySize(width, height);
-        for (RenderSurfaceBase* surface : {static_cast<RenderSurfaceBase*>(&gBackBufferColorSurface),
-                                           static_cast<RenderSurfaceBase*>(&gBackBufferDepthSurface)})
-        {
-            surface->width = surface->scaledWidth = uint16_t(width);
-            surface->height = surface->scaledHeight = uint16_t(height);
-        }
+        SizeBackBufferSurfaces(*shell);
         gBackBufferColorSurface.texture = shell->NextDrawableTexture();
         gBackBufferDepthSurface.texture = shell->MainDisplayDepthTexture();
         gBackBufferDepthSurface.secondTexture = shell->MainDisplayStencilTexture();

@@ -65,6 +65,8 @@ public:
     std::shared_ptr<MTLComputePipelineState> GetComputePipelineState(const ComputePipelineKey& key,
                                                                       const std::shared_ptr<MTLFunction>& function);
 
+    // The first frame starts on the shell's surfaces unless the shell's bridge has already done so.
+    void BeginFrame() override;
     void PresentFrame() override;
     void SubmitPendingCommands() override;
     void FinishRendering() override;
@@ -95,6 +97,7 @@ private:
              ComputePipelineKeyLess>
         m_ComputePipelines;
     std::vector<const MetalRenderTargetFormatSet*> m_RenderTargetFormatList;
+    bool m_SurfacesStarted = false;
 };
 
 // The device singleton; null before construction and after destruction.

@@ -183,16 +183,6 @@ void MetalBuiltinShaders::Release()
     *this = MetalBuiltinShaders();
 }
 
-const char* GetVuruzBuildBranch()
-{
-    return "10.42/staging";
-}
-
-const char* GetVuruzVersionWithRevision()
-{
-    return "10.42.113f1 (4c7a02e9b6d3)";
-}
-
 const char* GetVuruzVersionUnderscoreRevision()
 {
     return "10.42.113f1_4c7a02e9b6d3";

@@ -42,6 +42,4 @@ MetalBuiltinShaders& GetBuiltinBlitShaders();
 // kind 1: no initial bytes; kind 2: write-combined CPU cache.
 std::shared_ptr<MTLBuffer> CreateMetalBuffer(const void* bytes, size_t length, int kind);
 
-const char* GetVuruzBuildBranch();
-const char* GetVuruzVersionWithRevision();
 const char* GetVuruzVersionUnderscoreRevision();

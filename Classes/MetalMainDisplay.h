@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include "Runtime/GfxDevice/metal/MetalShell.h"
+
+class MetalSurfaceBackend;
+class MTLDevice;
+struct VuruzDisplaySurfaceMTL;
+
+// What the Metal device asks of the shell, answered by the main display's Metal surface: built at
+// the screen's pixel size when the device is made, its drawable taken when the device starts a
+// frame, presented through the application controller's present callback. The engine renders into
+// the surface's textures directly (the drawable, or the rendering-size target when there is one).
+class MetalMainDisplay : public MetalShell
+{
+public:
+    explicit MetalMainDisplay(std::shared_ptr<MTLDevice> device);
+    ~MetalMainDisplay() override;
+
+    std::shared_ptr<MTLDevice> MetalDevice() override { return m_Device; }
+    void ShellMainDisplayInitRendering() override;
+    std::shared_ptr<MTLCommandQueue> ShellMainDisplayCommandQueue() override;
+    // The target when there is one, else the drawable, else (none to be had) the proxy of the frame.
+    std::shared_ptr<MTLTexture> NextDrawableTexture() override;
+    std::shared_ptr<MTLTexture> MainDisplayDepthTexture() override;
+    std::shared_ptr<MTLTexture> MainDisplayStencilTexture() override;
+    void NotifyPresent(const VuruzFrameStats* stats) override;
+    void ShellEndFrameRendering() override;
+    void StartFrameRendering() override;
+    void GetMainDisplaySize(int32_t& width, int32_t& height) override;
+    int32_t GetOSVersionNumbers() override;
+    int32_t GetGraphicsMemoryMB() override;
+
+    // The application controller's present of the main display; nothing before the surface exists.
+    void Present();
+    VuruzDisplaySurfaceMTL* surface() const { return m_Surface; }
+
+private:
+    std::shared_ptr<MTLDevice> m_Device;
+    std::unique_ptr<MetalSurfaceBackend> m_Backend;
+    VuruzDisplaySurfaceMTL* m_Surface = nullptr;
+};
+
+// The shell's main display on Metal, made when Metal is selected; null otherwise.
+MetalMainDisplay* ShellMetalMainDisplay();
+void SetShellMetalMainDisplay(std::unique_ptr<MetalMainDisplay> display);

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include "Runtime/Graphics/Image/ImageBuffer.h"
+#include "Tests/Classes/PlayerRunFixture.h"
+#include "Tests/Fixtures/Graphics/PngFileDecoding.h"
+
+// The player on bundles whose graphics API list puts Metal first: the shell selects it, the engine
+// renders on the Metal stand-in, and the main display's surface presents what it clears.
+namespace
+{
+class MetalPlayerRunTest : public PlayerRunFixture
+{
+};
+} // namespace
+
+TEST_F(MetalPlayerRunTest, ScriptsSeeTheMetalDeviceWhenTheBundleListsMetalFirst)
+{
+    WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/GraphicsDeviceReport.json", "\"graphicsAPIs\": [11, 16]",
+                "\"graphicsAPIs\": [16, 11]");
+    const PlayerRunResult run = Run("'" + Bundle() + "' -frames 3");
+    ASSERT_EQ(0, run.exitCode) << run.output;
+    EXPECT_EQ(1, CountOf(run.output, "Initializing Metal device caps: Apple A11 GPU")) << run.output;
+    EXPECT_EQ(std::vector<std::string>{"Apple A11 GPU"}, TextsAfter(run.output, "GraphicsDeviceReport: name ")) << run.output;
+    EXPECT_EQ(0, CountOf(run.output, "Metal validation")) << run.output;
+    EXPECT_EQ(0, CountOf(run.output, "Renderer: ")) << run.output;
+}
+
+// The stand-in does not rasterise, so the frame is the camera's clear: (0.2, 0.4, 0.6) everywhere.
+TEST_F(MetalPlayerRunTest, AScreenshotOfAMetalFrameHoldsTheCamerasClearAtTheScreensSize)
+{
+    std::filesystem::copy_file(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/Box.png", m_Folder / "Box.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/CameraSprite.json", "\"graphicsAPIs\": [11]",
+                "\"graphicsAPIs\": [16, 11]");
+    const PlayerRunResult run = Run("'" + Bundle() + "' -frames 3 --screenshot 3 metal.png");
+    ASSERT_EQ(0, run.exitCode) << run.output;
+    ImageBuffer image;
+    DecodePngFile((m_Folder / "Documents") + "/metal.png", image);
+    ASSERT_TRUE(image.IsValid()) << run.output;
+    EXPECT_EQ(1125, image.GetWidth());
+    EXPECT_EQ(2436, image.GetHeight());
+    for (int y : {0, 1218, 2435})
+        for (int x : {0, 562, 1124})
+        {
+            const uint8_t* p = image.GetRowPtr(y) + size_t(x) * 4;
+            EXPECT_EQ((std::vector<uint8_t>{51, 102, 153, 255}), std::vector<uint8_t>(p, p + 4)) << x << ", " << y;
+        }
+    EXPECT_EQ(0, CountOf(run.output, "Metal validation")) << run.output;
+}
