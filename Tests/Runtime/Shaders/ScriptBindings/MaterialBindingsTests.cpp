@@ -12,7 +12,10 @@
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/ScriptingBackend/ScriptingArrays.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -106,8 +109,17 @@ TEST_F(MaterialBindingsTest, ScriptsCreateMaterialsFromShadersAndCopies)
     EXPECT_NE(material, copy);
     EXPECT_EQ(&shader, copy->GetShader());
 
-    EXPECT_EQ("System.NullReferenceException",
-              RaisedBy([&] { InternalCalls::Material_CreateWithShader(NewWrapper(), nullptr); }).klass);
+    // A missing shader or source is an argument error and leaves the new wrapper unbound.
+    ScriptingObjectPtr unbound = NewWrapper();
+    const RaisedException noShader = RaisedBy([&] { InternalCalls::Material_CreateWithShader(unbound, nullptr); });
+    EXPECT_EQ("System.ArgumentNullException", noShader.klass);
+    EXPECT_EQ("shader", noShader.parameter);
+    // A destroyed shader's wrapper has its native pointer cleared, as a fresh one has.
+    EXPECT_EQ("shader", RaisedBy([&] { InternalCalls::Material_CreateWithShader(unbound, NewWrapper()); }).parameter);
+    const RaisedException noSource = RaisedBy([&] { InternalCalls::Material_CreateWithMaterial(unbound, nullptr); });
+    EXPECT_EQ("System.ArgumentNullException", noSource.klass);
+    EXPECT_EQ("source", noSource.parameter);
+    EXPECT_EQ(nullptr, GetCachedPtrFromScriptingWrapper(unbound));
 }
 
 TEST_F(MaterialBindingsTest, AMaterialFromTextStillComesWithOneError)
