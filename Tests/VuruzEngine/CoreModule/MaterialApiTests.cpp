@@ -50,25 +50,9 @@ protected:
     // A parsed shader with the float "_Glow" (default 0.5), the colour "_Color" and the texture "_MainTex".
     Shader& MakeShader(const char* name)
     {
-        SerializedShader serialized;
-        serialized.m_Name = name;
-        SerializedProperty glow;
-        glow.m_Name = "_Glow";
-        glow.m_Type = SerializedProperty::kFloat;
-        glow.m_DefValue[0] = 0.5f;
-        serialized.m_PropInfo.m_Props.push_back(glow);
-        SerializedProperty color;
-        color.m_Name = "_Color";
-        color.m_Type = SerializedProperty::kColor;
-        serialized.m_PropInfo.m_Props.push_back(color);
-        SerializedProperty mainTex;
-        mainTex.m_Name = "_MainTex";
-        mainTex.m_Type = SerializedProperty::kTexture;
-        serialized.m_PropInfo.m_Props.push_back(mainTex);
-        SerializedSubShader subShader;
-        subShader.m_Passes.push_back(MakePlainTestPass("P"));
-        serialized.m_SubShaders.push_back(subShader);
-        Shader& shader = MakeParsedTestShader(serialized);
+        Shader& shader = MakePropertyTestShader(name, {{"_Glow", SerializedProperty::kFloat, 0.5f, 0, 0, 0},
+                                                       {"_Color", SerializedProperty::kColor, 0, 0, 0, 0},
+                                                       {"_MainTex", SerializedProperty::kTexture, 0, 0, 0, 0}});
         m_Made.push_back(&shader);
         return shader;
     }
@@ -104,6 +88,14 @@ protected:
     RecordingGfxDevice m_Device;
     std::vector<Object*> m_Made;
 };
+
+VuruzEngine_MaterialPropertyBlock* NewBlock()
+{
+    VuruzEngine_MaterialPropertyBlock* block = reinterpret_cast<VuruzEngine_MaterialPropertyBlock*>(
+        scripting_object_new(VO2ROD_CLASS(VuruzEngine_MaterialPropertyBlock)));
+    MaterialPropertyBlock_ctor(block);
+    return block;
+}
 
 size_t CountMessages(const TestLogRecorder& log, const std::string& message)
 {
@@ -295,9 +287,7 @@ TEST_F(MaterialApiTest, AnUnknownKernelIsLoggedAndThrown)
 
 TEST_F(MaterialApiTest, APropertyBlockReleasesItsSheetOnce)
 {
-    VuruzEngine_MaterialPropertyBlock* block = reinterpret_cast<VuruzEngine_MaterialPropertyBlock*>(
-        scripting_object_new(VO2ROD_CLASS(VuruzEngine_MaterialPropertyBlock)));
-    MaterialPropertyBlock_ctor(block);
+    VuruzEngine_MaterialPropertyBlock* block = NewBlock();
     ShaderPropertySheet* sheet = reinterpret_cast<ShaderPropertySheet*>(block->m_Ptr);
     ASSERT_NE(nullptr, sheet);
     EXPECT_EQ(1, sheet->GetRefCount());
@@ -322,9 +312,7 @@ TEST_F(MaterialApiTest, APropertyBlockReleasesItsSheetOnce)
 
 TEST_F(MaterialApiTest, APropertyBlockFinalizedOffTheMainThreadReleasesAlongsideOtherHolders)
 {
-    VuruzEngine_MaterialPropertyBlock* block = reinterpret_cast<VuruzEngine_MaterialPropertyBlock*>(
-        scripting_object_new(VO2ROD_CLASS(VuruzEngine_MaterialPropertyBlock)));
-    MaterialPropertyBlock_ctor(block);
+    VuruzEngine_MaterialPropertyBlock* block = NewBlock();
     ShaderPropertySheet* sheet = reinterpret_cast<ShaderPropertySheet*>(block->m_Ptr);
     ASSERT_NE(nullptr, sheet);
     // Two renderer copies and the test's own reference, released while the finalizer runs.

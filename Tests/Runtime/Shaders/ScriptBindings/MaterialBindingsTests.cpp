@@ -47,17 +47,7 @@ protected:
     // A parsed shader with one float property "_Glow" (default 0.5) and one plain pass.
     Shader& MakeShader(const char* name)
     {
-        SerializedShader serialized;
-        serialized.m_Name = name;
-        SerializedProperty glow;
-        glow.m_Name = "_Glow";
-        glow.m_Type = SerializedProperty::kFloat;
-        glow.m_DefValue[0] = 0.5f;
-        serialized.m_PropInfo.m_Props.push_back(glow);
-        SerializedSubShader subShader;
-        subShader.m_Passes.push_back(MakePlainTestPass("P"));
-        serialized.m_SubShaders.push_back(subShader);
-        Shader& shader = MakeParsedTestShader(serialized);
+        Shader& shader = MakePropertyTestShader(name, {{"_Glow", SerializedProperty::kFloat, 0.5f, 0, 0, 0}});
         m_Made.push_back(&shader);
         return shader;
     }
