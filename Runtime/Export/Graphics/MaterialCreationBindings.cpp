@@ -4,6 +4,7 @@
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Scripting/BindingArguments.h"
 #include "Runtime/Scripting/BindingResults.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/ScriptingBackend/ScriptingArrays.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
@@ -21,14 +22,19 @@ void BindNewMaterial(ScriptingObjectPtr self, Material* material)
 
 void InternalCalls::Material_CreateWithShader(ScriptingObjectPtr self, ScriptingObjectPtr shader)
 {
-    Shader& source = GetRequiredEngineObject<Shader>(shader);
-    BindNewMaterial(self, Material::CreateMaterial(&source, 0));
+    // A missing shader is the caller's argument fault; the wrapper stays unbound.
+    Shader* source = GetOptionalEngineObject<Shader>(shader);
+    if (source == nullptr)
+        scripting_raise_exception(CreateArgumentNullException("shader"));
+    BindNewMaterial(self, Material::CreateMaterial(source, 0));
 }
 
 void InternalCalls::Material_CreateWithMaterial(ScriptingObjectPtr self, ScriptingObjectPtr source)
 {
-    Material& original = GetRequiredEngineObject<Material>(source);
-    BindNewMaterial(self, Material::CreateCopy(original, 0));
+    Material* original = GetOptionalEngineObject<Material>(source);
+    if (original == nullptr)
+        scripting_raise_exception(CreateArgumentNullException("source"));
+    BindNewMaterial(self, Material::CreateCopy(*original, 0));
 }
 
 void InternalCalls::Material_CreateWithString(ScriptingObjectPtr self)
@@ -63,10 +69,9 @@ void InternalCalls::Material_SetShaderKeywords(ScriptingObjectPtr self, Scriptin
     const uint32_t count = keywords != nullptr ? scripting_array_length_u32(keywords) : 0;
     for (uint32_t i = 0; i < count; ++i)
     {
+        // A null element is an empty name, which the keyword text drops.
         ScriptingStringPtr name = *GetScriptingArrayStringElementPtr(keywords, i);
-        // A null element names no keyword.
-        if (name != nullptr)
-            names.push_back(ScriptingStringToCppString(name));
+        names.push_back(name != nullptr ? ScriptingStringToCppString(name) : core::string());
     }
     material.SetShaderKeywordNames(names);
 }

@@ -1,12 +1,23 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Scripting/BindingArguments.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
 #include "Runtime/Shaders/ComputeShader.h"
 #include "Runtime/Shaders/ComputeShaderScriptBindings.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
+
+ScriptingObjectPtr InternalCalls::Shader_Find(ScriptingStringPtr name)
+{
+    const ScriptMapper* mapper = GetScriptMapper();
+    if (mapper == nullptr)
+        return nullptr;
+    Object* shader = mapper->FindShader(name != nullptr ? ScriptingStringToCppString(name) : core::string());
+    return shader != nullptr ? GetOrCreateScriptingWrapper(shader) : nullptr;
+}
 
 int32_t InternalCalls::Shader_PropertyToID(ScriptingStringPtr name)
 {

@@ -368,3 +368,8 @@ ScriptingBool InternalCalls::Experimental_Rendering_GraphicsFormatUtility_IsComp
 {
     return IsCompressedTextureFormat(static_cast<TextureFormat>(format)) ? 1 : 0;
 }
+
+ScriptingBool InternalCalls::Experimental_Rendering_GraphicsFormatUtility_IsSRGBFormat(int32_t format)
+{
+    return IsSRGBGraphicsFormat(static_cast<GraphicsFormat>(format)) ? 1 : 0;
+}

@@ -72,27 +72,7 @@ Shader& MaterialTest::MakeShader(const char* name, SerializedShader serialized)
 
 Shader& MaterialTest::MakeShader(const char* name, const std::vector<TestShaderProperty>& properties)
 {
-    SerializedShader serialized;
-    for (const TestShaderProperty& source : properties)
-    {
-        SerializedProperty property;
-        property.m_Name = source.name;
-        property.m_Type = source.type;
-        property.m_DefValue[0] = source.x;
-        property.m_DefValue[1] = source.y;
-        property.m_DefValue[2] = source.z;
-        property.m_DefValue[3] = source.w;
-        if (source.type == SerializedProperty::kTexture)
-        {
-            property.m_DefTexture.m_DefaultName = "white";
-            property.m_DefTexture.m_TexDim = 2;
-        }
-        serialized.m_PropInfo.m_Props.push_back(property);
-    }
-    SerializedSubShader subShader;
-    subShader.m_Passes.push_back(PlainPass("P"));
-    serialized.m_SubShaders.push_back(subShader);
-    return MakeShader(name, serialized);
+    return MakeShader(name, MakePropertyTestShaderForm(properties));
 }
 
 Material& MaterialTest::NewMaterial()

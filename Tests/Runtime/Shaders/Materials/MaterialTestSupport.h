@@ -7,6 +7,7 @@
 #include "Runtime/Shaders/MaterialRendererSlots.h"
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fixtures/Shaders/TestShaders.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tools/DataTool/Materials/MaterialWriter.h"
 
@@ -49,13 +50,6 @@ public:
 
     int32_t id = 4242;
     std::vector<PPtr<Material>> slots;
-};
-
-struct TestShaderProperty
-{
-    const char* name;
-    int32_t type;
-    float x, y, z, w;
 };
 
 // Objects with the native classes registered, the recording device current and default capabilities.

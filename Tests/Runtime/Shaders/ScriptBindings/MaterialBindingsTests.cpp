@@ -12,7 +12,10 @@
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/ScriptingBackend/ScriptingArrays.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/SerializedShader.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -44,17 +47,7 @@ protected:
     // A parsed shader with one float property "_Glow" (default 0.5) and one plain pass.
     Shader& MakeShader(const char* name)
     {
-        SerializedShader serialized;
-        serialized.m_Name = name;
-        SerializedProperty glow;
-        glow.m_Name = "_Glow";
-        glow.m_Type = SerializedProperty::kFloat;
-        glow.m_DefValue[0] = 0.5f;
-        serialized.m_PropInfo.m_Props.push_back(glow);
-        SerializedSubShader subShader;
-        subShader.m_Passes.push_back(MakePlainTestPass("P"));
-        serialized.m_SubShaders.push_back(subShader);
-        Shader& shader = MakeParsedTestShader(serialized);
+        Shader& shader = MakePropertyTestShader(name, {{"_Glow", SerializedProperty::kFloat, 0.5f, 0, 0, 0}});
         m_Made.push_back(&shader);
         return shader;
     }
@@ -106,8 +99,17 @@ TEST_F(MaterialBindingsTest, ScriptsCreateMaterialsFromShadersAndCopies)
     EXPECT_NE(material, copy);
     EXPECT_EQ(&shader, copy->GetShader());
 
-    EXPECT_EQ("System.NullReferenceException",
-              RaisedBy([&] { InternalCalls::Material_CreateWithShader(NewWrapper(), nullptr); }).klass);
+    // A missing shader or source is an argument error and leaves the new wrapper unbound.
+    ScriptingObjectPtr unbound = NewWrapper();
+    const RaisedException noShader = RaisedBy([&] { InternalCalls::Material_CreateWithShader(unbound, nullptr); });
+    EXPECT_EQ("System.ArgumentNullException", noShader.klass);
+    EXPECT_EQ("shader", noShader.parameter);
+    // A destroyed shader's wrapper has its native pointer cleared, as a fresh one has.
+    EXPECT_EQ("shader", RaisedBy([&] { InternalCalls::Material_CreateWithShader(unbound, NewWrapper()); }).parameter);
+    const RaisedException noSource = RaisedBy([&] { InternalCalls::Material_CreateWithMaterial(unbound, nullptr); });
+    EXPECT_EQ("System.ArgumentNullException", noSource.klass);
+    EXPECT_EQ("source", noSource.parameter);
+    EXPECT_EQ(nullptr, GetCachedPtrFromScriptingWrapper(unbound));
 }
 
 TEST_F(MaterialBindingsTest, AMaterialFromTextStillComesWithOneError)
