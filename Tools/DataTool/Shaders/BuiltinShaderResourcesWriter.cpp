@@ -1,5 +1,6 @@
 #include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
 #include <cstring>
+#include "Tools/DataTool/Materials/MaterialWriter.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
 #include "Tools/DataTool/Shaders/ShaderJsonReader.h"
@@ -178,6 +179,65 @@ bool LoadSpriteMaskProgram(const std::string&, std::vector<uint8_t>& bytes)
     return true;
 }
 
+// The sprite renderer's draw: the renderer's tint arrives in the vertex colour or, from its own vertex
+// buffer, in "_RendererColor", with its flips in "_Flip"; the other draws leave them neutral.
+const char kSpriteDefaultGLSL[] = R"(#version 300 es
+#ifdef VERTEX
+in highp vec4 in_POSITION0;
+in lowp vec4 in_COLOR0;
+in highp vec2 in_TEXCOORD0;
+uniform highp mat4 vuruz_ObjectToWorld;
+uniform highp mat4 vuruz_MatrixVP;
+uniform highp vec4 _Flip;
+uniform mediump vec4 _Color;
+uniform mediump vec4 _RendererColor;
+out lowp vec4 vs_COLOR0;
+out highp vec2 vs_TEXCOORD0;
+void main()
+{
+    vec4 position = vec4(in_POSITION0.xy * _Flip.xy, in_POSITION0.z, 1.0);
+    gl_Position = vuruz_MatrixVP * (vuruz_ObjectToWorld * position);
+    vs_COLOR0 = in_COLOR0 * _Color * _RendererColor;
+    vs_TEXCOORD0 = in_TEXCOORD0;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform lowp sampler2D _MainTex;
+in lowp vec4 vs_COLOR0;
+in highp vec2 vs_TEXCOORD0;
+out vec4 SV_Target0;
+void main()
+{
+    vec4 c = texture(_MainTex, vs_TEXCOORD0) * vs_COLOR0;
+    SV_Target0 = vec4(c.rgb * c.a, c.a);
+}
+#endif
+)";
+
+// Premultiplied over what is there in the transparent queue; no depth writes, both faces.
+const char kSpriteDefaultShaderJson[] = R"({
+  "name": "Sprites/Default",
+  "properties": [{"name": "_MainTex", "type": "texture", "texture": "white"},
+                 {"name": "_Color", "type": "color", "default": [1, 1, 1, 1]},
+                 {"name": "_RendererColor", "type": "color", "default": [1, 1, 1, 1]},
+                 {"name": "_Flip", "type": "vector", "default": [1, 1, 1, 1]}],
+  "subShaders": [{
+    "tags": {"Queue": "Transparent", "RenderType": "Transparent", "CanUseSpriteAtlas": "True"},
+    "passes": [{
+      "state": {"zTest": 4, "zWrite": 0, "culling": 0, "srcBlend": 1, "destBlend": 10},
+      "programs": {"vertex": [{"file": "Sprites-Default.glsl"}], "fragment": [{"file": "Sprites-Default.glsl"}]}
+    }]
+  }],
+  "platforms": [5, 9]
+})";
+
+bool LoadSpriteDefaultProgram(const std::string&, std::vector<uint8_t>& bytes)
+{
+    bytes.assign(kSpriteDefaultGLSL, kSpriteDefaultGLSL + sizeof(kSpriteDefaultGLSL) - 1);
+    return true;
+}
+
 bool IsGLSLESProgramType(int32_t programType)
 {
     return programType == 4 || programType == 5;
@@ -235,6 +295,8 @@ SerializedPass PlainPass(const char* name, int32_t programType)
 
 const char* const kBuiltinGUITextureShaderName = "Hidden/Internal-GUITexture";
 const char* const kBuiltinSpriteMaskShaderName = "Sprites/Mask";
+const char* const kBuiltinSpriteDefaultShaderName = "Sprites/Default";
+const char* const kBuiltinSpriteDefaultMaterialName = "Sprites-Default";
 
 void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType)
 {
@@ -277,6 +339,7 @@ void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType)
     std::string message;
     ReadTexturedQuadShader(kBuiltinGUITextureShaderName, kGUITextureFragmentGLSL, shaders.guiTextureShader);
     ReadShaderJson(kSpriteMaskShaderJson, &LoadSpriteMaskProgram, shaders.spriteMaskShader, message);
+    ReadShaderJson(kSpriteDefaultShaderJson, &LoadSpriteDefaultProgram, shaders.spriteDefaultShader, message);
 }
 
 void MakeBuiltinTextShader(SerializedShaderObject& shader)
@@ -289,7 +352,20 @@ bool AddBuiltinShaderResources(SerializedFileWriter& writer, BuiltinShaderResour
     return AddShaderObject(writer, kErrorShaderLocalID, shaders.errorShader, error) &&
            AddShaderObject(writer, kClearShaderLocalID, shaders.clearShader, error) &&
            AddShaderObject(writer, kBuiltinGUITextureShaderLocalID, shaders.guiTextureShader, error) &&
-           AddShaderObject(writer, kBuiltinSpriteMaskShaderLocalID, shaders.spriteMaskShader, error);
+           AddShaderObject(writer, kBuiltinSpriteMaskShaderLocalID, shaders.spriteMaskShader, error) &&
+           AddShaderObject(writer, kBuiltinSpriteDefaultShaderLocalID, shaders.spriteDefaultShader, error);
+}
+
+bool AddBuiltinSpriteDefaultMaterial(SerializedFileWriter& writer, std::string* error)
+{
+    MaterialDescription material;
+    material.name = kBuiltinSpriteDefaultMaterialName;
+    material.shader = LocalSerializedObjectIdentifier{0, kBuiltinSpriteDefaultShaderLocalID};
+    material.texEnvs.push_back({"_MainTex", MaterialDescription::TexEnv()});
+    material.colors = {{"_Color", ColorRGBAf(1, 1, 1, 1)},
+                       {"_RendererColor", ColorRGBAf(1, 1, 1, 1)},
+                       {"_Flip", ColorRGBAf(1, 1, 1, 1)}};
+    return AddMaterialObject(writer, kBuiltinSpriteDefaultMaterialLocalID, material, error);
 }
 
 bool WriteBuiltinShaderResources(const std::string& path, BuiltinShaderResources& shaders, std::string* error)
