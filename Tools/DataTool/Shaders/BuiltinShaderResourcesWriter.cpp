@@ -113,19 +113,23 @@ const char kTexturedQuadShaderJson[] = R"({
   "platforms": [5, 9]
 })";
 
-// The description and its program are constants: reading them cannot fail.
-void ReadTexturedQuadShader(const char* name, const char* fragmentMain, SerializedShaderObject& shader)
+// A constant description whose passes all run the one constant program: reading cannot fail.
+void ReadConstantShader(const char* json, const char* glsl, SerializedShaderObject& shader)
 {
-    std::string json = kTexturedQuadShaderJson;
-    json.replace(json.find("%s"), 2, name);
-    const std::string glsl = std::string(kTexturedQuadGLSL) + fragmentMain;
-    const auto load = [&glsl](const std::string&, std::vector<uint8_t>& bytes)
+    const auto load = [glsl](const std::string&, std::vector<uint8_t>& bytes)
     {
-        bytes.assign(glsl.begin(), glsl.end());
+        bytes.assign(glsl, glsl + std::strlen(glsl));
         return true;
     };
     std::string message;
     ReadShaderJson(json, load, shader, message);
+}
+
+void ReadTexturedQuadShader(const char* name, const char* fragmentMain, SerializedShaderObject& shader)
+{
+    std::string json = kTexturedQuadShaderJson;
+    json.replace(json.find("%s"), 2, name);
+    ReadConstantShader(json.c_str(), (std::string(kTexturedQuadGLSL) + fragmentMain).c_str(), shader);
 }
 
 // The sprite's shape into the stencil: texels whose alpha does not pass the cutoff are discarded,
@@ -173,12 +177,6 @@ const char kSpriteMaskShaderJson[] = R"({
   "platforms": [5, 9]
 })";
 
-bool LoadSpriteMaskProgram(const std::string&, std::vector<uint8_t>& bytes)
-{
-    bytes.assign(kSpriteMaskGLSL, kSpriteMaskGLSL + sizeof(kSpriteMaskGLSL) - 1);
-    return true;
-}
-
 // The sprite renderer's draw: the renderer's tint arrives in the vertex colour or, from its own vertex
 // buffer, in "_RendererColor", with its flips in "_Flip"; the other draws leave them neutral.
 const char kSpriteDefaultGLSL[] = R"(#version 300 es
@@ -225,18 +223,13 @@ const char kSpriteDefaultShaderJson[] = R"({
   "subShaders": [{
     "tags": {"Queue": "Transparent", "RenderType": "Transparent", "CanUseSpriteAtlas": "True"},
     "passes": [{
-      "state": {"zTest": 4, "zWrite": 0, "culling": 0, "srcBlend": 1, "destBlend": 10},
+      "state": {"zTest": 4, "zWrite": 0, "culling": 0, "srcBlend": 1, "destBlend": 10, "srcBlendAlpha": 1,
+                "destBlendAlpha": 10},
       "programs": {"vertex": [{"file": "Sprites-Default.glsl"}], "fragment": [{"file": "Sprites-Default.glsl"}]}
     }]
   }],
   "platforms": [5, 9]
 })";
-
-bool LoadSpriteDefaultProgram(const std::string&, std::vector<uint8_t>& bytes)
-{
-    bytes.assign(kSpriteDefaultGLSL, kSpriteDefaultGLSL + sizeof(kSpriteDefaultGLSL) - 1);
-    return true;
-}
 
 bool IsGLSLESProgramType(int32_t programType)
 {
@@ -253,14 +246,8 @@ void UseGLSLPrograms(SerializedShaderObject& shader, const char* glsl)
         json += std::string(i == 0 ? "" : ", ") +
                 R"({"programs": {"vertex": [{"file": "glsl"}], "fragment": [{"file": "glsl"}]}})";
     json += R"(]}], "platforms": [5, 9]})";
-    const auto load = [glsl](const std::string&, std::vector<uint8_t>& bytes)
-    {
-        bytes.assign(glsl, glsl + std::strlen(glsl));
-        return true;
-    };
     SerializedShaderObject programs;
-    std::string message;
-    ReadShaderJson(json, load, programs, message);
+    ReadConstantShader(json.c_str(), glsl, programs);
     shader.m_Tables = programs.m_Tables;
     const std::vector<SerializedPass>& read = programs.m_ParsedForm->m_SubShaders.front().m_Passes;
     for (size_t i = 0; i < passes.size(); ++i)
@@ -335,11 +322,9 @@ void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType)
         UseGLSLPrograms(shaders.clearShader, kClearGLSL);
     }
 
-    // The description and its program are constants: reading them cannot fail.
-    std::string message;
     ReadTexturedQuadShader(kBuiltinGUITextureShaderName, kGUITextureFragmentGLSL, shaders.guiTextureShader);
-    ReadShaderJson(kSpriteMaskShaderJson, &LoadSpriteMaskProgram, shaders.spriteMaskShader, message);
-    ReadShaderJson(kSpriteDefaultShaderJson, &LoadSpriteDefaultProgram, shaders.spriteDefaultShader, message);
+    ReadConstantShader(kSpriteMaskShaderJson, kSpriteMaskGLSL, shaders.spriteMaskShader);
+    ReadConstantShader(kSpriteDefaultShaderJson, kSpriteDefaultGLSL, shaders.spriteDefaultShader);
 }
 
 void MakeBuiltinTextShader(SerializedShaderObject& shader)
