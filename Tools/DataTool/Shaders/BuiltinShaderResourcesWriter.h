@@ -39,9 +39,9 @@ extern const char* const kBuiltinSpriteDefaultShaderName;
 extern const char* const kBuiltinSpriteDefaultMaterialName;
 
 // The error and clear shaders with one vertex and one fragment variant of the program type per pass, and
-// the GUI texture, sprite mask and default sprite shaders. For the OpenGL ES program types (4 and 5) the variants run GLSL of our own,
-// stored in the OpenGL ES platforms' blobs; for the others there is no blob (the variants carry their
-// own parameter tables).
+// the GUI texture, sprite mask and default sprite shaders. For the OpenGL ES program types (4 and 5) the
+// variants run GLSL of our own, stored in the OpenGL ES platforms' blobs; for the others there is no blob
+// (the variants carry their own parameter tables).
 void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType);
 // "GUI/Text Shader": a font's glyph coverage as the alpha of the vertex colour, alpha-blended, with
 // GLSL programs for the OpenGL ES platforms; the default font's material draws with it.

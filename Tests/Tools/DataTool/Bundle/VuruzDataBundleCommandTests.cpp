@@ -267,7 +267,8 @@ void PrintSpriteMaterial()
     else
         std::printf("renderer material none\n");
     const GraphicsSettings* settings = GetGraphicsSettingsPtr();
-    std::printf("default sprite material %s\n", origin(settings != nullptr ? settings->GetSpritesDefaultMaterial(false) : 0));
+    std::printf("default sprite material %s\n",
+                origin(settings != nullptr ? settings->GetSpritesDefaultMaterial(false) : 0));
     ScriptMapper* mapper = GetScriptMapper();
     const Object* named = mapper != nullptr ? mapper->FindShader(core::string("Sprites/Default")) : nullptr;
     std::printf("named shader %s\n", named == nullptr ? "none" : named == shader ? "the material's" : "another");

@@ -87,10 +87,12 @@ enum Asset : int64_t
     kSpriteDefaultShader = kBuiltinSpriteDefaultShaderLocalID,
     kSpriteDefaultMaterial = kBuiltinSpriteDefaultMaterialLocalID,
 };
-const Asset kAssets[] = {kWhiteTexture,  kQuadSprite,       kOpaqueShader,       kTransparentShader,      kRedMaterial,
-                         kGreenMaterial, kVertexOnlyShader, kVertexOnlyMaterial, kRedTransparentMaterial, kMaskShader,
-                         kMaskMaterial,  kTwoSidedShader,   kTwoSidedRedMaterial, kQuadMesh,
-                         kSpriteDefaultShader, kSpriteDefaultMaterial};
+const Asset kAssets[] = {kWhiteTexture,         kQuadSprite,         kOpaqueShader,
+                         kTransparentShader,    kRedMaterial,        kGreenMaterial,
+                         kVertexOnlyShader,     kVertexOnlyMaterial, kRedTransparentMaterial,
+                         kMaskShader,           kMaskMaterial,       kTwoSidedShader,
+                         kTwoSidedRedMaterial,  kQuadMesh,           kSpriteDefaultShader,
+                         kSpriteDefaultMaterial};
 int32_t PlaceholderOf(Asset asset)
 {
     return 0x7F000000 + static_cast<int32_t>(asset);
