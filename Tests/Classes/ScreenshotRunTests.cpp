@@ -7,7 +7,8 @@
 #include "Tests/Fixtures/Graphics/PngFileDecoding.h"
 
 // The player on a bundle whose level0 holds an orthographic camera clearing to (0.2, 0.4, 0.6) and a
-// sprite at its centre; --screenshot writes the frames it names into the documents folder.
+// sprite at its centre, tinted (1, 0.2, 0.6); --screenshot writes the frames it names into the documents
+// folder.
 namespace
 {
 class ScreenshotRunTest : public PlayerRunFixture
@@ -29,6 +30,27 @@ protected:
     {
         const uint8_t* p = image.GetRowPtr(y) + size_t(x) * 4;
         return std::vector<uint8_t>(p, p + 4);
+    }
+    // The screen's centre is the sprite's: filtering takes the mean of the image's four middle texels,
+    // times the tint, opaque.
+    static std::vector<int> SpriteCentre()
+    {
+        ImageBuffer box;
+        DecodePngFile(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/Box.png", box);
+        EXPECT_TRUE(box.IsValid());
+        if (!box.IsValid())
+            return {};
+        const float tint[3] = {1.0f, 0.2f, 0.6f};
+        const int x = box.GetWidth() / 2, y = box.GetHeight() / 2;
+        std::vector<int> expected;
+        for (int c = 0; c < 3; ++c)
+        {
+            const float sum = float(PixelOf(box, x - 1, y - 1)[c] + PixelOf(box, x, y - 1)[c] +
+                                    PixelOf(box, x - 1, y)[c] + PixelOf(box, x, y)[c]);
+            expected.push_back(int(sum / 4.0f * tint[c] + 0.5f));
+        }
+        expected.push_back(255);
+        return expected;
     }
 };
 } // namespace
@@ -52,6 +74,12 @@ TEST_F(ScreenshotRunTest, EachNamedFrameIsWrittenAtTheScreensSizeWithTheScene)
                 EXPECT_EQ((std::vector<uint8_t>{51, 102, 153, 255}), PixelOf(image, x, y)) << x << ", " << y;
         for (int y : {0, 2435})
             EXPECT_EQ((std::vector<uint8_t>{51, 102, 153, 255}), PixelOf(image, 562, y)) << y;
+        // The sprite draws with the default sprite material: never the error shader's magenta.
+        const std::vector<int> sprite = SpriteCentre();
+        ASSERT_EQ(4u, sprite.size());
+        const std::vector<uint8_t> centre = PixelOf(image, 562, 1218);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(sprite[c], centre[c], 2) << "channel " << c;
     }
     EXPECT_EQ(0, CountOf(run.output, "Failed to")) << run.output;
 }

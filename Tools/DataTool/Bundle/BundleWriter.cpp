@@ -43,6 +43,7 @@
 #include "Runtime/BaseClasses/PersistentManagerHooks.h"
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightProbes.h"
 #include "Runtime/Camera/LightmapSettings.h"
@@ -186,6 +187,14 @@ private:
 };
 
 // --- References between the written files ---------------------------------------------------------
+
+// The built-in resource file as the player's start-up maps it.
+const char* const kBuiltinResourceFileName = "library/vuruz default resources";
+
+bool HasBuiltinShaders(const BundleDescription& description)
+{
+    return description.builtinResources.has_value() && description.builtinResources->shaderProgramType.has_value();
+}
 
 // Stored references by instance ID while one file is written; anything else is stored as null.
 std::map<int32_t, LocalSerializedObjectIdentifier> s_StoredReferences;
@@ -349,6 +358,10 @@ struct SceneFiles
     std::vector<SceneSprite> sprites;
     std::string sharedAssetsName;
     std::string resourceName;
+    // Stands for the built-in default sprite material (0 when the bundle has none); set when a
+    // sprite renderer of the level refers to it.
+    int32_t spriteMaterialID = 0;
+    bool usesSpriteMaterial = false;
 
     bool HasSharedAssets() const
     {
@@ -457,8 +470,14 @@ void AddSpriteRenderer(const BundleComponent& component, GameObject& gameObject,
             throw BundleError(component.path + ".sprite", "no sprite '" + component.sprite + "' in the scene");
     }
     SpriteRenderer& renderer = made.Add(Make<SpriteRenderer>());
-    // One slot: the player gives it the default sprite material.
+    // One slot with the default sprite material, as a renderer made in the editor has it: the player
+    // gives a loaded renderer none of its own.
     renderer.SetMaterialCount(1);
+    if (files.spriteMaterialID != 0)
+    {
+        renderer.SetMaterialSlot(0, PPtr<Material>(files.spriteMaterialID));
+        files.usesSpriteMaterial = true;
+    }
     renderer.SetColor(ColorRGBAf(component.color[0], component.color[1], component.color[2], component.color[3]));
     renderer.SetSortingOrder(static_cast<int16_t>(component.sortingOrder));
     renderer.SetFlipX(component.flipX);
@@ -896,9 +915,11 @@ void MakeAudioClips(const BundleScene& scene, const std::string& sourceFolder, S
     }
 }
 
-SceneFiles MakeScene(const BundleDescription& description, const BundleScene& scene, size_t index, MadeObjects& made)
+SceneFiles MakeScene(const BundleDescription& description, const BundleScene& scene, size_t index,
+                     int32_t spriteMaterialID, MadeObjects& made)
 {
     SceneFiles files;
+    files.spriteMaterialID = spriteMaterialID;
     files.sharedAssetsName = "sharedassets" + std::to_string(index) + ".assets";
     files.resourceName = "sharedassets" + std::to_string(index) + ".resource";
     // Sprites first: clips may switch to them.
@@ -931,6 +952,12 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
             references[files.sprites[i].placeholderID] = LocalSerializedObjectIdentifier{1, files.SpriteLocalID(i)};
         for (size_t i = 0; i < files.scripts.size(); ++i)
             level.scriptReferences.push_back(ScriptReferenceEntry{1, SharedLocalID(i)});
+    }
+    if (files.usesSpriteMaterial)
+    {
+        level.externals.push_back(ExternalEntry{"", Hash128Words(), 0, kBuiltinResourceFileName});
+        references[files.spriteMaterialID] = LocalSerializedObjectIdentifier{
+            static_cast<int32_t>(level.externals.size()), kBuiltinSpriteDefaultMaterialLocalID};
     }
     {
         StoredReferences stored(references);
@@ -1021,25 +1048,35 @@ const int32_t kGUITextureShaderStandIn = std::numeric_limits<int32_t>::max();
 const int32_t kSpriteMaskShaderStandIn = kGUITextureShaderStandIn - 1;
 
 void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& description,
-                   const std::vector<SceneFiles>& scenes, const fs::path& data)
+                   const std::vector<SceneFiles>& scenes, int32_t spriteMaterialID, const fs::path& data)
 {
     // The scripting manager lists every script; each lives in its scene's shared-assets file.
     SerializedFileWriter writer;
     std::map<int32_t, LocalSerializedObjectIdentifier> references;
     // The built-in GUI texture shader has no row in the built-in resource table: the player finds it
     // by name through the shader name map, which refers into the built-in resource file.
-    if (description.builtinResources.has_value() && description.builtinResources->shaderProgramType.has_value())
+    if (HasBuiltinShaders(description))
     {
         ScriptMapper* mapper = static_cast<ScriptMapper*>(managers.GetScriptMapper());
         if (mapper == nullptr)
             throw BundleError("no ScriptMapper could be made");
-        writer.externals.push_back(ExternalEntry{"", Hash128Words(), 0, "library/vuruz default resources"});
+        writer.externals.push_back(ExternalEntry{"", Hash128Words(), 0, kBuiltinResourceFileName});
         references[kGUITextureShaderStandIn] = LocalSerializedObjectIdentifier{
             static_cast<int32_t>(writer.externals.size()), kBuiltinGUITextureShaderLocalID};
         mapper->AddShader(kGUITextureShaderStandIn, core::string(kBuiltinGUITextureShaderName));
         references[kSpriteMaskShaderStandIn] = LocalSerializedObjectIdentifier{
             static_cast<int32_t>(writer.externals.size()), kBuiltinSpriteMaskShaderLocalID};
         mapper->AddShader(kSpriteMaskShaderStandIn, core::string(kBuiltinSpriteMaskShaderName));
+        const int32_t builtinFile = static_cast<int32_t>(writer.externals.size());
+        const int32_t spriteShaderID = AllocateRuntimeID();
+        references[spriteShaderID] = LocalSerializedObjectIdentifier{builtinFile, kBuiltinSpriteDefaultShaderLocalID};
+        mapper->AddShader(spriteShaderID, core::string(kBuiltinSpriteDefaultShaderName));
+        if (GraphicsSettings* graphics = managers.GetGraphicsSettings())
+        {
+            references[spriteMaterialID] =
+                LocalSerializedObjectIdentifier{builtinFile, kBuiltinSpriteDefaultMaterialLocalID};
+            graphics->SetSpritesDefaultMaterial(spriteMaterialID);
+        }
     }
     for (const SceneFiles& scene : scenes)
     {
@@ -1100,7 +1137,7 @@ void WriteBuiltinResources(const BundleDescription& description, const fs::path&
     {
         BuiltinShaderResources shaders;
         MakeBuiltinShaders(shaders, *resources.shaderProgramType);
-        if (!AddBuiltinShaderResources(writer, shaders, &error))
+        if (!AddBuiltinShaderResources(writer, shaders, &error) || !AddBuiltinSpriteDefaultMaterial(writer, &error))
             throw BundleError(error);
     }
     if (!resources.splashLogo.empty())
@@ -1146,12 +1183,14 @@ void WriteData(const BundleDescription& description, const fs::path& data)
     GlobalGameManagersWriter managers;
     MadeObjects made;
     ConfigureManagers(managers, description);
+    // The default sprite material lives in the built-in resources, which only hold shaders when asked to.
+    const int32_t spriteMaterialID = HasBuiltinShaders(description) ? AllocateRuntimeID() : 0;
     std::vector<SceneFiles> scenes;
     for (size_t i = 0; i < description.scenes.size(); ++i)
-        scenes.push_back(MakeScene(description, description.scenes[i], i, made));
+        scenes.push_back(MakeScene(description, description.scenes[i], i, spriteMaterialID, made));
     for (size_t i = 0; i < scenes.size(); ++i)
         WriteScene(scenes[i], i, data);
-    WriteManagers(managers, description, scenes, data);
+    WriteManagers(managers, description, scenes, spriteMaterialID, data);
     WriteBuiltinResources(description, data);
     WriteBootConfig(description, data);
 }

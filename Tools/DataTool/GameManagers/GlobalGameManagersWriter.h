@@ -41,6 +41,8 @@ public:
     // The quality levels, written in full (six default levels after reset); null when the registered
     // class is not this build's own, which is then written without fields.
     QualitySettings* GetQualitySettings() { return m_QualitySettings; }
+    // Null when the registered class is not this build's own, which is then written without fields.
+    GraphicsSettings* GetGraphicsSettings() { return m_GraphicsSettings; }
     // Null when the registered class is not this build's own.
     RuntimeInitializeOnLoadManager* GetRuntimeInitializeOnLoadManager() { return m_RuntimeInitializeOnLoadManager; }
     // Made on the first call (null when the registered class is not this build's own).

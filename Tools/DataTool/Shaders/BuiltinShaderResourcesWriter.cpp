@@ -1,5 +1,6 @@
 #include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
 #include <cstring>
+#include "Tools/DataTool/Materials/MaterialWriter.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
 #include "Tools/DataTool/Shaders/ShaderJsonReader.h"
@@ -112,19 +113,23 @@ const char kTexturedQuadShaderJson[] = R"({
   "platforms": [5, 9]
 })";
 
-// The description and its program are constants: reading them cannot fail.
-void ReadTexturedQuadShader(const char* name, const char* fragmentMain, SerializedShaderObject& shader)
+// A constant description whose passes all run the one constant program: reading cannot fail.
+void ReadConstantShader(const char* json, const char* glsl, SerializedShaderObject& shader)
 {
-    std::string json = kTexturedQuadShaderJson;
-    json.replace(json.find("%s"), 2, name);
-    const std::string glsl = std::string(kTexturedQuadGLSL) + fragmentMain;
-    const auto load = [&glsl](const std::string&, std::vector<uint8_t>& bytes)
+    const auto load = [glsl](const std::string&, std::vector<uint8_t>& bytes)
     {
-        bytes.assign(glsl.begin(), glsl.end());
+        bytes.assign(glsl, glsl + std::strlen(glsl));
         return true;
     };
     std::string message;
     ReadShaderJson(json, load, shader, message);
+}
+
+void ReadTexturedQuadShader(const char* name, const char* fragmentMain, SerializedShaderObject& shader)
+{
+    std::string json = kTexturedQuadShaderJson;
+    json.replace(json.find("%s"), 2, name);
+    ReadConstantShader(json.c_str(), (std::string(kTexturedQuadGLSL) + fragmentMain).c_str(), shader);
 }
 
 // The sprite's shape into the stencil: texels whose alpha does not pass the cutoff are discarded,
@@ -172,11 +177,59 @@ const char kSpriteMaskShaderJson[] = R"({
   "platforms": [5, 9]
 })";
 
-bool LoadSpriteMaskProgram(const std::string&, std::vector<uint8_t>& bytes)
+// The sprite renderer's draw: the renderer's tint arrives in the vertex colour or, from its own vertex
+// buffer, in "_RendererColor", with its flips in "_Flip"; the other draws leave them neutral.
+const char kSpriteDefaultGLSL[] = R"(#version 300 es
+#ifdef VERTEX
+in highp vec4 in_POSITION0;
+in lowp vec4 in_COLOR0;
+in highp vec2 in_TEXCOORD0;
+uniform highp mat4 vuruz_ObjectToWorld;
+uniform highp mat4 vuruz_MatrixVP;
+uniform highp vec4 _Flip;
+uniform mediump vec4 _Color;
+uniform mediump vec4 _RendererColor;
+out lowp vec4 vs_COLOR0;
+out highp vec2 vs_TEXCOORD0;
+void main()
 {
-    bytes.assign(kSpriteMaskGLSL, kSpriteMaskGLSL + sizeof(kSpriteMaskGLSL) - 1);
-    return true;
+    vec4 position = vec4(in_POSITION0.xy * _Flip.xy, in_POSITION0.z, 1.0);
+    gl_Position = vuruz_MatrixVP * (vuruz_ObjectToWorld * position);
+    vs_COLOR0 = in_COLOR0 * _Color * _RendererColor;
+    vs_TEXCOORD0 = in_TEXCOORD0;
 }
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform lowp sampler2D _MainTex;
+in lowp vec4 vs_COLOR0;
+in highp vec2 vs_TEXCOORD0;
+out vec4 SV_Target0;
+void main()
+{
+    vec4 c = texture(_MainTex, vs_TEXCOORD0) * vs_COLOR0;
+    SV_Target0 = vec4(c.rgb * c.a, c.a);
+}
+#endif
+)";
+
+// Premultiplied over what is there in the transparent queue; no depth writes, both faces.
+const char kSpriteDefaultShaderJson[] = R"({
+  "name": "Sprites/Default",
+  "properties": [{"name": "_MainTex", "type": "texture", "texture": "white"},
+                 {"name": "_Color", "type": "color", "default": [1, 1, 1, 1]},
+                 {"name": "_RendererColor", "type": "color", "default": [1, 1, 1, 1]},
+                 {"name": "_Flip", "type": "vector", "default": [1, 1, 1, 1]}],
+  "subShaders": [{
+    "tags": {"Queue": "Transparent", "RenderType": "Transparent", "CanUseSpriteAtlas": "True"},
+    "passes": [{
+      "state": {"zTest": 4, "zWrite": 0, "culling": 0, "srcBlend": 1, "destBlend": 10, "srcBlendAlpha": 1,
+                "destBlendAlpha": 10},
+      "programs": {"vertex": [{"file": "Sprites-Default.glsl"}], "fragment": [{"file": "Sprites-Default.glsl"}]}
+    }]
+  }],
+  "platforms": [5, 9]
+})";
 
 bool IsGLSLESProgramType(int32_t programType)
 {
@@ -193,14 +246,8 @@ void UseGLSLPrograms(SerializedShaderObject& shader, const char* glsl)
         json += std::string(i == 0 ? "" : ", ") +
                 R"({"programs": {"vertex": [{"file": "glsl"}], "fragment": [{"file": "glsl"}]}})";
     json += R"(]}], "platforms": [5, 9]})";
-    const auto load = [glsl](const std::string&, std::vector<uint8_t>& bytes)
-    {
-        bytes.assign(glsl, glsl + std::strlen(glsl));
-        return true;
-    };
     SerializedShaderObject programs;
-    std::string message;
-    ReadShaderJson(json, load, programs, message);
+    ReadConstantShader(json.c_str(), glsl, programs);
     shader.m_Tables = programs.m_Tables;
     const std::vector<SerializedPass>& read = programs.m_ParsedForm->m_SubShaders.front().m_Passes;
     for (size_t i = 0; i < passes.size(); ++i)
@@ -235,6 +282,8 @@ SerializedPass PlainPass(const char* name, int32_t programType)
 
 const char* const kBuiltinGUITextureShaderName = "Hidden/Internal-GUITexture";
 const char* const kBuiltinSpriteMaskShaderName = "Sprites/Mask";
+const char* const kBuiltinSpriteDefaultShaderName = "Sprites/Default";
+const char* const kBuiltinSpriteDefaultMaterialName = "Sprites-Default";
 
 void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType)
 {
@@ -273,10 +322,9 @@ void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType)
         UseGLSLPrograms(shaders.clearShader, kClearGLSL);
     }
 
-    // The description and its program are constants: reading them cannot fail.
-    std::string message;
     ReadTexturedQuadShader(kBuiltinGUITextureShaderName, kGUITextureFragmentGLSL, shaders.guiTextureShader);
-    ReadShaderJson(kSpriteMaskShaderJson, &LoadSpriteMaskProgram, shaders.spriteMaskShader, message);
+    ReadConstantShader(kSpriteMaskShaderJson, kSpriteMaskGLSL, shaders.spriteMaskShader);
+    ReadConstantShader(kSpriteDefaultShaderJson, kSpriteDefaultGLSL, shaders.spriteDefaultShader);
 }
 
 void MakeBuiltinTextShader(SerializedShaderObject& shader)
@@ -289,7 +337,20 @@ bool AddBuiltinShaderResources(SerializedFileWriter& writer, BuiltinShaderResour
     return AddShaderObject(writer, kErrorShaderLocalID, shaders.errorShader, error) &&
            AddShaderObject(writer, kClearShaderLocalID, shaders.clearShader, error) &&
            AddShaderObject(writer, kBuiltinGUITextureShaderLocalID, shaders.guiTextureShader, error) &&
-           AddShaderObject(writer, kBuiltinSpriteMaskShaderLocalID, shaders.spriteMaskShader, error);
+           AddShaderObject(writer, kBuiltinSpriteMaskShaderLocalID, shaders.spriteMaskShader, error) &&
+           AddShaderObject(writer, kBuiltinSpriteDefaultShaderLocalID, shaders.spriteDefaultShader, error);
+}
+
+bool AddBuiltinSpriteDefaultMaterial(SerializedFileWriter& writer, std::string* error)
+{
+    MaterialDescription material;
+    material.name = kBuiltinSpriteDefaultMaterialName;
+    material.shader = LocalSerializedObjectIdentifier{0, kBuiltinSpriteDefaultShaderLocalID};
+    material.texEnvs.push_back({"_MainTex", MaterialDescription::TexEnv()});
+    material.colors = {{"_Color", ColorRGBAf(1, 1, 1, 1)},
+                       {"_RendererColor", ColorRGBAf(1, 1, 1, 1)},
+                       {"_Flip", ColorRGBAf(1, 1, 1, 1)}};
+    return AddMaterialObject(writer, kBuiltinSpriteDefaultMaterialLocalID, material, error);
 }
 
 bool WriteBuiltinShaderResources(const std::string& path, BuiltinShaderResources& shaders, std::string* error)

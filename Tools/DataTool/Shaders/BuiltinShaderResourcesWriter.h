@@ -18,6 +18,10 @@ struct BuiltinShaderResources
     // "Sprites/Mask": the sprite mask's stencil draw, the sprite's alpha tested against "_Cutoff" and no
     // colour written. Found by name through the shader name map, like the GUI texture shader.
     SerializedShaderObject spriteMaskShader;
+    // "Sprites/Default": the sprite's texture times its vertex colour, the material's "_Color" and the
+    // draw's "_RendererColor", premultiplied and blended over what is there; the default sprite
+    // material draws with it.
+    SerializedShaderObject spriteDefaultShader;
 };
 
 // The GUI texture shader's local ID in the built-in resource file (the resource table has no row for
@@ -27,18 +31,26 @@ constexpr int64_t kBuiltinGUITextureShaderLocalID = 70;
 extern const char* const kBuiltinGUITextureShaderName;
 constexpr int64_t kBuiltinSpriteMaskShaderLocalID = 71;
 extern const char* const kBuiltinSpriteMaskShaderName;
+// The default sprite material "Sprites-Default" over "Sprites/Default", which the graphics settings
+// give every sprite renderer of a bundle.
+constexpr int64_t kBuiltinSpriteDefaultShaderLocalID = 10753;
+constexpr int64_t kBuiltinSpriteDefaultMaterialLocalID = 10754;
+extern const char* const kBuiltinSpriteDefaultShaderName;
+extern const char* const kBuiltinSpriteDefaultMaterialName;
 
 // The error and clear shaders with one vertex and one fragment variant of the program type per pass, and
-// the GUI texture and sprite mask shaders. For the OpenGL ES program types (4 and 5) the variants run GLSL of our own,
-// stored in the OpenGL ES platforms' blobs; for the others there is no blob (the variants carry their
-// own parameter tables).
+// the GUI texture, sprite mask and default sprite shaders. For the OpenGL ES program types (4 and 5) the
+// variants run GLSL of our own, stored in the OpenGL ES platforms' blobs; for the others there is no blob
+// (the variants carry their own parameter tables).
 void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType);
 // "GUI/Text Shader": a font's glyph coverage as the alpha of the vertex colour, alpha-blended, with
 // GLSL programs for the OpenGL ES platforms; the default font's material draws with it.
 void MakeBuiltinTextShader(SerializedShaderObject& shader);
-// Adds the four shaders to a built-in resource file under their local IDs.
+// Adds the shaders to a built-in resource file under their local IDs.
 bool AddBuiltinShaderResources(SerializedFileWriter& writer, BuiltinShaderResources& shaders,
                                std::string* error = nullptr);
-// Writes "vuruz default resources" holding the four shaders under their local IDs.
+// Adds "Sprites-Default" over the file's "Sprites/Default". Material's class must be registered.
+bool AddBuiltinSpriteDefaultMaterial(SerializedFileWriter& writer, std::string* error = nullptr);
+// Writes "vuruz default resources" holding the shaders under their local IDs.
 bool WriteBuiltinShaderResources(const std::string& path, BuiltinShaderResources& shaders,
                                  std::string* error = nullptr);

@@ -29,6 +29,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GUITexture.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -241,6 +242,36 @@ void PrintGUITextureShader()
     if (const Material* material = GetGUITextureMaterial())
         std::printf("GUI layer material over %s\n",
                     shader != nullptr && material->GetShader() == shader ? "that shader" : "another shader");
+    std::fflush(stdout);
+}
+
+// The scene's sprite renderer's material as the player loaded it, the graphics settings' default
+// sprite material, and the default sprite shader as the player finds it by name.
+void PrintSpriteMaterial()
+{
+    dynamic_array<Object*> found(kMemTempAlloc);
+    Object::FindObjectsOfType(SpriteRenderer::GetStaticType(), found, true);
+    if (found.size() != 1)
+        return;
+    const SpriteRenderer& renderer = *static_cast<SpriteRenderer*>(found[0]);
+    GlobalManagerLoader* loader = GetGlobalManagerLoader();
+    const int32_t builtinID =
+        loader != nullptr ? loader->GetInstanceIDFromPathAndLocalID("Library/vuruz default resources", 10754) : 0;
+    const auto origin = [builtinID](int32_t id) { return id == 0 ? "none" : id == builtinID ? "built-in" : "other"; };
+    const Material* material =
+        renderer.GetMaterialCount() == 1 ? static_cast<Material*>(renderer.GetMaterialSlot(0)) : nullptr;
+    const Shader* shader = material != nullptr ? material->GetShader() : nullptr;
+    if (material != nullptr)
+        std::printf("renderer material %s over %s, %s\n", material->GetName(),
+                    shader != nullptr ? shader->GetShaderName() : "nothing", origin(material->GetInstanceID()));
+    else
+        std::printf("renderer material none\n");
+    const GraphicsSettings* settings = GetGraphicsSettingsPtr();
+    std::printf("default sprite material %s\n",
+                origin(settings != nullptr ? settings->GetSpritesDefaultMaterial(false) : 0));
+    ScriptMapper* mapper = GetScriptMapper();
+    const Object* named = mapper != nullptr ? mapper->FindShader(core::string("Sprites/Default")) : nullptr;
+    std::printf("named shader %s\n", named == nullptr ? "none" : named == shader ? "the material's" : "another");
     std::fflush(stdout);
 }
 
@@ -562,6 +593,38 @@ TEST_F(VuruzDataBundleCommandTest, TheGUITextureShaderIsFoundByNameInTheBuiltInR
         const std::string console = ReadFile(ConsoleFile());
         for (const auto& line : c.lines)
             EXPECT_EQ(line.second, CountOf(console, line.first)) << line.first << console;
+    }
+}
+
+// With built-in shaders the bundle's sprite renderer holds "Sprites-Default" from the built-in resource
+// file, the material the graphics settings give new sprite renderers, over "Sprites/Default", which the
+// shader name map finds too. Without them the slot stays empty and there is no default.
+TEST_F(VuruzDataBundleCommandTest, SpriteRenderersHoldTheBuiltInDefaultSpriteMaterial)
+{
+    const std::string scene = Replace(ReadFile(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/SpriteScene.json"),
+                                      "\"Box.png\"", "\"" + std::string(VURUZ_FIXTURES_DIR) + "/Bundles/Box.png\"");
+    const std::string withShaders =
+        Replace(scene, "\"scenes\"", "\"builtinResources\": { \"shaderProgramType\": 4 },\n  \"scenes\"");
+    const struct
+    {
+        const char* name;
+        std::string description;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"with built-in shaders",
+         withShaders,
+         {"renderer material Sprites-Default over Sprites/Default, built-in\n", "default sprite material built-in\n",
+          "named shader the material's\n"}},
+        {"without", scene, {"renderer material none\n", "default sprite material none\n", "named shader none\n"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(0, WriteBundle(c.description)) << m_Errors;
+        RunBundle(1, -1, &PrintSpriteMaterial);
+        const std::string console = ReadFile(ConsoleFile());
+        for (const std::string& line : c.lines)
+            EXPECT_EQ(1, CountOf(console, line)) << line << console;
     }
 }
 

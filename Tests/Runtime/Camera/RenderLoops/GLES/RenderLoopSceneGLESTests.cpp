@@ -83,10 +83,16 @@ enum Asset : int64_t
     kTwoSidedShader,
     kTwoSidedRedMaterial,
     kQuadMesh,
+    // The built-in default sprite material refers to its shader by its built-in local ID.
+    kSpriteDefaultShader = kBuiltinSpriteDefaultShaderLocalID,
+    kSpriteDefaultMaterial = kBuiltinSpriteDefaultMaterialLocalID,
 };
-const Asset kAssets[] = {kWhiteTexture,  kQuadSprite,       kOpaqueShader,       kTransparentShader,      kRedMaterial,
-                         kGreenMaterial, kVertexOnlyShader, kVertexOnlyMaterial, kRedTransparentMaterial, kMaskShader,
-                         kMaskMaterial,  kTwoSidedShader,   kTwoSidedRedMaterial, kQuadMesh};
+const Asset kAssets[] = {kWhiteTexture,         kQuadSprite,         kOpaqueShader,
+                         kTransparentShader,    kRedMaterial,        kGreenMaterial,
+                         kVertexOnlyShader,     kVertexOnlyMaterial, kRedTransparentMaterial,
+                         kMaskShader,           kMaskMaterial,       kTwoSidedShader,
+                         kTwoSidedRedMaterial,  kQuadMesh,           kSpriteDefaultShader,
+                         kSpriteDefaultMaterial};
 int32_t PlaceholderOf(Asset asset)
 {
     return 0x7F000000 + static_cast<int32_t>(asset);
@@ -291,6 +297,8 @@ protected:
         BuiltinShaderResources builtin;
         MakeBuiltinShaders(builtin, 4);
         ASSERT_TRUE(AddShaderObject(writer, kMaskShader, builtin.spriteMaskShader, &error)) << error;
+        ASSERT_TRUE(AddShaderObject(writer, kSpriteDefaultShader, builtin.spriteDefaultShader, &error)) << error;
+        ASSERT_TRUE(AddBuiltinSpriteDefaultMaterial(writer, &error)) << error;
         AddMaterial(writer, kMaskMaterial, kMaskShader, ColorRGBAf(1, 1, 1, 1));
         AddShader(writer, kTwoSidedShader, kTwoSidedShaderJson);
         AddMaterial(writer, kTwoSidedRedMaterial, kTwoSidedShader, ColorRGBAf(1, 0, 0, 1));
@@ -620,6 +628,23 @@ TEST_F(RenderLoopSceneGLESTest, ASpriteVisibleInsideAMaskShowsOnlyWhereTheMaskCo
     for (const int x : {1, 10, 15, 33, 40, 46, 60})
         EXPECT_EQ(blue, Pixel(pixels, x, 32)) << x;
     SpriteMask::ReleaseStencilStates();
+}
+
+// The default sprite material premultiplies the texture times the renderer's colour by its alpha and
+// blends that over what is there: half-transparent red over blue is half of each.
+TEST_F(RenderLoopSceneGLESTest, TheDefaultSpriteMaterialBlendsTheTintedTextureOverTheBackground)
+{
+    std::vector<Object*> objects = CameraOverBlue();
+    AddQuad(MakeGameObject("Sprite", Vector3f(0, 0, 0), objects), kSpriteDefaultMaterial, objects);
+    static_cast<SpriteRenderer*>(objects.back())->SetColor(ColorRGBAf(1, 0, 0, 0.5f));
+    DrawLevel(objects);
+
+    const std::vector<uint8_t> pixels = ReadBack();
+    const std::vector<uint8_t> inside = Pixel(pixels, 32, 32);
+    const int expected[4] = {128, 0, 127, 255};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(expected[c], inside[c], 1) << "channel " << c;
+    EXPECT_EQ((std::vector<uint8_t>{0, 0, 255, 255}), Pixel(pixels, 8, 32));
 }
 
 TEST_F(RenderLoopSceneGLESTest, ATwoPointLineEightPixelsWideCoversItsSegmentAndNothingBeside)
