@@ -284,6 +284,15 @@ ScriptingObjectPtr InternalCalls::Texture2D_get_whiteTexture()
     return GetOrCreateScriptingWrapper(GetWhiteTexture());
 }
 
+ScriptingBool InternalCalls::Texture2D_Internal_CreateImpl(ScriptingObjectPtr self, int32_t width, int32_t height,
+                                                           int32_t graphicsFormat, int32_t flags,
+                                                           intptr_t nativeTexture)
+{
+    return TextureBindings::CreateFromScript<Texture2D>(self, graphicsFormat, [&](Texture2D& texture, TextureFormat format) {
+        return texture.InitTexture(width, height, format, static_cast<uint32_t>(flags), 1, -1, nativeTexture);
+    });
+}
+
 // --- Cube maps, volumes and arrays ---
 
 ScriptingBool InternalCalls::Cubemap_Internal_CreateImpl(ScriptingObjectPtr self, int32_t ext, int32_t graphicsFormat,
