@@ -206,11 +206,16 @@ ScriptingArrayPtr InternalCalls::Texture2D_GetPixels32(ScriptingObjectPtr self, 
 {
     Texture2D& texture = GetRequiredEngineObject<Texture2D>(self);
     TextureBindings::RequireReadable(texture);
-    dynamic_array<ColorRGBA32> colors(kMemTempAlloc);
-    if (!Texture2DScripting::GetPixels32(texture, mipLevel, colors))
+    const int32_t count = Texture2DScripting::GetPixels32Count(texture, mipLevel);
+    if (count < 0)
         return nullptr;
-    return CreateScriptingArrayOfValues(colors.data(), colors.size(), sizeof(ColorRGBA32),
-                                        GetCoreScriptingClasses().color32);
+    // Straight into the managed array: these are whole images, read every frame by some scripts.
+    ScriptingArrayPtr colors = CreateScriptingArrayForValues(static_cast<size_t>(count), sizeof(ColorRGBA32),
+                                                             GetCoreScriptingClasses().color32);
+    if (colors != nullptr && count != 0)
+        texture.GetPixels32(mipLevel, static_cast<ColorRGBA32*>(ScriptingArrayElementPtr(colors, 0, sizeof(ColorRGBA32))),
+                            count);
+    return colors;
 }
 
 ScriptingArrayPtr InternalCalls::Texture2D_GetRawTextureData(ScriptingObjectPtr self)
