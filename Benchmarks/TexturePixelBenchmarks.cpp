@@ -36,8 +36,7 @@ VuruzEngine_Texture2D* Texture()
         {
             GraphicsCaps& caps = GetGraphicsCapsForUpdate();
             for (uint32_t& usage : caps.formatUsage)
-                usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear);
-            caps.maxTextureSize = 16384;
+                usage |= 1u << GraphicsCaps::kFormatUsageSample;
             g_Device = new RecordingGfxDevice();
             SetGfxDevice(g_Device);
             SetRealGfxDevice(g_Device);

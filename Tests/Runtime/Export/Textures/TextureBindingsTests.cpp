@@ -23,6 +23,7 @@
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/ScriptingBackend/ScriptingArrays.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Runtime/Graphics/Texture/TextureTestCaps.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
@@ -45,16 +46,7 @@ protected:
             TestLogRecorder quiet;
             ASSERT_NE(nullptr, CreateDefaultTestMonoManager());
         }
-        ResetGraphicsCaps();
-        GraphicsCaps& caps = GetGraphicsCapsForUpdate();
-        for (uint32_t& usage : caps.formatUsage)
-            usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear);
-        caps.npotSupport = 2;
-        caps.maxTextureSize = 16384;
-        caps.maxCubemapSize = 16384;
-        caps.maxTextureArraySlices = 2048;
-        caps.has3DTextures = true;
-        caps.shaderCaps |= kShaderCapsCubeArray;
+        GrantTextureTestCaps();
         SetGfxDevice(&m_Device);
         SetRealGfxDevice(&m_Device);
     }

@@ -16,6 +16,7 @@
 #include "Runtime/Graphics/Texture/Texture3D.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Runtime/Graphics/Texture/TextureTestCaps.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
@@ -64,16 +65,7 @@ protected:
         g_TextureFormatSupported = true;
         g_RenderTextureFormatSupported = true;
         g_ColorSpace = 0;
-        ResetGraphicsCaps();
-        GraphicsCaps& caps = GetGraphicsCapsForUpdate();
-        for (uint32_t& usage : caps.formatUsage)
-            usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear);
-        caps.npotSupport = 2;
-        caps.maxTextureSize = 16384;
-        caps.maxCubemapSize = 16384;
-        caps.maxTextureArraySlices = 2048;
-        caps.has3DTextures = true;
-        caps.shaderCaps |= kShaderCapsCubeArray;
+        GrantTextureTestCaps();
         SetGfxDevice(&m_Device);
         SetRealGfxDevice(&m_Device);
     }
