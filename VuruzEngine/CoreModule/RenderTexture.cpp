@@ -3,6 +3,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
+#include "VuruzEngine/CoreModule/GraphicsFormatUtility.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/TextureCreation.h"
 
@@ -111,10 +112,8 @@ void RenderTexture_ctor_GraphicsFormat(VuruzEngine_RenderTexture* self, int32_t 
         return;
     Internal_Create(self);
     SetSizeAndDepth(self, width, height, depth);
-    Binding::RenderTexture_set_format::Call(
-        Self(self), Binding::Experimental_Rendering_GraphicsFormatUtility_GetRenderTextureFormat::Call(graphicsFormat));
-    Binding::RenderTexture_SetSRGBReadWrite::Call(
-        Self(self), Binding::Experimental_Rendering_GraphicsFormatUtility_IsSRGBFormat::Call(graphicsFormat));
+    Binding::RenderTexture_set_format::Call(Self(self), GraphicsFormatUtility_GetRenderTextureFormat(graphicsFormat));
+    Binding::RenderTexture_SetSRGBReadWrite::Call(Self(self), GraphicsFormatUtility_IsSRGBFormat(graphicsFormat) ? 1 : 0);
 }
 
 void RenderTexture_ctor(VuruzEngine_RenderTexture* self, int32_t width, int32_t height, int32_t depth,

@@ -10,6 +10,7 @@
 #include "VuruzEngine/CoreModule/EnumMembers.h"
 #include "VuruzEngine/CoreModule/FormatUsage.h"
 #include "VuruzEngine/CoreModule/GraphicsFormat.h"
+#include "VuruzEngine/CoreModule/GraphicsFormatUtility.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/RenderTextureFormat.h"
 #include "VuruzEngine/CoreModule/SystemInfo.h"
@@ -165,7 +166,7 @@ bool Texture_ValidateFormat(VuruzEngine_Texture* self, int32_t textureFormat)
         return true;
     const std::string name = EnumValueName(VO2ROD_CLASS(VuruzEngine_TextureFormat), textureFormat);
     // A compressed format the device lacks is still made: its data are decompressed on upload.
-    if (Binding::Experimental_Rendering_GraphicsFormatUtility_IsCompressedTextureFormat::Call(textureFormat) != 0)
+    if (GraphicsFormatUtility_IsCompressedTextureFormat(textureFormat))
     {
         LogWithContext(false, "Texture format " + name + " is not supported by this device; it is decompressed instead.",
                        self);

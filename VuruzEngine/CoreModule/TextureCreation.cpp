@@ -1,5 +1,5 @@
 #include "VuruzEngine/CoreModule/TextureCreation.h"
-#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
+#include "VuruzEngine/CoreModule/GraphicsFormatUtility.h"
 #include "VuruzEngine/CoreModule/VuruzException.h"
 
 const char kTextureCreationFailed[] = "The texture could not be created with these parameters.";
@@ -8,8 +8,7 @@ const char kTexture2DArrayCreationFailed[] = "The texture array could not be cre
 
 int32_t GraphicsFormatOf(int32_t textureFormat, bool sRGB)
 {
-    return Binding::Experimental_Rendering_GraphicsFormatUtility_GetGraphicsFormat_Native_TextureFormat::Call(
-        textureFormat, sRGB ? 1 : 0);
+    return GraphicsFormatUtility_GetGraphicsFormat(textureFormat, sRGB);
 }
 
 void ThrowTextureCreationFailed(const char* message)

@@ -276,7 +276,10 @@ ScriptingObjectPtr InternalCalls::Texture2D_get_blackTexture()
 
 int32_t InternalCalls::Texture2D_get_format(ScriptingObjectPtr self)
 {
-    return GetRequiredEngineObject<Texture2D>(self).GetTextureFormat();
+    // The pixel block's own format wins: it is what the data are in.
+    const Texture2D& texture = GetRequiredEngineObject<Texture2D>(self);
+    const TextureData* data = texture.GetTextureData();
+    return data != nullptr ? data->GetFormat() : texture.GetTextureFormat();
 }
 
 ScriptingBool InternalCalls::Texture2D_get_isReadable(ScriptingObjectPtr self)

@@ -221,6 +221,17 @@ TEST_F(TextureBindingsTest, SamplerSettersAndGettersMeetInTheTexture)
     EXPECT_NE(0u, m_Device.CountCalls("SetTextureParams"));
 }
 
+TEST_F(TextureBindingsTest, AFormatWithoutPixelsOrStoredValueReadsAsARGB32)
+{
+    Object* object =
+        Produce(Texture2D::GetStaticType(), Texture2D::GetStaticType(), 0, kMemBaseObject, kCreateObjectDefault);
+    m_Made.push_back(object);
+    static_cast<Texture2D*>(object)->ResetFields();
+    ScriptingObjectPtr wrapper = NewWrapper();
+    BindScriptingWrapper(wrapper, object);
+    EXPECT_EQ(int32_t(kTexFormatARGB32), InternalCalls::Texture2D_get_format(wrapper));
+}
+
 TEST_F(TextureBindingsTest, PixelCallsOnAnUnreadableTextureRaiseAndChangeNothing)
 {
     ScriptingObjectPtr wrapper = MakeTexture(4, 4, kTexFormatRGBA32, false);

@@ -51,6 +51,10 @@ int32_t ActiveColorSpace()
 {
     return g_ColorSpace;
 }
+ScriptingBool FormatSupported(int32_t, int32_t)
+{
+    return 1;
+}
 
 class TextureApiTest : public testing::Test
 {
@@ -120,6 +124,7 @@ protected:
     ScopedInternalCallSlot<Binding::SystemInfo_SupportsTextureFormatNative> m_TextureSupport{&SupportsTextureFormat};
     ScopedInternalCallSlot<Binding::SystemInfo_HasRenderTextureNative> m_RenderSupport{&HasRenderTexture};
     ScopedInternalCallSlot<Binding::QualitySettings_get_activeColorSpace> m_ColorSpace{&ActiveColorSpace};
+    ScopedInternalCallSlot<Binding::SystemInfo_IsFormatSupported> m_FormatSupport{&FormatSupported};
     RecordingGfxDevice m_Device;
     std::vector<ScriptingObject*> m_Wrappers;
 };
@@ -367,6 +372,28 @@ TEST_F(TextureApiTest, RenderTexturesReadAndWriteSRGBByModeAndColourSpace)
         const RenderTexture* native = Native<RenderTexture>(target);
         ASSERT_NE(nullptr, native);
         EXPECT_EQ(c.sRGB, (native->GetDesc().flags & kRTCreationSRGB) != 0) << c.colorSpace << "/" << c.readWrite;
+    }
+}
+
+// Made from a graphics format, the format alone decides: its render-texture format and its sRGB flag.
+TEST_F(TextureApiTest, GraphicsFormatRenderTexturesFollowTheFormat)
+{
+    constexpr int32_t kRGBA8_SRGB = 4;
+    constexpr int32_t kRGBA16_SFloat = 48;
+    ScopedInternalCallSlot<Binding::Experimental_Rendering_GraphicsFormatUtility_IsSRGBFormat> sRGB(
+        [](int32_t format) -> ScriptingBool { return format == kRGBA8_SRGB ? 1 : 0; });
+    for (const int32_t format : {kRGBA8_SRGB, kRGBA16_SFloat})
+    {
+        g_ColorSpace = 1;
+        auto* target = New<VuruzEngine_RenderTexture>(VO2ROD_CLASS(VuruzEngine_RenderTexture));
+        RenderTexture_ctor_GraphicsFormat(target, 8, 4, 16, format);
+        const RenderTexture* native = Native<RenderTexture>(target);
+        ASSERT_NE(nullptr, native) << format;
+        EXPECT_EQ(format == kRGBA8_SRGB, (native->GetDesc().flags & kRTCreationSRGB) != 0) << format;
+        // ARGB32 and ARGBHalf.
+        EXPECT_EQ(format == kRGBA8_SRGB ? 0 : 2, native->GetDesc().colorFormat) << format;
+        EXPECT_EQ(1, native->GetDesc().depthBufferFormat) << format;
+        EXPECT_EQ(4, RenderTexture_get_height(target)) << format;
     }
 }
 
