@@ -96,7 +96,7 @@ void RenderTexture_ctor(VuruzEngine_RenderTexture* self, VuruzEngine_RenderTextu
 void RenderTexture_ctor(VuruzEngine_RenderTexture* self, VuruzEngine_RenderTexture* textureToCopy)
 {
     Texture_ctor(&self->base);
-    if (EngineObject_op_Equality(&textureToCopy->base.base, nullptr))
+    if (EngineObject_op_Equality(reinterpret_cast<VuruzEngine_Object*>(textureToCopy), nullptr))
         ThrowArgument("ArgumentNullException", "The render texture to copy is null or destroyed.", "textureToCopy");
     RenderTexture_ValidateRenderTextureDesc(RenderTexture_get_descriptor(textureToCopy));
     Internal_Create(self);

@@ -19,13 +19,16 @@
 
 namespace
 {
+ScriptingMethodPtr TextureMember(const char* name, int parameterCount)
+{
+    return scripting_class_get_method_from_name(VO2ROD_CLASS(VuruzEngine_Texture), name, parameterCount);
+}
+
 // The override of the receiver's class for a member Texture declares.
-void* Override(VuruzEngine_Texture* self, const char* name, int parameterCount)
+void* Override(VuruzEngine_Texture* self, ScriptingMethodPtr declared)
 {
     if (self == nullptr)
         RaiseCorlibException("System", "NullReferenceException", nullptr);
-    ScriptingMethodPtr declared =
-        scripting_class_get_method_from_name(VO2ROD_CLASS(VuruzEngine_Texture), name, parameterCount);
     return scripting_object_get_virtual_method(TextureSelf(self), declared)->nativeFunction;
 }
 
@@ -100,27 +103,32 @@ void Texture_ctor(VuruzEngine_Texture* self)
 
 int32_t Texture_VirtualGetWidth(VuruzEngine_Texture* self)
 {
-    return reinterpret_cast<int32_t (*)(VuruzEngine_Texture*)>(Override(self, "get_width", 0))(self);
+    static const ScriptingMethodPtr declared = TextureMember("get_width", 0);
+    return reinterpret_cast<int32_t (*)(VuruzEngine_Texture*)>(Override(self, declared))(self);
 }
 
 int32_t Texture_VirtualGetHeight(VuruzEngine_Texture* self)
 {
-    return reinterpret_cast<int32_t (*)(VuruzEngine_Texture*)>(Override(self, "get_height", 0))(self);
+    static const ScriptingMethodPtr declared = TextureMember("get_height", 0);
+    return reinterpret_cast<int32_t (*)(VuruzEngine_Texture*)>(Override(self, declared))(self);
 }
 
 void Texture_VirtualSetWidth(VuruzEngine_Texture* self, int32_t value)
 {
-    reinterpret_cast<void (*)(VuruzEngine_Texture*, int32_t)>(Override(self, "set_width", 1))(self, value);
+    static const ScriptingMethodPtr declared = TextureMember("set_width", 1);
+    reinterpret_cast<void (*)(VuruzEngine_Texture*, int32_t)>(Override(self, declared))(self, value);
 }
 
 void Texture_VirtualSetHeight(VuruzEngine_Texture* self, int32_t value)
 {
-    reinterpret_cast<void (*)(VuruzEngine_Texture*, int32_t)>(Override(self, "set_height", 1))(self, value);
+    static const ScriptingMethodPtr declared = TextureMember("set_height", 1);
+    reinterpret_cast<void (*)(VuruzEngine_Texture*, int32_t)>(Override(self, declared))(self, value);
 }
 
 bool Texture_VirtualIsReadable(VuruzEngine_Texture* self)
 {
-    return reinterpret_cast<bool (*)(VuruzEngine_Texture*)>(Override(self, "get_isReadable", 0))(self);
+    static const ScriptingMethodPtr declared = TextureMember("get_isReadable", 0);
+    return reinterpret_cast<bool (*)(VuruzEngine_Texture*)>(Override(self, declared))(self);
 }
 
 int32_t Texture_get_wrapMode(VuruzEngine_Texture* self)
