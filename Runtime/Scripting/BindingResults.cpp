@@ -35,6 +35,12 @@ ScriptingArrayPtr CreateScriptingArrayOfValues(const void* elements, size_t coun
     return array;
 }
 
+ScriptingArrayPtr CreateScriptingArrayForValues(size_t count, size_t elementSize, ScriptingClassPtr elementClass)
+{
+    RequireElementClass(elementClass);
+    return scripting_array_new(elementClass, static_cast<uint32_t>(elementSize), count);
+}
+
 ScriptingArrayPtr CreateScriptingArrayOfStrings(const core::string* strings, size_t count)
 {
     ScriptingClassPtr stringClass = scripting_class_from_name(scripting_get_corlib(), "System", "String");

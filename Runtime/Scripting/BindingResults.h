@@ -14,6 +14,8 @@ ScriptingArrayPtr CreateScriptingArrayOfWrappers(Object* const* objects, size_t 
 // One block copy: the managed and native element layouts are the same.
 ScriptingArrayPtr CreateScriptingArrayOfValues(const void* elements, size_t count, size_t elementSize,
                                                ScriptingClassPtr elementClass);
+// The array alone, for the caller to fill in place (no staging copy).
+ScriptingArrayPtr CreateScriptingArrayForValues(size_t count, size_t elementSize, ScriptingClassPtr elementClass);
 ScriptingArrayPtr CreateScriptingArrayOfStrings(const core::string* strings, size_t count);
 // The element class by assembly, namespace and name, or the throw above.
 ScriptingClassPtr GetRequiredElementClass(const char* assembly, const char* namespaze, const char* name);

@@ -22,3 +22,6 @@ int32_t SystemInfo_get_graphicsMemorySize();
 ScriptingString* SystemInfo_get_graphicsDeviceName();
 int32_t SystemInfo_get_copyTextureSupport();
 bool SystemInfo_IsFormatSupported(int32_t format, int32_t usage);
+// A value that names no member of its enumeration throws ArgumentException before the engine is asked.
+bool SystemInfo_SupportsTextureFormat(int32_t format);
+bool SystemInfo_SupportsRenderTextureFormat(int32_t format);

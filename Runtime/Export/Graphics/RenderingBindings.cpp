@@ -112,30 +112,6 @@ void InternalCalls::RenderTexture_set_format(ScriptingObjectPtr self, int32_t fo
     GetRequiredEngineObject<RenderTexture>(self).SetColorFormat(format);
 }
 
-ScriptingBool InternalCalls::Texture2D_Internal_CreateImpl(ScriptingObjectPtr self, int32_t width, int32_t height,
-                                                           int32_t graphicsFormat, int32_t flags,
-                                                           intptr_t nativeTexture)
-{
-    Object* object =
-        Produce(Texture2D::GetStaticType(), Texture2D::GetStaticType(), 0, kMemBaseObject, kCreateObjectDefault);
-    if (object == nullptr)
-        return 0;
-    Texture2D& texture = *static_cast<Texture2D*>(object);
-    texture.ResetFields();
-    const GraphicsFormat format = static_cast<GraphicsFormat>(graphicsFormat);
-    if (!texture.InitTexture(width, height, GetGraphicsFormatTextureFormat(format), static_cast<uint32_t>(flags), 1, -1,
-                             nativeTexture))
-    {
-        DeleteObject(&texture);
-        return 0;
-    }
-    texture.SetColorSpace(IsSRGBGraphicsFormat(format) ? 1 : 0);
-    if (self != nullptr)
-        BindScriptingWrapper(self, &texture);
-    texture.AwakeFromLoad(kAwakeFromLoadCreatedAtRunTime);
-    return 1;
-}
-
 void InternalCalls::Texture2D_SetPixelsImpl(ScriptingObjectPtr self, int32_t x, int32_t y, int32_t width,
                                             int32_t height, ScriptingArrayPtr pixels, int32_t mipLevel, int32_t frame)
 {

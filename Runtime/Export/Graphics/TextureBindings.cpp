@@ -206,11 +206,16 @@ ScriptingArrayPtr InternalCalls::Texture2D_GetPixels32(ScriptingObjectPtr self, 
 {
     Texture2D& texture = GetRequiredEngineObject<Texture2D>(self);
     TextureBindings::RequireReadable(texture);
-    dynamic_array<ColorRGBA32> colors(kMemTempAlloc);
-    if (!Texture2DScripting::GetPixels32(texture, mipLevel, colors))
+    const int32_t count = Texture2DScripting::GetPixels32Count(texture, mipLevel);
+    if (count < 0)
         return nullptr;
-    return CreateScriptingArrayOfValues(colors.data(), colors.size(), sizeof(ColorRGBA32),
-                                        GetCoreScriptingClasses().color32);
+    // Straight into the managed array: these are whole images, read every frame by some scripts.
+    ScriptingArrayPtr colors = CreateScriptingArrayForValues(static_cast<size_t>(count), sizeof(ColorRGBA32),
+                                                             GetCoreScriptingClasses().color32);
+    if (colors != nullptr && count != 0)
+        texture.GetPixels32(mipLevel, static_cast<ColorRGBA32*>(ScriptingArrayElementPtr(colors, 0, sizeof(ColorRGBA32))),
+                            count);
+    return colors;
 }
 
 ScriptingArrayPtr InternalCalls::Texture2D_GetRawTextureData(ScriptingObjectPtr self)
@@ -271,7 +276,10 @@ ScriptingObjectPtr InternalCalls::Texture2D_get_blackTexture()
 
 int32_t InternalCalls::Texture2D_get_format(ScriptingObjectPtr self)
 {
-    return GetRequiredEngineObject<Texture2D>(self).GetTextureFormat();
+    // The pixel block's own format wins: it is what the data are in.
+    const Texture2D& texture = GetRequiredEngineObject<Texture2D>(self);
+    const TextureData* data = texture.GetTextureData();
+    return data != nullptr ? data->GetFormat() : texture.GetTextureFormat();
 }
 
 ScriptingBool InternalCalls::Texture2D_get_isReadable(ScriptingObjectPtr self)
@@ -282,6 +290,15 @@ ScriptingBool InternalCalls::Texture2D_get_isReadable(ScriptingObjectPtr self)
 ScriptingObjectPtr InternalCalls::Texture2D_get_whiteTexture()
 {
     return GetOrCreateScriptingWrapper(GetWhiteTexture());
+}
+
+ScriptingBool InternalCalls::Texture2D_Internal_CreateImpl(ScriptingObjectPtr self, int32_t width, int32_t height,
+                                                           int32_t graphicsFormat, int32_t flags,
+                                                           intptr_t nativeTexture)
+{
+    return TextureBindings::CreateFromScript<Texture2D>(self, graphicsFormat, [&](Texture2D& texture, TextureFormat format) {
+        return texture.InitTexture(width, height, format, static_cast<uint32_t>(flags), 1, -1, nativeTexture);
+    });
 }
 
 // --- Cube maps, volumes and arrays ---

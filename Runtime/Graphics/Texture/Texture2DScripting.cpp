@@ -65,25 +65,33 @@ bool GetPixels(Texture2D& texture, int32_t x, int32_t y, int32_t blockWidth, int
     return true;
 }
 
-bool GetPixels32(Texture2D& texture, int32_t mipLevel, dynamic_array<ColorRGBA32>& out)
+int32_t GetPixels32Count(Texture2D& texture, int32_t mipLevel)
 {
     if (!CheckScriptReadable(texture))
-        return false;
+        return -1;
     if (mipLevel < 0 || mipLevel >= texture.GetMipmapCount())
     {
         ErrorStringObject(Format("GetPixels32 failed: invalid miplevel, must be between 0 and %d",
                                  texture.GetMipmapCount())
                               .c_str(),
                           texture.GetInstanceID());
-        return false;
+        return -1;
     }
     const TextureData* data = texture.GetTextureData();
     const TextureFormat format = data != nullptr ? data->GetFormat() : texture.GetTextureFormat();
     const int32_t minimum = GetTextureFormatMinimumMipSize(format);
     const int32_t width = std::max(texture.GetDataWidth() >> mipLevel, minimum);
     const int32_t height = std::max(texture.GetDataHeight() >> mipLevel, minimum);
-    out.resize_initialized(static_cast<size_t>(width) * static_cast<size_t>(height));
-    texture.GetPixels32(mipLevel, out.data(), static_cast<int32_t>(out.size()));
+    return width * height;
+}
+
+bool GetPixels32(Texture2D& texture, int32_t mipLevel, dynamic_array<ColorRGBA32>& out)
+{
+    const int32_t count = GetPixels32Count(texture, mipLevel);
+    if (count < 0)
+        return false;
+    out.resize_initialized(static_cast<size_t>(count));
+    texture.GetPixels32(mipLevel, out.data(), count);
     return true;
 }
 } // namespace Texture2DScripting

@@ -18,4 +18,7 @@ bool GetPixels(Texture2D& texture, int32_t x, int32_t y, int32_t blockWidth, int
                dynamic_array<ColorRGBAf>& out);
 // False (no array) for an unreadable texture or a mip level outside the chain.
 bool GetPixels32(Texture2D& texture, int32_t mipLevel, dynamic_array<ColorRGBA32>& out);
+// The colour count of that level, or -1 on the refusals above; the caller then fills its own buffer
+// with Texture2D::GetPixels32.
+int32_t GetPixels32Count(Texture2D& texture, int32_t mipLevel);
 } // namespace Texture2DScripting

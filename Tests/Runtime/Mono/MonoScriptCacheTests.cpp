@@ -12,15 +12,11 @@
 #include "Tests/Runtime/Mono/BehaviourTestClasses.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
+#include "VuruzEngine/CoreModule/RenderTexture.h"
 
-// The render-texture class the engine's rendering bindings register, and two image effects: one over
-// render textures, one over numbers.
+// Two image effects: one over the core module's render textures, one over numbers.
 namespace
 {
-struct ScriptCacheTests_RenderTexture
-{
-    ScriptingObject header;
-};
 struct ScriptCacheTests_TextureEffect
 {
     VuruzEngine_MonoBehaviour base;
@@ -32,10 +28,6 @@ struct ScriptCacheTests_NumberEffect
 void TakesTwoObjects(ScriptingObject*, ScriptingObject*, ScriptingObject*) {}
 void TakesTwoInts(ScriptingObject*, int32_t, int32_t) {}
 } // namespace
-
-VO2ROD_CLASS_BEGIN(ScriptCacheTests_RenderTexture, VUZ_BEHAVIOUR_TEST_IMAGE, "VuruzEngine", "RenderTexture",
-                   VO2ROD_DEF(System_Object), kTypeAttrPublic)
-VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(ScriptCacheTests_TextureEffect, VUZ_BEHAVIOUR_TEST_IMAGE, "Game", "TextureEffect",
                    VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
@@ -92,49 +84,25 @@ TEST_F(MonoScriptCacheTest, MessageSlotsFollowTheirRulesAndLogWhatTheyRefuse)
     record->Release();
 }
 
-// Until the rendering bindings register RenderTexture, no OnRenderImage is refused for want of it;
-// once it is there, the parameters must take it and the refusal names it.
-TEST_F(MonoScriptCacheTest, OnRenderImageIsCheckedAgainstRenderTextureOnceThatIsRegistered)
+// The core module registers RenderTexture: OnRenderImage parameters must take it and the refusal names it.
+TEST_F(MonoScriptCacheTest, OnRenderImageIsCheckedAgainstRenderTexture)
 {
-    const struct
-    {
-        const char* what;
-        std::vector<std::string> assemblies;
-        std::vector<int32_t> types;
-        bool registered;
-    } managers[] = {
-        {"not registered",
-         {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_BEHAVIOUR_TEST_IMAGE},
-         {0, 2, 0},
-         false},
-        // The core module's missing classes are looked for in the marked image after it.
-        {"registered", {"VuruzEngine.CoreModule.dll", VUZ_BEHAVIOUR_TEST_IMAGE}, {2, 2}, true},
-    };
-    for (const auto& manager : managers)
-    {
-        SCOPED_TRACE(manager.what);
-        ASSERT_NE(nullptr, CreateTestMonoManager(manager.assemblies, manager.types));
-        ASSERT_EQ(manager.registered ? VO2ROD_CLASS(ScriptCacheTests_RenderTexture) : nullptr,
-                  GetCoreScriptingClasses().renderTexture);
-        TestLogRecorder log;
-        MonoScriptCache* textures = CreateMonoScriptCache(VO2ROD_CLASS(ScriptCacheTests_TextureEffect), nullptr, 0);
-        MonoScriptCache* numbers = CreateMonoScriptCache(VO2ROD_CLASS(ScriptCacheTests_NumberEffect), nullptr, 0);
-        EXPECT_NE(nullptr, textures->GetMethod(kSlotOnRenderImage));
-        EXPECT_EQ(!manager.registered, numbers->GetMethod(kSlotOnRenderImage) != nullptr);
-        std::vector<std::string> messages;
-        for (const TestLogRecorder::Entry& entry : log.Entries())
-            if (entry.message.rfind("Script error", 0) == 0)
-                messages.push_back(entry.message);
-        if (manager.registered)
-            EXPECT_EQ((std::vector<std::string>{"Script error(NumberEffect): OnRenderImage.\nThe function parameters "
-                                                "have to be of type: RenderTexture and RenderTexture.\nThe function "
-                                                "will be ignored."}),
-                      messages);
-        else
-            EXPECT_TRUE(messages.empty()) << messages[0];
-        textures->Release();
-        numbers->Release();
-    }
+    ASSERT_EQ(VO2ROD_CLASS(VuruzEngine_RenderTexture), GetCoreScriptingClasses().renderTexture);
+    TestLogRecorder log;
+    MonoScriptCache* textures = CreateMonoScriptCache(VO2ROD_CLASS(ScriptCacheTests_TextureEffect), nullptr, 0);
+    MonoScriptCache* numbers = CreateMonoScriptCache(VO2ROD_CLASS(ScriptCacheTests_NumberEffect), nullptr, 0);
+    EXPECT_NE(nullptr, textures->GetMethod(kSlotOnRenderImage));
+    EXPECT_EQ(nullptr, numbers->GetMethod(kSlotOnRenderImage));
+    std::vector<std::string> messages;
+    for (const TestLogRecorder::Entry& entry : log.Entries())
+        if (entry.message.rfind("Script error", 0) == 0)
+            messages.push_back(entry.message);
+    EXPECT_EQ((std::vector<std::string>{"Script error(NumberEffect): OnRenderImage.\nThe function parameters "
+                                        "have to be of type: RenderTexture and RenderTexture.\nThe function "
+                                        "will be ignored."}),
+              messages);
+    textures->Release();
+    numbers->Release();
 }
 
 TEST_F(MonoScriptCacheTest, TheMostDerivedDeclarationWins)

@@ -23,6 +23,7 @@
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/ScriptingBackend/ScriptingArrays.h"
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Runtime/Graphics/Texture/TextureTestCaps.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
@@ -45,16 +46,7 @@ protected:
             TestLogRecorder quiet;
             ASSERT_NE(nullptr, CreateDefaultTestMonoManager());
         }
-        ResetGraphicsCaps();
-        GraphicsCaps& caps = GetGraphicsCapsForUpdate();
-        for (uint32_t& usage : caps.formatUsage)
-            usage |= (1u << GraphicsCaps::kFormatUsageSample) | (1u << GraphicsCaps::kFormatUsageLinear);
-        caps.npotSupport = 2;
-        caps.maxTextureSize = 16384;
-        caps.maxCubemapSize = 16384;
-        caps.maxTextureArraySlices = 2048;
-        caps.has3DTextures = true;
-        caps.shaderCaps |= kShaderCapsCubeArray;
+        GrantTextureTestCaps();
         SetGfxDevice(&m_Device);
         SetRealGfxDevice(&m_Device);
     }
@@ -227,6 +219,17 @@ TEST_F(TextureBindingsTest, SamplerSettersAndGettersMeetInTheTexture)
     EXPECT_EQ(1.0f / 4.0f, texel[1]);
     // The sampler record reached the device with the last settings.
     EXPECT_NE(0u, m_Device.CountCalls("SetTextureParams"));
+}
+
+TEST_F(TextureBindingsTest, AFormatWithoutPixelsOrStoredValueReadsAsARGB32)
+{
+    Object* object =
+        Produce(Texture2D::GetStaticType(), Texture2D::GetStaticType(), 0, kMemBaseObject, kCreateObjectDefault);
+    m_Made.push_back(object);
+    static_cast<Texture2D*>(object)->ResetFields();
+    ScriptingObjectPtr wrapper = NewWrapper();
+    BindScriptingWrapper(wrapper, object);
+    EXPECT_EQ(int32_t(kTexFormatARGB32), InternalCalls::Texture2D_get_format(wrapper));
 }
 
 TEST_F(TextureBindingsTest, PixelCallsOnAnUnreadableTextureRaiseAndChangeNothing)
