@@ -6,6 +6,8 @@
 #include "Classes/VuruzView.h"
 #include "Platform/Device/KeyboardDelegate.h"
 #include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/Device.h"
+#include "Platform/UIKit/LayerTransaction.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/Window.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
@@ -26,6 +28,12 @@ void Store(ViewController*& slot, ViewController* controller)
     if (slot != nullptr)
         slot->Release();
     slot = controller;
+}
+
+// The home-indicator and deferred-edge questions came with OS 11.0.
+bool SystemAsksForHomeIndicatorAndEdges()
+{
+    return CompareVersionStrings(Device::GetCurrent().GetSystemVersion(), "11.0") >= 0;
 }
 } // namespace
 
@@ -164,16 +172,24 @@ void VuruzAppController::interfaceDidChangeOrientationFrom(int32_t)
 
 void VuruzAppController::orientInterface(int32_t orientation)
 {
-    // The device interface has no finish-rendering call yet; the GLES and direct Metal devices draw
-    // what was submitted before they return from the present.
+    // Frames already given to the device still draw into the surface the new view hierarchy replaces.
+    if (GetShellState().engineReady)
+        iPhonePlayerFinishRendering();
     KeyboardDelegate::StartReorientation();
+    LayerTransaction::Begin();
     const int32_t old = static_cast<int32_t>(m_CurOrientation);
     interfaceWillChangeOrientationTo(orientation);
     transitionToViewController(createRootViewControllerForOrientation(orientation));
     interfaceDidChangeOrientationFrom(old);
     if (Application* application = Application::GetShared())
         application->SetStatusBarOrientation(orientation);
+    LayerTransaction::Commit();
     KeyboardDelegate::FinishReorientation();
+}
+
+void VuruzAppController::orientVuruz(int32_t orientation)
+{
+    orientInterface(orientation);
 }
 
 void VuruzAppController::checkOrientationRequest()
@@ -219,6 +235,22 @@ void VuruzAppController::executeForEveryViewController(const std::function<void(
     for (ViewController* controller : m_ViewControllerForOrientation)
         if (controller != nullptr)
             block(controller);
+}
+
+void VuruzAppController::notifyHideHomeButtonChange()
+{
+    if (!SystemAsksForHomeIndicatorAndEdges())
+        return;
+    executeForEveryViewController([](ViewController* controller)
+                                  { controller->SetNeedsUpdateOfHomeIndicatorAutoHidden(); });
+}
+
+void VuruzAppController::notifyDeferSystemGesturesChange()
+{
+    if (!SystemAsksForHomeIndicatorAndEdges())
+        return;
+    executeForEveryViewController([](ViewController* controller)
+                                  { controller->SetNeedsUpdateOfScreenEdgesDeferringSystemGestures(); });
 }
 
 uint64_t VuruzAppController::supportedInterfaceOrientationsForWindow(const Window* window) const

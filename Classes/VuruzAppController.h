@@ -87,9 +87,15 @@ public:
     void updateAppOrientation(int32_t orientation);
     void interfaceWillChangeOrientationTo(int32_t orientation);
     void interfaceDidChangeOrientationFrom(int32_t orientation);
+    // Waits for the device once the engine is ready, then turns the views in one layer transaction.
     void orientInterface(int32_t orientation);
+    void orientVuruz(int32_t orientation);
     void checkOrientationRequest();
     void executeForEveryViewController(const std::function<void(ViewController*)>& block) const;
+    // The player's home-button or deferred-edge setting changed: every controller made so far has the
+    // system read its answer again (from OS 11.0, which has the questions).
+    void notifyHideHomeButtonChange();
+    void notifyDeferSystemGesturesChange();
     ViewController* viewControllerForOrientation(int32_t index) const;
     // The platform's questions: what the window may show, and the status bar's coming orientation.
     uint64_t supportedInterfaceOrientationsForWindow(const Window* window) const;

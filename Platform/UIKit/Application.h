@@ -33,6 +33,7 @@ public:
     bool IsIgnoringInteractionEvents() const { return m_IgnoringInteraction > 0; }
     void BeginIgnoringInteractionEvents() { ++m_IgnoringInteraction; }
     void EndIgnoringInteractionEvents();
+    // Shown until told otherwise; the key window's root controller decides (Window).
     bool IsStatusBarHidden() const { return m_StatusBarHidden; }
     void SetStatusBarHidden(bool hidden) { m_StatusBarHidden = hidden; }
     // The interface orientation the status bar is drawn for (1 to 4).
@@ -63,6 +64,6 @@ private:
     ApplicationDelegate* m_Delegate;
     State m_State = kStateInactive;
     int m_IgnoringInteraction = 0;
-    bool m_StatusBarHidden = true;
+    bool m_StatusBarHidden = false;
     int64_t m_StatusBarOrientation = 1;
 };

@@ -1,6 +1,8 @@
 #include "Platform/UIKit/ViewController.h"
+#include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/View.h"
+#include "Platform/UIKit/Window.h"
 
 int32_t ViewController::s_RotationAttempts = 0;
 
@@ -81,4 +83,30 @@ void ViewController::LoadView()
 void ViewController::ViewWillTransitionToSize(const CGSize&, TransitionCoordinator*)
 {
     ++m_TransitionCount;
+}
+
+void ViewController::SetNeedsStatusBarAppearanceUpdate()
+{
+    const Window* key = Window::GetKeyWindow();
+    if (key != nullptr && key->GetRootViewController() == this)
+        ApplyStatusBarAppearance(this);
+}
+
+void ViewController::SetNeedsUpdateOfHomeIndicatorAutoHidden()
+{
+    m_HomeIndicatorAutoHidden = PrefersHomeIndicatorAutoHidden();
+    ++m_HomeIndicatorUpdates;
+}
+
+void ViewController::SetNeedsUpdateOfScreenEdgesDeferringSystemGestures()
+{
+    m_DeferredScreenEdges = PreferredScreenEdgesDeferringSystemGestures();
+    ++m_ScreenEdgesUpdates;
+}
+
+void ApplyStatusBarAppearance(const ViewController* controller)
+{
+    Application* application = Application::GetShared();
+    if (controller != nullptr && application != nullptr)
+        application->SetStatusBarHidden(controller->PrefersStatusBarHidden());
 }

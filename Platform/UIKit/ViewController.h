@@ -47,6 +47,16 @@ public:
     virtual int64_t PreferredStatusBarStyle() const { return 0; }
     virtual uint64_t PreferredScreenEdgesDeferringSystemGestures() const { return 0; }
     virtual bool PrefersHomeIndicatorAutoHidden() const { return false; }
+    // Ask the system to read the answers above again. The status bar follows the key window's root
+    // controller (the application's state changes); the stand-in keeps the other two answers as read,
+    // per controller, and counts the reads.
+    void SetNeedsStatusBarAppearanceUpdate();
+    void SetNeedsUpdateOfHomeIndicatorAutoHidden();
+    void SetNeedsUpdateOfScreenEdgesDeferringSystemGestures();
+    bool IsHomeIndicatorAutoHiddenApplied() const { return m_HomeIndicatorAutoHidden; }
+    uint64_t GetAppliedScreenEdgesDeferringSystemGestures() const { return m_DeferredScreenEdges; }
+    int32_t GetHomeIndicatorUpdateCount() const { return m_HomeIndicatorUpdates; }
+    int32_t GetScreenEdgesUpdateCount() const { return m_ScreenEdgesUpdates; }
     // The platform implementation counts the calls; the coordinator may be null.
     virtual void ViewWillTransitionToSize(const CGSize& size, TransitionCoordinator* coordinator);
     int32_t GetTransitionCount() const { return m_TransitionCount; }
@@ -75,4 +85,12 @@ private:
     int32_t m_TransitionCount = 0;
     ViewController* m_Presented = nullptr;
     ViewController* m_Presenting = nullptr;
+    bool m_HomeIndicatorAutoHidden = false;
+    uint64_t m_DeferredScreenEdges = 0;
+    int32_t m_HomeIndicatorUpdates = 0;
+    int32_t m_ScreenEdgesUpdates = 0;
 };
+
+// The platform's view-controller-based status bar: hidden as the controller prefers. Does nothing
+// for a null controller or before the application exists.
+void ApplyStatusBarAppearance(const ViewController* controller);

@@ -102,6 +102,8 @@ void Window::SetRootViewController(ViewController* controller)
         }
         if (visible)
             BeginAppearance(controller);
+        if (IsKeyWindow())
+            ApplyStatusBarAppearance(controller);
     }
     if (old != nullptr)
         old->Release();
@@ -110,6 +112,7 @@ void Window::SetRootViewController(ViewController* controller)
 void Window::MakeKeyAndVisible()
 {
     s_KeyWindow = this;
+    ApplyStatusBarAppearance(m_RootViewController);
     if (!IsHidden())
         return;
     SetHidden(false);

@@ -12,12 +12,13 @@ public:
     explicit Window(const CGRect& frame);
 
     // Retains the controller and makes its view the window's only content view. On a visible window
-    // the old controller disappears and the new one appears.
+    // the old controller disappears and the new one appears; the key window's root decides the
+    // status bar.
     void SetRootViewController(ViewController* controller);
     ViewController* GetRootViewController() const { return m_RootViewController; }
 
     // Shows the window and makes it key: the root controller's view loads and appears (ViewWillAppear
-    // now, ViewDidAppear on the main queue after the layout pass).
+    // now, ViewDidAppear on the main queue after the layout pass) and decides the status bar.
     void MakeKeyAndVisible();
     bool IsKeyWindow() const { return s_KeyWindow == this; }
     static Window* GetKeyWindow() { return s_KeyWindow; }

@@ -78,3 +78,7 @@ bool iPhonePlayerOrientationRequestPending();
 bool iPhonePlayerAllowedOrientationsChanged();
 bool iPhonePlayerAutorotationAllowed(int32_t orientation);
 void iPhonePlayerClearOrientationRequest();
+// Waits until the current device has done all the rendering it was given (across the render thread
+// when rendering is threaded): a reorientation changes the views only after that. Nothing without a
+// device.
+void iPhonePlayerFinishRendering();

@@ -1,4 +1,5 @@
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace
 {
@@ -65,4 +66,10 @@ void iPhonePlayerClearOrientationRequest()
 {
     if (ScreenManagerIPhone* screen = GetIPhoneScreen())
         screen->ClearOrientationRequest();
+}
+
+void iPhonePlayerFinishRendering()
+{
+    if (IsGfxDevice())
+        GetGfxDevice().FinishRendering();
 }

@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include "Classes/VuruzAppController.h"
 #include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/Device.h"
+#include "Platform/UIKit/ViewController.h"
 #include "Platform/UIKit/RunLoop.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
@@ -40,13 +42,14 @@ protected:
         RegisterNativeClassesByModule();
         TypeManager::Get().InitializeAllTypes();
         InitializeManagerContext();
-        m_Settings = static_cast<PlayerSettings*>(Produce(&TypeRecords::PlayerSettings, &TypeRecords::PlayerSettings, 0,
-                                                          kMemManager, kCreateObjectDefault));
+        m_Settings = static_cast<PlayerSettings*>(
+            Produce(&TypeRecords::PlayerSettings, &TypeRecords::PlayerSettings, 0, kMemManager, kCreateObjectDefault));
         ASSERT_NE(nullptr, m_Settings);
         m_Settings->ResetFields();
         SetManagerPtrInContext(ManagerContext::kPlayerSettings, m_Settings);
         // Focus changes need the build settings.
-        m_Build = Produce(&TypeRecords::BuildSettings, &TypeRecords::BuildSettings, 0, kMemManager, kCreateObjectDefault);
+        m_Build =
+            Produce(&TypeRecords::BuildSettings, &TypeRecords::BuildSettings, 0, kMemManager, kCreateObjectDefault);
         ASSERT_NE(nullptr, m_Build);
         SetManagerPtrInContext(ManagerContext::kBuildSettings, m_Build);
         ResetShellState();
@@ -79,6 +82,39 @@ protected:
     VuruzAppController* m_Controller = nullptr;
     Application* m_Application = nullptr;
 };
+TEST_F(ShellLifecycleTest, HomeButtonAndGestureChangesReachEveryControllerMadeSoFar)
+{
+    ViewController* portrait = m_Controller->createRootViewControllerForOrientation(1);
+    ViewController* landscape = m_Controller->createRootViewControllerForOrientation(3);
+    m_Settings->hideHomeButton = true;
+    m_Settings->deferSystemGesturesMode = 4 | 8;
+    m_Controller->notifyHideHomeButtonChange();
+    for (const ViewController* controller : {portrait, landscape})
+    {
+        EXPECT_TRUE(controller->IsHomeIndicatorAutoHiddenApplied());
+        EXPECT_EQ(1, controller->GetHomeIndicatorUpdateCount());
+        EXPECT_EQ(0, controller->GetScreenEdgesUpdateCount());
+    }
+    m_Controller->notifyDeferSystemGesturesChange();
+    for (const ViewController* controller : {portrait, landscape})
+    {
+        EXPECT_EQ(12u, controller->GetAppliedScreenEdgesDeferringSystemGestures());
+        EXPECT_EQ(1, controller->GetHomeIndicatorUpdateCount());
+        EXPECT_EQ(1, controller->GetScreenEdgesUpdateCount());
+    }
+    EXPECT_EQ(nullptr, m_Controller->viewControllerForOrientation(0));
+
+    // Before OS 11 the system has neither question.
+    Device::GetCurrent().SetSystemVersion("10.3.3");
+    m_Settings->hideHomeButton = false;
+    m_Settings->deferSystemGesturesMode = 0;
+    m_Controller->notifyHideHomeButtonChange();
+    m_Controller->notifyDeferSystemGesturesChange();
+    EXPECT_TRUE(portrait->IsHomeIndicatorAutoHiddenApplied());
+    EXPECT_EQ(12u, landscape->GetAppliedScreenEdgesDeferringSystemGestures());
+    EXPECT_EQ(1, landscape->GetHomeIndicatorUpdateCount());
+    Device::ResetForTests();
+}
 } // namespace
 
 TEST_F(ShellLifecycleTest, ResigningWhileAlreadyPausedNeitherPausesAgainNorResumes)

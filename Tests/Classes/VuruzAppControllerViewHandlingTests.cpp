@@ -6,17 +6,41 @@
 #include "Classes/VuruzView.h"
 #include "Classes/VuruzViewControllerBase.h"
 #include "Platform/Device/KeyboardDelegate.h"
+#include "Platform/Foundation/InfoPlist.h"
 #include "Platform/UIKit/Application.h"
+#include "Platform/UIKit/LayerTransaction.h"
 #include "Platform/UIKit/NotificationCenter.h"
 #include "Platform/UIKit/RunLoop.h"
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/TransitionCoordinator.h"
 #include "Platform/UIKit/Window.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/GfxDevice/Threaded/GfxDeviceClient.h"
+#include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
+#include "Tests/Fixtures/GfxDevice/ThreadedClientOverDevice.h"
 
 // The root controller follows the orientation scripts request, one frame later.
 namespace
 {
+// Tells the test when the view hierarchy starts to change.
+class WatchedAppController : public VuruzAppController
+{
+public:
+    void willTransitionToViewController(ViewController* toController, ViewController* fromController) override
+    {
+        if (willTransition)
+            willTransition();
+        VuruzAppController::willTransitionToViewController(toController, fromController);
+    }
+
+    std::function<void()> willTransition;
+
+protected:
+    ~WatchedAppController() override = default;
+};
+
 class ViewHandlingTest : public ::testing::Test
 {
 protected:
@@ -25,9 +49,10 @@ protected:
         Screen::ResetForTests();
         View::ResetForTests();
         ViewController::ResetRotationAttemptsForTests();
+        LayerTransaction::ResetForTests();
         ResetShellState();
         InitScreenManager(new ScreenManagerIPhone());
-        m_Controller = new VuruzAppController();
+        m_Controller = new WatchedAppController();
         m_Application = Application::CreateForTests(m_Controller);
         Window* window = new Window(Screen::GetMain().GetBounds());
         VuruzView* view = VuruzView::CreateFromMainScreen();
@@ -51,9 +76,18 @@ protected:
         ResetShellState();
         View::ResetForTests();
         Screen::ResetForTests();
+        InfoPlist::SetMainBundleForTests(nullptr);
+        VuruzViewControllerBase::ResetCachesForTests();
     }
 
-    VuruzAppController* m_Controller = nullptr;
+    // Requests the orientation and applies it as the next frame does.
+    void Turn(int32_t orientation)
+    {
+        GetScreenManager().RequestOrientation(orientation);
+        m_Controller->checkOrientationRequest();
+    }
+
+    WatchedAppController* m_Controller = nullptr;
     Application* m_Application = nullptr;
 };
 
@@ -162,5 +196,70 @@ TEST_F(ViewHandlingTest, OnlyARotationTheControllerSupportsTurnsTheGameView)
     EXPECT_FALSE(view->IsRotating());
     EXPECT_TRUE(View::AreAnimationsEnabled());
     EXPECT_EQ(1, autorotating->GetTransitionCount());
+}
+TEST_F(ViewHandlingTest, AReorientationWaitsForTheDeviceThenTurnsTheViewsInOneTransaction)
+{
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    int32_t depthAtChange = -1;
+    m_Controller->willTransition = [&]
+    {
+        device.RecordCall("views change", "");
+        depthAtChange = LayerTransaction::GetDepth();
+    };
+    // Before the engine is ready nothing was given to the device.
+    Turn(3);
+    EXPECT_EQ(std::vector<std::string>{"views change"}, device.GetCallNames());
+    EXPECT_EQ(1, depthAtChange);
+
+    GetShellState().engineReady = true;
+    device.ClearCalls();
+    Turn(4);
+    EXPECT_EQ((std::vector<std::string>{"FinishRendering", "views change"}), device.GetCallNames());
+    EXPECT_EQ(1, depthAtChange);
+    EXPECT_EQ(0, LayerTransaction::GetDepth());
+    EXPECT_EQ(2, LayerTransaction::GetCommitCount());
+    SetGfxDevice(nullptr);
+}
+
+TEST_F(ViewHandlingTest, AReorientationWaitsForTheRenderThreadToFinish)
+{
+    ThreadedClientOverDevice threaded;
+    auto* real = VZ_NEW(RecordingGfxDevice, kMemGfxDevice)();
+    SetGfxDevice(threaded.Start(real, kGfxThreadingModeThreaded, 0x10000));
+    GetShellState().engineReady = true;
+    size_t finishedAtChange = 0;
+    m_Controller->willTransition = [&] { finishedAtChange = real->CountCalls("FinishRendering"); };
+    Turn(3);
+    EXPECT_EQ(1u, finishedAtChange);
+    SetGfxDevice(nullptr);
+}
+
+TEST_F(ViewHandlingTest, TheRootControllerDecidesTheApplicationsStatusBar)
+{
+    // The launch screen's controller already hid it: the bundle has no "UIStatusBarHidden".
+    EXPECT_TRUE(m_Application->IsStatusBarHidden());
+    const struct
+    {
+        bool set, hidden, expected;
+        int32_t orientation;
+    } cases[] = {{false, false, true, 3}, {true, true, true, 1}, {true, false, false, 4}};
+    for (const auto& c : cases)
+    {
+        InfoPlist values;
+        if (c.set)
+            values.SetNumber("UIStatusBarHidden", c.hidden ? 1 : 0, true);
+        InfoPlist::SetMainBundleForTests(&values);
+        VuruzViewControllerBase::ResetCachesForTests();
+        m_Application->SetStatusBarHidden(!c.expected);
+        Turn(c.orientation);
+        EXPECT_EQ(c.expected, m_Application->IsStatusBarHidden()) << c.set << c.hidden;
+    }
+    // Asking again reads the key window's root only.
+    m_Application->SetStatusBarHidden(true);
+    m_Controller->viewControllerForOrientation(1)->SetNeedsStatusBarAppearanceUpdate();
+    EXPECT_TRUE(m_Application->IsStatusBarHidden());
+    m_Controller->rootViewController()->SetNeedsStatusBarAppearanceUpdate();
+    EXPECT_FALSE(m_Application->IsStatusBarHidden());
 }
 } // namespace
