@@ -1019,6 +1019,8 @@ void ConfigureManagers(GlobalGameManagersWriter& managers, const BundleDescripti
 // Stands for the built-in GUI texture shader while the managers are written; no live object has it.
 const int32_t kGUITextureShaderStandIn = std::numeric_limits<int32_t>::max();
 const int32_t kSpriteMaskShaderStandIn = kGUITextureShaderStandIn - 1;
+const int32_t kUIDefaultShaderStandIn = kGUITextureShaderStandIn - 10;
+const int32_t kUIDefaultETC1ShaderStandIn = kGUITextureShaderStandIn - 11;
 
 void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& description,
                    const std::vector<SceneFiles>& scenes, const fs::path& data)
@@ -1040,6 +1042,12 @@ void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& 
         references[kSpriteMaskShaderStandIn] = LocalSerializedObjectIdentifier{
             static_cast<int32_t>(writer.externals.size()), kBuiltinSpriteMaskShaderLocalID};
         mapper->AddShader(kSpriteMaskShaderStandIn, core::string(kBuiltinSpriteMaskShaderName));
+        references[kUIDefaultShaderStandIn] = LocalSerializedObjectIdentifier{
+            static_cast<int32_t>(writer.externals.size()), kBuiltinUIDefaultShaderLocalID};
+        mapper->AddShader(kUIDefaultShaderStandIn, core::string(kBuiltinUIDefaultShaderName));
+        references[kUIDefaultETC1ShaderStandIn] = LocalSerializedObjectIdentifier{
+            static_cast<int32_t>(writer.externals.size()), kBuiltinUIDefaultETC1ShaderLocalID};
+        mapper->AddShader(kUIDefaultETC1ShaderStandIn, core::string(kBuiltinUIDefaultETC1ShaderName));
     }
     for (const SceneFiles& scene : scenes)
     {

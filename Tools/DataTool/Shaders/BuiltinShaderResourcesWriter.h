@@ -18,6 +18,11 @@ struct BuiltinShaderResources
     // "Sprites/Mask": the sprite mask's stencil draw, the sprite's alpha tested against "_Cutoff" and no
     // colour written. Found by name through the shader name map, like the GUI texture shader.
     SerializedShaderObject spriteMaskShader;
+    // "UI/Default" and "UI/DefaultETC1": canvas batches, texture plus "_TextureSampleAdd" times the vertex
+    // colour and "_Color", alpha-blended, depth-tested by "vuruz_GUIZTestMode"; a variant for the
+    // "VURUZ_UI_CLIP_RECT" keyword. The ETC1 one takes its alpha from "_AlphaTex". Found by name.
+    SerializedShaderObject uiDefaultShader;
+    SerializedShaderObject uiDefaultETC1Shader;
 };
 
 // The GUI texture shader's local ID in the built-in resource file (the resource table has no row for
@@ -27,6 +32,10 @@ constexpr int64_t kBuiltinGUITextureShaderLocalID = 70;
 extern const char* const kBuiltinGUITextureShaderName;
 constexpr int64_t kBuiltinSpriteMaskShaderLocalID = 71;
 extern const char* const kBuiltinSpriteMaskShaderName;
+constexpr int64_t kBuiltinUIDefaultShaderLocalID = 90;
+extern const char* const kBuiltinUIDefaultShaderName;
+constexpr int64_t kBuiltinUIDefaultETC1ShaderLocalID = 91;
+extern const char* const kBuiltinUIDefaultETC1ShaderName;
 
 // The error and clear shaders with one vertex and one fragment variant of the program type per pass, and
 // the GUI texture and sprite mask shaders. For the OpenGL ES program types (4 and 5) the variants run GLSL of our own,
@@ -36,9 +45,9 @@ void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType);
 // "GUI/Text Shader": a font's glyph coverage as the alpha of the vertex colour, alpha-blended, with
 // GLSL programs for the OpenGL ES platforms; the default font's material draws with it.
 void MakeBuiltinTextShader(SerializedShaderObject& shader);
-// Adds the four shaders to a built-in resource file under their local IDs.
+// Adds the shaders to a built-in resource file under their local IDs.
 bool AddBuiltinShaderResources(SerializedFileWriter& writer, BuiltinShaderResources& shaders,
                                std::string* error = nullptr);
-// Writes "vuruz default resources" holding the four shaders under their local IDs.
+// Writes "vuruz default resources" holding the shaders under their local IDs.
 bool WriteBuiltinShaderResources(const std::string& path, BuiltinShaderResources& shaders,
                                  std::string* error = nullptr);
