@@ -172,7 +172,8 @@ void DrawCanvasGeometryRange(GfxDevice& device, const CanvasGeometryBuffers& buf
     const MeshVertexFormat* format = GetMeshVertexFormatManager().GetFormat(layout);
     if (format == nullptr)
         return;
-    VertexDeclaration* declaration = const_cast<MeshVertexFormat*>(format)->GetVertexDeclaration(device, passChannels);
+    // Through the device's own cache: a format's cached declarations outlive the device that made them.
+    VertexDeclaration* declaration = device.GetVertexDeclaration(format->BuildDeclarationLayout(passChannels, nullptr), 0);
     VertexStreamSource stream;
     stream.buffer = buffers.vertexBuffer;
     stream.stride = stride;
