@@ -8,6 +8,7 @@
 #include "Runtime/Camera/IntermediateRenderers.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/UI/CanvasBatchIntermediateRenderer.h"
 #include "Runtime/UI/CanvasGeometryBuffers.h"
@@ -192,4 +193,26 @@ TEST_F(CanvasDrawingTest, ACanvasGoneFirstLeavesItsListedRenderersWithoutItsBuff
     PageAllocatorCursor pages(queue.GetPages());
     const RenderNodeAddRequest request = {0.0f, 0, &pages, nullptr};
     EXPECT_EQ(-1, made[0]->AddAsRenderNode(queue, request));
+}
+
+TEST_F(CanvasDrawingTest, VertexJobOnWorkersWritesWhatTheCallingThreadWrites)
+{
+    for (int i = 0; i < 300; ++i)
+        Element(Quads(static_cast<float>(i % 20) * 12, static_cast<float>(i / 20) * 12, 4));
+    canvas->UpdateBatches(false);
+    canvas->WaitForBatchJobs();
+    const std::vector<uint8_t> inline_ =
+        static_cast<RecordingGfxBuffer*>(canvas->GetBatchData().geometryBuffers->vertexBuffer)->bytes;
+
+    CreateJobQueue("Canvas Drawing Test", "Worker", 4);
+    for (int round = 0; round < 3; ++round)
+    {
+        canvas->SetRenderDataFlags(CanvasRenderData::kRegenerateBatches);
+        canvas->UpdateBatches(false);
+        // The vertex job waits for the batch job on a worker; the canvas waits for both.
+        canvas->WaitForBatchJobs();
+        ASSERT_NE(nullptr, canvas->GetBatchData().geometryBuffers);
+        EXPECT_EQ(inline_, static_cast<RecordingGfxBuffer*>(canvas->GetBatchData().geometryBuffers->vertexBuffer)->bytes);
+    }
+    DestroyJobQueue();
 }

@@ -6,31 +6,25 @@
 #include <map>
 #include <string>
 #include <vector>
-#include "PlatformDependent/iPhonePlayer/GLESContext.h"
-#include "PlatformDependent/iPhonePlayer/PlayerRendering.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/CameraRendering.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/GfxDevice/GfxDeviceSetup.h"
-#include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
-#include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Graphics/Texture/Texture.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
-#include "Runtime/Shaders/ApplyPass.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Tests/Runtime/Camera/RenderLoops/GLES/GLESSceneDevice.h"
 #include "Tests/Runtime/PreloadManager/SceneLoading/SceneLoadingTestSupport.h"
 #include "Tools/DataTool/Materials/MaterialWriter.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
@@ -78,18 +72,6 @@ bool LoadGLSLFixture(const std::string& file, std::vector<uint8_t>& bytes)
     if (!input)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
-    return true;
-}
-
-int32_t SelectOpenGLES3()
-{
-    return 3;
-}
-
-bool ScreenOfTheTarget(int32_t& width, int32_t& height)
-{
-    width = kWidth;
-    height = kHeight;
     return true;
 }
 
@@ -149,24 +131,9 @@ protected:
     void SetUp() override
     {
         SceneLoadingFixture::SetUp();
-        InstallGLESContextServices();
-        ASSERT_TRUE(GLESContext_InitMain()) << "no GL context";
-        ResetGraphicsCaps();
-        m_SavedStartup = GetGfxDeviceStartupHooks();
-        GetGfxDeviceStartupHooks().getSelectedRenderingAPI = &SelectOpenGLES3;
-        RegisterGfxDeviceGLES();
-        m_Device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGfxRendererOpenGLES3x));
+        m_Screen.Start(kWidth, kHeight);
+        m_Device = m_Screen.Get();
         ASSERT_NE(nullptr, m_Device);
-        ASSERT_TRUE(m_Device->CreateOffscreenBackBuffer(kWidth, kHeight));
-        SetRealGfxDevice(m_Device);
-        SetGfxDevice(m_Device);
-        m_SavedServices = GetCameraServices();
-        InstallCameraRendering();
-        InstallPlayerRendering();
-        CameraServices services = GetCameraServices();
-        services.getScreenSize = &ScreenOfTheTarget;
-        SetCameraServices(services);
-        InitializePassApplication();
         if (GetScreenManagerPtr() == nullptr)
         {
             InitScreenManager(new TargetScreen());
@@ -180,17 +147,7 @@ protected:
         if (m_MadeScreen)
             ReleaseScreenManager();
         SceneLoadingFixture::TearDown();
-        CleanupPassApplication();
-        RemovePlayerRendering();
-        RemoveCameraRendering();
-        SetCameraServices(m_SavedServices);
-        SetGfxDevice(nullptr);
-        SetRealGfxDevice(nullptr);
-        if (m_Device != nullptr)
-            VZ_DELETE(m_Device, kMemGfxDevice);
-        RegisterGfxDeviceGLESFactory(nullptr);
-        GetGfxDeviceStartupHooks() = m_SavedStartup;
-        ResetGraphicsCaps();
+        m_Screen.Stop();
     }
 
     static GameObject& MakeUIObject(const char* name, std::vector<Object*>& objects, GameObject* parent = nullptr)
@@ -299,9 +256,7 @@ protected:
 
     std::vector<int> Pixel(int x, int y)
     {
-        std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4, 0);
-        ImageReference image(kWidth, kHeight, kWidth * 4, kTexFormatRGBA32, pixels.data());
-        EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, kWidth, kHeight, 0, 0));
+        const std::vector<uint8_t> pixels = m_Screen.ReadBack();
         const size_t at = (size_t(y) * kWidth + x) * 4;
         return std::vector<int>(pixels.begin() + at, pixels.begin() + at + 3);
     }
@@ -370,9 +325,8 @@ protected:
     GfxDeviceGLES* m_Device = nullptr;
 
 private:
+    GLESSceneDevice m_Screen;
     bool m_MadeScreen = false;
-    GfxDeviceStartupHooks m_SavedStartup;
-    CameraServices m_SavedServices;
 };
 } // namespace
 

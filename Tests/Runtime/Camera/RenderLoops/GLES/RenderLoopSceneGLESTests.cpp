@@ -47,6 +47,7 @@
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
+#include "Tests/Runtime/Camera/RenderLoops/GLES/GLESSceneDevice.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Fixtures/Graphics/PngFileDecoding.h"
 #include "Tests/Runtime/Graphics/Sprite/BuiltinResourceFile.h"
@@ -151,42 +152,15 @@ bool LoadGLSLFixture(const std::string& file, std::vector<uint8_t>& bytes)
     return true;
 }
 
-int32_t SelectOpenGLES3()
-{
-    return 3;
-}
-
-bool ScreenOfTheTarget(int32_t& width, int32_t& height)
-{
-    width = kSize;
-    height = kSize;
-    return true;
-}
-
 class RenderLoopSceneGLESTest : public SceneLoadingFixture
 {
 protected:
     void SetUp() override
     {
         SceneLoadingFixture::SetUp();
-        InstallGLESContextServices();
-        ASSERT_TRUE(GLESContext_InitMain()) << "no GL context";
-        ResetGraphicsCaps();
-        m_SavedStartup = GetGfxDeviceStartupHooks();
-        GetGfxDeviceStartupHooks().getSelectedRenderingAPI = &SelectOpenGLES3;
-        RegisterGfxDeviceGLES();
-        m_Device = MakeDevice();
+        m_Screen.Start(kSize, kSize, [this] { return MakeDevice(); });
+        m_Device = m_Screen.Get();
         ASSERT_NE(nullptr, m_Device);
-        ASSERT_TRUE(m_Device->CreateOffscreenBackBuffer(kSize, kSize));
-        SetRealGfxDevice(m_Device);
-        SetGfxDevice(m_Device);
-        m_SavedServices = GetCameraServices();
-        InstallCameraRendering();
-        InstallPlayerRendering();
-        CameraServices services = GetCameraServices();
-        services.getScreenSize = &ScreenOfTheTarget;
-        SetCameraServices(services);
-        InitializePassApplication();
         WriteGlobalGameManagers({"Assets/Scenes/Quads.vuruz"});
     }
     void TearDown() override
@@ -197,17 +171,7 @@ protected:
             StopUsingBuiltinResourceFile(m_MadePersistentManager);
         }
         SceneLoadingFixture::TearDown();
-        CleanupPassApplication();
-        RemovePlayerRendering();
-        RemoveCameraRendering();
-        SetCameraServices(m_SavedServices);
-        SetGfxDevice(nullptr);
-        SetRealGfxDevice(nullptr);
-        if (m_Device != nullptr)
-            VZ_DELETE(m_Device, kMemGfxDevice);
-        RegisterGfxDeviceGLESFactory(nullptr);
-        GetGfxDeviceStartupHooks() = m_SavedStartup;
-        ResetGraphicsCaps();
+        m_Screen.Stop();
     }
 
     virtual GfxDeviceGLES* MakeDevice()
@@ -359,13 +323,7 @@ protected:
     }
 
     // The back buffer as RGBA bytes, rows bottom first.
-    std::vector<uint8_t> ReadBack()
-    {
-        std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4, 0);
-        ImageReference image(kSize, kSize, kSize * 4, kTexFormatRGBA32, pixels.data());
-        EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
-        return pixels;
-    }
+    std::vector<uint8_t> ReadBack() { return m_Screen.ReadBack(); }
     static std::vector<uint8_t> Pixel(const std::vector<uint8_t>& pixels, int x, int y)
     {
         const size_t at = (size_t(y) * kSize + x) * 4;
@@ -375,10 +333,9 @@ protected:
     GfxDeviceGLES* m_Device = nullptr;
 
 private:
+    GLESSceneDevice m_Screen;
     bool m_UsesBuiltinShaders = false;
     bool m_MadePersistentManager = false;
-    GfxDeviceStartupHooks m_SavedStartup;
-    CameraServices m_SavedServices;
 };
 } // namespace
 
