@@ -1,8 +1,6 @@
 // Canvases of a loaded scene drawn on the OpenGL ES device (Mesa, surfaceless) with the built-in
 // "UI/Default" shader, then read back: overlays after the cameras, camera canvases among the sprites.
 #include <gtest/gtest.h>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -53,28 +51,6 @@ int32_t PlaceholderOf(Asset asset)
     return 0x7E000000 + static_cast<int32_t>(asset);
 }
 
-// Blended over what is there, in the transparent queue like the canvas batches.
-const char kSpriteShaderJson[] = R"({
-  "name": "Test/UnlitColorTransparent",
-  "properties": [{"name": "_Color", "type": "color", "default": [1, 1, 1, 1]}],
-  "subShaders": [{
-    "tags": {"Queue": "Transparent"},
-    "passes": [{
-      "state": {"zTest": 4, "zWrite": 0, "srcBlend": 5, "destBlend": 10},
-      "programs": {"vertex": [{"file": "UnlitColor.glsl"}], "fragment": [{"file": "UnlitColor.glsl"}]}
-    }]
-  }]
-})";
-
-bool LoadGLSLFixture(const std::string& file, std::vector<uint8_t>& bytes)
-{
-    std::ifstream input(std::string(VURUZ_FIXTURES_DIR) + "/Shaders/GLSL/" + file, std::ios::binary);
-    if (!input)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
-    return true;
-}
-
 class TargetScreen : public ScreenManager
 {
 public:
@@ -106,7 +82,7 @@ void AddDescribedAssets(SerializedFileWriter& writer)
     sprite.textureWidth = sprite.textureHeight = 4;
     ASSERT_TRUE(AddSpriteObject(writer, kQuadSprite, sprite, &error)) << error;
     SerializedShaderObject shader;
-    ASSERT_TRUE(ReadShaderJson(kSpriteShaderJson, &LoadGLSLFixture, shader, error)) << error;
+    ASSERT_TRUE(ReadShaderJson(kTransparentColorShaderJson, &LoadGLSLFixture, shader, error)) << error;
     ASSERT_TRUE(AddShaderObject(writer, kSpriteShader, shader, &error)) << error;
     MaterialDescription red;
     red.name = "Red";

@@ -1,5 +1,7 @@
 #include "Tests/Runtime/Camera/RenderLoops/GLES/GLESSceneDevice.h"
 #include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "PlatformDependent/iPhonePlayer/PlayerRendering.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -25,6 +27,27 @@ bool ScreenOfTheTarget(int32_t& width, int32_t& height)
     return true;
 }
 } // namespace
+
+const char kTransparentColorShaderJson[] = R"({
+  "name": "Test/UnlitColorTransparent",
+  "properties": [{"name": "_Color", "type": "color", "default": [1, 1, 1, 1]}],
+  "subShaders": [{
+    "tags": {"Queue": "Transparent"},
+    "passes": [{
+      "state": {"zTest": 4, "zWrite": 0, "srcBlend": 5, "destBlend": 10},
+      "programs": {"vertex": [{"file": "UnlitColor.glsl"}], "fragment": [{"file": "UnlitColor.glsl"}]}
+    }]
+  }]
+})";
+
+bool LoadGLSLFixture(const std::string& file, std::vector<uint8_t>& bytes)
+{
+    std::ifstream input(std::string(VURUZ_FIXTURES_DIR) + "/Shaders/GLSL/" + file, std::ios::binary);
+    if (!input)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>());
+    return true;
+}
 
 void GLESSceneDevice::Start(int32_t width, int32_t height, const std::function<GfxDeviceGLES*()>& make)
 {

@@ -1,11 +1,18 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 #include "Runtime/Camera/CameraRendering.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
 
 class GfxDeviceGLES;
+
+// "Test/UnlitColorTransparent": the fixture program's "_Color" blended over what is there, depth-tested
+// without writes, in the transparent queue.
+extern const char kTransparentColorShaderJson[];
+// A program text of Tests/Fixtures/Shaders/GLSL; false when it cannot be read.
+bool LoadGLSLFixture(const std::string& file, std::vector<uint8_t>& bytes);
 
 // The OpenGL ES 3 device of the scene tests on a surfaceless context: an offscreen back buffer of the
 // size is the screen, and the camera and player rendering and pass application are installed around

@@ -111,19 +111,6 @@ const char kTwoSidedShaderJson[] = R"({
     "programs": {"vertex": [{"file": "UnlitColor.glsl"}], "fragment": [{"file": "UnlitColor.glsl"}]}
   }]}]
 })";
-// Blended over what is in front of nothing nearer: depth-tested, no depth writes, in the transparent queue.
-const char kTransparentShaderJson[] = R"({
-  "name": "Test/UnlitColorTransparent",
-  "properties": [{"name": "_Color", "type": "color", "default": [1, 1, 1, 1]}],
-  "subShaders": [{
-    "tags": {"Queue": "Transparent"},
-    "passes": [{
-      "state": {"zTest": 4, "zWrite": 0, "srcBlend": 5, "destBlend": 10},
-      "programs": {"vertex": [{"file": "UnlitColor.glsl"}], "fragment": [{"file": "UnlitColor.glsl"}]}
-    }]
-  }]
-})";
-
 // Adds each vertex's colour to what is there, in front of everything, both faces: a halo's strip as it
 // reaches the target.
 const char kHaloShaderJson[] = R"({
@@ -139,18 +126,6 @@ const char kVertexOnlyShaderJson[] = R"({
   "name": "Test/VertexOnly",
   "subShaders": [{"passes": [{"programs": {"vertex": [{"file": "UnlitColor.glsl"}]}}]}]
 })";
-
-bool LoadGLSLFixture(const std::string& file, std::vector<uint8_t>& bytes)
-{
-    std::ifstream input(std::string(VURUZ_FIXTURES_DIR) + "/Shaders/GLSL/" + file, std::ios::binary);
-    if (!input)
-        return false;
-    std::ostringstream text;
-    text << input.rdbuf();
-    const std::string code = text.str();
-    bytes.assign(code.begin(), code.end());
-    return true;
-}
 
 class RenderLoopSceneGLESTest : public SceneLoadingFixture
 {
@@ -245,7 +220,7 @@ protected:
         sprite.textureWidth = sprite.textureHeight = 4;
         ASSERT_TRUE(AddSpriteObject(writer, kQuadSprite, sprite, &error)) << error;
         AddShader(writer, kOpaqueShader, kOpaqueShaderJson);
-        AddShader(writer, kTransparentShader, kTransparentShaderJson);
+        AddShader(writer, kTransparentShader, kTransparentColorShaderJson);
         AddMaterial(writer, kRedMaterial, kOpaqueShader, ColorRGBAf(1, 0, 0, 1));
         AddMaterial(writer, kGreenMaterial, kTransparentShader, ColorRGBAf(0, 1, 0, 0.5f));
         AddShader(writer, kVertexOnlyShader, kVertexOnlyShaderJson);
