@@ -316,6 +316,21 @@ TEST_F(CanvasDrawingGLESTest, OverlayRectangleUnderAHalfGroupIsHalfBlended)
     ExpectOverlayRectangle(0.5f);
 }
 
+TEST_F(CanvasDrawingGLESTest, ClippedRectangleDrawsOnlyInsideItsClipRectAndTheMaterialKeepsItsKeyword)
+{
+    std::vector<Object*> objects;
+    AddCanvas(UI::Canvas::kScreenSpaceOverlay, 0, nullptr, 1.0f, objects);
+    LoadScene(objects);
+    GiveElementARectangle(10, 10, 100, 50);
+    // Canvas space has its origin at the root's pivot, the target's centre: this keeps x below 60.
+    Loaded<UI::CanvasRenderer>()[0]->EnableRectClipping(-64, -48, 60, 96);
+    DrawFrame();
+    ExpectNear({255, 255, 255}, Pixel(30, 30), "inside the clip rect");
+    ExpectNear({0, 0, 255}, Pixel(80, 30), "past its right edge");
+    Material* material = static_cast<Material*>(LoadFileObject("level0", kUIMaterial));
+    EXPECT_FALSE(material->IsKeywordEnabled("VURUZ_UI_CLIP_RECT"));
+}
+
 TEST_F(CanvasDrawingGLESTest, CameraCanvasOfAHigherOrderDrawsOverTheSprite)
 {
     ExpectCameraCanvasOverSprite(1, {255, 255, 255});
