@@ -1,5 +1,6 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRendererMap.h"
 #include "Runtime/Camera/CameraStackState.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LODGroupManager.h"
@@ -152,6 +153,13 @@ void Camera::FillSourcesFromRegistry(CullResults& results) const
     results.sources[kSourceSceneRenderers] =
         RendererSourceList{registry->GetDynamicBounds(), registry->GetDynamicEntries(),
                            static_cast<uint64_t>(registry->GetDynamicCount())};
+    // One-frame renderers: the scene's, then the ones only this camera draws.
+    const IntermediateRenderers& scene = registry->GetIntermediateRenderers();
+    results.sources[kSourceIntermediateRenderers] =
+        RendererSourceList{scene.GetBounds(), scene.GetCullingEntries(), static_cast<uint64_t>(scene.GetCount())};
+    if (const IntermediateRenderers* own = GetCameraRendererMap().Find(GetInstanceID()))
+        results.sources[kSourceCameraIntermediateRenderers] =
+            RendererSourceList{own->GetBounds(), own->GetCullingEntries(), static_cast<uint64_t>(own->GetCount())};
 }
 
 int32_t Camera::GetRenderingPath() const

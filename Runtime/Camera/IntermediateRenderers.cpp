@@ -2,7 +2,10 @@
 #include "Runtime/Camera/BaseRenderer.h"
 #include "Runtime/Logging/LogAssert.h"
 
-IntermediateRenderers::IntermediateRenderers() : entries(kMemDynamicArray), bounds(kMemDynamicArray), lockCount(0) {}
+IntermediateRenderers::IntermediateRenderers()
+    : entries(kMemDynamicArray), bounds(kMemDynamicArray), cullingEntries(kMemDynamicArray), lockCount(0)
+{
+}
 
 IntermediateRenderers::~IntermediateRenderers()
 {
@@ -27,6 +30,12 @@ bool IntermediateRenderers::Add(BaseRenderer* renderer, SceneHandle handle)
     entry.flags = ((renderer->typeAndFlags >> 6) & 3u) << Entry::kShadowCastingShift;
     entries.push_back(entry);
     bounds.push_back(renderer->worldBounds);
+    RendererEntry culled = {};
+    culled.sceneCullingMask = renderer->GetSceneCullingMask();
+    culled.renderer = renderer;
+    culled.layer = static_cast<int32_t>(entry.layer);
+    culled.packed = entry.flags & (3u << RendererEntry::kShadowCastingShift);
+    cullingEntries.push_back(culled);
     return true;
 }
 
@@ -39,6 +48,7 @@ void IntermediateRenderers::Resize(size_t count)
     removed.assign(entries.data() + count, entries.data() + entries.size());
     entries.resize_uninitialized(count);
     bounds.resize_uninitialized(count);
+    cullingEntries.resize_uninitialized(count);
     for (const Entry& entry : removed)
         delete entry.renderer;
 }

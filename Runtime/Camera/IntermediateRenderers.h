@@ -49,9 +49,12 @@ public:
     const Entry* GetEntries() const { return entries.data(); }
     // The renderers' world bounds when added, in list order.
     const AABB* GetBounds() const { return bounds.data(); }
+    // The same renderers as culling reads scene renderers, in list order.
+    const RendererEntry* GetCullingEntries() const { return cullingEntries.data(); }
 
 private:
     dynamic_array<Entry> entries;
     dynamic_array<AABB> bounds;
+    dynamic_array<RendererEntry> cullingEntries;
     int64_t lockCount;
 };

@@ -3,6 +3,7 @@
 #include <cstring>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/BaseRenderer.h"
+#include "Runtime/Camera/CameraRendererMap.h"
 #include "Runtime/Logging/LogAssert.h"
 
 namespace
@@ -304,4 +305,5 @@ void ClearSceneIntermediateRenderers()
 {
     if (s_Registry != nullptr)
         s_Registry->GetIntermediateRenderers().Resize(0);
+    GetCameraRendererMap().TrimAll();
 }

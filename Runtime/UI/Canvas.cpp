@@ -17,6 +17,8 @@
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/Transform/TransformChangeDispatch.h"
 #include "Runtime/Transform/TransformHierarchyChangeDispatch.h"
+#include "Runtime/UI/CanvasBatchIntermediateRenderer.h"
+#include "Runtime/UI/CanvasGeometryBuffers.h"
 #include "Runtime/UI/CanvasManager.h"
 #include "Runtime/UI/UIStructs.h"
 
@@ -72,7 +74,8 @@ Canvas::Canvas(MemLabelId label, ObjectCreationMode mode)
       m_OverrideSorting(0), m_CombinedBounds(EmptyMinMaxAABB()), m_CombinedBoundsDirty(1),
       m_SortingBucketNormalizedSize(0.0f), m_IsBeingDestroyed(0), m_AdditionalShaderChannelsFlag(0),
       m_PreviousPlaneDistance(100.0f), m_PreviousPixelPerfect(0), m_PreviousOverrideSorting(0),
-      m_PreviousSortingBucketNormalizedSize(0.0f), m_SortingLayerValue(0), m_NestedCanvases(label)
+      m_PreviousSortingBucketNormalizedSize(0.0f), m_SortingLayerValue(0), m_NestedCanvases(label),
+      m_BatchRenderers(nullptr)
 {
     (void)s_CanvasHooksSet;
     m_RenderData.batchFence = &m_BatchData.batchFence;
@@ -81,6 +84,7 @@ Canvas::Canvas(MemLabelId label, ObjectCreationMode mode)
 Canvas::~Canvas()
 {
     // The batch data goes first; the render data must not wait on its fence afterwards.
+    ReleaseCanvasBatchRenderers(m_BatchRenderers);
     ClearCanvasBatchData(m_BatchData);
     m_RenderData.batchFence = nullptr;
 }
@@ -112,6 +116,7 @@ void Canvas::InitializeClass()
     GetMessageHandler().RegisterMessageCallback(&TypeRecords::Canvas, EngineMessages::OnCanvasHierarchyChanged,
                                                 &Canvas::OnHierarchyChanged, nullptr);
     CanvasManager::InitializeClass();
+    InstallCanvasGeometryHooks();
     if (TransformChangeDispatch* dispatch = GetTransformChangeDispatch())
     {
         s_TRSChangeSystem = dispatch->RegisterSystem(
@@ -126,6 +131,7 @@ void Canvas::InitializeClass()
 void Canvas::CleanupClass()
 {
     CanvasManager::CleanupClass();
+    SetCanvasGeometryHooks(nullptr);
     // The dispatchers go with the transform classes; a later set-up registers afresh.
     s_TRSChangeSystem = s_SiblingChangeSystem = s_ParentHierarchySystem = -1;
     s_DefaultMaterial = s_ETC1Material = PPtr<Material>();
@@ -647,6 +653,7 @@ void Canvas::PrepareForDestroy()
 void Canvas::MainThreadCleanup()
 {
     m_RenderData.Clear();
+    ReleaseCanvasBatchRenderers(m_BatchRenderers);
     ClearCanvasBatchData(m_BatchData);
     Behaviour::MainThreadCleanup();
 }
@@ -745,6 +752,7 @@ void Canvas::CheckConsistency()
 
 void Canvas::ReleaseBatches()
 {
+    ReleaseCanvasBatchRenderers(m_BatchRenderers);
     ClearCanvasBatchData(m_BatchData);
     SetRenderDataFlags(CanvasRenderData::kRegenerateBatches | CanvasRenderData::kRebuildRenderList);
 }

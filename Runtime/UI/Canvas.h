@@ -10,6 +10,7 @@
 
 class Camera;
 class Material;
+class ShaderPropertySheet;
 class RectTransform;
 class Transform;
 struct MessageData;
@@ -17,6 +18,8 @@ struct TransformAccess;
 
 namespace UI
 {
+class CanvasBatchIntermediateRenderer;
+
 // The root of a tree of interface graphics. A canvas with no parent canvas, or one that overrides
 // sorting, is listed with the canvas manager; the others draw inside their parent's render list.
 // Main thread only.
@@ -150,8 +153,20 @@ public:
     // The nearest canvas on the transform or above that is enabled, active (or still added) and not
     // being destroyed: the one its elements and nested canvases belong to.
     static Canvas* FindCanvasAtOrAbove(Transform* from);
+    // --- Drawing ---
+    // Waits for the batch jobs, then for the geometry job: the batches and the buffers are complete.
+    void WaitForBatchJobs();
+    // Draws an overlay canvas and, where its batches say, its nested canvases, straight to the device.
     void RenderOverlay();
+    // One batch renderer per batch of this canvas and its nested canvases for the camera.
     void AddBatchesToCamera(Camera& camera, uint16_t& counter, bool force);
+    Matrix4x4f GetOverlayProjectionMatrix();
+    void SetupOverlayMatrices();
+    void DrawBatch(const CanvasBatch& batch);
+    bool BatchUsesClipRect(const CanvasBatch& batch) const;
+    // The culling mask of the canvas's scene; all bits when it is in none.
+    uint64_t GetSceneCullingMask() const;
+    CanvasBatchIntermediateRenderer*& GetBatchRendererList() { return m_BatchRenderers; }
 
     // The default materials: the pipeline's, else one made once from "UI/Default" ("UI/DefaultETC1").
     static Material* GetDefaultCanvasMaterial();
@@ -164,6 +179,8 @@ private:
     RectTransform* GetRectTransform() const;
     void CollectRenderers(Transform& transform, int32_t& placed);
     void AddNestedPlaceholder(Canvas& nested, int32_t& placed);
+    void AddBatchRenderNode(const CanvasBatch& batch, const Matrix4x4f& rootMatrix, int32_t layer, Camera* camera,
+                            uint16_t sortIndex);
     // Numbers this canvas's instructions from depth on; answers the next free depth.
     int32_t AssignDepths(int32_t depth);
     static void UpdateChangedCanvasMatrices();
@@ -205,5 +222,6 @@ private:
     float m_PreviousSortingBucketNormalizedSize;
     int16_t m_SortingLayerValue;
     dynamic_array<Canvas*> m_NestedCanvases;
+    CanvasBatchIntermediateRenderer* m_BatchRenderers;
 };
 } // namespace UI

@@ -5,8 +5,7 @@
 
 // The frame's batch work of a canvas: bring the render list and its records up to date, then
 // rebuild the batches in jobs when anything changed. Drawing reads the batch data after
-// WaitForBatchJob; overlays and camera batch renderers are drawn from RenderOverlay and
-// AddBatchesToCamera.
+// WaitForBatchJobs (CanvasDrawing.cpp).
 
 namespace UI
 {
@@ -41,9 +40,4 @@ void Canvas::UpdateBatches(bool updateRectTransform)
     for (size_t i = 0; i < m_NestedCanvases.size(); ++i)
         m_NestedCanvases[i]->UpdateBatches(updateRectTransform);
 }
-
-// Drawing of the batches comes with the geometry buffers and the batch renderers.
-void Canvas::RenderOverlay() {}
-
-void Canvas::AddBatchesToCamera(Camera&, uint16_t&, bool) {}
 } // namespace UI

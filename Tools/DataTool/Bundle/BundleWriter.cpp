@@ -1046,6 +1046,8 @@ void ConfigureManagers(GlobalGameManagersWriter& managers, const BundleDescripti
 // Stands for the built-in GUI texture shader while the managers are written; no live object has it.
 const int32_t kGUITextureShaderStandIn = std::numeric_limits<int32_t>::max();
 const int32_t kSpriteMaskShaderStandIn = kGUITextureShaderStandIn - 1;
+const int32_t kUIDefaultShaderStandIn = kGUITextureShaderStandIn - 10;
+const int32_t kUIDefaultETC1ShaderStandIn = kGUITextureShaderStandIn - 11;
 
 void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& description,
                    const std::vector<SceneFiles>& scenes, int32_t spriteMaterialID, const fs::path& data)
@@ -1077,6 +1079,12 @@ void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& 
                 LocalSerializedObjectIdentifier{builtinFile, kBuiltinSpriteDefaultMaterialLocalID};
             graphics->SetSpritesDefaultMaterial(spriteMaterialID);
         }
+        references[kUIDefaultShaderStandIn] = LocalSerializedObjectIdentifier{
+            static_cast<int32_t>(writer.externals.size()), kBuiltinUIDefaultShaderLocalID};
+        mapper->AddShader(kUIDefaultShaderStandIn, core::string(kBuiltinUIDefaultShaderName));
+        references[kUIDefaultETC1ShaderStandIn] = LocalSerializedObjectIdentifier{
+            static_cast<int32_t>(writer.externals.size()), kBuiltinUIDefaultETC1ShaderLocalID};
+        mapper->AddShader(kUIDefaultETC1ShaderStandIn, core::string(kBuiltinUIDefaultETC1ShaderName));
     }
     for (const SceneFiles& scene : scenes)
     {

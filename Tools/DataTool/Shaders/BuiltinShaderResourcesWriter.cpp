@@ -231,6 +231,91 @@ const char kSpriteDefaultShaderJson[] = R"({
   "platforms": [5, 9]
 })";
 
+// Canvas batches: the vertex colour already carries the renderer's colour and its groups' alpha.
+// Clipping keeps what lies inside "_ClipRect" (canvas space: the batch's vertices are placed there).
+const char kUIDefaultGLSL[] = R"(
+#ifdef VERTEX
+in highp vec4 in_POSITION0;
+in lowp vec4 in_COLOR0;
+in highp vec2 in_TEXCOORD0;
+uniform highp mat4 vuruz_ObjectToWorld;
+uniform highp mat4 vuruz_MatrixVP;
+uniform lowp vec4 _Color;
+out lowp vec4 vs_COLOR0;
+out highp vec2 vs_TEXCOORD0;
+out highp vec2 vs_TEXCOORD1;
+void main()
+{
+    gl_Position = vuruz_MatrixVP * (vuruz_ObjectToWorld * vec4(in_POSITION0.xyz, 1.0));
+    vs_COLOR0 = in_COLOR0 * _Color;
+    vs_TEXCOORD0 = in_TEXCOORD0;
+    vs_TEXCOORD1 = in_POSITION0.xy;
+}
+#endif
+#ifdef FRAGMENT
+precision highp float;
+uniform lowp sampler2D _MainTex;
+uniform lowp sampler2D _AlphaTex;
+uniform lowp vec4 _TextureSampleAdd;
+uniform highp vec4 _ClipRect;
+in lowp vec4 vs_COLOR0;
+in highp vec2 vs_TEXCOORD0;
+in highp vec2 vs_TEXCOORD1;
+out vec4 SV_Target0;
+void main()
+{
+    vec4 color = texture(_MainTex, vs_TEXCOORD0);
+#ifdef ALPHA_FROM_ALPHA_TEXTURE
+    color.a = texture(_AlphaTex, vs_TEXCOORD0).r;
+#endif
+    color = (color + _TextureSampleAdd) * vs_COLOR0;
+#ifdef VURUZ_UI_CLIP_RECT
+    vec2 inside = step(_ClipRect.xy, vs_TEXCOORD1) * step(vs_TEXCOORD1, _ClipRect.zw);
+    color.a *= inside.x * inside.y;
+#endif
+    SV_Target0 = color;
+}
+#endif
+)";
+
+// "%s" the name, "%t" the extra texture property.
+const char kUIDefaultShaderJson[] = R"({
+  "name": "%s",
+  "properties": [{"name": "_MainTex", "type": "texture", "texture": "white"},
+                 {"name": "_Color", "type": "color", "default": [1, 1, 1, 1]}%t],
+  "subShaders": [{
+    "tags": {"Queue": "Transparent"},
+    "passes": [{
+      "state": {"zTest": "vuruz_GUIZTestMode", "zWrite": 0, "culling": 0, "srcBlend": 5, "destBlend": 10},
+      "programs": {"vertex": [{"file": "plain"}, {"file": "clip", "keywords": ["VURUZ_UI_CLIP_RECT"]}],
+                   "fragment": [{"file": "plain"}, {"file": "clip", "keywords": ["VURUZ_UI_CLIP_RECT"]}]}
+    }]
+  }],
+  "platforms": [5, 9]
+})";
+
+void ReadUIDefaultShader(const char* name, bool alphaTexture, SerializedShaderObject& shader)
+{
+    std::string json = kUIDefaultShaderJson;
+    json.replace(json.find("%s"), 2, name);
+    json.replace(json.find("%t"), 2,
+                 alphaTexture ? R"(, {"name": "_AlphaTex", "type": "texture", "texture": "white"})" : "");
+    // The variants differ only in what the program text defines.
+    std::string defines = "#version 300 es\n";
+    if (alphaTexture)
+        defines += "#define ALPHA_FROM_ALPHA_TEXTURE 1\n";
+    const std::string plain = defines + kUIDefaultGLSL;
+    const std::string clip = defines + "#define VURUZ_UI_CLIP_RECT 1\n" + kUIDefaultGLSL;
+    const auto load = [&plain, &clip](const std::string& file, std::vector<uint8_t>& bytes)
+    {
+        const std::string& text = file == "clip" ? clip : plain;
+        bytes.assign(text.begin(), text.end());
+        return true;
+    };
+    std::string message;
+    ReadShaderJson(json, load, shader, message);
+}
+
 bool IsGLSLESProgramType(int32_t programType)
 {
     return programType == 4 || programType == 5;
@@ -284,6 +369,8 @@ const char* const kBuiltinGUITextureShaderName = "Hidden/Internal-GUITexture";
 const char* const kBuiltinSpriteMaskShaderName = "Sprites/Mask";
 const char* const kBuiltinSpriteDefaultShaderName = "Sprites/Default";
 const char* const kBuiltinSpriteDefaultMaterialName = "Sprites-Default";
+const char* const kBuiltinUIDefaultShaderName = "UI/Default";
+const char* const kBuiltinUIDefaultETC1ShaderName = "UI/DefaultETC1";
 
 void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType)
 {
@@ -325,6 +412,8 @@ void MakeBuiltinShaders(BuiltinShaderResources& shaders, int32_t programType)
     ReadTexturedQuadShader(kBuiltinGUITextureShaderName, kGUITextureFragmentGLSL, shaders.guiTextureShader);
     ReadConstantShader(kSpriteMaskShaderJson, kSpriteMaskGLSL, shaders.spriteMaskShader);
     ReadConstantShader(kSpriteDefaultShaderJson, kSpriteDefaultGLSL, shaders.spriteDefaultShader);
+    ReadUIDefaultShader(kBuiltinUIDefaultShaderName, false, shaders.uiDefaultShader);
+    ReadUIDefaultShader(kBuiltinUIDefaultETC1ShaderName, true, shaders.uiDefaultETC1Shader);
 }
 
 void MakeBuiltinTextShader(SerializedShaderObject& shader)
@@ -338,7 +427,9 @@ bool AddBuiltinShaderResources(SerializedFileWriter& writer, BuiltinShaderResour
            AddShaderObject(writer, kClearShaderLocalID, shaders.clearShader, error) &&
            AddShaderObject(writer, kBuiltinGUITextureShaderLocalID, shaders.guiTextureShader, error) &&
            AddShaderObject(writer, kBuiltinSpriteMaskShaderLocalID, shaders.spriteMaskShader, error) &&
-           AddShaderObject(writer, kBuiltinSpriteDefaultShaderLocalID, shaders.spriteDefaultShader, error);
+           AddShaderObject(writer, kBuiltinSpriteDefaultShaderLocalID, shaders.spriteDefaultShader, error) &&
+           AddShaderObject(writer, kBuiltinUIDefaultShaderLocalID, shaders.uiDefaultShader, error) &&
+           AddShaderObject(writer, kBuiltinUIDefaultETC1ShaderLocalID, shaders.uiDefaultETC1Shader, error);
 }
 
 bool AddBuiltinSpriteDefaultMaterial(SerializedFileWriter& writer, std::string* error)

@@ -22,6 +22,11 @@ struct BuiltinShaderResources
     // draw's "_RendererColor", premultiplied and blended over what is there; the default sprite
     // material draws with it.
     SerializedShaderObject spriteDefaultShader;
+    // "UI/Default" and "UI/DefaultETC1": canvas batches, texture plus "_TextureSampleAdd" times the vertex
+    // colour and "_Color", alpha-blended, depth-tested by "vuruz_GUIZTestMode"; a variant for the
+    // "VURUZ_UI_CLIP_RECT" keyword. The ETC1 one takes its alpha from "_AlphaTex". Found by name.
+    SerializedShaderObject uiDefaultShader;
+    SerializedShaderObject uiDefaultETC1Shader;
 };
 
 // The GUI texture shader's local ID in the built-in resource file (the resource table has no row for
@@ -37,6 +42,10 @@ constexpr int64_t kBuiltinSpriteDefaultShaderLocalID = 10753;
 constexpr int64_t kBuiltinSpriteDefaultMaterialLocalID = 10754;
 extern const char* const kBuiltinSpriteDefaultShaderName;
 extern const char* const kBuiltinSpriteDefaultMaterialName;
+constexpr int64_t kBuiltinUIDefaultShaderLocalID = 90;
+extern const char* const kBuiltinUIDefaultShaderName;
+constexpr int64_t kBuiltinUIDefaultETC1ShaderLocalID = 91;
+extern const char* const kBuiltinUIDefaultETC1ShaderName;
 
 // The error and clear shaders with one vertex and one fragment variant of the program type per pass, and
 // the GUI texture, sprite mask and default sprite shaders. For the OpenGL ES program types (4 and 5) the

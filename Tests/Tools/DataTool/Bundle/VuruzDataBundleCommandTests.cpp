@@ -48,7 +48,9 @@
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasManager.h"
+#include "Runtime/UI/CanvasGeometryBuffers.h"
 #include "Runtime/UI/CanvasRenderer.h"
+#include "Runtime/UI/UIStructs.h"
 #include "Runtime/Scripting/UIScriptingClasses.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightManager.h"
@@ -58,6 +60,8 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/BuiltinResourceTable.h"
+#include "Runtime/Graphics/GeneratedTextures.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/PlayerStartup.h"
@@ -1303,6 +1307,46 @@ void PrintCanvasEvent()
     std::printf("canvas event: %s\n", GetUIScriptingClasses().canvas_SendWillRenderCanvases != nullptr ? "found" : "missing");
 }
 
+// The panel of the canvas scene gets a 100 x 50 quad with the default UI material over the white
+// texture, as a managed image would fill it; the next player frame batches it and its vertex job
+// writes the quad into the canvas's device buffer.
+void DrawCanvasPanel()
+{
+    Material* material = UI::Canvas::GetDefaultCanvasMaterial();
+    Shader* shader = material != nullptr ? material->GetShader() : nullptr;
+    std::printf("default UI material over %s\n", shader != nullptr ? shader->GetName() : "nothing");
+    for (UI::CanvasRenderer* renderer : ObjectsOfType<UI::CanvasRenderer>())
+    {
+        Mesh* mesh = static_cast<Mesh*>(Produce(&TypeRecords::Mesh, &TypeRecords::Mesh, 0, kMemBaseObject, kCreateObjectDefault));
+        const Vector3f positions[4] = {{0, 0, 0}, {0, 50, 0}, {100, 50, 0}, {100, 0, 0}};
+        mesh->SetVertices(positions, 4);
+        mesh->ResizeSubMeshes(1, false);
+        const uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+        mesh->SetTriangles(0, kPrimitiveTriangles, indices, 6, true, 0);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(material, 0);
+        renderer->SetTexture(GetWhiteTexture());
+        renderer->SetMesh(mesh);
+    }
+    PlayerLoop();
+    for (UI::Canvas* canvas : ObjectsOfType<UI::Canvas>())
+    {
+        canvas->WaitForBatchJobs();
+        const CanvasBatchData& data = canvas->GetBatchData();
+        std::printf("canvas on %s: %zu batches\n", GameObjectName(canvas), data.batches.size());
+        if (data.geometryBuffers == nullptr)
+            continue;
+        const std::vector<uint8_t>& bytes = static_cast<RecordingGfxBuffer*>(data.geometryBuffers->vertexBuffer)->bytes;
+        const uint32_t stride = GetCanvasVertexStride(canvas->GetAdditionalShaderChannels());
+        if (bytes.size() < 4 * stride)
+            continue;
+        Vector3f first, third;
+        std::memcpy(&first, bytes.data(), sizeof(first));
+        std::memcpy(&third, bytes.data() + 2 * stride, sizeof(third));
+        std::printf("vertex buffer quad %g x %g\n", third.x - first.x, third.y - first.y);
+    }
+}
+
 // A bundle naming the managed UI module: the engine finds the canvas event it calls every frame, and
 // the frames with a listed canvas log no look-up error.
 TEST_F(VuruzDataBundleCommandTest, TheManagedUIModuleServesTheFramesCanvasEvent)
@@ -1341,4 +1385,18 @@ TEST_F(VuruzDataBundleCommandTest, CanvasComponentsLoadOnTheirRectTransforms)
     EXPECT_EQ(1, WriteBundle(Replace(kCanvasScene, "\"sizeDelta\": [-20, -10]", "\"sizeDelta\": [-20]")));
     EXPECT_NE(std::string::npos, m_Errors.find("$.scenes[0].gameObjects[0].children[0].rectTransform.sizeDelta"))
         << m_Errors;
+}
+
+// In the player the canvas finds the built-in "UI/Default" by name for its default material, and a
+// renderer holding a quad reaches the canvas's device buffers in the next frame.
+TEST_F(VuruzDataBundleCommandTest, ACanvasSceneWritesItsRendererIntoTheDeviceBuffersInThePlayer)
+{
+    const std::string description =
+        Replace(kCanvasScene, "\"scenes\"", "\"builtinResources\": { \"shaderProgramType\": 4 },\n  \"scenes\"");
+    ASSERT_EQ(0, WriteBundle(description)) << m_Errors;
+    RunBundle(1, -1, &DrawCanvasPanel);
+    const std::string console = ReadFile(ConsoleFile());
+    for (const char* line : {"default UI material over UI/Default\n", "canvas on UI Root: 1 batches\n",
+                             "vertex buffer quad 100 x 50\n"})
+        EXPECT_EQ(1, CountOf(console, line)) << line << console;
 }

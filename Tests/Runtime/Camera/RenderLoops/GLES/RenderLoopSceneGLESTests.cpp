@@ -47,6 +47,7 @@
 #include "Runtime/Transform/Transform.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
+#include "Tests/Runtime/Camera/RenderLoops/GLES/GLESSceneDevice.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Fixtures/Graphics/PngFileDecoding.h"
 #include "Tests/Runtime/Graphics/Sprite/BuiltinResourceFile.h"
@@ -116,19 +117,6 @@ const char kTwoSidedShaderJson[] = R"({
     "programs": {"vertex": [{"file": "UnlitColor.glsl"}], "fragment": [{"file": "UnlitColor.glsl"}]}
   }]}]
 })";
-// Blended over what is in front of nothing nearer: depth-tested, no depth writes, in the transparent queue.
-const char kTransparentShaderJson[] = R"({
-  "name": "Test/UnlitColorTransparent",
-  "properties": [{"name": "_Color", "type": "color", "default": [1, 1, 1, 1]}],
-  "subShaders": [{
-    "tags": {"Queue": "Transparent"},
-    "passes": [{
-      "state": {"zTest": 4, "zWrite": 0, "srcBlend": 5, "destBlend": 10},
-      "programs": {"vertex": [{"file": "UnlitColor.glsl"}], "fragment": [{"file": "UnlitColor.glsl"}]}
-    }]
-  }]
-})";
-
 // Adds each vertex's colour to what is there, in front of everything, both faces: a halo's strip as it
 // reaches the target.
 const char kHaloShaderJson[] = R"({
@@ -145,54 +133,15 @@ const char kVertexOnlyShaderJson[] = R"({
   "subShaders": [{"passes": [{"programs": {"vertex": [{"file": "UnlitColor.glsl"}]}}]}]
 })";
 
-bool LoadGLSLFixture(const std::string& file, std::vector<uint8_t>& bytes)
-{
-    std::ifstream input(std::string(VURUZ_FIXTURES_DIR) + "/Shaders/GLSL/" + file, std::ios::binary);
-    if (!input)
-        return false;
-    std::ostringstream text;
-    text << input.rdbuf();
-    const std::string code = text.str();
-    bytes.assign(code.begin(), code.end());
-    return true;
-}
-
-int32_t SelectOpenGLES3()
-{
-    return 3;
-}
-
-bool ScreenOfTheTarget(int32_t& width, int32_t& height)
-{
-    width = kSize;
-    height = kSize;
-    return true;
-}
-
 class RenderLoopSceneGLESTest : public SceneLoadingFixture
 {
 protected:
     void SetUp() override
     {
         SceneLoadingFixture::SetUp();
-        InstallGLESContextServices();
-        ASSERT_TRUE(GLESContext_InitMain()) << "no GL context";
-        ResetGraphicsCaps();
-        m_SavedStartup = GetGfxDeviceStartupHooks();
-        GetGfxDeviceStartupHooks().getSelectedRenderingAPI = &SelectOpenGLES3;
-        RegisterGfxDeviceGLES();
-        m_Device = MakeDevice();
+        m_Screen.Start(kSize, kSize, [this] { return MakeDevice(); });
+        m_Device = m_Screen.Get();
         ASSERT_NE(nullptr, m_Device);
-        ASSERT_TRUE(m_Device->CreateOffscreenBackBuffer(kSize, kSize));
-        SetRealGfxDevice(m_Device);
-        SetGfxDevice(m_Device);
-        m_SavedServices = GetCameraServices();
-        InstallCameraRendering();
-        InstallPlayerRendering();
-        CameraServices services = GetCameraServices();
-        services.getScreenSize = &ScreenOfTheTarget;
-        SetCameraServices(services);
-        InitializePassApplication();
         WriteGlobalGameManagers({"Assets/Scenes/Quads.vuruz"});
     }
     void TearDown() override
@@ -203,17 +152,7 @@ protected:
             StopUsingBuiltinResourceFile(m_MadePersistentManager);
         }
         SceneLoadingFixture::TearDown();
-        CleanupPassApplication();
-        RemovePlayerRendering();
-        RemoveCameraRendering();
-        SetCameraServices(m_SavedServices);
-        SetGfxDevice(nullptr);
-        SetRealGfxDevice(nullptr);
-        if (m_Device != nullptr)
-            VZ_DELETE(m_Device, kMemGfxDevice);
-        RegisterGfxDeviceGLESFactory(nullptr);
-        GetGfxDeviceStartupHooks() = m_SavedStartup;
-        ResetGraphicsCaps();
+        m_Screen.Stop();
     }
 
     virtual GfxDeviceGLES* MakeDevice()
@@ -287,7 +226,7 @@ protected:
         sprite.textureWidth = sprite.textureHeight = 4;
         ASSERT_TRUE(AddSpriteObject(writer, kQuadSprite, sprite, &error)) << error;
         AddShader(writer, kOpaqueShader, kOpaqueShaderJson);
-        AddShader(writer, kTransparentShader, kTransparentShaderJson);
+        AddShader(writer, kTransparentShader, kTransparentColorShaderJson);
         AddMaterial(writer, kRedMaterial, kOpaqueShader, ColorRGBAf(1, 0, 0, 1));
         AddMaterial(writer, kGreenMaterial, kTransparentShader, ColorRGBAf(0, 1, 0, 0.5f));
         AddShader(writer, kVertexOnlyShader, kVertexOnlyShaderJson);
@@ -367,13 +306,7 @@ protected:
     }
 
     // The back buffer as RGBA bytes, rows bottom first.
-    std::vector<uint8_t> ReadBack()
-    {
-        std::vector<uint8_t> pixels(size_t(kSize) * kSize * 4, 0);
-        ImageReference image(kSize, kSize, kSize * 4, kTexFormatRGBA32, pixels.data());
-        EXPECT_TRUE(m_Device->ReadbackImage(image, 0, 0, kSize, kSize, 0, 0));
-        return pixels;
-    }
+    std::vector<uint8_t> ReadBack() { return m_Screen.ReadBack(); }
     static std::vector<uint8_t> Pixel(const std::vector<uint8_t>& pixels, int x, int y)
     {
         const size_t at = (size_t(y) * kSize + x) * 4;
@@ -383,10 +316,9 @@ protected:
     GfxDeviceGLES* m_Device = nullptr;
 
 private:
+    GLESSceneDevice m_Screen;
     bool m_UsesBuiltinShaders = false;
     bool m_MadePersistentManager = false;
-    GfxDeviceStartupHooks m_SavedStartup;
-    CameraServices m_SavedServices;
 };
 } // namespace
 
