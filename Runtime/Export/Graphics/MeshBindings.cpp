@@ -50,7 +50,7 @@ ScriptingArrayPtr InternalCalls::Mesh_GetAllocArrayFromChannelImpl(ScriptingObje
 {
     Mesh& mesh = GetRequiredEngineObject<Mesh>(self);
     const CoreScriptingClasses& core = GetCoreScriptingClasses();
-    if (channel == kShaderChannelColor && elementType != 0)
+    if (channel == kShaderChannelColor && elementType == Mesh::kScriptElementTypeColor32)
     {
         dynamic_array<uint8_t> colors(kMemTempAlloc);
         mesh.GetColors32(colors);
@@ -112,7 +112,7 @@ void InternalCalls::Mesh_SetArrayForChannelImpl(ScriptingObjectPtr self, int32_t
     else if (channel == kShaderChannelTangent)
         elementSize = 16;
     else if (channel == kShaderChannelColor)
-        elementSize = elementType != 0 ? 4 : 16;
+        elementSize = elementType == Mesh::kScriptElementTypeColor32 ? 4 : 16;
     uint32_t usable = 0;
     const void* data = MeshBindings::ArrayData(values, count, elementSize, usable);
     // A count past the array's end is cut to it: the mesh then refuses the size mismatch.

@@ -122,7 +122,9 @@ public:
     void SetColors32(const void* colors, uint32_t count);
     void SetColorsFloat(const void* colors, uint32_t count);
     void SetUVs(uint32_t uvIndex, const void* data, uint32_t dimension, uint32_t count);
-    // Dispatches on the channel as the script bindings do (element type non-zero: byte colours).
+    // The script bindings' element type of packed Color32 colours; every other type is float.
+    static const int kScriptElementTypeColor32 = 2;
+    // Dispatches on the channel as the script bindings do.
     void SetArrayForChannel(int channel, int elementType, uint32_t dimension, const void* data, uint32_t count);
     // The channel converted to float x dimension (2 to 4), or to bytes / floats for colours.
     bool GetChannelAsFloats(int channel, uint32_t dimension, dynamic_array<float>& out) const;

@@ -95,7 +95,7 @@ void Mesh::SetArrayForChannel(int channel, int elementType, uint32_t dimension, 
     case kShaderChannelNormal: SetNormals(static_cast<const Vector3f*>(data), count); break;
     case kShaderChannelTangent: SetTangents(data, count); break;
     case kShaderChannelColor:
-        if (elementType != 0)
+        if (elementType == kScriptElementTypeColor32)
             SetColors32(data, count);
         else
             SetColorsFloat(data, count);
