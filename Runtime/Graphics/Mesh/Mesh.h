@@ -129,6 +129,9 @@ public:
     // The channel converted to float x dimension (2 to 4), or to bytes / floats for colours.
     bool GetChannelAsFloats(int channel, uint32_t dimension, dynamic_array<float>& out) const;
     void GetColors32(dynamic_array<uint8_t>& out) const;
+    // The same into a caller's zero-filled block of vertex count x dimension floats / x 4 bytes.
+    bool ConvertChannelToFloats(int channel, uint32_t dimension, float* out) const;
+    void ConvertColors32(uint8_t* out) const;
     bool GetIndices(dynamic_array<uint32_t>& out, uint32_t submesh, bool applyBaseVertex) const;
     bool GetTriangles(dynamic_array<uint32_t>& out, uint32_t submesh, bool applyBaseVertex) const;
     void GetAllTriangles(dynamic_array<uint32_t>& out) const;

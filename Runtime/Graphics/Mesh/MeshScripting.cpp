@@ -117,9 +117,16 @@ bool Mesh::GetChannelAsFloats(int channel, uint32_t dimension, dynamic_array<flo
     out.clear();
     if (channel < 0 || channel >= kShaderChannelCount || dimension < 1 || dimension > 4)
         return false;
+    out.resize_with_value(size_t(GetVertexData().GetVertexCount()) * dimension, 0.0f);
+    return ConvertChannelToFloats(channel, dimension, out.data());
+}
+
+bool Mesh::ConvertChannelToFloats(int channel, uint32_t dimension, float* out) const
+{
+    if (channel < 0 || channel >= kShaderChannelCount || dimension < 1 || dimension > 4)
+        return false;
     const VertexData& vd = GetVertexData();
     const uint32_t count = vd.GetVertexCount();
-    out.resize_with_value(size_t(count) * dimension, 0.0f);
     if (vd.GetData() == nullptr || !vd.HasChannel(channel) || count == 0)
         return true;
     const ChannelInfo& src = vd.GetChannel(channel);
@@ -132,15 +139,20 @@ bool Mesh::GetChannelAsFloats(int channel, uint32_t dimension, dynamic_array<flo
                 out[v * 4 + k] = it.pointer[size_t(v) * it.stride + k] / 255.0f;
         return true;
     }
-    ConvertVertexChannelToFloats(vd, channel, dimension, out.data());
+    ConvertVertexChannelToFloats(vd, channel, dimension, out);
     return true;
 }
 
 void Mesh::GetColors32(dynamic_array<uint8_t>& out) const
 {
-    const VertexData& vd = GetVertexData();
     out.clear();
-    out.resize_with_value(size_t(vd.GetVertexCount()) * 4, 0);
+    out.resize_with_value(size_t(GetVertexData().GetVertexCount()) * 4, 0);
+    ConvertColors32(out.data());
+}
+
+void Mesh::ConvertColors32(uint8_t* out) const
+{
+    const VertexData& vd = GetVertexData();
     if (vd.GetData() == nullptr || !vd.HasChannel(kShaderChannelColor))
         return;
     ChannelInfo dst[kShaderChannelCount] = {};
@@ -148,7 +160,7 @@ void Mesh::GetColors32(dynamic_array<uint8_t>& out) const
     StreamInfo streams[kMaxVertexStreams] = {};
     streams[0] = StreamInfo{1u << kShaderChannelColor, 0, 4};
     ConvertVertexData(vd.GetVertexCount(), 1u << kShaderChannelColor, vd.GetLayout().streams, vd.GetLayout().channels,
-                      vd.GetData(), streams, dst, out.data());
+                      vd.GetData(), streams, dst, out);
 }
 
 bool Mesh::GetIndices(dynamic_array<uint32_t>& out, uint32_t submesh, bool applyBaseVertex) const
