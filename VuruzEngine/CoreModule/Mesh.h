@@ -9,8 +9,7 @@
 #include "VuruzEngine/CoreModule/Vector3.h"
 #include "VuruzEngine/CoreModule/Vector4.h"
 
-template <typename T>
-struct System_Collections_Generic_List;
+template <typename T> struct System_Collections_Generic_List;
 
 // VuruzEngine.Mesh: vertex channels, index buffers per sub-mesh and bounds, all kept by the engine.
 // The typed properties and list overloads funnel into a few channel calls; an unreadable mesh logs
