@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
+#include "Runtime/Graphics/Mesh/StridedCopy.h"
 #include "Runtime/Graphics/Mesh/TriangleStripConversion.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -316,16 +317,6 @@ void Mesh::RemoveChannels(uint32_t mask)
     ResizeVertices(GetVertexCount(), GetVertexData().GetChannelMask() & ~mask);
 }
 
-namespace
-{
-template <size_t Size>
-void CopyStrided(uint8_t* dst, size_t dstStride, const uint8_t* src, size_t srcStride, size_t count)
-{
-    for (size_t v = 0; v < count; ++v)
-        std::memcpy(dst + v * dstStride, src + v * srcStride, Size);
-}
-} // namespace
-
 void Mesh::WriteChannel(int channel, const void* data, uint32_t elementSize)
 {
     UnshareMeshData();
@@ -334,24 +325,7 @@ void Mesh::WriteChannel(int channel, const void* data, uint32_t elementSize)
         return;
     const uint32_t size = std::min(elementSize, GetChannelSize(GetVertexData().GetChannel(channel)));
     const uint8_t* src = static_cast<const uint8_t*>(data);
-    const size_t count = GetVertexCount();
-    if (it.stride == size && elementSize == size)
-    {
-        std::memcpy(it.pointer, src, count * size);
-        return;
-    }
-    // Fixed sizes let each element copy be a plain move instead of a memcpy call.
-    switch (size)
-    {
-    case 4: CopyStrided<4>(it.pointer, it.stride, src, elementSize, count); break;
-    case 8: CopyStrided<8>(it.pointer, it.stride, src, elementSize, count); break;
-    case 12: CopyStrided<12>(it.pointer, it.stride, src, elementSize, count); break;
-    case 16: CopyStrided<16>(it.pointer, it.stride, src, elementSize, count); break;
-    default:
-        for (size_t v = 0; v < count; ++v)
-            std::memcpy(it.pointer + v * it.stride, src + v * elementSize, size);
-        break;
-    }
+    CopyStrided(it.pointer, it.stride, src, elementSize, size, GetVertexCount());
 }
 
 void Mesh::SetIndexBuffer(const void* data, size_t bytes)

@@ -2,6 +2,7 @@
 #include <cstring>
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/StridedCopy.h"
 #include "Runtime/Graphics/Mesh/TriangleStripConversion.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -130,6 +131,12 @@ bool Mesh::ConvertChannelToFloats(int channel, uint32_t dimension, float* out) c
     if (vd.GetData() == nullptr || !vd.HasChannel(channel) || count == 0)
         return true;
     const ChannelInfo& src = vd.GetChannel(channel);
+    if (src.format == kVertexFormatFloat && (src.dimension & 15) == dimension)
+    {
+        const StrideIterator it = vd.MakeStrideIterator(channel);
+        CopyStrided(reinterpret_cast<uint8_t*>(out), dimension * 4, it.pointer, it.stride, dimension * 4, count);
+        return true;
+    }
     if (src.format == kVertexFormatColor && (src.dimension & 15) == 4 && channel == kShaderChannelColor &&
         dimension == 4)
     {
@@ -155,6 +162,13 @@ void Mesh::ConvertColors32(uint8_t* out) const
     const VertexData& vd = GetVertexData();
     if (vd.GetData() == nullptr || !vd.HasChannel(kShaderChannelColor))
         return;
+    const ChannelInfo& src = vd.GetChannel(kShaderChannelColor);
+    if (src.format == kVertexFormatColor && (src.dimension & 15) == 4)
+    {
+        const StrideIterator it = vd.MakeStrideIterator(kShaderChannelColor);
+        CopyStrided(out, 4, it.pointer, it.stride, 4, vd.GetVertexCount());
+        return;
+    }
     ChannelInfo dst[kShaderChannelCount] = {};
     dst[kShaderChannelColor] = ChannelInfo{0, 0, kVertexFormatColor, 4};
     StreamInfo streams[kMaxVertexStreams] = {};
