@@ -473,141 +473,142 @@ void Mesh_MarkDynamic(VuruzEngine_Mesh* self)
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_Mesh, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "Mesh", VO2ROD_DEF(VuruzEngine_Object),
                    kTypeAttrPublic | kTypeAttrSealed)
-// The list instances named below exist only once C++ code uses them.
-(void)ListRecords<VuruzEngine_Vector2>::ListClass();
-(void)ListRecords<VuruzEngine_Vector3>::ListClass();
-(void)ListRecords<VuruzEngine_Vector4>::ListClass();
-(void)ListRecords<VuruzEngine_Color32>::ListClass();
-(void)ListRecords<int32_t>::ListClass();
-const uint32_t kPublic = kMethodAttrPublic;
-const uint32_t kProperty = kMethodAttrPublic | kMethodAttrSpecialName;
-const uint32_t kPrivate = kMethodAttrPrivate;
-const uint32_t kPrivateStatic = kMethodAttrPrivate | kMethodAttrStatic;
-VO2ROD_METHOD(".ctor", Mesh_ctor, "System.Void", "", kProperty);
-VO2ROD_METHOD("get_canAccess", Mesh_get_canAccess, "System.Boolean", "", kMethodAttrPrivate | kMethodAttrSpecialName);
-VO2ROD_METHOD("get_vertexCount", Mesh_get_vertexCount, "System.Int32", "", kProperty);
-VO2ROD_METHOD("get_subMeshCount", Mesh_get_subMeshCount, "System.Int32", "", kProperty);
-VO2ROD_METHOD("set_subMeshCount", Mesh_set_subMeshCount, "System.Void", "System.Int32", kProperty);
-VO2ROD_METHOD("get_bounds", Mesh_get_bounds, "VuruzEngine.Bounds", "", kProperty);
-VO2ROD_METHOD("set_bounds", Mesh_set_bounds, "System.Void", "VuruzEngine.Bounds", kProperty);
-VO2ROD_METHOD("HasChannel", Mesh_HasChannel, "System.Boolean", MESH_VERTEX_ATTRIBUTE, kPublic);
-VO2ROD_METHOD("PrintErrorCantAccessChannel", PrintErrorCantAccessChannel, "System.Void", MESH_VERTEX_ATTRIBUTE,
-              kPrivate);
-VO2ROD_METHOD("DefaultDimensionForChannel", Mesh_DefaultDimensionForChannel, "System.Int32", MESH_VERTEX_ATTRIBUTE,
-              kPrivateStatic);
-VO2ROD_METHOD("GetUVChannel", Mesh_GetUVChannel, MESH_VERTEX_ATTRIBUTE, "System.Int32", kPrivateStatic);
-VO2ROD_METHOD("ArrayLengthOrZero", Mesh_ArrayLengthOrZero, "System.Int32", "System.Array", kPrivateStatic);
-VO2ROD_METHOD("SetArrayForChannel", Mesh_SetArrayForChannel, "System.Void",
-              MESH_VERTEX_ATTRIBUTE "," MESH_CHANNEL_TYPE ",System.Int32,System.Array,System.Int32", kPrivate);
-VO2ROD_METHOD("PrintErrorCantAccessIndices", Mesh_PrintErrorCantAccessIndices, "System.Void", "", kPrivate);
-VO2ROD_METHOD("CheckCanAccessSubmesh", Mesh_CheckCanAccessSubmesh, "System.Boolean", "System.Int32,System.Boolean",
-              kPrivate);
-VO2ROD_METHOD("CheckCanAccessSubmeshTriangles", Mesh_CheckCanAccessSubmeshTriangles, "System.Boolean", "System.Int32",
-              kPrivate);
-VO2ROD_METHOD("CheckCanAccessSubmeshIndices", Mesh_CheckCanAccessSubmeshIndices, "System.Boolean", "System.Int32",
-              kPrivate);
+    // The list instances named below exist only once C++ code uses them.
+    (void)ListRecords<VuruzEngine_Vector2>::ListClass();
+    (void)ListRecords<VuruzEngine_Vector3>::ListClass();
+    (void)ListRecords<VuruzEngine_Vector4>::ListClass();
+    (void)ListRecords<VuruzEngine_Color32>::ListClass();
+    (void)ListRecords<int32_t>::ListClass();
+    const uint32_t kPublic = kMethodAttrPublic;
+    const uint32_t kProperty = kMethodAttrPublic | kMethodAttrSpecialName;
+    const uint32_t kPrivate = kMethodAttrPrivate;
+    const uint32_t kPrivateStatic = kMethodAttrPrivate | kMethodAttrStatic;
+    VO2ROD_METHOD(".ctor", Mesh_ctor, "System.Void", "", kProperty);
+    VO2ROD_METHOD("get_canAccess", Mesh_get_canAccess, "System.Boolean", "",
+                  kMethodAttrPrivate | kMethodAttrSpecialName);
+    VO2ROD_METHOD("get_vertexCount", Mesh_get_vertexCount, "System.Int32", "", kProperty);
+    VO2ROD_METHOD("get_subMeshCount", Mesh_get_subMeshCount, "System.Int32", "", kProperty);
+    VO2ROD_METHOD("set_subMeshCount", Mesh_set_subMeshCount, "System.Void", "System.Int32", kProperty);
+    VO2ROD_METHOD("get_bounds", Mesh_get_bounds, "VuruzEngine.Bounds", "", kProperty);
+    VO2ROD_METHOD("set_bounds", Mesh_set_bounds, "System.Void", "VuruzEngine.Bounds", kProperty);
+    VO2ROD_METHOD("HasChannel", Mesh_HasChannel, "System.Boolean", MESH_VERTEX_ATTRIBUTE, kPublic);
+    VO2ROD_METHOD("PrintErrorCantAccessChannel", PrintErrorCantAccessChannel, "System.Void", MESH_VERTEX_ATTRIBUTE,
+                  kPrivate);
+    VO2ROD_METHOD("DefaultDimensionForChannel", Mesh_DefaultDimensionForChannel, "System.Int32", MESH_VERTEX_ATTRIBUTE,
+                  kPrivateStatic);
+    VO2ROD_METHOD("GetUVChannel", Mesh_GetUVChannel, MESH_VERTEX_ATTRIBUTE, "System.Int32", kPrivateStatic);
+    VO2ROD_METHOD("ArrayLengthOrZero", Mesh_ArrayLengthOrZero, "System.Int32", "System.Array", kPrivateStatic);
+    VO2ROD_METHOD("SetArrayForChannel", Mesh_SetArrayForChannel, "System.Void",
+                  MESH_VERTEX_ATTRIBUTE "," MESH_CHANNEL_TYPE ",System.Int32,System.Array,System.Int32", kPrivate);
+    VO2ROD_METHOD("PrintErrorCantAccessIndices", Mesh_PrintErrorCantAccessIndices, "System.Void", "", kPrivate);
+    VO2ROD_METHOD("CheckCanAccessSubmesh", Mesh_CheckCanAccessSubmesh, "System.Boolean", "System.Int32,System.Boolean",
+                  kPrivate);
+    VO2ROD_METHOD("CheckCanAccessSubmeshTriangles", Mesh_CheckCanAccessSubmeshTriangles, "System.Boolean",
+                  "System.Int32", kPrivate);
+    VO2ROD_METHOD("CheckCanAccessSubmeshIndices", Mesh_CheckCanAccessSubmeshIndices, "System.Boolean", "System.Int32",
+                  kPrivate);
 
-// The generic channel operations and the instances that the typed members use.
-VO2ROD_GENERIC_METHOD("SetArrayForChannel", "System.Void", MESH_VERTEX_ATTRIBUTE ",!!0[]", kPrivate, 1);
-VO2ROD_GENERIC_METHOD_INSTANCE("SetArrayForChannel", SetArrayForChannel<VuruzEngine_Vector2>, "System.Void",
-                               MESH_VERTEX_ATTRIBUTE ",VuruzEngine.Vector2[]", kPrivate, "VuruzEngine.Vector2");
-VO2ROD_GENERIC_METHOD_INSTANCE("SetArrayForChannel", SetArrayForChannel<VuruzEngine_Vector3>, "System.Void",
-                               MESH_VERTEX_ATTRIBUTE ",VuruzEngine.Vector3[]", kPrivate, "VuruzEngine.Vector3");
-VO2ROD_GENERIC_METHOD_INSTANCE("SetArrayForChannel", SetArrayForChannel<VuruzEngine_Vector4>, "System.Void",
-                               MESH_VERTEX_ATTRIBUTE ",VuruzEngine.Vector4[]", kPrivate, "VuruzEngine.Vector4");
-VO2ROD_GENERIC_METHOD_INSTANCE("SetArrayForChannel", SetArrayForChannel<VuruzEngine_Color>, "System.Void",
-                               MESH_VERTEX_ATTRIBUTE ",VuruzEngine.Color[]", kPrivate, "VuruzEngine.Color");
-VO2ROD_GENERIC_METHOD("SetArrayForChannel", "System.Void",
-                      MESH_VERTEX_ATTRIBUTE "," MESH_CHANNEL_TYPE ",System.Int32,!!0[]", kPrivate, 1);
-VO2ROD_GENERIC_METHOD_INSTANCE("SetArrayForChannel", SetArrayForChannelFormat<VuruzEngine_Color32>, "System.Void",
-                               MESH_VERTEX_ATTRIBUTE "," MESH_CHANNEL_TYPE ",System.Int32,VuruzEngine.Color32[]",
-                               kPrivate, "VuruzEngine.Color32");
-VO2ROD_GENERIC_METHOD("SetListForChannel", "System.Void", MESH_VERTEX_ATTRIBUTE ",System.Collections.Generic.List`1",
-                      kPrivate, 1);
-VO2ROD_GENERIC_METHOD_INSTANCE("SetListForChannel", SetListForChannel<VuruzEngine_Vector3>, "System.Void",
-                               MESH_VERTEX_ATTRIBUTE "," MESH_LIST("VuruzEngine.Vector3"), kPrivate,
-                               "VuruzEngine.Vector3");
-VO2ROD_GENERIC_METHOD_INSTANCE("SetListForChannel", SetListForChannel<VuruzEngine_Vector4>, "System.Void",
-                               MESH_VERTEX_ATTRIBUTE "," MESH_LIST("VuruzEngine.Vector4"), kPrivate,
-                               "VuruzEngine.Vector4");
-VO2ROD_GENERIC_METHOD("SetListForChannel", "System.Void",
-                      MESH_VERTEX_ATTRIBUTE "," MESH_CHANNEL_TYPE ",System.Int32,System.Collections.Generic.List`1",
-                      kPrivate, 1);
-VO2ROD_GENERIC_METHOD_INSTANCE("SetListForChannel", SetListForChannelFormat<VuruzEngine_Color32>, "System.Void",
-                               MESH_VERTEX_ATTRIBUTE "," MESH_CHANNEL_TYPE
-                                                     ",System.Int32," MESH_LIST("VuruzEngine.Color32"),
-                               kPrivate, "VuruzEngine.Color32");
-VO2ROD_GENERIC_METHOD_INSTANCE("SetListForChannel", SetListForChannelFormat<VuruzEngine_Vector2>, "System.Void",
-                               MESH_VERTEX_ATTRIBUTE "," MESH_CHANNEL_TYPE
-                                                     ",System.Int32," MESH_LIST("VuruzEngine.Vector2"),
-                               kPrivate, "VuruzEngine.Vector2");
-VO2ROD_GENERIC_METHOD("SetTexCoordList", "System.Void", "System.Int32,System.Int32,System.Collections.Generic.List`1",
-                      kPrivate, 1);
-VO2ROD_GENERIC_METHOD_INSTANCE("SetTexCoordList", SetTexCoordList<VuruzEngine_Vector2>, "System.Void",
-                               "System.Int32,System.Int32," MESH_LIST("VuruzEngine.Vector2"), kPrivate,
-                               "VuruzEngine.Vector2");
-VO2ROD_GENERIC_METHOD("GetChannelArray", "!!0[]", MESH_VERTEX_ATTRIBUTE, kPrivate, 1);
-VO2ROD_GENERIC_METHOD_INSTANCE("GetChannelArray", GetChannelArray<VuruzEngine_Vector2>, "VuruzEngine.Vector2[]",
-                               MESH_VERTEX_ATTRIBUTE, kPrivate, "VuruzEngine.Vector2");
-VO2ROD_GENERIC_METHOD_INSTANCE("GetChannelArray", GetChannelArray<VuruzEngine_Vector3>, "VuruzEngine.Vector3[]",
-                               MESH_VERTEX_ATTRIBUTE, kPrivate, "VuruzEngine.Vector3");
-VO2ROD_GENERIC_METHOD_INSTANCE("GetChannelArray", GetChannelArray<VuruzEngine_Vector4>, "VuruzEngine.Vector4[]",
-                               MESH_VERTEX_ATTRIBUTE, kPrivate, "VuruzEngine.Vector4");
-VO2ROD_GENERIC_METHOD("GetChannelArray", "!!0[]", MESH_VERTEX_ATTRIBUTE "," MESH_CHANNEL_TYPE ",System.Int32", kPrivate,
-                      1);
-VO2ROD_GENERIC_METHOD_INSTANCE("GetChannelArray", GetChannelArrayFormat<VuruzEngine_Color32>, "VuruzEngine.Color32[]",
-                               MESH_VERTEX_ATTRIBUTE "," MESH_CHANNEL_TYPE ",System.Int32", kPrivate,
-                               "VuruzEngine.Color32");
+    // The generic channel operations and the instances that the typed members use.
+    VO2ROD_GENERIC_METHOD("SetArrayForChannel", "System.Void", MESH_VERTEX_ATTRIBUTE ",!!0[]", kPrivate, 1);
+    VO2ROD_GENERIC_METHOD_INSTANCE("SetArrayForChannel", SetArrayForChannel<VuruzEngine_Vector2>, "System.Void",
+                                   MESH_VERTEX_ATTRIBUTE ",VuruzEngine.Vector2[]", kPrivate, "VuruzEngine.Vector2");
+    VO2ROD_GENERIC_METHOD_INSTANCE("SetArrayForChannel", SetArrayForChannel<VuruzEngine_Vector3>, "System.Void",
+                                   MESH_VERTEX_ATTRIBUTE ",VuruzEngine.Vector3[]", kPrivate, "VuruzEngine.Vector3");
+    VO2ROD_GENERIC_METHOD_INSTANCE("SetArrayForChannel", SetArrayForChannel<VuruzEngine_Vector4>, "System.Void",
+                                   MESH_VERTEX_ATTRIBUTE ",VuruzEngine.Vector4[]", kPrivate, "VuruzEngine.Vector4");
+    VO2ROD_GENERIC_METHOD_INSTANCE("SetArrayForChannel", SetArrayForChannel<VuruzEngine_Color>, "System.Void",
+                                   MESH_VERTEX_ATTRIBUTE ",VuruzEngine.Color[]", kPrivate, "VuruzEngine.Color");
+    VO2ROD_GENERIC_METHOD("SetArrayForChannel", "System.Void",
+                          MESH_VERTEX_ATTRIBUTE "," MESH_CHANNEL_TYPE ",System.Int32,!!0[]", kPrivate, 1);
+    VO2ROD_GENERIC_METHOD_INSTANCE("SetArrayForChannel", SetArrayForChannelFormat<VuruzEngine_Color32>, "System.Void",
+                                   MESH_VERTEX_ATTRIBUTE "," MESH_CHANNEL_TYPE ",System.Int32,VuruzEngine.Color32[]",
+                                   kPrivate, "VuruzEngine.Color32");
+    VO2ROD_GENERIC_METHOD("SetListForChannel", "System.Void",
+                          MESH_VERTEX_ATTRIBUTE ",System.Collections.Generic.List`1", kPrivate, 1);
+    VO2ROD_GENERIC_METHOD_INSTANCE("SetListForChannel", SetListForChannel<VuruzEngine_Vector3>, "System.Void",
+                                   MESH_VERTEX_ATTRIBUTE "," MESH_LIST("VuruzEngine.Vector3"), kPrivate,
+                                   "VuruzEngine.Vector3");
+    VO2ROD_GENERIC_METHOD_INSTANCE("SetListForChannel", SetListForChannel<VuruzEngine_Vector4>, "System.Void",
+                                   MESH_VERTEX_ATTRIBUTE "," MESH_LIST("VuruzEngine.Vector4"), kPrivate,
+                                   "VuruzEngine.Vector4");
+    VO2ROD_GENERIC_METHOD("SetListForChannel", "System.Void",
+                          MESH_VERTEX_ATTRIBUTE "," MESH_CHANNEL_TYPE ",System.Int32,System.Collections.Generic.List`1",
+                          kPrivate, 1);
+    VO2ROD_GENERIC_METHOD_INSTANCE("SetListForChannel", SetListForChannelFormat<VuruzEngine_Color32>, "System.Void",
+                                   MESH_VERTEX_ATTRIBUTE "," MESH_CHANNEL_TYPE
+                                                         ",System.Int32," MESH_LIST("VuruzEngine.Color32"),
+                                   kPrivate, "VuruzEngine.Color32");
+    VO2ROD_GENERIC_METHOD_INSTANCE("SetListForChannel", SetListForChannelFormat<VuruzEngine_Vector2>, "System.Void",
+                                   MESH_VERTEX_ATTRIBUTE "," MESH_CHANNEL_TYPE
+                                                         ",System.Int32," MESH_LIST("VuruzEngine.Vector2"),
+                                   kPrivate, "VuruzEngine.Vector2");
+    VO2ROD_GENERIC_METHOD("SetTexCoordList", "System.Void",
+                          "System.Int32,System.Int32,System.Collections.Generic.List`1", kPrivate, 1);
+    VO2ROD_GENERIC_METHOD_INSTANCE("SetTexCoordList", SetTexCoordList<VuruzEngine_Vector2>, "System.Void",
+                                   "System.Int32,System.Int32," MESH_LIST("VuruzEngine.Vector2"), kPrivate,
+                                   "VuruzEngine.Vector2");
+    VO2ROD_GENERIC_METHOD("GetChannelArray", "!!0[]", MESH_VERTEX_ATTRIBUTE, kPrivate, 1);
+    VO2ROD_GENERIC_METHOD_INSTANCE("GetChannelArray", GetChannelArray<VuruzEngine_Vector2>, "VuruzEngine.Vector2[]",
+                                   MESH_VERTEX_ATTRIBUTE, kPrivate, "VuruzEngine.Vector2");
+    VO2ROD_GENERIC_METHOD_INSTANCE("GetChannelArray", GetChannelArray<VuruzEngine_Vector3>, "VuruzEngine.Vector3[]",
+                                   MESH_VERTEX_ATTRIBUTE, kPrivate, "VuruzEngine.Vector3");
+    VO2ROD_GENERIC_METHOD_INSTANCE("GetChannelArray", GetChannelArray<VuruzEngine_Vector4>, "VuruzEngine.Vector4[]",
+                                   MESH_VERTEX_ATTRIBUTE, kPrivate, "VuruzEngine.Vector4");
+    VO2ROD_GENERIC_METHOD("GetChannelArray", "!!0[]", MESH_VERTEX_ATTRIBUTE "," MESH_CHANNEL_TYPE ",System.Int32",
+                          kPrivate, 1);
+    VO2ROD_GENERIC_METHOD_INSTANCE("GetChannelArray", GetChannelArrayFormat<VuruzEngine_Color32>,
+                                   "VuruzEngine.Color32[]", MESH_VERTEX_ATTRIBUTE "," MESH_CHANNEL_TYPE ",System.Int32",
+                                   kPrivate, "VuruzEngine.Color32");
 
-VO2ROD_METHOD("get_vertices", Mesh_get_vertices, "VuruzEngine.Vector3[]", "", kProperty);
-VO2ROD_METHOD("set_vertices", Mesh_set_vertices, "System.Void", "VuruzEngine.Vector3[]", kProperty);
-VO2ROD_METHOD("get_normals", Mesh_get_normals, "VuruzEngine.Vector3[]", "", kProperty);
-VO2ROD_METHOD("set_normals", Mesh_set_normals, "System.Void", "VuruzEngine.Vector3[]", kProperty);
-VO2ROD_METHOD("get_tangents", Mesh_get_tangents, "VuruzEngine.Vector4[]", "", kProperty);
-VO2ROD_METHOD("set_tangents", Mesh_set_tangents, "System.Void", "VuruzEngine.Vector4[]", kProperty);
-VO2ROD_METHOD("get_uv", Mesh_get_uv, "VuruzEngine.Vector2[]", "", kProperty);
-VO2ROD_METHOD("set_uv", Mesh_set_uv, "System.Void", "VuruzEngine.Vector2[]", kProperty);
-VO2ROD_METHOD("get_uv2", Mesh_get_uv2, "VuruzEngine.Vector2[]", "", kProperty);
-VO2ROD_METHOD("set_uv2", Mesh_set_uv2, "System.Void", "VuruzEngine.Vector2[]", kProperty);
-VO2ROD_METHOD("get_uv3", Mesh_get_uv3, "VuruzEngine.Vector2[]", "", kProperty);
-VO2ROD_METHOD("set_uv3", Mesh_set_uv3, "System.Void", "VuruzEngine.Vector2[]", kProperty);
-VO2ROD_METHOD("get_uv4", Mesh_get_uv4, "VuruzEngine.Vector2[]", "", kProperty);
-VO2ROD_METHOD("set_colors", Mesh_set_colors, "System.Void", "VuruzEngine.Color[]", kProperty);
-VO2ROD_METHOD("get_colors32", Mesh_get_colors32, "VuruzEngine.Color32[]", "", kProperty);
-VO2ROD_METHOD("set_colors32", Mesh_set_colors32, "System.Void", "VuruzEngine.Color32[]", kProperty);
-VO2ROD_METHOD("SetVertices", Mesh_SetVertices, "System.Void", MESH_LIST("VuruzEngine.Vector3"), kPublic);
-VO2ROD_METHOD("SetNormals", Mesh_SetNormals, "System.Void", MESH_LIST("VuruzEngine.Vector3"), kPublic);
-VO2ROD_METHOD("SetTangents", Mesh_SetTangents, "System.Void", MESH_LIST("VuruzEngine.Vector4"), kPublic);
-VO2ROD_METHOD("SetColors", Mesh_SetColors, "System.Void", MESH_LIST("VuruzEngine.Color32"), kPublic);
-VO2ROD_METHOD("SetUVs", Mesh_SetUVs, "System.Void", "System.Int32," MESH_LIST("VuruzEngine.Vector2"), kPublic);
-VO2ROD_METHOD("set_triangles", Mesh_set_triangles, "System.Void", "System.Int32[]", kProperty);
-VO2ROD_METHOD("SetTriangles", SetTriangles_Array_Int32_Boolean, "System.Void",
-              "System.Int32[],System.Int32,System.Boolean", kPublic);
-VO2ROD_METHOD("SetTriangles", SetTriangles_Array_Int32_Boolean_Int32, "System.Void",
-              "System.Int32[],System.Int32,System.Boolean,System.Int32", kPublic);
-VO2ROD_METHOD("SetTriangles", SetTriangles_List_Int32, "System.Void", MESH_LIST("System.Int32") ",System.Int32",
-              kPublic);
-VO2ROD_METHOD("SetTriangles", SetTriangles_List_Int32_Boolean_Int32, "System.Void",
-              MESH_LIST("System.Int32") ",System.Int32,System.Boolean,System.Int32", kPublic);
-VO2ROD_METHOD("SetTrianglesImpl", Mesh_SetTrianglesImpl, "System.Void",
-              "System.Int32,System.Array,System.Int32,System.Boolean,System.Int32", kPrivate);
-VO2ROD_METHOD("GetIndices", GetIndices_Int32, "System.Int32[]", "System.Int32", kPublic);
-VO2ROD_METHOD("GetIndices", GetIndices_Int32_Boolean, "System.Int32[]", "System.Int32,System.Boolean", kPublic);
-VO2ROD_METHOD("Clear", Clear_Default, "System.Void", "", kPublic);
-VO2ROD_METHOD("Clear", Clear_Boolean, "System.Void", "System.Boolean", kPublic);
-VO2ROD_METHOD("RecalculateBounds", Mesh_RecalculateBounds, "System.Void", "", kPublic);
-VO2ROD_METHOD("RecalculateNormals", Mesh_RecalculateNormals, "System.Void", "", kPublic);
-VO2ROD_METHOD("MarkDynamic", Mesh_MarkDynamic, "System.Void", "", kPublic);
+    VO2ROD_METHOD("get_vertices", Mesh_get_vertices, "VuruzEngine.Vector3[]", "", kProperty);
+    VO2ROD_METHOD("set_vertices", Mesh_set_vertices, "System.Void", "VuruzEngine.Vector3[]", kProperty);
+    VO2ROD_METHOD("get_normals", Mesh_get_normals, "VuruzEngine.Vector3[]", "", kProperty);
+    VO2ROD_METHOD("set_normals", Mesh_set_normals, "System.Void", "VuruzEngine.Vector3[]", kProperty);
+    VO2ROD_METHOD("get_tangents", Mesh_get_tangents, "VuruzEngine.Vector4[]", "", kProperty);
+    VO2ROD_METHOD("set_tangents", Mesh_set_tangents, "System.Void", "VuruzEngine.Vector4[]", kProperty);
+    VO2ROD_METHOD("get_uv", Mesh_get_uv, "VuruzEngine.Vector2[]", "", kProperty);
+    VO2ROD_METHOD("set_uv", Mesh_set_uv, "System.Void", "VuruzEngine.Vector2[]", kProperty);
+    VO2ROD_METHOD("get_uv2", Mesh_get_uv2, "VuruzEngine.Vector2[]", "", kProperty);
+    VO2ROD_METHOD("set_uv2", Mesh_set_uv2, "System.Void", "VuruzEngine.Vector2[]", kProperty);
+    VO2ROD_METHOD("get_uv3", Mesh_get_uv3, "VuruzEngine.Vector2[]", "", kProperty);
+    VO2ROD_METHOD("set_uv3", Mesh_set_uv3, "System.Void", "VuruzEngine.Vector2[]", kProperty);
+    VO2ROD_METHOD("get_uv4", Mesh_get_uv4, "VuruzEngine.Vector2[]", "", kProperty);
+    VO2ROD_METHOD("set_colors", Mesh_set_colors, "System.Void", "VuruzEngine.Color[]", kProperty);
+    VO2ROD_METHOD("get_colors32", Mesh_get_colors32, "VuruzEngine.Color32[]", "", kProperty);
+    VO2ROD_METHOD("set_colors32", Mesh_set_colors32, "System.Void", "VuruzEngine.Color32[]", kProperty);
+    VO2ROD_METHOD("SetVertices", Mesh_SetVertices, "System.Void", MESH_LIST("VuruzEngine.Vector3"), kPublic);
+    VO2ROD_METHOD("SetNormals", Mesh_SetNormals, "System.Void", MESH_LIST("VuruzEngine.Vector3"), kPublic);
+    VO2ROD_METHOD("SetTangents", Mesh_SetTangents, "System.Void", MESH_LIST("VuruzEngine.Vector4"), kPublic);
+    VO2ROD_METHOD("SetColors", Mesh_SetColors, "System.Void", MESH_LIST("VuruzEngine.Color32"), kPublic);
+    VO2ROD_METHOD("SetUVs", Mesh_SetUVs, "System.Void", "System.Int32," MESH_LIST("VuruzEngine.Vector2"), kPublic);
+    VO2ROD_METHOD("set_triangles", Mesh_set_triangles, "System.Void", "System.Int32[]", kProperty);
+    VO2ROD_METHOD("SetTriangles", SetTriangles_Array_Int32_Boolean, "System.Void",
+                  "System.Int32[],System.Int32,System.Boolean", kPublic);
+    VO2ROD_METHOD("SetTriangles", SetTriangles_Array_Int32_Boolean_Int32, "System.Void",
+                  "System.Int32[],System.Int32,System.Boolean,System.Int32", kPublic);
+    VO2ROD_METHOD("SetTriangles", SetTriangles_List_Int32, "System.Void", MESH_LIST("System.Int32") ",System.Int32",
+                  kPublic);
+    VO2ROD_METHOD("SetTriangles", SetTriangles_List_Int32_Boolean_Int32, "System.Void",
+                  MESH_LIST("System.Int32") ",System.Int32,System.Boolean,System.Int32", kPublic);
+    VO2ROD_METHOD("SetTrianglesImpl", Mesh_SetTrianglesImpl, "System.Void",
+                  "System.Int32,System.Array,System.Int32,System.Boolean,System.Int32", kPrivate);
+    VO2ROD_METHOD("GetIndices", GetIndices_Int32, "System.Int32[]", "System.Int32", kPublic);
+    VO2ROD_METHOD("GetIndices", GetIndices_Int32_Boolean, "System.Int32[]", "System.Int32,System.Boolean", kPublic);
+    VO2ROD_METHOD("Clear", Clear_Default, "System.Void", "", kPublic);
+    VO2ROD_METHOD("Clear", Clear_Boolean, "System.Void", "System.Boolean", kPublic);
+    VO2ROD_METHOD("RecalculateBounds", Mesh_RecalculateBounds, "System.Void", "", kPublic);
+    VO2ROD_METHOD("RecalculateNormals", Mesh_RecalculateNormals, "System.Void", "", kPublic);
+    VO2ROD_METHOD("MarkDynamic", Mesh_MarkDynamic, "System.Void", "", kPublic);
 VO2ROD_CLASS_END()
 
 VO2ROD_ENUM_BEGIN(VuruzEngine_Mesh_InternalVertexChannelType, VUZ_CORE_MODULE_IMAGE, "", "InternalVertexChannelType",
                   kTypeAttrNestedPrivate)
-builder.DeclaringType(VO2ROD_DEF(VuruzEngine_Mesh));
-builder.EnumUnderlyingType("System.Int32");
-VO2ROD_FIELD(value__, "System.Int32", kFieldAttrPublic);
-VO2ROD_STATIC_FIELD(VuruzEngine_Mesh_InternalVertexChannelType_StaticFields, Float, MESH_CHANNEL_TYPE,
-                    kFieldAttrPublic | kFieldAttrLiteral);
-VO2ROD_STATIC_FIELD(VuruzEngine_Mesh_InternalVertexChannelType_StaticFields, Color, MESH_CHANNEL_TYPE,
-                    kFieldAttrPublic | kFieldAttrLiteral);
-builder.ClassConstructor(&InternalVertexChannelType_cctor);
+    builder.DeclaringType(VO2ROD_DEF(VuruzEngine_Mesh));
+    builder.EnumUnderlyingType("System.Int32");
+    VO2ROD_FIELD(value__, "System.Int32", kFieldAttrPublic);
+    VO2ROD_STATIC_FIELD(VuruzEngine_Mesh_InternalVertexChannelType_StaticFields, Float, MESH_CHANNEL_TYPE,
+                        kFieldAttrPublic | kFieldAttrLiteral);
+    VO2ROD_STATIC_FIELD(VuruzEngine_Mesh_InternalVertexChannelType_StaticFields, Color, MESH_CHANNEL_TYPE,
+                        kFieldAttrPublic | kFieldAttrLiteral);
+    builder.ClassConstructor(&InternalVertexChannelType_cctor);
 VO2ROD_CLASS_END()
