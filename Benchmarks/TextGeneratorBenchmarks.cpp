@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "Benchmarks/Support/ManagedBenchmarkRuntime.h"
 #include "Modules/TextRendering/Public/Font.h"
 #include "Platform/VO2ROD/ClassRegistry.h"
 #include "Platform/VO2ROD/MetadataFile.h"
@@ -31,15 +32,9 @@ const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char* s_Failure = "start-up";
 VuruzEngine_Font* s_Font = nullptr;
 
-bool DropOutput(LogType, const char*, va_list)
-{
-    return false;
-}
-
 bool Fail(const char* step)
 {
     s_Failure = step;
-    SetPrintHook(nullptr);
     return false;
 }
 
@@ -48,32 +43,8 @@ bool Start()
 {
     static const bool started = []
     {
-        SetPrintHook(&DropOutput);
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
-        InitializeManagerContext();
-        InstallInternalCallTable();
-        std::string error;
-        if (!ClassRegistry::Get().Link(error))
-            return Fail("class records");
-        std::vector<std::string> names;
-        for (const ScriptingImage* image : ClassRegistry::Get().GetImages())
-            names.push_back(image->name);
-        char pattern[] = "/tmp/vuruz-text-bench-XXXXXX";
-        const char* folder = mkdtemp(pattern);
-        if (folder == nullptr || mkdir((std::string(folder) + "/Metadata").c_str(), 0755) != 0)
-            return Fail("data folder");
-        if (!MetadataFile::Write(std::string(folder) + "/" + MetadataFile::kRelativePath,
-                                 MetadataFile::DescribeCompiledImages(names)))
-            return Fail("metadata file");
-        const char* const argv[] = {"bench"};
-        if (!StartScriptingRuntime(folder, folder, 1, argv))
-            return Fail("runtime start-up");
-
+        if (const char* failure = StartManagedBenchmarkRuntime())
+            return Fail(failure);
         Object* object = Produce(&TypeRecords::Font, &TypeRecords::Font, 0, kMemFont, kCreateObjectDefault);
         object->ResetFields();
         TextRendering::Font& font = *static_cast<TextRendering::Font*>(object);
@@ -91,7 +62,6 @@ bool Start()
         s_Font = reinterpret_cast<VuruzEngine_Font*>(scripting_object_new(VO2ROD_CLASS(VuruzEngine_Font)));
         BindScriptingWrapper(reinterpret_cast<ScriptingObjectPtr>(s_Font), &font);
         scripting_gchandle_new(reinterpret_cast<ScriptingObjectPtr>(s_Font), true);
-        SetPrintHook(nullptr);
         return true;
     }();
     return started;

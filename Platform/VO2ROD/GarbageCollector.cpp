@@ -35,6 +35,8 @@ struct ThreadRegistration
     }
 };
 thread_local ThreadRegistration t_Registration;
+// Per thread, so that counting costs no shared write.
+thread_local int64_t t_AllocationCount = 0;
 
 void NotifyFinalizers()
 {
@@ -68,6 +70,7 @@ bool IsInitialized()
 ScriptingObject* AllocateSized(ScriptingClass* klass, size_t size, bool hasReferences)
 {
     // Straight to the kind: the thread's own free lists, no lock unless a list must be refilled.
+    ++t_AllocationCount;
     void* memory;
     if (hasReferences)
         memory = GC_malloc_kind(size, GC_I_NORMAL);
@@ -86,6 +89,11 @@ ScriptingObject* AllocateSized(ScriptingClass* klass, size_t size, bool hasRefer
     if (klass->hasFinalizer)
         RegisterForFinalization(object);
     return object;
+}
+
+int64_t GetThreadAllocationCount()
+{
+    return t_AllocationCount;
 }
 
 ScriptingObject* AllocateObject(ScriptingClass* klass)

@@ -16,6 +16,9 @@ bool IsInitialized();
 // Zero-filled, the header's class set. Null when the heap is exhausted.
 ScriptingObject* AllocateObject(ScriptingClass* klass);
 ScriptingObject* AllocateSized(ScriptingClass* klass, size_t size, bool hasReferences);
+// Managed objects, strings and arrays the calling thread has asked for so far: tests and benchmarks
+// use the difference to show that a path allocates nothing.
+int64_t GetThreadAllocationCount();
 // Memory that is scanned and never collected, for roots kept outside managed objects.
 void* AllocateRoot(size_t size);
 void FreeRoot(void* memory);

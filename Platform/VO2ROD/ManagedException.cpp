@@ -48,6 +48,14 @@ void RaiseCorlibException(const char* namespaze, const char* name, const char* m
     scripting_raise_exception(scripting_exception_from_name_msg(scripting_get_corlib(), namespaze, name, message));
 }
 
+void RaiseArgumentException(const char* message, const char* parameter)
+{
+    ScriptingExceptionPtr exception =
+        scripting_exception_from_name_msg(scripting_get_corlib(), "System", "ArgumentException", message);
+    reinterpret_cast<System_ArgumentException*>(exception)->m_paramName = scripting_string_new(parameter);
+    scripting_raise_exception(exception);
+}
+
 void scripting_raise_exception(ScriptingExceptionPtr exception)
 {
     if (exception == nullptr)

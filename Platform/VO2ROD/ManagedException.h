@@ -24,3 +24,5 @@ private:
 void CreateOutOfMemoryException();
 // Raises namespace.name of the core library with the message.
 [[noreturn]] void RaiseCorlibException(const char* namespaze, const char* name, const char* message);
+// System.ArgumentException with the message and the parameter's name.
+[[noreturn]] void RaiseArgumentException(const char* message, const char* parameter);

@@ -30,7 +30,7 @@ ScriptingArrayPtr CreateScriptingArrayOfValues(const void* elements, size_t coun
 {
     RequireElementClass(elementClass);
     ScriptingArrayPtr array = scripting_array_new(elementClass, static_cast<uint32_t>(elementSize), count);
-    if (array != nullptr && count != 0)
+    if (array != nullptr && count != 0 && elements != nullptr)
         std::memcpy(ScriptingArrayElementPtr(array, 0, elementSize), elements, count * elementSize);
     return array;
 }

@@ -11,7 +11,8 @@ class Object;
 
 // Element i is the wrapper of object i (null for a null object or one that declines a wrapper).
 ScriptingArrayPtr CreateScriptingArrayOfWrappers(Object* const* objects, size_t count, ScriptingClassPtr elementClass);
-// One block copy: the managed and native element layouts are the same.
+// One block copy: the managed and native element layouts are the same. Null elements leave the
+// array zero-filled, for callers that write into it themselves.
 ScriptingArrayPtr CreateScriptingArrayOfValues(const void* elements, size_t count, size_t elementSize,
                                                ScriptingClassPtr elementClass);
 // The array alone, for the caller to fill in place (no staging copy).

@@ -50,23 +50,29 @@ ScriptingArrayPtr InternalCalls::Mesh_GetAllocArrayFromChannelImpl(ScriptingObje
 {
     Mesh& mesh = GetRequiredEngineObject<Mesh>(self);
     const CoreScriptingClasses& core = GetCoreScriptingClasses();
-    if (channel == kShaderChannelColor && elementType != 0)
+    const size_t count = mesh.GetVertexCount();
+    // The values are converted straight into the new managed array, which comes zero-filled.
+    if (channel == kShaderChannelColor && elementType == Mesh::kScriptElementTypeColor32)
     {
-        dynamic_array<uint8_t> colors(kMemTempAlloc);
-        mesh.GetColors32(colors);
-        return CreateScriptingArrayOfValues(colors.data(), colors.size() / 4, 4, core.color32);
+        ScriptingArrayPtr colors = CreateScriptingArrayOfValues(nullptr, count, 4, core.color32);
+        if (colors != nullptr && count != 0)
+            mesh.ConvertColors32(static_cast<uint8_t*>(ScriptingArrayElementPtr(colors, 0, 4)));
+        return colors;
     }
     if (channel == kShaderChannelColor)
         dimension = 4;
     if (dimension < 2 || dimension > 4)
         return nullptr;
-    dynamic_array<float> values(kMemTempAlloc);
-    mesh.GetChannelAsFloats(channel, uint32_t(dimension), values);
     const ScriptingClassPtr klass = channel == kShaderChannelColor ? core.color
                                     : dimension == 2               ? core.vector2
                                     : dimension == 3               ? core.vector3
                                                                    : core.vector4;
-    return CreateScriptingArrayOfValues(values.data(), values.size() / size_t(dimension), size_t(dimension) * 4, klass);
+    const size_t elementSize = size_t(dimension) * 4;
+    ScriptingArrayPtr values = CreateScriptingArrayOfValues(nullptr, count, elementSize, klass);
+    if (values != nullptr && count != 0)
+        mesh.ConvertChannelToFloats(channel, uint32_t(dimension),
+                                    static_cast<float*>(ScriptingArrayElementPtr(values, 0, elementSize)));
+    return values;
 }
 
 ScriptingArrayPtr InternalCalls::Mesh_GetIndicesImpl(ScriptingObjectPtr self, int32_t submesh,
@@ -112,7 +118,7 @@ void InternalCalls::Mesh_SetArrayForChannelImpl(ScriptingObjectPtr self, int32_t
     else if (channel == kShaderChannelTangent)
         elementSize = 16;
     else if (channel == kShaderChannelColor)
-        elementSize = elementType != 0 ? 4 : 16;
+        elementSize = elementType == Mesh::kScriptElementTypeColor32 ? 4 : 16;
     uint32_t usable = 0;
     const void* data = MeshBindings::ArrayData(values, count, elementSize, usable);
     // A count past the array's end is cut to it: the mesh then refuses the size mismatch.

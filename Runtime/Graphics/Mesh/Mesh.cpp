@@ -14,6 +14,7 @@
 #include "Runtime/GfxDevice/GraphicsCaps.h"
 #include "Runtime/Graphics/Mesh/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/StaticVertexFormat.h"
+#include "Runtime/Graphics/Mesh/StridedCopy.h"
 #include "Runtime/Graphics/Mesh/TriangleStripConversion.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -324,8 +325,7 @@ void Mesh::WriteChannel(int channel, const void* data, uint32_t elementSize)
         return;
     const uint32_t size = std::min(elementSize, GetChannelSize(GetVertexData().GetChannel(channel)));
     const uint8_t* src = static_cast<const uint8_t*>(data);
-    for (uint32_t v = 0; v < GetVertexCount(); ++v)
-        std::memcpy(it.pointer + size_t(v) * it.stride, src + size_t(v) * elementSize, size);
+    CopyStrided(it.pointer, it.stride, src, elementSize, size, GetVertexCount());
 }
 
 void Mesh::SetIndexBuffer(const void* data, size_t bytes)

@@ -122,11 +122,16 @@ public:
     void SetColors32(const void* colors, uint32_t count);
     void SetColorsFloat(const void* colors, uint32_t count);
     void SetUVs(uint32_t uvIndex, const void* data, uint32_t dimension, uint32_t count);
-    // Dispatches on the channel as the script bindings do (element type non-zero: byte colours).
+    // The script bindings' element type of packed Color32 colours; every other type is float.
+    static const int kScriptElementTypeColor32 = 2;
+    // Dispatches on the channel as the script bindings do.
     void SetArrayForChannel(int channel, int elementType, uint32_t dimension, const void* data, uint32_t count);
     // The channel converted to float x dimension (2 to 4), or to bytes / floats for colours.
     bool GetChannelAsFloats(int channel, uint32_t dimension, dynamic_array<float>& out) const;
     void GetColors32(dynamic_array<uint8_t>& out) const;
+    // The same into a caller's zero-filled block of vertex count x dimension floats / x 4 bytes.
+    bool ConvertChannelToFloats(int channel, uint32_t dimension, float* out) const;
+    void ConvertColors32(uint8_t* out) const;
     bool GetIndices(dynamic_array<uint32_t>& out, uint32_t submesh, bool applyBaseVertex) const;
     bool GetTriangles(dynamic_array<uint32_t>& out, uint32_t submesh, bool applyBaseVertex) const;
     void GetAllTriangles(dynamic_array<uint32_t>& out) const;

@@ -2,6 +2,7 @@
 #include <cstring>
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Mesh/StridedCopy.h"
 #include "Runtime/Graphics/Mesh/TriangleStripConversion.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -95,7 +96,7 @@ void Mesh::SetArrayForChannel(int channel, int elementType, uint32_t dimension, 
     case kShaderChannelNormal: SetNormals(static_cast<const Vector3f*>(data), count); break;
     case kShaderChannelTangent: SetTangents(data, count); break;
     case kShaderChannelColor:
-        if (elementType != 0)
+        if (elementType == kScriptElementTypeColor32)
             SetColors32(data, count);
         else
             SetColorsFloat(data, count);
@@ -117,12 +118,25 @@ bool Mesh::GetChannelAsFloats(int channel, uint32_t dimension, dynamic_array<flo
     out.clear();
     if (channel < 0 || channel >= kShaderChannelCount || dimension < 1 || dimension > 4)
         return false;
+    out.resize_with_value(size_t(GetVertexData().GetVertexCount()) * dimension, 0.0f);
+    return ConvertChannelToFloats(channel, dimension, out.data());
+}
+
+bool Mesh::ConvertChannelToFloats(int channel, uint32_t dimension, float* out) const
+{
+    if (channel < 0 || channel >= kShaderChannelCount || dimension < 1 || dimension > 4)
+        return false;
     const VertexData& vd = GetVertexData();
     const uint32_t count = vd.GetVertexCount();
-    out.resize_with_value(size_t(count) * dimension, 0.0f);
     if (vd.GetData() == nullptr || !vd.HasChannel(channel) || count == 0)
         return true;
     const ChannelInfo& src = vd.GetChannel(channel);
+    if (src.format == kVertexFormatFloat && (src.dimension & 15) == dimension)
+    {
+        const StrideIterator it = vd.MakeStrideIterator(channel);
+        CopyStrided(reinterpret_cast<uint8_t*>(out), dimension * 4, it.pointer, it.stride, dimension * 4, count);
+        return true;
+    }
     if (src.format == kVertexFormatColor && (src.dimension & 15) == 4 && channel == kShaderChannelColor &&
         dimension == 4)
     {
@@ -132,23 +146,35 @@ bool Mesh::GetChannelAsFloats(int channel, uint32_t dimension, dynamic_array<flo
                 out[v * 4 + k] = it.pointer[size_t(v) * it.stride + k] / 255.0f;
         return true;
     }
-    ConvertVertexChannelToFloats(vd, channel, dimension, out.data());
+    ConvertVertexChannelToFloats(vd, channel, dimension, out);
     return true;
 }
 
 void Mesh::GetColors32(dynamic_array<uint8_t>& out) const
 {
-    const VertexData& vd = GetVertexData();
     out.clear();
-    out.resize_with_value(size_t(vd.GetVertexCount()) * 4, 0);
+    out.resize_with_value(size_t(GetVertexData().GetVertexCount()) * 4, 0);
+    ConvertColors32(out.data());
+}
+
+void Mesh::ConvertColors32(uint8_t* out) const
+{
+    const VertexData& vd = GetVertexData();
     if (vd.GetData() == nullptr || !vd.HasChannel(kShaderChannelColor))
         return;
+    const ChannelInfo& src = vd.GetChannel(kShaderChannelColor);
+    if (src.format == kVertexFormatColor && (src.dimension & 15) == 4)
+    {
+        const StrideIterator it = vd.MakeStrideIterator(kShaderChannelColor);
+        CopyStrided(out, 4, it.pointer, it.stride, 4, vd.GetVertexCount());
+        return;
+    }
     ChannelInfo dst[kShaderChannelCount] = {};
     dst[kShaderChannelColor] = ChannelInfo{0, 0, kVertexFormatColor, 4};
     StreamInfo streams[kMaxVertexStreams] = {};
     streams[0] = StreamInfo{1u << kShaderChannelColor, 0, 4};
     ConvertVertexData(vd.GetVertexCount(), 1u << kShaderChannelColor, vd.GetLayout().streams, vd.GetLayout().channels,
-                      vd.GetData(), streams, dst, out.data());
+                      vd.GetData(), streams, dst, out);
 }
 
 bool Mesh::GetIndices(dynamic_array<uint32_t>& out, uint32_t submesh, bool applyBaseVertex) const
