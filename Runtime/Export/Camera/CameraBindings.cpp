@@ -10,6 +10,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Scripting/BindingArguments.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/ScriptingBackend/ScriptingArrays.h"
 
@@ -63,8 +64,10 @@ int32_t InternalCalls::Camera_GetAllCamerasCount()
 
 int32_t InternalCalls::Camera_GetAllCamerasImpl(ScriptingArrayPtr cameras)
 {
+    if (cameras == nullptr)
+        scripting_raise_exception(CreateArgumentNullException("cam"));
     RenderManager* manager = GetRenderManagerPtr();
-    if (cameras == nullptr || manager == nullptr)
+    if (manager == nullptr)
         return 0;
     std::vector<Camera*> all(manager->GetAllCamerasCount());
     const size_t count = manager->GetAllCameras(all.data());
@@ -206,9 +209,10 @@ int32_t InternalCalls::Camera_get_pixelHeight(ScriptingObjectPtr self)
     return Self(self).GetScreenViewportRectInt(false).height;
 }
 
+// The rectangle, unlike the pixel sizes, is the scaled target's.
 void InternalCalls::Camera_get_pixelRect_Injected(ScriptingObjectPtr self, void* result)
 {
-    *static_cast<Rectf*>(result) = Self(self).GetScreenViewportRect(false);
+    *static_cast<Rectf*>(result) = Self(self).GetScreenViewportRect(true);
 }
 
 void InternalCalls::Camera_set_pixelRect_Injected(ScriptingObjectPtr self, void* value)
