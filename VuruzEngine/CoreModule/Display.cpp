@@ -35,12 +35,14 @@ void Display_cctor()
     statics->onDisplaysUpdated = nullptr;
 }
 
-// Width first, height second, both 0 unless the engine knows the display.
-template <typename Query> void Sizes(VuruzEngine_Display* self, int32_t& width, int32_t& height)
+// One of the two extents the engine writes, width first, height second; both 0 unless it knows the
+// display.
+template <typename Query> int32_t Extent(const VuruzEngine_Display* self, bool wantHeight)
 {
-    width = 0;
-    height = 0;
+    int32_t width = 0;
+    int32_t height = 0;
     Query::Call(self->nativeDisplay, &width, &height);
+    return wantHeight ? height : width;
 }
 } // namespace
 
@@ -64,30 +66,22 @@ VuruzEngine_Display* Display_New(intptr_t nativeDisplay)
 
 int32_t Display_get_renderingWidth(VuruzEngine_Display* self)
 {
-    int32_t width, height;
-    Sizes<Binding::Display_GetRenderingExtImpl>(self, width, height);
-    return width;
+    return Extent<Binding::Display_GetRenderingExtImpl>(self, false);
 }
 
 int32_t Display_get_renderingHeight(VuruzEngine_Display* self)
 {
-    int32_t width, height;
-    Sizes<Binding::Display_GetRenderingExtImpl>(self, width, height);
-    return height;
+    return Extent<Binding::Display_GetRenderingExtImpl>(self, true);
 }
 
 int32_t Display_get_systemWidth(VuruzEngine_Display* self)
 {
-    int32_t width, height;
-    Sizes<Binding::Display_GetSystemExtImpl>(self, width, height);
-    return width;
+    return Extent<Binding::Display_GetSystemExtImpl>(self, false);
 }
 
 int32_t Display_get_systemHeight(VuruzEngine_Display* self)
 {
-    int32_t width, height;
-    Sizes<Binding::Display_GetSystemExtImpl>(self, width, height);
-    return height;
+    return Extent<Binding::Display_GetSystemExtImpl>(self, true);
 }
 
 ScriptingArray* Display_get_displays()

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 #include "Modules/Physics/PhysicsManager.h"
-#include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRendering.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
@@ -14,7 +14,7 @@
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
-#include "Tests/VuruzEngine/CoreModule/ListenerFailures.h"
+#include "Tests/VuruzEngine/CoreModule/TestSubscribers.h"
 #include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/Camera.h"
 
@@ -63,19 +63,10 @@ VO2ROD_CLASS_END()
 
 namespace
 {
-VuruzEngine_Camera_CameraCallback* Listener(const char* method)
-{
-    ScriptingMethodPtr target = scripting_class_get_method_from_name(VO2ROD_CLASS(CameraTests_Listener), method, -1);
-    return reinterpret_cast<VuruzEngine_Camera_CameraCallback*>(
-        ManagedDelegate::Create(VO2ROD_CLASS(VuruzEngine_Camera_CameraCallback), nullptr, target));
-}
-
 VuruzEngine_Camera_CameraCallback* Combined(std::initializer_list<const char*> methods)
 {
-    System_MulticastDelegate* list = nullptr;
-    for (const char* method : methods)
-        list = ManagedDelegate::Combine(list, &Listener(method)->base);
-    return reinterpret_cast<VuruzEngine_Camera_CameraCallback*>(list);
+    return CombinedSubscribers<VuruzEngine_Camera_CameraCallback>(
+        VO2ROD_CLASS(CameraTests_Listener), VO2ROD_CLASS(VuruzEngine_Camera_CameraCallback), methods);
 }
 
 // Hits the one collider it is given when the cast's mask holds that collider's layer.
@@ -276,4 +267,20 @@ TEST_F(CameraApiTest, FiredCallbacksRunEverySubscriberInOrderAndLogAThrowingOne)
         EXPECT_EQ((std::vector<std::string>{"first:Cam", "throws:Cam", "last:Cam"}), s_Heard);
         EXPECT_EQ(1, ListenerFailuresLogged(log));
     }
+}
+
+TEST_F(CameraApiTest, TheEngineFiresTheCallbacksWhileItCullsAndRendersACamera)
+{
+    Camera& camera = NewCamera("Cam", 0.0f);
+    VuruzEngine_Camera_StaticFields* statics = VO2ROD_STATICS(VuruzEngine_Camera);
+    statics->onPreCull = Combined({"First"});
+    statics->onPreRender = Combined({"Last"});
+    statics->onPostRender = Combined({"First", "Last"});
+    ASSERT_NE(nullptr, GetCameraServices().sendPreCull);
+    ASSERT_NE(nullptr, GetCameraRenderingHooks().managedPreRender);
+    ASSERT_NE(nullptr, GetCameraRenderingHooks().managedPostRender);
+    GetCameraServices().sendPreCull(camera);
+    GetCameraRenderingHooks().managedPreRender(camera);
+    GetCameraRenderingHooks().managedPostRender(camera);
+    EXPECT_EQ((std::vector<std::string>{"first:Cam", "last:Cam", "first:Cam", "last:Cam"}), s_Heard);
 }

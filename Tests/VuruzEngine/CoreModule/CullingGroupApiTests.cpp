@@ -4,7 +4,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Camera/CullingGroup.h"
@@ -17,7 +16,7 @@
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
-#include "Tests/VuruzEngine/CoreModule/ListenerFailures.h"
+#include "Tests/VuruzEngine/CoreModule/TestSubscribers.h"
 #include "VuruzEngine/CoreModule/CullingGroup.h"
 
 // A state-changed handler as a game script would write it.
@@ -68,15 +67,8 @@ namespace
 {
 VuruzEngine_CullingGroup_StateChanged* Handlers(std::initializer_list<const char*> methods)
 {
-    System_MulticastDelegate* list = nullptr;
-    for (const char* method : methods)
-    {
-        ScriptingMethodPtr target =
-            scripting_class_get_method_from_name(VO2ROD_CLASS(CullingGroupTests_Listener), method, -1);
-        list = ManagedDelegate::Combine(
-            list, ManagedDelegate::Create(VO2ROD_CLASS(VuruzEngine_CullingGroup_StateChanged), nullptr, target));
-    }
-    return reinterpret_cast<VuruzEngine_CullingGroup_StateChanged*>(list);
+    return CombinedSubscribers<VuruzEngine_CullingGroup_StateChanged>(
+        VO2ROD_CLASS(CullingGroupTests_Listener), VO2ROD_CLASS(VuruzEngine_CullingGroup_StateChanged), methods);
 }
 
 // Log messages from every thread, since the finaliser posts from its own.

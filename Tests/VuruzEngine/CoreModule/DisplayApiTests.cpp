@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Runtime/Misc/PlayerShellServices.h"
@@ -10,7 +9,7 @@
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
-#include "Tests/VuruzEngine/CoreModule/ListenerFailures.h"
+#include "Tests/VuruzEngine/CoreModule/TestSubscribers.h"
 #include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/Display.h"
 
@@ -192,15 +191,9 @@ TEST_F(DisplayApiTest, DisplaysUpdatedRunsEverySubscriberAndLogsAThrowingOne)
     Display_FireDisplaysUpdated();
     EXPECT_TRUE(quiet.Records().empty());
 
-    System_MulticastDelegate* list = nullptr;
-    for (const char* method : {"Throws", "Last"})
-    {
-        ScriptingMethodPtr target =
-            scripting_class_get_method_from_name(VO2ROD_CLASS(DisplayTests_Listener), method, -1);
-        list = ManagedDelegate::Combine(
-            list, ManagedDelegate::Create(VO2ROD_CLASS(VuruzEngine_Display_DisplaysUpdatedDelegate), nullptr, target));
-    }
-    Statics()->onDisplaysUpdated = reinterpret_cast<VuruzEngine_Display_DisplaysUpdatedDelegate*>(list);
+    Statics()->onDisplaysUpdated = CombinedSubscribers<VuruzEngine_Display_DisplaysUpdatedDelegate>(
+        VO2ROD_CLASS(DisplayTests_Listener), VO2ROD_CLASS(VuruzEngine_Display_DisplaysUpdatedDelegate),
+        {"Throws", "Last"});
     CapturedLogRecords log;
     Display_FireDisplaysUpdated();
     EXPECT_EQ((std::vector<std::string>{"throws", "last"}), s_Heard);
