@@ -5,6 +5,7 @@
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Camera/CullingGeometry.h"
+#include "Runtime/GfxDevice/DelayedDeletor.h"
 #include "Runtime/Jobs/BlockRange.h"
 #include "Runtime/Jobs/ScheduleJobs.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -43,6 +44,11 @@ void FreeCullingGroupJobEntry(void* userData)
 {
     FreeCullingGroupJobData(static_cast<CullingGroupJobData*>(userData));
 }
+
+void DisposeFinalizedCullingGroup(void* group)
+{
+    DisposeCullingGroup(static_cast<CullingGroup*>(group));
+}
 } // namespace
 
 void SetCullingGroupScriptingHooks(const CullingGroupScriptingHooks& hooks)
@@ -80,7 +86,7 @@ CullingGroupList* GetCullingGroupList()
 CullingGroup::CullingGroup()
     : m_ListIndex(-1), m_TargetCamera(0), m_Spheres(nullptr), m_SphereCount(0), m_States(nullptr),
       m_PreviousStates(nullptr), m_ReferencePoint(0.0f, 0.0f, 0.0f), m_ReferenceTransform(0), m_Thresholds(nullptr),
-      m_ThresholdCount(0), m_KeepBeyondLastBand(0)
+      m_ThresholdCount(0), m_KeepBeyondLastBand(0), m_AwaitingFree(false)
 {
 }
 
@@ -106,7 +112,16 @@ void DestroyCullingGroupFromFinalizer(CullingGroup* group)
         return;
     ErrorString("Culling group was not disposed. You have to call Dispose explicitly from the main thread. This will "
                 "likely result in a crash.");
-    DisposeCullingGroup(group);
+    // The finaliser thread may run while the main thread culls this very group: the list, the states
+    // and the managed references are the main thread's to tear down.
+    const GfxEndOfFrameQueueFunction queue = GetGfxEndOfFrameQueue();
+    if (queue == nullptr)
+    {
+        DisposeCullingGroup(group);
+        return;
+    }
+    group->MarkAwaitingFree();
+    queue(&DisposeFinalizedCullingGroup, group, false);
 }
 
 void CullingGroup::SetRegistered(bool on)
@@ -175,7 +190,7 @@ Vector4f CullingGroup::GetReferencePoint() const
 
 void CullingGroup::InvokeSendEvents(const CullingGroupEvent* events, int32_t count)
 {
-    if (s_ScriptingHooks.sendEvents != nullptr)
+    if (s_ScriptingHooks.sendEvents != nullptr && !IsAwaitingFree())
         s_ScriptingHooks.sendEvents(*this, events, count);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include "Runtime/Camera/CullingSetup.h"
 #include "Runtime/Jobs/JobFence.h"
@@ -90,6 +91,10 @@ public:
     int32_t GetTargetCamera() const { return m_TargetCamera; }
     void SetKeepBeyondLastBand(bool keep) { m_KeepBeyondLastBand = keep ? 1 : 0; }
 
+    // Set by the finaliser path: the managed object is gone, so no events go out until the group is freed.
+    void MarkAwaitingFree() { m_AwaitingFree.store(true, std::memory_order_release); }
+    bool IsAwaitingFree() const { return m_AwaitingFree.load(std::memory_order_acquire); }
+
     CullingGroupManagedReference& GetManagedObject() { return m_ManagedObject; }
     CullingGroupManagedReference& GetSecondReference() { return m_SecondReference; }
 
@@ -124,10 +129,12 @@ private:
     int32_t m_ThresholdCount;
     uint8_t m_KeepBeyondLastBand;
     CullingGroupManagedReference m_SecondReference;
+    std::atomic<bool> m_AwaitingFree;
 };
 
 // The managed disposal and finaliser paths: destroy the group and free it under "Culling". The
-// finaliser path first reports the missing Dispose.
+// finaliser path reports the missing Dispose at once and leaves the destruction to the main thread,
+// at the player loop's next end-of-frame step (at once when no player loop runs).
 void DisposeCullingGroup(CullingGroup* group);
 void DestroyCullingGroupFromFinalizer(CullingGroup* group);
 

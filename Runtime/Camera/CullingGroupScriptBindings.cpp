@@ -4,7 +4,6 @@
 #include "Runtime/Scripting/BindingArguments.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
-#include "Runtime/Scripting/ScriptingObjectWithIntPtrField.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 namespace
@@ -47,10 +46,10 @@ const StaticInitRegistration s_Hooks(
 
 void InternalCalls::CullingGroup_DisposeInternal(ScriptingObjectPtr self)
 {
-    DisposeCullingGroup(static_cast<CullingGroup*>(ScriptingObjectWithIntPtrField::GetPtr(self)));
+    DisposeCullingGroup(&GetRequiredNativePointer<CullingGroup>(self));
 }
 
 void InternalCalls::CullingGroup_FinalizerFailure(ScriptingObjectPtr self)
 {
-    DestroyCullingGroupFromFinalizer(static_cast<CullingGroup*>(ScriptingObjectWithIntPtrField::GetPtr(self)));
+    DestroyCullingGroupFromFinalizer(&GetRequiredNativePointer<CullingGroup>(self));
 }

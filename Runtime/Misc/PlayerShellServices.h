@@ -4,7 +4,7 @@
 
 // What the bindings ask of the device shell, which sits above them: the shell fills these at launch.
 // An entry left null means the program has no shell: no language is known, the network is not
-// reachable, URLs open nothing and the clipboard holds no text. Main thread.
+// reachable, URLs open nothing, the clipboard holds no text and display sizes are not known. Main thread.
 struct PlayerShellServices
 {
     // The scripting API's SystemLanguage number of the user's language.
@@ -16,6 +16,10 @@ struct PlayerShellServices
     // Empty when the clipboard holds no text.
     core::string (*getClipboardText)();
     void (*setClipboardText)(const core::string& text);
+    // A display's system (native) size and its rendering size, by the native handle of the display
+    // list published to scripts; nothing is written for a null handle.
+    void (*getDisplaySystemSize)(intptr_t display, int32_t* width, int32_t* height);
+    void (*getDisplayRenderingSize)(intptr_t display, int32_t* width, int32_t* height);
 };
 
 PlayerShellServices& GetPlayerShellServices();

@@ -5,13 +5,20 @@
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/Physics2D/PhysicsQuery2D.h"
 #include "Runtime/BaseClasses/Component.h"
+#include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageData.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CameraRendering.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Scripting/BindingArguments.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/ScriptingBackend/ScriptingArrays.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 // Structures arrive as the addresses of the managed caller's values; results are written only after
 // every argument has been read, since a caller may pass one value as both.
@@ -53,6 +60,48 @@ int32_t HitTestMask(const Camera& camera)
 {
     return static_cast<int32_t>(camera.GetCullingMask() & camera.GetEventMask() & ~(1u << 2));
 }
+
+// The static managed camera callbacks, fired after the game object's own message. The invocation
+// logs what a callback throws, and culling and rendering go on.
+void Fire(ScriptingMethodPtr method, Camera& camera)
+{
+    if (method == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.AddObject(GetOrCreateScriptingWrapper(&camera));
+    invocation.Invoke();
+}
+
+void SendPreCull(Camera& camera)
+{
+    if (GameObject* gameObject = camera.GetGameObjectPtr())
+        gameObject->SendMessageAny(EngineMessages::OnPreCull, MessageData());
+    Fire(GetCoreScriptingClasses().camera_FireOnPreCull, camera);
+}
+
+void FirePreRender(Camera& camera)
+{
+    Fire(GetCoreScriptingClasses().camera_FireOnPreRender, camera);
+}
+
+void FirePostRender(Camera& camera)
+{
+    Fire(GetCoreScriptingClasses().camera_FireOnPostRender, camera);
+}
+
+void InstallCameraCallbacks(bool installed)
+{
+    CameraServices services = GetCameraServices();
+    services.sendPreCull = installed ? &SendPreCull : nullptr;
+    SetCameraServices(services);
+    CameraRenderingHooks hooks = GetCameraRenderingHooks();
+    hooks.managedPreRender = installed ? &FirePreRender : nullptr;
+    hooks.managedPostRender = installed ? &FirePostRender : nullptr;
+    SetCameraRenderingHooks(hooks);
+}
+
+const StaticInitRegistration s_CameraCallbacks([](void*) { InstallCameraCallbacks(true); },
+                                                [](void*) { InstallCameraCallbacks(false); });
 } // namespace
 
 int32_t InternalCalls::Camera_GetAllCamerasCount()
@@ -63,8 +112,10 @@ int32_t InternalCalls::Camera_GetAllCamerasCount()
 
 int32_t InternalCalls::Camera_GetAllCamerasImpl(ScriptingArrayPtr cameras)
 {
+    if (cameras == nullptr)
+        scripting_raise_exception(CreateArgumentNullException("cam"));
     RenderManager* manager = GetRenderManagerPtr();
-    if (cameras == nullptr || manager == nullptr)
+    if (manager == nullptr)
         return 0;
     std::vector<Camera*> all(manager->GetAllCamerasCount());
     const size_t count = manager->GetAllCameras(all.data());
@@ -206,9 +257,10 @@ int32_t InternalCalls::Camera_get_pixelHeight(ScriptingObjectPtr self)
     return Self(self).GetScreenViewportRectInt(false).height;
 }
 
+// The rectangle, unlike the pixel sizes, is the scaled target's.
 void InternalCalls::Camera_get_pixelRect_Injected(ScriptingObjectPtr self, void* result)
 {
-    *static_cast<Rectf*>(result) = Self(self).GetScreenViewportRect(false);
+    *static_cast<Rectf*>(result) = Self(self).GetScreenViewportRect(true);
 }
 
 void InternalCalls::Camera_set_pixelRect_Injected(ScriptingObjectPtr self, void* value)

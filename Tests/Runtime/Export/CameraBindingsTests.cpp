@@ -14,6 +14,7 @@
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/ScriptingBackend/ScriptingArrays.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
+#include "Tests/Runtime/Scripting/RaisedException.h"
 
 namespace
 {
@@ -100,7 +101,9 @@ TEST_F(CameraBindingsTest, MainCameraAndTheCameraList)
     // In render order: depth 0 first.
     EXPECT_EQ(Wrap(&plain), *GetScriptingArrayObjectElementPtr(array, 0));
     EXPECT_EQ(Wrap(&tagged), *GetScriptingArrayObjectElementPtr(array, 1));
-    EXPECT_EQ(0, InternalCalls::Camera_GetAllCamerasImpl(nullptr));
+    const RaisedException raised = RaisedBy([] { InternalCalls::Camera_GetAllCamerasImpl(nullptr); });
+    EXPECT_EQ("System.ArgumentNullException", raised.klass);
+    EXPECT_EQ("cam", raised.parameter);
 }
 
 TEST_F(CameraBindingsTest, MouseHitTestCastsOneNormalisedRayWithTheCameraLayers)

@@ -7,6 +7,7 @@
 #include "Runtime/Utilities/GlobalCallbacks.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tests/Runtime/Serialize/ObjectRoundTripSupport.h"
+#include "VuruzEngine/CoreModule/Camera.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 #include "VuruzEngine/CoreModule/RectTransform.h"
 
@@ -116,12 +117,12 @@ TEST_F(MonoManagerTest, NativeTypesGetTheirOwnClassOrTheNearestBasesAndOnlyExact
         {&TypeRecords::MonoBehaviour, monoBehaviour},
         {&TypeRecords::Behaviour, behaviour},
         {&TypeRecords::Component, VO2ROD_CLASS(VuruzEngine_Component)},
-        // No managed Camera or AudioSource here: the nearest native base that has a class.
-        {&TypeRecords::Camera, behaviour},
+        // No managed AudioSource here: the nearest native base that has a class.
         {&TypeRecords::AudioSource, behaviour},
         {&TypeRecords::GameObject, VO2ROD_CLASS(VuruzEngine_GameObject)},
-        // Transform and RectTransform have classes of their own.
+        // Transform, RectTransform and Camera have classes of their own.
         {&TypeRecords::RectTransform, VO2ROD_CLASS(VuruzEngine_RectTransform)},
+        {&TypeRecords::Camera, VO2ROD_CLASS(VuruzEngine_Camera)},
         {&TypeRecords::TimeManager, object},
     };
     for (const auto& c : cases)

@@ -17,8 +17,8 @@ class ClassBuilder;
 
 // The Core row that no stand-in has: its class exists, the method does not.
 #define VUZ_OMITTED_CORE_NAMESPACE "VuruzEngine"
-#define VUZ_OMITTED_CORE_CLASS "Camera"
-#define VUZ_OMITTED_CORE_METHOD "FireOnPreCull"
+#define VUZ_OMITTED_CORE_CLASS "SendMouseEvents"
+#define VUZ_OMITTED_CORE_METHOD "DoSendMouseEvents"
 
 // Adds a method in place of a dummy, by module table name ("Core", "IMGUI", ...), class path and
 // method name. Register at static initialisation: classes are described when the runtime starts.

@@ -1,0 +1,7 @@
+#pragma once
+#include "Platform/VO2ROD/CorlibTypes.h"
+
+// Calls each subscriber of the list in the order combined, with the same arguments. A subscriber that
+// throws is logged and the later ones still run: one script's fault must not silence the others.
+// A null list calls nothing.
+void InvokeEachSubscriber(System_MulticastDelegate* subscribers, void** arguments);
