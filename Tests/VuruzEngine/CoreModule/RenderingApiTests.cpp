@@ -4,6 +4,8 @@
 #include <limits>
 #include <vector>
 #include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/ManagedDelegate.h"
+#include "Platform/VO2ROD/ManagedException.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderCommandLayouts.h"
 #include "Runtime/Camera/RenderingCommandBuffer.h"
@@ -11,6 +13,7 @@
 #include "Runtime/Graphics/Mesh/MeshRenderer.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
 #include "Runtime/Scripting/ScriptingManagerHooks.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Shaders/Material.h"
@@ -19,7 +22,9 @@
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "VuruzEngine/CoreModule/CommandBuffer.h"
+#include "VuruzEngine/CoreModule/Gizmos.h"
 #include "VuruzEngine/CoreModule/Light.h"
+#include "VuruzEngine/CoreModule/ReflectionProbe.h"
 #include "VuruzEngine/CoreModule/Renderer.h"
 #include "VuruzEngine/CoreModule/RenderTargetIdentifier.h"
 
@@ -30,6 +35,34 @@ struct RenderingApiTests_Asset
 };
 VO2ROD_CLASS_BEGIN(RenderingApiTests_Asset, "RenderingApiTests.dll", "RenderingApiTests", "Asset",
                    VO2ROD_DEF(VuruzEngine_Object), kTypeAttrPublic)
+VO2ROD_CLASS_END()
+
+// Subscribers to the reflection-probe callbacks, as a game script would write them.
+struct RenderingApiTests_ProbeListener
+{
+    ScriptingObject header;
+};
+namespace
+{
+std::vector<std::string> s_Heard;
+
+void Listener_Changed(VuruzEngine_ReflectionProbe* probe, int32_t probeEvent)
+{
+    s_Heard.push_back((probe != nullptr ? "probe " : "null ") + std::to_string(probeEvent));
+}
+
+void Listener_Default(VuruzEngine_Object* cubemap)
+{
+    s_Heard.push_back(cubemap != nullptr ? "cubemap" : "no cubemap");
+    RaiseCorlibException("System", "InvalidOperationException", "listener failed");
+}
+} // namespace
+VO2ROD_CLASS_BEGIN(RenderingApiTests_ProbeListener, "RenderingApiTests.dll", "RenderingApiTests", "ProbeListener",
+                   VO2ROD_DEF(System_Object), kTypeAttrPublic | kTypeAttrSealed | kTypeAttrAbstract)
+    const uint32_t flags = kMethodAttrPublic | kMethodAttrStatic;
+    VO2ROD_METHOD("Changed", Listener_Changed, "System.Void", "VuruzEngine.ReflectionProbe,VuruzEngine.ReflectionProbeEvent",
+                  flags);
+    VO2ROD_METHOD("Default", Listener_Default, "System.Void", "VuruzEngine.Object", flags);
 VO2ROD_CLASS_END()
 
 namespace
@@ -386,4 +419,51 @@ TEST_F(RenderingApiTest, IdentifiersOfOneTextureAreEqualAndAGoneTextureIsNone)
     RenderTargetIdentifier_ctor(&gone, wrapper);
     EXPECT_EQ(0, gone.m_Type);
     EXPECT_EQ(0, gone.m_InstanceID);
+}
+
+TEST_F(RenderingApiTest, TheEngineFindsTheClassesAndEntryPointsItLooksUp)
+{
+    const CoreScriptingClasses& core = GetCoreScriptingClasses();
+    EXPECT_NE(nullptr, core.renderer);
+    EXPECT_NE(nullptr, core.commandBuffer);
+    EXPECT_NE(nullptr, core.reflectionProbe_CallReflectionProbeEvent);
+    EXPECT_NE(nullptr, core.reflectionProbe_CallSetDefaultReflection);
+}
+
+TEST_F(RenderingApiTest, ProbeCallbacksReachTheirSubscribersAndNothingWithoutOne)
+{
+    VuruzEngine_ReflectionProbe_StaticFields* statics = VO2ROD_STATICS(VuruzEngine_ReflectionProbe);
+    s_Heard.clear();
+    ReflectionProbe_CallReflectionProbeEvent(nullptr, 1);
+    ReflectionProbe_CallSetDefaultReflection(nullptr);
+    EXPECT_TRUE(s_Heard.empty());
+
+    ScriptingClassPtr listener = VO2ROD_CLASS(RenderingApiTests_ProbeListener);
+    typedef EventCallback2Records<VuruzEngine_ReflectionProbe*, VuruzEngine_ReflectionProbeEvent> ChangedRecords;
+    statics->reflectionProbeChanged = reinterpret_cast<ReflectionProbeChangedCallback*>(ManagedDelegate::Create(
+        ChangedRecords::Class(), nullptr, scripting_class_get_method_from_name(listener, "Changed", 2)));
+    statics->defaultReflectionSet = reinterpret_cast<DefaultReflectionCallback*>(
+        ManagedDelegate::Create(EventCallback1Records<VuruzEngine_Object*>::Class(), nullptr,
+                                scripting_class_get_method_from_name(listener, "Default", 1)));
+    ReflectionProbe_CallReflectionProbeEvent(nullptr, 3);
+    // A subscriber's exception goes back to the engine's invocation.
+    const RaisedException raised = RaisedBy([] { ReflectionProbe_CallSetDefaultReflection(nullptr); });
+    EXPECT_EQ("System.InvalidOperationException", raised.klass);
+    EXPECT_EQ((std::vector<std::string>{"null 3", "no cubemap"}), s_Heard);
+    *statics = VuruzEngine_ReflectionProbe_StaticFields();
+}
+
+TEST_F(RenderingApiTest, GizmosAreAcceptedAndDrawNothing)
+{
+    CapturedLogRecords log;
+    const RaisedException raised = RaisedBy(
+        []
+        {
+            Gizmos_set_color(VuruzEngine_Color{1, 0, 0, 1});
+            Gizmos_DrawLine(VuruzEngine_Vector3{0, 0, 0}, VuruzEngine_Vector3{1, 1, 1});
+            Gizmos_DrawWireSphere(VuruzEngine_Vector3{0, 0, 0}, 2.0f);
+            Gizmos_DrawSphere(VuruzEngine_Vector3{0, 0, 0}, 2.0f);
+        });
+    EXPECT_FALSE(raised.Raised()) << raised.klass;
+    EXPECT_TRUE(log.Records().empty());
 }
