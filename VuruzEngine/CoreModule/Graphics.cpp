@@ -32,6 +32,7 @@ void Graphics_CopyTexture(VuruzEngine_Object* src, int32_t srcElement, int32_t s
 
 void Graphics_ExecuteCommandBuffer(VuruzEngine_Rendering_CommandBuffer* buffer)
 {
+    (void)Statics();
     Binding::Graphics_ExecuteCommandBuffer::Call(reinterpret_cast<ScriptingObject*>(buffer));
 }
 

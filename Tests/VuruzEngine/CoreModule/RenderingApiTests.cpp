@@ -23,6 +23,7 @@
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "VuruzEngine/CoreModule/CommandBuffer.h"
 #include "VuruzEngine/CoreModule/Gizmos.h"
+#include "VuruzEngine/CoreModule/Graphics.h"
 #include "VuruzEngine/CoreModule/Light.h"
 #include "VuruzEngine/CoreModule/ReflectionProbe.h"
 #include "VuruzEngine/CoreModule/Renderer.h"
@@ -466,4 +467,10 @@ TEST_F(RenderingApiTest, GizmosAreAcceptedAndDrawNothing)
         });
     EXPECT_FALSE(raised.Raised()) << raised.klass;
     EXPECT_TRUE(log.Records().empty());
+}
+
+TEST_F(RenderingApiTest, TheInstancingLimitIsReadByTheClassConstructor)
+{
+    EXPECT_EQ(1023, Graphics_GetMaxDrawMeshInstanceCount());
+    EXPECT_EQ(1023, VO2ROD_STATICS(VuruzEngine_Graphics)->kMaxDrawMeshInstanceCount);
 }
