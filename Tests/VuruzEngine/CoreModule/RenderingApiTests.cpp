@@ -17,6 +17,7 @@
 #include "Runtime/Scripting/ScriptingManagerHooks.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Shaders/Material.h"
+#include "Tests/Platform/VO2ROD/TestClasses.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
@@ -473,4 +474,36 @@ TEST_F(RenderingApiTest, TheInstancingLimitIsReadByTheClassConstructor)
 {
     EXPECT_EQ(1023, Graphics_GetMaxDrawMeshInstanceCount());
     EXPECT_EQ(1023, VO2ROD_STATICS(VuruzEngine_Graphics)->kMaxDrawMeshInstanceCount);
+}
+
+TEST_F(RenderingApiTest, AnUnreachableCommandBufferIsReleasedOnceOnTheFinalizerThread)
+{
+    ASSERT_TRUE(VO2ROD_CLASS(VuruzEngine_Rendering_CommandBuffer)->hasFinalizer);
+    std::vector<RenderingCommandBuffer*> natives;
+    std::vector<uint32_t> weak;
+    OnShortLivedThread(
+        [&]
+        {
+            for (int i = 0; i < 4; ++i)
+            {
+                VuruzEngine_Rendering_CommandBuffer* buffer = NewCommandBuffer();
+                // The test's own reference keeps the native buffer readable after the wrapper lets go.
+                RenderingCommandBuffer* native = reinterpret_cast<RenderingCommandBuffer*>(buffer->m_Ptr);
+                native->AddRef();
+                natives.push_back(native);
+                weak.push_back(scripting_gchandle_new_weakref(&buffer->header, false));
+            }
+        });
+    CollectOnClearedStack();
+    scripting_gc_wait_for_pending_finalizers();
+    // The collector may keep any of them; what it freed must have given its reference back exactly once.
+    for (size_t i = 0; i < natives.size(); ++i)
+    {
+        auto* kept = reinterpret_cast<VuruzEngine_Rendering_CommandBuffer*>(scripting_gchandle_get_target(weak[i]));
+        EXPECT_EQ(kept != nullptr ? 2 : 1, natives[i]->GetRefCount()) << i;
+        if (kept != nullptr)
+            CommandBuffer_Dispose(kept);
+        scripting_gchandle_free(weak[i]);
+        natives[i]->Release();
+    }
 }
