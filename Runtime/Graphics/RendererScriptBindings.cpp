@@ -5,6 +5,7 @@
 #include "Runtime/Graphics/Renderer.h"
 #include "Runtime/Scripting/BindingArguments.h"
 #include "Runtime/Scripting/BindingResults.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/Scripting/ScriptingObjectWithIntPtrField.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/ScriptingBackend/ScriptingArrays.h"
@@ -53,6 +54,15 @@ ShaderPropertySheet* SheetOf(ScriptingObjectPtr block)
 {
     return block != nullptr ? static_cast<ShaderPropertySheet*>(ScriptingObjectWithIntPtrField::GetPtr(block))
                             : nullptr;
+}
+
+// The block a getter copies into; a missing one (or one already disposed) is the caller's fault.
+ShaderPropertySheet* DestinationOf(ScriptingObjectPtr block)
+{
+    ShaderPropertySheet* sheet = SheetOf(block);
+    if (sheet == nullptr)
+        scripting_raise_exception(CreateArgumentNullException("dest"));
+    return sheet;
 }
 } // namespace
 
@@ -193,7 +203,12 @@ void InternalCalls::Renderer_SetMaterial(ScriptingObjectPtr self, ScriptingObjec
 void InternalCalls::Renderer_SetMaterialArray(ScriptingObjectPtr self, ScriptingArrayPtr materials)
 {
     Renderer& renderer = Self(self);
-    const int32_t count = materials != nullptr ? std::max(scripting_array_length32(materials), 0) : 0;
+    if (materials == nullptr)
+    {
+        scripting_raise_exception(CreateArgumentNullException("m"));
+        return;
+    }
+    const int32_t count = std::max(scripting_array_length32(materials), 0);
     renderer.SetMaterialCount(count);
     for (int32_t i = 0; i < count; ++i)
         renderer.SetMaterialSlot(
@@ -208,7 +223,8 @@ void InternalCalls::Renderer_Internal_SetPropertyBlock(ScriptingObjectPtr self, 
 void InternalCalls::Renderer_Internal_GetPropertyBlock(ScriptingObjectPtr self, ScriptingObjectPtr block)
 {
     Renderer& renderer = Self(self);
-    renderer.GetPropertyBlock(GetRequiredNativePointer<ShaderPropertySheet>(block));
+    if (ShaderPropertySheet* destination = DestinationOf(block))
+        renderer.GetPropertyBlock(*destination);
 }
 
 void InternalCalls::Renderer_Internal_SetPropertyBlockMaterialIndex(ScriptingObjectPtr self, ScriptingObjectPtr block,
@@ -221,7 +237,8 @@ void InternalCalls::Renderer_Internal_GetPropertyBlockMaterialIndex(ScriptingObj
                                                                     int32_t index)
 {
     Renderer& renderer = Self(self);
-    renderer.GetPropertyBlockMaterialIndex(GetRequiredNativePointer<ShaderPropertySheet>(block), index);
+    if (ShaderPropertySheet* destination = DestinationOf(block))
+        renderer.GetPropertyBlockMaterialIndex(*destination, index);
 }
 
 ScriptingBool InternalCalls::Renderer_HasPropertyBlock(ScriptingObjectPtr self)

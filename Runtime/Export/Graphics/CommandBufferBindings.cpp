@@ -8,6 +8,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Scripting/BindingArguments.h"
 #include "Runtime/Scripting/ScriptingExceptions.h"
+#include "Runtime/Scripting/ScriptingObjectWithIntPtrField.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderPropertySheet.h"
@@ -121,10 +122,12 @@ void InternalCalls::Rendering_CommandBuffer_SetRenderTargetSingle_Internal_Injec
 
 void InternalCalls::Graphics_ExecuteCommandBuffer(ScriptingObjectPtr buffer)
 {
-    if (buffer == nullptr)
+    // A disposed buffer is reported as the argument, not as a receiver.
+    void* native = buffer != nullptr ? ScriptingObjectWithIntPtrField::GetPtr(buffer) : nullptr;
+    if (native == nullptr)
     {
         scripting_raise_exception(CreateArgumentNullException("buffer"));
         return;
     }
-    GetRequiredNativePointer<RenderingCommandBuffer>(buffer).ExecuteImmediate(kQueueGraphics);
+    static_cast<RenderingCommandBuffer*>(native)->ExecuteImmediate(kQueueGraphics);
 }

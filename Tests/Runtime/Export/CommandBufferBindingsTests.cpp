@@ -84,3 +84,14 @@ TEST_F(ValueBindingsTest, CommandBufferClearRenderTargetTurnsItsSwitchesIntoClea
         EXPECT_EQ(0, stencil);
     }
 }
+
+TEST_F(ValueBindingsTest, ExecutingAMissingOrDisposedBufferBlamesTheArgument)
+{
+    NativePointerWrapper disposed(nullptr);
+    for (ScriptingObjectPtr buffer : {static_cast<ScriptingObjectPtr>(nullptr), disposed.Get()})
+    {
+        const RaisedException raised = RaisedBy([&] { InternalCalls::Graphics_ExecuteCommandBuffer(buffer); });
+        EXPECT_EQ("System.ArgumentNullException", raised.klass);
+        EXPECT_EQ("buffer", raised.parameter);
+    }
+}

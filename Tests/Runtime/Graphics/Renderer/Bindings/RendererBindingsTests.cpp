@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include "Platform/VO2ROD/InternalCallMap.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
@@ -282,4 +283,32 @@ TEST_F(RendererBindingsTest, MaterialCallsResizeTheSlotsAndPropertyBlocksComeAnd
         RaisedBy([&] { InternalCalls::Renderer_Internal_GetPropertyBlock(self.Get(), nullptr); });
     EXPECT_EQ("System.ArgumentNullException", raised.klass);
     sheet->Release();
+}
+
+TEST_F(RendererBindingsTest, MaterialArraysAndPropertyBlockDestinationsMustBeGiven)
+{
+    SpriteRenderer& renderer = NewRenderer();
+    renderer.SetMaterialCount(2);
+    StandInWrapper self, disposedBlock;
+    self.cached = &renderer;
+    const struct
+    {
+        const char* what;
+        std::function<void()> call;
+        const char* parameter;
+    } cases[] = {
+        {"array", [&] { InternalCalls::Renderer_SetMaterialArray(self.Get(), nullptr); }, "m"},
+        {"block", [&] { InternalCalls::Renderer_Internal_GetPropertyBlock(self.Get(), nullptr); }, "dest"},
+        {"disposed block", [&] { InternalCalls::Renderer_Internal_GetPropertyBlock(self.Get(), disposedBlock.Get()); },
+         "dest"},
+        {"slot block", [&] { InternalCalls::Renderer_Internal_GetPropertyBlockMaterialIndex(self.Get(), nullptr, 1); },
+         "dest"},
+    };
+    for (const auto& c : cases)
+    {
+        const RaisedException raised = RaisedBy(c.call);
+        EXPECT_EQ("System.ArgumentNullException", raised.klass) << c.what;
+        EXPECT_EQ(c.parameter, raised.parameter) << c.what;
+    }
+    EXPECT_EQ(2, renderer.GetMaterialCount());
 }
