@@ -28,31 +28,15 @@
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
+#include "VuruzEngine/Physics2DModule/Collider2D.h"
 #include "VuruzEngine/Physics2DModule/Collision2D.h"
 #include "VuruzEngine/Physics2DModule/ContactPoint2D.h"
 #include "VuruzEngine/Physics2DModule/Physics2DModuleImage.h"
 #include "VuruzEngine/Physics2DModule/RaycastHit2D.h"
 
-// Stand-ins of the managed 2D physics module's component classes that the calls take and return.
+// The managed module has no circle collider class; a stand-in under its name lets circles get their
+// own wrapper class.
 #define VUZ_TEST_PHYSICS2D_IMAGE VUZ_PHYSICS2D_MODULE_IMAGE
-
-struct VuruzEngine_Rigidbody2D
-{
-    VuruzEngine_Component base;
-};
-VO2ROD_DECLARE_CLASS(VuruzEngine_Rigidbody2D);
-VO2ROD_CLASS_BEGIN(VuruzEngine_Rigidbody2D, VUZ_TEST_PHYSICS2D_IMAGE, "VuruzEngine", "Rigidbody2D",
-                   VO2ROD_DEF(VuruzEngine_Component), kTypeAttrPublic)
-VO2ROD_CLASS_END()
-
-struct VuruzEngine_Collider2D
-{
-    VuruzEngine_Behaviour base;
-};
-VO2ROD_DECLARE_CLASS(VuruzEngine_Collider2D);
-VO2ROD_CLASS_BEGIN(VuruzEngine_Collider2D, VUZ_TEST_PHYSICS2D_IMAGE, "VuruzEngine", "Collider2D",
-                   VO2ROD_DEF(VuruzEngine_Behaviour), kTypeAttrPublic)
-VO2ROD_CLASS_END()
 
 struct VuruzEngine_CircleCollider2D
 {
@@ -60,15 +44,6 @@ struct VuruzEngine_CircleCollider2D
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_CircleCollider2D);
 VO2ROD_CLASS_BEGIN(VuruzEngine_CircleCollider2D, VUZ_TEST_PHYSICS2D_IMAGE, "VuruzEngine", "CircleCollider2D",
-                   VO2ROD_DEF(VuruzEngine_Collider2D), kTypeAttrPublic)
-VO2ROD_CLASS_END()
-
-struct VuruzEngine_PolygonCollider2D
-{
-    VuruzEngine_Collider2D base;
-};
-VO2ROD_DECLARE_CLASS(VuruzEngine_PolygonCollider2D);
-VO2ROD_CLASS_BEGIN(VuruzEngine_PolygonCollider2D, VUZ_TEST_PHYSICS2D_IMAGE, "VuruzEngine", "PolygonCollider2D",
                    VO2ROD_DEF(VuruzEngine_Collider2D), kTypeAttrPublic)
 VO2ROD_CLASS_END()
 
