@@ -35,7 +35,8 @@ bool DropOutput(LogType, const char*, va_list)
 // The runtime with the managed 2D module, and a row of boxes along +x; once per program.
 bool EnsureScene()
 {
-    static const bool ready = [] {
+    static const bool ready = []
+    {
         SetPrintHook(&DropOutput);
         InstallInternalCallTable();
         bool made = EnsureScriptingTestRuntime() &&
@@ -44,8 +45,9 @@ bool EnsureScene()
         if (made)
         {
             p2ResetGlobals();
-            Physics2DSettings* settings = static_cast<Physics2DSettings*>(Produce(
-                &TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager, kCreateObjectDefault));
+            Physics2DSettings* settings = static_cast<Physics2DSettings*>(Produce(&TypeRecords::Physics2DSettings,
+                                                                                  &TypeRecords::Physics2DSettings, 0,
+                                                                                  kMemManager, kCreateObjectDefault));
             settings->ResetFields();
             SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, settings);
             Physics2DModuleLoad();

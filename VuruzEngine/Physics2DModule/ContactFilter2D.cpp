@@ -76,7 +76,8 @@ VO2ROD_VALUETYPE_BEGIN(VuruzEngine_ContactFilter2D, VUZ_PHYSICS2D_MODULE_IMAGE, 
     VO2ROD_METHOD("CheckConsistency", ContactFilter2D_CheckConsistency, "System.Void", "", kMethodAttrPublic);
     VO2ROD_METHOD("SetLayerMask", ContactFilter2D_SetLayerMask, "System.Void", "VuruzEngine.LayerMask",
                   kMethodAttrPublic);
-    VO2ROD_METHOD("SetDepth", ContactFilter2D_SetDepth, "System.Void", "System.Single,System.Single", kMethodAttrPublic);
+    VO2ROD_METHOD("SetDepth", ContactFilter2D_SetDepth, "System.Void", "System.Single,System.Single",
+                  kMethodAttrPublic);
     VO2ROD_METHOD("CreateLegacyFilter", ContactFilter2D_CreateLegacyFilter, "VuruzEngine.ContactFilter2D",
                   "System.Int32,System.Single,System.Single", kMethodAttrPrivate | kMethodAttrStatic);
 VO2ROD_CLASS_END()

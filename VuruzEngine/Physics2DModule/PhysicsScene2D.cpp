@@ -116,6 +116,7 @@ VO2ROD_VALUETYPE_BEGIN(VuruzEngine_PhysicsScene2D, VUZ_PHYSICS2D_MODULE_IMAGE, "
     VO2ROD_FIELD(m_Handle, "System.Int32", kFieldAttrPrivate);
     // Boxed scenes (hash containers, composite formatting) reach these through the method table.
     VO2ROD_METHOD("Equals", BoxedEquals, "System.Boolean", "System.Object", kMethodAttrPublic | kMethodAttrVirtual);
-    VO2ROD_METHOD("GetHashCode", PhysicsScene2D_GetHashCode, "System.Int32", "", kMethodAttrPublic | kMethodAttrVirtual);
+    VO2ROD_METHOD("GetHashCode", PhysicsScene2D_GetHashCode, "System.Int32", "",
+                  kMethodAttrPublic | kMethodAttrVirtual);
     VO2ROD_METHOD("ToString", PhysicsScene2D_ToString, "System.String", "", kMethodAttrPublic | kMethodAttrVirtual);
 VO2ROD_CLASS_END()

@@ -77,6 +77,7 @@ VO2ROD_VALUETYPE_BEGIN(VuruzEngine_PhysicsScene, VUZ_PHYSICS_MODULE_IMAGE, "Vuru
     VO2ROD_FIELD(m_Handle, "System.Int32", kFieldAttrPrivate);
     // Boxed scenes (hash containers, composite formatting) reach these through the method table.
     VO2ROD_METHOD("Equals", BoxedEquals, "System.Boolean", "System.Object", kMethodAttrPublic | kMethodAttrVirtual);
-    VO2ROD_METHOD("GetHashCode", PhysicsScene_GetHashCode, "System.Int32", "", kMethodAttrPublic | kMethodAttrVirtual);
+    VO2ROD_METHOD("GetHashCode", PhysicsScene_GetHashCode, "System.Int32", "",
+                  kMethodAttrPublic | kMethodAttrVirtual);
     VO2ROD_METHOD("ToString", PhysicsScene_ToString, "System.String", "", kMethodAttrPublic | kMethodAttrVirtual);
 VO2ROD_CLASS_END()

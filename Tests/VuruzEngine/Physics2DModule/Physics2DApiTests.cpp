@@ -155,7 +155,8 @@ TEST_F(Physics2DApiTest, TheShortRaycastSendsTheLegacyFilterOfTheDefaults)
         m_Recorded.queriesHitTriggers = hitTriggers;
         m_Recorded.answer.m_Collider = 42;
         m_Recorded.answer.m_Distance = 2.5f;
-        const VuruzEngine_RaycastHit2D hit = Physics2D_Raycast(VuruzEngine_Vector2{1.0f, 2.0f}, VuruzEngine_Vector2{0.0f, -3.0f});
+        const VuruzEngine_RaycastHit2D hit =
+            Physics2D_Raycast(VuruzEngine_Vector2{1.0f, 2.0f}, VuruzEngine_Vector2{0.0f, -3.0f});
         EXPECT_EQ(42, hit.m_Collider);
         EXPECT_EQ(2.5f, hit.m_Distance);
         const VuruzEngine_ContactFilter2D& f = m_Recorded.filter;
@@ -221,11 +222,8 @@ TEST_F(Physics2DApiTest, CheckConsistencyClampsAndOrdersTheNormalAngles)
         float expectedMin;
         float expectedMax;
     } cases[] = {
-        {400.0f, nan, 359.9999f, 359.9999f},
-        {-10.0f, 90.0f, 0.0f, 90.0f},
-        {nan, -1.0f, 0.0f, 0.0f},
-        {270.0f, 30.0f, 30.0f, 270.0f},
-        {360.0f, 360.0f, 359.9999f, 359.9999f},
+        {400.0f, nan, 359.9999f, 359.9999f}, {-10.0f, 90.0f, 0.0f, 90.0f},           {nan, -1.0f, 0.0f, 0.0f},
+        {270.0f, 30.0f, 30.0f, 270.0f},      {360.0f, 360.0f, 359.9999f, 359.9999f},
     };
     for (const auto& c : cases)
     {
@@ -248,7 +246,8 @@ TEST_F(Physics2DApiTest, AFilteredCastPassesTheCallersFilterUnchanged)
     filter.m_UseNormalAngle = true;
     filter.m_MinNormalAngle = 400.0f; // not the managed side's to tidy on this road
     filter.m_LayerMask = 3;
-    ScriptingArray* results = scripting_array_new(VO2ROD_CLASS(VuruzEngine_RaycastHit2D), sizeof(VuruzEngine_RaycastHit2D), 4);
+    ScriptingArray* results =
+        scripting_array_new(VO2ROD_CLASS(VuruzEngine_RaycastHit2D), sizeof(VuruzEngine_RaycastHit2D), 4);
     EXPECT_EQ(2, Physics2D_Raycast(VuruzEngine_Vector2{0.0f, 0.0f}, VuruzEngine_Vector2{0.0f, 1.0f}, filter, results));
     EXPECT_EQ(0, std::memcmp(&filter, &m_Recorded.filter, sizeof(filter)));
     EXPECT_EQ(kInfinity, m_Recorded.distance);

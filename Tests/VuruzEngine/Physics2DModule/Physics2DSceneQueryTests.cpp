@@ -31,8 +31,9 @@ protected:
     {
         InstallInternalCallTable();
         ASSERT_TRUE(EnsureScriptingTestRuntime());
-        ASSERT_NE(nullptr, CreateTestMonoManager(
-                               {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_PHYSICS2D_MODULE_IMAGE}, {0, 2, 2}));
+        ASSERT_NE(nullptr,
+                  CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_PHYSICS2D_MODULE_IMAGE},
+                                        {0, 2, 2}));
         p2ResetGlobals();
         Object* object = Produce(&TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager,
                                  kCreateObjectDefault);
@@ -109,11 +110,13 @@ TEST_F(Physics2DSceneQueryTest, APointInsideTheBoxAnswersItAndOneOutsideNothing)
     PhysicsScene2D* scene = GetPhysicsManager2D()->GetDefaultPhysicsScene();
     ASSERT_NE(nullptr, scene);
     dynamic_array<Collider2D*> found;
-    EXPECT_EQ(1, PhysicsQuery2D::OverlapPoint(scene, Vector2f(3.5f, -0.5f), ContactFilter::Everything(), nullptr, found));
+    EXPECT_EQ(1,
+              PhysicsQuery2D::OverlapPoint(scene, Vector2f(3.5f, -0.5f), ContactFilter::Everything(), nullptr, found));
     ASSERT_EQ(1u, found.size());
     EXPECT_EQ(&box, found[0]);
     found.clear();
-    EXPECT_EQ(0, PhysicsQuery2D::OverlapPoint(scene, Vector2f(5.5f, 0.0f), ContactFilter::Everything(), nullptr, found));
+    EXPECT_EQ(0,
+              PhysicsQuery2D::OverlapPoint(scene, Vector2f(5.5f, 0.0f), ContactFilter::Everything(), nullptr, found));
 
     // The touch road: a camera ray down the depth axis through the point.
     VuruzEngine_Ray inside{VuruzEngine_Vector3{3.5f, -0.5f, -10.0f}, VuruzEngine_Vector3{0.0f, 0.0f, 1.0f}};

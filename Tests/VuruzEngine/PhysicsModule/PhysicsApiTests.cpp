@@ -113,8 +113,8 @@ TEST_F(PhysicsApiTest, AZeroDirectionIsAnsweredWithoutAQuery)
     {
         ASSERT_NE(nullptr, hits);
         EXPECT_EQ(0, scripting_array_length(hits));
-        EXPECT_EQ(VO2ROD_CLASS(VuruzEngine_RaycastHit),
-                  scripting_class_get_element_class(scripting_object_get_class(reinterpret_cast<ScriptingObjectPtr>(hits))));
+        EXPECT_EQ(VO2ROD_CLASS(VuruzEngine_RaycastHit), scripting_class_get_element_class(scripting_object_get_class(
+                                                            reinterpret_cast<ScriptingObjectPtr>(hits))));
     }
     EXPECT_TRUE(m_Recorded.calls.empty());
 }

@@ -16,15 +16,19 @@ struct Row
     const void* native;
 };
 
-#define PHYSICS_ROW(id, text) {Binding::id##_Signature, text, reinterpret_cast<const void*>(&InternalCalls::id)}
+#define PHYSICS_ROW(id, text)                                                                                          \
+    {                                                                                                                  \
+        Binding::id##_Signature, text, reinterpret_cast<const void*>(&InternalCalls::id)                               \
+    }
 
 const Row kRows[] = {
     PHYSICS_ROW(Physics2D_get_defaultPhysicsScene_Injected,
                 "VuruzEngine.Physics2D::get_defaultPhysicsScene_Injected(VuruzEngine.PhysicsScene2D&)"),
     PHYSICS_ROW(Physics2D_get_queriesHitTriggers, "VuruzEngine.Physics2D::get_queriesHitTriggers()"),
-    PHYSICS_ROW(PhysicsScene2D_Raycast_Internal_Injected,
-                "VuruzEngine.PhysicsScene2D::Raycast_Internal_Injected(VuruzEngine.PhysicsScene2D&,VuruzEngine.Vector2&,"
-                "VuruzEngine.Vector2&,System.Single,VuruzEngine.ContactFilter2D&,VuruzEngine.RaycastHit2D&)"),
+    PHYSICS_ROW(
+        PhysicsScene2D_Raycast_Internal_Injected,
+        "VuruzEngine.PhysicsScene2D::Raycast_Internal_Injected(VuruzEngine.PhysicsScene2D&,VuruzEngine.Vector2&,"
+        "VuruzEngine.Vector2&,System.Single,VuruzEngine.ContactFilter2D&,VuruzEngine.RaycastHit2D&)"),
     PHYSICS_ROW(PhysicsScene2D_RaycastNonAlloc_Internal_Injected,
                 "VuruzEngine.PhysicsScene2D::RaycastNonAlloc_Internal_Injected(VuruzEngine.PhysicsScene2D&,"
                 "VuruzEngine.Vector2&,VuruzEngine.Vector2&,System.Single,VuruzEngine.ContactFilter2D&,"
@@ -38,13 +42,17 @@ const Row kRows[] = {
     PHYSICS_ROW(Physics2D_GetRayIntersectionAll_Internal_Injected,
                 "VuruzEngine.Physics2D::GetRayIntersectionAll_Internal_Injected(VuruzEngine.PhysicsScene2D&,"
                 "VuruzEngine.Vector3&,VuruzEngine.Vector3&,System.Single,System.Int32)"),
-    PHYSICS_ROW(Rigidbody2D_get_position_Injected, "VuruzEngine.Rigidbody2D::get_position_Injected(VuruzEngine.Vector2&)"),
-    PHYSICS_ROW(Rigidbody2D_set_position_Injected, "VuruzEngine.Rigidbody2D::set_position_Injected(VuruzEngine.Vector2&)"),
+    PHYSICS_ROW(Rigidbody2D_get_position_Injected,
+                "VuruzEngine.Rigidbody2D::get_position_Injected(VuruzEngine.Vector2&)"),
+    PHYSICS_ROW(Rigidbody2D_set_position_Injected,
+                "VuruzEngine.Rigidbody2D::set_position_Injected(VuruzEngine.Vector2&)"),
     PHYSICS_ROW(Rigidbody2D_get_rotation, "VuruzEngine.Rigidbody2D::get_rotation()"),
     PHYSICS_ROW(Rigidbody2D_set_rotation, "VuruzEngine.Rigidbody2D::set_rotation(System.Single)"),
-    PHYSICS_ROW(Rigidbody2D_MovePosition_Injected, "VuruzEngine.Rigidbody2D::MovePosition_Injected(VuruzEngine.Vector2&)"),
+    PHYSICS_ROW(Rigidbody2D_MovePosition_Injected,
+                "VuruzEngine.Rigidbody2D::MovePosition_Injected(VuruzEngine.Vector2&)"),
     PHYSICS_ROW(Rigidbody2D_MoveRotation, "VuruzEngine.Rigidbody2D::MoveRotation(System.Single)"),
-    PHYSICS_ROW(Rigidbody2D_set_velocity_Injected, "VuruzEngine.Rigidbody2D::set_velocity_Injected(VuruzEngine.Vector2&)"),
+    PHYSICS_ROW(Rigidbody2D_set_velocity_Injected,
+                "VuruzEngine.Rigidbody2D::set_velocity_Injected(VuruzEngine.Vector2&)"),
     PHYSICS_ROW(Rigidbody2D_set_gravityScale, "VuruzEngine.Rigidbody2D::set_gravityScale(System.Single)"),
     PHYSICS_ROW(Rigidbody2D_set_bodyType, "VuruzEngine.Rigidbody2D::set_bodyType(VuruzEngine.RigidbodyType2D)"),
     PHYSICS_ROW(Rigidbody2D_set_freezeRotation, "VuruzEngine.Rigidbody2D::set_freezeRotation(System.Boolean)"),
@@ -73,10 +81,13 @@ const Row kRows[] = {
                 "System.Single,VuruzEngine.RaycastHit&,System.Int32,VuruzEngine.QueryTriggerInteraction)"),
     PHYSICS_ROW(Rigidbody_get_position_Injected, "VuruzEngine.Rigidbody::get_position_Injected(VuruzEngine.Vector3&)"),
     PHYSICS_ROW(Rigidbody_set_position_Injected, "VuruzEngine.Rigidbody::set_position_Injected(VuruzEngine.Vector3&)"),
-    PHYSICS_ROW(Rigidbody_get_rotation_Injected, "VuruzEngine.Rigidbody::get_rotation_Injected(VuruzEngine.Quaternion&)"),
-    PHYSICS_ROW(Rigidbody_set_rotation_Injected, "VuruzEngine.Rigidbody::set_rotation_Injected(VuruzEngine.Quaternion&)"),
+    PHYSICS_ROW(Rigidbody_get_rotation_Injected,
+                "VuruzEngine.Rigidbody::get_rotation_Injected(VuruzEngine.Quaternion&)"),
+    PHYSICS_ROW(Rigidbody_set_rotation_Injected,
+                "VuruzEngine.Rigidbody::set_rotation_Injected(VuruzEngine.Quaternion&)"),
     PHYSICS_ROW(Rigidbody_MovePosition_Injected, "VuruzEngine.Rigidbody::MovePosition_Injected(VuruzEngine.Vector3&)"),
-    PHYSICS_ROW(Rigidbody_MoveRotation_Injected, "VuruzEngine.Rigidbody::MoveRotation_Injected(VuruzEngine.Quaternion&)"),
+    PHYSICS_ROW(Rigidbody_MoveRotation_Injected,
+                "VuruzEngine.Rigidbody::MoveRotation_Injected(VuruzEngine.Quaternion&)"),
 };
 #undef PHYSICS_ROW
 
