@@ -1,76 +1,42 @@
 #include <gtest/gtest.h>
-#include <vector>
+#include <cstddef>
 #include "Modules/Physics2D/ContactFilter.h"
-#include "Modules/Physics2D/Physics2DSettings.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/Physics2D/PhysicsQuery2D.h"
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
-#include "Modules/Physics2D/Public/PhysicsScripting2D.h"
-#include "Modules/Physics2D/Solver/p2Settings.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
-#include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Export/InternalCallTable.h"
-#include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
-#include "Runtime/Transform/Transform.h"
-#include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
-#include "VuruzEngine/Physics2DModule/Collider2D.h"
+#include "Tests/Modules/Physics2D/Bindings/ManagedPhysics2DTest.h"
+#include "VuruzEngine/Physics2DModule/ContactFilter2D.h"
 #include "VuruzEngine/Physics2DModule/Physics2D.h"
-#include "VuruzEngine/Physics2DModule/Physics2DModuleImage.h"
 #include "VuruzEngine/Physics2DModule/RaycastHit2D.h"
 
 // The managed queries through the real bindings into the engine's 2D physics, on a scene made in code.
 namespace
 {
-class Physics2DSceneQueryTest : public ::testing::Test
+class Physics2DSceneQueryTest : public ManagedPhysics2DTest
 {
 protected:
-    void SetUp() override
-    {
-        InstallInternalCallTable();
-        ASSERT_TRUE(EnsureScriptingTestRuntime());
-        ASSERT_NE(nullptr,
-                  CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_PHYSICS2D_MODULE_IMAGE},
-                                        {0, 2, 2}));
-        p2ResetGlobals();
-        Object* object = Produce(&TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager,
-                                 kCreateObjectDefault);
-        ASSERT_NE(nullptr, object);
-        m_Settings = static_cast<Physics2DSettings*>(object);
-        m_Settings->ResetFields();
-        SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, m_Settings);
-        Physics2DModuleLoad();
-        Physics2DSettings::InitializeClass();
-    }
-    void TearDown() override
-    {
-        for (int32_t id : m_GameObjects)
-            if (Object* gameObject = InstanceIDToObject(id))
-                DestroyObjectInternal(gameObject);
-        Physics2DModuleUnload();
-        SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, nullptr);
-        DeleteObject(m_Settings);
-        p2ResetGlobals();
-        DestroyTestMonoManager();
-    }
-
     // A 2 by 2 box centred at (3, 0), at depth z.
     BoxCollider2D& NewBox(float z)
     {
-        GameObject& gameObject = CreateGameObject("Box", "Transform", nullptr);
-        gameObject.QueryComponent<Transform>()->SetPosition(Vector3f(3.0f, 0.0f, z));
-        m_GameObjects.push_back(gameObject.GetInstanceID());
+        GameObject& gameObject = NewGameObject("Box", Vector3f(3.0f, 0.0f, z));
         AddComponent(gameObject, &TypeRecords::BoxCollider2D, nullptr, nullptr);
         BoxCollider2D& box = *gameObject.QueryComponent<BoxCollider2D>();
         box.SetSize(Vector2f(2.0f, 2.0f));
         return box;
     }
-
-    Physics2DSettings* m_Settings = nullptr;
-    std::vector<int32_t> m_GameObjects;
 };
+
+TEST_F(Physics2DSceneQueryTest, TheManagedFilterIsReadInPlaceAsTheEnginesFilter)
+{
+    EXPECT_EQ(sizeof(ContactFilter), sizeof(VuruzEngine_ContactFilter2D));
+    EXPECT_EQ(offsetof(ContactFilter, m_UseOutsideNormalAngle),
+              offsetof(VuruzEngine_ContactFilter2D, m_UseOutsideNormalAngle));
+    EXPECT_EQ(offsetof(ContactFilter, m_LayerMask), offsetof(VuruzEngine_ContactFilter2D, m_LayerMask));
+    EXPECT_EQ(offsetof(ContactFilter, m_MaxNormalAngle), offsetof(VuruzEngine_ContactFilter2D, m_MaxNormalAngle));
+    EXPECT_EQ(28u, VO2ROD_CLASS(VuruzEngine_ContactFilter2D)->nativeSize);
+}
 
 TEST_F(Physics2DSceneQueryTest, ARayThroughABoxAnswersItsColliderPointNormalAndTransform)
 {

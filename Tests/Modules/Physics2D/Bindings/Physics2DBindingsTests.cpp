@@ -25,6 +25,7 @@
 #include "Runtime/Scripting/ScriptingLookup.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Transform/Transform.h"
+#include "Tests/Modules/Physics2D/Bindings/ManagedPhysics2DTest.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
@@ -49,45 +50,12 @@ VO2ROD_CLASS_END()
 
 namespace
 {
-class Physics2DBindingsTest : public ::testing::Test
+class Physics2DBindingsTest : public ManagedPhysics2DTest
 {
 protected:
-    void SetUp() override
-    {
-        InstallInternalCallTable();
-        ASSERT_TRUE(EnsureScriptingTestRuntime());
-        ASSERT_NE(nullptr, CreateTestMonoManager(
-                               {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_TEST_PHYSICS2D_IMAGE}, {0, 2, 2}));
-        p2ResetGlobals();
-        Object* object = Produce(&TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager,
-                                 kCreateObjectDefault);
-        ASSERT_NE(nullptr, object);
-        m_Settings = static_cast<Physics2DSettings*>(object);
-        m_Settings->ResetFields();
-        m_Settings->m_Gravity = Vector2f(0.0f, 0.0f);
-        SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, m_Settings);
-        Physics2DModuleLoad();
-        Physics2DSettings::InitializeClass();
-        PolygonCollider2D::InitializeClass();
-    }
-    void TearDown() override
-    {
-        for (int32_t id : m_GameObjects)
-            if (Object* gameObject = InstanceIDToObject(id))
-                DestroyObjectInternal(gameObject);
-        Physics2DModuleUnload();
-        SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, nullptr);
-        DeleteObject(m_Settings);
-        p2ResetGlobals();
-        DestroyTestMonoManager();
-    }
-
     GameObject& NewGameObject(const char* name, const Vector2f& position)
     {
-        GameObject& gameObject = CreateGameObject(name, "Transform", nullptr);
-        gameObject.QueryComponent<Transform>()->SetPosition(Vector3f(position.x, position.y, 0.0f));
-        m_GameObjects.push_back(gameObject.GetInstanceID());
-        return gameObject;
+        return ManagedPhysics2DTest::NewGameObject(name, Vector3f(position.x, position.y, 0.0f));
     }
     CircleCollider2D& NewCircle(const char* name, const Vector2f& position, float radius)
     {
@@ -113,9 +81,6 @@ protected:
         std::memcpy(&hit, scripting_array_element_address(array, sizeof(RaycastHit2D), index), sizeof(hit));
         return hit;
     }
-
-    Physics2DSettings* m_Settings = nullptr;
-    std::vector<int32_t> m_GameObjects;
 };
 
 TEST_F(Physics2DBindingsTest, ManagedHitRecordHasTheNativeLayout)
