@@ -7,7 +7,7 @@ bool MakeQueryRay(VuruzEngine_Vector3 origin, VuruzEngine_Vector3 direction, Vur
     // The smallest positive float: anything longer divides without overflow to infinity.
     if (!(length > std::numeric_limits<float>::denorm_min()))
         return false;
-    ray.m_Origin = origin;
-    ray.m_Direction = Vector3_op_Division(direction, length);
+    // The constructor normalises once more, as a ray built by a script would be.
+    Ray_ctor(&ray, origin, Vector3_op_Division(direction, length));
     return true;
 }

@@ -4,6 +4,8 @@
 #include "VuruzEngine/CoreModule/Vector2.h"
 #include "VuruzEngine/CoreModule/Vector3.h"
 
+struct VuruzEngine_Collider;
+
 // VuruzEngine.RaycastHit: the engine's hit record as it lies in memory, so hit lists cross as one
 // block copy.
 struct VuruzEngine_RaycastHit
@@ -20,3 +22,5 @@ VO2ROD_DECLARE_CLASS(VuruzEngine_RaycastHit);
 VuruzEngine_Vector3 RaycastHit_get_point(VuruzEngine_RaycastHit* self);
 VuruzEngine_Vector3 RaycastHit_get_normal(VuruzEngine_RaycastHit* self);
 float RaycastHit_get_distance(VuruzEngine_RaycastHit* self);
+// The object of the collider id when it is a Collider, otherwise null; looked up on every call.
+VuruzEngine_Collider* RaycastHit_get_collider(VuruzEngine_RaycastHit* self);

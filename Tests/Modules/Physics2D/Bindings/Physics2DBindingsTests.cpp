@@ -25,34 +25,19 @@
 #include "Runtime/Scripting/ScriptingLookup.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Transform/Transform.h"
+#include "Tests/Modules/Physics2D/Bindings/ManagedPhysics2DTest.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
+#include "VuruzEngine/Physics2DModule/Collider2D.h"
 #include "VuruzEngine/Physics2DModule/Collision2D.h"
 #include "VuruzEngine/Physics2DModule/ContactPoint2D.h"
 #include "VuruzEngine/Physics2DModule/Physics2DModuleImage.h"
 #include "VuruzEngine/Physics2DModule/RaycastHit2D.h"
 
-// Stand-ins of the managed 2D physics module's component classes that the calls take and return.
+// The managed module has no circle collider class; a stand-in under its name lets circles get their
+// own wrapper class.
 #define VUZ_TEST_PHYSICS2D_IMAGE VUZ_PHYSICS2D_MODULE_IMAGE
-
-struct VuruzEngine_Rigidbody2D
-{
-    VuruzEngine_Component base;
-};
-VO2ROD_DECLARE_CLASS(VuruzEngine_Rigidbody2D);
-VO2ROD_CLASS_BEGIN(VuruzEngine_Rigidbody2D, VUZ_TEST_PHYSICS2D_IMAGE, "VuruzEngine", "Rigidbody2D",
-                   VO2ROD_DEF(VuruzEngine_Component), kTypeAttrPublic)
-VO2ROD_CLASS_END()
-
-struct VuruzEngine_Collider2D
-{
-    VuruzEngine_Behaviour base;
-};
-VO2ROD_DECLARE_CLASS(VuruzEngine_Collider2D);
-VO2ROD_CLASS_BEGIN(VuruzEngine_Collider2D, VUZ_TEST_PHYSICS2D_IMAGE, "VuruzEngine", "Collider2D",
-                   VO2ROD_DEF(VuruzEngine_Behaviour), kTypeAttrPublic)
-VO2ROD_CLASS_END()
 
 struct VuruzEngine_CircleCollider2D
 {
@@ -63,56 +48,14 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_CircleCollider2D, VUZ_TEST_PHYSICS2D_IMAGE, "Vuru
                    VO2ROD_DEF(VuruzEngine_Collider2D), kTypeAttrPublic)
 VO2ROD_CLASS_END()
 
-struct VuruzEngine_PolygonCollider2D
-{
-    VuruzEngine_Collider2D base;
-};
-VO2ROD_DECLARE_CLASS(VuruzEngine_PolygonCollider2D);
-VO2ROD_CLASS_BEGIN(VuruzEngine_PolygonCollider2D, VUZ_TEST_PHYSICS2D_IMAGE, "VuruzEngine", "PolygonCollider2D",
-                   VO2ROD_DEF(VuruzEngine_Collider2D), kTypeAttrPublic)
-VO2ROD_CLASS_END()
-
 namespace
 {
-class Physics2DBindingsTest : public ::testing::Test
+class Physics2DBindingsTest : public ManagedPhysics2DTest
 {
 protected:
-    void SetUp() override
-    {
-        InstallInternalCallTable();
-        ASSERT_TRUE(EnsureScriptingTestRuntime());
-        ASSERT_NE(nullptr, CreateTestMonoManager(
-                               {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_TEST_PHYSICS2D_IMAGE}, {0, 2, 2}));
-        p2ResetGlobals();
-        Object* object = Produce(&TypeRecords::Physics2DSettings, &TypeRecords::Physics2DSettings, 0, kMemManager,
-                                 kCreateObjectDefault);
-        ASSERT_NE(nullptr, object);
-        m_Settings = static_cast<Physics2DSettings*>(object);
-        m_Settings->ResetFields();
-        m_Settings->m_Gravity = Vector2f(0.0f, 0.0f);
-        SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, m_Settings);
-        Physics2DModuleLoad();
-        Physics2DSettings::InitializeClass();
-        PolygonCollider2D::InitializeClass();
-    }
-    void TearDown() override
-    {
-        for (int32_t id : m_GameObjects)
-            if (Object* gameObject = InstanceIDToObject(id))
-                DestroyObjectInternal(gameObject);
-        Physics2DModuleUnload();
-        SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, nullptr);
-        DeleteObject(m_Settings);
-        p2ResetGlobals();
-        DestroyTestMonoManager();
-    }
-
     GameObject& NewGameObject(const char* name, const Vector2f& position)
     {
-        GameObject& gameObject = CreateGameObject(name, "Transform", nullptr);
-        gameObject.QueryComponent<Transform>()->SetPosition(Vector3f(position.x, position.y, 0.0f));
-        m_GameObjects.push_back(gameObject.GetInstanceID());
-        return gameObject;
+        return ManagedPhysics2DTest::NewGameObject(name, Vector3f(position.x, position.y, 0.0f));
     }
     CircleCollider2D& NewCircle(const char* name, const Vector2f& position, float radius)
     {
@@ -138,9 +81,6 @@ protected:
         std::memcpy(&hit, scripting_array_element_address(array, sizeof(RaycastHit2D), index), sizeof(hit));
         return hit;
     }
-
-    Physics2DSettings* m_Settings = nullptr;
-    std::vector<int32_t> m_GameObjects;
 };
 
 TEST_F(Physics2DBindingsTest, ManagedHitRecordHasTheNativeLayout)
