@@ -2,9 +2,11 @@
 // update, both batch passes, writing 20 local positions each), against a plain loop that samples the
 // same number of cubic segments, blends the two value sets and writes the same 20 local positions.
 // The argument is the worker count (0: no job queue); "heap_blocks_per_frame" counts the blocks the
-// timed frames took outside the temporary and job allocators.
+// timed frames took outside the temporary and job allocators. ANIMATOR_BENCH_COUNT sets another
+// animator count, to see how the cost per animator grows.
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include "Runtime/Animation/AnimationClip.h"
@@ -27,7 +29,12 @@
 
 namespace
 {
-constexpr int kAnimators = 1000;
+int AnimatorCount()
+{
+    const char* text = std::getenv("ANIMATOR_BENCH_COUNT");
+    const int count = text != nullptr ? std::atoi(text) : 0;
+    return count > 0 ? count : 1000;
+}
 constexpr int kBones = 20;
 constexpr int kKeys = 5;
 
@@ -127,7 +134,7 @@ Scene& GetScene()
             list.push_back(PPtr<AnimationClip>(clip));
         controller.SetClipList(list);
         controller.AwakeFromLoad(kAwakeFromLoadDidLoad);
-        for (int i = 0; i < kAnimators; ++i)
+        for (int i = 0, n = AnimatorCount(); i < n; ++i)
         {
             GameObject& root = CreateGameObject("Rig", "Transform", nullptr);
             Transform* parent = root.QueryComponent<Transform>();
@@ -183,7 +190,7 @@ void BM_AnimatorCrossFade(benchmark::State& state)
     benchmark::DoNotOptimize(scene.bones[0][kBones - 1]->GetLocalPosition());
     if (workers > 0)
         DestroyJobQueue();
-    state.SetItemsProcessed(state.iterations() * kAnimators);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.animators.size()));
 }
 BENCHMARK(BM_AnimatorCrossFade)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -227,7 +234,7 @@ void BM_PlainLoopCrossFade(benchmark::State& state)
                     Vector3f(values[0][bone] * (1 - w) + values[1][bone] * w, 0, 0));
         }
     }
-    state.SetItemsProcessed(state.iterations() * kAnimators);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(scene.animators.size()));
 }
 BENCHMARK(BM_PlainLoopCrossFade)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
