@@ -8,7 +8,20 @@ std::map<int32_t, DisplaySurfaceBackend*>& Backends()
     static std::map<int32_t, DisplaySurfaceBackend*> backends;
     return backends;
 }
+
+void (*s_FrameResolvedHook)() = nullptr;
 } // namespace
+
+void SetDisplayFrameResolvedHook(void (*hook)())
+{
+    s_FrameResolvedHook = hook;
+}
+
+void NotifyDisplayFrameResolved()
+{
+    if (s_FrameResolvedHook != nullptr)
+        s_FrameResolvedHook();
+}
 
 void RegisterDisplaySurfaceBackend(int32_t api, DisplaySurfaceBackend* backend)
 {

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 #include "Classes/VuruzAppController.h"
+#include "Classes/Vuruz/DisplayConnection.h"
+#include "Classes/Vuruz/DisplayManager.h"
 #include "Platform/Device/DeviceFrameworks.h"
 #include "Platform/UIKit/DisplayLink.h"
 #include "Platform/UIKit/RunLoop.h"
@@ -17,7 +19,6 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/GfxDevice/VuruzFrameStats.h"
-#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 namespace
@@ -190,12 +191,29 @@ TEST_F(ShellRenderingTest, DisplayLinkFramesFollowTheRateAndSkipWhileInactive)
 
 TEST_F(ShellRenderingTest, AnOpenGLESFrameReachesTheMainDisplayUnlessSkippedOrInactive)
 {
-    static int s_Presents = 0;
-    s_Presents = 0;
-    const GLESContextServices installed = GetGLESContextServices();
-    GLESContextServices services;
-    services.presentMainDisplay = [] { return ++s_Presents > 0; };
-    SetGLESContextServices(services);
+    // The main display's surface steps, counting the presents; registered for OpenGL ES only.
+    struct CountingBackend : DisplaySurfaceBackend
+    {
+        int presents = 0;
+        VuruzDisplaySurfaceBase* InitRendering(DisplayConnection&) override { return new VuruzDisplaySurfaceBase(); }
+        void FreeSurface(VuruzDisplaySurfaceBase* surface) override { delete surface; }
+        bool MultisamplingSupported() const override { return false; }
+        bool HasSystemSurface(const VuruzDisplaySurfaceBase*) const override { return true; }
+        void CreateSystemSurface(VuruzDisplaySurfaceBase*) override {}
+        void DestroySystemSurface(VuruzDisplaySurfaceBase*) override {}
+        void CreateRenderingSurface(VuruzDisplaySurfaceBase*) override {}
+        void DestroyRenderingSurface(VuruzDisplaySurfaceBase*) override {}
+        void CreateSharedDepthbuffer(VuruzDisplaySurfaceBase*) override {}
+        void DestroySharedDepthbuffer(VuruzDisplaySurfaceBase*) override {}
+        void CreateVuruzRenderBuffers(VuruzDisplaySurfaceBase*) override {}
+        void DestroyVuruzRenderBuffers(VuruzDisplaySurfaceBase*) override {}
+        void PreparePresent(VuruzDisplaySurfaceBase*) override {}
+        void Present(VuruzDisplaySurfaceBase*) override { ++presents; }
+    };
+    CountingBackend backend;
+    RegisterDisplaySurfaceBackend(VuruzAppController::kAPIOpenGLES2, &backend);
+    RegisterDisplaySurfaceBackend(VuruzAppController::kAPIOpenGLES3, &backend);
+    InstallShellServices();
     struct Case
     {
         int32_t api;
@@ -212,13 +230,17 @@ TEST_F(ShellRenderingTest, AnOpenGLESFrameReachesTheMainDisplayUnlessSkippedOrIn
     for (const Case& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << c.api << " " << c.skipPresent << " " << c.inactive);
-        s_Presents = 0;
+        ResetShellState();
         ShellState& state = GetShellState();
         state.selectedAPI = c.api;
         state.skipPresent = c.skipPresent;
         state.inactive = c.inactive;
+        DisplayManager::Instance()->mainDisplay()->initRendering();
+        backend.presents = 0;
         m_Controller->callbackPresent(stats);
-        EXPECT_EQ(c.expectedPresents, s_Presents);
+        EXPECT_EQ(c.expectedPresents, backend.presents);
     }
-    SetGLESContextServices(installed);
+    ResetShellState();
+    RegisterDisplaySurfaceBackend(VuruzAppController::kAPIOpenGLES2, nullptr);
+    RegisterDisplaySurfaceBackend(VuruzAppController::kAPIOpenGLES3, nullptr);
 }
