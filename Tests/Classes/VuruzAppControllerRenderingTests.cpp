@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "Classes/RenderPluginDelegate.h"
 #include "Classes/VuruzAppController.h"
+#include "Classes/VuruzView.h"
 #include "Classes/Vuruz/DisplayConnection.h"
 #include "Classes/Vuruz/DisplayManager.h"
 #include "Platform/Device/DeviceFrameworks.h"
@@ -9,6 +11,7 @@
 #include "Platform/UIKit/RunLoop.h"
 #include "Platform/UIKit/RunLoopClock.h"
 #include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Window.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -23,6 +26,26 @@
 
 namespace
 {
+// Display surface steps that only count the presents; the tests register them for OpenGL ES.
+struct CountingBackend : DisplaySurfaceBackend
+{
+    int presents = 0;
+    VuruzDisplaySurfaceBase* InitRendering(DisplayConnection&) override { return new VuruzDisplaySurfaceBase(); }
+    void FreeSurface(VuruzDisplaySurfaceBase* surface) override { delete surface; }
+    bool MultisamplingSupported() const override { return false; }
+    bool HasSystemSurface(const VuruzDisplaySurfaceBase*) const override { return true; }
+    void CreateSystemSurface(VuruzDisplaySurfaceBase*) override {}
+    void DestroySystemSurface(VuruzDisplaySurfaceBase*) override {}
+    void CreateRenderingSurface(VuruzDisplaySurfaceBase*) override {}
+    void DestroyRenderingSurface(VuruzDisplaySurfaceBase*) override {}
+    void CreateSharedDepthbuffer(VuruzDisplaySurfaceBase*) override {}
+    void DestroySharedDepthbuffer(VuruzDisplaySurfaceBase*) override {}
+    void CreateVuruzRenderBuffers(VuruzDisplaySurfaceBase*) override {}
+    void DestroyVuruzRenderBuffers(VuruzDisplaySurfaceBase*) override {}
+    void PreparePresent(VuruzDisplaySurfaceBase*) override {}
+    void Present(VuruzDisplaySurfaceBase*) override { ++presents; }
+};
+
 class ShellRenderingTest : public ::testing::Test
 {
 protected:
@@ -191,25 +214,6 @@ TEST_F(ShellRenderingTest, DisplayLinkFramesFollowTheRateAndSkipWhileInactive)
 
 TEST_F(ShellRenderingTest, AnOpenGLESFrameReachesTheMainDisplayUnlessSkippedOrInactive)
 {
-    // The main display's surface steps, counting the presents; registered for OpenGL ES only.
-    struct CountingBackend : DisplaySurfaceBackend
-    {
-        int presents = 0;
-        VuruzDisplaySurfaceBase* InitRendering(DisplayConnection&) override { return new VuruzDisplaySurfaceBase(); }
-        void FreeSurface(VuruzDisplaySurfaceBase* surface) override { delete surface; }
-        bool MultisamplingSupported() const override { return false; }
-        bool HasSystemSurface(const VuruzDisplaySurfaceBase*) const override { return true; }
-        void CreateSystemSurface(VuruzDisplaySurfaceBase*) override {}
-        void DestroySystemSurface(VuruzDisplaySurfaceBase*) override {}
-        void CreateRenderingSurface(VuruzDisplaySurfaceBase*) override {}
-        void DestroyRenderingSurface(VuruzDisplaySurfaceBase*) override {}
-        void CreateSharedDepthbuffer(VuruzDisplaySurfaceBase*) override {}
-        void DestroySharedDepthbuffer(VuruzDisplaySurfaceBase*) override {}
-        void CreateVuruzRenderBuffers(VuruzDisplaySurfaceBase*) override {}
-        void DestroyVuruzRenderBuffers(VuruzDisplaySurfaceBase*) override {}
-        void PreparePresent(VuruzDisplaySurfaceBase*) override {}
-        void Present(VuruzDisplaySurfaceBase*) override { ++presents; }
-    };
     CountingBackend backend;
     RegisterDisplaySurfaceBackend(VuruzAppController::kAPIOpenGLES2, &backend);
     RegisterDisplaySurfaceBackend(VuruzAppController::kAPIOpenGLES3, &backend);
@@ -242,5 +246,50 @@ TEST_F(ShellRenderingTest, AnOpenGLESFrameReachesTheMainDisplayUnlessSkippedOrIn
     }
     ResetShellState();
     RegisterDisplaySurfaceBackend(VuruzAppController::kAPIOpenGLES2, nullptr);
+    RegisterDisplaySurfaceBackend(VuruzAppController::kAPIOpenGLES3, nullptr);
+}
+
+// The controller's main display answers the game view's surface checks, and the render delegate hears
+// of the rebuild around it and of every resolved frame.
+TEST_F(ShellRenderingTest, TheGameViewRebuildsTheMainDisplayOnceAndTheDelegateHearsOfItAndOfResolvedFrames)
+{
+    struct Delegate : RenderPluginDelegate
+    {
+        std::vector<std::string> calls;
+        uint32_t GetAnsweredHooks() const override
+        {
+            return kHookBeforeMainDisplaySurfaceRecreate | kHookAfterMainDisplaySurfaceRecreate | kHookFrameResolved;
+        }
+        void onBeforeMainDisplaySurfaceRecreate(const RenderingSurfaceParams*) override { calls.push_back("before"); }
+        void onAfterMainDisplaySurfaceRecreate() override { calls.push_back("after"); }
+        void onFrameResolved() override { calls.push_back("resolved"); }
+    };
+    CountingBackend backend;
+    RegisterDisplaySurfaceBackend(VuruzAppController::kAPIOpenGLES3, &backend);
+    InstallShellServices();
+    ShellState& state = GetShellState();
+    state.selectedAPI = VuruzAppController::kAPIOpenGLES3;
+    state.renderingInitialised = true;
+    Delegate* delegate = new Delegate();
+    m_Controller->setRenderDelegate(delegate);
+    Window* window = new Window(CGRectMake(0, 0, 20, 10));
+    VuruzView* view = new VuruzView(CGRectMake(0, 0, 20, 10), 2.0);
+    AttachShellMainDisplay(window, view);
+
+    view->RecreateRenderingSurface();
+    const VuruzDisplaySurfaceBase* surface = DisplayManager::Instance()->mainDisplay()->surface();
+    ASSERT_NE(nullptr, surface);
+    EXPECT_EQ(1, surface->allowScreenshot);
+    EXPECT_EQ((std::vector<std::string>{"before", "after"}), delegate->calls);
+    // Nothing changed since: the surface is up to date.
+    view->RecreateRenderingSurfaceIfNeeded();
+    NotifyDisplayFrameResolved();
+    EXPECT_EQ((std::vector<std::string>{"before", "after", "resolved"}), delegate->calls);
+
+    ResetShellState();
+    m_Controller->setRenderDelegate(nullptr);
+    delegate->Release();
+    view->Release();
+    window->Release();
     RegisterDisplaySurfaceBackend(VuruzAppController::kAPIOpenGLES3, nullptr);
 }
