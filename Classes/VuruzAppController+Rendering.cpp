@@ -1,5 +1,6 @@
 #include <algorithm>
 #include "Classes/MetalMainDisplay.h"
+#include "Classes/Vuruz/MetalSurfaceBackend.h"
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/VuruzAppController.h"
@@ -167,10 +168,7 @@ void VuruzAppController::callbackPresent(const VuruzFrameStats&)
     const ShellState& state = GetShellState();
     if (state.skipPresent || state.inactive)
         return;
-    if (MetalMainDisplay* metal = ShellMetalMainDisplay())
-        metal->Present();
-    else
-        DisplayManager::Instance()->present();
+    DisplayManager::Instance()->present();
 }
 
 void VuruzAppController::callbackFramerateChange(int32_t targetFrameRate)
