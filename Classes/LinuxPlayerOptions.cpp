@@ -213,28 +213,17 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
             options.touches.push_back(touch);
             ++i;
         }
-        else if (std::strcmp(argument, "--screenshot") == 0)
+        else if (std::strcmp(argument, "--screenshot") == 0 || std::strcmp(argument, "--presented") == 0)
         {
             LinuxPlayerOptions::Screenshot shot;
             if (i + 2 >= argc || !ParseFrameCount(argv[i + 1], shot.frame) || argv[i + 2][0] == '\0')
             {
-                options.error = "--screenshot needs a frame from 1 to " + std::to_string(kMaxFrames) + " and a file";
+                options.error = std::string(argument) + " needs a frame from 1 to " + std::to_string(kMaxFrames) +
+                                " and a file";
                 return false;
             }
             shot.file = argv[i + 2];
-            options.screenshots.push_back(shot);
-            i += 2;
-        }
-        else if (std::strcmp(argument, "--presented") == 0)
-        {
-            LinuxPlayerOptions::Screenshot shot;
-            if (i + 2 >= argc || !ParseFrameCount(argv[i + 1], shot.frame) || argv[i + 2][0] == '\0')
-            {
-                options.error = "--presented needs a frame from 1 to " + std::to_string(kMaxFrames) + " and a file";
-                return false;
-            }
-            shot.file = argv[i + 2];
-            options.presentedFrames.push_back(shot);
+            (argument[2] == 's' ? options.screenshots : options.presentedFrames).push_back(shot);
             i += 2;
         }
         else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-help") == 0 ||
