@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include "Classes/SharedShellFlag.h"
 #include "Platform/UIKit/ApplicationDelegate.h"
 
 class DisplayLink;
@@ -145,8 +146,9 @@ struct ShellState
 {
     bool engineReady = false;
     bool renderingInitialised = false;
-    bool skipPresent = false;
-    bool inactive = false;
+    // Read by the present callback on the presenting thread.
+    SharedShellFlag skipPresent = false;
+    SharedShellFlag inactive = false;
     bool pausedBeforeResign = false;
     bool startScheduled = false;
     int32_t selectedAPI = VuruzAppController::kAPINone;
