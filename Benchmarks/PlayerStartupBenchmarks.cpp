@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 #include "Platform/EAGL/EAGLContext.h"
-#include "Platform/UIKit/Screen.h"
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 
 extern char** environ;
@@ -122,10 +121,7 @@ double CreateDisplayAndContextInChild()
         close(pipeEnds[0]);
         const Clock::time_point start = Clock::now();
         const bool probed = EAGLContext::Create(EAGLContext::kEAGLRenderingAPIOpenGLES3, nullptr) != nullptr;
-        const Screen& screen = Screen::GetMain();
-        GLESContext_SetMainDisplaySize(int(screen.GetBounds().size.width * screen.GetScale()),
-                                       int(screen.GetBounds().size.height * screen.GetScale()));
-        const bool made = probed && GLESContext_InitMain() && GLESContext_GetMainDisplaySurface() != nullptr;
+        const bool made = probed && GLESContext_InitMain();
         const double elapsed = made ? MillisecondsSince(start) : -1.0;
         const ssize_t written = write(pipeEnds[1], &elapsed, sizeof(elapsed));
         _exit(written == sizeof(elapsed) ? 0 : 1);

@@ -11,6 +11,7 @@
 #include "Classes/VuruzAppController.h"
 #include "Modules/Audio/Public/AudioManager.h"
 #include "Modules/ScreenCapture/ScreenCapture.h"
+#include "Platform/FrameSink/MemoryFrameSink.h"
 #include "Platform/AudioKit/AudioKitEnvironment.h"
 #include "Platform/Device/DeviceFrameworks.h"
 #include "Platform/Foundation/FoundationStandIns.h"
@@ -20,10 +21,14 @@
 #include "Platform/UIKit/RunLoopClock.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/GfxDevice/GfxDeviceSetup.h"
+#include "Runtime/Graphics/Image/ImageEncoding.h"
+#include "Runtime/Graphics/Image/ImageReference.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 #include "Runtime/SceneManager/RuntimeScene.h"
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
 #include "Runtime/Transform/Transform.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/VirtualFileSystem/ShellPaths.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
@@ -32,6 +37,32 @@ const int64_t kMaxFrames = 10000000;
 int64_t s_FrameBound = 0;
 int64_t s_FramesRun = 0;
 std::vector<LinuxPlayerOptions::Screenshot> s_Screenshots;
+std::vector<LinuxPlayerOptions::Screenshot> s_PresentedFrames;
+// Every frame the main display presents lands here; the last one is kept.
+MemoryFrameSink s_MainDisplaySink;
+
+// After the frame's step, which presented it. The sink keeps the top row first; engine images, which
+// the encoder writes, keep the bottom row first.
+void WritePresentedFrames(int64_t frame)
+{
+    for (const LinuxPlayerOptions::Screenshot& request : s_PresentedFrames)
+    {
+        if (request.frame != frame)
+            continue;
+        const int width = s_MainDisplaySink.GetWidth();
+        const int height = s_MainDisplaySink.GetHeight();
+        const std::vector<uint8_t> pixels = s_MainDisplaySink.GetPixels();
+        const size_t rowBytes = size_t(width) * 4;
+        std::vector<uint8_t> flipped(pixels.size());
+        for (int y = 0; y < height; ++y)
+            std::memcpy(flipped.data() + size_t(height - 1 - y) * rowBytes, pixels.data() + size_t(y) * rowBytes,
+                        rowBytes);
+        const core::string path = AppendPathName(ShellDocumentsPath(), request.file.c_str());
+        const ImageReference image(width, height, int(rowBytes), kTexFormatRGBA32, flipped.data());
+        if (width == 0 || !EncodeImageToPNGFile(image, path.c_str()))
+            SystemLog("Failed to store presented frame (%s)", path.c_str());
+    }
+}
 
 // Before the frame's step, so that the capture reads the frame that step draws.
 void RequestScreenshots(int64_t frame)
@@ -182,16 +213,17 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
             options.touches.push_back(touch);
             ++i;
         }
-        else if (std::strcmp(argument, "--screenshot") == 0)
+        else if (std::strcmp(argument, "--screenshot") == 0 || std::strcmp(argument, "--presented") == 0)
         {
             LinuxPlayerOptions::Screenshot shot;
             if (i + 2 >= argc || !ParseFrameCount(argv[i + 1], shot.frame) || argv[i + 2][0] == '\0')
             {
-                options.error = "--screenshot needs a frame from 1 to " + std::to_string(kMaxFrames) + " and a file";
+                options.error = std::string(argument) + " needs a frame from 1 to " + std::to_string(kMaxFrames) +
+                                " and a file";
                 return false;
             }
             shot.file = argv[i + 2];
-            options.screenshots.push_back(shot);
+            (argument[2] == 's' ? options.screenshots : options.presentedFrames).push_back(shot);
             i += 2;
         }
         else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-help") == 0 ||
@@ -240,7 +272,7 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
 const char* GetLinuxPlayerUsage()
 {
     return "usage: player [bundle folder] [-frames N] [-audio-wav FILE] [--touches FILE] [--touch LINE]...\n"
-           "              [--screenshot FRAME FILE]... [engine options...]\n"
+           "              [--screenshot FRAME FILE]... [--presented FRAME FILE]... [engine options...]\n"
            "  bundle folder   the folder that holds \"Data\" (default: the program's own folder)\n"
            "  -frames N       run N frames (1 to 10000000), then end the application as the system would\n"
            "                  and print \"ran N frames; scene 'level0' with K objects\"; without it the\n"
@@ -255,6 +287,8 @@ const char* GetLinuxPlayerUsage()
            "  --screenshot FRAME FILE\n"
            "                  write frame FRAME (from 1) as the PNG file FILE in the documents folder\n"
            "                  (VURUZ_DOCUMENTS_PATH, else the data home's application Documents); repeatable\n"
+           "  --presented FRAME FILE\n"
+           "                  write frame FRAME as the screen was handed it, the same way; repeatable\n"
            "  -h, --help      this text\n"
            "Engine options are the boot configuration's keys as \"-key value\", e.g. -force-gfx-direct or\n"
            "-gfx-enable-gfx-jobs 1; they override the bundle's Data/boot.config.\n"
@@ -318,10 +352,13 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     SetScriptedTouches(options.touches);
     s_FrameBound = options.frames;
     s_Screenshots = options.screenshots;
+    s_PresentedFrames = options.presentedFrames;
+    GetShellState().mainDisplaySink = &s_MainDisplaySink;
     RequestScreenshots(1);
-    if (s_FrameBound > 0 || !options.touches.empty() || !s_Screenshots.empty())
+    if (s_FrameBound > 0 || !options.touches.empty() || !s_Screenshots.empty() || !s_PresentedFrames.empty())
         GetShellState().afterFrameStep = [] {
             ++s_FramesRun;
+            WritePresentedFrames(s_FramesRun);
             RequestScreenshots(s_FramesRun + 1);
             // The next frame's touches reach the input queue, drained before that frame's input step.
             PostScriptedTouches(s_FramesRun + 1);

@@ -26,6 +26,8 @@ struct LinuxPlayerOptions
         std::string file;
     };
     std::vector<Screenshot> screenshots;
+    // From --presented FRAME FILE: frame FRAME as the main display presented it, written the same way.
+    std::vector<Screenshot> presentedFrames;
     std::string error;
 };
 

@@ -1,11 +1,10 @@
 #include "Classes/MetalMainDisplay.h"
 
-#include "Classes/RenderPluginDelegate.h"
-#include "Classes/VuruzAppController.h"
+#include "Classes/Vuruz/DisplayConnection.h"
+#include "Classes/Vuruz/DisplayManager.h"
 #include "Classes/Vuruz/MetalSurfaceBackend.h"
 #include "Classes/Vuruz/VuruzDisplaySurfaceMTL.h"
 #include "Platform/Metal/MetalResources.h"
-#include "Platform/UIKit/Screen.h"
 #include "PlatformDependent/iPhonePlayer/DeviceInformation.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
@@ -13,14 +12,6 @@
 namespace
 {
 std::unique_ptr<MetalMainDisplay> s_MainDisplay;
-
-void NotifyFrameResolved()
-{
-    VuruzAppController* controller = GetAppController();
-    RenderPluginDelegate* delegate = controller != nullptr ? controller->renderDelegate() : nullptr;
-    if (delegate != nullptr && (delegate->GetAnsweredHooks() & RenderPluginDelegate::kHookFrameResolved) != 0)
-        delegate->onFrameResolved();
-}
 } // namespace
 
 MetalMainDisplay::MetalMainDisplay(std::shared_ptr<MTLDevice> device)
@@ -29,41 +20,37 @@ MetalMainDisplay::MetalMainDisplay(std::shared_ptr<MTLDevice> device)
     // No engine surfaces over the display's textures yet: the device renders into them as its back buffer.
     DisplaySurfaceMTLServices services;
     services.currentCommandBuffer = &VuruzCurrentMTLCommandBuffer;
-    services.frameResolved = &NotifyFrameResolved;
+    services.frameResolved = &NotifyDisplayFrameResolved;
     SetDisplaySurfaceMTLServices(services);
+    RegisterDisplaySurfaceBackend(apiMetal, m_Backend.get());
 }
 
+// The surface is the main display's; it goes with the displays, before this.
 MetalMainDisplay::~MetalMainDisplay()
 {
-    if (m_Surface != nullptr)
-    {
-        m_Backend->DestroyVuruzRenderBuffers(m_Surface);
-        m_Backend->FreeSurface(m_Surface);
-    }
+    if (GetDisplaySurfaceBackend(apiMetal) == m_Backend.get())
+        RegisterDisplaySurfaceBackend(apiMetal, nullptr);
     SetDisplaySurfaceMTLServices(DisplaySurfaceMTLServices());
 }
 
+// The device asks for the main display's surface when it is made: the display builds it from the
+// player's settings and starts its first frame.
 void MetalMainDisplay::ShellMainDisplayInitRendering()
 {
     if (m_Surface != nullptr)
         return;
-    m_Surface = static_cast<VuruzDisplaySurfaceMTL*>(m_Backend->NewSurface());
-    const Screen& screen = Screen::GetMain();
-    m_Surface->systemWidth = m_Surface->targetWidth = uint32_t(screen.GetBounds().size.width * screen.GetScale());
-    m_Surface->systemHeight = m_Surface->targetHeight = uint32_t(screen.GetBounds().size.height * screen.GetScale());
-    // One sample: the device's back buffer has no resolve texture to take a multisampled target's.
-    m_Surface->sampleCount = 1;
-    m_Backend->CreateSystemSurface(m_Surface);
-    m_Backend->CreateRenderingSurface(m_Surface);
-    m_Backend->CreateSharedDepthbuffer(m_Surface);
-    m_Backend->CreateVuruzRenderBuffers(m_Surface);
-    m_Backend->StartFrameRendering(m_Surface);
+    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
+    if (main == nullptr || main->view() == nullptr)
+        return;
+    ShellEnsureDisplaySurface(main);
+    if (main->surface() != nullptr && main->surface()->api == apiMetal)
+        m_Surface = static_cast<VuruzDisplaySurfaceMTL*>(main->surface());
 }
 
 std::shared_ptr<MTLCommandQueue> MetalMainDisplay::ShellMainDisplayCommandQueue()
 {
     ShellMainDisplayInitRendering();
-    return m_Surface->commandQueue;
+    return m_Surface != nullptr ? m_Surface->commandQueue : nullptr;
 }
 
 std::shared_ptr<MTLTexture> MetalMainDisplay::NextDrawableTexture()
@@ -91,14 +78,6 @@ void MetalMainDisplay::NotifyPresent(const VuruzFrameStats* stats)
 {
     if (stats != nullptr)
         ShellNotifyPresent(*stats);
-}
-
-void MetalMainDisplay::Present()
-{
-    if (m_Surface == nullptr)
-        return;
-    m_Backend->PreparePresent(m_Surface);
-    m_Backend->Present(m_Surface);
 }
 
 void MetalMainDisplay::ShellEndFrameRendering()

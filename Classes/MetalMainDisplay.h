@@ -6,9 +6,9 @@ class MetalSurfaceBackend;
 class MTLDevice;
 struct VuruzDisplaySurfaceMTL;
 
-// What the Metal device asks of the shell, answered by the main display's Metal surface: built at
-// the screen's pixel size when the device is made, its drawable taken when the device starts a
-// frame, presented through the application controller's present callback. The engine renders into
+// What the Metal device asks of the shell, answered by the main display's Metal surface: built by the
+// display manager when the device is made, its drawable taken when the device starts a frame,
+// presented with the other displays through the application controller's present callback. The engine renders into
 // the surface's textures directly (the drawable, or the rendering-size target when there is one).
 class MetalMainDisplay : public MetalShell
 {
@@ -30,9 +30,8 @@ public:
     int32_t GetOSVersionNumbers() override;
     int32_t GetGraphicsMemoryMB() override;
 
-    // The application controller's present of the main display; nothing before the surface exists.
-    void Present();
     VuruzDisplaySurfaceMTL* surface() const { return m_Surface; }
+    MetalSurfaceBackend& backend() { return *m_Backend; }
 
 private:
     std::shared_ptr<MTLDevice> m_Device;

@@ -1,9 +1,13 @@
 #include <algorithm>
 #include "Classes/MetalMainDisplay.h"
+#include "Classes/Vuruz/MetalSurfaceBackend.h"
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/VuruzAppController.h"
 #include "Classes/VuruzView.h"
+#include "Classes/Vuruz/DisplayConnection.h"
+#include "Classes/Vuruz/DisplayManager.h"
+#include "Classes/Vuruz/GlesHelper.h"
 #include "Platform/Device/DeviceFrameworks.h"
 #include "Platform/Device/OnScreenKeyboard.h"
 #include "Platform/EAGL/EAGLContext.h"
@@ -15,7 +19,6 @@
 #include "Platform/UIKit/Screen.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
-#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
 
 namespace
 {
@@ -30,7 +33,10 @@ bool TryOpenGLES(int32_t api)
     if (!GetDeviceFrameworks().openGLES)
         return false;
     state.eaglContext = EAGLContext::Create(static_cast<EAGLContext::RenderingAPI>(api));
-    return state.eaglContext != nullptr;
+    if (state.eaglContext == nullptr)
+        return false;
+    RegisterDisplaySurfaceBackendGLES();
+    return true;
 }
 
 // "/System/Library/Frameworks/Metal.framework" loaded by path, then MTLCreateSystemDefaultDevice.
@@ -143,10 +149,18 @@ void VuruzAppController::callbackGfxInited()
 {
     ShellState& state = GetShellState();
     state.renderingInitialised = true;
+    if (state.selectedAPI == kAPIOpenGLES2 || state.selectedAPI == kAPIOpenGLES3)
+        InitRenderingGLES(state.selectedAPI);
     shouldAttachRenderDelegate();
-    // The main display's surface comes with the display surfaces; until then the delegate gets none.
+    // The device is up: the main display's surface gets its engine buffers, which become the back buffer.
+    if (VuruzView* view = dynamic_cast<VuruzView*>(m_VuruzView))
+        view->RecreateRenderingSurface();
+    DisplayConnection* main = DisplayManager::Instance()->mainDisplay();
+    VuruzDisplaySurfaceBase* surface = main != nullptr ? main->surface() : nullptr;
+    if (surface != nullptr)
+        surface->allowScreenshot = 1;
     if (m_RenderDelegate != nullptr)
-        m_RenderDelegate->mainDisplayInited(nullptr);
+        m_RenderDelegate->mainDisplayInited(surface);
 }
 
 void VuruzAppController::callbackPresent(const VuruzFrameStats&)
@@ -154,11 +168,7 @@ void VuruzAppController::callbackPresent(const VuruzFrameStats&)
     const ShellState& state = GetShellState();
     if (state.skipPresent || state.inactive)
         return;
-    // Only the main display exists here.
-    if (state.selectedAPI == kAPIOpenGLES2 || state.selectedAPI == kAPIOpenGLES3)
-        PresentGLESMainDisplay();
-    else if (MetalMainDisplay* metal = ShellMetalMainDisplay())
-        metal->Present();
+    DisplayManager::Instance()->present();
 }
 
 void VuruzAppController::callbackFramerateChange(int32_t targetFrameRate)

@@ -1,4 +1,5 @@
 #include "Classes/VuruzAppController.h"
+#include "Classes/Vuruz/DisplayManager.h"
 #include "Classes/MetalMainDisplay.h"
 #include "Classes/VuruzView.h"
 #include <cstdio>
@@ -109,6 +110,7 @@ ShellState& GetShellState()
 
 void ResetShellState()
 {
+    DetachShellDisplays();
     delete s_State.eaglContext;
     SetShellMetalMainDisplay(nullptr);
     s_State = ShellState();
@@ -123,6 +125,7 @@ void InstallShellServices()
     functions.notifyFramerateChange = &NotifyFramerateChangeImpl;
     functions.quit = &ShellQuitImpl;
     functions.destroyDisplayLink = &ShellDestroyDisplayLinkImpl;
+    functions.destroyDisplayRenderBuffers = &ShellDestroyDisplayRenderBuffers;
     SetShellServiceFunctions(functions);
 }
 
@@ -222,6 +225,7 @@ bool VuruzAppController::DidFinishLaunchingWithOptions(Application& application,
 
     m_Window = new Window(Screen::GetMain().GetBounds());
     m_VuruzView = createVuruzView();
+    AttachShellMainDisplay(m_Window, m_VuruzView);
     createUI();
     preStartVuruz();
     for (const std::shared_ptr<GestureRecognizer>& recognizer : m_Window->GetGestureRecognizers())

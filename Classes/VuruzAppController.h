@@ -2,11 +2,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include "Classes/SharedShellFlag.h"
 #include "Platform/UIKit/ApplicationDelegate.h"
 
 class DisplayLink;
 class RenderPluginDelegate;
 class EAGLContext;
+class FrameSink;
 class MTLDevice;
 class View;
 class ViewController;
@@ -150,8 +152,9 @@ struct ShellState
 {
     bool engineReady = false;
     bool renderingInitialised = false;
-    bool skipPresent = false;
-    bool inactive = false;
+    // Read by the present callback on the presenting thread.
+    SharedShellFlag skipPresent = false;
+    SharedShellFlag inactive = false;
     bool pausedBeforeResign = false;
     bool startScheduled = false;
     int32_t selectedAPI = VuruzAppController::kAPINone;
@@ -160,6 +163,8 @@ struct ShellState
     EAGLContext* eaglContext = nullptr;
     std::shared_ptr<MTLDevice> metalDevice;
     bool metalBundleLoaded = false;
+    // Where the main display's presented frames go (none: dropped); read when the main display is attached.
+    FrameSink* mainDisplaySink = nullptr;
     // Runs after each frame step; false stops the frames for good (the last frame of a bounded run).
     std::function<bool()> afterFrameStep;
     bool framesStopped = false;
@@ -167,6 +172,11 @@ struct ShellState
 ShellState& GetShellState();
 // Tests: the state of a fresh process.
 void ResetShellState();
+
+// The main display over the main window and the game view, with the seams the view and the display
+// surfaces call; the detach tears every display down (tests, between runs).
+void AttachShellMainDisplay(Window* window, View* gameView);
+void DetachShellDisplays();
 
 // The engine's stop requests and services for the shell: registered with the engine at launch.
 void InstallShellServices();

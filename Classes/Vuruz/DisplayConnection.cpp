@@ -172,7 +172,11 @@ void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
     if (depthRebuilt)
         api->CreateSharedDepthbuffer(m_Surface);
     if (depthRebuilt || systemRebuilt || renderingRebuilt)
+    {
         api->CreateVuruzRenderBuffers(m_Surface);
+        if (m_Screen == &Screen::GetMain())
+            api->MainDisplayBuffersRebuilt(m_Surface);
+    }
     iPhonePlayerDisplayInfoStale(m_Screen);
 }
 

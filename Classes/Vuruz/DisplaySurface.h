@@ -89,8 +89,15 @@ public:
     // After a surface is rebuilt outside the engine's frame: make the main context current again and
     // start the frame anew on the main display.
     virtual void AfterEnsureSurface(VuruzDisplaySurfaceBase*) {}
+    // The main display's engine buffers were made anew: the engine's frames go into them from now on.
+    virtual void MainDisplayBuffersRebuilt(VuruzDisplaySurfaceBase*) {}
 };
 
 // Each API registers its steps once; none leaves displays of that API without surfaces.
 void RegisterDisplaySurfaceBackend(int32_t api, DisplaySurfaceBackend* backend);
 DisplaySurfaceBackend* GetDisplaySurfaceBackend(int32_t api);
+
+// Called by a surface once its frame is resolved, before it goes to the screen; the shell installs the
+// render delegate's hook here (the delegate lives above the displays).
+void SetDisplayFrameResolvedHook(void (*hook)());
+void NotifyDisplayFrameResolved();

@@ -1,25 +1,36 @@
-#include <map>
 #include "Classes/Vuruz/DisplaySurface.h"
 
 namespace
 {
-std::map<int32_t, DisplaySurfaceBackend*>& Backends()
+// One slot per API code; plain pointers, so owners torn down at exit may still unregister.
+DisplaySurfaceBackend* s_Backends[8] = {};
+
+bool IsAPICode(int32_t api)
 {
-    static std::map<int32_t, DisplaySurfaceBackend*> backends;
-    return backends;
+    return api >= 0 && api < int32_t(sizeof(s_Backends) / sizeof(s_Backends[0]));
 }
+
+void (*s_FrameResolvedHook)() = nullptr;
 } // namespace
+
+void SetDisplayFrameResolvedHook(void (*hook)())
+{
+    s_FrameResolvedHook = hook;
+}
+
+void NotifyDisplayFrameResolved()
+{
+    if (s_FrameResolvedHook != nullptr)
+        s_FrameResolvedHook();
+}
 
 void RegisterDisplaySurfaceBackend(int32_t api, DisplaySurfaceBackend* backend)
 {
-    if (backend != nullptr)
-        Backends()[api] = backend;
-    else
-        Backends().erase(api);
+    if (IsAPICode(api))
+        s_Backends[api] = backend;
 }
 
 DisplaySurfaceBackend* GetDisplaySurfaceBackend(int32_t api)
 {
-    auto found = Backends().find(api);
-    return found != Backends().end() ? found->second : nullptr;
+    return IsAPICode(api) ? s_Backends[api] : nullptr;
 }

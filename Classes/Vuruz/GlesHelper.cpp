@@ -113,6 +113,15 @@ VuruzDisplaySurfaceGLES* AsGLES(VuruzDisplaySurfaceBase* surface)
     return static_cast<VuruzDisplaySurfaceGLES*>(surface);
 }
 
+// The framebuffer the engine renders into: the multisampled one, else the rendering-size one, else the
+// system framebuffer.
+uint32_t EngineFramebuffer(const VuruzDisplaySurfaceGLES* surface)
+{
+    return surface->msaaFramebuffer != 0     ? surface->msaaFramebuffer
+           : surface->targetFramebuffer != 0 ? surface->targetFramebuffer
+                                             : surface->systemFramebuffer;
+}
+
 class DisplaySurfaceBackendGLES : public DisplaySurfaceBackend
 {
 public:
@@ -150,6 +159,12 @@ public:
     void PreparePresent(VuruzDisplaySurfaceBase* surface) override { PreparePresentGLES(AsGLES(surface)); }
     void Present(VuruzDisplaySurfaceBase* surface) override { PresentGLES(AsGLES(surface)); }
     void AfterEnsureSurface(VuruzDisplaySurfaceBase*) override { GLESContext_MakeMainCurrent(); }
+    void MainDisplayBuffersRebuilt(VuruzDisplaySurfaceBase* surface) override
+    {
+        VuruzDisplaySurfaceGLES* gles = AsGLES(surface);
+        EAGLContextSetCurrentAutoRestore scope(gles->context);
+        iPhonePlayerSetBackbufferGLES(gles->engineColorBuffer, gles->engineDepthBuffer, EngineFramebuffer(gles));
+    }
 };
 } // namespace
 
@@ -348,10 +363,7 @@ void CreateSharedDepthbufferGLES(VuruzDisplaySurfaceGLES* surface)
         gl.renderbufferStorage(kRenderbuffer, surface->depthFormat, surface->targetWidth, surface->targetHeight);
     else
         MultisampleStorage(surface, surface->depthFormat);
-    const uint32_t framebuffer = surface->msaaFramebuffer != 0     ? surface->msaaFramebuffer
-                                 : surface->targetFramebuffer != 0 ? surface->targetFramebuffer
-                                                                   : surface->systemFramebuffer;
-    BindFramebuffer(kFramebuffer, framebuffer);
+    BindFramebuffer(kFramebuffer, EngineFramebuffer(surface));
     gl.framebufferRenderbuffer(kFramebuffer, kDepthAttachment, kRenderbuffer, surface->depthRenderbuffer);
     if (s_PackedDepthStencil)
         gl.framebufferRenderbuffer(kFramebuffer, kStencilAttachment, kRenderbuffer, surface->depthRenderbuffer);
@@ -446,6 +458,7 @@ void PreparePresentGLES(VuruzDisplaySurfaceGLES* surface)
                             surface->targetFramebuffer != 0 ? surface->targetFramebuffer : surface->systemFramebuffer);
             iPhonePlayerCaptureScreenshot();
         }
+        NotifyDisplayFrameResolved();
     }
     if (surface->targetColorTexture != 0)
     {

@@ -7,6 +7,7 @@
 #include "PlatformDependent/iPhonePlayer/PlayerRendering.h"
 #include "PlatformDependent/iPhonePlayer/SendMessageQueue.h"
 #include "PlatformDependent/iPhonePlayer/WindManager.h"
+#include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
@@ -221,6 +222,7 @@ void iPhonePlayerCleanup()
     ReleaseSkyboxBuffers();
     DrainGfxEndOfFrameQueue();
     DestroyGPUFencePool();
+    ShellReleaseDisplayRenderBuffers();
     DestroyGfxDevice();
     RuntimeCleanup();
     s_PendingEvents.clear();

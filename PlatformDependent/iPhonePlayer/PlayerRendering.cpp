@@ -144,9 +144,6 @@ void DeviceEndFrame()
 
 void DevicePresentFrame(int32_t argument)
 {
-    // OpenGL ES reads a requested screenshot from the drawn frame before the present hands it on.
-    if (GetGfxDevice().GetRenderer() != kGfxRendererMetal && iPhonePlayerScreenshotPending())
-        iPhonePlayerCaptureScreenshot();
     GetGfxDevice().PresentFrameWithArg(argument);
 }
 

@@ -1,5 +1,4 @@
 #include "PlatformDependent/iPhonePlayer/ApplicationInformation.h"
-#include "Platform/UIKit/Screen.h"
 #include "PlatformDependent/iPhonePlayer/DebugAlert.h"
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "PlatformDependent/iPhonePlayer/PlayerShellServicesIPhone.h"
@@ -131,16 +130,14 @@ void InstallPlayerSubsystems()
     InstallPlayerShellServices();
     InstallBatchDeleteStartupServices();
     RegisterThreadedClientGfxDevice();
-    // OpenGL ES runs direct; its back buffer is the main screen's layer.
+    // OpenGL ES runs direct; its back buffer is the main display's surface, which the shell hands over
+    // once the device is up.
     RegisterGfxDeviceGLES();
     InstallGLESContextServices();
     // The device's finished frames reach the application controller, which presents the displays.
     GLESContextServices gles = GetGLESContextServices();
     gles.notifyPresent = &ShellNotifyPresent;
     SetGLESContextServices(gles);
-    const Screen& screen = Screen::GetMain();
-    GLESContext_SetMainDisplaySize(int(screen.GetBounds().size.width * screen.GetScale()),
-                                   int(screen.GetBounds().size.height * screen.GetScale()));
     GfxDeviceStartupHooks& hooks = GetGfxDeviceStartupHooks();
     hooks.getSelectedRenderingAPI = &iPhonePlayerRenderingAPI;
     hooks.notifyGfxInited = &ShellNotifyGfxInited;

@@ -123,6 +123,14 @@ void iPhonePlayerRegisterFramebufferGLES(RenderSurfaceBase* color, RenderSurface
     device->GetFramebuffer().RegisterFramebuffer(MakeSetup(color, depth), pair);
 }
 
+void iPhonePlayerSetBackbufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer)
+{
+    GfxDeviceGLES* device = DeviceGLES();
+    if (device == nullptr || color == nullptr || depth == nullptr)
+        return;
+    device->AdoptShellBackBuffer(*color, *depth, framebuffer);
+}
+
 bool iPhonePlayerBindFramebufferGLES(uint32_t target, uint32_t framebuffer)
 {
     GfxDeviceGLES* device = DeviceGLES();

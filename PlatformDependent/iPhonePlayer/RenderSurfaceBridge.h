@@ -46,6 +46,9 @@ void iPhonePlayerDestroyRenderSurface(RenderSurfaceBase* surface);
 void iPhonePlayerSetRenderTarget(RenderSurfaceBase* color, RenderSurfaceBase* depth);
 // The pair becomes the engine's framebuffer of that GL name, so binding the pair binds it.
 void iPhonePlayerRegisterFramebufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer);
+// The main display's pair over its framebuffer becomes the device's back buffer, which the engine's
+// frames render into and whose finished frames reach the shell's present.
+void iPhonePlayerSetBackbufferGLES(RenderSurfaceBase* color, RenderSurfaceBase* depth, uint32_t framebuffer);
 // Framebuffer binding through the engine, so that its cached bindings stay right (target as GL's);
 // false without an OpenGL ES device, when the caller binds on its own.
 bool iPhonePlayerBindFramebufferGLES(uint32_t target, uint32_t framebuffer);

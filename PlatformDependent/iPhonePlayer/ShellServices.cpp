@@ -49,6 +49,12 @@ void ShellDestroyDisplayLink()
         s_Functions.destroyDisplayLink();
 }
 
+void ShellReleaseDisplayRenderBuffers()
+{
+    if (s_Functions.destroyDisplayRenderBuffers != nullptr)
+        s_Functions.destroyDisplayRenderBuffers();
+}
+
 int32_t ShellCPUCount()
 {
     if (s_CPUCountOverride > 0)

@@ -14,6 +14,7 @@ struct ShellServiceFunctions
     void (*notifyFramerateChange)(int32_t targetFrameRate);
     void (*quit)();
     void (*destroyDisplayLink)();
+    void (*destroyDisplayRenderBuffers)();
 };
 
 // Installs the functions and returns the previous set.
@@ -28,6 +29,8 @@ void ShellNotifyFramerateChange(int32_t targetFrameRate);
 void ShellQuit();
 // Stops frames without ending the process.
 void ShellDestroyDisplayLink();
+// The displays' engine surfaces go before the device that made them.
+void ShellReleaseDisplayRenderBuffers();
 // Processors of the device; tests pin it (0 gives the real count back).
 int32_t ShellCPUCount();
 void SetShellCPUCountOverride(int32_t count);

@@ -167,6 +167,7 @@ TEST_F(PlayerCommandLineTest, CommandLinesEndAsTheyShould)
          "player: --screenshot needs a frame from 1 to 10000000 and a file\nusage: player"},
         {"-frames 2 --screenshot 1", 2, 0,
          "player: --screenshot needs a frame from 1 to 10000000 and a file\nusage: player"},
+        {"--presented x y", 2, 0, "player: --presented needs a frame from 1 to 10000000 and a file\nusage: player"},
     };
     for (const auto& c : cases)
     {
@@ -204,7 +205,7 @@ TEST_F(PlayerCommandLineTest, HelpGoesToStandardOutput)
         ASSERT_TRUE(ReadTestFile(errors, error));
         EXPECT_EQ("", error);
         for (const char* needle : {"usage: player [bundle folder]", "-frames N", "-audio-wav FILE", "--touches FILE",
-                                   "--touch LINE", "--screenshot FRAME FILE", "-h, --help",
+                                   "--touch LINE", "--screenshot FRAME FILE", "--presented FRAME FILE", "-h, --help",
                                    "runs until it is told to quit", "boot configuration", "Exit status: 0",
                                    "1 the start-up\nfailed", "2 a bad command line"})
             EXPECT_NE(std::string::npos, help.find(needle)) << needle << "\n" << help;

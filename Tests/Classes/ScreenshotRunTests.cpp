@@ -83,3 +83,27 @@ TEST_F(ScreenshotRunTest, EachNamedFrameIsWrittenAtTheScreensSizeWithTheScene)
     }
     EXPECT_EQ(0, CountOf(run.output, "Failed to")) << run.output;
 }
+
+// What the main display hands the screen is the frame the capture reads: the whole image, pixel for
+// pixel (whether the sprite's texture has arrived by then is the loader's business, so either way).
+TEST_F(ScreenshotRunTest, ThePresentedFrameIsTheCapturedFrame)
+{
+    const PlayerRunResult run = Run("'" + Bundle() + "' -frames 3 --screenshot 3 shot.png --presented 3 shown.png");
+    ASSERT_EQ(0, run.exitCode) << run.output;
+    ImageBuffer shot, shown;
+    Decode("shot.png", shot);
+    Decode("shown.png", shown);
+    ASSERT_TRUE(shot.IsValid()) << run.output;
+    ASSERT_TRUE(shown.IsValid()) << run.output;
+    ASSERT_EQ(1125, shown.GetWidth());
+    ASSERT_EQ(2436, shown.GetHeight());
+    ASSERT_EQ(shot.GetWidth(), shown.GetWidth());
+    ASSERT_EQ(shot.GetHeight(), shown.GetHeight());
+    int differing = 0;
+    for (int y = 0; y < shown.GetHeight(); ++y)
+        for (int x = 0; x < shown.GetWidth(); ++x)
+            differing += PixelOf(shot, x, y) != PixelOf(shown, x, y);
+    EXPECT_EQ(0, differing);
+    EXPECT_EQ((std::vector<uint8_t>{51, 102, 153, 255}), PixelOf(shown, 0, 0));
+    EXPECT_EQ(0, CountOf(run.output, "Failed to")) << run.output;
+}

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "Classes/RenderPluginDelegate.h"
 #include "Classes/VuruzAppController.h"
+#include "Classes/VuruzView.h"
+#include "Classes/Vuruz/DisplayConnection.h"
+#include "Classes/Vuruz/DisplayManager.h"
 #include "Platform/Device/DeviceFrameworks.h"
 #include "Platform/UIKit/DisplayLink.h"
 #include "Platform/UIKit/RunLoop.h"
 #include "Platform/UIKit/RunLoopClock.h"
 #include "Platform/UIKit/Screen.h"
+#include "Platform/UIKit/Window.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -17,11 +22,30 @@
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/GfxDevice/VuruzFrameStats.h"
-#include "Runtime/GfxDevice/opengles/GLESContextServices.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 namespace
 {
+// Display surface steps that only count the presents; the tests register them for OpenGL ES.
+struct CountingBackend : DisplaySurfaceBackend
+{
+    int presents = 0;
+    VuruzDisplaySurfaceBase* InitRendering(DisplayConnection&) override { return new VuruzDisplaySurfaceBase(); }
+    void FreeSurface(VuruzDisplaySurfaceBase* surface) override { delete surface; }
+    bool MultisamplingSupported() const override { return false; }
+    bool HasSystemSurface(const VuruzDisplaySurfaceBase*) const override { return true; }
+    void CreateSystemSurface(VuruzDisplaySurfaceBase*) override {}
+    void DestroySystemSurface(VuruzDisplaySurfaceBase*) override {}
+    void CreateRenderingSurface(VuruzDisplaySurfaceBase*) override {}
+    void DestroyRenderingSurface(VuruzDisplaySurfaceBase*) override {}
+    void CreateSharedDepthbuffer(VuruzDisplaySurfaceBase*) override {}
+    void DestroySharedDepthbuffer(VuruzDisplaySurfaceBase*) override {}
+    void CreateVuruzRenderBuffers(VuruzDisplaySurfaceBase*) override {}
+    void DestroyVuruzRenderBuffers(VuruzDisplaySurfaceBase*) override {}
+    void PreparePresent(VuruzDisplaySurfaceBase*) override {}
+    void Present(VuruzDisplaySurfaceBase*) override { ++presents; }
+};
+
 class ShellRenderingTest : public ::testing::Test
 {
 protected:
@@ -190,12 +214,10 @@ TEST_F(ShellRenderingTest, DisplayLinkFramesFollowTheRateAndSkipWhileInactive)
 
 TEST_F(ShellRenderingTest, AnOpenGLESFrameReachesTheMainDisplayUnlessSkippedOrInactive)
 {
-    static int s_Presents = 0;
-    s_Presents = 0;
-    const GLESContextServices installed = GetGLESContextServices();
-    GLESContextServices services;
-    services.presentMainDisplay = [] { return ++s_Presents > 0; };
-    SetGLESContextServices(services);
+    CountingBackend backend;
+    RegisterDisplaySurfaceBackend(VuruzAppController::kAPIOpenGLES2, &backend);
+    RegisterDisplaySurfaceBackend(VuruzAppController::kAPIOpenGLES3, &backend);
+    InstallShellServices();
     struct Case
     {
         int32_t api;
@@ -212,13 +234,62 @@ TEST_F(ShellRenderingTest, AnOpenGLESFrameReachesTheMainDisplayUnlessSkippedOrIn
     for (const Case& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << c.api << " " << c.skipPresent << " " << c.inactive);
-        s_Presents = 0;
+        ResetShellState();
         ShellState& state = GetShellState();
         state.selectedAPI = c.api;
         state.skipPresent = c.skipPresent;
         state.inactive = c.inactive;
+        DisplayManager::Instance()->mainDisplay()->initRendering();
+        backend.presents = 0;
         m_Controller->callbackPresent(stats);
-        EXPECT_EQ(c.expectedPresents, s_Presents);
+        EXPECT_EQ(c.expectedPresents, backend.presents);
     }
-    SetGLESContextServices(installed);
+    ResetShellState();
+    RegisterDisplaySurfaceBackend(VuruzAppController::kAPIOpenGLES2, nullptr);
+    RegisterDisplaySurfaceBackend(VuruzAppController::kAPIOpenGLES3, nullptr);
+}
+
+// The controller's main display answers the game view's surface checks, and the render delegate hears
+// of the rebuild around it and of every resolved frame.
+TEST_F(ShellRenderingTest, TheGameViewRebuildsTheMainDisplayOnceAndTheDelegateHearsOfItAndOfResolvedFrames)
+{
+    struct Delegate : RenderPluginDelegate
+    {
+        std::vector<std::string> calls;
+        uint32_t GetAnsweredHooks() const override
+        {
+            return kHookBeforeMainDisplaySurfaceRecreate | kHookAfterMainDisplaySurfaceRecreate | kHookFrameResolved;
+        }
+        void onBeforeMainDisplaySurfaceRecreate(const RenderingSurfaceParams*) override { calls.push_back("before"); }
+        void onAfterMainDisplaySurfaceRecreate() override { calls.push_back("after"); }
+        void onFrameResolved() override { calls.push_back("resolved"); }
+    };
+    CountingBackend backend;
+    RegisterDisplaySurfaceBackend(VuruzAppController::kAPIOpenGLES3, &backend);
+    InstallShellServices();
+    ShellState& state = GetShellState();
+    state.selectedAPI = VuruzAppController::kAPIOpenGLES3;
+    state.renderingInitialised = true;
+    Delegate* delegate = new Delegate();
+    m_Controller->setRenderDelegate(delegate);
+    Window* window = new Window(CGRectMake(0, 0, 20, 10));
+    VuruzView* view = new VuruzView(CGRectMake(0, 0, 20, 10), 2.0);
+    AttachShellMainDisplay(window, view);
+
+    view->RecreateRenderingSurface();
+    const VuruzDisplaySurfaceBase* surface = DisplayManager::Instance()->mainDisplay()->surface();
+    ASSERT_NE(nullptr, surface);
+    EXPECT_EQ(1, surface->allowScreenshot);
+    EXPECT_EQ((std::vector<std::string>{"before", "after"}), delegate->calls);
+    // Nothing changed since: the surface is up to date.
+    view->RecreateRenderingSurfaceIfNeeded();
+    NotifyDisplayFrameResolved();
+    EXPECT_EQ((std::vector<std::string>{"before", "after", "resolved"}), delegate->calls);
+
+    ResetShellState();
+    m_Controller->setRenderDelegate(nullptr);
+    delegate->Release();
+    view->Release();
+    window->Release();
+    RegisterDisplaySurfaceBackend(VuruzAppController::kAPIOpenGLES3, nullptr);
 }

@@ -57,16 +57,6 @@ void ReleaseGLESBlitProgram()
         s_Services.releaseBlitProgram();
 }
 
-const GLESMainDisplaySurface* GetGLESMainDisplaySurface()
-{
-    return s_Services.getMainDisplaySurface != nullptr ? s_Services.getMainDisplaySurface() : nullptr;
-}
-
-bool PresentGLESMainDisplay()
-{
-    return s_Services.presentMainDisplay != nullptr && s_Services.presentMainDisplay();
-}
-
 void PresentFrameToShell(const GfxDeviceStats& frame)
 {
     if (s_Services.notifyPresent != nullptr)

@@ -159,7 +159,6 @@ bool GfxDeviceGLES::Init(int level)
 
     InitDeviceStateGLES();
     SetActiveContext(kMainGLContextHandle);
-    AdoptShellBackBuffer();
 
     const GraphicsCapsGLES& caps = GetGraphicsCaps().gles;
     // The handle is pointer-sized; print all of it.
@@ -242,7 +241,12 @@ void GfxDeviceGLES::InstallBackBuffer(GLESObjectPair framebuffer, GLuint colorBu
         surface->m_SharedStorage = nullptr;
         surface->mipCount = 1;
     }
+    InstallBackBufferRecords(framebuffer, color, depth);
+}
 
+void GfxDeviceGLES::InstallBackBufferRecords(GLESObjectPair framebuffer, const RenderSurfaceGLES& color,
+                                             const RenderSurfaceGLES& depth)
+{
     GLESRegisteredContext& record = *m_Contexts->GetCurrent();
     FramebufferGLES& framebuffers = record.framebuffers;
     framebuffers.SetupBackbufferFromShell(color, depth, framebuffer);
@@ -252,22 +256,19 @@ void GfxDeviceGLES::InstallBackBuffer(GLESObjectPair framebuffer, GLuint colorBu
     GfxDevice::SetBackBufferColorDepthSurface(&framebuffers.GetBackBufferColor(), &framebuffers.GetBackBufferDepth());
 }
 
-bool GfxDeviceGLES::AdoptShellBackBuffer()
+void GfxDeviceGLES::AdoptShellBackBuffer(const RenderSurfaceBase& color, const RenderSurfaceBase& depth,
+                                         GLuint framebuffer)
 {
-    const GLESMainDisplaySurface* surface = GetGLESMainDisplaySurface();
-    if (surface == nullptr)
-        return false;
-    ShellSurfaceDescGLES desc;
-    desc.width = uint16_t(surface->width);
-    desc.height = uint16_t(surface->height);
-    desc.backBuffer = true;
-    GLESObjectPair framebuffer;
-    framebuffer.name = surface->framebuffer;
-    framebuffer.context = m_Api.GetCurrentContext();
-    InstallBackBuffer(framebuffer, surface->colorRenderbuffer, surface->colorFormat, surface->depthRenderbuffer,
-                      surface->depthFormat, desc);
+    DestroyOffscreenBackBuffer();
+    // Copies: the display keeps its own surfaces and their storage counts.
+    RenderSurfaceGLES colorRecord = *AsGLES(&color);
+    RenderSurfaceGLES depthRecord = *AsGLES(&depth);
+    colorRecord.m_SharedStorage = depthRecord.m_SharedStorage = nullptr;
+    GLESObjectPair pair;
+    pair.name = framebuffer;
+    pair.context = m_Api.GetCurrentContext();
+    InstallBackBufferRecords(pair, colorRecord, depthRecord);
     m_PresentsShellSurface = true;
-    return true;
 }
 
 void GfxDeviceGLES::DestroyOffscreenBackBuffer()

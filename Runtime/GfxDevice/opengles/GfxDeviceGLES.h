@@ -15,6 +15,7 @@ class FramebufferGLES;
 class FrameTimingManager;
 struct GLESTexture;
 struct ShellSurfaceDescGLES;
+struct RenderSurfaceGLES;
 struct ComputeProgramGLES;
 struct ComputeUniformGLES;
 class TransformFeedbackSkinPoseBuffer;
@@ -41,8 +42,9 @@ public:
     // Without a window system the back buffer is a framebuffer object of the device's own, with a colour
     // and a depth-stencil renderbuffer; it becomes the current context's default target.
     bool CreateOffscreenBackBuffer(int width, int height);
-    // The shell's main display surface, when it has one, becomes the back buffer (done by Init).
-    bool AdoptShellBackBuffer();
+    // The main display's engine surfaces, over the framebuffer they render into, become the back buffer;
+    // the finished frames then go to the shell to present. Called again whenever the display rebuilds them.
+    void AdoptShellBackBuffer(const RenderSurfaceBase& color, const RenderSurfaceBase& depth, GLuint framebuffer);
 
     ApiGLES& GetApi() { return m_Api; }
     DeviceStateGLES& GetState() { return m_StateGLES; }
@@ -317,6 +319,8 @@ private:
     void SendBuiltinMatrices();
     void BindStreams(const StereoDrawArguments& draw, uint32_t firstVertex);
     void DestroyOffscreenBackBuffer();
+    void InstallBackBufferRecords(GLESObjectPair framebuffer, const RenderSurfaceGLES& color,
+                                  const RenderSurfaceGLES& depth);
     void InstallBackBuffer(GLESObjectPair framebuffer, GLuint colorBuffer, GLenum colorFormat, GLuint depthBuffer,
                            GLenum depthFormat, const ShellSurfaceDescGLES& desc);
     // False, with one warning, when nothing could be drawn for want of a program.

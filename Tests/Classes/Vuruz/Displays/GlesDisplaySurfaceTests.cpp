@@ -103,6 +103,46 @@ TEST_F(GlesDisplaySurfaceTest, AMultisampledSmallerTargetResolvesBlitsAndReaches
     EXPECT_EQ(GLenum(GL_NO_ERROR), gles.GetApi().gl.glGetError());
 }
 
+// The main display's engine buffers are the device's back buffer, after every rebuild; a frame is
+// resolved (the shell's hook runs) before it reaches the screen.
+TEST_F(GlesDisplaySurfaceTest, TheMainDisplaysBuffersBecomeTheBackBufferAndTheResolvedFrameIsAnnounced)
+{
+    static int s_Resolved = 0;
+    static int s_PresentsWhenResolved = -1;
+    static const MemoryFrameSink* s_Sink = nullptr;
+    s_Resolved = 0;
+    s_Sink = &sink;
+    SetDisplayFrameResolvedHook([] {
+        ++s_Resolved;
+        s_PresentsWhenResolved = s_Sink->GetPresentCount();
+    });
+    GfxDeviceGLES& gles = *device.Get();
+    main->recreateSurface(Params(4, 16, 12));
+    VuruzDisplaySurfaceGLES* surface = Surface();
+    ASSERT_NE(nullptr, surface);
+    EXPECT_EQ(surface->msaaFramebuffer, gles.GetFramebuffer().GetDefaultFramebuffer().name);
+    ASSERT_NE(nullptr, gles.GetBackBufferColorSurface());
+    EXPECT_EQ(16, gles.GetBackBufferColorSurface()->width);
+
+    gles.BeginFrame();
+    gles.SetRenderTargets(gles.GetFramebuffer().GetDefaultSetup());
+    gles.Clear(kGfxClearAll, ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f), 1.0f, 0);
+    gles.EndFrame();
+    main->present();
+    EXPECT_EQ(1, s_Resolved);
+    EXPECT_EQ(0, s_PresentsWhenResolved);
+    ASSERT_EQ(1, sink.GetPresentCount());
+    EXPECT_EQ(51u << 24 | 102u << 16 | 153u << 8 | 255u, sink.GetPixelRGBA(16, 12));
+
+    main->recreateSurface(Params(1, -1, -1));
+    EXPECT_EQ(Surface()->systemFramebuffer, gles.GetFramebuffer().GetDefaultFramebuffer().name);
+    EXPECT_EQ(32, gles.GetBackBufferColorSurface()->width);
+    SetDisplayFrameResolvedHook(nullptr);
+    main->present();
+    EXPECT_EQ(1, s_Resolved);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), gles.GetApi().gl.glGetError());
+}
+
 // On OpenGL ES 2 with the multisample extension and no discard extension the multisampled colour
 // buffer still gets storage, so its framebuffer is complete. No engine device: the shell's own calls.
 TEST(GlesDisplaySurfaceES2Test, MultisamplingWithoutDiscardGivesACompleteFramebuffer)

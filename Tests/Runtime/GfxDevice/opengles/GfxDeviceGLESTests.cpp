@@ -182,19 +182,15 @@ TEST_F(GfxDeviceGLESTest, WithoutContextServicesCreationFailsAndTheContextQuerie
     }
     // The shell's context is still current on this thread; without services the device sees none.
     EAGLContext* current = GetCurrentGLESContext();
-    const GLESMainDisplaySurface* surface = GetGLESMainDisplaySurface();
     const bool valid = IsGLESContextValid();
     bool recreated = true;
     const bool recovered = HandleInvalidGLESContext(&recreated);
-    const bool presented = PresentGLESMainDisplay();
     SetGLESContextServices(installed);
     EXPECT_EQ(nullptr, device);
     EXPECT_EQ(nullptr, current);
-    EXPECT_EQ(nullptr, surface);
     EXPECT_FALSE(valid);
     EXPECT_FALSE(recovered);
     EXPECT_FALSE(recreated);
-    EXPECT_FALSE(presented);
 }
 
 TEST_F(GfxDeviceGLESTest, RepeatedSetupIsFreeAndDestroyingTheActiveTargetFallsBackToTheBackBuffer)
@@ -753,32 +749,38 @@ TEST_F(GfxDeviceGLESTest, RandomWriteIndexPastTheTargetsIsRefused)
 }
 TEST_F(GfxDeviceGLESTest, ShellDisplaySurfaceBecomesTheBackBufferAndPresents)
 {
-    GLESContext_SetMainDisplaySize(32, 24);
     ASSERT_TRUE(GLESContext_InitMain());
-    const GLESMainDisplaySurface* surface = GLESContext_GetMainDisplaySurface();
-    ASSERT_NE(nullptr, surface);
     {
         CapturedOutput quiet;
         device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGfxRendererOpenGLES3x));
     }
     ASSERT_NE(nullptr, device);
-    EXPECT_EQ(surface->framebuffer, device->GetFramebuffer().GetDefaultFramebuffer().name);
-    RenderSurfaceBase* color = device->GetBackBufferColorSurface();
-    ASSERT_NE(nullptr, color);
-    EXPECT_EQ(32, color->width);
-    EXPECT_EQ(24, color->height);
-    EXPECT_TRUE(color->backBuffer);
-    EXPECT_EQ(surface->colorRenderbuffer, AsGLES(color)->m_Buffer);
-    EXPECT_EQ(uint32_t(kFormatRGBA8_UNorm), AsGLES(color)->m_Format);
+    SetRealGfxDevice(device);
+    // The display's buffers as the shell makes them: a colour and a depth-stencil renderbuffer on its
+    // framebuffer, each under an engine surface.
+    ApiGLES& api = device->GetApi();
+    GLuint renderbuffers[2] = {};
+    api.gl.glGenRenderbuffers(2, renderbuffers);
+    api.gl.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+    api.gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 32, 24);
+    api.gl.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+    api.gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 32, 24);
+    api.gl.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    GLuint framebuffer = 0;
+    api.gl.glGenFramebuffers(1, &framebuffer);
+    api.gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    api.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
+    api.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+    ASSERT_EQ(GLenum(GL_FRAMEBUFFER_COMPLETE), api.gl.glCheckFramebufferStatus(GL_FRAMEBUFFER));
+    ShellSurfaceDescGLES desc;
+    desc.width = 32;
+    desc.height = 24;
+    RenderSurfaceBase* displayColor = CreateOrUpdateRenderSurfaceGLES(api, nullptr, true, kSurfaceDim2D, TextureID(),
+                                                                      renderbuffers[0], GL_RGBA8, 0, desc);
+    RenderSurfaceBase* displayDepth = CreateOrUpdateRenderSurfaceGLES(
+        api, nullptr, false, kSurfaceDim2D, TextureID(), renderbuffers[1], GL_DEPTH24_STENCIL8, 0, desc);
 
-    device->BeginFrame();
-    device->Clear(kGfxClearAll, ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f), 1.0f, 0);
-    std::vector<uint8_t> pixels(32 * 24 * 4, 0);
-    ASSERT_TRUE(device->CaptureScreenshot(0, 0, 32, 24, pixels.data()));
-    EXPECT_EQ(GLint(surface->framebuffer), BoundDrawFramebuffer());
-    EXPECT_EQ((std::vector<uint8_t>{51, 102, 153, 255}), std::vector<uint8_t>(pixels.end() - 4, pixels.end()));
-    device->EndFrame();
-    // The frame's record goes to the shell, which decides whether the display shows it.
+    // Until the display hands its buffers over, finished frames go nowhere.
     static int s_Notified = 0;
     static int32_t s_DrawCalls = -1;
     const GLESContextServices installed = GetGLESContextServices();
@@ -789,18 +791,41 @@ TEST_F(GfxDeviceGLESTest, ShellDisplaySurfaceBecomesTheBackBufferAndPresents)
         s_DrawCalls = stats.drawCounts[0];
     };
     SetGLESContextServices(services);
+    device->PresentFrame();
+    EXPECT_EQ(0, s_Notified);
+
+    device->AdoptShellBackBuffer(*displayColor, *displayDepth, framebuffer);
+    EXPECT_EQ(framebuffer, device->GetFramebuffer().GetDefaultFramebuffer().name);
+    RenderSurfaceBase* color = device->GetBackBufferColorSurface();
+    ASSERT_NE(nullptr, color);
+    EXPECT_EQ(32, color->width);
+    EXPECT_EQ(24, color->height);
+    EXPECT_TRUE(color->backBuffer);
+    EXPECT_EQ(renderbuffers[0], AsGLES(color)->m_Buffer);
+    EXPECT_EQ(uint32_t(kFormatRGBA8_UNorm), AsGLES(color)->m_Format);
+
+    device->BeginFrame();
+    device->Clear(kGfxClearAll, ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f), 1.0f, 0);
+    std::vector<uint8_t> pixels(32 * 24 * 4, 0);
+    ASSERT_TRUE(device->CaptureScreenshot(0, 0, 32, 24, pixels.data()));
+    EXPECT_EQ(GLint(framebuffer), BoundDrawFramebuffer());
+    EXPECT_EQ((std::vector<uint8_t>{51, 102, 153, 255}), std::vector<uint8_t>(pixels.end() - 4, pixels.end()));
+    device->EndFrame();
+    // The frame's record goes to the shell, which decides whether the display shows it.
     device->GetFrameStatsForUpdate().draws.drawCalls = 3;
     device->PresentFrame();
     SetGLESContextServices(installed);
     EXPECT_EQ(1, s_Notified);
     EXPECT_EQ(3, s_DrawCalls);
-    EXPECT_EQ(GLenum(GL_NO_ERROR), device->GetApi().gl.glGetError());
+    EXPECT_EQ(GLenum(GL_NO_ERROR), api.gl.glGetError());
 
+    // The display's surfaces are its own: freeing them leaves the device's back buffer records.
+    device->DeallocRenderSurface(displayColor);
+    device->DeallocRenderSurface(displayDepth);
+    EXPECT_EQ(32, device->GetBackBufferColorSurface()->width);
+    SetRealGfxDevice(nullptr);
     VZ_DELETE(device, kMemGfxDevice);
     device = nullptr;
-    GLESContext_DestroyMainDisplaySurface();
-    GLESContext_SetMainDisplaySize(0, 0);
-    EXPECT_EQ(nullptr, GLESContext_GetMainDisplaySurface());
 }
 
 TEST_F(GfxDeviceGLESTest, ShellTexturesAndRenderbuffersBecomeEngineSurfaces)
