@@ -61,7 +61,7 @@ struct Scene
 {
     VuruzEngine_Renderer* renderer = nullptr;
     ShaderPropertySheet* sheets[2] = {};
-    ScriptingObject* blocks[2] = {};
+    VuruzEngine_MaterialPropertyBlock* blocks[2] = {};
     uint32_t handles[2] = {};
 };
 
@@ -82,8 +82,8 @@ const Scene* GetScene()
             made.sheets[i] = NewSheet(static_cast<float>(i));
             auto* block = reinterpret_cast<RendererBench_Block*>(scripting_object_new(VO2ROD_CLASS(RendererBench_Block)));
             block->m_Ptr = reinterpret_cast<intptr_t>(made.sheets[i]);
-            made.blocks[i] = &block->header;
-            made.handles[i] = scripting_gchandle_new(made.blocks[i], false);
+            made.blocks[i] = reinterpret_cast<VuruzEngine_MaterialPropertyBlock*>(block);
+            made.handles[i] = scripting_gchandle_new(&block->header, false);
         }
         return made.renderer != nullptr ? &made : nullptr;
     }();

@@ -124,9 +124,9 @@ int32_t Camera_get_pixelHeight(VuruzEngine_Camera* self)
     return Binding::Camera_get_pixelHeight::Call(Managed(self));
 }
 
-ScriptingObject* Camera_get_targetTexture(VuruzEngine_Camera* self)
+VuruzEngine_RenderTexture* Camera_get_targetTexture(VuruzEngine_Camera* self)
 {
-    return Binding::Camera_get_targetTexture::Call(Managed(self));
+    return reinterpret_cast<VuruzEngine_RenderTexture*>(Binding::Camera_get_targetTexture::Call(Managed(self)));
 }
 
 int32_t Camera_get_targetDisplay(VuruzEngine_Camera* self)
@@ -320,7 +320,6 @@ VO2ROD_ENUM_BEGIN(VuruzEngine_Camera_MonoOrStereoscopicEye, VUZ_CORE_MODULE_IMAG
     builder.ClassConstructor(&MonoOrStereoscopicEye_cctor);
 VO2ROD_CLASS_END()
 
-// get_targetTexture has no row until the managed RenderTexture class is registered.
 VO2ROD_CLASS_BEGIN(VuruzEngine_Camera, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "Camera",
                    VO2ROD_DEF(VuruzEngine_Behaviour), kTypeAttrPublic | kTypeAttrSealed)
     const uint32_t field = kFieldAttrPublic | kFieldAttrStatic;
@@ -347,6 +346,7 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Camera, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "Ca
     VO2ROD_METHOD("set_clearFlags", Camera_set_clearFlags, "System.Void", "VuruzEngine.CameraClearFlags", property);
     VO2ROD_METHOD("get_pixelWidth", Camera_get_pixelWidth, "System.Int32", "", property);
     VO2ROD_METHOD("get_pixelHeight", Camera_get_pixelHeight, "System.Int32", "", property);
+    VO2ROD_METHOD("get_targetTexture", Camera_get_targetTexture, "VuruzEngine.RenderTexture", "", property);
     VO2ROD_METHOD("get_targetDisplay", Camera_get_targetDisplay, "System.Int32", "", property);
     VO2ROD_METHOD("get_main", Camera_get_main, "VuruzEngine.Camera", "", staticProperty);
     VO2ROD_METHOD("get_backgroundColor", Camera_get_backgroundColor, "VuruzEngine.Color", "", property);

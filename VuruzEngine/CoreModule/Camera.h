@@ -9,6 +9,8 @@
 #include "VuruzEngine/CoreModule/Vector2.h"
 #include "VuruzEngine/CoreModule/Vector3.h"
 
+struct VuruzEngine_RenderTexture;
+
 // VuruzEngine.Camera: every value is the engine camera's; the three static callbacks are fired by the
 // engine for each camera it culls or renders.
 struct VuruzEngine_Camera
@@ -63,8 +65,8 @@ int32_t Camera_get_clearFlags(VuruzEngine_Camera* self);
 void Camera_set_clearFlags(VuruzEngine_Camera* self, int32_t value);
 int32_t Camera_get_pixelWidth(VuruzEngine_Camera* self);
 int32_t Camera_get_pixelHeight(VuruzEngine_Camera* self);
-// The engine's render texture wrapper or null.
-ScriptingObject* Camera_get_targetTexture(VuruzEngine_Camera* self);
+// Null while the camera draws to its display.
+VuruzEngine_RenderTexture* Camera_get_targetTexture(VuruzEngine_Camera* self);
 int32_t Camera_get_targetDisplay(VuruzEngine_Camera* self);
 VuruzEngine_Camera* Camera_get_main();
 

@@ -444,7 +444,6 @@ void Material_set_mainTextureScale(VuruzEngine_Material* self, VuruzEngine_Vecto
     SetTextureScaleImpl(self, PropertyID(kMainTextureName), value);
 }
 
-// Textures are typed as engine objects until the managed Texture class is registered.
 VO2ROD_CLASS_BEGIN(VuruzEngine_Material, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "Material",
                    VO2ROD_DEF(VuruzEngine_Object), kTypeAttrPublic)
     const uint32_t kPublic = kMethodAttrPublic;
@@ -478,10 +477,10 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Material, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "
     VO2ROD_METHOD("SetFloatImpl", SetFloatImpl, "System.Void", "System.Int32,System.Single", kHidden);
     VO2ROD_METHOD("SetColorImpl", SetColorImpl, "System.Void", "System.Int32,VuruzEngine.Color", kHidden);
     VO2ROD_METHOD("SetMatrixImpl", SetMatrixImpl, "System.Void", "System.Int32,VuruzEngine.Matrix4x4", kHidden);
-    VO2ROD_METHOD("SetTextureImpl", SetTextureImpl, "System.Void", "System.Int32,VuruzEngine.Object", kHidden);
+    VO2ROD_METHOD("SetTextureImpl", SetTextureImpl, "System.Void", "System.Int32,VuruzEngine.Texture", kHidden);
     VO2ROD_METHOD("GetFloatImpl", GetFloatImpl, "System.Single", "System.Int32", kHidden);
     VO2ROD_METHOD("GetColorImpl", GetColorImpl, "VuruzEngine.Color", "System.Int32", kHidden);
-    VO2ROD_METHOD("GetTextureImpl", GetTextureImpl, "VuruzEngine.Object", "System.Int32", kHidden);
+    VO2ROD_METHOD("GetTextureImpl", GetTextureImpl, "VuruzEngine.Texture", "System.Int32", kHidden);
     VO2ROD_METHOD("GetTextureScaleAndOffsetImpl", GetTextureScaleAndOffsetImpl, "VuruzEngine.Vector4", "System.Int32",
                   kHidden);
     VO2ROD_METHOD("SetTextureOffsetImpl", SetTextureOffsetImpl, "System.Void", "System.Int32,VuruzEngine.Vector2",
@@ -497,16 +496,16 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Material, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "
     VO2ROD_METHOD("SetVector", SetVector_String, "System.Void", "System.String,VuruzEngine.Vector4", kPublic);
     VO2ROD_METHOD("SetVector", SetVector_Int32, "System.Void", "System.Int32,VuruzEngine.Vector4", kPublic);
     VO2ROD_METHOD("SetMatrix", Material_SetMatrix, "System.Void", "System.Int32,VuruzEngine.Matrix4x4", kPublic);
-    VO2ROD_METHOD("SetTexture", SetTexture_String, "System.Void", "System.String,VuruzEngine.Object", kPublic);
-    VO2ROD_METHOD("SetTexture", SetTexture_Int32, "System.Void", "System.Int32,VuruzEngine.Object", kPublic);
+    VO2ROD_METHOD("SetTexture", SetTexture_String, "System.Void", "System.String,VuruzEngine.Texture", kPublic);
+    VO2ROD_METHOD("SetTexture", SetTexture_Int32, "System.Void", "System.Int32,VuruzEngine.Texture", kPublic);
     VO2ROD_METHOD("GetFloat", GetFloat_String, "System.Single", "System.String", kPublic);
     VO2ROD_METHOD("GetFloat", GetFloat_Int32, "System.Single", "System.Int32", kPublic);
     VO2ROD_METHOD("GetColor", GetColor_String, "VuruzEngine.Color", "System.String", kPublic);
     VO2ROD_METHOD("GetColor", GetColor_Int32, "VuruzEngine.Color", "System.Int32", kPublic);
     VO2ROD_METHOD("GetVector", GetVector_String, "VuruzEngine.Vector4", "System.String", kPublic);
     VO2ROD_METHOD("GetVector", GetVector_Int32, "VuruzEngine.Vector4", "System.Int32", kPublic);
-    VO2ROD_METHOD("GetTexture", GetTexture_String, "VuruzEngine.Object", "System.String", kPublic);
-    VO2ROD_METHOD("GetTexture", GetTexture_Int32, "VuruzEngine.Object", "System.Int32", kPublic);
+    VO2ROD_METHOD("GetTexture", GetTexture_String, "VuruzEngine.Texture", "System.String", kPublic);
+    VO2ROD_METHOD("GetTexture", GetTexture_Int32, "VuruzEngine.Texture", "System.Int32", kPublic);
     VO2ROD_METHOD("SetTextureOffset", Material_SetTextureOffset, "System.Void", "System.String,VuruzEngine.Vector2",
                   kPublic);
     VO2ROD_METHOD("SetTextureScale", Material_SetTextureScale, "System.Void", "System.String,VuruzEngine.Vector2",
@@ -518,8 +517,8 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Material, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "
 
     VO2ROD_METHOD("get_color", Material_get_color, "VuruzEngine.Color", "", kProperty);
     VO2ROD_METHOD("set_color", Material_set_color, "System.Void", "VuruzEngine.Color", kProperty);
-    VO2ROD_METHOD("get_mainTexture", Material_get_mainTexture, "VuruzEngine.Object", "", kProperty);
-    VO2ROD_METHOD("set_mainTexture", Material_set_mainTexture, "System.Void", "VuruzEngine.Object", kProperty);
+    VO2ROD_METHOD("get_mainTexture", Material_get_mainTexture, "VuruzEngine.Texture", "", kProperty);
+    VO2ROD_METHOD("set_mainTexture", Material_set_mainTexture, "System.Void", "VuruzEngine.Texture", kProperty);
     VO2ROD_METHOD("get_mainTextureOffset", Material_get_mainTextureOffset, "VuruzEngine.Vector2", "", kProperty);
     VO2ROD_METHOD("set_mainTextureOffset", Material_set_mainTextureOffset, "System.Void", "VuruzEngine.Vector2",
                   kProperty);

@@ -9,7 +9,7 @@ VuruzEngine_ReflectionProbe_StaticFields* Statics()
 }
 
 typedef EventCallback2Records<VuruzEngine_ReflectionProbe*, VuruzEngine_ReflectionProbeEvent> ChangedRecords;
-typedef EventCallback1Records<VuruzEngine_Object*> DefaultReflectionRecords;
+typedef EventCallback1Records<VuruzEngine_Cubemap*> DefaultReflectionRecords;
 } // namespace
 
 // A subscriber's exception goes back to the engine's invocation, which logs it.
@@ -20,7 +20,7 @@ void ReflectionProbe_CallReflectionProbeEvent(VuruzEngine_ReflectionProbe* probe
         EventCallback2_Invoke(callback, probe, VuruzEngine_ReflectionProbeEvent{probeEvent});
 }
 
-void ReflectionProbe_CallSetDefaultReflection(VuruzEngine_Object* cubemap)
+void ReflectionProbe_CallSetDefaultReflection(VuruzEngine_Cubemap* cubemap)
 {
     DefaultReflectionCallback* callback = __atomic_load_n(&Statics()->defaultReflectionSet, __ATOMIC_ACQUIRE);
     if (callback != nullptr)
@@ -42,5 +42,5 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_ReflectionProbe, VUZ_CORE_MODULE_IMAGE, "VuruzEng
     VO2ROD_METHOD("CallReflectionProbeEvent", ReflectionProbe_CallReflectionProbeEvent, "System.Void",
                   "VuruzEngine.ReflectionProbe,VuruzEngine.ReflectionProbeEvent", entry);
     VO2ROD_METHOD("CallSetDefaultReflection", ReflectionProbe_CallSetDefaultReflection, "System.Void",
-                  "VuruzEngine.Object", entry);
+                  "VuruzEngine.Cubemap", entry);
 VO2ROD_CLASS_END()

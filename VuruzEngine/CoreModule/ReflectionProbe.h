@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include "Platform/VO2ROD/CorlibTypes.h"
+#include "VuruzEngine/CoreModule/Cubemap.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 #include "VuruzEngine/CoreModule/EventCallbackGeneric.h"
 #include "VuruzEngine/CoreModule/RenderingEnums.h"
@@ -15,13 +16,13 @@ struct VuruzEngine_ReflectionProbe
 VO2ROD_DECLARE_CLASS(VuruzEngine_ReflectionProbe);
 
 VO2ROD_MANAGED_TYPE(VuruzEngine_ReflectionProbe*, "VuruzEngine.ReflectionProbe", VuruzEngine_ReflectionProbe);
+VO2ROD_MANAGED_TYPE(VuruzEngine_Cubemap*, "VuruzEngine.Cubemap", VuruzEngine_Cubemap);
 VO2ROD_MANAGED_TYPE(VuruzEngine_ReflectionProbeEvent, "VuruzEngine.ReflectionProbeEvent",
                     VuruzEngine_ReflectionProbeEvent);
 
 typedef VuruzEngine_Events_EventCallback_2<VuruzEngine_ReflectionProbe*, VuruzEngine_ReflectionProbeEvent>
     ReflectionProbeChangedCallback;
-// The default reflection is a cube map; the callback takes it as the engine object it is.
-typedef VuruzEngine_Events_EventCallback_1<VuruzEngine_Object*> DefaultReflectionCallback;
+typedef VuruzEngine_Events_EventCallback_1<VuruzEngine_Cubemap*> DefaultReflectionCallback;
 
 struct VuruzEngine_ReflectionProbe_StaticFields
 {
@@ -31,4 +32,4 @@ struct VuruzEngine_ReflectionProbe_StaticFields
 
 // Entry points of the engine: each does nothing while its callback is unset.
 void ReflectionProbe_CallReflectionProbeEvent(VuruzEngine_ReflectionProbe* probe, int32_t probeEvent);
-void ReflectionProbe_CallSetDefaultReflection(VuruzEngine_Object* cubemap);
+void ReflectionProbe_CallSetDefaultReflection(VuruzEngine_Cubemap* cubemap);

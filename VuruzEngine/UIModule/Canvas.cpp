@@ -54,9 +54,9 @@ VuruzEngine_Canvas* AsCanvas(ScriptingObjectPtr wrapper)
     return reinterpret_cast<VuruzEngine_Canvas*>(wrapper);
 }
 
-VuruzEngine_Object* AsObject(ScriptingObjectPtr wrapper)
+VuruzEngine_Material* AsMaterial(ScriptingObjectPtr wrapper)
 {
-    return reinterpret_cast<VuruzEngine_Object*>(wrapper);
+    return reinterpret_cast<VuruzEngine_Material*>(wrapper);
 }
 } // namespace
 
@@ -155,19 +155,19 @@ VuruzEngine_Canvas* Canvas_get_rootCanvas(VuruzEngine_Canvas* self)
     return AsCanvas(Binding::Canvas_get_rootCanvas::Call(Self(self)));
 }
 
-VuruzEngine_Object* Canvas_get_worldCamera(VuruzEngine_Canvas* self)
+VuruzEngine_Camera* Canvas_get_worldCamera(VuruzEngine_Canvas* self)
 {
-    return AsObject(Binding::Canvas_get_worldCamera::Call(Self(self)));
+    return reinterpret_cast<VuruzEngine_Camera*>(Binding::Canvas_get_worldCamera::Call(Self(self)));
 }
 
-VuruzEngine_Object* Canvas_GetDefaultCanvasMaterial()
+VuruzEngine_Material* Canvas_GetDefaultCanvasMaterial()
 {
-    return AsObject(Binding::Canvas_GetDefaultCanvasMaterial::Call());
+    return AsMaterial(Binding::Canvas_GetDefaultCanvasMaterial::Call());
 }
 
-VuruzEngine_Object* Canvas_GetETC1SupportedCanvasMaterial()
+VuruzEngine_Material* Canvas_GetETC1SupportedCanvasMaterial()
 {
-    return AsObject(Binding::Canvas_GetETC1SupportedCanvasMaterial::Call());
+    return AsMaterial(Binding::Canvas_GetETC1SupportedCanvasMaterial::Call());
 }
 
 void Canvas_add_willRenderCanvases(VuruzEngine_Canvas_WillRenderCanvases* value)
@@ -226,6 +226,11 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Canvas, VUZ_UI_MODULE_IMAGE, "VuruzEngine", "Canv
     VO2ROD_METHOD("get_sortingLayerID", Canvas_get_sortingLayerID, "System.Int32", "", kProperty);
     VO2ROD_METHOD("set_sortingLayerID", Canvas_set_sortingLayerID, "System.Void", "System.Int32", kProperty);
     VO2ROD_METHOD("get_rootCanvas", Canvas_get_rootCanvas, "VuruzEngine.Canvas", "", kProperty);
+    VO2ROD_METHOD("get_worldCamera", Canvas_get_worldCamera, "VuruzEngine.Camera", "", kProperty);
+    VO2ROD_METHOD("GetDefaultCanvasMaterial", Canvas_GetDefaultCanvasMaterial, "VuruzEngine.Material", "",
+                  kMethodAttrPublic | kMethodAttrStatic);
+    VO2ROD_METHOD("GetETC1SupportedCanvasMaterial", Canvas_GetETC1SupportedCanvasMaterial, "VuruzEngine.Material", "",
+                  kMethodAttrPublic | kMethodAttrStatic);
     VO2ROD_METHOD("add_willRenderCanvases", Canvas_add_willRenderCanvases, "System.Void",
                   "VuruzEngine.Canvas/WillRenderCanvases", kStaticProperty);
     VO2ROD_METHOD("remove_willRenderCanvases", Canvas_remove_willRenderCanvases, "System.Void",

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include "Platform/VO2ROD/CorlibTypes.h"
+#include "VuruzEngine/CoreModule/Camera.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
+#include "VuruzEngine/CoreModule/Material.h"
 
 // Canvas/WillRenderCanvases: delegate void ()
 struct VuruzEngine_Canvas_WillRenderCanvases
@@ -52,11 +54,9 @@ void Canvas_set_sortingLayerID(VuruzEngine_Canvas* self, int32_t value);
 int32_t Canvas_get_additionalShaderChannels(VuruzEngine_Canvas* self);
 void Canvas_set_additionalShaderChannels(VuruzEngine_Canvas* self, int32_t value);
 VuruzEngine_Canvas* Canvas_get_rootCanvas(VuruzEngine_Canvas* self);
-// A Camera; typed as an engine object until the managed Camera class exists.
-VuruzEngine_Object* Canvas_get_worldCamera(VuruzEngine_Canvas* self);
-// Materials, typed as engine objects likewise.
-VuruzEngine_Object* Canvas_GetDefaultCanvasMaterial();
-VuruzEngine_Object* Canvas_GetETC1SupportedCanvasMaterial();
+VuruzEngine_Camera* Canvas_get_worldCamera(VuruzEngine_Canvas* self);
+VuruzEngine_Material* Canvas_GetDefaultCanvasMaterial();
+VuruzEngine_Material* Canvas_GetETC1SupportedCanvasMaterial();
 
 // Lock-free: safe from any thread.
 void Canvas_add_willRenderCanvases(VuruzEngine_Canvas_WillRenderCanvases* value);

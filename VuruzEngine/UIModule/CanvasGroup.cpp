@@ -36,7 +36,7 @@ bool CanvasGroup_get_ignoreParentGroups(VuruzEngine_CanvasGroup* self)
     return Binding::CanvasGroup_get_ignoreParentGroups::Call(Self(self)) != 0;
 }
 
-bool CanvasGroup_IsRaycastLocationValid(VuruzEngine_CanvasGroup* self, VuruzEngine_Vector2, VuruzEngine_Object*)
+bool CanvasGroup_IsRaycastLocationValid(VuruzEngine_CanvasGroup* self, VuruzEngine_Vector2, VuruzEngine_Camera*)
 {
     return CanvasGroup_get_blocksRaycasts(self);
 }
@@ -50,5 +50,5 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_CanvasGroup, VUZ_UI_MODULE_IMAGE, "VuruzEngine", 
     VO2ROD_METHOD("get_blocksRaycasts", CanvasGroup_get_blocksRaycasts, "System.Boolean", "", kProperty);
     VO2ROD_METHOD("get_ignoreParentGroups", CanvasGroup_get_ignoreParentGroups, "System.Boolean", "", kProperty);
     VO2ROD_METHOD("IsRaycastLocationValid", CanvasGroup_IsRaycastLocationValid, "System.Boolean",
-                  "VuruzEngine.Vector2,VuruzEngine.Object", kMethodAttrPublic | kMethodAttrVirtual);
+                  "VuruzEngine.Vector2,VuruzEngine.Camera", kMethodAttrPublic | kMethodAttrVirtual);
 VO2ROD_CLASS_END()

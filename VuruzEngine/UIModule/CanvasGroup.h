@@ -1,5 +1,6 @@
 #pragma once
 #include "Platform/VO2ROD/CorlibTypes.h"
+#include "VuruzEngine/CoreModule/Camera.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 #include "VuruzEngine/CoreModule/Vector2.h"
 
@@ -18,4 +19,4 @@ bool CanvasGroup_get_blocksRaycasts(VuruzEngine_CanvasGroup* self);
 bool CanvasGroup_get_ignoreParentGroups(VuruzEngine_CanvasGroup* self);
 // The group's raycast blocking, whatever the point and camera.
 bool CanvasGroup_IsRaycastLocationValid(VuruzEngine_CanvasGroup* self, VuruzEngine_Vector2 screenPoint,
-                                        VuruzEngine_Object* eventCamera);
+                                        VuruzEngine_Camera* eventCamera);

@@ -11,7 +11,7 @@ ScriptingObjectPtr Self(VuruzEngine_CanvasRenderer* self)
     return reinterpret_cast<ScriptingObjectPtr>(self);
 }
 
-ScriptingObjectPtr Arg(VuruzEngine_Object* object)
+ScriptingObjectPtr Arg(void* object)
 {
     return reinterpret_cast<ScriptingObjectPtr>(object);
 }
@@ -20,6 +20,15 @@ template <typename T>
 ScriptingObjectPtr Arg(ManagedList<T>* list)
 {
     return reinterpret_cast<ScriptingObjectPtr>(list);
+}
+// Registered members that are overloads in C++.
+VuruzEngine_Material* GetMaterial_Slot(VuruzEngine_CanvasRenderer* self, int32_t index)
+{
+    return CanvasRenderer_GetMaterial(self, index);
+}
+VuruzEngine_Material* GetMaterial_First(VuruzEngine_CanvasRenderer* self)
+{
+    return CanvasRenderer_GetMaterial(self);
 }
 } // namespace
 
@@ -85,45 +94,45 @@ void CanvasRenderer_DisableRectClipping(VuruzEngine_CanvasRenderer* self)
     Binding::CanvasRenderer_DisableRectClipping::Call(Self(self));
 }
 
-void CanvasRenderer_SetMaterial(VuruzEngine_CanvasRenderer* self, VuruzEngine_Object* material, int32_t index)
+void CanvasRenderer_SetMaterial(VuruzEngine_CanvasRenderer* self, VuruzEngine_Material* material, int32_t index)
 {
     Binding::CanvasRenderer_SetMaterial::Call(Self(self), Arg(material), index);
 }
 
-void CanvasRenderer_SetMaterialAndTexture(VuruzEngine_CanvasRenderer* self, VuruzEngine_Object* material,
-                                          VuruzEngine_Object* texture)
+void CanvasRenderer_SetMaterialAndTexture(VuruzEngine_CanvasRenderer* self, VuruzEngine_Material* material,
+                                          VuruzEngine_Texture* texture)
 {
     CanvasRenderer_set_materialCount(self, std::max(1, CanvasRenderer_get_materialCount(self)));
     CanvasRenderer_SetMaterial(self, material, 0);
     CanvasRenderer_SetTexture(self, texture);
 }
 
-VuruzEngine_Object* CanvasRenderer_GetMaterial(VuruzEngine_CanvasRenderer* self, int32_t index)
+VuruzEngine_Material* CanvasRenderer_GetMaterial(VuruzEngine_CanvasRenderer* self, int32_t index)
 {
-    return reinterpret_cast<VuruzEngine_Object*>(Binding::CanvasRenderer_GetMaterial::Call(Self(self), index));
+    return reinterpret_cast<VuruzEngine_Material*>(Binding::CanvasRenderer_GetMaterial::Call(Self(self), index));
 }
 
-VuruzEngine_Object* CanvasRenderer_GetMaterial(VuruzEngine_CanvasRenderer* self)
+VuruzEngine_Material* CanvasRenderer_GetMaterial(VuruzEngine_CanvasRenderer* self)
 {
     return CanvasRenderer_GetMaterial(self, 0);
 }
 
-void CanvasRenderer_SetPopMaterial(VuruzEngine_CanvasRenderer* self, VuruzEngine_Object* material, int32_t index)
+void CanvasRenderer_SetPopMaterial(VuruzEngine_CanvasRenderer* self, VuruzEngine_Material* material, int32_t index)
 {
     Binding::CanvasRenderer_SetPopMaterial::Call(Self(self), Arg(material), index);
 }
 
-void CanvasRenderer_SetTexture(VuruzEngine_CanvasRenderer* self, VuruzEngine_Object* texture)
+void CanvasRenderer_SetTexture(VuruzEngine_CanvasRenderer* self, VuruzEngine_Texture* texture)
 {
     Binding::CanvasRenderer_SetTexture::Call(Self(self), Arg(texture));
 }
 
-void CanvasRenderer_SetAlphaTexture(VuruzEngine_CanvasRenderer* self, VuruzEngine_Object* texture)
+void CanvasRenderer_SetAlphaTexture(VuruzEngine_CanvasRenderer* self, VuruzEngine_Texture* texture)
 {
     Binding::CanvasRenderer_SetAlphaTexture::Call(Self(self), Arg(texture));
 }
 
-void CanvasRenderer_SetMesh(VuruzEngine_CanvasRenderer* self, VuruzEngine_Object* mesh)
+void CanvasRenderer_SetMesh(VuruzEngine_CanvasRenderer* self, VuruzEngine_Mesh* mesh)
 {
     Binding::CanvasRenderer_SetMesh::Call(Self(self), Arg(mesh));
 }
@@ -188,5 +197,17 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_CanvasRenderer, VUZ_UI_MODULE_IMAGE, "VuruzEngine
     VO2ROD_METHOD("EnableRectClipping", CanvasRenderer_EnableRectClipping, "System.Void", "VuruzEngine.Rect",
                   kMethodAttrPublic);
     VO2ROD_METHOD("DisableRectClipping", CanvasRenderer_DisableRectClipping, "System.Void", "", kMethodAttrPublic);
+    VO2ROD_METHOD("SetMaterial", CanvasRenderer_SetMaterial, "System.Void", "VuruzEngine.Material,System.Int32",
+                  kMethodAttrPublic);
+    VO2ROD_METHOD("SetMaterial", CanvasRenderer_SetMaterialAndTexture, "System.Void",
+                  "VuruzEngine.Material,VuruzEngine.Texture", kMethodAttrPublic);
+    VO2ROD_METHOD("GetMaterial", GetMaterial_Slot, "VuruzEngine.Material", "System.Int32", kMethodAttrPublic);
+    VO2ROD_METHOD("GetMaterial", GetMaterial_First, "VuruzEngine.Material", "", kMethodAttrPublic);
+    VO2ROD_METHOD("SetPopMaterial", CanvasRenderer_SetPopMaterial, "System.Void", "VuruzEngine.Material,System.Int32",
+                  kMethodAttrPublic);
+    VO2ROD_METHOD("SetTexture", CanvasRenderer_SetTexture, "System.Void", "VuruzEngine.Texture", kMethodAttrPublic);
+    VO2ROD_METHOD("SetAlphaTexture", CanvasRenderer_SetAlphaTexture, "System.Void", "VuruzEngine.Texture",
+                  kMethodAttrPublic);
+    VO2ROD_METHOD("SetMesh", CanvasRenderer_SetMesh, "System.Void", "VuruzEngine.Mesh", kMethodAttrPublic);
     VO2ROD_METHOD("Clear", CanvasRenderer_Clear, "System.Void", "", kMethodAttrPublic);
 VO2ROD_CLASS_END()

@@ -4,7 +4,10 @@
 #include "VuruzEngine/CoreModule/Color.h"
 #include "VuruzEngine/CoreModule/Color32.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
+#include "VuruzEngine/CoreModule/Material.h"
+#include "VuruzEngine/CoreModule/Mesh.h"
 #include "VuruzEngine/CoreModule/Rect.h"
+#include "VuruzEngine/CoreModule/Texture.h"
 #include "VuruzEngine/CoreModule/ValueTypeListTraits.h"
 #include "VuruzEngine/CoreModule/Vector2.h"
 #include "VuruzEngine/CoreModule/Vector3.h"
@@ -18,7 +21,6 @@ struct VuruzEngine_CanvasRenderer
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_CanvasRenderer);
 
-// Materials, textures and meshes are typed as engine objects until their managed classes exist.
 void CanvasRenderer_set_hasPopInstruction(VuruzEngine_CanvasRenderer* self, bool value);
 int32_t CanvasRenderer_get_materialCount(VuruzEngine_CanvasRenderer* self);
 void CanvasRenderer_set_materialCount(VuruzEngine_CanvasRenderer* self, int32_t value);
@@ -33,17 +35,17 @@ VuruzEngine_Color CanvasRenderer_GetColor(VuruzEngine_CanvasRenderer* self);
 void CanvasRenderer_EnableRectClipping(VuruzEngine_CanvasRenderer* self, VuruzEngine_Rect rect);
 void CanvasRenderer_DisableRectClipping(VuruzEngine_CanvasRenderer* self);
 // A slot outside the renderer's slots logs "Failed setting material. Index is out of bounds.".
-void CanvasRenderer_SetMaterial(VuruzEngine_CanvasRenderer* self, VuruzEngine_Object* material, int32_t index);
+void CanvasRenderer_SetMaterial(VuruzEngine_CanvasRenderer* self, VuruzEngine_Material* material, int32_t index);
 // At least one slot; the material goes to slot 0, then the texture is set.
-void CanvasRenderer_SetMaterialAndTexture(VuruzEngine_CanvasRenderer* self, VuruzEngine_Object* material,
-                                          VuruzEngine_Object* texture);
+void CanvasRenderer_SetMaterialAndTexture(VuruzEngine_CanvasRenderer* self, VuruzEngine_Material* material,
+                                          VuruzEngine_Texture* texture);
 // Null outside the slots.
-VuruzEngine_Object* CanvasRenderer_GetMaterial(VuruzEngine_CanvasRenderer* self, int32_t index);
-VuruzEngine_Object* CanvasRenderer_GetMaterial(VuruzEngine_CanvasRenderer* self);
-void CanvasRenderer_SetPopMaterial(VuruzEngine_CanvasRenderer* self, VuruzEngine_Object* material, int32_t index);
-void CanvasRenderer_SetTexture(VuruzEngine_CanvasRenderer* self, VuruzEngine_Object* texture);
-void CanvasRenderer_SetAlphaTexture(VuruzEngine_CanvasRenderer* self, VuruzEngine_Object* texture);
-void CanvasRenderer_SetMesh(VuruzEngine_CanvasRenderer* self, VuruzEngine_Object* mesh);
+VuruzEngine_Material* CanvasRenderer_GetMaterial(VuruzEngine_CanvasRenderer* self, int32_t index);
+VuruzEngine_Material* CanvasRenderer_GetMaterial(VuruzEngine_CanvasRenderer* self);
+void CanvasRenderer_SetPopMaterial(VuruzEngine_CanvasRenderer* self, VuruzEngine_Material* material, int32_t index);
+void CanvasRenderer_SetTexture(VuruzEngine_CanvasRenderer* self, VuruzEngine_Texture* texture);
+void CanvasRenderer_SetAlphaTexture(VuruzEngine_CanvasRenderer* self, VuruzEngine_Texture* texture);
+void CanvasRenderer_SetMesh(VuruzEngine_CanvasRenderer* self, VuruzEngine_Mesh* mesh);
 void CanvasRenderer_Clear(VuruzEngine_CanvasRenderer* self);
 
 // The vertex-stream helpers: the engine refills the output lists in place.

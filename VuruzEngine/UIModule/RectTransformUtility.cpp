@@ -44,7 +44,8 @@ VuruzEngine_RectTransform* RectChild(VuruzEngine_RectTransform* rect, int32_t in
 }
 } // namespace
 
-VuruzEngine_Vector2 RectTransformUtility_PixelAdjustPoint(VuruzEngine_Vector2 point, VuruzEngine_Transform* elementTransform,
+VuruzEngine_Vector2 RectTransformUtility_PixelAdjustPoint(VuruzEngine_Vector2 point,
+                                                          VuruzEngine_Transform* elementTransform,
                                                           VuruzEngine_Canvas* canvas)
 {
     VuruzEngine_Vector2 result{0.0f, 0.0f};
@@ -61,18 +62,18 @@ VuruzEngine_Rect RectTransformUtility_PixelAdjustRect(VuruzEngine_RectTransform*
 }
 
 bool RectTransformUtility_PointInRectangle(VuruzEngine_Vector2 screenPoint, VuruzEngine_RectTransform* rect,
-                                           VuruzEngine_Object* camera)
+                                           VuruzEngine_Camera* camera)
 {
     return Binding::RectTransformUtility_PointInRectangle_Injected::Call(&screenPoint, Arg(rect), Arg(camera)) != 0;
 }
 
 bool RectTransformUtility_RectangleContainsScreenPoint(VuruzEngine_RectTransform* rect, VuruzEngine_Vector2 screenPoint,
-                                                       VuruzEngine_Object* camera)
+                                                       VuruzEngine_Camera* camera)
 {
     return RectTransformUtility_PointInRectangle(screenPoint, rect, camera);
 }
 
-VuruzEngine_Ray RectTransformUtility_ScreenPointToRay(VuruzEngine_Object* camera, VuruzEngine_Vector2 screenPos)
+VuruzEngine_Ray RectTransformUtility_ScreenPointToRay(VuruzEngine_Camera* camera, VuruzEngine_Vector2 screenPos)
 {
     VuruzEngine_Ray ray;
     if (Exists(camera))
@@ -85,7 +86,8 @@ VuruzEngine_Ray RectTransformUtility_ScreenPointToRay(VuruzEngine_Object* camera
 }
 
 bool RectTransformUtility_ScreenPointToWorldPointInRectangle(VuruzEngine_RectTransform* rect,
-                                                             VuruzEngine_Vector2 screenPoint, VuruzEngine_Object* camera,
+                                                             VuruzEngine_Vector2 screenPoint,
+                                                             VuruzEngine_Camera* camera,
                                                              VuruzEngine_Vector3& worldPoint)
 {
     worldPoint = VuruzEngine_Vector3{0.0f, 0.0f, 0.0f};
@@ -104,7 +106,8 @@ bool RectTransformUtility_ScreenPointToWorldPointInRectangle(VuruzEngine_RectTra
 }
 
 bool RectTransformUtility_ScreenPointToLocalPointInRectangle(VuruzEngine_RectTransform* rect,
-                                                             VuruzEngine_Vector2 screenPoint, VuruzEngine_Object* camera,
+                                                             VuruzEngine_Vector2 screenPoint,
+                                                             VuruzEngine_Camera* camera,
                                                              VuruzEngine_Vector2& localPoint)
 {
     localPoint = VuruzEngine_Vector2{0.0f, 0.0f};
@@ -116,7 +119,7 @@ bool RectTransformUtility_ScreenPointToLocalPointInRectangle(VuruzEngine_RectTra
     return true;
 }
 
-VuruzEngine_Vector2 RectTransformUtility_WorldToScreenPoint(VuruzEngine_Object* camera, VuruzEngine_Vector3 worldPoint)
+VuruzEngine_Vector2 RectTransformUtility_WorldToScreenPoint(VuruzEngine_Camera* camera, VuruzEngine_Vector3 worldPoint)
 {
     if (!Exists(camera))
         return VuruzEngine_Vector2{worldPoint.x, worldPoint.y};
@@ -183,9 +186,9 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_RectTransformUtility, VUZ_UI_MODULE_IMAGE, "Vuruz
                    VO2ROD_DEF(System_Object), kTypeAttrPublic | kTypeAttrSealed | kTypeAttrAbstract)
     const uint32_t kStatic = kMethodAttrPublic | kMethodAttrStatic;
     VO2ROD_METHOD("RectangleContainsScreenPoint", RectTransformUtility_RectangleContainsScreenPoint, "System.Boolean",
-                  "VuruzEngine.RectTransform,VuruzEngine.Vector2,VuruzEngine.Object", kStatic);
+                  "VuruzEngine.RectTransform,VuruzEngine.Vector2,VuruzEngine.Camera", kStatic);
     VO2ROD_METHOD("WorldToScreenPoint", RectTransformUtility_WorldToScreenPoint, "VuruzEngine.Vector2",
-                  "VuruzEngine.Object,VuruzEngine.Vector3", kStatic);
+                  "VuruzEngine.Camera,VuruzEngine.Vector3", kStatic);
     VO2ROD_METHOD("FlipLayoutOnAxis", RectTransformUtility_FlipLayoutOnAxis, "System.Void",
                   "VuruzEngine.RectTransform,System.Int32,System.Boolean,System.Boolean", kStatic);
     VO2ROD_METHOD("FlipLayoutAxes", RectTransformUtility_FlipLayoutAxes, "System.Void",

@@ -214,8 +214,8 @@ TEST_F(RenderingApiTest, SettingANullMaterialKeepsEverySlotAndClearsOnlyTheFirst
     EXPECT_EQ(nullptr, Renderer_get_sharedMaterial(renderer));
 
     // Both setters write the same slot.
-    Renderer_set_material(renderer, Wrap<VuruzEngine_Object>(a));
-    EXPECT_EQ(Wrap<VuruzEngine_Object>(a), Renderer_get_sharedMaterial(renderer));
+    Renderer_set_material(renderer, Wrap<VuruzEngine_Material>(a));
+    EXPECT_EQ(Wrap<VuruzEngine_Material>(a), Renderer_get_sharedMaterial(renderer));
     EXPECT_EQ(3, native.GetMaterialCount());
 
     const RaisedException raised = RaisedBy([&] { Renderer_set_sharedMaterials(renderer, nullptr); });
@@ -229,11 +229,11 @@ TEST_F(RenderingApiTest, TheMaterialReadTwiceIsOneInstanceNamedAfterItsSource)
     MeshRenderer& native = NewRenderer();
     VuruzEngine_Renderer* renderer = Wrap<VuruzEngine_Renderer>(native);
     Material& source = NewMaterial("Metal");
-    Renderer_set_sharedMaterial(renderer, Wrap<VuruzEngine_Object>(source));
+    Renderer_set_sharedMaterial(renderer, Wrap<VuruzEngine_Material>(source));
 
-    VuruzEngine_Object* first = Renderer_get_material(renderer);
+    VuruzEngine_Material* first = Renderer_get_material(renderer);
     ASSERT_NE(nullptr, first);
-    auto* instance = static_cast<Material*>(GetCachedPtrFromScriptingWrapper(&first->header));
+    auto* instance = static_cast<Material*>(GetCachedPtrFromScriptingWrapper(&first->base.header));
     ASSERT_NE(nullptr, instance);
     m_Assets.push_back(instance->GetInstanceID());
     EXPECT_NE(&source, instance);

@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/Graphics/Mesh/Mesh.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Shaders/Material.h"
+#include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Platform/VO2ROD/TestClasses.h"
 #include "Tests/Runtime/Export/UI/UITestFixture.h"
 #include "Tests/Runtime/Scripting/AttachedThreads.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
+#include "Tests/VuruzEngine/CoreModule/RecordMembers.h"
 #include "VuruzEngine/CoreModule/Quaternion.h"
 #include "VuruzEngine/CoreModule/RectTransform.h"
 #include "VuruzEngine/CoreModule/Transform.h"
@@ -196,6 +202,118 @@ TEST_F(UIModuleApiTest, SetMaterialWithATextureKeepsAtLeastOneSlot)
     CanvasRenderer_SetMaterialAndTexture(renderer, nullptr, nullptr);
     EXPECT_EQ(3, CanvasRenderer_get_materialCount(renderer));
     EXPECT_EQ(nullptr, CanvasRenderer_GetMaterial(renderer));
+}
+
+TEST_F(UIModuleApiTest, RendererMembersTakeAndGiveMaterialsTexturesAndMeshesAsTheirOwnClasses)
+{
+    // Textures get their ids from the device.
+    struct DeviceScope
+    {
+        RecordingGfxDevice device;
+        DeviceScope() { SetGfxDevice(&device); }
+        ~DeviceScope() { SetGfxDevice(nullptr); }
+    } scope;
+    std::vector<int32_t> assets;
+    auto asset = [&](const Vuruz::Type* type) -> Object&
+    {
+        Object& object = *Produce(type, type, 0, kMemBaseObject, kCreateObjectDefault);
+        assets.push_back(object.GetInstanceID());
+        return object;
+    };
+    Material& material = static_cast<Material&>(asset(&TypeRecords::Material));
+    Texture2D& texture = static_cast<Texture2D&>(asset(&TypeRecords::Texture2D));
+    Mesh& mesh = static_cast<Mesh&>(asset(&TypeRecords::Mesh));
+    UI::Canvas& canvas = NewCanvas("Root", 0);
+    GameObject& go = NewUIObject("Graphic", "CanvasRenderer", canvas.GetGameObjectPtr());
+    UI::CanvasRenderer& native = *go.QueryComponent<UI::CanvasRenderer>();
+    native.AttachToCanvas(&canvas, false);
+    native.SetMaterialCount(1);
+    native.SetPopMaterialCount(1);
+    int32_t slot = 0;
+
+    ScriptingClassPtr kMaterial = VO2ROD_CLASS(VuruzEngine_Material);
+    ScriptingClassPtr kTexture = VO2ROD_CLASS(VuruzEngine_Texture);
+    ScriptingClassPtr kInt = VO2ROD_CLASS(System_Int32);
+    ScriptingClassPtr kVoid = VO2ROD_CLASS(System_Void);
+    auto changedMaterials = [&](ScriptingObjectPtr)
+    { EXPECT_EQ(UI::CanvasRenderer::kChangedMaterials, native.GetDirtyFlags() & UI::CanvasRenderer::kChangedMaterials); };
+    const struct
+    {
+        const char* name;
+        std::vector<ScriptingClassPtr> parameters;
+        ScriptingClassPtr returns;
+        std::vector<void*> arguments;
+        std::function<void(ScriptingObjectPtr)> check;
+    } cases[] = {
+        {"SetMaterial", {kMaterial, kInt}, kVoid, {Wrap(&material), &slot},
+         [&](ScriptingObjectPtr) { EXPECT_EQ(&material, native.GetMaterial(0)); }},
+        {"GetMaterial", {kInt}, kMaterial, {&slot},
+         [&](ScriptingObjectPtr result)
+         {
+             EXPECT_EQ(Wrap(&material), result);
+             EXPECT_EQ(kMaterial, scripting_object_get_class(result));
+         }},
+        {"GetMaterial", {}, kMaterial, {}, [&](ScriptingObjectPtr result) { EXPECT_EQ(Wrap(&material), result); }},
+        {"SetPopMaterial", {kMaterial, kInt}, kVoid, {Wrap(&material), &slot},
+         [&](ScriptingObjectPtr) { EXPECT_EQ(&material, native.GetPopMaterial(0)); }},
+        {"SetTexture", {kTexture}, kVoid, {Wrap(&texture)}, changedMaterials},
+        {"SetAlphaTexture", {kTexture}, kVoid, {Wrap(&texture)}, changedMaterials},
+        {"SetMaterial", {kMaterial, kTexture}, kVoid, {nullptr, nullptr},
+         [&](ScriptingObjectPtr)
+         {
+             EXPECT_EQ(nullptr, native.GetMaterial(0));
+             changedMaterials(nullptr);
+         }},
+        {"SetMesh", {VO2ROD_CLASS(VuruzEngine_Mesh)}, kVoid, {Wrap(&mesh)},
+         [&](ScriptingObjectPtr)
+         { EXPECT_EQ(UI::CanvasRenderer::kChangedMesh, native.GetDirtyFlags() & UI::CanvasRenderer::kChangedMesh); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScriptingMethodPtr member = FindRecordMember(VO2ROD_CLASS(VuruzEngine_CanvasRenderer), c.name, c.parameters);
+        ASSERT_NE(nullptr, member);
+        EXPECT_EQ(c.returns, scripting_class_from_type(scripting_method_get_return_type(member)));
+        // Each change is seen against a renderer the canvas has just taken in.
+        UI::GetCanvasManager()->SyncDirtyRenderers(canvas);
+        ASSERT_EQ(0, native.GetDirtyFlags());
+        ScriptingObjectPtr result = InvokeRecordMember(member, Wrap(&native), c.arguments);
+        if (c.check)
+            c.check(result);
+    }
+    native.SetMesh(nullptr);
+    for (int32_t id : assets)
+        if (Object* object = InstanceIDToObjectMap::find(id))
+            DestroyObjectChecked(object, false);
+}
+
+TEST_F(UIModuleApiTest, CameraAndMaterialMembersNameTheirOwnClasses)
+{
+    ScriptingClassPtr kCamera = VO2ROD_CLASS(VuruzEngine_Camera);
+    const struct
+    {
+        ScriptingClassPtr klass;
+        const char* name;
+        std::vector<ScriptingClassPtr> parameters;
+        ScriptingClassPtr returns;
+    } cases[] = {
+        {VO2ROD_CLASS(VuruzEngine_Canvas), "get_worldCamera", {}, kCamera},
+        {VO2ROD_CLASS(VuruzEngine_Canvas), "GetDefaultCanvasMaterial", {}, VO2ROD_CLASS(VuruzEngine_Material)},
+        {VO2ROD_CLASS(VuruzEngine_Canvas), "GetETC1SupportedCanvasMaterial", {}, VO2ROD_CLASS(VuruzEngine_Material)},
+        {VO2ROD_CLASS(VuruzEngine_CanvasGroup), "IsRaycastLocationValid", {VO2ROD_CLASS(VuruzEngine_Vector2), kCamera},
+         VO2ROD_CLASS(System_Boolean)},
+        {VO2ROD_CLASS(VuruzEngine_RectTransformUtility), "RectangleContainsScreenPoint",
+         {VO2ROD_CLASS(VuruzEngine_RectTransform), VO2ROD_CLASS(VuruzEngine_Vector2), kCamera},
+         VO2ROD_CLASS(System_Boolean)},
+        {VO2ROD_CLASS(VuruzEngine_RectTransformUtility), "WorldToScreenPoint", {kCamera, VO2ROD_CLASS(VuruzEngine_Vector3)},
+         VO2ROD_CLASS(VuruzEngine_Vector2)},
+    };
+    for (const auto& c : cases)
+    {
+        ScriptingMethodPtr member = FindRecordMember(c.klass, c.name, c.parameters);
+        ASSERT_NE(nullptr, member) << c.name;
+        EXPECT_EQ(c.returns, scripting_class_from_type(scripting_method_get_return_type(member))) << c.name;
+    }
 }
 
 TEST_F(UIModuleApiTest, RaycastLocationIsValidExactlyWhenTheGroupBlocksRaycasts)
