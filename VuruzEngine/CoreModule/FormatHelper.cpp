@@ -1,9 +1,10 @@
-#include "VuruzEngine/CoreModule/VuruzString.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
+#include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibString.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 
-ScriptingString* VuruzString_Format(ScriptingString* format, ScriptingArray* args)
+ScriptingString* FormatHelper_Format(ScriptingString* format, ScriptingArray* args)
 {
     return String_Format(format, args);
 }
@@ -20,6 +21,8 @@ ScriptingArray* BoxSingles(const float* values, size_t count)
     return array;
 }
 
-VO2ROD_CLASS_BEGIN(VuruzEngine_VuruzString, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "VuruzString",
+VO2ROD_CLASS_BEGIN(VuruzEngine_FormatHelper, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "FormatHelper",
                    VO2ROD_DEF(System_Object), kTypeAttrNotPublic | kTypeAttrSealed | kTypeAttrAbstract)
+    VO2ROD_METHOD("Format", FormatHelper_Format, "System.String", "System.String,System.Object[]",
+                  kMethodAttrPublic | kMethodAttrStatic);
 VO2ROD_CLASS_END()
