@@ -9,6 +9,14 @@ ScriptingString* FormatHelper_Format(ScriptingString* format, ScriptingArray* ar
     return String_Format(format, args);
 }
 
+ScriptingArray* BoxInt32(int32_t value)
+{
+    ScriptingArray* array = scripting_array_new(VO2ROD_CLASS(System_Object), sizeof(ScriptingObject*), 1);
+    *static_cast<ScriptingObject**>(scripting_array_element_address(array, sizeof(ScriptingObject*), 0)) =
+        scripting_value_box(VO2ROD_CLASS(System_Int32), &value);
+    return array;
+}
+
 // Both allocations raise OutOfMemoryException rather than return null.
 ScriptingArray* BoxSingles(const float* values, size_t count)
 {
