@@ -32,7 +32,8 @@ template <typename T, typename Comparer>
 void Assertions_AreEqual(T expected, T actual, ScriptingString* message, const Comparer& comparer)
 {
     if constexpr (std::is_convertible_v<T, VuruzEngine_Object*>)
-        Assertions_AreEqual(static_cast<VuruzEngine_Object*>(expected), static_cast<VuruzEngine_Object*>(actual), message);
+        Assertions_AreEqual(static_cast<VuruzEngine_Object*>(expected), static_cast<VuruzEngine_Object*>(actual),
+                            message);
     else if (!comparer(actual, expected))
     {
         ScriptingClass* klass = ManagedTypeTraits<T>::Class();

@@ -60,7 +60,8 @@ void TypeBindingAttribute_set_Header(VuruzEngine_Bindings_TypeBindingAttribute* 
     self->Header = value;
 }
 
-void TypeBindingAttribute_set_IntermediateStructName(VuruzEngine_Bindings_TypeBindingAttribute* self, ScriptingString* value)
+void TypeBindingAttribute_set_IntermediateStructName(VuruzEngine_Bindings_TypeBindingAttribute* self,
+                                                     ScriptingString* value)
 {
     self->IntermediateStructName = value;
 }
@@ -70,7 +71,8 @@ void TypeBindingAttribute_set_CodegenOptions(VuruzEngine_Bindings_TypeBindingAtt
     self->CodegenOptions = value;
 }
 
-void StaticAccessorBindingAttribute_set_Name(VuruzEngine_Bindings_StaticAccessorBindingAttribute* self, ScriptingString* value)
+void StaticAccessorBindingAttribute_set_Name(VuruzEngine_Bindings_StaticAccessorBindingAttribute* self,
+                                             ScriptingString* value)
 {
     self->Name = value;
 }
@@ -80,12 +82,14 @@ void StaticAccessorBindingAttribute_set_Type(VuruzEngine_Bindings_StaticAccessor
     self->Type = value;
 }
 
-void NativeClassBindingAttribute_set_QualifiedNativeName(VuruzEngine_Bindings_NativeClassBindingAttribute* self, ScriptingString* value)
+void NativeClassBindingAttribute_set_QualifiedNativeName(VuruzEngine_Bindings_NativeClassBindingAttribute* self,
+                                                         ScriptingString* value)
 {
     self->QualifiedNativeName = value;
 }
 
-void NativeClassBindingAttribute_set_Declaration(VuruzEngine_Bindings_NativeClassBindingAttribute* self, ScriptingString* value)
+void NativeClassBindingAttribute_set_Declaration(VuruzEngine_Bindings_NativeClassBindingAttribute* self,
+                                                 ScriptingString* value)
 {
     self->Declaration = value;
 }
@@ -232,7 +236,8 @@ void BindingHeaderAttribute_ctor(VuruzEngine_Bindings_BindingHeaderAttribute* se
     self->Header = Validated(header, "header");
 }
 
-void ConditionalBindingAttribute_set_Condition(VuruzEngine_Bindings_ConditionalBindingAttribute* self, ScriptingString* value)
+void ConditionalBindingAttribute_set_Condition(VuruzEngine_Bindings_ConditionalBindingAttribute* self,
+                                               ScriptingString* value)
 {
     self->Condition = value;
 }
@@ -379,31 +384,32 @@ constexpr uint32_t kCtor = kMethodAttrPublic | kMethodAttrSpecialName;
 constexpr uint32_t kAccessor = kMethodAttrPublic | kMethodAttrSpecialName;
 } // namespace
 
-VO2ROD_CLASS_BEGIN(VuruzEngine_AssetExtensionAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "AssetExtensionAttribute", VO2ROD_DEF(System_Attribute),
-                   kTypeAttrPublic | kTypeAttrSealed)
+VO2ROD_CLASS_BEGIN(VuruzEngine_AssetExtensionAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "AssetExtensionAttribute",
+                   VO2ROD_DEF(System_Attribute), kTypeAttrPublic | kTypeAttrSealed)
     VO2ROD_FIELD(extension, "System.String", kFieldAttrPrivate);
     VO2ROD_FIELD(otherExtensions, "System.String[]", kFieldAttrPrivate);
     VO2ROD_METHOD(".ctor", AssetExtensionAttribute_ctor, "System.Void", "System.String,System.String[]", kCtor);
 VO2ROD_CLASS_END()
 
-VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_ConditionalBindingAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings", "ConditionalBindingAttribute", VO2ROD_DEF(System_Attribute),
-                   kTypeAttrPublic | kTypeAttrSealed)
+VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_ConditionalBindingAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings",
+                   "ConditionalBindingAttribute", VO2ROD_DEF(System_Attribute), kTypeAttrPublic | kTypeAttrSealed)
     VO2ROD_FIELD(Condition, "System.String", kFieldAttrPrivate);
     VO2ROD_FIELD(Enabled, "System.Boolean", kFieldAttrPrivate);
     VO2ROD_METHOD(".ctor", ConditionalBindingAttribute_ctor, "System.Void", "System.String", kCtor);
-    VO2ROD_METHOD("set_Condition", ConditionalBindingAttribute_set_Condition, "System.Void", "System.String", kAccessor);
+    VO2ROD_METHOD("set_Condition", ConditionalBindingAttribute_set_Condition, "System.Void", "System.String",
+                  kAccessor);
     VO2ROD_METHOD("set_Enabled", ConditionalBindingAttribute_set_Enabled, "System.Void", "System.Boolean", kAccessor);
 VO2ROD_CLASS_END()
 
-VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_BindingHeaderAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings", "BindingHeaderAttribute", VO2ROD_DEF(System_Attribute),
-                   kTypeAttrPublic | kTypeAttrSealed)
+VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_BindingHeaderAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings",
+                   "BindingHeaderAttribute", VO2ROD_DEF(System_Attribute), kTypeAttrPublic | kTypeAttrSealed)
     VO2ROD_FIELD(Header, "System.String", kFieldAttrPrivate);
     VO2ROD_METHOD(".ctor", BindingHeaderAttribute_ctor, "System.Void", "System.String", kCtor);
     VO2ROD_METHOD("set_Header", BindingHeaderAttribute_set_Header, "System.Void", "System.String", kAccessor);
 VO2ROD_CLASS_END()
 
-VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_MethodBindingAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings", "MethodBindingAttribute", VO2ROD_DEF(System_Attribute),
-                   kTypeAttrPublic)
+VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_MethodBindingAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings",
+                   "MethodBindingAttribute", VO2ROD_DEF(System_Attribute), kTypeAttrPublic)
     VO2ROD_FIELD(Name, "System.String", kFieldAttrPrivate);
     VO2ROD_FIELD(IsThreadSafe, "System.Boolean", kFieldAttrPrivate);
     VO2ROD_FIELD(IsFreeFunction, "System.Boolean", kFieldAttrPrivate);
@@ -412,39 +418,47 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_MethodBindingAttribute, VUZ_CORE_MODULE_
     VO2ROD_METHOD(".ctor", MethodBinding_ctor, "System.Void", "", kCtor);
     VO2ROD_METHOD(".ctor", MethodBinding_ctorName, "System.Void", "System.String", kCtor);
     VO2ROD_METHOD(".ctor", MethodBinding_ctorNameFree, "System.Void", "System.String,System.Boolean", kCtor);
-    VO2ROD_METHOD(".ctor", MethodBinding_ctorNameFreeSafe, "System.Void", "System.String,System.Boolean,System.Boolean", kCtor);
+    VO2ROD_METHOD(".ctor", MethodBinding_ctorNameFreeSafe, "System.Void", "System.String,System.Boolean,System.Boolean",
+                  kCtor);
     VO2ROD_METHOD("set_Name", MethodBindingAttribute_set_Name, "System.Void", "System.String", kAccessor);
-    VO2ROD_METHOD("set_IsThreadSafe", MethodBindingAttribute_set_IsThreadSafe, "System.Void", "System.Boolean", kAccessor);
-    VO2ROD_METHOD("set_IsFreeFunction", MethodBindingAttribute_set_IsFreeFunction, "System.Void", "System.Boolean", kAccessor);
-    VO2ROD_METHOD("set_ThrowsException", MethodBindingAttribute_set_ThrowsException, "System.Void", "System.Boolean", kAccessor);
-    VO2ROD_METHOD("set_HasExplicitThis", MethodBindingAttribute_set_HasExplicitThis, "System.Void", "System.Boolean", kAccessor);
+    VO2ROD_METHOD("set_IsThreadSafe", MethodBindingAttribute_set_IsThreadSafe, "System.Void", "System.Boolean",
+                  kAccessor);
+    VO2ROD_METHOD("set_IsFreeFunction", MethodBindingAttribute_set_IsFreeFunction, "System.Void", "System.Boolean",
+                  kAccessor);
+    VO2ROD_METHOD("set_ThrowsException", MethodBindingAttribute_set_ThrowsException, "System.Void", "System.Boolean",
+                  kAccessor);
+    VO2ROD_METHOD("set_HasExplicitThis", MethodBindingAttribute_set_HasExplicitThis, "System.Void", "System.Boolean",
+                  kAccessor);
 VO2ROD_CLASS_END()
 
-VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_FreeFunctionBindingAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings", "FreeFunctionBindingAttribute", VO2ROD_DEF(VuruzEngine_Bindings_MethodBindingAttribute),
+VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_FreeFunctionBindingAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings",
+                   "FreeFunctionBindingAttribute", VO2ROD_DEF(VuruzEngine_Bindings_MethodBindingAttribute),
                    kTypeAttrPublic | kTypeAttrSealed)
     VO2ROD_METHOD(".ctor", FreeFunction_ctor, "System.Void", "", kCtor);
     VO2ROD_METHOD(".ctor", FreeFunction_ctorName, "System.Void", "System.String", kCtor);
     VO2ROD_METHOD(".ctor", FreeFunction_ctorNameSafe, "System.Void", "System.String,System.Boolean", kCtor);
 VO2ROD_CLASS_END()
 
-VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_BindingNameAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings", "BindingNameAttribute", VO2ROD_DEF(System_Attribute),
-                   kTypeAttrPublic | kTypeAttrSealed)
+VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_BindingNameAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings",
+                   "BindingNameAttribute", VO2ROD_DEF(System_Attribute), kTypeAttrPublic | kTypeAttrSealed)
     VO2ROD_FIELD(Name, "System.String", kFieldAttrPrivate);
     VO2ROD_METHOD(".ctor", BindingNameAttribute_ctor, "System.Void", "System.String", kCtor);
     VO2ROD_METHOD("set_Name", BindingNameAttribute_set_Name, "System.Void", "System.String", kAccessor);
 VO2ROD_CLASS_END()
 
-VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_PropertyBindingAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings", "PropertyBindingAttribute", VO2ROD_DEF(VuruzEngine_Bindings_MethodBindingAttribute),
+VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_PropertyBindingAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings",
+                   "PropertyBindingAttribute", VO2ROD_DEF(VuruzEngine_Bindings_MethodBindingAttribute),
                    kTypeAttrPublic | kTypeAttrSealed)
     VO2ROD_FIELD(TargetType, "System.Int32", kFieldAttrPrivate);
     VO2ROD_METHOD(".ctor", PropertyBinding_ctor, "System.Void", "", kCtor);
     VO2ROD_METHOD(".ctor", PropertyBinding_ctorName, "System.Void", "System.String", kCtor);
-    VO2ROD_METHOD(".ctor", PropertyBinding_ctorNameFreeTarget, "System.Void", "System.String,System.Boolean,System.Int32", kCtor);
+    VO2ROD_METHOD(".ctor", PropertyBinding_ctorNameFreeTarget,
+                  "System.Void", "System.String,System.Boolean,System.Int32", kCtor);
     VO2ROD_METHOD("set_TargetType", PropertyBindingAttribute_set_TargetType, "System.Void", "System.Int32", kAccessor);
 VO2ROD_CLASS_END()
 
-VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_TypeBindingAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings", "TypeBindingAttribute", VO2ROD_DEF(System_Attribute),
-                   kTypeAttrPublic | kTypeAttrSealed)
+VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_TypeBindingAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings",
+                   "TypeBindingAttribute", VO2ROD_DEF(System_Attribute), kTypeAttrPublic | kTypeAttrSealed)
     VO2ROD_FIELD(Header, "System.String", kFieldAttrPrivate);
     VO2ROD_FIELD(IntermediateStructName, "System.String", kFieldAttrPrivate);
     VO2ROD_FIELD(CodegenOptions, "System.Int32", kFieldAttrPrivate);
@@ -453,12 +467,14 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_TypeBindingAttribute, VUZ_CORE_MODULE_IM
     VO2ROD_METHOD(".ctor", TypeBinding_ctorHeader, "System.Void", "System.String", kCtor);
     VO2ROD_METHOD(".ctor", TypeBinding_ctorOptionsStruct, "System.Void", "System.Int32,System.String", kCtor);
     VO2ROD_METHOD("set_Header", TypeBindingAttribute_set_Header, "System.Void", "System.String", kAccessor);
-    VO2ROD_METHOD("set_IntermediateStructName", TypeBindingAttribute_set_IntermediateStructName, "System.Void", "System.String", kAccessor);
-    VO2ROD_METHOD("set_CodegenOptions", TypeBindingAttribute_set_CodegenOptions, "System.Void", "System.Int32", kAccessor);
+    VO2ROD_METHOD("set_IntermediateStructName", TypeBindingAttribute_set_IntermediateStructName,
+                  "System.Void", "System.String", kAccessor);
+    VO2ROD_METHOD("set_CodegenOptions", TypeBindingAttribute_set_CodegenOptions, "System.Void", "System.Int32",
+                  kAccessor);
 VO2ROD_CLASS_END()
 
-VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_StaticAccessorBindingAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings", "StaticAccessorBindingAttribute", VO2ROD_DEF(System_Attribute),
-                   kTypeAttrPublic | kTypeAttrSealed)
+VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_StaticAccessorBindingAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings",
+                   "StaticAccessorBindingAttribute", VO2ROD_DEF(System_Attribute), kTypeAttrPublic | kTypeAttrSealed)
     VO2ROD_FIELD(Name, "System.String", kFieldAttrPrivate);
     VO2ROD_FIELD(Type, "System.Int32", kFieldAttrPrivate);
     VO2ROD_METHOD(".ctor", StaticAccessor_ctorName, "System.Void", "System.String", kCtor);
@@ -467,23 +483,25 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_StaticAccessorBindingAttribute, VUZ_CORE
     VO2ROD_METHOD("set_Type", StaticAccessorBindingAttribute_set_Type, "System.Void", "System.Int32", kAccessor);
 VO2ROD_CLASS_END()
 
-VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_ModuleVisibilityAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings", "ModuleVisibilityAttribute", VO2ROD_DEF(System_Attribute),
-                   kTypeAttrPublic | kTypeAttrSealed)
+VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_ModuleVisibilityAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings",
+                   "ModuleVisibilityAttribute", VO2ROD_DEF(System_Attribute), kTypeAttrPublic | kTypeAttrSealed)
     VO2ROD_METHOD(".ctor", ModuleVisibilityAttribute_ctor, "System.Void", "System.String[]", kCtor);
 VO2ROD_CLASS_END()
 
-VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_NativeClassBindingAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings", "NativeClassBindingAttribute", VO2ROD_DEF(System_Attribute),
-                   kTypeAttrPublic | kTypeAttrSealed)
+VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_NativeClassBindingAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings",
+                   "NativeClassBindingAttribute", VO2ROD_DEF(System_Attribute), kTypeAttrPublic | kTypeAttrSealed)
     VO2ROD_FIELD(QualifiedNativeName, "System.String", kFieldAttrPrivate);
     VO2ROD_FIELD(Declaration, "System.String", kFieldAttrPrivate);
     VO2ROD_METHOD(".ctor", NativeClass_ctorName, "System.Void", "System.String", kCtor);
     VO2ROD_METHOD(".ctor", NativeClass_ctorNameDeclaration, "System.Void", "System.String,System.String", kCtor);
-    VO2ROD_METHOD("set_QualifiedNativeName", NativeClassBindingAttribute_set_QualifiedNativeName, "System.Void", "System.String", kAccessor);
-    VO2ROD_METHOD("set_Declaration", NativeClassBindingAttribute_set_Declaration, "System.Void", "System.String", kAccessor);
+    VO2ROD_METHOD("set_QualifiedNativeName", NativeClassBindingAttribute_set_QualifiedNativeName,
+                  "System.Void", "System.String", kAccessor);
+    VO2ROD_METHOD("set_Declaration", NativeClassBindingAttribute_set_Declaration, "System.Void", "System.String",
+                  kAccessor);
 VO2ROD_CLASS_END()
 
-VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_NativeCodeUseAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings", "NativeCodeUseAttribute", VO2ROD_DEF(System_Attribute),
-                   kTypeAttrPublic | kTypeAttrSealed)
+VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_NativeCodeUseAttribute, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Bindings",
+                   "NativeCodeUseAttribute", VO2ROD_DEF(System_Attribute), kTypeAttrPublic | kTypeAttrSealed)
     VO2ROD_FIELD(Name, "System.String", kFieldAttrPrivate);
     VO2ROD_FIELD(Optional, "System.Boolean", kFieldAttrPrivate);
     VO2ROD_FIELD(GenerateProxy, "System.Boolean", kFieldAttrPrivate);
@@ -491,5 +509,6 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Bindings_NativeCodeUseAttribute, VUZ_CORE_MODULE_
     VO2ROD_METHOD(".ctor", NativeCodeUse_ctorName, "System.Void", "System.String", kCtor);
     VO2ROD_METHOD("set_Name", NativeCodeUseAttribute_set_Name, "System.Void", "System.String", kAccessor);
     VO2ROD_METHOD("set_Optional", NativeCodeUseAttribute_set_Optional, "System.Void", "System.Boolean", kAccessor);
-    VO2ROD_METHOD("set_GenerateProxy", NativeCodeUseAttribute_set_GenerateProxy, "System.Void", "System.Boolean", kAccessor);
+    VO2ROD_METHOD("set_GenerateProxy", NativeCodeUseAttribute_set_GenerateProxy, "System.Void", "System.Boolean",
+                  kAccessor);
 VO2ROD_CLASS_END()

@@ -44,8 +44,8 @@ TEST_F(BindingAttributeTest, ValidatedConstructorsRefuseNullAndEmptyTextAndKeepT
         {"BindingName",
          [](ScriptingString* text)
          {
-             auto* self =
-                 New<VuruzEngine_Bindings_BindingNameAttribute>(VO2ROD_CLASS(VuruzEngine_Bindings_BindingNameAttribute));
+             auto* self = New<VuruzEngine_Bindings_BindingNameAttribute>(
+                 VO2ROD_CLASS(VuruzEngine_Bindings_BindingNameAttribute));
              BindingNameAttribute_ctor(self, text);
              return self->Name;
          }},

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <string>
 #include <vector>
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -21,10 +22,15 @@ protected:
         std::vector<ScriptingMethodPtr> methods;
         scripting_class_collect_methods(klass, methods);
         for (ScriptingMethodPtr candidate : methods)
-            if (std::string(scripting_method_get_name(candidate)) == "Format" &&
-                scripting_method_get_param_count(candidate) == 2 &&
-                std::string(scripting_type_get_name(scripting_method_get_param_type(candidate, 1))) == "System.Object[]")
+        {
+            if (std::string(scripting_method_get_name(candidate)) != "Format" ||
+                scripting_method_get_param_count(candidate) != 2)
+                continue;
+            char* second = scripting_type_get_name(scripting_method_get_param_type(candidate, 1));
+            if (std::string(second) == "System.Object[]")
                 method = candidate;
+            free(second);
+        }
         EXPECT_NE(nullptr, method);
         void* arguments[] = {format, args};
         ScriptingExceptionPtr exception = nullptr;
@@ -63,7 +69,8 @@ TEST_F(FormatHelperTest, GivesTheTextOfStringFormatForTheSameFormatAndArguments)
         ScriptingArray* args = Arguments(-7, 2.5, "door");
         ScriptingString* format = scripting_string_new(c.format);
         EXPECT_EQ(c.expected, scripting_string_to_utf8(FormatHelper_Format(format, args)));
-        EXPECT_EQ(Invoke(VO2ROD_CLASS(System_String), format, args), Invoke(VO2ROD_CLASS(VuruzEngine_FormatHelper), format, args));
+        EXPECT_EQ(Invoke(VO2ROD_CLASS(System_String), format, args),
+                  Invoke(VO2ROD_CLASS(VuruzEngine_FormatHelper), format, args));
     }
 }
 

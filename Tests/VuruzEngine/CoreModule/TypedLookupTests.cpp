@@ -124,8 +124,8 @@ TEST_F(TypedLookupTest, ConvertObjectsCopiesInOrderAndRefusesAnElementOfAnotherT
     items[1] = GetOrCreateScriptingWrapper(&second);
     ScriptingArray* converted = Resources_ConvertObjects<VuruzEngine_GameObject>(objects);
     ASSERT_EQ(2, scripting_array_length(converted));
-    EXPECT_EQ(VO2ROD_CLASS(VuruzEngine_GameObject),
-              scripting_class_get_element_class(scripting_object_get_class(reinterpret_cast<ScriptingObject*>(converted))));
+    ScriptingClass* arrayClass = scripting_object_get_class(reinterpret_cast<ScriptingObject*>(converted));
+    EXPECT_EQ(VO2ROD_CLASS(VuruzEngine_GameObject), scripting_class_get_element_class(arrayClass));
     auto** out = static_cast<ScriptingObject**>(scripting_array_element_address(converted, sizeof(void*), 0));
     EXPECT_EQ(items[0], out[0]);
     EXPECT_EQ(items[1], out[1]);
