@@ -3,7 +3,7 @@
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
-#include "VuruzEngine/CoreModule/VuruzString.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
 
 namespace
 {
@@ -18,7 +18,7 @@ ScriptingString* Format(const char* format, std::initializer_list<ScriptingObjec
     ScriptingObject** elements = vo2rod_collections::Elements<ScriptingObject*>(args);
     for (ScriptingObject* item : items)
         *elements++ = item;
-    return VuruzString_Format(scripting_string_new(format), args);
+    return FormatHelper_Format(scripting_string_new(format), args);
 }
 
 ScriptingObject* Text(const char* text)

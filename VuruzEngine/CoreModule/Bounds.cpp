@@ -3,7 +3,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 #include "VuruzEngine/CoreModule/ValueTypeComponents.h"
-#include "VuruzEngine/CoreModule/VuruzString.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
 
 static_assert(sizeof(VuruzEngine_Bounds) == 24, "Bounds is the engine's box: centre then extents");
 static_assert(offsetof(VuruzEngine_Bounds, m_Extent) == 12, "centre then extents");
@@ -84,7 +84,7 @@ ScriptingString* Bounds_ToString(VuruzEngine_Bounds* self)
     for (uintptr_t i = 0; i < 2; ++i)
         *static_cast<ScriptingObject**>(scripting_array_element_address(args, sizeof(ScriptingObject*), i)) =
             scripting_value_box(VO2ROD_CLASS(VuruzEngine_Vector3), parts[i]);
-    return VuruzString_Format(scripting_string_new("Center: {0}, Extents: {1}"), args);
+    return FormatHelper_Format(scripting_string_new("Center: {0}, Extents: {1}"), args);
 }
 
 VO2ROD_VALUETYPE_BEGIN(VuruzEngine_Bounds, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "Bounds",

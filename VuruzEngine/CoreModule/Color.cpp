@@ -5,7 +5,7 @@
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
 #include "VuruzEngine/CoreModule/Vector4.h"
-#include "VuruzEngine/CoreModule/VuruzString.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
 
 static_assert(sizeof(VuruzEngine_Color) == 16, "four floats, as the engine's colour");
 static_assert(offsetof(VuruzEngine_Color, g) == 4 && offsetof(VuruzEngine_Color, b) == 8 &&
@@ -141,7 +141,7 @@ int32_t Color_GetHashCode(VuruzEngine_Color* self)
 ScriptingString* Color_ToString(VuruzEngine_Color* self)
 {
     const float channels[] = {self->r, self->g, self->b, self->a};
-    return VuruzString_Format(scripting_string_new("RGBA({0:F3}, {1:F3}, {2:F3}, {3:F3})"), BoxSingles(channels, 4));
+    return FormatHelper_Format(scripting_string_new("RGBA({0:F3}, {1:F3}, {2:F3}, {3:F3})"), BoxSingles(channels, 4));
 }
 
 VuruzEngine_Color Color_Lerp(VuruzEngine_Color a, VuruzEngine_Color b, float t)

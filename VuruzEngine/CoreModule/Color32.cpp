@@ -2,7 +2,7 @@
 #include <cstddef>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
-#include "VuruzEngine/CoreModule/VuruzString.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
 
 static_assert(sizeof(VuruzEngine_Color32) == 4, "Color32 is one 32-bit word");
 static_assert(offsetof(VuruzEngine_Color32, a) == 3, "alpha is the highest byte");
@@ -44,7 +44,7 @@ ScriptingString* Color32_ToString(VuruzEngine_Color32* self)
     for (uintptr_t i = 0; i < 4; ++i)
         *static_cast<ScriptingObject**>(scripting_array_element_address(args, sizeof(ScriptingObject*), i)) =
             scripting_value_box(VO2ROD_CLASS(System_Byte), &channels[i]);
-    return VuruzString_Format(scripting_string_new("RGBA({0}, {1}, {2}, {3})"), args);
+    return FormatHelper_Format(scripting_string_new("RGBA({0}, {1}, {2}, {3})"), args);
 }
 
 VO2ROD_VALUETYPE_BEGIN(VuruzEngine_Color32, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "Color32",

@@ -68,15 +68,6 @@ void GameObject_BroadcastMessage(VuruzEngine_GameObject* self, ScriptingString* 
     Binding::GameObject_BroadcastMessage::Call(Self(self), methodName, value, options);
 }
 
-ScriptingArray* GameObject_GetComponentsInternal(VuruzEngine_GameObject* self, ScriptingObject* type, bool useSearchTypeAsArrayReturnType,
-                                                 bool recursive, bool includeInactive, bool reverse,
-                                                 ScriptingObject* resultList)
-{
-    return Binding::GameObject_GetComponentsInternal::Call(Self(self), type, useSearchTypeAsArrayReturnType ? 1 : 0,
-                                                           recursive ? 1 : 0, includeInactive ? 1 : 0, reverse ? 1 : 0,
-                                                           resultList);
-}
-
 void GameObject_Internal_CreateGameObject(VuruzEngine_GameObject* self, ScriptingString* name)
 {
     Binding::GameObject_Internal_CreateGameObject::Call(Self(self), name);
@@ -97,6 +88,15 @@ void GameObject_ctor_NameComponents(VuruzEngine_GameObject* self, ScriptingStrin
     GameObject_ctor(self, name, components);
 }
 } // namespace
+
+ScriptingArray* GameObject_GetComponentsInternal(VuruzEngine_GameObject* self, ScriptingObject* type,
+                                                 bool useSearchTypeAsArrayReturnType, bool recursive,
+                                                 bool includeInactive, bool reverse, ScriptingObject* resultList)
+{
+    return Binding::GameObject_GetComponentsInternal::Call(Self(self), type, useSearchTypeAsArrayReturnType ? 1 : 0,
+                                                           recursive ? 1 : 0, includeInactive ? 1 : 0, reverse ? 1 : 0,
+                                                           resultList);
+}
 
 void GameObject_ctor(VuruzEngine_GameObject* self)
 {

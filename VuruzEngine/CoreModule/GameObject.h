@@ -18,4 +18,10 @@ ScriptingObject* GameObject_GetComponentInChildren(VuruzEngine_GameObject* self,
                                                    bool includeInactive);
 ScriptingObject* GameObject_GetComponentInParent(VuruzEngine_GameObject* self, ScriptingObject* type);
 
+// The components query: with a result list the engine replaces its contents and returns null,
+// without one it returns a new array (of the searched type when the array flag is set).
+ScriptingArray* GameObject_GetComponentsInternal(VuruzEngine_GameObject* self, ScriptingObject* type,
+                                                 bool useSearchTypeAsArrayReturnType, bool recursive,
+                                                 bool includeInactive, bool reverse, ScriptingObject* resultList);
+
 void DescribeGameObjectMembers(ClassBuilder& builder);

@@ -5,7 +5,7 @@
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 #include "VuruzEngine/CoreModule/ValueTypeComponents.h"
-#include "VuruzEngine/CoreModule/VuruzString.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
 
 static_assert(sizeof(VuruzEngine_Matrix4x4) == 64, "sixteen floats, as the native matrix");
 static_assert(offsetof(VuruzEngine_Matrix4x4, e10) == 4 && offsetof(VuruzEngine_Matrix4x4, e01) == 16 &&
@@ -147,7 +147,7 @@ ScriptingString* Matrix4x4_ToString(VuruzEngine_Matrix4x4* self)
 {
     const float elements[] = {self->e00, self->e01, self->e02, self->e03, self->e10, self->e11, self->e12, self->e13,
                               self->e20, self->e21, self->e22, self->e23, self->e30, self->e31, self->e32, self->e33};
-    return VuruzString_Format(scripting_string_new("{0:F5}\t{1:F5}\t{2:F5}\t{3:F5}\n"
+    return FormatHelper_Format(scripting_string_new("{0:F5}\t{1:F5}\t{2:F5}\t{3:F5}\n"
                                                    "{4:F5}\t{5:F5}\t{6:F5}\t{7:F5}\n"
                                                    "{8:F5}\t{9:F5}\t{10:F5}\t{11:F5}\n"
                                                    "{12:F5}\t{13:F5}\t{14:F5}\t{15:F5}\n"),

@@ -3,7 +3,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
-#include "VuruzEngine/CoreModule/VuruzString.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
 
 static_assert(sizeof(VuruzEngine_Plane) == 16, "Plane is the engine's plane: normal then distance");
 static_assert(offsetof(VuruzEngine_Plane, m_Distance) == 12, "normal then distance");
@@ -33,7 +33,7 @@ bool Plane_Raycast(VuruzEngine_Plane* self, VuruzEngine_Ray ray, float& enter)
 ScriptingString* Plane_ToString(VuruzEngine_Plane* self)
 {
     const float components[] = {self->m_Normal.x, self->m_Normal.y, self->m_Normal.z, self->m_Distance};
-    return VuruzString_Format(scripting_string_new("(normal:({0:F1}, {1:F1}, {2:F1}), distance:{3:F1})"),
+    return FormatHelper_Format(scripting_string_new("(normal:({0:F1}, {1:F1}, {2:F1}), distance:{3:F1})"),
                               BoxSingles(components, 4));
 }
 

@@ -2,7 +2,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
-#include "VuruzEngine/CoreModule/VuruzString.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
 
 static_assert(sizeof(VuruzEngine_PropertyName) == 4, "one 32-bit id");
 
@@ -47,7 +47,7 @@ ScriptingString* PropertyName_ToString(VuruzEngine_PropertyName* self)
     ScriptingArray* args = scripting_array_new(VO2ROD_CLASS(System_Object), sizeof(ScriptingObject*), 1);
     *static_cast<ScriptingObject**>(scripting_array_element_address(args, sizeof(ScriptingObject*), 0)) =
         scripting_value_box(VO2ROD_CLASS(System_Int32), &self->id);
-    return VuruzString_Format(scripting_string_new("PropertyName({0})"), args);
+    return FormatHelper_Format(scripting_string_new("PropertyName({0})"), args);
 }
 
 VO2ROD_VALUETYPE_BEGIN(VuruzEngine_PropertyName, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "PropertyName",

@@ -7,7 +7,7 @@
 #include "VuruzEngine/CoreModule/Mathf.h"
 #include "VuruzEngine/CoreModule/ValueTypeComponents.h"
 #include "VuruzEngine/CoreModule/Vector4.h"
-#include "VuruzEngine/CoreModule/VuruzString.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
 
 static_assert(sizeof(VuruzEngine_Quaternion) == 16, "four floats, as the native rotation");
 static_assert(offsetof(VuruzEngine_Quaternion, y) == 4 && offsetof(VuruzEngine_Quaternion, z) == 8 &&
@@ -219,7 +219,7 @@ int32_t Quaternion_GetHashCode(VuruzEngine_Quaternion* self)
 ScriptingString* Quaternion_ToString(VuruzEngine_Quaternion* self)
 {
     const float components[] = {self->x, self->y, self->z, self->w};
-    return VuruzString_Format(scripting_string_new(kFourComponentFormat), BoxSingles(components, 4));
+    return FormatHelper_Format(scripting_string_new(kFourComponentFormat), BoxSingles(components, 4));
 }
 
 VO2ROD_VALUETYPE_BEGIN(VuruzEngine_Quaternion, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "Quaternion",

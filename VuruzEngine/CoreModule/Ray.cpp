@@ -2,7 +2,7 @@
 #include <cstddef>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
-#include "VuruzEngine/CoreModule/VuruzString.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
 
 static_assert(sizeof(VuruzEngine_Ray) == 24, "Ray is the engine's ray: origin then direction");
 static_assert(offsetof(VuruzEngine_Ray, m_Direction) == 12, "origin then direction");
@@ -28,7 +28,7 @@ ScriptingString* Ray_ToString(VuruzEngine_Ray* self)
     for (uintptr_t i = 0; i < 2; ++i)
         *static_cast<ScriptingObject**>(scripting_array_element_address(args, sizeof(ScriptingObject*), i)) =
             scripting_value_box(VO2ROD_CLASS(VuruzEngine_Vector3), parts[i]);
-    return VuruzString_Format(scripting_string_new("Origin: {0}, Dir: {1}"), args);
+    return FormatHelper_Format(scripting_string_new("Origin: {0}, Dir: {1}"), args);
 }
 
 VO2ROD_VALUETYPE_BEGIN(VuruzEngine_Ray, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "Ray",

@@ -4,7 +4,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 #include "VuruzEngine/CoreModule/ValueTypeComponents.h"
-#include "VuruzEngine/CoreModule/VuruzString.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
 
 static_assert(sizeof(VuruzEngine_Rect) == 16, "Rect is the engine's four floats");
 static_assert(offsetof(VuruzEngine_Rect, width) == 8, "x, y, width, height in this order");
@@ -173,7 +173,7 @@ int32_t Rect_GetHashCode(VuruzEngine_Rect* self)
 ScriptingString* Rect_ToString(VuruzEngine_Rect* self)
 {
     const float components[] = {self->x, self->y, self->width, self->height};
-    return VuruzString_Format(scripting_string_new("(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})"),
+    return FormatHelper_Format(scripting_string_new("(x:{0:F2}, y:{1:F2}, width:{2:F2}, height:{3:F2})"),
                               BoxSingles(components, 4));
 }
 

@@ -3,7 +3,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
-#include "VuruzEngine/CoreModule/VuruzString.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
 
 static_assert(offsetof(VuruzEngine_RectOffset, nativePtr) == sizeof(ScriptingObject),
               "the engine reads the offset's address from the first field");
@@ -88,7 +88,7 @@ ScriptingString* RectOffset_ToString(VuruzEngine_RectOffset* self)
     for (uintptr_t i = 0; i < 4; ++i)
         *static_cast<ScriptingObject**>(scripting_array_element_address(args, sizeof(ScriptingObject*), i)) =
             scripting_value_box(VO2ROD_CLASS(System_Int32), &values[i]);
-    return VuruzString_Format(scripting_string_new("RectOffset (l:{0} r:{1} t:{2} b:{3})"), args);
+    return FormatHelper_Format(scripting_string_new("RectOffset (l:{0} r:{1} t:{2} b:{3})"), args);
 }
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_RectOffset, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "RectOffset",

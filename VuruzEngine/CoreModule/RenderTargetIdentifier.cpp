@@ -6,7 +6,7 @@
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/RenderingEnums.h"
-#include "VuruzEngine/CoreModule/VuruzString.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
 
 static_assert(offsetof(VuruzEngine_Rendering_RenderTargetIdentifier, m_BufferPointer) == 16 &&
                   offsetof(VuruzEngine_Rendering_RenderTargetIdentifier, m_MipLevel) == 24 &&
@@ -86,7 +86,7 @@ ScriptingString* RenderTargetIdentifier_ToString(VuruzEngine_Rendering_RenderTar
         BoxInt(self->m_NameID), BoxInt(self->m_InstanceID)};
     for (uintptr_t i = 0; i < 3; ++i)
         *static_cast<ScriptingObject**>(scripting_array_element_address(args, sizeof(ScriptingObject*), i)) = values[i];
-    return VuruzString_Format(scripting_string_new("Type {0} NameID {1} InstanceID {2}"), args);
+    return FormatHelper_Format(scripting_string_new("Type {0} NameID {1} InstanceID {2}"), args);
 }
 
 VO2ROD_VALUETYPE_BEGIN(VuruzEngine_Rendering_RenderTargetIdentifier, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Rendering",

@@ -6,7 +6,7 @@
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
 #include "VuruzEngine/CoreModule/ValueTypeComponents.h"
-#include "VuruzEngine/CoreModule/VuruzString.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
 
 static_assert(sizeof(VuruzEngine_Vector2) == 8, "two floats, as the native vector");
 static_assert(offsetof(VuruzEngine_Vector2, y) == 4, "x, y in order");
@@ -192,7 +192,7 @@ int32_t Vector2_GetHashCode(VuruzEngine_Vector2* self)
 ScriptingString* Vector2_ToString(VuruzEngine_Vector2* self)
 {
     const float components[] = {self->x, self->y};
-    return VuruzString_Format(scripting_string_new("({0:F1}, {1:F1})"), BoxSingles(components, 2));
+    return FormatHelper_Format(scripting_string_new("({0:F1}, {1:F1})"), BoxSingles(components, 2));
 }
 
 VO2ROD_VALUETYPE_BEGIN(VuruzEngine_Vector2, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "Vector2",

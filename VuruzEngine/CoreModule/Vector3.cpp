@@ -8,7 +8,7 @@
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
 #include "VuruzEngine/CoreModule/ValueTypeComponents.h"
-#include "VuruzEngine/CoreModule/VuruzString.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
 
 static_assert(sizeof(VuruzEngine_Vector3) == 12, "three floats, as the native vector");
 static_assert(offsetof(VuruzEngine_Vector3, y) == 4 && offsetof(VuruzEngine_Vector3, z) == 8, "x, y, z in order");
@@ -274,7 +274,7 @@ int32_t Vector3_GetHashCode(VuruzEngine_Vector3* self)
 ScriptingString* Vector3_ToString(VuruzEngine_Vector3* self)
 {
     const float components[] = {self->x, self->y, self->z};
-    return VuruzString_Format(scripting_string_new("({0:F1}, {1:F1}, {2:F1})"), BoxSingles(components, 3));
+    return FormatHelper_Format(scripting_string_new("({0:F1}, {1:F1}, {2:F1})"), BoxSingles(components, 3));
 }
 
 VO2ROD_VALUETYPE_BEGIN(VuruzEngine_Vector3, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "Vector3",

@@ -6,7 +6,7 @@
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 #include "VuruzEngine/CoreModule/Mathf.h"
 #include "VuruzEngine/CoreModule/ValueTypeComponents.h"
-#include "VuruzEngine/CoreModule/VuruzString.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
 
 static_assert(sizeof(VuruzEngine_Vector4) == 16, "four floats, as the native vector");
 static_assert(offsetof(VuruzEngine_Vector4, y) == 4 && offsetof(VuruzEngine_Vector4, z) == 8 &&
@@ -162,7 +162,7 @@ int32_t Vector4_GetHashCode(VuruzEngine_Vector4* self)
 ScriptingString* Vector4_ToString(VuruzEngine_Vector4* self)
 {
     const float components[] = {self->x, self->y, self->z, self->w};
-    return VuruzString_Format(scripting_string_new(kFourComponentFormat), BoxSingles(components, 4));
+    return FormatHelper_Format(scripting_string_new(kFourComponentFormat), BoxSingles(components, 4));
 }
 
 VO2ROD_VALUETYPE_BEGIN(VuruzEngine_Vector4, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "Vector4",

@@ -1,8 +1,8 @@
 #include "VuruzEngine/Physics2DModule/PhysicsScene2D.h"
 #include <limits>
-#include "Platform/VO2ROD/CorlibString.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
 #include "VuruzEngine/Physics2DModule/Physics2DModuleImage.h"
 
 static_assert(sizeof(VuruzEngine_PhysicsScene2D) == 4, "a scene is its handle");
@@ -36,8 +36,7 @@ int32_t PhysicsScene2D_GetHashCode(VuruzEngine_PhysicsScene2D* self)
 
 ScriptingString* PhysicsScene2D_ToString(VuruzEngine_PhysicsScene2D* self)
 {
-    return String_Format1(scripting_string_new("({0})"),
-                          scripting_value_box(VO2ROD_CLASS(System_Int32), &self->m_Handle));
+    return FormatHelper_Format(scripting_string_new("({0})"), BoxInt32(self->m_Handle));
 }
 
 VuruzEngine_RaycastHit2D PhysicsScene2D_Raycast(VuruzEngine_PhysicsScene2D* self, VuruzEngine_Vector2 origin,

@@ -1,7 +1,7 @@
 #include "VuruzEngine/PhysicsModule/PhysicsScene.h"
-#include "Platform/VO2ROD/CorlibString.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
+#include "VuruzEngine/CoreModule/FormatHelper.h"
 #include "VuruzEngine/PhysicsModule/PhysicsModuleImage.h"
 #include "VuruzEngine/PhysicsModule/PhysicsRays.h"
 
@@ -34,8 +34,7 @@ int32_t PhysicsScene_GetHashCode(VuruzEngine_PhysicsScene* self)
 
 ScriptingString* PhysicsScene_ToString(VuruzEngine_PhysicsScene* self)
 {
-    return String_Format1(scripting_string_new("({0})"),
-                          scripting_value_box(VO2ROD_CLASS(System_Int32), &self->m_Handle));
+    return FormatHelper_Format(scripting_string_new("({0})"), BoxInt32(self->m_Handle));
 }
 
 bool PhysicsScene_Raycast(VuruzEngine_PhysicsScene* self, VuruzEngine_Vector3 origin, VuruzEngine_Vector3 direction,

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ManagedException.h"
@@ -111,4 +112,27 @@ TEST_F(EngineObjectAssertionsTest, EngineObjectsCompareByTheEngineObjectRule)
     }
 }
 
+} // namespace
+
+namespace
+{
+TEST_F(AssertionsTest, TheGenericCheckLogsOneEntryForADifferenceAndNoneForEqualValues)
+{
+    EXPECT_TRUE(Asserted([] { Assertions_AreEqual<int32_t>(3, 3, nullptr); }).empty());
+    EXPECT_EQ(std::vector<std::string>({"Assertion failure. Values are not equal.\nExpected: 4 == 3"}),
+              Asserted([] { Assertions_AreEqual<int32_t>(3, 4, nullptr); }));
+}
+
+TEST_F(AssertionsTest, TheComparerFormAsksActualThenExpectedAndFollowsItsAnswer)
+{
+    std::vector<std::pair<int32_t, int32_t>> asked;
+    const auto sameParity = [&](int32_t actual, int32_t expected)
+    {
+        asked.emplace_back(actual, expected);
+        return (actual - expected) % 2 == 0;
+    };
+    EXPECT_TRUE(Asserted([&] { Assertions_AreEqual<int32_t>(3, 5, nullptr, sameParity); }).empty());
+    EXPECT_EQ(1u, Asserted([&] { Assertions_AreEqual<int32_t>(3, 4, nullptr, sameParity); }).size());
+    EXPECT_EQ((std::vector<std::pair<int32_t, int32_t>>{{5, 3}, {4, 3}}), asked);
+}
 } // namespace
