@@ -12,7 +12,7 @@ ScriptingObjectPtr Self(VuruzEngine_Rigidbody* self)
 
 VuruzEngine_Vector3 Rigidbody_get_position(VuruzEngine_Rigidbody* self)
 {
-    VuruzEngine_Vector3 result;
+    VuruzEngine_Vector3 result{};
     Binding::Rigidbody_get_position_Injected::Call(Self(self), &result);
     return result;
 }
@@ -24,7 +24,7 @@ void Rigidbody_set_position(VuruzEngine_Rigidbody* self, VuruzEngine_Vector3 val
 
 VuruzEngine_Quaternion Rigidbody_get_rotation(VuruzEngine_Rigidbody* self)
 {
-    VuruzEngine_Quaternion result;
+    VuruzEngine_Quaternion result{};
     Binding::Rigidbody_get_rotation_Injected::Call(Self(self), &result);
     return result;
 }

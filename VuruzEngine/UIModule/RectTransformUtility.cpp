@@ -75,7 +75,7 @@ bool RectTransformUtility_RectangleContainsScreenPoint(VuruzEngine_RectTransform
 
 VuruzEngine_Ray RectTransformUtility_ScreenPointToRay(VuruzEngine_Camera* camera, VuruzEngine_Vector2 screenPos)
 {
-    VuruzEngine_Ray ray;
+    VuruzEngine_Ray ray{};
     if (Exists(camera))
     {
         Binding::Camera_ScreenPointToRay_Injected::Call(Arg(camera), &screenPos, kMonoEye, &ray);
