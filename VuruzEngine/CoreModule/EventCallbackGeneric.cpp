@@ -15,15 +15,6 @@ void EventCallback_InvokeSlots(System_MulticastDelegate* self, void** arguments)
         scripting_raise_exception(exception);
 }
 
-// The callbacks that the engine's events, the managed UI and the text engine create or invoke;
-// reference arguments of every type share the System.Object instance of their count.
-template struct EventCallbackRecords<bool>;
-template struct EventCallbackRecords<int32_t>;
-template struct EventCallbackRecords<ScriptingObject*>;
-template struct EventCallbackRecords<float>;
-template struct EventCallbackRecords<VuruzEngine_Color>;
-template struct EventCallbackRecords<VuruzEngine_Vector2>;
-template struct EventCallbackRecords<ScriptingObject*, ScriptingObject*>;
-template struct EventCallbackRecords<ScriptingObject*, int32_t, int32_t>;
-template struct EventCallbackRecords<ScriptingObject*, ScriptingObject*, ScriptingObject*>;
-template struct EventCallbackRecords<ScriptingObject*, ScriptingObject*, ScriptingObject*, ScriptingObject*>;
+#define VUZ_TYPED_EVENT_SHAPE(...) template struct EventCallbackRecords<__VA_ARGS__>;
+#include "VuruzEngine/CoreModule/TypedEventShapes.inc"
+#undef VUZ_TYPED_EVENT_SHAPE

@@ -87,15 +87,6 @@ void RuntimeCallOf_InvokeTyped(VuruzEngine_Events_RuntimeCallBase* call, const R
         scripting_raise_exception(exception);
 }
 
-// The one-argument calls of the engine's events and widgets: flags, integers, references, floats,
-// colours and 2D vectors; then the larger shapes the text engine's events use.
-template struct RuntimeCallRecords<bool>;
-template struct RuntimeCallRecords<int32_t>;
-template struct RuntimeCallRecords<ScriptingObject*>;
-template struct RuntimeCallRecords<float>;
-template struct RuntimeCallRecords<VuruzEngine_Color>;
-template struct RuntimeCallRecords<VuruzEngine_Vector2>;
-template struct RuntimeCallRecords<ScriptingObject*, ScriptingObject*>;
-template struct RuntimeCallRecords<ScriptingObject*, int32_t, int32_t>;
-template struct RuntimeCallRecords<ScriptingObject*, ScriptingObject*, ScriptingObject*>;
-template struct RuntimeCallRecords<ScriptingObject*, ScriptingObject*, ScriptingObject*, ScriptingObject*>;
+#define VUZ_TYPED_EVENT_SHAPE(...) template struct RuntimeCallRecords<__VA_ARGS__>;
+#include "VuruzEngine/CoreModule/TypedEventShapes.inc"
+#undef VUZ_TYPED_EVENT_SHAPE

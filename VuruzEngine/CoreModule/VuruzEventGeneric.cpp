@@ -42,15 +42,6 @@ void VuruzEventOf_InvokeSlots(VuruzEngine_Events_VuruzEventBase* self, Scripting
     }
 }
 
-// The events that exist: the widgets' one-argument events, the dropdown and input-field events of
-// the text engine, and the reference-only shapes that are constructed or invoked by no one directly.
-template struct VuruzEventRecords<bool>;
-template struct VuruzEventRecords<int32_t>;
-template struct VuruzEventRecords<ScriptingObject*>;
-template struct VuruzEventRecords<float>;
-template struct VuruzEventRecords<VuruzEngine_Color>;
-template struct VuruzEventRecords<VuruzEngine_Vector2>;
-template struct VuruzEventRecords<ScriptingObject*, ScriptingObject*>;
-template struct VuruzEventRecords<ScriptingObject*, int32_t, int32_t>;
-template struct VuruzEventRecords<ScriptingObject*, ScriptingObject*, ScriptingObject*>;
-template struct VuruzEventRecords<ScriptingObject*, ScriptingObject*, ScriptingObject*, ScriptingObject*>;
+#define VUZ_TYPED_EVENT_SHAPE(...) template struct VuruzEventRecords<__VA_ARGS__>;
+#include "VuruzEngine/CoreModule/TypedEventShapes.inc"
+#undef VUZ_TYPED_EVENT_SHAPE
