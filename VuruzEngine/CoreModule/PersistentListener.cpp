@@ -2,7 +2,7 @@
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/ScriptingClass.h"
-#include "VuruzEngine/CoreModule/CachedRuntimeCall.h"
+#include "VuruzEngine/CoreModule/PresetArgumentCall.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/RuntimeCall.h"
@@ -44,11 +44,13 @@ VuruzEngine_Events_RuntimeCallBase* PersistentListener_GetRuntimeCall(VuruzEngin
     case kListenerModeEventDefined: return VuruzEventBase_CallForMethod(theEvent, target, method);
     case kListenerModeVoid: return &RuntimeCall_New(target, method)->base;
     case kListenerModeObject: return PersistentListener_GetObjectCall(self->m_Target, method, arguments);
-    case kListenerModeInt: return &CachedRuntimeCall_New<int32_t>(target, method, arguments->m_IntArgument)->base;
-    case kListenerModeFloat: return &CachedRuntimeCall_New<float>(target, method, arguments->m_FloatArgument)->base;
+    case kListenerModeInt: return &PresetArgumentCall_New<int32_t>(target, method, arguments->m_IntArgument)->base.base;
+    case kListenerModeFloat: return &PresetArgumentCall_New<float>(target, method, arguments->m_FloatArgument)->base.base;
     case kListenerModeString:
-        return &CachedRuntimeCall_New<ScriptingString*>(target, method, arguments->m_StringArgument)->base;
-    case kListenerModeBool: return &CachedRuntimeCall_New<bool>(target, method, arguments->m_BoolArgument)->base;
+        return &PresetArgumentCall_New<ScriptingObject*>(
+                    target, method, reinterpret_cast<ScriptingObject*>(arguments->m_StringArgument))
+                    ->base.base;
+    case kListenerModeBool: return &PresetArgumentCall_New<bool>(target, method, arguments->m_BoolArgument)->base.base;
     default: return nullptr;
     }
 }
@@ -65,7 +67,9 @@ VuruzEngine_Events_RuntimeCallBase* PersistentListener_GetObjectCall(VuruzEngine
     if (!EngineObject_CompareBaseObjects(value, nullptr) &&
         !scripting_class_is_assignable_from(argumentType, value->header.klass))
         value = nullptr;
-    return &CachedRuntimeCall_New<VuruzEngine_Object*>(reinterpret_cast<ScriptingObject*>(target), method, value)->base;
+    return &PresetArgumentCall_New<ScriptingObject*>(reinterpret_cast<ScriptingObject*>(target), method,
+                                                    reinterpret_cast<ScriptingObject*>(value))
+                ->base.base;
 }
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_Events_PersistentListener, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Events",

@@ -8,22 +8,18 @@
 static_assert(offsetof(VuruzEngine_Events_RuntimeCall, Delegate) == offsetof(RuntimeCallWithDelegate, Delegate),
               "the delegate sits where the removal reads it");
 
-namespace
-{
 // The field is a managed field that other threads may publish into.
-template <typename Change>
-void UpdateDelegate(VuruzEngine_Events_RuntimeCall* self, Change change)
+void RuntimeCall_UpdateCallback(System_MulticastDelegate** field, System_MulticastDelegate* value, bool add)
 {
-    System_MulticastDelegate** field = reinterpret_cast<System_MulticastDelegate**>(&self->Delegate);
     System_MulticastDelegate* current = __atomic_load_n(field, __ATOMIC_ACQUIRE);
     for (;;)
     {
-        System_MulticastDelegate* next = change(current);
+        System_MulticastDelegate* next =
+            add ? ManagedDelegate::Combine(current, value) : ManagedDelegate::Remove(current, value);
         if (__atomic_compare_exchange_n(field, &current, next, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
             return;
     }
 }
-} // namespace
 
 bool MethodFitsDelegate(ScriptingClass* delegateClass, const ScriptingMethod* method)
 {
@@ -79,16 +75,14 @@ void RuntimeCall_ctor(VuruzEngine_Events_RuntimeCall* self, ScriptingObject* tar
 
 void RuntimeCall_add_Delegate(VuruzEngine_Events_RuntimeCall* self, VuruzEngine_Events_EventCallback* value)
 {
-    UpdateDelegate(self, [value](System_MulticastDelegate* current) {
-        return ManagedDelegate::Combine(current, reinterpret_cast<System_MulticastDelegate*>(value));
-    });
+    RuntimeCall_UpdateCallback(reinterpret_cast<System_MulticastDelegate**>(&self->Delegate),
+                               reinterpret_cast<System_MulticastDelegate*>(value), true);
 }
 
 void RuntimeCall_remove_Delegate(VuruzEngine_Events_RuntimeCall* self, VuruzEngine_Events_EventCallback* value)
 {
-    UpdateDelegate(self, [value](System_MulticastDelegate* current) {
-        return ManagedDelegate::Remove(current, reinterpret_cast<System_MulticastDelegate*>(value));
-    });
+    RuntimeCall_UpdateCallback(reinterpret_cast<System_MulticastDelegate**>(&self->Delegate),
+                               reinterpret_cast<System_MulticastDelegate*>(value), false);
 }
 
 void RuntimeCall_Invoke(VuruzEngine_Events_RuntimeCall* self)

@@ -18,6 +18,8 @@ void RuntimeCall_ctor(VuruzEngine_Events_RuntimeCall* self, ScriptingObject* tar
 // Combine or remove, published with a compare-and-exchange that retries while another thread changes it.
 void RuntimeCall_add_Delegate(VuruzEngine_Events_RuntimeCall* self, VuruzEngine_Events_EventCallback* value);
 void RuntimeCall_remove_Delegate(VuruzEngine_Events_RuntimeCall* self, VuruzEngine_Events_EventCallback* value);
+// The same for any call's callback field: the typed calls share it.
+void RuntimeCall_UpdateCallback(System_MulticastDelegate** field, System_MulticastDelegate* value, bool add);
 // Calls the delegate when its target is still alive; the argument array form ignores its argument.
 void RuntimeCall_Invoke(VuruzEngine_Events_RuntimeCall* self);
 void RuntimeCall_InvokeWithArgs(VuruzEngine_Events_RuntimeCall* self, ScriptingArray* args);

@@ -5,6 +5,8 @@
 #include "Platform/VO2ROD/ScriptingClass.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 #include "VuruzEngine/CoreModule/Object.h"
+#include "VuruzEngine/CoreModule/RuntimeCallGeneric.h"
+#include "VuruzEngine/CoreModule/ValueTypeListTraits.h"
 
 static_assert(offsetof(RuntimeCallWithDelegate, Delegate) == sizeof(ScriptingObject), "the delegate follows the header");
 
@@ -55,4 +57,16 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Events_RuntimeCallBase, VUZ_CORE_MODULE_IMAGE, "V
     VO2ROD_ABSTRACT_METHOD("Invoke", "System.Void", "System.Object[]", kMethodAttrPublic);
     VO2ROD_METHOD("AllowInvoke", RuntimeCallBase_AllowInvoke, "System.Boolean", "System.Delegate",
                   kMethodAttrFamily | kMethodAttrStatic);
+    VO2ROD_GENERIC_METHOD("CheckArgumentType", "System.Void", "System.Object", kMethodAttrFamily | kMethodAttrStatic, 1);
+#define VUZ_CHECK_ARGUMENT_TYPE(T)                                                                                     \
+    VO2ROD_GENERIC_METHOD_INSTANCE("CheckArgumentType", RuntimeCallBase_CheckArgumentType<T>, "System.Void",              \
+                                   "System.Object", kMethodAttrFamily | kMethodAttrStatic, ManagedTypeTraits<T>::kName)
+    // One per one-argument call kind.
+    VUZ_CHECK_ARGUMENT_TYPE(bool);
+    VUZ_CHECK_ARGUMENT_TYPE(int32_t);
+    VUZ_CHECK_ARGUMENT_TYPE(ScriptingObject*);
+    VUZ_CHECK_ARGUMENT_TYPE(float);
+    VUZ_CHECK_ARGUMENT_TYPE(VuruzEngine_Color);
+    VUZ_CHECK_ARGUMENT_TYPE(VuruzEngine_Vector2);
+#undef VUZ_CHECK_ARGUMENT_TYPE
 VO2ROD_CLASS_END()

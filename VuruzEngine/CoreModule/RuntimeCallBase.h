@@ -11,7 +11,7 @@ struct VuruzEngine_Events_RuntimeCallBase
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_Events_RuntimeCallBase);
 
-// A call whose delegate sits right after the header: RuntimeCall and every CachedRuntimeCall<T>.
+// A call whose delegate sits right after the header: RuntimeCall and every typed call.
 struct RuntimeCallWithDelegate
 {
     VuruzEngine_Events_RuntimeCallBase base;

@@ -7,6 +7,6 @@ VO2ROD_DEFINE_CLASS_(VuruzEngine_Events_EventCallback_2, ScriptingObject, VUZ_CO
 VO2ROD_CLASS_END()
 
 // The instances register with the module, whether or not anything names their records.
-template struct EventCallback1Records<VuruzEngine_SceneManagement_Scene>;
-template struct EventCallback2Records<VuruzEngine_SceneManagement_Scene, VuruzEngine_SceneManagement_LoadSceneMode>;
-template struct EventCallback2Records<VuruzEngine_SceneManagement_Scene, VuruzEngine_SceneManagement_Scene>;
+template struct EventCallbackRecords<VuruzEngine_SceneManagement_Scene>;
+template struct EventCallbackRecords<VuruzEngine_SceneManagement_Scene, VuruzEngine_SceneManagement_LoadSceneMode>;
+template struct EventCallbackRecords<VuruzEngine_SceneManagement_Scene, VuruzEngine_SceneManagement_Scene>;

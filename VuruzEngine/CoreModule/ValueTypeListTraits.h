@@ -1,5 +1,6 @@
 #pragma once
 #include "Platform/VO2ROD/CorlibGeneric.h"
+#include "VuruzEngine/CoreModule/Color.h"
 #include "VuruzEngine/CoreModule/Color32.h"
 #include "VuruzEngine/CoreModule/Vector2.h"
 #include "VuruzEngine/CoreModule/Vector3.h"
@@ -10,4 +11,5 @@
 VO2ROD_MANAGED_TYPE(VuruzEngine_Vector2, "VuruzEngine.Vector2", VuruzEngine_Vector2);
 VO2ROD_MANAGED_TYPE(VuruzEngine_Vector3, "VuruzEngine.Vector3", VuruzEngine_Vector3);
 VO2ROD_MANAGED_TYPE(VuruzEngine_Vector4, "VuruzEngine.Vector4", VuruzEngine_Vector4);
+VO2ROD_MANAGED_TYPE(VuruzEngine_Color, "VuruzEngine.Color", VuruzEngine_Color);
 VO2ROD_MANAGED_TYPE(VuruzEngine_Color32, "VuruzEngine.Color32", VuruzEngine_Color32);

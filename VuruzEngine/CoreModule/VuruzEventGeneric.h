@@ -1,128 +1,152 @@
 #pragma once
-#include <string>
-#include "Platform/VO2ROD/ManagedException.h"
-#include "VuruzEngine/CoreModule/Debug.h"
 #include "VuruzEngine/CoreModule/RuntimeCallGeneric.h"
-#include "VuruzEngine/CoreModule/VuruzEvent.h"
 #include "VuruzEngine/CoreModule/VuruzEventBase.h"
 
-// VuruzEngine.Events.VuruzEvent<T0>: the one-argument event. Each argument type that is used
-// registers its instance; everything but the argument is VuruzEventBase's.
-template <typename T>
-struct VuruzEngine_Events_VuruzEvent_1
+// VuruzEngine.Events.VuruzEvent<T0..Tn>: the events with one to four arguments. Each list of
+// argument types that is used registers its instance; everything but the arguments is VuruzEventBase's.
+template <typename... Ts>
+struct VuruzEngine_Events_VuruzEventOf
 {
     VuruzEngine_Events_VuruzEventBase base;
-    ScriptingArray* m_InvokeArray; // one slot, made on first need
+    ScriptingArray* m_ArgumentArray; // one slot per argument, made on the first fallback call
 };
-VO2ROD_DECLARE_CLASS(VuruzEngine_Events_VuruzEvent_1);
-
 template <typename T>
-struct VuruzEvent1Records;
+using VuruzEngine_Events_VuruzEvent_1 = VuruzEngine_Events_VuruzEventOf<T>;
+template <typename T0, typename T1>
+using VuruzEngine_Events_VuruzEvent_2 = VuruzEngine_Events_VuruzEventOf<T0, T1>;
+template <typename T0, typename T1, typename T2>
+using VuruzEngine_Events_VuruzEvent_3 = VuruzEngine_Events_VuruzEventOf<T0, T1, T2>;
+template <typename T0, typename T1, typename T2, typename T3>
+using VuruzEngine_Events_VuruzEvent_4 = VuruzEngine_Events_VuruzEventOf<T0, T1, T2, T3>;
 
-template <typename T>
-void VuruzEvent1_ctor(VuruzEngine_Events_VuruzEvent_1<T>* self)
+// The walk every typed event shares. Calls of the event's own shape get the arguments unboxed; a
+// parameterless call runs without them; any other call gets them in the reused argument array.
+// A listener's exception ends the walk and goes to the caller.
+void VuruzEventOf_InvokeSlots(VuruzEngine_Events_VuruzEventBase* self, ScriptingArray** argumentArray,
+                              const RuntimeCallShape& shape, void** slots);
+// Removes the runtime calls of the callback's target and method; a null callback raises.
+void VuruzEventOf_RemoveCallback(VuruzEngine_Events_VuruzEventBase* self, System_MulticastDelegate* callback);
+
+inline constexpr const char* kVuruzEventDefinitionNames[] = {"VuruzEvent", "VuruzEvent`1", "VuruzEvent`2",
+                                                             "VuruzEvent`3", "VuruzEvent`4"};
+
+template <typename... Ts>
+struct VuruzEventRecords;
+
+template <typename... Ts>
+void VuruzEventOf_ctor(VuruzEngine_Events_VuruzEventOf<Ts...>* self)
 {
-    self->m_InvokeArray = nullptr;
+    self->m_ArgumentArray = nullptr;
     VuruzEventBase_ctor(&self->base);
 }
 
-template <typename T>
-VuruzEngine_Events_VuruzEvent_1<T>* VuruzEvent1_New()
+template <typename... Ts>
+VuruzEngine_Events_VuruzEventOf<Ts...>* VuruzEventOf_New()
 {
-    auto* self = vo2rod_collections::NewObject<VuruzEngine_Events_VuruzEvent_1<T>>(VuruzEvent1Records<T>::Class());
-    VuruzEvent1_ctor(self);
+    auto* self = vo2rod_collections::NewObject<VuruzEngine_Events_VuruzEventOf<Ts...>>(VuruzEventRecords<Ts...>::Class());
+    VuruzEventOf_ctor(self);
     return self;
 }
 
-template <typename T>
-void VuruzEvent1_AddListener(VuruzEngine_Events_VuruzEvent_1<T>* self, VuruzEngine_Events_EventCallback_1<T>* call)
+template <typename... Ts>
+VuruzEngine_Events_RuntimeCallOf<Ts...>* VuruzEventOf_CreateCall(VuruzEngine_Events_EventCallbackOf<Ts...>* callback)
 {
-    VuruzEventBase_AddCall(&self->base, &RuntimeCall1_New<T>(call)->base);
+    return RuntimeCallOf_New<Ts...>(callback);
+}
+
+// Each addition is a call of its own, so a callback added twice runs twice.
+template <typename... Ts>
+void VuruzEventOf_AddListener(VuruzEngine_Events_VuruzEventOf<Ts...>* self, VuruzEngine_Events_EventCallbackOf<Ts...>* callback)
+{
+    VuruzEventBase_AddCall(&self->base, &VuruzEventOf_CreateCall<Ts...>(callback)->base);
+}
+
+template <typename... Ts>
+void VuruzEventOf_RemoveListener(VuruzEngine_Events_VuruzEventOf<Ts...>* self,
+                                 VuruzEngine_Events_EventCallbackOf<Ts...>* callback)
+{
+    VuruzEventOf_RemoveCallback(&self->base, reinterpret_cast<System_MulticastDelegate*>(callback));
+}
+
+template <typename... Ts>
+intptr_t VuruzEventOf_FindEventMethod(VuruzEngine_Events_VuruzEventOf<Ts...>*, ScriptingString* name, ScriptingObject* target)
+{
+    return reinterpret_cast<intptr_t>(VuruzEventBase_FindMethodInHierarchy(target, name, {ManagedTypeTraits<Ts>::Class()...}));
+}
+
+template <typename... Ts>
+VuruzEngine_Events_RuntimeCallBase* VuruzEventOf_CallForMethod(VuruzEngine_Events_VuruzEventOf<Ts...>*, ScriptingObject* target,
+                                                               intptr_t method)
+{
+    return &RuntimeCallOf_New<Ts...>(target, reinterpret_cast<const ScriptingMethod*>(method))->base;
+}
+
+template <typename... Ts>
+void VuruzEventOf_Invoke(VuruzEngine_Events_VuruzEventOf<Ts...>* self, typename EventArgumentOf<Ts>::Type... args)
+{
+    void* slots[] = {EventArgumentSlot(args)...};
+    VuruzEventOf_InvokeSlots(&self->base, &self->m_ArgumentArray, RuntimeCallRecords<Ts...>::Shape(), slots);
+}
+
+// The one-argument names that callers already use.
+template <typename T>
+VuruzEngine_Events_VuruzEvent_1<T>* VuruzEvent1_New()
+{
+    return VuruzEventOf_New<T>();
 }
 
 template <typename T>
-void VuruzEvent1_RemoveListener(VuruzEngine_Events_VuruzEvent_1<T>* self, VuruzEngine_Events_EventCallback_1<T>* call)
+void VuruzEvent1_AddListener(VuruzEngine_Events_VuruzEvent_1<T>* self, VuruzEngine_Events_EventCallback_1<T>* callback)
 {
-    if (call == nullptr)
-        vo2rod_collections::RaiseNullReference();
-    VuruzEventBase_RemoveListener(&self->base, call->base.base.m_target,
-                                  reinterpret_cast<const ScriptingMethod*>(call->base.base.method));
+    VuruzEventOf_AddListener<T>(self, callback);
 }
 
 template <typename T>
-intptr_t VuruzEvent1_FindEventMethod(VuruzEngine_Events_VuruzEvent_1<T>*, ScriptingString* name, ScriptingObject* target)
+void VuruzEvent1_RemoveListener(VuruzEngine_Events_VuruzEvent_1<T>* self, VuruzEngine_Events_EventCallback_1<T>* callback)
 {
-    return reinterpret_cast<intptr_t>(VuruzEventBase_FindMethodInHierarchy(target, name, {ManagedTypeTraits<T>::Class()}));
+    VuruzEventOf_RemoveListener<T>(self, callback);
 }
 
 template <typename T>
-VuruzEngine_Events_RuntimeCallBase* VuruzEvent1_CallForMethod(VuruzEngine_Events_VuruzEvent_1<T>*, ScriptingObject* target,
-                                                              intptr_t method)
+void VuruzEvent1_Invoke(VuruzEngine_Events_VuruzEvent_1<T>* self, typename EventArgumentOf<T>::Type arg0)
 {
-    return &RuntimeCall1_New<T>(target, reinterpret_cast<const ScriptingMethod*>(method))->base;
+    VuruzEventOf_Invoke<T>(self, arg0);
 }
 
-// The order and the fault handling of VuruzEvent_Invoke, with one argument.
-template <typename T>
-void VuruzEvent1_Invoke(VuruzEngine_Events_VuruzEvent_1<T>* self, T arg0)
+template <typename... Ts>
+struct VuruzEventRecords
 {
-    ManagedList<VuruzEngine_Events_RuntimeCallBase*>* calls = VuruzEventBase_PrepareInvoke(&self->base);
-    for (int32_t i = 0; i < calls->_size; ++i)
-    {
-        VuruzEngine_Events_RuntimeCallBase* call = List_get_Item(calls, i);
-        if (call == nullptr)
-            vo2rod_collections::RaiseNullReference();
-        if (call->header.klass == RuntimeCall1Records<T>::Class())
-        {
-            try
-            {
-                RuntimeCall1_Invoke(reinterpret_cast<VuruzEngine_Events_RuntimeCall_1<T>*>(call), arg0);
-            }
-            catch (const ManagedException& thrown)
-            {
-                Debug_LogException(thrown.GetException());
-            }
-            continue;
-        }
-        if (self->m_InvokeArray == nullptr)
-            self->m_InvokeArray = vo2rod_collections::NewArray<ScriptingObject*>(1);
-        ScriptingObject* boxed;
-        if constexpr (std::is_pointer_v<T>)
-            boxed = reinterpret_cast<ScriptingObject*>(arg0);
-        else
-            boxed = scripting_value_box(ManagedTypeTraits<T>::Class(), &arg0);
-        vo2rod_collections::Elements<ScriptingObject*>(self->m_InvokeArray)[0] = boxed;
-        InvokePreparedCall(call, self->m_InvokeArray);
-    }
-}
-
-template <typename T>
-struct VuruzEvent1Records
-{
-    typedef VuruzEngine_Events_VuruzEvent_1<T> Event;
+    typedef VuruzEngine_Events_VuruzEventOf<Ts...> Event;
+    static constexpr size_t kArity = sizeof...(Ts);
     static void Describe(ClassBuilder& builder)
     {
-        builder.GenericInstance("VuruzEvent`1", ManagedTypeTraits<T>::kName);
-        const char* callbackName = EventCallback1Records<T>::TypeName();
-        VO2ROD_FIELD_OF(Event, m_InvokeArray, "System.Object[]", kFieldAttrPrivate);
-        VO2ROD_METHOD(".ctor", VuruzEvent1_ctor<T>, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
-        VO2ROD_METHOD("AddListener", VuruzEvent1_AddListener<T>, "System.Void", callbackName, kMethodAttrPublic);
-        VO2ROD_METHOD("RemoveListener", VuruzEvent1_RemoveListener<T>, "System.Void", callbackName, kMethodAttrPublic);
-        VO2ROD_METHOD("Invoke", VuruzEvent1_Invoke<T>, "System.Void", "!0", kMethodAttrPublic);
-        VO2ROD_METHOD("FindEventMethod", VuruzEvent1_FindEventMethod<T>, "System.IntPtr", "System.String,System.Object",
-                      kMethodAttrFamily | kMethodAttrVirtual);
-        VO2ROD_METHOD("CallForMethod", VuruzEvent1_CallForMethod<T>, "VuruzEngine.Events.RuntimeCallBase",
+        builder.GenericInstance(kVuruzEventDefinitionNames[kArity], GenericArgumentNames<Ts...>());
+        const char* callbackName = EventCallbackRecords<Ts...>::TypeName();
+        VO2ROD_FIELD_OF(Event, m_ArgumentArray, "System.Object[]", kFieldAttrPrivate);
+        VO2ROD_METHOD(".ctor", VuruzEventOf_ctor<Ts...>, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
+        VO2ROD_METHOD("AddListener", VuruzEventOf_AddListener<Ts...>, "System.Void", callbackName, kMethodAttrPublic);
+        VO2ROD_METHOD("RemoveListener", VuruzEventOf_RemoveListener<Ts...>, "System.Void", callbackName,
+                      kMethodAttrPublic);
+        VO2ROD_METHOD("FindEventMethod", VuruzEventOf_FindEventMethod<Ts...>, "System.IntPtr",
+                      "System.String,System.Object", kMethodAttrFamily | kMethodAttrVirtual);
+        VO2ROD_METHOD("CallForMethod", VuruzEventOf_CallForMethod<Ts...>, "VuruzEngine.Events.RuntimeCallBase",
                       "System.Object,System.IntPtr", kMethodAttrFamily | kMethodAttrVirtual);
+        VO2ROD_METHOD("CreateCall", VuruzEventOf_CreateCall<Ts...>, "VuruzEngine.Events.RuntimeCallBase",
+                      callbackName, kMethodAttrPrivate | kMethodAttrStatic);
+        VO2ROD_METHOD("Invoke", VuruzEventOf_Invoke<Ts...>, "System.Void", GenericParameterList(kArity),
+                      kMethodAttrPublic);
     }
     static inline ScriptingClassDefinition definition = {
-        VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Events", "VuruzEvent`1", VO2ROD_DEF(VuruzEngine_Events_VuruzEventBase),
-        kTypeAttrPublic | kTypeAttrSerializable, 0u, static_cast<uint32_t>(sizeof(Event)), &Describe,
-        nullptr, nullptr};
+        VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Events", kVuruzEventDefinitionNames[kArity],
+        VO2ROD_DEF(VuruzEngine_Events_VuruzEventBase), kTypeAttrPublic | kTypeAttrSerializable, 0u,
+        static_cast<uint32_t>(sizeof(Event)), &Describe, nullptr, nullptr};
     static inline const ClassRegistrar registrar{definition};
     static ScriptingClass* Class()
     {
         (void)&registrar;
-        (void)RuntimeCall1Records<T>::Class();
+        (void)RuntimeCallRecords<Ts...>::Class();
         return definition.klass;
     }
 };
+template <typename T>
+using VuruzEvent1Records = VuruzEventRecords<T>;
