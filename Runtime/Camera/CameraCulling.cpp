@@ -144,19 +144,21 @@ void Camera::ComputeLODForCulling(CullResults& results) const
 
 void Camera::FillSourcesFromRegistry(CullResults& results) const
 {
-    RendererRegistry* registry = GetRendererRegistryPtr();
-    if (registry == nullptr)
-        return;
-    // Static occlusion entries come first, then the dynamic ones.
-    results.sources[kSourceStaticOccluded] = RendererSourceList{
-        registry->GetBounds(), registry->GetEntries(), static_cast<uint64_t>(registry->GetStaticCount())};
-    results.sources[kSourceSceneRenderers] =
-        RendererSourceList{registry->GetDynamicBounds(), registry->GetDynamicEntries(),
-                           static_cast<uint64_t>(registry->GetDynamicCount())};
-    // One-frame renderers: the scene's, then the ones only this camera draws.
-    const IntermediateRenderers& scene = registry->GetIntermediateRenderers();
-    results.sources[kSourceIntermediateRenderers] =
-        RendererSourceList{scene.GetBounds(), scene.GetCullingEntries(), static_cast<uint64_t>(scene.GetCount())};
+    // The camera's own one-frame renderers do not live in the registry: a scene without any other
+    // renderer has none, and a camera canvas still draws.
+    if (RendererRegistry* registry = GetRendererRegistryPtr())
+    {
+        // Static occlusion entries come first, then the dynamic ones.
+        results.sources[kSourceStaticOccluded] = RendererSourceList{
+            registry->GetBounds(), registry->GetEntries(), static_cast<uint64_t>(registry->GetStaticCount())};
+        results.sources[kSourceSceneRenderers] =
+            RendererSourceList{registry->GetDynamicBounds(), registry->GetDynamicEntries(),
+                               static_cast<uint64_t>(registry->GetDynamicCount())};
+        // One-frame renderers: the scene's, then the ones only this camera draws.
+        const IntermediateRenderers& scene = registry->GetIntermediateRenderers();
+        results.sources[kSourceIntermediateRenderers] =
+            RendererSourceList{scene.GetBounds(), scene.GetCullingEntries(), static_cast<uint64_t>(scene.GetCount())};
+    }
     if (const IntermediateRenderers* own = GetCameraRendererMap().Find(GetInstanceID()))
         results.sources[kSourceCameraIntermediateRenderers] =
             RendererSourceList{own->GetBounds(), own->GetCullingEntries(), static_cast<uint64_t>(own->GetCount())};
