@@ -10,11 +10,14 @@
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
 // Flags that the culling entry always asks for: lights and reflection probes.
 constexpr int32_t kDefaultCullFlags = CameraCullRequest::kCullLights | CameraCullRequest::kCullReflectionProbes;
+// Editor preview cameras: no scene hooks run for them.
+constexpr int32_t kPreviewCameraType = 4;
 } // namespace
 
 void Camera::Cull(CullResults& results, int32_t extraFlags)
@@ -84,6 +87,10 @@ void Camera::CullWithParameters(const CameraCullRequest& request, CullResults& r
         return;
     if (sendPreCull && !SendPreCull(request))
         return;
+    // Before anything is gathered: one-frame renderers added for this camera (a canvas's batches for a
+    // capture camera) are culled with the rest, and its lists stay as they are until it has rendered.
+    if (m_CameraType != kPreviewCameraType)
+        GetGlobalCallbacks().beforeCameraCull.Invoke(this);
     m_IsCulling = true;
     const CameraServices& services = GetCameraServices();
     PrepareCullResults(request, results);
