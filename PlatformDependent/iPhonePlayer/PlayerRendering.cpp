@@ -172,6 +172,16 @@ void DeviceSetStereoEye(int32_t eye)
     GetGfxDevice().SetStereoActiveEye(eye);
 }
 
+// This platform draws display 0 only, into the back buffer. Beginning the device frame after the
+// cameras leaves the default target with don't-care loads, so the target is applied again, keeping
+// the cameras' picture under the overlays that follow.
+void DeviceSetDisplaySurfaces(int32_t display)
+{
+    const uint32_t applyToDevice = 0x10;
+    if (display == 0)
+        RenderTexture::SetActive(nullptr, 0, -1, 0, applyToDevice);
+}
+
 void EndGraphicsJobs()
 {
     GetGfxDevice().EndGraphicsJobsFrame(kGfxJobsSyncEndOfFrame);
@@ -193,6 +203,7 @@ void SetFrameServices(bool installed)
     services.deviceGetSRGBWrite = installed ? &DeviceGetSRGBWrite : nullptr;
     services.deviceSetSRGBWrite = installed ? &DeviceSetSRGBWrite : nullptr;
     services.deviceSetStereoEye = installed ? &DeviceSetStereoEye : nullptr;
+    services.deviceSetDisplaySurfaces = installed ? &DeviceSetDisplaySurfaces : nullptr;
     services.endGraphicsJobs = installed ? &EndGraphicsJobs : nullptr;
     services.renderCameras = installed ? &RenderFrameCameras : nullptr;
     services.drawSplashScreen = installed ? &PlayerSplashScreen::RenderFrame : nullptr;

@@ -10,11 +10,14 @@
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Utilities/CoreString.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
 // Flags that the culling entry always asks for: lights and reflection probes.
 constexpr int32_t kDefaultCullFlags = CameraCullRequest::kCullLights | CameraCullRequest::kCullReflectionProbes;
+// Editor preview cameras: no scene hooks run for them.
+constexpr int32_t kPreviewCameraType = 4;
 } // namespace
 
 void Camera::Cull(CullResults& results, int32_t extraFlags)
@@ -84,6 +87,10 @@ void Camera::CullWithParameters(const CameraCullRequest& request, CullResults& r
         return;
     if (sendPreCull && !SendPreCull(request))
         return;
+    // Before anything is gathered: one-frame renderers added for this camera (a canvas's batches for a
+    // capture camera) are culled with the rest, and its lists stay as they are until it has rendered.
+    if (m_CameraType != kPreviewCameraType)
+        GetGlobalCallbacks().beforeCameraCull.Invoke(this);
     m_IsCulling = true;
     const CameraServices& services = GetCameraServices();
     PrepareCullResults(request, results);
@@ -144,19 +151,21 @@ void Camera::ComputeLODForCulling(CullResults& results) const
 
 void Camera::FillSourcesFromRegistry(CullResults& results) const
 {
-    RendererRegistry* registry = GetRendererRegistryPtr();
-    if (registry == nullptr)
-        return;
-    // Static occlusion entries come first, then the dynamic ones.
-    results.sources[kSourceStaticOccluded] = RendererSourceList{
-        registry->GetBounds(), registry->GetEntries(), static_cast<uint64_t>(registry->GetStaticCount())};
-    results.sources[kSourceSceneRenderers] =
-        RendererSourceList{registry->GetDynamicBounds(), registry->GetDynamicEntries(),
-                           static_cast<uint64_t>(registry->GetDynamicCount())};
-    // One-frame renderers: the scene's, then the ones only this camera draws.
-    const IntermediateRenderers& scene = registry->GetIntermediateRenderers();
-    results.sources[kSourceIntermediateRenderers] =
-        RendererSourceList{scene.GetBounds(), scene.GetCullingEntries(), static_cast<uint64_t>(scene.GetCount())};
+    // The camera's own one-frame renderers do not live in the registry: a scene without any other
+    // renderer has none, and a camera canvas still draws.
+    if (RendererRegistry* registry = GetRendererRegistryPtr())
+    {
+        // Static occlusion entries come first, then the dynamic ones.
+        results.sources[kSourceStaticOccluded] = RendererSourceList{
+            registry->GetBounds(), registry->GetEntries(), static_cast<uint64_t>(registry->GetStaticCount())};
+        results.sources[kSourceSceneRenderers] =
+            RendererSourceList{registry->GetDynamicBounds(), registry->GetDynamicEntries(),
+                               static_cast<uint64_t>(registry->GetDynamicCount())};
+        // One-frame renderers: the scene's, then the ones only this camera draws.
+        const IntermediateRenderers& scene = registry->GetIntermediateRenderers();
+        results.sources[kSourceIntermediateRenderers] =
+            RendererSourceList{scene.GetBounds(), scene.GetCullingEntries(), static_cast<uint64_t>(scene.GetCount())};
+    }
     if (const IntermediateRenderers* own = GetCameraRendererMap().Find(GetInstanceID()))
         results.sources[kSourceCameraIntermediateRenderers] =
             RendererSourceList{own->GetBounds(), own->GetCullingEntries(), static_cast<uint64_t>(own->GetCount())};

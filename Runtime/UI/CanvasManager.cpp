@@ -88,8 +88,10 @@ void RenderOverlaysHook(int32_t display)
         s_Manager->RenderOverlays(display);
 }
 
-// The global array runs for every camera that renders; the listed cameras already got their
-// batches from the frame's emit step, so only the others (captures) are served here.
+// The global array runs for every camera as it starts culling; the listed cameras already got their
+// batches from the frame's emit step, so only the others (captures) are served here. Their batch
+// renderers are in the camera's list before culling reads it, and the list is not touched again
+// until the frame's clear, so the culling jobs never see it change.
 void EmitGeometryForUnlistedCamera(Camera* camera)
 {
     if (s_Manager != nullptr && camera != nullptr && !IsListedCamera(*camera))
@@ -143,7 +145,7 @@ void CanvasManager::InitializeClass()
     hooks.beforeEmitCanvasGeometry = &EmitOffscreenGeometryHook;
     hooks.emitCanvasGeometry = &EmitOnscreenGeometryHook;
     hooks.beforeDisplayCameras = &RenderOverlaysHook;
-    GetGlobalCallbacks().beforeCameraRender.Register(&EmitGeometryForUnlistedCamera);
+    GetGlobalCallbacks().beforeCameraCull.Register(&EmitGeometryForUnlistedCamera);
     GetGlobalCallbacks().afterSceneLoadCompleted.Register(&ResetOverlayInVRWarningCallback);
     SetIUISystem(s_Manager);
 }
@@ -155,7 +157,7 @@ void CanvasManager::CleanupClass()
     SetIUISystem(nullptr);
     delete s_Manager;
     s_Manager = nullptr;
-    GetGlobalCallbacks().beforeCameraRender.Unregister(&EmitGeometryForUnlistedCamera);
+    GetGlobalCallbacks().beforeCameraCull.Unregister(&EmitGeometryForUnlistedCamera);
     GetGlobalCallbacks().afterSceneLoadCompleted.Unregister(&ResetOverlayInVRWarningCallback);
 }
 

@@ -1,5 +1,9 @@
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/CameraRendererMap.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/IntermediateRenderer.h"
+#include "Runtime/Camera/IntermediateRenderers.h"
+#include "Runtime/Camera/RendererRegistry.h"
 #include "Tests/Runtime/Camera/CameraTestFixture.h"
 #include "Tests/Runtime/Camera/FakeRenderer.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
@@ -158,4 +162,28 @@ TEST_F(CameraTest, CullRunsItsStepsInOrderWithTheCamerasReplacementShader)
     EXPECT_EQ((std::vector<std::string>{"transforms", "anchors", "lod", "sources", "lights", "transforms"}), s_Steps);
     EXPECT_EQ(&shader, results.replacementShader);
     EXPECT_EQ(77, results.replacementTag);
+}
+
+// A scene whose only drawing is a camera canvas never makes the renderer registry; the renderers
+// listed for the camera alone are culled all the same.
+TEST_F(CameraTest, CamerasOwnOneFrameRenderersAreCulledWithoutARendererRegistry)
+{
+    DestroyRendererRegistry();
+    Camera& camera = NewCamera("Cam");
+    IntermediateRenderers& own = GetCameraRendererMap().GetOrCreate(camera.GetInstanceID());
+    for (float z : {10.0f, -10.0f})
+    {
+        IntermediateRenderer* renderer = new IntermediateRenderer();
+        renderer->Initialize(Matrix4x4f::identity, AABB(Vector3f(0.0f, 0.0f, z), Vector3f(1.0f, 1.0f, 1.0f)), 0, 0,
+                             0, false);
+        ASSERT_TRUE(own.Add(renderer, -1));
+    }
+    CullResults results;
+    camera.Cull(results, 0);
+    EXPECT_EQ(nullptr, GetRendererRegistryPtr());
+    ASSERT_TRUE(results.cullingDone);
+    const VisibleIndexList& list = results.visibleIndices[kSourceCameraIntermediateRenderers];
+    ASSERT_EQ(1, list.size);
+    EXPECT_EQ(0, list.indices[0]);
+    GetCameraRendererMap().Remove(camera.GetInstanceID());
 }

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraRendererMap.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/IntermediateRenderers.h"
 #include "Runtime/Camera/RenderNodeQueue.h"
 #include "Runtime/Graphics/Mesh/Mesh.h"
@@ -58,12 +59,13 @@ protected:
         mesh->SetTriangles(0, kPrimitiveTriangles, indices.data(), static_cast<uint32_t>(indices.size()), true, 0);
         return *mesh;
     }
-    void Element(Mesh& mesh)
+    // Drawn with the fixture's material unless another is given.
+    void Element(Mesh& mesh, Material* with = nullptr)
     {
         GameObject& go = NewUIObject("element", &canvas->GetGameObject());
         UI::CanvasRenderer& renderer = Add<UI::CanvasRenderer>(go);
         renderer.SetMaterialCount(1);
-        renderer.SetMaterial(material, 0);
+        renderer.SetMaterial(with != nullptr ? with : material, 0);
         renderer.SetMesh(&mesh);
         go.SetActive(true);
     }
@@ -213,6 +215,37 @@ TEST_F(CanvasDrawingTest, VertexJobOnWorkersWritesWhatTheCallingThreadWrites)
         canvas->WaitForBatchJobs();
         ASSERT_NE(nullptr, canvas->GetBatchData().geometryBuffers);
         EXPECT_EQ(inline_, static_cast<RecordingGfxBuffer*>(canvas->GetBatchData().geometryBuffers->vertexBuffer)->bytes);
+    }
+    DestroyJobQueue();
+}
+
+// A camera outside the render manager's lists (a capture) is handed the world canvas's batches as
+// its culling starts: the culling jobs on the workers read its one-frame list complete, and nothing
+// writes the list again before the camera has drawn.
+TEST_F(CanvasDrawingTest, ACaptureCameraCullsTheBatchesAddedAsItsCullingStarts)
+{
+    Element(Quads(0, 0, 4));
+    Material* other = static_cast<Material*>(
+        Produce(&TypeRecords::Material, &TypeRecords::Material, 0, kMemBaseObject, kCreateObjectDefault));
+    Element(Quads(-20, 0, 4), other);
+    camera->GetGameObject().QueryComponent<Transform>()->SetLocalPosition(Vector3f(0.0f, 0.0f, -40.0f));
+    camera->ResetFields();
+    camera->SetEnabled(false);
+    ASSERT_TRUE(camera->IsValidToRender());
+    CreateJobQueue("Canvas Capture Test", "Worker", 4);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        canvas->SetRenderDataFlags(CanvasRenderData::kRegenerateBatches);
+        canvas->UpdateBatches(false);
+        CullResults results;
+        camera->CullWithReplacement(nullptr, 0, results);
+        ASSERT_TRUE(results.cullingDone);
+        const IntermediateRenderers* own = GetCameraRendererMap().Find(camera->GetInstanceID());
+        ASSERT_NE(nullptr, own);
+        EXPECT_EQ(2u, own->GetCount());
+        EXPECT_EQ(2, results.visibleIndices[kSourceCameraIntermediateRenderers].size);
+        GetCameraRendererMap().TrimAll();
     }
     DestroyJobQueue();
 }

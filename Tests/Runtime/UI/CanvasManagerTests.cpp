@@ -147,7 +147,7 @@ TEST_F(CanvasTest, ManagerInstallsItsFrameStepsAndHooks)
 TEST_F(CanvasTest, The129thPerCameraRegistrationIsRefused)
 {
     UI::CanvasManager::CleanupClass();
-    CallbackArray<Camera*>& array = GetGlobalCallbacks().beforeCameraRender;
+    CallbackArray<Camera*>& array = GetGlobalCallbacks().beforeCameraCull;
     const uint32_t before = array.GetCount();
     std::vector<uintptr_t> fillers;
     // Distinct function values that are never called: the array is not invoked here.

@@ -176,7 +176,7 @@ const TableComponent kTableComponents[] = {
     {"hingeJoint2D", BundleComponent::kHingeJoint2D, BundleSettingTable::kHingeJoint2D, "connectedBody"},
     {"audioSource", BundleComponent::kAudioSource, BundleSettingTable::kAudioSource, "clip"},
     {"audioListener", BundleComponent::kAudioListener, std::nullopt, nullptr},
-    {"canvas", BundleComponent::kCanvas, BundleSettingTable::kCanvas, nullptr},
+    {"canvas", BundleComponent::kCanvas, BundleSettingTable::kCanvas, "camera"},
     {"canvasRenderer", BundleComponent::kCanvasRenderer, BundleSettingTable::kCanvasRenderer, nullptr},
     {"canvasGroup", BundleComponent::kCanvasGroup, BundleSettingTable::kCanvasGroup, nullptr},
 };
@@ -208,6 +208,8 @@ void ReadTableComponent(const TableComponent& kind, const Value& json, const std
     }
     else if (other != nullptr && kind.kind == BundleComponent::kHingeJoint2D)
         component.connectedBody = Text(*other, otherPath);
+    else if (other != nullptr && kind.kind == BundleComponent::kCanvas)
+        component.camera = Text(*other, otherPath);
     else if (other != nullptr)
         component.clip = Text(*other, otherPath);
 }

@@ -47,7 +47,8 @@ struct BundleFieldValue
 //       its game object's name; without one the joint holds to the world
 //   {"audioSource": {"clip": "Tone", "loop": true, "playOnAwake": true, "volume": 1}} a clip of the scene by name
 //   {"audioListener": {}}
-//   {"canvas": {"renderMode": 0, "sortingOrder": 0, "pixelPerfect": false, "additionalShaderChannels": 0}}
+//   {"canvas": {"renderMode": 0, "sortingOrder": 0, "pixelPerfect": false, "additionalShaderChannels": 0,
+//               "camera": "Main Camera"}}                                   the camera by its game object's name
 //   {"canvasRenderer": {"cullTransparentMesh": false}}
 //   {"canvasGroup": {"alpha": 1, "interactable": true, "blocksRaycasts": true, "ignoreParentGroups": false}}
 // Besides the names above, a kind's keys are those of its settings table (BundleSettings.cpp), each
@@ -109,6 +110,8 @@ struct BundleComponent
     std::string connectedBody;
     // AudioSource: its clip among the scene's audio clips; none when empty.
     std::string clip;
+    // Canvas: the game object whose camera it draws through; none when empty.
+    std::string camera;
     std::string path;
 };
 

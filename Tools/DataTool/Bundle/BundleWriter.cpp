@@ -682,6 +682,8 @@ struct SceneGameObject
     // A rigid body on it or on a parent, which its colliders attach to.
     bool bodyInReach;
     Rigidbody2D* body;
+    // Its camera, which canvases may name.
+    Camera* camera;
 };
 
 bool DescribesBody(const BundleGameObject& described)
@@ -726,7 +728,7 @@ void MakeHierarchy(const BundleGameObject& described, Transform* parent, bool bo
     files.levelObjects.push_back(LevelObject{&gameObject, nextLocalID++, -1});
     files.levelObjects.push_back(LevelObject{&transform, nextLocalID++, -1});
     const bool ownBody = DescribesBody(described);
-    order.push_back(SceneGameObject{&described, &gameObject, ownBody, ownBody || bodyAbove, nullptr});
+    order.push_back(SceneGameObject{&described, &gameObject, ownBody, ownBody || bodyAbove, nullptr, nullptr});
     for (const BundleGameObject& child : described.children)
         MakeHierarchy(child, &transform, ownBody || bodyAbove, files, made, nextLocalID, order);
 }
@@ -772,25 +774,56 @@ struct PendingJoint
     const BundleComponent* component;
 };
 
+// The one game object of the scene with that name; `path` is the naming field's, for messages.
+const SceneGameObject& FindNamedGameObject(const std::string& name, const std::string& path,
+                                           const std::vector<SceneGameObject>& gameObjects)
+{
+    const SceneGameObject* found = nullptr;
+    for (const SceneGameObject& entry : gameObjects)
+        if (entry.described->name == name)
+        {
+            if (found != nullptr)
+                throw BundleError(path, "more than one game object named '" + name + "' in the scene");
+            found = &entry;
+        }
+    if (found == nullptr)
+        throw BundleError(path, "no game object '" + name + "' in the scene");
+    return *found;
+}
+
 void ConnectJoints(const std::vector<PendingJoint>& joints, const std::vector<SceneGameObject>& gameObjects)
 {
     for (const PendingJoint& pending : joints)
     {
         const std::string& name = pending.component->connectedBody;
         const std::string path = pending.component->path + ".connectedBody";
-        const SceneGameObject* found = nullptr;
-        for (const SceneGameObject& entry : gameObjects)
-            if (entry.described->name == name)
-            {
-                if (found != nullptr)
-                    throw BundleError(path, "more than one game object named '" + name + "' in the scene");
-                found = &entry;
-            }
-        if (found == nullptr)
-            throw BundleError(path, "no game object '" + name + "' in the scene");
-        if (found->body == nullptr)
+        const SceneGameObject& found = FindNamedGameObject(name, path, gameObjects);
+        if (found.body == nullptr)
             throw BundleError(path, "game object '" + name + "' has no rigidbody2D");
-        pending.joint->SetConnectedBody(PPtr<Rigidbody2D>(found->body));
+        pending.joint->SetConnectedBody(PPtr<Rigidbody2D>(found.body));
+    }
+}
+
+// A canvas and the game object whose camera draws it, found once every camera is made.
+struct PendingCanvasCamera
+{
+    UI::Canvas* canvas;
+    const BundleComponent* component;
+};
+
+void ConnectCanvasCameras(const std::vector<PendingCanvasCamera>& canvases,
+                          const std::vector<SceneGameObject>& gameObjects)
+{
+    for (const PendingCanvasCamera& pending : canvases)
+    {
+        const std::string& name = pending.component->camera;
+        const std::string path = pending.component->path + ".camera";
+        const SceneGameObject& found = FindNamedGameObject(name, path, gameObjects);
+        if (found.camera == nullptr)
+            throw BundleError(path, "game object '" + name + "' has no camera");
+        UI::Canvas::StoredValues values = pending.canvas->GetStoredValues();
+        values.cameraInstanceID = found.camera->GetInstanceID();
+        pending.canvas->SetStoredValues(values);
     }
 }
 
@@ -799,6 +832,7 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
                    MadeObjects& made, int64_t& nextLocalID)
 {
     std::vector<PendingJoint> joints;
+    std::vector<PendingCanvasCamera> canvasCameras;
     for (SceneGameObject& entry : gameObjects)
         for (const BundleComponent& component : entry.described->components)
         {
@@ -821,7 +855,7 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
                     AddLight(component, gameObject, files, made, nextLocalID);
                     break;
                 case BundleComponent::kCamera:
-                    AddTableComponent<Camera>(component, gameObject, files, made, nextLocalID);
+                    entry.camera = &AddTableComponent<Camera>(component, gameObject, files, made, nextLocalID);
                     break;
                 case BundleComponent::kRigidbody2D:
                     entry.body = &AddTableComponent<Rigidbody2D>(component, gameObject, files, made, nextLocalID);
@@ -864,8 +898,12 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
                 case BundleComponent::kCanvas:
                     if (entry.described->rectTransform == std::nullopt)
                         throw BundleError(component.path, "a canvas needs a rectTransform on its game object");
-                    AddTableComponent<UI::Canvas>(component, gameObject, files, made, nextLocalID);
+                {
+                    UI::Canvas& canvas = AddTableComponent<UI::Canvas>(component, gameObject, files, made, nextLocalID);
+                    if (!component.camera.empty())
+                        canvasCameras.push_back(PendingCanvasCamera{&canvas, &component});
                     break;
+                }
                 case BundleComponent::kCanvasRenderer:
                     AddTableComponent<UI::CanvasRenderer>(component, gameObject, files, made, nextLocalID);
                     break;
@@ -875,6 +913,7 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
             }
         }
     ConnectJoints(joints, gameObjects);
+    ConnectCanvasCameras(canvasCameras, gameObjects);
 }
 
 // The scene's audio clips, each with its sound as a one-entry sound bank at the next aligned offset of

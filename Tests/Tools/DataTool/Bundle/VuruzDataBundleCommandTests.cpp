@@ -1382,6 +1382,12 @@ TEST_F(VuruzDataBundleCommandTest, CanvasComponentsLoadOnTheirRectTransforms)
     EXPECT_EQ("error: $.scenes[0].gameObjects[0].components[0].canvas: a canvas needs a rectTransform on its game "
               "object\n",
               m_Errors);
+    EXPECT_EQ(1, WriteBundle(Replace(kCanvasScene, "\"renderMode\": 0,", "\"renderMode\": 1, \"camera\": \"Panel\",")));
+    EXPECT_EQ("error: $.scenes[0].gameObjects[0].components[0].canvas.camera: game object 'Panel' has no camera\n",
+              m_Errors);
+    EXPECT_EQ(1, WriteBundle(Replace(kCanvasScene, "\"renderMode\": 0,", "\"renderMode\": 1, \"camera\": \"Eye\",")));
+    EXPECT_EQ("error: $.scenes[0].gameObjects[0].components[0].canvas.camera: no game object 'Eye' in the scene\n",
+              m_Errors);
     EXPECT_EQ(1, WriteBundle(Replace(kCanvasScene, "\"sizeDelta\": [-20, -10]", "\"sizeDelta\": [-20]")));
     EXPECT_NE(std::string::npos, m_Errors.find("$.scenes[0].gameObjects[0].children[0].rectTransform.sizeDelta"))
         << m_Errors;
