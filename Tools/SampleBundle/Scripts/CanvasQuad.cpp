@@ -15,10 +15,6 @@ void Log(const char* message)
     Debug_Log(reinterpret_cast<ScriptingObject*>(scripting_string_new(message)));
 }
 
-VuruzEngine_Object* AsObject(void* object)
-{
-    return reinterpret_cast<VuruzEngine_Object*>(object);
-}
 } // namespace
 
 void CanvasQuad_Start(PlayerSample_CanvasQuad* self)
@@ -51,8 +47,8 @@ void CanvasQuad_Start(PlayerSample_CanvasQuad* self)
 
     CanvasRenderer_set_materialCount(renderer, 1);
     CanvasRenderer_SetMaterial(renderer, Canvas_GetDefaultCanvasMaterial(), 0);
-    CanvasRenderer_SetTexture(renderer, AsObject(Texture2D_get_whiteTexture()));
-    CanvasRenderer_SetMesh(renderer, AsObject(mesh));
+    CanvasRenderer_SetTexture(renderer, &Texture2D_get_whiteTexture()->base);
+    CanvasRenderer_SetMesh(renderer, mesh);
 }
 
 VO2ROD_CLASS_BEGIN(PlayerSample_CanvasQuad, VUZ_PLAYER_SAMPLE_IMAGE, "PlayerSample", "CanvasQuad",
