@@ -20,19 +20,53 @@ ScriptingObject* Receiver(VuruzEngine_Rendering_CommandBuffer* self)
     return &self->header;
 }
 
-void InternalDrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Object* mesh,
-                      VuruzEngine_Matrix4x4 matrix, VuruzEngine_Object* material, int32_t submeshIndex,
-                      int32_t shaderPass, ScriptingObject* properties)
+ScriptingObject* AsObject(void* value)
+{
+    return reinterpret_cast<ScriptingObject*>(value);
+}
+
+VuruzEngine_Object* AsEngineObject(void* value)
+{
+    return reinterpret_cast<VuruzEngine_Object*>(value);
+}
+
+void InternalDrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Mesh* mesh, VuruzEngine_Matrix4x4 matrix,
+                      VuruzEngine_Material* material, int32_t submeshIndex, int32_t shaderPass,
+                      VuruzEngine_MaterialPropertyBlock* properties)
 {
     Binding::Rendering_CommandBuffer_Internal_DrawMesh_Injected::Call(
-        Receiver(self), reinterpret_cast<ScriptingObject*>(mesh), &matrix, reinterpret_cast<ScriptingObject*>(material),
-        submeshIndex, shaderPass, properties);
+        Receiver(self), AsObject(mesh), &matrix, AsObject(material), submeshIndex, shaderPass, AsObject(properties));
 }
 
 // The record's entries name one overload each.
 void DisposeBuffer(VuruzEngine_Rendering_CommandBuffer* self)
 {
     CommandBuffer_Dispose(self);
+}
+
+void DrawMeshWithBlock(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Mesh* mesh, VuruzEngine_Matrix4x4 matrix,
+                       VuruzEngine_Material* material, int32_t submeshIndex, int32_t shaderPass,
+                       VuruzEngine_MaterialPropertyBlock* properties)
+{
+    CommandBuffer_DrawMesh(self, mesh, matrix, material, submeshIndex, shaderPass, properties);
+}
+
+void DrawMeshPass(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Mesh* mesh, VuruzEngine_Matrix4x4 matrix,
+                  VuruzEngine_Material* material, int32_t submeshIndex, int32_t shaderPass)
+{
+    CommandBuffer_DrawMesh(self, mesh, matrix, material, submeshIndex, shaderPass);
+}
+
+void DrawMeshSubMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Mesh* mesh, VuruzEngine_Matrix4x4 matrix,
+                     VuruzEngine_Material* material, int32_t submeshIndex)
+{
+    CommandBuffer_DrawMesh(self, mesh, matrix, material, submeshIndex);
+}
+
+void DrawMeshWhole(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Mesh* mesh, VuruzEngine_Matrix4x4 matrix,
+                   VuruzEngine_Material* material)
+{
+    CommandBuffer_DrawMesh(self, mesh, matrix, material);
 }
 
 void ClearRenderTargetWithDepth(VuruzEngine_Rendering_CommandBuffer* self, bool clearDepth, bool clearColor,
@@ -81,40 +115,40 @@ void CommandBuffer_Clear(VuruzEngine_Rendering_CommandBuffer* self)
     Binding::Rendering_CommandBuffer_Clear::Call(Receiver(self));
 }
 
-void CommandBuffer_DrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Object* mesh,
-                            VuruzEngine_Matrix4x4 matrix, VuruzEngine_Object* material, int32_t submeshIndex,
-                            int32_t shaderPass, ScriptingObject* properties)
+void CommandBuffer_DrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Mesh* mesh,
+                            VuruzEngine_Matrix4x4 matrix, VuruzEngine_Material* material, int32_t submeshIndex,
+                            int32_t shaderPass, VuruzEngine_MaterialPropertyBlock* properties)
 {
-    if (EngineObject_op_Equality(mesh, nullptr))
+    if (EngineObject_op_Equality(AsEngineObject(mesh), nullptr))
         vo2rod_collections::RaiseArgumentNull("mesh");
-    const int32_t subMeshCount = Binding::Mesh_get_subMeshCount::Call(reinterpret_cast<ScriptingObject*>(mesh));
+    const int32_t subMeshCount = Binding::Mesh_get_subMeshCount::Call(AsObject(mesh));
     if (submeshIndex < 0 || submeshIndex >= subMeshCount)
     {
         submeshIndex = Mathf_Clamp(submeshIndex, 0, subMeshCount - 1);
-        const std::string text = "CommandBuffer.DrawMesh: sub-mesh index out of range, clamped to " +
-                                 std::to_string(submeshIndex) + ".";
+        const std::string text =
+            "CommandBuffer.DrawMesh: sub-mesh index out of range, clamped to " + std::to_string(submeshIndex) + ".";
         Debug_LogWarning(reinterpret_cast<ScriptingObject*>(scripting_string_new(text.c_str())));
     }
-    if (EngineObject_op_Equality(material, nullptr))
+    if (EngineObject_op_Equality(AsEngineObject(material), nullptr))
         vo2rod_collections::RaiseArgumentNull("material");
     InternalDrawMesh(self, mesh, matrix, material, submeshIndex, shaderPass, properties);
 }
 
-void CommandBuffer_DrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Object* mesh,
-                            VuruzEngine_Matrix4x4 matrix, VuruzEngine_Object* material, int32_t submeshIndex,
+void CommandBuffer_DrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Mesh* mesh,
+                            VuruzEngine_Matrix4x4 matrix, VuruzEngine_Material* material, int32_t submeshIndex,
                             int32_t shaderPass)
 {
     CommandBuffer_DrawMesh(self, mesh, matrix, material, submeshIndex, shaderPass, nullptr);
 }
 
-void CommandBuffer_DrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Object* mesh,
-                            VuruzEngine_Matrix4x4 matrix, VuruzEngine_Object* material, int32_t submeshIndex)
+void CommandBuffer_DrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Mesh* mesh,
+                            VuruzEngine_Matrix4x4 matrix, VuruzEngine_Material* material, int32_t submeshIndex)
 {
     CommandBuffer_DrawMesh(self, mesh, matrix, material, submeshIndex, -1, nullptr);
 }
 
-void CommandBuffer_DrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Object* mesh,
-                            VuruzEngine_Matrix4x4 matrix, VuruzEngine_Object* material)
+void CommandBuffer_DrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Mesh* mesh,
+                            VuruzEngine_Matrix4x4 matrix, VuruzEngine_Material* material)
 {
     CommandBuffer_DrawMesh(self, mesh, matrix, material, 0, -1, nullptr);
 }
@@ -138,8 +172,6 @@ void CommandBuffer_SetRenderTarget(VuruzEngine_Rendering_CommandBuffer* self,
     Binding::Rendering_CommandBuffer_SetRenderTargetSingle_Internal_Injected::Call(Receiver(self), &rt, 0, 0, 0, 0);
 }
 
-// The drawing members, which name meshes and materials, stay out of the record until those classes
-// have records of their own to name.
 VO2ROD_CLASS_BEGIN(VuruzEngine_Rendering_CommandBuffer, VUZ_CORE_MODULE_IMAGE, "VuruzEngine.Rendering",
                    "CommandBuffer", VO2ROD_DEF(System_Object), kTypeAttrPublic)
     builder.Interface("System.IDisposable");
@@ -150,6 +182,21 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Rendering_CommandBuffer, VUZ_CORE_MODULE_IMAGE, "
     VO2ROD_METHOD("set_name", CommandBuffer_set_name, "System.Void", "System.String",
                   kMethodAttrPublic | kMethodAttrSpecialName);
     VO2ROD_METHOD("Clear", CommandBuffer_Clear, "System.Void", "", kMethodAttrPublic);
+    VO2ROD_METHOD("DrawMesh", DrawMeshWithBlock, "System.Void",
+                  "VuruzEngine.Mesh,VuruzEngine.Matrix4x4,VuruzEngine.Material,System.Int32,System.Int32,"
+                  "VuruzEngine.MaterialPropertyBlock",
+                  kMethodAttrPublic);
+    VO2ROD_METHOD("DrawMesh", DrawMeshPass, "System.Void",
+                  "VuruzEngine.Mesh,VuruzEngine.Matrix4x4,VuruzEngine.Material,System.Int32,System.Int32",
+                  kMethodAttrPublic);
+    VO2ROD_METHOD("DrawMesh", DrawMeshSubMesh, "System.Void",
+                  "VuruzEngine.Mesh,VuruzEngine.Matrix4x4,VuruzEngine.Material,System.Int32", kMethodAttrPublic);
+    VO2ROD_METHOD("DrawMesh", DrawMeshWhole, "System.Void", "VuruzEngine.Mesh,VuruzEngine.Matrix4x4,VuruzEngine.Material",
+                  kMethodAttrPublic);
+    VO2ROD_METHOD("Internal_DrawMesh", InternalDrawMesh, "System.Void",
+                  "VuruzEngine.Mesh,VuruzEngine.Matrix4x4,VuruzEngine.Material,System.Int32,System.Int32,"
+                  "VuruzEngine.MaterialPropertyBlock",
+                  kMethodAttrPrivate);
     VO2ROD_METHOD("ClearRenderTarget", ClearRenderTargetWithDepth, "System.Void",
                   "System.Boolean,System.Boolean,VuruzEngine.Color,System.Single", kMethodAttrPublic);
     VO2ROD_METHOD("ClearRenderTarget", ClearRenderTargetAtFarDepth, "System.Void",

@@ -6,6 +6,10 @@
 #include "VuruzEngine/CoreModule/Matrix4x4.h"
 #include "VuruzEngine/CoreModule/RenderTargetIdentifier.h"
 
+struct VuruzEngine_Material;
+struct VuruzEngine_MaterialPropertyBlock;
+struct VuruzEngine_Mesh;
+
 // VuruzEngine.Rendering.CommandBuffer: owns one reference to an engine command buffer from
 // construction until Dispose or finalisation. Not an engine object: m_Ptr is the native buffer.
 struct VuruzEngine_Rendering_CommandBuffer
@@ -25,18 +29,18 @@ void CommandBuffer_set_name(VuruzEngine_Rendering_CommandBuffer* self, Scripting
 void CommandBuffer_Clear(VuruzEngine_Rendering_CommandBuffer* self);
 // A missing mesh or material raises ArgumentNullException; an index outside the mesh's sub-meshes
 // is clamped into them with a warning (to -1 for a mesh without any).
-void CommandBuffer_DrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Object* mesh,
-                            VuruzEngine_Matrix4x4 matrix, VuruzEngine_Object* material, int32_t submeshIndex,
-                            int32_t shaderPass, ScriptingObject* properties);
-void CommandBuffer_DrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Object* mesh,
-                            VuruzEngine_Matrix4x4 matrix, VuruzEngine_Object* material, int32_t submeshIndex,
+void CommandBuffer_DrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Mesh* mesh,
+                            VuruzEngine_Matrix4x4 matrix, VuruzEngine_Material* material, int32_t submeshIndex,
+                            int32_t shaderPass, VuruzEngine_MaterialPropertyBlock* properties);
+void CommandBuffer_DrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Mesh* mesh,
+                            VuruzEngine_Matrix4x4 matrix, VuruzEngine_Material* material, int32_t submeshIndex,
                             int32_t shaderPass);
 // Every pass (-1).
-void CommandBuffer_DrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Object* mesh,
-                            VuruzEngine_Matrix4x4 matrix, VuruzEngine_Object* material, int32_t submeshIndex);
+void CommandBuffer_DrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Mesh* mesh,
+                            VuruzEngine_Matrix4x4 matrix, VuruzEngine_Material* material, int32_t submeshIndex);
 // Sub-mesh 0, every pass.
-void CommandBuffer_DrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Object* mesh,
-                            VuruzEngine_Matrix4x4 matrix, VuruzEngine_Object* material);
+void CommandBuffer_DrawMesh(VuruzEngine_Rendering_CommandBuffer* self, VuruzEngine_Mesh* mesh,
+                            VuruzEngine_Matrix4x4 matrix, VuruzEngine_Material* material);
 void CommandBuffer_ClearRenderTarget(VuruzEngine_Rendering_CommandBuffer* self, bool clearDepth, bool clearColor,
                                      VuruzEngine_Color backgroundColor, float depth);
 // Depth 1.0.

@@ -1,12 +1,13 @@
 #include "VuruzEngine/CoreModule/RenderTargetIdentifier.h"
 #include <cstddef>
-#include <cstring>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 #include "VuruzEngine/CoreModule/Object.h"
-#include "VuruzEngine/CoreModule/RenderingEnums.h"
 #include "VuruzEngine/CoreModule/FormatHelper.h"
+#include "VuruzEngine/CoreModule/RenderTexture.h"
+#include "VuruzEngine/CoreModule/RenderingEnums.h"
+#include "VuruzEngine/CoreModule/Texture.h"
 
 static_assert(offsetof(VuruzEngine_Rendering_RenderTargetIdentifier, m_BufferPointer) == 16 &&
                   offsetof(VuruzEngine_Rendering_RenderTargetIdentifier, m_MipLevel) == 24 &&
@@ -19,14 +20,10 @@ constexpr int32_t kTypeNone = 0;
 constexpr int32_t kTypeTexture = -1;
 constexpr int32_t kTypeRenderTexture = -2;
 
-// By name: render textures (and what derives from them) are told apart without their record.
+// Render textures and what derives from them.
 bool IsRenderTexture(ScriptingObject* object)
 {
-    for (ScriptingClassPtr klass = scripting_object_get_class(object); klass != nullptr;
-         klass = scripting_class_get_parent(klass))
-        if (std::strcmp(scripting_class_get_full_name(klass), "VuruzEngine.RenderTexture") == 0)
-            return true;
-    return false;
+    return scripting_class_is_subclass_of(scripting_object_get_class(object), VO2ROD_CLASS(VuruzEngine_RenderTexture));
 }
 
 bool BoxedEquals(VuruzEngine_Rendering_RenderTargetIdentifier* self, ScriptingObject* obj)
@@ -40,15 +37,16 @@ ScriptingObject* BoxInt(int32_t value)
 }
 } // namespace
 
-void RenderTargetIdentifier_ctor(VuruzEngine_Rendering_RenderTargetIdentifier* self, VuruzEngine_Object* tex)
+void RenderTargetIdentifier_ctor(VuruzEngine_Rendering_RenderTargetIdentifier* self, VuruzEngine_Texture* tex)
 {
-    const bool exists = !EngineObject_op_Equality(tex, nullptr);
+    VuruzEngine_Object* object = reinterpret_cast<VuruzEngine_Object*>(tex);
+    const bool exists = !EngineObject_op_Equality(object, nullptr);
     if (!exists)
         self->m_Type = kTypeNone;
     else
-        self->m_Type = IsRenderTexture(&tex->header) ? kTypeRenderTexture : kTypeTexture;
+        self->m_Type = IsRenderTexture(&object->header) ? kTypeRenderTexture : kTypeTexture;
     self->m_NameID = -1;
-    self->m_InstanceID = exists ? EngineObject_GetInstanceID(tex) : 0;
+    self->m_InstanceID = exists ? EngineObject_GetInstanceID(object) : 0;
     self->m_BufferPointer = 0;
     self->m_MipLevel = 0;
     self->m_CubeFace = -1;
@@ -98,6 +96,8 @@ VO2ROD_VALUETYPE_BEGIN(VuruzEngine_Rendering_RenderTargetIdentifier, VUZ_CORE_MO
     VO2ROD_FIELD(m_MipLevel, "System.Int32", kFieldAttrPrivate);
     VO2ROD_FIELD(m_CubeFace, "System.Int32", kFieldAttrPrivate);
     VO2ROD_FIELD(m_DepthSlice, "System.Int32", kFieldAttrPrivate);
+    VO2ROD_METHOD(".ctor", RenderTargetIdentifier_ctor, "System.Void", "VuruzEngine.Texture",
+                  kMethodAttrPublic | kMethodAttrSpecialName);
     VO2ROD_METHOD("Equals", BoxedEquals, "System.Boolean", "System.Object", kMethodAttrPublic | kMethodAttrVirtual);
     VO2ROD_METHOD("GetHashCode", RenderTargetIdentifier_GetHashCode, "System.Int32", "",
                   kMethodAttrPublic | kMethodAttrVirtual);

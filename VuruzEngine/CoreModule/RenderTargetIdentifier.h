@@ -3,6 +3,8 @@
 #include "Platform/VO2ROD/CorlibTypes.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
+struct VuruzEngine_Texture;
+
 // VuruzEngine.Rendering.RenderTargetIdentifier: what a command buffer renders into, passed to the
 // engine by reference in this layout.
 struct VuruzEngine_Rendering_RenderTargetIdentifier
@@ -18,7 +20,7 @@ struct VuruzEngine_Rendering_RenderTargetIdentifier
 VO2ROD_DECLARE_CLASS(VuruzEngine_Rendering_RenderTargetIdentifier);
 
 // A null or destroyed texture gives type 0 and instance id 0.
-void RenderTargetIdentifier_ctor(VuruzEngine_Rendering_RenderTargetIdentifier* self, VuruzEngine_Object* tex);
+void RenderTargetIdentifier_ctor(VuruzEngine_Rendering_RenderTargetIdentifier* self, VuruzEngine_Texture* tex);
 bool RenderTargetIdentifier_Equals(VuruzEngine_Rendering_RenderTargetIdentifier* self,
                                    VuruzEngine_Rendering_RenderTargetIdentifier rhs);
 // Only a boxed identifier can be equal.

@@ -21,6 +21,7 @@
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
+#include "Tests/VuruzEngine/CoreModule/CommandBufferReading.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "VuruzEngine/CoreModule/CommandBuffer.h"
 #include "VuruzEngine/CoreModule/Gizmos.h"
@@ -111,13 +112,7 @@ protected:
     Mesh& NewMesh(uint32_t subMeshCount)
     {
         Mesh& mesh = NewAsset<Mesh>(&TypeRecords::Mesh, "Quad");
-        std::vector<SubMesh> subMeshes(subMeshCount);
-        for (SubMesh& subMesh : subMeshes)
-        {
-            subMesh.vertexCount = 4;
-            subMesh.indexCount = 6;
-        }
-        mesh.SetSubMeshes(subMeshes.data(), subMeshCount);
+        GiveSubMeshes(mesh, subMeshCount);
         return mesh;
     }
     MeshRenderer& NewRenderer()
@@ -142,30 +137,6 @@ protected:
             *static_cast<ScriptingObject**>(scripting_array_element_address(array, sizeof(ScriptingObject*), i)) =
                 GetOrCreateScriptingWrapper(materials[i]);
         return array;
-    }
-    static const RenderingCommandBuffer& Native(VuruzEngine_Rendering_CommandBuffer* buffer)
-    {
-        return *reinterpret_cast<const RenderingCommandBuffer*>(buffer->m_Ptr);
-    }
-    static DrawMeshCommand OnlyDrawMesh(VuruzEngine_Rendering_CommandBuffer* buffer)
-    {
-        const CommandStream& stream = Native(buffer).GetStream();
-        DrawMeshCommand command = {};
-        int32_t id = 0;
-        EXPECT_EQ(4u + sizeof(DrawMeshCommand), stream.GetUsedSize());
-        if (stream.GetUsedSize() < 4u + sizeof(DrawMeshCommand))
-            return command;
-        std::memcpy(&id, stream.GetData(), 4);
-        EXPECT_EQ(kDrawMesh, id);
-        std::memcpy(&command, stream.GetData() + 4, sizeof(command));
-        return command;
-    }
-    VuruzEngine_Rendering_CommandBuffer* NewCommandBuffer()
-    {
-        auto* buffer = reinterpret_cast<VuruzEngine_Rendering_CommandBuffer*>(
-            scripting_object_new(VO2ROD_CLASS(VuruzEngine_Rendering_CommandBuffer)));
-        CommandBuffer_ctor(buffer);
-        return buffer;
     }
     static VuruzEngine_Matrix4x4 Identity()
     {
@@ -313,10 +284,10 @@ TEST_F(RenderingApiTest, DrawMeshClampsTheSubMeshIntoTheMeshWithAWarning)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.asked);
-        VuruzEngine_Object* mesh = Wrap<VuruzEngine_Object>(NewMesh(c.subMeshCount));
+        VuruzEngine_Mesh* mesh = Wrap<VuruzEngine_Mesh>(NewMesh(c.subMeshCount));
         VuruzEngine_Rendering_CommandBuffer* buffer = NewCommandBuffer();
         CapturedLogRecords log;
-        CommandBuffer_DrawMesh(buffer, mesh, Identity(), Wrap<VuruzEngine_Object>(material), c.asked, 0);
+        CommandBuffer_DrawMesh(buffer, mesh, Identity(), Wrap<VuruzEngine_Material>(material), c.asked, 0);
         EXPECT_EQ(c.recorded, OnlyDrawMesh(buffer).subMesh);
         ASSERT_EQ(c.warns ? 1u : 0u, log.Records().size());
         if (c.warns)
@@ -331,35 +302,35 @@ TEST_F(RenderingApiTest, DrawMeshClampsTheSubMeshIntoTheMeshWithAWarning)
 TEST_F(RenderingApiTest, DrawMeshChecksTheMeshBeforeTheClampAndTheMaterialAfterIt)
 {
     Mesh& gone = NewMesh(2);
-    VuruzEngine_Object* goneWrapper = Wrap<VuruzEngine_Object>(gone);
+    VuruzEngine_Mesh* goneWrapper = Wrap<VuruzEngine_Mesh>(gone);
     DestroyObjectChecked(&gone, false);
     Material& material = NewMaterial("Unlit");
     VuruzEngine_Rendering_CommandBuffer* buffer = NewCommandBuffer();
     {
         CapturedLogRecords log;
         const RaisedException raised = RaisedBy(
-            [&] { CommandBuffer_DrawMesh(buffer, goneWrapper, Identity(), Wrap<VuruzEngine_Object>(material), 5, 0); });
+            [&] { CommandBuffer_DrawMesh(buffer, goneWrapper, Identity(), Wrap<VuruzEngine_Material>(material), 5, 0); });
         EXPECT_EQ("System.ArgumentNullException", raised.klass);
         EXPECT_TRUE(log.Records().empty());
     }
     {
-        VuruzEngine_Object* mesh = Wrap<VuruzEngine_Object>(NewMesh(2));
+        VuruzEngine_Mesh* mesh = Wrap<VuruzEngine_Mesh>(NewMesh(2));
         CapturedLogRecords log;
         const RaisedException raised = RaisedBy([&] { CommandBuffer_DrawMesh(buffer, mesh, Identity(), nullptr, 5, 0); });
         EXPECT_EQ("System.ArgumentNullException", raised.klass);
         EXPECT_NE(raised.parameter, "mesh");
         EXPECT_EQ(1u, log.Records().size());
     }
-    EXPECT_EQ(0u, Native(buffer).GetStream().GetUsedSize());
+    EXPECT_EQ(0u, NativeBuffer(buffer).GetStream().GetUsedSize());
     CommandBuffer_Dispose(buffer);
 }
 
 TEST_F(RenderingApiTest, TheShortDrawMeshRecordsSubMeshZeroEveryPassAndNoBlock)
 {
-    VuruzEngine_Object* mesh = Wrap<VuruzEngine_Object>(NewMesh(2));
+    VuruzEngine_Mesh* mesh = Wrap<VuruzEngine_Mesh>(NewMesh(2));
     Material& material = NewMaterial("Unlit");
     VuruzEngine_Rendering_CommandBuffer* buffer = NewCommandBuffer();
-    CommandBuffer_DrawMesh(buffer, mesh, Identity(), Wrap<VuruzEngine_Object>(material));
+    CommandBuffer_DrawMesh(buffer, mesh, Identity(), Wrap<VuruzEngine_Material>(material));
     const DrawMeshCommand command = OnlyDrawMesh(buffer);
     EXPECT_EQ(0, command.subMesh);
     EXPECT_EQ(-1, command.pass);
@@ -371,7 +342,7 @@ TEST_F(RenderingApiTest, ClearingWithoutADepthValueRecordsDepthOne)
 {
     VuruzEngine_Rendering_CommandBuffer* buffer = NewCommandBuffer();
     CommandBuffer_ClearRenderTarget(buffer, true, true, VuruzEngine_Color{0, 0, 0, 1});
-    const CommandStream& stream = Native(buffer).GetStream();
+    const CommandStream& stream = NativeBuffer(buffer).GetStream();
     ASSERT_EQ(32u, stream.GetUsedSize());
     uint32_t flags = 0;
     float depth = 0.0f;
@@ -396,7 +367,7 @@ TEST_F(RenderingApiTest, ASecondDisposeRaisesArgumentNull)
 TEST_F(RenderingApiTest, IdentifiersOfOneTextureAreEqualAndAGoneTextureIsNone)
 {
     Texture2D& texture = NewAsset<Texture2D>(&TypeRecords::Texture2D, "Tile");
-    VuruzEngine_Object* wrapper = Wrap<VuruzEngine_Object>(texture);
+    VuruzEngine_Texture* wrapper = Wrap<VuruzEngine_Texture>(texture);
     VuruzEngine_Rendering_RenderTargetIdentifier a, b;
     RenderTargetIdentifier_ctor(&a, wrapper);
     RenderTargetIdentifier_ctor(&b, wrapper);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -23,17 +24,23 @@
 #include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Fixtures/Shaders/TestShaders.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
+#include "Tests/VuruzEngine/CoreModule/CommandBufferReading.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "Tests/VuruzEngine/CoreModule/RecordMembers.h"
 #include "VuruzEngine/CoreModule/Camera.h"
+#include "VuruzEngine/CoreModule/CommandBuffer.h"
+#include "VuruzEngine/CoreModule/Graphics.h"
 #include "VuruzEngine/CoreModule/GUILayer.h"
 #include "VuruzEngine/CoreModule/Material.h"
 #include "VuruzEngine/CoreModule/MaterialPropertyBlock.h"
+#include "VuruzEngine/CoreModule/Mesh.h"
 #include "VuruzEngine/CoreModule/MeshFilter.h"
 #include "VuruzEngine/CoreModule/MeshRenderer.h"
 #include "VuruzEngine/CoreModule/ReflectionProbe.h"
+#include "VuruzEngine/CoreModule/RenderTargetIdentifier.h"
 #include "VuruzEngine/CoreModule/RenderTexture.h"
 #include "VuruzEngine/CoreModule/Shader.h"
+#include "VuruzEngine/CoreModule/Texture.h"
 #include "VuruzEngine/CoreModule/Texture2D.h"
 
 // A script's subscriber to the default-reflection callback: it takes the cube map as what it is.
@@ -126,6 +133,31 @@ protected:
         return reinterpret_cast<ShaderPropertySheet*>(block->m_Ptr)->HasProperty(FastPropertyName("_Tint"));
     }
 
+    Mesh& NewMesh(const char* name, uint32_t subMeshCount)
+    {
+        Mesh& mesh = NewAsset<Mesh>(&TypeRecords::Mesh, name);
+        GiveSubMeshes(mesh, subMeshCount);
+        return mesh;
+    }
+    // A readable 4 x 4 texture whose pixel i holds bytes i, 2i, 3i, 255.
+    Texture2D& NewPixels(const char* name)
+    {
+        Texture2D& texture = NewAsset<Texture2D>(&TypeRecords::Texture2D, name);
+        texture.ResetFields();
+        EXPECT_TRUE(texture.InitTexture(4, 4, kTexFormatRGBA32, 0, 1, 1));
+        uint8_t* pixels = const_cast<uint8_t*>(texture.GetTextureData()->GetData());
+        for (int i = 0; i < 16; ++i)
+        {
+            const uint8_t pixel[4] = {uint8_t(i), uint8_t(i * 2), uint8_t(i * 3), 255};
+            std::memcpy(pixels + i * 4, pixel, 4);
+        }
+        return texture;
+    }
+    static std::vector<uint8_t> Bytes(const Texture2D& texture)
+    {
+        const uint8_t* data = texture.GetTextureData()->GetData();
+        return std::vector<uint8_t>(data, data + 64);
+    }
     RecordingGfxDevice m_Device;
     std::vector<int32_t> m_Assets;
 };
@@ -307,7 +339,7 @@ TEST_F(TypedRenderingMembersTest, TheDefaultReflectionReachesASubscriberAsACubem
 {
     Cubemap& sky = NewAsset<Cubemap>(&TypeRecords::Cubemap, "Sky");
     ScriptingMethodPtr entry = FindRecordMember(VO2ROD_CLASS(VuruzEngine_ReflectionProbe), "CallSetDefaultReflection",
-                                          {VO2ROD_CLASS(VuruzEngine_Cubemap)});
+                                                {VO2ROD_CLASS(VuruzEngine_Cubemap)});
     ASSERT_NE(nullptr, entry);
     EXPECT_EQ(entry, GetCoreScriptingClasses().reflectionProbe_CallSetDefaultReflection);
     typedef EventCallback1Records<VuruzEngine_Cubemap*> Records;
@@ -334,4 +366,136 @@ TEST_F(TypedRenderingMembersTest, TheEngineFindsTheMeshComponentsMarkers)
               core.meshRenderer_DontStripMeshRenderer);
     EXPECT_NE(nullptr, core.meshFilter_DontStripMeshFilter);
     EXPECT_NE(nullptr, core.meshRenderer_DontStripMeshRenderer);
+}
+
+TEST_F(TypedRenderingMembersTest, CommandBufferGraphicsAndTargetMembersTakeTheRenderingClassesAndReachTheEngine)
+{
+    Mesh& mesh = NewMesh("Pair", 2);
+    Material& material = NewMaterial("Lit");
+    VuruzEngine_MaterialPropertyBlock* tint = NewBlock();
+    MaterialPropertyBlock_SetFloat(tint, Shader_PropertyToID(scripting_string_new("_Tint")), 0.25f);
+    Texture2D& source = NewPixels("Source");
+    Texture2D& destination = NewPixels("Destination");
+    std::fill_n(const_cast<uint8_t*>(destination.GetTextureData()->GetData()), 64, uint8_t(0));
+    RenderTexture& target = NewAsset<RenderTexture>(&TypeRecords::RenderTexture, "Target");
+    VuruzEngine_Matrix4x4 matrix = {};
+    matrix.e00 = matrix.e11 = matrix.e22 = matrix.e33 = 2.0f;
+    int32_t subMesh5 = 5, subMesh1 = 1, pass0 = 0, pass2 = 2, zero = 0, one = 1, two = 2;
+    VuruzEngine_Rendering_RenderTargetIdentifier fromTexture = {}, fromTarget = {};
+
+    ScriptingClassPtr kBuffer = VO2ROD_CLASS(VuruzEngine_Rendering_CommandBuffer);
+    ScriptingClassPtr kGraphics = VO2ROD_CLASS(VuruzEngine_Graphics);
+    ScriptingClassPtr kIdentifier = VO2ROD_CLASS(VuruzEngine_Rendering_RenderTargetIdentifier);
+    ScriptingClassPtr kMesh = VO2ROD_CLASS(VuruzEngine_Mesh);
+    ScriptingClassPtr kMatrix = VO2ROD_CLASS(VuruzEngine_Matrix4x4);
+    ScriptingClassPtr kMaterial = VO2ROD_CLASS(VuruzEngine_Material);
+    ScriptingClassPtr kBlock = VO2ROD_CLASS(VuruzEngine_MaterialPropertyBlock);
+    ScriptingClassPtr kTexture = VO2ROD_CLASS(VuruzEngine_Texture);
+    ScriptingClassPtr kInt = VO2ROD_CLASS(System_Int32);
+    const std::vector<ScriptingClassPtr> kCopy = {kTexture, kInt,     kInt, kInt, kInt, kInt,
+                                                  kInt,     kTexture, kInt, kInt, kInt, kInt};
+    // Source (1, 1) 2 x 1 to destination (0, 2).
+    const std::vector<void*> copyArguments = {Wrap(source),      &zero, &zero, &one,  &one, &two, &one,
+                                              Wrap(destination), &zero, &zero, &zero, &two};
+    // What a mesh draw must have recorded: the material given, the clamped sub-mesh, the pass and a block or not.
+    auto drew = [&](VuruzEngine_Rendering_CommandBuffer* buffer, int16_t subMesh, int16_t pass, bool withBlock)
+    {
+        const DrawMeshCommand command = OnlyDrawMesh(buffer);
+        EXPECT_EQ(subMesh, command.subMesh);
+        EXPECT_EQ(pass, command.pass);
+        EXPECT_EQ(2.0f, command.matrix.Get(0, 0));
+        ASSERT_LT(size_t(command.materialIndex), NativeBuffer(buffer).GetMaterialIDs().size());
+        EXPECT_EQ(material.GetInstanceID(), NativeBuffer(buffer).GetMaterialIDs()[command.materialIndex]);
+        EXPECT_EQ(withBlock ? 1u : 0u, NativeBuffer(buffer).GetPropertySheets().size());
+        EXPECT_EQ(withBlock, command.sheetIndex >= 0);
+    };
+    std::vector<VuruzEngine_Rendering_CommandBuffer*> buffers;
+    auto buffer = [&]
+    {
+        buffers.push_back(NewCommandBuffer());
+        return buffers.back();
+    };
+    const auto copied = [&](size_t calls)
+    {
+        std::vector<uint8_t> expected(64, 0);
+        std::memcpy(expected.data() + 2 * 4 * 4, Bytes(source).data() + (1 * 4 + 1) * 4, 8);
+        EXPECT_EQ(expected, Bytes(destination));
+        EXPECT_EQ(calls, m_Device.CountCalls("CopyTextureRegion"));
+    };
+    const struct
+    {
+        ScriptingClassPtr klass;
+        const char* name;
+        std::vector<ScriptingClassPtr> parameters;
+        void* receiver;
+        std::vector<void*> arguments;
+        std::function<void(void*)> check;
+    } cases[] = {
+        {kBuffer,
+         "DrawMesh",
+         {kMesh, kMatrix, kMaterial, kInt, kInt, kBlock},
+         buffer(),
+         {Wrap(mesh), &matrix, Wrap(material), &subMesh5, &pass2, tint},
+         [&](void* self) { drew(static_cast<VuruzEngine_Rendering_CommandBuffer*>(self), 1, 2, true); }},
+        {kBuffer,
+         "DrawMesh",
+         {kMesh, kMatrix, kMaterial, kInt, kInt},
+         buffer(),
+         {Wrap(mesh), &matrix, Wrap(material), &subMesh1, &pass2},
+         [&](void* self) { drew(static_cast<VuruzEngine_Rendering_CommandBuffer*>(self), 1, 2, false); }},
+        {kBuffer,
+         "DrawMesh",
+         {kMesh, kMatrix, kMaterial, kInt},
+         buffer(),
+         {Wrap(mesh), &matrix, Wrap(material), &subMesh1},
+         [&](void* self) { drew(static_cast<VuruzEngine_Rendering_CommandBuffer*>(self), 1, -1, false); }},
+        {kBuffer,
+         "DrawMesh",
+         {kMesh, kMatrix, kMaterial},
+         buffer(),
+         {Wrap(mesh), &matrix, Wrap(material)},
+         [&](void* self) { drew(static_cast<VuruzEngine_Rendering_CommandBuffer*>(self), 0, -1, false); }},
+        // The private form records what it is given.
+        {kBuffer,
+         "Internal_DrawMesh",
+         {kMesh, kMatrix, kMaterial, kInt, kInt, kBlock},
+         buffer(),
+         {Wrap(mesh), &matrix, Wrap(material), &subMesh1, &pass0, tint},
+         [&](void* self) { drew(static_cast<VuruzEngine_Rendering_CommandBuffer*>(self), 1, 0, true); }},
+        {kGraphics, "CopyTexture", kCopy, nullptr, copyArguments, [&](void*) { copied(1); }},
+        {kGraphics, "CopyTexture_Region", kCopy, nullptr, copyArguments, [&](void*) { copied(2); }},
+        {kIdentifier,
+         ".ctor",
+         {kTexture},
+         &fromTexture,
+         {Wrap(source)},
+         [&](void*)
+         {
+             EXPECT_EQ(-1, fromTexture.m_Type);
+             EXPECT_EQ(source.GetInstanceID(), fromTexture.m_InstanceID);
+         }},
+        {kIdentifier,
+         ".ctor",
+         {kTexture},
+         &fromTarget,
+         {Wrap(target)},
+         [&](void*)
+         {
+             EXPECT_EQ(-2, fromTarget.m_Type);
+             EXPECT_EQ(target.GetInstanceID(), fromTarget.m_InstanceID);
+             EXPECT_EQ(-1, fromTarget.m_CubeFace);
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(scripting_class_get_name(c.klass)) + "." + c.name + "/" +
+                     std::to_string(c.parameters.size()));
+        ScriptingMethodPtr member = FindRecordMember(c.klass, c.name, c.parameters);
+        ASSERT_NE(nullptr, member);
+        EXPECT_EQ(VO2ROD_CLASS(System_Void), scripting_class_from_type(scripting_method_get_return_type(member)));
+        InvokeRecordMember(member, c.receiver, c.arguments);
+        c.check(c.receiver);
+    }
+    for (VuruzEngine_Rendering_CommandBuffer* each : buffers)
+        CommandBuffer_Dispose(each);
 }
