@@ -91,7 +91,12 @@ void GcLeaderboard::LoadPlatformScores(const std::shared_ptr<GameServicesLeaderb
             }
             else
             {
-                for (size_t i = 0; i < result.scores.size(); ++i)
+                // The records are written only into an array of the managed record's size.
+                const bool recordsFit =
+                    array != nullptr &&
+                    scripting_array_element_size(scripting_object_get_class(reinterpret_cast<ScriptingObjectPtr>(array))) ==
+                        sizeof(GcScoreData);
+                for (size_t i = 0; recordsFit && i < result.scores.size(); ++i)
                 {
                     const GameServicesScore& score = result.scores[i];
                     std::printf("Nr %d: %s - %s - %lld\n", static_cast<int>(i), score.playerID.c_str(),
@@ -101,7 +106,9 @@ void GcLeaderboard::LoadPlatformScores(const std::shared_ptr<GameServicesLeaderb
                 }
                 if (managedLeaderboard)
                 {
-                    FillLeaderboard(managedLeaderboard->Resolve(), array, result);
+                    // A leaderboard collected before its load began has nothing left to fill.
+                    if (ScriptingObjectPtr target = managedLeaderboard->Resolve())
+                        FillLeaderboard(target, array, result);
                     QueueLeaderboardResult(callback, 1);
                 }
             }

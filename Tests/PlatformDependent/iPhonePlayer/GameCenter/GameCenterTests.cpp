@@ -235,6 +235,31 @@ void Leaderboard_SetTitle(GameCenterTests_Leaderboard*, ScriptingString* title)
 }
 } // namespace
 
+// The managed score record, laid out as the engine writes it; its strings are fields, so the collector
+// sees them inside score arrays.
+struct GameCenterTests_GcScoreData
+{
+    ScriptingStringPtr leaderboardIdentifier;
+    int32_t valueLow;
+    int32_t valueHigh;
+    int32_t date;
+    ScriptingStringPtr formattedValue;
+    ScriptingStringPtr playerIdentifier;
+    int32_t rank;
+};
+static_assert(sizeof(GameCenterTests_GcScoreData) == sizeof(GameCenter::GcScoreData), "score record layout");
+
+VO2ROD_VALUETYPE_BEGIN(GameCenterTests_GcScoreData, "VuruzEngine.GameCenterModule.dll",
+                       "VuruzEngine.SocialPlatforms.GameCenter", "GcScoreData", kTypeAttrPublic)
+    VO2ROD_FIELD(leaderboardIdentifier, "System.String", kFieldAttrPublic);
+    VO2ROD_FIELD(valueLow, "System.Int32", kFieldAttrPublic);
+    VO2ROD_FIELD(valueHigh, "System.Int32", kFieldAttrPublic);
+    VO2ROD_FIELD(date, "System.Int32", kFieldAttrPublic);
+    VO2ROD_FIELD(formattedValue, "System.String", kFieldAttrPublic);
+    VO2ROD_FIELD(playerIdentifier, "System.String", kFieldAttrPublic);
+    VO2ROD_FIELD(rank, "System.Int32", kFieldAttrPublic);
+VO2ROD_CLASS_END()
+
 VO2ROD_CLASS_BEGIN(GameCenterTests_Leaderboard, "VuruzEngine.GameCenterModule.dll",
                    "VuruzEngine.SocialPlatforms.GameCenter", "GcLeaderboard", VO2ROD_DEF(System_Object), kTypeAttrPublic)
     VO2ROD_METHOD("SetScores", Leaderboard_SetScores, "System.Void", "System.Object", kMethodAttrPublic);
@@ -682,7 +707,11 @@ TEST_F(GameCenterTest, ALeaderboardLoadFillsTheManagedLeaderboard)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.playerIDs.size());
-        GameCenter::GcLeaderboard leaderboard(scripting_object_new(VO2ROD_CLASS(GameCenterTests_Leaderboard)));
+        // The managed leaderboard owns its record, so it is alive while it loads; here a strong handle
+        // keeps it, since the record holds it weakly.
+        ScriptingGCHandle managed;
+        managed.AcquireStrong(scripting_object_new(VO2ROD_CLASS(GameCenterTests_Leaderboard)));
+        GameCenter::GcLeaderboard leaderboard(managed.Resolve());
         EXPECT_FALSE(leaderboard.IsLoading());
         testing::internal::CaptureStdout();
         leaderboard.LoadScores(c.playerIDs.empty() ? nullptr : Identifiers(c.playerIDs), "board", c.firstRank, c.count,
@@ -696,6 +725,7 @@ TEST_F(GameCenterTest, ALeaderboardLoadFillsTheManagedLeaderboard)
         EXPECT_EQ((std::vector<std::vector<std::string>>{{"LeaderboardCallbackWrapper callback 1"}}), RunFrames());
         EXPECT_FALSE(leaderboard.IsLoading());
         leaderboard.Release();
+        managed.Release();
     }
 }
 
