@@ -203,7 +203,7 @@ void DescribeTweenRoutine(ClassBuilder& builder)
     builder.Interface("System.IDisposable");
     VO2ROD_FIELD_OF(S, m_State, "System.Int32", kFieldAttrPrivate);
     VO2ROD_FIELD_OF(S, m_Current, "System.Object", kFieldAttrPrivate);
-    VO2ROD_FIELD_OF(S, m_Tween, "!0", kFieldAttrPublic);
+    VO2ROD_FIELD_OF(S, m_Tween, "!0", kFieldAttrPrivate);
     VO2ROD_FIELD_OF(S, m_Elapsed, "System.Single", kFieldAttrPrivate);
     const uint32_t member = kMethodAttrPublic | kMethodAttrVirtual;
     VO2ROD_METHOD("MoveNext", TweenRoutine_MoveNext<T>, "System.Boolean", "", member);
