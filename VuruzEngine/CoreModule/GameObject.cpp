@@ -41,11 +41,6 @@ bool GameObject_get_activeSelf(VuruzEngine_GameObject* self)
     return Binding::GameObject_get_activeSelf::Call(Self(self)) != 0;
 }
 
-bool GameObject_get_activeInHierarchy(VuruzEngine_GameObject* self)
-{
-    return Binding::GameObject_get_activeInHierarchy::Call(Self(self)) != 0;
-}
-
 ScriptingArray* GameObject_FindGameObjectsWithTag(ScriptingString* tag)
 {
     return Binding::GameObject_FindGameObjectsWithTag::Call(tag);
@@ -88,6 +83,11 @@ void GameObject_ctor_NameComponents(VuruzEngine_GameObject* self, ScriptingStrin
     GameObject_ctor(self, name, components);
 }
 } // namespace
+
+bool GameObject_get_activeInHierarchy(VuruzEngine_GameObject* self)
+{
+    return Binding::GameObject_get_activeInHierarchy::Call(Self(self)) != 0;
+}
 
 ScriptingArray* GameObject_GetComponentsInternal(VuruzEngine_GameObject* self, ScriptingObject* type,
                                                  bool useSearchTypeAsArrayReturnType, bool recursive,

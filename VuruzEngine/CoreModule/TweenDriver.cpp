@@ -1,0 +1,251 @@
+#include "VuruzEngine/CoreModule/TweenDriver.h"
+#include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/CorlibCollections.h"
+#include "Platform/VO2ROD/ManagedException.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "VuruzEngine/CoreModule/Component.h"
+#include "VuruzEngine/CoreModule/Debug.h"
+#include "VuruzEngine/CoreModule/GameObject.h"
+#include "VuruzEngine/CoreModule/Mathf.h"
+#include "VuruzEngine/CoreModule/MonoBehaviour.h"
+#include "VuruzEngine/CoreModule/Object.h"
+#include "VuruzEngine/CoreModule/Time.h"
+#include "VuruzEngine/CoreModule/TweenColor.h"
+#include "VuruzEngine/CoreModule/TweenFloat.h"
+
+// What the driver asks of each tween type, and where its instances' records are.
+template <typename T>
+struct TweenOps;
+
+VO2ROD_DECLARE_CLASS(TweenDriver_UI_ColorTween);
+VO2ROD_DECLARE_CLASS(TweenRoutine_UI_ColorTween);
+VO2ROD_DECLARE_CLASS(TweenDriver_UI_FloatTween);
+VO2ROD_DECLARE_CLASS(TweenRoutine_UI_FloatTween);
+VO2ROD_DECLARE_CLASS(TweenDriver_Typeset_FloatTween);
+VO2ROD_DECLARE_CLASS(TweenRoutine_Typeset_FloatTween);
+
+template <>
+struct TweenOps<VuruzEngine_UI_CoroutineTween_ColorTween>
+{
+    typedef VuruzEngine_UI_CoroutineTween_ColorTween T;
+    static bool HasTarget(const T& tween) { return ColorTween_HasTarget(tween); }
+    static float Duration(const T& tween) { return tween.m_Duration; }
+    static bool UsesUnscaledTime(const T& tween) { return tween.m_IgnoreTimeScale; }
+    static void TweenValue(const T& tween, float fraction) { ColorTween_TweenValue(tween, fraction); }
+    static constexpr bool kDisposeEndsRoutine = true;
+    static ScriptingClass* DriverClass() { return VO2ROD_CLASS(TweenDriver_UI_ColorTween); }
+    static ScriptingClass* RoutineClass() { return VO2ROD_CLASS(TweenRoutine_UI_ColorTween); }
+};
+
+template <typename T, bool disposeEnds>
+struct FloatTweenOps
+{
+    static bool HasTarget(const T& tween) { return FloatTween_HasTarget(tween.value); }
+    static float Duration(const T& tween) { return tween.value.m_Duration; }
+    static bool UsesUnscaledTime(const T& tween) { return tween.value.m_IgnoreTimeScale; }
+    static void TweenValue(const T& tween, float fraction) { FloatTween_TweenValue(tween.value, fraction); }
+    static constexpr bool kDisposeEndsRoutine = disposeEnds;
+};
+
+template <>
+struct TweenOps<VuruzEngine_UI_CoroutineTween_FloatTween> : FloatTweenOps<VuruzEngine_UI_CoroutineTween_FloatTween, true>
+{
+    static ScriptingClass* DriverClass() { return VO2ROD_CLASS(TweenDriver_UI_FloatTween); }
+    static ScriptingClass* RoutineClass() { return VO2ROD_CLASS(TweenRoutine_UI_FloatTween); }
+};
+
+template <>
+struct TweenOps<Typeset_FloatTween> : FloatTweenOps<Typeset_FloatTween, false>
+{
+    static ScriptingClass* DriverClass() { return VO2ROD_CLASS(TweenDriver_Typeset_FloatTween); }
+    static ScriptingClass* RoutineClass() { return VO2ROD_CLASS(TweenRoutine_Typeset_FloatTween); }
+};
+
+template <typename T>
+TweenDriverOf<T>* TweenDriver_New()
+{
+    TweenDriverOf<T>* self = vo2rod_collections::NewObject<TweenDriverOf<T>>(TweenOps<T>::DriverClass());
+    TweenDriver_ctor(self);
+    return self;
+}
+
+template <typename T>
+void TweenDriver_ctor(TweenDriverOf<T>* self)
+{
+    self->m_Host = nullptr;
+    self->m_Routine = nullptr;
+}
+
+template <typename T>
+void TweenDriver_Attach(TweenDriverOf<T>* self, VuruzEngine_MonoBehaviour* host)
+{
+    self->m_Host = host;
+}
+
+template <typename T>
+void TweenDriver_Play(TweenDriverOf<T>* self, T tween)
+{
+    if (EngineObject_op_Equality(reinterpret_cast<VuruzEngine_Object*>(self->m_Host), nullptr))
+    {
+        Debug_LogWarning(reinterpret_cast<ScriptingObject*>(
+            scripting_string_new("The tween driver has no host behaviour to run its coroutine on.")));
+        return;
+    }
+    TweenDriver_Stop(self);
+    auto* gameObject = reinterpret_cast<VuruzEngine_GameObject*>(
+        Component_get_gameObject(reinterpret_cast<VuruzEngine_Component*>(self->m_Host)));
+    // Coroutines do not start on an inactive object, and the widget must still end at the target.
+    if (!GameObject_get_activeInHierarchy(gameObject))
+    {
+        TweenOps<T>::TweenValue(tween, 1.0f);
+        return;
+    }
+    self->m_Routine = TweenDriver_MakeRoutine(tween);
+    MonoBehaviour_StartCoroutine(self->m_Host, &self->m_Routine->header);
+}
+
+template <typename T>
+void TweenDriver_Stop(TweenDriverOf<T>* self)
+{
+    if (self->m_Routine == nullptr)
+        return;
+    if (self->m_Host == nullptr)
+        RaiseCorlibException("System", "NullReferenceException", "Object reference not set to an instance of an object");
+    MonoBehaviour_StopCoroutineByEnumerator(self->m_Host, &self->m_Routine->header);
+    self->m_Routine = nullptr;
+}
+
+template <typename T>
+TweenRoutineOf<T>* TweenDriver_MakeRoutine(T tween)
+{
+    TweenRoutineOf<T>* routine = vo2rod_collections::NewObject<TweenRoutineOf<T>>(TweenOps<T>::RoutineClass());
+    routine->m_State = 0;
+    routine->m_Current = nullptr;
+    routine->m_Tween = tween;
+    routine->m_Elapsed = 0.0f;
+    return routine;
+}
+
+template <typename T>
+bool TweenRoutine_MoveNext(TweenRoutineOf<T>* self)
+{
+    typedef TweenOps<T> Ops;
+    switch (self->m_State)
+    {
+        case 0:
+            self->m_State = -1;
+            if (!Ops::HasTarget(self->m_Tween))
+                return false;
+            self->m_Elapsed = 0.0f;
+            break;
+        case 1:
+            self->m_State = -1;
+            break;
+        default:
+            return false;
+    }
+    const float duration = Ops::Duration(self->m_Tween);
+    // The step after the one that reached the duration applies the end value once more and ends.
+    if (!(self->m_Elapsed < duration))
+    {
+        Ops::TweenValue(self->m_Tween, 1.0f);
+        return false;
+    }
+    self->m_Elapsed += Ops::UsesUnscaledTime(self->m_Tween) ? Time_get_unscaledDeltaTime() : Time_get_deltaTime();
+    Ops::TweenValue(self->m_Tween, Mathf_Clamp01(self->m_Elapsed / duration));
+    self->m_Current = nullptr;
+    self->m_State = 1;
+    return true;
+}
+
+template <typename T>
+ScriptingObject* TweenRoutine_get_Current(TweenRoutineOf<T>* self)
+{
+    return self->m_Current;
+}
+
+template <typename T>
+void TweenRoutine_Reset(TweenRoutineOf<T>*)
+{
+    RaiseCorlibException("System", "NotSupportedException", "Specified method is not supported.");
+}
+
+template <typename T>
+void TweenRoutine_Dispose(TweenRoutineOf<T>* self)
+{
+    if constexpr (TweenOps<T>::kDisposeEndsRoutine)
+        self->m_State = -1;
+    else
+        (void)self;
+}
+
+namespace
+{
+template <typename S>
+void DescribeTweenDriver(ClassBuilder& builder)
+{
+    typedef typename S::Tween T;
+    VO2ROD_FIELD_OF(S, m_Host, "VuruzEngine.MonoBehaviour", kFieldAttrPrivate);
+    VO2ROD_FIELD_OF(S, m_Routine, "System.Collections.IEnumerator", kFieldAttrPrivate);
+    VO2ROD_METHOD(".ctor", TweenDriver_ctor<T>, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
+    VO2ROD_METHOD("Attach", TweenDriver_Attach<T>, "System.Void", "VuruzEngine.MonoBehaviour", kMethodAttrPublic);
+    VO2ROD_METHOD("Play", TweenDriver_Play<T>, "System.Void", "!0", kMethodAttrPublic);
+    VO2ROD_METHOD("Stop", TweenDriver_Stop<T>, "System.Void", "", kMethodAttrPublic);
+    VO2ROD_METHOD("MakeRoutine", TweenDriver_MakeRoutine<T>, "System.Collections.IEnumerator", "!0",
+                  kMethodAttrPrivate | kMethodAttrStatic);
+}
+
+template <typename S>
+void DescribeTweenRoutine(ClassBuilder& builder)
+{
+    typedef typename S::Tween T;
+    builder.Interface("System.Collections.IEnumerator");
+    builder.Interface("System.IDisposable");
+    VO2ROD_FIELD_OF(S, m_State, "System.Int32", kFieldAttrPrivate);
+    VO2ROD_FIELD_OF(S, m_Current, "System.Object", kFieldAttrPrivate);
+    VO2ROD_FIELD_OF(S, m_Tween, "!0", kFieldAttrPrivate);
+    VO2ROD_FIELD_OF(S, m_Elapsed, "System.Single", kFieldAttrPrivate);
+    const uint32_t member = kMethodAttrPublic | kMethodAttrVirtual;
+    VO2ROD_METHOD("MoveNext", TweenRoutine_MoveNext<T>, "System.Boolean", "", member);
+    VO2ROD_METHOD("get_Current", TweenRoutine_get_Current<T>, "System.Object", "", member | kMethodAttrSpecialName);
+    VO2ROD_METHOD("Reset", TweenRoutine_Reset<T>, "System.Void", "", member);
+    VO2ROD_METHOD("Dispose", TweenRoutine_Dispose<T>, "System.Void", "", member);
+}
+
+typedef TweenDriverOf<VuruzEngine_UI_CoroutineTween_ColorTween> UIColorDriver;
+typedef TweenRoutineOf<VuruzEngine_UI_CoroutineTween_ColorTween> UIColorRoutine;
+typedef TweenDriverOf<VuruzEngine_UI_CoroutineTween_FloatTween> UIFloatDriver;
+typedef TweenRoutineOf<VuruzEngine_UI_CoroutineTween_FloatTween> UIFloatRoutine;
+typedef TweenDriverOf<Typeset_FloatTween> TypesetFloatDriver;
+typedef TweenRoutineOf<Typeset_FloatTween> TypesetFloatRoutine;
+} // namespace
+
+// One row per tween type: the driver, then its routine, in the tween's own assembly.
+#define VUZ_TWEEN_INSTANCE(Owner, Driver, Routine, image, ns, argument)                                          \
+    VO2ROD_GENERIC_INSTANCE(TweenDriver_##Owner, Driver, image, ns, "TweenDriver`1", VO2ROD_DEF(System_Object),  \
+                            kTypeAttrNotPublic, argument, DescribeTweenDriver)                                    \
+    VO2ROD_GENERIC_INSTANCE(TweenRoutine_##Owner, Routine, image, ns, "TweenRoutine`1", VO2ROD_DEF(System_Object), \
+                            kTypeAttrNotPublic | kTypeAttrSealed, argument, DescribeTweenRoutine)
+VUZ_TWEEN_INSTANCE(UI_ColorTween, UIColorDriver, UIColorRoutine, "VuruzEngine.UI.dll", "VuruzEngine.UI.CoroutineTween",
+                   "VuruzEngine.UI.CoroutineTween.ColorTween")
+VUZ_TWEEN_INSTANCE(UI_FloatTween, UIFloatDriver, UIFloatRoutine, "VuruzEngine.UI.dll", "VuruzEngine.UI.CoroutineTween",
+                   "VuruzEngine.UI.CoroutineTween.FloatTween")
+VUZ_TWEEN_INSTANCE(Typeset_FloatTween, TypesetFloatDriver, TypesetFloatRoutine, "Typeset.dll", "Typeset",
+                   "Typeset.FloatTween")
+#undef VUZ_TWEEN_INSTANCE
+
+#define VUZ_TWEEN_FUNCTIONS(T)                                                   \
+    template TweenDriverOf<T>* TweenDriver_New<T>();                             \
+    template void TweenDriver_ctor<T>(TweenDriverOf<T>*);                        \
+    template void TweenDriver_Attach<T>(TweenDriverOf<T>*, VuruzEngine_MonoBehaviour*); \
+    template void TweenDriver_Play<T>(TweenDriverOf<T>*, T);                     \
+    template void TweenDriver_Stop<T>(TweenDriverOf<T>*);                        \
+    template TweenRoutineOf<T>* TweenDriver_MakeRoutine<T>(T);                   \
+    template bool TweenRoutine_MoveNext<T>(TweenRoutineOf<T>*);                  \
+    template ScriptingObject* TweenRoutine_get_Current<T>(TweenRoutineOf<T>*);   \
+    template void TweenRoutine_Reset<T>(TweenRoutineOf<T>*);                     \
+    template void TweenRoutine_Dispose<T>(TweenRoutineOf<T>*);
+VUZ_TWEEN_FUNCTIONS(VuruzEngine_UI_CoroutineTween_ColorTween)
+VUZ_TWEEN_FUNCTIONS(VuruzEngine_UI_CoroutineTween_FloatTween)
+VUZ_TWEEN_FUNCTIONS(Typeset_FloatTween)
+#undef VUZ_TWEEN_FUNCTIONS
