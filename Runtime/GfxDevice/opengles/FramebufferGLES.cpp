@@ -401,7 +401,12 @@ void FramebufferGLES::PrepareForRead()
 void FramebufferGLES::PrepareForDraw(bool skipLoad)
 {
     if (!m_Pending)
+    {
+        // The shell binds its own framebuffers through the same binder (resolve, capture and discard
+        // while presenting); the applied target is bound again with its contents.
+        m_Api.BindFramebuffer(0, m_CurrentFramebuffer);
         return;
+    }
     bool colors[RenderTargetsDesc::kMaxColors] = {};
     uint32_t marked = 0;
     const uint32_t count = std::min<uint32_t>(m_RequestedSetup.colorCount, RenderTargetsDesc::kMaxColors);

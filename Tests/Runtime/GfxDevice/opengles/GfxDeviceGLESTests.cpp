@@ -87,6 +87,45 @@ protected:
         const size_t at = (size_t(y) * (kSize + 1) + x + 1) * 4;
         return std::vector<uint8_t>(pixels.begin() + at, pixels.begin() + at + 4);
     }
+    // On the main context, the device and the display's buffers as the shell makes them: a colour and a
+    // depth-stencil renderbuffer of 32 x 24 (multisampled with samples above 1) on its framebuffer, each
+    // under an engine surface.
+    void CreateOnMainContextWithDisplay(int samples)
+    {
+        ASSERT_TRUE(GLESContext_InitMain());
+        {
+            CapturedOutput quiet;
+            device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGfxRendererOpenGLES3x));
+        }
+        ASSERT_NE(nullptr, device);
+        SetRealGfxDevice(device);
+        ApiGLES& api = device->GetApi();
+        api.gl.glGenRenderbuffers(2, renderbuffers);
+        const GLenum formats[2] = {GL_RGBA8, GL_DEPTH24_STENCIL8};
+        for (int i = 0; i < 2; ++i)
+        {
+            api.gl.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[i]);
+            if (samples > 1)
+                api.gl.glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, formats[i], 32, 24);
+            else
+                api.gl.glRenderbufferStorage(GL_RENDERBUFFER, formats[i], 32, 24);
+        }
+        api.gl.glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        api.gl.glGenFramebuffers(1, &framebuffer);
+        api.gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        api.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
+        api.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                         renderbuffers[1]);
+        ASSERT_EQ(GLenum(GL_FRAMEBUFFER_COMPLETE), api.gl.glCheckFramebufferStatus(GL_FRAMEBUFFER));
+        ShellSurfaceDescGLES desc;
+        desc.width = 32;
+        desc.height = 24;
+        desc.samples = uint8_t(samples);
+        displayColor = CreateOrUpdateRenderSurfaceGLES(api, nullptr, true, kSurfaceDim2D, TextureID(),
+                                                       renderbuffers[0], GL_RGBA8, 0, desc);
+        displayDepth = CreateOrUpdateRenderSurfaceGLES(api, nullptr, false, kSurfaceDim2D, TextureID(),
+                                                       renderbuffers[1], GL_DEPTH24_STENCIL8, 0, desc);
+    }
     GLint BoundDrawFramebuffer()
     {
         GLint name = -1;
@@ -96,6 +135,11 @@ protected:
 
     static constexpr int kSize = 64;
     GfxDeviceGLES* device = nullptr;
+    // The display's buffers of CreateOnMainContextWithDisplay.
+    GLuint renderbuffers[2] = {};
+    GLuint framebuffer = 0;
+    RenderSurfaceBase* displayColor = nullptr;
+    RenderSurfaceBase* displayDepth = nullptr;
     std::unique_ptr<GlslGpuProgramGLES> program;
 
 private:
@@ -749,36 +793,8 @@ TEST_F(GfxDeviceGLESTest, RandomWriteIndexPastTheTargetsIsRefused)
 }
 TEST_F(GfxDeviceGLESTest, ShellDisplaySurfaceBecomesTheBackBufferAndPresents)
 {
-    ASSERT_TRUE(GLESContext_InitMain());
-    {
-        CapturedOutput quiet;
-        device = static_cast<GfxDeviceGLES*>(CreateGfxDeviceGLES(kGfxRendererOpenGLES3x));
-    }
-    ASSERT_NE(nullptr, device);
-    SetRealGfxDevice(device);
-    // The display's buffers as the shell makes them: a colour and a depth-stencil renderbuffer on its
-    // framebuffer, each under an engine surface.
+    ASSERT_NO_FATAL_FAILURE(CreateOnMainContextWithDisplay(1));
     ApiGLES& api = device->GetApi();
-    GLuint renderbuffers[2] = {};
-    api.gl.glGenRenderbuffers(2, renderbuffers);
-    api.gl.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-    api.gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 32, 24);
-    api.gl.glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-    api.gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, 32, 24);
-    api.gl.glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    GLuint framebuffer = 0;
-    api.gl.glGenFramebuffers(1, &framebuffer);
-    api.gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    api.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
-    api.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
-    ASSERT_EQ(GLenum(GL_FRAMEBUFFER_COMPLETE), api.gl.glCheckFramebufferStatus(GL_FRAMEBUFFER));
-    ShellSurfaceDescGLES desc;
-    desc.width = 32;
-    desc.height = 24;
-    RenderSurfaceBase* displayColor = CreateOrUpdateRenderSurfaceGLES(api, nullptr, true, kSurfaceDim2D, TextureID(),
-                                                                      renderbuffers[0], GL_RGBA8, 0, desc);
-    RenderSurfaceBase* displayDepth = CreateOrUpdateRenderSurfaceGLES(
-        api, nullptr, false, kSurfaceDim2D, TextureID(), renderbuffers[1], GL_DEPTH24_STENCIL8, 0, desc);
 
     // Until the display hands its buffers over, finished frames go nowhere.
     static int s_Notified = 0;
@@ -823,6 +839,69 @@ TEST_F(GfxDeviceGLESTest, ShellDisplaySurfaceBecomesTheBackBufferAndPresents)
     device->DeallocRenderSurface(displayColor);
     device->DeallocRenderSurface(displayDepth);
     EXPECT_EQ(32, device->GetBackBufferColorSurface()->width);
+    SetRealGfxDevice(nullptr);
+    VZ_DELETE(device, kMemGfxDevice);
+    device = nullptr;
+}
+
+// While presenting, the shell binds framebuffers of its own through the device's binder: with a
+// multisampled display it resolves into its single-sampled framebuffer and then asks for the capture.
+// The capture must still read (and resolve) the display's buffers, and the next frame, whose target
+// is the one already requested, must clear the display's buffers rather than the shell's.
+TEST_F(GfxDeviceGLESTest, AfterTheShellBindsItsOwnFramebufferCaptureAndNextFrameUseTheDisplay)
+{
+    ASSERT_NO_FATAL_FAILURE(CreateOnMainContextWithDisplay(4));
+    ApiGLES& api = device->GetApi();
+    // The shell's single-sampled framebuffer of the same size.
+    static GLuint s_ShellFramebuffer = 0;
+    static GfxDeviceGLES* s_Device = nullptr;
+    static std::vector<uint8_t> s_Captured;
+    GLuint shellColor = 0;
+    api.gl.glGenRenderbuffers(1, &shellColor);
+    api.gl.glBindRenderbuffer(GL_RENDERBUFFER, shellColor);
+    api.gl.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, 32, 24);
+    api.gl.glGenFramebuffers(1, &s_ShellFramebuffer);
+    api.gl.glBindFramebuffer(GL_FRAMEBUFFER, s_ShellFramebuffer);
+    api.gl.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, shellColor);
+    s_Device = device;
+    const GLESContextServices installed = GetGLESContextServices();
+    GLESContextServices services = installed;
+    services.notifyPresent = [](const VuruzFrameStats&)
+    {
+        GLESObjectPair shell;
+        shell.name = s_ShellFramebuffer;
+        shell.context = s_Device->GetApi().GetCurrentContext();
+        s_Device->GetApi().BindFramebuffer(0, shell);
+        s_Captured.assign(32 * 24 * 4, 0);
+        EXPECT_TRUE(s_Device->CaptureScreenshot(0, 0, 32, 24, s_Captured.data()));
+        s_Device->GetApi().BindFramebuffer(0, shell);
+    };
+    SetGLESContextServices(services);
+    device->AdoptShellBackBuffer(*displayColor, *displayDepth, framebuffer);
+
+    RenderTargetsDesc backBuffer;
+    backBuffer.color[0] = device->GetBackBufferColorSurface();
+    backBuffer.depth = device->GetBackBufferDepthSurface();
+    backBuffer.colorCount = 1;
+    const ColorRGBAf colors[2] = {ColorRGBAf(0.2f, 0.4f, 0.6f, 1.0f), ColorRGBAf(0.6f, 0.4f, 0.2f, 1.0f)};
+    const std::vector<uint8_t> expected[2] = {{51, 102, 153, 255}, {153, 102, 51, 255}};
+    for (int frame = 0; frame < 2; ++frame)
+    {
+        SCOPED_TRACE(frame);
+        device->SetRenderTargets(backBuffer);
+        device->Clear(kGfxClearAll, colors[frame], 1.0f, 0);
+        EXPECT_EQ(GLint(framebuffer), BoundDrawFramebuffer());
+        device->PresentFrame();
+        ASSERT_EQ(32u * 24u * 4u, s_Captured.size());
+        EXPECT_EQ(expected[frame], std::vector<uint8_t>(s_Captured.end() - 4, s_Captured.end()));
+    }
+    SetGLESContextServices(installed);
+    EXPECT_EQ(GLenum(GL_NO_ERROR), api.gl.glGetError());
+
+    device->DeallocRenderSurface(displayColor);
+    device->DeallocRenderSurface(displayDepth);
+    api.gl.glDeleteFramebuffers(1, &s_ShellFramebuffer);
+    api.gl.glDeleteRenderbuffers(1, &shellColor);
     SetRealGfxDevice(nullptr);
     VZ_DELETE(device, kMemGfxDevice);
     device = nullptr;
