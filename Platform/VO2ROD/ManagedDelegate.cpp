@@ -1,6 +1,7 @@
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include <vector>
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Platform/VO2ROD/ScriptingClass.h"
 #include "Platform/VO2ROD/ScriptingMethod.h"
 
 namespace ManagedDelegate
@@ -155,6 +156,14 @@ ScriptingObject* Invoke(System_MulticastDelegate* d, void** arguments, Scripting
         {
             receiver = arguments[0];
             args = arguments + 1;
+        }
+        // A virtual method runs as the receiver's override, as a call through the method table would.
+        // A value type's override takes the boxed value's address.
+        if ((method->flags & kMethodAttrVirtual) != 0 && receiver != nullptr && !method->klass->IsValueType())
+        {
+            method = scripting_object_get_virtual_method(static_cast<ScriptingObject*>(receiver), method);
+            if (method->klass->IsValueType())
+                receiver = scripting_object_unbox(static_cast<ScriptingObject*>(receiver));
         }
         ScriptingObject* thrown = nullptr;
         result = scripting_method_invoke(method, receiver, args, &thrown);

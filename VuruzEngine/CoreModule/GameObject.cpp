@@ -16,11 +16,6 @@ ScriptingObject* Self(VuruzEngine_GameObject* self)
         scripting_exception_from_name_msg(scripting_get_corlib(), "System", "NullReferenceException", ""));
 }
 
-ScriptingObject* GameObject_get_transform(VuruzEngine_GameObject* self)
-{
-    return Binding::GameObject_get_transform::Call(Self(self));
-}
-
 int32_t GameObject_get_layer(VuruzEngine_GameObject* self)
 {
     return Binding::GameObject_get_layer::Call(Self(self));
@@ -83,6 +78,11 @@ void GameObject_ctor_NameComponents(VuruzEngine_GameObject* self, ScriptingStrin
     GameObject_ctor(self, name, components);
 }
 } // namespace
+
+ScriptingObject* GameObject_get_transform(VuruzEngine_GameObject* self)
+{
+    return Binding::GameObject_get_transform::Call(Self(self));
+}
 
 bool GameObject_get_activeInHierarchy(VuruzEngine_GameObject* self)
 {

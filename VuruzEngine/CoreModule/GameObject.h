@@ -12,8 +12,9 @@ void GameObject_ctor(VuruzEngine_GameObject* self, ScriptingString* name);
 // game object exists.
 void GameObject_ctor(VuruzEngine_GameObject* self, ScriptingString* name, ScriptingArray* components);
 VuruzEngine_GameObject* GameObject_get_gameObject(VuruzEngine_GameObject* self);
-VuruzEngine_SceneManagement_Scene GameObject_get_scene(VuruzEngine_GameObject* self);
+ScriptingObject* GameObject_get_transform(VuruzEngine_GameObject* self);
 bool GameObject_get_activeInHierarchy(VuruzEngine_GameObject* self);
+VuruzEngine_SceneManagement_Scene GameObject_get_scene(VuruzEngine_GameObject* self);
 ScriptingObject* GameObject_GetComponent(VuruzEngine_GameObject* self, ScriptingObject* type);
 ScriptingObject* GameObject_GetComponentInChildren(VuruzEngine_GameObject* self, ScriptingObject* type,
                                                    bool includeInactive);

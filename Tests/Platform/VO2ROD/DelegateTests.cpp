@@ -91,4 +91,37 @@ TEST_F(Delegate, OpenInstanceDelegateTakesTheReceiverFirst)
     ASSERT_EQ(nullptr, thrown);
     EXPECT_EQ(2u, ManagedDelegate::GetInvocationCount(reinterpret_cast<System_MulticastDelegate*>(both)));
 }
+// Bound to a base or interface method, a delegate runs what a virtual call on its receiver runs.
+TEST_F(Delegate, AVirtualMethodRunsTheReceiversOverride)
+{
+    auto* circle = reinterpret_cast<VuruzTests_Circle*>(scripting_object_new(VO2ROD_CLASS(VuruzTests_Circle)));
+    circle->radius = 2.0;
+    ScriptingObject* receiver = &circle->base.header;
+    auto method = [](ScriptingClass* klass, const char* name) {
+        return scripting_class_get_method_from_name(klass, name, 0);
+    };
+    auto text = [](ScriptingObject* result) {
+        return scripting_string_to_utf8(reinterpret_cast<ScriptingString*>(result));
+    };
+    auto call = [](ScriptingObject* target, const ScriptingMethod* bound, ScriptingObject* openReceiver) {
+        void* args[] = {openReceiver};
+        ScriptingObject* exception = nullptr;
+        ScriptingObject* result = ManagedDelegate::Invoke(
+            ManagedDelegate::Create(VO2ROD_CLASS(VuruzTests_Callback), target, bound), args, &exception);
+        EXPECT_EQ(nullptr, exception);
+        return result;
+    };
+    auto area = [](ScriptingObject* boxed) { return *static_cast<double*>(scripting_object_unbox(boxed)); };
+
+    const ScriptingMethod* shapeArea = method(VO2ROD_CLASS(VuruzTests_Shape), "Area");
+    EXPECT_EQ(12.0, area(call(receiver, shapeArea, nullptr))) << "closed";
+    EXPECT_EQ(12.0, area(call(nullptr, shapeArea, receiver))) << "open";
+    EXPECT_EQ(12.0, area(call(nullptr, method(VO2ROD_CLASS(VuruzTests_IArea), "Area"), receiver))) << "interface";
+    // A new slot hides the base method without overriding it.
+    EXPECT_EQ("shape", text(call(receiver, method(VO2ROD_CLASS(VuruzTests_Shape), "Describe"), nullptr)));
+    // A value type's override gets the boxed value's address.
+    int32_t value = 42;
+    ScriptingObject* boxed = scripting_value_box(VO2ROD_CLASS(System_Int32), &value);
+    EXPECT_EQ("42", text(call(boxed, method(VO2ROD_CLASS(System_Object), "ToString"), nullptr)));
+}
 } // namespace
