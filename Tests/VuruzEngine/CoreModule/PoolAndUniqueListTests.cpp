@@ -8,6 +8,7 @@
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "VuruzEngine/CoreModule/PooledList.h"
+#include "VuruzEngine/CoreModule/TypesetPooledList.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
 #include "VuruzEngine/CoreModule/UniqueList.h"
 
@@ -243,4 +244,17 @@ TEST_F(UniqueListTest, NullItemsBadPositionsInsertAndEnumerationRaise)
     EXPECT_EQ("System.ArgumentOutOfRangeException", RaisedBy([&] { UniqueList_get_Item(m_List, 1); }).klass);
     EXPECT_EQ("System.NotSupportedException", RaisedBy([&] { UniqueList_Insert(m_List, 0, nullptr); }).klass);
     EXPECT_EQ("System.NotImplementedException", RaisedBy([&] { UniqueList_GetEnumerator(m_List); }).klass);
+}
+
+TEST_F(PoolTest, TheTextEnginesListPoolIsSeparateFromTheUIsOne)
+{
+    ManagedList<ScriptingObject*>* text = TypesetPooledList::Get();
+    List_Add(text, &text->header);
+    TypesetPooledList::Release(text);
+    EXPECT_EQ(0, List_get_Count(text)); // emptied by the action bound to its holder
+    ManagedList<ScriptingObject*>* ui = PooledList<ScriptingObject*>::Get();
+    EXPECT_NE(text, ui);
+    EXPECT_EQ(text, TypesetPooledList::Get());
+    PooledList<ScriptingObject*>::Release(ui);
+    TypesetPooledList::Release(text);
 }
