@@ -303,7 +303,8 @@ bool Delegate_Equals(System_MulticastDelegate* self, ScriptingObject* other)
 int32_t Delegate_GetHashCode(System_MulticastDelegate* self)
 {
     // A combined delegate hashes as its last member; equal lists end alike.
-    const System_Delegate* last = &ManagedDelegate::GetInvocationEntry(self, ManagedDelegate::GetInvocationCount(self) - 1)->base;
+    const uintptr_t count = ManagedDelegate::GetInvocationCount(self);
+    const System_Delegate* last = &ManagedDelegate::GetInvocationEntry(self, count - 1)->base;
     const uintptr_t bits = static_cast<uintptr_t>(last->method) ^ reinterpret_cast<uintptr_t>(last->m_target);
     return static_cast<int32_t>(bits ^ (bits >> 32));
 }

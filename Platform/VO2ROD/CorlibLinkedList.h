@@ -35,6 +35,7 @@ System_Collections_Generic_LinkedListNode* LinkedList_AddLast(System_Collections
                                                               ScriptingObject* value);
 // Raises InvalidOperationException for a node of another list (or one already removed). The removed
 // node keeps its item but loses its list and both links.
-void LinkedList_RemoveNode(System_Collections_Generic_LinkedList* self, System_Collections_Generic_LinkedListNode* node);
+void LinkedList_RemoveNode(System_Collections_Generic_LinkedList* self,
+                           System_Collections_Generic_LinkedListNode* node);
 System_Collections_Generic_LinkedListNode* LinkedListNode_get_Next(System_Collections_Generic_LinkedListNode* self);
 ScriptingObject* LinkedListNode_get_Value(System_Collections_Generic_LinkedListNode* self);

@@ -70,7 +70,8 @@ void DescribePooledList(ClassBuilder& builder)
     const uint32_t flags = kMethodAttrPublic | kMethodAttrStatic;
     VO2ROD_METHOD("Get", PooledList<T>::Get, list.c_str(), "", flags);
     VO2ROD_METHOD("Release", PooledList<T>::Release, "System.Void", list.c_str(), flags);
-    VO2ROD_METHOD("ClearOnRelease", ClearOnRelease<T>, "System.Void", list.c_str(), kMethodAttrPrivate | kMethodAttrStatic);
+    VO2ROD_METHOD("ClearOnRelease", ClearOnRelease<T>, "System.Void", list.c_str(),
+                  kMethodAttrPrivate | kMethodAttrStatic);
 }
 } // namespace
 

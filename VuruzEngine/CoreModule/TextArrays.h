@@ -10,8 +10,9 @@ struct Typeset_TextArrays
 };
 VO2ROD_DECLARE_CLASS(Typeset_TextArrays);
 
-// Typeset's array growth, one generic method in three forms: the growth rule of the text engine's per-character, per-line and buffer arrays. Resizing keeps
-// the elements and stores the new array back through the reference.
+// Typeset's array growth, one generic method in three forms: the rule by which the text engine grows
+// its per-character, per-line and buffer arrays. Resizing keeps the elements and stores the new
+// array back through the reference.
 template <typename T>
 struct TextArrays
 {

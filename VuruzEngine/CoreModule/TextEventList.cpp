@@ -1,8 +1,8 @@
 #include "VuruzEngine/CoreModule/TextEventList.h"
-#include <type_traits>
 #include "Platform/VO2ROD/CorlibDelegateTypes.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "VuruzEngine/CoreModule/EventCallbackGeneric.h"
 #include "VuruzEngine/CoreModule/TypesetImage.h"
 
 typedef System_Collections_Generic_LinkedListNode CallbackNode;
@@ -39,18 +39,6 @@ void TextEventList_Remove(Typeset_TextEventList* self, System_MulticastDelegate*
     LinkedList_RemoveNode(self->m_Callbacks, reinterpret_cast<CallbackNode*>(node));
 }
 
-namespace
-{
-template <typename T>
-void* ArgumentSlot(T& value)
-{
-    if constexpr (std::is_pointer_v<T>)
-        return value;
-    else
-        return &value;
-}
-} // namespace
-
 template <typename... Args>
 void TextEventList_Raise(Typeset_TextEventList* self, Args... args)
 {
@@ -62,7 +50,7 @@ void TextEventList_Raise(Typeset_TextEventList* self, Args... args)
         // end the walk; when there is none yet, the one read after the call picks up callbacks
         // appended during it. A successor removed meanwhile is not called.
         CallbackNode* successor = LinkedListNode_get_Next(node);
-        void* arguments[] = {ArgumentSlot(args)...};
+        void* arguments[] = {EventArgumentSlot(args)...};
         ScriptingObject* exception = nullptr;
         ManagedDelegate::Invoke(reinterpret_cast<System_MulticastDelegate*>(node->item), arguments, &exception);
         if (exception != nullptr)

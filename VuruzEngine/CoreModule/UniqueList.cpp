@@ -17,7 +17,8 @@ void DescribeUniqueList(ClassBuilder& builder)
 {
     typedef VuruzEngine_UI_UniqueList S;
     SharedGenericInstance::DescribeInstance(builder);
-    VO2ROD_FIELD_OF(S, m_Items, "System.Collections.Generic.List`1<System.Object>", kFieldAttrPrivate | kFieldAttrInitOnly);
+    VO2ROD_FIELD_OF(S, m_Items, "System.Collections.Generic.List`1<System.Object>",
+                    kFieldAttrPrivate | kFieldAttrInitOnly);
     VO2ROD_FIELD_OF(S, m_IndexOf, "System.Collections.Generic.Dictionary`2<System.Object,System.Int32>",
                     kFieldAttrPrivate | kFieldAttrInitOnly);
     const uint32_t pub = kMethodAttrPublic;

@@ -64,8 +64,8 @@ const UniqueListInstance s_ItemList{"PoolTests.Item"};
 
 System_MulticastDelegate* StaticDelegate(ScriptingClass* delegateClass, const char* method, int32_t parameters)
 {
-    return ManagedDelegate::Create(delegateClass, nullptr,
-                                   scripting_class_get_method_from_name(VO2ROD_CLASS(PoolTests_Item), method, parameters));
+    ScriptingMethodPtr found = scripting_class_get_method_from_name(VO2ROD_CLASS(PoolTests_Item), method, parameters);
+    return ManagedDelegate::Create(delegateClass, nullptr, found);
 }
 
 class PoolTest : public ::testing::Test
@@ -126,10 +126,9 @@ TEST_F(PoolTest, CountsFollowGetsAndReleases)
 
 TEST_F(PoolTest, TheGetCallbackSeesEveryElementHandedOut)
 {
-    VuruzEngine_UI_ReusePool* pool = ReusePool_New(
-        s_ItemPool.Class(),
-        reinterpret_cast<ReusePoolCallback*>(StaticDelegate(EventCallback1Records<ScriptingObject*>::Class(), "Seen", 1)),
-        nullptr);
+    ReusePoolCallback* onGet = reinterpret_cast<ReusePoolCallback*>(
+        StaticDelegate(EventCallback1Records<ScriptingObject*>::Class(), "Seen", 1));
+    VuruzEngine_UI_ReusePool* pool = ReusePool_New(s_ItemPool.Class(), onGet, nullptr);
     ReusePool_Release(pool, ReusePool_Get(pool));
     ReusePool_Get(pool);
     EXPECT_EQ(2, s_GetsSeen);

@@ -67,7 +67,8 @@ VO2ROD_CLASS_BEGIN(TextEventTests_Subscriber, VUZ_TEST_IMAGE, "TextEventTests", 
     VO2ROD_METHOD("AddsC", Subscriber_AddsC, "System.Void", "System.Object", flags);
     VO2ROD_METHOD("RemovesB", Subscriber_RemovesB, "System.Void", "System.Object", flags);
     VO2ROD_METHOD("Throws", Subscriber_Throws, "System.Void", "System.Object", flags);
-    VO2ROD_METHOD("TakesFlagAndText", Subscriber_TakesFlagAndText, "System.Void", "System.Boolean,System.Object", flags);
+    VO2ROD_METHOD("TakesFlagAndText", Subscriber_TakesFlagAndText, "System.Void", "System.Boolean,System.Object",
+                  flags);
 VO2ROD_CLASS_END()
 
 namespace
@@ -182,7 +183,8 @@ TEST_F(TextEventListTest, TheTwoArgumentInstancePassesBothArguments)
 {
     Typeset_TextEventList* list = TextEventList_New(VO2ROD_CLASS(Typeset_TextEventList_Boolean_Object));
     ScriptingMethodPtr method = scripting_class_get_method_from_name(m_Subscriber->klass, "TakesFlagAndText", 2);
-    TextEventList_Add(list, ManagedDelegate::Create(VO2ROD_CLASS(System_Action_2_Boolean_Object), m_Subscriber, method));
+    TextEventList_Add(list,
+                      ManagedDelegate::Create(VO2ROD_CLASS(System_Action_2_Boolean_Object), m_Subscriber, method));
     TextEventList_Raise<bool, ScriptingObject*>(list, true, m_Text);
     EXPECT_EQ(Heard({"true,text"}), s_Heard);
 }
