@@ -299,6 +299,16 @@ bool Delegate_Equals(System_MulticastDelegate* self, ScriptingObject* other)
     return ManagedDelegate::Equals(self, reinterpret_cast<System_MulticastDelegate*>(other));
 }
 
+// Equal delegates (same target and method) hash alike, so a handler made anew finds its dictionary entry.
+int32_t Delegate_GetHashCode(System_MulticastDelegate* self)
+{
+    // A combined delegate hashes as its last member; equal lists end alike.
+    const uintptr_t count = ManagedDelegate::GetInvocationCount(self);
+    const System_Delegate* last = &ManagedDelegate::GetInvocationEntry(self, count - 1)->base;
+    const uintptr_t bits = static_cast<uintptr_t>(last->method) ^ reinterpret_cast<uintptr_t>(last->m_target);
+    return static_cast<int32_t>(bits ^ (bits >> 32));
+}
+
 ScriptingObject* Delegate_get_Target(System_Delegate* self)
 {
     return self->m_target;
@@ -315,6 +325,7 @@ VO2ROD_CLASS_BEGIN(System_Delegate, VO2ROD_CORLIB, "System", "Delegate", VO2ROD_
     VO2ROD_METHOD("Remove", Delegate_Remove, "System.Delegate", "System.Delegate,System.Delegate",
                   kMethodAttrPublic | kMethodAttrStatic);
     VO2ROD_METHOD("Equals", Delegate_Equals, "System.Boolean", "System.Object", kMethodAttrPublic | kMethodAttrVirtual);
+    VO2ROD_METHOD("GetHashCode", Delegate_GetHashCode, "System.Int32", "", kMethodAttrPublic | kMethodAttrVirtual);
     VO2ROD_METHOD("get_Target", Delegate_get_Target, "System.Object", "", kMethodAttrPublic);
 VO2ROD_CLASS_END()
 
