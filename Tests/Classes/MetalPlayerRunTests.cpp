@@ -49,3 +49,27 @@ TEST_F(MetalPlayerRunTest, AScreenshotOfAMetalFrameHoldsTheCamerasClearAtTheScre
         }
     EXPECT_EQ(0, CountOf(run.output, "Metal validation")) << run.output;
 }
+
+// With four samples the camera clears the multisampled target, which resolves and is copied onto the
+// drawable: what the screen gets is the clear, not the black of an unresolved target.
+TEST_F(MetalPlayerRunTest, AMultisampledFrameReachesTheScreenWithTheCamerasClear)
+{
+    std::filesystem::copy_file(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/Box.png", m_Folder / "Box.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/CameraSprite.json", "\"graphicsAPIs\": [11]",
+                "\"graphicsAPIs\": [16, 11], \"qualitySettings\": { \"antiAliasing\": 4 }");
+    const PlayerRunResult run = Run("'" + Bundle() + "' -frames 3 --presented 3 shown.png");
+    ASSERT_EQ(0, run.exitCode) << run.output;
+    ImageBuffer image;
+    DecodePngFile((m_Folder / "Documents") + "/shown.png", image);
+    ASSERT_TRUE(image.IsValid()) << run.output;
+    ASSERT_EQ(1125, image.GetWidth());
+    ASSERT_EQ(2436, image.GetHeight());
+    for (int y : {0, 1218, 2435})
+        for (int x : {0, 562, 1124})
+        {
+            const uint8_t* p = image.GetRowPtr(y) + size_t(x) * 4;
+            EXPECT_EQ((std::vector<uint8_t>{51, 102, 153, 255}), std::vector<uint8_t>(p, p + 4)) << x << ", " << y;
+        }
+    EXPECT_EQ(0, CountOf(run.output, "Metal validation")) << run.output;
+}
