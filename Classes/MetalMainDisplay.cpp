@@ -34,8 +34,9 @@ RenderSurfaceBase* CreateDepthSurface(RenderSurfaceBase* surface, const std::sha
     return iPhonePlayerCreateExternalDepthSurfaceMTL(surface, depth, stencil, Desc(width, height, samples));
 }
 
-// Presents on the shell's side of the surface go through the engine's surfaces over its textures.
-DisplaySurfaceMTLServices EngineServices()
+} // namespace
+
+DisplaySurfaceMTLServices EngineDisplaySurfaceServicesMTL()
 {
     DisplaySurfaceMTLServices services;
     services.createColorSurface = &CreateColorSurface;
@@ -47,12 +48,11 @@ DisplaySurfaceMTLServices EngineServices()
     services.frameResolved = &NotifyDisplayFrameResolved;
     return services;
 }
-} // namespace
 
 MetalMainDisplay::MetalMainDisplay(std::shared_ptr<MTLDevice> device)
     : m_Device(std::move(device)), m_Backend(new MetalSurfaceBackend(m_Device))
 {
-    SetDisplaySurfaceMTLServices(EngineServices());
+    SetDisplaySurfaceMTLServices(EngineDisplaySurfaceServicesMTL());
     RegisterDisplaySurfaceBackend(apiMetal, m_Backend.get());
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 #include <memory>
+#include "Classes/Vuruz/VuruzDisplaySurfaceMTL.h"
 #include "Runtime/GfxDevice/metal/MetalShell.h"
 
 class MetalSurfaceBackend;
 class MTLDevice;
-struct VuruzDisplaySurfaceMTL;
 
 // What the Metal device asks of the shell, answered by the main display's Metal surface: built by the
 // display manager when the device is made, its drawable taken when the device starts a frame,
@@ -42,6 +42,10 @@ private:
     std::unique_ptr<MetalSurfaceBackend> m_Backend;
     VuruzDisplaySurfaceMTL* m_Surface = nullptr;
 };
+
+// What the Metal surfaces need of the engine, answered by the engine's side of the surfaces: engine
+// surfaces over their textures, the copy onto the drawable, the frame's command buffer.
+DisplaySurfaceMTLServices EngineDisplaySurfaceServicesMTL();
 
 // The shell's main display on Metal, made when Metal is selected; null otherwise.
 MetalMainDisplay* ShellMetalMainDisplay();
