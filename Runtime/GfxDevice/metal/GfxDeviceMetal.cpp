@@ -58,15 +58,18 @@ void SizeBackBufferSurfaces(MetalShell& shell)
 }
 
 // The shell's engine surface as this frame's back buffer: its textures, samples and display link. The
-// size stays as SizeBackBufferSurfaces wrote it.
+// size stays as SizeBackBufferSurfaces wrote it; the samples, which the client reads too, are written
+// only when the surface was rebuilt with others.
 void TakeBackBufferFrom(RenderSurfaceMetal& backBuffer, const RenderSurfaceBase* shellSurface)
 {
     const RenderSurfaceMetal& from = *AsMetal(shellSurface);
     backBuffer.texture = from.texture;
     backBuffer.secondTexture = from.secondTexture;
     backBuffer.pixelFormat = from.pixelFormat;
-    backBuffer.samples = shellSurface->samples;
-    backBuffer.flags = shellSurface->flags;
+    if (backBuffer.samples != shellSurface->samples)
+        backBuffer.samples = shellSurface->samples;
+    if (backBuffer.flags != shellSurface->flags)
+        backBuffer.flags = shellSurface->flags;
     if (backBuffer.colorSurface)
         backBuffer.pendingDisplay = from.pendingDisplay;
 }
