@@ -30,6 +30,7 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
 #include "Runtime/Utilities/GlobalCallbacks.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 
 namespace
 {
@@ -45,10 +46,19 @@ MemoryFrameSink s_MainDisplaySink;
 // the encoder writes, keep the bottom row first.
 void WritePresentedFrames(int64_t frame)
 {
+    bool waited = false;
     for (const LinuxPlayerOptions::Screenshot& request : s_PresentedFrames)
     {
         if (request.frame != frame)
             continue;
+        // The render thread presents after the step, and a Metal frame reaches the sink only once the
+        // GPU has run it.
+        if (!waited && IsGfxDevice())
+        {
+            GetGfxDevice().FinishRendering();
+            s_MainDisplaySink.WaitForFramesOnTheirWay(10.0);
+        }
+        waited = true;
         const int width = s_MainDisplaySink.GetWidth();
         const int height = s_MainDisplaySink.GetHeight();
         const std::vector<uint8_t> pixels = s_MainDisplaySink.GetPixels();

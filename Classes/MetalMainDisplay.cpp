@@ -6,22 +6,53 @@
 #include "Classes/Vuruz/VuruzDisplaySurfaceMTL.h"
 #include "Platform/Metal/MetalResources.h"
 #include "PlatformDependent/iPhonePlayer/DeviceInformation.h"
+#include "PlatformDependent/iPhonePlayer/RenderSurfaceBridge.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
 
 namespace
 {
 std::unique_ptr<MetalMainDisplay> s_MainDisplay;
+
+ShellRenderBufferDesc Desc(uint32_t width, uint32_t height, int32_t samples)
+{
+    return ShellRenderBufferDesc{width, height, 1, samples, 1};
+}
+
+RenderSurfaceBase* CreateColorSurface(RenderSurfaceBase* surface, const std::shared_ptr<MTLTexture>& texture,
+                                      const std::shared_ptr<MTLTexture>& resolveTexture, uint32_t width,
+                                      uint32_t height, int32_t samples, VuruzDisplaySurfaceMTL* displayLink)
+{
+    return iPhonePlayerCreateExternalColorSurfaceMTL(surface, texture, resolveTexture, Desc(width, height, samples),
+                                                     displayLink);
+}
+
+RenderSurfaceBase* CreateDepthSurface(RenderSurfaceBase* surface, const std::shared_ptr<MTLTexture>& depth,
+                                      const std::shared_ptr<MTLTexture>& stencil, uint32_t width, uint32_t height,
+                                      int32_t samples)
+{
+    return iPhonePlayerCreateExternalDepthSurfaceMTL(surface, depth, stencil, Desc(width, height, samples));
+}
+
 } // namespace
+
+DisplaySurfaceMTLServices EngineDisplaySurfaceServicesMTL()
+{
+    DisplaySurfaceMTLServices services;
+    services.createColorSurface = &CreateColorSurface;
+    services.createDepthSurface = &CreateDepthSurface;
+    services.destroySurface = &iPhonePlayerDestroyRenderSurface;
+    services.blitToBackbuffer = &iPhonePlayerBlitToBackbuffer;
+    services.currentCommandBuffer = &VuruzCurrentMTLCommandBuffer;
+    services.wideColorSupported = &iPhonePlayerWideColorSupported;
+    services.frameResolved = &NotifyDisplayFrameResolved;
+    return services;
+}
 
 MetalMainDisplay::MetalMainDisplay(std::shared_ptr<MTLDevice> device)
     : m_Device(std::move(device)), m_Backend(new MetalSurfaceBackend(m_Device))
 {
-    // No engine surfaces over the display's textures yet: the device renders into them as its back buffer.
-    DisplaySurfaceMTLServices services;
-    services.currentCommandBuffer = &VuruzCurrentMTLCommandBuffer;
-    services.frameResolved = &NotifyDisplayFrameResolved;
-    SetDisplaySurfaceMTLServices(services);
+    SetDisplaySurfaceMTLServices(EngineDisplaySurfaceServicesMTL());
     RegisterDisplaySurfaceBackend(apiMetal, m_Backend.get());
 }
 
@@ -62,6 +93,29 @@ std::shared_ptr<MTLTexture> MetalMainDisplay::NextDrawableTexture()
     if (std::shared_ptr<MTLTexture> texture = ShellNextDrawableTexture(m_Surface))
         return texture;
     return m_Surface->currentColorTexture;
+}
+
+std::shared_ptr<MTLTexture> MetalMainDisplay::DisplayDrawableTexture(void* display)
+{
+    return ShellNextDrawableTexture(static_cast<VuruzDisplaySurfaceMTL*>(display));
+}
+
+bool MetalMainDisplay::MainDisplayEngineBuffers(RenderSurfaceBase*& color, RenderSurfaceBase*& depth)
+{
+    color = m_Surface != nullptr ? m_Surface->engineColorBuffer : nullptr;
+    depth = m_Surface != nullptr ? m_Surface->engineDepthBuffer : nullptr;
+    return color != nullptr && depth != nullptr;
+}
+
+// The surface was built while the device was being made, before there were engine surfaces to put
+// over its textures.
+void MetalMainDisplay::GfxDeviceReady()
+{
+    m_Backend->InitRenderingMTL();
+    if (m_Surface == nullptr || m_Surface->engineColorBuffer != nullptr)
+        return;
+    CreateVuruzRenderBuffersMTL(*m_Surface);
+    StartFrameRenderingMTL(*m_Surface);
 }
 
 std::shared_ptr<MTLTexture> MetalMainDisplay::MainDisplayDepthTexture()

@@ -1,15 +1,15 @@
 #pragma once
 #include <memory>
+#include "Classes/Vuruz/VuruzDisplaySurfaceMTL.h"
 #include "Runtime/GfxDevice/metal/MetalShell.h"
 
 class MetalSurfaceBackend;
 class MTLDevice;
-struct VuruzDisplaySurfaceMTL;
 
 // What the Metal device asks of the shell, answered by the main display's Metal surface: built by the
 // display manager when the device is made, its drawable taken when the device starts a frame,
-// presented with the other displays through the application controller's present callback. The engine renders into
-// the surface's textures directly (the drawable, or the rendering-size target when there is one).
+// presented with the other displays through the application controller's present callback. Once the
+// device is up the engine renders into the surface's engine colour and depth surfaces, its back buffer.
 class MetalMainDisplay : public MetalShell
 {
 public:
@@ -21,6 +21,10 @@ public:
     std::shared_ptr<MTLCommandQueue> ShellMainDisplayCommandQueue() override;
     // The target when there is one, else the drawable, else (none to be had) the proxy of the frame.
     std::shared_ptr<MTLTexture> NextDrawableTexture() override;
+    std::shared_ptr<MTLTexture> DisplayDrawableTexture(void* display) override;
+    bool MainDisplayEngineBuffers(RenderSurfaceBase*& color, RenderSurfaceBase*& depth) override;
+    // Once the device is up: multisampling becomes available and the surface gets its engine surfaces.
+    void GfxDeviceReady();
     std::shared_ptr<MTLTexture> MainDisplayDepthTexture() override;
     std::shared_ptr<MTLTexture> MainDisplayStencilTexture() override;
     void NotifyPresent(const VuruzFrameStats* stats) override;
@@ -38,6 +42,10 @@ private:
     std::unique_ptr<MetalSurfaceBackend> m_Backend;
     VuruzDisplaySurfaceMTL* m_Surface = nullptr;
 };
+
+// What the Metal surfaces need of the engine, answered by the engine's side of the surfaces: engine
+// surfaces over their textures, the copy onto the drawable, the frame's command buffer.
+DisplaySurfaceMTLServices EngineDisplaySurfaceServicesMTL();
 
 // The shell's main display on Metal, made when Metal is selected; null otherwise.
 MetalMainDisplay* ShellMetalMainDisplay();

@@ -5,6 +5,8 @@
 #include "Classes/VuruzView.h"
 #include "Platform/UIKit/Screen.h"
 #include "PlatformDependent/iPhonePlayer/RenderSurfaceBridge.h"
+#include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+#include "Runtime/Misc/PlayerShellServices.h"
 
 namespace
 {
@@ -71,6 +73,35 @@ void RecreateSurface(const MainDisplaySurfaceSettings& wanted)
     if (RenderPluginDelegate* delegate = DelegateAnswering(RenderPluginDelegate::kHookAfterMainDisplaySurfaceRecreate))
         delegate->onAfterMainDisplaySurfaceRecreate();
 }
+
+// Scripts and the engine's display cache name a display by its screen.
+Screen* ScreenOf(intptr_t display)
+{
+    return reinterpret_cast<Screen*>(display);
+}
+
+void ScriptDisplaySystemSize(intptr_t display, int32_t* width, int32_t* height)
+{
+    ShellDisplaySystemSize(ScreenOf(display), width, height);
+}
+
+void ScriptDisplayRenderingSize(intptr_t display, int32_t* width, int32_t* height)
+{
+    ShellDisplayRenderingSize(ScreenOf(display), width, height);
+}
+
+void CachedDisplaySystemSize(void* display, int32_t& width, int32_t& height)
+{
+    ShellDisplaySystemSize(static_cast<Screen*>(display), &width, &height);
+}
+
+void InstallDisplaySizeServices(bool installed)
+{
+    PlayerShellServices& services = GetPlayerShellServices();
+    services.getDisplaySystemSize = installed ? &ScriptDisplaySystemSize : nullptr;
+    services.getDisplayRenderingSize = installed ? &ScriptDisplayRenderingSize : nullptr;
+    SetDisplaySystemSizeFunction(installed ? &CachedDisplaySystemSize : nullptr);
+}
 } // namespace
 
 void AttachShellMainDisplay(Window* window, View* gameView)
@@ -85,11 +116,13 @@ void AttachShellMainDisplay(Window* window, View* gameView)
     seam.recreateSurface = &RecreateSurface;
     SetMainDisplaySurfaceSeam(seam);
     SetDisplayFrameResolvedHook(&FrameResolved);
+    InstallDisplaySizeServices(true);
 }
 
 void DetachShellDisplays()
 {
     SetMainDisplaySurfaceSeam(MainDisplaySurfaceSeam());
     SetDisplayFrameResolvedHook(nullptr);
+    InstallDisplaySizeServices(false);
     DisplayManager::DestroyForTests();
 }

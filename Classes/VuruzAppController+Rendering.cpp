@@ -151,6 +151,8 @@ void VuruzAppController::callbackGfxInited()
     state.renderingInitialised = true;
     if (state.selectedAPI == kAPIOpenGLES2 || state.selectedAPI == kAPIOpenGLES3)
         InitRenderingGLES(state.selectedAPI);
+    else if (MetalMainDisplay* metal = ShellMetalMainDisplay())
+        metal->GfxDeviceReady();
     shouldAttachRenderDelegate();
     // The device is up: the main display's surface gets its engine buffers, which become the back buffer.
     if (VuruzView* view = dynamic_cast<VuruzView*>(m_VuruzView))

@@ -250,6 +250,7 @@ void VuruzAppController::startVuruz()
         SHELL_ASSERT_FAILURE("[VuruzAppController startVuruz:] called after Vuruz has been initialized",
                              "Classes/VuruzAppController", 127);
     iPhonePlayerInitGraphics();
+    DisplayManager::Instance()->updateDisplayListCacheInVuruz();
     iPhonePlayerLoadApplication();
     showGameUI();
     createDisplayLink();

@@ -69,6 +69,7 @@ void PresentDrawable(MTLCommandBuffer& commandBuffer, const VuruzDisplaySurfaceM
         return;
     // The texture holds the frame once the command buffer has run; the drawable keeps it alive until then.
     std::shared_ptr<MTLTexture> texture = surface.drawable->texture();
+    sink->FrameOnItsWay();
     commandBuffer.addCompletedHandler([sink, texture](MTLCommandBuffer&) {
         FrameImage frame;
         frame.width = int(texture->width());

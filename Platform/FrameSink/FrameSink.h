@@ -27,4 +27,7 @@ class FrameSink
 public:
     virtual ~FrameSink() = default;
     virtual void PresentFrame(const FrameImage& frame) = 0;
+    // A display whose frame arrives later (once the GPU has run it) says so when it presents; the
+    // frame's PresentFrame follows.
+    virtual void FrameOnItsWay() {}
 };

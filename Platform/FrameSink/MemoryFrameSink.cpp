@@ -1,4 +1,5 @@
 #include "Platform/FrameSink/MemoryFrameSink.h"
+#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -23,6 +24,21 @@ void MemoryFrameSink::PresentFrame(const FrameImage& frame)
     m_Width = width;
     m_Height = height;
     ++m_Presents;
+    if (m_OnTheirWay > 0)
+        --m_OnTheirWay;
+    m_Arrived.notify_all();
+}
+
+void MemoryFrameSink::FrameOnItsWay()
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    ++m_OnTheirWay;
+}
+
+bool MemoryFrameSink::WaitForFramesOnTheirWay(double seconds)
+{
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    return m_Arrived.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return m_OnTheirWay == 0; });
 }
 
 int MemoryFrameSink::GetPresentCount() const

@@ -1,4 +1,5 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -10,6 +11,9 @@ class MemoryFrameSink : public FrameSink
 {
 public:
     void PresentFrame(const FrameImage& frame) override;
+    void FrameOnItsWay() override;
+    // Until every frame announced so far has arrived, or the seconds have passed; false then.
+    bool WaitForFramesOnTheirWay(double seconds);
 
     int GetPresentCount() const;
     int GetWidth() const;
@@ -20,6 +24,8 @@ public:
 
 private:
     mutable std::mutex m_Mutex;
+    std::condition_variable m_Arrived;
+    int m_OnTheirWay = 0;
     std::vector<uint8_t> m_Pixels;
     int m_Width = 0;
     int m_Height = 0;

@@ -1,11 +1,27 @@
 #include <vector>
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+#include "Runtime/Scripting/BindingResults.h"
+#include "Runtime/Scripting/CommonScriptingClasses.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 
 namespace
 {
 // An empty slot has a null handle; slots are only ever appended, up to kMaxDisplaySlots.
 std::vector<DisplayInfo> s_Slots;
 DisplaySystemSizeFunction s_SystemSize = nullptr;
+// The shell changed the list since scripts last got it.
+bool s_ListChanged = false;
+
+void Invoke(ScriptingMethodPtr method, ScriptingArrayPtr argument)
+{
+    if (method == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    if (argument != nullptr)
+        invocation.AddArray(argument);
+    invocation.Invoke();
+}
 
 bool Contains(void* const* handles, int32_t count, void* handle)
 {
@@ -47,6 +63,29 @@ void iPhonePlayerUpdateDisplayListCache(void* const* handles, int32_t count)
     }
     for (DisplayInfo& slot : s_Slots)
         slot.stale = true;
+    s_ListChanged = true;
+}
+
+void PublishDisplayListToScripts(bool fireUpdated)
+{
+    s_ListChanged = false;
+    const CommonScriptingClasses* common = GetCommonScriptingClassesIfAvailable();
+    if (common == nullptr || s_Slots.empty())
+        return;
+    // Index N is slot N, so an emptied slot stays in the list (as handle 0) until a display reuses it.
+    std::vector<void*> handles;
+    for (const DisplayInfo& slot : s_Slots)
+        handles.push_back(slot.handle);
+    const CoreScriptingClasses& core = GetCoreScriptingClassesPublic();
+    Invoke(core.display_RecreateDisplayList,
+           CreateScriptingArrayOfValues(handles.data(), handles.size(), sizeof(void*), common->intPtr));
+    if (fireUpdated)
+        Invoke(core.display_FireDisplaysUpdated, nullptr);
+}
+
+bool DisplayListChangedSincePublished()
+{
+    return s_ListChanged;
 }
 
 DisplayInfo* GetDisplayInfo(int32_t index)
@@ -90,4 +129,5 @@ int32_t DisplayRelativeMouseAt(float, float, float& relativeX, float& relativeY)
 void ResetDisplayListCache()
 {
     s_Slots.clear();
+    s_ListChanged = false;
 }

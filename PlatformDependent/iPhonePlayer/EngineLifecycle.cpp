@@ -97,6 +97,8 @@ void SendPauseMessage(bool paused)
 
 void DeliverPlatformEvents()
 {
+    if (DisplayListChangedSincePublished())
+        PublishDisplayListToScripts(true);
     while (!s_PendingEvents.empty())
     {
         const PlatformEvent event = s_PendingEvents.front();

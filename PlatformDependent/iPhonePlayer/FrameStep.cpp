@@ -57,7 +57,8 @@ void StepWhileFirstSceneLoads()
 
 void iPhonePlayerLoadApplication()
 {
-    // Scripts would get the display list here; this build has no managed Display class to give it to.
+    // The list the shell gave at start; changes later reach scripts with an update event.
+    PublishDisplayListToScripts(false);
     if (!PlayerSplashScreen::IsEnabled() || GetIVRDevice() != nullptr)
     {
         LoadFirstSceneIfAllowed(false);

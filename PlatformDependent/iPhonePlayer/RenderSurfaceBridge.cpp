@@ -7,6 +7,8 @@
 #include "Runtime/GfxDevice/RenderSurfaceBase.h"
 #include "Runtime/GfxDevice/RenderTargetsDesc.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/metal/GfxDeviceMetal.h"
+#include "Runtime/GfxDevice/metal/RenderSurfaceBridgeMetal.h"
 #include "Runtime/GfxDevice/opengles/BlitProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/FramebufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GLESExtensions.h"
@@ -41,6 +43,21 @@ ShellSurfaceDescGLES ToGLES(const ShellRenderBufferDesc& desc)
     return gles;
 }
 
+ShellSurfaceDescMetal ToMetal(const ShellRenderBufferDesc& desc)
+{
+    return ShellSurfaceDescMetal{desc.width, desc.height, desc.samples};
+}
+
+RenderSurfaceBase* CreateExternalMTL(RenderSurfaceBase* surface, bool color, const std::shared_ptr<MTLTexture>& texture,
+                                     const std::shared_ptr<MTLTexture>& second, void* displayLink,
+                                     const ShellRenderBufferDesc& desc)
+{
+    GfxDeviceMetal* device = GetRealGfxDeviceMetal();
+    if (device == nullptr)
+        return surface;
+    return CreateOrUpdateShellSurfaceMetal(*device, surface, color, texture, second, displayLink, ToMetal(desc));
+}
+
 RenderTargetsDesc MakeSetup(RenderSurfaceBase* color, RenderSurfaceBase* depth)
 {
     RenderTargetsDesc setup;
@@ -72,9 +89,41 @@ RenderSurfaceBase* iPhonePlayerCreateExternalSurfaceGLES(RenderSurfaceBase* surf
                                            0, ToGLES(desc));
 }
 
+RenderSurfaceBase* iPhonePlayerCreateExternalSurfaceMTL(RenderSurfaceBase* surface, bool color,
+                                                        const std::shared_ptr<MTLTexture>& texture,
+                                                        const ShellRenderBufferDesc& desc)
+{
+    return CreateExternalMTL(surface, color, texture, nullptr, nullptr, desc);
+}
+
+RenderSurfaceBase* iPhonePlayerCreateExternalColorSurfaceMTL(RenderSurfaceBase* surface,
+                                                             const std::shared_ptr<MTLTexture>& texture,
+                                                             const std::shared_ptr<MTLTexture>& resolveTexture,
+                                                             const ShellRenderBufferDesc& desc, void* displayLink)
+{
+    return CreateExternalMTL(surface, true, texture, resolveTexture, displayLink, desc);
+}
+
+RenderSurfaceBase* iPhonePlayerCreateExternalDepthSurfaceMTL(RenderSurfaceBase* surface,
+                                                             const std::shared_ptr<MTLTexture>& depthTexture,
+                                                             const std::shared_ptr<MTLTexture>& stencilTexture,
+                                                             const ShellRenderBufferDesc& desc)
+{
+    return CreateExternalMTL(surface, false, depthTexture, stencilTexture, nullptr, desc);
+}
+
 RenderSurfaceBase* iPhonePlayerCreateEmptyRenderSurface(RenderSurfaceBase* surface, bool color,
                                                         const ShellRenderBufferDesc& desc)
 {
+    if (GfxDeviceMetal* metal = GetRealGfxDeviceMetal())
+    {
+        if (surface == nullptr)
+            return CreateOrUpdateShellSurfaceMetal(*metal, nullptr, color, nullptr, nullptr, nullptr, ToMetal(desc));
+        if (surface->textureID.m_ID != 0)
+            metal->DeleteTexture(surface->textureID);
+        EmptyShellSurfaceMetal(surface, ToMetal(desc));
+        return surface;
+    }
     if (DeviceGLES() == nullptr)
         return nullptr;
     if (surface == nullptr)
@@ -179,6 +228,8 @@ void iPhonePlayerDetachCamerasFromDisplay(RenderSurfaceBase* color, RenderSurfac
 void iPhonePlayerBlitToBackbuffer(RenderSurfaceBase* source, RenderSurfaceBase* destinationColor,
                                   RenderSurfaceBase* destinationDepth)
 {
+    if (GfxDeviceMetal* metal = GetRealGfxDeviceMetal())
+        return BlitShellSurfaceMetal(*metal, source, destinationColor);
     GfxDeviceGLES* device = DeviceGLES();
     if (device == nullptr || source == nullptr)
         return;

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
+class MTLTexture;
 class Screen;
 struct RenderSurfaceBase;
 
@@ -38,6 +40,20 @@ int32_t iPhonePlayerDisableDepthAndStencil();
 RenderSurfaceBase* iPhonePlayerCreateExternalSurfaceGLES(RenderSurfaceBase* surface, bool color, uint32_t texture,
                                                          uint32_t renderbuffer, uint32_t glFormat,
                                                          const ShellRenderBufferDesc& desc);
+// Engine surfaces over the shell's Metal textures (the texture made a tracked texture id when new);
+// allocated when surface is null, null without a Metal device. A resolve texture is what sampling
+// the colour surface reads; a display link makes that display's drawable the texture on first use.
+RenderSurfaceBase* iPhonePlayerCreateExternalSurfaceMTL(RenderSurfaceBase* surface, bool color,
+                                                        const std::shared_ptr<MTLTexture>& texture,
+                                                        const ShellRenderBufferDesc& desc);
+RenderSurfaceBase* iPhonePlayerCreateExternalColorSurfaceMTL(RenderSurfaceBase* surface,
+                                                             const std::shared_ptr<MTLTexture>& texture,
+                                                             const std::shared_ptr<MTLTexture>& resolveTexture,
+                                                             const ShellRenderBufferDesc& desc, void* displayLink);
+RenderSurfaceBase* iPhonePlayerCreateExternalDepthSurfaceMTL(RenderSurfaceBase* surface,
+                                                             const std::shared_ptr<MTLTexture>& depthTexture,
+                                                             const std::shared_ptr<MTLTexture>& stencilTexture,
+                                                             const ShellRenderBufferDesc& desc);
 // A surface without storage of its own: allocated from the desc when null, else its texture deleted
 // and its sizes taken from the desc.
 RenderSurfaceBase* iPhonePlayerCreateEmptyRenderSurface(RenderSurfaceBase* surface, bool color,
@@ -57,7 +73,8 @@ bool iPhonePlayerHasGLExtension(const char* name);
 void iPhonePlayerGLESTextureDeleted(uint32_t texture);
 // Every live camera rendering into either buffer goes back to the back buffer.
 void iPhonePlayerDetachCamerasFromDisplay(RenderSurfaceBase* color, RenderSurfaceBase* depth);
-// Draws the source colour surface over the destination with the full-screen blit program.
+// Draws the source colour surface over the destination with the full-screen blit program; on Metal
+// the source's resolved texture over the destination's (the display's drawable when it is linked to one).
 void iPhonePlayerBlitToBackbuffer(RenderSurfaceBase* source, RenderSurfaceBase* destinationColor,
                                   RenderSurfaceBase* destinationDepth);
 // Tests and shutdown: the blit program is released with the device's context.

@@ -91,6 +91,10 @@ typedef void (*DisplaySystemSizeFunction)(void* handle, int32_t& width, int32_t&
 void SetDisplaySystemSizeFunction(DisplaySystemSizeFunction function);
 
 void iPhonePlayerUpdateDisplayListCache(void* const* handles, int32_t count);
+// The slots' handles to the managed Display list, then, with fireUpdated, its update event; nothing
+// without scripting or displays. Clears the changed flag either way.
+void PublishDisplayListToScripts(bool fireUpdated);
+bool DisplayListChangedSincePublished();
 // Null outside the slots or for an empty slot.
 DisplayInfo* GetDisplayInfo(int32_t index);
 int32_t GetDisplaySlotCount();

@@ -29,3 +29,14 @@ TEST_F(GraphicsDeviceReportRunTest, ScriptsSeeTheGLRendererAndTheGraphicsMemory)
               TextsAfter(run.output, "GraphicsDeviceReport: memory "))
         << run.output;
 }
+
+// The shell publishes its one screen before the first scene loads; its size is the screen's pixels.
+TEST_F(GraphicsDeviceReportRunTest, ScriptsSeeTheMainDisplayAtTheScreensSize)
+{
+    WriteBundle(std::string(VURUZ_FIXTURES_DIR) + "/Bundles/GraphicsDeviceReport.json", "\"quitAfterFrames\": 0",
+                "\"quitAfterFrames\": 2");
+    const PlayerRunResult run = Run("'" + Bundle() + "'");
+    ASSERT_EQ(0, run.exitCode) << run.output;
+    EXPECT_EQ(std::vector<std::string>{"1 main 1125x2436"}, TextsAfter(run.output, "GraphicsDeviceReport: displays "))
+        << run.output;
+}

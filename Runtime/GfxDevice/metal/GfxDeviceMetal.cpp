@@ -57,6 +57,23 @@ void SizeBackBufferSurfaces(MetalShell& shell)
     }
 }
 
+// The shell's engine surface as this frame's back buffer: its textures, samples and display link. The
+// size stays as SizeBackBufferSurfaces wrote it; the samples, which the client reads too, are written
+// only when the surface was rebuilt with others.
+void TakeBackBufferFrom(RenderSurfaceMetal& backBuffer, const RenderSurfaceBase* shellSurface)
+{
+    const RenderSurfaceMetal& from = *AsMetal(shellSurface);
+    backBuffer.texture = from.texture;
+    backBuffer.secondTexture = from.secondTexture;
+    backBuffer.pixelFormat = from.pixelFormat;
+    if (backBuffer.samples != shellSurface->samples)
+        backBuffer.samples = shellSurface->samples;
+    if (backBuffer.flags != shellSurface->flags)
+        backBuffer.flags = shellSurface->flags;
+    if (backBuffer.colorSurface)
+        backBuffer.pendingDisplay = from.pendingDisplay;
+}
+
 // Any program that links the Metal device gets it from the factory.
 struct MetalFactoryRegistration
 {
@@ -216,9 +233,19 @@ void GfxDeviceMetal::StartFrameOnSurfaces()
     if (shell != nullptr)
     {
         SizeBackBufferSurfaces(*shell);
-        gBackBufferColorSurface.texture = shell->NextDrawableTexture();
-        gBackBufferDepthSurface.texture = shell->MainDisplayDepthTexture();
-        gBackBufferDepthSurface.secondTexture = shell->MainDisplayStencilTexture();
+        RenderSurfaceBase* color = nullptr;
+        RenderSurfaceBase* depth = nullptr;
+        if (shell->MainDisplayEngineBuffers(color, depth))
+        {
+            TakeBackBufferFrom(gBackBufferColorSurface, color);
+            TakeBackBufferFrom(gBackBufferDepthSurface, depth);
+        }
+        else
+        {
+            gBackBufferColorSurface.texture = shell->NextDrawableTexture();
+            gBackBufferDepthSurface.texture = shell->MainDisplayDepthTexture();
+            gBackBufferDepthSurface.secondTexture = shell->MainDisplayStencilTexture();
+        }
         m_Context.SetBackBufferTexture(gBackBufferColorSurface.texture);
     }
     m_BackBufferColor = &gBackBufferColorSurface;

@@ -198,7 +198,7 @@ void GfxDeviceMetalBase::BeginRenderPassOnActiveTargets(uint32_t clearFlags, con
         if (s->pendingDisplay != nullptr)
         {
             MetalShell* shell = GetMetalShell();
-            std::shared_ptr<MTLTexture> drawable = shell != nullptr ? shell->NextDrawableTexture() : nullptr;
+            std::shared_ptr<MTLTexture> drawable = shell != nullptr ? shell->DisplayDrawableTexture(s->pendingDisplay) : nullptr;
             if (drawable)
             {
                 (s->secondTexture ? s->secondTexture : s->texture) = drawable;

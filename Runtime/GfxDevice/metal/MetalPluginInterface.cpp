@@ -122,7 +122,7 @@ void AcquirePendingDrawable(RenderSurfaceBase* surface)
     if (metal.pendingDisplay == nullptr)
         return;
     MetalShell* shell = GetMetalShell();
-    std::shared_ptr<MTLTexture> drawable = shell != nullptr ? shell->NextDrawableTexture() : nullptr;
+    std::shared_ptr<MTLTexture> drawable = shell != nullptr ? shell->DisplayDrawableTexture(metal.pendingDisplay) : nullptr;
     if (!drawable)
         return;
     (metal.secondTexture ? metal.secondTexture : metal.texture) = drawable;

@@ -6,6 +6,7 @@
 class MTLCommandQueue;
 class MTLDevice;
 class MTLTexture;
+struct RenderSurfaceBase;
 
 // What the Metal device asks of the iOS shell. The shell that owns the display surfaces installs one;
 // without one there is no Metal device.
@@ -22,6 +23,20 @@ public:
     virtual std::shared_ptr<MTLCommandQueue> ShellMainDisplaySecondCommandQueue() { return ShellMainDisplayCommandQueue(); }
     // Acquires the display's next drawable (at most once a frame); null when none can be had.
     virtual std::shared_ptr<MTLTexture> NextDrawableTexture() = 0;
+    // The same for the display a surface is linked to (the main one unless the shell says otherwise).
+    virtual std::shared_ptr<MTLTexture> DisplayDrawableTexture(void* display)
+    {
+        (void)display;
+        return NextDrawableTexture();
+    }
+    // The main display's engine colour and depth surfaces, when the shell made them: each frame they
+    // become the back buffer. False leaves the back buffer over NextDrawableTexture and the depth
+    // and stencil textures below.
+    virtual bool MainDisplayEngineBuffers(RenderSurfaceBase*& color, RenderSurfaceBase*& depth)
+    {
+        color = depth = nullptr;
+        return false;
+    }
     // The main display's depth and stencil textures; null when the display has none.
     virtual std::shared_ptr<MTLTexture> MainDisplayDepthTexture() { return nullptr; }
     virtual std::shared_ptr<MTLTexture> MainDisplayStencilTexture() { return nullptr; }

@@ -83,3 +83,16 @@ TEST(DisplayQueries, OnlyTheMainDisplayRendersAndMiceMapNowhere)
     EXPECT_EQ(0.0f, x);
     EXPECT_EQ(0.0f, y);
 }
+
+// Every list the shell hands over is news for scripts until it is published, the one at load too
+// (without scripting the publish itself does nothing).
+TEST_F(DisplayListCacheTest, AListIsPendingForScriptsUntilPublished)
+{
+    EXPECT_FALSE(DisplayListChangedSincePublished());
+    Update({1});
+    EXPECT_TRUE(DisplayListChangedSincePublished());
+    PublishDisplayListToScripts(false);
+    EXPECT_FALSE(DisplayListChangedSincePublished());
+    Update({1, 2});
+    EXPECT_TRUE(DisplayListChangedSincePublished());
+}

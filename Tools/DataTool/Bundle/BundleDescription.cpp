@@ -568,8 +568,8 @@ void ReadBundle(const Value& root, BundleDescription& description)
 {
     const std::string path = "$";
     CheckKeys(root, path,
-              {"graphicsAPIs", "playerSettings", "audioSettings", "physics2DSettings", "bootConfig", "managedImages",
-               "builtinResources", "scenes"});
+              {"graphicsAPIs", "playerSettings", "qualitySettings", "audioSettings", "physics2DSettings", "bootConfig",
+               "managedImages", "builtinResources", "scenes"});
 
     const std::string apis = Key(path, "graphicsAPIs");
     const Value& codes = Array(Require(root, "graphicsAPIs", path), apis);
@@ -587,6 +587,13 @@ void ReadBundle(const Value& root, BundleDescription& description)
 
     if (const Value* settings = Find(root, "playerSettings"))
         ReadPlayerSettings(*settings, Key(path, "playerSettings"), description);
+    if (const Value* settings = Find(root, "qualitySettings"))
+    {
+        const std::string at = Key(path, "qualitySettings");
+        CheckKeys(*settings, at, {"antiAliasing"});
+        if (const Value* samples = Find(*settings, "antiAliasing"))
+            description.antiAliasing = IntegerIn(*samples, Key(at, "antiAliasing"), 0, 8);
+    }
     if (const Value* settings = Find(root, "audioSettings"))
         description.audioSettings =
             ReadSettings(*settings, Key(path, "audioSettings"), BundleSettingTable::kAudioManager);

@@ -72,6 +72,7 @@
 #include "Tools/DataTool/Audio/AudioSettingsWriter.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 #include "Tools/DataTool/Bundle/BundleDescription.h"
+#include "Runtime/Graphics/QualitySettings.h"
 #include "Tools/DataTool/GameManagers/GlobalGameManagersWriter.h"
 #include "Tools/DataTool/Lighting/SceneLightingWriter.h"
 #include "Tools/DataTool/ManagedMetadataWriter.h"
@@ -1058,6 +1059,9 @@ void ConfigureManagers(GlobalGameManagersWriter& managers, const BundleDescripti
         player.defaultScreenOrientation = *description.defaultScreenOrientation;
     if (description.iosAppInBackgroundBehavior.has_value())
         player.iosAppInBackgroundBehavior = *description.iosAppInBackgroundBehavior;
+    if (description.antiAliasing.has_value() && managers.GetQualitySettings() != nullptr)
+        for (QualitySetting& level : managers.GetQualitySettings()->GetLevelsForUpdate())
+            level.antiAliasing = *description.antiAliasing;
 
     BuildSettings& build = managers.GetBuildSettings();
     for (const BundleScene& scene : description.scenes)

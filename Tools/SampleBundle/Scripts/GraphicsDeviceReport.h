@@ -3,7 +3,8 @@
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
 // PlayerSample.GraphicsDeviceReport: logs, in its first update, what scripts learn of the graphics
-// device (SystemInfo.graphicsDeviceName and SystemInfo.graphicsMemorySize), and quits the application
+// device (SystemInfo.graphicsDeviceName and SystemInfo.graphicsMemorySize) and of the displays (their
+// count and the main display's system size), and quits the application
 // after update quitAfterFrames (0: never).
 struct PlayerSample_GraphicsDeviceReport
 {

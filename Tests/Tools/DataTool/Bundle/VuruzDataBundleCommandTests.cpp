@@ -727,6 +727,8 @@ TEST_F(VuruzDataBundleCommandTest, BadDescriptionsNameTheJsonPathAndLeaveNoData)
         {"\"PlayerSample.dll\"", "\"PlayerSample.dll\", \"Missing.dll\"",
          "error: $.managedImages[1]: image 'Missing.dll' is not compiled into this program\n"},
         {"[11, 16]", "[11, 12]", "error: $.graphicsAPIs[1]: expected a renderer code: 8, 11, 16 or 17\n"},
+        {"[11, 16],", "[11, 16], \"qualitySettings\": { \"antiAliasing\": 9 },",
+         "error: $.qualitySettings.antiAliasing: expected an integer from 0 to 8\n"},
     };
     for (const auto& c : cases)
     {
