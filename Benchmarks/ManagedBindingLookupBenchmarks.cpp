@@ -101,13 +101,3 @@ void BM_GetComponentByType(benchmark::State& state)
 }
 BENCHMARK(BM_GetComponentByType);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!GetScriptingTestDataFolder().empty())
-        RemoveFolderTree(GetScriptingTestDataFolder());
-    return 0;
-}

@@ -97,13 +97,3 @@ void BM_Physics2DRaycastEngineDirect(benchmark::State& state)
 }
 BENCHMARK(BM_Physics2DRaycastEngineDirect)->Arg(0)->Arg(1);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!GetScriptingTestDataFolder().empty())
-        RemoveFolderTree(GetScriptingTestDataFolder());
-    return 0;
-}

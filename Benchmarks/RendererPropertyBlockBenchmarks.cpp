@@ -139,14 +139,3 @@ void BM_XXH32OfTheSheet(benchmark::State& state)
 }
 BENCHMARK(BM_XXH32OfTheSheet);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    // The runtime's configuration folder lives under the temporary root; leave nothing behind.
-    if (!GetScriptingTestDataFolder().empty())
-        RemoveFolderTree(GetScriptingTestDataFolder());
-    return 0;
-}

@@ -88,13 +88,3 @@ void BM_MemcpyPixels(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyPixels);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!GetScriptingTestDataFolder().empty())
-        RemoveFolderTree(GetScriptingTestDataFolder());
-    return 0;
-}
