@@ -1,6 +1,8 @@
 #include "VuruzEngine/CoreModule/Coroutines.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Platform/VO2ROD/ScriptingMethod.h"
 #include "Platform/VO2ROD/ScriptingType.h"
+#include "Platform/VO2ROD/ShadowStack.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 #include "VuruzEngine/CoreModule/Time.h"
@@ -15,6 +17,23 @@ ScriptingObject* CallRethrowing(ScriptingMethodPtr method, void* receiver, void*
     if (exception != nullptr)
         scripting_raise_exception(exception);
     return result;
+}
+
+// The receiver's override of a parameterless bool method, called through its own body: the general
+// invoker would box the result, and coroutine steps run every frame for every coroutine.
+bool CallBoolRethrowing(ScriptingObject* receiver, ScriptingMethodPtr declared)
+{
+    ScriptingMethodPtr method = scripting_object_get_virtual_method(receiver, declared);
+    if (method->nativeFunction == nullptr || method->invoker == nullptr)
+    {
+        ScriptingObject* result = CallRethrowing(method, receiver, nullptr);
+        return result != nullptr && *static_cast<bool*>(scripting_object_unbox(result));
+    }
+    scripting_runtime_class_init(method->klass);
+    void* self = scripting_class_is_valuetype(method->klass) ? scripting_object_unbox(receiver) : receiver;
+    ShadowStackFrame frame(method);
+    // An error of the body continues in the caller, as a managed call from managed code does.
+    return reinterpret_cast<bool (*)(void*)>(method->nativeFunction)(self);
 }
 
 [[noreturn]] void ThrowArgument(const char* namespaze, const char* name, const char* message)
@@ -32,8 +51,7 @@ void SetupCoroutine_InvokeMoveNext(ScriptingObject* enumerator, intptr_t returnV
     // Runs at every coroutine step: the declared method is looked up once.
     static ScriptingMethodPtr moveNext =
         scripting_class_get_method_from_name(VO2ROD_CLASS(System_Collections_IEnumerator), "MoveNext", 0);
-    ScriptingObject* moved = CallRethrowing(scripting_object_get_virtual_method(enumerator, moveNext), enumerator, nullptr);
-    *reinterpret_cast<bool*>(returnValueAddress) = moved != nullptr && *static_cast<bool*>(scripting_object_unbox(moved));
+    *reinterpret_cast<bool*>(returnValueAddress) = CallBoolRethrowing(enumerator, moveNext);
 }
 
 bool IsWideningConversion(int32_t from, int32_t to)
@@ -189,8 +207,7 @@ bool PollingYieldInstruction_MoveNext(VuruzEngine_PollingYieldInstruction* self)
 {
     ScriptingMethodPtr declared = scripting_class_get_method_from_name(
         VO2ROD_CLASS(VuruzEngine_PollingYieldInstruction), "get_IsStillWaiting", 0);
-    ScriptingObject* waiting = CallRethrowing(scripting_object_get_virtual_method(&self->header, declared), self, nullptr);
-    return waiting != nullptr && *static_cast<bool*>(scripting_object_unbox(waiting));
+    return CallBoolRethrowing(&self->header, declared);
 }
 
 void WaitForRealtimeSeconds_ctor(VuruzEngine_WaitForRealtimeSeconds* self, float time)

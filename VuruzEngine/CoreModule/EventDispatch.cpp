@@ -6,6 +6,7 @@
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/ComponentGeneric.h"
 #include "VuruzEngine/CoreModule/Debug.h"
+#include "VuruzEngine/CoreModule/PooledListDefinitions.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 
 VO2ROD_MANAGED_TYPE(VuruzEngine_Component*, "VuruzEngine.Component", VuruzEngine_Component);
@@ -13,6 +14,21 @@ VO2ROD_MANAGED_TYPE(VuruzEngine_Transform*, "VuruzEngine.Transform", VuruzEngine
 
 namespace
 {
+// A list from its pool for one scope; given back on every way out, so a raised error never strands it.
+template <typename T>
+class PooledListScope
+{
+public:
+    PooledListScope() : m_List(PooledList<T>::Get()) {}
+    ~PooledListScope() { PooledList<T>::Release(m_List); }
+    PooledListScope(const PooledListScope&) = delete;
+    PooledListScope& operator=(const PooledListScope&) = delete;
+    ManagedList<T>* Get() const { return m_List; }
+
+private:
+    ManagedList<T>* m_List;
+};
+
 // Engine equality: a destroyed object is null.
 bool Exists(const void* object)
 {
@@ -58,7 +74,8 @@ void CallHandler(ScriptingObject* handler, ScriptingObject* eventData, System_Mu
 bool EventDispatch_Execute(ScriptingClass* handlerInterface, VuruzEngine_GameObject* target,
                            ScriptingObject* eventData, System_MulticastDelegate* function)
 {
-    ManagedList<ScriptingObject*>* handlers = List_New<ScriptingObject*>();
+    const PooledListScope<ScriptingObject*> scope;
+    ManagedList<ScriptingObject*>* handlers = scope.Get();
     EventDispatch_CollectHandlers(handlerInterface, target, handlers);
     for (int32_t i = 0; i < List_get_Count(handlers); ++i)
     {
@@ -81,8 +98,10 @@ bool EventDispatch_Execute(ScriptingClass* handlerInterface, VuruzEngine_GameObj
 VuruzEngine_GameObject* EventDispatch_ExecuteHierarchy(ScriptingClass* handlerInterface, VuruzEngine_GameObject* root,
                                                        ScriptingObject* eventData, System_MulticastDelegate* function)
 {
-    // A chain of its own per call: a handler may start another hierarchy dispatch under this walk.
-    ManagedList<VuruzEngine_Transform*>* chain = List_New<VuruzEngine_Transform*>();
+    // A chain of its own per call, from a pool: a handler may start another hierarchy dispatch under
+    // this walk, and a shared list would be refilled beneath it.
+    const PooledListScope<VuruzEngine_Transform*> scope;
+    ManagedList<VuruzEngine_Transform*>* chain = scope.Get();
     if (Exists(root))
     {
         for (VuruzEngine_Transform* transform = TransformOf(root); Exists(transform);
@@ -114,7 +133,8 @@ VuruzEngine_GameObject* EventDispatch_GetEventHandler(ScriptingClass* handlerInt
 
 bool EventDispatch_HasHandler(ScriptingClass* handlerInterface, VuruzEngine_GameObject* gameObject)
 {
-    ManagedList<ScriptingObject*>* handlers = List_New<ScriptingObject*>();
+    const PooledListScope<ScriptingObject*> scope;
+    ManagedList<ScriptingObject*>* handlers = scope.Get();
     EventDispatch_CollectHandlers(handlerInterface, gameObject, handlers);
     return List_get_Count(handlers) != 0;
 }
@@ -126,7 +146,8 @@ void EventDispatch_CollectHandlers(ScriptingClass* handlerInterface, VuruzEngine
         scripting_raise_exception(scripting_exception_argument_null("results"));
     if (!Exists(gameObject) || !GameObject_get_activeInHierarchy(gameObject))
         return;
-    ManagedList<VuruzEngine_Component*>* components = List_New<VuruzEngine_Component*>();
+    const PooledListScope<VuruzEngine_Component*> scope;
+    ManagedList<VuruzEngine_Component*>* components = scope.Get();
     GameObject_GetComponents<VuruzEngine_Component>(gameObject, components);
     for (int32_t i = 0; i < List_get_Count(components); ++i)
     {

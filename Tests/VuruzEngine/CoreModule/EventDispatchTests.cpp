@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <gc/gc.h>
 #include <functional>
 #include <vector>
 #include "Platform/VO2ROD/ManagedDelegate.h"
@@ -197,6 +198,28 @@ TEST_F(EventDispatchTest, ANestedHierarchyDispatchLeavesTheOuterTargetsAlone)
     EXPECT_EQ(Managed(*parent), ExecuteHierarchy(child));
     EXPECT_EQ(Managed(otherRoot), innerResult);
     EXPECT_EQ(Heard({outer, inner}), s_Heard);
+}
+
+// The handler, component and chain lists come back to their pools: once warm, a dispatch makes
+// no garbage.
+TEST_F(EventDispatchTest, AWarmDispatchAllocatesNoManagedMemory)
+{
+    GameObject* parent = nullptr;
+    GameObject* grandparent = nullptr;
+    GameObject& child = Chain(parent, grandparent);
+    Add(*grandparent, VO2ROD_CLASS(DispatchTests_Pointer));
+    auto dispatch = [&]
+    {
+        EXPECT_EQ(Managed(*grandparent), ExecuteHierarchy(child));
+        EXPECT_EQ(Managed(*grandparent), EventDispatch_GetEventHandler<PointHandler>(Managed(child)));
+    };
+    dispatch();
+    s_Heard.reserve(s_Heard.size() + 8);
+    const size_t before = GC_get_total_bytes();
+    for (int i = 0; i < 8; ++i)
+        dispatch();
+    EXPECT_EQ(0u, GC_get_total_bytes() - before);
+    EXPECT_EQ(9u, s_Heard.size());
 }
 
 TEST_F(EventDispatchTest, GetEventHandlerFindsTheNearestHandlingObjectWithoutCalling)

@@ -292,21 +292,25 @@ TEST_F(TweenDriverTest, AColourTweenEndsOnTheChannelsItsModeNames)
     }
 }
 
-// Steady frames of a running tween take no engine memory; its steps, which the host runs through
-// its invoker, allocate no managed objects either.
+// Steady frames of a running tween take no engine memory and no managed memory: neither the host's
+// step of the coroutine nor the routine's own step allocates.
 TEST_F(TweenDriverTest, SteadyFramesOfARunningTweenAllocateNothing)
 {
     TweenDriverOf<FloatTween>* driver = NewDriver<FloatTween>(NewHost());
     TweenDriver_Play(driver, Fade<FloatTween>(0.0f, 8.0f, 1000.0f));
     Step();
     int64_t engineBlocks = 0;
+    size_t frameBytes = 0;
     {
         HeapAllocationCounter counter;
+        const size_t before = GC_get_total_bytes();
         for (int i = 0; i < 8; ++i)
             Step();
+        frameBytes = GC_get_total_bytes() - before;
         engineBlocks = counter.GetCount();
     }
     EXPECT_EQ(0, engineBlocks);
+    EXPECT_EQ(0u, frameBytes);
     ASSERT_EQ(10u, TakeValues().size()) << "the tween ran every frame";
 
     TweenRoutineOf<FloatTween>* routine = driver->m_Routine;
