@@ -170,13 +170,3 @@ void BM_PlainParentWalkTenDeep(benchmark::State& state)
 }
 BENCHMARK(BM_PlainParentWalkTenDeep);
 } // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (!GetScriptingTestDataFolder().empty())
-        RemoveFolderTree(GetScriptingTestDataFolder());
-    return 0;
-}
