@@ -6,8 +6,12 @@
 #include <rapidjson/writer.h>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/ColorRGBA32.h"
 #include "Runtime/Math/ColorRGBAf.h"
+#include "Runtime/Math/Gradient.h"
+#include "Runtime/Math/Keyframe.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Rect.h"
@@ -303,6 +307,73 @@ void JSONWrite::Transfer(const RectOffset& data, const char* name, uint32_t meta
     Transfer(data.right, "m_Right");
     Transfer(data.top, "m_Top");
     Transfer(data.bottom, "m_Bottom");
+    EndField(field, name);
+}
+
+void JSONWrite::Transfer(const AABB& data, const char* name, uint32_t metaFlags)
+{
+    Field field;
+    if (!BeginField(field, metaFlags))
+        return;
+    Transfer(data.center, "m_Center");
+    Transfer(data.extent, "m_Extent");
+    EndField(field, name);
+}
+
+void JSONWrite::Transfer(const KeyframeTpl<float>& data, const char* name, uint32_t metaFlags)
+{
+    Field field;
+    if (!BeginField(field, metaFlags))
+        return;
+    TransferSerializedVersion(3);
+    Transfer(data.time, "time");
+    Transfer(data.value, "value");
+    Transfer(data.inSlope, "inSlope");
+    Transfer(data.outSlope, "outSlope");
+    Transfer(data.weightedMode, "weightedMode");
+    Transfer(data.inWeight, "inWeight");
+    Transfer(data.outWeight, "outWeight");
+    EndField(field, name);
+}
+
+void JSONWrite::Transfer(const AnimationCurveTpl<float>& data, const char* name, uint32_t metaFlags)
+{
+    Field field;
+    if (!BeginField(field, metaFlags))
+        return;
+    TransferSerializedVersion(2);
+    TransferArray(data.GetKeys(), "m_Curve");
+    Transfer(data.GetPreInfinityInternal(), "m_PreInfinity");
+    Transfer(data.GetPostInfinityInternal(), "m_PostInfinity");
+    Transfer(data.GetRotationOrder(), "m_RotationOrder");
+    EndField(field, name);
+}
+
+void JSONWrite::Transfer(const Gradient& data, const char* name, uint32_t metaFlags)
+{
+    Field field;
+    if (!BeginField(field, metaFlags))
+        return;
+    TransferSerializedVersion(2);
+    char member[8];
+    for (int i = 0; i < Gradient::kMaxKeys; ++i)
+    {
+        std::snprintf(member, sizeof(member), "key%d", i);
+        Transfer(data.GetKey(i), member);
+    }
+    for (int i = 0; i < Gradient::kMaxKeys; ++i)
+    {
+        std::snprintf(member, sizeof(member), "ctime%d", i);
+        Transfer(data.GetColorTime(i), member);
+    }
+    for (int i = 0; i < Gradient::kMaxKeys; ++i)
+    {
+        std::snprintf(member, sizeof(member), "atime%d", i);
+        Transfer(data.GetAlphaTime(i), member);
+    }
+    Transfer(static_cast<int32_t>(data.GetMode()), "m_Mode");
+    Transfer(static_cast<uint8_t>(data.GetNumColorKeys()), "m_NumColorKeys");
+    Transfer(static_cast<uint8_t>(data.GetNumAlphaKeys()), "m_NumAlphaKeys");
     EndField(field, name);
 }
 

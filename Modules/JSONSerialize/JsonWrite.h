@@ -16,6 +16,10 @@ struct ColorRGBA32;
 struct Rectf;
 struct Matrix4x4f;
 struct RectOffset;
+struct AABB;
+class Gradient;
+template <typename T> struct KeyframeTpl;
+template <typename T> class AnimationCurveTpl;
 
 // Field meta flags the writer interprets.
 constexpr uint32_t kJsonWriteMetaBoolean = 0x100;          // a byte prints as false or true
@@ -70,6 +74,10 @@ public:
     void Transfer(const Rectf& data, const char* name, uint32_t metaFlags = 0);
     void Transfer(const Matrix4x4f& data, const char* name, uint32_t metaFlags = 0);
     void Transfer(const RectOffset& data, const char* name, uint32_t metaFlags = 0);
+    void Transfer(const AABB& data, const char* name, uint32_t metaFlags = 0);
+    void Transfer(const KeyframeTpl<float>& data, const char* name, uint32_t metaFlags = 0);
+    void Transfer(const AnimationCurveTpl<float>& data, const char* name, uint32_t metaFlags = 0);
+    void Transfer(const Gradient& data, const char* name, uint32_t metaFlags = 0);
     void Transfer(const std::vector<core::string>& data, const char* name, uint32_t metaFlags = 0);
     void Transfer(const std::map<core::string, uint32_t>& data, const char* name, uint32_t metaFlags = 0);
 

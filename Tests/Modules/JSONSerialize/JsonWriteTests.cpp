@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 #include "Modules/JSONSerialize/JsonWrite.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/ColorRGBA32.h"
+#include "Runtime/Math/Gradient.h"
+#include "Runtime/Math/Keyframe.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
@@ -178,4 +182,35 @@ TEST(JsonWrite, NonFiniteFloatsReadBack)
     EXPECT_EQ(values[1], static_cast<float>(f[1].GetDouble()));
     EXPECT_EQ(values[2], static_cast<float>(f[2].GetDouble()));
     EXPECT_EQ(values[3], static_cast<float>(f[3].GetDouble()));
+}
+
+TEST(JsonWrite, CurveAndGradientMembersInOrder)
+{
+    AnimationCurve curve;
+    curve.AddKey(Keyframe(0.5f, 2.0f));
+    Gradient gradient;
+    gradient.SetNumColorKeys(3);
+    JSONWrite writer;
+    writer.Transfer(curve, "curve");
+    writer.Transfer(gradient, "gradient");
+    writer.Transfer(AABB(Vector3f(1, 2, 3), Vector3f(4, 5, 6)), "box");
+    const JSONWrite::Document& document = writer.GetDocument();
+
+    std::string names;
+    for (auto it = document["curve"].MemberBegin(); it != document["curve"].MemberEnd(); ++it)
+        names += std::string(it->name.GetString()) + ",";
+    EXPECT_EQ("serializedVersion,m_Curve,m_PreInfinity,m_PostInfinity,m_RotationOrder,", names);
+    const JSONWrite::Value& key = document["curve"]["m_Curve"][0];
+    EXPECT_STREQ("3", key["serializedVersion"].GetString());
+    EXPECT_EQ(0.5, key["time"].GetDouble());
+    EXPECT_EQ(2.0, key["value"].GetDouble());
+    EXPECT_EQ(8u, key.MemberCount());
+
+    const JSONWrite::Value& g = document["gradient"];
+    EXPECT_EQ(28u, g.MemberCount());
+    EXPECT_STREQ("key0", (g.MemberBegin() + 1)->name.GetString());
+    EXPECT_STREQ("ctime0", (g.MemberBegin() + 9)->name.GetString());
+    EXPECT_STREQ("atime7", (g.MemberBegin() + 24)->name.GetString());
+    EXPECT_EQ(3u, g["m_NumColorKeys"].GetUint());
+    EXPECT_EQ(6.0, document["box"]["m_Extent"]["z"].GetDouble());
 }
