@@ -23,6 +23,8 @@
 namespace
 {
 constexpr size_t kStackReserve = 64;
+const char* const kXYZW[] = {"x", "y", "z", "w"};
+const char* const kRGBA[] = {"r", "g", "b", "a"};
 
 void SetNumber(JSONWrite::Value& v, int32_t x) { v.SetInt(x); }
 void SetNumber(JSONWrite::Value& v, uint32_t x) { v.SetUint(x); }
@@ -198,86 +200,61 @@ void JSONWrite::Transfer(const core::string& data, const char* name, uint32_t me
     EndField(field, name);
 }
 
-void JSONWrite::Transfer(const Vector2f& data, const char* name, uint32_t metaFlags)
+template <class T>
+void JSONWrite::TransferMembers(const char* name, uint32_t metaFlags, int version, const char* const* names,
+                                const T* values, int count)
 {
     Field field;
     if (!BeginField(field, metaFlags))
         return;
-    Transfer(data.x, "x");
-    Transfer(data.y, "y");
+    if (version != 0)
+        TransferSerializedVersion(version);
+    for (int i = 0; i < count; ++i)
+        Transfer(values[i], names[i]);
     EndField(field, name);
+}
+
+void JSONWrite::Transfer(const Vector2f& data, const char* name, uint32_t metaFlags)
+{
+    const float values[] = {data.x, data.y};
+    TransferMembers(name, metaFlags, 0, kXYZW, values, 2);
 }
 
 void JSONWrite::Transfer(const Vector3f& data, const char* name, uint32_t metaFlags)
 {
-    Field field;
-    if (!BeginField(field, metaFlags | kJsonWriteMetaVector3))
-        return;
-    Transfer(data.x, "x");
-    Transfer(data.y, "y");
-    Transfer(data.z, "z");
-    EndField(field, name);
+    const float values[] = {data.x, data.y, data.z};
+    TransferMembers(name, metaFlags | kJsonWriteMetaVector3, 0, kXYZW, values, 3);
 }
 
 void JSONWrite::Transfer(const Vector4f& data, const char* name, uint32_t metaFlags)
 {
-    Field field;
-    if (!BeginField(field, metaFlags))
-        return;
-    Transfer(data.x, "x");
-    Transfer(data.y, "y");
-    Transfer(data.z, "z");
-    Transfer(data.w, "w");
-    EndField(field, name);
+    const float values[] = {data.x, data.y, data.z, data.w};
+    TransferMembers(name, metaFlags, 0, kXYZW, values, 4);
 }
 
 void JSONWrite::Transfer(const Quaternionf& data, const char* name, uint32_t metaFlags)
 {
-    Field field;
-    if (!BeginField(field, metaFlags))
-        return;
-    Transfer(data.x, "x");
-    Transfer(data.y, "y");
-    Transfer(data.z, "z");
-    Transfer(data.w, "w");
-    EndField(field, name);
+    const float values[] = {data.x, data.y, data.z, data.w};
+    TransferMembers(name, metaFlags, 0, kXYZW, values, 4);
 }
 
 void JSONWrite::Transfer(const ColorRGBAf& data, const char* name, uint32_t metaFlags)
 {
-    Field field;
-    if (!BeginField(field, metaFlags))
-        return;
-    Transfer(data.r, "r");
-    Transfer(data.g, "g");
-    Transfer(data.b, "b");
-    Transfer(data.a, "a");
-    EndField(field, name);
+    const float values[] = {data.r, data.g, data.b, data.a};
+    TransferMembers(name, metaFlags, 0, kRGBA, values, 4);
 }
 
 void JSONWrite::Transfer(const ColorRGBA32& data, const char* name, uint32_t metaFlags)
 {
-    Field field;
-    if (!BeginField(field, metaFlags))
-        return;
-    Transfer(data.r, "r");
-    Transfer(data.g, "g");
-    Transfer(data.b, "b");
-    Transfer(data.a, "a");
-    EndField(field, name);
+    const uint8_t values[] = {data.r, data.g, data.b, data.a};
+    TransferMembers(name, metaFlags, 0, kRGBA, values, 4);
 }
 
 void JSONWrite::Transfer(const Rectf& data, const char* name, uint32_t metaFlags)
 {
-    Field field;
-    if (!BeginField(field, metaFlags))
-        return;
-    TransferSerializedVersion(2);
-    Transfer(data.x, "x");
-    Transfer(data.y, "y");
-    Transfer(data.width, "width");
-    Transfer(data.height, "height");
-    EndField(field, name);
+    static const char* const kNames[] = {"x", "y", "width", "height"};
+    const float values[] = {data.x, data.y, data.width, data.height};
+    TransferMembers(name, metaFlags, 2, kNames, values, 4);
 }
 
 void JSONWrite::Transfer(const Matrix4x4f& data, const char* name, uint32_t metaFlags)
@@ -300,24 +277,16 @@ void JSONWrite::Transfer(const Matrix4x4f& data, const char* name, uint32_t meta
 
 void JSONWrite::Transfer(const RectOffset& data, const char* name, uint32_t metaFlags)
 {
-    Field field;
-    if (!BeginField(field, metaFlags))
-        return;
-    Transfer(data.left, "m_Left");
-    Transfer(data.right, "m_Right");
-    Transfer(data.top, "m_Top");
-    Transfer(data.bottom, "m_Bottom");
-    EndField(field, name);
+    static const char* const kNames[] = {"m_Left", "m_Right", "m_Top", "m_Bottom"};
+    const int32_t values[] = {data.left, data.right, data.top, data.bottom};
+    TransferMembers(name, metaFlags, 0, kNames, values, 4);
 }
 
 void JSONWrite::Transfer(const AABB& data, const char* name, uint32_t metaFlags)
 {
-    Field field;
-    if (!BeginField(field, metaFlags))
-        return;
-    Transfer(data.center, "m_Center");
-    Transfer(data.extent, "m_Extent");
-    EndField(field, name);
+    static const char* const kNames[] = {"m_Center", "m_Extent"};
+    const Vector3f values[] = {data.center, data.extent};
+    TransferMembers(name, metaFlags, 0, kNames, values, 2);
 }
 
 void JSONWrite::Transfer(const KeyframeTpl<float>& data, const char* name, uint32_t metaFlags)

@@ -128,6 +128,10 @@ private:
 
     template <class T>
     void TransferScalar(const T& data, const char* name, uint32_t metaFlags);
+    // An object of the given members, led by "serializedVersion" when version is not 0.
+    template <class T>
+    void TransferMembers(const char* name, uint32_t metaFlags, int version, const char* const* names, const T* values,
+                         int count);
     void TransferHex64(const void* bytes, const char* name, uint32_t metaFlags);
 
     uint32_t m_Flags;

@@ -11,6 +11,8 @@
 #include "Runtime/Math/Gradient.h"
 #include "Runtime/Math/Keyframe.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/RectOffset.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
 
@@ -73,6 +75,10 @@ TEST(JsonWrite, ScalarFormsTable)
          R"({"r":{"serializedVersion":"2","x":1.0,"y":2.0,"width":3.0,"height":4.0}})"},
         {[](JSONWrite& w) { w.Transfer(ColorRGBA32(1, 2, 3, 255), "c", kJsonWriteMetaBoolean); },
          R"({"c":{"r":true,"g":true,"b":true,"a":true}})"},
+        {[](JSONWrite& w) { w.Transfer(RectOffset{1, 2, 3, 4}, "o"); },
+         R"({"o":{"m_Left":1,"m_Right":2,"m_Top":3,"m_Bottom":4}})"},
+        {[](JSONWrite& w) { w.Transfer(Quaternionf(0, 0, 0, 1), "q"); }, R"({"q":{"x":0.0,"y":0.0,"z":0.0,"w":1.0}})"},
+        {[](JSONWrite& w) { w.Transfer(ColorRGBAf(1, 0.5f, 0, 1), "c"); }, R"({"c":{"r":1.0,"g":0.5,"b":0.0,"a":1.0}})"},
         {[](JSONWrite& w) { w.TransferArray(std::vector<int32_t>(), "a"); }, R"({"a":[]})"},
         {[](JSONWrite& w) { w.Transfer(std::map<core::string, uint32_t>{{"a", 3}}, "m"); },
          R"({"m":[{"first":"a","second":3}]})"},
