@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <cstdlib>
+#include <rapidjson/document.h>
+#include "Modules/JSONSerialize/JsonValueForms.h"
+
+// Just enough of a JSON reader to drive the value forms: named members of objects, integer and
+// float leaves, and the "serializedVersion" look-up.
+class JsonFormTestReader
+{
+public:
+    explicit JsonFormTestReader(const char* text)
+    {
+        m_Document.Parse(text);
+        m_Node = &m_Document;
+    }
+
+    template <class T> void Transfer(T& value, const char* name, TransferMetaFlags = kNoTransferMetaFlags)
+    {
+        m_Found = false;
+        if (m_Node == nullptr || !m_Node->IsObject())
+            return;
+        const auto member = m_Node->FindMember(name);
+        if (member == m_Node->MemberEnd())
+            return;
+        const rapidjson::Value* outer = m_Node;
+        m_Node = &member->value;
+        ReadValue(value);
+        m_Node = outer;
+        m_Found = true;
+    }
+
+    bool FieldWasRead() const { return m_Found; }
+    void DeclareVersion(int) {}
+    int ReadSerializedVersion() const
+    {
+        if (!m_Node->IsObject() || !m_Node->HasMember("serializedVersion"))
+            return 1;
+        const rapidjson::Value& version = (*m_Node)["serializedVersion"];
+        const int value = version.IsInt() ? version.GetInt() : version.IsString() ? std::atoi(version.GetString()) : 0;
+        return value == -1 ? 1 : value;
+    }
+
+private:
+    void ReadValue(float& value) { value = m_Node->IsNumber() ? static_cast<float>(m_Node->GetDouble()) : 0.0f; }
+    void ReadValue(int32_t& value) { value = m_Node->IsInt() ? m_Node->GetInt() : 0; }
+    void ReadValue(uint32_t& value) { value = m_Node->IsUint() ? m_Node->GetUint() : 0; }
+    void ReadValue(uint16_t& value) { value = static_cast<uint16_t>(m_Node->IsUint() ? m_Node->GetUint() : 0); }
+    void ReadValue(uint8_t& value) { value = static_cast<uint8_t>(m_Node->IsUint() ? m_Node->GetUint() : 0); }
+    template <class T> void ReadValue(T& value) { JsonForm<T>::Transfer(*this, value); }
+
+    rapidjson::Document m_Document;
+    const rapidjson::Value* m_Node = nullptr;
+    bool m_Found = false;
+};
+
+template <> struct IsReadingTransfer<JsonFormTestReader> : std::true_type
+{
+};
