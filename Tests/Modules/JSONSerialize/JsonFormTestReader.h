@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 #include <rapidjson/document.h>
 #include "Modules/JSONSerialize/JsonValueForms.h"
+#include "Runtime/Utilities/CoreString.h"
 
 // Just enough of a JSON reader to drive the value forms: named members of objects, integer and
-// float leaves, and the "serializedVersion" look-up.
+// float leaves, strings, arrays and the "serializedVersion" look-up.
 class JsonFormTestReader
 {
 public:
@@ -47,6 +49,22 @@ private:
     void ReadValue(uint32_t& value) { value = m_Node->IsUint() ? m_Node->GetUint() : 0; }
     void ReadValue(uint16_t& value) { value = static_cast<uint16_t>(m_Node->IsUint() ? m_Node->GetUint() : 0); }
     void ReadValue(uint8_t& value) { value = static_cast<uint8_t>(m_Node->IsUint() ? m_Node->GetUint() : 0); }
+    void ReadValue(core::string& value) { value = m_Node->IsString() ? m_Node->GetString() : ""; }
+    template <class T> void ReadValue(std::vector<T>& values)
+    {
+        if (m_Node->IsNull())
+            values.clear();
+        if (!m_Node->IsArray())
+            return;
+        const rapidjson::Value* array = m_Node;
+        values.assign(array->Size(), T());
+        for (rapidjson::SizeType i = 0; i < array->Size(); ++i)
+        {
+            m_Node = &(*array)[i];
+            ReadValue(values[i]);
+        }
+        m_Node = array;
+    }
     template <class T> void ReadValue(T& value) { JsonForm<T>::Transfer(*this, value); }
 
     rapidjson::Document m_Document;

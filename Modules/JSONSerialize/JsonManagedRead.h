@@ -1,0 +1,105 @@
+#pragma once
+#include <cstring>
+#include <vector>
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedNativeConverters.h"
+#include "Runtime/Scripting/SerializationCommand.h"
+#include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
+#include "Runtime/Utilities/CoreString.h"
+
+// Bodies of the JSON read commands of managed fields, over the reader the command list runs with
+// (the context's transfer). Each reads the member named after the field from the reader's current
+// node; an absent member leaves the field, its array slot and every managed object as they were.
+// T is the native record of the field's type, laid out as the managed value.
+namespace json_managed_read
+{
+template <class Reader> Reader& ReaderOf(TransferCommandContext& context)
+{
+    return *static_cast<Reader*>(context.transfer);
+}
+
+inline TransferMetaFlags MetaFlagsOf(const SerializationCommand& command)
+{
+    return static_cast<TransferMetaFlags>(command.desc.metaFlags);
+}
+
+// The slot's array when its length is the count read, else a new one; then the values byte for byte.
+template <class T>
+void StorePlainElements(const SerializationCommand& command, TransferCommandContext& context,
+                        const std::vector<T>& values)
+{
+    ManagedArraySlot* slot = context.arraySlot;
+    if (slot == nullptr || context.ownerAddress == nullptr)
+        return;
+    const uint32_t stride = ManagedElementSize(command.desc.valueClass, sizeof(T));
+    ScriptingArrayPtr array = ArrayForCount(*slot, command.desc.valueClass, stride, static_cast<int32_t>(values.size()));
+    if (array == nullptr)
+        return;
+    char* elements = ScriptingArrayElements(array);
+    const size_t copied = stride < sizeof(T) ? stride : sizeof(T);
+    for (size_t i = 0; i < values.size(); ++i)
+        std::memcpy(elements + i * stride, &values[i], copied);
+}
+} // namespace json_managed_read
+
+// Numbers, booleans (the reader's byte, not normalised) and the plain value types, read in place:
+// members the node lacks keep the field's values.
+template <class Reader, class T>
+void ReadJsonPlainField(const SerializationCommand& command, TransferCommandContext& context)
+{
+    Reader& reader = json_managed_read::ReaderOf<Reader>(context);
+    char* at = GetManagedFieldAddress(context, command.desc.offset);
+    T value = T();
+    if (at != nullptr)
+        std::memcpy(&value, at, sizeof(T));
+    reader.Transfer(value, command.desc.name, json_managed_read::MetaFlagsOf(command));
+    if (reader.FieldWasRead() && at != nullptr)
+        std::memcpy(at, &value, sizeof(T));
+}
+
+// Elements start from zero in a temporary, so the managed array holds exactly what the node gave.
+template <class Reader, class T>
+void ReadJsonPlainArrayField(const SerializationCommand& command, TransferCommandContext& context)
+{
+    Reader& reader = json_managed_read::ReaderOf<Reader>(context);
+    std::vector<T> values;
+    reader.Transfer(values, command.desc.name, json_managed_read::MetaFlagsOf(command));
+    if (reader.FieldWasRead())
+        json_managed_read::StorePlainElements(command, context, values);
+}
+
+// A fixed-size buffer takes the first elements it has room for; the rest of it keeps its values.
+template <class Reader, class T>
+void ReadJsonFixedBuffer(const SerializationCommand& command, TransferCommandContext& context)
+{
+    Reader& reader = json_managed_read::ReaderOf<Reader>(context);
+    std::vector<T> values;
+    reader.Transfer(values, command.desc.name, json_managed_read::MetaFlagsOf(command));
+    if (!reader.FieldWasRead())
+        return;
+    const uint32_t size = command.desc.typeClass != nullptr ? scripting_class_value_size(command.desc.typeClass) : 0;
+    const size_t capacity = size / sizeof(T);
+    const size_t copied = values.size() < capacity ? values.size() : capacity;
+    char* at = GetManagedFieldAddress(context, command.desc.offset);
+    if (at != nullptr && copied != 0)
+        std::memcpy(at, values.data(), copied * sizeof(T));
+}
+
+template <class Reader> void ReadJsonStringField(const SerializationCommand& command, TransferCommandContext& context)
+{
+    Reader& reader = json_managed_read::ReaderOf<Reader>(context);
+    core::string text;
+    reader.Transfer(text, command.desc.name, json_managed_read::MetaFlagsOf(command));
+    if (reader.FieldWasRead())
+        SetScriptingStringField(context, command.desc.offset, text);
+}
+
+template <class Reader>
+void ReadJsonStringArrayField(const SerializationCommand& command, TransferCommandContext& context)
+{
+    Reader& reader = json_managed_read::ReaderOf<Reader>(context);
+    std::vector<core::string> texts;
+    reader.Transfer(texts, command.desc.name, json_managed_read::MetaFlagsOf(command));
+    if (reader.FieldWasRead() && context.arraySlot != nullptr)
+        StringsToScriptingStringArray(texts, *context.arraySlot, command.desc.valueClass);
+}

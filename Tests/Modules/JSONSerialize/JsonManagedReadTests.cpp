@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+#include "Modules/JSONSerialize/JsonManagedRead.h"
+#include "Runtime/ScriptingBackend/ScriptingStrings.h"
+#include "Tests/Modules/JSONSerialize/JsonFormTestReader.h"
+#include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestClasses.h"
+#include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestFixture.h"
+
+namespace
+{
+ScriptingClassPtr Int32Class()
+{
+    return scripting_class_from_name(scripting_get_corlib(), "System", "Int32");
+}
+
+std::vector<int32_t> Ints(ScriptingArrayPtr array)
+{
+    std::vector<int32_t> values(scripting_array_length32(array));
+    std::memcpy(values.data(), ScriptingArrayElements(array), values.size() * 4);
+    return values;
+}
+
+class JsonManagedReadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(PrepareFieldTransferTest()); }
+
+    // Runs one body over the object as the outermost value, its array slot taken from and put back
+    // into the array field at the offset, as the command list's array callback does.
+    template <class S>
+    void Run(SerializationCommandFunction body, const char* json, S* object, const char* name, size_t offset,
+             ScriptingClassPtr valueClass, ScriptingClassPtr typeClass = nullptr, bool arrayField = false)
+    {
+        JsonFormTestReader reader(json);
+        SerializationCommand command = {};
+        command.function = body;
+        command.desc.name = name;
+        command.desc.offset = static_cast<uint32_t>(offset);
+        command.desc.valueClass = valueClass;
+        command.desc.typeClass = typeClass;
+        ScriptingArrayPtr* field = reinterpret_cast<ScriptingArrayPtr*>(reinterpret_cast<char*>(object) + offset);
+        ManagedArraySlot slot = {nullptr, -1};
+        if (arrayField && *field != nullptr)
+            slot = {*field, static_cast<int32_t>(scripting_array_length32(*field))};
+        TransferCommandContext context = {};
+        context.ownerIsReference = 1;
+        context.ownerAddress = object;
+        context.ownerClass = scripting_object_get_class(reinterpret_cast<ScriptingObjectPtr>(object));
+        context.valueBase = -1;
+        context.transfer = &reader;
+        context.arraySlot = arrayField ? &slot : nullptr;
+        body(command, context);
+        if (arrayField)
+            *field = slot.array;
+    }
+};
+
+TEST_F(JsonManagedReadTest, AnIntArrayKeepsItsObjectOnlyWhenTheCountMatches)
+{
+    const struct
+    {
+        const char* json;
+        bool kept;
+        std::vector<int32_t> values;
+    } cases[] = {
+        {R"({"numbers":[7,8,9]})", true, {7, 8, 9}},
+        {R"({"numbers":[7,8,9,10]})", false, {7, 8, 9, 10}},
+        {R"({"numbers":null})", false, {}},
+        {R"({"other":[1]})", true, {1, 2, 3}},
+    };
+    for (const auto& c : cases)
+    {
+        auto* object = reinterpret_cast<FieldTests_Collections*>(scripting_object_new(VO2ROD_CLASS(FieldTests_Collections)));
+        object->numbers = scripting_array_new(Int32Class(), 4, 3);
+        const int32_t held[] = {1, 2, 3};
+        std::memcpy(ScriptingArrayElements(object->numbers), held, sizeof(held));
+        ScriptingArrayPtr before = object->numbers;
+        Run(&ReadJsonPlainArrayField<JsonFormTestReader, int32_t>, c.json, object, "numbers",
+            offsetof(FieldTests_Collections, numbers), Int32Class(), nullptr, true);
+        ASSERT_NE(nullptr, object->numbers) << c.json;
+        EXPECT_EQ(c.kept, object->numbers == before) << c.json;
+        EXPECT_EQ(c.values, Ints(object->numbers)) << c.json;
+    }
+}
+
+TEST_F(JsonManagedReadTest, AFixedBufferTakesTheFirstElementsItHasRoomFor)
+{
+    auto* object = reinterpret_cast<FieldTests_Collections*>(scripting_object_new(VO2ROD_CLASS(FieldTests_Collections)));
+    object->packed.count = 99;
+    ScriptingFieldPtr data = scripting_class_get_field_from_name(
+        scripting_class_from_type(scripting_field_get_type(
+            scripting_class_get_field_from_name(VO2ROD_CLASS(FieldTests_Collections), "packed"))),
+        "data");
+    ASSERT_NE(nullptr, data);
+    Run(&ReadJsonFixedBuffer<JsonFormTestReader, int32_t>, R"({"data":[1,2,3,4,5,6]})", object, "data",
+        offsetof(FieldTests_Collections, packed), Int32Class(), scripting_class_from_type(scripting_field_get_type(data)));
+    int32_t buffer[4];
+    std::memcpy(buffer, &object->packed.data, sizeof(buffer));
+    EXPECT_EQ(std::vector<int32_t>({1, 2, 3, 4}), std::vector<int32_t>(buffer, buffer + 4));
+    EXPECT_EQ(99, object->packed.count);
+}
+
+TEST_F(JsonManagedReadTest, AStringMemberSetsTheFieldAndNullGivesEmptyText)
+{
+    const struct
+    {
+        const char* json;
+        std::string text;
+    } cases[] = {
+        {R"({"text":"h\u00e9"})", "h\xc3\xa9"},
+        {R"({"text":null})", ""},
+        {R"({"other":"x"})", "kept"},
+    };
+    for (const auto& c : cases)
+    {
+        auto* object = reinterpret_cast<FieldTests_Rows*>(scripting_object_new(VO2ROD_CLASS(FieldTests_Rows)));
+        object->text = CreateScriptingString(core::string("kept"));
+        Run(&ReadJsonStringField<JsonFormTestReader>, c.json, object, "text", offsetof(FieldTests_Rows, text),
+            nullptr);
+        ASSERT_NE(nullptr, object->text) << c.json;
+        EXPECT_EQ(c.text, std::string(scripting_string_to_utf8(object->text))) << c.json;
+    }
+}
+
+TEST_F(JsonManagedReadTest, PlainFieldsReadInPlaceKeepingAbsentMembers)
+{
+    auto* object = reinterpret_cast<FieldTests_Rows*>(scripting_object_new(VO2ROD_CLASS(FieldTests_Rows)));
+    object->vector3 = {1, 2, 3};
+    object->i32 = 5;
+    Run(&ReadJsonPlainField<JsonFormTestReader, Vector3f>, R"({"vector3":{"y":7}})", object, "vector3",
+        offsetof(FieldTests_Rows, vector3), nullptr);
+    Run(&ReadJsonPlainField<JsonFormTestReader, int32_t>, R"({"other":7})", object, "i32",
+        offsetof(FieldTests_Rows, i32), nullptr);
+    EXPECT_EQ(1.0f, object->vector3.x);
+    EXPECT_EQ(7.0f, object->vector3.y);
+    EXPECT_EQ(3.0f, object->vector3.z);
+    EXPECT_EQ(5, object->i32);
+}
+} // namespace
