@@ -103,3 +103,25 @@ void ReadJsonStringArrayField(const SerializationCommand& command, TransferComma
     if (reader.FieldWasRead() && context.arraySlot != nullptr)
         StringsToScriptingStringArray(texts, *context.arraySlot, command.desc.valueClass);
 }
+
+// Curves, gradients and rect offsets: the whole record is copied into the field's object (created
+// when null), so members the node lacks take the record's default, not the object's previous value.
+template <class Reader, class T>
+void ReadJsonWrapperField(const SerializationCommand& command, TransferCommandContext& context)
+{
+    Reader& reader = json_managed_read::ReaderOf<Reader>(context);
+    T value = T();
+    reader.Transfer(value, command.desc.name, json_managed_read::MetaFlagsOf(command));
+    if (reader.FieldWasRead())
+        SetNativeValueOfField<T>(context, command.desc.offset, command.desc.typeClass, value);
+}
+
+template <class Reader, class T>
+void ReadJsonWrapperArrayField(const SerializationCommand& command, TransferCommandContext& context)
+{
+    Reader& reader = json_managed_read::ReaderOf<Reader>(context);
+    std::vector<T> values;
+    reader.Transfer(values, command.desc.name, json_managed_read::MetaFlagsOf(command));
+    if (reader.FieldWasRead() && context.arraySlot != nullptr)
+        NativeValuesToScriptingArray(values, *context.arraySlot, command.desc.valueClass);
+}

@@ -139,4 +139,31 @@ TEST_F(JsonManagedReadTest, PlainFieldsReadInPlaceKeepingAbsentMembers)
     EXPECT_EQ(3.0f, object->vector3.z);
     EXPECT_EQ(5, object->i32);
 }
+
+TEST_F(JsonManagedReadTest, AWrapperFieldTakesTheWholeRecordAndANullFieldANewObject)
+{
+    auto* object = reinterpret_cast<FieldTests_Wrapped*>(scripting_object_new(VO2ROD_CLASS(FieldTests_Wrapped)));
+    object->offset = reinterpret_cast<VuruzEngine_RectOffset*>(
+        CreateConstructedScriptingObject(VO2ROD_CLASS(VuruzEngine_RectOffset)));
+    VuruzEngine_RectOffset* kept = object->offset;
+    *reinterpret_cast<RectOffset*>(kept->nativePtr) = {9, 9, 9, 9};
+    Run(&ReadJsonWrapperField<JsonFormTestReader, RectOffset>, R"({"offset":{"m_Top":5}})", object, "offset",
+        offsetof(FieldTests_Wrapped, offset), nullptr, VO2ROD_CLASS(VuruzEngine_RectOffset));
+    ASSERT_EQ(kept, object->offset);
+    const RectOffset& offset = *reinterpret_cast<RectOffset*>(kept->nativePtr);
+    EXPECT_EQ(0, offset.left);
+    EXPECT_EQ(0, offset.right);
+    EXPECT_EQ(5, offset.top);
+    EXPECT_EQ(0, offset.bottom);
+
+    Run(&ReadJsonWrapperField<JsonFormTestReader, Gradient>, R"({"other":{}})", object, "gradient",
+        offsetof(FieldTests_Wrapped, gradient), nullptr, VO2ROD_CLASS(VuruzEngine_Gradient));
+    EXPECT_EQ(nullptr, object->gradient);
+    Run(&ReadJsonWrapperField<JsonFormTestReader, Gradient>, R"({"gradient":{"key0":{"g":0}}})", object,
+        "gradient", offsetof(FieldTests_Wrapped, gradient), nullptr, VO2ROD_CLASS(VuruzEngine_Gradient));
+    ASSERT_NE(nullptr, object->gradient);
+    const Gradient& gradient = *reinterpret_cast<Gradient*>(object->gradient->nativePtr);
+    EXPECT_EQ(ColorRGBAf(1, 0, 1, 1), gradient.GetKey(0));
+    EXPECT_EQ(ColorRGBAf(1, 1, 1, 1), gradient.GetKey(1));
+}
 } // namespace
