@@ -1,8 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "Modules/JSONSerialize/JsonValueRecords.h"
 #include "Runtime/Camera/PixelRect.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/ColorRGBA32.h"
 #include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Math/Gradient.h"
@@ -217,5 +219,49 @@ private:
             if (transfer.FieldWasRead())
                 value.GetKey(i) = bytes.ToColorRGBAf();
         }
+    }
+};
+
+template <> struct JsonForm<KeyframeTpl<float>>
+{
+    static const char* TypeName() { return "Keyframe"; }
+    template <class TransferFunction> static void Transfer(TransferFunction& transfer, KeyframeTpl<float>& key)
+    {
+        transfer.DeclareVersion(3);
+        transfer.Transfer(key.time, "time");
+        transfer.Transfer(key.value, "value");
+        transfer.Transfer(key.inSlope, "inSlope");
+        transfer.Transfer(key.outSlope, "outSlope");
+        transfer.Transfer(key.weightedMode, "weightedMode");
+        transfer.Transfer(key.inWeight, "inWeight");
+        transfer.Transfer(key.outWeight, "outWeight");
+    }
+};
+
+template <> struct JsonForm<AnimationCurve>
+{
+    static const char* TypeName() { return "AnimationCurve"; }
+    template <class TransferFunction> static void Transfer(TransferFunction& transfer, AnimationCurve& curve)
+    {
+        transfer.DeclareVersion(2);
+        std::vector<KeyframeTpl<float>> keys(curve.GetKeys().begin(), curve.GetKeys().end());
+        transfer.Transfer(keys, "m_Curve");
+        if constexpr (IsReadingTransfer<TransferFunction>::value)
+        {
+            // Keys go through the curve's own assignment, which keeps them valid and in time order.
+            if (transfer.FieldWasRead())
+                curve.AssignKeys(keys.data(), keys.data() + keys.size());
+        }
+        int32_t pre = curve.GetPreInfinityInternal();
+        int32_t post = curve.GetPostInfinityInternal();
+        int32_t rotationOrder = curve.GetRotationOrder();
+        transfer.Transfer(pre, "m_PreInfinity");
+        transfer.Transfer(post, "m_PostInfinity");
+        transfer.Transfer(rotationOrder, "m_RotationOrder");
+        curve.SetPreInfinityInternal(pre);
+        curve.SetPostInfinityInternal(post);
+        curve.SetRotationOrder(rotationOrder);
+        if constexpr (IsReadingTransfer<TransferFunction>::value)
+            curve.InvalidateCache();
     }
 };

@@ -165,5 +165,10 @@ TEST_F(JsonManagedReadTest, AWrapperFieldTakesTheWholeRecordAndANullFieldANewObj
     const Gradient& gradient = *reinterpret_cast<Gradient*>(object->gradient->nativePtr);
     EXPECT_EQ(ColorRGBAf(1, 0, 1, 1), gradient.GetKey(0));
     EXPECT_EQ(ColorRGBAf(1, 1, 1, 1), gradient.GetKey(1));
+
+    Run(&ReadJsonWrapperField<JsonFormTestReader, AnimationCurve>, R"({"curve":{"m_Curve":[{"time":1},{"time":2}]}})",
+        object, "curve", offsetof(FieldTests_Wrapped, curve), nullptr, VO2ROD_CLASS(VuruzEngine_AnimationCurve));
+    ASSERT_NE(nullptr, object->curve);
+    EXPECT_EQ(2, reinterpret_cast<AnimationCurve*>(object->curve->nativePtr)->GetKeyCount());
 }
 } // namespace

@@ -90,4 +90,23 @@ TEST(JsonValueFormsTest, LayerMaskOfVersionOneWidensLayerFive)
         EXPECT_EQ(c.after, mask.bits) << c.text;
     }
 }
+
+TEST(JsonValueFormsTest, CurveKeysAddedByTheReadStartWithThirdWeights)
+{
+    AnimationCurve curve;
+    ReadMember(R"({"v":{"m_Curve":[{"time":0.5,"value":2}],"m_PostInfinity":1}})", curve);
+    ASSERT_EQ(1, curve.GetKeyCount());
+    const KeyframeTpl<float> key = curve.GetKey(0);
+    EXPECT_EQ(0.5f, key.time);
+    EXPECT_EQ(2.0f, key.value);
+    EXPECT_EQ(1.0f / 3.0f, key.inWeight);
+    EXPECT_EQ(1.0f / 3.0f, key.outWeight);
+    EXPECT_EQ(kInternalWrapModeClamp, curve.GetPreInfinityInternal());
+    EXPECT_EQ(kInternalWrapModeRepeat, curve.GetPostInfinityInternal());
+    EXPECT_EQ(4, curve.GetRotationOrder());
+
+    ReadMember(R"({"v":{"m_RotationOrder":2}})", curve);
+    EXPECT_EQ(1, curve.GetKeyCount());
+    EXPECT_EQ(2, curve.GetRotationOrder());
+}
 } // namespace
