@@ -22,24 +22,6 @@ inline TransferMetaFlags MetaFlagsOf(const SerializationCommand& command)
 {
     return static_cast<TransferMetaFlags>(command.desc.metaFlags);
 }
-
-// The slot's array when its length is the count read, else a new one; then the values byte for byte.
-template <class T>
-void StorePlainElements(const SerializationCommand& command, TransferCommandContext& context,
-                        const std::vector<T>& values)
-{
-    ManagedArraySlot* slot = context.arraySlot;
-    if (slot == nullptr || context.ownerAddress == nullptr)
-        return;
-    const uint32_t stride = ManagedElementSize(command.desc.valueClass, sizeof(T));
-    ScriptingArrayPtr array = ArrayForCount(*slot, command.desc.valueClass, stride, static_cast<int32_t>(values.size()));
-    if (array == nullptr)
-        return;
-    char* elements = ScriptingArrayElements(array);
-    const size_t copied = stride < sizeof(T) ? stride : sizeof(T);
-    for (size_t i = 0; i < values.size(); ++i)
-        std::memcpy(elements + i * stride, &values[i], copied);
-}
 } // namespace json_managed_read
 
 // Numbers, booleans (the reader's byte, not normalised) and the plain value types, read in place:
@@ -65,24 +47,17 @@ void ReadJsonPlainArrayField(const SerializationCommand& command, TransferComman
     std::vector<T> values;
     reader.Transfer(values, command.desc.name, json_managed_read::MetaFlagsOf(command));
     if (reader.FieldWasRead())
-        json_managed_read::StorePlainElements(command, context, values);
+        StorePlainElements(command, context, values.data(), values.size(), sizeof(T));
 }
 
-// A fixed-size buffer takes the first elements it has room for; the rest of it keeps its values.
 template <class Reader, class T>
 void ReadJsonFixedBuffer(const SerializationCommand& command, TransferCommandContext& context)
 {
     Reader& reader = json_managed_read::ReaderOf<Reader>(context);
     std::vector<T> values;
     reader.Transfer(values, command.desc.name, json_managed_read::MetaFlagsOf(command));
-    if (!reader.FieldWasRead())
-        return;
-    const uint32_t size = command.desc.typeClass != nullptr ? scripting_class_value_size(command.desc.typeClass) : 0;
-    const size_t capacity = size / sizeof(T);
-    const size_t copied = values.size() < capacity ? values.size() : capacity;
-    char* at = GetManagedFieldAddress(context, command.desc.offset);
-    if (at != nullptr && copied != 0)
-        std::memcpy(at, values.data(), copied * sizeof(T));
+    if (reader.FieldWasRead())
+        StoreFixedBufferPrefix(command, context, values.data(), values.size(), sizeof(T));
 }
 
 template <class Reader> void ReadJsonStringField(const SerializationCommand& command, TransferCommandContext& context)
