@@ -2,7 +2,9 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
+#include "Modules/JSONSerialize/JsonValueRecords.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedNativeConverters.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Scripting/SerializationCommand.h"
 #include "Runtime/Serialize/TransferFunctions/TransferFlags.h"
 #include "Runtime/Utilities/CoreString.h"
@@ -99,4 +101,32 @@ void ReadJsonWrapperArrayField(const SerializationCommand& command, TransferComm
     reader.Transfer(values, command.desc.name, json_managed_read::MetaFlagsOf(command));
     if (reader.FieldWasRead() && context.arraySlot != nullptr)
         NativeValuesToScriptingArray(values, *context.arraySlot, command.desc.valueClass);
+}
+
+// Engine objects: the wrapper of the instance ID read (null when no object has it), found or loaded
+// with the reader's transfer flags. A reference node without "m_FileID" gives null.
+template <class Reader>
+void ReadJsonObjectReferenceField(const SerializationCommand& command, TransferCommandContext& context)
+{
+    Reader& reader = json_managed_read::ReaderOf<Reader>(context);
+    JsonObjectReferenceRecord reference = {0};
+    reader.Transfer(reference, command.desc.name, json_managed_read::MetaFlagsOf(command));
+    if (reader.FieldWasRead())
+        SetScriptingFieldObject(context, command.desc.offset,
+                                GetScriptingWrapperForInstanceIDShim(reference.instanceID, command.desc.typeClass,
+                                                                     nullptr, reader.GetFlags()));
+}
+
+template <class Reader>
+void ReadJsonObjectReferenceArrayField(const SerializationCommand& command, TransferCommandContext& context)
+{
+    Reader& reader = json_managed_read::ReaderOf<Reader>(context);
+    std::vector<JsonObjectReferenceRecord> references;
+    reader.Transfer(references, command.desc.name, json_managed_read::MetaFlagsOf(command));
+    if (!reader.FieldWasRead() || context.arraySlot == nullptr)
+        return;
+    std::vector<int32_t> ids(references.size());
+    for (size_t i = 0; i < references.size(); ++i)
+        ids[i] = references[i].instanceID;
+    InstanceIDsToScriptingObjectArray(ids, *context.arraySlot, command.desc.valueClass, reader.GetFlags());
 }

@@ -265,3 +265,17 @@ template <> struct JsonForm<AnimationCurve>
             curve.InvalidateCache();
     }
 };
+
+// Text written for the running game names objects by instance ID in "m_FileID"; "m_PathID" is
+// written as 0 and ignored when read.
+template <> struct JsonForm<JsonObjectReferenceRecord>
+{
+    static const char* TypeName() { return "PPtr<$>"; }
+    template <class TransferFunction> static void Transfer(TransferFunction& transfer, JsonObjectReferenceRecord& value)
+    {
+        const TransferMetaFlags flags = static_cast<TransferMetaFlags>(0x800001);
+        int64_t pathID = 0;
+        transfer.Transfer(value.instanceID, "m_FileID", flags);
+        transfer.Transfer(pathID, "m_PathID", flags);
+    }
+};

@@ -25,5 +25,10 @@ struct JsonPropertyNameRecord
 {
     int32_t id;
 };
+// An engine-object field as the JSON road holds it: the object's instance ID.
+struct JsonObjectReferenceRecord
+{
+    int32_t instanceID;
+};
 
 static_assert(sizeof(JsonBoundsIntRecord) == 24, "position then size");

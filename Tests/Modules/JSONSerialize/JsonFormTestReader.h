@@ -33,6 +33,7 @@ public:
     }
 
     bool FieldWasRead() const { return m_Found; }
+    uint32_t GetFlags() const { return 0; }
     void DeclareVersion(int) {}
     int ReadSerializedVersion() const
     {
@@ -46,6 +47,7 @@ public:
 private:
     void ReadValue(float& value) { value = m_Node->IsNumber() ? static_cast<float>(m_Node->GetDouble()) : 0.0f; }
     void ReadValue(int32_t& value) { value = m_Node->IsInt() ? m_Node->GetInt() : 0; }
+    void ReadValue(int64_t& value) { value = m_Node->IsInt64() ? m_Node->GetInt64() : 0; }
     void ReadValue(uint32_t& value) { value = m_Node->IsUint() ? m_Node->GetUint() : 0; }
     void ReadValue(uint16_t& value) { value = static_cast<uint16_t>(m_Node->IsUint() ? m_Node->GetUint() : 0); }
     void ReadValue(uint8_t& value) { value = static_cast<uint8_t>(m_Node->IsUint() ? m_Node->GetUint() : 0); }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 #include "Modules/JSONSerialize/JsonManagedRead.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
 #include "Tests/Modules/JSONSerialize/JsonFormTestReader.h"
 #include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestClasses.h"
@@ -27,6 +29,24 @@ class JsonManagedReadTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(PrepareFieldTransferTest()); }
+    void TearDown() override
+    {
+        for (int32_t id : m_Made)
+            if (Object* object = InstanceIDToObjectMap::find(id))
+                DeleteObject(object);
+        RemoveManagedFieldTransfer();
+        RemoveManagedReferenceHooks();
+        DestroyTestMonoManager();
+    }
+
+    int32_t MakeGameObject()
+    {
+        Object* object =
+            Produce(&TypeRecords::GameObject, &TypeRecords::GameObject, 0, kMemBaseObject, kCreateObjectDefault);
+        EXPECT_NE(nullptr, object);
+        m_Made.push_back(object->GetInstanceID());
+        return object->GetInstanceID();
+    }
 
     // Runs one body over the object as the outermost value, its array slot taken from and put back
     // into the array field at the offset, as the command list's array callback does.
@@ -56,6 +76,8 @@ protected:
         if (arrayField)
             *field = slot.array;
     }
+
+    std::vector<int32_t> m_Made;
 };
 
 TEST_F(JsonManagedReadTest, AnIntArrayKeepsItsObjectOnlyWhenTheCountMatches)
@@ -170,5 +192,31 @@ TEST_F(JsonManagedReadTest, AWrapperFieldTakesTheWholeRecordAndANullFieldANewObj
         object, "curve", offsetof(FieldTests_Wrapped, curve), nullptr, VO2ROD_CLASS(VuruzEngine_AnimationCurve));
     ASSERT_NE(nullptr, object->curve);
     EXPECT_EQ(2, reinterpret_cast<AnimationCurve*>(object->curve->nativePtr)->GetKeyCount());
+}
+
+TEST_F(JsonManagedReadTest, ObjectReferencesBecomeTheWrappersOfTheirInstanceIDs)
+{
+    const int32_t id = MakeGameObject();
+    const std::string single = "{\"texture\":{\"m_FileID\":" + std::to_string(id) + ",\"m_PathID\":0}}";
+    auto* example = reinterpret_cast<FieldTests_Example*>(scripting_object_new(VO2ROD_CLASS(FieldTests_Example)));
+    Run(&ReadJsonObjectReferenceField<JsonFormTestReader>, single.c_str(), example, "texture",
+        offsetof(FieldTests_Example, texture), nullptr, VO2ROD_CLASS(VuruzEngine_GameObject));
+    ASSERT_NE(nullptr, example->texture);
+    EXPECT_EQ(id, GetInstanceIDFromScriptingWrapper(reinterpret_cast<ScriptingObjectPtr>(example->texture)));
+    Run(&ReadJsonObjectReferenceField<JsonFormTestReader>, R"({"texture":{}})", example, "texture",
+        offsetof(FieldTests_Example, texture), nullptr, VO2ROD_CLASS(VuruzEngine_GameObject));
+    EXPECT_EQ(nullptr, example->texture);
+
+    const std::string array = "{\"objects\":[{\"m_FileID\":" + std::to_string(id) + "},{\"m_FileID\":0}]}";
+    auto* collections =
+        reinterpret_cast<FieldTests_Collections*>(scripting_object_new(VO2ROD_CLASS(FieldTests_Collections)));
+    Run(&ReadJsonObjectReferenceArrayField<JsonFormTestReader>, array.c_str(), collections, "objects",
+        offsetof(FieldTests_Collections, objects), VO2ROD_CLASS(VuruzEngine_GameObject), nullptr, true);
+    ASSERT_NE(nullptr, collections->objects);
+    ASSERT_EQ(2, scripting_array_length32(collections->objects));
+    ScriptingObjectPtr elements[2];
+    std::memcpy(elements, ScriptingArrayElements(collections->objects), sizeof(elements));
+    EXPECT_EQ(id, GetInstanceIDFromScriptingWrapper(elements[0]));
+    EXPECT_EQ(nullptr, elements[1]);
 }
 } // namespace
