@@ -72,23 +72,6 @@ void ReadStoredArray(ConvertingReadTransfer& transfer, std::vector<V>& values, c
 
 
 
-// Plain values read into the array field: count elements of storedSize bytes each.
-void StorePlainElements(const SerializationCommand& command, TransferCommandContext& context, const void* values,
-                        size_t count, uint32_t storedSize)
-{
-    ManagedArraySlot* slot = context.arraySlot;
-    if (slot == nullptr || context.ownerAddress == nullptr)
-        return;
-    const uint32_t stride = ManagedElementSize(command.desc.valueClass, storedSize);
-    ScriptingArrayPtr array = ArrayForCount(*slot, command.desc.valueClass, stride, static_cast<int32_t>(count));
-    if (array == nullptr)
-        return;
-    char* elements = ScriptingArrayElements(array);
-    const char* source = static_cast<const char*>(values);
-    for (size_t i = 0; i < count; ++i)
-        std::memcpy(elements + i * stride, source + i * storedSize, stride < storedSize ? stride : storedSize);
-}
-
 // --- Primitives -------------------------------------------------------------------------------------
 
 template <class T> void ReadPrimitiveSingle(const SerializationCommand& command, TransferCommandContext& context)
@@ -127,12 +110,7 @@ template <class T> void ReadFixedBuffer(const SerializationCommand& command, Tra
     std::vector<T> values;
     if (!ReadPrimitiveVector(Converter(context), command.desc.name, values))
         return;
-    const uint32_t size = command.desc.typeClass != nullptr ? scripting_class_value_size(command.desc.typeClass) : 0;
-    const size_t capacity = size / sizeof(T);
-    const size_t copied = values.size() < capacity ? values.size() : capacity;
-    char* at = GetManagedFieldAddress(context, command.desc.offset);
-    if (at != nullptr && copied != 0)
-        std::memcpy(at, values.data(), copied * sizeof(T));
+    StoreFixedBufferPrefix(command, context, values.data(), values.size(), sizeof(T));
 }
 
 // --- Value structures -------------------------------------------------------------------------------

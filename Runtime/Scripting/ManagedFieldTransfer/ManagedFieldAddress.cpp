@@ -92,6 +92,33 @@ ScriptingArrayPtr ArrayForCount(ManagedArraySlot& slot, ScriptingClassPtr elemen
     return slot.array;
 }
 
+void StorePlainElements(const SerializationCommand& command, TransferCommandContext& context, const void* values,
+                        size_t count, uint32_t storedSize)
+{
+    ManagedArraySlot* slot = context.arraySlot;
+    if (slot == nullptr || context.ownerAddress == nullptr)
+        return;
+    const uint32_t stride = ManagedElementSize(command.desc.valueClass, storedSize);
+    ScriptingArrayPtr array = ArrayForCount(*slot, command.desc.valueClass, stride, static_cast<int32_t>(count));
+    if (array == nullptr)
+        return;
+    char* elements = ScriptingArrayElements(array);
+    const char* source = static_cast<const char*>(values);
+    for (size_t i = 0; i < count; ++i)
+        std::memcpy(elements + i * stride, source + i * storedSize, stride < storedSize ? stride : storedSize);
+}
+
+void StoreFixedBufferPrefix(const SerializationCommand& command, const TransferCommandContext& context, const void* values,
+                            size_t count, uint32_t elementSize)
+{
+    const uint32_t size = command.desc.typeClass != nullptr ? scripting_class_value_size(command.desc.typeClass) : 0;
+    const size_t capacity = elementSize != 0 ? size / elementSize : 0;
+    const size_t copied = count < capacity ? count : capacity;
+    char* at = GetManagedFieldAddress(context, command.desc.offset);
+    if (at != nullptr && copied != 0)
+        std::memcpy(at, values, copied * elementSize);
+}
+
 void InvokeSerializationCallback(const SerializationCommand& command, const TransferCommandContext& context)
 {
     if (context.ownerAddress == nullptr || command.callbackMethod == nullptr)

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Scripting/SerializationCommand.h"
@@ -28,6 +29,14 @@ uint32_t ManagedElementSize(ScriptingClassPtr klass, uint32_t storedSize);
 // a new one of the element class with exactly that length.
 ScriptingArrayPtr ArrayForCount(ManagedArraySlot& slot, ScriptingClassPtr elementClass, uint32_t elementSize,
                                 int32_t count);
+
+// Plain values read into an array field: count elements of storedSize bytes each, into the slot's
+// array kept or replaced as ArrayForCount does. Nothing without a slot or an owner.
+void StorePlainElements(const SerializationCommand& command, TransferCommandContext& context, const void* values,
+                        size_t count, uint32_t storedSize);
+// A fixed-size buffer field takes the first values it has room for; the rest of it keeps its values.
+void StoreFixedBufferPrefix(const SerializationCommand& command, const TransferCommandContext& context, const void* values,
+                            size_t count, uint32_t elementSize);
 
 // Calls the command's callback method on the context's owner; a thrown exception is logged and the
 // transfer goes on. Nothing without an owner or a method.
