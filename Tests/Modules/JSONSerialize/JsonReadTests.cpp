@@ -6,7 +6,8 @@
 #include "Modules/JSONSerialize/JsonFromJson.h"
 #include "Modules/JSONSerialize/JsonRead.h"
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
-#include "Tests/Runtime/GfxDevice/LoggedMessages.h"
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Utilities/GlobalCallbacks.h"
 
 namespace
 {
@@ -30,6 +31,23 @@ private:
     std::vector<char> m_Text;
     core::string m_Error;
     JSONRead* m_Reader = nullptr;
+};
+
+// The text of every message logged while it lives.
+class CapturedLog
+{
+public:
+    CapturedLog() { GetGlobalCallbacks().logCallbacks.Register(&CapturedLog::Capture, this); }
+    ~CapturedLog() { GetGlobalCallbacks().logCallbacks.Unregister(&CapturedLog::Capture, this); }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+    std::vector<std::string> messages;
+
+private:
+    static void Capture(void* userData, const LogRecord& record, LogType, bool)
+    {
+        static_cast<CapturedLog*>(userData)->messages.push_back(record.message != nullptr ? record.message : "");
+    }
 };
 
 template <class T>
@@ -277,7 +295,7 @@ TEST(JsonRead, ArraysResizeToTheirNodeAndRejectOtherKinds)
     reader.TransferArray(ints, "null", "int");
     EXPECT_EQ(0u, ints.size());
     ints.push_back(4);
-    LoggedMessages logged;
+    CapturedLog logged;
     reader.TransferArray(ints, "text", "int");
     EXPECT_TRUE(reader.FieldWasRead());
     ASSERT_EQ(1u, ints.size());
