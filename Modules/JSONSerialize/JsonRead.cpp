@@ -1,0 +1,385 @@
+#include "Modules/JSONSerialize/JsonRead.h"
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
+#include "Runtime/Utilities/StringUtilities.h"
+
+namespace
+{
+const size_t kParseStackBytes = 1024;
+const unsigned kInSituParse = rapidjson::kParseInsituFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag;
+const unsigned kCopyingParse = rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag;
+
+// Toward zero into 32 bits: negatives and NaN give 0, everything from 2^32 up saturates.
+uint32_t Truncated(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    if (value >= 4294967296.0)
+        return 4294967295u;
+    return static_cast<uint32_t>(value);
+}
+
+// Text up to the first NUL, which a decoded \u0000 may put inside the string.
+core::string_ref NodeText(const JsonValue& node)
+{
+    return core::string_ref(node.GetString());
+}
+
+int32_t ReadSInt32(const JsonValue* node)
+{
+    if (node->IsInt())
+        return node->GetInt();
+    if (node->IsNumber())
+        return static_cast<int32_t>(Truncated(node->GetDouble()));
+    if (node->IsString())
+        return StringToInt(NodeText(*node));
+    return 0;
+}
+
+uint32_t ReadUInt32(const JsonValue* node, uint32_t metaFlags)
+{
+    if (node->IsUint())
+        return node->GetUint();
+    if (node->IsNumber())
+        return Truncated(node->GetDouble());
+    if (node->IsString())
+    {
+        const char* text = node->GetString();
+        if ((metaFlags & kJsonReadBoolAsInteger) != 0)
+        {
+            if (StrICmp(text, "true") == 0)
+                return 1;
+            if (StrICmp(text, "false") == 0)
+                return 0;
+        }
+        return static_cast<uint32_t>(StringToInt(NodeText(*node)));
+    }
+    return 0;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Sixteen hex digits, byte i of the value in memory order from pair i; anything else reads nothing.
+bool ReadHex64(const JsonValue* node, uint64_t& value)
+{
+    if (!node->IsString() || std::strlen(node->GetString()) != 16)
+        return false;
+    const char* text = node->GetString();
+    uint64_t result = 0;
+    for (int i = 0; i < 8; ++i)
+    {
+        const int high = HexDigit(text[2 * i]);
+        const int low = HexDigit(text[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        result |= static_cast<uint64_t>(high * 16 + low) << (8 * i);
+    }
+    value = result;
+    return true;
+}
+
+template <class T>
+void AssignFormatted(core::string& value, const char* format, T number)
+{
+    char buffer[512];
+    const int length = std::snprintf(buffer, sizeof(buffer), format, number);
+    value.assign(buffer, length < 0 ? 0 : static_cast<size_t>(length) < sizeof(buffer) ? length : sizeof(buffer) - 1);
+}
+} // namespace
+
+JSONRead::JSONRead(char* text, uint32_t flags, bool inSitu)
+    : m_Flags(flags), m_Version(0), m_TypeName(nullptr), m_FieldFound(false), m_Node(nullptr),
+      m_Levels(kMemDynamicArray), m_OwnRenames(nullptr), m_Document(nullptr, kParseStackBytes),
+      m_ReadPosition(kMemDynamicArray)
+{
+    m_Levels.reserve(64);
+    m_Levels.push_back(Level{-1, 0});
+    m_ReadPosition.push_back(0);
+    if (inSitu)
+        m_Document.ParseInsitu<kInSituParse>(text);
+    else
+        m_Document.Parse<kCopyingParse>(text);
+    m_Node = &m_Document;
+}
+
+// Members release in reverse order: the read positions, the document, then the levels.
+JSONRead::~JSONRead() = default;
+
+const JsonValue* JSONRead::DirectChild(const JsonValue* node, const char* name)
+{
+    if (node == nullptr)
+        return nullptr;
+    if (node->IsObject())
+    {
+        if (name == nullptr)
+            return nullptr;
+        const size_t length = std::strlen(name);
+        for (JsonValue::ConstMemberIterator member = node->MemberBegin(); member != node->MemberEnd(); ++member)
+        {
+            if (member->name.GetStringLength() == length && std::memcmp(member->name.GetString(), name, length) == 0)
+                return &member->value;
+        }
+        return nullptr;
+    }
+    if (node->IsArray())
+    {
+        int32_t& position = m_ReadPosition.back();
+        const int32_t index = position++;
+        // Past the last element there is nothing to find.
+        if (index < 0 || static_cast<uint32_t>(index) >= node->Size())
+            return nullptr;
+        return &(*node)[static_cast<rapidjson::SizeType>(index)];
+    }
+    return nullptr;
+}
+
+const JsonValue* JSONRead::LookupNode(const char* renameTypeName, const JsonValue* node, const char* name)
+{
+    const JsonValue* child = DirectChild(node, name);
+    if (child != nullptr || renameTypeName == nullptr)
+        return child;
+    const FieldRenameTable* tables[2] = {m_OwnRenames, &GetFieldRenameTable()};
+    for (const FieldRenameTable* table : tables)
+    {
+        if (table == nullptr)
+            continue;
+        const FieldOldNameSet* oldNames = table->Find(renameTypeName, name);
+        if (oldNames == nullptr)
+            continue;
+        for (const char* oldName : *oldNames)
+        {
+            child = DirectChild(node, oldName);
+            if (child != nullptr)
+                return child;
+        }
+    }
+    return nullptr;
+}
+
+int32_t JSONRead::ReadSerializedVersion()
+{
+    Level& level = m_Levels.back();
+    if (level.version != -1)
+        return level.version;
+    const JsonValue* node = DirectChild(m_Node, "serializedVersion");
+    if (node != nullptr)
+    {
+        if (node->IsInt())
+            level.version = node->GetInt();
+        else if (node->IsNumber())
+            level.version = static_cast<int32_t>(Truncated(node->GetDouble()));
+        else if (node->IsString())
+            level.version = StringToInt(NodeText(*node));
+        else
+            level.version = 0;
+    }
+    if (level.version == -1)
+        level.version = 1;
+    return level.version;
+}
+
+JSONRead::OpenRead JSONRead::BeginTransfer(const char* name, const char* typeName, uint32_t metaFlags,
+                                           bool useOwnTypeName)
+{
+    OpenRead open{m_Node, m_TypeName, false};
+    m_FieldFound = false;
+    if ((metaFlags & kJsonReadSkipWhenNoEditorFields) != 0 && (m_Flags & 0x2) != 0)
+        return open;
+    if (name != nullptr && (m_Node == nullptr || !m_Node->IsObject()))
+        return open;
+    const JsonValue* node = LookupNode(useOwnTypeName ? typeName : m_TypeName, m_Node, name);
+    m_Node = node;
+    m_TypeName = typeName;
+    if (node != nullptr)
+    {
+        m_Levels.push_back(Level{-1, metaFlags | CurrentMetaFlags()});
+        open.found = true;
+    }
+    return open;
+}
+
+void JSONRead::EndTransfer(const OpenRead& open)
+{
+    if (open.found)
+    {
+        m_FieldFound = true;
+        m_Levels.pop_back();
+    }
+    m_Node = open.savedNode;
+    m_TypeName = open.savedTypeName;
+}
+
+template <class T>
+void JSONRead::NamedRead(T& value, const char* name, const char* typeName, uint32_t metaFlags, bool useOwnTypeName)
+{
+    const OpenRead open = BeginTransfer(name, typeName, metaFlags, useOwnTypeName);
+    if (open.found)
+        ReadValue(value);
+    EndTransfer(open);
+}
+
+int32_t JSONRead::BeginArrayElements()
+{
+    if (m_Node->IsNull())
+        return 0;
+    if (!m_Node->IsArray())
+    {
+        ErrorString("Unexpected node type.");
+        return -1;
+    }
+    return static_cast<int32_t>(m_Node->Size());
+}
+
+void JSONRead::SetElementNode(const JsonValue* arrayNode, size_t index, const char* elementTypeName)
+{
+    m_Node = &(*arrayNode)[static_cast<rapidjson::SizeType>(index)];
+    m_TypeName = elementTypeName;
+}
+
+void JSONRead::ReadValue(int32_t& value)
+{
+    value = ReadSInt32(m_Node);
+}
+
+void JSONRead::ReadValue(int16_t& value)
+{
+    value = static_cast<int16_t>(ReadSInt32(m_Node));
+}
+
+void JSONRead::ReadValue(int8_t& value)
+{
+    value = static_cast<int8_t>(ReadSInt32(m_Node));
+}
+
+void JSONRead::ReadValue(uint32_t& value)
+{
+    value = ReadUInt32(m_Node, CurrentMetaFlags());
+}
+
+void JSONRead::ReadValue(uint16_t& value)
+{
+    value = static_cast<uint16_t>(ReadUInt32(m_Node, CurrentMetaFlags()));
+}
+
+void JSONRead::ReadValue(uint8_t& value)
+{
+    if (m_Node->IsBool() && (CurrentMetaFlags() & kJsonReadBoolAsInteger) != 0)
+        value = m_Node->GetBool() ? 1 : 0;
+    else
+        value = static_cast<uint8_t>(ReadUInt32(m_Node, CurrentMetaFlags()));
+}
+
+void JSONRead::ReadValue(int64_t& value)
+{
+    if ((CurrentMetaFlags() & kJsonReadHex64) != 0)
+    {
+        uint64_t bits;
+        if (ReadHex64(m_Node, bits))
+            value = static_cast<int64_t>(bits);
+        return;
+    }
+    if (m_Node->IsInt64())
+        value = m_Node->GetInt64();
+    else if (m_Node->IsNumber())
+        value = static_cast<int64_t>(Truncated(m_Node->GetDouble()));
+    else if (m_Node->IsString())
+        value = StringToInt64(NodeText(*m_Node));
+}
+
+void JSONRead::ReadValue(uint64_t& value)
+{
+    if ((CurrentMetaFlags() & kJsonReadHex64) != 0)
+    {
+        ReadHex64(m_Node, value);
+        return;
+    }
+    if (m_Node->IsUint64())
+        value = m_Node->GetUint64();
+    else if (m_Node->IsNumber())
+        value = Truncated(m_Node->GetDouble());
+    else if (m_Node->IsString())
+        value = static_cast<uint64_t>(StringToInt64(NodeText(*m_Node)));
+}
+
+void JSONRead::ReadValue(float& value)
+{
+    if (m_Node->IsNumber())
+        value = static_cast<float>(m_Node->GetDouble());
+    else if (m_Node->IsString())
+        value = SimpleStringToFloat(NodeText(*m_Node));
+    else
+        value = 0.0f;
+}
+
+void JSONRead::ReadValue(double& value)
+{
+    if (m_Node->IsNumber())
+        value = m_Node->GetDouble();
+    else if (m_Node->IsString())
+        value = SimpleStringToFloat(NodeText(*m_Node));
+    else
+        value = 0.0;
+}
+
+void JSONRead::ReadValue(bool& value)
+{
+    if (m_Node->IsBool())
+        value = m_Node->GetBool();
+    else if (m_Node->IsString())
+        value = StrICmp(m_Node->GetString(), "true") == 0;
+    else if (m_Node->IsNumber())
+        value = m_Node->GetDouble() != 0.0;
+    else
+        value = false;
+}
+
+void JSONRead::ReadValue(core::string& value)
+{
+    if (m_Node->IsString())
+        value.assign(m_Node->GetString());
+    else if (m_Node->IsBool())
+        value.assign(m_Node->GetBool() ? "true" : "false");
+    else if (m_Node->IsInt())
+        AssignFormatted(value, "%i", m_Node->GetInt());
+    else if (m_Node->IsUint())
+        AssignFormatted(value, "%u", m_Node->GetUint());
+    else if (m_Node->IsInt64())
+        AssignFormatted(value, "%lli", static_cast<long long>(m_Node->GetInt64()));
+    else if (m_Node->IsUint64())
+        AssignFormatted(value, "%llu", static_cast<unsigned long long>(m_Node->GetUint64()));
+    else if (m_Node->IsDouble())
+        AssignFormatted(value, "%f", m_Node->GetDouble());
+    else
+        value.clear();
+}
+
+#define JSON_NAMED_READ(T, typeName)                                                                    \
+    void JSONRead::Transfer(T& value, const char* name, uint32_t metaFlags, bool useOwnTypeName)       \
+    {                                                                                                   \
+        NamedRead(value, name, typeName, metaFlags, useOwnTypeName);                                    \
+    }
+JSON_NAMED_READ(int32_t, "int")
+JSON_NAMED_READ(int16_t, "SInt16")
+JSON_NAMED_READ(int8_t, "SInt8")
+JSON_NAMED_READ(uint32_t, "unsigned int")
+JSON_NAMED_READ(uint16_t, "UInt16")
+JSON_NAMED_READ(uint8_t, "UInt8")
+JSON_NAMED_READ(int64_t, "SInt64")
+JSON_NAMED_READ(uint64_t, "UInt64")
+JSON_NAMED_READ(float, "float")
+JSON_NAMED_READ(double, "double")
+JSON_NAMED_READ(bool, "bool")
+JSON_NAMED_READ(core::string, "string")
+#undef JSON_NAMED_READ

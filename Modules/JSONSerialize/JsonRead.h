@@ -1,0 +1,126 @@
+#pragma once
+#include <cstdint>
+#include "Modules/JSONSerialize/JsonReadDocument.h"
+#include "Runtime/Utilities/CoreString.h"
+#include "Runtime/Utilities/DynamicArray.h"
+
+class FieldRenameTable;
+
+// Meta flags the reader interprets.
+enum : uint32_t
+{
+    kJsonReadBoolAsInteger = 0x100,
+    kJsonReadSkipWhenNoEditorFields = 0x80000,
+    kJsonReadHex64 = 0x1000000,
+};
+
+// Transfer reader over a parsed JSON document: each named read finds one member of the current
+// node, converts it to the asked type and never fails the whole read.
+class JSONRead
+{
+public:
+    // Parses the text (rewritten in place when inSitu); the parse result is ParseErrorCode().
+    JSONRead(char* text, uint32_t flags, bool inSitu);
+    ~JSONRead();
+    JSONRead(const JSONRead&) = delete;
+    JSONRead& operator=(const JSONRead&) = delete;
+
+    int ParseErrorCode() const { return static_cast<int>(m_Document.GetParseError()); }
+    uint32_t GetFlags() const { return m_Flags; }
+    const JsonValue* GetCurrentNode() const { return m_Node; }
+    const char* GetTypeName() const { return m_TypeName; }
+    bool FieldWasRead() const { return m_FieldFound; }
+    void DeclareVersion(int32_t version) { m_Version = version; }
+    int32_t ReadSerializedVersion();
+
+    // A named read opened: the node it found is current until EndTransfer.
+    struct OpenRead
+    {
+        const JsonValue* savedNode;
+        const char* savedTypeName;
+        bool found;
+    };
+    // Steps 1-6 of a named read up to the value itself; a found read has pushed its level.
+    OpenRead BeginTransfer(const char* name, const char* typeName, uint32_t metaFlags, bool useOwnTypeName);
+    void EndTransfer(const OpenRead& open);
+
+    void Transfer(int32_t& value, const char* name, uint32_t metaFlags = 0, bool useOwnTypeName = false);
+    void Transfer(int16_t& value, const char* name, uint32_t metaFlags = 0, bool useOwnTypeName = false);
+    void Transfer(int8_t& value, const char* name, uint32_t metaFlags = 0, bool useOwnTypeName = false);
+    void Transfer(uint32_t& value, const char* name, uint32_t metaFlags = 0, bool useOwnTypeName = false);
+    void Transfer(uint16_t& value, const char* name, uint32_t metaFlags = 0, bool useOwnTypeName = false);
+    void Transfer(uint8_t& value, const char* name, uint32_t metaFlags = 0, bool useOwnTypeName = false);
+    void Transfer(int64_t& value, const char* name, uint32_t metaFlags = 0, bool useOwnTypeName = false);
+    void Transfer(uint64_t& value, const char* name, uint32_t metaFlags = 0, bool useOwnTypeName = false);
+    void Transfer(float& value, const char* name, uint32_t metaFlags = 0, bool useOwnTypeName = false);
+    void Transfer(double& value, const char* name, uint32_t metaFlags = 0, bool useOwnTypeName = false);
+    void Transfer(bool& value, const char* name, uint32_t metaFlags = 0, bool useOwnTypeName = false);
+    void Transfer(core::string& value, const char* name, uint32_t metaFlags = 0, bool useOwnTypeName = false);
+
+    // The current node's value by the type's rule, with the innermost level's meta flags.
+    void ReadValue(int32_t& value);
+    void ReadValue(int16_t& value);
+    void ReadValue(int8_t& value);
+    void ReadValue(uint32_t& value);
+    void ReadValue(uint16_t& value);
+    void ReadValue(uint8_t& value);
+    void ReadValue(int64_t& value);
+    void ReadValue(uint64_t& value);
+    void ReadValue(float& value);
+    void ReadValue(double& value);
+    void ReadValue(bool& value);
+    void ReadValue(core::string& value);
+
+    // Array reads, with the array node current: the element count (0 for null), or -1 when the
+    // node is no array (logged, the target stays). Then each element in turn, then back.
+    int32_t BeginArrayElements();
+    void SetElementNode(const JsonValue* arrayNode, size_t index, const char* elementTypeName);
+    void EndArrayElements(const JsonValue* arrayNode) { m_Node = arrayNode; }
+
+    // Reads the named array of plain values; elements a resize adds start at zero.
+    template <class T>
+    void TransferArray(dynamic_array<T>& values, const char* name, const char* elementTypeName,
+                       uint32_t metaFlags = 0)
+    {
+        const OpenRead open = BeginTransfer(name, "vector", metaFlags, false);
+        if (open.found)
+        {
+            const JsonValue* arrayNode = m_Node;
+            const int32_t count = BeginArrayElements();
+            if (count >= 0)
+            {
+                values.resize_with_value(static_cast<size_t>(count), T());
+                for (int32_t i = 0; i < count; ++i)
+                {
+                    SetElementNode(arrayNode, static_cast<size_t>(i), elementTypeName);
+                    ReadValue(values[static_cast<size_t>(i)]);
+                }
+                EndArrayElements(arrayNode);
+            }
+        }
+        EndTransfer(open);
+    }
+
+    const JsonValue* LookupNode(const char* renameTypeName, const JsonValue* node, const char* name);
+
+private:
+    struct Level
+    {
+        int32_t version;
+        uint32_t metaFlags;
+    };
+    template <class T>
+    void NamedRead(T& value, const char* name, const char* typeName, uint32_t metaFlags, bool useOwnTypeName);
+    const JsonValue* DirectChild(const JsonValue* node, const char* name);
+    uint32_t CurrentMetaFlags() const { return m_Levels.back().metaFlags; }
+
+    uint32_t m_Flags;
+    int32_t m_Version;
+    const char* m_TypeName;
+    bool m_FieldFound;
+    const JsonValue* m_Node;
+    dynamic_array<Level> m_Levels;
+    const FieldRenameTable* m_OwnRenames;
+    JsonDocument m_Document;
+    dynamic_array<int32_t> m_ReadPosition;
+};
