@@ -1,26 +1,4 @@
 #include "Modules/JSONSerialize/JsonReadDocument.h"
-#include "Runtime/Allocator/MemoryMacros.h"
-
-void* JsonTempAllocator::Malloc(size_t size)
-{
-    return size == 0 ? nullptr : VZ_MALLOC_ALIGNED(kMemTempAlloc, size, 8);
-}
-
-void* JsonTempAllocator::Realloc(void* original, size_t, size_t newSize)
-{
-    if (newSize == 0)
-    {
-        Free(original);
-        return nullptr;
-    }
-    return ReallocWithLabel(original, newSize, 8, kMemTempAlloc, kAllocateOptionNone, __FILE__, __LINE__);
-}
-
-void JsonTempAllocator::Free(void* pointer)
-{
-    if (pointer != nullptr)
-        VZ_FREE(kMemTempAlloc, pointer);
-}
 
 const char* JsonParseErrorMessage(int code)
 {

@@ -1,19 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <rapidjson/document.h>
+#include "Modules/JSONSerialize/JsonTempAllocator.h"
 
 // The JSON document type of the reader: every block of the library's values and parse stack goes
 // through the engine's memory manager under the temporary label.
-class JsonTempAllocator
-{
-public:
-    static const bool kNeedFree = true;
-    void* Malloc(size_t size);
-    void* Realloc(void* original, size_t originalSize, size_t newSize);
-    static void Free(void* pointer);
-    bool operator==(const JsonTempAllocator&) const { return true; }
-    bool operator!=(const JsonTempAllocator&) const { return false; }
-};
 
 typedef rapidjson::MemoryPoolAllocator<JsonTempAllocator> JsonValueAllocator;
 typedef rapidjson::GenericValue<rapidjson::UTF8<>, JsonValueAllocator> JsonValue;

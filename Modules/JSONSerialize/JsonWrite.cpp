@@ -405,22 +405,22 @@ void JSONWrite::EndMetaGroup()
 
 bool JSONWrite::OutputToString(core::string& output, bool pretty) const
 {
-    typedef rapidjson::GenericStringBuffer<rapidjson::UTF8<>, JsonWriteAllocator> Buffer;
+    typedef rapidjson::GenericStringBuffer<rapidjson::UTF8<>, JsonTempAllocator> Buffer;
     // NaN and the infinities print as the library's NaN, Infinity and -Infinity rather than stopping the
     // printer half way; should it refuse anything else, no partial text is handed out.
-    JsonWriteAllocator allocator;
+    JsonTempAllocator allocator;
     Buffer buffer(&allocator);
     bool printed;
     if (pretty)
     {
         // The installed library's pretty printer takes no write flags, so it refuses non-finite numbers.
-        rapidjson::PrettyWriter<Buffer, rapidjson::UTF8<>, rapidjson::UTF8<>, JsonWriteAllocator> printer(buffer);
+        rapidjson::PrettyWriter<Buffer, rapidjson::UTF8<>, rapidjson::UTF8<>, JsonTempAllocator> printer(buffer);
         printer.SetIndent(' ', 4);
         printed = m_Document.Accept(printer);
     }
     else
     {
-        rapidjson::Writer<Buffer, rapidjson::UTF8<>, rapidjson::UTF8<>, JsonWriteAllocator,
+        rapidjson::Writer<Buffer, rapidjson::UTF8<>, rapidjson::UTF8<>, JsonTempAllocator,
                           rapidjson::kWriteNanAndInfFlag>
             printer(buffer);
         printed = m_Document.Accept(printer);

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 #include <rapidjson/document.h>
-#include "Modules/JSONSerialize/JsonWriteAllocator.h"
+#include "Modules/JSONSerialize/JsonTempAllocator.h"
 #include "Runtime/Utilities/CoreString.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
@@ -38,8 +38,8 @@ constexpr uint32_t kJsonWriteSkipBeforeSerialize = 0x80;
 class JSONWrite
 {
 public:
-    typedef rapidjson::GenericValue<rapidjson::UTF8<>, JsonWriteAllocator> Value;
-    typedef rapidjson::GenericDocument<rapidjson::UTF8<>, JsonWriteAllocator, JsonWriteAllocator> Document;
+    typedef rapidjson::GenericValue<rapidjson::UTF8<>, JsonTempAllocator> Value;
+    typedef rapidjson::GenericDocument<rapidjson::UTF8<>, JsonTempAllocator, JsonTempAllocator> Document;
 
     explicit JSONWrite(uint32_t flags = 0);
     ~JSONWrite();

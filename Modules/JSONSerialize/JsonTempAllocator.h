@@ -1,0 +1,15 @@
+#pragma once
+#include <cstddef>
+
+// The JSON documents' allocator: stateless, every block from the engine heap under the temporary
+// label, so a short-lived reader or writer never touches the system allocator and its peak shows there.
+class JsonTempAllocator
+{
+public:
+    static const bool kNeedFree = true;
+    void* Malloc(size_t size);
+    void* Realloc(void* original, size_t originalSize, size_t newSize);
+    static void Free(void* pointer);
+    bool operator==(const JsonTempAllocator&) const { return true; }
+    bool operator!=(const JsonTempAllocator&) const { return false; }
+};
