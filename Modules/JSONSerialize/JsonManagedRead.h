@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
+#include "Modules/JSONSerialize/JsonValueForms.h"
 #include "Modules/JSONSerialize/JsonValueRecords.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedNativeConverters.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"

@@ -9,7 +9,8 @@
 namespace
 {
 const size_t kParseStackBytes = 1024;
-const unsigned kInSituParse = rapidjson::kParseInsituFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag;
+const unsigned kInSituParse =
+    rapidjson::kParseInsituFlag | rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag;
 const unsigned kCopyingParse = rapidjson::kParseNanAndInfFlag | rapidjson::kParseIterativeFlag;
 
 // Toward zero into 32 bits: negatives and NaN give 0, everything from 2^32 up saturates.
@@ -90,8 +91,7 @@ bool ReadHex64(const JsonValue* node, uint64_t& value)
     return true;
 }
 
-template <class T>
-void AssignFormatted(core::string& value, const char* format, T number)
+template <class T> void AssignFormatted(core::string& value, const char* format, T number)
 {
     char buffer[512];
     const int length = std::snprintf(buffer, sizeof(buffer), format, number);
@@ -365,21 +365,21 @@ void JSONRead::ReadValue(core::string& value)
         value.clear();
 }
 
-#define JSON_NAMED_READ(T, typeName)                                                                    \
-    void JSONRead::Transfer(T& value, const char* name, uint32_t metaFlags, bool useOwnTypeName)       \
-    {                                                                                                   \
-        NamedRead(value, name, typeName, metaFlags, useOwnTypeName);                                    \
+#define JSON_NAMED_READ(T)                                                                                             \
+    void JSONRead::Transfer(T& value, const char* name, uint32_t metaFlags, bool useOwnTypeName)                       \
+    {                                                                                                                  \
+        NamedRead(value, name, JsonReadTypeName<T>::Get(), metaFlags, useOwnTypeName);                                 \
     }
-JSON_NAMED_READ(int32_t, "int")
-JSON_NAMED_READ(int16_t, "SInt16")
-JSON_NAMED_READ(int8_t, "SInt8")
-JSON_NAMED_READ(uint32_t, "unsigned int")
-JSON_NAMED_READ(uint16_t, "UInt16")
-JSON_NAMED_READ(uint8_t, "UInt8")
-JSON_NAMED_READ(int64_t, "SInt64")
-JSON_NAMED_READ(uint64_t, "UInt64")
-JSON_NAMED_READ(float, "float")
-JSON_NAMED_READ(double, "double")
-JSON_NAMED_READ(bool, "bool")
-JSON_NAMED_READ(core::string, "string")
+JSON_NAMED_READ(int32_t)
+JSON_NAMED_READ(int16_t)
+JSON_NAMED_READ(int8_t)
+JSON_NAMED_READ(uint32_t)
+JSON_NAMED_READ(uint16_t)
+JSON_NAMED_READ(uint8_t)
+JSON_NAMED_READ(int64_t)
+JSON_NAMED_READ(uint64_t)
+JSON_NAMED_READ(float)
+JSON_NAMED_READ(double)
+JSON_NAMED_READ(bool)
+JSON_NAMED_READ(core::string)
 #undef JSON_NAMED_READ

@@ -1,10 +1,38 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 #include "Modules/JSONSerialize/JsonReadDocument.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraits.h"
 #include "Runtime/Utilities/CoreString.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
 class FieldRenameTable;
+// The JSON forms of structured values; whoever reads one includes its definition.
+template <class T> struct JsonForm;
+
+// The type name a read sets as the key for former field names: the form's for structured values.
+template <class T> struct JsonReadTypeName
+{
+    static const char* Get() { return JsonForm<T>::TypeName(); }
+};
+#define VURUZ_JSON_READ_TYPE_NAME(T, name)                                                                             \
+    template <> struct JsonReadTypeName<T>                                                                             \
+    {                                                                                                                  \
+        static const char* Get() { return name; }                                                                      \
+    };
+VURUZ_JSON_READ_TYPE_NAME(int32_t, "int")
+VURUZ_JSON_READ_TYPE_NAME(int16_t, "SInt16")
+VURUZ_JSON_READ_TYPE_NAME(int8_t, "SInt8")
+VURUZ_JSON_READ_TYPE_NAME(uint32_t, "unsigned int")
+VURUZ_JSON_READ_TYPE_NAME(uint16_t, "UInt16")
+VURUZ_JSON_READ_TYPE_NAME(uint8_t, "UInt8")
+VURUZ_JSON_READ_TYPE_NAME(int64_t, "SInt64")
+VURUZ_JSON_READ_TYPE_NAME(uint64_t, "UInt64")
+VURUZ_JSON_READ_TYPE_NAME(float, "float")
+VURUZ_JSON_READ_TYPE_NAME(double, "double")
+VURUZ_JSON_READ_TYPE_NAME(bool, "bool")
+VURUZ_JSON_READ_TYPE_NAME(core::string, "string")
+#undef VURUZ_JSON_READ_TYPE_NAME
 
 // Meta flags the reader interprets.
 enum : uint32_t
@@ -70,6 +98,7 @@ public:
     void ReadValue(double& value);
     void ReadValue(bool& value);
     void ReadValue(core::string& value);
+    template <class T> void ReadValue(T& value) { JsonForm<T>::Transfer(*this, value); }
 
     // Array reads, with the array node current: the element count (0 for null), or -1 when the
     // node is no array (logged, the target stays). Then each element in turn, then back.
@@ -77,10 +106,23 @@ public:
     void SetElementNode(const JsonValue* arrayNode, size_t index, const char* elementTypeName);
     void EndArrayElements(const JsonValue* arrayNode) { m_Node = arrayNode; }
 
-    // Reads the named array of plain values; elements a resize adds start at zero.
-    template <class T>
-    void TransferArray(dynamic_array<T>& values, const char* name, const char* elementTypeName,
-                       uint32_t metaFlags = 0)
+    // A structured value: its node opened under the form's type name, then the form's member reads.
+    template <class T> void Transfer(T& value, const char* name, uint32_t metaFlags = 0, bool useOwnTypeName = false)
+    {
+        const OpenRead open = BeginTransfer(name, JsonReadTypeName<T>::Get(), metaFlags, useOwnTypeName);
+        if (open.found)
+            ReadValue(value);
+        EndTransfer(open);
+    }
+    template <class T> void Transfer(std::vector<T>& values, const char* name, uint32_t metaFlags = 0, bool = false)
+    {
+        TransferArray(values, name, JsonReadTypeName<T>::Get(), metaFlags);
+    }
+
+    // Reads the named array (a std::vector or dynamic_array); elements a resize adds start at
+    // their default. Plain elements read under the array's level, structured ones inside their node.
+    template <class Array>
+    void TransferArray(Array& values, const char* name, const char* elementTypeName, uint32_t metaFlags = 0)
     {
         const OpenRead open = BeginTransfer(name, "vector", metaFlags, false);
         if (open.found)
@@ -89,7 +131,7 @@ public:
             const int32_t count = BeginArrayElements();
             if (count >= 0)
             {
-                values.resize_with_value(static_cast<size_t>(count), T());
+                values.resize(static_cast<size_t>(count), typename Array::value_type());
                 for (int32_t i = 0; i < count; ++i)
                 {
                     SetElementNode(arrayNode, static_cast<size_t>(i), elementTypeName);
@@ -123,4 +165,8 @@ private:
     const FieldRenameTable* m_OwnRenames;
     JsonDocument m_Document;
     dynamic_array<int32_t> m_ReadPosition;
+};
+
+template <> struct IsReadingTransfer<JSONRead> : std::true_type
+{
 };

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 #include "Modules/JSONSerialize/JsonManagedRead.h"
+#include "Modules/JSONSerialize/JsonRead.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
-#include "Tests/Modules/JSONSerialize/JsonFormTestReader.h"
 #include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestClasses.h"
 #include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestFixture.h"
 
@@ -54,7 +54,9 @@ protected:
     void Run(SerializationCommandFunction body, const char* json, S* object, const char* name, size_t offset,
              ScriptingClassPtr valueClass, ScriptingClassPtr typeClass = nullptr, bool arrayField = false)
     {
-        JsonFormTestReader reader(json);
+        std::string text(json);
+        JSONRead reader(&text[0], 0, false);
+        ASSERT_EQ(0, reader.ParseErrorCode()) << json;
         SerializationCommand command = {};
         command.function = body;
         command.desc.name = name;
@@ -95,12 +97,13 @@ TEST_F(JsonManagedReadTest, AnIntArrayKeepsItsObjectOnlyWhenTheCountMatches)
     };
     for (const auto& c : cases)
     {
-        auto* object = reinterpret_cast<FieldTests_Collections*>(scripting_object_new(VO2ROD_CLASS(FieldTests_Collections)));
+        auto* object =
+            reinterpret_cast<FieldTests_Collections*>(scripting_object_new(VO2ROD_CLASS(FieldTests_Collections)));
         object->numbers = scripting_array_new(Int32Class(), 4, 3);
         const int32_t held[] = {1, 2, 3};
         std::memcpy(ScriptingArrayElements(object->numbers), held, sizeof(held));
         ScriptingArrayPtr before = object->numbers;
-        Run(&ReadJsonPlainArrayField<JsonFormTestReader, int32_t>, c.json, object, "numbers",
+        Run(&ReadJsonPlainArrayField<JSONRead, int32_t>, c.json, object, "numbers",
             offsetof(FieldTests_Collections, numbers), Int32Class(), nullptr, true);
         ASSERT_NE(nullptr, object->numbers) << c.json;
         EXPECT_EQ(c.kept, object->numbers == before) << c.json;
@@ -110,15 +113,17 @@ TEST_F(JsonManagedReadTest, AnIntArrayKeepsItsObjectOnlyWhenTheCountMatches)
 
 TEST_F(JsonManagedReadTest, AFixedBufferTakesTheFirstElementsItHasRoomFor)
 {
-    auto* object = reinterpret_cast<FieldTests_Collections*>(scripting_object_new(VO2ROD_CLASS(FieldTests_Collections)));
+    auto* object =
+        reinterpret_cast<FieldTests_Collections*>(scripting_object_new(VO2ROD_CLASS(FieldTests_Collections)));
     object->packed.count = 99;
     ScriptingFieldPtr data = scripting_class_get_field_from_name(
         scripting_class_from_type(scripting_field_get_type(
             scripting_class_get_field_from_name(VO2ROD_CLASS(FieldTests_Collections), "packed"))),
         "data");
     ASSERT_NE(nullptr, data);
-    Run(&ReadJsonFixedBuffer<JsonFormTestReader, int32_t>, R"({"data":[1,2,3,4,5,6]})", object, "data",
-        offsetof(FieldTests_Collections, packed), Int32Class(), scripting_class_from_type(scripting_field_get_type(data)));
+    Run(&ReadJsonFixedBuffer<JSONRead, int32_t>, R"({"data":[1,2,3,4,5,6]})", object, "data",
+        offsetof(FieldTests_Collections, packed), Int32Class(),
+        scripting_class_from_type(scripting_field_get_type(data)));
     int32_t buffer[4];
     std::memcpy(buffer, &object->packed.data, sizeof(buffer));
     EXPECT_EQ(std::vector<int32_t>({1, 2, 3, 4}), std::vector<int32_t>(buffer, buffer + 4));
@@ -140,8 +145,7 @@ TEST_F(JsonManagedReadTest, AStringMemberSetsTheFieldAndNullGivesEmptyText)
     {
         auto* object = reinterpret_cast<FieldTests_Rows*>(scripting_object_new(VO2ROD_CLASS(FieldTests_Rows)));
         object->text = CreateScriptingString(core::string("kept"));
-        Run(&ReadJsonStringField<JsonFormTestReader>, c.json, object, "text", offsetof(FieldTests_Rows, text),
-            nullptr);
+        Run(&ReadJsonStringField<JSONRead>, c.json, object, "text", offsetof(FieldTests_Rows, text), nullptr);
         ASSERT_NE(nullptr, object->text) << c.json;
         EXPECT_EQ(c.text, std::string(scripting_string_to_utf8(object->text))) << c.json;
     }
@@ -152,10 +156,10 @@ TEST_F(JsonManagedReadTest, PlainFieldsReadInPlaceKeepingAbsentMembers)
     auto* object = reinterpret_cast<FieldTests_Rows*>(scripting_object_new(VO2ROD_CLASS(FieldTests_Rows)));
     object->vector3 = {1, 2, 3};
     object->i32 = 5;
-    Run(&ReadJsonPlainField<JsonFormTestReader, Vector3f>, R"({"vector3":{"y":7}})", object, "vector3",
+    Run(&ReadJsonPlainField<JSONRead, Vector3f>, R"({"vector3":{"y":7}})", object, "vector3",
         offsetof(FieldTests_Rows, vector3), nullptr);
-    Run(&ReadJsonPlainField<JsonFormTestReader, int32_t>, R"({"other":7})", object, "i32",
-        offsetof(FieldTests_Rows, i32), nullptr);
+    Run(&ReadJsonPlainField<JSONRead, int32_t>, R"({"other":7})", object, "i32", offsetof(FieldTests_Rows, i32),
+        nullptr);
     EXPECT_EQ(1.0f, object->vector3.x);
     EXPECT_EQ(7.0f, object->vector3.y);
     EXPECT_EQ(3.0f, object->vector3.z);
@@ -169,7 +173,7 @@ TEST_F(JsonManagedReadTest, AWrapperFieldTakesTheWholeRecordAndANullFieldANewObj
         CreateConstructedScriptingObject(VO2ROD_CLASS(VuruzEngine_RectOffset)));
     VuruzEngine_RectOffset* kept = object->offset;
     *reinterpret_cast<RectOffset*>(kept->nativePtr) = {9, 9, 9, 9};
-    Run(&ReadJsonWrapperField<JsonFormTestReader, RectOffset>, R"({"offset":{"m_Top":5}})", object, "offset",
+    Run(&ReadJsonWrapperField<JSONRead, RectOffset>, R"({"offset":{"m_Top":5}})", object, "offset",
         offsetof(FieldTests_Wrapped, offset), nullptr, VO2ROD_CLASS(VuruzEngine_RectOffset));
     ASSERT_EQ(kept, object->offset);
     const RectOffset& offset = *reinterpret_cast<RectOffset*>(kept->nativePtr);
@@ -178,18 +182,18 @@ TEST_F(JsonManagedReadTest, AWrapperFieldTakesTheWholeRecordAndANullFieldANewObj
     EXPECT_EQ(5, offset.top);
     EXPECT_EQ(0, offset.bottom);
 
-    Run(&ReadJsonWrapperField<JsonFormTestReader, Gradient>, R"({"other":{}})", object, "gradient",
+    Run(&ReadJsonWrapperField<JSONRead, Gradient>, R"({"other":{}})", object, "gradient",
         offsetof(FieldTests_Wrapped, gradient), nullptr, VO2ROD_CLASS(VuruzEngine_Gradient));
     EXPECT_EQ(nullptr, object->gradient);
-    Run(&ReadJsonWrapperField<JsonFormTestReader, Gradient>, R"({"gradient":{"key0":{"g":0}}})", object,
-        "gradient", offsetof(FieldTests_Wrapped, gradient), nullptr, VO2ROD_CLASS(VuruzEngine_Gradient));
+    Run(&ReadJsonWrapperField<JSONRead, Gradient>, R"({"gradient":{"key0":{"g":0}}})", object, "gradient",
+        offsetof(FieldTests_Wrapped, gradient), nullptr, VO2ROD_CLASS(VuruzEngine_Gradient));
     ASSERT_NE(nullptr, object->gradient);
     const Gradient& gradient = *reinterpret_cast<Gradient*>(object->gradient->nativePtr);
     EXPECT_EQ(ColorRGBAf(1, 0, 1, 1), gradient.GetKey(0));
     EXPECT_EQ(ColorRGBAf(1, 1, 1, 1), gradient.GetKey(1));
 
-    Run(&ReadJsonWrapperField<JsonFormTestReader, AnimationCurve>, R"({"curve":{"m_Curve":[{"time":1},{"time":2}]}})",
-        object, "curve", offsetof(FieldTests_Wrapped, curve), nullptr, VO2ROD_CLASS(VuruzEngine_AnimationCurve));
+    Run(&ReadJsonWrapperField<JSONRead, AnimationCurve>, R"({"curve":{"m_Curve":[{"time":1},{"time":2}]}})", object,
+        "curve", offsetof(FieldTests_Wrapped, curve), nullptr, VO2ROD_CLASS(VuruzEngine_AnimationCurve));
     ASSERT_NE(nullptr, object->curve);
     EXPECT_EQ(2, reinterpret_cast<AnimationCurve*>(object->curve->nativePtr)->GetKeyCount());
 }
@@ -199,18 +203,18 @@ TEST_F(JsonManagedReadTest, ObjectReferencesBecomeTheWrappersOfTheirInstanceIDs)
     const int32_t id = MakeGameObject();
     const std::string single = "{\"texture\":{\"m_FileID\":" + std::to_string(id) + ",\"m_PathID\":0}}";
     auto* example = reinterpret_cast<FieldTests_Example*>(scripting_object_new(VO2ROD_CLASS(FieldTests_Example)));
-    Run(&ReadJsonObjectReferenceField<JsonFormTestReader>, single.c_str(), example, "texture",
+    Run(&ReadJsonObjectReferenceField<JSONRead>, single.c_str(), example, "texture",
         offsetof(FieldTests_Example, texture), nullptr, VO2ROD_CLASS(VuruzEngine_GameObject));
     ASSERT_NE(nullptr, example->texture);
     EXPECT_EQ(id, GetInstanceIDFromScriptingWrapper(reinterpret_cast<ScriptingObjectPtr>(example->texture)));
-    Run(&ReadJsonObjectReferenceField<JsonFormTestReader>, R"({"texture":{}})", example, "texture",
+    Run(&ReadJsonObjectReferenceField<JSONRead>, R"({"texture":{}})", example, "texture",
         offsetof(FieldTests_Example, texture), nullptr, VO2ROD_CLASS(VuruzEngine_GameObject));
     EXPECT_EQ(nullptr, example->texture);
 
     const std::string array = "{\"objects\":[{\"m_FileID\":" + std::to_string(id) + "},{\"m_FileID\":0}]}";
     auto* collections =
         reinterpret_cast<FieldTests_Collections*>(scripting_object_new(VO2ROD_CLASS(FieldTests_Collections)));
-    Run(&ReadJsonObjectReferenceArrayField<JsonFormTestReader>, array.c_str(), collections, "objects",
+    Run(&ReadJsonObjectReferenceArrayField<JSONRead>, array.c_str(), collections, "objects",
         offsetof(FieldTests_Collections, objects), VO2ROD_CLASS(VuruzEngine_GameObject), nullptr, true);
     ASSERT_NE(nullptr, collections->objects);
     ASSERT_EQ(2, scripting_array_length32(collections->objects));

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
-#include "Tests/Modules/JSONSerialize/JsonFormTestReader.h"
+#include <string>
+#include "Modules/JSONSerialize/JsonRead.h"
+#include "Modules/JSONSerialize/JsonValueForms.h"
+#include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 
 namespace
 {
 template <class T> void ReadMember(const char* text, T& value)
 {
-    JsonFormTestReader reader(text);
+    std::string buffer(text);
+    JSONRead reader(&buffer[0], 0, false);
+    ASSERT_EQ(0, reader.ParseErrorCode()) << text;
     reader.Transfer(value, "v");
 }
 
@@ -108,5 +113,34 @@ TEST(JsonValueFormsTest, CurveKeysAddedByTheReadStartWithThirdWeights)
     ReadMember(R"({"v":{"m_RotationOrder":2}})", curve);
     EXPECT_EQ(1, curve.GetKeyCount());
     EXPECT_EQ(2, curve.GetRotationOrder());
+}
+} // namespace
+
+namespace
+{
+// Each element reads inside its own node under the form's type name; elements the resize keeps
+// hold the members their node lacks, and a non-object element changes nothing.
+template <class Array> void ExpectStructuredArrayRead(void (*read)(JSONRead&, Array&))
+{
+    RegisterFieldRename("Vector2f", "u", "x");
+    std::string text(R"({"v":[{"u":1},{"y":5},3]})");
+    JSONRead reader(&text[0], 0, false);
+    Array points;
+    points.push_back(Vector2f(7, 8));
+    read(reader, points);
+    EXPECT_TRUE(reader.FieldWasRead());
+    ASSERT_EQ(3u, points.size());
+    EXPECT_EQ(Vector2f(1, 8), points[0]);
+    EXPECT_EQ(Vector2f(0, 5), points[1]);
+    EXPECT_EQ(Vector2f(0, 0), points[2]);
+    EXPECT_EQ(nullptr, reader.GetTypeName());
+}
+
+TEST(JsonValueFormsTest, StructuredArraysReadEachElementInsideItsNode)
+{
+    ExpectStructuredArrayRead<std::vector<Vector2f>>([](JSONRead& reader, std::vector<Vector2f>& points)
+                                                     { reader.Transfer(points, "v"); });
+    ExpectStructuredArrayRead<dynamic_array<Vector2f>>([](JSONRead& reader, dynamic_array<Vector2f>& points)
+                                                       { reader.TransferArray(points, "v", "Vector2f"); });
 }
 } // namespace
