@@ -1,29 +1,21 @@
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "Benchmarks/Support/ManagedBenchmarkRuntime.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/ClassRegistry.h"
-#include "Platform/VO2ROD/MetadataFile.h"
 #include "PlatformDependent/iPhonePlayer/SendMessageQueue.h"
-#include "Platform/VO2ROD/ScriptingImage.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/BehaviourManager.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/BaseClasses/NativeClassRegistration.h"
-#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingMessages.h"
-#include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Transform/Transform.h"
-#include "Runtime/Utilities/RegisterStaticInitialization.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
 // The per-frame cost of the update pass over script behaviours against the same number of direct
@@ -99,43 +91,10 @@ bool StartScene()
         SetPrintHook(&DropOutput);
         (void)s_TransformType;
         (void)s_FinishCreatedObject;
-        RunStaticInitializers();
-        CleanupObjectUnit();
-        InitializeObjectUnit();
-        RegisterNativeClassesByModule();
-        TypeManager::Get().InitializeAllTypes();
-        TypeManager::Get().CallInitializeClass();
-        InitializeManagerContext();
-        std::string error;
-        if (!ClassRegistry::Get().Link(error))
-            return Fail("class records");
-        std::vector<std::string> names;
-        for (const ScriptingImage* image : ClassRegistry::Get().GetImages())
-            names.push_back(image->name);
-        char pattern[] = "/tmp/vuruz-behaviour-bench-XXXXXX";
-        const char* folder = mkdtemp(pattern);
-        if (folder == nullptr || mkdir((std::string(folder) + "/Metadata").c_str(), 0755) != 0)
-            return Fail("data folder");
-        if (!MetadataFile::Write(std::string(folder) + "/" + MetadataFile::kRelativePath,
-                                 MetadataFile::DescribeCompiledImages(names)))
-            return Fail("metadata file");
-        const char* const argv[] = {"bench"};
-        if (!StartScriptingRuntime(folder, folder, 1, argv))
-            return Fail("runtime start-up");
-        MonoManager* manager = static_cast<MonoManager*>(
-            Produce(&TypeRecords::MonoManager, &TypeRecords::MonoManager, 0, kMemManager, kCreateObjectDefault));
-        if (manager == nullptr)
-            return Fail("scripting manager");
-        dynamic_array<core::string> assemblies(kMemTempAlloc);
-        assemblies.push_back(core::string("VuruzEngine.dll"));
-        assemblies.push_back(core::string("VuruzEngine.CoreModule.dll"));
-        assemblies.push_back(core::string(BENCH_IMAGE));
-        dynamic_array<int32_t> types(kMemTempAlloc);
-        types.push_back(0);
-        types.push_back(2);
-        types.push_back(0);
-        manager->SetAssemblyList(assemblies, types);
-        manager->AwakeFromLoad(kAwakeFromLoadDidLoad);
+        if (const char* step = StartManagedBenchmarkRuntime(BENCH_IMAGE))
+            return Fail(step);
+        // The shared start-up restores the print hook; the scene's set-up stays quiet too.
+        SetPrintHook(&DropOutput);
 
         GameObject& gameObject = CreateGameObject("Spinners", "Transform", nullptr);
         for (int i = 0; i < kBehaviourCount; ++i)

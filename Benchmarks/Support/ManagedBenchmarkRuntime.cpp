@@ -25,7 +25,7 @@ bool DropOutput(LogType, const char*, va_list)
     return false;
 }
 
-const char* Start()
+const char* Start(const char* extraImage)
 {
     RunStaticInitializers();
     CleanupObjectUnit();
@@ -62,18 +62,23 @@ const char* Start()
     dynamic_array<int32_t> types(kMemTempAlloc);
     types.push_back(0);
     types.push_back(2);
+    if (extraImage != nullptr)
+    {
+        assemblies.push_back(core::string(extraImage));
+        types.push_back(0);
+    }
     manager->SetAssemblyList(assemblies, types);
     manager->AwakeFromLoad(kAwakeFromLoadDidLoad);
     return nullptr;
 }
 } // namespace
 
-const char* StartManagedBenchmarkRuntime()
+const char* StartManagedBenchmarkRuntime(const char* extraImage)
 {
-    static const char* const failure = []
+    static const char* const failure = [extraImage]
     {
         SetPrintHook(&DropOutput);
-        const char* step = Start();
+        const char* step = Start(extraImage);
         SetPrintHook(nullptr);
         return step;
     }();
