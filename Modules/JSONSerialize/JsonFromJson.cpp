@@ -1,30 +1,67 @@
 #include "Modules/JSONSerialize/JsonFromJson.h"
-#include <cstdio>
+#include "Modules/JSONSerialize/JSONSerializeModule.h"
+#include "Modules/JSONSerialize/JsonParseObjectText.h"
 #include "Modules/JSONSerialize/JsonRead.h"
-#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Mono/MonoScriptCache.h"
+#include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldAddress.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
 
-JSONRead* ParseJsonObjectText(char* text, core::string& error, uint32_t extraFlags)
+namespace
 {
-    JSONRead* reader = VZ_NEW_ALIGNED(JSONRead, kMemTempAlloc, 8)(text, extraFlags | kJsonUtilityTransferFlags, true);
-    const int code = reader->ParseErrorCode();
-    if (code != 0)
-    {
-        DestroyJsonRead(reader);
-        char message[160];
-        std::snprintf(message, sizeof(message), "JSON parse error: %s", JsonParseErrorMessage(code));
-        error.assign(message);
+// Engine-object scripts keep their command lists in their class's script record; any other class
+// is read through a list made for the call.
+void ReadObjectFields(JSONRead& reader, ScriptingObjectPtr object, ScriptingClassPtr klass)
+{
+    ScriptingClassPtr engineObject = GetCoreScriptingClasses().object;
+    const bool scriptClass =
+        klass != nullptr && engineObject != nullptr && scripting_class_is_subclass_of(klass, engineObject);
+    MonoScriptCache* cache = scriptClass ? GetScriptCacheForClass(klass, nullptr, 0) : nullptr;
+    RunJSONReadCommands(reader, object, klass, cache);
+    if (cache != nullptr)
+        cache->Release();
+}
+} // namespace
+
+ScriptingObjectPtr FromJsonNewObject(char* text, ScriptingClassPtr klass, core::string& error)
+{
+    JSONRead* reader = ParseJsonObjectText(text, error, 0);
+    if (reader == nullptr)
         return nullptr;
-    }
-    if (!reader->GetCurrentNode()->IsObject())
-    {
-        DestroyJsonRead(reader);
-        error.assign("JSON must represent an object type.");
-        return nullptr;
-    }
-    return reader;
+    ScriptingObjectPtr object = CreateConstructedScriptingObject(klass);
+    ReadObjectFields(*reader, object, klass);
+    DestroyJsonRead(reader);
+    return object;
 }
 
-void DestroyJsonRead(JSONRead* reader)
+bool FromJsonOverwrite(char* text, ScriptingObjectPtr object, core::string& error)
 {
-    VZ_DELETE(reader, kMemTempAlloc);
+    ScriptingClassPtr klass = object != nullptr ? scripting_object_get_class(object) : nullptr;
+    JSONRead* reader = ParseJsonObjectText(text, error, 0);
+    if (reader == nullptr)
+        return false;
+    ReadObjectFields(*reader, object, klass);
+    DestroyJsonRead(reader);
+    return true;
+}
+
+ScriptingObjectPtr JsonFromJson(const core::string& text, ScriptingObjectPtr overwrite, ScriptingClassPtr klass,
+                                ScriptingExceptionPtr* exception)
+{
+    // The parse rewrites the text it decodes; the caller's string stays as it was.
+    core::string copy(text.c_str(), text.size(), kMemTempAlloc);
+    core::string error(kMemTempAlloc);
+    ScriptingObjectPtr result = nullptr;
+    if (overwrite != nullptr)
+    {
+        FromJsonOverwrite(copy.data(), overwrite, error);
+        result = overwrite;
+    }
+    else
+        result = FromJsonNewObject(copy.data(), klass, error);
+    if (error.empty())
+        return result;
+    if (exception != nullptr)
+        *exception = CreateArgumentException("%s", error.c_str());
+    return nullptr;
 }

@@ -1,13 +1,13 @@
 #pragma once
-#include <cstdint>
+#include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Utilities/CoreString.h"
 
-class JSONRead;
+// JSON text to a managed object: the given object's fields are overwritten, or (with no object) a new
+// object of the class is made and filled. On bad text the result is null, exception holds a
+// System.ArgumentException with the message and no object is made or changed.
+ScriptingObjectPtr JsonFromJson(const core::string& text, ScriptingObjectPtr overwrite, ScriptingClassPtr klass,
+                                ScriptingExceptionPtr* exception);
 
-// The JSON utility's reads carry this transfer flag.
-constexpr uint32_t kJsonUtilityTransferFlags = 0x4000;
-
-// Parses the writable NUL-terminated text in place. A reader whose current node is the root
-// object (free it with DestroyJsonRead), or null with the message in error.
-JSONRead* ParseJsonObjectText(char* text, core::string& error, uint32_t extraFlags);
-void DestroyJsonRead(JSONRead* reader);
+// Both parse the writable text in place; on failure error holds the message.
+ScriptingObjectPtr FromJsonNewObject(char* text, ScriptingClassPtr klass, core::string& error);
+bool FromJsonOverwrite(char* text, ScriptingObjectPtr object, core::string& error);

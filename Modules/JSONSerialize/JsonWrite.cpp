@@ -4,7 +4,11 @@
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include "Modules/JSONSerialize/JsonValueRecords.h"
 #include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/PersistentManagerHooks.h"
+#include "Runtime/Camera/PixelRect.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/AnimationCurve.h"
@@ -287,6 +291,69 @@ void JSONWrite::Transfer(const AABB& data, const char* name, uint32_t metaFlags)
     static const char* const kNames[] = {"m_Center", "m_Extent"};
     const Vector3f values[] = {data.center, data.extent};
     TransferMembers(name, metaFlags, 0, kNames, values, 2);
+}
+
+void JSONWrite::Transfer(const RectInt& data, const char* name, uint32_t metaFlags)
+{
+    static const char* const kNames[] = {"x", "y", "width", "height"};
+    const int32_t values[] = {data.x, data.y, data.width, data.height};
+    TransferMembers(name, metaFlags, 0, kNames, values, 4);
+}
+
+void JSONWrite::Transfer(const JsonInt2Record& data, const char* name, uint32_t metaFlags)
+{
+    const int32_t values[] = {data.x, data.y};
+    TransferMembers(name, metaFlags, 0, kXYZW, values, 2);
+}
+
+void JSONWrite::Transfer(const JsonInt3Record& data, const char* name, uint32_t metaFlags)
+{
+    const int32_t values[] = {data.x, data.y, data.z};
+    TransferMembers(name, metaFlags, 0, kXYZW, values, 3);
+}
+
+void JSONWrite::Transfer(const JsonBoundsIntRecord& data, const char* name, uint32_t metaFlags)
+{
+    static const char* const kNames[] = {"m_Position", "m_Size"};
+    const JsonInt3Record values[] = {data.position, data.size};
+    TransferMembers(name, metaFlags, 0, kNames, values, 2);
+}
+
+void JSONWrite::Transfer(const JsonBitFieldRecord& data, const char* name, uint32_t metaFlags)
+{
+    Field field;
+    if (!BeginField(field, metaFlags))
+        return;
+    TransferSerializedVersion(2);
+    Transfer(data.bits, "m_Bits", 0x400001);
+    EndField(field, name);
+}
+
+void JSONWrite::Transfer(const JsonPropertyNameRecord& data, const char* name, uint32_t metaFlags)
+{
+    static const char* const kNames[] = {"id"};
+    TransferMembers(name, metaFlags, 0, kNames, &data.id, 1);
+}
+
+void JSONWrite::Transfer(const JsonObjectReferenceRecord& data, const char* name, uint32_t metaFlags)
+{
+    constexpr uint32_t kReferenceMemberFlags = 0x800001;
+    int32_t fileID = data.instanceID;
+    int64_t pathID = 0;
+    if ((m_Flags & kJsonWriteObjectReferencesAsFileIDs) != 0)
+    {
+        LocalSerializedObjectIdentifier identifier = {0, 0};
+        if (data.instanceID != 0)
+            InstanceIDToLocalIdentifier(data.instanceID, identifier);
+        fileID = identifier.localSerializedFileIndex;
+        pathID = identifier.localIdentifierInFile;
+    }
+    Field field;
+    if (!BeginField(field, metaFlags))
+        return;
+    Transfer(fileID, "m_FileID", kReferenceMemberFlags);
+    Transfer(pathID, "m_PathID", kReferenceMemberFlags);
+    EndField(field, name);
 }
 
 void JSONWrite::Transfer(const KeyframeTpl<float>& data, const char* name, uint32_t metaFlags)

@@ -18,6 +18,13 @@ struct Matrix4x4f;
 struct RectOffset;
 struct AABB;
 class Gradient;
+struct RectInt;
+struct JsonInt2Record;
+struct JsonInt3Record;
+struct JsonBoundsIntRecord;
+struct JsonBitFieldRecord;
+struct JsonPropertyNameRecord;
+struct JsonObjectReferenceRecord;
 template <typename T> struct KeyframeTpl;
 template <typename T> class AnimationCurveTpl;
 
@@ -75,6 +82,15 @@ public:
     void Transfer(const Matrix4x4f& data, const char* name, uint32_t metaFlags = 0);
     void Transfer(const RectOffset& data, const char* name, uint32_t metaFlags = 0);
     void Transfer(const AABB& data, const char* name, uint32_t metaFlags = 0);
+    void Transfer(const RectInt& data, const char* name, uint32_t metaFlags = 0);
+    void Transfer(const JsonInt2Record& data, const char* name, uint32_t metaFlags = 0);
+    void Transfer(const JsonInt3Record& data, const char* name, uint32_t metaFlags = 0);
+    void Transfer(const JsonBoundsIntRecord& data, const char* name, uint32_t metaFlags = 0);
+    void Transfer(const JsonBitFieldRecord& data, const char* name, uint32_t metaFlags = 0);
+    void Transfer(const JsonPropertyNameRecord& data, const char* name, uint32_t metaFlags = 0);
+    // "m_FileID" and "m_PathID": the instance ID and 0, or with kJsonWriteObjectReferencesAsFileIDs the
+    // object's place in its serialized file (0 and 0 for none).
+    void Transfer(const JsonObjectReferenceRecord& data, const char* name, uint32_t metaFlags = 0);
     void Transfer(const KeyframeTpl<float>& data, const char* name, uint32_t metaFlags = 0);
     void Transfer(const AnimationCurveTpl<float>& data, const char* name, uint32_t metaFlags = 0);
     void Transfer(const Gradient& data, const char* name, uint32_t metaFlags = 0);

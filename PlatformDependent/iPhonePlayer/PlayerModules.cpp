@@ -1,4 +1,5 @@
 #include "Modules/Audio/Public/AudioModule.h"
+#include "Modules/JSONSerialize/JSONSerializeModule.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/ScreenCapture/ScreenCapture.h"
 #include "Modules/TextRendering/Public/TextRenderingModule.h"
@@ -16,6 +17,7 @@ void InstallPlayerModules()
     InstallTextRenderingModuleCallbacks();
     InstallUIModuleCallbacks();
     InstallScreenCaptureModuleCallbacks();
+    InstallJSONSerializeModuleCallbacks();
     // Nothing else names the mask: scenes reach it only through their stored data.
     LinkSpriteMaskClass();
 }

@@ -354,21 +354,6 @@ template <class T> void WriteNativeArray(const SerializationCommand&, TransferCo
     transfer.GetCachedWriter().Align4();
 }
 
-// Array and list fields (reading ones go through ReadArrayField): a writer writes an absent array as
-// an empty one and stores nothing.
-void WriteArrayWrapper(const SerializationCommand& command, TransferCommandContext& context)
-{
-    ScriptingFieldAccessor accessor(context, command.desc.field);
-    ManagedArraySlot slot = {nullptr, -1};
-    if (context.ownerAddress != nullptr)
-        slot = accessor.GetArray();
-    if (slot.array == nullptr)
-        slot = {nullptr, 0};
-    context.arraySlot = &slot;
-    command.elementArrayFunction(command, context);
-    context.arraySlot = nullptr;
-}
-
 template <class T> void RunNestedClass(const SerializationCommand& command, TransferCommandContext& context)
 {
     const SerializationCommand* begin = nullptr;
@@ -470,7 +455,7 @@ struct WriteFunctions
     static constexpr SerializationCommandFunction kStringArray = &WriteStringArray;
     static constexpr SerializationCommandFunction kReferenceSingle = &WriteReferenceSingle;
     static constexpr SerializationCommandFunction kReferenceArray = &WriteReferenceArray;
-    static constexpr SerializationCommandFunction kArrayWrapper = &WriteArrayWrapper;
+    static constexpr SerializationCommandFunction kArrayWrapper = &WriteArrayField;
     static constexpr SerializationCommandFunction kArrayOfClass = &WriteArrayOfClass;
     static constexpr SerializationCommandFunction kCallback = &WriteSerializationCallback;
 };

@@ -71,6 +71,12 @@ void CreateManagedTransfererKind3()
     CreateAndRegister<BinaryStreamWriteTransfer>(kManagedTransferBinaryWrite);
 }
 
+CallbackArray<>& GetManagedTransferersCreatedCallbacks()
+{
+    static CallbackArray<> s_Created;
+    return s_Created;
+}
+
 void InitializeManagedTransferers()
 {
     CreateManagedTransfererKind1();
@@ -78,6 +84,7 @@ void InitializeManagedTransferers()
     CreateAndRegister<ConvertingReadTransfer>(kManagedTransferConvertingRead);
     CreateAndRegister<TypeTreeGenerateTransfer>(kManagedTransferTypeTreeGenerate);
     CreateManagedTransfererKind7();
+    GetManagedTransferersCreatedCallbacks().Invoke();
 }
 
 void InstallManagedFieldTransfer()

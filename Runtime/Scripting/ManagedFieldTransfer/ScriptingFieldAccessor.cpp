@@ -89,3 +89,16 @@ void ReadArrayField(const SerializationCommand& command, TransferCommandContext&
     if (slot.count != -1 && context.ownerAddress != nullptr)
         accessor.SetValue(slot);
 }
+
+void WriteArrayField(const SerializationCommand& command, TransferCommandContext& context)
+{
+    ScriptingFieldAccessor accessor(context, command.desc.field);
+    ManagedArraySlot slot = {nullptr, -1};
+    if (context.ownerAddress != nullptr)
+        slot = accessor.GetArray();
+    if (slot.array == nullptr)
+        slot = {nullptr, 0};
+    context.arraySlot = &slot;
+    command.elementArrayFunction(command, context);
+    context.arraySlot = nullptr;
+}

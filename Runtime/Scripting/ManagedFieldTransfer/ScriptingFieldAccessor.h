@@ -27,3 +27,6 @@ private:
 // The array-field command of the reading kinds: the field's array (none without an owner) goes to
 // the element function, and what that made is stored unless it left the count at -1.
 void ReadArrayField(const SerializationCommand& command, TransferCommandContext& context);
+// The writing kinds' array-field command: an absent array (or owner) is written as an empty one and
+// nothing is stored.
+void WriteArrayField(const SerializationCommand& command, TransferCommandContext& context);

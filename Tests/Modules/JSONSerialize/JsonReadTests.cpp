@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "Modules/JSONSerialize/JsonFromJson.h"
+#include "Modules/JSONSerialize/JsonParseObjectText.h"
 #include "Modules/JSONSerialize/JsonRead.h"
 #include "Runtime/Serialize/TransferFunctions/ConvertingReadTransfer.h"
 #include "Runtime/Logging/LogAssert.h"
