@@ -63,13 +63,15 @@ void ReadJsonFixedBuffer(const SerializationCommand& command, TransferCommandCon
         StoreFixedBufferPrefix(command, context, values.data(), values.size(), sizeof(T));
 }
 
+// The managed string is made straight from the document's text.
 template <class Reader> void ReadJsonStringField(const SerializationCommand& command, TransferCommandContext& context)
 {
     Reader& reader = json_managed_read::ReaderOf<Reader>(context);
-    core::string text;
-    reader.Transfer(text, command.desc.name, json_managed_read::MetaFlagsOf(command));
-    if (reader.FieldWasRead())
-        SetScriptingStringField(context, command.desc.offset, text);
+    core::string_ref text;
+    core::string scratch(kMemTempAlloc);
+    if (reader.TransferText(text, scratch, command.desc.name, json_managed_read::MetaFlagsOf(command)))
+        SetScriptingFieldObject(context, command.desc.offset,
+                                reinterpret_cast<ScriptingObjectPtr>(scripting_string_new_len(text.data(), text.size())));
 }
 
 template <class Reader>

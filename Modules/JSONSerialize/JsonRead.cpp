@@ -365,6 +365,23 @@ void JSONRead::ReadValue(core::string& value)
         value.clear();
 }
 
+bool JSONRead::TransferText(core::string_ref& text, core::string& scratch, const char* name, uint32_t metaFlags)
+{
+    const OpenRead open = BeginTransfer(name, JsonReadTypeName<core::string>::Get(), metaFlags, false);
+    if (open.found)
+    {
+        if (m_Node->IsString())
+            text = NodeText(*m_Node);
+        else
+        {
+            ReadValue(scratch);
+            text = scratch;
+        }
+    }
+    EndTransfer(open);
+    return open.found;
+}
+
 #define JSON_NAMED_READ(T)                                                                                             \
     void JSONRead::Transfer(T& value, const char* name, uint32_t metaFlags, bool useOwnTypeName)                       \
     {                                                                                                                  \

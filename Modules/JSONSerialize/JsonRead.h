@@ -85,6 +85,10 @@ public:
     void Transfer(bool& value, const char* name, uint32_t metaFlags = 0, bool useOwnTypeName = false);
     void Transfer(core::string& value, const char* name, uint32_t metaFlags = 0, bool useOwnTypeName = false);
 
+    // The named member's text by the string rule without copying a string node's text (the view lives
+    // as long as the document); other kinds are formatted into scratch. False when it is absent.
+    bool TransferText(core::string_ref& text, core::string& scratch, const char* name, uint32_t metaFlags = 0);
+
     // The current node's value by the type's rule, with the innermost level's meta flags.
     void ReadValue(int32_t& value);
     void ReadValue(int16_t& value);

@@ -84,6 +84,38 @@ static size_t DecodeUTF8(const uint8_t* bytes, size_t length, uint16_t* out)
     while (i < length)
     {
         uint8_t lead = bytes[i];
+        if (lead < 0x80)
+        {
+            // Plain ASCII needs no legality test.
+            if (out != nullptr)
+                out[count] = lead;
+            ++count;
+            ++i;
+            continue;
+        }
+        // Two- and three-byte forms, checked in place: continuation bytes, no overlong form, no surrogate.
+        if (lead >= 0xC2 && lead < 0xE0 && i + 1 < length && (bytes[i + 1] & 0xC0) == 0x80)
+        {
+            if (out != nullptr)
+                out[count] = static_cast<uint16_t>(((lead & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
+            ++count;
+            i += 2;
+            continue;
+        }
+        if (lead >= 0xE0 && lead < 0xF0 && i + 2 < length && (bytes[i + 1] & 0xC0) == 0x80 &&
+            (bytes[i + 2] & 0xC0) == 0x80)
+        {
+            const uint16_t unit = static_cast<uint16_t>(((lead & 0x0F) << 12) | ((bytes[i + 1] & 0x3F) << 6) |
+                                                        (bytes[i + 2] & 0x3F));
+            if (unit >= 0x800 && (unit < 0xD800 || unit > 0xDFFF))
+            {
+                if (out != nullptr)
+                    out[count] = unit;
+                ++count;
+                i += 3;
+                continue;
+            }
+        }
         int extra = lead < 0x80 ? 0 : lead < 0xC0 ? -1 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : lead < 0xF8 ? 3 : -1;
         uint16_t* target = out != nullptr ? out + count : discard;
         if (extra < 0)
@@ -126,8 +158,15 @@ ScriptingStringPtr scripting_string_new_len(const char* utf8, size_t byteLength)
 {
     if (utf8 == nullptr)
         return nullptr;
-    // Count first, then decode straight into the string: no scratch buffer at any length.
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(utf8);
+    // A short text decodes once into the stack (it never gives more units than bytes); a longer one is
+    // counted first, then decoded straight into the string, so no scratch buffer grows with it.
+    constexpr size_t kStackUnits = 512;
+    if (byteLength <= kStackUnits)
+    {
+        uint16_t units[kStackUnits];
+        return scripting_string_new_utf16(units, DecodeUTF8(bytes, byteLength, units));
+    }
     ScriptingString* string = AllocateString(DecodeUTF8(bytes, byteLength, nullptr));
     DecodeUTF8(bytes, byteLength, ScriptingStringChars(string));
     return string;

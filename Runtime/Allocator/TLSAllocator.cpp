@@ -111,6 +111,15 @@ template <class ThreadAllocator> uint64_t TLSAllocator<ThreadAllocator>::GetAllo
     return total;
 }
 
+template <class ThreadAllocator> uint64_t TLSAllocator<ThreadAllocator>::GetPeakAllocatedBytes() const
+{
+    uint64_t total = 0;
+    for (ThreadAllocator* allocator : m_Threads)
+        if (allocator != nullptr)
+            total += allocator->GetPeakAllocatedBytes();
+    return total;
+}
+
 template <class ThreadAllocator> uint64_t TLSAllocator<ThreadAllocator>::GetReservedBytes() const
 {
     uint64_t total = 0;

@@ -25,6 +25,8 @@ public:
     bool IsUsable() const override;
 
     uint64_t GetAllocatedBytes() const override;
+    // The sum of the threads' own peaks: at most the true combined peak's upper bound.
+    uint64_t GetPeakAllocatedBytes() const override;
     uint64_t GetReservedBytes() const override;
     uint64_t GetOverheadBytes() const override;
 
