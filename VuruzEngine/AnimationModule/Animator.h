@@ -1,4 +1,5 @@
 #pragma once
+#include "Platform/VO2ROD/CorlibGeneric.h"
 #include "Platform/VO2ROD/CorlibList.h"
 #include "VuruzEngine/AnimationModule/AnimationModuleImage.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
@@ -12,6 +13,8 @@ struct VuruzEngine_Animator
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_Animator);
 
+// The clip-info queries fill a script's List<AnimatorClipInfo>.
+VO2ROD_MANAGED_TYPE(VuruzEngine_AnimatorClipInfo, "VuruzEngine.AnimatorClipInfo", VuruzEngine_AnimatorClipInfo);
 typedef ManagedList<VuruzEngine_AnimatorClipInfo> ManagedAnimatorClipInfoList;
 
 // By name: the engine hashes the name as StringToHash does. A missing or mistyped parameter changes
