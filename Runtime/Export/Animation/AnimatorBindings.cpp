@@ -7,6 +7,7 @@
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Scripting/BindingArguments.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
+#include "Runtime/Utilities/CRC32.h"
 
 namespace
 {
@@ -15,7 +16,9 @@ uint32_t NameHash(ScriptingStringPtr name)
 {
     if (name == nullptr)
         return 0;
-    return static_cast<uint32_t>(AnimatorStringToHash(scripting_string_to_utf8(name).c_str()));
+    // Hashed from the characters through a stack buffer: scripts set parameters every frame, and a
+    // converted copy of each name would be a heap string per call.
+    return HashScriptingString(scripting_string_chars(name), static_cast<size_t>(scripting_string_length(name)));
 }
 } // namespace
 

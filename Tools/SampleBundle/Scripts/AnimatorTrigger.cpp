@@ -1,7 +1,7 @@
 #include "Tools/SampleBundle/Scripts/AnimatorTrigger.h"
 #include "Platform/VO2ROD/CorlibString.h"
-#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Tools/SampleBundle/Scripts/FrameCounter.h"
+#include "VuruzEngine/AnimationModule/Animator.h"
 #include "VuruzEngine/CoreModule/Application.h"
 #include "VuruzEngine/CoreModule/Component.h"
 #include "VuruzEngine/CoreModule/Debug.h"
@@ -29,19 +29,16 @@ VuruzEngine_Component* AsComponent(PlayerSample_AnimatorTrigger* self)
     return reinterpret_cast<VuruzEngine_Component*>(self);
 }
 
-// No image of this build declares VuruzEngine.Animator, so the animator's wrapper is a Behaviour:
-// the first one of the game object, which the scene lists before this script. The call is the one
-// Animator.SetTrigger(string) makes.
 void SetTrigger(PlayerSample_AnimatorTrigger* self)
 {
-    ScriptingObject* animator =
-        Component_GetComponent(AsComponent(self), scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_Behaviour)));
-    if (animator == nullptr || animator == reinterpret_cast<ScriptingObject*>(self))
+    auto* animator = reinterpret_cast<VuruzEngine_Animator*>(
+        Component_GetComponent(AsComponent(self), scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_Animator))));
+    if (animator == nullptr)
     {
-        Log(Text("AnimatorTrigger: no animator before the script"));
+        Log(Text("AnimatorTrigger: no animator on the game object"));
         return;
     }
-    Binding::Animator_SetTriggerString::Call(animator, self->trigger);
+    Animator_SetTrigger(animator, self->trigger);
     Log(Concat(Text("AnimatorTrigger: SetTrigger "), reinterpret_cast<ScriptingObject*>(self->trigger)));
 }
 } // namespace
