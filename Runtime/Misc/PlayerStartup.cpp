@@ -1,4 +1,5 @@
 #include "Runtime/Misc/PlayerStartup.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include <cstdlib>
 #include <cstring>
 #include "Platform/Foundation/PlayerPrefs.h"
@@ -261,6 +262,10 @@ void RuntimeInitialize()
         return;
     s_RuntimeInitialized = true;
     InitializeMainThreadID();
+    // The main thread's allocators and temporary stack; engine threads set up their own when they start.
+    constexpr size_t kMainThreadTemporaryStack = 1048576;
+    if (!GetMemoryManager().IsInitialized())
+        GetMemoryManager().ThreadInitialize(kMainThreadTemporaryStack);
     if (GetFileSystemPointer() == nullptr)
         CreateFileSystem(kMemFile);
     RunStaticInitializers();
@@ -276,6 +281,8 @@ void RuntimeCleanup()
     if (GetFileSystemPointer() != nullptr)
         DestroyFileSystem();
     ShutdownPlayerLoop();
+    GetMemoryManager().FrameMaintenance(true);
+    GetMemoryManager().ThreadCleanup();
 }
 
 bool PlayerStartScriptingRuntime(const char* configurationFolder, const char* dataFolder, int argc,

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 #include "Platform/VO2ROD/VO2RODRuntime.h"
+#include "Runtime/Allocator/BaseAllocator.h"
+#include "Runtime/Allocator/MemoryMacros.h"
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/GlobalGameManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -315,6 +318,20 @@ TEST_F(PlayerStartupTest, GraphicsHalfReportsMissingPreloadData)
     EXPECT_EQ(2, CountOf(console, "PlayerInitEngineGraphics: PreloadData is missing. It should always be there.\n"))
         << console;
     EXPECT_EQ(1, CountOf(console, "Initialize engine version: 10.42.113f1 (")) << console;
+}
+
+// The start-up sets up the main thread: the engine's allocators, and temporary blocks from its own stack.
+TEST_F(PlayerStartupTest, TheMainThreadGetsTheAllocatorsAndATemporaryStack)
+{
+    RunChild(0,
+             []
+             {
+                 void* block = VZ_MALLOC(kMemTempAlloc, 64);
+                 BaseAllocator* temporary = GetMemoryManager().GetAllocator(kMemTempAlloc);
+                 const bool fromStack = temporary != nullptr && temporary->Contains(block);
+                 VZ_FREE(kMemTempAlloc, block);
+                 return GetMemoryManager().IsInitialized() && fromStack;
+             });
 }
 
 TEST(PlayerStartupLifetime, RuntimeCleanupWithoutInitializeDoesNothing)
