@@ -202,7 +202,7 @@ int32_t GetPooledVideoReadBufferCount()
     return s_PooledCount.load(std::memory_order_acquire);
 }
 
-uint32_t GetPooledVideoReadBufferCount(uint32_t sizeClass)
+uint32_t GetPooledVideoReadBufferCountInClass(uint32_t sizeClass)
 {
     if (sizeClass >= kVideoReadBufferClassCount)
         return 0;

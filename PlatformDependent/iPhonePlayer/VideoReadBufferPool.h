@@ -22,5 +22,5 @@ void TrimVideoReadBuffers();
 void UpdateVideoReadBufferTrimTimer();
 
 int32_t GetPooledVideoReadBufferCount();
-uint32_t GetPooledVideoReadBufferCount(uint32_t sizeClass);
+uint32_t GetPooledVideoReadBufferCountInClass(uint32_t sizeClass);
 bool IsVideoReadBufferTrimTimerRunning();

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+#include "Modules/Audio/Public/AudioManager.h"
 #include "Modules/Audio/Public/AudioSampleProvider.h"
 #include "Modules/Audio/Public/AudioSampleProviderChannel.h"
 #include "Modules/Audio/Public/AudioSource.h"
+#include "Platform/AudioKit/AudioKitEnvironment.h"
 #include "Platform/Media/MediaAudioMix.h"
 #include "Platform/Media/MediaAudioMixInputParameters.h"
 #include "Platform/Media/MediaProcessingTap.h"
@@ -11,11 +13,16 @@
 #include "PlatformDependent/iPhonePlayer/VideoAudioTap.h"
 #include "PlatformDependent/iPhonePlayer/VideoAudioTracks.h"
 #include "PlatformDependent/iPhonePlayer/VideoTrackAudioTable.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/NativeClassRegistration.h"
+#include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Tests/Modules/Audio/AudioTestSupport.h"
+#include "Runtime/Utilities/CommandLine.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 namespace
 {
@@ -82,12 +89,27 @@ struct ClipBlock
     MediaAudioBufferList buffers;
 };
 
-class VideoAudioOutputTest : public AudioTest
+// An audio manager over a fresh kit that mixes only when pumped, so nothing consumes the providers
+// behind the test's back, and an AudioSource in the scene.
+class VideoAudioOutputTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        AudioTest::SetUp();
+        RunStaticInitializers();
+        CleanupObjectUnit();
+        InitializeObjectUnit();
+        RegisterNativeClassesByModule();
+        TypeManager::Get().InitializeAllTypes();
+        InitializeManagerContext();
+        static const char* const kInteractive[] = {"PlatformDependentiPhonePlayerVideoIOTests"};
+        ParseCommandLine(1, kInteractive);
+        GetAudioKitEnvironment().Reset();
+        GetAudioKitEnvironment().pumpMode = true;
+        m_Manager = static_cast<AudioManager*>(
+            Produce(&TypeRecords::AudioManager, &TypeRecords::AudioManager, 0, kMemManager, kCreateObjectDefault));
+        ASSERT_NE(nullptr, m_Manager);
+        SetManagerPtrInContext(ManagerContext::kAudioManager, m_Manager);
         FinalizeEngineMessages();
         GetMessageHandler().SetRootType(&TypeRecords::Object);
         GetMessageHandler().Initialize();
@@ -113,7 +135,10 @@ protected:
         DestroyObjectInternal(&m_Source->GetGameObject());
         TypeManager::Get().CallCleanupClass();
         GetMessageHandler().Cleanup();
-        AudioTest::TearDown();
+        DeleteObject(m_Manager);
+        SetManagerPtrInContext(ManagerContext::kAudioManager, nullptr);
+        CleanupObjectUnit();
+        GetAudioKitEnvironment().Reset();
     }
     MediaProcessingTap& Configure()
     {
@@ -142,6 +167,7 @@ protected:
     FakeTracks m_Tracks;
     std::unique_ptr<VideoTrackAudioTable> m_Table;
     std::unique_ptr<VideoAudioOutput> m_Output;
+    AudioManager* m_Manager = nullptr;
     AudioSource* m_Source = nullptr;
 };
 

@@ -31,7 +31,7 @@ TEST_F(VideoReadBufferPool, AReleasedBufferIsReusedByAnEqualRequest)
     std::memset(first, 0x5A, 262144);
     ReleaseVideoReadBuffer(first, 200000);
     EXPECT_EQ(1, GetPooledVideoReadBufferCount());
-    EXPECT_EQ(1u, GetPooledVideoReadBufferCount(1));
+    EXPECT_EQ(1u, GetPooledVideoReadBufferCountInClass(1));
     EXPECT_EQ(1, m_Timer.starts);
     EXPECT_EQ(1000000000u, m_Timer.interval);
     void* second = AcquireVideoReadBuffer(200000);
@@ -135,7 +135,7 @@ TEST_F(VideoReadBufferPool, ThreadsShareThePoolWhileItIsTrimmed)
     EXPECT_FALSE(failed.load());
     uint32_t pooled = 0;
     for (uint32_t c = 0; c < kVideoReadBufferClassCount; ++c)
-        pooled += GetPooledVideoReadBufferCount(c);
+        pooled += GetPooledVideoReadBufferCountInClass(c);
     EXPECT_EQ(uint32_t(GetPooledVideoReadBufferCount()), pooled);
     EXPECT_LE(pooled, uint32_t(kThreads));
 }

@@ -86,7 +86,7 @@ TEST_F(VideoResourceLoading, ALargeRequestIsAnsweredEightChunksPerCall)
     // The pieces wrap the pool's buffers; they go back when the player lets go of them.
     EXPECT_EQ(0, GetPooledVideoReadBufferCount());
     request->DropResponses();
-    EXPECT_EQ(8u, GetPooledVideoReadBufferCount(1));
+    EXPECT_EQ(8u, GetPooledVideoReadBufferCountInClass(1));
 }
 
 TEST_F(VideoResourceLoading, BeforeTheChunkSizeIsKnownReadsAreFourMegabytesTwicePerCall)
@@ -110,7 +110,7 @@ TEST_F(VideoResourceLoading, AnEmptyReadFailsTheRequestAndReturnsItsBuffers)
     EXPECT_EQ(MediaResourceLoaderRequest::kFailed, request->GetState());
     EXPECT_TRUE(request->GetResponses().empty());
     EXPECT_EQ(4, GetPooledVideoReadBufferCount());
-    EXPECT_EQ(4u, GetPooledVideoReadBufferCount(0));
+    EXPECT_EQ(4u, GetPooledVideoReadBufferCountInClass(0));
 }
 
 // The end of the range ends the request at the last byte.
