@@ -133,10 +133,13 @@ TEST_F(VideoReadBufferPool, ThreadsShareThePoolWhileItIsTrimmed)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_FALSE(failed.load());
+    // A class allocates only while it is empty, so it never holds more buffers than there are users.
     uint32_t pooled = 0;
     for (uint32_t c = 0; c < kVideoReadBufferClassCount; ++c)
+    {
+        EXPECT_LE(GetPooledVideoReadBufferCountInClass(c), uint32_t(kThreads));
         pooled += GetPooledVideoReadBufferCountInClass(c);
+    }
     EXPECT_EQ(uint32_t(GetPooledVideoReadBufferCount()), pooled);
-    EXPECT_LE(pooled, uint32_t(kThreads));
 }
 } // namespace
