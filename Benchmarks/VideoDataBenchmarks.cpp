@@ -4,8 +4,8 @@
 //   address space);
 // - the data provider's reads of 256 KiB chunks through a 64 MiB file against pread of the same
 //   chunks of the same file;
-// - a tap's hand-off of 512 stereo frames into a sample provider, read back out by the consumer,
-//   against memcpy of the same samples into a buffer and out again.
+// - a tap's hand-off of 512 stereo frames into a sample provider, read back out by the consumer in
+//   blocks of 16 calls, against memcpy of the same samples into a buffer and out again.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -115,10 +115,11 @@ BENCHMARK(ProviderReadAt);
 
 constexpr uint32_t kFrames = 512;
 constexpr uint32_t kChannels = 2;
+constexpr uint32_t kBlocksPerRead = 16;
 
 struct Planes
 {
-    Planes() : left(kFrames), right(kFrames), out(size_t(kFrames) * kChannels * 2)
+    Planes() : left(kFrames), right(kFrames)
     {
         for (uint32_t j = 0; j < kFrames; ++j)
         {
@@ -139,20 +140,26 @@ struct Planes
     }
     std::vector<float> left;
     std::vector<float> right;
-    std::vector<float> out;
     MediaAudioBufferList list;
 };
 
 void MemcpyHandOff(benchmark::State& state)
 {
     Planes planes;
-    std::vector<float> ring(size_t(kFrames) * kChannels);
+    std::vector<float> ring(size_t(kFrames) * kBlocksPerRead * kChannels);
+    std::vector<float> block(ring.size());
+    uint32_t queued = 0;
     for (auto _ : state)
     {
-        std::memcpy(ring.data(), planes.left.data(), kFrames * sizeof(float));
-        std::memcpy(ring.data() + kFrames, planes.right.data(), kFrames * sizeof(float));
-        std::memcpy(planes.out.data(), ring.data(), ring.size() * sizeof(float));
-        benchmark::DoNotOptimize(planes.out.data());
+        float* at = ring.data() + size_t(queued) * kFrames * kChannels;
+        std::memcpy(at, planes.left.data(), kFrames * sizeof(float));
+        std::memcpy(at + kFrames, planes.right.data(), kFrames * sizeof(float));
+        if (++queued == kBlocksPerRead)
+        {
+            std::memcpy(block.data(), ring.data(), ring.size() * sizeof(float));
+            queued = 0;
+        }
+        benchmark::DoNotOptimize(block.data());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kFrames);
@@ -179,13 +186,22 @@ void TapHandOff(benchmark::State& state)
     MediaAudioTimeRange range;
     range.start = MediaAudioTime::Make(0, 48000);
     range.duration = MediaAudioTime::Make(kFrames, 48000);
+    // The consumer reads as the mixer does, in blocks larger than one tap call, so that its edge
+    // fades (paid once a read) weigh as in steady streaming.
+    std::vector<float> block(size_t(kFrames) * kBlocksPerRead * kChannels);
+    uint32_t queued = 0;
     for (auto _ : state)
     {
         planes.Point();
         tap->Process(kFrames, planes.list, range);
-        while (provider->GetBufferedFrames() != 0)
-            provider->ConsumeSampleFrames(planes.out.data(), kFrames * 2);
-        benchmark::DoNotOptimize(planes.out.data());
+        if (++queued == kBlocksPerRead)
+        {
+            provider->ConsumeSampleFrames(block.data(), kFrames * kBlocksPerRead);
+            // The consumer's lead-in silence leaves a few frames behind each read; they are skipped.
+            provider->DropBufferedFrames();
+            queued = 0;
+        }
+        benchmark::DoNotOptimize(block.data());
         benchmark::ClobberMemory();
     }
     tap->Release();
