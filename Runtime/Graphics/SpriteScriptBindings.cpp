@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 #include "Runtime/Export/InternalCalls/InternalCallTypes.h"
 #include "Runtime/Geometry/AABB.h"
@@ -16,7 +17,10 @@
 #include "Runtime/Scripting/BindingResults.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingExceptionLogging.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 // The native side of the sprite, sprite renderer and atlas internal calls. Structures arrive as the
 // addresses of the caller's values; a null or destroyed receiver raises NullReferenceException.
@@ -70,6 +74,44 @@ ScriptingArrayPtr ChannelAsVector2(const Sprite& sprite, int channel)
     return CreateScriptingArrayOfValues(values.data(), values.size() / 2, sizeof(Vector2f),
                                         GetCoreScriptingClasses().vector2);
 }
+
+// The invocation leaves the exception to us: it is logged under the manager's context text.
+bool InvokeManaged(ScriptingInvocation& invocation, const char* exceptionContext, bool& raised)
+{
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.SetLogException(false);
+    const bool result = invocation.InvokeReturningBool(&exception);
+    raised = exception != nullptr;
+    if (raised)
+        LogScriptingException(exception, 0, (std::string(exceptionContext) + "\n").c_str());
+    return result;
+}
+
+bool RequestAtlas(const char* tag, const char* exceptionContext, bool& raised)
+{
+    raised = false;
+    ScriptingMethodPtr method = GetCoreScriptingClasses().spriteAtlasManager_RequestAtlas;
+    if (method == nullptr)
+        return false;
+    ScriptingInvocation invocation(method);
+    invocation.AddString(tag);
+    return InvokeManaged(invocation, exceptionContext, raised);
+}
+
+void PostRegisteredAtlas(SpriteAtlas& atlas, const char* exceptionContext)
+{
+    ScriptingMethodPtr method = GetCoreScriptingClasses().spriteAtlasManager_PostRegisteredAtlas;
+    if (method == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.AddObject(GetOrCreateScriptingWrapper(&atlas));
+    bool raised = false;
+    InvokeManaged(invocation, exceptionContext, raised);
+}
+
+const StaticInitRegistration s_ManagedCalls(
+    [](void*) { SpriteAtlasManager::SetManagedCalls(SpriteAtlasManagedCalls{&RequestAtlas, &PostRegisteredAtlas}); },
+    [](void*) { SpriteAtlasManager::SetManagedCalls(SpriteAtlasManagedCalls{nullptr, nullptr}); });
 } // namespace
 
 ScriptingObjectPtr InternalCalls::Sprite_CreateSprite_Injected(ScriptingObjectPtr texture, void* rect, void* pivot,
