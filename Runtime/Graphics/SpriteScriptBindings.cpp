@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 #include "Runtime/Export/InternalCalls/InternalCallTypes.h"
+#include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
@@ -109,9 +110,20 @@ void PostRegisteredAtlas(SpriteAtlas& atlas, const char* exceptionContext)
     InvokeManaged(invocation, exceptionContext, raised);
 }
 
-const StaticInitRegistration s_ManagedCalls(
-    [](void*) { SpriteAtlasManager::SetManagedCalls(SpriteAtlasManagedCalls{&RequestAtlas, &PostRegisteredAtlas}); },
-    [](void*) { SpriteAtlasManager::SetManagedCalls(SpriteAtlasManagedCalls{nullptr, nullptr}); });
+// The atlas's calls up into managed code and into cloning, which sit above the sprites.
+void InstallAtlasServices(void*)
+{
+    SpriteAtlasManager::SetManagedCalls(SpriteAtlasManagedCalls{&RequestAtlas, &PostRegisteredAtlas});
+    SpriteAtlas::SetCloneFunction(&CloneObject);
+}
+
+void RemoveAtlasServices(void*)
+{
+    SpriteAtlas::SetCloneFunction(nullptr);
+    SpriteAtlasManager::SetManagedCalls(SpriteAtlasManagedCalls{nullptr, nullptr});
+}
+
+const StaticInitRegistration s_AtlasServices(&InstallAtlasServices, &RemoveAtlasServices);
 } // namespace
 
 ScriptingObjectPtr InternalCalls::Sprite_CreateSprite_Injected(ScriptingObjectPtr texture, void* rect, void* pivot,
