@@ -1,3 +1,4 @@
+#include <cstring>
 #include <string>
 #include <vector>
 #include "Runtime/Export/InternalCalls/InternalCallTypes.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Scripting/ScriptingExceptionLogging.h"
 #include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
+#include "Runtime/ScriptingBackend/ScriptingArrays.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 // The native side of the sprite, sprite renderer and atlas internal calls. Structures arrive as the
@@ -64,16 +66,33 @@ ScriptingObjectPtr WrapperOf(Object* object)
     return object != nullptr ? GetOrCreateScriptingWrapper(object) : nullptr;
 }
 
-// Two components of one channel of every vertex, read under a reference of the mesh record.
+// Two components of one channel of every vertex, read under a reference of the mesh record and
+// written straight into the new array (zeroed, so a missing channel reads as zeros).
 ScriptingArrayPtr ChannelAsVector2(const Sprite& sprite, int channel)
 {
-    SharedMeshData* mesh = sprite.GetRenderData().AcquireMeshData();
-    std::vector<float> values(size_t(mesh->vertexData.GetVertexCount()) * 2, 0.0f);
-    if (!values.empty())
-        ConvertVertexChannelToFloats(mesh->vertexData, channel, 2, values.data());
-    mesh->Release();
-    return CreateScriptingArrayOfValues(values.data(), values.size() / 2, sizeof(Vector2f),
-                                        GetCoreScriptingClasses().vector2);
+    // Released also when the allocation raises.
+    struct Reference
+    {
+        SharedMeshData* mesh;
+        ~Reference() { mesh->Release(); }
+    } held{sprite.GetRenderData().AcquireMeshData()};
+    const size_t count = size_t(held.mesh->vertexData.GetVertexCount());
+    ScriptingArrayPtr array = CreateScriptingArrayForValues(count, sizeof(Vector2f), GetCoreScriptingClasses().vector2);
+    if (array == nullptr || count == 0)
+        return array;
+    float* out = static_cast<float*>(ScriptingArrayElementPtr(array, 0, sizeof(Vector2f)));
+    const VertexData& vertices = held.mesh->vertexData;
+    const ChannelInfo& info = vertices.GetChannel(channel);
+    if (vertices.GetData() == nullptr || info.format != kVertexFormatFloat || (info.dimension & 15u) < 2)
+    {
+        ConvertVertexChannelToFloats(vertices, channel, 2, out);
+        return array;
+    }
+    // Sprite meshes store their channels as floats: the first two of each are copied as they are.
+    StrideIterator in = vertices.MakeStrideIterator(channel);
+    for (size_t i = 0; i < count; ++i, in.pointer += in.stride)
+        std::memcpy(out + i * 2, in.pointer, sizeof(Vector2f));
+    return array;
 }
 
 // The invocation leaves the exception to us: it is logged under the manager's context text.

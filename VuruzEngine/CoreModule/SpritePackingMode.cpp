@@ -16,7 +16,8 @@ void SpritePackingMode_cctor()
 }
 } // namespace
 
-VO2ROD_ENUM_BEGIN(VuruzEngine_SpritePackingMode, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "SpritePackingMode", kTypeAttrPublic)
+VO2ROD_ENUM_BEGIN(VuruzEngine_SpritePackingMode, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "SpritePackingMode",
+                  kTypeAttrPublic)
     DescribeEnumMembers(builder, "VuruzEngine.SpritePackingMode", kMembers, sizeof(kMembers) / sizeof(kMembers[0]));
     builder.ClassConstructor(&SpritePackingMode_cctor);
 VO2ROD_CLASS_END()

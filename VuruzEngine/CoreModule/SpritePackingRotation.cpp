@@ -19,7 +19,8 @@ void SpritePackingRotation_cctor()
 }
 } // namespace
 
-VO2ROD_ENUM_BEGIN(VuruzEngine_SpritePackingRotation, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "SpritePackingRotation", kTypeAttrPublic)
+VO2ROD_ENUM_BEGIN(VuruzEngine_SpritePackingRotation, VUZ_CORE_MODULE_IMAGE, "VuruzEngine", "SpritePackingRotation",
+                  kTypeAttrPublic)
     DescribeEnumMembers(builder, "VuruzEngine.SpritePackingRotation", kMembers, sizeof(kMembers) / sizeof(kMembers[0]));
     builder.ClassConstructor(&SpritePackingRotation_cctor);
 VO2ROD_CLASS_END()

@@ -84,8 +84,8 @@ protected:
 
     template <typename T> T& NewObject()
     {
-        T& object = *static_cast<T*>(Produce(T::GetStaticType(), T::GetStaticType(), 0, kMemBaseObject,
-                                             kCreateObjectDefault));
+        T& object =
+            *static_cast<T*>(Produce(T::GetStaticType(), T::GetStaticType(), 0, kMemBaseObject, kCreateObjectDefault));
         m_Objects.push_back(object.GetInstanceID());
         return object;
     }
@@ -150,8 +150,10 @@ TEST_F(SpriteApiTest, CreateChecksTheRectangleAndPixelsPerUnitAgainstTheTexture)
     for (const auto& c : cases)
     {
         VuruzEngine_Sprite* sprite = nullptr;
-        const RaisedException raised =
-            RaisedBy([&] { sprite = Sprite_Create(texture, c.rect, VuruzEngine_Vector2{0.5f, 0.5f}, c.pixelsPerUnit); });
+        const RaisedException raised = RaisedBy(
+            [&] {
+                sprite = Sprite_Create(texture, c.rect, VuruzEngine_Vector2{0.5f, 0.5f}, c.pixelsPerUnit);
+            });
         SCOPED_TRACE(std::to_string(c.rect.x) + " " + std::to_string(c.rect.width) + " " +
                      std::to_string(c.pixelsPerUnit));
         EXPECT_EQ(c.made ? "" : "System.ArgumentException", raised.klass);
@@ -178,8 +180,8 @@ TEST_F(SpriteApiTest, PivotBorderAndUVsReadBackThroughTheEngine)
 {
     // The texture's texel size is that of its power-of-two storage: 1/128 by 1/64.
     VuruzEngine_Sprite* sprite =
-        Sprite_Create(NewTexture(128, 64), VuruzEngine_Rect{0, 0, 100, 50}, VuruzEngine_Vector2{0.5f, 0.5f}, 100.0f,
-                      0, 0, VuruzEngine_Vector4{2, 3, 4, 5});
+        Sprite_Create(NewTexture(128, 64), VuruzEngine_Rect{0, 0, 100, 50}, VuruzEngine_Vector2{0.5f, 0.5f}, 100.0f, 0,
+                      0, VuruzEngine_Vector4{2, 3, 4, 5});
     ASSERT_NE(nullptr, sprite);
     m_Objects.push_back(EngineObject_GetInstanceID(&sprite->base));
     const VuruzEngine_Vector2 pivot = Sprite_get_pivot(sprite);
@@ -267,7 +269,8 @@ TEST_F(SpriteApiTest, AListenersExceptionIsLoggedAsAManagedExceptionAndTheTagSta
     GetSpriteAtlasManager().Update();
     size_t logged = 0;
     for (const TestLogRecorder::Entry& entry : log.Entries())
-        if (entry.message.find(kSpriteAtlasRequestFailedContext) == 0 && entry.message.find("no bundle") != std::string::npos)
+        if (entry.message.find(kSpriteAtlasRequestFailedContext) == 0 &&
+            entry.message.find("no bundle") != std::string::npos)
         {
             ++logged;
             EXPECT_EQ("InvalidOperationException", entry.extraText);
@@ -278,7 +281,8 @@ TEST_F(SpriteApiTest, AListenersExceptionIsLoggedAsAManagedExceptionAndTheTagSta
 
 TEST_F(SpriteApiTest, AHandlerOfAnotherTypeCannotSubscribe)
 {
-    ScriptingMethodPtr method = scripting_class_get_method_from_name(VO2ROD_CLASS(SpriteApiTests_AtlasLoader), "Answer", 2);
+    ScriptingMethodPtr method =
+        scripting_class_get_method_from_name(VO2ROD_CLASS(SpriteApiTests_AtlasLoader), "Answer", 2);
     System_MulticastDelegate* wrong = ManagedDelegate::Create(VO2ROD_CLASS(System_Action), nullptr, method);
     const RaisedException raised = RaisedBy(
         [&] { SpriteAtlasManager_add_atlasRegistered(reinterpret_cast<VuruzEngine_U2D_SpriteAtlasAction*>(wrong)); });
@@ -307,4 +311,31 @@ TEST_F(SpriteApiTest, GetSpriteMakesANewBoundSpriteForAHeldNameOnly)
     EXPECT_NE(leaf.GetInstanceID(), a);
     Sprite* clone = static_cast<Sprite*>(GetCachedPtrFromScriptingWrapper(&first->base.header));
     EXPECT_EQ(atlas.GetInstanceID(), clone->GetSpriteAtlas().GetInstanceID());
+}
+
+TEST_F(SpriteApiTest, TheArrayGettersCopyTheMeshIntoNewArrays)
+{
+    VuruzEngine_Sprite* sprite =
+        Sprite_Create(NewTexture(128, 64), VuruzEngine_Rect{0, 0, 100, 50}, VuruzEngine_Vector2{0, 0}, 100.0f, 0, 0);
+    ASSERT_NE(nullptr, sprite);
+    m_Objects.push_back(EngineObject_GetInstanceID(&sprite->base));
+    ScriptingArray* uv = Sprite_get_uv(sprite);
+    ScriptingArray* vertices = Sprite_get_vertices(sprite);
+    ASSERT_EQ(4u, scripting_array_length_u32(uv));
+    ASSERT_EQ(4u, scripting_array_length_u32(vertices));
+    EXPECT_NE(uv, Sprite_get_uv(sprite));
+    // Corners in the order top-left, top-right, bottom-left, bottom-right.
+    const VuruzEngine_Vector2 uvs[4] = {{0, 50.0f / 64}, {100.0f / 128, 50.0f / 64}, {0, 0}, {100.0f / 128, 0}};
+    const VuruzEngine_Vector2 positions[4] = {{0, 0.5f}, {1, 0.5f}, {0, 0}, {1, 0}};
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        const auto* u = static_cast<const VuruzEngine_Vector2*>(
+            scripting_array_element_address(uv, sizeof(VuruzEngine_Vector2), i));
+        const auto* p = static_cast<const VuruzEngine_Vector2*>(
+            scripting_array_element_address(vertices, sizeof(VuruzEngine_Vector2), i));
+        EXPECT_FLOAT_EQ(uvs[i].x, u->x) << i;
+        EXPECT_FLOAT_EQ(uvs[i].y, u->y) << i;
+        EXPECT_FLOAT_EQ(positions[i].x, p->x) << i;
+        EXPECT_FLOAT_EQ(positions[i].y, p->y) << i;
+    }
 }
