@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <atomic>
 #include <string>
 #include <vector>
 #include "Platform/VO2ROD/ClassDefinition.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Mono/BehaviourTestFixture.h"
+#include "Tests/Runtime/Scripting/AttachedThreads.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "VuruzEngine/CoreModule/Object.h"
@@ -44,6 +46,12 @@ void Loader_Fail(ScriptingString*, VuruzEngine_U2D_SpriteAtlasAction*)
 {
     RaiseCorlibException("System", "InvalidOperationException", "no bundle");
 }
+
+std::atomic<int> s_Registered{0};
+void Loader_Registered(VuruzEngine_U2D_SpriteAtlas*)
+{
+    ++s_Registered;
+}
 } // namespace
 VO2ROD_CLASS_BEGIN(SpriteApiTests_AtlasLoader, "SpriteApiTests.dll", "SpriteApiTests", "AtlasLoader",
                    VO2ROD_DEF(System_Object), kTypeAttrPublic | kTypeAttrSealed | kTypeAttrAbstract)
@@ -52,6 +60,7 @@ VO2ROD_CLASS_BEGIN(SpriteApiTests_AtlasLoader, "SpriteApiTests.dll", "SpriteApiT
                   "System.String,System.Action`1<VuruzEngine.U2D.SpriteAtlas>", flags);
     VO2ROD_METHOD("Fail", Loader_Fail, "System.Void", "System.String,System.Action`1<VuruzEngine.U2D.SpriteAtlas>",
                   flags);
+    VO2ROD_METHOD("Registered", Loader_Registered, "System.Void", "VuruzEngine.U2D.SpriteAtlas", flags);
 VO2ROD_CLASS_END()
 
 namespace
@@ -338,4 +347,34 @@ TEST_F(SpriteApiTest, TheArrayGettersCopyTheMeshIntoNewArrays)
         EXPECT_FLOAT_EQ(positions[i].x, p->x) << i;
         EXPECT_FLOAT_EQ(positions[i].y, p->y) << i;
     }
+}
+
+TEST_F(SpriteApiTest, ConcurrentSubscriptionsAreNotLost)
+{
+    constexpr int kThreads = 4;
+    constexpr int kEach = 25;
+    ScriptingMethodPtr method =
+        scripting_class_get_method_from_name(VO2ROD_CLASS(SpriteApiTests_AtlasLoader), "Registered", 1);
+    std::vector<uint32_t> handles;
+    for (int i = 0; i < kThreads * kEach; ++i)
+        handles.push_back(scripting_gchandle_new(
+            &ManagedDelegate::Create(VO2ROD_CLASS(VuruzEngine_U2D_SpriteAtlasAction), nullptr, method)->base.header,
+            false));
+    auto run = [&handles](bool add) {
+        ForEachHandleOnAttachedThreads(handles, kThreads, [add](ScriptingObjectPtr target) {
+            auto* handler = reinterpret_cast<VuruzEngine_U2D_SpriteAtlasAction*>(target);
+            if (add)
+                SpriteAtlasManager_add_atlasRegistered(handler);
+            else
+                SpriteAtlasManager_remove_atlasRegistered(handler);
+        });
+    };
+    run(true);
+    s_Registered = 0;
+    SpriteAtlasManager_PostRegisteredAtlas(Wrap<VuruzEngine_U2D_SpriteAtlas>(NewAtlas("ui")));
+    EXPECT_EQ(kThreads * kEach, s_Registered.load());
+    run(false);
+    EXPECT_EQ(nullptr, VO2ROD_STATICS(VuruzEngine_U2D_SpriteAtlasManager)->atlasRegistered);
+    for (uint32_t handle : handles)
+        scripting_gchandle_free(handle);
 }
