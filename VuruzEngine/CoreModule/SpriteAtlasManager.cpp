@@ -6,6 +6,7 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
+#include "VuruzEngine/CoreModule/SubscriberInvocation.h"
 
 namespace
 {
@@ -39,15 +40,6 @@ template <typename Handler> void Update(Handler** field, Handler* value, bool ad
                                         __ATOMIC_ACQUIRE))
             return;
     }
-}
-
-// The whole list; the first exception stops it and goes on to the caller.
-void InvokeOrRaise(System_MulticastDelegate* handlers, void** arguments)
-{
-    ScriptingObject* exception = nullptr;
-    ManagedDelegate::Invoke(handlers, arguments, &exception);
-    if (exception != nullptr)
-        scripting_raise_exception(exception);
 }
 
 VuruzEngine_U2D_SpriteAtlasAction* RegisterCallback(VuruzEngine_U2D_SpriteAtlasManager_StaticFields* statics)
@@ -99,7 +91,7 @@ bool SpriteAtlasManager_RequestAtlas(ScriptingString* tag)
     if (handlers == nullptr)
         return false;
     void* arguments[] = {tag, RegisterCallback(statics)};
-    InvokeOrRaise(&handlers->base, arguments);
+    InvokeSubscribersOrRaise(&handlers->base, arguments);
     return true;
 }
 
@@ -109,7 +101,7 @@ void SpriteAtlasManager_PostRegisteredAtlas(VuruzEngine_U2D_SpriteAtlas* spriteA
     if (handlers == nullptr)
         return;
     void* arguments[] = {spriteAtlas};
-    InvokeOrRaise(&handlers->base, arguments);
+    InvokeSubscribersOrRaise(&handlers->base, arguments);
 }
 
 #define SPRITE_ATLAS_ACTION "System.Action`1<VuruzEngine.U2D.SpriteAtlas>"
