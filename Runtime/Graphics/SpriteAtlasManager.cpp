@@ -9,6 +9,10 @@
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 const char* const kSpriteAtlasNotListenedMessage = "SpriteAtlasManager.atlasRequested wasn't listened to while {0} requested.";
+const char* const kSpriteAtlasRequestFailedContext =
+    "Sprite Atlas : Exception triggering SpriteAtlasManager.atlasRequested callback.";
+const char* const kSpriteAtlasRegisteredFailedContext =
+    "Sprite Atlas : Exception triggering SpriteAtlasManager.onAtlasRegistered callback.";
 
 namespace
 {
@@ -208,13 +212,10 @@ void SpriteAtlasManager::RequestAtlas()
     for (const std::string& tag : m_PendingRequests)
     {
         bool raised = false;
-        std::string text;
-        const bool heard = s_Calls.requestAtlas != nullptr && s_Calls.requestAtlas(tag.c_str(), raised, text);
+        const bool heard = s_Calls.requestAtlas != nullptr &&
+                           s_Calls.requestAtlas(tag.c_str(), kSpriteAtlasRequestFailedContext, raised);
         if (raised)
         {
-            const std::string message =
-                "Sprite Atlas : Exception triggering SpriteAtlasManager.atlasRequested callback.\n" + text;
-            ErrorString(message.c_str());
             allHeard = false;
             break;
         }
@@ -249,15 +250,5 @@ void SpriteAtlasManager::InvokeAtlasRegistered(int32_t atlasInstanceID)
                 sprite->SetAtlas(atlas);
     }
     if (s_Calls.postRegisteredAtlas != nullptr)
-    {
-        bool raised = false;
-        std::string text;
-        s_Calls.postRegisteredAtlas(*atlas, raised, text);
-        if (raised)
-        {
-            const std::string message =
-                "Sprite Atlas : Exception triggering SpriteAtlasManager.onAtlasRegistered callback.\n" + text;
-            ErrorString(message.c_str());
-        }
-    }
+        s_Calls.postRegisteredAtlas(*atlas, kSpriteAtlasRegisteredFailedContext);
 }

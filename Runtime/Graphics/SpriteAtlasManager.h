@@ -8,14 +8,17 @@ class Sprite;
 class SpriteAtlas;
 
 extern const char* const kSpriteAtlasNotListenedMessage;
+extern const char* const kSpriteAtlasRequestFailedContext;
+extern const char* const kSpriteAtlasRegisteredFailedContext;
 
-// The managed side of the atlas manager: its two static methods. Each reports whether the call raised,
-// with the exception's text.
+// The managed side of the atlas manager: its two static methods. A managed exception is logged by the
+// call itself, as a managed exception with the context text given, since only the scripting layer can
+// render one.
 struct SpriteAtlasManagedCalls
 {
-    // False when atlasRequested has no listener.
-    bool (*requestAtlas)(const char* tag, bool& raised, std::string& exceptionText);
-    void (*postRegisteredAtlas)(SpriteAtlas& atlas, bool& raised, std::string& exceptionText);
+    // False when atlasRequested has no listener; raised tells an exception apart.
+    bool (*requestAtlas)(const char* tag, const char* exceptionContext, bool& raised);
+    void (*postRegisteredAtlas)(SpriteAtlas& atlas, const char* exceptionContext);
 };
 
 // Late binding of sprites to atlases registered from managed code, by atlas tag. Main thread only.

@@ -1,5 +1,8 @@
+#include <cstring>
+#include <string>
 #include <vector>
 #include "Runtime/Export/InternalCalls/InternalCallTypes.h"
+#include "Runtime/GameCode/CloneObject.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/Mesh/SharedMeshData.h"
 #include "Runtime/Graphics/Mesh/VertexData.h"
@@ -16,7 +19,11 @@
 #include "Runtime/Scripting/BindingResults.h"
 #include "Runtime/Scripting/CommonScriptingClasses.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
+#include "Runtime/Scripting/ScriptingExceptionLogging.h"
+#include "Runtime/Scripting/ScriptingInvocation.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
+#include "Runtime/ScriptingBackend/ScriptingArrays.h"
+#include "Runtime/Utilities/RegisterStaticInitialization.h"
 
 // The native side of the sprite, sprite renderer and atlas internal calls. Structures arrive as the
 // addresses of the caller's values; a null or destroyed receiver raises NullReferenceException.
@@ -59,17 +66,83 @@ ScriptingObjectPtr WrapperOf(Object* object)
     return object != nullptr ? GetOrCreateScriptingWrapper(object) : nullptr;
 }
 
-// Two components of one channel of every vertex, read under a reference of the mesh record.
+// Two components of one channel of every vertex, read under a reference of the mesh record and
+// written straight into the new array (zeroed, so a missing channel reads as zeros).
 ScriptingArrayPtr ChannelAsVector2(const Sprite& sprite, int channel)
 {
-    SharedMeshData* mesh = sprite.GetRenderData().AcquireMeshData();
-    std::vector<float> values(size_t(mesh->vertexData.GetVertexCount()) * 2, 0.0f);
-    if (!values.empty())
-        ConvertVertexChannelToFloats(mesh->vertexData, channel, 2, values.data());
-    mesh->Release();
-    return CreateScriptingArrayOfValues(values.data(), values.size() / 2, sizeof(Vector2f),
-                                        GetCoreScriptingClasses().vector2);
+    // Released also when the allocation raises.
+    struct Reference
+    {
+        SharedMeshData* mesh;
+        ~Reference() { mesh->Release(); }
+    } held{sprite.GetRenderData().AcquireMeshData()};
+    const size_t count = size_t(held.mesh->vertexData.GetVertexCount());
+    ScriptingArrayPtr array = CreateScriptingArrayForValues(count, sizeof(Vector2f), GetCoreScriptingClasses().vector2);
+    if (array == nullptr || count == 0)
+        return array;
+    float* out = static_cast<float*>(ScriptingArrayElementPtr(array, 0, sizeof(Vector2f)));
+    const VertexData& vertices = held.mesh->vertexData;
+    const ChannelInfo& info = vertices.GetChannel(channel);
+    if (vertices.GetData() == nullptr || info.format != kVertexFormatFloat || (info.dimension & 15u) < 2)
+    {
+        ConvertVertexChannelToFloats(vertices, channel, 2, out);
+        return array;
+    }
+    // Sprite meshes store their channels as floats: the first two of each are copied as they are.
+    StrideIterator in = vertices.MakeStrideIterator(channel);
+    for (size_t i = 0; i < count; ++i, in.pointer += in.stride)
+        std::memcpy(out + i * 2, in.pointer, sizeof(Vector2f));
+    return array;
 }
+
+// The invocation leaves the exception to us: it is logged under the manager's context text.
+bool InvokeManaged(ScriptingInvocation& invocation, const char* exceptionContext, bool& raised)
+{
+    ScriptingExceptionPtr exception = nullptr;
+    invocation.SetLogException(false);
+    const bool result = invocation.InvokeReturningBool(&exception);
+    raised = exception != nullptr;
+    if (raised)
+        LogScriptingException(exception, 0, (std::string(exceptionContext) + "\n").c_str());
+    return result;
+}
+
+bool RequestAtlas(const char* tag, const char* exceptionContext, bool& raised)
+{
+    raised = false;
+    ScriptingMethodPtr method = GetCoreScriptingClasses().spriteAtlasManager_RequestAtlas;
+    if (method == nullptr)
+        return false;
+    ScriptingInvocation invocation(method);
+    invocation.AddString(tag);
+    return InvokeManaged(invocation, exceptionContext, raised);
+}
+
+void PostRegisteredAtlas(SpriteAtlas& atlas, const char* exceptionContext)
+{
+    ScriptingMethodPtr method = GetCoreScriptingClasses().spriteAtlasManager_PostRegisteredAtlas;
+    if (method == nullptr)
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.AddObject(GetOrCreateScriptingWrapper(&atlas));
+    bool raised = false;
+    InvokeManaged(invocation, exceptionContext, raised);
+}
+
+// The atlas's calls up into managed code and into cloning, which sit above the sprites.
+void InstallAtlasServices(void*)
+{
+    SpriteAtlasManager::SetManagedCalls(SpriteAtlasManagedCalls{&RequestAtlas, &PostRegisteredAtlas});
+    SpriteAtlas::SetCloneFunction(&CloneObject);
+}
+
+void RemoveAtlasServices(void*)
+{
+    SpriteAtlas::SetCloneFunction(nullptr);
+    SpriteAtlasManager::SetManagedCalls(SpriteAtlasManagedCalls{nullptr, nullptr});
+}
+
+const StaticInitRegistration s_AtlasServices(&InstallAtlasServices, &RemoveAtlasServices);
 } // namespace
 
 ScriptingObjectPtr InternalCalls::Sprite_CreateSprite_Injected(ScriptingObjectPtr texture, void* rect, void* pivot,

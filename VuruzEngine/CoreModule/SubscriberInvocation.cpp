@@ -1,5 +1,6 @@
 #include "VuruzEngine/CoreModule/SubscriberInvocation.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/Debug.h"
 
 void InvokeEachSubscriber(System_MulticastDelegate* subscribers, void** arguments)
@@ -14,4 +15,15 @@ void InvokeEachSubscriber(System_MulticastDelegate* subscribers, void** argument
         if (exception != nullptr)
             Debug_LogException(exception);
     }
+}
+
+ScriptingObject* InvokeSubscribersOrRaise(System_MulticastDelegate* subscribers, void** arguments)
+{
+    if (subscribers == nullptr)
+        return nullptr;
+    ScriptingObject* exception = nullptr;
+    ScriptingObject* result = ManagedDelegate::Invoke(subscribers, arguments, &exception);
+    if (exception != nullptr)
+        scripting_raise_exception(exception);
+    return result;
 }

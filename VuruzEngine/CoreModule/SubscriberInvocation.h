@@ -5,3 +5,7 @@
 // throws is logged and the later ones still run: one script's fault must not silence the others.
 // A null list calls nothing.
 void InvokeEachSubscriber(System_MulticastDelegate* subscribers, void** arguments);
+
+// Calls the list the way raising an event does: in order, the first exception stops it and goes on
+// to the caller. Returns the last result; a null list calls nothing.
+ScriptingObject* InvokeSubscribersOrRaise(System_MulticastDelegate* subscribers, void** arguments);

@@ -10,7 +10,7 @@ namespace
 std::vector<std::string> s_Requested;
 bool s_Listening = false;
 
-bool RecordRequest(const char* tag, bool& raised, std::string&)
+bool RecordRequest(const char* tag, const char*, bool& raised)
 {
     raised = false;
     if (s_Listening)
