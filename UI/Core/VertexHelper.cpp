@@ -281,7 +281,8 @@ void VertexHelper_FillMesh(VuruzEngine_UI_VertexHelper* self, VuruzEngine_Mesh* 
     Mesh_SetUVs(mesh, 3, self->m_Uv3);
     Mesh_SetNormals(mesh, self->m_Normals);
     Mesh_SetTangents(mesh, self->m_Tangents);
-    Mesh_SetTriangles(mesh, self->m_Indices, 0);
+    // The bounds are computed once, below, rather than with the triangles too.
+    Mesh_SetTriangles(mesh, self->m_Indices, 0, false, 0);
     Mesh_RecalculateBounds(mesh);
 }
 
