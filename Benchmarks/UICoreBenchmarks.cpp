@@ -12,14 +12,8 @@
 // records (the copy floor).
 namespace
 {
-#define REQUIRE_START(state)                                                                                           \
-    if (const char* failure = StartManagedBenchmarkRuntime())                                                          \
-    {                                                                                                                  \
-        (state).SkipWithError(failure);                                                                                \
-        return;                                                                                                        \
-    }
-
-template <typename T> T* Pinned(T* object)
+// The benchmark's objects live in static roots' place: a strong handle each.
+template <typename T> T* Kept(T* object)
 {
     scripting_gchandle_new(reinterpret_cast<ScriptingObjectPtr>(object), true);
     return object;
@@ -27,7 +21,8 @@ template <typename T> T* Pinned(T* object)
 
 void BM_RegistryPassNothingDirty(benchmark::State& state)
 {
-    REQUIRE_START(state);
+    if (const char* failure = StartManagedBenchmarkRuntime())
+        return state.SkipWithError(failure);
     VuruzEngine_UI_CanvasUpdateRegistry* registry = CanvasUpdateRegistry_get_instance();
     for (auto _ : state)
     {
@@ -46,9 +41,10 @@ BENCHMARK(BM_EmptyLoop);
 
 void BM_FillMesh(benchmark::State& state)
 {
-    REQUIRE_START(state);
+    if (const char* failure = StartManagedBenchmarkRuntime())
+        return state.SkipWithError(failure);
     const int32_t quads = static_cast<int32_t>(state.range(0));
-    VuruzEngine_UI_VertexHelper* vh = Pinned(VertexHelper_New());
+    VuruzEngine_UI_VertexHelper* vh = Kept(VertexHelper_New());
     for (int32_t q = 0; q < quads; ++q)
     {
         const int32_t start = VertexHelper_get_currentVertexCount(vh);
@@ -58,7 +54,7 @@ void BM_FillMesh(benchmark::State& state)
         VertexHelper_AddTriangle(vh, start, start + 1, start + 2);
         VertexHelper_AddTriangle(vh, start + 2, start + 3, start);
     }
-    VuruzEngine_Mesh* mesh = Pinned(reinterpret_cast<VuruzEngine_Mesh*>(scripting_object_new(VO2ROD_CLASS(VuruzEngine_Mesh))));
+    VuruzEngine_Mesh* mesh = Kept(reinterpret_cast<VuruzEngine_Mesh*>(scripting_object_new(VO2ROD_CLASS(VuruzEngine_Mesh))));
     Mesh_ctor(mesh);
     for (auto _ : state)
         VertexHelper_FillMesh(vh, mesh);

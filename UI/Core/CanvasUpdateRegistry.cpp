@@ -67,26 +67,17 @@ bool InternalRegisterForGraphicRebuild(VuruzEngine_UI_CanvasUpdateRegistry* self
 
 const char kUnregisterDuringPass[] = "Cannot take an element out of the rebuild queue while its pass runs (";
 
-void InternalUnregisterForLayoutRebuild(VuruzEngine_UI_CanvasUpdateRegistry* self, ScriptingObject* element)
+// Refused while the queue's own pass walks it.
+void InternalUnregister(VuruzEngine_UI_UniqueList* queue, bool performing, void (*complete)(ScriptingObject*),
+                        ScriptingObject* element)
 {
-    if (self->m_PerformingLayoutUpdate)
+    if (performing)
     {
         Debug_LogError(Message(kUnregisterDuringPass, element));
         return;
     }
-    ICanvasElement_LayoutComplete(element);
-    UniqueList_Remove(self->m_LayoutRebuildQueue, element);
-}
-
-void InternalUnregisterForGraphicRebuild(VuruzEngine_UI_CanvasUpdateRegistry* self, ScriptingObject* element)
-{
-    if (self->m_PerformingGraphicUpdate)
-    {
-        Debug_LogError(Message(kUnregisterDuringPass, element));
-        return;
-    }
-    ICanvasElement_GraphicUpdateComplete(element);
-    UniqueList_Remove(self->m_GraphicRebuildQueue, element);
+    complete(element);
+    UniqueList_Remove(queue, element);
 }
 
 bool ObjectValidForUpdate(ScriptingObject* element)
@@ -184,8 +175,10 @@ bool CanvasUpdateRegistry_TryRegisterForGraphicRebuild(ScriptingObject* element)
 void CanvasUpdateRegistry_UnregisterForRebuild(ScriptingObject* element)
 {
     VuruzEngine_UI_CanvasUpdateRegistry* self = CanvasUpdateRegistry_get_instance();
-    InternalUnregisterForLayoutRebuild(self, element);
-    InternalUnregisterForGraphicRebuild(self, element);
+    InternalUnregister(self->m_LayoutRebuildQueue, self->m_PerformingLayoutUpdate, &ICanvasElement_LayoutComplete,
+                       element);
+    InternalUnregister(self->m_GraphicRebuildQueue, self->m_PerformingGraphicUpdate,
+                       &ICanvasElement_GraphicUpdateComplete, element);
 }
 
 bool CanvasUpdateRegistry_IsRebuildingLayout()

@@ -142,13 +142,20 @@ bool SkipsPixelAdjustment(VuruzEngine_Canvas* canvas)
            Canvas_get_scaleFactor(canvas) == 0.0f || !Canvas_get_pixelPerfect(canvas);
 }
 
+// A rect of negative size draws nothing rather than an inverted quad.
+bool HasGeometry(Graphic* self)
+{
+    VuruzEngine_RectTransform* rectTransform = Graphic_get_rectTransform(self);
+    if (UIComponentLookup_IsNull(rectTransform))
+        return false;
+    const VuruzEngine_Rect rect = RectTransform_get_rect(rectTransform);
+    return rect.width >= 0.0f && rect.height >= 0.0f;
+}
+
 void DoMeshGeneration(Graphic* self)
 {
     VuruzEngine_UI_VertexHelper* vh = Statics()->s_VertexHelper;
-    VuruzEngine_RectTransform* rectTransform = Graphic_get_rectTransform(self);
-    const bool hasSize = !UIComponentLookup_IsNull(rectTransform) && RectTransform_get_rect(rectTransform).width >= 0.0f &&
-                         RectTransform_get_rect(rectTransform).height >= 0.0f;
-    if (hasSize)
+    if (HasGeometry(self))
         Virtual(self, &PopulateHelper)(self, vh);
     else
         VertexHelper_Clear(vh);
@@ -164,10 +171,7 @@ void DoMeshGeneration(Graphic* self)
 void DoLegacyMeshGeneration(Graphic* self)
 {
     VuruzEngine_Mesh* mesh = Graphic_get_workerMesh();
-    VuruzEngine_RectTransform* rectTransform = Graphic_get_rectTransform(self);
-    const bool hasSize = !UIComponentLookup_IsNull(rectTransform) && RectTransform_get_rect(rectTransform).width >= 0.0f &&
-                         RectTransform_get_rect(rectTransform).height >= 0.0f;
-    if (hasSize)
+    if (HasGeometry(self))
         Virtual(self, &PopulateMesh)(self, mesh);
     else
         Mesh_Clear(mesh);

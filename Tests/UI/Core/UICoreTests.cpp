@@ -172,6 +172,66 @@ TEST_F(UICoreTest, DirtyMarksOfOneFrameGiveOneGeometryThenOneMaterialUpdate)
     EXPECT_EQ(Calls{}, TakeCalls());
 }
 
+TEST_F(UICoreTest, ACulledGraphicWaitsUntilItIsUnculled)
+{
+    UI::Canvas& canvas = NewCanvas("Canvas", 0);
+    UICoreTests_Graphic* graphic = NewGraphic(&canvas.GetGameObject());
+    Pass();
+    TakeCalls();
+    UI::CanvasRenderer& renderer = *m_LastGraphic->QueryComponent<UI::CanvasRenderer>();
+    renderer.SetCull(true);
+    Graphic_SetVerticesDirty(&graphic->base);
+    Pass();
+    EXPECT_EQ(Calls{}, TakeCalls());
+    renderer.SetCull(false);
+    Graphic_OnCullingChanged(&graphic->base);
+    Pass();
+    EXPECT_EQ(Calls{"UpdateGeometry"}, TakeCalls());
+}
+
+TEST_F(UICoreTest, RaycastFiltersAboveTheGraphicDecide)
+{
+    struct Case
+    {
+        const char* name;
+        bool outerBlocks;
+        bool innerIgnoresParents;
+        bool overrideSortingBetween;
+        bool expected;
+    };
+    for (const Case& row : {Case{"a group that does not block", false, false, false, false},
+                            Case{"an inner group ignoring its parents", false, true, false, true},
+                            Case{"an override-sorting canvas in between", false, false, true, true},
+                            Case{"groups that block", true, false, false, true}})
+    {
+        UI::Canvas& root = NewCanvas("Root", 0);
+        GameObject& outer = NewUIObject("Outer", "CanvasGroup", &root.GetGameObject());
+        outer.QueryComponent<UI::CanvasGroup>()->SetBlocksRaycasts(row.outerBlocks);
+        UI::Canvas& nested = NewCanvas("Nested", 0, &outer);
+        nested.SetOverrideSorting(row.overrideSortingBetween);
+        GameObject& inner = NewUIObject("Inner", "CanvasGroup", &nested.GetGameObject());
+        inner.QueryComponent<UI::CanvasGroup>()->SetIgnoreParentGroups(row.innerIgnoresParents);
+        UICoreTests_Graphic* graphic = NewGraphic(&inner);
+        EXPECT_EQ(row.expected, Graphic_Raycast(&graphic->base, VuruzEngine_Vector2{512.0f, 384.0f}, nullptr))
+            << row.name;
+    }
+}
+
+TEST_F(UICoreTest, CrossFadingAlphaOnAnInactiveGraphicEndsAtOnceAndKeepsTheColour)
+{
+    UI::Canvas& canvas = NewCanvas("Canvas", 0);
+    UICoreTests_Graphic* graphic = NewGraphic(&canvas.GetGameObject());
+    UI::CanvasRenderer& renderer = *m_LastGraphic->QueryComponent<UI::CanvasRenderer>();
+    m_LastGraphic->SetActive(false);
+    renderer.SetColor(ColorRGBAf(0.5f, 0.25f, 1.0f, 1.0f));
+    Graphic_CrossFadeAlpha(&graphic->base, 0.25f, 1.0f, true);
+    const ColorRGBAf& faded = renderer.GetColor();
+    EXPECT_EQ(0.5f, faded.r);
+    EXPECT_EQ(0.25f, faded.g);
+    EXPECT_EQ(1.0f, faded.b);
+    EXPECT_EQ(0.25f, faded.a);
+}
+
 TEST_F(UICoreTest, FillMeshTakesAtMost64999Vertices)
 {
     VuruzEngine_UI_VertexHelper* vh = VertexHelper_New();
