@@ -23,6 +23,8 @@ std::string Name(UICoreTests_Element* self)
 void Element_Rebuild(UICoreTests_Element* self, int32_t stage)
 {
     UICoreCalls().push_back(Name(self) + " " + std::to_string(stage));
+    if (stage == kCanvasUpdatePrelayout && self->unregistersDuringLayout != nullptr)
+        CanvasUpdateRegistry_UnregisterForRebuild(self->unregistersDuringLayout);
     if (stage == kCanvasUpdatePreRender && self->registersDuringGraphics != nullptr)
         UICoreCalls().push_back(CanvasUpdateRegistry_TryRegisterForGraphicRebuild(self->registersDuringGraphics)
                                     ? "added"
@@ -107,6 +109,7 @@ VO2ROD_CLASS_BEGIN(UICoreTests_Element, VUZ_UI_CORE_TEST_IMAGE, "UICoreTests", "
     VO2ROD_FIELD(target, "VuruzEngine.Transform", kFieldAttrPublic);
     VO2ROD_FIELD(destroyed, "System.Boolean", kFieldAttrPublic);
     VO2ROD_FIELD(registersDuringGraphics, "VuruzEngine.UI.ICanvasElement", kFieldAttrPublic);
+    VO2ROD_FIELD(unregistersDuringLayout, "VuruzEngine.UI.ICanvasElement", kFieldAttrPublic);
     const uint32_t virt = kMethodAttrPublic | kMethodAttrVirtual;
     VO2ROD_METHOD("Rebuild", Element_Rebuild, "System.Void", "VuruzEngine.UI.CanvasUpdate", virt);
     VO2ROD_METHOD("get_transform", Element_get_transform, "VuruzEngine.Transform", "", virt | kMethodAttrSpecialName);

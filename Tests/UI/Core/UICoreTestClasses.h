@@ -17,6 +17,7 @@ struct UICoreTests_Element
     VuruzEngine_Transform* target;
     bool destroyed;
     ScriptingObject* registersDuringGraphics; // queued for graphics from inside its own graphic rebuild
+    ScriptingObject* unregistersDuringLayout; // taken out of both queues from inside its own layout rebuild
 };
 VO2ROD_DECLARE_CLASS(UICoreTests_Element);
 // Colours heard by the element class's static HearColor.

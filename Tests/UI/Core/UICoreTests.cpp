@@ -147,6 +147,29 @@ TEST_F(UICoreTest, QueueingAGraphicDuringTheGraphicPassIsRefusedAndLogged)
     EXPECT_EQ(Calls{}, TakeCalls()) << "the refused element was not left queued";
 }
 
+TEST_F(UICoreTest, LeavingTheQueuesDuringTheLayoutPassLeavesOnlyTheGraphicQueue)
+{
+    UICoreTests_Element* leaving = NewElement("leaving", nullptr);
+    UICoreTests_Element* first = NewElement("first", nullptr);
+    first->unregistersDuringLayout = &leaving->header;
+    CanvasUpdateRegistry_RegisterForLayoutRebuild(&first->header);
+    CanvasUpdateRegistry_RegisterForLayoutRebuild(&leaving->header);
+    CanvasUpdateRegistry_RegisterForGraphicRebuild(&leaving->header);
+    CapturedLogRecords log;
+    Pass();
+    EXPECT_EQ(1u, log.Records().size());
+    EXPECT_EQ((Calls{"first 0", "leaving graphic complete", "leaving 0", "first 1", "leaving 1", "first 2", "leaving 2",
+                     "first layout complete", "leaving layout complete"}),
+              TakeCalls());
+}
+
+TEST_F(UICoreTest, TheCanvasesWillRenderEventRunsThePass)
+{
+    CanvasUpdateRegistry_RegisterForGraphicRebuild(&NewElement("queued", nullptr)->header);
+    Canvas_SendWillRenderCanvases();
+    EXPECT_EQ((Calls{"queued 3", "queued 4", "queued graphic complete"}), TakeCalls());
+}
+
 TEST_F(UICoreTest, ADestroyedElementIsNeverRebuiltButHearsItsCompletion)
 {
     UICoreTests_Element* gone = NewElement("gone", nullptr);
