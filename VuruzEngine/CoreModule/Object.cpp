@@ -209,6 +209,11 @@ void EngineObject_set_name(VuruzEngine_Object* self, ScriptingString* value)
     Binding::Object_SetName::Call(AsManaged(self), value);
 }
 
+void EngineObject_set_hideFlags(VuruzEngine_Object* self, int32_t value)
+{
+    Binding::Object_set_hideFlags::Call(AsManaged(self), value);
+}
+
 ScriptingString* EngineObject_ToString(VuruzEngine_Object* self)
 {
     return Binding::Object_ToString::Call(AsManaged(self));

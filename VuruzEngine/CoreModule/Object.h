@@ -38,6 +38,7 @@ int32_t EngineObject_GetInstanceID(VuruzEngine_Object* self);
 
 ScriptingString* EngineObject_get_name(VuruzEngine_Object* self);
 void EngineObject_set_name(VuruzEngine_Object* self, ScriptingString* value);
+void EngineObject_set_hideFlags(VuruzEngine_Object* self, int32_t value);
 ScriptingString* EngineObject_ToString(VuruzEngine_Object* self);
 
 VuruzEngine_Object* EngineObject_Instantiate(VuruzEngine_Object* original);

@@ -43,6 +43,7 @@ bool CanvasGroup_IsRaycastLocationValid(VuruzEngine_CanvasGroup* self, VuruzEngi
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_CanvasGroup, VUZ_UI_MODULE_IMAGE, "VuruzEngine", "CanvasGroup",
                    VO2ROD_DEF(VuruzEngine_Behaviour), kTypeAttrPublic | kTypeAttrSealed)
+    builder.Interface("VuruzEngine.ICanvasRaycastFilter");
     const uint32_t kProperty = kMethodAttrPublic | kMethodAttrSpecialName;
     VO2ROD_METHOD("get_alpha", CanvasGroup_get_alpha, "System.Single", "", kProperty);
     VO2ROD_METHOD("set_alpha", CanvasGroup_set_alpha, "System.Void", "System.Single", kProperty);

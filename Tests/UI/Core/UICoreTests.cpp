@@ -1,0 +1,380 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/ManagedReferenceRebuild.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/BaseClasses/IsPlaying.h"
+#include "Tests/Runtime/Export/UI/UITestFixture.h"
+#include "Tests/Runtime/Scripting/CapturedLogRecords.h"
+#include "Tests/Runtime/Scripting/RaisedException.h"
+#include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
+#include "Tests/UI/Core/UICoreTestClasses.h"
+#include "UI/Core/CanvasUpdateRegistry.h"
+#include "UI/Core/Graphic.h"
+#include "UI/Core/LayoutRebuilder.h"
+#include "UI/Core/LayoutUtility.h"
+#include "UI/Core/TweenCallbacks.h"
+#include "UI/Core/VertexHelper.h"
+#include "VuruzEngine/CoreModule/Mesh.h"
+#include "Platform/VO2ROD/ManagedDelegate.h"
+#include "VuruzEngine/CoreModule/UniqueList.h"
+
+namespace
+{
+typedef std::vector<std::string> Calls;
+
+VuruzEngine_Events_EventCallback_1<VuruzEngine_Color>* HeardColors()
+{
+    return reinterpret_cast<VuruzEngine_Events_EventCallback_1<VuruzEngine_Color>*>(ManagedDelegate::Create(
+        EventCallbackRecords<VuruzEngine_Color>::Class(), nullptr,
+        scripting_class_get_method_from_name(VO2ROD_CLASS(UICoreTests_Element), "HearColor", 1)));
+}
+
+class UICoreTest : public UITest
+{
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll",
+                                                  "VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll",
+                                                  "VuruzEngine.UI.dll", VUZ_UI_CORE_TEST_IMAGE},
+                                                 {0, 2, 2, 2, 0, 0}));
+        SetIsPlaying(true);
+        g_TestGraphicVertexCount = 0;
+        Pass();
+        UICoreCalls().clear();
+    }
+    void TearDown() override
+    {
+        Pass();
+        SetIsPlaying(false);
+        UITest::TearDown();
+    }
+    static void Pass() { CanvasUpdateRegistry_PerformUpdate(CanvasUpdateRegistry_get_instance()); }
+    static Calls TakeCalls()
+    {
+        Calls calls;
+        calls.swap(UICoreCalls());
+        return calls;
+    }
+    template <typename T>
+    static T* ManagedOf(Object& object)
+    {
+        return reinterpret_cast<T*>(Wrap(&object));
+    }
+    template <typename T>
+    T* Add(GameObject& gameObject, ScriptingClassPtr klass)
+    {
+        core::string error;
+        Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, &error);
+        EXPECT_NE(nullptr, component) << error.c_str();
+        MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(component);
+        gameObject.AppendComponentPair(behaviour);
+        behaviour.SetEnabled(true);
+        SetScriptFromClass(behaviour.GetManagedReference(), behaviour, klass, nullptr);
+        behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
+        return reinterpret_cast<T*>(behaviour.GetInstance());
+    }
+    // A chain of rect objects under a root; element i is at depth i.
+    std::vector<GameObject*> Chain(size_t depth)
+    {
+        std::vector<GameObject*> chain{&NewUIObject("Depth0")};
+        for (size_t i = 1; i <= depth; ++i)
+            chain.push_back(&NewUIObject(("Depth" + std::to_string(i)).c_str(), nullptr, chain.back()));
+        return chain;
+    }
+    VuruzEngine_Transform* TransformOf(GameObject& gameObject)
+    {
+        return ManagedOf<VuruzEngine_Transform>(RectOf(gameObject));
+    }
+    UICoreTests_Graphic* NewGraphic(GameObject* parent)
+    {
+        GameObject& go = NewUIObject("Graphic", "CanvasRenderer", parent);
+        RectOf(go).SetSizeDelta(Vector2f(100.0f, 50.0f));
+        m_LastGraphic = &go;
+        return Add<UICoreTests_Graphic>(go, VO2ROD_CLASS(UICoreTests_Graphic));
+    }
+    static VuruzEngine_Mesh* NewMesh()
+    {
+        auto* mesh = reinterpret_cast<VuruzEngine_Mesh*>(scripting_object_new(VO2ROD_CLASS(VuruzEngine_Mesh)));
+        Mesh_ctor(mesh);
+        return mesh;
+    }
+    static void AddVertices(VuruzEngine_UI_VertexHelper* vh, int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            VertexHelper_AddVert(vh, VuruzEngine_Vector3{static_cast<float>(i), 0.0f, 0.0f}, VuruzEngine_Color32{},
+                                 VuruzEngine_Vector2{});
+    }
+    static VuruzEngine_UI_UniqueList* LayoutQueue() { return CanvasUpdateRegistry_get_instance()->m_LayoutRebuildQueue; }
+
+    GameObject* m_LastGraphic = nullptr;
+};
+
+TEST_F(UICoreTest, LayoutElementsRebuildShallowestFirstInEveryStage)
+{
+    std::vector<GameObject*> chain = Chain(3);
+    for (int depth : {3, 1, 2})
+        EXPECT_TRUE(CanvasUpdateRegistry_TryRegisterForLayoutRebuild(
+            &NewElement(std::to_string(depth).c_str(), TransformOf(*chain[depth]))->header));
+    ASSERT_EQ(3, UniqueList_get_Count(LayoutQueue()));
+    EXPECT_FALSE(CanvasUpdateRegistry_TryRegisterForLayoutRebuild(UniqueList_get_Item(LayoutQueue(), 0)));
+    Pass();
+    EXPECT_EQ((Calls{"1 0", "2 0", "3 0", "1 1", "2 1", "3 1", "1 2", "2 2", "3 2", "1 layout complete",
+                     "2 layout complete", "3 layout complete"}),
+              TakeCalls());
+    EXPECT_EQ(0, UniqueList_get_Count(LayoutQueue()));
+}
+
+TEST_F(UICoreTest, QueueingAGraphicDuringTheGraphicPassIsRefusedAndLogged)
+{
+    UICoreTests_Element* late = NewElement("late", nullptr);
+    UICoreTests_Element* first = NewElement("first", nullptr);
+    first->registersDuringGraphics = &late->header;
+    CanvasUpdateRegistry_RegisterForGraphicRebuild(&first->header);
+    CapturedLogRecords log;
+    Pass();
+    EXPECT_EQ((Calls{"first 3", "refused", "first 4", "first graphic complete"}), TakeCalls());
+    ASSERT_EQ(1u, log.Records().size());
+    EXPECT_NE(std::string::npos, log.Records()[0].message.find("graphic")) << log.Records()[0].message;
+    Pass();
+    EXPECT_EQ(Calls{}, TakeCalls()) << "the refused element was not left queued";
+}
+
+TEST_F(UICoreTest, LeavingTheQueuesDuringTheLayoutPassLeavesOnlyTheGraphicQueue)
+{
+    UICoreTests_Element* leaving = NewElement("leaving", nullptr);
+    UICoreTests_Element* first = NewElement("first", nullptr);
+    first->unregistersDuringLayout = &leaving->header;
+    CanvasUpdateRegistry_RegisterForLayoutRebuild(&first->header);
+    CanvasUpdateRegistry_RegisterForLayoutRebuild(&leaving->header);
+    CanvasUpdateRegistry_RegisterForGraphicRebuild(&leaving->header);
+    CapturedLogRecords log;
+    Pass();
+    EXPECT_EQ(1u, log.Records().size());
+    EXPECT_EQ((Calls{"first 0", "leaving graphic complete", "leaving 0", "first 1", "leaving 1", "first 2", "leaving 2",
+                     "first layout complete", "leaving layout complete"}),
+              TakeCalls());
+}
+
+TEST_F(UICoreTest, TheCanvasesWillRenderEventRunsThePass)
+{
+    CanvasUpdateRegistry_RegisterForGraphicRebuild(&NewElement("queued", nullptr)->header);
+    Canvas_SendWillRenderCanvases();
+    EXPECT_EQ((Calls{"queued 3", "queued 4", "queued graphic complete"}), TakeCalls());
+}
+
+TEST_F(UICoreTest, ADestroyedElementIsNeverRebuiltButHearsItsCompletion)
+{
+    UICoreTests_Element* gone = NewElement("gone", nullptr);
+    CanvasUpdateRegistry_RegisterForLayoutRebuild(&gone->header);
+    CanvasUpdateRegistry_RegisterForGraphicRebuild(&gone->header);
+    gone->destroyed = true;
+    Pass();
+    EXPECT_EQ((Calls{"gone layout complete", "gone graphic complete"}), TakeCalls());
+}
+
+TEST_F(UICoreTest, DirtyMarksOfOneFrameGiveOneGeometryThenOneMaterialUpdate)
+{
+    UI::Canvas& canvas = NewCanvas("Canvas", 0);
+    UICoreTests_Graphic* graphic = NewGraphic(&canvas.GetGameObject());
+    Pass();
+    ASSERT_EQ((Calls{"UpdateGeometry", "UpdateMaterial"}), TakeCalls()) << "enabling marks everything dirty";
+    Graphic_SetVerticesDirty(&graphic->base);
+    Graphic_SetVerticesDirty(&graphic->base);
+    Graphic_SetMaterialDirty(&graphic->base);
+    Pass();
+    EXPECT_EQ((Calls{"UpdateGeometry", "UpdateMaterial"}), TakeCalls());
+    Pass();
+    EXPECT_EQ(Calls{}, TakeCalls());
+}
+
+TEST_F(UICoreTest, ACulledGraphicWaitsUntilItIsUnculled)
+{
+    UI::Canvas& canvas = NewCanvas("Canvas", 0);
+    UICoreTests_Graphic* graphic = NewGraphic(&canvas.GetGameObject());
+    Pass();
+    TakeCalls();
+    UI::CanvasRenderer& renderer = *m_LastGraphic->QueryComponent<UI::CanvasRenderer>();
+    renderer.SetCull(true);
+    Graphic_SetVerticesDirty(&graphic->base);
+    Pass();
+    EXPECT_EQ(Calls{}, TakeCalls());
+    renderer.SetCull(false);
+    Graphic_OnCullingChanged(&graphic->base);
+    Pass();
+    EXPECT_EQ(Calls{"UpdateGeometry"}, TakeCalls());
+}
+
+TEST_F(UICoreTest, RaycastFiltersAboveTheGraphicDecide)
+{
+    struct Case
+    {
+        const char* name;
+        bool outerBlocks;
+        bool innerIgnoresParents;
+        bool overrideSortingBetween;
+        bool expected;
+    };
+    for (const Case& row : {Case{"a group that does not block", false, false, false, false},
+                            Case{"an inner group ignoring its parents", false, true, false, true},
+                            Case{"an override-sorting canvas in between", false, false, true, true},
+                            Case{"groups that block", true, false, false, true}})
+    {
+        UI::Canvas& root = NewCanvas("Root", 0);
+        GameObject& outer = NewUIObject("Outer", "CanvasGroup", &root.GetGameObject());
+        outer.QueryComponent<UI::CanvasGroup>()->SetBlocksRaycasts(row.outerBlocks);
+        UI::Canvas& nested = NewCanvas("Nested", 0, &outer);
+        nested.SetOverrideSorting(row.overrideSortingBetween);
+        GameObject& inner = NewUIObject("Inner", "CanvasGroup", &nested.GetGameObject());
+        inner.QueryComponent<UI::CanvasGroup>()->SetIgnoreParentGroups(row.innerIgnoresParents);
+        UICoreTests_Graphic* graphic = NewGraphic(&inner);
+        EXPECT_EQ(row.expected, Graphic_Raycast(&graphic->base, VuruzEngine_Vector2{512.0f, 384.0f}, nullptr))
+            << row.name;
+    }
+}
+
+TEST_F(UICoreTest, CrossFadingAlphaOnAnInactiveGraphicEndsAtOnceAndKeepsTheColour)
+{
+    UI::Canvas& canvas = NewCanvas("Canvas", 0);
+    UICoreTests_Graphic* graphic = NewGraphic(&canvas.GetGameObject());
+    UI::CanvasRenderer& renderer = *m_LastGraphic->QueryComponent<UI::CanvasRenderer>();
+    m_LastGraphic->SetActive(false);
+    renderer.SetColor(ColorRGBAf(0.5f, 0.25f, 1.0f, 1.0f));
+    Graphic_CrossFadeAlpha(&graphic->base, 0.25f, 1.0f, true);
+    const ColorRGBAf& faded = renderer.GetColor();
+    EXPECT_EQ(0.5f, faded.r);
+    EXPECT_EQ(0.25f, faded.g);
+    EXPECT_EQ(1.0f, faded.b);
+    EXPECT_EQ(0.25f, faded.a);
+}
+
+TEST_F(UICoreTest, FillMeshTakesAtMost64999Vertices)
+{
+    VuruzEngine_UI_VertexHelper* vh = VertexHelper_New();
+    VuruzEngine_Mesh* mesh = NewMesh();
+    AddVertices(vh, 64999);
+    VertexHelper_FillMesh(vh, mesh);
+    EXPECT_EQ(64999, Mesh_get_vertexCount(mesh));
+    AddVertices(vh, 1);
+    const RaisedException raised = RaisedBy([&] { VertexHelper_FillMesh(vh, mesh); });
+    EXPECT_EQ("System.ArgumentException", raised.klass);
+    EXPECT_EQ(0, Mesh_get_vertexCount(mesh)) << "the mesh is left cleared";
+}
+
+TEST_F(UICoreTest, AGraphicTooLargeToFillKeepsItsRenderersOldGeometry)
+{
+    UI::Canvas& canvas = NewCanvas("Canvas", 0);
+    UICoreTests_Graphic* graphic = NewGraphic(&canvas.GetGameObject());
+    Pass();
+    const UI::CanvasRenderer& renderer = *m_LastGraphic->QueryComponent<UI::CanvasRenderer>();
+    // The quad spans the 100-wide rect; the refused geometry would reach x = 64999.
+    ASSERT_EQ(50.0f, renderer.GetLocalBounds().maximum.x);
+    TakeCalls();
+    g_TestGraphicVertexCount = 65000;
+    Graphic_SetVerticesDirty(&graphic->base);
+    CapturedLogRecords log;
+    Pass();
+    g_TestGraphicVertexCount = 0;
+    EXPECT_EQ(50.0f, renderer.GetLocalBounds().maximum.x);
+    EXPECT_EQ(1u, log.Records().size()) << "the registry logs the refusal against the graphic";
+    EXPECT_TRUE(graphic->base.m_VertsDirty);
+    EXPECT_EQ(Calls{"UpdateGeometry"}, TakeCalls());
+}
+
+TEST_F(UICoreTest, AddQuadIndexesFromTheCurrentVertexCount)
+{
+    VuruzEngine_UI_VertexHelper* vh = VertexHelper_New();
+    AddVertices(vh, 4);
+    ScriptingArray* quad = scripting_array_new(VO2ROD_CLASS(VuruzEngine_UIVertex), sizeof(VuruzEngine_UIVertex), 4);
+    VertexHelper_AddQuad(vh, quad);
+    ASSERT_EQ(8, VertexHelper_get_currentVertexCount(vh));
+    std::vector<int32_t> indices;
+    for (int32_t i = 0; i < vh->m_Indices->_size; ++i)
+        indices.push_back(List_get_Item(vh->m_Indices, i));
+    EXPECT_EQ((std::vector<int32_t>{4, 5, 6, 6, 7, 4}), indices);
+}
+
+TEST_F(UICoreTest, AnIndexPastTheVerticesIsRefusedWhereTheStreamsAreRead)
+{
+    VuruzEngine_UI_VertexHelper* vh = VertexHelper_New();
+    AddVertices(vh, 3);
+    VertexHelper_AddTriangle(vh, 0, 1, 3);
+    EXPECT_EQ(3, VertexHelper_get_currentIndexCount(vh)) << "adding does not check";
+    ManagedList<VuruzEngine_UIVertex>* stream = List_New<VuruzEngine_UIVertex>();
+    EXPECT_EQ("System.ArgumentException", RaisedBy([&] { VertexHelper_GetVertexStream(vh, stream); }).klass);
+    EXPECT_EQ(0, List_get_Count(stream));
+    VuruzEngine_Mesh* mesh = NewMesh();
+    EXPECT_EQ("System.ArgumentException", RaisedBy([&] { VertexHelper_FillMesh(vh, mesh); }).klass);
+    EXPECT_EQ(0, Mesh_get_vertexCount(mesh));
+}
+
+TEST_F(UICoreTest, MarkingUnderNestedGroupsQueuesOneRebuilderForTheOutermost)
+{
+    std::vector<GameObject*> chain = Chain(4);
+    for (int depth : {1, 2, 3})
+        Add<UICoreTests_Group>(*chain[depth], VO2ROD_CLASS(UICoreTests_Group));
+    GameObject& sibling = NewUIObject("Sibling", nullptr, chain[3]);
+    LayoutRebuilder_MarkLayoutForRebuild(ManagedOf<VuruzEngine_RectTransform>(RectOf(*chain[4])));
+    LayoutRebuilder_MarkLayoutForRebuild(ManagedOf<VuruzEngine_RectTransform>(RectOf(sibling)));
+    ASSERT_EQ(1, UniqueList_get_Count(LayoutQueue()));
+    auto* rebuilder = reinterpret_cast<VuruzEngine_UI_LayoutRebuilder*>(UniqueList_get_Item(LayoutQueue(), 0));
+    EXPECT_EQ(ManagedOf<VuruzEngine_RectTransform>(RectOf(*chain[1])), rebuilder->m_ToRebuild);
+}
+
+TEST_F(UICoreTest, TheHighestPriorityWithAnAnswerSetsTheLayoutSize)
+{
+    struct Case
+    {
+        int32_t firstPriority;
+        float firstValue;
+        int32_t secondPriority;
+        float secondValue;
+        float expected;
+    };
+    for (const Case& row : {Case{1, 50.0f, 0, 100.0f, 50.0f}, Case{0, 50.0f, 0, 100.0f, 100.0f},
+                            Case{1, -1.0f, 0, 100.0f, 100.0f}})
+    {
+        GameObject& go = NewUIObject("Sized");
+        auto* first = Add<UICoreTests_LayoutElement>(go, VO2ROD_CLASS(UICoreTests_LayoutElement));
+        auto* second = Add<UICoreTests_LayoutElement>(go, VO2ROD_CLASS(UICoreTests_LayoutElement));
+        first->priority = row.firstPriority;
+        first->value = row.firstValue;
+        second->priority = row.secondPriority;
+        second->value = row.secondValue;
+        EXPECT_EQ(row.expected, LayoutUtility_GetMinWidth(ManagedOf<VuruzEngine_RectTransform>(RectOf(go))))
+            << row.firstPriority << " " << row.firstValue;
+    }
+}
+TEST_F(UICoreTest, AColourTweenMovesOnlyItsModesChannels)
+{
+    struct Case
+    {
+        int32_t mode;
+        VuruzEngine_Color expected;
+    };
+    for (const Case& row : {Case{kColorTweenRGB, {0.5f, 0.0f, 0.5f, 1.0f}}, Case{kColorTweenAlpha, {1.0f, 0.0f, 0.0f, 0.5f}},
+                            Case{kColorTweenAll, {0.5f, 0.0f, 0.5f, 0.5f}}})
+    {
+        VuruzEngine_UI_CoroutineTween_ColorTween tween{};
+        tween.m_StartColor = {1.0f, 0.0f, 0.0f, 1.0f};
+        tween.m_TargetColor = {0.0f, 0.0f, 1.0f, 0.0f};
+        tween.m_TweenMode = row.mode;
+        ColorTween_AddOnChangedCallback(tween, HeardColors());
+        ColorTween_TweenValue(tween, 0.5f);
+        ASSERT_EQ(1u, g_HeardColors.size());
+        const VuruzEngine_Color heard = g_HeardColors[0];
+        g_HeardColors.clear();
+        EXPECT_EQ(row.expected.r, heard.r) << row.mode;
+        EXPECT_EQ(row.expected.g, heard.g) << row.mode;
+        EXPECT_EQ(row.expected.b, heard.b) << row.mode;
+        EXPECT_EQ(row.expected.a, heard.a) << row.mode;
+    }
+}
+} // namespace

@@ -1,0 +1,77 @@
+#include "UI/Core/LayoutInterfaces.h"
+#include "Platform/VO2ROD/ClassDefinition.h"
+#include "VuruzEngine/CoreModule/ILogHandler.h"
+#include "VuruzEngine/CoreModule/UILibraryImage.h"
+
+namespace
+{
+void* ElementSlot(ScriptingObject* element, uint32_t slot)
+{
+    return ResolveInterfaceMethod(element, VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), slot);
+}
+
+void* ControllerSlot(ScriptingObject* controller, uint32_t slot)
+{
+    return ResolveInterfaceMethod(controller, VO2ROD_CLASS(VuruzEngine_UI_ILayoutController), slot);
+}
+} // namespace
+
+void ILayoutElement_Calculate(ScriptingObject* element, LayoutElementSlot slot)
+{
+    reinterpret_cast<void (*)(ScriptingObject*)>(ElementSlot(element, slot))(element);
+}
+
+float ILayoutElement_Size(ScriptingObject* element, LayoutElementSlot slot)
+{
+    return reinterpret_cast<float (*)(ScriptingObject*)>(ElementSlot(element, slot))(element);
+}
+
+int32_t ILayoutElement_get_layoutPriority(ScriptingObject* element)
+{
+    return reinterpret_cast<int32_t (*)(ScriptingObject*)>(ElementSlot(element, kLayoutPriority))(element);
+}
+
+void ILayoutController_SetLayoutHorizontal(ScriptingObject* controller)
+{
+    reinterpret_cast<void (*)(ScriptingObject*)>(ControllerSlot(controller, 0))(controller);
+}
+
+void ILayoutController_SetLayoutVertical(ScriptingObject* controller)
+{
+    reinterpret_cast<void (*)(ScriptingObject*)>(ControllerSlot(controller, 1))(controller);
+}
+
+#define LAYOUT_INTERFACE(Token, name) \
+    VO2ROD_INTERFACE_BEGIN(Token, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.UI", name, kTypeAttrPublic)
+
+LAYOUT_INTERFACE(VuruzEngine_UI_ILayoutElement, "ILayoutElement")
+    const uint32_t pub = kMethodAttrPublic;
+    const uint32_t property = pub | kMethodAttrSpecialName;
+    VO2ROD_ABSTRACT_METHOD("CalculateLayoutInputHorizontal", "System.Void", "", pub);
+    VO2ROD_ABSTRACT_METHOD("CalculateLayoutInputVertical", "System.Void", "", pub);
+    VO2ROD_ABSTRACT_METHOD("get_minWidth", "System.Single", "", property);
+    VO2ROD_ABSTRACT_METHOD("get_preferredWidth", "System.Single", "", property);
+    VO2ROD_ABSTRACT_METHOD("get_flexibleWidth", "System.Single", "", property);
+    VO2ROD_ABSTRACT_METHOD("get_minHeight", "System.Single", "", property);
+    VO2ROD_ABSTRACT_METHOD("get_preferredHeight", "System.Single", "", property);
+    VO2ROD_ABSTRACT_METHOD("get_flexibleHeight", "System.Single", "", property);
+    VO2ROD_ABSTRACT_METHOD("get_layoutPriority", "System.Int32", "", property);
+VO2ROD_CLASS_END()
+
+LAYOUT_INTERFACE(VuruzEngine_UI_ILayoutController, "ILayoutController")
+    VO2ROD_ABSTRACT_METHOD("SetLayoutHorizontal", "System.Void", "", kMethodAttrPublic);
+    VO2ROD_ABSTRACT_METHOD("SetLayoutVertical", "System.Void", "", kMethodAttrPublic);
+VO2ROD_CLASS_END()
+
+LAYOUT_INTERFACE(VuruzEngine_UI_ILayoutGroup, "ILayoutGroup")
+    builder.Interface("VuruzEngine.UI.ILayoutController");
+VO2ROD_CLASS_END()
+
+LAYOUT_INTERFACE(VuruzEngine_UI_ILayoutSelfController, "ILayoutSelfController")
+    builder.Interface("VuruzEngine.UI.ILayoutController");
+VO2ROD_CLASS_END()
+
+LAYOUT_INTERFACE(VuruzEngine_UI_ILayoutIgnorer, "ILayoutIgnorer")
+    VO2ROD_ABSTRACT_METHOD("get_ignoreLayout", "System.Boolean", "", kMethodAttrPublic | kMethodAttrSpecialName);
+VO2ROD_CLASS_END()
+#undef LAYOUT_INTERFACE

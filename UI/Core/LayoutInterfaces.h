@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+#include "Platform/VO2ROD/CorlibTypes.h"
+
+// The layout system's component interfaces: VuruzEngine.UI.ILayoutElement (size inputs),
+// ILayoutController (sets sizes and positions), and the controller kinds ILayoutGroup (lays out its
+// children) and ILayoutSelfController (sizes its own rect), plus ILayoutIgnorer. Calls dispatch
+// through the component's class.
+VO2ROD_DECLARE_CLASS(VuruzEngine_UI_ILayoutElement);
+VO2ROD_DECLARE_CLASS(VuruzEngine_UI_ILayoutController);
+VO2ROD_DECLARE_CLASS(VuruzEngine_UI_ILayoutGroup);
+VO2ROD_DECLARE_CLASS(VuruzEngine_UI_ILayoutSelfController);
+VO2ROD_DECLARE_CLASS(VuruzEngine_UI_ILayoutIgnorer);
+
+// Slots of ILayoutElement, in declaration order.
+enum LayoutElementSlot : uint32_t
+{
+    kLayoutCalculateInputHorizontal = 0,
+    kLayoutCalculateInputVertical = 1,
+    kLayoutMinWidth = 2,
+    kLayoutPreferredWidth = 3,
+    kLayoutFlexibleWidth = 4,
+    kLayoutMinHeight = 5,
+    kLayoutPreferredHeight = 6,
+    kLayoutFlexibleHeight = 7,
+    kLayoutPriority = 8,
+};
+
+// One of the two calculation slots.
+void ILayoutElement_Calculate(ScriptingObject* element, LayoutElementSlot slot);
+// One of the six size slots.
+float ILayoutElement_Size(ScriptingObject* element, LayoutElementSlot slot);
+int32_t ILayoutElement_get_layoutPriority(ScriptingObject* element);
+void ILayoutController_SetLayoutHorizontal(ScriptingObject* controller);
+void ILayoutController_SetLayoutVertical(ScriptingObject* controller);

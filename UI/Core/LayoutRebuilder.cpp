@@ -1,0 +1,292 @@
+#include "UI/Core/LayoutRebuilder.h"
+#include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/CorlibObject.h"
+#include "Platform/VO2ROD/CorlibString.h"
+#include "Platform/VO2ROD/ManagedDelegate.h"
+#include "Platform/VO2ROD/ManagedException.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "UI/Core/CanvasUpdate.h"
+#include "UI/Core/CanvasUpdateRegistry.h"
+#include "UI/Core/LayoutInterfaces.h"
+#include "UI/Core/UIComponentLookup.h"
+#include "VuruzEngine/CoreModule/Component.h"
+#include "VuruzEngine/CoreModule/Object.h"
+#include "VuruzEngine/CoreModule/PooledList.h"
+#include "VuruzEngine/CoreModule/Transform.h"
+#include "VuruzEngine/CoreModule/UILibraryImage.h"
+
+namespace
+{
+typedef VuruzEngine_UI_LayoutRebuilder Rebuilder;
+typedef ManagedList<ScriptingObject*> ComponentList;
+
+const ReusePoolInstance s_RebuilderPool{VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.UI", "VuruzEngine.UI.LayoutRebuilder"};
+
+void LayoutRebuilder_ReapplyDrivenProperties(VuruzEngine_RectTransform* driven);
+
+void LayoutRebuilder_cctor()
+{
+    VO2ROD_STATICS(VuruzEngine_UI_LayoutRebuilder)->s_Rebuilders = ReusePool_New(s_RebuilderPool.Class(), nullptr, nullptr);
+    RectTransform_add_drivenProperties(reinterpret_cast<VuruzEngine_RectTransform_ReapplyDrivenProperties*>(
+        ManagedDelegate::Create(VO2ROD_CLASS(VuruzEngine_RectTransform_ReapplyDrivenProperties), nullptr,
+                                scripting_class_get_method_from_name(VO2ROD_CLASS(VuruzEngine_UI_LayoutRebuilder),
+                                                                     "ReapplyDrivenProperties", 1))));
+}
+
+VuruzEngine_UI_ReusePool* Pool()
+{
+    scripting_runtime_class_init(VO2ROD_CLASS(VuruzEngine_UI_LayoutRebuilder));
+    return VO2ROD_STATICS(VuruzEngine_UI_LayoutRebuilder)->s_Rebuilders;
+}
+
+Rebuilder* TakeRebuilder(VuruzEngine_RectTransform* root)
+{
+    Rebuilder* rebuilder = reinterpret_cast<Rebuilder*>(ReusePool_Get(Pool()));
+    LayoutRebuilder_Initialize(rebuilder, root);
+    return rebuilder;
+}
+
+// The pool's release action.
+void GiveBack(Rebuilder* rebuilder)
+{
+    LayoutRebuilder_Clear(rebuilder);
+    ReusePool_Release(Pool(), &rebuilder->header);
+}
+
+void LayoutRebuilder_ctor(Rebuilder*)
+{
+}
+
+bool IsRectTransform(ScriptingObject* transform)
+{
+    return transform != nullptr &&
+           scripting_class_is_subclass_of(scripting_object_get_class(transform), VO2ROD_CLASS(VuruzEngine_RectTransform));
+}
+
+VuruzEngine_RectTransform* ParentRect(VuruzEngine_RectTransform* rect)
+{
+    ScriptingObject* parent = reinterpret_cast<ScriptingObject*>(
+        Transform_get_parent(reinterpret_cast<VuruzEngine_Transform*>(rect)));
+    return IsRectTransform(parent) ? reinterpret_cast<VuruzEngine_RectTransform*>(parent) : nullptr;
+}
+
+VuruzEngine_RectTransform* ChildRect(VuruzEngine_RectTransform* rect, int32_t index)
+{
+    ScriptingObject* child =
+        reinterpret_cast<ScriptingObject*>(Transform_GetChild(reinterpret_cast<VuruzEngine_Transform*>(rect), index));
+    return IsRectTransform(child) ? reinterpret_cast<VuruzEngine_RectTransform*>(child) : nullptr;
+}
+
+VuruzEngine_Component* AsComponent(VuruzEngine_RectTransform* rect)
+{
+    return reinterpret_cast<VuruzEngine_Component*>(rect);
+}
+
+bool HasGameObject(VuruzEngine_RectTransform* rect)
+{
+    return !UIComponentLookup_IsNull(rect) && !UIComponentLookup_IsNull(Component_get_gameObject(AsComponent(rect)));
+}
+
+// Whether the rect carries a component of the interface that is not a disabled behaviour.
+bool HasActive(VuruzEngine_RectTransform* rect, ScriptingClass* klass)
+{
+    ComponentList* components = PooledList<ScriptingObject*>::Get();
+    UIComponentLookup_OnSameObject(AsComponent(rect), klass, components);
+    bool found = false;
+    for (int32_t i = 0; i < List_get_Count(components) && !found; ++i)
+    {
+        ScriptingObject* component = List_get_Item(components, i);
+        found = component != nullptr &&
+                scripting_class_is_subclass_of(scripting_object_get_class(component), VO2ROD_CLASS(VuruzEngine_Behaviour)) &&
+                UIComponentLookup_IsActiveOrNotBehaviour(component);
+    }
+    PooledList<ScriptingObject*>::Release(components);
+    return found;
+}
+
+bool HasAny(VuruzEngine_RectTransform* rect, ScriptingClass* klass)
+{
+    ComponentList* components = PooledList<ScriptingObject*>::Get();
+    UIComponentLookup_OnSameObject(AsComponent(rect), klass, components);
+    const bool found = List_get_Count(components) > 0;
+    PooledList<ScriptingObject*>::Release(components);
+    return found;
+}
+
+void PerformLayoutCalculation(VuruzEngine_RectTransform* rect, LayoutElementSlot calculate)
+{
+    if (UIComponentLookup_IsNull(rect))
+        return;
+    ComponentList* components = PooledList<ScriptingObject*>::Get();
+    UIComponentLookup_OnSameObject(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), components);
+    UIComponentLookup_RemoveInactiveBehaviours(components);
+    // A child that neither sizes itself nor lays out others has nothing below it worth asking.
+    if (List_get_Count(components) > 0 || HasAny(rect, VO2ROD_CLASS(VuruzEngine_UI_ILayoutGroup)))
+    {
+        VuruzEngine_Transform* transform = reinterpret_cast<VuruzEngine_Transform*>(rect);
+        for (int32_t i = 0; i < Transform_get_childCount(transform); ++i)
+            PerformLayoutCalculation(ChildRect(rect, i), calculate);
+        for (int32_t i = 0; i < List_get_Count(components); ++i)
+            ILayoutElement_Calculate(List_get_Item(components, i), calculate);
+    }
+    PooledList<ScriptingObject*>::Release(components);
+}
+
+bool IsSelfController(ScriptingObject* controller)
+{
+    return scripting_class_is_subclass_of(scripting_object_get_class(controller),
+                                          VO2ROD_CLASS(VuruzEngine_UI_ILayoutSelfController));
+}
+
+void PerformLayoutControl(VuruzEngine_RectTransform* rect, void (*set)(ScriptingObject*))
+{
+    if (UIComponentLookup_IsNull(rect))
+        return;
+    ComponentList* controllers = PooledList<ScriptingObject*>::Get();
+    UIComponentLookup_OnSameObject(AsComponent(rect), VO2ROD_CLASS(VuruzEngine_UI_ILayoutController), controllers);
+    UIComponentLookup_RemoveInactiveBehaviours(controllers);
+    if (List_get_Count(controllers) > 0)
+    {
+        // A rect sizes itself before it places its children.
+        for (int32_t i = 0; i < List_get_Count(controllers); ++i)
+            if (IsSelfController(List_get_Item(controllers, i)))
+                set(List_get_Item(controllers, i));
+        for (int32_t i = 0; i < List_get_Count(controllers); ++i)
+            if (!IsSelfController(List_get_Item(controllers, i)))
+                set(List_get_Item(controllers, i));
+        VuruzEngine_Transform* transform = reinterpret_cast<VuruzEngine_Transform*>(rect);
+        for (int32_t i = 0; i < Transform_get_childCount(transform); ++i)
+            PerformLayoutControl(ChildRect(rect, i), set);
+    }
+    PooledList<ScriptingObject*>::Release(controllers);
+}
+
+void MarkLayoutRootForRebuild(VuruzEngine_RectTransform* root)
+{
+    Rebuilder* rebuilder = TakeRebuilder(root);
+    if (!CanvasUpdateRegistry_TryRegisterForLayoutRebuild(&rebuilder->header))
+        GiveBack(rebuilder);
+}
+
+void LayoutRebuilder_ReapplyDrivenProperties(VuruzEngine_RectTransform* driven)
+{
+    LayoutRebuilder_MarkLayoutForRebuild(driven);
+}
+
+VuruzEngine_Transform* LayoutRebuilder_get_transform(Rebuilder* self)
+{
+    return reinterpret_cast<VuruzEngine_Transform*>(self->m_ToRebuild);
+}
+
+void LayoutRebuilder_GraphicUpdateComplete(Rebuilder*)
+{
+}
+
+int32_t LayoutRebuilder_GetHashCode(Rebuilder* self)
+{
+    return self->m_CachedHashFromTransform;
+}
+
+bool LayoutRebuilder_Equals(Rebuilder* self, ScriptingObject* obj)
+{
+    if (obj == nullptr)
+        RaiseCorlibException("System", "NullReferenceException", nullptr);
+    return VirtualGetHashCode(obj) == LayoutRebuilder_GetHashCode(self);
+}
+
+ScriptingString* LayoutRebuilder_ToString(Rebuilder* self)
+{
+    return String_Concat2(scripting_string_new("(Layout Rebuilder for) "),
+                          self->m_ToRebuild != nullptr ? VirtualToString(reinterpret_cast<ScriptingObject*>(self->m_ToRebuild))
+                                                       : scripting_string_new(""));
+}
+} // namespace
+
+void LayoutRebuilder_MarkLayoutForRebuild(VuruzEngine_RectTransform* rect)
+{
+    if (!HasGameObject(rect))
+        return;
+    VuruzEngine_RectTransform* root = rect;
+    for (VuruzEngine_RectTransform* parent = ParentRect(rect); parent != nullptr && HasGameObject(parent);
+         parent = ParentRect(parent))
+    {
+        if (!HasActive(parent, VO2ROD_CLASS(VuruzEngine_UI_ILayoutGroup)))
+            break;
+        root = parent;
+    }
+    if (root == rect && !HasActive(rect, VO2ROD_CLASS(VuruzEngine_UI_ILayoutController)))
+        return;
+    MarkLayoutRootForRebuild(root);
+}
+
+void LayoutRebuilder_ForceRebuildLayoutImmediate(VuruzEngine_RectTransform* layoutRoot)
+{
+    Rebuilder* rebuilder = TakeRebuilder(layoutRoot);
+    LayoutRebuilder_Rebuild(rebuilder, kCanvasUpdateLayout);
+    GiveBack(rebuilder);
+}
+
+void LayoutRebuilder_Initialize(VuruzEngine_UI_LayoutRebuilder* self, VuruzEngine_RectTransform* controller)
+{
+    self->m_ToRebuild = controller;
+    self->m_CachedHashFromTransform = VirtualGetHashCode(reinterpret_cast<ScriptingObject*>(controller));
+}
+
+void LayoutRebuilder_Clear(VuruzEngine_UI_LayoutRebuilder* self)
+{
+    self->m_ToRebuild = nullptr;
+    self->m_CachedHashFromTransform = 0;
+}
+
+void LayoutRebuilder_Rebuild(VuruzEngine_UI_LayoutRebuilder* self, int32_t executing)
+{
+    if (executing != kCanvasUpdateLayout)
+        return;
+    PerformLayoutCalculation(self->m_ToRebuild, kLayoutCalculateInputHorizontal);
+    PerformLayoutControl(self->m_ToRebuild, &ILayoutController_SetLayoutHorizontal);
+    PerformLayoutCalculation(self->m_ToRebuild, kLayoutCalculateInputVertical);
+    PerformLayoutControl(self->m_ToRebuild, &ILayoutController_SetLayoutVertical);
+}
+
+void LayoutRebuilder_LayoutComplete(VuruzEngine_UI_LayoutRebuilder* self)
+{
+    GiveBack(self);
+}
+
+bool LayoutRebuilder_IsDestroyed(VuruzEngine_UI_LayoutRebuilder* self)
+{
+    return UIComponentLookup_IsNull(self->m_ToRebuild);
+}
+
+VO2ROD_CLASS_BEGIN(VuruzEngine_UI_LayoutRebuilder, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.UI", "LayoutRebuilder",
+                   VO2ROD_DEF(System_Object), kTypeAttrPublic)
+    builder.Interface("VuruzEngine.UI.ICanvasElement");
+    VO2ROD_FIELD(m_ToRebuild, "VuruzEngine.RectTransform", kFieldAttrPrivate);
+    VO2ROD_FIELD(m_CachedHashFromTransform, "System.Int32", kFieldAttrPrivate);
+    VO2ROD_STATIC_FIELD(VuruzEngine_UI_LayoutRebuilder_StaticFields, s_Rebuilders,
+                        "VuruzEngine.UI.ReusePool`1<VuruzEngine.UI.LayoutRebuilder>",
+                        kFieldAttrPrivate | kFieldAttrStatic | kFieldAttrInitOnly);
+    builder.ClassConstructor(&LayoutRebuilder_cctor);
+    const uint32_t pub = kMethodAttrPublic;
+    const uint32_t shared = pub | kMethodAttrStatic;
+    const uint32_t virt = pub | kMethodAttrVirtual;
+    VO2ROD_METHOD(".ctor", LayoutRebuilder_ctor, "System.Void", "", pub | kMethodAttrSpecialName);
+    VO2ROD_METHOD("Initialize", LayoutRebuilder_Initialize, "System.Void", "VuruzEngine.RectTransform",
+                  kMethodAttrPrivate);
+    VO2ROD_METHOD("Clear", LayoutRebuilder_Clear, "System.Void", "", kMethodAttrPrivate);
+    VO2ROD_METHOD("ReapplyDrivenProperties", LayoutRebuilder_ReapplyDrivenProperties, "System.Void",
+                  "VuruzEngine.RectTransform", kMethodAttrPrivate | kMethodAttrStatic);
+    VO2ROD_METHOD("get_transform", LayoutRebuilder_get_transform, "VuruzEngine.Transform", "",
+                  virt | kMethodAttrSpecialName);
+    VO2ROD_METHOD("IsDestroyed", LayoutRebuilder_IsDestroyed, "System.Boolean", "", virt);
+    VO2ROD_METHOD("ForceRebuildLayoutImmediate", LayoutRebuilder_ForceRebuildLayoutImmediate, "System.Void",
+                  "VuruzEngine.RectTransform", shared);
+    VO2ROD_METHOD("Rebuild", LayoutRebuilder_Rebuild, "System.Void", "VuruzEngine.UI.CanvasUpdate", virt);
+    VO2ROD_METHOD("MarkLayoutForRebuild", LayoutRebuilder_MarkLayoutForRebuild, "System.Void",
+                  "VuruzEngine.RectTransform", shared);
+    VO2ROD_METHOD("LayoutComplete", LayoutRebuilder_LayoutComplete, "System.Void", "", virt);
+    VO2ROD_METHOD("GraphicUpdateComplete", LayoutRebuilder_GraphicUpdateComplete, "System.Void", "", virt);
+    VO2ROD_METHOD("GetHashCode", LayoutRebuilder_GetHashCode, "System.Int32", "", virt);
+    VO2ROD_METHOD("Equals", LayoutRebuilder_Equals, "System.Boolean", "System.Object", virt);
+    VO2ROD_METHOD("ToString", LayoutRebuilder_ToString, "System.String", "", virt);
+VO2ROD_CLASS_END()

@@ -1,0 +1,121 @@
+#include "UI/Core/LayoutUtility.h"
+#include <algorithm>
+#include <limits>
+#include "Platform/VO2ROD/ClassDefinition.h"
+#include "UI/Core/UIComponentLookup.h"
+#include "VuruzEngine/CoreModule/PooledList.h"
+#include "VuruzEngine/CoreModule/UILibraryImage.h"
+
+float LayoutUtility_GetLayoutProperty(VuruzEngine_RectTransform* rect, LayoutElementSlot property, float defaultValue,
+                                      ScriptingObject** source)
+{
+    *source = nullptr;
+    if (UIComponentLookup_IsNull(rect))
+        return 0.0f;
+    float min = defaultValue;
+    int32_t maxPriority = std::numeric_limits<int32_t>::min();
+    ManagedList<ScriptingObject*>* components = PooledList<ScriptingObject*>::Get();
+    UIComponentLookup_OnSameObject(reinterpret_cast<VuruzEngine_Component*>(rect),
+                                   VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), components);
+    for (int32_t i = 0; i < List_get_Count(components); ++i)
+    {
+        ScriptingObject* element = List_get_Item(components, i);
+        if (!UIComponentLookup_IsActiveOrNotBehaviour(element))
+            continue;
+        const int32_t priority = ILayoutElement_get_layoutPriority(element);
+        if (priority < maxPriority)
+            continue;
+        const float value = ILayoutElement_Size(element, property);
+        // A negative answer means the element has no say.
+        if (value < 0.0f)
+            continue;
+        if (priority > maxPriority)
+        {
+            min = value;
+            maxPriority = priority;
+            *source = element;
+        }
+        else if (value > min)
+        {
+            min = value;
+            *source = element;
+        }
+    }
+    PooledList<ScriptingObject*>::Release(components);
+    return min;
+}
+
+namespace
+{
+float Property(VuruzEngine_RectTransform* rect, LayoutElementSlot property)
+{
+    ScriptingObject* source = nullptr;
+    return LayoutUtility_GetLayoutProperty(rect, property, 0.0f, &source);
+}
+} // namespace
+
+float LayoutUtility_GetMinWidth(VuruzEngine_RectTransform* rect)
+{
+    return Property(rect, kLayoutMinWidth);
+}
+
+float LayoutUtility_GetPreferredWidth(VuruzEngine_RectTransform* rect)
+{
+    return std::max(Property(rect, kLayoutMinWidth), Property(rect, kLayoutPreferredWidth));
+}
+
+float LayoutUtility_GetFlexibleWidth(VuruzEngine_RectTransform* rect)
+{
+    return Property(rect, kLayoutFlexibleWidth);
+}
+
+float LayoutUtility_GetMinHeight(VuruzEngine_RectTransform* rect)
+{
+    return Property(rect, kLayoutMinHeight);
+}
+
+float LayoutUtility_GetPreferredHeight(VuruzEngine_RectTransform* rect)
+{
+    return std::max(Property(rect, kLayoutMinHeight), Property(rect, kLayoutPreferredHeight));
+}
+
+float LayoutUtility_GetFlexibleHeight(VuruzEngine_RectTransform* rect)
+{
+    return Property(rect, kLayoutFlexibleHeight);
+}
+
+float LayoutUtility_GetMinSize(VuruzEngine_RectTransform* rect, int32_t axis)
+{
+    return axis == 0 ? LayoutUtility_GetMinWidth(rect) : LayoutUtility_GetMinHeight(rect);
+}
+
+float LayoutUtility_GetPreferredSize(VuruzEngine_RectTransform* rect, int32_t axis)
+{
+    return axis == 0 ? LayoutUtility_GetPreferredWidth(rect) : LayoutUtility_GetPreferredHeight(rect);
+}
+
+float LayoutUtility_GetFlexibleSize(VuruzEngine_RectTransform* rect, int32_t axis)
+{
+    return axis == 0 ? LayoutUtility_GetFlexibleWidth(rect) : LayoutUtility_GetFlexibleHeight(rect);
+}
+
+VO2ROD_CLASS_BEGIN(VuruzEngine_UI_LayoutUtility, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.UI", "LayoutUtility",
+                   VO2ROD_DEF(System_Object), kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSealed)
+    const uint32_t shared = kMethodAttrPublic | kMethodAttrStatic;
+    VO2ROD_METHOD("GetMinSize", LayoutUtility_GetMinSize, "System.Single", "VuruzEngine.RectTransform,System.Int32",
+                  shared);
+    VO2ROD_METHOD("GetPreferredSize", LayoutUtility_GetPreferredSize, "System.Single",
+                  "VuruzEngine.RectTransform,System.Int32", shared);
+    VO2ROD_METHOD("GetFlexibleSize", LayoutUtility_GetFlexibleSize, "System.Single",
+                  "VuruzEngine.RectTransform,System.Int32", shared);
+    VO2ROD_METHOD("GetMinWidth", LayoutUtility_GetMinWidth, "System.Single", "VuruzEngine.RectTransform", shared);
+    VO2ROD_METHOD("GetPreferredWidth", LayoutUtility_GetPreferredWidth, "System.Single", "VuruzEngine.RectTransform",
+                  shared);
+    VO2ROD_METHOD("GetFlexibleWidth", LayoutUtility_GetFlexibleWidth, "System.Single", "VuruzEngine.RectTransform",
+                  shared);
+    VO2ROD_METHOD("GetMinHeight", LayoutUtility_GetMinHeight, "System.Single", "VuruzEngine.RectTransform", shared);
+    VO2ROD_METHOD("GetPreferredHeight", LayoutUtility_GetPreferredHeight, "System.Single", "VuruzEngine.RectTransform",
+                  shared);
+    VO2ROD_METHOD("GetFlexibleHeight", LayoutUtility_GetFlexibleHeight, "System.Single", "VuruzEngine.RectTransform",
+                  shared);
+VO2ROD_CLASS_END()

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include "Platform/VO2ROD/CorlibTypes.h"
+#include "UI/Core/LayoutInterfaces.h"
+#include "VuruzEngine/CoreModule/RectTransform.h"
+
+// VuruzEngine.UI.LayoutUtility: a rect's layout sizes from its layout-element components. Axis 0 is
+// horizontal, any other vertical.
+struct VuruzEngine_UI_LayoutUtility
+{
+    ScriptingObject header;
+};
+VO2ROD_DECLARE_CLASS(VuruzEngine_UI_LayoutUtility);
+
+float LayoutUtility_GetMinSize(VuruzEngine_RectTransform* rect, int32_t axis);
+float LayoutUtility_GetPreferredSize(VuruzEngine_RectTransform* rect, int32_t axis);
+float LayoutUtility_GetFlexibleSize(VuruzEngine_RectTransform* rect, int32_t axis);
+float LayoutUtility_GetMinWidth(VuruzEngine_RectTransform* rect);
+// Never below the minimum.
+float LayoutUtility_GetPreferredWidth(VuruzEngine_RectTransform* rect);
+float LayoutUtility_GetFlexibleWidth(VuruzEngine_RectTransform* rect);
+float LayoutUtility_GetMinHeight(VuruzEngine_RectTransform* rect);
+float LayoutUtility_GetPreferredHeight(VuruzEngine_RectTransform* rect);
+float LayoutUtility_GetFlexibleHeight(VuruzEngine_RectTransform* rect);
+// The highest priority with a non-negative answer wins; among equals the largest, the first on ties.
+// A missing rect answers 0, whatever the default. source is the winning component or null.
+float LayoutUtility_GetLayoutProperty(VuruzEngine_RectTransform* rect, LayoutElementSlot property, float defaultValue,
+                                      ScriptingObject** source);
