@@ -101,6 +101,23 @@ private:
     iconv_t m_Descriptor;
 };
 
+// URL and header text is mostly ASCII, where UTF-8 is a plain widening or narrowing.
+bool AllASCII(const uint8_t* bytes, size_t count)
+{
+    uint8_t high = 0;
+    for (size_t i = 0; i < count; ++i)
+        high |= bytes[i];
+    return high < 0x80;
+}
+
+bool AllASCII(const uint16_t* units, size_t count)
+{
+    uint16_t high = 0;
+    for (size_t i = 0; i < count; ++i)
+        high |= units[i];
+    return high < 0x80;
+}
+
 std::string WebName(System_Text_Encoding* self)
 {
     return scripting_string_to_utf8(self->m_WebName);
@@ -144,7 +161,9 @@ ScriptingString* Encoding_GetStringBytes(System_Text_Encoding* self, const uint8
     switch (self->m_Kind)
     {
     case kEncodingKindUTF8:
-        return scripting_string_new_len(reinterpret_cast<const char*>(bytes), count);
+        if (!AllASCII(bytes, count))
+            return scripting_string_new_len(reinterpret_cast<const char*>(bytes), count);
+        [[fallthrough]]; // ASCII decodes the same under both
     case kEncodingKindASCII:
     {
         std::u16string units(count, u'\0');
@@ -178,6 +197,16 @@ ScriptingArray* Encoding_GetBytes(System_Text_Encoding* self, ScriptingString* t
     {
     case kEncodingKindUTF8:
     {
+        const uint16_t* units = ScriptingStringChars(text);
+        const size_t count = static_cast<size_t>(text->length);
+        if (AllASCII(units, count))
+        {
+            ScriptingArray* bytes = scripting_array_new(VO2ROD_CLASS(System_Byte), 1, count);
+            uint8_t* out = reinterpret_cast<uint8_t*>(ScriptingArrayElements(bytes));
+            for (size_t i = 0; i < count; ++i)
+                out[i] = static_cast<uint8_t>(units[i]);
+            return bytes;
+        }
         const std::string utf8 = scripting_string_to_utf8(text);
         return NewByteArray(reinterpret_cast<const uint8_t*>(utf8.data()), utf8.size());
     }
