@@ -73,6 +73,31 @@ VuruzEngine_PropertyName RememberedName(VuruzEngine_PropertyName* remembered, Sc
         *remembered = PropertyName_op_Implicit(extensionName);
     return *remembered;
 }
+// The properties scripts stored on a host (source or listener) before its extension existed.
+template <typename Host, typename Extension>
+struct PendingProperties
+{
+    int32_t (*count)(Host*);
+    VuruzEngine_PropertyName (*extensionName)(Host*, int32_t);
+    VuruzEngine_PropertyName (*propertyName)(Host*, int32_t);
+    float (*value)(Host*, int32_t);
+    void (*clear)(Host*, VuruzEngine_PropertyName);
+    void (*write)(Extension*, VuruzEngine_PropertyName, float);
+
+    // Those stored under the name go to the extension; then the host lets go of them.
+    void HandOver(Host* host, Extension* extension, VuruzEngine_PropertyName name) const
+    {
+        // The count is read again each time: the extension's write may change what the host holds.
+        for (int32_t i = 0; i < count(host); ++i)
+        {
+            if (!PropertyName_op_Equality(extensionName(host, i), name))
+                continue;
+            const VuruzEngine_PropertyName property = propertyName(host, i);
+            write(extension, property, value(host, i));
+        }
+        clear(host, name);
+    }
+};
 } // namespace
 
 VuruzEngine_AudioExtensionManager_StaticFields* AudioExtensionManager_Statics()
@@ -139,36 +164,23 @@ VuruzEngine_ListenerAudioExtension* AudioExtensionManager_AttachListenerSpatiali
 void AudioExtensionManager_CopyPendingProperties(VuruzEngine_SourceAudioExtension* extension,
                                                  ScriptingString* extensionName)
 {
-    const VuruzEngine_PropertyName remembered =
-        RememberedName(&AudioExtensionManager_Statics()->m_SpatializerExtensionName, extensionName);
-    VuruzEngine_AudioSource* source = extension->m_audioSource;
-    // The count is read again each time: the extension's write may change what the host holds.
-    for (int32_t i = 0; i < AudioSource_GetNumExtensionProperties(source); ++i)
-    {
-        if (!PropertyName_op_Equality(AudioSource_ReadExtensionName(source, i), remembered))
-            continue;
-        const VuruzEngine_PropertyName propertyName = AudioSource_ReadExtensionPropertyName(source, i);
-        const float value = AudioSource_ReadExtensionPropertyValue(source, i);
-        SourceAudioExtension_CallWriteExtensionProperty(extension, propertyName, value);
-    }
-    AudioSource_ClearExtensionProperties(source, remembered);
+    static const PendingProperties<VuruzEngine_AudioSource, VuruzEngine_SourceAudioExtension> source = {
+        &AudioSource_GetNumExtensionProperties, &AudioSource_ReadExtensionName,
+        &AudioSource_ReadExtensionPropertyName,  &AudioSource_ReadExtensionPropertyValue,
+        &AudioSource_ClearExtensionProperties,   &SourceAudioExtension_CallWriteExtensionProperty};
+    source.HandOver(extension->m_audioSource, extension,
+                    RememberedName(&AudioExtensionManager_Statics()->m_SpatializerExtensionName, extensionName));
 }
 
 void AudioExtensionManager_CopyPendingProperties(VuruzEngine_ListenerAudioExtension* extension,
                                                  ScriptingString* extensionName)
 {
-    const VuruzEngine_PropertyName remembered =
-        RememberedName(&AudioExtensionManager_Statics()->m_ListenerSpatializerExtensionName, extensionName);
-    VuruzEngine_AudioListener* listener = extension->m_audioListener;
-    for (int32_t i = 0; i < AudioListener_GetNumExtensionProperties(listener); ++i)
-    {
-        if (!PropertyName_op_Equality(AudioListener_ReadExtensionName(listener, i), remembered))
-            continue;
-        const VuruzEngine_PropertyName propertyName = AudioListener_ReadExtensionPropertyName(listener, i);
-        const float value = AudioListener_ReadExtensionPropertyValue(listener, i);
-        ListenerAudioExtension_CallWriteExtensionProperty(extension, propertyName, value);
-    }
-    AudioListener_ClearExtensionProperties(listener, remembered);
+    static const PendingProperties<VuruzEngine_AudioListener, VuruzEngine_ListenerAudioExtension> listener = {
+        &AudioListener_GetNumExtensionProperties, &AudioListener_ReadExtensionName,
+        &AudioListener_ReadExtensionPropertyName,  &AudioListener_ReadExtensionPropertyValue,
+        &AudioListener_ClearExtensionProperties,   &ListenerAudioExtension_CallWriteExtensionProperty};
+    listener.HandOver(extension->m_audioListener, extension,
+                      RememberedName(&AudioExtensionManager_Statics()->m_ListenerSpatializerExtensionName, extensionName));
 }
 
 void AudioExtensionManager_EnsureBuiltinDefinitions()

@@ -2,9 +2,9 @@
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
+#include "VuruzEngine/AudioModule/AudioExtensionFactory.h"
 #include "VuruzEngine/AudioModule/AudioModuleImage.h"
 #include "VuruzEngine/CoreModule/Object.h"
-#include "VuruzEngine/CoreModule/ScriptableObject.h"
 
 namespace
 {
@@ -47,12 +47,9 @@ void AudioListener_ClearExtensionProperties(VuruzEngine_AudioListener* self, Vur
 VuruzEngine_ListenerAudioExtension* AudioListener_AddExtension(VuruzEngine_AudioListener* self,
                                                                ScriptingObject* extensionType)
 {
-    if (!EngineObject_CompareBaseObjects(reinterpret_cast<VuruzEngine_Object*>(self->spatializerExtension), nullptr))
-        return self->spatializerExtension;
-    ScriptingObject* created = ScriptableObject_CreateInstance(extensionType);
-    const bool fits = created != nullptr && scripting_class_is_assignable_from(VO2ROD_CLASS(VuruzEngine_ListenerAudioExtension),
-                                                                               scripting_object_get_class(created));
-    self->spatializerExtension = fits ? reinterpret_cast<VuruzEngine_ListenerAudioExtension*>(created) : nullptr;
+    if (EngineObject_CompareBaseObjects(reinterpret_cast<VuruzEngine_Object*>(self->spatializerExtension), nullptr))
+        self->spatializerExtension = reinterpret_cast<VuruzEngine_ListenerAudioExtension*>(
+            NewAudioExtension(extensionType, VO2ROD_CLASS(VuruzEngine_ListenerAudioExtension)));
     return self->spatializerExtension;
 }
 

@@ -2,10 +2,10 @@
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
+#include "VuruzEngine/AudioModule/AudioExtensionFactory.h"
 #include "VuruzEngine/AudioModule/AudioExtensionManager.h"
 #include "VuruzEngine/AudioModule/AudioModuleImage.h"
 #include "VuruzEngine/CoreModule/Object.h"
-#include "VuruzEngine/CoreModule/ScriptableObject.h"
 
 namespace
 {
@@ -22,12 +22,9 @@ bool IsLive(void* object)
 // The extension in the field when it is live, else a new one of the type if that is a source extension.
 VuruzEngine_SourceAudioExtension* AddExtension(VuruzEngine_SourceAudioExtension** field, ScriptingObject* type)
 {
-    if (IsLive(*field))
-        return *field;
-    ScriptingObject* created = ScriptableObject_CreateInstance(type);
-    const bool fits = created != nullptr && scripting_class_is_assignable_from(VO2ROD_CLASS(VuruzEngine_SourceAudioExtension),
-                                                                               scripting_object_get_class(created));
-    *field = fits ? reinterpret_cast<VuruzEngine_SourceAudioExtension*>(created) : nullptr;
+    if (!IsLive(*field))
+        *field = reinterpret_cast<VuruzEngine_SourceAudioExtension*>(
+            NewAudioExtension(type, VO2ROD_CLASS(VuruzEngine_SourceAudioExtension)));
     return *field;
 }
 

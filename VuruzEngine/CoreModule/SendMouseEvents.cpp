@@ -121,11 +121,15 @@ bool MousePositionForCamera(VuruzEngine_Camera* camera, VuruzEngine_Vector3 mous
 
 // Slot 1 or 2 from one camera: a hit replaces what an earlier camera found; a miss erases it only when
 // this camera paints over everything behind it.
-void TakeRayHit(HitInfo& slot, VuruzEngine_GameObject* hit, VuruzEngine_Camera* camera, int32_t clearFlags)
+void TakeRayHit(HitInfo& slot, VuruzEngine_GameObject* hit, VuruzEngine_Camera* camera)
 {
     if (!IsNull(hit))
+    {
         slot = HitInfo{hit, camera};
-    else if (clearFlags == kClearSkybox || clearFlags == kClearSolidColor)
+        return;
+    }
+    const int32_t clearFlags = Camera_get_clearFlags(camera);
+    if (clearFlags == kClearSkybox || clearFlags == kClearSolidColor)
         slot = HitInfo{nullptr, nullptr};
 }
 
@@ -142,9 +146,9 @@ void HitTestCamera(VuruzEngine_Camera* camera, VuruzEngine_Vector3 position, Scr
                                : std::fabs((Camera_get_farClipPlane(camera) - Camera_get_nearClipPlane(camera)) / dz);
     const int32_t mask = Camera_get_cullingMask(camera) & eventMask;
     VuruzEngine_GameObject* hit3D = Camera_RaycastTry(camera, ray, distance, mask);
-    TakeRayHit(HitAt(current, kMouseHitPhysics3D), hit3D, camera, Camera_get_clearFlags(camera));
+    TakeRayHit(HitAt(current, kMouseHitPhysics3D), hit3D, camera);
     VuruzEngine_GameObject* hit2D = Camera_RaycastTry2D(camera, ray, distance, mask);
-    TakeRayHit(HitAt(current, kMouseHitPhysics2D), hit2D, camera, Camera_get_clearFlags(camera));
+    TakeRayHit(HitAt(current, kMouseHitPhysics2D), hit2D, camera);
 }
 } // namespace
 

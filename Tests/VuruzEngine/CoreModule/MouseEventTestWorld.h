@@ -6,9 +6,33 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/ComponentFastPathSlot.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
-#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/Camera.h"
 #include "VuruzEngine/CoreModule/GUILayer.h"
+
+// The engine calls the dispatcher makes, each with the world's answer: FAKE(binding, function). Tests
+// put them in the bindings' slots for their life; a benchmark installs them once.
+#define MOUSE_EVENT_TEST_FAKES(FAKE) \
+    FAKE(Input_get_mousePosition_Injected, MousePosition) \
+    FAKE(Input_GetMouseButtonDown, ButtonDown) \
+    FAKE(Input_GetMouseButton, ButtonHeld) \
+    FAKE(Camera_GetAllCamerasCount, CameraCount) \
+    FAKE(Camera_GetAllCamerasImpl, AllCameras) \
+    FAKE(Camera_get_targetTexture, NoTexture) \
+    FAKE(Camera_get_targetDisplay, DisplayZero) \
+    FAKE(Display_RelativeMouseAtImpl, NoRelativeMouse) \
+    FAKE(Camera_get_pixelRect_Injected, FullScreen) \
+    FAKE(Component_GetComponentFastPath, GuiLayer) \
+    FAKE(GUILayer_HitTest_Injected, GuiHit) \
+    FAKE(Component_get_gameObject, ElementObject) \
+    FAKE(Camera_get_eventMask, AllLayers) \
+    FAKE(Camera_get_cullingMask, AllLayers) \
+    FAKE(Camera_ScreenPointToRay_Injected, ForwardRay) \
+    FAKE(Camera_get_nearClipPlane, Near) \
+    FAKE(Camera_get_farClipPlane, Far) \
+    FAKE(Camera_RaycastTry_Injected, Raycast3D) \
+    FAKE(Camera_RaycastTry2D_Injected, Raycast2D) \
+    FAKE(Camera_get_clearFlags, ClearFlags) \
+    FAKE(GameObject_SendMessage, SendMessage)
 
 // The engine as the mouse dispatcher sees it: cameras that answer their hit tests from fixed objects,
 // a mouse and button 0 set by the test, and every message sent recorded as (object, message). Each
@@ -23,29 +47,15 @@ public:
         int32_t clearFlags;
     };
 
-    MouseEventTestWorld() { s_World = this; }
-    ~MouseEventTestWorld()
-    {
-        s_World = nullptr;
-        for (uint32_t handle : m_Handles)
-            scripting_gchandle_free(handle);
-    }
+    MouseEventTestWorld();
+    ~MouseEventTestWorld();
     MouseEventTestWorld(const MouseEventTestWorld&) = delete;
     MouseEventTestWorld& operator=(const MouseEventTestWorld&) = delete;
 
-    VuruzEngine_GameObject* NewObject(const char* name)
-    {
-        auto* object = reinterpret_cast<VuruzEngine_GameObject*>(NewEngineObject(VO2ROD_CLASS(VuruzEngine_GameObject)));
-        m_Names.emplace_back(object, name);
-        return object;
-    }
+    VuruzEngine_GameObject* NewObject(const char* name);
     // Listed after the cameras added before it. Clear flags 1 and 2 paint the whole background.
     void AddCamera(VuruzEngine_GameObject* gui, VuruzEngine_GameObject* hit3D, VuruzEngine_GameObject* hit2D,
-                   int32_t clearFlags = 1)
-    {
-        auto* camera = reinterpret_cast<VuruzEngine_Camera*>(NewEngineObject(VO2ROD_CLASS(VuruzEngine_Camera)));
-        m_Cameras.push_back(FakeCamera{camera, {gui, hit3D, hit2D}, clearFlags});
-    }
+                   int32_t clearFlags = 1);
     FakeCamera& CameraAt(size_t index) { return m_Cameras[index]; }
     void ClearCameras() { m_Cameras.clear(); }
     void SetButton(bool down, bool held)
@@ -59,13 +69,8 @@ public:
     void SetRecording(bool recording) { m_Recording = recording; }
 
 private:
-    ScriptingObject* NewEngineObject(ScriptingClass* klass)
-    {
-        auto* object = reinterpret_cast<VuruzEngine_Object*>(scripting_object_new(klass));
-        object->m_CachedPtr = reinterpret_cast<intptr_t>(object);
-        m_Handles.push_back(scripting_gchandle_new(&object->header, false));
-        return &object->header;
-    }
+    // Kept alive by a strong handle until the world goes.
+    ScriptingObject* NewEngineObject(ScriptingClass* klass);
     const FakeCamera* Find(ScriptingObject* camera) const
     {
         for (const FakeCamera& fake : m_Cameras)
@@ -87,6 +92,7 @@ private:
         return fake != nullptr && fake->hits[slot] != nullptr ? &fake->hits[slot]->base.header : nullptr;
     }
 
+public:
     static void MousePosition(void* out)
     {
         const float position[3] = {10.0f, 20.0f, 0.0f};
@@ -135,6 +141,7 @@ private:
             s_World->m_Messages.push_back(s_World->NameOf(target) + ":" + scripting_string_to_utf8(name));
     }
 
+private:
     static inline MouseEventTestWorld* s_World = nullptr;
     std::vector<FakeCamera> m_Cameras;
     std::vector<std::pair<VuruzEngine_GameObject*, std::string>> m_Names;
@@ -144,26 +151,4 @@ private:
     bool m_Recording = true;
     bool m_Down = false;
     bool m_Held = false;
-
-    ScopedInternalCallSlot<Binding::Input_get_mousePosition_Injected> m_MousePosition{&MousePosition};
-    ScopedInternalCallSlot<Binding::Input_GetMouseButtonDown> m_ButtonDown{&ButtonDown};
-    ScopedInternalCallSlot<Binding::Input_GetMouseButton> m_ButtonHeld{&ButtonHeld};
-    ScopedInternalCallSlot<Binding::Camera_GetAllCamerasCount> m_CameraCount{&CameraCount};
-    ScopedInternalCallSlot<Binding::Camera_GetAllCamerasImpl> m_AllCameras{&AllCameras};
-    ScopedInternalCallSlot<Binding::Camera_get_targetTexture> m_TargetTexture{&NoTexture};
-    ScopedInternalCallSlot<Binding::Camera_get_targetDisplay> m_TargetDisplay{&DisplayZero};
-    ScopedInternalCallSlot<Binding::Display_RelativeMouseAtImpl> m_RelativeMouse{&NoRelativeMouse};
-    ScopedInternalCallSlot<Binding::Camera_get_pixelRect_Injected> m_PixelRect{&FullScreen};
-    ScopedInternalCallSlot<Binding::Component_GetComponentFastPath> m_GuiLayer{&GuiLayer};
-    ScopedInternalCallSlot<Binding::GUILayer_HitTest_Injected> m_GuiHit{&GuiHit};
-    ScopedInternalCallSlot<Binding::Component_get_gameObject> m_ElementObject{&ElementObject};
-    ScopedInternalCallSlot<Binding::Camera_get_eventMask> m_EventMask{&AllLayers};
-    ScopedInternalCallSlot<Binding::Camera_get_cullingMask> m_CullingMask{&AllLayers};
-    ScopedInternalCallSlot<Binding::Camera_ScreenPointToRay_Injected> m_Ray{&ForwardRay};
-    ScopedInternalCallSlot<Binding::Camera_get_nearClipPlane> m_Near{&Near};
-    ScopedInternalCallSlot<Binding::Camera_get_farClipPlane> m_Far{&Far};
-    ScopedInternalCallSlot<Binding::Camera_RaycastTry_Injected> m_Raycast3D{&Raycast3D};
-    ScopedInternalCallSlot<Binding::Camera_RaycastTry2D_Injected> m_Raycast2D{&Raycast2D};
-    ScopedInternalCallSlot<Binding::Camera_get_clearFlags> m_ClearFlags{&ClearFlags};
-    ScopedInternalCallSlot<Binding::GameObject_SendMessage> m_SendMessage{&SendMessage};
 };

@@ -3,6 +3,7 @@
 #include <vector>
 #include "Platform/VO2ROD/GarbageCollector.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
+#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
 #include "Tests/VuruzEngine/CoreModule/MouseEventTestWorld.h"
 #include "VuruzEngine/CoreModule/PointerMessages.h"
 #include "VuruzEngine/CoreModule/SendMouseEvents.h"
@@ -15,6 +16,15 @@ std::string To(const char* object, const char* message)
 {
     return std::string(object) + ":" + message;
 }
+
+// The world's answers in the bindings' slots for the life of a test.
+struct MouseEventFakes
+{
+#define MOUSE_EVENT_SLOT(binding, function) \
+    ScopedInternalCallSlot<Binding::binding> binding{&MouseEventTestWorld::function};
+    MOUSE_EVENT_TEST_FAKES(MOUSE_EVENT_SLOT)
+#undef MOUSE_EVENT_SLOT
+};
 
 class SendMouseEventsTest : public ::testing::Test
 {
@@ -36,6 +46,7 @@ protected:
     }
 
     MouseEventTestWorld m_World;
+    MouseEventFakes m_Fakes;
 };
 
 using namespace PointerMessages;
