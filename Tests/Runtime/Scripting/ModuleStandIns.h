@@ -16,9 +16,9 @@ class ClassBuilder;
 #define VUZ_CORE_COMPLETION_IMAGE "VuruzTablesTests.CoreModule.dll"
 
 // The Core row that no stand-in has: its class exists, the method does not.
-#define VUZ_OMITTED_CORE_NAMESPACE "VuruzEngine"
-#define VUZ_OMITTED_CORE_CLASS "SendMouseEvents"
-#define VUZ_OMITTED_CORE_METHOD "DoSendMouseEvents"
+#define VUZ_OMITTED_CORE_NAMESPACE "VuruzEngine.Profiling.Memory.Experimental"
+#define VUZ_OMITTED_CORE_CLASS "MemoryProfiler"
+#define VUZ_OMITTED_CORE_METHOD "PrepareMetadata"
 
 // Adds a method in place of a dummy, by module table name ("Core", "IMGUI", ...), class path and
 // method name. Register at static initialisation: classes are described when the runtime starts.

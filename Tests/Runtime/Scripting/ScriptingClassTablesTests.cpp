@@ -225,7 +225,7 @@ TEST_F(StandInTables, EveryRowHoldsTheClassOrMethodItNames)
         const bool core = std::strcmp(c.module, "Core") == 0;
         EXPECT_EQ(core ? std::vector<std::string>{kOmittedMethodError} : std::vector<std::string>{}, LookupErrors(log));
         const RowCheck check = c.check();
-        EXPECT_EQ(core ? std::vector<std::string>{"sendMouseEvents_DoSendMouseEvents"} : std::vector<std::string>{}, check.missing);
+        EXPECT_EQ(core ? std::vector<std::string>{"memoryProfiler_PrepareMetadata"} : std::vector<std::string>{}, check.missing);
         EXPECT_EQ(std::vector<std::string>{}, check.wrong);
     }
 }
@@ -242,9 +242,9 @@ TEST_F(StandInTables, CoreTableMissingOneMethodReportsOnlyItAndTwoAccessorCallsG
     EXPECT_EQ(&first, &second);
     EXPECT_EQ(std::vector<std::string>{kOmittedMethodError}, LookupErrors(log));
     // The rows around the missing one were still resolved.
-    EXPECT_EQ(nullptr, first.sendMouseEvents_DoSendMouseEvents);
+    EXPECT_EQ(nullptr, first.memoryProfiler_PrepareMetadata);
     EXPECT_NE(nullptr, first.scriptableObject);
-    EXPECT_NE(nullptr, first.sendMouseEvents_SetMouseMoved);
+    EXPECT_NE(nullptr, first.memoryProfiler_FinalizeSnapshot);
     EXPECT_TRUE(ScriptingClassesRebuildCallbacks.IsRegistered(&FillCoreScriptingClasses));
     EXPECT_TRUE(ScriptingClassesCleanupCallbacks.IsRegistered(&CleanupCoreScriptingClasses));
     EXPECT_EQ(rebuilds, ScriptingClassesRebuildCallbacks.GetCount());
@@ -307,7 +307,7 @@ TEST_F(StandInTables, DuringTheFirstBuildTheFillingThreadGetsItsBlockAndAnotherT
                 return;
             seenHere = &GetCoreScriptingClasses();
             // The rows before the missing one are resolved, the last one not yet.
-            partialHere = seenHere->scriptableObject != nullptr && seenHere->yieldInstruction == nullptr;
+            partialHere = seenHere->playableAsset != nullptr && seenHere->yieldInstruction == nullptr;
             other = std::thread(
                 [&]
                 {
