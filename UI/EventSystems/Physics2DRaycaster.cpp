@@ -8,23 +8,15 @@
 #include "VuruzEngine/CoreModule/Renderer.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 #include "VuruzEngine/CoreModule/Vector3.h"
-#include "VuruzEngine/Physics2DModule/RaycastHit2D.h"
 
 namespace
 {
 typedef VuruzEngine_EventSystems_Physics2DRaycaster Self;
 
-ScriptingClass* ClassIn(const char* image, const char* name)
-{
-    ScriptingAssembly* assembly = scripting_domain_assembly_open(scripting_domain_get(), image);
-    return assembly != nullptr ? scripting_class_from_name(scripting_assembly_get_image(assembly), "VuruzEngine", name)
-                               : nullptr;
-}
-
 // The hit object's sprite renderer, when the engine has the class at all.
 VuruzEngine_Renderer* SpriteRendererOf(VuruzEngine_GameObject* gameObject)
 {
-    static ScriptingClass* const s_SpriteRenderer = ClassIn("VuruzEngine.CoreModule.dll", "SpriteRenderer");
+    static ScriptingClass* const s_SpriteRenderer = UIEngineClass("VuruzEngine.CoreModule.dll", "SpriteRenderer");
     if (s_SpriteRenderer == nullptr)
         return nullptr;
     return reinterpret_cast<VuruzEngine_Renderer*>(
@@ -45,32 +37,33 @@ void Physics2DRaycaster_Raycast(Self* self, VuruzEngine_EventSystems_PointerEven
     if (!PhysicsRaycaster_ComputeRayAndDistance(&self->base, eventData, &ray, &distance))
         return;
     VuruzEngine_UI_ReflectionMethodsCache* cache = ReflectionMethodsCache_get_instance();
-    static ScriptingClass* const s_HitClass = ClassIn("VuruzEngine.Physics2DModule.dll", "RaycastHit2D");
+    static const UIPhysicsHitLayout s_Layout = UIPhysicsHitLayoutOf("VuruzEngine.Physics2DModule.dll", "RaycastHit2D");
+    if (s_Layout.klass == nullptr)
+        return;
     int32_t count = 0;
     ScriptingArray* hits = PhysicsRaycaster_Query(&self->base, cache->rayIntersectionAll2D, cache->rayIntersectionNonAlloc2D,
-                                                  s_HitClass, sizeof(VuruzEngine_RaycastHit2D), &self->m_Hits, ray,
-                                                  distance, &count);
+                                                  s_Layout.klass, s_Layout.size, &self->m_Hits, ray, distance, &count);
     if (hits == nullptr)
         return;
     VuruzEngine_Camera* camera = BaseRaycaster_CallEventCamera(&self->base.base);
     const VuruzEngine_Vector3 cameraPosition = Transform_get_position(
         reinterpret_cast<VuruzEngine_Transform*>(Component_get_transform(reinterpret_cast<VuruzEngine_Component*>(camera))));
-    auto* records =
-        static_cast<VuruzEngine_RaycastHit2D*>(scripting_array_element_address(hits, sizeof(VuruzEngine_RaycastHit2D), 0));
     for (int32_t i = 0; i < count; ++i)
     {
-        VuruzEngine_Object* collider = EngineObject_FindObjectFromInstanceID(records[i].m_Collider);
+        VuruzEngine_Object* collider = EngineObject_FindObjectFromInstanceID(UIHitField<int32_t>(hits, s_Layout, i, s_Layout.collider));
         if (collider == nullptr)
             RaiseCorlibException("System", "NullReferenceException", nullptr);
         VuruzEngine_GameObject* gameObject = UIGameObjectOf(collider);
         VuruzEngine_Renderer* sprite = SpriteRendererOf(gameObject);
-        const VuruzEngine_Vector3 point{records[i].m_Point.x, records[i].m_Point.y, 0.0f};
+        const VuruzEngine_Vector2 point2D = UIHitField<VuruzEngine_Vector2>(hits, s_Layout, i, s_Layout.point);
+        const VuruzEngine_Vector2 normal2D = UIHitField<VuruzEngine_Vector2>(hits, s_Layout, i, s_Layout.normal);
+        const VuruzEngine_Vector3 point{point2D.x, point2D.y, 0.0f};
         VuruzEngine_EventSystems_RaycastResult result{};
         result.m_GameObject = gameObject;
         result.module = &self->base.base;
         result.distance = Vector3_Distance(cameraPosition, point);
         result.worldPosition = point;
-        result.worldNormal = VuruzEngine_Vector3{records[i].m_Normal.x, records[i].m_Normal.y, 0.0f};
+        result.worldNormal = VuruzEngine_Vector3{normal2D.x, normal2D.y, 0.0f};
         result.screenPosition = eventData->position;
         result.index = static_cast<float>(List_get_Count(resultAppendList));
         if (UIExists(sprite))

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 #include "Platform/VO2ROD/ClassBuilder.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -13,21 +14,15 @@
 #include "VuruzEngine/CoreModule/Mathf.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/Rect.h"
-#include "VuruzEngine/PhysicsModule/RaycastHit.h"
 
 namespace
 {
 typedef UIPhysicsRaycaster Self;
 
-ScriptingClass* HitClass()
+const UIPhysicsHitLayout& HitLayout()
 {
-    static ScriptingClass* const s_Class = [] {
-        ScriptingAssembly* assembly = scripting_domain_assembly_open(scripting_domain_get(), "VuruzEngine.PhysicsModule.dll");
-        return assembly != nullptr
-                   ? scripting_class_from_name(scripting_assembly_get_image(assembly), "VuruzEngine", "RaycastHit")
-                   : nullptr;
-    }();
-    return s_Class;
+    static const UIPhysicsHitLayout s_Layout = UIPhysicsHitLayoutOf("VuruzEngine.PhysicsModule.dll", "RaycastHit");
+    return s_Layout;
 }
 
 int32_t GetEventMask(Self* self)
@@ -131,33 +126,40 @@ void PhysicsRaycaster_Raycast(Self* self, VuruzEngine_EventSystems_PointerEventD
     if (!PhysicsRaycaster_ComputeRayAndDistance(self, eventData, &ray, &distance))
         return;
     VuruzEngine_UI_ReflectionMethodsCache* cache = ReflectionMethodsCache_get_instance();
+    const UIPhysicsHitLayout& layout = HitLayout();
+    if (layout.klass == nullptr)
+        return;
     int32_t count = 0;
-    ScriptingArray* hits = PhysicsRaycaster_Query(self, cache->raycast3DAll, cache->raycastNonAlloc3D, HitClass(),
-                                                  sizeof(VuruzEngine_RaycastHit), &self->m_Hits, ray, distance, &count);
+    ScriptingArray* hits = PhysicsRaycaster_Query(self, cache->raycast3DAll, cache->raycastNonAlloc3D, layout.klass,
+                                                  layout.size, &self->m_Hits, ray, distance, &count);
     if (hits == nullptr)
         return;
-    auto* records = static_cast<VuruzEngine_RaycastHit*>(scripting_array_element_address(hits, sizeof(VuruzEngine_RaycastHit), 0));
-    if (count > 1)
-        std::sort(records, records + count,
-                  [](const VuruzEngine_RaycastHit& a, const VuruzEngine_RaycastHit& b) { return a.m_Distance < b.m_Distance; });
+    // Nearest first; the records stay where the query put them.
+    std::vector<int32_t> order(static_cast<size_t>(count));
     for (int32_t i = 0; i < count; ++i)
+        order[static_cast<size_t>(i)] = i;
+    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+        return UIHitField<float>(hits, layout, a, layout.distance) < UIHitField<float>(hits, layout, b, layout.distance);
+    });
+    for (int32_t i : order)
     {
-        VuruzEngine_Object* collider = EngineObject_FindObjectFromInstanceID(records[i].m_Collider);
+        VuruzEngine_Object* collider =
+            EngineObject_FindObjectFromInstanceID(UIHitField<int32_t>(hits, layout, i, layout.collider));
         if (collider == nullptr)
             RaiseCorlibException("System", "NullReferenceException", nullptr);
         VuruzEngine_EventSystems_RaycastResult result{};
         result.m_GameObject = UIGameObjectOf(collider);
         result.module = &self->base;
-        result.distance = records[i].m_Distance;
-        result.worldPosition = records[i].m_Point;
-        result.worldNormal = records[i].m_Normal;
+        result.distance = UIHitField<float>(hits, layout, i, layout.distance);
+        result.worldPosition = UIHitField<VuruzEngine_Vector3>(hits, layout, i, layout.point);
+        result.worldNormal = UIHitField<VuruzEngine_Vector3>(hits, layout, i, layout.normal);
         result.screenPosition = eventData->position;
         result.index = static_cast<float>(List_get_Count(resultAppendList));
         List_Add(resultAppendList, result);
     }
 }
 
-static void DescribeMembers(ClassBuilder& builder)
+void DescribeMembers(ClassBuilder& builder)
 {
     const uint32_t accessor = kMethodAttrPublic | kMethodAttrSpecialName;
     VO2ROD_METHOD("get_eventCamera", PhysicsRaycaster_get_eventCamera, "VuruzEngine.Camera", "",

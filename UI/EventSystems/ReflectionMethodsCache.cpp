@@ -5,6 +5,7 @@
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
+#include "Platform/VO2ROD/ManagedObjects.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/ScriptingMethod.h"
 #include "Platform/VO2ROD/ScriptingType.h"
@@ -29,13 +30,6 @@ UI_REFLECTION_DELEGATES(UI_DECLARE_DELEGATE)
 namespace
 {
 typedef VuruzEngine_UI_ReflectionMethodsCache Self;
-
-ScriptingClass* PhysicsClass(const char* image, const char* name)
-{
-    ScriptingAssembly* assembly = scripting_domain_assembly_open(scripting_domain_get(), image);
-    return assembly != nullptr ? scripting_class_from_name(scripting_assembly_get_image(assembly), "VuruzEngine", name)
-                               : nullptr;
-}
 
 // The public method of that name whose parameters are exactly these types.
 const ScriptingMethod* FindMethod(ScriptingClass* klass, const char* name, const std::vector<const char*>& parameters)
@@ -70,8 +64,8 @@ System_MulticastDelegate* Bind(ScriptingClass* delegateClass, const ScriptingMet
 
 void ReflectionMethodsCache_ctor(Self* self)
 {
-    ScriptingClass* physics = PhysicsClass("VuruzEngine.PhysicsModule.dll", "Physics");
-    ScriptingClass* physics2D = PhysicsClass("VuruzEngine.Physics2DModule.dll", "Physics2D");
+    ScriptingClass* physics = UIEngineClass("VuruzEngine.PhysicsModule.dll", "Physics");
+    ScriptingClass* physics2D = UIEngineClass("VuruzEngine.Physics2DModule.dll", "Physics2D");
     const char* ray = "VuruzEngine.Ray";
     const char* single = "System.Single";
     const char* int32 = "System.Int32";
@@ -118,6 +112,34 @@ Self* ReflectionMethodsCache_get_instance()
         statics->s_Instance = cache;
     }
     return statics->s_Instance;
+}
+
+ScriptingClass* UIEngineClass(const char* image, const char* name)
+{
+    ScriptingAssembly* assembly = scripting_domain_assembly_open(scripting_domain_get(), image);
+    return assembly != nullptr ? scripting_class_from_name(scripting_assembly_get_image(assembly), "VuruzEngine", name)
+                               : nullptr;
+}
+
+UIPhysicsHitLayout UIPhysicsHitLayoutOf(const char* image, const char* className)
+{
+    UIPhysicsHitLayout layout;
+    ScriptingClass* klass = UIEngineClass(image, className);
+    if (klass == nullptr)
+        return layout;
+    const char* names[] = {"m_Point", "m_Normal", "m_Distance", "m_Collider"};
+    uint32_t* offsets[] = {&layout.point, &layout.normal, &layout.distance, &layout.collider};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        ScriptingFieldPtr field = scripting_class_get_field_from_name(klass, names[i]);
+        if (field == nullptr)
+            return layout;
+        // Field records give boxed offsets.
+        *offsets[i] = scripting_field_get_offset(field) - static_cast<uint32_t>(kScriptingObjectHeaderSize);
+    }
+    layout.klass = klass;
+    layout.size = scripting_class_value_size(klass);
+    return layout;
 }
 
 bool UIPhysicsRaycast3D(System_MulticastDelegate* query, VuruzEngine_Ray ray, void* hit, float distance, int32_t mask)

@@ -69,6 +69,15 @@ bool MouseInput_get_mousePresent(UITests_MouseInput*)
 {
     return true;
 }
+int32_t ScriptedTouchInput_get_touchCount(UITests_ScriptedTouchInput*)
+{
+    return static_cast<int32_t>(UITestScriptedTouches().size());
+}
+
+VuruzEngine_Touch ScriptedTouchInput_GetTouch(UITests_ScriptedTouchInput*, int32_t index)
+{
+    return UITestScriptedTouches().at(static_cast<size_t>(index));
+}
 } // namespace
 
 #define UI_POINTER "VuruzEngine.EventSystems.PointerEventData"
@@ -117,6 +126,20 @@ VO2ROD_CLASS_BEGIN(UITests_MouseInput, VUZ_BEHAVIOUR_TEST_IMAGE, "UITests", "Mou
                   kMethodAttrPublic | kMethodAttrVirtual | kMethodAttrSpecialName);
 VO2ROD_CLASS_END()
 
+VO2ROD_CLASS_BEGIN(UITests_ScriptedTouchInput, VUZ_BEHAVIOUR_TEST_IMAGE, "UITests", "ScriptedTouchInput",
+                   VO2ROD_DEF(VuruzEngine_EventSystems_BaseInput), kTypeAttrPublic)
+    VO2ROD_METHOD("get_touchCount", ScriptedTouchInput_get_touchCount, "System.Int32", "",
+                  kMethodAttrPublic | kMethodAttrVirtual | kMethodAttrSpecialName);
+    VO2ROD_METHOD("GetTouch", ScriptedTouchInput_GetTouch, "VuruzEngine.Touch", "System.Int32",
+                  kMethodAttrPublic | kMethodAttrVirtual);
+VO2ROD_CLASS_END()
+
+std::vector<VuruzEngine_Touch>& UITestScriptedTouches()
+{
+    static std::vector<VuruzEngine_Touch> touches;
+    return touches;
+}
+
 std::vector<std::string>& UITestEvents()
 {
     static std::vector<std::string> events;
@@ -145,6 +168,7 @@ void EventSystemsFixture::SetUp()
                                              {0, 2, 0, 0}));
     m_Input.reset(new TestInputManagerScope());
     UITestEvents().clear();
+    UITestScriptedTouches().clear();
     UITestClearHits();
     m_SystemObject = &NewGameObject("EventSystem");
     m_System = AddScript<VuruzEngine_EventSystems_EventSystem>(*m_SystemObject,

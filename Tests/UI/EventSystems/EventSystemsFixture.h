@@ -36,6 +36,14 @@ struct UITests_MouseInput
 };
 VO2ROD_DECLARE_CLASS(UITests_MouseInput);
 
+// Input whose touches are the scripted ones below, whatever the touch table holds.
+struct UITests_ScriptedTouchInput
+{
+    VuruzEngine_EventSystems_BaseInput base;
+};
+VO2ROD_DECLARE_CLASS(UITests_ScriptedTouchInput);
+std::vector<VuruzEngine_Touch>& UITestScriptedTouches();
+
 std::vector<std::string>& UITestEvents();
 // The rectangles a raycaster hits, in the order it appends them; a negative width hits at any position.
 void UITestAddHit(UITests_RectRaycaster* raycaster, GameObject& target, VuruzEngine_Rect rect);

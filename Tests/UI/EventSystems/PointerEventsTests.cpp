@@ -2,6 +2,7 @@
 #include <cmath>
 #include <limits>
 #include "Tests/UI/EventSystems/EventSystemsFixture.h"
+#include "VuruzEngine/CoreModule/Transform.h"
 
 namespace
 {
@@ -13,7 +14,7 @@ class PointerEventsTest : public EventSystemsFixture
 {
 };
 
-TEST_F(PointerEventsTest, ATapInOneFrameEntersPressesReleasesClicksAndExits)
+TEST_F(PointerEventsTest, ATapEntersPressesReleasesClicksAndExitsInOrder)
 {
     Target("Button", kLeft);
     int finger;
@@ -26,6 +27,27 @@ TEST_F(PointerEventsTest, ATapInOneFrameEntersPressesReleasesClicksAndExits)
     EXPECT_EQ(Events({"Button:up", "Button:click", "Button:exit"}), TakeEvents());
     // The pointer is gone with its release.
     EXPECT_FALSE(UIInputModule::IsPointerOverGameObject(&m_Module->base.base, 0));
+}
+
+TEST_F(PointerEventsTest, ATouchFirstSeenEndedIsPressedAndReleasedInOneFrame)
+{
+    GameObject& parent = NewGameObject("Panel");
+    GameObject& button = Target("Button", kLeft);
+    Transform_SetParent(reinterpret_cast<VuruzEngine_Transform*>(GetOrCreateScriptingWrapper(button.GetTransformPtr())),
+                        reinterpret_cast<VuruzEngine_Transform*>(GetOrCreateScriptingWrapper(parent.GetTransformPtr())));
+    Load(parent, VO2ROD_CLASS(UITests_Recorder));
+    auto* scripted = AddScript<UITests_ScriptedTouchInput>(*m_SystemObject, VO2ROD_CLASS(UITests_ScriptedTouchInput));
+    BaseInputModule_set_inputOverride(&m_Module->base.base, &scripted->base);
+    VuruzEngine_Touch tap{};
+    tap.m_FingerId = 3;
+    tap.m_Position = VuruzEngine_Vector2{50.0f, 50.0f};
+    tap.m_Phase = kTouchEnded;
+    UITestScriptedTouches().push_back(tap);
+    Step();
+    // The parent is entered too; the release's exit goes up only to the first object that handles it.
+    EXPECT_EQ(Events({"Button:enter", "Panel:enter", "Button:down", "Button:up", "Button:click", "Button:exit"}),
+              TakeEvents());
+    EXPECT_FALSE(UIInputModule::IsPointerOverGameObject(&m_Module->base.base, 3));
 }
 
 TEST_F(PointerEventsTest, ReleasingOverAnotherTargetSendsUpToThePressedOneAndNoClick)
