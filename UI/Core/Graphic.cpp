@@ -274,7 +274,7 @@ void Graphic_ctor(VuruzEngine_UI_Graphic* self)
     self->m_RaycastTarget = true;
     if (self->m_ColorTweenRunner == nullptr)
         self->m_ColorTweenRunner = TweenDriver_New<ColorTween>();
-    TweenDriver_Attach(self->m_ColorTweenRunner, &self->base);
+    TweenDriver_Attach(self->m_ColorTweenRunner, &self->base.base);
     self->useLegacyMeshGeneration = true;
 }
 
@@ -604,7 +604,7 @@ void Graphic_OnDisable(VuruzEngine_UI_Graphic* self)
 }
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_UI_Graphic, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.UI", "Graphic",
-                   VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic | kTypeAttrAbstract)
+                   VO2ROD_DEF(VuruzEngine_EventSystems_UIBehaviour), kTypeAttrPublic | kTypeAttrAbstract)
     builder.Interface("VuruzEngine.UI.ICanvasElement");
     VO2ROD_FIELD(m_Material, "VuruzEngine.Material", kFieldAttrFamily);
     VO2ROD_FIELD(m_Color, "VuruzEngine.Color", kFieldAttrPrivate);

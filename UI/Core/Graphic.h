@@ -1,4 +1,5 @@
 #pragma once
+#include "UI/EventSystems/UIBehaviour.h"
 #include <cstdint>
 #include "Platform/VO2ROD/CorlibTypes.h"
 #include "UI/Core/VertexHelper.h"
@@ -17,12 +18,9 @@
 // VuruzEngine.UI.Graphic: the base of every drawable UI element. Marking it dirty queues it in the
 // canvas update registry, whose graphic pass rebuilds its geometry and material into its canvas
 // renderer. Main thread only: all graphics share one worker mesh and one vertex helper.
-//
-// The behaviour base of the UI components adds no fields, so the graphic starts with the plain
-// behaviour's layout.
 struct VuruzEngine_UI_Graphic
 {
-    VuruzEngine_MonoBehaviour base;
+    VuruzEngine_EventSystems_UIBehaviour base;
     VuruzEngine_Material* m_Material;
     VuruzEngine_Color m_Color;
     bool m_RaycastTarget;

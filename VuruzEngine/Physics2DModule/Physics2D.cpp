@@ -112,10 +112,35 @@ int32_t Physics2D_GetRayIntersectionNonAlloc(VuruzEngine_Ray ray, ScriptingArray
     return PhysicsScene2D_GetRayIntersection(&scene, ray, distance, results, layerMask);
 }
 
+namespace
+{
+// The overloads that callers find by reflection, each under one name of its own here.
+VuruzEngine_RaycastHit2D RaycastFromOrigin(VuruzEngine_Vector2 origin, VuruzEngine_Vector2 direction, float distance,
+                                           int32_t layerMask)
+{
+    return Physics2D_Raycast(origin, direction, distance, layerMask);
+}
+ScriptingArray* RayIntersectionAll(VuruzEngine_Ray ray, float distance, int32_t layerMask)
+{
+    return Physics2D_GetRayIntersectionAll(ray, distance, layerMask);
+}
+int32_t RayIntersectionNonAlloc(VuruzEngine_Ray ray, ScriptingArray* results, float distance, int32_t layerMask)
+{
+    return Physics2D_GetRayIntersectionNonAlloc(ray, results, distance, layerMask);
+}
+} // namespace
+
 VO2ROD_CLASS_BEGIN(VuruzEngine_Physics2D, VUZ_PHYSICS2D_MODULE_IMAGE, "VuruzEngine", "Physics2D",
                    VO2ROD_DEF(System_Object), kTypeAttrPublic)
     VO2ROD_STATIC_FIELD(VuruzEngine_Physics2D_StaticFields, m_LastDisabledRigidbody2D,
                         "System.Collections.Generic.List`1<VuruzEngine.Rigidbody2D>",
                         kFieldAttrPrivate | kFieldAttrStatic);
     builder.ClassConstructor(&Physics2D_cctor);
+    const uint32_t query = kMethodAttrPublic | kMethodAttrStatic;
+    VO2ROD_METHOD("Raycast", RaycastFromOrigin, "VuruzEngine.RaycastHit2D",
+                  "VuruzEngine.Vector2,VuruzEngine.Vector2,System.Single,System.Int32", query);
+    VO2ROD_METHOD("GetRayIntersectionAll", RayIntersectionAll, "VuruzEngine.RaycastHit2D[]",
+                  "VuruzEngine.Ray,System.Single,System.Int32", query);
+    VO2ROD_METHOD("GetRayIntersectionNonAlloc", RayIntersectionNonAlloc, "System.Int32",
+                  "VuruzEngine.Ray,VuruzEngine.RaycastHit2D[],System.Single,System.Int32", query);
 VO2ROD_CLASS_END()

@@ -159,6 +159,24 @@ ScriptingArray* Physics_Internal_RaycastAll(VuruzEngine_PhysicsScene physicsScen
                                                                queryTriggerInteraction);
 }
 
+namespace
+{
+// The overloads that callers find by reflection, each under one name of its own here.
+bool RaycastForHit(VuruzEngine_Ray ray, VuruzEngine_RaycastHit* hitInfo, float maxDistance, int32_t layerMask)
+{
+    return Physics_Raycast(ray, hitInfo, maxDistance, layerMask);
+}
+ScriptingArray* RaycastAllHits(VuruzEngine_Ray ray, float maxDistance, int32_t layerMask)
+{
+    return Physics_RaycastAll(ray, maxDistance, layerMask);
+}
+} // namespace
+
 VO2ROD_CLASS_BEGIN(VuruzEngine_Physics, VUZ_PHYSICS_MODULE_IMAGE, "VuruzEngine", "Physics", VO2ROD_DEF(System_Object),
                    kTypeAttrPublic)
+    const uint32_t query = kMethodAttrPublic | kMethodAttrStatic;
+    VO2ROD_METHOD("Raycast", RaycastForHit, "System.Boolean",
+                  "VuruzEngine.Ray,VuruzEngine.RaycastHit&,System.Single,System.Int32", query);
+    VO2ROD_METHOD("RaycastAll", RaycastAllHits, "VuruzEngine.RaycastHit[]", "VuruzEngine.Ray,System.Single,System.Int32",
+                  query);
 VO2ROD_CLASS_END()
