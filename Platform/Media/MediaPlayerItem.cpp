@@ -121,6 +121,18 @@ std::vector<std::string> MediaPlayerItem::GetPitchAlgorithmHistory() const
     return m_PitchHistory;
 }
 
+void MediaPlayerItem::SetAudioMixInputs(std::vector<AudioMixInput> inputs)
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    m_AudioMix = std::move(inputs);
+}
+
+std::vector<MediaPlayerItem::AudioMixInput> MediaPlayerItem::GetAudioMixInputs() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_AudioMix;
+}
+
 std::vector<MediaPlayerItem::Track> MediaPlayerItem::GetTracks() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);

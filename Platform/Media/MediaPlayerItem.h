@@ -59,6 +59,15 @@ public:
     // Every algorithm set, in order (tests).
     std::vector<std::string> GetPitchAlgorithmHistory() const;
 
+    // The volume of each listed audio track from time zero; what the audio mix's input parameters say.
+    struct AudioMixInput
+    {
+        int32_t trackID = 0;
+        float volume = 1.0f;
+    };
+    void SetAudioMixInputs(std::vector<AudioMixInput> inputs);
+    std::vector<AudioMixInput> GetAudioMixInputs() const;
+
     std::vector<Track> GetTracks() const;
     void SetTrackEnabled(size_t index, bool enabled);
 
@@ -90,4 +99,5 @@ private:
     std::string m_PitchAlgorithm;
     std::vector<std::string> m_PitchHistory;
     std::vector<Track> m_Tracks;
+    std::vector<AudioMixInput> m_AudioMix;
 };

@@ -39,6 +39,13 @@ public:
     const std::string& GetVideoGravity() const { return m_VideoGravity; }
     void SetAllowsPictureInPicturePlayback(bool allows) { m_AllowsPictureInPicture = allows; }
     bool GetAllowsPictureInPicturePlayback() const { return m_AllowsPictureInPicture; }
+    // The movie view's background, RGBA.
+    void SetBackgroundColor(const float (&rgba)[4])
+    {
+        for (int i = 0; i < 4; ++i)
+            m_Background[i] = rgba[i];
+    }
+    const float* GetBackgroundColor() const { return m_Background; }
     // Not retained.
     void SetTransitioningDelegate(MediaTransitioningDelegate* delegate) { m_TransitioningDelegate = delegate; }
     // The stand-in presents and dismisses at once, so neither is ever under way.
@@ -57,5 +64,6 @@ private:
     bool m_ShowsControls = true;
     std::string m_VideoGravity = kMediaVideoGravityResizeAspect;
     bool m_AllowsPictureInPicture = true;
+    float m_Background[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     MediaTransitioningDelegate* m_TransitioningDelegate = nullptr;
 };
