@@ -1,4 +1,5 @@
 #include "PlatformDependent/iPhonePlayer/AVFoundationMediaLoader.h"
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <strings.h>
@@ -105,9 +106,34 @@ void SetMediaLoaderAudioHooks(MediaLoaderAudioHooks* hooks)
     s_AudioHooks.store(hooks);
 }
 
+namespace
+{
+std::mutex s_LoadersMutex;
+std::vector<std::weak_ptr<AVFoundationMediaLoader>> s_Loaders;
+} // namespace
+
 std::shared_ptr<AVFoundationMediaLoader> AVFoundationMediaLoader::Create(void* playerPriv, bool hasSplitAlpha)
 {
-    return std::shared_ptr<AVFoundationMediaLoader>(new AVFoundationMediaLoader(playerPriv, hasSplitAlpha));
+    std::shared_ptr<AVFoundationMediaLoader> loader(new AVFoundationMediaLoader(playerPriv, hasSplitAlpha));
+    std::lock_guard<std::mutex> lock(s_LoadersMutex);
+    s_Loaders.erase(std::remove_if(s_Loaders.begin(), s_Loaders.end(),
+                                   [](const std::weak_ptr<AVFoundationMediaLoader>& l) { return l.expired(); }),
+                    s_Loaders.end());
+    s_Loaders.push_back(loader);
+    return loader;
+}
+
+void AVFoundationMediaLoader::FlushAllUpdateQueues()
+{
+    std::vector<std::shared_ptr<AVFoundationMediaLoader>> live;
+    {
+        std::lock_guard<std::mutex> lock(s_LoadersMutex);
+        for (const std::weak_ptr<AVFoundationMediaLoader>& weak : s_Loaders)
+            if (std::shared_ptr<AVFoundationMediaLoader> loader = weak.lock())
+                live.push_back(loader);
+    }
+    for (const std::shared_ptr<AVFoundationMediaLoader>& loader : live)
+        loader->UpdateQueueFlush();
 }
 
 AVFoundationMediaLoader::AVFoundationMediaLoader(void* playerPriv, bool hasSplitAlpha)

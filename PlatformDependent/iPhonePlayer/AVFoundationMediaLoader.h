@@ -44,6 +44,10 @@ public:
 };
 void SetMediaLoaderAudioHooks(MediaLoaderAudioHooks* hooks);
 
+// The frame's video steps: the media clock follows the main run loop's clock before the update, and
+// the loaders' queued callbacks reach their owners after it.
+void InstallMediaFrameSteps();
+
 // The engine's video back end on the media framework: opens one clip (a file, a range of a file
 // through the "rorovozoze" scheme, or an http(s) stream), plays it through a composition whose time
 // line is compressed by a power of two for rates far from 1, hands out frames as pixel buffers and
@@ -111,6 +115,8 @@ public:
     void UpdateQueueAdd(Block block);
     // Owner's thread, once per engine frame.
     void UpdateQueueFlush();
+    // Every live loader's, for the frame step.
+    static void FlushAllUpdateQueues();
 
     // Clip time in, composition time out (in the caller's variable too); retained, or null.
     PixelBuffer* CopyPixelBufferForItemTime(MediaTime& time);

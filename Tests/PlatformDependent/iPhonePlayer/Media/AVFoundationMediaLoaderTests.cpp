@@ -8,6 +8,9 @@
 #include "Platform/Media/MediaPlayerItem.h"
 #include "Platform/PixelBuffers/PixelBuffer.h"
 #include "Platform/UIKit/NotificationCenter.h"
+#include "Platform/UIKit/RunLoop.h"
+#include "Platform/UIKit/RunLoopClock.h"
+#include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "PlatformDependent/iPhonePlayer/AVFoundationMediaLoader.h"
 #include "Tests/Fixtures/Media/MediaTestSupport.h"
 
@@ -289,5 +292,26 @@ TEST_F(MediaLoaderTest, AStallSeeksToTheCurrentTimeAndARouteLossRestartsOnlyWhil
     NotificationCenter::GetDefault().Post(kMediaAudioSessionRouteChangeNotification, nullptr, info);
     EXPECT_EQ(1, MediaTestScope::CountLines("Restarting video playback"));
     EXPECT_FLOAT_EQ(0.0f, loader->GetPlayer()->GetRate());
+}
+TEST_F(MediaLoaderTest, TheFrameStepsMoveTheMediaClockWithTheRunLoopAndDeliverCallbacks)
+{
+    VirtualRunLoopClock runLoopClock(10.0);
+    RunLoop::GetMain().SetClock(&runLoopClock);
+    PlayerLoopStepFunction* slots = GetPlayerLoopStepSlots();
+    const PlayerLoopStepFunction savedPre = slots[kPlayerLoopSystem_PreUpdate_UpdateVideo];
+    const PlayerLoopStepFunction savedPost = slots[kPlayerLoopSystem_PostLateUpdate_UpdateVideo];
+    InstallMediaFrameSteps();
+    std::shared_ptr<AVFoundationMediaLoader> loader = Open(SmallClip(300, 30));
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        slots[kPlayerLoopSystem_PreUpdate_UpdateVideo]();
+        slots[kPlayerLoopSystem_PostLateUpdate_UpdateVideo]();
+        runLoopClock.Advance(0.25);
+    }
+    EXPECT_EQ(1, owner.ready);
+    EXPECT_DOUBLE_EQ(0.75, media.Clock().Now());
+    slots[kPlayerLoopSystem_PreUpdate_UpdateVideo] = savedPre;
+    slots[kPlayerLoopSystem_PostLateUpdate_UpdateVideo] = savedPost;
+    RunLoop::GetMain().Reset();
 }
 } // namespace
