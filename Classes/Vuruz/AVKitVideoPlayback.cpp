@@ -9,8 +9,10 @@ void UICancelGestureRecognizer::touchesBegan(const std::vector<Touch*>&, const T
 {
     // Ends at touch-down; the tap recogniser's own handling would wait for the lift.
     m_State = kStateEnded;
-    if (m_Action)
-        m_Action(this);
+    // The action may end the movie and with it this recogniser: it runs from a copy.
+    const Action action = m_Action;
+    if (action)
+        action(this);
 }
 
 std::shared_ptr<AVKitVideoPlayback>& ActiveFullScreenMovie()

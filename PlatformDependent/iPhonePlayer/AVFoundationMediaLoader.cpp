@@ -36,16 +36,6 @@ std::string Printf(const char* format, ...)
     return buffer;
 }
 
-void PostLog(const std::string& message, int32_t mode)
-{
-    LogRecord record;
-    record.message = message.c_str();
-    record.file = __FILE__;
-    record.line = __LINE__;
-    record.mode = mode;
-    PostLogRecord(record);
-}
-
 // Serialised reads of the owner's data provider, as the asset's bytes.
 class ProviderByteSource : public MediaByteSource
 {
@@ -95,6 +85,16 @@ bool StartsWithScheme(const std::string& text)
     return i > 0 && text.compare(i, 3, "://") == 0;
 }
 } // namespace
+
+void AVFoundationMediaLoader::PostLog(const std::string& message, int32_t mode)
+{
+    LogRecord record;
+    record.message = message.c_str();
+    record.file = __FILE__;
+    record.line = __LINE__;
+    record.mode = mode;
+    PostLogRecord(record);
+}
 
 void SetMediaLoaderDataProviderFactory(MediaLoaderDataProviderFactory factory)
 {

@@ -143,6 +143,8 @@ private:
     void ConfigureOutput();
     void ReportError(const std::string& message);
     void PlayerItemFailedToPlayToEndTime(const std::string& description);
+    // A warning or plain line of the engine log.
+    static void PostLog(const std::string& message, int32_t mode);
 
 public:
     // Notification handlers (the media framework's threads).

@@ -11,19 +11,6 @@
 #include "PlatformDependent/iPhonePlayer/AVFoundationMediaLoader.h"
 #include "Runtime/Logging/LogAssert.h"
 
-namespace
-{
-void PostLog(const char* message, int32_t mode)
-{
-    LogRecord record;
-    record.message = message;
-    record.file = __FILE__;
-    record.line = __LINE__;
-    record.mode = mode;
-    PostLogRecord(record);
-}
-} // namespace
-
 void AVFoundationMediaLoader::SetPlaybackRate(float rate)
 {
     m_PlaybackRate = rate;

@@ -80,7 +80,7 @@ bool WriteMediaClipFile(const std::string& path, const MediaClipSource& source, 
         return false;
     const std::vector<uint8_t> clip = WriteMediaClip(source);
     // Filler that is not a clip header, so that a reader starting at the wrong place fails.
-    std::vector<uint8_t> filler(size_t(offset > trailing ? offset : trailing), 0xA5);
+    const std::vector<uint8_t> filler(size_t(offset > trailing ? offset : trailing) + 1, 0xA5);
     bool ok = std::fwrite(filler.data(), 1, size_t(offset), file) == offset;
     ok = ok && std::fwrite(clip.data(), 1, clip.size(), file) == clip.size();
     ok = ok && std::fwrite(filler.data(), 1, size_t(trailing), file) == trailing;
