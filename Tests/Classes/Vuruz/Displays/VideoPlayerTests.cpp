@@ -17,6 +17,7 @@
 #include "Platform/UIKit/Window.h"
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
 #include "Tests/Classes/Vuruz/Displays/DisplayTestSupport.h"
 #include "Tests/Fixtures/Media/MediaTestSupport.h"
@@ -253,9 +254,10 @@ TEST_F(VideoPlayerTest, TheAspectFillTestAcceptsOnlyTheScreensRatioOrANarrowerOn
 class FullScreenMovieTest : public VideoPlayerTest
 {
 protected:
-    // The engine pauses only once its settings are loaded.
+    // The engine pauses only once its settings are loaded; the pause message goes to every object.
     void SetUp() override
     {
+        InitializeObjectUnit();
         m_Saved = GetPlayerFrameServices();
         GetPlayerFrameServices().hasBuildSettings = [] { return true; };
     }
@@ -264,6 +266,7 @@ protected:
         ActiveFullScreenMovie().reset();
         VuruzPause(0);
         GetPlayerFrameServices() = m_Saved;
+        CleanupObjectUnit();
         VideoPlayerTest::TearDown();
     }
     PlayerFrameServices m_Saved;
