@@ -7,6 +7,7 @@
 #include "PlatformDependent/iPhonePlayer/PlayerRendering.h"
 #include "PlatformDependent/iPhonePlayer/SendMessageQueue.h"
 #include "PlatformDependent/iPhonePlayer/WindManager.h"
+#include "PlatformDependent/iPhonePlayer/AVFoundationMediaLoader.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Allocator/MemoryMacros.h"
@@ -164,6 +165,7 @@ void iPhonePlayerInitNoGraphics(const char* bundlePath)
     GetPlayerFrameServices().deliverPlatformEvents = &DeliverPlatformEvents;
     GetPlayerFrameServices().processWebSendMessages = &ProcessQueuedSendMessages;
     InstallWindManager();
+    InstallMediaFrameSteps();
     GameCenter::InstallGameCenterCallbackStep();
     if (const PlayerSettings* settings = GetPlayerSettingsPtr())
         ApplyScreenSettings(*settings);
