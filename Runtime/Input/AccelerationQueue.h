@@ -13,8 +13,8 @@ struct AccelerationEvent
 static_assert(sizeof(AccelerationEvent) == 16, "four 32-bit fields, as scripts read them");
 
 // The accelerometer samples of the current frame. A sample from a later frame than the last one
-// empties the queue first, so readers only ever see this frame's samples. Guarded by its own mutex:
-// the shell may sample off the main thread.
+// empties the queue first, so readers only ever see this frame's samples. Guarded by its own mutex,
+// so it may be fed and read from any thread.
 class AccelerationQueue
 {
 public:
