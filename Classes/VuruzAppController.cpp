@@ -7,6 +7,8 @@
 #include "Classes/RenderPluginDelegate.h"
 #include "Classes/ActivityIndicator.h"
 #include "Classes/OrientationSupport.h"
+#include "Classes/GameControllerInput.h"
+#include "Classes/MotionSensorInput.h"
 #include "Classes/ShellAssert.h"
 #include "Classes/SplashScreen.h"
 #include "Platform/Foundation/InfoPlist.h"
@@ -25,6 +27,8 @@
 #include "PlatformDependent/iPhonePlayer/InputEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+#include "Runtime/Input/JoystickNameRegistry.h"
+#include "Runtime/Input/TouchTable.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Utilities/FileUtilities.h"
 #include "Runtime/VirtualFileSystem/ShellPaths.h"
@@ -126,7 +130,14 @@ void InstallShellServices()
     functions.quit = &ShellQuitImpl;
     functions.destroyDisplayLink = &ShellDestroyDisplayLinkImpl;
     functions.destroyDisplayRenderBuffers = &ShellDestroyDisplayRenderBuffers;
+    functions.startMotionSensors = &StartMotionSensors;
+    functions.readGyroAndMotion = &ReadGyroAndMotion;
+    functions.readAccelerometer = &ReadAccelerometer;
+    functions.isGyroAvailable = &IsMotionManagerGyroAvailable;
     SetShellServiceFunctions(functions);
+    SetContentOrientationQuery(&ShellContentOrientation);
+    SetInputDevicePollFunction(&PollControllers);
+    SetJoystickNamesFunction(&GetControllerJoystickNames);
 }
 
 ViewController* ShellRootViewController()
@@ -331,6 +342,7 @@ void VuruzAppController::WillTerminate(Application&)
 {
     Print("-> applicationWillTerminate()");
     iPhonePlayerCleanup();
+    StopMotionSensors();
 }
 
 void VuruzAppController::DidReceiveMemoryWarning(Application&)

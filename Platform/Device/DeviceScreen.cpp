@@ -18,6 +18,11 @@ int32_t DeviceScreen::StartOrientationNotifications()
     return m_DeviceOrientation;
 }
 
+void DeviceScreen::StopOrientationNotifications()
+{
+    m_OrientationNotificationsOn = false;
+}
+
 DeviceScreen& GetDeviceScreen()
 {
     static DeviceScreen standIn;

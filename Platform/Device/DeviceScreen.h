@@ -33,6 +33,8 @@ public:
     virtual DeviceScreenResolution GetCurrentResolution() const { return m_Resolution; }
     // Turns device-orientation notifications on and gives the device's orientation.
     virtual int32_t StartOrientationNotifications();
+    // Ends them if they are on (the input shutdown).
+    virtual void StopOrientationNotifications();
 
     // Auto-rotation permissions (flags 1, 2, 4 and 8) and the orientation the next frame applies.
     void SetScreenFlags(uint32_t flags, bool on) { m_ScreenFlags = on ? (m_ScreenFlags | flags) : (m_ScreenFlags & ~flags); }

@@ -188,7 +188,10 @@ void iPhonePlayerInitGraphics()
     InstallCustomRenderTextureDrawing();
     CustomRenderTextureManager::Create();
     const PlayerSettings* settings = GetPlayerSettingsPtr();
-    InitNewInputSystem(settings != nullptr && settings->disableOldInputManagerSupport);
+    const bool legacyInputOff = settings != nullptr && settings->disableOldInputManagerSupport;
+    if (!legacyInputOff)
+        ShellStartMotionSensors();
+    InitNewInputSystem(legacyInputOff);
 }
 
 void iPhonePlayerCleanup()

@@ -108,7 +108,9 @@ void iPhonePlayerProcessInput()
         ResetTouchesOnFocusLoss();
         s_InputStarted = true;
     }
-    // Motion sensors and game controllers are not part of this build; touches are.
+    ShellReadGyroAndMotion();
+    ShellReadAccelerometer();
+    // The touch step; the game controllers are polled at its end.
     UpdateInputDevices();
 }
 

@@ -1,6 +1,7 @@
 #include "PlatformDependent/iPhonePlayer/InputEntryPoints.h"
 #include <algorithm>
 #include <set>
+#include "Platform/Device/DeviceScreen.h"
 #include "Platform/Device/KeyboardDelegate.h"
 #include "Platform/UIKit/Device.h"
 #include "Platform/UIKit/Screen.h"
@@ -241,6 +242,7 @@ void ShutdownNewInputSystem()
 {
     if (IsLegacyInputEnabled())
         GetTouchTable().Reset();
+    GetDeviceScreen().StopOrientationNotifications();
 }
 
 void InstallKeyboardShellServices(View* (*gameView)())

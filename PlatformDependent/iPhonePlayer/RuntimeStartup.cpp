@@ -57,6 +57,11 @@ bool IsGyroAndDeviceMotionEnabled()
     return s_GyroAndDeviceMotion;
 }
 
+void SetGyroEnabled(bool on)
+{
+    s_GyroAndDeviceMotion = on;
+}
+
 void SetStylusPrecision(bool on)
 {
     s_StylusPrecision = on;

@@ -55,6 +55,29 @@ void ShellReleaseDisplayRenderBuffers()
         s_Functions.destroyDisplayRenderBuffers();
 }
 
+void ShellStartMotionSensors()
+{
+    if (s_Functions.startMotionSensors != nullptr)
+        s_Functions.startMotionSensors();
+}
+
+void ShellReadGyroAndMotion()
+{
+    if (s_Functions.readGyroAndMotion != nullptr)
+        s_Functions.readGyroAndMotion();
+}
+
+void ShellReadAccelerometer()
+{
+    if (s_Functions.readAccelerometer != nullptr)
+        s_Functions.readAccelerometer();
+}
+
+bool ShellIsGyroAvailable()
+{
+    return s_Functions.isGyroAvailable != nullptr && s_Functions.isGyroAvailable();
+}
+
 int32_t ShellCPUCount()
 {
     if (s_CPUCountOverride > 0)

@@ -15,6 +15,10 @@ struct ShellServiceFunctions
     void (*quit)();
     void (*destroyDisplayLink)();
     void (*destroyDisplayRenderBuffers)();
+    void (*startMotionSensors)();
+    void (*readGyroAndMotion)();
+    void (*readAccelerometer)();
+    bool (*isGyroAvailable)();
 };
 
 // Installs the functions and returns the previous set.
@@ -31,6 +35,12 @@ void ShellQuit();
 void ShellDestroyDisplayLink();
 // The displays' engine surfaces go before the device that made them.
 void ShellReleaseDisplayRenderBuffers();
+// The motion sensors: started once with graphics, sampled each input step (gyroscope and device
+// motion first, then the accelerometer); without a shell there is no gyroscope.
+void ShellStartMotionSensors();
+void ShellReadGyroAndMotion();
+void ShellReadAccelerometer();
+bool ShellIsGyroAvailable();
 // Processors of the device; tests pin it (0 gives the real count back).
 int32_t ShellCPUCount();
 void SetShellCPUCountOverride(int32_t count);

@@ -22,6 +22,8 @@ bool LogToNSLogHandler(LogType type, const char* format, va_list args);
 // The gyroscope/device-motion switch and the stylus-precision switch, both off.
 void RegisterShellFeatures();
 bool IsGyroAndDeviceMotionEnabled();
+// The motion-sensor start-up reads it; only a later start honours a change.
+void SetGyroEnabled(bool on);
 // The touch input's stylus-precision switch.
 void SetStylusPrecision(bool on);
 bool IsStylusPrecisionEnabled();

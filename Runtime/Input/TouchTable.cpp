@@ -1,5 +1,6 @@
 #include "Runtime/Input/TouchTable.h"
 #include <cstring>
+#include "Runtime/Input/AccelerationQueue.h"
 #include "Runtime/Input/GUIEventQueue.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -186,6 +187,7 @@ TouchTable& GetTouchTable()
 void ResetTouchesOnFocusLoss()
 {
     GetTouchTable().Reset();
+    ClearInputEventQueue();
 }
 
 namespace
@@ -305,6 +307,12 @@ void MouseFromTouchesStep(const TouchTable& table, InputManager& input)
 namespace
 {
 bool s_LegacyInput = true;
+void (*s_DevicePoll)() = nullptr;
+} // namespace
+
+void SetInputDevicePollFunction(void (*poll)())
+{
+    s_DevicePoll = poll;
 }
 
 void SetLegacyInputEnabled(bool enabled)
@@ -325,6 +333,8 @@ void UpdateInputDevices()
     table.Commit();
     if (InputManager* input = GetInputManagerPtr())
         MouseFromTouchesStep(table, *input);
+    if (s_DevicePoll != nullptr)
+        s_DevicePoll();
 }
 
 void SetTouchScreenHeightQuery(float (*query)())

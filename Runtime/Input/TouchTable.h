@@ -77,6 +77,8 @@ public:
     void Reset();
 
     int32_t GetTouchCount() const { return m_ReportedCount; }
+    // Counts the commits since the last reset; samples of other inputs are grouped into frames by it.
+    int32_t GetFrame() const { return m_Frame; }
     // False for an index outside the reported set.
     bool GetTouch(int32_t index, TouchData& touch) const;
 
@@ -104,12 +106,15 @@ private:
 // The table the shell feeds and the input bindings read.
 TouchTable& GetTouchTable();
 
-// Forgets the touches of the table: on focus loss, and on the first frame that samples input, so
+// Forgets the touches of the table and the frame's accelerometer samples: on focus loss, and on the first frame that samples input, so
 // events from before the game started never reach scripts.
 void ResetTouchesOnFocusLoss();
 // The per-frame input step: the touches fed since the last frame become the frame's reported set,
 // and, while the input manager lets them, they move the mouse and its first three buttons.
 void UpdateInputDevices();
+// Runs at the end of each input step while the legacy input manager is in use: the shell polls its
+// game controllers there. Null removes it.
+void SetInputDevicePollFunction(void (*poll)());
 // The screen height in pixels, for the top-left positions of simulated mouse events; null gives 0.
 void SetTouchScreenHeightQuery(float (*query)());
 // Whether the legacy input manager is in use: without it touches never reach the table (the shell

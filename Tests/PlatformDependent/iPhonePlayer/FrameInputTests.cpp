@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <string>
+#include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Input/TouchTable.h"
 #include "Runtime/Misc/PlayerFrameState.h"
@@ -57,6 +59,28 @@ TEST(FrameInputTest, TheFirstSampledFrameDropsEarlierTouchesAndPausedFramesSampl
         {
             RunInputSteps();
             std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+std::string s_Calls;
+} // namespace
+
+TEST(FrameInputTest, TheStepSamplesGyroThenAccelerometerThenPollsAfterTheTouches)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ShellServiceFunctions shell = {};
+            shell.readGyroAndMotion = [] { s_Calls += "gyro "; };
+            shell.readAccelerometer = [] { s_Calls += "accelerometer "; };
+            SetShellServiceFunctions(shell);
+            SetInputDevicePollFunction([] { s_Calls += "controllers"; });
+            SetPlayerPauseRaw(kPlayerRunning);
+            iPhonePlayerProcessInput();
+            std::exit(s_Calls == "gyro accelerometer controllers" ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -171,4 +171,19 @@ TEST_F(TouchInputTest, TheMouseIsTheAverageOfTheTouchesAndFarAwayWhenOneIsCancel
     EXPECT_FALSE(m_Input->GetKey(InputManager::kKeysHeld, InputManager::kMouseButtonKeyCode + 1));
     EXPECT_TRUE(m_Input->GetKey(InputManager::kKeysHeld, InputManager::kMouseButtonKeyCode));
 }
+
+int s_Polls = 0;
+
+TEST_F(TouchInputTest, TheDevicePollRunsAtTheEndOfEachStepOnlyWithTheLegacyInputManager)
+{
+    s_Polls = 0;
+    SetInputDevicePollFunction([] { ++s_Polls; });
+    UpdateInputDevices();
+    SetLegacyInputEnabled(false);
+    UpdateInputDevices();
+    SetLegacyInputEnabled(true);
+    SetInputDevicePollFunction(nullptr);
+    UpdateInputDevices();
+    EXPECT_EQ(1, s_Polls);
+}
 } // namespace
