@@ -57,6 +57,7 @@ std::shared_ptr<AVKitVideoPlayback> AVKitVideoPlayback::initAndPlay(const MediaU
                                                                      bool cancelOnTouch)
 {
     initialize();
+    SetFullScreenMovieQueries(&FullScreenMovieIsActive, &FullScreenMovieTryResume);
     std::shared_ptr<AVKitVideoPlayback> movie(new AVKitVideoPlayback());
     VuruzPause(1);
     for (int i = 0; i < 4; ++i)

@@ -35,10 +35,7 @@ class FakeTracks : public VideoAudioTracks
 {
 public:
     size_t GetAudioTrackCount() const override { return 2; }
-    const MediaAssetTrack* GetAudioTrack(size_t index) const override
-    {
-        return reinterpret_cast<const MediaAssetTrack*>(&m_TrackTags[index]);
-    }
+    const MediaAssetTrack* GetAudioTrack(size_t index) const override { return &m_Tracks[index]; }
     bool IsAudioTrackPlayable(size_t) const override { return true; }
     MediaAudioStreamFormat GetAudioTrackFormat(size_t) const override
     {
@@ -55,7 +52,15 @@ public:
     bool itemTrackEnabled[2] = {false, false};
 
 private:
-    int m_TrackTags[2] = {};
+    MediaAssetTrack m_Tracks[2] = {Audio(2), Audio(3)};
+
+    static MediaAssetTrack Audio(int32_t trackID)
+    {
+        MediaAssetTrack track;
+        track.type = MediaAssetTrack::kAudio;
+        track.trackID = trackID;
+        return track;
+    }
 };
 
 // The clip's decoded samples: one plane per channel, as the player hands them to a tap.
@@ -80,9 +85,9 @@ struct ClipBlock
             buffers.buffers[c].byteSize = kBlock * sizeof(float);
             buffers.buffers[c].data = planes[c].data();
         }
-        MediaAudioTimeRange range;
-        range.start = MediaAudioTime::Make(startFrame, kRate);
-        range.duration = MediaAudioTime::Make(durationFrames, kRate);
+        MediaTimeRange range;
+        range.start = MediaTimeMake(startFrame, kRate);
+        range.duration = MediaTimeMake(durationFrames, kRate);
         return tap.Process(kBlock, buffers, range);
     }
     std::vector<float> planes[kChannels];
@@ -161,7 +166,7 @@ protected:
     }
     const MediaAudioMixInputParameters* Parameters(size_t track) const
     {
-        return m_Tracks.mix->FindParameters(m_Tracks.GetAudioTrack(track));
+        return m_Tracks.mix->FindParameters(m_Tracks.GetAudioTrack(track)->trackID);
     }
 
     FakeTracks m_Tracks;
@@ -215,24 +220,24 @@ TEST_F(VideoAudioOutputTest, DirectVolumeKeepsTheOtherTracksTap)
     m_Output->SetDirectAudioVolume(0.25f, 1);
     ASSERT_EQ(2u, m_Tracks.mix->GetInputParameters().size());
     EXPECT_EQ(&tap, Parameters(0)->GetAudioTapProcessor());
-    EXPECT_EQ(0.25f, Parameters(1)->GetVolumeAt(MediaAudioTime::Zero()));
+    EXPECT_EQ(0.25f, Parameters(1)->GetVolumeAt(MediaTimeZero()));
 
     m_Output->SetDirectAudioMute(true, 1);
-    EXPECT_EQ(0.0f, Parameters(1)->GetVolumeAt(MediaAudioTime::Zero()));
+    EXPECT_EQ(0.0f, Parameters(1)->GetVolumeAt(MediaTimeZero()));
     // A muted track stores the volume and leaves the mix alone until it is unmuted.
     const std::shared_ptr<MediaAudioMix> muted = m_Tracks.mix;
     m_Output->SetDirectAudioVolume(0.75f, 1);
     EXPECT_EQ(muted, m_Tracks.mix);
     EXPECT_EQ(0.75f, m_Output->GetDirectAudioVolume(1));
     m_Output->SetDirectAudioMute(false, 1);
-    EXPECT_EQ(0.75f, Parameters(1)->GetVolumeAt(MediaAudioTime::Zero()));
+    EXPECT_EQ(0.75f, Parameters(1)->GetVolumeAt(MediaTimeZero()));
     EXPECT_EQ(&tap, Parameters(0)->GetAudioTapProcessor());
     ASSERT_EQ(2u, m_Tracks.mix->GetInputParameters().size());
 
     // Setting the tapped track's own volume keeps its tap as well.
     m_Output->SetDirectAudioVolume(0.5f, 0);
     EXPECT_EQ(&tap, Parameters(0)->GetAudioTapProcessor());
-    EXPECT_EQ(0.5f, Parameters(0)->GetVolumeAt(MediaAudioTime::Zero()));
+    EXPECT_EQ(0.5f, Parameters(0)->GetVolumeAt(MediaTimeZero()));
 
     // Stopping still finds the tap in the replaced mix.
     m_Output->StopTaps();
