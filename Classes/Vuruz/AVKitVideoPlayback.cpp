@@ -151,9 +151,9 @@ void* AVKitVideoPlayback::AnimationControllerForDismissedController(ViewControll
 
 void AVKitVideoPlayback::finish()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    // Clearing the global reference may drop the last one but this.
+    // Clearing the global reference may drop the last one but this; the lock goes before it.
     std::shared_ptr<AVKitVideoPlayback> keep = weak_from_this().lock();
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     VuruzAppController* app = GetAppController();
     ViewController* top = app != nullptr ? app->topMostController() : nullptr;
     if (m_VideoViewController != nullptr && top == m_VideoViewController && !m_VideoViewController->IsBeingDismissed())
