@@ -183,9 +183,9 @@ void TapHandOff(benchmark::State& state)
     format.channelsPerFrame = kChannels;
     tap->Prepare(kFrames, format);
     Planes planes;
-    MediaAudioTimeRange range;
-    range.start = MediaAudioTime::Make(0, 48000);
-    range.duration = MediaAudioTime::Make(kFrames, 48000);
+    MediaTimeRange range;
+    range.start = MediaTimeMake(0, 48000);
+    range.duration = MediaTimeMake(kFrames, 48000);
     // The consumer reads as the mixer does, in blocks larger than one tap call, so that its edge
     // fades (paid once a read) weigh as in steady streaming.
     std::vector<float> block(size_t(kFrames) * kBlocksPerRead * kChannels);

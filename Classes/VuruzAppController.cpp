@@ -268,6 +268,18 @@ void VuruzAppController::startVuruz()
     iPhonePlayerSetFocus(true);
 }
 
+namespace
+{
+int (*s_FullScreenMovieIsActive)() = nullptr;
+void (*s_FullScreenMovieTryResume)() = nullptr;
+} // namespace
+
+void SetFullScreenMovieQueries(int (*isActive)(), void (*tryResume)())
+{
+    s_FullScreenMovieIsActive = isActive;
+    s_FullScreenMovieTryResume = tryResume;
+}
+
 void VuruzAppController::DidBecomeActive(Application&)
 {
     Print("-> applicationDidBecomeActive()");
@@ -289,7 +301,8 @@ void VuruzAppController::DidBecomeActive(Application&)
             iPhonePlayerWillResume();
             VuruzPause(0);
         }
-        // A full-screen movie would be resumed here; this build plays none.
+        else if (s_State.pausedBeforeResign && s_FullScreenMovieIsActive != nullptr && s_FullScreenMovieIsActive() != 0)
+            s_FullScreenMovieTryResume();
         iPhonePlayerSetFocus(true);
     }
     else if (!s_State.startScheduled)

@@ -173,6 +173,10 @@ ShellState& GetShellState();
 // Tests: the state of a fresh process.
 void ResetShellState();
 
+// The full-screen movie's queries, set by the movie player when it starts a movie (it lies above the
+// shell); until then no movie is active.
+void SetFullScreenMovieQueries(int (*isActive)(), void (*tryResume)());
+
 // The main display over the main window and the game view, with the seams the view and the display
 // surfaces call; the detach tears every display down (tests, between runs).
 void AttachShellMainDisplay(Window* window, View* gameView);

@@ -57,6 +57,7 @@ std::shared_ptr<AVKitVideoPlayback> AVKitVideoPlayback::initAndPlay(const MediaU
                                                                      bool cancelOnTouch)
 {
     initialize();
+    SetFullScreenMovieQueries(&FullScreenMovieIsActive, &FullScreenMovieTryResume);
     std::shared_ptr<AVKitVideoPlayback> movie(new AVKitVideoPlayback());
     VuruzPause(1);
     for (int i = 0; i < 4; ++i)
@@ -150,9 +151,9 @@ void* AVKitVideoPlayback::AnimationControllerForDismissedController(ViewControll
 
 void AVKitVideoPlayback::finish()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    // Clearing the global reference may drop the last one but this.
+    // Clearing the global reference may drop the last one but this; the lock goes before it.
     std::shared_ptr<AVKitVideoPlayback> keep = weak_from_this().lock();
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
     VuruzAppController* app = GetAppController();
     ViewController* top = app != nullptr ? app->topMostController() : nullptr;
     if (m_VideoViewController != nullptr && top == m_VideoViewController && !m_VideoViewController->IsBeingDismissed())

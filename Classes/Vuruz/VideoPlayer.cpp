@@ -3,6 +3,8 @@
 #include <cstdio>
 #include "Classes/Vuruz/CVTextureCache.h"
 #include "Platform/Media/MediaAssetReader.h"
+#include "Platform/Media/MediaAudioMix.h"
+#include "Platform/Media/MediaAudioMixInputParameters.h"
 #include "Platform/Media/MediaNotifications.h"
 #include "Platform/Media/MediaPlayer.h"
 #include "Platform/Media/MediaPlayerItem.h"
@@ -259,10 +261,13 @@ bool VideoPlayer::setAudioVolume(float volume)
 {
     if (!m_PlayerReady)
         return false;
-    std::vector<MediaPlayerItem::AudioMixInput> inputs;
+    std::vector<MediaAudioMix::ParametersRef> inputs;
     for (const MediaAssetTrack& track : m_PlayerItem->GetAsset()->GetTracks(MediaAssetTrack::kAudio))
-        inputs.push_back(MediaPlayerItem::AudioMixInput{track.trackID, volume});
-    m_PlayerItem->SetAudioMixInputs(std::move(inputs));
+    {
+        inputs.push_back(MediaAudioMixInputParameters::WithTrack(track));
+        inputs.back()->SetVolume(volume, MediaTimeZero());
+    }
+    m_PlayerItem->SetAudioMix(MediaAudioMix::Make(std::move(inputs)));
     return true;
 }
 

@@ -1,6 +1,11 @@
 #include "Platform/Media/MediaAsset.h"
+#include <algorithm>
+#include <cstring>
 #include "Platform/Media/MediaClipReader.h"
 #include "Platform/Media/MediaClock.h"
+#include "Platform/Media/MediaResourceLoader.h"
+#include "Platform/Media/MediaResourceLoaderData.h"
+#include "Platform/Media/MediaResourceLoaderRequest.h"
 
 namespace
 {
@@ -9,7 +14,72 @@ MediaURLAsset::SourceFactory s_NetworkFactory;
 MediaURLAsset::KeyFailureHook s_KeyFailureHook;
 
 constexpr uint32_t kBGRA = 0x42475241;
+
+// The player's side of the resource-loader road: every read is a data request to the delegate, which
+// may answer less than asked per request; the player asks again for the rest.
+class ResourceLoaderByteSource : public MediaByteSource
+{
+public:
+    ResourceLoaderByteSource(std::shared_ptr<MediaResourceLoader> loader, std::string url, uint64_t size)
+        : m_Loader(std::move(loader)), m_URL(std::move(url)), m_Size(size)
+    {
+    }
+    // Null when the delegate refuses the content-information request.
+    static std::shared_ptr<MediaByteSource> Open(std::shared_ptr<MediaResourceLoader> loader, const std::string& url)
+    {
+        std::shared_ptr<MediaResourceLoaderRequest> request = Run(*loader, url, true, 0, 0);
+        if (request->GetState() != MediaResourceLoaderRequest::kFinished)
+            return nullptr;
+        const int64_t length = request->GetContentInformationRequest()->contentLength;
+        return std::make_shared<ResourceLoaderByteSource>(std::move(loader), url, uint64_t(length > 0 ? length : 0));
+    }
+
+    uint64_t GetSize() const override { return m_Size; }
+    size_t ReadAt(uint64_t offset, void* destination, size_t count) const override
+    {
+        count = CountInside(m_Size, offset, count);
+        size_t done = 0;
+        while (done < count)
+        {
+            std::shared_ptr<MediaResourceLoaderRequest> request =
+                Run(*m_Loader, m_URL, false, int64_t(offset + done), int64_t(count - done));
+            if (request->GetState() != MediaResourceLoaderRequest::kFinished)
+                break;
+            size_t got = 0;
+            for (const std::shared_ptr<MediaResourceLoaderData>& data : request->GetResponses())
+            {
+                const size_t n = std::min(data->GetLength(), count - done - got);
+                std::memcpy(static_cast<char*>(destination) + done + got, data->GetBytes(), n);
+                got += n;
+            }
+            if (got == 0)
+                break;
+            done += got;
+        }
+        return done;
+    }
+
+private:
+    static std::shared_ptr<MediaResourceLoaderRequest> Run(MediaResourceLoader& loader, const std::string& url,
+                                                           bool information, int64_t offset, int64_t length)
+    {
+        std::shared_ptr<MediaResourceLoaderRequest> request =
+            std::make_shared<MediaResourceLoaderRequest>(url, information, !information, offset, length);
+        loader.Load(request);
+        // A delegate that keeps a request past its call leaves it pending: a failed read here.
+        loader.WaitForRequests();
+        return request;
+    }
+
+    std::shared_ptr<MediaResourceLoader> m_Loader;
+    std::string m_URL;
+    uint64_t m_Size;
+};
 } // namespace
+
+MediaURLAsset::MediaURLAsset(const MediaURL& url) : m_URL(url), m_ResourceLoader(std::make_shared<MediaResourceLoader>())
+{
+}
 
 std::shared_ptr<MediaURLAsset> MediaURLAsset::Create(const MediaURL& url)
 {
@@ -30,18 +100,6 @@ void MediaURLAsset::SetKeyFailureHook(KeyFailureHook hook)
     s_KeyFailureHook = std::move(hook);
 }
 
-void MediaURLAsset::SetResourceSource(std::shared_ptr<MediaByteSource> source)
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    m_ResourceSource = std::move(source);
-}
-
-bool MediaURLAsset::HasResourceSource() const
-{
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_ResourceSource != nullptr;
-}
-
 std::shared_ptr<MediaByteSource> MediaURLAsset::OpenSource() const
 {
     if (m_URL.IsFileURL())
@@ -55,8 +113,9 @@ std::shared_ptr<MediaByteSource> MediaURLAsset::OpenSource() const
         }
         return factory ? factory(m_URL) : nullptr;
     }
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_ResourceSource;
+    if (m_ResourceLoader->GetDelegate() == nullptr)
+        return nullptr;
+    return ResourceLoaderByteSource::Open(m_ResourceLoader, m_URL.GetAbsoluteString());
 }
 
 void MediaURLAsset::LoadValuesAsynchronously(const std::vector<std::string>& keys, std::function<void()> completion)

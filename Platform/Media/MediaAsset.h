@@ -11,6 +11,7 @@
 #include "Platform/Media/MediaURL.h"
 
 class MediaClipReader;
+class MediaResourceLoader;
 
 enum MediaKeyValueStatus : int32_t
 {
@@ -51,8 +52,8 @@ struct MediaAssetTrack
     uint32_t clipTrackIndex = 0;
 };
 
-// A clip behind a URL: file URLs read the file, other schemes what the asset's source gives (a
-// resource loader, or a test's network stand-in). Key loading reads and checks the clip on the media
+// A clip behind a URL: file URLs read the file, http(s) a test's network stand-in, and other schemes
+// what the delegate of the asset's resource loader serves. Key loading reads and checks the clip on the media
 // clock; the completion runs there too, never inside the call.
 class MediaURLAsset : public std::enable_shared_from_this<MediaURLAsset>
 {
@@ -68,9 +69,8 @@ public:
     static void SetKeyFailureHook(KeyFailureHook hook);
 
     const MediaURL& GetURL() const { return m_URL; }
-    // Where a URL of a private scheme reads from (the resource-loader road); set before loading.
-    void SetResourceSource(std::shared_ptr<MediaByteSource> source);
-    bool HasResourceSource() const;
+    // Serves a URL of a private scheme once its delegate is set (before loading).
+    MediaResourceLoader& GetResourceLoader() const { return *m_ResourceLoader; }
 
     void LoadValuesAsynchronously(const std::vector<std::string>& keys, std::function<void()> completion);
     MediaKeyValueStatus StatusOfValueForKey(const std::string& key, std::string* error) const;
@@ -84,12 +84,13 @@ public:
     std::shared_ptr<MediaByteSource> OpenSource() const;
 
 private:
-    explicit MediaURLAsset(const MediaURL& url) : m_URL(url) {}
+    explicit MediaURLAsset(const MediaURL& url);
     void Load(const std::vector<std::string>& keys);
 
     const MediaURL m_URL;
     mutable std::mutex m_Mutex;
-    std::shared_ptr<MediaByteSource> m_ResourceSource;
+    // Shared with the byte sources that read through it.
+    const std::shared_ptr<MediaResourceLoader> m_ResourceLoader;
     std::map<std::string, MediaKeyValueStatus> m_Status;
     std::map<std::string, std::string> m_Errors;
     std::shared_ptr<MediaClipReader> m_Clip;

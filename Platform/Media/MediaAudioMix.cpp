@@ -9,10 +9,10 @@ std::shared_ptr<MediaAudioMix> MediaAudioMix::Make(std::vector<ParametersRef> in
     return mix;
 }
 
-const MediaAudioMixInputParameters* MediaAudioMix::FindParameters(const MediaAssetTrack* track) const
+const MediaAudioMixInputParameters* MediaAudioMix::FindParameters(int32_t trackID) const
 {
     for (const ParametersRef& parameters : m_InputParameters)
-        if (parameters != nullptr && parameters->GetTrack() == track)
+        if (parameters != nullptr && parameters->GetTrackID() == trackID)
             return parameters.get();
     return nullptr;
 }

@@ -1,8 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
-class MediaAssetTrack;
 class MediaAudioMixInputParameters;
 
 // The audio mix an item plays with: input parameters per track. A track without parameters plays
@@ -16,7 +16,7 @@ public:
 
     const std::vector<ParametersRef>& GetInputParameters() const { return m_InputParameters; }
     // The first parameters for the track, or null.
-    const MediaAudioMixInputParameters* FindParameters(const MediaAssetTrack* track) const;
+    const MediaAudioMixInputParameters* FindParameters(int32_t trackID) const;
 
 private:
     std::vector<ParametersRef> m_InputParameters;

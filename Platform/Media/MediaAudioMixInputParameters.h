@@ -2,33 +2,33 @@
 #include <cstdint>
 #include <memory>
 #include <vector>
-#include "Platform/Media/MediaAudioMixTime.h"
+#include "Platform/Media/MediaAsset.h"
+#include "Platform/Media/MediaTime.h"
 
-class MediaAssetTrack;
 class MediaProcessingTap;
 
 // How the player mixes one audio track: a volume ramp of points and, optionally, a processing tap.
-// The track is named only, never dereferenced here.
+// The track is named by its id, as the player matches it.
 class MediaAudioMixInputParameters
 {
 public:
     struct VolumePoint
     {
         float volume;
-        MediaAudioTime time;
+        MediaTime time;
     };
 
-    static std::shared_ptr<MediaAudioMixInputParameters> WithTrack(const MediaAssetTrack* track);
-    explicit MediaAudioMixInputParameters(const MediaAssetTrack* track) : m_Track(track) {}
+    static std::shared_ptr<MediaAudioMixInputParameters> WithTrack(const MediaAssetTrack& track);
+    explicit MediaAudioMixInputParameters(int32_t trackID) : m_TrackID(trackID) {}
     ~MediaAudioMixInputParameters();
     MediaAudioMixInputParameters(const MediaAudioMixInputParameters&) = delete;
     MediaAudioMixInputParameters& operator=(const MediaAudioMixInputParameters&) = delete;
 
-    const MediaAssetTrack* GetTrack() const { return m_Track; }
+    int32_t GetTrackID() const { return m_TrackID; }
     // A point at an equal time replaces the one there.
-    void SetVolume(float volume, const MediaAudioTime& time);
+    void SetVolume(float volume, const MediaTime& time);
     // The volume in effect at the time: the last point at or before it, 1 before any.
-    float GetVolumeAt(const MediaAudioTime& time) const;
+    float GetVolumeAt(const MediaTime& time) const;
     const std::vector<VolumePoint>& GetVolumePoints() const { return m_Volumes; }
 
     // Holds its own reference to the tap; null lets go.
@@ -36,7 +36,7 @@ public:
     MediaProcessingTap* GetAudioTapProcessor() const { return m_Tap; }
 
 private:
-    const MediaAssetTrack* m_Track;
+    int32_t m_TrackID;
     std::vector<VolumePoint> m_Volumes;
     MediaProcessingTap* m_Tap = nullptr;
 };

@@ -14,10 +14,7 @@ public:
     uint64_t GetSize() const override { return m_Size; }
     size_t ReadAt(uint64_t offset, void* destination, size_t count) const override
     {
-        if (offset >= m_Size)
-            return 0;
-        if (count > m_Size - offset)
-            count = size_t(m_Size - offset);
+        count = CountInside(m_Size, offset, count);
         size_t done = 0;
         while (done < count)
         {

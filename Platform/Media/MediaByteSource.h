@@ -13,6 +13,13 @@ public:
     virtual uint64_t GetSize() const = 0;
     // Bytes read, fewer at the end; 0 past it or on failure.
     virtual size_t ReadAt(uint64_t offset, void* destination, size_t count) const = 0;
+
+protected:
+    // The part of a read of count bytes at offset that lies inside size bytes.
+    static size_t CountInside(uint64_t size, uint64_t offset, size_t count)
+    {
+        return offset >= size ? 0 : (count > size - offset ? size_t(size - offset) : count);
+    }
 };
 
 // The bytes [offset, offset + size) of a file; size 0 means up to the end. Null when the file cannot be

@@ -24,6 +24,8 @@ MediaPlayer::~MediaPlayer()
 {
     if (m_EndTimer != 0)
         MediaClock::Get().CancelTimer(m_EndTimer);
+    if (m_AudioTimer != 0)
+        MediaClock::Get().CancelTimer(m_AudioTimer);
     if (m_Item != nullptr)
         m_Item->AttachPlayer(nullptr);
 }
@@ -44,7 +46,10 @@ void MediaPlayer::ReplaceCurrentItem(std::shared_ptr<MediaPlayerItem> item)
         m_Item = item;
         m_AnchorTime = MediaTimeZero();
         m_AnchorClock = MediaClock::Get().Now();
+        m_AudioTime = MediaTimeZero();
+        m_AudioDiscontinuity = false;
         ScheduleEndLocked();
+        StartAudioLocked();
         for (auto& entry : m_ItemObservers)
             observers.push_back(entry.second);
     }
@@ -177,6 +182,8 @@ void MediaPlayer::SeekToTime(const MediaTime& time, const MediaTime& toleranceBe
         else if (DurationLocked().IsNumeric() && MediaTimeCompare(target, DurationLocked()) > 0)
             target = DurationLocked();
         Reanchor(target);
+        m_AudioTime = target;
+        m_AudioDiscontinuity = true;
         ScheduleEndLocked();
         m_Seeks.push_back(SeekRecord{time, toleranceBefore, toleranceAfter});
         generation = ++m_SeekGeneration;
@@ -236,4 +243,11 @@ int32_t MediaPlayer::GetPauseCount() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     return m_Pauses;
+}
+
+uint64_t MediaPlayer::GetDirectAudioFrameCount(int32_t trackID) const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    auto it = m_DirectAudioFrames.find(trackID);
+    return it != m_DirectAudioFrames.end() ? it->second : 0;
 }

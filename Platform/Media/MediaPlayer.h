@@ -18,7 +18,9 @@ enum MediaPlayerActionAtItemEnd : int32_t
 
 // Plays one item on the media clock: the item time moves by rate × clock seconds, the end posts the
 // item's end notification, and seeks land at their target and complete on the clock's next turn
-// (a seek replaced by a newer one completes unfinished).
+// (a seek replaced by a newer one completes unfinished). Every few milliseconds of the clock the
+// audio the item time passed over is played: through the tap of the track's mix parameters when it
+// has one, else by the player itself.
 class MediaPlayer
 {
 public:
@@ -60,6 +62,8 @@ public:
     std::vector<SeekRecord> GetSeeks() const;
     int32_t GetRateChangeCount() const;
     int32_t GetPauseCount() const;
+    // Tests: sample frames of an audio track the player output itself.
+    uint64_t GetDirectAudioFrameCount(int32_t trackID) const;
 
 private:
     MediaPlayer() = default;
@@ -68,6 +72,8 @@ private:
     void Reanchor(const MediaTime& time);
     void ScheduleEndLocked();
     void ReachedEnd(uint64_t generation);
+    void StartAudioLocked();
+    void RenderAudio();
 
     mutable std::mutex m_Mutex;
     std::weak_ptr<MediaPlayer> m_Self;
@@ -85,4 +91,9 @@ private:
     std::vector<SeekRecord> m_Seeks;
     int32_t m_RateChanges = 0;
     int32_t m_Pauses = 0;
+    uint64_t m_AudioTimer = 0;
+    // Item time up to which audio has been played; a seek makes the next block a discontinuity.
+    MediaTime m_AudioTime = MediaTimeZero();
+    bool m_AudioDiscontinuity = false;
+    std::map<int32_t, uint64_t> m_DirectAudioFrames;
 };

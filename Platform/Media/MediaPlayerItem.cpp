@@ -121,13 +121,13 @@ std::vector<std::string> MediaPlayerItem::GetPitchAlgorithmHistory() const
     return m_PitchHistory;
 }
 
-void MediaPlayerItem::SetAudioMixInputs(std::vector<AudioMixInput> inputs)
+void MediaPlayerItem::SetAudioMix(std::shared_ptr<MediaAudioMix> mix)
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    m_AudioMix = std::move(inputs);
+    m_AudioMix = std::move(mix);
 }
 
-std::vector<MediaPlayerItem::AudioMixInput> MediaPlayerItem::GetAudioMixInputs() const
+std::shared_ptr<MediaAudioMix> MediaPlayerItem::GetAudioMix() const
 {
     std::lock_guard<std::mutex> lock(m_Mutex);
     return m_AudioMix;

@@ -9,6 +9,7 @@
 #include "Platform/Media/MediaAsset.h"
 #include "Platform/Media/MediaTime.h"
 
+class MediaAudioMix;
 class MediaComposition;
 class MediaPlayer;
 class MediaPlayerItemVideoOutput;
@@ -59,14 +60,10 @@ public:
     // Every algorithm set, in order (tests).
     std::vector<std::string> GetPitchAlgorithmHistory() const;
 
-    // The volume of each listed audio track from time zero; what the audio mix's input parameters say.
-    struct AudioMixInput
-    {
-        int32_t trackID = 0;
-        float volume = 1.0f;
-    };
-    void SetAudioMixInputs(std::vector<AudioMixInput> inputs);
-    std::vector<AudioMixInput> GetAudioMixInputs() const;
+    // Taken as a whole; the player reads it for each block of audio it plays. Null plays every track
+    // at full volume.
+    void SetAudioMix(std::shared_ptr<MediaAudioMix> mix);
+    std::shared_ptr<MediaAudioMix> GetAudioMix() const;
 
     std::vector<Track> GetTracks() const;
     void SetTrackEnabled(size_t index, bool enabled);
@@ -99,5 +96,5 @@ private:
     std::string m_PitchAlgorithm;
     std::vector<std::string> m_PitchHistory;
     std::vector<Track> m_Tracks;
-    std::vector<AudioMixInput> m_AudioMix;
+    std::shared_ptr<MediaAudioMix> m_AudioMix;
 };

@@ -2,6 +2,16 @@
 #include <algorithm>
 #include <cstring>
 
+namespace
+{
+std::atomic<int32_t> s_LiveTaps{0};
+} // namespace
+
+int32_t MediaProcessingTap::GetLiveCount()
+{
+    return s_LiveTaps.load(std::memory_order_acquire);
+}
+
 MediaProcessingTap::MediaProcessingTap(const MediaProcessingTapCallbacks& callbacks, uint32_t flags)
     : m_Callbacks(callbacks), m_Flags(flags)
 {
@@ -18,6 +28,7 @@ int32_t MediaProcessingTap::Create(const MediaProcessingTapCallbacks& callbacks,
     if (callbacks.version != 0 || callbacks.process == nullptr || (point != kPreEffects && point != kPostEffects))
         return kErrorInvalidArgument;
     MediaProcessingTap* tap = new MediaProcessingTap(callbacks, flags);
+    s_LiveTaps.fetch_add(1, std::memory_order_acq_rel);
     if (callbacks.init != nullptr)
         callbacks.init(tap, callbacks.clientInfo, &tap->m_Storage);
     *tapOut = tap;
@@ -38,6 +49,7 @@ void MediaProcessingTap::Release()
     if (m_Callbacks.finalize != nullptr)
         m_Callbacks.finalize(this);
     delete this;
+    s_LiveTaps.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void MediaProcessingTap::Prepare(uint32_t maxFrames, const MediaAudioStreamFormat& format)
@@ -49,7 +61,7 @@ void MediaProcessingTap::Prepare(uint32_t maxFrames, const MediaAudioStreamForma
     m_Prepared = true;
 }
 
-uint32_t MediaProcessingTap::Process(uint32_t frames, MediaAudioBufferList& source, const MediaAudioTimeRange& sourceRange)
+uint32_t MediaProcessingTap::Process(uint32_t frames, MediaAudioBufferList& source, const MediaTimeRange& sourceRange)
 {
     m_Source = &source;
     m_SourceFrames = frames;
@@ -62,7 +74,7 @@ uint32_t MediaProcessingTap::Process(uint32_t frames, MediaAudioBufferList& sour
 }
 
 int32_t MediaProcessingTap::GetSourceAudio(uint32_t frames, MediaAudioBufferList* buffers, uint32_t* flagsOut,
-                                           MediaAudioTimeRange* rangeOut, uint32_t* framesOut)
+                                           MediaTimeRange* rangeOut, uint32_t* framesOut)
 {
     if (m_Source == nullptr)
         return kErrorNoSourceAudio;

@@ -1,7 +1,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include "Platform/Media/MediaAudioMixTime.h"
+#include "Platform/Media/MediaTime.h"
 
 // An audio processing tap: a client's callbacks that see a track's decoded audio after the player's
 // effects and decide what of it the player outputs. Counted like the platform's objects: Create
@@ -71,18 +71,21 @@ public:
     void Release();
 
     void* GetStorage() const { return m_Storage; }
+    // Tests: taps created and not yet finalized, in the whole process.
+    static int32_t GetLiveCount();
     uint32_t GetFlags() const { return m_Flags; }
 
     // The player's side, on its audio thread: prepare once per format, then one process call per
     // block of source audio. The buffers hold the decoded source and come back as the tap left them;
     // the answer is the frame count the tap let through.
     void Prepare(uint32_t maxFrames, const MediaAudioStreamFormat& format);
-    uint32_t Process(uint32_t frames, MediaAudioBufferList& source, const MediaAudioTimeRange& sourceRange);
+    bool IsPrepared() const { return m_Prepared; }
+    uint32_t Process(uint32_t frames, MediaAudioBufferList& source, const MediaTimeRange& sourceRange);
 
     // The tap's side, inside its process callback: copies up to frames frames of the block being
     // processed into buffers (nothing when they are the source's own) and answers its time range.
     int32_t GetSourceAudio(uint32_t frames, MediaAudioBufferList* buffers, uint32_t* flagsOut,
-                           MediaAudioTimeRange* rangeOut, uint32_t* framesOut);
+                           MediaTimeRange* rangeOut, uint32_t* framesOut);
 
 private:
     MediaProcessingTap(const MediaProcessingTapCallbacks& callbacks, uint32_t flags);
@@ -96,5 +99,5 @@ private:
     // The block of the process call under way (null outside one).
     const MediaAudioBufferList* m_Source = nullptr;
     uint32_t m_SourceFrames = 0;
-    MediaAudioTimeRange m_SourceRange;
+    MediaTimeRange m_SourceRange;
 };

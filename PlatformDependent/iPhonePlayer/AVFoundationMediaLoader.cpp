@@ -6,24 +6,30 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include "Platform/Media/MediaAsset.h"
-#include "Platform/Media/MediaByteSource.h"
+#include "Platform/Media/MediaAudioMix.h"
 #include "Platform/Media/MediaClock.h"
 #include "Platform/Media/MediaComposition.h"
 #include "Platform/Media/MediaNotifications.h"
 #include "Platform/Media/MediaPlayer.h"
 #include "Platform/Media/MediaPlayerItem.h"
 #include "Platform/Media/MediaPlayerItemVideoOutput.h"
+#include "Platform/Media/MediaProcessingTap.h"
+#include "Platform/Media/MediaResourceLoader.h"
 #include "Platform/PixelBuffers/PixelBuffer.h"
 #include "Platform/UIKit/NotificationCenter.h"
+#include "PlatformDependent/iPhonePlayer/VideoAudioOutput.h"
+#include "PlatformDependent/iPhonePlayer/VideoAudioTracks.h"
+#include "PlatformDependent/iPhonePlayer/VideoDataFileProvider.h"
+#include "PlatformDependent/iPhonePlayer/VideoResourceLoaderDelegate.h"
+#include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Logging/LogAssert.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/FileUtilities.h"
 
 namespace
 {
-std::atomic<MediaLoaderDataProviderFactory> s_ProviderFactory{nullptr};
-std::atomic<MediaLoaderAudioHooks*> s_AudioHooks{nullptr};
 constexpr double kDistantPast = -1.0e300;
 
 std::string Printf(const char* format, ...)
@@ -35,30 +41,6 @@ std::string Printf(const char* format, ...)
     va_end(args);
     return buffer;
 }
-
-// Serialised reads of the owner's data provider, as the asset's bytes.
-class ProviderByteSource : public MediaByteSource
-{
-public:
-    ProviderByteSource(std::shared_ptr<MediaLoaderDataProvider> provider, std::shared_ptr<std::mutex> lock)
-        : m_Provider(std::move(provider)), m_Lock(std::move(lock))
-    {
-    }
-    uint64_t GetSize() const override
-    {
-        std::lock_guard<std::mutex> guard(*m_Lock);
-        return m_Provider->GetSize();
-    }
-    size_t ReadAt(uint64_t offset, void* destination, size_t count) const override
-    {
-        std::lock_guard<std::mutex> guard(*m_Lock);
-        return m_Provider->ReadAt(offset, destination, count);
-    }
-
-private:
-    std::shared_ptr<MediaLoaderDataProvider> m_Provider;
-    std::shared_ptr<std::mutex> m_Lock;
-};
 
 // The nearer power of two (a tie takes the larger), within [128 KiB, 16 MiB].
 uint64_t ReadChunkSize(float dataRate, double frameRate)
@@ -96,15 +78,64 @@ void AVFoundationMediaLoader::PostLog(const std::string& message, int32_t mode)
     PostLogRecord(record);
 }
 
-void SetMediaLoaderDataProviderFactory(MediaLoaderDataProviderFactory factory)
+// The asset and item as the audio output sees them. The asset's audio tracks are taken when the
+// output is configured, so that the mix's parameters can name them.
+class AVFoundationMediaLoader::AudioTracks : public VideoAudioTracks
 {
-    s_ProviderFactory.store(factory);
-}
+public:
+    explicit AudioTracks(AVFoundationMediaLoader& loader) : m_Loader(loader) {}
 
-void SetMediaLoaderAudioHooks(MediaLoaderAudioHooks* hooks)
-{
-    s_AudioHooks.store(hooks);
-}
+    void Refresh()
+    {
+        m_Tracks = m_Loader.m_Asset != nullptr ? m_Loader.m_Asset->GetTracks(MediaAssetTrack::kAudio)
+                                                : std::vector<MediaAssetTrack>();
+    }
+    size_t GetAudioTrackCount() const override { return m_Tracks.size(); }
+    const MediaAssetTrack* GetAudioTrack(size_t index) const override
+    {
+        return index < m_Tracks.size() ? &m_Tracks[index] : nullptr;
+    }
+    bool IsAudioTrackPlayable(size_t index) const override
+    {
+        return index < m_Tracks.size() && m_Loader.m_Asset != nullptr && m_Loader.m_Asset->IsPlayable();
+    }
+    // The raw clip's PCM is its own richest format.
+    MediaAudioStreamFormat GetAudioTrackFormat(size_t index) const override
+    {
+        MediaAudioStreamFormat format;
+        if (index < m_Tracks.size())
+        {
+            format.sampleRate = m_Tracks[index].sampleRate;
+            format.channelsPerFrame = m_Tracks[index].channels;
+        }
+        return format;
+    }
+    void SetItemAudioTrackEnabled(size_t index, bool enabled) override
+    {
+        if (index >= m_Tracks.size() || m_Loader.m_PlayerItem == nullptr)
+            return;
+        const std::vector<MediaPlayerItem::Track> tracks = m_Loader.m_PlayerItem->GetTracks();
+        for (size_t i = 0; i < tracks.size(); ++i)
+            if (tracks[i].assetTrack.type == MediaAssetTrack::kAudio && tracks[i].assetTrack.trackID == m_Tracks[index].trackID)
+            {
+                m_Loader.m_PlayerItem->SetTrackEnabled(i, enabled);
+                return;
+            }
+    }
+    std::shared_ptr<MediaAudioMix> GetItemAudioMix() const override
+    {
+        return m_Loader.m_PlayerItem != nullptr ? m_Loader.m_PlayerItem->GetAudioMix() : nullptr;
+    }
+    void SetItemAudioMix(std::shared_ptr<MediaAudioMix> mix) override
+    {
+        if (m_Loader.m_PlayerItem != nullptr)
+            m_Loader.m_PlayerItem->SetAudioMix(std::move(mix));
+    }
+
+private:
+    AVFoundationMediaLoader& m_Loader;
+    std::vector<MediaAssetTrack> m_Tracks;
+};
 
 namespace
 {
@@ -137,13 +168,19 @@ void AVFoundationMediaLoader::FlushAllUpdateQueues()
 }
 
 AVFoundationMediaLoader::AVFoundationMediaLoader(void* playerPriv, bool hasSplitAlpha)
-    : m_HasSplitAlpha(hasSplitAlpha), m_LastProducedPixelBufferTime(kDistantPast), m_PlayerPriv(playerPriv)
+    : m_AudioTracks(new AudioTracks(*this)), m_AudioOutput(new VideoAudioOutput(*m_AudioTracks)),
+      m_HasSplitAlpha(hasSplitAlpha), m_LastProducedPixelBufferTime(kDistantPast), m_PlayerPriv(playerPriv)
 {
 }
 
 AVFoundationMediaLoader::~AVFoundationMediaLoader()
 {
     Close();
+}
+
+bool AVFoundationMediaLoader::SchemeSupported(const std::string& scheme)
+{
+    return IsVideoResourceScheme(scheme);
 }
 
 bool AVFoundationMediaLoader::IsNetworkURL(const MediaURL& url)
@@ -159,8 +196,8 @@ bool AVFoundationMediaLoader::Open(const MediaURL& url)
     if (asset == nullptr)
         return false;
     m_Asset = asset;
-    if (m_DataProvider != nullptr)
-        asset->SetResourceSource(std::make_shared<ProviderByteSource>(m_DataProvider, m_DataProviderLock));
+    if (m_ResourceLoaderDelegate != nullptr)
+        asset->GetResourceLoader().SetDelegate(m_ResourceLoaderDelegate.get());
     m_PlayerReady = m_PlayerItemReady = m_AssetTracksReady = false;
     m_ReadChunkSize = 0;
     m_TrackWidth = m_TrackHeight = 0.0;
@@ -222,14 +259,12 @@ bool AVFoundationMediaLoader::OpenWithURL(const core::string& urlText)
 bool AVFoundationMediaLoader::OpenWithFile(const core::string& path, uint64_t offset, uint64_t size)
 {
     bool ok = false;
-    const MediaLoaderDataProviderFactory factory = s_ProviderFactory.load();
-    if (m_DataProvider == nullptr && !path.empty() && factory != nullptr)
+    if (m_DataProvider == nullptr && !path.empty())
     {
-        std::shared_ptr<MediaLoaderDataProvider> provider(factory());
-        if (provider != nullptr && provider->Init(path, offset, size))
+        m_DataProvider = VZ_NEW(VideoDataFileProvider, kMemVideo)();
+        if (m_DataProvider->Init(path.c_str(), offset, size))
         {
-            m_DataProvider = provider;
-            m_DataProviderLock = std::make_shared<std::mutex>();
+            m_ResourceLoaderDelegate.reset(new VideoResourceLoaderDelegate(*m_DataProvider, m_DataProviderLock));
             std::string escaped;
             for (unsigned char c : std::string(path.c_str()))
             {
@@ -238,7 +273,7 @@ bool AVFoundationMediaLoader::OpenWithFile(const core::string& path, uint64_t of
                 else
                     escaped += Printf("%%%02X", c);
             }
-            ok = Open(MediaURL::WithString(Printf("%s://%s", "rorovozoze", escaped.c_str())));
+            ok = Open(MediaURL::WithString(Printf("%s://%s", kVideoResourceScheme, escaped.c_str())));
         }
     }
     if (!ok)
@@ -383,6 +418,8 @@ void AVFoundationMediaLoader::TracksReady()
     m_FrameRate = track.nominalFrameRate;
     m_SourceHasAlpha = track.hasFormatDescription && track.mediaSubtype == PixelBuffer::kPixelFormat32BGRA;
     m_ReadChunkSize = ReadChunkSize(track.estimatedDataRate, m_FrameRate);
+    if (m_ResourceLoaderDelegate != nullptr)
+        m_ResourceLoaderDelegate->SetReadChunkSize(m_ReadChunkSize);
     m_AssetTracksReady = true;
     m_CompositionRateMultiplier = 1;
     if (m_Composition != nullptr)
@@ -405,9 +442,10 @@ void AVFoundationMediaLoader::ConfigureOutput()
         return;
     }
     m_PlayerItem->AddOutput(m_VideoOutput);
-    m_AudioTrackSlots = uint16_t(m_Asset->GetTracks(MediaAssetTrack::kAudio).size());
-    if (MediaLoaderAudioHooks* hooks = s_AudioHooks.load())
-        hooks->Configure(*this);
+    m_AudioTracks->Refresh();
+    // A track that cannot be configured leaves the rest to the platform player; playback goes on.
+    if (m_TrackAudioTable != nullptr)
+        m_AudioOutput->ConfigureAudioOutput(*m_TrackAudioTable);
     bool videoEnabled = false;
     const std::vector<MediaPlayerItem::Track> tracks = m_PlayerItem->GetTracks();
     for (size_t i = 0; i < tracks.size(); ++i)
@@ -447,6 +485,31 @@ void AVFoundationMediaLoader::Pause()
     if (m_Player != nullptr)
         m_Player->Pause();
     m_PlayState = 2;
+}
+
+uint16_t AVFoundationMediaLoader::GetAudioTrackCount() const
+{
+    return m_AudioOutput->GetAudioTrackCount();
+}
+
+void AVFoundationMediaLoader::SetDirectAudioVolume(float volume, uint64_t track)
+{
+    m_AudioOutput->SetDirectAudioVolume(volume, track);
+}
+
+float AVFoundationMediaLoader::GetDirectAudioVolume(uint64_t track) const
+{
+    return m_AudioOutput->GetDirectAudioVolume(track);
+}
+
+void AVFoundationMediaLoader::SetDirectAudioMute(bool mute, uint64_t track)
+{
+    m_AudioOutput->SetDirectAudioMute(mute, track);
+}
+
+bool AVFoundationMediaLoader::GetDirectAudioMute(uint64_t track) const
+{
+    return m_AudioOutput->GetDirectAudioMute(track);
 }
 
 uint32_t AVFoundationMediaLoader::GetWidth() const
@@ -581,8 +644,7 @@ void AVFoundationMediaLoader::StopOutput()
     m_UpdateQueueLock.WriteLock();
     m_UpdateQueue.clear();
     m_UpdateQueueLock.WriteUnlock();
-    if (MediaLoaderAudioHooks* hooks = s_AudioHooks.load())
-        hooks->Stop(*this);
+    m_AudioOutput->StopTaps();
 }
 
 void AVFoundationMediaLoader::Close()
@@ -597,14 +659,14 @@ void AVFoundationMediaLoader::Close()
     if (m_ObservingNotifications)
         NotificationCenter::GetDefault().RemoveObserver(this);
     m_ObservingNotifications = false;
+    // Waits for the requests under way: they read through the provider.
     if (m_Asset != nullptr)
-        m_Asset->SetResourceSource(nullptr);
+        m_Asset->GetResourceLoader().SetDelegate(nullptr);
     if (m_PlayerItem != nullptr && m_VideoOutput != nullptr)
         m_PlayerItem->RemoveOutput(m_VideoOutput);
     if (m_Player != nullptr)
         m_Player->ReplaceCurrentItem(nullptr);
-    if (MediaLoaderAudioHooks* hooks = s_AudioHooks.load())
-        hooks->Release(*this);
+    m_AudioOutput->ReleaseTaps();
     m_VideoOutput.reset();
     m_Asset.reset();
     m_PlayerItem.reset();
@@ -613,8 +675,10 @@ void AVFoundationMediaLoader::Close()
     m_PendingSeekTime = MediaTimeInvalid();
     m_ChangingCompositionRateMultiplier = false;
     m_Player.reset();
-    m_DataProvider.reset();
-    m_DataProviderLock.reset();
+    m_ResourceLoaderDelegate.reset();
+    if (m_DataProvider != nullptr)
+        VZ_DELETE(m_DataProvider, kMemVideo);
+    m_DataProvider = nullptr;
     m_TrackWidth = m_TrackHeight = 0.0;
     m_Duration = 0.0;
     m_PlaybackRate = 1.0f;

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 #include "Platform/Media/MediaTime.h"
 #include "Platform/Media/MediaURL.h"
 #include "Runtime/Threads/ReadWriteSpinLock.h"
+#include "Runtime/Threads/SimpleLock.h"
 #include "Runtime/Utilities/CoreString.h"
 
 class MediaComposition;
@@ -17,32 +17,10 @@ class MediaPlayerItem;
 class MediaPlayerItemVideoOutput;
 class MediaURLAsset;
 class PixelBuffer;
-class AVFoundationMediaLoader;
-
-// The range road's reader of a clip inside a larger file. The data side provides it through the
-// factory; reads are serialised by the loader.
-class MediaLoaderDataProvider
-{
-public:
-    virtual ~MediaLoaderDataProvider() = default;
-    virtual bool Init(const core::string& path, uint64_t offset, uint64_t size) = 0;
-    virtual uint64_t GetSize() const = 0;
-    virtual size_t ReadAt(uint64_t offset, void* destination, size_t count) = 0;
-};
-typedef MediaLoaderDataProvider* (*MediaLoaderDataProviderFactory)();
-void SetMediaLoaderDataProviderFactory(MediaLoaderDataProviderFactory factory);
-
-// The engine-audio side of a loader, installed by the audio output: configured with the video output,
-// stopped by StopOutput, released by Close. Absent, the platform player plays the audio itself.
-class MediaLoaderAudioHooks
-{
-public:
-    virtual ~MediaLoaderAudioHooks() = default;
-    virtual bool Configure(AVFoundationMediaLoader& loader) = 0;
-    virtual void Stop(AVFoundationMediaLoader& loader) = 0;
-    virtual void Release(AVFoundationMediaLoader& loader) = 0;
-};
-void SetMediaLoaderAudioHooks(MediaLoaderAudioHooks* hooks);
+class VideoAudioOutput;
+class VideoDataFileProvider;
+class VideoResourceLoaderDelegate;
+class VideoTrackAudioTable;
 
 // The frame's video steps: the media clock follows the main run loop's clock before the update, and
 // the loaders' queued callbacks reach their owners after it.
@@ -88,10 +66,20 @@ public:
     bool HasSplitAlpha() const { return m_HasSplitAlpha; }
     uint64_t GetReadChunkSize() const { return m_ReadChunkSize; }
 
-    uint16_t GetAudioTrackCount() const { return m_AudioTrackSlots; }
+    // The owner's per-track audio routing, read when the output is configured; without one the
+    // platform player outputs every track itself.
+    void SetTrackAudioTable(VideoTrackAudioTable* table) { m_TrackAudioTable = table; }
+    uint16_t GetAudioTrackCount() const;
     core::string GetAudioLanguageCode(uint64_t track) const;
     uint16_t GetAudioChannelCount(uint64_t track) const;
     uint32_t GetAudioSampleRate(uint64_t track) const;
+
+    // Tracks the platform player outputs itself.
+    void SetDirectAudioVolume(float volume, uint64_t track);
+    float GetDirectAudioVolume(uint64_t track) const;
+    void SetDirectAudioMute(bool mute, uint64_t track);
+    bool GetDirectAudioMute(uint64_t track) const;
+    const VideoAudioOutput& GetAudioOutput() const { return *m_AudioOutput; }
 
     void SetErrorCallback(ErrorCallback callback, void* target);
     void SetReadyCallback(Callback callback, void* target);
@@ -121,7 +109,7 @@ public:
     // Clip time in, composition time out (in the caller's variable too); retained, or null.
     PixelBuffer* CopyPixelBufferForItemTime(MediaTime& time);
 
-    static bool SchemeSupported(const std::string& scheme) { return scheme == "rorovozoze"; }
+    static bool SchemeSupported(const std::string& scheme);
     static bool IsNetworkURL(const MediaURL& url);
 
     // What the audio side and tests reach.
@@ -135,6 +123,8 @@ public:
     int32_t GetPlayState() const { return m_PlayState; }
 
 private:
+    class AudioTracks;
+
     AVFoundationMediaLoader(void* playerPriv, bool hasSplitAlpha);
     void Prepare(const std::shared_ptr<MediaURLAsset>& asset, const std::vector<std::string>& keys);
     void ItemStatusChanged(int32_t status);
@@ -161,9 +151,12 @@ private:
     bool m_ChangingCompositionRateMultiplier = false;
     std::shared_ptr<MediaPlayer> m_Player;
     std::shared_ptr<MediaPlayerItemVideoOutput> m_VideoOutput;
-    std::shared_ptr<MediaLoaderDataProvider> m_DataProvider;
-    std::shared_ptr<std::mutex> m_DataProviderLock;
-    uint16_t m_AudioTrackSlots = 0;
+    VideoDataFileProvider* m_DataProvider = nullptr;
+    SimpleLock m_DataProviderLock;
+    std::unique_ptr<VideoResourceLoaderDelegate> m_ResourceLoaderDelegate;
+    std::unique_ptr<AudioTracks> m_AudioTracks;
+    std::unique_ptr<VideoAudioOutput> m_AudioOutput;
+    VideoTrackAudioTable* m_TrackAudioTable = nullptr;
     bool m_Initialized = false;
     bool m_PlayerReady = false;
     bool m_PlayerItemReady = false;

@@ -48,7 +48,7 @@ bool VideoAudioOutput::ConfigureAudioOutput(VideoTrackAudioTable& table)
             return false;
         m_AudioTaps[i] = tap;
         VideoAudioTap::SetTrack(tap, static_cast<uint16_t>(i), table.GetTrackProviderID(i));
-        MediaAudioMix::ParametersRef parameters = MediaAudioMixInputParameters::WithTrack(m_Tracks.GetAudioTrack(i));
+        MediaAudioMix::ParametersRef parameters = MediaAudioMixInputParameters::WithTrack(*m_Tracks.GetAudioTrack(i));
         parameters->SetAudioTapProcessor(tap);
         inputParameters.push_back(parameters);
     }
@@ -80,15 +80,15 @@ void VideoAudioOutput::ReleaseTaps()
 
 void VideoAudioOutput::ApplyDirectVolume(uint64_t track, float volume)
 {
-    const MediaAssetTrack* assetTrack = m_Tracks.GetAudioTrack(static_cast<size_t>(track));
+    const MediaAssetTrack& assetTrack = *m_Tracks.GetAudioTrack(static_cast<size_t>(track));
     MediaAudioMix::ParametersRef parameters = MediaAudioMixInputParameters::WithTrack(assetTrack);
-    parameters->SetVolume(volume, MediaAudioTime::Zero());
+    parameters->SetVolume(volume, MediaTimeZero());
     std::vector<MediaAudioMix::ParametersRef> inputParameters;
     if (const std::shared_ptr<MediaAudioMix> current = m_Tracks.GetItemAudioMix())
     {
         for (const MediaAudioMix::ParametersRef& kept : current->GetInputParameters())
         {
-            if (kept->GetTrack() != assetTrack)
+            if (kept->GetTrackID() != assetTrack.trackID)
                 inputParameters.push_back(kept);
             else if (kept->GetAudioTapProcessor() != nullptr)
                 parameters->SetAudioTapProcessor(kept->GetAudioTapProcessor());

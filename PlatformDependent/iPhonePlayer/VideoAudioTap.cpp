@@ -44,7 +44,7 @@ void TapPrepare(MediaProcessingTap* tap, uint32_t maxFrames, const MediaAudioStr
     Client(tap)->samples.resize_initialized(size_t(maxFrames) * format.channelsPerFrame);
 }
 
-bool IsUsableRange(const MediaAudioTimeRange& range)
+bool IsUsableRange(const MediaTimeRange& range)
 {
     return range.start.IsValid() && range.duration.IsValid() && range.duration.epoch == 0 && range.duration.value >= 0;
 }
@@ -54,7 +54,7 @@ void TapProcess(MediaProcessingTap* tap, uint32_t frames, uint32_t, MediaAudioBu
 {
     *framesOut = 0;
     TapClient* client = Client(tap);
-    MediaAudioTimeRange range;
+    MediaTimeRange range;
     uint32_t got = 0;
     if (tap->GetSourceAudio(frames, buffers, nullptr, &range, &got) != MediaProcessingTap::kNoError)
         return;

@@ -3,7 +3,7 @@
 #include <memory>
 #include "Platform/Media/MediaProcessingTap.h"
 
-class MediaAssetTrack;
+struct MediaAssetTrack;
 class MediaAudioMix;
 
 // What audio configuration asks of the media loader's asset and item, which the loader answers over

@@ -51,6 +51,7 @@ struct ReadBufferPool
 
 LazyStatic<ReadBufferPool> s_Pool(kMemVideo, "VideoReadBufferPool", "Video");
 std::atomic<int32_t> s_PooledCount{0};
+std::atomic<int32_t> s_HandedOutCount{0};
 // Serialises starting and stopping the timer; the handle is read only under it.
 SimpleLock s_TimerLock;
 VideoReadBufferTimerQueue::TimerHandle s_Timer = nullptr;
@@ -128,6 +129,7 @@ void* AcquireVideoReadBuffer(uint32_t size)
 {
     const uint32_t index = VideoReadBufferSizeClass(size);
     SizeClass& sizeClass = s_Pool->classes[index];
+    s_HandedOutCount.fetch_add(1, std::memory_order_relaxed);
     sizeClass.lock.WriteLock();
     if (!sizeClass.entries.empty())
     {
@@ -145,6 +147,7 @@ void ReleaseVideoReadBuffer(void* buffer, uint32_t size)
 {
     if (buffer == nullptr)
         return;
+    s_HandedOutCount.fetch_sub(1, std::memory_order_relaxed);
     SizeClass& sizeClass = s_Pool->classes[VideoReadBufferSizeClass(size)];
     sizeClass.lock.WriteLock();
     sizeClass.entries.push_back(PooledBuffer{buffer, 0});
@@ -200,6 +203,11 @@ void TrimVideoReadBuffers()
 int32_t GetPooledVideoReadBufferCount()
 {
     return s_PooledCount.load(std::memory_order_acquire);
+}
+
+int32_t GetHandedOutVideoReadBufferCount()
+{
+    return s_HandedOutCount.load(std::memory_order_relaxed);
 }
 
 uint32_t GetPooledVideoReadBufferCountInClass(uint32_t sizeClass)

@@ -22,5 +22,7 @@ void TrimVideoReadBuffers();
 void UpdateVideoReadBufferTrimTimer();
 
 int32_t GetPooledVideoReadBufferCount();
+// Acquired and not yet released.
+int32_t GetHandedOutVideoReadBufferCount();
 uint32_t GetPooledVideoReadBufferCountInClass(uint32_t sizeClass);
 bool IsVideoReadBufferTrimTimerRunning();

@@ -130,6 +130,30 @@ TEST_F(ShellLifecycleTest, ResigningWhileAlreadyPausedNeitherPausesAgainNorResum
     EXPECT_FALSE(GetShellState().inactive);
 }
 
+namespace
+{
+int s_MovieActive = 0;
+int s_MovieResumes = 0;
+} // namespace
+
+TEST_F(ShellLifecycleTest, BecomingActiveAfterAPausedResignResumesOnlyAnActiveFullScreenMovie)
+{
+    s_MovieActive = 0;
+    s_MovieResumes = 0;
+    SetFullScreenMovieQueries([] { return s_MovieActive; }, [] { ++s_MovieResumes; });
+    GetShellState().engineReady = true;
+    SetPlayerPauseRaw(kPlayerPausedByApplication);
+    m_Controller->WillResignActive(*m_Application);
+    m_Controller->DidBecomeActive(*m_Application);
+    EXPECT_EQ(0, s_MovieResumes);
+    s_MovieActive = 1;
+    m_Controller->WillResignActive(*m_Application);
+    m_Controller->DidBecomeActive(*m_Application);
+    EXPECT_EQ(1, s_MovieResumes);
+    EXPECT_EQ(kPlayerPausedByApplication, GetPlayerPause());
+    SetFullScreenMovieQueries(nullptr, nullptr);
+}
+
 TEST_F(ShellLifecycleTest, NegativeBackgroundBehaviourKeepsThePlayerRunningButTakesTheFocus)
 {
     GetShellState().engineReady = true;

@@ -15,6 +15,8 @@
 #include "Platform/UIKit/RunLoop.h"
 #include "Platform/UIKit/View.h"
 #include "Platform/UIKit/Window.h"
+#include "Platform/PixelBuffers/PixelBuffer.h"
+#include "PlatformDependent/iPhonePlayer/AVFoundationMediaLoader.h"
 #include "PlatformDependent/iPhonePlayer/GLESContext.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -198,6 +200,44 @@ TEST_F(VideoPlayerTest, FramesReachTheTextureUnchangedAndARepeatedQueryDecodesNo
     EXPECT_EQ(expected, ReadTexture(target, 4, 2));
     gl.deleteTextures(1, &target);
     player.unloadPlayer();
+    view->Release();
+    window->Release();
+}
+
+// The engine's loader on a clip stored inside a larger file: the bytes come through the range road,
+// and a frame turned into a texture as the owner's blitter does reads back unchanged.
+TEST_F(VideoPlayerTest, AClipInsideAFilePlaysThroughTheRangeRoadIntoATexture)
+{
+    StartGLES();
+    const MediaClipSource source = SmallClip(30, 30);
+    path = media.WriteClip(source);
+    const uint64_t offset = 3001;
+    ASSERT_TRUE(WriteMediaClipFile(path, source, offset, 64));
+    int owner = 0;
+    std::shared_ptr<AVFoundationMediaLoader> loader = AVFoundationMediaLoader::Create(&owner, false);
+    ASSERT_TRUE(loader->OpenWithFile(path.c_str(), offset, WriteMediaClip(source).size()));
+    EXPECT_EQ("rorovozoze", loader->GetAsset()->GetURL().GetScheme());
+    for (int i = 0; i < 8; ++i)
+    {
+        media.Clock().Advance(0.0);
+        loader->UpdateQueueFlush();
+        if (i == 3)
+            loader->Play();
+    }
+    ASSERT_TRUE(loader->IsPlaying());
+    media.Clock().Advance(0.5);
+    MediaTime time = loader->GetCurrentTime();
+    PixelBuffer* frame = loader->CopyPixelBufferForItemTime(time);
+    ASSERT_NE(nullptr, frame);
+    void* cache = NewCVTextureCache();
+    void* texture = CreateTextureFromCVTextureCache(cache, frame, 4, 2);
+    ASSERT_NE(nullptr, texture);
+    EXPECT_EQ(AsReadBack(TestFramePixels(4, 2, 15), 4, 2), ReadTexture(GetGLTextureFromCVTextureCache(texture), 4, 2));
+    ReleaseCVObject(texture);
+    ReleaseCVObject(cache);
+    frame->Release();
+    loader->StopOutput();
+    loader.reset();
     view->Release();
     window->Release();
 }

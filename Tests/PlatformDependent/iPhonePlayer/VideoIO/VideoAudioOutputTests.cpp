@@ -8,7 +8,10 @@
 #include "Platform/AudioKit/AudioKitEnvironment.h"
 #include "Platform/Media/MediaAudioMix.h"
 #include "Platform/Media/MediaAudioMixInputParameters.h"
+#include "Platform/Media/MediaPlayer.h"
+#include "Platform/Media/MediaPlayerItem.h"
 #include "Platform/Media/MediaProcessingTap.h"
+#include "PlatformDependent/iPhonePlayer/AVFoundationMediaLoader.h"
 #include "PlatformDependent/iPhonePlayer/VideoAudioOutput.h"
 #include "PlatformDependent/iPhonePlayer/VideoAudioTap.h"
 #include "PlatformDependent/iPhonePlayer/VideoAudioTracks.h"
@@ -23,6 +26,8 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Utilities/CommandLine.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
+#include "Tests/Fixtures/Media/MediaTestSupport.h"
+#include "Tests/PlatformDependent/iPhonePlayer/VideoIO/VideoIOTestSupport.h"
 
 namespace
 {
@@ -35,10 +40,7 @@ class FakeTracks : public VideoAudioTracks
 {
 public:
     size_t GetAudioTrackCount() const override { return 2; }
-    const MediaAssetTrack* GetAudioTrack(size_t index) const override
-    {
-        return reinterpret_cast<const MediaAssetTrack*>(&m_TrackTags[index]);
-    }
+    const MediaAssetTrack* GetAudioTrack(size_t index) const override { return &m_Tracks[index]; }
     bool IsAudioTrackPlayable(size_t) const override { return true; }
     MediaAudioStreamFormat GetAudioTrackFormat(size_t) const override
     {
@@ -55,7 +57,15 @@ public:
     bool itemTrackEnabled[2] = {false, false};
 
 private:
-    int m_TrackTags[2] = {};
+    MediaAssetTrack m_Tracks[2] = {Audio(2), Audio(3)};
+
+    static MediaAssetTrack Audio(int32_t trackID)
+    {
+        MediaAssetTrack track;
+        track.type = MediaAssetTrack::kAudio;
+        track.trackID = trackID;
+        return track;
+    }
 };
 
 // The clip's decoded samples: one plane per channel, as the player hands them to a tap.
@@ -80,9 +90,9 @@ struct ClipBlock
             buffers.buffers[c].byteSize = kBlock * sizeof(float);
             buffers.buffers[c].data = planes[c].data();
         }
-        MediaAudioTimeRange range;
-        range.start = MediaAudioTime::Make(startFrame, kRate);
-        range.duration = MediaAudioTime::Make(durationFrames, kRate);
+        MediaTimeRange range;
+        range.start = MediaTimeMake(startFrame, kRate);
+        range.duration = MediaTimeMake(durationFrames, kRate);
         return tap.Process(kBlock, buffers, range);
     }
     std::vector<float> planes[kChannels];
@@ -161,7 +171,7 @@ protected:
     }
     const MediaAudioMixInputParameters* Parameters(size_t track) const
     {
-        return m_Tracks.mix->FindParameters(m_Tracks.GetAudioTrack(track));
+        return m_Tracks.mix->FindParameters(m_Tracks.GetAudioTrack(track)->trackID);
     }
 
     FakeTracks m_Tracks;
@@ -215,24 +225,24 @@ TEST_F(VideoAudioOutputTest, DirectVolumeKeepsTheOtherTracksTap)
     m_Output->SetDirectAudioVolume(0.25f, 1);
     ASSERT_EQ(2u, m_Tracks.mix->GetInputParameters().size());
     EXPECT_EQ(&tap, Parameters(0)->GetAudioTapProcessor());
-    EXPECT_EQ(0.25f, Parameters(1)->GetVolumeAt(MediaAudioTime::Zero()));
+    EXPECT_EQ(0.25f, Parameters(1)->GetVolumeAt(MediaTimeZero()));
 
     m_Output->SetDirectAudioMute(true, 1);
-    EXPECT_EQ(0.0f, Parameters(1)->GetVolumeAt(MediaAudioTime::Zero()));
+    EXPECT_EQ(0.0f, Parameters(1)->GetVolumeAt(MediaTimeZero()));
     // A muted track stores the volume and leaves the mix alone until it is unmuted.
     const std::shared_ptr<MediaAudioMix> muted = m_Tracks.mix;
     m_Output->SetDirectAudioVolume(0.75f, 1);
     EXPECT_EQ(muted, m_Tracks.mix);
     EXPECT_EQ(0.75f, m_Output->GetDirectAudioVolume(1));
     m_Output->SetDirectAudioMute(false, 1);
-    EXPECT_EQ(0.75f, Parameters(1)->GetVolumeAt(MediaAudioTime::Zero()));
+    EXPECT_EQ(0.75f, Parameters(1)->GetVolumeAt(MediaTimeZero()));
     EXPECT_EQ(&tap, Parameters(0)->GetAudioTapProcessor());
     ASSERT_EQ(2u, m_Tracks.mix->GetInputParameters().size());
 
     // Setting the tapped track's own volume keeps its tap as well.
     m_Output->SetDirectAudioVolume(0.5f, 0);
     EXPECT_EQ(&tap, Parameters(0)->GetAudioTapProcessor());
-    EXPECT_EQ(0.5f, Parameters(0)->GetVolumeAt(MediaAudioTime::Zero()));
+    EXPECT_EQ(0.5f, Parameters(0)->GetVolumeAt(MediaTimeZero()));
 
     // Stopping still finds the tap in the replaced mix.
     m_Output->StopTaps();
@@ -268,5 +278,129 @@ TEST_F(VideoAudioOutputTest, ADisabledTrackIsSwitchedOffAndGetsNoTap)
     EXPECT_EQ(nullptr, output.GetTap(0));
     EXPECT_TRUE(m_Tracks.mix->GetInputParameters().empty());
     EXPECT_EQ(nullptr, m_Table->GetTrackProvider(0));
+}
+// The whole road: a clip inside a larger file, opened by the media loader through the resource
+// loader and the pooled read buffers, played by the player into the taps and the direct output.
+class VideoPlaybackAudio : public VideoAudioOutputTest
+{
+protected:
+    static constexpr uint64_t kOffset = 5000;
+
+    void SetUp() override
+    {
+        VideoAudioOutputTest::SetUp();
+        SetVideoReadBufferTimerQueue(&m_Timer);
+    }
+    void TearDown() override
+    {
+        m_Loader.reset();
+        while (m_Timer.Tick())
+        {
+        }
+        SetVideoReadBufferTimerQueue(nullptr);
+        VideoAudioOutputTest::TearDown();
+    }
+    static float Sample(uint32_t track, uint32_t frame, uint32_t channel)
+    {
+        return float(int(frame * 29 + channel * 500 + track * 250) % 1999 - 999) / 1000.0f;
+    }
+    // Two stereo tracks of one second each, at the clip's offset in a file with filler around it.
+    AVFoundationMediaLoader& Open()
+    {
+        MediaClipSource source;
+        source.frameCount = 30;
+        for (uint32_t t = 0; t < 2; ++t)
+        {
+            MediaClipAudioSource audio;
+            for (uint32_t j = 0; j < kRate; ++j)
+                for (uint32_t c = 0; c < kChannels; ++c)
+                    audio.samples.push_back(Sample(t, j, c));
+            source.audioTracks.push_back(audio);
+        }
+        const std::string path = media.WriteClip(source);
+        EXPECT_TRUE(WriteMediaClipFile(path, source, kOffset, 777));
+        m_Loader = AVFoundationMediaLoader::Create(this, false);
+        m_Loader->SetTrackAudioTable(m_Table.get());
+        EXPECT_TRUE(m_Loader->OpenWithFile(path.c_str(), kOffset, WriteMediaClip(source).size()));
+        Pump();
+        EXPECT_TRUE(m_Loader->IsReady());
+        return *m_Loader;
+    }
+    void Pump()
+    {
+        for (int i = 0; i < 4; ++i)
+        {
+            media.Clock().Advance(0.0);
+            m_Loader->UpdateQueueFlush();
+        }
+    }
+    int32_t TrackID(size_t track) const { return m_Loader->GetAsset()->GetTracks(MediaAssetTrack::kAudio)[track].trackID; }
+    const MediaAudioMixInputParameters* MixParameters(size_t track) const
+    {
+        return m_Loader->GetPlayerItem()->GetAudioMix()->FindParameters(TrackID(track));
+    }
+
+    MediaTestScope media;
+    ManualTimerQueue m_Timer;
+    std::shared_ptr<AVFoundationMediaLoader> m_Loader;
+};
+
+TEST_F(VideoPlaybackAudio, TheTappedTrackFeedsTheProviderSampleForSampleAndTheOtherPlaysDirectly)
+{
+    AVFoundationMediaLoader& loader = Open();
+    EXPECT_EQ("rorovozoze", loader.GetAsset()->GetURL().GetScheme());
+    ASSERT_EQ(2u, loader.GetAudioTrackCount());
+    MediaProcessingTap* tap = loader.GetAudioOutput().GetTap(0);
+    ASSERT_NE(nullptr, tap);
+    EXPECT_EQ(nullptr, loader.GetAudioOutput().GetTap(1));
+    ASSERT_EQ(2u, loader.GetAudioOutput().GetDirectAudioTrackCount());
+    for (uint64_t track = 0; track < 2; ++track)
+    {
+        EXPECT_EQ(1.0f, loader.GetDirectAudioVolume(track));
+        EXPECT_FALSE(loader.GetDirectAudioMute(track));
+    }
+    loader.Play();
+    Pump();
+    media.Clock().Advance(0.25);
+    AudioSampleProvider* provider = m_Table->GetTrackProvider(0);
+    ASSERT_NE(nullptr, provider);
+    const uint32_t frames = provider->GetBufferedFrames();
+    EXPECT_NEAR(0.25 * kRate, double(frames), 0.02 * kRate);
+    const std::vector<float> out = Consume(frames);
+    const float* played = out.data() + AudioSampleProvider::kFadeFrames * kChannels;
+    for (uint32_t j = AudioSampleProvider::kFadeFrames; j < frames - AudioSampleProvider::kFadeFrames; ++j)
+        for (uint32_t c = 0; c < kChannels; ++c)
+            ASSERT_EQ(Sample(0, j, c), played[j * kChannels + c]) << j << " " << c;
+    // The tapped track is silent on the platform's output; the other is all there.
+    EXPECT_EQ(0u, loader.GetPlayer()->GetDirectAudioFrameCount(TrackID(0)));
+    EXPECT_NEAR(0.25 * kRate, double(loader.GetPlayer()->GetDirectAudioFrameCount(TrackID(1))), 0.02 * kRate);
+}
+
+TEST_F(VideoPlaybackAudio, AVolumeChangeKeepsTheTapAndStopThenCloseLeaveNoTapAndEveryBufferReturned)
+{
+    AVFoundationMediaLoader& loader = Open();
+    MediaProcessingTap* tap = loader.GetAudioOutput().GetTap(0);
+    loader.Play();
+    Pump();
+    loader.SetDirectAudioVolume(0.5f, 1);
+    ASSERT_NE(nullptr, MixParameters(1));
+    EXPECT_EQ(0.5f, MixParameters(1)->GetVolumeAt(MediaTimeZero()));
+    ASSERT_NE(nullptr, MixParameters(0));
+    EXPECT_EQ(tap, MixParameters(0)->GetAudioTapProcessor());
+    media.Clock().Advance(0.1);
+    AudioSampleProvider* provider = m_Table->GetTrackProvider(0);
+    const uint32_t fed = provider->GetBufferedFrames();
+    EXPECT_NEAR(0.1 * kRate, double(fed), 0.02 * kRate);
+
+    loader.StopOutput();
+    EXPECT_TRUE(VideoAudioTap::IsStopped(tap));
+    media.Clock().Advance(0.1);
+    EXPECT_EQ(fed, provider->GetBufferedFrames());
+    loader.Close();
+    media.Clock().Advance(0.0);
+    EXPECT_EQ(nullptr, loader.GetAudioOutput().GetTap(0));
+    EXPECT_EQ(0, MediaProcessingTap::GetLiveCount());
+    EXPECT_EQ(0, GetHandedOutVideoReadBufferCount());
+    EXPECT_LT(0, GetPooledVideoReadBufferCount());
 }
 } // namespace
