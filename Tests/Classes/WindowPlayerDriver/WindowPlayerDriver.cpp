@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 #include "Classes/LinuxPlayerMain.h"
+#include "Classes/LinuxPlayerWindow.h"
 #include "Classes/VuruzAppController.h"
 #include "Platform/Window/SDLWindow.h"
-#include "Classes/LinuxPlayerWindow.h"
 
 namespace
 {
