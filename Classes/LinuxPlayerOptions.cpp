@@ -7,6 +7,7 @@
 #include <sstream>
 #include <mutex>
 #include <vector>
+#include "Classes/LinuxPlayerWindow.h"
 #include "Classes/ScriptedTouches.h"
 #include "Classes/VuruzAppController.h"
 #include "Modules/Audio/Public/AudioManager.h"
@@ -72,6 +73,15 @@ void WritePresentedFrames(int64_t frame)
         if (width == 0 || !EncodeImageToPNGFile(image, path.c_str()))
             SystemLog("Failed to store presented frame (%s)", path.c_str());
     }
+}
+
+// As the system ends an application: from the main queue, once the frame has returned.
+void TerminateApplicationSoon()
+{
+    RunLoop::GetMain().EnqueueMainQueue([] {
+        if (Application* application = Application::GetShared())
+            application->Terminate();
+    });
 }
 
 // Before the frame's step, so that the capture reads the frame that step draws.
@@ -236,6 +246,8 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
             (argument[2] == 's' ? options.screenshots : options.presentedFrames).push_back(shot);
             i += 2;
         }
+        else if (std::strcmp(argument, "--window") == 0)
+            options.window = true;
         else if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-help") == 0 ||
             std::strcmp(argument, "-h") == 0)
             options.help = true;
@@ -282,7 +294,8 @@ bool ParseLinuxPlayerOptions(int argc, const char* const argv[], LinuxPlayerOpti
 const char* GetLinuxPlayerUsage()
 {
     return "usage: player [bundle folder] [-frames N] [-audio-wav FILE] [--touches FILE] [--touch LINE]...\n"
-           "              [--screenshot FRAME FILE]... [--presented FRAME FILE]... [engine options...]\n"
+           "              [--screenshot FRAME FILE]... [--presented FRAME FILE]... [--window]\n"
+           "              [engine options...]\n"
            "  bundle folder   the folder that holds \"Data\" (default: the program's own folder)\n"
            "  -frames N       run N frames (1 to 10000000), then end the application as the system would\n"
            "                  and print \"ran N frames; scene 'level0' with K objects\"; without it the\n"
@@ -299,10 +312,14 @@ const char* GetLinuxPlayerUsage()
            "                  (VURUZ_DOCUMENTS_PATH, else the data home's application Documents); repeatable\n"
            "  --presented FRAME FILE\n"
            "                  write frame FRAME as the screen was handed it, the same way; repeatable\n"
+           "  --window        show the frames in a desktop window the size of the screen in points; its left\n"
+           "                  mouse button is one finger (press began, drag moved, release ended), and closing\n"
+           "                  it quits the application (status 0)\n"
            "  -h, --help      this text\n"
            "Engine options are the boot configuration's keys as \"-key value\", e.g. -force-gfx-direct or\n"
            "-gfx-enable-gfx-jobs 1; they override the bundle's Data/boot.config.\n"
-           "The player runs headless: a virtual screen whose display link fires as fast as frames finish.\n"
+           "Without --window the player runs headless: a virtual screen whose display link fires as fast as\n"
+           "frames finish; with it, frames follow real time.\n"
            "Exit status: 0 the application quit (a script, the frame bound or the system), 1 the start-up\n"
            "failed (its reason is in the log), 2 a bad command line.\n";
 }
@@ -336,6 +353,11 @@ std::string MakeAbsoluteBundlePath(const std::string& path)
     return normal;
 }
 
+FrameSink* LinuxPlayerPresentedFrameSink()
+{
+    return &s_MainDisplaySink;
+}
+
 void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
 {
     // The engine's file system finds files by absolute path only; on the device the bundle path is one.
@@ -351,8 +373,13 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     frameworks.metal = IsGfxDeviceMetalFactoryRegistered();
     frameworks.openGLES = IsGfxDeviceGLESFactoryRegistered();
 
+    // A window is watched, so its frames follow real time; headless runs jump to the next frame.
     static VirtualRunLoopClock s_Clock;
-    RunLoop::GetMain().SetClock(&s_Clock);
+    static RealRunLoopClock s_RealClock;
+    if (options.window)
+        RunLoop::GetMain().SetClock(&s_RealClock);
+    else
+        RunLoop::GetMain().SetClock(&s_Clock);
 
     SelectLinuxAudioOutput(options);
     CallbackArray<>& engineReady = GetGlobalCallbacks().afterEngineInitNoGraphics;
@@ -363,24 +390,28 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     s_FrameBound = options.frames;
     s_Screenshots = options.screenshots;
     s_PresentedFrames = options.presentedFrames;
-    GetShellState().mainDisplaySink = &s_MainDisplaySink;
+    FrameSink* windowSink = options.window ? LinuxPlayerWindowSink() : nullptr;
+    GetShellState().mainDisplaySink = windowSink != nullptr ? windowSink : &s_MainDisplaySink;
     RequestScreenshots(1);
-    if (s_FrameBound > 0 || !options.touches.empty() || !s_Screenshots.empty() || !s_PresentedFrames.empty())
+    if (s_FrameBound > 0 || !options.touches.empty() || !s_Screenshots.empty() || !s_PresentedFrames.empty() ||
+        windowSink != nullptr)
         GetShellState().afterFrameStep = [] {
             ++s_FramesRun;
             WritePresentedFrames(s_FramesRun);
             RequestScreenshots(s_FramesRun + 1);
             // The next frame's touches reach the input queue, drained before that frame's input step.
             PostScriptedTouches(s_FramesRun + 1);
+            if (!PumpLinuxPlayerWindow())
+            {
+                TerminateApplicationSoon();
+                return false;
+            }
             if (s_FrameBound == 0 || s_FramesRun < s_FrameBound)
                 return true;
             // Read before the termination's clean-up unloads the scene.
             SystemLog("ran %lld frames; scene 'level0' with %zu objects", static_cast<long long>(s_FramesRun),
                       CountFirstSceneObjects());
-            RunLoop::GetMain().EnqueueMainQueue([] {
-                if (Application* application = Application::GetShared())
-                    application->Terminate();
-            });
+            TerminateApplicationSoon();
             return false;
         };
 }

@@ -4,6 +4,8 @@
 #include <vector>
 #include "Classes/TouchScript.h"
 
+class FrameSink;
+
 // What the Linux player takes on its command line beside the engine's own options: the bundle to
 // run, a bounded run for scripts and tests, and where the sound goes when no device plays it.
 // Everything else passes through to the engine.
@@ -28,6 +30,8 @@ struct LinuxPlayerOptions
     std::vector<Screenshot> screenshots;
     // From --presented FRAME FILE: frame FRAME as the main display presented it, written the same way.
     std::vector<Screenshot> presentedFrames;
+    // From --window: the frames are shown in a desktop window whose left mouse button is one finger.
+    bool window = false;
     std::string error;
 };
 
@@ -43,3 +47,5 @@ std::string MakeAbsoluteBundlePath(const std::string& path);
 // run loop whose clock jumps to the next frame (headless), the frame bound, the audio output, and a
 // line naming the engine modules that loaded.
 void ConfigureLinuxStandIns(const LinuxPlayerOptions& options);
+// The sink that keeps the main display's last frame for --presented; a window passes frames on to it.
+FrameSink* LinuxPlayerPresentedFrameSink();

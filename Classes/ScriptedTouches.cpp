@@ -79,12 +79,21 @@ void PostScriptedTouches(int64_t frame)
 {
     const auto first = std::lower_bound(s_Script.begin(), s_Script.end(), frame,
                                         [](const ScriptedTouch& touch, int64_t value) { return touch.frame < value; });
-    if (first == s_Script.end() || first->frame != frame)
+    auto last = first;
+    while (last != s_Script.end() && last->frame == frame)
+        ++last;
+    if (first != last)
+        PostTouchesToGameView(std::vector<ScriptedTouch>(first, last));
+}
+
+void PostTouchesToGameView(const std::vector<ScriptedTouch>& touches)
+{
+    if (touches.empty())
         return;
     RunLoop::GetMain().PostInputEvent([] { ReleaseLifted(); });
-    for (auto line = first; line != s_Script.end() && line->frame == frame; ++line)
+    for (const ScriptedTouch& line : touches)
     {
-        const ScriptedTouch copy = *line;
+        const ScriptedTouch copy = line;
         RunLoop::GetMain().PostInputEvent([copy] { Deliver(copy); });
     }
 }

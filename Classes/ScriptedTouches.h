@@ -9,5 +9,7 @@
 void SetScriptedTouches(const std::vector<ScriptedTouch>& touches);
 // Posts the callbacks of frame step `frame`; call once the step before it has finished.
 void PostScriptedTouches(int64_t frame);
+// Posts the touches as one frame's callbacks, in order; their frame numbers are not read.
+void PostTouchesToGameView(const std::vector<ScriptedTouch>& touches);
 // Tests: forgets the script and the fingers still down.
 void ResetScriptedTouches();

@@ -56,6 +56,7 @@ TEST(LinuxPlayerOptions, CommandLinesAreTakenOrRefused)
         int64_t frames;
         const char* bundle;
         bool help;
+        bool window = false;
     } cases[] = {
         {{"-frames", "1"}, "", 1, "", false},
         {{"Bundle", "-frames", "10000000"}, "", 10000000, "Bundle", false},
@@ -81,6 +82,7 @@ TEST(LinuxPlayerOptions, CommandLinesAreTakenOrRefused)
         {{"--touch"}, "--touch line 1: expected \"FRAME FINGER PHASE X Y\", found 0 fields", 0, "", false},
         {{"--touches"}, "--touches needs the touch script file", 0, "", false},
         {{"Bundle", "--touch", "3 0 began 1 2"}, "", 0, "Bundle", false},
+        {{"--window", "Bundle", "-frames", "2"}, "", 2, "Bundle", false, true},
     };
     for (const auto& c : cases)
     {
@@ -99,6 +101,7 @@ TEST(LinuxPlayerOptions, CommandLinesAreTakenOrRefused)
         EXPECT_EQ(c.frames, options.frames);
         EXPECT_EQ(c.bundle, options.bundlePath);
         EXPECT_EQ(c.help, options.help);
+        EXPECT_EQ(c.window, options.window);
     }
 }
 
@@ -205,7 +208,7 @@ TEST_F(PlayerCommandLineTest, HelpGoesToStandardOutput)
         ASSERT_TRUE(ReadTestFile(errors, error));
         EXPECT_EQ("", error);
         for (const char* needle : {"usage: player [bundle folder]", "-frames N", "-audio-wav FILE", "--touches FILE",
-                                   "--touch LINE", "--screenshot FRAME FILE", "--presented FRAME FILE", "-h, --help",
+                                   "--touch LINE", "--screenshot FRAME FILE", "--presented FRAME FILE", "--window", "-h, --help",
                                    "runs until it is told to quit", "boot configuration", "Exit status: 0",
                                    "1 the start-up\nfailed", "2 a bad command line"})
             EXPECT_NE(std::string::npos, help.find(needle)) << needle << "\n" << help;

@@ -47,11 +47,16 @@ void PlayerRunFixture::WriteBundle(const std::string& descriptionPath, const std
 
 PlayerRunResult PlayerRunFixture::Run(const std::string& arguments) const
 {
+    return RunProgram(VURUZ_PLAYER_PROGRAM, arguments);
+}
+
+PlayerRunResult PlayerRunFixture::RunProgram(const std::string& program, const std::string& arguments) const
+{
     const std::string log = m_Folder / "output.txt";
     const std::string command = "cd '" + m_Folder.Path() + "' && HOME='" + m_Folder.Path() +
                                 "' VURUZ_LIBRARY_PATH='" + (m_Folder / "Library") + "' VURUZ_CACHES_PATH='" +
                                 (m_Folder / "Caches") + "' VURUZ_DOCUMENTS_PATH='" + (m_Folder / "Documents") +
-                                "' '" + VURUZ_PLAYER_PROGRAM + "' " + arguments + " > '" + log + "' 2>&1";
+                                "' '" + program + "' " + arguments + " > '" + log + "' 2>&1";
     const int status = std::system(command.c_str());
     PlayerRunResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,4 +1,5 @@
 #include "Tools/SampleBundle/Scripts/TouchLogger.h"
+#include <cmath>
 #include "Platform/VO2ROD/CorlibString.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/Debug.h"
@@ -21,18 +22,16 @@ ScriptingObject* Boxed(int32_t value)
     return scripting_value_box(VO2ROD_CLASS(System_Int32), &value);
 }
 
-// "TouchLogger: frame " + frame + label + value, as the compiler lowers it.
-void LogFrameLine(int32_t frame, const char* label, int32_t value, const char* secondLabel, int32_t second)
+ScriptingObject* Append(ScriptingObject* line, const char* label, int32_t value)
 {
-    ScriptingObject* line = Object(String_ConcatObjects(Text("TouchLogger: frame "), Boxed(frame)));
     line = Object(String_ConcatObjects(line, Text(label)));
-    line = Object(String_ConcatObjects(line, Boxed(value)));
-    if (secondLabel != nullptr)
-    {
-        line = Object(String_ConcatObjects(line, Text(secondLabel)));
-        line = Object(String_ConcatObjects(line, Boxed(second)));
-    }
-    Debug_Log(line);
+    return Object(String_ConcatObjects(line, Boxed(value)));
+}
+
+// "TouchLogger: frame " + frame + label + value, as the compiler lowers it.
+ScriptingObject* FrameLine(int32_t frame, const char* label, int32_t value)
+{
+    return Append(Object(String_ConcatObjects(Text("TouchLogger: frame "), Boxed(frame))), label, value);
 }
 } // namespace
 
@@ -40,16 +39,24 @@ void TouchLogger_Update(PlayerSample_TouchLogger* self)
 {
     ++self->frames;
     const int32_t count = Input_get_touchCount();
-    LogFrameLine(self->frames, " count ", count, nullptr, 0);
+    Debug_Log(FrameLine(self->frames, " count ", count));
     for (int32_t i = 0; i < count; ++i)
     {
         const VuruzEngine_Touch touch = Input_GetTouch(i);
-        LogFrameLine(self->frames, " finger ", touch.m_FingerId, " phase ", touch.m_Phase);
+        ScriptingObject* line = Append(FrameLine(self->frames, " finger ", touch.m_FingerId), " phase ", touch.m_Phase);
+        if (self->logPositions != 0)
+        {
+            // Mathf.RoundToInt of each coordinate.
+            line = Append(line, " at ", int32_t(std::nearbyint(touch.m_Position.x)));
+            line = Append(line, " ", int32_t(std::nearbyint(touch.m_Position.y)));
+        }
+        Debug_Log(line);
     }
 }
 
 VO2ROD_CLASS_BEGIN(PlayerSample_TouchLogger, VUZ_PLAYER_SAMPLE_IMAGE, "PlayerSample", "TouchLogger",
                    VO2ROD_DEF(VuruzEngine_MonoBehaviour), kTypeAttrPublic)
 VO2ROD_FIELD(frames, "System.Int32", kFieldAttrPrivate);
+VO2ROD_FIELD(logPositions, "System.Int32", kFieldAttrPublic);
 VO2ROD_METHOD("Update", TouchLogger_Update, "System.Void", "", kMethodAttrPrivate);
 VO2ROD_CLASS_END()

@@ -8,6 +8,7 @@ struct PlayerSample_TouchLogger
 {
     VuruzEngine_MonoBehaviour base;
     int32_t frames;
+    int32_t logPositions;
 };
 VO2ROD_DECLARE_CLASS(PlayerSample_TouchLogger);
 

@@ -1,0 +1,39 @@
+#include "Classes/LinuxPlayerMain.h"
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include "Classes/LinuxPlayerOptions.h"
+#include "Classes/LinuxPlayerWindow.h"
+#include "Classes/ShellStartUp.h"
+
+int RunLinuxPlayer(int argc, char** argv, const std::function<void()>& configured)
+{
+    LinuxPlayerOptions options;
+    if (!ParseLinuxPlayerOptions(argc, argv, options))
+    {
+        // The usage line only: the whole help would bury the reason.
+        const char* usage = GetLinuxPlayerUsage();
+        std::fprintf(stderr, "player: %s\n%.*s\n", options.error.c_str(),
+                     static_cast<int>(std::strcspn(usage, "\n")), usage);
+        return 2;
+    }
+    if (options.help)
+    {
+        std::fputs(GetLinuxPlayerUsage(), stdout);
+        return 0;
+    }
+    if (options.window)
+    {
+        std::string error;
+        if (!OpenLinuxPlayerWindow(LinuxPlayerPresentedFrameSink(), error))
+        {
+            std::fprintf(stderr, "player: --window cannot open a window: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    ConfigureLinuxStandIns(options);
+    if (configured)
+        configured();
+    RequestShellCrashCapture(true);
+    return VuruzMain(argc, argv);
+}
