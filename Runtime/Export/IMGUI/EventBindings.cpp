@@ -151,6 +151,8 @@ ScriptingBool InternalCalls::Event_PopEvent(ScriptingObjectPtr event)
 void InternalCalls::Event_Internal_SetNativeEvent(intptr_t pointer)
 {
     GUIEvent* event = reinterpret_cast<GUIEvent*>(pointer);
+    if (event == nullptr)
+        return;
     if (GUIState* state = StateOfDisplay(*event))
         state->SetEvent(event);
 }

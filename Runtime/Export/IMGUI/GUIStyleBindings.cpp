@@ -51,6 +51,21 @@ const ColorRGBAf& ColorArg(const void* color)
 {
     return *static_cast<const ColorRGBAf*>(color);
 }
+
+GUIStyleDrawFlags DrawFlags(ScriptingBool isHover, ScriptingBool isActive, ScriptingBool on, ScriptingBool hasKeyboardFocus)
+{
+    return GUIStyleDrawFlags{isHover != 0, isActive != 0, on != 0, hasKeyboardFocus != 0};
+}
+
+// Draws go to the current display's state; without the GUI core or a state they draw nothing, but
+// the receiver is still checked first.
+template <typename Draw> void DrawInCurrentState(ScriptingObjectPtr self, const Draw& draw)
+{
+    const GUIStyle& style = Self(self);
+    GUIState* state;
+    if (IIMGUI* gui = CurrentGUI(state))
+        draw(*gui, *state, style);
+}
 } // namespace
 
 intptr_t InternalCalls::GUIStyle_Internal_Create(ScriptingObjectPtr)
@@ -185,36 +200,27 @@ void InternalCalls::GUIStyle_Internal_Draw_Injected(ScriptingObjectPtr self, voi
                                                      ScriptingBool isHover, ScriptingBool isActive, ScriptingBool on,
                                                      ScriptingBool hasKeyboardFocus)
 {
-    const GUIStyle& style = Self(self);
-    GUIState* state;
-    IIMGUI* gui = CurrentGUI(state);
-    if (gui == nullptr)
-        return;
-    const GUIStyleDrawFlags flags{isHover != 0, isActive != 0, on != 0, hasKeyboardFocus != 0};
-    gui->Draw(*state, style, RectArg(rect), ManagedGUIContentToTemp(content), flags);
+    DrawInCurrentState(self, [&](IIMGUI& gui, GUIState& state, const GUIStyle& style) {
+        gui.Draw(state, style, RectArg(rect), ManagedGUIContentToTemp(content),
+                 DrawFlags(isHover, isActive, on, hasKeyboardFocus));
+    });
 }
 
 void InternalCalls::GUIStyle_Internal_Draw2_Injected(ScriptingObjectPtr self, void* rect, ScriptingObjectPtr content,
                                                       int32_t controlID, ScriptingBool on)
 {
-    const GUIStyle& style = Self(self);
-    GUIState* state;
-    IIMGUI* gui = CurrentGUI(state);
-    if (gui == nullptr)
-        return;
-    gui->DrawWithControlID(*state, style, RectArg(rect), ManagedGUIContentToTemp(content), controlID, on != 0);
+    DrawInCurrentState(self, [&](IIMGUI& gui, GUIState& state, const GUIStyle& style) {
+        gui.DrawWithControlID(state, style, RectArg(rect), ManagedGUIContentToTemp(content), controlID, on != 0);
+    });
 }
 
 void InternalCalls::GUIStyle_Internal_DrawCursor_Injected(ScriptingObjectPtr self, void* rect,
                                                            ScriptingObjectPtr content, int32_t position,
                                                            void* cursorColor)
 {
-    const GUIStyle& style = Self(self);
-    GUIState* state;
-    IIMGUI* gui = CurrentGUI(state);
-    if (gui == nullptr)
-        return;
-    gui->DrawCursor(*state, style, RectArg(rect), ManagedGUIContentToTemp(content), position, ColorArg(cursorColor));
+    DrawInCurrentState(self, [&](IIMGUI& gui, GUIState& state, const GUIStyle& style) {
+        gui.DrawCursor(state, style, RectArg(rect), ManagedGUIContentToTemp(content), position, ColorArg(cursorColor));
+    });
 }
 
 void InternalCalls::GUIStyle_Internal_DrawWithTextSelection_Injected(
@@ -222,15 +228,11 @@ void InternalCalls::GUIStyle_Internal_DrawWithTextSelection_Injected(
     ScriptingBool on, ScriptingBool hasKeyboardFocus, ScriptingBool drawSelectionAsComposition, int32_t firstSelected,
     int32_t lastSelected, void* cursorColor, void* selectionColor)
 {
-    const GUIStyle& style = Self(self);
-    GUIState* state;
-    IIMGUI* gui = CurrentGUI(state);
-    if (gui == nullptr)
-        return;
-    const GUIStyleDrawFlags flags{isHover != 0, isActive != 0, on != 0, hasKeyboardFocus != 0};
-    gui->DrawWithTextSelection(*state, style, RectArg(rect), ManagedGUIContentToTemp(content), flags,
-                               drawSelectionAsComposition != 0, firstSelected, lastSelected, ColorArg(cursorColor),
-                               ColorArg(selectionColor));
+    DrawInCurrentState(self, [&](IIMGUI& gui, GUIState& state, const GUIStyle& style) {
+        gui.DrawWithTextSelection(state, style, RectArg(rect), ManagedGUIContentToTemp(content),
+                                  DrawFlags(isHover, isActive, on, hasKeyboardFocus), drawSelectionAsComposition != 0,
+                                  firstSelected, lastSelected, ColorArg(cursorColor), ColorArg(selectionColor));
+    });
 }
 
 void InternalCalls::GUIStyle_Internal_GetCursorPixelPosition_Injected(ScriptingObjectPtr self, void* rect,
