@@ -39,6 +39,7 @@ void GUIEvent::Assign(GUIEvent& destination, const GUIEvent& source)
     std::memcpy(destination.m_MousePosition, source.m_MousePosition, sizeof(source.m_MousePosition));
     std::memcpy(destination.m_Delta, source.m_Delta, sizeof(source.m_Delta));
     destination.m_Button = source.m_Button;
+    destination.m_Modifiers = source.m_Modifiers;
     destination.m_ClickCount = source.m_ClickCount;
     destination.m_Pressure = source.m_Pressure;
     destination.m_KeyCode = source.m_KeyCode;

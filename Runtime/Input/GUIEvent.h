@@ -24,6 +24,8 @@ public:
     float m_MousePosition[2] = {0.0f, 0.0f};
     float m_Delta[2] = {0.0f, 0.0f};
     int32_t m_Button = 0;
+    // EventModifiers bits held with the event.
+    int32_t m_Modifiers = 0;
     int32_t m_ClickCount = 0;
     float m_Pressure = 0.0f;
     // Key events.
