@@ -40,6 +40,28 @@ double RoundHalfEven(double value)
 {
     return std::nearbyint(value);
 }
+
+// 10^0 .. 10^60 as doubles: exact up to 10^22, correctly rounded above. A float's seven digits need
+// scales down to -22 and up to 51.
+const double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12,
+                               1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22, 1e23, 1e24, 1e25,
+                               1e26, 1e27, 1e28, 1e29, 1e30, 1e31, 1e32, 1e33, 1e34, 1e35, 1e36, 1e37, 1e38,
+                               1e39, 1e40, 1e41, 1e42, 1e43, 1e44, 1e45, 1e46, 1e47, 1e48, 1e49, 1e50, 1e51,
+                               1e52, 1e53, 1e54, 1e55, 1e56, 1e57, 1e58, 1e59, 1e60};
+
+// A scale's factor: multiplied in for a positive scale, divided out for a negative one.
+double ScaleBy(double value, int scale)
+{
+    return scale >= 0 ? value * kPowersOfTen[scale] : value / kPowersOfTen[-scale];
+}
+
+// floor(log10(magnitude)) from the binary exponent, possibly one too low; the caller corrects.
+int DecimalExponent(double magnitude)
+{
+    int binary = 0;
+    std::frexp(magnitude, &binary);
+    return static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
+}
 } // namespace
 
 System_Decimal Decimal_op_Explicit_FromSingle(float value)
@@ -50,35 +72,32 @@ System_Decimal Decimal_op_Explicit_FromSingle(float value)
     if (magnitude == 0.0)
         return Make(0, 0, false);
     // Scale so the seven kept digits sit before the point.
-    int scale = kSingleDigits - 1 - static_cast<int>(std::floor(std::log10(magnitude)));
-    double digits = RoundHalfEven(magnitude * std::pow(10.0, scale));
-    // log10 may land one off near a power of ten.
-    if (digits < 1e6)
-    {
-        ++scale;
-        digits = RoundHalfEven(magnitude * std::pow(10.0, scale));
-    }
+    int scale = kSingleDigits - 1 - DecimalExponent(magnitude);
+    double digits = RoundHalfEven(ScaleBy(magnitude, scale));
+    // The estimate may leave one digit too many.
     if (digits >= 1e7)
     {
-        digits = RoundHalfEven(digits / 10.0);
         --scale;
+        digits = RoundHalfEven(ScaleBy(magnitude, scale));
     }
-    // Below the smallest step of scale 28 the kept digits shrink until none are left.
-    while (scale > kMaxScale)
+    // Below the smallest step of scale 28 fewer digits are kept, down to none.
+    if (scale > kMaxScale)
     {
-        digits = RoundHalfEven(digits / 10.0);
+        scale = kMaxScale;
+        digits = RoundHalfEven(ScaleBy(magnitude, scale));
+    }
+    // Seven digits fit 64 bits; only a large value's trailing zeros need the full width.
+    uint64_t kept = static_cast<uint64_t>(digits);
+    if (kept == 0)
+        return Make(0, 0, value < 0);
+    while (scale > 0 && kept % 10 == 0)
+    {
+        kept /= 10;
         --scale;
     }
-    Mantissa mantissa = static_cast<Mantissa>(digits);
+    Mantissa mantissa = kept;
     for (; scale < 0; ++scale)
         mantissa *= 10;
-    while (scale > 0 && mantissa != 0 && mantissa % 10 == 0)
-    {
-        mantissa /= 10;
-        --scale;
-    }
-    if (mantissa == 0)
-        scale = 0;
     return Make(mantissa, scale, value < 0);
 }
 
@@ -90,7 +109,7 @@ double Decimal_op_Explicit_ToDouble(System_Decimal value)
     double result;
     // Both operands exact: one correctly rounded division.
     if (mantissa < (Mantissa(1) << 53) && scale <= 22)
-        result = static_cast<double>(static_cast<uint64_t>(mantissa)) / std::pow(10.0, scale);
+        result = ScaleBy(static_cast<double>(static_cast<uint64_t>(mantissa)), -scale);
     else
     {
         char text[64];

@@ -73,8 +73,8 @@ Self* AchievementDescription_New(ScriptingString* id, ScriptingString* title, Vu
                                  ScriptingString* achievedDescription, ScriptingString* unachievedDescription,
                                  bool hidden, int32_t points)
 {
-    auto* description = reinterpret_cast<Self*>(
-        scripting_object_new(VO2ROD_CLASS(VuruzEngine_SocialPlatforms_AchievementDescription)));
+    auto* description =
+        reinterpret_cast<Self*>(scripting_object_new(VO2ROD_CLASS(VuruzEngine_SocialPlatforms_AchievementDescription)));
     AchievementDescription_ctor(description, id, title, image, achievedDescription, unachievedDescription, hidden,
                                 points);
     return description;

@@ -17,9 +17,10 @@ struct VuruzEngine_SocialPlatforms_AchievementDescription
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_SocialPlatforms_AchievementDescription);
 
-VuruzEngine_SocialPlatforms_AchievementDescription* AchievementDescription_New(
-    ScriptingString* id, ScriptingString* title, VuruzEngine_Texture2D* image, ScriptingString* achievedDescription,
-    ScriptingString* unachievedDescription, bool hidden, int32_t points);
+VuruzEngine_SocialPlatforms_AchievementDescription*
+AchievementDescription_New(ScriptingString* id, ScriptingString* title, VuruzEngine_Texture2D* image,
+                           ScriptingString* achievedDescription, ScriptingString* unachievedDescription, bool hidden,
+                           int32_t points);
 void AchievementDescription_SetImage(VuruzEngine_SocialPlatforms_AchievementDescription* self,
                                      VuruzEngine_Texture2D* image);
 ScriptingString* AchievementDescription_ToString(VuruzEngine_SocialPlatforms_AchievementDescription* self);

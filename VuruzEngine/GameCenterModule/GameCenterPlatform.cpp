@@ -27,10 +27,7 @@ typedef VuruzEngine_SocialPlatforms_GameCenter_GameCenterPlatform_StaticFields S
 typedef VuruzEngine_SocialPlatforms_GameCenter_GcLeaderboard GcLeaderboard;
 typedef VuruzEngine_SocialPlatforms_Leaderboard Leaderboard;
 
-template <typename S>
-void DescribeNothing(ClassBuilder&)
-{
-}
+template <typename S> void DescribeNothing(ClassBuilder&) {}
 
 ScriptingArray* NewArray(ScriptingClass* elementClass, int32_t length)
 {
@@ -81,7 +78,8 @@ void GameCenterAuthenticateWithoutError_Invoke(GameCenterAuthenticateWithoutErro
 
 Leaderboard* AsLeaderboard(ScriptingObject* board)
 {
-    if (board != nullptr && !scripting_class_is_subclass_of(board->klass, VO2ROD_CLASS(VuruzEngine_SocialPlatforms_Leaderboard)) &&
+    if (board != nullptr &&
+        !scripting_class_is_subclass_of(board->klass, VO2ROD_CLASS(VuruzEngine_SocialPlatforms_Leaderboard)) &&
         board->klass != VO2ROD_CLASS(VuruzEngine_SocialPlatforms_Leaderboard))
     {
         const std::string message = "Unable to cast object of type '" + board->klass->fullName +
@@ -166,9 +164,11 @@ VuruzEngine_SocialPlatforms_LocalUser* GameCenterPlatform_get_localUser(GameCent
     return user;
 }
 
-void GameCenterPlatform_Authenticate(GameCenterPlatform* self, ScriptingObject* user, System_MulticastDelegate* callback)
+void GameCenterPlatform_Authenticate(GameCenterPlatform* self, ScriptingObject* user,
+                                     System_MulticastDelegate* callback)
 {
-    auto* adapter = reinterpret_cast<GameCenterAuthenticateWithoutError*>(scripting_object_new(VO2ROD_CLASS(GameCenterAuthenticateWithoutError)));
+    auto* adapter = reinterpret_cast<GameCenterAuthenticateWithoutError*>(
+        scripting_object_new(VO2ROD_CLASS(GameCenterAuthenticateWithoutError)));
     adapter->callback = callback;
     System_MulticastDelegate* wrapped = ManagedDelegate::Create(
         VO2ROD_CLASS(System_Action_2_Boolean_String), &adapter->header,
@@ -187,7 +187,8 @@ void GameCenterPlatform_LoadFriends(GameCenterPlatform* self, ScriptingObject*, 
     if (!VerifyAuthentication(self))
         InvokeWithFlag(callback, false);
     else
-        Binding::SocialPlatforms_GameCenter_GameCenterPlatform_LoadFriends::Call(reinterpret_cast<ScriptingObject*>(callback));
+        Binding::SocialPlatforms_GameCenter_GameCenterPlatform_LoadFriends::Call(
+            reinterpret_cast<ScriptingObject*>(callback));
 }
 
 void GameCenterPlatform_LoadUsers(GameCenterPlatform* self, ScriptingArray* userIDs, System_MulticastDelegate* callback)
@@ -316,8 +317,10 @@ void GameCenterPlatform_PopulateLocalUser()
 {
     // An answer may come before any script asked for the local user, so it is made here too.
     VuruzEngine_SocialPlatforms_LocalUser* user = EnsureLocalUser();
-    LocalUser_SetAuthenticated(user, Binding::SocialPlatforms_GameCenter_GameCenterPlatform_GetAuthenticated::Call() != 0);
-    UserProfile_SetUserName(&user->base, Binding::SocialPlatforms_GameCenter_GameCenterPlatform_Internal_UserName::Call());
+    LocalUser_SetAuthenticated(user,
+                               Binding::SocialPlatforms_GameCenter_GameCenterPlatform_GetAuthenticated::Call() != 0);
+    UserProfile_SetUserName(&user->base,
+                            Binding::SocialPlatforms_GameCenter_GameCenterPlatform_Internal_UserName::Call());
     UserProfile_SetUserID(&user->base, Binding::SocialPlatforms_GameCenter_GameCenterPlatform_Internal_UserID::Call());
     LocalUser_SetUnderage(user, Binding::SocialPlatforms_GameCenter_GameCenterPlatform_GetIsUnderage::Call() != 0);
     UserProfile_SetImage(&user->base, reinterpret_cast<VuruzEngine_Texture2D*>(
@@ -374,8 +377,8 @@ void GameCenterPlatform_ClearAchievementDescriptions(int32_t size)
         descriptions = NewArray(VO2ROD_CLASS(VuruzEngine_SocialPlatforms_AchievementDescription), size);
 }
 
-void GameCenterPlatform_SetAchievementDescription(VuruzEngine_SocialPlatforms_GameCenter_GcAchievementDescriptionData data,
-                                                  int32_t index)
+void GameCenterPlatform_SetAchievementDescription(
+    VuruzEngine_SocialPlatforms_GameCenter_GcAchievementDescriptionData data, int32_t index)
 {
     ScriptingArray* descriptions = GameCenterPlatform_Statics()->s_AchievementDescriptions;
     if (descriptions == nullptr)
@@ -397,7 +400,8 @@ void GameCenterPlatform_SetAchievementDescriptionImage(VuruzEngine_Texture2D* te
         return;
     }
     AchievementDescription_SetImage(
-        vo2rod_collections::Elements<VuruzEngine_SocialPlatforms_AchievementDescription*>(descriptions)[index], texture);
+        vo2rod_collections::Elements<VuruzEngine_SocialPlatforms_AchievementDescription*>(descriptions)[index],
+        texture);
 }
 
 void GameCenterPlatform_TriggerAchievementDescriptionCallback(System_MulticastDelegate* callback)
@@ -477,22 +481,25 @@ void GameCenterPlatform_SafeSetUserImage(ScriptingArray** array, VuruzEngine_Tex
         Log("The user image is dropped.");
         return;
     }
-    UserProfile_SetImage(vo2rod_collections::Elements<VuruzEngine_SocialPlatforms_UserProfile*>(*array)[index], texture);
+    UserProfile_SetImage(vo2rod_collections::Elements<VuruzEngine_SocialPlatforms_UserProfile*>(*array)[index],
+                         texture);
 }
 
 VO2ROD_GENERIC_INSTANCE(System_Action_2_Boolean_String, System_MulticastDelegate, VO2ROD_CORLIB, "System", "Action`2",
                         VO2ROD_DEF(System_MulticastDelegate), kTypeAttrPublic | kTypeAttrSealed,
                         "System.Boolean,System.String", DescribeNothing)
 
-VO2ROD_CLASS_BEGIN(GameCenterAuthenticateWithoutError, VUZ_GAME_CENTER_MODULE_IMAGE, "VuruzEngine.SocialPlatforms.GameCenter",
-                   "AuthenticateWithoutError", VO2ROD_DEF(System_Object), kTypeAttrSealed)
+VO2ROD_CLASS_BEGIN(GameCenterAuthenticateWithoutError, VUZ_GAME_CENTER_MODULE_IMAGE,
+                   "VuruzEngine.SocialPlatforms.GameCenter", "AuthenticateWithoutError", VO2ROD_DEF(System_Object),
+                   kTypeAttrSealed)
     VO2ROD_FIELD(callback, "System.Action`1<System.Boolean>", kFieldAttrPublic);
     VO2ROD_METHOD("Invoke", GameCenterAuthenticateWithoutError_Invoke, "System.Void", "System.Boolean,System.String",
                   kMethodAttrPublic);
 VO2ROD_CLASS_END()
 
-VO2ROD_CLASS_BEGIN(VuruzEngine_SocialPlatforms_GameCenter_GameCenterPlatform, VUZ_GAME_CENTER_MODULE_IMAGE, "VuruzEngine.SocialPlatforms.GameCenter",
-                   "GameCenterPlatform", VO2ROD_DEF(System_Object), kTypeAttrPublic)
+VO2ROD_CLASS_BEGIN(VuruzEngine_SocialPlatforms_GameCenter_GameCenterPlatform, VUZ_GAME_CENTER_MODULE_IMAGE,
+                   "VuruzEngine.SocialPlatforms.GameCenter", "GameCenterPlatform", VO2ROD_DEF(System_Object),
+                   kTypeAttrPublic)
     builder.Interface("VuruzEngine.SocialPlatforms.ISocialPlatform");
     const uint32_t staticField = kFieldAttrPrivate | kFieldAttrStatic;
     VO2ROD_STATIC_FIELD(Statics, s_PendingAuthenticateCallback, "System.Action`2<System.Boolean,System.String>",
@@ -530,15 +537,15 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_SocialPlatforms_GameCenter_GameCenterPlatform, VU
     VO2ROD_METHOD("CreateAchievement", CreateAchievement, "VuruzEngine.SocialPlatforms.IAchievement", "", pub);
     VO2ROD_METHOD("ReportScore", GameCenterPlatform_ReportScore, "System.Void",
                   "System.Int64,System.String,System.Action`1<System.Boolean>", pub);
-    VO2ROD_METHOD("LoadScores", GameCenterPlatform_LoadScoresById, "System.Void", "System.String,System.MulticastDelegate",
-                  pub);
+    VO2ROD_METHOD("LoadScores", GameCenterPlatform_LoadScoresById, "System.Void",
+                  "System.String,System.MulticastDelegate", pub);
     VO2ROD_METHOD("LoadScores", GameCenterPlatform_LoadScores, "System.Void",
                   "VuruzEngine.SocialPlatforms.ILeaderboard,System.Action`1<System.Boolean>", pub);
     VO2ROD_METHOD("CreateLeaderboard", CreateLeaderboard, "VuruzEngine.SocialPlatforms.ILeaderboard", "", pub);
     VO2ROD_METHOD("ShowAchievementsUI", GameCenterPlatform_ShowAchievementsUI, "System.Void", "", pub);
     VO2ROD_METHOD("ShowLeaderboardUI", GameCenterPlatform_ShowLeaderboardUI, "System.Void", "", pub);
-    VO2ROD_METHOD("GetLoading", GameCenterPlatform_GetLoading, "System.Boolean", "VuruzEngine.SocialPlatforms.ILeaderboard",
-                  pub);
+    VO2ROD_METHOD("GetLoading", GameCenterPlatform_GetLoading, "System.Boolean",
+                  "VuruzEngine.SocialPlatforms.ILeaderboard", pub);
     VO2ROD_METHOD("ResetAllAchievements", GameCenterPlatform_ResetAllAchievements, "System.Void", flag, pubStatic);
     VO2ROD_METHOD("ShowDefaultAchievementCompletionBanner", ShowDefaultAchievementCompletionBanner, "System.Void",
                   "System.Boolean", pubStatic);
@@ -550,8 +557,8 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_SocialPlatforms_GameCenter_GameCenterPlatform, VU
     VO2ROD_METHOD("ClearFriends", GameCenterPlatform_ClearFriends, "System.Void", "System.Int32", engine);
     VO2ROD_METHOD("SetFriends", GameCenterPlatform_SetFriends, "System.Void",
                   "VuruzEngine.SocialPlatforms.GameCenter.GcUserProfileData,System.Int32", engine);
-    VO2ROD_METHOD("SetFriendImage", GameCenterPlatform_SetFriendImage, "System.Void", "VuruzEngine.Texture2D,System.Int32",
-                  engine);
+    VO2ROD_METHOD("SetFriendImage", GameCenterPlatform_SetFriendImage, "System.Void",
+                  "VuruzEngine.Texture2D,System.Int32", engine);
     VO2ROD_METHOD("TriggerFriendsCallbackWrapper", GameCenterPlatform_TriggerFriendsCallbackWrapper, "System.Void",
                   "System.Action`1<System.Boolean>,System.Int32", engine);
     VO2ROD_METHOD("ClearUsers", GameCenterPlatform_ClearUsers, "System.Void", "System.Int32", engine);

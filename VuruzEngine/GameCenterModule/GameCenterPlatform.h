@@ -21,10 +21,10 @@ struct VuruzEngine_SocialPlatforms_GameCenter_GameCenterPlatform
 struct VuruzEngine_SocialPlatforms_GameCenter_GameCenterPlatform_StaticFields
 {
     System_MulticastDelegate* s_PendingAuthenticateCallback; // Action<bool, string>
-    ScriptingArray* s_AchievementDescriptions;                // AchievementDescription[]
-    ScriptingArray* s_Friends;                                // UserProfile[]
-    ScriptingArray* s_Users;                                  // UserProfile[]
-    System_MulticastDelegate* s_PendingResetCallback;         // Action<bool>
+    ScriptingArray* s_AchievementDescriptions;               // AchievementDescription[]
+    ScriptingArray* s_Friends;                               // UserProfile[]
+    ScriptingArray* s_Users;                                 // UserProfile[]
+    System_MulticastDelegate* s_PendingResetCallback;        // Action<bool>
     VuruzEngine_SocialPlatforms_LocalUser* s_LocalUser;
     ManagedList<VuruzEngine_SocialPlatforms_GameCenter_GcLeaderboard*>* s_LoadingBoards;
 };
@@ -37,11 +37,14 @@ VuruzEngine_SocialPlatforms_GameCenter_GameCenterPlatform_StaticFields* GameCent
 
 // The social interface.
 VuruzEngine_SocialPlatforms_LocalUser* GameCenterPlatform_get_localUser(GameCenterPlatform* self);
-void GameCenterPlatform_Authenticate(GameCenterPlatform* self, ScriptingObject* user, System_MulticastDelegate* callback);
+void GameCenterPlatform_Authenticate(GameCenterPlatform* self, ScriptingObject* user,
+                                     System_MulticastDelegate* callback);
 void GameCenterPlatform_AuthenticateWithError(GameCenterPlatform* self, ScriptingObject* user,
                                               System_MulticastDelegate* callback);
-void GameCenterPlatform_LoadFriends(GameCenterPlatform* self, ScriptingObject* user, System_MulticastDelegate* callback);
-void GameCenterPlatform_LoadUsers(GameCenterPlatform* self, ScriptingArray* userIDs, System_MulticastDelegate* callback);
+void GameCenterPlatform_LoadFriends(GameCenterPlatform* self, ScriptingObject* user,
+                                    System_MulticastDelegate* callback);
+void GameCenterPlatform_LoadUsers(GameCenterPlatform* self, ScriptingArray* userIDs,
+                                  System_MulticastDelegate* callback);
 void GameCenterPlatform_ReportProgress(GameCenterPlatform* self, ScriptingString* id, double progress,
                                        System_MulticastDelegate* callback);
 void GameCenterPlatform_LoadAchievementDescriptions(GameCenterPlatform* self, System_MulticastDelegate* callback);
@@ -52,7 +55,8 @@ void GameCenterPlatform_LoadScoresById(GameCenterPlatform* self, ScriptingString
                                        System_MulticastDelegate* callback);
 // A board of another class raises InvalidCastException; a null one NullReferenceException after
 // its load was listed.
-void GameCenterPlatform_LoadScores(GameCenterPlatform* self, ScriptingObject* board, System_MulticastDelegate* callback);
+void GameCenterPlatform_LoadScores(GameCenterPlatform* self, ScriptingObject* board,
+                                   System_MulticastDelegate* callback);
 bool GameCenterPlatform_GetLoading(GameCenterPlatform* self, ScriptingObject* board);
 void GameCenterPlatform_ShowAchievementsUI(GameCenterPlatform* self);
 void GameCenterPlatform_ShowLeaderboardUI(GameCenterPlatform* self);
@@ -70,8 +74,8 @@ void GameCenterPlatform_SetUser(VuruzEngine_SocialPlatforms_GameCenter_GcUserPro
 void GameCenterPlatform_SetUserImage(VuruzEngine_Texture2D* texture, int32_t index);
 void GameCenterPlatform_TriggerUsersCallbackWrapper(System_MulticastDelegate* callback);
 void GameCenterPlatform_ClearAchievementDescriptions(int32_t size);
-void GameCenterPlatform_SetAchievementDescription(VuruzEngine_SocialPlatforms_GameCenter_GcAchievementDescriptionData data,
-                                                  int32_t index);
+void GameCenterPlatform_SetAchievementDescription(
+    VuruzEngine_SocialPlatforms_GameCenter_GcAchievementDescriptionData data, int32_t index);
 void GameCenterPlatform_SetAchievementDescriptionImage(VuruzEngine_Texture2D* texture, int32_t index);
 void GameCenterPlatform_TriggerAchievementDescriptionCallback(System_MulticastDelegate* callback);
 void GameCenterPlatform_AchievementCallbackWrapper(System_MulticastDelegate* callback, ScriptingArray* results);

@@ -19,8 +19,8 @@ VuruzEngine_SocialPlatforms_Achievement* GcAchievementData_ToAchievement(const S
                            SocialDateFromSeconds(data.m_LastReportedDate));
 }
 
-VO2ROD_VALUETYPE_BEGIN(VuruzEngine_SocialPlatforms_GameCenter_GcAchievementData, VUZ_GAME_CENTER_MODULE_IMAGE, "VuruzEngine.SocialPlatforms.GameCenter", "GcAchievementData",
-                       kTypeAttrPublic)
+VO2ROD_VALUETYPE_BEGIN(VuruzEngine_SocialPlatforms_GameCenter_GcAchievementData, VUZ_GAME_CENTER_MODULE_IMAGE,
+                       "VuruzEngine.SocialPlatforms.GameCenter", "GcAchievementData", kTypeAttrPublic)
     VO2ROD_FIELD(m_Identifier, "System.String", kFieldAttrPublic);
     VO2ROD_FIELD(m_PercentCompleted, "System.Double", kFieldAttrPublic);
     VO2ROD_FIELD(m_Completed, "System.Int32", kFieldAttrPublic);

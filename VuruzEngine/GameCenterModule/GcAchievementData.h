@@ -15,5 +15,5 @@ struct VuruzEngine_SocialPlatforms_GameCenter_GcAchievementData
 VO2ROD_DECLARE_CLASS(VuruzEngine_SocialPlatforms_GameCenter_GcAchievementData);
 
 // Any non-zero flag is set.
-VuruzEngine_SocialPlatforms_Achievement* GcAchievementData_ToAchievement(
-    const VuruzEngine_SocialPlatforms_GameCenter_GcAchievementData& data);
+VuruzEngine_SocialPlatforms_Achievement*
+GcAchievementData_ToAchievement(const VuruzEngine_SocialPlatforms_GameCenter_GcAchievementData& data);

@@ -12,13 +12,15 @@ VuruzEngine_SocialPlatforms_AchievementDescription* ToAchievementDescription(Sel
 }
 } // namespace
 
-VuruzEngine_SocialPlatforms_AchievementDescription* GcAchievementDescriptionData_ToAchievementDescription(const Self& data)
+VuruzEngine_SocialPlatforms_AchievementDescription*
+GcAchievementDescriptionData_ToAchievementDescription(const Self& data)
 {
     return AchievementDescription_New(data.m_Identifier, data.m_Title, data.m_Image, data.m_AchievedDescription,
                                       data.m_UnachievedDescription, data.m_Hidden != 0, data.m_Points);
 }
 
-VO2ROD_VALUETYPE_BEGIN(VuruzEngine_SocialPlatforms_GameCenter_GcAchievementDescriptionData, VUZ_GAME_CENTER_MODULE_IMAGE, "VuruzEngine.SocialPlatforms.GameCenter",
+VO2ROD_VALUETYPE_BEGIN(VuruzEngine_SocialPlatforms_GameCenter_GcAchievementDescriptionData,
+                       VUZ_GAME_CENTER_MODULE_IMAGE, "VuruzEngine.SocialPlatforms.GameCenter",
                        "GcAchievementDescriptionData", kTypeAttrPublic)
     VO2ROD_FIELD(m_Identifier, "System.String", kFieldAttrPublic);
     VO2ROD_FIELD(m_Title, "System.String", kFieldAttrPublic);

@@ -89,8 +89,9 @@ void GcLeaderboard_SetTitle(Self* self, ScriptingString* title)
         Leaderboard_SetTitle(self->m_GenericLeaderboard, title);
 }
 
-VO2ROD_CLASS_BEGIN(VuruzEngine_SocialPlatforms_GameCenter_GcLeaderboard, VUZ_GAME_CENTER_MODULE_IMAGE, "VuruzEngine.SocialPlatforms.GameCenter", "GcLeaderboard",
-                   VO2ROD_DEF(System_Object), kTypeAttrPublic)
+VO2ROD_CLASS_BEGIN(VuruzEngine_SocialPlatforms_GameCenter_GcLeaderboard, VUZ_GAME_CENTER_MODULE_IMAGE,
+                   "VuruzEngine.SocialPlatforms.GameCenter", "GcLeaderboard", VO2ROD_DEF(System_Object),
+                   kTypeAttrPublic)
     VO2ROD_FIELD(m_InternalLeaderboard, "System.IntPtr", kFieldAttrPrivate);
     VO2ROD_FIELD(m_GenericLeaderboard, "VuruzEngine.SocialPlatforms.Leaderboard", kFieldAttrPrivate);
     VO2ROD_FIELD(m_Callback, "System.Action`1<System.Boolean>", kFieldAttrPrivate);

@@ -32,16 +32,16 @@ ScriptingArray* GcScoreData_ToScores(ScriptingArray* results)
     if (results == nullptr)
         vo2rod_collections::RaiseNullReference();
     const int32_t count = scripting_array_length32(results);
-    ScriptingArray* scores =
-        scripting_array_new(VO2ROD_CLASS(VuruzEngine_SocialPlatforms_Score), sizeof(void*), static_cast<uintptr_t>(count));
+    ScriptingArray* scores = scripting_array_new(VO2ROD_CLASS(VuruzEngine_SocialPlatforms_Score), sizeof(void*),
+                                                 static_cast<uintptr_t>(count));
     for (int32_t i = 0; i < count; ++i)
         vo2rod_collections::Elements<VuruzEngine_SocialPlatforms_Score*>(scores)[i] =
             GcScoreData_ToScore(vo2rod_collections::Elements<Self>(results)[i]);
     return scores;
 }
 
-VO2ROD_VALUETYPE_BEGIN(VuruzEngine_SocialPlatforms_GameCenter_GcScoreData, VUZ_GAME_CENTER_MODULE_IMAGE, "VuruzEngine.SocialPlatforms.GameCenter", "GcScoreData",
-                       kTypeAttrPublic)
+VO2ROD_VALUETYPE_BEGIN(VuruzEngine_SocialPlatforms_GameCenter_GcScoreData, VUZ_GAME_CENTER_MODULE_IMAGE,
+                       "VuruzEngine.SocialPlatforms.GameCenter", "GcScoreData", kTypeAttrPublic)
     VO2ROD_FIELD(m_Category, "System.String", kFieldAttrPublic);
     VO2ROD_FIELD(m_ValueLow, "System.UInt32", kFieldAttrPublic);
     VO2ROD_FIELD(m_ValueHigh, "System.Int32", kFieldAttrPublic);

@@ -40,8 +40,8 @@ void GcUserProfileData_AddToArray(const Self& data, ScriptingArray* array, int32
         GcUserProfileData_ToUserProfile(data);
 }
 
-VO2ROD_VALUETYPE_BEGIN(VuruzEngine_SocialPlatforms_GameCenter_GcUserProfileData, VUZ_GAME_CENTER_MODULE_IMAGE, "VuruzEngine.SocialPlatforms.GameCenter", "GcUserProfileData",
-                       kTypeAttrPublic)
+VO2ROD_VALUETYPE_BEGIN(VuruzEngine_SocialPlatforms_GameCenter_GcUserProfileData, VUZ_GAME_CENTER_MODULE_IMAGE,
+                       "VuruzEngine.SocialPlatforms.GameCenter", "GcUserProfileData", kTypeAttrPublic)
     VO2ROD_FIELD(userName, "System.String", kFieldAttrPublic);
     VO2ROD_FIELD(userID, "System.String", kFieldAttrPublic);
     VO2ROD_FIELD(isFriend, "System.Int32", kFieldAttrPublic);

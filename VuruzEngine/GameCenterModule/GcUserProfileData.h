@@ -14,8 +14,8 @@ struct VuruzEngine_SocialPlatforms_GameCenter_GcUserProfileData
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_SocialPlatforms_GameCenter_GcUserProfileData);
 
-VuruzEngine_SocialPlatforms_UserProfile* GcUserProfileData_ToUserProfile(
-    const VuruzEngine_SocialPlatforms_GameCenter_GcUserProfileData& data);
+VuruzEngine_SocialPlatforms_UserProfile*
+GcUserProfileData_ToUserProfile(const VuruzEngine_SocialPlatforms_GameCenter_GcUserProfileData& data);
 // Stores the converted profile at index when it is in range, else logs and stores nothing; a null
 // array raises NullReferenceException.
 void GcUserProfileData_AddToArray(const VuruzEngine_SocialPlatforms_GameCenter_GcUserProfileData& data,

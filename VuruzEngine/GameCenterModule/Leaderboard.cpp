@@ -144,14 +144,27 @@ void Leaderboard_SetTitle(Self* self, ScriptingString* title)
 ScriptingString* Leaderboard_ToString(Self* self)
 {
     Checked(self);
-    return SocialText({SocialLiteral("ID: '"), reinterpret_cast<ScriptingObject*>(self->id), SocialLiteral("' Title: '"),
-                       reinterpret_cast<ScriptingObject*>(self->m_Title), SocialLiteral("' Loading: '"),
-                       SocialBox(self->m_Loading), SocialLiteral("' Range: ["), SocialBox(self->range.from),
-                       SocialLiteral(","), SocialBox(self->range.count), SocialLiteral("] MaxRange: '"),
-                       SocialBox(self->m_MaxRange), SocialLiteral("' Scores: '"), SocialBox(LengthOf(self->m_Scores)),
-                       SocialLiteral("' UserScope: '"), SocialBox(self->userScope), SocialLiteral("' TimeScope: '"),
-                       SocialBox(self->timeScope), SocialLiteral("' UserFilter: '"),
-                       SocialBox(LengthOf(self->m_UserIDs)), SocialLiteral("'")});
+    return SocialText({SocialLiteral("ID: '"),
+                       reinterpret_cast<ScriptingObject*>(self->id),
+                       SocialLiteral("' Title: '"),
+                       reinterpret_cast<ScriptingObject*>(self->m_Title),
+                       SocialLiteral("' Loading: '"),
+                       SocialBox(self->m_Loading),
+                       SocialLiteral("' Range: ["),
+                       SocialBox(self->range.from),
+                       SocialLiteral(","),
+                       SocialBox(self->range.count),
+                       SocialLiteral("] MaxRange: '"),
+                       SocialBox(self->m_MaxRange),
+                       SocialLiteral("' Scores: '"),
+                       SocialBox(LengthOf(self->m_Scores)),
+                       SocialLiteral("' UserScope: '"),
+                       SocialBox(self->userScope),
+                       SocialLiteral("' TimeScope: '"),
+                       SocialBox(self->timeScope),
+                       SocialLiteral("' UserFilter: '"),
+                       SocialBox(LengthOf(self->m_UserIDs)),
+                       SocialLiteral("'")});
 }
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_SocialPlatforms_Leaderboard, VUZ_GAME_CENTER_MODULE_IMAGE, "VuruzEngine.SocialPlatforms",
@@ -174,8 +187,8 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_SocialPlatforms_Leaderboard, VUZ_GAME_CENTER_MODU
     const uint32_t property = pub | kMethodAttrSpecialName;
     VO2ROD_METHOD(".ctor", Leaderboard_ctor, "System.Void", "", property);
     VO2ROD_METHOD("ToString", Leaderboard_ToString, "System.String", "", pub | kMethodAttrVirtual);
-    VO2ROD_METHOD("SetLocalUserScore", Leaderboard_SetLocalUserScore, "System.Void", "VuruzEngine.SocialPlatforms.IScore",
-                  pub);
+    VO2ROD_METHOD("SetLocalUserScore", Leaderboard_SetLocalUserScore, "System.Void",
+                  "VuruzEngine.SocialPlatforms.IScore", pub);
     VO2ROD_METHOD("SetMaxRange", Leaderboard_SetMaxRange, "System.Void", "System.UInt32", pub);
     VO2ROD_METHOD("SetScores", Leaderboard_SetScores, "System.Void", "VuruzEngine.SocialPlatforms.IScore[]", pub);
     VO2ROD_METHOD("SetTitle", Leaderboard_SetTitle, "System.Void", "System.String", pub);

@@ -30,8 +30,8 @@ void Score_ctor_full(Self* self, ScriptingString* leaderboardID, int64_t value, 
 
 void Score_ctor(Self* self, ScriptingString* leaderboardID, int64_t value)
 {
-    Score_ctor_full(self, leaderboardID, value, UserProfile_PlaceholderId(), DateTime_get_Now(), scripting_string_new(""),
-                    -1);
+    Score_ctor_full(self, leaderboardID, value, UserProfile_PlaceholderId(), DateTime_get_Now(),
+                    scripting_string_new(""), -1);
 }
 
 ScriptingString* Score_get_leaderboardID(Self* self)
@@ -112,8 +112,8 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_SocialPlatforms_Score, VUZ_GAME_CENTER_MODULE_IMA
     VO2ROD_FIELD(m_FormattedValue, "System.String", kFieldAttrPrivate);
     VO2ROD_FIELD(m_UserID, "System.String", kFieldAttrPrivate);
     VO2ROD_FIELD(m_Rank, "System.Int32", kFieldAttrPrivate);
-    builder.Field("<leaderboardID>k__BackingField", "System.String", static_cast<uint32_t>(offsetof(Self, leaderboardID)),
-                  kFieldAttrPrivate);
+    builder.Field("<leaderboardID>k__BackingField", "System.String",
+                  static_cast<uint32_t>(offsetof(Self, leaderboardID)), kFieldAttrPrivate);
     builder.Field("<value>k__BackingField", "System.Int64", static_cast<uint32_t>(offsetof(Self, value)),
                   kFieldAttrPrivate);
     const uint32_t pub = kMethodAttrPublic;

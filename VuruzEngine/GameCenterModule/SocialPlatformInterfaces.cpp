@@ -2,9 +2,8 @@
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "VuruzEngine/GameCenterModule/GameCenterModuleImage.h"
 
-#define VUZ_SOCIAL_INTERFACE(Token, name)                                                                    \
-    VO2ROD_INTERFACE_BEGIN(Token, VUZ_GAME_CENTER_MODULE_IMAGE, "VuruzEngine.SocialPlatforms", name,          \
-                           kTypeAttrPublic)                                                                  \
+#define VUZ_SOCIAL_INTERFACE(Token, name)                                                                              \
+    VO2ROD_INTERFACE_BEGIN(Token, VUZ_GAME_CENTER_MODULE_IMAGE, "VuruzEngine.SocialPlatforms", name, kTypeAttrPublic)  \
     VO2ROD_CLASS_END()
 
 VUZ_SOCIAL_INTERFACE(VuruzEngine_SocialPlatforms_ISocialPlatform, "ISocialPlatform")

@@ -119,9 +119,10 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_SocialPlatforms_UserProfile, VUZ_GAME_CENTER_MODU
     const uint32_t pub = kMethodAttrPublic;
     const uint32_t property = pub | kMethodAttrSpecialName;
     VO2ROD_METHOD(".ctor", UserProfile_ctor_default, "System.Void", "", property);
-    VO2ROD_METHOD(".ctor", UserProfile_ctor_full, "System.Void",
-                  "System.String,System.String,System.Boolean,VuruzEngine.SocialPlatforms.UserState,VuruzEngine.Texture2D",
-                  property);
+    VO2ROD_METHOD(
+        ".ctor", UserProfile_ctor_full, "System.Void",
+        "System.String,System.String,System.Boolean,VuruzEngine.SocialPlatforms.UserState,VuruzEngine.Texture2D",
+        property);
     VO2ROD_METHOD("ToString", UserProfile_ToString, "System.String", "", pub | kMethodAttrVirtual);
     VO2ROD_METHOD("SetUserName", UserProfile_SetUserName, "System.Void", "System.String", pub);
     VO2ROD_METHOD("SetUserID", UserProfile_SetUserID, "System.Void", "System.String", pub);

@@ -53,7 +53,8 @@ int32_t Analytics_CustomEvent(ScriptingString* name, AnalyticsParameters* parame
 VO2ROD_CLASS_BEGIN(VuruzEngine_Analytics_Analytics, VUZ_ANALYTICS_MODULE_IMAGE, "VuruzEngine.Analytics", "Analytics",
                    VO2ROD_DEF(System_Object), kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSealed)
     const uint32_t pubStatic = kMethodAttrPublic | kMethodAttrStatic;
-    VO2ROD_METHOD("CustomEvent", CustomEventByName, "VuruzEngine.Analytics.AnalyticsResult", "System.String", pubStatic);
+    VO2ROD_METHOD("CustomEvent", CustomEventByName, "VuruzEngine.Analytics.AnalyticsResult", "System.String",
+                  pubStatic);
     VO2ROD_METHOD("CustomEvent", CustomEventWithParameters, "VuruzEngine.Analytics.AnalyticsResult",
                   "System.String,System.Collections.Generic.Dictionary`2<System.String,System.Object>", pubStatic);
 VO2ROD_CLASS_END()

@@ -17,7 +17,8 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Analytics_AnalyticsSessionInfo_SessionStateChange
 VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_Analytics_AnalyticsSessionInfo, VUZ_ANALYTICS_MODULE_IMAGE, "VuruzEngine.Analytics",
-                   "AnalyticsSessionInfo", VO2ROD_DEF(System_Object), kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSealed)
+                   "AnalyticsSessionInfo", VO2ROD_DEF(System_Object),
+                   kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSealed)
     VO2ROD_STATIC_FIELD(VuruzEngine_Analytics_AnalyticsSessionInfo_StaticFields, sessionStateChanged,
                         "VuruzEngine.Analytics.AnalyticsSessionInfo/SessionStateChanged",
                         kFieldAttrPrivate | kFieldAttrStatic);

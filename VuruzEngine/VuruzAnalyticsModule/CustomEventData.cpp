@@ -29,8 +29,7 @@ void CustomEventData_Finalize(VuruzEngine_Analytics_CustomEventData* self)
     Destroy(self);
 }
 
-template <typename T>
-T Unboxed(ScriptingObject* value)
+template <typename T> T Unboxed(ScriptingObject* value)
 {
     return *static_cast<const T*>(scripting_object_unbox(value));
 }
@@ -47,41 +46,66 @@ void AddValue(VuruzEngine_Analytics_CustomEventData* self, ScriptingString* key,
     }
     ScriptingClass* klass = value->klass;
     if (klass == VO2ROD_CLASS(System_String))
+    {
         Binding::Analytics_CustomEventData_AddString::Call(target, key, reinterpret_cast<ScriptingString*>(value));
-    else if (klass == VO2ROD_CLASS(System_Char))
-    {
-        const uint16_t unit = Unboxed<uint16_t>(value);
-        Binding::Analytics_CustomEventData_AddString::Call(target, key, scripting_string_new_utf16(&unit, 1));
+        return;
     }
-    else if (klass == VO2ROD_CLASS(System_SByte))
-        Binding::Analytics_CustomEventData_AddInt32::Call(target, key, Unboxed<int8_t>(value));
-    else if (klass == VO2ROD_CLASS(System_Byte))
-        Binding::Analytics_CustomEventData_AddInt32::Call(target, key, Unboxed<uint8_t>(value));
-    else if (klass == VO2ROD_CLASS(System_Int16))
-        Binding::Analytics_CustomEventData_AddInt32::Call(target, key, Unboxed<int16_t>(value));
-    else if (klass == VO2ROD_CLASS(System_Int32))
-        Binding::Analytics_CustomEventData_AddInt32::Call(target, key, Unboxed<int32_t>(value));
-    else if (klass == VO2ROD_CLASS(System_UInt16))
-        Binding::Analytics_CustomEventData_AddUInt32::Call(target, key, Unboxed<uint16_t>(value));
-    else if (klass == VO2ROD_CLASS(System_UInt32))
-        Binding::Analytics_CustomEventData_AddUInt32::Call(target, key, Unboxed<uint32_t>(value));
-    else if (klass == VO2ROD_CLASS(System_Int64))
-        Binding::Analytics_CustomEventData_AddInt64::Call(target, key, Unboxed<int64_t>(value));
-    else if (klass == VO2ROD_CLASS(System_UInt64))
-        Binding::Analytics_CustomEventData_AddUInt64::Call(target, key, Unboxed<uint64_t>(value));
-    else if (klass == VO2ROD_CLASS(System_Boolean))
-        Binding::Analytics_CustomEventData_AddBool::Call(target, key, Unboxed<uint8_t>(value) != 0);
-    else if (klass == VO2ROD_CLASS(System_Single))
+    // The primitives by their element kind: one switch instead of a dozen class comparisons.
+    // Enums are not primitives and go on to their names below.
+    if ((klass->kind & kClassKindPrimitive) != 0)
     {
-        // Through decimal, so the float's shortest digits arrive rather than its binary expansion.
-        const System_Decimal rounded = Decimal_op_Explicit_FromSingle(Unboxed<float>(value));
-        Binding::Analytics_CustomEventData_AddDouble::Call(target, key, Decimal_op_Explicit_ToDouble(rounded));
+        switch (klass->byvalType.kind)
+        {
+        case kTypeKindChar:
+        {
+            const uint16_t unit = Unboxed<uint16_t>(value);
+            Binding::Analytics_CustomEventData_AddString::Call(target, key, scripting_string_new_utf16(&unit, 1));
+            return;
+        }
+        case kTypeKindI1:
+            Binding::Analytics_CustomEventData_AddInt32::Call(target, key, Unboxed<int8_t>(value));
+            return;
+        case kTypeKindU1:
+            Binding::Analytics_CustomEventData_AddInt32::Call(target, key, Unboxed<uint8_t>(value));
+            return;
+        case kTypeKindI2:
+            Binding::Analytics_CustomEventData_AddInt32::Call(target, key, Unboxed<int16_t>(value));
+            return;
+        case kTypeKindI4:
+            Binding::Analytics_CustomEventData_AddInt32::Call(target, key, Unboxed<int32_t>(value));
+            return;
+        case kTypeKindU2:
+            Binding::Analytics_CustomEventData_AddUInt32::Call(target, key, Unboxed<uint16_t>(value));
+            return;
+        case kTypeKindU4:
+            Binding::Analytics_CustomEventData_AddUInt32::Call(target, key, Unboxed<uint32_t>(value));
+            return;
+        case kTypeKindI8:
+            Binding::Analytics_CustomEventData_AddInt64::Call(target, key, Unboxed<int64_t>(value));
+            return;
+        case kTypeKindU8:
+            Binding::Analytics_CustomEventData_AddUInt64::Call(target, key, Unboxed<uint64_t>(value));
+            return;
+        case kTypeKindBoolean:
+            Binding::Analytics_CustomEventData_AddBool::Call(target, key, Unboxed<uint8_t>(value) != 0);
+            return;
+        case kTypeKindR4:
+        {
+            // Through decimal, so the float's shortest digits arrive rather than its binary expansion.
+            const System_Decimal rounded = Decimal_op_Explicit_FromSingle(Unboxed<float>(value));
+            Binding::Analytics_CustomEventData_AddDouble::Call(target, key, Decimal_op_Explicit_ToDouble(rounded));
+            return;
+        }
+        case kTypeKindR8:
+            Binding::Analytics_CustomEventData_AddDouble::Call(target, key, Unboxed<double>(value));
+            return;
+        default:
+            break; // IntPtr and UIntPtr: other value types
+        }
     }
-    else if (klass == VO2ROD_CLASS(System_Double))
-        Binding::Analytics_CustomEventData_AddDouble::Call(target, key, Unboxed<double>(value));
-    else if (klass == VO2ROD_CLASS(System_Decimal))
-        Binding::Analytics_CustomEventData_AddDouble::Call(target, key,
-                                                           Decimal_op_Explicit_ToDouble(Unboxed<System_Decimal>(value)));
+    if (klass == VO2ROD_CLASS(System_Decimal))
+        Binding::Analytics_CustomEventData_AddDouble::Call(
+            target, key, Decimal_op_Explicit_ToDouble(Unboxed<System_Decimal>(value)));
     else if (klass->IsValueType())
         Binding::Analytics_CustomEventData_AddString::Call(target, key, VirtualToString(value));
     else

@@ -11,10 +11,7 @@ VuruzEngine_RemoteSettings_StaticFields* Statics()
     return VO2ROD_STATICS(VuruzEngine_RemoteSettings);
 }
 
-template <typename S>
-void DescribeNothing(ClassBuilder&)
-{
-}
+template <typename S> void DescribeNothing(ClassBuilder&) {}
 } // namespace
 
 VO2ROD_GENERIC_INSTANCE(System_Action_3_Boolean_Boolean_Int32, System_MulticastDelegate, VO2ROD_CORLIB, "System",

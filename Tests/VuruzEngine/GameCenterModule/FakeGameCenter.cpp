@@ -59,8 +59,8 @@ void LoadFriends(ScriptingObjectPtr)
     Fake().calls.push_back("LoadFriends");
 }
 
-intptr_t LoadScores(ScriptingObjectPtr load, ScriptingStringPtr id, int32_t from, int32_t count, ScriptingArrayPtr users,
-                    int32_t playerScope, int32_t timeScope, ScriptingObjectPtr callback)
+intptr_t LoadScores(ScriptingObjectPtr load, ScriptingStringPtr id, int32_t from, int32_t count,
+                    ScriptingArrayPtr users, int32_t playerScope, int32_t timeScope, ScriptingObjectPtr callback)
 {
     Fake().calls.push_back("LoadScores " + scripting_string_to_utf8(id) + " " + std::to_string(from) + " " +
                            std::to_string(count) + (users == nullptr ? " all" : " filtered") + " " +
@@ -91,8 +91,7 @@ void Dispose(intptr_t handle)
         board->disposed = true;
 }
 
-template <typename Wrapper>
-typename Wrapper::Pointer Swap(typename Wrapper::Pointer function)
+template <typename Wrapper> typename Wrapper::Pointer Swap(typename Wrapper::Pointer function)
 {
     return Wrapper::slot.exchange(function, std::memory_order_relaxed);
 }
@@ -141,7 +140,8 @@ void FakeGameCenter::Uninstall()
 
 void FakeGameCenter::Frame()
 {
-    if (PlayerLoopStepFunction step = GetPlayerLoopStepSlots()[kPlayerLoopSystem_PostLateUpdate_ExecuteGameCenterCallbacks])
+    if (PlayerLoopStepFunction step =
+            GetPlayerLoopStepSlots()[kPlayerLoopSystem_PostLateUpdate_ExecuteGameCenterCallbacks])
         step();
 }
 

@@ -71,8 +71,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(EnsureCoreModuleTestRuntime());
-        ASSERT_NE(nullptr, CreateTestMonoManager(
-                               {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_GAME_CENTER_MODULE_IMAGE}, {0, 2, 2}));
+        ASSERT_NE(nullptr,
+                  CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_GAME_CENTER_MODULE_IMAGE},
+                                        {0, 2, 2}));
         CleanupGameCenterScriptingClasses();
         s_Heard.clear();
         // A fresh process: no local user yet, nothing pending, no loads.
@@ -102,8 +103,8 @@ TEST_F(GameCenterApiTest, EveryRowOfTheEngineTableFindsItsMember)
 {
     const GameCenterScriptingClasses& table = GetGameCenterScriptingClassesPublic();
     std::vector<std::string> missing;
-#define SCRIPTING_CLASS(member, kind, namespaze, klass) \
-    if (table.member == nullptr)                        \
+#define SCRIPTING_CLASS(member, kind, namespaze, klass)                                                                \
+    if (table.member == nullptr)                                                                                       \
         missing.push_back(#member);
 #define SCRIPTING_METHOD(member, kind, namespaze, klass, method) SCRIPTING_CLASS(member, kind, namespaze, klass)
 #include "Runtime/Scripting/GameCenterScriptingClasses.inc"

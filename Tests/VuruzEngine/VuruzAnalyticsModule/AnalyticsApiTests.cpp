@@ -147,12 +147,11 @@ void Listener_Throws()
 
 System_MulticastDelegate* Handler(ScriptingClass* type, const char* method)
 {
-    return ManagedDelegate::Create(type, nullptr,
-                                   scripting_class_get_method_from_name(VO2ROD_CLASS(AnalyticsTests_Listener), method, -1));
+    return ManagedDelegate::Create(
+        type, nullptr, scripting_class_get_method_from_name(VO2ROD_CLASS(AnalyticsTests_Listener), method, -1));
 }
 
-template <typename T>
-ScriptingObject* Box(ScriptingClass* klass, T value)
+template <typename T> ScriptingObject* Box(ScriptingClass* klass, T value)
 {
     return scripting_value_box(klass, &value);
 }
@@ -231,8 +230,10 @@ TEST_F(AnalyticsApiTest, AListValueRaisesNamingItsTypeAfterTheEarlierPairsWereAd
 {
     auto* list = reinterpret_cast<ScriptingObject*>(List_New<int32_t>());
     ScriptingObject* one = Box<int32_t>(VO2ROD_CLASS(System_Int32), 1);
-    const RaisedException raised =
-        RaisedBy([&] { Analytics_CustomEvent(scripting_string_new("level"), Parameters({{"a", one}, {"b", list}})); });
+    const RaisedException raised = RaisedBy(
+        [&] {
+            Analytics_CustomEvent(scripting_string_new("level"), Parameters({{"a", one}, {"b", list}}));
+        });
     EXPECT_EQ("System.ArgumentException", raised.klass);
     EXPECT_NE(std::string::npos, raised.message.find("List`1")) << raised.message;
     // Built and filled up to the list, never sent; the finaliser releases it.
@@ -255,7 +256,8 @@ TEST_F(AnalyticsApiTest, UninitialisedAnswersOneWithoutReadingTheParameters)
     s_Recorded.initialized = false;
     auto* list = reinterpret_cast<ScriptingObject*>(List_New<int32_t>());
     EXPECT_EQ(kAnalyticsResultNotInitialized, Analytics_CustomEvent(scripting_string_new("x")));
-    EXPECT_EQ(kAnalyticsResultNotInitialized, Analytics_CustomEvent(scripting_string_new("x"), Parameters({{"l", list}})));
+    EXPECT_EQ(kAnalyticsResultNotInitialized,
+              Analytics_CustomEvent(scripting_string_new("x"), Parameters({{"l", list}})));
     EXPECT_EQ((std::vector<std::string>{"IsInitialized", "IsInitialized"}), s_Recorded.calls);
 }
 
@@ -265,8 +267,8 @@ TEST_F(AnalyticsApiTest, ParametersAreSentInOneEventThatIsThenReleased)
     EXPECT_EQ(5, Analytics_CustomEvent(scripting_string_new("menu"), nullptr));
     ScriptingObject* seven = Box<int32_t>(VO2ROD_CLASS(System_Int32), 7);
     EXPECT_EQ(5, Analytics_CustomEvent(scripting_string_new("menu"), Parameters({{"z", seven}, {"a", nullptr}})));
-    EXPECT_EQ((std::vector<std::string>{"IsInitialized", "SendName menu", "IsInitialized", "Create menu", "AddInt32 z=7",
-                                        "AddString a=null", "SendEvent 256", "Destroy 256"}),
+    EXPECT_EQ((std::vector<std::string>{"IsInitialized", "SendName menu", "IsInitialized", "Create menu",
+                                        "AddInt32 z=7", "AddString a=null", "SendEvent 256", "Destroy 256"}),
               s_Recorded.calls);
 }
 
@@ -289,8 +291,14 @@ TEST_F(AnalyticsApiTest, FloatsKeepSevenSignificantDigitsRoundingHalfToEven)
         double expected;
     };
     const Row rows[] = {
-        {0.1f, 0.1},           {-2.5f, -2.5},         {1.0f / 3.0f, 0.3333333}, {1234567.5f, 1234568.0},
-        {1234568.5f, 1234568.0}, {16777217.0f, 16777220.0}, {3.0e20f, 3.0e20}, {1.0e-30f, 0.0},
+        {0.1f, 0.1},
+        {-2.5f, -2.5},
+        {1.0f / 3.0f, 0.3333333},
+        {1234567.5f, 1234568.0},
+        {1234568.5f, 1234568.0},
+        {16777217.0f, 16777220.0},
+        {3.0e20f, 3.0e20},
+        {1.0e-30f, 0.0},
         {0.0f, 0.0},
     };
     for (const Row& row : rows)
@@ -304,13 +312,13 @@ TEST_F(AnalyticsApiTest, FloatsKeepSevenSignificantDigitsRoundingHalfToEven)
 // The engine's look-ups into the analytics image, as a player whose bundle lists it makes them.
 TEST_F(AnalyticsApiTest, EngineNotificationsReachTheirSubscribersInOrder)
 {
-    ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_ANALYTICS_MODULE_IMAGE},
-                                             {0, 2, 2}));
+    ASSERT_NE(nullptr, CreateTestMonoManager(
+                           {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_ANALYTICS_MODULE_IMAGE}, {0, 2, 2}));
     CleanupVuruzAnalyticsScriptingClasses();
     const VuruzAnalyticsScriptingClasses& table = GetVuruzAnalyticsScriptingClasses();
     std::vector<std::string> missing;
-#define SCRIPTING_CLASS(member, kind, namespaze, klass) \
-    if (table.member == nullptr)                        \
+#define SCRIPTING_CLASS(member, kind, namespaze, klass)                                                                \
+    if (table.member == nullptr)                                                                                       \
         missing.push_back(#member);
 #define SCRIPTING_METHOD(member, kind, namespaze, klass, method) SCRIPTING_CLASS(member, kind, namespaze, klass)
 #include "Runtime/Scripting/VuruzAnalyticsScriptingClasses.inc"
