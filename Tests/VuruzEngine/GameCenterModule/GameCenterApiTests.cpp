@@ -103,13 +103,8 @@ TEST_F(GameCenterApiTest, EveryRowOfTheEngineTableFindsItsMember)
 {
     const GameCenterScriptingClasses& table = GetGameCenterScriptingClassesPublic();
     std::vector<std::string> missing;
-#define SCRIPTING_CLASS(member, kind, namespaze, klass)                                                                \
-    if (table.member == nullptr)                                                                                       \
-        missing.push_back(#member);
-#define SCRIPTING_METHOD(member, kind, namespaze, klass, method) SCRIPTING_CLASS(member, kind, namespaze, klass)
-#include "Runtime/Scripting/GameCenterScriptingClasses.inc"
-#undef SCRIPTING_CLASS
-#undef SCRIPTING_METHOD
+#define VUZ_SCRIPTING_ROWS "Runtime/Scripting/GameCenterScriptingClasses.inc"
+#include "Tests/VuruzEngine/MissingScriptingRows.inc"
     EXPECT_EQ(std::vector<std::string>{}, missing);
 }
 

@@ -317,13 +317,8 @@ TEST_F(AnalyticsApiTest, EngineNotificationsReachTheirSubscribersInOrder)
     CleanupVuruzAnalyticsScriptingClasses();
     const VuruzAnalyticsScriptingClasses& table = GetVuruzAnalyticsScriptingClasses();
     std::vector<std::string> missing;
-#define SCRIPTING_CLASS(member, kind, namespaze, klass)                                                                \
-    if (table.member == nullptr)                                                                                       \
-        missing.push_back(#member);
-#define SCRIPTING_METHOD(member, kind, namespaze, klass, method) SCRIPTING_CLASS(member, kind, namespaze, klass)
-#include "Runtime/Scripting/VuruzAnalyticsScriptingClasses.inc"
-#undef SCRIPTING_CLASS
-#undef SCRIPTING_METHOD
+#define VUZ_SCRIPTING_ROWS "Runtime/Scripting/VuruzAnalyticsScriptingClasses.inc"
+#include "Tests/VuruzEngine/MissingScriptingRows.inc"
     EXPECT_EQ(std::vector<std::string>{}, missing);
 
     auto* session = reinterpret_cast<VuruzEngine_Analytics_AnalyticsSessionInfo_SessionStateChanged*>(
