@@ -385,6 +385,7 @@ VO2ROD_DECLARE_CLASS(System_DateTimeKind);
 VO2ROD_DECLARE_CLASS(System_Collections_ArrayList);
 VO2ROD_DECLARE_CLASS(System_Collections_Hashtable);
 VO2ROD_DECLARE_CLASS(System_Collections_Stack);
+VO2ROD_DECLARE_CLASS(System_Decimal);
 VO2ROD_DECLARE_CLASS(System_IO_MemoryStream);
 VO2ROD_DECLARE_CLASS(System_Text_Encoding);
 VO2ROD_DECLARE_CLASS(System_Text_RegularExpressions_Regex);
@@ -407,6 +408,7 @@ __attribute__((used)) static const ScriptingClassDefinition* const s_LibraryClas
     VO2ROD_DEF(System_Collections_ArrayList),
     VO2ROD_DEF(System_Collections_Hashtable),
     VO2ROD_DEF(System_Collections_Stack),
+    VO2ROD_DEF(System_Decimal),
     VO2ROD_DEF(System_IO_MemoryStream),
     VO2ROD_DEF(System_Text_Encoding),
     VO2ROD_DEF(System_Text_RegularExpressions_Regex),
