@@ -188,7 +188,8 @@ void iPhonePlayerInitGraphics()
     InstallCustomRenderTextureDrawing();
     CustomRenderTextureManager::Create();
     const PlayerSettings* settings = GetPlayerSettingsPtr();
-    InitNewInputSystem(settings != nullptr && settings->disableOldInputManagerSupport);
+    InitNewInputSystem(settings != nullptr && settings->disableOldInputManagerSupport,
+                       settings != nullptr && settings->enableNativePlatformBackendsForNewInputSystem);
 }
 
 void iPhonePlayerCleanup()
