@@ -3,6 +3,7 @@
 #include <cstring>
 #include "Platform/UIKit/Touch.h"
 #include "Platform/UIKit/View.h"
+#include "PlatformDependent/iPhonePlayer/IOSGameControllerDevices.h"
 #include "PlatformDependent/iPhonePlayer/IOSSensorDevices.h"
 #include "PlatformDependent/iPhonePlayer/InputEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
@@ -55,18 +56,20 @@ void KeyboardHook(int32_t code, bool down)
 
 IOSInputDevices::IOSInputDevices()
     : m_LastTouchId(0), m_TouchscreenId(0), m_PenId(0), m_PenEvent(), m_KeyMap(), m_KeyboardId(0), m_KeyboardEvent(),
-      m_Sensors(nullptr)
+      m_Sensors(nullptr), m_Controllers(nullptr)
 {
 }
 
 IOSInputDevices::~IOSInputDevices()
 {
+    delete m_Controllers;
     delete m_Sensors;
 }
 
 bool IOSInputDevices::Init()
 {
     NotifyNewInputInitialized();
+    m_Controllers = new IOSGameControllerDevices();
     m_Sensors = new IOSSensorDevices();
     InitKeyboardDevice();
     m_LastTouchId = 0;

@@ -7,9 +7,10 @@
 class Touch;
 class View;
 class IOSSensorDevices;
+class IOSGameControllerDevices;
 
 // The iOS backend of the new input system: it registers the touchscreen, the pen (where precise
-// stylus input exists), the keyboard and the motion sensors, and turns platform touches and keys
+// stylus input exists), the keyboard, the motion sensors and the game controllers, and turns platform touches and keys
 // into their state events. It runs beside the legacy touch table and input manager. Main thread only.
 class IOSInputDevices
 {
@@ -31,6 +32,7 @@ public:
     uint32_t GetPenId() const { return m_PenId; }
     uint32_t GetKeyboardId() const { return m_KeyboardId; }
     IOSSensorDevices* GetSensorDevices() const { return m_Sensors; }
+    IOSGameControllerDevices* GetGameControllerDevices() const { return m_Controllers; }
 
 private:
     bool AllocateTouchId(const Touch* touch, int32_t& id);
@@ -47,6 +49,7 @@ private:
     uint32_t m_KeyboardId;
     KeyboardStateEvent m_KeyboardEvent;
     IOSSensorDevices* m_Sensors;
+    IOSGameControllerDevices* m_Controllers;
 };
 
 // The backend while the player settings ask for it; null otherwise.

@@ -5,6 +5,8 @@
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/Touch.h"
 #include "Platform/UIKit/View.h"
+#include "Platform/UIKit/NotificationCenter.h"
+#include "PlatformDependent/iPhonePlayer/IOSGameControllerDevices.h"
 #include "PlatformDependent/iPhonePlayer/IOSSensorDevices.h"
 #include "PlatformDependent/iPhonePlayer/InputEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
@@ -61,6 +63,31 @@ public:
 FakeMotionSource* FakeMotionSource::s_Last = nullptr;
 double FakeMotionSource::s_Intervals[3] = {};
 
+class FakeController : public NewInputGameController
+{
+public:
+    FakeController(const char* vendor, bool extended) : m_Vendor(vendor), m_Extended(extended) {}
+    const char* GetVendorName() const override { return m_Vendor; }
+    bool HasExtendedProfile() const override { return m_Extended; }
+    bool HasBasicProfile() const override { return true; }
+    GameControllerElementValue GetElementValue(GameControllerElement) const override { return m_Value; }
+    void SetValueChangedHandler(ValueChangedHandler handler) override { m_Changed = handler; }
+    void SetPausedHandler(PausedHandler handler) override { m_Paused = handler; }
+
+    const char* m_Vendor;
+    bool m_Extended;
+    GameControllerElementValue m_Value = {};
+    ValueChangedHandler m_Changed;
+    PausedHandler m_Paused;
+};
+
+class FakeControllerSource : public NewInputGameControllerSource
+{
+public:
+    std::vector<NewInputGameController*> GetControllers() const override { return m_Controllers; }
+    std::vector<NewInputGameController*> m_Controllers;
+};
+
 class IOSInputDevicesTest : public InputManagerTestFixture
 {
 protected:
@@ -72,6 +99,7 @@ protected:
         SetTimeSinceStartupFunction([] { return 10.0; });
         SetInputUptimeFunction([] { return 100.0; });
         SetNewInputMotionSourceFactory([]() -> NewInputMotionSource* { return FakeMotionSource::s_Last = new FakeMotionSource(); });
+        SetNewInputGameControllerSource(&m_Controllers);
         InitNewInputSystem(false, true);
         ReadEvents();
         m_View = new View(CGRectMake(0, 0, 375, 812));
@@ -82,6 +110,7 @@ protected:
         ShutdownNewInputSystem();
         ReadEvents();
         SetNewInputMotionSourceFactory(nullptr);
+        SetNewInputGameControllerSource(nullptr);
         SetInputUptimeFunction(nullptr);
         SetTimeSinceStartupFunction(nullptr);
         ReleaseScreenManager();
@@ -97,8 +126,18 @@ protected:
         iPhonePlayerTouchesMoved({touch}, event);
     }
 
+    void Connect(NewInputGameController* controller)
+    {
+        m_Controllers.m_Controllers.push_back(controller);
+        NotificationCenter::GetDefault().Post(kGameControllerDidConnectNotification, controller);
+    }
+
     IOSInputDevices& Devices() { return *GetIOSInputDevices(); }
     View* m_View = nullptr;
+    FakeControllerSource m_Controllers;
+    // Controllers outlive the backend, as the framework's do.
+    FakeController m_Extended{"Pad", true};
+    FakeController m_Basic{nullptr, false};
 };
 } // namespace
 
@@ -252,4 +291,80 @@ TEST_F(IOSInputDevicesTest, ShutdownQueuesARemovalForEachSensorDevice)
     iPhonePlayerSetKeyState(97, true);
     EXPECT_EQ(0u, ReadEvents().size());
     InitNewInputSystem(false, true);
+}
+
+TEST_F(IOSInputDevicesTest, AControllerDescribesItsVendorAndProfile)
+{
+    FakeController& extended = m_Extended;
+    FakeController& basic = m_Basic;
+    Connect(&extended);
+    Connect(&basic);
+    IOSGameControllerDevices& devices = *Devices().GetGameControllerDevices();
+    EXPECT_EQ("{\"interface\":\"iOS\",\"type\":\"iOSGameController\",\"product\":\"Pad\",\"manufacturer\":\"\","
+              "\"serial\":\"\",\"version\":\"\",\"capabilities\":\"{\\\"controllerType\\\":1}\"}",
+              Description(devices.GetDeviceId(&extended)));
+    EXPECT_NE(std::string::npos, std::string(Description(devices.GetDeviceId(&basic)).c_str())
+                                     .find("\"product\":\"Unknown\",\"manufacturer\""));
+    EXPECT_NE(std::string::npos,
+              std::string(Description(devices.GetDeviceId(&basic)).c_str()).find("{\\\"controllerType\\\":0}"));
+    EXPECT_EQ(0u, ReadEvents().size());
+}
+
+// Each changed element updates the controller's one state and queues it whole.
+TEST_F(IOSInputDevicesTest, ControllerElementsLandInTheirSlotsOfTheState)
+{
+    FakeController& pad = m_Extended;
+    Connect(&pad);
+    const uint32_t id = Devices().GetGameControllerDevices()->GetDeviceId(&pad);
+    pad.m_Value.button = GameControllerButtonValue{true, 0.75f};
+    pad.m_Changed(GameControllerElement::kButtonA);
+    pad.m_Value = {};
+    pad.m_Value.down = GameControllerButtonValue{true, 1.0f};
+    pad.m_Changed(GameControllerElement::kDirectionPad);
+    pad.m_Value = {};
+    pad.m_Value.x = 0.5f;
+    pad.m_Value.y = -0.25f;
+    pad.m_Changed(GameControllerElement::kRightStick);
+    const auto events = ReadEvents();
+    ASSERT_EQ(3u, events.size());
+    const GameControllerStateEvent last = As<GameControllerStateEvent>(events[2]);
+    EXPECT_EQ(kGameControllerStateFormat, last.state.stateFormat);
+    EXPECT_EQ(id, last.state.header.deviceId);
+    EXPECT_EQ((1u << 12) | (1u << 1), last.buttons);
+    EXPECT_EQ(0.75f, last.values[12]);
+    EXPECT_EQ(1.0f, last.values[1]);
+    EXPECT_EQ(0.0f, last.leftStickX);
+    EXPECT_EQ(0.5f, last.rightStickX);
+    EXPECT_EQ(-0.25f, last.rightStickY);
+}
+
+TEST_F(IOSInputDevicesTest, PauseQueuesAPressAndARelease)
+{
+    FakeController& pad = m_Basic;
+    Connect(&pad);
+    pad.m_Paused();
+    const auto events = ReadEvents();
+    ASSERT_EQ(2u, events.size());
+    EXPECT_EQ(1u << 14, As<GameControllerStateEvent>(events[0]).buttons);
+    EXPECT_EQ(1.0f, As<GameControllerStateEvent>(events[0]).values[14]);
+    EXPECT_EQ(0u, As<GameControllerStateEvent>(events[1]).buttons);
+    EXPECT_EQ(0.0f, As<GameControllerStateEvent>(events[1]).values[14]);
+}
+
+TEST_F(IOSInputDevicesTest, AReconnectedControllerIsANewDevice)
+{
+    FakeController& pad = m_Extended;
+    Connect(&pad);
+    IOSGameControllerDevices& devices = *Devices().GetGameControllerDevices();
+    const uint32_t first = devices.GetDeviceId(&pad);
+    m_Controllers.m_Controllers.clear();
+    NotificationCenter::GetDefault().Post(kGameControllerDidDisconnectNotification, &pad);
+    EXPECT_EQ(0u, devices.GetDeviceId(&pad));
+    const auto events = ReadEvents();
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ(kInputEventDeviceRemoved, As<InputEvent>(events[0]).type);
+    EXPECT_EQ(first, As<InputEvent>(events[0]).deviceId);
+    Connect(&pad);
+    EXPECT_GT(devices.GetDeviceId(&pad), first);
+    EXPECT_EQ(1u, devices.GetDeviceCount());
 }
