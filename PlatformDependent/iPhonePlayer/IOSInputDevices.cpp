@@ -12,6 +12,7 @@
 #include "Runtime/Input/NativeInputSystem.h"
 #include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/Utilities/Format.h"
 
 namespace
@@ -230,6 +231,7 @@ void InitIOSInputDevices(bool enabled)
         return;
     }
     SetNewInputKeyboardHook(&KeyboardHook);
+    GetPlayerLoopStepSlots()[kPlayerLoopSystem_PreUpdate_NewInputUpdate] = &NewInputUpdate;
 }
 
 void ShutdownIOSInputDevices()
@@ -237,6 +239,7 @@ void ShutdownIOSInputDevices()
     if (s_Devices == nullptr)
         return;
     SetNewInputKeyboardHook(nullptr);
+    GetPlayerLoopStepSlots()[kPlayerLoopSystem_PreUpdate_NewInputUpdate] = nullptr;
     delete s_Devices;
     s_Devices = nullptr;
     NotifyNewInputShutdown();

@@ -21,6 +21,12 @@ double NowWhenNegative(double time)
 }
 
 LazyStatic<NativeInputSystem> s_NativeInputSystem(kMemInput, "NativeInputSystem", "Input");
+NativeInputSystem::EventVisitor s_Reader = nullptr;
+void* s_ReaderData = nullptr;
+
+void DropEvent(const InputEvent&, void*)
+{
+}
 } // namespace
 
 NativeInputSystem::NativeInputSystem()
@@ -292,4 +298,16 @@ void NotifyNewInputInitialized()
 void NotifyNewInputShutdown()
 {
     GetNativeInputSystem().NotifyShutdown();
+}
+
+void SetNewInputEventReader(NativeInputSystem::EventVisitor reader, void* userData)
+{
+    s_Reader = reader;
+    s_ReaderData = userData;
+}
+
+void NewInputUpdate()
+{
+    if (NativeInputSystem* system = s_NativeInputSystem.GetIfCreated())
+        system->ReadEvents(s_Reader != nullptr ? s_Reader : &DropEvent, s_ReaderData);
 }

@@ -105,3 +105,7 @@ bool QueueInputEvent(const InputEvent& event);
 double InputEventTime();
 void NotifyNewInputInitialized();
 void NotifyNewInputShutdown();
+// The frame's hand-over to the managed input system: what was queued since the last one goes to the
+// reader, or is dropped without one, so a player without the managed side does not hoard events.
+void SetNewInputEventReader(NativeInputSystem::EventVisitor reader, void* userData);
+void NewInputUpdate();

@@ -12,6 +12,7 @@
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/NativeInputSystem.h"
+#include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/Input/TimeSinceStartup.h"
 #include "Tests/Runtime/Input/InputManagerTestFixture.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
@@ -275,6 +276,26 @@ TEST_F(IOSInputDevicesTest, SensorsAnswerTheirCommandsAndQueueTheirReadings)
     EXPECT_EQ(1, motion->IOCTL(kSensorCommandDisable, nullptr, 0));
     EXPECT_EQ(1, motion->IOCTL(kSensorCommandQueryEnabled, &enabled, 1));
     EXPECT_EQ(0, enabled);
+}
+
+// The frame's input update hands the reader what was queued, and drops it when nobody reads.
+TEST_F(IOSInputDevicesTest, TheFramesInputUpdateEmptiesTheBuffers)
+{
+    const PlayerLoopStepFunction step = GetPlayerLoopStepSlots()[kPlayerLoopSystem_PreUpdate_NewInputUpdate];
+    ASSERT_NE(nullptr, step);
+    int32_t read = 0;
+    SetNewInputEventReader([](const InputEvent&, void* count) { ++*static_cast<int32_t*>(count); }, &read);
+    iPhonePlayerSetKeyState(97, true);
+    iPhonePlayerSetKeyState(97, false);
+    step();
+    EXPECT_EQ(2, read);
+    SetNewInputEventReader(nullptr, nullptr);
+    iPhonePlayerSetKeyState(97, true);
+    step();
+    EXPECT_EQ(0, GetNativeInputSystem().GetMainThreadEventCount());
+    ShutdownNewInputSystem();
+    EXPECT_EQ(nullptr, GetPlayerLoopStepSlots()[kPlayerLoopSystem_PreUpdate_NewInputUpdate]);
+    InitNewInputSystem(false, true);
 }
 
 // Shutting down removes the sensor devices, each with one removal event.
