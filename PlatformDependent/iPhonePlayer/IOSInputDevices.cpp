@@ -35,14 +35,6 @@ constexpr KeyRun kKeyRuns[] = {
     {275, 275, 62}, {276, 276, 61}, {301, 301, 72}, {304, 304, 51}, {306, 306, 55}, {308, 308, 53}, {310, 310, 57},
 };
 
-uint32_t RegisterDevice(const char* type)
-{
-    InputDeviceDescription description;
-    description.interfaceName = "iOS";
-    description.type = type;
-    return RegisterInputDeviceWithDescription(description, nullptr);
-}
-
 CGPoint ScreenPosition(const Touch& touch, const View& view)
 {
     return ViewPointToScreenPixels(touch.GetLocationInView(touch.GetView()), view);
@@ -74,10 +66,10 @@ bool IOSInputDevices::Init()
     m_Sensors = new IOSSensorDevices();
     InitKeyboardDevice();
     m_LastTouchId = 0;
-    m_TouchscreenId = RegisterDevice("Touchscreen");
+    m_TouchscreenId = RegisterIOSInputDevice("Touchscreen", nullptr);
     if (IsPreciseStylusSupported())
     {
-        m_PenId = RegisterDevice("Pen");
+        m_PenId = RegisterIOSInputDevice("Pen", nullptr);
         m_PenEvent = MakeStateEvent<PenStateEvent>(m_PenId, kPenStateFormat);
     }
     return true;
@@ -89,7 +81,7 @@ void IOSInputDevices::InitKeyboardDevice()
     for (const KeyRun& run : kKeyRuns)
         for (int32_t code = run.firstCode; code <= run.lastCode; ++code)
             m_KeyMap[code] = run.firstBit + (code - run.firstCode);
-    m_KeyboardId = RegisterDevice("Keyboard");
+    m_KeyboardId = RegisterIOSInputDevice("Keyboard", nullptr);
     m_KeyboardEvent = MakeStateEvent<KeyboardStateEvent>(m_KeyboardId, kKeyboardStateFormat);
 }
 
@@ -211,6 +203,14 @@ void IOSInputDevices::OnKeyboardKey(int32_t code, bool down)
             m_KeyboardEvent.keys[bit / 8] &= static_cast<uint8_t>(~mask);
     }
     QueueInputEvent(m_KeyboardEvent.state.header);
+}
+
+uint32_t RegisterIOSInputDevice(const char* type, InputDeviceCallbacks* callbacks)
+{
+    InputDeviceDescription description;
+    description.interfaceName = "iOS";
+    description.type = type;
+    return RegisterInputDeviceWithDescription(description, callbacks);
 }
 
 IOSInputDevices* GetIOSInputDevices()

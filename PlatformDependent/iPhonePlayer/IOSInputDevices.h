@@ -8,6 +8,7 @@ class Touch;
 class View;
 class IOSSensorDevices;
 class IOSGameControllerDevices;
+class InputDeviceCallbacks;
 
 // The iOS backend of the new input system: it registers the touchscreen, the pen (where precise
 // stylus input exists), the keyboard, the motion sensors and the game controllers, and turns platform touches and keys
@@ -51,6 +52,9 @@ private:
     IOSSensorDevices* m_Sensors;
     IOSGameControllerDevices* m_Controllers;
 };
+
+// A device of this backend: interface "iOS", the given type, every other field empty.
+uint32_t RegisterIOSInputDevice(const char* type, InputDeviceCallbacks* callbacks);
 
 // The backend while the player settings ask for it; null otherwise.
 IOSInputDevices* GetIOSInputDevices();

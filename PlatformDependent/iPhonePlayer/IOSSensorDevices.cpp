@@ -1,20 +1,11 @@
 #include "PlatformDependent/iPhonePlayer/IOSSensorDevices.h"
 #include <cstring>
 #include "PlatformDependent/iPhonePlayer/IOSInputDevices.h"
-#include "Runtime/Input/InputDeviceDescription.h"
 #include "Runtime/Input/NativeInputSystem.h"
 
 namespace
 {
 NewInputMotionSourceFactory s_MotionSourceFactory = nullptr;
-
-uint32_t RegisterSensor(const char* type, InputDeviceCallbacks* callbacks)
-{
-    InputDeviceDescription description;
-    description.interfaceName = "iOS";
-    description.type = type;
-    return RegisterInputDeviceWithDescription(description, callbacks);
-}
 
 void QueueVector(uint32_t deviceId, uint32_t format, double time, const float* vector)
 {
@@ -47,15 +38,15 @@ IOSSensorDevice::IOSSensorDevice(NewInputMotionSource& source, MotionSensorKind 
     switch (sensor)
     {
     case MotionSensorKind::kAccelerometer:
-        m_DeviceIds[m_DeviceCount++] = RegisterSensor("Accelerometer", this);
+        m_DeviceIds[m_DeviceCount++] = RegisterIOSInputDevice("Accelerometer", this);
         break;
     case MotionSensorKind::kGyroscope:
-        m_DeviceIds[m_DeviceCount++] = RegisterSensor("Gyroscope", this);
+        m_DeviceIds[m_DeviceCount++] = RegisterIOSInputDevice("Gyroscope", this);
         break;
     case MotionSensorKind::kDeviceMotion:
-        m_DeviceIds[m_DeviceCount++] = RegisterSensor("Gravity", this);
-        m_DeviceIds[m_DeviceCount++] = RegisterSensor("Attitude", this);
-        m_DeviceIds[m_DeviceCount++] = RegisterSensor("LinearAcceleration", this);
+        m_DeviceIds[m_DeviceCount++] = RegisterIOSInputDevice("Gravity", this);
+        m_DeviceIds[m_DeviceCount++] = RegisterIOSInputDevice("Attitude", this);
+        m_DeviceIds[m_DeviceCount++] = RegisterIOSInputDevice("LinearAcceleration", this);
         break;
     }
 }
