@@ -187,11 +187,12 @@ int32_t NativeInputSystem::ReadEvents(EventVisitor visitor, void* userData)
         const uint32_t first = std::min<uint32_t>(length, static_cast<uint32_t>(m_Ring.GetSize() - payload));
         std::memcpy(m_RingReadBuffer.data(), ring + payload, first);
         std::memcpy(m_RingReadBuffer.data() + first, ring, length - first);
-        visitor(*reinterpret_cast<const InputEvent*>(m_RingReadBuffer.data()), userData);
         read = (read + static_cast<int32_t>((length + 7) & ~3u)) & mask;
+        // The record is copied out: its room goes back to the writers before the reader looks at it.
+        m_Ring.SetReadOffset(read);
+        visitor(*reinterpret_cast<const InputEvent*>(m_RingReadBuffer.data()), userData);
         ++ringCount;
     }
-    m_Ring.SetReadOffset(read);
     m_RingEventCount.fetch_sub(ringCount);
     return count + ringCount;
 }
