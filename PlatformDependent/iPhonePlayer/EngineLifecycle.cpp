@@ -191,7 +191,7 @@ void iPhonePlayerInitGraphics()
     const bool legacyInputOff = settings != nullptr && settings->disableOldInputManagerSupport;
     if (!legacyInputOff)
         ShellStartMotionSensors();
-    InitNewInputSystem(legacyInputOff);
+    InitNewInputSystem(legacyInputOff, settings != nullptr && settings->enableNativePlatformBackendsForNewInputSystem);
 }
 
 void iPhonePlayerCleanup()

@@ -8,6 +8,7 @@
 #include "Platform/UIKit/Touch.h"
 #include "Platform/UIKit/View.h"
 #include "PlatformDependent/iPhonePlayer/DeviceGeneration.h"
+#include "PlatformDependent/iPhonePlayer/IOSInputDevices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Input/GUIEventQueue.h"
 #include "Runtime/Graphics/ScreenManager.h"
@@ -143,6 +144,8 @@ void QueueTouchesAsMouseEvents(const std::vector<Touch*>& touches)
 
 void ProcessTouches(const std::vector<Touch*>& touches, const TouchesEvent& event)
 {
+    if (IOSInputDevices* devices = GetIOSInputDevices())
+        devices->OnTouchscreenTouches(touches, s_VuruzViewQuery != nullptr ? s_VuruzViewQuery() : nullptr);
     if (!IsLegacyInputEnabled())
     {
         QueueTouchesAsMouseEvents(touches);
@@ -231,8 +234,9 @@ void ResetTouchCapabilities()
     s_ForceTouch = s_PreciseStylus = s_Pressure = Capability();
 }
 
-void InitNewInputSystem(bool disableOldInputManagerSupport)
+void InitNewInputSystem(bool disableOldInputManagerSupport, bool enableNativeBackends)
 {
+    InitIOSInputDevices(enableNativeBackends);
     SetLegacyInputEnabled(!disableOldInputManagerSupport);
     if (!disableOldInputManagerSupport)
         ResetTouchesOnFocusLoss();
@@ -240,6 +244,7 @@ void InitNewInputSystem(bool disableOldInputManagerSupport)
 
 void ShutdownNewInputSystem()
 {
+    ShutdownIOSInputDevices();
     if (IsLegacyInputEnabled())
         GetTouchTable().Reset();
     GetDeviceScreen().StopOrientationNotifications();

@@ -35,9 +35,10 @@ bool IsPressureSupported();
 // Tests: found again on next use.
 void ResetTouchCapabilities();
 
-// Input start-up and shutdown: the legacy input manager is used unless the player settings turn it
-// off; then touches become mouse events of the immediate-mode queue.
-void InitNewInputSystem(bool disableOldInputManagerSupport);
+// Input start-up and shutdown: the new input system's devices exist when the player settings enable
+// its native backends; the legacy input manager is used unless the settings turn it off, and then
+// touches become mouse events of the immediate-mode queue.
+void InitNewInputSystem(bool disableOldInputManagerSupport, bool enableNativeBackends = false);
 void ShutdownNewInputSystem();
 
 // The keyboard's services: its edit view goes into the view that gameView answers.

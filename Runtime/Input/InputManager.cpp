@@ -312,8 +312,20 @@ InputManager* GetInputManagerPtr()
     return static_cast<InputManager*>(GetManagerFromContext(ManagerContext::kInputManager));
 }
 
+namespace
+{
+InputKeyEventHook s_NewInputKeyboard = nullptr;
+} // namespace
+
+void SetNewInputKeyboardHook(InputKeyEventHook hook)
+{
+    s_NewInputKeyboard = hook;
+}
+
 void InputManagerKeyEvent(int32_t code, bool down)
 {
+    if (s_NewInputKeyboard != nullptr)
+        s_NewInputKeyboard(code, down);
     InputManager* input = GetInputManagerPtr();
     if (input == nullptr)
         return;

@@ -154,5 +154,8 @@ InputManager* GetInputManagerPtr();
 // A key from the shell: the key sets, an immediate-mode key event for display 0, and the typed
 // text for codes 1..127.
 void InputManagerKeyEvent(int32_t code, bool down);
+// The new input system's keyboard sees every shell key first; its backend installs itself here.
+typedef void (*InputKeyEventHook)(int32_t code, bool down);
+void SetNewInputKeyboardHook(InputKeyEventHook hook);
 // Rows 0..16 and columns 0..27; anything else is ignored.
 void InputManagerJoystickAxis(int32_t row, int32_t column, float value);

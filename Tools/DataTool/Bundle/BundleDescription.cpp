@@ -534,7 +534,8 @@ BundleScene ReadScene(const Value& json, const std::string& path)
 
 void ReadPlayerSettings(const Value& json, const std::string& path, BundleDescription& description)
 {
-    CheckKeys(json, path, {"splashScreen", "defaultScreenOrientation", "iosAppInBackgroundBehavior"});
+    CheckKeys(json, path, {"splashScreen", "defaultScreenOrientation", "iosAppInBackgroundBehavior",
+                           "enableNativePlatformBackendsForNewInputSystem"});
     if (const Value* splash = Find(json, "splashScreen"))
     {
         if (!splash->IsBool())
@@ -547,6 +548,12 @@ void ReadPlayerSettings(const Value& json, const std::string& path, BundleDescri
     // Custom, suspend, exit.
     if (const Value* background = Find(json, "iosAppInBackgroundBehavior"))
         description.iosAppInBackgroundBehavior = IntegerIn(*background, Key(path, "iosAppInBackgroundBehavior"), -1, 1);
+    if (const Value* newInput = Find(json, "enableNativePlatformBackendsForNewInputSystem"))
+    {
+        if (!newInput->IsBool())
+            throw JsonError(Key(path, "enableNativePlatformBackendsForNewInputSystem"), "expected true or false");
+        description.enableNativePlatformBackendsForNewInputSystem = newInput->GetBool();
+    }
 }
 
 BundleBuiltinResources ReadBuiltinResources(const Value& json, const std::string& path)

@@ -233,6 +233,7 @@ struct BundleDescription
     std::optional<bool> splashScreen;
     std::optional<int32_t> defaultScreenOrientation;
     std::optional<int32_t> iosAppInBackgroundBehavior;
+    std::optional<bool> enableNativePlatformBackendsForNewInputSystem;
     // "qualitySettings" "antiAliasing": the multisample count of every quality level.
     std::optional<int32_t> antiAliasing;
     // "audioSettings" and "physics2DSettings": the audio manager's and the 2D physics settings' fields

@@ -1059,6 +1059,8 @@ void ConfigureManagers(GlobalGameManagersWriter& managers, const BundleDescripti
         player.defaultScreenOrientation = *description.defaultScreenOrientation;
     if (description.iosAppInBackgroundBehavior.has_value())
         player.iosAppInBackgroundBehavior = *description.iosAppInBackgroundBehavior;
+    if (description.enableNativePlatformBackendsForNewInputSystem.has_value())
+        player.enableNativePlatformBackendsForNewInputSystem = *description.enableNativePlatformBackendsForNewInputSystem;
     if (description.antiAliasing.has_value() && managers.GetQualitySettings() != nullptr)
         for (QualitySetting& level : managers.GetQualitySettings()->GetLevelsForUpdate())
             level.antiAliasing = *description.antiAliasing;
