@@ -12,7 +12,7 @@ typedef VuruzEngine_Networking_PlayerConnection_MessageArgs Args;
 
 void MessageReceivedEvent_ctor(MessageReceivedEvent* self)
 {
-    VuruzEventOf_ctor<Args*>(&self->base);
+    VuruzEventOf_ctor<ScriptingObject*>(&self->base);
 }
 
 void PlayerIdEvent_ctor(PlayerIdEvent* self)
@@ -113,7 +113,7 @@ void ConnectionEvents_UnregisterManagedCallback(ConnectionEvents* self, System_G
     if (subscription == nullptr)
         return;
     subscription->subscriberCount--;
-    VuruzEventOf_RemoveListener<Args*>(&subscription->messageCallback->base, callback);
+    VuruzEventOf_RemoveListener<ScriptingObject*>(&subscription->messageCallback->base, callback);
     if (subscription->subscriberCount <= 0)
         List_Remove(self->messageTypeSubscribers, subscription);
 }
@@ -135,7 +135,7 @@ void ConnectionEvents_InvokeMessageIdSubscribers(ConnectionEvents* self, System_
     {
         MessageSubscription* subscription = List_get_Item(list, i);
         if (Matches(subscription, messageId))
-            VuruzEventOf_Invoke<Args*>(&subscription->messageCallback->base, args);
+            VuruzEventOf_Invoke<ScriptingObject*>(&subscription->messageCallback->base, &args->header);
     }
 }
 
@@ -143,7 +143,7 @@ void ConnectionEvents_InvokeMessageIdSubscribers(ConnectionEvents* self, System_
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_Networking_PlayerConnection_ConnectionEvents_MessageReceivedEvent, VUZ_CORE_MODULE_IMAGE,
                    "", "MessageReceivedEvent",
-                   &VuruzEventRecords<VuruzEngine_Networking_PlayerConnection_MessageArgs*>::definition,
+                   &VuruzEventRecords<ScriptingObject*>::definition,
                    kTypeAttrNestedPublic | kTypeAttrSerializable)
     builder.DeclaringType(VO2ROD_DEF(VuruzEngine_Networking_PlayerConnection_ConnectionEvents));
     VO2ROD_METHOD(".ctor", MessageReceivedEvent_ctor, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
@@ -181,7 +181,7 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_Networking_PlayerConnection_ConnectionEvents, VUZ
     VO2ROD_METHOD("AddAndCreate", ConnectionEvents_AddAndCreate, CONNECTION_EVENTS "/MessageReceivedEvent",
                   "System.Guid", member);
     VO2ROD_METHOD("UnregisterManagedCallback", ConnectionEvents_UnregisterManagedCallback, "System.Void",
-                  "System.Guid,VuruzEngine.Events.EventCallback`1<VuruzEngine.Networking.PlayerConnection.MessageArgs>",
+                  "System.Guid,VuruzEngine.Events.EventCallback`1<System.Object>",
                   member);
     VO2ROD_METHOD("InvokeMessageIdSubscribers", ConnectionEvents_InvokeMessageIdSubscribers, "System.Void",
                   "System.Guid,System.Byte[],System.Int32", member);

@@ -5,14 +5,15 @@
 #include "VuruzEngine/CoreModule/MessageArgs.h"
 #include "VuruzEngine/CoreModule/VuruzEventGeneric.h"
 
-// ConnectionEvents/MessageReceivedEvent: raised with each message of one id.
+// ConnectionEvents/MessageReceivedEvent: raised with each message of one id (a MessageArgs; reference
+// arguments share the System.Object shape of the typed events).
 struct VuruzEngine_Networking_PlayerConnection_ConnectionEvents_MessageReceivedEvent
 {
-    VuruzEngine_Events_VuruzEvent_1<VuruzEngine_Networking_PlayerConnection_MessageArgs*> base;
+    VuruzEngine_Events_VuruzEvent_1<ScriptingObject*> base;
 };
 VO2ROD_DECLARE_CLASS(VuruzEngine_Networking_PlayerConnection_ConnectionEvents_MessageReceivedEvent);
 typedef VuruzEngine_Networking_PlayerConnection_ConnectionEvents_MessageReceivedEvent MessageReceivedEvent;
-typedef VuruzEngine_Events_EventCallback_1<VuruzEngine_Networking_PlayerConnection_MessageArgs*> MessageCallback;
+typedef VuruzEngine_Events_EventCallback_1<ScriptingObject*> MessageCallback;
 
 // ConnectionEvents/PlayerIdEvent: raised with a player id on connection or disconnection.
 struct VuruzEngine_Networking_PlayerConnection_ConnectionEvents_PlayerIdEvent

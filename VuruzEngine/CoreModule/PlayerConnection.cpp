@@ -16,7 +16,6 @@
 namespace
 {
 typedef ManagedPlayerConnection Self;
-typedef VuruzEngine_Networking_PlayerConnection_MessageArgs Args;
 
 constexpr int32_t kPlayerConnectionHideFlags = 61; // hidden, not saved, not unloaded
 
@@ -73,7 +72,7 @@ void RefuseEmptyId(System_Guid messageId)
         RaiseArgumentException("Cant be Guid.Empty", "messageId");
 }
 
-void WaitForMessageClosure_MessageReceived(WaitForMessageClosure* self, Args*)
+void WaitForMessageClosure_MessageReceived(WaitForMessageClosure* self, ScriptingObject*)
 {
     self->msgReceived = true;
 }
@@ -105,7 +104,7 @@ void PlayerConnection_Register(Self* self, System_Guid messageId, MessageCallbac
     if (!ConnectionEvents_HasSubscribers(self->m_PlayerEditorConnectionEvents, messageId))
         ConnectionNativeApi_RegisterInternal(PlayerConnection_NativeApi(), messageId);
     MessageReceivedEvent* event = ConnectionEvents_AddAndCreate(self->m_PlayerEditorConnectionEvents, messageId);
-    VuruzEventOf_AddListener<Args*>(&event->base, callback);
+    VuruzEventOf_AddListener<ScriptingObject*>(&event->base, callback);
 }
 
 void PlayerConnection_Unregister(Self* self, System_Guid messageId, MessageCallback* callback)
@@ -140,7 +139,7 @@ bool PlayerConnection_WaitForMessage(Self* self, System_Guid messageId, int32_t 
         vo2rod_collections::NewObject<WaitForMessageClosure>(VO2ROD_CLASS(WaitForMessageClosure));
     closure->msgReceived = false;
     MessageCallback* callback = reinterpret_cast<MessageCallback*>(ManagedDelegate::Create(
-        EventCallbackRecords<Args*>::Class(), &closure->header,
+        EventCallbackRecords<ScriptingObject*>::Class(), &closure->header,
         scripting_class_get_method_from_name(VO2ROD_CLASS(WaitForMessageClosure), "<WaitForMessage>b__0", 1)));
     System_DateTime start = DateTime_get_Now();
     const int64_t startTicks = DateTime_get_Ticks(&start);
@@ -187,15 +186,15 @@ void PlayerConnection_DisconnectedCallback(int32_t playerId)
     VuruzEventOf_Invoke<int32_t>(&instance->m_PlayerEditorConnectionEvents->disconnectionEvent->base, playerId);
 }
 
-#define MESSAGE_CALLBACK "VuruzEngine.Events.EventCallback`1<VuruzEngine.Networking.PlayerConnection.MessageArgs>"
+#define MESSAGE_CALLBACK "VuruzEngine.Events.EventCallback`1<System.Object>"
 #define PLAYER_ID_CALLBACK "VuruzEngine.Events.EventCallback`1<System.Int32>"
 
 VO2ROD_CLASS_BEGIN(WaitForMessageClosure, VUZ_CORE_MODULE_IMAGE, "", "<>c__DisplayClass0_0", VO2ROD_DEF(System_Object),
                    kTypeAttrNestedPrivate | kTypeAttrSealed)
     builder.DeclaringType(VO2ROD_DEF(VuruzEngine_Networking_PlayerConnection_PlayerConnection));
     VO2ROD_FIELD(msgReceived, "System.Boolean", kFieldAttrPublic);
-    VO2ROD_METHOD("<WaitForMessage>b__0", WaitForMessageClosure_MessageReceived, "System.Void",
-                  "VuruzEngine.Networking.PlayerConnection.MessageArgs", kMethodAttrFamily);
+    VO2ROD_METHOD("<WaitForMessage>b__0", WaitForMessageClosure_MessageReceived, "System.Void", "System.Object",
+                  kMethodAttrFamily);
 VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_Networking_PlayerConnection_PlayerConnection, VUZ_CORE_MODULE_IMAGE,

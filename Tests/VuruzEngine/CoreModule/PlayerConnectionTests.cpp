@@ -6,6 +6,7 @@
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
 #include "Platform/VO2ROD/CorlibGuid.h"
+#include "Platform/VO2ROD/GarbageCollector.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
@@ -93,7 +94,7 @@ void Subscribers_Player(int32_t playerId)
 } // namespace
 
 #define TEST_IMAGE "PlayerConnectionTests.dll"
-#define MESSAGE_ARGS "VuruzEngine.Networking.PlayerConnection.MessageArgs"
+#define MESSAGE_ARGS "System.Object" // the shape of the message event's callbacks
 
 VO2ROD_CLASS_BEGIN(PlayerConnectionTests_Transport, TEST_IMAGE, "PlayerConnectionTests", "Transport",
                    VO2ROD_DEF(System_Object), kTypeAttrPublic)
@@ -162,7 +163,7 @@ protected:
     static MessageCallback* OnMessage(const char* name)
     {
         return Subscriber<MessageCallback>(
-            EventCallbackRecords<VuruzEngine_Networking_PlayerConnection_MessageArgs*>::Class(), name);
+            EventCallbackRecords<ScriptingObject*>::Class(), name);
     }
     static PlayerIdCallback* OnPlayer() { return Subscriber<PlayerIdCallback>(EventCallbackRecords<int32_t>::Class(), "Player"); }
 
@@ -324,5 +325,14 @@ TEST_F(PlayerConnectionTest, TheEnginesAdapterIsTheDefaultTransport)
     EXPECT_EQ(std::vector<std::string>{"00112233445566778899aabbccddeeff"}, s_EngineIds);
     EXPECT_FALSE(PlayerConnection_get_isConnected(m_Connection));
     EXPECT_EQ(std::vector<std::string>{"initialize"}, s_Transport) << "the test transport is out of the way";
+}
+// The subscriptions live only in managed memory: a collection must find all of them.
+TEST_F(PlayerConnectionTest, SubscriptionsOutliveACollection)
+{
+    PlayerConnection_Register(m_Connection, m_Id, OnMessage("First"));
+    PlayerConnection_Register(m_Connection, m_Id, OnMessage("Second"));
+    GarbageCollector::Collect();
+    Deliver(nullptr, 0, 3, kId);
+    EXPECT_EQ((std::vector<std::string>{"first 3", "second 3"}), s_Heard);
 }
 } // namespace
