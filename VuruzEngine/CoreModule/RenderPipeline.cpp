@@ -2,10 +2,10 @@
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibObject.h"
 #include "Platform/VO2ROD/CorlibString.h"
-#include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
+#include "VuruzEngine/CoreModule/SubscriberInvocation.h"
 
 namespace
 {
@@ -20,20 +20,9 @@ VuruzEngine_Experimental_Rendering_RenderPipeline_StaticFields* Statics()
 
 void UpdateList(Handler* value, bool add)
 {
-    Handler** field = &Statics()->beginCameraRendering;
-    Handler* current = __atomic_load_n(field, __ATOMIC_ACQUIRE);
-    for (;;)
-    {
-        System_MulticastDelegate* list = reinterpret_cast<System_MulticastDelegate*>(current);
-        System_MulticastDelegate* change = reinterpret_cast<System_MulticastDelegate*>(value);
-        System_MulticastDelegate* next =
-            add ? ManagedDelegate::Combine(list, change) : ManagedDelegate::Remove(list, change);
-        if (next != nullptr && next->base.header.klass != VO2ROD_CLASS(VuruzEngine_Experimental_Rendering_CameraAction))
-            RaiseCorlibException("System", "InvalidCastException", "Specified cast is not valid.");
-        if (__atomic_compare_exchange_n(field, &current, reinterpret_cast<Handler*>(next), false, __ATOMIC_ACQ_REL,
-                                        __ATOMIC_ACQUIRE))
-            return;
-    }
+    UpdateSubscriberField(reinterpret_cast<System_MulticastDelegate**>(&Statics()->beginCameraRendering),
+                          reinterpret_cast<System_MulticastDelegate*>(value), add,
+                          VO2ROD_CLASS(VuruzEngine_Experimental_Rendering_CameraAction));
 }
 
 template <typename S> void DescribeNothing(ClassBuilder&)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
+#include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Runtime/Scripting/CoreScriptingClasses.h"
@@ -11,6 +12,7 @@
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
+#include "VuruzEngine/CoreModule/EventCallbackGeneric.h"
 #include "VuruzEngine/CoreModule/RenderPipeline.h"
 #include "VuruzEngine/CoreModule/RenderPipelineInterfaces.h"
 #include "VuruzEngine/CoreModule/RenderPipelineManager.h"
@@ -311,5 +313,25 @@ TEST_F(RenderPipelineHooksTest, TheBuiltinSystemTicksWithTheEnginesAnswer)
         InvokeTickRealtimeProbes(wrapper, &ticked);
         EXPECT_EQ(answer, ticked);
     }
+}
+TEST_F(RenderPipelineHooksTest, TheCameraListTakesOnlyItsOwnDelegateType)
+{
+    ScriptingMethodPtr method =
+        scripting_class_get_method_from_name(VO2ROD_CLASS(RenderPipelineHooksTests_Asset), "DestroyCreatedInstances", 0);
+    auto* handler = reinterpret_cast<VuruzEngine_Experimental_Rendering_CameraAction*>(
+        ManagedDelegate::Create(VO2ROD_CLASS(VuruzEngine_Experimental_Rendering_CameraAction), nullptr, method));
+    VuruzEngine_Experimental_Rendering_RenderPipeline_StaticFields* statics =
+        VO2ROD_STATICS(VuruzEngine_Experimental_Rendering_RenderPipeline);
+    RenderPipeline_add_beginCameraRendering(handler);
+    RenderPipeline_add_beginCameraRendering(handler);
+    EXPECT_EQ(2u, ManagedDelegate::GetInvocationCount(&statics->beginCameraRendering->base));
+    RenderPipeline_remove_beginCameraRendering(handler);
+    RenderPipeline_remove_beginCameraRendering(handler);
+    EXPECT_EQ(nullptr, statics->beginCameraRendering);
+
+    auto* other = reinterpret_cast<VuruzEngine_Experimental_Rendering_CameraAction*>(
+        ManagedDelegate::Create(EventCallbackRecords<int32_t>::Class(), nullptr, method));
+    EXPECT_EQ("System.InvalidCastException", RaisedBy([&] { RenderPipeline_add_beginCameraRendering(other); }).klass);
+    EXPECT_EQ(nullptr, statics->beginCameraRendering);
 }
 } // namespace
