@@ -1,6 +1,7 @@
 #include "VuruzEngine/CoreModule/PlayerConnectionInternal.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
+#include "VuruzEngine/CoreModule/ConnectionNativeApi.h"
 #include "VuruzEngine/CoreModule/CoreModuleImage.h"
 
 namespace
@@ -82,4 +83,21 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_PlayerConnectionInternal, VUZ_CORE_MODULE_IMAGE, 
     VO2ROD_METHOD("Initialize", PlayerConnectionInternal_Initialize, "System.Void", "", pub);
     VO2ROD_METHOD("IsConnected", PlayerConnectionInternal_IsConnected, "System.Boolean", "", pub);
     VO2ROD_METHOD("DisconnectAll", PlayerConnectionInternal_DisconnectAll, "System.Void", "", pub);
+    // The player connection reaches these through its transport interface.
+    builder.Interface("VuruzEngine.Networking.PlayerConnection.ConnectionNativeApi");
+    const uint32_t explicitMember = kMethodAttrPrivate | kMethodAttrVirtual | kMethodAttrFinal | kMethodAttrNewSlot;
+    VO2ROD_METHOD(CONNECTION_NATIVE_API_MEMBER("Initialize"), PlayerConnectionInternal_Initialize, "System.Void", "",
+                  explicitMember);
+    VO2ROD_METHOD(CONNECTION_NATIVE_API_MEMBER("DisconnectAll"), PlayerConnectionInternal_DisconnectAll, "System.Void",
+                  "", explicitMember);
+    VO2ROD_METHOD(CONNECTION_NATIVE_API_MEMBER("SendMessage"), PlayerConnectionInternal_SendMessage, "System.Void",
+                  "System.Guid,System.Byte[],System.Int32", explicitMember);
+    VO2ROD_METHOD(CONNECTION_NATIVE_API_MEMBER("Poll"), PlayerConnectionInternal_Poll, "System.Void", "",
+                  explicitMember);
+    VO2ROD_METHOD(CONNECTION_NATIVE_API_MEMBER("RegisterInternal"), PlayerConnectionInternal_Register, "System.Void",
+                  "System.Guid", explicitMember);
+    VO2ROD_METHOD(CONNECTION_NATIVE_API_MEMBER("UnregisterInternal"), PlayerConnectionInternal_Unregister,
+                  "System.Void", "System.Guid", explicitMember);
+    VO2ROD_METHOD(CONNECTION_NATIVE_API_MEMBER("IsConnected"), PlayerConnectionInternal_IsConnected, "System.Boolean",
+                  "", explicitMember);
 VO2ROD_CLASS_END()

@@ -23,23 +23,10 @@ void SpriteAtlasManager_cctor()
     statics->atlasRegistered = nullptr;
 }
 
-// Read, combine or remove, cast to the event's type, publish; again when another thread published in
-// between.
 template <typename Handler> void Update(Handler** field, Handler* value, bool add, ScriptingClass* klass)
 {
-    Handler* current = __atomic_load_n(field, __ATOMIC_ACQUIRE);
-    for (;;)
-    {
-        System_MulticastDelegate* list = reinterpret_cast<System_MulticastDelegate*>(current);
-        System_MulticastDelegate* change = reinterpret_cast<System_MulticastDelegate*>(value);
-        System_MulticastDelegate* next =
-            add ? ManagedDelegate::Combine(list, change) : ManagedDelegate::Remove(list, change);
-        if (next != nullptr && next->base.header.klass != klass)
-            RaiseCorlibException("System", "InvalidCastException", "Specified cast is not valid.");
-        if (__atomic_compare_exchange_n(field, &current, reinterpret_cast<Handler*>(next), false, __ATOMIC_ACQ_REL,
-                                        __ATOMIC_ACQUIRE))
-            return;
-    }
+    UpdateSubscriberField(reinterpret_cast<System_MulticastDelegate**>(field),
+                          reinterpret_cast<System_MulticastDelegate*>(value), add, klass);
 }
 
 VuruzEngine_U2D_SpriteAtlasAction* RegisterCallback(VuruzEngine_U2D_SpriteAtlasManager_StaticFields* statics)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include "Platform/VO2ROD/ClassDefinition.h"
@@ -147,6 +148,7 @@ protected:
         ASSERT_TRUE(EnsureScriptingTestRuntime());
         const StandInAssemblyList list = GetStandInAssemblyList();
         ASSERT_NE(nullptr, CreateTestMonoManager(list.names, list.types));
+        m_StandIns.reset(new CoreStandInsInPlace());
         s_Mode = Mode::Return;
         s_ReturnBool = false;
         s_ReturnInt = 0;
@@ -155,8 +157,10 @@ protected:
     void TearDown() override
     {
         s_Mode = Mode::Return;
+        m_StandIns.reset();
         DestroyTestMonoManager();
     }
+    std::unique_ptr<CoreStandInsInPlace> m_StandIns;
 };
 
 // Each call of a stand-in that throws, giving the call's result as text.
@@ -284,15 +288,16 @@ TEST_F(EngineManagedCalls, TickRealtimeProbesCallsTheWrapperAndReadsItsBooleanBa
     }
 }
 
-// Without the other modules' assemblies their rows are null: no call, the default result, a given
-// slot cleared and every other out-value left as it was.
+// Without the modules' assemblies their rows are null: no call, the default result, a given slot
+// cleared and every other out-value left as it was. The core module is left out too (only the
+// completion image is listed), so that its rows are missing as well.
 class EngineManagedCallsWithoutModules : public testing::Test
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(EnsureScriptingTestRuntime());
-        ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.CoreModule.dll"}, {0}));
+        ASSERT_NE(nullptr, CreateTestMonoManager({VUZ_CORE_COMPLETION_IMAGE}, {0}));
         s_Calls.clear();
     }
     void TearDown() override { DestroyTestMonoManager(); }

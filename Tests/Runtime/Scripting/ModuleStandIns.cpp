@@ -1,4 +1,5 @@
 #include "Tests/Runtime/Scripting/ModuleStandIns.h"
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -7,6 +8,9 @@
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ClassRegistry.h"
 #include "Platform/VO2ROD/CorlibTypes.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Platform/VO2ROD/ScriptingClass.h"
+#include "Platform/VO2ROD/ScriptingMethod.h"
 
 namespace
 {
@@ -249,4 +253,48 @@ StandInAssemblyList GetStandInAssemblyList()
         list.types.push_back(0);
     }
     return list;
+}
+
+CoreStandInsInPlace::CoreStandInsInPlace()
+{
+    const ScriptingImage* core = ClassRegistry::Get().FindImage("VuruzEngine.CoreModule.dll");
+    if (core == nullptr)
+        return;
+    for (const Override& o : GetOverrides())
+    {
+        if (o.module != "Core" || o.classPath.find('/') != std::string::npos)
+            continue;
+        const char* namespaze = nullptr;
+        for (const StandInRow& row : kCoreRows)
+            if (o.classPath == row.classPath)
+                namespaze = row.namespaze;
+        ScriptingClass* real =
+            namespaze == nullptr ? nullptr : const_cast<ScriptingClass*>(scripting_class_from_name(core, namespaze, o.classPath.c_str()));
+        // Only a class of the core module's own has no stand-in class to carry the method.
+        if (real == nullptr || scripting_class_get_image(real) != core)
+            continue;
+        // The stand-in's body and invoker, as its adder lists them.
+        ScriptingClassDefinition scratch = {};
+        ClassBuilder builder(scratch);
+        o.add(builder);
+        const ClassBuilder::MethodEntry& standIn = builder.m_Methods.back();
+        const std::string parameters = standIn.parameterTypeNames;
+        const int count = parameters.empty() ? 0 : 1 + static_cast<int>(std::count(parameters.begin(), parameters.end(), ','));
+        ScriptingMethod* own = const_cast<ScriptingMethod*>(scripting_class_get_method_from_name(real, o.method.c_str(), count));
+        if (own == nullptr)
+            continue;
+        m_Saved.push_back({own, own->nativeFunction, reinterpret_cast<void*>(own->invoker)});
+        own->nativeFunction = standIn.nativeFunction;
+        own->invoker = standIn.invoker;
+    }
+}
+
+CoreStandInsInPlace::~CoreStandInsInPlace()
+{
+    for (const Saved& saved : m_Saved)
+    {
+        ScriptingMethod* method = static_cast<ScriptingMethod*>(saved.method);
+        method->nativeFunction = saved.nativeFunction;
+        method->invoker = reinterpret_cast<ScriptingInvoker>(saved.invoker);
+    }
 }

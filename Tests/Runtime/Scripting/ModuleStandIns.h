@@ -37,6 +37,27 @@ public:
     }                                                                                                                  \
     const StandInMethod s_StandIn_##function(module, classPath, name, &AddStandIn_##function)
 
+// While it lives, a Core stand-in method whose class the core module itself now has runs in place of
+// that class's own method of the same name and parameter count, so that the engine's look-up still
+// reaches the test's body. The methods are restored when it ends.
+class CoreStandInsInPlace
+{
+public:
+    CoreStandInsInPlace();
+    ~CoreStandInsInPlace();
+    CoreStandInsInPlace(const CoreStandInsInPlace&) = delete;
+    CoreStandInsInPlace& operator=(const CoreStandInsInPlace&) = delete;
+
+private:
+    struct Saved
+    {
+        void* method;
+        void* nativeFunction;
+        void* invoker;
+    };
+    std::vector<Saved> m_Saved;
+};
+
 // The assembly list and type bits of a manager that loads the core stand-in module first, then the
 // completion image and the other eleven module images.
 struct StandInAssemblyList

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -59,7 +60,9 @@ protected:
     {
         const StandInAssemblyList list = GetStandInAssemblyList();
         ASSERT_NE(nullptr, CreateTestMonoManager(list.names, list.types));
+        m_StandIns.reset(new CoreStandInsInPlace());
     }
+    std::unique_ptr<CoreStandInsInPlace> m_StandIns;
 };
 
 TEST_F(ReflectionSystemHooks, WithoutAScriptingManagerNothingIsCalled)

@@ -101,10 +101,25 @@ Object* TestPipelineAsset()
 {
     return s_PipelineAsset;
 }
+
+// A pipeline asset that makes no pipeline: the managed render loop then renders nothing.
+void TestPipeline_DestroyCreatedInstances(ShaderObjectsTests_TestPipeline*)
+{
+}
+
+ScriptingObject* TestPipeline_CreatePipeline(ShaderObjectsTests_TestPipeline*)
+{
+    return nullptr;
+}
 } // namespace
 
 VO2ROD_CLASS_BEGIN(ShaderObjectsTests_TestPipeline, VUZ_SHADER_OBJECTS_TEST_IMAGE, "ShaderObjectsTests", "TestPipeline",
                    VO2ROD_DEF(VuruzEngine_ScriptableObject), kTypeAttrPublic)
+    builder.Interface("VuruzEngine.Experimental.Rendering.IRenderPipelineAsset");
+    VO2ROD_METHOD("DestroyCreatedInstances", TestPipeline_DestroyCreatedInstances, "System.Void", "",
+                  kMethodAttrPublic | kMethodAttrVirtual);
+    VO2ROD_METHOD("CreatePipeline", TestPipeline_CreatePipeline, "VuruzEngine.Experimental.Rendering.IRenderPipeline",
+                  "", kMethodAttrPublic | kMethodAttrVirtual);
     VO2ROD_METHOD("GetDefaultMaterial", TestPipeline_GetDefaultMaterial, "VuruzEngine.Object", "", kMethodAttrPublic);
     VO2ROD_METHOD("GetDefaultUIMaterial", TestPipeline_GetDefaultUIMaterial, "VuruzEngine.Object", "",
                   kMethodAttrPublic);
