@@ -1,15 +1,50 @@
 #pragma once
 #include <cstdint>
-#include "Modules/JSONSerialize/JsonWrite.h"
 #include "Runtime/Utilities/CoreString.h"
+#include "Runtime/Utilities/DynamicArray.h"
+
+class JSONWrite;
 
 namespace VuruzEngine
 {
 namespace Analytics
 {
-// A custom analytics event in the making: its name and its parameters as one JSON object, with the
-// running byte total that the client's size limits are measured against. The first value given for
-// a key is the one kept. Main thread.
+enum CustomEventParameterKind : int32_t
+{
+    kParameterString,
+    kParameterInt32,
+    kParameterUInt32,
+    kParameterInt64,
+    kParameterUInt64,
+    kParameterBool,
+    kParameterDouble,
+};
+
+// One parameter of a custom event.
+struct CustomEventParameter
+{
+    core::string key;
+    core::string text;
+    CustomEventParameterKind kind;
+    // The integer, the boolean or the double's bits, by kind.
+    uint64_t bits;
+};
+} // namespace Analytics
+} // namespace VuruzEngine
+
+template <> struct IsBitwiseRelocatable<VuruzEngine::Analytics::CustomEventParameter> : std::true_type
+{
+};
+
+namespace VuruzEngine
+{
+namespace Analytics
+{
+// A custom analytics event in the making: its name, its parameters and the running byte total that
+// the client's size limits are measured against. The first value given for a key is the one kept.
+// The parameters become one JSON object when the event is written; they are not held as a JSON
+// document, whose writer takes the thread's temporary memory, because an event lives across frames
+// and its managed owner may release it from the finalizer thread. Main thread, except the release.
 class CustomEventData
 {
 public:
@@ -31,16 +66,18 @@ public:
 
     // Key bytes plus value bytes of every parameter kept.
     uint64_t GetByteTotal() const { return m_ByteTotal; }
-    size_t GetParameterCount() const;
-    // The parameters as JSON text ("{}" for none).
+    size_t GetParameterCount() const { return m_Parameters.size(); }
+    // Each parameter as a member of the writer's current object, in the order added.
+    void WriteParameters(JSONWrite& writer) const;
+    // The parameters as one JSON object ("{}" for none).
     core::string GetParametersJSON() const;
 
 private:
-    template <typename T> bool Add(const core::string& key, const T& value, size_t valueBytes);
+    bool Add(const core::string& key, CustomEventParameterKind kind, uint64_t bits, size_t valueBytes,
+             const core::string* text = nullptr);
 
     core::string m_Name;
-    // Printing does not change the document, but the writer's printer is not const.
-    mutable JSONWrite m_Parameters;
+    dynamic_array<CustomEventParameter> m_Parameters;
     uint64_t m_ByteTotal;
 };
 } // namespace Analytics

@@ -31,6 +31,7 @@ protected:
 TEST_F(AssetBundleApiTest, LoadFromMemoryAsksForNoChecksumAndGivesTheEnginesBundle)
 {
     ScopedInternalCallSlot<Binding::AssetBundle_LoadFromMemory_Internal> load{&RecordLoadFromMemory};
+    s_Recorded = Recorded();
     ScriptingArrayPtr bytes = scripting_array_new(scripting_class_from_full_name("System.Byte"), 1, 4);
     s_Answer = reinterpret_cast<ScriptingObjectPtr>(scripting_string_new("bundle"));
     EXPECT_EQ(reinterpret_cast<VuruzEngine_AssetBundle*>(s_Answer), AssetBundle_LoadFromMemory(bytes));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 #include "Runtime/Export/Analytics/BaseVuruzAnalytics.h"
 #include "Runtime/Export/Analytics/CustomEventData.h"
@@ -166,6 +167,18 @@ TEST_F(AnalyticsBindingsTest, SendsGiveTheClientsCodeAndThePreCheckGoesFirst)
     analytics.preCheckResult = 2;
     EXPECT_EQ(2, InternalCalls::Analytics_Analytics_SendCustomEventName(Managed("refused")));
     EXPECT_EQ((std::vector<std::string>{"levelDone {\"stars\":3}", "menuOpened {}"}), analytics.queued);
+}
+
+// The managed owner may release its event from the finalizer thread.
+TEST_F(AnalyticsBindingsTest, AnEventFilledHereIsReleasedOnAnotherThread)
+{
+    const intptr_t native = InternalCalls::Analytics_CustomEventData_Internal_Create(nullptr, Managed("late"));
+    NativePointerWrapper wrapper(reinterpret_cast<void*>(native));
+    for (const char* key : {"a", "b", "c", "d"})
+        InternalCalls::Analytics_CustomEventData_AddString(wrapper.Get(), Managed(key), Managed("a longer text value"));
+    EXPECT_EQ(4u, reinterpret_cast<CustomEventData*>(native)->GetParameterCount());
+    std::thread finalizer([native] { InternalCalls::Analytics_CustomEventData_Internal_Destroy(native); });
+    finalizer.join();
 }
 
 TEST_F(AnalyticsBindingsTest, DestroyingAZeroAddressDoesNothing)

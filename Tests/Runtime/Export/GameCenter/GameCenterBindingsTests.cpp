@@ -161,6 +161,10 @@ TEST_F(GameCenterBindingsTest, WithoutTheFrameworkTheShellAnswersNotSupported)
     InstallGameServicesFramework(nullptr);
     GameCenter::UnloadGameKit();
     GameCenter::InstallGameCenterScriptingService();
+    {
+        std::lock_guard<std::mutex> lock(s_AnswersMutex);
+        s_Answers.clear();
+    }
 
     InternalCalls::SocialPlatforms_GameCenter_GameCenterPlatform_Authenticate();
     while (GameCenter::GetQueuedCallbackCount() != 0)
