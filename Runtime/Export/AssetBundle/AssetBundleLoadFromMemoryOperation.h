@@ -6,8 +6,8 @@
 
 class Object;
 
-// One load of a bundle from bytes in memory, made by the asset-bundle module. Shared by its maker
-// and the loading thread: the holder that drops the last reference destroys it.
+// One load of a bundle from bytes in memory, made by the asset-bundle module with new. Shared by its
+// maker and the loading thread: the holder that drops the last reference deletes it.
 class AssetBundleLoadFromMemoryOperation
 {
 public:
