@@ -3,6 +3,7 @@
 #include <deque>
 #include "Platform/Foundation/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/GameCenterCallbacks.h"
+#include "PlatformDependent/iPhonePlayer/GameCenterScriptingService.h"
 #include "PlatformDependent/iPhonePlayer/InputEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlayerRendering.h"
 #include "PlatformDependent/iPhonePlayer/SendMessageQueue.h"
@@ -167,6 +168,7 @@ void iPhonePlayerInitNoGraphics(const char* bundlePath)
     InstallWindManager();
     InstallMediaFrameSteps();
     GameCenter::InstallGameCenterCallbackStep();
+    GameCenter::InstallGameCenterScriptingService();
     if (const PlayerSettings* settings = GetPlayerSettingsPtr())
         ApplyScreenSettings(*settings);
 }

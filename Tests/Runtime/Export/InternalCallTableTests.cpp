@@ -169,12 +169,14 @@ TEST_F(InternalCallTableTest, WrapperSignaturesComeFromTheSameRows)
 {
     EXPECT_EQ(ParameterlessWrapperCount(), 300u);
     EXPECT_STREQ(Binding::Transform_GetChild_Signature, "VuruzEngine.Transform::GetChild(System.Int32)");
-    EXPECT_STREQ(Binding::Input_GetTouch_Injected_Signature, "VuruzEngine.Input::GetTouch_Injected(System.Int32,VuruzEngine.Touch&)");
+    EXPECT_STREQ(Binding::Input_GetTouch_Injected_Signature,
+                 "VuruzEngine.Input::GetTouch_Injected(System.Int32,VuruzEngine.Touch&)");
 }
 
 TEST_F(InternalCallTableTest, ACallWhoseSubsystemIsNotInThisBuildRaisesNotImplemented)
 {
-    const RaisedException raised = RaisedBy([] { Binding::Analytics_Analytics_IsInitialized::Call(); });
+    const RaisedException raised = RaisedBy([] { Binding::Networking_CertificateHandler_Release::Call(nullptr); });
     EXPECT_EQ(raised.klass, "System.NotImplementedException");
-    EXPECT_EQ(raised.message, "The internal call VuruzEngine.Analytics.Analytics::IsInitialized is not available in this build.");
+    EXPECT_EQ(raised.message,
+              "The internal call VuruzEngine.Networking.CertificateHandler::Release is not available in this build.");
 }

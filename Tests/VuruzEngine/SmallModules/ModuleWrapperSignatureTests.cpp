@@ -44,6 +44,8 @@ TEST_F(ModuleWrapperSignatureTest, EveryWrapperOfTheModulesIsInTheListWithItsSig
          "VuruzEngine.ParticleSystem::Internal_EmitOld(VuruzEngine.ParticleSystem/Particle&)"},
         {Binding::ParticleSystemRenderer_Internal_GetMeshCount_Signature,
          "VuruzEngine.ParticleSystemRenderer::Internal_GetMeshCount()"},
+        {Binding::AssetBundle_LoadFromMemory_Internal_Signature,
+         "VuruzEngine.AssetBundle::LoadFromMemory_Internal(System.Byte[],System.UInt32)"},
         {Binding::ScreenCapture_CaptureScreenshot_Signature,
          "VuruzEngine.ScreenCapture::CaptureScreenshot(System.String,System.Int32,"
          "VuruzEngine.ScreenCapture/StereoScreenCaptureMode)"},

@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Utilities/CoreString.h"
+
+namespace VuruzEngine
+{
+namespace Analytics
+{
+class CustomEventData;
+}
+} // namespace VuruzEngine
+
+// The scripting API's AnalyticsResult codes that the engine gives itself.
+enum AnalyticsResultCode : int32_t
+{
+    kAnalyticsResultOk = 0,
+    kAnalyticsResultNotInitialized = 1,
+    kAnalyticsResultAnalyticsDisabled = 2,
+    kAnalyticsResultTooManyItems = 3,
+    kAnalyticsResultSizeLimitReached = 4,
+    kAnalyticsResultTooManyRequests = 5,
+    kAnalyticsResultInvalidData = 6,
+};
+
+// The analytics client as the bindings see it. The client sits above the bindings and registers its
+// instance once it has started; until then there is none. Main thread.
+class BaseVuruzAnalytics
+{
+public:
+    virtual ~BaseVuruzAnalytics() = default;
+
+    // An event of that name without parameters.
+    int32_t SendCustomEvent(const core::string& name);
+    // The pre-check's code when it refuses the event, else the code of the limits and the queue.
+    int32_t QueueEvent(VuruzEngine::Analytics::CustomEventData& event);
+
+protected:
+    // Non-zero stops the event before the limits are looked at.
+    virtual int32_t PreCheckEvent(const VuruzEngine::Analytics::CustomEventData& event);
+    // 0 queued, 2 not allowed, 3 or 4 over a limit, 5 when queuing failed.
+    virtual int32_t CheckLimitsAndQueue(VuruzEngine::Analytics::CustomEventData& event) = 0;
+};
+
+// Null until the client registers.
+BaseVuruzAnalytics* GetBaseVuruzAnalytics();
+// Null unregisters; the caller keeps ownership.
+void SetBaseVuruzAnalytics(BaseVuruzAnalytics* analytics);
