@@ -618,8 +618,11 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_Graphic, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.UI
                    VO2ROD_DEF(VuruzEngine_EventSystems_UIBehaviour), kTypeAttrPublic | kTypeAttrAbstract)
     builder.Interface("VuruzEngine.UI.ICanvasElement");
     VO2ROD_FIELD(m_Material, "VuruzEngine.Material", kFieldAttrFamily);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     VO2ROD_FIELD(m_Color, "VuruzEngine.Color", kFieldAttrPrivate);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     VO2ROD_FIELD(m_RaycastTarget, "System.Boolean", kFieldAttrPrivate);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     VO2ROD_FIELD(m_RectTransform, "VuruzEngine.RectTransform", kFieldAttrPrivate | kFieldAttrNotSerialized);
     VO2ROD_FIELD(m_CanvasRenderer, "VuruzEngine.CanvasRenderer", kFieldAttrPrivate | kFieldAttrNotSerialized);
     VO2ROD_FIELD(m_Canvas, "VuruzEngine.Canvas", kFieldAttrPrivate | kFieldAttrNotSerialized);
