@@ -4,17 +4,13 @@
 #include "Modules/Physics2D/Public/BoxCollider2D.h"
 #include "Modules/Physics2D/Solver/p2Settings.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Mono/ManagedReferenceRebuild.h"
-#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Transform/Transform.h"
-#include "Tests/Runtime/Export/UI/UITestFixture.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tests/UI/Core/UICoreTestClasses.h"
-#include "UI/Core/CanvasUpdateRegistry.h"
+#include "Tests/UI/Core/UICoreTestFixture.h"
 #include "UI/Core/GraphicRaycaster.h"
 #include "UI/EventSystems/PointerEventData.h"
 #include "VuruzEngine/CoreModule/Camera.h"
@@ -22,12 +18,12 @@
 
 namespace
 {
-class GraphicBlockingTest : public UITest
+class GraphicBlockingTest : public UICoreTest
 {
 protected:
     void SetUp() override
     {
-        UITest::SetUp();
+        UICoreTest::SetUp();
         if (HasFatalFailure())
             return;
         ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll",
@@ -42,11 +38,10 @@ protected:
         SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, m_Settings);
         Physics2DModuleLoad();
         Physics2DSettings::InitializeClass();
-        SetIsPlaying(true);
     }
     void TearDown() override
     {
-        SetIsPlaying(false);
+        // The colliders go before the physics module does.
         for (int32_t id : m_Roots)
             if (Object* object = InstanceIDToObjectMap::find(id))
                 DestroyObjectChecked(object, false);
@@ -55,7 +50,7 @@ protected:
         SetManagerPtrInContext(ManagerContext::kPhysics2DSettings, nullptr);
         DeleteObject(m_Settings);
         p2ResetGlobals();
-        UITest::TearDown();
+        UICoreTest::TearDown();
     }
     GameObject& NewWorldObject(const char* name, const char* component, const Vector3f& position)
     {
@@ -63,18 +58,6 @@ protected:
         go.QueryComponent<Transform>()->SetPosition(position);
         m_Roots.push_back(go.GetInstanceID());
         return go;
-    }
-    template <typename T>
-    T* AddScript(GameObject& gameObject, ScriptingClassPtr klass)
-    {
-        core::string error;
-        MonoBehaviour& behaviour =
-            *static_cast<MonoBehaviour*>(CreateComponentOfType(&TypeRecords::MonoBehaviour, &error));
-        gameObject.AppendComponentPair(behaviour);
-        behaviour.SetEnabled(true);
-        SetScriptFromClass(behaviour.GetManagedReference(), behaviour, klass, nullptr);
-        behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
-        return reinterpret_cast<T*>(behaviour.GetInstance());
     }
 
     Physics2DSettings* m_Settings = nullptr;
@@ -86,13 +69,13 @@ TEST_F(GraphicBlockingTest, A2DColliderInFrontOfTheGraphicBlocksItWhen2DObjectsB
     UI::Canvas& canvas = NewCanvas("Canvas", 1);
     canvas.SetCamera(cameraObject.QueryComponent<Camera>());
     UIGraphicRaycaster* raycaster =
-        AddScript<UIGraphicRaycaster>(canvas.GetGameObject(), VO2ROD_CLASS(VuruzEngine_UI_GraphicRaycaster));
+        Add<UIGraphicRaycaster>(canvas.GetGameObject(), VO2ROD_CLASS(VuruzEngine_UI_GraphicRaycaster));
     GameObject& graphicObject = NewUIObject("Graphic", "CanvasRenderer", &canvas.GetGameObject());
     RectOf(graphicObject).SetSizeDelta(Vector2f(100.0f, 100.0f));
-    AddScript<VuruzEngine_UI_Graphic>(graphicObject, VO2ROD_CLASS(UICoreTests_Graphic));
+    Add<VuruzEngine_UI_Graphic>(graphicObject, VO2ROD_CLASS(UICoreTests_Graphic));
     GameObject& box = NewWorldObject("Box", "BoxCollider2D", Vector3f(0.0f, 0.0f, 0.0f));
     box.QueryComponent<BoxCollider2D>()->SetSize(Vector2f(2.0f, 2.0f));
-    CanvasUpdateRegistry_PerformUpdate(CanvasUpdateRegistry_get_instance());
+    Pass();
     canvas.UpdateBatches(true);
     canvas.WaitForBatchJob();
 
