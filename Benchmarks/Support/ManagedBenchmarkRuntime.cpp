@@ -25,7 +25,7 @@ bool DropOutput(LogType, const char*, va_list)
     return false;
 }
 
-const char* Start(const char* extraImage)
+const char* Start(const std::vector<const char*>& extraImages)
 {
     RunStaticInitializers();
     CleanupObjectUnit();
@@ -62,7 +62,7 @@ const char* Start(const char* extraImage)
     dynamic_array<int32_t> types(kMemTempAlloc);
     types.push_back(0);
     types.push_back(2);
-    if (extraImage != nullptr)
+    for (const char* extraImage : extraImages)
     {
         assemblies.push_back(core::string(extraImage));
         types.push_back(0);
@@ -75,10 +75,16 @@ const char* Start(const char* extraImage)
 
 const char* StartManagedBenchmarkRuntime(const char* extraImage)
 {
-    static const char* const failure = [extraImage]
+    return StartManagedBenchmarkRuntime(extraImage != nullptr ? std::vector<const char*>{extraImage}
+                                                              : std::vector<const char*>{});
+}
+
+const char* StartManagedBenchmarkRuntime(const std::vector<const char*>& extraImages)
+{
+    static const char* const failure = [&extraImages]
     {
         SetPrintHook(&DropOutput);
-        const char* step = Start(extraImage);
+        const char* step = Start(extraImages);
         SetPrintHook(nullptr);
         return step;
     }();

@@ -8,6 +8,7 @@
 #include "Platform/VO2ROD/ScriptingMethod.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/GraphicModifiers.h"
+#include "UI/Core/GraphicRegistry.h"
 #include "UI/Core/LayoutRebuilder.h"
 #include "UI/Core/TweenCallbacks.h"
 #include "UI/Core/UIComponentLookup.h"
@@ -212,6 +213,7 @@ void Graphic_OnRectTransformDimensionsChange(Graphic* self)
 
 void Graphic_OnBeforeTransformParentChanged(Graphic* self)
 {
+    GraphicRegistry_UnregisterGraphicForCanvas(Graphic_get_canvas(self), self);
     LayoutRebuilder_MarkLayoutForRebuild(Graphic_get_rectTransform(self));
 }
 
@@ -221,15 +223,22 @@ void Graphic_OnTransformParentChanged(Graphic* self)
     if (!IsActive(self))
         return;
     CacheCanvas(self);
+    GraphicRegistry_RegisterGraphicForCanvas(self->m_Canvas, self);
     Virtual(self, &Graphic_SetAllDirty)(self);
 }
 
 void Graphic_OnCanvasHierarchyChanged(Graphic* self)
 {
+    VuruzEngine_Canvas* previous = self->m_Canvas;
     self->m_Canvas = nullptr;
     if (!IsActive(self))
         return;
     CacheCanvas(self);
+    if (UISameObject(previous, self->m_Canvas))
+        return;
+    GraphicRegistry_UnregisterGraphicForCanvas(previous, self);
+    if (IsActive(self))
+        GraphicRegistry_RegisterGraphicForCanvas(self->m_Canvas, self);
 }
 
 void Graphic_OnDidApplyAnimationProperties(Graphic* self)
@@ -588,6 +597,7 @@ VuruzEngine_Mesh* Graphic_get_workerMesh()
 void Graphic_OnEnable(VuruzEngine_UI_Graphic* self)
 {
     CacheCanvas(self);
+    GraphicRegistry_RegisterGraphicForCanvas(self->m_Canvas, self);
     VuruzEngine_UI_Graphic_StaticFields* statics = Statics();
     if (UIComponentLookup_IsNull(statics->s_WhiteTexture))
         statics->s_WhiteTexture = reinterpret_cast<VuruzEngine_Texture*>(Texture2D_get_whiteTexture());
@@ -596,6 +606,7 @@ void Graphic_OnEnable(VuruzEngine_UI_Graphic* self)
 
 void Graphic_OnDisable(VuruzEngine_UI_Graphic* self)
 {
+    GraphicRegistry_UnregisterGraphicForCanvas(Graphic_get_canvas(self), self);
     CanvasUpdateRegistry_UnregisterForRebuild(Object(self));
     VuruzEngine_CanvasRenderer* renderer = Graphic_get_canvasRenderer(self);
     if (!UIComponentLookup_IsNull(renderer))
@@ -607,8 +618,11 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_Graphic, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.UI
                    VO2ROD_DEF(VuruzEngine_EventSystems_UIBehaviour), kTypeAttrPublic | kTypeAttrAbstract)
     builder.Interface("VuruzEngine.UI.ICanvasElement");
     VO2ROD_FIELD(m_Material, "VuruzEngine.Material", kFieldAttrFamily);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     VO2ROD_FIELD(m_Color, "VuruzEngine.Color", kFieldAttrPrivate);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     VO2ROD_FIELD(m_RaycastTarget, "System.Boolean", kFieldAttrPrivate);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     VO2ROD_FIELD(m_RectTransform, "VuruzEngine.RectTransform", kFieldAttrPrivate | kFieldAttrNotSerialized);
     VO2ROD_FIELD(m_CanvasRenderer, "VuruzEngine.CanvasRenderer", kFieldAttrPrivate | kFieldAttrNotSerialized);
     VO2ROD_FIELD(m_Canvas, "VuruzEngine.Canvas", kFieldAttrPrivate | kFieldAttrNotSerialized);

@@ -70,8 +70,23 @@ BundleFieldValue FieldValue(const Value& json, const std::string& path)
         value.kind = BundleFieldValue::kText;
         value.text.assign(json.GetString(), json.GetStringLength());
     }
+    else if (json.IsArray())
+    {
+        value.kind = BundleFieldValue::kNumbers;
+        for (rapidjson::SizeType i = 0; i < json.Size(); ++i)
+            value.numbers.push_back(JsonReading::Number(json[i], Index(path, i)));
+    }
+    else if (json.IsObject())
+    {
+        value.kind = BundleFieldValue::kRecord;
+        for (auto member = json.MemberBegin(); member != json.MemberEnd(); ++member)
+        {
+            value.names.emplace_back(member->name.GetString(), member->name.GetStringLength());
+            value.fields.push_back(FieldValue(member->value, Key(path, value.names.back().c_str())));
+        }
+    }
     else
-        throw JsonError(path, "expected a number, true or false, or a string");
+        throw JsonError(path, "expected a number, true or false, a string, an array of numbers or an object");
     return value;
 }
 

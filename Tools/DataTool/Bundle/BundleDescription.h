@@ -10,7 +10,10 @@
 #include "Tools/DataTool/Bundle/BundleSettings.h"
 
 // A value given for a script's serialized field, as the JSON had it; the writer checks it against
-// the field's type once the class is known.
+// the field's type once the class is known. Numbers, true or false, and strings (a string is also the
+// scene path of a game object, "Canvas/Button", for fields of engine objects); an array of numbers
+// for colours (r, g, b, a), vectors, rectangles (x, y, width, height) and rotations; an object for a
+// nested record, by its fields' names.
 struct BundleFieldValue
 {
     enum Kind
@@ -19,12 +22,18 @@ struct BundleFieldValue
         kNumber,
         kBoolean,
         kText,
+        kNumbers,
+        kRecord,
     };
     Kind kind = kInteger;
     int64_t integer = 0;
     double number = 0.0;
     bool boolean = false;
     std::string text;
+    std::vector<double> numbers;
+    // A record's fields, in the JSON's order.
+    std::vector<std::string> names;
+    std::vector<BundleFieldValue> fields;
     // Where the value stands in the description, for messages.
     std::string path;
 };

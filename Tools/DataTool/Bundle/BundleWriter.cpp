@@ -82,6 +82,7 @@
 #include "Tools/DataTool/SerializedFileWriter.h"
 #include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
 #include "Tools/DataTool/SoundBankWriter.h"
+#include "Tools/DataTool/Bundle/BundleFieldWriter.h"
 #include "Tools/DataTool/Fonts/FontWriter.h"
 #include "Tools/DataTool/Sprites/SpriteWriter.h"
 #include "Tools/DataTool/Textures/Texture2DWriter.h"
@@ -268,60 +269,6 @@ std::vector<std::string> SerializedFieldNames(MonoBehaviour& behaviour)
     return names;
 }
 
-int64_t IntegerIn(const BundleFieldValue& value, int64_t low, int64_t high)
-{
-    if (value.kind != BundleFieldValue::kInteger || value.integer < low || value.integer > high)
-        throw BundleError(value.path,
-                          "expected an integer from " + std::to_string(low) + " to " + std::to_string(high));
-    return value.integer;
-}
-
-double Number(const BundleFieldValue& value)
-{
-    if (value.kind == BundleFieldValue::kInteger)
-        return static_cast<double>(value.integer);
-    if (value.kind != BundleFieldValue::kNumber)
-        throw BundleError(value.path, "expected a number");
-    return value.number;
-}
-
-template <class T> void Store(char* at, T value)
-{
-    std::memcpy(at, &value, sizeof(T));
-}
-
-// Sets the described value on the managed instance; the behaviour's transfer then writes it.
-void SetFieldValue(ScriptingObjectPtr instance, ScriptingFieldPtr field, const BundleFieldValue& value)
-{
-    char* const typeName = scripting_type_get_name(scripting_field_get_type(field));
-    const std::string type = typeName != nullptr ? typeName : "";
-    std::free(typeName);
-    char* const at = reinterpret_cast<char*>(instance) + scripting_field_get_offset(field);
-    if (type == "System.Int32")
-        Store<int32_t>(at, static_cast<int32_t>(IntegerIn(value, std::numeric_limits<int32_t>::min(),
-                                                          std::numeric_limits<int32_t>::max())));
-    else if (type == "System.Int64")
-        Store<int64_t>(at, IntegerIn(value, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()));
-    else if (type == "System.Single")
-        Store<float>(at, static_cast<float>(Number(value)));
-    else if (type == "System.Double")
-        Store<double>(at, Number(value));
-    else if (type == "System.Boolean")
-    {
-        if (value.kind != BundleFieldValue::kBoolean)
-            throw BundleError(value.path, "expected true or false");
-        Store<uint8_t>(at, value.boolean ? 1 : 0);
-    }
-    else if (type == "System.String")
-    {
-        if (value.kind != BundleFieldValue::kText)
-            throw BundleError(value.path, "expected a string");
-        Store<ScriptingString*>(at, scripting_string_new(value.text.c_str()));
-    }
-    else
-        throw BundleError(value.path, "no value can be given for a field of type " + type);
-}
-
 // --- Scenes -----------------------------------------------------------------------------------------
 
 struct LevelObject
@@ -410,35 +357,6 @@ MonoScript& ScriptOfScene(SceneFiles& files, MadeObjects& made, ScriptingClassPt
     index = static_cast<int16_t>(files.scripts.size());
     files.scripts.push_back(script);
     return *script;
-}
-
-void AddScriptComponent(const BundleDescription& description, const BundleComponent& component, GameObject& gameObject,
-                        SceneFiles& files, MadeObjects& made, int64_t& nextLocalID)
-{
-    const ScriptingClassPtr klass = FindScriptClass(description, component);
-    int16_t scriptIndex = -1;
-    MonoScript& script = ScriptOfScene(files, made, klass, scriptIndex);
-    if (script.GetScriptType() != kScriptTypeMonoBehaviourDerived)
-        throw BundleError(component.path + ".script",
-                          component.script + " is not a MonoBehaviour a game object can hold");
-
-    MonoBehaviour& behaviour = made.Add(Make<MonoBehaviour>());
-    gameObject.AppendComponentPair(behaviour);
-    SetScript(behaviour.GetManagedReference(), behaviour, &script);
-    const ScriptingObjectPtr instance = behaviour.GetInstance();
-    if (instance == nullptr)
-        throw BundleError(component.path + ".script", "no instance of " + component.script + " could be made");
-
-    const std::vector<std::string> stored = SerializedFieldNames(behaviour);
-    for (const auto& entry : component.fields)
-    {
-        const std::string& name = entry.first;
-        ScriptingFieldPtr field = FindField(klass, name.c_str());
-        if (field == nullptr || std::find(stored.begin(), stored.end(), name) == stored.end())
-            throw BundleError(entry.second.path, "no serialized field of that name in " + component.script);
-        SetFieldValue(instance, field, entry.second);
-    }
-    files.levelObjects.push_back(LevelObject{&behaviour, nextLocalID++, scriptIndex});
 }
 
 // The component is appended, never added: nothing of it wakes inside the tool, so an animator
@@ -828,12 +746,82 @@ void ConnectCanvasCameras(const std::vector<PendingCanvasCamera>& canvases,
     }
 }
 
+// A script whose described fields are set once the whole level is made, so that they may name any
+// of its objects.
+struct PendingScriptFields
+{
+    ScriptingObjectPtr instance;
+    ScriptingClassPtr klass;
+    const BundleComponent* component;
+    std::vector<std::string> stored;
+};
+
+PendingScriptFields AddScriptComponent(const BundleDescription& description, const BundleComponent& component,
+                                       GameObject& gameObject, SceneFiles& files, MadeObjects& made,
+                                       int64_t& nextLocalID)
+{
+    const ScriptingClassPtr klass = FindScriptClass(description, component);
+    int16_t scriptIndex = -1;
+    MonoScript& script = ScriptOfScene(files, made, klass, scriptIndex);
+    if (script.GetScriptType() != kScriptTypeMonoBehaviourDerived)
+        throw BundleError(component.path + ".script",
+                          component.script + " is not a MonoBehaviour a game object can hold");
+
+    MonoBehaviour& behaviour = made.Add(Make<MonoBehaviour>());
+    gameObject.AppendComponentPair(behaviour);
+    SetScript(behaviour.GetManagedReference(), behaviour, &script);
+    const ScriptingObjectPtr instance = behaviour.GetInstance();
+    if (instance == nullptr)
+        throw BundleError(component.path + ".script", "no instance of " + component.script + " could be made");
+    files.levelObjects.push_back(LevelObject{&behaviour, nextLocalID++, scriptIndex});
+    return PendingScriptFields{instance, klass, &component, SerializedFieldNames(behaviour)};
+}
+
+// The game object at a path of names from a root of the scene.
+GameObject* FindGameObjectAtPath(const std::string& path, const std::vector<SceneGameObject>& gameObjects)
+{
+    for (const SceneGameObject& entry : gameObjects)
+    {
+        std::string at = entry.gameObject->GetName();
+        for (Transform* parent = entry.gameObject->QueryComponent<Transform>()->GetParent(); parent != nullptr;
+             parent = parent->GetParent())
+            at = std::string(parent->GetGameObject().GetName()) + "/" + at;
+        if (at == path)
+            return entry.gameObject;
+    }
+    return nullptr;
+}
+
+void SetScriptFields(const std::vector<PendingScriptFields>& scripts, const std::vector<SceneGameObject>& gameObjects)
+{
+    const BundleSceneLookup find = [&gameObjects](const std::string& path) {
+        return FindGameObjectAtPath(path, gameObjects);
+    };
+    for (const PendingScriptFields& pending : scripts)
+        for (const auto& entry : pending.component->fields)
+        {
+            const std::string& name = entry.first;
+            ScriptingFieldPtr field = FindField(pending.klass, name.c_str());
+            if (field == nullptr || std::find(pending.stored.begin(), pending.stored.end(), name) == pending.stored.end())
+                throw BundleError(entry.second.path, "no serialized field of that name in " + pending.component->script);
+            try
+            {
+                SetBundleFieldValue(pending.instance, field, entry.second, find);
+            }
+            catch (const BundleFieldError& failure)
+            {
+                throw BundleError(failure.what());
+            }
+        }
+}
+
 // The level's components, game object by game object in the hierarchy's order.
 void AddComponents(const BundleDescription& description, std::vector<SceneGameObject>& gameObjects, SceneFiles& files,
                    MadeObjects& made, int64_t& nextLocalID)
 {
     std::vector<PendingJoint> joints;
     std::vector<PendingCanvasCamera> canvasCameras;
+    std::vector<PendingScriptFields> scripts;
     for (SceneGameObject& entry : gameObjects)
         for (const BundleComponent& component : entry.described->components)
         {
@@ -841,7 +829,7 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
             switch (component.kind)
             {
                 case BundleComponent::kScript:
-                    AddScriptComponent(description, component, gameObject, files, made, nextLocalID);
+                    scripts.push_back(AddScriptComponent(description, component, gameObject, files, made, nextLocalID));
                     break;
                 case BundleComponent::kAnimator:
                     AddAnimator(component, gameObject, files, made, nextLocalID);
@@ -915,6 +903,7 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
         }
     ConnectJoints(joints, gameObjects);
     ConnectCanvasCameras(canvasCameras, gameObjects);
+    SetScriptFields(scripts, gameObjects);
 }
 
 // The scene's audio clips, each with its sound as a one-entry sound bank at the next aligned offset of

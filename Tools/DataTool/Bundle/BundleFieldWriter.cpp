@@ -1,0 +1,163 @@
+#include "Tools/DataTool/Bundle/BundleFieldWriter.h"
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include "Platform/VO2ROD/ScriptingField.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
+
+namespace
+{
+std::string TypeName(ScriptingFieldPtr field)
+{
+    char* const name = scripting_type_get_name(scripting_field_get_type(field));
+    const std::string type = name != nullptr ? name : "";
+    std::free(name);
+    return type;
+}
+
+int64_t IntegerIn(const BundleFieldValue& value, int64_t low, int64_t high)
+{
+    if (value.kind != BundleFieldValue::kInteger || value.integer < low || value.integer > high)
+        throw BundleFieldError(value.path,
+                               "expected an integer from " + std::to_string(low) + " to " + std::to_string(high));
+    return value.integer;
+}
+
+double Number(const BundleFieldValue& value)
+{
+    if (value.kind == BundleFieldValue::kInteger)
+        return static_cast<double>(value.integer);
+    if (value.kind != BundleFieldValue::kNumber)
+        throw BundleFieldError(value.path, "expected a number");
+    return value.number;
+}
+
+template <class T> void Store(char* at, T value)
+{
+    std::memcpy(at, &value, sizeof(T));
+}
+
+// The engine's plain float records: colours, vectors, rectangles (x, y, width, height), rotations.
+struct FloatRecord
+{
+    const char* type;
+    size_t count;
+};
+const FloatRecord kFloatRecords[] = {
+    {"VuruzEngine.Color", 4},   {"VuruzEngine.Vector2", 2}, {"VuruzEngine.Vector3", 3},
+    {"VuruzEngine.Vector4", 4}, {"VuruzEngine.Rect", 4},    {"VuruzEngine.Quaternion", 4},
+};
+
+void StoreFloats(char* at, const BundleFieldValue& value, size_t count)
+{
+    if (value.kind != BundleFieldValue::kNumbers || value.numbers.size() != count)
+        throw BundleFieldError(value.path, "expected an array of " + std::to_string(count) + " numbers");
+    for (size_t i = 0; i < count; ++i)
+        Store<float>(at + i * sizeof(float), static_cast<float>(value.numbers[i]));
+}
+
+ScriptingFieldPtr FindInstanceField(ScriptingClassPtr klass, const char* name)
+{
+    for (ScriptingClassPtr at = klass; at != nullptr; at = scripting_class_get_parent(at))
+        if (ScriptingFieldPtr field = scripting_class_get_field_from_name(at, name))
+            if ((scripting_field_get_flags(field) & kFieldAttrStatic) == 0)
+                return field;
+    return nullptr;
+}
+
+ScriptingObjectPtr ReferencedObject(ScriptingClassPtr klass, const BundleFieldValue& value, const BundleSceneLookup& find)
+{
+    if (value.kind != BundleFieldValue::kText)
+        throw BundleFieldError(value.path, "expected the scene path of a game object");
+    GameObject* gameObject = find(value.text);
+    if (gameObject == nullptr)
+        throw BundleFieldError(value.path, "no game object at '" + value.text + "' in the scene");
+    ScriptingObjectPtr wrapper = GetOrCreateScriptingWrapper(gameObject);
+    if (scripting_class_is_subclass_of(scripting_object_get_class(wrapper), klass))
+        return wrapper;
+    for (size_t i = 0; i < gameObject->GetComponentCount(); ++i)
+    {
+        ScriptingObjectPtr component = GetOrCreateScriptingWrapper(&gameObject->GetComponentAtIndex(i));
+        if (component != nullptr && scripting_class_is_subclass_of(scripting_object_get_class(component), klass))
+            return component;
+    }
+    throw BundleFieldError(value.path, "'" + value.text + "' has no " + scripting_class_get_name(klass));
+}
+
+void StoreValue(char* at, ScriptingFieldPtr field, const BundleFieldValue& value, const BundleSceneLookup& find);
+
+// A nested record's fields, into the record's memory; base is where its field offsets count from.
+void StoreRecord(char* base, ScriptingClassPtr klass, const BundleFieldValue& value, const BundleSceneLookup& find)
+{
+    if (value.kind != BundleFieldValue::kRecord)
+        throw BundleFieldError(value.path, std::string("expected an object with the fields of ") +
+                                               scripting_class_get_name(klass));
+    for (size_t i = 0; i < value.names.size(); ++i)
+    {
+        ScriptingFieldPtr member = FindInstanceField(klass, value.names[i].c_str());
+        if (member == nullptr)
+            throw BundleFieldError(value.fields[i].path,
+                                   std::string("no field of that name in ") + scripting_class_get_name(klass));
+        StoreValue(base + scripting_field_get_offset(member), member, value.fields[i], find);
+    }
+}
+
+void StoreValue(char* at, ScriptingFieldPtr field, const BundleFieldValue& value, const BundleSceneLookup& find)
+{
+    const std::string type = TypeName(field);
+    ScriptingClassPtr klass = scripting_class_from_type(scripting_field_get_type(field));
+    if (type == "System.Int32" || (klass != nullptr && scripting_class_is_enum(klass)) || type == "VuruzEngine.LayerMask")
+        Store<int32_t>(at, static_cast<int32_t>(IntegerIn(value, std::numeric_limits<int32_t>::min(),
+                                                          std::numeric_limits<int32_t>::max())));
+    else if (type == "System.Int64")
+        Store<int64_t>(at, IntegerIn(value, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()));
+    else if (type == "System.Single")
+        Store<float>(at, static_cast<float>(Number(value)));
+    else if (type == "System.Double")
+        Store<double>(at, Number(value));
+    else if (type == "System.Boolean")
+    {
+        if (value.kind != BundleFieldValue::kBoolean)
+            throw BundleFieldError(value.path, "expected true or false");
+        Store<uint8_t>(at, value.boolean ? 1 : 0);
+    }
+    else if (type == "System.String")
+    {
+        if (value.kind != BundleFieldValue::kText)
+            throw BundleFieldError(value.path, "expected a string");
+        Store<ScriptingString*>(at, scripting_string_new(value.text.c_str()));
+    }
+    else
+    {
+        for (const FloatRecord& record : kFloatRecords)
+            if (type == record.type)
+                return StoreFloats(at, value, record.count);
+        static ScriptingClassPtr const s_EngineObject = scripting_class_from_full_name("VuruzEngine.Object");
+        if (klass == nullptr)
+            throw BundleFieldError(value.path, "no value can be given for a field of type " + type);
+        if (s_EngineObject != nullptr && scripting_class_is_subclass_of(klass, s_EngineObject))
+            Store<ScriptingObjectPtr>(at, ReferencedObject(klass, value, find));
+        else if (scripting_class_is_valuetype(klass))
+            // Offsets inside a value type count from a boxed copy's start.
+            StoreRecord(at - kScriptingObjectHeaderSize, klass, value, find);
+        else
+        {
+            ScriptingObjectPtr record = nullptr;
+            std::memcpy(&record, at, sizeof(record));
+            if (record == nullptr)
+            {
+                record = scripting_object_new_and_construct(klass, nullptr);
+                Store<ScriptingObjectPtr>(at, record);
+            }
+            StoreRecord(reinterpret_cast<char*>(record), klass, value, find);
+        }
+    }
+}
+} // namespace
+
+void SetBundleFieldValue(ScriptingObjectPtr instance, ScriptingFieldPtr field, const BundleFieldValue& value,
+                         const BundleSceneLookup& find)
+{
+    StoreValue(reinterpret_cast<char*>(instance) + scripting_field_get_offset(field), field, value, find);
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Tools/DataTool/Bundle/BundleDescription.h"
+
+class GameObject;
+
+// A described value that does not fit its field; the message starts with the value's JSON path.
+struct BundleFieldError : std::runtime_error
+{
+    BundleFieldError(const std::string& path, const std::string& what) : std::runtime_error(path + ": " + what) {}
+};
+
+// The scene's game object at a path of names from a root ("Canvas/Button"); null when none is there.
+typedef std::function<GameObject*(const std::string& path)> BundleSceneLookup;
+
+// Sets the described value on the managed instance of a script (the field's offset is into the
+// object); the behaviour's transfer then stores it. Engine-object fields take a scene path and hold
+// the game object or its first component of the field's class.
+void SetBundleFieldValue(ScriptingObjectPtr instance, ScriptingFieldPtr field, const BundleFieldValue& value,
+                         const BundleSceneLookup& find);
