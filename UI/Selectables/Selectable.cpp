@@ -92,8 +92,10 @@ void StartColorTween(Selectable* self, VuruzEngine_Color targetColor, bool insta
 {
     if (!UIExists(self->m_TargetGraphic))
         return;
-    Graphic_CrossFadeColor(self->m_TargetGraphic, targetColor, instant ? 0.0f : self->m_Colors.m_FadeDuration, true,
-                           true, true);
+    // Through the graphic's slot: a graphic may fade in its own way.
+    typedef void (*Fn)(VuruzEngine_UI_Graphic*, VuruzEngine_Color, float, bool, bool);
+    UI_VIRTUAL(Fn, self->m_TargetGraphic, VO2ROD_CLASS(VuruzEngine_UI_Graphic), "CrossFadeColor", 4)(
+        self->m_TargetGraphic, targetColor, instant ? 0.0f : self->m_Colors.m_FadeDuration, true, true);
 }
 
 void DoSpriteSwap(Selectable* self, VuruzEngine_Sprite* sprite)

@@ -6,13 +6,11 @@
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
-#include "Runtime/Input/TimeSinceStartup.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/UI/CanvasGroup.h"
 #include "Runtime/UI/CanvasRenderer.h"
-#include "Tests/Runtime/Mono/BehaviourTestFixture.h"
-#include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
+#include "Tests/Runtime/Mono/ClockedBehaviourFixture.h"
 #include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
 #include "UI/EventSystems/EventSystem.h"
 #include "UI/Selectables/Button.h"
@@ -85,34 +83,21 @@ namespace
 typedef VuruzEngine_UI_Selectable Selectable;
 typedef VuruzEngine_UI_Button Button;
 
-// Frames 1/32 s apart, so unscaled time adds up exactly.
-constexpr double kFrameSeconds = 1.0 / 32.0;
-double s_Now = 0.0;
-double FakeClock()
-{
-    return s_Now;
-}
-
-class SelectableTest : public BehaviourFixture
+class SelectableTest : public ClockedBehaviourFixture
 {
 protected:
+    // Frames 1/32 s apart, so unscaled time adds up exactly; game time is paused, and everything here
+    // runs on unscaled time.
+    SelectableTest() : ClockedBehaviourFixture(1.0 / 32.0, 0.0f) {}
     void SetUp() override
     {
-        ASSERT_TRUE(EnsureCoreModuleTestRuntime());
-        s_Now = 100.0;
-        SetTimeSinceStartupFunction(&FakeClock);
-        BehaviourFixture::SetUp();
+        ClockedBehaviourFixture::SetUp();
         if (HasFatalFailure())
             return;
         ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_BEHAVIOUR_TEST_IMAGE,
                                                   "VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll",
                                                   "VuruzEngine.AnimationModule.dll", VUZ_UI_LIBRARY_IMAGE},
                                                  {0, 2, 0, 2, 2, 2, 0}));
-        m_Time->ResetTime(true);
-        // Paused game time: everything here runs on unscaled time.
-        m_Time->SetTimeScale(0.0f);
-        for (int i = 0; i < 3; ++i)
-            Step();
         GameObject& systemObject = NewGameObject("EventSystem");
         m_System = reinterpret_cast<VuruzEngine_EventSystems_EventSystem*>(
             GetOrCreateScriptingWrapper(Load(systemObject, VO2ROD_CLASS(VuruzEngine_EventSystems_EventSystem))));
@@ -121,19 +106,6 @@ protected:
         s_AnimatorCalls.clear();
         s_Clicks = 0;
         s_BoundPlayables = true;
-    }
-    void TearDown() override
-    {
-        BehaviourFixture::TearDown();
-        SetTimeSinceStartupFunction(nullptr);
-    }
-    void Step(int frames = 1)
-    {
-        for (int i = 0; i < frames; ++i)
-        {
-            s_Now += kFrameSeconds;
-            Frame();
-        }
     }
     // A 100 x 50 rectangle at (x, y) with a test image as its target graphic.
     template <typename T>
