@@ -24,12 +24,20 @@ bool PropertySetHelper_SetClass(T& field, T value)
     return true;
 }
 
-// The default equality of T, as the generic collections use it.
+// The default equality of T, as the generic collections use it. A value type with an Equals of its
+// own (tolerant colours, engine-object references) declares a PropertySetHelper_Same overload for
+// it beside the type; overload resolution then prefers that one.
+template <typename T>
+bool PropertySetHelper_Same(const T& current, const T& value)
+{
+    return ManagedEquals(current, value);
+}
+
 template <typename T>
 bool PropertySetHelper_SetStruct(T& field, T value)
 {
     static_assert(!std::is_pointer_v<T>, "a value type");
-    if (ManagedEquals(field, value))
+    if (PropertySetHelper_Same(field, value))
         return false;
     field = value;
     return true;

@@ -6,13 +6,11 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Platform/VO2ROD/ScriptingClass.h"
 #include "Platform/VO2ROD/ScriptingMethod.h"
-#include "Runtime/Input/TimeSinceStartup.h"
 #include "Tests/Fixtures/Allocator/HeapAllocationCounter.h"
 #include "Tests/Platform/VO2ROD/TestClasses.h" // VUZ_TEST_IMAGE
-#include "Tests/Runtime/Mono/BehaviourTestFixture.h"
+#include "Tests/Runtime/Mono/ClockedBehaviourFixture.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
-#include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 #include "VuruzEngine/CoreModule/TweenColor.h"
 #include "VuruzEngine/CoreModule/TweenDriver.h"
@@ -44,45 +42,21 @@ typedef VuruzEngine_UI_CoroutineTween_FloatTween FloatTween;
 typedef VuruzEngine_UI_CoroutineTween_ColorTween ColorTween;
 typedef std::vector<float> Values;
 
-// Frames a quarter second apart at half speed: the scaled and unscaled clocks step by exact binary
-// fractions, so every applied value is exact.
-constexpr double kFrameSeconds = 0.25;
-double s_Now = 0.0;
-double FakeClock()
-{
-    return s_Now;
-}
-
-class TweenDriverTest : public BehaviourFixture
+class TweenDriverTest : public ClockedBehaviourFixture
 {
 protected:
+    // Frames a quarter second apart at half speed: the scaled and unscaled clocks step by exact
+    // binary fractions, so every applied value is exact.
+    TweenDriverTest() : ClockedBehaviourFixture(0.25, 0.5f) {}
     void SetUp() override
     {
-        ASSERT_TRUE(EnsureCoreModuleTestRuntime());
-        s_Now = 100.0;
-        SetTimeSinceStartupFunction(&FakeClock);
-        BehaviourFixture::SetUp();
+        ClockedBehaviourFixture::SetUp();
         if (HasFatalFailure())
             return;
-        m_Time->ResetTime(true);
-        m_Time->SetTimeScale(0.5f);
-        // Past the first frames, whose deltas are not yet the clock's.
-        for (int i = 0; i < 3; ++i)
-            Step();
         s_Values.clear();
         s_Colors.clear();
         listener = reinterpret_cast<TweenDriverTests_Listener*>(
             scripting_object_new(VO2ROD_CLASS(TweenDriverTests_Listener)));
-    }
-    void TearDown() override
-    {
-        BehaviourFixture::TearDown();
-        SetTimeSinceStartupFunction(nullptr);
-    }
-    void Step()
-    {
-        s_Now += kFrameSeconds;
-        Frame();
     }
     // A behaviour whose coroutines run the tweens.
     VuruzEngine_MonoBehaviour* NewHost(bool active = true, const char* name = "Host")
