@@ -20,12 +20,12 @@ void DescribeNothing(ClassBuilder&)
 {
 }
 
-// Results the analytics client may recover from by itself (throttled, disabled) are only warnings.
-enum : int32_t
+// Results 3 and 6 only warn (6 is also the answer for an event whose native side is gone); any other
+// failure is an error.
+bool OnlyWarns(int32_t result)
 {
-    kResultTooManyRequests = 3,
-    kResultAnalyticsDisabled = 6,
-};
+    return result == 3 || result == 6;
+}
 
 // The hook's default: the parameters go out as the game built them.
 void KeepEventData(AnalyticsParameters*)
@@ -68,7 +68,7 @@ ScriptingString* DebugText(AnalyticsParameters* eventData)
     System_Text_StringBuilder* text = StringBuilder_New();
     const int32_t entries = Dictionary_get_Count(eventData);
     ScriptingObject* count = scripting_value_box(VO2ROD_CLASS(System_Int32), &entries);
-    StringBuilder_Append(text, String_Format1(scripting_string_new("\n{0} parameters:"), count));
+    StringBuilder_Append(text, String_Format1(scripting_string_new("\nparameters ({0}):"), count));
     ScriptingString* line = scripting_string_new("\n  {0} = {1}");
     DictionaryEnumerator<ScriptingString*, ScriptingObject*> pairs = Dictionary_GetEnumerator(eventData);
     while (DictionaryEnumerator_MoveNext(&pairs))
@@ -89,7 +89,7 @@ void LogResult(ScriptingString* eventName, int32_t result, ScriptingString* debu
         if (StandardEventSender_get_debugMode())
             Debug_LogFormat(scripting_string_new("Analytics event \"{0}\" sent: {1}{2}"), args);
     }
-    else if (result == kResultTooManyRequests || result == kResultAnalyticsDisabled)
+    else if (OnlyWarns(result))
         Debug_LogWarningFormat(scripting_string_new("Analytics event \"{0}\" not sent: {1}{2}"), args);
     else
         Debug_LogErrorFormat(scripting_string_new("Analytics event \"{0}\" failed: {1}{2}"), args);

@@ -132,7 +132,7 @@ TEST_F(StandardEventSenderTest, TheOutcomeIsLoggedByResult)
         {false, 0, false, false, 1, kError, "Analytics event \"won\" failed: 1"},
         {false, 0, false, true, 1, kError, "Analytics event \"won\" failed: 1"},
         {true, 0, false, true, 0, kNoEntry, ""},
-        {true, 0, true, true, 0, kInfo, "Analytics event \"won\" sent: 0\n1 parameters:\n  level = 7"},
+        {true, 0, true, true, 0, kInfo, "Analytics event \"won\" sent: 0\nparameters (1):\n  level = 7"},
         {true, 0, true, false, 0, kInfo, "Analytics event \"won\" sent: 0\n(no parameters)"},
         {true, 3, false, false, 3, kWarning, "Analytics event \"won\" not sent: 3"},
         {true, 6, false, true, 6, kWarning, "Analytics event \"won\" not sent: 6"},
