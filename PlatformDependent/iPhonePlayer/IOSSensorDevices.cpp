@@ -15,6 +15,27 @@ void QueueVector(uint32_t deviceId, uint32_t format, double time, const MotionVe
     event.z = static_cast<float>(vector.z);
     QueueInputEvent(event.state.header);
 }
+// The manager's calls for each kind of sensor, in MotionSensorKind order.
+struct SensorCalls
+{
+    bool (MotionManager::*isActive)() const;
+    void (MotionManager::*start)();
+    void (MotionManager::*stop)();
+    void (MotionManager::*setInterval)(double);
+};
+const SensorCalls kSensorCalls[] = {
+    {&MotionManager::IsAccelerometerActive, &MotionManager::StartAccelerometerUpdates,
+     &MotionManager::StopAccelerometerUpdates, &MotionManager::SetAccelerometerUpdateInterval},
+    {&MotionManager::IsGyroActive, &MotionManager::StartGyroUpdates, &MotionManager::StopGyroUpdates,
+     &MotionManager::SetGyroUpdateInterval},
+    {&MotionManager::IsDeviceMotionActive, &MotionManager::StartDeviceMotionUpdates,
+     &MotionManager::StopDeviceMotionUpdates, &MotionManager::SetDeviceMotionUpdateInterval},
+};
+
+const SensorCalls& CallsOf(MotionSensorKind sensor)
+{
+    return kSensorCalls[static_cast<int>(sensor)];
+}
 } // namespace
 
 IOSSensorDevice::IOSSensorDevice(MotionManager& manager, MotionSensorKind sensor)
@@ -40,53 +61,7 @@ IOSSensorDevice::~IOSSensorDevice()
 {
     for (int32_t i = 0; i < m_DeviceCount; ++i)
         UnregisterInputDevice(m_DeviceIds[i], -1.0);
-    Stop();
-}
-
-bool IOSSensorDevice::IsActive() const
-{
-    switch (m_Sensor)
-    {
-    case MotionSensorKind::kAccelerometer:
-        return m_Manager.IsAccelerometerActive();
-    case MotionSensorKind::kGyroscope:
-        return m_Manager.IsGyroActive();
-    case MotionSensorKind::kDeviceMotion:
-        return m_Manager.IsDeviceMotionActive();
-    }
-    return false;
-}
-
-void IOSSensorDevice::Start()
-{
-    switch (m_Sensor)
-    {
-    case MotionSensorKind::kAccelerometer:
-        m_Manager.StartAccelerometerUpdates();
-        break;
-    case MotionSensorKind::kGyroscope:
-        m_Manager.StartGyroUpdates();
-        break;
-    case MotionSensorKind::kDeviceMotion:
-        m_Manager.StartDeviceMotionUpdates();
-        break;
-    }
-}
-
-void IOSSensorDevice::Stop()
-{
-    switch (m_Sensor)
-    {
-    case MotionSensorKind::kAccelerometer:
-        m_Manager.StopAccelerometerUpdates();
-        break;
-    case MotionSensorKind::kGyroscope:
-        m_Manager.StopGyroUpdates();
-        break;
-    case MotionSensorKind::kDeviceMotion:
-        m_Manager.StopDeviceMotionUpdates();
-        break;
-    }
+    (m_Manager.*CallsOf(m_Sensor).stop)();
 }
 
 int64_t IOSSensorDevice::IOCTL(uint32_t command, void* buffer, int32_t bufferSize)
@@ -94,15 +69,15 @@ int64_t IOSSensorDevice::IOCTL(uint32_t command, void* buffer, int32_t bufferSiz
     switch (command)
     {
     case kSensorCommandDisable:
-        Stop();
+        (m_Manager.*CallsOf(m_Sensor).stop)();
         return 1;
     case kSensorCommandEnable:
-        Start();
+        (m_Manager.*CallsOf(m_Sensor).start)();
         return 1;
     case kSensorCommandQueryEnabled:
         if (bufferSize != 1)
             return -1;
-        *static_cast<uint8_t*>(buffer) = IsActive() ? 1 : 0;
+        *static_cast<uint8_t*>(buffer) = (m_Manager.*CallsOf(m_Sensor).isActive)() ? 1 : 0;
         return 1;
     case kSensorCommandSetFrequency:
     {
@@ -110,13 +85,7 @@ int64_t IOSSensorDevice::IOCTL(uint32_t command, void* buffer, int32_t bufferSiz
             return -1;
         float frequency;
         std::memcpy(&frequency, buffer, sizeof(frequency));
-        const double interval = 1.0 / frequency;
-        if (m_Sensor == MotionSensorKind::kAccelerometer)
-            m_Manager.SetAccelerometerUpdateInterval(interval);
-        else if (m_Sensor == MotionSensorKind::kGyroscope)
-            m_Manager.SetGyroUpdateInterval(interval);
-        else
-            m_Manager.SetDeviceMotionUpdateInterval(interval);
+        (m_Manager.*CallsOf(m_Sensor).setInterval)(1.0 / frequency);
         return 1;
     }
     default:

@@ -32,10 +32,6 @@ public:
     void Poll();
 
 private:
-    bool IsActive() const;
-    void Start();
-    void Stop();
-
     MotionManager& m_Manager;
     MotionSensorKind m_Sensor;
     uint32_t m_DeviceIds[3];
