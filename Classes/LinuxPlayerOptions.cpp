@@ -16,6 +16,7 @@
 #include "Platform/AudioKit/AudioKitEnvironment.h"
 #include "Platform/Device/DeviceFrameworks.h"
 #include "Platform/Foundation/FoundationStandIns.h"
+#include "Platform/GameControllers/GameControllerFramework.h"
 #include "Platform/Foundation/SystemLog.h"
 #include "Platform/UIKit/Application.h"
 #include "Platform/UIKit/RunLoop.h"
@@ -372,6 +373,9 @@ void ConfigureLinuxStandIns(const LinuxPlayerOptions& options)
     DeviceFrameworks& frameworks = GetDeviceFrameworks();
     frameworks.metal = IsGfxDeviceMetalFactoryRegistered();
     frameworks.openGLES = IsGfxDeviceGLESFactoryRegistered();
+    // Every device has the game-controller framework; none is connected until one pairs.
+    static GameControllerFramework s_GameControllers;
+    InstallGameControllerFramework(&s_GameControllers);
 
     // A window is watched, so its frames follow real time; headless runs jump to the next frame.
     static VirtualRunLoopClock s_Clock;

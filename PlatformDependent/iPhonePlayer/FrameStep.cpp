@@ -1,3 +1,4 @@
+#include "PlatformDependent/iPhonePlayer/IOSInputDevices.h"
 #include "PlatformDependent/iPhonePlayer/ShellServices.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
@@ -110,6 +111,7 @@ void iPhonePlayerProcessInput()
     }
     ShellReadGyroAndMotion();
     ShellReadAccelerometer();
+    PollIOSInputDevices();
     // The touch step; the game controllers are polled at its end.
     UpdateInputDevices();
 }

@@ -1,40 +1,17 @@
 #include "PlatformDependent/iPhonePlayer/IOSGameControllerDevices.h"
+#include <cstring>
 #include "Modules/JSONSerialize/JsonWrite.h"
-#include "Platform/UIKit/NotificationCenter.h"
+#include "Platform/GameControllers/GameControllerFramework.h"
 #include "Runtime/Input/InputDeviceDescription.h"
 #include "Runtime/Input/NativeInputSystem.h"
-#include "Runtime/Logging/LogAssert.h"
 
 namespace
 {
-NewInputGameControllerSource* s_Source = nullptr;
-
+constexpr const char* kFrameworkPath = "/System/Library/Frameworks/GameController.framework";
 constexpr int32_t kButtonKind = 0;
 constexpr int32_t kDirectionPadKind = 1;
 constexpr int32_t kStickKind = 3;
 constexpr int32_t kPauseButton = 14;
-
-struct ElementRow
-{
-    GameControllerElement element;
-    int32_t kind;
-    int32_t index;
-    bool extendedOnly;
-};
-constexpr ElementRow kElementRows[] = {
-    {GameControllerElement::kButtonA, kButtonKind, 12, false},
-    {GameControllerElement::kButtonB, kButtonKind, 13, false},
-    {GameControllerElement::kButtonX, kButtonKind, 10, false},
-    {GameControllerElement::kButtonY, kButtonKind, 11, false},
-    {GameControllerElement::kLeftShoulder, kButtonKind, 6, false},
-    {GameControllerElement::kRightShoulder, kButtonKind, 7, false},
-    {GameControllerElement::kLeftTrigger, kButtonKind, 8, true},
-    {GameControllerElement::kRightTrigger, kButtonKind, 9, true},
-    {GameControllerElement::kDirectionPad, kDirectionPadKind, 0, false},
-    {GameControllerElement::kLeftStick, kStickKind, 4, true},
-    {GameControllerElement::kRightStick, kStickKind, 5, true},
-    {GameControllerElement::kPause, kButtonKind, kPauseButton, false},
-};
 
 core::string Capabilities(bool extended)
 {
@@ -46,61 +23,47 @@ core::string Capabilities(bool extended)
     return text;
 }
 
-void SetButton(GameControllerStateEvent& event, int32_t index, const GameControllerButtonValue& value)
+void SetButton(GameControllerStateEvent& event, int32_t index, bool pressed, float value)
 {
-    if (value.pressed)
+    if (pressed)
         event.buttons |= 1u << index;
     else
         event.buttons &= ~(1u << index);
-    event.values[index] = value.value;
+    event.values[index] = value;
+}
+
+void SetButton(GameControllerStateEvent& event, int32_t index, const GameControllerButton& button)
+{
+    SetButton(event, index, button.pressed, button.value);
+}
+
+// The elements both profiles share, in the order their changes are reported.
+template <class Gamepad> void FaceAndShoulderElements(const Gamepad& pad, std::vector<const GameControllerButton*>& buttons)
+{
+    buttons = {&pad.buttonA, &pad.buttonB, &pad.buttonX, &pad.buttonY, &pad.leftShoulder, &pad.rightShoulder};
 }
 } // namespace
 
-NewInputGameController::~NewInputGameController()
-{
-}
-
-NewInputGameControllerSource::~NewInputGameControllerSource()
-{
-}
-
-void SetNewInputGameControllerSource(NewInputGameControllerSource* source)
-{
-    s_Source = source;
-}
-
-NewInputGameControllerSource* GetNewInputGameControllerSource()
-{
-    return s_Source;
-}
-
-IOSGameControllerDevices::IOSGameControllerDevices()
+IOSGameControllerDevices::IOSGameControllerDevices() : m_Framework(OpenGameControllerFramework(kFrameworkPath))
 {
     Refresh();
-    NotificationCenter& center = NotificationCenter::GetDefault();
-    center.AddObserver(this, kGameControllerDidConnectNotification, [this](const Notification&) { Refresh(); });
-    center.AddObserver(this, kGameControllerDidDisconnectNotification, [this](const Notification&) { Refresh(); });
 }
 
 IOSGameControllerDevices::~IOSGameControllerDevices()
 {
-    NotificationCenter::GetDefault().RemoveObserver(this);
     for (auto& entry : m_Entries)
-    {
-        entry.second.controller->SetValueChangedHandler(nullptr);
         entry.second.controller->SetPausedHandler(nullptr);
-    }
 }
 
 void IOSGameControllerDevices::Refresh()
 {
     for (auto& entry : m_Entries)
         entry.second.seen = false;
-    const std::vector<NewInputGameController*> controllers =
-        s_Source != nullptr ? s_Source->GetControllers() : std::vector<NewInputGameController*>();
-    for (NewInputGameController* controller : controllers)
+    const std::vector<std::shared_ptr<GameController>> controllers =
+        m_Framework != nullptr ? m_Framework->GetControllers() : std::vector<std::shared_ptr<GameController>>();
+    for (const std::shared_ptr<GameController>& controller : controllers)
     {
-        const uint32_t known = GetDeviceId(controller);
+        const uint32_t known = GetDeviceId(controller.get());
         if (known != 0)
         {
             m_Entries[known].seen = true;
@@ -109,9 +72,8 @@ void IOSGameControllerDevices::Refresh()
         InputDeviceDescription description;
         description.interfaceName = "iOS";
         description.type = "iOSGameController";
-        const char* vendor = controller->GetVendorName();
-        description.product = vendor != nullptr ? vendor : "Unknown";
-        description.capabilities = Capabilities(controller->HasExtendedProfile());
+        description.product = !controller->vendorName.empty() ? controller->vendorName.c_str() : "Unknown";
+        description.capabilities = Capabilities(controller->GetExtendedGamepad() != nullptr);
         const uint32_t deviceId = RegisterInputDeviceWithDescription(description, nullptr);
         if (deviceId == 0)
             continue;
@@ -133,69 +95,91 @@ void IOSGameControllerDevices::Refresh()
     }
 }
 
-uint32_t IOSGameControllerDevices::GetDeviceId(const NewInputGameController* controller) const
+void IOSGameControllerDevices::Poll()
+{
+    Refresh();
+    for (auto& entry : m_Entries)
+        for (const ElementSlot& slot : entry.second.elements)
+            OnElementChanged(entry.second, slot);
+}
+
+uint32_t IOSGameControllerDevices::GetDeviceId(const GameController* controller) const
 {
     for (const auto& entry : m_Entries)
-        if (entry.second.controller == controller)
+        if (entry.second.controller.get() == controller)
             return entry.first;
     return 0;
 }
 
 void IOSGameControllerDevices::Bind(uint32_t deviceId, Entry& entry)
 {
-    NewInputGameController& controller = *entry.controller;
-    controller.SetPausedHandler([this, deviceId] { OnPaused(deviceId); });
-    const bool extended = controller.HasExtendedProfile();
-    if (!extended && !controller.HasBasicProfile())
+    GameController& controller = *entry.controller;
+    controller.SetPausedHandler([this, deviceId](GameController&) { OnPaused(deviceId); });
+    std::vector<const GameControllerButton*> buttons;
+    const GameControllerDirectionPad* dpad = nullptr;
+    const ExtendedGamepad* extended = controller.GetExtendedGamepad();
+    const BasicGamepad* basic = controller.GetGamepad();
+    if (extended != nullptr)
+    {
+        FaceAndShoulderElements(*extended, buttons);
+        buttons.push_back(&extended->leftTrigger);
+        buttons.push_back(&extended->rightTrigger);
+        dpad = &extended->dpad;
+    }
+    else if (basic != nullptr)
+    {
+        FaceAndShoulderElements(*basic, buttons);
+        dpad = &basic->dpad;
+    }
+    else
+    {
         return;
-    for (const ElementRow& row : kElementRows)
-        if (extended || !row.extendedOnly)
-            entry.elements[static_cast<int32_t>(row.element)] = ElementSlot{row.kind, row.index};
-    controller.SetValueChangedHandler(
-        [this, deviceId](GameControllerElement element) { OnElementChanged(deviceId, element); });
+    }
+    // A, B, X, Y, the shoulders, then the triggers.
+    static const int32_t kButtonSlots[] = {12, 13, 10, 11, 6, 7, 8, 9};
+    for (size_t i = 0; i < buttons.size(); ++i)
+        entry.elements.push_back(ElementSlot{buttons[i], nullptr, kButtonKind, kButtonSlots[i]});
+    entry.elements.push_back(ElementSlot{nullptr, dpad, kDirectionPadKind, 0});
+    if (extended != nullptr)
+    {
+        entry.elements.push_back(ElementSlot{nullptr, &extended->leftThumbstick, kStickKind, 4});
+        entry.elements.push_back(ElementSlot{nullptr, &extended->rightThumbstick, kStickKind, 5});
+    }
 }
 
-void IOSGameControllerDevices::OnElementChanged(uint32_t deviceId, GameControllerElement element)
+void IOSGameControllerDevices::OnElementChanged(Entry& entry, const ElementSlot& slot)
 {
-    const auto found = m_Entries.find(deviceId);
-    if (found == m_Entries.end())
-        return;
-    Entry& entry = found->second;
-    const auto slot = entry.elements.find(static_cast<int32_t>(element));
-    if (slot == entry.elements.end())
-        return;
-    GameControllerStateEvent& event = entry.event;
-    event.state.header.time = InputEventTime();
-    const GameControllerElementValue value = entry.controller->GetElementValue(element);
-    switch (slot->second.kind)
+    GameControllerStateEvent event = entry.event;
+    switch (slot.kind)
     {
     case kButtonKind:
-        SetButton(event, slot->second.index, value.button);
+        SetButton(event, slot.index, *slot.button);
         break;
     case kDirectionPadKind:
-        SetButton(event, 0, value.up);
-        SetButton(event, 1, value.down);
-        SetButton(event, 2, value.left);
-        SetButton(event, 3, value.right);
+        SetButton(event, 0, slot.pad->up);
+        SetButton(event, 1, slot.pad->down);
+        SetButton(event, 2, slot.pad->left);
+        SetButton(event, 3, slot.pad->right);
         break;
     case kStickKind:
-        if (slot->second.index == 5)
+        if (slot.index == 5)
         {
-            event.rightStickX = value.x;
-            event.rightStickY = value.y;
+            event.rightStickX = slot.pad->x;
+            event.rightStickY = slot.pad->y;
         }
         else
         {
-            event.leftStickX = value.x;
-            event.leftStickY = value.y;
+            event.leftStickX = slot.pad->x;
+            event.leftStickY = slot.pad->y;
         }
         break;
-    default:
-        // Still queued: the state so far is valid.
-        ErrorString("Unknown Game Controller event type");
-        break;
     }
-    QueueInputEvent(event.state.header);
+    // Polled: only an element whose value moved is a change.
+    if (std::memcmp(&event, &entry.event, sizeof(event)) == 0)
+        return;
+    entry.event = event;
+    entry.event.state.header.time = InputEventTime();
+    QueueInputEvent(entry.event.state.header);
 }
 
 void IOSGameControllerDevices::OnPaused(uint32_t deviceId)
@@ -206,8 +190,8 @@ void IOSGameControllerDevices::OnPaused(uint32_t deviceId)
     GameControllerStateEvent& event = found->second.event;
     event.state.header.time = InputEventTime();
     // The framework reports only the press: a press and a release make the pause a button.
-    SetButton(event, kPauseButton, GameControllerButtonValue{true, 1.0f});
+    SetButton(event, kPauseButton, true, 1.0f);
     QueueInputEvent(event.state.header);
-    SetButton(event, kPauseButton, GameControllerButtonValue{false, 0.0f});
+    SetButton(event, kPauseButton, false, 0.0f);
     QueueInputEvent(event.state.header);
 }

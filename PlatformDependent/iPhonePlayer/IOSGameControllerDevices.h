@@ -1,8 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <vector>
 #include "PlatformDependent/iPhonePlayer/IOSInputDeviceStates.h"
-#include "PlatformDependent/iPhonePlayer/NewInputGameControllerSource.h"
+
+class GameController;
+class GameControllerFramework;
+struct GameControllerButton;
+struct GameControllerDirectionPad;
 
 constexpr uint32_t kGameControllerStateFormat = MakeInputFourCC('I', 'G', 'C', ' ');
 
@@ -20,39 +26,46 @@ struct GameControllerStateEvent
 #pragma pack(pop)
 static_assert(sizeof(GameControllerStateEvent) == 108, "game controller state event");
 
-// One new-input device per connected controller, refreshed when controllers come and go; a
-// controller that reconnects is a new device. Main thread only.
+// One new-input device per connected controller of the framework; a controller that reconnects is a
+// new device. The framework announces neither connections nor value changes, so the frame's input
+// step polls: it refreshes the list and queues a state for each element whose value moved. Main
+// thread only.
 class IOSGameControllerDevices
 {
 public:
     IOSGameControllerDevices();
-    // Stops observing; the devices stay registered.
+    // Leaves the controllers; the devices stay registered.
     ~IOSGameControllerDevices();
     IOSGameControllerDevices(const IOSGameControllerDevices&) = delete;
     IOSGameControllerDevices& operator=(const IOSGameControllerDevices&) = delete;
 
     void Refresh();
+    void Poll();
     // 0 when the controller has no device.
-    uint32_t GetDeviceId(const NewInputGameController* controller) const;
+    uint32_t GetDeviceId(const GameController* controller) const;
     size_t GetDeviceCount() const { return m_Entries.size(); }
 
 private:
+    // One element of the controller's profile: a button, or a pad or stick.
     struct ElementSlot
     {
+        const GameControllerButton* button;
+        const GameControllerDirectionPad* pad;
         int32_t kind; // 0 button, 1 direction pad, 3 stick
         int32_t index;
     };
     struct Entry
     {
-        NewInputGameController* controller;
+        std::shared_ptr<GameController> controller;
         GameControllerStateEvent event;
-        std::unordered_map<int32_t, ElementSlot> elements;
+        std::vector<ElementSlot> elements;
         bool seen;
     };
 
     void Bind(uint32_t deviceId, Entry& entry);
-    void OnElementChanged(uint32_t deviceId, GameControllerElement element);
+    void OnElementChanged(Entry& entry, const ElementSlot& slot);
     void OnPaused(uint32_t deviceId);
 
+    GameControllerFramework* m_Framework;
     std::unordered_map<uint32_t, Entry> m_Entries;
 };

@@ -245,6 +245,14 @@ void ShutdownIOSInputDevices()
     NotifyNewInputShutdown();
 }
 
+void PollIOSInputDevices()
+{
+    if (s_Devices == nullptr)
+        return;
+    s_Devices->GetSensorDevices()->Poll();
+    s_Devices->GetGameControllerDevices()->Poll();
+}
+
 double PlatformTimeToEngineTime(double timestamp)
 {
     const double uptime = s_Uptime != nullptr ? s_Uptime() : GetUptimeSeconds();

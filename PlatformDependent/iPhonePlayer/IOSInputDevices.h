@@ -62,6 +62,9 @@ IOSInputDevices* GetIOSInputDevices();
 // routes shell key events to its keyboard.
 void InitIOSInputDevices(bool enabled);
 void ShutdownIOSInputDevices();
+// The frame's input step: the enabled sensors' samples and the controllers' changes since the last
+// frame; nothing without the backend.
+void PollIOSInputDevices();
 
 // Engine time of a platform time stamp, both clocks read now.
 double PlatformTimeToEngineTime(double timestamp);

@@ -1,39 +1,45 @@
 #include "PlatformDependent/iPhonePlayer/IOSSensorDevices.h"
 #include <cstring>
+#include <initializer_list>
 #include "PlatformDependent/iPhonePlayer/IOSInputDevices.h"
 #include "Runtime/Input/NativeInputSystem.h"
 
 namespace
 {
-NewInputMotionSourceFactory s_MotionSourceFactory = nullptr;
-
-void QueueVector(uint32_t deviceId, uint32_t format, double time, const float* vector)
+void QueueVector(uint32_t deviceId, uint32_t format, double time, const MotionVector& vector)
 {
     VectorSensorStateEvent event = MakeStateEvent<VectorSensorStateEvent>(deviceId, format);
     event.state.header.time = time;
-    event.x = vector[0];
-    event.y = vector[1];
-    event.z = vector[2];
+    event.x = static_cast<float>(vector.x);
+    event.y = static_cast<float>(vector.y);
+    event.z = static_cast<float>(vector.z);
     QueueInputEvent(event.state.header);
+}
+// The manager's calls for each kind of sensor, in MotionSensorKind order.
+struct SensorCalls
+{
+    bool (MotionManager::*isActive)() const;
+    void (MotionManager::*start)();
+    void (MotionManager::*stop)();
+    void (MotionManager::*setInterval)(double);
+};
+const SensorCalls kSensorCalls[] = {
+    {&MotionManager::IsAccelerometerActive, &MotionManager::StartAccelerometerUpdates,
+     &MotionManager::StopAccelerometerUpdates, &MotionManager::SetAccelerometerUpdateInterval},
+    {&MotionManager::IsGyroActive, &MotionManager::StartGyroUpdates, &MotionManager::StopGyroUpdates,
+     &MotionManager::SetGyroUpdateInterval},
+    {&MotionManager::IsDeviceMotionActive, &MotionManager::StartDeviceMotionUpdates,
+     &MotionManager::StopDeviceMotionUpdates, &MotionManager::SetDeviceMotionUpdateInterval},
+};
+
+const SensorCalls& CallsOf(MotionSensorKind sensor)
+{
+    return kSensorCalls[static_cast<int>(sensor)];
 }
 } // namespace
 
-NewInputMotionSource::~NewInputMotionSource()
-{
-}
-
-void SetNewInputMotionSourceFactory(NewInputMotionSourceFactory factory)
-{
-    s_MotionSourceFactory = factory;
-}
-
-NewInputMotionSource* CreateNewInputMotionSource()
-{
-    return s_MotionSourceFactory != nullptr ? s_MotionSourceFactory() : nullptr;
-}
-
-IOSSensorDevice::IOSSensorDevice(NewInputMotionSource& source, MotionSensorKind sensor)
-    : m_Source(source), m_Sensor(sensor), m_DeviceIds{0, 0, 0}, m_DeviceCount(0)
+IOSSensorDevice::IOSSensorDevice(MotionManager& manager, MotionSensorKind sensor)
+    : m_Manager(manager), m_Sensor(sensor), m_DeviceIds{0, 0, 0}, m_DeviceCount(0)
 {
     switch (sensor)
     {
@@ -55,7 +61,7 @@ IOSSensorDevice::~IOSSensorDevice()
 {
     for (int32_t i = 0; i < m_DeviceCount; ++i)
         UnregisterInputDevice(m_DeviceIds[i], -1.0);
-    m_Source.Stop(m_Sensor);
+    (m_Manager.*CallsOf(m_Sensor).stop)();
 }
 
 int64_t IOSSensorDevice::IOCTL(uint32_t command, void* buffer, int32_t bufferSize)
@@ -63,15 +69,15 @@ int64_t IOSSensorDevice::IOCTL(uint32_t command, void* buffer, int32_t bufferSiz
     switch (command)
     {
     case kSensorCommandDisable:
-        m_Source.Stop(m_Sensor);
+        (m_Manager.*CallsOf(m_Sensor).stop)();
         return 1;
     case kSensorCommandEnable:
-        m_Source.Start(m_Sensor, [this](const MotionReading& reading) { OnReading(reading); });
+        (m_Manager.*CallsOf(m_Sensor).start)();
         return 1;
     case kSensorCommandQueryEnabled:
         if (bufferSize != 1)
             return -1;
-        *static_cast<uint8_t*>(buffer) = m_Source.IsActive(m_Sensor) ? 1 : 0;
+        *static_cast<uint8_t*>(buffer) = (m_Manager.*CallsOf(m_Sensor).isActive)() ? 1 : 0;
         return 1;
     case kSensorCommandSetFrequency:
     {
@@ -79,7 +85,7 @@ int64_t IOSSensorDevice::IOCTL(uint32_t command, void* buffer, int32_t bufferSiz
             return -1;
         float frequency;
         std::memcpy(&frequency, buffer, sizeof(frequency));
-        m_Source.SetUpdateInterval(m_Sensor, 1.0 / frequency);
+        (m_Manager.*CallsOf(m_Sensor).setInterval)(1.0 / frequency);
         return 1;
     }
     default:
@@ -87,44 +93,54 @@ int64_t IOSSensorDevice::IOCTL(uint32_t command, void* buffer, int32_t bufferSiz
     }
 }
 
-void IOSSensorDevice::OnReading(const MotionReading& reading)
+void IOSSensorDevice::Poll()
 {
-    const double time = PlatformTimeToEngineTime(reading.timestamp);
     switch (m_Sensor)
     {
     case MotionSensorKind::kAccelerometer:
-        QueueVector(m_DeviceIds[0], kAccelerometerStateFormat, time, reading.vector);
+    {
+        AccelerometerData data;
+        if (m_Manager.GetAccelerometerData(data))
+            QueueVector(m_DeviceIds[0], kAccelerometerStateFormat, PlatformTimeToEngineTime(data.timestamp),
+                        data.acceleration);
         break;
+    }
     case MotionSensorKind::kGyroscope:
-        QueueVector(m_DeviceIds[0], kGyroscopeStateFormat, time, reading.vector);
+    {
+        GyroData data;
+        if (m_Manager.GetGyroData(data))
+            QueueVector(m_DeviceIds[0], kGyroscopeStateFormat, PlatformTimeToEngineTime(data.timestamp),
+                        data.rotationRate);
         break;
+    }
     case MotionSensorKind::kDeviceMotion:
     {
-        QueueVector(m_DeviceIds[2], kLinearAccelerationStateFormat, time, reading.userAcceleration);
+        DeviceMotionData data;
+        if (!m_Manager.GetDeviceMotion(data))
+            break;
+        const double time = PlatformTimeToEngineTime(data.timestamp);
+        QueueVector(m_DeviceIds[2], kLinearAccelerationStateFormat, time, data.userAcceleration);
         AttitudeStateEvent attitude = MakeStateEvent<AttitudeStateEvent>(m_DeviceIds[1], kAttitudeStateFormat);
         attitude.state.header.time = time;
-        attitude.x = reading.attitude[0];
-        attitude.y = reading.attitude[1];
-        attitude.z = reading.attitude[2];
-        attitude.w = reading.attitude[3];
+        attitude.x = static_cast<float>(data.attitude.x);
+        attitude.y = static_cast<float>(data.attitude.y);
+        attitude.z = static_cast<float>(data.attitude.z);
+        attitude.w = static_cast<float>(data.attitude.w);
         QueueInputEvent(attitude.state.header);
-        QueueVector(m_DeviceIds[0], kGravityStateFormat, time, reading.gravity);
+        QueueVector(m_DeviceIds[0], kGravityStateFormat, time, data.gravity);
         break;
     }
     }
 }
 
-IOSSensorDevices::IOSSensorDevices()
-    : m_Source(CreateNewInputMotionSource()), m_Accelerometer(nullptr), m_Gyroscope(nullptr), m_Motion(nullptr)
+IOSSensorDevices::IOSSensorDevices() : m_Accelerometer(nullptr), m_Gyroscope(nullptr), m_Motion(nullptr)
 {
-    if (m_Source == nullptr)
-        return;
-    if (m_Source->IsAvailable(MotionSensorKind::kAccelerometer))
-        m_Accelerometer = new IOSSensorDevice(*m_Source, MotionSensorKind::kAccelerometer);
-    if (m_Source->IsAvailable(MotionSensorKind::kGyroscope))
-        m_Gyroscope = new IOSSensorDevice(*m_Source, MotionSensorKind::kGyroscope);
-    if (m_Source->IsAvailable(MotionSensorKind::kDeviceMotion))
-        m_Motion = new IOSSensorDevice(*m_Source, MotionSensorKind::kDeviceMotion);
+    if (m_Manager.IsAccelerometerAvailable())
+        m_Accelerometer = new IOSSensorDevice(m_Manager, MotionSensorKind::kAccelerometer);
+    if (m_Manager.IsGyroAvailable())
+        m_Gyroscope = new IOSSensorDevice(m_Manager, MotionSensorKind::kGyroscope);
+    if (m_Manager.IsDeviceMotionAvailable())
+        m_Motion = new IOSSensorDevice(m_Manager, MotionSensorKind::kDeviceMotion);
 }
 
 IOSSensorDevices::~IOSSensorDevices()
@@ -132,5 +148,11 @@ IOSSensorDevices::~IOSSensorDevices()
     delete m_Accelerometer;
     delete m_Gyroscope;
     delete m_Motion;
-    delete m_Source;
+}
+
+void IOSSensorDevices::Poll()
+{
+    for (IOSSensorDevice* device : {m_Accelerometer, m_Gyroscope, m_Motion})
+        if (device != nullptr)
+            device->Poll();
 }

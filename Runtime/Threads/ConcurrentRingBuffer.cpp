@@ -1,10 +1,16 @@
 #include "Runtime/Threads/ConcurrentRingBuffer.h"
 #include <cstring>
+#include <thread>
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/Threads/Thread.h"
 
 namespace
 {
+// An earlier writer is normally a copy away from its commit: spin on the CPU's pause hint first,
+// then give the core away (it may be that writer's), and sleep only once it has been held up long.
+constexpr int kCommitSpins = 2048;
+constexpr int kCommitYields = 64;
+
 // Header word plus the payload rounded up to whole words; 64-bit so a huge length cannot wrap.
 uint64_t RecordBytes(uint32_t length)
 {
@@ -88,13 +94,18 @@ void ConcurrentRingBuffer::Commit(void* record, const void* data, uint32_t offse
     std::memcpy(&storedLength, record, sizeof(storedLength));
     const int32_t need = static_cast<int32_t>(RecordBytes(storedLength));
     const int32_t mask = m_Size - 1;
-    for (;;)
+    for (int waits = 0;; ++waits)
     {
         int32_t commit = m_CommitOffset.load(std::memory_order_acquire);
         if (m_Begin + commit != record)
         {
             // An earlier record is still being filled; it must become visible first.
-            Thread::Sleep(0.000001);
+            if (waits < kCommitSpins)
+                CpuYield();
+            else if (waits < kCommitSpins + kCommitYields)
+                std::this_thread::yield();
+            else
+                Thread::Sleep(0.000001);
             continue;
         }
         if (m_CommitOffset.compare_exchange_weak(commit, (commit + need) & mask, std::memory_order_acq_rel))

@@ -5,13 +5,18 @@
 #include "Platform/UIKit/Screen.h"
 #include "Platform/UIKit/Touch.h"
 #include "Platform/UIKit/View.h"
-#include "Platform/UIKit/NotificationCenter.h"
+#include "Platform/GameControllers/GameControllerFramework.h"
+#include "Platform/Motion/MotionSensors.h"
+#include "Platform/UIKit/RunLoop.h"
+#include "Platform/UIKit/RunLoopClock.h"
 #include "PlatformDependent/iPhonePlayer/IOSGameControllerDevices.h"
 #include "PlatformDependent/iPhonePlayer/IOSSensorDevices.h"
 #include "PlatformDependent/iPhonePlayer/InputEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/ScreenManagerIPhone.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/NativeInputSystem.h"
+#include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
+#include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/Misc/PlayerLoopStepSlots.h"
 #include "Runtime/Input/TimeSinceStartup.h"
 #include "Tests/Runtime/Input/InputManagerTestFixture.h"
@@ -47,48 +52,6 @@ core::string Description(uint32_t id)
     return description;
 }
 
-class FakeMotionSource : public NewInputMotionSource
-{
-public:
-    bool IsAvailable(MotionSensorKind sensor) const override { return sensor != MotionSensorKind::kGyroscope; }
-    bool IsActive(MotionSensorKind sensor) const override { return m_Handlers[Index(sensor)] != nullptr; }
-    void SetUpdateInterval(MotionSensorKind sensor, double seconds) override { s_Intervals[Index(sensor)] = seconds; }
-    void Start(MotionSensorKind sensor, Handler handler) override { m_Handlers[Index(sensor)] = handler; }
-    void Stop(MotionSensorKind sensor) override { m_Handlers[Index(sensor)] = nullptr; }
-
-    static int Index(MotionSensorKind sensor) { return static_cast<int>(sensor); }
-    Handler m_Handlers[3];
-    static FakeMotionSource* s_Last;
-    static double s_Intervals[3];
-};
-FakeMotionSource* FakeMotionSource::s_Last = nullptr;
-double FakeMotionSource::s_Intervals[3] = {};
-
-class FakeController : public NewInputGameController
-{
-public:
-    FakeController(const char* vendor, bool extended) : m_Vendor(vendor), m_Extended(extended) {}
-    const char* GetVendorName() const override { return m_Vendor; }
-    bool HasExtendedProfile() const override { return m_Extended; }
-    bool HasBasicProfile() const override { return true; }
-    GameControllerElementValue GetElementValue(GameControllerElement) const override { return m_Value; }
-    void SetValueChangedHandler(ValueChangedHandler handler) override { m_Changed = handler; }
-    void SetPausedHandler(PausedHandler handler) override { m_Paused = handler; }
-
-    const char* m_Vendor;
-    bool m_Extended;
-    GameControllerElementValue m_Value = {};
-    ValueChangedHandler m_Changed;
-    PausedHandler m_Paused;
-};
-
-class FakeControllerSource : public NewInputGameControllerSource
-{
-public:
-    std::vector<NewInputGameController*> GetControllers() const override { return m_Controllers; }
-    std::vector<NewInputGameController*> m_Controllers;
-};
-
 class IOSInputDevicesTest : public InputManagerTestFixture
 {
 protected:
@@ -99,8 +62,11 @@ protected:
         InitScreenManager(new ScreenManagerIPhone());
         SetTimeSinceStartupFunction([] { return 10.0; });
         SetInputUptimeFunction([] { return 100.0; });
-        SetNewInputMotionSourceFactory([]() -> NewInputMotionSource* { return FakeMotionSource::s_Last = new FakeMotionSource(); });
-        SetNewInputGameControllerSource(&m_Controllers);
+        m_Pause = GetPlayerPause();
+        RunLoop::GetMain().SetClock(&m_Clock);
+        ResetMotionSensors();
+        GetMotionSensors().gyroscope = false;
+        InstallGameControllerFramework(&m_Framework);
         InitNewInputSystem(false, true);
         ReadEvents();
         m_View = new View(CGRectMake(0, 0, 375, 812));
@@ -110,8 +76,10 @@ protected:
         m_View->Release();
         ShutdownNewInputSystem();
         ReadEvents();
-        SetNewInputMotionSourceFactory(nullptr);
-        SetNewInputGameControllerSource(nullptr);
+        InstallGameControllerFramework(nullptr);
+        ResetMotionSensors();
+        RunLoop::GetMain().SetClock(nullptr);
+        SetPlayerPauseRaw(m_Pause);
         SetInputUptimeFunction(nullptr);
         SetTimeSinceStartupFunction(nullptr);
         ReleaseScreenManager();
@@ -127,18 +95,26 @@ protected:
         iPhonePlayerTouchesMoved({touch}, event);
     }
 
-    void Connect(NewInputGameController* controller)
+    // The frame's input step, which polls the sensors and the controllers.
+    void Frame()
     {
-        m_Controllers.m_Controllers.push_back(controller);
-        NotificationCenter::GetDefault().Post(kGameControllerDidConnectNotification, controller);
+        SetPlayerPauseRaw(kPlayerRunning);
+        iPhonePlayerProcessInput();
+    }
+
+    GameController& ConnectExtended()
+    {
+        GameController& pad = m_Framework.Connect();
+        pad.vendorName = "Pad";
+        pad.AddExtendedGamepad();
+        return pad;
     }
 
     IOSInputDevices& Devices() { return *GetIOSInputDevices(); }
     View* m_View = nullptr;
-    FakeControllerSource m_Controllers;
-    // Controllers outlive the backend, as the framework's do.
-    FakeController m_Extended{"Pad", true};
-    FakeController m_Basic{nullptr, false};
+    VirtualRunLoopClock m_Clock{98.0};
+    int32_t m_Pause = 0;
+    GameControllerFramework m_Framework;
 };
 } // namespace
 
@@ -244,21 +220,26 @@ TEST_F(IOSInputDevicesTest, SensorsAnswerTheirCommandsAndQueueTheirReadings)
     EXPECT_NE(std::string::npos, std::string(Description(motion->GetDeviceId(0)).c_str()).find("\"type\":\"Gravity\""));
     EXPECT_NE(std::string::npos, std::string(Description(motion->GetDeviceId(2)).c_str()).find("LinearAcceleration"));
 
+    MotionSensors& device = GetMotionSensors();
+    device.userAcceleration = {0.1, 0.2, 0.3};
+    device.gravity = {0.0, -1.0, 0.0};
+    device.attitude = {0.0, 0.0, 0.70710677, 0.70710677};
     uint8_t enabled = 7;
     EXPECT_EQ(1, motion->IOCTL(kSensorCommandQueryEnabled, &enabled, 1));
     EXPECT_EQ(0, enabled);
+    Frame();
+    EXPECT_EQ(0u, ReadEvents().size());
     EXPECT_EQ(-1, motion->IOCTL(kSensorCommandQueryEnabled, &enabled, 4));
     float hertz = 50.0f;
     EXPECT_EQ(1, motion->IOCTL(kSensorCommandSetFrequency, &hertz, 4));
-    EXPECT_DOUBLE_EQ(0.02, FakeMotionSource::s_Intervals[2]);
+    EXPECT_DOUBLE_EQ(0.02, sensors->GetManager().GetDeviceMotionUpdateInterval());
     EXPECT_EQ(-1, motion->IOCTL(kSensorCommandSetFrequency, &hertz, 8));
     EXPECT_EQ(-1, motion->IOCTL(MakeInputFourCC('N', 'O', 'P', 'E'), nullptr, 0));
     EXPECT_EQ(1, motion->IOCTL(kSensorCommandEnable, nullptr, 0));
     EXPECT_EQ(1, motion->IOCTL(kSensorCommandQueryEnabled, &enabled, 1));
     EXPECT_EQ(1, enabled);
 
-    FakeMotionSource::s_Last->m_Handlers[2](
-        MotionReading{98.0, {0, 0, 0}, {0.1f, 0.2f, 0.3f}, {0, -1, 0}, {0, 0, 0.70710677f, 0.70710677f}});
+    Frame();
     const auto events = ReadEvents();
     ASSERT_EQ(3u, events.size());
     const VectorSensorStateEvent linear = As<VectorSensorStateEvent>(events[0]);
@@ -276,6 +257,52 @@ TEST_F(IOSInputDevicesTest, SensorsAnswerTheirCommandsAndQueueTheirReadings)
     EXPECT_EQ(1, motion->IOCTL(kSensorCommandDisable, nullptr, 0));
     EXPECT_EQ(1, motion->IOCTL(kSensorCommandQueryEnabled, &enabled, 1));
     EXPECT_EQ(0, enabled);
+    Frame();
+    EXPECT_EQ(0u, ReadEvents().size());
+}
+
+// While enabled, each frame queues the sensor's reading of that frame, stamped with its engine time.
+TEST_F(IOSInputDevicesTest, AnEnabledSensorsSampleReachesItsStateEvent)
+{
+    GetMotionSensors().gyroscope = true;
+    ShutdownNewInputSystem();
+    InitNewInputSystem(false, true);
+    ReadEvents();
+    IOSSensorDevices& sensors = *Devices().GetSensorDevices();
+    const struct
+    {
+        IOSSensorDevice* device;
+        MotionVector MotionSensors::*reading;
+        uint32_t format;
+    } cases[] = {
+        {sensors.GetAccelerometer(), &MotionSensors::acceleration, kAccelerometerStateFormat},
+        {sensors.GetGyroscope(), &MotionSensors::rotationRate, kGyroscopeStateFormat},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.format);
+        ASSERT_NE(nullptr, c.device);
+        EXPECT_EQ(1, c.device->IOCTL(kSensorCommandEnable, nullptr, 0));
+        GetMotionSensors().*c.reading = {0.25, -0.5, 0.75};
+        m_Clock.Set(99.5);
+        Frame();
+        auto events = ReadEvents();
+        ASSERT_EQ(1u, events.size());
+        const VectorSensorStateEvent event = As<VectorSensorStateEvent>(events[0]);
+        EXPECT_EQ(kInputEventState, event.state.header.type);
+        EXPECT_EQ(c.format, event.state.stateFormat);
+        EXPECT_EQ(c.device->GetDeviceId(0), event.state.header.deviceId);
+        EXPECT_DOUBLE_EQ(9.5, event.state.header.time);
+        EXPECT_EQ(0.25f, event.x);
+        EXPECT_EQ(-0.5f, event.y);
+        EXPECT_EQ(0.75f, event.z);
+        GetMotionSensors().*c.reading = {1.0, 2.0, 3.0};
+        Frame();
+        events = ReadEvents();
+        ASSERT_EQ(1u, events.size());
+        EXPECT_EQ(3.0f, As<VectorSensorStateEvent>(events[0]).z);
+        EXPECT_EQ(1, c.device->IOCTL(kSensorCommandDisable, nullptr, 0));
+    }
 }
 
 // The frame's input update hands the reader what was queued, and drops it when nobody reads.
@@ -316,11 +343,13 @@ TEST_F(IOSInputDevicesTest, ShutdownQueuesARemovalForEachSensorDevice)
 
 TEST_F(IOSInputDevicesTest, AControllerDescribesItsVendorAndProfile)
 {
-    FakeController& extended = m_Extended;
-    FakeController& basic = m_Basic;
-    Connect(&extended);
-    Connect(&basic);
+    GameController& extended = ConnectExtended();
+    GameController& basic = m_Framework.Connect();
+    basic.vendorName.clear();
+    basic.AddGamepad();
     IOSGameControllerDevices& devices = *Devices().GetGameControllerDevices();
+    EXPECT_EQ(0u, devices.GetDeviceId(&extended));
+    Frame();
     EXPECT_EQ("{\"interface\":\"iOS\",\"type\":\"iOSGameController\",\"product\":\"Pad\",\"manufacturer\":\"\","
               "\"serial\":\"\",\"version\":\"\",\"capabilities\":\"{\\\"controllerType\\\":1}\"}",
               Description(devices.GetDeviceId(&extended)));
@@ -328,42 +357,54 @@ TEST_F(IOSInputDevicesTest, AControllerDescribesItsVendorAndProfile)
                                      .find("\"product\":\"Unknown\",\"manufacturer\""));
     EXPECT_NE(std::string::npos,
               std::string(Description(devices.GetDeviceId(&basic)).c_str()).find("{\\\"controllerType\\\":0}"));
+    // Nothing pressed yet: no state to report.
     EXPECT_EQ(0u, ReadEvents().size());
 }
 
-// Each changed element updates the controller's one state and queues it whole.
+// Each element that changed since the last frame updates the controller's one state and queues it
+// whole; a held button is not reported again, its release is.
 TEST_F(IOSInputDevicesTest, ControllerElementsLandInTheirSlotsOfTheState)
 {
-    FakeController& pad = m_Extended;
-    Connect(&pad);
-    const uint32_t id = Devices().GetGameControllerDevices()->GetDeviceId(&pad);
-    pad.m_Value.button = GameControllerButtonValue{true, 0.75f};
-    pad.m_Changed(GameControllerElement::kButtonA);
-    pad.m_Value = {};
-    pad.m_Value.down = GameControllerButtonValue{true, 1.0f};
-    pad.m_Changed(GameControllerElement::kDirectionPad);
-    pad.m_Value = {};
-    pad.m_Value.x = 0.5f;
-    pad.m_Value.y = -0.25f;
-    pad.m_Changed(GameControllerElement::kRightStick);
-    const auto events = ReadEvents();
+    GameController& controller = ConnectExtended();
+    Frame();
+    const uint32_t id = Devices().GetGameControllerDevices()->GetDeviceId(&controller);
+    ASSERT_NE(0u, id);
+    ExtendedGamepad& pad = *controller.GetExtendedGamepad();
+    pad.buttonA.Press(0.75f);
+    pad.dpad.down.Press();
+    pad.rightThumbstick.x = 0.5f;
+    pad.rightThumbstick.y = -0.25f;
+    Frame();
+    auto events = ReadEvents();
     ASSERT_EQ(3u, events.size());
+    EXPECT_EQ(1u << 12, As<GameControllerStateEvent>(events[0]).buttons);
     const GameControllerStateEvent last = As<GameControllerStateEvent>(events[2]);
     EXPECT_EQ(kGameControllerStateFormat, last.state.stateFormat);
     EXPECT_EQ(id, last.state.header.deviceId);
+    EXPECT_EQ(10.0, last.state.header.time);
     EXPECT_EQ((1u << 12) | (1u << 1), last.buttons);
     EXPECT_EQ(0.75f, last.values[12]);
     EXPECT_EQ(1.0f, last.values[1]);
     EXPECT_EQ(0.0f, last.leftStickX);
     EXPECT_EQ(0.5f, last.rightStickX);
     EXPECT_EQ(-0.25f, last.rightStickY);
+
+    Frame();
+    EXPECT_EQ(0u, ReadEvents().size());
+    pad.buttonA.Release();
+    Frame();
+    events = ReadEvents();
+    ASSERT_EQ(1u, events.size());
+    EXPECT_EQ(1u << 1, As<GameControllerStateEvent>(events[0]).buttons);
+    EXPECT_EQ(0.0f, As<GameControllerStateEvent>(events[0]).values[12]);
 }
 
 TEST_F(IOSInputDevicesTest, PauseQueuesAPressAndARelease)
 {
-    FakeController& pad = m_Basic;
-    Connect(&pad);
-    pad.m_Paused();
+    GameController& pad = m_Framework.Connect();
+    pad.AddGamepad();
+    Frame();
+    pad.PressPause();
     const auto events = ReadEvents();
     ASSERT_EQ(2u, events.size());
     EXPECT_EQ(1u << 14, As<GameControllerStateEvent>(events[0]).buttons);
@@ -374,18 +415,20 @@ TEST_F(IOSInputDevicesTest, PauseQueuesAPressAndARelease)
 
 TEST_F(IOSInputDevicesTest, AReconnectedControllerIsANewDevice)
 {
-    FakeController& pad = m_Extended;
-    Connect(&pad);
+    GameController& pad = ConnectExtended();
+    Frame();
     IOSGameControllerDevices& devices = *Devices().GetGameControllerDevices();
     const uint32_t first = devices.GetDeviceId(&pad);
-    m_Controllers.m_Controllers.clear();
-    NotificationCenter::GetDefault().Post(kGameControllerDidDisconnectNotification, &pad);
-    EXPECT_EQ(0u, devices.GetDeviceId(&pad));
+    ASSERT_NE(0u, first);
+    m_Framework.Disconnect(pad);
+    Frame();
+    EXPECT_EQ(0u, devices.GetDeviceCount());
     const auto events = ReadEvents();
     ASSERT_EQ(1u, events.size());
     EXPECT_EQ(kInputEventDeviceRemoved, As<InputEvent>(events[0]).type);
     EXPECT_EQ(first, As<InputEvent>(events[0]).deviceId);
-    Connect(&pad);
-    EXPECT_GT(devices.GetDeviceId(&pad), first);
+    GameController& again = ConnectExtended();
+    Frame();
+    EXPECT_GT(devices.GetDeviceId(&again), first);
     EXPECT_EQ(1u, devices.GetDeviceCount());
 }
