@@ -127,22 +127,22 @@ VuruzEngine_Material* Mask_GetModifiedMaterial(VuruzEngine_UI_Mask* self, VuruzE
             Component_get_gameObject(AsComponent(self)));
         return baseMaterial;
     }
-    const int32_t colorMask = self->m_ShowMaskGraphic ? kColorWriteMaskAll : 0;
+    const int32_t colorMask = self->m_ShowMaskGraphic ? kUIColorWriteMaskAll : 0;
     VuruzEngine_CanvasRenderer* renderer = Graphic_get_canvasRenderer(Mask_get_graphic(self));
     VuruzEngine_Material* unmask = nullptr;
     if (depth == 0)
     {
         Replace(self->m_MaskMaterial,
-                StencilMaterial_Add(baseMaterial, 1, kStencilOpReplace, kCompareFunctionAlways, colorMask));
-        unmask = StencilMaterial_Add(baseMaterial, 1, kStencilOpZero, kCompareFunctionAlways, 0);
+                StencilMaterial_Add(baseMaterial, 1, kUIStencilOpReplace, kUICompareAlways, colorMask));
+        unmask = StencilMaterial_Add(baseMaterial, 1, kUIStencilOpZero, kUICompareAlways, 0);
     }
     else
     {
         const int32_t bit = 1 << depth;
-        Replace(self->m_MaskMaterial, StencilMaterial_Add(baseMaterial, 2 * bit - 1, kStencilOpReplace,
-                                                          kCompareFunctionEqual, colorMask, bit - 1, 2 * bit - 1));
+        Replace(self->m_MaskMaterial, StencilMaterial_Add(baseMaterial, 2 * bit - 1, kUIStencilOpReplace,
+                                                          kUICompareEqual, colorMask, bit - 1, 2 * bit - 1));
         CanvasRenderer_set_hasPopInstruction(renderer, true);
-        unmask = StencilMaterial_Add(baseMaterial, bit - 1, kStencilOpReplace, kCompareFunctionEqual, 0, bit - 1,
+        unmask = StencilMaterial_Add(baseMaterial, bit - 1, kUIStencilOpReplace, kUICompareEqual, 0, bit - 1,
                                      2 * bit - 1);
     }
     Replace(self->m_UnmaskMaterial, unmask);

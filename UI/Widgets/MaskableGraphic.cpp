@@ -116,8 +116,8 @@ VuruzEngine_Material* MaskableGraphic_GetModifiedMaterial(VuruzEngine_UI_Maskabl
     if (self->m_StencilValue > 0 && (!UIExists(mask) || !UIBehaviour_CallIsActive(mask)))
     {
         const int32_t bits = static_cast<int32_t>(~(0xFFFFFFFFu << self->m_StencilValue));
-        VuruzEngine_Material* masked = StencilMaterial_Add(baseMaterial, bits, kStencilOpKeep, kCompareFunctionEqual,
-                                                           kColorWriteMaskAll, bits, 0);
+        VuruzEngine_Material* masked = StencilMaterial_Add(baseMaterial, bits, kUIStencilOpKeep, kUICompareEqual,
+                                                           kUIColorWriteMaskAll, bits, 0);
         StencilMaterial_Remove(self->m_MaskMaterial);
         self->m_MaskMaterial = masked;
         return masked;

@@ -64,7 +64,7 @@ VuruzEngine_Material* StencilMaterial_Add(VuruzEngine_Material* baseMat, int32_t
                                           int32_t compareFunction, int32_t colorWriteMask, int32_t readMask,
                                           int32_t writeMask)
 {
-    if ((stencilID <= 0 && colorWriteMask == kColorWriteMaskAll) || UIComponentLookup_IsNull(baseMat))
+    if ((stencilID <= 0 && colorWriteMask == kUIColorWriteMaskAll) || UIComponentLookup_IsNull(baseMat))
         return baseMat;
     for (const char* property : kStencilProperties)
         if (!Material_HasProperty(baseMat, scripting_string_new(property)))
@@ -98,7 +98,7 @@ VuruzEngine_Material* StencilMaterial_Add(VuruzEngine_Material* baseMat, int32_t
     entry->readMask = readMask;
     entry->writeMask = writeMask;
     entry->colorMask = colorWriteMask;
-    entry->useAlphaClip = operation != kStencilOpKeep && writeMask > 0;
+    entry->useAlphaClip = operation != kUIStencilOpKeep && writeMask > 0;
     const std::string name = "Stencil Id:" + std::to_string(stencilID) + ", Op:" + std::to_string(operation) +
                              ", Comp:" + std::to_string(compareFunction) + ", WriteMask:" + std::to_string(writeMask) +
                              ", ReadMask:" + std::to_string(readMask) + ", ColorMask:" + std::to_string(colorWriteMask) +

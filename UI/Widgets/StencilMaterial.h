@@ -7,12 +7,12 @@
 // The engine's stencil codes as the material properties take them.
 enum : int32_t
 {
-    kStencilOpKeep = 0,
-    kStencilOpZero = 1,
-    kStencilOpReplace = 2,
-    kCompareFunctionEqual = 3,
-    kCompareFunctionAlways = 8,
-    kColorWriteMaskAll = 15,
+    kUIStencilOpKeep = 0,
+    kUIStencilOpZero = 1,
+    kUIStencilOpReplace = 2,
+    kUICompareEqual = 3,
+    kUICompareAlways = 8,
+    kUIColorWriteMaskAll = 15,
 };
 
 // One shared copy of a material with a stencil state, held by count.

@@ -283,9 +283,9 @@ TEST_F(UIWidgetsTest, AMaskOfDepthOneAndTwoWritesItsBitAndPopsBackToTheLevelAbov
         size_t depth;
         Stencil mask, pop;
     } cases[] = {
-        {0, {1, kStencilOpReplace, kCompareFunctionAlways, 255, 255, 15}, {1, kStencilOpZero, kCompareFunctionAlways, 255, 255, 0}},
-        {1, {3, kStencilOpReplace, kCompareFunctionEqual, 1, 3, 15}, {1, kStencilOpReplace, kCompareFunctionEqual, 1, 3, 0}},
-        {2, {7, kStencilOpReplace, kCompareFunctionEqual, 3, 7, 15}, {3, kStencilOpReplace, kCompareFunctionEqual, 3, 7, 0}},
+        {0, {1, kUIStencilOpReplace, kUICompareAlways, 255, 255, 15}, {1, kUIStencilOpZero, kUICompareAlways, 255, 255, 0}},
+        {1, {3, kUIStencilOpReplace, kUICompareEqual, 1, 3, 15}, {1, kUIStencilOpReplace, kUICompareEqual, 1, 3, 0}},
+        {2, {7, kUIStencilOpReplace, kUICompareEqual, 3, 7, 15}, {3, kUIStencilOpReplace, kUICompareEqual, 3, 7, 0}},
     };
     for (const auto& c : cases)
     {
@@ -306,20 +306,20 @@ TEST_F(UIWidgetsTest, AGraphicUnderOneMaskDrawsWhereTheStencilHoldsItsBit)
     VuruzEngine_Material* underOne = MaskableGraphic_GetModifiedMaterial(&images[1]->base, material);
     EXPECT_TRUE(material == underOne) << "a graphic with an active mask leaves its material to the mask";
     VuruzEngine_Material* underTwo = MaskableGraphic_GetModifiedMaterial(&images[2]->base, material);
-    EXPECT_TRUE(StencilOf(underTwo) == (Stencil{3, kStencilOpKeep, kCompareFunctionEqual, 3, 0, 15}));
+    EXPECT_TRUE(StencilOf(underTwo) == (Stencil{3, kUIStencilOpKeep, kUICompareEqual, 3, 0, 15}));
     MaskableGraphic_RecalculateMasking(&images[2]->base);
     Behaviour_set_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(masks[1]), false);
     VuruzEngine_Material* underMaskOne = MaskableGraphic_GetModifiedMaterial(&images[2]->base, material);
-    EXPECT_TRUE(StencilOf(underMaskOne) == (Stencil{1, kStencilOpKeep, kCompareFunctionEqual, 1, 0, 15}));
+    EXPECT_TRUE(StencilOf(underMaskOne) == (Stencil{1, kUIStencilOpKeep, kUICompareEqual, 1, 0, 15}));
 }
 
 TEST_F(UIWidgetsTest, EqualAddsShareOneCopyThatTheLastRemoveLetsGo)
 {
     VuruzEngine_Material* material = NewUIMaterial();
-    EXPECT_TRUE(material == StencilMaterial_Add(material, 0, kStencilOpKeep, kCompareFunctionAlways, 15));
+    EXPECT_TRUE(material == StencilMaterial_Add(material, 0, kUIStencilOpKeep, kUICompareAlways, 15));
     EXPECT_EQ(0, List_get_Count(StencilMaterial_Entries()));
-    VuruzEngine_Material* first = StencilMaterial_Add(material, 1, kStencilOpKeep, kCompareFunctionEqual, 15, 1, 0);
-    VuruzEngine_Material* second = StencilMaterial_Add(material, 1, kStencilOpKeep, kCompareFunctionEqual, 15, 1, 0);
+    VuruzEngine_Material* first = StencilMaterial_Add(material, 1, kUIStencilOpKeep, kUICompareEqual, 15, 1, 0);
+    VuruzEngine_Material* second = StencilMaterial_Add(material, 1, kUIStencilOpKeep, kUICompareEqual, 15, 1, 0);
     EXPECT_TRUE(first == second);
     ASSERT_EQ(1, List_get_Count(StencilMaterial_Entries()));
     EXPECT_EQ(2, List_get_Item(StencilMaterial_Entries(), 0)->count);
@@ -339,6 +339,6 @@ TEST_F(UIWidgetsTest, EightMasksAboveAMaskLogTheDepthErrorAndWriteNoStencil)
     ASSERT_EQ(1u, log.Records().size());
     EXPECT_NE(std::string::npos, log.Records()[0].message.find("depth"));
     EXPECT_TRUE(StencilOf(Mask_GetModifiedMaterial(masks[7], material)) ==
-                (Stencil{255, kStencilOpReplace, kCompareFunctionEqual, 127, 255, 15}));
+                (Stencil{255, kUIStencilOpReplace, kUICompareEqual, 127, 255, 15}));
 }
 } // namespace
