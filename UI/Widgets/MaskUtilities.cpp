@@ -5,6 +5,7 @@
 #include "UI/EventSystems/UIBehaviour.h"
 #include "UI/Widgets/Mask.h"
 #include "UI/Widgets/MaskInterfaces.h"
+#include "UI/Widgets/RectMask2D.h"
 #include "VuruzEngine/CoreModule/Component.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/PooledList.h"
@@ -117,6 +118,78 @@ bool MaskUtilities_IsDescendantOrSelf(VuruzEngine_Transform* father, VuruzEngine
     return false;
 }
 
+namespace
+{
+void InParents(const void* component, ScriptingClass* klass, ComponentList* results)
+{
+    GameObject_GetComponentsInternal(UIGameObjectOf(component), TypeOf(klass), false, true, false, true,
+                                     reinterpret_cast<ScriptingObject*>(results));
+}
+
+VuruzEngine_Transform* TransformOf(ScriptingObject* component)
+{
+    return reinterpret_cast<VuruzEngine_Transform*>(
+        Component_get_transform(reinterpret_cast<VuruzEngine_Component*>(component)));
+}
+
+// Whether an override-sorting canvas on the chain lies below the mask (neither its object nor above it).
+bool SortingCanvasBetween(ComponentList* canvases, ScriptingObject* mask)
+{
+    for (int32_t i = List_get_Count(canvases) - 1; i >= 0; --i)
+    {
+        ScriptingObject* canvas = List_get_Item(canvases, i);
+        if (!MaskUtilities_IsDescendantOrSelf(TransformOf(canvas), TransformOf(mask)) &&
+            Canvas_get_overrideSorting(reinterpret_cast<VuruzEngine_Canvas*>(canvas)))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+VuruzEngine_UI_RectMask2D* MaskUtilities_GetRectMaskForClippable(ScriptingObject* clippable)
+{
+    ComponentList* masks = PooledList<ScriptingObject*>::Get();
+    InParents(clippable, VO2ROD_CLASS(VuruzEngine_UI_RectMask2D), masks);
+    ScriptingObject* found = nullptr;
+    VuruzEngine_GameObject* own = UIGameObjectOf(clippable);
+    for (int32_t i = 0; i < List_get_Count(masks) && found == nullptr; ++i)
+    {
+        ScriptingObject* mask = List_get_Item(masks, i);
+        if (UISameObject(UIGameObjectOf(mask), own) || !UIBehaviour_CallIsActive(mask))
+            continue;
+        found = mask;
+    }
+    if (found != nullptr)
+    {
+        ComponentList* canvases = PooledList<ScriptingObject*>::Get();
+        InParents(clippable, VO2ROD_CLASS(VuruzEngine_Canvas), canvases);
+        if (SortingCanvasBetween(canvases, found))
+            found = nullptr;
+        PooledList<ScriptingObject*>::Release(canvases);
+    }
+    PooledList<ScriptingObject*>::Release(masks);
+    return reinterpret_cast<VuruzEngine_UI_RectMask2D*>(found);
+}
+
+void MaskUtilities_GetRectMasksForClip(VuruzEngine_UI_RectMask2D* clipper, ManagedList<VuruzEngine_UI_RectMask2D*>* masks)
+{
+    List_Clear(masks);
+    ComponentList* found = PooledList<ScriptingObject*>::Get();
+    ComponentList* canvases = PooledList<ScriptingObject*>::Get();
+    InParents(clipper, VO2ROD_CLASS(VuruzEngine_UI_RectMask2D), found);
+    if (List_get_Count(found) > 0)
+        InParents(clipper, VO2ROD_CLASS(VuruzEngine_Canvas), canvases);
+    for (int32_t i = List_get_Count(found) - 1; i >= 0; --i)
+    {
+        ScriptingObject* mask = List_get_Item(found, i);
+        if (!UIBehaviour_CallIsActive(mask) || SortingCanvasBetween(canvases, mask))
+            continue;
+        List_Add(masks, reinterpret_cast<VuruzEngine_UI_RectMask2D*>(mask));
+    }
+    PooledList<ScriptingObject*>::Release(canvases);
+    PooledList<ScriptingObject*>::Release(found);
+}
+
 VO2ROD_CLASS_BEGIN(VuruzEngine_UI_MaskUtilities, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.UI", "MaskUtilities",
                    VO2ROD_DEF(System_Object), kTypeAttrPublic)
     const uint32_t shared = kMethodAttrPublic | kMethodAttrStatic;
@@ -130,4 +203,8 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_MaskUtilities, VUZ_UI_LIBRARY_IMAGE, "VuruzEng
                   "VuruzEngine.Transform,VuruzEngine.Transform", shared);
     VO2ROD_METHOD("IsDescendantOrSelf", MaskUtilities_IsDescendantOrSelf, "System.Boolean",
                   "VuruzEngine.Transform,VuruzEngine.Transform", shared);
+    VO2ROD_METHOD("GetRectMaskForClippable", MaskUtilities_GetRectMaskForClippable, "VuruzEngine.UI.RectMask2D",
+                  "VuruzEngine.UI.IClippable", shared);
+    VO2ROD_METHOD("GetRectMasksForClip", MaskUtilities_GetRectMasksForClip, "System.Void",
+                  "VuruzEngine.UI.RectMask2D,System.Collections.Generic.List`1<VuruzEngine.UI.RectMask2D>", shared);
 VO2ROD_CLASS_END()

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include "Platform/VO2ROD/CorlibList.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
 // VuruzEngine.UI.MaskUtilities: the hierarchy walks stencil masks share.
@@ -16,3 +17,9 @@ VuruzEngine_Transform* MaskUtilities_FindRootSortOverrideCanvas(VuruzEngine_Tran
 // Active masks with an active graphic on the parents of transform, up to and including stopAfter.
 int32_t MaskUtilities_GetStencilDepth(VuruzEngine_Transform* transform, VuruzEngine_Transform* stopAfter);
 bool MaskUtilities_IsDescendantOrSelf(VuruzEngine_Transform* father, VuruzEngine_Transform* child);
+// The nearest active rect mask above the clippable (not on its own object), unless an
+// override-sorting canvas lies between them.
+struct VuruzEngine_UI_RectMask2D* MaskUtilities_GetRectMaskForClippable(ScriptingObject* clippable);
+// The eligible rect masks from the clipper up, outermost first.
+void MaskUtilities_GetRectMasksForClip(struct VuruzEngine_UI_RectMask2D* clipper,
+                                       ManagedList<struct VuruzEngine_UI_RectMask2D*>* masks);

@@ -5,9 +5,14 @@
 #include "UI/EventSystems/UIBehaviour.h"
 #include "UI/Widgets/Mask.h"
 #include "UI/Widgets/MaskUtilities.h"
+#include "UI/Widgets/RectMask2D.h"
 #include "UI/Widgets/StencilMaterial.h"
 #include "Runtime/Shaders/UIStencilPropertyNames.h"
+#include "Platform/VO2ROD/CorlibCollections.h"
 #include "VuruzEngine/CoreModule/Component.h"
+#include "VuruzEngine/CoreModule/Matrix4x4.h"
+#include "VuruzEngine/CoreModule/Transform.h"
+#include "VuruzEngine/CoreModule/ValueTypeListTraits.h"
 
 namespace
 {
@@ -34,6 +39,16 @@ VuruzEngine_UI_Mask* MaskOnObject(MaskableGraphic* self)
         AsComponent(self), scripting_class_get_type_object(VO2ROD_CLASS(VuruzEngine_UI_Mask))));
 }
 
+// The cull flag follows; a graphic coming back into view is queued again when it is dirty.
+void UpdateCull(MaskableGraphic* self, bool cull)
+{
+    VuruzEngine_CanvasRenderer* renderer = Graphic_get_canvasRenderer(&self->base);
+    if (CanvasRenderer_get_cull(renderer) == cull)
+        return;
+    CanvasRenderer_set_cull(renderer, cull);
+    UI_VIRTUAL(void (*)(MaskableGraphic*), self, VO2ROD_CLASS(VuruzEngine_UI_Graphic), "OnCullingChanged", 0)(self);
+}
+
 void ReleaseMaskMaterial(MaskableGraphic* self)
 {
     StencilMaterial_Remove(self->m_MaskMaterial);
@@ -55,11 +70,14 @@ void Graphic_OnTransformParentChangedBase(MaskableGraphic* self)
     reinterpret_cast<void (*)(VuruzEngine_UI_Graphic*)>(s_Base->nativeFunction)(&self->base);
 }
 
+void UpdateClipParent(MaskableGraphic* self);
+
 void HierarchyChanged(MaskableGraphic* self)
 {
     if (!UIBehaviour_IsActive(&self->base.base))
         return;
     self->m_ShouldRecalculateStencil = true;
+    UpdateClipParent(self);
     SetMaterialDirty(self);
 }
 
@@ -75,15 +93,74 @@ void MaskableGraphic_OnCanvasHierarchyChanged(MaskableGraphic* self)
     HierarchyChanged(self);
 }
 
-void MaskableGraphic_RecalculateClipping(MaskableGraphic*)
+void UpdateClipParent(MaskableGraphic* self)
 {
+    VuruzEngine_UI_RectMask2D* next =
+        self->m_Maskable && UIBehaviour_IsActive(&self->base.base)
+            ? MaskUtilities_GetRectMaskForClippable(reinterpret_cast<ScriptingObject*>(self))
+            : nullptr;
+    VuruzEngine_UI_RectMask2D* parent = self->m_ParentMask;
+    if (UIExists(parent) && (!UISameObject(next, parent) || !UIBehaviour_CallIsActive(next)))
+    {
+        RectMask2D_RemoveClippable(parent, reinterpret_cast<ScriptingObject*>(self));
+        UpdateCull(self, false);
+    }
+    if (UIExists(next) && UIBehaviour_CallIsActive(next))
+        RectMask2D_AddClippable(next, reinterpret_cast<ScriptingObject*>(self));
+    self->m_ParentMask = next;
+}
+
+VuruzEngine_Rect RootCanvasRect(MaskableGraphic* self)
+{
+    RectTransform_GetWorldCorners(Graphic_get_rectTransform(&self->base), self->m_Corners);
+    VuruzEngine_Vector3* corners = vo2rod_collections::Elements<VuruzEngine_Vector3>(self->m_Corners);
+    VuruzEngine_Canvas* canvas = Graphic_get_canvas(&self->base);
+    if (UIExists(canvas))
+    {
+        VuruzEngine_Matrix4x4 toLocal = Transform_get_worldToLocalMatrix(reinterpret_cast<VuruzEngine_Transform*>(
+            Component_get_transform(reinterpret_cast<VuruzEngine_Component*>(Canvas_get_rootCanvas(canvas)))));
+        for (int i = 0; i < 4; ++i)
+            corners[i] = Matrix4x4_MultiplyPoint(&toLocal, corners[i]);
+    }
+    return VuruzEngine_Rect{corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y};
+}
+
+VuruzEngine_GameObject* MaskableGraphic_get_gameObject(MaskableGraphic* self)
+{
+    return UIGameObjectOf(self);
+}
+
+VuruzEngine_RectTransform* MaskableGraphic_get_rectTransform(MaskableGraphic* self)
+{
+    return Graphic_get_rectTransform(&self->base);
 }
 } // namespace
+
+void MaskableGraphic_RecalculateClipping(VuruzEngine_UI_MaskableGraphic* self)
+{
+    UpdateClipParent(self);
+}
+
+void MaskableGraphic_Cull(VuruzEngine_UI_MaskableGraphic* self, VuruzEngine_Rect clipRect, bool validRect)
+{
+    VuruzEngine_Rect root = RootCanvasRect(self);
+    UpdateCull(self, !validRect || !Rect_Overlaps(&clipRect, root, true));
+}
+
+void MaskableGraphic_SetClipRect(VuruzEngine_UI_MaskableGraphic* self, VuruzEngine_Rect clipRect, bool validRect)
+{
+    VuruzEngine_CanvasRenderer* renderer = Graphic_get_canvasRenderer(&self->base);
+    if (validRect)
+        CanvasRenderer_EnableRectClipping(renderer, clipRect);
+    else
+        CanvasRenderer_DisableRectClipping(renderer);
+}
 
 void MaskableGraphic_ctor(VuruzEngine_UI_MaskableGraphic* self)
 {
     self->m_ShouldRecalculateStencil = true;
     self->m_Maskable = true;
+    self->m_Corners = vo2rod_collections::NewArray<VuruzEngine_Vector3>(4);
     Graphic_ctor(&self->base);
 }
 
@@ -136,6 +213,7 @@ void MaskableGraphic_OnEnable(VuruzEngine_UI_MaskableGraphic* self)
 {
     Graphic_OnEnable(&self->base);
     self->m_ShouldRecalculateStencil = true;
+    UpdateClipParent(self);
     SetMaterialDirty(self);
     if (UIExists(MaskOnObject(self)))
         MaskUtilities_NotifyStencilStateChanged(AsComponent(self));
@@ -146,6 +224,7 @@ void MaskableGraphic_OnDisable(VuruzEngine_UI_MaskableGraphic* self)
     Graphic_OnDisable(&self->base);
     self->m_ShouldRecalculateStencil = true;
     SetMaterialDirty(self);
+    UpdateClipParent(self);
     ReleaseMaskMaterial(self);
     if (UIExists(MaskOnObject(self)))
         MaskUtilities_NotifyStencilStateChanged(AsComponent(self));
@@ -153,17 +232,19 @@ void MaskableGraphic_OnDisable(VuruzEngine_UI_MaskableGraphic* self)
 
 VO2ROD_CLASS_BEGIN(VuruzEngine_UI_MaskableGraphic, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.UI", "MaskableGraphic",
                    VO2ROD_DEF(VuruzEngine_UI_Graphic), kTypeAttrPublic | kTypeAttrAbstract)
+    builder.Interface("VuruzEngine.UI.IClippable");
     builder.Interface("VuruzEngine.UI.IMaskable");
     builder.Interface("VuruzEngine.UI.IMaterialModifier");
     const uint32_t hidden = kFieldAttrFamily | kFieldAttrNotSerialized;
     VO2ROD_FIELD(m_ShouldRecalculateStencil, "System.Boolean", hidden);
     VO2ROD_FIELD(m_MaskMaterial, "VuruzEngine.Material", hidden);
-    VO2ROD_FIELD(m_ParentMask, "VuruzEngine.MonoBehaviour", kFieldAttrPrivate | kFieldAttrNotSerialized);
+    VO2ROD_FIELD(m_ParentMask, "VuruzEngine.UI.RectMask2D", kFieldAttrPrivate | kFieldAttrNotSerialized);
     builder.Field(kMaskableField, "System.Boolean", static_cast<uint32_t>(offsetof(ThisStruct, m_Maskable)),
                   kFieldAttrPrivate);
     VO2ROD_FIELD(m_OnCullStateChanged, "System.Object", kFieldAttrPrivate | kFieldAttrNotSerialized);
     VO2ROD_FIELD(m_IncludeForMasking, "System.Boolean", hidden);
     VO2ROD_FIELD(m_StencilValue, "System.Int32", hidden);
+    VO2ROD_FIELD(m_Corners, "VuruzEngine.Vector3[]", kFieldAttrPrivate | kFieldAttrNotSerialized);
     const uint32_t pub = kMethodAttrPublic;
     const uint32_t virt = pub | kMethodAttrVirtual;
     const uint32_t prop = pub | kMethodAttrSpecialName;
@@ -174,6 +255,13 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_MaskableGraphic, VUZ_UI_LIBRARY_IMAGE, "VuruzE
     VO2ROD_METHOD("GetModifiedMaterial", MaskableGraphic_GetModifiedMaterial, "VuruzEngine.Material",
                   "VuruzEngine.Material", virt);
     VO2ROD_METHOD("RecalculateClipping", MaskableGraphic_RecalculateClipping, "System.Void", "", virt);
+    VO2ROD_METHOD("Cull", MaskableGraphic_Cull, "System.Void", "VuruzEngine.Rect,System.Boolean", virt);
+    VO2ROD_METHOD("SetClipRect", MaskableGraphic_SetClipRect, "System.Void", "VuruzEngine.Rect,System.Boolean", virt);
+    VO2ROD_METHOD("VuruzEngine.UI.IClippable.get_gameObject", MaskableGraphic_get_gameObject, "VuruzEngine.GameObject",
+                  "", kMethodAttrPrivate | kMethodAttrVirtual | kMethodAttrFinal | kMethodAttrSpecialName);
+    VO2ROD_METHOD("VuruzEngine.UI.IClippable.get_rectTransform", MaskableGraphic_get_rectTransform,
+                  "VuruzEngine.RectTransform", "",
+                  kMethodAttrPrivate | kMethodAttrVirtual | kMethodAttrFinal | kMethodAttrSpecialName);
     VO2ROD_METHOD("RecalculateMasking", MaskableGraphic_RecalculateMasking, "System.Void", "", virt);
     VO2ROD_METHOD("OnEnable", MaskableGraphic_OnEnable, "System.Void", "", message);
     VO2ROD_METHOD("OnDisable", MaskableGraphic_OnDisable, "System.Void", "", message);

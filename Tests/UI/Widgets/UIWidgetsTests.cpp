@@ -20,6 +20,7 @@
 #include "UI/Core/VertexHelper.h"
 #include "UI/Widgets/Image.h"
 #include "UI/Widgets/Mask.h"
+#include "UI/Widgets/RectMask2D.h"
 #include "UI/Widgets/StencilMaterial.h"
 #include "Runtime/Shaders/UIStencilPropertyNames.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
@@ -190,6 +191,8 @@ protected:
         return images;
     }
 
+    static void Pass() { CanvasUpdateRegistry_PerformUpdate(CanvasUpdateRegistry_get_instance()); }
+
     UI::Canvas* m_Canvas = nullptr;
     TimeManager* m_Time = nullptr;
     DelayedCallManager* m_Calls = nullptr;
@@ -340,5 +343,21 @@ TEST_F(UIWidgetsTest, EightMasksAboveAMaskLogTheDepthErrorAndWriteNoStencil)
     EXPECT_NE(std::string::npos, log.Records()[0].message.find("depth"));
     EXPECT_TRUE(StencilOf(Mask_GetModifiedMaterial(masks[7], material)) ==
                 (Stencil{255, kUIStencilOpReplace, kUICompareEqual, 127, 255, 15}));
+}
+TEST_F(UIWidgetsTest, AGraphicWhollyOutsideARectMaskIsCulledAndNotRebuilt)
+{
+    GameObject& clipperObject = NewUIObject("Clipper", nullptr, &m_Canvas->GetGameObject());
+    RectOf(clipperObject).SetSizeDelta(Vector2f(100.0f, 100.0f));
+    Add<VuruzEngine_UI_RectMask2D>(clipperObject, VO2ROD_CLASS(VuruzEngine_UI_RectMask2D));
+    GameObject* insideObject = nullptr;
+    GameObject* outsideObject = nullptr;
+    VuruzEngine_UI_Image* inside = NewImage(&clipperObject, &insideObject);
+    VuruzEngine_UI_Image* outside = NewImage(&clipperObject, &outsideObject);
+    RectOf(*outsideObject).SetAnchoredPosition(Vector2f(500.0f, 0.0f));
+    Pass();
+    EXPECT_FALSE(insideObject->QueryComponent<UI::CanvasRenderer>()->GetCull());
+    EXPECT_TRUE(outsideObject->QueryComponent<UI::CanvasRenderer>()->GetCull());
+    EXPECT_FALSE(inside->base.base.m_VertsDirty);
+    EXPECT_TRUE(outside->base.base.m_VertsDirty) << "a culled graphic keeps its geometry for later";
 }
 } // namespace
