@@ -825,6 +825,20 @@ void Image_UpdateMaterial(Image* self)
         CanvasRenderer_SetAlphaTexture(renderer, reinterpret_cast<VuruzEngine_Texture*>(alpha));
 }
 
+// Sliced and tiled images prefer their borders only; the others the sprite's size.
+float PreferredSize(Image* self, int axis)
+{
+    VuruzEngine_Sprite* sprite = Image_get_activeSprite(self);
+    if (!UIExists(sprite))
+        return 0.0f;
+    if (self->m_Type == kImageTypeSliced || self->m_Type == kImageTypeTiled)
+    {
+        const Vector2 minimum = Sprite_GetBorderMinimumSize(sprite);
+        return (axis == 0 ? minimum.x : minimum.y) / Image_get_pixelsPerUnit(self);
+    }
+    return Size(Sprite_get_rect(sprite), axis) / Image_get_pixelsPerUnit(self);
+}
+
 void Nothing(Image*)
 {
 }
@@ -996,22 +1010,12 @@ void Image_SetNativeSize(VuruzEngine_UI_Image* self)
 
 float Image_get_preferredWidth(VuruzEngine_UI_Image* self)
 {
-    VuruzEngine_Sprite* sprite = Image_get_activeSprite(self);
-    if (!UIExists(sprite))
-        return 0.0f;
-    if (self->m_Type == kImageTypeSliced || self->m_Type == kImageTypeTiled)
-        return Sprite_GetBorderMinimumSize(sprite).x / Image_get_pixelsPerUnit(self);
-    return Sprite_get_rect(sprite).width / Image_get_pixelsPerUnit(self);
+    return PreferredSize(self, 0);
 }
 
 float Image_get_preferredHeight(VuruzEngine_UI_Image* self)
 {
-    VuruzEngine_Sprite* sprite = Image_get_activeSprite(self);
-    if (!UIExists(sprite))
-        return 0.0f;
-    if (self->m_Type == kImageTypeSliced || self->m_Type == kImageTypeTiled)
-        return Sprite_GetBorderMinimumSize(sprite).y / Image_get_pixelsPerUnit(self);
-    return Sprite_get_rect(sprite).height / Image_get_pixelsPerUnit(self);
+    return PreferredSize(self, 1);
 }
 
 bool Image_IsRaycastLocationValid(VuruzEngine_UI_Image* self, VuruzEngine_Vector2 screenPoint,

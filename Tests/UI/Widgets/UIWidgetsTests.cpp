@@ -3,18 +3,13 @@
 #include <vector>
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/BaseClasses/IsPlaying.h"
-#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
-#include "Runtime/Input/DelayedCallManager.h"
-#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Mono/ManagedReferenceRebuild.h"
-#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Export/UI/UITestFixture.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
+#include "Tests/UI/Widgets/WidgetTestSupport.h"
 #include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/VertexHelper.h"
@@ -48,16 +43,7 @@ protected:
                                                   "VuruzEngine.UI.dll"},
                                                  {0, 2, 2, 2, 0}));
         // Released stencil copies go at the end of the frame.
-        m_Time = static_cast<TimeManager*>(
-            Produce(&TypeRecords::TimeManager, &TypeRecords::TimeManager, 0, kMemManager, kCreateObjectDefault));
-        ASSERT_NE(nullptr, m_Time);
-        m_Time->ResetFields();
-        SetManagerPtrInContext(ManagerContext::kTimeManager, m_Time);
-        m_Calls = static_cast<DelayedCallManager*>(Produce(
-            &TypeRecords::DelayedCallManager, &TypeRecords::DelayedCallManager, 0, kMemManager, kCreateObjectDefault));
-        ASSERT_NE(nullptr, m_Calls);
-        SetManagerPtrInContext(ManagerContext::kDelayedCallManager, m_Calls);
-        SetIsPlaying(true);
+        m_PlayMode.Start();
         m_Canvas = &NewCanvas("Canvas", 0);
     }
     void TearDown() override
@@ -69,35 +55,16 @@ protected:
             if (Object* object = InstanceIDToObjectMap::find(id))
                 DestroyObjectChecked(object, false);
         m_Roots.clear();
-        SetIsPlaying(false);
         for (int32_t id : m_Objects)
             if (Object* object = InstanceIDToObjectMap::find(id))
                 DestroyObjectChecked(object, false);
+        m_PlayMode.Stop();
         UITest::TearDown();
-        if (m_Calls != nullptr)
-        {
-            m_Calls->ClearAll();
-            SetManagerPtrInContext(ManagerContext::kDelayedCallManager, nullptr);
-            DeleteObject(m_Calls);
-        }
-        if (m_Time != nullptr)
-        {
-            SetManagerPtrInContext(ManagerContext::kTimeManager, nullptr);
-            DeleteObject(m_Time);
-        }
     }
 
-    template <typename T> T* Add(GameObject& gameObject, ScriptingClassPtr klass)
+    template <typename T> static T* Add(GameObject& gameObject, ScriptingClassPtr klass)
     {
-        core::string error;
-        Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, &error);
-        EXPECT_NE(nullptr, component) << error.c_str();
-        MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(component);
-        gameObject.AppendComponentPair(behaviour);
-        behaviour.SetEnabled(true);
-        SetScriptFromClass(behaviour.GetManagedReference(), behaviour, klass, nullptr);
-        behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
-        return reinterpret_cast<T*>(behaviour.GetInstance());
+        return reinterpret_cast<T*>(AddScriptComponent(gameObject, klass));
     }
     // A 100 x 100 image centred on its parent.
     VuruzEngine_UI_Image* NewImage(GameObject* parent, GameObject** made = nullptr)
@@ -194,8 +161,7 @@ protected:
     static void Pass() { CanvasUpdateRegistry_PerformUpdate(CanvasUpdateRegistry_get_instance()); }
 
     UI::Canvas* m_Canvas = nullptr;
-    TimeManager* m_Time = nullptr;
-    DelayedCallManager* m_Calls = nullptr;
+    PlayModeManagers m_PlayMode;
     std::vector<int32_t> m_Objects;
 };
 

@@ -6,7 +6,6 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessages.h"
-#include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/TransformHierarchyHooks.h"
@@ -15,12 +14,8 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/GeneratedTextures.h"
-#include "Runtime/Input/DelayedCallManager.h"
-#include "Runtime/Input/TimeManager.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/PlayerFrameServices.h"
-#include "Runtime/Mono/ManagedReferenceRebuild.h"
-#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasManager.h"
@@ -31,6 +26,7 @@
 #include "Tests/Runtime/Graphics/Sprite/BuiltinResourceFile.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
+#include "Tests/UI/Widgets/WidgetTestSupport.h"
 #include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Widgets/Image.h"
@@ -92,14 +88,7 @@ protected:
                                                   "VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll",
                                                   "VuruzEngine.UI.dll"},
                                                  {0, 2, 2, 2, 0}));
-        m_Time = static_cast<TimeManager*>(
-            Produce(&TypeRecords::TimeManager, &TypeRecords::TimeManager, 0, kMemManager, kCreateObjectDefault));
-        m_Time->ResetFields();
-        SetManagerPtrInContext(ManagerContext::kTimeManager, m_Time);
-        m_Calls = static_cast<DelayedCallManager*>(Produce(
-            &TypeRecords::DelayedCallManager, &TypeRecords::DelayedCallManager, 0, kMemManager, kCreateObjectDefault));
-        SetManagerPtrInContext(ManagerContext::kDelayedCallManager, m_Calls);
-        SetIsPlaying(true);
+        m_PlayMode.Start();
     }
     void TearDown() override
     {
@@ -107,18 +96,7 @@ protected:
         for (int32_t id : m_Roots)
             if (Object* object = InstanceIDToObjectMap::find(id))
                 DestroyObjectChecked(object, false);
-        if (m_Calls != nullptr)
-        {
-            m_Calls->ClearAll();
-            SetManagerPtrInContext(ManagerContext::kDelayedCallManager, nullptr);
-            DeleteObject(m_Calls);
-        }
-        SetIsPlaying(false);
-        if (m_Time != nullptr)
-        {
-            SetManagerPtrInContext(ManagerContext::kTimeManager, nullptr);
-            DeleteObject(m_Time);
-        }
+        m_PlayMode.Stop();
         DestroyTestMonoManager();
         if (m_Mapper != nullptr)
         {
@@ -152,17 +130,9 @@ protected:
         rect.SetAnchoredPosition(Vector2f(0.0f, 0.0f));
         return go;
     }
-    template <typename T> T* Add(GameObject& gameObject, ScriptingClassPtr klass)
+    template <typename T> static T* Add(GameObject& gameObject, ScriptingClassPtr klass)
     {
-        core::string error;
-        Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, &error);
-        EXPECT_NE(nullptr, component) << error.c_str();
-        MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(component);
-        gameObject.AppendComponentPair(behaviour);
-        behaviour.SetEnabled(true);
-        SetScriptFromClass(behaviour.GetManagedReference(), behaviour, klass, nullptr);
-        behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
-        return reinterpret_cast<T*>(behaviour.GetInstance());
+        return reinterpret_cast<T*>(AddScriptComponent(gameObject, klass));
     }
     // A white masking image over the left half of the target and, under it, a red image over the
     // whole target.
@@ -215,8 +185,7 @@ private:
     TemporaryFolder m_Folder;
     bool m_MadePersistentManager = false;
     bool m_UsesBuiltinResources = false;
-    TimeManager* m_Time = nullptr;
-    DelayedCallManager* m_Calls = nullptr;
+    PlayModeManagers m_PlayMode;
     ScriptMapper* m_Mapper = nullptr;
     TransformHierarchyHooks m_SavedHierarchy;
     std::vector<int32_t> m_Roots;
