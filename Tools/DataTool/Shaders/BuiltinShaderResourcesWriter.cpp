@@ -1,9 +1,12 @@
 #include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
 #include <cstring>
+#include <map>
+#include <string>
 #include "Tools/DataTool/Materials/MaterialWriter.h"
 #include "Tools/DataTool/SerializedFileWriter.h"
 #include "Tools/DataTool/Shaders/ShaderBlobWriter.h"
 #include "Tools/DataTool/Shaders/ShaderJsonReader.h"
+#include "Runtime/Shaders/UIStencilPropertyNames.h"
 
 namespace
 {
@@ -273,6 +276,10 @@ void main()
     vec2 inside = step(_ClipRect.xy, vs_TEXCOORD1) * step(vs_TEXCOORD1, _ClipRect.zw);
     color.a *= inside.x * inside.y;
 #endif
+#ifdef VURUZ_UI_ALPHACLIP
+    if (color.a < 0.001)
+        discard;
+#endif
     SV_Target0 = color;
 }
 #endif
@@ -282,13 +289,13 @@ void main()
 const char kUIDefaultShaderJson[] = R"({
   "name": "%s",
   "properties": [{"name": "_MainTex", "type": "texture", "texture": "white"},
-                 {"name": "_Color", "type": "color", "default": [1, 1, 1, 1]}%t],
+                 {"name": "_Color", "type": "color", "default": [1, 1, 1, 1]}%t%m],
   "subShaders": [{
     "tags": {"Queue": "Transparent"},
     "passes": [{
-      "state": {"zTest": "vuruz_GUIZTestMode", "zWrite": 0, "culling": 0, "srcBlend": 5, "destBlend": 10},
-      "programs": {"vertex": [{"file": "plain"}, {"file": "clip", "keywords": ["VURUZ_UI_CLIP_RECT"]}],
-                   "fragment": [{"file": "plain"}, {"file": "clip", "keywords": ["VURUZ_UI_CLIP_RECT"]}]}
+      "state": {"zTest": "vuruz_GUIZTestMode", "zWrite": 0, "culling": 0, "srcBlend": 5, "destBlend": 10%n},
+      "programs": {"vertex": [%v],
+                   "fragment": [%v]}
     }]
   }],
   "platforms": [5, 9]
@@ -300,16 +307,42 @@ void ReadUIDefaultShader(const char* name, bool alphaTexture, SerializedShaderOb
     json.replace(json.find("%s"), 2, name);
     json.replace(json.find("%t"), 2,
                  alphaTexture ? R"(, {"name": "_AlphaTex", "type": "texture", "texture": "white"})" : "");
+    // The stencil state comes from the material, as the masks set it.
+    const auto property = [](const char* name, int value)
+    { return std::string(R"(, {"name": ")") + name + R"(", "type": "float", "default": [)" + std::to_string(value) + "]}"; };
+    json.replace(json.find("%m"), 2,
+                 property(kUIStencilCompProperty, 8) + property(kUIStencilRefProperty, 0) +
+                     property(kUIStencilOpProperty, 0) + property(kUIStencilWriteMaskProperty, 255) +
+                     property(kUIStencilReadMaskProperty, 255) + property(kUIColorMaskProperty, 15) +
+                     property(kUIAlphaClipProperty, 0));
+    const auto state = [](const char* key, const char* name) { return std::string(", \"") + key + "\": \"" + name + "\""; };
+    json.replace(json.find("%n"), 2,
+                 state("stencilRef", kUIStencilRefProperty) + state("stencilReadMask", kUIStencilReadMaskProperty) +
+                     state("stencilWriteMask", kUIStencilWriteMaskProperty) +
+                     state("stencilComp", kUIStencilCompProperty) + state("stencilPass", kUIStencilOpProperty) +
+                     state("colMask", kUIColorMaskProperty));
+    const std::string alphaClip = kUIAlphaClipKeyword;
+    const std::string variants = R"({"file": "plain"}, {"file": "clip", "keywords": ["VURUZ_UI_CLIP_RECT"]}, )"
+                                 R"({"file": "alpha", "keywords": [")" + alphaClip + R"("]}, )"
+                                 R"({"file": "clipalpha", "keywords": ["VURUZ_UI_CLIP_RECT", ")" + alphaClip + R"("]})";
+    for (size_t at = json.find("%v"); at != std::string::npos; at = json.find("%v"))
+        json.replace(at, 2, variants);
     // The variants differ only in what the program text defines.
     std::string defines = "#version 300 es\n";
     if (alphaTexture)
         defines += "#define ALPHA_FROM_ALPHA_TEXTURE 1\n";
-    const std::string plain = defines + kUIDefaultGLSL;
-    const std::string clip = defines + "#define VURUZ_UI_CLIP_RECT 1\n" + kUIDefaultGLSL;
-    const auto load = [&plain, &clip](const std::string& file, std::vector<uint8_t>& bytes)
+    const std::string clipDefine = "#define VURUZ_UI_CLIP_RECT 1\n";
+    const std::string alphaDefine = "#define " + alphaClip + " 1\n";
+    const std::map<std::string, std::string> texts = {{"plain", defines + kUIDefaultGLSL},
+                                                      {"clip", defines + clipDefine + kUIDefaultGLSL},
+                                                      {"alpha", defines + alphaDefine + kUIDefaultGLSL},
+                                                      {"clipalpha", defines + clipDefine + alphaDefine + kUIDefaultGLSL}};
+    const auto load = [&texts](const std::string& file, std::vector<uint8_t>& bytes)
     {
-        const std::string& text = file == "clip" ? clip : plain;
-        bytes.assign(text.begin(), text.end());
+        const auto found = texts.find(file);
+        if (found == texts.end())
+            return false;
+        bytes.assign(found->second.begin(), found->second.end());
         return true;
     };
     std::string message;

@@ -122,7 +122,9 @@ void ReadState(const Value& json, const std::string& path, SerializedShaderState
                             {"destBlendAlpha", &state.rtBlend[0].destBlendAlpha},
                             {"blendOp", &state.rtBlend[0].blendOp}, {"blendOpAlpha", &state.rtBlend[0].blendOpAlpha},
                             {"colMask", &state.rtBlend[0].colMask}, {"stencilRef", &state.stencilRef},
-                            {"stencilReadMask", &state.stencilReadMask}, {"stencilWriteMask", &state.stencilWriteMask}};
+                            {"stencilReadMask", &state.stencilReadMask}, {"stencilWriteMask", &state.stencilWriteMask},
+                            {"stencilComp", &state.stencilOp.comp}, {"stencilPass", &state.stencilOp.pass},
+                            {"stencilFail", &state.stencilOp.fail}, {"stencilZFail", &state.stencilOp.zFail}};
     for (const Field& field : fields)
         ReadStateValue(json, field.key, path, *field.value);
     state.lighting = Bool(json, "lighting", path, false);
