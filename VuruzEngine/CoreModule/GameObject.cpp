@@ -16,16 +16,6 @@ ScriptingObject* Self(VuruzEngine_GameObject* self)
         scripting_exception_from_name_msg(scripting_get_corlib(), "System", "NullReferenceException", ""));
 }
 
-int32_t GameObject_get_layer(VuruzEngine_GameObject* self)
-{
-    return Binding::GameObject_get_layer::Call(Self(self));
-}
-
-void GameObject_set_layer(VuruzEngine_GameObject* self, int32_t layer)
-{
-    Binding::GameObject_set_layer::Call(Self(self), layer);
-}
-
 void GameObject_SetActive(VuruzEngine_GameObject* self, bool value)
 {
     Binding::GameObject_SetActive::Call(Self(self), value ? 1 : 0);
@@ -78,6 +68,16 @@ void GameObject_ctor_NameComponents(VuruzEngine_GameObject* self, ScriptingStrin
     GameObject_ctor(self, name, components);
 }
 } // namespace
+
+int32_t GameObject_get_layer(VuruzEngine_GameObject* self)
+{
+    return Binding::GameObject_get_layer::Call(Self(self));
+}
+
+void GameObject_set_layer(VuruzEngine_GameObject* self, int32_t layer)
+{
+    Binding::GameObject_set_layer::Call(Self(self), layer);
+}
 
 ScriptingObject* GameObject_get_transform(VuruzEngine_GameObject* self)
 {

@@ -13,6 +13,8 @@ void GameObject_ctor(VuruzEngine_GameObject* self, ScriptingString* name);
 void GameObject_ctor(VuruzEngine_GameObject* self, ScriptingString* name, ScriptingArray* components);
 VuruzEngine_GameObject* GameObject_get_gameObject(VuruzEngine_GameObject* self);
 ScriptingObject* GameObject_get_transform(VuruzEngine_GameObject* self);
+int32_t GameObject_get_layer(VuruzEngine_GameObject* self);
+void GameObject_set_layer(VuruzEngine_GameObject* self, int32_t layer);
 bool GameObject_get_activeInHierarchy(VuruzEngine_GameObject* self);
 VuruzEngine_SceneManagement_Scene GameObject_get_scene(VuruzEngine_GameObject* self);
 ScriptingObject* GameObject_GetComponent(VuruzEngine_GameObject* self, ScriptingObject* type);
