@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "Game/AllPictureData.h"
+#include "Game/TranslationTable.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Tests/Game/GameDataFixture.h"
+#include "Tests/Runtime/Logging/TestLogRecorder.h"
+#include "Tests/Runtime/Scripting/RaisedException.h"
+
+namespace
+{
+// A row whose every column holds the text.
+std::string Row(const std::string& key, const std::string& text)
+{
+    std::string row = "{\"key\":\"" + key + "\"";
+    for (const char* column : {"tc", "sc", "en", "fr", "de", "ja", "ko", "ru", "pt", "it"})
+        row += std::string(",\"") + column + "\":\"" + text + "\"";
+    return row + "}";
+}
+
+std::vector<std::string> Texts(ScriptingArray* parts)
+{
+    std::vector<std::string> texts;
+    if (parts == nullptr)
+        return texts;
+    for (int32_t i = 0; i < scripting_array_length32(parts); ++i)
+        texts.push_back(scripting_string_to_utf8(
+            *static_cast<ScriptingString**>(scripting_array_element_address(parts, sizeof(ScriptingString*), i))));
+    return texts;
+}
+
+class TranslationTableTest : public GameDataFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameDataFixture::SetUp();
+        SetResource(kTranslationTableResourcePath, "[" + Row("cell", "a#b@c") + "," + Row("pair", "x#y\\nz") + "," +
+                                                       Row("one", "solo") + "," + Row("empty", "") + "," +
+                                                       Row("cell", "second") + "]");
+        m_Table = TranslationTable_get_Instance();
+        TranslationTable_SetLanguage(m_Table, 2);
+    }
+    std::pair<std::string, std::string> Pair(const char* number)
+    {
+        ScriptingString* first = nullptr;
+        ScriptingString* second = nullptr;
+        TranslationTable_GetPair(m_Table, scripting_string_new(number), &first, &second);
+        return {scripting_string_to_utf8(first), scripting_string_to_utf8(second)};
+    }
+    TranslationTable* m_Table = nullptr;
+};
+
+TEST_F(TranslationTableTest, SplitCutsAtPartMarksAndBreaksAndEveryPartTurnsAtSignsIntoBreaks)
+{
+    EXPECT_EQ((std::vector<std::string>{"a", "b\nc"}), Texts(TranslationTable_GetText(m_Table, scripting_string_new("cell"), true)));
+    EXPECT_EQ((std::vector<std::string>{"a#b\nc"}), Texts(TranslationTable_GetText(m_Table, scripting_string_new("cell"), false)))
+        << "the first row of a key wins";
+    EXPECT_EQ(nullptr, TranslationTable_GetText(m_Table, scripting_string_new("empty"), true));
+    EXPECT_EQ(nullptr, TranslationTable_GetText(m_Table, scripting_string_new("absent"), false));
+    EXPECT_EQ(nullptr, TranslationTable_GetText(m_Table, nullptr, false));
+    TranslationTable_SetLanguage(m_Table, 10);
+    EXPECT_EQ("", scripting_string_to_utf8(TranslationTable_GetCell(m_Table, 0)));
+}
+
+TEST_F(TranslationTableTest, RowNumbersWithoutARowGiveThePlaceholders)
+{
+    const std::string none = kTranslationPlaceholder;
+    struct Case
+    {
+        const char* number;
+        std::pair<std::string, std::string> pair;
+        std::string first;
+    };
+    const Case cases[] = {
+        {"1", {"a", "b@c"}, "a"},   {"2", {"x", "y"}, "x"},      {"3", {"solo", none}, "solo"},
+        {"4", {none, none}, none},  {"6", {none, none}, none},   {"0", {none, none}, none},
+        {"-3", {none, none}, none},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.pair, Pair(c.number)) << c.number;
+        EXPECT_EQ(c.first, scripting_string_to_utf8(TranslationTable_GetFirstPart(m_Table, scripting_string_new(c.number))))
+            << c.number;
+    }
+    EXPECT_EQ("System.FormatException", RaisedBy([&] { Pair("two"); }).klass);
+}
+
+using MissingTableTest = GameDataFixture;
+
+TEST_F(MissingTableTest, AMissingResourceLogsTheTableByNameAndLeavesItEmpty)
+{
+    TestLogRecorder log;
+    EXPECT_EQ(0, AllPictureData_get_Count(AllPictureData_get_Instance()));
+    TranslationTable* texts = TranslationTable_get_Instance();
+    EXPECT_EQ(nullptr, TranslationTable_GetText(texts, scripting_string_new("start"), false));
+    const std::vector<std::string> lines = log.Messages();
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_NE(std::string::npos, lines[0].find("AllPictureData"));
+    EXPECT_NE(std::string::npos, lines[1].find("AllTranslation"));
+}
+} // namespace
