@@ -2,6 +2,7 @@
 #include <string>
 #include "Game/DebugLines.h"
 #include "Game/GameImage.h"
+#include "Game/LazyInstance.h"
 #include "Game/ProgressStore.h"
 #include "Game/TableResourceText.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
@@ -13,11 +14,10 @@ const char* const kPictureTableResourcePath = "Tables/AllPictureData";
 // The reader's shape of the table: one member "data" with the rows.
 struct PictureTableJson
 {
-    ScriptingObject header;
     ScriptingArray* data;
 };
 VO2ROD_DECLARE_CLASS(PictureTableJson);
-VO2ROD_MANAGED_TYPE(PictureTableJson*, "PictureTableJson", PictureTableJson);
+VO2ROD_MANAGED_TYPE(PictureTableJson, "PictureTableJson", PictureTableJson);
 
 namespace
 {
@@ -48,15 +48,7 @@ std::string Number(int32_t value)
 
 AllPictureData* AllPictureData_get_Instance()
 {
-    AllPictureData_StaticFields* statics = VO2ROD_STATICS(AllPictureData);
-    if (statics->s_Instance == nullptr)
-    {
-        auto* table = reinterpret_cast<AllPictureData*>(scripting_object_new(VO2ROD_CLASS(AllPictureData)));
-        table->rows = List_New<PictureRow>(0);
-        statics->s_Instance = table;
-        AllPictureData_Load(table);
-    }
-    return statics->s_Instance;
+    return LazyInstance(VO2ROD_STATICS(AllPictureData)->s_Instance, VO2ROD_CLASS(AllPictureData), &AllPictureData_Load);
 }
 
 void AllPictureData_Load(AllPictureData* self)
@@ -65,10 +57,10 @@ void AllPictureData_Load(AllPictureData* self)
     ManagedList<PictureRow>* rows = List_New<PictureRow>(0);
     if (json != nullptr)
     {
-        const PictureTableJson* table = JsonUtility_FromJson<PictureTableJson*>(json);
-        const int32_t count = table != nullptr && table->data != nullptr ? scripting_array_length32(table->data) : 0;
+        const PictureTableJson table = JsonUtility_FromJson<PictureTableJson>(json);
+        const int32_t count = table.data != nullptr ? scripting_array_length32(table.data) : 0;
         for (int32_t i = 0; i < count; ++i)
-            List_Add(rows, *static_cast<PictureRow*>(scripting_array_element_address(table->data, sizeof(PictureRow), i)));
+            List_Add(rows, *static_cast<PictureRow*>(scripting_array_element_address(table.data, sizeof(PictureRow), i)));
     }
     self->rows = rows;
 }
@@ -188,8 +180,7 @@ void AllPictureData_LogReady(AllPictureData*)
     LogInfoLine("AllPictureData ready");
 }
 
-VO2ROD_CLASS_BEGIN(PictureTableJson, VUZ_GAME_IMAGE, "", "PictureTableJson", VO2ROD_DEF(System_Object),
-                   kTypeAttrPublic | kTypeAttrSerializable)
+VO2ROD_VALUETYPE_BEGIN(PictureTableJson, VUZ_GAME_IMAGE, "", "PictureTableJson", kTypeAttrPublic | kTypeAttrSerializable)
     VO2ROD_FIELD(data, "PictureRow[]", kFieldAttrPublic);
 VO2ROD_CLASS_END()
 

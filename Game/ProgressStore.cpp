@@ -4,6 +4,7 @@
 #include "Game/DebugLines.h"
 #include "Game/GameFlags.h"
 #include "Game/GameImage.h"
+#include "Game/LazyInstance.h"
 #include "Game/TranslationTable.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -53,19 +54,12 @@ int32_t FindRecord(ProgressStore* self, int32_t levelId)
 
 ProgressStore* ProgressStore_get_Instance()
 {
-    ProgressStore_StaticFields* statics = VO2ROD_STATICS(ProgressStore);
-    if (statics->s_Instance == nullptr)
-    {
-        auto* store = reinterpret_cast<ProgressStore*>(scripting_object_new(VO2ROD_CLASS(ProgressStore)));
-        store->records = List_New<LevelRecord>(0);
-        statics->s_Instance = store;
-        ProgressStore_Load(store);
-    }
-    return statics->s_Instance;
+    return LazyInstance(VO2ROD_STATICS(ProgressStore)->s_Instance, VO2ROD_CLASS(ProgressStore), &ProgressStore_Load);
 }
 
 void ProgressStore_Load(ProgressStore* self)
 {
+    self->records = List_New<LevelRecord>(0);
     int32_t count = ReadInt(Key(kRecordCountKey), 0);
     if (count == 0)
     {

@@ -5,6 +5,7 @@
 #include "Game/DebugLines.h"
 #include "Game/GameFlags.h"
 #include "Game/GameImage.h"
+#include "Game/LazyInstance.h"
 #include "Game/ProgressStore.h"
 #include "Game/TableResourceText.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
@@ -142,15 +143,7 @@ bool RowParts(TranslationTable* self, ScriptingString* number, std::vector<std::
 
 TranslationTable* TranslationTable_get_Instance()
 {
-    TranslationTable_StaticFields* statics = VO2ROD_STATICS(TranslationTable);
-    if (statics->s_Instance == nullptr)
-    {
-        auto* table = reinterpret_cast<TranslationTable*>(scripting_object_new(VO2ROD_CLASS(TranslationTable)));
-        table->rows = List_New<TranslationRow>(0);
-        statics->s_Instance = table;
-        TranslationTable_Load(table);
-    }
-    return statics->s_Instance;
+    return LazyInstance(VO2ROD_STATICS(TranslationTable)->s_Instance, VO2ROD_CLASS(TranslationTable), &TranslationTable_Load);
 }
 
 void TranslationTable_Load(TranslationTable* self)

@@ -14,7 +14,7 @@
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
 #include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
-#include "Runtime/Scripting/ManagedTransferer.h"
+#include "Tests/Modules/JSONSerialize/JsonTransferTestTearDown.h"
 #include "Tests/VuruzEngine/CoreModule/CoreModuleTestRuntime.h"
 
 namespace
@@ -65,12 +65,7 @@ void GameDataFixture::TearDown()
         DestroySingleObject(asset);
     s_Assets.clear();
     s_Resources.clear();
-    JSONSerializeModule::Cleanup();
-    for (uint16_t kind : {kManagedTransferJsonRead, kManagedTransferJsonWrite})
-        if (ManagedTransferer* table = RegisterManagedTransferer(kind, nullptr))
-            DestroyManagedTransferer(table);
-    RemoveManagedFieldTransfer();
-    RemoveManagedReferenceHooks();
+    RemoveJsonFieldTransfer();
     DestroyTestMonoManager();
 }
 
