@@ -2,11 +2,16 @@
 #include <string>
 #include <vector>
 #include "Game/AllPictureData.h"
+#include "Game/GameFlags.h"
+#include "Game/ProgressStore.h"
 #include "Game/TranslationTable.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/Export/InternalCalls/InternalCallWrappers.h"
 #include "Tests/Game/GameDataFixture.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
+#include "Tests/VuruzEngine/CoreModule/InternalCallSlot.h"
+#include "VuruzEngine/CoreModule/PlayerPrefs.h"
 
 namespace
 {
@@ -99,5 +104,56 @@ TEST_F(MissingTableTest, AMissingResourceLogsTheTableByNameAndLeavesItEmpty)
     ASSERT_EQ(2u, lines.size());
     EXPECT_NE(std::string::npos, lines[0].find("AllPictureData"));
     EXPECT_NE(std::string::npos, lines[1].find("AllTranslation"));
+}
+} // namespace
+
+namespace
+{
+int32_t s_SystemLanguage = 0;
+
+int32_t SystemLanguage()
+{
+    return s_SystemLanguage;
+}
+
+class LanguageChoiceTest : public GameDataFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameDataFixture::SetUp();
+        SetResource(kPictureTableResourcePath, LevelTable());
+    }
+    // The column a first run picks on a device in that language, as the next run reads it back.
+    int32_t FirstRunColumn(int32_t systemLanguage)
+    {
+        s_SystemLanguage = systemLanguage;
+        TranslationTable* table = TranslationTable_get_Instance();
+        TranslationTable_Initialize(table);
+        const int32_t column = TranslationTable_GetLanguage(table);
+        // The column is stored without a flush; the engine's own at quit writes it.
+        PlayerPrefs_Save();
+        Restart();
+        ProgressStore_get_Instance();
+        EXPECT_EQ(column, TranslationTable_GetLanguage(TranslationTable_get_Instance())) << "the stored column";
+        return column;
+    }
+    ScopedInternalCallSlot<Binding::Application_get_systemLanguage> m_Language{&SystemLanguage};
+};
+
+TEST_F(LanguageChoiceTest, AFirstRunPicksTheDevicesColumnAndStoresIt)
+{
+    EXPECT_EQ(5, FirstRunColumn(22));
+}
+
+TEST_F(LanguageChoiceTest, AnOtherLanguageKeepsTheFieldsFirstColumn)
+{
+    EXPECT_EQ(0, FirstRunColumn(1));
+}
+
+TEST_F(LanguageChoiceTest, WithEveryChapterOpenOnlyTheChineseColumnsAndEnglishAreOffered)
+{
+    GameFlags_SetUnlockAllChapters(true);
+    EXPECT_EQ(2, FirstRunColumn(22));
 }
 } // namespace
