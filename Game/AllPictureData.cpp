@@ -60,7 +60,8 @@ void AllPictureData_Load(AllPictureData* self)
         const PictureTableJson table = JsonUtility_FromJson<PictureTableJson>(json);
         const int32_t count = table.data != nullptr ? scripting_array_length32(table.data) : 0;
         for (int32_t i = 0; i < count; ++i)
-            List_Add(rows, *static_cast<PictureRow*>(scripting_array_element_address(table.data, sizeof(PictureRow), i)));
+            List_Add(rows,
+                     *static_cast<PictureRow*>(scripting_array_element_address(table.data, sizeof(PictureRow), i)));
     }
     self->rows = rows;
 }
@@ -180,14 +181,16 @@ void AllPictureData_LogReady(AllPictureData*)
     LogInfoLine("AllPictureData ready");
 }
 
-VO2ROD_VALUETYPE_BEGIN(PictureTableJson, VUZ_GAME_IMAGE, "", "PictureTableJson", kTypeAttrPublic | kTypeAttrSerializable)
+VO2ROD_VALUETYPE_BEGIN(PictureTableJson, VUZ_GAME_IMAGE, "", "PictureTableJson",
+                       kTypeAttrPublic | kTypeAttrSerializable)
     VO2ROD_FIELD(data, "PictureRow[]", kFieldAttrPublic);
 VO2ROD_CLASS_END()
 
 VO2ROD_CLASS_BEGIN(AllPictureData, VUZ_GAME_IMAGE, "", "AllPictureData", VO2ROD_DEF(System_Object), kTypeAttrPublic)
     (void)ListRecords<PictureRow>::ListClass();
     VO2ROD_FIELD(rows, "System.Collections.Generic.List`1<PictureRow>", kFieldAttrPrivate);
-    VO2ROD_STATIC_FIELD(AllPictureData_StaticFields, s_Instance, "AllPictureData", kFieldAttrPrivate | kFieldAttrStatic);
+    VO2ROD_STATIC_FIELD(AllPictureData_StaticFields, s_Instance, "AllPictureData",
+                        kFieldAttrPrivate | kFieldAttrStatic);
     const uint32_t api = kMethodAttrPublic;
     VO2ROD_METHOD("get_Instance", AllPictureData_get_Instance, "AllPictureData", "",
                   api | kMethodAttrStatic | kMethodAttrSpecialName);

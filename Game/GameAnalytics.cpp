@@ -183,8 +183,8 @@ VO2ROD_CLASS_BEGIN(GameAnalytics, VUZ_GAME_IMAGE, "", "GameAnalytics", VO2ROD_DE
     VO2ROD_METHOD("SendBackKeyEvent", GameAnalytics_SendBackKeyEvent, "System.Void", text, api);
     VO2ROD_METHOD("SendLevelResult", GameAnalytics_SendLevelResult, "System.Void",
                   "System.String,System.Boolean,System.Single", api);
-    VO2ROD_METHOD("SendTimedLevelEvent", GameAnalytics_SendTimedLevelEvent, "System.Void", "System.String,System.Single",
-                  api);
+    VO2ROD_METHOD("SendTimedLevelEvent", GameAnalytics_SendTimedLevelEvent, "System.Void",
+                  "System.String,System.Single", api);
     VO2ROD_METHOD("SendSettingsEvent", GameAnalytics_SendSettingsEvent, "System.Void", text, api);
     VO2ROD_METHOD("SendMenuEvent", GameAnalytics_SendMenuEvent, "System.Void", text, api);
     VO2ROD_METHOD("SendChapterEvent", GameAnalytics_SendChapterEvent, "System.Void", text, api);

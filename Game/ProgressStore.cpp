@@ -207,8 +207,8 @@ VO2ROD_CLASS_BEGIN(ProgressStore, VUZ_GAME_IMAGE, "", "ProgressStore", VO2ROD_DE
     VO2ROD_METHOD("Save", ProgressStore_Save, "System.Void", "", kMethodAttrPrivate);
     VO2ROD_METHOD("IsLevelUnlocked", ProgressStore_IsLevelUnlocked, "System.Boolean", "System.Int32", api);
     VO2ROD_METHOD("IsLevelCleared", ProgressStore_IsLevelCleared, "System.Boolean", "System.Int32", api);
-    VO2ROD_METHOD("SetLevelState", ProgressStore_SetLevelState, "System.Void", "System.Int32,System.Boolean,System.Int32",
-                  api);
+    VO2ROD_METHOD("SetLevelState", ProgressStore_SetLevelState, "System.Void",
+                  "System.Int32,System.Boolean,System.Int32", api);
     VO2ROD_METHOD("IncrementChapterCount", ProgressStore_IncrementChapterCount, "System.Void", "", api);
     VO2ROD_METHOD("Reset", ProgressStore_Reset, "System.Void", "", api);
     VO2ROD_METHOD("SaveLanguage", ProgressStore_SaveLanguage, "System.Void", "", api);

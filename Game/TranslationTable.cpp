@@ -98,6 +98,11 @@ ScriptingString* Placeholder()
     return scripting_string_new(kTranslationPlaceholder);
 }
 
+[[noreturn]] void RaiseOverflow()
+{
+    RaiseCorlibException("System", "OverflowException", "Value was either too large or too small for an Int32.");
+}
+
 // Int32.Parse of a row number: optional white space and sign around decimal digits.
 int32_t ParseRowNumber(ScriptingString* text)
 {
@@ -121,11 +126,11 @@ int32_t ParseRowNumber(ScriptingString* text)
             RaiseCorlibException("System", "FormatException", "Input string was not in a correct format.");
         value = value * 10 + (units[i] - u'0');
         if (value > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1)
-            RaiseCorlibException("System", "OverflowException", "Value was either too large or too small for an Int32.");
+            RaiseOverflow();
     }
     value = negative ? -value : value;
     if (value > std::numeric_limits<int32_t>::max())
-        RaiseCorlibException("System", "OverflowException", "Value was either too large or too small for an Int32.");
+        RaiseOverflow();
     return static_cast<int32_t>(value);
 }
 
@@ -143,7 +148,8 @@ bool RowParts(TranslationTable* self, ScriptingString* number, std::vector<std::
 
 TranslationTable* TranslationTable_get_Instance()
 {
-    return LazyInstance(VO2ROD_STATICS(TranslationTable)->s_Instance, VO2ROD_CLASS(TranslationTable), &TranslationTable_Load);
+    return LazyInstance(VO2ROD_STATICS(TranslationTable)->s_Instance, VO2ROD_CLASS(TranslationTable),
+                        &TranslationTable_Load);
 }
 
 void TranslationTable_Load(TranslationTable* self)
@@ -158,7 +164,8 @@ ManagedList<TranslationRow>* TranslationTable_ParseRows(ScriptingString* json)
     const int32_t count = table.data != nullptr ? scripting_array_length32(table.data) : 0;
     ManagedList<TranslationRow>* rows = List_New<TranslationRow>(count);
     for (int32_t i = 0; i < count; ++i)
-        List_Add(rows, *static_cast<TranslationRow*>(scripting_array_element_address(table.data, sizeof(TranslationRow), i)));
+        List_Add(rows, *static_cast<TranslationRow*>(
+                           scripting_array_element_address(table.data, sizeof(TranslationRow), i)));
     return rows;
 }
 
@@ -182,7 +189,8 @@ void TranslationTable_Initialize(TranslationTable* self)
 void TranslationTable_SelectLanguage(TranslationTable* self)
 {
     const int32_t systemLanguage = Application_get_systemLanguage();
-    const int32_t column = GameFlags_get_UnlockAllChapters() ? TestingColumnOf(systemLanguage) : ColumnOf(systemLanguage);
+    const int32_t column =
+        GameFlags_get_UnlockAllChapters() ? TestingColumnOf(systemLanguage) : ColumnOf(systemLanguage);
     if (column >= 0)
         self->language = column;
     ProgressStore_SaveLanguage(ProgressStore_get_Instance());
@@ -203,7 +211,7 @@ ScriptingArray* TranslationTable_GetText(TranslationTable* self, ScriptingString
     if (parts.empty())
         return nullptr;
     ScriptingArray* result =
-        scripting_array_new(VO2ROD_CLASS(System_String), sizeof(ScriptingString*), static_cast<uintptr_t>(parts.size()));
+        scripting_array_new(VO2ROD_CLASS(System_String), sizeof(ScriptingString*), parts.size());
     for (size_t i = 0; i < parts.size(); ++i)
     {
         for (char16_t& unit : parts[i])

@@ -42,7 +42,8 @@ void GameDataFixture::SetUp()
     (void)s_ClassesStarted;
     // The tables are read through the JSON module's field transfer, as the player loads it.
     JSONSerializeModule::Initialize();
-    ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_GAME_IMAGE}, {0, 2, 0}));
+    ASSERT_NE(nullptr,
+              CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_GAME_IMAGE}, {0, 2, 0}));
     InstallManagedReferenceHooks();
     InstallManagedFieldTransfer();
     InitializeManagedTransferers();

@@ -85,7 +85,8 @@ TEST_F(ProgressStoreTest, ClearingTheLastLevelChangesNoOtherRecord)
     EXPECT_TRUE(ProgressStore_IsLevelCleared(store, 53));
     EXPECT_EQ(53, ProgressStore_get_HighestClearedLevel(store));
     for (int32_t level = 0; level < 53; ++level)
-        EXPECT_FALSE(ProgressStore_IsLevelUnlocked(store, level) || ProgressStore_IsLevelCleared(store, level)) << level;
+        EXPECT_FALSE(ProgressStore_IsLevelUnlocked(store, level) || ProgressStore_IsLevelCleared(store, level))
+            << level;
 }
 
 TEST_F(ProgressStoreTest, ClearingTheLastRecordOfAShortTableStillStoresItsClear)

@@ -59,8 +59,9 @@ protected:
 
 TEST_F(TranslationTableTest, SplitCutsAtPartMarksAndBreaksAndEveryPartTurnsAtSignsIntoBreaks)
 {
-    EXPECT_EQ((std::vector<std::string>{"a", "b\nc"}), Texts(TranslationTable_GetText(m_Table, scripting_string_new("cell"), true)));
-    EXPECT_EQ((std::vector<std::string>{"a#b\nc"}), Texts(TranslationTable_GetText(m_Table, scripting_string_new("cell"), false)))
+    ScriptingString* cell = scripting_string_new("cell");
+    EXPECT_EQ((std::vector<std::string>{"a", "b\nc"}), Texts(TranslationTable_GetText(m_Table, cell, true)));
+    EXPECT_EQ((std::vector<std::string>{"a#b\nc"}), Texts(TranslationTable_GetText(m_Table, cell, false)))
         << "the first row of a key wins";
     EXPECT_EQ(nullptr, TranslationTable_GetText(m_Table, scripting_string_new("empty"), true));
     EXPECT_EQ(nullptr, TranslationTable_GetText(m_Table, scripting_string_new("absent"), false));
@@ -86,8 +87,8 @@ TEST_F(TranslationTableTest, RowNumbersWithoutARowGiveThePlaceholders)
     for (const Case& c : cases)
     {
         EXPECT_EQ(c.pair, Pair(c.number)) << c.number;
-        EXPECT_EQ(c.first, scripting_string_to_utf8(TranslationTable_GetFirstPart(m_Table, scripting_string_new(c.number))))
-            << c.number;
+        ScriptingString* first = TranslationTable_GetFirstPart(m_Table, scripting_string_new(c.number));
+        EXPECT_EQ(c.first, scripting_string_to_utf8(first)) << c.number;
     }
     EXPECT_EQ("System.FormatException", RaisedBy([&] { Pair("two"); }).klass);
 }

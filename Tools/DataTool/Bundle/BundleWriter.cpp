@@ -1117,7 +1117,8 @@ core::string StoredResourcePath(const std::string& path)
 // Fills the resource manager with one entry per text resource; its references stand for the assets of
 // the resource file.
 void AddTextResourceEntries(GlobalGameManagersWriter& managers, const BundleDescription& description,
-                            SerializedFileWriter& writer, std::map<int32_t, LocalSerializedObjectIdentifier>& references)
+                            SerializedFileWriter& writer,
+                            std::map<int32_t, LocalSerializedObjectIdentifier>& references)
 {
     if (description.resources.empty())
         return;
@@ -1131,7 +1132,8 @@ void AddTextResourceEntries(GlobalGameManagersWriter& managers, const BundleDesc
     {
         const int32_t standIn = AllocateRuntimeID();
         references[standIn] = LocalSerializedObjectIdentifier{fileIndex, TextResourceLocalID(i)};
-        container.insert(std::make_pair(StoredResourcePath(description.resources[i].resourcePath), PPtr<Object>(standIn)));
+        container.insert(
+            std::make_pair(StoredResourcePath(description.resources[i].resourcePath), PPtr<Object>(standIn)));
     }
     resources->SetContainer(container);
 }
@@ -1150,7 +1152,8 @@ void WriteTextResources(const BundleDescription& description, const fs::path& da
             throw BundleError(resource.path, "cannot read '" + path + "'");
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const size_t slash = resource.resourcePath.find_last_of("/\\");
-        const std::string name = slash == std::string::npos ? resource.resourcePath : resource.resourcePath.substr(slash + 1);
+        const std::string name =
+            slash == std::string::npos ? resource.resourcePath : resource.resourcePath.substr(slash + 1);
         std::string error;
         if (!AddTextAsset(writer, TextResourceLocalID(i), name, text, &error))
             throw BundleError(error);

@@ -560,9 +560,10 @@ void PrintTextResources()
         for (auto entry = found.first; entry != found.second; ++entry)
         {
             Object* object = entry->second;
-            const TextAsset* asset = object != nullptr && object->Is<TextAsset>() ? static_cast<TextAsset*>(object) : nullptr;
-            if (asset != nullptr)
-                std::printf("%s: %s '%s'\n", path, asset->GetName(), asset->GetText().c_str());
+            if (object == nullptr || !object->Is<TextAsset>())
+                continue;
+            const TextAsset& asset = *static_cast<TextAsset*>(object);
+            std::printf("%s: %s '%s'\n", path, asset.GetName(), asset.GetText().c_str());
         }
     }
 }
