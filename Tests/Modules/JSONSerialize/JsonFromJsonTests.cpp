@@ -18,6 +18,7 @@
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
 #include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestClasses.h"
 #include "Tests/Modules/JSONSerialize/JsonTableTestClasses.h"
+#include "Tests/Modules/JSONSerialize/JsonTransferTestTearDown.h"
 #include "Tests/Runtime/Scripting/ManagedFieldTransfer/FieldTransferTestFixture.h"
 
 namespace
@@ -64,12 +65,7 @@ protected:
     }
     void TearDown() override
     {
-        JSONSerializeModule::Cleanup();
-        for (uint16_t kind : {kManagedTransferJsonRead, kManagedTransferJsonWrite})
-            if (ManagedTransferer* table = RegisterManagedTransferer(kind, nullptr))
-                DestroyManagedTransferer(table);
-        RemoveManagedFieldTransfer();
-        RemoveManagedReferenceHooks();
+        RemoveJsonFieldTransfer();
         DestroyTestMonoManager();
     }
 

@@ -586,12 +586,24 @@ BundleBuiltinResources ReadBuiltinResources(const Value& json, const std::string
     return resources;
 }
 
+BundleTextResource ReadTextResource(const Value& json, const std::string& path)
+{
+    CheckKeys(json, path, {"path", "text"});
+    BundleTextResource resource;
+    resource.path = path;
+    resource.resourcePath = Text(Require(json, "path", path), Key(path, "path"));
+    if (resource.resourcePath.empty())
+        throw JsonError(Key(path, "path"), "expected a resource path");
+    resource.text = Text(Require(json, "text", path), Key(path, "text"));
+    return resource;
+}
+
 void ReadBundle(const Value& root, BundleDescription& description)
 {
     const std::string path = "$";
     CheckKeys(root, path,
               {"graphicsAPIs", "playerSettings", "qualitySettings", "audioSettings", "physics2DSettings", "bootConfig",
-               "managedImages", "builtinResources", "scenes"});
+               "managedImages", "builtinResources", "resources", "scenes"});
 
     const std::string apis = Key(path, "graphicsAPIs");
     const Value& codes = Array(Require(root, "graphicsAPIs", path), apis);
@@ -643,6 +655,12 @@ void ReadBundle(const Value& root, BundleDescription& description)
 
     if (const Value* resources = Find(root, "builtinResources"))
         description.builtinResources = ReadBuiltinResources(*resources, Key(path, "builtinResources"));
+    if (const Value* resources = Find(root, "resources"))
+    {
+        const std::string at = Key(path, "resources");
+        for (rapidjson::SizeType i = 0; i < Array(*resources, at).Size(); ++i)
+            description.resources.push_back(ReadTextResource((*resources)[i], Index(at, i)));
+    }
 
     const std::string list = Key(path, "scenes");
     const Value& scenes = Array(Require(root, "scenes", path), list);

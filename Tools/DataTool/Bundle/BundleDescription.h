@@ -234,6 +234,16 @@ struct BundleBuiltinResources
     std::optional<int32_t> shaderProgramType;
 };
 
+// A text the game loads by resource path, {"path": "Tables/Levels", "text": "levels.json"}: a file named
+// relative to the description's folder, stored as a TextAsset named after the path's last part in
+// "resources.assets", which the resource manager maps the path (in lower case) onto.
+struct BundleTextResource
+{
+    std::string resourcePath;
+    std::string text;
+    std::string path;
+};
+
 // The readable source of a player bundle. Unset settings keep the managers' reset values.
 struct BundleDescription
 {
@@ -256,6 +266,8 @@ struct BundleDescription
     std::vector<std::string> managedImagePaths;
     // Unset: the bundle has no built-in resource file.
     std::optional<BundleBuiltinResources> builtinResources;
+    // "resources": unset or empty, the bundle has no resource file and no resource manager.
+    std::vector<BundleTextResource> resources;
     // In build order: scene i becomes "level<i>".
     std::vector<BundleScene> scenes;
     // Where relative image names start (the description's folder, with its trailing slash); not part

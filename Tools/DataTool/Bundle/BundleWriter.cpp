@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,7 @@
 #include "Runtime/Graphics/SpriteRenderer.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
@@ -85,6 +87,7 @@
 #include "Tools/DataTool/Bundle/BundleFieldWriter.h"
 #include "Tools/DataTool/Fonts/FontWriter.h"
 #include "Tools/DataTool/Sprites/SpriteWriter.h"
+#include "Tools/DataTool/TextAssets/TextAssetWriter.h"
 #include "Tools/DataTool/Textures/Texture2DWriter.h"
 
 namespace fs = std::filesystem;
@@ -1083,6 +1086,70 @@ const int32_t kSpriteMaskShaderStandIn = kGUITextureShaderStandIn - 1;
 const int32_t kUIDefaultShaderStandIn = kGUITextureShaderStandIn - 10;
 const int32_t kUIDefaultETC1ShaderStandIn = kGUITextureShaderStandIn - 11;
 
+// The file the resource manager's entries refer into; its assets are the text resources in order.
+const char* const kTextResourceFileName = "resources.assets";
+
+int64_t TextResourceLocalID(size_t index)
+{
+    return static_cast<int64_t>(index) + 1;
+}
+
+// Resource paths are kept with forward slashes and in ASCII lower case, the form look-ups ask for.
+core::string StoredResourcePath(const std::string& path)
+{
+    core::string stored(path.c_str());
+    for (size_t i = 0; i < stored.size(); ++i)
+        stored[i] = stored[i] == '\\' ? '/' : static_cast<char>(std::tolower(static_cast<unsigned char>(stored[i])));
+    return stored;
+}
+
+// Fills the resource manager with one entry per text resource; its references stand for the assets of
+// the resource file.
+void AddTextResourceEntries(GlobalGameManagersWriter& managers, const BundleDescription& description,
+                            SerializedFileWriter& writer,
+                            std::map<int32_t, LocalSerializedObjectIdentifier>& references)
+{
+    if (description.resources.empty())
+        return;
+    ResourceManager* resources = managers.GetResourceManager();
+    if (resources == nullptr)
+        throw BundleError("no ResourceManager could be made");
+    writer.externals.push_back(ExternalEntry{"", Hash128Words(), 0, kTextResourceFileName});
+    const int32_t fileIndex = static_cast<int32_t>(writer.externals.size());
+    ResourceManager::Container container;
+    for (size_t i = 0; i < description.resources.size(); ++i)
+    {
+        const int32_t standIn = AllocateRuntimeID();
+        references[standIn] = LocalSerializedObjectIdentifier{fileIndex, TextResourceLocalID(i)};
+        container.insert(
+            std::make_pair(StoredResourcePath(description.resources[i].resourcePath), PPtr<Object>(standIn)));
+    }
+    resources->SetContainer(container);
+}
+
+void WriteTextResources(const BundleDescription& description, const fs::path& data)
+{
+    if (description.resources.empty())
+        return;
+    SerializedFileWriter writer;
+    for (size_t i = 0; i < description.resources.size(); ++i)
+    {
+        const BundleTextResource& resource = description.resources[i];
+        const std::string path = SourcePath(resource.text, description.sourceFolder);
+        std::ifstream in(path, std::ios::binary);
+        if (!in)
+            throw BundleError(resource.path, "cannot read '" + path + "'");
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const size_t slash = resource.resourcePath.find_last_of("/\\");
+        const std::string name =
+            slash == std::string::npos ? resource.resourcePath : resource.resourcePath.substr(slash + 1);
+        std::string error;
+        if (!AddTextAsset(writer, TextResourceLocalID(i), name, text, &error))
+            throw BundleError(error);
+    }
+    WriteFile(writer, data / kTextResourceFileName);
+}
+
 void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& description,
                    const std::vector<SceneFiles>& scenes, int32_t spriteMaterialID, const fs::path& data)
 {
@@ -1130,6 +1197,7 @@ void WriteManagers(GlobalGameManagersWriter& managers, const BundleDescription& 
             references[scene.scripts[i]->GetInstanceID()] =
                 LocalSerializedObjectIdentifier{fileIndex, SharedLocalID(i)};
     }
+    AddTextResourceEntries(managers, description, writer, references);
     {
         StoredReferences stored(references);
         std::string error;
@@ -1234,6 +1302,7 @@ void WriteData(const BundleDescription& description, const fs::path& data)
         WriteScene(scenes[i], i, data);
     WriteManagers(managers, description, scenes, spriteMaterialID, data);
     WriteBuiltinResources(description, data);
+    WriteTextResources(description, data);
     WriteBootConfig(description, data);
 }
 } // namespace

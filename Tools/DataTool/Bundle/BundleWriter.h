@@ -6,7 +6,8 @@ struct BundleDescription;
 // Writes "<bundle folder>/Data" from the description: "globalgamemanagers" and
 // "globalgamemanagers.assets", "level<i>" per scene, "sharedassets<i>.assets" with the scripts, clips,
 // controllers, textures and sprites of each scene that has any, "vuruz default resources" when the
-// description names built-in resources, "boot.config" when the description gives lines, and
+// description names built-in resources, "resources.assets" with its text resources (the resource
+// manager in "globalgamemanagers" maps their paths), "boot.config" when the description gives lines, and
 // "Managed/Metadata/global-metadata.dat". The metadata lists the core library, the engine's facade
 // and core module, and the description's managed images, as compiled into this program: the program
 // that runs the bundle must compile in the same managed code.

@@ -64,6 +64,8 @@
 #include "Runtime/Graphics/Mesh/Mesh.h"
 #include "Runtime/Misc/PlayerLoop.h"
 #include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Misc/ResourceManager.h"
+#include "Runtime/Mono/TextAsset.h"
 #include "Runtime/Misc/PlayerStartup.h"
 #include "Runtime/PreloadManager/LoadSceneOperation.h"
 #include "Runtime/SceneManager/RuntimeSceneManager.h"
@@ -543,6 +545,58 @@ TEST_F(VuruzDataBundleCommandTest, ThePlayersBuiltInResourcesComeFromTheBundlesF
         for (const auto& line : c.lines)
             EXPECT_EQ(line.second, CountOf(console, line.first)) << line.first << console;
     }
+}
+
+// What the player's resource manager answers for the two paths, and the text of each asset it names.
+void PrintTextResources()
+{
+    const ResourceManager* resources = GetResourceManager();
+    std::printf("resource manager %d\n", resources != nullptr ? 1 : 0);
+    if (resources == nullptr)
+        return;
+    for (const char* path : {"Tables/Levels", "tables/words"})
+    {
+        const ResourceManager::range found = resources->GetPathRange(core::string(path));
+        for (auto entry = found.first; entry != found.second; ++entry)
+        {
+            Object* object = entry->second;
+            if (object == nullptr || !object->Is<TextAsset>())
+                continue;
+            const TextAsset& asset = *static_cast<TextAsset*>(object);
+            std::printf("%s: %s '%s'\n", path, asset.GetName(), asset.GetText().c_str());
+        }
+    }
+}
+
+// "resources" puts each text into "resources.assets" and the resource manager maps its path, in lower
+// case, onto it; a bundle without them has neither. A text file that cannot be read names its JSON path.
+TEST_F(VuruzDataBundleCommandTest, TextResourcesReachThePlayersResourceManager)
+{
+    const std::string levels = m_Folder / "levels.json";
+    const std::string words = m_Folder / "words.json";
+    std::ofstream(levels) << "[{\"levelId\": 1}]";
+    std::ofstream(words) << "[]";
+    const std::string plain = SampleDescription();
+    const std::string withTexts = Replace(plain, "\"scenes\"",
+                                          "\"resources\": [{\"path\": \"Tables/Levels\", \"text\": \"" + levels +
+                                              "\"}, {\"path\": \"Tables/Words\", \"text\": \"" + words +
+                                              "\"}],\n  \"scenes\"");
+    ASSERT_EQ(0, WriteBundle(withTexts)) << m_Errors;
+    EXPECT_TRUE(IsFileCreated((DataPath() + "/resources.assets").c_str()));
+    RunBundle(1, -1, &PrintTextResources);
+    std::string console = ReadFile(ConsoleFile());
+    EXPECT_EQ(1, CountOf(console, "resource manager 1\n")) << console;
+    EXPECT_EQ(1, CountOf(console, "Tables/Levels: Levels '[{\"levelId\": 1}]'\n")) << console;
+    EXPECT_EQ(1, CountOf(console, "tables/words: Words '[]'\n")) << console;
+
+    ASSERT_EQ(0, WriteBundle(plain)) << m_Errors;
+    EXPECT_FALSE(IsFileCreated((DataPath() + "/resources.assets").c_str()));
+    RunBundle(1, -1, &PrintTextResources);
+    console = ReadFile(ConsoleFile());
+    EXPECT_EQ(1, CountOf(console, "resource manager 0\n")) << console;
+
+    EXPECT_NE(0, WriteBundle(Replace(withTexts, words, m_Folder / "absent.json")));
+    EXPECT_EQ(1, CountOf(m_Errors, "error: $.resources[1]: cannot read '")) << m_Errors;
 }
 
 // "defaultFont" puts the dynamic "Arial.ttf" over the given file into the built-in resources; the
