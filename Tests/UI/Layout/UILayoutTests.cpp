@@ -35,6 +35,17 @@ struct StoredFields
     }
 };
 
+// The managed field transfer, for as long as a test reads stored fields.
+struct FieldTransferInstalled
+{
+    FieldTransferInstalled()
+    {
+        InstallManagedFieldTransfer();
+        InitializeManagedTransferers();
+    }
+    ~FieldTransferInstalled() { RemoveManagedFieldTransfer(); }
+};
+
 class UILayoutTest : public UITest
 {
 protected:
@@ -163,9 +174,7 @@ TEST_F(UILayoutTest, AVerticalGroupStacksItsChildrenDownFromTheTopPadding)
 
 TEST_F(UILayoutTest, AGridWhoseStoredColumnCountIsZeroLaysOutInOneColumn)
 {
-    InstallManagedReferenceHooks();
-    InstallManagedFieldTransfer();
-    InitializeManagedTransferers();
+    const FieldTransferInstalled transfer;
     GameObject& stored = NewUIObject("Stored");
     auto* source = Add<VuruzEngine_UI_GridLayoutGroup>(stored, VO2ROD_CLASS(VuruzEngine_UI_GridLayoutGroup));
     GridLayoutGroup_set_constraint(source, kGridFixedColumnCount);
@@ -187,8 +196,6 @@ TEST_F(UILayoutTest, AGridWhoseStoredColumnCountIsZeroLaysOutInOneColumn)
     // The cell's centre sits half a cell in from the top-left corner, the second one cell lower.
     EXPECT_FLOAT_EQ(50.0f, RectOf(*cells[1]).GetAnchoredPosition().x);
     EXPECT_FLOAT_EQ(-150.0f, RectOf(*cells[1]).GetAnchoredPosition().y);
-    RemoveManagedFieldTransfer();
-    RemoveManagedReferenceHooks();
 }
 
 TEST_F(UILayoutTest, AnAspectFitterDrivesOneSideFromTheOtherOrFitsInsideItsParent)
