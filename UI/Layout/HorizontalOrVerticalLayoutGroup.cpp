@@ -149,8 +149,8 @@ void HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis(Group* self, int32_t a
             const ChildSizes sizes = GetChildSizes(child, axis, controlSize, forceExpand);
             const float requiredSpace =
                 Mathf_Clamp(innerSize, sizes.min, sizes.flexible > 0.0f ? size : sizes.preferred);
-            PlaceChild(self, child, axis, LayoutGroup_GetStartOffset(group, axis, requiredSpace), requiredSpace,
-                       alignment);
+            PlaceChild(self, child, axis, LayoutGroup_StartOffsetInSize(group, axis, requiredSpace, size),
+                       requiredSpace, alignment);
         }
         return;
     }
@@ -160,7 +160,7 @@ void HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis(Group* self, int32_t a
     float pos = static_cast<float>(axis == 0 ? RectOffset_get_left(group->m_Padding) : RectOffset_get_top(group->m_Padding));
     // With nothing to stretch, the whole row is placed as one block by the alignment.
     if (totalFlexible == 0.0f && totalPreferred < size)
-        pos = LayoutGroup_GetStartOffset(group, axis, totalPreferred - combinedPadding);
+        pos = LayoutGroup_StartOffsetInSize(group, axis, totalPreferred - combinedPadding, size);
     float minMaxLerp = 0.0f;
     if (totalMin != totalPreferred)
         minMaxLerp = Mathf_Clamp01((size - totalMin) / (totalPreferred - totalMin));

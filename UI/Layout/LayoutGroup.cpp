@@ -217,9 +217,14 @@ float LayoutGroup_RectSize(Group* self, int32_t axis)
 
 float LayoutGroup_GetStartOffset(Group* self, int32_t axis, float requiredSpaceWithoutPadding)
 {
+    return LayoutGroup_StartOffsetInSize(self, axis, requiredSpaceWithoutPadding, LayoutGroup_RectSize(self, axis));
+}
+
+float LayoutGroup_StartOffsetInSize(Group* self, int32_t axis, float requiredSpaceWithoutPadding, float size)
+{
     const float padding = static_cast<float>(axis == 0 ? RectOffset_get_horizontal(self->m_Padding)
                                                        : RectOffset_get_vertical(self->m_Padding));
-    const float surplus = LayoutGroup_RectSize(self, axis) - (requiredSpaceWithoutPadding + padding);
+    const float surplus = size - (requiredSpaceWithoutPadding + padding);
     const float start = static_cast<float>(axis == 0 ? RectOffset_get_left(self->m_Padding)
                                                      : RectOffset_get_top(self->m_Padding));
     return start + surplus * LayoutGroup_GetAlignmentOnAxis(self, axis);

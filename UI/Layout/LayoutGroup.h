@@ -43,6 +43,10 @@ void LayoutGroup_SetLayoutInputForAxis(VuruzEngine_UI_LayoutGroup* self, float t
 float LayoutGroup_GetAlignmentOnAxis(VuruzEngine_UI_LayoutGroup* self, int32_t axis);
 // Axis 1 measures down from the top edge.
 float LayoutGroup_GetStartOffset(VuruzEngine_UI_LayoutGroup* self, int32_t axis, float requiredSpaceWithoutPadding);
+// The same within a size already read: a read of the group's rect walks the whole hierarchy below it,
+// so per-child loops read it once.
+float LayoutGroup_StartOffsetInSize(VuruzEngine_UI_LayoutGroup* self, int32_t axis, float requiredSpaceWithoutPadding,
+                                    float size);
 void LayoutGroup_SetChildAlongAxis(VuruzEngine_UI_LayoutGroup* self, VuruzEngine_RectTransform* rect, int32_t axis,
                                    float pos, float size);
 // Keeps the child's own size on the axis.
