@@ -18,10 +18,12 @@
 #include "UI/Core/LayoutRebuilder.h"
 #include "UI/Layout/AspectRatioFitter.h"
 #include "UI/Layout/CanvasScaler.h"
+#include "UI/Layout/DelayedSetDirtyRoutine.h"
 #include "UI/Layout/GridLayoutGroup.h"
 #include "UI/Layout/HorizontalLayoutGroup.h"
 #include "UI/Layout/LayoutElement.h"
 #include "UI/Layout/VerticalLayoutGroup.h"
+#include "VuruzEngine/CoreModule/UniqueList.h"
 
 namespace
 {
@@ -196,6 +198,31 @@ TEST_F(UILayoutTest, AGridWhoseStoredColumnCountIsZeroLaysOutInOneColumn)
     // The cell's centre sits half a cell in from the top-left corner, the second one cell lower.
     EXPECT_FLOAT_EQ(50.0f, RectOf(*cells[1]).GetAnchoredPosition().x);
     EXPECT_FLOAT_EQ(-150.0f, RectOf(*cells[1]).GetAnchoredPosition().y);
+    GridLayoutGroup_set_constraintCount(loaded, 0);
+    EXPECT_EQ(1, loaded->m_ConstraintCount);
+}
+
+TEST_F(UILayoutTest, AMarkDeferredFromTheLayoutPassLandsOnTheSecondResumeUnlessDisposed)
+{
+    struct Case
+    {
+        bool disposeAfterFirst;
+        int32_t queued;
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 0}})
+    {
+        GameObject& go = NewUIObject("Group");
+        Add<VuruzEngine_UI_HorizontalLayoutGroup>(go, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
+        VuruzEngine_UI_UniqueList* queue = CanvasUpdateRegistry_get_instance()->m_LayoutRebuildQueue;
+        CanvasUpdateRegistry_PerformUpdate(CanvasUpdateRegistry_get_instance());
+        VuruzEngine_UI_LayoutGroup_DelayedSetDirtyRoutine* routine = DelayedSetDirtyRoutine_New(ManagedRect(go));
+        EXPECT_TRUE(DelayedSetDirtyRoutine_MoveNext(routine)) << c.disposeAfterFirst;
+        EXPECT_EQ(0, UniqueList_get_Count(queue)) << c.disposeAfterFirst;
+        if (c.disposeAfterFirst)
+            DelayedSetDirtyRoutine_Dispose(routine);
+        EXPECT_FALSE(DelayedSetDirtyRoutine_MoveNext(routine)) << c.disposeAfterFirst;
+        EXPECT_EQ(c.queued, UniqueList_get_Count(queue)) << c.disposeAfterFirst;
+    }
 }
 
 TEST_F(UILayoutTest, AnAspectFitterDrivesOneSideFromTheOtherOrFitsInsideItsParent)
