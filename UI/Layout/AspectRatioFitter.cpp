@@ -1,9 +1,7 @@
 #include "UI/Layout/AspectRatioFitter.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/ScriptingAPI.h"
 #include "UI/Core/LayoutRebuilder.h"
-#include "UI/Core/UIComponentLookup.h"
-#include "VuruzEngine/CoreModule/Component.h"
+#include "UI/Layout/LayoutRectCache.h"
 #include "VuruzEngine/CoreModule/PropertySetHelper.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
 
@@ -13,10 +11,7 @@ typedef VuruzEngine_UI_AspectRatioFitter Fitter;
 
 VuruzEngine_RectTransform* RectOf(Fitter* self)
 {
-    if (UIComponentLookup_IsNull(self->m_Rect))
-        self->m_Rect = reinterpret_cast<VuruzEngine_RectTransform*>(
-            Component_get_transform(reinterpret_cast<VuruzEngine_Component*>(self)));
-    return self->m_Rect;
+    return LayoutRectOf(self, self->m_Rect);
 }
 
 void UpdateRect(Fitter* self)

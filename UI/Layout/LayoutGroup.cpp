@@ -7,6 +7,7 @@
 #include "UI/Core/LayoutRebuilder.h"
 #include "UI/Core/UIComponentLookup.h"
 #include "UI/Layout/DelayedSetDirtyRoutine.h"
+#include "UI/Layout/LayoutRectCache.h"
 #include "VuruzEngine/CoreModule/Component.h"
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/ILogHandler.h"
@@ -147,12 +148,7 @@ void LayoutGroup_set_childAlignment(Group* self, int32_t value)
 
 VuruzEngine_RectTransform* LayoutGroup_get_rectTransform(Group* self)
 {
-    if (UIComponentLookup_IsNull(self->m_Rect))
-    {
-        ScriptingObject* transform = Component_get_transform(AsComponent(self));
-        self->m_Rect = IsRect(transform) ? reinterpret_cast<VuruzEngine_RectTransform*>(transform) : nullptr;
-    }
-    return self->m_Rect;
+    return LayoutRectOf(self, self->m_Rect);
 }
 
 ManagedList<VuruzEngine_RectTransform*>* LayoutGroup_get_rectChildren(Group* self)
