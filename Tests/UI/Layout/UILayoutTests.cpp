@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "Platform/Device/DeviceScreen.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/BaseClasses/ClassTypeRecords.h"
+#include "Runtime/BaseClasses/IsPlaying.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/ManagedReferenceRebuild.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedFieldsTransfer.h"
+#include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
+#include "Tests/Runtime/Export/UI/UITestFixture.h"
+#include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
+#include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
+#include "UI/Core/CanvasUpdateRegistry.h"
+#include "UI/Core/LayoutInterfaces.h"
+#include "UI/Core/LayoutRebuilder.h"
+#include "UI/Layout/AspectRatioFitter.h"
+#include "UI/Layout/CanvasScaler.h"
+#include "UI/Layout/DelayedSetDirtyRoutine.h"
+#include "UI/Layout/GridLayoutGroup.h"
+#include "UI/Layout/HorizontalLayoutGroup.h"
+#include "UI/Layout/LayoutElement.h"
+#include "UI/Layout/VerticalLayoutGroup.h"
+#include "VuruzEngine/CoreModule/UniqueList.h"
+
+namespace
+{
+// The stored fields of one managed instance as the root of a transfer.
+struct StoredFields
+{
+    ScriptingObjectPtr instance;
+    template <class T> void Transfer(T& transfer)
+    {
+        TransferManagedFields(transfer, instance, scripting_object_get_class(instance), nullptr);
+    }
+};
+
+// The managed field transfer, for as long as a test reads stored fields.
+struct FieldTransferInstalled
+{
+    FieldTransferInstalled()
+    {
+        InstallManagedFieldTransfer();
+        InitializeManagedTransferers();
+    }
+    ~FieldTransferInstalled() { RemoveManagedFieldTransfer(); }
+};
+
+class UILayoutTest : public UITest
+{
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll",
+                                                  "VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll",
+                                                  "VuruzEngine.UI.dll"},
+                                                 {0, 2, 2, 2, 0}));
+        SetIsPlaying(true);
+    }
+    void TearDown() override
+    {
+        CanvasUpdateRegistry_PerformUpdate(CanvasUpdateRegistry_get_instance());
+        SetIsPlaying(false);
+        UITest::TearDown();
+    }
+    template <typename T>
+    T* Add(GameObject& gameObject, ScriptingClassPtr klass)
+    {
+        core::string error;
+        Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, &error);
+        EXPECT_NE(nullptr, component) << error.c_str();
+        MonoBehaviour& behaviour = *static_cast<MonoBehaviour*>(component);
+        gameObject.AppendComponentPair(behaviour);
+        behaviour.SetEnabled(true);
+        SetScriptFromClass(behaviour.GetManagedReference(), behaviour, klass, nullptr);
+        behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
+        return reinterpret_cast<T*>(behaviour.GetInstance());
+    }
+    VuruzEngine_RectTransform* ManagedRect(GameObject& gameObject)
+    {
+        return reinterpret_cast<VuruzEngine_RectTransform*>(Wrap(&RectOf(gameObject)));
+    }
+    // A child whose top-left corner is its pivot, so its anchored position is its inset from that corner.
+    GameObject& Child(GameObject& parent, float minWidth, float preferredWidth, float preferredHeight)
+    {
+        GameObject& child = NewUIObject("Child", nullptr, &parent);
+        RectOf(child).SetPivot(Vector2f(0.0f, 1.0f));
+        auto* element = Add<VuruzEngine_UI_LayoutElement>(child, VO2ROD_CLASS(VuruzEngine_UI_LayoutElement));
+        LayoutElement_set_minWidth(element, minWidth);
+        LayoutElement_set_preferredWidth(element, preferredWidth);
+        LayoutElement_set_preferredHeight(element, preferredHeight);
+        return child;
+    }
+};
+
+TEST_F(UILayoutTest, ScreenSizeScalingFollowsTheMatchModeAndPhysicalSizeTheDensity)
+{
+    struct Case
+    {
+        const char* what;
+        int32_t scaleMode;
+        int32_t matchMode;
+        float match;
+        float scale;
+        float referencePixelsPerUnit;
+    };
+    const Case cases[] = {
+        {"width decides", kScaleWithScreenSize, kMatchWidthOrHeight, 0.0f, 2.0f, 100.0f},
+        {"height decides", kScaleWithScreenSize, kMatchWidthOrHeight, 1.0f, 1.0f, 100.0f},
+        {"half way is the geometric mean", kScaleWithScreenSize, kMatchWidthOrHeight, 0.5f, 1.4142135f, 100.0f},
+        {"a match above 1 blends as 1", kScaleWithScreenSize, kMatchWidthOrHeight, 3.0f, 1.0f, 100.0f},
+        {"expand", kScaleWithScreenSize, kMatchExpand, 0.0f, 1.0f, 100.0f},
+        {"shrink", kScaleWithScreenSize, kMatchShrink, 0.0f, 2.0f, 100.0f},
+        {"points at 326 dpi", kScaleConstantPhysicalSize, kMatchWidthOrHeight, 0.0f, 4.5277777f, 75.0f},
+    };
+    // Scripts read the device's screen; the stand-in's own values come back afterwards.
+    DeviceScreen& screen = GetDeviceScreen();
+    const DeviceScreenResolution resolution = screen.GetCurrentResolution();
+    const float dpi = screen.GetDPI();
+    screen.SetResolution({1600, 600, 60});
+    screen.SetDPI(326.0f);
+    for (const Case& c : cases)
+    {
+        UI::Canvas& canvas = NewCanvas("Canvas", 0);
+        auto* scaler = Add<VuruzEngine_UI_CanvasScaler>(canvas.GetGameObject(), VO2ROD_CLASS(VuruzEngine_UI_CanvasScaler));
+        scaler->m_UiScaleMode = c.scaleMode;
+        scaler->m_ScreenMatchMode = c.matchMode;
+        scaler->m_MatchWidthOrHeight = c.match;
+        CanvasScaler_Handle(scaler);
+        EXPECT_FLOAT_EQ(c.scale, canvas.GetScaleFactor()) << c.what;
+        EXPECT_FLOAT_EQ(c.referencePixelsPerUnit, canvas.GetReferencePixelsPerUnit()) << c.what;
+    }
+    screen.SetResolution(resolution);
+    screen.SetDPI(dpi);
+}
+
+TEST_F(UILayoutTest, AHorizontalRowShorterThanPreferredShrinksEveryChildInProportion)
+{
+    GameObject& row = NewUIObject("Row");
+    RectOf(row).SetSizeDelta(Vector2f(130.0f, 40.0f));
+    auto* group = Add<VuruzEngine_UI_HorizontalLayoutGroup>(row, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
+    HorizontalOrVerticalLayoutGroup_set_spacing(&group->base, 10.0f);
+    HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(&group->base, false);
+    GameObject& first = Child(row, 50.0f, 100.0f, 10.0f);
+    GameObject& second = Child(row, 20.0f, 50.0f, 10.0f);
+    LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(row));
+    EXPECT_FLOAT_EQ(81.25f, RectOf(first).GetSizeDelta().x);
+    EXPECT_FLOAT_EQ(38.75f, RectOf(second).GetSizeDelta().x);
+    EXPECT_FLOAT_EQ(0.0f, RectOf(first).GetAnchoredPosition().x);
+    EXPECT_FLOAT_EQ(91.25f, RectOf(second).GetAnchoredPosition().x);
+}
+
+TEST_F(UILayoutTest, AVerticalGroupStacksItsChildrenDownFromTheTopPadding)
+{
+    GameObject& column = NewUIObject("Column");
+    RectOf(column).SetSizeDelta(Vector2f(50.0f, 200.0f));
+    auto* group = Add<VuruzEngine_UI_VerticalLayoutGroup>(column, VO2ROD_CLASS(VuruzEngine_UI_VerticalLayoutGroup));
+    RectOffset_set_top(LayoutGroup_get_padding(&group->base.base), 2);
+    RectOffset_set_bottom(LayoutGroup_get_padding(&group->base.base), 2);
+    HorizontalOrVerticalLayoutGroup_set_spacing(&group->base, 5.0f);
+    HorizontalOrVerticalLayoutGroup_set_childForceExpandHeight(&group->base, false);
+    std::vector<GameObject*> children;
+    for (float height : {10.0f, 20.0f, 30.0f})
+        children.push_back(&Child(column, -1.0f, -1.0f, height));
+    LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(column));
+    EXPECT_FLOAT_EQ(74.0f, ILayoutElement_Size(reinterpret_cast<ScriptingObject*>(group), kLayoutPreferredHeight));
+    const float tops[] = {2.0f, 17.0f, 42.0f};
+    for (size_t i = 0; i < children.size(); ++i)
+        EXPECT_FLOAT_EQ(-tops[i], RectOf(*children[i]).GetAnchoredPosition().y) << "child " << i;
+}
+
+TEST_F(UILayoutTest, AGridWhoseStoredColumnCountIsZeroLaysOutInOneColumn)
+{
+    const FieldTransferInstalled transfer;
+    GameObject& stored = NewUIObject("Stored");
+    auto* source = Add<VuruzEngine_UI_GridLayoutGroup>(stored, VO2ROD_CLASS(VuruzEngine_UI_GridLayoutGroup));
+    GridLayoutGroup_set_constraint(source, kGridFixedColumnCount);
+    source->m_ConstraintCount = 0;
+    StoredFields sourceFields = {reinterpret_cast<ScriptingObjectPtr>(source)};
+    const std::vector<uint8_t> bytes = WriteStream(sourceFields);
+
+    GameObject& grid = NewUIObject("Grid");
+    RectOf(grid).SetSizeDelta(Vector2f(300.0f, 300.0f));
+    auto* loaded = Add<VuruzEngine_UI_GridLayoutGroup>(grid, VO2ROD_CLASS(VuruzEngine_UI_GridLayoutGroup));
+    StoredFields loadedFields = {reinterpret_cast<ScriptingObjectPtr>(loaded)};
+    ASSERT_TRUE(ReadStream(bytes, loadedFields));
+    EXPECT_EQ(1, loaded->m_ConstraintCount);
+    std::vector<GameObject*> cells;
+    for (int i = 0; i < 2; ++i)
+        cells.push_back(&NewUIObject("Cell", nullptr, &grid));
+    LayoutRebuilder_ForceRebuildLayoutImmediate(ManagedRect(grid));
+    EXPECT_FLOAT_EQ(200.0f, ILayoutElement_Size(reinterpret_cast<ScriptingObject*>(loaded), kLayoutMinHeight));
+    // The cell's centre sits half a cell in from the top-left corner, the second one cell lower.
+    EXPECT_FLOAT_EQ(50.0f, RectOf(*cells[1]).GetAnchoredPosition().x);
+    EXPECT_FLOAT_EQ(-150.0f, RectOf(*cells[1]).GetAnchoredPosition().y);
+    GridLayoutGroup_set_constraintCount(loaded, 0);
+    EXPECT_EQ(1, loaded->m_ConstraintCount);
+}
+
+TEST_F(UILayoutTest, AMarkDeferredFromTheLayoutPassLandsOnTheSecondResumeUnlessDisposed)
+{
+    struct Case
+    {
+        bool disposeAfterFirst;
+        int32_t queued;
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 0}})
+    {
+        GameObject& go = NewUIObject("Group");
+        Add<VuruzEngine_UI_HorizontalLayoutGroup>(go, VO2ROD_CLASS(VuruzEngine_UI_HorizontalLayoutGroup));
+        VuruzEngine_UI_UniqueList* queue = CanvasUpdateRegistry_get_instance()->m_LayoutRebuildQueue;
+        CanvasUpdateRegistry_PerformUpdate(CanvasUpdateRegistry_get_instance());
+        VuruzEngine_UI_LayoutGroup_DelayedSetDirtyRoutine* routine = DelayedSetDirtyRoutine_New(ManagedRect(go));
+        EXPECT_TRUE(DelayedSetDirtyRoutine_MoveNext(routine)) << c.disposeAfterFirst;
+        EXPECT_EQ(0, UniqueList_get_Count(queue)) << c.disposeAfterFirst;
+        if (c.disposeAfterFirst)
+            DelayedSetDirtyRoutine_Dispose(routine);
+        EXPECT_FALSE(DelayedSetDirtyRoutine_MoveNext(routine)) << c.disposeAfterFirst;
+        EXPECT_EQ(c.queued, UniqueList_get_Count(queue)) << c.disposeAfterFirst;
+    }
+}
+
+TEST_F(UILayoutTest, AnAspectFitterDrivesOneSideFromTheOtherOrFitsInsideItsParent)
+{
+    GameObject& parent = NewUIObject("Parent");
+    RectOf(parent).SetSizeDelta(Vector2f(400.0f, 200.0f));
+    GameObject& sized = NewUIObject("Sized", nullptr, &parent);
+    RectOf(sized).SetSizeDelta(Vector2f(300.0f, 10.0f));
+    auto* fitter = Add<VuruzEngine_UI_AspectRatioFitter>(sized, VO2ROD_CLASS(VuruzEngine_UI_AspectRatioFitter));
+    AspectRatioFitter_set_aspectRatio(fitter, 2.0f);
+    AspectRatioFitter_set_aspectMode(fitter, kAspectWidthControlsHeight);
+    EXPECT_FLOAT_EQ(150.0f, RectOf(sized).GetRect().height);
+
+    AspectRatioFitter_set_aspectRatio(fitter, 1.0f);
+    AspectRatioFitter_set_aspectMode(fitter, kAspectFitInParent);
+    EXPECT_EQ(Vector2f(-200.0f, 0.0f), RectOf(sized).GetSizeDelta());
+}
+
+TEST_F(UILayoutTest, AFreshLayoutElementHasNoSayAtPriorityOne)
+{
+    GameObject& go = NewUIObject("Element");
+    auto* element = Add<VuruzEngine_UI_LayoutElement>(go, VO2ROD_CLASS(VuruzEngine_UI_LayoutElement));
+    ScriptingObject* asElement = reinterpret_cast<ScriptingObject*>(element);
+    for (LayoutElementSlot slot : {kLayoutMinWidth, kLayoutPreferredWidth, kLayoutFlexibleWidth, kLayoutMinHeight,
+                                   kLayoutPreferredHeight, kLayoutFlexibleHeight})
+        EXPECT_EQ(-1.0f, ILayoutElement_Size(asElement, slot)) << "slot " << slot;
+    EXPECT_EQ(1, ILayoutElement_get_layoutPriority(asElement));
+}
+} // namespace

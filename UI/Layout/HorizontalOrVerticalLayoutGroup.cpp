@@ -1,0 +1,245 @@
+#include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
+#include <algorithm>
+#include "Platform/VO2ROD/ClassDefinition.h"
+#include "UI/Core/LayoutUtility.h"
+#include "VuruzEngine/CoreModule/LayoutGroupValueSetter.h"
+#include "VuruzEngine/CoreModule/Mathf.h"
+#include "VuruzEngine/CoreModule/UILibraryImage.h"
+
+namespace
+{
+typedef VuruzEngine_UI_HorizontalOrVerticalLayoutGroup Group;
+
+struct ChildSizes
+{
+    float min;
+    float preferred;
+    float flexible;
+};
+
+ChildSizes GetChildSizes(VuruzEngine_RectTransform* child, int32_t axis, bool controlSize, bool forceExpand)
+{
+    ChildSizes sizes;
+    if (controlSize)
+    {
+        sizes.min = LayoutUtility_GetMinSize(child, axis);
+        sizes.preferred = LayoutUtility_GetPreferredSize(child, axis);
+        sizes.flexible = LayoutUtility_GetFlexibleSize(child, axis);
+    }
+    else
+    {
+        VuruzEngine_Vector2 sizeDelta = RectTransform_get_sizeDelta(child);
+        sizes.min = sizes.preferred = Vector2_get_Item(&sizeDelta, axis);
+        sizes.flexible = 0.0f;
+    }
+    if (forceExpand)
+        sizes.flexible = std::max(sizes.flexible, 1.0f);
+    return sizes;
+}
+
+bool ControlSize(const Group* self, int32_t axis)
+{
+    return axis == 0 ? self->m_ChildControlWidth : self->m_ChildControlHeight;
+}
+
+bool ForceExpand(const Group* self, int32_t axis)
+{
+    return axis == 0 ? self->m_ChildForceExpandWidth : self->m_ChildForceExpandHeight;
+}
+
+float CombinedPadding(Group* self, int32_t axis)
+{
+    VuruzEngine_RectOffset* padding = self->base.m_Padding;
+    return static_cast<float>(axis == 0 ? RectOffset_get_horizontal(padding) : RectOffset_get_vertical(padding));
+}
+
+float SizeDeltaOn(VuruzEngine_RectTransform* child, int32_t axis)
+{
+    VuruzEngine_Vector2 sizeDelta = RectTransform_get_sizeDelta(child);
+    return Vector2_get_Item(&sizeDelta, axis);
+}
+
+void PlaceChild(Group* self, VuruzEngine_RectTransform* child, int32_t axis, float pos, float size, float alignment)
+{
+    if (ControlSize(self, axis))
+        LayoutGroup_SetChildAlongAxis(&self->base, child, axis, pos, size);
+    else
+        LayoutGroup_SetChildAlongAxis(&self->base, child, axis, pos + (size - SizeDeltaOn(child, axis)) * alignment);
+}
+
+bool get_childForceExpandWidth(Group* self)
+{
+    return self->m_ChildForceExpandWidth;
+}
+bool get_childForceExpandHeight(Group* self)
+{
+    return self->m_ChildForceExpandHeight;
+}
+bool get_childControlWidth(Group* self)
+{
+    return self->m_ChildControlWidth;
+}
+bool get_childControlHeight(Group* self)
+{
+    return self->m_ChildControlHeight;
+}
+} // namespace
+
+void HorizontalOrVerticalLayoutGroup_ctor(Group* self)
+{
+    self->m_ChildForceExpandWidth = true;
+    self->m_ChildForceExpandHeight = true;
+    self->m_ChildControlWidth = true;
+    self->m_ChildControlHeight = true;
+    LayoutGroup_ctor(&self->base);
+}
+
+void HorizontalOrVerticalLayoutGroup_CalcAlongAxis(Group* self, int32_t axis, bool isVertical)
+{
+    const float combinedPadding = CombinedPadding(self, axis);
+    const bool controlSize = ControlSize(self, axis);
+    const bool forceExpand = ForceExpand(self, axis);
+    float totalMin = combinedPadding;
+    float totalPreferred = combinedPadding;
+    float totalFlexible = 0.0f;
+    const bool across = isVertical != (axis == 1);
+    ManagedList<VuruzEngine_RectTransform*>* children = self->base.m_RectChildren;
+    const int32_t count = List_get_Count(children);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const ChildSizes sizes = GetChildSizes(List_get_Item(children, i), axis, controlSize, forceExpand);
+        if (across)
+        {
+            totalMin = std::max(sizes.min + combinedPadding, totalMin);
+            totalPreferred = std::max(sizes.preferred + combinedPadding, totalPreferred);
+            totalFlexible = std::max(sizes.flexible, totalFlexible);
+        }
+        else
+        {
+            totalMin += sizes.min + self->m_Spacing;
+            totalPreferred += sizes.preferred + self->m_Spacing;
+            totalFlexible += sizes.flexible;
+        }
+    }
+    if (!across && count > 0)
+    {
+        totalMin -= self->m_Spacing;
+        totalPreferred -= self->m_Spacing;
+    }
+    totalPreferred = std::max(totalMin, totalPreferred);
+    LayoutGroup_SetLayoutInputForAxis(&self->base, totalMin, totalPreferred, totalFlexible, axis);
+}
+
+void HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis(Group* self, int32_t axis, bool isVertical)
+{
+    VuruzEngine_UI_LayoutGroup* group = &self->base;
+    const float size = LayoutGroup_RectSize(group, axis);
+    const bool controlSize = ControlSize(self, axis);
+    const bool forceExpand = ForceExpand(self, axis);
+    const float alignment = LayoutGroup_GetAlignmentOnAxis(group, axis);
+    const float combinedPadding = CombinedPadding(self, axis);
+    ManagedList<VuruzEngine_RectTransform*>* children = group->m_RectChildren;
+    const int32_t count = List_get_Count(children);
+    if (isVertical != (axis == 1))
+    {
+        const float innerSize = size - combinedPadding;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            VuruzEngine_RectTransform* child = List_get_Item(children, i);
+            const ChildSizes sizes = GetChildSizes(child, axis, controlSize, forceExpand);
+            const float requiredSpace =
+                Mathf_Clamp(innerSize, sizes.min, sizes.flexible > 0.0f ? size : sizes.preferred);
+            PlaceChild(self, child, axis, LayoutGroup_StartOffsetInSize(group, axis, requiredSpace, size),
+                       requiredSpace, alignment);
+        }
+        return;
+    }
+    const float totalMin = LayoutGroup_GetTotalMinSize(group, axis);
+    const float totalPreferred = LayoutGroup_GetTotalPreferredSize(group, axis);
+    const float totalFlexible = LayoutGroup_GetTotalFlexibleSize(group, axis);
+    float pos = static_cast<float>(axis == 0 ? RectOffset_get_left(group->m_Padding) : RectOffset_get_top(group->m_Padding));
+    // With nothing to stretch, the whole row is placed as one block by the alignment.
+    if (totalFlexible == 0.0f && totalPreferred < size)
+        pos = LayoutGroup_StartOffsetInSize(group, axis, totalPreferred - combinedPadding, size);
+    float minMaxLerp = 0.0f;
+    if (totalMin != totalPreferred)
+        minMaxLerp = Mathf_Clamp01((size - totalMin) / (totalPreferred - totalMin));
+    float itemFlexibleMultiplier = 0.0f;
+    if (size > totalPreferred && totalFlexible > 0.0f)
+        itemFlexibleMultiplier = (size - totalPreferred) / totalFlexible;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        VuruzEngine_RectTransform* child = List_get_Item(children, i);
+        const ChildSizes sizes = GetChildSizes(child, axis, controlSize, forceExpand);
+        const float childSize =
+            Mathf_Lerp(sizes.min, sizes.preferred, minMaxLerp) + sizes.flexible * itemFlexibleMultiplier;
+        PlaceChild(self, child, axis, pos, childSize, alignment);
+        pos += childSize + self->m_Spacing;
+    }
+}
+
+float HorizontalOrVerticalLayoutGroup_get_spacing(Group* self)
+{
+    return self->m_Spacing;
+}
+
+void HorizontalOrVerticalLayoutGroup_set_spacing(Group* self, float value)
+{
+    LayoutGroup_SetLayoutValue(&self->base, self->m_Spacing, value);
+}
+
+void HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth(Group* self, bool value)
+{
+    LayoutGroup_SetLayoutValue(&self->base, self->m_ChildForceExpandWidth, value);
+}
+
+void HorizontalOrVerticalLayoutGroup_set_childForceExpandHeight(Group* self, bool value)
+{
+    LayoutGroup_SetLayoutValue(&self->base, self->m_ChildForceExpandHeight, value);
+}
+
+void HorizontalOrVerticalLayoutGroup_set_childControlWidth(Group* self, bool value)
+{
+    LayoutGroup_SetLayoutValue(&self->base, self->m_ChildControlWidth, value);
+}
+
+void HorizontalOrVerticalLayoutGroup_set_childControlHeight(Group* self, bool value)
+{
+    LayoutGroup_SetLayoutValue(&self->base, self->m_ChildControlHeight, value);
+}
+
+VO2ROD_CLASS_BEGIN(VuruzEngine_UI_HorizontalOrVerticalLayoutGroup, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.UI",
+                   "HorizontalOrVerticalLayoutGroup", VO2ROD_DEF(VuruzEngine_UI_LayoutGroup),
+                   kTypeAttrPublic | kTypeAttrAbstract)
+    VO2ROD_FIELD(m_Spacing, "System.Single", kFieldAttrFamily);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
+    VO2ROD_FIELD(m_ChildForceExpandWidth, "System.Boolean", kFieldAttrFamily);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
+    VO2ROD_FIELD(m_ChildForceExpandHeight, "System.Boolean", kFieldAttrFamily);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
+    VO2ROD_FIELD(m_ChildControlWidth, "System.Boolean", kFieldAttrFamily);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
+    VO2ROD_FIELD(m_ChildControlHeight, "System.Boolean", kFieldAttrFamily);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
+    const uint32_t prop = kMethodAttrPublic | kMethodAttrSpecialName;
+    VO2ROD_METHOD(".ctor", HorizontalOrVerticalLayoutGroup_ctor, "System.Void", "",
+                  kMethodAttrFamily | kMethodAttrSpecialName);
+    VO2ROD_METHOD("get_spacing", HorizontalOrVerticalLayoutGroup_get_spacing, "System.Single", "", prop);
+    VO2ROD_METHOD("set_spacing", HorizontalOrVerticalLayoutGroup_set_spacing, "System.Void", "System.Single", prop);
+    VO2ROD_METHOD("get_childForceExpandWidth", get_childForceExpandWidth, "System.Boolean", "", prop);
+    VO2ROD_METHOD("set_childForceExpandWidth", HorizontalOrVerticalLayoutGroup_set_childForceExpandWidth, "System.Void",
+                  "System.Boolean", prop);
+    VO2ROD_METHOD("get_childForceExpandHeight", get_childForceExpandHeight, "System.Boolean", "", prop);
+    VO2ROD_METHOD("set_childForceExpandHeight", HorizontalOrVerticalLayoutGroup_set_childForceExpandHeight,
+                  "System.Void", "System.Boolean", prop);
+    VO2ROD_METHOD("get_childControlWidth", get_childControlWidth, "System.Boolean", "", prop);
+    VO2ROD_METHOD("set_childControlWidth", HorizontalOrVerticalLayoutGroup_set_childControlWidth, "System.Void",
+                  "System.Boolean", prop);
+    VO2ROD_METHOD("get_childControlHeight", get_childControlHeight, "System.Boolean", "", prop);
+    VO2ROD_METHOD("set_childControlHeight", HorizontalOrVerticalLayoutGroup_set_childControlHeight, "System.Void",
+                  "System.Boolean", prop);
+    VO2ROD_METHOD("CalcAlongAxis", HorizontalOrVerticalLayoutGroup_CalcAlongAxis, "System.Void",
+                  "System.Int32,System.Boolean", kMethodAttrFamily);
+    VO2ROD_METHOD("SetChildrenAlongAxis", HorizontalOrVerticalLayoutGroup_SetChildrenAlongAxis, "System.Void",
+                  "System.Int32,System.Boolean", kMethodAttrFamily);
+VO2ROD_CLASS_END()
