@@ -50,6 +50,18 @@ int32_t EachWithId(const std::string& id, void (*op)(Tween&))
         });
 }
 
+int32_t EachOfTarget(ScriptingObject* target, void (*op)(Tween&))
+{
+    return Each(
+        [&](Tween& tween)
+        {
+            if (target == nullptr || tween.Target() != target)
+                return false;
+            op(tween);
+            return true;
+        });
+}
+
 class ActionHandle
 {
 public:
@@ -160,26 +172,12 @@ TweenCallback Tweens_Callback(System_Action* action)
 
 int32_t Tweens_Kill(ScriptingObject* target)
 {
-    return Each(
-        [&](Tween& tween)
-        {
-            if (target == nullptr || tween.Target() != target)
-                return false;
-            tween.Kill();
-            return true;
-        });
+    return EachOfTarget(target, [](Tween& tween) { tween.Kill(); });
 }
 
 int32_t Tweens_Pause(ScriptingObject* target)
 {
-    return Each(
-        [&](Tween& tween)
-        {
-            if (target == nullptr || tween.Target() != target)
-                return false;
-            tween.Pause();
-            return true;
-        });
+    return EachOfTarget(target, [](Tween& tween) { tween.Pause(); });
 }
 
 int32_t Tweens_PlayById(const std::string& id)
