@@ -35,8 +35,29 @@ float ShortestEnd(float start, float end)
 }
 } // namespace
 
+namespace
+{
+int ComponentsOf(TweenProperty property)
+{
+    switch (property)
+    {
+        case TweenProperty::PositionX:
+        case TweenProperty::PositionY:
+        case TweenProperty::LocalPositionX:
+        case TweenProperty::LocalPositionY:
+        case TweenProperty::SpriteAlpha:
+            return 1;
+        case TweenProperty::SpriteColor:
+        case TweenProperty::Custom:
+            return 4;
+        default:
+            return 3;
+    }
+}
+} // namespace
+
 Tween::Tween(TweenProperty property, ScriptingObject* target, const TweenValue& end, float duration)
-    : m_Property(property), m_End(end), m_Duration(duration)
+    : m_Property(property), m_End(end), m_Duration(duration), m_Components(ComponentsOf(property))
 {
     if (target != nullptr)
         m_TargetHandle = scripting_gchandle_new(target, false);
@@ -44,7 +65,7 @@ Tween::Tween(TweenProperty property, ScriptingObject* target, const TweenValue& 
 
 Tween::Tween(Getter getter, Setter setter, const TweenValue& end, float duration)
     : m_Property(TweenProperty::Custom), m_Getter(std::move(getter)), m_Setter(std::move(setter)), m_End(end),
-      m_Duration(duration)
+      m_Duration(duration), m_Components(ComponentsOf(TweenProperty::Custom))
 {
 }
 
@@ -276,8 +297,8 @@ void Tween::ApplyAt(float elapsed, int32_t loop)
         t = 1.0f - t;
     const float e = Ease_Evaluate(m_Ease, t);
     // Weighted, not start + (end - start) * e: both ends then come out bit for bit.
-    TweenValue value;
-    for (int i = 0; i < 4; ++i)
+    TweenValue value = m_End;
+    for (int i = 0; i < m_Components; ++i)
         value.v[i] = (1.0f - e) * m_Start.v[i] + e * m_End.v[i];
     Write(value);
 }

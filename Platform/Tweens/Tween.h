@@ -102,6 +102,7 @@ private:
     TweenValue m_Start{};
     TweenValue m_End;
     float m_Duration;
+    int m_Components; // of the value that the property uses
     float m_Delay = 0.0f;
     float m_DelayLeft = 0.0f;
     float m_Elapsed = 0.0f;

@@ -19,6 +19,7 @@ void TweenManager::Update(float deltaTime)
 {
     // Tweens started by this tick's callbacks wait for the next one.
     const size_t count = m_Tweens.size();
+    bool anyDead = false;
     for (size_t i = 0; i < count; ++i)
     {
         Tween* tween = m_Tweens[i].tween;
@@ -27,7 +28,11 @@ void TweenManager::Update(float deltaTime)
         const float step = m_Tweens[i].fresh ? 0.0f : deltaTime;
         m_Tweens[i].fresh = false;
         tween->Advance(step);
+        anyDead = anyDead || !tween->IsAlive();
     }
+    // Tweens killed by a later one's callback are swept at the next tick.
+    if (!anyDead)
+        return;
     auto dead = std::stable_partition(m_Tweens.begin(), m_Tweens.end(),
                                       [](const Entry& entry) { return entry.tween->IsAlive(); });
     for (auto it = dead; it != m_Tweens.end(); ++it)
