@@ -82,6 +82,9 @@ public:
     const std::string& Id() const { return m_Id; }
     int32_t Owner() const { return m_Owner; }
     ScriptingObject* Target() const;
+    // Given by the manager as it takes the tween.
+    uint64_t Serial() const { return m_Serial; }
+    void SetSerial(uint64_t serial) { m_Serial = serial; }
 
     // One tick of the manager, in seconds of scaled time.
     void Advance(float deltaTime);
@@ -111,6 +114,7 @@ private:
     int32_t m_LoopType = kLoopRestart;
     int32_t m_CompletedLoops = 0;
     int32_t m_Owner = 0;
+    uint64_t m_Serial = 0;
     std::string m_Id;
     TweenCallback m_OnStart;
     TweenCallback m_OnUpdate;

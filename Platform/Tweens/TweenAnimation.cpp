@@ -52,7 +52,7 @@ TweenProperty PropertyOf(int32_t type)
     }
 }
 
-Tween* Make(Tweens_TweenAnimation* self)
+uint64_t Make(Tweens_TweenAnimation* self)
 {
     const TweenProperty property = PropertyOf(self->animationType);
     ScriptingObject* target = nullptr;
@@ -69,7 +69,7 @@ Tween* Make(Tweens_TweenAnimation* self)
         target = Component_get_transform(AsComponent(self));
     }
     if (target == nullptr)
-        return nullptr;
+        return 0;
     Tween* tween = new Tween(property, target, end, self->duration);
     tween->SetDelay(self->delay)
         ->SetEase(self->ease)
@@ -86,7 +86,7 @@ Tween* Make(Tweens_TweenAnimation* self)
     if (!self->autoPlay)
         tween->Pause();
     TweenRunner_Ensure();
-    return TweenManager::Get().Add(tween);
+    return TweenManager::Get().Add(tween)->Serial();
 }
 
 template <typename Op>
@@ -120,9 +120,13 @@ void TweenAnimation_ctor(Tweens_TweenAnimation* self)
 
 Tween* TweenAnimation_GetTween(Tweens_TweenAnimation* self)
 {
-    if (self->tween == nullptr || !self->tween->IsAlive())
+    Tween* tween = TweenManager::Get().Find(self->tween);
+    if (tween == nullptr)
+    {
         self->tween = Make(self);
-    return self->tween;
+        tween = TweenManager::Get().Find(self->tween);
+    }
+    return tween;
 }
 
 void TweenAnimation_Start(Tweens_TweenAnimation* self)
@@ -132,9 +136,9 @@ void TweenAnimation_Start(Tweens_TweenAnimation* self)
 
 void TweenAnimation_OnDestroy(Tweens_TweenAnimation* self)
 {
-    if (self->tween != nullptr)
-        self->tween->Kill();
-    self->tween = nullptr;
+    if (Tween* tween = TweenManager::Get().Find(self->tween))
+        tween->Kill();
+    self->tween = 0;
 }
 
 void TweenAnimation_DOPlay(Tweens_TweenAnimation* self)
@@ -212,7 +216,7 @@ VO2ROD_CLASS_BEGIN(Tweens_TweenAnimation, VUZ_TWEENS_IMAGE, "Tweens", "TweenAnim
     VO2ROD_FIELD(id, "System.String", kFieldAttrPublic);
     VO2ROD_FIELD(autoPlay, "System.Boolean", kFieldAttrPublic);
     VO2ROD_FIELD(onComplete, "VuruzEngine.Events.VuruzEvent", kFieldAttrPublic);
-    VO2ROD_FIELD(tween, "System.IntPtr", kFieldAttrPrivate | kFieldAttrNotSerialized);
+    VO2ROD_FIELD(tween, "System.UInt64", kFieldAttrPrivate | kFieldAttrNotSerialized);
     VO2ROD_METHOD(".ctor", TweenAnimation_ctor, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
     VO2ROD_METHOD("Start", TweenAnimation_Start, "System.Void", "", kMethodAttrPrivate);
     VO2ROD_METHOD("OnDestroy", TweenAnimation_OnDestroy, "System.Void", "", kMethodAttrPrivate);

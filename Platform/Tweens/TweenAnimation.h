@@ -39,7 +39,7 @@ struct Tweens_TweenAnimation
     ScriptingString* id;
     bool autoPlay;
     VuruzEngine_Events_VuruzEvent* onComplete;
-    Tween* tween; // runtime only
+    uint64_t tween; // the tween's serial (see TweenManager::Find); runtime only
 };
 VO2ROD_DECLARE_CLASS(Tweens_TweenAnimation);
 VO2ROD_MANAGED_TYPE(Tweens_TweenAnimation*, "Tweens.TweenAnimation", Tweens_TweenAnimation);

@@ -11,8 +11,17 @@ TweenManager& TweenManager::Get()
 
 Tween* TweenManager::Add(Tween* tween)
 {
+    tween->SetSerial(++m_LastSerial);
     m_Tweens.push_back(Entry{tween, true});
     return tween;
+}
+
+Tween* TweenManager::Find(uint64_t serial) const
+{
+    for (const Entry& entry : m_Tweens)
+        if (entry.tween->Serial() == serial)
+            return entry.tween->IsAlive() ? entry.tween : nullptr;
+    return nullptr;
 }
 
 void TweenManager::Update(float deltaTime)

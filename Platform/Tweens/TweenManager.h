@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -14,6 +15,9 @@ public:
 
     // Takes the tween over; it runs from the next tick on.
     Tween* Add(Tween* tween);
+    // The live tween Add gave the serial, or null: holders keep serials, since a killed tween is
+    // deleted at the next tick.
+    Tween* Find(uint64_t serial) const;
     void Update(float deltaTime);
     // Every tween still alive, killed or not yet swept ones left out.
     void ForEach(const std::function<void(Tween&)>& visit);
@@ -28,4 +32,5 @@ private:
         bool fresh;
     };
     std::vector<Entry> m_Tweens;
+    uint64_t m_LastSerial = 0;
 };

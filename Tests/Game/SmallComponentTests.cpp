@@ -6,12 +6,16 @@
 #include "Game/SmoothFollow.h"
 #include "Game/SoundEventButton.h"
 #include "Game/SpineSkinSwitch.h"
+#include "Game/TweenStarter.h"
 #include "Platform/Skeletons/SkeletonsImage.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingClass.h"
 #include "Platform/VO2ROD/ScriptingMethod.h"
 #include "Platform/SoundToolkit/SoundRecording.h"
 #include "Platform/SoundToolkit/SoundToolkitImage.h"
+#include "Platform/Tweens/TweenManager.h"
+#include "Platform/Tweens/TweenRunner.h"
+#include "Platform/Tweens/TweensImage.h"
 #include "Tests/Runtime/Mono/SteppedBehaviourFixture.h"
 #include "Tests/Runtime/Scripting/RaisedException.h"
 #include "VuruzEngine/AudioModule/AudioModuleImage.h"
@@ -56,7 +60,7 @@ class SmallComponentTest : public SteppedBehaviourFixture
 protected:
     std::vector<const char*> Images() const override
     {
-        return {VUZ_AUDIO_MODULE_IMAGE, VUZ_SOUND_TOOLKIT_IMAGE, VUZ_SKELETONS_IMAGE, VUZ_GAME_IMAGE};
+        return {VUZ_AUDIO_MODULE_IMAGE, VUZ_SOUND_TOOLKIT_IMAGE, VUZ_SKELETONS_IMAGE, VUZ_TWEENS_IMAGE, VUZ_GAME_IMAGE};
     }
     VuruzEngine_Transform* NewTransform(const char* name, VuruzEngine_Vector3 position)
     {
@@ -239,5 +243,31 @@ TEST_F(SmallComponentTest, SoundEventButtonStopsWithItsFadeAndAnEmptyIdOnlyRaise
         Step(3);
     }
     SoundRecording_SetEnabled(false);
+}
+TEST_F(SmallComponentTest, TweenStarterRestartsOnlyTheTweensOfItsIdAndShrinksInAQuarterSecond)
+{
+    TweenManager::Get().Clear();
+    Load(NewGameObject("Runner"), VO2ROD_CLASS(Tweens_TweenRunner));
+    GameObject& door = NewGameObject("Door");
+    auto* slide = Add<Tweens_TweenAnimation>(door, VO2ROD_CLASS(Tweens_TweenAnimation));
+    slide->endValue = VuruzEngine_Vector3{4.0f, 0.0f, 0.0f};
+    slide->id = scripting_string_new(kTweenStarterIdA);
+    slide->autoPlay = false;
+    auto* grow = Add<Tweens_TweenAnimation>(door, VO2ROD_CLASS(Tweens_TweenAnimation));
+    grow->animationType = kTweenAnimationScale;
+    grow->endValue = VuruzEngine_Vector3{2.0f, 2.0f, 2.0f};
+    grow->id = scripting_string_new(kTweenStarterIdB);
+    grow->autoPlay = false;
+    auto* starter = Add<TweenStarter>(door, VO2ROD_CLASS(TweenStarter));
+    VuruzEngine_Transform* transform = TransformOf(starter);
+    Step();
+    TweenStarter_PlayA(starter);
+    Step(5);
+    EXPECT_EQ((VuruzEngine_Vector3{4.0f, 0.0f, 0.0f}), Transform_get_position(transform));
+    EXPECT_EQ((VuruzEngine_Vector3{1.0f, 1.0f, 1.0f}), Transform_get_localScale(transform));
+    TweenStarter_Shrink(starter);
+    Step(2);
+    EXPECT_EQ((VuruzEngine_Vector3{0.0f, 0.0f, 0.0f}), Transform_get_localScale(transform));
+    TweenManager::Get().Clear();
 }
 } // namespace

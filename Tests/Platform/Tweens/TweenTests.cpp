@@ -162,3 +162,19 @@ TEST_F(TweenAnimationTest, ASceneTweenIsKeptToPlayBackwardsAndRestart)
     EXPECT_EQ(1u, TweenManager::Get().Count());
 }
 } // namespace
+
+namespace
+{
+TEST_F(TweenAnimationTest, ASceneTweenKilledFromOutsideIsMadeAgainByTheNextPlay)
+{
+    Tweens_TweenAnimation* animation = NewAnimation("door");
+    Step(3);
+    EXPECT_EQ((VuruzEngine_Vector3{5.0f, 2.0f, 3.0f}), Where());
+    EXPECT_EQ(1, Tweens_Kill(reinterpret_cast<ScriptingObject*>(mover)));
+    Step();
+    EXPECT_EQ(0u, TweenManager::Get().Count());
+    TweenAnimation_DOPlay(animation);
+    Step(3);
+    EXPECT_EQ((VuruzEngine_Vector3{7.0f, 2.0f, 3.0f}), Where());
+}
+} // namespace
