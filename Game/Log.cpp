@@ -1,0 +1,25 @@
+#include "Game/Log.h"
+#include "Game/GameImage.h"
+#include "VuruzEngine/CoreModule/Debug.h"
+
+void Log_Info(ScriptingObject* message)
+{
+    Debug_Log(message);
+}
+
+void Log_Warning(ScriptingObject* message)
+{
+    Debug_LogWarning(message);
+}
+
+void Log_Error(ScriptingObject* message)
+{
+    Debug_LogError(message);
+}
+
+VO2ROD_CLASS_BEGIN(Log, VUZ_GAME_IMAGE, "", "Log", VO2ROD_DEF(System_Object),
+                   kTypeAttrPublic | kTypeAttrAbstract | kTypeAttrSealed)
+    VO2ROD_METHOD("Info", Log_Info, "System.Void", "System.Object", kMethodAttrPublic | kMethodAttrStatic);
+    VO2ROD_METHOD("Warning", Log_Warning, "System.Void", "System.Object", kMethodAttrPublic | kMethodAttrStatic);
+    VO2ROD_METHOD("Error", Log_Error, "System.Void", "System.Object", kMethodAttrPublic | kMethodAttrStatic);
+VO2ROD_CLASS_END()

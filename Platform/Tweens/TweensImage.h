@@ -1,0 +1,4 @@
+#pragma once
+
+// The image name of the tween kit's managed classes.
+#define VUZ_TWEENS_IMAGE "Tweens.dll"
