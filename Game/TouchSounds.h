@@ -1,8 +1,8 @@
 #pragma once
 #include "Platform/VO2ROD/ScriptingAPI.h"
 
-// The audio-ID calls that taps and drags make. The game's sound service fills them when it starts;
-// until then a tap is silent. The ids are never null or empty here.
+// The audio-ID calls that taps and drags make: the sound toolkit's play and stop, replaceable (tests
+// record them). The ids are never null or empty here.
 struct TouchSounds
 {
     void (*play)(ScriptingString* audioId);
