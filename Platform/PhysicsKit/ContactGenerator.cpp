@@ -87,20 +87,68 @@ void ContactGenerator::roundAgainst(const WorldShape& a, const WorldShape& b, st
 void ContactGenerator::convexAgainstConvex(const WorldShape& a, const WorldShape& b,
                                            std::vector<GeneratedContact>& out) const
 {
-    for (const PxVec3& v : a.vertices)
+    // The face of either shape along which they overlap least is the reference; the other shape's
+    // vertices over that face become contacts, and so do the reference face's corners under the
+    // other shape. Choosing one face for the whole pair keeps coincident side faces of stacked
+    // boxes from turning resting contacts sideways.
+    float best = -1e30f;
+    const WorldShape* reference = nullptr;
+    size_t face = 0;
+    for (const WorldShape* side : {&b, &a})
     {
-        const SurfacePoint q = b.closest(v);
-        add(out, {q.point, q.normal, q.separation, ~0u});
+        const WorldShape& other = side == &b ? a : b;
+        for (size_t i = 0; i < side->planes.size(); ++i)
+        {
+            float separation = 1e30f;
+            for (const PxVec3& v : other.vertices)
+                separation = std::min(separation, side->planes[i].n.dot(v) + side->planes[i].d);
+            // A small preference for the first side keeps the choice stable between steps.
+            if (separation > best + (side == &b ? 0.0f : 1e-4f))
+                best = separation, reference = side, face = i;
+        }
     }
-    std::vector<GeneratedContact> reverse;
-    for (const PxVec3& v : b.vertices)
+    if (!reference || best > m_Offset)
+        return;
+    const WorldShape& incident = reference == &b ? a : b;
+    const WorldPlane& plane = reference->planes[face];
+    const float sign = reference == &b ? 1.0f : -1.0f;  // normals point from b to a
+    if (incident.planes.empty())
+        return;
+    // The incident face looks back at the reference face; clipped by the reference shape's side
+    // planes its corners and edge crossings are the contact points.
+    size_t back = 0;
+    for (size_t i = 1; i < incident.planes.size(); ++i)
+        if (incident.planes[i].n.dot(plane.n) < incident.planes[back].n.dot(plane.n))
+            back = i;
+    std::vector<PxVec3> polygon;
+    for (uint32_t index : incident.faces[back])
+        polygon.push_back(incident.vertices[index]);
+    for (size_t i = 0; i < reference->planes.size() && !polygon.empty(); ++i)
     {
-        const SurfacePoint q = a.closest(v);
-        if (q.separation <= m_Offset)
-            reverse.push_back({v, -q.normal, q.separation, ~0u});
+        const WorldPlane& side = reference->planes[i];
+        if (std::fabs(side.n.dot(plane.n)) > 0.999f)
+            continue;
+        std::vector<PxVec3> kept;
+        for (size_t j = 0; j < polygon.size(); ++j)
+        {
+            const PxVec3& p = polygon[j];
+            const PxVec3& q = polygon[(j + 1) % polygon.size()];
+            const float dp = side.n.dot(p) + side.d, dq = side.n.dot(q) + side.d;
+            if (dp <= 0)
+                kept.push_back(p);
+            if ((dp < 0) != (dq < 0) && dp != dq)
+                kept.push_back(p + (q - p) * (dp / (dp - dq)));
+        }
+        polygon.swap(kept);
     }
-    for (const GeneratedContact& contact : reverse)
-        add(out, contact);
+    for (const PxVec3& p : polygon)
+    {
+        const float h = plane.n.dot(p) + plane.d;
+        if (h > m_Offset)
+            continue;
+        const PxVec3 onFace = p - plane.n * h;
+        add(out, {sign > 0 ? onFace : p, plane.n * sign, h, ~0u});
+    }
 }
 
 void ContactGenerator::againstMesh(const WorldShape& a, const WorldShape& mesh, std::vector<GeneratedContact>& out) const

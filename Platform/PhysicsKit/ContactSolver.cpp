@@ -84,6 +84,11 @@ void ContactSolver::solve(std::vector<SolverBody>& bodies, std::vector<SolverCon
         if (approach < -m_BounceThreshold && c.restitution > 0)
             target = std::max(target, -c.restitution * approach);
         p.normal.target = target;
+        p.normal.accumulated = std::max(c.impulse, 0.0f);
+        p.tangent1.accumulated = c.tangentImpulse[0];
+        p.tangent2.accumulated = c.tangentImpulse[1];
+        for (const Row* row : {&p.normal, &p.tangent1, &p.tangent2})
+            Apply(a, b, *row, row->accumulated);
     }
     for (uint32_t iteration = 0; iteration < iterations; ++iteration)
         for (size_t i = 0; i < contacts.size(); ++i)
@@ -105,6 +110,10 @@ void ContactSolver::solve(std::vector<SolverBody>& bodies, std::vector<SolverCon
             }
         }
     for (size_t i = 0; i < contacts.size(); ++i)
+    {
         contacts[i].impulse = rows[i].normal.accumulated;
+        contacts[i].tangentImpulse[0] = rows[i].tangent1.accumulated;
+        contacts[i].tangentImpulse[1] = rows[i].tangent2.accumulated;
+    }
 }
 }

@@ -2,7 +2,8 @@
 // Sequential impulses over the step's contacts: non-penetration with a small Baumgarte push-out,
 // speculative contacts for gaps (a body may close a gap within one step, not more), restitution
 // above the bounce threshold and Coulomb friction on two tangents. Bodies are solved in the order
-// they were added, contacts in the order given, so equal input gives equal output.
+// they were added, contacts in the order given, so equal input gives equal output. Each contact
+// starts from the impulses it had in the previous step, which lets stacks settle in few iterations.
 #include <cstdint>
 #include <vector>
 #include "Platform/PhysicsKit/PxMath.h"
@@ -24,7 +25,9 @@ struct SolverContact
     float separation;
     float friction;
     float restitution;
-    float impulse = 0;  // normal impulse applied, for reports
+    // In: last step's impulses at this point (warm start). Out: this step's.
+    float impulse = 0;
+    float tangentImpulse[2] = {0, 0};
 };
 
 class ContactSolver

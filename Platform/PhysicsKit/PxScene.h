@@ -153,6 +153,12 @@ private:
         bool touching = false;
         bool seen = false;
         std::vector<GeneratedContact> contacts;
+        struct Warm
+        {
+            PxVec3 point;
+            float impulse, tangent1, tangent2;
+        };
+        std::vector<Warm> warm;  // impulses of the last step, by contact point
     };
     struct ContactReport
     {

@@ -268,7 +268,19 @@ void PxScene::runStep()
                                                           mb->getRestitution(), mb->getRestitutionCombineMode());
             solved.emplace_back(&pair, contacts.size());
             for (const GeneratedContact& c : pair.contacts)
-                contacts.push_back({a.body, b.body, c.point, c.normal, c.separation, friction, restitution});
+            {
+                SolverContact contact{a.body, b.body, c.point, c.normal, c.separation, friction, restitution};
+                float nearest = 0.05f * 0.05f;
+                for (const Pair::Warm& w : pair.warm)
+                    if ((w.point - c.point).magnitudeSquared() < nearest)
+                    {
+                        nearest = (w.point - c.point).magnitudeSquared();
+                        contact.impulse = w.impulse;
+                        contact.tangentImpulse[0] = w.tangent1;
+                        contact.tangentImpulse[1] = w.tangent2;
+                    }
+                contacts.push_back(contact);
+            }
             if (touching)
                 touchingBodies.emplace_back(a.body, b.body);
         }
@@ -310,7 +322,7 @@ void PxScene::runStep()
         pair = m_Pairs.erase(pair);
     }
 
-    uint32_t iterations = 4;
+    uint32_t iterations = 8;
     for (const PxRigidActor* actor : bodyActors)
     {
         uint32_t position = 0, velocity = 0;
@@ -319,6 +331,12 @@ void PxScene::runStep()
     }
     ContactSolver(dt, m_BounceThreshold).solve(bodies, contacts, iterations);
     statistics.nbActiveConstraints = static_cast<uint32_t>(contacts.size());
+    for (auto& pair : m_Pairs)
+        pair.second.warm.clear();
+    for (const auto& entry : solved)
+        for (size_t c = entry.second; c < entry.second + entry.first->contacts.size(); ++c)
+            entry.first->warm.push_back({contacts[c].point, contacts[c].impulse, contacts[c].tangentImpulse[0],
+                                         contacts[c].tangentImpulse[1]});
 
     // Impulses into the reports of the pairs that asked for points.
     for (ContactReport& report : m_ContactReports)

@@ -173,6 +173,7 @@ void WorldShape::buildConvex(const std::vector<PxVec3>& local, const std::vector
         for (uint32_t index : polygon)
             d = std::min(d, -n.dot(vertices[index]));
         planes.push_back({n, d});
+        faces.push_back(polygon);
         for (size_t i = 1; i + 1 < polygon.size(); ++i)
             triangles.insert(triangles.end(), {polygon[0], polygon[i], polygon[i + 1]});
         for (size_t i = 0; i < polygon.size(); ++i)

@@ -47,6 +47,7 @@ public:
     // Convex: vertices, planes and surface triangles.
     std::vector<PxVec3> vertices;
     std::vector<WorldPlane> planes;
+    std::vector<std::vector<uint32_t>> faces;  // vertex loop of each plane
     std::vector<uint32_t> triangles;
     std::vector<PxVec3> edgeDirections;
     // Mesh: the kit mesh, per-axis scale and whether both sides count.
