@@ -43,44 +43,41 @@ void PxShape::setGeometry(const PxGeometryHolder& geometry)
     m_Geometry = geometry;
 }
 
+namespace
+{
+template <typename Geometry>
+bool Copy(const PxGeometryHolder& held, PxGeometryType type, const Geometry& source, Geometry& out)
+{
+    if (held.type != type)
+        return false;
+    out = source;
+    return true;
+}
+}
+
 bool PxShape::getSphereGeometry(PxSphereGeometry& out) const
 {
-    if (m_Geometry.type != PxGeometryType::eSPHERE)
-        return false;
-    out = m_Geometry.sphere;
-    return true;
+    return Copy(m_Geometry, PxGeometryType::eSPHERE, m_Geometry.sphere, out);
 }
 
 bool PxShape::getBoxGeometry(PxBoxGeometry& out) const
 {
-    if (m_Geometry.type != PxGeometryType::eBOX)
-        return false;
-    out = m_Geometry.box;
-    return true;
+    return Copy(m_Geometry, PxGeometryType::eBOX, m_Geometry.box, out);
 }
 
 bool PxShape::getCapsuleGeometry(PxCapsuleGeometry& out) const
 {
-    if (m_Geometry.type != PxGeometryType::eCAPSULE)
-        return false;
-    out = m_Geometry.capsule;
-    return true;
+    return Copy(m_Geometry, PxGeometryType::eCAPSULE, m_Geometry.capsule, out);
 }
 
 bool PxShape::getConvexMeshGeometry(PxConvexMeshGeometry& out) const
 {
-    if (m_Geometry.type != PxGeometryType::eCONVEXMESH)
-        return false;
-    out = m_Geometry.convex;
-    return true;
+    return Copy(m_Geometry, PxGeometryType::eCONVEXMESH, m_Geometry.convex, out);
 }
 
 bool PxShape::getTriangleMeshGeometry(PxTriangleMeshGeometry& out) const
 {
-    if (m_Geometry.type != PxGeometryType::eTRIANGLEMESH)
-        return false;
-    out = m_Geometry.mesh;
-    return true;
+    return Copy(m_Geometry, PxGeometryType::eTRIANGLEMESH, m_Geometry.mesh, out);
 }
 
 void PxShape::setSimulationFilterData(const PxFilterData& data)

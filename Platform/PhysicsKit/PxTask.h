@@ -1,7 +1,8 @@
 #pragma once
 // Kit tasks. A light task counts references; when the count falls to zero it goes to its task
 // manager's dispatcher (or runs at once when the manager has none). Dispatchers call run() and then
-// release().
+// release() of what they were given; for a light task that is a kit-owned runner, so run() is the
+// last the kit touches of the task itself and its owner may re-arm or destroy it once run() is done.
 #include <atomic>
 #include <cstdint>
 
@@ -39,8 +40,6 @@ public:
     void removeReference();
     int32_t getReference() const { return m_References.load(std::memory_order_acquire); }
     PxTaskManager* getTaskManager() const { return m_Manager; }
-    // Passes the completion on to the continuation, if any.
-    void release() override;
 
 private:
     std::atomic<int32_t> m_References{0};

@@ -67,18 +67,16 @@ TEST(PhysicsKitCooking, EveryTruncationOrBadIndexGivesNull)
     KitWorld world;
     const ByteStream hull = CookedCube(world);
     const ByteStream mesh = CookedTriangles(world);
-    for (size_t length = 0; length < hull.bytes.size(); ++length)
-    {
-        ByteStream cut;
-        cut.bytes.assign(hull.bytes.begin(), hull.bytes.begin() + static_cast<long>(length));
-        EXPECT_EQ(world.physics->createConvexMesh(cut), nullptr) << length;
-    }
-    for (size_t length = 0; length < mesh.bytes.size(); ++length)
-    {
-        ByteStream cut;
-        cut.bytes.assign(mesh.bytes.begin(), mesh.bytes.begin() + static_cast<long>(length));
-        EXPECT_EQ(world.physics->createTriangleMesh(cut), nullptr) << length;
-    }
+    auto everyPrefixIsRefused = [](const ByteStream& whole, auto create) {
+        for (size_t length = 0; length < whole.bytes.size(); ++length)
+        {
+            ByteStream cut;
+            cut.bytes.assign(whole.bytes.begin(), whole.bytes.begin() + static_cast<long>(length));
+            EXPECT_EQ(create(cut), nullptr) << length;
+        }
+    };
+    everyPrefixIsRefused(hull, [&](ByteStream& s) { return world.physics->createConvexMesh(s); });
+    everyPrefixIsRefused(mesh, [&](ByteStream& s) { return world.physics->createTriangleMesh(s); });
     // The first triangle index, after the 16-byte header and four vertices, points past the vertices.
     ByteStream bad = mesh;
     bad.bytes[16 + 4 * 12] = 4;
