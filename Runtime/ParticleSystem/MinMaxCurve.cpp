@@ -175,8 +175,20 @@ bool MinMaxCurve::BuildCurves()
     return built;
 }
 
-float MinMaxCurve::EvaluateSlow(float t, float random) const
+float MinMaxCurve::EvaluateOtherModes(float t, float random) const
 {
+    if (minMaxState == kMinMaxCurveScalar)
+        return scalar;
+    if (minMaxState == kMinMaxCurveTwoScalars)
+        return minScalar + random * (scalar - minScalar);
+    if (IsPolynomialValid())
+    {
+        const float high = m_MaxBlock->polyCurve.Evaluate(t);
+        if (minMaxState == kMinMaxCurveCurve)
+            return high;
+        const float low = m_MinBlock->polyCurve.Evaluate(t);
+        return low + random * (high - low);
+    }
     // The curves' own caches would be written by every reader: evaluate without them.
     const float high = m_MaxBlock != nullptr ? m_MaxBlock->curve.EvaluateWithoutCache(t) * scalar : 0.0f;
     if (minMaxState != kMinMaxCurveTwoCurves)

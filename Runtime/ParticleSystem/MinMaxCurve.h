@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/ParticleSystem/CurveValueRange.h"
@@ -57,19 +58,13 @@ public:
     // t is the normalised time, random a value in [0, 1).
     float Evaluate(float t, float random) const
     {
-        if (minMaxState == kMinMaxCurveScalar)
-            return scalar;
-        if (minMaxState == kMinMaxCurveTwoScalars)
-            return minScalar + random * (scalar - minScalar);
-        if (polynomialValid & 1)
-        {
-            const float high = m_MaxBlock->polyCurve.Evaluate(t);
-            if (minMaxState == kMinMaxCurveCurve)
-                return high;
-            const float low = m_MinBlock->polyCurve.Evaluate(t);
-            return low + random * (high - low);
-        }
-        return EvaluateSlow(t, random);
+        // The polynomial curve inline, tested on the mode and flag word as the update loops read
+        // it; the other modes out of line, so that callers' loops keep their values in registers.
+        uint32_t modeAndFlag;
+        std::memcpy(&modeAndFlag, &minMaxState, sizeof(modeAndFlag));
+        if ((modeAndFlag & 0x1FFFFu) == (kMinMaxCurveCurve | 0x10000u))
+            return m_MaxBlock->polyCurve.Evaluate(t);
+        return EvaluateOtherModes(t, random);
     }
 
     ValueRange FindMinMaxIntegrated() const;
@@ -86,7 +81,8 @@ public:
     template <class TransferFunction> void Transfer(TransferFunction& transfer);
 
 private:
-    float EvaluateSlow(float t, float random) const;
+    // Cold: callers' loops then keep their values in registers around the call.
+    __attribute__((cold)) float EvaluateOtherModes(float t, float random) const;
     MinMaxCurveBlock* CreateBlock(float magnitudeOf) const;
     void DestroyBlock(MinMaxCurveBlock*& block);
     void CopyFrom(const MinMaxCurve& other);

@@ -10,8 +10,8 @@
 
 namespace
 {
-// Visits the arrays that hold particles: with all, also those of groups that are switched off.
-template <class Visit> void VisitArrays(ParticleSystemParticleArrays& p, bool all, Visit visit)
+// The arrays every store has.
+template <class Visit> void VisitAlwaysPresentArrays(ParticleSystemParticleArrays& p, Visit visit)
 {
     for (int i = 0; i < 3; ++i)
     {
@@ -19,6 +19,25 @@ template <class Visit> void VisitArrays(ParticleSystemParticleArrays& p, bool al
         visit(p.velocity[i]);
         visit(p.animatedVelocity[i]);
     }
+    visit(p.rotation[2]);
+    visit(p.startSize[0]);
+    visit(p.color);
+    visit(p.randomSeed);
+    visit(p.agePercent);
+    visit(p.invStartLifetime);
+}
+
+bool HasOptionalArrays(const ParticleSystemParticleArrays& p)
+{
+    // One test for the common store without optional groups, which removal runs for every death.
+    return (p.usesEmitterVelocity | p.usesAxisOfRotation | p.uses3DRotation | p.usesAngularVelocity | p.uses3DSize |
+            p.usesCurrentSize | p.usesRibbonGroup | p.usesNoiseSum | p.usesNoiseImpulse | p.usesSpeedModifier |
+            p.usesCustomData[0] | p.usesCustomData[1] | p.emitAccumulatorCount) != 0;
+}
+
+// The arrays of switched-on groups; with all, also those of groups that are off.
+template <class Visit> void VisitOptionalArrays(ParticleSystemParticleArrays& p, bool all, Visit visit)
+{
     if (all || p.usesEmitterVelocity)
         for (ParticleFloatArray& a : p.emitterVelocity)
             visit(a);
@@ -27,7 +46,6 @@ template <class Visit> void VisitArrays(ParticleSystemParticleArrays& p, bool al
             visit(a);
     const bool rotation3D = all || p.uses3DRotation;
     const bool size3D = all || p.uses3DSize;
-    visit(p.rotation[2]);
     if (rotation3D)
     {
         visit(p.rotation[0]);
@@ -42,7 +60,6 @@ template <class Visit> void VisitArrays(ParticleSystemParticleArrays& p, bool al
             visit(p.angularVelocity[1]);
         }
     }
-    visit(p.startSize[0]);
     if (size3D)
     {
         visit(p.startSize[1]);
@@ -57,12 +74,8 @@ template <class Visit> void VisitArrays(ParticleSystemParticleArrays& p, bool al
             visit(p.currentSize[2]);
         }
     }
-    visit(p.color);
-    visit(p.randomSeed);
     if (all || p.usesRibbonGroup)
         visit(p.ribbonGroup);
-    visit(p.agePercent);
-    visit(p.invStartLifetime);
     if (all || p.usesNoiseSum)
         for (ParticleFloatArray& a : p.noiseSum)
             visit(a);
@@ -77,6 +90,12 @@ template <class Visit> void VisitArrays(ParticleSystemParticleArrays& p, bool al
         if (all || p.usesCustomData[slot])
             for (ParticleFloatArray& a : p.customData[slot])
                 visit(a);
+}
+
+template <class Visit> void VisitArrays(ParticleSystemParticleArrays& p, bool all, Visit visit)
+{
+    VisitAlwaysPresentArrays(p, visit);
+    VisitOptionalArrays(p, all, visit);
 }
 
 // Gives a switched-on array the particle count, writing whole groups of four where they fit.
@@ -293,7 +312,10 @@ void ParticleSystemParticleArrays::setUsesInsideTrigger(bool on)
 
 void ParticleSystemParticleArrays::copyParticle(size_t dst, size_t src)
 {
-    VisitArrays(*this, false, [dst, src](auto& a) { a[dst] = a[src]; });
+    const auto copy = [dst, src](auto& a) { a[dst] = a[src]; };
+    VisitAlwaysPresentArrays(*this, copy);
+    if (HasOptionalArrays(*this))
+        VisitOptionalArrays(*this, false, copy);
     if (usesLights)
         hasLight.Set(dst, hasLight.Get(src));
     if (usesTrailHistory)
