@@ -10,7 +10,7 @@
 class ParticleTrailHistory
 {
 public:
-    static const int64_t kMinEntries = 4;
+    static constexpr int64_t kMinEntries = 4;
 
     explicit ParticleTrailHistory(MemLabelId label);
 

@@ -6,7 +6,7 @@
 // form that velocity integration evaluates. Coefficients are stored highest power first.
 struct PiecewisePolyCurve
 {
-    static const int kMaxSegments = 8;
+    static constexpr int kMaxSegments = 8;
 
     float segments[kMaxSegments][4];
     float integralStarts[kMaxSegments];
@@ -30,7 +30,6 @@ private:
     void ComputeIntegralStarts();
 };
 
-// The number of pieces the curve needs beyond the eight that fit, as a code: 0 when it fits, 1 or 2
-// when a looping wrap needs pieces before the first or after the last key, 3 when it needs more
-// than eight.
+// Whether the curve fits the piecewise form: 0 when it does, 1 or 2 when a looping wrap would need
+// a piece before the first or after the last key, 3 when it needs more than eight pieces.
 int CountPolySegments(const AnimationCurve& curve);
