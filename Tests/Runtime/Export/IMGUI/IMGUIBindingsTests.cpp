@@ -202,6 +202,20 @@ TEST_F(IMGUIBindingsTest, ANewEventIsALayoutEventUntilUsedAndHasNoCommandName)
     EXPECT_EQ("Copy", scripting_string_to_utf8(InternalCalls::Event_get_commandName(event.Wrapper())));
 }
 
+TEST_F(IMGUIBindingsTest, ADisplayIndexOutsideZeroToSevenFromAScriptIsAnArgumentError)
+{
+    EventHandle event(7);
+    for (const int32_t display : {-1, 8})
+    {
+        SCOPED_TRACE(display);
+        EXPECT_EQ("System.ArgumentException",
+                  RaisedBy([&] { InternalCalls::Event_Internal_Create(display); }).klass);
+        EXPECT_EQ("System.ArgumentException",
+                  RaisedBy([&] { InternalCalls::Event_set_displayIndex(event.Wrapper(), display); }).klass);
+        EXPECT_EQ(7, event.Record().m_DisplayIndex);
+    }
+}
+
 TEST_F(IMGUIBindingsTest, FilteredTypesAskTheStateOfTheEventsDisplay)
 {
     EventHandle event(1);
