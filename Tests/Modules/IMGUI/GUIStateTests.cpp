@@ -1,35 +1,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "Platform/VO2ROD/ClassDefinition.h"
 #include "Tests/Modules/IMGUI/IMGUITestSupport.h"
-
-namespace
-{
-void TakeCapture()
-{
-    ManagedGUICalls().push_back("TakeCapture");
-}
-void RemoveCapture()
-{
-    ManagedGUICalls().push_back("RemoveCapture");
-}
-void MarkGUIChanged()
-{
-    ManagedGUICalls().push_back("MarkGUIChanged");
-}
-} // namespace
-
-std::vector<std::string>& ManagedGUICalls()
-{
-    static std::vector<std::string> calls;
-    return calls;
-}
-
-const uint32_t kStatic = kMethodAttrPublic | kMethodAttrStatic;
-VUZ_STAND_IN_METHOD("IMGUI", "GUIUtility", "TakeCapture", TakeCapture, "System.Void", "", kStatic);
-VUZ_STAND_IN_METHOD("IMGUI", "GUIUtility", "RemoveCapture", RemoveCapture, "System.Void", "", kStatic);
-VUZ_STAND_IN_METHOD("IMGUI", "GUIUtility", "MarkGUIChanged", MarkGUIChanged, "System.Void", "", kStatic);
 
 namespace
 {

@@ -10,8 +10,14 @@
 #include "Tests/Runtime/Scripting/ModuleStandIns.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 
-// The managed GUI calls the stand-ins saw, in order.
+// The managed GUI calls the stand-ins saw, in order, and what they answer.
 std::vector<std::string>& ManagedGUICalls();
+struct ManagedGUIAnswers
+{
+    bool exceptionHandled = false;
+    int32_t targetDisplays = -1;
+};
+ManagedGUIAnswers& GetManagedGUIAnswers();
 
 // A display state with its own event over the stand-in managed modules, and a fresh shared record so
 // ids start at 1.
@@ -24,6 +30,7 @@ protected:
         const StandInAssemblyList list = GetStandInAssemblyList();
         ASSERT_NE(nullptr, CreateTestMonoManager(list.names, list.types));
         ManagedGUICalls().clear();
+        GetManagedGUIAnswers() = ManagedGUIAnswers();
         FreeSharedGUIState();
         m_State.reset(new GUIState(0));
         m_Event = VZ_NEW(GUIEvent, kMemEditorGui)(0);
