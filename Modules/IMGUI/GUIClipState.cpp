@@ -1,7 +1,13 @@
 #include "Modules/IMGUI/GUIClipState.h"
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include "Modules/IMGUI/GUIState.h"
 #include "Runtime/Camera/GUITexture.h"
+#include "Runtime/GfxDevice/DeviceBuiltinValues.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/GUIEvent.h"
 #include "Runtime/Logging/LogAssert.h"
 
@@ -227,7 +233,10 @@ void GUIClipState::Apply(GUIEvent* event)
     }
 
     if (event == nullptr)
+    {
+        SetGUIClipTextureMatrix(m_VisibleRect);
         return;
+    }
     const Vector2f local = ToLocal(m_AbsoluteMousePosition);
     event->m_MousePosition[0] = local.x;
     event->m_MousePosition[1] = local.y;
@@ -252,4 +261,82 @@ void GUIClipState::Apply(GUIEvent* event)
         event->m_Delta[0] = local.x - previous.x;
         event->m_Delta[1] = local.y - previous.y;
     }
+    if (event->m_Type == kGUIEventRepaint)
+        ApplyDeviceTransform(*event);
+    SetGUIClipTextureMatrix(m_VisibleRect);
+}
+
+void GUIClipState::ApplyDeviceTransform(const GUIEvent& event)
+{
+    if (!IsGfxDevice())
+        return;
+    const GUIClipRecord& top = GetTopClip();
+    const Vector2f size(std::max(top.physicalRect.width, 0.0f), std::max(top.physicalRect.height, 0.0f));
+    const Vector2f origin(top.physicalRect.x - top.renderOffset.x, top.physicalRect.y - top.renderOffset.y);
+
+    float screenWidth, screenHeight;
+    if (RenderTexture* target = RenderTexture::GetActive())
+    {
+        screenWidth = static_cast<float>(target->GetDataWidth());
+        screenHeight = static_cast<float>(target->GetDataHeight());
+    }
+    else
+    {
+        ScreenManager* screens = GetScreenManagerPtr();
+        const ScreenRect display = screens != nullptr ? screens->GetDisplayRect(event.m_DisplayIndex) : ScreenRect();
+        screenWidth = display.width;
+        screenHeight = display.height;
+    }
+    SetGUIScreenSize(screenWidth, screenHeight);
+
+    const Vector3f scale(size.x / screenWidth, size.y / screenHeight, 1.0f);
+    const Vector2f p = TransformPoint(m_Transform, origin);
+    Matrix4x4f placement;
+    placement.SetScale(scale);
+    placement.Get(0, 3) = scale.x * p.x;
+    placement.Get(1, 3) = scale.y * p.y;
+
+    GfxDevice& device = GetGfxDevice();
+    GfxRectInt viewport;
+    viewport.width = static_cast<int32_t>(screenWidth);
+    viewport.height = static_cast<int32_t>(screenHeight);
+    device.SetViewport(viewport);
+
+    const Vector2f o = TransformPoint(m_Transform, Vector2f(-top.scrollOffset.x, -top.scrollOffset.y));
+    const float ox = scale.x * o.x, oy = scale.y * o.y;
+    GUIState* state = GetGUIState();
+    const float pixelsPerPoint = state != nullptr ? state->m_PixelsPerPoint : 1.0f;
+    Matrix4x4f ortho;
+    ortho.SetOrtho(ox, ox + top.physicalRect.width / pixelsPerPoint, oy + top.physicalRect.height / pixelsPerPoint,
+                   oy, -1.0f, 100.0f);
+    Matrix4x4f placed = placement;
+    MultiplyMatrices4x4(placed, m_Transform);
+    Matrix4x4f projection = ortho;
+    MultiplyMatrices4x4(projection, placed);
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(Matrix4x4f::identity);
+    Matrix4x4f inverse;
+    InvertMatrix4x4Full(projection, inverse);
+    SetGUIClipMatrices(projection, inverse);
+}
+
+void SetGUIClipTextureMatrix(const Rectf& visibleRect)
+{
+    if (!IsGfxDevice())
+        return;
+    Rectf pixelRect;
+    const Rectf r = SnapGUIRect(visibleRect, pixelRect);
+    const float infinity = std::numeric_limits<float>::infinity();
+    Matrix4x4f m;
+    m.SetIdentity();
+    m.Get(0, 0) = r.width > 0.0f ? 0.875f / r.width : infinity;
+    m.Get(1, 1) = r.height > 0.0f ? 0.875f / r.height : infinity;
+    m.Get(0, 3) = 0.0625f - r.x * m.Get(0, 0);
+    m.Get(1, 3) = 0.0625f - r.y * m.Get(1, 1);
+    m.Get(2, 2) = 0.0f;
+    m.Get(2, 3) = 1.0f;
+    m.Get(3, 3) = 1.0f;
+    DeviceBuiltinValues& builtins = GetGfxDevice().GetBuiltinValuesForUpdate();
+    builtins.GetMatrix(kShaderMatGUIClipTextureMatrix) = m;
+    builtins.dirty = true;
 }

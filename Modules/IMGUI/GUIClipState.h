@@ -53,6 +53,8 @@ public:
 private:
     // Recomputes what the stack and matrix give, for the event when there is one.
     void Apply(GUIEvent* event);
+    // Repaint only: places the top clip's contents on the event's screen.
+    void ApplyDeviceTransform(const GUIEvent& event);
     Vector2f ToLocal(const Vector2f& absolute) const;
 
     dynamic_array<GUIClipRecord> m_Clips;
@@ -67,3 +69,8 @@ private:
     // -1 inside, 0 outside.
     int32_t m_MouseInside;
 };
+
+// Clipping is a texture lookup: GUI shaders sample a 16 x 16 texture with a transparent outer ring
+// through this matrix, which maps the pixel-aligned rectangle onto the opaque interior. Style drawing
+// narrows it to one element's rectangle.
+void SetGUIClipTextureMatrix(const Rectf& visibleRect);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 #include "Modules/IMGUI/GUIClipState.h"
+#include "Runtime/GfxDevice/DeviceBuiltinValues.h"
 #include "Runtime/Input/GUIEvent.h"
+#include "Tests/Fixtures/GfxDevice/RecordingGfxDevice.h"
 #include "Tests/Runtime/Logging/TestLogRecorder.h"
 
 namespace
@@ -160,5 +163,52 @@ TEST_F(GUIClipStateTest, AResetClipUndoesTheMatrixScaleAndStartsAtItsTranslation
     EXPECT_NEAR(50.0f, clip.physicalRect.width, 1e-4f);
     EXPECT_NEAR(25.0f, clip.physicalRect.x, 1e-4f);
     EXPECT_NEAR(35.0f, clip.renderOffset.x, 1e-4f);
+}
+} // namespace
+
+namespace
+{
+class GUIClipDeviceTest : public GUIClipStateTest
+{
+protected:
+    void SetUp() override { SetGfxDevice(&m_Device); }
+    void TearDown() override { SetGfxDevice(nullptr); }
+    const Matrix4x4f& ClipTextureMatrix() const
+    {
+        return m_Device.GetBuiltinValues().matrices[kShaderMatGUIClipTextureMatrix];
+    }
+    RecordingGfxDevice m_Device;
+};
+
+TEST_F(GUIClipDeviceTest, TheVisibleRectangleMapsOntoTheClipTexturesInterior)
+{
+    Begin(0.0f, 0.0f, kGUIEventLayout);
+    m_Device.GetBuiltinValuesForUpdate().dirty = false;
+    Push(Rectf{10.0f, 10.0f, 100.0f, 50.0f}, Vector2f(-20.0f, 0.0f));
+    const Matrix4x4f& m = ClipTextureMatrix();
+    // Visible (20, 0, 100, 50): its corners land on 1/16 and 15/16.
+    EXPECT_FLOAT_EQ(0.0625f, m.Get(0, 0) * 20.0f + m.Get(0, 3));
+    EXPECT_FLOAT_EQ(0.9375f, m.Get(0, 0) * 120.0f + m.Get(0, 3));
+    EXPECT_FLOAT_EQ(0.9375f, m.Get(1, 1) * 50.0f + m.Get(1, 3));
+    EXPECT_EQ(0.0f, m.Get(2, 2));
+    EXPECT_EQ(1.0f, m.Get(2, 3));
+    EXPECT_TRUE(m_Device.GetBuiltinValues().dirty);
+    Push(Rectf{500.0f, 0.0f, 10.0f, 10.0f});
+    EXPECT_EQ(std::numeric_limits<float>::infinity(), ClipTextureMatrix().Get(0, 0));
+}
+
+TEST_F(GUIClipDeviceTest, OnlyARepaintSetsTheViewportAndProjection)
+{
+    for (const int64_t type : {int64_t{kGUIEventLayout}, int64_t{kGUIEventRepaint}})
+    {
+        SCOPED_TRACE(type);
+        m_Device.ClearCalls();
+        Begin(0.0f, 0.0f, type);
+        Push(Rectf{10.0f, 10.0f, 100.0f, 50.0f});
+        const size_t expected = type == kGUIEventRepaint ? 2u : 0u;
+        EXPECT_EQ(expected, m_Device.CountCalls("SetViewport"));
+        EXPECT_EQ(expected, m_Device.CountCalls("SetProjectionMatrix"));
+        m_Clips.Pop(&m_Event);
+    }
 }
 } // namespace
