@@ -14,6 +14,10 @@ char* DuplicateText(const char* text)
 }
 } // namespace
 
+GUIEvent::GUIEvent(int32_t displayIndex) : m_Type(kGUIEventIgnore), m_DisplayIndex(displayIndex)
+{
+}
+
 GUIEvent::GUIEvent(const GUIEvent& other)
 {
     Assign(*this, other);
@@ -35,15 +39,15 @@ void GUIEvent::Assign(GUIEvent& destination, const GUIEvent& source)
     if (&destination == &source)
         return;
     destination.m_Type = source.m_Type;
-    destination.m_DisplayIndex = source.m_DisplayIndex;
     std::memcpy(destination.m_MousePosition, source.m_MousePosition, sizeof(source.m_MousePosition));
     std::memcpy(destination.m_Delta, source.m_Delta, sizeof(source.m_Delta));
     destination.m_Button = source.m_Button;
     destination.m_Modifiers = source.m_Modifiers;
-    destination.m_ClickCount = source.m_ClickCount;
     destination.m_Pressure = source.m_Pressure;
-    destination.m_KeyCode = source.m_KeyCode;
+    destination.m_ClickCount = source.m_ClickCount;
     destination.m_Character = source.m_Character;
+    destination.m_KeyCode = source.m_KeyCode;
+    destination.m_DisplayIndex = source.m_DisplayIndex;
     destination.SetCommandName(source.m_CommandName);
 }
 

@@ -2,20 +2,9 @@
 
 namespace
 {
-IMGUIModuleInterface* s_IMGUIModule = nullptr;
 CameraModuleInterface* s_CameraModule = nullptr;
 AudioModuleInterface* s_AudioModule = nullptr;
 } // namespace
-
-IMGUIModuleInterface* GetIMGUIModule()
-{
-    return s_IMGUIModule;
-}
-
-void SetIMGUIModule(IMGUIModuleInterface* module)
-{
-    s_IMGUIModule = module;
-}
 
 CameraModuleInterface* GetCameraModule()
 {

@@ -10,28 +10,10 @@ namespace Vuruz
 class Component;
 }
 
-// What a behaviour uses of modules that sit above the scripting host: the immediate-mode GUI, the
-// camera's image filters and OnRenderObject list, and the audio module's script filter. Each module
-// installs its interface at start-up; a null getter means the module is not in the build, and the
-// behaviour then skips what it would have done with it.
-
-class IMGUIModuleInterface
-{
-public:
-    // Runs the behaviour's OnGUI for one event; its answer.
-    virtual bool DoGUI(int32_t layoutType, int32_t skin, int32_t eventType, void* guiState, ScriptingMethodPtr onGUI,
-                       int32_t instanceID) = 0;
-    virtual void AddToOnGUIList(ListNode<MonoBehaviour>& node) = 0;
-    // The target displays of the script's OnGUI (1 without the attribute).
-    virtual int32_t HasOnGUI(ScriptingObjectPtr instance) = 0;
-    virtual void* CreateGUIState() = 0;
-    virtual void DestroyGUIState(void* state) = 0;
-
-protected:
-    ~IMGUIModuleInterface() = default;
-};
-IMGUIModuleInterface* GetIMGUIModule();
-void SetIMGUIModule(IMGUIModuleInterface* module);
+// What a behaviour uses of modules that sit above the scripting host: the camera's image filters and
+// OnRenderObject list, and the audio module's script filter (the immediate-mode GUI is reached through
+// the module registry's slot). Each module installs its interface at start-up; a null getter means the
+// module is not in the build, and the behaviour then skips what it would have done with it.
 
 // The image-filter kinds of a camera.
 enum ImageFilterKind : int32_t

@@ -5,8 +5,10 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/FixedBehaviourManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/IIMGUI.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/BaseClasses/LateBehaviourManager.h"
+#include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
 #include "Runtime/Input/DelayedCallManager.h"
 #include "Runtime/Logging/LogAssert.h"
@@ -105,7 +107,7 @@ GameObjectUtilityHooks s_PreviousUtilityHooks = {};
 
 MonoBehaviour::MonoBehaviour(MemLabelId label, ObjectCreationMode mode)
     : Behaviour(label, mode), m_Name(kMemString), m_UpdateNode(this), m_FixedUpdateNode(this), m_LateUpdateNode(this),
-      m_OnGUINode(this), m_OnRenderObjectNode(this), m_GUIState(nullptr), m_GUITargetDisplays(1), m_DidAwake(0),
+      m_OnGUINode(this), m_OnRenderObjectNode(this), m_ControlIDList(nullptr), m_GUITargetDisplays(1), m_DidAwake(0),
       m_DidStart(0), m_UseGUILayout(1), m_IsDestroying(0), m_AudioCustomFilter(nullptr)
 {
     (void)s_MonoBehaviourHooksSet;
@@ -114,11 +116,11 @@ MonoBehaviour::MonoBehaviour(MemLabelId label, ObjectCreationMode mode)
 
 MonoBehaviour::~MonoBehaviour()
 {
-    if (m_GUIState != nullptr)
+    if (m_ControlIDList != nullptr)
     {
-        if (IMGUIModuleInterface* gui = GetIMGUIModule())
-            gui->DestroyGUIState(m_GUIState);
-        m_GUIState = nullptr;
+        if (IIMGUI* gui = GetIIMGUI())
+            gui->DestroyControlIDList(m_ControlIDList);
+        m_ControlIDList = nullptr;
     }
 }
 
@@ -303,10 +305,10 @@ void MonoBehaviour::AddToManager()
             ListNode<MonoBehaviour>::InsertBefore(cameras->GetOnRenderObjectList(), m_OnRenderObjectNode);
     if (GetMethod(kSlotOnGUI) != nullptr)
     {
-        if (IMGUIModuleInterface* gui = GetIMGUIModule())
+        if (IIMGUI* gui = GetIIMGUI())
         {
-            m_GUITargetDisplays = gui->HasOnGUI(instance);
-            gui->AddToOnGUIList(m_OnGUINode);
+            m_GUITargetDisplays = gui->HasOnGUI(scripting_object_get_class(instance));
+            gui->AddGUIBehaviour(m_OnGUINode);
         }
         else
             PrintfConsole("%s", kOnGUIStrippedLine);
@@ -457,17 +459,20 @@ void MonoBehaviour::Deactivate(DeactivateOperation operation)
     Behaviour::Deactivate(operation);
 }
 
-bool MonoBehaviour::DoGUI(int32_t layoutType, int32_t skin, int32_t eventType)
+bool MonoBehaviour::DoGUI(int32_t layoutType, int32_t skin, int32_t displayIndex)
 {
     ScriptingObjectPtr instance = GetInstance();
     ScriptingMethodPtr onGUI = GetMethod(kSlotOnGUI);
-    IMGUIModuleInterface* gui = GetIMGUIModule();
+    IIMGUI* gui = GetIIMGUI();
     if (instance == nullptr || onGUI == nullptr || gui == nullptr)
         return false;
     StartOnce(instance);
     if (!IsManagedInstanceAlive(instance))
         return false;
-    return gui->DoGUI(layoutType, skin, eventType, GetGUIState(), onGUI, GetInstanceID());
+    ControlIDList* controlIDs = GetControlIDList();
+    if (controlIDs == nullptr)
+        return false;
+    return gui->DoGUI(displayIndex, *controlIDs, layoutType, skin, onGUI, GetInstanceID());
 }
 
 void MonoBehaviour::CallOnRenderObject()
@@ -520,12 +525,12 @@ void MonoBehaviour::SetAudioFilterBypass(bool bypass)
         audio->SetBypass(audio->GetFilterDSP(filter), bypass);
 }
 
-void* MonoBehaviour::GetGUIState()
+ControlIDList* MonoBehaviour::GetControlIDList()
 {
-    if (m_GUIState == nullptr)
-        if (IMGUIModuleInterface* gui = GetIMGUIModule())
-            m_GUIState = gui->CreateGUIState();
-    return m_GUIState;
+    if (m_ControlIDList == nullptr)
+        if (IIMGUI* gui = GetIIMGUI())
+            m_ControlIDList = gui->CreateControlIDList();
+    return m_ControlIDList;
 }
 
 void MonoBehaviour::InitializeClass()

@@ -7,6 +7,7 @@
 #include "Runtime/Utilities/CoreString.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
+class ControlIDList;
 class Coroutine;
 struct MessageData;
 
@@ -44,7 +45,7 @@ public:
     void AddToManager() override;
     void RemoveFromManager() override;
 
-    virtual bool DoGUI(int32_t layoutType, int32_t skin, int32_t eventType);
+    virtual bool DoGUI(int32_t layoutType, int32_t skin, int32_t displayIndex);
     virtual ManagedMonoBehaviourRef& GetManagedBehaviourRef() { return m_Ref; }
     virtual const ManagedMonoBehaviourRef& GetManagedBehaviourRef() const { return m_Ref; }
     // IManagedObjectHost
@@ -105,7 +106,8 @@ public:
     void* GetAudioCustomFilter();
     void* GetExistingAudioCustomFilter() const { return m_AudioCustomFilter; }
     void SetAudioFilterBypass(bool bypass);
-    void* GetGUIState();
+    // Made by the GUI module on first request; null without the module.
+    ControlIDList* GetControlIDList();
     int32_t GetGUITargetDisplays() const { return m_GUITargetDisplays; }
     bool GetUseGUILayout() const { return m_UseGUILayout != 0; }
     void SetUseGUILayout(bool use) { m_UseGUILayout = use ? 1 : 0; }
@@ -135,7 +137,7 @@ private:
     ListNode<MonoBehaviour> m_OnGUINode;
     ManagedMonoBehaviourRef m_Ref;
     ListNode<MonoBehaviour> m_OnRenderObjectNode;
-    void* m_GUIState;
+    ControlIDList* m_ControlIDList;
     int32_t m_GUITargetDisplays;
     uint8_t m_DidAwake;
     uint8_t m_DidStart;

@@ -5,6 +5,7 @@
 #include "Runtime/Input/GUIEvent.h"
 #include "Runtime/Input/GUIEventQueue.h"
 #include "Runtime/Scripting/BindingArguments.h"
+#include "Runtime/Scripting/ScriptingExceptions.h"
 #include "Runtime/ScriptingBackend/ScriptingStrings.h"
 
 using namespace IMGUIBindings;
@@ -14,6 +15,14 @@ namespace
 GUIEvent& Self(ScriptingObjectPtr self)
 {
     return GetRequiredNativePointer<GUIEvent>(self);
+}
+
+// The GUI keeps fixed tables of eight displays: an index from a script is checked before it gets near one.
+void CheckDisplayIndex(int32_t displayIndex)
+{
+    if (!IsValidGUIDisplay(displayIndex))
+        RaiseArgumentException("Display index %d is out of range: it must be between 0 and %d.", displayIndex,
+                               kGUIDisplayCount - 1);
 }
 
 GUIState* StateOfDisplay(const GUIEvent& event)
@@ -39,9 +48,8 @@ void ForgetInStates(const GUIEvent& event)
 
 intptr_t InternalCalls::Event_Internal_Create(int32_t displayIndex)
 {
-    GUIEvent* event = VZ_NEW(GUIEvent, kMemEditorGui)();
-    event->m_Type = 11;
-    event->m_DisplayIndex = displayIndex;
+    CheckDisplayIndex(displayIndex);
+    GUIEvent* event = VZ_NEW_ALIGNED(GUIEvent, kMemEditorGui, 8)(displayIndex);
     return reinterpret_cast<intptr_t>(event);
 }
 
@@ -57,14 +65,14 @@ void InternalCalls::Event_Internal_Destroy(intptr_t pointer)
 
 int32_t InternalCalls::Event_get_rawType(ScriptingObjectPtr self)
 {
-    return Self(self).m_Type;
+    return static_cast<int32_t>(Self(self).m_Type);
 }
 
 int32_t InternalCalls::Event_get_type(ScriptingObjectPtr self)
 {
     const GUIEvent& event = Self(self);
     GUIState* state = StateOfDisplay(event);
-    return state != nullptr ? GetIIMGUI()->GetFilteredType(*state, event) : event.m_Type;
+    return state != nullptr ? GetIIMGUI()->GetFilteredType(*state, event) : static_cast<int32_t>(event.m_Type);
 }
 
 void InternalCalls::Event_set_type(ScriptingObjectPtr self, int32_t type)
@@ -76,7 +84,8 @@ int32_t InternalCalls::Event_GetTypeForControl(ScriptingObjectPtr self, int32_t 
 {
     const GUIEvent& event = Self(self);
     GUIState* state = StateOfDisplay(event);
-    return state != nullptr ? GetIIMGUI()->GetTypeForControl(*state, event, controlID) : event.m_Type;
+    return state != nullptr ? GetIIMGUI()->GetTypeForControl(*state, event, controlID)
+                            : static_cast<int32_t>(event.m_Type);
 }
 
 void InternalCalls::Event_get_mousePosition_Injected(ScriptingObjectPtr self, void* result)
@@ -109,7 +118,7 @@ int32_t InternalCalls::Event_get_clickCount(ScriptingObjectPtr self)
 // Character and key code are 16-bit in the record: wider values keep their low half.
 uint16_t InternalCalls::Event_get_character(ScriptingObjectPtr self)
 {
-    return static_cast<uint16_t>(Self(self).m_Character);
+    return Self(self).m_Character;
 }
 
 void InternalCalls::Event_set_character(ScriptingObjectPtr self, uint16_t character)
@@ -119,7 +128,7 @@ void InternalCalls::Event_set_character(ScriptingObjectPtr self, uint16_t charac
 
 int32_t InternalCalls::Event_get_keyCode(ScriptingObjectPtr self)
 {
-    return static_cast<uint16_t>(Self(self).m_KeyCode);
+    return Self(self).m_KeyCode;
 }
 
 void InternalCalls::Event_set_keyCode(ScriptingObjectPtr self, int32_t keyCode)
@@ -129,7 +138,9 @@ void InternalCalls::Event_set_keyCode(ScriptingObjectPtr self, int32_t keyCode)
 
 void InternalCalls::Event_set_displayIndex(ScriptingObjectPtr self, int32_t displayIndex)
 {
-    Self(self).m_DisplayIndex = displayIndex;
+    GUIEvent& event = Self(self);
+    CheckDisplayIndex(displayIndex);
+    event.m_DisplayIndex = displayIndex;
 }
 
 ScriptingStringPtr InternalCalls::Event_get_commandName(ScriptingObjectPtr self)
@@ -140,7 +151,7 @@ ScriptingStringPtr InternalCalls::Event_get_commandName(ScriptingObjectPtr self)
 
 void InternalCalls::Event_Internal_Use(ScriptingObjectPtr self)
 {
-    Self(self).m_Type = 12;
+    Self(self).m_Type = kGUIEventUsed;
 }
 
 ScriptingBool InternalCalls::Event_PopEvent(ScriptingObjectPtr event)

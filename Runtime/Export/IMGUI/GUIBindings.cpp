@@ -5,7 +5,6 @@
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Scripting/BindingArguments.h"
-#include "Runtime/Scripting/EngineManagedCalls.h"
 
 using namespace IMGUIBindings;
 
@@ -39,12 +38,6 @@ ScriptingBool InternalCalls::GUI_get_usePageScrollbars()
 
 void InternalCalls::GUI_GrabMouseControl(int32_t id)
 {
-    if (id == 0)
-    {
-        GUI_ReleaseMouseControl();
-        return;
-    }
-    InvokeGUIUtilityTakeCapture();
     if (GUIState* state = CurrentState())
         state->SetHotControl(id);
 }
@@ -57,7 +50,6 @@ ScriptingBool InternalCalls::GUI_HasMouseControl(int32_t id)
 
 void InternalCalls::GUI_ReleaseMouseControl()
 {
-    InvokeGUIUtilityRemoveCapture();
     if (GUIState* state = CurrentState())
         state->SetHotControl(0);
 }
@@ -88,7 +80,7 @@ void InternalCalls::GUI_Internal_DoWindow_Injected(int32_t id, int32_t instanceI
 void InternalCalls::GUIClip_get_visibleRect_Injected(void* result)
 {
     GUIState* state = CurrentState();
-    RectOut(result) = state != nullptr ? state->m_VisibleClipRect : Rectf{0.0f, 0.0f, 0.0f, 0.0f};
+    RectOut(result) = state != nullptr ? state->m_CanvasGUIState.m_GUIClipState.GetVisibleRect() : Rectf{0.0f, 0.0f, 0.0f, 0.0f};
 }
 
 void InternalCalls::GUIClip_Internal_Push_Injected(void* screenRect, void* scrollOffset, void* renderOffset,
@@ -133,13 +125,13 @@ float InternalCalls::GUIUtility_get_pixelsPerPoint()
 int32_t InternalCalls::GUIUtility_get_guiDepth()
 {
     GUIState* state = CurrentState();
-    return state != nullptr ? state->m_Depth : 0;
+    return state != nullptr ? state->m_OnGUIDepth : 0;
 }
 
 void InternalCalls::GUIUtility_set_mouseUsed(ScriptingBool used)
 {
     if (GUIState* state = CurrentState())
-        state->m_MouseUsed = used != 0;
+        state->m_CanvasGUIState.m_IsMouseUsed = used != 0 ? 1 : 0;
 }
 
 void InternalCalls::GUIUtility_set_textFieldInput(ScriptingBool input)

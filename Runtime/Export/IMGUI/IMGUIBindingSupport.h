@@ -1,5 +1,5 @@
 #pragma once
-#include "Modules/IMGUI/IIMGUI.h"
+#include "Runtime/BaseClasses/IIMGUI.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"

@@ -6,7 +6,7 @@
 #include "Modules/IMGUI/GUIContent.h"
 #include "Modules/IMGUI/GUIState.h"
 #include "Modules/IMGUI/GUIStyle.h"
-#include "Modules/IMGUI/IIMGUI.h"
+#include "Runtime/BaseClasses/IIMGUI.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Runtime/Allocator/MemoryMacros.h"
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
@@ -63,6 +63,15 @@ public:
     const GUIState* filteredWith = nullptr;
     std::vector<const GUIContent*> drawn;
 
+    bool DoGUI(int32_t, ControlIDList&, int32_t, int32_t, const ScriptingMethod*, int32_t) override { return false; }
+    void AddGUIBehaviour(ListNode<MonoBehaviour>&) override {}
+    ScriptingClass* GetGUIStyleClass() override { return nullptr; }
+    void IdleHook() override {}
+    void IdleHookSecond() override {}
+    bool IdleQuery() override { return false; }
+    int32_t HasOnGUI(ScriptingClass*) override { return 1; }
+    ControlIDList* CreateControlIDList() override { return nullptr; }
+    void DestroyControlIDList(ControlIDList*) override {}
     GUIState* GetGUIState() override { return &states[currentDisplay]; }
     GUIState* GetGUIStateForDisplay(int32_t index) override
     {
@@ -193,6 +202,20 @@ TEST_F(IMGUIBindingsTest, ANewEventIsALayoutEventUntilUsedAndHasNoCommandName)
     EXPECT_EQ("Copy", scripting_string_to_utf8(InternalCalls::Event_get_commandName(event.Wrapper())));
 }
 
+TEST_F(IMGUIBindingsTest, ADisplayIndexOutsideZeroToSevenFromAScriptIsAnArgumentError)
+{
+    EventHandle event(7);
+    for (const int32_t display : {-1, 8})
+    {
+        SCOPED_TRACE(display);
+        EXPECT_EQ("System.ArgumentException",
+                  RaisedBy([&] { InternalCalls::Event_Internal_Create(display); }).klass);
+        EXPECT_EQ("System.ArgumentException",
+                  RaisedBy([&] { InternalCalls::Event_set_displayIndex(event.Wrapper(), display); }).klass);
+        EXPECT_EQ(7, event.Record().m_DisplayIndex);
+    }
+}
+
 TEST_F(IMGUIBindingsTest, FilteredTypesAskTheStateOfTheEventsDisplay)
 {
     EventHandle event(1);
@@ -308,9 +331,9 @@ TEST_F(IMGUIBindingsTest, StateCallsFollowTheCurrentDisplay)
     m_GUI.currentDisplay = 1;
     InternalCalls::GUIUtility_Internal_SetKeyboardControl(3);
     InternalCalls::GUIUtility_set_mouseUsed(1);
-    m_GUI.states[1].m_Depth = 2;
+    m_GUI.states[1].m_OnGUIDepth = 2;
     EXPECT_EQ(3, m_GUI.states[1].GetKeyboardControl());
-    EXPECT_TRUE(m_GUI.states[1].m_MouseUsed);
+    EXPECT_EQ(1, m_GUI.states[1].m_CanvasGUIState.m_IsMouseUsed);
     EXPECT_EQ(2, InternalCalls::GUIUtility_get_guiDepth());
     EXPECT_EQ(0, m_GUI.states[0].GetKeyboardControl());
     // Without the GUI core nothing is stored and the defaults come back.

@@ -1,15 +1,20 @@
 #pragma once
 #include <cstdint>
-#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/BaseClasses/ListNode.h"
+#include "Runtime/BaseClasses/ScriptingRuntimeHooks.h"
 #include "Runtime/Math/ColorRGBAf.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 
+class ControlIDList;
 class GUIEvent;
 class GUIState;
 class GUIStyle;
+class MonoBehaviour;
 class Object;
 struct GUIContent;
+struct ScriptingClass;
+struct ScriptingMethod;
 
 // The look flags a style is drawn with.
 struct GUIStyleDrawFlags
@@ -20,12 +25,30 @@ struct GUIStyleDrawFlags
     bool hasKeyboardFocus;
 };
 
-// What the scripting calls reach of the immediate-mode GUI core: its per-display states, event
-// filtering, style drawing and measuring, clips and windows. Installed in the module registry's
-// slot when the module loads; the calls take their module-absent path while it is null.
+// The immediate-mode GUI module as the rest of the engine reaches it: the behaviours' OnGUI calls
+// first, then what the scripting calls use of its per-display states, event filtering, style drawing
+// and measuring, clips and windows. Installed in the module registry's slot when the module loads;
+// callers take their module-absent path while it is null.
 class IIMGUI
 {
 public:
+    // Runs one behaviour's OnGUI method for the current event of the display; whether it used the event.
+    virtual bool DoGUI(int32_t displayIndex, ControlIDList& controlIDs, int32_t layoutType, int32_t skinMode,
+                       const ScriptingMethod* method, int32_t instanceID) = 0;
+    // Links the node at the end of the GUI behaviour list, unlinking it from any list first.
+    virtual void AddGUIBehaviour(ListNode<MonoBehaviour>& node) = 0;
+    // The managed GUIStyle class, which field serializers recognise style fields by.
+    virtual ScriptingClass* GetGUIStyleClass() = 0;
+    // Two hooks and a query nothing in the player acts on; kept so the operations keep their order.
+    virtual void IdleHook() = 0;
+    virtual void IdleHookSecond() = 0;
+    virtual bool IdleQuery() = 0;
+    // The displays the class's OnGUI runs for, one bit per display; 1 for a null class.
+    virtual int32_t HasOnGUI(ScriptingClass* scriptClass) = 0;
+    // A behaviour keeps its control-id list but the list's type is the module's.
+    virtual ControlIDList* CreateControlIDList() = 0;
+    virtual void DestroyControlIDList(ControlIDList* list) = 0;
+
     // The state of the current display, and of a display index; null when there is none.
     virtual GUIState* GetGUIState() = 0;
     virtual GUIState* GetGUIStateForDisplay(int32_t displayIndex) = 0;
