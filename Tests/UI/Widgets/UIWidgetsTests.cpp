@@ -5,12 +5,10 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Export/UI/UITestFixture.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tests/UI/Widgets/WidgetTestSupport.h"
-#include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/VertexHelper.h"
 #include "UI/Widgets/Image.h"
@@ -109,21 +107,7 @@ protected:
         Image_OnPopulateMesh(image, vh);
         return VertexHelper_get_currentVertexCount(vh);
     }
-    // A material of the built-in UI shader, which carries the stencil properties.
-    VuruzEngine_Material* NewUIMaterial()
-    {
-        BuiltinShaderResources builtin;
-        MakeBuiltinShaders(builtin, 4);
-        Shader& shader = *static_cast<Shader*>(
-            Produce(Shader::GetStaticType(), Shader::GetStaticType(), 0, kMemShader, kCreateObjectDefault));
-        m_Objects.push_back(shader.GetInstanceID());
-        *shader.GetParsedFormForEditing() = *builtin.uiDefaultShader.m_ParsedForm;
-        shader.AwakeFromLoadThreaded();
-        shader.AwakeFromLoad(kAwakeFromLoadDidLoad);
-        auto* material = reinterpret_cast<VuruzEngine_Material*>(scripting_object_new(VO2ROD_CLASS(VuruzEngine_Material)));
-        Material_ctor(material, reinterpret_cast<VuruzEngine_Shader*>(Wrap(&shader)));
-        return material;
-    }
+    VuruzEngine_Material* NewUIMaterial() { return NewBuiltinUIMaterial(m_Objects); }
     struct Stencil
     {
         int ref, op, comp, read, write, color;

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+#include <vector>
+#include "Platform/VO2ROD/ScriptingAPI.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Tests/Runtime/Export/UI/UITestFixture.h"
+#include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
+#include "Tests/UI/Widgets/WidgetTestSupport.h"
+#include "UI/Core/CanvasUpdateRegistry.h"
+#include "UI/Core/GraphicModifiers.h"
+#include "UI/Core/VertexHelper.h"
+#include "UI/Effects/Outline.h"
+#include "UI/Effects/PositionAsUV1.h"
+#include "UI/Effects/RawImage.h"
+#include "UI/Effects/Shadow.h"
+#include "UI/Widgets/Image.h"
+#include "VuruzEngine/CoreModule/Behaviour.h"
+#include "VuruzEngine/CoreModule/Texture2D.h"
+#include "VuruzEngine/CoreModule/UniqueList.h"
+#include "VuruzEngine/UIModule/UIVertexListPool.h"
+
+namespace
+{
+class UIEffectsTest : public UITest
+{
+protected:
+    void SetUp() override
+    {
+        UITest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll",
+                                                  "VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll",
+                                                  "VuruzEngine.UI.dll"},
+                                                 {0, 2, 2, 2, 0}));
+        m_PlayMode.Start();
+        m_Canvas = &NewCanvas("Canvas", 0);
+    }
+    void TearDown() override
+    {
+        Pass();
+        for (int32_t id : m_Roots)
+            if (Object* object = InstanceIDToObjectMap::find(id))
+                DestroyObjectChecked(object, false);
+        m_Roots.clear();
+        for (int32_t id : m_Objects)
+            if (Object* object = InstanceIDToObjectMap::find(id))
+                DestroyObjectChecked(object, false);
+        m_PlayMode.Stop();
+        UITest::TearDown();
+    }
+
+    template <typename T> static T* Add(GameObject& gameObject, ScriptingClassPtr klass)
+    {
+        return reinterpret_cast<T*>(AddScriptComponent(gameObject, klass));
+    }
+    // A 100 x 100 white image (one quad) centred on the canvas.
+    VuruzEngine_UI_Image* NewImage(GameObject** made)
+    {
+        GameObject& go = NewUIObject("Image", "CanvasRenderer", &m_Canvas->GetGameObject());
+        RectOf(go).SetSizeDelta(Vector2f(100.0f, 100.0f));
+        *made = &go;
+        return Add<VuruzEngine_UI_Image>(go, VO2ROD_CLASS(VuruzEngine_UI_Image));
+    }
+    VuruzEngine_Texture* NewTexture(int32_t width, int32_t height)
+    {
+        Texture2D& texture = *static_cast<Texture2D*>(Produce(Texture2D::GetStaticType(), Texture2D::GetStaticType(), 0,
+                                                              kMemBaseObject, kCreateObjectDefault));
+        m_Objects.push_back(texture.GetInstanceID());
+        EXPECT_TRUE(texture.InitTexture(width, height, kTexFormatRGBA32, 0, 1, 1));
+        return reinterpret_cast<VuruzEngine_Texture*>(Wrap(&texture));
+    }
+    // The image's quad after the effect, as the graphic's mesh generation hands it over.
+    static VuruzEngine_UI_VertexHelper* Modified(VuruzEngine_UI_Image* image, void* effect)
+    {
+        VuruzEngine_UI_VertexHelper* vh = VertexHelper_New();
+        Image_OnPopulateMesh(image, vh);
+        IMeshModifier_ModifyMesh(static_cast<ScriptingObject*>(effect), vh);
+        return vh;
+    }
+    static VuruzEngine_UIVertex Vertex(VuruzEngine_UI_VertexHelper* vh, int32_t i)
+    {
+        VuruzEngine_UIVertex v{};
+        VertexHelper_ReadVertex(vh, &v, i);
+        return v;
+    }
+    static VuruzEngine_UI_UniqueList* GraphicQueue()
+    {
+        return CanvasUpdateRegistry_get_instance()->m_GraphicRebuildQueue;
+    }
+    static void Pass() { CanvasUpdateRegistry_PerformUpdate(CanvasUpdateRegistry_get_instance()); }
+    static void SetEnabled(void* behaviour, bool enabled)
+    {
+        Behaviour_set_enabled(static_cast<VuruzEngine_Behaviour*>(behaviour), enabled);
+    }
+
+    UI::Canvas* m_Canvas = nullptr;
+    PlayModeManagers m_PlayMode;
+    std::vector<int32_t> m_Objects;
+};
+
+TEST_F(UIEffectsTest, AShadowCopiesTheQuadBehindItAndAnOutlineFourTimesOncePerDiagonal)
+{
+    GameObject* go = nullptr;
+    VuruzEngine_UI_Image* image = NewImage(&go);
+    auto* shadow = Add<VuruzEngine_UI_Shadow>(*go, VO2ROD_CLASS(VuruzEngine_UI_Shadow));
+    Shadow_set_effectDistance(shadow, VuruzEngine_Vector2{3.0f, -2.0f});
+    VuruzEngine_UI_VertexHelper* vh = Modified(image, shadow);
+    ASSERT_EQ(12, VertexHelper_get_currentVertexCount(vh));
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        const VuruzEngine_UIVertex copy = Vertex(vh, i), source = Vertex(vh, i + 6);
+        EXPECT_FLOAT_EQ(source.position.x + 3.0f, copy.position.x) << i;
+        EXPECT_FLOAT_EQ(source.position.y - 2.0f, copy.position.y) << i;
+        EXPECT_EQ(255, source.color.a) << "the source is drawn last, unchanged";
+        EXPECT_EQ(127, copy.color.a) << "half of the source's alpha";
+        EXPECT_EQ(0, copy.color.r);
+    }
+    SetEnabled(shadow, false);
+    auto* outline = Add<VuruzEngine_UI_Outline>(*go, VO2ROD_CLASS(VuruzEngine_UI_Outline));
+    vh = Modified(image, outline);
+    ASSERT_EQ(30, VertexHelper_get_currentVertexCount(vh));
+    const float offsets[4][2] = {{1, -1}, {1, 1}, {-1, -1}, {-1, 1}};
+    for (int32_t pass = 0; pass < 4; ++pass)
+    {
+        const VuruzEngine_UIVertex copy = Vertex(vh, pass * 6), source = Vertex(vh, 24);
+        EXPECT_FLOAT_EQ(source.position.x + offsets[pass][0], copy.position.x) << pass;
+        EXPECT_FLOAT_EQ(source.position.y + offsets[pass][1], copy.position.y) << pass;
+    }
+}
+
+TEST_F(UIEffectsTest, InactiveShadowsLeaveTheMeshButAnInactivePositionAsUV1StillWritesUV1)
+{
+    GameObject* go = nullptr;
+    VuruzEngine_UI_Image* image = NewImage(&go);
+    const ScriptingClassPtr kinds[] = {VO2ROD_CLASS(VuruzEngine_UI_Shadow), VO2ROD_CLASS(VuruzEngine_UI_Outline)};
+    for (ScriptingClassPtr kind : kinds)
+    {
+        void* effect = Add<void>(*go, kind);
+        SetEnabled(effect, false);
+        EXPECT_EQ(4, VertexHelper_get_currentVertexCount(Modified(image, effect))) << scripting_class_get_name(kind);
+    }
+    auto* uv1 = Add<VuruzEngine_UI_PositionAsUV1>(*go, VO2ROD_CLASS(VuruzEngine_UI_PositionAsUV1));
+    SetEnabled(uv1, false);
+    VuruzEngine_UI_VertexHelper* vh = Modified(image, uv1);
+    ASSERT_EQ(4, VertexHelper_get_currentVertexCount(vh));
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        const VuruzEngine_UIVertex v = Vertex(vh, i);
+        EXPECT_EQ(v.position.x, v.uv1.x) << i;
+        EXPECT_EQ(v.position.y, v.uv1.y) << i;
+    }
+}
+
+TEST_F(UIEffectsTest, TheShadowAlphaScalesWithTheVertexAlphaRoundedDownUnlessTheGraphicAlphaIsOff)
+{
+    GameObject* go = nullptr;
+    NewImage(&go);
+    auto* shadow = Add<VuruzEngine_UI_Shadow>(*go, VO2ROD_CLASS(VuruzEngine_UI_Shadow));
+    const struct
+    {
+        uint8_t vertexAlpha;
+        bool useGraphicAlpha;
+        uint8_t expected;
+    } cases[] = {{255, true, 128}, {100, true, 50}, {100, false, 128}};
+    for (const auto& c : cases)
+    {
+        Shadow_set_useGraphicAlpha(shadow, c.useGraphicAlpha);
+        ManagedList<VuruzEngine_UIVertex>* verts = PooledList<VuruzEngine_UIVertex>::Get();
+        VuruzEngine_UIVertex v = UIVertex_get_simpleVert();
+        v.color.a = c.vertexAlpha;
+        List_Add(verts, v);
+        Shadow_ApplyShadowZeroAlloc(shadow, verts, VuruzEngine_Color32{0, 0, 0, 128}, 0, 1, 0.0f, 0.0f);
+        ASSERT_EQ(2, List_get_Count(verts));
+        EXPECT_EQ(c.expected, List_get_Item(verts, 0).color.a) << int(c.vertexAlpha) << " " << c.useGraphicAlpha;
+        EXPECT_EQ(c.vertexAlpha, List_get_Item(verts, 1).color.a);
+        PooledList<VuruzEngine_UIVertex>::Release(verts);
+    }
+}
+
+TEST_F(UIEffectsTest, TheDistanceIsClampedAndOnlyAChangedDistanceDirtiesWhileAnyColourDoes)
+{
+    GameObject* go = nullptr;
+    VuruzEngine_UI_Image* image = NewImage(&go);
+    auto* shadow = Add<VuruzEngine_UI_Shadow>(*go, VO2ROD_CLASS(VuruzEngine_UI_Shadow));
+    Shadow_set_effectDistance(shadow, VuruzEngine_Vector2{1000.0f, -2000.0f});
+    EXPECT_EQ(600.0f, Shadow_get_effectDistance(shadow).x);
+    EXPECT_EQ(-600.0f, Shadow_get_effectDistance(shadow).y);
+    Pass();
+    Shadow_set_effectDistance(shadow, VuruzEngine_Vector2{700.0f, -600.0f});
+    EXPECT_FALSE(image->base.base.m_VertsDirty) << "clamped to the distance it has";
+    Shadow_set_effectColor(shadow, Shadow_get_effectColor(shadow));
+    EXPECT_TRUE(image->base.base.m_VertsDirty);
+}
+
+TEST_F(UIEffectsTest, EnablingOrDisablingAnEffectQueuesOneRebuildOfItsGraphic)
+{
+    GameObject* go = nullptr;
+    VuruzEngine_UI_Image* image = NewImage(&go);
+    Pass();
+    ASSERT_EQ(0, UniqueList_get_Count(GraphicQueue()));
+    auto* shadow = Add<VuruzEngine_UI_Shadow>(*go, VO2ROD_CLASS(VuruzEngine_UI_Shadow));
+    ASSERT_EQ(1, UniqueList_get_Count(GraphicQueue()));
+    EXPECT_EQ(reinterpret_cast<ScriptingObject*>(image), UniqueList_get_Item(GraphicQueue(), 0));
+    Pass();
+    EXPECT_EQ(12, Mesh_get_vertexCount(Graphic_get_workerMesh()));
+    SetEnabled(shadow, false);
+    ASSERT_EQ(1, UniqueList_get_Count(GraphicQueue()));
+    Pass();
+    EXPECT_EQ(4, Mesh_get_vertexCount(Graphic_get_workerMesh())) << "the shadow's copies are gone";
+}
+
+TEST_F(UIEffectsTest, ARawImageFallsBackToItsMaterialsTextureThenWhite)
+{
+    GameObject& go = NewUIObject("Raw", "CanvasRenderer", &m_Canvas->GetGameObject());
+    auto* raw = Add<VuruzEngine_UI_RawImage>(go, VO2ROD_CLASS(VuruzEngine_UI_RawImage));
+    EXPECT_EQ(reinterpret_cast<VuruzEngine_Texture*>(Texture2D_get_whiteTexture()), RawImage_get_mainTexture(raw));
+    VuruzEngine_Material* material = NewBuiltinUIMaterial(m_Objects);
+    VuruzEngine_Texture* materialTexture = NewTexture(8, 8);
+    Material_set_mainTexture(material, materialTexture);
+    Graphic_set_material(&raw->base.base, material);
+    EXPECT_EQ(materialTexture, RawImage_get_mainTexture(raw));
+    VuruzEngine_Texture* own = NewTexture(4, 4);
+    RawImage_set_texture(raw, own);
+    EXPECT_EQ(own, RawImage_get_mainTexture(raw));
+}
+
+TEST_F(UIEffectsTest, NativeSizeIsTheTexturesSizeOverTheUVRectWithTheAnchorsCollapsed)
+{
+    GameObject& go = NewUIObject("Raw", "CanvasRenderer", &m_Canvas->GetGameObject());
+    RectTransform& rect = RectOf(go);
+    rect.SetAnchorMin(Vector2f(0.2f, 0.3f));
+    rect.SetAnchorMax(Vector2f(0.8f, 0.9f));
+    auto* raw = Add<VuruzEngine_UI_RawImage>(go, VO2ROD_CLASS(VuruzEngine_UI_RawImage));
+    RawImage_set_texture(raw, NewTexture(256, 128));
+    RawImage_set_uvRect(raw, VuruzEngine_Rect{0.0f, 0.0f, 0.5f, 0.5f});
+    RawImage_SetNativeSize(raw);
+    EXPECT_EQ(Vector2f(128.0f, 64.0f), rect.GetSizeDelta());
+    EXPECT_EQ(Vector2f(0.2f, 0.3f), rect.GetAnchorMax());
+    VuruzEngine_UI_VertexHelper* vh = VertexHelper_New();
+    RawImage_OnPopulateMesh(raw, vh);
+    ASSERT_EQ(4, VertexHelper_get_currentVertexCount(vh));
+    EXPECT_FLOAT_EQ(0.5f, Vertex(vh, 2).uv0.x);
+    EXPECT_FLOAT_EQ(0.5f, Vertex(vh, 2).uv0.y);
+    EXPECT_FLOAT_EQ(64.0f, Vertex(vh, 2).position.x);
+}
+} // namespace
