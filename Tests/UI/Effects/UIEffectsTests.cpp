@@ -129,6 +129,19 @@ TEST_F(UIEffectsTest, AShadowCopiesTheQuadBehindItAndAnOutlineFourTimesOncePerDi
     }
 }
 
+TEST_F(UIEffectsTest, TheMeshFormRunsTheEffectOverTheMeshAndWritesItBack)
+{
+    GameObject* go = nullptr;
+    VuruzEngine_UI_Image* image = NewImage(&go);
+    auto* outline = Add<VuruzEngine_UI_Outline>(*go, VO2ROD_CLASS(VuruzEngine_UI_Outline));
+    VuruzEngine_UI_VertexHelper* vh = VertexHelper_New();
+    Image_OnPopulateMesh(image, vh);
+    VuruzEngine_Mesh* mesh = Graphic_get_workerMesh();
+    VertexHelper_FillMesh(vh, mesh);
+    IMeshModifier_ModifyMesh(reinterpret_cast<ScriptingObject*>(outline), mesh);
+    EXPECT_EQ(30, Mesh_get_vertexCount(mesh));
+}
+
 TEST_F(UIEffectsTest, InactiveShadowsLeaveTheMeshButAnInactivePositionAsUV1StillWritesUV1)
 {
     GameObject* go = nullptr;
