@@ -4,13 +4,10 @@
 #include <cstring>
 #include <vector>
 #include "Benchmarks/Support/ManagedBenchmarkRuntime.h"
-#include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessage.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/IsPlaying.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Mono/ManagedReferenceRebuild.h"
-#include "Runtime/Mono/MonoBehaviour.h"
 #include "UI/Core/VertexHelper.h"
 #include "UI/Effects/Outline.h"
 
@@ -19,37 +16,25 @@ namespace
 constexpr int32_t kQuads = 1000;
 constexpr int32_t kStreamVertices = kQuads * 6;
 
-struct Scene
-{
-    VuruzEngine_UI_Outline* outline = nullptr;
-    VuruzEngine_UI_VertexHelper* vh = nullptr;
-};
+// The outline, on an object of its own, and the helper it rewrites.
+VuruzEngine_UI_Outline* s_Outline = nullptr;
+VuruzEngine_UI_VertexHelper* s_Helper = nullptr;
 
-Scene* EnsureScene()
+bool EnsureOutline()
 {
-    static Scene* scene = []() -> Scene*
+    static const bool ready = []
     {
         if (StartManagedBenchmarkRuntime("VuruzEngine.UI.dll") != nullptr)
-            return nullptr;
+            return false;
         SetIsPlaying(true);
         FinalizeEngineMessages();
         GameObject& gameObject = CreateGameObject("Outlined", "RectTransform", "CanvasRenderer", nullptr);
-        Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, nullptr);
-        if (component == nullptr)
-            return nullptr;
-        auto& behaviour = static_cast<MonoBehaviour&>(*component);
-        gameObject.AppendComponentPair(behaviour);
-        behaviour.SetEnabled(true);
-        SetScriptFromClass(behaviour.GetManagedReference(), behaviour, VO2ROD_CLASS(VuruzEngine_UI_Outline), nullptr);
-        behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
-        auto* made = new Scene();
-        made->outline = reinterpret_cast<VuruzEngine_UI_Outline*>(behaviour.GetInstance());
-        if (made->outline == nullptr)
-            return nullptr;
-        made->vh = VertexHelper_New();
-        return made;
+        s_Outline = reinterpret_cast<VuruzEngine_UI_Outline*>(
+            AddBenchmarkScript(gameObject, VO2ROD_CLASS(VuruzEngine_UI_Outline)));
+        s_Helper = VertexHelper_New();
+        return s_Outline != nullptr;
     }();
-    return scene;
+    return ready;
 }
 
 void FillQuads(VuruzEngine_UI_VertexHelper* vh)
@@ -70,18 +55,17 @@ void FillQuads(VuruzEngine_UI_VertexHelper* vh)
 
 void BM_OutlineThousandQuads(benchmark::State& state)
 {
-    Scene* scene = EnsureScene();
-    if (scene == nullptr)
+    if (!EnsureOutline())
         return state.SkipWithError("scripting start-up");
     for (auto _ : state)
     {
         state.PauseTiming();
-        FillQuads(scene->vh);
+        FillQuads(s_Helper);
         state.ResumeTiming();
-        Outline_ModifyMesh(scene->outline, scene->vh);
+        Outline_ModifyMesh(s_Outline, s_Helper);
         benchmark::ClobberMemory();
     }
-    if (VertexHelper_get_currentVertexCount(scene->vh) != 5 * kStreamVertices)
+    if (VertexHelper_get_currentVertexCount(s_Helper) != 5 * kStreamVertices)
         state.SkipWithError("the outline did not run");
     state.SetBytesProcessed(state.iterations() * 5 * kStreamVertices * static_cast<int64_t>(sizeof(VuruzEngine_UIVertex)));
 }

@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "Platform/VO2ROD/ScriptingAPI.h"
-#include "Runtime/Graphics/Texture/Texture2D.h"
-#include "Runtime/Misc/GameObjectUtility.h"
-#include "Tests/Runtime/Export/UI/UITestFixture.h"
-#include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
-#include "Tests/UI/Widgets/WidgetTestSupport.h"
+#include "Tests/UI/Widgets/WidgetTestFixture.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/GraphicModifiers.h"
 #include "UI/Core/VertexHelper.h"
@@ -13,7 +9,6 @@
 #include "UI/Effects/PositionAsUV1.h"
 #include "UI/Effects/RawImage.h"
 #include "UI/Effects/Shadow.h"
-#include "UI/Widgets/Image.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
 #include "VuruzEngine/CoreModule/Texture2D.h"
 #include "VuruzEngine/CoreModule/UniqueList.h"
@@ -21,54 +16,12 @@
 
 namespace
 {
-class UIEffectsTest : public UITest
+class UIEffectsTest : public UIWidgetTestBase
 {
 protected:
-    void SetUp() override
-    {
-        UITest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll",
-                                                  "VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll",
-                                                  "VuruzEngine.UI.dll"},
-                                                 {0, 2, 2, 2, 0}));
-        m_PlayMode.Start();
-        m_Canvas = &NewCanvas("Canvas", 0);
-    }
-    void TearDown() override
-    {
-        Pass();
-        for (int32_t id : m_Roots)
-            if (Object* object = InstanceIDToObjectMap::find(id))
-                DestroyObjectChecked(object, false);
-        m_Roots.clear();
-        for (int32_t id : m_Objects)
-            if (Object* object = InstanceIDToObjectMap::find(id))
-                DestroyObjectChecked(object, false);
-        m_PlayMode.Stop();
-        UITest::TearDown();
-    }
-
-    template <typename T> static T* Add(GameObject& gameObject, ScriptingClassPtr klass)
-    {
-        return reinterpret_cast<T*>(AddScriptComponent(gameObject, klass));
-    }
-    // A 100 x 100 white image (one quad) centred on the canvas.
-    VuruzEngine_UI_Image* NewImage(GameObject** made)
-    {
-        GameObject& go = NewUIObject("Image", "CanvasRenderer", &m_Canvas->GetGameObject());
-        RectOf(go).SetSizeDelta(Vector2f(100.0f, 100.0f));
-        *made = &go;
-        return Add<VuruzEngine_UI_Image>(go, VO2ROD_CLASS(VuruzEngine_UI_Image));
-    }
     VuruzEngine_Texture* NewTexture(int32_t width, int32_t height)
     {
-        Texture2D& texture = *static_cast<Texture2D*>(Produce(Texture2D::GetStaticType(), Texture2D::GetStaticType(), 0,
-                                                              kMemBaseObject, kCreateObjectDefault));
-        m_Objects.push_back(texture.GetInstanceID());
-        EXPECT_TRUE(texture.InitTexture(width, height, kTexFormatRGBA32, 0, 1, 1));
-        return reinterpret_cast<VuruzEngine_Texture*>(Wrap(&texture));
+        return reinterpret_cast<VuruzEngine_Texture*>(UIWidgetTestBase::NewTexture(width, height));
     }
     // The image's quad after the effect, as the graphic's mesh generation hands it over.
     static VuruzEngine_UI_VertexHelper* Modified(VuruzEngine_UI_Image* image, void* effect)
@@ -88,21 +41,16 @@ protected:
     {
         return CanvasUpdateRegistry_get_instance()->m_GraphicRebuildQueue;
     }
-    static void Pass() { CanvasUpdateRegistry_PerformUpdate(CanvasUpdateRegistry_get_instance()); }
     static void SetEnabled(void* behaviour, bool enabled)
     {
         Behaviour_set_enabled(static_cast<VuruzEngine_Behaviour*>(behaviour), enabled);
     }
-
-    UI::Canvas* m_Canvas = nullptr;
-    PlayModeManagers m_PlayMode;
-    std::vector<int32_t> m_Objects;
 };
 
 TEST_F(UIEffectsTest, AShadowCopiesTheQuadBehindItAndAnOutlineFourTimesOncePerDiagonal)
 {
     GameObject* go = nullptr;
-    VuruzEngine_UI_Image* image = NewImage(&go);
+    VuruzEngine_UI_Image* image = NewImage(nullptr, &go);
     auto* shadow = Add<VuruzEngine_UI_Shadow>(*go, VO2ROD_CLASS(VuruzEngine_UI_Shadow));
     Shadow_set_effectDistance(shadow, VuruzEngine_Vector2{3.0f, -2.0f});
     VuruzEngine_UI_VertexHelper* vh = Modified(image, shadow);
@@ -132,7 +80,7 @@ TEST_F(UIEffectsTest, AShadowCopiesTheQuadBehindItAndAnOutlineFourTimesOncePerDi
 TEST_F(UIEffectsTest, TheMeshFormRunsTheEffectOverTheMeshAndWritesItBack)
 {
     GameObject* go = nullptr;
-    VuruzEngine_UI_Image* image = NewImage(&go);
+    VuruzEngine_UI_Image* image = NewImage(nullptr, &go);
     auto* outline = Add<VuruzEngine_UI_Outline>(*go, VO2ROD_CLASS(VuruzEngine_UI_Outline));
     VuruzEngine_UI_VertexHelper* vh = VertexHelper_New();
     Image_OnPopulateMesh(image, vh);
@@ -145,7 +93,7 @@ TEST_F(UIEffectsTest, TheMeshFormRunsTheEffectOverTheMeshAndWritesItBack)
 TEST_F(UIEffectsTest, InactiveShadowsLeaveTheMeshButAnInactivePositionAsUV1StillWritesUV1)
 {
     GameObject* go = nullptr;
-    VuruzEngine_UI_Image* image = NewImage(&go);
+    VuruzEngine_UI_Image* image = NewImage(nullptr, &go);
     const ScriptingClassPtr kinds[] = {VO2ROD_CLASS(VuruzEngine_UI_Shadow), VO2ROD_CLASS(VuruzEngine_UI_Outline)};
     for (ScriptingClassPtr kind : kinds)
     {
@@ -168,7 +116,7 @@ TEST_F(UIEffectsTest, InactiveShadowsLeaveTheMeshButAnInactivePositionAsUV1Still
 TEST_F(UIEffectsTest, TheShadowAlphaScalesWithTheVertexAlphaRoundedDownUnlessTheGraphicAlphaIsOff)
 {
     GameObject* go = nullptr;
-    NewImage(&go);
+    NewImage(nullptr, &go);
     auto* shadow = Add<VuruzEngine_UI_Shadow>(*go, VO2ROD_CLASS(VuruzEngine_UI_Shadow));
     const struct
     {
@@ -194,7 +142,7 @@ TEST_F(UIEffectsTest, TheShadowAlphaScalesWithTheVertexAlphaRoundedDownUnlessThe
 TEST_F(UIEffectsTest, TheDistanceIsClampedAndOnlyAChangedDistanceDirtiesWhileAnyColourDoes)
 {
     GameObject* go = nullptr;
-    VuruzEngine_UI_Image* image = NewImage(&go);
+    VuruzEngine_UI_Image* image = NewImage(nullptr, &go);
     auto* shadow = Add<VuruzEngine_UI_Shadow>(*go, VO2ROD_CLASS(VuruzEngine_UI_Shadow));
     Shadow_set_effectDistance(shadow, VuruzEngine_Vector2{1000.0f, -2000.0f});
     EXPECT_EQ(600.0f, Shadow_get_effectDistance(shadow).x);
@@ -209,7 +157,7 @@ TEST_F(UIEffectsTest, TheDistanceIsClampedAndOnlyAChangedDistanceDirtiesWhileAny
 TEST_F(UIEffectsTest, EnablingOrDisablingAnEffectQueuesOneRebuildOfItsGraphic)
 {
     GameObject* go = nullptr;
-    VuruzEngine_UI_Image* image = NewImage(&go);
+    VuruzEngine_UI_Image* image = NewImage(nullptr, &go);
     Pass();
     ASSERT_EQ(0, UniqueList_get_Count(GraphicQueue()));
     auto* shadow = Add<VuruzEngine_UI_Shadow>(*go, VO2ROD_CLASS(VuruzEngine_UI_Shadow));
