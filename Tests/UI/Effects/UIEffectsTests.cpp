@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
+#include "Platform/VO2ROD/ClassDefinition.h"
+#include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Tests/UI/Widgets/WidgetTestFixture.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
@@ -10,9 +12,36 @@
 #include "UI/Effects/RawImage.h"
 #include "UI/Effects/Shadow.h"
 #include "VuruzEngine/CoreModule/Behaviour.h"
+#include "VuruzEngine/CoreModule/PooledList.h"
 #include "VuruzEngine/CoreModule/Texture2D.h"
 #include "VuruzEngine/CoreModule/UniqueList.h"
 #include "VuruzEngine/UIModule/UIVertexListPool.h"
+
+// An effect whose vertex pass always throws.
+struct UIEffectsTests_ThrowingEffect
+{
+    VuruzEngine_UI_BaseMeshEffect base;
+};
+
+namespace
+{
+void ThrowingEffect_ctor(UIEffectsTests_ThrowingEffect* self)
+{
+    BaseMeshEffect_ctor(&self->base);
+}
+
+void ThrowingEffect_ModifyMesh(UIEffectsTests_ThrowingEffect*, VuruzEngine_UI_VertexHelper*)
+{
+    RaiseCorlibException("System", "InvalidOperationException", "effect failed");
+}
+} // namespace
+
+VO2ROD_CLASS_BEGIN(UIEffectsTests_ThrowingEffect, VUZ_UI_LIBRARY_IMAGE, "UIEffectsTests", "ThrowingEffect",
+                   VO2ROD_DEF(VuruzEngine_UI_BaseMeshEffect), kTypeAttrPublic)
+    VO2ROD_METHOD(".ctor", ThrowingEffect_ctor, "System.Void", "", kMethodAttrPublic | kMethodAttrSpecialName);
+    VO2ROD_METHOD("ModifyMesh", ThrowingEffect_ModifyMesh, "System.Void", "VuruzEngine.UI.VertexHelper",
+                  kMethodAttrPublic | kMethodAttrVirtual);
+VO2ROD_CLASS_END()
 
 namespace
 {
@@ -88,6 +117,18 @@ TEST_F(UIEffectsTest, TheMeshFormRunsTheEffectOverTheMeshAndWritesItBack)
     VertexHelper_FillMesh(vh, mesh);
     IMeshModifier_ModifyMesh(reinterpret_cast<ScriptingObject*>(outline), mesh);
     EXPECT_EQ(30, Mesh_get_vertexCount(mesh));
+}
+
+TEST_F(UIEffectsTest, AThrowingEffectStillGivesTheMeshHelpersListsBackAndPassesTheErrorOn)
+{
+    GameObject* go = nullptr;
+    NewImage(nullptr, &go);
+    auto* effect = Add<UIEffectsTests_ThrowingEffect>(*go, VO2ROD_CLASS(UIEffectsTests_ThrowingEffect));
+    VuruzEngine_UI_ReusePool* positions = PooledList<VuruzEngine_Vector3>::Pool();
+    const int32_t active = ReusePool_get_activeCount(positions);
+    EXPECT_THROW(IMeshModifier_ModifyMesh(reinterpret_cast<ScriptingObject*>(effect), Graphic_get_workerMesh()),
+                 ManagedException);
+    EXPECT_EQ(active, ReusePool_get_activeCount(positions));
 }
 
 TEST_F(UIEffectsTest, InactiveShadowsLeaveTheMeshButAnInactivePositionAsUV1StillWritesUV1)
