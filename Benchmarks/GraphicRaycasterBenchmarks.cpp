@@ -54,19 +54,6 @@ struct Scene
 };
 Scene s_Scene;
 
-ScriptingObjectPtr AddScript(GameObject& gameObject, ScriptingClassPtr klass)
-{
-    Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, nullptr);
-    if (component == nullptr)
-        return nullptr;
-    auto& behaviour = static_cast<MonoBehaviour&>(*component);
-    gameObject.AppendComponentPair(behaviour);
-    behaviour.SetEnabled(true);
-    SetScriptFromClass(behaviour.GetManagedReference(), behaviour, klass, nullptr);
-    behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
-    return behaviour.GetInstance();
-}
-
 bool EnsureScene()
 {
     static const bool ready = []
@@ -80,7 +67,7 @@ bool EnsureScene()
         GameObject& canvasObject = CreateGameObject("Canvas", "RectTransform", "Canvas", nullptr);
         UI::Canvas& canvas = *canvasObject.QueryComponent<UI::Canvas>();
         canvas.SetRenderMode(UI::Canvas::kScreenSpaceOverlay);
-        if (AddScript(canvasObject, VO2ROD_CLASS(VuruzEngine_UI_GraphicRaycaster)) == nullptr)
+        if (AddBenchmarkScript(canvasObject, VO2ROD_CLASS(VuruzEngine_UI_GraphicRaycaster)) == nullptr)
             return false;
         for (int i = 0; i < kGraphics; ++i)
         {
@@ -89,7 +76,7 @@ bool EnsureScene()
             rect.SetParent(canvasObject.QueryComponent<RectTransform>(), false);
             rect.SetSizeDelta(Vector2f(200.0f, 200.0f));
             rect.SetAnchoredPosition(Vector2f(static_cast<float>(i), static_cast<float>(i)));
-            if (AddScript(go, VO2ROD_CLASS(GraphicRaycastBench_Graphic)) == nullptr)
+            if (AddBenchmarkScript(go, VO2ROD_CLASS(GraphicRaycastBench_Graphic)) == nullptr)
                 return false;
             s_Scene.rects[i] = reinterpret_cast<VuruzEngine_RectTransform*>(GetOrCreateScriptingWrapper(&rect));
         }

@@ -36,20 +36,13 @@ Scene* EnsureScene()
         FinalizeEngineMessages();
         GameObject& gameObject = CreateGameObject("Image", "RectTransform", "CanvasRenderer", nullptr);
         gameObject.QueryComponent<RectTransform>()->SetSizeDelta(Vector2f(400.0f, 400.0f));
-        Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, nullptr);
-        if (component == nullptr)
-            return nullptr;
-        auto& behaviour = static_cast<MonoBehaviour&>(*component);
-        gameObject.AppendComponentPair(behaviour);
-        behaviour.SetEnabled(true);
-        SetScriptFromClass(behaviour.GetManagedReference(), behaviour, VO2ROD_CLASS(VuruzEngine_UI_Image), nullptr);
-        behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
         Texture2D& texture = *static_cast<Texture2D*>(
             Produce(Texture2D::GetStaticType(), Texture2D::GetStaticType(), 0, kMemBaseObject, kCreateObjectDefault));
         if (!texture.InitTexture(64, 64, kTexFormatRGBA32, 0, 1, 1))
             return nullptr;
         auto* made = new Scene();
-        made->image = reinterpret_cast<VuruzEngine_UI_Image*>(behaviour.GetInstance());
+        made->image = reinterpret_cast<VuruzEngine_UI_Image*>(
+            AddBenchmarkScript(gameObject, VO2ROD_CLASS(VuruzEngine_UI_Image)));
         if (made->image == nullptr)
             return nullptr;
         VuruzEngine_Sprite* sprite =

@@ -13,6 +13,9 @@
 #include "Runtime/BaseClasses/TypeManager.h"
 #include "Runtime/Export/InternalCallTable.h"
 #include "Runtime/Logging/LogAssert.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Mono/ManagedReferenceRebuild.h"
+#include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Mono/MonoManager.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Utilities/RegisterStaticInitialization.h"
@@ -89,4 +92,17 @@ const char* StartManagedBenchmarkRuntime(const std::vector<const char*>& extraIm
         return step;
     }();
     return failure;
+}
+
+ScriptingObjectPtr AddBenchmarkScript(GameObject& gameObject, ScriptingClassPtr klass)
+{
+    Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, nullptr);
+    if (component == nullptr)
+        return nullptr;
+    auto& behaviour = static_cast<MonoBehaviour&>(*component);
+    gameObject.AppendComponentPair(behaviour);
+    behaviour.SetEnabled(true);
+    SetScriptFromClass(behaviour.GetManagedReference(), behaviour, klass, nullptr);
+    behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    return behaviour.GetInstance();
 }

@@ -18,6 +18,7 @@
 #include "VuruzEngine/CoreModule/GameObject.h"
 #include "VuruzEngine/CoreModule/Object.h"
 #include "VuruzEngine/CoreModule/PooledList.h"
+#include "VuruzEngine/CoreModule/PropertySetHelper.h"
 #include "VuruzEngine/CoreModule/Texture2D.h"
 #include "VuruzEngine/CoreModule/Transform.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
@@ -302,10 +303,8 @@ VuruzEngine_Color Graphic_get_color(VuruzEngine_UI_Graphic* self)
 
 void Graphic_set_color(VuruzEngine_UI_Graphic* self, VuruzEngine_Color value)
 {
-    const VuruzEngine_Color& current = self->m_Color;
-    if (current.r == value.r && current.g == value.g && current.b == value.b && current.a == value.a)
+    if (!PropertySetHelper_SetColor(self->m_Color, value))
         return;
-    self->m_Color = value;
     Virtual(self, &Graphic_SetVerticesDirty)(self);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <type_traits>
 #include "Platform/VO2ROD/CorlibGeneric.h"
+#include "VuruzEngine/CoreModule/Color.h"
 
 // The widgets' property writes: store only a real change and say whether there was one, so that a
 // widget rebuilds only then.
@@ -51,4 +52,14 @@ bool PropertySetHelper_SetValue(T& field, T value)
         return PropertySetHelper_SetClass(field, value);
     else
         return PropertySetHelper_SetStruct(field, value);
+}
+
+// Colours compare channel by channel with plain float equality, not the colour's tolerant Equals: a
+// tiny fade step still dirties, and a NaN channel never equals itself, so it always counts.
+inline bool PropertySetHelper_SetColor(VuruzEngine_Color& field, VuruzEngine_Color value)
+{
+    if (field.r == value.r && field.g == value.g && field.b == value.b && field.a == value.a)
+        return false;
+    field = value;
+    return true;
 }

@@ -5,12 +5,10 @@
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Shaders/Shader.h"
 #include "Tests/Runtime/Export/UI/UITestFixture.h"
 #include "Tests/Runtime/Scripting/CapturedLogRecords.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
-#include "Tests/UI/Widgets/WidgetTestSupport.h"
-#include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
+#include "Tests/UI/Widgets/WidgetTestFixture.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "UI/Core/VertexHelper.h"
 #include "UI/Widgets/Image.h"
@@ -30,61 +28,20 @@ struct Quad
     float x0, y0, x1, y1, x2, y2, x3, y3;
 };
 
-class UIWidgetsTest : public UITest
+class UIWidgetsTest : public UIWidgetTestBase
 {
 protected:
-    void SetUp() override
-    {
-        UITest::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_NE(nullptr, CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll",
-                                                  "VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll",
-                                                  "VuruzEngine.UI.dll"},
-                                                 {0, 2, 2, 2, 0}));
-        // Released stencil copies go at the end of the frame.
-        m_PlayMode.Start();
-        m_Canvas = &NewCanvas("Canvas", 0);
-    }
     void TearDown() override
     {
         StencilMaterial_ClearAll();
-        CanvasUpdateRegistry_PerformUpdate(CanvasUpdateRegistry_get_instance());
-        // While playing, so that the masks' released copies are destroyed as in the player.
-        for (int32_t id : m_Roots)
-            if (Object* object = InstanceIDToObjectMap::find(id))
-                DestroyObjectChecked(object, false);
-        m_Roots.clear();
-        for (int32_t id : m_Objects)
-            if (Object* object = InstanceIDToObjectMap::find(id))
-                DestroyObjectChecked(object, false);
-        m_PlayMode.Stop();
-        UITest::TearDown();
+        UIWidgetTestBase::TearDown();
     }
 
-    template <typename T> static T* Add(GameObject& gameObject, ScriptingClassPtr klass)
-    {
-        return reinterpret_cast<T*>(AddScriptComponent(gameObject, klass));
-    }
-    // A 100 x 100 image centred on its parent.
-    VuruzEngine_UI_Image* NewImage(GameObject* parent, GameObject** made = nullptr)
-    {
-        GameObject& go = NewUIObject("Image", "CanvasRenderer", parent != nullptr ? parent : &m_Canvas->GetGameObject());
-        RectOf(go).SetSizeDelta(Vector2f(100.0f, 100.0f));
-        if (made != nullptr)
-            *made = &go;
-        return Add<VuruzEngine_UI_Image>(go, VO2ROD_CLASS(VuruzEngine_UI_Image));
-    }
     // A sprite of a size x size texture with the border, at one pixel per canvas unit.
     VuruzEngine_Sprite* NewSprite(float size, Vector4f border)
     {
-        Texture2D& texture =
-            *static_cast<Texture2D*>(Produce(Texture2D::GetStaticType(), Texture2D::GetStaticType(), 0, kMemBaseObject,
-                                             kCreateObjectDefault));
-        m_Objects.push_back(texture.GetInstanceID());
-        EXPECT_TRUE(texture.InitTexture(int32_t(size), int32_t(size), kTexFormatRGBA32, 0, 1, 1));
-        return Sprite_Create(reinterpret_cast<VuruzEngine_Texture2D*>(Wrap(&texture)),
-                             VuruzEngine_Rect{0, 0, size, size}, VuruzEngine_Vector2{0.5f, 0.5f}, 100.0f, 0, 0,
+        return Sprite_Create(NewTexture(int32_t(size), int32_t(size)), VuruzEngine_Rect{0, 0, size, size},
+                             VuruzEngine_Vector2{0.5f, 0.5f}, 100.0f, 0, 0,
                              VuruzEngine_Vector4{border.x, border.y, border.z, border.w});
     }
     // The quads the image fills, as the corners of each.
@@ -109,21 +66,7 @@ protected:
         Image_OnPopulateMesh(image, vh);
         return VertexHelper_get_currentVertexCount(vh);
     }
-    // A material of the built-in UI shader, which carries the stencil properties.
-    VuruzEngine_Material* NewUIMaterial()
-    {
-        BuiltinShaderResources builtin;
-        MakeBuiltinShaders(builtin, 4);
-        Shader& shader = *static_cast<Shader*>(
-            Produce(Shader::GetStaticType(), Shader::GetStaticType(), 0, kMemShader, kCreateObjectDefault));
-        m_Objects.push_back(shader.GetInstanceID());
-        *shader.GetParsedFormForEditing() = *builtin.uiDefaultShader.m_ParsedForm;
-        shader.AwakeFromLoadThreaded();
-        shader.AwakeFromLoad(kAwakeFromLoadDidLoad);
-        auto* material = reinterpret_cast<VuruzEngine_Material*>(scripting_object_new(VO2ROD_CLASS(VuruzEngine_Material)));
-        Material_ctor(material, reinterpret_cast<VuruzEngine_Shader*>(Wrap(&shader)));
-        return material;
-    }
+    VuruzEngine_Material* NewUIMaterial() { return NewBuiltinUIMaterial(m_Objects); }
     struct Stencil
     {
         int ref, op, comp, read, write, color;
@@ -158,11 +101,6 @@ protected:
         return images;
     }
 
-    static void Pass() { CanvasUpdateRegistry_PerformUpdate(CanvasUpdateRegistry_get_instance()); }
-
-    UI::Canvas* m_Canvas = nullptr;
-    PlayModeManagers m_PlayMode;
-    std::vector<int32_t> m_Objects;
 };
 
 TEST_F(UIWidgetsTest, FillAmountIsClampedAndAQuarterHorizontalFillCoversTheLeftQuarter)

@@ -8,6 +8,9 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Mono/ManagedReferenceRebuild.h"
 #include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
 
 ScriptingObject* AddScriptComponent(GameObject& gameObject, ScriptingClassPtr klass)
 {
@@ -22,6 +25,21 @@ ScriptingObject* AddScriptComponent(GameObject& gameObject, ScriptingClassPtr kl
     SetScriptFromClass(behaviour.GetManagedReference(), behaviour, klass, nullptr);
     behaviour.AwakeFromLoad(kAwakeFromLoadDidLoad);
     return behaviour.GetInstance();
+}
+
+VuruzEngine_Material* NewBuiltinUIMaterial(std::vector<int32_t>& made)
+{
+    BuiltinShaderResources builtin;
+    MakeBuiltinShaders(builtin, 4);
+    Shader& shader = *static_cast<Shader*>(
+        Produce(Shader::GetStaticType(), Shader::GetStaticType(), 0, kMemShader, kCreateObjectDefault));
+    made.push_back(shader.GetInstanceID());
+    *shader.GetParsedFormForEditing() = *builtin.uiDefaultShader.m_ParsedForm;
+    shader.AwakeFromLoadThreaded();
+    shader.AwakeFromLoad(kAwakeFromLoadDidLoad);
+    auto* material = reinterpret_cast<VuruzEngine_Material*>(scripting_object_new(VO2ROD_CLASS(VuruzEngine_Material)));
+    Material_ctor(material, reinterpret_cast<VuruzEngine_Shader*>(GetOrCreateScriptingWrapper(&shader)));
+    return material;
 }
 
 void PlayModeManagers::Start()

@@ -49,6 +49,28 @@ TEST_F(PropertySetHelperTest, SetStructStoresOnlyADifferentValue)
     EXPECT_EQ(0.5f, color.a);
 }
 
+TEST_F(PropertySetHelperTest, SetColorComparesEachChannelExactlySoNaNAlwaysChanges)
+{
+    const float nan = std::nanf("");
+    const struct
+    {
+        VuruzEngine_Color current, value;
+        bool changed;
+    } cases[] = {
+        {{1, 0.5f, 0, 1}, {1, 0.5f, 0, 1}, false},
+        {{1, 0.5f, 0, 1}, {1, 0.5f, 0, 0.99999f}, true},
+        {{1, 0.5f, 0, 1}, {1, nan, 0, 1}, true},
+        {{1, nan, 0, 1}, {1, nan, 0, 1}, true},
+    };
+    for (const auto& c : cases)
+    {
+        VuruzEngine_Color field = c.current;
+        EXPECT_EQ(c.changed, PropertySetHelper_SetColor(field, c.value)) << c.value.g << " " << c.value.a;
+        const VuruzEngine_Color& expected = c.changed ? c.value : c.current;
+        EXPECT_EQ(0, std::memcmp(&expected, &field, sizeof field));
+    }
+}
+
 TEST_F(PropertySetHelperTest, SetClassUsesTheCurrentValuesOwnEquality)
 {
     ScriptingString* field = nullptr;

@@ -19,6 +19,7 @@
 #include "Runtime/Transform/RectTransform.h"
 #include "Runtime/UI/Canvas.h"
 #include "Runtime/UI/CanvasManager.h"
+#include "VuruzEngine/CoreModule/Behaviour.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Tests/Fixtures/Graphics/FixedScreen.h"
 #include "Tests/Runtime/Camera/RenderLoops/GLES/GLESSceneDevice.h"
@@ -29,6 +30,7 @@
 #include "Tests/UI/Widgets/WidgetTestSupport.h"
 #include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
+#include "UI/Effects/Shadow.h"
 #include "UI/Widgets/Image.h"
 #include "UI/Widgets/Mask.h"
 #include "UI/Widgets/StencilMaterial.h"
@@ -213,4 +215,23 @@ TEST_F(UIMaskGLESTest, AHiddenMaskGraphicDrawsNothingButStillMasks)
     child->SetActive(false);
     DrawFrame();
     ExpectNear({0, 0, 255}, Pixel(10, 48), "the mask's own graphic");
+}
+
+TEST_F(UIMaskGLESTest, AShadowAddsDarkPixelsAtItsDistanceBesideAWhiteImage)
+{
+    GameObject& canvas = NewUIObject("Canvas", nullptr, 0, 1);
+    GameObject& imageObject = NewUIObject("Image", &canvas, 0.25f, 0.5f);
+    Add<VuruzEngine_UI_Image>(imageObject, VO2ROD_CLASS(VuruzEngine_UI_Image));
+    auto* shadow = Add<VuruzEngine_UI_Shadow>(imageObject, VO2ROD_CLASS(VuruzEngine_UI_Shadow));
+    Shadow_set_effectColor(shadow, VuruzEngine_Color{0.0f, 0.0f, 0.0f, 1.0f});
+    Shadow_set_effectDistance(shadow, VuruzEngine_Vector2{10.0f, 0.0f});
+    DrawFrame();
+    // The image covers x 32 to 64; its shadow 42 to 74, behind it.
+    ExpectNear({255, 255, 255}, Pixel(48, 48), "the image over its shadow");
+    ExpectNear({0, 0, 0}, Pixel(70, 48), "the shadow right of the image");
+    ExpectNear({0, 0, 255}, Pixel(80, 48), "beyond the shadow");
+    ExpectNear({0, 0, 255}, Pixel(20, 48), "left of the image");
+    Behaviour_set_enabled(reinterpret_cast<VuruzEngine_Behaviour*>(shadow), false);
+    DrawFrame();
+    ExpectNear({0, 0, 255}, Pixel(70, 48), "the shadow switched off");
 }
