@@ -95,7 +95,8 @@ private:
                        uint32_t generation)
     {
         const size_t mask = table.size() - 1;
-        uint64_t hash = reinterpret_cast<uintptr_t>(component) ^ (reinterpret_cast<uintptr_t>(klass) * 0x9E3779B97F4A7C15ull);
+        uint64_t hash =
+            reinterpret_cast<uintptr_t>(component) ^ (reinterpret_cast<uintptr_t>(klass) * 0x9E3779B97F4A7C15ull);
         hash *= 0xFF51AFD7ED558CCDull;
         size_t at = static_cast<size_t>(hash ^ (hash >> 33)) & mask;
         while (table[at].generation == generation && (table[at].component != component || table[at].klass != klass))

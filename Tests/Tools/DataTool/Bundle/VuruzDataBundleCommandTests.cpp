@@ -1482,11 +1482,11 @@ namespace
 std::string LayoutElementFieldsJson()
 {
     std::string json;
-    float next = 1.0f;
+    int next = 1;
 #define LAYOUT_ELEMENT_FIELD(member, managedType, CType, defaultValue, property)                                     \
     json += std::string(json.empty() ? "" : ", ") + "\"" #member "\": " +                                            \
-            (std::string(managedType) == "System.Boolean" ? std::string("true") : std::to_string(static_cast<int>(next)));           \
-    next += 1.0f;
+            (std::string(managedType) == "System.Boolean" ? "true" : std::to_string(next));                            \
+    ++next;
 #include "UI/Layout/LayoutElementFields.inc"
 #undef LAYOUT_ELEMENT_FIELD
     return "{" + json + "}";
