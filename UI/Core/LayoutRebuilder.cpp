@@ -242,6 +242,8 @@ void LayoutRebuilder_Rebuild(VuruzEngine_UI_LayoutRebuilder* self, int32_t execu
 {
     if (executing != kCanvasUpdateLayout)
         return;
+    // Each rect's layout components are looked up once for the whole rebuild.
+    const UIComponentGatheringScope scope;
     PerformLayoutCalculation(self->m_ToRebuild, kLayoutCalculateInputHorizontal);
     PerformLayoutControl(self->m_ToRebuild, &ILayoutController_SetLayoutHorizontal);
     PerformLayoutCalculation(self->m_ToRebuild, kLayoutCalculateInputVertical);

@@ -3,7 +3,6 @@
 #include <limits>
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "UI/Core/UIComponentLookup.h"
-#include "VuruzEngine/CoreModule/PooledList.h"
 #include "VuruzEngine/CoreModule/UILibraryImage.h"
 
 float LayoutUtility_GetLayoutProperty(VuruzEngine_RectTransform* rect, LayoutElementSlot property, float defaultValue,
@@ -14,12 +13,13 @@ float LayoutUtility_GetLayoutProperty(VuruzEngine_RectTransform* rect, LayoutEle
         return 0.0f;
     float min = defaultValue;
     int32_t maxPriority = std::numeric_limits<int32_t>::min();
-    ManagedList<ScriptingObject*>* components = PooledList<ScriptingObject*>::Get();
-    UIComponentLookup_OnSameObject(reinterpret_cast<VuruzEngine_Component*>(rect),
-                                   VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement), components);
-    for (int32_t i = 0; i < List_get_Count(components); ++i)
+    // Within a layout rebuild the rect's elements were gathered by its first query.
+    const UIComponentGatheringScope scope;
+    const UIComponentGathering elements = UIComponentLookup_Gather(reinterpret_cast<VuruzEngine_Component*>(rect),
+                                                                   VO2ROD_CLASS(VuruzEngine_UI_ILayoutElement));
+    for (int32_t i = 0; i < elements.count; ++i)
     {
-        ScriptingObject* element = List_get_Item(components, i);
+        ScriptingObject* element = UIComponentLookup_GatheredItem(elements.first + i);
         if (!UIComponentLookup_IsActiveOrNotBehaviour(element))
             continue;
         const int32_t priority = ILayoutElement_get_layoutPriority(element);
@@ -41,7 +41,6 @@ float LayoutUtility_GetLayoutProperty(VuruzEngine_RectTransform* rect, LayoutEle
             *source = element;
         }
     }
-    PooledList<ScriptingObject*>::Release(components);
     return min;
 }
 
@@ -52,6 +51,13 @@ float Property(VuruzEngine_RectTransform* rect, LayoutElementSlot property)
     ScriptingObject* source = nullptr;
     return LayoutUtility_GetLayoutProperty(rect, property, 0.0f, &source);
 }
+
+// Both sizes from one gathering of the rect's elements.
+float PreferredOf(VuruzEngine_RectTransform* rect, LayoutElementSlot minimum, LayoutElementSlot preferred)
+{
+    const UIComponentGatheringScope scope;
+    return std::max(Property(rect, minimum), Property(rect, preferred));
+}
 } // namespace
 
 float LayoutUtility_GetMinWidth(VuruzEngine_RectTransform* rect)
@@ -61,7 +67,7 @@ float LayoutUtility_GetMinWidth(VuruzEngine_RectTransform* rect)
 
 float LayoutUtility_GetPreferredWidth(VuruzEngine_RectTransform* rect)
 {
-    return std::max(Property(rect, kLayoutMinWidth), Property(rect, kLayoutPreferredWidth));
+    return PreferredOf(rect, kLayoutMinWidth, kLayoutPreferredWidth);
 }
 
 float LayoutUtility_GetFlexibleWidth(VuruzEngine_RectTransform* rect)
@@ -76,7 +82,7 @@ float LayoutUtility_GetMinHeight(VuruzEngine_RectTransform* rect)
 
 float LayoutUtility_GetPreferredHeight(VuruzEngine_RectTransform* rect)
 {
-    return std::max(Property(rect, kLayoutMinHeight), Property(rect, kLayoutPreferredHeight));
+    return PreferredOf(rect, kLayoutMinHeight, kLayoutPreferredHeight);
 }
 
 float LayoutUtility_GetFlexibleHeight(VuruzEngine_RectTransform* rect)

@@ -9,6 +9,29 @@ void UIComponentLookup_OnObject(VuruzEngine_GameObject* gameObject, ScriptingCla
                                 ManagedList<ScriptingObject*>* results);
 void UIComponentLookup_OnSameObject(VuruzEngine_Component* component, ScriptingClass* klass,
                                     ManagedList<ScriptingObject*>* results);
+// While a gathering scope is open, a look-up on a component's object by a class is made once and
+// its answer kept until the outermost scope closes: a layout rebuild asks every rect the same few
+// questions a dozen times. Within a scope the objects' components are taken as they were at the
+// first look-up. Scopes nest; main thread only.
+void UIComponentLookup_BeginGathering();
+void UIComponentLookup_EndGathering();
+// Keeps a scope open for its lifetime, also when a managed exception passes through.
+struct UIComponentGatheringScope
+{
+    UIComponentGatheringScope() { UIComponentLookup_BeginGathering(); }
+    ~UIComponentGatheringScope() { UIComponentLookup_EndGathering(); }
+    UIComponentGatheringScope(const UIComponentGatheringScope&) = delete;
+    UIComponentGatheringScope& operator=(const UIComponentGatheringScope&) = delete;
+};
+// The look-up above from an open scope's gatherings: the components are
+// UIComponentLookup_GatheredItem(first + i) for i below count, valid until the scope closes.
+struct UIComponentGathering
+{
+    int32_t first;
+    int32_t count;
+};
+UIComponentGathering UIComponentLookup_Gather(VuruzEngine_Component* component, ScriptingClass* klass);
+ScriptingObject* UIComponentLookup_GatheredItem(int32_t index);
 // Drops the behaviours that are not active and enabled; other components stay.
 void UIComponentLookup_RemoveInactiveBehaviours(ManagedList<ScriptingObject*>* results);
 // False only for a behaviour that is disabled or on an inactive object.

@@ -1074,17 +1074,26 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_Image, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.UI",
     const uint32_t stored = kFieldAttrPrivate;
     const uint32_t hidden = kFieldAttrPrivate | kFieldAttrNotSerialized;
     VO2ROD_FIELD(m_Sprite, "VuruzEngine.Sprite", stored);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     VO2ROD_FIELD(m_OverrideSprite, "VuruzEngine.Sprite", hidden);
     VO2ROD_FIELD(m_Type, "System.Int32", stored);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     VO2ROD_FIELD(m_PreserveAspect, "System.Boolean", stored);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     VO2ROD_FIELD(m_FillCenter, "System.Boolean", stored);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     VO2ROD_FIELD(m_FillMethod, "System.Int32", stored);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     VO2ROD_FIELD(m_FillAmount, "System.Single", stored);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     VO2ROD_FIELD(m_FillClockwise, "System.Boolean", stored);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     VO2ROD_FIELD(m_FillOrigin, "System.Int32", stored);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     VO2ROD_FIELD(m_AlphaHitTestMinimumThreshold, "System.Single", hidden);
     VO2ROD_FIELD(m_Tracked, "System.Boolean", hidden);
     VO2ROD_FIELD(m_UseSpriteMesh, "System.Boolean", stored);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     typedef VuruzEngine_UI_Image_StaticFields Statics;
     VO2ROD_STATIC_FIELD(Statics, s_ETC1DefaultUI, "VuruzEngine.Material", kFieldAttrFamily | kFieldAttrStatic);
     VO2ROD_STATIC_FIELD(Statics, m_TrackedTexturelessImages,

@@ -158,6 +158,7 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_Mask, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.UI", 
     VO2ROD_FIELD(m_RectTransform, "VuruzEngine.RectTransform", kFieldAttrPrivate | kFieldAttrNotSerialized);
     builder.Field(kMaskShowGraphicField, "System.Boolean", static_cast<uint32_t>(offsetof(ThisStruct, m_ShowMaskGraphic)),
                   kFieldAttrPrivate);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     VO2ROD_FIELD(m_Graphic, "VuruzEngine.UI.Graphic", kFieldAttrPrivate | kFieldAttrNotSerialized);
     VO2ROD_FIELD(m_MaskMaterial, "VuruzEngine.Material", kFieldAttrPrivate | kFieldAttrNotSerialized);
     VO2ROD_FIELD(m_UnmaskMaterial, "VuruzEngine.Material", kFieldAttrPrivate | kFieldAttrNotSerialized);

@@ -241,6 +241,7 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_MaskableGraphic, VUZ_UI_LIBRARY_IMAGE, "VuruzE
     VO2ROD_FIELD(m_ParentMask, "VuruzEngine.UI.RectMask2D", kFieldAttrPrivate | kFieldAttrNotSerialized);
     builder.Field(kMaskableField, "System.Boolean", static_cast<uint32_t>(offsetof(ThisStruct, m_Maskable)),
                   kFieldAttrPrivate);
+    builder.FieldAttribute("VuruzEngine.SerializeField");
     VO2ROD_FIELD(m_OnCullStateChanged, "System.Object", kFieldAttrPrivate | kFieldAttrNotSerialized);
     VO2ROD_FIELD(m_IncludeForMasking, "System.Boolean", hidden);
     VO2ROD_FIELD(m_StencilValue, "System.Int32", hidden);

@@ -1,5 +1,6 @@
 #include "Tests/UI/Core/UICoreTestClasses.h"
 #include "Platform/VO2ROD/CorlibCollections.h"
+#include "Platform/VO2ROD/ManagedException.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "UI/Core/CanvasUpdateRegistry.h"
 #include "VuruzEngine/CoreModule/Component.h"
@@ -86,6 +87,9 @@ void Nothing(ScriptingObject*)
 
 float ElementValue(UICoreTests_LayoutElement* self)
 {
+    // A NaN size stands for an element whose getter fails.
+    if (self->value != self->value)
+        RaiseCorlibException("System", "InvalidOperationException", "no size");
     return self->value;
 }
 int32_t ElementPriority(UICoreTests_LayoutElement* self)

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 #include "Platform/VO2ROD/ScriptingAPI.h"
@@ -18,6 +19,7 @@
 #include "UI/Core/LayoutRebuilder.h"
 #include "UI/Core/LayoutUtility.h"
 #include "UI/Core/TweenCallbacks.h"
+#include "UI/Core/UIComponentLookup.h"
 #include "UI/Core/VertexHelper.h"
 #include "VuruzEngine/CoreModule/Mesh.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
@@ -267,6 +269,50 @@ TEST_F(UICoreTest, TheHighestPriorityWithAnAnswerSetsTheLayoutSize)
             << row.firstPriority << " " << row.firstValue;
     }
 }
+// Inside a gathering scope the rect's elements are those of its first query, and a new element
+// counts from the next query after the scope; a getter that raises closes the scope it opened.
+TEST_F(UICoreTest, LayoutQueriesSeeNewElementsOnceTheGatheringScopeCloses)
+{
+    GameObject& go = NewUIObject("Sized");
+    VuruzEngine_RectTransform* rect = ManagedOf<VuruzEngine_RectTransform>(RectOf(go));
+    Add<UICoreTests_LayoutElement>(go, VO2ROD_CLASS(UICoreTests_LayoutElement))->value = 10.0f;
+    {
+        const UIComponentGatheringScope rebuild;
+        EXPECT_EQ(10.0f, LayoutUtility_GetPreferredWidth(rect));
+        auto* later = Add<UICoreTests_LayoutElement>(go, VO2ROD_CLASS(UICoreTests_LayoutElement));
+        later->value = 30.0f;
+        later->priority = 2;
+        EXPECT_EQ(10.0f, LayoutUtility_GetMinWidth(rect));
+    }
+    EXPECT_EQ(30.0f, LayoutUtility_GetMinWidth(rect));
+    auto* failing = Add<UICoreTests_LayoutElement>(go, VO2ROD_CLASS(UICoreTests_LayoutElement));
+    failing->value = std::numeric_limits<float>::quiet_NaN();
+    failing->priority = 3;
+    EXPECT_EQ("System.InvalidOperationException", RaisedBy([&] { LayoutUtility_GetFlexibleWidth(rect); }).klass);
+    failing->value = 50.0f;
+    auto* last = Add<UICoreTests_LayoutElement>(go, VO2ROD_CLASS(UICoreTests_LayoutElement));
+    last->value = 70.0f;
+    last->priority = 4;
+    EXPECT_EQ(70.0f, LayoutUtility_GetMinWidth(rect));
+}
+
+// One scope over many rects, each asked twice: every rect keeps its own answer as the kept
+// gatherings grow.
+TEST_F(UICoreTest, AGatheringScopeKeepsEachRectsOwnElements)
+{
+    std::vector<VuruzEngine_RectTransform*> rects;
+    for (int i = 0; i < 300; ++i)
+    {
+        GameObject& go = NewUIObject("Sized");
+        Add<UICoreTests_LayoutElement>(go, VO2ROD_CLASS(UICoreTests_LayoutElement))->value = static_cast<float>(i);
+        rects.push_back(ManagedOf<VuruzEngine_RectTransform>(RectOf(go)));
+    }
+    const UIComponentGatheringScope rebuild;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 300; ++i)
+            ASSERT_EQ(static_cast<float>(i), LayoutUtility_GetMinHeight(rects[i])) << round << " " << i;
+}
+
 TEST_F(UICoreTest, AColourTweenMovesOnlyItsModesChannels)
 {
     struct Case

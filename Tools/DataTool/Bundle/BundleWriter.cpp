@@ -795,6 +795,35 @@ GameObject* FindGameObjectAtPath(const std::string& path, const std::vector<Scen
     return nullptr;
 }
 
+// Names the selectables' stored fields had before; descriptions may still give them.
+struct FormerFieldName
+{
+    const char* className;
+    const char* former;
+    const char* current;
+};
+const FormerFieldName kFormerFieldNames[] = {
+    {"VuruzEngine.UI.Selectable", "navigation", "m_Navigation"},
+    {"VuruzEngine.UI.Selectable", "transition", "m_Transition"},
+    {"VuruzEngine.UI.Selectable", "colors", "m_Colors"},
+    {"VuruzEngine.UI.Selectable", "spriteState", "m_SpriteState"},
+    {"VuruzEngine.UI.Selectable", "animationTriggers", "m_AnimationTriggers"},
+    {"VuruzEngine.UI.Selectable", "highlightGraphic", "m_TargetGraphic"},
+    {"VuruzEngine.UI.Selectable", "m_HighlightGraphic", "m_TargetGraphic"},
+};
+
+std::string CurrentFieldName(ScriptingClassPtr klass, const std::string& name)
+{
+    for (const FormerFieldName& entry : kFormerFieldNames)
+        if (name == entry.former)
+        {
+            ScriptingClassPtr owner = scripting_class_from_full_name(entry.className);
+            if (owner != nullptr && scripting_class_is_subclass_of(klass, owner))
+                return entry.current;
+        }
+    return name;
+}
+
 void SetScriptFields(const std::vector<PendingScriptFields>& scripts, const std::vector<SceneGameObject>& gameObjects)
 {
     const BundleSceneLookup find = [&gameObjects](const std::string& path) {
@@ -803,7 +832,7 @@ void SetScriptFields(const std::vector<PendingScriptFields>& scripts, const std:
     for (const PendingScriptFields& pending : scripts)
         for (const auto& entry : pending.component->fields)
         {
-            const std::string& name = entry.first;
+            const std::string name = CurrentFieldName(pending.klass, entry.first);
             ScriptingFieldPtr field = FindField(pending.klass, name.c_str());
             if (field == nullptr || std::find(pending.stored.begin(), pending.stored.end(), name) == pending.stored.end())
                 throw BundleError(entry.second.path, "no serialized field of that name in " + pending.component->script);

@@ -78,6 +78,19 @@
 #include "Tests/Fixtures/Renderers/RendererNodeBuilding.h"
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
+#include "Runtime/Mono/MonoBehaviour.h"
+#include "Runtime/Shaders/UIStencilPropertyNames.h"
+#include "UI/Layout/AspectRatioFitter.h"
+#include "UI/Layout/CanvasScaler.h"
+#include "UI/Layout/ContentSizeFitter.h"
+#include "UI/Layout/GridLayoutGroup.h"
+#include "UI/Layout/HorizontalOrVerticalLayoutGroup.h"
+#include "UI/Layout/LayoutElement.h"
+#include "UI/Selectables/Button.h"
+#include "UI/Selectables/SelectableTriggerNames.h"
+#include "UI/Widgets/Image.h"
+#include "UI/Widgets/Mask.h"
+#include "VuruzEngine/CoreModule/Object.h"
 
 namespace
 {
@@ -1460,5 +1473,208 @@ TEST_F(VuruzDataBundleCommandTest, ACanvasSceneWritesItsRendererIntoTheDeviceBuf
     const std::string console = ReadFile(ConsoleFile());
     for (const char* line : {"default UI material over UI/Default\n", "canvas on UI Root: 1 batches\n",
                              "vertex buffer quad 100 x 50\n"})
+        EXPECT_EQ(1, CountOf(console, line)) << line << console;
+}
+
+namespace
+{
+// Every stored field of the layout element with its own value, by the names the component reads.
+std::string LayoutElementFieldsJson()
+{
+    std::string json;
+    int next = 1;
+#define LAYOUT_ELEMENT_FIELD(member, managedType, CType, defaultValue, property)                                     \
+    json += std::string(json.empty() ? "" : ", ") + "\"" #member "\": " +                                            \
+            (std::string(managedType) == "System.Boolean" ? "true" : std::to_string(next));                            \
+    ++next;
+#include "UI/Layout/LayoutElementFields.inc"
+#undef LAYOUT_ELEMENT_FIELD
+    return "{" + json + "}";
+}
+
+// Overlay canvas with a scaler; a masked, filled image with a fitter; a button with its selectable's
+// settings, the graphic under its old name; a row and a column group; a grid whose stored constraint
+// count is 0.
+std::string UIRecordScene()
+{
+    return std::string(R"({
+  "graphicsAPIs": [11],
+  "playerSettings": { "splashScreen": false },
+  "managedImages": ["VuruzEngine.UIModule.dll", "VuruzEngine.UI.dll"],
+  "builtinResources": { "shaderProgramType": 4 },
+  "scenes": [
+    { "path": "Assets/Scenes/Records.vuruz",
+      "gameObjects": [
+        { "name": "Canvas", "rectTransform": {},
+          "components": [ { "canvas": { "renderMode": 0 } },
+            { "script": "VuruzEngine.UI.CanvasScaler", "fields": { "m_UiScaleMode": 1,
+              "m_ReferenceResolution": [800, 600], "m_MatchWidthOrHeight": 0.5, "m_ReferencePixelsPerUnit": 75 } } ],
+          "children": [
+            { "name": "Panel", "rectTransform": { "sizeDelta": [300, 100] },
+              "components": [ { "canvasRenderer": {} },
+                { "script": "VuruzEngine.UI.Image", "fields": { "m_Color": [0, 1, 0, 1], "m_Type": 3,
+                  "m_FillMethod": 0, "m_FillAmount": 0.25, "m_FillCenter": false } },
+                { "script": "VuruzEngine.UI.Mask", "fields": { ")") +
+           kMaskShowGraphicField + R"(": false } },
+                { "script": "VuruzEngine.UI.AspectRatioFitter", "fields": { "m_AspectMode": 1, "m_AspectRatio": 3 } } ],
+              "children": [ { "name": "Clip", "rectTransform": {},
+                              "components": [ { "script": "VuruzEngine.UI.RectMask2D" } ] } ] },
+            { "name": "Button", "rectTransform": {},
+              "components": [ { "canvasRenderer": {} }, { "script": "VuruzEngine.UI.Image" },
+                { "script": "VuruzEngine.UI.Button", "fields": { "m_Interactable": false, "m_Transition": 3,
+                  "m_Colors": { "m_PressedColor": [1, 0, 0, 1], "m_ColorMultiplier": 2, "m_FadeDuration": 0.5 },
+                  "m_AnimationTriggers": { "m_PressedTrigger": "Push" },
+                  "m_Navigation": { "m_Mode": 1 }, "m_HighlightGraphic": "Canvas/Button" } } ] },
+            { "name": "Row", "rectTransform": {},
+              "components": [ { "script": "VuruzEngine.UI.HorizontalLayoutGroup",
+                                "fields": { "m_Spacing": 5, "m_ChildForceExpandWidth": false } } ],
+              "children": [ { "name": "Cell", "rectTransform": {},
+                              "components": [ { "script": "VuruzEngine.UI.LayoutElement", "fields": )" +
+           LayoutElementFieldsJson() + R"( } ] } ] },
+            { "name": "Column", "rectTransform": {},
+              "components": [ { "script": "VuruzEngine.UI.VerticalLayoutGroup",
+                                "fields": { "m_Spacing": 7, "m_ChildControlHeight": false } },
+                              { "script": "VuruzEngine.UI.ContentSizeFitter",
+                                "fields": { "m_HorizontalFit": 2, "m_VerticalFit": 1 } } ] },
+            { "name": "Grid", "rectTransform": { "sizeDelta": [300, 300] },
+              "components": [ { "script": "VuruzEngine.UI.GridLayoutGroup", "fields": { "m_CellSize": [40, 30],
+                                "m_Constraint": 1, "m_ConstraintCount": 0 } } ],
+              "children": [ { "name": "A", "rectTransform": {} }, { "name": "B", "rectTransform": {} } ] } ] }
+      ] }
+  ]
+})";
+}
+
+const char* ReferencedName(ScriptingObjectPtr object)
+{
+    if (object == nullptr)
+        return "none";
+    Object* native =
+        reinterpret_cast<Object*>(EngineObject_GetCachedPtr(reinterpret_cast<VuruzEngine_Object*>(object)));
+    return GameObjectName(dynamic_cast<Vuruz::Component*>(native));
+}
+
+std::string Text(const ScriptingString* text)
+{
+    std::string out;
+    for (int32_t i = 0; text != nullptr && i < text->length; ++i)
+        out += static_cast<char>((&text->firstChar)[i]);
+    return out;
+}
+
+// The UI scripts as the player loaded them, one line each, and where the grid placed its cells.
+void PrintUIRecords()
+{
+    for (MonoBehaviour* behaviour : ObjectsOfType<MonoBehaviour>())
+    {
+        ScriptingObjectPtr instance = behaviour->GetInstance();
+        const std::string name = scripting_class_get_name(behaviour->GetClass());
+        const char* on = GameObjectName(behaviour);
+        if (name == "CanvasScaler")
+        {
+            const auto* scaler = reinterpret_cast<VuruzEngine_UI_CanvasScaler*>(instance);
+            std::printf("scaler on %s: mode %d, reference %g %g, match %g, pixels per unit %g\n", on,
+                        scaler->m_UiScaleMode, scaler->m_ReferenceResolution.x, scaler->m_ReferenceResolution.y,
+                        scaler->m_MatchWidthOrHeight, scaler->m_ReferencePixelsPerUnit);
+        }
+        else if (name == "Image")
+        {
+            const auto* image = reinterpret_cast<VuruzEngine_UI_Image*>(instance);
+            const VuruzEngine_Color& color = image->base.base.m_Color;
+            std::printf("image on %s: type %d, fill %d %g, center %d, colour %g %g %g %g\n", on, image->m_Type,
+                        image->m_FillMethod, image->m_FillAmount, image->m_FillCenter ? 1 : 0, color.r, color.g,
+                        color.b, color.a);
+        }
+        else if (name == "Mask")
+            std::printf("mask on %s: show graphic %d\n", on,
+                        reinterpret_cast<VuruzEngine_UI_Mask*>(instance)->m_ShowMaskGraphic ? 1 : 0);
+        else if (name == "RectMask2D")
+            std::printf("rect mask on %s\n", on);
+        else if (name == "AspectRatioFitter")
+        {
+            const auto* fitter = reinterpret_cast<VuruzEngine_UI_AspectRatioFitter*>(instance);
+            std::printf("aspect fitter on %s: mode %d, ratio %g\n", on, fitter->m_AspectMode, fitter->m_AspectRatio);
+        }
+        else if (name == "ContentSizeFitter")
+        {
+            const auto* fitter = reinterpret_cast<VuruzEngine_UI_ContentSizeFitter*>(instance);
+            std::printf("size fitter on %s: fits %d %d\n", on, fitter->m_HorizontalFit, fitter->m_VerticalFit);
+        }
+        else if (name == "Button")
+        {
+            const VuruzEngine_UI_Selectable& button = reinterpret_cast<VuruzEngine_UI_Button*>(instance)->base;
+            const VuruzEngine_UI_ColorBlock& colors = button.m_Colors;
+            const VuruzEngine_UI_AnimationTriggers* triggers = button.m_AnimationTriggers;
+            std::printf("button on %s: interactable %d, transition %d, navigation %d, target %s, pressed %g %g %g, "
+                        "normal %g, multiplier %g, fade %g, triggers %s %s %s %s\n",
+                        on, button.m_Interactable ? 1 : 0, button.m_Transition, button.m_Navigation.m_Mode,
+                        ReferencedName(reinterpret_cast<ScriptingObjectPtr>(button.m_TargetGraphic)),
+                        colors.m_PressedColor.r, colors.m_PressedColor.g, colors.m_PressedColor.b,
+                        colors.m_NormalColor.r, colors.m_ColorMultiplier, colors.m_FadeDuration,
+                        Text(triggers->m_NormalTrigger).c_str(), Text(triggers->m_HighlightedTrigger).c_str(),
+                        Text(triggers->m_PressedTrigger).c_str(), Text(triggers->m_DisabledTrigger).c_str());
+        }
+        else if (name == "HorizontalLayoutGroup" || name == "VerticalLayoutGroup")
+        {
+            const auto* group = reinterpret_cast<VuruzEngine_UI_HorizontalOrVerticalLayoutGroup*>(instance);
+            std::printf("%s on %s: spacing %g, expand width %d, control height %d\n", name.c_str(), on,
+                        group->m_Spacing, group->m_ChildForceExpandWidth ? 1 : 0, group->m_ChildControlHeight ? 1 : 0);
+        }
+        else if (name == "GridLayoutGroup")
+        {
+            const auto* grid = reinterpret_cast<VuruzEngine_UI_GridLayoutGroup*>(instance);
+            std::printf("grid on %s: cell %g %g, constraint %d count %d\n", on, grid->m_CellSize.x, grid->m_CellSize.y,
+                        grid->m_Constraint, grid->m_ConstraintCount);
+            Transform* gridTransform = behaviour->GetGameObject().QueryComponent<Transform>();
+            for (size_t i = 0; i < gridTransform->GetChildrenCount(); ++i)
+            {
+                auto& cell = static_cast<RectTransform&>(gridTransform->GetChild(static_cast<int>(i)));
+                const Vector2f at = cell.GetAnchoredPosition();
+                std::printf("cell %s: at %g %g, size %g %g\n", cell.GetGameObject().GetName(), at.x, at.y,
+                            cell.GetSizeDelta().x, cell.GetSizeDelta().y);
+            }
+        }
+        else if (name == "LayoutElement")
+        {
+            const auto* element = reinterpret_cast<VuruzEngine_UI_LayoutElement*>(instance);
+            std::printf("layout element on %s:", on);
+#define LAYOUT_ELEMENT_FIELD(member, managedType, CType, defaultValue, property)                                     \
+    std::printf(" %g", static_cast<double>(element->member));
+#include "UI/Layout/LayoutElementFields.inc"
+#undef LAYOUT_ELEMENT_FIELD
+            std::printf("\n");
+        }
+    }
+}
+} // namespace
+
+// The UI's widgets, selectables and layout components written as script components keep their values
+// in the player, the button's graphic given under its old name among them, and the grid whose stored
+// constraint count is 0 lays its cells out in one column.
+TEST_F(VuruzDataBundleCommandTest, UIScriptRecordsLoadWithTheirValuesAndTheGridLaysOut)
+{
+    ASSERT_EQ(0, WriteBundle(UIRecordScene())) << m_Errors;
+    EXPECT_EQ("", m_Errors);
+    RunBundle(2, -1, &PrintUIRecords);
+    const std::string console = ReadFile(ConsoleFile());
+    const std::string triggers = std::string(VUZ_SELECTABLE_TRIGGER_NORMAL) + " " + VUZ_SELECTABLE_TRIGGER_HIGHLIGHTED +
+                                 " Push " + VUZ_SELECTABLE_TRIGGER_DISABLED;
+    for (const std::string& line : {
+             std::string("scaler on Canvas: mode 1, reference 800 600, match 0.5, pixels per unit 75\n"),
+             std::string("image on Panel: type 3, fill 0 0.25, center 0, colour 0 1 0 1\n"),
+             std::string("image on Button: type 0, fill 4 1, center 1, colour 1 1 1 1\n"),
+             std::string("mask on Panel: show graphic 0\n"),
+             std::string("rect mask on Clip\n"),
+             std::string("aspect fitter on Panel: mode 1, ratio 3\n"),
+             std::string("size fitter on Column: fits 2 1\n"),
+             "button on Button: interactable 0, transition 3, navigation 1, target Button, pressed 1 0 0, normal 1, "
+             "multiplier 2, fade 0.5, triggers " + triggers + "\n",
+             std::string("HorizontalLayoutGroup on Row: spacing 5, expand width 0, control height 1\n"),
+             std::string("VerticalLayoutGroup on Column: spacing 7, expand width 1, control height 0\n"),
+             std::string("layout element on Cell: 1 2 3 4 5 6 7 8\n"),
+             std::string("grid on Grid: cell 40 30, constraint 1 count 1\n"),
+             std::string("cell A: at 20 -15, size 40 30\n"),
+             std::string("cell B: at 20 -45, size 40 30\n"),
+         })
         EXPECT_EQ(1, CountOf(console, line)) << line << console;
 }
