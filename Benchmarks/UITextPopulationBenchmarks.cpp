@@ -3,12 +3,9 @@
 // is the text's own work (settings, scaling and quads). Each iteration invalidates the generator so
 // the layout runs again.
 #include <benchmark/benchmark.h>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 #include "Benchmarks/Support/ManagedBenchmarkRuntime.h"
-#include "Modules/TextRendering/Public/Font.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/EngineMessage.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -19,43 +16,18 @@
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Transform/RectTransform.h"
+#include "Tests/Fixtures/Text/DejaVuFontObject.h"
 #include "UI/Core/VertexHelper.h"
 #include "UI/Text/Text.h"
 
 namespace
 {
-const char* const kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
 struct Scene
 {
     VuruzEngine_UI_Text* text = nullptr;
     VuruzEngine_UI_VertexHelper* vh = nullptr;
     VuruzEngine_TextGenerator* generator = nullptr;
 };
-
-VuruzEngine_Font* NewDejaVu()
-{
-    Object* object = Produce(&TypeRecords::Font, &TypeRecords::Font, 0, kMemFont, kCreateObjectDefault);
-    object->ResetFields();
-    TextRendering::Font& font = *static_cast<TextRendering::Font*>(object);
-    Object* texture = Produce(&TypeRecords::Texture2D, &TypeRecords::Texture2D, 0, kMemFont, kCreateObjectDefault);
-    texture->ResetFields();
-    font.m_Texture = static_cast<Texture2D*>(texture);
-    font.m_FontSize = 16;
-    TextRendering::FontImpl& impl = font.GetImpl();
-    impl.m_ConvertCase = TextRendering::Font::kDynamicFont;
-    std::ifstream in(kFontFile, std::ios::binary);
-    const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.empty())
-        return nullptr;
-    impl.m_FontData.assign(data.data(), data.data() + data.size());
-    impl.m_FontNames.push_back(core::string("DejaVu Sans"));
-    font.AwakeFromLoad(kAwakeFromLoadDidLoad);
-    auto* wrapper = reinterpret_cast<VuruzEngine_Font*>(scripting_object_new(VO2ROD_CLASS(VuruzEngine_Font)));
-    BindScriptingWrapper(reinterpret_cast<ScriptingObjectPtr>(wrapper), &font);
-    scripting_gchandle_new(reinterpret_cast<ScriptingObjectPtr>(wrapper), true);
-    return wrapper;
-}
 
 const char* s_Failure = "start-up";
 
@@ -74,9 +46,11 @@ Scene* EnsureScene()
             return Fail(failed);
         SetIsPlaying(true);
         FinalizeEngineMessages();
-        VuruzEngine_Font* font = NewDejaVu();
-        if (font == nullptr)
+        std::vector<int32_t> objects;
+        TextRendering::Font* native = NewFontObject(16, true, objects);
+        if (native == nullptr)
             return Fail("the DejaVu font file");
+        VuruzEngine_Font* font = ManagedFontOf(*native);
         GameObject& gameObject = CreateGameObject("Text", "RectTransform", "CanvasRenderer", nullptr);
         gameObject.QueryComponent<RectTransform>()->SetSizeDelta(Vector2f(800.0f, 600.0f));
         Vuruz::Component* component = CreateComponentOfType(&TypeRecords::MonoBehaviour, nullptr);

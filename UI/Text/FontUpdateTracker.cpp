@@ -41,23 +41,32 @@ VuruzEngine_FontAction* Handler(VuruzEngine_FontAction*& cached)
     return cached;
 }
 
-VuruzEngine_Font* FontOf(VuruzEngine_UI_Text* t)
+// The set of the text's font, null when it has none; font is left null when the text has no live font.
+ScriptingObject* TextsOf(VuruzEngine_UI_Text* t, VuruzEngine_Font*& font)
 {
     if (t == nullptr)
         RaiseCorlibException("System", "NullReferenceException", nullptr);
-    return Text_get_font(t);
+    font = Text_get_font(t);
+    if (UIComponentLookup_IsNull(font))
+    {
+        font = nullptr;
+        return nullptr;
+    }
+    ScriptingObject* texts = nullptr;
+    Dictionary_TryGetValue(TrackerStatics()->s_TrackedTexts, Object(font), &texts);
+    return texts;
 }
 } // namespace
 
 void FontUpdateTracker_TrackText(VuruzEngine_UI_Text* t)
 {
-    VuruzEngine_Font* font = FontOf(t);
-    if (UIComponentLookup_IsNull(font))
+    VuruzEngine_Font* font = nullptr;
+    ScriptingObject* texts = TextsOf(t, font);
+    if (font == nullptr)
         return;
-    Statics* statics = TrackerStatics();
-    ScriptingObject* texts = nullptr;
-    if (!Dictionary_TryGetValue(statics->s_TrackedTexts, Object(font), &texts))
+    if (texts == nullptr)
     {
+        Statics* statics = TrackerStatics();
         if (Dictionary_get_Count(statics->s_TrackedTexts) == 0)
             Font_add_textureRebuilt(Handler(statics->s_OnFontRebuilt));
         texts = Object(UniqueList_New(s_TextSet.Class()));
@@ -68,17 +77,14 @@ void FontUpdateTracker_TrackText(VuruzEngine_UI_Text* t)
 
 void FontUpdateTracker_UntrackText(VuruzEngine_UI_Text* t)
 {
-    VuruzEngine_Font* font = FontOf(t);
-    if (UIComponentLookup_IsNull(font))
+    VuruzEngine_Font* font = nullptr;
+    auto* set = reinterpret_cast<VuruzEngine_UI_UniqueList*>(TextsOf(t, font));
+    if (set == nullptr)
         return;
-    Statics* statics = TrackerStatics();
-    ScriptingObject* texts = nullptr;
-    if (!Dictionary_TryGetValue(statics->s_TrackedTexts, Object(font), &texts))
-        return;
-    auto* set = reinterpret_cast<VuruzEngine_UI_UniqueList*>(texts);
     UniqueList_Remove(set, Object(t));
     if (UniqueList_get_Count(set) != 0)
         return;
+    Statics* statics = TrackerStatics();
     Dictionary_Remove(statics->s_TrackedTexts, Object(font));
     if (Dictionary_get_Count(statics->s_TrackedTexts) == 0)
         Font_remove_textureRebuilt(Handler(statics->s_RebuildForFont));

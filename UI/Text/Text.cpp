@@ -83,22 +83,26 @@ bool HasFont(Text* self)
     return UIExists(self->m_FontData->m_Font);
 }
 
-#define VUZ_TEXT_GETTER(Name, member, Type)                                                                            \
+// The settings kept in the font data: property, field, type, managed type, whether a change
+// re-measures the layout.
+#define VUZ_TEXT_SETTINGS(X)                                                                                           \
+    X(richText, m_RichText, bool, "System.Boolean", true)                                                              \
+    X(bestFit, m_BestFit, bool, "System.Boolean", true)                                                                \
+    X(minSize, m_MinSize, int32_t, "System.Int32", true)                                                               \
+    X(maxSize, m_MaxSize, int32_t, "System.Int32", true)                                                               \
+    X(alignment, m_Alignment, int32_t, "System.Int32", true)                                                           \
+    X(alignByGeometry, m_AlignByGeometry, bool, "System.Boolean", false)                                               \
+    X(fontSize, m_FontSize, int32_t, "System.Int32", true)                                                             \
+    X(horizontalOverflow, m_HorizontalOverflow, int32_t, "System.Int32", true)                                         \
+    X(verticalOverflow, m_VerticalOverflow, int32_t, "System.Int32", true)                                             \
+    X(lineSpacing, m_LineSpacing, float, "System.Single", true)                                                        \
+    X(fontStyle, m_FontStyle, int32_t, "System.Int32", true)
+#define VUZ_TEXT_GETTER(Name, member, Type, TypeName, affectsLayout)                                                   \
     Type Text_get_##Name(Text* self)                                                                                   \
     {                                                                                                                  \
         return self->m_FontData->member;                                                                               \
     }
-VUZ_TEXT_GETTER(richText, m_RichText, bool)
-VUZ_TEXT_GETTER(bestFit, m_BestFit, bool)
-VUZ_TEXT_GETTER(minSize, m_MinSize, int32_t)
-VUZ_TEXT_GETTER(maxSize, m_MaxSize, int32_t)
-VUZ_TEXT_GETTER(alignment, m_Alignment, int32_t)
-VUZ_TEXT_GETTER(alignByGeometry, m_AlignByGeometry, bool)
-VUZ_TEXT_GETTER(fontSize, m_FontSize, int32_t)
-VUZ_TEXT_GETTER(horizontalOverflow, m_HorizontalOverflow, int32_t)
-VUZ_TEXT_GETTER(verticalOverflow, m_VerticalOverflow, int32_t)
-VUZ_TEXT_GETTER(lineSpacing, m_LineSpacing, float)
-VUZ_TEXT_GETTER(fontStyle, m_FontStyle, int32_t)
+VUZ_TEXT_SETTINGS(VUZ_TEXT_GETTER)
 #undef VUZ_TEXT_GETTER
 
 void Nothing(Text*)
@@ -215,60 +219,13 @@ void Text_set_text(VuruzEngine_UI_Text* self, ScriptingString* value)
     SetLayoutDirty(self);
 }
 
-void Text_set_richText(VuruzEngine_UI_Text* self, bool value)
-{
-    SetSetting(self, self->m_FontData->m_RichText, value, true);
-}
-
-void Text_set_bestFit(VuruzEngine_UI_Text* self, bool value)
-{
-    SetSetting(self, self->m_FontData->m_BestFit, value, true);
-}
-
-void Text_set_minSize(VuruzEngine_UI_Text* self, int32_t value)
-{
-    SetSetting(self, self->m_FontData->m_MinSize, value, true);
-}
-
-void Text_set_maxSize(VuruzEngine_UI_Text* self, int32_t value)
-{
-    SetSetting(self, self->m_FontData->m_MaxSize, value, true);
-}
-
-void Text_set_alignment(VuruzEngine_UI_Text* self, int32_t value)
-{
-    SetSetting(self, self->m_FontData->m_Alignment, value, true);
-}
-
-void Text_set_alignByGeometry(VuruzEngine_UI_Text* self, bool value)
-{
-    SetSetting(self, self->m_FontData->m_AlignByGeometry, value, false);
-}
-
-void Text_set_fontSize(VuruzEngine_UI_Text* self, int32_t value)
-{
-    SetSetting(self, self->m_FontData->m_FontSize, value, true);
-}
-
-void Text_set_horizontalOverflow(VuruzEngine_UI_Text* self, int32_t value)
-{
-    SetSetting(self, self->m_FontData->m_HorizontalOverflow, value, true);
-}
-
-void Text_set_verticalOverflow(VuruzEngine_UI_Text* self, int32_t value)
-{
-    SetSetting(self, self->m_FontData->m_VerticalOverflow, value, true);
-}
-
-void Text_set_lineSpacing(VuruzEngine_UI_Text* self, float value)
-{
-    SetSetting(self, self->m_FontData->m_LineSpacing, value, true);
-}
-
-void Text_set_fontStyle(VuruzEngine_UI_Text* self, int32_t value)
-{
-    SetSetting(self, self->m_FontData->m_FontStyle, value, true);
-}
+#define VUZ_TEXT_SETTER(Name, member, Type, TypeName, affectsLayout)                                                   \
+    void Text_set_##Name(VuruzEngine_UI_Text* self, Type value)                                                        \
+    {                                                                                                                  \
+        SetSetting(self, self->m_FontData->member, value, affectsLayout);                                              \
+    }
+VUZ_TEXT_SETTINGS(VUZ_TEXT_SETTER)
+#undef VUZ_TEXT_SETTER
 
 float Text_get_pixelsPerUnit(VuruzEngine_UI_Text* self)
 {
@@ -442,21 +399,11 @@ VO2ROD_CLASS_BEGIN(VuruzEngine_UI_Text, VUZ_UI_LIBRARY_IMAGE, "VuruzEngine.UI", 
     VO2ROD_METHOD("set_font", Text_set_font, "System.Void", "VuruzEngine.Font", prop);
     VO2ROD_METHOD("get_text", Text_get_text, "System.String", "", virtProp);
     VO2ROD_METHOD("set_text", Text_set_text, "System.Void", "System.String", virtProp);
-#define VUZ_TEXT_SETTING(Name, getter, setter, Type)                                                                   \
-    VO2ROD_METHOD("get_" Name, getter, Type, "", prop);                                                                \
-    VO2ROD_METHOD("set_" Name, setter, "System.Void", Type, prop);
-    VUZ_TEXT_SETTING("richText", Text_get_richText, Text_set_richText, "System.Boolean")
-    VUZ_TEXT_SETTING("bestFit", Text_get_bestFit, Text_set_bestFit, "System.Boolean")
-    VUZ_TEXT_SETTING("minSize", Text_get_minSize, Text_set_minSize, "System.Int32")
-    VUZ_TEXT_SETTING("maxSize", Text_get_maxSize, Text_set_maxSize, "System.Int32")
-    VUZ_TEXT_SETTING("alignment", Text_get_alignment, Text_set_alignment, "System.Int32")
-    VUZ_TEXT_SETTING("alignByGeometry", Text_get_alignByGeometry, Text_set_alignByGeometry, "System.Boolean")
-    VUZ_TEXT_SETTING("fontSize", Text_get_fontSize, Text_set_fontSize, "System.Int32")
-    VUZ_TEXT_SETTING("horizontalOverflow", Text_get_horizontalOverflow, Text_set_horizontalOverflow, "System.Int32")
-    VUZ_TEXT_SETTING("verticalOverflow", Text_get_verticalOverflow, Text_set_verticalOverflow, "System.Int32")
-    VUZ_TEXT_SETTING("lineSpacing", Text_get_lineSpacing, Text_set_lineSpacing, "System.Single")
-    VUZ_TEXT_SETTING("fontStyle", Text_get_fontStyle, Text_set_fontStyle, "System.Int32")
-#undef VUZ_TEXT_SETTING
+#define VUZ_TEXT_ACCESSORS(Name, member, Type, TypeName, affectsLayout)                                                \
+    VO2ROD_METHOD("get_" #Name, Text_get_##Name, TypeName, "", prop);                                                  \
+    VO2ROD_METHOD("set_" #Name, Text_set_##Name, "System.Void", TypeName, prop);
+    VUZ_TEXT_SETTINGS(VUZ_TEXT_ACCESSORS)
+#undef VUZ_TEXT_ACCESSORS
     VO2ROD_METHOD("get_pixelsPerUnit", Text_get_pixelsPerUnit, "System.Single", "", prop);
     VO2ROD_METHOD("GetGenerationSettings", Text_GetGenerationSettings, "VuruzEngine.TextGenerationSettings",
                   "VuruzEngine.Vector2", pub);

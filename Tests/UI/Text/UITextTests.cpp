@@ -1,14 +1,10 @@
 #include <gtest/gtest.h>
-#include <fstream>
-#include <iterator>
 #include <vector>
-#include "Modules/TextRendering/Public/Font.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/ManagedDelegate.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
-#include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/GameObjectUtility.h"
+#include "Tests/Fixtures/Text/DejaVuFontObject.h"
 #include "Tests/Runtime/Export/UI/UITestFixture.h"
 #include "Tests/Runtime/Scripting/ScriptingTestRuntime.h"
 #include "Tests/UI/Widgets/WidgetTestSupport.h"
@@ -73,27 +69,9 @@ protected:
     // DejaVu Sans as a dynamic font of the size, or a font of fixed size without glyph data.
     VuruzEngine_Font* NewFont(bool dynamic, int32_t fontSize = 16)
     {
-        Object* object = Produce(&TypeRecords::Font, &TypeRecords::Font, 0, kMemFont, kCreateObjectDefault);
-        object->ResetFields();
-        m_Objects.push_back(object->GetInstanceID());
-        TextRendering::Font& font = *static_cast<TextRendering::Font*>(object);
-        Object* texture = Produce(&TypeRecords::Texture2D, &TypeRecords::Texture2D, 0, kMemFont, kCreateObjectDefault);
-        texture->ResetFields();
-        m_Objects.push_back(texture->GetInstanceID());
-        font.m_Texture = static_cast<Texture2D*>(texture);
-        font.m_FontSize = fontSize;
-        if (dynamic)
-        {
-            TextRendering::FontImpl& impl = font.GetImpl();
-            impl.m_ConvertCase = TextRendering::Font::kDynamicFont;
-            std::ifstream in(VURUZ_DEJAVU_DIR "/DejaVuSans.ttf", std::ios::binary);
-            const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            EXPECT_FALSE(data.empty()) << "DejaVu Sans is missing";
-            impl.m_FontData.assign(data.data(), data.data() + data.size());
-            impl.m_FontNames.push_back(core::string("DejaVu Sans"));
-        }
-        font.AwakeFromLoad(kAwakeFromLoadDidLoad);
-        return reinterpret_cast<VuruzEngine_Font*>(Wrap(&font));
+        TextRendering::Font* font = NewFontObject(fontSize, dynamic, m_Objects);
+        EXPECT_NE(nullptr, font) << "DejaVu Sans is missing";
+        return font != nullptr ? ManagedFontOf(*font) : nullptr;
     }
     // A 200 x 50 text on the canvas, or off any canvas.
     VuruzEngine_UI_Text* NewText(VuruzEngine_Font* font, const char* text, bool onCanvas = true)
@@ -162,6 +140,29 @@ TEST_F(UITextTest, AFixedSizeFontIsAskedForSizeZeroAndScaledToTheAskedSizeOnACan
     VuruzEngine_UI_Text* dynamic = NewText(NewFont(true), "Hi");
     Text_set_fontSize(dynamic, 30);
     EXPECT_EQ(30, Text_GetGenerationSettings(dynamic, VuruzEngine_Vector2{}).fontSize);
+}
+
+TEST_F(UITextTest, MeasuringLeavesTheDrawnLayoutAloneAndGrowsWithTheText)
+{
+    VuruzEngine_UI_Text* text = NewText(NewFont(true), "Hello");
+    ASSERT_EQ(20, MeshVertexCount(text));
+    const float hello = Text_get_preferredWidth(text);
+    Text_set_text(text, scripting_string_new("Hello Hello"));
+    EXPECT_GT(Text_get_preferredWidth(text), 1.8f * hello);
+    EXPECT_GT(Text_get_preferredHeight(text), 0.0f);
+    EXPECT_EQ(24, GeneratedVertexCount(text)) << "the drawn generator still holds \"Hello\"";
+}
+
+TEST_F(UITextTest, AnAnchorReadsAsItsPivotInTheRectangleAndAnUnknownOneAsTheLowerLeft)
+{
+    const float expected[][2] = {{0, 1}, {0.5f, 1}, {1, 1}, {0, 0.5f}, {0.5f, 0.5f}, {1, 0.5f},
+                                 {0, 0}, {0.5f, 0}, {1, 0},    {0, 0}};
+    for (int32_t anchor = 0; anchor < 10; ++anchor)
+    {
+        const VuruzEngine_Vector2 pivot = Text_GetTextAnchorPivot(anchor);
+        EXPECT_EQ(expected[anchor][0], pivot.x) << anchor;
+        EXPECT_EQ(expected[anchor][1], pivot.y) << anchor;
+    }
 }
 
 TEST_F(UITextTest, EmptyingTheTextMarksOnlyTheVerticesAndEmptyAgainOrNullMarksNothing)

@@ -1,15 +1,9 @@
 // A black "Hello" over a white image on an overlay canvas, drawn on the OpenGL ES device with the
 // built-in "UI/Default" shader and the font's glyph texture, and read back.
 #include <gtest/gtest.h>
-#include <fstream>
-#include <iterator>
-#include <vector>
-#include "Modules/TextRendering/Public/Font.h"
-#include "Runtime/BaseClasses/ClassTypeRecords.h"
-#include "Runtime/Graphics/Texture/Texture2D.h"
-#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Tests/Fixtures/Text/DejaVuFontObject.h"
 #include "Tests/Runtime/Camera/RenderLoops/GLES/Masks/BuiltinResourceObjects.h"
 #include "Tests/Runtime/Camera/RenderLoops/GLES/Masks/UISceneGLESTest.h"
 #include "Tools/DataTool/Shaders/BuiltinShaderResourcesWriter.h"
@@ -25,31 +19,19 @@ protected:
     // DejaVu Sans as a dynamic font whose material samples its glyph texture.
     VuruzEngine_Font* NewDejaVu()
     {
-        Object* object = Produce(&TypeRecords::Font, &TypeRecords::Font, 0, kMemFont, kCreateObjectDefault);
-        object->ResetFields();
-        m_Objects.push_back(object->GetInstanceID());
-        TextRendering::Font& font = *static_cast<TextRendering::Font*>(object);
-        auto& atlas = *static_cast<Texture2D*>(
-            Produce(&TypeRecords::Texture2D, &TypeRecords::Texture2D, 0, kMemFont, kCreateObjectDefault));
-        atlas.ResetFields();
-        m_Objects.push_back(atlas.GetInstanceID());
-        font.m_Texture = &atlas;
-        font.m_FontSize = 16;
-        TextRendering::FontImpl& impl = font.GetImpl();
-        impl.m_ConvertCase = TextRendering::Font::kDynamicFont;
-        std::ifstream in(VURUZ_DEJAVU_DIR "/DejaVuSans.ttf", std::ios::binary);
-        const std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_FALSE(data.empty()) << "DejaVu Sans is missing";
-        impl.m_FontData.assign(data.data(), data.data() + data.size());
-        impl.m_FontNames.push_back(core::string("DejaVu Sans"));
-        font.AwakeFromLoad(kAwakeFromLoadDidLoad);
+        TextRendering::Font* made = NewFontObject(16, true, m_Objects);
+        EXPECT_NE(nullptr, made) << "DejaVu Sans is missing";
+        if (made == nullptr)
+            return nullptr;
+        TextRendering::Font& font = *made;
+        Texture2D& atlas = *static_cast<Texture2D*>(static_cast<Texture*>(font.m_Texture));
         auto* shader = static_cast<Shader*>(InstanceIDToObject(BuiltinResourceInstanceID(kBuiltinUIDefaultShaderLocalID)));
         EXPECT_NE(nullptr, shader);
         Material* material = Material::CreateMaterial(shader, 0);
         m_Objects.push_back(material->GetInstanceID());
         material->SetTexture(FastPropertyName("_MainTex"), &atlas);
         font.m_DefaultMaterial = material;
-        return reinterpret_cast<VuruzEngine_Font*>(GetOrCreateScriptingWrapper(&font));
+        return ManagedFontOf(font);
     }
     // An overlay canvas with a white image over it, drawn before what follows.
     GameObject& WhiteCanvas()
