@@ -54,6 +54,12 @@ protected:
     void TearDown() override
     {
         CanvasUpdateRegistry_PerformUpdate(CanvasUpdateRegistry_get_instance());
+        // The generators' native halves would wait for finalizers the collector need not run.
+        for (VuruzEngine_UI_Text* text : m_Texts)
+            for (VuruzEngine_TextGenerator* generator : {text->m_TextGenerator, text->m_LayoutTextGenerator})
+                if (generator != nullptr)
+                    TextGenerator_Dispose(generator);
+        m_Texts.clear();
         // The texts go first, so that they leave the tracker while their fonts still live.
         for (int32_t id : m_Roots)
             if (Object* object = InstanceIDToObjectMap::find(id))
@@ -81,6 +87,7 @@ protected:
         auto* made = reinterpret_cast<VuruzEngine_UI_Text*>(AddScriptComponent(go, VO2ROD_CLASS(VuruzEngine_UI_Text)));
         Text_set_font(made, font);
         Text_set_text(made, scripting_string_new(text));
+        m_Texts.push_back(made);
         return made;
     }
     static int32_t MeshVertexCount(VuruzEngine_UI_Text* text)
@@ -110,6 +117,7 @@ protected:
     UI::Canvas* m_Canvas = nullptr;
     PlayModeManagers m_PlayMode;
     std::vector<int32_t> m_Objects;
+    std::vector<VuruzEngine_UI_Text*> m_Texts;
 };
 
 TEST_F(UITextTest, HelloDrawsAllButTheLastFourGeneratedVerticesAndTheEmptyStringDrawsNothing)
