@@ -19,8 +19,7 @@ int32_t XRInputDevice::GetFeatureType(uint32_t index) const
 // read out of whatever memory follows it.
 const uint8_t* XRInputDevice::ValueAddress(uint32_t index, int32_t type, uint32_t size) const
 {
-    if (index >= features.size() || features[index].type != type || index >= valueOffsets.size() ||
-        state == nullptr)
+    if (index >= features.size() || features[index].type != type || index >= valueOffsets.size() || state == nullptr)
         return nullptr;
     const uint64_t end = static_cast<uint64_t>(valueOffsets[index]) + size;
     if (stateSize < 0 || end > static_cast<uint64_t>(stateSize))

@@ -13,9 +13,10 @@ const uint32_t kUsageSeed = 0x8F37154B;
 const char* const kButtonIdNames[XRInputUsages::kButtonIdCount] = {XR_NUMBERED_10("ButtonId", ""),
                                                                    XR_NUMBERED_10("ButtonId", "1")};
 const char* const kAxisIdNames[XRInputUsages::kAxisIdCount] = {
-    "AxisId1", "AxisId2", "AxisId3", "AxisId4", "AxisId5", "AxisId6", "AxisId7", "AxisId8", "AxisId9",
-    XR_NUMBERED_10("AxisId", "1"), "AxisId20", "AxisId21", "AxisId22", "AxisId23", "AxisId24", "AxisId25",
-    "AxisId26", "AxisId27", "AxisId28"};
+    "AxisId1",  "AxisId2",  "AxisId3",  "AxisId4",  "AxisId5",
+    "AxisId6",  "AxisId7",  "AxisId8",  "AxisId9",  XR_NUMBERED_10("AxisId", "1"),
+    "AxisId20", "AxisId21", "AxisId22", "AxisId23", "AxisId24",
+    "AxisId25", "AxisId26", "AxisId27", "AxisId28"};
 #undef XR_NUMBERED_10
 
 XRInputUsages MakeUsages()

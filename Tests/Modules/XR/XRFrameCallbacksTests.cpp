@@ -1,6 +1,7 @@
 #include "Modules/XR/XRFrameCallbacks.h"
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 #include "Runtime/Misc/PlayerFrameState.h"
 #include "Runtime/Misc/PlayerLoopCoreSteps.h"
@@ -58,8 +59,8 @@ protected:
 
 template <int N> void Mark()
 {
-    static const char* const kNames[] = {"earlyFirst", "early", "update", "fixed", "started",
-                                         "complete", "postPresent", "synced"};
+    static const char* const kNames[] = {"earlyFirst", "early",    "update",      "fixed",
+                                         "started",    "complete", "postPresent", "synced"};
     s_Order.push_back(kNames[N]);
     if (N == 7)
         s_Order.push_back(DeviceCalls());
@@ -84,36 +85,30 @@ TEST_F(XRFrameCallbacksTest, HooksRunTheirArraysInFrameOrderAndTheSyncedArrayAft
 {
     XRFrameCallbacks& callbacks = GetXRFrameCallbacks();
     // Registered out of frame order, to show the hooks and not registration decide.
-    callbacks.frameStarted.Register(&Mark<4>);
-    callbacks.frameStartedSynced.Register(&Mark<7>);
-    callbacks.framePostPresent.Register(&Mark<6>);
-    callbacks.frameComplete.Register(&Mark<5>);
-    callbacks.fixedUpdate.Register(&Mark<3>);
-    callbacks.update.Register(&Mark<2>);
-    callbacks.earlyUpdate.Register(&Mark<1>);
-    callbacks.earlyUpdateFirst.Register(&Mark<0>);
+    const std::pair<CallbackArray<>*, CallbackArray<>::Callback> marks[] = {
+        {&callbacks.frameStarted, &Mark<4>},     {&callbacks.frameStartedSynced, &Mark<7>},
+        {&callbacks.framePostPresent, &Mark<6>}, {&callbacks.frameComplete, &Mark<5>},
+        {&callbacks.fixedUpdate, &Mark<3>},      {&callbacks.update, &Mark<2>},
+        {&callbacks.earlyUpdate, &Mark<1>},      {&callbacks.earlyUpdateFirst, &Mark<0>}};
+    for (const auto& mark : marks)
+        mark.first->Register(mark.second);
     RunFrame();
-    const std::vector<std::string> expected = {"earlyFirst", "early",   "update",   "fixed",
-                                               "synced",     "InsertCPUFence WaitOnCPUFence ",
+    const std::vector<std::string> expected = {"earlyFirst", "early",    "update",
+                                               "fixed",      "synced",   "InsertCPUFence WaitOnCPUFence ",
                                                "started",    "complete", "postPresent"};
     EXPECT_EQ(expected, s_Order);
 
     s_Order.clear();
     SetShouldRenderThisFrame(false);
     RunFrame();
-    const std::vector<std::string> notRendered = {"earlyFirst", "early", "update", "fixed", "synced",
-                                                  "InsertCPUFence WaitOnCPUFence InsertCPUFence WaitOnCPUFence ",
-                                                  "started"};
+    const std::vector<std::string> notRendered = {
+        "earlyFirst", "early",  "update",
+        "fixed",      "synced", "InsertCPUFence WaitOnCPUFence InsertCPUFence WaitOnCPUFence ",
+        "started"};
     EXPECT_EQ(notRendered, s_Order);
 
-    callbacks.earlyUpdateFirst.Unregister(&Mark<0>);
-    callbacks.earlyUpdate.Unregister(&Mark<1>);
-    callbacks.update.Unregister(&Mark<2>);
-    callbacks.fixedUpdate.Unregister(&Mark<3>);
-    callbacks.frameStarted.Unregister(&Mark<4>);
-    callbacks.frameComplete.Unregister(&Mark<5>);
-    callbacks.framePostPresent.Unregister(&Mark<6>);
-    callbacks.frameStartedSynced.Unregister(&Mark<7>);
+    for (const auto& mark : marks)
+        mark.first->Unregister(mark.second);
 }
 
 TEST_F(XRFrameCallbacksTest, PauseChangesReachThePauseArrayWithTheFlag)

@@ -37,8 +37,7 @@ protected:
         const XRInputUsages& usages = GetXRInputUsages();
         // A hint that carries the name of a usage under another identifier must not match it.
         m_Device.features.push_back(Feature("fake", 1, {{"Trigger", usages.trigger.id + 1}}));
-        m_Device.features.push_back(
-            Feature("trigger", 3, {{"Grip", usages.grip.id}, {"Trigger", usages.trigger.id}}));
+        m_Device.features.push_back(Feature("trigger", 3, {{"Grip", usages.grip.id}, {"Trigger", usages.trigger.id}}));
         m_Device.features.push_back(Feature("stick", 4, {{"Primary2DAxis", usages.primary2DAxis.id}}));
         m_Device.features.push_back(Feature("menu", 1, {{"MenuButton", usages.menuButton.id}}));
         m_Device.features.push_back(Feature("past end", 3, {}));

@@ -51,7 +51,7 @@ TEST(XRSubsystemManagerTest, ShutdownWithoutTheManagedRuntimeStopsAllThenFreesIn
     s_Events.clear();
     int handle = 0;
     XRSubsystemManager* manager = VZ_NEW(XRSubsystemManager, kMemVR)(kMemVR);
-    XRLibraryRecord* (&libraries)[2] = s_Libraries;
+    XRLibraryRecord*(&libraries)[2] = s_Libraries;
     for (XRLibraryRecord*& library : libraries)
     {
         library = VZ_NEW(XRLibraryRecord, kMemVR)();
@@ -72,9 +72,12 @@ TEST(XRSubsystemManagerTest, ShutdownWithoutTheManagedRuntimeStopsAllThenFreesIn
     VZ_DELETE(manager, kMemVR);
     // Every instance is stopped before any library is unloaded; each instance goes right after its
     // own library is unloaded, before the next one's.
-    const std::vector<std::string> expected = {"stop instance b loaded loaded",     "stop instance a loaded loaded",
-                                               "delete instance b loaded unloaded", "delete instance a unloaded unloaded",
-                                               "delete provider",                   "delete descriptor a",
+    const std::vector<std::string> expected = {"stop instance b loaded loaded",
+                                               "stop instance a loaded loaded",
+                                               "delete instance b loaded unloaded",
+                                               "delete instance a unloaded unloaded",
+                                               "delete provider",
+                                               "delete descriptor a",
                                                "delete descriptor b"};
     EXPECT_EQ(expected, s_Events);
     EXPECT_TRUE(log.Entries().empty());
