@@ -3,6 +3,7 @@
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/ScreenCapture/ScreenCapture.h"
 #include "Modules/TextRendering/Public/TextRenderingModule.h"
+#include "Modules/XR/XRModule.h"
 #include "PlatformDependent/iPhonePlayer/iPhonePlayerEntryPoints.h"
 #include "Runtime/Animation/AnimationModule.h"
 #include "Runtime/Graphics/SpriteMask.h"
@@ -20,4 +21,6 @@ void InstallPlayerModules()
     InstallJSONSerializeModuleCallbacks();
     // Nothing else names the mask: scenes reach it only through their stored data.
     LinkSpriteMaskClass();
+    // Made by static registration and run every frame with no provider.
+    LinkXRModule();
 }

@@ -1,0 +1,3 @@
+#include "Modules/XR/IXRInputSubsystem.h"
+
+IXRInputSubsystem::~IXRInputSubsystem() = default;

@@ -1,0 +1,3 @@
+#include "Modules/XR/XRSubsystemDescriptor.h"
+
+XRSubsystemDescriptor::~XRSubsystemDescriptor() = default;

@@ -1,0 +1,3 @@
+#include "Modules/XR/XRSubsystemEntry.h"
+
+XRSubsystemEntry::~XRSubsystemEntry() = default;

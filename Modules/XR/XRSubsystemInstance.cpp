@@ -1,0 +1,3 @@
+#include "Modules/XR/XRSubsystemInstance.h"
+
+XRSubsystemInstance::~XRSubsystemInstance() = default;
