@@ -1,12 +1,10 @@
 #include "Game/ClearRoutine.h"
 #include "Game/GameImage.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/CorlibCollections.h"
 
 Game_ClearRoutine* ClearRoutine_New(Game_LevelSceneController* owner, float delay)
 {
-    auto* routine = vo2rod_collections::NewObject<Game_ClearRoutine>(VO2ROD_CLASS(Game_ClearRoutine));
-    GameRoutine_Init(&routine->base, delay);
+    auto* routine = reinterpret_cast<Game_ClearRoutine*>(GameRoutine_New(VO2ROD_CLASS(Game_ClearRoutine), delay));
     routine->owner = owner;
     return routine;
 }

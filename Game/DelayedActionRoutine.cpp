@@ -1,13 +1,11 @@
 #include "Game/DelayedActionRoutine.h"
 #include "Game/GameImage.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/CorlibCollections.h"
 
 Game_DelayedActionRoutine* DelayedActionRoutine_New(Game_DelayedAction* action, float delay)
 {
     auto* routine =
-        vo2rod_collections::NewObject<Game_DelayedActionRoutine>(VO2ROD_CLASS(Game_DelayedActionRoutine));
-    GameRoutine_Init(&routine->base, delay);
+        reinterpret_cast<Game_DelayedActionRoutine*>(GameRoutine_New(VO2ROD_CLASS(Game_DelayedActionRoutine), delay));
     routine->action = action;
     return routine;
 }
@@ -24,5 +22,6 @@ VO2ROD_CLASS_BEGIN(Game_DelayedActionRoutine, VUZ_GAME_IMAGE, "", "DelayedAction
                    kTypeAttrSealed)
     DescribeGameRoutine(builder);
     VO2ROD_FIELD(action, "DelayedAction", kFieldAttrPublic);
-    VO2ROD_METHOD("MoveNext", DelayedActionRoutine_MoveNext, "System.Boolean", "", kMethodAttrPublic | kMethodAttrVirtual);
+    VO2ROD_METHOD("MoveNext", DelayedActionRoutine_MoveNext, "System.Boolean", "",
+                  kMethodAttrPublic | kMethodAttrVirtual);
 VO2ROD_CLASS_END()

@@ -29,11 +29,13 @@ void GameRoutine_Dispose(GameRoutine* self)
 }
 } // namespace
 
-void GameRoutine_Init(GameRoutine* self, float delay)
+GameRoutine* GameRoutine_New(ScriptingClass* klass, float delay)
 {
+    auto* self = vo2rod_collections::NewObject<GameRoutine>(klass);
     self->state = kStateFirst;
     self->current = nullptr;
     self->delay = delay;
+    return self;
 }
 
 GameRoutineStep GameRoutine_Next(GameRoutine* self)

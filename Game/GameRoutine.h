@@ -21,8 +21,8 @@ enum GameRoutineStep
     kGameRoutineDone,
 };
 
-// A routine ready for its first step.
-void GameRoutine_Init(GameRoutine* self, float delay);
+// A new routine of the class, ready for its first step; the caller fills in what it acts on.
+GameRoutine* GameRoutine_New(ScriptingClass* klass, float delay);
 // Moves the state on and says what this step is.
 GameRoutineStep GameRoutine_Next(GameRoutine* self);
 // The enumerator interfaces and the members every routine has; the class adds its MoveNext.

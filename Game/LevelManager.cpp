@@ -109,8 +109,8 @@ void LevelManager_Back(Game_LevelManager* self)
     SceneLoader_RequestReturnToPage(SceneLoader_Require(), self->returnIndex);
     SetTrigger(self->transitionAnimator, kLeaveTrigger);
     // On the bootstrap, which outlives this scene's teardown.
-    GameBootstrap_StartDelayedAction(GameBootstrap_Require(),
-                                     DelayedAction_New(&self->base.base.base.base.header, "LoadLevelSelection"), kBackDelay);
+    Game_DelayedAction* load = DelayedAction_New(&self->base.base.base.base.header, "LoadLevelSelection");
+    GameBootstrap_StartDelayedAction(GameBootstrap_Require(), load, kBackDelay);
 }
 
 void LevelManager_PlayLeave(Game_LevelManager* self)

@@ -1,14 +1,12 @@
 #include "Game/SceneIndexLoadRoutine.h"
 #include "Game/GameImage.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/CorlibCollections.h"
 #include "VuruzEngine/CoreModule/SceneManager.h"
 
 Game_SceneIndexLoadRoutine* SceneIndexLoadRoutine_New(int32_t buildIndex, float delay)
 {
     auto* routine =
-        vo2rod_collections::NewObject<Game_SceneIndexLoadRoutine>(VO2ROD_CLASS(Game_SceneIndexLoadRoutine));
-    GameRoutine_Init(&routine->base, delay);
+        reinterpret_cast<Game_SceneIndexLoadRoutine*>(GameRoutine_New(VO2ROD_CLASS(Game_SceneIndexLoadRoutine), delay));
     routine->buildIndex = buildIndex;
     return routine;
 }

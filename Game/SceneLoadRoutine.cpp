@@ -1,13 +1,12 @@
 #include "Game/SceneLoadRoutine.h"
 #include "Game/GameImage.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
-#include "Platform/VO2ROD/CorlibCollections.h"
 #include "VuruzEngine/CoreModule/SceneManager.h"
 
 Game_SceneLoadRoutine* SceneLoadRoutine_New(ScriptingString* sceneName, float delay)
 {
-    auto* routine = vo2rod_collections::NewObject<Game_SceneLoadRoutine>(VO2ROD_CLASS(Game_SceneLoadRoutine));
-    GameRoutine_Init(&routine->base, delay);
+    auto* routine =
+        reinterpret_cast<Game_SceneLoadRoutine*>(GameRoutine_New(VO2ROD_CLASS(Game_SceneLoadRoutine), delay));
     routine->sceneName = sceneName;
     return routine;
 }

@@ -67,7 +67,8 @@ void SceneLoader_Awake(Game_SceneLoader* self)
 
 void SceneLoader_Start(Game_SceneLoader* self)
 {
-    ScriptingMethodPtr handler = scripting_class_get_method_from_name(VO2ROD_CLASS(Game_SceneLoader), "OnSceneLoaded", 2);
+    ScriptingMethodPtr handler =
+        scripting_class_get_method_from_name(VO2ROD_CLASS(Game_SceneLoader), "OnSceneLoaded", 2);
     SceneManager_add_sceneLoaded(reinterpret_cast<SceneLoadedCallback*>(
         ManagedDelegate::Create(SceneLoadedCallbackRecords::Class(), &self->base.base.base.base.header, handler)));
 }
