@@ -177,6 +177,15 @@ void LevelFlowFixture::BuildScene(const std::string& sceneName, bool unlockAllSe
     back->levelManager = m_Manager;
 }
 
+void LevelFlowFixture::ClearScene()
+{
+    for (int32_t id : m_GameObjects)
+        if (Object* gameObject = InstanceIDToObjectMap::find(id))
+            DestroyObjectChecked(gameObject, false);
+    m_GameObjects.clear();
+    ForgetBehaviours();
+}
+
 std::vector<std::string> LevelFlowFixture::TakeRecord()
 {
     std::vector<std::string> record;

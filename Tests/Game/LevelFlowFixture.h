@@ -23,6 +23,8 @@ protected:
 
     // The root wakes with the setting; the level scene is named sceneName and starts at the next Step.
     void BuildScene(const std::string& sceneName, bool unlockAllSetting = false);
+    // Destroys what BuildScene made.
+    void ClearScene();
     // A second process on the same preferences: the data singletons are made afresh.
     void Restart() { m_Data.Restart(); }
     static std::vector<std::string> TakeRecord();

@@ -85,6 +85,41 @@ TEST_F(LevelFlowTest, AFirstClearAtAChaptersEndOpensTheNextChapterAndASecondRunR
     EXPECT_TRUE(GameFlags_get_ChapterUnlockPending());
 }
 
+// A replay at a chapter's end still moves the current chapter on; without analytics the clear still
+// counts.
+TEST_F(LevelFlowTest, AReplayOpensNoChapterAndAClearWithoutAnalyticsStillCounts)
+{
+    struct Case
+    {
+        bool replay;
+        bool noAnalytics;
+        const char* event; // the first line the clear records
+        int32_t chapterCount;
+    };
+    const Case cases[] = {{true, false, "event level_replayed", 1}, {false, true, "bool Open on", 2}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.event);
+        BuildScene("Level15");
+        Step();
+        TakeRecord();
+        if (c.replay)
+            ProgressStore_SetLevelState(ProgressStore_get_Instance(), 15, true, kLevelFieldCleared);
+        GameFlags_SetNoAnalyticsNoLocks(c.noAnalytics);
+        LevelSceneController_ClearLevelNow(m_Level);
+        const Lines cleared = StepUntil("bool Open on");
+        ASSERT_FALSE(cleared.empty());
+        EXPECT_EQ(c.event, cleared.front());
+        EXPECT_EQ(c.chapterCount, GameFlags_get_StoredChapterCount());
+        EXPECT_EQ(2, m_Bootstrap->currentChapter);
+        EXPECT_TRUE(ProgressStore_IsLevelCleared(ProgressStore_get_Instance(), 15));
+        EXPECT_TRUE(ProgressStore_IsLevelUnlocked(ProgressStore_get_Instance(), 16));
+        ProgressStore_Reset(ProgressStore_get_Instance());
+        ClearScene();
+        Restart();
+    }
+}
+
 TEST_F(LevelFlowTest, ClearingTheLastLevelSkipsTheClearScreenAndLoadsTheMenuHalfASecondLater)
 {
     BuildScene("Level53");
