@@ -40,10 +40,21 @@ void GameDataFixture::SetUp()
         return true;
     }();
     (void)s_ClassesStarted;
-    // The tables are read through the JSON module's field transfer, as the player loads it.
-    JSONSerializeModule::Initialize();
     ASSERT_NE(nullptr,
               CreateTestMonoManager({"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_GAME_IMAGE}, {0, 2, 0}));
+    m_Data.Begin();
+}
+
+void GameDataFixture::TearDown()
+{
+    m_Data.End();
+    DestroyTestMonoManager();
+}
+
+void GameData::Begin()
+{
+    // The tables are read through the JSON module's field transfer, as the player loads it.
+    JSONSerializeModule::Initialize();
     InstallManagedReferenceHooks();
     InstallManagedFieldTransfer();
     InitializeManagedTransferers();
@@ -57,7 +68,7 @@ void GameDataFixture::SetUp()
     ForgetSingletons();
 }
 
-void GameDataFixture::TearDown()
+void GameData::End()
 {
     ForgetSingletons();
     PlayerPrefs::SetStore(m_Saved);
@@ -67,10 +78,12 @@ void GameDataFixture::TearDown()
     s_Assets.clear();
     s_Resources.clear();
     RemoveJsonFieldTransfer();
-    DestroyTestMonoManager();
+    // The behaviour class's start-up put these in once for the whole process; later behaviour tests
+    // of this program rebuild their scripts through them.
+    InstallManagedReferenceHooks();
 }
 
-void GameDataFixture::SetResource(const std::string& path, const std::string& text)
+void GameData::SetResource(const std::string& path, const std::string& text)
 {
     Object* object = Produce(TextAsset::GetStaticType(), TextAsset::GetStaticType(), 0, kMemBaseObject,
                              kCreateObjectDefault);
@@ -85,7 +98,7 @@ void GameDataFixture::SetResource(const std::string& path, const std::string& te
     s_Assets.push_back(object);
 }
 
-std::string GameDataFixture::LevelTable()
+std::string GameData::LevelTable()
 {
     const int lastOfChapter[] = {15, 32, 43, 53};
     std::string json = "[{\"sceneName\":\"Prologue\",\"levelId\":0,\"chapter\":0,\"musicId\":\"intro\"}";
@@ -100,7 +113,7 @@ std::string GameDataFixture::LevelTable()
     return json + "]";
 }
 
-void GameDataFixture::Restart()
+void GameData::Restart()
 {
     ForgetSingletons();
     PlayerPrefs::SetStore(m_Saved);
@@ -108,7 +121,7 @@ void GameDataFixture::Restart()
     PlayerPrefs::SetStore(m_Store.get());
 }
 
-void GameDataFixture::ForgetSingletons()
+void GameData::ForgetSingletons()
 {
     VO2ROD_STATICS(ProgressStore)->s_Instance = nullptr;
     VO2ROD_STATICS(AllPictureData)->s_Instance = nullptr;

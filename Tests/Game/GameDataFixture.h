@@ -9,12 +9,13 @@
 #include "Tests/Runtime/Utilities/TemporaryFolder.h"
 
 // The game's data scripts over a preferences file of their own and table resources given as texts;
-// every table and store singleton starts unmade.
-class GameDataFixture : public ::testing::Test
+// every table and store singleton starts unmade. Begin once a scripting manager with the game's
+// image is up, End before it goes.
+class GameData
 {
-protected:
-    void SetUp() override;
-    void TearDown() override;
+public:
+    void Begin();
+    void End();
 
     // The text resource a path answers from now on; unset paths name nothing.
     void SetResource(const std::string& path, const std::string& text);
@@ -31,4 +32,20 @@ private:
     TemporaryFolder m_Folder;
     std::unique_ptr<PreferencesStore> m_Store;
     PreferencesStore* m_Saved = nullptr;
+};
+
+// The same over a scripting manager of the engine's and the game's images alone.
+class GameDataFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void SetResource(const std::string& path, const std::string& text) { m_Data.SetResource(path, text); }
+    static std::string LevelTable() { return GameData::LevelTable(); }
+    void Restart() { m_Data.Restart(); }
+    std::string PreferencesFile() const { return m_Data.PreferencesFile(); }
+
+private:
+    GameData m_Data;
 };

@@ -31,11 +31,6 @@ ScriptingArray* GameObject_FindGameObjectsWithTag(ScriptingString* tag)
     return Binding::GameObject_FindGameObjectsWithTag::Call(tag);
 }
 
-ScriptingObject* GameObject_Find(ScriptingString* name)
-{
-    return Binding::GameObject_Find::Call(name);
-}
-
 void GameObject_SendMessage(VuruzEngine_GameObject* self, ScriptingString* methodName, ScriptingObject* value,
                             int32_t options)
 {
@@ -68,6 +63,11 @@ void GameObject_ctor_NameComponents(VuruzEngine_GameObject* self, ScriptingStrin
     GameObject_ctor(self, name, components);
 }
 } // namespace
+
+ScriptingObject* GameObject_Find(ScriptingString* name)
+{
+    return Binding::GameObject_Find::Call(name);
+}
 
 int32_t GameObject_get_layer(VuruzEngine_GameObject* self)
 {

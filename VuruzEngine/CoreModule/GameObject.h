@@ -17,6 +17,8 @@ int32_t GameObject_get_layer(VuruzEngine_GameObject* self);
 void GameObject_set_layer(VuruzEngine_GameObject* self, int32_t layer);
 bool GameObject_get_activeInHierarchy(VuruzEngine_GameObject* self);
 VuruzEngine_SceneManagement_Scene GameObject_get_scene(VuruzEngine_GameObject* self);
+// The first active game object of that name in the loaded scenes; null when there is none.
+ScriptingObject* GameObject_Find(ScriptingString* name);
 ScriptingObject* GameObject_GetComponent(VuruzEngine_GameObject* self, ScriptingObject* type);
 ScriptingObject* GameObject_GetComponentInChildren(VuruzEngine_GameObject* self, ScriptingObject* type,
                                                    bool includeInactive);

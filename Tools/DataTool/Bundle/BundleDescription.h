@@ -151,6 +151,8 @@ struct BundleRectTransform
 struct BundleGameObject
 {
     std::string name;
+    // The engine's tag number ("tag": 5 marks the main camera); 0 is untagged.
+    int32_t tag = 0;
     float position[3] = {0, 0, 0};
     std::optional<BundleRectTransform> rectTransform;
     std::vector<BundleComponent> components;

@@ -636,6 +636,7 @@ void MakeHierarchy(const BundleGameObject& described, Transform* parent, bool bo
 {
     GameObject& gameObject = made.Add(Make<GameObject>());
     gameObject.SetName(described.name.c_str());
+    gameObject.SetTagInternal(static_cast<uint16_t>(described.tag));
     Transform& transform = described.rectTransform ? static_cast<Transform&>(made.Add(Make<RectTransform>()))
                                                    : made.Add(Make<Transform>());
     gameObject.AppendComponentPair(transform);

@@ -796,6 +796,8 @@ TEST_F(VuruzDataBundleCommandTest, BadDescriptionsNameTheJsonPathAndLeaveNoData)
         {"[11, 16]", "[11, 12]", "error: $.graphicsAPIs[1]: expected a renderer code: 8, 11, 16 or 17\n"},
         {"[11, 16],", "[11, 16], \"qualitySettings\": { \"antiAliasing\": 9 },",
          "error: $.qualitySettings.antiAliasing: expected an integer from 0 to 8\n"},
+        {"\"name\": \"Counter\"", "\"name\": \"Counter\", \"tag\": 65536",
+         "error: $.scenes[0].gameObjects[0].tag: expected a tag number from 0 to 65535\n"},
     };
     for (const auto& c : cases)
     {

@@ -1,0 +1,7 @@
+#include "Game/LevelFlowServices.h"
+
+LevelFlowServices& GetLevelFlowServices()
+{
+    static LevelFlowServices s_Services = {};
+    return s_Services;
+}
