@@ -45,6 +45,21 @@ Transform* TransformOf(const TransformAccess& access)
 // the kit holds; the systems are kept so that interest bits stay where later code expects them.
 void IgnoreParentChanges(const TransformAccess*, uint32_t) {}
 
+bool CheckLayers(int layer1, int layer2)
+{
+    const int last = PhysicsManager::kLayerCount - 1;
+    if (layer1 >= 0 && layer2 >= 0 && layer1 <= last && layer2 <= last)
+        return true;
+    ErrorString(FormatString("layer numbers must be between 0 and %d", last).c_str());
+    return false;
+}
+
+void SetTransformToKitPose(Transform& transform, const physx::PxRigidActor& actor)
+{
+    const physx::PxTransform pose = actor.getGlobalPose();
+    transform.SetPositionAndRotation(ToVector(pose.p), ToQuaternion(pose.q));
+}
+
 struct InterpolationEntry
 {
     Rigidbody* body;
@@ -212,10 +227,8 @@ void PhysicsManager::WriteBack(PhysicsScene& scene)
             Rigidbody& body = *link->OwnerAs<Rigidbody>();
             physx::PxRigidActor* actor = body.GetActor();
             Transform* transform = body.GetTransformPtr();
-            if (actor == nullptr || transform == nullptr || actor->isSleeping())
-                continue;
-            const physx::PxTransform pose = actor->getGlobalPose();
-            transform->SetPositionAndRotation(ToVector(pose.p), ToQuaternion(pose.q));
+            if (actor != nullptr && transform != nullptr && !actor->isSleeping())
+                SetTransformToKitPose(*transform, *actor);
         }
     }
 }
@@ -375,10 +388,8 @@ void PhysicsManager::ResetInterpolatedPoses()
     {
         Rigidbody& body = *link->OwnerAs<Rigidbody>();
         Transform* transform = body.GetTransformPtr();
-        if (body.GetActor() == nullptr || transform == nullptr || body.GetActor()->isSleeping())
-            continue;
-        const physx::PxTransform pose = body.GetActor()->getGlobalPose();
-        transform->SetPositionAndRotation(ToVector(pose.p), ToQuaternion(pose.q));
+        if (body.GetActor() != nullptr && transform != nullptr && !body.GetActor()->isSleeping())
+            SetTransformToKitPose(*transform, *body.GetActor());
     }
     ClearWriteBackChanges();
 }
@@ -387,21 +398,15 @@ void PhysicsManager::ResetInterpolatedPoses()
 
 bool PhysicsManager::GetIgnoreLayerCollision(int layer1, int layer2) const
 {
-    if (layer1 < 0 || layer2 < 0 || layer1 >= kLayerCount || layer2 >= kLayerCount)
-    {
-        ErrorString(FormatString("layer numbers must be between 0 and %d", kLayerCount - 1).c_str());
+    if (!CheckLayers(layer1, layer2))
         return false;
-    }
     return (m_LayerCollisionMatrix[layer1] & (1u << layer2)) == 0;
 }
 
 void PhysicsManager::SetIgnoreLayerCollision(int layer1, int layer2, bool ignore)
 {
-    if (layer1 < 0 || layer2 < 0 || layer1 >= kLayerCount || layer2 >= kLayerCount)
-    {
-        ErrorString(FormatString("layer numbers must be between 0 and %d", kLayerCount - 1).c_str());
+    if (!CheckLayers(layer1, layer2))
         return;
-    }
     const auto apply = [ignore](uint32_t& row, int bit) { row = ignore ? row & ~(1u << bit) : row | (1u << bit); };
     apply(m_LayerCollisionMatrix[layer1], layer2);
     apply(m_LayerCollisionMatrix[layer2], layer1);

@@ -40,7 +40,7 @@ Rigidbody::Rigidbody(MemLabelId label, ObjectCreationMode mode)
 Rigidbody::~Rigidbody()
 {
     // Objects freed without the main-thread clean-up must not stay in the step either.
-    ReleaseActor();
+    ReleaseActor(true);
     LeavePhysicsManager();
 }
 
@@ -68,7 +68,8 @@ void Rigidbody::AwakeFromLoad(AwakeFromLoadMode mode)
 
 void Rigidbody::MainThreadCleanup()
 {
-    ReleaseActor();
+    // The game object may have freed its transform already.
+    ReleaseActor(true);
     LeavePhysicsManager();
     Vuruz::Component::MainThreadCleanup();
 }
@@ -136,13 +137,20 @@ void Rigidbody::CreateActor()
     GetPhysicsManager().SetRigidbodyTransformInterest(*this, true);
 }
 
-void Rigidbody::ReleaseActor()
+void Rigidbody::Deactivate(DeactivateOperation operation)
+{
+    Vuruz::Component::Deactivate(operation);
+    ReleaseActor(operation == kDeactivateGameObjectDestroyed);
+}
+
+void Rigidbody::ReleaseActor(bool keepTransformInterest)
 {
     m_DepthLink.Unlink();
     m_InterpolationNode.m_Link.Unlink();
     if (m_Actor == nullptr)
         return;
-    GetPhysicsManager().SetRigidbodyTransformInterest(*this, false);
+    if (!keepTransformInterest)
+        GetPhysicsManager().SetRigidbodyTransformInterest(*this, false);
     // A released kit scene lets go of its actors, so the actor is ours to free either way.
     m_Actor->release();
     m_Actor = nullptr;

@@ -32,6 +32,8 @@ public:
     // Joins the physics manager's step.
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void MainThreadCleanup() override;
+    // The actor leaves the scene with the game object's activity.
+    void Deactivate(DeactivateOperation operation) override;
 
     Vector3f GetPosition() const { return m_Position; }
     void SetPosition(const Vector3f& position) { m_Position = position; }
@@ -47,7 +49,8 @@ public:
 
     // The kit actor at the transform's pose in the game object's physics scene; replaces any earlier one.
     void CreateActor();
-    void ReleaseActor();
+    // `keepTransformInterest` when the transform may already be gone.
+    void ReleaseActor(bool keepTransformInterest = false);
     physx::PxRigidActor* GetActor() const { return m_Actor; }
     bool IsSleeping() const;
     Transform* GetTransformPtr() const;

@@ -29,6 +29,7 @@ public:
         std::string file;
         int line;
         int32_t mode;
+        int32_t instanceID;
     };
     CapturedPhysicsLog() { GetGlobalCallbacks().logCallbacks.Register(&CapturedPhysicsLog::Capture, this); }
     ~CapturedPhysicsLog() { GetGlobalCallbacks().logCallbacks.Unregister(&CapturedPhysicsLog::Capture, this); }
@@ -48,7 +49,7 @@ private:
     {
         static_cast<CapturedPhysicsLog*>(userData)->m_Records.push_back(
             {record.message != nullptr ? record.message : "", record.file != nullptr ? record.file : "", record.line,
-             record.mode});
+             record.mode, record.instanceID});
     }
     std::vector<Record> m_Records;
 };
