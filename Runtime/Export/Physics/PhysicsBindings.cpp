@@ -1,5 +1,5 @@
 #include "Modules/Physics/PhysicsManager.h"
-#include "Modules/Physics/PhysicsScene.h"
+#include "Modules/Physics/PhysicsSceneHandle.h"
 #include "Modules/Physics/Rigidbody.h"
 #include "Runtime/Export/InternalCalls/InternalCallDeclarations.h"
 #include "Runtime/Scripting/BindingArguments.h"
@@ -42,7 +42,7 @@ ScriptingBool InternalCalls::PhysicsScene_Internal_RaycastTest_Injected(void* sc
                                                                         int32_t layerMask,
                                                                         int32_t queryTriggerInteraction)
 {
-    const bool hit = static_cast<const PhysicsScene*>(scene)->RaycastTest(
+    const bool hit = static_cast<const PhysicsSceneHandle*>(scene)->RaycastTest(
         *static_cast<const Ray*>(ray), maxDistance, layerMask,
         static_cast<QueryTriggerInteraction>(queryTriggerInteraction));
     return hit ? 1 : 0;
@@ -55,7 +55,7 @@ ScriptingBool InternalCalls::PhysicsScene_Internal_Raycast_Injected(void* scene,
     // The closest hit goes to the caller's record as one copy, and only when there is one.
     RaycastHit closest = *static_cast<const RaycastHit*>(hitInfo);
     const bool hit =
-        static_cast<const PhysicsScene*>(scene)->Raycast(*static_cast<const Ray*>(ray), maxDistance, closest, layerMask,
+        static_cast<const PhysicsSceneHandle*>(scene)->Raycast(*static_cast<const Ray*>(ray), maxDistance, closest, layerMask,
                                                          static_cast<QueryTriggerInteraction>(queryTriggerInteraction));
     if (hit)
         *static_cast<RaycastHit*>(hitInfo) = closest;
@@ -64,7 +64,7 @@ ScriptingBool InternalCalls::PhysicsScene_Internal_Raycast_Injected(void* scene,
 
 void InternalCalls::Physics_get_defaultPhysicsScene_Injected(void* result)
 {
-    *static_cast<PhysicsScene*>(result) = GetPhysicsManager().GetDefaultPhysicsScene();
+    *static_cast<PhysicsSceneHandle*>(result) = GetPhysicsManager().GetDefaultPhysicsScene();
 }
 
 ScriptingArrayPtr InternalCalls::Physics_Internal_RaycastAll_Injected(void* scene, void* ray, float maxDistance,
@@ -74,7 +74,7 @@ ScriptingArrayPtr InternalCalls::Physics_Internal_RaycastAll_Injected(void* scen
     // Looked up before the query runs, so a missing class leaves nothing to release.
     ScriptingClassPtr hitClass = GetRequiredElementClass("VuruzEngine.PhysicsModule.dll", "VuruzEngine", "RaycastHit");
     dynamic_array<RaycastHit> hits(kMemTempAlloc);
-    static_cast<const PhysicsScene*>(scene)->RaycastAll(*static_cast<const Ray*>(ray), maxDistance, layerMask,
+    static_cast<const PhysicsSceneHandle*>(scene)->RaycastAll(*static_cast<const Ray*>(ray), maxDistance, layerMask,
                                                         static_cast<QueryTriggerInteraction>(queryTriggerInteraction),
                                                         hits);
     return CreateScriptingArrayOfValues(hits.data(), hits.size(), sizeof(RaycastHit), hitClass);

@@ -1,72 +1,147 @@
 #include <gtest/gtest.h>
-#include <cstring>
-#include "Modules/Physics/PhysicsManager.h"
-#include "Modules/Physics/PhysicsScene.h"
-#include "Tests/Modules/Physics/PhysicsTestQuery.h"
+#include <vector>
+#include "Modules/Physics/RigidbodyInterpolationNode.h"
+#include "Platform/PhysicsKit/PxRigidActor.h"
+#include "Platform/PhysicsKit/PxScene.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Tests/Modules/Physics/PhysicsTestSupport.h"
 
 namespace
 {
-const Ray kRay(Vector3f(1.0f, 2.0f, 3.0f), Vector3f(0.0f, 0.0f, 1.0f));
+using physx::PxFilterData;
 
-bool SameBytes(const RaycastHit& a, const RaycastHit& b)
+constexpr uint32_t kStayReport = 0x21c;
+constexpr uint32_t kEnterReport = 0x214;
+
+PxFilterData Shape(uint32_t layer, uint32_t report = 0, uint32_t flags = 0)
 {
-    return std::memcmp(&a, &b, sizeof(RaycastHit)) == 0;
+    return PxFilterData(layer | (report << 8), 0, flags, 0);
 }
 
-TEST(PhysicsScene, OnlyTheDefaultSceneIsValid)
+class PhysicsSceneTest : public ::testing::Test
 {
-    const PhysicsScene defaultScene = GetPhysicsManager().GetDefaultPhysicsScene();
-    EXPECT_TRUE(defaultScene.IsValid());
-    // 0 is what a managed default(PhysicsScene) holds.
-    for (const int32_t handle : {0, -1, defaultScene.m_Handle + 1})
-        EXPECT_FALSE(PhysicsScene{handle}.IsValid()) << handle;
-}
+protected:
+    void SetUp() override { GetPhysicsManager().ResetSettings(); }
+    void TearDown() override { GetPhysicsManager().ResetSettings(); }
+};
 
-TEST(PhysicsScene, WithoutACollisionWorldEveryRayMisses)
+TEST_F(PhysicsSceneTest, TheFilterShaderDecidesPairsFromTheirFilterWords)
 {
-    const PhysicsScene scene = GetPhysicsManager().GetDefaultPhysicsScene();
-    EXPECT_FALSE(scene.RaycastTest(kRay, 1000.0f, -1, kQueryTriggerCollide));
-    const RaycastHit untouched = DistinctHit(4.0f);
-    RaycastHit hit = untouched;
-    EXPECT_FALSE(scene.Raycast(kRay, 1000.0f, hit, -1, kQueryTriggerCollide));
-    EXPECT_TRUE(SameBytes(untouched, hit));
-    dynamic_array<RaycastHit> hits(kMemTempAlloc);
-    scene.RaycastAll(kRay, 1000.0f, -1, kQueryTriggerCollide, hits);
-    EXPECT_TRUE(hits.empty());
-}
-
-TEST(PhysicsScene, QueriesReachTheInstalledWorldUnchangedAndOnlyForAValidScene)
-{
-    RecordingPhysicsQuery world;
-    world.hits = {DistinctHit(1.0f), DistinctHit(2.0f)};
-    InstalledPhysicsQuery installed(world);
-    const PhysicsScene valid = GetPhysicsManager().GetDefaultPhysicsScene();
-
-    for (const PhysicsScene scene : {valid, PhysicsScene{0}, PhysicsScene{valid.m_Handle + 5}})
+    GetPhysicsManager().SetIgnoreLayerCollision(3, 5, true);
+    const uint32_t trigger = physx::eFILTER_TRIGGER;
+    const struct
     {
-        SCOPED_TRACE(scene.m_Handle);
-        world.queries.clear();
-        const bool expectHit = scene.m_Handle == valid.m_Handle;
-        EXPECT_EQ(expectHit, scene.RaycastTest(kRay, 12.5f, 0x30, kQueryTriggerIgnore));
-        RaycastHit hit = DistinctHit(9.0f);
-        EXPECT_EQ(expectHit, scene.Raycast(kRay, 12.5f, hit, 0x30, kQueryTriggerIgnore));
-        EXPECT_TRUE(SameBytes(expectHit ? world.hits[0] : DistinctHit(9.0f), hit));
-        dynamic_array<RaycastHit> hits(kMemTempAlloc);
-        scene.RaycastAll(kRay, 12.5f, 0x30, kQueryTriggerIgnore, hits);
-        ASSERT_EQ(expectHit ? 2u : 0u, hits.size());
-        for (size_t i = 0; i < hits.size(); ++i)
-            EXPECT_TRUE(SameBytes(world.hits[i], hits[i]));
-
-        ASSERT_EQ(expectHit ? 3u : 0u, world.queries.size());
-        for (const RecordingPhysicsQuery::Query& query : world.queries)
+        const char* name;
+        uint32_t attributes0;
+        PxFilterData data0;
+        uint32_t attributes1;
+        PxFilterData data1;
+        uint32_t result;
+        uint32_t pairFlags;
+    } cases[] = {
+        {"plain contact", 0, Shape(0), 1, Shape(0), physx::eFILTER_DEFAULT, 0x401},
+        {"ignored layers", 0, Shape(3), 1, Shape(5), physx::eSUPPRESS, 0},
+        {"ignored layers swapped", 0, Shape(5), 1, Shape(3), physx::eSUPPRESS, 0},
+        {"collisions off on A", 0, Shape(0, 0, 0x10), 1, Shape(0), physx::eSUPPRESS, 0},
+        {"collisions off on B", 0, Shape(0), 1, Shape(0, 0, 0x10), physx::eSUPPRESS, 0},
+        {"both marked", 0, Shape(0, 0, 0x20), 1, Shape(0, 0, 0x20), physx::eSUPPRESS, 0},
+        {"one marked", 0, Shape(0, 0, 0x20), 1, Shape(0), physx::eFILTER_DEFAULT, 0x401},
+        {"trigger with stay", trigger, Shape(0), 1, Shape(0, kStayReport), physx::eFILTER_DEFAULT, 0x414 | kStayReport},
+        {"enter reports", 0, Shape(0, kEnterReport), 1, Shape(0), physx::eFILTER_DEFAULT, 0x401 | kEnterReport},
+        {"continuous meets 0x1", 0, Shape(0, 0, 0x4), 1, Shape(0, 0, 0x1), physx::eFILTER_DEFAULT, 0xc01},
+        {"continuous dynamic meets 0x2", 0, Shape(0, 0, 0x2), 1, Shape(0, 0, 0x8), physx::eFILTER_DEFAULT, 0xc01},
+        {"continuous alone", 0, Shape(0, 0, 0x4), 1, Shape(0), physx::eFILTER_DEFAULT, 0x401},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        uint32_t pairFlags = 0;
+        EXPECT_EQ(c.result,
+                  SimulationFilterShader(c.attributes0, c.data0, c.attributes1, c.data1, pairFlags, nullptr, 0));
+        if (c.result == physx::eFILTER_DEFAULT)
         {
-            EXPECT_EQ(valid.m_Handle, query.scene);
-            EXPECT_EQ(kRay.m_Origin, query.ray.m_Origin);
-            EXPECT_EQ(kRay.m_Direction, query.ray.m_Direction);
-            EXPECT_EQ(12.5f, query.maxDistance);
-            EXPECT_EQ(0x30, query.layerMask);
-            EXPECT_EQ(kQueryTriggerIgnore, query.queryTriggerInteraction);
+            EXPECT_EQ(c.pairFlags, pairFlags);
         }
     }
+}
+
+TEST_F(PhysicsSceneTest, RegionBroadPhaseCutsTheWorldBoundsAndSweepAndPruneMakesNoRegions)
+{
+    InitializePhysicsKit();
+    PhysicsManager& manager = GetPhysicsManager();
+    manager.GetSettings().m_BroadphaseType = 1;
+    manager.GetSettings().m_WorldSubdivisions = 4;
+    const int32_t regions = manager.CreatePhysicsScene();
+    EXPECT_EQ(16u, manager.GetPhysicsSceneFromHandle(regions)->GetBroadPhaseRegions().size());
+    EXPECT_EQ(16u, manager.GetPhysicsSceneFromHandle(regions)->GetKitScene()->getNbBroadPhaseRegions());
+    manager.GetSettings().m_BroadphaseType = 0;
+    const int32_t sweep = manager.CreatePhysicsScene();
+    EXPECT_EQ(0u, manager.GetPhysicsSceneFromHandle(sweep)->GetBroadPhaseRegions().size());
+    manager.DestroyPhysicsScene(regions);
+    manager.DestroyPhysicsScene(sweep);
+    CleanupPhysicsKit();
+}
+
+TEST_F(PhysicsSceneTest, SceneSettingsReachTheKitScene)
+{
+    PhysicsManager& manager = GetPhysicsManager();
+    manager.GetSettings().m_Gravity = Vector3f(0.0f, -5.0f, 1.0f);
+    manager.GetSettings().m_ContactPairsMode = 3;
+    manager.GetSettings().m_EnableEnhancedDeterminism = true;
+    manager.GetSettings().m_FrictionType = 2;
+    InitializePhysicsKit();
+    physx::PxScene& scene = *manager.GetDefaultPhysicsScenePtr()->GetKitScene();
+    EXPECT_EQ(-5.0f, scene.getGravity().y);
+    EXPECT_EQ(1.0f, scene.getGravity().z);
+    const uint32_t expected = physx::eENABLE_PCM | physx::eEXCLUDE_KINEMATICS_FROM_ACTIVE_ACTORS |
+                              physx::eSCENE_ENABLE_CCD | physx::eENABLE_KINEMATIC_PAIRS |
+                              physx::eENABLE_KINEMATIC_STATIC_PAIRS | physx::eENABLE_ENHANCED_DETERMINISM;
+    EXPECT_EQ(expected, scene.getFlags());
+    EXPECT_EQ(physx::PxFrictionType::eTWO_DIRECTIONAL, scene.getFrictionType());
+    CleanupPhysicsKit();
+}
+
+class PhysicsScenePoseTest : public PhysicsKitTest
+{
+};
+
+TEST_F(PhysicsScenePoseTest, PoseCaptureClearsEverySkipFlagAndRecordsOnlyInterpolatingBodies)
+{
+    CreateJobQueue("Job", "Worker", 3);
+    std::vector<Rigidbody*> bodies;
+    for (int i = 0; i < 600; ++i)
+    {
+        Rigidbody& body = NewBody("Body", Vector3f(static_cast<float>(i), 1.0f, 0.0f));
+        body.SetInterpolation(i % 3 == 0 ? Rigidbody::kExtrapolate : Rigidbody::kInterpolate);
+        body.GetInterpolationNode().m_Skip = true;
+        body.GetInterpolationNode().m_PreviousPosition = Vector3f(-1.0f, -1.0f, -1.0f);
+        bodies.push_back(&body);
+    }
+    JobFence fence;
+    DefaultScene().CapturePreviousPoses(fence);
+    SyncFence(fence);
+    for (int i = 0; i < 600; ++i)
+    {
+        SCOPED_TRACE(i);
+        const RigidbodyInterpolationNode& node = bodies[i]->GetInterpolationNode();
+        EXPECT_FALSE(node.m_Skip);
+        const float expectedX = i % 3 == 0 ? -1.0f : static_cast<float>(i);
+        EXPECT_EQ(expectedX, node.m_PreviousPosition.x);
+    }
+    DestroyJobQueue();
+}
+
+TEST_F(PhysicsScenePoseTest, ReleaseUnlinksEveryBodyAndAnEmptySceneIsReset)
+{
+    Rigidbody& body = NewBody("Body", Vector3f(0.0f, 1.0f, 0.0f));
+    body.SetInterpolation(Rigidbody::kInterpolate);
+    EXPECT_FALSE(DefaultScene().IsEmpty());
+    EXPECT_EQ(1u, DefaultScene().GetInterpolationList().Count());
+    DefaultScene().Release();
+    EXPECT_TRUE(DefaultScene().GetInterpolationList().IsEmpty());
+    EXPECT_FALSE(body.GetDepthLink().IsLinked());
+    EXPECT_TRUE(DefaultScene().IsEmpty());
+    Manager().ResetEmptyScenes();
+    EXPECT_NE(nullptr, DefaultScene().GetKitScene());
 }
 } // namespace

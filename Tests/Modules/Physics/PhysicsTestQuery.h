@@ -16,13 +16,13 @@ public:
         QueryTriggerInteraction queryTriggerInteraction;
     };
 
-    bool RaycastTest(const PhysicsScene& scene, const Ray& ray, float maxDistance, int32_t layerMask,
+    bool RaycastTest(const PhysicsSceneHandle& scene, const Ray& ray, float maxDistance, int32_t layerMask,
                      QueryTriggerInteraction queryTriggerInteraction) override
     {
         queries.push_back({scene.m_Handle, ray, maxDistance, layerMask, queryTriggerInteraction});
         return !hits.empty();
     }
-    bool Raycast(const PhysicsScene& scene, const Ray& ray, float maxDistance, RaycastHit& hit, int32_t layerMask,
+    bool Raycast(const PhysicsSceneHandle& scene, const Ray& ray, float maxDistance, RaycastHit& hit, int32_t layerMask,
                  QueryTriggerInteraction queryTriggerInteraction) override
     {
         queries.push_back({scene.m_Handle, ray, maxDistance, layerMask, queryTriggerInteraction});
@@ -31,7 +31,7 @@ public:
         hit = hits.front();
         return true;
     }
-    void RaycastAll(const PhysicsScene& scene, const Ray& ray, float maxDistance, int32_t layerMask,
+    void RaycastAll(const PhysicsSceneHandle& scene, const Ray& ray, float maxDistance, int32_t layerMask,
                     QueryTriggerInteraction queryTriggerInteraction, dynamic_array<RaycastHit>& found) override
     {
         queries.push_back({scene.m_Handle, ray, maxDistance, layerMask, queryTriggerInteraction});

@@ -5,6 +5,7 @@
 #include <vector>
 #include "Modules/Physics/PhysicsManager.h"
 #include "Modules/Physics/Rigidbody.h"
+#include "Tests/Modules/Physics/PhysicsTestSupport.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassTypeRecords.h"
 #include "Runtime/BaseClasses/NativeClassRegistration.h"
@@ -15,34 +16,6 @@
 
 namespace
 {
-// The log records posted while it lives.
-class CapturedLog
-{
-public:
-    struct Record
-    {
-        std::string message;
-        int32_t mode;
-        int32_t instanceID;
-    };
-
-    CapturedLog() { GetGlobalCallbacks().logCallbacks.Register(&CapturedLog::Capture, this); }
-    ~CapturedLog() { GetGlobalCallbacks().logCallbacks.Unregister(&CapturedLog::Capture, this); }
-    CapturedLog(const CapturedLog&) = delete;
-    CapturedLog& operator=(const CapturedLog&) = delete;
-
-    const std::vector<Record>& Records() const { return m_Records; }
-
-private:
-    static void Capture(void* userData, const LogRecord& record, LogType, bool)
-    {
-        static_cast<CapturedLog*>(userData)->m_Records.push_back(
-            {record.message != nullptr ? record.message : "", record.mode, record.instanceID});
-    }
-
-    std::vector<Record> m_Records;
-};
-
 class RigidbodyTest : public ::testing::Test
 {
 protected:
@@ -105,7 +78,7 @@ TEST_F(RigidbodyTest, MoveRotationRefusesRotationsThatAreNotUnitLength)
         SCOPED_TRACE(testing::Message() << rotation.x << " " << rotation.y << " " << rotation.z << " " << rotation.w);
         Rigidbody& body = NewBody();
         body.MoveRotation(earlierTarget);
-        CapturedLog log;
+        CapturedPhysicsLog log;
         body.MoveRotation(rotation);
         ASSERT_EQ(1u, log.Records().size());
         EXPECT_EQ("Rotation quaternions must be unit length.", log.Records()[0].message);
@@ -126,7 +99,7 @@ TEST_F(RigidbodyTest, RotationsWithinRoundingOfUnitLengthAreAccepted)
     for (const Quaternionf& rotation : accepted)
     {
         Rigidbody& body = NewBody();
-        CapturedLog log;
+        CapturedPhysicsLog log;
         body.MoveRotation(rotation);
         GetPhysicsManager().Simulate();
         EXPECT_TRUE(log.Records().empty());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "Modules/Physics/PhysicsManager.h"
+#include "Modules/Physics/PhysicsSDKContext.h"
 #include "Modules/Physics2D/Physics2DSettings.h"
 #include "Modules/Physics2D/PhysicsManager2D.h"
 #include "Modules/Physics2D/Public/CircleCollider2D.h"
@@ -38,7 +39,7 @@ protected:
 class OneColliderQuery : public PhysicsQuery
 {
 public:
-    bool Raycast(const PhysicsScene&, const Ray& ray, float, RaycastHit& hit, int32_t layerMask,
+    bool Raycast(const PhysicsSceneHandle&, const Ray& ray, float, RaycastHit& hit, int32_t layerMask,
                  QueryTriggerInteraction) override
     {
         ++calls;
@@ -114,6 +115,7 @@ TEST_F(CameraBindingsTest, MouseHitTestCastsOneNormalisedRayWithTheCameraLayers)
     Camera& target = NewCamera("Target", 1.0f);
     OneColliderQuery query;
     query.collider = target.GetInstanceID();
+    InitializePhysicsKit();
     GetPhysicsManager().SetPhysicsQuery(&query);
     ScriptingObjectPtr self = Wrap(&camera);
 
@@ -145,6 +147,7 @@ TEST_F(CameraBindingsTest, MouseHitTestCastsOneNormalisedRayWithTheCameraLayers)
         EXPECT_EQ(nullptr, InternalCalls::Camera_RaycastTry2D_Injected(self, ray, c.distance, -1));
     }
     GetPhysicsManager().SetPhysicsQuery(nullptr);
+    CleanupPhysicsKit();
 }
 
 namespace

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 #include "Modules/Physics/PhysicsManager.h"
+#include "Modules/Physics/PhysicsSDKContext.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -73,7 +74,7 @@ VuruzEngine_Camera_CameraCallback* Combined(std::initializer_list<const char*> m
 class LayerCheckingQuery : public PhysicsQuery
 {
 public:
-    bool Raycast(const PhysicsScene&, const Ray&, float, RaycastHit& hit, int32_t layerMask,
+    bool Raycast(const PhysicsSceneHandle&, const Ray&, float, RaycastHit& hit, int32_t layerMask,
                  QueryTriggerInteraction) override
     {
         if ((static_cast<uint32_t>(layerMask) & (1u << layer)) == 0)
@@ -165,6 +166,7 @@ TEST_F(CameraApiTest, MouseHitTestUsesTheCameraLayersNotTheCallers)
     LayerCheckingQuery query;
     query.collider = target.GetInstanceID();
     query.layer = 4;
+    InitializePhysicsKit();
     GetPhysicsManager().SetPhysicsQuery(&query);
     const struct
     {
@@ -185,6 +187,7 @@ TEST_F(CameraApiTest, MouseHitTestUsesTheCameraLayersNotTheCallers)
                   reinterpret_cast<ScriptingObject*>(hit));
     }
     GetPhysicsManager().SetPhysicsQuery(nullptr);
+    CleanupPhysicsKit();
 }
 
 namespace

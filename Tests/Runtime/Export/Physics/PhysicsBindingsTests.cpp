@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include "Modules/Physics/PhysicsManager.h"
+#include "Modules/Physics/PhysicsSDKContext.h"
 #include "Modules/Physics/RaycastHit.h"
 #include "Modules/Physics/Rigidbody.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
@@ -35,11 +36,13 @@ protected:
         ASSERT_TRUE(EnsureScriptingTestRuntime());
         ASSERT_NE(nullptr, CreateTestMonoManager(
                                {"VuruzEngine.dll", "VuruzEngine.CoreModule.dll", VUZ_PHYSICS_MODULE_IMAGE}, {0, 2, 2}));
+        InitializePhysicsKit();
     }
     void TearDown() override
     {
         for (Rigidbody* body : m_Bodies)
             DeleteObject(body);
+        CleanupPhysicsKit();
         DestroyTestMonoManager();
     }
 
@@ -75,7 +78,7 @@ TEST_F(PhysicsBindingsTest, ManagedStructuresHaveTheNativeLayouts)
     EXPECT_EQ(offsetof(RaycastHit, m_Distance), offsetof(VuruzEngine_RaycastHit, m_Distance));
     EXPECT_EQ(offsetof(RaycastHit, m_UV), offsetof(VuruzEngine_RaycastHit, m_UV));
     EXPECT_EQ(offsetof(RaycastHit, m_Collider), offsetof(VuruzEngine_RaycastHit, m_Collider));
-    EXPECT_EQ(sizeof(PhysicsScene), sizeof(VuruzEngine_PhysicsScene));
+    EXPECT_EQ(sizeof(PhysicsSceneHandle), sizeof(VuruzEngine_PhysicsScene));
     EXPECT_EQ(sizeof(Ray), sizeof(VuruzEngine_Ray));
     ScriptingClassPtr hitClass = VO2ROD_CLASS(VuruzEngine_RaycastHit);
     ASSERT_NE(nullptr, hitClass);
@@ -175,7 +178,7 @@ TEST_F(PhysicsBindingsTest, RaycastAllWithNoHitsReturnsAnEmptyRaycastHitArray)
     EXPECT_EQ(VO2ROD_CLASS(VuruzEngine_RaycastHit), scripting_class_get_element_class(scripting_object_get_class(
                                                         reinterpret_cast<ScriptingObjectPtr>(hits))));
     // The same for a scene that does not exist, and for a direction that cannot be normalised.
-    VuruzEngine_PhysicsScene missing{0};
+    VuruzEngine_PhysicsScene missing{-1};
     VuruzEngine_Ray copy = ray;
     ScriptingArrayPtr none = InternalCalls::Physics_Internal_RaycastAll_Injected(&missing, &copy, 100.0f, -1, 0);
     ASSERT_NE(nullptr, none);
@@ -224,8 +227,8 @@ TEST_F(PhysicsBindingsTest, RaycastWritesTheClosestHitOnlyForAHitInAValidScene)
     EXPECT_TRUE(PhysicsScene_Raycast(&scene, origin, direction, &hit, 10.0f, -1, 0));
     EXPECT_TRUE(SameBytes(&world.hits[0], &hit, sizeof(hit)));
 
-    // A default scene value names no scene: no hit, and the record is left cleared.
-    VuruzEngine_PhysicsScene none{0};
+    // A handle that names no scene: no hit, and the record is left cleared.
+    VuruzEngine_PhysicsScene none{-1};
     EXPECT_FALSE(PhysicsScene_Raycast(&none, origin, direction, 10.0f, -1, 0));
     EXPECT_FALSE(PhysicsScene_Raycast(&none, origin, direction, &hit, 10.0f, -1, 0));
     const VuruzEngine_RaycastHit cleared{};
