@@ -1,0 +1,20 @@
+#pragma once
+#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/ParticleSystem/MinMaxCurve.h"
+#include "Runtime/ParticleSystem/ParticleSystemModule.h"
+
+// Speed limit and drag over each particle's lifetime. Only enabled and the settings the core reads; the stages come
+// later.
+class ClampVelocityModule : public ParticleSystemModule
+{
+public:
+    explicit ClampVelocityModule(MemLabelId label = kMemParticles);
+    void ResetToDefaults() override;
+    static const char* GetTypeString() { return "ClampVelocityModule"; }
+
+    MinMaxCurve x;
+    MinMaxCurve y;
+    MinMaxCurve z;
+    MinMaxCurve magnitude;
+    MinMaxCurve drag;
+};

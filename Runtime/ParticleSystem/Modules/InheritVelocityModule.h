@@ -1,0 +1,18 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/ParticleSystem/MinMaxCurve.h"
+#include "Runtime/ParticleSystem/ParticleSystemModule.h"
+
+// How much of the emitter's velocity new or living particles take on. Only enabled and the settings the core reads; the
+// stages come later.
+class InheritVelocityModule : public ParticleSystemModule
+{
+public:
+    explicit InheritVelocityModule(MemLabelId label = kMemParticles);
+    void ResetToDefaults() override;
+    static const char* GetTypeString() { return "InheritVelocityModule"; }
+
+    int32_t m_Mode;
+    MinMaxCurve m_Curve;
+};

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/ParticleSystem/ParticleSystemModule.h"
+
+// Particles inside, outside, entering or leaving up to six collision shapes. Only enabled and the settings the core
+// reads; the stages come later.
+class TriggerModule : public ParticleSystemModule
+{
+public:
+    static constexpr int kCollisionShapeCount = 6;
+
+    explicit TriggerModule(MemLabelId label = kMemParticles);
+    void ResetToDefaults() override;
+    static const char* GetTypeString() { return "TriggerModule"; }
+
+    int32_t collisionShapes[kCollisionShapeCount];
+    int32_t inside;
+    int32_t outside;
+    int32_t enter;
+    int32_t exit;
+    float radiusScale;
+};
