@@ -25,7 +25,8 @@
 
 // One instance of every module, always all of them. The update and geometry jobs read them at fixed
 // positions, so the members keep this order; a module that fails to construct takes the ones built
-// before it down in reverse order.
+// before it down in reverse order. Beyond the shape, each module holds only enabled and the settings
+// the core reads; their stages arrive with the modules' own work.
 class ParticleSystemModules
 {
 public:

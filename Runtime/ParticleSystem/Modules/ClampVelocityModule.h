@@ -3,8 +3,7 @@
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-// Speed limit and drag over each particle's lifetime. Only enabled and the settings the core reads; the stages come
-// later.
+// Speed limit and drag over each particle's lifetime.
 class ClampVelocityModule : public ParticleSystemModule
 {
 public:

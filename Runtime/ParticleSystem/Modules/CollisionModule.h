@@ -5,7 +5,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
-// Collisions with planes or the physics world. Only enabled and the settings the core reads; the stages come later.
+// Collisions with planes or the physics world.
 class CollisionModule : public ParticleSystemModule
 {
 public:

@@ -4,7 +4,7 @@
 #include "Runtime/ParticleSystem/MinMaxGradient.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-// Colour by each particle's speed. Only enabled and the settings the core reads; the stages come later.
+// Colour by each particle's speed.
 class ColorBySpeedModule : public ParticleSystemModule
 {
 public:

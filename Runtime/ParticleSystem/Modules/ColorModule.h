@@ -3,7 +3,7 @@
 #include "Runtime/ParticleSystem/MinMaxGradient.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-// Colour over each particle's lifetime. Only enabled and the settings the core reads; the stages come later.
+// Colour over each particle's lifetime.
 class ColorModule : public ParticleSystemModule
 {
 public:

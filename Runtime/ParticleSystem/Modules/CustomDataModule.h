@@ -2,7 +2,7 @@
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-// Per-particle values handed to the shaders. Only enabled and the settings the core reads; the stages come later.
+// Per-particle values handed to the shaders.
 class CustomDataModule : public ParticleSystemModule
 {
 public:

@@ -4,8 +4,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
-// The wind and force fields that act on the particles. Only enabled and the settings the core reads; the stages come
-// later.
+// The wind and force fields that act on the particles.
 class ExternalForcesModule : public ParticleSystemModule
 {
 public:

@@ -4,7 +4,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
-// Force over each particle's lifetime. Only enabled and the settings the core reads; the stages come later.
+// Force over each particle's lifetime.
 class ForceModule : public ParticleSystemModule
 {
 public:

@@ -4,8 +4,7 @@
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-// How much of the emitter's velocity new or living particles take on. Only enabled and the settings the core reads; the
-// stages come later.
+// How much of the emitter's velocity new or living particles take on.
 class InheritVelocityModule : public ParticleSystemModule
 {
 public:

@@ -5,8 +5,7 @@
 #include "Runtime/ParticleSystem/MinMaxGradient.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-// The start values of new particles and the particle limit. Only enabled and the settings the core reads; the stages
-// come later.
+// The start values of new particles and the particle limit.
 class InitialModule : public ParticleSystemModule
 {
 public:

@@ -5,7 +5,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 #include "Runtime/ParticleSystem/ParticleSystemRandom.h"
 
-// Lights that follow a share of the particles. Only enabled and the settings the core reads; the stages come later.
+// Lights that follow a share of the particles.
 class LightsModule : public ParticleSystemModule
 {
 public:

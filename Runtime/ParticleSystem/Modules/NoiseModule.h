@@ -2,7 +2,7 @@
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-// Turbulence applied to the particles. Only enabled and the settings the core reads; the stages come later.
+// Turbulence applied to the particles.
 class NoiseModule : public ParticleSystemModule
 {
 public:

@@ -4,7 +4,7 @@
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-// Angular velocity by each particle's speed. Only enabled and the settings the core reads; the stages come later.
+// Angular velocity by each particle's speed.
 class RotationBySpeedModule : public ParticleSystemModule
 {
 public:

@@ -3,7 +3,7 @@
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-// Angular velocity over each particle's lifetime. Only enabled and the settings the core reads; the stages come later.
+// Angular velocity over each particle's lifetime.
 class RotationModule : public ParticleSystemModule
 {
 public:

@@ -3,7 +3,7 @@
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-// Size over each particle's lifetime. Only enabled and the settings the core reads; the stages come later.
+// Size over each particle's lifetime.
 class SizeModule : public ParticleSystemModule
 {
 public:

@@ -3,8 +3,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
-// The systems that new, dying or colliding particles start. Only enabled and the settings the core reads; the stages
-// come later.
+// The systems that new, dying or colliding particles start.
 class SubModule : public ParticleSystemModule
 {
 public:

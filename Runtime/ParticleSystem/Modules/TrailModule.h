@@ -5,7 +5,7 @@
 #include "Runtime/ParticleSystem/MinMaxGradient.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-// Trails behind the particles. Only enabled and the settings the core reads; the stages come later.
+// Trails behind the particles.
 class TrailModule : public ParticleSystemModule
 {
 public:

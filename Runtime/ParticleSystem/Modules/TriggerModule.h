@@ -3,8 +3,7 @@
 #include "Runtime/Allocator/MemoryLabels.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-// Particles inside, outside, entering or leaving up to six collision shapes. Only enabled and the settings the core
-// reads; the stages come later.
+// Particles inside, outside, entering or leaving up to six collision shapes.
 class TriggerModule : public ParticleSystemModule
 {
 public:

@@ -4,7 +4,7 @@
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 #include "Runtime/Utilities/DynamicArray.h"
 
-// Texture-sheet animation. Only enabled and the settings the core reads; the stages come later.
+// Texture-sheet animation.
 class UVModule : public ParticleSystemModule
 {
 public:

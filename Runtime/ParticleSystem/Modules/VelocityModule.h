@@ -3,8 +3,7 @@
 #include "Runtime/ParticleSystem/MinMaxCurve.h"
 #include "Runtime/ParticleSystem/ParticleSystemModule.h"
 
-// Velocity, orbital motion and speed factor over each particle's lifetime. Only enabled and the settings the core
-// reads; the stages come later.
+// Velocity, orbital motion and speed factor over each particle's lifetime.
 class VelocityModule : public ParticleSystemModule
 {
 public:

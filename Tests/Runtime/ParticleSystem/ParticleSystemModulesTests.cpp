@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <new>
 #include <string>
 #include <vector>
 #include "Runtime/BaseClasses/ModuleInterfaceRegistry.h"
 #include "Runtime/ParticleSystem/ParticleSystemModulesTransfer.h"
 #include "Runtime/ParticleSystem/ParticlesModule.h"
+#include "Tests/Fixtures/Allocator/LiveBlockCounter.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/StreamTestSupport.h"
 #include "Tests/Runtime/Serialize/TransferFunctions/TypeTreeTestSupport.h"
 
@@ -12,7 +14,14 @@ namespace
 class ParticleSystemModulesTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { EnsureCommonStringTable(); }
+    void SetUp() override
+    {
+        EnsureCommonStringTable();
+        // Label routing, so that the particle label's blocks can be counted.
+        MemoryManager& memory = GetMemoryManager();
+        if (!memory.IsInitialized())
+            memory.ThreadInitialize(1 << 20);
+    }
 };
 
 // The block stands in for a whole system record here.
@@ -21,6 +30,22 @@ struct ModulesRecord
     ParticleSystemModules* modules;
     static const char* GetTypeString() { return "ParticleSystem"; }
     template <class TransferFunction> void Transfer(TransferFunction& transfer) { modules->Transfer(transfer); }
+};
+
+// Refuses the particle label's allocation of the given number, counting from 1.
+class FailingParticleAllocator : public LiveBlockCounter
+{
+public:
+    explicit FailingParticleAllocator(int failing) : LiveBlockCounter(kMemParticles), m_Left(failing) {}
+    void* Allocate(size_t size, size_t alignment) override
+    {
+        if (--m_Left == 0)
+            throw std::bad_alloc();
+        return LiveBlockCounter::Allocate(size, alignment);
+    }
+
+private:
+    int m_Left;
 };
 } // namespace
 
@@ -90,6 +115,31 @@ TEST_F(ParticleSystemModulesTest, ResetRestoresEveryModule)
     EXPECT_EQ(0, modules.emission.m_Data.m_BurstCount);
     EXPECT_EQ(1, modules.emission.m_Data.m_Bursts[7].cycleCount);
     EXPECT_EQ(kMinMaxCurveScalar, modules.velocity.x.GetMode());
+}
+
+TEST_F(ParticleSystemModulesTest, DestroyingTheBlockFreesTheCurveBlocksOfLaterModeChanges)
+{
+    const LiveBlockCounter blocks(kMemParticles);
+    ParticleSystemModules* modules = new ParticleSystemModules();
+    const size_t built = blocks.GetLiveCount();
+    EXPECT_LT(0u, built);
+    modules->velocity.x.Reset(kMinMaxCurveTwoCurves, 2.0f);
+    modules->emission.m_Data.m_Bursts[7].countCurve.Reset(kMinMaxCurveCurve, 1.0f);
+    modules->trail.colorOverTrail.Reset(kMinMaxGradientTwoGradients);
+    EXPECT_LT(built, blocks.GetLiveCount());
+    delete modules;
+    EXPECT_EQ(0u, blocks.GetLiveCount());
+}
+
+TEST_F(ParticleSystemModulesTest, AFailedModuleTakesTheModulesBuiltBeforeItDown)
+{
+    for (int failing = 1; failing <= 3; ++failing)
+    {
+        SCOPED_TRACE(failing);
+        FailingParticleAllocator allocator(failing);
+        EXPECT_THROW(ParticleSystemModules modules, std::bad_alloc);
+        EXPECT_EQ(0u, allocator.GetLiveCount());
+    }
 }
 
 TEST_F(ParticleSystemModulesTest, RecordsAreStoredWithTheTrailAfterTheLights)

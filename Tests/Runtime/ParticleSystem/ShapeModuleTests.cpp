@@ -248,6 +248,28 @@ TEST_F(ShapeModuleTest, OlderVersionsAreConverted)
     }
 }
 
+TEST_F(ShapeModuleTest, LoadBindsTheOwnerAndCleanupLeavesTheMeshUsers)
+{
+    ListNode<Object> users;
+    users.InitializeAsHead();
+    ShapeModule shape;
+    Object* const system = reinterpret_cast<Object*>(&users);
+    ListNode<Object>::InsertBefore(users, shape.m_MeshUserNode);
+    shape.m_ArcPhase.current = 2.0f;
+    shape.m_SequentialEmissionCount = 9;
+    shape.AwakeFromLoad(system, 5);
+    EXPECT_TRUE(users.IsEmptyList());
+    EXPECT_EQ(system, shape.m_MeshUserNode.GetData());
+    EXPECT_EQ(0.0f, shape.m_ArcPhase.current);
+    EXPECT_EQ(0u, shape.m_SequentialEmissionCount);
+    Rand4 seeded(5);
+    EXPECT_EQ(seeded.w[2], shape.m_Random.w[2]);
+    ListNode<Object>::InsertBefore(users, shape.m_MeshUserNode);
+    shape.Cleanup();
+    EXPECT_TRUE(users.IsEmptyList());
+    EXPECT_FALSE(shape.m_MeshUserNode.IsInList());
+}
+
 TEST_F(ShapeModuleTest, PhasesAdvanceByTheUpperSpeedOncePerStep)
 {
     ShapeModule shape;
