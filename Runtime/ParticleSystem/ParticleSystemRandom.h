@@ -1,16 +1,43 @@
 #pragma once
 #include <cstdint>
+#include "Runtime/Math/Rand4.h"
+
+// A single xorshift128 generator's words made from a 32-bit seed.
+struct ParticleRandState
+{
+    uint32_t x, y, z, w;
+};
+
+inline ParticleRandState MakeParticleRandState(uint32_t seed)
+{
+    ParticleRandState state;
+    state.x = seed;
+    state.y = 1812433253u * state.x + 1u;
+    state.z = 1812433253u * state.y + 1u;
+    state.w = 1812433253u * state.z + 1u;
+    return state;
+}
 
 // The per-particle random value of a seed word: the first output of an xorshift128 generator whose
 // four words come from the seed, scaled to [0, 1) from its low 23 bits. Every use adds its own
 // constant to the particle's seed, so a particle's choices repeat for the same seed.
 inline float RandomFromSeed(uint32_t seed)
 {
-    const uint32_t x = seed;
-    const uint32_t y = 1812433253u * x + 1u;
-    const uint32_t z = 1812433253u * y + 1u;
-    const uint32_t w = 1812433253u * z + 1u;
-    const uint32_t t = x ^ (x << 11);
-    const uint32_t r = w ^ (w >> 19) ^ t ^ (t >> 8);
+    const ParticleRandState state = MakeParticleRandState(seed);
+    const uint32_t t = state.x ^ (state.x << 11);
+    const uint32_t r = state.w ^ (state.w >> 19) ^ t ^ (t >> 8);
     return static_cast<float>(r & 0x7FFFFFu) * (1.0f / 8388608.0f);
+}
+
+// The modules' four-wide generators start with the same words in all four slots.
+inline void SeedRand4Alike(Rand4& random, uint32_t seed)
+{
+    const ParticleRandState state = MakeParticleRandState(seed);
+    for (int i = 0; i < 4; ++i)
+    {
+        random.x[i] = state.x;
+        random.y[i] = state.y;
+        random.z[i] = state.z;
+        random.w[i] = state.w;
+    }
 }

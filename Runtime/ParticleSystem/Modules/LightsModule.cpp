@@ -1,0 +1,18 @@
+#include "Runtime/ParticleSystem/Modules/LightsModule.h"
+
+LightsModule::LightsModule(MemLabelId label) : rangeCurve(label), intensityCurve(label)
+{
+    rangeCurve.Reset(kMinMaxCurveScalar, 1.0f);
+    intensityCurve.Reset(kMinMaxCurveScalar, 1.0f);
+    random = MakeParticleRandState(0);
+    light = 0;
+    ResetToDefaults();
+}
+
+void LightsModule::ResetToDefaults()
+{
+    enabled = false;
+    rangeCurve.Reset(kMinMaxCurveScalar, 1.0f);
+    intensityCurve.Reset(kMinMaxCurveScalar, 1.0f);
+    maxLights = 20;
+}

@@ -1,0 +1,143 @@
+#pragma once
+#include <cstdint>
+#include "Runtime/Allocator/MemoryLabels.h"
+#include "Runtime/BaseClasses/ListNode.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Rand4.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/ParticleSystem/MultiModeParameter.h"
+#include "Runtime/ParticleSystem/ParticleSystemModule.h"
+#include "Runtime/ParticleSystem/ShapeSourceReference.h"
+#include "Runtime/Utilities/DynamicArray.h"
+
+class Object;
+class Mesh;
+class Sprite;
+class Texture2D;
+
+enum ShapeType : int32_t
+{
+    kShapeSphere = 0,
+    kShapeSphereShell = 1,
+    kShapeHemisphere = 2,
+    kShapeHemisphereShell = 3,
+    kShapeCone = 4,
+    kShapeBox = 5,
+    kShapeMesh = 6,
+    kShapeConeShell = 7,
+    kShapeConeVolume = 8,
+    kShapeConeVolumeShell = 9,
+    kShapeCircle = 10,
+    kShapeCircleEdge = 11,
+    kShapeSingleSidedEdge = 12,
+    kShapeMeshRenderer = 13,
+    kShapeSkinnedMeshRenderer = 14,
+    kShapeBoxShell = 15,
+    kShapeBoxEdge = 16,
+    kShapeDonut = 17,
+    kShapeRectangle = 18,
+    kShapeSprite = 19,
+    kShapeSpriteRenderer = 20,
+    kShapeTypeCount
+};
+
+// The rotation of the shape's own transform from its Euler angles in degrees: about z, then x, then y.
+Quaternionf ShapeRotationFromEuler(const Vector3f& degrees);
+
+// Where each new particle is born and in which direction it starts.
+class ShapeModule : public ParticleSystemModule
+{
+public:
+    explicit ShapeModule(MemLabelId label = kMemParticles);
+    ~ShapeModule() override;
+    void ResetToDefaults() override;
+
+    static const char* GetTypeString() { return "ShapeModule"; }
+    // Defined in ShapeModuleTransfer.h.
+    template <class TransferFunction> void Transfer(TransferFunction& transfer);
+
+    // After the system's data is read: binds the module to its system, seeds the stream and zeroes
+    // the phases and the sequential counter.
+    void AwakeFromLoad(Object* system, uint32_t randomSeed);
+    // A restart with a seed: the placement draws repeat for the same seed.
+    void ResetSeed(uint32_t randomSeed);
+    // Keeps the material index within the cached mesh's sub-meshes.
+    void CheckConsistency(int32_t cachedSubMeshCount);
+    void Cleanup();
+    // A deleted mesh is forgotten; the next pre-update step resolves the shape again.
+    void OnMeshDeleted() { m_CachedMesh = nullptr; }
+    // Once per simulation step; systemTime / duration is the normalised time of the speed curves.
+    void UpdatePhases(float systemTime, float duration, float deltaTime);
+    // Grows the box by the shape's extent, mapped by the shape transform and scaled per axis by
+    // shapeScale, then by the travel of particles leaving it at speeds whose distances span d0 to d1.
+    void CalculateBounds(Vector3f& minimum, Vector3f& maximum, const Vector3f& shapeScale, float d0, float d1) const;
+
+    // A phase: the value at the end of the current step and at its start.
+    struct Phase
+    {
+        float current;
+        float previous;
+    };
+
+    int32_t type;
+    MultiModeParameter radius;
+    float angle;
+    float length;
+    float radiusThickness;
+    float donutRadius;
+    Vector3f boxThickness;
+    MultiModeParameter arc;
+    Vector3f m_Position;
+    Vector3f m_Rotation;
+    Vector3f m_Scale;
+    int32_t placementMode;
+    int32_t m_MeshMaterialIndex;
+    float m_MeshNormalOffset;
+    bool m_UseMeshMaterialIndex;
+    bool m_UseMeshColors;
+    MultiModeParameter m_MeshSpawn;
+    ShapeSourceReference<kPPtrMeshTypeName> m_Mesh;
+    ShapeSourceReference<kPPtrMeshRendererTypeName> m_MeshRenderer;
+    ShapeSourceReference<kPPtrSkinnedMeshRendererTypeName> m_SkinnedMeshRenderer;
+    ShapeSourceReference<kPPtrSpriteTypeName> m_Sprite;
+    ShapeSourceReference<kPPtrSpriteRendererTypeName> m_SpriteRenderer;
+    ShapeSourceReference<kPPtrTexture2DTypeName> m_Texture;
+    int32_t m_TextureClipChannel;
+    float m_TextureClipThreshold;
+    bool m_TextureColorAffectsParticles;
+    bool m_TextureAlphaAffectsParticles;
+    bool m_TextureBilinearFiltering;
+    int32_t m_TextureUVChannel;
+    float randomDirectionAmount;
+    float sphericalDirectionAmount;
+    float randomPositionAmount;
+    bool alignToDirection;
+
+    // Run-time state, never stored.
+    float m_TotalEmissionWeight;
+    int32_t m_ElementCornerCount;
+    Mesh* m_CachedMesh;
+    Sprite* m_CachedSprite;
+    Texture2D* m_CachedTexture;
+    Vector3f m_CachedMeshCenter;
+    Vector3f m_CachedMeshExtent;
+    int32_t m_CachedMeshMaterialIndex;
+    bool m_CachedUseMeshMaterialIndex;
+    bool m_CachedUseMeshColors;
+    void* m_AcquiredGeometry;
+    dynamic_array<float> m_EmissionElements;
+    dynamic_array<uint32_t> m_EmissionBuckets;
+    dynamic_array<uint32_t> m_MaterialColors;
+    dynamic_array<uint32_t> m_TexturePixels;
+    // Its data is the system that receives the mesh's messages.
+    ListNode<Object> m_MeshUserNode;
+    void* m_SkinningSnapshot;
+    Rand4 m_Random;
+    Phase m_RadiusPhase;
+    Phase m_ArcPhase;
+    Phase m_MeshSpawnPhase;
+    uint32_t m_SequentialEmissionCount;
+
+private:
+    void ZeroPhases();
+};

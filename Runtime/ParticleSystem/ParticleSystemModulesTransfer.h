@@ -1,0 +1,31 @@
+#pragma once
+#include "Runtime/ParticleSystem/Modules/ShapeModuleTransfer.h"
+#include "Runtime/ParticleSystem/ParticleSystemModules.h"
+
+// Each record's field and type name is its class name. The file keeps the trail after the lights,
+// while in memory the trail precedes the trigger.
+template <class TransferFunction> void ParticleSystemModules::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(initial, "InitialModule");
+    transfer.Transfer(shape, "ShapeModule");
+    transfer.Transfer(emission, "EmissionModule");
+    transfer.Transfer(size, "SizeModule");
+    transfer.Transfer(rotation, "RotationModule");
+    transfer.Transfer(color, "ColorModule");
+    transfer.Transfer(uv, "UVModule");
+    transfer.Transfer(velocity, "VelocityModule");
+    transfer.Transfer(inheritVelocity, "InheritVelocityModule");
+    transfer.Transfer(force, "ForceModule");
+    transfer.Transfer(externalForces, "ExternalForcesModule");
+    transfer.Transfer(clampVelocity, "ClampVelocityModule");
+    transfer.Transfer(noise, "NoiseModule");
+    transfer.Transfer(sizeBySpeed, "SizeBySpeedModule");
+    transfer.Transfer(rotationBySpeed, "RotationBySpeedModule");
+    transfer.Transfer(colorBySpeed, "ColorBySpeedModule");
+    transfer.Transfer(collision, "CollisionModule");
+    transfer.Transfer(trigger, "TriggerModule");
+    transfer.Transfer(sub, "SubModule");
+    transfer.Transfer(lights, "LightsModule");
+    transfer.Transfer(trail, "TrailModule");
+    transfer.Transfer(customData, "CustomDataModule");
+}

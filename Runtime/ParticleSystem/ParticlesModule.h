@@ -1,0 +1,13 @@
+#pragma once
+#include "Runtime/ParticleSystem/IParticleSystem.h"
+
+// The particle system module's published interface; one exists while the module is loaded.
+class ParticlesModule : public IParticleSystem
+{
+};
+
+// Hands the module's bindings, load and unload callbacks to the module list. Loading twice makes
+// one object; unloading frees it and publishes none.
+void InstallParticleSystemModuleCallbacks();
+void LoadParticleSystemModule();
+void UnloadParticleSystemModule();
