@@ -1,6 +1,6 @@
 #include "Game/AllPictureData.h"
 #include <string>
-#include "Game/DebugLines.h"
+#include "Game/Log.h"
 #include "Game/GameImage.h"
 #include "Game/LazyInstance.h"
 #include "Game/ProgressStore.h"

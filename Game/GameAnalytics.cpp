@@ -1,6 +1,6 @@
 #include "Game/GameAnalytics.h"
 #include <string>
-#include "Game/DebugLines.h"
+#include "Game/Log.h"
 #include "Game/GameImage.h"
 #include "Platform/VO2ROD/ClassDefinition.h"
 #include "Platform/VO2ROD/CorlibDictionary.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include "Game/AllPictureData.h"
 #include "Game/ClearRoutine.h"
-#include "Game/DebugLines.h"
+#include "Game/Log.h"
 #include "Game/GameAnalytics.h"
 #include "Game/GameBootstrap.h"
 #include "Game/GameFlags.h"

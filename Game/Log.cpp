@@ -1,5 +1,6 @@
 #include "Game/Log.h"
 #include "Game/GameImage.h"
+#include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/Debug.h"
 
 void Log_Info(ScriptingObject* message)
@@ -15,6 +16,29 @@ void Log_Warning(ScriptingObject* message)
 void Log_Error(ScriptingObject* message)
 {
     Debug_LogError(message);
+}
+
+namespace
+{
+ScriptingObject* Message(const std::string& line)
+{
+    return reinterpret_cast<ScriptingObject*>(scripting_string_new(line.c_str()));
+}
+} // namespace
+
+void LogInfoLine(const std::string& line)
+{
+    Log_Info(Message(line));
+}
+
+void LogWarningLine(const std::string& line)
+{
+    Log_Warning(Message(line));
+}
+
+void LogErrorLine(const std::string& line)
+{
+    Log_Error(Message(line));
 }
 
 VO2ROD_CLASS_BEGIN(Log, VUZ_GAME_IMAGE, "", "Log", VO2ROD_DEF(System_Object),

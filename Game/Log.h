@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include "Platform/VO2ROD/CorlibTypes.h"
 
 // Log: the three lines every game script logs through, onto the engine's log.
@@ -11,3 +12,8 @@ VO2ROD_DECLARE_CLASS(Log);
 void Log_Info(ScriptingObject* message);
 void Log_Warning(ScriptingObject* message);
 void Log_Error(ScriptingObject* message);
+
+// The same lines from the game's native code, built as UTF-8 texts.
+void LogInfoLine(const std::string& line);
+void LogWarningLine(const std::string& line);
+void LogErrorLine(const std::string& line);

@@ -1,7 +1,7 @@
 #include "Game/ProgressStore.h"
 #include <string>
 #include "Game/AllPictureData.h"
-#include "Game/DebugLines.h"
+#include "Game/Log.h"
 #include "Game/GameFlags.h"
 #include "Game/GameImage.h"
 #include "Game/LazyInstance.h"

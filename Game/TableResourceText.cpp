@@ -1,6 +1,6 @@
 #include "Game/TableResourceText.h"
 #include <string>
-#include "Game/DebugLines.h"
+#include "Game/Log.h"
 #include "Platform/VO2ROD/CorlibString.h"
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/Resources.h"

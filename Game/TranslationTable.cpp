@@ -2,7 +2,7 @@
 #include <limits>
 #include <string>
 #include <vector>
-#include "Game/DebugLines.h"
+#include "Game/Log.h"
 #include "Game/GameFlags.h"
 #include "Game/GameImage.h"
 #include "Game/LazyInstance.h"
