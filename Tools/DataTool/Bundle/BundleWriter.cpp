@@ -61,6 +61,7 @@
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Transform/RectTransform.h"
@@ -313,6 +314,8 @@ struct SceneFiles
     // sprite renderer of the level refers to it.
     int32_t spriteMaterialID = 0;
     bool usesSpriteMaterial = false;
+    // Stands for the built-in default font once a script's field names it; 0 until then.
+    int32_t defaultFontID = 0;
 
     bool HasSharedAssets() const
     {
@@ -824,10 +827,32 @@ std::string CurrentFieldName(ScriptingClassPtr klass, const std::string& name)
     return name;
 }
 
-void SetScriptFields(const std::vector<PendingScriptFields>& scripts, const std::vector<SceneGameObject>& gameObjects)
+// Fonts named "Arial.ttf" are the built-in default font, when the bundle has one. Nothing of it is
+// loaded in the tool: a font made here stands for it and the level stores it as the reference.
+ScriptingObjectPtr FindBundleAsset(ScriptingClassPtr klass, const std::string& name,
+                                   const BundleDescription& description, SceneFiles& files, MadeObjects& made)
+{
+    static ScriptingClassPtr const s_Font = scripting_class_from_full_name("VuruzEngine.Font");
+    const bool hasDefaultFont = description.builtinResources && !description.builtinResources->defaultFont.empty();
+    if (!hasDefaultFont || name != "Arial.ttf" || !scripting_class_is_subclass_of(s_Font, klass))
+        return nullptr;
+    Object* font = InstanceIDToObjectMap::find(files.defaultFontID);
+    if (font == nullptr)
+    {
+        font = &made.Add(Make<TextRendering::Font>());
+        files.defaultFontID = font->GetInstanceID();
+    }
+    return GetOrCreateScriptingWrapper(font);
+}
+
+void SetScriptFields(const std::vector<PendingScriptFields>& scripts, const std::vector<SceneGameObject>& gameObjects,
+                     const BundleDescription& description, SceneFiles& files, MadeObjects& made)
 {
     const BundleSceneLookup find = [&gameObjects](const std::string& path) {
         return FindGameObjectAtPath(path, gameObjects);
+    };
+    const BundleAssetLookup findAsset = [&](ScriptingClassPtr klass, const std::string& name) {
+        return FindBundleAsset(klass, name, description, files, made);
     };
     for (const PendingScriptFields& pending : scripts)
         for (const auto& entry : pending.component->fields)
@@ -838,7 +863,7 @@ void SetScriptFields(const std::vector<PendingScriptFields>& scripts, const std:
                 throw BundleError(entry.second.path, "no serialized field of that name in " + pending.component->script);
             try
             {
-                SetBundleFieldValue(pending.instance, field, entry.second, find);
+                SetBundleFieldValue(pending.instance, field, entry.second, find, findAsset);
             }
             catch (const BundleFieldError& failure)
             {
@@ -935,7 +960,7 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
         }
     ConnectJoints(joints, gameObjects);
     ConnectCanvasCameras(canvasCameras, gameObjects);
-    SetScriptFields(scripts, gameObjects);
+    SetScriptFields(scripts, gameObjects, description, files, made);
 }
 
 // The scene's audio clips, each with its sound as a one-entry sound bank at the next aligned offset of
@@ -1014,11 +1039,15 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
         for (size_t i = 0; i < files.scripts.size(); ++i)
             level.scriptReferences.push_back(ScriptReferenceEntry{1, SharedLocalID(i)});
     }
-    if (files.usesSpriteMaterial)
+    if (files.usesSpriteMaterial || files.defaultFontID != 0)
     {
         level.externals.push_back(ExternalEntry{"", Hash128Words(), 0, kBuiltinResourceFileName});
-        references[files.spriteMaterialID] = LocalSerializedObjectIdentifier{
-            static_cast<int32_t>(level.externals.size()), kBuiltinSpriteDefaultMaterialLocalID};
+        const int32_t builtinFile = static_cast<int32_t>(level.externals.size());
+        if (files.usesSpriteMaterial)
+            references[files.spriteMaterialID] =
+                LocalSerializedObjectIdentifier{builtinFile, kBuiltinSpriteDefaultMaterialLocalID};
+        if (files.defaultFontID != 0)
+            references[files.defaultFontID] = LocalSerializedObjectIdentifier{builtinFile, kDefaultFontLocalID};
     }
     {
         StoredReferences stored(references);
