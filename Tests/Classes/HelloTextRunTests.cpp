@@ -33,9 +33,10 @@ TEST_F(HelloTextRunTest, TheTextOverTheImageRunsTenFramesWithEveryTypeFoundAndNo
     ASSERT_EQ(0, run.exitCode) << run.output;
     // "[image]Namespace.Class": the UI's and text rendering's images, and their namespaces anywhere.
     for (const std::string& missing : TextsAfter(run.output, "Unable to find type "))
-        for (const char* part : {"[VuruzEngine.UI.dll]", "[VuruzEngine.UIModule.dll]",
-                                 "[VuruzEngine.TextRenderingModule.dll]", "]VuruzEngine.UI.", "]VuruzEngine.EventSystems.",
-                                 "]VuruzEngine.Font", "]VuruzEngine.TextGenerator", "]VuruzEngine.Canvas"})
+        for (const char* part :
+             {"[VuruzEngine.UI.dll]", "[VuruzEngine.UIModule.dll]", "[VuruzEngine.TextRenderingModule.dll]",
+              "]VuruzEngine.UI.", "]VuruzEngine.EventSystems.", "]VuruzEngine.Font", "]VuruzEngine.TextGenerator",
+              "]VuruzEngine.Canvas"})
             EXPECT_EQ(std::string::npos, missing.find(part)) << missing;
     EXPECT_EQ(std::string::npos, Lowered(run.output).find("font")) << run.output;
 }

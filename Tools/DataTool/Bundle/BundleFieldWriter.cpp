@@ -94,7 +94,8 @@ ScriptingObjectPtr ReferencedAsset(ScriptingClassPtr klass, const BundleFieldVal
     return asset;
 }
 
-ScriptingObjectPtr ReferencedObject(ScriptingClassPtr klass, const BundleFieldValue& value, const BundleLookups& lookups)
+ScriptingObjectPtr ReferencedObject(ScriptingClassPtr klass, const BundleFieldValue& value,
+                                    const BundleLookups& lookups)
 {
     if (!IsSceneClass(klass))
         return ReferencedAsset(klass, value, lookups.findAsset);

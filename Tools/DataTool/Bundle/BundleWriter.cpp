@@ -51,6 +51,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/SpriteMask.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -316,6 +317,8 @@ struct SceneFiles
     bool usesSpriteMaterial = false;
     // Stands for the built-in default font once a script's field names it; 0 until then.
     int32_t defaultFontID = 0;
+    // Textures that scripts' fields name: the instance ID standing for each, and its index in textures.
+    std::vector<std::pair<int32_t, size_t>> textureReferences;
 
     bool HasSharedAssets() const
     {
@@ -827,12 +830,25 @@ std::string CurrentFieldName(ScriptingClassPtr klass, const std::string& name)
     return name;
 }
 
-// Fonts named "Arial.ttf" are the built-in default font, when the bundle has one. Nothing of it is
-// loaded in the tool: a font made here stands for it and the level stores it as the reference.
+// Fonts named "Arial.ttf" are the built-in default font, when the bundle has one; textures are the
+// scene's by name. Neither is loaded in the tool: an object made here stands for it and the level
+// stores it as the reference.
 ScriptingObjectPtr FindBundleAsset(ScriptingClassPtr klass, const std::string& name,
                                    const BundleDescription& description, SceneFiles& files, MadeObjects& made)
 {
     static ScriptingClassPtr const s_Font = scripting_class_from_full_name("VuruzEngine.Font");
+    static ScriptingClassPtr const s_Texture2D = scripting_class_from_full_name("VuruzEngine.Texture2D");
+    if (scripting_class_is_subclass_of(s_Texture2D, klass))
+    {
+        for (size_t i = 0; i < files.textures.size(); ++i)
+            if (files.textures[i].name == name)
+            {
+                Texture2D& texture = made.Add(Make<Texture2D>());
+                files.textureReferences.emplace_back(texture.GetInstanceID(), i);
+                return GetOrCreateScriptingWrapper(&texture);
+            }
+        return nullptr;
+    }
     const bool hasDefaultFont = description.builtinResources && !description.builtinResources->defaultFont.empty();
     if (!hasDefaultFont || name != "Arial.ttf" || !scripting_class_is_subclass_of(s_Font, klass))
         return nullptr;
@@ -1036,6 +1052,8 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
             references[shared[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{1, SharedLocalID(i)};
         for (size_t i = 0; i < files.sprites.size(); ++i)
             references[files.sprites[i].placeholderID] = LocalSerializedObjectIdentifier{1, files.SpriteLocalID(i)};
+        for (const auto& texture : files.textureReferences)
+            references[texture.first] = LocalSerializedObjectIdentifier{1, files.TextureLocalID(texture.second)};
         for (size_t i = 0; i < files.scripts.size(); ++i)
             level.scriptReferences.push_back(ScriptReferenceEntry{1, SharedLocalID(i)});
     }

@@ -1687,7 +1687,7 @@ namespace
 const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // A text in the default font with its font settings out of range and a shadow; a framed image with an
-// outline and a position-as-UV1 effect; a raw image over a quarter of its texture coordinates.
+// outline and a position-as-UV1 effect; a raw image over a quarter of the scene's texture.
 std::string TextAndEffectRecordScene()
 {
     return std::string(R"({
@@ -1698,6 +1698,8 @@ std::string TextAndEffectRecordScene()
            kDejaVuSans + R"(" },
   "scenes": [
     { "path": "Assets/Scenes/TextRecords.vuruz",
+      "textures": [ { "name": "Box", "image": ")" +
+           std::string(VURUZ_FIXTURES_DIR) + R"(/Bundles/Box.png" } ],
       "gameObjects": [
         { "name": "Canvas", "rectTransform": {},
           "components": [ { "canvas": { "renderMode": 0 } } ],
@@ -1715,7 +1717,7 @@ std::string TextAndEffectRecordScene()
                 { "script": "VuruzEngine.UI.PositionAsUV1" } ] },
             { "name": "Picture", "rectTransform": {},
               "components": [ { "canvasRenderer": {} },
-                { "script": "VuruzEngine.UI.RawImage", "fields": { "m_UVRect": [0, 0, 0.5, 0.5] } } ] } ] }
+                { "script": "VuruzEngine.UI.RawImage", "fields": { "m_Texture": "Box", "m_UVRect": [0, 0, 0.5, 0.5] } } ] } ] }
       ] }
   ]
 })";
@@ -1724,9 +1726,8 @@ std::string TextAndEffectRecordScene()
 void PrintShadow(const char* kind, const char* on, const VuruzEngine_UI_Shadow& shadow)
 {
     const VuruzEngine_Color& color = shadow.m_EffectColor;
-    std::printf("%s on %s: colour %g %g %g %g, distance %g %g, graphic alpha %d\n", kind, on, color.r, color.g,
-                color.b, color.a, shadow.m_EffectDistance.x, shadow.m_EffectDistance.y,
-                shadow.m_UseGraphicAlpha ? 1 : 0);
+    std::printf("%s on %s: colour %g %g %g %g, distance %g %g, graphic alpha %d\n", kind, on, color.r, color.g, color.b,
+                color.a, shadow.m_EffectDistance.x, shadow.m_EffectDistance.y, shadow.m_UseGraphicAlpha ? 1 : 0);
 }
 
 // The text and effect scripts as the player loaded them, one line each.
@@ -1756,17 +1757,21 @@ void PrintTextAndEffectRecords()
         else if (name == "RawImage")
         {
             const auto* image = reinterpret_cast<VuruzEngine_UI_RawImage*>(instance);
+            const auto* texture = dynamic_cast<Texture2D*>(reinterpret_cast<Object*>(
+                EngineObject_GetCachedPtr(reinterpret_cast<VuruzEngine_Object*>(image->m_Texture))));
             const VuruzEngine_Rect& uv = image->m_UVRect;
-            std::printf("raw image on %s: texture %d, uv %g %g %g %g\n", on, image->m_Texture != nullptr ? 1 : 0,
-                        uv.x, uv.y, uv.width, uv.height);
+            std::printf("raw image on %s: texture %s %dx%d, uv %g %g %g %g\n", on,
+                        texture != nullptr ? texture->GetName() : "none",
+                        texture != nullptr ? texture->GetDataWidth() : 0,
+                        texture != nullptr ? texture->GetDataHeight() : 0, uv.x, uv.y, uv.width, uv.height);
         }
     }
 }
 } // namespace
 
 // The text, its font settings and the effects written as script components keep their values in the
-// player: the text's font is the built-in default font, its settings clamped as they load; a field not
-// given keeps the component's own value.
+// player: the text's font is the built-in default font, its settings clamped as they load, and the raw
+// image's texture the scene's; a field not given keeps the component's own value.
 TEST_F(VuruzDataBundleCommandTest, TextAndEffectRecordsLoadWithTheirValuesInTheDefaultFont)
 {
     ASSERT_EQ(0, WriteBundle(TextAndEffectRecordScene())) << m_Errors;
@@ -1779,12 +1784,13 @@ TEST_F(VuruzDataBundleCommandTest, TextAndEffectRecordsLoadWithTheirValuesInTheD
              "Shadow on Label: colour 1 0 0 0.5, distance 2 -3, graphic alpha 0\n",
              "Outline on Frame: colour 0 0 0 0.5, distance 4 5, graphic alpha 1\n",
              "position as uv1 on Frame\n",
-             "raw image on Picture: texture 0, uv 0 0 0.5 0.5\n",
+             "raw image on Picture: texture Box 64x32, uv 0 0 0.5 0.5\n",
          })
         EXPECT_EQ(1, CountOf(console, line)) << line << console;
 
     // Without a default font in the built-in resources no font goes by that name.
-    const std::string fontless = Replace(TextAndEffectRecordScene(), std::string(", \"defaultFont\": \"") + kDejaVuSans + "\"", "");
+    const std::string fontless =
+        Replace(TextAndEffectRecordScene(), std::string(", \"defaultFont\": \"") + kDejaVuSans + "\"", "");
     EXPECT_NE(0, WriteBundle(fontless));
     EXPECT_EQ("error: $.scenes[0].gameObjects[0].children[0].components[1].fields.m_FontData.m_Font: no Font named "
               "'Arial.ttf' in the bundle\n",
