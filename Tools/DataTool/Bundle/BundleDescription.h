@@ -11,9 +11,10 @@
 
 // A value given for a script's serialized field, as the JSON had it; the writer checks it against
 // the field's type once the class is known. Numbers, true or false, and strings (a string is also the
-// scene path of a game object, "Canvas/Button", for fields of engine objects); an array of numbers
-// for colours (r, g, b, a), vectors, rectangles (x, y, width, height) and rotations; an object for a
-// nested record, by its fields' names.
+// scene path of a game object, "Canvas/Button", for fields of game objects and components, and for
+// fields of assets the name of a scene texture or "Arial.ttf", the built-in default font); an array
+// of numbers for colours (r, g, b, a), vectors, rectangles (x, y, width, height) and rotations; an
+// object for a nested record, by its fields' names.
 struct BundleFieldValue
 {
     enum Kind

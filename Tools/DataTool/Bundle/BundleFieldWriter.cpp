@@ -66,8 +66,40 @@ ScriptingFieldPtr FindInstanceField(ScriptingClassPtr klass, const char* name)
     return nullptr;
 }
 
-ScriptingObjectPtr ReferencedObject(ScriptingClassPtr klass, const BundleFieldValue& value, const BundleSceneLookup& find)
+struct BundleLookups
 {
+    const BundleSceneLookup& find;
+    const BundleAssetLookup& findAsset;
+};
+
+// Game objects and components live in the scene; every other engine object is an asset of the bundle.
+bool IsSceneClass(ScriptingClassPtr klass)
+{
+    static ScriptingClassPtr const s_Object = scripting_class_from_full_name("VuruzEngine.Object");
+    static ScriptingClassPtr const s_Component = scripting_class_from_full_name("VuruzEngine.Component");
+    static ScriptingClassPtr const s_GameObject = scripting_class_from_full_name("VuruzEngine.GameObject");
+    return klass == s_Object || scripting_class_is_subclass_of(klass, s_Component) ||
+           scripting_class_is_subclass_of(klass, s_GameObject);
+}
+
+ScriptingObjectPtr ReferencedAsset(ScriptingClassPtr klass, const BundleFieldValue& value,
+                                   const BundleAssetLookup& findAsset)
+{
+    if (value.kind != BundleFieldValue::kText)
+        throw BundleFieldError(value.path, std::string("expected the name of a ") + scripting_class_get_name(klass));
+    ScriptingObjectPtr asset = findAsset ? findAsset(klass, value.text) : nullptr;
+    if (asset == nullptr)
+        throw BundleFieldError(value.path, std::string("no ") + scripting_class_get_name(klass) + " named '" +
+                                               value.text + "' in the bundle");
+    return asset;
+}
+
+ScriptingObjectPtr ReferencedObject(ScriptingClassPtr klass, const BundleFieldValue& value,
+                                    const BundleLookups& lookups)
+{
+    if (!IsSceneClass(klass))
+        return ReferencedAsset(klass, value, lookups.findAsset);
+    const BundleSceneLookup& find = lookups.find;
     if (value.kind != BundleFieldValue::kText)
         throw BundleFieldError(value.path, "expected the scene path of a game object");
     GameObject* gameObject = find(value.text);
@@ -85,10 +117,10 @@ ScriptingObjectPtr ReferencedObject(ScriptingClassPtr klass, const BundleFieldVa
     throw BundleFieldError(value.path, "'" + value.text + "' has no " + scripting_class_get_name(klass));
 }
 
-void StoreValue(char* at, ScriptingFieldPtr field, const BundleFieldValue& value, const BundleSceneLookup& find);
+void StoreValue(char* at, ScriptingFieldPtr field, const BundleFieldValue& value, const BundleLookups& lookups);
 
 // A nested record's fields, into the record's memory; base is where its field offsets count from.
-void StoreRecord(char* base, ScriptingClassPtr klass, const BundleFieldValue& value, const BundleSceneLookup& find)
+void StoreRecord(char* base, ScriptingClassPtr klass, const BundleFieldValue& value, const BundleLookups& lookups)
 {
     if (value.kind != BundleFieldValue::kRecord)
         throw BundleFieldError(value.path, std::string("expected an object with the fields of ") +
@@ -99,11 +131,11 @@ void StoreRecord(char* base, ScriptingClassPtr klass, const BundleFieldValue& va
         if (member == nullptr)
             throw BundleFieldError(value.fields[i].path,
                                    std::string("no field of that name in ") + scripting_class_get_name(klass));
-        StoreValue(base + scripting_field_get_offset(member), member, value.fields[i], find);
+        StoreValue(base + scripting_field_get_offset(member), member, value.fields[i], lookups);
     }
 }
 
-void StoreValue(char* at, ScriptingFieldPtr field, const BundleFieldValue& value, const BundleSceneLookup& find)
+void StoreValue(char* at, ScriptingFieldPtr field, const BundleFieldValue& value, const BundleLookups& lookups)
 {
     const std::string type = TypeName(field);
     ScriptingClassPtr klass = scripting_class_from_type(scripting_field_get_type(field));
@@ -137,10 +169,10 @@ void StoreValue(char* at, ScriptingFieldPtr field, const BundleFieldValue& value
         if (klass == nullptr)
             throw BundleFieldError(value.path, "no value can be given for a field of type " + type);
         if (s_EngineObject != nullptr && scripting_class_is_subclass_of(klass, s_EngineObject))
-            Store<ScriptingObjectPtr>(at, ReferencedObject(klass, value, find));
+            Store<ScriptingObjectPtr>(at, ReferencedObject(klass, value, lookups));
         else if (scripting_class_is_valuetype(klass))
             // Offsets inside a value type count from a boxed copy's start.
-            StoreRecord(at - kScriptingObjectHeaderSize, klass, value, find);
+            StoreRecord(at - kScriptingObjectHeaderSize, klass, value, lookups);
         else
         {
             ScriptingObjectPtr record = nullptr;
@@ -150,14 +182,15 @@ void StoreValue(char* at, ScriptingFieldPtr field, const BundleFieldValue& value
                 record = scripting_object_new_and_construct(klass, nullptr);
                 Store<ScriptingObjectPtr>(at, record);
             }
-            StoreRecord(reinterpret_cast<char*>(record), klass, value, find);
+            StoreRecord(reinterpret_cast<char*>(record), klass, value, lookups);
         }
     }
 }
 } // namespace
 
 void SetBundleFieldValue(ScriptingObjectPtr instance, ScriptingFieldPtr field, const BundleFieldValue& value,
-                         const BundleSceneLookup& find)
+                         const BundleSceneLookup& find, const BundleAssetLookup& findAsset)
 {
-    StoreValue(reinterpret_cast<char*>(instance) + scripting_field_get_offset(field), field, value, find);
+    StoreValue(reinterpret_cast<char*>(instance) + scripting_field_get_offset(field), field, value,
+               BundleLookups{find, findAsset});
 }

@@ -15,9 +15,13 @@ struct BundleFieldError : std::runtime_error
 
 // The scene's game object at a path of names from a root ("Canvas/Button"); null when none is there.
 typedef std::function<GameObject*(const std::string& path)> BundleSceneLookup;
+// The wrapper of the bundle's asset of the class (or a class derived from it) by name ("Arial.ttf",
+// a scene texture's name); null when there is none.
+typedef std::function<ScriptingObjectPtr(ScriptingClassPtr klass, const std::string& name)> BundleAssetLookup;
 
 // Sets the described value on the managed instance of a script (the field's offset is into the
-// object); the behaviour's transfer then stores it. Engine-object fields take a scene path and hold
-// the game object or its first component of the field's class.
+// object); the behaviour's transfer then stores it. Fields of game objects and components take a scene
+// path and hold the game object or its first component of the field's class; fields of assets take
+// the asset's name.
 void SetBundleFieldValue(ScriptingObjectPtr instance, ScriptingFieldPtr field, const BundleFieldValue& value,
-                         const BundleSceneLookup& find);
+                         const BundleSceneLookup& find, const BundleAssetLookup& findAsset = BundleAssetLookup());

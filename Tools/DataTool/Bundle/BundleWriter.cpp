@@ -51,6 +51,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/SpriteMask.h"
 #include "Runtime/Graphics/SpriteRenderer.h"
+#include "Runtime/Graphics/Texture/Texture2D.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Misc/ResourceManager.h"
@@ -61,6 +62,7 @@
 #include "Runtime/Mono/MonoScriptCache.h"
 #include "Runtime/Mono/ScriptingRuntime.h"
 #include "Runtime/Scripting/ManagedFieldTransfer/ManagedTransfererSetup.h"
+#include "Runtime/Scripting/ScriptingWrapper.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Transform/RectTransform.h"
@@ -313,6 +315,10 @@ struct SceneFiles
     // sprite renderer of the level refers to it.
     int32_t spriteMaterialID = 0;
     bool usesSpriteMaterial = false;
+    // Stands for the built-in default font once a script's field names it; 0 until then.
+    int32_t defaultFontID = 0;
+    // Textures that scripts' fields name: the instance ID standing for each, and its index in textures.
+    std::vector<std::pair<int32_t, size_t>> textureReferences;
 
     bool HasSharedAssets() const
     {
@@ -825,10 +831,45 @@ std::string CurrentFieldName(ScriptingClassPtr klass, const std::string& name)
     return name;
 }
 
-void SetScriptFields(const std::vector<PendingScriptFields>& scripts, const std::vector<SceneGameObject>& gameObjects)
+// Fonts named "Arial.ttf" are the built-in default font, when the bundle has one; textures are the
+// scene's by name. Neither is loaded in the tool: an object made here stands for it and the level
+// stores it as the reference.
+ScriptingObjectPtr FindBundleAsset(ScriptingClassPtr klass, const std::string& name,
+                                   const BundleDescription& description, SceneFiles& files, MadeObjects& made)
+{
+    static ScriptingClassPtr const s_Font = scripting_class_from_full_name("VuruzEngine.Font");
+    static ScriptingClassPtr const s_Texture2D = scripting_class_from_full_name("VuruzEngine.Texture2D");
+    if (scripting_class_is_subclass_of(s_Texture2D, klass))
+    {
+        for (size_t i = 0; i < files.textures.size(); ++i)
+            if (files.textures[i].name == name)
+            {
+                Texture2D& texture = made.Add(Make<Texture2D>());
+                files.textureReferences.emplace_back(texture.GetInstanceID(), i);
+                return GetOrCreateScriptingWrapper(&texture);
+            }
+        return nullptr;
+    }
+    const bool hasDefaultFont = description.builtinResources && !description.builtinResources->defaultFont.empty();
+    if (!hasDefaultFont || name != "Arial.ttf" || !scripting_class_is_subclass_of(s_Font, klass))
+        return nullptr;
+    Object* font = InstanceIDToObjectMap::find(files.defaultFontID);
+    if (font == nullptr)
+    {
+        font = &made.Add(Make<TextRendering::Font>());
+        files.defaultFontID = font->GetInstanceID();
+    }
+    return GetOrCreateScriptingWrapper(font);
+}
+
+void SetScriptFields(const std::vector<PendingScriptFields>& scripts, const std::vector<SceneGameObject>& gameObjects,
+                     const BundleDescription& description, SceneFiles& files, MadeObjects& made)
 {
     const BundleSceneLookup find = [&gameObjects](const std::string& path) {
         return FindGameObjectAtPath(path, gameObjects);
+    };
+    const BundleAssetLookup findAsset = [&](ScriptingClassPtr klass, const std::string& name) {
+        return FindBundleAsset(klass, name, description, files, made);
     };
     for (const PendingScriptFields& pending : scripts)
         for (const auto& entry : pending.component->fields)
@@ -839,7 +880,7 @@ void SetScriptFields(const std::vector<PendingScriptFields>& scripts, const std:
                 throw BundleError(entry.second.path, "no serialized field of that name in " + pending.component->script);
             try
             {
-                SetBundleFieldValue(pending.instance, field, entry.second, find);
+                SetBundleFieldValue(pending.instance, field, entry.second, find, findAsset);
             }
             catch (const BundleFieldError& failure)
             {
@@ -936,7 +977,7 @@ void AddComponents(const BundleDescription& description, std::vector<SceneGameOb
         }
     ConnectJoints(joints, gameObjects);
     ConnectCanvasCameras(canvasCameras, gameObjects);
-    SetScriptFields(scripts, gameObjects);
+    SetScriptFields(scripts, gameObjects, description, files, made);
 }
 
 // The scene's audio clips, each with its sound as a one-entry sound bank at the next aligned offset of
@@ -1012,14 +1053,20 @@ void WriteScene(const SceneFiles& files, size_t index, const fs::path& data)
             references[shared[i]->GetInstanceID()] = LocalSerializedObjectIdentifier{1, SharedLocalID(i)};
         for (size_t i = 0; i < files.sprites.size(); ++i)
             references[files.sprites[i].placeholderID] = LocalSerializedObjectIdentifier{1, files.SpriteLocalID(i)};
+        for (const auto& texture : files.textureReferences)
+            references[texture.first] = LocalSerializedObjectIdentifier{1, files.TextureLocalID(texture.second)};
         for (size_t i = 0; i < files.scripts.size(); ++i)
             level.scriptReferences.push_back(ScriptReferenceEntry{1, SharedLocalID(i)});
     }
-    if (files.usesSpriteMaterial)
+    if (files.usesSpriteMaterial || files.defaultFontID != 0)
     {
         level.externals.push_back(ExternalEntry{"", Hash128Words(), 0, kBuiltinResourceFileName});
-        references[files.spriteMaterialID] = LocalSerializedObjectIdentifier{
-            static_cast<int32_t>(level.externals.size()), kBuiltinSpriteDefaultMaterialLocalID};
+        const int32_t builtinFile = static_cast<int32_t>(level.externals.size());
+        if (files.usesSpriteMaterial)
+            references[files.spriteMaterialID] =
+                LocalSerializedObjectIdentifier{builtinFile, kBuiltinSpriteDefaultMaterialLocalID};
+        if (files.defaultFontID != 0)
+            references[files.defaultFontID] = LocalSerializedObjectIdentifier{builtinFile, kDefaultFontLocalID};
     }
     {
         StoredReferences stored(references);

@@ -15,7 +15,6 @@
 namespace
 {
 constexpr int32_t kFontClassID = 128;
-constexpr int64_t kDefaultFontLocalID = 10102;
 constexpr int64_t kDefaultFontTextureLocalID = 10103;
 constexpr int64_t kDefaultFontMaterialLocalID = 10100;
 constexpr int64_t kFontShaderLocalID = 10101;

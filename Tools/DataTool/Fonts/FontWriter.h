@@ -45,6 +45,9 @@ bool MakeFontBody(const FontDescription& description, ObjectBody& body, std::str
 bool AddFontObject(SerializedFileWriter& writer, int64_t localID, const FontDescription& description,
                    std::string* error = nullptr);
 
+// The built-in "Arial.ttf" font's local ID in the built-in resource file.
+constexpr int64_t kDefaultFontLocalID = 10102;
+
 // The built-in "Arial.ttf": a dynamic font over the file's bytes (DejaVu Sans on these machines), with
 // its 256 x 256 alpha texture and its material over the text shader ("GUI/Text Shader", with GLSL ES
 // programs), under the local IDs the engine's table reserves. The file's own family

@@ -80,6 +80,8 @@
 #include "Tools/DataTool/Audio/ResourceFileWriter.h"
 #include "Runtime/Mono/MonoBehaviour.h"
 #include "Runtime/Shaders/UIStencilPropertyNames.h"
+#include "UI/Effects/RawImage.h"
+#include "UI/Effects/Shadow.h"
 #include "UI/Layout/AspectRatioFitter.h"
 #include "UI/Layout/CanvasScaler.h"
 #include "UI/Layout/ContentSizeFitter.h"
@@ -88,6 +90,7 @@
 #include "UI/Layout/LayoutElement.h"
 #include "UI/Selectables/Button.h"
 #include "UI/Selectables/SelectableTriggerNames.h"
+#include "UI/Text/Text.h"
 #include "UI/Widgets/Image.h"
 #include "UI/Widgets/Mask.h"
 #include "VuruzEngine/CoreModule/Object.h"
@@ -1679,4 +1682,119 @@ TEST_F(VuruzDataBundleCommandTest, UIScriptRecordsLoadWithTheirValuesAndTheGridL
              std::string("cell B: at 20 -45, size 40 30\n"),
          })
         EXPECT_EQ(1, CountOf(console, line)) << line << console;
+}
+
+namespace
+{
+const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// A text in the default font with its font settings out of range and a shadow; a framed image with an
+// outline and a position-as-UV1 effect; a raw image over a quarter of the scene's texture.
+std::string TextAndEffectRecordScene()
+{
+    return std::string(R"({
+  "graphicsAPIs": [11],
+  "playerSettings": { "splashScreen": false },
+  "managedImages": ["VuruzEngine.TextRenderingModule.dll", "VuruzEngine.UIModule.dll", "VuruzEngine.UI.dll"],
+  "builtinResources": { "shaderProgramType": 4, "defaultFont": ")") +
+           kDejaVuSans + R"(" },
+  "scenes": [
+    { "path": "Assets/Scenes/TextRecords.vuruz",
+      "textures": [ { "name": "Box", "image": ")" +
+           std::string(VURUZ_FIXTURES_DIR) + R"(/Bundles/Box.png" } ],
+      "gameObjects": [
+        { "name": "Canvas", "rectTransform": {},
+          "components": [ { "canvas": { "renderMode": 0 } } ],
+          "children": [
+            { "name": "Label", "rectTransform": { "sizeDelta": [200, 50] },
+              "components": [ { "canvasRenderer": {} },
+                { "script": "VuruzEngine.UI.Text", "fields": { "m_Text": "Hello", "m_Color": [0, 0, 0, 1],
+                  "m_FontData": { "m_Font": "Arial.ttf", "m_FontSize": 500, "m_MinSize": -3, "m_MaxSize": 200,
+                    "m_BestFit": true, "m_Alignment": 4, "m_RichText": false, "m_LineSpacing": 1.5 } } },
+                { "script": "VuruzEngine.UI.Shadow", "fields": { "m_EffectColor": [1, 0, 0, 0.5],
+                  "m_EffectDistance": [2, -3], "m_UseGraphicAlpha": false } } ] },
+            { "name": "Frame", "rectTransform": {},
+              "components": [ { "canvasRenderer": {} }, { "script": "VuruzEngine.UI.Image" },
+                { "script": "VuruzEngine.UI.Outline", "fields": { "m_EffectDistance": [4, 5] } },
+                { "script": "VuruzEngine.UI.PositionAsUV1" } ] },
+            { "name": "Picture", "rectTransform": {},
+              "components": [ { "canvasRenderer": {} },
+                { "script": "VuruzEngine.UI.RawImage", "fields": { "m_Texture": "Box", "m_UVRect": [0, 0, 0.5, 0.5] } } ] } ] }
+      ] }
+  ]
+})";
+}
+
+void PrintShadow(const char* kind, const char* on, const VuruzEngine_UI_Shadow& shadow)
+{
+    const VuruzEngine_Color& color = shadow.m_EffectColor;
+    std::printf("%s on %s: colour %g %g %g %g, distance %g %g, graphic alpha %d\n", kind, on, color.r, color.g, color.b,
+                color.a, shadow.m_EffectDistance.x, shadow.m_EffectDistance.y, shadow.m_UseGraphicAlpha ? 1 : 0);
+}
+
+// The text and effect scripts as the player loaded them, one line each.
+void PrintTextAndEffectRecords()
+{
+    for (MonoBehaviour* behaviour : ObjectsOfType<MonoBehaviour>())
+    {
+        ScriptingObjectPtr instance = behaviour->GetInstance();
+        const std::string name = scripting_class_get_name(behaviour->GetClass());
+        const char* on = GameObjectName(behaviour);
+        if (name == "Text")
+        {
+            const auto* text = reinterpret_cast<VuruzEngine_UI_Text*>(instance);
+            const VuruzEngine_UI_FontData& data = *text->m_FontData;
+            const Object* font = reinterpret_cast<Object*>(
+                EngineObject_GetCachedPtr(reinterpret_cast<VuruzEngine_Object*>(data.m_Font)));
+            std::printf("text on %s: '%s', default font %d, size %d, range %d %d, best fit %d, alignment %d, "
+                        "rich %d, line spacing %g\n",
+                        on, Text(text->m_Text).c_str(), font != nullptr && font == TextRendering::GetDefaultFont(),
+                        data.m_FontSize, data.m_MinSize, data.m_MaxSize, data.m_BestFit ? 1 : 0, data.m_Alignment,
+                        data.m_RichText ? 1 : 0, data.m_LineSpacing);
+        }
+        else if (name == "Shadow" || name == "Outline")
+            PrintShadow(name.c_str(), on, *reinterpret_cast<VuruzEngine_UI_Shadow*>(instance));
+        else if (name == "PositionAsUV1")
+            std::printf("position as uv1 on %s\n", on);
+        else if (name == "RawImage")
+        {
+            const auto* image = reinterpret_cast<VuruzEngine_UI_RawImage*>(instance);
+            const auto* texture = dynamic_cast<Texture2D*>(reinterpret_cast<Object*>(
+                EngineObject_GetCachedPtr(reinterpret_cast<VuruzEngine_Object*>(image->m_Texture))));
+            const VuruzEngine_Rect& uv = image->m_UVRect;
+            std::printf("raw image on %s: texture %s %dx%d, uv %g %g %g %g\n", on,
+                        texture != nullptr ? texture->GetName() : "none",
+                        texture != nullptr ? texture->GetDataWidth() : 0,
+                        texture != nullptr ? texture->GetDataHeight() : 0, uv.x, uv.y, uv.width, uv.height);
+        }
+    }
+}
+} // namespace
+
+// The text, its font settings and the effects written as script components keep their values in the
+// player: the text's font is the built-in default font, its settings clamped as they load, and the raw
+// image's texture the scene's; a field not given keeps the component's own value.
+TEST_F(VuruzDataBundleCommandTest, TextAndEffectRecordsLoadWithTheirValuesInTheDefaultFont)
+{
+    ASSERT_EQ(0, WriteBundle(TextAndEffectRecordScene())) << m_Errors;
+    EXPECT_EQ("", m_Errors);
+    RunBundle(2, -1, &PrintTextAndEffectRecords);
+    const std::string console = ReadFile(ConsoleFile());
+    for (const char* line : {
+             "text on Label: 'Hello', default font 1, size 300, range 0 300, best fit 1, alignment 4, rich 0, "
+             "line spacing 1.5\n",
+             "Shadow on Label: colour 1 0 0 0.5, distance 2 -3, graphic alpha 0\n",
+             "Outline on Frame: colour 0 0 0 0.5, distance 4 5, graphic alpha 1\n",
+             "position as uv1 on Frame\n",
+             "raw image on Picture: texture Box 64x32, uv 0 0 0.5 0.5\n",
+         })
+        EXPECT_EQ(1, CountOf(console, line)) << line << console;
+
+    // Without a default font in the built-in resources no font goes by that name.
+    const std::string fontless =
+        Replace(TextAndEffectRecordScene(), std::string(", \"defaultFont\": \"") + kDejaVuSans + "\"", "");
+    EXPECT_NE(0, WriteBundle(fontless));
+    EXPECT_EQ("error: $.scenes[0].gameObjects[0].children[0].components[1].fields.m_FontData.m_Font: no Font named "
+              "'Arial.ttf' in the bundle\n",
+              m_Errors);
 }
