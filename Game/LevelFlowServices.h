@@ -2,9 +2,8 @@
 #include "Platform/VO2ROD/ScriptingAPI.h"
 #include "VuruzEngine/CoreModule/EngineObjects.h"
 
-// What the level flow needs of the sound service and of a text label, which arrive after it: they
-// fill these when they start. Until then the clear is silent, the music is never playing and the
-// label keeps its text.
+// What the level flow needs of the sound service (the sound toolkit's, replaceable) and of a text label
+// (empty until a label fills it: the label then keeps its text).
 struct LevelFlowServices
 {
     void (*playSound)(ScriptingString* audioId);
